@@ -1,0 +1,36 @@
+# brevik_module(NAME DIR [DEPS ...]): one static library per subsystem folder, made of every
+# .cpp below DIR (new files are picked up without editing CMake). Includes are written from the
+# project root: #include "foundation/text.h".
+function(brevik_module name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ex}")
+  endforeach()
+  if(NOT sources)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE brevik_warnings)
+endfunction()
+
+# brevik_tests(NAME DIR DEPS ...): one test program of every .cpp in tests/DIR, each test
+# registered with CTest.
+function(brevik_tests name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} brevik_test_support GTest::gtest GTest::gmock GTest::gtest_main brevik_warnings)
+  add_dependencies(${name} brevik_resource_folder)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BREVIK_SAMPLES=${CMAKE_SOURCE_DIR}/../shared/samples"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

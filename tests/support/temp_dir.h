@@ -1,0 +1,22 @@
+#pragma once
+// A fresh folder for one test, removed with everything in it when the test ends.
+#include <filesystem>
+#include <string>
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The folder of the shared sample PDFs, or an empty path when it is not there.
+std::filesystem::path SamplesDir();
