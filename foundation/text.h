@@ -1,19 +1,30 @@
 #pragma once
 // Numbers, colours and escaped text as every output file carries them, and text moved between
-// UTF-16, UTF-8 and code page 936. Nothing here depends on the process locale.
+// UTF-16, UTF-8 and code page 936. Nothing here depends on or changes the process locale, so
+// these may run on any thread at any time.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "foundation/wstring.h"
 
-// Twentieths of a point, nudged by 0.0001 away from zero before truncation.
+// Twentieths of a point, nudged by 0.0001 away from zero before truncation: 0.35 gives 7.
+// Values beyond the int range are clamped; NaN gives 0.
 int PointsToTwips(float points);
 
 // Narrow text from the runtime: valid UTF-8 is read as UTF-8, anything else as code page 936.
+// out is cleared first; a null text, or one that neither encoding can read, leaves it empty.
 void MbsToWString(const char* text, WString& out);
-// Narrows `text` into `buffer` (UTF-8). -1 no text, 0 converted, else the size needed.
+// Narrows `text` into `buffer` as UTF-8 without adding a terminator (pass a zeroed buffer of
+// at least the needed size + 1). -1 no text, 0 converted, else the size needed (bytes + 1)
+// and the buffer is untouched.
 int WcsToMbsBuffer(const WChar* text, char* buffer, std::size_t size);
 
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view bytes);
+
+// UTF-8 <-> UTF-16. Malformed input becomes U+FFFD; the result ends at the first NUL.
+// The out-parameter forms leave out unchanged when the input is empty.
 void Utf8ToWide(const std::string& utf8, WString& out);
 void WideToUtf8(WString text, std::string& out);
 WString Utf8ToWide(const std::string& utf8);
@@ -27,12 +38,17 @@ void EscapeXmlMarkup(WString& out, const WString& text);
 // For attribute values: as EscapeXmlMarkup, plus " escaped.
 void EscapeXmlAttribute(WString& out, const WString& text);
 
+// Radix 10 or 16 (lower-case digits), "-" before a negative value, no leading zeros.
 WString IntToWString(int radix, int value);
 void FormatIntRadix(WString& out, int value, int radix);
-// Three decimals, truncated, never rounded: 1.05f gives "1.049".
+// Three decimals, truncated, never rounded: 1.05f gives "1.049", -0.0004f gives "0.000".
 WString FloatToWString(float value);
+// Each component at least two lower-case hex digits; below 0 counts as 0, no upper clamp.
 WString RgbToHexLower(int red, int green, int blue);
 
+// Code page 936 bytes of `text` up to its first NUL; conversion stops at the first character
+// that code page cannot hold.
 void WideToCp936(const WString& text, std::string& out);
-// Narrow text in the user's encoding: UTF-8 when valid, else code page 936.
+// Narrow text in the user's encoding: UTF-8 when valid, else code page 936 (undecodable bytes
+// become U+FFFD). Ends at the first NUL.
 void AnsiToWide(const std::string& text, WString& out);

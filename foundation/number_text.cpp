@@ -1,0 +1,79 @@
+// Numbers and colours as output files carry them. std::to_chars keeps every result the same
+// whatever locale the process or the user's desktop runs in.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "foundation/text.h"
+
+namespace {
+
+void AppendAscii(WString& out, const char* first, const char* last) {
+  for (; first != last; ++first) out.push_back(static_cast<WChar>(*first));
+}
+
+// Decimal digits of an integral value held in a double (up to float's 3.4e38).
+void AppendWholeNumber(WString& out, double whole) {
+  char digits[64];
+  const auto result = std::to_chars(digits, digits + sizeof digits, whole, std::chars_format::fixed, 0);
+  AppendAscii(out, digits, result.ptr);
+}
+
+}  // namespace
+
+int PointsToTwips(float points) {
+  if (std::isnan(points)) return 0;
+  float nudged = points;
+  if (points > 0) nudged = static_cast<float>(points + 0.0001);
+  else if (points < 0) nudged = static_cast<float>(points - 0.0001);
+  const double twips = std::trunc(static_cast<double>(nudged * 20.0f));
+  if (twips >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (twips <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(twips);
+}
+
+void FormatIntRadix(WString& out, int value, int radix) {
+  if (radix < 2 || radix > 36) radix = 10;
+  // The magnitude is taken unsigned so the most negative int has one.
+  const std::uint32_t magnitude =
+      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  char digits[40];
+  const auto result = std::to_chars(digits, digits + sizeof digits, magnitude, radix);
+  out.clear();
+  if (value < 0) out.push_back(u'-');
+  AppendAscii(out, digits, result.ptr);
+}
+
+WString IntToWString(int radix, int value) {
+  WString out;
+  FormatIntRadix(out, value, radix);
+  return out;
+}
+
+WString FloatToWString(float value) {
+  // Infinity and NaN have no length or cell value to write; a zero keeps the output readable.
+  if (!std::isfinite(value)) return u"0.000";
+  const double exact = value;
+  const double whole = std::trunc(exact);
+  const double thousandths = std::trunc((exact - whole) * 1000.0);
+  WString out;
+  if (whole < 0 || thousandths < 0) out.push_back(u'-');
+  AppendWholeNumber(out, std::fabs(whole));
+  out.push_back(u'.');
+  const int fraction = static_cast<int>(std::fabs(thousandths));
+  out.push_back(static_cast<WChar>(u'0' + fraction / 100));
+  out.push_back(static_cast<WChar>(u'0' + fraction / 10 % 10));
+  out.push_back(static_cast<WChar>(u'0' + fraction % 10));
+  return out;
+}
+
+WString RgbToHexLower(int red, int green, int blue) {
+  WString out;
+  for (const int component : {red, green, blue}) {
+    const WString digits = IntToWString(16, component < 0 ? 0 : component);
+    if (digits.size() == 1) out.push_back(u'0');
+    out += digits;
+  }
+  return out;
+}
