@@ -110,6 +110,12 @@ void WideToCp936(const WString& text, std::string& out) {
   out = std::move(bytes);
 }
 
+std::string WideToCp936(const WString& text) {
+  std::string out;
+  WideToCp936(text, out);
+  return out;
+}
+
 void AnsiToWide(const std::string& text, WString& out) {
   const std::string_view bytes = UpToNul(text);
   out.clear();

@@ -87,6 +87,11 @@ WString MakeElementAttrArray(const WString* values, const WString* names, int co
   return MakeElementWithAttributes(selfClosing, name, attributes);
 }
 
+WString MakeElementAttrArray(bool selfClosing, const WString& name, int count, const WString* names,
+                             const WString* values) {
+  return MakeElementAttrArray(values, names, count, selfClosing, name);
+}
+
 WString MakeTextElement(const WString& name, const WString& text) {
   WString out = MakeElementPair(name);
   InsertBeforeMarkerInPlace(out, text, u"</");

@@ -41,6 +41,9 @@ WString MakeElement3Attrs(bool selfClosing, const WString& name, const WString& 
 // count attributes, pair i being names[i]="values[i]", in index order.
 WString MakeElementAttrArray(const WString* values, const WString* names, int count, bool selfClosing,
                              const WString& name);
+// The same with the flag and element name first and the names before the values.
+WString MakeElementAttrArray(bool selfClosing, const WString& name, int count, const WString* names,
+                             const WString* values);
 // "<name>" + text + "</name>".
 WString MakeTextElement(const WString& name, const WString& text);
 // ColorComponentToHex of each component, in argument order (0..255 scale).

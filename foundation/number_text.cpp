@@ -45,6 +45,12 @@ void FormatIntRadix(WString& out, int value, int radix) {
   AppendAscii(out, digits, result.ptr);
 }
 
+WString FormatIntRadix(int value, int radix) {
+  WString out;
+  FormatIntRadix(out, value, radix);
+  return out;
+}
+
 WString IntToWString(int radix, int value) {
   WString out;
   FormatIntRadix(out, value, radix);

@@ -201,3 +201,21 @@ int WcsToMbsBuffer(const WChar* text, char* buffer, std::size_t size) {
 void EscapeXmlText(WString& out, const WString& text) { Escape(out, text, true, false); }
 void EscapeXmlMarkup(WString& out, const WString& text) { Escape(out, text, false, false); }
 void EscapeXmlAttribute(WString& out, const WString& text) { Escape(out, text, false, true); }
+
+WString EscapeXmlText(const WString& text) {
+  WString out;
+  EscapeXmlText(out, text);
+  return out;
+}
+
+WString EscapeXmlMarkup(const WString& text) {
+  WString out;
+  EscapeXmlMarkup(out, text);
+  return out;
+}
+
+WString EscapeXmlAttribute(const WString& text) {
+  WString out;
+  EscapeXmlAttribute(out, text);
+  return out;
+}

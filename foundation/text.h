@@ -37,10 +37,14 @@ void EscapeXmlText(WString& out, const WString& text);
 void EscapeXmlMarkup(WString& out, const WString& text);
 // For attribute values: as EscapeXmlMarkup, plus " escaped.
 void EscapeXmlAttribute(WString& out, const WString& text);
+WString EscapeXmlText(const WString& text);
+WString EscapeXmlMarkup(const WString& text);
+WString EscapeXmlAttribute(const WString& text);
 
 // Radix 10 or 16 (lower-case digits), "-" before a negative value, no leading zeros.
 WString IntToWString(int radix, int value);
 void FormatIntRadix(WString& out, int value, int radix);
+WString FormatIntRadix(int value, int radix);
 // Three decimals, truncated, never rounded: 1.05f gives "1.049", -0.0004f gives "0.000".
 WString FloatToWString(float value);
 // Each component at least two lower-case hex digits; below 0 counts as 0, no upper clamp.
@@ -49,6 +53,7 @@ WString RgbToHexLower(int red, int green, int blue);
 // Code page 936 bytes of `text` up to its first NUL; conversion stops at the first character
 // that code page cannot hold.
 void WideToCp936(const WString& text, std::string& out);
+std::string WideToCp936(const WString& text);
 // Narrow text in the user's encoding: UTF-8 when valid, else code page 936 (undecodable bytes
 // become U+FFFD). Ends at the first NUL.
 void AnsiToWide(const std::string& text, WString& out);

@@ -55,6 +55,7 @@ TEST(Markup, ElementsWithAttributes) {
       {MakeElementAttrArray(values, names, 0, false, u"c"), u"<c></c>"},
       {MakeElementAttrArray(values, names, 0, true, u"c"), u"<c/>"},
       {MakeElementAttrArray(nullptr, nullptr, 3, true, u"c"), u"<c/>"},
+      {MakeElementAttrArray(true, u"c", 2, names, values), u"<c r=\"A1\" s=\"2\"/>"},
   });
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <clocale>
 #include <climits>
 #include <cstring>
 #include <locale>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/markup.h"
@@ -51,6 +53,7 @@ TEST(IntToWString, DecimalAndHexadecimal) {
     WString out = u"stale";
     FormatIntRadix(out, c.value, c.radix);
     EXPECT_EQ(out, WString(c.text));
+    EXPECT_EQ(FormatIntRadix(c.value, c.radix), WString(c.text));
   }
 }
 
@@ -117,6 +120,9 @@ TEST(EscapeXml, TextMarkupAndAttributeForms) {
     EXPECT_EQ(out, WString(c.markup)) << Narrow(c.input);
     EscapeXmlAttribute(out, c.input);
     EXPECT_EQ(out, WString(c.attribute)) << Narrow(c.input);
+    EXPECT_EQ(EscapeXmlText(c.input), WString(c.text));
+    EXPECT_EQ(EscapeXmlMarkup(c.input), WString(c.markup));
+    EXPECT_EQ(EscapeXmlAttribute(c.input), WString(c.attribute));
   }
 }
 
@@ -203,7 +209,27 @@ TEST(WideToCp936, ConvertsUpToTheFirstUnrepresentableCharacter) {
     std::string out = "stale";
     WideToCp936(c.input, out);
     EXPECT_EQ(out, c.bytes) << Narrow(c.input);
+    EXPECT_EQ(WideToCp936(c.input), c.bytes);
   }
+}
+
+// The writers convert on the worker thread while dialogs convert on the main thread.
+TEST(WideToCp936, ThreadsDoNotDisturbEachOther) {
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&wrong, t] {
+      for (int i = 0; i < 500; ++i) {
+        const bool chinese = (i + t) % 2 == 0;
+        const std::string bytes = WideToCp936(chinese ? u"\u4E2D\u6587" : u"a\uD55Cb");
+        WString back;
+        AnsiToWide("\xD6\xD0", back);
+        if (bytes != (chinese ? "\xD6\xD0\xCE\xC4" : "a") || back != u"\u4E2D") ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(AnsiToWide, Utf8FirstThenCodePage936) {
