@@ -112,8 +112,9 @@ bool IsForbiddenInXml(WChar unit) {
   return unit == 0xFFFE || unit == 0xFFFF;
 }
 
-void Escape(WString& out, const WString& text, bool bulletAsMiddleDot, bool escapeQuote) {
-  out.clear();
+// Builds into its own string so that out and text may be the same string.
+WString Escaped(const WString& text, bool bulletAsMiddleDot, bool escapeQuote) {
+  WString out;
   const std::size_t length = text.size();
   out.reserve(length);
   for (std::size_t i = 0; i < length; ++i) {
@@ -142,6 +143,7 @@ void Escape(WString& out, const WString& text, bool bulletAsMiddleDot, bool esca
       default: out.push_back(unit);
     }
   }
+  return out;
 }
 
 }  // namespace
@@ -198,24 +200,10 @@ int WcsToMbsBuffer(const WChar* text, char* buffer, std::size_t size) {
   return 0;
 }
 
-void EscapeXmlText(WString& out, const WString& text) { Escape(out, text, true, false); }
-void EscapeXmlMarkup(WString& out, const WString& text) { Escape(out, text, false, false); }
-void EscapeXmlAttribute(WString& out, const WString& text) { Escape(out, text, false, true); }
+void EscapeXmlText(WString& out, const WString& text) { out = Escaped(text, true, false); }
+void EscapeXmlMarkup(WString& out, const WString& text) { out = Escaped(text, false, false); }
+void EscapeXmlAttribute(WString& out, const WString& text) { out = Escaped(text, false, true); }
 
-WString EscapeXmlText(const WString& text) {
-  WString out;
-  EscapeXmlText(out, text);
-  return out;
-}
-
-WString EscapeXmlMarkup(const WString& text) {
-  WString out;
-  EscapeXmlMarkup(out, text);
-  return out;
-}
-
-WString EscapeXmlAttribute(const WString& text) {
-  WString out;
-  EscapeXmlAttribute(out, text);
-  return out;
-}
+WString EscapeXmlText(const WString& text) { return Escaped(text, true, false); }
+WString EscapeXmlMarkup(const WString& text) { return Escaped(text, false, false); }
+WString EscapeXmlAttribute(const WString& text) { return Escaped(text, false, true); }

@@ -126,6 +126,12 @@ TEST(EscapeXml, TextMarkupAndAttributeForms) {
   }
 }
 
+TEST(EscapeXml, InPlaceWhenOutIsTheInput) {
+  WString text = u"a<b\u2022";
+  EscapeXmlText(text, text);
+  EXPECT_EQ(text, u"a&lt;b&#183;");
+}
+
 TEST(Utf8ToWide, ConvertsAndCutsAtNul) {
   struct Case {
     std::string input;
