@@ -1,0 +1,143 @@
+#include "engine/fonts/font_manager.h"
+
+#include <algorithm>
+
+namespace {
+
+const WString kArialUnicode = u"Arial Unicode MS";
+const WString kSimSun = u"宋体";
+const WString kMsGothic = u"MS Gothic";
+const WString kJhengHei = u"Microsoft JhengHei";
+
+bool Contains(const WString& text, const WString& part) {
+  return !part.empty() && text.find(part) != WString::npos;
+}
+
+}  // namespace
+
+WString StripSubsetTag(const WString& name) {
+  if (name.size() > 7 && name[6] == u'+') return name.substr(7);
+  return name;
+}
+
+bool ContainsCjkChar(const WString& text) {
+  return std::any_of(text.begin(), text.end(), [](WChar c) {
+    return c >= 0x2E80 || (c >= 0x1100 && c <= 0x11FF);
+  });
+}
+
+CFontManager::CFontManager() : koreanFont_(u"Malgun Gothic") {
+  pageCovers_.fill(1);
+  coveredCounts_.fill(0);
+}
+
+CFontManager::~CFontManager() = default;
+
+void CFontManager::SetInstalledFonts(const std::vector<WString>& installedFonts) {
+  installedFonts_ = installedFonts;
+  usableRows_.clear();
+  for (const FontNameRow& row : FontNameTable()) {
+    const bool usable =
+        row.installedTest.empty() ||
+        std::find(installedFonts_.begin(), installedFonts_.end(), row.installedTest) !=
+            installedFonts_.end();
+    if (usable) usableRows_.push_back(row);
+  }
+  defaultLatinFont_ = u"Times New Roman";
+}
+
+void CFontManager::Reset() {
+  pageCovers_.fill(1);
+  coveredCounts_.fill(0);
+  pendingWords_.clear();
+}
+
+WString CFontManager::MapFontName(WString& fontName, WString& fontFamily,
+                                  nsPDFData::CTextWord* word, WString& sourceFontName, bool& bold,
+                                  bool& italic, uint8_t& isCjk, const WString& text,
+                                  bool countCoverage) {
+  sourceFontName = StripSubsetTag(fontName);
+  isCjk = 0;
+
+  const FontNameRow* match = nullptr;
+  for (const FontNameRow& row : usableRows_) {
+    if (Contains(sourceFontName, row.pattern1) || Contains(sourceFontName, row.pattern2)) {
+      match = &row;
+      break;
+    }
+  }
+
+  if (!match) {
+    if (ContainsCjkChar(text)) {
+      // The fallback pass picks a CJK face for the whole page later.
+      isCjk = 1;
+      if (countCoverage) CountFontCoverage(text, word);
+      return fontName;
+    }
+    fontName = defaultLatinFont_;
+    fontFamily = defaultLatinFont_;
+    return fontName;
+  }
+
+  fontName.clear();
+  fontFamily = match->family;
+  if (bold && italic) {
+    if (match->boldItalicFace.empty()) bold = italic = false;
+  } else if (bold) {
+    if (match->boldFace.empty()) bold = false;
+  } else if (italic) {
+    if (match->italicFace.empty()) italic = false;
+  }
+
+  // Arial is what many producers name for CJK text they could not embed otherwise.
+  if (fontFamily == u"Arial" && Contains(sourceFontName, u"ArialMT") && ContainsCjkChar(text)) {
+    isCjk = 1;
+    if (countCoverage) CountFontCoverage(text, word);
+    return fontName;
+  }
+
+  fontName = fontFamily;
+  return fontName;
+}
+
+void CFontManager::CountFontCoverage(const WString& text, nsPDFData::CTextWord* word) {
+  const auto n = static_cast<unsigned>(text.size());
+  auto record = std::make_unique<PendingCjkWord>();
+  record->word = word;
+  record->covers.fill(1);
+  for (int i = 0; i < kCandidateCount; ++i) {
+    const unsigned c = coverageCallback_ ? coverageCallback_(text, CandidateFace(i)) : 0;
+    if (c < n) {
+      record->covers[i] = 0;
+      pageCovers_[i] = 0;
+    }
+    coveredCounts_[i] += c;
+  }
+  pendingWords_.push_back(std::move(record));
+}
+
+void CFontManager::RemovePendingWord(const nsPDFData::CTextWord* word) {
+  auto it = std::find_if(pendingWords_.begin(), pendingWords_.end(),
+                         [word](const std::unique_ptr<PendingCjkWord>& p) { return p->word == word; });
+  if (it != pendingWords_.end()) pendingWords_.erase(it);
+}
+
+WString CFontManager::DefaultCjkFont() const {
+  const uint32_t most = *std::max_element(coveredCounts_.begin(), coveredCounts_.end());
+  for (int candidate : {kCandidateSimSun, kCandidateJhengHei, kCandidateMsGothic, kCandidateKorean,
+                        kCandidateArialUnicode}) {
+    if (coveredCounts_[candidate] == most) return CandidateFace(candidate);
+  }
+  return kSimSun;
+}
+
+WString CFontManager::CandidateFace(int candidate) const {
+  switch (candidate) {
+    case kCandidateArialUnicode: return kArialUnicode;
+    case kCandidateSimSun: return kSimSun;
+    case kCandidateMsGothic: return kMsGothic;
+    case kCandidateJhengHei: return kJhengHei;
+    case kCandidateKorean: return koreanFont_;
+    default: return WString();
+  }
+}
