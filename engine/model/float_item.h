@@ -1,0 +1,19 @@
+#pragma once
+// An object the writers place at an absolute position instead of in the flow.
+#include "engine/model/geometry.h"
+#include "engine/model/text_base.h"
+
+struct CFloatItem {
+  CFloatItem() = default;
+  ~CFloatItem();  // deletes `object`
+  CFloatItem(const CFloatItem&) = delete;
+  CFloatItem& operator=(const CFloatItem&) = delete;
+
+  nsPDFData::CTextBase* object = nullptr;  // owned: a line, a table, or a paragraph around one
+  RectF rect;  // zero for a table placed by its own rect
+  int overText = 0;  // > 0: the item floats over the text
+  int rotation = 0;  // degrees: 90 or 270 for vertical text, else 0
+};
+
+// Deletes the object, then zeroes every field.
+void InitFloatItem(CFloatItem& item);

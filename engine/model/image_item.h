@@ -1,0 +1,35 @@
+#pragma once
+// A picture placed on a page.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "engine/model/geometry.h"
+#include "foundation/wstring.h"
+
+struct ImageItem {
+  float pixelWidth = 0;
+  float pixelHeight = 0;
+  int dataSize = 0;  // bytes in `data`
+  // RGB pixels while the picture is cropped, then the JPEG file bytes.
+  std::unique_ptr<std::uint8_t[]> data;
+  RectF rect;
+  int displayItemNo = 0;
+  int linkKind = -1;
+  WString linkText;
+  int ordinal = 0;
+  int insideClip = 0;
+  int fileNo = 0;  // picture number used in file names
+
+  // The writers' name for the paint order.
+  int itemNumber() const { return displayItemNo; }
+};
+
+// Frees the buffer and link text, then sets every field to its default.
+void InitImageItem(ImageItem& item);
+void FreeImageItem(ImageItem& item);
+void DeleteImageItem(ImageItem* item);
+// Replaces the buffer with a copy of `size` bytes.
+void AssignImageData(ImageItem& item, const std::uint8_t* bytes, std::size_t size);
+// Replaces the buffer with `bytes`, which hold `size` bytes.
+void AdoptImageData(ImageItem& item, std::unique_ptr<std::uint8_t[]> bytes, int size);

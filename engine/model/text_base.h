@@ -1,0 +1,36 @@
+#pragma once
+// Root of the page model's object tree. Kinds are told apart by `kind` and by dynamic_cast; the
+// destructor is the only virtual operation. Objects are never copied by value: containers own raw
+// pointers, and copies are made only through the copy constructors the model names.
+#include "engine/model/geometry.h"
+
+namespace nsPDFData {
+
+// The `kind` number of every page-model object.
+enum TextKind : int {
+  kTextWord = 0,
+  kTextLine = 1,
+  // A paragraph of formatted lines (flow spacing, EPUB reflow), a spacer when `isSpacer` is set and
+  // it has no children, and the wrapper of a floating object.
+  kTextFormattedParagraph = 2,
+  kTextTable = 3,
+  // A paragraph of the flow passes: lines and tables; in a block of several columns, one column.
+  kTextParagraph = 4,
+  kTextBlock = 5,
+  kTextPage = 6,
+};
+
+class CTextBase {
+ public:
+  virtual ~CTextBase() = default;
+  CTextBase(const CTextBase&) = delete;
+  CTextBase& operator=(const CTextBase&) = delete;
+
+  int kind;
+  RectF rect;
+
+ protected:
+  explicit CTextBase(int textKind) : kind(textKind) {}
+};
+
+}  // namespace nsPDFData

@@ -1,0 +1,78 @@
+#pragma once
+// The generic container of the page model (lines, paragraphs, blocks) and its copy.
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "engine/model/geometry.h"
+#include "engine/model/text_base.h"
+
+namespace nsPDFData {
+
+// `lineRule` values.
+enum LineRule : int {
+  kLineRuleNone = 0,
+  kLineRuleSingle = 1,
+  kLineRuleExact = 2,
+  kLineRuleMultiple = 3,
+};
+
+// Owns everything in `words` and `children` (deleted through the virtual destructor) and its
+// gutters. To move an object out of a container, erase it from the list before deleting the
+// container; never leave one object in two owning lists.
+class CTextLine : public CTextBase {
+ public:
+  explicit CTextLine(int textKind) : CTextBase(textKind) {}
+  ~CTextLine() override;
+
+  std::list<CTextBase*> words;     // the CTextWords of a kind-1 line, left to right
+  std::list<CTextBase*> children;  // as TextKind describes for each kind
+  // Empty horizontal stretches of a block (only x and width are set).
+  std::vector<RectF> gutters;
+  int firstItemNo = 0;
+  std::uint8_t isSpacer = 0;
+  std::uint8_t widthMismatch = 0;
+  std::uint8_t uniformFont = 1;
+  float measuredHeight = 0;
+  float spaceBefore = 0;
+  float spaceAfter = 0;
+  float leftIndent = 0;
+  float rightIndent = 0;
+  float firstLineIndent = 0;  // negative: hanging indent
+  float rightExtent = 0;
+  int lineRule = kLineRuleNone;
+  // 12 for single, the line height for exact, 12 x the factor for multiple.
+  float lineSpacing = 0;
+  float maxFontSize = -1.0f;
+  std::uint8_t startsWithListNumber = 0;
+  RectF frameRect;
+
+  // The writers' names for the line rule and the frame of a text box.
+  int lineSpacingRule() const { return lineRule; }
+  const RectF& boxRect() const { return frameRect; }
+};
+
+// A container copied from another. Words are shared with the source while `ownsWords` is 0 (the
+// copy must not outlive the source then); with `ownsWords` 1 the copy deletes its words and hands
+// that ownership down to its child copies when it dies. Child containers are always owned.
+class CTextLineCopy : public CTextLine {
+ public:
+  // Copies kind, rect, firstItemNo, isSpacer, widthMismatch, rightExtent, maxFontSize,
+  // startsWithListNumber and frameRect. A line shares the source's words; a paragraph (4) or block
+  // (5) gets a new copy of every child container; other kinds copy no words and no children.
+  explicit CTextLineCopy(const CTextLine& source);
+  // An empty container of the copy family, for containers made inside a tree of copies.
+  CTextLineCopy(int textKind, std::uint8_t ownsWordsFlag) : CTextLine(textKind), ownsWords(ownsWordsFlag) {}
+  ~CTextLineCopy() override;
+
+  std::uint8_t ownsWords = 0;
+};
+
+inline CTextLine* AsLine(CTextBase* object) { return dynamic_cast<CTextLine*>(object); }
+inline const CTextLine* AsLine(const CTextBase* object) { return dynamic_cast<const CTextLine*>(object); }
+inline CTextLineCopy* AsLineCopy(CTextBase* object) { return dynamic_cast<CTextLineCopy*>(object); }
+
+// Deletes every object of an owning list and empties it.
+void DeleteListObjects(std::list<CTextBase*>& objects);
+
+}  // namespace nsPDFData

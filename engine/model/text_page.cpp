@@ -1,0 +1,25 @@
+#include "engine/model/text_page.h"
+
+#include <unistd.h>
+
+#include <string>
+
+#include "engine/model/text_line.h"
+#include "foundation/text.h"
+
+namespace nsPDFData {
+
+CTextPage::~CTextPage() {
+  DeleteListObjects(blocks);
+  for (DrawGroup* group : drawGroups) delete group;
+  for (ImageItem* image : images) DeleteImageItem(image);
+  for (CFloatItem* item : floatItems) delete item;
+  for (CPageArea* area : tableAreas) DeletePageArea(area);
+  // The page picture is a temporary file that lives as long as the page.
+  if (!picturePath.empty()) {
+    const std::string path = WideToUtf8(picturePath);
+    ::unlink(path.c_str());
+  }
+}
+
+}  // namespace nsPDFData

@@ -1,0 +1,56 @@
+#pragma once
+// One converted page (kind 6).
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "engine/model/draw_items.h"
+#include "engine/model/float_item.h"
+#include "engine/model/geometry.h"
+#include "engine/model/image_item.h"
+#include "engine/model/link_item.h"
+#include "engine/model/page_area.h"
+#include "engine/model/text_base.h"
+#include "foundation/measure.h"
+#include "foundation/wstring.h"
+
+// The fallback font a page's words of one PDF font received.
+struct FontSubstitution {
+  WString fontName;
+  WString fontFamily;
+  WString fontAltName;
+  WString sourceFontName;
+};
+
+namespace nsPDFData {
+
+// Owns its blocks, drawing groups, images, floating items and the table areas still waiting in
+// `tableAreas`; dying, it removes the page picture file named by `picturePath`.
+class CTextPage final : public CTextBase {
+ public:
+  CTextPage() : CTextBase(kTextPage) {}
+  ~CTextPage() override;
+
+  std::list<CTextBase*> blocks;
+  std::vector<DrawGroup*> drawGroups;
+  std::list<ImageItem*> images;
+  std::vector<CFloatItem*> floatItems;
+  // Kept table areas waiting for the flow pass. Whoever takes an area out of the vector owns it.
+  std::vector<CPageArea*> tableAreas;
+  int pageNumber = 0;  // 1-based; set by the preview variants only
+  WString picturePath;
+  std::vector<CPageArea*> markedImageAreas;  // not owned
+  // The page's rules as first split by the preview table passes; not owned.
+  std::list<DrawItem*> cachedHRules;
+  std::list<DrawItem*> cachedVRules;
+  std::uint8_t rulesSplit = 0;
+  std::list<LinkItem*> incomingLinks;  // not owned
+  TextMeasureCallback measureCallback = nullptr;
+  std::vector<FontSubstitution> fontSubstitutions;
+  // The box around the page's content, whose left edge gives the Word page margin.
+  RectF contentBox;
+};
+
+inline CTextPage* AsPage(CTextBase* object) { return dynamic_cast<CTextPage*>(object); }
+
+}  // namespace nsPDFData

@@ -1,0 +1,84 @@
+#pragma once
+// One run of text of uniform style (kind 0).
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/model/char_format.h"
+#include "engine/model/geometry.h"
+#include "engine/model/text_base.h"
+#include "foundation/wstring.h"
+
+namespace nsPDFData {
+
+// `linkKind` values, shared with LinkItem::kind.
+enum LinkKind : int {
+  kNoLink = -1,
+  kLinkWeb = 1,
+  kLinkMail = 2,
+  kLinkPage = 3,
+};
+
+// `itemNo` marks used while table cells are filled.
+constexpr int kWordMovedToCell = -1;
+constexpr int kWordDuplicate = -2;
+
+class CTextWord final : public CTextBase {
+ public:
+  CTextWord() : CTextBase(kTextWord) {}
+  ~CTextWord() override = default;
+
+  WString text;
+  // One box per UTF-16 code unit of `text`, in the same order: a character outside the BMP has
+  // the same box twice. Keep both in step (the Append/Erase helpers below do).
+  std::vector<RectF> charRects;
+  CharFormat format;
+  int linkKind = kNoLink;
+  WString linkText;  // web or mail address, or the 1-based target page in decimal
+  int linkAnchor = 0;
+  // Text colour as fractions 0..1.
+  double red = 0;
+  double green = 0;
+  double blue = 0;
+  double alpha = 1.0;
+  // Content order of the span in the content stream (OCR: a running number).
+  int itemNo = 0;
+  std::uint8_t highlighted = 0;
+  double highlightRed = 0;
+  double highlightGreen = 0;
+  double highlightBlue = 0;
+  double highlightAlpha = 0;
+  // Cached measurements; a value <= 0 means not measured yet.
+  float measuredWidth = 0;
+  float measuredHeight = 0;
+  float spaceWidth = 0;
+  float spaceHeight = 0;
+  // Line fitting: extra spacing per character and per following blank (points, multiples of 1/20).
+  float charSpacing = 0;
+  float spaceAdjust = 0;
+  // Horizontal scale of the run and of the blanks after it, whole percent, set together.
+  int scalePercent = 100;
+  int scalePercentAlt = 100;
+  // Blanks written after the run (0..3), or -1 for a tab to `tabPosition`.
+  int spacesAfter = 1;
+  float tabPosition = 0;
+
+  // The writers' names for the spacing and scale of the blanks after the run.
+  float spaceSpacing() const { return spaceAdjust; }
+  int spaceScalePercent() const { return scalePercentAlt; }
+
+  // Appends one character; a code point outside the BMP becomes a surrogate pair with `box` twice.
+  // Code points that are not characters (surrogates, above U+10FFFF) become U+FFFD.
+  void AppendCodePoint(char32_t codePoint, const RectF& box);
+  // Appends `count` code units of `source` (text and boxes) starting at `from`.
+  void AppendChars(const CTextWord& source, std::size_t from, std::size_t count);
+  // Removes `count` code units from `pos` (clamped to the text), boxes included.
+  void EraseChars(std::size_t pos, std::size_t count);
+  // True when `charRects` has exactly one box per code unit of `text`.
+  bool CharRectsMatchText() const { return charRects.size() == text.size(); }
+};
+
+inline CTextWord* AsWord(CTextBase* object) { return dynamic_cast<CTextWord*>(object); }
+inline const CTextWord* AsWord(const CTextBase* object) { return dynamic_cast<const CTextWord*>(object); }
+
+}  // namespace nsPDFData
