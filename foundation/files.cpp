@@ -1,0 +1,165 @@
+#include "foundation/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <initializer_list>
+#include <string_view>
+
+#include "foundation/paths.h"
+#include "foundation/text.h"
+
+namespace {
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Opens for writing (created when missing; truncated, or appended to), writes the pieces in
+// order and closes. Any failure, the close included, gives false.
+bool WritePieces(const std::string& path, bool append, std::initializer_list<std::string_view> pieces) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  int fd;
+  do {
+    fd = open(path.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::string_view piece : pieces) {
+    if (!WriteAll(fd, piece.data(), piece.size())) {
+      ok = false;
+      break;
+    }
+  }
+  if (close(fd) != 0 && errno != EINTR) ok = false;
+  return ok;
+}
+
+bool WriteWideFile(const WString& path, std::initializer_list<std::string_view> pieces) {
+  std::string native;
+  if (!NativePath(path, native)) return false;
+  return WritePieces(native, false, pieces);
+}
+
+// Removes everything inside the open folder `dirFd` (which this takes over), never following a
+// symbolic link: a subfolder is opened with O_NOFOLLOW relative to its parent, so a link swapped
+// in meanwhile is not entered.
+void DeleteFolderContents(int dirFd) {
+  DIR* dir = fdopendir(dirFd);
+  if (!dir) {
+    close(dirFd);
+    return;
+  }
+  // Names first: removing entries while the listing runs may make it skip some.
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  const int fd = dirfd(dir);
+  for (const std::string& name : names) {
+    struct stat st;
+    if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      const int child = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (child >= 0) DeleteFolderContents(child);
+      unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+    } else {
+      unlinkat(fd, name.c_str(), 0);
+    }
+  }
+  closedir(dir);
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && lstat(path.c_str(), &st) == 0;
+}
+
+bool FileExists(const WString& path) {
+  std::string native;
+  return NativePath(path, native) && FileExists(native);
+}
+
+bool FileExistsW(const WString& path) { return FileExists(path); }
+
+bool WriteUtf8File(const WString& path, const WString& text) {
+  if (text.empty()) return false;
+  const std::string utf8 = WideToUtf8(text);
+  return WriteWideFile(path, {utf8});
+}
+
+bool WriteStringFile(const WString& path, const std::string& bytes) {
+  if (bytes.empty()) return false;
+  return WriteWideFile(path, {bytes});
+}
+
+bool WriteStringListFile(int end, const std::vector<std::string>& list, const WString& path,
+                         int first) {
+  if (list.empty()) return false;
+  std::string native;
+  if (!NativePath(path, native)) return false;
+  // A negative first index starts at the first element rather than before the list.
+  const std::size_t from = static_cast<std::size_t>(std::max(first, 0));
+  const std::size_t to = std::min(list.size(), static_cast<std::size_t>(std::max(end, 0)));
+  std::string bytes;
+  for (std::size_t i = from; i < to; ++i) bytes += list[i];
+  return WritePieces(native, false, {bytes});
+}
+
+bool WriteCp936File(const WString& path, const WString& text) {
+  std::string bytes;
+  WideToCp936(text, bytes);
+  return WriteWideFile(path, {bytes});
+}
+
+bool WriteUtf8FileWithBom(const WString& path, const WString& text) {
+  const std::string utf8 = WideToUtf8(text);
+  return WriteWideFile(path, {kBom, utf8});
+}
+
+bool AppendUtf8FileWithBom(const WString& path, const WString& text) {
+  std::string native;
+  if (!NativePath(path, native)) return false;
+  const std::string bytes = kBom + WideToUtf8(text);  // one write keeps mark and text together
+  return WritePieces(native, true, {bytes});
+}
+
+bool WriteBufferFile(const WString& path, const void* data, std::size_t count) {
+  if (!data && count > 0) return false;
+  const std::string_view bytes(static_cast<const char*>(data), data ? count : 0);
+  return WriteWideFile(path, {bytes});
+}
+
+void DeleteFolderTree(const std::string& folder) {
+  std::string root = folder;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  // An empty path or the file-system root is never what a caller means to wipe.
+  if (root.empty() || root == "/") return;
+  const int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  DeleteFolderContents(fd);
+  rmdir(root.c_str());
+}
+
+void DeleteFolderTree(const WString& folder) {
+  std::string native;
+  if (NativePath(folder, native)) DeleteFolderTree(native);
+}

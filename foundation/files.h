@@ -1,0 +1,41 @@
+#pragma once
+// Small file writers and folder operations with which the writers, the converter and the update
+// check store their files. Paths are wide text, handed to the file system as UTF-8. Nothing
+// throws; the writers answer true when every byte reached the file.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "foundation/wstring.h"
+
+// True when a file, folder or symbolic link of that name exists; false for an empty path.
+bool FileExists(const WString& path);
+bool FileExists(const std::string& path);
+bool FileExistsW(const WString& path);
+
+// Each writer creates the file or truncates an existing one, and adds no newline translation.
+
+// The text as UTF-8 without a byte-order mark. An empty text gives false and touches no file.
+bool WriteUtf8File(const WString& path, const WString& text);
+// The bytes as they are. Empty bytes give false and touch no file.
+bool WriteStringFile(const WString& path, const std::string& bytes);
+// Elements [first, min(end, list size)) back to back. An empty list gives false and no file; an
+// empty range gives an empty file and true.
+bool WriteStringListFile(int end, const std::vector<std::string>& list, const WString& path,
+                         int first);
+// The text in code page 936 (up to the first character it cannot hold), no byte-order mark. An
+// empty path gives false; an empty text gives an empty file and true.
+bool WriteCp936File(const WString& path, const WString& text);
+// A byte-order mark and the text as UTF-8. An empty path gives false; an empty text gives a file
+// holding only the mark.
+bool WriteUtf8FileWithBom(const WString& path, const WString& text);
+// Appends a byte-order mark and then the text as UTF-8, on every call; creates a missing file.
+bool AppendUtf8FileWithBom(const WString& path, const WString& text);
+// `count` bytes from `data` (0 gives an empty file).
+bool WriteBufferFile(const WString& path, const void* data, std::size_t count);
+
+// Removes the folder with everything below it, depth first. Symbolic links are removed as links;
+// what they point to is never touched. Whatever cannot be removed stays, with the folders that
+// hold it; nothing is reported. An empty path and "/" are ignored.
+void DeleteFolderTree(const WString& folder);
+void DeleteFolderTree(const std::string& folder);
