@@ -1,0 +1,104 @@
+#include "engine/capture/capture_state.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+
+namespace {
+
+std::atomic<int> g_display_item_counter{1};  // 0 stays free to mean "no number"
+
+struct Overlap {
+  float width, height;
+};
+
+// Width and height of the intersection of two rectangles; zero or negative when they miss.
+Overlap Intersection(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh) {
+  const float x = std::max(ax, bx);
+  const float y = std::max(ay, by);
+  return {std::min(ax + aw, bx + bw) - x, std::min(ay + ah, by + bh) - y};
+}
+
+}  // namespace
+
+CaptureState& Capture() {
+  thread_local CaptureState state;
+  return state;
+}
+
+int TakeDisplayItemNumber() { return g_display_item_counter.fetch_add(1, std::memory_order_relaxed); }
+
+int PeekDisplayItemNumber() { return g_display_item_counter.load(std::memory_order_relaxed); }
+
+void AddSkipItem(float x, float y, float width, float height, int number) {
+  std::list<SkipItem>& list = Capture().SkipList;
+  for (const SkipItem& item : list) {
+    if (item.number == number) return;
+  }
+  list.push_back({number, x, y, width, height});
+}
+
+void SortSkipList() {
+  Capture().SkipList.sort([](const SkipItem& a, const SkipItem& b) { return a.number < b.number; });
+}
+
+bool IsSkippedItem(int number) {
+  for (const SkipItem& item : Capture().SkipList) {
+    if (item.number == number) return true;
+    if (item.number > number) return false;
+  }
+  return false;
+}
+
+void AddCaptureRect(int x0, int y0, int x1, int y1) { Capture().CaptureRectList.push_back({x0, y0, x1, y1}); }
+
+bool RectListHits(int x0, int y0, int x1, int y1) {
+  for (const CaptureRect& r : Capture().CaptureRectList) {
+    if (RectsIntersect(x0, y0, x1, y1, r.x0, r.y0, r.x1, r.y1)) return true;
+  }
+  return false;
+}
+
+void RecordHiddenGlyph(std::uint16_t glyph) {
+  CaptureState& state = Capture();
+  std::vector<HiddenGlyphRecord>& records = state.HiddenGlyphRecords;
+  if (!records.empty() && records.back().ordinal == state.ReplayOrdinal) {
+    records.back().glyphs.push_back(glyph);
+  } else {
+    records.push_back({state.ReplayOrdinal, {glyph}});
+  }
+}
+
+bool IsHiddenGlyph(int ordinal, std::uint16_t glyph) {
+  for (const HiddenGlyphRecord& record : Capture().HiddenGlyphRecords) {
+    if (record.ordinal > ordinal) return false;
+    if (record.ordinal != ordinal) continue;
+    for (std::uint16_t g : record.glyphs) {
+      if (g == glyph) return true;
+      if (g > glyph) break;
+    }
+  }
+  return false;
+}
+
+bool RectsIntersect(int ax0, int ay0, int ax1, int ay1, int bx0, int by0, int bx1, int by1) {
+  const int ax = std::min(ax0, ax1), aw = std::abs(ax1 - ax0);
+  const int ay = std::min(ay0, ay1), ah = std::abs(ay1 - ay0);
+  const int bx = std::min(bx0, bx1), bw = std::abs(bx1 - bx0);
+  const int by = std::min(by0, by1), bh = std::abs(by1 - by0);
+  const int width = std::min(ax + aw, bx + bw) - std::max(ax, bx);
+  const int height = std::min(ay + ah, by + bh) - std::max(ay, by);
+  return width > 0 && height > 0;
+}
+
+bool RectCoveredBy(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh) {
+  const Overlap o = Intersection(ax, ay, aw, ah, bx, by, bw, bh);
+  return o.width > 0 && o.height > 0 && o.width > aw - 1 && o.height > ah - 1;
+}
+
+bool RectsOverlapMuch(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh) {
+  const Overlap o = Intersection(ax, ay, aw, ah, bx, by, bw, bh);
+  if (o.width <= 0 || o.height <= 0) return false;
+  if (o.width > 6 && o.height > 6) return true;
+  return o.width > aw * 2 / 3 && o.height > ah * 2 / 3;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The numbered display list: a page is interpreted once into a list of device calls, which is
+// then replayed into the text device, the capture device and plain renders. Every item that
+// paints a path, a shading, a picture or a tile carries a display item number, so the passes can
+// name one drawing across replays; every replay counts the items it plays (the replay ordinal).
+#include <vector>
+
+#include <mupdf/fitz.h>
+
+enum class DisplayItemKind {
+  FillPath,
+  StrokePath,
+  ClipPath,
+  ClipStrokePath,
+  FillText,
+  StrokeText,
+  ClipText,
+  ClipStrokeText,
+  IgnoreText,
+  FillShade,
+  FillImage,
+  FillImageMask,
+  ClipImageMask,
+  PopClip,
+  BeginMask,
+  EndMask,
+  BeginGroup,
+  EndGroup,
+  BeginTile,
+  EndTile,
+  // Calls that take no number and do not count as played items.
+  RenderFlags,
+  SetDefaultColorspaces,
+  BeginLayer,
+  EndLayer,
+};
+
+// One recorded device call. Plain data (no destructor), so it may live in frames that the
+// library's error handling jumps over; the list drops the references it holds.
+struct DisplayItem {
+  DisplayItemKind kind;
+  fz_rect bounds;  // page space, before the replay transform
+  int number;      // display item number, 0 for kinds that take none
+  fz_matrix ctm;
+  fz_path* path;
+  fz_text* text;
+  fz_shade* shade;
+  fz_image* image;
+  fz_stroke_state* stroke;
+  fz_colorspace* colorspace;
+  fz_default_colorspaces* defaults;
+  char* layerName;
+  float color[FZ_MAX_COLORS];
+  float alpha;
+  fz_color_params colorParams;
+  int evenOdd;     // fill and clip of paths
+  int luminosity;  // begin_mask
+  int isolated, knockout, blendmode;  // begin_group
+  int flagsSet, flagsClear;           // render_flags
+  fz_rect rect;  // clip scissor; mask, group and tile area
+  fz_rect view;  // tile view
+  float xstep, ystep;
+};
+
+struct DisplayItemList {
+  std::vector<DisplayItem> items;
+};
+
+// Drops every reference the list holds and deletes it. Null is fine.
+void DropDisplayItemList(fz_context* ctx, DisplayItemList* list);
+
+// A device that appends one item to `list` per call. Run the page into it with the identity
+// transform, then fz_close_device and fz_drop_device. Throws (library error) when out of memory.
+fz_device* NewDisplayItemRecorder(fz_context* ctx, DisplayItemList* list);
+
+// Loads nothing: runs `page` into a new list. Throws on a library error (the list is freed).
+DisplayItemList* RecordPage(fz_context* ctx, fz_page* page);
+
+// Plays the items into `device`, each with its own transform followed by `transform`. Items whose
+// device box misses `scissor` are left out with everything they clip. Updates the calling thread's
+// replay ordinal, current item, text suppression and fake-bold state. Errors of the device's
+// callbacks propagate as library errors.
+void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device* device,
+                        fz_matrix transform, fz_irect scissor);
+
+// True when `stroked` repaints the glyphs of `filled` at the same places (to within 1 unit):
+// the mark of text made bold by stroking it again.
+bool IsFakeBoldPair(fz_context* ctx, const fz_text* filled, const fz_text* stroked);

@@ -1,0 +1,29 @@
+#include "engine/mupdf_context.h"
+
+#include <mutex>
+
+#include <mupdf/fitz.h>
+
+namespace {
+
+std::mutex g_library_locks[FZ_LOCK_MAX];
+
+void LockLibrary(void*, int lock) { g_library_locks[lock].lock(); }
+void UnlockLibrary(void*, int lock) { g_library_locks[lock].unlock(); }
+
+// Made once and kept for the whole process: clones share its store and caches.
+fz_context* BaseContext() {
+  static fz_context* base = [] {
+    static fz_locks_context locks{nullptr, LockLibrary, UnlockLibrary};
+    return fz_new_context(nullptr, &locks, kEngineStoreLimit);
+  }();
+  return base;
+}
+
+}  // namespace
+
+fz_context* NewEngineContext() {
+  fz_context* base = BaseContext();
+  if (base == nullptr) return nullptr;
+  return fz_clone_context(base);
+}
