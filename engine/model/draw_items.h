@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/model/geometry.h"
+#include "engine/model/link_item.h"
 #include "foundation/wstring.h"
 
 enum DashClass : int {
@@ -81,7 +82,7 @@ struct DrawGroup {
   RectF clipRect;  // meaningful when `clipped` is 1
   int displayItemNo = 0;
   int ordinal = 0;
-  int linkKind = -1;
+  int linkKind = kNoLink;
   WString linkText;
 
   // The writers' name for the paint order.

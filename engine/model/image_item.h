@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/model/geometry.h"
+#include "engine/model/link_item.h"
 #include "foundation/wstring.h"
 
 struct ImageItem {
@@ -15,7 +16,7 @@ struct ImageItem {
   std::unique_ptr<std::uint8_t[]> data;
   RectF rect;
   int displayItemNo = 0;
-  int linkKind = -1;
+  int linkKind = kNoLink;
   WString linkText;
   int ordinal = 0;
   int insideClip = 0;

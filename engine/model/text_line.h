@@ -59,7 +59,8 @@ class CTextLineCopy : public CTextLine {
  public:
   // Copies kind, rect, firstItemNo, isSpacer, widthMismatch, rightExtent, maxFontSize,
   // startsWithListNumber and frameRect. A line shares the source's words; a paragraph (4) or block
-  // (5) gets a new copy of every child container; other kinds copy no words and no children.
+  // (5) gets a new copy of every child container; other kinds copy no words and no children. A
+  // table child thus becomes a plain kind-3 container without cells: AsTable on it gives null.
   explicit CTextLineCopy(const CTextLine& source);
   // An empty container of the copy family, for containers made inside a tree of copies.
   CTextLineCopy(int textKind, std::uint8_t ownsWordsFlag) : CTextLine(textKind), ownsWords(ownsWordsFlag) {}

@@ -6,18 +6,11 @@
 
 #include "engine/model/char_format.h"
 #include "engine/model/geometry.h"
+#include "engine/model/link_item.h"
 #include "engine/model/text_base.h"
 #include "foundation/wstring.h"
 
 namespace nsPDFData {
-
-// `linkKind` values, shared with LinkItem::kind.
-enum LinkKind : int {
-  kNoLink = -1,
-  kLinkWeb = 1,
-  kLinkMail = 2,
-  kLinkPage = 3,
-};
 
 // `itemNo` marks used while table cells are filled.
 constexpr int kWordMovedToCell = -1;
@@ -63,9 +56,8 @@ class CTextWord final : public CTextBase {
   int spacesAfter = 1;
   float tabPosition = 0;
 
-  // The writers' names for the spacing and scale of the blanks after the run.
+  // The writers' name for the spacing of the blanks after the run.
   float spaceSpacing() const { return spaceAdjust; }
-  int spaceScalePercent() const { return scalePercentAlt; }
 
   // Appends one character; a code point outside the BMP becomes a surrogate pair with `box` twice.
   // Code points that are not characters (surrogates, above U+10FFFF) become U+FFFD.
