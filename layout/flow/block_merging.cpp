@@ -1,0 +1,200 @@
+#include "layout/flow/block_merging.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "layout/flow/flow_measure.h"
+#include "layout/flow/flow_units.h"
+#include "layout/flow/merge_lines.h"
+#include "layout/flow/table_placement.h"
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextPage;
+using nsPDFData::CTextWord;
+using flow::SafeRatio;
+
+namespace {
+
+using BlockIterator = std::list<CTextBase*>::iterator;
+
+CTextLine* L(CTextBase* b) { return static_cast<CTextLine*>(b); }
+
+// Unlinks a block's first line from its paragraph and hands it to a new floating item.
+void FloatFirstLine(CTextPage* page, CTextLine* block) {
+  CTextLine* paragraph = FirstParagraph(block);
+  CTextLine* line = FirstLineOf(block);
+  paragraph->children.pop_front();
+  AddFloatItem(page, line, line->rect);
+}
+
+// Moves `from`'s words into `into` (before its words when `front`) and gives the block of
+// `into` and its first paragraph the joined rectangle.
+void JoinLineInto(CTextLine* blockA, CTextLine* into, CTextLine* from, bool front) {
+  if (front) {
+    into->words.splice(into->words.begin(), from->words);
+  } else {
+    into->words.splice(into->words.end(), from->words);
+  }
+  into->rect = UnionRect(from->rect, into->rect);
+  FirstParagraph(blockA)->rect = into->rect;
+  blockA->rect = into->rect;
+}
+
+enum class Step { Next, KeepA, AGone, Fragments };
+
+// The drop-cap tests of one pair (neither fully overlapping).
+Step DropCaps(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter) {
+  CTextLine* al = FirstLineOf(a);
+  CTextLine* bl = FirstLineOf(b);
+  CTextWord* aw = FirstWord(al);
+  CTextWord* bw = FirstWord(bl);
+  float minW = std::min(a->rect.width, b->rect.width);
+  if (SafeRatio(a->rect.height, b->rect.height) > 1.8f && b->rect.x > a->rect.x) {
+    if (aw->format.size < 18 || inter.width > 0.7f * minW) return Step::Next;
+    if (al->words.size() > 1 || (aw->text.size() > 3 && bw->text.size() < 4)) {
+      JoinLineInto(a, al, bl, false);
+      delete b;
+      return Step::KeepA;
+    }
+    FloatFirstLine(page, a);
+    return Step::AGone;
+  }
+  if (SafeRatio(b->rect.height, a->rect.height) > 1.8f && b->rect.x > a->rect.x) {
+    if (bw->format.size >= 18 || (bl->words.size() == 1 && bw->text.size() <= 1)) {
+      FloatFirstLine(page, b);
+      delete b;
+      return Step::KeepA;
+    }
+    return Step::Next;
+  }
+  return Step::Fragments;
+}
+
+// Side-by-side pieces of one line painted one after the other.
+Step Fragments(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter) {
+  float minW = std::min(a->rect.width, b->rect.width);
+  if (!(inter.width < 0.2f * minW && inter.width < 10 && b->rect.x > a->rect.x &&
+        BlockItemRange(b).lowest == BlockItemRange(a).highest + 1 &&
+        b->rect.x < RightOf(a->rect) + 20)) {
+    return Step::Next;
+  }
+  CTextLine* al = FirstLineOf(a);
+  CTextLine* bl = FirstLineOf(b);
+  if (bl->rect.height < al->rect.height && SafeRatio(al->rect.height, bl->rect.height) > 2.5f) {
+    FloatFirstLine(page, a);
+    return Step::AGone;
+  }
+  if (bl->rect.height >= al->rect.height && SafeRatio(bl->rect.height, al->rect.height) > 2.5f) {
+    FloatFirstLine(page, b);
+    delete b;
+    return Step::KeepA;
+  }
+  JoinLineInto(a, al, bl, al->rect.x > bl->rect.x);
+  delete b;
+  return Step::KeepA;
+}
+
+Step JudgePair(CTextPage* page, CTextLine* a, CTextLine* b) {
+  // Every test below reads the first line and first word of both blocks.
+  if (!FirstWord(FirstLineOf(a)) || !FirstWord(FirstLineOf(b))) return Step::Next;
+  FlowRect inter = IntersectRect(b->rect, a->rect);
+  float minH = std::min(a->rect.height, b->rect.height);
+  bool nearlyFull = inter.height > 0.95f * minH;
+  if (!(inter.height > 0.8f * minH)) return Step::Next;
+  if (inter.width > 1) {
+    if (MergeBlockLines(a, b, 0)) {
+      delete b;
+      RecomputeBounds(a);
+      return Step::KeepA;
+    }
+    ContainResult contain = FirstLinesContain(a, b);
+    if (contain.found) {
+      if (!contain.yContainsX) {
+        delete b;
+        return Step::KeepA;
+      }
+      delete a;
+      return Step::AGone;
+    }
+  }
+  if (!nearlyFull) {
+    Step step = DropCaps(page, a, b, inter);
+    if (step != Step::Fragments) return step;
+  }
+  return Fragments(page, a, b, inter);
+}
+
+}  // namespace
+
+void MergeBlocksAndDropCaps(CTextPage* page) {
+  auto& blocks = page->blocks;
+  blocks.sort(LessByContentOrder);
+  BlockIterator a = blocks.begin();
+  while (a != blocks.end()) {
+    BlockIterator b = std::next(a);
+    if (b == blocks.end()) break;
+    switch (JudgePair(page, L(*a), L(*b))) {
+      case Step::Next:
+        a = b;
+        break;
+      case Step::KeepA:
+        blocks.erase(b);  // already deleted
+        break;
+      case Step::AGone:
+        a = blocks.erase(a);
+        break;
+      case Step::Fragments:
+        a = b;
+        break;
+    }
+  }
+}
+
+void MergeOverlappingBlocks(CTextPage* page) {
+  auto& blocks = page->blocks;
+  blocks.sort(LessByTop);
+  BlockIterator ai = blocks.begin();
+  while (ai != blocks.end()) {
+    BlockIterator bi = std::next(ai);
+    if (bi == blocks.end()) break;
+    CTextLine* a = L(*ai);
+    CTextLine* b = L(*bi);
+    if (!(IntersectRect(b->rect, a->rect).height > 1)) {
+      ai = bi;
+      continue;
+    }
+    CTextLine* aFirst = FirstParagraph(a);
+    if (aFirst && IsTable(FirstChild(aFirst))) {
+      b->children.splice(b->children.end(), a->children);
+      b->rect = UnionRect(b->rect, a->rect);
+      delete a;
+      ai = blocks.erase(ai);
+    } else {
+      a->children.splice(a->children.end(), b->children);
+      a->rect = UnionRect(b->rect, a->rect);
+      delete b;
+      blocks.erase(bi);
+    }
+  }
+}
+
+void MergeOverlappingChildren(CTextLine* block) {
+  auto& paragraphs = block->children;
+  paragraphs.sort(LessByLeft);
+  BlockIterator ai = paragraphs.begin();
+  while (ai != paragraphs.end()) {
+    BlockIterator bi = std::next(ai);
+    if (bi == paragraphs.end()) break;
+    CTextLine* a = L(*ai);
+    CTextLine* b = L(*bi);
+    if (IntersectRect(b->rect, a->rect).width > 0) {
+      a->children.splice(a->children.end(), b->children);
+      a->rect = UnionRect(b->rect, a->rect);
+      delete b;
+      paragraphs.erase(bi);
+    } else {
+      ai = bi;
+    }
+  }
+}

@@ -1,0 +1,272 @@
+#include "layout/flow/column_sections.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+#include "layout/flow/flow_measure.h"
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextPage;
+
+namespace {
+
+using BlockIt = std::list<CTextBase*>::iterator;
+
+CTextLine* L(CTextBase* b) { return static_cast<CTextLine*>(b); }
+
+float Middle(const FlowRect& g) { return g.x + g.width / 2; }
+
+FlowRect MakeGutter(float x, float w) {
+  FlowRect g{};
+  g.x = x;
+  g.width = w;
+  return g;
+}
+
+void AddGutter(CTextLine* block, float x, float w) { block->gutters.push_back(MakeGutter(x, w)); }
+
+// The column of a section that a stray paragraph lies nearest to, by horizontal centres.
+std::size_t NearestColumn(const CTextLine* paragraph, const GutterList& gutters) {
+  float centre = paragraph->rect.x + paragraph->rect.width / 2;
+  std::size_t best = 1;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (std::size_t i = 1; i < gutters.size(); ++i) {
+    float columnCentre = (Middle(gutters[i - 1]) + Middle(gutters[i])) / 2;
+    float distance = std::fabs(centre - columnCentre);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = i;
+    }
+  }
+  return best;
+}
+
+// Replaces the run's blocks by one block with a paragraph per column.
+void BuildSection(CTextPage* page, const std::vector<BlockIt>& run, const GutterList& gutters) {
+  auto* section = new CTextLine(5);
+  std::vector<CTextLine*> columns;
+  for (std::size_t i = 1; i < gutters.size(); ++i) {
+    columns.push_back(new CTextLine(4));
+    section->children.push_back(columns.back());
+  }
+  for (BlockIt it : run) {
+    CTextLine* block = L(*it);
+    std::vector<bool> placed(block->children.size(), false);
+    for (std::size_t i = 1; i < gutters.size(); ++i) {
+      float left = Middle(gutters[i - 1]);
+      float right = Middle(gutters[i]);
+      std::vector<CTextLine*> collected;
+      std::size_t k = 0;
+      for (CTextBase* p : block->children) {
+        if (left < p->rect.x && RightOf(p->rect) < right + 2) {
+          collected.push_back(L(p));
+          placed[k] = true;
+        }
+        ++k;
+      }
+      MergeColumnList(collected, columns[i - 1]);
+    }
+    // A paragraph that fits no column goes into the nearest one rather than being lost.
+    std::size_t k = 0;
+    for (CTextBase* p : block->children) {
+      if (!placed[k++] && !L(p)->children.empty() && !columns.empty()) {
+        MergeColumnList({L(p)}, columns[NearestColumn(L(p), gutters) - 1]);
+      }
+    }
+    delete block;
+  }
+  RecomputeBounds(section);
+  *run.front() = section;
+  for (std::size_t i = 1; i < run.size(); ++i) page->blocks.erase(run[i]);
+}
+
+struct Pairing {
+  std::size_t count = 0;  // n
+  std::size_t longest = 0;  // m
+  GutterList overlaps;  // H
+};
+
+Pairing PairGutters(const GutterList& run, const GutterList& next) {
+  Pairing result;
+  result.longest = std::max(run.size(), next.size());
+  bool runOuter = run.size() >= next.size();
+  const GutterList& outer = runOuter ? run : next;
+  const GutterList& inner = runOuter ? next : run;
+  for (const FlowRect& o : outer) {
+    for (const FlowRect& i : inner) {
+      const FlowRect& g = runOuter ? o : i;
+      const FlowRect& b = runOuter ? i : o;
+      if (IntersectRect(g, b).width > 0) result.overlaps.push_back(IntersectRect(b, g));
+    }
+  }
+  result.count = result.overlaps.size();
+  return result;
+}
+
+class SectionWalk {
+ public:
+  explicit SectionWalk(CTextPage* page) : page_(page) {}
+
+  void Run() {
+    auto& blocks = page_->blocks;
+    if (blocks.empty()) return;
+    Restart(blocks.begin());
+    while (true) {
+      BlockIt b = std::next(run_.back());
+      if (b == blocks.end()) break;
+      CTextLine* a = L(*run_.front());
+      if (BlockHasTable(a)) {
+        Restart(b);
+        continue;
+      }
+      if (BlockHasTable(L(*b))) {
+        Close();
+        BlockIt after = std::next(b);
+        if (after == blocks.end()) {
+          Restart(b);
+          break;
+        }
+        Restart(after);
+        continue;
+      }
+      if (run_.size() == 1 && !setUp_) {
+        gutters_ = GuttersOf(a);
+        range_ = BlockItemRange(a);
+        setUp_ = true;
+      }
+      if (Joins(L(*b))) {
+        run_.push_back(b);
+      } else {
+        Close();
+        Restart(b);
+      }
+    }
+    Close();
+  }
+
+ private:
+  void Restart(BlockIt at) {
+    run_.assign(1, at);
+    setUp_ = false;
+    gutters_.clear();
+  }
+
+  bool Joins(CTextLine* b) {
+    GutterList bGutters = GuttersOf(b);
+    Pairing pairing = PairGutters(gutters_, bGutters);
+    bool join = false;
+    ItemRange bRange = BlockItemRange(b);
+    if (pairing.count == pairing.longest && pairing.count > 2) {
+      join = (bRange.lowest < range_.highest && bRange.highest > range_.lowest) ||
+             ColumnsContinue(pairing.overlaps, RunBlocks(), b);
+    } else if (pairing.count == 2 && gutters_.size() == 2 && bGutters.size() == 2) {
+      join = true;
+    }
+    if (join) {
+      gutters_ = pairing.overlaps;
+      FoldItemRange(range_, bRange);
+    }
+    return join;
+  }
+
+  std::vector<CTextLine*> RunBlocks() const {
+    std::vector<CTextLine*> blocks;
+    for (BlockIt it : run_) blocks.push_back(L(*it));
+    return blocks;
+  }
+
+  void Close() {
+    if (run_.size() == 1) {
+      MergeSingleLineFragments(L(*run_.front()));
+    } else {
+      BuildSection(page_, run_, gutters_);
+    }
+  }
+
+  CTextPage* page_;
+  std::vector<BlockIt> run_;
+  bool setUp_ = false;
+  GutterList gutters_;
+  ItemRange range_ = EmptyItemRange();
+};
+
+}  // namespace
+
+GutterList GuttersOf(const CTextLine* block) {
+  return block->gutters;
+}
+
+bool BlockHasTable(const CTextLine* block) {
+  for (const CTextBase* p : block->children) {
+    auto* paragraph = dynamic_cast<const CTextLine*>(p);
+    if (!paragraph) continue;
+    for (const CTextBase* child : paragraph->children) {
+      if (IsTable(child)) return true;
+    }
+  }
+  return false;
+}
+
+void ComputeGutters(CTextLine* block, float pageWidth) {
+  auto& paragraphs = block->children;
+  if (paragraphs.empty()) return;
+  block->gutters.clear();
+  paragraphs.sort(LessByLeft);
+  AddGutter(block, -10, paragraphs.front()->rect.x + 10);
+  BlockIt prev = paragraphs.begin();
+  for (BlockIt it = std::next(prev); it != paragraphs.end();) {
+    CTextLine* p = L(*prev);
+    CTextLine* n = L(*it);
+    float gap = n->rect.x - RightOf(p->rect);
+    if (gap <= 1 && !IsTable(FirstChild(p)) && !IsTable(FirstChild(n))) {
+      MergeColumnInto(n, p);
+      delete n;
+      it = paragraphs.erase(it);
+    } else {
+      AddGutter(block, RightOf(p->rect), std::max(gap, 0.0f));
+      prev = it++;
+    }
+  }
+  float edge = RightOf((*prev)->rect);
+  AddGutter(block, edge, std::max(pageWidth - edge + 100, 0.0f));
+}
+
+bool ColumnsContinue(const GutterList& gutters, const std::vector<CTextLine*>& runBlocks,
+                     const CTextLine* block) {
+  bool matched = false;
+  for (std::size_t c = 1; c < gutters.size(); ++c) {
+    float lo = Middle(gutters[c - 1]);
+    float hi = Middle(gutters[c]);
+    auto inColumn = [lo, hi](const CTextBase* p) { return p->rect.x > lo && RightOf(p->rect) < hi; };
+    bool any = false;
+    int highest = -1;
+    for (const CTextLine* runBlock : runBlocks) {
+      for (const CTextBase* p : runBlock->children) {
+        if (!inColumn(p)) continue;
+        any = true;
+        highest = std::max(highest, ParagraphItemRange(p).highest);
+      }
+    }
+    bool below = false;
+    int lowest = EmptyItemRange().lowest;
+    for (const CTextBase* p : block->children) {
+      if (!inColumn(p)) continue;
+      below = true;
+      lowest = std::min(lowest, ParagraphItemRange(p).lowest);
+    }
+    if (any && below) {
+      matched = true;
+      if (highest + 1 != lowest) return false;
+    }
+  }
+  return matched;
+}
+
+void BuildColumnSections(CTextPage* page) {
+  for (CTextBase* b : page->blocks) ComputeGutters(L(b), page->rect.width);
+  page->blocks.sort(LessByTop);
+  SectionWalk(page).Run();
+}

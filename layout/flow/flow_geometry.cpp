@@ -1,0 +1,109 @@
+#include "layout/flow/flow_geometry.h"
+
+#include <algorithm>
+#include <climits>
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+
+bool LessByLeft(const CTextBase* a, const CTextBase* b) { return a->rect.x < b->rect.x; }
+bool LessByTop(const CTextBase* a, const CTextBase* b) { return a->rect.y < b->rect.y; }
+
+namespace {
+
+// Item number of a block's first word; blocks without one sort last.
+int FirstWordItemNo(const CTextBase* block) {
+  auto* b = dynamic_cast<const CTextLine*>(block);
+  if (!b || b->children.empty()) return INT_MAX;
+  auto* para = dynamic_cast<const CTextLine*>(b->children.front());
+  if (!para || para->children.empty()) return INT_MAX;
+  auto* line = dynamic_cast<const CTextLine*>(para->children.front());
+  if (!line || line->words.empty()) return INT_MAX;
+  auto* word = dynamic_cast<const nsPDFData::CTextWord*>(line->words.front());
+  return word ? word->itemNo : INT_MAX;
+}
+
+}  // namespace
+
+bool LessByContentOrder(const CTextBase* a, const CTextBase* b) {
+  return FirstWordItemNo(a) < FirstWordItemNo(b);
+}
+
+bool LessFloat(float a, float b) { return a < b; }
+
+bool LessGroupByTop(const DrawGroup* a, const DrawGroup* b) { return a->bounds.y < b->bounds.y; }
+
+FlowRect UnionRect(const FlowRect& a, const FlowRect& b) {
+  FlowRect r{};
+  r.x = std::min(a.x, b.x);
+  r.y = std::min(a.y, b.y);
+  r.width = std::max(RightOf(a), RightOf(b)) - r.x;
+  r.height = std::max(BottomOf(a), BottomOf(b)) - r.y;
+  return r;
+}
+
+FlowRect IntersectRect(const FlowRect& a, const FlowRect& b) {
+  FlowRect r{};
+  r.x = std::max(a.x, b.x);
+  r.y = std::max(a.y, b.y);
+  r.width = std::min(RightOf(a), RightOf(b)) - r.x;
+  r.height = std::min(BottomOf(a), BottomOf(b)) - r.y;
+  return r;
+}
+
+FlowRect IntersectRectGrown(const FlowRect& a, const FlowRect& b, float tolerance) {
+  FlowRect r = IntersectRect(a, b);
+  r.width += tolerance;
+  r.height += tolerance;
+  return r;
+}
+
+FlowRect EmptyCollectedRect() {
+  FlowRect r{};
+  r.x = 0;
+  r.y = 0;
+  r.width = -1;
+  r.height = 0;
+  return r;
+}
+
+bool IsEmptyCollected(const FlowRect& r) { return r.width <= -0.9f; }
+
+FlowRect RecomputeBounds(CTextLine* c) {
+  FlowRect collected = EmptyCollectedRect();
+  auto take = [&collected](const FlowRect& part) {
+    collected = IsEmptyCollected(collected) ? part : UnionRect(collected, part);
+  };
+  if (!c->children.empty()) {
+    for (CTextBase* child : c->children) {
+      auto* line = dynamic_cast<CTextLine*>(child);
+      if (line && (!line->children.empty() || !line->words.empty())) {
+        FlowRect part = RecomputeBounds(line);
+        // A container holding only empty lines adds nothing (never the page origin).
+        if (!IsEmptyCollected(part)) take(part);
+      } else if (IsTable(child)) {
+        take(child->rect);
+      }
+    }
+    c->rect = collected;
+    return collected;
+  }
+  if (IsTable(c)) return c->rect;
+  if (c->words.empty()) return collected;
+  c->words.sort(LessByLeft);
+  for (CTextBase* word : c->words) take(word->rect);
+  c->rect = collected;
+  return collected;
+}
+
+CTextLine* FirstParagraph(const CTextBase* block) {
+  auto* b = dynamic_cast<const CTextLine*>(block);
+  if (!b || b->children.empty()) return nullptr;
+  return dynamic_cast<CTextLine*>(b->children.front());
+}
+
+CTextLine* FirstLineOf(const CTextBase* block) {
+  CTextLine* paragraph = FirstParagraph(block);
+  if (!paragraph || paragraph->children.empty()) return nullptr;
+  return dynamic_cast<CTextLine*>(paragraph->children.front());
+}

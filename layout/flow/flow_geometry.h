@@ -1,0 +1,50 @@
+#pragma once
+// Geometry shared by the flow passes: list orders, rectangle union and intersection, and the
+// bounding rectangle of a page-model container.
+#include <list>
+
+#include "engine/model/page_model.h"
+
+using FlowRect = RectF;
+
+inline float RightOf(const FlowRect& r) { return r.x + r.width; }
+inline float BottomOf(const FlowRect& r) { return r.y + r.height; }
+
+// Strict less-than orders for the stable list sorts of the passes.
+bool LessByLeft(const nsPDFData::CTextBase* a, const nsPDFData::CTextBase* b);
+bool LessByTop(const nsPDFData::CTextBase* a, const nsPDFData::CTextBase* b);
+// Blocks by the item number of their first word (first paragraph, first line).
+bool LessByContentOrder(const nsPDFData::CTextBase* a, const nsPDFData::CTextBase* b);
+bool LessFloat(float a, float b);
+bool LessGroupByTop(const DrawGroup* a, const DrawGroup* b);
+
+FlowRect UnionRect(const FlowRect& a, const FlowRect& b);
+// Overlap in each direction, or minus the gap where the rectangles are apart.
+FlowRect IntersectRect(const FlowRect& a, const FlowRect& b);
+FlowRect IntersectRectGrown(const FlowRect& a, const FlowRect& b, float tolerance);
+
+// The rectangle that a collected union starts from, and its emptiness test.
+FlowRect EmptyCollectedRect();
+bool IsEmptyCollected(const FlowRect& r);
+
+// Recomputes (and stores) the bounding rectangle of a container from its children or words;
+// a line's words are put in left-to-right order on the way.
+FlowRect RecomputeBounds(nsPDFData::CTextLine* c);
+
+inline bool IsTable(const nsPDFData::CTextBase* b) { return b && b->kind == 3; }
+
+// The first child of a container, or null.
+inline nsPDFData::CTextBase* FirstChild(const nsPDFData::CTextLine* c) {
+  return c->children.empty() ? nullptr : c->children.front();
+}
+// The first word of a container's word list, or null.
+inline nsPDFData::CTextWord* FirstWord(const nsPDFData::CTextLine* c) {
+  return c->words.empty() ? nullptr : dynamic_cast<nsPDFData::CTextWord*>(c->words.front());
+}
+inline nsPDFData::CTextWord* LastWord(const nsPDFData::CTextLine* c) {
+  return c->words.empty() ? nullptr : dynamic_cast<nsPDFData::CTextWord*>(c->words.back());
+}
+
+// A block's first paragraph and that paragraph's first child (its first line), or null.
+nsPDFData::CTextLine* FirstParagraph(const nsPDFData::CTextBase* block);
+nsPDFData::CTextLine* FirstLineOf(const nsPDFData::CTextBase* block);

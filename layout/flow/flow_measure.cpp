@@ -1,0 +1,82 @@
+#include "layout/flow/flow_measure.h"
+
+#include <algorithm>
+#include <climits>
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextWord;
+
+MeasuredSize MeasureInFormat(const WString& text, const CTextWord* word,
+                             TextMeasureCallback callback) {
+  MeasuredSize out;
+  if (!callback) {
+    // Without a measuring function every text measures like an unknown font: its size.
+    out.width = word->format.size;
+    out.height = word->format.size;
+    return out;
+  }
+  callback(text, word->format.fontName, word->format.size, word->format.bold != 0,
+           word->format.italic != 0, out.width, out.height);
+  return out;
+}
+
+MeasuredSize MeasureWord(CTextWord* word, TextMeasureCallback callback) {
+  if (word->measuredWidth > 0) return {word->measuredWidth, word->measuredHeight};
+  MeasuredSize m = MeasureInFormat(word->text, word, callback);
+  word->measuredWidth = m.width;
+  word->measuredHeight = m.height;
+  return m;
+}
+
+MeasuredSize MeasureSpace(CTextWord* word, TextMeasureCallback callback) {
+  if (word->spaceWidth > 0) return {word->spaceWidth, word->spaceHeight};
+  MeasuredSize m = MeasureInFormat(u" ", word, callback);
+  word->spaceWidth = m.width;
+  word->spaceHeight = m.height;
+  return m;
+}
+
+float MeasureLineHeight(CTextBase* line, TextMeasureCallback callback) {
+  if (IsTable(line)) return line->rect.height;
+  float tallest = -1;
+  auto* l = dynamic_cast<CTextLine*>(line);
+  if (!l) return tallest;
+  for (CTextBase* b : l->words) {
+    if (auto* w = dynamic_cast<CTextWord*>(b)) tallest = std::max(tallest, MeasureWord(w, callback).height);
+  }
+  return tallest;
+}
+
+ItemRange EmptyItemRange() { return {INT_MAX, -1}; }
+
+void FoldItemRange(ItemRange& into, const ItemRange& part) {
+  into.lowest = std::min(into.lowest, part.lowest);
+  into.highest = std::max(into.highest, part.highest);
+}
+
+ItemRange LineItemRange(const CTextBase* line) {
+  ItemRange r = EmptyItemRange();
+  auto* l = dynamic_cast<const CTextLine*>(line);
+  if (!l) return r;
+  for (const CTextBase* b : l->words) {
+    if (auto* w = dynamic_cast<const CTextWord*>(b)) FoldItemRange(r, {w->itemNo, w->itemNo});
+  }
+  return r;
+}
+
+ItemRange ParagraphItemRange(const CTextBase* paragraph) {
+  ItemRange r = EmptyItemRange();
+  auto* p = dynamic_cast<const CTextLine*>(paragraph);
+  if (!p) return r;
+  for (const CTextBase* line : p->children) FoldItemRange(r, LineItemRange(line));
+  return r;
+}
+
+ItemRange BlockItemRange(const CTextBase* block) {
+  ItemRange r = EmptyItemRange();
+  auto* b = dynamic_cast<const CTextLine*>(block);
+  if (!b) return r;
+  for (const CTextBase* paragraph : b->children) FoldItemRange(r, ParagraphItemRange(paragraph));
+  return r;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Quantities as word processors store them, and the space-count rule of the line passes.
+#include <cmath>
+
+namespace flow {
+
+// Down (toward zero) to a multiple of 1/20 pt.
+inline float TruncTo20th(float value) { return std::trunc(value * 20.0f) / 20.0f; }
+
+// Down (toward zero) to a multiple of 1/240: multiple line spacing factors.
+inline float TruncTo240th(float value) { return std::trunc(value * 240.0f) / 240.0f; }
+
+// How many blanks a gap of `t` space widths stands for: whole spaces, one more when the
+// hundredths exceed 70, and at least one once the gap passes 0.35 of a space.
+inline int SpaceCountFor(float t) {
+  if (!std::isfinite(t)) return t > 0 ? 4 : -1;
+  // Far beyond a tab (4 spaces); keeps the integer conversion defined.
+  if (t > 1.0e6f) return 4;
+  if (t < -1.0e6f) return -1;
+  int n = static_cast<int>(t);
+  if (static_cast<int>(t * 100.0f) % 100 > 70) n += 1;
+  if (n == 0 && t > 0.35f) n = 1;
+  return n;
+}
+
+// a / b, or 0 when b is zero or the quotient is not finite: a ratio that a writer would print
+// must never become NaN or infinity.
+inline float SafeRatio(float a, float b) {
+  if (b == 0.0f) return 0.0f;
+  float r = a / b;
+  return std::isfinite(r) ? r : 0.0f;
+}
+
+}  // namespace flow

@@ -1,0 +1,90 @@
+#include "layout/flow/font_sizes.h"
+
+#include <algorithm>
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextWord;
+
+void AddLineToHistogram(SizeHistogram& histogram, const CTextBase* line) {
+  auto* l = dynamic_cast<const CTextLine*>(line);
+  if (!l) return;
+  for (const CTextBase* b : l->words) {
+    auto* w = dynamic_cast<const CTextWord*>(b);
+    // Sizes far outside any font's range are clamped before the integer cut.
+    if (w) histogram[static_cast<int>(std::clamp(w->format.size, -1.0e6f, 1.0e6f))] += 1;
+  }
+}
+
+int MostFrequentSize(const SizeHistogram& histogram) {
+  int best = 0;
+  int bestCount = 0;
+  for (const auto& [size, count] : histogram) {
+    if (count > bestCount) {
+      best = size;
+      bestCount = count;
+    }
+  }
+  return best;
+}
+
+int DominantFontSize(const CTextBase* line) {
+  SizeHistogram histogram;
+  AddLineToHistogram(histogram, line);
+  return MostFrequentSize(histogram);
+}
+
+namespace {
+
+void SetLineSize(CTextBase* child, int size) {
+  auto* line = dynamic_cast<CTextLine*>(child);
+  if (!line) return;
+  for (CTextBase* b : line->words) {
+    if (auto* w = dynamic_cast<CTextWord*>(b)) w->format.size = static_cast<float>(size);
+  }
+}
+
+void EvenParagraph(CTextLine* paragraph) {
+  auto& lines = paragraph->children;
+  lines.sort(LessByTop);
+  ChildIterator start = lines.begin();
+  int highest = 0;
+  int lowest = 512;
+  for (auto it = lines.begin(); it != lines.end(); ++it) {
+    int d = DominantFontSize(*it);
+    int newHighest = std::max(highest, d);
+    int newLowest = std::min(lowest, d);
+    if (static_cast<float>(newHighest - newLowest) > 2.1f) {
+      SetLinesFontSize(paragraph, start, it, highest);
+      start = it;
+      highest = lowest = d;
+    } else {
+      highest = newHighest;
+      lowest = newLowest;
+    }
+  }
+  SetLinesFontSize(paragraph, start, lines.end(), highest);
+}
+
+}  // namespace
+
+void SetLinesFontSize(CTextLine* paragraph, ChildIterator first, ChildIterator last, int size) {
+  if (first != last) {
+    for (auto it = first; it != last; ++it) SetLineSize(*it, size);
+  } else if (first != paragraph->children.end()) {
+    SetLineSize(*first, size);
+  }
+}
+
+void EvenPageFontSizes(nsPDFData::CTextPage* page) {
+  page->blocks.sort(LessByTop);
+  for (CTextBase* b : page->blocks) {
+    auto* block = dynamic_cast<CTextLine*>(b);
+    if (!block) continue;
+    block->children.sort(LessByLeft);
+    for (CTextBase* p : block->children) {
+      auto* paragraph = dynamic_cast<CTextLine*>(p);
+      if (paragraph && !IsTable(paragraph)) EvenParagraph(paragraph);
+    }
+  }
+}

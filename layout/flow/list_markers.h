@@ -1,0 +1,13 @@
+#pragma once
+// Character tests shared by the flow passes: which code units count as CJK, and whether the
+// first characters of a line read like an enumeration ("1.", "(iii)", "b.", "2、").
+#include <cstddef>
+
+#include "foundation/wstring.h"
+
+// At or above U+2E80, Hangul syllables (U+AC00..U+D7AF) excluded.
+bool IsCjkChar(WChar c);
+
+// `chars` holds the first characters of a line (at most 8 are ever collected); positions at or
+// past `count` read as NUL.
+bool LooksLikeListNumber(const WChar* chars, std::size_t count);

@@ -1,0 +1,142 @@
+#include "layout/flow/merge_lines.h"
+
+#include <algorithm>
+#include <vector>
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextWord;
+
+namespace {
+
+CTextWord* W(CTextBase* b) { return static_cast<CTextWord*>(b); }
+
+bool Contains(const WString& haystack, const WString& needle) {
+  return haystack.find(needle) != WString::npos;
+}
+
+// Drops the last character of a word that repeats at a seam; the word's cached measurements no
+// longer describe its text.
+void TrimLastChar(CTextWord* w) {
+  if (w->text.size() <= 1) return;
+  w->text.pop_back();
+  if (w->charRects.size() > w->text.size()) w->charRects.resize(w->text.size());
+  w->measuredWidth = 0;
+  w->measuredHeight = 0;
+}
+
+void FinishMerge(CTextLine* p, CTextLine* q, const std::vector<CTextBase*>& rest,
+                 const std::vector<CTextBase*>& overlap) {
+  p->words.clear();
+  q->words.clear();
+  p->words.insert(p->words.end(), rest.begin(), rest.end());
+  p->words.insert(p->words.end(), overlap.begin(), overlap.end());
+  p->words.sort(LessByLeft);
+  RecomputeBounds(p);
+}
+
+}  // namespace
+
+bool MergeLineWords(CTextLine* p, CTextLine* q, int marker) {
+  if (IsTable(p) || IsTable(q)) return false;
+  FlowRect zone = IntersectRect(q->rect, p->rect);
+  if (!(zone.width > 0)) return false;
+
+  std::vector<CTextBase*> overlap;
+  std::vector<CTextBase*> rest;
+  for (CTextLine* line : {p, q}) {
+    for (CTextBase* word : line->words) {
+      if (IntersectRect(word->rect, zone).width > 0) {
+        overlap.push_back(word);
+        zone = UnionRect(zone, word->rect);
+      } else {
+        rest.push_back(word);
+      }
+    }
+  }
+  if (overlap.size() <= 1) {
+    FinishMerge(p, q, rest, overlap);
+    return true;
+  }
+
+  std::stable_sort(overlap.begin(), overlap.end(), LessByLeft);
+  std::vector<bool> dropped(overlap.size(), false);
+  std::size_t mi = 0;
+  for (std::size_t ui = 1; ui < overlap.size(); ++ui) {
+    CTextWord* m = W(overlap[mi]);
+    CTextWord* u = W(overlap[ui]);
+    float o = IntersectRect(u->rect, m->rect).width;
+    float w = std::min(u->rect.width, m->rect.width);
+    if (o > 0.1f * w) {
+      if (u->text == m->text || Contains(m->text, u->text)) {
+        dropped[ui] = true;
+        if (marker < 0) u->itemNo = marker;
+        continue;  // m stays the current word
+      }
+      if (Contains(u->text, m->text)) {
+        dropped[mi] = true;
+        if (marker < 0) m->itemNo = marker;
+        mi = ui;
+        continue;
+      }
+      return false;  // two overlapping words with unrelated texts
+    }
+    if (o > 1 && !m->text.empty() && !u->text.empty()) {
+      if (u->rect.x > m->rect.x && m->text.back() == u->text.front()) {
+        TrimLastChar(m);
+        m->rect.width = u->rect.x - m->rect.x;
+      } else if (u->rect.x <= m->rect.x && m->text.front() == u->text.back()) {
+        TrimLastChar(u);
+        u->rect.width = m->rect.x - u->rect.x;
+      }
+    }
+    mi = ui;
+  }
+
+  std::vector<CTextBase*> kept;
+  for (std::size_t i = 0; i < overlap.size(); ++i) {
+    if (!dropped[i]) {
+      kept.push_back(overlap[i]);
+    } else if (marker >= 0) {
+      delete overlap[i];
+    }
+  }
+  FinishMerge(p, q, rest, kept);
+  return true;
+}
+
+bool MergeBlockLines(CTextLine* x, CTextLine* y, int marker) {
+  CTextLine* xl = FirstLineOf(x);
+  CTextLine* yl = FirstLineOf(y);
+  if (!xl || !yl) return false;
+  if (!MergeLineWords(xl, yl, marker)) return false;
+  x->rect = xl->rect;
+  FirstParagraph(x)->rect = xl->rect;
+  y->rect = yl->rect;
+  FirstParagraph(y)->rect = yl->rect;
+  return true;
+}
+
+WString LineText(const CTextLine* line) {
+  WString text;
+  for (const CTextBase* b : line->words) {
+    if (auto* w = dynamic_cast<const CTextWord*>(b)) text += w->text;
+  }
+  return text;
+}
+
+ContainResult FirstLinesContain(const CTextBase* x, const CTextBase* y) {
+  ContainResult result;
+  CTextLine* xl = FirstLineOf(x);
+  CTextLine* yl = FirstLineOf(y);
+  if (!xl || !yl || IsTable(xl) || IsTable(yl)) return result;
+  WString xt = LineText(xl);
+  WString yt = LineText(yl);
+  if (Contains(xt, yt)) {
+    result.found = true;
+  } else if (Contains(yt, xt)) {
+    result.found = true;
+    result.yContainsX = true;
+  }
+  return result;
+}

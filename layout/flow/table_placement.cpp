@@ -1,0 +1,70 @@
+#include "layout/flow/table_placement.h"
+
+#include "layout/flow/font_sizes.h"
+
+using nsPDFData::CLogicTable;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextPage;
+
+namespace {
+
+// Takes the table out of its area and frees the area, which the page does not own.
+CLogicTable* TakeTable(CPageArea* area) {
+  CLogicTable* table = area->table;
+  area->table = nullptr;
+  DeletePageArea(area);
+  return table;
+}
+
+}  // namespace
+
+void AddFloatItem(CTextPage* page, nsPDFData::CTextBase* object, const FlowRect& rect) {
+  auto* item = new CFloatItem;
+  item->object = object;
+  item->rect = rect;
+  item->rotation = 0;
+  page->floatItems.push_back(item);
+}
+
+void PlaceTablesInFlow(CTextPage* page, bool evenSizes) {
+  std::vector<CPageArea*> areas;
+  areas.swap(page->tableAreas);
+  for (CPageArea* area : areas) {
+    CLogicTable* table = TakeTable(area);
+    if (!table) continue;
+    if (evenSizes) EvenTableFontSizes(table);
+    table->firstItemNo = 65535;
+    auto* paragraph = new CTextLine(4);
+    paragraph->children.push_back(table);
+    paragraph->rect = table->rect;
+    auto* block = new CTextLine(5);
+    block->children.push_back(paragraph);
+    block->rect = table->rect;
+    page->blocks.push_back(block);
+  }
+}
+
+void PlaceTablesAsFloating(CTextPage* page) {
+  std::vector<CPageArea*> areas;
+  areas.swap(page->tableAreas);
+  for (CPageArea* area : areas) {
+    CLogicTable* table = TakeTable(area);
+    if (!table) continue;
+    table->firstItemNo = 65535;
+    AddFloatItem(page, table, FlowRect{});
+  }
+}
+
+void EvenTableFontSizes(CLogicTable* table) {
+  SizeHistogram histogram;
+  for (CLogicCell* cell : table->cells) {
+    auto* content = cell ? dynamic_cast<CTextLine*>(cell->content) : nullptr;
+    if (!content) continue;
+    for (nsPDFData::CTextBase* line : content->children) AddLineToHistogram(histogram, line);
+  }
+  int size = MostFrequentSize(histogram);
+  for (CLogicCell* cell : table->cells) {
+    auto* content = cell ? dynamic_cast<CTextLine*>(cell->content) : nullptr;
+    if (content) SetLinesFontSize(content, content->children.begin(), content->children.end(), size);
+  }
+}

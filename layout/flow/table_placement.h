@@ -1,0 +1,15 @@
+#pragma once
+// Moving the page's detected tables out of its table areas: into the block flow, or into the
+// floating items that slides place at absolute positions.
+#include "layout/flow/flow_geometry.h"
+
+// Each table becomes a block holding one paragraph holding the table, appended to the blocks;
+// with evenSizes its words first share one size. The emptied areas are freed.
+void PlaceTablesInFlow(nsPDFData::CTextPage* page, bool evenSizes);
+// Each table becomes a floating item with a zero rectangle (writers place it by its own).
+void PlaceTablesAsFloating(nsPDFData::CTextPage* page);
+// Gives every word of the table's cells the table's most frequent whole-number size.
+void EvenTableFontSizes(nsPDFData::CLogicTable* table);
+
+// Appends a floating item {object, rect, rotation 0} that owns `object`.
+void AddFloatItem(nsPDFData::CTextPage* page, nsPDFData::CTextBase* object, const FlowRect& rect);
