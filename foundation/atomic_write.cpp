@@ -1,0 +1,70 @@
+#include "foundation/atomic_write.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Opens a fresh temporary file in the folder of `path`. O_EXCL so a stale or foreign file of
+// the same name is never reused; the name carries the pid, a counter and a random part so
+// threads and processes don't collide.
+int CreateTemporary(const std::string& path, mode_t mode, std::string& tmpPath) {
+  static std::atomic<unsigned> counter{0};
+  std::random_device rd;
+  for (int attempt = 0; attempt < 32; ++attempt) {
+    tmpPath = path + ".tmp." + std::to_string(::getpid()) + "." +
+              std::to_string(counter.fetch_add(1)) + "." + std::to_string(rd() % 1000000);
+    const int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  tmpPath.clear();
+  return -1;
+}
+
+void SyncFolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // best effort: makes the rename itself durable
+  ::close(fd);
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t mode,
+                         bool exactMode) {
+  if (path.empty()) return false;
+  std::string tmpPath;
+  const int fd = CreateTemporary(path, mode, tmpPath);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes);
+  if (ok && exactMode) ok = ::fchmod(fd, mode) == 0;
+  if (ok) ok = ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok) ok = ::rename(tmpPath.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(tmpPath.c_str());
+    return false;
+  }
+  SyncFolderOf(path);
+  return true;
+}
