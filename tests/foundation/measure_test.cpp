@@ -1,0 +1,213 @@
+#include "foundation/measure.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+#include "foundation/font_service.h"
+#include "foundation/text.h"
+
+namespace {
+
+struct Measured {
+  float width = 0;
+  float height = 0;
+};
+
+Measured Measure(const WString& text, const WString& font, float size, bool bold = false,
+                 bool italic = false) {
+  Measured m;
+  EXPECT_TRUE(MeasureText(text, font, size, bold, italic, m.width, m.height));
+  return m;
+}
+
+// Restores the PowerPoint switch whatever the test does with it.
+class MeasureTest : public ::testing::Test {
+ protected:
+  void TearDown() override { PowerPointLineHeight = false; }
+};
+
+// Arial and Times New Roman stand on Liberation Sans and Serif, which share their metrics:
+// "Hello" is 4667/2048 em in Arial, the line spacing 2355/2048 em.
+struct MetricCase {
+  const char16_t* font;
+  const char16_t* text;
+  bool bold;
+  float width;
+  float height;
+};
+
+TEST_F(MeasureTest, WidthsAndLineSpacingOfMetricCompatibleFaces) {
+  const MetricCase cases[] = {
+      {u"Arial", u"Hello", false, 22.788f, 11.499f},
+      {u"Arial", u"Hello", true, 24.448f, 11.499f},
+      {u"Arial", u"   ", false, 8.335f, 11.499f},  // trailing blanks count
+      {u"Times New Roman", u"Hello", false, 22.217f, 11.499f},
+      {u"ARIAL", u"Hello", false, 22.788f, 11.499f},  // family names ignore case
+  };
+  for (const MetricCase& c : cases) {
+    SCOPED_TRACE(WideToUtf8(std::u16string(c.font) + u" / " + c.text));
+    const Measured m = Measure(c.text, c.font, 10, c.bold);
+    EXPECT_NEAR(m.width, c.width, 0.0006f);
+    EXPECT_NEAR(m.height, c.height, 0.0006f);
+  }
+}
+
+TEST_F(MeasureTest, UnmeasurableGivesTheSize) {
+  struct Case {
+    const char16_t* font;
+    const char16_t* text;
+    float width;
+    float height;
+  };
+  const Case cases[] = {
+      {u"NoSuchFontXyz", u"x", 10, 10},
+      {u"Helvetica", u"Hello", 10, 10},        // no silent substitution
+      {u"Arial", u"", 10, 11.499f},            // empty text: width is the size
+      {u"NoSuchFontXyz", u"x", 10, 10},        // cached answer is the same
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(std::u16string(c.font) + u" / " + c.text));
+    const Measured m = Measure(c.text, c.font, 10);
+    EXPECT_NEAR(m.width, c.width, 0.0006f);
+    EXPECT_NEAR(m.height, c.height, 0.0006f);
+  }
+}
+
+TEST_F(MeasureTest, FixedLineHeightFactorsMatchWholeNamesOnly) {
+  struct Case {
+    const char16_t* font;
+    float height;  // at size 10; 0 when the face's own spacing applies
+  };
+  const Case cases[] = {
+      {u"Arial Unicode MS", 17.4f}, {u"宋体", 13.0f},           {u"新宋体", 13.0f},
+      {u"PMingLiU", 13.0f},         {u"Batang", 13.0f},         {u"MS Gothic", 13.0f},
+      {u"华文仿宋", 14.6f},         {u"华文中宋", 14.6f},       {u"华文细黑", 14.0f},
+      {u"微软雅黑", 17.2f},         {u"微软雅黑 Light", 16.6f}, {u"Microsoft JhengHei", 17.3f},
+      {u"Malgun Gothic", 17.3f},    {u"arial unicode ms", 0},   {u"宋体 ", 0},
+      {u"SimSun", 0},  // the English name of 宋体 is not in the rules
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.font));
+    const Measured m = Measure(u"中文", c.font, 10);
+    if (c.height > 0) {
+      EXPECT_FLOAT_EQ(m.height, c.height);
+    } else {
+      // The face's own spacing, or the size when no face answers to the name.
+      FontMetrics own;
+      const bool found = FontService::Instance().Measure(u"中文", c.font, 10, false, false, own);
+      EXPECT_FLOAT_EQ(m.height, found ? own.lineSpacing : 10.0f);
+    }
+  }
+}
+
+TEST_F(MeasureTest, PowerPointSwitchGivesFlatLineHeight) {
+  PowerPointLineHeight = true;
+  EXPECT_FLOAT_EQ(Measure(u"x", u"Arial Unicode MS", 10).height, 12.0f);
+  EXPECT_FLOAT_EQ(Measure(u"x", u"Arial", 10).height, 12.0f);
+  EXPECT_FLOAT_EQ(Measure(u"x", u"NoSuchFontXyz", 20).height, 24.0f);
+
+  float width = 0;
+  float height = 0;
+  MeasureTextIgnoringPowerPoint(u"x", u"Arial Unicode MS", 10, false, false, width, height);
+  EXPECT_FLOAT_EQ(height, 17.4f);
+
+  PowerPointLineHeight = false;
+  EXPECT_FLOAT_EQ(Measure(u"x", u"Arial Unicode MS", 10).height, 17.4f);
+}
+
+TEST_F(MeasureTest, BoldRules) {
+  const WString text = u"中文字";
+  // Regular face, widened.
+  EXPECT_FLOAT_EQ(Measure(text, u"宋体", 10, true).width, Measure(text, u"宋体", 10).width * 1.004f);
+  EXPECT_FLOAT_EQ(Measure(text, u"MS Gothic", 10, true).width,
+                  Measure(text, u"MS Gothic", 10).width * 1.004f);
+  EXPECT_FLOAT_EQ(Measure(text, u"华文细黑", 10, true).width,
+                  Measure(text, u"华文细黑", 10).width * 1.001f);
+  // Regular face, no factor.
+  EXPECT_FLOAT_EQ(Measure(text, u"Arial Unicode MS", 10, true).width,
+                  Measure(text, u"Arial Unicode MS", 10).width);
+  // The bold face itself.
+  EXPECT_GT(Measure(u"Hello", u"Arial", 10, true).width, Measure(u"Hello", u"Arial", 10).width);
+  EXPECT_GT(Measure(u"Hello", u"SimHei", 10, true).width, Measure(u"Hello", u"SimHei", 10).width);
+}
+
+TEST_F(MeasureTest, StylesWithoutAFaceAreMeasuredWithTheNearestFace) {
+  // The CJK stand-ins have no italic face; italic text keeps its real width.
+  EXPECT_FALSE(FontService::Instance().HasStyle(u"宋体", false, true));
+  EXPECT_FLOAT_EQ(Measure(u"中文", u"宋体", 10, false, true).width, Measure(u"中文", u"宋体", 10).width);
+  EXPECT_TRUE(FontService::Instance().HasStyle(u"Arial", true, true));
+}
+
+TEST_F(MeasureTest, TextEndsAtFirstNulAndMissingGlyphsUseTheFontItself) {
+  EXPECT_FLOAT_EQ(Measure(WString(u"Hel\0lo", 6), u"Arial", 10).width,
+                  Measure(u"Hel", u"Arial", 10).width);
+  // No fallback font: a CJK character in Arial measures as Arial's missing glyph.
+  EXPECT_FLOAT_EQ(Measure(u"中", u"Arial", 10).width, Measure(u"\uE123", u"Arial", 10).width);
+  // A lone surrogate is measured, not a crash.
+  EXPECT_GT(Measure(WString(1, u'\xD800'), u"Arial", 10).width, 0);
+}
+
+TEST_F(MeasureTest, SurrogatePairIsOneCharacter) {
+  const WString pair = u"\U00020000";  // CJK Extension B
+  const Measured one = Measure(pair, u"宋体", 10);
+  const Measured two = Measure(pair + pair, u"宋体", 10);
+  EXPECT_FLOAT_EQ(two.width, 2 * one.width);
+  EXPECT_LT(one.width, 2 * Measure(WString(1, u'\xD840'), u"宋体", 10).width);
+}
+
+TEST_F(MeasureTest, SameResultsFromManyThreads) {
+  const std::vector<WString> fonts = {u"Arial", u"Times New Roman", u"宋体", u"Calibri",
+                                      u"Cambria", u"Courier New", u"NoSuchFontXyz"};
+  const WString text = u"Mixed 文字 text";
+  std::vector<Measured> expected;
+  for (const WString& f : fonts) expected.push_back(Measure(text, f, 11, true, true));
+
+  std::vector<std::thread> threads;
+  std::vector<int> mismatches(4, 0);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 200; ++round) {
+        for (std::size_t i = 0; i < fonts.size(); ++i) {
+          float w = 0;
+          float h = 0;
+          MeasureText(text, fonts[i], 11, true, true, w, h);
+          if (w != expected[i].width || h != expected[i].height) ++mismatches[t];
+        }
+      }
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  EXPECT_EQ(mismatches, std::vector<int>(4, 0));
+}
+
+TEST(FontServiceTest, InstalledFamiliesHoldAliasesAndRealFamilies) {
+  const std::vector<WString> families = FontService::Instance().InstalledFamilies();
+  auto has = [&](const WString& name) {
+    return std::find(families.begin(), families.end(), name) != families.end();
+  };
+  for (const WString& name : {WString(u"Arial"), WString(u"Times New Roman"), WString(u"Symbol"),
+                              WString(u"Wingdings"), WString(u"宋体"), WString(u"Liberation Sans"),
+                              WString(u"Malgun Gothic")}) {
+    EXPECT_TRUE(has(name)) << WideToUtf8(name);
+  }
+  EXPECT_FALSE(has(u"NoSuchFontXyz"));
+  EXPECT_FALSE(has(u"Segoe UI"));
+  EXPECT_TRUE(std::is_sorted(families.begin(), families.end()));
+  EXPECT_EQ(std::adjacent_find(families.begin(), families.end()), families.end());
+}
+
+TEST(FontServiceTest, ResolutionChecksTheFamily) {
+  FontService& fonts = FontService::Instance();
+  EXPECT_TRUE(fonts.IsInstalled(u"Arial"));
+  EXPECT_TRUE(fonts.IsInstalled(u"Liberation Sans"));
+  EXPECT_TRUE(fonts.IsInstalled(u"Symbol"));
+  EXPECT_FALSE(fonts.IsInstalled(u"NoSuchFontXyz"));
+  EXPECT_FALSE(fonts.IsInstalled(u""));
+  EXPECT_EQ(FontService::AliasTarget(u"Calibri"), "Carlito");
+  EXPECT_EQ(FontService::AliasTarget(u"Verdana"), "");
+}
+
+}  // namespace
