@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "layout/flow/flow_geometry.h"
+#include "layout/flow/flow_measure.h"
+#include "layout/flow/font_sizes.h"
+#include "layout/kit/layout_kit.h"
+
+using namespace kit;
+using nsPDFData::CTextLine;
+
+TEST(FlowGeometry, IntersectionGivesOverlapOrMinusGap) {
+  struct Case {
+    RectF a, b;
+    float width;
+  } cases[] = {
+      {Rect(0, 0, 10, 10), Rect(10, 0, 10, 10), 0},   // touching
+      {Rect(0, 0, 10, 10), Rect(15, 0, 10, 10), -5},  // 5 apart
+      {Rect(0, 0, 10, 10), Rect(6, 0, 10, 10), 4},    // overlapping
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(IntersectRect(c.a, c.b).width, c.width);
+    EXPECT_FLOAT_EQ(IntersectRect(c.b, c.a).width, c.width);
+  }
+  EXPECT_FLOAT_EQ(IntersectRectGrown(Rect(0, 0, 10, 10), Rect(13, 0, 10, 10), 4).width, 1);
+}
+
+TEST(FlowGeometry, UnionCoversBoth) {
+  RectF u = UnionRect(Rect(10, 20, 5, 5), Rect(0, 30, 5, 10));
+  EXPECT_FLOAT_EQ(u.x, 0);
+  EXPECT_FLOAT_EQ(u.y, 20);
+  EXPECT_FLOAT_EQ(u.width, 15);
+  EXPECT_FLOAT_EQ(u.height, 20);
+}
+
+TEST(FlowGeometry, LessByTopIsAStableSortKey) {
+  std::list<nsPDFData::CTextBase*> words = {MakeWord("b", 0, 20, 1), MakeWord("a", 0, 10, 2),
+                                             MakeWord("c", 0, 20, 3)};
+  words.sort(LessByTop);
+  std::vector<int> items;
+  for (auto* w : words) items.push_back(nsPDFData::AsWord(w)->itemNo);
+  EXPECT_EQ(items, (std::vector<int>{2, 1, 3}));
+  nsPDFData::DeleteListObjects(words);
+}
+
+TEST(FlowGeometry, RecomputeBoundsSkipsEmptyLinesAndSortsWords) {
+  CTextLine* empty = new CTextLine(nsPDFData::kTextLine);
+  CTextLine* line = MakeLine({MakeWord("right", 100, 50, 2), MakeWord("left", 40, 50, 1)});
+  std::unique_ptr<CTextLine> paragraph(MakeContainer(nsPDFData::kTextParagraph, {empty, line}));
+  paragraph->rect = Rect(0, 0, 0, 0);
+  RectF r = RecomputeBounds(paragraph.get());
+  EXPECT_FLOAT_EQ(r.x, 40);
+  EXPECT_FLOAT_EQ(r.y, 50);
+  EXPECT_EQ(DumpNode(paragraph.get()), "P\n L\n L left right\n");
+
+  CTextLine bare(nsPDFData::kTextParagraph);
+  bare.rect = Rect(1, 2, 3, 4);
+  EXPECT_TRUE(IsEmptyCollected(RecomputeBounds(&bare)));
+  EXPECT_FLOAT_EQ(bare.rect.x, 1);  // left unchanged
+}
+
+TEST(FlowMeasure, WordMeasuredOnceUnlessWidthWasZero) {
+  ResetFakeMeasureCalls();
+  std::unique_ptr<nsPDFData::CTextWord> w(MakeWord("abcd", 0, 0, 0, {10}));
+  MeasuredSize m = MeasureWord(w.get(), FakeMeasure);
+  EXPECT_FLOAT_EQ(m.width, 20);
+  EXPECT_FLOAT_EQ(m.height, 12);
+  w->text = u"changed text";
+  EXPECT_FLOAT_EQ(MeasureWord(w.get(), FakeMeasure).width, 20);
+  EXPECT_EQ(FakeMeasureCalls(), 1);
+
+  std::unique_ptr<nsPDFData::CTextWord> empty(MakeWord("", 0, 0, 0, {10}));
+  empty->format.size = 0;  // measures 0 wide: asked again next time
+  MeasureWord(empty.get(), FakeMeasure);
+  MeasureWord(empty.get(), FakeMeasure);
+  EXPECT_EQ(FakeMeasureCalls(), 3);
+  EXPECT_FLOAT_EQ(MeasureSpace(w.get(), FakeMeasure).width, 2.5f);
+}
+
+TEST(FlowMeasure, LineHeightAndItemRanges) {
+  std::unique_ptr<CTextLine> line(MakeLine({MakeWord("a", 0, 0, 7, {10}), MakeWord("b", 20, 0, 3, {20})}));
+  EXPECT_FLOAT_EQ(MeasureLineHeight(line.get(), FakeMeasure), 24);
+  ItemRange r = LineItemRange(line.get());
+  EXPECT_EQ(r.lowest, 3);
+  EXPECT_EQ(r.highest, 7);
+  CTextLine none(nsPDFData::kTextLine);
+  EXPECT_FLOAT_EQ(MeasureLineHeight(&none, FakeMeasure), -1);
+  ItemRange e = LineItemRange(&none);
+  EXPECT_EQ(e.lowest, INT_MAX);  // above any real item number, however many spans a page has
+  EXPECT_EQ(e.highest, -1);
+  std::unique_ptr<nsPDFData::CLogicTable> table(MakeTable(Rect(0, 0, 100, 33), 1, 1));
+  EXPECT_FLOAT_EQ(MeasureLineHeight(table.get(), FakeMeasure), 33);
+}
+
+TEST(FontSizes, DominantSizeTiesGoToTheSmaller) {
+  std::unique_ptr<CTextLine> tie(MakeLine({MakeWord("a", 0, 0, 0, {10.4f}), MakeWord("b", 0, 0, 0, {10.4f}),
+                                           MakeWord("c", 0, 0, 0, {12.9f}), MakeWord("d", 0, 0, 0, {12.9f})}));
+  EXPECT_EQ(DominantFontSize(tie.get()), 10);
+  std::unique_ptr<CTextLine> most(MakeLine({MakeWord("a", 0, 0, 0, {11}), MakeWord("b", 0, 0, 0, {9}),
+                                            MakeWord("c", 0, 0, 0, {9})}));
+  EXPECT_EQ(DominantFontSize(most.get()), 9);
+  CTextLine none(nsPDFData::kTextLine);
+  EXPECT_EQ(DominantFontSize(&none), 0);
+}
+
+namespace {
+
+// Sizes of each line's first word after EvenPageFontSizes on one paragraph of such lines.
+std::vector<float> EvenSizes(const std::vector<float>& sizes) {
+  PageBuilder b;
+  auto* paragraph = new CTextLine(nsPDFData::kTextParagraph);
+  float y = 100;
+  for (float size : sizes) {
+    if (size == 0) {
+      auto* empty = new CTextLine(nsPDFData::kTextLine);
+      empty->rect = Rect(72, y, 0, 0);
+      paragraph->children.push_back(empty);
+    } else {
+      paragraph->children.push_back(MakeLine({MakeWord("x", 72, y, 0, {size})}));
+    }
+    y += 30;
+  }
+  b.page()->blocks.push_back(MakeContainer(nsPDFData::kTextBlock, {paragraph}));
+  EvenPageFontSizes(b.page());
+  std::vector<float> out;
+  for (auto* child : paragraph->children) {
+    auto* line = nsPDFData::AsLine(child);
+    out.push_back(line->words.empty() ? 0 : nsPDFData::AsWord(line->words.front())->format.size);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(FontSizes, EvenPageFontSizesBreaksRunsWhenTheSpreadPasses2) {
+  EXPECT_EQ(EvenSizes({10, 11, 12, 20, 21}), (std::vector<float>{12, 12, 12, 21, 21}));
+  EXPECT_EQ(EvenSizes({10, 11, 14}), (std::vector<float>{11, 11, 14}));
+  EXPECT_EQ(EvenSizes({0, 12, 12}), (std::vector<float>{0, 12, 12}));
+}
