@@ -24,6 +24,7 @@ struct Rgb32Image {
   std::vector<std::uint32_t> pixels;  // width * height, no padding
 
   Rgb32Image() = default;
+  // Stays empty for a size that isn't positive or is beyond 2^28 pixels.
   Rgb32Image(int w, int h, std::uint32_t fill);
   bool IsEmpty() const { return width <= 0 || height <= 0; }
   std::uint32_t At(int x, int y) const;

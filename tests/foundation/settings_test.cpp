@@ -167,6 +167,10 @@ TEST_F(SettingsTest, FolderThatCannotBeMade) {
   ::setenv("XDG_CONFIG_HOME", (file() / "x").c_str(), 1);
   EXPECT_FALSE(Write(u"OutputDir", u"/nowhere"));
   EXPECT_EQ(ReadSettingString(u"OutputDir"), u"");
+  // A folder where nothing may be made, whoever runs the test.
+  ::setenv("XDG_CONFIG_HOME", "/proc/self", 1);
+  EXPECT_FALSE(Write(u"OutputDir", u"/nowhere"));
+  EXPECT_EQ(ReadSettingString(u"OutputDir"), u"");
   // The settings file itself replaced by a folder: reading gives nothing, writing fails.
   ::setenv("XDG_CONFIG_HOME", (dir_ / "other").c_str(), 1);
   fs::create_directories(dir_ / "other" / "Tolvane Software" / "Quellan.conf");

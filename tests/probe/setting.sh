@@ -37,6 +37,11 @@ if [ "$(id -u)" != 0 ]; then
   [ "$got" = "/a b" ] || fail "OutputDir lost after a failed write: '$got'"
 fi
 
+# A config folder where nothing can be made: the failure is reported.
+if XDG_CONFIG_HOME=/proc/self "$probe" setting set OutputDir /x 2>/dev/null; then
+  fail "set succeeded where no folder can be made"
+fi
+
 # Bad usage exits 2.
 set +e
 "$probe" setting get >/dev/null 2>&1
