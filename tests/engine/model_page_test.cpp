@@ -1,0 +1,223 @@
+// Pages, drawing groups, pictures and floating items of the page model: ownership and releases.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/model/page_model.h"
+#include "foundation/text.h"
+#include "model_tracked.h"
+#include "support/temp_dir.h"
+
+using namespace nsPDFData;
+
+namespace {
+
+void Touch(const std::filesystem::path& path) { std::ofstream(path) << "jpeg"; }
+
+DrawGroup* NewGroupOf(int items) {
+  auto* group = new DrawGroup;
+  for (int i = 0; i < items; ++i) group->items.push_back(new DrawItem);
+  return group;
+}
+
+}  // namespace
+
+TEST(ModelPage, NewRecordsHaveDocumentedDefaults) {
+  CTextPage page;
+  EXPECT_EQ(page.kind, kTextPage);
+  EXPECT_EQ(page.measureCallback, nullptr);
+  EXPECT_TRUE(page.picturePath.empty());
+  EXPECT_EQ(page.rulesSplit, 0);
+  DrawItem item;
+  EXPECT_EQ(item.alpha, 1.0);
+  EXPECT_EQ(item.isStroked, 1);
+  EXPECT_EQ(item.isCurve, 0);
+  DrawGroup group;
+  EXPECT_EQ(group.alpha, 1.0);
+  EXPECT_EQ(group.filled, 1);
+  EXPECT_EQ(group.visible, 1);
+  EXPECT_EQ(group.clipped, 0);
+  EXPECT_EQ(group.linkKind, kNoLink);
+  ImageItem image;
+  EXPECT_EQ(image.data, nullptr);
+  EXPECT_EQ(image.linkKind, kNoLink);
+  CFloatItem floating;
+  EXPECT_EQ(floating.object, nullptr);
+  EXPECT_EQ(floating.rotation, 0);
+}
+
+TEST(ModelPage, DeletingAPageDeletesWhatItOwnsOnly) {
+  int deaths = 0;
+  auto* page = new CTextPage;
+  page->blocks.push_back(new TrackedObject(&deaths, kTextBlock));
+  auto* block = new CTextLine(kTextBlock);
+  block->children.push_back(new TrackedObject(&deaths, kTextParagraph));
+  page->blocks.push_back(block);
+  page->drawGroups.push_back(NewGroupOf(3));
+  auto* image = new ImageItem;
+  AssignImageData(*image, reinterpret_cast<const std::uint8_t*>("\xff\xd8\xff\xd9"), 4);
+  image->linkText = u"https://example.org/";
+  page->images.push_back(image);
+  auto* floating = new CFloatItem;
+  floating->object = new TrackedObject(&deaths, kTextLine);
+  page->floatItems.push_back(floating);
+  auto* waiting = new CPageArea;
+  waiting->hRules.push_back(new DrawItem);
+  waiting->table = new CLogicTable;
+  page->tableAreas.push_back(waiting);
+  page->fontSubstitutions.push_back({u"SimSun", u"SimSun", u"", u"ABC"});
+
+  // Borrowed: the page must leave these alone.
+  CPageArea marked;
+  LinkItem link;
+  page->markedImageAreas.push_back(&marked);
+  page->incomingLinks.push_back(&link);
+  page->cachedHRules.push_back(page->drawGroups[0]->items[0]);
+  page->rulesSplit = 1;
+
+  delete static_cast<CTextBase*>(page);
+  EXPECT_EQ(deaths, 3);
+  EXPECT_EQ(marked.page, -1);
+  EXPECT_EQ(link.kind, 0);
+}
+
+TEST(ModelPage, PagePictureDiesWithThePage) {
+  TempDir dir;
+  struct Case {
+    const char* file;  // UTF-8; empty: no picture path
+    bool removed;
+  };
+  const Case cases[] = {{"cpc1.jpg", true}, {"Seite \xC3\xA9\xE4\xB8\xAD.jpg", true}, {"", false}};
+  const std::filesystem::path bystander = dir / "bystander.jpg";
+  Touch(bystander);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string name = c.file;
+    const std::filesystem::path picture = dir / (name.empty() ? "kept.jpg" : name);
+    Touch(picture);
+    {
+      CTextPage page;
+      if (!name.empty()) page.picturePath = Utf8ToWide(picture.string());
+    }
+    EXPECT_EQ(std::filesystem::exists(picture), !c.removed);
+  }
+  EXPECT_TRUE(std::filesystem::exists(bystander));
+
+  CTextPage gone;  // a picture that is already gone is no error
+  gone.picturePath = Utf8ToWide((dir / "missing.jpg").string());
+}
+
+TEST(ModelDrawing, CopyDrawItemSharesAbsorbedButNotUsedStretches) {
+  DrawItem merged;
+  DrawItem source;
+  source.points = DrawPoints{1, 2, 3, 4, 5, 6, 7, 8};
+  source.red = 128;
+  source.alpha = 255;
+  source.lineWidth = 2;
+  source.bounds = RectF{1, 2, 2, 2};
+  source.isCurve = 1;
+  source.whollyUsed = 1;
+  source.dash = kDashDashDot;
+  source.mark = 12;
+  source.ruleRect = RectF{1, 2, 4, 4};
+  source.absorbed.push_back(&merged);
+  source.isAbsorbed = 1;
+  source.isHorizontal = 1;
+  source.usedIntervals = {{0, 1}, {2, 3}};
+
+  DrawItem copy;
+  copy.usedIntervals.push_back({5, 6});
+  CopyDrawItem(copy, source);
+  EXPECT_EQ(copy.points.y3, 8);
+  EXPECT_EQ(copy.red, 128);
+  EXPECT_EQ(copy.bounds.width, 2);
+  EXPECT_EQ(copy.isCurve, 1);
+  EXPECT_EQ(copy.whollyUsed, 1);
+  EXPECT_EQ(copy.dash, kDashDashDot);
+  EXPECT_EQ(copy.mark, 12);
+  EXPECT_EQ(copy.ruleRect.height, 4);
+  EXPECT_EQ(copy.absorbed, source.absorbed);
+  EXPECT_EQ(copy.isAbsorbed, 1);
+  EXPECT_TRUE(copy.usedIntervals.empty());
+
+  ClearRectLists(copy);
+  EXPECT_TRUE(copy.absorbed.empty());
+  EXPECT_EQ(source.absorbed.size(), 1u);
+  FreeDrawItem(source);
+  EXPECT_TRUE(source.absorbed.empty() && source.usedIntervals.empty());
+  InitDrawItem(copy);
+  EXPECT_EQ(copy.alpha, 1.0);
+  EXPECT_EQ(copy.dash, 0);
+}
+
+TEST(ModelDrawing, GroupRoutinesDeleteItemsOnce) {
+  DrawGroup group;
+  group.items = {new DrawItem, new DrawItem};
+  group.filled = 0;
+  group.linkText = u"mail@example.org";
+  group.displayItemNo = 5;
+  InitDrawGroup(group);  // items deleted, defaults back
+  EXPECT_TRUE(group.items.empty());
+  EXPECT_EQ(group.filled, 1);
+  EXPECT_EQ(group.displayItemNo, 0);
+  EXPECT_TRUE(group.linkText.empty());
+
+  group.items.push_back(new DrawItem);
+  FreeDrawGroup(group);
+  FreeDrawGroup(group);  // a released group has nothing left to free
+  EXPECT_TRUE(group.items.empty());
+  DeleteDrawItem(nullptr);
+}
+
+TEST(ModelImage, BufferRoutines) {
+  ImageItem image;
+  const std::uint8_t bytes[] = {1, 2, 3};
+  AssignImageData(image, bytes, sizeof bytes);
+  ASSERT_EQ(image.dataSize, 3);
+  EXPECT_EQ(image.data[2], 3);
+  EXPECT_NE(image.data.get(), bytes);
+
+  AdoptImageData(image, std::make_unique<std::uint8_t[]>(10), 10);
+  EXPECT_EQ(image.dataSize, 10);
+  AdoptImageData(image, std::make_unique<std::uint8_t[]>(10), -1);  // a bad size leaves no buffer
+  EXPECT_EQ(image.data, nullptr);
+  EXPECT_EQ(image.dataSize, 0);
+  AssignImageData(image, nullptr, 0);
+  EXPECT_EQ(image.data, nullptr);
+
+  AssignImageData(image, bytes, sizeof bytes);
+  image.linkText = u"3";
+  image.fileNo = 4;
+  FreeImageItem(image);
+  EXPECT_EQ(image.data, nullptr);
+  EXPECT_EQ(image.dataSize, 0);
+  EXPECT_TRUE(image.linkText.empty());
+  InitImageItem(image);
+  EXPECT_EQ(image.fileNo, 0);
+  DeleteImageItem(nullptr);
+}
+
+TEST(ModelFloat, InitDeletesTheObjectAndZeroes) {
+  int deaths = 0;
+  CFloatItem item;
+  item.object = new TrackedObject(&deaths, kTextLine);
+  item.rect = RectF{1, 2, 3, 4};
+  item.rotation = 90;
+  item.overText = 1;
+  InitFloatItem(item);
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(item.object, nullptr);
+  EXPECT_EQ(item.rect.width, 0);
+  EXPECT_EQ(item.rotation, 0);
+  EXPECT_EQ(item.overText, 0);
+}
+
+TEST(ModelHelpers, FloatOrderAndRoot) {
+  EXPECT_TRUE(IsFloatGreater(1, 2));
+  EXPECT_FALSE(IsFloatGreater(2, 2));
+  EXPECT_FALSE(IsFloatGreater(3, 2));
+  EXPECT_FLOAT_EQ(SqrtF(2.25f), 1.5f);
+}
