@@ -1,0 +1,354 @@
+#include "foundation/zip.h"
+
+#include <gtest/gtest.h>
+#include <minizip/unzip.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/text.h"
+#include "support/temp_dir.h"
+#include "tests/foundation/child_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Entry {
+  std::string name;
+  int method = -1;
+  unsigned long flag = 0;
+  std::string data;
+};
+
+// The entries of an archive in the order of its central directory, each read back in full (which
+// checks its CRC); `ok` is false when the archive does not read back.
+struct Archive {
+  bool ok = false;
+  std::vector<Entry> entries;
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const Entry& e : entries) names.push_back(e.name);
+    return names;
+  }
+};
+
+Archive ReadArchive(const fs::path& path) {
+  Archive archive;
+  unzFile zip = unzOpen64(path.c_str());
+  if (!zip) return archive;
+  int err = unzGoToFirstFile(zip);
+  while (err == UNZ_OK) {
+    unz_file_info64 info;
+    char name[4096];
+    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+    Entry entry{name, static_cast<int>(info.compression_method), info.flag, {}};
+    if (unzOpenCurrentFile(zip) != UNZ_OK) break;
+    char buffer[8192];
+    int n;
+    while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) entry.data.append(buffer, n);
+    // Closing checks the CRC of what was read.
+    if (n < 0 || unzCloseCurrentFile(zip) != UNZ_OK) break;
+    archive.entries.push_back(entry);
+    err = unzGoToNextFile(zip);
+  }
+  archive.ok = err == UNZ_END_OF_LIST_OF_FILE;
+  unzClose(zip);
+  return archive;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+WString W(const fs::path& path) { return Utf8ToWide(path.string()); }
+
+// Nothing but `expected` may be left in the output folder: no temporary file of a failed run.
+std::vector<std::string> FolderNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The folder of the acceptance check: a/b/c.xml and mimetype.
+fs::path MakePackageFolder(const TempDir& dir) {
+  const fs::path work = dir / "work";
+  fs::create_directories(work / "a" / "b");
+  WriteBytes(work / "a" / "b" / "c.xml", "<c>" + std::string(500, 'x') + "</c>");
+  WriteBytes(work / "mimetype", "application/epub+zip");
+  return work;
+}
+
+constexpr int kStored = 0;
+constexpr int kDeflated = Z_DEFLATED;
+
+}  // namespace
+
+TEST(ZipFolderToFile, EmptyFolderGivesAValidEmptyArchive) {
+  TempDir dir;
+  fs::create_directory(dir / "work");
+  EXPECT_EQ(ZipFolderToFile(W(dir / "out.zip"), W(dir / "work")), ZipResult::kOk);
+  // Just the end record, with no entries and an empty central directory at offset 0. (The reader
+  // used elsewhere here refuses an archive that small.)
+  EXPECT_EQ(ReadBytes(dir / "out.zip"), std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+}
+
+TEST(ZipFolderToFile, FoldersComeAsEntriesFollowedByTheirContents) {
+  TempDir dir;
+  const fs::path work = MakePackageFolder(dir);
+  ASSERT_EQ(ZipFolderToFile(W(dir / "out.zip"), W(work)), ZipResult::kOk);
+  const Archive archive = ReadArchive(dir / "out.zip");
+  ASSERT_TRUE(archive.ok);
+  EXPECT_EQ(archive.Names(), (std::vector<std::string>{"a/", "a/b/", "a/b/c.xml", "mimetype"}));
+  const int methods[] = {kStored, kStored, kDeflated, kDeflated};
+  for (std::size_t i = 0; i < archive.entries.size(); ++i) {
+    EXPECT_EQ(archive.entries[i].method, methods[i]) << archive.entries[i].name;
+    EXPECT_TRUE(archive.entries[i].flag & (1u << 11)) << archive.entries[i].name;
+  }
+  EXPECT_EQ(archive.entries[2].data, ReadBytes(work / "a" / "b" / "c.xml"));
+  EXPECT_EQ(archive.entries[3].data, "application/epub+zip");
+}
+
+TEST(ZipFolderToFile, FirstEntryComesFirstStoredWithoutExtraField) {
+  TempDir dir;
+  const fs::path work = MakePackageFolder(dir);
+  ASSERT_EQ(ZipFolderToFile(W(dir / "book.epub"), W(work), u"mimetype"), ZipResult::kOk);
+  const Archive archive = ReadArchive(dir / "book.epub");
+  ASSERT_TRUE(archive.ok);
+  EXPECT_EQ(archive.Names(), (std::vector<std::string>{"mimetype", "a/", "a/b/", "a/b/c.xml"}));
+  EXPECT_EQ(archive.entries[0].method, kStored);
+  EXPECT_EQ(archive.entries[3].method, kDeflated);
+  // Readers of books find the type at a fixed place: right after a 30-byte header and the name.
+  const std::string bytes = ReadBytes(dir / "book.epub");
+  EXPECT_EQ(bytes.substr(30, 28), "mimetypeapplication/epub+zip");
+}
+
+TEST(ZipFolderToFile, FirstEntryThatIsNotAFileInTheFolderIsRefused) {
+  TempDir dir;
+  const fs::path work = MakePackageFolder(dir);
+  WriteBytes(dir / "out.zip", "old");
+  for (const WString& first : {WString(u"missing"), WString(u"a"), WString(u"a/b/c.xml"), WString(u"..")}) {
+    EXPECT_EQ(ZipFolderToFile(W(dir / "out.zip"), W(work), first), ZipResult::kBadArgument);
+  }
+  EXPECT_EQ(ReadBytes(dir / "out.zip"), "old");
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"out.zip", "work"}));
+}
+
+TEST(ZipFolderToFile, EachFoldersEntriesSortIgnoringCase) {
+  TempDir dir;
+  const fs::path work = dir / "work";
+  fs::create_directories(work / "docProps");
+  for (const char* name : {"b", "B2", "A", "a.txt", "_rels", "x", "X", "docProps/z", "docProps/Y"})
+    WriteBytes(work / name, name);
+  ASSERT_EQ(ZipFolderToFile(W(dir / "out.zip"), W(work)), ZipResult::kOk);
+  // Letters compare as capitals, so "_" sorts after them; names equal but for case go by bytes.
+  EXPECT_EQ(ReadArchive(dir / "out.zip").Names(),
+            (std::vector<std::string>{"A", "a.txt", "b", "B2", "docProps/", "docProps/Y",
+                                      "docProps/z", "X", "x", "_rels"}));
+}
+
+TEST(ZipFolderToFile, CompressedKindsAreStoredEverythingElseDeflated) {
+  TempDir dir;
+  const fs::path work = dir / "work";
+  fs::create_directory(work);
+  struct Case {
+    const char* name;
+    int method;
+  } cases[] = {
+      {"image.gz", kStored},    {"a.Z", kStored},         {"b.z", kStored},
+      {"c.ZIP", kStored},       {"d.zoo", kStored},       {"e.Arc", kStored},
+      {"f.lzh", kStored},       {"g.arj", kStored},       {"h.TGZ", kStored},
+      {"picture.jpeg", kDeflated}, {"mimetype", kDeflated}, {"gz", kDeflated},
+      {"i.gzip", kDeflated},    {"j.zipx", kDeflated},
+  };
+  for (const Case& c : cases) WriteBytes(work / c.name, std::string(300, 'q'));
+  ASSERT_EQ(ZipFolderToFile(W(dir / "out.zip"), W(work)), ZipResult::kOk);
+  const Archive archive = ReadArchive(dir / "out.zip");
+  ASSERT_TRUE(archive.ok);
+  ASSERT_EQ(archive.entries.size(), std::size(cases));
+  for (const Case& c : cases) {
+    const auto it = std::find_if(archive.entries.begin(), archive.entries.end(),
+                                 [&](const Entry& e) { return e.name == c.name; });
+    ASSERT_NE(it, archive.entries.end()) << c.name;
+    EXPECT_EQ(it->method, c.method) << c.name;
+    EXPECT_EQ(it->data, std::string(300, 'q')) << c.name;
+  }
+}
+
+TEST(ZipFolderToFile, LargeFilesRoundTrip) {
+  TempDir dir;
+  const fs::path work = dir / "work";
+  fs::create_directories(work / "media");
+  std::mt19937 random(7);
+  std::string noise(1500 * 1024, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  WriteBytes(work / "media" / "noise.bin", noise);
+  WriteBytes(work / "media" / "zeros.bin", std::string(3 * 1024 * 1024, '\0'));
+  ASSERT_EQ(ZipFolderToFile(W(dir / "out.zip"), W(work)), ZipResult::kOk);
+  const Archive archive = ReadArchive(dir / "out.zip");
+  ASSERT_TRUE(archive.ok);
+  ASSERT_EQ(archive.entries.size(), 3u);
+  EXPECT_EQ(archive.entries[1].data, noise);
+  EXPECT_EQ(archive.entries[2].data.size(), 3u * 1024 * 1024);
+  EXPECT_LT(fs::file_size(dir / "out.zip"), noise.size() + 64 * 1024);
+}
+
+TEST(ZipFolderToFile, NamesAreUtf8AndOthersAreRefused) {
+  TempDir dir;
+  const fs::path work = dir / "work";
+  fs::create_directory(work);
+  WriteBytes(work / "r\xC3\xA9sum\xC3\xA9.xml", "x");
+  ASSERT_EQ(ZipFolderToFile(W(dir / "out.zip"), W(work)), ZipResult::kOk);
+  EXPECT_EQ(ReadArchive(dir / "out.zip").Names(), (std::vector<std::string>{"r\xC3\xA9sum\xC3\xA9.xml"}));
+
+  WriteBytes(work / "bad\xFF.xml", "x");  // a name that is not UTF-8 cannot be flagged as such
+  const std::string before = ReadBytes(dir / "out.zip");
+  EXPECT_EQ(ZipFolderToFile(W(dir / "out.zip"), W(work)), ZipResult::kBadArgument);
+  EXPECT_EQ(ReadBytes(dir / "out.zip"), before);
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"out.zip", "work"}));
+}
+
+TEST(ZipFolderToFile, ExistingOutputIsReplaced) {
+  TempDir dir;
+  const fs::path work = MakePackageFolder(dir);
+  WriteBytes(dir / "out.zip", std::string(100000, 'g'));
+  ASSERT_EQ(ZipFolderToFile(W(dir / "out.zip"), W(work)), ZipResult::kOk);
+  EXPECT_EQ(ReadArchive(dir / "out.zip").entries.size(), 4u);
+  fs::remove_all(work / "a");
+  ASSERT_EQ(ZipFolderToFile(W(dir / "out.zip"), W(work)), ZipResult::kOk);
+  EXPECT_EQ(ReadArchive(dir / "out.zip").Names(), (std::vector<std::string>{"mimetype"}));
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"out.zip", "work"}));
+}
+
+TEST(ZipFolderToFile, OutputInsideTheFolderIsNotPackedIntoItself) {
+  TempDir dir;
+  const fs::path work = MakePackageFolder(dir);
+  WriteBytes(work / "out.zip", "previous");
+  ASSERT_EQ(ZipFolderToFile(W(work / "out.zip"), W(work)), ZipResult::kOk);
+  EXPECT_EQ(ReadArchive(work / "out.zip").Names(),
+            (std::vector<std::string>{"a/", "a/b/", "a/b/c.xml", "mimetype"}));
+}
+
+TEST(ZipFolderToFile, LinksAndSpecialFilesAreLeftOut) {
+  TempDir dir;
+  const fs::path work = dir / "work";
+  fs::create_directory(work);
+  fs::create_directory(dir / "secret");
+  WriteBytes(dir / "secret" / "key", "private");
+  WriteBytes(work / "real.xml", "x");
+  fs::create_symlink(dir / "secret" / "key", work / "file-link");
+  fs::create_directory_symlink(dir / "secret", work / "folder-link");
+  ASSERT_EQ(mkfifo((work / "pipe").c_str(), 0600), 0);  // reading it would block forever
+  ASSERT_EQ(ZipFolderToFile(W(dir / "out.zip"), W(work)), ZipResult::kOk);
+  EXPECT_EQ(ReadArchive(dir / "out.zip").Names(), (std::vector<std::string>{"real.xml"}));
+}
+
+TEST(ZipFolderToFile, MissingParentFolderGivesPathNotFound) {
+  TempDir dir;
+  const fs::path work = MakePackageFolder(dir);
+  WriteBytes(dir / "file", "x");
+  EXPECT_EQ(ZipFolderToFile(W(dir / "missing" / "out.zip"), W(work)), ZipResult::kPathNotFound);
+  EXPECT_EQ(ZipFolderToFile(W(dir / "file" / "out.zip"), W(work)), ZipResult::kPathNotFound);
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"file", "work"}));
+}
+
+TEST(ZipFolderToFile, OutputThatIsAFolderIsNotTouched) {
+  TempDir dir;
+  const fs::path work = MakePackageFolder(dir);
+  fs::create_directory(dir / "out.zip");
+  WriteBytes(dir / "out.zip" / "inside", "x");
+  EXPECT_EQ(ZipFolderToFile(W(dir / "out.zip"), W(work)), EISDIR);
+  EXPECT_EQ(ReadBytes(dir / "out.zip" / "inside"), "x");
+}
+
+TEST(ZipFolderToFile, MissingSourceFolderKeepsTheExistingOutput) {
+  TempDir dir;
+  WriteBytes(dir / "out.zip", "old");
+  EXPECT_EQ(ZipFolderToFile(W(dir / "out.zip"), W(dir / "missing")), ZipResult::kCannotCreate);
+  EXPECT_EQ(ZipFolderToFile(W(dir / "new.zip"), W(dir / "missing")), ZipResult::kCannotCreate);
+  EXPECT_EQ(ReadBytes(dir / "out.zip"), "old");
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"out.zip"}));
+}
+
+TEST(ZipFolderToFile, EmptyPathsAreRefused) {
+  TempDir dir;
+  const fs::path work = MakePackageFolder(dir);
+  EXPECT_EQ(ZipFolderToFile(u"", W(work)), ZipResult::kCannotCreate);
+  EXPECT_EQ(ZipFolderToFile(W(dir / "out.zip"), u""), ZipResult::kCannotCreate);
+  EXPECT_FALSE(fs::exists(dir / "out.zip"));
+}
+
+TEST(ZipFolderToFile, UnreadableFileFailsAndKeepsTheExistingOutput) {
+  TempDir dir;
+  const fs::path work = MakePackageFolder(dir);
+  WriteBytes(dir / "out.zip", "old");
+  const fs::path hidden = work / "a" / "b" / "c.xml";
+  const int result = child_process::RunUnprivileged(dir.path(), [&] {
+    chmod(hidden.c_str(), 0);
+    return ZipFolderToFile(W(dir / "out.zip"), W(work)) == ZipResult::kReadError ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(dir / "out.zip"), "old");
+}
+
+TEST(ZipFolderToFile, OutputInAnUnwritableFolder) {
+  TempDir dir;
+  const fs::path work = MakePackageFolder(dir);
+  const fs::path locked = dir / "locked";
+  fs::create_directory(locked);
+  WriteBytes(locked / "old.zip", "old");
+  const int result = child_process::RunUnprivileged(dir.path(), [&] {
+    chmod(locked.c_str(), 0555);
+    // The existing output could not be deleted; a new one could not be created.
+    const bool replaced = ZipFolderToFile(W(locked / "old.zip"), W(work)) == EACCES;
+    const bool created = ZipFolderToFile(W(locked / "new.zip"), W(work)) == ZipResult::kCannotCreate;
+    return replaced && created ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(locked / "old.zip"), "old");
+  EXPECT_EQ(FolderNames(locked), (std::vector<std::string>{"old.zip"}));
+}
+
+TEST(ZipFolderToFile, WriteProtectedOutputIsKept) {
+  TempDir dir;
+  const fs::path work = MakePackageFolder(dir);
+  WriteBytes(dir / "out.zip", "old");
+  const int result = child_process::RunUnprivileged(dir.path(), [&] {
+    chmod((dir / "out.zip").c_str(), 0444);
+    return ZipFolderToFile(W(dir / "out.zip"), W(work)) == EACCES ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(dir / "out.zip"), "old");
+}
+
+TEST(ZipFolderToFile, FullDiskFailsAndKeepsTheExistingOutput) {
+  TempDir dir;
+  const fs::path work = dir / "work";
+  fs::create_directory(work);
+  std::mt19937 random(3);
+  std::string noise(200 * 1024, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  WriteBytes(work / "noise.bin", noise);
+  WriteBytes(dir / "out.zip", "old");
+  const int result = child_process::RunWithFileSizeLimit(64 * 1024, [&] {
+    return ZipFolderToFile(W(dir / "out.zip"), W(work)) == ZipResult::kWriteError ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(dir / "out.zip"), "old");
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"out.zip", "work"}));
+}
