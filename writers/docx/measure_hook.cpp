@@ -1,0 +1,6 @@
+#include "writers/docx/measure_hook.h"
+
+TextMeasureHook& GetTextMeasureHook() {
+  static TextMeasureHook hook;
+  return hook;
+}
