@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "foundation/atomic_write.h"
 #include "foundation/text.h"
@@ -94,6 +95,38 @@ bool HasSingleDocumentElement(const pugi::xml_document& doc) {
 
 // Shared, so handing out an empty node never allocates (and never throws); an empty node can't
 // be changed by anything.
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The element's text as a DOM parser that doesn't preserve white space gives it: the pieces
+// joined, with the white space at both ends of the plain text cut off. CDATA stays exactly
+// as written.
+std::string JoinTrimmed(const std::vector<pugi::xml_node>& pieces) {
+  std::string text;
+  std::size_t cutFront = 0;  // white space at the front that belongs to plain text
+  bool front = true;
+  std::size_t plainTail = 0;  // length of the trailing run of plain text
+  for (const pugi::xml_node& piece : pieces) {
+    const std::string value = piece.value();
+    const bool plain = piece.type() == pugi::node_pcdata;
+    if (front) {
+      if (!plain) {
+        front = false;
+      } else {
+        std::size_t i = 0;
+        while (i < value.size() && IsXmlSpace(value[i])) ++i;
+        cutFront += i;
+        if (i < value.size()) front = false;
+      }
+    }
+    text += value;
+    plainTail = plain ? plainTail + value.size() : 0;
+  }
+  std::size_t end = text.size();
+  const std::size_t plainStart = text.size() - plainTail;
+  while (end > plainStart && end > cutFront && IsXmlSpace(text[end - 1])) --end;
+  return end > cutFront ? text.substr(cutFront, end - cutFront) : std::string();
+}
+
 CXmlNodePtr EmptyNode() {
   static const CXmlNodePtr empty = std::make_shared<CXmlNode>();
   return empty;
@@ -182,11 +215,11 @@ bool CXmlNode::GetText(WString& out) const {
   try {
     if (!node_) return false;
     // Walks the subtree without recursion: documents can nest deeply.
-    std::string text;
+    std::vector<pugi::xml_node> pieces;
     const pugi::xml_node top(node_);
     pugi::xml_node n = top.first_child();
     while (n) {
-      if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
+      if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) pieces.push_back(n);
       if (n.first_child()) {
         n = n.first_child();
         continue;
@@ -195,7 +228,7 @@ bool CXmlNode::GetText(WString& out) const {
       if (!n || n == top) break;
       n = n.next_sibling();
     }
-    out = Utf8ToWide(text);
+    out = Utf8ToWide(JoinTrimmed(pieces));
     return true;
   } catch (...) {
     out.clear();

@@ -169,9 +169,14 @@ TEST(XmlNode, UnusableNamesGiveEmptyNodesAndChangeNothing) {
 TEST(XmlNode, TextValueAndDefaults) {
   TempDir dir;
   CXmlDocument doc;
-  CXmlNodePtr root = OpenRoot(doc, dir, "<root><v>  7 </v><e/><m>a<i>b</i><![CDATA[<c>]]></m></root>");
-  EXPECT_EQ(TextOf(root->GetChild(u"v")), "  7 ");
-  EXPECT_EQ(TextOf(root->GetChild(u"m")), "ab<c>");  // all text below, in order
+  CXmlNodePtr root = OpenRoot(doc, dir,
+                              "<root><v>\n  7 1\n</v><e/><m>a<i>b </i><![CDATA[<c>]]></m>"
+                              "<cd><![CDATA[ x ]]></cd><mix> a<![CDATA[ b ]]> </mix></root>");
+  // White space around the text is not part of it, except inside CDATA.
+  EXPECT_EQ(TextOf(root->GetChild(u"v")), "7 1");
+  EXPECT_EQ(TextOf(root->GetChild(u"m")), "ab <c>");  // all text below, in order
+  EXPECT_EQ(TextOf(root->GetChild(u"cd")), " x ");
+  EXPECT_EQ(TextOf(root->GetChild(u"mix")), "a b ");
 
   CXmlNodePtr e = root->GetChild(u"e");
   EXPECT_EQ(e->GetValue(), u"");
