@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "layout/flow/flow_units.h"
+#include "layout/flow/list_markers.h"
+
+namespace {
+
+bool Looks(const std::u16string& s) { return LooksLikeListNumber(s.data(), s.size()); }
+
+}  // namespace
+
+TEST(ListMarkers, EnumerationTokens) {
+  for (const std::u16string s : {u"1.", u"12)", u"(3)", u"(iii)", u"b.", u"2、", u"1.2.3", u"7", u"a)",
+                                 u"(12)", u"(ii)", u"(I)", u"1)", u"3:", u"12.", u"（3）", u"1.中"}) {
+    EXPECT_TRUE(Looks(s)) << std::string(s.begin(), s.end());
+  }
+  for (const std::u16string s : {u"(iv)", u"1.2.", u"l.", u"(a)", u"", u"(", u"ab", u"x.", u"1.x", u"12x"}) {
+    EXPECT_FALSE(Looks(s)) << std::string(s.begin(), s.end());
+  }
+}
+
+TEST(ListMarkers, CjkTestLeavesHangulOut) {
+  EXPECT_FALSE(IsCjkChar(u'A'));
+  EXPECT_FALSE(IsCjkChar(0x2E7F));
+  EXPECT_TRUE(IsCjkChar(0x2E80));
+  EXPECT_TRUE(IsCjkChar(u'中'));
+  EXPECT_FALSE(IsCjkChar(0xAC00));
+  EXPECT_FALSE(IsCjkChar(0xD7AF));
+  EXPECT_TRUE(IsCjkChar(0xD7B0));
+}
+
+TEST(FlowUnits, SpaceCountRule) {
+  struct Case {
+    float t;
+    int n;
+  } cases[] = {{0.4f, 1}, {0.3f, 0}, {3.75f, 4}, {3.70f, 3}, {1.0f, 1}, {2.71f, 3}, {-0.5f, 0}, {-1.5f, -1},
+               {1e30f, 4}};
+  for (const Case& c : cases) EXPECT_EQ(flow::SpaceCountFor(c.t), c.n) << c.t;
+}
+
+TEST(FlowUnits, QuantisingTruncates) {
+  EXPECT_FLOAT_EQ(flow::TruncTo20th(19.99f), 19.95f);
+  EXPECT_FLOAT_EQ(flow::TruncTo20th(-0.07f), -0.05f);
+  EXPECT_FLOAT_EQ(flow::TruncTo240th(1.5f), 1.5f);
+  EXPECT_FLOAT_EQ(flow::SafeRatio(1, 0), 0);
+}
