@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "layout/flow/block_merging.h"
+#include "layout/flow/table_placement.h"
+#include "layout/kit/layout_kit.h"
+
+using namespace kit;
+using nsPDFData::CTextLine;
+
+TEST(MergeBlocksAndDropCaps, TextPaintedTwiceBecomesOneBlock) {
+  PageBuilder b;
+  b.RawLine("Shadow text", 72, 100, {.firstItem = 0});
+  b.RawLine("Shadow text", 72.4f, 100.4f, {.firstItem = 2});
+  MergeBlocksAndDropCaps(b.page());
+  EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L Shadow text\n");
+}
+
+TEST(MergeBlocksAndDropCaps, ContainedFirstLineRemovesTheSmallerBlock) {
+  PageBuilder b;
+  // The words do not line up (unrelated overlapping texts), so the text test decides.
+  b.RawBlock(MakeLine({MakeWord("Annual", 72, 100, 0, {}, 40), MakeWord("report", 115, 100, 1, {}, 40)}));
+  b.RawBlock(MakeLine({MakeWord("report", 90, 100, 2, {}, 40)}));
+  MergeBlocksAndDropCaps(b.page());
+  EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L Annual report\n");
+}
+
+namespace {
+
+// A 36-pt initial at the left of a 12-pt line that it overlaps by 90 % of the line's height.
+std::string DropCapPage(const std::string& initial, const std::string& text) {
+  PageBuilder b;
+  WordStyle big{36};
+  b.RawBlock(MakeLine({MakeWord(initial, 72, 100, 0, big)}));  // 43.2 tall
+  LineStyle small{.word = {12}, .firstItem = 1};
+  b.RawLine(text, 110 + 20 * static_cast<float>(initial.size()), 143.2f - 0.9f * 14.4f, small);
+  MergeBlocksAndDropCaps(b.page());
+  return DumpPage(b.page());
+}
+
+}  // namespace
+
+TEST(MergeBlocksAndDropCaps, DropCapFloats) {
+  EXPECT_EQ(DropCapPage("W", "hen the night came"), "B\n P\n  L hen the night came\nF\n L W\n");
+}
+
+TEST(MergeBlocksAndDropCaps, LongOutsizedWordJoinsAShortNeighbourElseFloats) {
+  EXPECT_EQ(DropCapPage("Welcome", "to the show"), "B\n P\n  L Welcome to the show\n");
+  EXPECT_EQ(DropCapPage("Welcome", "everyone here"), "B\n P\n  L everyone here\nF\n L Welcome\n");
+}
+
+TEST(MergeBlocksAndDropCaps, SideBySideFragmentsInContentOrderJoin) {
+  PageBuilder b;
+  b.RawLine("Hello", 72, 100, {.firstItem = 0});
+  b.RawLine("world", 72 + 25 + 3, 100, {.firstItem = 1});
+  MergeBlocksAndDropCaps(b.page());
+  EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L Hello world\n");
+}
+
+TEST(MergeBlocksAndDropCaps, FragmentPaintedAfterOtherTextStaysApart) {
+  PageBuilder b;
+  b.RawLine("Hello", 72, 100, {.firstItem = 0});
+  b.RawLine("elsewhere", 300, 400, {.firstItem = 1});
+  b.RawLine("world", 72 + 25 + 3, 100, {.firstItem = 2});
+  MergeBlocksAndDropCaps(b.page());
+  EXPECT_EQ(b.page()->blocks.size(), 3u);
+}
+
+TEST(MergeOverlappingBlocks, TableBandJoinsTheTextBandItOverlaps) {
+  for (bool tableAbove : {true, false}) {
+    PageBuilder b;
+    float textY = tableAbove ? 148 : 100;
+    float tableY = tableAbove ? 100 : 110;  // 2 pt of vertical overlap either way
+    b.RawLine("Beside the table", 300, textY);
+    b.TableArea(Rect(72, tableY, 200, 50));
+    PlaceTablesInFlow(b.page(), false);
+    MergeOverlappingBlocks(b.page());
+    ASSERT_EQ(b.page()->blocks.size(), 1u) << tableAbove;
+    EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L Beside the table\n P\n  T 2x2\n") << tableAbove;
+  }
+}
+
+TEST(MergeOverlappingChildren, ParagraphsOverlappingHorizontallyJoinWhateverTheirHeight) {
+  auto* upper = MakeContainer(nsPDFData::kTextParagraph, {MakeLine({MakeWord("upper", 72, 100, 0, {}, 100)})});
+  auto* lower = MakeContainer(nsPDFData::kTextParagraph, {MakeLine({MakeWord("lower", 171.5f, 500, 1)})});
+  std::unique_ptr<CTextLine> block(MakeContainer(nsPDFData::kTextBlock, {lower, upper}));
+  MergeOverlappingChildren(block.get());
+  EXPECT_EQ(DumpNode(block.get()), "B\n P\n  L upper\n  L lower\n");
+}
