@@ -97,17 +97,17 @@ bool HasSingleDocumentElement(const pugi::xml_document& doc) {
 // be changed by anything.
 bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// The element's text as a DOM parser that doesn't preserve white space gives it: the pieces
+// The element's text as a DOM parser that doesn't preserve white space gives it: the segments
 // joined, with the white space at both ends of the plain text cut off. CDATA stays exactly
 // as written.
-std::string JoinTrimmed(const std::vector<pugi::xml_node>& pieces) {
+std::string JoinTrimmed(const std::vector<pugi::xml_node>& segments) {
   std::string text;
   std::size_t cutFront = 0;  // white space at the front that belongs to plain text
   bool front = true;
   std::size_t plainTail = 0;  // length of the trailing run of plain text
-  for (const pugi::xml_node& piece : pieces) {
-    const std::string value = piece.value();
-    const bool plain = piece.type() == pugi::node_pcdata;
+  for (const pugi::xml_node& segment : segments) {
+    const std::string value = segment.value();
+    const bool plain = segment.type() == pugi::node_pcdata;
     if (front) {
       if (!plain) {
         front = false;
@@ -215,11 +215,11 @@ bool CXmlNode::GetText(WString& out) const {
   try {
     if (!node_) return false;
     // Walks the subtree without recursion: documents can nest deeply.
-    std::vector<pugi::xml_node> pieces;
+    std::vector<pugi::xml_node> segments;
     const pugi::xml_node top(node_);
     pugi::xml_node n = top.first_child();
     while (n) {
-      if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) pieces.push_back(n);
+      if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) segments.push_back(n);
       if (n.first_child()) {
         n = n.first_child();
         continue;
@@ -228,7 +228,7 @@ bool CXmlNode::GetText(WString& out) const {
       if (!n || n == top) break;
       n = n.next_sibling();
     }
-    out = Utf8ToWide(JoinTrimmed(pieces));
+    out = Utf8ToWide(JoinTrimmed(segments));
     return true;
   } catch (...) {
     out.clear();

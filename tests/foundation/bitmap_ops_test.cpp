@@ -94,7 +94,7 @@ TEST(BlitRgb32, CopiesAndClipsOnEverySide) {
   };
   const Case cases[] = {
       {0, 0, 0, 0, 4, 4},     // whole
-      {1, 1, 2, 3, 2, 2},     // inner piece
+      {1, 1, 2, 3, 2, 2},     // inner rectangle
       {-2, -1, 0, 0, 4, 4},   // source starts outside
       {2, 2, 4, 4, 5, 5},     // runs past source and destination
       {0, 0, -3, -2, 4, 4},   // destination starts outside
