@@ -1,0 +1,100 @@
+#pragma once
+// One PDF file of the main window's list: its paths, passwords, page range, status, output
+// format with the per-format options, and the per-page state that the preview and the table
+// tools keep (marked areas, rotations, automatic-detection bits).
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "foundation/wstring.h"
+
+struct CPageArea;
+
+// The Excel and the CSV options.
+struct SheetOptions {
+  int method = 2;  // 1 detect tables by their borders, 2 by data structures
+  bool oneSheet = false;
+  bool keepFormatting = false;
+  bool tablesOnly = false;
+};
+
+using PageAreaList = std::list<CPageArea*>;  // the areas are owned by the entry
+
+// A copy of one page's areas, rotation and automatic-detection bit, taken when a job is built
+// so that the conversion never reads the entry while the user edits it.
+struct PageSettings {
+  std::vector<std::shared_ptr<CPageArea>> areas;
+  int rotation = 0;
+  bool autoDetect = false;
+};
+
+class CFileEntry {
+ public:
+  // `tableDetectMethod`: the stored "Table Detect Method" setting, the first method of new
+  // Excel and CSV options.
+  explicit CFileEntry(int tableDetectMethod = 2);
+  ~CFileEntry();
+  CFileEntry(const CFileEntry&) = delete;
+  CFileEntry& operator=(const CFileEntry&) = delete;
+
+  // Stores n and gives each page rotation 0, offset 0, no areas and automatic detection on.
+  // Only the first call with a page count has an effect.
+  void SetPageCount(int n);
+  // "1.5 MB", "1 KB", "1023 BYTE".
+  void SetSizeText(std::int64_t bytes);
+  // Stores the path and the name after its last "/".
+  void SetSourcePath(const WString& path);
+  void SetOutputPath(const WString& path);
+  // The output name, or its first 8 and last 10 characters around "..." when it is longer
+  // than 18.
+  WString GetShortOutputName() const;
+
+  // A row that needs a password that has not been typed.
+  bool IsUsable() const { return !locked || !userPassword.empty() || !ownerPassword.empty(); }
+
+  // Per-page state; page is 1-based. Out-of-range pages and unusable rows give the empty list,
+  // rotation 0 and no automatic detection.
+  const PageAreaList& GetPageAreas(int page) const;
+  PageAreaList* MutablePageAreas(int page);
+  int GetPageRotation(int page) const;
+  bool IsPageAutoDetect(int page) const;
+  PageSettings SnapshotPage(int page) const;
+  // Deletes every area of every page.
+  void ClearAreas();
+
+  WString sourcePath;
+  WString fileName;
+  WString outputPath;
+  WString outputFileName;
+  WString userPassword;
+  WString ownerPassword;
+  int pageCount = 0;
+  WString pageRange;
+  WString sizeText = u"Unknown";
+  int number = 0;
+  int status = 2;
+  WString statusText = u"Waiting...";
+  bool locked = false;
+  int format = 1;
+  int layoutMode = 1;
+  SheetOptions excel;
+  SheetOptions csv;
+  bool epubBlankLine = true;
+  bool epubKeepImages = true;
+  bool epubTablesAsImages = true;
+  int imageDpi = 96;
+  bool showPageNumbers = false;
+  bool ocr = false;
+  int ocrLanguage = 1;
+  WString fontOverride;
+  std::vector<PageAreaList> pageAreas;
+  std::vector<bool> autoDetectPages;
+  bool autoDetect = true;
+  std::vector<int> rotations;
+  std::vector<float> pageOffsets;
+};
+
+// The OCR language code of a language index ("nld", "eng", "fra", "deu", "ita", "pol", "por",
+// "rus", "spa", "swe"); "eng" for an index outside the list.
+const char* OcrLanguageCode(int index);

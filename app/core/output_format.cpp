@@ -1,0 +1,61 @@
+#include "app/core/output_format.h"
+
+WString GetFormatName(int format) {
+  switch (format) {
+    case kFormatDocx: return u"docx";
+    case kFormatPptx: return u"pptx";
+    case kFormatXlsx: return u"xlsx";
+    case kFormatCsv: return u"csv";
+    case kFormatTxt: return u"txt";
+    case kFormatEpub: return u"epub";
+    case kFormatHtml: return u"Html";
+    case kFormatJpeg: return u"image";
+    case kFormatRtf: return u"rtf";
+    case kFormatDoc: return u"doc";
+    default: return {};
+  }
+}
+
+WString GetOutputExtension(int format) {
+  switch (format) {
+    case kFormatDocx: return u".docx";
+    case kFormatPptx: return u".pptx";
+    case kFormatXlsx: return u".xlsx";
+    case kFormatTxt: return u".txt";
+    case kFormatEpub: return u".epub";
+    case kFormatRtf: return u".rtf";
+    case kFormatDoc: return u".doc";
+    default: return {};
+  }
+}
+
+bool IsFolderOutput(int format) {
+  return format == kFormatCsv || format == kFormatHtml || format == kFormatJpeg;
+}
+
+std::optional<int> FormatFromWord(std::string_view word) {
+  struct Pair {
+    std::string_view word;
+    int format;
+  };
+  static constexpr Pair kWords[] = {
+      {"docx", kFormatDocx}, {"doc", kFormatDoc},   {"rtf", kFormatRtf},
+      {"pptx", kFormatPptx}, {"xlsx", kFormatXlsx}, {"csv", kFormatCsv},
+      {"epub", kFormatEpub}, {"txt", kFormatTxt},   {"jpeg", kFormatJpeg},
+  };
+  for (const Pair& pair : kWords) {
+    if (pair.word == word) return pair.format;
+  }
+  return std::nullopt;
+}
+
+WString StatusStringText(int stringNumber) {
+  switch (stringNumber) {
+    case kStringWaiting: return u"Waiting...";
+    case kStringSkipped: return u"Skipped";
+    case kStringConverting: return u"Converting...";
+    case kStringFailed: return u"Failed";
+    case kStringAllPages: return u"All Pages";
+    default: return {};
+  }
+}

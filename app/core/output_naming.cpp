@@ -1,0 +1,114 @@
+#include "app/core/output_naming.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/core/output_format.h"
+#include "foundation/files.h"
+#include "foundation/paths.h"
+#include "foundation/text.h"
+
+namespace {
+
+// Far beyond any real folder; only stops a runaway loop on a file system that answers oddly.
+constexpr int kMaxCounter = 1000000;
+
+WString Candidate(const OutputTarget& target, int counter) {
+  if (counter == 0) return target.base + target.ext;
+  return target.base + u"(" + IntToWString(10, counter) + u")" + target.ext;
+}
+
+// rename() that fails with EEXIST instead of replacing. Falls back to link+unlink where the
+// file system lacks the no-replace flag.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (link(from.c_str(), to.c_str()) == 0) {
+    unlink(from.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  // No hard links either (some removable media): check, then rename.
+  struct stat info;
+  if (lstat(to.c_str(), &info) == 0) return EEXIST;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+WString OutputStem(const WString& fileName) {
+  if (fileName.size() <= 4) return fileName;
+  return fileName.substr(0, fileName.size() - 4);
+}
+
+OutputTarget MakeOutputTarget(const WString& outputFolder, const WString& fileName, int format) {
+  OutputTarget target;
+  WString folder = outputFolder;
+  if (folder.empty() || folder.back() != u'/') folder.push_back(u'/');
+  target.base = folder + OutputStem(fileName);
+  target.ext = GetOutputExtension(format);
+  target.path = target.base + target.ext;
+  return target;
+}
+
+bool ReserveOutputName(OutputTarget& target, int format) {
+  const bool folderOutput = IsFolderOutput(format);
+  for (int counter = 0; counter <= kMaxCounter; ++counter) {
+    WString candidate = Candidate(target, counter);
+    std::string native;
+    if (!NativePath(candidate, native)) return false;
+    if (folderOutput) {
+      if (mkdir(native.c_str(), 0777) == 0) {
+        target.path = candidate;
+        target.counter = counter;
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    } else if (!FileExists(native)) {
+      target.path = candidate;
+      target.counter = counter;
+      return true;
+    }
+  }
+  return false;
+}
+
+WString PartialOutputPath(const WString& finalPath) {
+  static std::atomic<unsigned> sequence{0};
+  thread_local std::mt19937 random{std::random_device{}()};
+  const std::size_t slash = finalPath.rfind(u'/');
+  const WString folder = slash == WString::npos ? WString() : finalPath.substr(0, slash + 1);
+  const WString name = slash == WString::npos ? finalPath : finalPath.substr(slash + 1);
+  WString candidate;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const unsigned tag = random() ^ (sequence.fetch_add(1) << 20);
+    candidate = folder + u"." + name + u"." + IntToWString(16, static_cast<int>(tag & 0x7fffffff)) + u".part";
+    if (!FileExists(candidate)) break;
+  }
+  return candidate;
+}
+
+bool PublishOutputFile(const WString& partialPath, OutputTarget& target) {
+  std::string from;
+  if (!NativePath(partialPath, from)) return false;
+  // Start at the name chosen when the job was built; count on from there if it was taken.
+  for (int counter = target.counter; counter <= kMaxCounter; ++counter) {
+    const WString candidate = Candidate(target, counter);
+    std::string to;
+    if (!NativePath(candidate, to)) return false;
+    const int error = RenameNoReplace(from, to);
+    if (error == 0) {
+      target.path = candidate;
+      target.counter = counter;
+      return true;
+    }
+    if (error != EEXIST) return false;
+  }
+  return false;
+}

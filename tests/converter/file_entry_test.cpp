@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/core/file_entry.h"
+#include "app/core/file_entry_list.h"
+#include "app/core/output_format.h"
+#include "engine/model/page_area.h"
+
+namespace {
+
+std::unique_ptr<CFileEntry> NewEntry(int number, int format = kFormatDocx) {
+  auto entry = std::make_unique<CFileEntry>();
+  entry->number = number;
+  entry->format = format;
+  return entry;
+}
+
+TEST(FileEntry, SizeText) {
+  const std::pair<std::int64_t, std::u16string> cases[] = {
+      {0, u"0 BYTE"},      {1023, u"1023 BYTE"},   {1024, u"1 KB"},
+      {2047, u"1 KB"},     {1572864, u"1.5 MB"},   {1048576, u"1.0 MB"},
+      {-5, u"0 BYTE"},     {std::int64_t{5} << 40, u"5242880.0 MB"},
+  };
+  for (const auto& [bytes, text] : cases) {
+    CFileEntry entry;
+    entry.SetSizeText(bytes);
+    EXPECT_EQ(entry.sizeText, text) << bytes;
+  }
+}
+
+TEST(FileEntry, ShortOutputName) {
+  CFileEntry entry;
+  entry.SetOutputPath(u"/out/abcdefghijklm.docx");  // 18 characters
+  EXPECT_EQ(entry.outputFileName, u"abcdefghijklm.docx");
+  EXPECT_EQ(entry.GetShortOutputName(), u"abcdefghijklm.docx");
+  entry.SetOutputPath(u"/out/abcdefghijklmnopqrs.docx");
+  EXPECT_EQ(entry.GetShortOutputName(), u"abcdefgh...opqrs.docx");
+  // A character outside the basic plane is never cut in half.
+  entry.SetOutputPath(u"/out/abcdefg\U0001F600hijklmnopqrs.docx");
+  EXPECT_EQ(entry.GetShortOutputName(), u"abcdefg...opqrs.docx");
+}
+
+TEST(FileEntry, PageStateAndSnapshot) {
+  CFileEntry entry(1);
+  EXPECT_EQ(entry.excel.method, 1);
+  EXPECT_EQ(entry.csv.method, 1);
+  entry.SetPageCount(3);
+  EXPECT_EQ(entry.GetPageAreas(1).size(), 0u);
+  EXPECT_TRUE(entry.IsPageAutoDetect(3));
+  EXPECT_FALSE(entry.IsPageAutoDetect(0));
+  EXPECT_FALSE(entry.IsPageAutoDetect(4));
+  EXPECT_EQ(entry.GetPageRotation(-7), 0);
+  entry.rotations[1] = 90;
+  auto* area = new CPageArea;
+  area->page = 2;
+  area->kind = kAreaImage;
+  entry.MutablePageAreas(2)->push_back(area);
+  PageSettings snapshot = entry.SnapshotPage(2);
+  ASSERT_EQ(snapshot.areas.size(), 1u);
+  EXPECT_NE(snapshot.areas[0].get(), area);
+  EXPECT_EQ(snapshot.areas[0]->kind, kAreaImage);
+  EXPECT_EQ(snapshot.rotation, 90);
+  // Editing the entry afterwards leaves the snapshot alone.
+  entry.ClearAreas();
+  EXPECT_EQ(snapshot.areas[0]->page, 2);
+  // A locked row without a password shows no page state.
+  entry.locked = true;
+  EXPECT_EQ(entry.GetPageRotation(2), 0);
+  EXPECT_FALSE(entry.IsPageAutoDetect(1));
+  entry.userPassword = u"pw";
+  EXPECT_EQ(entry.GetPageRotation(2), 90);
+}
+
+TEST(FileEntry, OcrLanguageCodes) {
+  EXPECT_STREQ(OcrLanguageCode(0), "nld");
+  EXPECT_STREQ(OcrLanguageCode(1), "eng");
+  EXPECT_STREQ(OcrLanguageCode(9), "swe");
+  EXPECT_STREQ(OcrLanguageCode(10), "eng");
+  EXPECT_STREQ(OcrLanguageCode(-1), "eng");
+}
+
+TEST(FileEntryList, FindRemoveRenumber) {
+  CFileEntryList list;
+  EXPECT_EQ(list.FindByNumber(1), nullptr);
+  for (int i = 1; i <= 3; ++i) list.Append(NewEntry(i));
+  CFileEntry* third = list.FindByNumber(3);
+  EXPECT_EQ(list.FindByNumber(0), nullptr);
+  EXPECT_EQ(list.FindByNumber(4), nullptr);
+  list.Remove(0);
+  list.Remove(4);
+  EXPECT_EQ(list.Count(), 3);
+  list.Remove(2);
+  list.Renumber();
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.FindByNumber(2), third);
+  EXPECT_EQ(third->number, 2);
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  list.Remove(1);
+}
+
+TEST(FileEntryList, ApplyToAll) {
+  CFileEntryList list;
+  list.Append(NewEntry(1, kFormatDocx));
+  list.Append(NewEntry(2, kFormatJpeg));
+  list.SetOcrForAll(true, 3);
+  EXPECT_TRUE(list.FindByNumber(1)->ocr);
+  EXPECT_EQ(list.FindByNumber(1)->ocrLanguage, 3);
+  EXPECT_FALSE(list.FindByNumber(2)->ocr);
+  EXPECT_EQ(list.FindByNumber(2)->ocrLanguage, 1);
+  SheetOptions options{1, true, false, true};
+  list.SetExcelOptionsForAll(options);
+  list.SetImageDpiForAll(300);
+  list.SetEpubOptionsForAll(false, true, false);
+  list.SetPageNumbersForAll(true);
+  list.ForEach([](CFileEntry& entry) {
+    EXPECT_EQ(entry.excel.method, 1);
+    EXPECT_TRUE(entry.excel.tablesOnly);
+    EXPECT_EQ(entry.csv.method, 2);
+    EXPECT_EQ(entry.imageDpi, 300);
+    EXPECT_FALSE(entry.epubBlankLine);
+    EXPECT_TRUE(entry.showPageNumbers);
+  });
+}
+
+}  // namespace

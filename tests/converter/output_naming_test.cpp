@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/core/output_format.h"
+#include "app/core/output_naming.h"
+#include "foundation/text.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Touch(const fs::path& path, const std::string& content = "x") {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string Reserve(const TempDir& dir, const std::string& name, int format) {
+  OutputTarget target = MakeOutputTarget(Utf8ToWide(dir.str()), Utf8ToWide(name), format);
+  if (!ReserveOutputName(target, format)) return "<none>";
+  return fs::path(WideToUtf8(target.path)).filename().string();
+}
+
+TEST(OutputNaming, StemDropsLastFourCharacters) {
+  EXPECT_EQ(OutputStem(u"report.pdf"), u"report");
+  EXPECT_EQ(OutputStem(u"A.PDF"), u"A");
+  EXPECT_EQ(OutputStem(u"scan.xyzw"), u"scan.");
+  EXPECT_EQ(OutputStem(u".pdf"), u".pdf");  // never a bare extension
+}
+
+TEST(OutputNaming, FileOutputsCountPastEveryExistingName) {
+  TempDir dir;
+  EXPECT_EQ(Reserve(dir, "report.pdf", kFormatDocx), "report.docx");
+  Touch(dir / "report.docx");
+  Touch(dir / "report(1).docx");
+  EXPECT_EQ(Reserve(dir, "report.pdf", kFormatDocx), "report(2).docx");
+  // A folder of the name takes it too.
+  fs::create_directory(dir / "report(2).docx");
+  EXPECT_EQ(Reserve(dir, "report.pdf", kFormatDocx), "report(3).docx");
+  // The counter starts again for the next file.
+  EXPECT_EQ(Reserve(dir, "other.pdf", kFormatDocx), "other.docx");
+}
+
+TEST(OutputNaming, FolderOutputsCreateTheirFolder) {
+  TempDir dir;
+  EXPECT_EQ(Reserve(dir, "data.pdf", kFormatCsv), "data");
+  EXPECT_TRUE(fs::is_directory(dir / "data"));
+  EXPECT_EQ(Reserve(dir, "data.pdf", kFormatCsv), "data(1)");
+  // A plain file of the name also takes it: the folder could not be made there.
+  Touch(dir / "pics");
+  EXPECT_EQ(Reserve(dir, "pics.pdf", kFormatJpeg), "pics(1)");
+  EXPECT_EQ(fs::file_size(dir / "pics"), 1u);
+}
+
+TEST(OutputNaming, FolderThatCannotBeCreatedFails) {
+  if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+  TempDir dir;
+  fs::create_directory(dir / "locked");
+  chmod((dir / "locked").c_str(), 0500);
+  OutputTarget target = MakeOutputTarget(Utf8ToWide((dir / "locked").string()), u"a.pdf", kFormatCsv);
+  EXPECT_FALSE(ReserveOutputName(target, kFormatCsv));
+  OutputTarget missing = MakeOutputTarget(Utf8ToWide((dir / "nope").string()), u"a.pdf", kFormatJpeg);
+  EXPECT_FALSE(ReserveOutputName(missing, kFormatJpeg));
+}
+
+TEST(OutputNaming, PublishNeverReplacesAFileThatAppearedMeanwhile) {
+  TempDir dir;
+  OutputTarget target = MakeOutputTarget(Utf8ToWide(dir.str()), u"f.pdf", kFormatTxt);
+  ASSERT_TRUE(ReserveOutputName(target, kFormatTxt));
+  const WString partial = PartialOutputPath(target.path);
+  EXPECT_FALSE(fs::exists(WideToUtf8(partial)));
+  EXPECT_EQ(fs::path(WideToUtf8(partial)).parent_path(), dir.path());
+  Touch(WideToUtf8(partial), "new");
+  // The user saves a file under the chosen name while the conversion runs.
+  Touch(dir / "f.txt", "mine");
+  ASSERT_TRUE(PublishOutputFile(partial, target));
+  EXPECT_EQ(fs::path(WideToUtf8(target.path)).filename(), "f(1).txt");
+  std::ifstream mine(dir / "f.txt");
+  std::string text;
+  mine >> text;
+  EXPECT_EQ(text, "mine");
+  EXPECT_FALSE(fs::exists(WideToUtf8(partial)));
+}
+
+TEST(OutputNaming, LongAndUnicodePathsHaveNoLengthCap) {
+  TempDir dir;
+  const std::string longName = std::string(200, 'n') + "\xC3\xA9\xE6\x96\x87.pdf";
+  fs::path deep = dir.path();
+  for (int i = 0; i < 3; ++i) deep /= std::string(100, 'd');
+  fs::create_directories(deep);
+  OutputTarget target = MakeOutputTarget(Utf8ToWide(deep.string()), Utf8ToWide(longName), kFormatDocx);
+  ASSERT_TRUE(ReserveOutputName(target, kFormatDocx));
+  EXPECT_GT(target.path.size(), 260u);
+  EXPECT_EQ(fs::path(WideToUtf8(target.path)).filename().string(),
+            std::string(200, 'n') + "\xC3\xA9\xE6\x96\x87.docx");
+}
+
+}  // namespace
