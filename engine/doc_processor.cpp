@@ -1,0 +1,223 @@
+#include "engine/doc_processor.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include "engine/fonts/font_manager.h"
+#include "engine/mupdf_context.h"
+#include "engine/render.h"
+#include "foundation/paths.h"
+#include "foundation/text.h"
+
+namespace {
+
+// True when every surrogate of the path is paired, so that it has a UTF-8 form.
+bool HasUtf8Form(const WString& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const WChar c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+      ++i;
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The password as typed (UTF-8) and, when it differs, as code page 936 bytes.
+std::vector<std::string> PasswordForms(const std::string& password) {
+  std::vector<std::string> forms{password};
+  WString wide;
+  AnsiToWide(password, wide);
+  std::string cp936;
+  WideToCp936(wide, cp936);
+  if (!cp936.empty() && cp936 != password) forms.push_back(cp936);
+  return forms;
+}
+
+// Opens the file for reading; null for a missing, unreadable or non-regular file.
+std::FILE* OpenPdfFile(const std::string& native) {
+  std::FILE* file = std::fopen(native.c_str(), "rb");
+  if (file == nullptr) return nullptr;
+  struct stat info;
+  if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
+// Opens the PDF document on the open file and authenticates it with the first password form the
+// document accepts. Returns the page count and the document in *out, or a negative code with
+// nothing kept. Plain data only: the library's errors jump through this frame.
+int OpenPdfDocument(fz_context* ctx, std::FILE* file, const char* const* passwords, int passwordCount,
+                    fz_document** out) {
+  fz_stream* stm = nullptr;
+  fz_document* doc = nullptr;
+  int result = 0;
+  fz_var(stm);
+  fz_var(doc);
+  fz_var(result);
+  *out = nullptr;
+  fz_try(ctx) {
+    stm = fz_open_file_ptr_no_close(ctx, file);
+    doc = &pdf_open_document_with_stream(ctx, stm)->super;
+    if (fz_needs_password(ctx, doc)) {
+      result = kOpenBadPassword;
+      for (int i = 0; i < passwordCount && result == kOpenBadPassword; ++i) {
+        if (fz_authenticate_password(ctx, doc, passwords[i])) result = 0;
+      }
+    }
+    if (result == 0) result = fz_count_pages(ctx, doc);
+  }
+  fz_always(ctx) { fz_drop_stream(ctx, stm); }
+  fz_catch(ctx) { result = kOpenDamaged; }
+  if (result < 0) {
+    fz_drop_document(ctx, doc);
+    return result;
+  }
+  *out = doc;
+  return result;
+}
+
+int OpenWithPasswords(fz_context* ctx, std::FILE* file, const std::string& password, fz_document** out) {
+  const std::vector<std::string> forms = PasswordForms(password);
+  const char* passwords[2] = {forms[0].c_str(), forms.size() > 1 ? forms[1].c_str() : nullptr};
+  return OpenPdfDocument(ctx, file, passwords, static_cast<int>(forms.size()), out);
+}
+
+// Bounds of page pageNumber (1-based); false when it cannot be loaded.
+bool BoundPage(fz_context* ctx, fz_document* doc, int pageNumber, fz_rect* bounds) {
+  fz_page* page = nullptr;
+  bool ok = true;
+  fz_var(page);
+  fz_try(ctx) {
+    page = fz_load_page(ctx, doc, pageNumber - 1);
+    *bounds = fz_bound_page(ctx, page);
+  }
+  fz_always(ctx) { fz_drop_page(ctx, page); }
+  fz_catch(ctx) { ok = false; }
+  return ok;
+}
+
+void DeleteFile(const WString& path) {
+  std::string native;
+  if (NativePath(path, native)) ::unlink(native.c_str());
+}
+
+}  // namespace
+
+CDocProcessor::CDocProcessor() : FontManager(new CFontManager) {}
+
+CDocProcessor::CDocProcessor(WithoutFontManager) {}
+
+CDocProcessor::~CDocProcessor() {
+  delete FontManager;
+  FontManager = nullptr;
+  Close();
+}
+
+int CDocProcessor::Open(const WString& path, const std::string& userPassword, const std::string& ownerPassword) {
+  Close();
+  SourcePath = path;
+  GlyphNameScanDone = false;
+  HexGlyphNames = false;
+  Password = !userPassword.empty() ? userPassword : ownerPassword;
+  if (OutputMode == 8 || OcrEnabled) ImageRecord = new PageImageRecord;
+
+  Context = NewEngineContext();
+  if (Context == nullptr) {
+    std::fputs("cannot initialise context\n", stderr);
+    Close();
+    return kOpenNoContext;
+  }
+  std::string native;
+  if (HasUtf8Form(path) && NativePath(path, native)) File_ = OpenPdfFile(native);
+  if (File_ == nullptr) {
+    Close();
+    return kOpenFileError;
+  }
+  const int result = OpenWithPasswords(Context, File_, Password, &Document);
+  if (result < 0) {
+    Close();
+    return result;
+  }
+  PictureCounter = 1;
+  PageLinkLists.assign(static_cast<std::size_t>(result), {});
+  LinkAnchorCounter = 1;
+  return result;
+}
+
+int CDocProcessor::ProbePassword(const WString& path, const std::string& userPassword,
+                                 const std::string& ownerPassword) {
+  fz_context* ctx = NewEngineContext();
+  if (ctx == nullptr) return kOpenNoContext;
+  int result = kOpenFileError;
+  std::string native;
+  if (!path.empty() && !HasUtf8Form(path)) {
+    result = kOpenBadPath;
+  } else if (NativePath(path, native)) {
+    if (std::FILE* file = OpenPdfFile(native)) {
+      fz_document* doc = nullptr;
+      result = OpenWithPasswords(ctx, file, !userPassword.empty() ? userPassword : ownerPassword, &doc);
+      fz_drop_document(ctx, doc);
+      std::fclose(file);
+    }
+  }
+  fz_drop_context(ctx);
+  return result;
+}
+
+void CDocProcessor::Close() {
+  delete CurrentPage;
+  CurrentPage = nullptr;
+  delete ImageRecord;
+  ImageRecord = nullptr;
+  for (nsPDFData::CTextPage* page : KeptPages) delete page;
+  KeptPages.clear();
+  for (const WString& file : TempFiles) DeleteFile(file);
+  TempFiles.clear();
+  for (std::list<LinkItem*>& links : PageLinkLists) {
+    for (LinkItem* link : links) delete link;
+  }
+  PageLinkLists.clear();
+  ReleaseDocument();
+}
+
+void CDocProcessor::ReleaseDocument() {
+  if (Context != nullptr) fz_drop_document(Context, Document);
+  Document = nullptr;
+  fz_drop_context(Context);
+  Context = nullptr;
+  if (File_ != nullptr) std::fclose(File_);
+  File_ = nullptr;
+}
+
+void CDocProcessor::SetKoreanFont(const WString& name) {
+  if (FontManager != nullptr) FontManager->SetKoreanFont(name);
+}
+
+bool CDocProcessor::GetPageSize(int pageNumber, float& width, float& height) {
+  width = 0;
+  height = 0;
+  if (Context == nullptr || Document == nullptr) return false;
+  fz_rect bounds;
+  if (!BoundPage(Context, Document, pageNumber, &bounds)) {
+    std::fprintf(stderr, "error: cannot load page %d\n", pageNumber);
+    return false;
+  }
+  width = bounds.x1 - bounds.x0;
+  height = bounds.y1 - bounds.y0;
+  return true;
+}
+
+void CDocProcessor::ResetPageImagePath() {
+  if (ImageRecord == nullptr) ImageRecord = new PageImageRecord;
+  if (CurrentPage != nullptr) CurrentPage->picturePath.clear();
+}

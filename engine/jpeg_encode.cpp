@@ -1,0 +1,110 @@
+// JPEG encoding with libjpeg-turbo into a growing memory buffer.
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <jpeglib.h>
+
+#include "engine/render.h"
+#include "foundation/paths.h"
+
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void OnJpegError(j_common_ptr cinfo) {
+  ErrorManager* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, err->message);
+  std::longjmp(err->jump, 1);
+}
+
+// The JPEG library's errors jump back into this frame, so it holds plain data only. On success
+// *out is a malloc'd buffer of *size bytes.
+bool Compress(const std::uint8_t* rgb, int width, int height, unsigned char** out, unsigned long* size,
+              char* message) {
+  jpeg_compress_struct cinfo;
+  ErrorManager err;
+  std::memset(&cinfo, 0, sizeof cinfo);
+  err.message[0] = 0;
+  cinfo.err = jpeg_std_error(&err.base);
+  err.base.error_exit = OnJpegError;
+  *out = nullptr;
+  *size = 0;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&cinfo);
+    std::free(*out);
+    *out = nullptr;
+    std::memcpy(message, err.message, JMSG_LENGTH_MAX);
+    return false;
+  }
+  jpeg_create_compress(&cinfo);
+  jpeg_mem_dest(&cinfo, out, size);
+  cinfo.image_width = static_cast<JDIMENSION>(width);
+  cinfo.image_height = static_cast<JDIMENSION>(height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 100, TRUE);
+  cinfo.write_JFIF_header = TRUE;
+  cinfo.density_unit = 1;  // dots per inch
+  cinfo.X_density = 72;
+  cinfo.Y_density = 72;
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(rgb + static_cast<std::size_t>(cinfo.next_scanline) * width * 3);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return true;
+}
+
+}  // namespace
+
+bool EncodeJpeg(const std::uint8_t* rgb, int width, int height, std::vector<std::uint8_t>& out,
+                std::string& message) {
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  char error[JMSG_LENGTH_MAX] = {0};
+  if (width <= 0 || height <= 0 || rgb == nullptr) {
+    message = "Empty JPEG image (DNL not supported)";
+    return false;
+  }
+  if (!Compress(rgb, width, height, &buffer, &size, error)) {
+    message = error;
+    return false;
+  }
+  out.assign(buffer, buffer + size);
+  std::free(buffer);
+  return true;
+}
+
+bool EncodeJpegImage(JpegPathBuffer& target, ImageItem& item) {
+  const int width = static_cast<int>(item.pixelWidth);
+  const int height = static_cast<int>(item.pixelHeight);
+  if (item.data == nullptr || static_cast<long long>(item.dataSize) < 3LL * width * height) {
+    target.message = "no pixels to encode";
+    return false;
+  }
+  std::vector<std::uint8_t> jpeg;
+  if (!EncodeJpeg(item.data.get(), width, height, jpeg, target.message)) return false;
+  std::string native;
+  if (!target.path.empty() && NativePath(target.path, native)) {
+    // A file that cannot be opened is not an error: the picture is then kept in memory only.
+    if (std::FILE* file = std::fopen(native.c_str(), "wb")) {
+      const bool written = std::fwrite(jpeg.data(), 1, jpeg.size(), file) == jpeg.size();
+      const bool closed = std::fclose(file) == 0;
+      if (!written || !closed) {
+        target.message = "Output file write error --- out of disk space?";
+        return false;
+      }
+    }
+  }
+  AssignImageData(item, jpeg.data(), jpeg.size());
+  return true;
+}

@@ -1,0 +1,145 @@
+// CDocProcessor::ProcessPage: the fixed order of the passes that turn one page into the page
+// model. Passes still to come are marked where they run; the frame already runs end to end.
+#include <unistd.h>
+
+#include "engine/capture/capture_state.h"
+#include "engine/doc_processor.h"
+#include "engine/fonts/font_manager.h"
+#include "engine/page_pipeline.h"
+#include "engine/render.h"
+#include "foundation/paths.h"
+
+namespace {
+
+bool IsOneOf(int value, std::initializer_list<int> set) {
+  for (int v : set) {
+    if (v == value) return true;
+  }
+  return false;
+}
+
+// Some table rule taken out by the table pass overlaps some picture of the page.
+bool SkippedRulesTouchPictures(const nsPDFData::CTextPage& page) {
+  for (const SkipItem& skip : Capture().SkipList) {
+    for (const ImageItem* image : page.images) {
+      const RectF& r = image->rect;
+      const float w = std::min(skip.x + skip.width, r.x + r.width) - std::max(skip.x, r.x);
+      const float h = std::min(skip.y + skip.height, r.y + r.height) - std::max(skip.y, r.y);
+      if (w > 0.5f && h > 0.5f) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+nsPDFData::CTextPage* CDocProcessor::ProcessPage(int pageNumber, bool detect, bool flagA, bool flagB) {
+  (void)detect;
+  (void)flagA;
+  (void)flagB;
+  CaptureState& state = Capture();
+  state.RenderDpi = 120.0f;
+  state.RenderFlag = 0;
+
+  if (DropPreviousPage) {
+    delete CurrentPage;
+  } else {
+    KeptPages.push_back(CurrentPage);
+  }
+  CurrentPage = nullptr;
+  if (Context == nullptr || Document == nullptr) return nullptr;
+
+  auto* page = new nsPDFData::CTextPage;
+  CurrentPage = page;
+  page->measureCallback = MeasureCallback;
+  page->markedImageAreas.assign(MarkedImageAreas.begin(), MarkedImageAreas.end());
+
+  if (OcrEnabled) {
+    if (ImageRecord == nullptr) ImageRecord = new PageImageRecord;
+    ImageRecord->rotation = RotationCorrection;
+    state.RenderFlag = 1;
+    int w = 0, h = 0;
+    page->picturePath = RenderPageToImage(*ImageRecord, pageNumber, 288, Context, Document, w, h, page);
+    page->rect = {0, 0, static_cast<float>(w / 4), static_cast<float>(h / 4)};
+    // Recognition of the picture runs here.
+    std::string native;
+    if (NativePath(page->picturePath, native)) ::unlink(native.c_str());
+    // Marked tables of OCR pages and the OCR flow of the output format run here.
+    return page;
+  }
+
+  if (OutputMode == 8) {
+    if (ImageRecord == nullptr) ImageRecord = new PageImageRecord;
+    ImageRecord->rotation = 0;
+    state.RenderFlag = 1;
+    int w = 0, h = 0;
+    page->picturePath = RenderPageToImage(*ImageRecord, pageNumber, ImageDpi, Context, Document, w, h, nullptr);
+    TempFiles.push_back(page->picturePath);
+    return page;
+  }
+
+  PageRun run;
+  run.ctx = Context;
+  if (!LoadAndRecordPage(run, Document, pageNumber)) {
+    delete page;
+    CurrentPage = nullptr;
+    return nullptr;
+  }
+  page->rect = {0, 0, run.bounds.x1 - run.bounds.x0, run.bounds.y1 - run.bounds.y0};
+
+  bool ok = RunTextPass(run) && RunCaptureRender(run);
+  if (ok) {
+    // Drawing groups from the capture, then (unless EPUB without kept images) the page's
+    // pictures, then the rule shapes of the drawings run here.
+    if (FontManager != nullptr) FontManager->Reset();
+    // Words, fallback fonts and font substitutions run here.
+    if (FontManager != nullptr) FontManager->Reset();
+    state.HiddenGlyphRecords.clear();
+    state.FakeBoldItems.clear();
+
+    // Decoration and tables (formats 1, 2, 3, 4, 7, 9, 10, and EPUB with tables as pictures),
+    // picture extraction, links and the flow passes of the format run here.
+    if (pageNumber >= 1 && static_cast<std::size_t>(pageNumber) <= PageLinkLists.size()) {
+      if (pageNumber >= 2) {
+        for (LinkItem* link : PageLinkLists[pageNumber - 2]) {
+          if (link->targetPage == pageNumber) page->incomingLinks.push_back(link);
+        }
+      }
+      for (LinkItem* link : PageLinkLists[pageNumber - 1]) page->incomingLinks.push_back(link);
+    }
+
+    const bool cropsAndSecondRender = !IsOneOf(OutputMode, {3, 4, 5});
+    if (cropsAndSecondRender) {
+      if (!state.SkipList.empty() && SkippedRulesTouchPictures(*page)) {
+        // Pictures are cut from a render without the table rules the table pass took out.
+        state.NoSkip = 0;
+        SortSkipList();
+        fz_pixmap* clean = RenderAgain(run);
+        ok = clean != nullptr;
+        // The page's pictures are cropped from `clean` here.
+        fz_drop_pixmap(Context, clean);
+        state.NoSkip = 1;
+        state.SkipList.clear();
+      } else {
+        // The page's pictures are cropped from the capture raster here.
+      }
+    }
+    const bool tablePictures = OutputMode == 6 && EpubTablesAsPictures && !page->tableAreas.empty();
+    if (ok && cropsAndSecondRender &&
+        (!page->markedImageAreas.empty() || (OutputMode == 6 && (tablePictures || pageNumber == 1)))) {
+      state.RenderFlag = 1;
+      fz_pixmap* full = RenderAgain(run);
+      ok = full != nullptr;
+      // Marked image areas, EPUB table pictures and the EPUB cover are cut from `full` here.
+      fz_drop_pixmap(Context, full);
+    }
+    if (ok && pageNumber == 1 && IsOneOf(OutputMode, {1, 2, 3, 6, 10})) ResetPageImagePath();
+  }
+  FreePageRun(run);
+  if (!ok) {
+    delete page;
+    CurrentPage = nullptr;
+    return nullptr;
+  }
+  return page;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The library-facing steps of one page conversion: load and record the page, replay it for the
+// text pass and the capture render, and render it again. Each step keeps the library's error
+// handling inside itself, so the passes of the page model run between them as plain C++.
+#include <mupdf/fitz.h>
+
+struct DisplayItemList;
+
+struct PageRun {
+  fz_context* ctx = nullptr;
+  fz_page* page = nullptr;
+  DisplayItemList* list = nullptr;
+  fz_rect bounds = fz_empty_rect;  // the page bounds, after the page's own rotation
+  fz_matrix scale = fz_identity;   // points to capture pixels
+  fz_irect pixelBox = fz_empty_irect;
+  fz_pixmap* capture = nullptr;  // the capture raster
+};
+
+// Loads page pageNumber (1-based), takes its bounds and records it. False after printing
+// "error: cannot load page %d" or after a library error while recording; nothing is kept then.
+bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber);
+// Replays the list with the text pass switched on.
+bool RunTextPass(PageRun& run);
+// Renders the list at the calling thread's RenderDpi into run.capture (white, with alpha).
+bool RunCaptureRender(PageRun& run);
+// Renders the list once more into a new white raster of the capture's box; null on error.
+fz_pixmap* RenderAgain(PageRun& run);
+// Frees everything the run holds.
+void FreePageRun(PageRun& run);

@@ -1,0 +1,114 @@
+// The library-facing steps of a page conversion. Plain data only in these frames: the library's
+// errors jump through them.
+#include <cstdio>
+
+#include "engine/capture/capture_state.h"
+#include "engine/capture/display_list.h"
+#include "engine/page_pipeline.h"
+
+namespace {
+
+// A white RGB raster with alpha over `box`, and a device that paints into it.
+fz_pixmap* NewWhiteRaster(fz_context* ctx, fz_irect box) {
+  fz_pixmap* pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 1);
+  fz_clear_pixmap_with_value(ctx, pix, 255);
+  return pix;
+}
+
+// Replays the run's list into a new draw device on `pix`.
+void ReplayInto(PageRun& run, fz_pixmap* pix) {
+  fz_context* ctx = run.ctx;
+  fz_device* dev = fz_new_draw_device(ctx, fz_identity, pix);
+  fz_try(ctx) {
+    ReplayDisplayItems(ctx, *run.list, dev, run.scale, run.pixelBox);
+    fz_close_device(ctx, dev);
+  }
+  fz_always(ctx) { fz_drop_device(ctx, dev); }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
+}  // namespace
+
+bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber) {
+  fz_context* ctx = run.ctx;
+  fz_page* page = nullptr;
+  fz_var(page);
+  fz_try(ctx) { page = fz_load_page(ctx, doc, pageNumber - 1); }
+  fz_catch(ctx) {
+    std::fprintf(stderr, "error: cannot load page %d\n", pageNumber);
+    return false;
+  }
+  bool ok = true;
+  fz_try(ctx) {
+    run.bounds = fz_bound_page(ctx, page);
+    run.list = RecordPage(ctx, page);
+  }
+  fz_catch(ctx) { ok = false; }
+  if (!ok) {
+    fz_drop_page(ctx, page);
+    return false;
+  }
+  run.page = page;
+  return true;
+}
+
+bool RunTextPass(PageRun& run) {
+  fz_context* ctx = run.ctx;
+  CaptureState& state = Capture();
+  fz_device* dev = nullptr;
+  bool ok = true;
+  fz_var(dev);
+  state.TextPassFlag = 1;
+  fz_try(ctx) {
+    // The text device takes this place; until then the replay still marks fake-bold runs.
+    dev = fz_new_device_of_size(ctx, sizeof(fz_device));
+    ReplayDisplayItems(ctx, *run.list, dev, fz_identity, fz_infinite_irect);
+    fz_close_device(ctx, dev);
+  }
+  fz_always(ctx) { fz_drop_device(ctx, dev); }
+  fz_catch(ctx) { ok = false; }
+  state.TextPassFlag = 0;
+  return ok;
+}
+
+bool RunCaptureRender(PageRun& run) {
+  fz_context* ctx = run.ctx;
+  CaptureState& state = Capture();
+  const float s = state.RenderDpi / 72.0f;
+  run.scale = fz_scale(s, s);
+  run.pixelBox = fz_round_rect(fz_transform_rect(run.bounds, run.scale));
+  state.CaptureRectList.clear();
+  state.HiddenGlyphRecords.clear();
+  bool ok = true;
+  fz_try(ctx) {
+    run.capture = NewWhiteRaster(ctx, run.pixelBox);
+    // The capture draw device takes this place; a plain draw device paints the same raster.
+    ReplayInto(run, run.capture);
+  }
+  fz_catch(ctx) { ok = false; }
+  return ok;
+}
+
+fz_pixmap* RenderAgain(PageRun& run) {
+  fz_context* ctx = run.ctx;
+  fz_pixmap* pix = nullptr;
+  fz_var(pix);
+  fz_try(ctx) {
+    pix = NewWhiteRaster(ctx, run.pixelBox);
+    ReplayInto(run, pix);
+  }
+  fz_catch(ctx) {
+    fz_drop_pixmap(ctx, pix);
+    pix = nullptr;
+  }
+  return pix;
+}
+
+void FreePageRun(PageRun& run) {
+  fz_drop_pixmap(run.ctx, run.capture);
+  DropDisplayItemList(run.ctx, run.list);
+  fz_drop_page(run.ctx, run.page);
+  run.capture = nullptr;
+  run.list = nullptr;
+  run.page = nullptr;
+}

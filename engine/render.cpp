@@ -1,0 +1,183 @@
+#include "engine/render.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <mupdf/fitz.h>
+
+#include "engine/capture/display_list.h"
+#include "engine/model/page_area.h"
+#include "engine/model/text_page.h"
+#include "foundation/paths.h"
+#include "foundation/text.h"
+
+PageImageRecord::PageImageRecord() { std::srand(0); }
+
+namespace {
+
+// Loads, records and renders one page into an RGB pixmap with alpha on opaque white. Plain data
+// only in this frame: the library's errors jump through it. Null after an error.
+fz_pixmap* RenderPixmap(fz_context* ctx, fz_document* doc, int pageNumber, float dpi, int rotation,
+                        fz_rect* bounds) {
+  fz_page* page = nullptr;
+  DisplayItemList* list = nullptr;
+  fz_pixmap* pix = nullptr;
+  fz_device* dev = nullptr;
+  fz_var(page);
+  fz_var(list);
+  fz_var(pix);
+  fz_var(dev);
+  fz_try(ctx) { page = fz_load_page(ctx, doc, pageNumber - 1); }
+  fz_catch(ctx) {
+    std::fprintf(stderr, "error: cannot load page %d\n", pageNumber);
+    return nullptr;
+  }
+  bool failed = false;
+  fz_try(ctx) {
+    *bounds = fz_bound_page(ctx, page);
+    list = RecordPage(ctx, page);
+    const float zoom = dpi / 72.0f;
+    const fz_matrix ctm = fz_concat(fz_scale(zoom, zoom), fz_rotate(static_cast<float>(rotation)));
+    const fz_irect box = fz_round_rect(fz_transform_rect(*bounds, ctm));
+    pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 1);
+    fz_clear_pixmap_with_value(ctx, pix, 255);
+    dev = fz_new_draw_device(ctx, fz_identity, pix);
+    ReplayDisplayItems(ctx, *list, dev, ctm, box);
+    fz_close_device(ctx, dev);
+  }
+  fz_always(ctx) {
+    fz_drop_device(ctx, dev);
+    DropDisplayItemList(ctx, list);
+    fz_drop_page(ctx, page);
+  }
+  fz_catch(ctx) { failed = true; }
+  if (failed) {
+    fz_drop_pixmap(ctx, pix);
+    return nullptr;
+  }
+  return pix;
+}
+
+// The marked image areas of the page, cut out of the picture as JPEG pictures.
+void CutMarkedAreas(nsPDFData::CTextPage& page, const RgbBitmap& bitmap, int dpi, int rotation) {
+  float w = bitmap.pageWidth;
+  float h = bitmap.pageHeight;
+  if (rotation == 90 || rotation == 270) std::swap(w, h);
+  ImageItem source;
+  source.rect = {0, 0, static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)};
+  source.pixelWidth = static_cast<float>(bitmap.width);
+  source.pixelHeight = static_cast<float>(bitmap.height);
+  AssignImageData(source, bitmap.pixels.data(), bitmap.pixels.size());
+  int number = 0;
+  for (const CPageArea* area : page.markedImageAreas) {
+    float edges[4] = {0, 0, 0, 0};
+    RotateRect(rotation, area->rect, w, h, edges);
+    const RectF rect{static_cast<float>(static_cast<int>(edges[0])), static_cast<float>(static_cast<int>(edges[1])),
+                     static_cast<float>(static_cast<int>(edges[2] - edges[0])),
+                     static_cast<float>(static_cast<int>(edges[3] - edges[1]))};
+    auto item = std::make_unique<ImageItem>();
+    item->rect = rect;
+    item->displayItemNo = number++;
+    JpegPathBuffer target;
+    CropImageItem(*item, target, source, static_cast<float>(dpi));
+    item->rect = rect;
+    page.images.push_back(item.release());
+  }
+}
+
+// Paints the marked image areas black in the page picture.
+void BlackOutMarkedAreas(const nsPDFData::CTextPage& page, RgbBitmap& bitmap, int dpi, int rotation) {
+  float w = bitmap.pageWidth;
+  float h = bitmap.pageHeight;
+  if (rotation == 90 || rotation == 270) std::swap(w, h);
+  const int scale = dpi / 72;
+  for (const CPageArea* area : page.markedImageAreas) {
+    float edges[4] = {0, 0, 0, 0};
+    RotateRect(rotation, area->rect, w, h, edges);
+    const float left = std::max(edges[0] * scale, 0.0f);
+    const float top = std::max(edges[1] * scale, 0.0f);
+    const float right = std::min(edges[2] * scale, static_cast<float>(bitmap.width));
+    const float bottom = std::min(edges[3] * scale, static_cast<float>(bitmap.height));
+    for (int y = static_cast<int>(top); y < static_cast<int>(bottom); ++y) {
+      for (int x = static_cast<int>(left); x < static_cast<int>(right); ++x) {
+        std::uint8_t* p = &bitmap.pixels[(static_cast<std::size_t>(y) * bitmap.width + x) * 3];
+        p[0] = p[1] = p[2] = 0;
+      }
+    }
+  }
+}
+
+// A new, exclusively created "cpc…" + ".jpg" file in the private temporary folder holding `bytes`.
+WString WritePagePicture(const std::vector<std::uint8_t>& bytes) {
+  const std::string folder = SystemTempFolder();
+  if (folder.empty()) return {};
+  std::string name = folder + "/cpcXXXXXX.jpg";
+  const int fd = ::mkstemps(name.data(), 4);
+  if (fd < 0) return {};
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool closed = ::close(fd) == 0;
+  if (done != bytes.size() || !closed) {
+    ::unlink(name.c_str());
+    return {};
+  }
+  return Utf8ToWide(name);
+}
+
+}  // namespace
+
+bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float dpi, int rotation, RgbBitmap& out) {
+  fz_rect bounds = fz_empty_rect;
+  fz_pixmap* pix = RenderPixmap(ctx, doc, pageNumber, dpi, rotation, &bounds);
+  if (pix == nullptr) return false;
+  const int w = fz_pixmap_width(ctx, pix);
+  const int h = fz_pixmap_height(ctx, pix);
+  const int n = fz_pixmap_components(ctx, pix);
+  const std::ptrdiff_t stride = fz_pixmap_stride(ctx, pix);
+  const unsigned char* samples = fz_pixmap_samples(ctx, pix);
+  out.width = w;
+  out.height = h;
+  out.pageWidth = bounds.x1 - bounds.x0;
+  out.pageHeight = bounds.y1 - bounds.y0;
+  out.pixels.assign(static_cast<std::size_t>(w) * h * 3, 255);
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* src = samples + y * stride;
+    std::uint8_t* dst = &out.pixels[static_cast<std::size_t>(y) * w * 3];
+    for (int x = 0; x < w; ++x, src += n, dst += 3) {
+      dst[0] = src[0];
+      dst[1] = src[1];
+      dst[2] = src[2];
+    }
+  }
+  fz_drop_pixmap(ctx, pix);
+  return true;
+}
+
+WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_context* ctx, fz_document* doc,
+                          int& width, int& height, nsPDFData::CTextPage* page) {
+  RgbBitmap bitmap;
+  if (!RenderPageBitmap(ctx, doc, pageNumber, static_cast<float>(dpi), record.rotation, bitmap)) return {};
+  width = bitmap.width;
+  height = bitmap.height;
+  if (page != nullptr) {
+    CutMarkedAreas(*page, bitmap, dpi, record.rotation);
+    BlackOutMarkedAreas(*page, bitmap, dpi, record.rotation);
+  }
+  std::vector<std::uint8_t> jpeg;
+  std::string message;
+  if (!EncodeJpeg(bitmap.pixels.data(), bitmap.width, bitmap.height, jpeg, message)) {
+    std::fprintf(stderr, "error: %s\n", message.c_str());
+    return {};
+  }
+  return WritePagePicture(jpeg);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Pages rendered to RGB pictures and JPEG files, and rectangles cut out of a rendered page as
+// JPEG pictures.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/model/geometry.h"
+#include "engine/model/image_item.h"
+#include "foundation/wstring.h"
+
+struct fz_context;
+struct fz_document;
+namespace nsPDFData {
+class CTextPage;
+}
+
+// Kept by the document processor while page pictures are made for it.
+struct PageImageRecord {
+  PageImageRecord();  // reseeds the runtime's pseudo-random generator with 0 (shape numbers of RTF)
+  int rotation = 0;   // degrees applied to page pictures: 0, 90, 180 or 270
+  WString firstText;
+  WString secondText;
+};
+
+// Where EncodeJpegImage and CropImageItem write: a file path (empty: memory only) and the JPEG
+// library's message after a failure.
+struct JpegPathBuffer {
+  WString path;
+  std::string message;
+};
+
+// RGB pixels, 3 bytes per pixel, rows top to bottom without padding.
+struct RgbBitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+  float pageWidth = 0;  // the page's bounds in points, before `rotation`
+  float pageHeight = 0;
+};
+
+// Renders page pageNumber (1-based) at dpi, turned by `rotation` degrees, through the numbered
+// display list into a plain draw device on opaque white. The calling thread's RenderFlag decides
+// what a capture device would do; this one always paints everything. False when the page cannot
+// be loaded or run (the library prints why).
+bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float dpi, int rotation, RgbBitmap& out);
+
+// Renders a page picture into a new "cpc….jpg" file in the private temporary folder. The marked
+// image areas of `page` (may be null) are cut out of the picture into the page's images first
+// and then painted black in it. Returns the file path, empty when the page could not be rendered
+// or the file not written; width and height receive the picture's pixel size.
+WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_context* ctx, fz_document* doc,
+                          int& width, int& height, nsPDFData::CTextPage* page);
+
+// Cuts the item's rect (points) out of `source` (rendered at dpi; its rect's width and height
+// hold the pixel size) and encodes it. False for an empty or off-picture rectangle.
+bool CropImageItem(ImageItem& item, JpegPathBuffer& target, const ImageItem& source, float dpi);
+
+// Encodes the item's RGB pixels as JPEG (quality 100, baseline, JFIF 72 dpi) into the item and,
+// when target.path is not empty and can be opened, into that file.
+bool EncodeJpegImage(JpegPathBuffer& target, ImageItem& item);
+
+// JPEG bytes of RGB pixels; false with `message` set on a library error.
+bool EncodeJpeg(const std::uint8_t* rgb, int width, int height, std::vector<std::uint8_t>& out,
+                std::string& message);
+
+// The edges x0, y0, x1, y1 of rect (unrotated page points) on the page turned by `rotation`;
+// pageWidth and pageHeight are those of the turned page. Other rotations leave out untouched.
+void RotateRect(int rotation, const RectF& rect, float pageWidth, float pageHeight, float out[4]);
