@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "layout/flow/column_sections.h"
+#include "layout/flow/flow_drivers.h"
+#include "layout/kit/layout_kit.h"
+
+using namespace kit;
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+
+namespace {
+
+// A paragraph of `count` lines at x, 14 pt apart from y, item numbers from `item`.
+CTextLine* Column(float x, float y, int count, int item, const std::string& prefix) {
+  auto* paragraph = new CTextLine(nsPDFData::kTextParagraph);
+  for (int i = 0; i < count; ++i) {
+    paragraph->children.push_back(MakeLine({MakeWord(prefix + std::to_string(item), x, y + 14.0f * static_cast<float>(i), item)}));
+    ++item;
+  }
+  paragraph->rect = paragraph->children.front()->rect;
+  RecomputeBounds(paragraph);
+  return paragraph;
+}
+
+CTextLine* Band(std::initializer_list<CTextBase*> paragraphs) {
+  auto* block = MakeContainer(nsPDFData::kTextBlock, paragraphs);
+  return block;
+}
+
+}  // namespace
+
+TEST(BuildColumnSections, TwoColumnPagePaintedColumnByColumnIsOneSection) {
+  PageBuilder b;
+  for (int i = 0; i < 4; ++i) b.RawLine("left" + std::to_string(i), 72, 100 + 14.0f * static_cast<float>(i), {.firstItem = i});
+  for (int i = 0; i < 4; ++i) b.RawLine("right" + std::to_string(i), 320, 100 + 14.0f * static_cast<float>(i), {.firstItem = 4 + i});
+  BuildWordFlow(b.page());
+  EXPECT_EQ(DumpPage(b.page()),
+            "B\n P\n  L left0\n  L left1\n  L left2\n  L left3\n"
+            " P\n  L right0\n  L right1\n  L right2\n  L right3\n");
+}
+
+TEST(BuildColumnSections, OneColumnPageIsOneSectionWithOneParagraph) {
+  PageBuilder b;
+  for (int i = 0; i < 3; ++i) b.RawLine("line " + std::to_string(i), 72, 100 + 14.0f * static_cast<float>(i));
+  BuildWordFlow(b.page());
+  EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L line 0\n  L line 1\n  L line 2\n");
+}
+
+TEST(BuildColumnSections, ColumnContinuingInContentOrderJoinsTheRun) {
+  PageBuilder b;
+  b.page()->blocks.push_back(Band({Column(72, 100, 5, 1, "a"), Column(320, 100, 5, 6, "b")}));
+  b.page()->blocks.push_back(Band({Column(320, 200, 5, 11, "c")}));
+  BuildColumnSections(b.page());
+  ASSERT_EQ(b.page()->blocks.size(), 1u);
+  auto* section = nsPDFData::AsLine(b.page()->blocks.front());
+  ASSERT_EQ(section->children.size(), 2u);
+  EXPECT_EQ(nsPDFData::AsLine(section->children.front())->children.size(), 5u);
+  EXPECT_EQ(nsPDFData::AsLine(section->children.back())->children.size(), 10u);
+}
+
+TEST(BuildColumnSections, BandsPaintedLeftThenRightEachDoNotJoin) {
+  PageBuilder b;
+  b.page()->blocks.push_back(Band({Column(72, 100, 5, 1, "a"), Column(320, 100, 5, 6, "b")}));
+  b.page()->blocks.push_back(Band({Column(72, 200, 5, 11, "c"), Column(320, 200, 5, 16, "d")}));
+  BuildColumnSections(b.page());
+  EXPECT_EQ(b.page()->blocks.size(), 2u);
+}
+
+TEST(BuildColumnSections, TableBandBreaksTheRuns) {
+  PageBuilder b;
+  b.RawLine("above one", 72, 100);
+  b.RawLine("above two", 72, 114);
+  b.TableArea(Rect(72, 140, 300, 60));
+  b.RawLine("below one", 72, 220);
+  b.RawLine("below two", 72, 234);
+  BuildWordFlow(b.page());
+  EXPECT_EQ(DumpPage(b.page()),
+            "B\n P\n  L above one\n  L above two\n"
+            "B\n P\n  T 2x2\n"
+            "B\n P\n  L below one\n  L below two\n");
+}
+
+TEST(BuildColumnSections, HeadingInFragmentsBecomesOneLine) {
+  PageBuilder b;
+  b.page()->blocks.push_back(Band({Column(72, 100, 1, 1, "x"), Column(150, 100, 1, 2, "y"), Column(250, 100, 1, 3, "z")}));
+  BuildColumnSections(b.page());
+  EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L x1 y2 z3\n");
+}
+
+TEST(BuildColumnSections, ThreeColumnsUnderTwoFormNoSection) {
+  PageBuilder b;
+  b.page()->blocks.push_back(Band({Column(72, 100, 2, 1, "a"), Column(320, 100, 2, 3, "b")}));
+  b.page()->blocks.push_back(Band({Column(72, 200, 2, 5, "c"), Column(250, 200, 2, 7, "d"), Column(420, 200, 2, 9, "e")}));
+  BuildColumnSections(b.page());
+  EXPECT_EQ(b.page()->blocks.size(), 2u);
+}
+
+TEST(ComputeGutters, NearlyTouchingParagraphsMergeFirst) {
+  std::unique_ptr<CTextLine> block(Band({Column(72, 100, 2, 1, "a"), Column(72 + 10 + 0.5f, 100, 2, 3, "b")}));
+  ComputeGutters(block.get(), 612);
+  EXPECT_EQ(DumpNode(block.get()), "B\n P\n  L a1 b3\n  L a2 b4\n");
+  ASSERT_EQ(block->gutters.size(), 2u);
+  EXPECT_FLOAT_EQ(block->gutters[0].x, -10);
+  EXPECT_FLOAT_EQ(block->gutters[0].width, 82);
+}
+
+TEST(MergeColumnInto, EmptyTargetTakesTheLinesInsteadOfLosingThem) {
+  std::unique_ptr<CTextLine> src(Column(72, 100, 2, 1, "a"));
+  CTextLine dst(nsPDFData::kTextParagraph);
+  MergeColumnInto(src.get(), &dst);
+  EXPECT_EQ(dst.children.size(), 2u);
+  EXPECT_TRUE(src->children.empty());
+}
