@@ -52,6 +52,7 @@ bool BeginJob(const WString& appFolder, const WString& systemTempFolder, CDocxWr
   writer.relationships.clear();
   writer.jobPages.clear();
   writer.writeFailed = false;
+  writer.templatesCopied = false;
   GetTextMeasureHook().measure = &MeasureText;
   writer.outputPath = outputPath;
   writer.appFolder = appFolder;
@@ -65,7 +66,7 @@ bool BeginJob(const WString& appFolder, const WString& systemTempFolder, CDocxWr
   writer.tempFolder = temp + u"/TempCreateDir";
   DeleteFolderTree(writer.tempFolder);
   CDocxWriter::CreateTempFolders(writer);
-  if (!CDocxWriter::CopyTemplates(writer) && mode == kDocxModePackage) writer.writeFailed = true;
+  writer.templatesCopied = CDocxWriter::CopyTemplates(writer);
   return true;
 }
 
@@ -190,9 +191,9 @@ static bool FinishPackage(CDocxWriter& writer, bool documentWritten, bool ocr) {
   const bool relationshipsWritten =
       WriteUtf8File(writer.tempFolder + u"/word/_rels/document.xml.rels",
                     BuildDocumentRelationshipsXml(writer.relationships, ocr));
-  // Without its document or relationships the package would be unreadable: it then does not
-  // replace the output at all.
-  if (!documentWritten || !relationshipsWritten) return false;
+  // Without its templates, document or relationships the package would be unreadable: it then
+  // does not replace the output at all.
+  if (!writer.templatesCopied || !documentWritten || !relationshipsWritten) return false;
   const bool zipped = ZipFolderToFile(writer.outputPath, writer.tempFolder) == ZipResult::kOk;
   return zipped && !writer.writeFailed;
 }

@@ -45,6 +45,8 @@ struct CDocxWriter {
   std::vector<int> jobPages;
   // A part or page picture of this job could not be written; End reports it.
   bool writeFailed = false;
+  // Every template part reached the working folder; without them no package is made.
+  bool templatesCopied = false;
 
   // Job control (instance A: Begin/AddPage/End; instance B: the Ocr forms).
   static bool Begin(const WString& appFolder, const WString& systemTempFolder, CDocxWriter& writer,

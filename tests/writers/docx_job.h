@@ -1,0 +1,17 @@
+#pragma once
+// Runs the Word writer over hand-built pages as the conversion driver would.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/model/page_model.h"
+
+namespace fixture {
+
+// Begin, one page call per page, End; the program folder's Resource/ supplies the templates and
+// tempFolder (created when missing) serves as the system temporary folder. End's result.
+bool WriteWordJob(const std::vector<std::unique_ptr<nsPDFData::CTextPage>>& pages,
+                  const std::string& outputPath, const std::string& tempFolder,
+                  const std::vector<int>& pdfPages = {});
+
+}  // namespace fixture

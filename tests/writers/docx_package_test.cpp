@@ -1,0 +1,174 @@
+// Whole Word jobs: the package parts, relationships, spill files, sections and bookmarks.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+
+#include "foundation/paths.h"
+#include "foundation/text.h"
+#include "support/temp_dir.h"
+#include "writers/docx/docx_writer.h"
+#include "writers/docx/package.h"
+#include "writers/docx_job.h"
+#include "writers/package_check.h"
+#include "writers/page_builder.h"
+
+namespace {
+
+using fixture::AddTextBlock;
+using fixture::CountOf;
+using fixture::MakePage;
+using fixture::Rect;
+
+TEST(DocxPackage, DocumentStartTagIsTheWord2007One) {
+  const WString& start = DocxDocumentStart();
+  const std::size_t tag = start.find(u"\n<w:document");
+  const std::size_t body = start.find(u"\n<w:body>");
+  ASSERT_NE(tag, WString::npos);
+  EXPECT_EQ(body - tag, 610u);
+  EXPECT_EQ(start.substr(0, tag), u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
+  EXPECT_EQ(DocxDocumentEnd(), u"\n</w:body>\n</w:document>");
+}
+
+TEST(DocxPackage, RelationshipsGoldenText) {
+  DocxRelationshipList list = {{0, u"image"}, {1, u"https://a.example/?x=1&y=\"2\""},
+                               {2, u"someone@example.org"}, {2, u"mailto:x@example.org"},
+                               {1, u"www.example.org"}};
+  const std::string text = WideToUtf8(BuildDocumentRelationshipsXml(list, false));
+  const std::string type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  const std::string expected =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?> "
+      "\n<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "\n\t<Relationship Id=\"rId1\" Type=\"" + type + "styles\" Target=\"styles.xml\" /> "
+      "\n\t<Relationship Id=\"rId2\" Type=\"" + type + "settings\" Target=\"settings.xml\" />"
+      "\n\t<Relationship Id=\"rId3\" Type=\"" + type + "webSettings\" Target=\"webSettings.xml\" />"
+      "\n\t<Relationship Id=\"rId4\" Type=\"" + type + "footnotes\" Target=\"footnotes.xml\" /> "
+      "\n\t<Relationship Id=\"rId5\" Type=\"" + type + "endnotes\" Target=\"endnotes.xml\" /> "
+      "\n\t<Relationship Id=\"rId6\" Type=\"" + type + "theme\" Target=\"theme/theme1.xml\" /> "
+      "\n\t<Relationship Id=\"rId7\" Type=\"" + type + "image\" Target=\"media/image/7.jpeg\" />"
+      "\n\t<Relationship Id=\"rId8\" Type=\"" + type +
+      "hyperlink\" Target=\"https://a.example/?x=1&amp;y=&quot;2&quot;\" TargetMode=\"External\" />"
+      "\n\t<Relationship Id=\"rId9\" Type=\"" + type +
+      "hyperlink\" Target=\"mailto:someone@example.org\" TargetMode=\"External\" />"
+      "\n\t<Relationship Id=\"rId10\" Type=\"" + type +
+      "hyperlink\" Target=\"mailto:x@example.org\" TargetMode=\"External\" />"
+      "\n\t<Relationship Id=\"rId11\" Type=\"" + type +
+      "hyperlink\" Target=\"www.example.org\" TargetMode=\"External\" />"
+      "\n</Relationships>";
+  EXPECT_EQ(text, expected);
+  // The OCR form gives scheme-less web addresses a scheme.
+  EXPECT_NE(WideToUtf8(BuildDocumentRelationshipsXml(list, true)).find("Target=\"http://www.example.org\""),
+            std::string::npos);
+}
+
+TEST(DocxPackage, EmptyJobGivesAnEmptyBodyAndTheSixFixedRelationships) {
+  TempDir dir;
+  const std::string out = (dir / "empty.docx").string();
+  ASSERT_TRUE(fixture::WriteWordJob({}, out, dir.str() + "/tmp"));
+  const auto entries = fixture::ReadZip(out);
+  EXPECT_TRUE(fixture::PackageProblems(entries).empty());
+  const std::string document = entries.at("word/document.xml");
+  EXPECT_EQ(document, WideToUtf8(DocxDocumentStart() + DocxDocumentEnd()));
+  EXPECT_EQ(CountOf(entries.at("word/_rels/document.xml.rels"), "<Relationship "), 6);
+}
+
+TEST(DocxPackage, EveryPartIsTypedWellFormedAndReachable) {
+  TempDir dir;
+  std::vector<std::unique_ptr<nsPDFData::CTextPage>> pages;
+  pages.push_back(MakePage());
+  AddTextBlock(*pages.back(), Rect(72, 72, 300, 14), "Hello page one");
+  pages.push_back(MakePage());  // a page without blocks
+  const std::string out = (dir / "two.docx").string();
+  ASSERT_TRUE(fixture::WriteWordJob(pages, out, dir.str() + "/tmp"));
+  const auto entries = fixture::ReadZip(out);
+  const std::vector<std::string> problems = fixture::PackageProblems(entries);
+  for (const std::string& p : problems) ADD_FAILURE() << p;
+  for (const char* part : {"word/document.xml", "word/styles.xml", "word/footnotes.xml",
+                           "word/endnotes.xml", "docProps/thumbnail.jpeg", "_rels/.rels"}) {
+    EXPECT_EQ(entries.count(part), 1u) << part;
+  }
+  // The working folder is gone once the package is written.
+  EXPECT_FALSE(std::filesystem::exists(dir / "tmp" / "TempCreateDir"));
+}
+
+std::vector<std::unique_ptr<nsPDFData::CTextPage>> NumberedPages(int count) {
+  std::vector<std::unique_ptr<nsPDFData::CTextPage>> pages;
+  for (int i = 1; i <= count; ++i) {
+    pages.push_back(MakePage());
+    if (i % 7 != 0) AddTextBlock(*pages.back(), Rect(72, 72, 300, 14), "Page " + std::to_string(i));
+  }
+  return pages;
+}
+
+TEST(DocxPackage, LongJobKeepsItsPagesInOrderWithOneNewPageSectionEach) {
+  TempDir dir;
+  const std::string out = (dir / "long.docx").string();
+  ASSERT_TRUE(fixture::WriteWordJob(NumberedPages(120), out, dir.str() + "/tmp"));
+  const auto entries = fixture::ReadZip(out);
+  EXPECT_TRUE(fixture::PackageProblems(entries).empty());
+  for (const auto& [name, bytes] : entries) EXPECT_EQ(name.find("PagesFile"), std::string::npos);
+  const std::string document = entries.at("word/document.xml");
+  std::regex bookmark("w:name=\"PageMark([0-9]+)\"");
+  int expected = 1;
+  for (auto it = std::sregex_iterator(document.begin(), document.end(), bookmark);
+       it != std::sregex_iterator(); ++it) {
+    EXPECT_EQ(std::stoi((*it)[1]), expected++);
+  }
+  EXPECT_EQ(expected, 121);
+  EXPECT_EQ(CountOf(document, "<w:sectPr>"), 120);
+  EXPECT_EQ(CountOf(document, "w:val=\"continuous\""), 0);
+  // The body ends with the last section's own properties, not with a section break.
+  EXPECT_NE(document.find("</w:sectPr>\n</w:body>"), std::string::npos);
+}
+
+TEST(DocxPackage, JobOfExactlyFiftyPagesComesFromTheSpillFileAlone) {
+  TempDir dir;
+  const std::string out = (dir / "fifty.docx").string();
+  ASSERT_TRUE(fixture::WriteWordJob(NumberedPages(50), out, dir.str() + "/tmp"));
+  const std::string document = fixture::ReadZip(out).at("word/document.xml");
+  EXPECT_EQ(CountOf(document, "PageMark"), 50);
+  EXPECT_NE(document.find("PageMark50"), std::string::npos);
+}
+
+TEST(DocxPackage, ExistingOutputIsReplaced) {
+  TempDir dir;
+  const std::string out = (dir / "again.docx").string();
+  std::ofstream(out) << "old";
+  ASSERT_TRUE(fixture::WriteWordJob(NumberedPages(1), out, dir.str() + "/tmp"));
+  EXPECT_TRUE(fixture::PackageProblems(fixture::ReadZip(out)).empty());
+}
+
+TEST(DocxPackage, UnwritableOutputFolderIsReportedAndLeavesNothing) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  TempDir dir;
+  std::filesystem::create_directory(dir / "locked");
+  chmod((dir / "locked").c_str(), 0500);
+  const std::string out = (dir / "locked" / "x.docx").string();
+  EXPECT_FALSE(fixture::WriteWordJob(NumberedPages(2), out, dir.str() + "/tmp"));
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(DocxPackage, MissingOutputFolderIsReported) {
+  TempDir dir;
+  const std::string out = (dir / "no" / "such" / "x.docx").string();
+  EXPECT_FALSE(fixture::WriteWordJob(NumberedPages(2), out, dir.str() + "/tmp"));
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(DocxPackage, MissingTemplatesAreReportedAndDoNotReplaceTheOutput) {
+  TempDir dir;
+  const std::string out = (dir / "x.docx").string();
+  std::ofstream(out) << "keep me";
+  CDocxWriter writer;
+  CDocxWriter::Begin(Utf8ToWide((dir / "nowhere").string()), Utf8ToWide(dir.str()), writer, 0, 1,
+                     1, Utf8ToWide(out), false);
+  EXPECT_FALSE(CDocxWriter::End(writer));
+  std::ifstream in(out);
+  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "keep me");
+}
+
+}  // namespace
