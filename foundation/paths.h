@@ -9,9 +9,10 @@
 const std::string& ProgramFolder();
 WString ProgramFolderW();
 
-// The process's private temporary folder: made on first use with mkdtemp under $TMPDIR (else
-// /tmp), mode 0700, and removed with everything in it when the process exits. Empty when it
-// cannot be made (a later call tries again). Safe to call from any thread.
+// The process's private temporary folder: made on first use with mkdtemp under $TMPDIR (when it
+// names an existing folder by an absolute path, else /tmp), mode 0700, and removed with everything
+// in it, links not followed, when the process exits (not when a forked child exits). Empty when
+// it cannot be made (a later call tries again). Safe to call from any thread.
 std::string SystemTempFolder();
 WString SystemTempFolderW();
 

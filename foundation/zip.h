@@ -23,8 +23,9 @@ constexpr ZipFolderResult kReadError = 0x800;
 // Writes a ZIP archive of everything below `folder` to `outputPath`.
 //
 // Entries are named relative to the folder, with "/" between parts and UTF-8 names (flag bit 11).
-// Depth first: each folder's entries sorted by name (ASCII letters without case, then byte order,
-// the same on every machine); a subfolder gives an entry "a/" followed at once by its contents.
+// Depth first: each folder's entries sorted by name, ignoring case (bytes compared with ASCII
+// letters as capitals; names equal but for case by their bytes), so the order is the same on
+// every machine; a subfolder gives an entry "a/" followed at once by its contents.
 // The folder itself has no entry. Files are compressed with DEFLATE level 8, except names ending,
 // in any case, in .Z .zip .zoo .arc .lzh .arj .gz .tgz, which are stored. Symbolic links and
 // special files are left out.
