@@ -409,3 +409,10 @@ std::vector<WString> FontService::InstalledFamilies() {
 std::string FontService::AliasTarget(const WString& windowsFamily) {
   return AliasFor(WideToUtf8(windowsFamily));
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps a few blocks of its parsed configuration for the life of the process; they
+// are not ours to free, so the leak checker is told to ignore them in every program that
+// measures text.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
