@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "foundation/paths.h"
+#include "foundation/text.h"
 
 namespace {
 
@@ -56,42 +57,6 @@ bool NameLess(const std::string& a, const std::string& b) {
   }
   if (a.size() != b.size()) return a.size() < b.size();
   return a < b;
-}
-
-bool IsUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t extra;
-    char32_t cp;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      extra = 1;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      extra = 2;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      extra = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + extra >= s.size()) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      const unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    // Overlong forms, surrogates and values above U+10FFFF are not UTF-8.
-    if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10FFFF ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += extra + 1;
-  }
-  return true;
 }
 
 // Archives and compressed files gain nothing from DEFLATE.
@@ -135,14 +100,14 @@ void SetEntryTime(zip_fileinfo& info, std::time_t when) {
 // Adds one entry: a folder when `fd` is -1, else the contents of the open file `fd`.
 ZipFolderResult AddEntry(ZipWalk& walk, const std::string& name, int fd, const struct stat& st,
                          bool store) {
-  if (!IsUtf8(name) || name.size() > kMaxEntryName) return ZipResult::kBadArgument;
+  if (!IsValidUtf8(name) || name.size() > kMaxEntryName) return ZipResult::kBadArgument;
   zip_fileinfo info{};
   SetEntryTime(info, st.st_mtime);
   info.external_fa = fd < 0 ? kDosFolderAttribute : 0;
-  const bool raw = store || fd < 0;
+  const bool stored = store || fd < 0;
   const int zip64 = fd >= 0 && st.st_size >= 0xFFFFFFFFLL ? 1 : 0;
   int err = zipOpenNewFileInZip4_64(walk.zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                    raw ? 0 : Z_DEFLATED, raw ? 0 : kDeflateLevel, 0, -MAX_WBITS,
+                                    stored ? 0 : Z_DEFLATED, stored ? 0 : kDeflateLevel, 0, -MAX_WBITS,
                                     kMemLevel, Z_DEFAULT_STRATEGY, nullptr, 0, kVersionMadeBy,
                                     kUtf8NamesFlag, zip64);
   if (err != ZIP_OK) return FromZipError(err);
