@@ -1,0 +1,60 @@
+#pragma once
+// A batch converts the rows of the file list one after another. The next row's job is built
+// only when the previous row's result arrives, so the queue never holds more than one job and
+// the rows convert strictly in order. Every call here runs on the main thread; the window
+// forwards the worker's reports to OnConvertProgress and waits for it.
+#include <vector>
+
+#include "app/core/conversion_job.h"
+#include "app/core/converter.h"
+#include "app/core/file_entry_list.h"
+#include "app/core/output_format.h"
+
+// What the batch shows; the main window implements it.
+class BatchWindow {
+ public:
+  virtual ~BatchWindow() = default;
+  // Row numbers are 1-based list numbers.
+  virtual void ShowRowStatus(int row, int status, const WString& text) = 0;
+  // Makes the row the only selected one and brings it into view.
+  virtual void SelectRow(int row) = 0;
+  // Progress bar position, 0..100.
+  virtual void SetProgress(int percent) = 0;
+  virtual void ShowOutputFolderMissing() = 0;
+  virtual void ShowNoTextFiles(const std::vector<WString>& sourcePaths) = 0;
+  virtual void UpdateControlStates() = 0;
+  // The text of a string number in the interface language.
+  virtual WString LoadString(int number) { return StatusStringText(number); }
+};
+
+// True when the path (one trailing "/" ignored) names an existing folder.
+bool IsExistingFolder(const WString& path);
+
+class BatchControl {
+ public:
+  BatchControl(CFileEntryList& entries, JobQueue& queue, BatchWindow& window);
+
+  // The Convert button. False (and nothing changes) when the output folder does not exist.
+  bool OnConvert(const WString& outputFolder);
+  // A report of the worker.
+  void OnConvertProgress(const ConvertProgress& progress);
+  // The Cancel button. The rows change when the worker answers; a cancel that arrives between
+  // two jobs still ends the batch at the next result.
+  void OnCancel();
+
+  bool IsConverting() const { return converting_; }
+  int CurrentRow() const { return currentRow_; }
+
+ private:
+  void StartNextJob(int row);
+  void FinishBatch();
+  void SetStatus(CFileEntry& entry, int status, const WString& text);
+
+  CFileEntryList& entries_;
+  JobQueue& queue_;
+  BatchWindow& window_;
+  WString outputFolder_;
+  bool converting_ = false;
+  bool cancelRequested_ = false;
+  int currentRow_ = 0;
+};

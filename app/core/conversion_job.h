@@ -1,0 +1,95 @@
+#pragma once
+// One queued conversion: everything the worker needs to convert one file, copied out of the
+// file entry on the main thread so that the worker never reads the entry list.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/core/file_entry.h"
+#include "app/core/output_naming.h"
+#include "foundation/wstring.h"
+
+struct CConversionJob {
+  WString sourcePath;
+  WString outputPath;  // the output file, or the output folder for CSV and page pictures
+  WString title;       // the PDF's name without its last four characters (EPUB book title)
+  std::vector<int> pages;  // 1-based page numbers in conversion order
+  WString userPassword;    // empty when the file is not locked
+  WString ownerPassword;
+  int format = 0;  // OutputFormat
+  int layoutMode = 1;
+  bool epubBlankLine = false;
+  bool epubKeepImages = false;
+  bool epubTablesAsImages = false;
+  int imageDpi = 0;
+  int row = 0;          // the entry's 1-based list number
+  int sheetMethod = 0;  // 1 by table borders, 2 by data structures
+  bool oneSheet = false;
+  bool keepFormatting = false;
+  bool tablesOnly = false;
+  bool showPageNumbers = false;
+  std::uint8_t tableFlagA = 0;
+  std::uint8_t tableFlagB = 0;
+  bool ocr = false;
+  std::string ocrLanguage;  // "eng", "deu", ...
+  WString fontOverride;
+  bool autoDetect = false;
+  // Per entry of `pages`: that page's areas, rotation and detection bit when the job was built.
+  std::vector<PageSettings> pageSettings;
+  // The name rule of the output, so that a name taken while the job runs moves to the next "(n)".
+  OutputTarget target;
+};
+
+// Results of a job and the kinds of progress reports.
+enum ConvertKind : int {
+  kConvertDone = 0,
+  kConvertFailed = 1,
+  kConvertCancelled = 2,
+  kConvertProgress = 3,
+};
+
+struct ConvertProgress {
+  int row = 0;
+  int kind = kConvertProgress;
+  float fraction = 0;  // 0..1 for progress, 0 otherwise
+  WString outputPath;  // for done: where the output was written
+};
+
+// Receives every report of the worker, on the worker thread. A result (done, failed,
+// cancelled) is answered before the worker takes the next job, so the receiver may queue that
+// job from inside the call.
+class ConvertListener {
+ public:
+  virtual ~ConvertListener() = default;
+  virtual void OnConvertProgress(const ConvertProgress& progress) = 0;
+};
+
+// What a running conversion may ask of the converter.
+class JobControl {
+ public:
+  virtual ~JobControl() = default;
+  virtual void ReportProgress(int row, float fraction) = 0;
+  // True when the user asked to cancel; also drops any job still queued.
+  virtual bool CheckCancel() = 0;
+  virtual void AddNoTextFile(const WString& sourcePath) = 0;
+};
+
+struct JobOutcome {
+  int result = kConvertFailed;  // kConvertDone, kConvertFailed or kConvertCancelled
+  WString outputPath;           // the published output when done
+};
+
+// Converts one job on the worker thread.
+class JobDriver {
+ public:
+  virtual ~JobDriver() = default;
+  // Called once on the starting thread before the worker exists (fonts, callbacks, folders).
+  virtual void Prepare() {}
+  virtual JobOutcome ConvertJob(const CConversionJob& job, JobControl& control) = 0;
+};
+
+// Fills a job from an entry as the main window does when the row's turn comes: chooses and
+// claims the output name (creating the folder of folder outputs) and stores it in the entry.
+// False when no output name could be had; the entry is then unchanged.
+bool BuildConversionJob(CFileEntry& entry, const WString& outputFolder,
+                        const WString& allPagesText, CConversionJob& job);
