@@ -15,7 +15,14 @@ void UnlockLibrary(void*, int lock) { g_library_locks[lock].unlock(); }
 fz_context* BaseContext() {
   static fz_context* base = [] {
     static fz_locks_context locks{nullptr, LockLibrary, UnlockLibrary};
-    return fz_new_context(nullptr, &locks, kEngineStoreLimit);
+    fz_context* ctx = fz_new_context(nullptr, &locks, kEngineStoreLimit);
+    if (ctx == nullptr) return ctx;
+    fz_try(ctx) { fz_register_document_handlers(ctx); }
+    fz_catch(ctx) {
+      fz_drop_context(ctx);
+      ctx = nullptr;
+    }
+    return ctx;
   }();
   return base;
 }

@@ -1,0 +1,39 @@
+#pragma once
+// Opening fixture PDFs with the PDF library directly, for tests of the display list and renders.
+#include <filesystem>
+#include <vector>
+
+#include <mupdf/fitz.h>
+
+#include "engine/capture/display_list.h"
+
+// A document opened in a context of its own; the page and its recorded list when asked for.
+class OpenedPdf {
+ public:
+  explicit OpenedPdf(const std::filesystem::path& path);
+  ~OpenedPdf();
+  OpenedPdf(const OpenedPdf&) = delete;
+  OpenedPdf& operator=(const OpenedPdf&) = delete;
+
+  bool ok() const { return doc_ != nullptr; }
+  fz_context* ctx() const { return ctx_; }
+  fz_document* doc() const { return doc_; }
+
+  // Records page `index` (0-based); null on error. The list is freed with this object.
+  DisplayItemList* Record(int index);
+  // The page as the library renders it directly, RGB without alpha on white.
+  fz_pixmap* DirectRender(int index, fz_matrix ctm);
+  // The recorded list replayed into a plain draw device over the same box.
+  fz_pixmap* ReplayRender(DisplayItemList* list, int index, fz_matrix ctm);
+  // Replays into `device` with the identity transform and no culling box; false on error.
+  bool Replay(DisplayItemList* list, fz_device* device);
+
+ private:
+  fz_context* ctx_ = nullptr;
+  fz_document* doc_ = nullptr;
+  std::vector<DisplayItemList*> lists_;
+  std::vector<fz_pixmap*> pixmaps_;
+};
+
+// Largest difference of any channel between two pixmaps of the same size; -1 when they differ in size.
+int MaxChannelDifference(fz_context* ctx, fz_pixmap* a, fz_pixmap* b);
