@@ -1,0 +1,204 @@
+// Vector shapes, pictures and text boxes, and their place in the page markup.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/text.h"
+#include "support/temp_dir.h"
+#include "writers/docx/docx_writer.h"
+#include "writers/docx/page_markup.h"
+#include "writers/docx/shapes.h"
+#include "writers/package_check.h"
+#include "writers/page_builder.h"
+
+namespace {
+
+using fixture::AddPolyline;
+using fixture::CountOf;
+using fixture::MakePage;
+using fixture::Rect;
+
+std::string U8(const WString& text) { return WideToUtf8(text); }
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(ShapeMarkup, StraightLineIsSampledIntoTwips) {
+  auto page = MakePage();
+  DrawGroup& line = AddPolyline(*page, {10, 20, 110, 20}, 1);
+  fixture::StrokeGroup(line, 255, 0, 0, 1.5f, 0);
+  const std::string xml = U8(CDocxWriter::BuildShapeXml(line));
+  EXPECT_NE(xml.find(" path=\"m200,400l200,400,"), std::string::npos) << xml.substr(0, 600);
+  EXPECT_NE(xml.find(",2200,400e\" filled=\"f\" stroked=\"t\" strokeweight=\"1.500pt\" strokecolor=\"#ff0000\">"),
+            std::string::npos);
+  EXPECT_EQ(CountOf(xml, ","), 1 + 1 + 2 * 119 + 4);  // move, 120 pairs, coordorigin and coordsize twice
+  EXPECT_EQ(xml.rfind("\n\t<w:pict>\n\t\t<v:group style=\"position:absolute;margin-left:10.000pt;"
+                      "margin-top:20.000pt;width:100.000pt;height:0.000pt;mso-position-horizontal-relative:page;"
+                      "mso-position-vertical-relative:page;z-index:-10\" coordorigin=\"200,400\" coordsize=\"2000,0\">"
+                      "\n\t\t\t<v:shape style=\"position:absolute;left:200;top:400;width:2000;height:0\"",
+                      0),
+            0u)
+      << xml.substr(0, 600);
+  EXPECT_TRUE(EndsWith(xml, "\n\t\t\t\t<v:path arrowok=\"t\" />\n\t\t\t</v:shape>\n\t\t</v:group>\n\t</w:pict>"));
+}
+
+TEST(ShapeMarkup, ClosedFilledAndDashedGroups) {
+  auto page = MakePage();
+  DrawGroup& triangle = AddPolyline(*page, {0, 0, 10, 0, 5, 8, 0, 0}, 1);
+  fixture::FillGroup(triangle, 0, 128, 255);
+  const std::string closed = U8(CDocxWriter::BuildShapeXml(triangle));
+  EXPECT_NE(closed.find("e x\" fillcolor=\"#0080ff\" stroke=\"f\">"), std::string::npos);
+
+  DrawGroup& open = AddPolyline(*page, {0, 0, 10, 0, 5, 8, 0.001f, 0}, 2);
+  fixture::FillGroup(open, 0, 128, 255);
+  EXPECT_NE(U8(CDocxWriter::BuildShapeXml(open)).find("e\" filled=\"f\" stroke=\"f\">"), std::string::npos);
+
+  DrawGroup& two = AddPolyline(*page, {0, 0, 10, 0, 0, 0}, 3);
+  fixture::FillGroup(two, 1, 2, 3);
+  EXPECT_NE(U8(CDocxWriter::BuildShapeXml(two)).find("filled=\"f\""), std::string::npos);
+
+  struct Dash {
+    int dash;
+    const char* name;
+  };
+  for (const Dash& d : {Dash{1, "longDash"}, Dash{2, "dash"}, Dash{3, "longDashDot"}, Dash{4, "longDashDotDot"}}) {
+    DrawGroup& dashed = AddPolyline(*page, {0, 0, 10, 0, 20, 0}, 4);
+    fixture::StrokeGroup(dashed, 0, 0, 0, 1, 0);
+    dashed.items.front()->dash = d.dash;  // only the first piece styles the shape
+    EXPECT_NE(U8(CDocxWriter::BuildShapeXml(dashed)).find(std::string("<v:stroke dashstyle=\"") + d.name + "\" />"),
+              std::string::npos);
+    dashed.items.front()->dash = 0;
+    dashed.items.back()->dash = d.dash;
+    EXPECT_EQ(U8(CDocxWriter::BuildShapeXml(dashed)).find("dashstyle"), std::string::npos);
+  }
+  DrawGroup empty;
+  EXPECT_EQ(CDocxWriter::BuildShapeXml(empty), u"");
+}
+
+TEST(ShapeMarkup, NegativeCoordinatesKeepTheirSign) {
+  auto page = MakePage();
+  DrawGroup& line = AddPolyline(*page, {-3, -1.5f, 10, 5}, 1);
+  const std::string xml = U8(CDocxWriter::BuildShapeXml(line));
+  EXPECT_NE(xml.find("margin-left:-3.000pt;margin-top:-1.500pt"), std::string::npos);
+  EXPECT_NE(xml.find("path=\"m-60,-30l-60,-30,"), std::string::npos);
+}
+
+TEST(PictureMarkup, FileRelationshipAndPlace) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "word" / "media" / "image");
+  auto page = MakePage();
+  ImageItem& picture = fixture::AddPicture(*page, Rect(72.5f, 100, 50, 40), fixture::MakeJpeg(4, 3, 255, 0, 0), 3);
+  DocxRelationshipList rels = {{1, u"https://example.org"}};
+  bool written = false;
+  const std::string xml = U8(CDocxWriter::BuildPictureXml(Utf8ToWide(dir.str()), picture, rels, false, written));
+  EXPECT_TRUE(written);
+  EXPECT_EQ(xml,
+            "\n\t<w:pict>\n\t\t<v:shape style=\"position:absolute;margin-left:72.500pt;margin-top:100.000pt;"
+            "width:50.000pt;height:40.000pt;mso-position-horizontal-relative:page;"
+            "mso-position-vertical-relative:page;z-index:0\" type=\"#_x0000_t75\">"
+            "\n\t\t\t<v:imagedata r:id=\"rId8\" o:title=\"\"/>\n\t\t</v:shape>\n\t</w:pict>");
+  ASSERT_EQ(rels.size(), 2u);
+  EXPECT_EQ(rels[1].kind, 0);
+  EXPECT_EQ(std::filesystem::file_size(dir / "word" / "media" / "image" / "8.jpeg"),
+            static_cast<std::uintmax_t>(picture.dataSize));
+
+  ImageItem empty;
+  EXPECT_NE(U8(CDocxWriter::BuildPictureXml(Utf8ToWide(dir.str()), empty, rels, true, written)).find("z-index:-10"),
+            std::string::npos);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(std::filesystem::file_size(dir / "word" / "media" / "image" / "9.jpeg"), 0u);
+  CDocxWriter::BuildPictureXml(u"/nonexistent/folder", empty, rels, true, written);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(rels.size(), 4u);  // markup and relationship stay in step with the numbering
+}
+
+TEST(PageMarkup, DrawingsGoInPaintingOrderIntoOneCarrierParagraph) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "word" / "media" / "image");
+  auto page = MakePage();
+  fixture::AddTextBlock(*page, Rect(72, 72, 300, 14), "text over a picture");
+  fixture::AddPicture(*page, Rect(500, 500, 20, 20), fixture::MakeJpeg(2, 2, 0, 0, 255), 12);
+  fixture::AddPicture(*page, Rect(72, 72, 20, 20), fixture::MakeJpeg(2, 2, 0, 255, 0), 3);
+  AddPolyline(*page, {0, 0, 5, 5}, 7);
+  fixture::AddTextBox(*page, Rect(300, 600, 100, 20), "boxed");
+  DocxRelationshipList rels;
+  const std::string xml = U8(CDocxWriter::BuildPageXml(*page, rels, Utf8ToWide(dir.str()), true, 1));
+  const std::size_t first = xml.find("rId7");
+  const std::size_t shape = xml.find("<v:group");
+  const std::size_t second = xml.find("rId8");
+  const std::size_t box = xml.find("<w:txbxContent>");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_LT(first, shape);
+  EXPECT_LT(shape, second);
+  EXPECT_LT(second, box);
+  // The picture under the text lies behind it; the other one in front.
+  EXPECT_NE(xml.find("z-index:-10\" type=\"#_x0000_t75\">\n\t\t\t<v:imagedata r:id=\"rId7\""), std::string::npos);
+  EXPECT_NE(xml.find("z-index:0\" type=\"#_x0000_t75\">\n\t\t\t<v:imagedata r:id=\"rId8\""), std::string::npos);
+  EXPECT_EQ(xml.rfind("\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" "
+                      "w:lineRule=\"exact\"/>\n\t\t</w:pPr>\n\t\t<w:bookmarkStart w:id=\"0\" w:name=\"PageMark1\"/>",
+                      0),
+            0u)
+      << xml.substr(0, 400);
+  EXPECT_EQ(CountOf(xml, "\n\t\t<w:r>\n\t<w:pict>"), 4);
+  EXPECT_EQ(xml.find("</w:p>\n\t<w:pict>"), std::string::npos);  // never directly in the body
+}
+
+TEST(TextBoxMarkup, SizesAndDirections) {
+  auto page = MakePage();
+  CFloatItem& flat = fixture::AddTextBox(*page, Rect(100, 200, 50, 20), "box");
+  DocxRelationshipList rels;
+  const std::string xml = U8(CDocxWriter::BuildVerticalTextBoxXml(flat, rels));
+  EXPECT_EQ(xml.rfind("\n\t<w:pict>\n\t\t<w10:wrap type=\"none\"/>\n\t\t<v:shapetype id=\"_x0000_t202\" o:spt=\"202\" "
+                      "coordsize=\"21600,21600\" path=\"m,l,21600r21600,l21600,xe\">\n\t\t\t<v:stroke joinstyle=\"miter\"/>"
+                      "\n\t\t\t<v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/>\n\t\t</v:shapetype>"
+                      "\n\t\t<v:shape style=\"position:absolute;margin-left:100.000pt;margin-top:200.000pt;width:55.000pt;"
+                      "height:22.000pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:page;"
+                      "z-index:0\" type=\"#_x0000_t202\" filled=\"f\" stroked=\"f\">"
+                      "\n\t\t\t<v:textbox inset=\"0,0,0,0\">\n\t\t\t\t<w:txbxContent>\n\t<w:p>",
+                      0),
+            0u)
+      << xml.substr(0, 800);
+  EXPECT_TRUE(EndsWith(xml, "\n\t</w:p>\n\t\t\t\t</w:txbxContent>\n\t\t\t</v:textbox>\n\t\t</v:shape>\n\t</w:pict>"));
+
+  CFloatItem& low = fixture::AddTextBox(*page, Rect(0, 0, 50, 12.5f), "low");
+  EXPECT_NE(U8(CDocxWriter::BuildVerticalTextBoxXml(low, rels)).find("height:13.750pt"), std::string::npos);
+
+  struct Case {
+    int angle;
+    const char* style;
+    const char* place;
+  };
+  const Case cases[] = {
+      {89, "style=\"layout-flow:vertical;mso-layout-flow-alt:bottom-to-top\">", "margin-top:198.000pt;width:50.000pt;height:22.000pt"},
+      {271, "style=\"layout-flow:vertical\">", "margin-top:200.000pt;width:50.000pt;height:22.000pt"},
+      {272, "<v:textbox inset=\"0,0,0,0\">", "margin-top:200.000pt;width:55.000pt;height:22.000pt"},
+      {88, "<v:textbox inset=\"0,0,0,0\">", "margin-top:200.000pt;width:55.000pt;height:22.000pt"},
+      {180, "<v:textbox inset=\"0,0,0,0\">", "margin-top:200.000pt;width:55.000pt;height:22.000pt"},
+  };
+  for (const Case& c : cases) {
+    flat.rotation = c.angle;
+    const std::string box = U8(CDocxWriter::BuildVerticalTextBoxXml(flat, rels));
+    EXPECT_NE(box.find(c.style), std::string::npos) << c.angle;
+    EXPECT_NE(box.find(c.place), std::string::npos) << c.angle << box.substr(0, 700);
+    EXPECT_NE(box.find(">box</w:t>"), std::string::npos) << c.angle;
+  }
+}
+
+TEST(TextBoxMarkup, TableObjectKeepsItsWidth) {
+  nsPDFData::CTextLine object(nsPDFData::kTextParagraph);
+  object.rect = Rect(10, 10, 100, 200);
+  nsPDFData::CLogicTable& table = fixture::AddTable(object, {10, 210}, {10, 110});
+  fixture::FillGrid(table);
+  DocxRelationshipList rels;
+  const std::string xml = U8(CDocxWriter::BuildTextBoxXml(object.rect, rels, object));
+  EXPECT_NE(xml.find("width:100.000pt;height:202.000pt"), std::string::npos);
+  EXPECT_EQ(xml.find("w:tblInd"), std::string::npos);
+  EXPECT_NE(xml.find("</w:tbl><w:p><w:pPr/></w:p>\n\t\t\t\t</w:txbxContent>"), std::string::npos);
+  fixture::AddParagraph(object, Rect(10, 220, 100, 12));
+  EXPECT_NE(U8(CDocxWriter::BuildTextBoxXml(object.rect, rels, object)).find("width:110.000pt;height:220.000pt"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// Paragraphs, spacers, tabs, column breaks and sections.
+#include <gtest/gtest.h>
+
+#include "foundation/text.h"
+#include "writers/docx/docx_writer.h"
+#include "writers/docx/page_markup.h"
+#include "writers/docx/run_markup.h"
+#include "writers/package_check.h"
+#include "writers/page_builder.h"
+
+namespace {
+
+using fixture::AddColumn;
+using fixture::AddLine;
+using fixture::AddParagraph;
+using fixture::AddWord;
+using fixture::CountOf;
+using fixture::Rect;
+using nsPDFData::CTextLine;
+
+std::string U8(const WString& text) { return WideToUtf8(text); }
+
+TEST(ParagraphMarkup, SpacerParagraph) {
+  EXPECT_EQ(U8(CDocxWriter::BuildSpacerParagraphXml(10, 56.7f, false)),
+            "\n\t<w:p>\n\t\t<w:pPr>"
+            "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"200\" w:lineRule=\"exact\"/>"
+            "\n\t\t\t<w:ind w:left=\"1134\" w:right=\"0\"/>\n\t\t</w:pPr>\n\t</w:p>");
+  EXPECT_NE(U8(CDocxWriter::BuildSpacerParagraphXml(10, 0, true)).find("</w:pPr>\n\t\t<w:br w:type=\"column\"/>\n\t</w:p>"),
+            std::string::npos);
+}
+
+TEST(ParagraphMarkup, SpacingByLineRule) {
+  struct Case {
+    int rule;
+    float before;
+    float line;
+    const char* spacing;  // empty: no w:spacing
+  };
+  const Case cases[] = {
+      {1, 6, 12, "<w:spacing w:before=\"120\" w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/>"},
+      {2, -3, 14, "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"280\" w:lineRule=\"exact\"/>"},
+      {3, -3, 13.8f, "<w:spacing w:before=\"-60\" w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>"},
+      {0, 6, 12, ""},
+  };
+  for (const Case& c : cases) {
+    CTextLine column(nsPDFData::kTextParagraph);
+    CTextLine& p = AddParagraph(column, Rect(0, 0, 100, 12), c.rule, c.line);
+    p.spaceBefore = c.before;
+    p.leftIndent = 36;
+    p.rightIndent = 1;
+    p.firstLineIndent = -18;
+    AddWord(AddLine(p, Rect(0, 0, 100, 12)), "w", Rect(0, 0, 6, 12)).spacesAfter = 0;
+    DocxRelationshipList rels;
+    const std::string xml = U8(CDocxWriter::BuildParagraphXml(p, rels, false, false));
+    if (*c.spacing) {
+      EXPECT_NE(xml.find(c.spacing), std::string::npos) << c.rule << xml;
+    } else {
+      EXPECT_EQ(xml.find("w:spacing"), std::string::npos) << xml;
+    }
+    EXPECT_NE(xml.find("\n\t\t\t<w:ind w:left=\"720\" w:right=\"20\" w:firstLine=\"-360\"/> \n\t\t</w:pPr>"),
+              std::string::npos)
+        << xml;
+  }
+}
+
+TEST(ParagraphMarkup, TabsEastAsianTextAndColumnBreak) {
+  CTextLine column(nsPDFData::kTextParagraph);
+  CTextLine& p = AddParagraph(column, Rect(0, 0, 300, 12));
+  CTextLine& line = AddLine(p, Rect(0, 0, 300, 12));
+  for (const char* text : {"a", "b", "\xE3\x80\x80"}) {  // the last is U+3000
+    nsPDFData::CTextWord& w = AddWord(line, text, Rect(0, 0, 6, 12));
+    w.spacesAfter = -1;
+    w.tabPosition = 144;
+  }
+  DocxRelationshipList rels;
+  const std::string xml = U8(CDocxWriter::BuildParagraphXml(p, rels, true, false));
+  EXPECT_EQ(CountOf(xml, "<w:tab w:val=\"left\" w:pos=\"2880\"/>"), 3);
+  EXPECT_EQ(CountOf(xml, "<w:tab/>"), 3);
+  EXPECT_NE(xml.find("\n\t\t<w:pPr>\n\t\t\t<w:autoSpaceDE w:val=\"0\" />\n\t\t\t<w:autoSpaceDN w:val=\"0\"/>\n\t\t\t<w:tabs>"),
+            std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find("</w:pPr>\n\t\t<w:br w:type=\"column\"/>\n\t\t<w:r>"), std::string::npos) << xml;
+
+  CTextLine other(nsPDFData::kTextParagraph);
+  CTextLine& latin = AddParagraph(other, Rect(0, 0, 300, 12));
+  AddWord(AddLine(latin, Rect(0, 0, 300, 12)), "\xE2\xB9\xBF", Rect(0, 0, 6, 12));  // U+2E7F
+  EXPECT_EQ(U8(CDocxWriter::BuildParagraphXml(latin, rels, false, false)).find("autoSpace"), std::string::npos);
+}
+
+TEST(ParagraphMarkup, TableOnlyParagraphIsTheTable) {
+  CTextLine column(nsPDFData::kTextParagraph);
+  nsPDFData::CLogicTable& table = fixture::AddTable(column, {100, 120}, {50, 150});
+  fixture::FillGrid(table);
+  DocxRelationshipList rels;
+  const std::string xml = U8(CDocxWriter::BuildColumnXml(column, false, true, false, rels));
+  EXPECT_EQ(xml.rfind("<w:tbl>", 0), 0u) << xml;
+  EXPECT_EQ(CountOf(xml, "<w:tc>"), 1);
+}
+
+// Three columns at x = 50, 220, 390, each 150 wide.
+CTextLine& ThreeColumnBlock(nsPDFData::CTextPage& page) {
+  CTextLine& block = fixture::AddBlock(page, Rect(50, 72, 490, 100));
+  for (float x : {50.0f, 220.0f, 390.0f}) {
+    CTextLine& column = AddColumn(block, Rect(x, 72, 150, 100));
+    CTextLine& p = AddParagraph(column, Rect(x, 72, 150, 12));
+    AddWord(AddLine(p, Rect(x, 72, 150, 12)), "col", Rect(x, 72, 20, 12)).spacesAfter = 0;
+  }
+  return block;
+}
+
+TEST(SectionMarkup, ColumnsAndPageSetup) {
+  auto page = fixture::MakePage(612, 792);
+  CTextLine& block = ThreeColumnBlock(*page);
+  EXPECT_EQ(U8(CDocxWriter::BuildSectionPropertiesXml(block, true, true, 612, 792)),
+            "\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:sectPr>\n\t\t\t\t<w:type w:val=\"continuous\"/>"
+            "\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
+            "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" w:left=\"0\" w:right=\"0\"/>"
+            "\n\t\t\t\t<w:cols w:num=\"3\" w:equalWidth=\"0\">"
+            "\n\t\t\t\t\t<w:col w:w=\"3000\" w:space=\"400\"/>"
+            "\n\t\t\t\t\t<w:col w:w=\"3000\" w:space=\"400\"/><w:col w:w=\"3000\"/>"
+            "\n\t\t\t\t</w:cols>\n\t\t\t</w:sectPr>\n\t\t</w:pPr>\n\t</w:p>");
+  const std::string ocr = U8(CDocxWriter::BuildOcrSectionPropertiesXml(block, false, false, 612, 792));
+  EXPECT_EQ(ocr.rfind("\n\t\t\t<w:sectPr>\n\t\t\t\t\t<w:pgSz", 0), 0u) << ocr;
+  EXPECT_NE(ocr.find("<w:col w:w=\"4400\" w:space=\"0\"/>\n\t\t\t\t\t<w:col w:w=\"3400\" w:space=\"0\"/><w:col w:w=\"4440\"/>"),
+            std::string::npos)
+      << ocr;
+
+  DocxRelationshipList rels;
+  const std::string section = U8(CDocxWriter::BuildSectionXml(true, 1, block, false, rels, 612, 792));
+  EXPECT_EQ(CountOf(section, "<w:br w:type=\"column\"/>"), 2);
+}
+
+TEST(SectionMarkup, BlankPageCarriesItsBookmark) {
+  EXPECT_EQ(U8(CDocxWriter::BuildPageSectPrXml(5, 612, 792, true)),
+            "\n\t<w:p>\n\t\t<w:pPr>"
+            "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\"/>"
+            "\n\t\t\t<w:ind w:left=\"2000\" w:right=\"0\"/>\n\t\t</w:pPr>"
+            "\n\t\t<w:bookmarkStart w:id=\"4\" w:name=\"PageMark5\"/>\n\t\t<w:bookmarkEnd w:id=\"4\"/></w:p>"
+            "\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:sectPr>\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
+            "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" w:left=\"0\" w:right=\"0\"/>"
+            "\n\t\t\t</w:sectPr>\n\t\t</w:pPr>\n\t</w:p>");
+}
+
+TEST(PageMarkup, BlocksBecomeSectionsAndEveryPageHasItsBookmark) {
+  auto page = fixture::MakePage();
+  fixture::AddTextBlock(*page, Rect(72, 72, 300, 12), "first block");
+  fixture::AddTextBlock(*page, Rect(72, 200, 300, 12), "second block");
+  DocxRelationshipList rels;
+  const std::string middle = U8(CDocxWriter::BuildPageXml(*page, rels, u"/nonexistent", false, 2));
+  EXPECT_EQ(CountOf(middle, "<w:sectPr>"), 2);
+  EXPECT_EQ(CountOf(middle, "<w:type w:val=\"continuous\"/>"), 1);
+  EXPECT_LT(middle.find("</w:sectPr>"), middle.find("continuous"));
+  EXPECT_EQ(CountOf(middle, "\n\t\t</w:pPr>\n\t</w:p>"), 2);  // both breaks wrapped
+  EXPECT_NE(middle.find("w:name=\"PageMark2\""), std::string::npos);
+
+  const std::string last = U8(CDocxWriter::BuildPageXml(*page, rels, u"/nonexistent", true, 3));
+  EXPECT_EQ(last.substr(last.size() - 15), "\n\t\t\t</w:sectPr>");  // bare, closes the body
+}
+
+TEST(PageMarkup, TrailingSpacerBlockStillClosesTheDocument) {
+  auto page = fixture::MakePage();
+  fixture::AddTextBlock(*page, Rect(72, 72, 300, 12), "text");
+  fixture::AddSpacerBlock(*page, 30, 10);
+  DocxRelationshipList rels;
+  const std::string xml = U8(CDocxWriter::BuildPageXml(*page, rels, u"/nonexistent", true, 1));
+  EXPECT_NE(xml.find("w:line=\"600\" w:lineRule=\"exact\""), std::string::npos);
+  EXPECT_NE(xml.find("w:left=\"200\" w:right=\"0\"/>\n\t\t\t</w:sectPr>"), std::string::npos);
+  EXPECT_EQ(xml.substr(xml.size() - 15), "\n\t\t\t</w:sectPr>");
+}
+
+TEST(PageMarkup, EmptyBlocksDoNotSwallowThePageBreak) {
+  auto page = fixture::MakePage();
+  fixture::AddBlock(*page, Rect(0, 0, 10, 10));  // no columns
+  fixture::AddTextBlock(*page, Rect(72, 72, 300, 12), "text");
+  DocxRelationshipList rels;
+  const std::string xml = U8(CDocxWriter::BuildPageXml(*page, rels, u"/nonexistent", false, 4));
+  EXPECT_EQ(CountOf(xml, "<w:sectPr>"), 1);
+  EXPECT_EQ(xml.find("continuous"), std::string::npos);
+
+  auto onlyEmpty = fixture::MakePage();
+  fixture::AddBlock(*onlyEmpty, Rect(0, 0, 10, 10));
+  const std::string blank = U8(CDocxWriter::BuildPageXml(*onlyEmpty, rels, u"/nonexistent", true, 4));
+  EXPECT_NE(blank.find("PageMark4"), std::string::npos);
+  EXPECT_EQ(CountOf(blank, "<w:sectPr>"), 1);
+}
+
+TEST(PageMarkup, LeftOffsetAndOverlapRules) {
+  ComputeDocxPageMargins(10);
+  EXPECT_FLOAT_EQ(DocxPageLeftOffset, 4.1f);
+  ComputeDocxPageMargins(100);
+  EXPECT_FLOAT_EQ(DocxPageLeftOffset, 84);
+  ComputeDocxPageMargins(5);
+  EXPECT_FLOAT_EQ(DocxPageLeftOffset, 0);
+  const std::vector<RectF> lines = {Rect(0, 0, 100, 10)};
+  EXPECT_FALSE(IntersectsAnyRect(lines, Rect(0, 10, 100, 10)));  // touching
+  EXPECT_TRUE(IntersectsAnyRect(lines, Rect(0, 9.5f, 100, 10)));
+  EXPECT_FALSE(IntersectsAnyRect({}, Rect(0, 0, 1, 1)));
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// Runs of words, gaps, tabs, highlight names and links.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "foundation/text.h"
+#include "writers/docx/docx_writer.h"
+#include "writers/docx/run_markup.h"
+#include "writers/page_builder.h"
+
+namespace {
+
+using fixture::Rect;
+using nsPDFData::CTextWord;
+
+std::string U8(const WString& text) { return WideToUtf8(text); }
+
+std::unique_ptr<CTextWord> NewWord(const std::string& text, float size = 12) {
+  auto word = std::make_unique<CTextWord>();
+  word->text = Utf8ToWide(text);
+  word->format.fontName = u"Arial";
+  word->format.fontFamily = u"Arial";
+  word->format.size = size;
+  return word;
+}
+
+// Links to pages look up the job; these tests run as a job of 10 pages from page 1.
+class RunMarkup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DocxJobPages = nullptr;
+    DocxJobPageCount = 10;
+  }
+  void TearDown() override { DocxJobPageCount = 0; }
+  DocxRelationshipList relationships;
+};
+
+TEST_F(RunMarkup, WordRunGoldenText) {
+  auto wordOwner = NewWord("a<b", 10.75f);
+  CTextWord& word = *wordOwner;
+  word.format.bold = 1;
+  word.red = 1;
+  EXPECT_EQ(U8(CDocxWriter::BuildRunXml(word, relationships)),
+            "\n\t\t<w:r>\n\t\t\t<w:rPr>"
+            "\n\t\t\t\t<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" w:eastAsia=\"Arial\"/>"
+            "<w:b />"
+            "\n\t\t\t\t<w:color w:val=\"ff0000\" />"
+            "\n\t\t\t\t<w:sz w:val=\"21\" />\n\t\t\t\t<w:szCs w:val=\"21\" />"
+            "\n\t\t\t</w:rPr>\n\t\t\t<w:t>a&lt;b</w:t>\n\t\t</w:r>");
+  EXPECT_TRUE(relationships.empty());
+}
+
+TEST_F(RunMarkup, ColoursSizesScaleSpacingAndUnderline) {
+  auto wordOwner = NewWord("x", 9.99f);
+  CTextWord& word = *wordOwner;
+  word.red = word.green = word.blue = 0.5;
+  word.scalePercent = 90;
+  word.charSpacing = 0.5f;
+  word.format.underline = 1;
+  word.format.underlineKind = 3;
+  word.format.underlineRed = 255;
+  word.format.italic = 1;
+  word.format.strike = 1;
+  const std::string run = U8(CDocxWriter::BuildRunXml(word, relationships));
+  EXPECT_NE(run.find("/><w:i /><w:strike />\n\t\t\t\t<w:color w:val=\"7f7f7f\" /><w:w w:val=\"90\" />"
+                     "<w:spacing w:val=\"10\" />\n\t\t\t\t<w:sz w:val=\"19\" />"),
+            std::string::npos)
+      << run;
+  EXPECT_NE(run.find("<w:szCs w:val=\"19\" /><w:u w:val=\"single\" w:color=\"ff0000\" />\n\t\t\t</w:rPr>"),
+            std::string::npos)
+      << run;
+  word.format.underlineKind = 2;
+  EXPECT_EQ(U8(CDocxWriter::BuildUnderlineXml(word)), "<w:u w:val=\"double\" w:color=\"ff0000\" />");
+}
+
+TEST_F(RunMarkup, TextAndFontNamesFromThePdfCannotBreakTheXml) {
+  auto wordOwner = NewWord("bad\x01\x02 & good");
+  CTextWord& word = *wordOwner;
+  word.format.fontFamily = u"Evil\"Font<&";
+  const std::string run = U8(CDocxWriter::BuildRunXml(word, relationships));
+  EXPECT_NE(run.find("<w:t>bad &amp; good</w:t>"), std::string::npos) << run;
+  EXPECT_NE(run.find("w:ascii=\"Evil&quot;Font&lt;&amp;\""), std::string::npos) << run;
+}
+
+TEST_F(RunMarkup, BulletPassesUnchanged) {
+  auto wordOwner = NewWord("\xE2\x80\xA2");
+  CTextWord& word = *wordOwner;
+  EXPECT_NE(U8(CDocxWriter::BuildRunXml(word, relationships)).find("<w:t>\xE2\x80\xA2</w:t>"),
+            std::string::npos);
+}
+
+TEST_F(RunMarkup, LinksToPagesUseTheJobPosition) {
+  auto wordOwner = NewWord("see");
+  CTextWord& word = *wordOwner;
+  word.linkKind = kLinkPage;
+  word.linkText = u"5";
+  EXPECT_EQ(U8(CDocxWriter::BuildRunXml(word, relationships)).rfind("\n\t\t<w:hyperlink w:anchor=\"PageMark5\" w:history=\"1\">", 0), 0u);
+  EXPECT_TRUE(relationships.empty());
+
+  // A job of PDF pages 7, 8 and 9: page 8 is the second position; page 3 is not in the job.
+  const std::vector<int> pages = {7, 8, 9};
+  DocxJobPages = &pages;
+  DocxJobPageCount = 3;
+  word.linkText = u"8";
+  EXPECT_NE(U8(CDocxWriter::BuildRunXml(word, relationships)).find("w:anchor=\"PageMark2\""), std::string::npos);
+  word.linkText = u"3";
+  EXPECT_EQ(U8(CDocxWriter::BuildRunXml(word, relationships)).find("hyperlink"), std::string::npos);
+  DocxJobPages = nullptr;
+  word.linkText = u"11";  // beyond a 3-page job converted from page 1
+  EXPECT_EQ(U8(CDocxWriter::BuildRunXml(word, relationships)).find("hyperlink"), std::string::npos);
+}
+
+TEST_F(RunMarkup, WebAndMailLinksAddRelationshipsInOrder) {
+  relationships = {{0, u"image"}, {0, u"image"}};
+  auto webOwner = NewWord("site");
+  CTextWord& web = *webOwner;
+  web.linkKind = kLinkWeb;
+  web.linkText = u"https://example.org/a?b=1&c=2";
+  const std::string run = U8(CDocxWriter::BuildRunXml(web, relationships));
+  EXPECT_EQ(run.rfind("\n\t\t<w:hyperlink r:id=\"rId9\" w:history=\"1\">\n\t\t<w:r>", 0), 0u) << run;
+  EXPECT_EQ(run.substr(run.size() - 26), "\n\t\t</w:r>\n\t\t</w:hyperlink>");
+  auto mailOwner = NewWord("me");
+  CTextWord& mail = *mailOwner;
+  mail.linkKind = kLinkMail;
+  mail.linkText = u"me@example.org";
+  EXPECT_NE(U8(CDocxWriter::BuildRunXml(mail, relationships)).find("r:id=\"rId10\""), std::string::npos);
+  ASSERT_EQ(relationships.size(), 4u);
+  EXPECT_EQ(relationships[2].kind, 1);
+  EXPECT_EQ(relationships[2].target, web.linkText);  // escaped only when written
+  EXPECT_EQ(relationships[3].kind, 2);
+}
+
+TEST_F(RunMarkup, GapRunTakesSharedDecorationOnlyWithANextWord) {
+  auto wordOwner = NewWord("a");
+  CTextWord& word = *wordOwner;
+  word.spacesAfter = 3;
+  word.format.bold = 1;
+  word.format.strike = 1;
+  word.format.underline = 1;
+  word.format.underlineKind = 1;
+  word.highlighted = 1;
+  word.highlightRed = 255;
+  word.highlightGreen = 255;
+  word.scalePercentAlt = 80;
+  word.spaceAdjust = 1;
+  EXPECT_EQ(U8(CDocxWriter::BuildGapRunXml(word, nullptr)),
+            "\n\t\t<w:r>\n\t\t\t<w:rPr>"
+            "\n\t\t\t\t<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" w:eastAsia=\"Arial\"/>"
+            "\n\t\t\t\t<w:sz w:val=\"24\" />\n\t\t\t\t<w:szCs w:val=\"24\" /><w:b />"
+            "<w:w w:val=\"80\" /><w:spacing w:val=\"20\" />"
+            "\n\t\t\t</w:rPr>\n\t\t\t<w:t>   </w:t>\n\t\t</w:r>");
+  auto nextOwner = NewWord("b");
+  CTextWord& next = *nextOwner;
+  next.format.strike = next.format.underline = 1;
+  next.highlighted = 1;
+  const std::string shared = U8(CDocxWriter::BuildGapRunXml(word, &next));
+  EXPECT_NE(shared.find("<w:b /><w:strike /><w:u w:val=\"single\" w:color=\"000000\" />"
+                        "<w:highlight w:val=\"yellow\" /><w:w w:val=\"80\" />"),
+            std::string::npos)
+      << shared;
+  EXPECT_EQ(U8(CDocxWriter::BuildTabRunXml()), "\n\t\t<w:r>\n\t\t\t<w:tab/>\n\t\t</w:r>");
+}
+
+TEST(HighlightColorName, Table) {
+  struct Case {
+    double r, g, b;
+    const char* name;
+  };
+  const Case cases[] = {
+      {0, 0, 0, "black"},        {128, 128, 128, "darkGray"}, {200, 200, 200, "lightGray"},
+      {245, 245, 245, "yellow"}, {255, 255, 255, "yellow"},   {255, 0, 0, "red"},
+      {0, 255, 0, "green"},      {0, 0, 255, "blue"},         {255, 255, 0, "yellow"},
+      {0, 255, 255, "cyan"},     {255, 0, 255, "magenta"},    {128, 0, 0, "darkRed"},
+      {0, 128, 0, "darkGreen"},  {0, 0, 128, "darkBlue"},     {128, 128, 0, "darkYellow"},
+      {0, 128, 128, "darkCyan"}, {128, 0, 128, "darkMagenta"}, {10, 30, 20, "black"},
+      {150.9, 150.9, 150.9, "darkGray"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WideToUtf8(HighlightColorName(c.r, c.g, c.b)), c.name) << c.r << "," << c.g << "," << c.b;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Plain-text and page-picture jobs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/paths.h"
+#include "foundation/text.h"
+#include "support/temp_dir.h"
+#include "writers/docx/docx_writer.h"
+#include "writers/page_builder.h"
+
+namespace {
+
+using fixture::AddLine;
+using fixture::AddParagraph;
+using fixture::AddWord;
+using fixture::MakePage;
+using fixture::Rect;
+using nsPDFData::CTextLine;
+
+// An OCR-shaped page: one block of two paragraphs, each of two one-word lines.
+std::unique_ptr<nsPDFData::CTextPage> OcrPage() {
+  auto page = MakePage();
+  CTextLine& block = fixture::AddBlock(*page, Rect(0, 0, 100, 100));
+  const char* words[2][2] = {{"alpha", "beta"}, {"gamma", "delta"}};
+  for (auto& paragraphWords : words) {
+    CTextLine& paragraph = AddParagraph(block, Rect(0, 0, 100, 30));
+    for (const char* text : paragraphWords) AddWord(AddLine(paragraph, Rect(0, 0, 100, 12)), text, Rect(0, 0, 30, 12));
+  }
+  return page;
+}
+
+std::string TextJob(const std::vector<nsPDFData::CTextPage*>& pages, bool separators, const TempDir& dir) {
+  CDocxWriter writer;
+  CDocxWriter::BeginOcr(ProgramFolderW(), Utf8ToWide(dir.str()), writer, static_cast<int>(pages.size()),
+                        kDocxModeText, 1, Utf8ToWide((dir / "out.txt").string()), separators);
+  for (std::size_t i = 0; i < pages.size(); ++i) CDocxWriter::AddOcrPage(writer, *pages[i], static_cast<int>(i) + 1);
+  return WideToUtf8(writer.pageXml);
+}
+
+TEST(TextOutput, BlocksParagraphsAndLines) {
+  TempDir dir;
+  auto page = OcrPage();
+  EXPECT_EQ(TextJob({page.get()}, false, dir), "alpha beta\r\ngamma delta\r\n\r\n");
+}
+
+TEST(TextOutput, SeparatorsNumberPositionsAndFloatingItemsFollow) {
+  TempDir dir;
+  auto blank = MakePage();
+  auto boxed = MakePage();
+  CFloatItem& item = fixture::AddTextBox(*boxed, Rect(0, 0, 10, 10), "ignored");
+  (void)item;  // its words sit in child paragraphs, not in the object's own list: an empty line
+  auto own = MakePage();
+  auto* line = new CTextLine(nsPDFData::kTextLine);
+  AddWord(*line, "drop", Rect(0, 0, 10, 10));
+  AddWord(*line, "cap", Rect(0, 0, 10, 10));
+  auto* floating = new CFloatItem();
+  floating->object = line;
+  own->floatItems.push_back(floating);
+  const std::string stars(28, '*');
+  EXPECT_EQ(TextJob({blank.get(), boxed.get(), own.get()}, true, dir),
+            stars + " Page 1" + stars + "\r\n" + stars + " Page 2" + stars + "\r\n\r\n" + stars + " Page 3" +
+                stars + "\r\ndrop cap\r\n");
+}
+
+TEST(TextOutput, TableTextsDoNotAppear) {
+  TempDir dir;
+  auto page = MakePage();
+  CTextLine& block = fixture::AddBlock(*page, Rect(0, 0, 100, 100));
+  CTextLine& paragraph = AddParagraph(block, Rect(0, 0, 100, 30));
+  nsPDFData::CLogicTable* table = new nsPDFData::CLogicTable();
+  table->rowBounds = {0, 10};
+  table->colBounds = {0, 10};
+  paragraph.children.push_back(table);
+  fixture::AddCell(*table, 1, 1, 1, 1, "cell");
+  EXPECT_EQ(TextJob({page.get()}, false, dir), "\r\n\r\n");
+}
+
+TEST(PictureOutput, PagesAreNamedByPositionAndSourcesRemovedOnceCopied) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "pictures");
+  CDocxWriter writer;
+  CDocxWriter::BeginOcr(ProgramFolderW(), Utf8ToWide(dir.str()), writer, 3, kDocxModePictures, 1,
+                        Utf8ToWide((dir / "pictures").string()), false);
+  std::vector<std::string> sources;
+  for (int i = 0; i < 3; ++i) {
+    const std::string source = (dir / ("render" + std::to_string(i + 5) + ".jpg")).string();
+    const std::vector<std::uint8_t> jpeg = fixture::MakeJpeg(8 + i, 8, 10, 20, 30);
+    std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
+    sources.push_back(source);
+    auto page = MakePage();
+    page->picturePath = Utf8ToWide(source);
+    CDocxWriter::AddOcrPage(writer, *page, i + 1);
+    page->picturePath.clear();
+  }
+  EXPECT_TRUE(CDocxWriter::EndOcr(writer));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(std::filesystem::exists(dir / "pictures" / (std::to_string(i + 1) + ".jpeg")));
+    EXPECT_FALSE(std::filesystem::exists(sources[i]));
+  }
+  // The working folder stays for the next begin.
+  EXPECT_TRUE(std::filesystem::exists(dir / "TempCreateDir" / "[Content_Types].xml"));
+}
+
+TEST(PictureOutput, FailedCopyKeepsTheRenderedPictureAndIsReported) {
+  TempDir dir;
+  CDocxWriter writer;
+  CDocxWriter::BeginOcr(ProgramFolderW(), Utf8ToWide(dir.str()), writer, 1, kDocxModePictures, 1,
+                        Utf8ToWide((dir / "missing-folder").string()), false);
+  const std::string source = (dir / "render.jpg").string();
+  std::ofstream(source) << "jpeg";
+  auto page = MakePage();
+  page->picturePath = Utf8ToWide(source);
+  CDocxWriter::AddOcrPage(writer, *page, 1);
+  page->picturePath.clear();
+  EXPECT_FALSE(CDocxWriter::EndOcr(writer));
+  EXPECT_TRUE(std::filesystem::exists(source));
+}
+
+}  // namespace
