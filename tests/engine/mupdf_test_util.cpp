@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "engine/mupdf_context.h"
 
@@ -121,4 +123,63 @@ int MaxChannelDifference(fz_context* ctx, fz_pixmap* a, fz_pixmap* b) {
     for (int i = 0; i < w * n; ++i) worst = std::max(worst, std::abs(pa[i] - pb[i]));
   }
   return worst;
+}
+
+namespace {
+
+fz_pixmap* DecodeToRgb(fz_context* ctx, const unsigned char* data, size_t size) {
+  fz_buffer* buffer = nullptr;
+  fz_image* image = nullptr;
+  fz_pixmap* pix = nullptr;
+  fz_pixmap* rgb = nullptr;
+  fz_var(buffer);
+  fz_var(image);
+  fz_var(pix);
+  fz_var(rgb);
+  fz_try(ctx) {
+    buffer = fz_new_buffer_from_copied_data(ctx, data, size);
+    image = fz_new_image_from_buffer(ctx, buffer);
+    pix = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
+    rgb = fz_convert_pixmap(ctx, pix, fz_device_rgb(ctx), nullptr, nullptr, fz_default_color_params, 0);
+  }
+  fz_always(ctx) {
+    fz_drop_pixmap(ctx, pix);
+    fz_drop_image(ctx, image);
+    fz_drop_buffer(ctx, buffer);
+  }
+  fz_catch(ctx) { rgb = nullptr; }
+  return rgb;
+}
+
+}  // namespace
+
+bool DecodeJpeg(const std::vector<unsigned char>& bytes, DecodedPicture& out) {
+  fz_context* ctx = NewEngineContext();
+  if (ctx == nullptr || bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) {
+    fz_drop_context(ctx);
+    return false;
+  }
+  fz_pixmap* pix = DecodeToRgb(ctx, bytes.data(), bytes.size());
+  if (pix == nullptr) {
+    fz_drop_context(ctx);
+    return false;
+  }
+  out.width = fz_pixmap_width(ctx, pix);
+  out.height = fz_pixmap_height(ctx, pix);
+  const int n = fz_pixmap_components(ctx, pix);
+  out.rgb.assign(static_cast<std::size_t>(out.width) * out.height * 3, 0);
+  for (int y = 0; y < out.height; ++y) {
+    const unsigned char* src = fz_pixmap_samples(ctx, pix) + y * fz_pixmap_stride(ctx, pix);
+    for (int x = 0; x < out.width; ++x) {
+      for (int c = 0; c < 3; ++c) out.rgb[(static_cast<std::size_t>(y) * out.width + x) * 3 + c] = src[x * n + c];
+    }
+  }
+  fz_drop_pixmap(ctx, pix);
+  fz_drop_context(ctx);
+  return true;
+}
+
+std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
