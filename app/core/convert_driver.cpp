@@ -1,0 +1,213 @@
+#include "app/core/convert_driver.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "app/core/coverage.h"
+#include "app/core/output_format.h"
+#include "app/core/page_text.h"
+#include "engine/doc_processor.h"
+#include "engine/fonts/font_manager.h"
+#include "foundation/files.h"
+#include "foundation/font_service.h"
+#include "foundation/measure.h"
+#include "foundation/paths.h"
+#include "foundation/text.h"
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A regular file with at least one byte: every finished output has one (a text file at least
+// its byte-order mark).
+bool HasFileContent(const WString& path) {
+  std::string native;
+  struct stat info;
+  return NativePath(path, native) && stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         info.st_size > 0;
+}
+
+bool HasFolder(const WString& path) {
+  std::string native;
+  return NativePath(path, native) && IsFolder(native);
+}
+
+void RemoveFile(const WString& path) {
+  std::string native;
+  if (NativePath(path, native)) std::remove(native.c_str());
+}
+
+// Table detection is off for sheets by data structures and for EPUB unless tables become
+// pictures.
+bool DetectTables(const CConversionJob& job) {
+  if ((job.format == kFormatXlsx || job.format == kFormatCsv) && job.sheetMethod != 1) return false;
+  if (job.format == kFormatEpub && !job.epubTablesAsImages) return false;
+  return true;
+}
+
+}  // namespace
+
+DocumentDriver::DocumentDriver(WriterFactory writers)
+    : writers_(std::move(writers)), engine_(std::make_unique<CDocProcessor>()) {}
+
+DocumentDriver::~DocumentDriver() = default;
+
+std::string DocumentDriver::FindTessdataFolder(const std::string& programFolder) {
+  if (!programFolder.empty() && IsFolder(programFolder + "/tessdata")) {
+    return programFolder + "/tessdata/";
+  }
+  for (const char* folder : {"/usr/share/tesseract-ocr/5/tessdata", "/usr/share/tesseract-ocr/4.00/tessdata"}) {
+    if (IsFolder(folder)) return std::string(folder) + "/";
+  }
+  return {};
+}
+
+void DocumentDriver::Prepare() {
+  folders_.programFolder = ProgramFolderW();
+  folders_.tempFolder = SystemTempFolderW();
+  const std::vector<WString> fonts = FontService::Instance().InstalledFamilies();
+  const WString korean = ChooseKoreanFace(fonts);
+  SetCoverageKoreanFace(korean);
+  engine_->SetKoreanFont(korean);
+  engine_->TessdataFolder = FindTessdataFolder(ProgramFolder());
+  engine_->MeasureCallback = &MeasureText;
+  if (engine_->FontManager) {
+    engine_->FontManager->SetCoverageCallback(&CodePageCoverage);
+    engine_->FontManager->SetInstalledFonts(fonts);
+  }
+}
+
+JobOutcome DocumentDriver::ConvertJob(const CConversionJob& job, JobControl& control) {
+  if (folders_.tempFolder.empty()) folders_.tempFolder = SystemTempFolderW();
+  if (folders_.programFolder.empty()) folders_.programFolder = ProgramFolderW();
+  const bool folderOutput = IsFolderOutput(job.format);
+  std::unique_ptr<OutputWriter> writer = writers_ ? writers_(job, folders_) : nullptr;
+  JobOutcome outcome;
+  WString writePath;
+  if (!writer) {
+    std::fprintf(stderr, "error: no writer for output format %d%s\n", job.format,
+                 job.ocr ? " with OCR" : "");
+  } else {
+    // File outputs are written under a hidden name beside the final one and published only
+    // when complete, so a failed or cancelled job leaves nothing half-written behind.
+    writePath = folderOutput ? job.outputPath : PartialOutputPath(job.outputPath);
+    outcome = Run(job, control, *writer, writePath);
+  }
+  if (outcome.result != kConvertDone) {
+    if (writer) writer->Abort();
+    if (folderOutput) {
+      // The folder was made for this job when its name was chosen.
+      DeleteFolderTree(job.outputPath);
+    } else if (!writePath.empty()) {
+      RemoveFile(writePath);
+    }
+    outcome.outputPath.clear();
+  }
+  return outcome;
+}
+
+JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control,
+                               OutputWriter& writer, const WString& writePath) {
+  CDocProcessor& engine = *engine_;
+  engine.OutputMode = job.format;
+  engine.OcrEnabled = job.ocr;
+  if (job.ocr) engine.OcrLanguage = job.ocrLanguage;
+  if (job.imageDpi >= 1) engine.ImageDpi = job.imageDpi;
+  engine.EpubTablesAsPictures = job.format == kFormatEpub && job.epubTablesAsImages;
+  if (job.format == kFormatEpub) engine.EpubKeepImages = job.epubKeepImages;
+
+  const int opened = engine.Open(job.sourcePath, WideToUtf8(job.userPassword),
+                                 WideToUtf8(job.ownerPassword));
+  if (opened < 0) {
+    std::fprintf(stderr, "error: cannot open %s (%d)\n", WideToUtf8(job.sourcePath).c_str(), opened);
+    return {kConvertFailed, {}};
+  }
+  const bool detect = DetectTables(job);
+  const int n = static_cast<int>(job.pages.size());
+  if (!writer.Begin(job, writePath, n)) {
+    engine.Close();
+    return {kConvertFailed, {}};
+  }
+
+  bool noText = !job.ocr && job.format != kFormatJpeg;
+  float lastWidth = 612, lastHeight = 792;  // a Letter page until a real one is seen
+  const PageSettings noSettings;
+  for (int i = 0; i < n; ++i) {
+    const int p = job.pages[static_cast<std::size_t>(i)];
+    const PageSettings& settings =
+        static_cast<std::size_t>(i) < job.pageSettings.size() ? job.pageSettings[static_cast<std::size_t>(i)]
+                                                              : noSettings;
+    engine.MarkedImageAreas.clear();
+    engine.MarkedTableAreas.clear();
+    engine.DropPreviousPage = job.format != kFormatXlsx && job.format != kFormatCsv;
+    if (job.ocr) {
+      for (const auto& area : settings.areas) {
+        if (area->kind == kAreaTable) engine.MarkedTableAreas.push_back(area.get());
+        if (area->kind == kAreaImage) engine.MarkedImageAreas.push_back(area.get());
+      }
+      engine.RotationCorrection = settings.rotation > 0 ? 360 - settings.rotation : 0;
+    } else {
+      engine.FontOverride = job.fontOverride;
+      const bool automatic = job.autoDetect && settings.autoDetect;
+      engine.UseMarkedTableAreas = !automatic;
+      for (const auto& area : settings.areas) {
+        if (area->page != p) continue;
+        if (area->kind == kAreaTable && !automatic) engine.MarkedTableAreas.push_back(area.get());
+        if (area->kind == kAreaImage) engine.MarkedImageAreas.push_back(area.get());
+      }
+    }
+
+    nsPDFData::CTextPage* page = engine.ProcessPage(p, detect, job.tableFlagA, job.tableFlagB);
+    // A page the library cannot convert becomes an empty page of its size, so every output
+    // keeps one page per selected page.
+    std::unique_ptr<nsPDFData::CTextPage> standIn;
+    if (!page) {
+      std::fprintf(stderr, "warning: page %d of %s could not be converted; an empty page stands in\n",
+                   p, WideToUtf8(job.sourcePath).c_str());
+      float width = 0, height = 0;
+      if (engine.GetPageSize(p, width, height) && width > 0 && height > 0) {
+        lastWidth = width;
+        lastHeight = height;
+      }
+      standIn = std::make_unique<nsPDFData::CTextPage>();
+      standIn->rect = {0, 0, lastWidth, lastHeight};
+      page = standIn.get();
+    } else if (page->rect.width > 0 && page->rect.height > 0) {
+      lastWidth = page->rect.width;
+      lastHeight = page->rect.height;
+    }
+    if (!job.ocr && noText && PageShowsText(*page)) noText = false;
+
+    control.ReportProgress(job.row, static_cast<float>((2.0L * i + 1) / (2.0L * n)));
+    if (control.CheckCancel()) {
+      engine.Close();
+      return {kConvertCancelled, {}};
+    }
+    writer.AddPage(*page, i + 1);
+    control.ReportProgress(job.row, static_cast<float>((2.0L * i + 2) / (2.0L * n)));
+    if (control.CheckCancel()) {
+      engine.Close();
+      return {kConvertCancelled, {}};
+    }
+  }
+
+  const bool written = writer.End();
+  engine.Close();
+  if (control.CheckCancel()) return {kConvertCancelled, {}};
+  if (!written) return {kConvertFailed, {}};
+
+  OutputTarget target = job.target;
+  if (target.path.empty()) target.path = job.outputPath;
+  if (IsFolderOutput(job.format)) {
+    if (!HasFolder(job.outputPath)) return {kConvertFailed, {}};
+  } else {
+    if (!HasFileContent(writePath) || !PublishOutputFile(writePath, target)) {
+      return {kConvertFailed, {}};
+    }
+  }
+  if (noText) control.AddNoTextFile(job.sourcePath);
+  return {kConvertDone, target.path};
+}

@@ -1,0 +1,27 @@
+#include "app/core/report_relay.h"
+
+void ReportRelay::OnConvertProgress(const ConvertProgress& progress) {
+  std::unique_lock<std::mutex> hold(lock_);
+  const long id = ++posted_;
+  reports_.emplace_back(id, progress);
+  changed_.notify_all();
+  changed_.wait(hold, [&] { return handled_ >= id; });
+}
+
+void ReportRelay::Pump(const std::function<bool()>& done) {
+  for (;;) {
+    std::unique_lock<std::mutex> hold(lock_);
+    if (done()) return;
+    if (reports_.empty()) {
+      changed_.wait(hold);
+      continue;
+    }
+    auto [id, report] = reports_.front();
+    reports_.pop_front();
+    hold.unlock();
+    handler_(report);
+    hold.lock();
+    handled_ = id;
+    changed_.notify_all();
+  }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Hands the worker's reports to one owner thread and keeps the worker waiting until the owner
+// has handled each, as a window's blocking queued call does. For front ends without an event
+// loop of their own (the developer tool).
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+#include "app/core/conversion_job.h"
+
+class ReportRelay final : public ConvertListener {
+ public:
+  explicit ReportRelay(std::function<void(const ConvertProgress&)> handler)
+      : handler_(std::move(handler)) {}
+
+  // Worker thread.
+  void OnConvertProgress(const ConvertProgress& progress) override;
+
+  // Owner thread: handles reports until `done` holds (checked before each wait).
+  void Pump(const std::function<bool()>& done);
+
+ private:
+  std::function<void(const ConvertProgress&)> handler_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::deque<std::pair<long, ConvertProgress>> reports_;
+  long posted_ = 0;
+  long handled_ = 0;
+};

@@ -1,0 +1,205 @@
+// pdfprobe convert: converts PDF files exactly as the main window's batch does (jobs built
+// from file entries, run on the converter's worker thread) and prints one line per file.
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/batch_control.h"
+#include "app/core/convert_driver.h"
+#include "app/core/converter.h"
+#include "app/core/file_entry_list.h"
+#include "app/core/output_format.h"
+#include "app/core/output_writer.h"
+#include "app/core/page_range.h"
+#include "app/core/report_relay.h"
+#include "engine/doc_processor.h"
+#include "foundation/text.h"
+#include "probe_command.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "convert --format docx|doc|rtf|pptx|xlsx|csv|epub|txt|jpeg --out DIR [--pages RANGE] "
+    "[--password PW] [--ocr LANG] [--method borders|data] [--dpi N] FILE.pdf...\n"
+    "  prints \"done OUTPUT\", \"failed FILE\" or \"cancelled FILE\" per file, then \"no text FILE\"\n"
+    "  for every file in which no text was found; exit 0 all done, 1 any not done, 2 bad usage";
+
+struct Options {
+  int format = 0;
+  std::string formatWord;
+  std::string outputFolder;
+  std::string pages;
+  std::string password;
+  bool hasPassword = false;
+  std::string ocr;
+  int sheetMethod = 2;
+  int dpi = 96;
+  std::vector<std::string> files;
+};
+
+bool ParseDpi(const std::string& text, int& dpi) {
+  if (text.empty() || text.size() > 5) return false;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > 2400) return false;
+  dpi = value;
+  return true;
+}
+
+// 0 when the options are usable, else the exit status.
+int ParseOptions(const std::vector<std::string>& args, Options& options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--format") {
+      if (!value(options.formatWord)) return ProbeUsage(kUsage);
+    } else if (arg == "--out") {
+      if (!value(options.outputFolder)) return ProbeUsage(kUsage);
+    } else if (arg == "--pages") {
+      if (!value(options.pages)) return ProbeUsage(kUsage);
+    } else if (arg == "--password") {
+      if (!value(options.password)) return ProbeUsage(kUsage);
+      options.hasPassword = true;
+    } else if (arg == "--ocr") {
+      if (!value(options.ocr)) return ProbeUsage(kUsage);
+    } else if (arg == "--method") {
+      if (!value(text)) return ProbeUsage(kUsage);
+      if (text == "borders") {
+        options.sheetMethod = 1;
+      } else if (text == "data") {
+        options.sheetMethod = 2;
+      } else {
+        std::fprintf(stderr, "error: --method must be borders or data, not \"%s\"\n", text.c_str());
+        return 2;
+      }
+    } else if (arg == "--dpi") {
+      if (!value(text)) return ProbeUsage(kUsage);
+      if (!ParseDpi(text, options.dpi)) {
+        std::fprintf(stderr, "error: --dpi must be a whole number from 1 to 2400, not \"%s\"\n",
+                     text.c_str());
+        return 2;
+      }
+    } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
+      std::fprintf(stderr, "error: unknown option %s\n", arg.c_str());
+      return ProbeUsage(kUsage);
+    } else {
+      options.files.push_back(arg);
+    }
+  }
+  if (options.formatWord.empty() || options.outputFolder.empty() || options.files.empty()) {
+    return ProbeUsage(kUsage);
+  }
+  const auto format = FormatFromWord(options.formatWord);
+  if (!format) {
+    std::fprintf(stderr, "error: unknown format \"%s\"\n", options.formatWord.c_str());
+    return ProbeUsage(kUsage);
+  }
+  options.format = *format;
+  if (!options.ocr.empty()) {
+    std::fprintf(stderr, "error: OCR is not available in this build\n");
+    return 2;
+  }
+  if (!IsWriterBuilt(options.format, false)) {
+    std::fprintf(stderr, "error: format \"%s\" is not available in this build\n",
+                 options.formatWord.c_str());
+    return 2;
+  }
+  const WString range = NormalizePageRangeText(Utf8ToWide(options.pages));
+  if (!IsValidPageRange(range, INT_MAX)) {
+    std::fprintf(stderr, "error: invalid page range \"%s\"\n", options.pages.c_str());
+    return 2;
+  }
+  if (!IsExistingFolder(Utf8ToWide(options.outputFolder))) {
+    std::fprintf(stderr, "error: output folder does not exist: %s\n", options.outputFolder.c_str());
+    return 2;
+  }
+  return 0;
+}
+
+// The window side of the batch: nothing to show, the results are read from the entries.
+class QuietWindow : public BatchWindow {
+ public:
+  void ShowRowStatus(int, int, const WString&) override {}
+  void SelectRow(int) override {}
+  void SetProgress(int) override {}
+  void ShowOutputFolderMissing() override {}
+  void ShowNoTextFiles(const std::vector<WString>& files) override { noText = files; }
+  void UpdateControlStates() override {}
+  std::vector<WString> noText;
+};
+
+int RunConvert(const std::vector<std::string>& args) {
+  Options options;
+  if (const int status = ParseOptions(args, options)) return status;
+  const WString range = NormalizePageRangeText(Utf8ToWide(options.pages));
+
+  // Entries as the import of the main window makes them.
+  CFileEntryList entries;
+  for (const std::string& file : options.files) {
+    auto entry = std::make_unique<CFileEntry>(options.sheetMethod);
+    entry->number = entries.Count() + 1;
+    entry->SetSourcePath(Utf8ToWide(file));
+    entry->format = options.format;
+    entry->imageDpi = options.dpi;
+    entry->pageRange = range;
+    if (options.hasPassword) {
+      entry->locked = true;
+      entry->userPassword = Utf8ToWide(options.password);
+      entry->ownerPassword = entry->userPassword;
+    }
+    const int pages = CDocProcessor::ProbePassword(entry->sourcePath, options.password, options.password);
+    if (pages > 0) {
+      entry->SetPageCount(pages);
+      if (!IsValidPageRange(range, pages)) {
+        std::fprintf(stderr, "error: invalid page range \"%s\" for %s (%d pages)\n",
+                     options.pages.c_str(), file.c_str(), pages);
+        return 2;
+      }
+    }
+    entry->status = kStatusReady;
+    entry->statusText = GetFormatName(options.format);
+    entries.Append(std::move(entry));
+  }
+
+  QuietWindow window;
+  BatchControl* batchPointer = nullptr;
+  ReportRelay relay([&](const ConvertProgress& report) { batchPointer->OnConvertProgress(report); });
+  CConverter converter(std::make_unique<DocumentDriver>(), relay);
+  BatchControl batch(entries, converter, window);
+  batchPointer = &batch;
+  converter.Start();
+  if (batch.OnConvert(Utf8ToWide(options.outputFolder))) {
+    relay.Pump([&] { return !batch.IsConverting(); });
+  }
+
+  bool allDone = true;
+  for (int row = 1; row <= entries.Count(); ++row) {
+    const CFileEntry* entry = entries.FindByNumber(row);
+    const std::string& file = options.files[static_cast<std::size_t>(row - 1)];
+    if (entry->status == kStatusDone) {
+      std::printf("done %s\n", WideToUtf8(entry->outputPath).c_str());
+    } else if (entry->status == kStatusFailed) {
+      std::printf("failed %s\n", file.c_str());
+      allDone = false;
+    } else {
+      std::printf("cancelled %s\n", file.c_str());
+      allDone = false;
+    }
+  }
+  for (const WString& file : window.noText) std::printf("no text %s\n", WideToUtf8(file).c_str());
+  return allDone ? 0 : 1;
+}
+
+const ProbeCommandRegistration registration{"convert", kUsage, RunConvert};
+
+}  // namespace
