@@ -1,0 +1,10 @@
+#pragma once
+// Floating items (drop caps, outsized lines, tables out of the flow, vertical text) take the
+// shape of the flow for the writers: a container holding a paragraph holding the object, with a
+// line rule that keeps the text box's height and words fitted to its length.
+#include "layout/flow/line_measure.h"
+
+void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, bool wordMode, TextMeasureCallback callback,
+                        bool slideMode);
+// Line fitting for a floating line, horizontal or (rotation 90 or 270) vertical.
+void FitFloatingLine(int rotation, nsPDFData::CTextLine* line, TextMeasureCallback callback, bool wordMode);

@@ -1,0 +1,8 @@
+#pragma once
+// The last layout pass of Word, RTF, DOC and PowerPoint pages: each column's lines become
+// paragraphs with line rules, indents and space before; vertical gaps become spacer paragraphs;
+// columns and blocks get their rectangles; every line is fitted to its PDF width; floating items
+// take the flow's shape.
+#include "layout/flow/flow_geometry.h"
+
+void LayoutFlowSpacing(nsPDFData::CTextPage* page, bool wordMode, bool slideMode);

@@ -1,0 +1,147 @@
+#include "layout/flow/line_measure.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "layout/flow/flow_measure.h"
+#include "layout/flow/flow_units.h"
+#include "layout/flow/list_markers.h"
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextWord;
+
+std::vector<CTextWord*> WordsOf(const CTextBase* line) {
+  std::vector<CTextWord*> words;
+  auto* l = nsPDFData::AsLine(line);
+  if (!l) return words;
+  for (CTextBase* b : l->words) {
+    if (auto* w = nsPDFData::AsWord(b)) words.push_back(w);
+  }
+  return words;
+}
+
+WChar FirstCharOf(const CTextBase* line) {
+  auto* l = nsPDFData::AsLine(line);
+  if (!l || l->words.empty()) return 0;
+  auto* w = nsPDFData::AsWord(l->words.front());
+  return w && !w->text.empty() ? w->text.front() : 0;
+}
+
+WChar LastCharOf(const CTextBase* line) {
+  auto* l = nsPDFData::AsLine(line);
+  if (!l || l->words.empty()) return 0;
+  auto* w = nsPDFData::AsWord(l->words.back());
+  return w && !w->text.empty() ? w->text.back() : 0;
+}
+
+WString FirstWordFont(const CTextBase* line) {
+  auto* l = nsPDFData::AsLine(line);
+  if (!l || l->words.empty()) return WString();
+  auto* w = nsPDFData::AsWord(l->words.front());
+  return w ? w->format.fontName : WString();
+}
+
+void AddMismatchFont(const CTextWord* word, MismatchFonts& fonts) {
+  for (const MismatchFont& f : fonts) {
+    if (f.fontName == word->format.fontName && f.size == word->format.size) return;
+  }
+  fonts.push_back({word->format.fontName, word->format.size});
+}
+
+bool IsMismatchFont(const MismatchFonts& fonts, const CTextWord* word) {
+  for (const MismatchFont& f : fonts) {
+    if (f.fontName == word->format.fontName && std::fabs(f.size - word->format.size) < 0.1f) return true;
+  }
+  return false;
+}
+
+float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, CTextLine* line, float originX,
+                        MismatchFonts& fonts) {
+  tab = false;
+  std::vector<CTextWord*> words = WordsOf(line);
+  if (words.empty()) return 0;
+
+  float pdfWidths = 0;
+  float measuredWidths = 0;
+  bool uniform = true;
+  const CTextWord* first = words.front();
+  for (CTextWord* w : words) {
+    measuredWidths += MeasureWord(w, callback).width;
+    pdfWidths += w->rect.width;
+    line->maxFontSize = std::max(line->maxFontSize, w->format.size);
+    if (w->format.fontName != first->format.fontName || w->format.size != first->format.size) uniform = false;
+  }
+  float scale = flow::SafeRatio(pdfWidths, measuredWidths);
+  if (!(scale > 0)) scale = 1;  // nothing measured: take blanks at their own width
+
+  float gaps = 0;
+  float spaces = 0;
+  WChar lead[8] = {};
+  std::size_t leadCount = 0;
+  bool collecting = true;
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    CTextWord* w = words[i];
+    CTextWord* next = words[i + 1];
+    float gap = next->rect.x - RightOf(w->rect);
+    float sp = MeasureSpace(w, callback).width;
+    int n = flow::SpaceCountFor(flow::SafeRatio(gap, sp * scale));
+    if (n < 0) {
+      w->spacesAfter = 0;
+    } else if (n >= 4) {
+      w->spacesAfter = -1;
+      w->tabPosition = next->rect.x - originX;
+      tab = true;
+    } else if (n >= 1) {
+      w->spacesAfter = n;
+      spaces += static_cast<float>(n) * sp;
+      gaps += gap;
+    } else {
+      // Touching or overlapping runs meet halfway.
+      w->spacesAfter = 0;
+      float right = RightOf(w->rect);
+      float d = std::fabs(next->rect.x - right);
+      float sign = next->rect.x < right ? -1.0f : 1.0f;
+      w->rect.width += sign * d / 2;
+      next->rect.x -= sign * d / 2;
+      next->rect.width += sign * d / 2;
+      pdfWidths += sign * d;
+    }
+    if (collecting) {
+      for (WChar c : w->text) {
+        if (leadCount == 8) break;
+        lead[leadCount++] = c;
+      }
+      if (leadCount == 8 || w->spacesAfter != 0) collecting = false;
+    }
+  }
+  line->startsWithListNumber = LooksLikeListNumber(lead, leadCount) ? 1 : 0;
+
+  float extent = gaps + pdfWidths - 0.2f;
+  float measured = measuredWidths + spaces;
+  float m = extent - measured;
+  line->widthMismatch = std::fabs(m) > 0.3f * measured ? 1 : 0;
+  if (line->widthMismatch && uniform) AddMismatchFont(first, fonts);
+  line->uniformFont = uniform ? 1 : 0;
+  return flow::SafeRatio(extent, measured);
+}
+
+float MeasureLeadIn(TextMeasureCallback callback, const CTextLine* line) {
+  float total = 0;
+  for (CTextWord* w : WordsOf(line)) {
+    WString buffer;
+    bool stop = false;
+    for (WChar c : w->text) {
+      if (!IsCjkChar(c)) {
+        buffer += c;
+        continue;
+      }
+      if (buffer.empty()) buffer += c;
+      stop = true;
+      break;
+    }
+    total += buffer == w->text ? MeasureWord(w, callback).width : MeasureInFormat(buffer, w, callback).width;
+    if (stop || w->spacesAfter != 0) break;
+  }
+  return total;
+}

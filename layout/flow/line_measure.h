@@ -1,0 +1,32 @@
+#pragma once
+// Measuring one text line for the Word and slide flow: blanks or a tab between its runs, whether
+// it opens with an enumeration, whether the output font reproduces its width; and the page's
+// list of fonts whose measured widths disagree with the PDF.
+#include <vector>
+
+#include "layout/flow/flow_geometry.h"
+
+struct MismatchFont {
+  WString fontName;
+  float size = 0;
+};
+using MismatchFonts = std::vector<MismatchFont>;
+
+// Sets the words' `spacesAfter` and `tabPosition` (relative to originX), the line's
+// `maxFontSize`, `uniformFont`, `widthMismatch` and `startsWithListNumber`; touching or
+// overlapping runs are made to meet halfway. `tab` tells whether a gap of 4 or more blanks was
+// found. Returns the line's PDF extent over its measured width (0 for a line without words).
+float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, nsPDFData::CTextLine* line,
+                        float originX, MismatchFonts& fonts);
+// Width of the line's first token: up to the first blank or tab, or a leading CJK character.
+float MeasureLeadIn(TextMeasureCallback callback, const nsPDFData::CTextLine* line);
+void AddMismatchFont(const nsPDFData::CTextWord* word, MismatchFonts& fonts);
+bool IsMismatchFont(const MismatchFonts& fonts, const nsPDFData::CTextWord* word);
+
+// First character of a line's first word and last character of its last word; 0 when none.
+WChar FirstCharOf(const nsPDFData::CTextBase* line);
+WChar LastCharOf(const nsPDFData::CTextBase* line);
+// The PDF font name of a line's first word (empty when none).
+WString FirstWordFont(const nsPDFData::CTextBase* line);
+// The words of a line, in order.
+std::vector<nsPDFData::CTextWord*> WordsOf(const nsPDFData::CTextBase* line);

@@ -1,0 +1,245 @@
+#include "layout/flow/paragraph_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+#include "layout/flow/flow_measure.h"
+#include "layout/flow/flow_units.h"
+#include "layout/flow/line_fitting.h"
+#include "layout/flow/list_markers.h"
+#include "layout/flow/paragraph_split.h"
+
+using flow::SafeRatio;
+using nsPDFData::CLogicTable;
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+
+namespace {
+
+struct Spacing {
+  int rule = nsPDFData::kLineRuleSingle;
+  float value = 12;
+};
+
+Spacing Multiple(float factor) { return {nsPDFData::kLineRuleMultiple, 12 * factor}; }
+
+// One line: keep its box where the output font needs about its height.
+Spacing FormatOneLine(CTextLine* line, float previousBottom, float nextTop, float pageHeight, bool wordMode,
+                      TextMeasureCallback callback, float& bottom) {
+  float h = MeasureLineHeight(line, callback);
+  line->measuredHeight = h;
+  RectF& r = line->rect;
+  if (pageHeight > 0 && BottomOf(r) > pageHeight - 1) {
+    r.height = pageHeight - 1 - r.y;
+    nextTop = pageHeight - 1;
+  }
+  if (BottomOf(r) > nextTop) r.height = nextTop - r.y;
+  if (!(h > 0) || std::fabs(r.height - h) < 0.1f) {
+    bottom = r.y + (h > 0 ? h : r.height);
+    return {};
+  }
+  float l = std::clamp(1.3f * line->maxFontSize, 0.7f * h, h);
+  float need = l - r.height;
+  float above = r.y - previousBottom;
+  float below = nextTop - BottomOf(r);
+  if (FirstWordFont(line) == u"Symbol") {
+    float exact = flow::TruncTo20th(r.height);
+    bottom = r.y + exact;
+    return {nsPDFData::kLineRuleExact, exact};
+  }
+  float factor;
+  float d1 = wordMode ? 4.0f : 2.0f;
+  float d2 = wordMode ? 12.0f : 2.0f;
+  if (need < 0) {
+    factor = r.height / h;
+  } else if (need / d1 < above && need / d2 < below) {
+    factor = l / h;
+    r.y -= wordMode ? need / 4 : need / 2;
+  } else if (l < nextTop - previousBottom) {
+    r.y = std::max(previousBottom, BottomOf(r) - l);
+    factor = l / h;
+  } else {
+    r.y = previousBottom;
+    factor = (nextTop - previousBottom) / h;
+  }
+  factor = flow::TruncTo240th(factor);
+  r.height = h * factor;
+  bottom = BottomOf(r);
+  return Multiple(factor);
+}
+
+// Two or more lines: spacing from their pitch, the first and last boxes grown into the gaps.
+Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines, float previousBottom, float rightLimit,
+                    float nextTop, float pageHeight, bool wordMode, TextMeasureCallback callback, float& bottom,
+                    float& rightEdge) {
+  std::vector<float> h;
+  float sum = 0;
+  float ratioMax = 0;
+  float minX = rightLimit;
+  for (CTextLine* line : lines) {
+    float hi = MeasureLineHeight(line, callback);
+    h.push_back(hi);
+    sum += hi;
+    ratioMax = std::max(ratioMax, std::max(SafeRatio(1.15f * line->maxFontSize, hi), 0.7f));
+    minX = std::min(minX, line->rect.x);
+  }
+  if (pageHeight > 0 && pageHeight - 1 < nextTop) nextTop = pageHeight - 1;
+  CTextLine* first = lines.front();
+  CTextLine* second = lines[1];
+  CTextLine* last = lines.back();
+  CTextLine* beforeLast = lines[lines.size() - 2];
+  float span = BottomOf(last->rect) - first->rect.y;
+  float pitch = SafeRatio(span, sum);
+  float spaceAbove = first->rect.y - previousBottom;
+  float top;
+  float bottomGrow;
+  if (ratioMax <= pitch) {
+    float gap12 = second->rect.y - BottomOf(first->rect);
+    top = gap12 * SafeRatio(first->rect.height, first->rect.height + second->rect.height);
+    float gapLast = last->rect.y - BottomOf(beforeLast->rect);
+    float extra = top + gapLast * SafeRatio(last->rect.height, beforeLast->rect.height + last->rect.height);
+    if (h.front() <= first->rect.height) top = 0;
+    if (wordMode) top = std::min(top, (h.front() - first->rect.height) / 4);
+    top = std::min(top, spaceAbove);
+    bottomGrow = std::min(extra - top, nextTop - BottomOf(last->rect));
+  } else {
+    float need = sum * ratioMax - span;
+    top = need / 2 <= spaceAbove ? need / 2 : spaceAbove;
+    bottomGrow = std::min(need - top, nextTop - BottomOf(last->rect));
+  }
+  first->rect.y -= top;
+  first->rect.height += top;
+  last->rect.height += bottomGrow;
+  float span2 = BottomOf(last->rect) - first->rect.y;
+  Spacing spacing;
+  if (span2 - sum > 0 && span2 - sum < 0.1f * static_cast<float>(lines.size())) {
+    bottom = first->rect.y + sum;
+  } else {
+    float factor = flow::TruncTo240th(SafeRatio(span2, sum));
+    bottom = first->rect.y;
+    for (float hi : h) bottom += factor * hi;
+    spacing = Multiple(factor);
+  }
+
+  paragraph->leftIndent = minX;  // made relative by the caller
+  rightEdge = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    CTextLine* line = lines[i];
+    float end = RightOf(line->rect);
+    if (i + 1 < lines.size() && !IsCjkChar(LastCharOf(line)) && !IsCjkChar(FirstCharOf(lines[i + 1]))) {
+      if (auto* w = LastWord(line)) end += MeasureSpace(w, callback).width;
+    }
+    end = std::min(end, rightLimit);
+    line->rect.width = end - line->rect.x;
+    rightEdge = std::max(rightEdge, end);
+  }
+  paragraph->firstLineIndent = first->rect.x - second->rect.x;
+  paragraph->frameRect.x = minX;
+  paragraph->frameRect.y = first->rect.y;
+  paragraph->frameRect.width = rightEdge - minX;
+  paragraph->frameRect.height = BottomOf(last->rect) - first->rect.y;
+  return spacing;
+}
+
+}  // namespace
+
+float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator node, float leftRef,
+                      float previousBottom, float rightLimit, float nextTop, ParagraphBox& out, float pageHeight,
+                      bool, MismatchFonts& fonts, bool wordMode, TextMeasureCallback callback, bool slideMode) {
+  bool firstInContainer = node == column.begin();
+  if (paragraph->children.empty()) {
+    out.rightEdge = rightLimit;
+    out.bottom = previousBottom;
+    return paragraph->rect.y;
+  }
+  Spacing spacing;
+  if (paragraph->children.size() == 1) {
+    CTextBase* child = paragraph->children.front();
+    if (auto* table = nsPDFData::AsTable(child)) {
+      if (!firstInContainer) {
+        float r = SetSpaceBefore(paragraph, column, previousBottom, node);
+        table->rect.y -= r;
+        table->rect.height += r;
+      }
+      spacing = {nsPDFData::kLineRuleExact, table->rect.height};
+      out.bottom = LayoutTableCells(table, fonts, wordMode, callback, slideMode);
+    } else {
+      auto* line = static_cast<CTextLine*>(child);
+      spacing = FormatOneLine(line, previousBottom, nextTop, pageHeight, wordMode, callback, out.bottom);
+      if (!firstInContainer) SetSpaceBefore(paragraph, column, previousBottom, node);
+      paragraph->frameRect = line->rect;
+    }
+    paragraph->leftIndent = child->rect.x - leftRef;
+    out.rightEdge = rightLimit;
+    if (RightOf(child->rect) > rightLimit) child->rect.width = rightLimit - child->rect.x;
+    paragraph->rightIndent = 0;
+  } else {
+    std::vector<CTextLine*> lines;
+    for (CTextBase* child : paragraph->children) lines.push_back(static_cast<CTextLine*>(child));
+    spacing = FormatLines(paragraph, lines, previousBottom, rightLimit, nextTop, pageHeight, wordMode, callback,
+                          out.bottom, out.rightEdge);
+    if (!firstInContainer) SetSpaceBefore(paragraph, column, previousBottom, node);
+    paragraph->leftIndent -= leftRef;
+    if (paragraph->firstLineIndent < 0) paragraph->leftIndent -= paragraph->firstLineIndent;
+    paragraph->rightIndent = rightLimit - out.rightEdge;
+  }
+  paragraph->lineRule = spacing.rule;
+  paragraph->lineSpacing = spacing.value;
+  return paragraph->children.front()->rect.y;
+}
+
+float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, bool wordMode, TextMeasureCallback callback,
+                       bool slideMode) {
+  auto bound = [](const std::vector<float>& bounds, int index) {
+    if (bounds.empty()) return 0.0f;
+    return bounds[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(bounds.size()) - 1))];
+  };
+  for (CLogicCell* cell : table->cells) {
+    auto* content = cell ? nsPDFData::AsLine(cell->content) : nullptr;
+    if (!content || content->children.empty()) continue;
+    float leftSide = cell->borders.widths[kSideLeft];
+    float rightSide = cell->borders.widths[kSideRight];
+    float left = bound(table->colBounds, cell->firstCol - 1) + leftSide;
+    float top = bound(table->rowBounds, cell->firstRow - 1) + cell->borders.widths[kSideTop];
+    float right = bound(table->colBounds, cell->lastCol);
+    float bottom = bound(table->rowBounds, cell->lastRow);
+    SplitParagraphs(callback, content, RightOf(content->rect), bottom, fonts);
+
+    float previousBottom = top;
+    auto& paragraphs = content->children;
+    for (auto it = paragraphs.begin(); it != paragraphs.end(); ++it) {
+      auto* paragraph = static_cast<CTextLine*>(*it);
+      if (paragraph->isSpacer) continue;
+      auto nextIt = std::next(it);
+      float nextTop = nextIt != paragraphs.end() ? (*nextIt)->rect.y : bottom;
+      bool first = it == paragraphs.begin();
+      ParagraphBox box;
+      FormatParagraph(paragraph, paragraphs, it, left, previousBottom, right, nextTop, box, -1, false, fonts, wordMode,
+                      callback, slideMode);
+      if (first) box.bottom -= SetSpaceBefore(paragraph, paragraphs, top, it);
+      previousBottom = box.bottom;
+      paragraph->rightExtent = box.rightEdge;
+      if (paragraph->leftIndent > 0) {
+        for (CTextBase* child : paragraph->children) {
+          for (nsPDFData::CTextWord* w : WordsOf(child)) {
+            if (w->spacesAfter == -1) w->tabPosition += paragraph->leftIndent;
+          }
+        }
+      }
+    }
+    content->frameRect.x = left;
+    content->frameRect.y = top;
+    content->frameRect.width = right - left;
+    content->frameRect.height = bottom - top;
+
+    float extra = leftSide > 0 && rightSide != 0 ? -(leftSide + rightSide) / 2 : 0;
+    for (CTextBase* p : paragraphs) {
+      auto* paragraph = static_cast<CTextLine*>(p);
+      if (paragraph->isSpacer) continue;
+      FitParagraphLines(paragraph, paragraph->rect.x, extra, fonts, callback, wordMode);
+    }
+  }
+  return BottomOf(table->rect) + table->ruleWidth;
+}

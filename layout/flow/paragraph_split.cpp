@@ -1,0 +1,253 @@
+#include "layout/flow/paragraph_split.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "layout/flow/flow_measure.h"
+#include "layout/flow/flow_units.h"
+#include "layout/flow/list_markers.h"
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextWord;
+
+CTextLine* NewFormattedParagraph(const CTextLine* like) {
+  if (auto* copy = dynamic_cast<const nsPDFData::CTextLineCopy*>(like)) {
+    return new nsPDFData::CTextLineCopy(nsPDFData::kTextFormattedParagraph, copy->ownsWords);
+  }
+  return new CTextLine(nsPDFData::kTextFormattedParagraph);
+}
+
+namespace {
+
+const WString kSymbol = u"Symbol";
+const WString kWingdings = u"Wingdings";
+
+bool EndsUnbreakable(WChar c) {
+  return c == 0x201C || c == u'$' || c == u'%' || c == u'&' || c == 0x00B7;
+}
+bool StartsUnbreakable(WChar c) {
+  return c == 0x2026 || c == 0x00B7 || c == u'$' || c == u'%' || c == 0xFF1A || c == 0xFF1B;
+}
+bool StartsOwnParagraph(WChar c) {
+  return c == u'&' || c == u'<' || c == u'>' || c == u'-' || c == u'.' || c == 0x2022;
+}
+
+class Splitter {
+ public:
+  Splitter(TextMeasureCallback callback, CTextLine* container, float rightLimit, float bottomLimit,
+           MismatchFonts& fonts)
+      : callback_(callback), container_(container), rightLimit_(rightLimit), bottomLimit_(bottomLimit), fonts_(fonts) {
+    lines_.assign(container->children.begin(), container->children.end());
+    container->children.clear();
+    n_ = lines_.size();
+    for (CTextBase* line : lines_) h_.push_back(MeasureLineHeight(line, callback));
+    cache_.resize(n_);
+  }
+
+  void Run() {
+    if (n_ == 1 && !IsTable(lines_[0])) Measure(0);
+    std::size_t t = 0;
+    while (t < n_) {
+      std::size_t u = Paragraph(t);
+      auto* paragraph = NewFormattedParagraph(container_);
+      for (std::size_t i = t; i <= u; ++i) paragraph->children.push_back(lines_[i]);
+      RecomputeBounds(paragraph);
+      container_->children.push_back(paragraph);
+      t = u + 1;
+    }
+  }
+
+ private:
+  struct Measured {
+    bool done = false;
+    float scale = 0;
+    bool tab = false;
+  };
+
+  CTextLine* Line(std::size_t i) const { return static_cast<CTextLine*>(lines_[i]); }
+  const RectF& R(std::size_t i) const { return lines_[i]->rect; }
+  bool Table(std::size_t i) const { return IsTable(lines_[i]); }
+
+  const Measured& Measure(std::size_t i) {
+    Measured& m = cache_[i];
+    if (!m.done && !Table(i)) {
+      m.scale = MeasureLineSpaces(callback_, m.tab, Line(i), 0, fonts_);
+      m.done = true;
+    }
+    return m;
+  }
+
+  std::size_t Paragraph(std::size_t t) {
+    if (!Table(t)) Measure(t);
+    std::size_t u = Scan(t);
+    if (u == t && t + 1 < n_ && !Table(t) && !Table(t + 1) && FirstWordFont(lines_[t]) != kSymbol &&
+        FirstWordFont(lines_[t + 1]) != kSymbol) {
+      u = t + 1;  // a tentative pair, judged below
+    }
+    if (!Table(t) && u != t) u = cache_[t].tab ? t : WrapTest(t, u);
+    return FinalChecks(t, u);
+  }
+
+  // Step 2: how far evenly spaced lines with one left edge reach.
+  std::size_t Scan(std::size_t t) {
+    std::size_t u = t;
+    for (std::size_t j = t; j < n_; ++j) {
+      if (Table(j)) break;
+      if (j == t) {
+        if (FirstWordFont(lines_[t]) == kSymbol) break;
+        continue;
+      }
+      std::size_t prev = j - 1;
+      float gap = R(j).y - BottomOf(R(prev));
+      if (gap > 2.1f * std::max(h_[prev], h_[j])) return t;
+      if (j >= t + 2 && std::fabs(R(prev).x - R(j).x) > 3) break;
+      if (StartsOwnParagraph(FirstCharOf(lines_[j]))) break;
+      WString font = FirstWordFont(lines_[j]);
+      if (font == kWingdings || font == kSymbol) break;
+      if (j + 1 == n_) {
+        u = j;
+        break;
+      }
+      std::size_t next = j + 1;
+      float gapBelow = R(next).y - BottomOf(R(j));
+      if (j == t + 1 && std::fabs(h_[t] - h_[t + 1]) > 1 && std::fabs(h_[t + 1] - h_[t + 2]) < 1 &&
+          std::fabs(R(t + 1).height - R(t + 2).height) > 1) {
+        break;
+      }
+      float d = std::fabs(gap - gapBelow);
+      if (d <= 0.3f * std::min(gap, gapBelow) || d <= 3) {
+        u = j;
+        continue;
+      }
+      if (std::fabs(h_[prev] - h_[j]) >= 1 || std::fabs(h_[j] - h_[next]) >= 1) return j;
+      float a1 = R(j).height + gap;
+      float b1 = R(next).height + gapBelow;
+      float a2 = R(prev).height + gap;
+      float b2 = R(j).height + gapBelow;
+      float r1 = flow::SafeRatio(std::fabs(a1 - b1), std::max(a1, b1));
+      float r2 = flow::SafeRatio(std::fabs(a2 - b2), std::max(a2, b2));
+      if (r1 > 0.1f && r2 > 0.1f) return j;
+      u = j;
+    }
+    return u;
+  }
+
+  // Step 4.2: would the next line's first token have fitted at the end of a line already seen?
+  std::size_t WrapTest(std::size_t t, std::size_t u) {
+    float best = 10000;
+    float reach = 0;
+    for (std::size_t w = t; w < u; ++w) {
+      CTextLine* cur = Line(w);
+      CTextBase* nxtBase = lines_[w + 1];
+      if (IsTable(nxtBase)) return w;
+      CTextLine* nxt = Line(w + 1);
+      if (EndsUnbreakable(LastCharOf(cur)) || StartsUnbreakable(FirstCharOf(nxt))) return w;
+      bool cjk = IsCjkChar(FirstCharOf(nxt)) || IsCjkChar(LastCharOf(cur));
+      CTextWord* nxtFirst = FirstWord(nxt);
+      if (nxtFirst && nxtFirst->text.find(static_cast<WChar>(0x2022)) != WString::npos) u = w;
+      CTextWord* curLast = LastWord(cur);
+      if (!curLast || !nxtFirst) return std::min(u, w);
+      float sp = MeasureSpace(curLast, callback_).width;
+      float scale = Measure(w + 1).scale;
+      float curRight = RightOf(curLast->rect);
+      if (w == t) {
+        reach = curRight + (cjk ? 0 : sp);
+      } else if (cur->startsWithListNumber) {
+        return w - 1;
+      }
+      float end;
+      float first;
+      if (cjk) {
+        end = curRight;
+        first = IsCjkChar(FirstCharOf(nxt)) ? MeasureInFormat(WString(1, FirstCharOf(nxt)), nxtFirst, callback_).width
+                                            : MeasureLeadIn(callback_, nxt);
+      } else {
+        if (curRight + sp > rightLimit_) sp = rightLimit_ - curRight;
+        end = curRight + sp;
+        first = MeasureLeadIn(callback_, nxt);
+      }
+      float fit = end + scale * first;
+      if (fit < best) {
+        best = fit;
+        if (fit - 0.5f < reach) return std::min(u, w);
+      }
+      CTextWord* nxtLast = LastWord(nxt);
+      float sp2 = 0;
+      if (w + 1 < u && !IsCjkChar(LastCharOf(nxt)) && !IsCjkChar(FirstCharOf(lines_[w + 2]))) {
+        sp2 = MeasureSpace(nxtLast, callback_).width;
+      }
+      float nxtRight = RightOf(nxtLast->rect);
+      if (nxtRight + sp2 > rightLimit_) sp2 = rightLimit_ - nxtRight;
+      if (nxtRight + sp2 > reach) {
+        reach = nxtRight + sp2;
+        if (best - 0.5f < reach) return std::min(u, w);
+      }
+      if (Measure(w + 1).tab) return std::min(u, w + 1);
+    }
+    return u;
+  }
+
+  // Step 5: checks that can only leave line t alone.
+  std::size_t FinalChecks(std::size_t t, std::size_t u) {
+    if (u == t) return u;
+    if (u == t + 1 && (Table(t) || Table(u) || Line(t)->words.size() < 2)) return t;
+    if (!Table(u) && Line(u)->startsWithListNumber) return t;
+    if (u != t + 1) return u;
+    float ht = h_[t];
+    if (std::fabs(h_[t] - h_[u]) > 1 && R(u).y - R(t).y > 1.3f * ht) return t;
+    if (R(u).y - BottomOf(R(t)) > 2.5f * ht) return t;
+    float above = flow::SafeRatio(R(u).y - BottomOf(R(t)), ht);
+    float below;
+    if (u + 1 < n_) {
+      below = flow::SafeRatio(R(u + 1).y - BottomOf(R(u)), h_[u]);
+    } else {
+      if (bottomLimit_ < 0) return t;
+      below = flow::SafeRatio(bottomLimit_ - BottomOf(R(u)), h_[u]);
+    }
+    if (below < above) return t;
+    CTextWord* f = FirstWord(Line(t + 1));
+    if (!f) return t;
+    if (f->format.fontName == kWingdings) return t;
+    if (!f->text.empty() && (f->text.front() == 0xFF1A || f->text.front() == 0xFF1B)) return t;
+    if (std::fabs(R(t).x - R(t + 1).x) <= 3) return u;
+    std::vector<CTextWord*> tWords = WordsOf(Line(t));
+    std::vector<CTextWord*> uWords = WordsOf(Line(t + 1));
+    if (FirstWordFont(Line(t)) == kWingdings) {
+      // The continuation must align with the text after the bullet.
+      float charWidth = f->charRects.empty() ? 0 : f->charRects.front().width;
+      bool aligned = tWords.size() >= 2 && std::fabs(R(t + 1).x - tWords[1]->rect.x) <= 0.2f * charWidth;
+      return aligned ? u : t;
+    }
+    if (f->text.size() >= 2) {
+      float secondRight = f->charRects.size() >= 2 ? RightOf(f->charRects[1]) : RightOf(f->rect);
+      return std::fabs(secondRight - R(t).x) > 3 ? t : u;
+    }
+    if (uWords.size() < 2 || f->spacesAfter == -1) return t;
+    if (f->spacesAfter == 0) {
+      const CTextWord* second = uWords[1];
+      float right = second->charRects.empty() ? RightOf(second->rect) : RightOf(second->charRects.front());
+      if (std::fabs(right - R(t).x) <= 2) return t;
+    }
+    return u;
+  }
+
+  TextMeasureCallback callback_;
+  CTextLine* container_;
+  float rightLimit_;
+  float bottomLimit_;
+  MismatchFonts& fonts_;
+  std::vector<CTextBase*> lines_;
+  std::size_t n_ = 0;
+  std::vector<float> h_;
+  std::vector<Measured> cache_;
+};
+
+}  // namespace
+
+void SplitParagraphs(TextMeasureCallback callback, CTextLine* container, float rightLimit, float bottomLimit,
+                     MismatchFonts& fonts) {
+  if (container->children.empty()) return;
+  Splitter(callback, container, rightLimit, bottomLimit, fonts).Run();
+}

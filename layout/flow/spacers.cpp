@@ -1,0 +1,56 @@
+#include "layout/flow/spacers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "layout/flow/flow_units.h"
+
+using nsPDFData::CTextLine;
+
+CTextLine* NewSpacer(const CTextLine* reference, float height) {
+  CTextLine* spacer;
+  if (auto* copy = dynamic_cast<const nsPDFData::CTextLineCopy*>(reference)) {
+    spacer = new nsPDFData::CTextLineCopy(nsPDFData::kTextFormattedParagraph, copy->ownsWords);
+  } else {
+    spacer = new CTextLine(nsPDFData::kTextFormattedParagraph);
+  }
+  spacer->isSpacer = 1;
+  spacer->lineRule = nsPDFData::kLineRuleExact;
+  spacer->lineSpacing = height;
+  spacer->rect.height = height;
+  return spacer;
+}
+
+float InsertSpacerParagraphs(NodeList& list, const CTextLine* reference, float gap, NodeList::iterator position,
+                             float limit) {
+  if (!std::isfinite(gap)) return 0;
+  limit = std::min(limit > 0 ? limit : kLargestPageSide, kLargestPageSide);
+  if (gap <= limit) {
+    while (gap >= 20) {
+      list.insert(position, NewSpacer(reference, 10));
+      gap -= 10;
+    }
+  }
+  float height = flow::TruncTo20th(gap);
+  list.insert(position, NewSpacer(reference, height));
+  return gap - height;
+}
+
+float SetSpaceBefore(CTextLine* paragraph, NodeList& column, float top, NodeList::iterator position) {
+  if (paragraph->children.empty()) return 0;
+  nsPDFData::CTextBase* first = paragraph->children.front();
+  float gap = first->rect.y - top;
+  if (gap > 4 || IsTable(first)) {
+    if (gap > 0.7f) return InsertSpacerParagraphs(column, paragraph, gap, position);
+    return gap;
+  }
+  if (gap < 0) {
+    paragraph->rect.y -= gap;
+    paragraph->rect.height += gap;
+    first->rect.y -= gap;
+    first->rect.height += gap;
+    return 0;
+  }
+  paragraph->spaceBefore = flow::TruncTo20th(gap);
+  return gap - paragraph->spaceBefore;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Vertical gaps as word processors express them: space before a paragraph, or empty spacer
+// paragraphs of exact height.
+#include <list>
+
+#include "layout/flow/flow_geometry.h"
+
+using NodeList = std::list<nsPDFData::CTextBase*>;
+
+// Gaps above this become one spacer instead of a run of 10-pt ones (no page is that tall).
+constexpr float kLargestPageSide = 14400;
+
+// Inserts spacers for `gap` points before `position`: 10-pt spacers while 20 or more remain,
+// then one of the rest cut to 1/20 pt. Returns what was left over (under 1/20 pt). The spacers'
+// class follows `reference` (a plain container, or a copy). A gap above `limit` (or above
+// kLargestPageSide) becomes a single spacer.
+float InsertSpacerParagraphs(NodeList& list, const nsPDFData::CTextLine* reference, float gap,
+                             NodeList::iterator position, float limit = kLargestPageSide);
+// Turns the gap between `top` and the paragraph's first child into space before or spacers in
+// `column` before `position`; returns what is left over.
+float SetSpaceBefore(nsPDFData::CTextLine* paragraph, NodeList& column, float top, NodeList::iterator position);
+// A new spacer of the given height, of the same family as `reference`.
+nsPDFData::CTextLine* NewSpacer(const nsPDFData::CTextLine* reference, float height);
