@@ -26,4 +26,7 @@ add_library(brevik_mupdf INTERFACE)
 target_include_directories(brevik_mupdf SYSTEM INTERFACE ${MUPDF_INCLUDE_DIR})
 target_link_libraries(brevik_mupdf INTERFACE
   ${MUPDF_LIB} ${MUPDF_THIRD_LIB} ${MUJS_LIB} ${GUMBO_LIB} ${OPENJP2_LIB} ${JBIG2DEC_LIB}
-  PkgConfig::HARFBUZZ PkgConfig::FREETYPE JPEG::JPEG ZLIB::ZLIB Threads::Threads m)
+  PkgConfig::HARFBUZZ PkgConfig::FREETYPE JPEG::JPEG ZLIB::ZLIB Threads::Threads m
+  # Named again as plain flags: CMake keeps only the first mention of a target, which may come
+  # before the archives above, and the linker then drops the shared library as not needed.
+  -lz -ljpeg -lfreetype -lharfbuzz)
