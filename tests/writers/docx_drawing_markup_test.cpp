@@ -97,7 +97,7 @@ TEST(PictureMarkup, FileRelationshipAndPlace) {
   EXPECT_EQ(xml,
             "\n\t<w:pict>\n\t\t<v:shape style=\"position:absolute;margin-left:72.500pt;margin-top:100.000pt;"
             "width:50.000pt;height:40.000pt;mso-position-horizontal-relative:page;"
-            "mso-position-vertical-relative:page;z-index:0\" type=\"#_x0000_t75\">"
+            "mso-position-vertical-relative:page;z-index:0\" type=\"#_x0000_t75\" stroked=\"f\">"
             "\n\t\t\t<v:imagedata r:id=\"rId8\" o:title=\"\"/>\n\t\t</v:shape>\n\t</w:pict>");
   ASSERT_EQ(rels.size(), 2u);
   EXPECT_EQ(rels[1].kind, 0);
@@ -134,8 +134,8 @@ TEST(PageMarkup, DrawingsGoInPaintingOrderIntoOneCarrierParagraph) {
   EXPECT_LT(shape, second);
   EXPECT_LT(second, box);
   // The picture under the text lies behind it; the other one in front.
-  EXPECT_NE(xml.find("z-index:-10\" type=\"#_x0000_t75\">\n\t\t\t<v:imagedata r:id=\"rId7\""), std::string::npos);
-  EXPECT_NE(xml.find("z-index:0\" type=\"#_x0000_t75\">\n\t\t\t<v:imagedata r:id=\"rId8\""), std::string::npos);
+  EXPECT_NE(xml.find("z-index:-10\" type=\"#_x0000_t75\" stroked=\"f\">\n\t\t\t<v:imagedata r:id=\"rId7\""), std::string::npos);
+  EXPECT_NE(xml.find("z-index:0\" type=\"#_x0000_t75\" stroked=\"f\">\n\t\t\t<v:imagedata r:id=\"rId8\""), std::string::npos);
   EXPECT_EQ(xml.rfind("\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" "
                       "w:lineRule=\"exact\"/>\n\t\t</w:pPr>\n\t\t<w:bookmarkStart w:id=\"0\" w:name=\"PageMark1\"/>",
                       0),

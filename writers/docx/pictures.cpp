@@ -1,4 +1,6 @@
 // Pictures: the JPEG bytes become word/media/image/<N>.jpeg, placed by a VML shape through rId<N>.
+// The shape names the picture-frame type without defining it, so it says itself that it has no
+// outline: readers that do not know the type would otherwise frame every picture.
 #include "foundation/files.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/docx_writer.h"
@@ -16,7 +18,7 @@ WString CDocxWriter::BuildPictureXml(const WString& tempFolder, const ImageItem&
   xml += u"\n\t\t<v:shape style=\"position:absolute;margin-left:" + Pt(r.x) + u"pt;margin-top:" +
          Pt(r.y) + u"pt;width:" + Pt(r.width) + u"pt;height:" + Pt(r.height) +
          u"pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:page;z-index:" +
-         z + u"\" type=\"#_x0000_t75\">";
+         z + u"\" type=\"#_x0000_t75\" stroked=\"f\">";
   xml += u"\n\t\t\t<v:imagedata r:id=\"rId" + number + u"\" o:title=\"\"/>";
   xml += u"\n\t\t</v:shape>";
   xml += u"\n\t</w:pict>";

@@ -1,0 +1,272 @@
+// Documents of the writer read back by other programs: python-docx, unzip, xmllint and
+// LibreOffice (turned into PDF, then measured with the poppler tools). Skipped where a tool is
+// not installed.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+#include "foundation/text.h"
+#include "support/temp_dir.h"
+#include "writers/docx_job.h"
+#include "writers/package_check.h"
+#include "writers/page_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixture::AddColumn;
+using fixture::AddLine;
+using fixture::AddParagraph;
+using fixture::AddWord;
+using fixture::CountOf;
+using fixture::MakePage;
+using fixture::Rect;
+using nsPDFData::CTextLine;
+using Pages = std::vector<std::unique_ptr<nsPDFData::CTextPage>>;
+
+bool HaveTool(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs a shell command; its standard output, and its exit status in `status`.
+std::string RunCommand(const std::string& command, int* status = nullptr) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  std::array<char, 4096> buffer;
+  std::size_t read;
+  while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), read);
+  const int result = pclose(pipe);
+  if (status != nullptr) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  return out;
+}
+
+std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// python-docx opens it, unzip finds no damage, xmllint accepts every XML part.
+void ExpectReadable(const fs::path& docx, const TempDir& dir) {
+  int status = 0;
+  if (HaveTool("/usr/bin/python3") && RunCommand("/usr/bin/python3 -c 'import docx' 2>/dev/null", &status) == "" && status == 0) {
+    const std::string text = RunCommand("/usr/bin/python3 -c \"import docx,sys; d=docx.Document(sys.argv[1]); "
+                                 "print(len(d.element.body.findall('.//{*}t')))\" " + Quote(docx) + " 2>&1", &status);
+    EXPECT_EQ(status, 0) << text;
+  }
+  if (HaveTool("unzip")) {
+    const std::string test = RunCommand("unzip -t " + Quote(docx) + " 2>&1", &status);
+    EXPECT_EQ(status, 0) << test;
+  }
+  if (HaveTool("xmllint")) {
+    const fs::path unpacked = dir / (docx.stem().string() + "-parts");
+    fs::create_directories(unpacked);
+    for (const auto& [name, bytes] : fixture::ReadZip(docx.string())) {
+      if (name.empty() || name.back() == '/') continue;
+      const fs::path part = unpacked / name;
+      fs::create_directories(part.parent_path());
+      std::ofstream(part, std::ios::binary) << bytes;
+      if (name.size() > 4 && (name.substr(name.size() - 4) == ".xml" || name.substr(name.size() - 5) == ".rels")) {
+        const std::string lint = RunCommand("xmllint --noout " + Quote(part) + " 2>&1", &status);
+        EXPECT_EQ(status, 0) << name << ": " << lint;
+      }
+    }
+  }
+  EXPECT_TRUE(fixture::PackageProblems(fixture::ReadZip(docx.string())).empty());
+}
+
+fs::path PdfOf(const fs::path& docx, const TempDir& dir) { return dir / "pdf" / (docx.stem().string() + ".pdf"); }
+
+// Converts the documents to PDF in one LibreOffice run with a private profile; false when
+// LibreOffice is not installed.
+bool ConvertToPdf(const std::vector<fs::path>& documents, const TempDir& dir) {
+  if (!HaveTool("soffice")) return false;
+  std::string command = "cd " + Quote(dir.path()) + " && HOME=" + Quote(dir.path()) +
+                        " timeout 300 soffice -env:UserInstallation=file://" + (dir / "lo-profile").string() +
+                        " --headless --convert-to pdf --outdir " + Quote(dir / "pdf");
+  for (const fs::path& d : documents) command += " " + Quote(d);
+  const std::string log = RunCommand(command + " 2>&1");
+  for (const fs::path& d : documents) {
+    if (!fs::exists(PdfOf(d, dir))) ADD_FAILURE() << "LibreOffice did not convert " << d << ": " << log;
+  }
+  return true;
+}
+
+// "Page    N size: W x H pts" lines of pdfinfo, as (W, H) per page.
+std::vector<std::pair<double, double>> PageSizes(const fs::path& pdf) {
+  std::vector<std::pair<double, double>> sizes;
+  std::smatch pages;
+  const std::string summary = RunCommand("pdfinfo " + Quote(pdf) + " 2>/dev/null");
+  if (!std::regex_search(summary, pages, std::regex("Pages: +([0-9]+)"))) return sizes;
+  const std::string info =
+      RunCommand("pdfinfo -f 1 -l " + pages[1].str() + " " + Quote(pdf) + " 2>/dev/null");
+  std::regex line("Page +[0-9]+ size: +([0-9.]+) x ([0-9.]+) pts");
+  for (auto it = std::sregex_iterator(info.begin(), info.end(), line); it != std::sregex_iterator(); ++it) {
+    sizes.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
+  }
+  return sizes;
+}
+
+struct WordBox {
+  double xMin, yMin;
+};
+// Words of the PDF with the top-left corners of their boxes.
+std::map<std::string, WordBox> WordBoxes(const fs::path& pdf) {
+  std::map<std::string, WordBox> words;
+  const std::string html = RunCommand("pdftotext -bbox " + Quote(pdf) + " - 2>/dev/null");
+  std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]*)</word>");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
+    words.emplace((*it)[3], WordBox{std::stod((*it)[1]), std::stod((*it)[2])});
+  }
+  return words;
+}
+
+// A page with a two-column block, a tabbed paragraph, web, mail and page links and a merged,
+// bordered, filled table.
+Pages StructurePages() {
+  Pages pages;
+  pages.push_back(MakePage());
+  nsPDFData::CTextPage& page = *pages.back();
+  CTextLine& block = fixture::AddBlock(page, Rect(72, 72, 468, 100));
+  const char* texts[2] = {"left column text", "right column text"};
+  for (int c = 0; c < 2; ++c) {
+    const float x = 72 + 252.0f * c;
+    CTextLine& column = AddColumn(block, Rect(x, 72, 216, 100));
+    CTextLine& p = AddParagraph(column, Rect(x, 72, 216, 14));
+    CTextLine& line = AddLine(p, Rect(x, 72, 216, 14));
+    AddWord(line, texts[c], Rect(x, 72, 100, 12)).spacesAfter = 0;
+  }
+  CTextLine& body = fixture::AddBlock(page, Rect(72, 200, 468, 300));
+  CTextLine& column = AddColumn(body, Rect(72, 200, 468, 300));
+  CTextLine& tabbed = AddParagraph(column, Rect(72, 200, 468, 14));
+  tabbed.leftIndent = 72;
+  CTextLine& line = AddLine(tabbed, Rect(72, 200, 468, 14));
+  nsPDFData::CTextWord& name = AddWord(line, "Name", Rect(72, 200, 30, 12));
+  name.spacesAfter = -1;
+  name.tabPosition = 216;
+  nsPDFData::CTextWord& web = AddWord(line, "site", Rect(216, 200, 30, 12));
+  web.linkKind = kLinkWeb;
+  web.linkText = u"https://example.org/?a=1&b=2";
+  nsPDFData::CTextWord& mail = AddWord(line, "mail", Rect(260, 200, 30, 12));
+  mail.linkKind = kLinkMail;
+  mail.linkText = u"someone@example.org";
+  nsPDFData::CTextWord& internal = AddWord(line, "next", Rect(300, 200, 30, 12));
+  internal.linkKind = kLinkPage;
+  internal.linkText = u"2";
+  internal.spacesAfter = 0;
+  nsPDFData::CLogicTable& table = fixture::AddTable(column, {230, 250, 270, 290}, {72, 172, 272, 372});
+  fixture::AddCell(table, 1, 1, 1, 2, "merged across");
+  fixture::AddCell(table, 1, 3, 1, 3, "c13");
+  fixture::AddCell(table, 2, 1, 3, 1, "merged down");
+  for (int r = 2; r <= 3; ++r) {
+    for (int c = 2; c <= 3; ++c) fixture::AddCell(table, r, c, r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
+  }
+  for (CLogicCell* cell : table.cells) {
+    for (int side = 0; side < 4; ++side) fixture::SetBorder(*cell, side, 0, 0, 0, 0, 1);
+    cell->fillRed = 255;
+    cell->fillGreen = 255;
+    cell->fillBlue = 200;
+    cell->fillAlpha = 255;
+  }
+  pages.push_back(MakePage());
+  fixture::AddTextBlock(*pages.back(), Rect(72, 72, 300, 14), "second page");
+  return pages;
+}
+
+// A page with a picture, a red stroked rectangle, a dashed curve and a floating text box.
+Pages DrawingPages() {
+  Pages pages;
+  pages.push_back(MakePage());
+  nsPDFData::CTextPage& page = *pages.back();
+  fixture::AddTextBlock(page, Rect(72, 72, 300, 14), "Body text");
+  fixture::AddPicture(page, Rect(100, 150, 144, 108), fixture::MakeJpeg(40, 30, 0, 128, 255), 1);
+  DrawGroup& rectangle = fixture::AddPolyline(page, {300, 150, 450, 150, 450, 250, 300, 250, 300, 150}, 2);
+  fixture::StrokeGroup(rectangle, 255, 0, 0, 2, 0);
+  DrawGroup& curve = fixture::AddCurve(page, 100, 400, 300, 400, 150, 300, 250, 500, 3);
+  fixture::StrokeGroup(curve, 0, 0, 255, 1, 1);
+  fixture::AddTextBox(page, Rect(320, 600, 200, 14), "Floating box words");
+  return pages;
+}
+
+// 120 pages in order, alternating Letter and A4, each naming its number.
+Pages LongPages() {
+  Pages pages;
+  for (int i = 1; i <= 120; ++i) {
+    pages.push_back(i % 2 ? MakePage(612, 792) : MakePage(595, 842));
+    if (i % 10 != 0) fixture::AddTextBlock(*pages.back(), Rect(72, 72, 300, 14), "Page P" + std::to_string(i));
+  }
+  return pages;
+}
+
+TEST(DocxReaders, StructureFixtureHasColumnsMergesAndLinks) {
+  TempDir dir;
+  const fs::path docx = dir / "structure.docx";
+  ASSERT_TRUE(fixture::WriteWordJob(StructurePages(), docx.string(), dir.str() + "/tmp"));
+  const auto entries = fixture::ReadZip(docx.string());
+  const std::string document = entries.at("word/document.xml");
+  const std::string rels = entries.at("word/_rels/document.xml.rels");
+  EXPECT_NE(document.find("<w:cols w:num=\"2\""), std::string::npos);
+  EXPECT_NE(document.find("<w:gridSpan w:val=\"2\"/>"), std::string::npos);
+  EXPECT_NE(document.find("<w:vMerge w:val=\"restart\"/>"), std::string::npos);
+  EXPECT_NE(document.find("<w:tab w:val=\"left\" w:pos=\"4320\"/>"), std::string::npos);
+  EXPECT_NE(document.find("w:anchor=\"PageMark2\""), std::string::npos);
+  EXPECT_NE(rels.find("Target=\"https://example.org/?a=1&amp;b=2\" TargetMode=\"External\""), std::string::npos);
+  EXPECT_NE(rels.find("Target=\"mailto:someone@example.org\" TargetMode=\"External\""), std::string::npos);
+  ExpectReadable(docx, dir);
+}
+
+TEST(DocxReaders, LibreOfficeKeepsPagesSizesPicturesAndTextBoxes) {
+  TempDir dir;
+  const fs::path structure = dir / "structure.docx";
+  const fs::path drawing = dir / "drawing.docx";
+  const fs::path longJob = dir / "long.docx";
+  ASSERT_TRUE(fixture::WriteWordJob(StructurePages(), structure.string(), dir.str() + "/tmp"));
+  ASSERT_TRUE(fixture::WriteWordJob(DrawingPages(), drawing.string(), dir.str() + "/tmp"));
+  ASSERT_TRUE(fixture::WriteWordJob(LongPages(), longJob.string(), dir.str() + "/tmp"));
+  for (const fs::path& d : {structure, drawing, longJob}) ExpectReadable(d, dir);
+  if (!HaveTool("pdfinfo") || !ConvertToPdf({structure, drawing, longJob}, dir)) {
+    GTEST_SKIP() << "LibreOffice or poppler tools not installed";
+  }
+
+  // For a look by eye: BREVIK_KEEP_OUTPUT=<folder> keeps the documents and their PDFs.
+  if (const char* keep = std::getenv("BREVIK_KEEP_OUTPUT")) {
+    std::error_code ignored;
+    fs::copy(dir.path(), keep, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ignored);
+  }
+  const auto structureSizes = PageSizes(PdfOf(structure, dir));
+  EXPECT_EQ(structureSizes.size(), 2u);
+  const auto drawingSizes = PageSizes(PdfOf(drawing, dir));
+  ASSERT_EQ(drawingSizes.size(), 1u);
+  EXPECT_NEAR(drawingSizes[0].first, 612, 0.5);
+  EXPECT_NEAR(drawingSizes[0].second, 792, 0.5);
+
+  const auto longSizes = PageSizes(PdfOf(longJob, dir));
+  ASSERT_EQ(longSizes.size(), 120u);
+  for (std::size_t i = 0; i < longSizes.size(); ++i) {
+    EXPECT_NEAR(longSizes[i].first, i % 2 ? 595 : 612, 0.5) << "page " << i + 1;
+    EXPECT_NEAR(longSizes[i].second, i % 2 ? 842 : 792, 0.5) << "page " << i + 1;
+  }
+  // Each page's text lands on its own page.
+  for (int page : {1, 2, 49, 51, 101, 119}) {
+    const std::string text = RunCommand("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
+                                 Quote(PdfOf(longJob, dir)) + " - 2>/dev/null");
+    EXPECT_NE(text.find("P" + std::to_string(page) + "\n"), std::string::npos) << "page " << page << ": " << text;
+  }
+
+  // The picture is there at its pixel size.
+  const std::string images = RunCommand("pdfimages -list " + Quote(PdfOf(drawing, dir)) + " 2>/dev/null");
+  EXPECT_TRUE(std::regex_search(images, std::regex("\\n +1 +[0-9]+ +image +40 +30 "))) << images;
+  // The text box's words stand where the box was placed.
+  const auto words = WordBoxes(PdfOf(drawing, dir));
+  ASSERT_EQ(words.count("Floating"), 1u);
+  EXPECT_NEAR(words.at("Floating").xMin, 320, 3);
+  EXPECT_NEAR(words.at("Floating").yMin, 600, 3);
+  EXPECT_EQ(words.count("words"), 1u);
+  EXPECT_EQ(words.count("Body"), 1u);
+}
+
+}  // namespace
