@@ -1,0 +1,306 @@
+// The per-file driver over the real document processor, with a stand-in writer that records the
+// calls, and with the built Word-family writers end to end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <mutex>
+
+#include "app/core/convert_driver.h"
+#include "app/core/output_format.h"
+#include "foundation/text.h"
+#include "support/pdf_fixture.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct WriterLog {
+  int begun = 0;
+  int pageCount = -1;
+  std::vector<int> positions;
+  std::vector<float> pageWidths;
+  int ended = 0;
+  int aborted = 0;
+  WString writePath;
+};
+
+struct WriterPlan {
+  bool beginOk = true;
+  bool endOk = true;
+  bool writeOutput = true;  // End writes a file (or a picture into the folder)
+  std::function<void()> onPage;  // runs inside every page call
+};
+
+class FakeWriter : public OutputWriter {
+ public:
+  FakeWriter(WriterLog& log, const WriterPlan& plan) : log_(log), plan_(plan) {}
+  bool Begin(const CConversionJob&, const WString& outputPath, int pageCount) override {
+    ++log_.begun;
+    log_.pageCount = pageCount;
+    log_.writePath = outputPath;
+    return plan_.beginOk;
+  }
+  void AddPage(nsPDFData::CTextPage& page, int position) override {
+    log_.positions.push_back(position);
+    log_.pageWidths.push_back(page.rect.width);
+    if (plan_.onPage) plan_.onPage();
+  }
+  bool End() override {
+    ++log_.ended;
+    if (plan_.writeOutput) {
+      const std::string path = WideToUtf8(log_.writePath);
+      if (fs::is_directory(path)) {
+        std::ofstream(path + "/1.jpeg") << "picture";
+      } else {
+        std::ofstream(path) << "output";
+      }
+    }
+    return plan_.endOk;
+  }
+  void Abort() override { ++log_.aborted; }
+
+ private:
+  WriterLog& log_;
+  WriterPlan plan_;
+};
+
+class Control : public JobControl {
+ public:
+  void ReportProgress(int, float fraction) override {
+    fractions.push_back(fraction);
+    if (cancelAtReport > 0 && static_cast<int>(fractions.size()) >= cancelAtReport) cancel = true;
+  }
+  bool CheckCancel() override {
+    ++checks;
+    if (cancelAtCheck > 0 && checks >= cancelAtCheck) cancel = true;
+    return cancel;
+  }
+  void AddNoTextFile(const WString& path) override { noText.push_back(path); }
+
+  std::vector<float> fractions;
+  std::vector<WString> noText;
+  bool cancel = false;
+  int checks = 0;
+  int cancelAtReport = 0;
+  int cancelAtCheck = 0;
+};
+
+class DriverTest : public ::testing::Test {
+ protected:
+  fs::path MakePdf(const std::string& name, int pages, const PdfEncryption& encryption = {}) {
+    PdfFixture pdf;
+    for (int i = 0; i < pages; ++i) {
+      const std::string text = "BT /F1 12 Tf 72 720 Td (Page " + std::to_string(i + 1) + ") Tj ET";
+      const int page = pdf.AddPage(text, 400.0f + 10.0f * static_cast<float>(i), 600);
+      pdf.AddFont(page, "F1");
+    }
+    const fs::path path = in_ / name;
+    pdf.Save(path, encryption);
+    return path;
+  }
+
+  CConversionJob Job(const fs::path& pdf, int format, std::vector<int> pages) {
+    CFileEntry entry;
+    entry.SetSourcePath(Utf8ToWide(pdf.string()));
+    entry.number = 1;
+    entry.format = format;
+    CConversionJob job;
+    EXPECT_TRUE(BuildConversionJob(entry, Utf8ToWide(out_.str()), u"All Pages", job));
+    job.pages = std::move(pages);
+    job.pageSettings.assign(job.pages.size(), PageSettings());
+    return job;
+  }
+
+  JobOutcome RunFake(const CConversionJob& job, const WriterPlan& plan = {}) {
+    DocumentDriver driver([&](const CConversionJob&, const WriterFolders&) {
+      return std::make_unique<FakeWriter>(log_, plan);
+    });
+    return driver.ConvertJob(job, control_);
+  }
+
+  std::vector<std::string> OutputNames() {
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(out_.path())) names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempDir in_;
+  TempDir out_;
+  WriterLog log_;
+  Control control_;
+};
+
+TEST_F(DriverTest, PagesGoToTheWriterByPositionWithProgress) {
+  const CConversionJob job = Job(MakePdf("f.pdf", 3), kFormatDocx, {3, 1});
+  const JobOutcome outcome = RunFake(job);
+  EXPECT_EQ(outcome.result, kConvertDone);
+  EXPECT_EQ(log_.pageCount, 2);
+  EXPECT_EQ(log_.positions, (std::vector<int>{1, 2}));
+  EXPECT_EQ(log_.pageWidths, (std::vector<float>{420.0f, 400.0f}));
+  EXPECT_EQ(control_.fractions, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+  EXPECT_EQ(WideToUtf8(outcome.outputPath), (out_ / "f.docx").string());
+  EXPECT_EQ(OutputNames(), (std::vector<std::string>{"f.docx"}));
+  // The writer wrote beside the output under another name.
+  EXPECT_NE(log_.writePath, outcome.outputPath);
+  EXPECT_EQ(fs::path(WideToUtf8(log_.writePath)).parent_path(), out_.path());
+}
+
+TEST_F(DriverTest, EmptyPageListEndsTheWriterAndListsTheFileWithoutText) {
+  const CConversionJob job = Job(MakePdf("f.pdf", 1), kFormatDocx, {});
+  EXPECT_EQ(RunFake(job).result, kConvertDone);
+  EXPECT_TRUE(log_.positions.empty());
+  EXPECT_TRUE(control_.fractions.empty());
+  EXPECT_EQ(log_.ended, 1);
+  EXPECT_EQ(control_.noText.size(), 1u);
+}
+
+TEST_F(DriverTest, WriterFailuresFailTheJobAndLeaveNoOutput) {
+  struct Case {
+    const char* name;
+    WriterPlan plan;
+    int ended;
+  };
+  const Case cases[] = {
+      {"begin fails", {false, true, true, {}}, 0},
+      {"end fails", {true, false, true, {}}, 1},
+      {"end writes nothing", {true, true, false, {}}, 1},
+  };
+  const fs::path pdf = MakePdf("f.pdf", 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_ = WriterLog();
+    const JobOutcome outcome = RunFake(Job(pdf, kFormatDocx, {1, 2}), c.plan);
+    EXPECT_EQ(outcome.result, kConvertFailed);
+    EXPECT_TRUE(outcome.outputPath.empty());
+    EXPECT_EQ(log_.ended, c.ended);
+    EXPECT_EQ(log_.aborted, 1);
+    EXPECT_TRUE(OutputNames().empty());
+  }
+}
+
+TEST_F(DriverTest, CancelInsideTheLoopOrAfterTheEndLeavesNoOutput) {
+  const fs::path pdf = MakePdf("f.pdf", 3);
+  // Check 1 follows page 1's first report: no page reaches the writer.
+  control_.cancelAtCheck = 1;
+  EXPECT_EQ(RunFake(Job(pdf, kFormatDocx, {1, 2, 3})).result, kConvertCancelled);
+  EXPECT_TRUE(log_.positions.empty());
+  EXPECT_EQ(log_.ended, 0);
+  EXPECT_TRUE(OutputNames().empty());
+
+  // The last check comes after the end call: the written output goes again.
+  log_ = WriterLog();
+  control_ = Control();
+  control_.cancelAtCheck = 7;
+  EXPECT_EQ(RunFake(Job(pdf, kFormatDocx, {1, 2, 3})).result, kConvertCancelled);
+  EXPECT_EQ(log_.ended, 1);
+  EXPECT_TRUE(OutputNames().empty());
+
+  // A folder output goes with everything in it.
+  log_ = WriterLog();
+  control_ = Control();
+  control_.cancelAtCheck = 2;
+  EXPECT_EQ(RunFake(Job(pdf, kFormatJpeg, {1, 2, 3})).result, kConvertCancelled);
+  EXPECT_TRUE(OutputNames().empty());
+}
+
+TEST_F(DriverTest, UnreadableDocumentsFailWithoutBeginningTheWriter) {
+  const fs::path good = MakePdf("good.pdf", 2);
+  const fs::path locked = MakePdf("locked.pdf", 2, {PdfCipher::Aes256, "user-pw", "owner-pw"});
+  std::ofstream(in_ / "garbage.pdf") << "this is not a PDF at all";
+  WriteTruncatedCopy(good, in_ / "empty.pdf", 0);
+  for (const fs::path& pdf : {in_ / "missing.pdf", in_ / "garbage.pdf", in_ / "empty.pdf", locked}) {
+    SCOPED_TRACE(pdf.filename().string());
+    log_ = WriterLog();
+    EXPECT_EQ(RunFake(Job(pdf, kFormatDocx, {1})).result, kConvertFailed);
+    EXPECT_EQ(log_.begun, 0);
+  }
+  // The csv-style folder claimed for a failed job does not stay behind either.
+  EXPECT_EQ(RunFake(Job(in_ / "missing.pdf", kFormatJpeg, {1})).result, kConvertFailed);
+  EXPECT_TRUE(OutputNames().empty());
+}
+
+TEST_F(DriverTest, EncryptedDocumentOpensWithEitherPassword) {
+  const fs::path locked = MakePdf("locked.pdf", 2, {PdfCipher::Aes256, "user-pw", "owner-pw"});
+  for (const char* password : {"user-pw", "owner-pw"}) {
+    SCOPED_TRACE(password);
+    CConversionJob job = Job(locked, kFormatDocx, {1, 2});
+    job.userPassword = Utf8ToWide(password);
+    job.ownerPassword = job.userPassword;
+    EXPECT_EQ(RunFake(job).result, kConvertDone);
+  }
+  EXPECT_EQ(OutputNames(), (std::vector<std::string>{"locked(1).docx", "locked.docx"}));
+}
+
+TEST_F(DriverTest, ANameTakenWhileConvertingMovesToTheNextNumber) {
+  const fs::path pdf = MakePdf("f.pdf", 1);
+  const CConversionJob job = Job(pdf, kFormatTxt, {1});
+  WriterPlan plan;
+  plan.onPage = [&] { std::ofstream(out_ / "f.txt") << "the user's own file"; };
+  const JobOutcome outcome = RunFake(job, plan);
+  EXPECT_EQ(outcome.result, kConvertDone);
+  EXPECT_EQ(fs::path(WideToUtf8(outcome.outputPath)).filename(), "f(1).txt");
+  std::ifstream mine(out_ / "f.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(mine), {}), "the user's own file");
+}
+
+TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
+  const fs::path pdf = MakePdf("f.pdf", 1);
+  for (int format : {kFormatPptx, kFormatXlsx, kFormatCsv, kFormatEpub, kFormatRtf, kFormatDoc, kFormatHtml}) {
+    SCOPED_TRACE(format);
+    EXPECT_FALSE(IsWriterBuilt(format, false));
+    DocumentDriver driver;
+    EXPECT_EQ(driver.ConvertJob(Job(pdf, format, {1}), control_).result, kConvertFailed);
+  }
+  EXPECT_TRUE(OutputNames().empty());
+  // OCR is refused for every format until recognition is built.
+  for (int format : {kFormatDocx, kFormatTxt, kFormatJpeg}) EXPECT_FALSE(IsWriterBuilt(format, true));
+}
+
+// The built writers end to end.
+TEST_F(DriverTest, BuiltWritersProduceTheirOutputs) {
+  const fs::path pdf = MakePdf("f.pdf", 2);
+  DocumentDriver driver;
+  driver.Prepare();
+
+  const JobOutcome docx = driver.ConvertJob(Job(pdf, kFormatDocx, {1, 2}), control_);
+  ASSERT_EQ(docx.result, kConvertDone);
+  std::ifstream package(WideToUtf8(docx.outputPath), std::ios::binary);
+  std::string magic(2, '\0');
+  package.read(magic.data(), 2);
+  EXPECT_EQ(magic, "PK");
+
+  const JobOutcome text = driver.ConvertJob(Job(pdf, kFormatTxt, {1, 2}), control_);
+  ASSERT_EQ(text.result, kConvertDone);
+  std::ifstream textFile(WideToUtf8(text.outputPath), std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(textFile), {});
+  ASSERT_GE(bytes.size(), 3u);
+  EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+
+  CConversionJob pictureJob = Job(pdf, kFormatJpeg, {2});
+  pictureJob.imageDpi = 36;
+  const JobOutcome pictures = driver.ConvertJob(pictureJob, control_);
+  ASSERT_EQ(pictures.result, kConvertDone);
+  EXPECT_TRUE(fs::is_regular_file(fs::path(WideToUtf8(pictures.outputPath)) / "1.jpeg"));
+
+  // Nothing but the three outputs: no partial files, no working folders.
+  EXPECT_EQ(OutputNames(), (std::vector<std::string>{"f", "f.docx", "f.txt"}));
+}
+
+TEST_F(DriverTest, OutputFolderRemovedDuringTheJobFailsCleanly) {
+  const fs::path pdf = MakePdf("f.pdf", 1);
+  DocumentDriver driver;
+  for (int format : {kFormatDocx, kFormatTxt}) {
+    SCOPED_TRACE(format);
+    CConversionJob job = Job(pdf, format, {1});
+    fs::remove_all(out_.path());
+    EXPECT_EQ(driver.ConvertJob(job, control_).result, kConvertFailed);
+    fs::create_directory(out_.path());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# pdfprobe convert: output naming with "(n)", text outputs with a byte-order mark, page-picture
+# folders, page ranges, passwords, refused formats and options, and files that cannot convert.
+set -uo pipefail
+probe=$1
+S=${BREVIK_SAMPLES:-$(dirname "$0")/../../../shared/samples}
+T=$(mktemp -d)
+trap 'chmod -R u+w "$T"; rm -rf "$T"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+O=$T/out
+mkdir -p "$O" "$T/in"
+cp "$S/prose.pdf" "$T/in/f.pdf"
+cp "$S/encrypted.pdf" "$T/in/locked.pdf"
+cp "$S/scanned.pdf" "$T/in/scan.pdf"
+printf 'not a PDF' > "$T/in/garbage.pdf"
+
+run() { out=$("$probe" convert "$@" 2>"$T/err"); rc=$?; }
+
+# The second conversion of the same file never replaces the first.
+run --format docx --out "$O" "$T/in/f.pdf"
+[ $rc = 0 ] || fail "docx rc $rc: $(cat "$T/err")"
+[ "$(echo "$out" | head -1)" = "done $O/f.docx" ] || fail "first docx printed '$out'"
+run --format docx --out "$O" "$T/in/f.pdf"
+[ "$(echo "$out" | head -1)" = "done $O/f(1).docx" ] || fail "second docx printed '$out'"
+[ "$(head -c 2 "$O/f.docx")" = PK ] || fail "docx is not a zip package"
+
+run --format txt --out "$O" "$T/in/f.pdf"
+[ "$(echo "$out" | head -1)" = "done $O/f.txt" ] || fail "txt printed '$out'"
+run --format txt --out "$O" "$T/in/f.pdf"
+[ "$(echo "$out" | head -1)" = "done $O/f(1).txt" ] || fail "second txt printed '$out'"
+[ "$(head -c 3 "$O/f.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "txt lacks the byte-order mark"
+
+# Page pictures go into a folder; a second run gets its own; --pages picks the pages.
+run --format jpeg --out "$O" --dpi 30 --pages 1,3 "$T/in/f.pdf"
+[ "$(echo "$out" | head -1)" = "done $O/f" ] || fail "jpeg printed '$out'"
+[ "$(ls "$O/f")" = "$(printf '1.jpeg\n2.jpeg')" ] || fail "jpeg folder holds: $(ls "$O/f")"
+run --format jpeg --out "$O" --dpi 30 --pages 2 "$T/in/f.pdf"
+[ "$(echo "$out" | head -1)" = "done $O/f(1)" ] || fail "second jpeg printed '$out'"
+
+# Passwords.
+run --format txt --out "$O" "$T/in/locked.pdf"
+[ $rc = 1 ] || fail "locked file without password: rc $rc"
+[ "$out" = "failed $T/in/locked.pdf" ] || fail "locked file printed '$out'"
+[ ! -e "$O/locked.txt" ] || fail "a failed job left an output"
+for pw in user-pw owner-pw; do
+  run --format txt --out "$O" --password "$pw" "$T/in/locked.pdf"
+  [ $rc = 0 ] || fail "password $pw: rc $rc"
+done
+[ -f "$O/locked.txt" ] && [ -f "$O/locked(1).txt" ] || fail "password outputs missing"
+
+# Files that cannot be read fail; the others in the same run still convert.
+run --format docx --out "$O" "$T/in/garbage.pdf" "$T/in/missing.pdf" "$T/in/f.pdf"
+[ $rc = 1 ] || fail "bad files: rc $rc"
+[ "$(echo "$out" | sed -n 1,3p)" = "$(printf 'failed %s\nfailed %s\ndone %s' "$T/in/garbage.pdf" "$T/in/missing.pdf" "$O/f(2).docx")" ] \
+  || fail "bad files printed '$out'"
+
+# A damaged file ends either way without a crash and without partial files.
+cp "$S/damaged.pdf" "$T/in/damaged.pdf"
+run --format docx --out "$O" "$T/in/damaged.pdf"
+[ $rc = 0 ] || [ $rc = 1 ] || fail "damaged file: rc $rc"
+
+# A file whose pages are only pictures is listed among the files without text.
+run --format txt --out "$O" "$T/in/scan.pdf"
+echo "$out" | grep -qx "no text $T/in/scan.pdf" || fail "scanned file not listed: '$out'"
+
+# Refused before anything is converted.
+for args in "--format html" "--format pptx" "--format docx --ocr eng" "--format docx --pages 3,1" \
+            "--format docx --pages x" "--format docx --pages 99999999999999999999" \
+            "--format jpeg --dpi 0" "--format docx --method other" "--format docx --bogus"; do
+  before=$(ls -A "$O" | wc -l)
+  # shellcheck disable=SC2086
+  run $args --out "$O" "$T/in/f.pdf"
+  [ $rc = 2 ] || fail "'$args' gave rc $rc"
+  [ -s "$T/err" ] || fail "'$args' printed no message"
+  [ "$(ls -A "$O" | wc -l)" = "$before" ] || fail "'$args' wrote something"
+done
+run --format docx --pages 2-9 --out "$O" "$T/in/f.pdf"
+[ $rc = 2 ] || fail "range beyond the page count gave rc $rc"
+run --format docx --out "$T/nowhere" "$T/in/f.pdf"
+[ $rc = 2 ] || fail "missing output folder gave rc $rc"
+run --format docx --out "$O"
+[ $rc = 2 ] || fail "no files gave rc $rc"
+
+# An output folder that cannot be written: failed, nothing lost.
+if [ "$(id -u)" != 0 ]; then
+  mkdir "$T/ro"; chmod 0500 "$T/ro"
+  for fmt in docx txt jpeg; do
+    run --format $fmt --out "$T/ro" "$T/in/f.pdf"
+    [ $rc = 1 ] || fail "read-only folder, $fmt: rc $rc"
+  done
+  [ -z "$(ls -A "$T/ro")" ] || fail "read-only folder got files"
+fi
+
+# No half-written files or hidden partial outputs anywhere.
+leftovers=$(find "$O" -name '.*' -o -name '*.part' | head -5)
+[ -z "$leftovers" ] || fail "left behind: $leftovers"
+echo ok
