@@ -82,12 +82,20 @@ class Splitter {
   std::size_t Paragraph(std::size_t t) {
     if (!Table(t)) Measure(t);
     std::size_t u = Scan(t);
+    // A line that opens with a marker never continues the one above, paired or not.
     if (u == t && t + 1 < n_ && !Table(t) && !Table(t + 1) && FirstWordFont(lines_[t]) != kSymbol &&
-        FirstWordFont(lines_[t + 1]) != kSymbol) {
+        !OpensOwnParagraph(t + 1)) {
       u = t + 1;  // a tentative pair, judged below
     }
     if (!Table(t) && u != t) u = cache_[t].tab ? t : WrapTest(t, u);
     return FinalChecks(t, u);
+  }
+
+  // Marker characters, and bullet or symbol fonts, start a paragraph.
+  bool OpensOwnParagraph(std::size_t j) const {
+    if (StartsOwnParagraph(FirstCharOf(lines_[j]))) return true;
+    WString font = FirstWordFont(lines_[j]);
+    return font == kWingdings || font == kSymbol;
   }
 
   // Step 2: how far evenly spaced lines with one left edge reach.
@@ -103,9 +111,7 @@ class Splitter {
       float gap = R(j).y - BottomOf(R(prev));
       if (gap > 2.1f * std::max(h_[prev], h_[j])) return t;
       if (j >= t + 2 && std::fabs(R(prev).x - R(j).x) > 3) break;
-      if (StartsOwnParagraph(FirstCharOf(lines_[j]))) break;
-      WString font = FirstWordFont(lines_[j]);
-      if (font == kWingdings || font == kSymbol) break;
+      if (OpensOwnParagraph(j)) break;
       if (j + 1 == n_) {
         u = j;
         break;

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "layout/flow/paragraph_split.h"
+#include "layout/kit/layout_kit.h"
+
+using namespace kit;
+using nsPDFData::CTextLine;
+
+namespace {
+
+struct Row {
+  std::string text;
+  float x;
+  float y;
+};
+
+// Splits a column of 10-pt lines (12 tall) with right limit 300; returns the dump.
+std::string Split(const std::vector<Row>& rows, float rightLimit = 300) {
+  PageBuilder b;
+  std::unique_ptr<CTextLine> column(new CTextLine(nsPDFData::kTextParagraph));
+  for (const Row& r : rows) column->children.push_back(MakeLine(b.Words(r.text, r.x, r.y)));
+  MismatchFonts fonts;
+  SplitParagraphs(FakeMeasure, column.get(), rightLimit, 791, fonts);
+  return DumpNode(column.get());
+}
+
+// A line of 10-pt text that ends close to x = 300 (36 five-letter words would not fit).
+const std::string kFull = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj";  // 10 x 20 + 9 x 2.5 = 222.5
+
+}  // namespace
+
+TEST(SplitParagraphs, WrappedLinesFormOneParagraph) {
+  // Ends at 72 + 222.5 = 294.5; "continued" (45 wide) would not fit before 300.
+  const std::string second = "continued zzzz yyyy xxxx wwww vvvv uuuu tttt";  // ends at 289.5
+  EXPECT_EQ(Split({{kFull, 72, 100}, {second, 72, 114}, {"ends.", 72, 128}}, 300),
+            "P\n Q\n  L " + kFull + "\n  L " + second + "\n  L ends.\n");
+}
+
+TEST(SplitParagraphs, ShortLineWhoseSuccessorWouldHaveFittedEndsItsParagraph) {
+  EXPECT_EQ(Split({{kFull, 72, 100}, {"Short end.", 72, 114}, {"New paragraph starts", 72, 128}}),
+            "P\n Q\n  L " + kFull + "\n  L Short end.\n Q\n  L New paragraph starts\n");
+}
+
+TEST(SplitParagraphs, MarkersAndTablesStartTheirOwnParagraphs) {
+  EXPECT_EQ(Split({{kFull, 72, 100}, {"- dash item", 72, 114}}),
+            "P\n Q\n  L " + kFull + "\n Q\n  L - dash item\n");
+  EXPECT_EQ(Split({{kFull, 72, 100}, {"• bullet", 72, 114}}), "P\n Q\n  L " + kFull + "\n Q\n  L • bullet\n");
+  PageBuilder b;
+  std::unique_ptr<CTextLine> column(new CTextLine(nsPDFData::kTextParagraph));
+  column->children.push_back(MakeLine(b.Words(kFull, 72, 100)));
+  column->children.push_back(MakeTable(Rect(72, 114, 200, 40), 1, 1));
+  column->children.push_back(MakeLine(b.Words("after the table", 72, 160)));
+  MismatchFonts fonts;
+  SplitParagraphs(FakeMeasure, column.get(), 300, 791, fonts);
+  EXPECT_EQ(DumpNode(column.get()), "P\n Q\n  L " + kFull + "\n Q\n  T 1x1\n Q\n  L after the table\n");
+}
+
+TEST(SplitParagraphs, FarApartLinesStaySeparate) {
+  EXPECT_EQ(Split({{kFull, 72, 100}, {"far below", 72, 160}}), "P\n Q\n  L " + kFull + "\n Q\n  L far below\n");
+}
+
+TEST(SplitParagraphs, TabLineIsAParagraphByItself) {
+  PageBuilder b;
+  std::unique_ptr<CTextLine> column(new CTextLine(nsPDFData::kTextParagraph));
+  column->children.push_back(MakeLine({MakeWord("Name", 72, 100), MakeWord("Value", 200, 100)}));
+  column->children.push_back(MakeLine(b.Words("next line of text", 72, 114)));
+  MismatchFonts fonts;
+  SplitParagraphs(FakeMeasure, column.get(), 300, 791, fonts);
+  EXPECT_EQ(DumpNode(column.get()), "P\n Q\n  L Name Value\n Q\n  L next line of text\n");
+}
+
+TEST(SplitParagraphs, ParagraphsOfACopyAreCopies) {
+  PageBuilder b;
+  CTextLine source(nsPDFData::kTextParagraph);
+  source.children.push_back(MakeLine(b.Words("one line", 72, 100)));
+  nsPDFData::CTextLineCopy copy(source);
+  MismatchFonts fonts;
+  SplitParagraphs(FakeMeasure, &copy, 300, 791, fonts);
+  ASSERT_EQ(copy.children.size(), 1u);
+  EXPECT_NE(nsPDFData::AsLineCopy(copy.children.front()), nullptr);
+}
