@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "layout/flow/paragraph_format.h"
+#include "layout/flow/paragraph_split.h"
+#include "layout/kit/layout_kit.h"
+
+using namespace kit;
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+
+namespace {
+
+std::vector<float> SpacerHeights(const NodeList& list) {
+  std::vector<float> heights;
+  for (const CTextBase* node : list) {
+    auto* line = nsPDFData::AsLine(node);
+    if (line && line->isSpacer) heights.push_back(line->lineSpacing);
+  }
+  return heights;
+}
+
+}  // namespace
+
+TEST(InsertSpacerParagraphs, TenPointSpacersThenTheRest) {
+  struct Case {
+    float gap;
+    std::vector<float> heights;
+    float rest;
+  } cases[] = {{35, {10, 10, 15}, 0}, {20, {10, 10}, 0}, {19.99f, {19.95f}, 0.04f}, {0.03f, {0}, 0.03f}};
+  for (const Case& c : cases) {
+    NodeList list;
+    CTextLine reference(nsPDFData::kTextParagraph);
+    float rest = InsertSpacerParagraphs(list, &reference, c.gap, list.end());
+    std::vector<float> heights = SpacerHeights(list);
+    ASSERT_EQ(heights.size(), c.heights.size()) << c.gap;
+    for (std::size_t i = 0; i < heights.size(); ++i) EXPECT_NEAR(heights[i], c.heights[i], 1e-4) << c.gap;
+    EXPECT_NEAR(rest, c.rest, 1e-4) << c.gap;
+    for (CTextBase* node : list) {
+      auto* spacer = nsPDFData::AsLine(node);
+      EXPECT_EQ(spacer->kind, nsPDFData::kTextFormattedParagraph);
+      EXPECT_EQ(spacer->lineRule, nsPDFData::kLineRuleExact);
+      EXPECT_TRUE(spacer->children.empty());
+    }
+    nsPDFData::DeleteListObjects(list);
+  }
+}
+
+TEST(InsertSpacerParagraphs, AbsurdGapBecomesOneSpacer) {
+  for (float gap : {1.0e9f, 536870912.0f}) {  // 2^29: subtracting 10 would change nothing
+    NodeList list;
+    CTextLine reference(nsPDFData::kTextParagraph);
+    InsertSpacerParagraphs(list, &reference, gap, list.end(), 1.0e9f);
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_TRUE(std::isfinite(nsPDFData::AsLine(list.front())->lineSpacing));
+    nsPDFData::DeleteListObjects(list);
+  }
+  NodeList list;
+  CTextLine reference(nsPDFData::kTextParagraph);
+  EXPECT_EQ(InsertSpacerParagraphs(list, &reference, INFINITY, list.end()), 0);
+  EXPECT_TRUE(list.empty());
+}
+
+TEST(InsertSpacerParagraphs, SpacersInACopiedTreeAreCopies) {
+  CTextLine source(nsPDFData::kTextParagraph);
+  nsPDFData::CTextLineCopy reference(source);
+  NodeList list;
+  InsertSpacerParagraphs(list, &reference, 5, list.end());
+  EXPECT_NE(nsPDFData::AsLineCopy(list.front()), nullptr);
+  nsPDFData::DeleteListObjects(list);
+}
+
+TEST(SetSpaceBefore, SmallGapsBecomeSpaceBeforeNegativeOnesShortenTheTop) {
+  NodeList column;
+  CTextLine* paragraph = MakeContainer(nsPDFData::kTextFormattedParagraph, {MakeLine({MakeWord("x", 72, 103.33f)})});
+  column.push_back(paragraph);
+  EXPECT_NEAR(SetSpaceBefore(paragraph, column, 100, column.begin()), 0.03f, 1e-4);
+  EXPECT_NEAR(paragraph->spaceBefore, 3.3f, 1e-4);
+
+  paragraph->spaceBefore = 0;
+  EXPECT_EQ(SetSpaceBefore(paragraph, column, 105.33f, column.begin()), 0);  // 2 pt of overlap
+  EXPECT_NEAR(paragraph->children.front()->rect.y, 105.33f, 1e-4);
+  EXPECT_NEAR(paragraph->children.front()->rect.height, 10, 1e-4);
+
+  SetSpaceBefore(paragraph, column, 80, column.begin());  // 25.33: spacers 10, 15.3
+  EXPECT_EQ(column.size(), 3u);
+  nsPDFData::DeleteListObjects(column);
+}
+
+namespace {
+
+struct Formatted {
+  std::unique_ptr<CTextLine> column;
+  CTextLine* paragraph;
+  ParagraphBox box;
+};
+
+// One formatted paragraph of the given lines in a column of its own.
+Formatted Format(std::vector<CTextLine*> lines, float previousBottom, float nextTop, bool wordMode = true) {
+  Formatted f;
+  f.column.reset(new CTextLine(nsPDFData::kTextParagraph));
+  f.paragraph = new CTextLine(nsPDFData::kTextFormattedParagraph);
+  for (CTextLine* l : lines) f.paragraph->children.push_back(l);
+  f.column->children.push_back(f.paragraph);
+  for (CTextLine* l : lines) {
+    MismatchFonts fonts;
+    bool tab = false;
+    MeasureLineSpaces(FakeMeasure, tab, l, 0, fonts);
+  }
+  MismatchFonts fonts;
+  FormatParagraph(f.paragraph, f.column->children, f.column->children.begin(), 0, previousBottom, 500, nextTop, f.box,
+                  792, false, fonts, wordMode, FakeMeasure, !wordMode);
+  return f;
+}
+
+}  // namespace
+
+TEST(FormatParagraph, LineMatchingItsMeasuredHeightIsSingle) {
+  Formatted f = Format({MakeLine({MakeWord("Title", 72, 100, 0, {10}, -1, 12.05f)})}, 90, 130);
+  EXPECT_EQ(f.paragraph->lineRule, nsPDFData::kLineRuleSingle);
+  EXPECT_FLOAT_EQ(f.paragraph->lineSpacing, 12);
+  EXPECT_FLOAT_EQ(f.paragraph->leftIndent, 72);
+  EXPECT_FLOAT_EQ(f.paragraph->rightIndent, 0);
+  EXPECT_FLOAT_EQ(f.box.bottom, 112);
+}
+
+TEST(FormatParagraph, SymbolLineKeepsAnExactHeight) {
+  Formatted f = Format({MakeLine({MakeWord("x", 72, 100, 0, {.size = 10, .font = "Symbol"}, -1, 15.33f)})}, 90, 130);
+  EXPECT_EQ(f.paragraph->lineRule, nsPDFData::kLineRuleExact);
+  EXPECT_NEAR(f.paragraph->lineSpacing, 15.3f, 1e-4);
+}
+
+TEST(FormatParagraph, EvenPitchOfOneAndAHalfGivesMultipleSpacing) {
+  std::vector<CTextLine*> lines;
+  for (int i = 0; i < 4; ++i) lines.push_back(MakeLine({MakeWord("line", 72, 100 + 18.0f * static_cast<float>(i))}));
+  Formatted f = Format(lines, 80, 200);
+  EXPECT_EQ(f.paragraph->lineRule, nsPDFData::kLineRuleMultiple);
+  float factor = f.paragraph->lineSpacing / 12;
+  EXPECT_NEAR(factor, 1.5f, 0.05f);
+  EXPECT_NEAR(factor * 240, std::round(factor * 240), 1e-3);  // a multiple of 1/240
+}
+
+TEST(FormatParagraph, HangingIndent) {
+  Formatted f = Format({MakeLine({MakeWord("First", 72, 100)}), MakeLine({MakeWord("second", 92, 114)})}, 80, 200);
+  EXPECT_FLOAT_EQ(f.paragraph->firstLineIndent, -20);
+  EXPECT_FLOAT_EQ(f.paragraph->leftIndent, 92);
+}
+
+TEST(FormatParagraph, TableIsExactAtItsOwnHeightAndCellsAreLaidOut) {
+  PageBuilder b;
+  auto* table = MakeTable(Rect(72, 100, 200, 40), 1, 2);
+  SetCellLine(table, 1, 1, MakeLine(b.Words("cell text", 80, 105)));
+  auto column = std::make_unique<CTextLine>(nsPDFData::kTextParagraph);
+  auto* paragraph = MakeContainer(nsPDFData::kTextFormattedParagraph, {table});
+  column->children.push_back(paragraph);
+  ParagraphBox box;
+  MismatchFonts fonts;
+  FormatParagraph(paragraph, column->children, column->children.begin(), 0, 90, 500, 200, box, 792, false, fonts, true,
+                  FakeMeasure, false);
+  EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleExact);
+  EXPECT_FLOAT_EQ(paragraph->lineSpacing, 40);
+  EXPECT_FLOAT_EQ(box.bottom, 140);
+  auto* content = nsPDFData::AsLine(table->cells[0]->content);
+  EXPECT_FLOAT_EQ(content->frameRect.x, 72);
+  EXPECT_FLOAT_EQ(content->frameRect.width, 100);
+  // The 5 pt from the cell's top to its text became a spacer before the cell's paragraph.
+  EXPECT_EQ(DumpNode(content, {.layout = true}).substr(0, 15), "P\n S sb=0.00 li");
+  ASSERT_EQ(content->children.size(), 2u);
+  EXPECT_FLOAT_EQ(nsPDFData::AsLine(content->children.front())->lineSpacing, 5);
+}
