@@ -55,6 +55,10 @@ class CDocProcessor {
   // Converts page pageNumber (1-based). The page belongs to the processor and stays valid until
   // the next ProcessPage or Close; null when the page could not be converted.
   nsPDFData::CTextPage* ProcessPage(int pageNumber, bool detect, bool flagA, bool flagB);
+  // The page built up to its words, drawings and decorations for the analysis of a marked table
+  // area, or with automatic table detection added; a new page the caller deletes, or null.
+  nsPDFData::CTextPage* PreparePreviewPage(int pageNumber);
+  nsPDFData::CTextPage* DetectTablesPreview(int pageNumber);
   // Makes ImageRecord when missing and empties the picture path of CurrentPage.
   void ResetPageImagePath();
 
@@ -95,6 +99,7 @@ class CDocProcessor {
 
  private:
   void ReleaseDocument();
+  nsPDFData::CTextPage* BuildPreviewPage(int pageNumber, bool detectTables);
 
   std::FILE* File_ = nullptr;  // the open PDF file, read by the document's stream
 };

@@ -2,6 +2,9 @@
 // model. Passes still to come are marked where they run; the frame already runs end to end.
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
 #include "engine/fonts/font_manager.h"
@@ -87,7 +90,7 @@ nsPDFData::CTextPage* CDocProcessor::ProcessPage(int pageNumber, bool detect, bo
   }
   page->rect = {0, 0, run.bounds.x1 - run.bounds.x0, run.bounds.y1 - run.bounds.y0};
 
-  bool ok = RunTextPass(run) && RunCaptureRender(run);
+  bool ok = RunTextPass(run, true) && RunCaptureRender(run, true);
   if (ok) {
     // Drawing groups from the capture, then (unless EPUB without kept images) the page's
     // pictures, then the rule shapes of the drawings run here.
@@ -142,4 +145,44 @@ nsPDFData::CTextPage* CDocProcessor::ProcessPage(int pageNumber, bool detect, bo
     return nullptr;
   }
   return page;
+}
+
+nsPDFData::CTextPage* CDocProcessor::PreparePreviewPage(int pageNumber) { return BuildPreviewPage(pageNumber, false); }
+
+nsPDFData::CTextPage* CDocProcessor::DetectTablesPreview(int pageNumber) { return BuildPreviewPage(pageNumber, true); }
+
+// The preview's page: words, drawings and decorations at scale 1, owned by the caller. No
+// fallback fonts, links, pictures, flow or crops.
+nsPDFData::CTextPage* CDocProcessor::BuildPreviewPage(int pageNumber, bool detectTables) {
+  (void)detectTables;
+  CaptureState& state = Capture();
+  state.RenderDpi = 72.0f;
+  state.RenderFlag = 0;
+  if (Context == nullptr || Document == nullptr) return nullptr;
+  auto page = std::make_unique<nsPDFData::CTextPage>();
+  page->measureCallback = MeasureCallback;
+
+  PageRun run;
+  run.ctx = Context;
+  if (!LoadAndRecordPage(run, Document, pageNumber)) return nullptr;
+  page->rect = {0, 0, run.bounds.x1 - run.bounds.x0, run.bounds.y1 - run.bounds.y0};
+  bool ok = RunTextPass(run, false);
+  page->pageNumber = pageNumber;
+  if (ok) {
+    state.HiddenGlyphRecords.clear();
+    state.FakeBoldItems.clear();
+    ok = RunCaptureRender(run, false);
+  }
+  if (ok) {
+    // Drawing groups, the page's pictures and the rule shapes (lines only) run here.
+    if (FontManager != nullptr) FontManager->Reset();
+    // Words (without counting) run here.
+    if (FontManager != nullptr) FontManager->Reset();
+    state.HiddenGlyphRecords.clear();
+    state.FakeBoldItems.clear();
+    // Underline and strike-through from the lines, then (detectTables) the preview table
+    // detection run here.
+  }
+  FreePageRun(run);
+  return ok ? page.release() : nullptr;
 }

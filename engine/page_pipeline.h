@@ -19,10 +19,11 @@ struct PageRun {
 // Loads page pageNumber (1-based), takes its bounds and records it. False after printing
 // "error: cannot load page %d" or after a library error while recording; nothing is kept then.
 bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber);
-// Replays the list with the text pass switched on.
-bool RunTextPass(PageRun& run);
-// Renders the list at the calling thread's RenderDpi into run.capture (white, with alpha).
-bool RunCaptureRender(PageRun& run);
+// Replays the list for the text pass; markFakeBold switches TextPassFlag on meanwhile.
+bool RunTextPass(PageRun& run, bool markFakeBold);
+// Renders the list at the calling thread's RenderDpi into run.capture (white, with alpha),
+// after emptying the hidden-glyph records and, when asked, the capture boxes.
+bool RunCaptureRender(PageRun& run, bool clearCaptureRects);
 // Renders the list once more into a new white raster of the capture's box; null on error.
 fz_pixmap* RenderAgain(PageRun& run);
 // Frees everything the run holds.

@@ -52,13 +52,13 @@ bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber) {
   return true;
 }
 
-bool RunTextPass(PageRun& run) {
+bool RunTextPass(PageRun& run, bool markFakeBold) {
   fz_context* ctx = run.ctx;
   CaptureState& state = Capture();
   fz_device* dev = nullptr;
   bool ok = true;
   fz_var(dev);
-  state.TextPassFlag = 1;
+  state.TextPassFlag = markFakeBold ? 1 : 0;
   fz_try(ctx) {
     // The text device takes this place; until then the replay still marks fake-bold runs.
     dev = fz_new_device_of_size(ctx, sizeof(fz_device));
@@ -71,13 +71,13 @@ bool RunTextPass(PageRun& run) {
   return ok;
 }
 
-bool RunCaptureRender(PageRun& run) {
+bool RunCaptureRender(PageRun& run, bool clearCaptureRects) {
   fz_context* ctx = run.ctx;
   CaptureState& state = Capture();
   const float s = state.RenderDpi / 72.0f;
   run.scale = fz_scale(s, s);
   run.pixelBox = fz_round_rect(fz_transform_rect(run.bounds, run.scale));
-  state.CaptureRectList.clear();
+  if (clearCaptureRects) state.CaptureRectList.clear();
   state.HiddenGlyphRecords.clear();
   bool ok = true;
   fz_try(ctx) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
@@ -157,5 +158,25 @@ INSTANTIATE_TEST_SUITE_P(Formats, SecondRenderTest,
                                            SecondRenderCase{1, 2, 0, false},
                                            SecondRenderCase{4, 1, 0, false},   // CSV
                                            SecondRenderCase{5, 1, 0, false}));  // text
+
+}  // namespace
+
+namespace {
+
+TEST_F(PagePipelineTest, PreviewPagesBelongToTheCaller) {
+  CDocProcessor processor(WithoutFontManager{});
+  ASSERT_EQ(Open(processor), 3);
+  Capture().CaptureRectList.push_back({1, 1, 2, 2});
+  std::unique_ptr<nsPDFData::CTextPage> page(processor.PreparePreviewPage(2));
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(page.get(), processor.CurrentPage);
+  EXPECT_EQ(page->pageNumber, 2);
+  EXPECT_FLOAT_EQ(page->rect.width, 612);
+  EXPECT_FLOAT_EQ(Capture().RenderDpi, 72);
+  EXPECT_EQ(Capture().CaptureRectList.size(), 1u);  // the preview keeps the capture boxes
+  std::unique_ptr<nsPDFData::CTextPage> detected(processor.DetectTablesPreview(3));
+  EXPECT_NE(detected, nullptr);
+  EXPECT_EQ(processor.DetectTablesPreview(9), nullptr);
+}
 
 }  // namespace
