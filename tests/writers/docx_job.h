@@ -10,8 +10,9 @@ namespace fixture {
 
 // Begin, one page call per page, End; the program folder's Resource/ supplies the templates and
 // tempFolder (created when missing) serves as the system temporary folder. End's result.
+// declaredPageCount (default: the number of pages) is the count passed to Begin.
 bool WriteWordJob(const std::vector<std::unique_ptr<nsPDFData::CTextPage>>& pages,
                   const std::string& outputPath, const std::string& tempFolder,
-                  const std::vector<int>& pdfPages = {});
+                  const std::vector<int>& pdfPages = {}, int declaredPageCount = -1);
 
 }  // namespace fixture

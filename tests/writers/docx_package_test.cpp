@@ -11,6 +11,7 @@
 #include "foundation/text.h"
 #include "support/temp_dir.h"
 #include "writers/docx/docx_writer.h"
+#include "writers/docx/measure_hook.h"
 #include "writers/docx/package.h"
 #include "writers/docx_job.h"
 #include "writers/package_check.h"
@@ -169,6 +170,35 @@ TEST(DocxPackage, MissingTemplatesAreReportedAndDoNotReplaceTheOutput) {
   std::ifstream in(out);
   std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(kept, "keep me");
+}
+
+TEST(DocxPackage, OutputPathThatIsAFolderIsReportedAndKept) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "taken.docx");
+  std::ofstream(dir / "taken.docx" / "inside") << "x";
+  EXPECT_FALSE(fixture::WriteWordJob(NumberedPages(1), (dir / "taken.docx").string(), dir.str() + "/tmp"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "taken.docx" / "inside"));
+}
+
+TEST(DocxPackage, JobEndingBeforeItsLastPositionStillClosesTheBody) {
+  TempDir dir;
+  const std::string out = (dir / "short.docx").string();
+  ASSERT_TRUE(fixture::WriteWordJob(NumberedPages(2), out, dir.str() + "/tmp", {}, 3));
+  const std::string document = fixture::ReadZip(out).at("word/document.xml");
+  EXPECT_NE(document.find("<w:type w:val=\"continuous\"/>\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
+                          "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" "
+                          "w:left=\"0\" w:right=\"0\"/>\n\t\t\t</w:sectPr>\n</w:body>"),
+            std::string::npos);
+  EXPECT_EQ(CountOf(document, "<w:sectPr>"), 3);
+}
+
+TEST(DocxPackage, BeginInstallsTheMeasuringFunction) {
+  TempDir dir;
+  CDocxWriter writer;
+  CDocxWriter::Begin(ProgramFolderW(), Utf8ToWide(dir.str()), writer, 0, kDocxModePackage, 1,
+                     Utf8ToWide((dir / "x.docx").string()), false);
+  EXPECT_EQ(GetTextMeasureHook().measure, &MeasureText);
+  CDocxWriter::End(writer);
 }
 
 }  // namespace

@@ -224,11 +224,17 @@ TEST(DocxReaders, LibreOfficeKeepsPagesSizesPicturesAndTextBoxes) {
   const fs::path structure = dir / "structure.docx";
   const fs::path drawing = dir / "drawing.docx";
   const fs::path longJob = dir / "long.docx";
+  const fs::path shortJob = dir / "short.docx";  // the job's third page never came
+  Pages twoPages;
+  twoPages.push_back(MakePage(612, 792));
+  fixture::AddTextBlock(*twoPages.back(), Rect(72, 72, 300, 14), "one");
+  twoPages.push_back(MakePage(595, 842));
+  ASSERT_TRUE(fixture::WriteWordJob(twoPages, shortJob.string(), dir.str() + "/tmp", {}, 3));
   ASSERT_TRUE(fixture::WriteWordJob(StructurePages(), structure.string(), dir.str() + "/tmp"));
   ASSERT_TRUE(fixture::WriteWordJob(DrawingPages(), drawing.string(), dir.str() + "/tmp"));
   ASSERT_TRUE(fixture::WriteWordJob(LongPages(), longJob.string(), dir.str() + "/tmp"));
-  for (const fs::path& d : {structure, drawing, longJob}) ExpectReadable(d, dir);
-  if (!HaveTool("pdfinfo") || !ConvertToPdf({structure, drawing, longJob}, dir)) {
+  for (const fs::path& d : {structure, drawing, longJob, shortJob}) ExpectReadable(d, dir);
+  if (!HaveTool("pdfinfo") || !ConvertToPdf({structure, drawing, longJob, shortJob}, dir)) {
     GTEST_SKIP() << "LibreOffice or poppler tools not installed";
   }
 
@@ -243,6 +249,8 @@ TEST(DocxReaders, LibreOfficeKeepsPagesSizesPicturesAndTextBoxes) {
   ASSERT_EQ(drawingSizes.size(), 1u);
   EXPECT_NEAR(drawingSizes[0].first, 612, 0.5);
   EXPECT_NEAR(drawingSizes[0].second, 792, 0.5);
+
+  EXPECT_EQ(PageSizes(PdfOf(shortJob, dir)).size(), 2u);
 
   const auto longSizes = PageSizes(PdfOf(longJob, dir));
   ASSERT_EQ(longSizes.size(), 120u);

@@ -53,6 +53,7 @@ bool BeginJob(const WString& appFolder, const WString& systemTempFolder, CDocxWr
   writer.jobPages.clear();
   writer.writeFailed = false;
   writer.templatesCopied = false;
+  writer.documentClosed = true;
   GetTextMeasureHook().measure = &MeasureText;
   writer.outputPath = outputPath;
   writer.appFolder = appFolder;
@@ -71,10 +72,19 @@ bool BeginJob(const WString& appFolder, const WString& systemTempFolder, CDocxWr
 }
 
 // Links between pages read the job's page list while the page is written.
-void PointLinksAtJob(const CDocxWriter& writer) {
-  DocxJobPages = &writer.jobPages;
-  DocxJobPageCount = writer.pageCount;
-}
+class JobPagesInScope {
+ public:
+  explicit JobPagesInScope(const CDocxWriter& writer) {
+    DocxJobPages = &writer.jobPages;
+    DocxJobPageCount = writer.pageCount;
+  }
+  ~JobPagesInScope() {
+    DocxJobPages = nullptr;
+    DocxJobPageCount = 0;
+  }
+  JobPagesInScope(const JobPagesInScope&) = delete;
+  JobPagesInScope& operator=(const JobPagesInScope&) = delete;
+};
 
 }  // namespace
 
@@ -125,9 +135,12 @@ void CDocxWriter::CopyThumbnail(CDocxWriter& writer, const nsPDFData::CTextPage&
 
 void CDocxWriter::AddPage(CDocxWriter& writer, nsPDFData::CTextPage& page, int position) {
   if (writer.mode != kDocxModePackage || writer.tempFolder.empty()) return;
-  PointLinksAtJob(writer);
+  JobPagesInScope linksInScope(writer);
   if (position == 1) CopyThumbnail(writer, page);
   const bool isLast = position == writer.pageCount;
+  writer.documentClosed = isLast;
+  writer.lastPageWidth = page.rect.width;
+  writer.lastPageHeight = page.rect.height;
   bool picturesWritten = true;
   writer.pageXml += BuildPageXmlChecked(page, writer.relationships, writer.tempFolder, isLast,
                                         position, &picturesWritten);
@@ -201,6 +214,12 @@ static bool FinishPackage(CDocxWriter& writer, bool documentWritten, bool ocr) {
 bool CDocxWriter::End(CDocxWriter& writer) {
   bool ok = !writer.writeFailed;
   if (writer.mode == kDocxModePackage) {
+    // A job whose last position never came (a page the engine could not convert) still needs
+    // the body's closing section; a continuous, empty one adds no page.
+    if (!writer.documentClosed) {
+      writer.pageXml += BuildClosingSectionXml(writer.lastPageWidth, writer.lastPageHeight);
+      writer.documentClosed = true;
+    }
     ok = !writer.tempFolder.empty() && FinishPackage(writer, WriteDocumentXml(writer), false);
   }
   if (writer.mode != kDocxModePictures && !writer.tempFolder.empty()) {

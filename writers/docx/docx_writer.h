@@ -47,6 +47,11 @@ struct CDocxWriter {
   bool writeFailed = false;
   // Every template part reached the working folder; without them no package is made.
   bool templatesCopied = false;
+  // Whether the markup so far ends with the document's closing section, and the size of the
+  // last page written (for closing a job that ended early).
+  bool documentClosed = true;
+  float lastPageWidth = 0;
+  float lastPageHeight = 0;
 
   // Job control (instance A: Begin/AddPage/End; instance B: the Ocr forms).
   static bool Begin(const WString& appFolder, const WString& systemTempFolder, CDocxWriter& writer,

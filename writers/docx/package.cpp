@@ -87,3 +87,10 @@ WString BuildDocumentRelationshipsXml(const DocxRelationshipList& relationships,
   xml += u"\n</Relationships>";
   return xml;
 }
+
+WString BuildClosingSectionXml(float W, float H) {
+  return u"\n\t\t\t<w:sectPr>\n\t\t\t\t<w:type w:val=\"continuous\"/>\n\t\t\t\t\t<w:pgSz w:w=\"" +
+         docx::Twips(W) + u"\" w:h=\"" + docx::Twips(H) + u"\"/>" +
+         u"\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" "
+         u"w:left=\"0\" w:right=\"0\"/>\n\t\t\t</w:sectPr>";
+}

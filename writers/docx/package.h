@@ -19,3 +19,6 @@ const WString& DocxDocumentEnd();
 // word/_rels/document.xml.rels: the six fixed relationships, then one per list entry.
 // `ocr` puts "http://" before web addresses without a scheme.
 WString BuildDocumentRelationshipsXml(const DocxRelationshipList& relationships, bool ocr);
+
+// Body-level section properties of a continuous, empty last section of the given page size.
+WString BuildClosingSectionXml(float W, float H);
