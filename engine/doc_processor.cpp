@@ -209,7 +209,7 @@ bool CDocProcessor::GetPageSize(int pageNumber, float& width, float& height) {
   if (Context == nullptr || Document == nullptr) return false;
   fz_rect bounds;
   if (!BoundPage(Context, Document, pageNumber, &bounds)) {
-    std::fprintf(stderr, "error: cannot load page %d\n", pageNumber);
+    PrintPageLoadError(pageNumber);
     return false;
   }
   width = bounds.x1 - bounds.x0;

@@ -1,5 +1,6 @@
 #include "engine/mupdf_context.h"
 
+#include <cstdio>
 #include <mutex>
 
 #include <mupdf/fitz.h>
@@ -34,3 +35,5 @@ fz_context* NewEngineContext() {
   if (base == nullptr) return nullptr;
   return fz_clone_context(base);
 }
+
+void PrintPageLoadError(int pageNumber) { std::fprintf(stderr, "error: cannot load page %d\n", pageNumber); }

@@ -12,3 +12,6 @@ constexpr std::size_t kEngineStoreLimit = std::size_t(256) << 20;
 // A new context for the calling thread, or null when none can be made. Free it with
 // fz_drop_context. Errors are printed by the library as "error: %s\n".
 fz_context* NewEngineContext();
+
+// Prints "error: cannot load page N" to standard error, in the library's own form.
+void PrintPageLoadError(int pageNumber);

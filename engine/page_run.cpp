@@ -4,6 +4,7 @@
 
 #include "engine/capture/capture_state.h"
 #include "engine/capture/display_list.h"
+#include "engine/mupdf_context.h"
 #include "engine/page_pipeline.h"
 
 namespace {
@@ -35,7 +36,7 @@ bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber) {
   fz_var(page);
   fz_try(ctx) { page = fz_load_page(ctx, doc, pageNumber - 1); }
   fz_catch(ctx) {
-    std::fprintf(stderr, "error: cannot load page %d\n", pageNumber);
+    PrintPageLoadError(pageNumber);
     return false;
   }
   bool ok = true;

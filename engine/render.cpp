@@ -12,6 +12,7 @@
 #include <mupdf/fitz.h>
 
 #include "engine/capture/display_list.h"
+#include "engine/mupdf_context.h"
 #include "engine/model/page_area.h"
 #include "engine/model/text_page.h"
 #include "foundation/paths.h"
@@ -35,7 +36,7 @@ fz_pixmap* RenderPixmap(fz_context* ctx, fz_document* doc, int pageNumber, float
   fz_var(dev);
   fz_try(ctx) { page = fz_load_page(ctx, doc, pageNumber - 1); }
   fz_catch(ctx) {
-    std::fprintf(stderr, "error: cannot load page %d\n", pageNumber);
+    PrintPageLoadError(pageNumber);
     return nullptr;
   }
   bool failed = false;

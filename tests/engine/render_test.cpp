@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "engine/doc_processor.h"
 #include "engine/model/page_model.h"
@@ -254,6 +256,33 @@ TEST(PageImageRecordTest, ReseedsTheRandomGenerator) {
   PageImageRecord record;
   EXPECT_EQ(std::rand(), expected);
   EXPECT_EQ(record.rotation, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Each thread works in a context of its own: pages render the same side by side as alone.
+TEST_F(RenderTest, ThreadsRenderSideBySide) {
+  const fs::path path = MakePdf();
+  auto render = [&](RgbBitmap& out) {
+    CDocProcessor processor(WithoutFontManager{});
+    if (processor.Open(Utf8ToWide(path.string()), "", "") != 1) return false;
+    bool ok = true;
+    for (int i = 0; i < 5 && ok; ++i) ok = RenderPageBitmap(processor.Context, processor.Document, 1, 96, 0, out);
+    return ok;
+  };
+  RgbBitmap alone;
+  ASSERT_TRUE(render(alone));
+  RgbBitmap results[4];
+  bool ok[4] = {false, false, false, false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) threads.emplace_back([&, t] { ok[t] = render(results[t]); });
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < 4; ++t) {
+    EXPECT_TRUE(ok[t]);
+    EXPECT_EQ(results[t].pixels, alone.pixels);
+  }
 }
 
 }  // namespace
