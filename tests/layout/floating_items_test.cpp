@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "layout/flow/floating_items.h"
+#include "layout/kit/layout_kit.h"
+
+using namespace kit;
+using nsPDFData::CTextLine;
+
+namespace {
+
+std::unique_ptr<CFloatItem> Item(nsPDFData::CTextBase* object, int rotation = 0) {
+  auto item = std::make_unique<CFloatItem>();
+  item->object = object;
+  item->rect = object->rect;
+  item->rotation = rotation;
+  return item;
+}
+
+}  // namespace
+
+TEST(LayoutFloatingItem, ShortBoxGrowsAQuarterUpInWordAndHalfOnSlides) {
+  for (bool slide : {false, true}) {
+    // Measured 12 tall, box 20 % shorter.
+    CTextLine* line = MakeLine({MakeWord("Drop", 72, 100, 0, {10}, -1, 9.6f)});
+    auto item = Item(line);
+    MismatchFonts fonts;
+    LayoutFloatingItem(item.get(), fonts, !slide, FakeMeasure, slide);
+    EXPECT_EQ(DumpNode(item->object), "P\n Q\n  L Drop\n");
+    auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object)->children.front());
+    EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleSingle);
+    EXPECT_FLOAT_EQ(line->rect.height, 12);
+    EXPECT_FLOAT_EQ(line->rect.y, 100 - 2.4f / (slide ? 2 : 4));
+    EXPECT_FLOAT_EQ(nsPDFData::AsLine(item->object)->frameRect.y, line->rect.y);
+  }
+}
+
+TEST(LayoutFloatingItem, TallBoxGetsMultipleSpacing) {
+  CTextLine* line = MakeLine({MakeWord("Big", 72, 100, 0, {10}, -1, 24)});
+  auto item = Item(line);
+  MismatchFonts fonts;
+  LayoutFloatingItem(item.get(), fonts, true, FakeMeasure, false);
+  auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object)->children.front());
+  EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleMultiple);
+  EXPECT_FLOAT_EQ(paragraph->lineSpacing, 24);
+}
+
+TEST(LayoutFloatingItem, VerticalTextIsSpacedByVerticalGapsAndNeverTabs) {
+  // Rotated words stacked downwards, 30 pt apart (12 blank widths of 2.5).
+  CTextLine* line = MakeLine({MakeWord("up", 100, 100, 0, {10}, 12, 10), MakeWord("text", 100, 140, 1, {10}, 12, 20)});
+  auto item = Item(line, 90);
+  MismatchFonts fonts;
+  LayoutFloatingItem(item.get(), fonts, true, FakeMeasure, false);
+  auto* first = nsPDFData::AsWord(line->words.front());
+  EXPECT_GE(first->spacesAfter, 4);
+  EXPECT_EQ(nsPDFData::AsWord(line->words.back())->spacesAfter, 0);
+}
+
+TEST(LayoutFloatingItem, FloatingTableIsExactAtItsHeight) {
+  auto item = Item(MakeTable(Rect(72, 100, 200, 60), 2, 2));
+  item->rect = RectF{};
+  MismatchFonts fonts;
+  LayoutFloatingItem(item.get(), fonts, true, FakeMeasure, false);
+  EXPECT_EQ(DumpNode(item->object), "P\n Q\n  T 2x2\n");
+  auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object)->children.front());
+  EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleExact);
+  EXPECT_FLOAT_EQ(paragraph->lineSpacing, 60);
+}

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "layout/flow/line_fitting.h"
+#include "layout/kit/layout_kit.h"
+
+using namespace kit;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextWord;
+
+namespace {
+
+bool MultipleOf20th(float v) { return std::isfinite(v) && std::fabs(v * 20 - std::round(v * 20)) < 1e-3; }
+
+void ExpectQuantised(const CTextLine* line) {
+  for (auto* b : line->words) {
+    auto* w = nsPDFData::AsWord(b);
+    EXPECT_TRUE(MultipleOf20th(w->charSpacing)) << w->charSpacing;
+    EXPECT_TRUE(MultipleOf20th(w->spaceAdjust)) << w->spaceAdjust;
+    EXPECT_EQ(w->scalePercent, w->scalePercentAlt);
+  }
+}
+
+// Measures the line's blanks first, as the flow does, then fits it.
+void Fit(CTextLine* line, bool lastLine, bool wordMode = true, float adjustment = 0, float slack = 0) {
+  MismatchFonts fonts;
+  bool tab = false;
+  MeasureLineSpaces(FakeMeasure, tab, line, 0, fonts);
+  line->rect.width += slack;
+  FitLineToWidth(RightOf(line->rect), line, lastLine, fonts, 0, FakeMeasure, true, adjustment, wordMode);
+}
+
+}  // namespace
+
+TEST(FitLineToWidth, LineAsWideAsMeasuredIsLeftAlone) {
+  PageBuilder b;
+  // The last line of a paragraph is allowed 0.4 pt of slack.
+  std::unique_ptr<CTextLine> line(MakeLine(b.Words("plain words here", 0, 0)));
+  Fit(line.get(), true, true, 0, 0.4f);
+  for (auto* w : line->words) {
+    EXPECT_EQ(nsPDFData::AsWord(w)->scalePercent, 100);
+    EXPECT_FLOAT_EQ(nsPDFData::AsWord(w)->charSpacing, 0);
+    EXPECT_FLOAT_EQ(nsPDFData::AsWord(w)->spaceAdjust, 0);
+  }
+  EXPECT_EQ(nsPDFData::AsWord(line->words.back())->spacesAfter, 0);
+}
+
+TEST(FitLineToWidth, OneWideBlankTakesTheExcessThroughItsGap) {
+  // "ab" + gap of three blank widths + "cd", written with a single blank.
+  CTextWord* first = MakeWord("ab", 0, 0);
+  std::unique_ptr<CTextLine> line(MakeLine({first, MakeWord("cd", 17.5f, 0, 1)}));
+  first->spacesAfter = 1;
+  MismatchFonts fonts;
+  EXPECT_FLOAT_EQ(GapExcessRatio(line.get(), 2.5f, first), 2);
+  FitLineToWidth(27.5f, line.get(), true, fonts, 0, FakeMeasure, false, 0, true);
+  EXPECT_NEAR(first->spaceAdjust, 5.0f, 0.051f);  // two more blank widths on the single blank
+  ExpectQuantised(line.get());
+}
+
+TEST(FitLineToWidth, MismatchScalesInWordModeAndOnlySpacesOnSlides) {
+  for (bool wordMode : {true, false}) {
+    // Measured 10 + 2.5 + 10, painted 40 % narrower.
+    std::unique_ptr<CTextLine> line(MakeLine({MakeWord("ab", 0, 0, 0, {}, 6), MakeWord("cd", 7.5f, 0, 1, {}, 6)}));
+    Fit(line.get(), true, wordMode);
+    ASSERT_TRUE(line->widthMismatch);
+    int scale = nsPDFData::AsWord(line->words.front())->scalePercent;
+    if (wordMode) {
+      EXPECT_LT(scale, 100);
+      EXPECT_GE(scale, 1);
+    } else {
+      EXPECT_EQ(scale, 100);
+    }
+    ExpectQuantised(line.get());
+  }
+}
+
+TEST(FitLineToWidth, LongLastWordOfASpacelessLineIsSplitForTheCarry) {
+  // Ten letters measured 50 wide, painted 51.02 wide on a last line (0.4 slack): 0.62 to add,
+  // 0.05 per letter, and a carry of 0.12.
+  CTextWord* word = MakeWord("abcdefghij", 0, 0, 0, {}, 51.02f);
+  std::unique_ptr<CTextLine> line(MakeLine({word}));
+  MismatchFonts fonts;
+  FitLineToWidth(51.02f, line.get(), true, fonts, 0, FakeMeasure, false, 0, false);
+  ASSERT_EQ(line->words.size(), 2u);
+  auto* head = nsPDFData::AsWord(line->words.front());
+  EXPECT_EQ(head->text, u"abc");
+  EXPECT_EQ(word->text, u"defghij");
+  EXPECT_NEAR(head->charSpacing - word->charSpacing, 0.05f, 1e-4);
+  EXPECT_EQ(head->charRects.size(), 3u);
+  ExpectQuantised(line.get());
+}
+
+TEST(FitLineToWidth, TabSegmentsAreFittedApartWithRelativeTabPositions) {
+  std::unique_ptr<CTextLine> line(MakeLine({MakeWord("Name", 100, 0), MakeWord("Value", 250, 0, 1)}));
+  MismatchFonts fonts;
+  bool tab = false;
+  MeasureLineSpaces(FakeMeasure, tab, line.get(), 0, fonts);
+  ASSERT_TRUE(tab);
+  FitLineToWidth(RightOf(line->rect), line.get(), true, fonts, 72, FakeMeasure, false, 0, true);
+  auto* name = nsPDFData::AsWord(line->words.front());
+  EXPECT_EQ(name->spacesAfter, -1);
+  EXPECT_FLOAT_EQ(name->tabPosition, 250 - 72);
+  ExpectQuantised(line.get());
+}
+
+TEST(FitLineToWidth, QuantisedAndFiniteOverManyWidths) {
+  PageBuilder b;
+  for (float stretch : {0.0f, 0.3f, 0.6f, 0.95f, 1.0f, 1.05f, 1.4f, 3.0f}) {
+    for (bool last : {true, false}) {
+      std::vector<CTextWord*> words = b.Words("fit these words to the width", 0, 0);
+      for (CTextWord* w : words) {
+        w->rect.x *= stretch;
+        w->rect.width *= stretch;
+      }
+      std::unique_ptr<CTextLine> line(MakeLine(words));
+      Fit(line.get(), last, true, 0.3f);
+      ExpectQuantised(line.get());
+      for (auto* w : line->words) EXPECT_LE(nsPDFData::AsWord(w)->scalePercent, stretch <= 1 ? 100 : 100000);
+    }
+  }
+}
+
+TEST(FitLineToWidth, ZeroSizedWordsGiveNoNaN) {
+  std::unique_ptr<CTextLine> line(MakeLine({MakeWord("", 0, 0, 0, {0}, 0, 0), MakeWord("", 0, 0, 1, {0}, 0, 0)}));
+  Fit(line.get(), false);
+  ExpectQuantised(line.get());
+}
