@@ -1,0 +1,320 @@
+// The text device. Callbacks keep the library's error handling apart from C++: the C++ work runs
+// in helpers that catch everything and report failure, and only then does a callback throw.
+#include "engine/capture/text_device.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "engine/capture/capture_state.h"
+#include "engine/capture/text_page.h"
+#include "engine/glyph_names.h"
+
+namespace {
+
+struct DeviceState {
+  TextPage* page = nullptr;
+  const PageFonts* fonts = nullptr;
+  TextLine line;
+  TextSpan span;
+  float penX = -1, penY = -1;
+  int lastChar = 32;
+  int glyphIndex = 0;  // index of the glyph being added within its text object
+};
+
+struct CaptureTextDevice {
+  fz_device super;
+  DeviceState* state;
+};
+
+DeviceState& StateOf(fz_device* dev) { return *reinterpret_cast<CaptureTextDevice*>(dev)->state; }
+
+struct FontMetrics {
+  float ascender = 1;
+  float descender = 0;
+};
+
+FontMetrics MetricsOf(fz_context* ctx, fz_font* font, const PageFonts* fonts) {
+  FontMetrics m;
+  auto* face = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
+  if (face != nullptr) {
+    if (FontNamesDecoded(fonts, font)) {
+      m.ascender = face->ascender / 1000.0f;
+      m.descender = face->descender / 1000.0f;
+    } else if (face->units_per_EM != 0) {
+      m.ascender = static_cast<float>(face->ascender) / face->units_per_EM;
+      m.descender = static_cast<float>(face->descender) / face->units_per_EM;
+    }
+  } else if (font->t3procs != nullptr && !fz_is_empty_rect(font->bbox)) {
+    m.ascender = font->bbox.y1;
+    m.descender = font->bbox.y0;
+  }
+  return m;
+}
+
+// Advance of a glyph in text space (em = 1).
+float AdvanceOf(fz_context* ctx, fz_font* font, int gid, int wmode) {
+  auto* face = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
+  if (face != nullptr) {
+    FT_Fixed advance = 0;
+    FT_Int32 flags = FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING | FT_LOAD_IGNORE_TRANSFORM;
+    if (wmode) flags |= FT_LOAD_VERTICAL_LAYOUT;
+    fz_lock(ctx, FZ_LOCK_FREETYPE);
+    FT_Set_Char_Size(face, 64, 64, 72, 72);  // an error here leaves the advance as it comes
+    const FT_Error error = FT_Get_Advance(face, static_cast<FT_UInt>(gid), flags, &advance);
+    fz_unlock(ctx, FZ_LOCK_FREETYPE);
+    if (error != 0) return 0;
+    return std::fabs(static_cast<float>(advance) / 65536.0f);
+  }
+  if (font->t3widths != nullptr && gid >= 0 && gid < 256) return font->t3widths[gid];
+  return 0;
+}
+
+TextBox BoxOf(fz_rect r, fz_matrix m) {
+  const fz_rect t = fz_transform_rect(r, m);
+  return {t.x0, t.y0, t.x1, t.y1};
+}
+
+void StartSpan(DeviceState& s, const TextStyle* style) {
+  s.span = TextSpan{};
+  s.span.style = style;
+  if (style != nullptr) std::copy(style->matrix, style->matrix + 6, s.span.matrix);
+}
+
+void FlushLine(DeviceState& s, const TextStyle* style) {
+  AppendSpanToLine(*s.page, s.line, std::move(s.span));
+  InsertLineIntoPage(*s.page, std::move(s.line));
+  s.line = TextLine{};
+  StartSpan(s, style);
+}
+
+void AddOneChar(DeviceState& s, TextStyle* style, int c, const TextBox& box) {
+  if (c < 32 || c == 0xA0 || c == 0x2029 || c == 0x3000) c = 32;
+  if (c == 0x2024) c = 0x2E;
+  if (s.span.style == nullptr) StartSpan(s, style);
+  const bool lone_blank = s.span.chars.size() == 1 && s.span.chars.front().c == 32;
+  if (style->newSpan == 1 || c == 32 || lone_blank) {
+    AppendSpanToLine(*s.page, s.line, std::move(s.span));
+    StartSpan(s, style);
+    style->newSpan = 0;
+  }
+  s.span.chars.push_back({box, c, s.glyphIndex});
+  s.span.box.Include(box);
+  s.span.ordinal = Capture().ReplayOrdinal;
+  s.span.suppress = Capture().TextSuppressFlag;
+}
+
+const char* LigatureParts(int c) {
+  switch (c) {
+    case 0xFB00: return "ff";
+    case 0xFB01: return "fi";
+    case 0xFB02: return "fl";
+    case 0xFB03: return "ffi";
+    case 0xFB04: return "ffl";
+    case 0xFB05:
+    case 0xFB06: return "st";
+    default: return nullptr;
+  }
+}
+
+void AddChar(DeviceState& s, TextStyle* style, int c, const TextBox& box) {
+  if (c == -1) return;
+  if (c == 0xFFFD) c = 32;  // the library's mark of an unmapped code: a blank, as before
+  const char* parts = LigatureParts(c);
+  if (parts == nullptr) {
+    AddOneChar(s, style, c, box);
+    return;
+  }
+  const int n = static_cast<int>(std::char_traits<char>::length(parts));
+  const float w = box.x1 - box.x0;
+  for (int j = 0; j < n; ++j) {
+    TextBox slice = box;
+    slice.x0 = box.x0 + j * w / n;
+    slice.x1 = box.x0 + (j + 1) * w / n;
+    AddOneChar(s, style, parts[j], slice);
+  }
+}
+
+// One span of the library's text: glyphs of one font, matrix and writing mode.
+void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_text_span* span, fz_matrix ctm) {
+  if (span->len == 0) return;
+  fz_matrix tm = span->trm;
+  tm.e = 0;
+  tm.f = 0;
+  const FontMetrics metrics = MetricsOf(ctx, span->font, s.fonts);
+  const fz_matrix m = fz_concat(tm, ctm);
+  const fz_point dir = fz_transform_vector(span->wmode ? fz_make_point(0, 1) : fz_make_point(1, 0), m);
+  const float dirLength = std::hypot(dir.x, dir.y);
+  const fz_point unit = dirLength > 0 ? fz_make_point(dir.x / dirLength, dir.y / dirLength) : fz_make_point(0, 0);
+  const float size = fz_matrix_expansion(m);
+
+  style->newSpan = 1;
+  int i = 0;
+  while (i < span->len) {
+    const fz_text_item& item = span->items[i];
+    style->newSpan = i == 0 ? 1 : 0;
+    fz_matrix g = tm;
+    g.e = item.x;
+    g.f = item.y;
+    g = fz_concat(g, ctm);
+    float dx = 0, dy = 0;
+    if (!(s.penX == -1 && s.penY == -1)) {
+      dx = s.penX - g.e;
+      dy = s.penY - g.f;
+    }
+    const float dist = std::hypot(dx, dy);
+    if (dist > 0) {
+      if (dist > 0.9f * size) {
+        FlushLine(s, style);
+        s.lastChar = 32;
+      } else if (std::fabs((dx / dist) * unit.x + (dy / dist) * unit.y) > 0.95f && dist > 0.2f * size &&
+                 s.lastChar != 32) {
+        AddChar(s, style, 32, BoxOf(fz_make_rect(-0.2f, metrics.descender, 0, metrics.ascender), g));
+        s.lastChar = 32;
+      }
+    }
+    const float advance = item.gid >= 0 ? AdvanceOf(ctx, span->font, item.gid, span->wmode) : 0;
+    const TextBox glyphBox = BoxOf(fz_make_rect(0, metrics.descender, advance, metrics.ascender), g);
+    s.penX = g.e + dir.x * advance;
+    s.penY = g.f + dir.y * advance;
+
+    int n = 1;
+    while (i + n < span->len && span->items[i + n].gid < 0) ++n;
+    const int first = s.glyphIndex;
+    if (n == 1) {
+      AddChar(s, style, item.ucs, glyphBox);
+    } else {
+      const float w = glyphBox.x1 - glyphBox.x0;
+      for (int j = 0; j < n; ++j) {
+        s.glyphIndex = first + j;
+        TextBox slice = glyphBox;
+        slice.x0 = glyphBox.x0 + j * w / n;
+        slice.x1 = glyphBox.x0 + (j + 1) * w / n;
+        AddChar(s, style, span->items[i + j].ucs, slice);
+      }
+    }
+    s.glyphIndex = first + n;
+    s.lastChar = span->items[i + n - 1].ucs;
+    i += n;
+  }
+}
+
+// Extracts a whole text object. Returns false when out of memory.
+bool ExtractText(fz_context* ctx, DeviceState& s, const fz_text* text, fz_matrix ctm, const double* color) noexcept {
+  try {
+    s.glyphIndex = 0;
+    for (const fz_text_span* span = text->head; span != nullptr; span = span->next) {
+      fz_matrix tm = span->trm;
+      tm.e = 0;
+      tm.f = 0;
+      const float size = fz_matrix_expansion(fz_concat(tm, ctm));
+      TextStyle* style = color != nullptr
+                             ? LookupTextStyle(ctx, *s.page, span->font, size, span->wmode, color[0], color[1], color[2])
+                             : LookupTextStyle(ctx, *s.page, span->font, size, span->wmode, kNoTextColor, 0, 0);
+      if (color != nullptr) {
+        // The transform followed by the text matrix, as the extraction of words reads it.
+        style->matrix[0] = ctm.a * tm.a + ctm.b * tm.c;
+        style->matrix[1] = ctm.a * tm.b + ctm.b * tm.d;
+        style->matrix[2] = ctm.c * tm.a + ctm.d * tm.c;
+        style->matrix[3] = ctm.c * tm.b + ctm.d * tm.d;
+        style->matrix[4] = ctm.e * tm.a + ctm.f * tm.c + tm.e;
+        style->matrix[5] = ctm.e * tm.b + ctm.f * tm.d + tm.f;
+      }
+      ExtractSpan(ctx, s, style, span, ctm);
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool Flush(DeviceState& s) noexcept {
+  try {
+    FlushLine(s, nullptr);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+[[noreturn]] void ThrowOutOfMemory(fz_context* ctx) { fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory in text device"); }
+
+void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
+              const float* color, float alpha, fz_color_params params) {
+  float rgb[3] = {0, 0, 0};
+  if (cs != nullptr) fz_convert_color(ctx, cs, color, fz_device_rgb(ctx), rgb, nullptr, params);
+  double blended[3];
+  BlendTextColor(rgb, alpha, blended);
+  if (!ExtractText(ctx, StateOf(dev), text, ctm, blended)) ThrowOutOfMemory(ctx);
+}
+
+void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*, fz_matrix ctm,
+                fz_colorspace*, const float*, float, fz_color_params) {
+  if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowOutOfMemory(ctx);
+}
+
+void ClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect) {
+  if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowOutOfMemory(ctx);
+}
+
+void ClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*, fz_matrix ctm,
+                    fz_rect) {
+  if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowOutOfMemory(ctx);
+}
+
+void IgnoreText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
+  if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowOutOfMemory(ctx);
+}
+
+void CloseDevice(fz_context* ctx, fz_device* dev) {
+  if (!Flush(StateOf(dev))) ThrowOutOfMemory(ctx);
+}
+
+void DropDevice(fz_context*, fz_device* dev) {
+  auto* device = reinterpret_cast<CaptureTextDevice*>(dev);
+  delete device->state;
+  device->state = nullptr;
+}
+
+DeviceState* NewState(TextPage* page, const PageFonts* fonts) noexcept {
+  DeviceState* state = new (std::nothrow) DeviceState;
+  if (state == nullptr) return nullptr;
+  state->page = page;
+  state->fonts = fonts;
+  return state;
+}
+
+}  // namespace
+
+void BlendTextColor(const float rgb[3], float alpha, double out[3]) {
+  const int a = static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 255);
+  for (int i = 0; i < 3; ++i) {
+    const int cb = static_cast<int>(std::clamp(rgb[i], 0.0f, 1.0f) * 255);
+    const int c8 = std::min(255, (cb * 255) >> 8);
+    out[i] = ((255 - a) * 255 + a * c8) / 255.0 / 255.0;
+  }
+}
+
+fz_device* NewCaptureTextDevice(fz_context* ctx, TextPage* page, const PageFonts* fonts) {
+  DeviceState* state = NewState(page, fonts);
+  if (state == nullptr) ThrowOutOfMemory(ctx);
+  CaptureTextDevice* dev = nullptr;
+  fz_try(ctx) { dev = fz_new_derived_device(ctx, CaptureTextDevice); }
+  fz_catch(ctx) {
+    delete state;
+    fz_rethrow(ctx);
+  }
+  dev->state = state;
+  dev->super.fill_text = FillText;
+  dev->super.stroke_text = StrokeText;
+  dev->super.clip_text = ClipText;
+  dev->super.clip_stroke_text = ClipStrokeText;
+  dev->super.ignore_text = IgnoreText;
+  dev->super.close_device = CloseDevice;
+  dev->super.drop_device = DropDevice;
+  return &dev->super;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The text of one page as the text device records it: blocks of lines of spans of characters,
+// each character with its own box and the index of its glyph within its text item. A span is a
+// word or a single blank of one text item; spans that hold more than blanks are numbered in
+// content order, which orders the words, lines and blocks made from them.
+#include <memory>
+#include <vector>
+
+#include <mupdf/fitz.h>
+
+// x0, y0, x1, y1 in page space (points, y downwards). Empty while x0 > x1.
+struct TextBox {
+  float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
+
+  bool IsEmpty() const { return x0 > x1; }
+  void Include(const TextBox& other);
+};
+
+// One style of a page: font, size, writing mode and fill colour. Holds a reference to its font.
+struct TextStyle {
+  int id = 0;
+  fz_font* font = nullptr;
+  float size = 1;
+  int wmode = 0;   // 0 horizontal, 1 vertical
+  int script = 0;  // always 0
+  int newSpan = 0;  // 1 while the next character must start a new span
+  // Colour fractions 0..1; red is kNoTextColor for styles made by stroked, clipping or invisible
+  // text.
+  double red = 0, green = 0, blue = 0;
+  // The matrix of the filled text that last used the style; identity until then.
+  float matrix[6] = {1, 0, 0, 1, 0, 0};
+};
+
+constexpr double kNoTextColor = -2;
+
+struct TextChar {
+  TextBox box;
+  int c = 32;          // Unicode value
+  int glyphIndex = 0;  // position of its glyph among the glyphs of its text item
+};
+
+struct TextSpan {
+  TextBox box;
+  std::vector<TextChar> chars;
+  int number = -1;   // content order; -1 for a span of blanks only
+  int ordinal = -1;  // replay ordinal of its text item; -1 for a span of blanks only
+  const TextStyle* style = nullptr;
+  float matrix[6] = {1, 0, 0, 1, 0, 0};
+  int suppress = 0;  // the item was invisible text or the stroke copy of fake bold
+};
+
+struct TextLine {
+  TextBox box;
+  std::vector<TextSpan> spans;
+};
+
+struct TextBlock {
+  TextBox box;
+  std::vector<TextLine> lines;
+};
+
+// A page's text and the styles its spans point to. Free it with FreeTextPage, which releases the
+// styles' font references.
+struct TextPage {
+  TextBox mediaBox;
+  std::vector<TextBlock> blocks;
+  std::vector<std::unique_ptr<TextStyle>> styles;  // oldest first
+  int nextStyleId = 0;
+  int spanCounter = 0;  // the next span number
+};
+
+TextPage* NewTextPage(const fz_rect& mediaBox);
+// Releases the font references and deletes the page. Null is fine.
+void FreeTextPage(fz_context* ctx, TextPage* page);
+
+// The style of the page with this font, size, writing mode and colour (red kNoTextColor: any
+// colour), made when missing. May throw std::bad_alloc.
+TextStyle* LookupTextStyle(fz_context* ctx, TextPage& page, fz_font* font, float size, int wmode, double red,
+                           double green, double blue);
+
+// Appends a span to a line: empty spans are dropped; a span with a non-blank character takes the
+// next span number, a span of blanks gets number and ordinal -1.
+void AppendSpanToLine(TextPage& page, TextLine& line, TextSpan&& span);
+// Puts a line into the first block it continues (just below it, overlapping it across, starting
+// within half the block's width of its left edge), else into a new block. Empty lines are dropped.
+void InsertLineIntoPage(TextPage& page, TextLine&& line);

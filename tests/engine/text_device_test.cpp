@@ -1,0 +1,142 @@
+// The text device: spans per word and blank, span numbers, styles by colour, lines, ligatures,
+// glyph indices and the blanks the device inserts or maps.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/capture/text_device.h"
+#include "support/pdf_fixture.h"
+#include "support/temp_dir.h"
+#include "text_test_util.h"
+
+namespace {
+
+// A one-page PDF with font F1 (Helvetica) and any extra resources written by `extra`.
+std::filesystem::path MakePdf(const TempDir& dir, const std::string& content,
+                              void (*extra)(PdfFixture&, int) = nullptr) {
+  PdfFixture pdf;
+  const int page = pdf.AddPage(content);
+  pdf.AddFont(page, "F1");
+  if (extra != nullptr) extra(pdf, page);
+  const auto path = dir / "text.pdf";
+  pdf.Save(path);
+  return path;
+}
+
+std::vector<const TextSpan*> AllSpans(const TextPage& page) {
+  std::vector<const TextSpan*> spans;
+  for (const TextBlock& b : page.blocks)
+    for (const TextLine& l : b.lines)
+      for (const TextSpan& s : l.spans) spans.push_back(&s);
+  return spans;
+}
+
+TEST(TextDevice, WordsAndBlanksBecomeSpansNumberedInOrder) {
+  TempDir dir;
+  TextPassRun run(MakePdf(dir, "BT /F1 12 Tf 72 720 Td (Hello world) Tj ET"));
+  ASSERT_TRUE(run.ok());
+  EXPECT_EQ(run.SpanTexts(), "Hello| |world");
+  const auto spans = AllSpans(run.page());
+  ASSERT_EQ(spans.size(), 3u);
+  EXPECT_EQ(spans[0]->number, 0);
+  EXPECT_EQ(spans[1]->number, -1);
+  EXPECT_EQ(spans[1]->ordinal, -1);
+  EXPECT_EQ(spans[2]->number, 1);
+  EXPECT_EQ(spans[0]->ordinal, spans[2]->ordinal);
+  EXPECT_GT(spans[0]->ordinal, 0);
+  // Boxes in page space, y downwards: the baseline at 792 - 720 = 72.
+  EXPECT_NEAR(spans[0]->box.x0, 72, 0.01);
+  EXPECT_LT(spans[0]->box.y0, 72);
+  EXPECT_GT(spans[0]->box.y1, 72);
+  EXPECT_LT(spans[0]->box.x1, spans[2]->box.x0);
+  // Glyph indices count the glyphs of the text item.
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(spans[0]->chars[i].glyphIndex, i);
+  EXPECT_EQ(spans[2]->chars[0].glyphIndex, 6);
+}
+
+TEST(TextDevice, ColoursMakeStylesBlendedOverWhite) {
+  TempDir dir;
+  TextPassRun run(MakePdf(dir,
+                          "BT /F1 12 Tf 72 720 Td 1 0 0 rg (Red) Tj ET "
+                          "BT /F1 12 Tf 72 700 Td 0 0 1 rg (Blue) Tj ET "
+                          "BT /F1 12 Tf 72 680 Td 1 1 1 rg (White) Tj ET "
+                          "/GS1 gs BT /F1 12 Tf 72 660 Td 1 0 0 rg (Half) Tj ET",
+                          [](PdfFixture& pdf, int page) { pdf.AddResource(page, "ExtGState", "GS1", "<< /ca 0.5 >>"); }));
+  ASSERT_TRUE(run.ok());
+  const auto spans = AllSpans(run.page());
+  ASSERT_EQ(spans.size(), 4u);
+  EXPECT_NE(spans[0]->style, spans[1]->style);
+  EXPECT_DOUBLE_EQ(spans[0]->style->red, 254.0 / 255);
+  EXPECT_DOUBLE_EQ(spans[0]->style->green, 0);
+  EXPECT_DOUBLE_EQ(spans[1]->style->blue, 254.0 / 255);
+  EXPECT_DOUBLE_EQ(spans[2]->style->green, 254.0 / 255);
+  EXPECT_DOUBLE_EQ(spans[3]->style->red, 64898.0 / 65025);
+  EXPECT_DOUBLE_EQ(spans[3]->style->green, 32640.0 / 65025);
+  EXPECT_NEAR(spans[0]->style->size, 12, 1e-4);
+}
+
+TEST(TextDevice, BlendTextColorCutsToBytes) {
+  const float white[3] = {1, 1, 1};
+  double out[3];
+  BlendTextColor(white, 1.0f, out);
+  EXPECT_DOUBLE_EQ(out[0], 254.0 / 255);
+  const float black[3] = {0, 0, 0};
+  BlendTextColor(black, 0.0f, out);  // fully transparent: white
+  EXPECT_DOUBLE_EQ(out[1], 1.0);
+}
+
+TEST(TextDevice, PenJumpsMakeLinesAndBlanks) {
+  TempDir dir;
+  // "A" then "B" 5 units on (a blank: between 0.2 and 0.9 of the size), then "C" far right on
+  // the same baseline (a new line), then "D" on the next line.
+  TextPassRun run(MakePdf(dir,
+                          "BT /F1 10 Tf 72 720 Td (A) Tj 11.67 0 Td (B) Tj 300 0 Td (C) Tj "
+                          "-311.67 -12 Td (D) Tj ET"));
+  ASSERT_TRUE(run.ok());
+  int lines = 0;
+  std::string texts;
+  for (const TextBlock& b : run.page().blocks) {
+    for (const TextLine& l : b.lines) {
+      ++lines;
+      for (const TextSpan& s : l.spans) texts += SpanText(s) + "|";
+      texts += "/";
+    }
+  }
+  EXPECT_EQ(texts, "A| |B|/C|/D|/");
+  EXPECT_EQ(lines, 3);
+}
+
+TEST(TextDevice, LigaturesSplitAndNonBreakingSpaceEndsSpan) {
+  TempDir dir;
+  TextPassRun run(MakePdf(dir, "BT /F2 20 Tf 72 720 Td (AB) Tj ET BT /F1 12 Tf 72 600 Td (a\\240b) Tj ET",
+                          [](PdfFixture& pdf, int page) {
+                            pdf.AddResource(page, "Font", "F2",
+                                            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                                            "/Encoding << /Differences [65 /fi] >> >>");
+                          }));
+  ASSERT_TRUE(run.ok());
+  const auto spans = AllSpans(run.page());
+  ASSERT_GE(spans.size(), 4u);
+  const TextSpan& lig = *spans[0];
+  ASSERT_GE(lig.chars.size(), 3u);
+  EXPECT_EQ(SpanText(lig).substr(0, 2), "fi");
+  EXPECT_EQ(lig.chars[0].glyphIndex, lig.chars[1].glyphIndex);
+  EXPECT_NEAR(lig.chars[0].box.x1 - lig.chars[0].box.x0, lig.chars[1].box.x1 - lig.chars[1].box.x0, 1e-3);
+  EXPECT_NEAR(lig.chars[0].box.x1, lig.chars[1].box.x0, 1e-3);
+  std::string rest;
+  for (std::size_t i = 1; i < spans.size(); ++i) rest += SpanText(*spans[i]) + "|";
+  EXPECT_EQ(rest, "a| |b|");
+}
+
+TEST(TextDevice, StrokedTextHasNoColourAndInvisibleTextIsSuppressed) {
+  TempDir dir;
+  TextPassRun run(MakePdf(dir, "BT /F1 12 Tf 1 Tr 72 720 Td (Out) Tj ET BT /F1 12 Tf 3 Tr 72 700 Td (Gone) Tj ET"));
+  ASSERT_TRUE(run.ok());
+  const auto spans = AllSpans(run.page());
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_EQ(spans[0]->style->red, kNoTextColor);
+  EXPECT_EQ(spans[0]->suppress, 0);
+  EXPECT_EQ(spans[1]->suppress, 1);
+}
+
+}  // namespace

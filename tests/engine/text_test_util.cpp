@@ -1,0 +1,78 @@
+#include "text_test_util.h"
+
+#include "engine/capture/capture_state.h"
+#include "engine/capture/text_device.h"
+#include "foundation/text.h"
+
+namespace {
+
+// Replays the list into a new text device on `page`; false on a library error.
+bool RunTextDevice(fz_context* ctx, DisplayItemList* list, TextPage* page) {
+  fz_device* dev = nullptr;
+  bool ok = true;
+  fz_var(dev);
+  Capture().TextPassFlag = 1;
+  fz_try(ctx) {
+    dev = NewCaptureTextDevice(ctx, page, nullptr);
+    ReplayDisplayItems(ctx, *list, dev, fz_identity, fz_infinite_irect);
+    fz_close_device(ctx, dev);
+  }
+  fz_always(ctx) { fz_drop_device(ctx, dev); }
+  fz_catch(ctx) { ok = false; }
+  Capture().TextPassFlag = 0;
+  return ok;
+}
+
+}  // namespace
+
+TextPassRun::TextPassRun(const std::filesystem::path& pdfPath, int pageIndex) : pdf_(pdfPath) {
+  if (!pdf_.ok()) return;
+  DisplayItemList* list = pdf_.Record(pageIndex);
+  if (list == nullptr) return;
+  fz_rect bounds = fz_empty_rect;
+  fz_page* page = nullptr;
+  fz_context* ctx = pdf_.ctx();
+  fz_try(ctx) {
+    page = fz_load_page(ctx, pdf_.doc(), pageIndex);
+    bounds = fz_bound_page(ctx, page);
+  }
+  fz_always(ctx) { fz_drop_page(ctx, page); }
+  fz_catch(ctx) { return; }
+  Capture().FakeBoldItems.clear();
+  page_ = NewTextPage(bounds);
+  if (!RunTextDevice(ctx, list, page_)) {
+    FreeTextPage(ctx, page_);
+    page_ = nullptr;
+  }
+}
+
+TextPassRun::~TextPassRun() { FreeTextPage(pdf_.ctx(), page_); }
+
+std::string SpanText(const TextSpan& span) {
+  std::string out;
+  for (const TextChar& c : span.chars) {
+    WString w;
+    if (c.c >= 0x10000) {
+      const char32_t v = static_cast<char32_t>(c.c) - 0x10000;
+      w.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
+      w.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+    } else {
+      w.push_back(static_cast<char16_t>(c.c));
+    }
+    out += WideToUtf8(w);
+  }
+  return out;
+}
+
+std::string TextPassRun::SpanTexts() const {
+  std::string out;
+  for (const TextBlock& block : page_->blocks) {
+    for (const TextLine& line : block.lines) {
+      for (const TextSpan& span : line.spans) {
+        if (!out.empty()) out += '|';
+        out += SpanText(span);
+      }
+    }
+  }
+  return out;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Running fixture pages through the text device, for the tests of the text page and of words.
+#include <filesystem>
+#include <string>
+
+#include "engine/capture/text_page.h"
+#include "mupdf_test_util.h"
+
+// A fixture PDF opened, its page recorded and replayed into the text device (with the text-pass
+// switch on, so fake-bold runs are marked). The text page lives as long as this object.
+class TextPassRun {
+ public:
+  TextPassRun(const std::filesystem::path& pdfPath, int pageIndex = 0);
+  ~TextPassRun();
+  TextPassRun(const TextPassRun&) = delete;
+  TextPassRun& operator=(const TextPassRun&) = delete;
+
+  bool ok() const { return page_ != nullptr; }
+  const TextPage& page() const { return *page_; }
+  TextPage& page() { return *page_; }
+  fz_context* ctx() const { return pdf_.ctx(); }
+  // All spans' text in page order, spans separated by '|'.
+  std::string SpanTexts() const;
+
+ private:
+  OpenedPdf pdf_;
+  TextPage* page_ = nullptr;
+};
+
+// UTF-8 of the span's characters.
+std::string SpanText(const TextSpan& span);
