@@ -102,7 +102,8 @@ TEST(TextDevice, PenJumpsMakeLinesAndBlanks) {
       texts += "/";
     }
   }
-  EXPECT_EQ(texts, "A| |B|/C|/D|/");
+  // D continues the block of A and B; C starts a block of its own.
+  EXPECT_EQ(texts, "A| |B|/D|/C|/");
   EXPECT_EQ(lines, 3);
 }
 
