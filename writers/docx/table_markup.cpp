@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "foundation/markup.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/docx_writer.h"
 #include "writers/docx/table_markup.h"
@@ -17,27 +18,15 @@ using Attribute = std::pair<const char16_t*, WString>;
 // A self-closing element: "<name " + name="value" pairs with nothing between them + "/>".
 // Attribute names that start with a blank leave that blank in place.
 WString E(const char16_t* name, std::initializer_list<Attribute> attributes = {}) {
-  WString xml = u"<" + WString(name) + u" ";
-  for (const Attribute& a : attributes) xml += WString(a.first) + u"=\"" + a.second + u"\"";
-  return xml + u"/>";
+  WString text;
+  for (const Attribute& a : attributes) text += MakeAttribute(a.first, a.second);
+  const WString tag = MakeSelfClosingTag(name);
+  return text.empty() ? tag : InsertBeforeMarker(tag, text, u"/");
 }
 
 // An element with children.
 WString P(const char16_t* name, const WString& children) {
-  return u"<" + WString(name) + u">" + children + u"</" + WString(name) + u">";
-}
-
-WString HexComponent(double value) {
-  if (value == 0) return u"00";
-  static const char16_t kDigits[] = u"0123456789ABCDEF";
-  unsigned int v = static_cast<unsigned int>(static_cast<int>(static_cast<float>(value)));
-  WString digits;
-  do {
-    digits.insert(digits.begin(), kDigits[v % 16]);
-    v /= 16;
-  } while (v != 0);
-  if (digits.size() < 2) digits.insert(digits.begin(), u'0');
-  return digits;
+  return InsertBeforeMarker(MakeElementPair(name), children, u"</");
 }
 
 WString BorderXml(const char16_t* side, int dash, float width, const RgbaColor& colour) {
@@ -101,7 +90,7 @@ WString WordBorderStyleName(int dash) {
 }
 
 WString TableColorHex(double red, double green, double blue) {
-  return HexComponent(red) + HexComponent(green) + HexComponent(blue);
+  return RgbFloatToHex(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue));
 }
 
 WString CloseBlockContent(const WString& content) { return ClosedContent(content); }
