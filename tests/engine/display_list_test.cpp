@@ -246,7 +246,9 @@ std::filesystem::path SaveKitchenSink(const std::filesystem::path& dir, int rota
       "BT /F1 24 Tf 50 600 Td (Hello replay) Tj ET\n"
       "q BT 7 Tr /F1 48 Tf 50 650 Td (CLIP) Tj ET 0 0.5 0 rg 40 640 300 80 re f Q\n"
       "q /GS1 gs 0 0 1 rg 100 700 300 50 re f Q\n"
-      "q 0.2 0.3 0.4 RG 0.5 w [6 3] 0 d 50 760 m 500 760 l S Q\n",
+      "q 0.2 0.3 0.4 RG 0.5 w [6 3] 0 d 50 760 m 500 760 l S Q\n"
+      "q /GS2 gs 0 0 0 rg 420 560 150 150 re f Q\n"
+      "q 1 0 0 1 420 50 cm /Fm1 Do Q\n",
       612, 792, rotate);
   pdf.AddFont(page, "F1");
   pdf.AddImage(page, "Im1", 40, 30, GradientRgb(40, 30));
@@ -259,6 +261,19 @@ std::filesystem::path SaveKitchenSink(const std::filesystem::path& dir, int rota
                   "/Coords [400 450 0 400 450 80] /Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 0] "
                   "/C1 [0 0.5 0] /N 1 >> >> >>");
   pdf.AddResource(page, "ExtGState", "GS1", "<< /ca 0.5 /CA 0.5 >>");
+  // A soft mask: a luminosity group that fades from white to black across the square.
+  const std::string maskGroup = pdf.AddStreamObject(
+      "<< /Type /XObject /Subtype /Form /BBox [0 0 612 792] /Group << /S /Transparency /CS /DeviceRGB >> "
+      "/Resources << /Shading << /Sh << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [420 0 570 0] "
+      "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 0] /N 1 >> >> >> >> >>",
+      "/Sh sh");
+  pdf.AddResource(page, "ExtGState", "GS2", "<< /SMask << /Type /Mask /S /Luminosity /G " + maskGroup + " >> >>");
+  // A knockout transparency group with a multiply blend inside.
+  pdf.AddStreamResource(page, "XObject", "Fm1",
+                        "<< /Type /XObject /Subtype /Form /BBox [0 0 150 150] "
+                        "/Group << /S /Transparency /I true /K true >> "
+                        "/Resources << /ExtGState << /M << /BM /Multiply /ca 0.7 >> >> >> >>",
+                        "1 0 0 rg 0 0 100 100 re f /M gs 0 0 1 rg 50 50 100 100 re f");
   const auto path = dir / ("sink" + std::to_string(rotate) + ".pdf");
   pdf.Save(path);
   return path;
@@ -278,7 +293,8 @@ TEST_P(ReplayRenderTest, MatchesTheLibrarysDirectRender) {
   ASSERT_NE(list, nullptr);
   for (DisplayItemKind kind : {DisplayItemKind::FillText, DisplayItemKind::ClipText, DisplayItemKind::ClipPath,
                                DisplayItemKind::BeginTile, DisplayItemKind::FillShade, DisplayItemKind::FillImage,
-                               DisplayItemKind::StrokePath}) {
+                               DisplayItemKind::StrokePath, DisplayItemKind::BeginMask, DisplayItemKind::EndMask,
+                               DisplayItemKind::BeginGroup}) {
     EXPECT_FALSE(ItemsOfKind(*list, kind).empty()) << static_cast<int>(kind);
   }
   const fz_matrix ctm = fz_scale(GetParam().zoom, GetParam().zoom);

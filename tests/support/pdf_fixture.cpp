@@ -147,8 +147,7 @@ void PdfFixture::AddResource(int page, const std::string& category, const std::s
   PutResource(page, category, name, ParseObject(object));
 }
 
-void PdfFixture::AddStreamResource(int page, const std::string& category, const std::string& name,
-                                   const std::string& dictionary, const std::string& content) {
+pdf_obj* PdfFixture::NewStream(const std::string& dictionary, const std::string& content) {
   pdf_obj* dict = ParseObject(dictionary);
   pdf_obj* ref = nullptr;
   Guarded(ctx_, "add stream", [&] {
@@ -165,7 +164,19 @@ void PdfFixture::AddStreamResource(int page, const std::string& category, const 
     }
     fz_catch(ctx_) { fz_rethrow(ctx_); }
   });
-  PutResource(page, category, name, ref);
+  return ref;
+}
+
+void PdfFixture::AddStreamResource(int page, const std::string& category, const std::string& name,
+                                   const std::string& dictionary, const std::string& content) {
+  PutResource(page, category, name, NewStream(dictionary, content));
+}
+
+std::string PdfFixture::AddStreamObject(const std::string& dictionary, const std::string& content) {
+  pdf_obj* ref = NewStream(dictionary, content);
+  const std::string text = std::to_string(pdf_to_num(ctx_, ref)) + " 0 R";
+  pdf_drop_obj(ctx_, ref);
+  return text;
 }
 
 void PdfFixture::Save(const std::filesystem::path& path, const PdfEncryption& encryption) {

@@ -47,12 +47,17 @@ class PdfFixture {
   void AddStreamResource(int page, const std::string& category, const std::string& name,
                          const std::string& dictionary, const std::string& content);
 
+  // A stream object of its own; returns its reference ("12 0 R") for use in other object text,
+  // e.g. the group of a soft mask.
+  std::string AddStreamObject(const std::string& dictionary, const std::string& content);
+
   void Save(const std::filesystem::path& path, const PdfEncryption& encryption = {});
 
   int PageCount() const { return static_cast<int>(resources_.size()); }
 
  private:
   pdf_obj* ParseObject(const std::string& text);
+  pdf_obj* NewStream(const std::string& dictionary, const std::string& content);
   void PutResource(int page, const std::string& category, const std::string& name, pdf_obj* value);
 
   fz_context* ctx_ = nullptr;
