@@ -7,6 +7,7 @@
 
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
+#include "engine/draw_groups.h"
 #include "engine/fonts/font_manager.h"
 #include "engine/page_pipeline.h"
 #include "engine/render.h"
@@ -92,8 +93,9 @@ nsPDFData::CTextPage* CDocProcessor::ProcessPage(int pageNumber, bool detect, bo
 
   bool ok = RunTextPass(run, true) && RunCaptureRender(run, true);
   if (ok) {
-    // Drawing groups from the capture, then (unless EPUB without kept images) the page's
-    // pictures, then the rule shapes of the drawings run here.
+    BuildDrawGroups(run.captureDevice, *page);
+    if (OutputMode != 6 || EpubKeepImages) CollectPageImages(run.captureDevice, *page);
+    // The rule shapes of the drawings run here.
     if (FontManager != nullptr) FontManager->Reset();
     // Words, fallback fonts and font substitutions run here.
     if (FontManager != nullptr) FontManager->Reset();
@@ -174,7 +176,9 @@ nsPDFData::CTextPage* CDocProcessor::BuildPreviewPage(int pageNumber, bool detec
     ok = RunCaptureRender(run, false);
   }
   if (ok) {
-    // Drawing groups, the page's pictures and the rule shapes (lines only) run here.
+    BuildDrawGroups(run.captureDevice, *page);
+    CollectPageImages(run.captureDevice, *page);
+    // The rule shapes (lines only) run here.
     if (FontManager != nullptr) FontManager->Reset();
     // Words (without counting) run here.
     if (FontManager != nullptr) FontManager->Reset();

@@ -14,6 +14,7 @@ struct PageRun {
   fz_matrix scale = fz_identity;   // points to capture pixels
   fz_irect pixelBox = fz_empty_irect;
   fz_pixmap* capture = nullptr;  // the capture raster
+  fz_device* captureDevice = nullptr;  // the capture device, holding its records until taken
 };
 
 // Loads page pageNumber (1-based), takes its bounds and records it. False after printing

@@ -2,6 +2,7 @@
 // errors jump through them.
 #include <cstdio>
 
+#include "engine/capture/capture_draw_device.h"
 #include "engine/capture/capture_state.h"
 #include "engine/capture/display_list.h"
 #include "engine/mupdf_context.h"
@@ -16,15 +17,22 @@ fz_pixmap* NewWhiteRaster(fz_context* ctx, fz_irect box) {
   return pix;
 }
 
-// Replays the run's list into a new draw device on `pix`.
-void ReplayInto(PageRun& run, fz_pixmap* pix) {
+// Replays the run's list into a new capture draw device on `pix` (a plain draw device while
+// RenderFlag is above 0). The device goes to *keep when given (its records are read later).
+void ReplayInto(PageRun& run, fz_pixmap* pix, fz_device** keep = nullptr) {
   fz_context* ctx = run.ctx;
-  fz_device* dev = fz_new_draw_device(ctx, fz_identity, pix);
+  fz_device* dev = NewCaptureDrawDevice(ctx, pix);
   fz_try(ctx) {
     ReplayDisplayItems(ctx, *run.list, dev, run.scale, run.pixelBox);
     fz_close_device(ctx, dev);
   }
-  fz_always(ctx) { fz_drop_device(ctx, dev); }
+  fz_always(ctx) {
+    if (keep != nullptr) {
+      *keep = dev;
+    } else {
+      fz_drop_device(ctx, dev);
+    }
+  }
   fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
@@ -83,8 +91,7 @@ bool RunCaptureRender(PageRun& run, bool clearCaptureRects) {
   bool ok = true;
   fz_try(ctx) {
     run.capture = NewWhiteRaster(ctx, run.pixelBox);
-    // The capture draw device takes this place; a plain draw device paints the same raster.
-    ReplayInto(run, run.capture);
+    ReplayInto(run, run.capture, &run.captureDevice);
   }
   fz_catch(ctx) { ok = false; }
   return ok;
@@ -106,6 +113,8 @@ fz_pixmap* RenderAgain(PageRun& run) {
 }
 
 void FreePageRun(PageRun& run) {
+  fz_drop_device(run.ctx, run.captureDevice);
+  run.captureDevice = nullptr;
   fz_drop_pixmap(run.ctx, run.capture);
   DropDisplayItemList(run.ctx, run.list);
   fz_drop_page(run.ctx, run.page);

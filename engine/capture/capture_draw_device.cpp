@@ -1,0 +1,742 @@
+// The capture draw device: a wrapper that forwards every call to the library's draw device and
+// records geometry afterwards. The library's draw device keeps its clip state private, so this
+// device keeps its own stack of device-space clip boxes (bottom: the raster's box).
+//
+// Callbacks are called from the library's C code: they hold no C++ objects with destructors and
+// let no C++ exception out (failures become library errors).
+#include <algorithm>
+#include <cmath>
+
+#include "engine/capture/capture_draw_device.h"
+#include "engine/capture/capture_state.h"
+
+namespace {
+
+constexpr unsigned kCaptureMagic = 0x43415054;  // tells our devices apart after fz_close_device
+
+struct CaptureDevice {
+  fz_device super;
+  unsigned magic;
+  fz_device* inner;
+  fz_path* emptyPath;  // the clip that stands for a text clip whose glyphs are not painted
+  fz_irect* clips;
+  int clipCount, clipCap;
+  int* tileFlags;  // RenderFlag in force when each open tile began
+  int tileCount, tileCap;
+  CapturedPath* pathHead;
+  CapturedPath* pathTail;
+  CapturedPath* lastFill;  // first group of the last captured fill
+  CapturedPlacement* placementHead;
+  CapturedPlacement* placementTail;
+};
+
+CaptureDevice* Dev(fz_device* dev) { return reinterpret_cast<CaptureDevice*>(dev); }
+
+fz_irect TopClip(CaptureDevice* d) { return d->clips[d->clipCount - 1]; }
+int ClipDepth(CaptureDevice* d) { return d->clipCount - 1; }
+
+void PushClip(fz_context* ctx, CaptureDevice* d, fz_irect box) {
+  if (d->clipCount == d->clipCap) {
+    const int cap = d->clipCap * 2 + 16;
+    d->clips = static_cast<fz_irect*>(fz_realloc(ctx, d->clips, sizeof(fz_irect) * cap));
+    d->clipCap = cap;
+  }
+  d->clips[d->clipCount++] = box;
+}
+
+// Pops one level; the raster's own box stays.
+void PopClip(CaptureDevice* d) {
+  if (d->clipCount > 1) --d->clipCount;
+}
+
+void PushTileFlag(fz_context* ctx, CaptureDevice* d, int flag) {
+  if (d->tileCount == d->tileCap) {
+    const int cap = d->tileCap * 2 + 8;
+    d->tileFlags = static_cast<int*>(fz_realloc(ctx, d->tileFlags, sizeof(int) * cap));
+    d->tileCap = cap;
+  }
+  d->tileFlags[d->tileCount++] = flag;
+}
+
+bool Capturing() { return Capture().RenderFlag <= 0; }
+float PointsPerUnit() { return 72.0f / Capture().RenderDpi; }
+
+void ThrowOutOfMemory(fz_context* ctx) { fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory while capturing"); }
+
+// The state lists are C++ containers: their failures must not cross the library's frames.
+void SafeAddCaptureRect(fz_context* ctx, int x0, int y0, int x1, int y1) {
+  bool failed = false;
+  try {
+    AddCaptureRect(x0, y0, x1, y1);
+  } catch (...) {
+    failed = true;
+  }
+  if (failed) ThrowOutOfMemory(ctx);
+}
+
+void SafeRecordHiddenGlyph(fz_context* ctx, int index) {
+  bool failed = false;
+  try {
+    RecordHiddenGlyph(static_cast<std::uint16_t>(index));
+  } catch (...) {
+    failed = true;
+  }
+  if (failed) ThrowOutOfMemory(ctx);
+}
+
+fz_irect Clipped(fz_irect box, fz_irect clip) { return fz_intersect_irect(box, clip); }
+
+void CaptureColor(fz_context* ctx, fz_colorspace* cs, const float* color, float alpha, fz_color_params params,
+                  float out[3]) {
+  float rgb[3] = {0, 0, 0};
+  if (cs != nullptr && color != nullptr) fz_convert_color(ctx, cs, color, fz_device_rgb(ctx), rgb, nullptr, params);
+  BlendCaptureColor(rgb, alpha, out);
+}
+
+void AppendGroups(CaptureDevice* d, CapturedPath* first) {
+  if (d->pathTail != nullptr) {
+    d->pathTail->next = first;
+  } else {
+    d->pathHead = first;
+  }
+  CapturedPath* tail = first;
+  while (tail->next != nullptr) tail = tail->next;
+  d->pathTail = tail;
+}
+
+void AppendPlacement(CaptureDevice* d, CapturedPlacement* p) {
+  if (d->placementTail != nullptr) {
+    d->placementTail->next = p;
+  } else {
+    d->placementHead = p;
+  }
+  d->placementTail = p;
+}
+
+// Re-links the list's tail after the groups behind `from` changed.
+void FixTail(CaptureDevice* d, CapturedPath* from) {
+  CapturedPath* tail = from;
+  while (tail->next != nullptr) tail = tail->next;
+  d->pathTail = tail;
+}
+
+bool ReachesBeyondVisibleBox(const CapturedPath* g) {
+  return g->x0 < g->vx0 - 6 || g->y0 < g->vy0 - 6 || g->x1 > g->vx1 + 6 || g->y1 > g->vy1 + 6;
+}
+
+// ---- Walking a path into groups of pieces ----
+
+struct PathWalk {
+  fz_matrix ctm;
+  float s;  // points per device unit
+  int stroke;
+  int clipDepth;
+  CapturedPath* current;
+  CapturedPath* first;  // first finished group of a fill
+  fz_point start, cur;
+  int count;  // pieces in the current subpath
+  int any;    // the path had a command
+  int stopped;
+  // Pieces of a stroke:
+  float r, g, b, width;
+  int dash;
+};
+
+void AddSegment(fz_context* ctx, PathWalk* w, fz_point p0, fz_point p1, fz_point p2, fz_point p3, int curve) {
+  CapturedSegment* seg = NewCapturedSegment();
+  if (seg == nullptr) ThrowOutOfMemory(ctx);
+  const fz_point q0 = fz_transform_point(p0, w->ctm);
+  const fz_point q1 = fz_transform_point(p1, w->ctm);
+  const fz_point q2 = fz_transform_point(p2, w->ctm);
+  const fz_point q3 = fz_transform_point(p3, w->ctm);
+  seg->p0x = q0.x * w->s;
+  seg->p0y = q0.y * w->s;
+  seg->p1x = q1.x * w->s;
+  seg->p1y = q1.y * w->s;
+  seg->p2x = q2.x * w->s;
+  seg->p2y = q2.y * w->s;
+  seg->p3x = q3.x * w->s;
+  seg->p3y = q3.y * w->s;
+  seg->isCurve = curve;
+  if (w->stroke) {
+    seg->isStroked = 1;
+    seg->dash = w->dash;
+    seg->r = w->r;
+    seg->g = w->g;
+    seg->b = w->b;
+    seg->lineWidth = w->width;
+  }
+  SegmentBounds(seg, w->current);
+  ++w->count;
+}
+
+void FinishStrokeGroup(fz_context* ctx, PathWalk* w) {
+  CapturedPath* c = w->current;
+  PathBounds(c);
+  c->clipped = w->clipDepth > 0 && ReachesBeyondVisibleBox(c) ? 1 : 0;
+  SafeAddCaptureRect(ctx, c->x0, c->y0, c->x1, c->y1);
+}
+
+void FinishFillGroup(fz_context* ctx, PathWalk* w, bool atMoveTo) {
+  CapturedPath* c = w->current;
+  PathBounds(c);
+  if (w->first == nullptr) {
+    w->first = c;
+  } else if (SubpathOverlapsMuch(w->first, c)) {
+    // A frame drawn as outer and inner outline: keep the outer one only.
+    FreeCapturedPathList(w->first->next);
+    w->first->next = nullptr;
+    w->first->clipped = 1;
+    w->current = w->first;
+    w->stopped = 1;
+    return;
+  }
+  const int shape = AnalyseCapturedRect(c);
+  if (atMoveTo && shape > 0) {
+    // Curved or slanted pieces before a further subpath: the rest of the path is not captured.
+    c->clipped = 1;
+    w->stopped = 1;
+    return;
+  }
+  c->visible = IsVisibleFill(c) ? 1 : 0;
+  if (c->visible) {
+    if (w->clipDepth > 0 && ReachesBeyondVisibleBox(c)) c->clipped = 1;
+    if (!c->clipped && c->filled && (c->r < 253 || c->g < 253 || c->b < 253)) {
+      SafeAddCaptureRect(ctx, c->x0, c->y0, c->x1, c->y1);
+    }
+  }
+}
+
+void WalkMoveTo(fz_context* ctx, void* arg, float x, float y) {
+  auto* w = static_cast<PathWalk*>(arg);
+  if (w->stopped) return;
+  w->any = 1;
+  if (w->current->segments != nullptr) {
+    CapturedPath* done = w->current;
+    if (w->stroke) {
+      FinishStrokeGroup(ctx, w);
+    } else {
+      FinishFillGroup(ctx, w, true);
+    }
+    if (w->stopped) return;
+    CapturedPath* next = NewCapturedPath();
+    if (next == nullptr) ThrowOutOfMemory(ctx);
+    next->vx0 = done->vx0;
+    next->vy0 = done->vy0;
+    next->vx1 = done->vx1;
+    next->vy1 = done->vy1;
+    next->displayItemNo = Capture().CurrentDisplayItem;
+    if (!w->stroke) {
+      next->filled = 1;
+      next->r = done->r;
+      next->g = done->g;
+      next->b = done->b;
+      next->ordinal = done->ordinal;
+    }
+    done->next = next;
+    w->current = next;
+  }
+  w->count = 0;
+  w->start = w->cur = fz_make_point(x, y);
+}
+
+void WalkLineTo(fz_context* ctx, void* arg, float x, float y) {
+  auto* w = static_cast<PathWalk*>(arg);
+  if (w->stopped) return;
+  w->any = 1;
+  const fz_point p = fz_make_point(x, y);
+  AddSegment(ctx, w, w->cur, p, w->cur, w->cur, 0);
+  w->cur = p;
+}
+
+void WalkCurveTo(fz_context* ctx, void* arg, float x1, float y1, float x2, float y2, float x3, float y3) {
+  auto* w = static_cast<PathWalk*>(arg);
+  if (w->stopped) return;
+  w->any = 1;
+  const fz_point end = fz_make_point(x3, y3);
+  AddSegment(ctx, w, w->cur, end, fz_make_point(x1, y1), fz_make_point(x2, y2), 1);
+  w->cur = end;
+}
+
+void WalkClosePath(fz_context* ctx, void* arg) {
+  auto* w = static_cast<PathWalk*>(arg);
+  if (w->stopped) return;
+  w->any = 1;
+  AddSegment(ctx, w, w->cur, w->start, w->cur, w->cur, 0);
+  w->current->closed = 1;
+  w->cur = w->start;
+}
+
+// Only the four basic callbacks: the library then hands rectangles over as move-to, three
+// line-tos and a close-path, and quadratic curves as cubic ones.
+const fz_path_walker* CaptureWalker() {
+  static const fz_path_walker walker = [] {
+    fz_path_walker w{};
+    w.moveto = WalkMoveTo;
+    w.lineto = WalkLineTo;
+    w.curveto = WalkCurveTo;
+    w.closepath = WalkClosePath;
+    return w;
+  }();
+  return &walker;
+}
+
+void CaptureFilledPath(fz_context* ctx, CapturedPath* group, int clipDepth, const fz_path* path, fz_matrix ctm) {
+  PathWalk w{};
+  w.ctm = ctm;
+  w.s = PointsPerUnit();
+  w.clipDepth = clipDepth;
+  w.current = group;
+  fz_walk_path(ctx, path, CaptureWalker(), &w);
+  if (w.stopped) return;
+  if (w.any && (w.cur.x != w.start.x || w.cur.y != w.start.y)) {
+    if (w.count < 2) {
+      w.current->filled = 0;
+    } else {
+      AddSegment(ctx, &w, w.cur, w.start, w.cur, w.cur, 0);
+    }
+  }
+  if (w.current->segments != nullptr) FinishFillGroup(ctx, &w, false);
+}
+
+void CaptureStrokedPath(fz_context* ctx, int clipDepth, CapturedPath* group, const fz_path* path, fz_matrix ctm,
+                        int dash, float deviceWidth, const float rgb[3]) {
+  PathWalk w{};
+  w.ctm = ctm;
+  w.s = PointsPerUnit();
+  w.stroke = 1;
+  w.clipDepth = clipDepth;
+  w.current = group;
+  w.r = rgb[0];
+  w.g = rgb[1];
+  w.b = rgb[2];
+  w.width = deviceWidth * w.s;
+  w.dash = dash;
+  fz_walk_path(ctx, path, CaptureWalker(), &w);
+  if (w.current->segments != nullptr) FinishStrokeGroup(ctx, &w);
+}
+
+// A placement of `box` (device units, x0 <= x1) in whole points.
+void RecordPlacement(fz_context* ctx, CaptureDevice* d, float x0, float y0, float x1, float y1, int insideClip) {
+  CapturedPlacement* p = new (std::nothrow) CapturedPlacement{};
+  if (p == nullptr) ThrowOutOfMemory(ctx);
+  const float s = PointsPerUnit();
+  p->x0 = static_cast<int>(x0 * s);
+  p->y0 = static_cast<int>(y0 * s);
+  p->x1 = static_cast<int>(x1 * s + 1);
+  p->y1 = static_cast<int>(y1 * s + 1);
+  p->deviceWidth = x1 - x0;
+  p->deviceHeight = y1 - y0;
+  p->displayItemNo = Capture().CurrentDisplayItem;
+  p->ordinal = Capture().ReplayOrdinal;
+  p->insideClip = insideClip;
+  AppendPlacement(d, p);
+  SafeAddCaptureRect(ctx, p->x0, p->y0, p->x1, p->y1);
+}
+
+void CaptureImagePlacement(fz_context* ctx, CaptureDevice* d, fz_matrix ctm) {
+  const fz_irect box = Clipped(fz_round_rect(fz_transform_rect(fz_unit_rect, ctm)), TopClip(d));
+  if (fz_is_empty_irect(box)) return;
+  const float x0 = std::max(0.0f, static_cast<float>(box.x0));
+  const float y0 = std::max(0.0f, static_cast<float>(box.y0));
+  const float x1 = static_cast<float>(box.x1);
+  const float y1 = static_cast<float>(box.y1);
+  if (x1 - x0 < 1.1f && y1 - y0 < 1.1f) return;
+  RecordPlacement(ctx, d, x0, y0, x1, y1, ClipDepth(d) > 0 ? 1 : 0);
+}
+
+void CaptureShadeArea(fz_context* ctx, CaptureDevice* d, fz_irect box) {
+  RecordPlacement(ctx, d, static_cast<float>(box.x0), static_cast<float>(box.y0), static_cast<float>(box.x1),
+                  static_cast<float>(box.y1), 1);
+}
+
+// ---- Glyphs ----
+
+bool IsColouredType3Glyph(fz_font* font, int gid) {
+  if (font->t3procs == nullptr || font->t3flags == nullptr || gid < 0 || gid >= 256) return false;
+  const unsigned flags = font->t3flags[gid];
+  return (flags & FZ_DEVFLAG_COLOR) != 0 || (flags & FZ_DEVFLAG_MASK) == 0;
+}
+
+// Records glyphs whose box lies mostly outside the clip. i counts every item of the text.
+void RecordHiddenGlyphs(fz_context* ctx, CaptureDevice* d, const fz_text* text, fz_matrix ctm) {
+  const fz_irect clip = TopClip(d);
+  int index = 0;
+  for (const fz_text_span* span = text->head; span != nullptr; span = span->next) {
+    for (int i = 0; i < span->len; ++i, ++index) {
+      const fz_text_item& item = span->items[i];
+      if (item.gid < 0 || IsColouredType3Glyph(span->font, item.gid)) continue;
+      fz_matrix trm = span->trm;
+      trm.e = item.x;
+      trm.f = item.y;
+      const fz_irect box = fz_round_rect(fz_bound_glyph(ctx, span->font, item.gid, fz_concat(trm, ctm)));
+      if (fz_is_empty_irect(box)) continue;
+      const fz_irect inside = fz_intersect_irect(box, clip);
+      const int insideW = fz_is_empty_irect(inside) ? 0 : inside.x1 - inside.x0;
+      const int insideH = fz_is_empty_irect(inside) ? 0 : inside.y1 - inside.y0;
+      const float boxW = static_cast<float>(box.x1 - box.x0);
+      const float boxH = static_cast<float>(box.y1 - box.y0);
+      if (boxW - insideW > 0.6f * boxW || boxH - insideH > 0.4f * boxH) SafeRecordHiddenGlyph(ctx, index);
+    }
+  }
+}
+
+// Glyph procedures with their own colours are painted in every mode.
+void PaintColouredType3Glyphs(fz_context* ctx, CaptureDevice* d, const fz_text* text, fz_matrix ctm,
+                              fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
+  fz_text* coloured = nullptr;
+  fz_var(coloured);
+  fz_try(ctx) {
+    for (const fz_text_span* span = text->head; span != nullptr; span = span->next) {
+      for (int i = 0; i < span->len; ++i) {
+        const fz_text_item& item = span->items[i];
+        if (!IsColouredType3Glyph(span->font, item.gid)) continue;
+        if (coloured == nullptr) coloured = fz_new_text(ctx);
+        fz_matrix trm = span->trm;
+        trm.e = item.x;
+        trm.f = item.y;
+        fz_show_glyph(ctx, coloured, span->font, trm, item.gid, item.ucs, span->wmode, span->bidi_level,
+                      static_cast<fz_bidi_direction>(span->markup_dir),
+                      static_cast<fz_text_language>(span->language));
+      }
+    }
+    if (coloured != nullptr) fz_fill_text(ctx, d->inner, coloured, ctm, cs, color, alpha, params);
+  }
+  fz_always(ctx) { fz_drop_text(ctx, coloured); }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
+fz_irect TextClipBox(fz_context* ctx, CaptureDevice* d, const fz_text* text, const fz_stroke_state* stroke,
+                     fz_matrix ctm, fz_rect scissor) {
+  fz_irect box = Clipped(fz_round_rect(fz_bound_text(ctx, text, stroke, ctm)), TopClip(d));
+  if (!fz_is_infinite_rect(scissor)) box = fz_intersect_irect(box, fz_round_rect(scissor));
+  return box;
+}
+
+// ---- Device callbacks ----
+
+void CloseDevice(fz_context* ctx, fz_device* dev) { fz_close_device(ctx, Dev(dev)->inner); }
+
+void DropDevice(fz_context* ctx, fz_device* dev) {
+  CaptureDevice* d = Dev(dev);
+  FreeCapturedPathList(d->pathHead);
+  FreeCapturedPlacementList(d->placementHead);
+  d->pathHead = d->pathTail = d->lastFill = nullptr;
+  d->placementHead = d->placementTail = nullptr;
+  fz_free(ctx, d->clips);
+  fz_free(ctx, d->tileFlags);
+  fz_drop_path(ctx, d->emptyPath);
+  fz_drop_device(ctx, d->inner);
+}
+
+void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm, fz_colorspace* cs,
+              const float* color, float alpha, fz_color_params params) {
+  CaptureDevice* d = Dev(dev);
+  const fz_irect area = Clipped(fz_round_rect(fz_bound_path(ctx, path, nullptr, ctm)), TopClip(d));
+  if (fz_is_empty_irect(area)) return;
+  fz_fill_path(ctx, d->inner, path, evenOdd, ctm, cs, color, alpha, params);
+  if (!Capturing()) return;
+
+  CapturedPath* g = NewCapturedPath();
+  if (g == nullptr) ThrowOutOfMemory(ctx);
+  const float s = PointsPerUnit();
+  g->filled = 1;
+  g->x0 = g->vx0 = static_cast<int>(area.x0 * s);
+  g->y0 = g->vy0 = static_cast<int>(area.y0 * s);
+  g->x1 = g->vx1 = static_cast<int>(area.x1 * s);
+  g->y1 = g->vy1 = static_cast<int>(area.y1 * s);
+  g->displayItemNo = Capture().CurrentDisplayItem;
+  g->ordinal = Capture().ReplayOrdinal;
+  float rgb[3];
+  CaptureColor(ctx, cs, color, alpha, params, rgb);
+  g->r = rgb[0];
+  g->g = rgb[1];
+  g->b = rgb[2];
+  // Linked first, so the device frees the groups if the walk fails half way.
+  AppendGroups(d, g);
+  d->lastFill = g;
+  CaptureFilledPath(ctx, g, ClipDepth(d), path, ctm);
+  FixTail(d, g);
+}
+
+void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke, fz_matrix ctm,
+                fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
+  CaptureDevice* d = Dev(dev);
+  const fz_irect area = Clipped(fz_round_rect(fz_bound_path(ctx, path, stroke, ctm)), TopClip(d));
+  if (fz_is_empty_irect(area)) return;
+  fz_stroke_path(ctx, d->inner, path, stroke, ctm, cs, color, alpha, params);
+  if (!Capturing()) return;
+
+  const float e = std::sqrt(std::fabs(ctm.a * ctm.d - ctm.b * ctm.c));
+  float width = stroke->linewidth;
+  if (width * e < 0.1f && e > 0) width = 1 / e;
+  const float deviceWidth = width * e;
+  const int dash = stroke->dash_len > 0 ? ClassifyDash(stroke->dash_list, stroke->dash_len, ctm) : 0;
+  const float s = PointsPerUnit();
+  float rgb[3];
+  CaptureColor(ctx, cs, color, alpha, params, rgb);
+
+  const int number = Capture().CurrentDisplayItem;
+  CapturedPath* fill = d->lastFill;
+  if (fill != nullptr && fill->displayItemNo == number && fill->visible >= 1) {
+    // The fill of the same operator: the stroke becomes a property of the filled shape.
+    for (CapturedSegment* seg = fill->segments; seg != nullptr; seg = seg->next) {
+      seg->r = rgb[0];
+      seg->g = rgb[1];
+      seg->b = rgb[2];
+      seg->isStroked = 1;
+      seg->dash = dash;
+      seg->lineWidth = deviceWidth * s;
+    }
+    const float h = fill->segments != nullptr ? fill->segments->lineWidth / 2 : 0;
+    fill->x0 = static_cast<int>(fill->x0 - h);
+    fill->y0 = static_cast<int>(fill->y0 - h);
+    fill->x1 = static_cast<int>(fill->x1 + h);
+    fill->y1 = static_cast<int>(fill->y1 + h);
+    AnalyseCapturedRect(fill);
+    return;
+  }
+
+  CapturedPath* g = NewCapturedPath();
+  if (g == nullptr) ThrowOutOfMemory(ctx);
+  g->displayItemNo = number;
+  g->filled = 0;
+  g->ordinal = 0;
+  g->vx0 = static_cast<int>(area.x0 * s - deviceWidth * s);
+  g->vy0 = static_cast<int>(area.y0 * s - deviceWidth * s);
+  g->vx1 = static_cast<int>(area.x1 * s + deviceWidth * s);
+  g->vy1 = static_cast<int>(area.y1 * s + deviceWidth * s);
+  AppendGroups(d, g);
+  CaptureStrokedPath(ctx, ClipDepth(d), g, path, ctm, dash, deviceWidth, rgb);
+  FixTail(d, g);
+  AnalyseCapturedRect(g);
+}
+
+void ClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm, fz_rect scissor) {
+  CaptureDevice* d = Dev(dev);
+  fz_irect box = Clipped(fz_round_rect(fz_bound_path(ctx, path, nullptr, ctm)), TopClip(d));
+  if (!fz_is_infinite_rect(scissor)) box = fz_intersect_irect(box, fz_round_rect(scissor));
+  PushClip(ctx, d, box);
+  fz_clip_path(ctx, d->inner, path, evenOdd, ctm, scissor);
+}
+
+void ClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
+                    fz_matrix ctm, fz_rect scissor) {
+  CaptureDevice* d = Dev(dev);
+  fz_irect box = Clipped(fz_round_rect(fz_bound_path(ctx, path, stroke, ctm)), TopClip(d));
+  if (!fz_is_infinite_rect(scissor)) box = fz_intersect_irect(box, fz_round_rect(scissor));
+  PushClip(ctx, d, box);
+  fz_clip_stroke_path(ctx, d->inner, path, stroke, ctm, scissor);
+}
+
+void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
+              const float* color, float alpha, fz_color_params params) {
+  CaptureDevice* d = Dev(dev);
+  if (!Capturing()) {
+    fz_fill_text(ctx, d->inner, text, ctm, cs, color, alpha, params);
+    return;
+  }
+  RecordHiddenGlyphs(ctx, d, text, ctm);
+  PaintColouredType3Glyphs(ctx, d, text, ctm, cs, color, alpha, params);
+}
+
+void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke, fz_matrix ctm,
+                fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
+  CaptureDevice* d = Dev(dev);
+  if (!Capturing()) {
+    fz_stroke_text(ctx, d->inner, text, stroke, ctm, cs, color, alpha, params);
+    return;
+  }
+  RecordHiddenGlyphs(ctx, d, text, ctm);
+}
+
+void ClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect scissor) {
+  CaptureDevice* d = Dev(dev);
+  const fz_irect box = TextClipBox(ctx, d, text, nullptr, ctm, scissor);
+  if (!Capturing()) {
+    PushClip(ctx, d, box);
+    fz_clip_text(ctx, d->inner, text, ctm, scissor);
+    return;
+  }
+  RecordHiddenGlyphs(ctx, d, text, ctm);
+  // The glyphs are not painted into the mask: an empty clip, which the later pop_clip balances.
+  PushClip(ctx, d, box);
+  fz_clip_path(ctx, d->inner, d->emptyPath, 0, ctm, scissor);
+}
+
+void ClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
+                    fz_matrix ctm, fz_rect scissor) {
+  CaptureDevice* d = Dev(dev);
+  const fz_irect box = TextClipBox(ctx, d, text, stroke, ctm, scissor);
+  if (!Capturing()) {
+    PushClip(ctx, d, box);
+    fz_clip_stroke_text(ctx, d->inner, text, stroke, ctm, scissor);
+    return;
+  }
+  RecordHiddenGlyphs(ctx, d, text, ctm);
+  PushClip(ctx, d, box);
+  fz_clip_path(ctx, d->inner, d->emptyPath, 0, ctm, scissor);
+}
+
+void IgnoreText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
+  fz_ignore_text(ctx, Dev(dev)->inner, text, ctm);
+}
+
+void FillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float alpha,
+               fz_color_params params) {
+  CaptureDevice* d = Dev(dev);
+  const fz_irect area = Clipped(fz_round_rect(fz_bound_shade(ctx, shade, ctm)), TopClip(d));
+  if (fz_is_empty_irect(area)) return;
+  fz_fill_shade(ctx, d->inner, shade, ctm, alpha, params);
+  if (Capturing()) CaptureShadeArea(ctx, d, area);
+}
+
+void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float alpha,
+               fz_color_params params) {
+  CaptureDevice* d = Dev(dev);
+  if (image->w == 0 || image->h == 0) return;
+  fz_fill_image(ctx, d->inner, image, ctm, alpha, params);
+  if (Capturing()) CaptureImagePlacement(ctx, d, ctm);
+}
+
+void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, fz_colorspace* cs,
+                   const float* color, float alpha, fz_color_params params) {
+  CaptureDevice* d = Dev(dev);
+  if (image->w == 0 || image->h == 0) return;
+  fz_fill_image_mask(ctx, d->inner, image, ctm, cs, color, alpha, params);
+  if (Capturing()) CaptureImagePlacement(ctx, d, ctm);
+}
+
+void ClipImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, fz_rect scissor) {
+  CaptureDevice* d = Dev(dev);
+  fz_irect box = Clipped(fz_round_rect(fz_transform_rect(fz_unit_rect, ctm)), TopClip(d));
+  if (!fz_is_infinite_rect(scissor)) box = fz_intersect_irect(box, fz_round_rect(scissor));
+  PushClip(ctx, d, box);
+  fz_clip_image_mask(ctx, d->inner, image, ctm, scissor);
+}
+
+void PopClipCallback(fz_context* ctx, fz_device* dev) {
+  CaptureDevice* d = Dev(dev);
+  PopClip(d);
+  fz_pop_clip(ctx, d->inner);
+}
+
+void BeginMask(fz_context* ctx, fz_device* dev, fz_rect area, int luminosity, fz_colorspace* cs, const float* bc,
+               fz_color_params params) {
+  CaptureDevice* d = Dev(dev);
+  PushClip(ctx, d, Clipped(fz_round_rect(area), TopClip(d)));
+  fz_begin_mask(ctx, d->inner, area, luminosity, cs, bc, params);
+}
+
+void EndMask(fz_context* ctx, fz_device* dev) { fz_end_mask(ctx, Dev(dev)->inner); }
+
+void BeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs, int isolated, int knockout,
+                int blendmode, float alpha) {
+  CaptureDevice* d = Dev(dev);
+  PushClip(ctx, d, Clipped(fz_round_rect(area), TopClip(d)));
+  fz_begin_group(ctx, d->inner, area, cs, isolated, knockout, blendmode, alpha);
+}
+
+void EndGroup(fz_context* ctx, fz_device* dev) {
+  CaptureDevice* d = Dev(dev);
+  PopClip(d);
+  fz_end_group(ctx, d->inner);
+}
+
+int BeginTile(fz_context* ctx, fz_device* dev, fz_rect area, fz_rect view, float xstep, float ystep, fz_matrix ctm,
+              int id) {
+  CaptureDevice* d = Dev(dev);
+  CaptureState& state = Capture();
+  PushTileFlag(ctx, d, state.RenderFlag);
+  PushClip(ctx, d, Clipped(fz_round_rect(fz_transform_rect(area, ctm)), TopClip(d)));
+  // The tile's content is painted completely, glyphs included, and nothing in it is captured.
+  state.RenderFlag = 1;
+  return fz_begin_tile_id(ctx, d->inner, area, view, xstep, ystep, ctm, id);
+}
+
+void EndTile(fz_context* ctx, fz_device* dev) {
+  CaptureDevice* d = Dev(dev);
+  CaptureState& state = Capture();
+  const fz_irect covered = TopClip(d);
+  PopClip(d);
+  const int remembered = d->tileCount > 0 ? d->tileFlags[--d->tileCount] : state.RenderFlag;
+  state.RenderFlag = remembered;
+  fz_end_tile(ctx, d->inner);
+  if (remembered <= 0 && !fz_is_empty_irect(covered)) CaptureShadeArea(ctx, d, covered);
+}
+
+void RenderFlags(fz_context* ctx, fz_device* dev, int set, int clear) {
+  fz_render_flags(ctx, Dev(dev)->inner, set, clear);
+}
+
+void SetDefaultColorspaces(fz_context* ctx, fz_device* dev, fz_default_colorspaces* cs) {
+  fz_set_default_colorspaces(ctx, Dev(dev)->inner, cs);
+}
+
+void BeginLayer(fz_context* ctx, fz_device* dev, const char* name) { fz_begin_layer(ctx, Dev(dev)->inner, name); }
+
+void EndLayer(fz_context* ctx, fz_device* dev) { fz_end_layer(ctx, Dev(dev)->inner); }
+
+}  // namespace
+
+fz_device* NewCaptureDrawDevice(fz_context* ctx, fz_pixmap* dest) {
+  auto* d = reinterpret_cast<CaptureDevice*>(fz_new_device_of_size(ctx, sizeof(CaptureDevice)));
+  d->magic = kCaptureMagic;
+  d->super.close_device = CloseDevice;
+  d->super.drop_device = DropDevice;
+  d->super.fill_path = FillPath;
+  d->super.stroke_path = StrokePath;
+  d->super.clip_path = ClipPath;
+  d->super.clip_stroke_path = ClipStrokePath;
+  d->super.fill_text = FillText;
+  d->super.stroke_text = StrokeText;
+  d->super.clip_text = ClipText;
+  d->super.clip_stroke_text = ClipStrokeText;
+  d->super.ignore_text = IgnoreText;
+  d->super.fill_shade = FillShade;
+  d->super.fill_image = FillImage;
+  d->super.fill_image_mask = FillImageMask;
+  d->super.clip_image_mask = ClipImageMask;
+  d->super.pop_clip = PopClipCallback;
+  d->super.begin_mask = BeginMask;
+  d->super.end_mask = EndMask;
+  d->super.begin_group = BeginGroup;
+  d->super.end_group = EndGroup;
+  d->super.begin_tile = BeginTile;
+  d->super.end_tile = EndTile;
+  d->super.render_flags = RenderFlags;
+  d->super.set_default_colorspaces = SetDefaultColorspaces;
+  d->super.begin_layer = BeginLayer;
+  d->super.end_layer = EndLayer;
+  fz_try(ctx) {
+    d->inner = fz_new_draw_device(ctx, fz_identity, dest);
+    d->super.hints = d->inner->hints;
+    d->super.flags = d->inner->flags;
+    d->emptyPath = fz_new_path(ctx);
+    PushClip(ctx, d, fz_pixmap_bbox(ctx, dest));
+  }
+  fz_catch(ctx) {
+    d->super.close_device = nullptr;
+    fz_drop_device(ctx, &d->super);
+    fz_rethrow(ctx);
+  }
+  return &d->super;
+}
+
+bool IsCaptureDrawDevice(fz_device* dev) { return dev != nullptr && dev->drop_device == DropDevice && Dev(dev)->magic == kCaptureMagic; }
+
+CapturedPath* TakeCapturedPaths(fz_device* dev) {
+  if (!IsCaptureDrawDevice(dev)) return nullptr;
+  CaptureDevice* d = Dev(dev);
+  CapturedPath* head = d->pathHead;
+  d->pathHead = d->pathTail = d->lastFill = nullptr;
+  return head;
+}
+
+CapturedPlacement* TakeCapturedPlacements(fz_device* dev) {
+  if (!IsCaptureDrawDevice(dev)) return nullptr;
+  CaptureDevice* d = Dev(dev);
+  CapturedPlacement* head = d->placementHead;
+  d->placementHead = d->placementTail = nullptr;
+  return head;
+}

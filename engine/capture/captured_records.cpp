@@ -1,0 +1,202 @@
+// The records of the capture device and the geometry rules applied to them.
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "engine/capture/capture_draw_device.h"
+#include "engine/capture/capture_state.h"
+
+CapturedSegment* NewCapturedSegment() {
+  auto* segment = new (std::nothrow) CapturedSegment{};
+  if (segment != nullptr) segment->lineWidth = 1.0f;
+  return segment;
+}
+
+CapturedPath* NewCapturedPath() {
+  auto* group = new (std::nothrow) CapturedPath{};
+  if (group != nullptr) {
+    group->displayItemNo = -2;
+    group->visible = 1;
+  }
+  return group;
+}
+
+void FreeSegmentChain(CapturedSegment* first) {
+  while (first != nullptr) {
+    CapturedSegment* next = first->next;
+    delete first;
+    first = next;
+  }
+}
+
+void FreeCapturedPath(CapturedPath* group) {
+  if (group == nullptr) return;
+  FreeSegmentChain(group->segments);
+  delete group;
+}
+
+void FreeCapturedPathList(CapturedPath* first) {
+  while (first != nullptr) {
+    CapturedPath* next = first->next;
+    FreeCapturedPath(first);
+    first = next;
+  }
+}
+
+void FreeCapturedPlacementList(CapturedPlacement* first) {
+  while (first != nullptr) {
+    CapturedPlacement* next = first->next;
+    delete first;
+    first = next;
+  }
+}
+
+void SegmentBounds(CapturedSegment* segment, CapturedPath* group) {
+  const float w = segment->lineWidth;
+  segment->x0 = std::min(segment->p0x, segment->p1x);
+  segment->y0 = std::min(segment->p0y, segment->p1y);
+  segment->x1 = std::max(segment->p0x, segment->p1x) + w;
+  segment->y1 = std::max(segment->p0y, segment->p1y) + w;
+  segment->next = nullptr;
+  CapturedSegment** link = &group->segments;
+  while (*link != nullptr) link = &(*link)->next;
+  *link = segment;
+}
+
+void PathBounds(CapturedPath* group) {
+  const CapturedSegment* s = group->segments;
+  if (s == nullptr) return;
+  float x0 = s->p0x, y0 = s->p0y, x1 = s->p0x, y1 = s->p0y;
+  for (; s != nullptr; s = s->next) {
+    x0 = std::min({x0, s->p0x, s->p1x});
+    y0 = std::min({y0, s->p0y, s->p1y});
+    x1 = std::max({x1, s->p0x, s->p1x});
+    y1 = std::max({y1, s->p0y, s->p1y});
+  }
+  group->x0 = static_cast<int>(x0);
+  group->y0 = static_cast<int>(y0);
+  group->x1 = static_cast<int>(x1);
+  group->y1 = static_cast<int>(y1);
+}
+
+int AnalyseCapturedRect(CapturedPath* group) {
+  CapturedSegment* first = group->segments;
+  if (first == nullptr) return 0;
+  int n = 0;
+  float minX = 65535, minY = 65535, maxX = -65535, maxY = -65535;
+  bool curve = false;
+  bool slanted = false;
+  const float w0 = first->lineWidth;
+  for (const CapturedSegment* s = first; s != nullptr; s = s->next) {
+    ++n;
+    minX = std::min({minX, s->p0x, s->p1x});
+    minY = std::min({minY, s->p0y, s->p1y});
+    maxX = std::max({maxX, s->p0x, s->p1x});
+    maxY = std::max({maxY, s->p0y, s->p1y});
+    if (s->isCurve) curve = true;
+    const float dx = std::fabs(s->p0x - s->p1x);
+    const float dy = std::fabs(s->p0y - s->p1y);
+    if (dx != 0 && dy != 0) {
+      // Angle to the nearer axis, in whole degrees.
+      const int degrees = static_cast<int>(std::atan(std::min(dx, dy) / std::max(dx, dy)) * 180 / 3.14159265359);
+      if (degrees > 5) slanted = true;
+    }
+  }
+  if ((n == 4 || n == 5) && !curve) {
+    const float w = maxX - minX;
+    const float h = maxY - minY;
+    CapturedSegment* line = nullptr;
+    if ((w < 3.1f && w < h) || h < 3.1f) line = NewCapturedSegment();
+    if (line != nullptr) {
+      if (w < 3.1f && w < h) {
+        line->p0x = minX + w / 2;
+        line->p0y = minY;
+        line->p1x = minX + w / 2;
+        line->p1y = maxY;
+        line->lineWidth = w;
+      } else {
+        line->p0x = minX;
+        line->p0y = minY + h / 2;
+        line->p1x = maxX;
+        line->p1y = minY + h / 2;
+        line->lineWidth = h;
+      }
+      line->p2x = line->p3x = line->p0x;
+      line->p2y = line->p3y = line->p0y;
+      line->isStroked = 1;
+      // A stroked outline keeps its own colour and dashes; a fill gives its colour.
+      line->dash = first->dash;
+      if (group->filled) {
+        line->r = group->r;
+        line->g = group->g;
+        line->b = group->b;
+      } else {
+        line->r = first->r;
+        line->g = first->g;
+        line->b = first->b;
+      }
+      const float t = line->lineWidth / 2;
+      group->x0 = static_cast<int>(minX + t);
+      group->y0 = static_cast<int>(minY + t);
+      group->x1 = static_cast<int>(maxX + t);
+      group->y1 = static_cast<int>(maxY + t);
+      group->filled = 0;
+      group->closed = 0;
+      FreeSegmentChain(group->segments);
+      group->segments = nullptr;
+      SegmentBounds(line, group);
+    }
+  } else if (n == 1 && !curve) {
+    if (group->x1 < group->x0) std::swap(group->x0, group->x1);
+    if (group->y1 < group->y0) std::swap(group->y0, group->y1);
+    if (group->x1 - group->x0 < 1) group->x1 = static_cast<int>(group->x0 + w0);
+    if (group->y1 - group->y0 < 1) group->y1 = static_cast<int>(group->y0 + w0);
+  }
+  return curve || slanted ? 1 : 0;
+}
+
+bool SubpathOverlapsMuch(const CapturedPath* first, const CapturedPath* other) {
+  const float overlapW = static_cast<float>(std::min(first->x1, other->x1) - std::max(first->x0, other->x0));
+  const float overlapH = static_cast<float>(std::min(first->y1, other->y1) - std::max(first->y0, other->y0));
+  const float minW = static_cast<float>(std::min(first->x1 - first->x0, other->x1 - other->x0));
+  const float minH = static_cast<float>(std::min(first->y1 - first->y0, other->y1 - other->y0));
+  return overlapW > 0.7f * minW && overlapH > 0.7f * minH;
+}
+
+bool IsVisibleFill(const CapturedPath* group) {
+  if (!group->filled) return true;
+  if (group->r < 253 || group->g < 253 || group->b < 253) return true;
+  return RectListHits(group->x0, group->y0, group->x1, group->y1);
+}
+
+int ClassifyDash(const float* dashes, int count, fz_matrix ctm) {
+  if (count <= 0 || count > 6) return 0;
+  float sum = 0;
+  for (int i = 0; i < count; ++i) sum += dashes[i];
+  const float scale = std::max({std::fabs(ctm.a), std::fabs(ctm.b), std::fabs(ctm.c), std::fabs(ctm.d)});
+  if (sum < 0.01f || sum * scale < 0.5f) return 0;
+  switch (count) {
+    case 1:
+      if (std::fabs(dashes[0]) < 0.001f) return 0;
+      if (dashes[0] < 2) return 2;
+      if (dashes[0] < 8) return 3;
+      return 4;
+    case 2:
+      return dashes[0] <= 3 && dashes[1] <= 3 ? 2 : 1;
+    case 3:
+    case 4:
+      return dashes[0] <= 3 && dashes[2] <= 3 ? 2 : 3;
+    default:
+      // Short dashes everywhere read as dots, as for the shorter patterns.
+      return dashes[0] <= 3 && dashes[2] <= 3 && dashes[4] <= 3 ? 2 : 3;
+  }
+}
+
+void BlendCaptureColor(const float rgb[3], float alpha, float out[3]) {
+  const int a = static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 255);
+  for (int i = 0; i < 3; ++i) {
+    const int cb = static_cast<int>(std::clamp(rgb[i], 0.0f, 1.0f) * 255);
+    const int c8 = std::min(255, (cb * 255) >> 8);
+    out[i] = static_cast<float>(a * c8 + (255 - a) * 255) / 255.0f;
+  }
+}

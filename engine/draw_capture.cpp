@@ -1,0 +1,20 @@
+#include "engine/draw_capture.h"
+
+#include "engine/capture/capture_state.h"
+#include "engine/draw_groups.h"
+#include "engine/page_pipeline.h"
+
+bool CapturePageDrawings(fz_context* ctx, fz_document* doc, int pageNumber, nsPDFData::CTextPage& page) {
+  Capture().RenderFlag = 0;
+  PageRun run;
+  run.ctx = ctx;
+  if (!LoadAndRecordPage(run, doc, pageNumber)) return false;
+  page.rect = {0, 0, run.bounds.x1 - run.bounds.x0, run.bounds.y1 - run.bounds.y0};
+  const bool ok = RunCaptureRender(run, true);
+  if (ok) {
+    BuildDrawGroups(run.captureDevice, page);
+    CollectPageImages(run.captureDevice, page);
+  }
+  FreePageRun(run);
+  return ok;
+}
