@@ -41,6 +41,7 @@ void JoinLineInto(CTextLine* blockA, CTextLine* into, CTextLine* from, bool fron
   blockA->rect = into->rect;
 }
 
+// KeepA: B was deleted here and only leaves the list; AGone: A is deleted by the walk.
 enum class Step { Next, KeepA, AGone, Fragments };
 
 // The drop-cap tests of one pair (neither fully overlapping).
@@ -114,7 +115,6 @@ Step JudgePair(CTextPage* page, CTextLine* a, CTextLine* b) {
         delete b;
         return Step::KeepA;
       }
-      delete a;
       return Step::AGone;
     }
   }
@@ -142,6 +142,7 @@ void MergeBlocksAndDropCaps(CTextPage* page) {
         blocks.erase(b);  // already deleted
         break;
       case Step::AGone:
+        delete *a;
         a = blocks.erase(a);
         break;
       case Step::Fragments:
