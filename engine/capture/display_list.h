@@ -60,6 +60,7 @@ struct DisplayItem {
   fz_rect rect;  // clip scissor; mask, group and tile area
   fz_rect view;  // tile view
   float xstep, ystep;
+  int tileId;  // the interpreter's tile id; replays pass 0 so the target never uses a cached tile
 };
 
 struct DisplayItemList {

@@ -99,7 +99,7 @@ void Append(fz_context* ctx, Recorder* rec, DisplayItem& item, bool numbered) {
   bool failed = false;
   try {
     items.push_back(item);
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     failed = true;
   }
   if (failed) {
@@ -342,7 +342,7 @@ void EndGroup(fz_context* ctx, fz_device* dev) {
 
 // Always 0 ("not cached"), so the interpreter sends the tile's content every time.
 int BeginTile(fz_context* ctx, fz_device* dev, fz_rect area, fz_rect view, float xstep, float ystep,
-              fz_matrix ctm, int /*id*/) {
+              fz_matrix ctm, int id) {
   Recorder* rec = AsRecorder(dev);
   DisplayItem item = NewItem(DisplayItemKind::BeginTile);
   item.bounds = area;
@@ -351,6 +351,7 @@ int BeginTile(fz_context* ctx, fz_device* dev, fz_rect area, fz_rect view, float
   item.xstep = xstep;
   item.ystep = ystep;
   item.ctm = ctm;
+  item.tileId = id;
   Append(ctx, rec, item, false);
   if (rec->depth > 0 && rec->depth <= kMaxClipLevels && rec->tiles == 0) {
     rec->levels[rec->depth - 1].collected = fz_infinite_rect;

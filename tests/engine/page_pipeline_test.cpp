@@ -173,7 +173,9 @@ TEST_F(PagePipelineTest, PreviewPagesBelongToTheCaller) {
   EXPECT_EQ(page->pageNumber, 2);
   EXPECT_FLOAT_EQ(page->rect.width, 612);
   EXPECT_FLOAT_EQ(Capture().RenderDpi, 72);
-  EXPECT_EQ(Capture().CaptureRectList.size(), 1u);  // the preview keeps the capture boxes
+  // The preview keeps the capture boxes it found (the capture adds its own after them).
+  ASSERT_FALSE(Capture().CaptureRectList.empty());
+  EXPECT_EQ(Capture().CaptureRectList.front().x1, 2);
   std::unique_ptr<nsPDFData::CTextPage> detected(processor.DetectTablesPreview(3));
   EXPECT_NE(detected, nullptr);
   EXPECT_EQ(processor.DetectTablesPreview(9), nullptr);
