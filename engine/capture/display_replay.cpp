@@ -174,7 +174,14 @@ void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device*
     if (item.kind == DisplayItemKind::FillText && state.TextPassFlag == 1 && i + 1 < count) {
       const DisplayItem& next = list.items[i + 1];
       if (next.kind == DisplayItemKind::StrokeText && IsFakeBoldPair(ctx, item.text, next.text)) {
-        state.FakeBoldItems.push_back(state.ReplayOrdinal);
+        // Callers run the replay under the library's error handling: no C++ exception may leave.
+        bool failed = false;
+        try {
+          state.FakeBoldItems.push_back(state.ReplayOrdinal);
+        } catch (...) {
+          failed = true;
+        }
+        if (failed) fz_throw(ctx, FZ_ERROR_MEMORY, "cannot note a fake-bold run");
         state.PendingFakeBold = 1;
       }
     }
