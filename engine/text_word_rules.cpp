@@ -1,0 +1,198 @@
+// The small rules of word extraction: angles, style names, sizes, line continuation and
+// duplicated characters.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/text_words.h"
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextPage;
+using nsPDFData::CTextWord;
+
+namespace {
+
+std::string Upper(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+struct Overlap {
+  float width;
+  float height;
+};
+
+Overlap Intersect(const RectF& a, const RectF& b) {
+  const float x = std::max(a.x, b.x);
+  const float y = std::max(a.y, b.y);
+  return {std::min(a.x + a.width, b.x + b.width) - x, std::min(a.y + a.height, b.y + b.height) - y};
+}
+
+RectF Union(const RectF& a, const RectF& b) {
+  const float x = std::min(a.x, b.x);
+  const float y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
+}
+
+// Width of one blank in the word's format; false when measuring fails.
+bool BlankWidth(const CTextWord& word, TextMeasureCallback measure, float& width) {
+  if (measure == nullptr) return false;
+  float height = 0;
+  return measure(u" ", word.format.fontName, word.format.size, word.format.bold != 0, word.format.italic != 0, width,
+                 height);
+}
+
+const CTextWord* FirstWord(const CTextLine& line) {
+  return line.words.empty() ? nullptr : nsPDFData::AsWord(line.words.front());
+}
+
+const CTextWord* LastWord(const CTextLine& line) {
+  return line.words.empty() ? nullptr : nsPDFData::AsWord(line.words.back());
+}
+
+}  // namespace
+
+int SpanAngle(float a, float b, float c, float d) {
+  const double g = std::sqrt(double(a) * a + double(c) * c);
+  const double h = std::sqrt(double(b) * b + double(d) * d);
+  if (g == 0 || h == 0) return 0;
+  const double cosine = std::clamp(a / g, -1.0, 1.0);
+  double t = std::acos(cosine);
+  if (b / h < 0) t = 2 * std::numbers::pi - t;
+  int angle = static_cast<int>(360 - t / (2 * std::numbers::pi) * 360);
+  if (angle > 359) angle -= 360;
+  return angle;
+}
+
+bool IsBoldFontName(const std::string& name) {
+  const std::string upper = Upper(name);
+  if (upper.find("BOLD") != std::string::npos) return true;
+  const std::string rest = upper.size() >= 7 && upper[6] == '+' ? upper.substr(7) : upper;
+  return rest.find("BD") != std::string::npos;
+}
+
+bool IsItalicFontName(const std::string& name) {
+  const std::string upper = Upper(name);
+  return upper.find("OBLIQUE") != std::string::npos || upper.find("ITAL") != std::string::npos ||
+         upper.find("OBLIQU") != std::string::npos;
+}
+
+float RoundWordSize(float size) {
+  const float n = std::trunc(size);
+  const float f = size - n;
+  if (f < 0.3f) return n;
+  if (f < 0.8f) return n + 0.5f;
+  return n + 1;
+}
+
+bool ContinuesLine(const CTextWord& word, const CTextWord& previous, TextMeasureCallback measure) {
+  const float gap = word.rect.x - (previous.rect.x + previous.rect.width);
+  if (previous.format.size < gap) return false;
+  if (word.rect.height > 1.8f * previous.rect.height || previous.rect.height > 1.8f * word.rect.height) return false;
+  float blank = 0;
+  if (!BlankWidth(previous, measure, blank)) return false;
+  return 2 * blank > gap;
+}
+
+bool ContinuesPreviousLine(const CTextLine& line, const CTextLine& last, TextMeasureCallback measure) {
+  const CTextWord* first = FirstWord(line);
+  const CTextWord* end = LastWord(last);
+  if (first == nullptr || end == nullptr) return false;
+  const float a = first->rect.x - (end->rect.x + end->rect.width);
+  if (a < 0 || end->format.size < a) return false;
+  if (first->rect.height > 1.3f * end->rect.height || end->rect.height > 1.3f * first->rect.height) return false;
+  const float smaller = std::min(line.rect.height, last.rect.height);
+  if (Intersect(line.rect, last.rect).height < 0.8f * smaller) return false;
+  float blank = 0;
+  if (!BlankWidth(*end, measure, blank)) return false;
+  return 1.5f * blank > a;
+}
+
+void RemoveWordChar(CTextWord& word, std::size_t index) {
+  if (word.text.size() == 1) {
+    word.text.clear();  // the box stays
+    return;
+  }
+  word.EraseChars(index, 1);
+}
+
+void RecomputeWordRect(CTextWord& word) {
+  if (word.charRects.empty()) return;
+  RectF r = word.charRects.front();
+  for (const RectF& box : word.charRects) r = Union(r, box);
+  word.rect = r;
+}
+
+bool RemoveDuplicateChars(CTextWord& word, const CTextLine& line) {
+  bool removed = false;
+  for (const CTextBase* object : line.words) {
+    const CTextWord* other = nsPDFData::AsWord(object);
+    if (other == nullptr || other == &word || other->charRects.empty()) continue;
+    const std::size_t count = std::min(other->text.size(), other->charRects.size());
+    for (std::size_t i = 0; i < count; ++i) {
+      const RectF& a = other->charRects[i];
+      std::size_t j = 0;
+      while (j < word.text.size() && j < word.charRects.size()) {
+        const RectF& b = word.charRects[j];
+        const Overlap o = Intersect(a, b);
+        if (word.text[j] == other->text[i] && o.width > 0.7f * std::min(a.width, b.width) &&
+            o.height > 0.7f * std::min(a.height, b.height)) {
+          RemoveWordChar(word, j);
+          removed = true;
+          if (word.text.empty()) return true;
+        }
+        ++j;
+      }
+    }
+  }
+  if (removed) RecomputeWordRect(word);
+  return removed;
+}
+
+bool RemoveDuplicatedText(CTextWord& word, const CTextPage& page, const CTextLine& current) {
+  bool removed = false;
+  const float top = word.rect.y;
+  const float bottom = word.rect.y + word.rect.height;
+  for (const CTextBase* object : page.blocks) {
+    if (object->rect.y + object->rect.height < top) continue;
+    if (object->rect.y > bottom) break;
+    const Overlap o = Intersect(object->rect, word.rect);
+    if (o.width < 1 || o.height < 1) continue;
+    const CTextLine* block = nsPDFData::AsLine(object);
+    if (block == nullptr) continue;
+    for (const CTextBase* paragraph : block->children) {
+      const CTextLine* p = nsPDFData::AsLine(paragraph);
+      if (p == nullptr) continue;
+      for (const CTextBase* child : p->children) {
+        const CTextLine* line = nsPDFData::AsLine(child);
+        if (line == nullptr) continue;
+        if (RemoveDuplicateChars(word, *line)) removed = true;
+        if (word.text.empty()) return true;
+      }
+    }
+  }
+  if (RemoveDuplicateChars(word, current)) removed = true;
+  return removed;
+}
+
+RectF LineRectFromWords(const CTextLine& line) {
+  RectF r;
+  bool first = true;
+  for (const CTextBase* word : line.words) {
+    r = first ? word->rect : Union(r, word->rect);
+    first = false;
+  }
+  return r;
+}
+
+void RecordFontSubstitution(CTextPage& page, const CTextWord& word) {
+  for (const FontSubstitution& s : page.fontSubstitutions) {
+    if (s.sourceFontName == word.format.sourceFontName) return;
+  }
+  page.fontSubstitutions.push_back(
+      {word.format.fontName, word.format.fontFamily, word.format.fontAltName, word.format.sourceFontName});
+}

@@ -1,0 +1,317 @@
+// Word extraction: one word per usable span of the text page, grouped into lines, paragraphs and
+// blocks, with vertical text set aside as floating items.
+#include "engine/text_words.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/block_order.h"
+#include "engine/capture/capture_state.h"
+#include "engine/capture/text_page.h"
+#include "engine/doc_processor.h"
+#include "engine/fonts/font_manager.h"
+#include "engine/glyph_names.h"
+#include "foundation/text.h"
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextPage;
+using nsPDFData::CTextWord;
+
+namespace {
+
+RectF BoxRect(const TextBox& b) { return {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}; }
+
+RectF Union(const RectF& a, const RectF& b) {
+  const float x = std::min(a.x, b.x);
+  const float y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
+}
+
+bool InMarkedImageArea(const CTextPage& page, const RectF& span) {
+  for (const CPageArea* area : page.markedImageAreas) {
+    if (area == nullptr) continue;
+    const RectF& r = area->rect;
+    const float w = std::min(span.x + span.width, r.x + r.width) - std::max(span.x, r.x);
+    const float h = std::min(span.y + span.height, r.y + r.height) - std::max(span.y, r.y);
+    if (w > span.width - 1 && h > span.height - 1) return true;
+  }
+  return false;
+}
+
+bool Covers(const RectF& span, const RectF& r) {
+  return RectCoveredBy(span.x, span.y, span.width, span.height, r.x, r.y, r.width, r.height);
+}
+
+// A picture or an unclipped shape painted after the span covers it.
+bool IsSpanHidden(const CTextPage& page, const std::vector<DrawGroup*>& shapes, const RectF& span, int ordinal) {
+  for (const ImageItem* image : page.images) {
+    if (image->ordinal > ordinal && image->insideClip == 0 && Covers(span, image->rect)) return true;
+  }
+  for (const DrawGroup* group : shapes) {
+    if (group->ordinal > ordinal && group->clipped == 0 && Covers(span, group->bounds)) return true;
+  }
+  return false;
+}
+
+bool SkipSpan(const CTextPage& page, const std::vector<DrawGroup*>& shapes, const TextSpan& span) {
+  if (span.number < 0 || span.suppress != 0) return true;
+  const TextBox& b = span.box;
+  if (b.x1 < 0 || b.y1 < 0) return true;
+  if (b.x0 > page.rect.width || b.y0 > page.rect.height) return true;
+  if (std::fabs(b.x1 - b.x0) < 0.1f) return true;
+  const RectF r = BoxRect(b);
+  return InMarkedImageArea(page, r) || IsSpanHidden(page, shapes, r, span.ordinal);
+}
+
+bool IsFakeBold(int ordinal) {
+  for (int item : Capture().FakeBoldItems) {
+    if (item == ordinal) return true;
+    if (item > ordinal) break;
+  }
+  return false;
+}
+
+// A word of the span's kept characters; null when every character was clipped away.
+CTextWord* WordOfSpan(const TextSpan& span) {
+  auto* word = new CTextWord;
+  word->rect.width = -1;
+  bool hidden = false;
+  bool first = true;
+  for (const TextChar& ch : span.chars) {
+    if (IsHiddenGlyph(span.ordinal, static_cast<std::uint16_t>(ch.glyphIndex))) {
+      hidden = true;
+      continue;
+    }
+    char32_t c = static_cast<char32_t>(ch.c);
+    if (c == 0xAD) c = U'-';
+    if (c == 0x2F00) c = 0x4E00;
+    const RectF box = BoxRect(ch.box);
+    word->AppendCodePoint(c, box);
+    word->rect = first ? box : Union(word->rect, box);
+    first = false;
+  }
+  if (hidden && word->text.empty()) {
+    delete word;
+    return nullptr;
+  }
+  return word;
+}
+
+// Each character measured alone gives its box a height (a word drawn flat has none).
+void MeasureFlatWord(CTextWord& word, TextMeasureCallback measure) {
+  if (measure == nullptr) return;
+  bool first = true;
+  for (std::size_t i = 0; i < word.text.size() && i < word.charRects.size(); ++i) {
+    float w = 0, h = 0;
+    if (!measure(word.text.substr(i, 1), word.format.fontName, word.format.size, word.format.bold != 0,
+                 word.format.italic != 0, w, h)) {
+      continue;
+    }
+    RectF& box = word.charRects[i];
+    box.width = w;
+    box.height = h;
+    word.rect = first ? box : Union(word.rect, box);
+    first = false;
+  }
+}
+
+// State of one text line of the text page, and the last closed line across text lines.
+struct LineState {
+  CTextLine* line = nullptr;
+  CTextLine* vertical = nullptr;
+  CFloatItem* verticalItem = nullptr;
+  CTextWord* previous = nullptr;
+  bool decided = false;
+  int angle = 0;
+};
+
+struct ClosedLine {
+  CTextLine* line = nullptr;
+  CTextLine* paragraph = nullptr;
+  CTextLine* block = nullptr;
+};
+
+// Wraps a line into a new paragraph and block on the page, all three with the line's words' box.
+ClosedLine PlaceLine(CTextPage& page, CTextLine* line) {
+  const RectF r = LineRectFromWords(*line);
+  auto* paragraph = new CTextLine(nsPDFData::kTextParagraph);
+  auto* block = new CTextLine(nsPDFData::kTextBlock);
+  line->rect = r;
+  paragraph->rect = r;
+  block->rect = r;
+  paragraph->firstItemNo = line->firstItemNo;
+  block->firstItemNo = line->firstItemNo;
+  paragraph->children.push_back(line);
+  block->children.push_back(paragraph);
+  page.blocks.push_back(block);
+  SortByTop(page.blocks);
+  return {line, paragraph, block};
+}
+
+class WordExtractor {
+ public:
+  WordExtractor(CTextPage& page, bool countCoverage, CDocProcessor& processor, std::vector<DrawGroup*>& shapes,
+                const PageFonts* fonts)
+      : page_(page), countCoverage_(countCoverage), processor_(processor), shapes_(shapes), fonts_(fonts) {}
+
+  void Run(const TextPage& textPage) {
+    std::stable_sort(shapes_.begin(), shapes_.end(),
+                     [](const DrawGroup* a, const DrawGroup* b) { return a->ordinal < b->ordinal; });
+    page_.images.sort([](const ImageItem* a, const ImageItem* b) { return a->ordinal < b->ordinal; });
+    for (const TextBlock& block : textPage.blocks) {
+      for (const TextLine& line : block.lines) {
+        state_ = LineState{};
+        state_.line = new CTextLine(nsPDFData::kTextLine);
+        state_.line->firstItemNo = -1;
+        for (const TextSpan& span : line.spans) AddSpan(span);
+        EndLine();
+      }
+    }
+  }
+
+ private:
+  void AddSpan(const TextSpan& span) {
+    if (SkipSpan(page_, shapes_, span)) return;
+    CTextWord* word = WordOfSpan(span);
+    if (word == nullptr) return;
+    const TextStyle& style = *span.style;
+    fz_font* font = style.font;
+    const char* documentName = DocumentFontName(fonts_, font);
+    const std::string libraryName = font != nullptr ? font->name : "";
+    const std::string pdfName = documentName != nullptr ? documentName : libraryName;
+    AnsiToWide(pdfName, word->format.fontName);
+
+    const float* m = span.matrix;
+    int angle = SpanAngle(m[0], -m[1], -m[2], m[3]);
+    const bool vertical = std::abs(angle - 90) < 10 || std::abs(angle - 270) < 10;
+    if (vertical && word->charRects.size() > 1 && !state_.decided) {
+      angle = word->charRects[1].y < word->charRects[0].y ? 90 : 270;
+      state_.decided = true;
+    }
+    if (vertical) state_.angle = angle;
+
+    float size = std::fabs(vertical ? m[2] : m[3]);
+    if (size < 5 || size > 100) size = style.size;
+    word->format.size = RoundWordSize(size);
+    word->red = std::clamp(style.red, 0.0, 255.0);
+    word->green = std::clamp(style.green, 0.0, 255.0);
+    word->blue = std::clamp(style.blue, 0.0, 255.0);
+    word->alpha = 255.0;
+    word->itemNo = span.number;
+    if (state_.line->firstItemNo < 0) state_.line->firstItemNo = span.number;
+
+    bool bold = (font != nullptr && font->flags.is_bold) || IsBoldFontName(libraryName) || IsBoldFontName(pdfName);
+    bool italic =
+        (font != nullptr && font->flags.is_italic) || IsItalicFontName(libraryName) || IsItalicFontName(pdfName);
+    if (!bold && IsFakeBold(span.ordinal)) bold = true;
+
+    if (processor_.FontManager != nullptr) {
+      if (!processor_.FontOverride.empty()) {
+        word->format.fontName = processor_.FontOverride;
+        word->format.fontFamily = processor_.FontOverride;
+        bold = false;
+        italic = false;
+      } else {
+        std::uint8_t isCjk = 0;
+        const WString text = word->text;
+        word->format.fontName = processor_.FontManager->MapFontName(word->format.fontName, word->format.fontFamily,
+                                                                    word, word->format.sourceFontName, bold, italic,
+                                                                    isCjk, text, countCoverage_);
+      }
+    }
+    word->format.bold = bold ? 1 : 0;
+    word->format.italic = italic ? 1 : 0;
+
+    if (word->rect.height < 0.1f) MeasureFlatWord(*word, processor_.MeasureCallback);
+
+    if (vertical) {
+      AddVertical(word);
+    } else {
+      AddHorizontal(word);
+    }
+  }
+
+  void AddVertical(CTextWord* word) {
+    if (state_.vertical != nullptr) {
+      if (!state_.decided) {
+        const CTextBase* first = state_.vertical->words.front();
+        state_.angle = first->rect.y > word->rect.y ? 90 : 270;
+        state_.decided = true;
+        state_.verticalItem->rotation = state_.angle;
+      }
+      state_.vertical->words.push_back(word);
+      return;
+    }
+    state_.vertical = new CTextLine(nsPDFData::kTextLine);
+    state_.vertical->firstItemNo = word->itemNo;
+    state_.vertical->words.push_back(word);
+    auto* item = new CFloatItem;
+    item->object = state_.vertical;
+    item->rotation = state_.angle;
+    page_.floatItems.push_back(item);
+    state_.verticalItem = item;
+  }
+
+  void AddHorizontal(CTextWord* word) {
+    if (state_.vertical != nullptr) {
+      // Everything after vertical text in a text line goes with it.
+      state_.vertical->words.push_back(word);
+      return;
+    }
+    if (RemoveDuplicatedText(*word, page_, *state_.line) && word->text.empty()) {
+      if (countCoverage_ && processor_.FontManager != nullptr) processor_.FontManager->RemovePendingWord(word);
+      delete word;
+      return;
+    }
+    if (!state_.line->words.empty() && !ContinuesLine(*word, *state_.previous, processor_.MeasureCallback)) {
+      PlaceLine(page_, state_.line);
+      state_.line = new CTextLine(nsPDFData::kTextLine);
+      state_.line->firstItemNo = word->itemNo;
+      last_ = ClosedLine{};
+    }
+    state_.line->words.push_back(word);
+    state_.previous = word;
+  }
+
+  void EndLine() {
+    if (state_.vertical != nullptr) {
+      state_.vertical->rect = LineRectFromWords(*state_.vertical);
+      state_.verticalItem->rect = state_.vertical->rect;
+      last_ = ClosedLine{};
+    }
+    CTextLine* line = state_.line;
+    state_.line = nullptr;
+    if (line->words.empty()) {
+      delete line;
+      return;
+    }
+    line->rect = LineRectFromWords(*line);
+    if (last_.line != nullptr && ContinuesPreviousLine(*line, *last_.line, processor_.MeasureCallback)) {
+      last_.line->words.splice(last_.line->words.end(), line->words);
+      delete line;
+      const RectF r = LineRectFromWords(*last_.line);
+      last_.line->rect = r;
+      last_.paragraph->rect = r;
+      last_.block->rect = r;
+      SortByTop(page_.blocks);
+      return;
+    }
+    last_ = PlaceLine(page_, line);
+  }
+
+  CTextPage& page_;
+  bool countCoverage_;
+  CDocProcessor& processor_;
+  std::vector<DrawGroup*>& shapes_;
+  const PageFonts* fonts_;
+  LineState state_;
+  ClosedLine last_;
+};
+
+}  // namespace
+
+void ExtractTextWords(CTextPage& page, bool countCoverage, CDocProcessor& processor, const TextPage& textPage,
+                      std::vector<DrawGroup*>& shapeList, const PageFonts* fonts) {
+  WordExtractor(page, countCoverage, processor, shapeList, fonts).Run(textPage);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Words from the text page: one word per usable span, grouped into one block holding one
+// paragraph holding one line per text line, with neighbours split or joined by measured gaps and
+// vertical text set aside as floating items. Text that does not show on the rendered page
+// (clipped glyphs, text under later pictures or shapes, the repeat of fake bold, duplicated
+// characters) is dropped on the way.
+#include <string>
+#include <vector>
+
+#include "engine/model/page_model.h"
+
+class CDocProcessor;
+class CFontManager;
+struct TextPage;
+struct PageFonts;
+
+// Fills `page` with words, blocks and floating items from `textPage`. countCoverage is true for
+// page conversions (the font manager counts CJK coverage), false for previews. shapeList (the
+// shape list of the rule-shape pass) is sorted by ordinal here. The page's drawing groups,
+// pictures and marked image areas must be in place; `fonts` (may be null) gives the fonts' names
+// as the document spells them. Uses the processor's font manager, font override and measuring.
+void ExtractTextWords(nsPDFData::CTextPage& page, bool countCoverage, CDocProcessor& processor,
+                      const TextPage& textPage, std::vector<DrawGroup*>& shapeList, const PageFonts* fonts);
+
+// Gives the page's CJK words (the font manager's list) one fallback face that covers them.
+void ChooseFallbackFonts(nsPDFData::CTextPage& page, CFontManager& manager);
+// Every word in a font whose CJK words received a fallback face receives it too.
+void ApplyFontSubstitutions(nsPDFData::CTextPage& page);
+
+// Helpers, exposed for tests and for the OCR word collector.
+
+// Whole degrees 0..359 of a span matrix: (1,0,0,1) 0, (0,-1,1,0) 90, (0,1,-1,0) 270.
+int SpanAngle(float a, float b, float c, float d);
+// "BOLD" anywhere, or "BD" after a six-letter subset tag is dropped.
+bool IsBoldFontName(const std::string& name);
+bool IsItalicFontName(const std::string& name);
+// A size as the words carry it: n, n + 0.5 or n + 1 by the fraction (below 0.3, below 0.8).
+float RoundWordSize(float size);
+
+// The word continues the line after `previous`: a gap of less than two blanks (measured in the
+// previous word's format), heights within a factor 1.8. False when measuring fails.
+bool ContinuesLine(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord& previous, TextMeasureCallback measure);
+// The line goes on the last closed line: same height band, a gap of 0 up to 1.5 blanks.
+bool ContinuesPreviousLine(const nsPDFData::CTextLine& line, const nsPDFData::CTextLine& last,
+                           TextMeasureCallback measure);
+// Removes the word's characters that repeat a character of the line's words in the same place.
+// True when anything was removed.
+bool RemoveDuplicateChars(nsPDFData::CTextWord& word, const nsPDFData::CTextLine& line);
+// The same against the page's blocks near the word and the current line.
+bool RemoveDuplicatedText(nsPDFData::CTextWord& word, const nsPDFData::CTextPage& page,
+                          const nsPDFData::CTextLine& current);
+void RemoveWordChar(nsPDFData::CTextWord& word, std::size_t index);
+void RecomputeWordRect(nsPDFData::CTextWord& word);
+RectF LineRectFromWords(const nsPDFData::CTextLine& line);
+void RecordFontSubstitution(nsPDFData::CTextPage& page, const nsPDFData::CTextWord& word);

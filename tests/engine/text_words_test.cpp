@@ -1,0 +1,335 @@
+// Words from the text page: grouping into lines and blocks, span filters, sizes, styles, fake
+// bold, duplicates, hidden text, vertical text and fallback fonts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/capture/capture_state.h"
+#include "engine/doc_processor.h"
+#include "engine/fonts/font_manager.h"
+#include "engine/text_words.h"
+#include "foundation/measure.h"
+#include "foundation/text.h"
+#include "support/pdf_fixture.h"
+#include "support/temp_dir.h"
+#include "text_test_util.h"
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextPage;
+using nsPDFData::CTextWord;
+
+namespace {
+
+std::filesystem::path MakePdf(const TempDir& dir, const std::string& content, const char* baseFont = "Helvetica") {
+  PdfFixture pdf;
+  const int page = pdf.AddPage(content);
+  pdf.AddFont(page, "F1", baseFont);
+  pdf.AddFont(page, "F2", "Helvetica-Bold");
+  const auto path = dir / "words.pdf";
+  pdf.Save(path);
+  return path;
+}
+
+// Runs the text pass and word extraction over a fixture page without a font manager.
+struct WordsRun {
+  explicit WordsRun(const std::filesystem::path& path, void (*prepare)(CTextPage&) = nullptr) : text(path) {
+    processor.MeasureCallback = MeasureText;
+    page.rect = {0, 0, 612, 792};
+    if (prepare != nullptr) prepare(page);
+    if (text.ok()) ExtractTextWords(page, true, processor, text.page(), shapes, nullptr);
+    Capture().FakeBoldItems.clear();
+  }
+
+  // Lines in block order, each as its words joined by '|'.
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> out;
+    for (const CTextBase* b : page.blocks)
+      for (const CTextBase* p : nsPDFData::AsLine(b)->children)
+        for (const CTextBase* l : nsPDFData::AsLine(p)->children) {
+          std::string s;
+          for (const CTextBase* w : nsPDFData::AsLine(l)->words) {
+            if (!s.empty()) s += '|';
+            s += WideToUtf8(nsPDFData::AsWord(w)->text);
+          }
+          out.push_back(s);
+        }
+    return out;
+  }
+
+  std::vector<const CTextWord*> Words() const {
+    std::vector<const CTextWord*> out;
+    for (const CTextBase* b : page.blocks)
+      for (const CTextBase* p : nsPDFData::AsLine(b)->children)
+        for (const CTextBase* l : nsPDFData::AsLine(p)->children)
+          for (const CTextBase* w : nsPDFData::AsLine(l)->words) out.push_back(nsPDFData::AsWord(w));
+    return out;
+  }
+
+  TextPassRun text;
+  CDocProcessor processor{WithoutFontManager{}};
+  CTextPage page;
+  std::vector<DrawGroup*> shapes;
+};
+
+TEST(TextWords, WordsOfOneTextLineFormOneBlock) {
+  TempDir dir;
+  WordsRun run(MakePdf(dir, "BT /F1 12 Tf 72 720 Td (Hello world) Tj 0 -14 Td (next line) Tj ET"));
+  ASSERT_TRUE(run.text.ok());
+  EXPECT_EQ(run.Lines(), (std::vector<std::string>{"Hello|world", "next|line"}));
+  ASSERT_EQ(run.page.blocks.size(), 2u);
+  const auto words = run.Words();
+  ASSERT_EQ(words.size(), 4u);
+  EXPECT_EQ(words[0]->itemNo, 0);
+  EXPECT_EQ(words[1]->itemNo, 1);
+  EXPECT_EQ(words[0]->format.size, 12);
+  EXPECT_EQ(WideToUtf8(words[0]->format.fontName), "Helvetica");
+  EXPECT_EQ(words[0]->alpha, 255.0);
+  EXPECT_EQ(words[0]->linkKind, kNoLink);
+  EXPECT_EQ(words[0]->charRects.size(), 5u);
+  const CTextLine* block = nsPDFData::AsLine(run.page.blocks.front());
+  EXPECT_EQ(block->kind, nsPDFData::kTextBlock);
+  const CTextLine* line = nsPDFData::AsLine(nsPDFData::AsLine(block->children.front())->children.front());
+  EXPECT_EQ(line->firstItemNo, 0);
+  EXPECT_FLOAT_EQ(block->rect.x, line->rect.x);
+  EXPECT_FLOAT_EQ(block->rect.width, line->rect.width);
+  EXPECT_LT(run.page.blocks.front()->rect.y, run.page.blocks.back()->rect.y);
+}
+
+TEST(TextWords, FarApartWordsOnOneBaselineSplitIntoBlocks) {
+  TempDir dir;
+  // Text items far apart on one baseline: the device makes one text line of them only when the
+  // jump is small, so use one item with wide word spacing.
+  WordsRun run(MakePdf(dir, "BT /F1 12 Tf 40 Tw 72 720 Td (left right) Tj ET"));
+  ASSERT_TRUE(run.text.ok());
+  EXPECT_EQ(run.Lines(), (std::vector<std::string>{"left", "right"}));
+}
+
+TEST(TextWords, FakeBoldGivesOneBoldWordAndDoubleFillOnePlainWord) {
+  TempDir dir;
+  {
+    WordsRun run(MakePdf(dir, "BT /F1 12 Tf 72 720 Td (Heavy) Tj ET BT /F1 12 Tf 1 Tr 73 720 Td (Heavy) Tj ET"));
+    ASSERT_TRUE(run.text.ok());
+    const auto words = run.Words();
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(WideToUtf8(words[0]->text), "Heavy");
+    EXPECT_EQ(words[0]->format.bold, 1);
+  }
+  {
+    WordsRun run(MakePdf(dir, "BT /F1 12 Tf 72 720 Td (Twice) Tj ET BT /F1 12 Tf 72 720 Td (Twice) Tj ET"));
+    ASSERT_TRUE(run.text.ok());
+    const auto words = run.Words();
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(WideToUtf8(words[0]->text), "Twice");
+    EXPECT_EQ(words[0]->format.bold, 0);
+  }
+}
+
+TEST(TextWords, TextUnderALaterPictureIsDroppedOverAnEarlierOneKept) {
+  TempDir dir;
+  const auto path = MakePdf(dir, "BT /F1 12 Tf 72 720 Td (Covered) Tj ET BT /F1 12 Tf 72 600 Td (Shown) Tj ET");
+  // The spans' ordinals are 1 and 2; a picture painted later (ordinal 5) covers the first, one
+  // painted before (ordinal 0) covers the second.
+  WordsRun run(path, [](CTextPage& page) {
+    auto* later = new ImageItem;
+    later->rect = {60, 50, 200, 40};
+    later->ordinal = 5;
+    page.images.push_back(later);
+    auto* earlier = new ImageItem;
+    earlier->rect = {60, 170, 200, 40};
+    earlier->ordinal = 0;
+    page.images.push_back(earlier);
+  });
+  ASSERT_TRUE(run.text.ok());
+  EXPECT_EQ(run.Lines(), (std::vector<std::string>{"Shown"}));
+}
+
+TEST(TextWords, ShapesPaintedLaterHideUnlessClipped) {
+  TempDir dir;
+  const auto path = MakePdf(dir, "BT /F1 12 Tf 72 720 Td (Hidden) Tj ET");
+  for (int clipped : {0, 1}) {
+    DrawGroup group;
+    group.bounds = {60, 60, 200, 20};
+    group.ordinal = 9;
+    group.clipped = static_cast<std::uint8_t>(clipped);
+    TextPassRun text(path);
+    ASSERT_TRUE(text.ok());
+    CDocProcessor processor{WithoutFontManager{}};
+    CTextPage page;
+    page.rect = {0, 0, 612, 792};
+    std::vector<DrawGroup*> shapes{&group};
+    ExtractTextWords(page, false, processor, text.page(), shapes, nullptr);
+    EXPECT_EQ(page.blocks.size(), clipped ? 1u : 0u) << clipped;
+  }
+}
+
+TEST(TextWords, SpansOffThePageOrInMarkedImageAreasAreSkipped) {
+  TempDir dir;
+  CPageArea area;
+  area.rect = {60, 160, 300, 60};
+  static CPageArea* marked = nullptr;
+  marked = &area;
+  WordsRun run(MakePdf(dir,
+                       "BT /F1 12 Tf -200 720 Td (offleft) Tj ET BT /F1 12 Tf 700 720 Td (offright) Tj ET "
+                       "BT /F1 12 Tf 72 600 Td (marked) Tj ET BT /F1 12 Tf 72 400 Td (kept) Tj ET"),
+               [](CTextPage& page) { page.markedImageAreas.push_back(marked); });
+  ASSERT_TRUE(run.text.ok());
+  EXPECT_EQ(run.Lines(), (std::vector<std::string>{"kept"}));
+}
+
+TEST(TextWords, SizesComeFromTheMatrixRoundedToHalves) {
+  TempDir dir;
+  WordsRun run(MakePdf(dir,
+                       "BT /F1 10.2 Tf 72 720 Td (a) Tj ET BT /F1 10.3 Tf 72 680 Td (b) Tj ET "
+                       "BT /F1 10.79 Tf 72 640 Td (c) Tj ET BT /F1 10.8 Tf 72 600 Td (d) Tj ET "
+                       "BT /F1 3 Tf 72 560 Td (e) Tj ET"));
+  ASSERT_TRUE(run.text.ok());
+  const auto words = run.Words();
+  ASSERT_EQ(words.size(), 5u);
+  const float expected[] = {10, 10.5f, 10.5f, 11, 3};  // size 3 falls back to the style size, also 3
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(words[i]->format.size, expected[i]) << i;
+}
+
+TEST(TextWords, RoundWordSizeTable) {
+  const struct {
+    float in, out;
+  } cases[] = {{10.2f, 10}, {10.3f, 10.5f}, {10.79f, 10.5f}, {10.8f, 11}, {7, 7}, {7.5f, 7.5f}};
+  for (const auto& c : cases) EXPECT_EQ(RoundWordSize(c.in), c.out) << c.in;
+}
+
+TEST(TextWords, BoldAndItalicFromNamesAndFlags) {
+  const struct {
+    const char* name;
+    bool bold, italic;
+  } cases[] = {{"Helvetica-Bold", true, false}, {"ABCDEF+ArialBD", true, false}, {"ArialBD", true, false},
+               {"ABCDEF+BDArial", true, false}, {"Times-Italic", false, true},  {"Foo-Oblique", false, true},
+               {"Helvetica", false, false},     {"BDEFGH", true, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsBoldFontName(c.name), c.bold) << c.name;
+    EXPECT_EQ(IsItalicFontName(c.name), c.italic) << c.name;
+  }
+  TempDir dir;
+  WordsRun run(MakePdf(dir, "BT /F2 12 Tf 72 720 Td (strong) Tj ET"));
+  ASSERT_TRUE(run.text.ok());
+  ASSERT_EQ(run.Words().size(), 1u);
+  EXPECT_EQ(run.Words()[0]->format.bold, 1);
+}
+
+TEST(TextWords, SpanAngleTable) {
+  EXPECT_EQ(SpanAngle(1, 0, 0, 1), 0);
+  EXPECT_EQ(SpanAngle(0, -1, 1, 0), 90);
+  EXPECT_EQ(SpanAngle(0, 1, -1, 0), 270);
+  EXPECT_EQ(SpanAngle(-1, 0, 0, -1), 180);
+}
+
+TEST(TextWords, VerticalTextBecomesFloatingItems) {
+  TempDir dir;
+  WordsRun run(MakePdf(dir,
+                       "BT /F1 12 Tf 0 1 -1 0 100 300 Tm (Rising) Tj ET "
+                       "BT /F1 12 Tf 0 -1 1 0 300 700 Tm (Falling) Tj ET"));
+  ASSERT_TRUE(run.text.ok());
+  EXPECT_TRUE(run.page.blocks.empty());
+  ASSERT_EQ(run.page.floatItems.size(), 2u);
+  std::vector<int> rotations;
+  for (const CFloatItem* item : run.page.floatItems) {
+    rotations.push_back(item->rotation);
+    const CTextLine* group = nsPDFData::AsLine(item->object);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->words.size(), 1u);
+    EXPECT_FLOAT_EQ(item->rect.y, group->rect.y);
+    EXPECT_GT(item->rect.height, item->rect.width);
+  }
+  std::sort(rotations.begin(), rotations.end());
+  EXPECT_EQ(rotations, (std::vector<int>{90, 270}));
+}
+
+TEST(TextWords, SoftHyphenBecomesHyphen) {
+  TempDir dir;
+  WordsRun run(MakePdf(dir, "BT /F1 12 Tf 72 720 Td (co\\255op) Tj ET"));
+  ASSERT_TRUE(run.text.ok());
+  ASSERT_EQ(run.Words().size(), 1u);
+  EXPECT_EQ(WideToUtf8(run.Words()[0]->text), "co-op");
+}
+
+TEST(TextWords, DuplicateCharsAreRemovedOneByOne) {
+  CTextLine line(nsPDFData::kTextLine);
+  auto* first = new CTextWord;
+  first->AppendCodePoint(U'a', {0, 0, 5, 10});
+  first->AppendCodePoint(U'b', {5, 0, 5, 10});
+  line.words.push_back(first);
+  CTextWord word;
+  word.AppendCodePoint(U'b', {5.5f, 0, 5, 10});
+  word.AppendCodePoint(U'c', {10, 0, 5, 10});
+  word.rect = {5.5f, 0, 9.5f, 10};
+  EXPECT_TRUE(RemoveDuplicateChars(word, line));
+  EXPECT_EQ(WideToUtf8(word.text), "c");
+  EXPECT_FLOAT_EQ(word.rect.x, 10);
+  // A box shifted by more than 30 % is no duplicate.
+  CTextWord shifted;
+  shifted.AppendCodePoint(U'a', {2, 0, 5, 10});
+  EXPECT_FALSE(RemoveDuplicateChars(shifted, line));
+  // The last character leaves an empty word.
+  CTextWord single;
+  single.AppendCodePoint(U'a', {0, 0, 5, 10});
+  EXPECT_TRUE(RemoveDuplicateChars(single, line));
+  EXPECT_TRUE(single.text.empty());
+}
+
+unsigned CoverOnlySimSun(const WString& text, const WString& face) {
+  return face == u"宋体" ? static_cast<unsigned>(text.size()) : 0;
+}
+
+unsigned CoverNothing(const WString&, const WString&) { return 0; }
+
+// A page with one block holding `words`, each with its source font name.
+void AddWordsToPage(CTextPage& page, const std::vector<CTextWord*>& words) {
+  auto* block = new CTextLine(nsPDFData::kTextBlock);
+  auto* paragraph = new CTextLine(nsPDFData::kTextParagraph);
+  auto* line = new CTextLine(nsPDFData::kTextLine);
+  for (CTextWord* w : words) line->words.push_back(w);
+  paragraph->children.push_back(line);
+  block->children.push_back(paragraph);
+  page.blocks.push_back(block);
+}
+
+TEST(TextWords, FallbackFontForCjkWordsSpreadsToTheirFont) {
+  for (auto coverage : {CoverOnlySimSun, CoverNothing}) {
+    CFontManager manager;
+    manager.SetCoverageCallback(coverage);
+    manager.Reset();
+    CTextPage page;
+    auto* cjk = new CTextWord;
+    cjk->text = u"中文";
+    cjk->format.fontName = u"MingLiU";
+    cjk->format.sourceFontName = u"MingLiU";
+    auto* latin = new CTextWord;
+    latin->text = u"abc";
+    latin->format.fontName = u"MingLiU";
+    latin->format.sourceFontName = u"MingLiU";
+    auto* other = new CTextWord;
+    other->text = u"xyz";
+    other->format.fontName = u"Arial";
+    other->format.sourceFontName = u"Arial";
+    AddWordsToPage(page, {cjk, latin, other});
+    manager.CountFontCoverage(cjk->text, cjk);
+    ChooseFallbackFonts(page, manager);
+    ApplyFontSubstitutions(page);
+    EXPECT_EQ(cjk->format.fontName, u"宋体");
+    EXPECT_EQ(cjk->format.fontFamily, u"宋体");
+    EXPECT_EQ(latin->format.fontName, u"宋体");
+    EXPECT_EQ(other->format.fontName, u"Arial");
+    ASSERT_EQ(page.fontSubstitutions.size(), 1u);
+    EXPECT_EQ(page.fontSubstitutions[0].sourceFontName, u"MingLiU");
+  }
+}
+
+TEST(TextWords, NothingToChooseWithoutCjkWords) {
+  CFontManager manager;
+  manager.Reset();
+  CTextPage page;
+  ChooseFallbackFonts(page, manager);
+  EXPECT_TRUE(page.fontSubstitutions.empty());
+}
+
+}  // namespace
