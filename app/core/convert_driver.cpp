@@ -99,8 +99,9 @@ JobOutcome DocumentDriver::ConvertJob(const CConversionJob& job, JobControl& con
   if (outcome.result != kConvertDone) {
     if (writer) writer->Abort();
     if (folderOutput) {
-      // The folder was made for this job when its name was chosen.
-      DeleteFolderTree(job.outputPath);
+      // Only a folder made for this job when its name was chosen is removed, never one that
+      // was there before.
+      if (job.target.createdFolder && job.target.path == job.outputPath) DeleteFolderTree(job.outputPath);
     } else if (!writePath.empty()) {
       RemoveFile(writePath);
     }

@@ -67,6 +67,7 @@ bool ReserveOutputName(OutputTarget& target, int format) {
       if (mkdir(native.c_str(), 0777) == 0) {
         target.path = candidate;
         target.counter = counter;
+        target.createdFolder = true;
         return true;
       }
       if (errno != EEXIST) return false;

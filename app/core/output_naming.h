@@ -9,6 +9,7 @@ struct OutputTarget {
   WString ext;   // the format's extension (empty for folder outputs)
   WString path;  // the chosen name
   int counter = 0;  // the n of path's "(n)"; 0 without one
+  bool createdFolder = false;  // path is a folder made for this output, so it may be removed
 };
 
 // The file name without its last four characters ("report.pdf" -> "report", "A.PDF" -> "A").

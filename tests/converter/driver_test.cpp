@@ -224,6 +224,18 @@ TEST_F(DriverTest, UnreadableDocumentsFailWithoutBeginningTheWriter) {
   EXPECT_TRUE(OutputNames().empty());
 }
 
+TEST_F(DriverTest, AFolderThatWasThereBeforeIsNeverRemoved) {
+  // A job aimed at an existing folder (not claimed by the naming rule) fails or is cancelled
+  // without touching what the folder holds.
+  fs::create_directory(out_ / "mine");
+  std::ofstream(out_ / "mine" / "keep.txt") << "keep";
+  CConversionJob job = Job(in_ / "missing.pdf", kFormatJpeg, {1});
+  fs::remove_all(WideToUtf8(job.outputPath));
+  job.outputPath = Utf8ToWide((out_ / "mine").string());
+  EXPECT_EQ(RunFake(job).result, kConvertFailed);
+  EXPECT_TRUE(fs::exists(out_ / "mine" / "keep.txt"));
+}
+
 TEST_F(DriverTest, EncryptedDocumentOpensWithEitherPassword) {
   const fs::path locked = MakePdf("locked.pdf", 2, {PdfCipher::Aes256, "user-pw", "owner-pw"});
   for (const char* password : {"user-pw", "owner-pw"}) {
