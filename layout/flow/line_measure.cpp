@@ -61,6 +61,7 @@ float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, CTextLine* line
   tab = false;
   std::vector<CTextWord*> words = WordsOf(line);
   if (words.empty()) return 0;
+  if (words.size() == 1) words.front()->spacesAfter = 0;
 
   float pdfWidths = 0;
   float measuredWidths = 0;

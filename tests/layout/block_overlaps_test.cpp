@@ -76,3 +76,22 @@ TEST(RespaceLines, ZeroMeasuredTotalChangesNothing) {
   EXPECT_FLOAT_EQ(empty.rect.y, 10);
   EXPECT_FLOAT_EQ(empty.rect.height, 5);
 }
+
+TEST(ResolveBlockOverlaps, LineTouchingATableAboveStartsItsRunAtTheTableBottom) {
+  // The table ends at 150; the line touches it (0.5 pt) and is then respaced from 150 down.
+  CTextLine* line = MakeLine({MakeWord("under", 72, 149.5f, 0, {10}, -1, 14)});
+  CTextLine* next = MakeLine({MakeWord("gap", 72, 200, 1, {10}, -1, 12)});
+  PageBuilder b = OneParagraph({MakeTable(Rect(72, 100, 200, 50), 1, 1), line, next});
+  ResolveBlockOverlaps(b.page());
+  EXPECT_EQ(DumpPage(b.page()), "B\n P\n  T 1x1\n  L under\n  L gap\n");
+  EXPECT_GE(line->rect.y, 150 - 0.001f);
+  EXPECT_FLOAT_EQ(line->rect.height, 12);
+}
+
+TEST(ResolveBlockOverlaps, SingleLineOverATouchingTableIsNotRespaced) {
+  CTextLine* line = MakeLine({MakeWord("above", 72, 86.5f, 0, {10}, -1, 14)});
+  PageBuilder b = OneParagraph({line, MakeTable(Rect(72, 100, 200, 50), 1, 1)});
+  ResolveBlockOverlaps(b.page());
+  EXPECT_FLOAT_EQ(line->rect.y, 86.5f);
+  EXPECT_FLOAT_EQ(line->rect.height, 14);
+}

@@ -111,3 +111,16 @@ TEST(MergeColumnInto, EmptyTargetTakesTheLinesInsteadOfLosingThem) {
   EXPECT_EQ(dst.children.size(), 2u);
   EXPECT_TRUE(src->children.empty());
 }
+
+TEST(BuildColumnSections, SingleColumnRunClosesBeforeATwoColumnBand) {
+  PageBuilder b;
+  // Full-width lines over both columns.
+  for (int i = 0; i < 2; ++i) {
+    auto* line = MakeLine({MakeWord(i == 0 ? "a1" : "b2", 72, 100 + 14.0f * static_cast<float>(i), i + 1, {}, 470)});
+    b.page()->blocks.push_back(Band({MakeContainer(nsPDFData::kTextParagraph, {line})}));
+  }
+  b.page()->blocks.push_back(Band({Column(72, 200, 3, 3, "c"), Column(320, 200, 3, 6, "d")}));
+  BuildColumnSections(b.page());
+  ASSERT_EQ(b.page()->blocks.size(), 2u);
+  EXPECT_EQ(DumpNode(b.page()->blocks.front()), "B\n P\n  L a1\n  L b2\n");
+}

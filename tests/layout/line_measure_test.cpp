@@ -99,3 +99,12 @@ TEST(MeasureLeadIn, FirstTokenOrLeadingCjkCharacter) {
   std::unique_ptr<CTextLine> item(MakeLine({bullet, MakeWord("Item", 5, 0), MakeWord("more", 40, 0)}));
   EXPECT_FLOAT_EQ(MeasureLeadIn(FakeMeasure, item.get()), 5 + 20);
 }
+
+TEST(MeasureLineSpaces, OneWordLineHasNoBlankAfter) {
+  std::unique_ptr<CTextLine> line(MakeLine({MakeWord("alone", 0, 0)}));
+  MismatchFonts fonts;
+  bool tab = false;
+  MeasureLineSpaces(FakeMeasure, tab, line.get(), 0, fonts);
+  EXPECT_EQ(nsPDFData::AsWord(line->words.front())->spacesAfter, 0);
+  EXPECT_FALSE(line->startsWithListNumber);
+}

@@ -169,3 +169,15 @@ TEST(FormatParagraph, TableIsExactAtItsOwnHeightAndCellsAreLaidOut) {
   ASSERT_EQ(content->children.size(), 2u);
   EXPECT_FLOAT_EQ(nsPDFData::AsLine(content->children.front())->lineSpacing, 5);
 }
+
+TEST(FormatParagraph, TightLinesMoveApartIntoTheSpaceAboveFirst) {
+  // Two 12-pt-measured lines boxed 8 tall and 9 apart: they need 2 x 12 x 1.15 / 1.2 ... more room.
+  CTextLine* a = MakeLine({MakeWord("one", 72, 100, 0, {10}, -1, 8)});
+  CTextLine* c = MakeLine({MakeWord("two", 72, 109, 1, {10}, -1, 8)});
+  Formatted f = Format({a, c}, 60, 200);
+  EXPECT_LT(a->rect.y, 100);  // grew upwards by half the need
+  float need = 24 * std::max(1.15f * 10 / 12, 0.7f) - 17;
+  EXPECT_NEAR(a->rect.y, 100 - need / 2, 1e-3);
+  EXPECT_NEAR(c->rect.y + c->rect.height, 117 + need / 2, 1e-3);
+  EXPECT_EQ(f.paragraph->lineRule, nsPDFData::kLineRuleMultiple);
+}

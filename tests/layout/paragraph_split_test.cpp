@@ -79,3 +79,34 @@ TEST(SplitParagraphs, ParagraphsOfACopyAreCopies) {
   ASSERT_EQ(copy.children.size(), 1u);
   EXPECT_NE(nsPDFData::AsLineCopy(copy.children.front()), nullptr);
 }
+
+TEST(SplitParagraphs, SmallFirstLineIndentKeepsAPairHangingIndentDoesNot) {
+  // The second line's second character ends within 3 pt of the first line's x.
+  EXPECT_EQ(Split({{"    " + kFull, 82, 100}, {"tail of it.", 72, 114}}),
+            "P\n Q\n  L " + kFull + "\n  L tail of it.\n");
+  EXPECT_EQ(Split({{kFull, 72, 100}, {"hanging line", 110, 114}}),
+            "P\n Q\n  L " + kFull + "\n Q\n  L hanging line\n");
+}
+
+TEST(SplitParagraphs, WingdingsBulletContinuationAlignsWithTheText) {
+  PageBuilder b;
+  for (float secondX : {80.0f, 100.0f}) {
+    std::unique_ptr<CTextLine> column(new CTextLine(nsPDFData::kTextParagraph));
+    std::vector<nsPDFData::CTextWord*> first = b.Words(kFull, 80, 100);  // one blank after the bullet
+    first.insert(first.begin(), MakeWord("l", 72, 100, 0, {.font = "Wingdings"}));
+    column->children.push_back(MakeLine(first));
+    column->children.push_back(MakeLine(b.Words("continued text", secondX, 114)));
+    MismatchFonts fonts;
+    SplitParagraphs(FakeMeasure, column.get(), 330, 791, fonts);
+    EXPECT_EQ(column->children.size(), secondX == 80 ? 1u : 2u) << secondX;
+  }
+}
+
+TEST(SplitParagraphs, OnlyThePairingFallbackBridgesAWideGap) {
+  // 2.3 line heights apart (over 2.1, under 2.5), nothing below: a pair.
+  EXPECT_EQ(Split({{kFull, 72, 100}, {"after a gap", 72, 112 + 2.3f * 12}}),
+            "P\n Q\n  L " + kFull + "\n  L after a gap\n");
+  // 2.6 line heights: apart.
+  EXPECT_EQ(Split({{kFull, 72, 100}, {"after a gap", 72, 112 + 2.6f * 12}}),
+            "P\n Q\n  L " + kFull + "\n Q\n  L after a gap\n");
+}
