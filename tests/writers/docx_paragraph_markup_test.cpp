@@ -39,7 +39,9 @@ TEST(ParagraphMarkup, SpacingByLineRule) {
   const Case cases[] = {
       {1, 6, 12, "<w:spacing w:before=\"120\" w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/>"},
       {2, -3, 14, "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"280\" w:lineRule=\"exact\"/>"},
-      {3, -3, 13.8f, "<w:spacing w:before=\"-60\" w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>"},
+      // Space before is unsigned in WordprocessingML: a negative one is written as 0.
+      {3, -3, 13.8f, "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>"},
+      {3, 2, 13.8f, "<w:spacing w:before=\"40\" w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>"},
       {0, 6, 12, ""},
   };
   for (const Case& c : cases) {
@@ -57,10 +59,21 @@ TEST(ParagraphMarkup, SpacingByLineRule) {
     } else {
       EXPECT_EQ(xml.find("w:spacing"), std::string::npos) << xml;
     }
-    EXPECT_NE(xml.find("\n\t\t\t<w:ind w:left=\"720\" w:right=\"20\" w:firstLine=\"-360\"/> \n\t\t</w:pPr>"),
+    // A negative first-line indent is a hanging one.
+    EXPECT_NE(xml.find("\n\t\t\t<w:ind w:left=\"720\" w:right=\"20\" w:hanging=\"360\"/> \n\t\t</w:pPr>"),
               std::string::npos)
         << xml;
   }
+}
+
+TEST(ParagraphMarkup, PositiveFirstLineIndent) {
+  CTextLine column(nsPDFData::kTextParagraph);
+  CTextLine& p = AddParagraph(column, Rect(0, 0, 100, 12));
+  p.firstLineIndent = 18;
+  AddWord(AddLine(p, Rect(0, 0, 100, 12)), "w", Rect(0, 0, 6, 12)).spacesAfter = 0;
+  DocxRelationshipList rels;
+  EXPECT_NE(U8(CDocxWriter::BuildParagraphXml(p, rels, false, false)).find("w:right=\"0\" w:firstLine=\"360\"/> "),
+            std::string::npos);
 }
 
 TEST(ParagraphMarkup, TabsEastAsianTextAndColumnBreak) {
@@ -128,6 +141,18 @@ TEST(SectionMarkup, ColumnsAndPageSetup) {
   DocxRelationshipList rels;
   const std::string section = U8(CDocxWriter::BuildSectionXml(true, 1, block, false, rels, 612, 792));
   EXPECT_EQ(CountOf(section, "<w:br w:type=\"column\"/>"), 2);
+}
+
+TEST(SectionMarkup, OverlappingColumnsGetNoNegativeGap) {
+  auto page = fixture::MakePage();
+  CTextLine& block = fixture::AddBlock(*page, Rect(50, 72, 320, 100));
+  AddColumn(block, Rect(50, 72, 200, 100));
+  AddColumn(block, Rect(220, 72, 150, 100));
+  EXPECT_NE(U8(CDocxWriter::BuildSectionPropertiesXml(block, false, false, 612, 792))
+                .find("<w:col w:w=\"4000\" w:space=\"0\"/><w:col w:w=\"3000\"/>"),
+            std::string::npos);
+  EXPECT_NE(U8(CDocxWriter::BuildContinuousSectPrXml(5, -4, false, false, 612, 792)).find("w:left=\"0\" w:right=\"0\"/>"),
+            std::string::npos);
 }
 
 TEST(SectionMarkup, BlankPageCarriesItsBookmark) {

@@ -69,6 +69,8 @@ TEST_F(RunMarkup, ColoursSizesScaleSpacingAndUnderline) {
   EXPECT_NE(run.find("<w:szCs w:val=\"19\" /><w:u w:val=\"single\" w:color=\"ff0000\" />\n\t\t\t</w:rPr>"),
             std::string::npos)
       << run;
+  word.scalePercent = 900;  // beyond what WordprocessingML takes
+  EXPECT_NE(U8(CDocxWriter::BuildRunXml(word, relationships)).find("<w:w w:val=\"600\" />"), std::string::npos);
   word.format.underlineKind = 2;
   EXPECT_EQ(U8(CDocxWriter::BuildUnderlineXml(word)), "<w:u w:val=\"double\" w:color=\"ff0000\" />");
 }

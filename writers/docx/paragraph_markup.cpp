@@ -6,6 +6,7 @@
 
 using docx::Dec;
 using docx::Twips;
+using docx::UnsignedTwips;
 
 namespace {
 
@@ -17,18 +18,25 @@ const nsPDFData::CLogicTable* OnlyTable(const nsPDFData::CTextLine& paragraph) {
 WString SpacingXml(const nsPDFData::CTextLine& p) {
   switch (p.lineRule) {
     case 1:
-      return u"\n\t\t\t<w:spacing w:before=\"" + Twips(p.spaceBefore) +
+      return u"\n\t\t\t<w:spacing w:before=\"" + UnsignedTwips(p.spaceBefore) +
              u"\" w:after=\"0\" w:line=\"" + Twips(12) + u"\" w:lineRule=\"auto\"/>";
     case 2:
       return u"\n\t\t\t<w:spacing w:before=\"" +
-             (p.spaceBefore > 0 ? Twips(p.spaceBefore) : WString(u"0")) +
+             UnsignedTwips(p.spaceBefore) +
              u"\" w:after=\"0\" w:line=\"" + Twips(p.lineSpacing) + u"\" w:lineRule=\"exact\"/>";
     case 3:
-      return u"\n\t\t\t<w:spacing w:before=\"" + Twips(p.spaceBefore) +
+      return u"\n\t\t\t<w:spacing w:before=\"" + UnsignedTwips(p.spaceBefore) +
              u"\" w:after=\"0\" w:line=\"" + Twips(p.lineSpacing) + u"\" w:lineRule=\"auto\"/>";
     default:
       return WString();
   }
+}
+
+// The first-line indent; a negative one is a hanging indent, which WordprocessingML writes
+// as its own unsigned attribute.
+WString FirstLineXml(float indent) {
+  if (PointsToTwips(indent) < 0) return u"\" w:hanging=\"" + Twips(-indent) + u"\"";
+  return u"\" w:firstLine=\"" + Twips(indent) + u"\"";
 }
 
 // Properties, then the runs of every child taken as a text line.
@@ -59,8 +67,8 @@ WString TextParagraphXml(const nsPDFData::CTextLine& paragraph, DocxRelationship
                 : WString();
   return u"\n\t<w:p>" + WString(u"\n\t\t<w:pPr>") + eastAsianText + tabs + spacing +
          u"\n\t\t\t<w:ind w:left=\"" + Twips(paragraph.leftIndent) + u"\" w:right=\"" +
-         Twips(paragraph.rightIndent) + u"\" w:firstLine=\"" + Twips(paragraph.firstLineIndent) +
-         u"\"/> \n\t\t</w:pPr>" + breakText + runs + u"\n\t</w:p>";
+         Twips(paragraph.rightIndent) + FirstLineXml(paragraph.firstLineIndent) +
+         u"/> \n\t\t</w:pPr>" + breakText + runs + u"\n\t</w:p>";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Runs of words, the blanks and tabs between them, colours and links.
 #include "writers/docx/run_markup.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "writers/docx/docx_numbers.h"
@@ -30,7 +31,10 @@ WString SizesXml(float size) {
          halfPoints + u"\" />";
 }
 
-WString ScaleXml(int scale) { return u"<w:w w:val=\"" + Dec(scale) + u"\" />"; }
+// WordprocessingML takes scales of 1 to 600 percent.
+WString ScaleXml(int scale) {
+  return u"<w:w w:val=\"" + Dec(std::clamp(scale, 1, 600)) + u"\" />";
+}
 WString SpacingXml(float spacing) { return u"<w:spacing w:val=\"" + Twips(spacing) + u"\" />"; }
 
 bool StartsWith(const WString& text, const char16_t* prefix) {

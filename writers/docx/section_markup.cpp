@@ -5,6 +5,7 @@
 
 using docx::Dec;
 using docx::Twips;
+using docx::UnsignedTwips;
 
 namespace {
 
@@ -50,10 +51,11 @@ WString ColumnsXml(const std::vector<ColumnBox>& columns, bool ocr, float W) {
       space = space < 0 ? space : 0;
       width = columns[j + 1].x - space - (j > 0 ? columns[j].x : 0.0f);
     }
-    texts += u"\n\t\t\t\t\t<w:col w:w=\"" + Twips(width) + u"\" w:space=\"" + Twips(space) + u"\"/>";
+    texts += u"\n\t\t\t\t\t<w:col w:w=\"" + UnsignedTwips(width) + u"\" w:space=\"" +
+             UnsignedTwips(space) + u"\"/>";
   }
   const float lastWidth = ocr ? W - columns[n - 1].x : columns[n - 1].width;
-  texts += u"<w:col w:w=\"" + Twips(lastWidth) + u"\"/>";
+  texts += u"<w:col w:w=\"" + UnsignedTwips(lastWidth) + u"\"/>";
   return u"\n\t\t\t\t<w:cols w:num=\"" + Dec(static_cast<int>(n)) + u"\" w:equalWidth=\"0\">" +
          texts + u"\n\t\t\t\t</w:cols>";
 }
@@ -82,7 +84,7 @@ WString CDocxWriter::BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& bl
 WString CDocxWriter::BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
                                               bool notLastOfDocument, float W, float H) {
   const WString sectPr = u"\n\t\t\t<w:sectPr>" + TypeXml(afterFirst) + PageSizeXml(W, H) +
-                         MarginsXml(Twips(leftIndent)) + u"\n\t\t\t</w:sectPr>";
+                         MarginsXml(UnsignedTwips(leftIndent)) + u"\n\t\t\t</w:sectPr>";
   // The document's last section sits in the body itself: a trailing section break would open
   // one more, empty section and thus a blank page.
   return BuildSpacerParagraphXml(height, 0, false) +
