@@ -50,7 +50,14 @@ bool IsSkippedItem(int number) {
   return false;
 }
 
-void AddCaptureRect(int x0, int y0, int x1, int y1) { Capture().CaptureRectList.push_back({x0, y0, x1, y1}); }
+// Called from device callbacks, where no C++ exception may pass: a box that cannot be stored
+// (out of memory) is dropped.
+void AddCaptureRect(int x0, int y0, int x1, int y1) noexcept {
+  try {
+    Capture().CaptureRectList.push_back({x0, y0, x1, y1});
+  } catch (...) {
+  }
+}
 
 bool RectListHits(int x0, int y0, int x1, int y1) {
   for (const CaptureRect& r : Capture().CaptureRectList) {
@@ -59,13 +66,17 @@ bool RectListHits(int x0, int y0, int x1, int y1) {
   return false;
 }
 
-void RecordHiddenGlyph(std::uint16_t glyph) {
+// Called from device callbacks, like AddCaptureRect.
+void RecordHiddenGlyph(std::uint16_t glyph) noexcept {
   CaptureState& state = Capture();
   std::vector<HiddenGlyphRecord>& records = state.HiddenGlyphRecords;
-  if (!records.empty() && records.back().ordinal == state.ReplayOrdinal) {
-    records.back().glyphs.push_back(glyph);
-  } else {
-    records.push_back({state.ReplayOrdinal, {glyph}});
+  try {
+    if (!records.empty() && records.back().ordinal == state.ReplayOrdinal) {
+      records.back().glyphs.push_back(glyph);
+    } else {
+      records.push_back({state.ReplayOrdinal, {glyph}});
+    }
+  } catch (...) {
   }
 }
 

@@ -54,12 +54,13 @@ void SortSkipList();
 // True when number is in the sorted SkipList.
 bool IsSkippedItem(int number);
 
-void AddCaptureRect(int x0, int y0, int x1, int y1);
+// Safe inside device callbacks: never throws (a box that cannot be stored is dropped).
+void AddCaptureRect(int x0, int y0, int x1, int y1) noexcept;
 // True when the box intersects any box of CaptureRectList.
 bool RectListHits(int x0, int y0, int x1, int y1);
 
 // Files glyph `glyph` under the current replay ordinal.
-void RecordHiddenGlyph(std::uint16_t glyph);
+void RecordHiddenGlyph(std::uint16_t glyph) noexcept;
 bool IsHiddenGlyph(int ordinal, std::uint16_t glyph);
 
 // Boxes given by two corners in any order; true when they overlap with positive width and height.
