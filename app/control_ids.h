@@ -1,0 +1,72 @@
+#pragma once
+// Control and command numbers of the main window. Each control carries its number as its
+// object name, so tests and later skins find it by number.
+#include <QString>
+
+enum ControlId : int {
+  kIdFileList = 999,
+  kIdAdd = 1000,
+  kIdRemove = 1001,
+  kIdClear = 1002,
+  kIdConvert = 1003,
+  kIdCancel = 1004,
+  kIdProgress = 1005,
+  kIdProcessLabel = 1006,
+  kIdHelp = 1007,
+  kIdMin = 1008,
+  kIdMax = 1009,
+  kIdClose = 1010,
+  kIdFormatList = 1011,
+  kIdGroupFormat = 1012,
+  kIdGroupSetting = 1013,
+  kIdGroupFolder = 1014,
+  kIdApplyToAll = 1015,
+  kIdOption = 1016,
+  kIdAllPages = 1017,
+  kIdSomePages = 1018,
+  kIdPageRange = 1019,
+  kIdOutputFolder = 1020,
+  kIdOpenFolder = 1021,
+  kIdBrowse = 1022,
+  kIdExample = 1023,
+  kIdRestore = 1024,
+  kIdPrev = 1025,
+  kIdNext = 1026,
+  kIdPageNumber = 1027,
+  kIdZoomIn = 1028,
+  kIdZoomOut = 1029,
+  kIdInvalidMarker = 1032,
+  kIdVScroll = 1037,
+  kIdPageCount = 1038,
+  kIdPreview = 1039,
+  kIdHScroll = 1040,
+  kIdDrawTable = 1043,
+  kIdPageLabel = 1061,
+  kIdOcrOption = 1063,
+  kIdRotateLeft = 1113,
+  kIdRotateRight = 1114,
+  kIdRecognizeTable = 1128,
+  kIdDeleteGrid = 1132,
+  kIdDrawImage = 1133,
+  kIdClearGrid = 1136,
+  kIdAreaHelp = 1137,
+  kIdAddHoriLine = 1144,
+  kIdAddVertLine = 1145,
+  kIdDeleteLine = 1146,
+  kIdMergeCells = 1147,
+  kIdSplitCells = 1148,
+};
+
+// Menu commands.
+enum CommandId : int {
+  kCmdAbout = 16,
+  kCmdRemoveItem = 32771,
+  kCmdClearItems = 32772,
+  kCmdInputPassword = 32773,
+  kCmdSupport = 32777,
+  kCmdProduct = 32778,
+  kCmdCheckUpdate = 32780,
+  kCmdAboutMenu = 32781,
+};
+
+inline QString IdName(int id) { return QString::number(id); }

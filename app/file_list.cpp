@@ -1,0 +1,232 @@
+#include "app/file_list.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolTip>
+
+#include "app/artwork.h"
+#include "app/control_ids.h"
+#include "app/string_table.h"
+
+namespace {
+constexpr int kImageRole = Qt::UserRole + 1;
+constexpr double kColumnPercent[] = {12, 30, 16.5, 12.5, 28};
+}  // namespace
+
+FileListView::FileListView(QWidget* parent) : QTableWidget(0, 5, parent) {
+  setObjectName(IdName(kIdFileList));
+  setHorizontalHeaderLabels({Tr(508), Tr(509), Tr(512), Tr(510), Tr(511)});
+  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  horizontalHeader()->setSectionsMovable(true);
+  horizontalHeader()->setHighlightSections(false);
+  verticalHeader()->hide();
+  verticalHeader()->setDefaultSectionSize(26);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setShowGrid(true);
+  setWordWrap(false);
+  setIconSize(QSize(24, 24));
+  setMouseTracking(true);
+  setAcceptDrops(false);  // drops go on to the window, which imports them
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(13);
+  setFont(font);
+  QPalette p = palette();
+  p.setColor(QPalette::Base, Qt::white);
+  p.setColor(QPalette::Text, QColor(0x41, 0x41, 0x41));
+  setPalette(p);
+  connect(this, &QTableWidget::cellClicked, this, [this](int row, int column) {
+    const QList<int> selected = SelectedRows();
+    const int target = selected.isEmpty() ? row : selected.front();
+    if (target >= 0) emit ListNotify(target, column);
+  });
+  FitColumns();
+}
+
+void FileListView::FitColumns() {
+  const int width = viewport()->width();
+  for (int c = 0; c < 5; ++c) setColumnWidth(c, static_cast<int>(width * kColumnPercent[c] / 100.0));
+}
+
+void FileListView::resizeEvent(QResizeEvent* event) {
+  QTableWidget::resizeEvent(event);
+  FitColumns();
+}
+
+int FileListView::AddRow(const QString& name, const QString& size, const QString& pages,
+                         const QString& status, bool locked) {
+  const int row = rowCount();
+  insertRow(row);
+  setItem(row, 0, new QTableWidgetItem(QString::number(row + 1)));
+  setItem(row, 1, new QTableWidgetItem(name));
+  setItem(row, 2, new QTableWidgetItem(size));
+  setItem(row, 3, new QTableWidgetItem(pages));
+  setItem(row, 4, new QTableWidgetItem(status));
+  SetRowImage(row, locked ? kImageLocked : kImageNormal);
+  StyleStatusCell(row);
+  return row;
+}
+
+void FileListView::SetRowImage(int row, RowImage image) {
+  QTableWidgetItem* cell = item(row, 0);
+  if (!cell) return;
+  cell->setData(kImageRole, static_cast<int>(image));
+  static const QIcon file(DrawFileImage());
+  static const QIcon lock(DrawLockImage());
+  cell->setIcon(image == kImageLocked ? lock : file);
+}
+
+FileListView::RowImage FileListView::GetRowImage(int row) const {
+  const QTableWidgetItem* cell = item(row, 0);
+  return cell ? static_cast<RowImage>(cell->data(kImageRole).toInt()) : kImageNormal;
+}
+
+void FileListView::SetCell(int row, int column, const QString& text) {
+  if (QTableWidgetItem* cell = item(row, column)) cell->setText(text);
+  if (column == 4) StyleStatusCell(row);
+}
+
+QString FileListView::CellText(int row, int column) const {
+  const QTableWidgetItem* cell = item(row, column);
+  return cell ? cell->text() : QString();
+}
+
+void FileListView::StyleStatusCell(int row) {
+  QTableWidgetItem* cell = item(row, 4);
+  if (!cell) return;
+  const bool link = IsLinkText(cell->text());
+  QFont font = this->font();
+  font.setUnderline(link);
+  cell->setFont(font);
+  cell->setForeground(link ? QBrush(QColor(0, 0, 0xff)) : QBrush(QColor(0x41, 0x41, 0x41)));
+}
+
+void FileListView::Renumber() {
+  for (int row = 0; row < rowCount(); ++row) SetCell(row, 0, QString::number(row + 1));
+}
+
+QList<int> FileListView::SelectedRows() const {
+  QList<int> rows;
+  for (const QModelIndex& index : selectionModel()->selectedRows()) rows.append(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void FileListView::SelectOnly(int row) {
+  if (row < 0 || row >= rowCount()) return;
+  clearSelection();
+  setCurrentCell(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  scrollToItem(item(row, 0));
+  emit ListNotify(row, 3);
+  setFocus();
+}
+
+bool FileListView::IsLinkText(const QString& text) {
+  if (text.isEmpty()) return false;
+  static const char* const kWords[] = {"docx", "pptx", "xlsx", "csv", "txt", "epub", "Html", "image", "doc", "rtf",
+                                       "Waiting...", "Skipped", "Failed", "Converting..."};
+  for (const char* word : kWords) {
+    if (text == QLatin1String(word)) return false;
+  }
+  for (int number : {415, 416, 417, 418}) {
+    if (text == Tr(number)) return false;
+  }
+  return true;
+}
+
+QString FileListView::FitTooltip(const QString& text) {
+  if (text.size() > 80) return text.left(66) + QStringLiteral("...") + text.right(10);
+  return text.left(79);
+}
+
+bool FileListView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    QString text;
+    if (index.isValid() && index.column() == 0 && GetRowImage(index.row()) == kImageLocked) {
+      text = Tr("list.locktip");
+    } else if (index.isValid() && index.column() == 4 && outputNameOfRow) {
+      text = outputNameOfRow(index.row());
+    }
+    text = FitTooltip(text);
+    if (text.isEmpty()) {
+      QToolTip::hideText();
+    } else {
+      QToolTip::showText(help->globalPos(), text, viewport());
+    }
+    return true;
+  }
+  return QTableWidget::viewportEvent(event);
+}
+
+void FileListView::mousePressEvent(QMouseEvent* event) {
+  // A press that hits no row keeps the selection, so the list never loses its selected row.
+  if (!indexAt(event->position().toPoint()).isValid() && rowCount() > 0) {
+    setFocus();
+    return;
+  }
+  QTableWidget::mousePressEvent(event);
+}
+
+void FileListView::mouseMoveEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  const bool hand = index.isValid() && ((index.column() == 4 && IsLinkText(CellText(index.row(), 4))) ||
+                                        (index.column() == 0 && GetRowImage(index.row()) == kImageLocked));
+  viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  if (event->buttons() != Qt::NoButton) QTableWidget::mouseMoveEvent(event);
+}
+
+void FileListView::keyPressEvent(QKeyEvent* event) {
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && !ctrl) {
+    if (rowCount() == 0) return;
+    const QList<int> selected = SelectedRows();
+    int row;
+    if (event->key() == Qt::Key_Down) {
+      row = selected.isEmpty() ? 0 : selected.front() + 1;
+    } else {
+      row = selected.isEmpty() ? 0 : selected.front() - 1;
+    }
+    if (row < 0 || row >= rowCount()) return;  // at the ends nothing changes
+    SelectOnly(row);
+    return;
+  }
+  if (event->key() == Qt::Key_A && ctrl) {
+    selectAll();
+    emit ListNotify(0, 3);
+    return;
+  }
+  QTableWidget::keyPressEvent(event);
+}
+
+void FileListView::contextMenuEvent(QContextMenuEvent* event) {
+  const QList<int> selected = SelectedRows();
+  if (selected.isEmpty() && rowCount() == 0) return;
+  if (selected.size() >= 2) {
+    emit ListNotify(selected.front(), 2);
+  } else if (selected.size() == 1) {
+    emit ListNotify(selected.front(), -1);
+  }
+  QMenu menu(this);
+  menu.setObjectName(IdName(129));
+  QAction* remove = menu.addAction(Tr("list.remove"));
+  remove->setObjectName(IdName(kCmdRemoveItem));
+  QAction* clear = menu.addAction(Tr("list.clear"));
+  clear->setObjectName(IdName(kCmdClearItems));
+  QAction* password = menu.addAction(Tr("list.password"));
+  password->setObjectName(IdName(kCmdInputPassword));
+  password->setEnabled(selected.size() == 1 && GetRowImage(selected.front()) == kImageLocked);
+  QAction* chosen = menu.exec(event->globalPos());
+  if (chosen == remove) {
+    emit RemoveRequested();
+  } else if (chosen == clear) {
+    emit ClearRequested();
+  } else if (chosen == password && !selected.isEmpty()) {
+    emit ListNotify(selected.front(), 0);
+  }
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The program's one window: the file list with Add, Remove, Clear and Convert/Cancel on the
+// left, the output format, page range and output folder below it, and the page preview with
+// its toolbar on the right. It owns the file entries and the converter and drives batches.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "app/control_states.h"
+#include "app/core/batch_control.h"
+#include "app/core/converter.h"
+#include "app/core/file_entry_list.h"
+
+class FileListView;
+class ProgressBridge;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+class QToolButton;
+class QPushButton;
+class UiServices;
+
+struct MainWindowOptions {
+  UiServices* ui = nullptr;  // required; outlives the window
+  // The converter's per-file driver; the document driver when empty.
+  std::function<std::unique_ptr<JobDriver>()> makeDriver;
+};
+
+class MainWindow final : public QWidget, public BatchWindow {
+  Q_OBJECT
+ public:
+  static constexpr int kInitialWidth = 1028;
+  static constexpr int kInitialHeight = 690;
+
+  explicit MainWindow(const MainWindowOptions& options, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Imports the files in order, then reports failures and locked files (Add and drop).
+  void ImportFiles(const QStringList& paths);
+  // Only names ending exactly in ".pdf" or ".PDF" are imported.
+  void ImportDroppedNames(const QStringList& names);
+  // Asks for the password of the row with that 1-based number until it is right or cancelled.
+  bool AskPassword(int number);
+  void SwitchLanguage(int languageId);
+
+  CFileEntryList& Entries() { return entries_; }
+  FileListView* FileList() const { return fileList_; }
+  bool IsConverting() const { return batch_ && batch_->IsConverting(); }
+  bool RestartPending() const { return restartPending_; }
+  // What the enable rules were last given.
+  WindowFacts CurrentFacts() const;
+
+  // Command handlers, public so the menus, keys and tests reach the same code.
+  void OnAdd();
+  void OnRemove();
+  void OnClear();
+  void OnConvert();
+  void OnCancelConvert();
+  void OnFormatChange(int item);
+  void OnOption();
+  void OnOcrOption();
+  void OnOpenFolder();
+  void OnBrowseFolder();
+  void OnHelpMenu();
+  void OnAbout();
+  void OnCheckForUpdate();
+  void OnListNotify(int row, int code);
+  void UpdateControlStates() override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // BatchWindow
+  void ShowRowStatus(int row, int status, const WString& text) override;
+  void SelectRow(int row) override;
+  void SetProgress(int percent) override;
+  void ShowOutputFolderMissing() override;
+  void ShowNoTextFiles(const std::vector<WString>& sourcePaths) override;
+  WString LoadString(int number) override;
+
+  void BuildControls();
+  void PlaceControls();
+  void StartConverter();
+  void SetUpOutputFolder();
+  bool ImportOne(const QString& path, QString& errors, bool& anyLocked, int& firstRow);
+  void AfterImport(const QString& errors, bool anyLocked, int firstRow);
+  void ShowLockedNotice();
+  void ListBecameEmpty();
+  void ShowEntry(int number);
+  void SetAllPagesForSelection();
+  void OnPageRangeRadio(int id);
+  void OnPageRangeChange();
+  void OnPageRangeKillFocus();
+  void SetPageRangeAll(CFileEntry& entry);
+  void OpenRowOutput(CFileEntry& entry);
+  void OpenWebPage(int command);
+  QWidget* Control(int id) const;
+  CFileEntry* FirstSelectedEntry() const;
+  int TableDetectMethod() const;
+
+  UiServices& ui_;
+  MainWindowOptions options_;
+  CFileEntryList entries_;
+  std::unique_ptr<ProgressBridge> bridge_;
+  std::unique_ptr<CConverter> converter_;
+  std::unique_ptr<BatchControl> batch_;
+
+  bool listEmpty_ = true;
+  bool noUnlockedRow_ = false;
+  bool restartPending_ = false;
+  bool closeAfterBatch_ = false;
+  bool validatingRange_ = false;
+  bool ocrApplyToAll_ = true;
+  CFileEntry* currentEntry_ = nullptr;
+  QString allPagesText_;
+  QString partText_;
+
+  // Window moving and the size grip.
+  bool resizing_ = false;
+  bool moving_ = false;
+  QPoint lastMouse_;
+
+  std::map<int, QWidget*> controls_;
+  FileListView* fileList_ = nullptr;
+  QComboBox* formatList_ = nullptr;
+  QCheckBox* applyToAll_ = nullptr;
+  QRadioButton* allPages_ = nullptr;
+  QRadioButton* somePages_ = nullptr;
+  QLineEdit* pageRange_ = nullptr;
+  QLabel* invalidMarker_ = nullptr;
+  QLineEdit* outputFolder_ = nullptr;
+  QProgressBar* progressBar_ = nullptr;
+  QLabel* pageCount_ = nullptr;
+  QLineEdit* pageNumber_ = nullptr;
+  QWidget* preview_ = nullptr;
+  QGroupBox* groups_[3] = {};
+};

@@ -1,0 +1,300 @@
+// Convert and Cancel, the output format, page ranges, option dialogs, the output folder, the
+// Help menu and the language switch.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/control_ids.h"
+#include "app/core/output_format.h"
+#include "app/core/page_range.h"
+#include "app/file_list.h"
+#include "app/main_window.h"
+#include "app/notice_dialogs.h"
+#include "app/option_dialogs.h"
+#include "app/string_table.h"
+#include "app/ui_language.h"
+#include "app/ui_services.h"
+#include "app/web_pages.h"
+#include "foundation/settings.h"
+#include "foundation/text.h"
+
+// --- Batches --------------------------------------------------------------------------------
+
+void MainWindow::OnConvert() {
+  if (IsConverting()) return;
+  batch_->OnConvert(outputFolder_->text().toStdU16String());
+}
+
+void MainWindow::OnCancelConvert() { batch_->OnCancel(); }
+
+void MainWindow::ShowRowStatus(int row, int, const WString& text) {
+  fileList_->SetCell(row - 1, 4, QString::fromStdU16String(text));
+  if (closeAfterBatch_ && !IsConverting()) {
+    // This runs inside the worker's report; close once it has returned.
+    closeAfterBatch_ = false;
+    QTimer::singleShot(0, this, &QWidget::close);
+  }
+}
+
+void MainWindow::SelectRow(int row) { fileList_->SelectOnly(row - 1); }
+
+void MainWindow::SetProgress(int percent) {
+  if (percent >= progressBar_->minimum() && percent <= progressBar_->maximum()) progressBar_->setValue(percent);
+}
+
+void MainWindow::ShowOutputFolderMissing() { ui_.ShowMessage(this, Tr(419), Tr(423), false); }
+
+void MainWindow::ShowNoTextFiles(const std::vector<WString>& sourcePaths) {
+  ConvertFinishedDialog dialog(sourcePaths, ui_, this);
+  ui_.RunDialog(dialog);
+}
+
+WString MainWindow::LoadString(int number) { return Tr(number).toStdU16String(); }
+
+// --- Output format --------------------------------------------------------------------------
+
+void MainWindow::OnFormatChange(int item) {
+  if (item < 0 || IsConverting()) return;
+  const int code = formatList_->itemData(item).toInt();
+  const QString word = QString::fromStdU16String(GetFormatName(code));
+  auto apply = [this, code, &word](int row) {
+    CFileEntry* entry = entries_.FindByNumber(row + 1);
+    if (!entry) return;
+    entry->format = code;
+    entry->statusText = word.toStdU16String();
+    fileList_->SetCell(row, 4, word);
+  };
+  if (applyToAll_->isChecked()) {
+    for (int row = 0; row < fileList_->rowCount(); ++row) apply(row);
+  } else {
+    for (int row : fileList_->SelectedRows()) apply(row);
+  }
+  UpdateControlStates();
+}
+
+// --- Page range -----------------------------------------------------------------------------
+
+void MainWindow::OnPageRangeRadio(int id) {
+  if (id == kIdSomePages) {
+    somePages_->setChecked(true);
+    pageRange_->setFocus();
+  } else {
+    allPages_->setChecked(true);
+    SetAllPagesForSelection();
+  }
+}
+
+void MainWindow::SetAllPagesForSelection() {
+  pageRange_->clear();
+  invalidMarker_->hide();
+  for (int row : fileList_->SelectedRows()) {
+    CFileEntry* entry = entries_.FindByNumber(row + 1);
+    if (!entry) continue;
+    entry->pageRange = allPagesText_.toStdU16String();
+    fileList_->SetCell(row, 3, entry->IsUsable() ? QString::number(entry->pageCount) : QStringLiteral("Unknown"));
+  }
+}
+
+void MainWindow::OnPageRangeChange() {
+  const QString text = pageRange_->text();
+  if (!text.isEmpty() && allPages_->isChecked()) somePages_->setChecked(true);
+  const CFileEntry* entry = FirstSelectedEntry();
+  const WString normal = NormalizePageRangeText(text.toStdU16String());
+  const bool valid = entry && IsValidPageRange(normal, entry->pageCount, allPagesText_.toStdU16String());
+  invalidMarker_->setVisible(!valid);
+}
+
+void MainWindow::SetPageRangeAll(CFileEntry& entry) {
+  entry.pageRange = allPagesText_.toStdU16String();
+  pageRange_->clear();
+  allPages_->setChecked(true);
+  SetAllPagesForSelection();
+  invalidMarker_->hide();
+}
+
+void MainWindow::OnPageRangeKillFocus() {
+  if (IsConverting() || validatingRange_ || !currentEntry_) return;
+  validatingRange_ = true;
+  CFileEntry& entry = *currentEntry_;
+  const QString text = pageRange_->text();
+  const WString normal = NormalizePageRangeText(text.toStdU16String());
+  if (text.isEmpty()) {
+    SetPageRangeAll(entry);
+  } else if (IsValidPageRange(normal, entry.pageCount, allPagesText_.toStdU16String())) {
+    entry.pageRange = normal;
+    pageRange_->setText(QString::fromStdU16String(normal));
+    invalidMarker_->hide();
+    fileList_->SetCell(entry.number - 1, 3, partText_);
+  } else if (ui_.ShowMessage(this, Tr(420), Tr(428), true) == UiServices::kOk) {
+    SetPageRangeAll(entry);
+  } else {
+    invalidMarker_->show();
+    QTimer::singleShot(0, pageRange_, [this] { pageRange_->setFocus(); });
+  }
+  validatingRange_ = false;
+}
+
+// --- Option dialogs ---------------------------------------------------------------------------
+
+void MainWindow::OnOption() {
+  CFileEntry* entry = FirstSelectedEntry();
+  if (!entry || IsConverting()) return;
+  switch (entry->format) {
+    case kFormatXlsx:
+    case kFormatCsv: {
+      const bool csv = entry->format == kFormatCsv;
+      ExcelOptionDialog dialog(csv, csv ? entry->csv : entry->excel, this);
+      if (ui_.RunDialog(dialog) != UiServices::kOk) return;
+      (csv ? entry->csv : entry->excel) = dialog.options;
+      if (dialog.applyToAll) {
+        if (csv) {
+          entries_.SetCsvOptionsForAll(dialog.options);
+        } else {
+          entries_.SetExcelOptionsForAll(dialog.options);
+        }
+      }
+      break;
+    }
+    case kFormatTxt: {
+      TextOptionDialog dialog(entry->showPageNumbers, true, this);
+      if (ui_.RunDialog(dialog) != UiServices::kOk) return;
+      entry->showPageNumbers = dialog.showPageNumber;
+      if (dialog.applyToAll) entries_.SetPageNumbersForAll(dialog.showPageNumber);
+      break;
+    }
+    case kFormatEpub: {
+      EpubOptionDialog dialog(entry->epubBlankLine, entry->epubKeepImages, entry->epubTablesAsImages, this);
+      if (ui_.RunDialog(dialog) != UiServices::kOk) return;
+      entry->epubBlankLine = dialog.blankLine;
+      entry->epubKeepImages = dialog.keepImages;
+      entry->epubTablesAsImages = dialog.tablesAsImages;
+      if (dialog.applyToAll) {
+        entries_.SetEpubOptionsForAll(dialog.blankLine, dialog.keepImages, dialog.tablesAsImages);
+      }
+      break;
+    }
+    case kFormatJpeg: {
+      ImageOptionDialog dialog(entry->imageDpi, this);
+      if (ui_.RunDialog(dialog) != UiServices::kOk) return;
+      entry->imageDpi = dialog.dpi;
+      if (dialog.applyToAll) entries_.SetImageDpiForAll(dialog.dpi);
+      break;
+    }
+    default:
+      return;
+  }
+  UpdateControlStates();
+}
+
+void MainWindow::OnOcrOption() {
+  CFileEntry* entry = FirstSelectedEntry();
+  if (!entry || IsConverting()) return;
+  if (entry->format == kFormatHtml || entry->format == kFormatJpeg) return;
+  OcrOptionDialog dialog(entry->ocr, ocrApplyToAll_, entry->ocrLanguage, ui_, this);
+  if (ui_.RunDialog(dialog) != UiServices::kOk) return;
+  ocrApplyToAll_ = dialog.applyToAll;
+  if (dialog.applyToAll) {
+    entries_.SetOcrForAll(dialog.ocr, dialog.languageIndex);
+  } else {
+    entry->ocr = dialog.ocr;
+    entry->ocrLanguage = dialog.languageIndex;
+  }
+  UpdateControlStates();
+}
+
+// --- Output folder --------------------------------------------------------------------------
+
+void MainWindow::OnOpenFolder() {
+  const QString folder = outputFolder_->text();
+  if (!IsExistingFolder(folder.toStdU16String())) {
+    ui_.ShowMessage(this, Tr(419), Tr(423), false);
+    return;
+  }
+  ui_.OpenUrl(QUrl::fromLocalFile(folder));
+}
+
+void MainWindow::OnBrowseFolder() {
+  const QString folder = ui_.ChooseFolder(this, Tr(449), outputFolder_->text());
+  if (folder.isEmpty()) return;
+  outputFolder_->setText(folder);
+  WriteSettingString(false, u"OutputDir", folder.toStdU16String());
+}
+
+// --- Help menu and languages ----------------------------------------------------------------
+
+namespace {
+
+struct LanguageItem {
+  int command;
+  int language;
+  const char* name;
+};
+constexpr LanguageItem kLanguageItems[] = {
+    {32855, 1033, "English"},  {32885, 2052, "简体中文"}, {32886, 1028, "繁體中文"}, {32880, 1036, "Français"},
+    {32881, 1031, "Deutsch"}, {32882, 1040, "Italiano"}, {32884, 3082, "Español"}, {32883, 2070, "Português"},
+};
+
+}  // namespace
+
+void MainWindow::OpenWebPage(int command) {
+  if (command == kIdAreaHelp) {
+    GridTipsDialog dialog(ui_, this);
+    ui_.RunDialog(dialog);
+    return;
+  }
+  ui_.OpenUrl(WebPageUrl(command == kCmdSupport ? WebPage::kSupport : WebPage::kProduct));
+}
+
+void MainWindow::OnHelpMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(IdName(186));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  QMenu* languages = menu->addMenu(Tr("menu.language"));
+  languages->setObjectName(QStringLiteral("languageMenu"));
+  const int current = IsUiLanguage(CurrentUiLanguage()) ? CurrentUiLanguage() : 1033;
+  for (const LanguageItem& item : kLanguageItems) {
+    QAction* action = languages->addAction(QString::fromUtf8(item.name));
+    action->setObjectName(IdName(item.command));
+    action->setCheckable(true);
+    action->setChecked(item.language == current);
+    const int language = item.language;
+    connect(action, &QAction::triggered, this, [this, language] { SwitchLanguage(language); });
+  }
+  menu->addSeparator();
+  QAction* support = menu->addAction(Tr("menu.support"));
+  support->setObjectName(IdName(kCmdSupport));
+  connect(support, &QAction::triggered, this, [this] { OpenWebPage(kCmdSupport); });
+  QAction* product = menu->addAction(Tr("menu.product"));
+  product->setObjectName(IdName(kCmdProduct));
+  connect(product, &QAction::triggered, this, [this] { OpenWebPage(kCmdProduct); });
+  menu->addSeparator();
+  QAction* update = menu->addAction(Tr("menu.update"));
+  update->setObjectName(IdName(kCmdCheckUpdate));
+  connect(update, &QAction::triggered, this, &MainWindow::OnCheckForUpdate);
+  menu->addSeparator();
+  QAction* about = menu->addAction(Tr("menu.about"));
+  about->setObjectName(IdName(kCmdAboutMenu));
+  connect(about, &QAction::triggered, this, &MainWindow::OnAbout);
+  QWidget* help = Control(kIdHelp);
+  menu->popup(help->mapToGlobal(QPoint(0, help->height())));
+}
+
+void MainWindow::OnCheckForUpdate() { ui_.ShowMessage(this, Tr(419), Tr("update.unavailable"), false); }
+
+void MainWindow::OnAbout() {
+  AboutDialog dialog(this);
+  ui_.RunDialog(dialog);
+}
+
+void MainWindow::SwitchLanguage(int languageId) {
+  WriteSettingString(false, u"Language", IntToWString(10, languageId));
+  if (ui_.ShowMessage(this, Tr(419), Tr(503), true) != UiServices::kOk) return;
+  restartPending_ = true;
+  QTimer::singleShot(0, this, &QWidget::close);
+}

@@ -1,0 +1,255 @@
+// Importing files, passwords, removing and clearing rows, and what a click in the list does.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QThread>
+
+#include "app/control_ids.h"
+#include "app/core/output_format.h"
+#include "app/file_list.h"
+#include "app/main_window.h"
+#include "app/notice_dialogs.h"
+#include "app/string_table.h"
+#include "app/ui_services.h"
+#include "engine/doc_processor.h"
+#include "foundation/settings.h"
+#include "foundation/text.h"
+
+namespace {
+
+QString FileNameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
+
+}  // namespace
+
+int MainWindow::TableDetectMethod() const {
+  const WString stored = ReadSettingString(u"Table Detect Method");
+  if (stored.empty()) {
+    WriteSettingString(false, u"Table Detect Method", u"2");
+    return 2;
+  }
+  return QString::fromStdU16String(stored).toInt();
+}
+
+bool MainWindow::ImportOne(const QString& path, QString& errors, bool& anyLocked, int& firstRow) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;  // unreadable files vanish silently
+  const qint64 length = file.size();
+  file.close();
+
+  auto entry = std::make_unique<CFileEntry>(TableDetectMethod());
+  entry->SetSourcePath(path.toStdU16String());
+  entry->SetSizeText(length);
+  entry->pageRange = allPagesText_.toStdU16String();
+  const int probe = CDocProcessor::ProbePassword(path.toStdU16String(), std::string(), std::string());
+  if (probe >= 1) {
+    entry->SetPageCount(probe);
+  } else if (probe == kOpenBadPassword) {
+    entry->locked = true;
+    anyLocked = true;
+  } else {
+    if (errors.isEmpty()) errors = Tr(424);
+    errors += QStringLiteral("\r\n    \"") + path + u'"';
+    return false;
+  }
+  const bool locked = entry->locked;
+  entry->number = entries_.Count() + 1;
+  entry->format = kFormatDocx;
+  entry->status = kStatusReady;
+  entry->statusText = GetFormatName(kFormatDocx);
+  const QString sizeText = QString::fromStdU16String(entry->sizeText);
+  const QString status = QString::fromStdU16String(entry->statusText);
+  entries_.Append(std::move(entry));
+
+  const int row = fileList_->AddRow(FileNameOf(path), sizeText,
+                                    probe >= 1 ? QString::number(probe) : QStringLiteral("Unknown"), status, locked);
+  if (firstRow < 0) firstRow = row;
+  listEmpty_ = false;
+  if (!locked) noUnlockedRow_ = false;
+  UpdateControlStates();
+  return true;
+}
+
+void MainWindow::ImportFiles(const QStringList& paths) {
+  if (IsConverting()) return;
+  QString errors;
+  bool anyLocked = false;
+  int firstRow = -1;
+  for (const QString& path : paths) ImportOne(path, errors, anyLocked, firstRow);
+  AfterImport(errors, anyLocked, firstRow);
+}
+
+void MainWindow::ImportDroppedNames(const QStringList& names) {
+  QStringList pdfs;
+  for (const QString& name : names) {
+    // Exactly ".pdf" or ".PDF"; a mixed form such as ".Pdf" is not taken.
+    if (name.endsWith(QLatin1String(".pdf")) || name.endsWith(QLatin1String(".PDF"))) pdfs.append(name);
+  }
+  ImportFiles(pdfs);
+}
+
+void MainWindow::AfterImport(const QString& errors, bool anyLocked, int firstRow) {
+  if (firstRow >= 0 && fileList_->rowCount() > 0) fileList_->SelectOnly(firstRow);
+  if (!errors.isEmpty()) ui_.ShowMessage(this, Tr(419), errors, false);
+  if (anyLocked) ShowLockedNotice();
+}
+
+void MainWindow::ShowLockedNotice() {
+  const WString stored = ReadSettingString(u"ShowEncryptedTip");
+  if (!stored.empty() && stored != u"YES") return;
+  EncryptTipDialog dialog(this);
+  if (ui_.RunDialog(dialog) == UiServices::kOk && !dialog.ShowAgain()) {
+    WriteSettingString(false, u"ShowEncryptedTip", u"NO");
+  }
+}
+
+void MainWindow::OnAdd() {
+  const QStringList paths = ui_.ChooseOpenFiles(this, Tr("import.filter") + QStringLiteral(" (*.pdf)"));
+  if (paths.isEmpty()) return;
+  ImportFiles(paths);
+}
+
+bool MainWindow::AskPassword(int number) {
+  CFileEntry* entry = entries_.FindByNumber(number);
+  if (!entry) return false;
+  for (;;) {
+    PasswordDialog dialog(this);
+    if (ui_.RunDialog(dialog) != UiServices::kOk) return false;
+    const QString typed = dialog.Password();
+    // The typed text goes to the document as UTF-8; the processor tries the code page 936 form too.
+    const std::string narrow = typed.toStdString();
+    const int result = CDocProcessor::ProbePassword(entry->sourcePath, narrow, narrow);
+    if (result > 0) {
+      entry->userPassword = typed.toStdU16String();
+      entry->ownerPassword = entry->userPassword;
+      entry->SetPageCount(result);
+      const int row = number - 1;
+      fileList_->SetRowImage(row, FileListView::kImageUnlocked);
+      fileList_->SetCell(row, 0, QString::number(number));
+      fileList_->SetCell(row, 3, QString::number(result));
+      ShowEntry(number);
+      fileList_->setFocus();
+      return true;
+    }
+    ui_.ShowMessage(this, Tr(420), Tr(443), false);
+  }
+}
+
+void MainWindow::OnRemove() {
+  if (IsConverting()) return;
+  for (QList<int> selected = fileList_->SelectedRows(); !selected.isEmpty(); selected = fileList_->SelectedRows()) {
+    const int row = selected.front();
+    fileList_->removeRow(row);
+    entries_.Remove(row + 1);
+    entries_.Renumber();
+  }
+  currentEntry_ = nullptr;
+  fileList_->Renumber();
+  entries_.Renumber();
+  listEmpty_ = fileList_->rowCount() == 0;
+  bool anyUsable = false;
+  entries_.ForEach([&anyUsable](CFileEntry& entry) { anyUsable = anyUsable || entry.IsUsable(); });
+  noUnlockedRow_ = !anyUsable;
+  if (listEmpty_) {
+    ListBecameEmpty();
+  } else {
+    fileList_->SelectOnly(0);
+  }
+}
+
+void MainWindow::OnClear() {
+  if (IsConverting()) return;
+  fileList_->setRowCount(0);
+  currentEntry_ = nullptr;
+  entries_.Clear();
+  ListBecameEmpty();
+}
+
+void MainWindow::ListBecameEmpty() {
+  listEmpty_ = true;
+  noUnlockedRow_ = false;
+  pageRange_->clear();
+  allPages_->setChecked(true);
+  invalidMarker_->hide();
+  pageCount_->setText(QStringLiteral("/ 0"));
+  UpdateControlStates();
+}
+
+void MainWindow::OnListNotify(int row, int code) {
+  if (row < 0) {
+    UpdateControlStates();
+    return;
+  }
+  currentEntry_ = entries_.FindByNumber(row + 1);
+  ShowEntry(row + 1);
+  if (code == 4 && currentEntry_ && currentEntry_->status == kStatusDone) {
+    OpenRowOutput(*currentEntry_);
+  } else if (code == 0 && fileList_->GetRowImage(row) == FileListView::kImageLocked && !IsConverting()) {
+    if (AskPassword(row + 1)) noUnlockedRow_ = false;
+  }
+  UpdateControlStates();
+}
+
+void MainWindow::OpenRowOutput(CFileEntry& entry) {
+  ui_.OpenUrl(QUrl::fromLocalFile(QString::fromStdU16String(entry.outputPath)));
+  // The questions people ask after their first conversion, once.
+  if (ReadSettingString(u"ShowFAQ").empty()) {
+    WriteSettingString(false, u"ShowFAQ", u"NO");
+    FaqDialog faq(ui_, false, this);
+    ui_.RunDialog(faq);
+  }
+}
+
+void MainWindow::ShowEntry(int number) {
+  CFileEntry* entry = entries_.FindByNumber(number);
+  if (!entry) return;
+  int item = 0;
+  for (int i = 0; i < formatList_->count(); ++i) {
+    if (formatList_->itemData(i).toInt() == entry->format) item = i;
+  }
+  formatList_->setCurrentIndex(item);
+  if (QString::fromStdU16String(entry->pageRange) == allPagesText_) {
+    pageRange_->clear();
+    allPages_->setChecked(true);
+  } else {
+    somePages_->setChecked(true);
+    pageRange_->setText(QString::fromStdU16String(entry->pageRange));
+  }
+  invalidMarker_->hide();
+  UpdateControlStates();
+  pageCount_->setText(QStringLiteral("/ ") + QString::number(entry->pageCount));
+  pageNumber_->setText(entry->IsUsable() && entry->pageCount > 0 ? QStringLiteral("1") : QString());
+}
+
+CFileEntry* MainWindow::FirstSelectedEntry() const {
+  const QList<int> selected = fileList_->SelectedRows();
+  return selected.isEmpty() ? nullptr : entries_.FindByNumber(selected.front() + 1);
+}
+
+WindowFacts MainWindow::CurrentFacts() const {
+  WindowFacts facts;
+  facts.listEmpty = listEmpty_;
+  facts.converting = IsConverting();
+  facts.noUnlockedRow = noUnlockedRow_;
+  for (int row : fileList_->SelectedRows()) {
+    if (const CFileEntry* entry = entries_.FindByNumber(row + 1)) {
+      facts.selected.push_back({entry->format, entry->IsUsable(), entry->excel.method, entry->csv.method});
+    }
+  }
+  return facts;
+}
+
+void MainWindow::UpdateControlStates() {
+  const ControlStates states = ComputeControlStates(CurrentFacts());
+  for (const auto& [id, state] : states.controls) {
+    QWidget* control = Control(id);
+    if (!control) continue;
+    control->setEnabled(state.enabled);
+    control->setVisible(state.visible);
+  }
+  Control(kIdProcessLabel)->setVisible(Control(kIdProgress)->isVisible());
+  if (states.formatListCleared) formatList_->setCurrentIndex(-1);
+  if (listEmpty_) invalidMarker_->hide();
+}

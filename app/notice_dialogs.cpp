@@ -1,0 +1,245 @@
+#include "app/notice_dialogs.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/artwork.h"
+#include "app/control_ids.h"
+#include "app/string_table.h"
+#include "app/ui_services.h"
+#include "app/web_pages.h"
+#include "foundation/text.h"
+
+namespace {
+
+template <typename W>
+W* Named(W* widget, int id) {
+  widget->setObjectName(IdName(id));
+  return widget;
+}
+
+QLabel* Wrapped(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  return label;
+}
+
+QPushButton* Link(const QString& text, int id, QWidget* parent) {
+  auto* link = Named(new QPushButton(text, parent), id);
+  link->setFlat(true);
+  link->setCursor(Qt::PointingHandCursor);
+  link->setStyleSheet(QStringLiteral("color: #0000ff; text-decoration: underline; text-align: left; border: none;"));
+  return link;
+}
+
+QDialogButtonBox* Buttons(QDialog* dialog, bool withCancel) {
+  auto* box = new QDialogButtonBox(withCancel ? (QDialogButtonBox::Ok | QDialogButtonBox::Cancel)
+                                              : QDialogButtonBox::Ok,
+                                   dialog);
+  box->button(QDialogButtonBox::Ok)->setText(Tr(407));
+  box->button(QDialogButtonBox::Ok)->setObjectName(IdName(1));
+  if (withCancel) {
+    box->button(QDialogButtonBox::Cancel)->setText(Tr(408));
+    box->button(QDialogButtonBox::Cancel)->setObjectName(IdName(2));
+  }
+  QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  return box;
+}
+
+void WhiteBackground(QDialog* dialog) {
+  QPalette palette = dialog->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  dialog->setPalette(palette);
+  dialog->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+PasswordDialog::PasswordDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(IdName(144));
+  setWindowTitle(Tr("password.title"));
+  auto* layout = new QVBoxLayout(this);
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(Tr("password.label"), this));
+  edit_ = Named(new QLineEdit(this), 1031);
+  edit_->setEchoMode(QLineEdit::Password);
+  edit_->setMaxLength(kMaxLength);
+  edit_->setMinimumWidth(200);
+  row->addWidget(edit_);
+  layout->addLayout(row);
+  layout->addWidget(Buttons(this, true));
+}
+
+QString PasswordDialog::Password() const { return edit_->text().left(kMaxLength); }
+
+EncryptTipDialog::EncryptTipDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(IdName(130));
+  setWindowTitle(Tr(419));
+  WhiteBackground(this);
+  auto* layout = new QVBoxLayout(this);
+  auto* text = Named(Wrapped(Tr(442), this), 1183);
+  text->setMinimumWidth(360);
+  layout->addWidget(text);
+  dontShow_ = Named(new QCheckBox(Tr(435), this), 1030);
+  layout->addWidget(dontShow_);
+  layout->addWidget(Buttons(this, false));
+}
+
+bool EncryptTipDialog::ShowAgain() const { return !dontShow_->isChecked(); }
+
+ModifyTipsDialog::ModifyTipsDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(IdName(273));
+  setWindowTitle(Tr("modify.title"));
+  WhiteBackground(this);
+  auto* layout = new QVBoxLayout(this);
+  auto* text = Wrapped(Tr("modify.text"), this);
+  text->setMinimumWidth(360);
+  layout->addWidget(text);
+  dontShow_ = Named(new QCheckBox(Tr("modify.1115"), this), 1115);
+  layout->addWidget(dontShow_);
+  layout->addWidget(Buttons(this, false));
+}
+
+bool ModifyTipsDialog::DoNotShow() const { return dontShow_->isChecked(); }
+
+GridTipsDialog::GridTipsDialog(UiServices& ui, QWidget* parent) : QDialog(parent) {
+  setObjectName(IdName(254));
+  setWindowTitle(Tr("grid.title"));
+  WhiteBackground(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Wrapped(Tr("grid.intro"), this));
+  auto* tablesTitle = new QLabel(QStringLiteral("<b>%1</b>").arg(Tr("grid.tables").toHtmlEscaped()), this);
+  layout->addWidget(tablesTitle);
+  auto* tablePicture = Named(new QLabel(this), 1184);
+  tablePicture->setPixmap(DrawAreaExample(300, 100, true));
+  layout->addWidget(tablePicture);
+  layout->addWidget(Wrapped(Tr("grid.tablestext"), this));
+  layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(Tr("grid.images").toHtmlEscaped()), this));
+  auto* imagePicture = Named(new QLabel(this), 1185);
+  imagePicture->setPixmap(DrawAreaExample(300, 120, false));
+  layout->addWidget(imagePicture);
+  layout->addWidget(Wrapped(Tr("grid.imagestext"), this));
+  const struct {
+    int id;
+    const char* key;
+    WebPage page;
+  } links[] = {{1138, "grid.1138", WebPage::kTableTutorial},
+               {1139, "grid.1139", WebPage::kImageAreas},
+               {1142, "grid.1142", WebPage::kVideoTutorial}};
+  for (const auto& l : links) {
+    auto* link = Link(Tr(l.key), l.id, this);
+    const WebPage page = l.page;
+    connect(link, &QPushButton::clicked, this, [&ui, page] { ui.OpenUrl(WebPageUrl(page)); });
+    layout->addWidget(link);
+  }
+  layout->addWidget(Buttons(this, false));
+  setFixedWidth(380);
+}
+
+FaqDialog::FaqDialog(UiServices& ui, bool hideOnceNote, QWidget* parent) : QDialog(parent) {
+  setObjectName(IdName(274));
+  setWindowTitle(Tr("faq.title"));
+  WhiteBackground(this);
+  auto* layout = new QVBoxLayout(this);
+  QFont regular(QStringLiteral("Arial"));
+  regular.setPixelSize(13);
+  QFont bold = regular;
+  bold.setBold(true);
+  const int questionIds[] = {1155, 1157, 1158, 1159, 1160, 1162};
+  const WebPage pages[] = {WebPage::kAccuracy, WebPage::kScanned, WebPage::kFonts,
+                           WebPage::kEncoding, WebPage::kFormatting, WebPage::kSupport};
+  const int linkIds[] = {1169, 1171, 1172, 1173, 1174, 1175};
+  for (int i = 0; i < 6; ++i) {
+    const std::string n = std::to_string(i + 1);
+    auto* question = Named(Wrapped(Tr(("faq.q" + n).c_str()), this), questionIds[i]);
+    question->setFont(bold);
+    layout->addWidget(question);
+    auto* answer = Wrapped(Tr(("faq.a" + n).c_str()), this);
+    answer->setFont(regular);
+    layout->addWidget(answer);
+    auto* more = Link(Tr(441), linkIds[i], this);
+    const WebPage page = pages[i];
+    connect(more, &QPushButton::clicked, this, [&ui, page] { ui.OpenUrl(WebPageUrl(page)); });
+    layout->addWidget(more);
+  }
+  auto* mail = Link(Tr("faq.mail"), 1168, this);
+  connect(mail, &QPushButton::clicked, this, [&ui] { ui.OpenUrl(WebPageUrl(WebPage::kSupportMail)); });
+  layout->addWidget(mail);
+  const QUrl home = WebPageUrl(WebPage::kHome);
+  auto* homeLink = Link(home.toDisplayString(), 1176 + 1, this);
+  connect(homeLink, &QPushButton::clicked, this, [&ui, home] { ui.OpenUrl(home); });
+  layout->addWidget(homeLink);
+  auto* once = Named(Wrapped(Tr("faq.1176"), this), 1176);
+  once->setVisible(!hideOnceNote);
+  layout->addWidget(once);
+  layout->addWidget(Buttons(this, false));
+  setFixedWidth(520);
+}
+
+ConvertFinishedDialog::ConvertFinishedDialog(const std::vector<WString>& sourcePaths, UiServices& ui,
+                                             QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(IdName(249));
+  setWindowTitle(Tr("finished.title"));
+  WhiteBackground(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(Tr("finished.notice").toHtmlEscaped()), this));
+  layout->addWidget(Wrapped(Tr("finished.text"), this));
+  QString names;
+  for (const WString& path : sourcePaths) {
+    const WString::size_type slash = path.find_last_of(u'/');
+    names += QString::fromStdU16String(slash == WString::npos ? path : path.substr(slash + 1));
+    names += u'\n';
+  }
+  auto* list = Named(new QLabel(names.trimmed(), this), 1124);
+  list->setStyleSheet(QStringLiteral("color: #414141;"));
+  layout->addWidget(list);
+  auto* ocrHint = Named(Wrapped(Tr("finished.1182"), this), 1182);
+  ocrHint->hide();  // OCR cannot be switched on yet
+  layout->addWidget(ocrHint);
+  layout->addWidget(Named(Wrapped(Tr("finished.1120"), this), 1120));
+  auto* row = new QHBoxLayout;
+  auto* more = Named(new QPushButton(Tr(441), this), 1143);
+  auto* upgrade = Named(new QPushButton(Tr("finished.1142"), this), 1142);
+  auto* ok = Named(new QPushButton(Tr(407), this), 1075);
+  connect(more, &QPushButton::clicked, this, [this, &ui] {
+    ui.OpenUrl(WebPageUrl(WebPage::kProduct));
+    accept();
+  });
+  connect(upgrade, &QPushButton::clicked, this, [this, &ui] {
+    ui.OpenUrl(WebPageUrl(WebPage::kPurchase));
+    accept();
+  });
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  row->addWidget(more);
+  row->addWidget(upgrade);
+  row->addStretch();
+  row->addWidget(ok);
+  layout->addLayout(row);
+  setFixedWidth(440);
+}
+
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(IdName(100));
+  setWindowTitle(Tr("about.title"));
+  WhiteBackground(this);
+  auto* layout = new QGridLayout(this);
+  auto* logo = new QLabel(this);
+  logo->setPixmap(DrawAppIcon(64));
+  layout->addWidget(logo, 0, 0, 3, 1, Qt::AlignTop);
+  auto* name = new QLabel(QStringLiteral("<b style='font-size:16px'>Brevik</b>"), this);
+  layout->addWidget(name, 0, 1);
+  layout->addWidget(new QLabel(Tr("about.version").arg(QStringLiteral(BREVIK_VERSION)), this), 1, 1);
+  auto* text = Wrapped(Tr("about.text"), this);
+  text->setMinimumWidth(300);
+  layout->addWidget(text, 2, 1);
+  layout->addWidget(new QLabel(Tr("about.copyright"), this), 3, 1);
+  layout->addWidget(Buttons(this, false), 4, 0, 1, 2);
+}

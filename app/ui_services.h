@@ -1,0 +1,41 @@
+#pragma once
+// Everything the window asks of the desktop: file and folder choosers, message boxes, running
+// a modal dialog, opening an address, and starting the program again. Tests hand the window
+// a fake so that nothing waits for a person.
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QDialog;
+class QWidget;
+
+class UiServices {
+ public:
+  enum Answer { kOk, kCancel };
+
+  virtual ~UiServices() = default;
+  // Several PDF files to import; empty when the user cancelled.
+  virtual QStringList ChooseOpenFiles(QWidget* parent, const QString& filter) = 0;
+  // A folder; empty when the user cancelled.
+  virtual QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) = 0;
+  virtual Answer ShowMessage(QWidget* parent, const QString& caption, const QString& text,
+                             bool okCancel) = 0;
+  // Runs the dialog modally; kOk when it was accepted.
+  virtual Answer RunDialog(QDialog& dialog) = 0;
+  // False when nothing could open the address.
+  virtual bool OpenUrl(const QUrl& url) = 0;
+  // Starts a new instance of the program (after a language change).
+  virtual void Restart() = 0;
+};
+
+// The real desktop.
+class DesktopUiServices final : public UiServices {
+ public:
+  QStringList ChooseOpenFiles(QWidget* parent, const QString& filter) override;
+  QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) override;
+  Answer ShowMessage(QWidget* parent, const QString& caption, const QString& text,
+                     bool okCancel) override;
+  Answer RunDialog(QDialog& dialog) override;
+  bool OpenUrl(const QUrl& url) override;
+  void Restart() override;
+};
