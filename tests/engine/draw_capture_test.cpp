@@ -1,0 +1,428 @@
+// The capture draw device and the drawing groups and pictures made from its records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/capture/capture_draw_device.h"
+#include "engine/capture/capture_state.h"
+#include "engine/draw_capture.h"
+#include "engine/draw_groups.h"
+#include "mupdf_test_util.h"
+#include "support/pdf_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Resources = std::function<void(PdfFixture&, int)>;
+
+class DrawCaptureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Capture() = CaptureState{};
+    Capture().RenderDpi = 120.0f;
+  }
+
+  // The page of one content stream, captured at 120 dpi. Marked image areas are given to the page
+  // before the capture.
+  std::unique_ptr<nsPDFData::CTextPage> CapturePage(const std::string& content, const Resources& resources = {},
+                                                    std::vector<CPageArea*> marked = {}) {
+    PdfFixture pdf;
+    const int index = pdf.AddPage(content);
+    if (resources) resources(pdf, index);
+    const auto path = dir_ / ("page" + std::to_string(count_++) + ".pdf");
+    pdf.Save(path);
+    OpenedPdf opened(path);
+    EXPECT_TRUE(opened.ok());
+    auto page = std::make_unique<nsPDFData::CTextPage>();
+    page->markedImageAreas = std::move(marked);
+    EXPECT_TRUE(CapturePageDrawings(opened.ctx(), opened.doc(), 1, *page));
+    return page;
+  }
+
+  TempDir dir_;
+  int count_ = 0;
+};
+
+TEST_F(DrawCaptureTest, ThinFilledRectangleBecomesOneStrokedLine) {
+  auto page = CapturePage("0 0 2 100 re f");
+  ASSERT_EQ(page->drawGroups.size(), 1u);
+  const DrawGroup& g = *page->drawGroups[0];
+  ASSERT_EQ(g.items.size(), 1u);
+  const DrawItem& line = *g.items[0];
+  EXPECT_EQ(line.isStroked, 1);
+  EXPECT_EQ(g.filled, 0);
+  EXPECT_NEAR(line.lineWidth, 2.0f, 1e-3);
+  EXPECT_NEAR(line.points.x0, 1.0f, 1e-3);
+  EXPECT_NEAR(line.points.x1, 1.0f, 1e-3);
+  EXPECT_NEAR(line.points.y0, 692.0f, 1e-2);
+  EXPECT_NEAR(line.points.y1, 792.0f, 1e-2);
+}
+
+TEST_F(DrawCaptureTest, RectangleWiderThanThreePointsStaysFilled) {
+  auto page = CapturePage("100 100 3.2 100 re f");
+  ASSERT_EQ(page->drawGroups.size(), 1u);
+  EXPECT_EQ(page->drawGroups[0]->filled, 1);
+  EXPECT_EQ(page->drawGroups[0]->items.size(), 4u);
+  EXPECT_EQ(page->drawGroups[0]->items[0]->isStroked, 0);
+}
+
+TEST_F(DrawCaptureTest, DashPatternsAreClassified) {
+  const char* patterns[] = {"[3 3]", "[4 2]", "[1]", "[5]", "[10]", "[6 2 1 2]", "[1 2 1 2]", "[]"};
+  const int expected[] = {2, 1, 2, 3, 4, 3, 2, 0};
+  std::string content;
+  for (const char* p : patterns) content += std::string(p) + " 0 d 50 700 m 300 700 l S 1 0 0 1 0 -50 cm\n";
+  auto page = CapturePage(content);
+  ASSERT_EQ(page->drawGroups.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(patterns[i]);
+    ASSERT_EQ(page->drawGroups[i]->items.size(), 1u);
+    EXPECT_EQ(page->drawGroups[i]->items[0]->dash, expected[i]);
+  }
+}
+
+TEST_F(DrawCaptureTest, ShortOrLongDashPatternsAreSolid) {
+  const float tiny[] = {0.1f, 0.1f};
+  EXPECT_EQ(ClassifyDash(tiny, 2, fz_identity), 0);
+  EXPECT_EQ(ClassifyDash(tiny, 2, fz_scale(10, 10)), 2);  // 2 device units in all
+  const float seven[] = {5, 1, 5, 1, 5, 1, 5};
+  EXPECT_EQ(ClassifyDash(seven, 7, fz_identity), 0);
+  const float five[] = {5, 1, 1, 1, 1};
+  EXPECT_EQ(ClassifyDash(five, 5, fz_identity), 3);
+  const float dots[] = {1, 2, 1, 2, 1, 2};
+  EXPECT_EQ(ClassifyDash(dots, 6, fz_identity), 2);
+  const float zero[] = {0.0005f};
+  EXPECT_EQ(ClassifyDash(zero, 1, fz_identity), 0);
+}
+
+TEST_F(DrawCaptureTest, WhiteFillIsVisibleOnlyOverEarlierDrawing) {
+  auto empty = CapturePage("1 1 1 rg 100 100 200 200 re f");
+  ASSERT_EQ(empty->drawGroups.size(), 1u);
+  EXPECT_EQ(empty->drawGroups[0]->visible, 0);
+
+  auto over = CapturePage("0 0 0 rg 100 100 200 200 re f 1 1 1 rg 150 150 50 50 re f");
+  ASSERT_EQ(over->drawGroups.size(), 2u);
+  EXPECT_EQ(over->drawGroups[0]->visible, 1);
+  EXPECT_EQ(over->drawGroups[1]->visible, 1);
+
+  auto light = CapturePage("0.98 0.98 0.98 rg 100 100 200 200 re f");  // 250: not near-white
+  EXPECT_EQ(light->drawGroups[0]->visible, 1);
+}
+
+TEST_F(DrawCaptureTest, ColourIsBlendedWithAlphaOverWhite) {
+  float out[3];
+  const float red[3] = {1, 0, 0};
+  BlendCaptureColor(red, 1.0f, out);
+  EXPECT_FLOAT_EQ(out[0], 254);  // (255 * 255) >> 8
+  EXPECT_FLOAT_EQ(out[1], 0);
+  BlendCaptureColor(red, 0.0f, out);
+  EXPECT_FLOAT_EQ(out[1], 255);
+  const float black[3] = {0, 0, 0};
+  BlendCaptureColor(black, 0.5f, out);  // a = 127
+  EXPECT_NEAR(out[0], (255 - 127) * 255 / 255.0f, 1e-3);
+}
+
+TEST_F(DrawCaptureTest, FillAndStrokeOfOneOperatorMakeOneGroup) {
+  auto page = CapturePage("0 0 1 rg 1 0 0 RG 5 w 100 100 200 100 re B");
+  ASSERT_EQ(page->drawGroups.size(), 1u);
+  const DrawGroup& g = *page->drawGroups[0];
+  EXPECT_EQ(g.filled, 1);
+  EXPECT_DOUBLE_EQ(g.blue, 254);
+  ASSERT_EQ(g.items.size(), 4u);
+  for (const DrawItem* item : g.items) {
+    EXPECT_EQ(item->isStroked, 1);
+    EXPECT_NEAR(item->lineWidth, 5.0f, 1e-3);
+    EXPECT_DOUBLE_EQ(item->red, 254);
+    EXPECT_DOUBLE_EQ(item->blue, 0);
+  }
+  // The box grew by half the stroke width on each side, then the group's by half the widest.
+  EXPECT_NEAR(g.bounds.x, 100 - 2 - 2.5f, 1.01);
+}
+
+std::string RotatedSquares(double degrees, int squares) {
+  const double r = degrees * 3.14159265358979 / 180;
+  std::string content = "q " + std::to_string(std::cos(r)) + " " + std::to_string(std::sin(r)) + " " +
+                        std::to_string(-std::sin(r)) + " " + std::to_string(std::cos(r)) + " 300 400 cm ";
+  for (int i = 0; i < squares; ++i) content += std::to_string(i * 100) + " 0 50 50 re ";
+  return content + "f Q";
+}
+
+TEST_F(DrawCaptureTest, SlantedSubpathStopsTheCapture) {
+  auto ten = CapturePage(RotatedSquares(10, 2));
+  ASSERT_EQ(ten->drawGroups.size(), 1u);
+  EXPECT_EQ(ten->drawGroups[0]->clipped, 1);
+
+  auto small = CapturePage(RotatedSquares(5.5, 2));
+  ASSERT_EQ(small->drawGroups.size(), 2u);
+  EXPECT_EQ(small->drawGroups[0]->clipped, 0);
+
+  auto single = CapturePage(RotatedSquares(30, 1));
+  ASSERT_EQ(single->drawGroups.size(), 1u);
+  EXPECT_EQ(single->drawGroups[0]->items.size(), 4u);
+  EXPECT_EQ(single->drawGroups[0]->clipped, 0);
+}
+
+TEST_F(DrawCaptureTest, FrameKeepsOnlyItsOuterOutline) {
+  auto page = CapturePage("100 100 200 200 re 110 110 180 180 re f*");
+  ASSERT_EQ(page->drawGroups.size(), 1u);
+  EXPECT_EQ(page->drawGroups[0]->clipped, 1);
+  EXPECT_NEAR(page->drawGroups[0]->items[0]->points.x0, 100, 1e-3);
+
+  auto apart = CapturePage("100 100 50 50 re 300 300 50 50 re f");
+  EXPECT_EQ(apart->drawGroups.size(), 2u);
+}
+
+TEST_F(DrawCaptureTest, OpenFilledSubpaths) {
+  auto closed = CapturePage("100 100 m 200 100 l 200 200 l f");
+  ASSERT_EQ(closed->drawGroups.size(), 1u);
+  EXPECT_EQ(closed->drawGroups[0]->items.size(), 3u);  // a closing piece back to the start
+  EXPECT_EQ(closed->drawGroups[0]->filled, 1);
+
+  auto single = CapturePage("100 100 m 200 200 l f");
+  ASSERT_EQ(single->drawGroups.size(), 1u);
+  EXPECT_EQ(single->drawGroups[0]->filled, 0);
+  EXPECT_EQ(single->drawGroups[0]->items.size(), 1u);
+}
+
+TEST_F(DrawCaptureTest, ThickStrokedLineBecomesFilledOutline) {
+  auto page = CapturePage("0 0.5 0 RG 8 w 100 400 m 200 400 l S");
+  ASSERT_EQ(page->drawGroups.size(), 1u);
+  const DrawGroup& g = *page->drawGroups[0];
+  EXPECT_EQ(g.filled, 1);
+  EXPECT_GT(g.green, 100);
+  ASSERT_EQ(g.items.size(), 4u);
+  const DrawItem& top = *g.items[0];
+  EXPECT_NEAR(top.points.x0, 100, 1e-3);
+  EXPECT_NEAR(top.points.x1, 200, 1e-3);
+  EXPECT_NEAR(top.points.y0, 392 - 4, 1e-3);
+  const DrawItem& right = *g.items[1];
+  EXPECT_NEAR(right.points.y1 - right.points.y0, 8, 1e-3);
+  for (const DrawItem* item : g.items) {
+    EXPECT_EQ(item->isStroked, 0);
+    EXPECT_EQ(item->lineWidth, 1);
+  }
+}
+
+TEST_F(DrawCaptureTest, DotsAndBackgroundsAreDropped) {
+  EXPECT_TRUE(CapturePage("1 J 10 w 100 100 m 100 100 l S")->drawGroups.empty());
+  EXPECT_TRUE(CapturePage("0 0 1 rg -200 -200 20000 20000 re f")->drawGroups.empty());
+}
+
+TEST_F(DrawCaptureTest, RuleRunningOffThePageEndsAtItsEdge) {
+  auto page = CapturePage("2 w 500 400 m 632 400 l S");
+  ASSERT_EQ(page->drawGroups.size(), 1u);
+  const DrawItem& rule = *page->drawGroups[0]->items[0];
+  EXPECT_NEAR(rule.points.x0, 500, 1e-3);
+  EXPECT_NEAR(rule.points.x1, 612, 1e-3);
+  EXPECT_LE(page->drawGroups[0]->bounds.x + page->drawGroups[0]->bounds.width, 612.001f);
+}
+
+TEST_F(DrawCaptureTest, ClippedShapesAreMarked) {
+  auto page = CapturePage("q 100 100 50 50 re W n 0 0 1 rg 50 50 300 300 re f Q");
+  ASSERT_EQ(page->drawGroups.size(), 1u);
+  const DrawGroup& g = *page->drawGroups[0];
+  EXPECT_EQ(g.clipped, 1);
+  EXPECT_NEAR(g.clipRect.width, 50, 1.5);
+}
+
+TEST_F(DrawCaptureTest, PicturePlacements) {
+  const auto picture = [](PdfFixture& pdf, int page) { pdf.AddImage(page, "Im1", 4, 4, GradientRgb(4, 4)); };
+  // 0.6 pt is one device unit at 120 dpi.
+  EXPECT_TRUE(CapturePage("q 0.6 0 0 0.6 72 600 cm /Im1 Do Q", picture)->images.empty());
+  auto narrow = CapturePage("q 0.6 0 0 3 72 600 cm /Im1 Do Q", picture);
+  ASSERT_EQ(narrow->images.size(), 1u);
+  EXPECT_FLOAT_EQ(narrow->images.front()->pixelWidth, 1);
+  EXPECT_FLOAT_EQ(narrow->images.front()->pixelHeight, 5);
+
+  auto placed = CapturePage("q 144 0 0 72 72 600 cm /Im1 Do Q", picture);
+  ASSERT_EQ(placed->images.size(), 1u);
+  const ImageItem& item = *placed->images.front();
+  EXPECT_FLOAT_EQ(item.rect.x, 72);
+  EXPECT_FLOAT_EQ(item.rect.y, 120);
+  EXPECT_FLOAT_EQ(item.rect.width, 145);  // whole points, the far edges one further
+  EXPECT_FLOAT_EQ(item.pixelWidth, 240);
+  EXPECT_FLOAT_EQ(item.pixelHeight, 120);
+  EXPECT_EQ(item.insideClip, 0);
+  EXPECT_GT(item.displayItemNo, 0);
+  EXPECT_EQ(item.ordinal, 1);
+}
+
+TEST_F(DrawCaptureTest, ShadingsAndTilesArePlacementsInsideClips) {
+  const auto shading = [](PdfFixture& pdf, int page) {
+    pdf.AddResource(page, "Shading", "Sh1",
+                    "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "
+                    "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>");
+  };
+  auto shaded = CapturePage("q 100 100 100 50 re W n /Sh1 sh Q", shading);
+  ASSERT_EQ(shaded->images.size(), 1u);
+  EXPECT_EQ(shaded->images.front()->insideClip, 1);
+  EXPECT_NEAR(shaded->images.front()->rect.width, 101, 1.5);
+
+  const auto pattern = [](PdfFixture& pdf, int page) {
+    pdf.AddStreamResource(page, "Pattern", "P1",
+                          "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
+                          "/Resources << >> >>",
+                          "0 0 1 rg 0 0 5 5 re f");
+  };
+  auto tiled = CapturePage("/Pattern cs /P1 scn 100 100 200 100 re f", pattern);
+  EXPECT_TRUE(tiled->drawGroups.empty());  // nothing inside a tile is captured
+  ASSERT_EQ(tiled->images.size(), 1u);
+  EXPECT_EQ(tiled->images.front()->insideClip, 1);
+  EXPECT_NEAR(tiled->images.front()->rect.width, 201, 1.5);
+  EXPECT_EQ(Capture().RenderFlag, 0);  // restored after the tile
+}
+
+TEST_F(DrawCaptureTest, MarkedImageAreasTakeDrawingsAndPictures) {
+  CPageArea area;
+  area.kind = kAreaImage;
+  area.rect = {50, 50, 300, 300};
+  const auto picture = [](PdfFixture& pdf, int page) { pdf.AddImage(page, "Im1", 4, 4, GradientRgb(4, 4)); };
+  auto page = CapturePage("100 600 50 50 re f 400 100 50 50 re f q 100 0 0 100 100 500 cm /Im1 Do Q", picture,
+                          {&area});
+  ASSERT_EQ(page->drawGroups.size(), 1u);  // the square inside the area is gone
+  EXPECT_NEAR(page->drawGroups[0]->items[0]->points.x0, 400, 1e-3);
+  EXPECT_TRUE(page->images.empty());
+}
+
+TEST_F(DrawCaptureTest, GlyphsMostlyOutsideTheClipAreHidden) {
+  const auto font = [](PdfFixture& pdf, int page) { pdf.AddFont(page, "F1"); };
+  // Two glyphs: "I" across the clip's left edge, five of its seven device columns outside; "M" inside.
+  CapturePage("q 100 0 200 792 re W n BT /F1 40 Tf 93 400 Td (IM) Tj ET Q", font);
+  const auto& records = Capture().HiddenGlyphRecords;
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].glyphs, std::vector<std::uint16_t>{0});
+
+  Capture().HiddenGlyphRecords.clear();
+  CapturePage("BT /F1 40 Tf 93 400 Td (IM) Tj ET", font);
+  EXPECT_TRUE(Capture().HiddenGlyphRecords.empty());
+}
+
+TEST_F(DrawCaptureTest, StrokeWidthIsFlooredToOneDeviceUnit) {
+  auto page = CapturePage("0 w 100 400 m 300 400 l S");
+  ASSERT_EQ(page->drawGroups.size(), 1u);
+  EXPECT_NEAR(page->drawGroups[0]->items[0]->lineWidth, 0.6f, 1e-3);  // 1 device unit at 120 dpi
+}
+
+// Renders page 1 through a capture device at 120 dpi with the given RenderFlag.
+fz_pixmap* CaptureRender(OpenedPdf& pdf, DisplayItemList* list, int renderFlag, bool keepDevice,
+                         fz_device** kept) {
+  fz_context* ctx = pdf.ctx();
+  Capture().RenderFlag = renderFlag;
+  const fz_matrix ctm = fz_scale(120.0f / 72, 120.0f / 72);
+  fz_pixmap* pix = nullptr;
+  fz_device* dev = nullptr;
+  fz_var(pix);
+  fz_var(dev);
+  fz_try(ctx) {
+    const fz_irect box = fz_round_rect(fz_transform_rect(fz_make_rect(0, 0, 612, 792), ctm));
+    pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 0);
+    fz_clear_pixmap_with_value(ctx, pix, 255);
+    dev = NewCaptureDrawDevice(ctx, pix);
+    ReplayDisplayItems(ctx, *list, dev, ctm, box);
+    fz_close_device(ctx, dev);
+  }
+  fz_catch(ctx) {
+    fz_drop_pixmap(ctx, pix);
+    pix = nullptr;
+  }
+  if (keepDevice) {
+    *kept = dev;
+  } else {
+    fz_drop_device(ctx, dev);
+  }
+  return pix;
+}
+
+bool AllWhite(fz_context* ctx, fz_pixmap* pix) {
+  const unsigned char* s = fz_pixmap_samples(ctx, pix);
+  const std::size_t n = static_cast<std::size_t>(fz_pixmap_stride(ctx, pix)) * fz_pixmap_height(ctx, pix);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (s[i] != 255) return false;
+  }
+  return true;
+}
+
+TEST_F(DrawCaptureTest, CapturePaintsNoGlyphsAndRendersLikeTheDrawDevice) {
+  PdfFixture fixture;
+  const int index = fixture.AddPage(
+      "0 0.5 1 rg 50 50 100 100 re f 1 0 0 RG 3 w 200 200 m 400 300 l S "
+      "q 300 500 100 100 re W n BT /F1 30 Tf 280 520 Td (Clip me) Tj ET Q "
+      "BT /F1 24 Tf 72 700 Td (Hello) Tj ET q 100 0 0 50 300 600 cm /Im1 Do Q");
+  fixture.AddFont(index, "F1");
+  fixture.AddImage(index, "Im1", 8, 8, GradientRgb(8, 8));
+  fixture.Save(dir_ / "mixed.pdf");
+  OpenedPdf pdf(dir_ / "mixed.pdf");
+  DisplayItemList* list = pdf.Record(0);
+  ASSERT_NE(list, nullptr);
+  fz_context* ctx = pdf.ctx();
+
+  fz_pixmap* plain = pdf.ReplayRender(list, 0, fz_scale(120.0f / 72, 120.0f / 72));
+  fz_device* unused = nullptr;
+  fz_pixmap* painted = CaptureRender(pdf, list, 1, false, &unused);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(painted, nullptr);
+  EXPECT_EQ(MaxChannelDifference(ctx, plain, painted), 0);
+
+  fz_device* dev = nullptr;
+  fz_pixmap* captured = CaptureRender(pdf, list, 0, true, &dev);
+  ASSERT_NE(captured, nullptr);
+  EXPECT_TRUE(IsCaptureDrawDevice(dev));
+  nsPDFData::CTextPage page;
+  page.rect = {0, 0, 612, 792};
+  BuildDrawGroups(dev, page);
+  CollectPageImages(dev, page);
+  EXPECT_EQ(page.drawGroups.size(), 2u);
+  EXPECT_EQ(page.images.size(), 1u);
+  EXPECT_EQ(TakeCapturedPaths(dev), nullptr);  // handed over once
+  fz_drop_device(ctx, dev);
+
+  // Without glyphs the text area of the capture raster is white.
+  const int stride = fz_pixmap_stride(ctx, captured);
+  const unsigned char* s = fz_pixmap_samples(ctx, captured);
+  bool textWhite = true;
+  for (int y = static_cast<int>((792 - 730) * 120 / 72.0); y < static_cast<int>((792 - 690) * 120 / 72.0); ++y) {
+    for (int x = 120; x < 300; ++x) textWhite = textWhite && s[y * stride + x * 3] == 255;
+  }
+  EXPECT_TRUE(textWhite);
+  EXPECT_FALSE(AllWhite(ctx, captured));
+  fz_drop_pixmap(ctx, plain);
+  fz_drop_pixmap(ctx, painted);
+  fz_drop_pixmap(ctx, captured);
+  Capture().RenderFlag = 0;
+}
+
+TEST_F(DrawCaptureTest, AnalyseCapturedRectOnHandMadeGroups) {
+  CapturedPath* group = NewCapturedPath();
+  group->filled = 1;
+  group->r = 10;
+  const float corners[5][2] = {{0, 0}, {200, 0}, {200, 2}, {0, 2}, {0, 0}};
+  for (int i = 0; i < 4; ++i) {
+    CapturedSegment* s = NewCapturedSegment();
+    s->p0x = corners[i][0];
+    s->p0y = corners[i][1];
+    s->p1x = corners[i + 1][0];
+    s->p1y = corners[i + 1][1];
+    SegmentBounds(s, group);
+  }
+  EXPECT_EQ(AnalyseCapturedRect(group), 0);
+  ASSERT_NE(group->segments, nullptr);
+  EXPECT_EQ(group->segments->next, nullptr);
+  EXPECT_FLOAT_EQ(group->segments->lineWidth, 2);
+  EXPECT_FLOAT_EQ(group->segments->p0y, 1);
+  EXPECT_FLOAT_EQ(group->segments->r, 10);
+  EXPECT_EQ(group->filled, 0);
+  FreeCapturedPath(group);
+
+  CapturedPath* curve = NewCapturedPath();
+  CapturedSegment* c = NewCapturedSegment();
+  c->isCurve = 1;
+  c->p1x = 10;
+  SegmentBounds(c, curve);
+  EXPECT_EQ(AnalyseCapturedRect(curve), 1);
+  FreeCapturedPath(curve);
+}
+
+}  // namespace
