@@ -2,10 +2,13 @@
 
 #include <cctype>
 #include <cstring>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include <mupdf/pdf.h>
 
 namespace {
 
@@ -70,9 +73,10 @@ int DecodeGlyphName(const char* name, bool hexNames) {
 }
 
 struct PageFonts {
-  std::vector<void*> held;  // pdf_font_desc references, dropped with the table
+  std::vector<pdf_font_desc*> held;  // dropped with the table
   std::unordered_map<const fz_font*, std::string> names;
   std::unordered_set<const fz_font*> decoded;
+  std::unordered_set<int> visited;  // object numbers of resource dictionaries and streams walked
 };
 
 bool FontNamesDecoded(const PageFonts* fonts, const fz_font* font) {
@@ -85,6 +89,196 @@ const char* DocumentFontName(const PageFonts* fonts, const fz_font* font) {
   return it == fonts->names.end() ? nullptr : it->second.c_str();
 }
 
-PageFonts* PreparePageFonts(fz_context*, fz_page*, GlyphNameFlags) { return nullptr; }
+namespace {
 
-void DropPageFonts(fz_context*, PageFonts* fonts) { delete fonts; }
+// The C++ side of the walk: never throws, reports failure instead, so the walk's frames (which
+// the library's errors jump through) hold nothing with a destructor.
+bool FirstVisit(PageFonts* fonts, int number) noexcept {
+  if (number <= 0) return true;  // direct objects cannot form cycles
+  try {
+    return fonts->visited.insert(number).second;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool HoldFont(PageFonts* fonts, pdf_font_desc* desc, const char* baseFont, bool decoded) noexcept {
+  try {
+    fonts->held.push_back(desc);
+  } catch (...) {
+    return false;
+  }
+  try {
+    if (baseFont != nullptr && baseFont[0] != 0) fonts->names[desc->font] = baseFont;
+    if (decoded) fonts->decoded.insert(desc->font);
+    return true;
+  } catch (...) {
+    return true;  // the font is held; only its extras are missing
+  }
+}
+
+[[noreturn]] void ThrowOutOfMemory(fz_context* ctx) { fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory in font walk"); }
+
+bool IsSimpleFont(fz_context* ctx, pdf_obj* font) {
+  pdf_obj* subtype = pdf_dict_get(ctx, font, PDF_NAME(Subtype));
+  return pdf_name_eq(ctx, subtype, PDF_NAME(Type1)) || pdf_name_eq(ctx, subtype, PDF_NAME(MMType1)) ||
+         pdf_name_eq(ctx, subtype, PDF_NAME(TrueType)) || pdf_name_eq(ctx, subtype, PDF_NAME(Type3));
+}
+
+// The 256 glyph names of a simple font: its base encoding and /Differences.
+void GlyphNamesOf(fz_context* ctx, pdf_obj* font, const char* names[256]) {
+  for (int i = 0; i < 256; ++i) names[i] = nullptr;
+  pdf_obj* encoding = pdf_dict_get(ctx, font, PDF_NAME(Encoding));
+  const bool type3 = pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type3));
+  pdf_obj* descriptor = pdf_dict_get(ctx, font, PDF_NAME(FontDescriptor));
+  const bool symbolic = (pdf_dict_get_int(ctx, descriptor, PDF_NAME(Flags)) & 4) != 0;
+  const char* base = type3 || symbolic ? nullptr : "StandardEncoding";
+  if (pdf_is_name(ctx, encoding)) {
+    base = pdf_to_name(ctx, encoding);
+  } else if (pdf_is_dict(ctx, encoding) && pdf_is_name(ctx, pdf_dict_get(ctx, encoding, PDF_NAME(BaseEncoding)))) {
+    base = pdf_to_name(ctx, pdf_dict_get(ctx, encoding, PDF_NAME(BaseEncoding)));
+  }
+  if (base != nullptr) pdf_load_encoding(names, base);
+  pdf_obj* diff = pdf_is_dict(ctx, encoding) ? pdf_dict_get(ctx, encoding, PDF_NAME(Differences)) : nullptr;
+  int code = 0;
+  const int n = pdf_array_len(ctx, diff);
+  for (int i = 0; i < n; ++i) {
+    pdf_obj* item = pdf_array_get(ctx, diff, i);
+    if (pdf_is_int(ctx, item)) {
+      code = pdf_to_int(ctx, item);
+    } else if (pdf_is_name(ctx, item)) {
+      if (code >= 0 && code < 256) names[code] = pdf_to_name(ctx, item);
+      ++code;
+    }
+  }
+}
+
+// Overwrites the library's guesses for names outside the standard list. True when some code got
+// its character from the rules.
+bool DecodeFontNames(fz_context* ctx, pdf_obj* font, pdf_font_desc* desc, GlyphNameFlags flags) {
+  if (desc->cid_to_ucs == nullptr || desc->cid_to_ucs_len < 256) return false;
+  const char* names[256];
+  GlyphNamesOf(ctx, font, names);
+  bool decoded = false;
+  for (int code = 0; code < 256; ++code) {
+    const char* name = names[code];
+    if (name == nullptr || name[0] == 0 || fz_unicode_from_glyph_name_strict(name) != 0) continue;
+    if (!flags.scanDone) {
+      // Only the font's own names count: standard names such as "ae" look hexadecimal too, and
+      // every base encoding has them.
+      const char* own[256];
+      for (int i = 0; i < 256; ++i) {
+        own[i] = names[i] != nullptr && fz_unicode_from_glyph_name_strict(names[i]) == 0 ? names[i] : nullptr;
+      }
+      flags.hexNames = HasHexStyleGlyphNames(own);
+      flags.scanDone = true;
+    }
+    if (std::strcmp(name, ".notdef") == 0) continue;
+    const int v = DecodeGlyphName(name, flags.hexNames);
+    desc->cid_to_ucs[code] = static_cast<unsigned short>(v >= 0 ? v : 0);
+    if (v >= 0) decoded = true;
+  }
+  return decoded;
+}
+
+void WalkResources(fz_context* ctx, pdf_document* doc, pdf_obj* resources, PageFonts* fonts, GlyphNameFlags flags,
+                   int depth);
+
+void WalkFont(fz_context* ctx, pdf_document* doc, pdf_obj* rdb, pdf_obj* font, PageFonts* fonts,
+              GlyphNameFlags flags, int depth) {
+  if (!pdf_is_dict(ctx, font) || !FirstVisit(fonts, pdf_to_num(ctx, font))) return;
+  pdf_font_desc* desc = pdf_load_font(ctx, doc, rdb, font);
+  bool decoded = false;
+  fz_try(ctx) {
+    if (IsSimpleFont(ctx, font)) decoded = DecodeFontNames(ctx, font, desc, flags);
+  }
+  fz_catch(ctx) {
+    pdf_drop_font(ctx, desc);
+    fz_rethrow(ctx);
+  }
+  if (!HoldFont(fonts, desc, pdf_dict_get_name(ctx, font, PDF_NAME(BaseFont)), decoded)) {
+    pdf_drop_font(ctx, desc);
+    ThrowOutOfMemory(ctx);
+  }
+  // Glyph procedures of Type 3 fonts may show text in fonts of their own.
+  WalkResources(ctx, doc, pdf_dict_get(ctx, font, PDF_NAME(Resources)), fonts, flags, depth + 1);
+}
+
+// Forms, patterns and appearance streams carry resources of their own.
+void WalkStream(fz_context* ctx, pdf_document* doc, pdf_obj* stream, PageFonts* fonts, GlyphNameFlags flags,
+                int depth) {
+  if (!pdf_is_dict(ctx, stream) || !FirstVisit(fonts, pdf_to_num(ctx, stream))) return;
+  WalkResources(ctx, doc, pdf_dict_get(ctx, stream, PDF_NAME(Resources)), fonts, flags, depth + 1);
+}
+
+void WalkCategory(fz_context* ctx, pdf_document* doc, pdf_obj* resources, pdf_obj* category, PageFonts* fonts,
+                  GlyphNameFlags flags, int depth) {
+  pdf_obj* dict = pdf_dict_get(ctx, resources, category);
+  const int n = pdf_dict_len(ctx, dict);
+  for (int i = 0; i < n; ++i) {
+    pdf_obj* value = pdf_dict_get_val(ctx, dict, i);
+    if (category == PDF_NAME(Font)) {
+      // A font that fails to load stays the library's business when the page runs.
+      fz_try(ctx) { WalkFont(ctx, doc, resources, value, fonts, flags, depth); }
+      fz_catch(ctx) {
+        if (fz_caught(ctx) == FZ_ERROR_MEMORY) fz_rethrow(ctx);
+      }
+    } else {
+      WalkStream(ctx, doc, value, fonts, flags, depth);
+    }
+  }
+}
+
+void WalkResources(fz_context* ctx, pdf_document* doc, pdf_obj* resources, PageFonts* fonts, GlyphNameFlags flags,
+                   int depth) {
+  if (depth > 32 || !pdf_is_dict(ctx, resources) || !FirstVisit(fonts, pdf_to_num(ctx, resources))) return;
+  WalkCategory(ctx, doc, resources, PDF_NAME(Font), fonts, flags, depth);
+  WalkCategory(ctx, doc, resources, PDF_NAME(XObject), fonts, flags, depth);
+  WalkCategory(ctx, doc, resources, PDF_NAME(Pattern), fonts, flags, depth);
+}
+
+// Appearance streams: /N, /R and /D, each a stream or a dictionary of states.
+void WalkAppearances(fz_context* ctx, pdf_document* doc, pdf_obj* annot, PageFonts* fonts, GlyphNameFlags flags) {
+  pdf_obj* ap = pdf_dict_get(ctx, annot, PDF_NAME(AP));
+  pdf_obj* kinds[3] = {PDF_NAME(N), PDF_NAME(R), PDF_NAME(D)};
+  for (pdf_obj* kind : kinds) {
+    pdf_obj* entry = pdf_dict_get(ctx, ap, kind);
+    if (pdf_is_stream(ctx, entry)) {
+      WalkStream(ctx, doc, entry, fonts, flags, 0);
+    } else if (pdf_is_dict(ctx, entry)) {
+      const int n = pdf_dict_len(ctx, entry);
+      for (int i = 0; i < n; ++i) WalkStream(ctx, doc, pdf_dict_get_val(ctx, entry, i), fonts, flags, 0);
+    }
+  }
+}
+
+void WalkPage(fz_context* ctx, pdf_page* page, PageFonts* fonts, GlyphNameFlags flags) {
+  pdf_document* doc = page->doc;
+  WalkResources(ctx, doc, pdf_page_resources(ctx, page), fonts, flags, 0);
+  pdf_obj* annots = pdf_dict_get(ctx, page->obj, PDF_NAME(Annots));
+  const int n = pdf_array_len(ctx, annots);
+  for (int i = 0; i < n; ++i) WalkAppearances(ctx, doc, pdf_array_get(ctx, annots, i), fonts, flags);
+}
+
+PageFonts* NewPageFonts() noexcept { return new (std::nothrow) PageFonts; }
+
+}  // namespace
+
+PageFonts* PreparePageFonts(fz_context* ctx, fz_page* page, GlyphNameFlags flags) {
+  pdf_page* pdfPage = pdf_page_from_fz_page(ctx, page);
+  if (pdfPage == nullptr) return nullptr;
+  PageFonts* fonts = NewPageFonts();
+  if (fonts == nullptr) return nullptr;
+  fz_try(ctx) { WalkPage(ctx, pdfPage, fonts, flags); }
+  fz_catch(ctx) {
+    DropPageFonts(ctx, fonts);
+    fonts = nullptr;
+  }
+  return fonts;
+}
+
+void DropPageFonts(fz_context* ctx, PageFonts* fonts) {
+  if (fonts == nullptr) return;
+  for (pdf_font_desc* desc : fonts->held) pdf_drop_font(ctx, desc);
+  delete fonts;
+}

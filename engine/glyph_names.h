@@ -25,7 +25,8 @@ struct PageFonts;
 // Walks the fonts of the page (its resources, forms, patterns, Type 3 glyph resources and
 // annotation appearances) and gives every code of each simple font the character the rules
 // decode from its glyph name where the standard list has none. Run it before the page is
-// recorded. Null when the page is not a PDF page or on a library error (nothing changed then).
+// recorded. Null when the page is not a PDF page or on a library error (the fonts walked so far
+// keep their decoded characters). A font that fails to load is left to the page run.
 PageFonts* PreparePageFonts(fz_context* ctx, fz_page* page, GlyphNameFlags flags);
 void DropPageFonts(fz_context* ctx, PageFonts* fonts);
 

@@ -7,13 +7,13 @@
 namespace {
 
 // Replays the list into a new text device on `page`; false on a library error.
-bool RunTextDevice(fz_context* ctx, DisplayItemList* list, TextPage* page) {
+bool RunTextDevice(fz_context* ctx, DisplayItemList* list, TextPage* page, const PageFonts* fonts) {
   fz_device* dev = nullptr;
   bool ok = true;
   fz_var(dev);
   Capture().TextPassFlag = 1;
   fz_try(ctx) {
-    dev = NewCaptureTextDevice(ctx, page, nullptr);
+    dev = NewCaptureTextDevice(ctx, page, fonts);
     ReplayDisplayItems(ctx, *list, dev, fz_identity, fz_infinite_irect);
     fz_close_device(ctx, dev);
   }
@@ -25,28 +25,33 @@ bool RunTextDevice(fz_context* ctx, DisplayItemList* list, TextPage* page) {
 
 }  // namespace
 
-TextPassRun::TextPassRun(const std::filesystem::path& pdfPath, int pageIndex) : pdf_(pdfPath) {
+TextPassRun::TextPassRun(const std::filesystem::path& pdfPath, int pageIndex, bool decodeNames) : pdf_(pdfPath) {
   if (!pdf_.ok()) return;
-  DisplayItemList* list = pdf_.Record(pageIndex);
-  if (list == nullptr) return;
   fz_rect bounds = fz_empty_rect;
   fz_page* page = nullptr;
   fz_context* ctx = pdf_.ctx();
+  fz_var(page);
   fz_try(ctx) {
     page = fz_load_page(ctx, pdf_.doc(), pageIndex);
     bounds = fz_bound_page(ctx, page);
+    if (decodeNames) fonts_ = PreparePageFonts(ctx, page, {scanDone_, hexNames_});
+    list_ = RecordPage(ctx, page);
   }
   fz_always(ctx) { fz_drop_page(ctx, page); }
   fz_catch(ctx) { return; }
   Capture().FakeBoldItems.clear();
   page_ = NewTextPage(bounds);
-  if (!RunTextDevice(ctx, list, page_)) {
+  if (!RunTextDevice(ctx, list_, page_, fonts_)) {
     FreeTextPage(ctx, page_);
     page_ = nullptr;
   }
 }
 
-TextPassRun::~TextPassRun() { FreeTextPage(pdf_.ctx(), page_); }
+TextPassRun::~TextPassRun() {
+  FreeTextPage(pdf_.ctx(), page_);
+  DropDisplayItemList(pdf_.ctx(), list_);
+  DropPageFonts(pdf_.ctx(), fonts_);
+}
 
 std::string SpanText(const TextSpan& span) {
   std::string out;

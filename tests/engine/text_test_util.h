@@ -4,13 +4,15 @@
 #include <string>
 
 #include "engine/capture/text_page.h"
+#include "engine/glyph_names.h"
 #include "mupdf_test_util.h"
 
 // A fixture PDF opened, its page recorded and replayed into the text device (with the text-pass
 // switch on, so fake-bold runs are marked). The text page lives as long as this object.
 class TextPassRun {
  public:
-  TextPassRun(const std::filesystem::path& pdfPath, int pageIndex = 0);
+  // With decodeNames the page's glyph names are decoded first (flags of a fresh document).
+  explicit TextPassRun(const std::filesystem::path& pdfPath, int pageIndex = 0, bool decodeNames = false);
   ~TextPassRun();
   TextPassRun(const TextPassRun&) = delete;
   TextPassRun& operator=(const TextPassRun&) = delete;
@@ -25,6 +27,14 @@ class TextPassRun {
  private:
   OpenedPdf pdf_;
   TextPage* page_ = nullptr;
+  DisplayItemList* list_ = nullptr;
+  PageFonts* fonts_ = nullptr;
+  bool scanDone_ = false;
+  bool hexNames_ = false;
+
+ public:
+  const PageFonts* fonts() const { return fonts_; }
+  bool hexNames() const { return hexNames_; }
 };
 
 // UTF-8 of the span's characters.
