@@ -91,6 +91,22 @@ if [ "$(id -u)" != 0 ]; then
   [ -z "$(ls -A "$T/ro")" ] || fail "read-only folder got files"
 fi
 
+# A full disk (a tiny memory file system, where this machine lets us mount one): failed, and
+# the user's files there stay as they were.
+F=$T/full
+mkdir "$F"
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=8k tmpfs "$F" 2>/dev/null; then
+  trap 'umount "$F" 2>/dev/null; chmod -R u+w "$T"; rm -rf "$T"' EXIT
+  head -c 4096 /dev/zero > "$F/user-file"
+  for fmt in docx jpeg; do
+    run --format $fmt --dpi 300 --out "$F" "$S/long.pdf"
+    [ $rc = 1 ] || fail "full disk, $fmt: rc $rc ($out)"
+  done
+  [ "$(ls -A "$F")" = user-file ] || fail "full disk left: $(ls -A "$F")"
+  [ "$(stat -c %s "$F/user-file")" = 4096 ] || fail "full disk changed the user's file"
+  umount "$F"
+fi
+
 # No half-written files or hidden partial outputs anywhere.
 leftovers=$(find "$O" -name '.*' -o -name '*.part' | head -5)
 [ -z "$leftovers" ] || fail "left behind: $leftovers"

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/core/conversion_job.h"
+#include "app/core/output_format.h"
+#include "engine/model/page_area.h"
+#include "foundation/text.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CFileEntry& Entry(CFileEntry& entry, int format) {
+  entry.SetSourcePath(u"/in/Report.PDF");
+  entry.number = 3;
+  entry.format = format;
+  entry.SetPageCount(5);
+  return entry;
+}
+
+TEST(ConversionJob, OptionsComeFromTheEntryByFormat) {
+  TempDir out;
+  const WString folder = Utf8ToWide(out.str());
+  struct Case {
+    int format;
+    int sheetMethod;
+    bool showPageNumbers;
+    bool epubBlankLine;
+    int imageDpi;
+    bool ocr;
+  };
+  const Case cases[] = {
+      {kFormatDocx, 0, false, false, 0, true},  {kFormatXlsx, 1, false, false, 0, true},
+      {kFormatCsv, 2, false, false, 0, true},   {kFormatTxt, 0, true, false, 0, true},
+      {kFormatEpub, 0, false, true, 0, false},  {kFormatJpeg, 0, false, false, 150, false},
+      {kFormatRtf, 0, false, false, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    CFileEntry entry;
+    Entry(entry, c.format);
+    entry.excel.method = 1;
+    entry.csv.method = 2;
+    entry.showPageNumbers = true;
+    entry.imageDpi = 150;
+    entry.ocr = true;
+    entry.ocrLanguage = 3;
+    CConversionJob job;
+    ASSERT_TRUE(BuildConversionJob(entry, folder, u"All Pages", job));
+    EXPECT_EQ(job.format, c.format);
+    EXPECT_EQ(job.row, 3);
+    EXPECT_EQ(job.title, u"Report");
+    EXPECT_EQ(job.sheetMethod, c.sheetMethod);
+    EXPECT_EQ(job.showPageNumbers, c.showPageNumbers);
+    EXPECT_EQ(job.epubBlankLine, c.epubBlankLine);
+    EXPECT_EQ(job.imageDpi, c.imageDpi);
+    EXPECT_EQ(job.ocr, c.ocr);
+    EXPECT_EQ(job.ocrLanguage, "deu");
+    EXPECT_EQ(job.outputPath, entry.outputPath);
+    EXPECT_EQ(job.pages, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(fs::is_directory(WideToUtf8(job.outputPath)), IsFolderOutput(c.format));
+  }
+}
+
+TEST(ConversionJob, PasswordsOnlyForLockedEntriesAndPagesFromTheRange) {
+  TempDir out;
+  CFileEntry entry;
+  Entry(entry, kFormatDocx);
+  entry.userPassword = u"pw";
+  entry.ownerPassword = u"pw";
+  entry.pageRange = u"Toutes";
+  CConversionJob job;
+  ASSERT_TRUE(BuildConversionJob(entry, Utf8ToWide(out.str()), u"Toutes", job));
+  EXPECT_TRUE(job.userPassword.empty());
+  EXPECT_EQ(job.pages.size(), 5u);
+  entry.locked = true;
+  entry.pageRange = u"2,4-5";
+  ASSERT_TRUE(BuildConversionJob(entry, Utf8ToWide(out.str()), u"Toutes", job));
+  EXPECT_EQ(job.userPassword, u"pw");
+  EXPECT_EQ(job.ownerPassword, u"pw");
+  EXPECT_EQ(job.pages, (std::vector<int>{2, 4, 5}));
+  EXPECT_EQ(job.pageSettings.size(), 3u);
+}
+
+TEST(ConversionJob, SnapshotIsTakenPerSelectedPage) {
+  TempDir out;
+  CFileEntry entry;
+  Entry(entry, kFormatDocx);
+  entry.pageRange = u"2,4";
+  entry.rotations[3] = 270;
+  entry.autoDetectPages[1] = false;
+  auto* area = new CPageArea;
+  area->page = 4;
+  entry.MutablePageAreas(4)->push_back(area);
+  CConversionJob job;
+  ASSERT_TRUE(BuildConversionJob(entry, Utf8ToWide(out.str()), u"All Pages", job));
+  ASSERT_EQ(job.pageSettings.size(), 2u);
+  EXPECT_FALSE(job.pageSettings[0].autoDetect);
+  EXPECT_TRUE(job.pageSettings[0].areas.empty());
+  EXPECT_EQ(job.pageSettings[1].rotation, 270);
+  EXPECT_TRUE(job.pageSettings[1].autoDetect);
+  ASSERT_EQ(job.pageSettings[1].areas.size(), 1u);
+  // The user edits the entry while the job waits: the job keeps its copy.
+  entry.ClearAreas();
+  entry.rotations[3] = 0;
+  EXPECT_EQ(job.pageSettings[1].areas[0]->page, 4);
+  EXPECT_EQ(job.pageSettings[1].rotation, 270);
+}
+
+TEST(ConversionJob, NoNameNoJob) {
+  CFileEntry entry;
+  Entry(entry, kFormatCsv);
+  CConversionJob job;
+  EXPECT_FALSE(BuildConversionJob(entry, u"/nonexistent/folder", u"All Pages", job));
+  EXPECT_TRUE(entry.outputPath.empty());
+}
+
+}  // namespace
