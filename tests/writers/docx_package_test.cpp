@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -190,6 +191,43 @@ TEST(DocxPackage, JobEndingBeforeItsLastPositionStillClosesTheBody) {
                           "w:left=\"0\" w:right=\"0\"/>\n\t\t\t</w:sectPr>\n</w:body>"),
             std::string::npos);
   EXPECT_EQ(CountOf(document, "<w:sectPr>"), 3);
+}
+
+TEST(DocxPackage, HostileTextFromThePdfLeavesEveryPartWellFormed) {
+  TempDir dir;
+  std::vector<std::unique_ptr<nsPDFData::CTextPage>> pages;
+  pages.push_back(MakePage());
+  nsPDFData::CTextLine& paragraph = AddTextBlock(*pages.back(), Rect(72, 72, 300, 14), "x");
+  auto* line = nsPDFData::AsLine(paragraph.children.front());
+  const WString nasty = {u'a', 0x01, u'"', u'<', u']', u']', u'>', 0xD800, u'&', 0xFFFE, 0x1F, u'b'};
+  for (int kind : {kLinkWeb, kLinkMail, kLinkPage}) {
+    nsPDFData::CTextWord& word = fixture::AddWord(*line, "w", Rect(72, 72, 10, 12));
+    word.text = nasty;
+    word.format.fontFamily = nasty;
+    word.linkKind = kind;
+    word.linkText = nasty;
+  }
+  const std::string out = (dir / "hostile.docx").string();
+  ASSERT_TRUE(fixture::WriteWordJob(pages, out, dir.str() + "/tmp"));
+  const auto entries = fixture::ReadZip(out);
+  for (const std::string& problem : fixture::PackageProblems(entries)) ADD_FAILURE() << problem;
+  EXPECT_EQ(entries.at("word/document.xml").find('\x01'), std::string::npos);
+  EXPECT_EQ(entries.at("word/_rels/document.xml.rels").find('\x01'), std::string::npos);
+  if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
+    for (const char* part : {"word/document.xml", "word/_rels/document.xml.rels"}) {
+      const std::filesystem::path copy = dir / "part.xml";
+      std::ofstream(copy, std::ios::binary) << entries.at(part);
+      EXPECT_EQ(std::system(("xmllint --noout '" + copy.string() + "'").c_str()), 0) << part;
+    }
+  }
+}
+
+TEST(DocxPackage, WorkingFolderThatCannotBeMadeIsReported) {
+  TempDir dir;
+  std::ofstream(dir / "plain-file") << "x";
+  const std::string out = (dir / "x.docx").string();
+  EXPECT_FALSE(fixture::WriteWordJob(NumberedPages(1), out, (dir / "plain-file").string()));
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST(DocxPackage, BeginInstallsTheMeasuringFunction) {
