@@ -37,3 +37,12 @@ fz_context* NewEngineContext() {
 }
 
 void PrintPageLoadError(int pageNumber) { std::fprintf(stderr, "error: cannot load page %d\n", pageNumber); }
+
+#ifdef FITZ_DEBUG_LOCKING
+// Debug builds see the library's lock-checking hooks in its inline fz_lock and fz_unlock, but the
+// installed library is a release build without them; here they check nothing.
+void fz_assert_lock_held(fz_context*, int) {}
+void fz_assert_lock_not_held(fz_context*, int) {}
+void fz_lock_debug_lock(fz_context*, int) {}
+void fz_lock_debug_unlock(fz_context*, int) {}
+#endif
