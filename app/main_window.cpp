@@ -157,7 +157,7 @@ void MainWindow::BuildControls() {
   for (const auto& b : windowButtons) {
     auto* button = new QToolButton(this);
     keep(button, b.id);
-    button->setIcon(ButtonIcon(b.id, 16));
+    button->setIcon(QIcon(DrawButtonGlyph(b.id, 16, Qt::white)));
     button->setAutoRaise(true);
     button->setGeometry(b.x, 6, 20, 20);
   }

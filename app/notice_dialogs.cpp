@@ -24,9 +24,17 @@ W* Named(W* widget, int id) {
   return widget;
 }
 
-QLabel* Wrapped(const QString& text, QWidget* parent) {
+// A wrapped text of a fixed width, as tall as its lines (top-level layouts do not ask a
+// wrapped label for its height at a width).
+void FitHeight(QLabel* label, int width) {
+  label->setFixedWidth(width);
+  label->setMinimumHeight(label->heightForWidth(width));
+}
+
+QLabel* Wrapped(const QString& text, QWidget* parent, int width = 360) {
   auto* label = new QLabel(text, parent);
   label->setWordWrap(true);
+  FitHeight(label, width);
   return label;
 }
 
@@ -85,7 +93,6 @@ EncryptTipDialog::EncryptTipDialog(QWidget* parent) : QDialog(parent) {
   WhiteBackground(this);
   auto* layout = new QVBoxLayout(this);
   auto* text = Named(Wrapped(Tr(442), this), 1183);
-  text->setMinimumWidth(360);
   layout->addWidget(text);
   dontShow_ = Named(new QCheckBox(Tr(435), this), 1030);
   layout->addWidget(dontShow_);
@@ -100,7 +107,6 @@ ModifyTipsDialog::ModifyTipsDialog(QWidget* parent) : QDialog(parent) {
   WhiteBackground(this);
   auto* layout = new QVBoxLayout(this);
   auto* text = Wrapped(Tr("modify.text"), this);
-  text->setMinimumWidth(360);
   layout->addWidget(text);
   dontShow_ = Named(new QCheckBox(Tr("modify.1115"), this), 1115);
   layout->addWidget(dontShow_);
@@ -114,18 +120,18 @@ GridTipsDialog::GridTipsDialog(UiServices& ui, QWidget* parent) : QDialog(parent
   setWindowTitle(Tr("grid.title"));
   WhiteBackground(this);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Wrapped(Tr("grid.intro"), this));
+  layout->addWidget(Wrapped(Tr("grid.intro"), this, 340));
   auto* tablesTitle = new QLabel(QStringLiteral("<b>%1</b>").arg(Tr("grid.tables").toHtmlEscaped()), this);
   layout->addWidget(tablesTitle);
   auto* tablePicture = Named(new QLabel(this), 1184);
   tablePicture->setPixmap(DrawAreaExample(300, 100, true));
   layout->addWidget(tablePicture);
-  layout->addWidget(Wrapped(Tr("grid.tablestext"), this));
+  layout->addWidget(Wrapped(Tr("grid.tablestext"), this, 340));
   layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(Tr("grid.images").toHtmlEscaped()), this));
   auto* imagePicture = Named(new QLabel(this), 1185);
   imagePicture->setPixmap(DrawAreaExample(300, 120, false));
   layout->addWidget(imagePicture);
-  layout->addWidget(Wrapped(Tr("grid.imagestext"), this));
+  layout->addWidget(Wrapped(Tr("grid.imagestext"), this, 340));
   const struct {
     int id;
     const char* key;
@@ -140,7 +146,6 @@ GridTipsDialog::GridTipsDialog(UiServices& ui, QWidget* parent) : QDialog(parent
     layout->addWidget(link);
   }
   layout->addWidget(Buttons(this, false));
-  setFixedWidth(380);
 }
 
 FaqDialog::FaqDialog(UiServices& ui, bool hideOnceNote, QWidget* parent) : QDialog(parent) {
@@ -158,11 +163,13 @@ FaqDialog::FaqDialog(UiServices& ui, bool hideOnceNote, QWidget* parent) : QDial
   const int linkIds[] = {1169, 1171, 1172, 1173, 1174, 1175};
   for (int i = 0; i < 6; ++i) {
     const std::string n = std::to_string(i + 1);
-    auto* question = Named(Wrapped(Tr(("faq.q" + n).c_str()), this), questionIds[i]);
+    auto* question = Named(Wrapped(Tr(("faq.q" + n).c_str()), this, 480), questionIds[i]);
     question->setFont(bold);
+    FitHeight(question, 480);
     layout->addWidget(question);
-    auto* answer = Wrapped(Tr(("faq.a" + n).c_str()), this);
+    auto* answer = Wrapped(Tr(("faq.a" + n).c_str()), this, 480);
     answer->setFont(regular);
+    FitHeight(answer, 480);
     layout->addWidget(answer);
     auto* more = Link(Tr(441), linkIds[i], this);
     const WebPage page = pages[i];
@@ -176,11 +183,10 @@ FaqDialog::FaqDialog(UiServices& ui, bool hideOnceNote, QWidget* parent) : QDial
   auto* homeLink = Link(home.toDisplayString(), 1176 + 1, this);
   connect(homeLink, &QPushButton::clicked, this, [&ui, home] { ui.OpenUrl(home); });
   layout->addWidget(homeLink);
-  auto* once = Named(Wrapped(Tr("faq.1176"), this), 1176);
+  auto* once = Named(Wrapped(Tr("faq.1176"), this, 480), 1176);
   once->setVisible(!hideOnceNote);
   layout->addWidget(once);
   layout->addWidget(Buttons(this, false));
-  setFixedWidth(520);
 }
 
 ConvertFinishedDialog::ConvertFinishedDialog(const std::vector<WString>& sourcePaths, UiServices& ui,
@@ -191,7 +197,7 @@ ConvertFinishedDialog::ConvertFinishedDialog(const std::vector<WString>& sourceP
   WhiteBackground(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(Tr("finished.notice").toHtmlEscaped()), this));
-  layout->addWidget(Wrapped(Tr("finished.text"), this));
+  layout->addWidget(Wrapped(Tr("finished.text"), this, 400));
   QString names;
   for (const WString& path : sourcePaths) {
     const WString::size_type slash = path.find_last_of(u'/');
@@ -201,10 +207,10 @@ ConvertFinishedDialog::ConvertFinishedDialog(const std::vector<WString>& sourceP
   auto* list = Named(new QLabel(names.trimmed(), this), 1124);
   list->setStyleSheet(QStringLiteral("color: #414141;"));
   layout->addWidget(list);
-  auto* ocrHint = Named(Wrapped(Tr("finished.1182"), this), 1182);
+  auto* ocrHint = Named(Wrapped(Tr("finished.1182"), this, 400), 1182);
   ocrHint->hide();  // OCR cannot be switched on yet
   layout->addWidget(ocrHint);
-  layout->addWidget(Named(Wrapped(Tr("finished.1120"), this), 1120));
+  layout->addWidget(Named(Wrapped(Tr("finished.1120"), this, 400), 1120));
   auto* row = new QHBoxLayout;
   auto* more = Named(new QPushButton(Tr(441), this), 1143);
   auto* upgrade = Named(new QPushButton(Tr("finished.1142"), this), 1142);
@@ -223,7 +229,6 @@ ConvertFinishedDialog::ConvertFinishedDialog(const std::vector<WString>& sourceP
   row->addStretch();
   row->addWidget(ok);
   layout->addLayout(row);
-  setFixedWidth(440);
 }
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
@@ -237,8 +242,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   auto* name = new QLabel(QStringLiteral("<b style='font-size:16px'>Brevik</b>"), this);
   layout->addWidget(name, 0, 1);
   layout->addWidget(new QLabel(Tr("about.version").arg(QStringLiteral(BREVIK_VERSION)), this), 1, 1);
-  auto* text = Wrapped(Tr("about.text"), this);
-  text->setMinimumWidth(300);
+  auto* text = Wrapped(Tr("about.text"), this, 300);
   layout->addWidget(text, 2, 1);
   layout->addWidget(new QLabel(Tr("about.copyright"), this), 3, 1);
   layout->addWidget(Buttons(this, false), 4, 0, 1, 2);

@@ -199,6 +199,8 @@ OcrOptionDialog::OcrOptionDialog(bool on, bool all, int language, UiServices& ui
   for (int id = 1106; id <= 1109; ++id) {
     auto* tip = Named(new QLabel(QStringLiteral("• ") + Tr(("ocr." + std::to_string(id)).c_str()), this), id);
     tip->setWordWrap(true);
+    tip->setFixedWidth(400);
+    tip->setMinimumHeight(tip->heightForWidth(400));
     layout->addWidget(tip);
   }
   auto* more = Named(new QPushButton(Tr(441) + QStringLiteral("..."), this), 1110);

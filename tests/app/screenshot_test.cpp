@@ -1,0 +1,79 @@
+// Pictures of the window and of every dialog, written into the build folder for a person to
+// look at (BREVIK_SCREENSHOTS, else ./screenshots).
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+#include "app/file_list.h"
+#include "app/notice_dialogs.h"
+#include "app/option_dialogs.h"
+#include "app_test_support.h"
+
+namespace {
+
+QString ShotFolder() {
+  QString folder = qEnvironmentVariable("BREVIK_SCREENSHOTS");
+  if (folder.isEmpty()) folder = QDir::currentPath() + QStringLiteral("/screenshots");
+  QDir().mkpath(folder);
+  return folder;
+}
+
+void Shoot(QWidget& widget, const QString& name) {
+  widget.adjustSize();
+  widget.show();
+  const QPixmap picture = widget.grab();
+  EXPECT_FALSE(picture.isNull()) << name.toStdString();
+  const QString path = ShotFolder() + u'/' + name + QStringLiteral(".png");
+  EXPECT_TRUE(picture.save(path)) << path.toStdString();
+  widget.hide();
+}
+
+class ScreenshotTest : public AppTest {};
+
+TEST_F(ScreenshotTest, MainWindowEmptyAndWithFiles) {
+  MainWindow& window = Window();
+  window.show();
+  const QPixmap empty = window.grab();
+  ASSERT_FALSE(empty.isNull());
+  EXPECT_EQ(empty.width(), MainWindow::kInitialWidth);
+  EXPECT_TRUE(empty.save(ShotFolder() + QStringLiteral("/main_window_empty.png")));
+
+  WriteTextPdf(files_ / "report.pdf", 3);
+  WriteTextPdf(files_ / "locked.pdf", 1, "secret");
+  window.ImportFiles({QString::fromStdString((files_ / "report.pdf").string()),
+                      QString::fromStdString((files_ / "locked.pdf").string())});
+  EXPECT_TRUE(window.grab().save(ShotFolder() + QStringLiteral("/main_window_files.png")));
+}
+
+TEST_F(ScreenshotTest, EveryDialog) {
+  ExcelOptionDialog excel(false, SheetOptions{});
+  Shoot(excel, "dialog_excel_option");
+  ExcelOptionDialog csv(true, SheetOptions{});
+  Shoot(csv, "dialog_csv_option");
+  EpubOptionDialog epub(true, true, false);
+  Shoot(epub, "dialog_epub_option");
+  ImageOptionDialog image(96);
+  Shoot(image, "dialog_image_option");
+  TextOptionDialog text(false, true);
+  Shoot(text, "dialog_text_option");
+  OcrOptionDialog ocr(true, true, 1, ui_);
+  Shoot(ocr, "dialog_ocr_option");
+  FontSettingDialog font;
+  Shoot(font, "dialog_font_setting");
+  PasswordDialog password;
+  Shoot(password, "dialog_password");
+  EncryptTipDialog encrypt;
+  Shoot(encrypt, "dialog_encrypted_notice");
+  ModifyTipsDialog modify;
+  Shoot(modify, "dialog_modify_tips");
+  GridTipsDialog grid(ui_);
+  Shoot(grid, "dialog_area_tips");
+  FaqDialog faq(ui_, false);
+  Shoot(faq, "dialog_faq");
+  ConvertFinishedDialog finished({u"/tmp/scan one.pdf", u"/tmp/scan two.pdf"}, ui_);
+  Shoot(finished, "dialog_conversion_finished");
+  AboutDialog about;
+  Shoot(about, "dialog_about");
+}
+
+}  // namespace
