@@ -8,10 +8,23 @@ void ReportRelay::OnConvertProgress(const ConvertProgress& progress) {
   changed_.wait(hold, [&] { return handled_ >= id; });
 }
 
+void ReportRelay::Post(std::function<void()> task) {
+  std::lock_guard<std::mutex> hold(lock_);
+  tasks_.push_back(std::move(task));
+  changed_.notify_all();
+}
+
 void ReportRelay::Pump(const std::function<bool()>& done) {
   for (;;) {
     std::unique_lock<std::mutex> hold(lock_);
     if (done()) return;
+    if (!tasks_.empty()) {
+      std::function<void()> task = std::move(tasks_.front());
+      tasks_.pop_front();
+      hold.unlock();
+      task();
+      continue;
+    }
     if (reports_.empty()) {
       changed_.wait(hold);
       continue;

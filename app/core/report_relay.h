@@ -17,7 +17,12 @@ class ReportRelay final : public ConvertListener {
   // Worker thread.
   void OnConvertProgress(const ConvertProgress& progress) override;
 
-  // Owner thread: handles reports until `done` holds (checked before each wait).
+  // Any thread: runs `task` on the owner thread at its next Pump step (a cancel request from a
+  // signal watcher, say). Does not wait.
+  void Post(std::function<void()> task);
+
+  // Owner thread: handles reports and posted tasks until `done` holds (checked before each
+  // wait).
   void Pump(const std::function<bool()>& done);
 
  private:
@@ -25,6 +30,7 @@ class ReportRelay final : public ConvertListener {
   std::mutex lock_;
   std::condition_variable changed_;
   std::deque<std::pair<long, ConvertProgress>> reports_;
+  std::deque<std::function<void()>> tasks_;
   long posted_ = 0;
   long handled_ = 0;
 };

@@ -91,6 +91,19 @@ if [ "$(id -u)" != 0 ]; then
   [ -z "$(ls -A "$T/ro")" ] || fail "read-only folder got files"
 fi
 
+# SIGTERM cancels: the running file and the ones after it are cancelled, nothing is left.
+C=$T/cancel
+mkdir "$C"
+"$probe" convert --format jpeg --dpi 300 --out "$C" "$S/long.pdf" "$T/in/f.pdf" >"$T/cancel.out" 2>/dev/null &
+pid=$!
+for _ in $(seq 1 300); do [ -n "$(ls -A "$C/long" 2>/dev/null)" ] && break; sleep 0.05; done
+kill -TERM "$pid"
+wait "$pid"; rc=$?
+[ $rc = 1 ] || fail "cancelled run: rc $rc"
+[ "$(cat "$T/cancel.out")" = "$(printf 'cancelled %s\ncancelled %s' "$S/long.pdf" "$T/in/f.pdf")" ] \
+  || fail "cancelled run printed '$(cat "$T/cancel.out")'"
+[ -z "$(ls -A "$C")" ] || fail "cancelled run left: $(ls -A "$C")"
+
 # A full disk (a tiny memory file system, where this machine lets us mount one): failed, and
 # the user's files there stay as they were.
 F=$T/full

@@ -1,9 +1,12 @@
 // pdfprobe convert: converts PDF files exactly as the main window's batch does (jobs built
 // from file entries, run on the converter's worker thread) and prints one line per file.
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <pthread.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/batch_control.h"
@@ -24,7 +27,8 @@ constexpr char kUsage[] =
     "convert --format docx|doc|rtf|pptx|xlsx|csv|epub|txt|jpeg --out DIR [--pages RANGE] "
     "[--password PW] [--ocr LANG] [--method borders|data] [--dpi N] FILE.pdf...\n"
     "  prints \"done OUTPUT\", \"failed FILE\" or \"cancelled FILE\" per file, then \"no text FILE\"\n"
-    "  for every file in which no text was found; exit 0 all done, 1 any not done, 2 bad usage";
+    "  for every file in which no text was found; exit 0 all done, 1 any not done, 2 bad usage;\n"
+    "  SIGINT or SIGTERM cancels the running file and the rest";
 
 struct Options {
   int format = 0;
@@ -177,10 +181,28 @@ int RunConvert(const std::vector<std::string>& args) {
   CConverter converter(std::make_unique<DocumentDriver>(), relay);
   BatchControl batch(entries, converter, window);
   batchPointer = &batch;
+  // Ctrl-C or SIGTERM cancels the batch as the Cancel button does, so an interrupted run
+  // leaves no partial output. The signals are taken by a watcher thread; every other thread,
+  // the worker included, blocks them.
+  sigset_t signals, previous;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGUSR2);  // ends the watcher
+  pthread_sigmask(SIG_BLOCK, &signals, &previous);
+  std::thread watcher([&] {
+    for (;;) {
+      int signal = 0;
+      if (sigwait(&signals, &signal) != 0 || signal == SIGUSR2) return;
+      relay.Post([&] { batch.OnCancel(); });
+    }
+  });
   converter.Start();
   if (batch.OnConvert(Utf8ToWide(options.outputFolder))) {
     relay.Pump([&] { return !batch.IsConverting(); });
   }
+  pthread_kill(watcher.native_handle(), SIGUSR2);
+  watcher.join();
 
   bool allDone = true;
   for (int row = 1; row <= entries.Count(); ++row) {
