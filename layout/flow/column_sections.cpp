@@ -44,44 +44,6 @@ std::size_t NearestColumn(const CTextLine* paragraph, const GutterList& gutters)
   return best;
 }
 
-// Replaces the run's blocks by one block with a paragraph per column.
-void BuildSection(CTextPage* page, const std::vector<BlockIt>& run, const GutterList& gutters) {
-  auto* section = new CTextLine(5);
-  std::vector<CTextLine*> columns;
-  for (std::size_t i = 1; i < gutters.size(); ++i) {
-    columns.push_back(new CTextLine(4));
-    section->children.push_back(columns.back());
-  }
-  for (BlockIt it : run) {
-    CTextLine* block = L(*it);
-    std::vector<bool> placed(block->children.size(), false);
-    for (std::size_t i = 1; i < gutters.size(); ++i) {
-      float left = Middle(gutters[i - 1]);
-      float right = Middle(gutters[i]);
-      std::vector<CTextLine*> collected;
-      std::size_t k = 0;
-      for (CTextBase* p : block->children) {
-        if (left < p->rect.x && RightOf(p->rect) < right + 2) {
-          collected.push_back(L(p));
-          placed[k] = true;
-        }
-        ++k;
-      }
-      MergeColumnList(collected, columns[i - 1]);
-    }
-    // A paragraph that fits no column goes into the nearest one rather than being lost.
-    std::size_t k = 0;
-    for (CTextBase* p : block->children) {
-      if (!placed[k++] && !L(p)->children.empty() && !columns.empty()) {
-        MergeColumnList({L(p)}, columns[NearestColumn(L(p), gutters) - 1]);
-      }
-    }
-    delete block;
-  }
-  RecomputeBounds(section);
-  *run.front() = section;
-  for (std::size_t i = 1; i < run.size(); ++i) page->blocks.erase(run[i]);
-}
 
 struct Pairing {
   std::size_t count = 0;  // n
@@ -194,6 +156,45 @@ class SectionWalk {
 };
 
 }  // namespace
+
+void BuildSection(CTextPage* page, const std::vector<std::list<CTextBase*>::iterator>& run, const GutterList& gutters) {
+  if (run.empty() || gutters.size() < 2) return;  // no column to hold the text
+  auto* section = new CTextLine(5);
+  std::vector<CTextLine*> columns;
+  for (std::size_t i = 1; i < gutters.size(); ++i) {
+    columns.push_back(new CTextLine(4));
+    section->children.push_back(columns.back());
+  }
+  for (BlockIt it : run) {
+    CTextLine* block = L(*it);
+    std::vector<bool> placed(block->children.size(), false);
+    for (std::size_t i = 1; i < gutters.size(); ++i) {
+      float left = Middle(gutters[i - 1]);
+      float right = Middle(gutters[i]);
+      std::vector<CTextLine*> collected;
+      std::size_t k = 0;
+      for (CTextBase* p : block->children) {
+        if (left < p->rect.x && RightOf(p->rect) < right + 2) {
+          collected.push_back(L(p));
+          placed[k] = true;
+        }
+        ++k;
+      }
+      MergeColumnList(collected, columns[i - 1]);
+    }
+    // A paragraph that fits no column goes into the nearest one rather than being lost.
+    std::size_t k = 0;
+    for (CTextBase* p : block->children) {
+      if (!placed[k++] && !L(p)->children.empty() && !columns.empty()) {
+        MergeColumnList({L(p)}, columns[NearestColumn(L(p), gutters) - 1]);
+      }
+    }
+    delete block;
+  }
+  RecomputeBounds(section);
+  *run.front() = section;
+  for (std::size_t i = 1; i < run.size(); ++i) page->blocks.erase(run[i]);
+}
 
 GutterList GuttersOf(const CTextLine* block) {
   return block->gutters;
