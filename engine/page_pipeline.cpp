@@ -9,6 +9,7 @@
 #include "engine/doc_processor.h"
 #include "engine/draw_groups.h"
 #include "engine/fonts/font_manager.h"
+#include "engine/page_images.h"
 #include "engine/page_pipeline.h"
 #include "engine/render.h"
 #include "foundation/paths.h"
@@ -121,12 +122,12 @@ nsPDFData::CTextPage* CDocProcessor::ProcessPage(int pageNumber, bool detect, bo
         SortSkipList();
         fz_pixmap* clean = RenderAgain(run);
         ok = clean != nullptr;
-        // The page's pictures are cropped from `clean` here.
+        CropPageImages(*page, Context, clean, *this);
         fz_drop_pixmap(Context, clean);
         state.NoSkip = 1;
         state.SkipList.clear();
       } else {
-        // The page's pictures are cropped from the capture raster here.
+        CropPageImages(*page, Context, run.capture, *this);
       }
     }
     const bool tablePictures = OutputMode == 6 && EpubTablesAsPictures && !page->tableAreas.empty();
@@ -135,7 +136,9 @@ nsPDFData::CTextPage* CDocProcessor::ProcessPage(int pageNumber, bool detect, bo
       state.RenderFlag = 1;
       fz_pixmap* full = RenderAgain(run);
       ok = full != nullptr;
-      // Marked image areas, EPUB table pictures and the EPUB cover are cut from `full` here.
+      CropMarkedImages(*page, Context, full, *this);
+      if (tablePictures) CropTablesAsImages(*page, *this, Context, full);
+      if (OutputMode == 6 && pageNumber == 1) WriteCoverImage(*page, Context, full, *this);
       fz_drop_pixmap(Context, full);
     }
     if (ok && pageNumber == 1 && IsOneOf(OutputMode, {1, 2, 3, 6, 10})) ResetPageImagePath();

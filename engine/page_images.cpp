@@ -1,0 +1,115 @@
+#include "engine/page_images.h"
+
+#include <memory>
+
+#include <mupdf/fitz.h>
+
+#include "engine/capture/capture_state.h"
+#include "engine/doc_processor.h"
+#include "engine/render.h"
+#include "foundation/text.h"
+
+namespace {
+
+constexpr std::size_t kMaxPictureName = 512;
+
+// The next numbered picture file of an EPUB job; advances the processor's counter.
+WString NextPictureFile(CDocProcessor& processor, int& number) {
+  number = processor.PictureCounter++;
+  return PictureFileName(processor.WorkFolder, IntToWString(10, number) + u".jpg");
+}
+
+}  // namespace
+
+WString PictureFileName(const WString& folder, const WString& name) {
+  if (folder.empty()) return WString();  // never the current directory
+  WString path = folder;
+  if (!path.empty() && path.back() != u'/') path += u'/';
+  path += name;
+  if (path.size() > kMaxPictureName) return WString();
+  return path;
+}
+
+bool PixmapToSourceBitmap(fz_context* ctx, fz_pixmap* pixmap, ImageItem& out) {
+  if (pixmap == nullptr) return false;
+  const int w = fz_pixmap_width(ctx, pixmap);
+  const int h = fz_pixmap_height(ctx, pixmap);
+  const int n = fz_pixmap_components(ctx, pixmap);
+  if (w <= 0 || h <= 0 || n < 3 || fz_colorspace_n(ctx, fz_pixmap_colorspace(ctx, pixmap)) != 3) return false;
+  const std::ptrdiff_t stride = fz_pixmap_stride(ctx, pixmap);
+  const unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
+  const std::size_t size = static_cast<std::size_t>(w) * h * 3;
+  std::unique_ptr<std::uint8_t[]> rgb(new std::uint8_t[size]);
+  std::uint8_t* d = rgb.get();
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* s = samples + y * stride;
+    for (int x = 0; x < w; ++x, s += n) {
+      *d++ = s[0];
+      *d++ = s[1];
+      *d++ = s[2];
+    }
+  }
+  AdoptImageData(out, std::move(rgb), static_cast<int>(size));
+  out.pixelWidth = static_cast<float>(w);
+  out.pixelHeight = static_cast<float>(h);
+  out.rect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+  return true;
+}
+
+void CropPageImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, CDocProcessor& processor) {
+  if (page.images.empty()) return;
+  ImageItem source;
+  if (!PixmapToSourceBitmap(ctx, pixmap, source)) return;
+  const float dpi = Capture().RenderDpi;
+  for (ImageItem* item : page.images) {
+    JpegPathBuffer target;
+    if (processor.OutputMode == 6) target.path = NextPictureFile(processor, item->fileNo);
+    CropImageItem(*item, target, source, dpi);
+  }
+}
+
+void CropMarkedImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, CDocProcessor& processor) {
+  if (page.markedImageAreas.empty()) return;
+  ImageItem source;
+  if (!PixmapToSourceBitmap(ctx, pixmap, source)) return;
+  const float dpi = Capture().RenderDpi;
+  for (const CPageArea* area : page.markedImageAreas) {
+    auto item = std::make_unique<ImageItem>();
+    item->rect = area->rect;
+    item->pixelWidth = area->rect.width;
+    item->pixelHeight = area->rect.height;
+    item->displayItemNo = TakeDisplayItemNumber();
+    JpegPathBuffer target;
+    if (processor.OutputMode == 6) target.path = NextPictureFile(processor, item->fileNo);
+    CropImageItem(*item, target, source, dpi);
+    page.images.push_back(item.release());
+  }
+}
+
+void CropTablesAsImages(nsPDFData::CTextPage& page, CDocProcessor& processor, fz_context* ctx, fz_pixmap* pixmap) {
+  if (page.tableAreas.empty()) return;
+  ImageItem source;
+  if (!PixmapToSourceBitmap(ctx, pixmap, source)) return;
+  const float dpi = Capture().RenderDpi;
+  for (const CPageArea* area : page.tableAreas) {
+    auto item = std::make_unique<ImageItem>();
+    item->rect = area->rect;
+    item->pixelWidth = area->rect.width;
+    item->pixelHeight = area->rect.height;
+    item->displayItemNo = TakeDisplayItemNumber();
+    JpegPathBuffer target;
+    target.path = NextPictureFile(processor, item->fileNo);
+    CropImageItem(*item, target, source, dpi);
+    page.images.push_back(item.release());
+  }
+}
+
+void WriteCoverImage(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, CDocProcessor& processor) {
+  ImageItem whole;
+  if (!PixmapToSourceBitmap(ctx, pixmap, whole)) return;
+  JpegPathBuffer target;
+  target.path = PictureFileName(processor.WorkFolder, u"cover.jpg");
+  // The page deletes the file at its picture path when it dies (unless the pipeline resets the
+  // path), so it names only a file this call wrote.
+  if (EncodeJpegImage(target, whole)) page.picturePath = target.path;
+}

@@ -1,0 +1,238 @@
+// Pictures of a page cut out as JPEG: EPUB picture files and the cover, marked image areas, and
+// the source bitmap taken from a rendered raster.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <mupdf/fitz.h>
+
+#include "engine/capture/capture_state.h"
+#include "engine/doc_processor.h"
+#include "engine/page_images.h"
+#include "foundation/text.h"
+#include "support/pdf_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+WString W(const fs::path& path) { return Utf8ToWide(path.string()); }
+
+std::vector<std::uint8_t> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Width and height of a JPEG file as the PDF library decodes it; 0 x 0 when it cannot.
+std::pair<int, int> JpegSize(const fs::path& path) {
+  fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+  fz_register_document_handlers(ctx);
+  std::pair<int, int> size{0, 0};
+  fz_image* image = nullptr;
+  fz_var(image);
+  fz_try(ctx) {
+    image = fz_new_image_from_file(ctx, path.string().c_str());
+    size = {image->w, image->h};
+  }
+  fz_always(ctx) { fz_drop_image(ctx, image); }
+  fz_catch(ctx) { size = {0, 0}; }
+  fz_drop_context(ctx);
+  return size;
+}
+
+bool IsJpeg(const std::vector<std::uint8_t>& bytes) {
+  return bytes.size() > 4 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[bytes.size() - 2] == 0xFF &&
+         bytes.back() == 0xD9;
+}
+
+class DrawPicturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Capture() = CaptureState{}; }
+
+  // Two pages: two pictures on the first, one on the second.
+  fs::path ThreePictures() {
+    PdfFixture pdf;
+    const int first = pdf.AddPage("q 100 0 0 80 72 600 cm /A Do Q q 50 0 0 50 300 300 cm /B Do Q");
+    pdf.AddImage(first, "A", 16, 16, GradientRgb(16, 16));
+    pdf.AddImage(first, "B", 8, 8, SolidRgb(8, 8, 200, 30, 30));
+    const int second = pdf.AddPage("q 200 0 0 100 100 100 cm /C Do Q");
+    pdf.AddImage(second, "C", 12, 6, GradientRgb(12, 6));
+    const fs::path path = dir_ / "three.pdf";
+    pdf.Save(path);
+    return path;
+  }
+
+  fs::path WorkFolder() {
+    const fs::path work = dir_ / "work";
+    fs::create_directories(work);
+    return work;
+  }
+
+  TempDir dir_;
+};
+
+std::vector<std::string> FileNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(DrawPicturesTest, EpubKeepsNumberedPicturesAndCover) {
+  const fs::path pdf = ThreePictures();
+  const fs::path work = WorkFolder();
+  CDocProcessor processor;
+  ASSERT_EQ(processor.Open(W(pdf), "", ""), 2);
+  processor.OutputMode = 6;
+  processor.EpubKeepImages = true;
+  processor.SetWorkFolder(W(work));
+  for (int page = 1; page <= 2; ++page) {
+    nsPDFData::CTextPage* result = processor.ProcessPage(page, false, false, false);
+    ASSERT_NE(result, nullptr);
+    for (const ImageItem* image : result->images) {
+      EXPECT_GT(image->fileNo, 0);
+      EXPECT_TRUE(IsJpeg(std::vector<std::uint8_t>(image->data.get(), image->data.get() + image->dataSize)));
+    }
+  }
+  processor.Close();
+  EXPECT_EQ(FileNames(work), (std::vector<std::string>{"1.jpg", "2.jpg", "3.jpg", "cover.jpg"}));
+  for (const char* name : {"1.jpg", "2.jpg", "3.jpg", "cover.jpg"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(IsJpeg(ReadFile(work / name)));
+    EXPECT_GT(JpegSize(work / name).first, 0);
+  }
+  // The cover is the whole first page at 120 dpi.
+  EXPECT_EQ(JpegSize(work / "cover.jpg"), std::make_pair(1020, 1320));
+  // The second picture of page 1 is 50 x 50 points: about 84 pixels at 120 dpi.
+  EXPECT_NEAR(JpegSize(work / "2.jpg").first, 84, 2);
+  EXPECT_EQ(processor.PictureCounter, 4);
+}
+
+TEST_F(DrawPicturesTest, EpubWithoutKeptPicturesWritesOnlyTheCover) {
+  const fs::path pdf = ThreePictures();
+  const fs::path work = WorkFolder();
+  CDocProcessor processor;
+  ASSERT_EQ(processor.Open(W(pdf), "", ""), 2);
+  processor.OutputMode = 6;
+  processor.SetWorkFolder(W(work));
+  for (int page = 1; page <= 2; ++page) {
+    nsPDFData::CTextPage* result = processor.ProcessPage(page, false, false, false);
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->images.empty());
+  }
+  processor.Close();
+  EXPECT_EQ(FileNames(work), std::vector<std::string>{"cover.jpg"});
+}
+
+TEST_F(DrawPicturesTest, OtherFormatsKeepJpegBytesInMemoryOnly) {
+  const fs::path pdf = ThreePictures();
+  const fs::path work = WorkFolder();
+  CDocProcessor processor;
+  ASSERT_EQ(processor.Open(W(pdf), "", ""), 2);
+  processor.OutputMode = 1;
+  processor.SetWorkFolder(W(work));
+  nsPDFData::CTextPage* page = processor.ProcessPage(1, false, false, false);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->images.size(), 2u);
+  for (const ImageItem* image : page->images) {
+    EXPECT_EQ(image->fileNo, 0);
+    EXPECT_TRUE(IsJpeg(std::vector<std::uint8_t>(image->data.get(), image->data.get() + image->dataSize)));
+  }
+  processor.Close();
+  EXPECT_TRUE(FileNames(work).empty());
+}
+
+TEST_F(DrawPicturesTest, SpreadsheetPagesGetNoCrops) {
+  const fs::path pdf = ThreePictures();
+  CDocProcessor processor;
+  ASSERT_EQ(processor.Open(W(pdf), "", ""), 2);
+  processor.OutputMode = 3;
+  nsPDFData::CTextPage* page = processor.ProcessPage(1, false, false, false);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->images.size(), 2u);
+  for (const ImageItem* image : page->images) EXPECT_EQ(image->data, nullptr);
+}
+
+TEST_F(DrawPicturesTest, MarkedImageAreaBecomesOnePicture) {
+  PdfFixture fixture;
+  const int index =
+      fixture.AddPage("0 0 1 rg 100 600 50 50 re f BT /F1 20 Tf 100 560 Td (Caption) Tj ET 300 100 50 50 re f");
+  fixture.AddFont(index, "F1");
+  const fs::path pdf = dir_ / "marked.pdf";
+  fixture.Save(pdf);
+  CPageArea area;
+  area.kind = kAreaImage;
+  area.rect = {90, 130, 200, 110};  // around the square at the top and the caption
+  const fs::path work = WorkFolder();
+  CDocProcessor processor;
+  ASSERT_EQ(processor.Open(W(pdf), "", ""), 1);
+  processor.OutputMode = 6;
+  processor.SetWorkFolder(W(work));
+  processor.MarkedImageAreas.push_back(&area);
+  nsPDFData::CTextPage* page = processor.ProcessPage(1, false, false, false);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->drawGroups.size(), 1u);  // the square in the area is part of the picture
+  ASSERT_EQ(page->images.size(), 1u);
+  const ImageItem& picture = *page->images.front();
+  EXPECT_EQ(picture.fileNo, 1);
+  EXPECT_NEAR(picture.rect.x, 90, 1);
+  EXPECT_NEAR(picture.rect.width, 200, 1);
+  EXPECT_GT(picture.displayItemNo, 0);
+  processor.Close();
+  EXPECT_EQ(FileNames(work), (std::vector<std::string>{"1.jpg", "cover.jpg"}));
+}
+
+TEST_F(DrawPicturesTest, PictureFileNames) {
+  EXPECT_EQ(PictureFileName(u"/tmp/w", u"3.jpg"), u"/tmp/w/3.jpg");
+  EXPECT_EQ(PictureFileName(u"/tmp/w/", u"cover.jpg"), u"/tmp/w/cover.jpg");
+  EXPECT_EQ(PictureFileName(u"", u"1.jpg"), u"");  // never the current directory
+  const WString longFolder = u"/" + WString(505, u'a');
+  EXPECT_EQ(PictureFileName(longFolder, u"1.jpg").size(), 512u);
+  EXPECT_EQ(PictureFileName(longFolder, u"10.jpg"), u"");
+}
+
+TEST_F(DrawPicturesTest, UnwritableWorkFolderKeepsPicturesInMemory) {
+  const fs::path pdf = ThreePictures();
+  CDocProcessor processor;
+  ASSERT_EQ(processor.Open(W(pdf), "", ""), 2);
+  processor.OutputMode = 6;
+  processor.EpubKeepImages = true;
+  processor.SetWorkFolder(W(dir_ / "no such folder"));
+  nsPDFData::CTextPage* page = processor.ProcessPage(1, false, false, false);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->images.size(), 2u);
+  for (const ImageItem* image : page->images) EXPECT_GT(image->dataSize, 0);
+  EXPECT_FALSE(fs::exists(dir_ / "no such folder"));
+}
+
+TEST_F(DrawPicturesTest, SourceBitmapDropsAlpha) {
+  fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+  fz_pixmap* pix = fz_new_pixmap(ctx, fz_device_rgb(ctx), 3, 2, nullptr, 1);
+  fz_clear_pixmap_with_value(ctx, pix, 255);
+  unsigned char* s = fz_pixmap_samples(ctx, pix);
+  s[0] = 10;
+  s[1] = 20;
+  s[2] = 30;
+  ImageItem source;
+  ASSERT_TRUE(PixmapToSourceBitmap(ctx, pix, source));
+  EXPECT_EQ(source.dataSize, 3 * 2 * 3);
+  EXPECT_FLOAT_EQ(source.rect.width, 3);
+  EXPECT_FLOAT_EQ(source.rect.height, 2);
+  EXPECT_EQ(source.data[0], 10);
+  EXPECT_EQ(source.data[2], 30);
+  EXPECT_EQ(source.data[3], 255);
+  fz_pixmap* gray = fz_new_pixmap(ctx, fz_device_gray(ctx), 3, 2, nullptr, 0);
+  ImageItem none;
+  EXPECT_FALSE(PixmapToSourceBitmap(ctx, gray, none));
+  EXPECT_FALSE(PixmapToSourceBitmap(ctx, nullptr, none));
+  fz_drop_pixmap(ctx, gray);
+  fz_drop_pixmap(ctx, pix);
+  fz_drop_context(ctx);
+}
+
+}  // namespace
