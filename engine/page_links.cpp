@@ -1,0 +1,240 @@
+#include "engine/page_links.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <mupdf/pdf.h>
+
+#include "foundation/text.h"
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextPage;
+using nsPDFData::CTextWord;
+
+namespace {
+
+// A link while it is read: plain data, as the frames the library's errors jump through need.
+struct PlainLink {
+  RectF rect;
+  bool isUri;
+  int targetPage;
+  float destY;
+};
+
+// Appends without letting a C++ exception into the library's frames; false when out of memory.
+bool AppendLink(std::vector<RawPageLink>* links, const PlainLink& link, const char* uri, std::size_t uriLength) noexcept {
+  try {
+    RawPageLink raw;
+    raw.rect = link.rect;
+    raw.isUri = link.isUri;
+    raw.targetPage = link.targetPage;
+    raw.destY = link.destY;
+    if (uri != nullptr) raw.uri.assign(uri, uriLength);
+    links->push_back(std::move(raw));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// A go-to destination: its page and top. Plain data only: library errors jump through here.
+void ResolveGoTo(fz_context* ctx, pdf_document* doc, pdf_obj* dest, PlainLink* link) {
+  char* uri = nullptr;
+  fz_var(uri);
+  fz_try(ctx) {
+    uri = pdf_parse_link_dest(ctx, doc, dest);
+    if (uri != nullptr) {
+      const fz_link_dest d = fz_resolve_link_dest(ctx, &doc->super, uri);
+      link->targetPage = d.loc.page;
+      float y = std::isfinite(d.y) ? d.y : 0;
+      if (std::isfinite(d.h)) y = std::min(y, y + d.h);
+      link->destY = y;
+    }
+  }
+  fz_always(ctx) { fz_free(ctx, uri); }
+  fz_catch(ctx) { link->targetPage = -1; }
+}
+
+void ReadLinkAnnotations(fz_context* ctx, pdf_page* page, std::vector<RawPageLink>* out) {
+  pdf_document* doc = page->doc;
+  fz_rect mediabox;
+  fz_matrix ctm;
+  pdf_page_transform(ctx, page, &mediabox, &ctm);
+  pdf_obj* annots = pdf_dict_get(ctx, page->obj, PDF_NAME(Annots));
+  const int n = pdf_array_len(ctx, annots);
+  for (int i = 0; i < n; ++i) {
+    pdf_obj* annot = pdf_array_get(ctx, annots, i);
+    if (!pdf_name_eq(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Link))) continue;
+    PlainLink link{{}, false, -1, 0};
+    const fz_rect r = fz_transform_rect(pdf_dict_get_rect(ctx, annot, PDF_NAME(Rect)), ctm);
+    link.rect = {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+    pdf_obj* action = pdf_dict_get(ctx, annot, PDF_NAME(A));
+    const char* uri = nullptr;
+    std::size_t uriLength = 0;
+    if (action == nullptr) {
+      pdf_obj* dest = pdf_dict_get(ctx, annot, PDF_NAME(Dest));
+      if (dest == nullptr) continue;
+      ResolveGoTo(ctx, doc, dest, &link);
+    } else {
+      pdf_obj* kind = pdf_dict_get(ctx, action, PDF_NAME(S));
+      if (pdf_name_eq(ctx, kind, PDF_NAME(URI))) {
+        pdf_obj* address = pdf_dict_get(ctx, action, PDF_NAME(URI));
+        if (!pdf_is_string(ctx, address)) continue;
+        link.isUri = true;
+        uri = pdf_to_str_buf(ctx, address);
+        uriLength = pdf_to_str_len(ctx, address);
+      } else if (pdf_name_eq(ctx, kind, PDF_NAME(GoTo))) {
+        ResolveGoTo(ctx, doc, pdf_dict_get(ctx, action, PDF_NAME(D)), &link);
+      } else {
+        continue;  // Launch, remote go-to and the rest
+      }
+    }
+    if (!AppendLink(out, link, uri, uriLength)) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory reading links");
+  }
+}
+
+bool Contains(const WString& text, const char16_t* part) { return text.find(part) != WString::npos; }
+
+bool StartsWith(const WString& text, const char16_t* prefix) { return text.rfind(prefix, 0) == 0; }
+
+float OverlapWidth(const RectF& a, const RectF& b) {
+  return std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+}
+
+float OverlapHeight(const RectF& a, const RectF& b) {
+  return std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+}
+
+bool Overlap(const RectF& a, const RectF& b) { return OverlapWidth(a, b) > 0 && OverlapHeight(a, b) > 0; }
+
+void TakeLink(LinkItem& link, CTextWord& word, int& anchorCounter) {
+  link.consumed = 1;
+  word.linkKind = link.kind;
+  word.linkText = link.text;
+  if (link.kind == kLinkPage) {
+    if (link.anchor == 0) link.anchor = anchorCounter++;
+    word.linkAnchor = link.anchor;
+  }
+}
+
+void TestWords(LinkItem& link, const CTextLine& line, int& anchorCounter) {
+  for (CTextBase* object : line.words) {
+    CTextWord* word = nsPDFData::AsWord(object);
+    if (word == nullptr) continue;
+    const RectF& w = word->rect;
+    if (w.x >= link.rect.x && w.x + w.width <= link.rect.x + link.rect.width &&
+        OverlapHeight(w, link.rect) >= 0.9f * w.height) {
+      TakeLink(link, *word, anchorCounter);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<RawPageLink> ReadPageLinks(fz_context* ctx, fz_page* page) {
+  std::vector<RawPageLink> links;
+  pdf_page* pdfPage = pdf_page_from_fz_page(ctx, page);
+  if (pdfPage == nullptr) return links;
+  bool ok = true;
+  fz_try(ctx) { ReadLinkAnnotations(ctx, pdfPage, &links); }
+  fz_catch(ctx) { ok = false; }
+  if (!ok) links.clear();
+  return links;
+}
+
+bool MakeLinkItem(const RawPageLink& raw, LinkItem& item) {
+  item = LinkItem{};
+  item.rect = raw.rect;
+  if (!raw.isUri) {
+    if (raw.targetPage < 0) return false;
+    item.kind = kLinkPage;
+    item.targetPage = raw.targetPage + 1;
+    item.destY = raw.destY;
+    item.text = IntToWString(10, item.targetPage);
+    return true;
+  }
+  WString text;
+  MbsToWString(raw.uri.c_str(), text);
+  if (Contains(text, u" ") || Contains(text, u"%")) return false;
+  const std::size_t mail = text.find(u"mailto:");
+  if (mail != WString::npos) {
+    item.kind = kLinkMail;
+    item.text = text.substr(mail + 7);
+    return true;
+  }
+  item.kind = kLinkWeb;
+  if (text.size() < 8) {
+    text = u"http://" + text;
+  } else if (!StartsWith(text, u"http://") && !StartsWith(text, u"https://")) {
+    const std::size_t http = text.find(u"http://");
+    const std::size_t https = text.find(u"https://");
+    if (http != WString::npos) {
+      text = text.substr(http);
+    } else if (https != WString::npos) {
+      text = text.substr(https);
+    } else {
+      text = u"http://" + text;
+    }
+  }
+  item.text = text;
+  return true;
+}
+
+void AttachAndFileLinks(std::vector<LinkItem*>& links, CTextPage& page, std::vector<std::list<LinkItem*>>& pageLinkLists,
+                        int& anchorCounter) {
+  for (LinkItem* link : links) {
+    for (CTextBase* blockObject : page.blocks) {
+      const CTextLine* block = nsPDFData::AsLine(blockObject);
+      if (block == nullptr) continue;
+      for (CTextBase* childObject : block->children) {
+        const CTextLine* child = nsPDFData::AsLine(childObject);
+        if (child == nullptr) continue;
+        for (CTextBase* lineObject : child->children) {
+          const CTextLine* line = nsPDFData::AsLine(lineObject);
+          if (line != nullptr && Overlap(line->rect, link->rect)) TestWords(*link, *line, anchorCounter);
+        }
+      }
+    }
+  }
+  for (LinkItem* link : links) {
+    for (CFloatItem* item : page.floatItems) {
+      const CTextLine* object = item->object != nullptr ? nsPDFData::AsLine(item->object) : nullptr;
+      if (object != nullptr && Overlap(object->rect, link->rect)) TestWords(*link, *object, anchorCounter);
+    }
+  }
+  for (LinkItem* link : links) {
+    if (link->consumed) continue;
+    const RectF& l = link->rect;
+    for (ImageItem* image : page.images) {
+      const RectF& r = image->rect;
+      if (r.x >= l.x && r.y >= l.y && r.x + r.width <= l.x + l.width && r.y + r.height <= l.y + l.height) {
+        image->linkKind = link->kind;
+        image->linkText = link->text;
+      }
+    }
+  }
+  for (LinkItem*& link : links) {
+    if (link->kind == kLinkPage && link->targetPage >= 1 &&
+        static_cast<std::size_t>(link->targetPage) <= pageLinkLists.size()) {
+      pageLinkLists[link->targetPage - 1].push_back(link);
+    } else {
+      delete link;
+    }
+    link = nullptr;
+  }
+  links.clear();
+}
+
+void ExtractPageLinks(std::vector<std::list<LinkItem*>>& pageLinkLists, int& anchorCounter, fz_context* ctx,
+                      fz_page* libraryPage, CTextPage& page) {
+  std::vector<LinkItem*> links;
+  for (const RawPageLink& raw : ReadPageLinks(ctx, libraryPage)) {
+    auto item = std::make_unique<LinkItem>();
+    if (!MakeLinkItem(raw, *item)) continue;
+    links.push_back(item.get());
+    item.release();
+  }
+  AttachAndFileLinks(links, page, pageLinkLists, anchorCounter);
+}
