@@ -192,6 +192,19 @@ Pages DrawingPages() {
   return pages;
 }
 
+// Ten one-line blocks 50 pt apart, with spacer blocks for the gaps: each block and spacer is a
+// section of its own.
+Pages StackedPages() {
+  Pages pages;
+  pages.push_back(MakePage());
+  fixture::AddSpacerBlock(*pages.back(), 72);
+  for (int i = 0; i < 10; ++i) {
+    fixture::AddTextBlock(*pages.back(), Rect(72, 72 + 50.0f * i, 300, 12), "Line" + std::to_string(i));
+    fixture::AddSpacerBlock(*pages.back(), 50 - 13.8f);  // 13.8: a line of 12 pt Arial
+  }
+  return pages;
+}
+
 // 120 pages in order, alternating Letter and A4, each naming its number.
 Pages LongPages() {
   Pages pages;
@@ -225,6 +238,8 @@ TEST(DocxReaders, LibreOfficeKeepsPagesSizesPicturesAndTextBoxes) {
   const fs::path drawing = dir / "drawing.docx";
   const fs::path longJob = dir / "long.docx";
   const fs::path shortJob = dir / "short.docx";  // the job's third page never came
+  const fs::path stacked = dir / "stacked.docx";
+  ASSERT_TRUE(fixture::WriteWordJob(StackedPages(), stacked.string(), dir.str() + "/tmp"));
   Pages twoPages;
   twoPages.push_back(MakePage(612, 792));
   fixture::AddTextBlock(*twoPages.back(), Rect(72, 72, 300, 14), "one");
@@ -233,8 +248,8 @@ TEST(DocxReaders, LibreOfficeKeepsPagesSizesPicturesAndTextBoxes) {
   ASSERT_TRUE(fixture::WriteWordJob(StructurePages(), structure.string(), dir.str() + "/tmp"));
   ASSERT_TRUE(fixture::WriteWordJob(DrawingPages(), drawing.string(), dir.str() + "/tmp"));
   ASSERT_TRUE(fixture::WriteWordJob(LongPages(), longJob.string(), dir.str() + "/tmp"));
-  for (const fs::path& d : {structure, drawing, longJob, shortJob}) ExpectReadable(d, dir);
-  if (!HaveTool("pdfinfo") || !ConvertToPdf({structure, drawing, longJob, shortJob}, dir)) {
+  for (const fs::path& d : {structure, drawing, longJob, shortJob, stacked}) ExpectReadable(d, dir);
+  if (!HaveTool("pdfinfo") || !ConvertToPdf({structure, drawing, longJob, shortJob, stacked}, dir)) {
     GTEST_SKIP() << "LibreOffice or poppler tools not installed";
   }
 
@@ -251,6 +266,14 @@ TEST(DocxReaders, LibreOfficeKeepsPagesSizesPicturesAndTextBoxes) {
   EXPECT_NEAR(drawingSizes[0].second, 792, 0.5);
 
   EXPECT_EQ(PageSizes(PdfOf(shortJob, dir)).size(), 2u);
+
+  // Section breaks add no height: the tenth block is still where the page had it.
+  const auto stackedWords = WordBoxes(PdfOf(stacked, dir));
+  for (int i = 0; i < 10; ++i) {
+    const std::string name = "Line" + std::to_string(i);
+    ASSERT_EQ(stackedWords.count(name), 1u) << name;
+    EXPECT_NEAR(stackedWords.at(name).yMin, 72 + 50 * i, 3) << name;
+  }
 
   const auto longSizes = PageSizes(PdfOf(longJob, dir));
   ASSERT_EQ(longSizes.size(), 120u);
