@@ -118,4 +118,22 @@ TEST(PictureOutput, FailedCopyKeepsTheRenderedPictureAndIsReported) {
   EXPECT_TRUE(std::filesystem::exists(source));
 }
 
+TEST(PictureOutput, LinkAtTheDestinationIsReplacedNotWrittenThrough) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "pictures");
+  std::ofstream(dir / "precious.txt") << "keep";
+  std::filesystem::create_symlink(dir / "precious.txt", dir / "pictures" / "1.jpeg");
+  const std::string source = (dir / "render.jpg").string();
+  std::ofstream(source) << "jpeg";
+  auto page = MakePage();
+  page->picturePath = Utf8ToWide(source);
+  EXPECT_TRUE(CopyPageImage(Utf8ToWide((dir / "pictures").string()), 1, *page));
+  page->picturePath.clear();
+  std::ifstream precious(dir / "precious.txt");
+  std::string kept((std::istreambuf_iterator<char>(precious)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "pictures" / "1.jpeg"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "pictures" / "1.jpeg"), 4u);
+}
+
 }  // namespace

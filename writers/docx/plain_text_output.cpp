@@ -64,10 +64,19 @@ bool CopyPageImage(const WString& outputFolder, int position, const nsPDFData::C
       !NativePath(outputFolder + u"/" + Dec(position) + u".jpeg", destination)) {
     return false;
   }
+  // Copied under a temporary name and renamed into place: a failed copy leaves no torn picture,
+  // and whatever stood at the destination (even a symbolic link) is replaced, never written
+  // through.
+  const std::string partial = destination + ".part";
   std::error_code error;
-  std::filesystem::copy_file(source, destination,
-                             std::filesystem::copy_options::overwrite_existing, error);
-  if (error) return false;  // the rendered picture stays for a later attempt
+  std::filesystem::remove(partial, error);
+  std::filesystem::copy_file(source, partial, std::filesystem::copy_options::none, error);
+  if (!error) std::filesystem::rename(partial, destination, error);
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);
+    return false;  // the rendered picture stays
+  }
   std::filesystem::remove(source, error);
   return true;
 }
