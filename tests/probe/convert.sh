@@ -14,7 +14,10 @@ cp "$S/encrypted.pdf" "$T/in/locked.pdf"
 cp "$S/scanned.pdf" "$T/in/scan.pdf"
 printf 'not a PDF' > "$T/in/garbage.pdf"
 
-run() { out=$("$probe" convert "$@" 2>"$T/err"); rc=$?; }
+run() {
+  out=$("$probe" convert "$@" 2>"$T/err"); rc=$?
+  if grep -q -e 'Sanitizer' -e 'runtime error' "$T/err"; then fail "sanitizer report for '$*': $(head -20 "$T/err")"; fi
+}
 
 # The second conversion of the same file never replaces the first.
 run --format docx --out "$O" "$T/in/f.pdf"
