@@ -75,6 +75,9 @@ int OpenPdfDocument(fz_context* ctx, std::FILE* file, const char* const* passwor
       }
     }
     if (result == 0) result = fz_count_pages(ctx, doc);
+    // A file the library had to rebuild and in which it found no page is a damaged file (one
+    // cut short, say), not an empty document.
+    if (result == 0 && pdf_was_repaired(ctx, pdf_document_from_fz_document(ctx, doc))) result = kOpenDamaged;
   }
   fz_always(ctx) { fz_drop_stream(ctx, stm); }
   fz_catch(ctx) { result = kOpenDamaged; }

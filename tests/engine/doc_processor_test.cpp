@@ -166,8 +166,17 @@ TEST_F(DocProcessorTest, TruncatedFileIsRepairedOrRefused) {
   WriteTruncatedCopy(good, cut, std::filesystem::file_size(good) / 2);
   CDocProcessor processor;
   const int result = processor.Open(W(cut), "", "");
-  EXPECT_TRUE(result == kOpenDamaged || (result >= 0 && result <= 3)) << result;
+  // Never an empty document: either the library rebuilds some of the pages or the file is damaged.
+  EXPECT_TRUE(result == kOpenDamaged || (result >= 1 && result <= 3)) << result;
   EXPECT_EQ(CDocProcessor::ProbePassword(W(cut), "", ""), result);
+
+  // Cut so short that the page tree is gone.
+  WriteTruncatedCopy(good, cut, std::filesystem::file_size(good) / 4);
+  EXPECT_EQ(processor.Open(W(cut), "", ""), kOpenDamaged);
+  const auto damaged = SamplesDir() / "damaged.pdf";
+  if (!SamplesDir().empty() && std::filesystem::exists(damaged)) {
+    EXPECT_EQ(CDocProcessor::ProbePassword(W(damaged), "", ""), kOpenDamaged);
+  }
 }
 
 TEST_F(DocProcessorTest, CloseDeletesTemporaryFiles) {

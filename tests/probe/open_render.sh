@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # pdfprobe open and render: page counts with the user and the owner password of an AES-256 file,
 # -4 without a password, -2 for a missing path, -5 (or a repaired page count) for a file cut in
-# half, and a rendered page whose pixel size matches pdftoppm's at the same resolution.
+# half (never an empty document), and a rendered page whose pixel size matches pdftoppm's at the same resolution.
 #   bash tests/probe/open_render.sh PATH-TO-PDFPROBE
 set -euo pipefail
 probe=${1:?usage: open_render.sh PATH-TO-PDFPROBE}
@@ -40,7 +40,7 @@ size=$(stat -c %s "$work/plain.pdf")
 head -c $((size / 2)) "$work/plain.pdf" > "$work/cut.pdf"
 cut=$(first_line "$work/cut.pdf")
 case "$cut" in
-  -5|0|1|2) ;;
+  -5|1|2) ;;
   *) fail "file cut in half: $cut" ;;
 esac
 
