@@ -1,0 +1,92 @@
+#include "engine/thumbnail.h"
+
+#include <climits>
+#include <cstring>
+#include <memory>
+
+#include <mupdf/fitz.h>
+
+#include "engine/capture/capture_draw_device.h"
+#include "engine/capture/capture_state.h"
+#include "engine/capture/display_list.h"
+#include "engine/doc_processor.h"
+#include "engine/mupdf_context.h"
+
+namespace {
+
+// Loads, records and renders the page into a white BGRA pixmap. Plain data only in this frame:
+// the library's errors jump through it. Null after an error.
+fz_pixmap* RenderPage(fz_context* ctx, fz_document* doc, int pageNumber, float dpi) {
+  fz_page* page = nullptr;
+  DisplayItemList* list = nullptr;
+  fz_pixmap* pix = nullptr;
+  fz_device* dev = nullptr;
+  fz_var(page);
+  fz_var(list);
+  fz_var(pix);
+  fz_var(dev);
+  fz_try(ctx) { page = fz_load_page(ctx, doc, pageNumber - 1); }
+  fz_catch(ctx) {
+    PrintPageLoadError(pageNumber);
+    return nullptr;
+  }
+  bool failed = false;
+  fz_try(ctx) {
+    list = RecordPage(ctx, page);
+    const fz_rect bounds = fz_bound_page(ctx, page);
+    const float s = dpi / 72.0f;
+    const fz_matrix ctm = fz_scale(s, s);
+    const fz_irect box = fz_round_rect(fz_transform_rect(bounds, ctm));
+    // The picture's size is counted in an int: refuse larger ones before allocating.
+    if (4LL * (static_cast<long long>(box.x1) - box.x0) * (static_cast<long long>(box.y1) - box.y0) > INT_MAX) fz_throw(ctx, FZ_ERROR_GENERIC, "thumbnail too large");
+    pix = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), box, nullptr, 1);
+    fz_clear_pixmap_with_value(ctx, pix, 255);
+    dev = NewCaptureDrawDevice(ctx, pix);
+    ReplayDisplayItems(ctx, *list, dev, ctm, box);
+    fz_close_device(ctx, dev);
+  }
+  fz_always(ctx) {
+    fz_drop_device(ctx, dev);
+    DropDisplayItemList(ctx, list);
+    fz_drop_page(ctx, page);
+  }
+  fz_catch(ctx) { failed = true; }
+  if (failed) {
+    fz_drop_pixmap(ctx, pix);
+    return nullptr;
+  }
+  return pix;
+}
+
+}  // namespace
+
+ImageItem* RenderThumbnail(CDocProcessor& processor, int pageNumber, float dpi) {
+  if (processor.Context == nullptr || processor.Document == nullptr || !(dpi > 0) || pageNumber < 1) return nullptr;
+  fz_context* ctx = processor.Context;
+  Capture().RenderFlag = 1;  // glyphs painted, nothing recorded
+  fz_pixmap* pix = RenderPage(ctx, processor.Document, pageNumber, dpi);
+  if (pix == nullptr) return nullptr;
+
+  const int w = fz_pixmap_width(ctx, pix);
+  const int h = fz_pixmap_height(ctx, pix);
+  const long long size = 4LL * w * h;
+  ImageItem* item = nullptr;
+  if (w > 0 && h > 0 && size <= INT_MAX && fz_pixmap_components(ctx, pix) == 4) {
+    std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size)]);
+    if (rows != nullptr) {
+      const std::ptrdiff_t stride = fz_pixmap_stride(ctx, pix);
+      const unsigned char* samples = fz_pixmap_samples(ctx, pix);
+      const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+      // Bottom-up, as a 32-bit device-independent bitmap lays out its rows.
+      for (int j = 0; j < h; ++j) {
+        std::memcpy(rows.get() + j * rowBytes, samples + (h - 1 - j) * stride, rowBytes);
+      }
+      item = new ImageItem;
+      item->pixelWidth = static_cast<float>(w);
+      item->pixelHeight = static_cast<float>(h);
+      AdoptImageData(*item, std::move(rows), static_cast<int>(size));
+    }
+  }
+  fz_drop_pixmap(ctx, pix);
+  return item;
+}
