@@ -38,7 +38,9 @@ fz_pixmap* RenderPage(fz_context* ctx, fz_document* doc, int pageNumber, float d
     const fz_matrix ctm = fz_scale(s, s);
     const fz_irect box = fz_round_rect(fz_transform_rect(bounds, ctm));
     // The picture's size is counted in an int: refuse larger ones before allocating.
-    if (4LL * (static_cast<long long>(box.x1) - box.x0) * (static_cast<long long>(box.y1) - box.y0) > INT_MAX) fz_throw(ctx, FZ_ERROR_GENERIC, "thumbnail too large");
+    const long long w = static_cast<long long>(box.x1) - box.x0;
+    const long long h = static_cast<long long>(box.y1) - box.y0;
+    if (4 * w * h > INT_MAX) fz_throw(ctx, FZ_ERROR_GENERIC, "thumbnail too large");
     pix = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), box, nullptr, 1);
     fz_clear_pixmap_with_value(ctx, pix, 255);
     dev = NewCaptureDrawDevice(ctx, pix);
