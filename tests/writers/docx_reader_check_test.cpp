@@ -81,6 +81,19 @@ void ExpectReadable(const fs::path& docx, const TempDir& dir) {
 
 fs::path PdfOf(const fs::path& docx, const TempDir& dir) { return dir / "pdf" / (docx.stem().string() + ".pdf"); }
 
+// Converts a document to OpenDocument text and gives its content.xml; empty when LibreOffice
+// is not installed.
+std::string ContentAsOpenDocument(const fs::path& docx, const TempDir& dir) {
+  if (!HaveTool("soffice")) return std::string();
+  RunCommand("cd " + Quote(dir.path()) + " && HOME=" + Quote(dir.path()) +
+             " timeout 300 soffice -env:UserInstallation=file://" + (dir / "lo-profile").string() +
+             " --headless --convert-to odt --outdir " + Quote(dir / "odt") + " " + Quote(docx) +
+             " >/dev/null 2>&1");
+  const auto entries = fixture::ReadZip((dir / "odt" / (docx.stem().string() + ".odt")).string());
+  const auto content = entries.find("content.xml");
+  return content == entries.end() ? std::string() : content->second;
+}
+
 // Converts the documents to PDF in one LibreOffice run with a private profile; false when
 // LibreOffice is not installed.
 bool ConvertToPdf(const std::vector<fs::path>& documents, const TempDir& dir) {
@@ -230,6 +243,14 @@ TEST(DocxReaders, StructureFixtureHasColumnsMergesAndLinks) {
   EXPECT_NE(rels.find("Target=\"https://example.org/?a=1&amp;b=2\" TargetMode=\"External\""), std::string::npos);
   EXPECT_NE(rels.find("Target=\"mailto:someone@example.org\" TargetMode=\"External\""), std::string::npos);
   ExpectReadable(docx, dir);
+
+  // LibreOffice reads the three links and the page bookmarks they lead to.
+  const std::string content = ContentAsOpenDocument(docx, dir);
+  if (content.empty()) GTEST_SKIP() << "LibreOffice not installed";
+  EXPECT_NE(content.find("xlink:href=\"https://example.org/?a=1&amp;b=2\""), std::string::npos);
+  EXPECT_NE(content.find("xlink:href=\"mailto:someone@example.org\""), std::string::npos);
+  EXPECT_NE(content.find("xlink:href=\"#PageMark2\""), std::string::npos);
+  EXPECT_NE(content.find("<text:bookmark text:name=\"PageMark2\"/>"), std::string::npos);
 }
 
 TEST(DocxReaders, LibreOfficeKeepsPagesSizesPicturesAndTextBoxes) {
