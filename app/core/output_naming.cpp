@@ -85,7 +85,9 @@ WString PartialOutputPath(const WString& finalPath) {
   thread_local std::mt19937 random{std::random_device{}()};
   const std::size_t slash = finalPath.rfind(u'/');
   const WString folder = slash == WString::npos ? WString() : finalPath.substr(0, slash + 1);
-  const WString name = slash == WString::npos ? finalPath : finalPath.substr(slash + 1);
+  WString name = slash == WString::npos ? finalPath : finalPath.substr(slash + 1);
+  // Keep the hidden name within the file system's name limit even when the final one is near it.
+  if (WideToUtf8(name).size() > 200) name = u"output";
   WString candidate;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const unsigned tag = random() ^ (sequence.fetch_add(1) << 20);

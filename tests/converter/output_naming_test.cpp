@@ -85,6 +85,16 @@ TEST(OutputNaming, PublishNeverReplacesAFileThatAppearedMeanwhile) {
   EXPECT_FALSE(fs::exists(WideToUtf8(partial)));
 }
 
+TEST(OutputNaming, NamesNearTheFileSystemLimitPublish) {
+  TempDir dir;
+  OutputTarget target = MakeOutputTarget(Utf8ToWide(dir.str()), Utf8ToWide(std::string(246, 'n') + ".pdf"), kFormatDocx);
+  ASSERT_TRUE(ReserveOutputName(target, kFormatDocx));
+  const WString partial = PartialOutputPath(target.path);
+  Touch(WideToUtf8(partial), "new");
+  ASSERT_TRUE(PublishOutputFile(partial, target));
+  EXPECT_EQ(fs::path(WideToUtf8(target.path)).filename().string(), std::string(246, 'n') + ".docx");
+}
+
 TEST(OutputNaming, LongAndUnicodePathsHaveNoLengthCap) {
   TempDir dir;
   const std::string longName = std::string(200, 'n') + "\xC3\xA9\xE6\x96\x87.pdf";
