@@ -230,6 +230,20 @@ TEST(DocxPackage, WorkingFolderThatCannotBeMadeIsReported) {
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+TEST(DocxPackage, PictureThatCannotBeStoredFailsTheJobWithoutAnOutput) {
+  TempDir dir;
+  const std::string out = (dir / "pictures.docx").string();
+  CDocxWriter writer;
+  CDocxWriter::Begin(ProgramFolderW(), Utf8ToWide(dir.str()), writer, 1, kDocxModePackage, 1,
+                     Utf8ToWide(out), false);
+  std::filesystem::remove_all(dir / "TempCreateDir" / "word" / "media");
+  auto page = MakePage();
+  fixture::AddPicture(*page, Rect(10, 10, 20, 20), fixture::MakeJpeg(2, 2, 1, 2, 3), 1);
+  CDocxWriter::AddPage(writer, *page, 1);
+  EXPECT_FALSE(CDocxWriter::End(writer));
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 TEST(DocxPackage, BeginInstallsTheMeasuringFunction) {
   TempDir dir;
   CDocxWriter writer;

@@ -204,11 +204,13 @@ static bool FinishPackage(CDocxWriter& writer, bool documentWritten, bool ocr) {
   const bool relationshipsWritten =
       WriteUtf8File(writer.tempFolder + u"/word/_rels/document.xml.rels",
                     BuildDocumentRelationshipsXml(writer.relationships, ocr));
-  // Without its templates, document or relationships the package would be unreadable: it then
-  // does not replace the output at all.
-  if (!writer.templatesCopied || !documentWritten || !relationshipsWritten) return false;
-  const bool zipped = ZipFolderToFile(writer.outputPath, writer.tempFolder) == ZipResult::kOk;
-  return zipped && !writer.writeFailed;
+  // A package with a missing part (a template, the document, its relationships, a picture that
+  // a relationship names, a spilled run of pages) is unreadable or incomplete: it then does not
+  // replace the output at all.
+  if (!writer.templatesCopied || !documentWritten || !relationshipsWritten || writer.writeFailed) {
+    return false;
+  }
+  return ZipFolderToFile(writer.outputPath, writer.tempFolder) == ZipResult::kOk;
 }
 
 bool CDocxWriter::End(CDocxWriter& writer) {
