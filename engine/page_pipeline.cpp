@@ -10,8 +10,10 @@
 #include "engine/draw_groups.h"
 #include "engine/fonts/font_manager.h"
 #include "engine/page_images.h"
+#include "engine/page_links.h"
 #include "engine/page_pipeline.h"
 #include "engine/render.h"
+#include "engine/text_stage.h"
 #include "foundation/paths.h"
 
 namespace {
@@ -85,6 +87,8 @@ nsPDFData::CTextPage* CDocProcessor::ProcessPage(int pageNumber, bool detect, bo
 
   PageRun run;
   run.ctx = Context;
+  run.glyphScanDone = &GlyphNameScanDone;
+  run.hexGlyphNames = &HexGlyphNames;
   if (!LoadAndRecordPage(run, Document, pageNumber)) {
     delete page;
     CurrentPage = nullptr;
@@ -98,13 +102,16 @@ nsPDFData::CTextPage* CDocProcessor::ProcessPage(int pageNumber, bool detect, bo
     if (OutputMode != 6 || EpubKeepImages) CollectPageImages(run.captureDevice, *page);
     // The rule shapes of the drawings run here.
     if (FontManager != nullptr) FontManager->Reset();
-    // Words, fallback fonts and font substitutions run here.
+    std::vector<DrawGroup*> shapeList;  // the rule shapes of the drawings, once that pass runs
+    RunWordStages(*this, *page, run.textPage, run.fonts, shapeList, true);
     if (FontManager != nullptr) FontManager->Reset();
     state.HiddenGlyphRecords.clear();
     state.FakeBoldItems.clear();
 
-    // Decoration and tables (formats 1, 2, 3, 4, 7, 9, 10, and EPUB with tables as pictures),
-    // picture extraction, links and the flow passes of the format run here.
+    // Decoration and tables (formats 1, 2, 3, 4, 7, 9, 10, and EPUB with tables as pictures) and
+    // picture extraction run here.
+    ExtractPageLinks(PageLinkLists, LinkAnchorCounter, Context, run.page, *page);
+    // The flow passes of the format run here.
     if (pageNumber >= 1 && static_cast<std::size_t>(pageNumber) <= PageLinkLists.size()) {
       if (pageNumber >= 2) {
         for (LinkItem* link : PageLinkLists[pageNumber - 2]) {
@@ -169,6 +176,8 @@ nsPDFData::CTextPage* CDocProcessor::BuildPreviewPage(int pageNumber, bool detec
 
   PageRun run;
   run.ctx = Context;
+  run.glyphScanDone = &GlyphNameScanDone;
+  run.hexGlyphNames = &HexGlyphNames;
   if (!LoadAndRecordPage(run, Document, pageNumber)) return nullptr;
   page->rect = {0, 0, run.bounds.x1 - run.bounds.x0, run.bounds.y1 - run.bounds.y0};
   bool ok = RunTextPass(run, false);
@@ -183,7 +192,8 @@ nsPDFData::CTextPage* CDocProcessor::BuildPreviewPage(int pageNumber, bool detec
     CollectPageImages(run.captureDevice, *page);
     // The rule shapes (lines only) run here.
     if (FontManager != nullptr) FontManager->Reset();
-    // Words (without counting) run here.
+    std::vector<DrawGroup*> shapeList;  // the rule shapes (lines only), once that pass runs
+    RunWordStages(*this, *page, run.textPage, run.fonts, shapeList, false);
     if (FontManager != nullptr) FontManager->Reset();
     state.HiddenGlyphRecords.clear();
     state.FakeBoldItems.clear();

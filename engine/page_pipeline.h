@@ -5,6 +5,8 @@
 #include <mupdf/fitz.h>
 
 struct DisplayItemList;
+struct PageFonts;
+struct TextPage;
 
 struct PageRun {
   fz_context* ctx = nullptr;
@@ -15,6 +17,12 @@ struct PageRun {
   fz_irect pixelBox = fz_empty_irect;
   fz_pixmap* capture = nullptr;  // the capture raster
   fz_device* captureDevice = nullptr;  // the capture device, holding its records until taken
+  // Text pass: the document's glyph-name flags (null: names are not decoded), the page's fonts
+  // and the text page.
+  bool* glyphScanDone = nullptr;
+  bool* hexGlyphNames = nullptr;
+  PageFonts* fonts = nullptr;
+  TextPage* textPage = nullptr;
 };
 
 // Loads page pageNumber (1-based), takes its bounds and records it. False after printing

@@ -5,8 +5,11 @@
 #include "engine/capture/capture_draw_device.h"
 #include "engine/capture/capture_state.h"
 #include "engine/capture/display_list.h"
+#include "engine/capture/text_page.h"
+#include "engine/glyph_names.h"
 #include "engine/mupdf_context.h"
 #include "engine/page_pipeline.h"
+#include "engine/text_stage.h"
 
 namespace {
 
@@ -50,10 +53,13 @@ bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber) {
   bool ok = true;
   fz_try(ctx) {
     run.bounds = fz_bound_page(ctx, page);
+    if (run.glyphScanDone != nullptr) run.fonts = PreparePageFonts(ctx, page, {*run.glyphScanDone, *run.hexGlyphNames});
     run.list = RecordPage(ctx, page);
   }
   fz_catch(ctx) { ok = false; }
   if (!ok) {
+    DropPageFonts(ctx, run.fonts);
+    run.fonts = nullptr;
     fz_drop_page(ctx, page);
     return false;
   }
@@ -69,8 +75,7 @@ bool RunTextPass(PageRun& run, bool markFakeBold) {
   fz_var(dev);
   state.TextPassFlag = markFakeBold ? 1 : 0;
   fz_try(ctx) {
-    // The text device takes this place; until then the replay still marks fake-bold runs.
-    dev = fz_new_device_of_size(ctx, sizeof(fz_device));
+    dev = BeginTextPass(ctx, &run.textPage, run.bounds, run.fonts);
     ReplayDisplayItems(ctx, *run.list, dev, fz_identity, fz_infinite_irect);
     fz_close_device(ctx, dev);
   }
@@ -113,6 +118,10 @@ fz_pixmap* RenderAgain(PageRun& run) {
 }
 
 void FreePageRun(PageRun& run) {
+  FreeTextPage(run.ctx, run.textPage);
+  run.textPage = nullptr;
+  DropPageFonts(run.ctx, run.fonts);
+  run.fonts = nullptr;
   fz_drop_device(run.ctx, run.captureDevice);
   run.captureDevice = nullptr;
   fz_drop_pixmap(run.ctx, run.capture);

@@ -1,0 +1,35 @@
+#include "engine/text_stage.h"
+
+#include <new>
+
+#include "engine/capture/text_device.h"
+#include "engine/capture/text_page.h"
+#include "engine/doc_processor.h"
+#include "engine/text_words.h"
+
+namespace {
+
+TextPage* NewTextPageNoThrow(const fz_rect& bounds) noexcept {
+  try {
+    return NewTextPage(bounds);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+fz_device* BeginTextPass(fz_context* ctx, TextPage** page, const fz_rect& bounds, const PageFonts* fonts) {
+  *page = NewTextPageNoThrow(bounds);
+  if (*page == nullptr) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory for the text page");
+  return NewCaptureTextDevice(ctx, *page, fonts);
+}
+
+void RunWordStages(CDocProcessor& processor, nsPDFData::CTextPage& page, const TextPage* textPage,
+                   const PageFonts* fonts, std::vector<DrawGroup*>& shapeList, bool conversion) {
+  if (textPage == nullptr) return;
+  ExtractTextWords(page, conversion, processor, *textPage, shapeList, fonts);
+  if (!conversion || processor.FontManager == nullptr) return;
+  ChooseFallbackFonts(page, *processor.FontManager);
+  if (!page.fontSubstitutions.empty()) ApplyFontSubstitutions(page);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The text stages of a page conversion as the page pipeline calls them: the text device of the
+// text pass, and the words with their fallback fonts.
+#include <vector>
+
+#include <mupdf/fitz.h>
+
+#include "engine/model/page_model.h"
+
+class CDocProcessor;
+struct PageFonts;
+struct TextPage;
+
+// A new text page on `bounds` in *page and a text device filling it. Throws a library error when
+// out of memory (*page, if made, is left for the caller to free with FreeTextPage).
+fz_device* BeginTextPass(fz_context* ctx, TextPage** page, const fz_rect& bounds, const PageFonts* fonts);
+
+// Words from the text page; for a conversion (not a preview) also the CJK fallback fonts and the
+// font substitutions. A null text page adds nothing.
+void RunWordStages(CDocProcessor& processor, nsPDFData::CTextPage& page, const TextPage* textPage,
+                   const PageFonts* fonts, std::vector<DrawGroup*>& shapeList, bool conversion);

@@ -1,0 +1,58 @@
+#include "probe_page_text.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/core/coverage.h"
+#include "engine/fonts/font_manager.h"
+#include "foundation/font_service.h"
+#include "foundation/measure.h"
+#include "foundation/text.h"
+
+bool OpenForText(CDocProcessor& processor, const std::string& path, int pageNumber) {
+  const std::vector<WString> installed = FontService::Instance().InstalledFamilies();
+  const WString korean = ChooseKoreanFace(installed);
+  SetCoverageKoreanFace(korean);
+  processor.FontManager->SetInstalledFonts(installed);
+  processor.FontManager->SetKoreanFont(korean);
+  processor.FontManager->SetCoverageCallback(&CodePageCoverage);
+  processor.MeasureCallback = &MeasureText;
+  processor.OutputMode = 1;  // Word, without the flow passes: the page keeps its lines
+  processor.WordFlowOption = 0;
+  const int pages = processor.Open(Utf8ToWide(path), "", "");
+  if (pages < 0) {
+    std::fprintf(stderr, "cannot open %s (%d)\n", path.c_str(), pages);
+    return false;
+  }
+  if (pageNumber > pages) {
+    std::fprintf(stderr, "page %d out of range 1..%d\n", pageNumber, pages);
+    return false;
+  }
+  return true;
+}
+
+std::string JsonString(const WString& text) {
+  std::string out = "\"";
+  for (const char c : WideToUtf8(text)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
+      out += buffer;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+bool ParsePageNumber(const std::string& text, int& pageNumber) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != '\0' || value < 1 || value > 1000000) return false;
+  pageNumber = static_cast<int>(value);
+  return true;
+}
