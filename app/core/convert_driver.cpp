@@ -1,12 +1,16 @@
 #include "app/core/convert_driver.h"
 
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
+#include <vector>
 
 #include "app/core/coverage.h"
 #include "app/core/output_format.h"
 #include "app/core/page_text.h"
 #include "engine/doc_processor.h"
+#include "engine/render.h"
 #include "engine/fonts/font_manager.h"
 #include "foundation/files.h"
 #include "foundation/font_service.h"
@@ -46,6 +50,33 @@ bool DetectTables(const CConversionJob& job) {
   if ((job.format == kFormatXlsx || job.format == kFormatCsv) && job.sheetMethod != 1) return false;
   if (job.format == kFormatEpub && !job.epubTablesAsImages) return false;
   return true;
+}
+
+// A white picture of the page's size at the job's resolution, standing in for a page the
+// library could not render, so a picture output keeps one picture per selected page. Empty
+// when it cannot be written.
+WString WriteBlankPagePicture(const WString& tempFolder, int page, float width, float height, int dpi) {
+  if (tempFolder.empty()) return {};
+  const double scale = (dpi >= 1 ? dpi : 96) / 72.0;
+  double pixelWidth = std::max(1.0, std::round(width * scale));
+  double pixelHeight = std::max(1.0, std::round(height * scale));
+  // Blank pixels carry nothing: keep the picture to a sane size whatever the resolution.
+  constexpr double kMaxPixels = 25e6;
+  if (pixelWidth * pixelHeight > kMaxPixels) {
+    const double shrink = std::sqrt(kMaxPixels / (pixelWidth * pixelHeight));
+    pixelWidth = std::max(1.0, std::floor(pixelWidth * shrink));
+    pixelHeight = std::max(1.0, std::floor(pixelHeight * shrink));
+  }
+  const int w = static_cast<int>(pixelWidth);
+  const int h = static_cast<int>(pixelHeight);
+  std::vector<std::uint8_t> white(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, 255);
+  std::vector<std::uint8_t> jpeg;
+  std::string message;
+  if (!EncodeJpeg(white.data(), w, h, jpeg, message)) return {};
+  static std::atomic<int> counter{0};
+  const WString path = tempFolder + u"/blank-page-" + IntToWString(10, page) + u"-" +
+                       IntToWString(10, ++counter) + u".jpeg";
+  return WriteBufferFile(path, jpeg.data(), jpeg.size()) ? path : WString();
 }
 
 }  // namespace
@@ -179,6 +210,20 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control,
     } else if (page->rect.width > 0 && page->rect.height > 0) {
       lastWidth = page->rect.width;
       lastHeight = page->rect.height;
+    }
+    if (job.format == kFormatJpeg && page->picturePath.empty()) {
+      if (!standIn) {
+        std::fprintf(stderr, "warning: page %d of %s could not be rendered; a blank picture stands in\n",
+                     p, WideToUtf8(job.sourcePath).c_str());
+      }
+      float width = 0, height = 0;
+      if (engine.GetPageSize(p, width, height) && width > 0 && height > 0) {
+        lastWidth = width;
+        lastHeight = height;
+      }
+      // The page (the processor's or the stand-in) removes the picture file when it goes.
+      page->picturePath = WriteBlankPagePicture(folders_.tempFolder, p, lastWidth, lastHeight,
+                                                job.imageDpi);
     }
     if (!job.ocr && noText && PageShowsText(*page)) noText = false;
 

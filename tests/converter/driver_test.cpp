@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <mutex>
@@ -271,6 +272,48 @@ TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
   EXPECT_TRUE(OutputNames().empty());
   // OCR is refused for every format until recognition is built.
   for (int format : {kFormatDocx, kFormatTxt, kFormatJpeg}) EXPECT_FALSE(IsWriterBuilt(format, true));
+}
+
+// A document that claims two pages but holds one: the library cannot load page 2.
+fs::path WriteMissingPagePdf(const fs::path& path) {
+  const std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 2 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>",
+  };
+  std::string data = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(data.size());
+    data += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = data.size();
+  data += "xref\n0 4\n0000000000 65535 f \n";
+  for (std::size_t offset : offsets) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    data += line;
+  }
+  data += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  std::ofstream(path, std::ios::binary) << data;
+  return path;
+}
+
+TEST_F(DriverTest, APageThatCannotBeConvertedKeepsItsPosition) {
+  const fs::path pdf = WriteMissingPagePdf(in_ / "short.pdf");
+  EXPECT_EQ(RunFake(Job(pdf, kFormatDocx, {1, 2})).result, kConvertDone);
+  EXPECT_EQ(log_.positions, (std::vector<int>{1, 2}));
+  EXPECT_EQ(log_.pageWidths, (std::vector<float>{300.0f, 300.0f}));
+
+  // Page pictures: a blank picture stands in.
+  DocumentDriver driver;
+  CConversionJob job = Job(pdf, kFormatJpeg, {1, 2});
+  job.imageDpi = 36;
+  const JobOutcome outcome = driver.ConvertJob(job, control_);
+  ASSERT_EQ(outcome.result, kConvertDone);
+  const fs::path folder = WideToUtf8(outcome.outputPath);
+  EXPECT_TRUE(fs::is_regular_file(folder / "1.jpeg"));
+  EXPECT_TRUE(fs::is_regular_file(folder / "2.jpeg"));
 }
 
 // The built writers end to end.
