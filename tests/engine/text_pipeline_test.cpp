@@ -1,0 +1,136 @@
+// Words, glyph names and links through the whole page conversion: the text pass, the capture
+// render that finds pictures painted over text, fake bold, and links filed for later pages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/doc_processor.h"
+#include "foundation/measure.h"
+#include "foundation/text.h"
+#include "support/pdf_fixture.h"
+#include "support/pdf_fixture_text.h"
+#include "support/temp_dir.h"
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextPage;
+using nsPDFData::CTextWord;
+
+namespace {
+
+std::vector<const CTextWord*> PageWords(const CTextPage& page) {
+  std::vector<const CTextWord*> out;
+  for (const CTextBase* b : page.blocks)
+    for (const CTextBase* p : nsPDFData::AsLine(b)->children)
+      for (const CTextBase* l : nsPDFData::AsLine(p)->children)
+        for (const CTextBase* w : nsPDFData::AsLine(l)->words) out.push_back(nsPDFData::AsWord(w));
+  return out;
+}
+
+std::string Texts(const std::vector<const CTextWord*>& words) {
+  std::string out;
+  for (const CTextWord* w : words) out += (out.empty() ? "" : "|") + WideToUtf8(w->text);
+  return out;
+}
+
+class TextPipelineTest : public ::testing::Test {
+ protected:
+  // Opens `path` in a processor without a font manager (words keep their PDF font names).
+  bool Open(const std::filesystem::path& path) {
+    processor_.MeasureCallback = MeasureText;
+    processor_.OutputMode = 1;
+    return processor_.Open(Utf8ToWide(path.string()), "", "") > 0;
+  }
+
+  std::filesystem::path OnePage(const std::string& content, const std::string& name) {
+    PdfFixture pdf;
+    const int page = pdf.AddPage(content);
+    pdf.AddFont(page, "F1");
+    pdf.AddImage(page, "Im1", 4, 4, SolidRgb(4, 4, 30, 90, 200));
+    pdf.AddResource(page, "Font", "F9",
+                    "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Differences [65 /g72 /g105] "
+                    ">> >>");
+    const auto path = dir_ / name;
+    pdf.Save(path);
+    return path;
+  }
+
+  TempDir dir_;
+  CDocProcessor processor_{WithoutFontManager{}};
+};
+
+TEST_F(TextPipelineTest, FakeBoldIsOneBoldWordAndDoubleFillOnePlainWord) {
+  ASSERT_TRUE(Open(OnePage("BT /F1 12 Tf 72 720 Td (Heavy) Tj ET BT /F1 12 Tf 1 Tr 73 720 Td (Heavy) Tj ET "
+                           "BT /F1 12 Tf 72 600 Td (Twice) Tj ET BT /F1 12 Tf 72 600 Td (Twice) Tj ET",
+                           "bold.pdf")));
+  const CTextPage* page = processor_.ProcessPage(1, false, false, false);
+  ASSERT_NE(page, nullptr);
+  const auto words = PageWords(*page);
+  ASSERT_EQ(Texts(words), "Heavy|Twice");
+  EXPECT_EQ(words[0]->format.bold, 1);
+  EXPECT_EQ(words[1]->format.bold, 0);
+}
+
+TEST_F(TextPipelineTest, TextUnderALaterPictureIsDropped) {
+  ASSERT_TRUE(Open(OnePage("BT /F1 12 Tf 72 720 Td (Covered) Tj ET q 200 0 0 40 60 705 cm /Im1 Do Q "
+                           "q 200 0 0 40 60 585 cm /Im1 Do Q BT /F1 12 Tf 72 600 Td (Above) Tj ET",
+                           "picture.pdf")));
+  const CTextPage* page = processor_.ProcessPage(1, false, false, false);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Texts(PageWords(*page)), "Above");
+}
+
+TEST_F(TextPipelineTest, GlyphNamesAreDecodedBeforeThePageIsRecorded) {
+  ASSERT_TRUE(Open(OnePage("BT /F9 12 Tf 72 720 Td (AB) Tj ET", "names.pdf")));
+  const CTextPage* page = processor_.ProcessPage(1, false, false, false);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Texts(PageWords(*page)), "Hi");
+  EXPECT_TRUE(processor_.GlyphNameScanDone);
+  EXPECT_FALSE(processor_.HexGlyphNames);
+}
+
+TEST_F(TextPipelineTest, LinksReachWordsAndPageLinksTheirTargetPage) {
+  PdfFixture pdf;
+  const int first = pdf.AddPage(
+      "BT /F1 12 Tf 72 720 Td (web) Tj 0 -20 Td (mail) Tj 0 -20 Td (jump) Tj ET");
+  pdf.AddFont(first, "F1");
+  const int second = pdf.AddPage("BT /F1 12 Tf 72 720 Td (target) Tj ET");
+  pdf.AddFont(second, "F1");
+  const auto path = dir_ / "links.pdf";
+  pdf.Save(path);
+  AddPageAnnotations(path, 0,
+                     {"<< /Type /Annot /Subtype /Link /Rect [60 710 150 740] /A << /S /URI /URI (www.a.com) >> >>",
+                      "<< /Type /Annot /Subtype /Link /Rect [60 690 150 716] /A << /S /URI /URI (mailto:a@b) >> >>",
+                      "<< /Type /Annot /Subtype /Link /Rect [60 670 150 695] /Dest [@P1 /XYZ 0 700 0] >>"});
+  ASSERT_TRUE(Open(path));
+  const CTextPage* page = processor_.ProcessPage(1, false, false, false);
+  ASSERT_NE(page, nullptr);
+  const auto words = PageWords(*page);
+  ASSERT_EQ(Texts(words), "web|mail|jump");
+  EXPECT_EQ(words[0]->linkKind, kLinkWeb);
+  EXPECT_EQ(words[0]->linkText, u"http://www.a.com");
+  EXPECT_EQ(words[1]->linkKind, kLinkMail);
+  EXPECT_EQ(words[1]->linkText, u"a@b");
+  EXPECT_EQ(words[2]->linkKind, kLinkPage);
+  EXPECT_EQ(words[2]->linkText, u"2");
+  EXPECT_EQ(words[2]->linkAnchor, 1);
+  ASSERT_EQ(processor_.PageLinkLists.size(), 2u);
+  EXPECT_EQ(processor_.PageLinkLists[1].size(), 1u);
+
+  const CTextPage* target = processor_.ProcessPage(2, false, false, false);
+  ASSERT_NE(target, nullptr);
+  ASSERT_EQ(target->incomingLinks.size(), 1u);
+  EXPECT_EQ(target->incomingLinks.front()->anchor, 1);
+  EXPECT_FLOAT_EQ(target->incomingLinks.front()->destY, 92);
+}
+
+TEST_F(TextPipelineTest, PreviewPagesGetWordsToo) {
+  ASSERT_TRUE(Open(OnePage("BT /F1 12 Tf 72 720 Td (Preview words) Tj ET", "preview.pdf")));
+  CTextPage* page = processor_.PreparePreviewPage(1);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Texts(PageWords(*page)), "Preview|words");
+  delete page;
+}
+
+}  // namespace
