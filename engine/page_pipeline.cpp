@@ -15,6 +15,7 @@
 #include "engine/render.h"
 #include "engine/text_stage.h"
 #include "foundation/paths.h"
+#include "layout/flow/page_flow.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ nsPDFData::CTextPage* CDocProcessor::ProcessPage(int pageNumber, bool detect, bo
     // Decoration and tables (formats 1, 2, 3, 4, 7, 9, 10, and EPUB with tables as pictures) and
     // picture extraction run here.
     ExtractPageLinks(PageLinkLists, LinkAnchorCounter, Context, run.page, *page);
-    // The flow passes of the format run here.
+    RunPageFlow(page, OutputMode, WordFlowOption);
     if (pageNumber >= 1 && static_cast<std::size_t>(pageNumber) <= PageLinkLists.size()) {
       if (pageNumber >= 2) {
         for (LinkItem* link : PageLinkLists[pageNumber - 2]) {
