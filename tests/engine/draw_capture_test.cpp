@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -391,6 +393,65 @@ TEST_F(DrawCaptureTest, CapturePaintsNoGlyphsAndRendersLikeTheDrawDevice) {
   fz_drop_pixmap(ctx, plain);
   fz_drop_pixmap(ctx, painted);
   fz_drop_pixmap(ctx, captured);
+  Capture().RenderFlag = 0;
+}
+
+// A page with one Type 3 font: glyph "a" paints its own red colour (d0), glyph "b" is a mask (d1).
+// Written by hand; the library rebuilds the missing cross-reference table.
+void WriteType3Page(const std::filesystem::path& path) {
+  const std::string content = "0 0 1 rg BT /T3 100 Tf 100 400 Td (a) Tj 300 0 Td (b) Tj ET";
+  const std::string a = "500 0 d0 1 0 0 rg 0 0 500 500 re f";
+  const std::string b = "500 0 0 0 500 500 d1 0 0 500 500 re f";
+  std::string pdf = "%PDF-1.4\n";
+  pdf += "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n";
+  pdf += "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n";
+  pdf += "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+         "/Resources << /Font << /T3 5 0 R >> >> >> endobj\n";
+  pdf += "4 0 obj << /Length " + std::to_string(content.size()) + " >> stream\n" + content + "\nendstream endobj\n";
+  pdf += "5 0 obj << /Type /Font /Subtype /Type3 /FontBBox [0 0 500 500] /FontMatrix [0.001 0 0 0.001 0 0] "
+         "/FirstChar 97 /LastChar 98 /Widths [500 500] /Encoding << /Differences [97 /a /b] >> "
+         "/CharProcs << /a 6 0 R /b 7 0 R >> >> endobj\n";
+  pdf += "6 0 obj << /Length " + std::to_string(a.size()) + " >> stream\n" + a + "\nendstream endobj\n";
+  pdf += "7 0 obj << /Length " + std::to_string(b.size()) + " >> stream\n" + b + "\nendstream endobj\n";
+  pdf += "trailer << /Root 1 0 R >>\n%%EOF\n";
+  std::ofstream(path, std::ios::binary) << pdf;
+}
+
+// How many pixels of an RGB raster inside a box of device units pass `test`.
+int CountPixels(fz_context* ctx, fz_pixmap* pix, int x0, int y0, int x1, int y1, bool (*test)(const unsigned char*)) {
+  const int stride = fz_pixmap_stride(ctx, pix);
+  const int n = fz_pixmap_components(ctx, pix);
+  const unsigned char* s = fz_pixmap_samples(ctx, pix);
+  int count = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) count += test(s + y * stride + x * n) ? 1 : 0;
+  }
+  return count;
+}
+
+TEST_F(DrawCaptureTest, ColouredType3GlyphsArePaintedInTheCapture) {
+  WriteType3Page(dir_ / "type3.pdf");
+  OpenedPdf pdf(dir_ / "type3.pdf");
+  ASSERT_TRUE(pdf.ok());
+  DisplayItemList* list = pdf.Record(0);
+  ASSERT_NE(list, nullptr);
+  fz_device* unused = nullptr;
+  fz_pixmap* captured = CaptureRender(pdf, list, 0, false, &unused);
+  fz_pixmap* painted = CaptureRender(pdf, list, 1, false, &unused);
+  ASSERT_NE(captured, nullptr);
+  ASSERT_NE(painted, nullptr);
+  fz_context* ctx = pdf.ctx();
+  const auto red = [](const unsigned char* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
+  const auto blue = [](const unsigned char* p) { return p[2] > 200 && p[0] < 60 && p[1] < 60; };
+  // Glyph "a" covers page x 100..150, y 392..342 from the top; "b" x 400..450. At 120 dpi:
+  const int top = static_cast<int>((792 - 450) * 120 / 72.0), bottom = static_cast<int>((792 - 400) * 120 / 72.0);
+  const int aLeft = 100 * 120 / 72, aRight = 150 * 120 / 72, bLeft = 400 * 120 / 72, bRight = 450 * 120 / 72;
+  EXPECT_GT(CountPixels(ctx, captured, aLeft, top, aRight, bottom, red), 1000);
+  EXPECT_EQ(CountPixels(ctx, captured, bLeft, top, bRight, bottom, blue), 0);
+  EXPECT_GT(CountPixels(ctx, painted, aLeft, top, aRight, bottom, red), 1000);
+  EXPECT_GT(CountPixels(ctx, painted, bLeft, top, bRight, bottom, blue), 1000);
+  fz_drop_pixmap(ctx, captured);
+  fz_drop_pixmap(ctx, painted);
   Capture().RenderFlag = 0;
 }
 
