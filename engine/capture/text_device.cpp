@@ -215,8 +215,9 @@ bool ExtractText(fz_context* ctx, DeviceState& s, const fz_text* text, fz_matrix
       TextStyle* style = color != nullptr
                              ? LookupTextStyle(ctx, *s.page, span->font, size, span->wmode, color[0], color[1], color[2])
                              : LookupTextStyle(ctx, *s.page, span->font, size, span->wmode, kNoTextColor, 0, 0);
-      if (color != nullptr) {
+      if (color != nullptr || !style->matrixSet) {
         // The transform followed by the text matrix, as the extraction of words reads it.
+        style->matrixSet = true;
         style->matrix[0] = ctm.a * tm.a + ctm.b * tm.c;
         style->matrix[1] = ctm.a * tm.b + ctm.b * tm.d;
         style->matrix[2] = ctm.c * tm.a + ctm.d * tm.c;

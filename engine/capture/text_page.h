@@ -27,8 +27,10 @@ struct TextStyle {
   // Colour fractions 0..1; red is kNoTextColor for styles made by stroked, clipping or invisible
   // text.
   double red = 0, green = 0, blue = 0;
-  // The matrix of the filled text that last used the style; identity until then.
+  // The matrix of the filled text that last used the style; a style made by stroked, clipping or
+  // invisible text starts with the matrix of that text, so its spans still tell their direction.
   float matrix[6] = {1, 0, 0, 1, 0, 0};
+  bool matrixSet = false;
 };
 
 constexpr double kNoTextColor = -2;

@@ -81,6 +81,24 @@ TEST_F(TextPipelineTest, TextUnderALaterPictureIsDropped) {
   EXPECT_EQ(Texts(PageWords(*page)), "Above");
 }
 
+TEST_F(TextPipelineTest, ClippedGlyphsAreLeftOut) {
+  // The clip keeps about the first two letters of the first word and none of the second.
+  ASSERT_TRUE(Open(OnePage("q 60 700 22 40 re W n BT /F1 20 Tf 72 720 Td (Clipped) Tj ET Q "
+                           "q 300 300 10 10 re W n BT /F1 20 Tf 72 600 Td (Gone) Tj ET Q "
+                           "BT /F1 12 Tf 72 500 Td (Whole) Tj ET",
+                           "clip.pdf")));
+  const CTextPage* page = processor_.ProcessPage(1, false, false, false);
+  ASSERT_NE(page, nullptr);
+  const auto words = PageWords(*page);
+  ASSERT_EQ(words.size(), 2u);
+  const std::string clipped = WideToUtf8(words[0]->text);
+  EXPECT_LT(clipped.size(), 7u);
+  EXPECT_GE(clipped.size(), 1u);
+  EXPECT_EQ(std::string("Clipped").substr(0, clipped.size()), clipped);
+  EXPECT_EQ(words[0]->charRects.size(), clipped.size());
+  EXPECT_EQ(WideToUtf8(words[1]->text), "Whole");
+}
+
 TEST_F(TextPipelineTest, GlyphNamesAreDecodedBeforeThePageIsRecorded) {
   ASSERT_TRUE(Open(OnePage("BT /F9 12 Tf 72 720 Td (AB) Tj ET", "names.pdf")));
   const CTextPage* page = processor_.ProcessPage(1, false, false, false);

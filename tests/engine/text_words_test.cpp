@@ -244,6 +244,15 @@ TEST(TextWords, VerticalTextBecomesFloatingItems) {
   EXPECT_EQ(rotations, (std::vector<int>{90, 270}));
 }
 
+TEST(TextWords, StrokedVerticalTextIsVerticalToo) {
+  TempDir dir;
+  WordsRun run(MakePdf(dir, "BT /F1 12 Tf 1 Tr 0 1 -1 0 100 300 Tm (Outline) Tj ET"));
+  ASSERT_TRUE(run.text.ok());
+  EXPECT_TRUE(run.page.blocks.empty());
+  ASSERT_EQ(run.page.floatItems.size(), 1u);
+  EXPECT_EQ(run.page.floatItems[0]->rotation, 90);
+}
+
 TEST(TextWords, SoftHyphenBecomesHyphen) {
   TempDir dir;
   WordsRun run(MakePdf(dir, "BT /F1 12 Tf 72 720 Td (co\\255op) Tj ET"));
