@@ -145,6 +145,7 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control,
                                OutputWriter& writer, const WString& writePath) {
   CDocProcessor& engine = *engine_;
   engine.OutputMode = job.format;
+  engine.WordFlowOption = job.layoutMode;
   engine.OcrEnabled = job.ocr;
   if (job.ocr) engine.OcrLanguage = job.ocrLanguage;
   if (job.imageDpi >= 1) engine.ImageDpi = job.imageDpi;

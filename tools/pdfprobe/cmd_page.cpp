@@ -1,0 +1,40 @@
+// pdfprobe page FILE PAGE --format FMT: the page tree after the whole pipeline of a format, with
+// the layout fields the flow passes set, as JSON.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/core/output_format.h"
+#include "engine/doc_processor.h"
+#include "layout/flow/page_tree_json.h"
+#include "probe_command.h"
+#include "probe_page_text.h"
+
+namespace {
+
+const char kUsage[] = "page FILE PAGE --format docx|doc|rtf|pptx|xlsx|csv|txt";
+
+int RunPage(const std::vector<std::string>& args) {
+  int pageNumber = 0;
+  if (args.size() != 4 || args[2] != "--format" || !ParsePageNumber(args[1], pageNumber)) {
+    return ProbeUsage(kUsage);
+  }
+  const std::optional<int> format = FormatFromWord(args[3]);
+  if (!format || *format == kFormatJpeg || *format == kFormatEpub) return ProbeUsage(kUsage);
+
+  CDocProcessor processor;
+  if (!OpenForText(processor, args[0], pageNumber)) return 1;
+  processor.OutputMode = *format;
+  processor.WordFlowOption = 1;  // as every conversion job sets it
+  const nsPDFData::CTextPage* page = processor.ProcessPage(pageNumber, false, false, false);
+  if (page == nullptr) {
+    std::fprintf(stderr, "page %d could not be converted\n", pageNumber);
+    return 1;
+  }
+  std::printf("%s\n", PageTreeJson(*page).c_str());
+  return 0;
+}
+
+const ProbeCommandRegistration reg{"page", kUsage, RunPage};
+
+}  // namespace
