@@ -187,6 +187,64 @@ TEST_F(DrawPicturesTest, MarkedImageAreaBecomesOnePicture) {
   EXPECT_EQ(FileNames(work), (std::vector<std::string>{"1.jpg", "cover.jpg"}));
 }
 
+// Pixels of JPEG bytes passing `test`, decoded by the PDF library; -1 when they do not decode.
+int CountJpegPixels(const ImageItem& item, bool (*test)(const unsigned char*)) {
+  fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+  int count = -1;
+  fz_buffer* buffer = nullptr;
+  fz_image* image = nullptr;
+  fz_pixmap* pix = nullptr;
+  fz_var(buffer);
+  fz_var(image);
+  fz_var(pix);
+  fz_try(ctx) {
+    buffer = fz_new_buffer_from_copied_data(ctx, item.data.get(), static_cast<std::size_t>(item.dataSize));
+    image = fz_new_image_from_buffer(ctx, buffer);
+    pix = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
+    const int n = fz_pixmap_components(ctx, pix);
+    const unsigned char* s = fz_pixmap_samples(ctx, pix);
+    count = 0;
+    for (int i = 0; i < fz_pixmap_width(ctx, pix) * fz_pixmap_height(ctx, pix); ++i) count += test(s + i * n) ? 1 : 0;
+  }
+  fz_always(ctx) {
+    fz_drop_pixmap(ctx, pix);
+    fz_drop_image(ctx, image);
+    fz_drop_buffer(ctx, buffer);
+  }
+  fz_catch(ctx) { count = -1; }
+  fz_drop_context(ctx);
+  return count;
+}
+
+TEST_F(DrawPicturesTest, RulesTakenByTablesAreLeftOutOfPictures) {
+  PdfFixture fixture;
+  const int index = fixture.AddPage("q 200 0 0 100 100 550 cm /A Do Q 0 0 1 RG 4 w 50 600 m 400 600 l S");
+  fixture.AddImage(index, "A", 4, 4, SolidRgb(4, 4, 250, 250, 120));
+  const fs::path pdf = dir_ / "rule.pdf";
+  fixture.Save(pdf);
+  const auto blue = [](const unsigned char* p) { return p[2] > 150 && p[0] < 100 && p[1] < 100; };
+
+  for (bool skipRule : {false, true}) {
+    SCOPED_TRACE(skipRule ? "rule skipped" : "rule kept");
+    CDocProcessor processor;
+    ASSERT_EQ(processor.Open(W(pdf), "", ""), 1);
+    processor.OutputMode = 1;
+    // The rule is the page's second numbered item; the table pass would list it like this.
+    if (skipRule) AddSkipItem(50, 190, 350, 4, PeekDisplayItemNumber() + 1);
+    nsPDFData::CTextPage* page = processor.ProcessPage(1, false, false, false);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->images.size(), 1u);
+    const int bluePixels = CountJpegPixels(*page->images.front(), blue);
+    if (skipRule) {
+      EXPECT_EQ(bluePixels, 0);
+      EXPECT_TRUE(Capture().SkipList.empty());
+      EXPECT_EQ(Capture().NoSkip, 1);
+    } else {
+      EXPECT_GT(bluePixels, 100);
+    }
+  }
+}
+
 TEST_F(DrawPicturesTest, PictureFileNames) {
   EXPECT_EQ(PictureFileName(u"/tmp/w", u"3.jpg"), u"/tmp/w/3.jpg");
   EXPECT_EQ(PictureFileName(u"/tmp/w/", u"cover.jpg"), u"/tmp/w/cover.jpg");
