@@ -80,6 +80,9 @@ MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+  // The controls outlive this part of the window: nothing they signal may reach it any more.
+  QApplication::instance()->removeEventFilter(this);
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
   // Release a worker that waits for this window, then stop it before anything it uses goes.
   if (bridge_) bridge_->Shutdown();
   batch_.reset();

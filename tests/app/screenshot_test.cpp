@@ -7,6 +7,8 @@
 #include "app/file_list.h"
 #include "app/notice_dialogs.h"
 #include "app/option_dialogs.h"
+#include "app/string_table.h"
+#include "app/ui_language.h"
 #include "app_test_support.h"
 
 namespace {
@@ -43,6 +45,20 @@ TEST_F(ScreenshotTest, MainWindowEmptyAndWithFiles) {
   window.ImportFiles({QString::fromStdString((files_ / "report.pdf").string()),
                       QString::fromStdString((files_ / "locked.pdf").string())});
   EXPECT_TRUE(window.grab().save(ShotFolder() + QStringLiteral("/main_window_files.png")));
+}
+
+TEST_F(ScreenshotTest, MainWindowInEveryLanguage) {
+  WriteTextPdf(files_ / "report.pdf", 3);
+  for (int language : kUiLanguages) {
+    SetCurrentUiLanguage(language);
+    LoadUiStrings(language);
+    MainWindow& window = Window();
+    window.show();
+    window.ImportFiles({QString::fromStdString((files_ / "report.pdf").string())});
+    EXPECT_TRUE(window.grab().save(ShotFolder() + QStringLiteral("/main_window_%1.png").arg(language)));
+  }
+  SetCurrentUiLanguage(1033);
+  LoadUiStrings(1033);
 }
 
 TEST_F(ScreenshotTest, EveryDialog) {
