@@ -92,6 +92,13 @@ std::unique_ptr<DrawGroup> MakeGroup(const nsPDFData::CTextPage& page, CapturedP
   return group;
 }
 
+// Owns the records of a capture list not yet consumed.
+template <typename Record, void (*FreeList)(Record*)>
+struct RecordsGuard {
+  Record* first;
+  ~RecordsGuard() { FreeList(first); }
+};
+
 }  // namespace
 
 void OutlineThickLine(DrawGroup& group) {
@@ -176,20 +183,22 @@ bool AcceptDrawGroup(const nsPDFData::CTextPage& page, DrawGroup& group) {
 }
 
 void BuildDrawGroups(fz_device* captureDevice, nsPDFData::CTextPage& page) {
-  CapturedPath* record = TakeCapturedPaths(captureDevice);
-  while (record != nullptr) {
-    CapturedPath* next = record->next;
+  // Records are freed one by one as they are used; the guard frees the rest if a step throws.
+  RecordsGuard<CapturedPath, FreeCapturedPathList> records{TakeCapturedPaths(captureDevice)};
+  while (CapturedPath* record = records.first) {
+    records.first = record->next;
+    record->next = nullptr;
+    const std::unique_ptr<CapturedPath, void (*)(CapturedPath*)> owned(record, FreeCapturedPath);
     std::unique_ptr<DrawGroup> group = MakeGroup(page, *record);
-    FreeCapturedPath(record);
-    record = next;
     if (group != nullptr && AcceptDrawGroup(page, *group)) page.drawGroups.push_back(group.release());
   }
 }
 
 void CollectPageImages(fz_device* captureDevice, nsPDFData::CTextPage& page) {
-  CapturedPlacement* placement = TakeCapturedPlacements(captureDevice);
-  while (placement != nullptr) {
-    CapturedPlacement* next = placement->next;
+  RecordsGuard<CapturedPlacement, FreeCapturedPlacementList> records{TakeCapturedPlacements(captureDevice)};
+  while (CapturedPlacement* placement = records.first) {
+    records.first = placement->next;
+    const std::unique_ptr<CapturedPlacement> owned(placement);
     auto item = std::make_unique<ImageItem>();
     item->rect = {static_cast<float>(placement->x0), static_cast<float>(placement->y0),
                   static_cast<float>(placement->x1 - placement->x0), static_cast<float>(placement->y1 - placement->y0)};
@@ -198,8 +207,6 @@ void CollectPageImages(fz_device* captureDevice, nsPDFData::CTextPage& page) {
     item->displayItemNo = placement->displayItemNo;
     item->ordinal = placement->ordinal;
     item->insideClip = placement->insideClip;
-    delete placement;
-    placement = next;
     if (!OverlapsMarkedAreaMuch(page, item->rect)) page.images.push_back(item.release());
   }
 }
