@@ -140,8 +140,6 @@ ClosedLine PlaceLine(CTextPage& page, CTextLine* line) {
   line->rect = r;
   paragraph->rect = r;
   block->rect = r;
-  paragraph->firstItemNo = line->firstItemNo;
-  block->firstItemNo = line->firstItemNo;
   paragraph->children.push_back(line);
   block->children.push_back(paragraph);
   page.blocks.push_back(block);
@@ -189,7 +187,8 @@ class WordExtractor {
       angle = word->charRects[1].y < word->charRects[0].y ? 90 : 270;
       state_.decided = true;
     }
-    if (vertical) state_.angle = angle;
+    // Floating vertical text is turned by a quarter either way.
+    if (vertical) state_.angle = std::abs(angle - 90) < 10 ? 90 : 270;
 
     float size = std::fabs(vertical ? m[2] : m[3]);
     if (size < 5 || size > 100) size = style.size;

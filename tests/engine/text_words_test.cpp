@@ -244,6 +244,15 @@ TEST(TextWords, VerticalTextBecomesFloatingItems) {
   EXPECT_EQ(rotations, (std::vector<int>{90, 270}));
 }
 
+TEST(TextWords, NearlyVerticalTextTurnsByAQuarter) {
+  TempDir dir;
+  // One letter turned by 85 degrees: no second letter to tell the direction, so the angle does.
+  WordsRun run(MakePdf(dir, "BT /F1 12 Tf 0.0872 0.9962 -0.9962 0.0872 100 300 Tm (X) Tj ET"));
+  ASSERT_TRUE(run.text.ok());
+  ASSERT_EQ(run.page.floatItems.size(), 1u);
+  EXPECT_EQ(run.page.floatItems[0]->rotation, 90);
+}
+
 TEST(TextWords, StrokedVerticalTextIsVerticalToo) {
   TempDir dir;
   WordsRun run(MakePdf(dir, "BT /F1 12 Tf 1 Tr 0 1 -1 0 100 300 Tm (Outline) Tj ET"));
