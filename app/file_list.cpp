@@ -213,20 +213,25 @@ void FileListView::contextMenuEvent(QContextMenuEvent* event) {
     emit ListNotify(selected.front(), -1);
   }
   QMenu menu(this);
+  FillContextMenu(menu);
+  QAction* chosen = menu.exec(event->globalPos());
+  if (!chosen) return;
+  const int command = chosen->objectName().toInt();
+  if (command == kCmdRemoveItem) {
+    emit RemoveRequested();
+  } else if (command == kCmdClearItems) {
+    emit ClearRequested();
+  } else if (command == kCmdInputPassword && !selected.isEmpty()) {
+    emit ListNotify(selected.front(), 0);
+  }
+}
+
+void FileListView::FillContextMenu(QMenu& menu) {
+  const QList<int> selected = SelectedRows();
   menu.setObjectName(IdName(129));
-  QAction* remove = menu.addAction(Tr("list.remove"));
-  remove->setObjectName(IdName(kCmdRemoveItem));
-  QAction* clear = menu.addAction(Tr("list.clear"));
-  clear->setObjectName(IdName(kCmdClearItems));
+  menu.addAction(Tr("list.remove"))->setObjectName(IdName(kCmdRemoveItem));
+  menu.addAction(Tr("list.clear"))->setObjectName(IdName(kCmdClearItems));
   QAction* password = menu.addAction(Tr("list.password"));
   password->setObjectName(IdName(kCmdInputPassword));
   password->setEnabled(selected.size() == 1 && GetRowImage(selected.front()) == kImageLocked);
-  QAction* chosen = menu.exec(event->globalPos());
-  if (chosen == remove) {
-    emit RemoveRequested();
-  } else if (chosen == clear) {
-    emit ClearRequested();
-  } else if (chosen == password && !selected.isEmpty()) {
-    emit ListNotify(selected.front(), 0);
-  }
 }

@@ -7,6 +7,8 @@
 #include <QTableWidget>
 #include <functional>
 
+class QMenu;
+
 class FileListView final : public QTableWidget {
   Q_OBJECT
  public:
@@ -26,6 +28,9 @@ class FileListView final : public QTableWidget {
   QList<int> SelectedRows() const;
   // Makes the row the only selected one, focused, in view; sends ListNotify(row, 3).
   void SelectOnly(int row);
+
+  // Adds Remove, Clear and Input Password (enabled for one locked row) to the menu.
+  void FillContextMenu(QMenu& menu);
 
   // The full output name shown as a Status tooltip; set by the window.
   std::function<QString(int row)> outputNameOfRow;
