@@ -390,7 +390,7 @@ TEST_F(DrawCaptureTest, CapturePaintsNoGlyphsAndRendersLikeTheDrawDevice) {
   }
   EXPECT_TRUE(textWhite);
   EXPECT_FALSE(AllWhite(ctx, captured));
-  fz_drop_pixmap(ctx, plain);
+  // `plain` belongs to `pdf`.
   fz_drop_pixmap(ctx, painted);
   fz_drop_pixmap(ctx, captured);
   Capture().RenderFlag = 0;
