@@ -3,6 +3,9 @@
 
 #include <QFile>
 
+#include <clocale>
+
+#include "app/startup.h"
 #include "app/string_table.h"
 #include "app/ui_language.h"
 #include "foundation/settings.h"
@@ -107,6 +110,23 @@ TEST_F(ChooseLanguage, StoredLanguageIsKeptAndOnlyOursCount) {
     EXPECT_EQ(ChooseUiLanguage("de_DE.UTF-8"), c.chosen) << WideToUtf8(c.stored);
     EXPECT_EQ(ReadSettingString(u"Language"), c.after);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChooseLanguage, StartUpPutsNumbersBackAndLoadsTheTexts) {
+  std::setlocale(LC_NUMERIC, "");  // whatever the session says
+  EXPECT_EQ(PrepareInterface("fr_FR"), 1036);
+  EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+  EXPECT_EQ(CurrentUiLanguage(), 1036);
+  EXPECT_EQ(ReadSettingString(u"Language"), u"1036");
+  EXPECT_EQ(Tr(409), QStringLiteral("Ajouter"));
+  PrepareInterface("en_US");  // stored 1036 wins
+  EXPECT_EQ(Tr(409), QStringLiteral("Ajouter"));
+  SetCurrentUiLanguage(1033);
+  LoadUiStrings(1033);
 }
 
 }  // namespace
