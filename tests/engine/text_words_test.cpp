@@ -2,6 +2,7 @@
 // bold, duplicates, hidden text, vertical text and fallback fonts.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -348,6 +349,91 @@ TEST(TextWords, NothingToChooseWithoutCjkWords) {
   CTextPage page;
   ChooseFallbackFonts(page, manager);
   EXPECT_TRUE(page.fontSubstitutions.empty());
+}
+
+// Every text measures 5 points wide per character and 9 high.
+bool FixedMeasure(const WString& text, const WString&, float, bool, bool, float& width, float& height) {
+  width = 5.0f * static_cast<float>(text.size());
+  height = 9;
+  return true;
+}
+
+bool FailingMeasure(const WString&, const WString&, float, bool, bool, float&, float&) { return false; }
+
+CTextWord* Word(float x, float y, float w, float h, float size = 10) {
+  auto* word = new CTextWord;
+  word->text = u"w";
+  word->rect = {x, y, w, h};
+  word->format.size = size;
+  return word;
+}
+
+TEST(TextWords, ContinuesLineTable) {
+  // A blank is 5 wide: gaps below 10 continue, when the size allows the gap and heights match.
+  const struct {
+    float gap, height, size;
+    bool result;
+  } cases[] = {{0, 10, 10, true},  {9.9f, 10, 10, true}, {10, 10, 10, false}, {-3, 10, 10, true},
+               {4, 18, 10, true},  {4, 18.1f, 10, false}, {8, 10, 7, false}};
+  for (const auto& c : cases) {
+    std::unique_ptr<CTextWord> previous(Word(0, 0, 20, 10, c.size));
+    std::unique_ptr<CTextWord> word(Word(20 + c.gap, 0, 20, c.height));
+    EXPECT_EQ(ContinuesLine(*word, *previous, FixedMeasure), c.result) << c.gap << " " << c.height << " " << c.size;
+  }
+  std::unique_ptr<CTextWord> previous(Word(0, 0, 20, 10));
+  std::unique_ptr<CTextWord> word(Word(21, 0, 20, 10));
+  EXPECT_FALSE(ContinuesLine(*word, *previous, FailingMeasure));
+  EXPECT_FALSE(ContinuesLine(*word, *previous, nullptr));
+}
+
+TEST(TextWords, ContinuesPreviousLineTable) {
+  // 1.5 blanks = 7.5 points.
+  const struct {
+    float gap, dy, height;
+    bool result;
+  } cases[] = {{0, 0, 10, true},   {7.4f, 0, 10, true},  {7.5f, 0, 10, false}, {-1, 0, 10, false},
+               {3, 2.5f, 10, false}, {3, 1.9f, 10, true}, {3, 0, 13.1f, false}};
+  for (const auto& c : cases) {
+    CTextLine last(nsPDFData::kTextLine);
+    last.words.push_back(Word(0, 0, 20, 10));
+    last.rect = {0, 0, 20, 10};
+    CTextLine line(nsPDFData::kTextLine);
+    line.words.push_back(Word(20 + c.gap, c.dy, 20, c.height));
+    line.rect = line.words.front()->rect;
+    EXPECT_EQ(ContinuesPreviousLine(line, last, FixedMeasure), c.result) << c.gap << " " << c.dy << " " << c.height;
+  }
+}
+
+TEST(TextWords, TwoTextLinesOnOneBaselineJoin) {
+  TempDir dir;
+  // "first" ends at 91.33; "second" (size 10) starts 9.5 further on: beyond the 9 points that keep
+  // a text line together, within the 1.5 blanks that join lines.
+  WordsRun run(MakePdf(dir, "BT /F1 12 Tf 72 720 Td (first) Tj ET BT /F1 10 Tf 100.83 720 Td (second) Tj ET"));
+  ASSERT_TRUE(run.text.ok());
+  int textLines = 0;
+  for (const TextBlock& b : run.text.page().blocks) textLines += static_cast<int>(b.lines.size());
+  EXPECT_EQ(textLines, 2);
+  EXPECT_EQ(run.Lines(), (std::vector<std::string>{"first|second"}));
+  EXPECT_EQ(run.page.blocks.size(), 1u);
+}
+
+TEST(TextWords, FlatWordsTakeMeasuredHeights) {
+  TempDir dir;
+  TextPassRun text(MakePdf(dir, "BT /F1 1 Tf 12 0 0 0.01 72 720 Tm (Flat) Tj ET"));
+  ASSERT_TRUE(text.ok());
+  CDocProcessor processor{WithoutFontManager{}};
+  processor.MeasureCallback = FixedMeasure;
+  CTextPage page;
+  page.rect = {0, 0, 612, 792};
+  std::vector<DrawGroup*> shapes;
+  ExtractTextWords(page, false, processor, text.page(), shapes, nullptr);
+  ASSERT_EQ(page.blocks.size(), 1u);
+  const CTextLine* block = nsPDFData::AsLine(page.blocks.front());
+  const CTextLine* line = nsPDFData::AsLine(nsPDFData::AsLine(block->children.front())->children.front());
+  const CTextWord* word = nsPDFData::AsWord(line->words.front());
+  EXPECT_FLOAT_EQ(word->rect.height, 9);
+  EXPECT_FLOAT_EQ(word->charRects[1].width, 5);
+  EXPECT_FLOAT_EQ(word->rect.width, word->charRects[3].x + 5 - word->charRects[0].x);
 }
 
 }  // namespace
