@@ -2,10 +2,13 @@
 // glyph indices and the blanks the device inserts or maps.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/capture/text_device.h"
 #include "support/pdf_fixture.h"
+#include "support/pdf_fixture_text.h"
 #include "support/temp_dir.h"
 #include "text_test_util.h"
 
@@ -138,6 +141,68 @@ TEST(TextDevice, StrokedTextHasNoColourAndInvisibleTextIsSuppressed) {
   EXPECT_EQ(spans[0]->style->red, kNoTextColor);
   EXPECT_EQ(spans[0]->suppress, 0);
   EXPECT_EQ(spans[1]->suppress, 1);
+}
+
+const char kThreeLetterCMap[] =
+    "/CIDInit /ProcSet findresource begin 12 dict begin begincmap "
+    "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def "
+    "/CMapName /Adobe-Identity-UCS def /CMapType 2 def "
+    "1 begincodespacerange <00> <FF> endcodespacerange "
+    "1 beginbfchar <41> <004100420043> endbfchar "
+    "endcmap CMapName currentdict /CMap defineresource pop end end";
+
+TEST(TextDevice, OneGlyphForSeveralCharactersIsSliced) {
+  TempDir dir;
+  const auto path = MakePdf(dir, "BT /F7 20 Tf 72 720 Td (ZA) Tj ET");
+  AddPageFont(path, 0, "F7", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode @S0 >>", {},
+              {{"<< >>", kThreeLetterCMap}});
+  TextPassRun run(path);
+  ASSERT_TRUE(run.ok());
+  const auto spans = AllSpans(run.page());
+  ASSERT_EQ(spans.size(), 1u);
+  ASSERT_EQ(SpanText(*spans[0]), "ZABC");
+  const auto& chars = spans[0]->chars;
+  EXPECT_EQ(chars[1].glyphIndex, 1);
+  EXPECT_EQ(chars[2].glyphIndex, 2);
+  EXPECT_EQ(chars[3].glyphIndex, 3);
+  const float w = chars[1].box.x1 - chars[1].box.x0;
+  EXPECT_GT(w, 0);
+  EXPECT_NEAR(chars[2].box.x1 - chars[2].box.x0, w, 1e-3);
+  EXPECT_NEAR(chars[2].box.x0, chars[1].box.x1, 1e-3);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(TextDevice, FontsWithDecodedNamesTakeMetricsOverAThousand) {
+  const std::filesystem::path ttf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // 2048 units per em
+  if (!std::filesystem::exists(ttf)) GTEST_SKIP() << "no DejaVu Sans";
+  TempDir dir;
+  // One letter each: the fixture's widths need not match the glyphs the names lead to.
+  const auto path = MakePdf(dir, "BT /F7 12 Tf 72 720 Td (A) Tj ET BT /F8 12 Tf 72 600 Td (A) Tj ET");
+  const std::string descriptor =
+      "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232] /ItalicAngle 0 "
+      "/Ascent 928 /Descent -236 /CapHeight 700 /StemV 80 /FontFile2 @S0 >>";
+  const std::vector<FixtureStream> streams{{"<< >>", ReadFile(ttf)}};
+  AddPageFont(path, 0, "F7",
+              "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 65 /LastChar 66 /Widths [600 600] "
+              "/Encoding << /Differences [65 /g72 /g105] >> /FontDescriptor @O0 >>",
+              {descriptor}, streams);
+  AddPageFont(path, 0, "F8",
+              "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 65 /LastChar 66 /Widths [600 600] "
+              "/Encoding /WinAnsiEncoding /FontDescriptor @O0 >>",
+              {descriptor}, streams);
+  TextPassRun run(path, 0, true);
+  ASSERT_TRUE(run.ok());
+  const auto spans = AllSpans(run.page());
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_EQ(SpanText(*spans[0]), "H");
+  EXPECT_EQ(SpanText(*spans[1]), "A");
+  const float decoded = spans[0]->box.y1 - spans[0]->box.y0;
+  const float plain = spans[1]->box.y1 - spans[1]->box.y0;
+  EXPECT_NEAR(decoded / plain, 2048.0 / 1000.0, 0.01);
 }
 
 }  // namespace
