@@ -420,7 +420,9 @@ void MainWindow::paintEvent(QPaintEvent*) {
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
-  if (invalidMarker_->isVisible()) fileList_->setFocus();
+  // Every press on the window's own surface hands the focus to the list (which also makes a
+  // page range being typed get checked).
+  fileList_->setFocus();
   const QPoint pos = event->position().toPoint();
   if (event->button() == Qt::LeftButton) {
     if (pos.x() >= width() - 15 && pos.y() >= height() - 15) {
