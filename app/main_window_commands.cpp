@@ -35,11 +35,6 @@ void MainWindow::OnCancelConvert() { batch_->OnCancel(); }
 
 void MainWindow::ShowRowStatus(int row, int, const WString& text) {
   fileList_->SetCell(row - 1, 4, QString::fromStdU16String(text));
-  if (closeAfterBatch_ && !IsConverting()) {
-    // This runs inside the worker's report; close once it has returned.
-    closeAfterBatch_ = false;
-    QTimer::singleShot(0, this, &QWidget::close);
-  }
 }
 
 void MainWindow::SelectRow(int row) { fileList_->SelectOnly(row - 1); }

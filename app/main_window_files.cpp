@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QThread>
+#include <QTimer>
 
 #include "app/control_ids.h"
 #include "app/core/output_format.h"
@@ -252,4 +252,9 @@ void MainWindow::UpdateControlStates() {
   Control(kIdProcessLabel)->setVisible(Control(kIdProgress)->isVisible());
   if (states.formatListCleared) formatList_->setCurrentIndex(-1);
   if (listEmpty_) invalidMarker_->hide();
+  if (closeAfterBatch_ && !IsConverting()) {
+    // The batch has ended, possibly inside the worker's report; close once that has returned.
+    closeAfterBatch_ = false;
+    QTimer::singleShot(0, this, &QWidget::close);
+  }
 }
