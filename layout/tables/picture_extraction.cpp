@@ -72,15 +72,31 @@ bool InsideGrownRegion(const RectF& region, const RectF& clip) {
          region.y + region.height + kTableClipSlack >= clip.y + clip.height;
 }
 
-// A clipped drawing that needs no picture: it lies in a marked image area (which becomes a
-// picture of its own), or in a table whose cells are drawn as table borders and fills instead.
-bool ClipIsCovered(const CTextPage& page, const RectF& clip) {
-  if (OverlapsMarkedArea(page, clip)) return true;
-  for (const CPageArea* region : page.tableAreas) {
-    if (region != nullptr && InsideGrownRegion(region->rect, clip) && !TableHasWhiteText(*region)) return true;
+// Decides whether clipped drawings need a picture, reading each table's words at most once
+// (a patterned table may hold thousands of clipped pieces).
+class ClipJudge {
+ public:
+  explicit ClipJudge(const CTextPage& page) : page_(page), whiteText_(page.tableAreas.size(), kUnknown) {}
+
+  // True when the clip lies in a marked image area (which becomes a picture of its own), or in a
+  // table whose cells are drawn as table borders and fills instead, unless white letters there
+  // need their dark background.
+  bool IsCovered(const RectF& clip) {
+    if (OverlapsMarkedArea(page_, clip)) return true;
+    for (std::size_t i = 0; i < page_.tableAreas.size(); ++i) {
+      const CPageArea* region = page_.tableAreas[i];
+      if (region == nullptr || !InsideGrownRegion(region->rect, clip)) continue;
+      if (whiteText_[i] == kUnknown) whiteText_[i] = TableHasWhiteText(*region) ? kYes : kNo;
+      if (whiteText_[i] == kNo) return true;
+    }
+    return false;
   }
-  return false;
-}
+
+ private:
+  enum Answer : signed char { kUnknown, kYes, kNo };
+  const CTextPage& page_;
+  std::vector<Answer> whiteText_;
+};
 
 bool AnyWordWhite(const nsPDFData::CTextBase* node) {
   if (node == nullptr) return false;
@@ -137,6 +153,7 @@ class TakenGroups {
 // clip, the rest become one-cluster bands.
 std::vector<ClusterBand> SortOutGroups(CTextPage& page, TakenGroups& groups) {
   std::vector<ClusterBand> bands;
+  ClipJudge clips(page);
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const DrawGroup& group = *groups[i];
     const RectF& box = group.bounds;
@@ -145,7 +162,7 @@ std::vector<ClusterBand> SortOutGroups(CTextPage& page, TakenGroups& groups) {
       continue;
     }
     if (group.clipped) {
-      if (!ClipIsCovered(page, group.clipRect)) {
+      if (!clips.IsCovered(group.clipRect)) {
         AppendPicture(page, group.clipRect, box.width, box.height, group.displayItemNo);
       }
       groups.Delete(i);
