@@ -1,0 +1,43 @@
+#pragma once
+// Drawn lines as table rules: splitting a page's drawings into horizontal and vertical rules,
+// clustering crossing rules into table frames, and the frame's ties to the page (text blocks in
+// it, page rules touching it, the stretches of page rules a kept table uses).
+#include <list>
+
+#include "engine/model/page_model.h"
+
+using RuleList = std::list<DrawItem*>;
+using BlockList = std::list<nsPDFData::CTextBase*>;
+
+// A synthesized rule (not stroked, black, alpha 0); horizontal when w > 2. The caller owns it.
+DrawItem* NewRuleItem(float x, float y, float w, float h);
+// The rule rectangle from the piece's two end points and its line width.
+void ComputeRuleRect(DrawItem& item);
+bool LessByRuleTop(const DrawItem* a, const DrawItem* b);
+bool LessByRuleLeft(const DrawItem* a, const DrawItem* b);
+
+// Appends the page's horizontal and vertical rules (pointers into the groups), sorted by top
+// and by left. False, with nothing appended, when the page has no drawing group.
+bool SplitPageRules(const std::vector<DrawGroup*>& groups, RuleList& hRules, RuleList& vRules, float pageWidth,
+                    float pageHeight);
+
+// Appends new table frames (owned by the caller) made from clusters of crossing rules.
+void BuildTableFrames(std::vector<CPageArea*>& frames, const RuleList& hRules, const RuleList& vRules,
+                      const std::vector<DrawGroup*>& groups);
+// Whether a group holding a curve piece lies within the rectangle grown by 6.
+bool FrameHoldsCurveGroup(const std::vector<DrawGroup*>& groups, const RectF& rect);
+
+// Appends copies (sharing the words) of the page blocks lying mostly inside the rectangle.
+void CollectBlocksInRect(BlockList& copies, const nsPDFData::CTextPage* page, const RectF& rect);
+
+// Lists the page rules that come within 4 of the area in the area's attached lists.
+void AttachPageRules(CPageArea& area, const RuleList& hRules, const RuleList& vRules);
+// Records on a page rule (and its absorbed pieces) which stretch the area's table uses.
+void MarkRuleUse(DrawItem& rule, const CPageArea& area);
+// Adds {from, to} to the rule's used intervals, merging intervals less than 4 apart.
+void AddUsedInterval(DrawItem& rule, float from, float to);
+
+// Gives a user-marked area its border rules and its own copies of the page rules in it.
+void AreaRulesFromPage(CPageArea& area, const RuleList& hRules, const RuleList& vRules);
+bool IsAtAreaTopOrBottom(const CPageArea& area, float y);
+bool IsAtAreaLeftOrRight(const CPageArea& area, float x);
