@@ -30,7 +30,9 @@ int MainWindow::TableDetectMethod() const {
     WriteSettingString(false, u"Table Detect Method", u"2");
     return 2;
   }
-  return QString::fromStdU16String(stored).toInt();
+  // A value that is not one of the two methods (edited by hand) counts as the default.
+  const int method = QString::fromStdU16String(stored).toInt();
+  return method == 1 ? 1 : 2;
 }
 
 bool MainWindow::ImportOne(const QString& path, QString& errors, bool& anyLocked, int& firstRow) {

@@ -395,6 +395,23 @@ TEST_F(MainWindowTest, OptionDialogResultsReachTheEntries) {
   EXPECT_EQ(ReadSettingString(u"Table Detect Method"), u"1");
 }
 
+TEST_F(MainWindowTest, NewFilesTakeTheStoredTableMethod) {
+  WriteTextPdf(files_ / "one.pdf");
+  const struct {
+    const char16_t* stored;
+    int method;
+  } cases[] = {{u"1", 1}, {u"2", 2}, {u"7", 2}, {u"x", 2}};
+  MainWindow& window = Window();
+  int number = 0;
+  for (const auto& c : cases) {
+    WriteSettingString(false, u"Table Detect Method", c.stored);
+    window.ImportFiles({Q(files_ / "one.pdf")});
+    const CFileEntry* entry = window.Entries().FindByNumber(++number);
+    EXPECT_EQ(entry->excel.method, c.method);
+    EXPECT_EQ(entry->csv.method, c.method);
+  }
+}
+
 TEST(ImageOption, ResolutionRoundsToNearestBothWays) {
   for (int dpi : {48, 72, 96, 100, 150, 200, 300, 384}) {
     EXPECT_EQ(ImageOptionDialog::PercentToDpi(ImageOptionDialog::DpiToPercent(dpi)), dpi) << dpi;
