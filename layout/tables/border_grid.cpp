@@ -1,0 +1,198 @@
+#include "layout/tables/border_grid.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "layout/tables/rule_frames.h"
+
+namespace {
+
+bool IsBorder(const CPageArea& area, const DrawItem* rule) {
+  return rule == area.leftRule || rule == area.topRule || rule == area.rightRule || rule == area.bottomRule;
+}
+
+// Horizontal pass: every rule after the top border up to the bottom border. The vertical pass is
+// the same with the axes exchanged; `Axes` maps a rule rectangle onto "along" and "across".
+struct Axes {
+  bool horizontal;
+  float Along(const RectF& r) const { return horizontal ? r.x : r.y; }
+  float Across(const RectF& r) const { return horizontal ? r.y : r.x; }
+  float Length(const RectF& r) const { return horizontal ? r.width : r.height; }
+  float Thickness(const RectF& r) const { return horizontal ? r.height : r.width; }
+};
+
+void SnapPass(CPageArea& area, RuleList& rules, RuleList& crossing, const Axes& ax, const DrawItem* last) {
+  auto it = rules.begin();
+  if (it != rules.end()) ++it;  // the top (left) border
+  while (it != rules.end()) {
+    DrawItem* H = *it;
+    if (H == last) break;
+    if (IsBorder(area, H)) {
+      ++it;
+      continue;
+    }
+    const RectF& h = H->ruleRect;
+    const float across = ax.Across(h);
+    bool startAttached = false, endAttached = false;
+    for (const DrawItem* V : crossing) {
+      const RectF& v = V->ruleRect;
+      // A crossing rule runs along this rule's "across" axis.
+      if (!(ax.Across(v) - 5 < across && across < ax.Across(v) + ax.Thickness(v) + 5)) continue;
+      if (std::fabs(ax.Along(v) - ax.Along(h)) <= 5) startAttached = true;
+      if (std::fabs(ax.Along(v) - (ax.Along(h) + ax.Length(h))) <= 5) endAttached = true;
+      if (startAttached && endAttached) break;
+    }
+    if (startAttached && endAttached) {
+      ++it;
+      continue;
+    }
+    if ((!startAttached && !endAttached) || ax.Length(h) < 12) {
+      it = rules.erase(it);
+      delete H;
+      continue;
+    }
+    const float X = startAttached ? ax.Along(h) + ax.Length(h) : ax.Along(h);
+    const DrawItem* A = nullptr;
+    const DrawItem* B = nullptr;
+    for (const DrawItem* C : rules) {
+      const RectF& c = C->ruleRect;
+      if (!ax.horizontal && C == H) continue;
+      if (ax.horizontal && A != nullptr && C == H) {
+        B = H;
+        break;
+      }
+      const bool covers = ax.Along(c) - 5 < X && X < ax.Along(c) + ax.Length(c) + 5;
+      if (!covers) continue;
+      if (ax.Across(c) < across + 5) {
+        if (A == nullptr || ax.Across(c) <= across - 5) {
+          A = C;
+        } else {
+          B = C;
+          break;
+        }
+      } else {
+        B = C;
+        break;
+      }
+    }
+    if (A != nullptr && B != nullptr) {
+      const float a = ax.Across(A->ruleRect), b = ax.Across(B->ruleRect);
+      DrawItem* joint = ax.horizontal ? NewRuleItem(X, a, 1, b - a) : NewRuleItem(a, X, b - a, 1);
+      crossing.push_back(joint);
+      crossing.sort(ax.horizontal ? LessByRuleLeft : LessByRuleTop);
+    }
+    ++it;
+  }
+}
+
+float Middle(const std::vector<float>& bounds, int k) { return bounds[k - 1] + (bounds[k] - bounds[k - 1]) * 0.5f; }
+
+std::vector<float> Boundaries(const RuleList& rules, bool horizontal) {
+  std::vector<float> out;
+  float prev = -100;
+  for (const DrawItem* rule : rules) {
+    const float p = horizontal ? rule->ruleRect.y : rule->ruleRect.x;
+    if (std::fabs(prev - p) > 4) out.push_back(p);
+    prev = p;
+  }
+  return out;
+}
+
+}  // namespace
+
+void SnapAreaRules(CPageArea& area) {
+  area.hRules.sort(LessByRuleTop);
+  area.vRules.sort(LessByRuleLeft);
+  SnapPass(area, area.hRules, area.vRules, Axes{true}, area.bottomRule);
+  SnapPass(area, area.vRules, area.hRules, Axes{false}, area.rightRule);
+  area.hRules.sort(LessByRuleTop);
+  area.vRules.sort(LessByRuleLeft);
+}
+
+nsPDFData::CLogicTable* CreateTableGrid(const CPageArea& area) {
+  if (area.hRules.empty() || area.vRules.empty()) return nullptr;
+  std::vector<float> cols = Boundaries(area.vRules, false);
+  std::vector<float> rows = Boundaries(area.hRules, true);
+  if (rows.size() < 2 || cols.size() < 2) return nullptr;
+  for (float v : rows) {
+    if (!std::isfinite(v)) return nullptr;
+  }
+  for (float v : cols) {
+    if (!std::isfinite(v)) return nullptr;
+  }
+  auto table = std::make_unique<nsPDFData::CLogicTable>();
+  table->rect = {cols.front(), rows.front(), cols.back() - cols.front(), rows.back() - rows.front()};
+  table->rowBounds = std::move(rows);
+  table->colBounds = std::move(cols);
+  return table.release();
+}
+
+bool NoRowRuleBetween(const CPageArea& area, float from, float to, float left, float right) {
+  bool seen = false;
+  for (const DrawItem* rule : area.hRules) {
+    const RectF& r = rule->ruleRect;
+    if (r.y < from) continue;
+    if (r.y > to) break;
+    if (r.width > 6 && r.x < right - 4 && r.x + r.width > left + 4) return false;
+    seen = true;
+  }
+  return seen;
+}
+
+bool NoColumnRuleBetween(const CPageArea& area, float top, float bottom, float from, float to) {
+  bool seen = false;
+  for (const DrawItem* rule : area.vRules) {
+    const RectF& r = rule->ruleRect;
+    if (r.x < from) continue;
+    if (r.x > to) break;
+    if (r.height > 6 && r.y < bottom - 4 && r.y + r.height > top + 4) return false;
+    seen = true;
+  }
+  return seen;
+}
+
+void CreateTableCells(nsPDFData::CLogicTable& table, CPageArea& area) {
+  const int R = static_cast<int>(table.rowBounds.size());
+  const int C = static_cast<int>(table.colBounds.size());
+  if (R < 2 || C < 2) return;
+  area.hRules.sort(LessByRuleTop);
+  area.vRules.sort(LessByRuleLeft);
+  const auto& rows = table.rowBounds;
+  const auto& cols = table.colBounds;
+  std::vector<char> taken(static_cast<std::size_t>(R - 1) * static_cast<std::size_t>(C - 1), 0);
+  auto slot = [&](int r, int c) -> char& { return taken[static_cast<std::size_t>(r - 1) * (C - 1) + (c - 1)]; };
+  for (int r0 = 1; r0 <= R - 1; ++r0) {
+    for (int c0 = 1; c0 <= C - 1; ++c0) {
+      if (slot(r0, c0)) continue;
+      int r = r0;
+      while (r < R - 1 && NoRowRuleBetween(area, Middle(rows, r), Middle(rows, r + 1), cols[c0 - 1], cols[c0])) ++r;
+      int c = c0;
+      while (c < C - 1 && !slot(r0, c + 1) &&
+             NoColumnRuleBetween(area, rows[r0 - 1], rows[r], Middle(cols, c), Middle(cols, c + 1))) {
+        ++c;
+      }
+      auto cell = std::make_unique<CLogicCell>();
+      cell->firstRow = r0;
+      cell->firstCol = c0;
+      cell->lastRow = r;
+      cell->lastCol = c;
+      table.cells.push_back(cell.get());
+      cell.release();
+      for (int rr = r0; rr <= r; ++rr) {
+        for (int cc = c0; cc <= c; ++cc) slot(rr, cc) = 1;
+      }
+    }
+  }
+}
+
+nsPDFData::CLogicTable* BuildTableByBorders(CPageArea& area) {
+  SnapAreaRules(area);
+  return BuildMarkedAreaTable(area);
+}
+
+nsPDFData::CLogicTable* BuildMarkedAreaTable(CPageArea& area) {
+  nsPDFData::CLogicTable* table = CreateTableGrid(area);
+  if (table != nullptr) CreateTableCells(*table, area);
+  return table;
+}

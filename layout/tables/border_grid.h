@@ -1,0 +1,21 @@
+#pragma once
+// A ruled table from the rules of one table area: the rules are snapped so that inner rules meet
+// a perpendicular rule at both ends, row and column boundaries come from the rule positions, and
+// grid slots that no rule separates merge into one spanning cell.
+#include "engine/model/page_model.h"
+
+// Snap, grid and cells; null when the area's rules give no grid. The caller owns the table.
+nsPDFData::CLogicTable* BuildTableByBorders(CPageArea& area);
+// Grid and cells from the area's rules as they stand (a user-marked area keeps its rules).
+nsPDFData::CLogicTable* BuildMarkedAreaTable(CPageArea& area);
+
+void SnapAreaRules(CPageArea& area);
+// Boundaries and rectangle, no cells; null without at least two row and two column boundaries.
+nsPDFData::CLogicTable* CreateTableGrid(const CPageArea& area);
+// Covers every grid slot of the table with exactly one cell.
+void CreateTableCells(nsPDFData::CLogicTable& table, CPageArea& area);
+
+// Whether no horizontal rule longer than 6 crosses the column span between two y positions (and
+// at least one rule lies between them at all).
+bool NoRowRuleBetween(const CPageArea& area, float from, float to, float left, float right);
+bool NoColumnRuleBetween(const CPageArea& area, float top, float bottom, float from, float to);

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "layout/kit/layout_kit.h"
+#include "layout/tables/border_grid.h"
+#include "layout/tables/rule_frames.h"
+
+using namespace kit;
+
+namespace {
+
+// An area with its four border rules and the given inner rules {x, y, w, h}.
+std::unique_ptr<CPageArea> Area(const RectF& r, std::initializer_list<RectF> inner) {
+  auto a = std::make_unique<CPageArea>();
+  a->rect = r;
+  a->hRules.push_back(a->topRule = NewRuleItem(r.x, r.y, r.width, 1));
+  a->hRules.push_back(a->bottomRule = NewRuleItem(r.x, r.y + r.height, r.width, 1));
+  a->vRules.push_back(a->leftRule = NewRuleItem(r.x, r.y, 1, r.height));
+  a->vRules.push_back(a->rightRule = NewRuleItem(r.x + r.width, r.y, 1, r.height));
+  for (const RectF& i : inner) (i.width > 2 ? a->hRules : a->vRules).push_back(NewRuleItem(i.x, i.y, i.width, i.height));
+  a->hRules.sort(LessByRuleTop);
+  a->vRules.sort(LessByRuleLeft);
+  return a;
+}
+
+// "r1-r2 x c1-c2" per cell, in cell order.
+std::string Spans(const nsPDFData::CLogicTable& t) {
+  std::string out;
+  for (const CLogicCell* c : t.cells) {
+    out += std::to_string(c->firstRow) + "-" + std::to_string(c->lastRow) + "x" + std::to_string(c->firstCol) + "-" +
+           std::to_string(c->lastCol) + " ";
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(CreateTableGrid, NearbyRulesChainIntoOneBoundary) {
+  struct Case {
+    std::initializer_list<RectF> inner;
+    std::vector<float> cols;
+  };
+  const Case cases[] = {
+      {{Rect(200, 0, 1, 100), Rect(203, 0, 1, 100), Rect(206.5f, 0, 1, 100)}, {0, 200, 300}},
+      {{Rect(200, 0, 1, 100), Rect(204.5f, 0, 1, 100)}, {0, 200, 204.5f, 300}},
+  };
+  for (const Case& c : cases) {
+    auto a = Area(Rect(0, 0, 300, 100), c.inner);
+    std::unique_ptr<nsPDFData::CLogicTable> t(CreateTableGrid(*a));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->colBounds, c.cols);
+    EXPECT_EQ(t->rowBounds, (std::vector<float>{0, 100}));
+    EXPECT_FLOAT_EQ(t->rect.width, 300);
+  }
+}
+
+TEST(CreateTableGrid, NoGridWithoutTwoBoundariesEachWay) {
+  CPageArea empty;
+  EXPECT_EQ(CreateTableGrid(empty), nullptr);
+  auto a = Area(Rect(0, 0, 300, 100), {});
+  a->vRules.remove(a->rightRule);
+  delete a->rightRule;
+  a->rightRule = nullptr;
+  EXPECT_EQ(CreateTableGrid(*a), nullptr);
+  EXPECT_EQ(BuildTableByBorders(*a), nullptr);
+}
+
+TEST(CreateTableCells, HeaderWithoutInnerVerticalsSpansAllColumns) {
+  auto a = Area(Rect(100, 100, 300, 80), {Rect(100, 120, 300, 1), Rect(100, 140, 300, 1), Rect(100, 160, 300, 1),
+                                          Rect(200, 120, 1, 60), Rect(300, 120, 1, 60)});
+  std::unique_ptr<nsPDFData::CLogicTable> t(BuildTableByBorders(*a));
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->rowBounds.size(), 5u);
+  EXPECT_EQ(t->colBounds.size(), 4u);
+  EXPECT_EQ(Spans(*t), "1-1x1-3 2-2x1-1 2-2x2-2 2-2x3-3 3-3x1-1 3-3x2-2 3-3x3-3 4-4x1-1 4-4x2-2 4-4x3-3 ");
+}
+
+TEST(CreateTableCells, ARuleStoppingShortOfAColumnMergesItsRows) {
+  // Rows 0-50-100-150, columns 0-100-200-300; the rule at y = 50 leaves out column 1.
+  auto a = Area(Rect(0, 0, 300, 150), {Rect(100, 50, 200, 1), Rect(0, 100, 300, 1), Rect(100, 0, 1, 150),
+                                       Rect(200, 0, 1, 150)});
+  std::unique_ptr<nsPDFData::CLogicTable> t(BuildMarkedAreaTable(*a));
+  ASSERT_TRUE(t);
+  EXPECT_EQ(Spans(*t), "1-2x1-1 1-1x2-2 1-1x3-3 2-2x2-2 2-2x3-3 3-3x1-1 3-3x2-2 3-3x3-3 ");
+}
+
+TEST(CreateTableCells, AMergedColumnStopsAtACrossingRule) {
+  // Column 1 spans rows 1-2; the vertical rule at x = 100 crosses row 2 only, which still stops it.
+  auto a = Area(Rect(0, 0, 300, 150), {Rect(100, 50, 200, 1), Rect(0, 100, 300, 1), Rect(100, 60, 1, 90),
+                                       Rect(200, 0, 1, 150)});
+  std::unique_ptr<nsPDFData::CLogicTable> t(BuildMarkedAreaTable(*a));
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->cells.front()->lastRow, 2);
+  EXPECT_EQ(t->cells.front()->lastCol, 1);
+}
+
+TEST(CreateTableCells, ShortRulesNeverSeparate) {
+  auto a = Area(Rect(0, 0, 200, 100), {Rect(100, 0, 1, 100), Rect(0, 50, 6, 1)});
+  std::unique_ptr<nsPDFData::CLogicTable> t(BuildMarkedAreaTable(*a));
+  ASSERT_TRUE(t);
+  // The 6 pt stub gives a row boundary but separates nothing: both columns span both rows.
+  EXPECT_EQ(Spans(*t), "1-2x1-1 1-2x2-2 ");
+}
+
+TEST(SnapAreaRules, HalfAttachedRules) {
+  // Inner vertical at x = 200 from y = 0 to 100 (area 0,0 300x100).
+  {
+    auto a = Area(Rect(0, 0, 300, 100), {Rect(200, 0, 1, 100), Rect(0, 50, 198, 1)});  // 2 short of x = 200
+    SnapAreaRules(*a);
+    EXPECT_EQ(a->hRules.size(), 3u);
+    EXPECT_EQ(a->vRules.size(), 3u);
+  }
+  {
+    auto a = Area(Rect(0, 0, 300, 100), {Rect(200, 0, 1, 100), Rect(0, 50, 10, 1)});  // short and open
+    SnapAreaRules(*a);
+    EXPECT_EQ(a->hRules.size(), 2u);
+  }
+  {
+    // 40 long from the left border, open at x = 40: a vertical rule from the top border down to it.
+    auto a = Area(Rect(0, 0, 300, 100), {Rect(200, 0, 1, 100), Rect(0, 50, 40, 1)});
+    SnapAreaRules(*a);
+    ASSERT_EQ(a->vRules.size(), 4u);
+    const DrawItem* joint = *std::next(a->vRules.begin());
+    EXPECT_FLOAT_EQ(joint->ruleRect.x, 40);
+    EXPECT_FLOAT_EQ(joint->ruleRect.y, 0);
+    EXPECT_FLOAT_EQ(joint->ruleRect.height, 50);
+  }
+}
+
+TEST(SnapAreaRules, InnerRuleMeetingNothingGivesNoRow) {
+  auto a = Area(Rect(0, 0, 300, 100), {Rect(100, 0, 1, 100), Rect(120, 50, 60, 1)});
+  std::unique_ptr<nsPDFData::CLogicTable> t(BuildTableByBorders(*a));
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->rowBounds, (std::vector<float>{0, 100}));
+  EXPECT_EQ(a->hRules.size(), 2u);
+}
