@@ -35,6 +35,7 @@ struct CapturedPath {
   int displayItemNo;       // -2 until set
   int ordinal;             // replay ordinal of a fill; 0 for strokes
   int visible;             // 0 for a near-white fill over nothing drawn before
+  CapturedSegment* lastSegment;  // end of the chain while `segments` is not null (appends stay cheap)
 };
 
 // One picture, picture mask, shading or tiled area.

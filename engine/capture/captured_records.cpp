@@ -58,9 +58,14 @@ void SegmentBounds(CapturedSegment* segment, CapturedPath* group) {
   segment->x1 = std::max(segment->p0x, segment->p1x) + w;
   segment->y1 = std::max(segment->p0y, segment->p1y) + w;
   segment->next = nullptr;
-  CapturedSegment** link = &group->segments;
-  while (*link != nullptr) link = &(*link)->next;
-  *link = segment;
+  if (group->segments == nullptr) {
+    group->segments = segment;
+  } else {
+    CapturedSegment* tail = group->lastSegment != nullptr ? group->lastSegment : group->segments;
+    while (tail->next != nullptr) tail = tail->next;
+    tail->next = segment;
+  }
+  group->lastSegment = segment;
 }
 
 void PathBounds(CapturedPath* group) {
@@ -144,6 +149,7 @@ int AnalyseCapturedRect(CapturedPath* group) {
       group->closed = 0;
       FreeSegmentChain(group->segments);
       group->segments = nullptr;
+      group->lastSegment = nullptr;
       SegmentBounds(line, group);
     }
   } else if (n == 1 && !curve) {
