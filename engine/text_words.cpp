@@ -170,7 +170,7 @@ class WordExtractor {
 
  private:
   void AddSpan(const TextSpan& span) {
-    if (SkipSpan(page_, shapes_, span)) return;
+    if (span.style == nullptr || SkipSpan(page_, shapes_, span)) return;
     CTextWord* word = WordOfSpan(span);
     if (word == nullptr) return;
     const TextStyle& style = *span.style;
