@@ -1,0 +1,72 @@
+#include "layout/tables/fill_map.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "layout/flow/flow_geometry.h"
+
+namespace {
+
+bool GroupLessByItemNumber(const DrawGroup* a, const DrawGroup* b) { return a->displayItemNo < b->displayItemNo; }
+
+// The whole-point span [start, start + length) of a shape side, cut to [0, limit]; the clamp
+// comes before any conversion to int.
+void Span(float start, float length, int limit, int& from, int& to) {
+  const double s = std::trunc(static_cast<double>(start));
+  const double e = s + std::trunc(static_cast<double>(length));
+  from = static_cast<int>(std::clamp(s, 0.0, static_cast<double>(limit)));
+  to = static_cast<int>(std::clamp(e, 0.0, static_cast<double>(limit)));
+}
+
+}  // namespace
+
+std::uint16_t FillMap::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  return cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+}
+
+int FindFillColour(const FillColourList& colours, double red, double green, double blue, double alpha) {
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const RgbaColor& c = colours[i];
+    if (std::fabs(c.red - red) < 1e-10 && std::fabs(c.green - green) < 1e-10 && std::fabs(c.blue - blue) < 1e-10 &&
+        std::fabs(c.alpha - alpha) < 1e-10) {
+      return static_cast<int>(i) + 1;
+    }
+  }
+  return 0;
+}
+
+bool BuildFillMap(FillMap& map, FillColourList& colours, std::vector<DrawGroup*>& shapes, float width,
+                  float height) {
+  map = FillMap{};
+  if (shapes.empty()) return false;
+  if (!std::isfinite(width) || !std::isfinite(height) || !(width >= 1) || !(height >= 1)) return false;
+  if (static_cast<double>(width) * static_cast<double>(height) > static_cast<double>(kMaxFillMapCells)) return false;
+  map.width = static_cast<int>(width);
+  map.height = static_cast<int>(height);
+  map.cells.assign(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height), 0);
+
+  std::stable_sort(shapes.begin(), shapes.end(), GroupLessByItemNumber);
+  for (const DrawGroup* shape : shapes) {
+    int index = FindFillColour(colours, shape->red, shape->green, shape->blue, shape->alpha);
+    if (index == 0) {
+      if (colours.size() + 1 < kFillIndexOverflow) {
+        colours.push_back({shape->red, shape->green, shape->blue, shape->alpha});
+        index = static_cast<int>(colours.size());
+      } else {
+        index = kFillIndexOverflow;
+      }
+    }
+    const RectF& b = shape->bounds;
+    if (!std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) || !std::isfinite(b.height)) continue;
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    Span(b.x, b.width, map.width, x0, x1);
+    Span(b.y, b.height, map.height, y0, y1);
+    for (int row = y0; row < y1; ++row) {
+      std::fill_n(map.cells.begin() + static_cast<std::ptrdiff_t>(row) * map.width + x0, std::max(x1 - x0, 0),
+                  static_cast<std::uint16_t>(index));
+    }
+  }
+  std::stable_sort(shapes.begin(), shapes.end(), LessGroupByTop);
+  return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Which filled shape paints each whole point of a page: the source of table cell backgrounds.
+#include <cstdint>
+#include <vector>
+
+#include "engine/model/page_model.h"
+
+// Colours of the fill map, red, green, blue, alpha 0..255; index n >= 1 names entry n - 1.
+using FillColourList = std::vector<RgbaColor>;
+
+// Indexes are 16-bit so that a page of many colours never wraps onto a wrong one. The map is
+// bounded: a page too large for it gets none.
+struct FillMap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint16_t> cells;  // row by row; 0: no filled shape
+
+  // The index at a whole point; points outside the map count as empty.
+  std::uint16_t At(int x, int y) const;
+};
+
+constexpr std::size_t kMaxFillMapCells = 16u * 1024u * 1024u;
+// Painted where a shape brings one colour more than the indexes can name: it never gives a fill.
+constexpr std::uint16_t kFillIndexOverflow = 0xFFFF;
+
+// 1-based index of an equal colour (channels within 1e-10), or 0.
+int FindFillColour(const FillColourList& colours, double red, double green, double blue, double alpha);
+
+// Paints the shapes in drawing order into a new map of width x height points. False (no map)
+// without shapes, or when the size is not finite, not positive or beyond the bound. `shapes`
+// ends sorted by top again.
+bool BuildFillMap(FillMap& map, FillColourList& colours, std::vector<DrawGroup*>& shapes, float width,
+                  float height);

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "layout/kit/layout_kit.h"
+#include "layout/kit/table_kit.h"
+#include "layout/tables/cell_contents.h"
+#include "layout/tables/fill_map.h"
+#include "layout/tables/rule_frames.h"
+#include "layout/tables/rule_shapes.h"
+#include <limits>
+
+using namespace kit;
+using nsPDFData::CLogicTable;
+
+namespace {
+
+// One table of evenly split rows and columns over a page, filled as the table passes do.
+struct CellFixture {
+  PageBuilder b;
+  std::unique_ptr<CLogicTable> table;
+  CPageArea area;
+  DrawGroupList shapes;
+  RuleList h, v;
+  FillMap map;
+  FillColourList colours;
+
+  CellFixture(const RectF& rect, int rows, int cols) : table(MakeTable(rect, rows, cols)) { area.rect = rect; }
+
+  void Run() {
+    SplitPageRules(b.page()->drawGroups, h, v, b.page()->rect.width, b.page()->rect.height);
+    AttachPageRules(area, h, v);
+    const bool mapped = BuildFillMap(map, colours, shapes, b.page()->rect.width + 1, b.page()->rect.height + 1);
+    BlockList copies;
+    CollectBlocksInRect(copies, b.page(), area.rect);
+    FillTableCells(*table, copies, area, shapes, mapped ? &map : nullptr, colours);
+    RemoveMovedWords(copies, b.page()->blocks);
+  }
+  CLogicCell& Cell(int i) { return *table->cells[static_cast<std::size_t>(i)]; }
+  std::string Text(int i) { return Cell(i).content ? DumpNode(Cell(i).content) : "-"; }
+};
+
+}  // namespace
+
+TEST(FillTableCells, ALineRunningAcrossAColumnBoundaryIsSplit) {
+  CellFixture f(Rect(0, 100, 200, 20), 1, 2);
+  f.b.RawLine("aa bb cc dd", 60, 104);  // "dd" has its centre at 102.5
+  f.Run();
+  EXPECT_EQ(f.Text(0), "P\n L aa bb cc\n");
+  EXPECT_EQ(f.Text(1), "P\n L dd\n");
+  EXPECT_TRUE(f.b.page()->blocks.empty());
+}
+
+TEST(FillTableCells, TextDrawnTwiceEndsUpOnce) {
+  CellFixture f(Rect(0, 100, 200, 20), 1, 2);
+  f.b.RawLine("Total", 10, 104);
+  f.b.RawLine("Total", 10, 104);
+  f.b.RawLine("kept", 300, 300);  // outside the table: stays in the flow
+  f.Run();
+  EXPECT_EQ(f.Text(0), "P\n L Total\n");
+  EXPECT_EQ(f.Text(1), "-");
+  EXPECT_EQ(DumpPage(f.b.page()), "B\n P\n  L kept\n");
+}
+
+TEST(FillTableCells, PiecesOfOneCellLineFollowingInTheContentStreamJoin) {
+  CellFixture f(Rect(0, 100, 200, 20), 1, 2);
+  f.b.RawLine("lo", 25, 104, {.firstItem = 8});
+  f.b.RawLine("Hel", 10, 104, {.firstItem = 7});
+  f.Run();
+  EXPECT_EQ(f.Text(0), "P\n L Hel lo\n");
+}
+
+TEST(FillTableCells, BlocksSideBySideFormOneLineOtherwiseLinesInTopOrder) {
+  {
+    CellFixture f(Rect(0, 100, 200, 40), 1, 2);
+    f.b.RawLine("right", 50, 106, {.firstItem = 1});
+    f.b.RawLine("left", 5, 104, {.firstItem = 5});  // not next in the content stream
+    f.Run();
+    EXPECT_EQ(f.Text(0), "P\n L left right\n");
+  }
+  {
+    CellFixture f(Rect(0, 100, 200, 40), 1, 2);
+    f.b.RawLine("bottom", 5, 120, {.firstItem = 1});
+    f.b.RawLine("top", 50, 104, {.firstItem = 5});
+    f.Run();
+    EXPECT_EQ(f.Text(0), "P\n L top\n L bottom\n");
+  }
+}
+
+TEST(FillTableCells, WordsInCellsAreOwnedByTheCells) {
+  CellFixture f(Rect(0, 100, 200, 20), 1, 2);
+  f.b.RawLine("mine", 10, 104);
+  f.Run();
+  auto* content = nsPDFData::AsLineCopy(f.Cell(0).content);
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->ownsWords, 1);
+  auto* word = nsPDFData::AsWord(nsPDFData::AsLine(content->children.front())->words.front());
+  EXPECT_EQ(word->itemNo, nsPDFData::kWordMovedToCell);
+  f.table.reset();  // frees the word (the sanitizer run checks)
+}
+
+TEST(FillTableCells, Fills) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<RectF, Ink>> shapes;
+    bool filled;
+    bool consumed;
+  } cases[] = {
+      {"one light blue rectangle", {{Rect(0, 100, 100, 60), {200, 220, 255}}}, true, true},
+      {"part uncovered", {{Rect(0, 100, 100, 30), {200, 220, 255}}}, false, false},
+      {"two colours", {{Rect(0, 100, 50, 60), {200, 220, 255}}, {Rect(50, 100, 50, 60), {255, 200, 200}}}, false,
+       false},
+      {"white", {{Rect(0, 100, 100, 60), {255, 255, 255}}}, false, true},
+  };
+  for (const Case& c : cases) {
+    CellFixture f(Rect(0, 100, 200, 60), 1, 2);
+    for (const auto& [rect, ink] : c.shapes) f.shapes.push_back(FillRect(f.b.page(), rect, ink));
+    f.Run();
+    EXPECT_EQ(f.Cell(0).fillAlpha, c.filled ? 255 : 0) << c.name;
+    if (c.filled) {
+      EXPECT_EQ(f.Cell(0).fillGreen, 220) << c.name;
+    }
+    EXPECT_EQ(f.Cell(1).fillAlpha, 0) << c.name;
+    EXPECT_EQ(f.shapes.front()->usedForDecoration, c.consumed ? 1 : 0) << c.name;
+  }
+}
+
+TEST(FillTableCells, NoFillInACellWithoutRoom) {
+  CellFixture f(Rect(0, 100, 200, 5), 1, 2);
+  f.shapes.push_back(FillRect(f.b.page(), Rect(0, 100, 200, 5), {200, 220, 255}));
+  f.Run();
+  EXPECT_EQ(f.Cell(0).fillAlpha, 0);
+}
+
+TEST(FillTableCells, SidesFromTheRulesAlongThem) {
+  CellFixture f(Rect(0, 100, 200, 100), 1, 2);
+  StrokeLine(f.b.page(), 0, 100, 0, 200, 0.5f, {128, 128, 128});  // thin grey, the whole height
+  StrokeLine(f.b.page(), 0, 120, 0, 180, 2, {0, 0, 0});            // thick black over the middle
+  StrokeLine(f.b.page(), 0, 100, 200, 100, 1, {255, 0, 0}, kDashDash);
+  f.Run();
+  const CellBorderSet& s = f.Cell(0).borders;
+  EXPECT_FLOAT_EQ(s.widths[kSideLeft], 2);
+  EXPECT_EQ(s.colors[kSideLeft].red, 0);
+  EXPECT_EQ(s.colors[kSideLeft].alpha, 255);
+  EXPECT_EQ(s.dashes[kSideTop], kDashDash);
+  EXPECT_EQ(s.colors[kSideTop].red, 255);
+  EXPECT_EQ(s.colors[kSideRight].alpha, 0);  // no rule at x = 100
+  EXPECT_EQ(f.Cell(1).borders.colors[kSideTop].red, 255);
+}
+
+TEST(BuildFillMap, ManyColoursKeepTheirOwnIndexes) {
+  PageBuilder b;
+  DrawGroupList shapes;
+  for (int i = 0; i < 300; ++i) shapes.push_back(FillRect(b.page(), Rect(static_cast<float>(i * 2), 0, 2, 10), {static_cast<double>(i % 256), static_cast<double>(i / 256), 0}));
+  FillMap map;
+  FillColourList colours;
+  ASSERT_TRUE(BuildFillMap(map, colours, shapes, 613, 793));
+  EXPECT_EQ(colours.size(), 300u);
+  const int index = map.At(299 * 2, 5);
+  ASSERT_GT(index, 0);
+  EXPECT_EQ(colours[static_cast<std::size_t>(index) - 1].red, 299 % 256);
+  EXPECT_EQ(colours[static_cast<std::size_t>(index) - 1].green, 1);
+  EXPECT_EQ(map.At(-1, 5), 0);      // outside: empty
+  EXPECT_EQ(map.At(5, 100000), 0);
+}
+
+TEST(BuildFillMap, NoMapWithoutShapesOrForABogusPage) {
+  PageBuilder b;
+  DrawGroupList none;
+  FillMap map;
+  FillColourList colours;
+  EXPECT_FALSE(BuildFillMap(map, colours, none, 613, 793));
+  DrawGroupList shapes{FillRect(b.page(), Rect(0, 0, 10, 10), {1, 2, 3})};
+  for (float size : {1.0e9f, -5.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_FALSE(BuildFillMap(map, colours, shapes, size, size)) << size;
+    EXPECT_TRUE(map.cells.empty());
+  }
+  // A shape far outside the page paints nothing and breaks nothing.
+  shapes.push_back(FillRect(b.page(), Rect(-1e30f, 1e30f, 1e30f, 5), {1, 2, 3}));
+  EXPECT_TRUE(BuildFillMap(map, colours, shapes, 100, 100));
+}
+
+TEST(RemoveMovedWords, MarkedWordsLeaveAndEmptyContainersGo) {
+  PageBuilder b;
+  nsPDFData::CTextLine* moved = b.RawLine("gone", 10, 10);
+  nsPDFData::CTextLine* mixed = b.RawLine("stays twice", 10, 50);
+  nsPDFData::AsWord(moved->words.front())->itemNo = nsPDFData::kWordDuplicate;
+  nsPDFData::AsWord(mixed->words.back())->itemNo = nsPDFData::kWordDuplicate;
+  BlockList copies;
+  RemoveMovedWords(copies, b.page()->blocks);
+  EXPECT_EQ(DumpPage(b.page(), {.rects = true}), "B @10,50 25x12\n P @10,50 25x12\n  L @10,50 25x12 stays\n");
+}
