@@ -13,6 +13,7 @@
 #include "foundation/measure.h"
 #include "foundation/text.h"
 #include "support/pdf_fixture.h"
+#include "support/pdf_fixture_text.h"
 #include "support/temp_dir.h"
 #include "text_test_util.h"
 
@@ -269,6 +270,22 @@ TEST(TextWords, SoftHyphenBecomesHyphen) {
   ASSERT_TRUE(run.text.ok());
   ASSERT_EQ(run.Words().size(), 1u);
   EXPECT_EQ(WideToUtf8(run.Words()[0]->text), "co-op");
+}
+
+TEST(TextWords, CharactersAreCleaned) {
+  TempDir dir;
+  const auto path = MakePdf(dir, "BT /F7 12 Tf 72 720 Td (aAbBcDdCe) Tj ET");
+  // A: one dot leader, B: ideographic space, C: Kangxi radical one, D: a tab.
+  AddPageFont(path, 0, "F7", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode @S0 >>", {},
+              {{"<< >>",
+                "/CIDInit /ProcSet findresource begin 12 dict begin begincmap "
+                "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def "
+                "/CMapName /Adobe-Identity-UCS def /CMapType 2 def 1 begincodespacerange <00> <FF> endcodespacerange "
+                "9 beginbfchar <41> <2024> <42> <3000> <43> <2F00> <44> <0009> <61> <0061> <62> <0062> <63> <0063> "
+                "<64> <0064> <65> <0065> endbfchar endcmap CMapName currentdict /CMap defineresource pop end end"}});
+  WordsRun run(path);
+  ASSERT_TRUE(run.text.ok());
+  EXPECT_EQ(run.Lines(), (std::vector<std::string>{"a.b|c|d\xe4\xb8\x80" "e"}));
 }
 
 TEST(TextWords, DuplicateCharsAreRemovedOneByOne) {
