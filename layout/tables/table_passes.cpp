@@ -1,0 +1,311 @@
+#include "layout/tables/table_passes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "layout/flow/flow_geometry.h"
+#include "layout/tables/border_grid.h"
+#include "layout/tables/cell_contents.h"
+#include "layout/tables/fill_map.h"
+
+namespace {
+
+struct PageRules {
+  RuleList h;
+  RuleList v;
+};
+
+// The fill map of the page, when it has shapes and a sane size.
+struct PageFills {
+  FillMap map;
+  FillColourList colours;
+  bool built = false;
+  const FillMap* Map() const { return built ? &map : nullptr; }
+};
+
+void BuildPageFills(PageFills& fills, nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes) {
+  fills.built = BuildFillMap(fills.map, fills.colours, shapes, page->rect.width + 1, page->rect.height + 1);
+}
+
+// The steps after a table is kept: its text moves into the cells, its rules are marked used.
+void FillKeptTable(nsPDFData::CTextPage* page, CPageArea& area, const PageRules& rules,
+                   std::vector<DrawGroup*>& shapes, const PageFills& fills) {
+  BlockList copies;
+  CollectBlocksInRect(copies, page, area.rect);
+  AttachPageRules(area, rules.h, rules.v);
+  FillTableCells(*area.table, copies, area, shapes, fills.Map(), fills.colours);
+  RemoveMovedWords(copies, page->blocks);
+  for (DrawItem* rule : area.attachedHRules) MarkRuleUse(*rule, area);
+  for (DrawItem* rule : area.attachedVRules) MarkRuleUse(*rule, area);
+}
+
+bool Accepts(const nsPDFData::CLogicTable& table, BlockList& copies) {
+  if (table.colBounds.size() < 3 || table.rowBounds.size() < 3) return false;
+  copies.sort(LessByTop);
+  int sum = 0;
+  for (const CLogicCell* cell : table.cells) {
+    const int has = CellHasText(*cell, table, copies);
+    if (has < 0) return false;
+    sum += has;
+    if (sum >= 2) return true;
+  }
+  return false;
+}
+
+bool Finite(const RectF& r) {
+  // Also bounded, so that the whole-point conversions of the rotation cannot overflow.
+  constexpr float kLimit = 1.0e7f;
+  for (float v : {r.x, r.y, r.width, r.height}) {
+    if (!std::isfinite(v) || std::fabs(v) > kLimit) return false;
+  }
+  return true;
+}
+
+// A marked area (outside input) that can be worked on: finite, and overlapping the page.
+bool UsableMarkedArea(const CPageArea& area, float pageWidth, float pageHeight) {
+  if (!Finite(area.rect) || !(area.rect.width > 0) || !(area.rect.height > 0)) return false;
+  for (const std::list<DrawItem*>* rules : {&area.hRules, &area.vRules}) {
+    for (const DrawItem* rule : *rules) {
+      if (rule == nullptr || !Finite(rule->ruleRect)) return false;
+    }
+  }
+  const RectF page{0, 0, pageWidth, pageHeight};
+  const RectF i = IntersectRect(area.rect, page);
+  return i.width > 0 && i.height > 0;
+}
+
+float Start(const DrawItem& piece) { return piece.isHorizontal ? piece.bounds.x : piece.bounds.y; }
+float Length(const DrawItem& piece) { return piece.isHorizontal ? piece.bounds.width : piece.bounds.height; }
+
+// Moves the piece's start to `at` (it keeps its end).
+void StartAt(DrawItem& piece, float at) {
+  const float end = Start(piece) + Length(piece);
+  DrawPoints& p = piece.points;
+  if (piece.isHorizontal) {
+    (p.x0 <= p.x1 ? p.x0 : p.x1) = at;
+    piece.bounds.x = at;
+    piece.bounds.width = end - at;
+  } else {
+    (p.y0 <= p.y1 ? p.y0 : p.y1) = at;
+    piece.bounds.y = at;
+    piece.bounds.height = end - at;
+  }
+}
+
+// Moves the piece's end to `at` (it keeps its start).
+void EndAt(DrawItem& piece, float at) {
+  DrawPoints& p = piece.points;
+  if (piece.isHorizontal) {
+    (p.x0 <= p.x1 ? p.x1 : p.x0) = at;
+    piece.bounds.width = at - piece.bounds.x;
+  } else {
+    (p.y0 <= p.y1 ? p.y1 : p.y0) = at;
+    piece.bounds.height = at - piece.bounds.y;
+  }
+}
+
+}  // namespace
+
+int CellHasText(const CLogicCell& cell, const nsPDFData::CLogicTable& table, const BlockList& copies) {
+  const RectF r = CellRect(cell, table);
+  if (r.width > 0.7f * table.rect.width && r.height > 0.7f * table.rect.height) return -1;
+  for (const nsPDFData::CTextBase* block : copies) {
+    if (block->rect.y + block->rect.height < r.y) continue;
+    if (block->rect.y > r.y + r.height) break;
+    const RectF i = IntersectRect(block->rect, r);
+    if (i.width > 0.5f * block->rect.width && i.height > 0.5f * block->rect.height) return 1;
+  }
+  return 0;
+}
+
+void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes, bool flagA, bool flagB) {
+  // Conversions pass both flags clear: the border builder is the one that runs.
+  (void)flagA;
+  (void)flagB;
+  if (page->drawGroups.empty()) return;
+  PageRules rules;
+  SplitPageRules(page->drawGroups, rules.h, rules.v, page->rect.width, page->rect.height);
+  if (rules.h.empty() || rules.v.empty()) return;
+  std::vector<CPageArea*> frames;
+  BuildTableFrames(frames, rules.h, rules.v, page->drawGroups);
+  if (frames.empty()) return;
+  PageFills fills;
+  BuildPageFills(fills, page, shapes);
+
+  for (CPageArea* frameRaw : frames) {
+    std::unique_ptr<CPageArea> frame(frameRaw);
+    BlockList copies;
+    CollectBlocksInRect(copies, page, frame->rect);
+    if (copies.empty()) continue;
+    std::unique_ptr<nsPDFData::CLogicTable> table(BuildTableByBorders(*frame));
+    const bool accepted = table != nullptr && Accepts(*table, copies);
+    nsPDFData::DeleteListObjects(copies);
+    if (!accepted) continue;
+    frame->table = table.release();
+    page->tableAreas.push_back(frame.get());
+    CPageArea* kept = frame.release();
+    FillKeptTable(page, *kept, rules, shapes, fills);
+  }
+}
+
+void BuildMarkedTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
+                       const std::vector<CPageArea*>& areas, int rotation) {
+  if (areas.empty()) return;
+  PageRules rules;
+  SplitPageRules(page->drawGroups, rules.h, rules.v, page->rect.width, page->rect.height);
+  // Marked areas are given on the unrotated page.
+  const bool turned = rotation == 90 || rotation == 270;
+  const float unrotatedWidth = turned ? page->rect.height : page->rect.width;
+  const float unrotatedHeight = turned ? page->rect.width : page->rect.height;
+  std::vector<std::unique_ptr<CPageArea>> copies;
+  for (const CPageArea* area : areas) {
+    if (area == nullptr || !UsableMarkedArea(*area, unrotatedWidth, unrotatedHeight)) continue;
+    auto copy = std::make_unique<CPageArea>();
+    copy->CopyFrom(*area);
+    if (rotation != 0) RotateMarkedArea(*copy, page->rect, rotation);
+    // The grid reads the rules in list order; a turned area has them reversed or exchanged.
+    copy->hRules.sort(LessByRuleTop);
+    copy->vRules.sort(LessByRuleLeft);
+    copies.push_back(std::move(copy));
+  }
+  if (copies.empty()) return;
+  PageFills fills;
+  BuildPageFills(fills, page, shapes);
+  for (std::unique_ptr<CPageArea>& area : copies) {
+    nsPDFData::CLogicTable* table = BuildMarkedAreaTable(*area);
+    if (table == nullptr) continue;
+    area->table = table;
+    page->tableAreas.push_back(area.get());
+    CPageArea* kept = area.release();
+    FillKeptTable(page, *kept, rules, shapes, fills);
+  }
+}
+
+void RecomputeGroupBox(DrawGroup& group) {
+  if (group.items.empty()) return;
+  RectF box = group.items.front()->bounds;
+  for (const DrawItem* item : group.items) box = UnionRect(box, item->bounds);
+  group.bounds = box;
+}
+
+bool CutUsedStretch(DrawGroup& group, std::size_t index, std::vector<DrawGroup*>& newGroups) {
+  DrawItem* piece = group.items[index];
+  while (!piece->usedIntervals.empty()) {
+    const FloatInterval used = piece->usedIntervals.front();
+    piece->usedIntervals.pop_front();
+    const float start = Start(*piece);
+    const float end = start + Length(*piece);
+    const bool atStart = std::fabs(used.from - start) <= 0.1f || used.from < start;
+    const bool atEnd = std::fabs(used.to - end) <= 0.1f || used.to > end;
+    if (!(used.to > used.from)) continue;
+    if (atStart && atEnd) {
+      group.items.erase(group.items.begin() + static_cast<std::ptrdiff_t>(index));
+      delete piece;
+      return false;
+    }
+    if (atStart) {
+      StartAt(*piece, used.to);
+    } else if (!atEnd) {
+      auto before = std::make_unique<DrawItem>();
+      CopyDrawItem(*before, *piece);
+      EndAt(*before, used.from);
+      auto added = std::make_unique<DrawGroup>();
+      added->filled = 0;
+      added->alpha = 0;
+      added->bounds = before->bounds;
+      added->displayItemNo = piece->mark;
+      added->items.push_back(before.release());
+      newGroups.push_back(added.release());
+      StartAt(*piece, used.to);
+    } else {
+      EndAt(*piece, used.from);
+    }
+  }
+  return true;
+}
+
+void RemoveTableRuleShapes(std::vector<DrawGroup*>& groups, std::vector<SkippedDrawing>& skipped) {
+  std::vector<DrawGroup*> kept;
+  std::vector<DrawGroup*> newGroups;
+  kept.reserve(groups.size());
+  for (DrawGroup* group : groups) {
+    if (group->usedForDecoration) {
+      skipped.push_back({group->bounds, group->displayItemNo});
+      delete group;
+      continue;
+    }
+    bool changed = false;
+    for (std::size_t i = 0; i < group->items.size();) {
+      DrawItem* piece = group->items[i];
+      if (piece->whollyUsed) {
+        skipped.push_back({group->bounds, group->displayItemNo});
+        group->items.erase(group->items.begin() + static_cast<std::ptrdiff_t>(i));
+        delete piece;
+        changed = true;
+      } else if (!piece->usedIntervals.empty()) {
+        skipped.push_back({group->bounds, group->displayItemNo});
+        changed = true;
+        if (CutUsedStretch(*group, i, newGroups)) ++i;
+      } else {
+        ++i;
+      }
+    }
+    if (group->items.empty()) {
+      delete group;
+      continue;
+    }
+    if (changed) RecomputeGroupBox(*group);
+    kept.push_back(group);
+  }
+  kept.insert(kept.end(), newGroups.begin(), newGroups.end());
+  groups.swap(kept);
+}
+
+RectF RotateRectInPage(float pageWidth, float pageHeight, int rotation, const RectF& rect) {
+  const int x0 = static_cast<int>(rect.x), y0 = static_cast<int>(rect.y);
+  const int x1 = static_cast<int>(rect.x + rect.width), y1 = static_cast<int>(rect.y + rect.height);
+  const int W = static_cast<int>(pageWidth), H = static_cast<int>(pageHeight);
+  auto map = [&](int x, int y, int& ox, int& oy) {
+    switch (rotation) {
+      case 90: ox = W - y; oy = x; break;
+      case 180: ox = W - x; oy = H - y; break;
+      case 270: ox = y; oy = H - x; break;
+      default: ox = x; oy = y; break;
+    }
+  };
+  int ax, ay, bx, by;
+  map(x0, y0, ax, ay);
+  map(x1, y1, bx, by);
+  const int lx = std::min(ax, bx), ly = std::min(ay, by);
+  const int hx = std::max(ax, bx), hy = std::max(ay, by);
+  return {static_cast<float>(lx), static_cast<float>(ly), static_cast<float>(hx - lx), static_cast<float>(hy - ly)};
+}
+
+void RotateMarkedArea(CPageArea& area, const RectF& pageRect, int rotation) {
+  if (!Finite(pageRect)) return;
+  area.rect = RotateRectInPage(pageRect.width, pageRect.height, rotation, area.rect);
+  for (std::list<DrawItem*>* rules : {&area.hRules, &area.vRules}) {
+    for (DrawItem* rule : *rules) {
+      rule->ruleRect = RotateRectInPage(pageRect.width, pageRect.height, rotation, rule->ruleRect);
+      rule->bounds = rule->ruleRect;
+    }
+  }
+  // The border rules follow their sides: a quarter turn right brings the left side to the top.
+  DrawItem* left = area.leftRule;
+  DrawItem* top = area.topRule;
+  DrawItem* right = area.rightRule;
+  DrawItem* bottom = area.bottomRule;
+  if (rotation == 90) {
+    area.topRule = left, area.rightRule = top, area.bottomRule = right, area.leftRule = bottom;
+  } else if (rotation == 180) {
+    area.leftRule = right, area.rightRule = left, area.topRule = bottom, area.bottomRule = top;
+  } else if (rotation == 270) {
+    area.bottomRule = left, area.leftRule = top, area.topRule = right, area.rightRule = bottom;
+  }
+  if (rotation == 90 || rotation == 270) {
+    area.hRules.swap(area.vRules);
+    for (DrawItem* rule : area.hRules) rule->isHorizontal = 1;
+    for (DrawItem* rule : area.vRules) rule->isHorizontal = 0;
+  }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Page-level drivers of ruled-table analysis: finding tables among the drawn rules, building the
+// tables of user-marked areas, and taking the drawings that became tables, decorations or cell
+// fills out of the page.
+#include <vector>
+
+#include "engine/model/page_model.h"
+#include "layout/tables/rule_frames.h"
+
+// Finds, accepts, fills and keeps the page's ruled tables (as table areas of the page); their
+// text leaves the page flow. `shapes` is the shape list of CollectRuleShapes. The two method
+// flags select a grid builder; only the border builder exists, so they are accepted and ignored.
+void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes, bool flagA, bool flagB);
+
+// Builds and fills the tables of the user's marked areas (copied, never changed), rotated first
+// by a rotation correction of 0, 90, 180 or 270. Areas whose rectangle or rules are not finite,
+// or that lie outside the page, are passed over.
+void BuildMarkedTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
+                       const std::vector<CPageArea*>& areas, int rotation);
+
+// -1 when the cell covers more than 0.7 of the table both ways, 1 when a block copy (sorted by
+// top) lies mostly in it, else 0.
+int CellHasText(const CLogicCell& cell, const nsPDFData::CLogicTable& table, const BlockList& copies);
+
+// A drawing the renderer must leave out of the picture crops: its box and display item number.
+struct SkippedDrawing {
+  RectF box;
+  int displayItemNo = 0;
+};
+
+// Deletes the groups used for decoration and the stretches of rules that tables used; reports
+// each affected group in `skipped` for the renderer's skip list.
+void RemoveTableRuleShapes(std::vector<DrawGroup*>& groups, std::vector<SkippedDrawing>& skipped);
+// The union of the group's pieces' rectangles.
+void RecomputeGroupBox(DrawGroup& group);
+// Cuts the used stretches out of piece `index` of the group: the piece shrinks, is split (the
+// part before a used middle goes into a new group appended to `newGroups`) or is deleted.
+// Returns false when the piece was deleted and removed from the group.
+bool CutUsedStretch(DrawGroup& group, std::size_t index, std::vector<DrawGroup*>& newGroups);
+
+// Maps a marked area's rectangle and rule rectangles into the rendered page; for 90 and 270
+// the rule lists exchange their roles.
+void RotateMarkedArea(CPageArea& area, const RectF& pageRect, int rotation);
+// A rectangle of whole-point corners rotated into a page of the given (rotated) size.
+RectF RotateRectInPage(float pageWidth, float pageHeight, int rotation, const RectF& rect);
