@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Conversion speed and peak memory of `pdfprobe convert` (docx and txt), side by side with
+# `mutool draw -r 120` and `pdftotext` on the same generated files in the same run.
+#
+#   bench/convert.sh [PDFPROBE]        (default: build/bin/pdfprobe; use a Release build)
+#
+# BENCH_TEXT_PAGES (500) and BENCH_TABLE_PAGES (200) change the page counts; BENCH_KEEP=1 keeps
+# the working folder. Exit status 1 when a run fails; missed targets are reported, not failed.
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+probe=${1:-$here/../build/bin/pdfprobe}
+text_pages=${BENCH_TEXT_PAGES:-500}
+table_pages=${BENCH_TABLE_PAGES:-200}
+target_pages_per_second=50
+target_peak_mb=300
+
+for tool in "$probe" /usr/bin/time mutool pdftotext python3; do
+  command -v "$tool" >/dev/null || { echo "convert.sh: '$tool' not found (scripts/install-deps installs the tools)" >&2; exit 2; }
+done
+
+T=$(mktemp -d "${TMPDIR:-/tmp}/brevik-bench.XXXXXX")
+if [ "${BENCH_KEEP:-0}" = 1 ]; then echo "working folder: $T"; else trap 'rm -rf "$T"' EXIT; fi
+
+echo "generating $text_pages text pages and $table_pages table and picture pages..."
+python3 "$here/make_pdfs.py" "$T/in" "$text_pages" "$table_pages" || { echo "convert.sh: generator failed" >&2; exit 1; }
+
+failed=0
+notes=()
+
+# measure FILE PAGES TOOL OUTDIR COMMAND...: runs COMMAND once under /usr/bin/time and adds a row.
+measure() {
+  local file=$1 pages=$2 tool=$3 outdir=$4
+  shift 4
+  mkdir -p "$outdir"
+  local start end rc
+  start=$(date +%s%N)
+  /usr/bin/time -v -o "$T/time" "$@" >"$T/stdout" 2>"$T/stderr"
+  rc=$?
+  end=$(date +%s%N)
+  local peak_kb cpu
+  peak_kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$T/time")
+  cpu=$(awk -F': ' '/User time/ {u=$2} /System time/ {s=$2} END {printf "%.2f", u + s}' "$T/time")
+  local status=ok
+  if [ "$rc" != 0 ]; then status="FAILED (exit $rc)"; fi
+  if [[ $tool == pdfprobe* ]] && [ "$status" = ok ] && ! grep -q '^done ' "$T/stdout"; then
+    status="FAILED ($(head -1 "$T/stdout"))"
+  fi
+  if [ "$status" != ok ]; then
+    failed=1
+    echo "--- $tool on $file: $status" >&2
+    head -20 "$T/stderr" >&2
+  fi
+  local row
+  row=$(awk -v f="$file" -v t="$tool" -v p="$pages" -v ns="$((end - start))" -v kb="$peak_kb" \
+            -v cpu="$cpu" -v st="$status" \
+    'BEGIN { s = ns / 1e9; printf "%-11s %-17s %6d %9.2f %9.2f %10.1f %10.1f  %s", f, t, p, s, p / s, cpu, kb / 1024, st }')
+  echo "$row"
+
+  # Targets: every pdfprobe run stays under the memory ceiling; text to docx keeps the pace.
+  if [[ $tool == pdfprobe* ]]; then
+    if awk -v kb="$peak_kb" -v cap="$target_peak_mb" 'BEGIN { exit !(kb / 1024 >= cap) }'; then
+      notes+=("MISSED: peak memory of $tool on $file is not under $target_peak_mb MB")
+    fi
+    if [ "$tool" = "pdfprobe docx" ] && [ "$file" = text.pdf ] &&
+       awk -v p="$pages" -v ns="$((end - start))" -v goal="$target_pages_per_second" \
+         'BEGIN { exit !(p / (ns / 1e9) < goal) }'; then
+      notes+=("MISSED: $tool on $file is under $target_pages_per_second pages per second")
+    fi
+  fi
+}
+
+header=$(printf '%-11s %-17s %6s %9s %9s %10s %10s  %s' file tool pages seconds 'pages/s' 'cpu s' 'peak MB' status)
+echo
+echo "$header"
+for entry in "text.pdf $text_pages" "tables.pdf $table_pages"; do
+  read -r file pages <<<"$entry"
+  in=$T/in/$file
+  name=${file%.pdf}
+  measure "$file" "$pages" "pdfprobe docx" "$T/out/$name-docx" "$probe" convert --format docx --out "$T/out/$name-docx" "$in"
+  measure "$file" "$pages" "pdfprobe txt" "$T/out/$name-txt" "$probe" convert --format txt --out "$T/out/$name-txt" "$in"
+  measure "$file" "$pages" "mutool draw -r120" "$T/out/$name-mutool" mutool draw -q -r 120 -o "$T/out/$name-mutool/page%d.png" "$in"
+  measure "$file" "$pages" "pdftotext" "$T/out/$name-pdftotext" pdftotext "$in" "$T/out/$name-pdftotext/$name.txt"
+done
+
+echo
+echo "wall-clock seconds of one run each; $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
+echo "targets: text.pdf to docx at least $target_pages_per_second pages/s; every pdfprobe run under $target_peak_mb MB peak"
+if [ ${#notes[@]} = 0 ]; then echo "targets met"; else printf '%s\n' "${notes[@]}"; fi
+exit $failed
