@@ -1,0 +1,206 @@
+// Ruled tables and decorations on pages that went through the document engine: the drawing
+// groups and words of a real page run through the decoration and table passes as a conversion
+// runs them after the words.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/doc_processor.h"
+#include "foundation/measure.h"
+#include "foundation/text.h"
+#include "layout/tables/rule_shapes.h"
+#include "layout/tables/table_passes.h"
+#include "support/pdf_fixture.h"
+#include "support/temp_dir.h"
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextPage;
+
+namespace {
+
+std::string Spans(const nsPDFData::CLogicTable& t) {
+  std::string out;
+  for (const CLogicCell* c : t.cells) {
+    out += std::to_string(c->firstRow) + "-" + std::to_string(c->lastRow) + "x" + std::to_string(c->firstCol) + "-" +
+           std::to_string(c->lastCol) + " ";
+  }
+  return out;
+}
+
+// "rows x cols" of every table of the page, in order.
+std::string Shapes(const CTextPage& page) {
+  std::string out;
+  for (const CPageArea* area : page.tableAreas) {
+    out += std::to_string(area->table->rowBounds.size() - 1) + "x" + std::to_string(area->table->colBounds.size() - 1) +
+           " ";
+  }
+  return out;
+}
+
+std::vector<std::string> FlowTexts(const CTextPage& page) {
+  std::vector<std::string> out;
+  for (const CTextBase* b : page.blocks)
+    for (const CTextBase* p : nsPDFData::AsLine(b)->children)
+      for (const CTextBase* l : nsPDFData::AsLine(p)->children)
+        for (const CTextBase* w : nsPDFData::AsLine(l)->words) out.push_back(WideToUtf8(nsPDFData::AsWord(w)->text));
+  return out;
+}
+
+const nsPDFData::CTextWord* FindWord(const CTextPage& page, const std::string& text) {
+  for (const CTextBase* b : page.blocks)
+    for (const CTextBase* p : nsPDFData::AsLine(b)->children)
+      for (const CTextBase* l : nsPDFData::AsLine(p)->children)
+        for (const CTextBase* w : nsPDFData::AsLine(l)->words) {
+          if (WideToUtf8(nsPDFData::AsWord(w)->text) == text) return nsPDFData::AsWord(w);
+        }
+  return nullptr;
+}
+
+class TablesPipelineTest : public ::testing::Test {
+ protected:
+  CTextPage* Convert(const std::filesystem::path& path, int pageNumber = 1) {
+    processor_.MeasureCallback = MeasureText;
+    processor_.OutputMode = 1;
+    if (processor_.Open(Utf8ToWide(path.string()), "", "") <= 0) return nullptr;
+    CTextPage* page = processor_.ProcessPage(pageNumber, true, false, false);
+    if (page == nullptr) return nullptr;
+    DrawGroupList lines, shapes;
+    CollectRuleShapes(page, lines, shapes, false);
+    ApplyRuleShapesToText(shapes, page, lines, false);
+    DetectTables(page, shapes, false, false);
+    std::vector<SkippedDrawing> skipped;
+    RemoveTableRuleShapes(page->drawGroups, skipped);
+    skipped_ = skipped.size();
+    return page;
+  }
+
+  // The 3 x 4 grid (x 100..400, top-down y 100..180) whose header row has no inner verticals,
+  // a word in every cell and an underlined word below it. `bars` draws 0.5 pt filled bars.
+  std::filesystem::path HeaderGrid(bool bars) {
+    std::string c = "0 0 0 RG 0 0 0 rg 1 w ";
+    const float ys[] = {692, 672, 652, 632, 612};
+    for (float y : ys) {
+      c += bars ? "100 " + std::to_string(y - 0.25f) + " 300 0.5 re f "
+                : "100 " + std::to_string(y) + " m 400 " + std::to_string(y) + " l S ";
+    }
+    for (int x : {100, 200, 300, 400}) {
+      const bool inner = x != 100 && x != 400;
+      const float top = inner ? 672 : 692;
+      c += bars ? std::to_string(x - 0.25f) + " 612 0.5 " + std::to_string(top - 612) + " re f "
+                : std::to_string(x) + " 612 m " + std::to_string(x) + " " + std::to_string(top) + " l S ";
+    }
+    c += "BT /F1 10 Tf 110 678 Td (Header) Tj ET ";
+    for (int row = 0; row < 3; ++row) {
+      for (int col = 0; col < 3; ++col) {
+        c += "BT /F1 10 Tf " + std::to_string(110 + col * 100) + " " + std::to_string(658 - row * 20) + " Td (" +
+             std::string(1, static_cast<char>('a' + col)) + std::to_string(row + 2) + ") Tj ET ";
+      }
+    }
+    c += "BT /F1 10 Tf 100 500 Td (under) Tj ET 0.5 w 100 498 m 125 498 l S";
+    PdfFixture pdf;
+    const int page = pdf.AddPage(c);
+    pdf.AddFont(page, "F1");
+    const auto path = dir_ / (bars ? "bars.pdf" : "grid.pdf");
+    pdf.Save(path);
+    return path;
+  }
+
+  TempDir dir_;
+  CDocProcessor processor_{WithoutFontManager{}};
+  std::size_t skipped_ = 0;
+};
+
+// The folder of the sample PDFs, or empty when they are not at hand.
+std::filesystem::path Samples() {
+  const char* env = std::getenv("BREVIK_SAMPLES");
+  std::filesystem::path dir = env != nullptr ? env : "";
+  if (dir.empty() || !std::filesystem::exists(dir / "tables.pdf")) return {};
+  return dir;
+}
+
+}  // namespace
+
+TEST_F(TablesPipelineTest, StrokedAndBarGridsWithASpanningHeader) {
+  for (bool bars : {false, true}) {
+    CTextPage* page = Convert(HeaderGrid(bars));
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->tableAreas.size(), 1u) << bars;
+    const nsPDFData::CLogicTable& t = *page->tableAreas[0]->table;
+    EXPECT_EQ(t.rowBounds.size(), 5u) << bars;
+    EXPECT_EQ(t.colBounds.size(), 4u) << bars;
+    EXPECT_EQ(Spans(t), "1-1x1-3 2-2x1-1 2-2x2-2 2-2x3-3 3-3x1-1 3-3x2-2 3-3x3-3 4-4x1-1 4-4x2-2 4-4x3-3 ") << bars;
+    for (const CLogicCell* cell : t.cells) EXPECT_NE(cell->content, nullptr) << bars;
+    EXPECT_EQ(FlowTexts(*page), std::vector<std::string>{"under"}) << bars;
+    const nsPDFData::CTextWord* under = FindWord(*page, "under");
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->format.underline, 1) << bars;
+    EXPECT_EQ(under->format.underlineKind, 1) << bars;
+    EXPECT_TRUE(page->drawGroups.empty()) << bars;
+    EXPECT_GT(skipped_, 0u);
+  }
+}
+
+// Spans of a grid of single cells, except the cells given as "r1-r2xc1-c2" at their first slot
+// (the slots they cover are left out).
+std::string GridSpans(int rows, int cols, const std::vector<std::array<int, 4>>& merged = {}) {
+  std::vector<std::vector<bool>> covered(rows + 1, std::vector<bool>(cols + 1, false));
+  std::string out;
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= cols; ++c) {
+      if (covered[r][c]) continue;
+      int lastRow = r, lastCol = c;
+      for (const auto& m : merged) {
+        if (m[0] == r && m[2] == c) lastRow = m[1], lastCol = m[3];
+      }
+      for (int rr = r; rr <= lastRow; ++rr)
+        for (int cc = c; cc <= lastCol; ++cc) covered[rr][cc] = true;
+      out += std::to_string(r) + "-" + std::to_string(lastRow) + "x" + std::to_string(c) + "-" + std::to_string(lastCol) + " ";
+    }
+  }
+  return out;
+}
+
+TEST_F(TablesPipelineTest, SampleTables) {
+  const std::filesystem::path dir = Samples();
+  if (dir.empty()) GTEST_SKIP() << "BREVIK_SAMPLES not set";
+  CTextPage* page = Convert(dir / "tables.pdf");
+  ASSERT_NE(page, nullptr);
+  // A shaded header with numbers, a cell across three columns, a cell down three rows, and the
+  // first 11 rows of the 12 x 6 grid (its last row goes over to the next page).
+  ASSERT_EQ(Shapes(*page), "6x4 5x5 7x3 11x6 ");
+  EXPECT_EQ(Spans(*page->tableAreas[0]->table), GridSpans(6, 4));
+  EXPECT_EQ(Spans(*page->tableAreas[1]->table), GridSpans(5, 5, {{2, 2, 2, 4}}));
+  EXPECT_EQ(Spans(*page->tableAreas[2]->table), GridSpans(7, 3, {{3, 5, 1, 1}}));
+  EXPECT_EQ(Spans(*page->tableAreas[3]->table), GridSpans(11, 6));
+  for (const CLogicCell* cell : page->tableAreas[0]->table->cells) {
+    EXPECT_EQ(cell->fillAlpha > 0, cell->firstRow == 1) << cell->firstRow << "," << cell->firstCol;
+  }
+  // Only the paragraph between the tables stays in the flow.
+  for (const std::string& word : FlowTexts(*page)) EXPECT_EQ(word.find_first_of("0123456789"), std::string::npos) << word;
+  EXPECT_TRUE(page->drawGroups.empty());
+
+  // One row alone is no table: it stays text.
+  CTextPage* two = processor_.ProcessPage(2, true, false, false);
+  ASSERT_NE(two, nullptr);
+  DrawGroupList lines, shapes;
+  CollectRuleShapes(two, lines, shapes, false);
+  ApplyRuleShapesToText(shapes, two, lines, false);
+  DetectTables(two, shapes, false, false);
+  EXPECT_TRUE(two->tableAreas.empty());
+  EXPECT_EQ(FlowTexts(*two).size(), 6u);
+}
+
+TEST_F(TablesPipelineTest, SampleSheet) {
+  const std::filesystem::path dir = Samples();
+  if (dir.empty()) GTEST_SKIP() << "BREVIK_SAMPLES not set";
+  CTextPage* page = Convert(dir / "sheet.pdf");
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(Shapes(*page), "26x5 ");
+  EXPECT_EQ(Spans(*page->tableAreas[0]->table), GridSpans(26, 5));
+  for (const CLogicCell* cell : page->tableAreas[0]->table->cells) EXPECT_NE(cell->content, nullptr);
+  EXPECT_TRUE(FlowTexts(*page).empty());
+}
