@@ -1,0 +1,102 @@
+// The decoration and table passes over a hatched page of 20,000 short segments, each its own
+// drawing group, with a column of text: crossing hatching (axis-aligned dashes that join into
+// long rules) and slanted hatching.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/model/page_model.h"
+#include "layout/tables/rule_shapes.h"
+#include "layout/tables/table_passes.h"
+
+namespace {
+
+void AddSegment(nsPDFData::CTextPage& page, float x0, float y0, float x1, float y1, int number) {
+  auto* item = new DrawItem;
+  item->points = {x0, y0, x1, y1, x0, y0, x0, y0};
+  item->alpha = 255;
+  item->lineWidth = 0.5f;
+  item->bounds = {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 0.5f, std::abs(y1 - y0) + 0.5f};
+  auto* group = new DrawGroup;
+  group->filled = 0;
+  group->alpha = 0;
+  group->displayItemNo = number;
+  group->bounds = item->bounds;
+  group->items.push_back(item);
+  page.drawGroups.push_back(group);
+}
+
+void AddText(nsPDFData::CTextPage& page) {
+  for (int i = 0; i < 60; ++i) {
+    auto* word = new nsPDFData::CTextWord;
+    word->text = u"hatched";
+    word->rect = {60, 40.0f + 12 * i, 40, 10};
+    word->itemNo = i;
+    auto* line = new nsPDFData::CTextLine(nsPDFData::kTextLine);
+    line->words.push_back(word);
+    line->rect = word->rect;
+    auto* par = new nsPDFData::CTextLine(nsPDFData::kTextParagraph);
+    par->children.push_back(line);
+    par->rect = word->rect;
+    auto* block = new nsPDFData::CTextLine(nsPDFData::kTextBlock);
+    block->children.push_back(par);
+    block->rect = word->rect;
+    page.blocks.push_back(block);
+  }
+}
+
+// 10,000 horizontal and 10,000 vertical dashes 4 long with 2 between them, rows and columns
+// 4 apart over the page.
+std::unique_ptr<nsPDFData::CTextPage> CrossHatched() {
+  auto page = std::make_unique<nsPDFData::CTextPage>();
+  page->rect = {0, 0, 612, 792};
+  int n = 0;
+  for (int row = 0; n < 10000; ++row) {
+    for (int k = 0; k < 100 && n < 10000; ++k, ++n) AddSegment(*page, 6.0f * k, 4.0f * row, 6.0f * k + 4, 4.0f * row, n);
+  }
+  for (int col = 0; n < 20000; ++col) {
+    for (int k = 0; k < 130 && n < 20000; ++k, ++n) AddSegment(*page, 4.0f * col, 6.0f * k, 4.0f * col, 6.0f * k + 4, n);
+  }
+  AddText(*page);
+  return page;
+}
+
+// 20,000 short strokes at 45 degrees.
+std::unique_ptr<nsPDFData::CTextPage> SlantHatched() {
+  auto page = std::make_unique<nsPDFData::CTextPage>();
+  page->rect = {0, 0, 612, 792};
+  for (int n = 0; n < 20000; ++n) {
+    const float x = static_cast<float>((n % 150) * 4), y = static_cast<float>((n / 150) * 5);
+    AddSegment(*page, x, y, x + 3, y + 3, n);
+  }
+  AddText(*page);
+  return page;
+}
+
+void RunPasses(benchmark::State& state, std::unique_ptr<nsPDFData::CTextPage> (*make)()) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<nsPDFData::CTextPage> page = make();
+    state.ResumeTiming();
+    DrawGroupList lines, shapes;
+    CollectRuleShapes(page.get(), lines, shapes, false);
+    ApplyRuleShapesToText(shapes, page.get(), lines, false);
+    DetectTables(page.get(), shapes, false, false);
+    std::vector<SkippedDrawing> skipped;
+    RemoveTableRuleShapes(page->drawGroups, skipped);
+    benchmark::DoNotOptimize(skipped.size());
+    state.PauseTiming();
+    page.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_TablePassesCrossHatched(benchmark::State& state) { RunPasses(state, CrossHatched); }
+void BM_TablePassesSlantHatched(benchmark::State& state) { RunPasses(state, SlantHatched); }
+
+}  // namespace
+
+BENCHMARK(BM_TablePassesCrossHatched)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TablePassesSlantHatched)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
