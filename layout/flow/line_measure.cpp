@@ -56,6 +56,29 @@ bool IsMismatchFont(const MismatchFonts& fonts, const CTextWord* word) {
   return false;
 }
 
+namespace {
+
+// Wider stretches stay tabs: a gap of many blanks would write a run of spaces, not a line.
+constexpr int kMostStretchedBlanks = 16;
+
+// A justified line widens every blank of the line by the same amount: its wide gaps are blanks,
+// not tabs. Tab stops leave gaps that differ with the words between them, so at least two gaps
+// of the same width are needed (within 1 pt: blanks of bold and plain runs differ a little).
+bool EvenlyStretched(const std::vector<CTextWord*>& words) {
+  if (words.size() < 3) return false;
+  float lo = 0;
+  float hi = 0;
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    float gap = words[i + 1]->rect.x - RightOf(words[i]->rect);
+    if (!(gap > 0)) return false;
+    if (i == 0 || gap < lo) lo = gap;
+    if (i == 0 || gap > hi) hi = gap;
+  }
+  return hi - lo <= 1.0f;
+}
+
+}  // namespace
+
 float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, CTextLine* line, float originX,
                         MismatchFonts& fonts) {
   tab = false;
@@ -76,6 +99,7 @@ float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, CTextLine* line
   float scale = flow::SafeRatio(pdfWidths, measuredWidths);
   if (!(scale > 0)) scale = 1;  // nothing measured: take blanks at their own width
 
+  const bool stretched = EvenlyStretched(words);
   float gaps = 0;
   float spaces = 0;
   WChar lead[8] = {};
@@ -89,7 +113,7 @@ float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, CTextLine* line
     int n = flow::SpaceCountFor(flow::SafeRatio(gap, sp * scale));
     if (n < 0) {
       w->spacesAfter = 0;
-    } else if (n >= 4) {
+    } else if (n >= 4 && !(stretched && n <= kMostStretchedBlanks)) {
       w->spacesAfter = -1;
       w->tabPosition = next->rect.x - originX;
       tab = true;

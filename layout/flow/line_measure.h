@@ -15,7 +15,8 @@ using MismatchFonts = std::vector<MismatchFont>;
 // Sets the words' `spacesAfter` and `tabPosition` (relative to originX), the line's
 // `maxFontSize`, `uniformFont`, `widthMismatch` and `startsWithListNumber`; touching or
 // overlapping runs are made to meet halfway. `tab` tells whether a gap of 4 or more blanks was
-// found. Returns the line's PDF extent over its measured width (0 for a line without words).
+// found; the even wide gaps of a justified line stay blanks. Returns the line's PDF extent over
+// its measured width (0 for a line without words).
 float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, nsPDFData::CTextLine* line,
                         float originX, MismatchFonts& fonts);
 // Width of the line's first token: up to the first blank or tab, or a leading CJK character.

@@ -57,6 +57,47 @@ TEST(MeasureLineSpaces, TabPositionIsRelativeToTheOrigin) {
   EXPECT_FLOAT_EQ(nsPDFData::AsWord(line->words.front())->tabPosition, 30 - 5);
 }
 
+// Four "ab" words (10 wide, blanks 2.5) with the given gaps in blank widths: the blanks after
+// the first three.
+std::vector<int> SpacesOfFourWords(float g1, float g2, float g3, bool* tab) {
+  float gaps[] = {g1, g2, g3};
+  std::vector<CTextWord*> words;
+  float x = 0;
+  for (int i = 0; i < 4; ++i) {
+    words.push_back(MakeWord("ab", x, 0, i));
+    if (i < 3) x += 10 + 2.5f * gaps[i];
+  }
+  std::unique_ptr<CTextLine> line(MakeLine(words));
+  MismatchFonts fonts;
+  MeasureLineSpaces(FakeMeasure, *tab, line.get(), 0, fonts);
+  std::vector<int> spaces;
+  for (nsPDFData::CTextBase* w : line->words) spaces.push_back(nsPDFData::AsWord(w)->spacesAfter);
+  spaces.pop_back();  // the last word's blanks are the line fitting's business
+  return spaces;
+}
+
+TEST(MeasureLineSpaces, EvenWideGapsOfAJustifiedLineStayBlanks) {
+  struct Case {
+    float g1, g2, g3;
+    std::vector<int> spaces;
+    bool tab;
+  } cases[] = {
+      {5.8f, 5.9f, 5.8f, {6, 6, 6}, false},  // one stretch everywhere: justified
+      {5, 9, 5, {-1, -1, -1}, true},            // gaps of different width: tab stops
+      {1, 6, 1, {1, -1, 1}, true},           // one wide gap among blanks: a tab
+      {20, 20, 20, {-1, -1, -1}, true},         // too many blanks for a stretch
+  };
+  for (const Case& c : cases) {
+    bool tab = false;
+    EXPECT_EQ(SpacesOfFourWords(c.g1, c.g2, c.g3, &tab), c.spaces) << c.g1 << " " << c.g2;
+    EXPECT_EQ(tab, c.tab) << c.g1 << " " << c.g2;
+  }
+  // A two-word line gives no evidence of a stretch.
+  bool tab = false;
+  EXPECT_EQ(SpacesAfterFirst(6, &tab), -1);
+  EXPECT_TRUE(tab);
+}
+
 TEST(MeasureLineSpaces, UniformLineMuchWiderThanMeasuredIsAMismatchFontOnce) {
   MismatchFonts fonts;
   for (int i = 0; i < 2; ++i) {
