@@ -159,7 +159,9 @@ class Splitter {
       float scale = Measure(w + 1).scale;
       float curRight = RightOf(curLast->rect);
       if (w == t) {
-        reach = curRight + (cjk ? 0 : sp);
+        // The reach is where text did end: a blank there would have been needed by no word, and
+        // counting it lets a token that misses the margin by up to a blank look as if it fitted.
+        reach = curRight;
       } else if (cur->startsWithListNumber) {
         return w - 1;
       }
@@ -179,15 +181,9 @@ class Splitter {
         best = fit;
         if (fit - 0.5f < reach) return std::min(u, w);
       }
-      CTextWord* nxtLast = LastWord(nxt);
-      float sp2 = 0;
-      if (w + 1 < u && !IsCjkChar(LastCharOf(nxt)) && !IsCjkChar(FirstCharOf(lines_[w + 2]))) {
-        sp2 = MeasureSpace(nxtLast, callback_).width;
-      }
-      float nxtRight = RightOf(nxtLast->rect);
-      if (nxtRight + sp2 > rightLimit_) sp2 = rightLimit_ - nxtRight;
-      if (nxtRight + sp2 > reach) {
-        reach = nxtRight + sp2;
+      float nxtRight = RightOf(LastWord(nxt)->rect);
+      if (nxtRight > reach) {
+        reach = nxtRight;
         if (best - 0.5f < reach) return std::min(u, w);
       }
       if (Measure(w + 1).tab) return std::min(u, w + 1);

@@ -41,6 +41,25 @@ TEST(SplitParagraphs, ShortLineWhoseSuccessorWouldHaveFittedEndsItsParagraph) {
             "P\n Q\n  L " + kFull + "\n  L Short end.\n Q\n  L New paragraph starts\n");
 }
 
+TEST(SplitParagraphs, NextTokenMustFitWithItsBlankBeforeTheWidestLineEnd) {
+  // The widest line ends at 294.5; the middle line ends at x + 200 and "wxyz" needs a blank (2.5)
+  // and 20 more.
+  const std::string middle = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii";
+  struct Case {
+    float middleX;
+    bool cut;
+  } cases[] = {
+      {71, true},     // "wxyz" would have ended at 293.5: the line was cut early
+      {73.5f, false}, // at 296, past every line seen, though within a blank of the widest
+  };
+  for (const Case& c : cases) {
+    std::string whole = "P\n Q\n  L " + kFull + "\n  L " + middle + "\n  L wxyz ends.\n";
+    std::string cut = "P\n Q\n  L " + kFull + "\n  L " + middle + "\n Q\n  L wxyz ends.\n";
+    EXPECT_EQ(Split({{kFull, 72, 100}, {middle, c.middleX, 114}, {"wxyz ends.", 72, 128}}), c.cut ? cut : whole)
+        << c.middleX;
+  }
+}
+
 TEST(SplitParagraphs, MarkersAndTablesStartTheirOwnParagraphs) {
   EXPECT_EQ(Split({{kFull, 72, 100}, {"- dash item", 72, 114}}),
             "P\n Q\n  L " + kFull + "\n Q\n  L - dash item\n");
