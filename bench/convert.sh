@@ -4,14 +4,16 @@
 #
 #   bench/convert.sh [PDFPROBE]        (default: build/bin/pdfprobe; use a Release build)
 #
-# BENCH_TEXT_PAGES (500) and BENCH_TABLE_PAGES (200) change the page counts; BENCH_KEEP=1 keeps
-# the working folder. Exit status 1 when a run fails; missed targets are reported, not failed.
+# BENCH_TEXT_PAGES (500) and BENCH_TABLE_PAGES (200) change the page counts; BENCH_PICTURE_PAGES=N
+# adds a file of N pages with a large picture each (memory held for decoded pictures); BENCH_KEEP=1
+# keeps the working folder. Exit status 1 when a run fails; missed targets are reported, not failed.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 probe=${1:-$here/../build/bin/pdfprobe}
 text_pages=${BENCH_TEXT_PAGES:-500}
 table_pages=${BENCH_TABLE_PAGES:-200}
+picture_pages=${BENCH_PICTURE_PAGES:-0}
 target_pages_per_second=50
 target_peak_mb=300
 
@@ -22,8 +24,8 @@ done
 T=$(mktemp -d "${TMPDIR:-/tmp}/brevik-bench.XXXXXX")
 if [ "${BENCH_KEEP:-0}" = 1 ]; then echo "working folder: $T"; else trap 'rm -rf "$T"' EXIT; fi
 
-echo "generating $text_pages text pages and $table_pages table and picture pages..."
-python3 "$here/make_pdfs.py" "$T/in" "$text_pages" "$table_pages" || { echo "convert.sh: generator failed" >&2; exit 1; }
+echo "generating $text_pages text pages, $table_pages table and picture pages, $picture_pages large-picture pages..."
+python3 "$here/make_pdfs.py" "$T/in" "$text_pages" "$table_pages" "$picture_pages" || { echo "convert.sh: generator failed" >&2; exit 1; }
 
 failed=0
 notes=()
@@ -54,7 +56,7 @@ measure() {
   local row
   row=$(awk -v f="$file" -v t="$tool" -v p="$pages" -v ns="$((end - start))" -v kb="$peak_kb" \
             -v cpu="$cpu" -v st="$status" \
-    'BEGIN { s = ns / 1e9; printf "%-11s %-17s %6d %9.2f %9.2f %10.1f %10.1f  %s", f, t, p, s, p / s, cpu, kb / 1024, st }')
+    'BEGIN { s = ns / 1e9; printf "%-12s %-17s %6d %9.2f %9.2f %10.1f %10.1f  %s", f, t, p, s, p / s, cpu, kb / 1024, st }')
   echo "$row"
 
   # Targets: every pdfprobe run stays under the memory ceiling; text to docx keeps the pace.
@@ -70,10 +72,12 @@ measure() {
   fi
 }
 
-header=$(printf '%-11s %-17s %6s %9s %9s %10s %10s  %s' file tool pages seconds 'pages/s' 'cpu s' 'peak MB' status)
+header=$(printf '%-12s %-17s %6s %9s %9s %10s %10s  %s' file tool pages seconds 'pages/s' 'cpu s' 'peak MB' status)
 echo
 echo "$header"
-for entry in "text.pdf $text_pages" "tables.pdf $table_pages"; do
+inputs=("text.pdf $text_pages" "tables.pdf $table_pages")
+[ "$picture_pages" -gt 0 ] && inputs+=("pictures.pdf $picture_pages")
+for entry in "${inputs[@]}"; do
   read -r file pages <<<"$entry"
   in=$T/in/$file
   name=${file%.pdf}

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes the benchmark's input PDFs with nothing but the standard library.
 
-  make_pdfs.py OUT_DIR [TEXT_PAGES [TABLE_PAGES]]
+  make_pdfs.py OUT_DIR [TEXT_PAGES [TABLE_PAGES [PICTURE_PAGES]]]
 
 OUT_DIR/text.pdf   TEXT_PAGES (500) A4 pages of headings and justified paragraphs.
 OUT_DIR/tables.pdf TABLE_PAGES (200) A4 pages, each with a paragraph, a ruled table with a
                    shaded header row (every other page also a table with a merged header
                    cell) and a bar-chart picture.
+OUT_DIR/pictures.pdf only when PICTURE_PAGES (0) is given: the same pages with a picture of
+                   1600 x 1000 pixels each, to show whether decoded pictures pile up.
 
 Fonts are embedded TrueType faces with WinAnsi encoding and compressed content streams, as
 office programs write them, so the converter does the work a real document asks for.
@@ -350,7 +352,7 @@ def ruled_table(content, font, bold, x, top, cols, rows, row_h, rng, merged_head
     return top - height
 
 
-def make_tables_pdf(path, pages, regular, bold):
+def make_tables_pdf(path, pages, regular, bold, picture_size=(240, 150)):
     rng = random.Random(20)
     pdf = PdfFile()
     pages_num = pdf.reserve()
@@ -358,7 +360,7 @@ def make_tables_pdf(path, pages, regular, bold):
     width = PAGE_W - 2 * MARGIN
     page_nums = []
     for page in range(1, pages + 1):
-        pixels, w, h = bar_chart(rng)
+        pixels, w, h = bar_chart(rng, *picture_size)
         image = pdf.add_stream(pixels, f" /Type /XObject /Subtype /Image /Width {w} /Height {h} "
                                        "/ColorSpace /DeviceRGB /BitsPerComponent 8")
         resources = (f"<< /Font << /F1 {f1} 0 R /F2 {f2} 0 R >> "
@@ -395,6 +397,9 @@ def main():
     bold = TrueType(find_font("Liberation Serif:bold"))
     make_text_pdf(os.path.join(out, "text.pdf"), text_pages, regular, bold)
     make_tables_pdf(os.path.join(out, "tables.pdf"), table_pages, regular, bold)
+    picture_pages = int(sys.argv[4]) if len(sys.argv) > 4 else 0
+    if picture_pages > 0:
+        make_tables_pdf(os.path.join(out, "pictures.pdf"), picture_pages, regular, bold, (1600, 1000))
 
 
 if __name__ == "__main__":
