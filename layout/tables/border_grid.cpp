@@ -1,5 +1,6 @@
 #include "layout/tables/border_grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -115,6 +116,9 @@ nsPDFData::CLogicTable* CreateTableGrid(const CPageArea& area) {
   std::vector<float> cols = Boundaries(area.vRules, false);
   std::vector<float> rows = Boundaries(area.hRules, true);
   if (rows.size() < 2 || cols.size() < 2) return nullptr;
+  // A grid beyond any real table (a drawing of tens of thousands of rules) gets no table
+  // rather than a slot matrix of unbounded size.
+  if (static_cast<double>(rows.size() - 1) * static_cast<double>(cols.size() - 1) > kMaxGridSlots) return nullptr;
   for (float v : rows) {
     if (!std::isfinite(v)) return nullptr;
   }
@@ -128,28 +132,43 @@ nsPDFData::CLogicTable* CreateTableGrid(const CPageArea& area) {
   return table.release();
 }
 
-bool NoRowRuleBetween(const CPageArea& area, float from, float to, float left, float right) {
+namespace {
+
+// Rules between two positions along the axis across them: those at or after `from` are found
+// by binary search in the sorted rules, so a cell test does not walk the whole list.
+template <typename Separates>
+bool NoRuleBetween(const std::vector<const DrawItem*>& rules, bool horizontal, float from, float to,
+                   Separates separates) {
+  auto at = [horizontal](const DrawItem* r) { return horizontal ? r->ruleRect.y : r->ruleRect.x; };
+  auto it = std::partition_point(rules.begin(), rules.end(), [&](const DrawItem* r) { return at(r) < from; });
   bool seen = false;
-  for (const DrawItem* rule : area.hRules) {
-    const RectF& r = rule->ruleRect;
-    if (r.y < from) continue;
-    if (r.y > to) break;
-    if (r.width > 6 && r.x < right - 4 && r.x + r.width > left + 4) return false;
+  for (; it != rules.end() && !(at(*it) > to); ++it) {
+    if (separates((*it)->ruleRect)) return false;
     seen = true;
   }
   return seen;
 }
 
+bool NoRowRule(const std::vector<const DrawItem*>& hRules, float from, float to, float left, float right) {
+  return NoRuleBetween(hRules, true, from, to, [&](const RectF& r) {
+    return r.width > 6 && r.x < right - 4 && r.x + r.width > left + 4;
+  });
+}
+
+bool NoColumnRule(const std::vector<const DrawItem*>& vRules, float top, float bottom, float from, float to) {
+  return NoRuleBetween(vRules, false, from, to, [&](const RectF& r) {
+    return r.height > 6 && r.y < bottom - 4 && r.y + r.height > top + 4;
+  });
+}
+
+}  // namespace
+
+bool NoRowRuleBetween(const CPageArea& area, float from, float to, float left, float right) {
+  return NoRowRule({area.hRules.begin(), area.hRules.end()}, from, to, left, right);
+}
+
 bool NoColumnRuleBetween(const CPageArea& area, float top, float bottom, float from, float to) {
-  bool seen = false;
-  for (const DrawItem* rule : area.vRules) {
-    const RectF& r = rule->ruleRect;
-    if (r.x < from) continue;
-    if (r.x > to) break;
-    if (r.height > 6 && r.y < bottom - 4 && r.y + r.height > top + 4) return false;
-    seen = true;
-  }
-  return seen;
+  return NoColumnRule({area.vRules.begin(), area.vRules.end()}, top, bottom, from, to);
 }
 
 void CreateTableCells(nsPDFData::CLogicTable& table, CPageArea& area) {
@@ -158,6 +177,8 @@ void CreateTableCells(nsPDFData::CLogicTable& table, CPageArea& area) {
   if (R < 2 || C < 2) return;
   area.hRules.sort(LessByRuleTop);
   area.vRules.sort(LessByRuleLeft);
+  const std::vector<const DrawItem*> hRules(area.hRules.begin(), area.hRules.end());
+  const std::vector<const DrawItem*> vRules(area.vRules.begin(), area.vRules.end());
   const auto& rows = table.rowBounds;
   const auto& cols = table.colBounds;
   std::vector<char> taken(static_cast<std::size_t>(R - 1) * static_cast<std::size_t>(C - 1), 0);
@@ -166,10 +187,10 @@ void CreateTableCells(nsPDFData::CLogicTable& table, CPageArea& area) {
     for (int c0 = 1; c0 <= C - 1; ++c0) {
       if (slot(r0, c0)) continue;
       int r = r0;
-      while (r < R - 1 && NoRowRuleBetween(area, Middle(rows, r), Middle(rows, r + 1), cols[c0 - 1], cols[c0])) ++r;
+      while (r < R - 1 && NoRowRule(hRules, Middle(rows, r), Middle(rows, r + 1), cols[c0 - 1], cols[c0])) ++r;
       int c = c0;
       while (c < C - 1 && !slot(r0, c + 1) &&
-             NoColumnRuleBetween(area, rows[r0 - 1], rows[r], Middle(cols, c), Middle(cols, c + 1))) {
+             NoColumnRule(vRules, rows[r0 - 1], rows[r], Middle(cols, c), Middle(cols, c + 1))) {
         ++c;
       }
       auto cell = std::make_unique<CLogicCell>();

@@ -10,7 +10,11 @@ nsPDFData::CLogicTable* BuildTableByBorders(CPageArea& area);
 nsPDFData::CLogicTable* BuildMarkedAreaTable(CPageArea& area);
 
 void SnapAreaRules(CPageArea& area);
-// Boundaries and rectangle, no cells; null without at least two row and two column boundaries.
+// Most grid slots a table may have (rows x columns).
+constexpr double kMaxGridSlots = 4.0e6;
+
+// Boundaries and rectangle, no cells; null without at least two row and two column boundaries,
+// or with more than kMaxGridSlots slots.
 nsPDFData::CLogicTable* CreateTableGrid(const CPageArea& area);
 // Covers every grid slot of the table with exactly one cell.
 void CreateTableCells(nsPDFData::CLogicTable& table, CPageArea& area);

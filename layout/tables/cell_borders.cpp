@@ -3,6 +3,7 @@
 
 #include "layout/flow/flow_geometry.h"
 #include "layout/tables/cell_contents.h"
+#include "layout/tables/whole_points.h"
 
 namespace {
 
@@ -66,11 +67,12 @@ SideRules FindSides(const std::list<DrawItem*>& rules, float low, float high, fl
 // The one fill index under the middle of the cell, or 0.
 int SampleFill(const FillMap& map, float left, float top, float right, float bottom, const CellBorderSet& b) {
   const float w = right - left, h = bottom - top;
-  const float rowEnd = bottom - static_cast<int>(b.widths[kSideBottom]) - h / 6;
-  const float colEnd = right - static_cast<int>(b.widths[kSideRight]) - w / 6;
-  const int y0 = static_cast<int>(top + static_cast<int>(b.widths[kSideTop]) + h / 6);
-  const int x0 = static_cast<int>(left + static_cast<int>(b.widths[kSideLeft]) + w / 6);
+  const float rowEnd = bottom - WholePoints(b.widths[kSideBottom]) - h / 6;
+  const float colEnd = right - WholePoints(b.widths[kSideRight]) - w / 6;
+  const int y0 = WholePoints(top + WholePoints(b.widths[kSideTop]) + h / 6);
+  const int x0 = WholePoints(left + WholePoints(b.widths[kSideLeft]) + w / 6);
   if (!(y0 < rowEnd)) return 0;
+  // Every sample lies in the map or ends the sampling, so the loops stay within the map's size.
   int index = 0;
   bool sampled = false;
   for (int y = y0; y < rowEnd; ++y) {

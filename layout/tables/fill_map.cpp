@@ -1,6 +1,8 @@
 #include "layout/tables/fill_map.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 
 #include "layout/flow/flow_geometry.h"
@@ -47,15 +49,23 @@ bool BuildFillMap(FillMap& map, FillColourList& colours, std::vector<DrawGroup*>
   map.cells.assign(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height), 0);
 
   std::stable_sort(shapes.begin(), shapes.end(), GroupLessByItemNumber);
+  // Looked up by value: a page of shaded strips brings thousands of colours, and a linear
+  // search per shape would make the map quadratic. The list itself starts empty here.
+  colours.clear();
+  std::map<std::array<double, 4>, int> known;
   for (const DrawGroup* shape : shapes) {
-    int index = FindFillColour(colours, shape->red, shape->green, shape->blue, shape->alpha);
-    if (index == 0) {
-      if (colours.size() + 1 < kFillIndexOverflow) {
-        colours.push_back({shape->red, shape->green, shape->blue, shape->alpha});
-        index = static_cast<int>(colours.size());
-      } else {
-        index = kFillIndexOverflow;
-      }
+    auto channel = [](double v) { return std::isnan(v) ? 0.0 : v; };  // NaN would break the map's order
+    const std::array<double, 4> key{channel(shape->red), channel(shape->green), channel(shape->blue),
+                                    channel(shape->alpha)};
+    int index = 0;
+    if (auto found = known.find(key); found != known.end()) {
+      index = found->second;
+    } else if (colours.size() + 1 < kFillIndexOverflow) {
+      colours.push_back({key[0], key[1], key[2], key[3]});
+      index = static_cast<int>(colours.size());
+      known.emplace(key, index);
+    } else {
+      index = kFillIndexOverflow;
     }
     const RectF& b = shape->bounds;
     if (!std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) || !std::isfinite(b.height)) continue;

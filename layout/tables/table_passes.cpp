@@ -8,6 +8,7 @@
 #include "layout/tables/border_grid.h"
 #include "layout/tables/cell_contents.h"
 #include "layout/tables/fill_map.h"
+#include "layout/tables/whole_points.h"
 
 namespace {
 
@@ -263,10 +264,12 @@ void RemoveTableRuleShapes(std::vector<DrawGroup*>& groups, std::vector<SkippedD
 }
 
 RectF RotateRectInPage(float pageWidth, float pageHeight, int rotation, const RectF& rect) {
-  const int x0 = static_cast<int>(rect.x), y0 = static_cast<int>(rect.y);
-  const int x1 = static_cast<int>(rect.x + rect.width), y1 = static_cast<int>(rect.y + rect.height);
-  const int W = static_cast<int>(pageWidth), H = static_cast<int>(pageHeight);
-  auto map = [&](int x, int y, int& ox, int& oy) {
+  // Whole points within +-2^30, computed in 64 bits, so no conversion or sum can overflow.
+  const long long x0 = WholePoints(rect.x), y0 = WholePoints(rect.y);
+  const long long x1 = WholePoints(static_cast<double>(rect.x) + rect.width);
+  const long long y1 = WholePoints(static_cast<double>(rect.y) + rect.height);
+  const long long W = WholePoints(pageWidth), H = WholePoints(pageHeight);
+  auto map = [&](long long x, long long y, long long& ox, long long& oy) {
     switch (rotation) {
       case 90: ox = W - y; oy = x; break;
       case 180: ox = W - x; oy = H - y; break;
@@ -274,11 +277,11 @@ RectF RotateRectInPage(float pageWidth, float pageHeight, int rotation, const Re
       default: ox = x; oy = y; break;
     }
   };
-  int ax, ay, bx, by;
+  long long ax, ay, bx, by;
   map(x0, y0, ax, ay);
   map(x1, y1, bx, by);
-  const int lx = std::min(ax, bx), ly = std::min(ay, by);
-  const int hx = std::max(ax, bx), hy = std::max(ay, by);
+  const long long lx = std::min(ax, bx), ly = std::min(ay, by);
+  const long long hx = std::max(ax, bx), hy = std::max(ay, by);
   return {static_cast<float>(lx), static_cast<float>(ly), static_cast<float>(hx - lx), static_cast<float>(hy - ly)};
 }
 

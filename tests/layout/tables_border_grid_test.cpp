@@ -136,3 +136,14 @@ TEST(SnapAreaRules, InnerRuleMeetingNothingGivesNoRow) {
   EXPECT_EQ(t->rowBounds, (std::vector<float>{0, 100}));
   EXPECT_EQ(a->hRules.size(), 2u);
 }
+
+TEST(CreateTableGrid, NoTableForAnUnboundedGrid) {
+  auto a = Area(Rect(0, 0, 30000, 30000), {});
+  for (int i = 1; i < 2500; ++i) {
+    a->hRules.push_back(NewRuleItem(0, i * 10.0f, 30000, 1));
+    a->vRules.push_back(NewRuleItem(i * 10.0f, 0, 1, 30000));
+  }
+  a->hRules.sort(LessByRuleTop);
+  a->vRules.sort(LessByRuleLeft);
+  EXPECT_EQ(CreateTableGrid(*a), nullptr);  // 2500 x 2500 slots
+}

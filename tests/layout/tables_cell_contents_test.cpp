@@ -190,3 +190,29 @@ TEST(RemoveMovedWords, MarkedWordsLeaveAndEmptyContainersGo) {
   RemoveMovedWords(copies, b.page()->blocks);
   EXPECT_EQ(DumpPage(b.page(), {.rects = true}), "B @10,50 25x12\n P @10,50 25x12\n  L @10,50 25x12 stays\n");
 }
+
+TEST(BuildFillMap, ColoursBeyondTheIndexesGiveNoFill) {
+  PageBuilder b(400, 400);
+  DrawGroupList shapes;
+  const int count = 70000;
+  for (int i = 0; i < count; ++i) {
+    shapes.push_back(FillRect(b.page(), Rect(static_cast<float>(i % 300), static_cast<float>(i / 300), 1, 1),
+                              {static_cast<double>(i % 256), static_cast<double>(i / 256), 7}));
+  }
+  shapes.push_back(FillRect(b.page(), Rect(0, 300, 10, 10), {std::numeric_limits<double>::quiet_NaN(), 0, 0}));
+  FillMap map;
+  FillColourList colours;
+  ASSERT_TRUE(BuildFillMap(map, colours, shapes, 401, 401));
+  EXPECT_EQ(colours.size(), static_cast<std::size_t>(kFillIndexOverflow) - 1);
+  EXPECT_EQ(map.At(0, 0), 1);
+  EXPECT_EQ(map.At((count - 1) % 300, (count - 1) / 300), kFillIndexOverflow);
+  EXPECT_EQ(map.At(5, 305), kFillIndexOverflow);  // every index in use: the last colour has none either
+}
+
+TEST(FillTableCells, CellsFarOutsideThePageGetNoFill) {
+  CellFixture f(Rect(-3e9f, 1e9f, 6e9f, 1e9f), 1, 2);
+  f.shapes.push_back(FillRect(f.b.page(), Rect(0, 0, 612, 792), {200, 220, 255}));
+  f.Run();
+  EXPECT_EQ(f.Cell(0).fillAlpha, 0);
+  EXPECT_EQ(f.Cell(1).fillAlpha, 0);
+}

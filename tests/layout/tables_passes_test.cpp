@@ -222,6 +222,12 @@ TEST(RotateRectInPage, QuarterAndHalfTurns) {
   }
 }
 
+TEST(RotateRectInPage, HugeValuesStayDefined) {
+  const RectF got = RotateRectInPage(1e30f, 1e30f, 90, Rect(-1e30f, 1e30f, 1e30f, 1e30f));
+  EXPECT_TRUE(std::isfinite(got.x));
+  EXPECT_GE(got.width, 0);
+}
+
 TEST(RemoveTableRuleShapes, ARuleUsedInTheMiddleSurvivesAsTwoDrawings) {
   PageBuilder b;
   DrawGroup* g = StrokeLine(b.page(), 0, 100, 500, 100, 1);
