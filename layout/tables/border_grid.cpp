@@ -80,8 +80,10 @@ void SnapPass(CPageArea& area, RuleList& rules, RuleList& crossing, const Axes& 
     if (A != nullptr && B != nullptr) {
       const float a = ax.Across(A->ruleRect), b = ax.Across(B->ruleRect);
       DrawItem* joint = ax.horizontal ? NewRuleItem(X, a, 1, b - a) : NewRuleItem(a, X, b - a, 1);
-      crossing.push_back(joint);
-      crossing.sort(ax.horizontal ? LessByRuleLeft : LessByRuleTop);
+      // Where appending and a stable sort would put it: after every rule not beyond it.
+      auto less = ax.horizontal ? LessByRuleLeft : LessByRuleTop;
+      crossing.insert(std::find_if(crossing.begin(), crossing.end(), [&](const DrawItem* r) { return less(joint, r); }),
+                      joint);
     }
     ++it;
   }

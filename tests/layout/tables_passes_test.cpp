@@ -174,6 +174,22 @@ TEST(DetectTables, HorizontalRulesAloneGiveNoTableButMarkedAreasAreBuilt) {
   EXPECT_EQ(area->hRules.size(), 3u);
 }
 
+TEST(BuildMarkedTables, APageRuleUsedInTheMiddleSurvivesOnBothSides) {
+  Converted c;
+  DrawGroup* across = StrokeLine(c.page(), 0, 130, 450, 130);
+  auto area = MarkedArea(Rect(100, 100, 200, 60), {Rect(200, 100, 1, 60), Rect(100, 130, 200, 1)});
+  std::vector<CPageArea*> areas{area.get()};
+  BuildMarkedTables(c.page(), c.shapes, areas, 0);
+  ASSERT_EQ(c.page()->tableAreas.size(), 1u);
+  RemoveTableRuleShapes(c.page()->drawGroups, c.skipped);
+  ASSERT_EQ(c.page()->drawGroups.size(), 2u);
+  EXPECT_EQ(c.page()->drawGroups[0], across);
+  EXPECT_FLOAT_EQ(across->bounds.x, 300);
+  EXPECT_FLOAT_EQ(c.page()->drawGroups[1]->bounds.x, 0);
+  EXPECT_FLOAT_EQ(c.page()->drawGroups[1]->bounds.width, 100);
+  EXPECT_EQ(c.skipped.size(), 1u);
+}
+
 TEST(BuildMarkedTables, UnusableAreasArePassedOver) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
