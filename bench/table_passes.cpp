@@ -46,19 +46,55 @@ void AddText(nsPDFData::CTextPage& page) {
   }
 }
 
-// 10,000 horizontal and 10,000 vertical dashes 4 long with 2 between them, rows and columns
-// 4 apart over the page.
+// 10,000 horizontal dashes (100 rows 4 apart across 600 pt) and 10,050 vertical ones (150
+// columns 4 apart down 400 pt), 4 long with 2 between them: they join into one dense mesh.
 std::unique_ptr<nsPDFData::CTextPage> CrossHatched() {
   auto page = std::make_unique<nsPDFData::CTextPage>();
   page->rect = {0, 0, 612, 792};
   int n = 0;
-  for (int row = 0; n < 10000; ++row) {
-    for (int k = 0; k < 100 && n < 10000; ++k, ++n) AddSegment(*page, 6.0f * k, 4.0f * row, 6.0f * k + 4, 4.0f * row, n);
+  for (int row = 0; row < 100; ++row) {
+    for (int k = 0; k < 100; ++k) AddSegment(*page, 6.0f * k, 4.0f * row, 6.0f * k + 4, 4.0f * row, n++);
   }
-  for (int col = 0; n < 20000; ++col) {
-    for (int k = 0; k < 130 && n < 20000; ++k, ++n) AddSegment(*page, 4.0f * col, 6.0f * k, 4.0f * col, 6.0f * k + 4, n);
+  for (int col = 0; col < 150; ++col) {
+    for (int k = 0; k < 67; ++k) AddSegment(*page, 4.0f * col, 6.0f * k, 4.0f * col, 6.0f * k + 4, n++);
   }
   AddText(*page);
+  return page;
+}
+
+// A 100 x 20 table on a tall page whose rules are drawn as dotted dashes (about 20,000 of
+// them), with a word in every cell: the table is found, filled and its rules taken out.
+std::unique_ptr<nsPDFData::CTextPage> DashedTable() {
+  auto page = std::make_unique<nsPDFData::CTextPage>();
+  page->rect = {0, 0, 700, 900};
+  int n = 0;
+  for (int row = 0; row <= 100; ++row) {
+    const float y = 40.0f + 8 * row;
+    for (int k = 0; k < 150; ++k) AddSegment(*page, 40.0f + 4 * k, y, 40.0f + 4 * k + 2, y, n++);
+  }
+  for (int col = 0; col <= 20; ++col) {
+    const float x = 40.0f + 30 * col;
+    for (int k = 0; k < 229; ++k) AddSegment(*page, x, 40.0f + 3.5f * k, x, 40.0f + 3.5f * k + 2, n++);
+  }
+  int item = 0;
+  for (int row = 0; row < 100; ++row) {
+    for (int col = 0; col < 20; ++col) {
+      auto* word = new nsPDFData::CTextWord;
+      word->text = u"cell";
+      word->rect = {45.0f + 30 * col, 41.5f + 8 * row, 16, 5};
+      word->itemNo = item++;
+      auto* line = new nsPDFData::CTextLine(nsPDFData::kTextLine);
+      line->words.push_back(word);
+      line->rect = word->rect;
+      auto* par = new nsPDFData::CTextLine(nsPDFData::kTextParagraph);
+      par->children.push_back(line);
+      par->rect = word->rect;
+      auto* block = new nsPDFData::CTextLine(nsPDFData::kTextBlock);
+      block->children.push_back(par);
+      block->rect = word->rect;
+      page->blocks.push_back(block);
+    }
+  }
   return page;
 }
 
@@ -86,6 +122,8 @@ void RunPasses(benchmark::State& state, std::unique_ptr<nsPDFData::CTextPage> (*
     std::vector<SkippedDrawing> skipped;
     RemoveTableRuleShapes(page->drawGroups, skipped);
     benchmark::DoNotOptimize(skipped.size());
+    state.counters["tables"] = static_cast<double>(page->tableAreas.size());
+    state.counters["groupsLeft"] = static_cast<double>(page->drawGroups.size());
     state.PauseTiming();
     page.reset();
     state.ResumeTiming();
@@ -94,9 +132,11 @@ void RunPasses(benchmark::State& state, std::unique_ptr<nsPDFData::CTextPage> (*
 
 void BM_TablePassesCrossHatched(benchmark::State& state) { RunPasses(state, CrossHatched); }
 void BM_TablePassesSlantHatched(benchmark::State& state) { RunPasses(state, SlantHatched); }
+void BM_TablePassesDashedTable(benchmark::State& state) { RunPasses(state, DashedTable); }
 
 }  // namespace
 
 BENCHMARK(BM_TablePassesCrossHatched)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TablePassesSlantHatched)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TablePassesDashedTable)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
