@@ -6,8 +6,9 @@
 
 struct fz_context;
 
-// Resource-store limit of every context.
-constexpr std::size_t kEngineStoreLimit = std::size_t(256) << 20;
+// Resource-store limit of every context: decoded pictures beyond it are decoded again when
+// needed, so a document full of large pictures does not hold them all in memory.
+constexpr std::size_t kEngineStoreLimit = std::size_t(64) << 20;
 
 // A new context for the calling thread, or null when none can be made. Free it with
 // fz_drop_context. Errors are printed by the library as "error: %s\n".
