@@ -251,7 +251,7 @@ bool FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchF
   }
   s.gaps += lineRight - RightOf(last->rect);
 
-  bool useScale = wordMode && (line->widthMismatch || (line->uniformFont && IsMismatchFont(fonts, words.front())));
+  bool useScale = wordMode && (line->widthMismatch || (line->uniformFont && IsMismatchFont(fonts, TextFontWord(words))));
   float width = line->rect.width;
   if (s.gaps + s.pdf > width) s.pdf = width - s.gaps;
   float w = 0.2f + (isLastLine ? 0.2f : 0.0f) - adjustment;

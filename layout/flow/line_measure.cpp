@@ -49,6 +49,13 @@ void AddMismatchFont(const CTextWord* word, MismatchFonts& fonts) {
   fonts.push_back({word->format.fontName, word->format.size});
 }
 
+const CTextWord* TextFontWord(const std::vector<CTextWord*>& words) {
+  if (words.empty()) return nullptr;
+  const WString& font = words.front()->format.fontName;
+  if (words.size() > 1 && (font == u"Symbol" || font == u"Wingdings")) return words[1];
+  return words.front();
+}
+
 bool IsMismatchFont(const MismatchFonts& fonts, const CTextWord* word) {
   for (const MismatchFont& f : fonts) {
     if (f.fontName == word->format.fontName && std::fabs(f.size - word->format.size) < 0.1f) return true;
@@ -89,11 +96,12 @@ float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, CTextLine* line
   float pdfWidths = 0;
   float measuredWidths = 0;
   bool uniform = true;
-  const CTextWord* first = words.front();
+  const CTextWord* first = TextFontWord(words);
   for (CTextWord* w : words) {
     measuredWidths += MeasureWord(w, callback).width;
     pdfWidths += w->rect.width;
     line->maxFontSize = std::max(line->maxFontSize, w->format.size);
+    if (w == words.front() && w != first) continue;  // the bullet
     if (w->format.fontName != first->format.fontName || w->format.size != first->format.size) uniform = false;
   }
   float scale = flow::SafeRatio(pdfWidths, measuredWidths);

@@ -12,6 +12,10 @@ struct MismatchFont {
 };
 using MismatchFonts = std::vector<MismatchFont>;
 
+// The word whose font stands for the line's text: the first, or the second when the first is a
+// bullet in "Symbol" or "Wingdings" (a list item's text is no less uniform for its bullet).
+const nsPDFData::CTextWord* TextFontWord(const std::vector<nsPDFData::CTextWord*>& words);
+
 // Sets the words' `spacesAfter` and `tabPosition` (relative to originX), the line's
 // `maxFontSize`, `uniformFont`, `widthMismatch` and `startsWithListNumber`; touching or
 // overlapping runs are made to meet halfway. `tab` tells whether a gap of 4 or more blanks was

@@ -75,6 +75,30 @@ TEST(FitLineToWidth, MismatchScalesInWordModeAndOnlySpacesOnSlides) {
   }
 }
 
+TEST(FitLineToWidth, ListItemInAMismatchingFontIsScaledDespiteItsSymbolBullet) {
+  // The page's Arial 10 measures narrower than the PDF's text; this item's text is painted 20 %
+  // wider than measured (no mismatch of its own), after a bullet in "Symbol".
+  std::unique_ptr<CTextLine> line(MakeLine({MakeWord("\u2022", 0, 0, 0, {10, "Symbol"}, 6),
+                                            MakeWord("abcd", 15, 0, 1, {}, 24), MakeWord("efgh", 42, 0, 2, {}, 24)}));
+  MismatchFonts fonts{{u"Arial", 10}};
+  bool tab = false;
+  MeasureLineSpaces(FakeMeasure, tab, line.get(), 0, fonts);
+  EXPECT_TRUE(line->uniformFont);
+  EXPECT_FALSE(line->widthMismatch);
+  FitLineToWidth(RightOf(line->rect), line.get(), true, fonts, 0, FakeMeasure, true, 0, true);
+  for (auto* b : line->words) {
+    auto* w = nsPDFData::AsWord(b);
+    EXPECT_GT(w->scalePercent, 100) << "scaled like the page's other Arial lines, not letter-spaced";
+    EXPECT_EQ(w->charSpacing, 0);
+  }
+  ExpectQuantised(line.get());
+
+  // A symbol word at the end is text of another font: the line is not uniform.
+  std::unique_ptr<CTextLine> mixed(MakeLine({MakeWord("abcd", 0, 0, 0), MakeWord("\u2022", 25, 0, 1, {10, "Symbol"})}));
+  MeasureLineSpaces(FakeMeasure, tab, mixed.get(), 0, fonts);
+  EXPECT_FALSE(mixed->uniformFont);
+}
+
 TEST(FitLineToWidth, LongLastWordOfASpacelessLineIsSplitForTheCarry) {
   // Ten letters measured 50 wide, painted 51.02 wide on a last line (0.4 slack): 0.62 to add,
   // 0.05 per letter, and a carry of 0.12.
