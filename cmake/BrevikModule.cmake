@@ -19,7 +19,8 @@ function(brevik_module name dir)
 endfunction()
 
 # brevik_tests(NAME DIR DEPS ...): one test program of every .cpp in tests/DIR, each test
-# registered with CTest.
+# registered with CTest. gtest_discover_tests keeps only the first entry of an ENVIRONMENT list,
+# so the one variable is set there and the samples folder is compiled into the test support.
 function(brevik_tests name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
@@ -31,6 +32,6 @@ function(brevik_tests name dir)
   add_dependencies(${name} brevik_resource_folder)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BREVIK_SAMPLES=${CMAKE_SOURCE_DIR}/../shared/samples"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()

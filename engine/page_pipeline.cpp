@@ -16,6 +16,9 @@
 #include "engine/text_stage.h"
 #include "foundation/paths.h"
 #include "layout/flow/page_flow.h"
+#include "layout/tables/picture_extraction.h"
+#include "layout/tables/rule_shapes.h"
+#include "layout/tables/table_passes.h"
 
 namespace {
 
@@ -41,13 +44,37 @@ bool SkippedRulesTouchPictures(const nsPDFData::CTextPage& page) {
 
 }  // namespace
 
+namespace {
+
+// Underlines, strike-throughs and highlights from the rule shapes; then the tables (found, or
+// built from the user's marked areas); then the rules the tables used leave the drawings and are
+// kept out of the picture crops.
+void RunDecorationAndTables(nsPDFData::CTextPage& page, DrawGroupList& lineList, DrawGroupList& shapeList,
+                            bool detect, bool flagA, bool flagB, const std::vector<CPageArea*>* markedAreas) {
+  ApplyRuleShapesToText(shapeList, &page, lineList, false);
+  if (detect) {
+    if (markedAreas != nullptr) {
+      BuildMarkedTables(&page, shapeList, *markedAreas, 0);
+    } else {
+      DetectTables(&page, shapeList, flagA, flagB);
+    }
+  }
+  std::vector<SkippedDrawing> skipped;
+  RemoveTableRuleShapes(page.drawGroups, skipped);
+  for (const SkippedDrawing& s : skipped) {
+    AddSkipItem(s.box.x, s.box.y, s.box.width, s.box.height, s.displayItemNo);
+  }
+}
+
+}  // namespace
+
 nsPDFData::CTextPage* CDocProcessor::ProcessPage(int pageNumber, bool detect, bool flagA, bool flagB) {
-  (void)detect;
-  (void)flagA;
-  (void)flagB;
   CaptureState& state = Capture();
   state.RenderDpi = 120.0f;
   state.RenderFlag = 0;
+  // Rules an earlier page's tables took out mean nothing here; left over, they would grow the
+  // list over a long document and their rectangles could force needless re-renders.
+  state.SkipList.clear();
 
   if (DropPreviousPage) {
     delete CurrentPage;
@@ -101,18 +128,29 @@ nsPDFData::CTextPage* CDocProcessor::ProcessPage(int pageNumber, bool detect, bo
   if (ok) {
     BuildDrawGroups(run.captureDevice, *page);
     if (OutputMode != 6 || EpubKeepImages) CollectPageImages(run.captureDevice, *page);
-    // The rule shapes of the drawings run here.
+    DrawGroupList lineList, shapeList;
+    CollectRuleShapes(page, lineList, shapeList, false);
     if (FontManager != nullptr) FontManager->Reset();
-    std::vector<DrawGroup*> shapeList;  // the rule shapes of the drawings, once that pass runs
     RunWordStages(*this, *page, run.textPage, run.fonts, shapeList, true);
     if (FontManager != nullptr) FontManager->Reset();
     state.HiddenGlyphRecords.clear();
     state.FakeBoldItems.clear();
 
-    // Decoration and tables (formats 1, 2, 3, 4, 7, 9, 10, and EPUB with tables as pictures) and
-    // picture extraction run here.
+    if (IsOneOf(OutputMode, {1, 2, 3, 4, 7, 9, 10}) || (OutputMode == 6 && EpubTablesAsPictures)) {
+      RunDecorationAndTables(*page, lineList, shapeList, detect, flagA, flagB,
+                             UseMarkedTableAreas ? &MarkedTableAreas : nullptr);
+    }
+    lineList.clear();  // they may point at groups the table pass deleted
+    shapeList.clear();
+    if (OutputMode == 6) {
+      if (EpubKeepImages) {
+        MergeOverlappingImages(*page);
+        page->images.sort(ImageLessByTop);
+      }
+    } else {
+      ExtractPageImages(*page);
+    }
     ExtractPageLinks(PageLinkLists, LinkAnchorCounter, Context, run.page, *page);
-    RunPageFlow(page, OutputMode, WordFlowOption);
     if (pageNumber >= 1 && static_cast<std::size_t>(pageNumber) <= PageLinkLists.size()) {
       if (pageNumber >= 2) {
         for (LinkItem* link : PageLinkLists[pageNumber - 2]) {
@@ -121,6 +159,7 @@ nsPDFData::CTextPage* CDocProcessor::ProcessPage(int pageNumber, bool detect, bo
       }
       for (LinkItem* link : PageLinkLists[pageNumber - 1]) page->incomingLinks.push_back(link);
     }
+    RunPageFlow(page, OutputMode, WordFlowOption);
 
     const bool cropsAndSecondRender = !IsOneOf(OutputMode, {3, 4, 5});
     if (cropsAndSecondRender) {

@@ -8,6 +8,7 @@
 #include "app/file_list.h"
 #include "app/string_table.h"
 #include "app_test_support.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ QString Q(const std::filesystem::path& path) { return QString::fromStdString(pat
 class LongConversionTest : public AppTest {
  protected:
   std::filesystem::path LongPdf() {
-    const char* samples = std::getenv("BREVIK_SAMPLES");
-    std::filesystem::path path = samples ? std::filesystem::path(samples) / "long.pdf" : files_ / "none";
+    const std::filesystem::path samples = SamplesDir();
+    std::filesystem::path path = !samples.empty() ? samples / "long.pdf" : files_ / "none";
     if (!std::filesystem::exists(path)) {
       // No sample here: a 50-page document of our own.
       path = files_ / "long.pdf";

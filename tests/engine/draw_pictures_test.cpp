@@ -217,25 +217,37 @@ int CountJpegPixels(const ImageItem& item, bool (*test)(const unsigned char*)) {
 }
 
 TEST_F(DrawPicturesTest, RulesTakenByTablesAreLeftOutOfPictures) {
+  // A ruled 3 x 3 table in blue whose rules cross a yellow picture lying under its cells.
+  std::string content = "q 120 0 0 60 150 620 cm /A Do Q 0 0 1 RG 1 w ";
+  for (int y : {692, 672, 652, 632}) {
+    content += "100 " + std::to_string(y) + " m 400 " + std::to_string(y) + " l S ";
+  }
+  for (int x : {100, 200, 300, 400}) content += std::to_string(x) + " 632 m " + std::to_string(x) + " 692 l S ";
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      content += "BT /F1 10 Tf " + std::to_string(105 + col * 100) + " " + std::to_string(678 - row * 20) +
+                 " Td (c" + std::to_string(row) + std::to_string(col) + ") Tj ET ";
+    }
+  }
   PdfFixture fixture;
-  const int index = fixture.AddPage("q 200 0 0 100 100 550 cm /A Do Q 0 0 1 RG 4 w 50 600 m 400 600 l S");
+  const int index = fixture.AddPage(content);
   fixture.AddImage(index, "A", 4, 4, SolidRgb(4, 4, 250, 250, 120));
-  const fs::path pdf = dir_ / "rule.pdf";
+  fixture.AddFont(index, "F1");
+  const fs::path pdf = dir_ / "table_over_picture.pdf";
   fixture.Save(pdf);
   const auto blue = [](const unsigned char* p) { return p[2] > 150 && p[0] < 100 && p[1] < 100; };
 
-  for (bool skipRule : {false, true}) {
-    SCOPED_TRACE(skipRule ? "rule skipped" : "rule kept");
+  for (bool detect : {false, true}) {
+    SCOPED_TRACE(detect ? "table detected" : "no table pass");
     CDocProcessor processor;
     ASSERT_EQ(processor.Open(W(pdf), "", ""), 1);
     processor.OutputMode = 1;
-    // The rule is the page's second numbered item; the table pass would list it like this.
-    if (skipRule) AddSkipItem(50, 190, 350, 4, PeekDisplayItemNumber() + 1);
-    nsPDFData::CTextPage* page = processor.ProcessPage(1, false, false, false);
+    nsPDFData::CTextPage* page = processor.ProcessPage(1, detect, false, false);
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->images.size(), 1u);
     const int bluePixels = CountJpegPixels(*page->images.front(), blue);
-    if (skipRule) {
+    if (detect) {
+      EXPECT_EQ(page->tableAreas.size(), 1u);
       EXPECT_EQ(bluePixels, 0);
       EXPECT_TRUE(Capture().SkipList.empty());
       EXPECT_EQ(Capture().NoSkip, 1);

@@ -12,8 +12,7 @@
 #include "engine/doc_processor.h"
 #include "foundation/measure.h"
 #include "foundation/text.h"
-#include "layout/tables/rule_shapes.h"
-#include "layout/tables/table_passes.h"
+#include "engine/capture/capture_state.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
 
@@ -67,14 +66,7 @@ class TablesPipelineTest : public ::testing::Test {
     processor_.OutputMode = 1;
     if (processor_.Open(Utf8ToWide(path.string()), "", "") <= 0) return nullptr;
     CTextPage* page = processor_.ProcessPage(pageNumber, true, false, false);
-    if (page == nullptr) return nullptr;
-    DrawGroupList lines, shapes;
-    CollectRuleShapes(page, lines, shapes, false);
-    ApplyRuleShapesToText(shapes, page, lines, false);
-    DetectTables(page, shapes, false, false);
-    std::vector<SkippedDrawing> skipped;
-    RemoveTableRuleShapes(page->drawGroups, skipped);
-    skipped_ = skipped.size();
+    skipped_ = Capture().SkipList.size();  // the rules the table pass took out of the drawings
     return page;
   }
 
@@ -116,10 +108,8 @@ class TablesPipelineTest : public ::testing::Test {
 
 // The folder of the sample PDFs, or empty when they are not at hand.
 std::filesystem::path Samples() {
-  const char* env = std::getenv("BREVIK_SAMPLES");
-  std::filesystem::path dir = env != nullptr ? env : "";
-  if (dir.empty() || !std::filesystem::exists(dir / "tables.pdf")) return {};
-  return dir;
+  const std::filesystem::path dir = SamplesDir();
+  return !dir.empty() && std::filesystem::exists(dir / "tables.pdf") ? dir : std::filesystem::path();
 }
 
 }  // namespace
@@ -166,7 +156,7 @@ std::string GridSpans(int rows, int cols, const std::vector<std::array<int, 4>>&
 
 TEST_F(TablesPipelineTest, SampleTables) {
   const std::filesystem::path dir = Samples();
-  if (dir.empty()) GTEST_SKIP() << "BREVIK_SAMPLES not set";
+  if (dir.empty()) GTEST_SKIP() << "no sample PDFs here";
   CTextPage* page = Convert(dir / "tables.pdf");
   ASSERT_NE(page, nullptr);
   // A shaded header with numbers, a cell across three columns, a cell down three rows, and the
@@ -186,17 +176,13 @@ TEST_F(TablesPipelineTest, SampleTables) {
   // One row alone is no table: it stays text.
   CTextPage* two = processor_.ProcessPage(2, true, false, false);
   ASSERT_NE(two, nullptr);
-  DrawGroupList lines, shapes;
-  CollectRuleShapes(two, lines, shapes, false);
-  ApplyRuleShapesToText(shapes, two, lines, false);
-  DetectTables(two, shapes, false, false);
   EXPECT_TRUE(two->tableAreas.empty());
   EXPECT_EQ(FlowTexts(*two).size(), 6u);
 }
 
 TEST_F(TablesPipelineTest, SampleSheet) {
   const std::filesystem::path dir = Samples();
-  if (dir.empty()) GTEST_SKIP() << "BREVIK_SAMPLES not set";
+  if (dir.empty()) GTEST_SKIP() << "no sample PDFs here";
   CTextPage* page = Convert(dir / "sheet.pdf");
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(Shapes(*page), "26x5 ");

@@ -23,7 +23,7 @@ TempDir::~TempDir() {
 
 std::filesystem::path SamplesDir() {
   const char* env = std::getenv("BREVIK_SAMPLES");
-  std::filesystem::path dir = env ? env : "../shared/samples";
+  std::filesystem::path dir = env ? env : BREVIK_SAMPLES_DEFAULT;
   std::error_code ec;
   return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path();
 }
