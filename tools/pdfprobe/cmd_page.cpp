@@ -26,7 +26,8 @@ int RunPage(const std::vector<std::string>& args) {
   if (!OpenForText(processor, args[0], pageNumber)) return 1;
   processor.OutputMode = *format;
   processor.WordFlowOption = 1;  // as every conversion job sets it
-  const nsPDFData::CTextPage* page = processor.ProcessPage(pageNumber, false, false, false);
+  // Tables are detected as a conversion by table borders detects them.
+  const nsPDFData::CTextPage* page = processor.ProcessPage(pageNumber, true, false, false);
   if (page == nullptr) {
     std::fprintf(stderr, "page %d could not be converted\n", pageNumber);
     return 1;
