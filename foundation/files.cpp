@@ -163,3 +163,31 @@ void DeleteFolderTree(const WString& folder) {
   std::string native;
   if (NativePath(folder, native)) DeleteFolderTree(native);
 }
+
+bool CopyFileContents(const std::string& source, const std::string& destination) {
+  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (out < 0) {
+    close(in);
+    return false;
+  }
+  bool ok = true;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (!WriteAll(out, buffer, static_cast<std::size_t>(n))) {
+      ok = false;
+      break;
+    }
+  }
+  close(in);
+  if (close(out) != 0 && errno != EINTR) ok = false;
+  if (!ok) unlink(destination.c_str());
+  return ok;
+}

@@ -33,6 +33,10 @@ bool WriteUtf8FileWithBom(const WString& path, const WString& text);
 bool AppendUtf8FileWithBom(const WString& path, const WString& text);
 // `count` bytes from `data` (0 gives an empty file).
 bool WriteBufferFile(const WString& path, const void* data, std::size_t count);
+// Copies the bytes of `source` into a new file `destination`, which must not exist yet. The copy
+// gets the permissions of any new file of the user's (not the source's, which may be a private
+// temporary file). On failure nothing is left at `destination`.
+bool CopyFileContents(const std::string& source, const std::string& destination);
 
 // Removes the folder with everything below it, depth first. Symbolic links are removed as links;
 // what they point to is never touched. Whatever cannot be removed stays, with the folders that

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "foundation/text.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
-#include "tests/foundation/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -303,4 +303,30 @@ TEST(DeleteFolderTree, LeavesWhatCannotBeRemovedWithTheFoldersHoldingIt) {
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(fs::exists(work / "locked" / "stuck.xml"));
   EXPECT_FALSE(fs::exists(work / "free"));
+}
+
+TEST(CopyFileContents, CopyTakesTheUsersPermissionsNotThePrivateSources) {
+  TempDir dir;
+  const fs::path source = dir / "private.jpg";
+  WriteBytes(source, std::string("\xFF\xD8 picture \0 bytes", 18));
+  fs::permissions(source, fs::perms::owner_read | fs::perms::owner_write);
+  const mode_t old = umask(022);
+  const bool copied = CopyFileContents(source.string(), (dir / "1.jpeg").string());
+  umask(old);
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(ReadBytes(dir / "1.jpeg"), ReadBytes(source));
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "1.jpeg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST(CopyFileContents, NeverReplacesAndLeavesNothingOnFailure) {
+  TempDir dir;
+  WriteBytes(dir / "source", "new");
+  WriteBytes(dir / "taken", "precious");
+  EXPECT_FALSE(CopyFileContents((dir / "source").string(), (dir / "taken").string()));
+  EXPECT_EQ(ReadBytes(dir / "taken"), "precious");
+  EXPECT_FALSE(CopyFileContents((dir / "missing").string(), (dir / "copy").string()));
+  EXPECT_FALSE(fs::exists(dir / "copy"));
+  EXPECT_FALSE(CopyFileContents((dir / "source").string(), "/dev/full/copy"));
 }

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/files.h"
 #include "foundation/paths.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/docx_writer.h"
@@ -70,8 +71,8 @@ bool CopyPageImage(const WString& outputFolder, int position, const nsPDFData::C
   const std::string partial = destination + ".part";
   std::error_code error;
   std::filesystem::remove(partial, error);
-  std::filesystem::copy_file(source, partial, std::filesystem::copy_options::none, error);
-  if (!error) std::filesystem::rename(partial, destination, error);
+  if (!CopyFileContents(source, partial)) return false;  // the rendered picture stays
+  std::filesystem::rename(partial, destination, error);
   if (error) {
     std::error_code ignored;
     std::filesystem::remove(partial, ignored);
