@@ -8,6 +8,7 @@
 #include "app/core/output_format.h"
 #include "app/core/output_naming.h"
 #include "foundation/text.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -56,12 +57,15 @@ TEST(OutputNaming, FolderOutputsCreateTheirFolder) {
 }
 
 TEST(OutputNaming, FolderThatCannotBeCreatedFails) {
-  if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
   TempDir dir;
   fs::create_directory(dir / "locked");
-  chmod((dir / "locked").c_str(), 0500);
-  OutputTarget target = MakeOutputTarget(Utf8ToWide((dir / "locked").string()), u"a.pdf", kFormatCsv);
-  EXPECT_FALSE(ReserveOutputName(target, kFormatCsv));
+  // As an ordinary user: root ignores folder permissions.
+  const int status = child_process::RunUnprivileged(dir.path(), [&] {
+    chmod((dir / "locked").c_str(), 0500);
+    OutputTarget target = MakeOutputTarget(Utf8ToWide((dir / "locked").string()), u"a.pdf", kFormatCsv);
+    return ReserveOutputName(target, kFormatCsv) ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0);
   OutputTarget missing = MakeOutputTarget(Utf8ToWide((dir / "nope").string()), u"a.pdf", kFormatJpeg);
   EXPECT_FALSE(ReserveOutputName(missing, kFormatJpeg));
 }

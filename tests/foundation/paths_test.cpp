@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "foundation/text.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
-#include "tests/foundation/child_process.h"
 
 extern char** environ;
 

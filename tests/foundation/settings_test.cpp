@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "foundation/text.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -146,19 +147,22 @@ TEST_F(SettingsTest, HandEditedLinesAreKept) {
 }
 
 TEST_F(SettingsTest, UnwritableOrUnreadableKeepsWhatWasStored) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
   ASSERT_TRUE(Write(u"OutputDir", u"/kept"));
-  fs::permissions(folder(), fs::perms::owner_write, fs::perm_options::remove);
-  EXPECT_FALSE(Write(u"OutputDir", u"/lost"));
-  EXPECT_EQ(ReadSettingString(u"OutputDir"), u"/kept");
-  fs::permissions(folder(), fs::perms::owner_write, fs::perm_options::add);
+  // As an ordinary user: root ignores file permissions. Failures are reported from the child.
+  const int status = child_process::RunUnprivileged(dir_.path(), [&] {
+    fs::permissions(folder(), fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_FALSE(Write(u"OutputDir", u"/lost"));
+    EXPECT_EQ(ReadSettingString(u"OutputDir"), u"/kept");
+    fs::permissions(folder(), fs::perms::owner_write, fs::perm_options::add);
 
-  // A file we can't read isn't overwritten: that would throw away every other value.
-  fs::permissions(file(), fs::perms::none);
-  EXPECT_FALSE(Write(u"Language", u"en"));
-  fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(ReadSettingString(u"OutputDir"), u"/kept");
-
+    // A file we can't read isn't overwritten: that would throw away every other value.
+    fs::permissions(file(), fs::perms::none);
+    EXPECT_FALSE(Write(u"Language", u"en"));
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadSettingString(u"OutputDir"), u"/kept");
+    return HasFailure() ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(SettingsTest, FolderThatCannotBeMade) {

@@ -10,6 +10,7 @@
 
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "writers/docx/docx_writer.h"
 #include "writers/docx/measure_hook.h"
@@ -144,12 +145,15 @@ TEST(DocxPackage, ExistingOutputIsReplaced) {
 }
 
 TEST(DocxPackage, UnwritableOutputFolderIsReportedAndLeavesNothing) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   TempDir dir;
   std::filesystem::create_directory(dir / "locked");
-  chmod((dir / "locked").c_str(), 0500);
   const std::string out = (dir / "locked" / "x.docx").string();
-  EXPECT_FALSE(fixture::WriteWordJob(NumberedPages(2), out, dir.str() + "/tmp"));
+  // As an ordinary user: permissions do not bind root.
+  const int status = child_process::RunUnprivileged(dir.path(), [&] {
+    chmod((dir / "locked").c_str(), 0500);
+    return fixture::WriteWordJob(NumberedPages(2), out, dir.str() + "/tmp") ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0);
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
