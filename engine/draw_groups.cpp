@@ -7,6 +7,7 @@
 
 #include "engine/capture/capture_draw_device.h"
 #include "engine/capture/capture_state.h"
+#include "engine/model/geometry.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ bool CoveredByMarkedArea(const nsPDFData::CTextPage& page, const RectF& r) {
 
 bool OverlapsMarkedAreaMuch(const nsPDFData::CTextPage& page, const RectF& r) {
   for (const CPageArea* area : page.markedImageAreas) {
-    const RectF& a = area->rect;
-    if (RectsOverlapMuch(r.x, r.y, r.width, r.height, a.x, a.y, a.width, a.height)) return true;
+    if (RectsOverlapMuch(r, area->rect)) return true;
   }
   return false;
 }

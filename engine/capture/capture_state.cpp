@@ -106,10 +106,3 @@ bool RectCoveredBy(float ax, float ay, float aw, float ah, float bx, float by, f
   const Overlap o = Intersection(ax, ay, aw, ah, bx, by, bw, bh);
   return o.width > 0 && o.height > 0 && o.width > aw - 1 && o.height > ah - 1;
 }
-
-bool RectsOverlapMuch(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh) {
-  const Overlap o = Intersection(ax, ay, aw, ah, bx, by, bw, bh);
-  if (o.width <= 0 || o.height <= 0) return false;
-  if (o.width > 6 && o.height > 6) return true;
-  return o.width > aw * 2 / 3 && o.height > ah * 2 / 3;
-}

@@ -67,6 +67,3 @@ bool IsHiddenGlyph(int ordinal, std::uint16_t glyph);
 bool RectsIntersect(int ax0, int ay0, int ax1, int ay1, int bx0, int by0, int bx1, int by1);
 // Rectangles as x, y, width, height. True when b covers a to within one point on each axis.
 bool RectCoveredBy(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh);
-// True when a and b overlap by more than 6 points both ways, or by more than two thirds of a
-// both ways.
-bool RectsOverlapMuch(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh);

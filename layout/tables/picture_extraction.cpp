@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/model/geometry.h"
 #include "layout/flow/flow_geometry.h"
 #include "layout/tables/picture_holding.h"
 
@@ -49,19 +50,9 @@ float OverlapHeight(const RectF& a, const RectF& b) {
   return std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
 }
 
-// The overlap rule of the marked image areas: more than 6 pt both ways, or more than two thirds
-// of a's width and height.
-bool OverlapsMuch(const RectF& a, const RectF& b) {
-  const float w = OverlapWidth(a, b);
-  const float h = OverlapHeight(a, b);
-  if (w <= 0 || h <= 0) return false;
-  if (w > 6 && h > 6) return true;
-  return w > a.width * 2 / 3 && h > a.height * 2 / 3;
-}
-
 bool OverlapsMarkedArea(const CTextPage& page, const RectF& r) {
   for (const CPageArea* area : page.markedImageAreas) {
-    if (area != nullptr && OverlapsMuch(r, area->rect)) return true;
+    if (area != nullptr && RectsOverlapMuch(r, area->rect)) return true;
   }
   return false;
 }

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/capture/capture_state.h"
+#include "engine/model/geometry.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST(RectTests, IntersectCoverAndOverlap) {
                         Case{{0, 0, 6, 6}, {1.5f, 1.5f, 4.5f, 4.5f}, true},  // above two thirds
                         Case{{0, 0, 9, 9}, {0, 0, 5, 5}, false},
                         Case{{0, 0, 10, 10}, {10, 0, 5, 5}, false}}) {
-    EXPECT_EQ(RectsOverlapMuch(c.a[0], c.a[1], c.a[2], c.a[3], c.b[0], c.b[1], c.b[2], c.b[3]), c.much);
+    EXPECT_EQ(RectsOverlapMuch(RectF{c.a[0], c.a[1], c.a[2], c.a[3]}, RectF{c.b[0], c.b[1], c.b[2], c.b[3]}), c.much);
   }
 }
 
