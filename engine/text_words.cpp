@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/block_order.h"
 #include "engine/capture/capture_state.h"
 #include "engine/capture/text_page.h"
 #include "engine/doc_processor.h"
 #include "engine/fonts/font_manager.h"
 #include "engine/glyph_names.h"
 #include "foundation/text.h"
+#include "layout/flow/flow_geometry.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -143,7 +143,7 @@ ClosedLine PlaceLine(CTextPage& page, CTextLine* line) {
   paragraph->children.push_back(line);
   block->children.push_back(paragraph);
   page.blocks.push_back(block);
-  SortByTop(page.blocks);
+  page.blocks.sort(LessByTop);
   return {line, paragraph, block};
 }
 
@@ -293,7 +293,7 @@ class WordExtractor {
       last_.line->rect = r;
       last_.paragraph->rect = r;
       last_.block->rect = r;
-      SortByTop(page_.blocks);
+      page_.blocks.sort(LessByTop);
       return;
     }
     last_ = PlaceLine(page_, line);
