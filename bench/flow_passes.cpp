@@ -16,13 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "app/core/coverage.h"
+#include "app/core/processor_fonts.h"
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
-#include "engine/fonts/font_manager.h"
 #include "engine/page_pipeline.h"
 #include "foundation/font_service.h"
-#include "foundation/measure.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "layout/flow/page_flow.h"
@@ -103,12 +101,7 @@ const std::string& BenchPdf() {
 // A processor set up as a conversion sets it up, with the bench PDF open; page count or 0.
 int OpenProcessor(CDocProcessor& processor) {
   static const std::vector<WString> installed = FontService::Instance().InstalledFamilies();
-  const WString korean = ChooseKoreanFace(installed);
-  SetCoverageKoreanFace(korean);
-  processor.FontManager->SetInstalledFonts(installed);
-  processor.FontManager->SetKoreanFont(korean);
-  processor.FontManager->SetCoverageCallback(&CodePageCoverage);
-  processor.MeasureCallback = &MeasureText;
+  PrepareProcessorFonts(processor, installed);
   processor.OutputMode = kWordOutput;
   processor.WordFlowOption = 0;  // pages come out of ProcessPage before the flow
   if (BenchPdf().empty()) return 0;

@@ -6,15 +6,13 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "app/core/coverage.h"
 #include "app/core/output_format.h"
 #include "app/core/page_text.h"
+#include "app/core/processor_fonts.h"
 #include "engine/doc_processor.h"
 #include "engine/render.h"
-#include "engine/fonts/font_manager.h"
 #include "foundation/files.h"
 #include "foundation/font_service.h"
-#include "foundation/measure.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 
@@ -99,16 +97,8 @@ std::string DocumentDriver::FindTessdataFolder(const std::string& programFolder)
 void DocumentDriver::Prepare() {
   folders_.programFolder = ProgramFolderW();
   folders_.tempFolder = SystemTempFolderW();
-  const std::vector<WString> fonts = FontService::Instance().InstalledFamilies();
-  const WString korean = ChooseKoreanFace(fonts);
-  SetCoverageKoreanFace(korean);
-  engine_->SetKoreanFont(korean);
+  PrepareProcessorFonts(*engine_, FontService::Instance().InstalledFamilies());
   engine_->TessdataFolder = FindTessdataFolder(ProgramFolder());
-  engine_->MeasureCallback = &MeasureText;
-  if (engine_->FontManager) {
-    engine_->FontManager->SetCoverageCallback(&CodePageCoverage);
-    engine_->FontManager->SetInstalledFonts(fonts);
-  }
 }
 
 JobOutcome DocumentDriver::ConvertJob(const CConversionJob& job, JobControl& control) {

@@ -3,20 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/core/coverage.h"
-#include "engine/fonts/font_manager.h"
+#include "app/core/processor_fonts.h"
 #include "foundation/font_service.h"
-#include "foundation/measure.h"
 #include "foundation/text.h"
 
 bool OpenForText(CDocProcessor& processor, const std::string& path, int pageNumber) {
-  const std::vector<WString> installed = FontService::Instance().InstalledFamilies();
-  const WString korean = ChooseKoreanFace(installed);
-  SetCoverageKoreanFace(korean);
-  processor.FontManager->SetInstalledFonts(installed);
-  processor.FontManager->SetKoreanFont(korean);
-  processor.FontManager->SetCoverageCallback(&CodePageCoverage);
-  processor.MeasureCallback = &MeasureText;
+  PrepareProcessorFonts(processor, FontService::Instance().InstalledFamilies());
   processor.OutputMode = 1;  // Word, without the flow passes: the page keeps its lines
   processor.WordFlowOption = 0;
   const int pages = processor.Open(Utf8ToWide(path), "", "");
