@@ -9,6 +9,7 @@
 #include "layout/flow/paragraph_format.h"
 
 using flow::SafeRatio;
+using flow::TruncPercent;
 using flow::TruncTo20th;
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -17,8 +18,6 @@ using nsPDFData::CTextWord;
 namespace {
 
 bool IsVertical(int rotation) { return rotation == 90 || rotation == 270; }
-
-int TruncPercent(float ratio) { return static_cast<int>(std::clamp(ratio * 100.0f, -1.0e6f, 1.0e6f)); }
 
 }  // namespace
 

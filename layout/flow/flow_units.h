@@ -1,5 +1,6 @@
 #pragma once
 // Quantities as word processors store them, and the space-count rule of the line passes.
+#include <algorithm>
 #include <cmath>
 
 namespace flow {
@@ -30,5 +31,8 @@ inline float SafeRatio(float a, float b) {
   float r = a / b;
   return std::isfinite(r) ? r : 0.0f;
 }
+
+// Whole percent from a ratio (toward zero), kept inside the integer range.
+inline int TruncPercent(float ratio) { return static_cast<int>(std::clamp(ratio * 100.0f, -1.0e6f, 1.0e6f)); }
 
 }  // namespace flow

@@ -9,17 +9,13 @@
 #include "layout/flow/list_markers.h"
 
 using flow::SafeRatio;
+using flow::TruncPercent;
 using flow::TruncTo20th;
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextWord;
 
 namespace {
-
-// Whole percent from a ratio, kept inside the integer range.
-int TruncPercent(float ratio) {
-  return static_cast<int>(std::clamp(ratio * 100.0f, -1.0e6f, 1.0e6f));
-}
 
 struct Sums {
   float measured = 0;  // M
