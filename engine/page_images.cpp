@@ -1,6 +1,7 @@
 #include "engine/page_images.h"
 
 #include <memory>
+#include <vector>
 
 #include <mupdf/fitz.h>
 
@@ -17,6 +18,27 @@ constexpr std::size_t kMaxPictureName = 512;
 WString NextPictureFile(CDocProcessor& processor, int& number) {
   number = processor.PictureCounter++;
   return PictureFileName(processor.WorkFolder, IntToWString(10, number) + u".jpg");
+}
+
+// A new picture per area, cut from `pixmap` and appended to the page's pictures; with `toFile`
+// each is also written to the next numbered picture file.
+void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>& areas, bool toFile,
+                       CDocProcessor& processor, fz_context* ctx, fz_pixmap* pixmap) {
+  if (areas.empty()) return;
+  ImageItem source;
+  if (!PixmapToSourceBitmap(ctx, pixmap, source)) return;
+  const float dpi = Capture().RenderDpi;
+  for (const CPageArea* area : areas) {
+    auto item = std::make_unique<ImageItem>();
+    item->rect = area->rect;
+    item->pixelWidth = area->rect.width;
+    item->pixelHeight = area->rect.height;
+    item->displayItemNo = TakeDisplayItemNumber();
+    JpegPathBuffer target;
+    if (toFile) target.path = NextPictureFile(processor, item->fileNo);
+    CropImageItem(*item, target, source, dpi);
+    page.images.push_back(item.release());
+  }
 }
 
 }  // namespace
@@ -69,39 +91,11 @@ void CropPageImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixm
 }
 
 void CropMarkedImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, CDocProcessor& processor) {
-  if (page.markedImageAreas.empty()) return;
-  ImageItem source;
-  if (!PixmapToSourceBitmap(ctx, pixmap, source)) return;
-  const float dpi = Capture().RenderDpi;
-  for (const CPageArea* area : page.markedImageAreas) {
-    auto item = std::make_unique<ImageItem>();
-    item->rect = area->rect;
-    item->pixelWidth = area->rect.width;
-    item->pixelHeight = area->rect.height;
-    item->displayItemNo = TakeDisplayItemNumber();
-    JpegPathBuffer target;
-    if (processor.OutputMode == 6) target.path = NextPictureFile(processor, item->fileNo);
-    CropImageItem(*item, target, source, dpi);
-    page.images.push_back(item.release());
-  }
+  CropAreasAsImages(page, page.markedImageAreas, processor.OutputMode == 6, processor, ctx, pixmap);
 }
 
 void CropTablesAsImages(nsPDFData::CTextPage& page, CDocProcessor& processor, fz_context* ctx, fz_pixmap* pixmap) {
-  if (page.tableAreas.empty()) return;
-  ImageItem source;
-  if (!PixmapToSourceBitmap(ctx, pixmap, source)) return;
-  const float dpi = Capture().RenderDpi;
-  for (const CPageArea* area : page.tableAreas) {
-    auto item = std::make_unique<ImageItem>();
-    item->rect = area->rect;
-    item->pixelWidth = area->rect.width;
-    item->pixelHeight = area->rect.height;
-    item->displayItemNo = TakeDisplayItemNumber();
-    JpegPathBuffer target;
-    target.path = NextPictureFile(processor, item->fileNo);
-    CropImageItem(*item, target, source, dpi);
-    page.images.push_back(item.release());
-  }
+  CropAreasAsImages(page, page.tableAreas, true, processor, ctx, pixmap);
 }
 
 void WriteCoverImage(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, CDocProcessor& processor) {
