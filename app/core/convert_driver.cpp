@@ -183,6 +183,14 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control,
       }
     }
 
+    // The page's own size when the library can tell it, else the last one seen.
+    auto takePageSize = [&] {
+      float width = 0, height = 0;
+      if (engine.GetPageSize(p, width, height) && width > 0 && height > 0) {
+        lastWidth = width;
+        lastHeight = height;
+      }
+    };
     nsPDFData::CTextPage* page = engine.ProcessPage(p, detect, job.tableFlagA, job.tableFlagB);
     // A page the library cannot convert becomes an empty page of its size, so every output
     // keeps one page per selected page.
@@ -190,11 +198,7 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control,
     if (!page) {
       std::fprintf(stderr, "warning: page %d of %s could not be converted; an empty page stands in\n",
                    p, WideToUtf8(job.sourcePath).c_str());
-      float width = 0, height = 0;
-      if (engine.GetPageSize(p, width, height) && width > 0 && height > 0) {
-        lastWidth = width;
-        lastHeight = height;
-      }
+      takePageSize();
       standIn = std::make_unique<nsPDFData::CTextPage>();
       standIn->rect = {0, 0, lastWidth, lastHeight};
       page = standIn.get();
@@ -207,11 +211,7 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control,
         std::fprintf(stderr, "warning: page %d of %s could not be rendered; a blank picture stands in\n",
                      p, WideToUtf8(job.sourcePath).c_str());
       }
-      float width = 0, height = 0;
-      if (engine.GetPageSize(p, width, height) && width > 0 && height > 0) {
-        lastWidth = width;
-        lastHeight = height;
-      }
+      takePageSize();
       // The page (the processor's or the stand-in) removes the picture file when it goes.
       page->picturePath = WriteBlankPagePicture(folders_.tempFolder, p, lastWidth, lastHeight,
                                                 job.imageDpi);
