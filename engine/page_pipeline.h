@@ -1,6 +1,6 @@
 #pragma once
 // The library-facing steps of one page conversion: load and record the page, replay it for the
-// text pass and the capture render, and render it again. Each step keeps the library's error
+// text pass and the capture render, and render it again or as a picture. Each step keeps the library's error
 // handling inside itself, so the passes of the page model run between them as plain C++.
 #include <mupdf/fitz.h>
 
@@ -35,5 +35,13 @@ bool RunTextPass(PageRun& run, bool markFakeBold);
 bool RunCaptureRender(PageRun& run, bool clearCaptureRects);
 // Renders the list once more into a new white raster of the capture's box; null on error.
 fz_pixmap* RenderAgain(PageRun& run);
+// Which device paints a picture of the run's page.
+enum class PagePainter {
+  kPlain,    // the library's draw device: everything, whatever the RenderFlag
+  kCapture,  // the capture draw device: what the calling thread's RenderFlag asks
+};
+// Renders the list at `ctm` into a new white pixmap with alpha, of `colorspace`, over the page's
+// bounds so transformed. Null on a library error.
+fz_pixmap* RenderRunPixmap(PageRun& run, fz_matrix ctm, fz_colorspace* colorspace, PagePainter painter);
 // Frees everything the run holds.
 void FreePageRun(PageRun& run);

@@ -13,9 +13,10 @@
 
 namespace {
 
-// A white RGB raster with alpha over `box`, and a device that paints into it.
-fz_pixmap* NewWhiteRaster(fz_context* ctx, fz_irect box) {
-  fz_pixmap* pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 1);
+// A white raster with alpha over `box` (RGB unless told).
+fz_pixmap* NewWhiteRaster(fz_context* ctx, fz_irect box, fz_colorspace* colorspace = nullptr) {
+  if (colorspace == nullptr) colorspace = fz_device_rgb(ctx);
+  fz_pixmap* pix = fz_new_pixmap_with_bbox(ctx, colorspace, box, nullptr, 1);
   fz_clear_pixmap_with_value(ctx, pix, 255);
   return pix;
 }
@@ -110,6 +111,27 @@ fz_pixmap* RenderAgain(PageRun& run) {
     pix = NewWhiteRaster(ctx, run.pixelBox);
     ReplayInto(run, pix);
   }
+  fz_catch(ctx) {
+    fz_drop_pixmap(ctx, pix);
+    pix = nullptr;
+  }
+  return pix;
+}
+
+fz_pixmap* RenderRunPixmap(PageRun& run, fz_matrix ctm, fz_colorspace* colorspace, PagePainter painter) {
+  fz_context* ctx = run.ctx;
+  fz_pixmap* pix = nullptr;
+  fz_device* dev = nullptr;
+  fz_var(pix);
+  fz_var(dev);
+  fz_try(ctx) {
+    const fz_irect box = fz_round_rect(fz_transform_rect(run.bounds, ctm));
+    pix = NewWhiteRaster(ctx, box, colorspace);
+    dev = painter == PagePainter::kPlain ? fz_new_draw_device(ctx, fz_identity, pix) : NewCaptureDrawDevice(ctx, pix);
+    ReplayDisplayItems(ctx, *run.list, dev, ctm, box);
+    fz_close_device(ctx, dev);
+  }
+  fz_always(ctx) { fz_drop_device(ctx, dev); }
   fz_catch(ctx) {
     fz_drop_pixmap(ctx, pix);
     pix = nullptr;

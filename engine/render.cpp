@@ -11,10 +11,9 @@
 
 #include <mupdf/fitz.h>
 
-#include "engine/capture/display_list.h"
-#include "engine/mupdf_context.h"
 #include "engine/model/page_area.h"
 #include "engine/model/text_page.h"
+#include "engine/page_pipeline.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 
@@ -22,46 +21,18 @@ PageImageRecord::PageImageRecord() { std::srand(0); }
 
 namespace {
 
-// Loads, records and renders one page into an RGB pixmap with alpha on opaque white. Plain data
-// only in this frame: the library's errors jump through it. Null after an error.
+// Loads, records and renders one page into an RGB pixmap with alpha on opaque white. Null after
+// an error.
 fz_pixmap* RenderPixmap(fz_context* ctx, fz_document* doc, int pageNumber, float dpi, int rotation,
                         fz_rect* bounds) {
-  fz_page* page = nullptr;
-  DisplayItemList* list = nullptr;
-  fz_pixmap* pix = nullptr;
-  fz_device* dev = nullptr;
-  fz_var(page);
-  fz_var(list);
-  fz_var(pix);
-  fz_var(dev);
-  fz_try(ctx) { page = fz_load_page(ctx, doc, pageNumber - 1); }
-  fz_catch(ctx) {
-    PrintPageLoadError(pageNumber);
-    return nullptr;
-  }
-  bool failed = false;
-  fz_try(ctx) {
-    *bounds = fz_bound_page(ctx, page);
-    list = RecordPage(ctx, page);
-    const float zoom = dpi / 72.0f;
-    const fz_matrix ctm = fz_concat(fz_scale(zoom, zoom), fz_rotate(static_cast<float>(rotation)));
-    const fz_irect box = fz_round_rect(fz_transform_rect(*bounds, ctm));
-    pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 1);
-    fz_clear_pixmap_with_value(ctx, pix, 255);
-    dev = fz_new_draw_device(ctx, fz_identity, pix);
-    ReplayDisplayItems(ctx, *list, dev, ctm, box);
-    fz_close_device(ctx, dev);
-  }
-  fz_always(ctx) {
-    fz_drop_device(ctx, dev);
-    DropDisplayItemList(ctx, list);
-    fz_drop_page(ctx, page);
-  }
-  fz_catch(ctx) { failed = true; }
-  if (failed) {
-    fz_drop_pixmap(ctx, pix);
-    return nullptr;
-  }
+  PageRun run;
+  run.ctx = ctx;
+  if (!LoadAndRecordPage(run, doc, pageNumber)) return nullptr;
+  *bounds = run.bounds;
+  const float zoom = dpi / 72.0f;
+  const fz_matrix ctm = fz_concat(fz_scale(zoom, zoom), fz_rotate(static_cast<float>(rotation)));
+  fz_pixmap* pix = RenderRunPixmap(run, ctm, fz_device_rgb(ctx), PagePainter::kPlain);
+  FreePageRun(run);
   return pix;
 }
 

@@ -1,62 +1,36 @@
 #include "engine/thumbnail.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include <mupdf/fitz.h>
 
-#include "engine/capture/capture_draw_device.h"
 #include "engine/capture/capture_state.h"
-#include "engine/capture/display_list.h"
 #include "engine/doc_processor.h"
-#include "engine/mupdf_context.h"
+#include "engine/page_pipeline.h"
 
 namespace {
 
-// Loads, records and renders the page into a white BGRA pixmap. Plain data only in this frame:
-// the library's errors jump through it. Null after an error.
+// Loads, records and renders the page into a white BGRA pixmap. Null after an error.
 fz_pixmap* RenderPage(fz_context* ctx, fz_document* doc, int pageNumber, float dpi) {
-  fz_page* page = nullptr;
-  DisplayItemList* list = nullptr;
+  PageRun run;
+  run.ctx = ctx;
+  if (!LoadAndRecordPage(run, doc, pageNumber)) return nullptr;
+  const float s = dpi / 72.0f;
+  const fz_matrix ctm = fz_scale(s, s);
+  const fz_irect box = fz_round_rect(fz_transform_rect(run.bounds, ctm));
+  // The picture's size is counted in an int: refuse larger ones before allocating.
+  const long long w = static_cast<long long>(box.x1) - box.x0;
+  const long long h = static_cast<long long>(box.y1) - box.y0;
   fz_pixmap* pix = nullptr;
-  fz_device* dev = nullptr;
-  fz_var(page);
-  fz_var(list);
-  fz_var(pix);
-  fz_var(dev);
-  fz_try(ctx) { page = fz_load_page(ctx, doc, pageNumber - 1); }
-  fz_catch(ctx) {
-    PrintPageLoadError(pageNumber);
-    return nullptr;
+  if (4 * w * h > INT_MAX) {
+    std::fprintf(stderr, "error: thumbnail too large\n");
+  } else {
+    pix = RenderRunPixmap(run, ctm, fz_device_bgr(ctx), PagePainter::kCapture);
   }
-  bool failed = false;
-  fz_try(ctx) {
-    list = RecordPage(ctx, page);
-    const fz_rect bounds = fz_bound_page(ctx, page);
-    const float s = dpi / 72.0f;
-    const fz_matrix ctm = fz_scale(s, s);
-    const fz_irect box = fz_round_rect(fz_transform_rect(bounds, ctm));
-    // The picture's size is counted in an int: refuse larger ones before allocating.
-    const long long w = static_cast<long long>(box.x1) - box.x0;
-    const long long h = static_cast<long long>(box.y1) - box.y0;
-    if (4 * w * h > INT_MAX) fz_throw(ctx, FZ_ERROR_GENERIC, "thumbnail too large");
-    pix = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), box, nullptr, 1);
-    fz_clear_pixmap_with_value(ctx, pix, 255);
-    dev = NewCaptureDrawDevice(ctx, pix);
-    ReplayDisplayItems(ctx, *list, dev, ctm, box);
-    fz_close_device(ctx, dev);
-  }
-  fz_always(ctx) {
-    fz_drop_device(ctx, dev);
-    DropDisplayItemList(ctx, list);
-    fz_drop_page(ctx, page);
-  }
-  fz_catch(ctx) { failed = true; }
-  if (failed) {
-    fz_drop_pixmap(ctx, pix);
-    return nullptr;
-  }
+  FreePageRun(run);
   return pix;
 }
 
