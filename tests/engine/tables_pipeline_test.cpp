@@ -14,21 +14,13 @@
 #include "foundation/text.h"
 #include "engine/capture/capture_state.h"
 #include "support/pdf_fixture.h"
+#include "support/table_spans.h"
 #include "support/temp_dir.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextPage;
 
 namespace {
-
-std::string Spans(const nsPDFData::CLogicTable& t) {
-  std::string out;
-  for (const CLogicCell* c : t.cells) {
-    out += std::to_string(c->firstRow) + "-" + std::to_string(c->lastRow) + "x" + std::to_string(c->firstCol) + "-" +
-           std::to_string(c->lastCol) + " ";
-  }
-  return out;
-}
 
 // "rows x cols" of every table of the page, in order.
 std::string Shapes(const CTextPage& page) {

@@ -6,6 +6,7 @@
 #include "layout/kit/layout_kit.h"
 #include "layout/tables/border_grid.h"
 #include "layout/tables/rule_frames.h"
+#include "support/table_spans.h"
 
 using namespace kit;
 
@@ -23,16 +24,6 @@ std::unique_ptr<CPageArea> Area(const RectF& r, std::initializer_list<RectF> inn
   a->hRules.sort(LessByRuleTop);
   a->vRules.sort(LessByRuleLeft);
   return a;
-}
-
-// "r1-r2 x c1-c2" per cell, in cell order.
-std::string Spans(const nsPDFData::CLogicTable& t) {
-  std::string out;
-  for (const CLogicCell* c : t.cells) {
-    out += std::to_string(c->firstRow) + "-" + std::to_string(c->lastRow) + "x" + std::to_string(c->firstCol) + "-" +
-           std::to_string(c->lastCol) + " ";
-  }
-  return out;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "layout/tables/rule_frames.h"
 #include "layout/tables/rule_shapes.h"
 #include "layout/tables/table_passes.h"
+#include "support/table_spans.h"
 
 using namespace kit;
 
@@ -33,15 +34,6 @@ struct Converted {
     return i < page()->tableAreas.size() ? page()->tableAreas[i]->table : nullptr;
   }
 };
-
-std::string Spans(const nsPDFData::CLogicTable& t) {
-  std::string out;
-  for (const CLogicCell* c : t.cells) {
-    out += std::to_string(c->firstRow) + "-" + std::to_string(c->lastRow) + "x" + std::to_string(c->firstCol) + "-" +
-           std::to_string(c->lastCol) + " ";
-  }
-  return out;
-}
 
 // The 3 x 4 grid with a header row spanning all columns, a word in every cell and an
 // underlined word below the table.
