@@ -2,11 +2,10 @@
 // glyph indices and the blanks the device inserts or maps.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/capture/text_device.h"
+#include "support/file_bytes.h"
 #include "support/pdf_fixture.h"
 #include "support/pdf_fixture_text.h"
 #include "support/temp_dir.h"
@@ -171,11 +170,6 @@ TEST(TextDevice, OneGlyphForSeveralCharactersIsSliced) {
   EXPECT_NEAR(chars[2].box.x0, chars[1].box.x1, 1e-3);
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(TextDevice, FontsWithDecodedNamesTakeMetricsOverAThousand) {
   const std::filesystem::path ttf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // 2048 units per em
   if (!std::filesystem::exists(ttf)) GTEST_SKIP() << "no DejaVu Sans";
@@ -185,7 +179,7 @@ TEST(TextDevice, FontsWithDecodedNamesTakeMetricsOverAThousand) {
   const std::string descriptor =
       "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232] /ItalicAngle 0 "
       "/Ascent 928 /Descent -236 /CapHeight 700 /StemV 80 /FontFile2 @S0 >>";
-  const std::vector<FixtureStream> streams{{"<< >>", ReadFile(ttf)}};
+  const std::vector<FixtureStream> streams{{"<< >>", ReadBytes(ttf)}};
   AddPageFont(path, 0, "F7",
               "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 65 /LastChar 66 /Widths [600 600] "
               "/Encoding << /Differences [65 /g72 /g105] >> /FontDescriptor @O0 >>",

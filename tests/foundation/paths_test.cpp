@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "foundation/text.h"
 #include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -42,10 +42,6 @@ const bool kRunAsTempFolderChild = [] {
   std::exit(0);
 }();
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 }  // namespace
 
@@ -101,12 +97,12 @@ TEST(SystemTempFolder, MadeUnderTmpdirAndRemovedAtExit) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 
-  const fs::path made = ReadText(report);
+  const fs::path made = ReadBytes(report);
   EXPECT_EQ(made.parent_path(), tmpdir);
   EXPECT_EQ(made.filename().string().rfind("brevik-", 0), 0u);
   EXPECT_FALSE(fs::exists(fs::symlink_status(made)));
   EXPECT_TRUE(fs::is_empty(tmpdir));
-  EXPECT_EQ(ReadText(outside / "keep.txt"), "keep");
+  EXPECT_EQ(ReadBytes(outside / "keep.txt"), "keep");
 }
 
 TEST(SystemTempFolder, AForkedChildLeavesItsParentsFolder) {

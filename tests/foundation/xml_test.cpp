@@ -1,27 +1,15 @@
 #include "foundation/xml.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 #include "foundation/text.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 WString W(const std::string& utf8) { return Utf8ToWide(utf8); }
-
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string TextOf(const CXmlNodePtr& node) {
   WString text;
@@ -30,7 +18,7 @@ std::string TextOf(const CXmlNodePtr& node) {
 }
 
 CXmlNodePtr OpenRoot(CXmlDocument& doc, const TempDir& dir, const std::string& xml) {
-  WriteText(dir / "in.xml", xml);
+  WriteBytes(dir / "in.xml", xml);
   EXPECT_TRUE(doc.Open(W((dir / "in.xml").string())));
   return doc.GetRoot();
 }
@@ -44,7 +32,7 @@ TEST(XmlDocument, CreateAndSaveWritesDeclarationAndRoot) {
   ASSERT_TRUE(root->NewChild(u"Area")->SetText(u"12.5 <&> ünï 中"));
   ASSERT_TRUE(doc.Save(W((dir / "t.xml").string())));
 
-  const std::string saved = ReadText(dir / "t.xml");
+  const std::string saved = ReadBytes(dir / "t.xml");
   EXPECT_EQ(saved.rfind("<?xml version=\"1.0\"?>", 0), 0u) << saved;
   EXPECT_NE(saved.find("<root>"), std::string::npos) << saved;
 
@@ -62,7 +50,7 @@ TEST(XmlDocument, SaveWithoutPathUsesTheStoredOne) {
   ASSERT_TRUE(doc.Save(W((dir / "a.xml").string())));
   doc.GetRoot()->NewChild(u"later");
   ASSERT_TRUE(doc.Save());
-  EXPECT_NE(ReadText(dir / "a.xml").find("<later"), std::string::npos);
+  EXPECT_NE(ReadBytes(dir / "a.xml").find("<later"), std::string::npos);
   EXPECT_FALSE(doc.Save(W((dir / "missing-folder" / "b.xml").string())));
   // Nothing but the saved file is left in the folder.
   int files = 0;
@@ -94,7 +82,7 @@ TEST(XmlDocument, OpenFailuresAndWhatTheyKeep) {
       "<root>\x01</root",          // garbage
   };
   for (const char* text : broken) {
-    WriteText(dir / "bad.xml", text);
+    WriteBytes(dir / "bad.xml", text);
     CXmlDocument fresh;
     ASSERT_TRUE(fresh.Create());
     EXPECT_FALSE(fresh.Open(W((dir / "bad.xml").string()))) << text;
@@ -107,7 +95,7 @@ TEST(XmlDocument, OpenFailuresAndWhatTheyKeep) {
 
 TEST(XmlDocument, NeverResolvesExternalEntitiesOrTheDtd) {
   TempDir dir;
-  WriteText(dir / "secret.txt", "TOP SECRET");
+  WriteBytes(dir / "secret.txt", "TOP SECRET");
   const std::string secret = (dir / "secret.txt").string();
   CXmlDocument doc;
   CXmlNodePtr root = OpenRoot(doc, dir,
@@ -123,7 +111,7 @@ TEST(XmlDocument, NeverResolvesExternalEntitiesOrTheDtd) {
   EXPECT_EQ(TextOf(root->GetChild(u"c")), "<A");  // the predefined ones still work
 
   // An external DTD is not fetched either: the document loads from its own text.
-  WriteText(dir / "ext.xml", "<!DOCTYPE root SYSTEM \"http://127.0.0.1:1/x.dtd\"><root><k>v</k></root>");
+  WriteBytes(dir / "ext.xml", "<!DOCTYPE root SYSTEM \"http://127.0.0.1:1/x.dtd\"><root><k>v</k></root>");
   CXmlDocument ext;
   ASSERT_TRUE(ext.Open(W((dir / "ext.xml").string())));
   EXPECT_EQ(TextOf(ext.GetRoot()->GetChild(u"k")), "v");
