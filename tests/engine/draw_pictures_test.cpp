@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "engine/doc_processor.h"
 #include "engine/page_images.h"
 #include "foundation/text.h"
+#include "mupdf_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
 
@@ -23,26 +22,11 @@ namespace fs = std::filesystem;
 
 WString W(const fs::path& path) { return Utf8ToWide(path.string()); }
 
-std::vector<std::uint8_t> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Width and height of a JPEG file as the PDF library decodes it; 0 x 0 when it cannot.
 std::pair<int, int> JpegSize(const fs::path& path) {
-  fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-  fz_register_document_handlers(ctx);
-  std::pair<int, int> size{0, 0};
-  fz_image* image = nullptr;
-  fz_var(image);
-  fz_try(ctx) {
-    image = fz_new_image_from_file(ctx, path.string().c_str());
-    size = {image->w, image->h};
-  }
-  fz_always(ctx) { fz_drop_image(ctx, image); }
-  fz_catch(ctx) { size = {0, 0}; }
-  fz_drop_context(ctx);
-  return size;
+  DecodedPicture picture;
+  if (!DecodeJpeg(ReadFileBytes(path), picture)) return {0, 0};
+  return {picture.width, picture.height};
 }
 
 bool IsJpeg(const std::vector<std::uint8_t>& bytes) {
@@ -103,7 +87,7 @@ TEST_F(DrawPicturesTest, EpubKeepsNumberedPicturesAndCover) {
   EXPECT_EQ(FileNames(work), (std::vector<std::string>{"1.jpg", "2.jpg", "3.jpg", "cover.jpg"}));
   for (const char* name : {"1.jpg", "2.jpg", "3.jpg", "cover.jpg"}) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(IsJpeg(ReadFile(work / name)));
+    EXPECT_TRUE(IsJpeg(ReadFileBytes(work / name)));
     EXPECT_GT(JpegSize(work / name).first, 0);
   }
   // The cover is the whole first page at 120 dpi.
@@ -189,30 +173,12 @@ TEST_F(DrawPicturesTest, MarkedImageAreaBecomesOnePicture) {
 
 // Pixels of JPEG bytes passing `test`, decoded by the PDF library; -1 when they do not decode.
 int CountJpegPixels(const ImageItem& item, bool (*test)(const unsigned char*)) {
-  fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-  int count = -1;
-  fz_buffer* buffer = nullptr;
-  fz_image* image = nullptr;
-  fz_pixmap* pix = nullptr;
-  fz_var(buffer);
-  fz_var(image);
-  fz_var(pix);
-  fz_try(ctx) {
-    buffer = fz_new_buffer_from_copied_data(ctx, item.data.get(), static_cast<std::size_t>(item.dataSize));
-    image = fz_new_image_from_buffer(ctx, buffer);
-    pix = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
-    const int n = fz_pixmap_components(ctx, pix);
-    const unsigned char* s = fz_pixmap_samples(ctx, pix);
-    count = 0;
-    for (int i = 0; i < fz_pixmap_width(ctx, pix) * fz_pixmap_height(ctx, pix); ++i) count += test(s + i * n) ? 1 : 0;
+  DecodedPicture picture;
+  if (!DecodeJpeg(std::vector<unsigned char>(item.data.get(), item.data.get() + item.dataSize), picture)) return -1;
+  int count = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) count += test(picture.At(x, y)) ? 1 : 0;
   }
-  fz_always(ctx) {
-    fz_drop_pixmap(ctx, pix);
-    fz_drop_image(ctx, image);
-    fz_drop_buffer(ctx, buffer);
-  }
-  fz_catch(ctx) { count = -1; }
-  fz_drop_context(ctx);
   return count;
 }
 
