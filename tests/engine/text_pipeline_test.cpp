@@ -11,22 +11,12 @@
 #include "support/pdf_fixture.h"
 #include "support/pdf_fixture_text.h"
 #include "support/temp_dir.h"
+#include "text_test_util.h"
 
-using nsPDFData::CTextBase;
-using nsPDFData::CTextLine;
 using nsPDFData::CTextPage;
 using nsPDFData::CTextWord;
 
 namespace {
-
-std::vector<const CTextWord*> PageWords(const CTextPage& page) {
-  std::vector<const CTextWord*> out;
-  for (const CTextBase* b : page.blocks)
-    for (const CTextBase* p : nsPDFData::AsLine(b)->children)
-      for (const CTextBase* l : nsPDFData::AsLine(p)->children)
-        for (const CTextBase* w : nsPDFData::AsLine(l)->words) out.push_back(nsPDFData::AsWord(w));
-  return out;
-}
 
 std::string Texts(const std::vector<const CTextWord*>& words) {
   std::string out;

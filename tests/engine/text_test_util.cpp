@@ -81,3 +81,12 @@ std::string TextPassRun::SpanTexts() const {
   }
   return out;
 }
+
+std::vector<const nsPDFData::CTextWord*> PageWords(const nsPDFData::CTextPage& page) {
+  std::vector<const nsPDFData::CTextWord*> out;
+  for (const nsPDFData::CTextBase* b : page.blocks)
+    for (const nsPDFData::CTextBase* p : nsPDFData::AsLine(b)->children)
+      for (const nsPDFData::CTextBase* l : nsPDFData::AsLine(p)->children)
+        for (const nsPDFData::CTextBase* w : nsPDFData::AsLine(l)->words) out.push_back(nsPDFData::AsWord(w));
+  return out;
+}

@@ -2,9 +2,11 @@
 // Running fixture pages through the text device, for the tests of the text page and of words.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/capture/text_page.h"
 #include "engine/glyph_names.h"
+#include "engine/model/page_model.h"
 #include "mupdf_test_util.h"
 
 // A fixture PDF opened, its page recorded and replayed into the text device (with the text-pass
@@ -39,3 +41,6 @@ class TextPassRun {
 
 // UTF-8 of the span's characters.
 std::string SpanText(const TextSpan& span);
+
+// The words of a converted page: blocks, paragraphs, lines, words, in that order.
+std::vector<const nsPDFData::CTextWord*> PageWords(const nsPDFData::CTextPage& page);

@@ -60,14 +60,7 @@ struct WordsRun {
     return out;
   }
 
-  std::vector<const CTextWord*> Words() const {
-    std::vector<const CTextWord*> out;
-    for (const CTextBase* b : page.blocks)
-      for (const CTextBase* p : nsPDFData::AsLine(b)->children)
-        for (const CTextBase* l : nsPDFData::AsLine(p)->children)
-          for (const CTextBase* w : nsPDFData::AsLine(l)->words) out.push_back(nsPDFData::AsWord(w));
-    return out;
-  }
+  std::vector<const CTextWord*> Words() const { return PageWords(page); }
 
   TextPassRun text;
   CDocProcessor processor{WithoutFontManager{}};
