@@ -27,23 +27,26 @@ void AddSegment(nsPDFData::CTextPage& page, float x0, float y0, float x1, float 
   page.drawGroups.push_back(group);
 }
 
+// A block of one paragraph of one line holding the one word.
+void AddWordBlock(nsPDFData::CTextPage& page, const WString& text, const RectF& rect, int itemNo) {
+  auto* word = new nsPDFData::CTextWord;
+  word->text = text;
+  word->rect = rect;
+  word->itemNo = itemNo;
+  auto* line = new nsPDFData::CTextLine(nsPDFData::kTextLine);
+  line->words.push_back(word);
+  line->rect = rect;
+  auto* par = new nsPDFData::CTextLine(nsPDFData::kTextParagraph);
+  par->children.push_back(line);
+  par->rect = rect;
+  auto* block = new nsPDFData::CTextLine(nsPDFData::kTextBlock);
+  block->children.push_back(par);
+  block->rect = rect;
+  page.blocks.push_back(block);
+}
+
 void AddText(nsPDFData::CTextPage& page) {
-  for (int i = 0; i < 60; ++i) {
-    auto* word = new nsPDFData::CTextWord;
-    word->text = u"hatched";
-    word->rect = {60, 40.0f + 12 * i, 40, 10};
-    word->itemNo = i;
-    auto* line = new nsPDFData::CTextLine(nsPDFData::kTextLine);
-    line->words.push_back(word);
-    line->rect = word->rect;
-    auto* par = new nsPDFData::CTextLine(nsPDFData::kTextParagraph);
-    par->children.push_back(line);
-    par->rect = word->rect;
-    auto* block = new nsPDFData::CTextLine(nsPDFData::kTextBlock);
-    block->children.push_back(par);
-    block->rect = word->rect;
-    page.blocks.push_back(block);
-  }
+  for (int i = 0; i < 60; ++i) AddWordBlock(page, u"hatched", {60, 40.0f + 12 * i, 40, 10}, i);
 }
 
 // 10,000 horizontal dashes (100 rows 4 apart across 600 pt) and 10,050 vertical ones (150
@@ -78,22 +81,7 @@ std::unique_ptr<nsPDFData::CTextPage> DashedTable() {
   }
   int item = 0;
   for (int row = 0; row < 100; ++row) {
-    for (int col = 0; col < 20; ++col) {
-      auto* word = new nsPDFData::CTextWord;
-      word->text = u"cell";
-      word->rect = {45.0f + 30 * col, 41.5f + 8 * row, 16, 5};
-      word->itemNo = item++;
-      auto* line = new nsPDFData::CTextLine(nsPDFData::kTextLine);
-      line->words.push_back(word);
-      line->rect = word->rect;
-      auto* par = new nsPDFData::CTextLine(nsPDFData::kTextParagraph);
-      par->children.push_back(line);
-      par->rect = word->rect;
-      auto* block = new nsPDFData::CTextLine(nsPDFData::kTextBlock);
-      block->children.push_back(par);
-      block->rect = word->rect;
-      page->blocks.push_back(block);
-    }
+    for (int col = 0; col < 20; ++col) AddWordBlock(*page, u"cell", {45.0f + 30 * col, 41.5f + 8 * row, 16, 5}, item++);
   }
   return page;
 }
