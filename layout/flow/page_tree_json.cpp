@@ -36,6 +36,12 @@ class JsonOut {
     fresh_ = false;
   }
 
+  // "name": v
+  void NumberField(const char* name, double v) {
+    Key(name);
+    Number(v);
+  }
+
   void String(const std::string& utf8) {
     Comma();
     out_ += '"';
@@ -79,14 +85,10 @@ class JsonOut {
 };
 
 void Rect(JsonOut& j, const RectF& r) {
-  j.Key("x");
-  j.Number(r.x);
-  j.Key("y");
-  j.Number(r.y);
-  j.Key("w");
-  j.Number(r.width);
-  j.Key("h");
-  j.Number(r.height);
+  j.NumberField("x", r.x);
+  j.NumberField("y", r.y);
+  j.NumberField("w", r.width);
+  j.NumberField("h", r.height);
 }
 
 void Word(JsonOut& j, const CTextWord& w) {
@@ -96,62 +98,42 @@ void Word(JsonOut& j, const CTextWord& w) {
   Rect(j, w.rect);
   j.Key("font");
   j.String(WideToUtf8(w.format.fontName));
-  j.Key("size");
-  j.Number(w.format.size);
-  j.Key("spacesAfter");
-  j.Number(w.spacesAfter);
+  j.NumberField("size", w.format.size);
+  j.NumberField("spacesAfter", w.spacesAfter);
   if (w.spacesAfter == -1) {
-    j.Key("tabPosition");
-    j.Number(w.tabPosition);
+    j.NumberField("tabPosition", w.tabPosition);
   }
-  j.Key("charSpacing");
-  j.Number(w.charSpacing);
-  j.Key("spaceAdjust");
-  j.Number(w.spaceAdjust);
-  j.Key("scale");
-  j.Number(w.scalePercent);
+  j.NumberField("charSpacing", w.charSpacing);
+  j.NumberField("spaceAdjust", w.spaceAdjust);
+  j.NumberField("scale", w.scalePercent);
   j.Close('}');
 }
 
 void Node(JsonOut& j, const CTextBase& node) {
   j.Open('{');
-  j.Key("kind");
-  j.Number(node.kind);
+  j.NumberField("kind", node.kind);
   Rect(j, node.rect);
   if (const auto* table = nsPDFData::AsTable(&node)) {
-    j.Key("rows");
-    j.Number(table->rowBounds.empty() ? 0 : static_cast<double>(table->rowBounds.size() - 1));
-    j.Key("cols");
-    j.Number(table->colBounds.empty() ? 0 : static_cast<double>(table->colBounds.size() - 1));
+    j.NumberField("rows", table->rowBounds.empty() ? 0 : static_cast<double>(table->rowBounds.size() - 1));
+    j.NumberField("cols", table->colBounds.empty() ? 0 : static_cast<double>(table->colBounds.size() - 1));
   }
   if (const auto* line = nsPDFData::AsLine(&node)) {
-    if (line->isSpacer) {
-      j.Key("spacer");
-      j.Number(1);
-    }
+    if (line->isSpacer) j.NumberField("spacer", 1);
     if (node.kind == nsPDFData::kTextFormattedParagraph || node.kind == nsPDFData::kTextParagraph) {
-      j.Key("spaceBefore");
-      j.Number(line->spaceBefore);
-      j.Key("leftIndent");
-      j.Number(line->leftIndent);
-      j.Key("rightIndent");
-      j.Number(line->rightIndent);
-      j.Key("firstLineIndent");
-      j.Number(line->firstLineIndent);
-      j.Key("lineRule");
-      j.Number(line->lineRule);
-      j.Key("lineSpacing");
-      j.Number(line->lineSpacing);
-      j.Key("rightExtent");
-      j.Number(line->rightExtent);
+      j.NumberField("spaceBefore", line->spaceBefore);
+      j.NumberField("leftIndent", line->leftIndent);
+      j.NumberField("rightIndent", line->rightIndent);
+      j.NumberField("firstLineIndent", line->firstLineIndent);
+      j.NumberField("lineRule", line->lineRule);
+      j.NumberField("lineSpacing", line->lineSpacing);
+      j.NumberField("rightExtent", line->rightExtent);
       j.Key("frame");
       j.Open('[');
       for (float v : {line->frameRect.x, line->frameRect.y, line->frameRect.width, line->frameRect.height}) j.Number(v);
       j.Close(']');
     }
     if (node.kind == nsPDFData::kTextLine) {
-      j.Key("measuredHeight");
-      j.Number(line->measuredHeight);
+      j.NumberField("measuredHeight", line->measuredHeight);
       j.Key("words");
       j.Open('[');
       for (const CTextBase* b : line->words) {
@@ -183,8 +165,7 @@ std::string PageTreeJson(const nsPDFData::CTextPage& page) {
   for (const CFloatItem* item : page.floatItems) {
     j.Open('{');
     Rect(j, item->rect);
-    j.Key("rotation");
-    j.Number(item->rotation);
+    j.NumberField("rotation", item->rotation);
     if (item->object) {
       j.Key("object");
       Node(j, *item->object);
