@@ -9,6 +9,20 @@
 
 namespace fixture {
 
+namespace {
+
+// An empty paragraph of exactly `height` points.
+CTextLine* NewSpacer(float height, float leftIndent) {
+  auto* spacer = new CTextLine(nsPDFData::kTextFormattedParagraph);
+  spacer->isSpacer = 1;
+  spacer->lineRule = nsPDFData::kLineRuleExact;
+  spacer->lineSpacing = height;
+  spacer->leftIndent = leftIndent;
+  return spacer;
+}
+
+}  // namespace
+
 std::unique_ptr<CTextPage> MakePage(float width, float height) {
   auto page = std::make_unique<CTextPage>();
   page->rect = Rect(0, 0, width, height);
@@ -24,11 +38,7 @@ CTextLine& AddBlock(CTextPage& page, RectF rect) {
 }
 
 CTextLine& AddSpacerBlock(CTextPage& page, float height, float leftIndent) {
-  auto* spacer = new CTextLine(nsPDFData::kTextFormattedParagraph);
-  spacer->isSpacer = 1;
-  spacer->lineRule = nsPDFData::kLineRuleExact;
-  spacer->lineSpacing = height;
-  spacer->leftIndent = leftIndent;
+  CTextLine* spacer = NewSpacer(height, leftIndent);
   page.blocks.push_back(spacer);
   return *spacer;
 }
@@ -50,11 +60,7 @@ CTextLine& AddParagraph(CTextLine& column, RectF rect, int lineRule, float lineS
 }
 
 CTextLine& AddSpacer(CTextLine& column, float height, float leftIndent) {
-  auto* spacer = new CTextLine(nsPDFData::kTextFormattedParagraph);
-  spacer->isSpacer = 1;
-  spacer->lineRule = nsPDFData::kLineRuleExact;
-  spacer->lineSpacing = height;
-  spacer->leftIndent = leftIndent;
+  CTextLine* spacer = NewSpacer(height, leftIndent);
   column.children.push_back(spacer);
   return *spacer;
 }
