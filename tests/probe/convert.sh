@@ -14,8 +14,9 @@ cp "$S/encrypted.pdf" "$T/in/locked.pdf"
 cp "$S/scanned.pdf" "$T/in/scan.pdf"
 printf 'not a PDF' > "$T/in/garbage.pdf"
 
+as_user=()  # set to run a check as an ordinary user
 run() {
-  out=$("$probe" convert "$@" 2>"$T/err"); rc=$?
+  out=$("${as_user[@]}" "$probe" convert "$@" 2>"$T/err"); rc=$?
   if grep -q -e 'Sanitizer' -e 'runtime error' "$T/err"; then fail "sanitizer report for '$*': $(head -20 "$T/err")"; fi
 }
 
@@ -84,15 +85,20 @@ run --format docx --out "$T/nowhere" "$T/in/f.pdf"
 run --format docx --out "$O"
 [ $rc = 2 ] || fail "no files gave rc $rc"
 
-# An output folder that cannot be written: failed, nothing lost.
-if [ "$(id -u)" != 0 ]; then
-  mkdir "$T/ro"; chmod 0500 "$T/ro"
-  for fmt in docx txt jpeg; do
-    run --format $fmt --out "$T/ro" "$T/in/f.pdf"
-    [ $rc = 1 ] || fail "read-only folder, $fmt: rc $rc"
-  done
-  [ -z "$(ls -A "$T/ro")" ] || fail "read-only folder got files"
+# An output folder that cannot be written: failed, nothing lost. Run as an ordinary user owning
+# the folder: permissions do not bind root.
+mkdir "$T/ro"
+if [ "$(id -u)" = 0 ]; then
+  chown -R 65534:65534 "$T"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
+chmod 0500 "$T/ro"
+for fmt in docx txt jpeg; do
+  run --format $fmt --out "$T/ro" "$T/in/f.pdf"
+  [ $rc = 1 ] || fail "read-only folder, $fmt: rc $rc"
+done
+[ -z "$(ls -A "$T/ro")" ] || fail "read-only folder got files"
+as_user=()
 
 # SIGTERM cancels: the running file and the ones after it are cancelled, nothing is left.
 C=$T/cancel

@@ -27,15 +27,19 @@ got=$(XDG_CONFIG_HOME=$T "$probe" setting get Language)
 got=$(XDG_CONFIG_HOME=$T "$probe" setting get "Skip Version")
 [ -z "$got" ] || fail "missing value gave '$got'"
 
-# An unwritable folder is reported, and the stored values stay.
-if [ "$(id -u)" != 0 ]; then
-  chmod a-w "$T/Tolvane Software"
-  if XDG_CONFIG_HOME=$T "$probe" setting set OutputDir /other 2>/dev/null; then
-    fail "set succeeded in a read-only folder"
-  fi
-  got=$(XDG_CONFIG_HOME=$T "$probe" setting get OutputDir)
-  [ "$got" = "/a b" ] || fail "OutputDir lost after a failed write: '$got'"
+# An unwritable folder is reported, and the stored values stay. Run as an ordinary user owning
+# the folder: permissions do not bind root.
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+  chown -R 65534:65534 "$T"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
+"${as_user[@]}" chmod a-w "$T/Tolvane Software"
+if XDG_CONFIG_HOME=$T "${as_user[@]}" "$probe" setting set OutputDir /other 2>/dev/null; then
+  fail "set succeeded in a read-only folder"
+fi
+got=$(XDG_CONFIG_HOME=$T "${as_user[@]}" "$probe" setting get OutputDir)
+[ "$got" = "/a b" ] || fail "OutputDir lost after a failed write: '$got'"
 
 # A config folder where nothing can be made: the failure is reported.
 if XDG_CONFIG_HOME=/proc/self "$probe" setting set OutputDir /x 2>/dev/null; then
