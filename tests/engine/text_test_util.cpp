@@ -11,6 +11,7 @@ bool RunTextDevice(fz_context* ctx, DisplayItemList* list, TextPage* page, const
   fz_device* dev = nullptr;
   bool ok = true;
   fz_var(dev);
+  fz_var(ok);
   Capture().TextPassFlag = 1;
   fz_try(ctx) {
     dev = NewCaptureTextDevice(ctx, page, fonts);
