@@ -1,4 +1,6 @@
 // JPEG encoding with libjpeg-turbo into a growing memory buffer.
+#include <sys/stat.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +102,10 @@ bool EncodeJpegImage(JpegPathBuffer& target, ImageItem& item) {
       const bool written = std::fwrite(jpeg.data(), 1, jpeg.size(), file) == jpeg.size();
       const bool closed = std::fclose(file) == 0;
       if (!written || !closed) {
+        struct stat st {};
+        if (stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+          std::remove(native.c_str());  // a torn picture must not reach a package
+        }
         target.message = "Output file write error --- out of disk space?";
         return false;
       }

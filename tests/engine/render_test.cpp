@@ -15,6 +15,7 @@
 #include "foundation/text.h"
 #include "mupdf_test_util.h"
 #include "support/pdf_fixture.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -221,6 +222,18 @@ TEST(JpegTest, WritesTheFileWhenItCanAndKeepsMemoryOtherwise) {
       EXPECT_EQ(ReadFileBytes(c.path), ItemBytes(item));
     }
   }
+  // A full disk: the call fails and leaves no torn picture behind.
+  const fs::path full = dir / "full.jpg";
+  const int status = child_process::RunWithFileSizeLimit(100, [&] {
+    ImageItem item;
+    item.pixelWidth = 300;
+    item.pixelHeight = 200;
+    AssignImageData(item, source.data.get(), source.dataSize);
+    JpegPathBuffer target{Utf8ToWide(full.string()), {}};
+    return EncodeJpegImage(target, item) ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(fs::exists(full));
   // Nothing to encode: a failure with a message, and the item keeps what it had.
   ImageItem empty;
   JpegPathBuffer target;
