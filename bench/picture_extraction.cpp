@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 #include "layout/tables/picture_extraction.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 #include "layout/tables/rule_shapes.h"
 #include "layout/tables/table_passes.h"
 

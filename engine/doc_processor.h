@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 #include "foundation/measure.h"
 #include "foundation/wstring.h"
 

@@ -2,7 +2,7 @@
 // The drawings and pictures of one page on their own: record the page, run the capture render at
 // the calling thread's RenderDpi, and build the drawing groups and picture placements. For the
 // developer tool and for checks; conversions run the same steps inside the page pipeline.
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 
 struct fz_context;
 struct fz_document;

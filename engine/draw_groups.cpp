@@ -7,7 +7,7 @@
 
 #include "engine/capture/capture_draw_device.h"
 #include "engine/capture/capture_state.h"
-#include "engine/model/geometry.h"
+#include "model/geometry.h"
 
 namespace {
 

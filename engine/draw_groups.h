@@ -1,6 +1,6 @@
 #pragma once
 // The page's drawing groups and picture placements, made from what the capture device recorded.
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 
 struct fz_device;
 

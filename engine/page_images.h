@@ -5,7 +5,7 @@
 // "cover.jpg".
 #include <string>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 #include "foundation/wstring.h"
 
 struct fz_context;

@@ -99,14 +99,6 @@ bool Contains(const WString& text, const char16_t* part) { return text.find(part
 
 bool StartsWith(const WString& text, const char16_t* prefix) { return text.rfind(prefix, 0) == 0; }
 
-float OverlapWidth(const RectF& a, const RectF& b) {
-  return std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-}
-
-float OverlapHeight(const RectF& a, const RectF& b) {
-  return std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-}
-
 bool Overlap(const RectF& a, const RectF& b) { return OverlapWidth(a, b) > 0 && OverlapHeight(a, b) > 0; }
 
 void TakeLink(LinkItem& link, CTextWord& word, int& anchorCounter) {

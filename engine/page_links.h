@@ -7,7 +7,7 @@
 
 #include <mupdf/fitz.h>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 
 // One link annotation as the document gives it.
 struct RawPageLink {

@@ -11,8 +11,8 @@
 
 #include <mupdf/fitz.h>
 
-#include "engine/model/page_area.h"
-#include "engine/model/text_page.h"
+#include "model/page_area.h"
+#include "model/text_page.h"
 #include "engine/page_pipeline.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"

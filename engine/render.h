@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/geometry.h"
-#include "engine/model/image_item.h"
+#include "model/geometry.h"
+#include "model/image_item.h"
 #include "foundation/wstring.h"
 
 struct fz_context;

@@ -5,7 +5,7 @@
 
 #include <mupdf/fitz.h>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 
 class CDocProcessor;
 struct PageFonts;

@@ -21,23 +21,6 @@ std::string Upper(const std::string& text) {
   return out;
 }
 
-struct Overlap {
-  float width;
-  float height;
-};
-
-Overlap Intersect(const RectF& a, const RectF& b) {
-  const float x = std::max(a.x, b.x);
-  const float y = std::max(a.y, b.y);
-  return {std::min(a.x + a.width, b.x + b.width) - x, std::min(a.y + a.height, b.y + b.height) - y};
-}
-
-RectF Union(const RectF& a, const RectF& b) {
-  const float x = std::min(a.x, b.x);
-  const float y = std::min(a.y, b.y);
-  return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
-}
-
 // Width of one blank in the word's format; false when measuring fails.
 bool BlankWidth(const CTextWord& word, TextMeasureCallback measure, float& width) {
   if (measure == nullptr) return false;
@@ -106,7 +89,7 @@ bool ContinuesPreviousLine(const CTextLine& line, const CTextLine& last, TextMea
   if (a < 0 || end->format.size < a) return false;
   if (first->rect.height > 1.3f * end->rect.height || end->rect.height > 1.3f * first->rect.height) return false;
   const float smaller = std::min(line.rect.height, last.rect.height);
-  if (Intersect(line.rect, last.rect).height < 0.8f * smaller) return false;
+  if (IntersectRect(line.rect, last.rect).height < 0.8f * smaller) return false;
   float blank = 0;
   if (!BlankWidth(*end, measure, blank)) return false;
   return 1.5f * blank > a;
@@ -123,7 +106,7 @@ void RemoveWordChar(CTextWord& word, std::size_t index) {
 void RecomputeWordRect(CTextWord& word) {
   if (word.charRects.empty()) return;
   RectF r = word.charRects.front();
-  for (const RectF& box : word.charRects) r = Union(r, box);
+  for (const RectF& box : word.charRects) r = UnionRect(r, box);
   word.rect = r;
 }
 
@@ -138,7 +121,7 @@ bool RemoveDuplicateChars(CTextWord& word, const CTextLine& line) {
       std::size_t j = 0;
       while (j < word.text.size() && j < word.charRects.size()) {
         const RectF& b = word.charRects[j];
-        const Overlap o = Intersect(a, b);
+        const RectF o = IntersectRect(a, b);
         if (word.text[j] == other->text[i] && o.width > 0.7f * std::min(a.width, b.width) &&
             o.height > 0.7f * std::min(a.height, b.height)) {
           RemoveWordChar(word, j);
@@ -160,7 +143,7 @@ bool RemoveDuplicatedText(CTextWord& word, const CTextPage& page, const CTextLin
   for (const CTextBase* object : page.blocks) {
     if (object->rect.y + object->rect.height < top) continue;
     if (object->rect.y > bottom) break;
-    const Overlap o = Intersect(object->rect, word.rect);
+    const RectF o = IntersectRect(object->rect, word.rect);
     if (o.width < 1 || o.height < 1) continue;
     const CTextLine* block = nsPDFData::AsLine(object);
     if (block == nullptr) continue;
@@ -183,7 +166,7 @@ RectF LineRectFromWords(const CTextLine& line) {
   RectF r;
   bool first = true;
   for (const CTextBase* word : line.words) {
-    r = first ? word->rect : Union(r, word->rect);
+    r = first ? word->rect : UnionRect(r, word->rect);
     first = false;
   }
   return r;

@@ -11,7 +11,6 @@
 #include "engine/fonts/font_manager.h"
 #include "engine/glyph_names.h"
 #include "foundation/text.h"
-#include "layout/flow/flow_geometry.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -21,12 +20,6 @@ using nsPDFData::CTextWord;
 namespace {
 
 RectF BoxRect(const TextBox& b) { return {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}; }
-
-RectF Union(const RectF& a, const RectF& b) {
-  const float x = std::min(a.x, b.x);
-  const float y = std::min(a.y, b.y);
-  return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
-}
 
 bool InMarkedImageArea(const CTextPage& page, const RectF& span) {
   for (const CPageArea* area : page.markedImageAreas) {
@@ -88,7 +81,7 @@ CTextWord* WordOfSpan(const TextSpan& span) {
     if (c == 0x2F00) c = 0x4E00;
     const RectF box = BoxRect(ch.box);
     word->AppendCodePoint(c, box);
-    word->rect = first ? box : Union(word->rect, box);
+    word->rect = first ? box : UnionRect(word->rect, box);
     first = false;
   }
   if (hidden && word->text.empty()) {
@@ -111,7 +104,7 @@ void MeasureFlatWord(CTextWord& word, TextMeasureCallback measure) {
     RectF& box = word.charRects[i];
     box.width = w;
     box.height = h;
-    word.rect = first ? box : Union(word.rect, box);
+    word.rect = first ? box : UnionRect(word.rect, box);
     first = false;
   }
 }
@@ -143,7 +136,7 @@ ClosedLine PlaceLine(CTextPage& page, CTextLine* line) {
   paragraph->children.push_back(line);
   block->children.push_back(paragraph);
   page.blocks.push_back(block);
-  page.blocks.sort(LessByTop);
+  page.blocks.sort(nsPDFData::LessByTop);
   return {line, paragraph, block};
 }
 
@@ -293,7 +286,7 @@ class WordExtractor {
       last_.line->rect = r;
       last_.paragraph->rect = r;
       last_.block->rect = r;
-      page_.blocks.sort(LessByTop);
+      page_.blocks.sort(nsPDFData::LessByTop);
       return;
     }
     last_ = PlaceLine(page_, line);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 
 class CDocProcessor;
 class CFontManager;

@@ -1,6 +1,6 @@
 #pragma once
 // A whole page rendered for the preview window.
-#include "engine/model/image_item.h"
+#include "model/image_item.h"
 
 class CDocProcessor;
 

@@ -5,11 +5,9 @@
 #include <cstring>
 #include <limits>
 
-namespace {
+#include "foundation/angles.h"
 
-// The angle arithmetic the picture sizes were always computed with: this value of pi, and the
-// cosine and sine kept in single precision.
-constexpr double kPi = 3.14159265359;
+namespace {
 
 // Largest picture the rotation makes: 2^28 pixels (1 GiB). A thin source turned by 45 degrees
 // would otherwise ask for far more memory than it holds itself.

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "engine/model/page_area.h"
+#include "model/page_area.h"
 #include "foundation/text.h"
 
 namespace {

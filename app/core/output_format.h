@@ -1,23 +1,11 @@
 #pragma once
-// The output formats a file can be converted to, the word shown for each in a ready row, and
-// the status codes of a row in the file list.
+// The word shown for each output format in a ready row, its file name extension, and the status
+// codes of a row in the file list.
 #include <optional>
 #include <string_view>
 
 #include "foundation/wstring.h"
-
-enum OutputFormat : int {
-  kFormatDocx = 1,
-  kFormatPptx = 2,
-  kFormatXlsx = 3,
-  kFormatCsv = 4,
-  kFormatTxt = 5,
-  kFormatEpub = 6,
-  kFormatHtml = 7,  // never offered
-  kFormatJpeg = 8,
-  kFormatRtf = 9,
-  kFormatDoc = 10,
-};
+#include "model/output_format.h"
 
 // "docx", "pptx", "xlsx", "csv", "txt", "epub", "Html", "image", "rtf", "doc"; empty for any
 // other code.

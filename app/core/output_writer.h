@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/core/conversion_job.h"
-#include "engine/model/text_page.h"
+#include "model/text_page.h"
 
 class OutputWriter {
  public:

@@ -1,7 +1,7 @@
 #include "app/core/page_text.h"
 
-#include "engine/model/logic_table.h"
-#include "engine/model/text_line.h"
+#include "model/logic_table.h"
+#include "model/text_line.h"
 
 namespace {
 

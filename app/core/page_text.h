@@ -2,7 +2,7 @@
 // Whether a converted page shows any text, for the list of files in which none was found.
 #include <list>
 
-#include "engine/model/text_page.h"
+#include "model/text_page.h"
 
 // Walks blocks, their children and those children's children. A spacer without children says
 // nothing; a spacer's children are text unless they are tables; a table is text when any cell

@@ -159,10 +159,10 @@ class SectionWalk {
 
 void BuildSection(CTextPage* page, const std::vector<std::list<CTextBase*>::iterator>& run, const GutterList& gutters) {
   if (run.empty() || gutters.size() < 2) return;  // no column to hold the text
-  auto* section = new CTextLine(5);
+  auto* section = new CTextLine(nsPDFData::kTextBlock);
   std::vector<CTextLine*> columns;
   for (std::size_t i = 1; i < gutters.size(); ++i) {
-    columns.push_back(new CTextLine(4));
+    columns.push_back(new CTextLine(nsPDFData::kTextParagraph));
     section->children.push_back(columns.back());
   }
   for (BlockIt it : run) {

@@ -6,8 +6,6 @@
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 
-bool LessByLeft(const CTextBase* a, const CTextBase* b) { return a->rect.x < b->rect.x; }
-bool LessByTop(const CTextBase* a, const CTextBase* b) { return a->rect.y < b->rect.y; }
 
 namespace {
 
@@ -32,31 +30,6 @@ bool LessByContentOrder(const CTextBase* a, const CTextBase* b) {
 bool LessFloat(float a, float b) { return a < b; }
 
 bool LessGroupByTop(const DrawGroup* a, const DrawGroup* b) { return a->bounds.y < b->bounds.y; }
-
-FlowRect UnionRect(const FlowRect& a, const FlowRect& b) {
-  FlowRect r{};
-  r.x = std::min(a.x, b.x);
-  r.y = std::min(a.y, b.y);
-  r.width = std::max(RightOf(a), RightOf(b)) - r.x;
-  r.height = std::max(BottomOf(a), BottomOf(b)) - r.y;
-  return r;
-}
-
-FlowRect IntersectRect(const FlowRect& a, const FlowRect& b) {
-  FlowRect r{};
-  r.x = std::max(a.x, b.x);
-  r.y = std::max(a.y, b.y);
-  r.width = std::min(RightOf(a), RightOf(b)) - r.x;
-  r.height = std::min(BottomOf(a), BottomOf(b)) - r.y;
-  return r;
-}
-
-FlowRect IntersectRectGrown(const FlowRect& a, const FlowRect& b, float tolerance) {
-  FlowRect r = IntersectRect(a, b);
-  r.width += tolerance;
-  r.height += tolerance;
-  return r;
-}
 
 FlowRect EmptyCollectedRect() {
   FlowRect r{};

@@ -1,27 +1,21 @@
 #pragma once
-// Geometry shared by the flow passes: list orders, rectangle union and intersection, and the
-// bounding rectangle of a page-model container.
+// Geometry shared by the flow passes: list orders, collected rectangles and the bounding
+// rectangle of a page-model container. Plain rectangle arithmetic lives with the model.
 #include <list>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 
 using FlowRect = RectF;
 
-inline float RightOf(const FlowRect& r) { return r.x + r.width; }
-inline float BottomOf(const FlowRect& r) { return r.y + r.height; }
+using nsPDFData::LessByLeft;
+using nsPDFData::LessByTop;
 
 // Strict less-than orders for the stable list sorts of the passes.
-bool LessByLeft(const nsPDFData::CTextBase* a, const nsPDFData::CTextBase* b);
-bool LessByTop(const nsPDFData::CTextBase* a, const nsPDFData::CTextBase* b);
 // Blocks by the item number of their first word (first paragraph, first line).
 bool LessByContentOrder(const nsPDFData::CTextBase* a, const nsPDFData::CTextBase* b);
 bool LessFloat(float a, float b);
 bool LessGroupByTop(const DrawGroup* a, const DrawGroup* b);
 
-FlowRect UnionRect(const FlowRect& a, const FlowRect& b);
-// Overlap in each direction, or minus the gap where the rectangles are apart.
-FlowRect IntersectRect(const FlowRect& a, const FlowRect& b);
-FlowRect IntersectRectGrown(const FlowRect& a, const FlowRect& b, float tolerance);
 
 // The rectangle that a collected union starts from, and its emptiness test.
 FlowRect EmptyCollectedRect();

@@ -1,7 +1,7 @@
 #pragma once
 // The flow passes a converted page runs for its output format, in one call each for the page
 // pipeline: the content branch and the OCR branch's Word-like sequence.
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 
 // Output codes: 1 docx, 2 pptx, 3 xlsx, 4 csv, 5 txt, 9 rtf, 10 doc. `wordFlowOption` is the
 // processor's Word flow option (the Word flow runs for 1 and 2). Other codes run nothing here

@@ -5,6 +5,6 @@
 // rule, frame; words: blanks, tab, spacing, scale), "words" for a line and "children".
 #include <string>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 
 std::string PageTreeJson(const nsPDFData::CTextPage& page);

@@ -34,10 +34,10 @@ void PlaceTablesInFlow(CTextPage* page, bool evenSizes) {
     if (!table) continue;
     if (evenSizes) EvenTableFontSizes(table);
     table->firstItemNo = 65535;
-    auto* paragraph = new CTextLine(4);
+    auto* paragraph = new CTextLine(nsPDFData::kTextParagraph);
     paragraph->children.push_back(table);
     paragraph->rect = table->rect;
-    auto* block = new CTextLine(5);
+    auto* block = new CTextLine(nsPDFData::kTextBlock);
     block->children.push_back(paragraph);
     block->rect = table->rect;
     page->blocks.push_back(block);

@@ -2,7 +2,7 @@
 // A ruled table from the rules of one table area: the rules are snapped so that inner rules meet
 // a perpendicular rule at both ends, row and column boundaries come from the rule positions, and
 // grid slots that no rule separates merge into one spanning cell.
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 
 // Snap, grid and cells; null when the area's rules give no grid. The caller owns the table.
 nsPDFData::CLogicTable* BuildTableByBorders(CPageArea& area);

@@ -3,7 +3,7 @@
 // cells, and taking the cells' sides and backgrounds from the drawings.
 #include <vector>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 #include "layout/tables/fill_map.h"
 #include "layout/tables/rule_frames.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 
 // Colours of the fill map, red, green, blue, alpha 0..255; index n >= 1 names entry n - 1.
 using FillColourList = std::vector<RgbaColor>;

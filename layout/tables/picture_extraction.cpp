@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/model/geometry.h"
+#include "model/geometry.h"
 #include "layout/flow/flow_geometry.h"
 #include "layout/tables/picture_holding.h"
 
@@ -41,13 +41,6 @@ bool ClusterLessByLeft(const ShapeCluster& a, const ShapeCluster& b) { return a.
 
 bool IsFinite(const RectF& r) {
   return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
-}
-
-float OverlapWidth(const RectF& a, const RectF& b) {
-  return std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-}
-float OverlapHeight(const RectF& a, const RectF& b) {
-  return std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
 }
 
 bool OverlapsMarkedArea(const CTextPage& page, const RectF& r) {

@@ -5,7 +5,7 @@
 // pixels are cut from a render of the page later.
 #include <cstddef>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 
 // A page with more pictures than this is replaced by one picture of the whole page.
 inline constexpr std::size_t kMaxPagePictures = 10000;

@@ -5,7 +5,7 @@
 #include <list>
 #include <vector>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 
 // True when the picture, grown by `slack` on every side, holds the box.
 inline bool PictureHoldsBox(const RectF& picture, const RectF& box, float slack) {

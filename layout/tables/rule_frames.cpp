@@ -10,11 +10,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265359;
-
-float Right(const RectF& r) { return r.x + r.width; }
-float Bottom(const RectF& r) { return r.y + r.height; }
-
 // Slope of a piece in whole degrees (truncated), 0 when either side is 0.
 int SlopeDegrees(double rise, double run) {
   if (rise == 0 || run == 0) return 0;
@@ -153,14 +148,14 @@ void RemoveSmallBoxes(CPageArea& area, std::vector<DrawItem*>& doomed) {
       if (q.x + q.width > l.x + l.width + 5) break;
       if (gone[qi - verticals.begin()]) continue;
       if (std::fabs(q.x - l.x) < 5 && std::fabs(q.y - l.y) < 5) v1 = static_cast<int>(qi - verticals.begin());
-      if (std::fabs(Right(q) - Right(l)) < 5 && std::fabs(q.y - l.y) < 5) v2 = static_cast<int>(qi - verticals.begin());
+      if (std::fabs(RightOf(q) - RightOf(l)) < 5 && std::fabs(q.y - l.y) < 5) v2 = static_cast<int>(qi - verticals.begin());
       if (v1 >= 0 && v2 >= 0) break;
     }
-    if (v1 < 0 || v2 < 0 || std::fabs(Bottom(verticals[v1]->ruleRect) - Bottom(verticals[v2]->ruleRect)) > 5) {
+    if (v1 < 0 || v2 < 0 || std::fabs(BottomOf(verticals[v1]->ruleRect) - BottomOf(verticals[v2]->ruleRect)) > 5) {
       ++it;
       continue;
     }
-    const float b1 = Bottom(verticals[v1]->ruleRect), b2 = Bottom(verticals[v2]->ruleRect);
+    const float b1 = BottomOf(verticals[v1]->ruleRect), b2 = BottomOf(verticals[v2]->ruleRect);
     auto u = std::next(it);
     for (; u != area.hRules.end(); ++u) {
       const float uy = (*u)->ruleRect.y;
@@ -209,7 +204,7 @@ std::vector<const DrawGroup*> CurveGroups(const std::vector<DrawGroup*>& groups)
 bool CurveGroupWithin(const std::vector<const DrawGroup*>& curves, const RectF& r) {
   for (const DrawGroup* g : curves) {
     const RectF& b = g->bounds;
-    if (b.x >= r.x - 6 && b.y >= r.y - 6 && Right(b) <= Right(r) + 6 && Bottom(b) <= Bottom(r) + 6) return true;
+    if (b.x >= r.x - 6 && b.y >= r.y - 6 && RightOf(b) <= RightOf(r) + 6 && BottomOf(b) <= BottomOf(r) + 6) return true;
   }
   return false;
 }

@@ -4,7 +4,7 @@
 // it, page rules touching it, the stretches of page rules a kept table uses).
 #include <list>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 
 using RuleList = std::list<DrawItem*>;
 using BlockList = std::list<nsPDFData::CTextBase*>;

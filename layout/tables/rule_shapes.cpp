@@ -11,7 +11,6 @@ using nsPDFData::CTextWord;
 
 namespace {
 
-constexpr double kPi = 3.14159265359;
 
 double SlopeDegrees(double rise, double run) { return std::atan(rise / run) * 180.0 / kPi; }
 

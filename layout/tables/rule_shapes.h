@@ -3,7 +3,7 @@
 // into underline, strike-through and highlight of the words they touch.
 #include <vector>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 
 using DrawGroupList = std::vector<DrawGroup*>;
 

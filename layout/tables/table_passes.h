@@ -4,7 +4,7 @@
 // fills out of the page.
 #include <vector>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 #include "layout/tables/rule_frames.h"
 
 // Finds, accepts, fills and keeps the page's ruled tables (as table areas of the page); their

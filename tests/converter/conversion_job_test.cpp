@@ -4,7 +4,7 @@
 
 #include "app/core/conversion_job.h"
 #include "app/core/output_format.h"
-#include "engine/model/page_area.h"
+#include "model/page_area.h"
 #include "foundation/text.h"
 #include "support/temp_dir.h"
 

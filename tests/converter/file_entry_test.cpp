@@ -5,7 +5,7 @@
 #include "app/core/file_entry.h"
 #include "app/core/file_entry_list.h"
 #include "app/core/output_format.h"
-#include "engine/model/page_area.h"
+#include "model/page_area.h"
 
 namespace {
 

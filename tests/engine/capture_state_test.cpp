@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "engine/capture/capture_state.h"
-#include "engine/model/geometry.h"
+#include "model/geometry.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 #include "foundation/text.h"
 #include "model_tracked.h"
 #include "support/temp_dir.h"

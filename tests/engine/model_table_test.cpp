@@ -4,8 +4,8 @@
 #include <iterator>
 #include <memory>
 
-#include "engine/model/logic_table.h"
-#include "engine/model/page_area.h"
+#include "model/logic_table.h"
+#include "model/page_area.h"
 #include "model_tracked.h"
 
 using namespace nsPDFData;

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/model/logic_table.h"
-#include "engine/model/text_line.h"
-#include "engine/model/text_word.h"
+#include "model/logic_table.h"
+#include "model/text_line.h"
+#include "model/text_word.h"
 #include "model_tracked.h"
 
 using namespace nsPDFData;
@@ -204,7 +204,7 @@ TEST(ModelLineCopy, CopyWithOwnsWordsDeletesWordsAtEveryLevel) {
 
 TEST(ModelLineCopy, WhatEachKindCopies) {
   struct Case {
-    int kind;
+    TextKind kind;
     bool copiesWords;
     bool copiesChildren;
   };

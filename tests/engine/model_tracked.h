@@ -1,10 +1,10 @@
 #pragma once
 // A page-model object that counts its own deletion, so tests can see who deleted what.
-#include "engine/model/text_base.h"
+#include "model/text_base.h"
 
 class TrackedObject final : public nsPDFData::CTextBase {
  public:
-  explicit TrackedObject(int* deaths, int textKind = nsPDFData::kTextWord)
+  explicit TrackedObject(int* deaths, nsPDFData::TextKind textKind = nsPDFData::kTextWord)
       : CTextBase(textKind), deaths_(deaths) {}
   ~TrackedObject() override { ++*deaths_; }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/doc_processor.h"
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 #include "engine/render.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"

@@ -6,7 +6,7 @@
 
 #include "engine/capture/text_page.h"
 #include "engine/glyph_names.h"
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 #include "mupdf_test_util.h"
 
 // A fixture PDF opened, its page recorded and replayed into the text device (with the text-pass

@@ -2,7 +2,7 @@
 // The cells of a detected table written out, for comparing a table's shape in one string.
 #include <string>
 
-#include "engine/model/logic_table.h"
+#include "model/logic_table.h"
 
 // "r1-r2xc1-c2 " per cell, in cell order.
 inline std::string Spans(const nsPDFData::CLogicTable& t) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 
 namespace fixture {
 

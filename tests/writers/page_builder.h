@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 
 namespace fixture {
 

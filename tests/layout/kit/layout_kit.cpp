@@ -132,7 +132,7 @@ CTextLine* MakeLine(std::initializer_list<CTextWord*> words) {
   return MakeLine(std::vector<CTextWord*>(words));
 }
 
-CTextLine* MakeContainer(int kind, std::initializer_list<CTextBase*> children) {
+CTextLine* MakeContainer(nsPDFData::TextKind kind, std::initializer_list<CTextBase*> children) {
   auto* c = new CTextLine(kind);
   for (CTextBase* child : children) c->children.push_back(child);
   c->rect = UnionOf(c->children);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 
 namespace kit {
 
@@ -43,7 +43,7 @@ nsPDFData::CTextWord* MakeWord(const std::string& utf8, float x, float y, int it
 nsPDFData::CTextLine* MakeLine(std::initializer_list<nsPDFData::CTextWord*> words);
 nsPDFData::CTextLine* MakeLine(const std::vector<nsPDFData::CTextWord*>& words);
 // A container of `kind` owning the children, its rectangle their union.
-nsPDFData::CTextLine* MakeContainer(int kind, std::initializer_list<nsPDFData::CTextBase*> children);
+nsPDFData::CTextLine* MakeContainer(nsPDFData::TextKind kind, std::initializer_list<nsPDFData::CTextBase*> children);
 // A ruled table of evenly split rows and columns with one empty cell per slot.
 nsPDFData::CLogicTable* MakeTable(const RectF& rect, int rows, int cols);
 // Puts a line of words into cell (row, col), 1-based, as the cell's content (a container whose

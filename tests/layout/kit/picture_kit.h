@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 #include "layout/kit/layout_kit.h"
 
 namespace kit {

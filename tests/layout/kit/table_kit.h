@@ -3,7 +3,7 @@
 // path piece per group, filled rectangles as four edges, thin filled bars as a centre line.
 #include <vector>
 
-#include "engine/model/page_model.h"
+#include "model/page_model.h"
 
 namespace kit {
 

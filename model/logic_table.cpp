@@ -1,4 +1,4 @@
-#include "engine/model/logic_table.h"
+#include "model/logic_table.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // The style of a run of text; also the cell font of the spreadsheet export.
 #include <cstdint>
 
-#include "engine/model/geometry.h"
+#include "model/geometry.h"
 #include "foundation/wstring.h"
 
 struct CharFormat {

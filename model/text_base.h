@@ -2,7 +2,7 @@
 // Root of the page model's object tree. Kinds are told apart by `kind` and by dynamic_cast; the
 // destructor is the only virtual operation. Objects are never copied by value: containers own raw
 // pointers, and copies are made only through the copy constructors the model names.
-#include "engine/model/geometry.h"
+#include "model/geometry.h"
 
 namespace nsPDFData {
 
@@ -26,11 +26,15 @@ class CTextBase {
   CTextBase(const CTextBase&) = delete;
   CTextBase& operator=(const CTextBase&) = delete;
 
-  int kind;
+  TextKind kind;
   RectF rect;
 
  protected:
-  explicit CTextBase(int textKind) : kind(textKind) {}
+  explicit CTextBase(TextKind textKind) : kind(textKind) {}
 };
+
+// Strict less-than orders for stable sorts of page-model objects by position.
+inline bool LessByLeft(const CTextBase* a, const CTextBase* b) { return a->rect.x < b->rect.x; }
+inline bool LessByTop(const CTextBase* a, const CTextBase* b) { return a->rect.y < b->rect.y; }
 
 }  // namespace nsPDFData

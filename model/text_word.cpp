@@ -1,4 +1,4 @@
-#include "engine/model/text_word.h"
+#include "model/text_word.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/model/char_format.h"
+#include "model/char_format.h"
 
 void InitCharFormat(CharFormat& format) { format = CharFormat{}; }
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/model/char_format.h"
-#include "engine/model/geometry.h"
-#include "engine/model/link_item.h"
-#include "engine/model/text_base.h"
+#include "model/char_format.h"
+#include "model/geometry.h"
+#include "model/link_item.h"
+#include "model/text_base.h"
 #include "foundation/wstring.h"
 
 namespace nsPDFData {

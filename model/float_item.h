@@ -1,7 +1,7 @@
 #pragma once
 // An object the writers place at an absolute position instead of in the flow.
-#include "engine/model/geometry.h"
-#include "engine/model/text_base.h"
+#include "model/geometry.h"
+#include "model/text_base.h"
 
 struct CFloatItem {
   CFloatItem() = default;

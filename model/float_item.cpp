@@ -1,4 +1,4 @@
-#include "engine/model/float_item.h"
+#include "model/float_item.h"
 
 CFloatItem::~CFloatItem() { delete object; }
 

@@ -1,4 +1,4 @@
-#include "engine/model/image_item.h"
+#include "model/image_item.h"
 
 #include <climits>
 #include <cstring>

@@ -2,9 +2,9 @@
 // A rectangle on one page that holds a table or an image, with its own rule lines and table.
 #include <list>
 
-#include "engine/model/draw_items.h"
-#include "engine/model/geometry.h"
-#include "engine/model/logic_table.h"
+#include "model/draw_items.h"
+#include "model/geometry.h"
+#include "model/logic_table.h"
 
 enum AreaKind : int {
   kAreaTable = 1,

@@ -1,4 +1,4 @@
-#include "engine/model/draw_items.h"
+#include "model/draw_items.h"
 
 void InitDrawItem(DrawItem& item) { item = DrawItem{}; }
 

@@ -1,4 +1,4 @@
-#include "engine/model/text_line.h"
+#include "model/text_line.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "engine/model/page_area.h"
+#include "model/page_area.h"
 
 #include <memory>
 

@@ -4,8 +4,8 @@
 #include <list>
 #include <vector>
 
-#include "engine/model/geometry.h"
-#include "engine/model/link_item.h"
+#include "model/geometry.h"
+#include "model/link_item.h"
 #include "foundation/wstring.h"
 
 enum DashClass : int {

@@ -2,9 +2,9 @@
 // A ruled table (kind 3) and its cells.
 #include <vector>
 
-#include "engine/model/geometry.h"
-#include "engine/model/text_base.h"
-#include "engine/model/text_line.h"
+#include "model/geometry.h"
+#include "model/text_base.h"
+#include "model/text_line.h"
 #include "foundation/wstring.h"
 
 // Index of a side in CellBorderSet.

@@ -1,10 +1,10 @@
-#include "engine/model/text_page.h"
+#include "model/text_page.h"
 
 #include <unistd.h>
 
 #include <string>
 
-#include "engine/model/text_line.h"
+#include "model/text_line.h"
 #include "foundation/text.h"
 
 namespace nsPDFData {

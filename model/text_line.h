@@ -4,8 +4,8 @@
 #include <list>
 #include <vector>
 
-#include "engine/model/geometry.h"
-#include "engine/model/text_base.h"
+#include "model/geometry.h"
+#include "model/text_base.h"
 
 namespace nsPDFData {
 
@@ -22,7 +22,7 @@ enum LineRule : int {
 // container; never leave one object in two owning lists.
 class CTextLine : public CTextBase {
  public:
-  explicit CTextLine(int textKind) : CTextBase(textKind) {}
+  explicit CTextLine(TextKind textKind) : CTextBase(textKind) {}
   ~CTextLine() override;
 
   std::list<CTextBase*> words;     // the CTextWords of a kind-1 line, left to right
@@ -63,7 +63,7 @@ class CTextLineCopy : public CTextLine {
   // table child thus becomes a plain kind-3 container without cells: AsTable on it gives null.
   explicit CTextLineCopy(const CTextLine& source);
   // An empty container of the copy family, for containers made inside a tree of copies.
-  CTextLineCopy(int textKind, std::uint8_t ownsWordsFlag) : CTextLine(textKind), ownsWords(ownsWordsFlag) {}
+  CTextLineCopy(TextKind textKind, std::uint8_t ownsWordsFlag) : CTextLine(textKind), ownsWords(ownsWordsFlag) {}
   ~CTextLineCopy() override;
 
   std::uint8_t ownsWords = 0;

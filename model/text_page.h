@@ -4,13 +4,13 @@
 #include <list>
 #include <vector>
 
-#include "engine/model/draw_items.h"
-#include "engine/model/float_item.h"
-#include "engine/model/geometry.h"
-#include "engine/model/image_item.h"
-#include "engine/model/link_item.h"
-#include "engine/model/page_area.h"
-#include "engine/model/text_base.h"
+#include "model/draw_items.h"
+#include "model/float_item.h"
+#include "model/geometry.h"
+#include "model/image_item.h"
+#include "model/link_item.h"
+#include "model/page_area.h"
+#include "model/text_base.h"
 #include "foundation/measure.h"
 #include "foundation/wstring.h"
 

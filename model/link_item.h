@@ -2,7 +2,7 @@
 // One link of a page.
 #include <cstdint>
 
-#include "engine/model/geometry.h"
+#include "model/geometry.h"
 #include "foundation/wstring.h"
 
 // Link kinds of links, words, pictures and drawing groups.

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/model/geometry.h"
-#include "engine/model/link_item.h"
+#include "model/geometry.h"
+#include "model/link_item.h"
 #include "foundation/wstring.h"
 
 struct ImageItem {

@@ -1,0 +1,16 @@
+#pragma once
+// The output formats a file can be converted to. The numbers are the ones stored in settings
+// and used on the command line; the engine and the layout passes choose their steps by them.
+
+enum OutputFormat : int {
+  kFormatDocx = 1,
+  kFormatPptx = 2,
+  kFormatXlsx = 3,
+  kFormatCsv = 4,
+  kFormatTxt = 5,
+  kFormatEpub = 6,
+  kFormatHtml = 7,  // never offered
+  kFormatJpeg = 8,
+  kFormatRtf = 9,
+  kFormatDoc = 10,
+};
