@@ -120,10 +120,9 @@ int CellHasText(const CLogicCell& cell, const nsPDFData::CLogicTable& table, con
   return 0;
 }
 
-void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes, bool flagA, bool flagB) {
-  // Conversions pass both flags clear: the border builder is the one that runs.
-  (void)flagA;
-  (void)flagB;
+void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes, const TableGridOptions& grids) {
+  // Conversions choose neither builder: the border builder is the one that runs.
+  (void)grids;
   if (page->drawGroups.empty()) return;
   PageRules rules;
   SplitPageRules(page->drawGroups, rules.h, rules.v, page->rect.width, page->rect.height);

@@ -7,10 +7,23 @@
 #include "model/page_model.h"
 #include "layout/tables/rule_frames.h"
 
+// The grid builders a table search may use beside the border builder, which always runs. The
+// area marking will wire them; until then both are accepted and ignored.
+struct TableGridOptions {
+  // The data-structure grid builder: tables laid out by the positions of their text.
+  bool dataStructureGrid = false;
+  // The individual-data grid builder.
+  bool individualDataGrid = false;
+};
+
 // Finds, accepts, fills and keeps the page's ruled tables (as table areas of the page); their
-// text leaves the page flow. `shapes` is the shape list of CollectRuleShapes. The two method
-// flags select a grid builder; only the border builder exists, so they are accepted and ignored.
-void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes, bool flagA, bool flagB);
+// text leaves the page flow. `shapes` is the shape list of CollectRuleShapes.
+void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes, const TableGridOptions& grids = {});
+// The two builder choices as plain flags, for callers that still pass them so.
+inline void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes, bool dataStructureGrid,
+                         bool individualDataGrid) {
+  DetectTables(page, shapes, TableGridOptions{dataStructureGrid, individualDataGrid});
+}
 
 // Builds and fills the tables of the user's marked areas (copied, never changed), rotated first
 // by a rotation correction of 0, 90, 180 or 270. Areas whose rectangle or rules are not finite,

@@ -27,7 +27,7 @@ struct Converted {
   void Run(bool detect = true) {
     CollectRuleShapes(page(), lines, shapes, false);
     ApplyRuleShapesToText(shapes, page(), lines, false);
-    if (detect) DetectTables(page(), shapes, false, false);
+    if (detect) DetectTables(page(), shapes);
     RemoveTableRuleShapes(page()->drawGroups, skipped);
   }
   const nsPDFData::CLogicTable* Table(std::size_t i = 0) {
