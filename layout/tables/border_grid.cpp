@@ -79,11 +79,12 @@ void SnapPass(CPageArea& area, RuleList& rules, RuleList& crossing, const Axes& 
     }
     if (A != nullptr && B != nullptr) {
       const float a = ax.Across(A->ruleRect), b = ax.Across(B->ruleRect);
-      DrawItem* joint = ax.horizontal ? NewRuleItem(X, a, 1, b - a) : NewRuleItem(a, X, b - a, 1);
+      std::unique_ptr<DrawItem> joint = ax.horizontal ? NewRuleItem(X, a, 1, b - a) : NewRuleItem(a, X, b - a, 1);
       // Where appending and a stable sort would put it: after every rule not beyond it.
       auto less = ax.horizontal ? LessByRuleLeft : LessByRuleTop;
-      crossing.insert(std::find_if(crossing.begin(), crossing.end(), [&](const DrawItem* r) { return less(joint, r); }),
-                      joint);
+      const auto at =
+          std::find_if(crossing.begin(), crossing.end(), [&](const DrawItem* r) { return less(joint.get(), r); });
+      crossing.insert(at, joint.release());
     }
     ++it;
   }
@@ -113,7 +114,7 @@ void SnapAreaRules(CPageArea& area) {
   area.vRules.sort(LessByRuleLeft);
 }
 
-nsPDFData::CLogicTable* CreateTableGrid(const CPageArea& area) {
+std::unique_ptr<nsPDFData::CLogicTable> CreateTableGrid(const CPageArea& area) {
   if (area.hRules.empty() || area.vRules.empty()) return nullptr;
   std::vector<float> cols = Boundaries(area.vRules, false);
   std::vector<float> rows = Boundaries(area.hRules, true);
@@ -131,7 +132,7 @@ nsPDFData::CLogicTable* CreateTableGrid(const CPageArea& area) {
   table->rect = {cols.front(), rows.front(), cols.back() - cols.front(), rows.back() - rows.front()};
   table->rowBounds = std::move(rows);
   table->colBounds = std::move(cols);
-  return table.release();
+  return table;
 }
 
 namespace {
@@ -209,13 +210,13 @@ void CreateTableCells(nsPDFData::CLogicTable& table, CPageArea& area) {
   }
 }
 
-nsPDFData::CLogicTable* BuildTableByBorders(CPageArea& area) {
+std::unique_ptr<nsPDFData::CLogicTable> BuildTableByBorders(CPageArea& area) {
   SnapAreaRules(area);
   return BuildMarkedAreaTable(area);
 }
 
-nsPDFData::CLogicTable* BuildMarkedAreaTable(CPageArea& area) {
-  nsPDFData::CLogicTable* table = CreateTableGrid(area);
+std::unique_ptr<nsPDFData::CLogicTable> BuildMarkedAreaTable(CPageArea& area) {
+  std::unique_ptr<nsPDFData::CLogicTable> table = CreateTableGrid(area);
   if (table != nullptr) CreateTableCells(*table, area);
   return table;
 }

@@ -2,12 +2,14 @@
 // A ruled table from the rules of one table area: the rules are snapped so that inner rules meet
 // a perpendicular rule at both ends, row and column boundaries come from the rule positions, and
 // grid slots that no rule separates merge into one spanning cell.
+#include <memory>
+
 #include "model/page_model.h"
 
-// Snap, grid and cells; null when the area's rules give no grid. The caller owns the table.
-nsPDFData::CLogicTable* BuildTableByBorders(CPageArea& area);
+// Snap, grid and cells; null when the area's rules give no grid.
+std::unique_ptr<nsPDFData::CLogicTable> BuildTableByBorders(CPageArea& area);
 // Grid and cells from the area's rules as they stand (a user-marked area keeps its rules).
-nsPDFData::CLogicTable* BuildMarkedAreaTable(CPageArea& area);
+std::unique_ptr<nsPDFData::CLogicTable> BuildMarkedAreaTable(CPageArea& area);
 
 void SnapAreaRules(CPageArea& area);
 // Most grid slots a table may have (rows x columns).
@@ -15,7 +17,7 @@ constexpr double kMaxGridSlots = 4.0e6;
 
 // Boundaries and rectangle, no cells; null without at least two row and two column boundaries,
 // or with more than kMaxGridSlots slots.
-nsPDFData::CLogicTable* CreateTableGrid(const CPageArea& area);
+std::unique_ptr<nsPDFData::CLogicTable> CreateTableGrid(const CPageArea& area);
 // Covers every grid slot of the table with exactly one cell.
 void CreateTableCells(nsPDFData::CLogicTable& table, CPageArea& area);
 

@@ -87,7 +87,7 @@ bool HasWordCentreRightOf(const CTextLine* block, const RectF& cellRect) {
   return AnyFirstParagraphWord(block, [](float c, float edge) { return c > edge; }, cellRect.x + cellRect.width);
 }
 
-CTextLine* SplitBlockAtCellEdge(const RectF& cellRect, CTextLine* block) {
+std::unique_ptr<CTextLine> SplitBlockAtCellEdge(const RectF& cellRect, CTextLine* block) {
   CTextLine* par = FirstParagraph(block);
   if (par == nullptr) return nullptr;
   const float edge = cellRect.x + cellRect.width;
@@ -127,7 +127,7 @@ CTextLine* SplitBlockAtCellEdge(const RectF& cellRect, CTextLine* block) {
   }
   if (!movedAny) return nullptr;
   RecomputeBounds(newBlock.get());
-  return newBlock.release();
+  return newBlock;
 }
 
 void CollectCellBlocks(const CLogicCell& cell, const nsPDFData::CLogicTable& table, RectF& cellRect,
@@ -148,8 +148,8 @@ void CollectCellBlocks(const CLogicCell& cell, const nsPDFData::CLogicTable& tab
       continue;
     }
     if (HasWordCentreRightOf(block, cellRect)) {
-      if (CTextLine* lead = SplitBlockAtCellEdge(cellRect, block)) {
-        cellBlocks.push_back(lead);
+      if (std::unique_ptr<CTextLine> lead = SplitBlockAtCellEdge(cellRect, block)) {
+        cellBlocks.push_back(lead.release());
         if (block->children.empty()) {
           delete block;
           it = copies.erase(it);

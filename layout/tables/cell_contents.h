@@ -1,6 +1,7 @@
 #pragma once
 // Moving the text that lies in the cells of an accepted table out of the page flow into the
 // cells, and taking the cells' sides and backgrounds from the drawings.
+#include <memory>
 #include <vector>
 
 #include "model/page_model.h"
@@ -19,7 +20,7 @@ void CollectCellBlocks(const CLogicCell& cell, const nsPDFData::CLogicTable& tab
                        BlockList& copies, BlockList& cellBlocks);
 // The leading words of each line of the block's first paragraph whose centres lie at or left of
 // the cell's right edge, moved into a new block; null when there are none.
-nsPDFData::CTextLine* SplitBlockAtCellEdge(const RectF& cellRect, nsPDFData::CTextLine* block);
+std::unique_ptr<nsPDFData::CTextLine> SplitBlockAtCellEdge(const RectF& cellRect, nsPDFData::CTextLine* block);
 bool HasWordCentreLeftOf(const nsPDFData::CTextLine* block, const RectF& cellRect);
 bool HasWordCentreRightOf(const nsPDFData::CTextLine* block, const RectF& cellRect);
 void MergeCellBlocks(BlockList& cellBlocks);

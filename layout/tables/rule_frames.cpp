@@ -209,7 +209,7 @@ bool CurveGroupWithin(const std::vector<const DrawGroup*>& curves, const RectF& 
   return false;
 }
 
-CPageArea* MakeFrame(RuleCluster& cluster, const std::vector<const DrawGroup*>& curves) {
+std::unique_ptr<CPageArea> MakeFrame(RuleCluster& cluster, const std::vector<const DrawGroup*>& curves) {
   std::vector<DrawItem*> hs, vs;
   for (DrawItem* r : cluster.rules) (r->isHorizontal ? hs : vs).push_back(r);
   const RectF c = cluster.rect;
@@ -220,19 +220,19 @@ CPageArea* MakeFrame(RuleCluster& cluster, const std::vector<const DrawGroup*>& 
   area->rect = c;
   std::stable_sort(hs.begin(), hs.end(), LessByRuleTop);
   std::stable_sort(vs.begin(), vs.end(), LessByRuleLeft);
-  area->vRules.push_back(area->leftRule = NewRuleItem(c.x, c.y, 1, c.height));
-  area->vRules.push_back(area->rightRule = NewRuleItem(c.x + c.width, c.y, 1, c.height));
+  area->leftRule = AppendNewRule(area->vRules, c.x, c.y, 1, c.height);
+  area->rightRule = AppendNewRule(area->vRules, c.x + c.width, c.y, 1, c.height);
   for (const DrawItem* v : vs) {
     const RectF& r = v->ruleRect;
     if (std::fabs(r.x - c.x) < 4 || std::fabs(r.x + r.width - (c.x + c.width)) < 4) continue;
-    area->vRules.push_back(NewRuleItem(r.x, r.y, r.width, r.height));
+    AppendNewRule(area->vRules, r.x, r.y, r.width, r.height);
   }
-  area->hRules.push_back(area->topRule = NewRuleItem(c.x, c.y, c.width, 1));
-  area->hRules.push_back(area->bottomRule = NewRuleItem(c.x, c.y + c.height, c.width, 1));
+  area->topRule = AppendNewRule(area->hRules, c.x, c.y, c.width, 1);
+  area->bottomRule = AppendNewRule(area->hRules, c.x, c.y + c.height, c.width, 1);
   for (const DrawItem* h : hs) {
     const RectF& r = h->ruleRect;
     if (std::fabs(r.y - c.y) < 4 || std::fabs(r.y + r.height - (c.y + c.height)) < 4) continue;
-    area->hRules.push_back(NewRuleItem(r.x, r.y, r.width, r.height));
+    AppendNewRule(area->hRules, r.x, r.y, r.width, r.height);
   }
   area->hRules.sort(LessByRuleTop);
   area->vRules.sort(LessByRuleLeft);
@@ -244,13 +244,13 @@ CPageArea* MakeFrame(RuleCluster& cluster, const std::vector<const DrawGroup*>& 
   const float hCount = static_cast<float>(area->hRules.size());
   const float vCount = static_cast<float>(area->vRules.size());
   if (!(c.height / hCount >= 7) || !(c.width / vCount >= 10)) return nullptr;
-  return area.release();
+  return area;
 }
 
 }  // namespace
 
-DrawItem* NewRuleItem(float x, float y, float w, float h) {
-  auto* item = new DrawItem;
+std::unique_ptr<DrawItem> NewRuleItem(float x, float y, float w, float h) {
+  auto item = std::make_unique<DrawItem>();
   InitDrawItem(*item);
   item->bounds = {x, y, w, h};
   item->ruleRect = {x, y, w, h};
@@ -263,6 +263,11 @@ DrawItem* NewRuleItem(float x, float y, float w, float h) {
   item->dash = kDashSolid;
   item->mark = 0;
   return item;
+}
+
+DrawItem* AppendNewRule(RuleList& rules, float x, float y, float w, float h) {
+  rules.push_back(NewRuleItem(x, y, w, h).release());
+  return rules.back();
 }
 
 void ComputeRuleRect(DrawItem& item) {
@@ -303,8 +308,9 @@ bool SplitPageRules(const std::vector<DrawGroup*>& groups, RuleList& hRules, Rul
   return true;
 }
 
-void BuildTableFrames(std::vector<CPageArea*>& frames, const RuleList& hRules, const RuleList& vRules,
-                      const std::vector<DrawGroup*>& groups) {
+std::vector<std::unique_ptr<CPageArea>> BuildTableFrames(const RuleList& hRules, const RuleList& vRules,
+                                                         const std::vector<DrawGroup*>& groups) {
+  std::vector<std::unique_ptr<CPageArea>> frames;
   std::vector<DrawItem*> all(hRules.begin(), hRules.end());
   all.insert(all.end(), vRules.begin(), vRules.end());
   std::stable_sort(all.begin(), all.end(), LessByRuleTop);
@@ -315,10 +321,11 @@ void BuildTableFrames(std::vector<CPageArea*>& frames, const RuleList& hRules, c
     for (RuleCluster& group : SplitRuns(band.rules, ComeHorizontallyWithin4)) {
       std::stable_sort(group.rules.begin(), group.rules.end(), LessByRuleTop);
       for (RuleCluster& cluster : SplitRuns(group.rules, ComeVerticallyWithin4)) {
-        if (CPageArea* frame = MakeFrame(cluster, curves)) frames.push_back(frame);
+        if (std::unique_ptr<CPageArea> frame = MakeFrame(cluster, curves)) frames.push_back(std::move(frame));
       }
     }
   }
+  return frames;
 }
 
 bool FrameHoldsCurveGroup(const std::vector<DrawGroup*>& groups, const RectF& rect) {
@@ -400,18 +407,18 @@ bool IsAtAreaLeftOrRight(const CPageArea& area, float x) {
 void AreaRulesFromPage(CPageArea& area, const RuleList& hRules, const RuleList& vRules) {
   const float x = area.rect.x, y = area.rect.y, w = area.rect.width, h = area.rect.height;
   const float ar = x + w, ab = y + h;
-  area.vRules.push_back(area.leftRule = NewRuleItem(x, y, 1, h));
-  area.hRules.push_back(area.topRule = NewRuleItem(x, y, w, 1));
+  area.leftRule = AppendNewRule(area.vRules, x, y, 1, h);
+  area.topRule = AppendNewRule(area.hRules, x, y, w, 1);
   for (const DrawItem* rule : hRules) {
     const RectF& R = rule->ruleRect;
     if (R.x >= x - 3 && R.y >= y - 3 && R.x + R.width <= ar + 3 && R.y + R.height <= ab + 3) {
       if (std::fabs(R.y - y) < 4 || std::fabs(R.y - ab) < 4) continue;
-      area.hRules.push_back(NewRuleItem(R.x, R.y, R.width, R.height));
+      AppendNewRule(area.hRules, R.x, R.y, R.width, R.height);
     } else if (y - 4 < R.y && R.y + R.height < ab + 4 && !IsAtAreaTopOrBottom(area, R.y)) {
       if (x > R.x && R.x + R.width > x) {
-        area.hRules.push_back(NewRuleItem(x, R.y, std::min(R.x + R.width - x, w), 1));
+        AppendNewRule(area.hRules, x, R.y, std::min(R.x + R.width - x, w), 1);
       } else if (R.x < ar && ar < R.x + R.width) {
-        area.hRules.push_back(NewRuleItem(R.x, R.y, ar - R.x, 1));
+        AppendNewRule(area.hRules, R.x, R.y, ar - R.x, 1);
       }
     }
   }
@@ -419,15 +426,15 @@ void AreaRulesFromPage(CPageArea& area, const RuleList& hRules, const RuleList& 
     const RectF& R = rule->ruleRect;
     if (R.x >= x - 3 && R.y >= y - 3 && R.x + R.width <= ar + 3 && R.y + R.height <= ab + 3) {
       if (std::fabs(R.x - x) < 4 || std::fabs(R.x - ar) < 4) continue;
-      area.vRules.push_back(NewRuleItem(R.x, R.y, R.width, R.height));
+      AppendNewRule(area.vRules, R.x, R.y, R.width, R.height);
     } else if (x - 4 < R.x && R.x + R.width < ar + 4 && !IsAtAreaLeftOrRight(area, R.x)) {
       if (y > R.y && R.y + R.height > y) {
-        area.vRules.push_back(NewRuleItem(R.x, y, 1, std::min(R.y + R.height - y, h)));
+        AppendNewRule(area.vRules, R.x, y, 1, std::min(R.y + R.height - y, h));
       } else if (R.y < ab && ab < R.y + R.height) {
-        area.vRules.push_back(NewRuleItem(R.x, R.y, 1, ab - R.y));
+        AppendNewRule(area.vRules, R.x, R.y, 1, ab - R.y);
       }
     }
   }
-  area.hRules.push_back(area.bottomRule = NewRuleItem(x, ab, w, 1));
-  area.vRules.push_back(area.rightRule = NewRuleItem(ar, y, 1, h));
+  area.bottomRule = AppendNewRule(area.hRules, x, ab, w, 1);
+  area.rightRule = AppendNewRule(area.vRules, ar, y, 1, h);
 }

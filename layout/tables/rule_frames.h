@@ -3,14 +3,18 @@
 // clustering crossing rules into table frames, and the frame's ties to the page (text blocks in
 // it, page rules touching it, the stretches of page rules a kept table uses).
 #include <list>
+#include <memory>
+#include <vector>
 
 #include "model/page_model.h"
 
 using RuleList = std::list<DrawItem*>;
 using BlockList = std::list<nsPDFData::CTextBase*>;
 
-// A synthesized rule (not stroked, black, alpha 0); horizontal when w > 2. The caller owns it.
-DrawItem* NewRuleItem(float x, float y, float w, float h);
+// A synthesized rule (not stroked, black, alpha 0); horizontal when w > 2.
+std::unique_ptr<DrawItem> NewRuleItem(float x, float y, float w, float h);
+// Appends a new synthesized rule to an owning rule list (an area's) and returns it.
+DrawItem* AppendNewRule(RuleList& rules, float x, float y, float w, float h);
 // The rule rectangle from the piece's two end points and its line width.
 void ComputeRuleRect(DrawItem& item);
 bool LessByRuleTop(const DrawItem* a, const DrawItem* b);
@@ -21,9 +25,9 @@ bool LessByRuleLeft(const DrawItem* a, const DrawItem* b);
 bool SplitPageRules(const std::vector<DrawGroup*>& groups, RuleList& hRules, RuleList& vRules, float pageWidth,
                     float pageHeight);
 
-// Appends new table frames (owned by the caller) made from clusters of crossing rules.
-void BuildTableFrames(std::vector<CPageArea*>& frames, const RuleList& hRules, const RuleList& vRules,
-                      const std::vector<DrawGroup*>& groups);
+// The table frames made from clusters of crossing rules, top band first.
+std::vector<std::unique_ptr<CPageArea>> BuildTableFrames(const RuleList& hRules, const RuleList& vRules,
+                                                         const std::vector<DrawGroup*>& groups);
 // Whether a group holding a curve piece lies within the rectangle grown by 6.
 bool FrameHoldsCurveGroup(const std::vector<DrawGroup*>& groups, const RectF& rect);
 

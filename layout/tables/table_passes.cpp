@@ -127,18 +127,16 @@ void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes, c
   PageRules rules;
   SplitPageRules(page->drawGroups, rules.h, rules.v, page->rect.width, page->rect.height);
   if (rules.h.empty() || rules.v.empty()) return;
-  std::vector<CPageArea*> frames;
-  BuildTableFrames(frames, rules.h, rules.v, page->drawGroups);
+  std::vector<std::unique_ptr<CPageArea>> frames = BuildTableFrames(rules.h, rules.v, page->drawGroups);
   if (frames.empty()) return;
   PageFills fills;
   BuildPageFills(fills, page, shapes);
 
-  for (CPageArea* frameRaw : frames) {
-    std::unique_ptr<CPageArea> frame(frameRaw);
+  for (std::unique_ptr<CPageArea>& frame : frames) {
     BlockList copies;
     CollectBlocksInRect(copies, page, frame->rect);
     if (copies.empty()) continue;
-    std::unique_ptr<nsPDFData::CLogicTable> table(BuildTableByBorders(*frame));
+    std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableByBorders(*frame);
     const bool accepted = table != nullptr && Accepts(*table, copies);
     nsPDFData::DeleteListObjects(copies);
     if (!accepted) continue;
@@ -173,9 +171,9 @@ void BuildMarkedTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shap
   PageFills fills;
   BuildPageFills(fills, page, shapes);
   for (std::unique_ptr<CPageArea>& area : copies) {
-    nsPDFData::CLogicTable* table = BuildMarkedAreaTable(*area);
+    std::unique_ptr<nsPDFData::CLogicTable> table = BuildMarkedAreaTable(*area);
     if (table == nullptr) continue;
-    area->table = table;
+    area->table = table.release();
     page->tableAreas.push_back(area.get());
     CPageArea* kept = area.release();
     FillKeptTable(page, *kept, rules, shapes, fills);

@@ -16,11 +16,11 @@ namespace {
 std::unique_ptr<CPageArea> Area(const RectF& r, std::initializer_list<RectF> inner) {
   auto a = std::make_unique<CPageArea>();
   a->rect = r;
-  a->hRules.push_back(a->topRule = NewRuleItem(r.x, r.y, r.width, 1));
-  a->hRules.push_back(a->bottomRule = NewRuleItem(r.x, r.y + r.height, r.width, 1));
-  a->vRules.push_back(a->leftRule = NewRuleItem(r.x, r.y, 1, r.height));
-  a->vRules.push_back(a->rightRule = NewRuleItem(r.x + r.width, r.y, 1, r.height));
-  for (const RectF& i : inner) (i.width > 2 ? a->hRules : a->vRules).push_back(NewRuleItem(i.x, i.y, i.width, i.height));
+  a->topRule = AppendNewRule(a->hRules, r.x, r.y, r.width, 1);
+  a->bottomRule = AppendNewRule(a->hRules, r.x, r.y + r.height, r.width, 1);
+  a->leftRule = AppendNewRule(a->vRules, r.x, r.y, 1, r.height);
+  a->rightRule = AppendNewRule(a->vRules, r.x + r.width, r.y, 1, r.height);
+  for (const RectF& i : inner) AppendNewRule(i.width > 2 ? a->hRules : a->vRules, i.x, i.y, i.width, i.height);
   a->hRules.sort(LessByRuleTop);
   a->vRules.sort(LessByRuleLeft);
   return a;
@@ -39,7 +39,7 @@ TEST(CreateTableGrid, NearbyRulesChainIntoOneBoundary) {
   };
   for (const Case& c : cases) {
     auto a = Area(Rect(0, 0, 300, 100), c.inner);
-    std::unique_ptr<nsPDFData::CLogicTable> t(CreateTableGrid(*a));
+    std::unique_ptr<nsPDFData::CLogicTable> t = CreateTableGrid(*a);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->colBounds, c.cols);
     EXPECT_EQ(t->rowBounds, (std::vector<float>{0, 100}));
@@ -61,7 +61,7 @@ TEST(CreateTableGrid, NoGridWithoutTwoBoundariesEachWay) {
 TEST(CreateTableCells, HeaderWithoutInnerVerticalsSpansAllColumns) {
   auto a = Area(Rect(100, 100, 300, 80), {Rect(100, 120, 300, 1), Rect(100, 140, 300, 1), Rect(100, 160, 300, 1),
                                           Rect(200, 120, 1, 60), Rect(300, 120, 1, 60)});
-  std::unique_ptr<nsPDFData::CLogicTable> t(BuildTableByBorders(*a));
+  std::unique_ptr<nsPDFData::CLogicTable> t = BuildTableByBorders(*a);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->rowBounds.size(), 5u);
   EXPECT_EQ(t->colBounds.size(), 4u);
@@ -72,7 +72,7 @@ TEST(CreateTableCells, ARuleStoppingShortOfAColumnMergesItsRows) {
   // Rows 0-50-100-150, columns 0-100-200-300; the rule at y = 50 leaves out column 1.
   auto a = Area(Rect(0, 0, 300, 150), {Rect(100, 50, 200, 1), Rect(0, 100, 300, 1), Rect(100, 0, 1, 150),
                                        Rect(200, 0, 1, 150)});
-  std::unique_ptr<nsPDFData::CLogicTable> t(BuildMarkedAreaTable(*a));
+  std::unique_ptr<nsPDFData::CLogicTable> t = BuildMarkedAreaTable(*a);
   ASSERT_TRUE(t);
   EXPECT_EQ(Spans(*t), "1-2x1-1 1-1x2-2 1-1x3-3 2-2x2-2 2-2x3-3 3-3x1-1 3-3x2-2 3-3x3-3 ");
 }
@@ -81,7 +81,7 @@ TEST(CreateTableCells, AMergedColumnStopsAtACrossingRule) {
   // Column 1 spans rows 1-2; the vertical rule at x = 100 crosses row 2 only, which still stops it.
   auto a = Area(Rect(0, 0, 300, 150), {Rect(100, 50, 200, 1), Rect(0, 100, 300, 1), Rect(100, 60, 1, 90),
                                        Rect(200, 0, 1, 150)});
-  std::unique_ptr<nsPDFData::CLogicTable> t(BuildMarkedAreaTable(*a));
+  std::unique_ptr<nsPDFData::CLogicTable> t = BuildMarkedAreaTable(*a);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->cells.front()->lastRow, 2);
   EXPECT_EQ(t->cells.front()->lastCol, 1);
@@ -89,7 +89,7 @@ TEST(CreateTableCells, AMergedColumnStopsAtACrossingRule) {
 
 TEST(CreateTableCells, ShortRulesNeverSeparate) {
   auto a = Area(Rect(0, 0, 200, 100), {Rect(100, 0, 1, 100), Rect(0, 50, 6, 1)});
-  std::unique_ptr<nsPDFData::CLogicTable> t(BuildMarkedAreaTable(*a));
+  std::unique_ptr<nsPDFData::CLogicTable> t = BuildMarkedAreaTable(*a);
   ASSERT_TRUE(t);
   // The 6 pt stub gives a row boundary but separates nothing: both columns span both rows.
   EXPECT_EQ(Spans(*t), "1-2x1-1 1-2x2-2 ");
@@ -122,7 +122,7 @@ TEST(SnapAreaRules, HalfAttachedRules) {
 
 TEST(SnapAreaRules, InnerRuleMeetingNothingGivesNoRow) {
   auto a = Area(Rect(0, 0, 300, 100), {Rect(100, 0, 1, 100), Rect(120, 50, 60, 1)});
-  std::unique_ptr<nsPDFData::CLogicTable> t(BuildTableByBorders(*a));
+  std::unique_ptr<nsPDFData::CLogicTable> t = BuildTableByBorders(*a);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->rowBounds, (std::vector<float>{0, 100}));
   EXPECT_EQ(a->hRules.size(), 2u);
@@ -131,8 +131,8 @@ TEST(SnapAreaRules, InnerRuleMeetingNothingGivesNoRow) {
 TEST(CreateTableGrid, NoTableForAnUnboundedGrid) {
   auto a = Area(Rect(0, 0, 30000, 30000), {});
   for (int i = 1; i < 2500; ++i) {
-    a->hRules.push_back(NewRuleItem(0, i * 10.0f, 30000, 1));
-    a->vRules.push_back(NewRuleItem(i * 10.0f, 0, 1, 30000));
+    AppendNewRule(a->hRules, 0, i * 10.0f, 30000, 1);
+    AppendNewRule(a->vRules, i * 10.0f, 0, 1, 30000);
   }
   a->hRules.sort(LessByRuleTop);
   a->vRules.sort(LessByRuleLeft);

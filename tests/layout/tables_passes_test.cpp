@@ -53,11 +53,11 @@ void HeaderGrid(Converted& c, bool bars) {
 std::unique_ptr<CPageArea> MarkedArea(const RectF& r, std::initializer_list<RectF> inner) {
   auto a = std::make_unique<CPageArea>();
   a->rect = r;
-  a->hRules.push_back(a->topRule = NewRuleItem(r.x, r.y, r.width, 1));
-  a->vRules.push_back(a->leftRule = NewRuleItem(r.x, r.y, 1, r.height));
-  for (const RectF& i : inner) (i.width > 2 ? a->hRules : a->vRules).push_back(NewRuleItem(i.x, i.y, i.width, i.height));
-  a->hRules.push_back(a->bottomRule = NewRuleItem(r.x, r.y + r.height, r.width, 1));
-  a->vRules.push_back(a->rightRule = NewRuleItem(r.x + r.width, r.y, 1, r.height));
+  a->topRule = AppendNewRule(a->hRules, r.x, r.y, r.width, 1);
+  a->leftRule = AppendNewRule(a->vRules, r.x, r.y, 1, r.height);
+  for (const RectF& i : inner) AppendNewRule(i.width > 2 ? a->hRules : a->vRules, i.x, i.y, i.width, i.height);
+  a->bottomRule = AppendNewRule(a->hRules, r.x, r.y + r.height, r.width, 1);
+  a->rightRule = AppendNewRule(a->vRules, r.x + r.width, r.y, 1, r.height);
   return a;
 }
 

@@ -20,13 +20,10 @@ struct Split {
 };
 
 struct Frames {
-  std::vector<CPageArea*> list;
+  std::vector<std::unique_ptr<CPageArea>> list;
   explicit Frames(nsPDFData::CTextPage* page) {
     Split s(page);
-    BuildTableFrames(list, s.h, s.v, page->drawGroups);
-  }
-  ~Frames() {
-    for (CPageArea* a : list) delete a;
+    list = BuildTableFrames(s.h, s.v, page->drawGroups);
   }
 };
 
@@ -212,7 +209,7 @@ TEST(MarkRuleUse, StretchesOfLongerRules) {
       {250, 50, false, {}},
   };
   for (const Case& c : cases) {
-    std::unique_ptr<DrawItem> r(NewRuleItem(c.x, 100, c.w, 1));
+    std::unique_ptr<DrawItem> r = NewRuleItem(c.x, 100, c.w, 1);
     MarkRuleUse(*r, area);
     EXPECT_EQ(r->whollyUsed, c.wholly ? 1 : 0) << c.x;
     std::vector<std::pair<float, float>> got;
