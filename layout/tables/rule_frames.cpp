@@ -1,3 +1,10 @@
+// Table rules and frames from a page's drawings. Straight, nearly level or upright pieces become
+// horizontal and vertical rules; pieces on one line with small gaps merge into one rule, and a
+// rule across most of the page that meets nothing is a page border, not table structure. Rules
+// that touch are then gathered, band by band and column by column, into clusters; a cluster with
+// rules both ways, big enough and with rows and columns of a plausible size, becomes a frame with
+// its own copies of the rules and four synthesized borders. Small closed boxes inside a frame are
+// check boxes, not cells, and leave it.
 #include "layout/tables/rule_frames.h"
 
 #include <algorithm>
@@ -5,10 +12,46 @@
 #include <memory>
 #include <vector>
 
-#include "layout/flow/flow_geometry.h"
+#include "model/geometry.h"
 #include "layout/tables/rule_shapes.h"
 
 namespace {
+
+// A piece this many whole degrees off level (or upright) or more is slanted, not a rule.
+constexpr int kMaxRuleSlopeDegrees = 5;
+// A piece whose ends differ by at most this across its direction can be a rule.
+constexpr double kMaxRuleRise = 3;
+// Every channel above this: a near-white line on white paper, invisible as a rule.
+constexpr double kNearWhiteChannel = 250;
+// A rule at least this share of the page's width (height) is a page border unless it meets others.
+constexpr float kPageLongRuleRatio = 0.8f;
+// Rule ends and corners this close are taken as meeting.
+constexpr float kEndSnap = 5;
+// Collinear pieces whose positions across differ by at most their width plus this lie on one line.
+constexpr float kCollinearAcross = 3;
+// Collinear pieces with a gap under this are one rule broken by the drawing program.
+constexpr float kCollinearGap = 4;
+// A synthesized rule wider than this runs across; upright ones are made 1 wide.
+constexpr float kMaxUprightRuleWidth = 2;
+// Rules no longer than this are ticks or dots, not table structure.
+constexpr float kMinRuleLength = 6;
+// Rules and areas this close count as touching.
+constexpr float kTouchDistance = 4;
+// A curved drawing reaching this far out of a frame still lies inside it (a rounded or chart box).
+constexpr float kCurveSlack = 6;
+// A frame needs at least this many rules.
+constexpr std::size_t kMinFrameRules = 3;
+// Boxes and frames smaller than this either way are check boxes or marks, not tables.
+constexpr float kMinFrameSize = 20;
+// Rows (columns) averaging less than this are hatching or a pattern, not a table.
+constexpr float kMinRowPitch = 7;
+constexpr float kMinColumnPitch = 10;
+// A page rule reaching into a marked area by up to this still lies inside it.
+constexpr float kInsideSlack = 3;
+// A block lies mostly in a rectangle when over this share of its width and height is inside.
+constexpr float kMostlyInsideShare = 0.5f;
+// Used stretches of one rule closer than this are one stretch.
+constexpr float kUsedIntervalJoin = 4;
 
 // Slope of a piece in whole degrees (truncated), 0 when either side is 0.
 int SlopeDegrees(double rise, double run) {
@@ -16,39 +59,48 @@ int SlopeDegrees(double rise, double run) {
   return static_cast<int>(std::atan(rise / run) * 180.0 / kPi);
 }
 
-bool NearWhite(const DrawItem& item) { return item.red > 250 && item.green > 250 && item.blue > 250; }
+bool NearWhite(const DrawItem& item) {
+  return item.red > kNearWhiteChannel && item.green > kNearWhiteChannel && item.blue > kNearWhiteChannel;
+}
+
+// Whether a vertical rule at x meets the left (right) end of the horizontal rule r.
+bool MeetsLeftEnd(const RectF& r, float x) { return std::fabs(x - r.x) < kEndSnap; }
+bool MeetsRightEnd(const RectF& r, float x) { return std::fabs((x - r.x) - r.width) < kEndSnap; }
+// Whether a horizontal rule at y meets the top (bottom) end of the vertical rule r.
+bool MeetsTopEnd(const RectF& r, float y) { return std::fabs(y - r.y) < kEndSnap; }
+bool MeetsBottomEnd(const RectF& r, float y) { return std::fabs((y - r.y) - r.height) < kEndSnap; }
 
 void DropLongUnattachedRules(RuleList& hRules, RuleList& vRules, float pageWidth, float pageHeight) {
   for (auto it = hRules.begin(); it != hRules.end();) {
     const RectF& r = (*it)->ruleRect;
-    if (!(r.width >= 0.8f * pageWidth)) {
+    if (!(r.width >= kPageLongRuleRatio * pageWidth)) {
       ++it;
       continue;
     }
     bool left = false, right = false;
     for (const DrawItem* v : vRules) {
       const float vx = v->ruleRect.x;
-      if (r.x > vx + 5) continue;
-      if (vx > r.x + r.width + 5) break;
-      if (std::fabs(vx - r.x) < 5) left = true;
-      if (std::fabs((vx - r.x) - r.width) < 5) right = true;
+      if (r.x > vx + kEndSnap) continue;
+      if (vx > RightOf(r) + kEndSnap) break;
+      if (MeetsLeftEnd(r, vx)) left = true;
+      if (MeetsRightEnd(r, vx)) right = true;
       if (left && right) break;
     }
     it = (left || right) ? std::next(it) : hRules.erase(it);
   }
   for (auto it = vRules.begin(); it != vRules.end();) {
     const RectF& r = (*it)->ruleRect;
-    if (!(r.height >= 0.8f * pageHeight)) {
+    if (!(r.height >= kPageLongRuleRatio * pageHeight)) {
       ++it;
       continue;
     }
     bool top = false, bottom = false;
     for (const DrawItem* h : hRules) {
       const RectF& hr = h->ruleRect;
-      if (r.y > hr.y + hr.height + 5) continue;
-      if (hr.y > r.y + r.height + 5) break;
-      if (std::fabs(hr.y - r.y) < 5) top = true;
-      if (std::fabs((hr.y - r.y) - r.height) < 5) bottom = true;
+      if (r.y > BottomOf(hr) + kEndSnap) continue;
+      if (hr.y > BottomOf(r) + kEndSnap) break;
+      if (MeetsTopEnd(r, hr.y)) top = true;
+      if (MeetsBottomEnd(r, hr.y)) bottom = true;
       if (top && bottom) break;
     }
     it = (top && bottom) ? std::next(it) : vRules.erase(it);
@@ -70,7 +122,7 @@ void MergeRuleRun(std::vector<DrawItem*>& run, bool horizontal) {
     DrawItem* n = run[i];
     const float currentEnd = Start(current, horizontal) + Length(current, horizontal);
     const float nEnd = Start(n, horizontal) + Length(n, horizontal);
-    if (currentEnd >= Start(n, horizontal) - 4) {
+    if (currentEnd >= Start(n, horizontal) - kCollinearGap) {
       SetLength(current, horizontal, std::max(currentEnd, nEnd) - Start(current, horizontal));
       current->absorbed.push_back(n);
       n->isAbsorbed = 1;
@@ -84,12 +136,13 @@ void MergeCollinearRules(RuleList& rules, bool horizontal) {
   std::vector<DrawItem*> run;
   for (auto it = rules.begin(); it != rules.end();) {
     const DrawItem* first = *it;
-    const float limit = Across(first, horizontal) + first->lineWidth + 3;
+    const float limit = Across(first, horizontal) + first->lineWidth + kCollinearAcross;
     run.clear();
     while (it != rules.end() && Across(*it, horizontal) <= limit) run.push_back(*it++);
     if (run.size() >= 2) MergeRuleRun(run, horizontal);
   }
-  rules.remove_if([horizontal](const DrawItem* r) { return r->isAbsorbed || !(Length(r, horizontal) > 6); });
+  rules.remove_if(
+      [horizontal](const DrawItem* r) { return r->isAbsorbed || !(Length(r, horizontal) > kMinRuleLength); });
 }
 
 void TakeRule(DrawItem* item, const DrawGroup& group, bool horizontal, RuleList& into) {
@@ -107,8 +160,8 @@ struct RuleCluster {
   RectF rect;
 };
 
-bool ComeVerticallyWithin4(const RectF& a, const RectF& b) { return IntersectRect(a, b).height + 4 > 0; }
-bool ComeHorizontallyWithin4(const RectF& a, const RectF& b) { return IntersectRect(a, b).width + 4 > 0; }
+bool ComeVerticallyNear(const RectF& a, const RectF& b) { return OverlapHeight(a, b) + kTouchDistance > 0; }
+bool ComeHorizontallyNear(const RectF& a, const RectF& b) { return OverlapWidth(a, b) + kTouchDistance > 0; }
 
 // Splits an ordered rule sequence into consecutive runs joined by `near`.
 template <typename Near>
@@ -125,6 +178,45 @@ std::vector<RuleCluster> SplitRuns(const std::vector<DrawItem*>& rules, Near nea
   return runs;
 }
 
+// The inner verticals (positions in `verticals`) that hang from the two ends of a box's top
+// rule `l` and end level with each other; -1 each when there are none.
+struct BoxSides {
+  int left = -1;
+  int right = -1;
+};
+
+BoxSides FindBoxSides(const std::vector<DrawItem*>& verticals, const std::vector<bool>& gone, const RectF& l) {
+  BoxSides sides;
+  auto first = std::lower_bound(verticals.begin(), verticals.end(), l.x - kEndSnap,
+                                [](const DrawItem* q, float x) { return q->ruleRect.x < x; });
+  for (auto qi = first; qi != verticals.end(); ++qi) {
+    const RectF& q = (*qi)->ruleRect;
+    if (l.x > q.x + kEndSnap) continue;
+    if (RightOf(q) > RightOf(l) + kEndSnap) break;
+    if (gone[qi - verticals.begin()]) continue;
+    const bool level = std::fabs(q.y - l.y) < kEndSnap;
+    if (std::fabs(q.x - l.x) < kEndSnap && level) sides.left = static_cast<int>(qi - verticals.begin());
+    if (std::fabs(RightOf(q) - RightOf(l)) < kEndSnap && level) sides.right = static_cast<int>(qi - verticals.begin());
+    if (sides.left >= 0 && sides.right >= 0) break;
+  }
+  if (sides.left < 0 || sides.right < 0 ||
+      std::fabs(BottomOf(verticals[sides.left]->ruleRect) - BottomOf(verticals[sides.right]->ruleRect)) > kEndSnap) {
+    return BoxSides{};
+  }
+  return sides;
+}
+
+// The horizontal rule after `top` that closes a box whose sides end at leftEnd and rightEnd;
+// `rules.end()` when the next rules pass below those ends first.
+RuleList::iterator FindBoxBottom(RuleList& rules, RuleList::iterator top, float leftEnd, float rightEnd) {
+  for (auto u = std::next(top); u != rules.end(); ++u) {
+    const float uy = (*u)->ruleRect.y;
+    if (std::fabs(uy - leftEnd) < kEndSnap) return u;
+    if (uy - leftEnd > kEndSnap || uy - rightEnd > kEndSnap) return rules.end();
+  }
+  return rules.end();
+}
+
 // Takes out small closed boxes drawn inside a frame (four inner rules around a little square).
 void RemoveSmallBoxes(CPageArea& area, std::vector<DrawItem*>& doomed) {
   std::vector<DrawItem*> verticals;
@@ -138,33 +230,14 @@ void RemoveSmallBoxes(CPageArea& area, std::vector<DrawItem*>& doomed) {
       ++it;
       continue;
     }
-    const RectF& l = L->ruleRect;
-    int v1 = -1, v2 = -1;
-    auto first = std::lower_bound(verticals.begin(), verticals.end(), l.x - 5,
-                                  [](const DrawItem* q, float x) { return q->ruleRect.x < x; });
-    for (auto qi = first; qi != verticals.end(); ++qi) {
-      const RectF& q = (*qi)->ruleRect;
-      if (l.x > q.x + 5) continue;
-      if (q.x + q.width > l.x + l.width + 5) break;
-      if (gone[qi - verticals.begin()]) continue;
-      if (std::fabs(q.x - l.x) < 5 && std::fabs(q.y - l.y) < 5) v1 = static_cast<int>(qi - verticals.begin());
-      if (std::fabs(RightOf(q) - RightOf(l)) < 5 && std::fabs(q.y - l.y) < 5) v2 = static_cast<int>(qi - verticals.begin());
-      if (v1 >= 0 && v2 >= 0) break;
-    }
-    if (v1 < 0 || v2 < 0 || std::fabs(BottomOf(verticals[v1]->ruleRect) - BottomOf(verticals[v2]->ruleRect)) > 5) {
+    const BoxSides sides = FindBoxSides(verticals, gone, L->ruleRect);
+    if (sides.left < 0) {
       ++it;
       continue;
     }
+    const int v1 = sides.left, v2 = sides.right;
     const float b1 = BottomOf(verticals[v1]->ruleRect), b2 = BottomOf(verticals[v2]->ruleRect);
-    auto u = std::next(it);
-    for (; u != area.hRules.end(); ++u) {
-      const float uy = (*u)->ruleRect.y;
-      if (std::fabs(uy - b1) < 5) break;
-      if (uy - b1 > 5 || uy - b2 > 5) {
-        u = area.hRules.end();
-        break;
-      }
-    }
+    const auto u = FindBoxBottom(area.hRules, it, b1, b2);
     if (u == area.hRules.end() || *u == area.bottomRule) {
       ++it;
       continue;
@@ -204,7 +277,10 @@ std::vector<const DrawGroup*> CurveGroups(const std::vector<DrawGroup*>& groups)
 bool CurveGroupWithin(const std::vector<const DrawGroup*>& curves, const RectF& r) {
   for (const DrawGroup* g : curves) {
     const RectF& b = g->bounds;
-    if (b.x >= r.x - 6 && b.y >= r.y - 6 && RightOf(b) <= RightOf(r) + 6 && BottomOf(b) <= BottomOf(r) + 6) return true;
+    if (b.x >= r.x - kCurveSlack && b.y >= r.y - kCurveSlack && RightOf(b) <= RightOf(r) + kCurveSlack &&
+        BottomOf(b) <= BottomOf(r) + kCurveSlack) {
+      return true;
+    }
   }
   return false;
 }
@@ -213,7 +289,10 @@ std::unique_ptr<CPageArea> MakeFrame(RuleCluster& cluster, const std::vector<con
   std::vector<DrawItem*> hs, vs;
   for (DrawItem* r : cluster.rules) (r->isHorizontal ? hs : vs).push_back(r);
   const RectF c = cluster.rect;
-  if (hs.empty() || vs.empty() || cluster.rules.size() < 3 || c.width < 20 || c.height < 20) return nullptr;
+  if (hs.empty() || vs.empty() || cluster.rules.size() < kMinFrameRules || c.width < kMinFrameSize ||
+      c.height < kMinFrameSize) {
+    return nullptr;
+  }
   if (CurveGroupWithin(curves, c)) return nullptr;
 
   auto area = std::make_unique<CPageArea>();
@@ -224,14 +303,14 @@ std::unique_ptr<CPageArea> MakeFrame(RuleCluster& cluster, const std::vector<con
   area->rightRule = AppendNewRule(area->vRules, c.x + c.width, c.y, 1, c.height);
   for (const DrawItem* v : vs) {
     const RectF& r = v->ruleRect;
-    if (std::fabs(r.x - c.x) < 4 || std::fabs(r.x + r.width - (c.x + c.width)) < 4) continue;
+    if (std::fabs(r.x - c.x) < kTouchDistance || std::fabs(RightOf(r) - RightOf(c)) < kTouchDistance) continue;
     AppendNewRule(area->vRules, r.x, r.y, r.width, r.height);
   }
   area->topRule = AppendNewRule(area->hRules, c.x, c.y, c.width, 1);
   area->bottomRule = AppendNewRule(area->hRules, c.x, c.y + c.height, c.width, 1);
   for (const DrawItem* h : hs) {
     const RectF& r = h->ruleRect;
-    if (std::fabs(r.y - c.y) < 4 || std::fabs(r.y + r.height - (c.y + c.height)) < 4) continue;
+    if (std::fabs(r.y - c.y) < kTouchDistance || std::fabs(BottomOf(r) - BottomOf(c)) < kTouchDistance) continue;
     AppendNewRule(area->hRules, r.x, r.y, r.width, r.height);
   }
   area->hRules.sort(LessByRuleTop);
@@ -243,8 +322,18 @@ std::unique_ptr<CPageArea> MakeFrame(RuleCluster& cluster, const std::vector<con
 
   const float hCount = static_cast<float>(area->hRules.size());
   const float vCount = static_cast<float>(area->vRules.size());
-  if (!(c.height / hCount >= 7) || !(c.width / vCount >= 10)) return nullptr;
+  if (!(c.height / hCount >= kMinRowPitch) || !(c.width / vCount >= kMinColumnPitch)) return nullptr;
   return area;
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a page rule lies in a marked area, allowing it to reach out a little.
+bool InsideArea(const RectF& area, const RectF& rule) {
+  return rule.x >= area.x - kInsideSlack && rule.y >= area.y - kInsideSlack &&
+         RightOf(rule) <= RightOf(area) + kInsideSlack && BottomOf(rule) <= BottomOf(area) + kInsideSlack;
 }
 
 }  // namespace
@@ -254,7 +343,7 @@ std::unique_ptr<DrawItem> NewRuleItem(float x, float y, float w, float h) {
   InitDrawItem(*item);
   item->bounds = {x, y, w, h};
   item->ruleRect = {x, y, w, h};
-  item->isHorizontal = w > 2 ? 1 : 0;
+  item->isHorizontal = w > kMaxUprightRuleWidth ? 1 : 0;
   item->isStroked = 0;
   item->isCurve = 0;
   item->alpha = 0.0;
@@ -284,16 +373,16 @@ bool SplitPageRules(const std::vector<DrawGroup*>& groups, RuleList& hRules, Rul
   if (groups.empty()) return false;
   for (const DrawGroup* group : groups) {
     if (group->filled || group->usedForDecoration) continue;
-    if (IsRectOutline(*group) && group->bounds.width < 20 && group->bounds.height < 20) continue;
+    if (IsRectOutline(*group) && group->bounds.width < kMinFrameSize && group->bounds.height < kMinFrameSize) continue;
     for (DrawItem* item : group->items) {
       if (item->isCurve || NearWhite(*item)) continue;
       const double dy = std::fabs(static_cast<double>(item->points.y0) - item->points.y1);
       const double dx = std::fabs(static_cast<double>(item->points.x0) - item->points.x1);
-      if (dy <= 3 && dx > dy) {
-        if (SlopeDegrees(dy, dx) > 5) continue;
+      if (dy <= kMaxRuleRise && dx > dy) {
+        if (SlopeDegrees(dy, dx) > kMaxRuleSlopeDegrees) continue;
         TakeRule(item, *group, true, hRules);
-      } else if (dx <= 3) {
-        if (SlopeDegrees(dx, dy) > 5) continue;
+      } else if (dx <= kMaxRuleRise) {
+        if (SlopeDegrees(dx, dy) > kMaxRuleSlopeDegrees) continue;
         TakeRule(item, *group, false, vRules);
       }
     }
@@ -316,11 +405,11 @@ std::vector<std::unique_ptr<CPageArea>> BuildTableFrames(const RuleList& hRules,
   std::stable_sort(all.begin(), all.end(), LessByRuleTop);
   const std::vector<const DrawGroup*> curves = CurveGroups(groups);
 
-  for (RuleCluster& band : SplitRuns(all, ComeVerticallyWithin4)) {
+  for (RuleCluster& band : SplitRuns(all, ComeVerticallyNear)) {
     std::stable_sort(band.rules.begin(), band.rules.end(), LessByRuleLeft);
-    for (RuleCluster& group : SplitRuns(band.rules, ComeHorizontallyWithin4)) {
+    for (RuleCluster& group : SplitRuns(band.rules, ComeHorizontallyNear)) {
       std::stable_sort(group.rules.begin(), group.rules.end(), LessByRuleTop);
-      for (RuleCluster& cluster : SplitRuns(group.rules, ComeVerticallyWithin4)) {
+      for (RuleCluster& cluster : SplitRuns(group.rules, ComeVerticallyNear)) {
         if (std::unique_ptr<CPageArea> frame = MakeFrame(cluster, curves)) frames.push_back(std::move(frame));
       }
     }
@@ -336,8 +425,7 @@ void CollectBlocksInRect(BlockList& copies, const nsPDFData::CTextPage* page, co
   for (const nsPDFData::CTextBase* object : page->blocks) {
     const nsPDFData::CTextLine* block = nsPDFData::AsLine(object);
     if (block == nullptr) continue;
-    const RectF i = IntersectRect(block->rect, rect);
-    if (i.width > 0.5f * block->rect.width && i.height > 0.5f * block->rect.height) {
+    if (LiesMostlyIn(block->rect, rect)) {
       auto copy = std::make_unique<nsPDFData::CTextLineCopy>(*block);
       copies.push_back(copy.get());
       copy.release();
@@ -345,12 +433,17 @@ void CollectBlocksInRect(BlockList& copies, const nsPDFData::CTextPage* page, co
   }
 }
 
+bool LiesMostlyIn(const RectF& box, const RectF& rect) {
+  return OverlapWidth(box, rect) > kMostlyInsideShare * box.width &&
+         OverlapHeight(box, rect) > kMostlyInsideShare * box.height;
+}
+
 void AttachPageRules(CPageArea& area, const RuleList& hRules, const RuleList& vRules) {
   for (DrawItem* r : hRules) {
-    if (ComeVerticallyWithin4(r->ruleRect, area.rect)) area.attachedHRules.push_back(r);
+    if (ComeVerticallyNear(r->ruleRect, area.rect)) area.attachedHRules.push_back(r);
   }
   for (DrawItem* r : vRules) {
-    if (ComeHorizontallyWithin4(r->ruleRect, area.rect)) area.attachedVRules.push_back(r);
+    if (ComeHorizontallyNear(r->ruleRect, area.rect)) area.attachedVRules.push_back(r);
   }
 }
 
@@ -363,13 +456,13 @@ void MarkRuleUse(DrawItem& rule, const CPageArea& area) {
   const float e = s + (horizontal ? rule.bounds.width : rule.bounds.height);
   const float a0 = horizontal ? area.rect.x : area.rect.y;
   const float a1 = a0 + (horizontal ? area.rect.width : area.rect.height);
-  if (s > a0 - 4) {
-    if (e < a1 + 4) {
+  if (s > a0 - kTouchDistance) {
+    if (e < a1 + kTouchDistance) {
       rule.whollyUsed = 1;
     } else if (s < a1) {
       AddUsedInterval(rule, s, a1);
     }
-  } else if (e < a1 + 4) {
+  } else if (e < a1 + kTouchDistance) {
     if (a0 < e) AddUsedInterval(rule, a0, e);
   } else {
     AddUsedInterval(rule, a0, a1);
@@ -379,29 +472,29 @@ void MarkRuleUse(DrawItem& rule, const CPageArea& area) {
 void AddUsedInterval(DrawItem& rule, float from, float to) {
   auto& list = rule.usedIntervals;
   auto it = list.begin();
-  while (it != list.end() && !(from <= it->to + 4)) ++it;
+  while (it != list.end() && !(from <= it->to + kUsedIntervalJoin)) ++it;
   if (it == list.end()) {
     list.push_back({from, to});
     return;
   }
-  if (to + 4 < it->from) {
+  if (to + kUsedIntervalJoin < it->from) {
     list.insert(it, {from, to});
     return;
   }
   it->from = std::min(it->from, from);
   it->to = std::max(it->to, to);
-  for (auto next = std::next(it); next != list.end() && next->from - it->to < 4;) {
+  for (auto next = std::next(it); next != list.end() && next->from - it->to < kUsedIntervalJoin;) {
     it->to = std::max(it->to, next->to);
     next = list.erase(next);
   }
 }
 
 bool IsAtAreaTopOrBottom(const CPageArea& area, float y) {
-  return std::fabs(y - area.rect.y) < 4 || std::fabs(y - (area.rect.y + area.rect.height)) < 4;
+  return std::fabs(y - area.rect.y) < kTouchDistance || std::fabs(y - BottomOf(area.rect)) < kTouchDistance;
 }
 
 bool IsAtAreaLeftOrRight(const CPageArea& area, float x) {
-  return std::fabs(x - area.rect.x) < 4 || std::fabs(x - (area.rect.x + area.rect.width)) < 4;
+  return std::fabs(x - area.rect.x) < kTouchDistance || std::fabs(x - RightOf(area.rect)) < kTouchDistance;
 }
 
 void AreaRulesFromPage(CPageArea& area, const RuleList& hRules, const RuleList& vRules) {
@@ -411,10 +504,10 @@ void AreaRulesFromPage(CPageArea& area, const RuleList& hRules, const RuleList& 
   area.topRule = AppendNewRule(area.hRules, x, y, w, 1);
   for (const DrawItem* rule : hRules) {
     const RectF& R = rule->ruleRect;
-    if (R.x >= x - 3 && R.y >= y - 3 && R.x + R.width <= ar + 3 && R.y + R.height <= ab + 3) {
-      if (std::fabs(R.y - y) < 4 || std::fabs(R.y - ab) < 4) continue;
+    if (InsideArea(area.rect, R)) {
+      if (IsAtAreaTopOrBottom(area, R.y)) continue;
       AppendNewRule(area.hRules, R.x, R.y, R.width, R.height);
-    } else if (y - 4 < R.y && R.y + R.height < ab + 4 && !IsAtAreaTopOrBottom(area, R.y)) {
+    } else if (y - kTouchDistance < R.y && BottomOf(R) < ab + kTouchDistance && !IsAtAreaTopOrBottom(area, R.y)) {
       if (x > R.x && R.x + R.width > x) {
         AppendNewRule(area.hRules, x, R.y, std::min(R.x + R.width - x, w), 1);
       } else if (R.x < ar && ar < R.x + R.width) {
@@ -424,10 +517,10 @@ void AreaRulesFromPage(CPageArea& area, const RuleList& hRules, const RuleList& 
   }
   for (const DrawItem* rule : vRules) {
     const RectF& R = rule->ruleRect;
-    if (R.x >= x - 3 && R.y >= y - 3 && R.x + R.width <= ar + 3 && R.y + R.height <= ab + 3) {
-      if (std::fabs(R.x - x) < 4 || std::fabs(R.x - ar) < 4) continue;
+    if (InsideArea(area.rect, R)) {
+      if (IsAtAreaLeftOrRight(area, R.x)) continue;
       AppendNewRule(area.vRules, R.x, R.y, R.width, R.height);
-    } else if (x - 4 < R.x && R.x + R.width < ar + 4 && !IsAtAreaLeftOrRight(area, R.x)) {
+    } else if (x - kTouchDistance < R.x && RightOf(R) < ar + kTouchDistance && !IsAtAreaLeftOrRight(area, R.x)) {
       if (y > R.y && R.y + R.height > y) {
         AppendNewRule(area.vRules, R.x, y, 1, std::min(R.y + R.height - y, h));
       } else if (R.y < ab && ab < R.y + R.height) {

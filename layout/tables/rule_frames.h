@@ -28,13 +28,15 @@ bool SplitPageRules(const std::vector<DrawGroup*>& groups, RuleList& hRules, Rul
 // The table frames made from clusters of crossing rules, top band first.
 std::vector<std::unique_ptr<CPageArea>> BuildTableFrames(const RuleList& hRules, const RuleList& vRules,
                                                          const std::vector<DrawGroup*>& groups);
-// Whether a group holding a curve piece lies within the rectangle grown by 6.
+// Whether a group holding a curve piece lies within the rectangle (allowing a few points out).
 bool FrameHoldsCurveGroup(const std::vector<DrawGroup*>& groups, const RectF& rect);
 
+// Whether over half of the box's width and height lie in the rectangle.
+bool LiesMostlyIn(const RectF& box, const RectF& rect);
 // Appends copies (sharing the words) of the page blocks lying mostly inside the rectangle.
 void CollectBlocksInRect(BlockList& copies, const nsPDFData::CTextPage* page, const RectF& rect);
 
-// Lists the page rules that come within 4 of the area in the area's attached lists.
+// Lists the page rules that come within touching distance (4 pt) of the area in its attached lists.
 void AttachPageRules(CPageArea& area, const RuleList& hRules, const RuleList& vRules);
 // Records on a page rule (and its absorbed pieces) which stretch the area's table uses.
 void MarkRuleUse(DrawItem& rule, const CPageArea& area);
