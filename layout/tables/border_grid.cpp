@@ -1,3 +1,9 @@
+// A ruled table from the rules of one area. Drawn tables are rarely exact: an inner rule may stop
+// short of the rule it should meet. The snap pass keeps a rule that meets a crossing rule at both
+// ends, drops one that meets none (or is short), and for one that meets a crossing rule at one end
+// adds a joint rule at its free end between its neighbours, so that every cell gets closed. Row
+// and column boundaries are the rule positions, nearby ones taken as one; a grid slot joins its
+// neighbour when no long enough rule runs between their middles, which gives spanning cells.
 #include "layout/tables/border_grid.h"
 
 #include <algorithm>
@@ -8,6 +14,19 @@
 #include "layout/tables/rule_frames.h"
 
 namespace {
+
+// Rule ends and positions this close are taken as meeting.
+constexpr float kEndSnap = 5;
+// A rule meeting a crossing rule at one end only is kept (and jointed) when at least this long.
+constexpr float kMinJointedRuleLength = 12;
+// Rule positions closer than this are one row (column) boundary.
+constexpr float kBoundaryMerge = 4;
+// Rules no longer than this never separate two slots.
+constexpr float kMinSeparatingLength = 6;
+// A separating rule must reach this far into the span of the slots it separates.
+constexpr float kSeparatingReach = 4;
+// Where the boundary search starts: a position off the page, so the first rule always counts.
+constexpr float kNoBoundary = -100;
 
 bool IsBorder(const CPageArea& area, const DrawItem* rule) {
   return rule == area.leftRule || rule == area.topRule || rule == area.rightRule || rule == area.bottomRule;
@@ -23,6 +42,60 @@ struct Axes {
   float Thickness(const RectF& r) const { return horizontal ? r.height : r.width; }
 };
 
+// Which ends of rule h meet a crossing rule.
+struct AttachedEnds {
+  bool start = false;
+  bool end = false;
+};
+
+AttachedEnds FindAttachedEnds(const RuleList& crossing, const RectF& h, const Axes& ax) {
+  AttachedEnds ends;
+  const float across = ax.Across(h);
+  for (const DrawItem* V : crossing) {
+    const RectF& v = V->ruleRect;
+    // A crossing rule runs along this rule's "across" axis.
+    if (!(ax.Across(v) - kEndSnap < across && across < ax.Across(v) + ax.Thickness(v) + kEndSnap)) continue;
+    if (std::fabs(ax.Along(v) - ax.Along(h)) <= kEndSnap) ends.start = true;
+    if (std::fabs(ax.Along(v) - (ax.Along(h) + ax.Length(h))) <= kEndSnap) ends.end = true;
+    if (ends.start && ends.end) break;
+  }
+  return ends;
+}
+
+// The parallel rules just before and after rule H that cover position X along the axis, between
+// which a joint rule closes H's free end; either is null when there is none.
+struct JointNeighbours {
+  const DrawItem* before = nullptr;
+  const DrawItem* after = nullptr;
+};
+
+JointNeighbours FindJointNeighbours(const RuleList& rules, const DrawItem* H, float X, const Axes& ax) {
+  const float across = ax.Across(H->ruleRect);
+  JointNeighbours n;
+  for (const DrawItem* C : rules) {
+    const RectF& c = C->ruleRect;
+    if (!ax.horizontal && C == H) continue;
+    if (ax.horizontal && n.before != nullptr && C == H) {
+      n.after = H;
+      break;
+    }
+    const bool covers = ax.Along(c) - kEndSnap < X && X < ax.Along(c) + ax.Length(c) + kEndSnap;
+    if (!covers) continue;
+    if (ax.Across(c) < across + kEndSnap) {
+      if (n.before == nullptr || ax.Across(c) <= across - kEndSnap) {
+        n.before = C;
+      } else {
+        n.after = C;
+        break;
+      }
+    } else {
+      n.after = C;
+      break;
+    }
+  }
+  return n;
+}
+
 void SnapPass(CPageArea& area, RuleList& rules, RuleList& crossing, const Axes& ax, const DrawItem* last) {
   auto it = rules.begin();
   if (it != rules.end()) ++it;  // the top (left) border
@@ -34,51 +107,20 @@ void SnapPass(CPageArea& area, RuleList& rules, RuleList& crossing, const Axes& 
       continue;
     }
     const RectF& h = H->ruleRect;
-    const float across = ax.Across(h);
-    bool startAttached = false, endAttached = false;
-    for (const DrawItem* V : crossing) {
-      const RectF& v = V->ruleRect;
-      // A crossing rule runs along this rule's "across" axis.
-      if (!(ax.Across(v) - 5 < across && across < ax.Across(v) + ax.Thickness(v) + 5)) continue;
-      if (std::fabs(ax.Along(v) - ax.Along(h)) <= 5) startAttached = true;
-      if (std::fabs(ax.Along(v) - (ax.Along(h) + ax.Length(h))) <= 5) endAttached = true;
-      if (startAttached && endAttached) break;
-    }
-    if (startAttached && endAttached) {
+    const AttachedEnds ends = FindAttachedEnds(crossing, h, ax);
+    if (ends.start && ends.end) {
       ++it;
       continue;
     }
-    if ((!startAttached && !endAttached) || ax.Length(h) < 12) {
+    if ((!ends.start && !ends.end) || ax.Length(h) < kMinJointedRuleLength) {
       it = rules.erase(it);
       delete H;
       continue;
     }
-    const float X = startAttached ? ax.Along(h) + ax.Length(h) : ax.Along(h);
-    const DrawItem* A = nullptr;
-    const DrawItem* B = nullptr;
-    for (const DrawItem* C : rules) {
-      const RectF& c = C->ruleRect;
-      if (!ax.horizontal && C == H) continue;
-      if (ax.horizontal && A != nullptr && C == H) {
-        B = H;
-        break;
-      }
-      const bool covers = ax.Along(c) - 5 < X && X < ax.Along(c) + ax.Length(c) + 5;
-      if (!covers) continue;
-      if (ax.Across(c) < across + 5) {
-        if (A == nullptr || ax.Across(c) <= across - 5) {
-          A = C;
-        } else {
-          B = C;
-          break;
-        }
-      } else {
-        B = C;
-        break;
-      }
-    }
-    if (A != nullptr && B != nullptr) {
-      const float a = ax.Across(A->ruleRect), b = ax.Across(B->ruleRect);
+    const float X = ends.start ? ax.Along(h) + ax.Length(h) : ax.Along(h);
+    const JointNeighbours n = FindJointNeighbours(rules, H, X, ax);
+    if (n.before != nullptr && n.after != nullptr) {
+      const float a = ax.Across(n.before->ruleRect), b = ax.Across(n.after->ruleRect);
       std::unique_ptr<DrawItem> joint = ax.horizontal ? NewRuleItem(X, a, 1, b - a) : NewRuleItem(a, X, b - a, 1);
       // Where appending and a stable sort would put it: after every rule not beyond it.
       auto less = ax.horizontal ? LessByRuleLeft : LessByRuleTop;
@@ -94,10 +136,10 @@ float Middle(const std::vector<float>& bounds, int k) { return bounds[k - 1] + (
 
 std::vector<float> Boundaries(const RuleList& rules, bool horizontal) {
   std::vector<float> out;
-  float prev = -100;
+  float prev = kNoBoundary;
   for (const DrawItem* rule : rules) {
     const float p = horizontal ? rule->ruleRect.y : rule->ruleRect.x;
-    if (std::fabs(prev - p) > 4) out.push_back(p);
+    if (std::fabs(prev - p) > kBoundaryMerge) out.push_back(p);
     prev = p;
   }
   return out;
@@ -154,13 +196,13 @@ bool NoRuleBetween(const std::vector<const DrawItem*>& rules, bool horizontal, f
 
 bool NoRowRule(const std::vector<const DrawItem*>& hRules, float from, float to, float left, float right) {
   return NoRuleBetween(hRules, true, from, to, [&](const RectF& r) {
-    return r.width > 6 && r.x < right - 4 && r.x + r.width > left + 4;
+    return r.width > kMinSeparatingLength && r.x < right - kSeparatingReach && RightOf(r) > left + kSeparatingReach;
   });
 }
 
 bool NoColumnRule(const std::vector<const DrawItem*>& vRules, float top, float bottom, float from, float to) {
   return NoRuleBetween(vRules, false, from, to, [&](const RectF& r) {
-    return r.height > 6 && r.y < bottom - 4 && r.y + r.height > top + 4;
+    return r.height > kMinSeparatingLength && r.y < bottom - kSeparatingReach && BottomOf(r) > top + kSeparatingReach;
   });
 }
 
