@@ -1,16 +1,33 @@
+// The page-level table passes. A search builds a grid in every frame of crossing rules and keeps
+// it only when it looks like a table: at least two rows and two columns, text in two cells, and no
+// cell covering most of the table (that is a box around text, not a table). A kept table takes
+// the text in its cells out of the page flow and marks the stretches of page rules it used, so
+// that those can leave the page's drawings afterwards and stay out of the picture crops. Areas the
+// user marked become tables as they are, rotated with the page first.
 #include "layout/tables/table_passes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "layout/flow/flow_geometry.h"
+#include "model/geometry.h"
 #include "layout/tables/border_grid.h"
 #include "layout/tables/cell_contents.h"
 #include "layout/tables/fill_map.h"
 #include "layout/tables/whole_points.h"
 
 namespace {
+
+// A table needs at least two rows and two columns, so three boundaries each way.
+constexpr std::size_t kMinTableBoundaries = 3;
+// A table is kept once this many of its cells hold text.
+constexpr int kMinCellsWithText = 2;
+// A cell covering more than this share of the table both ways makes it a box, not a table.
+constexpr float kBoxCellShare = 0.7f;
+// A used stretch reaching within this of a piece's end takes the piece up to that end.
+constexpr float kStretchEndSlack = 0.1f;
+// Coordinates beyond this are no page's; bounded, so the whole-point rotation cannot overflow.
+constexpr float kCoordinateLimit = 1.0e7f;
 
 struct PageRules {
   RuleList h;
@@ -42,23 +59,22 @@ void FillKeptTable(nsPDFData::CTextPage* page, CPageArea& area, const PageRules&
 }
 
 bool Accepts(const nsPDFData::CLogicTable& table, BlockList& copies) {
-  if (table.colBounds.size() < 3 || table.rowBounds.size() < 3) return false;
-  copies.sort(LessByTop);
+  if (table.colBounds.size() < kMinTableBoundaries || table.rowBounds.size() < kMinTableBoundaries) return false;
+  copies.sort(nsPDFData::LessByTop);
   int sum = 0;
   for (const CLogicCell* cell : table.cells) {
     const int has = CellHasText(*cell, table, copies);
     if (has < 0) return false;
     sum += has;
-    if (sum >= 2) return true;
+    if (sum >= kMinCellsWithText) return true;
   }
   return false;
 }
 
+// Finite, and within kCoordinateLimit.
 bool Finite(const RectF& r) {
-  // Also bounded, so that the whole-point conversions of the rotation cannot overflow.
-  constexpr float kLimit = 1.0e7f;
   for (float v : {r.x, r.y, r.width, r.height}) {
-    if (!std::isfinite(v) || std::fabs(v) > kLimit) return false;
+    if (!std::isfinite(v) || std::fabs(v) > kCoordinateLimit) return false;
   }
   return true;
 }
@@ -72,8 +88,7 @@ bool UsableMarkedArea(const CPageArea& area, float pageWidth, float pageHeight) 
     }
   }
   const RectF page{0, 0, pageWidth, pageHeight};
-  const RectF i = IntersectRect(area.rect, page);
-  return i.width > 0 && i.height > 0;
+  return OverlapWidth(area.rect, page) > 0 && OverlapHeight(area.rect, page) > 0;
 }
 
 float Start(const DrawItem& piece) { return piece.isHorizontal ? piece.bounds.x : piece.bounds.y; }
@@ -110,12 +125,11 @@ void EndAt(DrawItem& piece, float at) {
 
 int CellHasText(const CLogicCell& cell, const nsPDFData::CLogicTable& table, const BlockList& copies) {
   const RectF r = CellRect(cell, table);
-  if (r.width > 0.7f * table.rect.width && r.height > 0.7f * table.rect.height) return -1;
+  if (r.width > kBoxCellShare * table.rect.width && r.height > kBoxCellShare * table.rect.height) return -1;
   for (const nsPDFData::CTextBase* block : copies) {
-    if (block->rect.y + block->rect.height < r.y) continue;
-    if (block->rect.y > r.y + r.height) break;
-    const RectF i = IntersectRect(block->rect, r);
-    if (i.width > 0.5f * block->rect.width && i.height > 0.5f * block->rect.height) return 1;
+    if (BottomOf(block->rect) < r.y) continue;
+    if (block->rect.y > BottomOf(r)) break;
+    if (LiesMostlyIn(block->rect, r)) return 1;
   }
   return 0;
 }
@@ -194,8 +208,8 @@ bool CutUsedStretch(DrawGroup& group, std::size_t index, std::vector<DrawGroup*>
     piece->usedIntervals.pop_front();
     const float start = Start(*piece);
     const float end = start + Length(*piece);
-    const bool atStart = std::fabs(used.from - start) <= 0.1f || used.from < start;
-    const bool atEnd = std::fabs(used.to - end) <= 0.1f || used.to > end;
+    const bool atStart = std::fabs(used.from - start) <= kStretchEndSlack || used.from < start;
+    const bool atEnd = std::fabs(used.to - end) <= kStretchEndSlack || used.to > end;
     if (!(used.to > used.from)) continue;
     if (atStart && atEnd) {
       group.items.erase(group.items.begin() + static_cast<std::ptrdiff_t>(index));
