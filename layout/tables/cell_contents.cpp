@@ -1,9 +1,16 @@
+// The text of a kept table moves from the page flow into its cells. Each cell takes copies of the
+// blocks that lie in it (a block running on past the cell's right edge is split there, since the
+// flow may have joined words of neighbouring cells into one line); blocks that repeat one another
+// (text drawn twice for a bold effect) are merged or dropped, and pieces of one line that the flow
+// kept apart are joined again; what is left becomes the cell's paragraph. The words that moved
+// are marked, and a last sweep takes them out of the page's own blocks.
 #include "layout/tables/cell_contents.h"
 
 #include <algorithm>
 #include <climits>
 #include <memory>
 
+#include "model/geometry.h"
 #include "layout/flow/flow_geometry.h"
 #include "layout/flow/merge_lines.h"
 
@@ -13,6 +20,19 @@ using nsPDFData::CTextLineCopy;
 using nsPDFData::CTextWord;
 
 namespace {
+
+// A block belongs to a cell when over this share of its height lies in the cell...
+constexpr float kCellBlockHeightShare = 0.5f;
+// ...and over this share of its width (a block may run on into the next cell).
+constexpr float kCellBlockWidthShare = 0.1f;
+// Two cell blocks overlapping by over this share of the shorter one's height are on one line.
+constexpr float kSameLineShare = 0.8f;
+// Blocks side by side on one line are one when their overlap is under this share of the narrower
+// width and under kSideBySideOverlap points: pieces of one line the flow kept apart.
+constexpr float kSideBySideShare = 0.2f;
+constexpr float kSideBySideOverlap = 10;
+// Cell blocks overlapping by less than this share of the shorter one's height start a new line.
+constexpr float kCellLineShare = 0.4f;
 
 float WordCentre(const CTextBase* word) { return word->rect.x + 0.5f * word->rect.width; }
 
@@ -69,6 +89,37 @@ void JoinSideBySide(CTextLine* P, CTextLine* N) {
   P->rect = joined;
 }
 
+// What became of two overlapping cell blocks on one line.
+enum class RepeatOutcome { kNone, kMergedIntoFirst, kSecondDropped, kFirstDropped };
+
+// Two overlapping blocks on one line are often one text drawn twice: their lines merge, or the
+// block one holds the other's first line in is dropped. Dropped blocks are deleted here; the
+// caller takes them out of its list.
+RepeatOutcome ResolveRepeatedBlocks(CTextLine* first, CTextLine* second) {
+  if (MergeBlockLines(first, second, nsPDFData::kWordDuplicate)) {
+    DiscardCellBlock(second);
+    RecomputeBounds(first);
+    return RepeatOutcome::kMergedIntoFirst;
+  }
+  const ContainResult contained = FirstLinesContain(first, second);
+  if (!contained.found) return RepeatOutcome::kNone;
+  if (!contained.yContainsX) {
+    DiscardCellBlock(second);
+    return RepeatOutcome::kSecondDropped;
+  }
+  DiscardCellBlock(first);
+  return RepeatOutcome::kFirstDropped;
+}
+
+// Whether `second` continues `first`'s line to the right: they barely overlap (by overlapWidth)
+// and its words follow first's directly in content order.
+bool ContinuesLine(const CTextLine* first, const CTextLine* second, float overlapWidth, const ItemRange& firstRange,
+                   const ItemRange& secondRange) {
+  return overlapWidth < kSideBySideShare * std::min(second->rect.width, first->rect.width) &&
+         overlapWidth < kSideBySideOverlap && second->rect.x > first->rect.x && FirstLineOf(first) != nullptr &&
+         FirstLineOf(second) != nullptr && firstRange.high != INT_MIN && secondRange.low == firstRange.high + 1;
+}
+
 }  // namespace
 
 RectF CellRect(const CLogicCell& cell, const nsPDFData::CLogicTable& table) {
@@ -80,17 +131,17 @@ RectF CellRect(const CLogicCell& cell, const nsPDFData::CLogicTable& table) {
 }
 
 bool HasWordCentreLeftOf(const CTextLine* block, const RectF& cellRect) {
-  return AnyFirstParagraphWord(block, [](float c, float edge) { return c <= edge; }, cellRect.x + cellRect.width);
+  return AnyFirstParagraphWord(block, [](float c, float edge) { return c <= edge; }, RightOf(cellRect));
 }
 
 bool HasWordCentreRightOf(const CTextLine* block, const RectF& cellRect) {
-  return AnyFirstParagraphWord(block, [](float c, float edge) { return c > edge; }, cellRect.x + cellRect.width);
+  return AnyFirstParagraphWord(block, [](float c, float edge) { return c > edge; }, RightOf(cellRect));
 }
 
 std::unique_ptr<CTextLine> SplitBlockAtCellEdge(const RectF& cellRect, CTextLine* block) {
   CTextLine* par = FirstParagraph(block);
   if (par == nullptr) return nullptr;
-  const float edge = cellRect.x + cellRect.width;
+  const float edge = RightOf(cellRect);
   auto newBlock = std::make_unique<CTextLineCopy>(nsPDFData::kTextBlock, 0);
   newBlock->firstItemNo = block->firstItemNo;
   auto* newPar = new CTextLineCopy(nsPDFData::kTextParagraph, 0);
@@ -133,16 +184,16 @@ std::unique_ptr<CTextLine> SplitBlockAtCellEdge(const RectF& cellRect, CTextLine
 void CollectCellBlocks(const CLogicCell& cell, const nsPDFData::CLogicTable& table, RectF& cellRect,
                        BlockList& copies, BlockList& cellBlocks) {
   cellRect = CellRect(cell, table);
-  const float top = cellRect.y, bottom = cellRect.y + cellRect.height;
+  const float top = cellRect.y, bottom = BottomOf(cellRect);
   for (auto it = copies.begin(); it != copies.end();) {
     CTextLine* block = nsPDFData::AsLine(*it);
-    if (block->rect.y + block->rect.height < top) {
+    if (BottomOf(block->rect) < top) {
       ++it;
       continue;
     }
     if (block->rect.y > bottom) break;
-    const RectF i = IntersectRect(block->rect, cellRect);
-    if (!(i.height > 0.5f * block->rect.height) || !(i.width > 0.1f * block->rect.width) ||
+    if (!(OverlapHeight(block->rect, cellRect) > kCellBlockHeightShare * block->rect.height) ||
+        !(OverlapWidth(block->rect, cellRect) > kCellBlockWidthShare * block->rect.width) ||
         block->children.size() > 1 || !HasWordCentreLeftOf(block, cellRect)) {
       ++it;
       continue;
@@ -185,37 +236,29 @@ void MergeCellBlocks(BlockList& cellBlocks) {
     CTextLine* P = nsPDFData::AsLine(*p);
     CTextLine* N = nsPDFData::AsLine(*n);
     const RectF i = IntersectRect(N->rect, P->rect);
-    if (!(i.height > 0.8f * std::min(N->rect.height, P->rect.height))) {
+    if (!(i.height > kSameLineShare * std::min(N->rect.height, P->rect.height))) {
       moveOn();
       continue;
     }
     if (i.width > 0) {
-      if (MergeBlockLines(P, N, nsPDFData::kWordDuplicate)) {
-        DiscardCellBlock(N);
+      const RepeatOutcome outcome = ResolveRepeatedBlocks(P, N);
+      if (outcome == RepeatOutcome::kMergedIntoFirst) {
         n = cellBlocks.erase(n);
-        RecomputeBounds(P);
         pRange = ItemRangeOf(P);
         continue;
       }
-      const ContainResult contained = FirstLinesContain(P, N);
-      if (contained.found) {
-        if (!contained.yContainsX) {
-          DiscardCellBlock(N);
-          n = cellBlocks.erase(n);
-        } else {
-          DiscardCellBlock(P);
-          cellBlocks.erase(p);
-          p = n;
-          pRange = ItemRangeOf(*p);
-          n = std::next(p);
-        }
+      if (outcome == RepeatOutcome::kSecondDropped) {
+        n = cellBlocks.erase(n);
+        continue;
+      }
+      if (outcome == RepeatOutcome::kFirstDropped) {
+        cellBlocks.erase(p);
+        moveOn();
         continue;
       }
     }
     const ItemRange nRange = ItemRangeOf(N);
-    if (i.width < 0.2f * std::min(N->rect.width, P->rect.width) && i.width < 10 && N->rect.x > P->rect.x &&
-        FirstLineOf(P) != nullptr && FirstLineOf(N) != nullptr && pRange.high != INT_MIN &&
-        nRange.low == pRange.high + 1) {
+    if (ContinuesLine(P, N, i.width, pRange, nRange)) {
       JoinSideBySide(P, N);
       DiscardCellBlock(N);
       n = cellBlocks.erase(n);
@@ -232,43 +275,50 @@ void MarkLineWordsMoved(CTextLine* line) {
   }
 }
 
+namespace {
+
+// Moves a group of cell blocks on one line into the cell: the leftmost block's paragraph becomes
+// (or extends) the cell's content, and the first lines of the others join its first line.
+void MoveLineGroupIntoCell(CLogicCell& cell, std::vector<CTextBase*>& group) {
+  if (group.empty()) return;
+  std::stable_sort(group.begin(), group.end(), LessByLeft);
+  CTextLine* leftmost = nsPDFData::AsLine(group.front());
+  CTextLine* par = FirstParagraph(leftmost);
+  CTextLine* firstLine = nullptr;
+  if (par != nullptr) {
+    firstLine = par->children.empty() ? nullptr : nsPDFData::AsLine(par->children.front());
+    if (cell.content == nullptr) {
+      leftmost->children.remove(par);
+      cell.content = par;
+    } else {
+      CTextLine* content = nsPDFData::AsLine(cell.content);
+      content->children.splice(content->children.end(), par->children);
+    }
+  }
+  for (std::size_t k = 1; k < group.size() && firstLine != nullptr; ++k) {
+    if (CTextLine* other = FirstLineOf(group[k])) firstLine->words.splice(firstLine->words.end(), other->words);
+  }
+  for (CTextBase* block : group) delete block;  // copies: their words stay alive
+  group.clear();
+}
+
+}  // namespace
+
 void AssembleCellText(CLogicCell& cell, BlockList& cellBlocks) {
   cellBlocks.sort(LessByTop);
-  auto flush = [&cell](std::vector<CTextBase*>& group) {
-    if (group.empty()) return;
-    std::stable_sort(group.begin(), group.end(), LessByLeft);
-    CTextLine* leftmost = nsPDFData::AsLine(group.front());
-    CTextLine* par = FirstParagraph(leftmost);
-    CTextLine* firstLine = nullptr;
-    if (par != nullptr) {
-      firstLine = par->children.empty() ? nullptr : nsPDFData::AsLine(par->children.front());
-      if (cell.content == nullptr) {
-        leftmost->children.remove(par);
-        cell.content = par;
-      } else {
-        CTextLine* content = nsPDFData::AsLine(cell.content);
-        content->children.splice(content->children.end(), par->children);
-      }
-    }
-    for (std::size_t k = 1; k < group.size() && firstLine != nullptr; ++k) {
-      if (CTextLine* other = FirstLineOf(group[k])) firstLine->words.splice(firstLine->words.end(), other->words);
-    }
-    for (CTextBase* block : group) delete block;  // copies: their words stay alive
-    group.clear();
-  };
   std::vector<CTextBase*> group;
   for (CTextBase* block : cellBlocks) {
     bool apart = false;
     for (const CTextBase* member : group) {
-      if (IntersectRect(block->rect, member->rect).height < 0.4f * std::min(block->rect.height, member->rect.height)) {
+      if (OverlapHeight(block->rect, member->rect) < kCellLineShare * std::min(block->rect.height, member->rect.height)) {
         apart = true;
         break;
       }
     }
-    if (apart) flush(group);
+    if (apart) MoveLineGroupIntoCell(cell, group);
     group.push_back(block);
   }
-  flush(group);
+  MoveLineGroupIntoCell(cell, group);
   cellBlocks.clear();
 
   CTextLineCopy* content = cell.content == nullptr ? nullptr : AsLineCopy(cell.content);
@@ -279,6 +329,48 @@ void AssembleCellText(CLogicCell& cell, BlockList& cellBlocks) {
   RecomputeBounds(content);
   content->ownsWords = 1;
 }
+
+namespace {
+
+// Takes the marked words out of a line, deleting the duplicates (the moved ones belong to a cell
+// now). True when any went.
+bool TakeMarkedWords(CTextLine& line) {
+  bool lost = false;
+  for (auto w = line.words.begin(); w != line.words.end();) {
+    CTextWord* word = nsPDFData::AsWord(*w);
+    if (word == nullptr || word->itemNo >= 0) {
+      ++w;
+      continue;
+    }
+    w = line.words.erase(w);
+    if (word->itemNo == nsPDFData::kWordDuplicate) delete word;
+    lost = true;
+  }
+  return lost;
+}
+
+// Takes the marked words out of a paragraph's lines and deletes the lines left empty. True when
+// any word went.
+bool TakeMarkedWordsOfParagraph(CTextLine& par) {
+  bool lost = false;
+  for (auto l = par.children.begin(); l != par.children.end();) {
+    CTextLine* line = nsPDFData::AsLine(*l);
+    if (line == nullptr || line->kind != nsPDFData::kTextLine) {
+      ++l;
+      continue;
+    }
+    if (TakeMarkedWords(*line)) lost = true;
+    if (line->words.empty()) {
+      delete line;
+      l = par.children.erase(l);
+    } else {
+      ++l;
+    }
+  }
+  return lost;
+}
+
+}  // namespace
 
 void RemoveMovedWords(BlockList& copies, std::list<CTextBase*>& pageBlocks) {
   nsPDFData::DeleteListObjects(copies);
@@ -295,29 +387,7 @@ void RemoveMovedWords(BlockList& copies, std::list<CTextBase*>& pageBlocks) {
         ++p;
         continue;
       }
-      for (auto l = par->children.begin(); l != par->children.end();) {
-        CTextLine* line = nsPDFData::AsLine(*l);
-        if (line == nullptr || line->kind != nsPDFData::kTextLine) {
-          ++l;
-          continue;
-        }
-        for (auto w = line->words.begin(); w != line->words.end();) {
-          CTextWord* word = nsPDFData::AsWord(*w);
-          if (word == nullptr || word->itemNo >= 0) {
-            ++w;
-            continue;
-          }
-          w = line->words.erase(w);
-          if (word->itemNo == nsPDFData::kWordDuplicate) delete word;
-          lost = true;
-        }
-        if (line->words.empty()) {
-          delete line;
-          l = par->children.erase(l);
-        } else {
-          ++l;
-        }
-      }
+      if (TakeMarkedWordsOfParagraph(*par)) lost = true;
       if (par->children.empty()) {
         delete par;
         p = block->children.erase(p);
