@@ -1,16 +1,29 @@
-// Cell sides from the rules along them and cell backgrounds from the fill map.
+// Cell sides and backgrounds. Each side of a cell takes its width, dash and colour from the page
+// rule along it, at the middle of the side (a merged rule may be made of pieces drawn differently,
+// so the piece there counts). The background is the one fill that covers the inner part of the
+// cell in the fill map; shapes under a coloured cell are then decoration of the table.
 #include <cmath>
 
-#include "layout/flow/flow_geometry.h"
+#include "model/geometry.h"
 #include "layout/tables/cell_contents.h"
 #include "layout/tables/whole_points.h"
 
 namespace {
 
+// A rule within this (plus half its line width) of a cell side runs along it.
+constexpr float kSideReach = 3;
+// The fill is sampled inside the borders, a sixth of the cell's width and height further in,
+// away from neighbouring fills and anti-aliased edges.
+constexpr float kFillSampleInsetDivisor = 6;
+// A cell needs this much room inside its borders, both ways, to have a background at all.
+constexpr float kMinFillRoom = 6;
+// Fills with every channel at least this are white paper, not a background.
+constexpr double kWhiteFillChannel = 250;
+
 // A piece holds a position strictly inside its extent along the rule.
 bool Holds(const DrawItem& piece, float position, bool alongY) {
   const RectF& r = piece.ruleRect;
-  return alongY ? (r.y < position && position < r.y + r.height) : (r.x < position && position < r.x + r.width);
+  return alongY ? (r.y < position && position < BottomOf(r)) : (r.x < position && position < RightOf(r));
 }
 
 const DrawItem* PieceAt(const DrawItem& rule, float position, bool alongY) {
@@ -50,10 +63,10 @@ SideRules FindSides(const std::list<DrawItem*>& rules, float low, float high, fl
     const float thick = vertical ? r.width : r.height;
     const float spanStart = vertical ? r.y : r.x;
     const float spanLength = vertical ? r.height : r.width;
-    if (pos + thick < low - 3) continue;
-    if (pos > high + 3) break;
+    if (pos + thick < low - kSideReach) continue;
+    if (pos > high + kSideReach) break;
     if (!(spanStart < mid && mid < spanStart + spanLength)) continue;
-    const float t = 3 + 0.5f * rule->lineWidth;
+    const float t = kSideReach + 0.5f * rule->lineWidth;
     if (std::fabs(pos - low) <= t) {
       found.low = rule;
     } else if (std::fabs(pos - high) <= t) {
@@ -67,10 +80,10 @@ SideRules FindSides(const std::list<DrawItem*>& rules, float low, float high, fl
 // The one fill index under the middle of the cell, or 0.
 int SampleFill(const FillMap& map, float left, float top, float right, float bottom, const CellBorderSet& b) {
   const float w = right - left, h = bottom - top;
-  const float rowEnd = bottom - WholePoints(b.widths[kSideBottom]) - h / 6;
-  const float colEnd = right - WholePoints(b.widths[kSideRight]) - w / 6;
-  const int y0 = WholePoints(top + WholePoints(b.widths[kSideTop]) + h / 6);
-  const int x0 = WholePoints(left + WholePoints(b.widths[kSideLeft]) + w / 6);
+  const float rowEnd = bottom - WholePoints(b.widths[kSideBottom]) - h / kFillSampleInsetDivisor;
+  const float colEnd = right - WholePoints(b.widths[kSideRight]) - w / kFillSampleInsetDivisor;
+  const int y0 = WholePoints(top + WholePoints(b.widths[kSideTop]) + h / kFillSampleInsetDivisor);
+  const int x0 = WholePoints(left + WholePoints(b.widths[kSideLeft]) + w / kFillSampleInsetDivisor);
   if (!(y0 < rowEnd)) return 0;
   // Every sample lies in the map or ends the sampling, so the loops stay within the map's size.
   int index = 0;
@@ -91,27 +104,30 @@ int SampleFill(const FillMap& map, float left, float top, float right, float bot
 const DrawItem* RulePieceAtY(const DrawItem& rule, float y) { return PieceAt(rule, y, true); }
 const DrawItem* RulePieceAtX(const DrawItem& rule, float x) { return PieceAt(rule, x, false); }
 
-void SetCellBordersAndFill(const nsPDFData::CLogicTable& table, CLogicCell& cell, const CPageArea& area,
-                           std::vector<DrawGroup*>& shapes, const FillMap* fillMap, const FillColourList& colours) {
-  const RectF rect = CellRect(cell, table);
-  const float left = rect.x, top = rect.y, right = rect.x + rect.width, bottom = rect.y + rect.height;
-  const float midX = left + 0.5f * rect.width, midY = top + 0.5f * rect.height;
+namespace {
 
+void SetCellSides(CLogicCell& cell, const RectF& rect, const CPageArea& area) {
+  const float left = rect.x, top = rect.y, right = RightOf(rect), bottom = BottomOf(rect);
+  const float midX = left + 0.5f * rect.width, midY = top + 0.5f * rect.height;
   const SideRules lr = FindSides(area.attachedVRules, left, right, midY, true);
   if (lr.low != nullptr) SetSide(RulePieceAtY(*lr.low, midY), cell, kSideLeft, midY, true);
   if (lr.high != nullptr) SetSide(RulePieceAtY(*lr.high, midY), cell, kSideRight, midY, true);
   const SideRules tb = FindSides(area.attachedHRules, top, bottom, midX, false);
   if (tb.low != nullptr) SetSide(RulePieceAtX(*tb.low, midX), cell, kSideTop, midX, false);
   if (tb.high != nullptr) SetSide(RulePieceAtX(*tb.high, midX), cell, kSideBottom, midX, false);
+}
 
-  if (fillMap == nullptr) return;
+// The cell's background from the fill map; the shapes under the cell become decoration.
+void SetCellFill(CLogicCell& cell, const RectF& rect, std::vector<DrawGroup*>& shapes, const FillMap& fillMap,
+                 const FillColourList& colours) {
+  const float left = rect.x, top = rect.y, right = RightOf(rect), bottom = BottomOf(rect);
   const float* widths = cell.borders.widths;
-  if (!(top + widths[kSideTop] + widths[kSideBottom] <= bottom - 6)) return;
-  if (!(left + widths[kSideLeft] + widths[kSideRight] <= right - 6)) return;
-  const int index = SampleFill(*fillMap, left, top, right, bottom, cell.borders);
+  if (!(top + widths[kSideTop] + widths[kSideBottom] <= bottom - kMinFillRoom)) return;
+  if (!(left + widths[kSideLeft] + widths[kSideRight] <= right - kMinFillRoom)) return;
+  const int index = SampleFill(fillMap, left, top, right, bottom, cell.borders);
   if (index <= 0 || static_cast<std::size_t>(index) > colours.size()) return;
   const RgbaColor& c = colours[static_cast<std::size_t>(index) - 1];
-  if (c.red < 250 || c.green < 250 || c.blue < 250) {
+  if (c.red < kWhiteFillChannel || c.green < kWhiteFillChannel || c.blue < kWhiteFillChannel) {
     cell.fillRed = c.red;
     cell.fillGreen = c.green;
     cell.fillBlue = c.blue;
@@ -119,9 +135,17 @@ void SetCellBordersAndFill(const nsPDFData::CLogicTable& table, CLogicCell& cell
   }
   for (DrawGroup* shape : shapes) {
     const RectF& s = shape->bounds;
-    if (s.y + s.height < top) continue;
+    if (BottomOf(s) < top) continue;
     if (s.y > bottom) break;
-    const RectF i = IntersectRect(s, rect);
-    if (i.width > 0 && i.height > 0) shape->usedForDecoration = 1;
+    if (OverlapWidth(s, rect) > 0 && OverlapHeight(s, rect) > 0) shape->usedForDecoration = 1;
   }
+}
+
+}  // namespace
+
+void SetCellBordersAndFill(const nsPDFData::CLogicTable& table, CLogicCell& cell, const CPageArea& area,
+                           std::vector<DrawGroup*>& shapes, const FillMap* fillMap, const FillColourList& colours) {
+  const RectF rect = CellRect(cell, table);
+  SetCellSides(cell, rect, area);
+  if (fillMap != nullptr) SetCellFill(cell, rect, shapes, *fillMap, colours);
 }
