@@ -1,8 +1,13 @@
+// Decoration from drawings. A short stroked line under or through words becomes their underline
+// or strike-through (a line that ends at an upright rule is a table rule, not decoration); a
+// filled rectangle behind a line of words becomes their highlight. The walks go through the
+// blocks, paragraphs and lines sorted by top and stop as soon as they are past the drawing.
 #include "layout/tables/rule_shapes.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "model/geometry.h"
 #include "layout/flow/flow_geometry.h"
 
 using nsPDFData::CTextBase;
@@ -11,6 +16,45 @@ using nsPDFData::CTextWord;
 
 namespace {
 
+// An upright rule is a single stroked piece longer than this, within these degrees of upright.
+constexpr float kMinUprightRuleLength = 3;
+constexpr double kUprightMinDegrees = 80;
+constexpr double kUprightMaxDegrees = 100;
+// A line whose end comes this close to an upright rule meets it (and is a table rule).
+constexpr float kRuleMeetSlack = 3;
+// Lines shorter than this are dots or ticks, not decoration.
+constexpr float kMinDecorationLength = 3;
+// Lines thicker than this are bars, not underlines or strike-throughs.
+constexpr float kMaxDecorationThickness = 5;
+// An underline may lie this far below the bottom of its words.
+constexpr float kUnderlineDrop = 2;
+// A decoration may start this far left of a line's start and end this far beyond its end.
+constexpr float kDecorationStartSlack = 3;
+constexpr float kDecorationEndSlack = 6;
+// A line through the top fifth of a text line is above it, not under or through it.
+constexpr float kAboveLineShare = 0.2f;
+// A line under (through) more than this share of a word's width decorates the word.
+constexpr float kDecoratedWordShare = 0.6f;
+// A line above this share of a word's height, from its top, strikes it through; lower, it underlines.
+constexpr float kStrikeHeightShare = 0.6f;
+// A shape whose top lies below this share of a block's (line's) height is under it, not behind.
+constexpr float kHighlightTopShare = 0.5f;
+// A shape and a line overlapping by this share of the taller's height lie behind each other.
+constexpr float kHighlightLineShare = 0.7f;
+// A shape behind more than this share of a word's width highlights it, when the word is more than
+// this share of the shape's height (a tall box around small words is a frame, not a highlight).
+constexpr float kHighlightWordShare = 0.8f;
+// Shapes with every channel at least this are too light to be a highlight.
+constexpr double kLightChannel = 240;
+// Rectangle outlines: four sides (a fifth closing piece allowed), this much tolerance on side
+// lengths and thickness, and at least this large one way.
+constexpr float kOutlineTolerance = 3;
+constexpr float kMinOutlineSize = 6;
+
+// The character formats' decoration kinds.
+constexpr int kLineSingle = 1;
+constexpr int kLineDouble = 2;
+constexpr int kLineSingleDashed = 3;
 
 double SlopeDegrees(double rise, double run) { return std::atan(rise / run) * 180.0 / kPi; }
 
@@ -19,46 +63,49 @@ bool IsVerticalRule(const DrawGroup& group) {
   const DrawItem& item = *group.items.front();
   const RectF& r = item.bounds;
   if (item.isCurve || !item.isStroked || !(item.alpha > 0)) return false;
-  if (!(r.height > 3) || !(r.height > r.width)) return false;
+  if (!(r.height > kMinUprightRuleLength) || !(r.height > r.width)) return false;
   const double angle = SlopeDegrees(r.height, r.width);
-  return angle > 80 && angle < 100;
+  return angle > kUprightMinDegrees && angle < kUprightMaxDegrees;
 }
 
-// Calls visit(word) for every word of the page that a decoration rectangle may touch, walking
-// blocks, paragraphs and lines sorted by top; the callbacks decide which containers to pass.
+// What a walk does with a container or word it comes to.
+enum class Visit { kPass, kEnter, kStop };
+
+// Calls Touch(word) for every word of the page that a decoration rectangle may touch, walking
+// blocks, paragraphs and lines sorted by top; the callbacks decide which containers to pass over
+// (kPass), look inside (kEnter), or end the level's walk at (kStop).
 struct DecorationWalk {
-  // Each returns -1 to pass over the container, 0 to look inside, 1 to end the level's walk.
-  virtual int Block(const RectF& b) const = 0;
-  virtual int Paragraph(const RectF& p) const = 0;
-  virtual int Line(const RectF& l) const = 0;
-  virtual int Word(const RectF& w) const = 0;
+  virtual Visit Block(const RectF& b) const = 0;
+  virtual Visit Paragraph(const RectF& p) const = 0;
+  virtual Visit Line(const RectF& l) const = 0;
+  virtual Visit Word(const RectF& w) const = 0;
   virtual void Touch(CTextWord* word) = 0;
   virtual ~DecorationWalk() = default;
 };
 
 void Walk(nsPDFData::CTextPage* page, DecorationWalk& walk) {
   for (CTextBase* blockBase : page->blocks) {
-    const int b = walk.Block(blockBase->rect);
-    if (b < 0) continue;
-    if (b > 0) break;
+    const Visit b = walk.Block(blockBase->rect);
+    if (b == Visit::kPass) continue;
+    if (b == Visit::kStop) break;
     const CTextLine* block = nsPDFData::AsLine(blockBase);
     if (block == nullptr) continue;
     for (CTextBase* parBase : block->children) {
-      const int p = walk.Paragraph(parBase->rect);
-      if (p < 0) continue;
-      if (p > 0) break;
+      const Visit p = walk.Paragraph(parBase->rect);
+      if (p == Visit::kPass) continue;
+      if (p == Visit::kStop) break;
       const CTextLine* par = nsPDFData::AsLine(parBase);
       if (par == nullptr) continue;
       for (CTextBase* lineBase : par->children) {
-        const int l = walk.Line(lineBase->rect);
-        if (l < 0) continue;
-        if (l > 0) break;
+        const Visit l = walk.Line(lineBase->rect);
+        if (l == Visit::kPass) continue;
+        if (l == Visit::kStop) break;
         const CTextLine* line = nsPDFData::AsLine(lineBase);
         if (line == nullptr) continue;
         for (CTextBase* wordBase : line->words) {
-          const int w = walk.Word(wordBase->rect);
-          if (w < 0) continue;
-          if (w > 0) break;
+          const Visit w = walk.Word(wordBase->rect);
+          if (w == Visit::kPass) continue;
+          if (w == Visit::kStop) break;
           if (CTextWord* word = nsPDFData::AsWord(wordBase)) walk.Touch(word);
         }
       }
@@ -66,47 +113,50 @@ void Walk(nsPDFData::CTextPage* page, DecorationWalk& walk) {
   }
 }
 
+// Words in order along x: pass those left of the box, stop at the first right of it.
+Visit AlongX(const RectF& box, const RectF& r) {
+  if (box.x > RightOf(r)) return Visit::kPass;
+  return RightOf(box) < r.x ? Visit::kStop : Visit::kEnter;
+}
+
 struct UnderlineWalk final : DecorationWalk {
-  RectF L;
+  RectF rule;  // the line's box
   const DrawItem* item = nullptr;
   bool decorated = false;
 
-  int Block(const RectF& b) const override {
-    if (L.y > b.y + b.height + 2) return -1;
-    return L.y < b.y ? 1 : 0;
+  Visit Block(const RectF& b) const override {
+    if (rule.y > BottomOf(b) + kUnderlineDrop) return Visit::kPass;
+    return rule.y < b.y ? Visit::kStop : Visit::kEnter;
   }
-  int Paragraph(const RectF& p) const override {
-    if (L.x > p.x + p.width) return -1;
-    return L.x + L.width < p.x ? 1 : 0;
+  Visit Paragraph(const RectF& p) const override { return AlongX(rule, p); }
+  Visit Line(const RectF& l) const override {
+    if (rule.y > BottomOf(l) + kUnderlineDrop) return Visit::kPass;
+    if (rule.y < l.y) return Visit::kStop;
+    if (rule.y < l.y + kAboveLineShare * l.height || rule.x + kDecorationStartSlack < l.x ||
+        RightOf(rule) - kDecorationEndSlack > RightOf(l)) {
+      return Visit::kPass;
+    }
+    return Visit::kEnter;
   }
-  int Line(const RectF& l) const override {
-    if (L.y > l.y + l.height + 2) return -1;
-    if (L.y < l.y) return 1;
-    if (L.y < l.y + 0.2f * l.height || L.x + 3 < l.x || L.x + L.width - 6 > l.x + l.width) return -1;
-    return 0;
-  }
-  int Word(const RectF& w) const override {
-    if (L.x > w.x + w.width) return -1;
-    return L.x + L.width < w.x ? 1 : 0;
-  }
+  Visit Word(const RectF& w) const override { return AlongX(rule, w); }
   void Touch(CTextWord* word) override {
     const RectF& w = word->rect;
-    if (!(w.y < L.y) || !(IntersectRect(L, w).width > 0.6f * w.width)) return;
+    if (!(w.y < rule.y) || !(OverlapWidth(rule, w) > kDecoratedWordShare * w.width)) return;
     CharFormat& f = word->format;
-    if (w.y + 0.6f * w.height > L.y) {
+    if (w.y + kStrikeHeightShare * w.height > rule.y) {
       if (!f.strike) {
         f.strike = 1;
-        f.strikeKind = 1;
+        f.strikeKind = kLineSingle;
       } else {
-        f.strikeKind = 2;
+        f.strikeKind = kLineDouble;
       }
       decorated = true;
-    } else if (w.y + w.height + 2 > L.y) {
+    } else if (BottomOf(w) + kUnderlineDrop > rule.y) {
       if (!f.underline) {
         f.underline = 1;
-        f.underlineKind = item->dash != kDashSolid ? 3 : 1;
+        f.underlineKind = item->dash != kDashSolid ? kLineSingleDashed : kLineSingle;
       } else {
-        f.underlineKind = 2;
+        f.underlineKind = kLineDouble;
       }
       f.underlineRed = item->red;
       f.underlineGreen = item->green;
@@ -119,32 +169,29 @@ struct UnderlineWalk final : DecorationWalk {
 
 struct HighlightWalk final : DecorationWalk {
   const DrawGroup* shape = nullptr;
-  RectF S;
+  RectF box;  // the shape's box
   bool lightColour = false;
   bool highlighted = false;
 
-  int Block(const RectF& b) const override {
-    if (S.y > b.y + 0.5f * b.height) return -1;
-    return S.y + S.height < b.y ? 1 : 0;
+  Visit Block(const RectF& b) const override {
+    if (box.y > b.y + kHighlightTopShare * b.height) return Visit::kPass;
+    return BottomOf(box) < b.y ? Visit::kStop : Visit::kEnter;
   }
-  int Paragraph(const RectF& p) const override {
-    if (S.x > p.x + p.width) return -1;
-    return S.x + S.width < p.x ? 1 : 0;
+  Visit Paragraph(const RectF& p) const override { return AlongX(box, p); }
+  Visit Line(const RectF& l) const override {
+    if (box.y > l.y + kHighlightTopShare * l.height) return Visit::kPass;
+    if (BottomOf(box) < l.y) return Visit::kStop;
+    if (OverlapHeight(box, l) < kHighlightLineShare * std::max(box.height, l.height)) return Visit::kPass;
+    if (box.x + kDecorationStartSlack < l.x || RightOf(box) - kDecorationEndSlack > RightOf(l)) return Visit::kPass;
+    return Visit::kEnter;
   }
-  int Line(const RectF& l) const override {
-    if (S.y > l.y + 0.5f * l.height) return -1;
-    if (S.y + S.height < l.y) return 1;
-    if (IntersectRect(S, l).height < 0.7f * std::max(S.height, l.height)) return -1;
-    if (S.x + 3 < l.x || S.x + S.width - 6 > l.x + l.width) return -1;
-    return 0;
-  }
-  int Word(const RectF& w) const override {
-    if (S.x > w.x + w.width) return -1;
-    return S.x + S.width < w.x ? 1 : 0;
-  }
+  Visit Word(const RectF& w) const override { return AlongX(box, w); }
   void Touch(CTextWord* word) override {
     const RectF& w = word->rect;
-    if (!(IntersectRect(S, w).width > 0.8f * w.width) || lightColour || !(w.height > 0.8f * S.height)) return;
+    if (!(OverlapWidth(box, w) > kHighlightWordShare * w.width) || lightColour ||
+        !(w.height > kHighlightWordShare * box.height)) {
+      return;
+    }
     word->highlighted = 1;
     word->highlightRed = shape->red;
     word->highlightGreen = shape->green;
@@ -169,13 +216,13 @@ std::vector<const DrawItem*> CollectVerticalRules(const DrawGroupList& groups) {
 
 bool TouchesVerticalRule(const std::vector<const DrawItem*>& verticalRules, const DrawItem& candidate) {
   const RectF& c = candidate.bounds;
-  // Only rules whose x lies within 3 of one of the candidate's ends can meet it.
-  for (const float end : {c.x, c.x + c.width}) {
-    auto it = std::lower_bound(verticalRules.begin(), verticalRules.end(), end - 3,
+  // Only rules whose x lies within the slack of one of the candidate's ends can meet it.
+  for (const float end : {c.x, RightOf(c)}) {
+    auto it = std::lower_bound(verticalRules.begin(), verticalRules.end(), end - kRuleMeetSlack,
                                [](const DrawItem* rule, float x) { return rule->bounds.x <= x; });
-    for (; it != verticalRules.end() && (*it)->bounds.x < end + 3; ++it) {
+    for (; it != verticalRules.end() && (*it)->bounds.x < end + kRuleMeetSlack; ++it) {
       const RectF& r = (*it)->bounds;
-      if (c.y > r.y - 3 && c.y < r.y + r.height + 3) return true;
+      if (c.y > r.y - kRuleMeetSlack && c.y < BottomOf(r) + kRuleMeetSlack) return true;
     }
   }
   return false;
@@ -183,7 +230,7 @@ bool TouchesVerticalRule(const std::vector<const DrawItem*>& verticalRules, cons
 
 bool IsRectOutline(const DrawGroup& group) {
   if (group.items.size() != 4 && group.items.size() != 5) return false;
-  if (group.bounds.width < 6 && group.bounds.height < 6) return false;
+  if (group.bounds.width < kMinOutlineSize && group.bounds.height < kMinOutlineSize) return false;
   for (std::size_t i = 0; i < 4; ++i) {
     if (group.items[i]->isCurve) return false;
   }
@@ -191,13 +238,13 @@ bool IsRectOutline(const DrawGroup& group) {
   const RectF& e2 = group.items[1]->bounds;
   const RectF& e3 = group.items[2]->bounds;
   const RectF& e4 = group.items[3]->bounds;
+  constexpr float t = kOutlineTolerance;
   if (e1.width > e1.height) {
-    return std::fabs(e1.width - e3.width) <= 3 && std::fabs(e2.height - e4.height) <= 3 && e1.height <= 3 &&
-           e3.height <= 3 && e2.width <= 3 && e4.width <= 3 &&
-           std::fabs(std::fabs(e1.y - e3.y) - e2.height) <= 3;
+    return std::fabs(e1.width - e3.width) <= t && std::fabs(e2.height - e4.height) <= t && e1.height <= t &&
+           e3.height <= t && e2.width <= t && e4.width <= t && std::fabs(std::fabs(e1.y - e3.y) - e2.height) <= t;
   }
-  return std::fabs(e1.height - e3.height) <= 3 && std::fabs(e2.width - e4.width) <= 3 && e1.width <= 3 &&
-         e3.width <= 3 && e2.height <= 3 && e4.height <= 3 && std::fabs(std::fabs(e1.x - e3.x) - e2.width) <= 3;
+  return std::fabs(e1.height - e3.height) <= t && std::fabs(e2.width - e4.width) <= t && e1.width <= t &&
+         e3.width <= t && e2.height <= t && e4.height <= t && std::fabs(std::fabs(e1.x - e3.x) - e2.width) <= t;
 }
 
 void CollectRuleShapes(nsPDFData::CTextPage* page, DrawGroupList& lines, DrawGroupList& shapes, bool preview) {
@@ -207,7 +254,7 @@ void CollectRuleShapes(nsPDFData::CTextPage* page, DrawGroupList& lines, DrawGro
     if (!group->visible) continue;
     if (group->items.size() == 1) {
       const DrawItem& item = *group->items.front();
-      if (!item.isCurve && item.isStroked && item.alpha != 0 && item.bounds.width >= 3 &&
+      if (!item.isCurve && item.isStroked && item.alpha != 0 && item.bounds.width >= kMinDecorationLength &&
           !TouchesVerticalRule(verticalRules, item)) {
         lines.push_back(group);
       }
@@ -227,10 +274,10 @@ void ApplyRuleShapesToText(DrawGroupList& shapes, nsPDFData::CTextPage* page, co
 
 void ApplyUnderlineStrike(const DrawGroupList& lines, nsPDFData::CTextPage* page) {
   for (DrawGroup* group : lines) {
-    if (group->items.size() != 1 || group->bounds.height > 5) continue;
+    if (group->items.size() != 1 || group->bounds.height > kMaxDecorationThickness) continue;
     UnderlineWalk walk;
     walk.item = group->items.front();
-    walk.L = walk.item->bounds;
+    walk.rule = walk.item->bounds;
     Walk(page, walk);
     if (walk.decorated) group->usedForDecoration = 1;
   }
@@ -241,8 +288,8 @@ void ApplyHighlight(const DrawGroupList& shapes, nsPDFData::CTextPage* page) {
     if (group->clipped) continue;
     HighlightWalk walk;
     walk.shape = group;
-    walk.S = group->bounds;
-    walk.lightColour = !(group->red < 240 || group->green < 240 || group->blue < 240);
+    walk.box = group->bounds;
+    walk.lightColour = !(group->red < kLightChannel || group->green < kLightChannel || group->blue < kLightChannel);
     Walk(page, walk);
     if (walk.highlighted) group->usedForDecoration = 1;
   }
