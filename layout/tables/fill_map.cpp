@@ -1,3 +1,7 @@
+// The fill map paints every filled shape of a page, in drawing order, into a grid of whole points,
+// each point holding the index of the colour that ends up on top there. A table cell then reads
+// its background from the points inside it, as the page shows it, however the shapes were drawn
+// (one rectangle per cell, stripes per row, or a background with cells painted over it).
 #include "layout/tables/fill_map.h"
 
 #include <algorithm>
@@ -8,6 +12,9 @@
 #include "layout/flow/flow_geometry.h"
 
 namespace {
+
+// Colour channels closer than this are equal (they come from one colour space conversion).
+constexpr double kSameChannel = 1e-10;
 
 bool GroupLessByItemNumber(const DrawGroup* a, const DrawGroup* b) { return a->displayItemNo < b->displayItemNo; }
 
@@ -30,8 +37,8 @@ std::uint16_t FillMap::At(int x, int y) const {
 int FindFillColour(const FillColourList& colours, double red, double green, double blue, double alpha) {
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const RgbaColor& c = colours[i];
-    if (std::fabs(c.red - red) < 1e-10 && std::fabs(c.green - green) < 1e-10 && std::fabs(c.blue - blue) < 1e-10 &&
-        std::fabs(c.alpha - alpha) < 1e-10) {
+    if (std::fabs(c.red - red) < kSameChannel && std::fabs(c.green - green) < kSameChannel &&
+        std::fabs(c.blue - blue) < kSameChannel && std::fabs(c.alpha - alpha) < kSameChannel) {
       return static_cast<int>(i) + 1;
     }
   }

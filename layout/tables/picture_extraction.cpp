@@ -1,3 +1,9 @@
+// Pictures from a page's drawings. A drawing clipped to a region is part of something drawn
+// with a clip (a chart, a logo, a patterned fill), so its clip becomes a picture unless a table
+// or a marked area already covers it. The other drawings are gathered into clusters of touching
+// shapes, band by band; a cluster with more pieces than its size explains is a diagram and
+// becomes a picture, while sparse ones (lines and boxes) stay drawings. Overlapping pictures are
+// then merged, and drawings lying inside a picture become part of it.
 #include "layout/tables/picture_extraction.h"
 
 #include <algorithm>
@@ -22,6 +28,12 @@ constexpr float kTableClipSlack = 6;
 constexpr float kSpeckSize = 2;
 // A dense cluster needs at least this many pieces.
 constexpr std::size_t kMinClusterItems = 5;
+// The picture of a dense cluster reaches this far beyond it right and down, for its strokes.
+constexpr float kClusterPictureMargin = 2;
+// Pictures smaller than this either way are dropped.
+constexpr float kMinPictureSize = 0.1f;
+// Words with every channel above this (of 1) are white letters.
+constexpr double kWhiteTextChannel = 0.9;
 
 // Touching shapes gathered into one candidate picture. Groups are positions in the list of the
 // page's drawings taken out for the pass.
@@ -39,10 +51,6 @@ struct ClusterBand {
 bool ClusterLessByTop(const ClusterBand& a, const ClusterBand& b) { return a.rect.y < b.rect.y; }
 bool ClusterLessByLeft(const ShapeCluster& a, const ShapeCluster& b) { return a.rect.x < b.rect.x; }
 
-bool IsFinite(const RectF& r) {
-  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
-}
-
 bool OverlapsMarkedArea(const CTextPage& page, const RectF& r) {
   for (const CPageArea* area : page.markedImageAreas) {
     if (area != nullptr && RectsOverlapMuch(r, area->rect)) return true;
@@ -52,8 +60,7 @@ bool OverlapsMarkedArea(const CTextPage& page, const RectF& r) {
 
 bool InsideGrownRegion(const RectF& region, const RectF& clip) {
   return region.x <= clip.x + kTableClipSlack && region.y <= clip.y + kTableClipSlack &&
-         region.x + region.width + kTableClipSlack >= clip.x + clip.width &&
-         region.y + region.height + kTableClipSlack >= clip.y + clip.height;
+         RightOf(region) + kTableClipSlack >= RightOf(clip) && BottomOf(region) + kTableClipSlack >= BottomOf(clip);
 }
 
 // Decides whether clipped drawings need a picture, reading each table's words at most once
@@ -85,7 +92,7 @@ class ClipJudge {
 bool AnyWordWhite(const nsPDFData::CTextBase* node) {
   if (node == nullptr) return false;
   if (const auto* word = nsPDFData::AsWord(node)) {
-    return word->red > 0.9 && word->green > 0.9 && word->blue > 0.9;
+    return word->red > kWhiteTextChannel && word->green > kWhiteTextChannel && word->blue > kWhiteTextChannel;
   }
   const auto* container = nsPDFData::AsLine(node);
   if (container == nullptr) return false;
@@ -133,7 +140,7 @@ class TakenGroups {
   std::vector<DrawGroup*> groups_;
 };
 
-// Step through the drawings: specks and hidden shapes go, clipped drawings become pictures of their
+// Goes through the drawings: specks and hidden shapes go, clipped drawings become pictures of their
 // clip, the rest become one-cluster bands.
 std::vector<ClusterBand> SortOutGroups(CTextPage& page, TakenGroups& groups) {
   std::vector<ClusterBand> bands;
@@ -141,7 +148,7 @@ std::vector<ClusterBand> SortOutGroups(CTextPage& page, TakenGroups& groups) {
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const DrawGroup& group = *groups[i];
     const RectF& box = group.bounds;
-    if (!group.visible || !IsFinite(box) || (box.width <= kSpeckSize && box.height <= kSpeckSize)) {
+    if (!group.visible || !IsFiniteRect(box) || (box.width <= kSpeckSize && box.height <= kSpeckSize)) {
       groups.Delete(i);
       continue;
     }
@@ -208,7 +215,8 @@ void TurnDenseClustersIntoPictures(CTextPage& page, std::vector<ClusterBand>& ba
         int first = INT_MAX;
         for (std::size_t i : cluster.groups) first = std::min(first, groups[i]->displayItemNo);
         const RectF& r = cluster.rect;
-        AppendPicture(page, RectF{r.x, r.y, r.width + 2, r.height + 2}, 0, 0, first);
+        AppendPicture(page, RectF{r.x, r.y, r.width + kClusterPictureMargin, r.height + kClusterPictureMargin}, 0, 0,
+                      first);
       }
       for (std::size_t i : cluster.groups) groups.Delete(i);
       cluster.groups.clear();
@@ -233,7 +241,9 @@ void AbsorbHeldDrawings(CTextPage& page, const std::vector<ClusterBand>& bands, 
   }
 }
 
-bool HasPositiveFiniteSize(const RectF& r) { return IsFinite(r) && r.width >= 0.1f && r.height >= 0.1f; }
+bool HasPositiveFiniteSize(const RectF& r) {
+  return IsFiniteRect(r) && r.width >= kMinPictureSize && r.height >= kMinPictureSize;
+}
 
 // Pictures of one band, ordered by left; each one overlapping the current picture horizontally is
 // merged into it. The survivors move to `done`.
@@ -279,7 +289,10 @@ void ReplaceImagesByPage(CTextPage& page) {
   AppendPicture(page, page.rect, 0, 0, 1);
 }
 
-void MergeOverlappingImages(CTextPage& page) {
+namespace {
+
+// Cuts the pictures to the page and drops those left without a positive, finite size.
+void ClipPicturesToPage(CTextPage& page) {
   const float pageWidth = page.rect.width;
   const float pageHeight = page.rect.height;
   for (auto it = page.images.begin(); it != page.images.end();) {
@@ -302,6 +315,12 @@ void MergeOverlappingImages(CTextPage& page) {
       ++it;
     }
   }
+}
+
+}  // namespace
+
+void MergeOverlappingImages(CTextPage& page) {
+  ClipPicturesToPage(page);
   if (page.images.empty()) return;
 
   // List splicing moves the pictures without allocating, so none can be lost half-way.

@@ -1,3 +1,7 @@
+// Which picture holds a drawing. The index lays a square grid of about as many cells as there
+// are pictures over the page and files each picture in the cells it covers; a question then
+// reads only the cells under the drawing, and answers with the first holding picture in list
+// order, as a plain scan would.
 #include "layout/tables/picture_holding.h"
 
 #include <algorithm>
@@ -7,10 +11,8 @@ namespace {
 
 // Enough cells for a page of pictures, few enough to stay small on any page size.
 constexpr int kMaxSide = 256;
-
-bool IsFinite(const RectF& r) {
-  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
-}
+// A filled shape may stick out of its picture by this much (its edge is anti-aliased).
+constexpr float kFilledHoldingSlack = 2;
 
 // Cell index of v on an axis of `side` cells; NaN and anything outside land on the border cells.
 int CellOnAxis(float v, float origin, float cellSize, int side) {
@@ -23,7 +25,7 @@ int CellOnAxis(float v, float origin, float cellSize, int side) {
 }  // namespace
 
 float HoldingSlack(const DrawGroup& group) {
-  if (group.filled) return 2;
+  if (group.filled) return kFilledHoldingSlack;
   return group.items.empty() ? 0 : group.items.front()->lineWidth / 2;
 }
 
@@ -31,7 +33,7 @@ PictureHoldIndex::PictureHoldIndex(const std::list<ImageItem*>& pictures, const 
     : pictures_(pictures.begin(), pictures.end()) {
   // The grid covers the page; pictures beside it are filed in the border cells.
   RectF frame = page;
-  if (!IsFinite(frame) || !(frame.width > 0) || !(frame.height > 0)) frame = RectF{0, 0, 1, 1};
+  if (!IsFiniteRect(frame) || !(frame.width > 0) || !(frame.height > 0)) frame = RectF{0, 0, 1, 1};
   const double wanted = std::ceil(std::sqrt(static_cast<double>(pictures_.size())));
   side_ = static_cast<int>(std::clamp(wanted, 1.0, static_cast<double>(kMaxSide)));
   originX_ = frame.x;
@@ -41,7 +43,7 @@ PictureHoldIndex::PictureHoldIndex(const std::list<ImageItem*>& pictures, const 
   cells_.resize(static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_));
   for (std::size_t i = 0; i < pictures_.size(); ++i) {
     const RectF& r = pictures_[i]->rect;
-    File(static_cast<int>(i), CellsOf(r.x, r.y, r.x + r.width, r.y + r.height), CellRange{});
+    File(static_cast<int>(i), CellsOf(r.x, r.y, RightOf(r), BottomOf(r)), CellRange{});
   }
 }
 
@@ -71,7 +73,7 @@ int PictureHoldIndex::FindHolding(const RectF& box, float slack) const {
   // A picture that holds the box reaches into the box grown by the slack, so only the cells
   // under that are asked; when they outnumber the pictures, trying each picture is cheaper.
   const float reach = std::fabs(slack);
-  CellRange range = CellsOf(box.x - reach, box.y - reach, box.x + box.width + reach, box.y + box.height + reach);
+  CellRange range = CellsOf(box.x - reach, box.y - reach, RightOf(box) + reach, BottomOf(box) + reach);
   // One more cell each way, so rounding at a cell edge cannot hide a picture.
   range.x0 = std::max(range.x0 - 1, 0);
   range.y0 = std::max(range.y0 - 1, 0);
@@ -99,7 +101,7 @@ int PictureHoldIndex::FindHolding(const RectF& box, float slack) const {
 void PictureHoldIndex::Grow(int position, const RectF& grown) {
   ImageItem* picture = At(position);
   const RectF& r = picture->rect;
-  const CellRange before = CellsOf(r.x, r.y, r.x + r.width, r.y + r.height);
+  const CellRange before = CellsOf(r.x, r.y, RightOf(r), BottomOf(r));
   picture->rect = grown;
-  File(position, CellsOf(grown.x, grown.y, grown.x + grown.width, grown.y + grown.height), before);
+  File(position, CellsOf(grown.x, grown.y, RightOf(grown), BottomOf(grown)), before);
 }

@@ -2,16 +2,21 @@
 // Which picture holds a drawing: the plain test, and an index that answers it for many drawings
 // without trying every picture each time (a hatched page leaves thousands of small drawings
 // beside thousands of pictures).
+#include <cmath>
 #include <list>
 #include <vector>
 
 #include "model/page_model.h"
 
+// Whether every field of the rectangle is a finite number (drawing coordinates may be anything).
+inline bool IsFiniteRect(const RectF& r) {
+  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+
 // True when the picture, grown by `slack` on every side, holds the box.
 inline bool PictureHoldsBox(const RectF& picture, const RectF& box, float slack) {
-  return picture.x - slack <= box.x && picture.y - slack <= box.y &&
-         picture.x + picture.width + slack >= box.x + box.width &&
-         picture.y + picture.height + slack >= box.y + box.height;
+  return picture.x - slack <= box.x && picture.y - slack <= box.y && RightOf(picture) + slack >= RightOf(box) &&
+         BottomOf(picture) + slack >= BottomOf(box);
 }
 
 // The room a drawing may stick out of a picture that holds it: 2 pt for a filled shape, half the
