@@ -310,7 +310,8 @@ void AssembleCellText(CLogicCell& cell, BlockList& cellBlocks) {
   for (CTextBase* block : cellBlocks) {
     bool apart = false;
     for (const CTextBase* member : group) {
-      if (OverlapHeight(block->rect, member->rect) < kCellLineShare * std::min(block->rect.height, member->rect.height)) {
+      const float shorter = std::min(block->rect.height, member->rect.height);
+      if (OverlapHeight(block->rect, member->rect) < kCellLineShare * shorter) {
         apart = true;
         break;
       }

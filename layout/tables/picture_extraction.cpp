@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "model/geometry.h"
-#include "layout/flow/flow_geometry.h"
 #include "layout/tables/picture_holding.h"
 
 using nsPDFData::CTextPage;
