@@ -15,8 +15,6 @@
 
 namespace {
 
-// Rule ends and positions this close are taken as meeting.
-constexpr float kEndSnap = 5;
 // A rule meeting a crossing rule at one end only is kept (and jointed) when at least this long.
 constexpr float kMinJointedRuleLength = 12;
 // Rule positions closer than this are one row (column) boundary.
@@ -54,9 +52,9 @@ AttachedEnds FindAttachedEnds(const RuleList& crossing, const RectF& h, const Ax
   for (const DrawItem* V : crossing) {
     const RectF& v = V->ruleRect;
     // A crossing rule runs along this rule's "across" axis.
-    if (!(ax.Across(v) - kEndSnap < across && across < ax.Across(v) + ax.Thickness(v) + kEndSnap)) continue;
-    if (std::fabs(ax.Along(v) - ax.Along(h)) <= kEndSnap) ends.start = true;
-    if (std::fabs(ax.Along(v) - (ax.Along(h) + ax.Length(h))) <= kEndSnap) ends.end = true;
+    if (!(ax.Across(v) - kRuleEndSnap < across && across < ax.Across(v) + ax.Thickness(v) + kRuleEndSnap)) continue;
+    if (std::fabs(ax.Along(v) - ax.Along(h)) <= kRuleEndSnap) ends.start = true;
+    if (std::fabs(ax.Along(v) - (ax.Along(h) + ax.Length(h))) <= kRuleEndSnap) ends.end = true;
     if (ends.start && ends.end) break;
   }
   return ends;
@@ -79,10 +77,10 @@ JointNeighbours FindJointNeighbours(const RuleList& rules, const DrawItem* H, fl
       n.after = H;
       break;
     }
-    const bool covers = ax.Along(c) - kEndSnap < X && X < ax.Along(c) + ax.Length(c) + kEndSnap;
+    const bool covers = ax.Along(c) - kRuleEndSnap < X && X < ax.Along(c) + ax.Length(c) + kRuleEndSnap;
     if (!covers) continue;
-    if (ax.Across(c) < across + kEndSnap) {
-      if (n.before == nullptr || ax.Across(c) <= across - kEndSnap) {
+    if (ax.Across(c) < across + kRuleEndSnap) {
+      if (n.before == nullptr || ax.Across(c) <= across - kRuleEndSnap) {
         n.before = C;
       } else {
         n.after = C;

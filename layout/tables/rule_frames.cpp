@@ -25,8 +25,6 @@ constexpr double kMaxRuleRise = 3;
 constexpr double kNearWhiteChannel = 250;
 // A rule at least this share of the page's width (height) is a page border unless it meets others.
 constexpr float kPageLongRuleRatio = 0.8f;
-// Rule ends and corners this close are taken as meeting.
-constexpr float kEndSnap = 5;
 // Collinear pieces whose positions across differ by at most their width plus this lie on one line.
 constexpr float kCollinearAcross = 3;
 // Collinear pieces with a gap under this are one rule broken by the drawing program.
@@ -64,11 +62,11 @@ bool NearWhite(const DrawItem& item) {
 }
 
 // Whether a vertical rule at x meets the left (right) end of the horizontal rule r.
-bool MeetsLeftEnd(const RectF& r, float x) { return std::fabs(x - r.x) < kEndSnap; }
-bool MeetsRightEnd(const RectF& r, float x) { return std::fabs((x - r.x) - r.width) < kEndSnap; }
+bool MeetsLeftEnd(const RectF& r, float x) { return std::fabs(x - r.x) < kRuleEndSnap; }
+bool MeetsRightEnd(const RectF& r, float x) { return std::fabs((x - r.x) - r.width) < kRuleEndSnap; }
 // Whether a horizontal rule at y meets the top (bottom) end of the vertical rule r.
-bool MeetsTopEnd(const RectF& r, float y) { return std::fabs(y - r.y) < kEndSnap; }
-bool MeetsBottomEnd(const RectF& r, float y) { return std::fabs((y - r.y) - r.height) < kEndSnap; }
+bool MeetsTopEnd(const RectF& r, float y) { return std::fabs(y - r.y) < kRuleEndSnap; }
+bool MeetsBottomEnd(const RectF& r, float y) { return std::fabs((y - r.y) - r.height) < kRuleEndSnap; }
 
 void DropLongUnattachedRules(RuleList& hRules, RuleList& vRules, float pageWidth, float pageHeight) {
   for (auto it = hRules.begin(); it != hRules.end();) {
@@ -80,8 +78,8 @@ void DropLongUnattachedRules(RuleList& hRules, RuleList& vRules, float pageWidth
     bool left = false, right = false;
     for (const DrawItem* v : vRules) {
       const float vx = v->ruleRect.x;
-      if (r.x > vx + kEndSnap) continue;
-      if (vx > RightOf(r) + kEndSnap) break;
+      if (r.x > vx + kRuleEndSnap) continue;
+      if (vx > RightOf(r) + kRuleEndSnap) break;
       if (MeetsLeftEnd(r, vx)) left = true;
       if (MeetsRightEnd(r, vx)) right = true;
       if (left && right) break;
@@ -97,8 +95,8 @@ void DropLongUnattachedRules(RuleList& hRules, RuleList& vRules, float pageWidth
     bool top = false, bottom = false;
     for (const DrawItem* h : hRules) {
       const RectF& hr = h->ruleRect;
-      if (r.y > BottomOf(hr) + kEndSnap) continue;
-      if (hr.y > BottomOf(r) + kEndSnap) break;
+      if (r.y > BottomOf(hr) + kRuleEndSnap) continue;
+      if (hr.y > BottomOf(r) + kRuleEndSnap) break;
       if (MeetsTopEnd(r, hr.y)) top = true;
       if (MeetsBottomEnd(r, hr.y)) bottom = true;
       if (top && bottom) break;
@@ -187,23 +185,23 @@ struct BoxSides {
 
 BoxSides FindBoxSides(const std::vector<DrawItem*>& verticals, const std::vector<bool>& gone, const RectF& l) {
   BoxSides sides;
-  auto first = std::lower_bound(verticals.begin(), verticals.end(), l.x - kEndSnap,
+  auto first = std::lower_bound(verticals.begin(), verticals.end(), l.x - kRuleEndSnap,
                                 [](const DrawItem* q, float x) { return q->ruleRect.x < x; });
   for (auto qi = first; qi != verticals.end(); ++qi) {
     const RectF& q = (*qi)->ruleRect;
-    if (l.x > q.x + kEndSnap) continue;
-    if (RightOf(q) > RightOf(l) + kEndSnap) break;
+    if (l.x > q.x + kRuleEndSnap) continue;
+    if (RightOf(q) > RightOf(l) + kRuleEndSnap) break;
     if (gone[qi - verticals.begin()]) continue;
-    const bool level = std::fabs(q.y - l.y) < kEndSnap;
-    if (std::fabs(q.x - l.x) < kEndSnap && level) sides.left = static_cast<int>(qi - verticals.begin());
-    if (std::fabs(RightOf(q) - RightOf(l)) < kEndSnap && level) sides.right = static_cast<int>(qi - verticals.begin());
+    const int at = static_cast<int>(qi - verticals.begin());
+    const bool level = std::fabs(q.y - l.y) < kRuleEndSnap;
+    if (std::fabs(q.x - l.x) < kRuleEndSnap && level) sides.left = at;
+    if (std::fabs(RightOf(q) - RightOf(l)) < kRuleEndSnap && level) sides.right = at;
     if (sides.left >= 0 && sides.right >= 0) break;
   }
-  if (sides.left < 0 || sides.right < 0 ||
-      std::fabs(BottomOf(verticals[sides.left]->ruleRect) - BottomOf(verticals[sides.right]->ruleRect)) > kEndSnap) {
-    return BoxSides{};
-  }
-  return sides;
+  if (sides.left < 0 || sides.right < 0) return BoxSides{};
+  const float leftEnd = BottomOf(verticals[sides.left]->ruleRect);
+  const float rightEnd = BottomOf(verticals[sides.right]->ruleRect);
+  return std::fabs(leftEnd - rightEnd) > kRuleEndSnap ? BoxSides{} : sides;
 }
 
 // The horizontal rule after `top` that closes a box whose sides end at leftEnd and rightEnd;
@@ -211,8 +209,8 @@ BoxSides FindBoxSides(const std::vector<DrawItem*>& verticals, const std::vector
 RuleList::iterator FindBoxBottom(RuleList& rules, RuleList::iterator top, float leftEnd, float rightEnd) {
   for (auto u = std::next(top); u != rules.end(); ++u) {
     const float uy = (*u)->ruleRect.y;
-    if (std::fabs(uy - leftEnd) < kEndSnap) return u;
-    if (uy - leftEnd > kEndSnap || uy - rightEnd > kEndSnap) return rules.end();
+    if (std::fabs(uy - leftEnd) < kRuleEndSnap) return u;
+    if (uy - leftEnd > kRuleEndSnap || uy - rightEnd > kRuleEndSnap) return rules.end();
   }
   return rules.end();
 }

@@ -11,6 +11,10 @@
 using RuleList = std::list<DrawItem*>;
 using BlockList = std::list<nsPDFData::CTextBase*>;
 
+// Rule ends and corners this close are taken as meeting, in frames and grids alike: drawing
+// programs leave gaps of a few points where rules should join.
+constexpr float kRuleEndSnap = 5;
+
 // A synthesized rule (not stroked, black, alpha 0); horizontal when w > 2.
 std::unique_ptr<DrawItem> NewRuleItem(float x, float y, float w, float h);
 // Appends a new synthesized rule to an owning rule list (an area's) and returns it.
