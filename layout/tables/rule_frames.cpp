@@ -298,14 +298,14 @@ std::unique_ptr<CPageArea> MakeFrame(RuleCluster& cluster, const std::vector<con
   std::stable_sort(hs.begin(), hs.end(), LessByRuleTop);
   std::stable_sort(vs.begin(), vs.end(), LessByRuleLeft);
   area->leftRule = AppendNewRule(area->vRules, c.x, c.y, 1, c.height);
-  area->rightRule = AppendNewRule(area->vRules, c.x + c.width, c.y, 1, c.height);
+  area->rightRule = AppendNewRule(area->vRules, RightOf(c), c.y, 1, c.height);
   for (const DrawItem* v : vs) {
     const RectF& r = v->ruleRect;
     if (std::fabs(r.x - c.x) < kTouchDistance || std::fabs(RightOf(r) - RightOf(c)) < kTouchDistance) continue;
     AppendNewRule(area->vRules, r.x, r.y, r.width, r.height);
   }
   area->topRule = AppendNewRule(area->hRules, c.x, c.y, c.width, 1);
-  area->bottomRule = AppendNewRule(area->hRules, c.x, c.y + c.height, c.width, 1);
+  area->bottomRule = AppendNewRule(area->hRules, c.x, BottomOf(c), c.width, 1);
   for (const DrawItem* h : hs) {
     const RectF& r = h->ruleRect;
     if (std::fabs(r.y - c.y) < kTouchDistance || std::fabs(BottomOf(r) - BottomOf(c)) < kTouchDistance) continue;
@@ -506,9 +506,9 @@ void AreaRulesFromPage(CPageArea& area, const RuleList& hRules, const RuleList& 
       if (IsAtAreaTopOrBottom(area, R.y)) continue;
       AppendNewRule(area.hRules, R.x, R.y, R.width, R.height);
     } else if (y - kTouchDistance < R.y && BottomOf(R) < ab + kTouchDistance && !IsAtAreaTopOrBottom(area, R.y)) {
-      if (x > R.x && R.x + R.width > x) {
-        AppendNewRule(area.hRules, x, R.y, std::min(R.x + R.width - x, w), 1);
-      } else if (R.x < ar && ar < R.x + R.width) {
+      if (x > R.x && RightOf(R) > x) {
+        AppendNewRule(area.hRules, x, R.y, std::min(RightOf(R) - x, w), 1);
+      } else if (R.x < ar && ar < RightOf(R)) {
         AppendNewRule(area.hRules, R.x, R.y, ar - R.x, 1);
       }
     }
@@ -519,9 +519,9 @@ void AreaRulesFromPage(CPageArea& area, const RuleList& hRules, const RuleList& 
       if (IsAtAreaLeftOrRight(area, R.x)) continue;
       AppendNewRule(area.vRules, R.x, R.y, R.width, R.height);
     } else if (x - kTouchDistance < R.x && RightOf(R) < ar + kTouchDistance && !IsAtAreaLeftOrRight(area, R.x)) {
-      if (y > R.y && R.y + R.height > y) {
-        AppendNewRule(area.vRules, R.x, y, 1, std::min(R.y + R.height - y, h));
-      } else if (R.y < ab && ab < R.y + R.height) {
+      if (y > R.y && BottomOf(R) > y) {
+        AppendNewRule(area.vRules, R.x, y, 1, std::min(BottomOf(R) - y, h));
+      } else if (R.y < ab && ab < BottomOf(R)) {
         AppendNewRule(area.vRules, R.x, R.y, 1, ab - R.y);
       }
     }
