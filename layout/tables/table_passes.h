@@ -7,8 +7,8 @@
 #include "model/page_model.h"
 #include "layout/tables/rule_frames.h"
 
-// The grid builders a table search may use beside the border builder, which always runs. The
-// area marking will wire them; until then both are accepted and ignored.
+// The grid builders a table search may use beside the border builder, which always runs. Neither
+// is built yet, so both choices are accepted and ignored.
 struct TableGridOptions {
   // The data-structure grid builder: tables laid out by the positions of their text.
   bool dataStructureGrid = false;
