@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <iterator>
 
 #include "app/artwork.h"
 #include "app/control_ids.h"
@@ -30,6 +31,7 @@
 #include "app/ui_services.h"
 #include "foundation/settings.h"
 #include "foundation/text.h"
+#include "model/output_format.h"
 
 namespace {
 
@@ -120,16 +122,39 @@ QWidget* MainWindow::Control(int id) const {
   return it == controls_.end() ? nullptr : it->second;
 }
 
+QWidget* MainWindow::Keep(QWidget* widget, int id) {
+  widget->setObjectName(IdName(id));
+  controls_[id] = widget;
+  return widget;
+}
+
+template <typename Handler>
+void MainWindow::ConnectClick(int id, Handler handler) {
+  connect(static_cast<QAbstractButton*>(Control(id)), &QAbstractButton::clicked, this, handler);
+}
+
+// Controls are made in the order the keyboard focus walks them.
 void MainWindow::BuildControls() {
-  auto keep = [this](QWidget* widget, int id) {
-    widget->setObjectName(IdName(id));
-    controls_[id] = widget;
-    return widget;
-  };
   QFont captionFont(CaptionFace());
   captionFont.setPixelSize(13);
+  BuildCommandButtons(captionFont);
+  BuildWindowButtons();
+  BuildPageRow();
+  BuildAreaToolbar();
+  BuildPreview();
+  BuildFileList();
+  BuildSettingGroups();
+  BuildFormatChoice();
+  BuildTextButtons(captionFont);
+  BuildPageRangeChoice();
+  outputFolder_ = new QLineEdit(this);
+  Keep(outputFolder_, kIdOutputFolder);
+  BuildProgressRow();
+  QApplication::instance()->installEventFilter(this);
+}
 
-  // The five big buttons: a picture with the caption below it.
+// The five big buttons: a picture with the caption below it.
+void MainWindow::BuildCommandButtons(const QFont& captionFont) {
   const struct {
     int id;
     int text;
@@ -137,7 +162,7 @@ void MainWindow::BuildControls() {
   } bigButtons[] = {{kIdAdd, 409, 7}, {kIdConvert, 413, 121}, {kIdCancel, 408, 121}, {kIdClear, 411, 235}, {kIdRemove, 410, 349}};
   for (const auto& b : bigButtons) {
     auto* button = new QToolButton(this);
-    keep(button, b.id);
+    Keep(button, b.id);
     button->setText(Tr(b.text));
     button->setIcon(ButtonIcon(b.id, 36));
     button->setIconSize(QSize(36, 36));
@@ -146,66 +171,72 @@ void MainWindow::BuildControls() {
     button->setFont(captionFont);
     button->setGeometry(b.x, 32, 110, 62);
   }
-  connect(static_cast<QToolButton*>(Control(kIdAdd)), &QToolButton::clicked, this, &MainWindow::OnAdd);
-  connect(static_cast<QToolButton*>(Control(kIdRemove)), &QToolButton::clicked, this, &MainWindow::OnRemove);
-  connect(static_cast<QToolButton*>(Control(kIdClear)), &QToolButton::clicked, this, &MainWindow::OnClear);
-  connect(static_cast<QToolButton*>(Control(kIdConvert)), &QToolButton::clicked, this, &MainWindow::OnConvert);
-  connect(static_cast<QToolButton*>(Control(kIdCancel)), &QToolButton::clicked, this, &MainWindow::OnCancelConvert);
+  ConnectClick(kIdAdd, &MainWindow::OnAdd);
+  ConnectClick(kIdRemove, &MainWindow::OnRemove);
+  ConnectClick(kIdClear, &MainWindow::OnClear);
+  ConnectClick(kIdConvert, &MainWindow::OnConvert);
+  ConnectClick(kIdCancel, &MainWindow::OnCancelConvert);
+}
 
-  // Window buttons of the frameless frame.
+// Help, minimise, maximise or restore, and close: the frameless frame's own buttons.
+void MainWindow::BuildWindowButtons() {
   const struct {
     int id;
     int x;
   } windowButtons[] = {{kIdHelp, 941}, {kIdMin, 961}, {kIdMax, 981}, {kIdRestore, 981}, {kIdClose, 1001}};
   for (const auto& b : windowButtons) {
     auto* button = new QToolButton(this);
-    keep(button, b.id);
+    Keep(button, b.id);
     button->setIcon(QIcon(DrawButtonGlyph(b.id, 16, Qt::white)));
     button->setAutoRaise(true);
     button->setGeometry(b.x, 6, 20, 20);
   }
   Control(kIdHelp)->setToolTip(Tr(477));
   Control(kIdRestore)->hide();
-  connect(static_cast<QToolButton*>(Control(kIdHelp)), &QToolButton::clicked, this, &MainWindow::OnHelpMenu);
-  connect(static_cast<QToolButton*>(Control(kIdMin)), &QToolButton::clicked, this, &QWidget::showMinimized);
-  connect(static_cast<QToolButton*>(Control(kIdMax)), &QToolButton::clicked, this, [this] {
+  ConnectClick(kIdHelp, &MainWindow::OnHelpMenu);
+  ConnectClick(kIdMin, &QWidget::showMinimized);
+  ConnectClick(kIdMax, [this] {
     Control(kIdMax)->hide();
     Control(kIdRestore)->show();
     showMaximized();
   });
-  connect(static_cast<QToolButton*>(Control(kIdRestore)), &QToolButton::clicked, this, [this] {
+  ConnectClick(kIdRestore, [this] {
     Control(kIdRestore)->hide();
     Control(kIdMax)->show();
     showNormal();
   });
-  connect(static_cast<QToolButton*>(Control(kIdClose)), &QToolButton::clicked, this, &QWidget::close);
+  ConnectClick(kIdClose, &QWidget::close);
+}
 
-  // Page row over the preview.
+// The page row over the preview: previous, next, page number of count, zoom out and in.
+void MainWindow::BuildPageRow() {
   const struct {
     int id;
     int tip;
   } pageButtons[] = {{kIdPrev, 462}, {kIdNext, 463}, {kIdZoomOut, 465}, {kIdZoomIn, 464}};
   for (const auto& b : pageButtons) {
     auto* button = new QToolButton(this);
-    keep(button, b.id);
+    Keep(button, b.id);
     button->setIcon(ButtonIcon(b.id, 22));
     button->setIconSize(QSize(22, 22));
     button->setAutoRaise(true);
     button->setToolTip(Tr(b.tip));
   }
   auto* pageLabel = new QLabel(Tr("main.page"), this);
-  keep(pageLabel, kIdPageLabel);
+  Keep(pageLabel, kIdPageLabel);
   pageNumber_ = new QLineEdit(this);
-  keep(pageNumber_, kIdPageNumber);
+  Keep(pageNumber_, kIdPageNumber);
   pageNumber_->setAlignment(Qt::AlignCenter);
   pageCount_ = new QLabel(QStringLiteral("/ 0"), this);
-  keep(pageCount_, kIdPageCount);
+  Keep(pageCount_, kIdPageCount);
   for (QLabel* label : {pageLabel, pageCount_}) label->setStyleSheet(QStringLiteral("color: #808080;"));
+}
 
-  // Area-tool buttons of the toolbar band.
+// The area-tool buttons of the toolbar band, with the band's help button at its right end.
+void MainWindow::BuildAreaToolbar() {
   for (const ToolButtonInfo& t : kToolButtons) {
     auto* button = new QToolButton(this);
-    keep(button, t.id);
+    Keep(button, t.id);
     button->setIcon(ButtonIcon(t.id, 22));
     button->setIconSize(QSize(22, 22));
     button->setAutoRaise(true);
@@ -215,24 +246,27 @@ void MainWindow::BuildControls() {
   static_cast<QToolButton*>(Control(kIdDrawTable))->setCheckable(true);
   static_cast<QToolButton*>(Control(kIdDrawTable))->setChecked(true);  // the area tool starts drawing tables
   auto* clearGrid = new QToolButton(this);
-  keep(clearGrid, kIdClearGrid);
+  Keep(clearGrid, kIdClearGrid);
   clearGrid->hide();
   auto* areaHelp = new QToolButton(this);
-  keep(areaHelp, kIdAreaHelp);
+  Keep(areaHelp, kIdAreaHelp);
   areaHelp->setIcon(ButtonIcon(kIdAreaHelp, 20));
   areaHelp->setAutoRaise(true);
   areaHelp->setToolTip(Tr(477));
   connect(areaHelp, &QToolButton::clicked, this, [this] { OpenWebPage(kIdAreaHelp); });
+}
 
-  // The preview: an empty panel until pages can be shown.
+// The preview: an empty panel until pages can be shown.
+void MainWindow::BuildPreview() {
   preview_ = new QWidget(this);
-  keep(preview_, kIdPreview);
+  Keep(preview_, kIdPreview);
   preview_->setAutoFillBackground(true);
   QPalette previewPalette = preview_->palette();
   previewPalette.setColor(QPalette::Window, QColor(0xe6, 0xe6, 0xe6));
   preview_->setPalette(previewPalette);
+}
 
-  // File list.
+void MainWindow::BuildFileList() {
   fileList_ = new FileListView(this);
   controls_[kIdFileList] = fileList_;
   fileList_->setGeometry(7, 95, 456, 194);
@@ -246,8 +280,10 @@ void MainWindow::BuildControls() {
   connect(fileList_, &QTableWidget::itemSelectionChanged, this, [this] {
     if (fileList_->SelectedRows().isEmpty()) OnListNotify(-1, 3);
   });
+}
 
-  // Settings panel: three groups.
+// The settings panel's three frames: format, settings and output folder.
+void MainWindow::BuildSettingGroups() {
   const struct {
     int id;
     int text;
@@ -256,76 +292,87 @@ void MainWindow::BuildControls() {
   } groups[] = {{kIdGroupFormat, 458, 296, 86}, {kIdGroupSetting, 459, 386, 114}, {kIdGroupFolder, 460, 504, 64}};
   for (int i = 0; i < 3; ++i) {
     groups_[i] = new QGroupBox(Tr(groups[i].text), this);
-    keep(groups_[i], groups[i].id);
+    Keep(groups_[i], groups[i].id);
     groups_[i]->setGeometry(12, groups[i].y, 446, groups[i].h);
     groups_[i]->setStyleSheet(QStringLiteral("QGroupBox { color: #808080; }"));
   }
+}
 
+// The output format list, in the order the list shows them, and "apply to all files".
+void MainWindow::BuildFormatChoice() {
   formatList_ = new QComboBox(this);
-  keep(formatList_, kIdFormatList);
-  const int codes[] = {1, 10, 9, 2, 3, 4, 6, 5, 8};
-  for (int i = 0; i < 9; ++i) formatList_->addItem(Tr(("format." + std::to_string(i)).c_str()), codes[i]);
+  Keep(formatList_, kIdFormatList);
+  const OutputFormat shown[] = {kFormatDocx, kFormatDoc,  kFormatRtf,  kFormatPptx, kFormatXlsx,
+                                kFormatCsv,  kFormatEpub, kFormatTxt, kFormatJpeg};
+  for (std::size_t i = 0; i < std::size(shown); ++i) {
+    formatList_->addItem(Tr(("format." + std::to_string(i)).c_str()), static_cast<int>(shown[i]));
+  }
   formatList_->setCurrentIndex(0);
   formatList_->setGeometry(24, 320, 172, 26);
   connect(formatList_, &QComboBox::activated, this, &MainWindow::OnFormatChange);
 
   applyToAll_ = new QCheckBox(Tr(455), this);
-  keep(applyToAll_, kIdApplyToAll);
+  Keep(applyToAll_, kIdApplyToAll);
   applyToAll_->setGeometry(24, 352, 300, 22);
   applyToAll_->setStyleSheet(QStringLiteral("color: #808080;"));
+}
 
+// OCR options, options, open folder and browse: plain buttons placed by their caption width.
+void MainWindow::BuildTextButtons(const QFont& captionFont) {
   const struct {
     int id;
     int text;
   } textButtons[] = {{kIdOcrOption, 452}, {kIdOption, 453}, {kIdOpenFolder, 450}, {kIdBrowse, 451}};
   for (const auto& b : textButtons) {
     auto* button = new QPushButton(Tr(b.text), this);
-    keep(button, b.id);
+    Keep(button, b.id);
     button->setFont(captionFont);
   }
-  connect(static_cast<QPushButton*>(Control(kIdOption)), &QPushButton::clicked, this, &MainWindow::OnOption);
-  connect(static_cast<QPushButton*>(Control(kIdOcrOption)), &QPushButton::clicked, this, &MainWindow::OnOcrOption);
-  connect(static_cast<QPushButton*>(Control(kIdOpenFolder)), &QPushButton::clicked, this, &MainWindow::OnOpenFolder);
-  connect(static_cast<QPushButton*>(Control(kIdBrowse)), &QPushButton::clicked, this, &MainWindow::OnBrowseFolder);
+  ConnectClick(kIdOption, &MainWindow::OnOption);
+  ConnectClick(kIdOcrOption, &MainWindow::OnOcrOption);
+  ConnectClick(kIdOpenFolder, &MainWindow::OnOpenFolder);
+  ConnectClick(kIdBrowse, &MainWindow::OnBrowseFolder);
+}
 
+// All pages or some pages, the range edit with its example, and the mark of a bad range.
+void MainWindow::BuildPageRangeChoice() {
   auto* example = new QLabel(Tr(461), this);
-  keep(example, kIdExample);
+  Keep(example, kIdExample);
   example->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   example->setStyleSheet(QStringLiteral("color: #808080;"));
   example->setGeometry(200, 404, 246, 18);
 
   auto* rangeGroup = new QButtonGroup(this);
   allPages_ = new QRadioButton(Tr(456), this);
-  keep(allPages_, kIdAllPages);
+  Keep(allPages_, kIdAllPages);
   somePages_ = new QRadioButton(Tr(457), this);
-  keep(somePages_, kIdSomePages);
+  Keep(somePages_, kIdSomePages);
   rangeGroup->addButton(allPages_, kIdAllPages);
   rangeGroup->addButton(somePages_, kIdSomePages);
   allPages_->setChecked(true);
   connect(rangeGroup, &QButtonGroup::idClicked, this, &MainWindow::OnPageRangeRadio);
   pageRange_ = new QLineEdit(this);
-  keep(pageRange_, kIdPageRange);
+  Keep(pageRange_, kIdPageRange);
   connect(pageRange_, &QLineEdit::textEdited, this, &MainWindow::OnPageRangeChange);
   invalidMarker_ = new QLabel(Tr(485), this);
-  keep(invalidMarker_, kIdInvalidMarker);
+  Keep(invalidMarker_, kIdInvalidMarker);
   invalidMarker_->setStyleSheet(QStringLiteral("color: #ff0000;"));
   invalidMarker_->hide();
+}
 
-  outputFolder_ = new QLineEdit(this);
-  keep(outputFolder_, kIdOutputFolder);
-
+// The progress bar and its caption, both shown only while a batch runs.
+void MainWindow::BuildProgressRow() {
   auto* processLabel = new QLabel(Tr("main.process"), this);
-  keep(processLabel, kIdProcessLabel);
+  Keep(processLabel, kIdProcessLabel);
   processLabel->setStyleSheet(QStringLiteral("color: #808080;"));
   processLabel->setGeometry(18, 586, 70, 20);
   progressBar_ = new QProgressBar(this);
-  keep(progressBar_, kIdProgress);
+  Keep(progressBar_, kIdProgress);
   progressBar_->setRange(0, 100);
   progressBar_->setValue(0);
   progressBar_->setTextVisible(false);
   progressBar_->setGeometry(90, 589, 360, 14);
   processLabel->setVisible(false);  // shown with the bar
-  QApplication::instance()->installEventFilter(this);
 }
 
 void MainWindow::PlaceControls() {

@@ -18,6 +18,7 @@ class ProgressBridge;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFont;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -96,6 +97,22 @@ class MainWindow final : public QWidget, public BatchWindow {
   WString LoadString(int number) override;
 
   void BuildControls();
+  void BuildCommandButtons(const QFont& captionFont);
+  void BuildWindowButtons();
+  void BuildPageRow();
+  void BuildAreaToolbar();
+  void BuildPreview();
+  void BuildFileList();
+  void BuildSettingGroups();
+  void BuildFormatChoice();
+  void BuildTextButtons(const QFont& captionFont);
+  void BuildPageRangeChoice();
+  void BuildProgressRow();
+  // Names the control after its number and files it for Control(id).
+  QWidget* Keep(QWidget* widget, int id);
+  // Runs the handler (a member of this window or a function) when that button is clicked.
+  template <typename Handler>
+  void ConnectClick(int id, Handler handler);
   void PlaceControls();
   void StartConverter();
   void SetUpOutputFolder();
