@@ -127,6 +127,10 @@ class MainWindow final : public QWidget, public BatchWindow {
   void OnPageRangeKillFocus();
   void SetPageRangeAll(CFileEntry& entry);
   void OpenRowOutput(CFileEntry& entry);
+  bool EditTableOptions(CFileEntry& entry);
+  bool EditTextOptions(CFileEntry& entry);
+  bool EditEpubOptions(CFileEntry& entry);
+  bool EditPictureOptions(CFileEntry& entry);
   void OpenWebPage(int command);
   QWidget* Control(int id) const;
   CFileEntry* FirstSelectedEntry() const;
