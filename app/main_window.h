@@ -110,6 +110,8 @@ class MainWindow final : public QWidget, public BatchWindow {
   void BuildProgressRow();
   // Names the control after its number and files it for Control(id).
   QWidget* Keep(QWidget* widget, int id);
+  // A flat picture button of the page row or the toolbar band, with its tooltip string.
+  QToolButton* MakeToolbarButton(int id, int tip);
   // Runs the handler (a member of this window or a function) when that button is clicked.
   template <typename Handler>
   void ConnectClick(int id, Handler handler);

@@ -51,6 +51,16 @@ QWidget* MainWindow::Keep(QWidget* widget, int id) {
   return widget;
 }
 
+QToolButton* MainWindow::MakeToolbarButton(int id, int tip) {
+  auto* button = new QToolButton(this);
+  Keep(button, id);
+  button->setIcon(ButtonIcon(id, 22));
+  button->setIconSize(QSize(22, 22));
+  button->setAutoRaise(true);
+  button->setToolTip(Tr(tip));
+  return button;
+}
+
 template <typename Handler>
 void MainWindow::ConnectClick(int id, Handler handler) {
   connect(static_cast<QAbstractButton*>(Control(id)), &QAbstractButton::clicked, this, handler);
@@ -137,14 +147,7 @@ void MainWindow::BuildPageRow() {
     int id;
     int tip;
   } pageButtons[] = {{kIdPrev, 462}, {kIdNext, 463}, {kIdZoomOut, 465}, {kIdZoomIn, 464}};
-  for (const auto& b : pageButtons) {
-    auto* button = new QToolButton(this);
-    Keep(button, b.id);
-    button->setIcon(ButtonIcon(b.id, 22));
-    button->setIconSize(QSize(22, 22));
-    button->setAutoRaise(true);
-    button->setToolTip(Tr(b.tip));
-  }
+  for (const auto& b : pageButtons) MakeToolbarButton(b.id, b.tip);
   auto* pageLabel = new QLabel(Tr("main.page"), this);
   Keep(pageLabel, kIdPageLabel);
   pageNumber_ = new QLineEdit(this);
@@ -158,13 +161,7 @@ void MainWindow::BuildPageRow() {
 // The area-tool buttons of the toolbar band, with the band's help button at its right end.
 void MainWindow::BuildAreaToolbar() {
   for (const ToolButtonInfo& t : kToolButtons) {
-    auto* button = new QToolButton(this);
-    Keep(button, t.id);
-    button->setIcon(ButtonIcon(t.id, 22));
-    button->setIconSize(QSize(22, 22));
-    button->setAutoRaise(true);
-    button->setToolTip(Tr(t.tip));
-    button->setGeometry(t.x, 95, 28, 32);
+    MakeToolbarButton(t.id, t.tip)->setGeometry(t.x, 95, 28, 32);
   }
   static_cast<QToolButton*>(Control(kIdDrawTable))->setCheckable(true);
   static_cast<QToolButton*>(Control(kIdDrawTable))->setChecked(true);  // the area tool starts drawing tables
