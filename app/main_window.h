@@ -116,6 +116,9 @@ class MainWindow final : public QWidget, public BatchWindow {
   template <typename Handler>
   void ConnectClick(int id, Handler handler);
   void PlaceControls();
+  void PlaceWindowEdgeControls();
+  void PlaceTextButtons();
+  void PlacePageRangeChoice();
   void StartConverter();
   void SetUpOutputFolder();
   bool ImportOne(const QString& path, QString& errors, bool& anyLocked, int& firstRow);

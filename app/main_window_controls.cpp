@@ -296,6 +296,14 @@ void MainWindow::BuildProgressRow() {
 }
 
 void MainWindow::PlaceControls() {
+  PlaceWindowEdgeControls();
+  PlaceTextButtons();
+  PlacePageRangeChoice();
+}
+
+// The page row stays centred over the preview, the frame's buttons at the right edge, and the
+// preview takes what is left.
+void MainWindow::PlaceWindowEdgeControls() {
   const int w = width();
   const int h = height();
   const int x0 = 469 + (w - 752) / 2;
@@ -314,9 +322,11 @@ void MainWindow::PlaceControls() {
   Control(kIdClose)->move(1001 + shift, 6);
   Control(kIdAreaHelp)->setGeometry(w - 40, 95, 28, 32);
   preview_->setGeometry(468, 127, w - 474, h - 149);
+}
 
-  // Text buttons are as wide as their captions; Option pair centred in its band, Open and
-  // Browse against the right edge with the folder edit taking the rest.
+// Text buttons are as wide as their captions; Option pair centred in its band, Open and
+// Browse against the right edge with the folder edit taking the rest.
+void MainWindow::PlaceTextButtons() {
   QFont captionFont(CaptionFace());
   captionFont.setPointSize(12);
   const QFontMetrics metrics(captionFont);
@@ -333,7 +343,10 @@ void MainWindow::PlaceControls() {
   Control(kIdBrowse)->setGeometry(434 - w4, 528, w4, 26);
   Control(kIdOpenFolder)->setGeometry(414 - w4 - w3, 528, w3, 26);
   outputFolder_->setGeometry(24, 528, (410 - w4 - w3) - 24, 26);
+}
 
+// The two page choices as wide as the wider caption, the range edit beside the second.
+void MainWindow::PlacePageRangeChoice() {
   QFont radioFont(CaptionFace());
   radioFont.setPointSize(10);
   allPages_->setFont(radioFont);
