@@ -17,18 +17,16 @@ constexpr int kRangeControls[] = {kIdAllPages, kIdSomePages, kIdPageRange};
 // Tables found by their borders (method 1): the only method that takes marked table areas.
 constexpr int kMethodByBorders = 1;
 
+bool IsOneOf(int format, std::initializer_list<OutputFormat> formats) {
+  return std::find(formats.begin(), formats.end(), format) != formats.end();
+}
+// Formats whose OCR options and whose own option dialog the window offers.
 bool OcrFormat(int format) {
-  for (OutputFormat f : {kFormatDocx, kFormatPptx, kFormatXlsx, kFormatCsv, kFormatTxt, kFormatRtf,
-                         kFormatDoc}) {
-    if (format == f) return true;
-  }
-  return false;
+  return IsOneOf(format, {kFormatDocx, kFormatPptx, kFormatXlsx, kFormatCsv, kFormatTxt, kFormatRtf,
+                          kFormatDoc});
 }
 bool OptionFormat(int format) {
-  for (OutputFormat f : {kFormatXlsx, kFormatCsv, kFormatTxt, kFormatEpub, kFormatJpeg}) {
-    if (format == f) return true;
-  }
-  return false;
+  return IsOneOf(format, {kFormatXlsx, kFormatCsv, kFormatTxt, kFormatEpub, kFormatJpeg});
 }
 
 // Sets the shown and enabled flags of controls by number, one or a list at a time.
