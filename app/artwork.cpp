@@ -10,6 +10,7 @@ namespace {
 constexpr QColor kAccent(0x2f, 0x7d, 0xd1);
 constexpr QColor kPaper(0xff, 0xff, 0xff);
 constexpr QColor kInk(0x58, 0x58, 0x58);
+constexpr QColor kWarning(0xd0, 0x40, 0x40);  // marks of removing and cancelling
 
 QPixmap Blank(int w, int h) {
   QPixmap pixmap(w, h);
@@ -32,6 +33,175 @@ void Page(QPainter& p, const QRectF& r, const QColor& edge) {
   p.drawPath(path);
   p.drawLine(QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold));
   p.drawLine(QPointF(r.right() - fold, r.top() + fold), QPointF(r.right(), r.top() + fold));
+}
+
+// A painter over a square of side s, drawing in fractions of the side.
+struct Glyph {
+  QPainter& p;
+  qreal s;
+  void Line(qreal x1, qreal y1, qreal x2, qreal y2) {
+    p.drawLine(QPointF(x1 * s, y1 * s), QPointF(x2 * s, y2 * s));
+  }
+  QRectF Box(qreal x, qreal y, qreal w, qreal h) const { return QRectF(x * s, y * s, w * s, h * s); }
+  void Rect(qreal x, qreal y, qreal w, qreal h) { p.drawRect(Box(x, y, w, h)); }
+};
+
+// The five big buttons over the file list. False for any other number.
+bool DrawListCommandGlyph(int id, const QColor& color, Glyph& g) {
+  switch (id) {
+    case kIdAdd:
+      Page(g.p, g.Box(0.2, 0.1, 0.5, 0.7), color);
+      g.p.setPen(QPen(kAccent, g.s / 9, Qt::SolidLine, Qt::RoundCap));
+      g.Line(0.62, 0.6, 0.62, 0.92);
+      g.Line(0.46, 0.76, 0.78, 0.76);
+      return true;
+    case kIdConvert:
+      Page(g.p, g.Box(0.1, 0.15, 0.38, 0.55), color);
+      Page(g.p, g.Box(0.55, 0.3, 0.38, 0.55), kAccent);
+      g.p.setPen(QPen(kAccent, g.s / 12, Qt::SolidLine, Qt::RoundCap));
+      g.Line(0.3, 0.85, 0.5, 0.85);
+      g.Line(0.5, 0.85, 0.44, 0.79);
+      g.Line(0.5, 0.85, 0.44, 0.91);
+      return true;
+    case kIdCancel:
+      g.p.drawEllipse(g.Box(0.15, 0.15, 0.7, 0.7));
+      g.p.setPen(QPen(kWarning, g.s / 10, Qt::SolidLine, Qt::RoundCap));
+      g.Line(0.36, 0.36, 0.64, 0.64);
+      g.Line(0.64, 0.36, 0.36, 0.64);
+      return true;
+    case kIdClear:
+      g.Rect(0.27, 0.3, 0.46, 0.6);
+      g.Line(0.18, 0.3, 0.82, 0.3);
+      g.Line(0.4, 0.18, 0.6, 0.18);
+      g.Line(0.42, 0.42, 0.42, 0.78);
+      g.Line(0.58, 0.42, 0.58, 0.78);
+      return true;
+    case kIdRemove:
+      Page(g.p, g.Box(0.2, 0.1, 0.5, 0.7), color);
+      g.p.setPen(QPen(kWarning, g.s / 9, Qt::SolidLine, Qt::RoundCap));
+      g.Line(0.46, 0.76, 0.78, 0.76);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The page row over the preview. False for any other number.
+bool DrawPageRowGlyph(int id, Glyph& g) {
+  switch (id) {
+    case kIdPrev:
+      g.Line(0.6, 0.25, 0.35, 0.5);
+      g.Line(0.35, 0.5, 0.6, 0.75);
+      return true;
+    case kIdNext:
+      g.Line(0.4, 0.25, 0.65, 0.5);
+      g.Line(0.65, 0.5, 0.4, 0.75);
+      return true;
+    case kIdZoomIn:
+    case kIdZoomOut:
+      g.p.drawEllipse(g.Box(0.18, 0.18, 0.46, 0.46));
+      g.Line(0.58, 0.58, 0.82, 0.82);
+      g.Line(0.3, 0.41, 0.52, 0.41);
+      if (id == kIdZoomIn) g.Line(0.41, 0.3, 0.41, 0.52);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The frame's buttons and the help buttons. False for any other number.
+bool DrawFrameGlyph(int id, Glyph& g) {
+  switch (id) {
+    case kIdHelp:
+    case kIdAreaHelp: {
+      QFont font;
+      font.setPixelSize(int(g.s * 0.7));
+      font.setBold(true);
+      g.p.setFont(font);
+      g.p.drawText(QRectF(0, 0, g.s, g.s), Qt::AlignCenter, QStringLiteral("?"));
+      return true;
+    }
+    case kIdMin:
+      g.Line(0.25, 0.7, 0.75, 0.7);
+      return true;
+    case kIdMax:
+      g.Rect(0.25, 0.25, 0.5, 0.5);
+      return true;
+    case kIdRestore:
+      g.Rect(0.22, 0.38, 0.4, 0.4);
+      g.Line(0.38, 0.22, 0.78, 0.22);
+      g.Line(0.78, 0.22, 0.78, 0.62);
+      return true;
+    case kIdClose:
+      g.Line(0.28, 0.28, 0.72, 0.72);
+      g.Line(0.72, 0.28, 0.28, 0.72);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The area tools of the preview's toolbar. False for any other number.
+bool DrawAreaToolGlyph(int id, Glyph& g) {
+  switch (id) {
+    case kIdRecognizeTable:
+    case kIdDrawTable:
+      g.Rect(0.18, 0.22, 0.64, 0.56);
+      g.Line(0.18, 0.41, 0.82, 0.41);
+      g.Line(0.18, 0.59, 0.82, 0.59);
+      g.Line(0.5, 0.22, 0.5, 0.78);
+      if (id == kIdRecognizeTable) {
+        g.p.setPen(QPen(kAccent, g.s / 12));
+        g.p.drawEllipse(g.Box(0.55, 0.55, 0.3, 0.3));
+      }
+      return true;
+    case kIdDrawImage:
+      g.Rect(0.16, 0.22, 0.68, 0.56);
+      g.Line(0.2, 0.72, 0.42, 0.48);
+      g.Line(0.42, 0.48, 0.58, 0.64);
+      g.Line(0.58, 0.64, 0.68, 0.54);
+      g.Line(0.68, 0.54, 0.8, 0.72);
+      return true;
+    case kIdDeleteGrid:
+      g.Rect(0.16, 0.22, 0.5, 0.44);
+      g.p.setPen(QPen(kWarning, g.s / 12));
+      g.Line(0.6, 0.6, 0.84, 0.84);
+      g.Line(0.84, 0.6, 0.6, 0.84);
+      return true;
+    case kIdAddHoriLine:
+      g.Rect(0.18, 0.22, 0.64, 0.56);
+      g.p.setPen(QPen(kAccent, g.s / 12));
+      g.Line(0.18, 0.5, 0.82, 0.5);
+      return true;
+    case kIdAddVertLine:
+      g.Rect(0.18, 0.22, 0.64, 0.56);
+      g.p.setPen(QPen(kAccent, g.s / 12));
+      g.Line(0.5, 0.22, 0.5, 0.78);
+      return true;
+    case kIdDeleteLine:
+      g.Rect(0.18, 0.22, 0.64, 0.56);
+      g.p.setPen(QPen(kWarning, g.s / 12, Qt::DashLine));
+      g.Line(0.18, 0.5, 0.82, 0.5);
+      return true;
+    case kIdMergeCells:
+      g.Rect(0.16, 0.28, 0.68, 0.44);
+      g.Line(0.3, 0.5, 0.44, 0.5);
+      g.Line(0.7, 0.5, 0.56, 0.5);
+      return true;
+    case kIdSplitCells:
+      g.Rect(0.16, 0.28, 0.68, 0.44);
+      g.Line(0.5, 0.28, 0.5, 0.72);
+      return true;
+    case kIdRotateLeft:
+    case kIdRotateRight: {
+      const bool left = id == kIdRotateLeft;
+      g.p.drawArc(g.Box(0.22, 0.22, 0.56, 0.56), left ? 30 * 16 : 150 * 16,
+                  left ? 270 * 16 : -270 * 16);
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -70,140 +240,10 @@ QPixmap DrawButtonGlyph(int id, int size, const QColor& color) {
   QPen pen(color, qMax(1.5, s / 14), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
   p.setPen(pen);
   p.setBrush(Qt::NoBrush);
-  auto line = [&p, s](qreal x1, qreal y1, qreal x2, qreal y2) {
-    p.drawLine(QPointF(x1 * s, y1 * s), QPointF(x2 * s, y2 * s));
-  };
-  auto rect = [&p, s](qreal x, qreal y, qreal w, qreal h) { p.drawRect(QRectF(x * s, y * s, w * s, h * s)); };
-  switch (id) {
-    case kIdAdd:
-      Page(p, QRectF(0.2 * s, 0.1 * s, 0.5 * s, 0.7 * s), color);
-      p.setPen(QPen(kAccent, s / 9, Qt::SolidLine, Qt::RoundCap));
-      line(0.62, 0.6, 0.62, 0.92);
-      line(0.46, 0.76, 0.78, 0.76);
-      break;
-    case kIdConvert:
-      Page(p, QRectF(0.1 * s, 0.15 * s, 0.38 * s, 0.55 * s), color);
-      Page(p, QRectF(0.55 * s, 0.3 * s, 0.38 * s, 0.55 * s), kAccent);
-      p.setPen(QPen(kAccent, s / 12, Qt::SolidLine, Qt::RoundCap));
-      line(0.3, 0.85, 0.5, 0.85);
-      line(0.5, 0.85, 0.44, 0.79);
-      line(0.5, 0.85, 0.44, 0.91);
-      break;
-    case kIdCancel:
-      p.drawEllipse(QRectF(0.15 * s, 0.15 * s, 0.7 * s, 0.7 * s));
-      p.setPen(QPen(QColor(0xd0, 0x40, 0x40), s / 10, Qt::SolidLine, Qt::RoundCap));
-      line(0.36, 0.36, 0.64, 0.64);
-      line(0.64, 0.36, 0.36, 0.64);
-      break;
-    case kIdClear:
-      rect(0.27, 0.3, 0.46, 0.6);
-      line(0.18, 0.3, 0.82, 0.3);
-      line(0.4, 0.18, 0.6, 0.18);
-      line(0.42, 0.42, 0.42, 0.78);
-      line(0.58, 0.42, 0.58, 0.78);
-      break;
-    case kIdRemove:
-      Page(p, QRectF(0.2 * s, 0.1 * s, 0.5 * s, 0.7 * s), color);
-      p.setPen(QPen(QColor(0xd0, 0x40, 0x40), s / 9, Qt::SolidLine, Qt::RoundCap));
-      line(0.46, 0.76, 0.78, 0.76);
-      break;
-    case kIdPrev:
-      line(0.6, 0.25, 0.35, 0.5);
-      line(0.35, 0.5, 0.6, 0.75);
-      break;
-    case kIdNext:
-      line(0.4, 0.25, 0.65, 0.5);
-      line(0.65, 0.5, 0.4, 0.75);
-      break;
-    case kIdZoomIn:
-    case kIdZoomOut:
-      p.drawEllipse(QRectF(0.18 * s, 0.18 * s, 0.46 * s, 0.46 * s));
-      line(0.58, 0.58, 0.82, 0.82);
-      line(0.3, 0.41, 0.52, 0.41);
-      if (id == kIdZoomIn) line(0.41, 0.3, 0.41, 0.52);
-      break;
-    case kIdHelp:
-    case kIdAreaHelp: {
-      QFont font;
-      font.setPixelSize(int(s * 0.7));
-      font.setBold(true);
-      p.setFont(font);
-      p.drawText(QRectF(0, 0, s, s), Qt::AlignCenter, QStringLiteral("?"));
-      break;
-    }
-    case kIdMin:
-      line(0.25, 0.7, 0.75, 0.7);
-      break;
-    case kIdMax:
-      rect(0.25, 0.25, 0.5, 0.5);
-      break;
-    case kIdRestore:
-      rect(0.22, 0.38, 0.4, 0.4);
-      line(0.38, 0.22, 0.78, 0.22);
-      line(0.78, 0.22, 0.78, 0.62);
-      break;
-    case kIdClose:
-      line(0.28, 0.28, 0.72, 0.72);
-      line(0.72, 0.28, 0.28, 0.72);
-      break;
-    case kIdRecognizeTable:
-    case kIdDrawTable:
-      rect(0.18, 0.22, 0.64, 0.56);
-      line(0.18, 0.41, 0.82, 0.41);
-      line(0.18, 0.59, 0.82, 0.59);
-      line(0.5, 0.22, 0.5, 0.78);
-      if (id == kIdRecognizeTable) {
-        p.setPen(QPen(kAccent, s / 12));
-        p.drawEllipse(QRectF(0.55 * s, 0.55 * s, 0.3 * s, 0.3 * s));
-      }
-      break;
-    case kIdDrawImage:
-      rect(0.16, 0.22, 0.68, 0.56);
-      line(0.2, 0.72, 0.42, 0.48);
-      line(0.42, 0.48, 0.58, 0.64);
-      line(0.58, 0.64, 0.68, 0.54);
-      line(0.68, 0.54, 0.8, 0.72);
-      break;
-    case kIdDeleteGrid:
-      rect(0.16, 0.22, 0.5, 0.44);
-      p.setPen(QPen(QColor(0xd0, 0x40, 0x40), s / 12));
-      line(0.6, 0.6, 0.84, 0.84);
-      line(0.84, 0.6, 0.6, 0.84);
-      break;
-    case kIdAddHoriLine:
-      rect(0.18, 0.22, 0.64, 0.56);
-      p.setPen(QPen(kAccent, s / 12));
-      line(0.18, 0.5, 0.82, 0.5);
-      break;
-    case kIdAddVertLine:
-      rect(0.18, 0.22, 0.64, 0.56);
-      p.setPen(QPen(kAccent, s / 12));
-      line(0.5, 0.22, 0.5, 0.78);
-      break;
-    case kIdDeleteLine:
-      rect(0.18, 0.22, 0.64, 0.56);
-      p.setPen(QPen(QColor(0xd0, 0x40, 0x40), s / 12, Qt::DashLine));
-      line(0.18, 0.5, 0.82, 0.5);
-      break;
-    case kIdMergeCells:
-      rect(0.16, 0.28, 0.68, 0.44);
-      line(0.3, 0.5, 0.44, 0.5);
-      line(0.7, 0.5, 0.56, 0.5);
-      break;
-    case kIdSplitCells:
-      rect(0.16, 0.28, 0.68, 0.44);
-      line(0.5, 0.28, 0.5, 0.72);
-      break;
-    case kIdRotateLeft:
-    case kIdRotateRight: {
-      const bool left = id == kIdRotateLeft;
-      p.drawArc(QRectF(0.22 * s, 0.22 * s, 0.56 * s, 0.56 * s), left ? 30 * 16 : 150 * 16, left ? 270 * 16 : -270 * 16);
-      break;
-    }
-    default:
-      rect(0.25, 0.25, 0.5, 0.5);
-      break;
-  }
+  Glyph g{p, s};
+  const bool drawn = DrawListCommandGlyph(id, color, g) || DrawPageRowGlyph(id, g) ||
+                     DrawFrameGlyph(id, g) || DrawAreaToolGlyph(id, g);
+  if (!drawn) g.Rect(0.25, 0.25, 0.5, 0.5);
   return pixmap;
 }
 
@@ -253,7 +293,7 @@ QPixmap DrawAreaExample(int width, int height, bool table) {
     p.drawLine(QPointF(page.left() + 12, y), QPointF(page.right() - 12, y));
   }
   const QRectF area(page.left() + 24, page.top() + 30, page.width() - 48, page.height() - 40);
-  p.setPen(QPen(QColor(0xd0, 0x40, 0x40), 1.5, Qt::DashLine));
+  p.setPen(QPen(kWarning, 1.5, Qt::DashLine));
   p.setBrush(QColor(0x2f, 0x7d, 0xd1, 30));
   p.drawRect(area);
   p.setPen(QPen(kAccent, 1));

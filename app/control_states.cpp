@@ -1,6 +1,11 @@
 #include "app/control_states.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <span>
+
 #include "app/control_ids.h"
+#include "model/output_format.h"
 
 namespace {
 
@@ -9,110 +14,126 @@ constexpr int kAreaTools[] = {kIdRecognizeTable, kIdDrawTable,  kIdDrawImage,
                               kIdDeleteLine,     kIdMergeCells,  kIdSplitCells};
 constexpr int kPageControls[] = {kIdPrev, kIdNext, kIdZoomIn, kIdZoomOut, kIdPageNumber};
 constexpr int kRangeControls[] = {kIdAllPages, kIdSomePages, kIdPageRange};
+// Tables found by their borders (method 1): the only method that takes marked table areas.
+constexpr int kMethodByBorders = 1;
 
-bool OcrFormat(int format) { return (format >= 1 && format <= 5) || format == 9 || format == 10; }
+bool IsOneOf(int format, std::initializer_list<OutputFormat> formats) {
+  return std::find(formats.begin(), formats.end(), format) != formats.end();
+}
+// Formats whose OCR options and whose own option dialog the window offers.
+bool OcrFormat(int format) {
+  return IsOneOf(format, {kFormatDocx, kFormatPptx, kFormatXlsx, kFormatCsv, kFormatTxt, kFormatRtf,
+                          kFormatDoc});
+}
 bool OptionFormat(int format) {
-  return format == 3 || format == 4 || format == 5 || format == 6 || format == 8;
+  return IsOneOf(format, {kFormatXlsx, kFormatCsv, kFormatTxt, kFormatEpub, kFormatJpeg});
+}
+
+// Sets the shown and enabled flags of controls by number, one or a list at a time.
+class StateEditor {
+ public:
+  explicit StateEditor(ControlStates& out) : controls_(out.controls) {}
+  void Enable(int id, bool on) { controls_[id].enabled = on; }
+  void Show(int id, bool on) { controls_[id].visible = on; }
+  void Enable(std::span<const int> ids, bool on) {
+    for (int id : ids) Enable(id, on);
+  }
+  void Enable(std::initializer_list<int> ids, bool on) { Enable(std::span<const int>(ids), on); }
+  void Show(std::span<const int> ids, bool on) {
+    for (int id : ids) Show(id, on);
+  }
+  void Show(std::initializer_list<int> ids, bool on) { Show(std::span<const int>(ids), on); }
+
+ private:
+  std::map<int, ControlState>& controls_;
+};
+
+// With no file in the list only Add (and the frame's buttons) can be used.
+void SetEmptyListStates(StateEditor& e) {
+  e.Enable(kIdAdd, true);
+  e.Enable({kIdRemove, kIdClear, kIdConvert, kIdCancel, kIdFormatList, kIdOcrOption, kIdOption}, false);
+  e.Show(kIdCancel, false);
+  e.Show(kIdConvert, true);
+  e.Enable(kPageControls, false);
+  e.Enable(kRangeControls, false);
+  e.Show(kIdProgress, false);
+}
+
+// While a batch runs, Cancel and the progress bar stand in for Convert and the list's commands.
+void SetBatchStates(const WindowFacts& facts, StateEditor& e) {
+  if (facts.converting) {
+    e.Enable(kIdConvert, false);
+    e.Show(kIdConvert, false);
+    e.Show(kIdCancel, true);
+    e.Enable(kIdCancel, true);
+    e.Enable({kIdAdd, kIdRemove, kIdClear, kIdBrowse, kIdOutputFolder, kIdFormatList}, false);
+    e.Enable(kRangeControls, false);
+    e.Show(kIdProgress, true);
+    return;
+  }
+  e.Enable(kIdAdd, true);
+  e.Enable(kIdClear, true);
+  e.Show(kIdConvert, true);
+  e.Enable(kIdConvert, !facts.noUnlockedRow);
+  e.Show(kIdCancel, false);
+  e.Enable(kIdCancel, false);
+  e.Enable(kIdBrowse, true);
+  e.Enable(kIdOutputFolder, true);
+  const bool rowSelected = !facts.selected.empty();
+  e.Enable(kIdRemove, rowSelected);
+  e.Enable(kIdFormatList, rowSelected);
+  e.Show(kIdProgress, false);
+}
+
+// The format's option buttons, the page range and the page row follow the selected rows: one
+// row, or several of one format, for the options; exactly one row for its page range.
+void SetSelectionStates(const WindowFacts& facts, StateEditor& e, ControlStates& out) {
+  const bool busy = facts.converting;
+  if (facts.selected.empty()) {
+    e.Enable(kIdRemove, false);
+    e.Enable(kIdFormatList, false);
+    out.formatListCleared = true;
+    e.Enable(kRangeControls, false);
+    e.Enable(kPageControls, false);
+    e.Enable(kIdOcrOption, false);
+    e.Enable(kIdOption, false);
+    return;
+  }
+  const SelectedRowInfo& first = facts.selected.front();
+  const bool sameFormat = std::all_of(facts.selected.begin(), facts.selected.end(),
+                                     [&first](const SelectedRowInfo& row) { return row.format == first.format; });
+  e.Enable(kIdOcrOption, sameFormat && OcrFormat(first.format) && !busy);
+  e.Enable(kIdOption, sameFormat && OptionFormat(first.format) && !busy);
+  e.Enable(kRangeControls, facts.selected.size() == 1 && !busy);
+  e.Enable(kPageControls, first.usable);
+  if (!first.usable) {
+    e.Enable(kIdOption, false);
+    e.Enable(kRangeControls, false);
+  }
+  if (first.format == kFormatXlsx) {
+    out.tableAreasTakeEffect = first.excelMethod == kMethodByBorders;
+  } else if (first.format == kFormatCsv) {
+    out.tableAreasTakeEffect = first.csvMethod == kMethodByBorders;
+  }
 }
 
 }  // namespace
 
 ControlStates ComputeControlStates(const WindowFacts& facts) {
   ControlStates out;
-  auto& c = out.controls;
-  auto enable = [&c](int id, bool on) { c[id].enabled = on; };
-  auto show = [&c](int id, bool on) { c[id].visible = on; };
-
-  for (int id : kAreaTools) show(id, !facts.listEmpty);
+  StateEditor e(out);
+  e.Show(kAreaTools, !facts.listEmpty);
   // Hidden for the whole run: rotation lives in the preview's menu, OCR waits for its engine.
-  for (int id : {kIdRotateLeft, kIdRotateRight, kIdClearGrid, kIdOcrOption}) show(id, false);
-  for (int id : {kIdBrowse, kIdOutputFolder, kIdOpenFolder, kIdAdd, kIdClear, kIdRemove, kIdConvert,
-                 kIdCancel, kIdFormatList, kIdOption, kIdOcrOption, kIdProgress}) {
-    enable(id, true);
-  }
-
+  e.Show({kIdRotateLeft, kIdRotateRight, kIdClearGrid, kIdOcrOption}, false);
+  e.Enable({kIdBrowse, kIdOutputFolder, kIdOpenFolder, kIdAdd, kIdClear, kIdRemove, kIdConvert,
+            kIdCancel, kIdFormatList, kIdOption, kIdOcrOption, kIdProgress},
+           true);
   if (facts.listEmpty) {
-    enable(kIdAdd, true);
-    for (int id : {kIdRemove, kIdClear, kIdConvert, kIdCancel, kIdFormatList, kIdOcrOption, kIdOption}) {
-      enable(id, false);
-    }
-    show(kIdCancel, false);
-    show(kIdConvert, true);
-    for (int id : kPageControls) enable(id, false);
-    for (int id : kRangeControls) enable(id, false);
-    show(kIdProgress, false);
-    out.formatListCleared = false;
+    SetEmptyListStates(e);
     return out;
   }
-
-  if (facts.converting) {
-    enable(kIdConvert, false);
-    show(kIdConvert, false);
-    show(kIdCancel, true);
-    enable(kIdCancel, true);
-    for (int id : {kIdAdd, kIdRemove, kIdClear, kIdBrowse, kIdOutputFolder, kIdFormatList}) enable(id, false);
-    for (int id : kRangeControls) enable(id, false);
-    show(kIdProgress, true);
-  } else {
-    enable(kIdAdd, true);
-    enable(kIdClear, true);
-    show(kIdConvert, true);
-    enable(kIdConvert, !facts.noUnlockedRow);
-    show(kIdCancel, false);
-    enable(kIdCancel, false);
-    enable(kIdBrowse, true);
-    enable(kIdOutputFolder, true);
-    const bool rowSelected = !facts.selected.empty();
-    enable(kIdRemove, rowSelected);
-    enable(kIdFormatList, rowSelected);
-    show(kIdProgress, false);
-  }
-
-  const bool busy = facts.converting;
-  if (facts.selected.empty()) {
-    enable(kIdRemove, false);
-    enable(kIdFormatList, false);
-    out.formatListCleared = true;
-    for (int id : kRangeControls) enable(id, false);
-    for (int id : kPageControls) enable(id, false);
-    enable(kIdOcrOption, false);
-    enable(kIdOption, false);
-  } else {
-    const SelectedRowInfo& first = facts.selected.front();
-    if (facts.selected.size() == 1) {
-      const int f = first.format;
-      bool ocr = false;
-      bool option = false;
-      if (f == 1 || f == 9 || f == 10 || f == 2) {
-        ocr = true;
-      } else if (f == 3 || f == 4 || f == 5) {
-        ocr = option = true;
-      } else if (f == 6 || f == 8) {
-        option = true;
-      }
-      enable(kIdOcrOption, ocr && !busy);
-      enable(kIdOption, option && !busy);
-      for (int id : kRangeControls) enable(id, !busy);
-    } else {
-      for (int id : kRangeControls) enable(id, false);
-      bool same = true;
-      for (const SelectedRowInfo& row : facts.selected) same = same && row.format == first.format;
-      enable(kIdOcrOption, same && OcrFormat(first.format) && !busy);
-      enable(kIdOption, same && OptionFormat(first.format) && !busy);
-    }
-    if (first.usable) {
-      for (int id : kPageControls) enable(id, true);
-    } else {
-      for (int id : kPageControls) enable(id, false);
-      enable(kIdOption, false);
-      for (int id : kRangeControls) enable(id, false);
-    }
-    if (first.format == 3) {
-      out.tableAreasTakeEffect = first.excelMethod == 1;
-    } else if (first.format == 4) {
-      out.tableAreasTakeEffect = first.csvMethod == 1;
-    }
-  }
-  out.areaToolReadOnly = busy || facts.selected.size() > 1;
+  SetBatchStates(facts, e);
+  SetSelectionStates(facts, e, out);
+  out.areaToolReadOnly = facts.converting || facts.selected.size() > 1;
   return out;
 }

@@ -1,23 +1,15 @@
 #include "app/main_window.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QToolButton>
 #include <QWindow>
 
 #include "app/artwork.h"
@@ -26,7 +18,6 @@
 #include "app/file_list.h"
 #include "app/progress_bridge.h"
 #include "app/string_table.h"
-#include "app/ui_language.h"
 #include "app/ui_services.h"
 #include "foundation/settings.h"
 #include "foundation/text.h"
@@ -36,24 +27,6 @@ namespace {
 constexpr QColor kPanel(0xf4, 0xf4, 0xf4);
 constexpr QColor kGrey(0x80, 0x80, 0x80);
 constexpr QColor kLine(0xd8, 0xd8, 0xd8);
-
-// Tool buttons of the preview toolbar: number, x position, tooltip string.
-struct ToolButtonInfo {
-  int id;
-  int x;
-  int tip;
-};
-constexpr ToolButtonInfo kToolButtons[] = {
-    {kIdRecognizeTable, 476, 466}, {kIdDrawTable, 516, 467},  {kIdDrawImage, 556, 468},
-    {kIdDeleteGrid, 596, 469},     {kIdAddHoriLine, 636, 470}, {kIdAddVertLine, 676, 471},
-    {kIdDeleteLine, 716, 472},     {kIdMergeCells, 756, 473},  {kIdSplitCells, 796, 474},
-    {kIdRotateLeft, 836, 475},     {kIdRotateRight, 876, 476},
-};
-
-QString CaptionFace() {
-  const int language = CurrentUiLanguage();
-  return QString::fromLatin1(language == 2052 || language == 1028 ? UiFaceName(language) : "Arial");
-}
 
 }  // namespace
 
@@ -118,267 +91,6 @@ void MainWindow::SetUpOutputFolder() {
 QWidget* MainWindow::Control(int id) const {
   const auto it = controls_.find(id);
   return it == controls_.end() ? nullptr : it->second;
-}
-
-void MainWindow::BuildControls() {
-  auto keep = [this](QWidget* widget, int id) {
-    widget->setObjectName(IdName(id));
-    controls_[id] = widget;
-    return widget;
-  };
-  QFont captionFont(CaptionFace());
-  captionFont.setPixelSize(13);
-
-  // The five big buttons: a picture with the caption below it.
-  const struct {
-    int id;
-    int text;
-    int x;
-  } bigButtons[] = {{kIdAdd, 409, 7}, {kIdConvert, 413, 121}, {kIdCancel, 408, 121}, {kIdClear, 411, 235}, {kIdRemove, 410, 349}};
-  for (const auto& b : bigButtons) {
-    auto* button = new QToolButton(this);
-    keep(button, b.id);
-    button->setText(Tr(b.text));
-    button->setIcon(ButtonIcon(b.id, 36));
-    button->setIconSize(QSize(36, 36));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    button->setFont(captionFont);
-    button->setGeometry(b.x, 32, 110, 62);
-  }
-  connect(static_cast<QToolButton*>(Control(kIdAdd)), &QToolButton::clicked, this, &MainWindow::OnAdd);
-  connect(static_cast<QToolButton*>(Control(kIdRemove)), &QToolButton::clicked, this, &MainWindow::OnRemove);
-  connect(static_cast<QToolButton*>(Control(kIdClear)), &QToolButton::clicked, this, &MainWindow::OnClear);
-  connect(static_cast<QToolButton*>(Control(kIdConvert)), &QToolButton::clicked, this, &MainWindow::OnConvert);
-  connect(static_cast<QToolButton*>(Control(kIdCancel)), &QToolButton::clicked, this, &MainWindow::OnCancelConvert);
-
-  // Window buttons of the frameless frame.
-  const struct {
-    int id;
-    int x;
-  } windowButtons[] = {{kIdHelp, 941}, {kIdMin, 961}, {kIdMax, 981}, {kIdRestore, 981}, {kIdClose, 1001}};
-  for (const auto& b : windowButtons) {
-    auto* button = new QToolButton(this);
-    keep(button, b.id);
-    button->setIcon(QIcon(DrawButtonGlyph(b.id, 16, Qt::white)));
-    button->setAutoRaise(true);
-    button->setGeometry(b.x, 6, 20, 20);
-  }
-  Control(kIdHelp)->setToolTip(Tr(477));
-  Control(kIdRestore)->hide();
-  connect(static_cast<QToolButton*>(Control(kIdHelp)), &QToolButton::clicked, this, &MainWindow::OnHelpMenu);
-  connect(static_cast<QToolButton*>(Control(kIdMin)), &QToolButton::clicked, this, &QWidget::showMinimized);
-  connect(static_cast<QToolButton*>(Control(kIdMax)), &QToolButton::clicked, this, [this] {
-    Control(kIdMax)->hide();
-    Control(kIdRestore)->show();
-    showMaximized();
-  });
-  connect(static_cast<QToolButton*>(Control(kIdRestore)), &QToolButton::clicked, this, [this] {
-    Control(kIdRestore)->hide();
-    Control(kIdMax)->show();
-    showNormal();
-  });
-  connect(static_cast<QToolButton*>(Control(kIdClose)), &QToolButton::clicked, this, &QWidget::close);
-
-  // Page row over the preview.
-  const struct {
-    int id;
-    int tip;
-  } pageButtons[] = {{kIdPrev, 462}, {kIdNext, 463}, {kIdZoomOut, 465}, {kIdZoomIn, 464}};
-  for (const auto& b : pageButtons) {
-    auto* button = new QToolButton(this);
-    keep(button, b.id);
-    button->setIcon(ButtonIcon(b.id, 22));
-    button->setIconSize(QSize(22, 22));
-    button->setAutoRaise(true);
-    button->setToolTip(Tr(b.tip));
-  }
-  auto* pageLabel = new QLabel(Tr("main.page"), this);
-  keep(pageLabel, kIdPageLabel);
-  pageNumber_ = new QLineEdit(this);
-  keep(pageNumber_, kIdPageNumber);
-  pageNumber_->setAlignment(Qt::AlignCenter);
-  pageCount_ = new QLabel(QStringLiteral("/ 0"), this);
-  keep(pageCount_, kIdPageCount);
-  for (QLabel* label : {pageLabel, pageCount_}) label->setStyleSheet(QStringLiteral("color: #808080;"));
-
-  // Area-tool buttons of the toolbar band.
-  for (const ToolButtonInfo& t : kToolButtons) {
-    auto* button = new QToolButton(this);
-    keep(button, t.id);
-    button->setIcon(ButtonIcon(t.id, 22));
-    button->setIconSize(QSize(22, 22));
-    button->setAutoRaise(true);
-    button->setToolTip(Tr(t.tip));
-    button->setGeometry(t.x, 95, 28, 32);
-  }
-  static_cast<QToolButton*>(Control(kIdDrawTable))->setCheckable(true);
-  static_cast<QToolButton*>(Control(kIdDrawTable))->setChecked(true);  // the area tool starts drawing tables
-  auto* clearGrid = new QToolButton(this);
-  keep(clearGrid, kIdClearGrid);
-  clearGrid->hide();
-  auto* areaHelp = new QToolButton(this);
-  keep(areaHelp, kIdAreaHelp);
-  areaHelp->setIcon(ButtonIcon(kIdAreaHelp, 20));
-  areaHelp->setAutoRaise(true);
-  areaHelp->setToolTip(Tr(477));
-  connect(areaHelp, &QToolButton::clicked, this, [this] { OpenWebPage(kIdAreaHelp); });
-
-  // The preview: an empty panel until pages can be shown.
-  preview_ = new QWidget(this);
-  keep(preview_, kIdPreview);
-  preview_->setAutoFillBackground(true);
-  QPalette previewPalette = preview_->palette();
-  previewPalette.setColor(QPalette::Window, QColor(0xe6, 0xe6, 0xe6));
-  preview_->setPalette(previewPalette);
-
-  // File list.
-  fileList_ = new FileListView(this);
-  controls_[kIdFileList] = fileList_;
-  fileList_->setGeometry(7, 95, 456, 194);
-  fileList_->outputNameOfRow = [this](int row) {
-    const CFileEntry* entry = entries_.FindByNumber(row + 1);
-    return entry ? QString::fromStdU16String(entry->outputFileName) : QString();
-  };
-  connect(fileList_, &FileListView::ListNotify, this, &MainWindow::OnListNotify);
-  connect(fileList_, &FileListView::RemoveRequested, this, &MainWindow::OnRemove);
-  connect(fileList_, &FileListView::ClearRequested, this, &MainWindow::OnClear);
-  connect(fileList_, &QTableWidget::itemSelectionChanged, this, [this] {
-    if (fileList_->SelectedRows().isEmpty()) OnListNotify(-1, 3);
-  });
-
-  // Settings panel: three groups.
-  const struct {
-    int id;
-    int text;
-    int y;
-    int h;
-  } groups[] = {{kIdGroupFormat, 458, 296, 86}, {kIdGroupSetting, 459, 386, 114}, {kIdGroupFolder, 460, 504, 64}};
-  for (int i = 0; i < 3; ++i) {
-    groups_[i] = new QGroupBox(Tr(groups[i].text), this);
-    keep(groups_[i], groups[i].id);
-    groups_[i]->setGeometry(12, groups[i].y, 446, groups[i].h);
-    groups_[i]->setStyleSheet(QStringLiteral("QGroupBox { color: #808080; }"));
-  }
-
-  formatList_ = new QComboBox(this);
-  keep(formatList_, kIdFormatList);
-  const int codes[] = {1, 10, 9, 2, 3, 4, 6, 5, 8};
-  for (int i = 0; i < 9; ++i) formatList_->addItem(Tr(("format." + std::to_string(i)).c_str()), codes[i]);
-  formatList_->setCurrentIndex(0);
-  formatList_->setGeometry(24, 320, 172, 26);
-  connect(formatList_, &QComboBox::activated, this, &MainWindow::OnFormatChange);
-
-  applyToAll_ = new QCheckBox(Tr(455), this);
-  keep(applyToAll_, kIdApplyToAll);
-  applyToAll_->setGeometry(24, 352, 300, 22);
-  applyToAll_->setStyleSheet(QStringLiteral("color: #808080;"));
-
-  const struct {
-    int id;
-    int text;
-  } textButtons[] = {{kIdOcrOption, 452}, {kIdOption, 453}, {kIdOpenFolder, 450}, {kIdBrowse, 451}};
-  for (const auto& b : textButtons) {
-    auto* button = new QPushButton(Tr(b.text), this);
-    keep(button, b.id);
-    button->setFont(captionFont);
-  }
-  connect(static_cast<QPushButton*>(Control(kIdOption)), &QPushButton::clicked, this, &MainWindow::OnOption);
-  connect(static_cast<QPushButton*>(Control(kIdOcrOption)), &QPushButton::clicked, this, &MainWindow::OnOcrOption);
-  connect(static_cast<QPushButton*>(Control(kIdOpenFolder)), &QPushButton::clicked, this, &MainWindow::OnOpenFolder);
-  connect(static_cast<QPushButton*>(Control(kIdBrowse)), &QPushButton::clicked, this, &MainWindow::OnBrowseFolder);
-
-  auto* example = new QLabel(Tr(461), this);
-  keep(example, kIdExample);
-  example->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  example->setStyleSheet(QStringLiteral("color: #808080;"));
-  example->setGeometry(200, 404, 246, 18);
-
-  auto* rangeGroup = new QButtonGroup(this);
-  allPages_ = new QRadioButton(Tr(456), this);
-  keep(allPages_, kIdAllPages);
-  somePages_ = new QRadioButton(Tr(457), this);
-  keep(somePages_, kIdSomePages);
-  rangeGroup->addButton(allPages_, kIdAllPages);
-  rangeGroup->addButton(somePages_, kIdSomePages);
-  allPages_->setChecked(true);
-  connect(rangeGroup, &QButtonGroup::idClicked, this, &MainWindow::OnPageRangeRadio);
-  pageRange_ = new QLineEdit(this);
-  keep(pageRange_, kIdPageRange);
-  connect(pageRange_, &QLineEdit::textEdited, this, &MainWindow::OnPageRangeChange);
-  invalidMarker_ = new QLabel(Tr(485), this);
-  keep(invalidMarker_, kIdInvalidMarker);
-  invalidMarker_->setStyleSheet(QStringLiteral("color: #ff0000;"));
-  invalidMarker_->hide();
-
-  outputFolder_ = new QLineEdit(this);
-  keep(outputFolder_, kIdOutputFolder);
-
-  auto* processLabel = new QLabel(Tr("main.process"), this);
-  keep(processLabel, kIdProcessLabel);
-  processLabel->setStyleSheet(QStringLiteral("color: #808080;"));
-  processLabel->setGeometry(18, 586, 70, 20);
-  progressBar_ = new QProgressBar(this);
-  keep(progressBar_, kIdProgress);
-  progressBar_->setRange(0, 100);
-  progressBar_->setValue(0);
-  progressBar_->setTextVisible(false);
-  progressBar_->setGeometry(90, 589, 360, 14);
-  processLabel->setVisible(false);  // shown with the bar
-  QApplication::instance()->installEventFilter(this);
-}
-
-void MainWindow::PlaceControls() {
-  const int w = width();
-  const int h = height();
-  const int x0 = 469 + (w - 752) / 2;
-  Control(kIdPrev)->setGeometry(x0, 48, 32, 32);
-  Control(kIdNext)->setGeometry(x0 + 36, 48, 32, 32);
-  Control(kIdPageLabel)->setGeometry(x0 + 76, 54, 36, 20);
-  pageNumber_->setGeometry(x0 + 114, 51, 50, 24);
-  pageCount_->setGeometry(x0 + 170, 54, 46, 20);
-  Control(kIdZoomOut)->setGeometry(x0 + 220, 48, 28, 32);
-  Control(kIdZoomIn)->setGeometry(x0 + 251, 48, 28, 32);
-  const int shift = w - kInitialWidth;
-  Control(kIdHelp)->move(941 + shift, 6);
-  Control(kIdMin)->move(961 + shift, 6);
-  Control(kIdMax)->move(981 + shift, 6);
-  Control(kIdRestore)->move(981 + shift, 6);
-  Control(kIdClose)->move(1001 + shift, 6);
-  Control(kIdAreaHelp)->setGeometry(w - 40, 95, 28, 32);
-  preview_->setGeometry(468, 127, w - 474, h - 149);
-
-  // Text buttons are as wide as their captions; Option pair centred in its band, Open and
-  // Browse against the right edge with the folder edit taking the rest.
-  QFont captionFont(CaptionFace());
-  captionFont.setPointSize(12);
-  const QFontMetrics metrics(captionFont);
-  auto measured = [&metrics](QWidget* button) {
-    return metrics.horizontalAdvance(static_cast<QPushButton*>(button)->text()) + 16;
-  };
-  const int w1 = measured(Control(kIdOcrOption));
-  const int w2 = measured(Control(kIdOption));
-  const int w3 = measured(Control(kIdOpenFolder));
-  const int w4 = measured(Control(kIdBrowse));
-  const int g = (222 - w1 - w2) / 3;
-  Control(kIdOcrOption)->setGeometry(200 + g, 320, w1, 26);
-  Control(kIdOption)->setGeometry(216 + w1 + 2 * g, 320, w2, 26);
-  Control(kIdBrowse)->setGeometry(434 - w4, 528, w4, 26);
-  Control(kIdOpenFolder)->setGeometry(414 - w4 - w3, 528, w3, 26);
-  outputFolder_->setGeometry(24, 528, (410 - w4 - w3) - 24, 26);
-
-  QFont radioFont(CaptionFace());
-  radioFont.setPointSize(10);
-  allPages_->setFont(radioFont);
-  somePages_->setFont(radioFont);
-  const QFontMetrics radioMetrics(radioFont);
-  const int wider = std::max(radioMetrics.horizontalAdvance(allPages_->text()),
-                             radioMetrics.horizontalAdvance(somePages_->text()));
-  allPages_->setGeometry(18, 435, wider + 30, radioMetrics.height() + 6);
-  somePages_->setGeometry(18, 461, wider + 30, radioMetrics.height() + 6);
-  const int rangeX = std::min(wider + 46, 330);
-  pageRange_->setGeometry(rangeX, 459, 446 - rangeX, 24);
-  invalidMarker_->setGeometry(rangeX, 482, 446 - rangeX, 16);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -18,6 +18,7 @@ class ProgressBridge;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFont;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -96,7 +97,28 @@ class MainWindow final : public QWidget, public BatchWindow {
   WString LoadString(int number) override;
 
   void BuildControls();
+  void BuildCommandButtons(const QFont& captionFont);
+  void BuildWindowButtons();
+  void BuildPageRow();
+  void BuildAreaToolbar();
+  void BuildPreview();
+  void BuildFileList();
+  void BuildSettingGroups();
+  void BuildFormatChoice();
+  void BuildTextButtons(const QFont& captionFont);
+  void BuildPageRangeChoice();
+  void BuildProgressRow();
+  // Names the control after its number and files it for Control(id).
+  QWidget* Keep(QWidget* widget, int id);
+  // A flat picture button of the page row or the toolbar band, with its tooltip string.
+  QToolButton* MakeToolbarButton(int id, int tip);
+  // Runs the handler (a member of this window or a function) when that button is clicked.
+  template <typename Handler>
+  void ConnectClick(int id, Handler handler);
   void PlaceControls();
+  void PlaceWindowEdgeControls();
+  void PlaceTextButtons();
+  void PlacePageRangeChoice();
   void StartConverter();
   void SetUpOutputFolder();
   bool ImportOne(const QString& path, QString& errors, bool& anyLocked, int& firstRow);
@@ -110,6 +132,10 @@ class MainWindow final : public QWidget, public BatchWindow {
   void OnPageRangeKillFocus();
   void SetPageRangeAll(CFileEntry& entry);
   void OpenRowOutput(CFileEntry& entry);
+  bool EditTableOptions(CFileEntry& entry);
+  bool EditTextOptions(CFileEntry& entry);
+  bool EditEpubOptions(CFileEntry& entry);
+  bool EditPictureOptions(CFileEntry& entry);
   void OpenWebPage(int command);
   QWidget* Control(int id) const;
   CFileEntry* FirstSelectedEntry() const;

@@ -140,51 +140,61 @@ void MainWindow::OnPageRangeKillFocus() {
 void MainWindow::OnOption() {
   CFileEntry* entry = FirstSelectedEntry();
   if (!entry || IsConverting()) return;
+  bool accepted = false;
   switch (entry->format) {
     case kFormatXlsx:
-    case kFormatCsv: {
-      const bool csv = entry->format == kFormatCsv;
-      ExcelOptionDialog dialog(csv, csv ? entry->csv : entry->excel, this);
-      if (ui_.RunDialog(dialog) != UiServices::kOk) return;
-      (csv ? entry->csv : entry->excel) = dialog.options;
-      if (dialog.applyToAll) {
-        if (csv) {
-          entries_.SetCsvOptionsForAll(dialog.options);
-        } else {
-          entries_.SetExcelOptionsForAll(dialog.options);
-        }
-      }
-      break;
-    }
-    case kFormatTxt: {
-      TextOptionDialog dialog(entry->showPageNumbers, true, this);
-      if (ui_.RunDialog(dialog) != UiServices::kOk) return;
-      entry->showPageNumbers = dialog.showPageNumber;
-      if (dialog.applyToAll) entries_.SetPageNumbersForAll(dialog.showPageNumber);
-      break;
-    }
-    case kFormatEpub: {
-      EpubOptionDialog dialog(entry->epubBlankLine, entry->epubKeepImages, entry->epubTablesAsImages, this);
-      if (ui_.RunDialog(dialog) != UiServices::kOk) return;
-      entry->epubBlankLine = dialog.blankLine;
-      entry->epubKeepImages = dialog.keepImages;
-      entry->epubTablesAsImages = dialog.tablesAsImages;
-      if (dialog.applyToAll) {
-        entries_.SetEpubOptionsForAll(dialog.blankLine, dialog.keepImages, dialog.tablesAsImages);
-      }
-      break;
-    }
-    case kFormatJpeg: {
-      ImageOptionDialog dialog(entry->imageDpi, this);
-      if (ui_.RunDialog(dialog) != UiServices::kOk) return;
-      entry->imageDpi = dialog.dpi;
-      if (dialog.applyToAll) entries_.SetImageDpiForAll(dialog.dpi);
-      break;
-    }
-    default:
-      return;
+    case kFormatCsv: accepted = EditTableOptions(*entry); break;
+    case kFormatTxt: accepted = EditTextOptions(*entry); break;
+    case kFormatEpub: accepted = EditEpubOptions(*entry); break;
+    case kFormatJpeg: accepted = EditPictureOptions(*entry); break;
+    default: break;
   }
-  UpdateControlStates();
+  if (accepted) UpdateControlStates();
+}
+
+// Each option dialog below edits the entry, and every entry when "apply to all" is ticked;
+// false when the dialog was cancelled.
+bool MainWindow::EditTableOptions(CFileEntry& entry) {
+  const bool csv = entry.format == kFormatCsv;
+  ExcelOptionDialog dialog(csv, csv ? entry.csv : entry.excel, this);
+  if (ui_.RunDialog(dialog) != UiServices::kOk) return false;
+  (csv ? entry.csv : entry.excel) = dialog.options;
+  if (dialog.applyToAll) {
+    if (csv) {
+      entries_.SetCsvOptionsForAll(dialog.options);
+    } else {
+      entries_.SetExcelOptionsForAll(dialog.options);
+    }
+  }
+  return true;
+}
+
+bool MainWindow::EditTextOptions(CFileEntry& entry) {
+  TextOptionDialog dialog(entry.showPageNumbers, true, this);
+  if (ui_.RunDialog(dialog) != UiServices::kOk) return false;
+  entry.showPageNumbers = dialog.showPageNumber;
+  if (dialog.applyToAll) entries_.SetPageNumbersForAll(dialog.showPageNumber);
+  return true;
+}
+
+bool MainWindow::EditEpubOptions(CFileEntry& entry) {
+  EpubOptionDialog dialog(entry.epubBlankLine, entry.epubKeepImages, entry.epubTablesAsImages, this);
+  if (ui_.RunDialog(dialog) != UiServices::kOk) return false;
+  entry.epubBlankLine = dialog.blankLine;
+  entry.epubKeepImages = dialog.keepImages;
+  entry.epubTablesAsImages = dialog.tablesAsImages;
+  if (dialog.applyToAll) {
+    entries_.SetEpubOptionsForAll(dialog.blankLine, dialog.keepImages, dialog.tablesAsImages);
+  }
+  return true;
+}
+
+bool MainWindow::EditPictureOptions(CFileEntry& entry) {
+  ImageOptionDialog dialog(entry.imageDpi, this);
+  if (ui_.RunDialog(dialog) != UiServices::kOk) return false;
+  entry.imageDpi = dialog.dpi;
+  if (dialog.applyToAll) entries_.SetImageDpiForAll(dialog.dpi);
+  return true;
 }
 
 void MainWindow::OnOcrOption() {

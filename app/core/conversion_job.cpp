@@ -3,19 +3,10 @@
 #include "app/core/output_format.h"
 #include "app/core/page_range.h"
 
-bool BuildConversionJob(CFileEntry& entry, const WString& outputFolder,
-                        const WString& allPagesText, CConversionJob& job) {
-  job = CConversionJob();
-  OutputTarget target = MakeOutputTarget(outputFolder, entry.fileName, entry.format);
-  if (!ReserveOutputName(target, entry.format)) return false;
-  entry.SetOutputPath(target.path);
-  job.outputPath = target.path;
-  job.target = target;
+namespace {
 
-  job.format = entry.format;
-  job.layoutMode = entry.layoutMode;
-  job.sourcePath = entry.sourcePath;
-  job.title = OutputStem(entry.fileName);
+// The options of the entry's own format; the job keeps its defaults for the others.
+void CopyFormatOptions(const CFileEntry& entry, CConversionJob& job) {
   const SheetOptions* sheet = entry.format == kFormatXlsx  ? &entry.excel
                               : entry.format == kFormatCsv ? &entry.csv
                                                            : nullptr;
@@ -32,6 +23,24 @@ bool BuildConversionJob(CFileEntry& entry, const WString& outputFolder,
     job.epubTablesAsImages = entry.epubTablesAsImages;
   }
   if (entry.format == kFormatJpeg) job.imageDpi = entry.imageDpi;
+}
+
+}  // namespace
+
+bool BuildConversionJob(CFileEntry& entry, const WString& outputFolder,
+                        const WString& allPagesText, CConversionJob& job) {
+  job = CConversionJob();
+  OutputTarget target = MakeOutputTarget(outputFolder, entry.fileName, entry.format);
+  if (!ReserveOutputName(target, entry.format)) return false;
+  entry.SetOutputPath(target.path);
+  job.outputPath = target.path;
+  job.target = target;
+
+  job.format = entry.format;
+  job.layoutMode = entry.layoutMode;
+  job.sourcePath = entry.sourcePath;
+  job.title = OutputStem(entry.fileName);
+  CopyFormatOptions(entry, job);
   job.pages = ParsePageRange(entry.pageRange, entry.pageCount, allPagesText);
   if (entry.locked) {
     job.userPassword = entry.userPassword;

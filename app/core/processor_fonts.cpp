@@ -1,8 +1,8 @@
 #include "app/core/processor_fonts.h"
 
-#include "app/core/coverage.h"
 #include "engine/doc_processor.h"
 #include "engine/fonts/font_manager.h"
+#include "foundation/code_page_coverage.h"
 #include "foundation/measure.h"
 
 void PrepareProcessorFonts(CDocProcessor& processor, const std::vector<WString>& installedFamilies) {

@@ -321,7 +321,7 @@ class GermanLocale : public ::testing::Test {
     savedC_ = std::setlocale(LC_ALL, nullptr);
     savedGlobal_ = std::locale();
     underC_ = FormatNumbers();
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 not generated";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 not installed";
     std::locale::global(std::locale("de_DE.UTF-8"));
   }
   void TearDown() override {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/coverage.h"
 #include "engine/fonts/font_manager.h"
+#include "foundation/code_page_coverage.h"
 #include "foundation/font_service.h"
 #include "foundation/text.h"
 #include "probe_command.h"

@@ -1,4 +1,4 @@
-#include "app/core/coverage.h"
+#include "foundation/code_page_coverage.h"
 
 #include <iconv.h>
 

@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Checks every #include of the source tree against the layering rules of the house.
+
+The program is built as a stack: foundation -> model -> engine, layout, writers -> pipeline ->
+converter (app/core) -> the Qt application. A folder may include its own floor and the floors
+below it, never a floor above or beside it, and the core never sees Qt. The rules below are the
+one place that says so; the build runs this check as a test, and each offending line is named
+as FILE:LINE with the rule it breaks.
+
+Usage: check_includes.py [SOURCE_ROOT]   (the default is the folder two levels up)
+"""
+
+import os
+import re
+import sys
+
+# Where a header lives, by the start of its path from the project root. The longest prefix
+# wins, so app/core/ is the converter while the rest of app/ is the Qt application.
+PROJECT_FOLDERS = {
+    "foundation/": "foundation",
+    "model/": "model",
+    "engine/": "engine",
+    "layout/": "layout",
+    "writers/": "writers",
+    "pipeline/": "pipeline",
+    "app/core/": "converter",
+    "app/": "application",
+    "preview/": "application",
+    "controls/": "application",
+    "update/": "application",
+    "tools/pdfprobe/": "pdfprobe",
+}
+
+# Third-party headers that some floors must not see, by the include's spelling.
+THIRD_PARTY = {
+    "Qt": re.compile(r"^(Q[A-Za-z]+|Qt[A-Za-z]*/.*)$"),
+    "the PDF library": re.compile(r"^mupdf/"),
+}
+
+CORE_BELOW_CONVERTER = {"foundation", "model", "engine", "layout", "writers", "pipeline"}
+
+# The rules: for each checked folder, the floors its files may include and the third-party
+# headers they may not. System and other libraries' headers are allowed unless listed.
+RULES = {
+    "foundation": {"may_include": {"foundation"},
+                   "forbidden": {"Qt", "the PDF library"}},
+    "model": {"may_include": {"foundation", "model"},
+              "forbidden": {"Qt", "the PDF library"}},
+    "engine": {"may_include": {"foundation", "model", "engine"},
+               "forbidden": {"Qt"}},
+    "layout": {"may_include": {"foundation", "model", "layout"},
+               "forbidden": {"Qt", "the PDF library"}},
+    "writers": {"may_include": {"foundation", "model", "writers"},
+                "forbidden": {"Qt", "the PDF library"}},
+    "pipeline": {"may_include": {"foundation", "model", "engine", "layout", "pipeline"},
+                 "forbidden": {"Qt"}},
+    "converter": {"may_include": CORE_BELOW_CONVERTER | {"converter"},
+                  "forbidden": {"Qt", "the PDF library"}},
+    "pdfprobe": {"may_include": CORE_BELOW_CONVERTER | {"converter", "pdfprobe"},
+                 "forbidden": {"Qt"}},
+}
+
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
+INCLUDE_LINE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def floor_of(path):
+    """The floor a project path belongs to, or None for files outside the checked folders."""
+    best = None
+    for prefix, floor in PROJECT_FOLDERS.items():
+        if path.startswith(prefix) and (best is None or len(prefix) > len(best[0])):
+            best = (prefix, floor)
+    return best[1] if best else None
+
+
+def included_floor(root, source, spelling, quoted):
+    """The floor an included header belongs to; a quoted name beside the source is its own."""
+    if quoted and os.path.exists(os.path.join(root, os.path.dirname(source), spelling)):
+        return floor_of(os.path.normpath(os.path.join(os.path.dirname(source), spelling)))
+    return floor_of(spelling)
+
+
+def check_file(root, source, rule):
+    problems = []
+    own = floor_of(source)
+    with open(os.path.join(root, source), encoding="utf-8", errors="replace") as lines:
+        for number, line in enumerate(lines, 1):
+            match = INCLUDE_LINE.match(line)
+            if not match:
+                continue
+            quoted, spelling = match.group(1) == '"', match.group(2)
+            floor = included_floor(root, source, spelling, quoted)
+            if floor is not None:
+                if floor != own and floor not in rule["may_include"]:
+                    problems.append(f"{source}:{number}: {own} may not include {floor} "
+                                    f"(\"{spelling}\")")
+                continue
+            for library in rule["forbidden"]:
+                if THIRD_PARTY[library].match(spelling):
+                    problems.append(f"{source}:{number}: {own} may not include {library} "
+                                    f"(<{spelling}>)")
+    return problems
+
+
+def checked_sources(root):
+    """Every source file of the checked floors, as a path from the project root."""
+    for top in sorted({prefix.split("/")[0] for prefix in PROJECT_FOLDERS}):
+        for folder, subfolders, files in os.walk(os.path.join(root, top)):
+            subfolders.sort()
+            for name in sorted(files):
+                path = os.path.relpath(os.path.join(folder, name), root)
+                if name.endswith(SOURCE_SUFFIXES) and floor_of(path) in RULES:
+                    yield path
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
+    root = os.path.abspath(root)
+    sources = list(checked_sources(root))
+    problems = []
+    for source in sources:
+        problems += check_file(root, source, RULES[floor_of(source)])
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"{len(problems)} include(s) break the layering rules")
+        return 1
+    print(f"{len(sources)} files follow the layering rules")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
