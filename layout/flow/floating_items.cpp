@@ -21,8 +21,7 @@ bool IsVertical(int rotation) { return rotation == 90 || rotation == 270; }
 
 }  // namespace
 
-void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, bool wordMode, TextMeasureCallback callback,
-                        bool slideMode) {
+void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget target, TextMeasureCallback callback) {
   CTextBase* object = item->object;
   if (!object) return;
   auto* paragraph = new CTextLine(nsPDFData::kTextFormattedParagraph);
@@ -37,7 +36,7 @@ void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, bool wordMode, T
   if (auto* table = nsPDFData::AsTable(object)) {
     paragraph->lineRule = nsPDFData::kLineRuleExact;
     paragraph->lineSpacing = table->rect.height;
-    LayoutTableCells(table, fonts, wordMode, callback, slideMode);
+    LayoutTableCells(table, fonts, target, callback);
     return;
   }
   auto* line = nsPDFData::AsLine(object);
@@ -53,7 +52,7 @@ void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, bool wordMode, T
   if (h > 0 && std::fabs(length - h) >= 0.1f) {
     if (length < h) {
       // The box is shorter than the text needs: it grows to the measured height.
-      float move = (h - length) / (slideMode ? 2.0f : 4.0f);
+      float move = (h - length) / (target == FlowTarget::kSlide ? 2.0f : 4.0f);
       if (vertical) {
         line->rect.x -= move;
         line->rect.width = h;
@@ -69,10 +68,10 @@ void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, bool wordMode, T
       paragraph->lineSpacing = length / h * 12;
     }
   }
-  FitFloatingLine(item->rotation, line, callback, wordMode);
+  FitFloatingLine(item->rotation, line, callback, target);
 }
 
-void FitFloatingLine(int rotation, CTextLine* line, TextMeasureCallback callback, bool wordMode) {
+void FitFloatingLine(int rotation, CTextLine* line, TextMeasureCallback callback, FlowTarget target) {
   std::vector<CTextWord*> words = WordsOf(line);
   if (words.empty()) return;
   bool vertical = IsVertical(rotation);
@@ -126,7 +125,7 @@ void FitFloatingLine(int rotation, CTextLine* line, TextMeasureCallback callback
   int percent = 100;
   float charRatio = 0;
   float spaceRatio = 0;
-  if (wordMode && base > 0 && std::fabs(e) > 0.3f * base) {
+  if (target == FlowTarget::kWord && base > 0 && std::fabs(e) > 0.3f * base) {
     if (e > 0) {
       percent = TruncPercent((gaps + extents) / base);
       float e2 = gaps + extents - base * static_cast<float>(percent) / 100 - 0.4f;

@@ -19,8 +19,7 @@ struct PageState {
   CTextPage* page;
   TextMeasureCallback callback;
   MismatchFonts fonts;
-  bool wordMode;
-  bool slideMode;
+  FlowTarget target;
   float pageBottom = 0;
   float runningBottom = 0;
 };
@@ -51,7 +50,7 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
     float nextTop = next != children.end() ? (*next)->rect.y : blockBottom;
     ParagraphBox box;
     float top = FormatParagraph(paragraph, children, it, leftRef, paragraphBottom, rightLimit, nextTop, box,
-                                pageHeight, multiColumn, s.fonts, s.wordMode, s.callback, s.slideMode);
+                                pageHeight, s.fonts, s.target, s.callback);
     minTop = std::min(minTop, top);
     paragraphBottom = box.bottom;
     result.right = std::max(result.right, box.rightEdge);
@@ -131,7 +130,7 @@ void FitLines(PageState& s) {
       auto* column = static_cast<CTextLine*>(c);
       for (CTextBase* p : column->children) {
         if (!IsParagraph(p)) continue;
-        FitParagraphLines(static_cast<CTextLine*>(p), column->rect.x, 0, s.fonts, s.callback, s.wordMode);
+        FitParagraphLines(static_cast<CTextLine*>(p), column->rect.x, 0, s.fonts, s.callback, s.target);
       }
     }
   }
@@ -139,8 +138,8 @@ void FitLines(PageState& s) {
 
 }  // namespace
 
-void LayoutFlowSpacing(CTextPage* page, bool wordMode, bool slideMode) {
-  PageState s{page, page->measureCallback, {}, wordMode, slideMode};
+void LayoutFlowSpacing(CTextPage* page, FlowTarget target) {
+  PageState s{page, page->measureCallback, {}, target};
   // Spacers inserted on the way are not visited.
   std::vector<std::list<CTextBase*>::iterator> blocks;
   for (auto it = page->blocks.begin(); it != page->blocks.end(); ++it) {
@@ -151,5 +150,5 @@ void LayoutFlowSpacing(CTextPage* page, bool wordMode, bool slideMode) {
     LayoutBlock(s, blocks[i], next);
   }
   FitLines(s);
-  for (CFloatItem* item : page->floatItems) LayoutFloatingItem(item, s.fonts, wordMode, s.callback, slideMode);
+  for (CFloatItem* item : page->floatItems) LayoutFloatingItem(item, s.fonts, target, s.callback);
 }

@@ -4,5 +4,7 @@
 // columns and blocks get their rectangles; every line is fitted to its PDF width; floating items
 // take the flow's shape.
 #include "layout/flow/flow_geometry.h"
+#include "layout/flow/flow_target.h"
 
-void LayoutFlowSpacing(nsPDFData::CTextPage* page, bool wordMode, bool slideMode);
+// `target` is kWord or kSlide.
+void LayoutFlowSpacing(nsPDFData::CTextPage* page, FlowTarget target);

@@ -229,7 +229,7 @@ void SpreadTabSegment(const std::vector<CTextWord*>& words, int scale, bool last
 }
 
 bool FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchFonts& fonts, float originX,
-                    TextMeasureCallback callback, bool nextStartsNonCjk, float adjustment, bool wordMode) {
+                    TextMeasureCallback callback, bool nextStartsNonCjk, float adjustment, FlowTarget target) {
   if (IsTable(line)) return true;
   std::vector<CTextWord*> words = WordsOf(line);
   if (words.empty()) return true;
@@ -247,7 +247,7 @@ bool FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchF
   }
   s.gaps += lineRight - RightOf(last->rect);
 
-  bool useScale = wordMode && (line->widthMismatch || (line->uniformFont && IsMismatchFont(fonts, TextFontWord(words))));
+  bool useScale = target == FlowTarget::kWord && (line->widthMismatch || (line->uniformFont && IsMismatchFont(fonts, TextFontWord(words))));
   float width = line->rect.width;
   if (s.gaps + s.pdf > width) s.pdf = width - s.gaps;
   float w = 0.2f + (isLastLine ? 0.2f : 0.0f) - adjustment;
@@ -307,7 +307,7 @@ float LineEndAdjustment(float lineRight, float rightExtent) {
 }
 
 void FitParagraphLines(CTextLine* paragraph, float originX, float extraAdjustment, MismatchFonts& fonts,
-                       TextMeasureCallback callback, bool wordMode) {
+                       TextMeasureCallback callback, FlowTarget target) {
   std::vector<CTextLine*> lines;
   for (CTextBase* child : paragraph->children) {
     if (!IsTable(child)) lines.push_back(static_cast<CTextLine*>(child));
@@ -317,6 +317,6 @@ void FitParagraphLines(CTextLine* paragraph, float originX, float extraAdjustmen
     bool nextNonCjk = !lastLine && !IsCjkChar(FirstCharOf(lines[i + 1]));
     float right = RightOf(lines[i]->rect);
     float adjustment = LineEndAdjustment(right, paragraph->rightExtent) + extraAdjustment;
-    FitLineToWidth(right, lines[i], lastLine, fonts, originX, callback, nextNonCjk, adjustment, wordMode);
+    FitLineToWidth(right, lines[i], lastLine, fonts, originX, callback, nextNonCjk, adjustment, target);
   }
 }

@@ -4,11 +4,12 @@
 // (whole percent, 1/20 pt), carrying the rounding error from word to word.
 #include <vector>
 
+#include "layout/flow/flow_target.h"
 #include "layout/flow/line_measure.h"
 
 bool FitLineToWidth(float lineRight, nsPDFData::CTextLine* line, bool isLastLine, MismatchFonts& fonts,
                     float originX, TextMeasureCallback callback, bool nextStartsNonCjk, float adjustment,
-                    bool wordMode);
+                    FlowTarget target);
 void SpreadTabSegment(const std::vector<nsPDFData::CTextWord*>& words, int scale, bool last,
                       TextMeasureCallback callback);
 // Moves the first `index` characters of `word` into a new word inserted before it in `line`.
@@ -22,4 +23,4 @@ float GapExcessRatio(const nsPDFData::CTextLine* line, float width, const nsPDFD
 float LineEndAdjustment(float lineRight, float rightExtent);
 // Fits every line of a formatted paragraph (kind 2) whose lines are its children.
 void FitParagraphLines(nsPDFData::CTextLine* paragraph, float originX, float extraAdjustment, MismatchFonts& fonts,
-                       TextMeasureCallback callback, bool wordMode);
+                       TextMeasureCallback callback, FlowTarget target);

@@ -5,37 +5,61 @@
 #include "layout/flow/column_sections.h"
 #include "layout/flow/flow_drivers.h"
 #include "layout/flow/flow_spacing.h"
+#include "layout/flow/flow_target.h"
 #include "layout/flow/font_sizes.h"
 #include "layout/flow/table_placement.h"
 
-void RunPageFlow(nsPDFData::CTextPage* page, int outputMode, int wordFlowOption) {
-  switch (outputMode) {
-    case 1:
-    case 9:
-    case 10:
-      if (wordFlowOption == 1 || wordFlowOption == 2) {
+namespace {
+
+FlowTarget FlowTargetFor(OutputFormat format) {
+  switch (format) {
+    case kFormatDocx:
+    case kFormatRtf:
+    case kFormatDoc:
+      return FlowTarget::kWord;
+    case kFormatPptx:
+      return FlowTarget::kSlide;
+    case kFormatXlsx:
+    case kFormatCsv:
+      return FlowTarget::kSheet;
+    case kFormatTxt:
+      return FlowTarget::kPlainText;
+    default:
+      return FlowTarget::kNone;
+  }
+}
+
+// The processor's Word flow options that lay the page out as formatted paragraphs.
+bool WordFlowWanted(int wordFlowOption) { return wordFlowOption == 1 || wordFlowOption == 2; }
+
+}  // namespace
+
+void RunPageFlow(nsPDFData::CTextPage* page, OutputFormat format, int wordFlowOption) {
+  const FlowTarget target = FlowTargetFor(format);
+  switch (target) {
+    case FlowTarget::kWord:
+      if (WordFlowWanted(wordFlowOption)) {
         BuildWordFlow(page);
-        LayoutFlowSpacing(page, true, false);
+        LayoutFlowSpacing(page, target);
       }
       break;
-    case 2:
+    case FlowTarget::kSlide:
       BuildSlideFlow(page, true);
-      LayoutFlowSpacing(page, false, true);
+      LayoutFlowSpacing(page, target);
       break;
-    case 3:
-    case 4:
+    case FlowTarget::kSheet:
       BuildSlideFlow(page, false);
       break;
-    case 5:
+    case FlowTarget::kPlainText:
       BuildWordFlow(page);
       break;
-    default:
+    case FlowTarget::kNone:
       break;
   }
 }
 
-void RunOcrWordFlow(nsPDFData::CTextPage* page, int outputMode) {
-  if (outputMode != 1 && outputMode != 9 && outputMode != 10) return;
+void RunOcrWordFlow(nsPDFData::CTextPage* page, OutputFormat format) {
+  if (FlowTargetFor(format) != FlowTarget::kWord) return;
   if (page->blocks.empty()) {
     if (!page->tableAreas.empty()) PlaceTablesInFlow(page, true);
     return;

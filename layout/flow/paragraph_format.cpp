@@ -26,8 +26,9 @@ struct Spacing {
 Spacing Multiple(float factor) { return {nsPDFData::kLineRuleMultiple, 12 * factor}; }
 
 // One line: keep its box where the output font needs about its height.
-Spacing FormatOneLine(CTextLine* line, float previousBottom, float nextTop, float pageHeight, bool wordMode,
+Spacing FormatOneLine(CTextLine* line, float previousBottom, float nextTop, float pageHeight, FlowTarget target,
                       TextMeasureCallback callback, float& bottom) {
+  const bool wordMode = target == FlowTarget::kWord;
   float h = MeasureLineHeight(line, callback);
   line->measuredHeight = h;
   RectF& r = line->rect;
@@ -72,7 +73,7 @@ Spacing FormatOneLine(CTextLine* line, float previousBottom, float nextTop, floa
 
 // Two or more lines: spacing from their pitch, the first and last boxes grown into the gaps.
 Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines, float previousBottom, float rightLimit,
-                    float nextTop, float pageHeight, bool wordMode, TextMeasureCallback callback, float& bottom,
+                    float nextTop, float pageHeight, FlowTarget target, TextMeasureCallback callback, float& bottom,
                     float& rightEdge) {
   std::vector<float> h;
   float sum = 0;
@@ -101,7 +102,7 @@ Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines, 
     float gapLast = last->rect.y - BottomOf(beforeLast->rect);
     float extra = top + gapLast * SafeRatio(last->rect.height, beforeLast->rect.height + last->rect.height);
     if (h.front() <= first->rect.height) top = 0;
-    if (wordMode) top = std::min(top, (h.front() - first->rect.height) / 4);
+    if (target == FlowTarget::kWord) top = std::min(top, (h.front() - first->rect.height) / 4);
     top = std::min(top, spaceAbove);
     bottomGrow = std::min(extra - top, nextTop - BottomOf(last->rect));
   } else {
@@ -147,7 +148,7 @@ Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines, 
 
 float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator node, float leftRef,
                       float previousBottom, float rightLimit, float nextTop, ParagraphBox& out, float pageHeight,
-                      bool, MismatchFonts& fonts, bool wordMode, TextMeasureCallback callback, bool slideMode) {
+                      MismatchFonts& fonts, FlowTarget target, TextMeasureCallback callback) {
   bool firstInContainer = node == column.begin();
   if (paragraph->children.empty()) {
     out.rightEdge = rightLimit;
@@ -164,10 +165,10 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
         table->rect.height += r;
       }
       spacing = {nsPDFData::kLineRuleExact, table->rect.height};
-      out.bottom = LayoutTableCells(table, fonts, wordMode, callback, slideMode);
+      out.bottom = LayoutTableCells(table, fonts, target, callback);
     } else {
       auto* line = static_cast<CTextLine*>(child);
-      spacing = FormatOneLine(line, previousBottom, nextTop, pageHeight, wordMode, callback, out.bottom);
+      spacing = FormatOneLine(line, previousBottom, nextTop, pageHeight, target, callback, out.bottom);
       if (!firstInContainer) SetSpaceBefore(paragraph, column, previousBottom, node);
       paragraph->frameRect = line->rect;
     }
@@ -178,7 +179,7 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
   } else {
     std::vector<CTextLine*> lines;
     for (CTextBase* child : paragraph->children) lines.push_back(static_cast<CTextLine*>(child));
-    spacing = FormatLines(paragraph, lines, previousBottom, rightLimit, nextTop, pageHeight, wordMode, callback,
+    spacing = FormatLines(paragraph, lines, previousBottom, rightLimit, nextTop, pageHeight, target, callback,
                           out.bottom, out.rightEdge);
     if (!firstInContainer) SetSpaceBefore(paragraph, column, previousBottom, node);
     paragraph->leftIndent -= leftRef;
@@ -190,8 +191,7 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
   return paragraph->children.front()->rect.y;
 }
 
-float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, bool wordMode, TextMeasureCallback callback,
-                       bool slideMode) {
+float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget target, TextMeasureCallback callback) {
   auto bound = [](const std::vector<float>& bounds, int index) {
     if (bounds.empty()) return 0.0f;
     return bounds[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(bounds.size()) - 1))];
@@ -216,8 +216,7 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, bool wordMode, 
       float nextTop = nextIt != paragraphs.end() ? (*nextIt)->rect.y : bottom;
       bool first = it == paragraphs.begin();
       ParagraphBox box;
-      FormatParagraph(paragraph, paragraphs, it, left, previousBottom, right, nextTop, box, -1, false, fonts, wordMode,
-                      callback, slideMode);
+      FormatParagraph(paragraph, paragraphs, it, left, previousBottom, right, nextTop, box, -1, fonts, target, callback);
       if (first) box.bottom -= SetSpaceBefore(paragraph, paragraphs, top, it);
       previousBottom = box.bottom;
       paragraph->rightExtent = box.rightEdge;
@@ -238,7 +237,7 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, bool wordMode, 
     for (CTextBase* p : paragraphs) {
       auto* paragraph = static_cast<CTextLine*>(p);
       if (paragraph->isSpacer) continue;
-      FitParagraphLines(paragraph, paragraph->rect.x, extra, fonts, callback, wordMode);
+      FitParagraphLines(paragraph, paragraph->rect.x, extra, fonts, callback, target);
     }
   }
   return BottomOf(table->rect) + table->ruleWidth;
