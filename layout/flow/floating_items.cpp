@@ -6,11 +6,12 @@
 
 #include "layout/flow/flow_measure.h"
 #include "layout/flow/flow_units.h"
+#include "layout/flow/line_fitting.h"
 #include "layout/flow/paragraph_format.h"
 
+using flow::kSpacingStep;
 using flow::SafeRatio;
 using flow::TruncPercent;
-using flow::TruncTo20th;
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextWord;
@@ -149,40 +150,16 @@ void FitFloatingLine(int rotation, CTextLine* line, TextMeasureCallback callback
     spaceRatio = SafeRatio(e, spaces);
   }
 
-  for (CTextWord* w : words) w->scalePercent = w->scalePercentAlt = percent;
-  float total = spaces * spaceRatio;
-  if (charRatio == 0 && spaceRatio != 0 && lastSpaced &&
-      0.3f * static_cast<float>(lastSpaced->spacesAfter) * MeasureSpace(lastSpaced, callback).width >= std::fabs(total)) {
-    float adjust = TruncTo20th(total / static_cast<float>(lastSpaced->spacesAfter));
-    if (total < 0) adjust -= 0.05f;
-    lastSpaced->spaceAdjust = adjust;
-    return;
-  }
-
-  float carry = 0;
-  if (charRatio != 0) {
-    float direction = charRatio > 0 ? 0.05f : -0.05f;
-    for (CTextWord* w : words) {
-      float n = static_cast<float>(std::max<std::size_t>(w->text.size(), 1));
-      float mw = MeasureWord(w, callback).width;
-      w->charSpacing = TruncTo20th((mw * charRatio + carry) / n);
-      carry += charRatio * mw - n * w->charSpacing;
-      if (std::fabs(carry) > 0.025f * n) {
-        w->charSpacing += direction;
-        carry -= direction * n;
-      }
-    }
-  }
-  if (spaceRatio == 0) return;
-  float spaceCarry = 0;
-  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
-    CTextWord* w = words[i];
-    if (w->spacesAfter < 1) continue;
-    float n = static_cast<float>(w->spacesAfter);
-    float sp = MeasureSpace(w, callback).width;
-    float raw = (n * sp * spaceRatio + SafeRatio(carry, static_cast<float>(spaceCount)) * n + spaceCarry) / n;
-    w->spaceAdjust = TruncTo20th(raw);
-    spaceCarry += raw - w->spaceAdjust;
-  }
-  if (lastSpaced && spaceRatio < 0 && spaceCarry < -0.25f) lastSpaced->spaceAdjust -= 0.05f;
+  ExcessSpread spread;
+  spread.scale = percent;
+  spread.charRatio = charRatio;
+  spread.spaceRatio = spaceRatio;
+  spread.blankTotal = spaces;
+  spread.spaceCount = spaceCount;
+  spread.lastSpaced = lastSpaced;
+  spread.singleBlankShrink = kSpacingStep;
+  spread.lastWord = LastWordCarry::kLikeOthers;
+  spread.correctGrowth = true;
+  spread.lastBlankNeedsCarry = true;
+  SpreadExcess(words, spread, nullptr, callback);
 }

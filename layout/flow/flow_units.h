@@ -1,9 +1,18 @@
 #pragma once
-// Quantities as word processors store them, and the space-count rule of the line passes.
+// Quantities as word processors store them, the space-count rule of the line passes, and the
+// thresholds several flow passes share.
 #include <algorithm>
 #include <cmath>
 
 namespace flow {
+
+// Character spacing and blank widths are stored in 1/20 pt: the smallest correction there is.
+constexpr float kSpacingStep = 0.05f;
+// Up to this share of their own width blanks alone take up a difference between the PDF and the
+// output fonts; beyond it the characters take their part too, or the line counts as mismatched.
+constexpr float kBlankShare = 0.3f;
+// Room kept at the end of a last line or a floating line, so that rounding never wraps it.
+constexpr float kLineEndSlack = 0.4f;
 
 // Down (toward zero) to a multiple of 1/20 pt.
 inline float TruncTo20th(float value) { return std::trunc(value * 20.0f) / 20.0f; }
