@@ -161,7 +161,7 @@ void MergeOverlappingBlocks(CTextPage* page) {
     if (bi == blocks.end()) break;
     CTextLine* a = L(*ai);
     CTextLine* b = L(*bi);
-    if (!(IntersectRect(b->rect, a->rect).height > 1)) {
+    if (!(OverlapHeight(b->rect, a->rect) > 1)) {
       ai = bi;
       continue;
     }
@@ -189,7 +189,7 @@ void MergeOverlappingChildren(CTextLine* block) {
     if (bi == paragraphs.end()) break;
     CTextLine* a = L(*ai);
     CTextLine* b = L(*bi);
-    if (IntersectRect(b->rect, a->rect).width > 0) {
+    if (OverlapWidth(b->rect, a->rect) > 0) {
       a->children.splice(a->children.end(), b->children);
       a->rect = UnionRect(b->rect, a->rect);
       delete b;

@@ -39,7 +39,7 @@ void ResolveOverlaps(CTextPage* page, CTextLine* paragraph) {
     ChildIt n = std::next(c);
     CTextBase* cur = *c;
     CTextBase* nxt = *n;
-    float ov = IntersectRect(nxt->rect, cur->rect).height;
+    float ov = OverlapHeight(nxt->rect, cur->rect);
     float minH = std::min(cur->rect.height, nxt->rect.height);
     if (!(ov > 0.2f * minH)) {
       c = n;
@@ -78,7 +78,7 @@ void RespaceTouchingRuns(CTextLine* paragraph, TextMeasureCallback callback) {
   for (ChildIt c = children.begin(); c != children.end() && std::next(c) != children.end(); ++c) {
     CTextBase* cur = *c;
     CTextBase* nxt = *std::next(c);
-    float ov = IntersectRect(nxt->rect, cur->rect).height;
+    float ov = OverlapHeight(nxt->rect, cur->rect);
     if (ov < 0) {
       if (!run.empty()) {
         join(cur);

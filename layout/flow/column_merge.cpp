@@ -15,10 +15,6 @@ float MinHeight(const CTextBase* a, const CTextBase* b) {
   return std::min(a->rect.height, b->rect.height);
 }
 
-float OverlapHeight(const CTextBase* a, const CTextBase* b) {
-  return IntersectRect(a->rect, b->rect).height;
-}
-
 // Joins c's words into line `into`; tables neither give nor take words.
 bool TryJoinWords(CTextBase* c, CTextBase* into, bool growRect) {
   if (IsTable(c) || IsTable(into)) return false;
@@ -41,8 +37,8 @@ bool PlaceLine(CTextLine* dst, CTextBase* c) {
   ChildIt h = dst->children.begin();
   ChildIt m = std::next(h);
   while (m != dst->children.end()) {
-    float ovH = OverlapHeight(c, *h);
-    float ovM = OverlapHeight(c, *m);
+    float ovH = OverlapHeight(c->rect, (*h)->rect);
+    float ovM = OverlapHeight(c->rect, (*m)->rect);
     if (ovH > 0.3f * MinHeight(c, *h)) {
       if (TryJoinWords(c, ovM > ovH ? *m : *h, true)) return false;
       PlaceByTop(dst, c);
@@ -69,7 +65,7 @@ bool PlaceLine(CTextLine* dst, CTextBase* c) {
     h = m++;
   }
   // h is dst's last line.
-  if (OverlapHeight(c, *h) > 0.6f * MinHeight(c, *h)) {
+  if (OverlapHeight(c->rect, (*h)->rect) > 0.6f * MinHeight(c, *h)) {
     if (TryJoinWords(c, *h, false)) return false;
     PlaceByTop(dst, c);
     return true;

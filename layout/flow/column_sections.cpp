@@ -61,7 +61,7 @@ Pairing PairGutters(const GutterList& run, const GutterList& next) {
     for (const FlowRect& i : inner) {
       const FlowRect& g = runOuter ? o : i;
       const FlowRect& b = runOuter ? i : o;
-      if (IntersectRect(g, b).width > 0) result.overlaps.push_back(IntersectRect(b, g));
+      if (OverlapWidth(g, b) > 0) result.overlaps.push_back(IntersectRect(b, g));
     }
   }
   result.count = result.overlaps.size();

@@ -46,7 +46,7 @@ bool MergeLineWords(CTextLine* p, CTextLine* q, int marker) {
   std::vector<CTextBase*> rest;
   for (CTextLine* line : {p, q}) {
     for (CTextBase* word : line->words) {
-      if (IntersectRect(word->rect, zone).width > 0) {
+      if (OverlapWidth(word->rect, zone) > 0) {
         overlap.push_back(word);
         zone = UnionRect(zone, word->rect);
       } else {
@@ -65,7 +65,7 @@ bool MergeLineWords(CTextLine* p, CTextLine* q, int marker) {
   for (std::size_t ui = 1; ui < overlap.size(); ++ui) {
     CTextWord* m = W(overlap[mi]);
     CTextWord* u = W(overlap[ui]);
-    float o = IntersectRect(u->rect, m->rect).width;
+    float o = OverlapWidth(u->rect, m->rect);
     float w = std::min(u->rect.width, m->rect.width);
     if (o > 0.1f * w) {
       if (u->text == m->text || Contains(m->text, u->text)) {

@@ -12,11 +12,11 @@ using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextWord;
 
-CTextLine* NewFormattedParagraph(const CTextLine* like) {
+std::unique_ptr<CTextLine> NewFormattedParagraph(const CTextLine* like) {
   if (auto* copy = dynamic_cast<const nsPDFData::CTextLineCopy*>(like)) {
-    return new nsPDFData::CTextLineCopy(nsPDFData::kTextFormattedParagraph, copy->ownsWords);
+    return std::make_unique<nsPDFData::CTextLineCopy>(nsPDFData::kTextFormattedParagraph, copy->ownsWords);
   }
-  return new CTextLine(nsPDFData::kTextFormattedParagraph);
+  return std::make_unique<CTextLine>(nsPDFData::kTextFormattedParagraph);
 }
 
 namespace {
@@ -51,10 +51,10 @@ class Splitter {
     std::size_t t = 0;
     while (t < n_) {
       std::size_t u = Paragraph(t);
-      auto* paragraph = NewFormattedParagraph(container_);
+      std::unique_ptr<CTextLine> paragraph = NewFormattedParagraph(container_);
       for (std::size_t i = t; i <= u; ++i) paragraph->children.push_back(lines_[i]);
-      RecomputeBounds(paragraph);
-      container_->children.push_back(paragraph);
+      RecomputeBounds(paragraph.get());
+      container_->children.push_back(paragraph.release());
       t = u + 1;
     }
   }

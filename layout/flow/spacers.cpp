@@ -4,16 +4,12 @@
 #include <cmath>
 
 #include "layout/flow/flow_units.h"
+#include "layout/flow/paragraph_split.h"
 
 using nsPDFData::CTextLine;
 
-CTextLine* NewSpacer(const CTextLine* reference, float height) {
-  CTextLine* spacer;
-  if (auto* copy = dynamic_cast<const nsPDFData::CTextLineCopy*>(reference)) {
-    spacer = new nsPDFData::CTextLineCopy(nsPDFData::kTextFormattedParagraph, copy->ownsWords);
-  } else {
-    spacer = new CTextLine(nsPDFData::kTextFormattedParagraph);
-  }
+std::unique_ptr<CTextLine> NewSpacer(const CTextLine* reference, float height) {
+  std::unique_ptr<CTextLine> spacer = NewFormattedParagraph(reference);
   spacer->isSpacer = 1;
   spacer->lineRule = nsPDFData::kLineRuleExact;
   spacer->lineSpacing = height;
@@ -27,12 +23,12 @@ float InsertSpacerParagraphs(NodeList& list, const CTextLine* reference, float g
   limit = std::min(limit > 0 ? limit : kLargestPageSide, kLargestPageSide);
   if (gap <= limit) {
     while (gap >= 20) {
-      list.insert(position, NewSpacer(reference, 10));
+      list.insert(position, NewSpacer(reference, 10).release());
       gap -= 10;
     }
   }
   float height = flow::TruncTo20th(gap);
-  list.insert(position, NewSpacer(reference, height));
+  list.insert(position, NewSpacer(reference, height).release());
   return gap - height;
 }
 

@@ -2,6 +2,7 @@
 // Vertical gaps as word processors express them: space before a paragraph, or empty spacer
 // paragraphs of exact height.
 #include <list>
+#include <memory>
 
 #include "layout/flow/flow_geometry.h"
 
@@ -20,4 +21,4 @@ float InsertSpacerParagraphs(NodeList& list, const nsPDFData::CTextLine* referen
 // `column` before `position`; returns what is left over.
 float SetSpaceBefore(nsPDFData::CTextLine* paragraph, NodeList& column, float top, NodeList::iterator position);
 // A new spacer of the given height, of the same family as `reference`.
-nsPDFData::CTextLine* NewSpacer(const nsPDFData::CTextLine* reference, float height);
+std::unique_ptr<nsPDFData::CTextLine> NewSpacer(const nsPDFData::CTextLine* reference, float height);

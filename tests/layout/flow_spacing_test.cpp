@@ -81,14 +81,16 @@ TEST(LayoutFlowSpacing, ColumnsSpanThePageAndSingleLinesHaveNoRightIndent) {
   auto* left = nsPDFData::AsLine(block->children.front());
   auto* right = nsPDFData::AsLine(block->children.back());
   EXPECT_FLOAT_EQ(left->rect.x, 0);
-  EXPECT_FLOAT_EQ(right->rect.x + right->rect.width, 612);
+  EXPECT_FLOAT_EQ(RightOf(right->rect), 612);
   for (CTextBase* column : block->children) {
     for (CTextBase* p : nsPDFData::AsLine(column)->children) {
       auto* paragraph = nsPDFData::AsLine(p);
       if (paragraph->isSpacer) continue;
       EXPECT_EQ(paragraph->kind, nsPDFData::kTextFormattedParagraph);
       EXPECT_GT(paragraph->lineRule, 0);
-      if (paragraph->children.size() == 1) EXPECT_FLOAT_EQ(paragraph->rightIndent, 0);
+      if (paragraph->children.size() == 1) {
+        EXPECT_FLOAT_EQ(paragraph->rightIndent, 0);
+      }
       EXPECT_TRUE(std::isfinite(paragraph->lineSpacing));
     }
   }
