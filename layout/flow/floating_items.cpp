@@ -1,3 +1,7 @@
+// Floating items: text and tables that left the flow are placed by the writers in boxes of
+// their own. Each gets the flow's shape (a container, a paragraph, the object) and a line rule
+// that keeps the box's height, and its words are fitted to the box's length: along the line, or
+// down it for vertical text.
 #include "layout/flow/floating_items.h"
 
 #include <algorithm>
@@ -9,6 +13,11 @@
 #include "layout/flow/line_fitting.h"
 #include "layout/flow/paragraph_format.h"
 
+using flow::kBlankShare;
+using flow::kHeightMatch;
+using flow::kLineEndSlack;
+using flow::kMismatchShare;
+using flow::kSingleSpacing;
 using flow::kSpacingStep;
 using flow::SafeRatio;
 using flow::TruncPercent;
@@ -49,11 +58,12 @@ void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget targe
   bool vertical = IsVertical(item->rotation);
   float length = vertical ? line->rect.width : line->rect.height;
   paragraph->lineRule = nsPDFData::kLineRuleSingle;
-  paragraph->lineSpacing = 12;
-  if (h > 0 && std::fabs(length - h) >= 0.1f) {
+  paragraph->lineSpacing = kSingleSpacing;
+  if (h > 0 && std::fabs(length - h) >= kHeightMatch) {
     if (length < h) {
       // The box is shorter than the text needs: it grows to the measured height.
-      float move = (h - length) / (target == FlowTarget::kSlide ? 2.0f : 4.0f);
+      float rise = target == FlowTarget::kSlide ? flow::kSlideRiseDivisor : flow::kWordRiseDivisor;
+      float move = (h - length) / rise;
       if (vertical) {
         line->rect.x -= move;
         line->rect.width = h;
@@ -66,7 +76,7 @@ void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget targe
       container->frameRect = line->rect;
     } else {
       paragraph->lineRule = nsPDFData::kLineRuleMultiple;
-      paragraph->lineSpacing = length / h * 12;
+      paragraph->lineSpacing = length / h * kSingleSpacing;
     }
   }
   FitFloatingLine(item->rotation, line, callback, target);
@@ -106,7 +116,7 @@ void FitFloatingLine(int rotation, CTextLine* line, TextMeasureCallback callback
     }
     float sp = MeasureSpace(w, callback).width;
     int n = flow::SpaceCountFor(SafeRatio(gap, sp * scale));
-    if (n >= 4 && !vertical) {
+    if (n >= flow::kTabBlanks && !vertical) {
       w->spacesAfter = -1;
       w->tabPosition = next->rect.x - line->rect.x;
     } else if (n >= 1) {
@@ -122,21 +132,21 @@ void FitFloatingLine(int rotation, CTextLine* line, TextMeasureCallback callback
   words.back()->spacesAfter = 0;
 
   float base = measured + spaces;
-  float e = gaps + extents - base - 0.4f;
+  float e = gaps + extents - base - kLineEndSlack;
   int percent = 100;
   float charRatio = 0;
   float spaceRatio = 0;
-  if (target == FlowTarget::kWord && base > 0 && std::fabs(e) > 0.3f * base) {
+  if (target == FlowTarget::kWord && base > 0 && std::fabs(e) > kMismatchShare * base) {
     if (e > 0) {
       percent = TruncPercent((gaps + extents) / base);
-      float e2 = gaps + extents - base * static_cast<float>(percent) / 100 - 0.4f;
+      float e2 = gaps + extents - base * static_cast<float>(percent) / 100 - kLineEndSlack;
       if (words.size() < 2) {
         charRatio = SafeRatio(e2, measured);
       } else {
         spaceRatio = SafeRatio(e2, spaces);
       }
     } else {
-      percent = std::clamp(1 + TruncPercent((gaps + extents - 0.4f) / base), 1, 100);
+      percent = std::clamp(1 + TruncPercent((gaps + extents - kLineEndSlack) / base), 1, 100);
       float e2 = e + base * static_cast<float>(100 - percent) / 100;
       if (spaceCount == 0) {
         charRatio = SafeRatio(e2, measured);
@@ -144,7 +154,7 @@ void FitFloatingLine(int rotation, CTextLine* line, TextMeasureCallback callback
         spaceRatio = SafeRatio(e2, spaces);
       }
     }
-  } else if (std::fabs(e) > 0.3f * spaces) {
+  } else if (std::fabs(e) > kBlankShare * spaces) {
     charRatio = spaceRatio = SafeRatio(e, base);
   } else {
     spaceRatio = SafeRatio(e, spaces);

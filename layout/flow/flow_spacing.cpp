@@ -1,3 +1,7 @@
+// Flow spacing: the blocks, columns and lines the earlier passes arranged get what a word
+// processor needs to put them back where the PDF has them: paragraphs with line rules, indents
+// and space before, spacer paragraphs for larger gaps, column and block rectangles, and every
+// line fitted to its width in the output fonts.
 #include "layout/flow/flow_spacing.h"
 
 #include <algorithm>
@@ -14,6 +18,12 @@ using nsPDFData::CTextLine;
 using nsPDFData::CTextPage;
 
 namespace {
+
+// A gap above a block up to this (points) is left to the paragraphs' space before; above it,
+// spacer paragraphs take it up.
+constexpr float kSpacerGap = 4;
+// Paragraphs of the last block split against a bottom this far (points) above the page's edge.
+constexpr float kPageBottomMargin = 1;
 
 struct PageState {
   CTextPage* page;
@@ -95,7 +105,7 @@ void LayoutBlock(PageState& s, std::list<CTextBase*>::iterator blockIt, const CT
   float pageHeight = s.page->rect.height;
   float pageWidth = s.page->rect.width;
   float blockBottom = nextBlock ? nextBlock->rect.y : pageHeight;
-  float splitBottom = nextBlock ? nextBlock->rect.y : pageHeight - 1;
+  float splitBottom = nextBlock ? nextBlock->rect.y : pageHeight - kPageBottomMargin;
   bool multiColumn = block->children.size() > 1;
   float minTop = block->rect.y;
   float blockRight = 0;
@@ -111,7 +121,7 @@ void LayoutBlock(PageState& s, std::list<CTextBase*>::iterator blockIt, const CT
   }
 
   float gap = minTop - s.pageBottom;
-  if (gap > 4) gap = InsertSpacerParagraphs(s.page->blocks, block, gap, blockIt, pageHeight);
+  if (gap > kSpacerGap) gap = InsertSpacerParagraphs(s.page->blocks, block, gap, blockIt, pageHeight);
   for (CTextLine* column : columns) {
     auto& children = column->children;
     if (children.empty() || !IsParagraph(children.front())) continue;

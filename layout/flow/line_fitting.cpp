@@ -15,6 +15,7 @@
 
 using flow::kBlankShare;
 using flow::kLineEndSlack;
+using flow::kLineSlack;
 using flow::kSpacingStep;
 using flow::SafeRatio;
 using flow::TruncPercent;
@@ -31,13 +32,11 @@ constexpr float kCarryPerChar = kSpacingStep / 2;
 constexpr float kBlankCarryLimit = -0.25f;
 // Words this long or longer may be split to place the carried rounding inside them.
 constexpr std::size_t kShortestSplitWord = 4;
-// Room kept at the end of every fitted line, and once more on a paragraph's last line.
-constexpr float kLineSlack = 0.2f;
+// A paragraph's last line keeps this much more room at its end than the others.
 constexpr float kLastLineExtraSlack = 0.2f;
-// A line ending this far short of its paragraph's right extent ends a line early...
+// A line ending more than this (points) short of its paragraph's right extent is given this much
+// more room at its end; one reaching within kLineEndSlack of the extent is given this much less.
 constexpr float kShortLineGap = 3;
-// ...and one reaching within kLineEndSlack of it is full; either way this is moved to or from
-// its room at the end.
 constexpr float kLineEndAdjustment = 0.3f;
 
 struct Sums {
@@ -269,7 +268,8 @@ bool FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchF
   }
   s.gaps += lineRight - RightOf(last->rect);
 
-  bool useScale = target == FlowTarget::kWord && (line->widthMismatch || (line->uniformFont && IsMismatchFont(fonts, TextFontWord(words))));
+  bool mismatched = line->widthMismatch || (line->uniformFont && IsMismatchFont(fonts, TextFontWord(words)));
+  bool useScale = target == FlowTarget::kWord && mismatched;
   float width = line->rect.width;
   if (s.gaps + s.pdf > width) s.pdf = width - s.gaps;
   float w = kLineSlack + (isLastLine ? kLastLineExtraSlack : 0.0f) - adjustment;

@@ -1,13 +1,10 @@
+// The page flow entry points: the output format decides once which flow target a page is
+// shaped for, and that decides which drivers and layout passes run.
 #include "layout/flow/page_flow.h"
 
-#include "layout/flow/block_merging.h"
-#include "layout/flow/block_overlaps.h"
-#include "layout/flow/column_sections.h"
 #include "layout/flow/flow_drivers.h"
 #include "layout/flow/flow_spacing.h"
 #include "layout/flow/flow_target.h"
-#include "layout/flow/font_sizes.h"
-#include "layout/flow/table_placement.h"
 
 namespace {
 
@@ -59,16 +56,5 @@ void RunPageFlow(nsPDFData::CTextPage* page, OutputFormat format, int wordFlowOp
 }
 
 void RunOcrWordFlow(nsPDFData::CTextPage* page, OutputFormat format) {
-  if (FlowTargetFor(format) != FlowTarget::kWord) return;
-  if (page->blocks.empty()) {
-    if (!page->tableAreas.empty()) PlaceTablesInFlow(page, true);
-    return;
-  }
-  MergeBlocksAndDropCaps(page);
-  PlaceTablesInFlow(page, true);
-  MergeOverlappingBlocks(page);
-  for (nsPDFData::CTextBase* block : page->blocks) MergeOverlappingChildren(static_cast<nsPDFData::CTextLine*>(block));
-  ResolveBlockOverlaps(page);
-  BuildColumnSections(page);
-  EvenPageFontSizes(page);
+  if (FlowTargetFor(format) == FlowTarget::kWord) BuildOcrWordFlow(page);
 }

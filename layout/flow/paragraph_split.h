@@ -5,7 +5,7 @@
 
 #include "layout/flow/line_measure.h"
 
-// Replaces the container's children (lines top to bottom, perhaps tables) by kind-2 paragraphs
+// Replaces the container's children (lines top to bottom, perhaps tables) by formatted paragraphs
 // of consecutive lines, or of exactly one table. Inside a tree of copies the paragraphs are
 // copies too.
 void SplitParagraphs(TextMeasureCallback callback, nsPDFData::CTextLine* container, float rightLimit,

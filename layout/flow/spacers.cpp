@@ -1,3 +1,5 @@
+// Spacers: the vertical gaps between paragraphs become space before (small gaps) or empty
+// paragraphs of exact height (larger gaps), so the text stays at its height on the page.
 #include "layout/flow/spacers.h"
 
 #include <algorithm>
@@ -7,6 +9,19 @@
 #include "layout/flow/paragraph_split.h"
 
 using nsPDFData::CTextLine;
+
+namespace {
+
+// Larger gaps are made of spacers of this height (points)...
+constexpr float kSpacerHeight = 10;
+// ...while at least this much remains; the rest becomes one last spacer.
+constexpr float kSpacerRunRest = 2 * kSpacerHeight;
+// A gap above this (points), or one above a table, takes spacers instead of space before...
+constexpr float kSpaceBeforeLimit = 4;
+// ...unless it is below this, too small for a spacer: it is then left over.
+constexpr float kSmallestSpacer = 0.7f;
+
+}  // namespace
 
 std::unique_ptr<CTextLine> NewSpacer(const CTextLine* reference, float height) {
   std::unique_ptr<CTextLine> spacer = NewFormattedParagraph(reference);
@@ -22,9 +37,9 @@ float InsertSpacerParagraphs(NodeList& list, const CTextLine* reference, float g
   if (!std::isfinite(gap)) return 0;
   limit = std::min(limit > 0 ? limit : kLargestPageSide, kLargestPageSide);
   if (gap <= limit) {
-    while (gap >= 20) {
-      list.insert(position, NewSpacer(reference, 10).release());
-      gap -= 10;
+    while (gap >= kSpacerRunRest) {
+      list.insert(position, NewSpacer(reference, kSpacerHeight).release());
+      gap -= kSpacerHeight;
     }
   }
   float height = flow::TruncTo20th(gap);
@@ -36,8 +51,8 @@ float SetSpaceBefore(CTextLine* paragraph, NodeList& column, float top, NodeList
   if (paragraph->children.empty()) return 0;
   nsPDFData::CTextBase* first = paragraph->children.front();
   float gap = first->rect.y - top;
-  if (gap > 4 || IsTable(first)) {
-    if (gap > 0.7f) return InsertSpacerParagraphs(column, paragraph, gap, position);
+  if (gap > kSpaceBeforeLimit || IsTable(first)) {
+    if (gap > kSmallestSpacer) return InsertSpacerParagraphs(column, paragraph, gap, position);
     return gap;
   }
   if (gap < 0) {
