@@ -133,37 +133,31 @@ void FitFloatingLine(int rotation, CTextLine* line, TextMeasureCallback callback
 
   float base = measured + spaces;
   float e = gaps + extents - base - kLineEndSlack;
-  int percent = 100;
-  float charRatio = 0;
-  float spaceRatio = 0;
+  ExcessSpread spread;
   if (target == FlowTarget::kWord && base > 0 && std::fabs(e) > kMismatchShare * base) {
     if (e > 0) {
-      percent = TruncPercent((gaps + extents) / base);
-      float e2 = gaps + extents - base * static_cast<float>(percent) / 100 - kLineEndSlack;
+      spread.scale = TruncPercent((gaps + extents) / base);
+      float e2 = gaps + extents - base * static_cast<float>(spread.scale) / 100 - kLineEndSlack;
       if (words.size() < 2) {
-        charRatio = SafeRatio(e2, measured);
+        spread.charRatio = SafeRatio(e2, measured);
       } else {
-        spaceRatio = SafeRatio(e2, spaces);
+        spread.spaceRatio = SafeRatio(e2, spaces);
       }
     } else {
-      percent = std::clamp(1 + TruncPercent((gaps + extents - kLineEndSlack) / base), 1, 100);
-      float e2 = e + base * static_cast<float>(100 - percent) / 100;
+      spread.scale = std::clamp(1 + TruncPercent((gaps + extents - kLineEndSlack) / base), 1, 100);
+      float e2 = e + base * static_cast<float>(100 - spread.scale) / 100;
       if (spaceCount == 0) {
-        charRatio = SafeRatio(e2, measured);
+        spread.charRatio = SafeRatio(e2, measured);
       } else {
-        spaceRatio = SafeRatio(e2, spaces);
+        spread.spaceRatio = SafeRatio(e2, spaces);
       }
     }
   } else if (std::fabs(e) > kBlankShare * spaces) {
-    charRatio = spaceRatio = SafeRatio(e, base);
+    spread.charRatio = spread.spaceRatio = SafeRatio(e, base);
   } else {
-    spaceRatio = SafeRatio(e, spaces);
+    spread.spaceRatio = SafeRatio(e, spaces);
   }
 
-  ExcessSpread spread;
-  spread.scale = percent;
-  spread.charRatio = charRatio;
-  spread.spaceRatio = spaceRatio;
   spread.blankTotal = spaces;
   spread.spaceCount = spaceCount;
   spread.lastSpaced = lastSpaced;

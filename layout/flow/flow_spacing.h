@@ -1,5 +1,5 @@
 #pragma once
-// The last layout pass of Word, RTF, DOC and PowerPoint pages: each column's lines become
+// The last layout pass of Word, RTF, DOC and presentation pages: each column's lines become
 // paragraphs with line rules, indents and space before; vertical gaps become spacer paragraphs;
 // columns and blocks get their rectangles; every line is fitted to its PDF width; floating items
 // take the flow's shape.
