@@ -249,11 +249,11 @@ void SpreadTabSegment(const std::vector<CTextWord*>& words, int scale, bool last
   SpreadExcess(words, d, nullptr, callback);
 }
 
-bool FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchFonts& fonts, float originX,
+void FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchFonts& fonts, float originX,
                     TextMeasureCallback callback, bool nextStartsNonCjk, float adjustment, FlowTarget target) {
-  if (IsTable(line)) return true;
+  if (IsTable(line)) return;
   std::vector<CTextWord*> words = WordsOf(line);
-  if (words.empty()) return true;
+  if (words.empty()) return;
   bool hasTab = false;
   Sums s = Collect(words, callback, hasTab);
 
@@ -314,14 +314,13 @@ bool FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchF
       }
     }
     SpreadTabSegment(segment, d.scale, true, callback);
-    return true;
+    return;
   }
 
   d.blankTotal = blanks;
   d.spaceCount = s.spaceCount;
   d.lastSpaced = s.lastSpaced;
   SpreadExcess(words, d, line, callback);
-  return true;
 }
 
 float LineEndAdjustment(float lineRight, float rightExtent) {

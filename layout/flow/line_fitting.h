@@ -10,7 +10,10 @@
 #include "layout/flow/flow_units.h"
 #include "layout/flow/line_measure.h"
 
-bool FitLineToWidth(float lineRight, nsPDFData::CTextLine* line, bool isLastLine, MismatchFonts& fonts,
+// Fits one line so that it ends at `lineRight`. `adjustment` is taken off the room kept at the
+// line's end; tab positions become relative to `originX`; a line followed by more text that is
+// not CJK ends with a blank.
+void FitLineToWidth(float lineRight, nsPDFData::CTextLine* line, bool isLastLine, MismatchFonts& fonts,
                     float originX, TextMeasureCallback callback, bool nextStartsNonCjk, float adjustment,
                     FlowTarget target);
 void SpreadTabSegment(const std::vector<nsPDFData::CTextWord*>& words, int scale, bool last,
