@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "layout/flow/floating_items.h"
+#include "layout/flow/flow_units.h"
 #include "layout/flow/line_fitting.h"
 #include "layout/flow/paragraph_format.h"
 #include "layout/flow/paragraph_split.h"
@@ -18,12 +19,6 @@ using nsPDFData::CTextLine;
 using nsPDFData::CTextPage;
 
 namespace {
-
-// A gap above a block up to this (points) is left to the paragraphs' space before; above it,
-// spacer paragraphs take it up.
-constexpr float kSpacerGap = 4;
-// Paragraphs of the last block split against a bottom this far (points) above the page's edge.
-constexpr float kPageBottomMargin = 1;
 
 struct PageState {
   CTextPage* page;
@@ -105,7 +100,7 @@ void LayoutBlock(PageState& s, std::list<CTextBase*>::iterator blockIt, const CT
   float pageHeight = s.page->rect.height;
   float pageWidth = s.page->rect.width;
   float blockBottom = nextBlock ? nextBlock->rect.y : pageHeight;
-  float splitBottom = nextBlock ? nextBlock->rect.y : pageHeight - kPageBottomMargin;
+  float splitBottom = nextBlock ? nextBlock->rect.y : pageHeight - flow::kPageBottomMargin;
   bool multiColumn = block->children.size() > 1;
   float minTop = block->rect.y;
   float blockRight = 0;
@@ -121,7 +116,7 @@ void LayoutBlock(PageState& s, std::list<CTextBase*>::iterator blockIt, const CT
   }
 
   float gap = minTop - s.pageBottom;
-  if (gap > kSpacerGap) gap = InsertSpacerParagraphs(s.page->blocks, block, gap, blockIt, pageHeight);
+  if (gap > kLargestSpaceBefore) gap = InsertSpacerParagraphs(s.page->blocks, block, gap, blockIt, pageHeight);
   for (CTextLine* column : columns) {
     auto& children = column->children;
     if (children.empty() || !IsParagraph(children.front())) continue;

@@ -16,9 +16,7 @@ namespace {
 constexpr float kSpacerHeight = 10;
 // ...while at least this much remains; the rest becomes one last spacer.
 constexpr float kSpacerRunRest = 2 * kSpacerHeight;
-// A gap above this (points), or one above a table, takes spacers instead of space before...
-constexpr float kSpaceBeforeLimit = 4;
-// ...unless it is below this, too small for a spacer: it is then left over.
+// A gap that would take spacers but is below this is too small for one: it is left over.
 constexpr float kSmallestSpacer = 0.7f;
 
 }  // namespace
@@ -51,7 +49,7 @@ float SetSpaceBefore(CTextLine* paragraph, NodeList& column, float top, NodeList
   if (paragraph->children.empty()) return 0;
   nsPDFData::CTextBase* first = paragraph->children.front();
   float gap = first->rect.y - top;
-  if (gap > kSpaceBeforeLimit || IsTable(first)) {
+  if (gap > kLargestSpaceBefore || IsTable(first)) {
     if (gap > kSmallestSpacer) return InsertSpacerParagraphs(column, paragraph, gap, position);
     return gap;
   }

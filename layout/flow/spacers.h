@@ -10,6 +10,8 @@ using NodeList = std::list<nsPDFData::CTextBase*>;
 
 // Gaps above this become one spacer instead of a run of 10-pt ones (no page is that tall).
 constexpr float kLargestPageSide = 14400;
+// Gaps up to this (points) become space before a paragraph; larger ones take spacers.
+constexpr float kLargestSpaceBefore = 4;
 
 // Inserts spacers for `gap` points before `position`: 10-pt spacers while 20 or more remain,
 // then one of the rest cut to 1/20 pt. Returns what was left over (under 1/20 pt). The spacers'
