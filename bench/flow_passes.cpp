@@ -131,7 +131,7 @@ void BM_WordFlow(benchmark::State& state) {
       nsPDFData::CTextPage* page = processor.ProcessPage(n, false, false, false);
       state.ResumeTiming();
       if (page != nullptr) {
-        RunPageFlow(page, kWordOutput, 1);
+        RunPageFlow(page, kFormatDocx, 1);
         paragraphs += page->blocks.size();
       }
     }

@@ -159,7 +159,7 @@ nsPDFData::CTextPage* CDocProcessor::ProcessPage(int pageNumber, bool detect, bo
       }
       for (LinkItem* link : PageLinkLists[pageNumber - 1]) page->incomingLinks.push_back(link);
     }
-    RunPageFlow(page, OutputMode, WordFlowOption);
+    RunPageFlow(page, static_cast<OutputFormat>(OutputMode), WordFlowOption);
 
     const bool cropsAndSecondRender = !IsOneOf(OutputMode, {3, 4, 5});
     if (cropsAndSecondRender) {

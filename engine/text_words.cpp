@@ -125,6 +125,23 @@ struct ClosedLine {
   CTextLine* block = nullptr;
 };
 
+// The page's blocks stay in top-to-bottom order while words are extracted (the duplicate search
+// stops at the first block below a word): a new block goes after the blocks at its height, as a
+// stable sort would put it.
+void InsertByTop(std::list<CTextBase*>& blocks, CTextBase* block) {
+  blocks.insert(std::upper_bound(blocks.begin(), blocks.end(), block, nsPDFData::LessByTop), block);
+}
+
+// Moves a block whose top changed from `oldTop` to where a stable sort would put it.
+void ReorderByTop(std::list<CTextBase*>& blocks, CTextBase* block, float oldTop) {
+  if (!(block->rect.y < oldTop) && !(oldTop < block->rect.y)) return;
+  blocks.remove(block);
+  auto at = block->rect.y < oldTop
+                ? std::upper_bound(blocks.begin(), blocks.end(), block, nsPDFData::LessByTop)
+                : std::lower_bound(blocks.begin(), blocks.end(), block, nsPDFData::LessByTop);
+  blocks.insert(at, block);
+}
+
 // Wraps a line into a new paragraph and block on the page, all three with the line's words' box.
 ClosedLine PlaceLine(CTextPage& page, CTextLine* line) {
   const RectF r = LineRectFromWords(*line);
@@ -135,8 +152,7 @@ ClosedLine PlaceLine(CTextPage& page, CTextLine* line) {
   block->rect = r;
   paragraph->children.push_back(line);
   block->children.push_back(paragraph);
-  page.blocks.push_back(block);
-  page.blocks.sort(nsPDFData::LessByTop);
+  InsertByTop(page.blocks, block);
   return {line, paragraph, block};
 }
 
@@ -150,6 +166,7 @@ class WordExtractor {
     std::stable_sort(shapes_.begin(), shapes_.end(),
                      [](const DrawGroup* a, const DrawGroup* b) { return a->ordinal < b->ordinal; });
     page_.images.sort([](const ImageItem* a, const ImageItem* b) { return a->ordinal < b->ordinal; });
+    page_.blocks.sort(nsPDFData::LessByTop);
     for (const TextBlock& block : textPage.blocks) {
       for (const TextLine& line : block.lines) {
         state_ = LineState{};
@@ -283,10 +300,11 @@ class WordExtractor {
       last_.line->words.splice(last_.line->words.end(), line->words);
       delete line;
       const RectF r = LineRectFromWords(*last_.line);
+      const float oldTop = last_.block->rect.y;
       last_.line->rect = r;
       last_.paragraph->rect = r;
       last_.block->rect = r;
-      page_.blocks.sort(nsPDFData::LessByTop);
+      ReorderByTop(page_.blocks, last_.block, oldTop);
       return;
     }
     last_ = PlaceLine(page_, line);

@@ -1,3 +1,8 @@
+// Block merging: text extraction hands over one block per line, and a line painted in pieces
+// (a drop cap, a word set apart, a run in another colour) arrives as several. Neighbouring
+// blocks that share a band are judged pair by pair: duplicates and pieces are joined, drop caps
+// and outsized initials leave for floating items; then blocks overlapping vertically, and inside
+// a band paragraphs overlapping horizontally, become one.
 #include "layout/flow/block_merging.h"
 
 #include <algorithm>
@@ -17,6 +22,32 @@ using flow::SafeRatio;
 namespace {
 
 using BlockIterator = std::list<CTextBase*>::iterator;
+
+// Blocks overlapping by this share of the shorter one's height share a band...
+constexpr float kSameBand = 0.8f;
+// ...and by this share they overlap nearly fully: no drop cap there.
+constexpr float kNearlyFullBand = 0.95f;
+// Blocks overlapping horizontally by more than this (points) may hold duplicated text.
+constexpr float kDuplicateOverlap = 1;
+// A block this many times taller than its neighbour starts with a drop cap or outsized initial.
+constexpr float kDropCapHeightRatio = 1.8f;
+// Drop caps are at least this size (points); smaller tall text is ordinary text.
+constexpr float kDropCapMinSize = 18;
+// A drop cap overlapping its text by this share of the narrower is part of the line.
+constexpr float kDropCapOverlapShare = 0.7f;
+// A tall first word longer than this beside a next word shorter than kShortWord is a heading
+// word, not an initial: it joins the line.
+constexpr std::size_t kInitialWordLength = 3;
+constexpr std::size_t kShortWord = 4;
+// Pieces of one line overlap by less than this share of the narrower and less than
+// kPieceOverlap points, and the next starts within kPieceGap points of the first's end.
+constexpr float kPieceOverlapShare = 0.2f;
+constexpr float kPieceOverlap = 10;
+constexpr float kPieceGap = 20;
+// A piece this many times taller than the other floats instead of joining.
+constexpr float kOutsizedPiece = 2.5f;
+// Blocks overlapping vertically by more than this (points) are one block.
+constexpr float kBlockOverlap = 1;
 
 CTextLine* L(CTextBase* b) { return static_cast<CTextLine*>(b); }
 
@@ -51,9 +82,9 @@ Step DropCaps(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter
   CTextWord* aw = FirstWord(al);
   CTextWord* bw = FirstWord(bl);
   float minW = std::min(a->rect.width, b->rect.width);
-  if (SafeRatio(a->rect.height, b->rect.height) > 1.8f && b->rect.x > a->rect.x) {
-    if (aw->format.size < 18 || inter.width > 0.7f * minW) return Step::Next;
-    if (al->words.size() > 1 || (aw->text.size() > 3 && bw->text.size() < 4)) {
+  if (SafeRatio(a->rect.height, b->rect.height) > kDropCapHeightRatio && b->rect.x > a->rect.x) {
+    if (aw->format.size < kDropCapMinSize || inter.width > kDropCapOverlapShare * minW) return Step::Next;
+    if (al->words.size() > 1 || (aw->text.size() > kInitialWordLength && bw->text.size() < kShortWord)) {
       JoinLineInto(a, al, bl, false);
       delete b;
       return Step::KeepA;
@@ -61,8 +92,8 @@ Step DropCaps(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter
     FloatFirstLine(page, a);
     return Step::AGone;
   }
-  if (SafeRatio(b->rect.height, a->rect.height) > 1.8f && b->rect.x > a->rect.x) {
-    if (bw->format.size >= 18 || (bl->words.size() == 1 && bw->text.size() <= 1)) {
+  if (SafeRatio(b->rect.height, a->rect.height) > kDropCapHeightRatio && b->rect.x > a->rect.x) {
+    if (bw->format.size >= kDropCapMinSize || (bl->words.size() == 1 && bw->text.size() <= 1)) {
       FloatFirstLine(page, b);
       delete b;
       return Step::KeepA;
@@ -75,18 +106,18 @@ Step DropCaps(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter
 // Side-by-side pieces of one line painted one after the other.
 Step Fragments(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter) {
   float minW = std::min(a->rect.width, b->rect.width);
-  if (!(inter.width < 0.2f * minW && inter.width < 10 && b->rect.x > a->rect.x &&
+  if (!(inter.width < kPieceOverlapShare * minW && inter.width < kPieceOverlap && b->rect.x > a->rect.x &&
         BlockItemRange(b).lowest == BlockItemRange(a).highest + 1 &&
-        b->rect.x < RightOf(a->rect) + 20)) {
+        b->rect.x < RightOf(a->rect) + kPieceGap)) {
     return Step::Next;
   }
   CTextLine* al = FirstLineOf(a);
   CTextLine* bl = FirstLineOf(b);
-  if (bl->rect.height < al->rect.height && SafeRatio(al->rect.height, bl->rect.height) > 2.5f) {
+  if (bl->rect.height < al->rect.height && SafeRatio(al->rect.height, bl->rect.height) > kOutsizedPiece) {
     FloatFirstLine(page, a);
     return Step::AGone;
   }
-  if (bl->rect.height >= al->rect.height && SafeRatio(bl->rect.height, al->rect.height) > 2.5f) {
+  if (bl->rect.height >= al->rect.height && SafeRatio(bl->rect.height, al->rect.height) > kOutsizedPiece) {
     FloatFirstLine(page, b);
     delete b;
     return Step::KeepA;
@@ -101,9 +132,9 @@ Step JudgePair(CTextPage* page, CTextLine* a, CTextLine* b) {
   if (!FirstWord(FirstLineOf(a)) || !FirstWord(FirstLineOf(b))) return Step::Next;
   FlowRect inter = IntersectRect(b->rect, a->rect);
   float minH = std::min(a->rect.height, b->rect.height);
-  bool nearlyFull = inter.height > 0.95f * minH;
-  if (!(inter.height > 0.8f * minH)) return Step::Next;
-  if (inter.width > 1) {
+  bool nearlyFull = inter.height > kNearlyFullBand * minH;
+  if (!(inter.height > kSameBand * minH)) return Step::Next;
+  if (inter.width > kDuplicateOverlap) {
     if (MergeBlockLines(a, b, 0)) {
       delete b;
       RecomputeBounds(a);
@@ -161,7 +192,7 @@ void MergeOverlappingBlocks(CTextPage* page) {
     if (bi == blocks.end()) break;
     CTextLine* a = L(*ai);
     CTextLine* b = L(*bi);
-    if (!(IntersectRect(b->rect, a->rect).height > 1)) {
+    if (!(OverlapHeight(b->rect, a->rect) > kBlockOverlap)) {
       ai = bi;
       continue;
     }
@@ -189,7 +220,7 @@ void MergeOverlappingChildren(CTextLine* block) {
     if (bi == paragraphs.end()) break;
     CTextLine* a = L(*ai);
     CTextLine* b = L(*bi);
-    if (IntersectRect(b->rect, a->rect).width > 0) {
+    if (OverlapWidth(b->rect, a->rect) > 0) {
       a->children.splice(a->children.end(), b->children);
       a->rect = UnionRect(b->rect, a->rect);
       delete b;

@@ -1,3 +1,7 @@
+// Overlap resolution: after merging, the lines of a paragraph may still overlap vertically.
+// Lines overlapping nearly fully are one line painted twice or in pieces and are joined, unless
+// one is much taller (then it floats); tables in the way float; what still touches is laid out
+// again from the heights the output fonts measure, so the document shows no overprinting.
 #include "layout/flow/block_overlaps.h"
 
 #include <algorithm>
@@ -15,6 +19,13 @@ using nsPDFData::CTextWord;
 namespace {
 
 using ChildIt = std::list<CTextBase*>::iterator;
+
+// Lines overlapping by more than this share of the shorter one's height are in each other's way...
+constexpr float kInTheWay = 0.2f;
+// ...and by more than this share they are one line.
+constexpr float kSameLine = 0.8f;
+// A line this many times taller than the one it overlaps floats instead of joining.
+constexpr float kOutsizedLine = 2.5f;
 
 // Unlinks a child from its paragraph into a floating item; returns the iterator after it.
 ChildIt FloatChild(CTextPage* page, CTextLine* paragraph, ChildIt it) {
@@ -39,17 +50,17 @@ void ResolveOverlaps(CTextPage* page, CTextLine* paragraph) {
     ChildIt n = std::next(c);
     CTextBase* cur = *c;
     CTextBase* nxt = *n;
-    float ov = IntersectRect(nxt->rect, cur->rect).height;
+    float ov = OverlapHeight(nxt->rect, cur->rect);
     float minH = std::min(cur->rect.height, nxt->rect.height);
-    if (!(ov > 0.2f * minH)) {
+    if (!(ov > kInTheWay * minH)) {
       c = n;
     } else if (IsTable(cur)) {
       c = FloatChild(page, paragraph, c);
     } else if (IsTable(nxt)) {
       FloatChild(page, paragraph, n);
-    } else if (ov > 0.8f * minH) {
+    } else if (ov > kSameLine * minH) {
       float ratio = flow::SafeRatio(std::max(cur->rect.height, nxt->rect.height), minH);
-      if (ratio > 2.5f) {
+      if (ratio > kOutsizedLine) {
         if (cur->rect.height > nxt->rect.height) {
           c = FloatChild(page, paragraph, c);
         } else {
@@ -78,7 +89,7 @@ void RespaceTouchingRuns(CTextLine* paragraph, TextMeasureCallback callback) {
   for (ChildIt c = children.begin(); c != children.end() && std::next(c) != children.end(); ++c) {
     CTextBase* cur = *c;
     CTextBase* nxt = *std::next(c);
-    float ov = IntersectRect(nxt->rect, cur->rect).height;
+    float ov = OverlapHeight(nxt->rect, cur->rect);
     if (ov < 0) {
       if (!run.empty()) {
         join(cur);

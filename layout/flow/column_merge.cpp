@@ -1,4 +1,7 @@
-// Moving the lines of one paragraph into another by their vertical positions.
+// Column merging: when paragraphs become one column, each line of the one moving is placed
+// among the lines of the other by its vertical position. A line overlapping one already there
+// gives it its words (the two are one line painted apart); otherwise it goes where its upper
+// part falls.
 #include <algorithm>
 #include <iterator>
 
@@ -11,12 +14,15 @@ namespace {
 
 using ChildIt = std::list<CTextBase*>::iterator;
 
+// A line overlapping another by more than this share of the shorter height belongs with it...
+constexpr float kBelongsWith = 0.3f;
+// ...and by more than this share it is part of the same line.
+constexpr float kSameLine = 0.6f;
+// Where a line sits, for placing it before another: this share down from its top.
+constexpr float kPlacingHeight = 0.4f;
+
 float MinHeight(const CTextBase* a, const CTextBase* b) {
   return std::min(a->rect.height, b->rect.height);
-}
-
-float OverlapHeight(const CTextBase* a, const CTextBase* b) {
-  return IntersectRect(a->rect, b->rect).height;
 }
 
 // Joins c's words into line `into`; tables neither give nor take words.
@@ -41,15 +47,15 @@ bool PlaceLine(CTextLine* dst, CTextBase* c) {
   ChildIt h = dst->children.begin();
   ChildIt m = std::next(h);
   while (m != dst->children.end()) {
-    float ovH = OverlapHeight(c, *h);
-    float ovM = OverlapHeight(c, *m);
-    if (ovH > 0.3f * MinHeight(c, *h)) {
+    float ovH = OverlapHeight(c->rect, (*h)->rect);
+    float ovM = OverlapHeight(c->rect, (*m)->rect);
+    if (ovH > kBelongsWith * MinHeight(c, *h)) {
       if (TryJoinWords(c, ovM > ovH ? *m : *h, true)) return false;
       PlaceByTop(dst, c);
       return true;
     }
-    if (ovM > 0.3f * MinHeight(c, *m)) {
-      if (ovM > 0.6f * MinHeight(c, *m)) {
+    if (ovM > kBelongsWith * MinHeight(c, *m)) {
+      if (ovM > kSameLine * MinHeight(c, *m)) {
         if (TryJoinWords(c, *m, true)) return false;
         PlaceByTop(dst, c);
         return true;
@@ -57,7 +63,7 @@ bool PlaceLine(CTextLine* dst, CTextBase* c) {
       h = m++;
       continue;
     }
-    float j = c->rect.y + 0.4f * c->rect.height;
+    float j = c->rect.y + kPlacingHeight * c->rect.height;
     if (BottomOf((*h)->rect) > j) {
       dst->children.insert(h, c);
       return true;
@@ -69,7 +75,7 @@ bool PlaceLine(CTextLine* dst, CTextBase* c) {
     h = m++;
   }
   // h is dst's last line.
-  if (OverlapHeight(c, *h) > 0.6f * MinHeight(c, *h)) {
+  if (OverlapHeight(c->rect, (*h)->rect) > kSameLine * MinHeight(c, *h)) {
     if (TryJoinWords(c, *h, false)) return false;
     PlaceByTop(dst, c);
     return true;

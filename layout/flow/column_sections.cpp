@@ -1,3 +1,7 @@
+// Column sections: a band (block) whose paragraphs stand side by side has gutters between them.
+// Bands below whose gutters line up with the first band's, and whose text continues the text of
+// the columns above, join it; the run becomes one block with one paragraph per column, so that
+// the document flows the text down each column instead of across the page band by band.
 #include "layout/flow/column_sections.h"
 
 #include <algorithm>
@@ -16,6 +20,16 @@ namespace {
 using BlockIt = std::list<CTextBase*>::iterator;
 
 CTextLine* L(CTextBase* b) { return static_cast<CTextLine*>(b); }
+
+// The outer gutters reach past the page on both sides, so every paragraph lies between two.
+constexpr float kLeftGutterStart = -10;
+constexpr float kRightGutterBeyondPage = 100;
+// Paragraphs this close (points) or overlapping form one column.
+constexpr float kTouchingColumns = 1;
+// A paragraph may reach this far (points) into the gutter on its right and still be in the column.
+constexpr float kColumnRightTolerance = 2;
+// Bands of more than this many gutters (two or more columns) are joined by continuing text.
+constexpr std::size_t kMultiColumnGutters = 2;
 
 float Middle(const FlowRect& g) { return g.x + g.width / 2; }
 
@@ -45,10 +59,11 @@ std::size_t NearestColumn(const CTextLine* paragraph, const GutterList& gutters)
 }
 
 
+// The gutters of a run and of the next band, paired where they overlap.
 struct Pairing {
-  std::size_t count = 0;  // n
-  std::size_t longest = 0;  // m
-  GutterList overlaps;  // H
+  std::size_t count = 0;    // how many pairs overlap
+  std::size_t longest = 0;  // the larger of the two gutter counts
+  GutterList overlaps;      // where a gutter of the run and one of the band overlap
 };
 
 Pairing PairGutters(const GutterList& run, const GutterList& next) {
@@ -61,7 +76,7 @@ Pairing PairGutters(const GutterList& run, const GutterList& next) {
     for (const FlowRect& i : inner) {
       const FlowRect& g = runOuter ? o : i;
       const FlowRect& b = runOuter ? i : o;
-      if (IntersectRect(g, b).width > 0) result.overlaps.push_back(IntersectRect(b, g));
+      if (OverlapWidth(g, b) > 0) result.overlaps.push_back(IntersectRect(b, g));
     }
   }
   result.count = result.overlaps.size();
@@ -121,10 +136,11 @@ class SectionWalk {
     Pairing pairing = PairGutters(gutters_, bGutters);
     bool join = false;
     ItemRange bRange = BlockItemRange(b);
-    if (pairing.count == pairing.longest && pairing.count > 2) {
+    if (pairing.count == pairing.longest && pairing.count > kMultiColumnGutters) {
       join = (bRange.lowest < range_.highest && bRange.highest > range_.lowest) ||
              ColumnsContinue(pairing.overlaps, RunBlocks(), b);
-    } else if (pairing.count == 2 && gutters_.size() == 2 && bGutters.size() == 2) {
+    } else if (pairing.count == kMultiColumnGutters && gutters_.size() == kMultiColumnGutters &&
+               bGutters.size() == kMultiColumnGutters) {
       join = true;
     }
     if (join) {
@@ -174,7 +190,7 @@ void BuildSection(CTextPage* page, const std::vector<std::list<CTextBase*>::iter
       std::vector<CTextLine*> collected;
       std::size_t k = 0;
       for (CTextBase* p : block->children) {
-        if (left < p->rect.x && RightOf(p->rect) < right + 2) {
+        if (left < p->rect.x && RightOf(p->rect) < right + kColumnRightTolerance) {
           collected.push_back(L(p));
           placed[k] = true;
         }
@@ -216,13 +232,13 @@ void ComputeGutters(CTextLine* block, float pageWidth) {
   if (paragraphs.empty()) return;
   block->gutters.clear();
   paragraphs.sort(LessByLeft);
-  AddGutter(block, -10, paragraphs.front()->rect.x + 10);
+  AddGutter(block, kLeftGutterStart, paragraphs.front()->rect.x - kLeftGutterStart);
   BlockIt prev = paragraphs.begin();
   for (BlockIt it = std::next(prev); it != paragraphs.end();) {
     CTextLine* p = L(*prev);
     CTextLine* n = L(*it);
     float gap = n->rect.x - RightOf(p->rect);
-    if (gap <= 1 && !IsTable(FirstChild(p)) && !IsTable(FirstChild(n))) {
+    if (gap <= kTouchingColumns && !IsTable(FirstChild(p)) && !IsTable(FirstChild(n))) {
       MergeColumnInto(n, p);
       delete n;
       it = paragraphs.erase(it);
@@ -232,7 +248,7 @@ void ComputeGutters(CTextLine* block, float pageWidth) {
     }
   }
   float edge = RightOf((*prev)->rect);
-  AddGutter(block, edge, std::max(pageWidth - edge + 100, 0.0f));
+  AddGutter(block, edge, std::max(pageWidth - edge + kRightGutterBeyondPage, 0.0f));
 }
 
 bool ColumnsContinue(const GutterList& gutters, const std::vector<CTextLine*>& runBlocks,

@@ -1,3 +1,7 @@
+// Floating items: text and tables that left the flow are placed by the writers in boxes of
+// their own. Each gets the flow's shape (a container, a paragraph, the object) and a line rule
+// that keeps the box's height, and its words are fitted to the box's length: along the line, or
+// down it for vertical text.
 #include "layout/flow/floating_items.h"
 
 #include <algorithm>
@@ -6,11 +10,17 @@
 
 #include "layout/flow/flow_measure.h"
 #include "layout/flow/flow_units.h"
+#include "layout/flow/line_fitting.h"
 #include "layout/flow/paragraph_format.h"
 
+using flow::kBlankShare;
+using flow::kHeightMatch;
+using flow::kLineEndSlack;
+using flow::kMismatchShare;
+using flow::kSingleSpacing;
+using flow::kSpacingStep;
 using flow::SafeRatio;
 using flow::TruncPercent;
-using flow::TruncTo20th;
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextWord;
@@ -21,8 +31,7 @@ bool IsVertical(int rotation) { return rotation == 90 || rotation == 270; }
 
 }  // namespace
 
-void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, bool wordMode, TextMeasureCallback callback,
-                        bool slideMode) {
+void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget target, TextMeasureCallback callback) {
   CTextBase* object = item->object;
   if (!object) return;
   auto* paragraph = new CTextLine(nsPDFData::kTextFormattedParagraph);
@@ -37,7 +46,7 @@ void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, bool wordMode, T
   if (auto* table = nsPDFData::AsTable(object)) {
     paragraph->lineRule = nsPDFData::kLineRuleExact;
     paragraph->lineSpacing = table->rect.height;
-    LayoutTableCells(table, fonts, wordMode, callback, slideMode);
+    LayoutTableCells(table, fonts, target, callback);
     return;
   }
   auto* line = nsPDFData::AsLine(object);
@@ -49,11 +58,12 @@ void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, bool wordMode, T
   bool vertical = IsVertical(item->rotation);
   float length = vertical ? line->rect.width : line->rect.height;
   paragraph->lineRule = nsPDFData::kLineRuleSingle;
-  paragraph->lineSpacing = 12;
-  if (h > 0 && std::fabs(length - h) >= 0.1f) {
+  paragraph->lineSpacing = kSingleSpacing;
+  if (h > 0 && std::fabs(length - h) >= kHeightMatch) {
     if (length < h) {
       // The box is shorter than the text needs: it grows to the measured height.
-      float move = (h - length) / (slideMode ? 2.0f : 4.0f);
+      float rise = target == FlowTarget::kSlide ? flow::kSlideRiseDivisor : flow::kWordRiseDivisor;
+      float move = (h - length) / rise;
       if (vertical) {
         line->rect.x -= move;
         line->rect.width = h;
@@ -66,13 +76,13 @@ void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, bool wordMode, T
       container->frameRect = line->rect;
     } else {
       paragraph->lineRule = nsPDFData::kLineRuleMultiple;
-      paragraph->lineSpacing = length / h * 12;
+      paragraph->lineSpacing = length / h * kSingleSpacing;
     }
   }
-  FitFloatingLine(item->rotation, line, callback, wordMode);
+  FitFloatingLine(item->rotation, line, callback, target);
 }
 
-void FitFloatingLine(int rotation, CTextLine* line, TextMeasureCallback callback, bool wordMode) {
+void FitFloatingLine(int rotation, CTextLine* line, TextMeasureCallback callback, FlowTarget target) {
   std::vector<CTextWord*> words = WordsOf(line);
   if (words.empty()) return;
   bool vertical = IsVertical(rotation);
@@ -106,7 +116,7 @@ void FitFloatingLine(int rotation, CTextLine* line, TextMeasureCallback callback
     }
     float sp = MeasureSpace(w, callback).width;
     int n = flow::SpaceCountFor(SafeRatio(gap, sp * scale));
-    if (n >= 4 && !vertical) {
+    if (n >= flow::kTabBlanks && !vertical) {
       w->spacesAfter = -1;
       w->tabPosition = next->rect.x - line->rect.x;
     } else if (n >= 1) {
@@ -122,68 +132,38 @@ void FitFloatingLine(int rotation, CTextLine* line, TextMeasureCallback callback
   words.back()->spacesAfter = 0;
 
   float base = measured + spaces;
-  float e = gaps + extents - base - 0.4f;
-  int percent = 100;
-  float charRatio = 0;
-  float spaceRatio = 0;
-  if (wordMode && base > 0 && std::fabs(e) > 0.3f * base) {
+  float e = gaps + extents - base - kLineEndSlack;
+  ExcessSpread spread;
+  if (target == FlowTarget::kWord && base > 0 && std::fabs(e) > kMismatchShare * base) {
     if (e > 0) {
-      percent = TruncPercent((gaps + extents) / base);
-      float e2 = gaps + extents - base * static_cast<float>(percent) / 100 - 0.4f;
+      spread.scale = TruncPercent((gaps + extents) / base);
+      float e2 = gaps + extents - base * static_cast<float>(spread.scale) / 100 - kLineEndSlack;
       if (words.size() < 2) {
-        charRatio = SafeRatio(e2, measured);
+        spread.charRatio = SafeRatio(e2, measured);
       } else {
-        spaceRatio = SafeRatio(e2, spaces);
+        spread.spaceRatio = SafeRatio(e2, spaces);
       }
     } else {
-      percent = std::clamp(1 + TruncPercent((gaps + extents - 0.4f) / base), 1, 100);
-      float e2 = e + base * static_cast<float>(100 - percent) / 100;
+      spread.scale = std::clamp(1 + TruncPercent((gaps + extents - kLineEndSlack) / base), 1, 100);
+      float e2 = e + base * static_cast<float>(100 - spread.scale) / 100;
       if (spaceCount == 0) {
-        charRatio = SafeRatio(e2, measured);
+        spread.charRatio = SafeRatio(e2, measured);
       } else {
-        spaceRatio = SafeRatio(e2, spaces);
+        spread.spaceRatio = SafeRatio(e2, spaces);
       }
     }
-  } else if (std::fabs(e) > 0.3f * spaces) {
-    charRatio = spaceRatio = SafeRatio(e, base);
+  } else if (std::fabs(e) > kBlankShare * spaces) {
+    spread.charRatio = spread.spaceRatio = SafeRatio(e, base);
   } else {
-    spaceRatio = SafeRatio(e, spaces);
+    spread.spaceRatio = SafeRatio(e, spaces);
   }
 
-  for (CTextWord* w : words) w->scalePercent = w->scalePercentAlt = percent;
-  float total = spaces * spaceRatio;
-  if (charRatio == 0 && spaceRatio != 0 && lastSpaced &&
-      0.3f * static_cast<float>(lastSpaced->spacesAfter) * MeasureSpace(lastSpaced, callback).width >= std::fabs(total)) {
-    float adjust = TruncTo20th(total / static_cast<float>(lastSpaced->spacesAfter));
-    if (total < 0) adjust -= 0.05f;
-    lastSpaced->spaceAdjust = adjust;
-    return;
-  }
-
-  float carry = 0;
-  if (charRatio != 0) {
-    float direction = charRatio > 0 ? 0.05f : -0.05f;
-    for (CTextWord* w : words) {
-      float n = static_cast<float>(std::max<std::size_t>(w->text.size(), 1));
-      float mw = MeasureWord(w, callback).width;
-      w->charSpacing = TruncTo20th((mw * charRatio + carry) / n);
-      carry += charRatio * mw - n * w->charSpacing;
-      if (std::fabs(carry) > 0.025f * n) {
-        w->charSpacing += direction;
-        carry -= direction * n;
-      }
-    }
-  }
-  if (spaceRatio == 0) return;
-  float spaceCarry = 0;
-  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
-    CTextWord* w = words[i];
-    if (w->spacesAfter < 1) continue;
-    float n = static_cast<float>(w->spacesAfter);
-    float sp = MeasureSpace(w, callback).width;
-    float raw = (n * sp * spaceRatio + SafeRatio(carry, static_cast<float>(spaceCount)) * n + spaceCarry) / n;
-    w->spaceAdjust = TruncTo20th(raw);
-    spaceCarry += raw - w->spaceAdjust;
-  }
-  if (lastSpaced && spaceRatio < 0 && spaceCarry < -0.25f) lastSpaced->spaceAdjust -= 0.05f;
+  spread.blankTotal = spaces;
+  spread.spaceCount = spaceCount;
+  spread.lastSpaced = lastSpaced;
+  spread.singleBlankShrink = kSpacingStep;
+  spread.lastWord = LastWordCarry::kLikeOthers;
+  spread.correctGrowth = true;
+  spread.lastBlankNeedsCarry = true;
+  SpreadExcess(words, spread, nullptr, callback);
 }

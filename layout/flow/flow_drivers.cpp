@@ -1,8 +1,13 @@
+// The flow drivers run the structural passes in the order they depend on: pieces of lines are
+// joined first (tables would otherwise split them), tables are placed, overlapping blocks and
+// paragraphs are joined, overlaps inside paragraphs resolved, and column sections built; then
+// the page is tidied into reading order (or, for scanned pages, its font sizes are evened).
 #include "layout/flow/flow_drivers.h"
 
 #include "layout/flow/block_merging.h"
 #include "layout/flow/block_overlaps.h"
 #include "layout/flow/column_sections.h"
+#include "layout/flow/font_sizes.h"
 #include "layout/flow/table_placement.h"
 
 using nsPDFData::CTextBase;
@@ -11,26 +16,37 @@ using nsPDFData::CTextPage;
 
 namespace {
 
-void PlaceTables(CTextPage* page, bool tablesFloat) {
-  if (tablesFloat) {
+enum class TablePlacement {
+  kInFlow,        // tables join the text where they stand
+  kInFlowEvened,  // the same, their words first brought to one size (recognised text)
+  kFloating,      // tables become floating items
+};
+
+void PlaceTables(CTextPage* page, TablePlacement placement) {
+  if (placement == TablePlacement::kFloating) {
     PlaceTablesAsFloating(page);
   } else {
-    PlaceTablesInFlow(page, false);
+    PlaceTablesInFlow(page, placement == TablePlacement::kInFlowEvened);
   }
 }
 
-void RunFlow(CTextPage* page, bool tablesFloat) {
+// The structural passes; false when the page has no text blocks (its tables are still placed).
+bool ArrangeBlocks(CTextPage* page, TablePlacement placement) {
   if (page->blocks.empty()) {
-    if (!page->tableAreas.empty()) PlaceTables(page, tablesFloat);
-    return;
+    if (!page->tableAreas.empty()) PlaceTables(page, placement);
+    return false;
   }
   MergeBlocksAndDropCaps(page);
-  PlaceTables(page, tablesFloat);
+  PlaceTables(page, placement);
   MergeOverlappingBlocks(page);
   for (CTextBase* block : page->blocks) MergeOverlappingChildren(static_cast<CTextLine*>(block));
   ResolveBlockOverlaps(page);
   BuildColumnSections(page);
-  TidyFlow(page);
+  return true;
+}
+
+void RunFlow(CTextPage* page, bool tablesFloat) {
+  if (ArrangeBlocks(page, tablesFloat ? TablePlacement::kFloating : TablePlacement::kInFlow)) TidyFlow(page);
 }
 
 bool HasWords(const CTextBase* child) {
@@ -92,3 +108,7 @@ void TidyFlow(CTextPage* page) {
 void BuildWordFlow(CTextPage* page) { RunFlow(page, false); }
 
 void BuildSlideFlow(CTextPage* page, bool tablesFloat) { RunFlow(page, tablesFloat); }
+
+void BuildOcrWordFlow(CTextPage* page) {
+  if (ArrangeBlocks(page, TablePlacement::kInFlowEvened)) EvenPageFontSizes(page);
+}

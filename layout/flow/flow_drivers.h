@@ -5,8 +5,11 @@
 
 // Word, RTF, DOC and plain text: tables join the flow.
 void BuildWordFlow(nsPDFData::CTextPage* page);
-// PowerPoint (tablesFloat) and spreadsheets (tables in the flow).
+// Presentations (tablesFloat) and spreadsheets (tables in the flow).
 void BuildSlideFlow(nsPDFData::CTextPage* page, bool tablesFloat);
+// Recognised text for Word-like documents: tables join the flow with evened sizes, and font
+// sizes are evened over runs of lines instead of the tidying.
+void BuildOcrWordFlow(nsPDFData::CTextPage* page);
 // The last step of both drivers: blocks top to bottom, paragraphs left to right, lines top to
 // bottom; empty lines and containers go, tables of later paragraphs float.
 void TidyFlow(nsPDFData::CTextPage* page);

@@ -1,3 +1,5 @@
+// Geometry the flow passes share: the orders their list sorts use and the bounding rectangle of
+// a container, collected from its children or words.
 #include "layout/flow/flow_geometry.h"
 
 #include <algorithm>
@@ -6,8 +8,12 @@
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 
-
 namespace {
+
+// A collected rectangle starts with this width, which no real rectangle has...
+constexpr float kEmptyCollectedWidth = -1;
+// ...and is still empty while its width is below this.
+constexpr float kEmptyCollectedBelow = -0.9f;
 
 // Item number of a block's first word; blocks without one sort last.
 int FirstWordItemNo(const CTextBase* block) {
@@ -35,12 +41,12 @@ FlowRect EmptyCollectedRect() {
   FlowRect r{};
   r.x = 0;
   r.y = 0;
-  r.width = -1;
+  r.width = kEmptyCollectedWidth;
   r.height = 0;
   return r;
 }
 
-bool IsEmptyCollected(const FlowRect& r) { return r.width <= -0.9f; }
+bool IsEmptyCollected(const FlowRect& r) { return r.width <= kEmptyCollectedBelow; }
 
 FlowRect RecomputeBounds(CTextLine* c) {
   FlowRect collected = EmptyCollectedRect();

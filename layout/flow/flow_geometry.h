@@ -25,7 +25,7 @@ bool IsEmptyCollected(const FlowRect& r);
 // a line's words are put in left-to-right order on the way.
 FlowRect RecomputeBounds(nsPDFData::CTextLine* c);
 
-inline bool IsTable(const nsPDFData::CTextBase* b) { return b && b->kind == 3; }
+inline bool IsTable(const nsPDFData::CTextBase* b) { return b && b->kind == nsPDFData::kTextTable; }
 
 // The first child of a container, or null.
 inline nsPDFData::CTextBase* FirstChild(const nsPDFData::CTextLine* c) {

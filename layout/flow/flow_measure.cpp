@@ -1,3 +1,6 @@
+// Measuring in the output fonts through the page's callback, with the results cached in the
+// words (every pass measures the same words again), and the item-number ranges by which the
+// passes tell the reading order of containers.
 #include "layout/flow/flow_measure.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// Flow spacing: the blocks, columns and lines the earlier passes arranged get what a word
+// processor needs to put them back where the PDF has them: paragraphs with line rules, indents
+// and space before, spacer paragraphs for larger gaps, column and block rectangles, and every
+// line fitted to its width in the output fonts.
 #include "layout/flow/flow_spacing.h"
 
 #include <algorithm>
@@ -5,6 +9,7 @@
 #include <vector>
 
 #include "layout/flow/floating_items.h"
+#include "layout/flow/flow_units.h"
 #include "layout/flow/line_fitting.h"
 #include "layout/flow/paragraph_format.h"
 #include "layout/flow/paragraph_split.h"
@@ -19,8 +24,7 @@ struct PageState {
   CTextPage* page;
   TextMeasureCallback callback;
   MismatchFonts fonts;
-  bool wordMode;
-  bool slideMode;
+  FlowTarget target;
   float pageBottom = 0;
   float runningBottom = 0;
 };
@@ -51,7 +55,7 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
     float nextTop = next != children.end() ? (*next)->rect.y : blockBottom;
     ParagraphBox box;
     float top = FormatParagraph(paragraph, children, it, leftRef, paragraphBottom, rightLimit, nextTop, box,
-                                pageHeight, multiColumn, s.fonts, s.wordMode, s.callback, s.slideMode);
+                                pageHeight, s.fonts, s.target, s.callback);
     minTop = std::min(minTop, top);
     paragraphBottom = box.bottom;
     result.right = std::max(result.right, box.rightEdge);
@@ -96,7 +100,7 @@ void LayoutBlock(PageState& s, std::list<CTextBase*>::iterator blockIt, const CT
   float pageHeight = s.page->rect.height;
   float pageWidth = s.page->rect.width;
   float blockBottom = nextBlock ? nextBlock->rect.y : pageHeight;
-  float splitBottom = nextBlock ? nextBlock->rect.y : pageHeight - 1;
+  float splitBottom = nextBlock ? nextBlock->rect.y : pageHeight - flow::kPageBottomMargin;
   bool multiColumn = block->children.size() > 1;
   float minTop = block->rect.y;
   float blockRight = 0;
@@ -112,7 +116,7 @@ void LayoutBlock(PageState& s, std::list<CTextBase*>::iterator blockIt, const CT
   }
 
   float gap = minTop - s.pageBottom;
-  if (gap > 4) gap = InsertSpacerParagraphs(s.page->blocks, block, gap, blockIt, pageHeight);
+  if (gap > kLargestSpaceBefore) gap = InsertSpacerParagraphs(s.page->blocks, block, gap, blockIt, pageHeight);
   for (CTextLine* column : columns) {
     auto& children = column->children;
     if (children.empty() || !IsParagraph(children.front())) continue;
@@ -131,7 +135,7 @@ void FitLines(PageState& s) {
       auto* column = static_cast<CTextLine*>(c);
       for (CTextBase* p : column->children) {
         if (!IsParagraph(p)) continue;
-        FitParagraphLines(static_cast<CTextLine*>(p), column->rect.x, 0, s.fonts, s.callback, s.wordMode);
+        FitParagraphLines(static_cast<CTextLine*>(p), column->rect.x, 0, s.fonts, s.callback, s.target);
       }
     }
   }
@@ -139,8 +143,8 @@ void FitLines(PageState& s) {
 
 }  // namespace
 
-void LayoutFlowSpacing(CTextPage* page, bool wordMode, bool slideMode) {
-  PageState s{page, page->measureCallback, {}, wordMode, slideMode};
+void LayoutFlowSpacing(CTextPage* page, FlowTarget target) {
+  PageState s{page, page->measureCallback, {}, target};
   // Spacers inserted on the way are not visited.
   std::vector<std::list<CTextBase*>::iterator> blocks;
   for (auto it = page->blocks.begin(); it != page->blocks.end(); ++it) {
@@ -151,5 +155,5 @@ void LayoutFlowSpacing(CTextPage* page, bool wordMode, bool slideMode) {
     LayoutBlock(s, blocks[i], next);
   }
   FitLines(s);
-  for (CFloatItem* item : page->floatItems) LayoutFloatingItem(item, s.fonts, wordMode, s.callback, slideMode);
+  for (CFloatItem* item : page->floatItems) LayoutFloatingItem(item, s.fonts, target, s.callback);
 }

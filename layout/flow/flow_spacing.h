@@ -1,8 +1,10 @@
 #pragma once
-// The last layout pass of Word, RTF, DOC and PowerPoint pages: each column's lines become
+// The last layout pass of Word, RTF, DOC and presentation pages: each column's lines become
 // paragraphs with line rules, indents and space before; vertical gaps become spacer paragraphs;
 // columns and blocks get their rectangles; every line is fitted to its PDF width; floating items
 // take the flow's shape.
 #include "layout/flow/flow_geometry.h"
+#include "layout/flow/flow_target.h"
 
-void LayoutFlowSpacing(nsPDFData::CTextPage* page, bool wordMode, bool slideMode);
+// `target` is kWord or kSlide.
+void LayoutFlowSpacing(nsPDFData::CTextPage* page, FlowTarget target);

@@ -1,9 +1,35 @@
 #pragma once
-// Quantities as word processors store them, and the space-count rule of the line passes.
+// Quantities as word processors store them, the space-count rule of the line passes, and the
+// thresholds several flow passes share.
 #include <algorithm>
 #include <cmath>
 
 namespace flow {
+
+// Character spacing and blank widths are stored in 1/20 pt: the smallest correction there is.
+constexpr float kSpacingStep = 0.05f;
+// Up to this share of their own width blanks alone take up a difference between the PDF and the
+// output fonts; beyond it the characters take their part too, or the line counts as mismatched.
+constexpr float kBlankShare = 0.3f;
+// Room kept at the end of a last line or a floating line, so that rounding never wraps it.
+constexpr float kLineEndSlack = 0.4f;
+// Room kept at the end of every line fitted or measured against its PDF extent.
+constexpr float kLineSlack = 0.2f;
+// A line whose PDF width differs from its measured width by more than this share of the
+// measured width is set in an output font that does not match the PDF's.
+constexpr float kMismatchShare = 0.3f;
+// A gap of this many blanks or more is a tab, not blanks.
+constexpr int kTabBlanks = 4;
+// Multiple line spacing is stored as this many times the factor: single spacing.
+constexpr float kSingleSpacing = 12;
+// A box within this (points) of the height its text measures needs no other spacing.
+constexpr float kHeightMatch = 0.1f;
+// Text is kept this far (points) above the page's bottom edge, where it would be cut off.
+constexpr float kPageBottomMargin = 1;
+// A line box too short for its text grows upward by the missing height over this divisor in
+// Word-like documents (the rest goes below) and over kSlideRiseDivisor on slides (centred).
+constexpr float kWordRiseDivisor = 4;
+constexpr float kSlideRiseDivisor = 2;
 
 // Down (toward zero) to a multiple of 1/20 pt.
 inline float TruncTo20th(float value) { return std::trunc(value * 20.0f) / 20.0f; }
@@ -11,16 +37,21 @@ inline float TruncTo20th(float value) { return std::trunc(value * 20.0f) / 20.0f
 // Down (toward zero) to a multiple of 1/240: multiple line spacing factors.
 inline float TruncTo240th(float value) { return std::trunc(value * 240.0f) / 240.0f; }
 
+// A gap counts one blank more once its fraction of a blank exceeds this many hundredths...
+constexpr int kRoundUpHundredths = 70;
+// ...and at least one blank once it passes this share of a blank.
+constexpr float kLeastBlankShare = 0.35f;
+
 // How many blanks a gap of `t` space widths stands for: whole spaces, one more when the
-// hundredths exceed 70, and at least one once the gap passes 0.35 of a space.
+// hundredths exceed kRoundUpHundredths, and at least one past kLeastBlankShare of a space.
 inline int SpaceCountFor(float t) {
-  if (!std::isfinite(t)) return t > 0 ? 4 : -1;
-  // Far beyond a tab (4 spaces); keeps the integer conversion defined.
-  if (t > 1.0e6f) return 4;
+  if (!std::isfinite(t)) return t > 0 ? kTabBlanks : -1;
+  // Far beyond a tab; keeps the integer conversion defined.
+  if (t > 1.0e6f) return kTabBlanks;
   if (t < -1.0e6f) return -1;
   int n = static_cast<int>(t);
-  if (static_cast<int>(t * 100.0f) % 100 > 70) n += 1;
-  if (n == 0 && t > 0.35f) n = 1;
+  if (static_cast<int>(t * 100.0f) % 100 > kRoundUpHundredths) n += 1;
+  if (n == 0 && t > kLeastBlankShare) n = 1;
   return n;
 }
 

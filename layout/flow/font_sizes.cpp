@@ -1,3 +1,6 @@
+// Font size evening for scanned pages: recognised text comes with sizes that wander from word
+// to word. Each line takes its most frequent whole size, and runs of lines whose sizes stay
+// close take the largest of the run, so a paragraph reads in one size.
 #include "layout/flow/font_sizes.h"
 
 #include <algorithm>
@@ -36,6 +39,11 @@ int DominantFontSize(const CTextBase* line) {
 
 namespace {
 
+// Lines whose dominant sizes spread wider than this (points) are not one run.
+constexpr float kRunSizeSpread = 2.1f;
+// Above any size a line can have: where the smallest size of a run starts.
+constexpr int kAboveAnySize = 512;
+
 void SetLineSize(CTextBase* child, int size) {
   auto* line = dynamic_cast<CTextLine*>(child);
   if (!line) return;
@@ -49,12 +57,12 @@ void EvenParagraph(CTextLine* paragraph) {
   lines.sort(LessByTop);
   ChildIterator start = lines.begin();
   int highest = 0;
-  int lowest = 512;
+  int lowest = kAboveAnySize;
   for (auto it = lines.begin(); it != lines.end(); ++it) {
     int d = DominantFontSize(*it);
     int newHighest = std::max(highest, d);
     int newLowest = std::min(lowest, d);
-    if (static_cast<float>(newHighest - newLowest) > 2.1f) {
+    if (static_cast<float>(newHighest - newLowest) > kRunSizeSpread) {
       SetLinesFontSize(paragraph, start, it, highest);
       start = it;
       highest = lowest = d;

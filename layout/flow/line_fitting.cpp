@@ -1,3 +1,8 @@
+// Line fitting: the output fonts rarely measure a line as wide as the PDF painted it. The
+// difference is spread over the characters (spacing) and the blanks (extra width) of each word,
+// or, for Word, partly taken up by a horizontal scale when the font is known not to match. Every
+// value is cut to the units it is stored in, and the rounding is carried on to the next word so
+// that the line's end stays where the PDF has it.
 #include "layout/flow/line_fitting.h"
 
 #include <algorithm>
@@ -8,6 +13,10 @@
 #include "layout/flow/flow_units.h"
 #include "layout/flow/list_markers.h"
 
+using flow::kBlankShare;
+using flow::kLineEndSlack;
+using flow::kLineSlack;
+using flow::kSpacingStep;
 using flow::SafeRatio;
 using flow::TruncPercent;
 using flow::TruncTo20th;
@@ -17,16 +26,30 @@ using nsPDFData::CTextWord;
 
 namespace {
 
+// Rounding carried past half a spacing step per character is corrected on the word at once.
+constexpr float kCarryPerChar = kSpacingStep / 2;
+// The blanks' rounding shortfall beyond a quarter point takes a step off the last blank.
+constexpr float kBlankCarryLimit = -0.25f;
+// Words this long or longer may be split to place the carried rounding inside them.
+constexpr std::size_t kShortestSplitWord = 4;
+// A paragraph's last line keeps this much more room at its end than the others.
+constexpr float kLastLineExtraSlack = 0.2f;
+// A line ending more than this (points) short of its paragraph's right extent is given this much
+// more room at its end; one reaching within kLineEndSlack of the extent is given this much less.
+constexpr float kShortLineGap = 3;
+constexpr float kLineEndAdjustment = 0.3f;
+
 struct Sums {
-  float measured = 0;  // M
-  float pdf = 0;       // P
-  float gaps = 0;      // G
-  float spaces = 0;    // S
-  int spaceCount = 0;  // k
+  float measured = 0;  // the words measured in the output fonts
+  float pdf = 0;       // the words' widths in the PDF
+  float gaps = 0;      // the PDF gaps after words followed by blanks
+  float spaces = 0;    // the measured blanks after those words
+  int spaceCount = 0;  // the number of those blanks
   CTextWord* lastSpaced = nullptr;
 };
 
-// M and P over all words; gaps, blanks and the last spaced word over all but the last.
+// Measured and PDF widths over all words; gaps, blanks and the last spaced word over all but the
+// last.
 Sums Collect(const std::vector<CTextWord*>& words, TextMeasureCallback callback, bool& hasTab) {
   Sums s;
   hasTab = false;
@@ -54,10 +77,11 @@ struct Ratios {
   float spaces = 0;
 };
 
-// Spreads `e` over characters and blanks, or over the blanks only, by the 30 % rule.
+// Spreads the excess `e` over characters and blanks, or over the blanks only when they can take
+// it within kBlankShare of their width.
 Ratios SpreadPlain(float e, float measured, float spaces) {
   Ratios r;
-  bool both = e > 0 ? e - 0.3f * spaces > 0 : e + 0.3f * spaces < 0;
+  bool both = e > 0 ? e - kBlankShare * spaces > 0 : e + kBlankShare * spaces < 0;
   if (both) {
     r.chars = r.spaces = SafeRatio(e, spaces + measured);
   } else {
@@ -66,21 +90,27 @@ Ratios SpreadPlain(float e, float measured, float spaces) {
   return r;
 }
 
-struct Distribution {
-  int scale = 100;
-  Ratios ratios;
-  float blankTotal = 0;     // S - T: the blanks between words
-  int spaceCount = 0;       // k
-  CTextWord* lastSpaced = nullptr;
-  float singleWordMinus = 0.1f;  // step 8: taken off a negative single adjustment
-  bool splitLastWord = true;     // step 9: the last word may be split
-  bool lastSpacedNeedsCarry = false;  // step 10: -0.05 only when the blank carry is below -0.25
-};
+// Splits a spaceless run's last word where the carried rounding, spread a step per character
+// over its head, is used up: the head takes one step more (or less) than the rest.
+void SplitForCarry(CTextWord* w, float carry, float charRatio, CTextLine* line, TextMeasureCallback callback) {
+  float step = kSpacingStep;
+  auto pieces = [&carry](float s) { return 1 + static_cast<std::size_t>(std::min(std::fabs(carry) / s, 1.0e6f)); };
+  std::size_t z = pieces(step);
+  while (z >= w->text.size() - 1) {
+    step += kSpacingStep;
+    z = pieces(step);
+  }
+  std::unique_ptr<CTextWord> head = SplitWordAt(z, callback, w);
+  head->charSpacing += charRatio > 0 ? step : -step;
+  line->words.insert(std::find(line->words.begin(), line->words.end(), w), head.release());
+}
 
-// Steps 8 to 10 of line fitting over one run of words (a line or a tab segment).
-void Distribute(const std::vector<CTextWord*>& words, const Distribution& d, CTextLine* line,
-                TextMeasureCallback callback) {
-  const Ratios& r = d.ratios;
+}  // namespace
+
+void SpreadExcess(const std::vector<CTextWord*>& words, const ExcessSpread& d, CTextLine* line,
+                  TextMeasureCallback callback) {
+  const Ratios r{d.charRatio, d.spaceRatio};
+  // A difference that the last run of blanks can take within its share goes there alone.
   if (r.spaces != 0 && r.chars == 0 && d.spaceCount >= 1 && d.lastSpaced) {
     CTextWord* q = nullptr;
     for (auto it = words.rbegin(); it != words.rend(); ++it) {
@@ -90,10 +120,10 @@ void Distribute(const std::vector<CTextWord*>& words, const Distribution& d, CTe
       }
     }
     float total = d.blankTotal * r.spaces;
-    if (q && 0.3f * static_cast<float>(q->spacesAfter) * MeasureSpace(q, callback).width >= std::fabs(total)) {
+    if (q && kBlankShare * static_cast<float>(q->spacesAfter) * MeasureSpace(q, callback).width >= std::fabs(total)) {
       for (CTextWord* w : words) w->scalePercent = w->scalePercentAlt = d.scale;
       float adjust = TruncTo20th(total / static_cast<float>(d.lastSpaced->spacesAfter));
-      if (r.spaces < 0) adjust -= d.singleWordMinus;
+      if (r.spaces < 0) adjust -= d.singleBlankShrink;
       d.lastSpaced->spaceAdjust = adjust;
       return;
     }
@@ -110,25 +140,18 @@ void Distribute(const std::vector<CTextWord*>& words, const Distribution& d, CTe
     w->charSpacing = TruncTo20th((mw * r.chars + carry) / n);
     carry += r.chars * mw - n * w->charSpacing;
     bool last = i + 1 == run.size();
-    if (last && d.spaceCount == 0) {
-      if (!d.splitLastWord) {
-        if (r.chars < 0) w->charSpacing -= 0.05f;
-      } else if (w->text.size() >= 4 && line) {
-        float step = 0.05f;
-        auto pieces = [&carry](float s) { return 1 + static_cast<std::size_t>(std::min(std::fabs(carry) / s, 1.0e6f)); };
-        std::size_t z = pieces(step);
-        while (z >= w->text.size() - 1) {
-          step += 0.05f;
-          z = pieces(step);
-        }
-        CTextWord* head = SplitWordAt(z, callback, w, line);
-        head->charSpacing += r.chars > 0 ? step : -step;
+    if (last && d.spaceCount == 0 && d.lastWord != LastWordCarry::kLikeOthers) {
+      if (d.lastWord == LastWordCarry::kShrink) {
+        if (r.chars < 0) w->charSpacing -= kSpacingStep;
+      } else if (w->text.size() >= kShortestSplitWord && line) {
+        SplitForCarry(w, carry, r.chars, line, callback);
       } else if (r.chars < 0) {
-        w->charSpacing -= 0.05f;
+        w->charSpacing -= kSpacingStep;
       }
-    } else if (std::fabs(carry) > 0.025f * n && r.chars < 0) {
-      w->charSpacing -= 0.05f;
-      carry += 0.05f * n;
+    } else if (std::fabs(carry) > kCarryPerChar * n && (r.chars < 0 || d.correctGrowth)) {
+      float step = r.chars > 0 ? kSpacingStep : -kSpacingStep;
+      w->charSpacing += step;
+      carry -= step * n;
     }
   }
 
@@ -143,12 +166,10 @@ void Distribute(const std::vector<CTextWord*>& words, const Distribution& d, CTe
     w->spaceAdjust = TruncTo20th(raw);
     spaceCarry += raw - w->spaceAdjust;
   }
-  if (d.lastSpaced && r.spaces < 0 && (!d.lastSpacedNeedsCarry || spaceCarry < -0.25f)) {
-    d.lastSpaced->spaceAdjust -= 0.05f;
+  if (d.lastSpaced && r.spaces < 0 && (!d.lastBlankNeedsCarry || spaceCarry < kBlankCarryLimit)) {
+    d.lastSpaced->spaceAdjust -= kSpacingStep;
   }
 }
-
-}  // namespace
 
 float GapExcessRatio(const CTextLine* line, float width, const CTextWord* word) {
   std::vector<CTextWord*> words = WordsOf(line);
@@ -158,8 +179,8 @@ float GapExcessRatio(const CTextLine* line, float width, const CTextWord* word) 
   return 0;
 }
 
-CTextWord* SplitWordAt(std::size_t index, TextMeasureCallback callback, CTextWord* word, CTextLine* line) {
-  auto* head = new CTextWord;
+std::unique_ptr<CTextWord> SplitWordAt(std::size_t index, TextMeasureCallback callback, CTextWord* word) {
+  auto head = std::make_unique<CTextWord>();
   head->rect = word->rect;
   head->format = word->format;
   head->linkKind = word->linkKind;
@@ -191,14 +212,12 @@ CTextWord* SplitWordAt(std::size_t index, TextMeasureCallback callback, CTextWor
     word->rect.x = RightOf(head->rect);
     word->rect.width = right - word->rect.x;
   }
-  for (CTextWord* w : {head, word}) {
+  for (CTextWord* w : {head.get(), word}) {
     w->measuredWidth = w->measuredHeight = 0;
     w->spaceWidth = w->spaceHeight = 0;
     MeasureWord(w, callback);
     MeasureSpace(w, callback);
   }
-  auto it = std::find(line->words.begin(), line->words.end(), word);
-  line->words.insert(it, head);
   return head;
 }
 
@@ -206,33 +225,35 @@ void SpreadTabSegment(const std::vector<CTextWord*>& words, int scale, bool last
   if (words.empty()) return;
   bool hasTab = false;
   Sums s = Collect(words, callback, hasTab);
-  float e = s.gaps + s.pdf - (s.spaces + s.measured) - (last ? 0.4f : 0.0f);
-  Distribution d;
+  float e = s.gaps + s.pdf - (s.spaces + s.measured) - (last ? kLineEndSlack : 0.0f);
+  ExcessSpread d;
   d.scale = scale;
   if (scale == 100) {
-    d.ratios = SpreadPlain(e, s.measured, s.spaces);
+    Ratios ratios = SpreadPlain(e, s.measured, s.spaces);
+    d.charRatio = ratios.chars;
+    d.spaceRatio = ratios.spaces;
   } else {
     float e2 = e - (s.spaces + s.measured) * static_cast<float>(scale - 100) / 100;
     if (s.spaceCount == 0) {
-      d.ratios.chars = SafeRatio(e2, s.measured);
+      d.charRatio = SafeRatio(e2, s.measured);
     } else {
-      d.ratios.spaces = SafeRatio(e2, s.spaces);
+      d.spaceRatio = SafeRatio(e2, s.spaces);
     }
   }
   d.blankTotal = s.spaces;
   d.spaceCount = s.spaceCount;
   d.lastSpaced = s.lastSpaced;
-  d.singleWordMinus = 0.05f;
-  d.splitLastWord = false;
-  d.lastSpacedNeedsCarry = true;
-  Distribute(words, d, nullptr, callback);
+  d.singleBlankShrink = kSpacingStep;
+  d.lastWord = LastWordCarry::kShrink;
+  d.lastBlankNeedsCarry = true;
+  SpreadExcess(words, d, nullptr, callback);
 }
 
-bool FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchFonts& fonts, float originX,
-                    TextMeasureCallback callback, bool nextStartsNonCjk, float adjustment, bool wordMode) {
-  if (IsTable(line)) return true;
+void FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchFonts& fonts, float originX,
+                    TextMeasureCallback callback, bool nextStartsNonCjk, float adjustment, FlowTarget target) {
+  if (IsTable(line)) return;
   std::vector<CTextWord*> words = WordsOf(line);
-  if (words.empty()) return true;
+  if (words.empty()) return;
   bool hasTab = false;
   Sums s = Collect(words, callback, hasTab);
 
@@ -247,17 +268,18 @@ bool FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchF
   }
   s.gaps += lineRight - RightOf(last->rect);
 
-  bool useScale = wordMode && (line->widthMismatch || (line->uniformFont && IsMismatchFont(fonts, TextFontWord(words))));
+  bool mismatched = line->widthMismatch || (line->uniformFont && IsMismatchFont(fonts, TextFontWord(words)));
+  bool useScale = target == FlowTarget::kWord && mismatched;
   float width = line->rect.width;
   if (s.gaps + s.pdf > width) s.pdf = width - s.gaps;
-  float w = 0.2f + (isLastLine ? 0.2f : 0.0f) - adjustment;
+  float w = kLineSlack + (isLastLine ? kLastLineExtraSlack : 0.0f) - adjustment;
   float c = s.gaps + s.pdf;
   float f = s.spaces + s.measured;
   float e = c - f - w;
   float blanks = s.spaces - trailing;
   if (!(f > 0)) useScale = false;  // nothing measured: no proportion to scale by
 
-  Distribution d;
+  ExcessSpread d;
   if (useScale) {
     if (e > 0) {
       d.scale = TruncPercent((c - w) / f);
@@ -266,16 +288,18 @@ bool FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchF
     }
     float e2 = c - f * static_cast<float>(d.scale) / 100 - w;
     if (s.spaceCount == 0) {
-      d.ratios.chars = SafeRatio(e2, s.measured);
+      d.charRatio = SafeRatio(e2, s.measured);
     } else {
-      d.ratios.spaces = SafeRatio(e2, blanks);
+      d.spaceRatio = SafeRatio(e2, blanks);
     }
   } else if (s.spaceCount == 1 && s.lastSpaced && s.lastSpaced != last) {
     float r = GapExcessRatio(line, s.spaces, s.lastSpaced);
-    d.ratios.spaces = r;
-    d.ratios.chars = SafeRatio(e - r * s.spaces, s.measured);
+    d.spaceRatio = r;
+    d.charRatio = SafeRatio(e - r * s.spaces, s.measured);
   } else {
-    d.ratios = SpreadPlain(e, s.measured, blanks);
+    Ratios ratios = SpreadPlain(e, s.measured, blanks);
+    d.charRatio = ratios.chars;
+    d.spaceRatio = ratios.spaces;
   }
 
   if (hasTab) {
@@ -290,24 +314,23 @@ bool FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchF
       }
     }
     SpreadTabSegment(segment, d.scale, true, callback);
-    return true;
+    return;
   }
 
   d.blankTotal = blanks;
   d.spaceCount = s.spaceCount;
   d.lastSpaced = s.lastSpaced;
-  Distribute(words, d, line, callback);
-  return true;
+  SpreadExcess(words, d, line, callback);
 }
 
 float LineEndAdjustment(float lineRight, float rightExtent) {
-  if (lineRight < rightExtent - 3) return 0.3f;
-  if (lineRight > rightExtent - 0.4f) return -0.3f;
+  if (lineRight < rightExtent - kShortLineGap) return kLineEndAdjustment;
+  if (lineRight > rightExtent - kLineEndSlack) return -kLineEndAdjustment;
   return 0;
 }
 
 void FitParagraphLines(CTextLine* paragraph, float originX, float extraAdjustment, MismatchFonts& fonts,
-                       TextMeasureCallback callback, bool wordMode) {
+                       TextMeasureCallback callback, FlowTarget target) {
   std::vector<CTextLine*> lines;
   for (CTextBase* child : paragraph->children) {
     if (!IsTable(child)) lines.push_back(static_cast<CTextLine*>(child));
@@ -317,6 +340,6 @@ void FitParagraphLines(CTextLine* paragraph, float originX, float extraAdjustmen
     bool nextNonCjk = !lastLine && !IsCjkChar(FirstCharOf(lines[i + 1]));
     float right = RightOf(lines[i]->rect);
     float adjustment = LineEndAdjustment(right, paragraph->rightExtent) + extraAdjustment;
-    FitLineToWidth(right, lines[i], lastLine, fonts, originX, callback, nextNonCjk, adjustment, wordMode);
+    FitLineToWidth(right, lines[i], lastLine, fonts, originX, callback, nextNonCjk, adjustment, target);
   }
 }

@@ -1,25 +1,59 @@
 #pragma once
 // Making each line occupy its PDF width in the output fonts: per word a horizontal scale, extra
 // character spacing and extra width of the blanks after it, in the units word processors store
-// (whole percent, 1/20 pt), carrying the rounding error from word to word.
+// (whole percent, 1/20 pt), carrying the rounding error from word to word. The same spreading
+// serves whole lines, the tab segments of a line and the lines of floating text boxes.
+#include <memory>
 #include <vector>
 
+#include "layout/flow/flow_target.h"
+#include "layout/flow/flow_units.h"
 #include "layout/flow/line_measure.h"
 
-bool FitLineToWidth(float lineRight, nsPDFData::CTextLine* line, bool isLastLine, MismatchFonts& fonts,
+// Fits one line so that it ends at `lineRight`. `adjustment` is taken off the room kept at the
+// line's end; tab positions become relative to `originX`; a line followed by more text that is
+// not CJK ends with a blank.
+void FitLineToWidth(float lineRight, nsPDFData::CTextLine* line, bool isLastLine, MismatchFonts& fonts,
                     float originX, TextMeasureCallback callback, bool nextStartsNonCjk, float adjustment,
-                    bool wordMode);
+                    FlowTarget target);
 void SpreadTabSegment(const std::vector<nsPDFData::CTextWord*>& words, int scale, bool last,
                       TextMeasureCallback callback);
-// Moves the first `index` characters of `word` into a new word inserted before it in `line`.
-nsPDFData::CTextWord* SplitWordAt(std::size_t index, TextMeasureCallback callback, nsPDFData::CTextWord* word,
-                                  nsPDFData::CTextLine* line);
+// A new word holding the first `index` characters of `word`, which keeps the rest; the caller
+// puts the new word before `word` in its line.
+std::unique_ptr<nsPDFData::CTextWord> SplitWordAt(std::size_t index, TextMeasureCallback callback,
+                                                  nsPDFData::CTextWord* word);
 // (gap after the word - width) / width; 0 when the word is not in the line or is its last.
 float GapExcessRatio(const nsPDFData::CTextLine* line, float width, const nsPDFData::CTextWord* word);
 
 // The adjustment handed to line fitting: 0.3 for a line ending more than 3 pt short of its
 // paragraph's right extent, -0.3 for one reaching past the extent minus 0.4, else 0.
 float LineEndAdjustment(float lineRight, float rightExtent);
-// Fits every line of a formatted paragraph (kind 2) whose lines are its children.
+// Fits every line of a formatted paragraph whose lines are its children.
 void FitParagraphLines(nsPDFData::CTextLine* paragraph, float originX, float extraAdjustment, MismatchFonts& fonts,
-                       TextMeasureCallback callback, bool wordMode);
+                       TextMeasureCallback callback, FlowTarget target);
+
+// What the last word of a run without blanks does with the rounding carried up to it.
+enum class LastWordCarry {
+  kSplit,       // a word of four or more characters is split so its head takes one step more
+  kShrink,      // a shrinking run takes one step off the word's spacing
+  kLikeOthers,  // the same correction as any other word
+};
+
+// How the excess width of a run of words (a line, a tab segment, a floating line) is spread.
+struct ExcessSpread {
+  int scale = 100;        // horizontal scale of every word, whole percent
+  float charRatio = 0;    // share of each word's measured width added as character spacing
+  float spaceRatio = 0;   // share of each blank's measured width added to the blank
+  float blankTotal = 0;   // measured width of the blanks between the words
+  int spaceCount = 0;     // number of those blanks
+  nsPDFData::CTextWord* lastSpaced = nullptr;  // the last word followed by blanks
+  float singleBlankShrink = 2 * flow::kSpacingStep;  // off a shrinking blank that takes it all
+  LastWordCarry lastWord = LastWordCarry::kSplit;
+  bool correctGrowth = false;         // carried rounding is corrected when growing, not only shrinking
+  bool lastBlankNeedsCarry = false;   // the last blank shrinks a step only past the blank carry limit
+};
+
+// Sets the words' scale, character spacing and blank adjustments. `line` (may be null) holds the
+// words and receives the head of a split last word.
+void SpreadExcess(const std::vector<nsPDFData::CTextWord*>& words, const ExcessSpread& spread,
+                  nsPDFData::CTextLine* line, TextMeasureCallback callback);

@@ -1,3 +1,6 @@
+// Line measuring: how the blanks between a line's words map to spaces and tabs in the output,
+// whether the line opens with an enumeration, and how its PDF width compares with the width the
+// output fonts measure (the fonts that disagree are remembered for the whole page).
 #include "layout/flow/line_measure.h"
 
 #include <algorithm>
@@ -10,6 +13,13 @@
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextWord;
+
+namespace {
+
+// Font sizes this close (points) are one size.
+constexpr float kSameFontSize = 0.1f;
+
+}  // namespace
 
 std::vector<CTextWord*> WordsOf(const CTextBase* line) {
   std::vector<CTextWord*> words;
@@ -58,7 +68,7 @@ const CTextWord* TextFontWord(const std::vector<CTextWord*>& words) {
 
 bool IsMismatchFont(const MismatchFonts& fonts, const CTextWord* word) {
   for (const MismatchFont& f : fonts) {
-    if (f.fontName == word->format.fontName && std::fabs(f.size - word->format.size) < 0.1f) return true;
+    if (f.fontName == word->format.fontName && std::fabs(f.size - word->format.size) < kSameFontSize) return true;
   }
   return false;
 }
@@ -67,6 +77,8 @@ namespace {
 
 // Wider stretches stay tabs: a gap of many blanks would write a run of spaces, not a line.
 constexpr int kMostStretchedBlanks = 16;
+// Gaps of a justified line differ by at most this (points): blanks of bold and plain runs.
+constexpr float kEvenStretch = 1.0f;
 
 // A justified line widens every blank of the line by the same amount: its wide gaps are blanks,
 // not tabs. Tab stops leave gaps that differ with the words between them, so at least two gaps
@@ -81,7 +93,7 @@ bool EvenlyStretched(const std::vector<CTextWord*>& words) {
     if (i == 0 || gap < lo) lo = gap;
     if (i == 0 || gap > hi) hi = gap;
   }
-  return hi - lo <= 1.0f;
+  return hi - lo <= kEvenStretch;
 }
 
 }  // namespace
@@ -110,7 +122,7 @@ float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, CTextLine* line
   const bool stretched = EvenlyStretched(words);
   float gaps = 0;
   float spaces = 0;
-  WChar lead[8] = {};
+  WChar lead[kListNumberLead] = {};
   std::size_t leadCount = 0;
   bool collecting = true;
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
@@ -121,7 +133,7 @@ float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, CTextLine* line
     int n = flow::SpaceCountFor(flow::SafeRatio(gap, sp * scale));
     if (n < 0) {
       w->spacesAfter = 0;
-    } else if (n >= 4 && !(stretched && n <= kMostStretchedBlanks)) {
+    } else if (n >= flow::kTabBlanks && !(stretched && n <= kMostStretchedBlanks)) {
       w->spacesAfter = -1;
       w->tabPosition = next->rect.x - originX;
       tab = true;
@@ -142,18 +154,18 @@ float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, CTextLine* line
     }
     if (collecting) {
       for (WChar c : w->text) {
-        if (leadCount == 8) break;
+        if (leadCount == kListNumberLead) break;
         lead[leadCount++] = c;
       }
-      if (leadCount == 8 || w->spacesAfter != 0) collecting = false;
+      if (leadCount == kListNumberLead || w->spacesAfter != 0) collecting = false;
     }
   }
   line->startsWithListNumber = LooksLikeListNumber(lead, leadCount) ? 1 : 0;
 
-  float extent = gaps + pdfWidths - 0.2f;
+  float extent = gaps + pdfWidths - flow::kLineSlack;
   float measured = measuredWidths + spaces;
   float m = extent - measured;
-  line->widthMismatch = std::fabs(m) > 0.3f * measured ? 1 : 0;
+  line->widthMismatch = std::fabs(m) > flow::kMismatchShare * measured ? 1 : 0;
   if (line->widthMismatch && uniform) AddMismatchFont(first, fonts);
   line->uniformFont = uniform ? 1 : 0;
   return flow::SafeRatio(extent, measured);

@@ -1,3 +1,5 @@
+// Character tests for the flow passes: CJK text breaks anywhere and takes no blanks, and a line
+// opening with an enumeration starts a paragraph of its own.
 #include "layout/flow/list_markers.h"
 
 bool IsCjkChar(WChar c) {
@@ -60,9 +62,9 @@ bool LeadingNumber(const WChar* c, std::size_t count) {
 bool LooksLikeListNumber(const WChar* chars, std::size_t count) {
   if (count == 0) return false;
   // Reads past the collected characters see NUL, never memory beyond the buffer.
-  WChar c[8] = {};
-  for (std::size_t i = 0; i < count && i < 8; ++i) c[i] = chars[i];
-  // Indexes up to 4 are read; the buffer holds 8.
+  WChar c[kListNumberLead] = {};
+  for (std::size_t i = 0; i < count && i < kListNumberLead; ++i) c[i] = chars[i];
+  // Indexes up to 4 are read; the buffer holds kListNumberLead.
   if (c[0] == u'(' || c[0] == 0xFF08) return ParenthesisedNumber(c, count);
   if (IsDigit(c[0])) return LeadingNumber(c, count);
   if (count == 2 && ((c[0] >= u'A' && c[0] <= u'K') || (c[0] >= u'a' && c[0] <= u'k'))) {

@@ -8,6 +8,9 @@
 // At or above U+2E80, Hangul syllables (U+AC00..U+D7AF) excluded.
 bool IsCjkChar(WChar c);
 
-// `chars` holds the first characters of a line (at most 8 are ever collected); positions at or
-// past `count` read as NUL.
+// How many leading characters of a line are collected to tell an enumeration from text.
+constexpr std::size_t kListNumberLead = 8;
+
+// `chars` holds the first characters of a line (at most kListNumberLead are ever collected);
+// positions at or past `count` read as NUL.
 bool LooksLikeListNumber(const WChar* chars, std::size_t count);

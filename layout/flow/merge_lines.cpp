@@ -1,3 +1,7 @@
+// Line joining: one line painted twice (a shadow, a bold effect, a repaint) or in overlapping
+// pieces arrives as two lines with words on top of each other. The words in the overlap are
+// paired left to right: a word whose text the other contains is a duplicate and goes, and a
+// character repeated at the seam of two pieces is trimmed.
 #include "layout/flow/merge_lines.h"
 
 #include <algorithm>
@@ -10,6 +14,11 @@ using nsPDFData::CTextWord;
 namespace {
 
 CTextWord* W(CTextBase* b) { return static_cast<CTextWord*>(b); }
+
+// Words overlapping by more than this share of the narrower are the same word painted twice.
+constexpr float kSameWordShare = 0.1f;
+// Pieces overlapping by more than this (points) may repeat a character at their seam.
+constexpr float kSeamOverlap = 1;
 
 bool Contains(const WString& haystack, const WString& needle) {
   return haystack.find(needle) != WString::npos;
@@ -46,7 +55,7 @@ bool MergeLineWords(CTextLine* p, CTextLine* q, int marker) {
   std::vector<CTextBase*> rest;
   for (CTextLine* line : {p, q}) {
     for (CTextBase* word : line->words) {
-      if (IntersectRect(word->rect, zone).width > 0) {
+      if (OverlapWidth(word->rect, zone) > 0) {
         overlap.push_back(word);
         zone = UnionRect(zone, word->rect);
       } else {
@@ -65,9 +74,9 @@ bool MergeLineWords(CTextLine* p, CTextLine* q, int marker) {
   for (std::size_t ui = 1; ui < overlap.size(); ++ui) {
     CTextWord* m = W(overlap[mi]);
     CTextWord* u = W(overlap[ui]);
-    float o = IntersectRect(u->rect, m->rect).width;
+    float o = OverlapWidth(u->rect, m->rect);
     float w = std::min(u->rect.width, m->rect.width);
-    if (o > 0.1f * w) {
+    if (o > kSameWordShare * w) {
       if (u->text == m->text || Contains(m->text, u->text)) {
         dropped[ui] = true;
         if (marker < 0) u->itemNo = marker;
@@ -81,7 +90,7 @@ bool MergeLineWords(CTextLine* p, CTextLine* q, int marker) {
       }
       return false;  // two overlapping words with unrelated texts
     }
-    if (o > 1 && !m->text.empty() && !u->text.empty()) {
+    if (o > kSeamOverlap && !m->text.empty() && !u->text.empty()) {
       if (u->rect.x > m->rect.x && m->text.back() == u->text.front()) {
         TrimLastChar(m);
         m->rect.width = u->rect.x - m->rect.x;

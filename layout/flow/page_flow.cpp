@@ -1,50 +1,60 @@
+// The page flow entry points: the output format decides once which flow target a page is
+// shaped for, and that decides which drivers and layout passes run.
 #include "layout/flow/page_flow.h"
 
-#include "layout/flow/block_merging.h"
-#include "layout/flow/block_overlaps.h"
-#include "layout/flow/column_sections.h"
 #include "layout/flow/flow_drivers.h"
 #include "layout/flow/flow_spacing.h"
-#include "layout/flow/font_sizes.h"
-#include "layout/flow/table_placement.h"
+#include "layout/flow/flow_target.h"
 
-void RunPageFlow(nsPDFData::CTextPage* page, int outputMode, int wordFlowOption) {
-  switch (outputMode) {
-    case 1:
-    case 9:
-    case 10:
-      if (wordFlowOption == 1 || wordFlowOption == 2) {
+namespace {
+
+FlowTarget FlowTargetFor(OutputFormat format) {
+  switch (format) {
+    case kFormatDocx:
+    case kFormatRtf:
+    case kFormatDoc:
+      return FlowTarget::kWord;
+    case kFormatPptx:
+      return FlowTarget::kSlide;
+    case kFormatXlsx:
+    case kFormatCsv:
+      return FlowTarget::kSheet;
+    case kFormatTxt:
+      return FlowTarget::kPlainText;
+    default:
+      return FlowTarget::kNone;
+  }
+}
+
+// The processor's Word flow options that lay the page out as formatted paragraphs.
+bool WordFlowWanted(int wordFlowOption) { return wordFlowOption == 1 || wordFlowOption == 2; }
+
+}  // namespace
+
+void RunPageFlow(nsPDFData::CTextPage* page, OutputFormat format, int wordFlowOption) {
+  const FlowTarget target = FlowTargetFor(format);
+  switch (target) {
+    case FlowTarget::kWord:
+      if (WordFlowWanted(wordFlowOption)) {
         BuildWordFlow(page);
-        LayoutFlowSpacing(page, true, false);
+        LayoutFlowSpacing(page, target);
       }
       break;
-    case 2:
+    case FlowTarget::kSlide:
       BuildSlideFlow(page, true);
-      LayoutFlowSpacing(page, false, true);
+      LayoutFlowSpacing(page, target);
       break;
-    case 3:
-    case 4:
+    case FlowTarget::kSheet:
       BuildSlideFlow(page, false);
       break;
-    case 5:
+    case FlowTarget::kPlainText:
       BuildWordFlow(page);
       break;
-    default:
+    case FlowTarget::kNone:
       break;
   }
 }
 
-void RunOcrWordFlow(nsPDFData::CTextPage* page, int outputMode) {
-  if (outputMode != 1 && outputMode != 9 && outputMode != 10) return;
-  if (page->blocks.empty()) {
-    if (!page->tableAreas.empty()) PlaceTablesInFlow(page, true);
-    return;
-  }
-  MergeBlocksAndDropCaps(page);
-  PlaceTablesInFlow(page, true);
-  MergeOverlappingBlocks(page);
-  for (nsPDFData::CTextBase* block : page->blocks) MergeOverlappingChildren(static_cast<nsPDFData::CTextLine*>(block));
-  ResolveBlockOverlaps(page);
-  BuildColumnSections(page);
-  EvenPageFontSizes(page);
+void RunOcrWordFlow(nsPDFData::CTextPage* page, OutputFormat format) {
+  if (FlowTargetFor(format) == FlowTarget::kWord) BuildOcrWordFlow(page);
 }

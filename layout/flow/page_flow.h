@@ -1,13 +1,14 @@
 #pragma once
 // The flow passes a converted page runs for its output format, in one call each for the page
 // pipeline: the content branch and the OCR branch's Word-like sequence.
+#include "model/output_format.h"
 #include "model/page_model.h"
 
-// Output codes: 1 docx, 2 pptx, 3 xlsx, 4 csv, 5 txt, 9 rtf, 10 doc. `wordFlowOption` is the
-// processor's Word flow option (the Word flow runs for 1 and 2). Other codes run nothing here
-// (EPUB has its own flow).
-void RunPageFlow(nsPDFData::CTextPage* page, int outputMode, int wordFlowOption);
+// Word, RTF and DOC pages run the Word flow when `wordFlowOption` (the processor's Word flow
+// option) is 1 or 2; presentations and spreadsheets run the slide flow, plain text the reading
+// order only. Other formats run nothing here (e-books have their own flow).
+void RunPageFlow(nsPDFData::CTextPage* page, OutputFormat format, int wordFlowOption);
 
-// The OCR sequence for codes 1, 9 and 10: merging, tables in the flow with evened sizes, columns,
-// then evened font sizes over runs of lines. Other codes run nothing here.
-void RunOcrWordFlow(nsPDFData::CTextPage* page, int outputMode);
+// The OCR sequence for Word, RTF and DOC: merging, tables in the flow with evened sizes, columns,
+// then evened font sizes over runs of lines. Other formats run nothing here.
+void RunOcrWordFlow(nsPDFData::CTextPage* page, OutputFormat format);

@@ -1,3 +1,5 @@
+// The page tree as JSON for the developer tool: a plain writer of its own, so the flow's
+// results can be compared and read without a document writer in between.
 #include "layout/flow/page_tree_json.h"
 
 #include <charconv>

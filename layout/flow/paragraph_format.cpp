@@ -1,3 +1,8 @@
+// Paragraph formatting: a word processor places lines by a line rule and spacing of its own,
+// measured in the output fonts. For each paragraph the rule and spacing are chosen so its lines
+// land where the PDF has them: a single line keeps its box where the font needs about its
+// height, several lines take a multiple of their measured heights from their pitch, and the
+// first and last boxes grow into the gaps around the paragraph.
 #include "layout/flow/paragraph_format.h"
 
 #include <algorithm>
@@ -11,6 +16,9 @@
 #include "layout/flow/list_markers.h"
 #include "layout/flow/paragraph_split.h"
 
+using flow::kHeightMatch;
+using flow::kPageBottomMargin;
+using flow::kSingleSpacing;
 using flow::SafeRatio;
 using nsPDFData::CLogicTable;
 using nsPDFData::CTextBase;
@@ -18,29 +26,40 @@ using nsPDFData::CTextLine;
 
 namespace {
 
+// A line needs about this many times its largest font size...
+constexpr float kLineHeightPerSize = 1.3f;
+// ...and never less than this share of the height its text measures.
+constexpr float kLeastLineShare = 0.7f;
+// Lines of a paragraph stand at least this many times their largest size apart.
+constexpr float kLinePitchPerSize = 1.15f;
+// In Word-like documents a line may grow upward only while the gap below holds a twelfth of
+// what it lacks (the rest grows below); on slides it grows half up, half down.
+constexpr float kWordRoomBelowDivisor = 12;
+
 struct Spacing {
   int rule = nsPDFData::kLineRuleSingle;
-  float value = 12;
+  float value = kSingleSpacing;
 };
 
-Spacing Multiple(float factor) { return {nsPDFData::kLineRuleMultiple, 12 * factor}; }
+Spacing Multiple(float factor) { return {nsPDFData::kLineRuleMultiple, kSingleSpacing * factor}; }
 
 // One line: keep its box where the output font needs about its height.
-Spacing FormatOneLine(CTextLine* line, float previousBottom, float nextTop, float pageHeight, bool wordMode,
+Spacing FormatOneLine(CTextLine* line, float previousBottom, float nextTop, float pageHeight, FlowTarget target,
                       TextMeasureCallback callback, float& bottom) {
+  const bool wordMode = target == FlowTarget::kWord;
   float h = MeasureLineHeight(line, callback);
   line->measuredHeight = h;
   RectF& r = line->rect;
-  if (pageHeight > 0 && BottomOf(r) > pageHeight - 1) {
-    r.height = pageHeight - 1 - r.y;
-    nextTop = pageHeight - 1;
+  if (pageHeight > 0 && BottomOf(r) > pageHeight - kPageBottomMargin) {
+    r.height = pageHeight - kPageBottomMargin - r.y;
+    nextTop = pageHeight - kPageBottomMargin;
   }
   if (BottomOf(r) > nextTop) r.height = nextTop - r.y;
-  if (!(h > 0) || std::fabs(r.height - h) < 0.1f) {
+  if (!(h > 0) || std::fabs(r.height - h) < kHeightMatch) {
     bottom = r.y + (h > 0 ? h : r.height);
     return {};
   }
-  float l = std::clamp(1.3f * line->maxFontSize, 0.7f * h, h);
+  float l = std::clamp(kLineHeightPerSize * line->maxFontSize, kLeastLineShare * h, h);
   float need = l - r.height;
   float above = r.y - previousBottom;
   float below = nextTop - BottomOf(r);
@@ -50,13 +69,13 @@ Spacing FormatOneLine(CTextLine* line, float previousBottom, float nextTop, floa
     return {nsPDFData::kLineRuleExact, exact};
   }
   float factor;
-  float d1 = wordMode ? 4.0f : 2.0f;
-  float d2 = wordMode ? 12.0f : 2.0f;
+  float d1 = wordMode ? flow::kWordRiseDivisor : flow::kSlideRiseDivisor;
+  float d2 = wordMode ? kWordRoomBelowDivisor : flow::kSlideRiseDivisor;
   if (need < 0) {
     factor = r.height / h;
   } else if (need / d1 < above && need / d2 < below) {
     factor = l / h;
-    r.y -= wordMode ? need / 4 : need / 2;
+    r.y -= need / d1;
   } else if (l < nextTop - previousBottom) {
     r.y = std::max(previousBottom, BottomOf(r) - l);
     factor = l / h;
@@ -72,7 +91,7 @@ Spacing FormatOneLine(CTextLine* line, float previousBottom, float nextTop, floa
 
 // Two or more lines: spacing from their pitch, the first and last boxes grown into the gaps.
 Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines, float previousBottom, float rightLimit,
-                    float nextTop, float pageHeight, bool wordMode, TextMeasureCallback callback, float& bottom,
+                    float nextTop, float pageHeight, FlowTarget target, TextMeasureCallback callback, float& bottom,
                     float& rightEdge) {
   std::vector<float> h;
   float sum = 0;
@@ -82,10 +101,10 @@ Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines, 
     float hi = MeasureLineHeight(line, callback);
     h.push_back(hi);
     sum += hi;
-    ratioMax = std::max(ratioMax, std::max(SafeRatio(1.15f * line->maxFontSize, hi), 0.7f));
+    ratioMax = std::max(ratioMax, std::max(SafeRatio(kLinePitchPerSize * line->maxFontSize, hi), kLeastLineShare));
     minX = std::min(minX, line->rect.x);
   }
-  if (pageHeight > 0 && pageHeight - 1 < nextTop) nextTop = pageHeight - 1;
+  if (pageHeight > 0 && pageHeight - kPageBottomMargin < nextTop) nextTop = pageHeight - kPageBottomMargin;
   CTextLine* first = lines.front();
   CTextLine* second = lines[1];
   CTextLine* last = lines.back();
@@ -101,7 +120,7 @@ Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines, 
     float gapLast = last->rect.y - BottomOf(beforeLast->rect);
     float extra = top + gapLast * SafeRatio(last->rect.height, beforeLast->rect.height + last->rect.height);
     if (h.front() <= first->rect.height) top = 0;
-    if (wordMode) top = std::min(top, (h.front() - first->rect.height) / 4);
+    if (target == FlowTarget::kWord) top = std::min(top, (h.front() - first->rect.height) / flow::kWordRiseDivisor);
     top = std::min(top, spaceAbove);
     bottomGrow = std::min(extra - top, nextTop - BottomOf(last->rect));
   } else {
@@ -114,7 +133,7 @@ Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines, 
   last->rect.height += bottomGrow;
   float span2 = BottomOf(last->rect) - first->rect.y;
   Spacing spacing;
-  if (span2 - sum > 0 && span2 - sum < 0.1f * static_cast<float>(lines.size())) {
+  if (span2 - sum > 0 && span2 - sum < kHeightMatch * static_cast<float>(lines.size())) {
     bottom = first->rect.y + sum;
   } else {
     float factor = flow::TruncTo240th(SafeRatio(span2, sum));
@@ -147,7 +166,7 @@ Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines, 
 
 float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator node, float leftRef,
                       float previousBottom, float rightLimit, float nextTop, ParagraphBox& out, float pageHeight,
-                      bool, MismatchFonts& fonts, bool wordMode, TextMeasureCallback callback, bool slideMode) {
+                      MismatchFonts& fonts, FlowTarget target, TextMeasureCallback callback) {
   bool firstInContainer = node == column.begin();
   if (paragraph->children.empty()) {
     out.rightEdge = rightLimit;
@@ -164,10 +183,10 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
         table->rect.height += r;
       }
       spacing = {nsPDFData::kLineRuleExact, table->rect.height};
-      out.bottom = LayoutTableCells(table, fonts, wordMode, callback, slideMode);
+      out.bottom = LayoutTableCells(table, fonts, target, callback);
     } else {
       auto* line = static_cast<CTextLine*>(child);
-      spacing = FormatOneLine(line, previousBottom, nextTop, pageHeight, wordMode, callback, out.bottom);
+      spacing = FormatOneLine(line, previousBottom, nextTop, pageHeight, target, callback, out.bottom);
       if (!firstInContainer) SetSpaceBefore(paragraph, column, previousBottom, node);
       paragraph->frameRect = line->rect;
     }
@@ -178,7 +197,7 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
   } else {
     std::vector<CTextLine*> lines;
     for (CTextBase* child : paragraph->children) lines.push_back(static_cast<CTextLine*>(child));
-    spacing = FormatLines(paragraph, lines, previousBottom, rightLimit, nextTop, pageHeight, wordMode, callback,
+    spacing = FormatLines(paragraph, lines, previousBottom, rightLimit, nextTop, pageHeight, target, callback,
                           out.bottom, out.rightEdge);
     if (!firstInContainer) SetSpaceBefore(paragraph, column, previousBottom, node);
     paragraph->leftIndent -= leftRef;
@@ -190,8 +209,7 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
   return paragraph->children.front()->rect.y;
 }
 
-float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, bool wordMode, TextMeasureCallback callback,
-                       bool slideMode) {
+float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget target, TextMeasureCallback callback) {
   auto bound = [](const std::vector<float>& bounds, int index) {
     if (bounds.empty()) return 0.0f;
     return bounds[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(bounds.size()) - 1))];
@@ -216,8 +234,8 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, bool wordMode, 
       float nextTop = nextIt != paragraphs.end() ? (*nextIt)->rect.y : bottom;
       bool first = it == paragraphs.begin();
       ParagraphBox box;
-      FormatParagraph(paragraph, paragraphs, it, left, previousBottom, right, nextTop, box, -1, false, fonts, wordMode,
-                      callback, slideMode);
+      FormatParagraph(paragraph, paragraphs, it, left, previousBottom, right, nextTop, box, -1, fonts, target,
+                      callback);
       if (first) box.bottom -= SetSpaceBefore(paragraph, paragraphs, top, it);
       previousBottom = box.bottom;
       paragraph->rightExtent = box.rightEdge;
@@ -238,7 +256,7 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, bool wordMode, 
     for (CTextBase* p : paragraphs) {
       auto* paragraph = static_cast<CTextLine*>(p);
       if (paragraph->isSpacer) continue;
-      FitParagraphLines(paragraph, paragraph->rect.x, extra, fonts, callback, wordMode);
+      FitParagraphLines(paragraph, paragraph->rect.x, extra, fonts, callback, target);
     }
   }
   return BottomOf(table->rect) + table->ruleWidth;

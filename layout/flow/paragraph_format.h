@@ -1,6 +1,7 @@
 #pragma once
 // Line rule, line spacing, indents and frame of one formatted paragraph, chosen so the output
 // reproduces the PDF's line positions with the output fonts; and the same inside table cells.
+#include "layout/flow/flow_target.h"
 #include "layout/flow/line_measure.h"
 #include "layout/flow/spacers.h"
 
@@ -13,8 +14,7 @@ struct ParagraphBox {
 // at the page bottom (table cells). Returns the y of the paragraph's first child.
 float FormatParagraph(nsPDFData::CTextLine* paragraph, NodeList& column, NodeList::iterator node, float leftRef,
                       float previousBottom, float rightLimit, float nextTop, ParagraphBox& out, float pageHeight,
-                      bool multiColumn, MismatchFonts& fonts, bool wordMode, TextMeasureCallback callback,
-                      bool slideMode);
+                      MismatchFonts& fonts, FlowTarget target, TextMeasureCallback callback);
 // Splits, formats and fits the text of every cell; returns the table's bottom plus its rule width.
-float LayoutTableCells(nsPDFData::CLogicTable* table, MismatchFonts& fonts, bool wordMode,
-                       TextMeasureCallback callback, bool slideMode);
+float LayoutTableCells(nsPDFData::CLogicTable* table, MismatchFonts& fonts, FlowTarget target,
+                       TextMeasureCallback callback);

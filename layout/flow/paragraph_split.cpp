@@ -1,3 +1,7 @@
+// Paragraph splitting: a PDF has lines, a document has paragraphs. Consecutive lines form one
+// paragraph when they are evenly spaced, share a left edge (the first may be indented) and each
+// ended only because the next line's first word would not have fitted behind it. Bullets,
+// markers, list numbers, changes of size and uneven gaps start a new paragraph.
 #include "layout/flow/paragraph_split.h"
 
 #include <algorithm>
@@ -12,14 +16,38 @@ using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextWord;
 
-CTextLine* NewFormattedParagraph(const CTextLine* like) {
+std::unique_ptr<CTextLine> NewFormattedParagraph(const CTextLine* like) {
   if (auto* copy = dynamic_cast<const nsPDFData::CTextLineCopy*>(like)) {
-    return new nsPDFData::CTextLineCopy(nsPDFData::kTextFormattedParagraph, copy->ownsWords);
+    return std::make_unique<nsPDFData::CTextLineCopy>(nsPDFData::kTextFormattedParagraph, copy->ownsWords);
   }
-  return new CTextLine(nsPDFData::kTextFormattedParagraph);
+  return std::make_unique<CTextLine>(nsPDFData::kTextFormattedParagraph);
 }
 
 namespace {
+
+// A gap above this many line heights separates paragraphs whatever else they share.
+constexpr float kParagraphGapLines = 2.1f;
+// Left edges, gap differences and right ends this close (points) count as the same.
+constexpr float kEdgeTolerance = 3;
+// Line heights this close (points) count as one size.
+constexpr float kSameHeight = 1;
+// Gaps differing by at most this share of the smaller are even.
+constexpr float kEvenGapShare = 0.3f;
+// Pitches (height plus gap) differing by more than this share are uneven.
+constexpr float kUnevenPitchShare = 0.1f;
+// A next word that misses the line end by less than this (points) would still have fitted.
+constexpr float kFitTolerance = 0.5f;
+// Farther right than any page reaches: the best fit before any was tried.
+constexpr float kNoFitYet = 10000;
+// A pair of lines of different sizes whose tops are this many line heights apart...
+constexpr float kPairPitchLines = 1.3f;
+// ...or whose gap exceeds this many line heights is no paragraph.
+constexpr float kPairGapLines = 2.5f;
+// A continuation lines up with the text after a bullet within this share of a character.
+constexpr float kBulletAlignShare = 0.2f;
+// The second word of a continuation this close (points) to the first line's left edge marks a
+// hanging label, not a wrapped line.
+constexpr float kHangingLabelTolerance = 2;
 
 const WString kSymbol = u"Symbol";
 const WString kWingdings = u"Wingdings";
@@ -51,10 +79,10 @@ class Splitter {
     std::size_t t = 0;
     while (t < n_) {
       std::size_t u = Paragraph(t);
-      auto* paragraph = NewFormattedParagraph(container_);
+      std::unique_ptr<CTextLine> paragraph = NewFormattedParagraph(container_);
       for (std::size_t i = t; i <= u; ++i) paragraph->children.push_back(lines_[i]);
-      RecomputeBounds(paragraph);
-      container_->children.push_back(paragraph);
+      RecomputeBounds(paragraph.get());
+      container_->children.push_back(paragraph.release());
       t = u + 1;
     }
   }
@@ -98,7 +126,7 @@ class Splitter {
     return font == kWingdings || font == kSymbol;
   }
 
-  // Step 2: how far evenly spaced lines with one left edge reach.
+  // How far evenly spaced lines with one left edge reach from line t.
   std::size_t Scan(std::size_t t) {
     std::size_t u = t;
     for (std::size_t j = t; j < n_; ++j) {
@@ -109,8 +137,8 @@ class Splitter {
       }
       std::size_t prev = j - 1;
       float gap = R(j).y - BottomOf(R(prev));
-      if (gap > 2.1f * std::max(h_[prev], h_[j])) return t;
-      if (j >= t + 2 && std::fabs(R(prev).x - R(j).x) > 3) break;
+      if (gap > kParagraphGapLines * std::max(h_[prev], h_[j])) return t;
+      if (j >= t + 2 && std::fabs(R(prev).x - R(j).x) > kEdgeTolerance) break;
       if (OpensOwnParagraph(j)) break;
       if (j + 1 == n_) {
         u = j;
@@ -118,31 +146,32 @@ class Splitter {
       }
       std::size_t next = j + 1;
       float gapBelow = R(next).y - BottomOf(R(j));
-      if (j == t + 1 && std::fabs(h_[t] - h_[t + 1]) > 1 && std::fabs(h_[t + 1] - h_[t + 2]) < 1 &&
-          std::fabs(R(t + 1).height - R(t + 2).height) > 1) {
+      if (j == t + 1 && std::fabs(h_[t] - h_[t + 1]) > kSameHeight && std::fabs(h_[t + 1] - h_[t + 2]) < kSameHeight &&
+          std::fabs(R(t + 1).height - R(t + 2).height) > kSameHeight) {
         break;
       }
       float d = std::fabs(gap - gapBelow);
-      if (d <= 0.3f * std::min(gap, gapBelow) || d <= 3) {
+      if (d <= kEvenGapShare * std::min(gap, gapBelow) || d <= kEdgeTolerance) {
         u = j;
         continue;
       }
-      if (std::fabs(h_[prev] - h_[j]) >= 1 || std::fabs(h_[j] - h_[next]) >= 1) return j;
+      if (std::fabs(h_[prev] - h_[j]) >= kSameHeight || std::fabs(h_[j] - h_[next]) >= kSameHeight) return j;
       float a1 = R(j).height + gap;
       float b1 = R(next).height + gapBelow;
       float a2 = R(prev).height + gap;
       float b2 = R(j).height + gapBelow;
       float r1 = flow::SafeRatio(std::fabs(a1 - b1), std::max(a1, b1));
       float r2 = flow::SafeRatio(std::fabs(a2 - b2), std::max(a2, b2));
-      if (r1 > 0.1f && r2 > 0.1f) return j;
+      if (r1 > kUnevenPitchShare && r2 > kUnevenPitchShare) return j;
       u = j;
     }
     return u;
   }
 
-  // Step 4.2: would the next line's first token have fitted at the end of a line already seen?
+  // Whether each line wrapped: would the next line's first token have fitted at the end of a line
+  // already seen? Returns the last line of the paragraph.
   std::size_t WrapTest(std::size_t t, std::size_t u) {
-    float best = 10000;
+    float best = kNoFitYet;
     float reach = 0;
     for (std::size_t w = t; w < u; ++w) {
       CTextLine* cur = Line(w);
@@ -179,27 +208,27 @@ class Splitter {
       float fit = end + scale * first;
       if (fit < best) {
         best = fit;
-        if (fit - 0.5f < reach) return std::min(u, w);
+        if (fit - kFitTolerance < reach) return std::min(u, w);
       }
       float nxtRight = RightOf(LastWord(nxt)->rect);
       if (nxtRight > reach) {
         reach = nxtRight;
-        if (best - 0.5f < reach) return std::min(u, w);
+        if (best - kFitTolerance < reach) return std::min(u, w);
       }
       if (Measure(w + 1).tab) return std::min(u, w + 1);
     }
     return u;
   }
 
-  // Step 5: checks that can only leave line t alone.
+  // Checks on the result that can only leave line t alone.
   std::size_t FinalChecks(std::size_t t, std::size_t u) {
     if (u == t) return u;
     if (u == t + 1 && (Table(t) || Table(u) || Line(t)->words.size() < 2)) return t;
     if (!Table(u) && Line(u)->startsWithListNumber) return t;
     if (u != t + 1) return u;
     float ht = h_[t];
-    if (std::fabs(h_[t] - h_[u]) > 1 && R(u).y - R(t).y > 1.3f * ht) return t;
-    if (R(u).y - BottomOf(R(t)) > 2.5f * ht) return t;
+    if (std::fabs(h_[t] - h_[u]) > kSameHeight && R(u).y - R(t).y > kPairPitchLines * ht) return t;
+    if (R(u).y - BottomOf(R(t)) > kPairGapLines * ht) return t;
     float above = flow::SafeRatio(R(u).y - BottomOf(R(t)), ht);
     float below;
     if (u + 1 < n_) {
@@ -213,24 +242,25 @@ class Splitter {
     if (!f) return t;
     if (f->format.fontName == kWingdings) return t;
     if (!f->text.empty() && (f->text.front() == 0xFF1A || f->text.front() == 0xFF1B)) return t;
-    if (std::fabs(R(t).x - R(t + 1).x) <= 3) return u;
+    if (std::fabs(R(t).x - R(t + 1).x) <= kEdgeTolerance) return u;
     std::vector<CTextWord*> tWords = WordsOf(Line(t));
     std::vector<CTextWord*> uWords = WordsOf(Line(t + 1));
     if (FirstWordFont(Line(t)) == kWingdings) {
       // The continuation must align with the text after the bullet.
       float charWidth = f->charRects.empty() ? 0 : f->charRects.front().width;
-      bool aligned = tWords.size() >= 2 && std::fabs(R(t + 1).x - tWords[1]->rect.x) <= 0.2f * charWidth;
+      bool aligned =
+          tWords.size() >= 2 && std::fabs(R(t + 1).x - tWords[1]->rect.x) <= kBulletAlignShare * charWidth;
       return aligned ? u : t;
     }
     if (f->text.size() >= 2) {
       float secondRight = f->charRects.size() >= 2 ? RightOf(f->charRects[1]) : RightOf(f->rect);
-      return std::fabs(secondRight - R(t).x) > 3 ? t : u;
+      return std::fabs(secondRight - R(t).x) > kEdgeTolerance ? t : u;
     }
     if (uWords.size() < 2 || f->spacesAfter == -1) return t;
     if (f->spacesAfter == 0) {
       const CTextWord* second = uWords[1];
       float right = second->charRects.empty() ? RightOf(second->rect) : RightOf(second->charRects.front());
-      if (std::fabs(right - R(t).x) <= 2) return t;
+      if (std::fabs(right - R(t).x) <= kHangingLabelTolerance) return t;
     }
     return u;
   }

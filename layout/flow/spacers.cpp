@@ -1,19 +1,28 @@
+// Spacers: the vertical gaps between paragraphs become space before (small gaps) or empty
+// paragraphs of exact height (larger gaps), so the text stays at its height on the page.
 #include "layout/flow/spacers.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "layout/flow/flow_units.h"
+#include "layout/flow/paragraph_split.h"
 
 using nsPDFData::CTextLine;
 
-CTextLine* NewSpacer(const CTextLine* reference, float height) {
-  CTextLine* spacer;
-  if (auto* copy = dynamic_cast<const nsPDFData::CTextLineCopy*>(reference)) {
-    spacer = new nsPDFData::CTextLineCopy(nsPDFData::kTextFormattedParagraph, copy->ownsWords);
-  } else {
-    spacer = new CTextLine(nsPDFData::kTextFormattedParagraph);
-  }
+namespace {
+
+// Larger gaps are made of spacers of this height (points)...
+constexpr float kSpacerHeight = 10;
+// ...while at least this much remains; the rest becomes one last spacer.
+constexpr float kSpacerRunRest = 2 * kSpacerHeight;
+// A gap that would take spacers but is below this is too small for one: it is left over.
+constexpr float kSmallestSpacer = 0.7f;
+
+}  // namespace
+
+std::unique_ptr<CTextLine> NewSpacer(const CTextLine* reference, float height) {
+  std::unique_ptr<CTextLine> spacer = NewFormattedParagraph(reference);
   spacer->isSpacer = 1;
   spacer->lineRule = nsPDFData::kLineRuleExact;
   spacer->lineSpacing = height;
@@ -26,13 +35,13 @@ float InsertSpacerParagraphs(NodeList& list, const CTextLine* reference, float g
   if (!std::isfinite(gap)) return 0;
   limit = std::min(limit > 0 ? limit : kLargestPageSide, kLargestPageSide);
   if (gap <= limit) {
-    while (gap >= 20) {
-      list.insert(position, NewSpacer(reference, 10));
-      gap -= 10;
+    while (gap >= kSpacerRunRest) {
+      list.insert(position, NewSpacer(reference, kSpacerHeight).release());
+      gap -= kSpacerHeight;
     }
   }
   float height = flow::TruncTo20th(gap);
-  list.insert(position, NewSpacer(reference, height));
+  list.insert(position, NewSpacer(reference, height).release());
   return gap - height;
 }
 
@@ -40,8 +49,8 @@ float SetSpaceBefore(CTextLine* paragraph, NodeList& column, float top, NodeList
   if (paragraph->children.empty()) return 0;
   nsPDFData::CTextBase* first = paragraph->children.front();
   float gap = first->rect.y - top;
-  if (gap > 4 || IsTable(first)) {
-    if (gap > 0.7f) return InsertSpacerParagraphs(column, paragraph, gap, position);
+  if (gap > kLargestSpaceBefore || IsTable(first)) {
+    if (gap > kSmallestSpacer) return InsertSpacerParagraphs(column, paragraph, gap, position);
     return gap;
   }
   if (gap < 0) {

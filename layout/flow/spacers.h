@@ -2,6 +2,7 @@
 // Vertical gaps as word processors express them: space before a paragraph, or empty spacer
 // paragraphs of exact height.
 #include <list>
+#include <memory>
 
 #include "layout/flow/flow_geometry.h"
 
@@ -9,6 +10,8 @@ using NodeList = std::list<nsPDFData::CTextBase*>;
 
 // Gaps above this become one spacer instead of a run of 10-pt ones (no page is that tall).
 constexpr float kLargestPageSide = 14400;
+// Gaps up to this (points) become space before a paragraph; larger ones take spacers.
+constexpr float kLargestSpaceBefore = 4;
 
 // Inserts spacers for `gap` points before `position`: 10-pt spacers while 20 or more remain,
 // then one of the rest cut to 1/20 pt. Returns what was left over (under 1/20 pt). The spacers'
@@ -20,4 +23,4 @@ float InsertSpacerParagraphs(NodeList& list, const nsPDFData::CTextLine* referen
 // `column` before `position`; returns what is left over.
 float SetSpaceBefore(nsPDFData::CTextLine* paragraph, NodeList& column, float top, NodeList::iterator position);
 // A new spacer of the given height, of the same family as `reference`.
-nsPDFData::CTextLine* NewSpacer(const nsPDFData::CTextLine* reference, float height);
+std::unique_ptr<nsPDFData::CTextLine> NewSpacer(const nsPDFData::CTextLine* reference, float height);

@@ -1,3 +1,6 @@
+// Table placement: the table passes leave each detected table in a table area of the page.
+// Word-like documents and spreadsheets take a table into the text where it stands; slides place
+// it as an object of its own.
 #include "layout/flow/table_placement.h"
 
 #include "layout/flow/font_sizes.h"
@@ -7,6 +10,9 @@ using nsPDFData::CTextLine;
 using nsPDFData::CTextPage;
 
 namespace {
+
+// The item number a placed table starts from: after every word, so it never orders before text.
+constexpr int kTableItemNo = 65535;
 
 // Takes the table out of its area and frees the area, which the page does not own.
 CLogicTable* TakeTable(CPageArea* area) {
@@ -33,7 +39,7 @@ void PlaceTablesInFlow(CTextPage* page, bool evenSizes) {
     CLogicTable* table = TakeTable(area);
     if (!table) continue;
     if (evenSizes) EvenTableFontSizes(table);
-    table->firstItemNo = 65535;
+    table->firstItemNo = kTableItemNo;
     auto* paragraph = new CTextLine(nsPDFData::kTextParagraph);
     paragraph->children.push_back(table);
     paragraph->rect = table->rect;
@@ -50,7 +56,7 @@ void PlaceTablesAsFloating(CTextPage* page) {
   for (CPageArea* area : areas) {
     CLogicTable* table = TakeTable(area);
     if (!table) continue;
-    table->firstItemNo = 65535;
+    table->firstItemNo = kTableItemNo;
     AddFloatItem(page, table, FlowRect{});
   }
 }

@@ -19,12 +19,13 @@ std::unique_ptr<CFloatItem> Item(nsPDFData::CTextBase* object, int rotation = 0)
 }  // namespace
 
 TEST(LayoutFloatingItem, ShortBoxGrowsAQuarterUpInWordAndHalfOnSlides) {
-  for (bool slide : {false, true}) {
+  for (FlowTarget target : {FlowTarget::kWord, FlowTarget::kSlide}) {
+    const bool slide = target == FlowTarget::kSlide;
     // Measured 12 tall, box 20 % shorter.
     CTextLine* line = MakeLine({MakeWord("Drop", 72, 100, 0, {10}, -1, 9.6f)});
     auto item = Item(line);
     MismatchFonts fonts;
-    LayoutFloatingItem(item.get(), fonts, !slide, FakeMeasure, slide);
+    LayoutFloatingItem(item.get(), fonts, target, FakeMeasure);
     EXPECT_EQ(DumpNode(item->object), "P\n Q\n  L Drop\n");
     auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object)->children.front());
     EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleSingle);
@@ -38,7 +39,7 @@ TEST(LayoutFloatingItem, TallBoxGetsMultipleSpacing) {
   CTextLine* line = MakeLine({MakeWord("Big", 72, 100, 0, {10}, -1, 24)});
   auto item = Item(line);
   MismatchFonts fonts;
-  LayoutFloatingItem(item.get(), fonts, true, FakeMeasure, false);
+  LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure);
   auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object)->children.front());
   EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleMultiple);
   EXPECT_FLOAT_EQ(paragraph->lineSpacing, 24);
@@ -49,7 +50,7 @@ TEST(LayoutFloatingItem, VerticalTextIsSpacedByVerticalGapsAndNeverTabs) {
   CTextLine* line = MakeLine({MakeWord("up", 100, 100, 0, {10}, 12, 10), MakeWord("text", 100, 140, 1, {10}, 12, 20)});
   auto item = Item(line, 90);
   MismatchFonts fonts;
-  LayoutFloatingItem(item.get(), fonts, true, FakeMeasure, false);
+  LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure);
   auto* first = nsPDFData::AsWord(line->words.front());
   EXPECT_GE(first->spacesAfter, 4);
   EXPECT_EQ(nsPDFData::AsWord(line->words.back())->spacesAfter, 0);
@@ -59,7 +60,7 @@ TEST(LayoutFloatingItem, FloatingTableIsExactAtItsHeight) {
   auto item = Item(MakeTable(Rect(72, 100, 200, 60), 2, 2));
   item->rect = RectF{};
   MismatchFonts fonts;
-  LayoutFloatingItem(item.get(), fonts, true, FakeMeasure, false);
+  LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure);
   EXPECT_EQ(DumpNode(item->object), "P\n Q\n  T 2x2\n");
   auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object)->children.front());
   EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleExact);

@@ -28,7 +28,7 @@ PageBuilder TwoBands(float gap) {
   PageBuilder b;
   b.RawLine("Upper band", 72, 100);
   b.RawLine("Lower band", 72, 112 + gap);
-  LayoutFlowSpacing(b.page(), true, false);
+  LayoutFlowSpacing(b.page(), FlowTarget::kWord);
   return b;
 }
 
@@ -71,7 +71,7 @@ TEST(LayoutFlowSpacing, ColumnsSpanThePageAndSingleLinesHaveNoRightIndent) {
   for (int i = 0; i < 3; ++i) b.RawLine("left column text " + std::to_string(i), 72, 100 + 14.0f * static_cast<float>(i), {.firstItem = i * 10});
   for (int i = 0; i < 3; ++i) b.RawLine("right column text " + std::to_string(i), 320, 100 + 14.0f * static_cast<float>(i), {.firstItem = 100 + i * 10});
   BuildWordFlow(b.page());
-  LayoutFlowSpacing(b.page(), true, false);
+  LayoutFlowSpacing(b.page(), FlowTarget::kWord);
   CTextLine* block = nullptr;
   for (CTextBase* node : b.page()->blocks) {
     if (node->kind == nsPDFData::kTextBlock) block = nsPDFData::AsLine(node);
@@ -81,14 +81,16 @@ TEST(LayoutFlowSpacing, ColumnsSpanThePageAndSingleLinesHaveNoRightIndent) {
   auto* left = nsPDFData::AsLine(block->children.front());
   auto* right = nsPDFData::AsLine(block->children.back());
   EXPECT_FLOAT_EQ(left->rect.x, 0);
-  EXPECT_FLOAT_EQ(right->rect.x + right->rect.width, 612);
+  EXPECT_FLOAT_EQ(RightOf(right->rect), 612);
   for (CTextBase* column : block->children) {
     for (CTextBase* p : nsPDFData::AsLine(column)->children) {
       auto* paragraph = nsPDFData::AsLine(p);
       if (paragraph->isSpacer) continue;
       EXPECT_EQ(paragraph->kind, nsPDFData::kTextFormattedParagraph);
       EXPECT_GT(paragraph->lineRule, 0);
-      if (paragraph->children.size() == 1) EXPECT_FLOAT_EQ(paragraph->rightIndent, 0);
+      if (paragraph->children.size() == 1) {
+        EXPECT_FLOAT_EQ(paragraph->rightIndent, 0);
+      }
       EXPECT_TRUE(std::isfinite(paragraph->lineSpacing));
     }
   }
@@ -98,7 +100,7 @@ TEST(LayoutFlowSpacing, TableParagraphHasNoRightIndent) {
   PageBuilder b;
   b.TableArea(Rect(72, 100, 200, 60));
   BuildWordFlow(b.page());
-  LayoutFlowSpacing(b.page(), true, false);
+  LayoutFlowSpacing(b.page(), FlowTarget::kWord);
   CTextLine* paragraph = FirstParagraphOf(b.page()->blocks.back());
   ASSERT_NE(paragraph, nullptr);
   EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleExact);
@@ -111,7 +113,7 @@ TEST(LayoutFlowSpacing, PageWithoutBlocksStillLaysOutItsFloats) {
   item->object = MakeLine({MakeWord("Float", 72, 100)});
   item->rect = item->object->rect;
   b.page()->floatItems.push_back(item);
-  LayoutFlowSpacing(b.page(), true, false);
+  LayoutFlowSpacing(b.page(), FlowTarget::kWord);
   EXPECT_EQ(DumpPage(b.page()), "F\n P\n  Q\n   L Float\n");
 }
 
@@ -119,7 +121,7 @@ TEST(LayoutFlowSpacing, AbsurdPageSizeStaysBounded) {
   PageBuilder b(612, 1.0e9f);
   b.RawLine("far down", 72, 5.0e8f);
   BuildWordFlow(b.page());
-  LayoutFlowSpacing(b.page(), true, false);
+  LayoutFlowSpacing(b.page(), FlowTarget::kWord);
   EXPECT_LE(b.page()->blocks.size(), 3u);
 }
 
@@ -127,7 +129,7 @@ TEST(LayoutFlowSpacing, ZeroSizedPageAndWordsGiveFiniteFields) {
   PageBuilder b(0, 0);
   b.RawBlock(MakeLine({MakeWord("", 0, 0, 0, {0}, 0, 0)}));
   BuildWordFlow(b.page());
-  LayoutFlowSpacing(b.page(), true, false);
+  LayoutFlowSpacing(b.page(), FlowTarget::kWord);
   std::string dump = DumpPage(b.page(), {.rects = true, .layout = true});
   EXPECT_EQ(dump.find("nan"), std::string::npos) << dump;
   EXPECT_EQ(dump.find("inf"), std::string::npos) << dump;

@@ -23,12 +23,13 @@ void ExpectQuantised(const CTextLine* line) {
 }
 
 // Measures the line's blanks first, as the flow does, then fits it.
-void Fit(CTextLine* line, bool lastLine, bool wordMode = true, float adjustment = 0, float slack = 0) {
+void Fit(CTextLine* line, bool lastLine, FlowTarget target = FlowTarget::kWord, float adjustment = 0,
+         float slack = 0) {
   MismatchFonts fonts;
   bool tab = false;
   MeasureLineSpaces(FakeMeasure, tab, line, 0, fonts);
   line->rect.width += slack;
-  FitLineToWidth(RightOf(line->rect), line, lastLine, fonts, 0, FakeMeasure, true, adjustment, wordMode);
+  FitLineToWidth(RightOf(line->rect), line, lastLine, fonts, 0, FakeMeasure, true, adjustment, target);
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ TEST(FitLineToWidth, LineAsWideAsMeasuredIsLeftAlone) {
   PageBuilder b;
   // The last line of a paragraph is allowed 0.4 pt of slack.
   std::unique_ptr<CTextLine> line(MakeLine(b.Words("plain words here", 0, 0)));
-  Fit(line.get(), true, true, 0, 0.4f);
+  Fit(line.get(), true, FlowTarget::kWord, 0, 0.4f);
   for (auto* w : line->words) {
     EXPECT_EQ(nsPDFData::AsWord(w)->scalePercent, 100);
     EXPECT_FLOAT_EQ(nsPDFData::AsWord(w)->charSpacing, 0);
@@ -53,19 +54,19 @@ TEST(FitLineToWidth, OneWideBlankTakesTheExcessThroughItsGap) {
   first->spacesAfter = 1;
   MismatchFonts fonts;
   EXPECT_FLOAT_EQ(GapExcessRatio(line.get(), 2.5f, first), 2);
-  FitLineToWidth(27.5f, line.get(), true, fonts, 0, FakeMeasure, false, 0, true);
+  FitLineToWidth(27.5f, line.get(), true, fonts, 0, FakeMeasure, false, 0, FlowTarget::kWord);
   EXPECT_NEAR(first->spaceAdjust, 5.0f, 0.051f);  // two more blank widths on the single blank
   ExpectQuantised(line.get());
 }
 
 TEST(FitLineToWidth, MismatchScalesInWordModeAndOnlySpacesOnSlides) {
-  for (bool wordMode : {true, false}) {
+  for (FlowTarget target : {FlowTarget::kWord, FlowTarget::kSlide}) {
     // Measured 10 + 2.5 + 10, painted 40 % narrower.
     std::unique_ptr<CTextLine> line(MakeLine({MakeWord("ab", 0, 0, 0, {}, 6), MakeWord("cd", 7.5f, 0, 1, {}, 6)}));
-    Fit(line.get(), true, wordMode);
+    Fit(line.get(), true, target);
     ASSERT_TRUE(line->widthMismatch);
     int scale = nsPDFData::AsWord(line->words.front())->scalePercent;
-    if (wordMode) {
+    if (target == FlowTarget::kWord) {
       EXPECT_LT(scale, 100);
       EXPECT_GE(scale, 1);
     } else {
@@ -85,7 +86,7 @@ TEST(FitLineToWidth, ListItemInAMismatchingFontIsScaledDespiteItsSymbolBullet) {
   MeasureLineSpaces(FakeMeasure, tab, line.get(), 0, fonts);
   EXPECT_TRUE(line->uniformFont);
   EXPECT_FALSE(line->widthMismatch);
-  FitLineToWidth(RightOf(line->rect), line.get(), true, fonts, 0, FakeMeasure, true, 0, true);
+  FitLineToWidth(RightOf(line->rect), line.get(), true, fonts, 0, FakeMeasure, true, 0, FlowTarget::kWord);
   for (auto* b : line->words) {
     auto* w = nsPDFData::AsWord(b);
     EXPECT_GT(w->scalePercent, 100) << "scaled like the page's other Arial lines, not letter-spaced";
@@ -105,7 +106,7 @@ TEST(FitLineToWidth, LongLastWordOfASpacelessLineIsSplitForTheCarry) {
   CTextWord* word = MakeWord("abcdefghij", 0, 0, 0, {}, 51.02f);
   std::unique_ptr<CTextLine> line(MakeLine({word}));
   MismatchFonts fonts;
-  FitLineToWidth(51.02f, line.get(), true, fonts, 0, FakeMeasure, false, 0, false);
+  FitLineToWidth(51.02f, line.get(), true, fonts, 0, FakeMeasure, false, 0, FlowTarget::kSlide);
   ASSERT_EQ(line->words.size(), 2u);
   auto* head = nsPDFData::AsWord(line->words.front());
   EXPECT_EQ(head->text, u"abc");
@@ -121,7 +122,7 @@ TEST(FitLineToWidth, TabSegmentsAreFittedApartWithRelativeTabPositions) {
   bool tab = false;
   MeasureLineSpaces(FakeMeasure, tab, line.get(), 0, fonts);
   ASSERT_TRUE(tab);
-  FitLineToWidth(RightOf(line->rect), line.get(), true, fonts, 72, FakeMeasure, false, 0, true);
+  FitLineToWidth(RightOf(line->rect), line.get(), true, fonts, 72, FakeMeasure, false, 0, FlowTarget::kWord);
   auto* name = nsPDFData::AsWord(line->words.front());
   EXPECT_EQ(name->spacesAfter, -1);
   EXPECT_FLOAT_EQ(name->tabPosition, 250 - 72);
@@ -138,7 +139,7 @@ TEST(FitLineToWidth, QuantisedAndFiniteOverManyWidths) {
         w->rect.width *= stretch;
       }
       std::unique_ptr<CTextLine> line(MakeLine(words));
-      Fit(line.get(), last, true, 0.3f);
+      Fit(line.get(), last, FlowTarget::kWord, 0.3f);
       ExpectQuantised(line.get());
       for (auto* w : line->words) EXPECT_LE(nsPDFData::AsWord(w)->scalePercent, stretch <= 1 ? 100 : 100000);
     }

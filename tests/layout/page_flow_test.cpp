@@ -20,30 +20,31 @@ PageBuilder SamplePage() {
 
 TEST(RunPageFlow, EachOutputGetsItsPasses) {
   struct Case {
-    int mode;
+    OutputFormat format;
     int option;
     std::string dump;
   } cases[] = {
       // Word with the flow option: formatted paragraphs (Q) and spacers (S).
-      {1, 1, "Q"},
+      {kFormatDocx, 1, "Q"},
       // Word without it: raw blocks stay as extracted.
-      {1, 0, "B\n P\n  L aaaa"},
+      {kFormatDocx, 0, "B\n P\n  L aaaa"},
       // Text: the flow without spacing.
-      {5, 0, "B\n P\n  L aaaa"},
+      {kFormatTxt, 0, "B\n P\n  L aaaa"},
       // Slides: the table floats.
-      {2, 0, "Q"},
+      {kFormatPptx, 0, "Q"},
       // Spreadsheets: the table stays in the flow, no spacing.
-      {3, 0, "B\n P\n  L aaaa"},
-      {6, 0, "B\n P\n  L aaaa"},
+      {kFormatXlsx, 0, "B\n P\n  L aaaa"},
+      {kFormatEpub, 0, "B\n P\n  L aaaa"},
   };
   for (const Case& c : cases) {
     PageBuilder b = SamplePage();
-    RunPageFlow(b.page(), c.mode, c.option);
+    RunPageFlow(b.page(), c.format, c.option);
     std::string dump = DumpPage(b.page());
-    EXPECT_NE(dump.find(c.dump), std::string::npos) << c.mode << "\n" << dump;
+    EXPECT_NE(dump.find(c.dump), std::string::npos) << c.format << "\n" << dump;
     bool tableFloats = dump.find("F\n") != std::string::npos;
-    EXPECT_EQ(tableFloats, c.mode == 2) << c.mode << "\n" << dump;
-    EXPECT_EQ(b.page()->tableAreas.empty(), c.mode != 6 && !(c.mode == 1 && c.option == 0)) << c.mode;
+    EXPECT_EQ(tableFloats, c.format == kFormatPptx) << c.format << "\n" << dump;
+    EXPECT_EQ(b.page()->tableAreas.empty(), c.format != kFormatEpub && !(c.format == kFormatDocx && c.option == 0))
+        << c.format;
   }
 }
 
@@ -52,7 +53,7 @@ TEST(RunOcrWordFlow, TablesJoinTheFlowAndSizesAreEvened) {
   b.RawLine("small", 72, 100, {.word = {10}});
   b.RawLine("larger", 72, 114, {.word = {11}});
   b.TableArea(Rect(72, 200, 300, 60));
-  RunOcrWordFlow(b.page(), 1);
+  RunOcrWordFlow(b.page(), kFormatDocx);
   EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L small\n  L larger\nB\n P\n  T 2x2\n");
   auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(b.page()->blocks.front())->children.front());
   for (auto* line : paragraph->children) {

@@ -97,7 +97,8 @@ struct Formatted {
 };
 
 // One formatted paragraph of the given lines in a column of its own.
-Formatted Format(std::vector<CTextLine*> lines, float previousBottom, float nextTop, bool wordMode = true) {
+Formatted Format(std::vector<CTextLine*> lines, float previousBottom, float nextTop,
+                 FlowTarget target = FlowTarget::kWord) {
   Formatted f;
   f.column.reset(new CTextLine(nsPDFData::kTextParagraph));
   f.paragraph = new CTextLine(nsPDFData::kTextFormattedParagraph);
@@ -110,7 +111,7 @@ Formatted Format(std::vector<CTextLine*> lines, float previousBottom, float next
   }
   MismatchFonts fonts;
   FormatParagraph(f.paragraph, f.column->children, f.column->children.begin(), 0, previousBottom, 500, nextTop, f.box,
-                  792, false, fonts, wordMode, FakeMeasure, !wordMode);
+                  792, fonts, target, FakeMeasure);
   return f;
 }
 
@@ -156,8 +157,8 @@ TEST(FormatParagraph, TableIsExactAtItsOwnHeightAndCellsAreLaidOut) {
   column->children.push_back(paragraph);
   ParagraphBox box;
   MismatchFonts fonts;
-  FormatParagraph(paragraph, column->children, column->children.begin(), 0, 90, 500, 200, box, 792, false, fonts, true,
-                  FakeMeasure, false);
+  FormatParagraph(paragraph, column->children, column->children.begin(), 0, 90, 500, 200, box, 792, fonts,
+                  FlowTarget::kWord, FakeMeasure);
   EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleExact);
   EXPECT_FLOAT_EQ(paragraph->lineSpacing, 40);
   EXPECT_FLOAT_EQ(box.bottom, 140);

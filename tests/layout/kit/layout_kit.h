@@ -39,7 +39,7 @@ struct WordStyle {
 // box per code unit, laid evenly across the word.
 nsPDFData::CTextWord* MakeWord(const std::string& utf8, float x, float y, int itemNo = 0,
                                const WordStyle& style = {}, float width = -1, float height = -1);
-// A line (kind 1) owning the words, its rectangle their union.
+// A line (nsPDFData::kTextLine) owning the words, its rectangle their union.
 nsPDFData::CTextLine* MakeLine(std::initializer_list<nsPDFData::CTextWord*> words);
 nsPDFData::CTextLine* MakeLine(const std::vector<nsPDFData::CTextWord*>& words);
 // A container of `kind` owning the children, its rectangle their union.
@@ -85,10 +85,10 @@ class PageBuilder {
 
 struct DumpOptions {
   bool rects = false;    // "@x,y wxh" after each container (one decimal)
-  bool layout = false;   // spacing, indents, line rule of kind-2 paragraphs; word fitting fields
+  bool layout = false;   // spacing, indents, line rule of formatted paragraphs; word fitting fields
 };
-// One line per node, indented by depth: "B" block, "P" paragraph (kind 4), "Q" formatted
-// paragraph (kind 2), "S" spacer, "L" line with its words' texts, "T" table, then "F" per
+// One line per node, indented by depth: "B" block, "P" paragraph (kTextParagraph), "Q" formatted
+// paragraph (kTextFormattedParagraph), "S" spacer, "L" line with its words' texts, "T" table, then "F" per
 // floating item with its object below.
 std::string DumpPage(const nsPDFData::CTextPage* page, const DumpOptions& options = {});
 std::string DumpNode(const nsPDFData::CTextBase* node, const DumpOptions& options = {}, int depth = 0);
