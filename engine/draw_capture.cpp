@@ -2,7 +2,7 @@
 
 #include "engine/capture/capture_state.h"
 #include "engine/draw_groups.h"
-#include "engine/page_pipeline.h"
+#include "engine/page_run.h"
 
 bool CapturePageDrawings(fz_context* ctx, fz_document* doc, int pageNumber, nsPDFData::CTextPage& page) {
   Capture().RenderFlag = 0;
@@ -15,6 +15,5 @@ bool CapturePageDrawings(fz_context* ctx, fz_document* doc, int pageNumber, nsPD
     BuildDrawGroups(run.captureDevice, page);
     CollectPageImages(run.captureDevice, page);
   }
-  FreePageRun(run);
   return ok;
 }

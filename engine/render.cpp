@@ -13,7 +13,7 @@
 
 #include "model/page_area.h"
 #include "model/text_page.h"
-#include "engine/page_pipeline.h"
+#include "engine/page_run.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 
@@ -32,7 +32,6 @@ fz_pixmap* RenderPixmap(fz_context* ctx, fz_document* doc, int pageNumber, float
   const float zoom = dpi / 72.0f;
   const fz_matrix ctm = fz_concat(fz_scale(zoom, zoom), fz_rotate(static_cast<float>(rotation)));
   fz_pixmap* pix = RenderRunPixmap(run, ctm, fz_device_rgb(ctx), PagePainter::kPlain);
-  FreePageRun(run);
   return pix;
 }
 

@@ -29,7 +29,7 @@ void RunWordStages(CDocProcessor& processor, nsPDFData::CTextPage& page, const T
                    const PageFonts* fonts, std::vector<DrawGroup*>& shapeList, bool conversion) {
   if (textPage == nullptr) return;
   ExtractTextWords(page, conversion, processor, *textPage, shapeList, fonts);
-  if (!conversion || processor.FontManager == nullptr) return;
-  ChooseFallbackFonts(page, *processor.FontManager);
+  if (!conversion || processor.FontManager() == nullptr) return;
+  ChooseFallbackFonts(page, *processor.FontManager());
   if (!page.fontSubstitutions.empty()) ApplyFontSubstitutions(page);
 }

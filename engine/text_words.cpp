@@ -198,16 +198,16 @@ class WordExtractor {
         (font != nullptr && font->flags.is_italic) || IsItalicFontName(libraryName) || IsItalicFontName(pdfName);
     if (!bold && IsFakeBold(span.ordinal)) bold = true;
 
-    if (processor_.FontManager != nullptr) {
-      if (!processor_.FontOverride.empty()) {
-        word->format.fontName = processor_.FontOverride;
-        word->format.fontFamily = processor_.FontOverride;
+    if (processor_.FontManager() != nullptr) {
+      if (!processor_.Settings().fontOverride.empty()) {
+        word->format.fontName = processor_.Settings().fontOverride;
+        word->format.fontFamily = processor_.Settings().fontOverride;
         bold = false;
         italic = false;
       } else {
         std::uint8_t isCjk = 0;
         const WString text = word->text;
-        word->format.fontName = processor_.FontManager->MapFontName(word->format.fontName, word->format.fontFamily,
+        word->format.fontName = processor_.FontManager()->MapFontName(word->format.fontName, word->format.fontFamily,
                                                                     word, word->format.sourceFontName, bold, italic,
                                                                     isCjk, text, countCoverage_);
       }
@@ -215,7 +215,7 @@ class WordExtractor {
     word->format.bold = bold ? 1 : 0;
     word->format.italic = italic ? 1 : 0;
 
-    if (word->rect.height < 0.1f) MeasureFlatWord(*word, processor_.MeasureCallback);
+    if (word->rect.height < 0.1f) MeasureFlatWord(*word, processor_.MeasureCallback());
 
     if (vertical) {
       AddVertical(word);
@@ -252,11 +252,11 @@ class WordExtractor {
       return;
     }
     if (RemoveDuplicatedText(*word, page_, *state_.line) && word->text.empty()) {
-      if (countCoverage_ && processor_.FontManager != nullptr) processor_.FontManager->RemovePendingWord(word);
+      if (countCoverage_ && processor_.FontManager() != nullptr) processor_.FontManager()->RemovePendingWord(word);
       delete word;
       return;
     }
-    if (!state_.line->words.empty() && !ContinuesLine(*word, *state_.previous, processor_.MeasureCallback)) {
+    if (!state_.line->words.empty() && !ContinuesLine(*word, *state_.previous, processor_.MeasureCallback())) {
       PlaceLine(page_, state_.line);
       state_.line = new CTextLine(nsPDFData::kTextLine);
       state_.line->firstItemNo = word->itemNo;
@@ -279,7 +279,7 @@ class WordExtractor {
       return;
     }
     line->rect = LineRectFromWords(*line);
-    if (last_.line != nullptr && ContinuesPreviousLine(*line, *last_.line, processor_.MeasureCallback)) {
+    if (last_.line != nullptr && ContinuesPreviousLine(*line, *last_.line, processor_.MeasureCallback())) {
       last_.line->words.splice(last_.line->words.end(), line->words);
       delete line;
       const RectF r = LineRectFromWords(*last_.line);

@@ -9,7 +9,8 @@
 
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
-#include "engine/page_pipeline.h"
+#include "engine/processor_state.h"
+#include "engine/page_run.h"
 
 namespace {
 
@@ -30,17 +31,17 @@ fz_pixmap* RenderPage(fz_context* ctx, fz_document* doc, int pageNumber, float d
   } else {
     pix = RenderRunPixmap(run, ctm, fz_device_bgr(ctx), PagePainter::kCapture);
   }
-  FreePageRun(run);
   return pix;
 }
 
 }  // namespace
 
 ImageItem* RenderThumbnail(CDocProcessor& processor, int pageNumber, float dpi) {
-  if (processor.Context == nullptr || processor.Document == nullptr || !(dpi > 0) || pageNumber < 1) return nullptr;
-  fz_context* ctx = processor.Context;
+  const ProcessorState& state = processor.State();
+  if (state.context == nullptr || state.document == nullptr || !(dpi > 0) || pageNumber < 1) return nullptr;
+  fz_context* ctx = state.context;
   Capture().RenderFlag = 1;  // glyphs painted, nothing recorded
-  fz_pixmap* pix = RenderPage(ctx, processor.Document, pageNumber, dpi);
+  fz_pixmap* pix = RenderPage(ctx, state.document, pageNumber, dpi);
   if (pix == nullptr) return nullptr;
 
   const int w = fz_pixmap_width(ctx, pix);
