@@ -16,7 +16,7 @@ double Channel(float value) { return std::clamp(static_cast<double>(value), 0.0,
 bool CoveredByMarkedArea(const nsPDFData::CTextPage& page, const RectF& r) {
   for (const CPageArea* area : page.markedImageAreas) {
     const RectF& a = area->rect;
-    if (RectCoveredBy(r.x, r.y, r.width, r.height, a.x, a.y, a.width, a.height)) return true;
+    if (RectCoveredBy(r, a)) return true;
   }
   return false;
 }
@@ -148,9 +148,9 @@ bool AcceptDrawGroup(const nsPDFData::CTextPage& page, DrawGroup& group) {
   const RectF& b = group.bounds;
   if (b.width < 1 && b.height < 1) return false;
   if (b.x < -100 && b.y < -100 && b.width > 10000 && b.height > 10000) return false;  // a page-sized background
-  const float right = page.rect.x + page.rect.width;
-  const float bottom = page.rect.y + page.rect.height;
-  if (b.x >= 0 && b.y >= 0 && b.x + b.width <= right && b.y + b.height <= bottom) return true;
+  const float right = RightOf(page.rect);
+  const float bottom = BottomOf(page.rect);
+  if (b.x >= 0 && b.y >= 0 && RightOf(b) <= right && BottomOf(b) <= bottom) return true;
 
   const std::size_t n = group.items.size();
   if (n != 1 && n != 4 && n != 5) return true;

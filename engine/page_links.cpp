@@ -116,7 +116,7 @@ void TestWords(LinkItem& link, const CTextLine& line, int& anchorCounter) {
     CTextWord* word = nsPDFData::AsWord(object);
     if (word == nullptr) continue;
     const RectF& w = word->rect;
-    if (w.x >= link.rect.x && w.x + w.width <= link.rect.x + link.rect.width &&
+    if (w.x >= link.rect.x && RightOf(w) <= RightOf(link.rect) &&
         OverlapHeight(w, link.rect) >= 0.9f * w.height) {
       TakeLink(link, *word, anchorCounter);
     }
@@ -201,7 +201,7 @@ void AttachAndFileLinks(std::vector<LinkItem*>& links, CTextPage& page, std::vec
     const RectF& l = link->rect;
     for (ImageItem* image : page.images) {
       const RectF& r = image->rect;
-      if (r.x >= l.x && r.y >= l.y && r.x + r.width <= l.x + l.width && r.y + r.height <= l.y + l.height) {
+      if (r.x >= l.x && r.y >= l.y && RightOf(r) <= RightOf(l) && BottomOf(r) <= BottomOf(l)) {
         image->linkKind = link->kind;
         image->linkText = link->text;
       }

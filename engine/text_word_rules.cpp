@@ -73,7 +73,7 @@ float RoundWordSize(float size) {
 }
 
 bool ContinuesLine(const CTextWord& word, const CTextWord& previous, TextMeasureCallback measure) {
-  const float gap = word.rect.x - (previous.rect.x + previous.rect.width);
+  const float gap = word.rect.x - RightOf(previous.rect);
   if (previous.format.size < gap) return false;
   if (word.rect.height > 1.8f * previous.rect.height || previous.rect.height > 1.8f * word.rect.height) return false;
   float blank = 0;
@@ -85,7 +85,7 @@ bool ContinuesPreviousLine(const CTextLine& line, const CTextLine& last, TextMea
   const CTextWord* first = FirstWord(line);
   const CTextWord* end = LastWord(last);
   if (first == nullptr || end == nullptr) return false;
-  const float a = first->rect.x - (end->rect.x + end->rect.width);
+  const float a = first->rect.x - RightOf(end->rect);
   if (a < 0 || end->format.size < a) return false;
   if (first->rect.height > 1.3f * end->rect.height || end->rect.height > 1.3f * first->rect.height) return false;
   const float smaller = std::min(line.rect.height, last.rect.height);
@@ -139,9 +139,9 @@ bool RemoveDuplicateChars(CTextWord& word, const CTextLine& line) {
 bool RemoveDuplicatedText(CTextWord& word, const CTextPage& page, const CTextLine& current) {
   bool removed = false;
   const float top = word.rect.y;
-  const float bottom = word.rect.y + word.rect.height;
+  const float bottom = BottomOf(word.rect);
   for (const CTextBase* object : page.blocks) {
-    if (object->rect.y + object->rect.height < top) continue;
+    if (BottomOf(object->rect) < top) continue;
     if (object->rect.y > bottom) break;
     const RectF o = IntersectRect(object->rect, word.rect);
     if (o.width < 1 || o.height < 1) continue;

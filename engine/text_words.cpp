@@ -25,15 +25,13 @@ bool InMarkedImageArea(const CTextPage& page, const RectF& span) {
   for (const CPageArea* area : page.markedImageAreas) {
     if (area == nullptr) continue;
     const RectF& r = area->rect;
-    const float w = std::min(span.x + span.width, r.x + r.width) - std::max(span.x, r.x);
-    const float h = std::min(span.y + span.height, r.y + r.height) - std::max(span.y, r.y);
-    if (w > span.width - 1 && h > span.height - 1) return true;
+    if (OverlapWidth(span, r) > span.width - 1 && OverlapHeight(span, r) > span.height - 1) return true;
   }
   return false;
 }
 
 bool Covers(const RectF& span, const RectF& r) {
-  return RectCoveredBy(span.x, span.y, span.width, span.height, r.x, r.y, r.width, r.height);
+  return RectCoveredBy(span, r);
 }
 
 // A picture or an unclipped shape painted after the span covers it.

@@ -5,6 +5,7 @@
 
 #include "engine/capture/capture_draw_device.h"
 #include "engine/capture/capture_state.h"
+#include "foundation/angles.h"
 
 CapturedSegment* NewCapturedSegment() {
   auto* segment = new (std::nothrow) CapturedSegment{};
@@ -103,7 +104,7 @@ int AnalyseCapturedRect(CapturedPath* group) {
     const float dy = std::fabs(s->p0y - s->p1y);
     if (dx != 0 && dy != 0) {
       // Angle to the nearer axis, in whole degrees.
-      const int degrees = static_cast<int>(std::atan(std::min(dx, dy) / std::max(dx, dy)) * 180 / 3.14159265359);
+      const int degrees = static_cast<int>(std::atan(std::min(dx, dy) / std::max(dx, dy)) * 180 / kPi);
       if (degrees > 5) slanted = true;
     }
   }
