@@ -1,3 +1,6 @@
+// The links of a page: read from the document, turned into mail, web or page links, attached to
+// the words they cover (or to the pictures inside them), and page links filed under the page they
+// point at so that page can give its target words an anchor.
 #include "engine/page_links.h"
 
 #include <algorithm>
@@ -14,6 +17,11 @@ using nsPDFData::CTextPage;
 using nsPDFData::CTextWord;
 
 namespace {
+
+// A word belongs to a link when this share of its height lies inside the link's rectangle.
+constexpr float kLinkCoversWordHeight = 0.9f;
+// A web address shorter than "https://" cannot carry a scheme: it gets one.
+constexpr std::size_t kShortestSchemedAddress = 8;
 
 // A link while it is read: plain data, as the frames the library's errors jump through need.
 struct PlainLink {
@@ -117,7 +125,7 @@ void TestWords(LinkItem& link, const CTextLine& line, int& anchorCounter) {
     if (word == nullptr) continue;
     const RectF& w = word->rect;
     if (w.x >= link.rect.x && RightOf(w) <= RightOf(link.rect) &&
-        OverlapHeight(w, link.rect) >= 0.9f * w.height) {
+        OverlapHeight(w, link.rect) >= kLinkCoversWordHeight * w.height) {
       TakeLink(link, *word, anchorCounter);
     }
   }
@@ -157,7 +165,7 @@ bool MakeLinkItem(const RawPageLink& raw, LinkItem& item) {
     return true;
   }
   item.kind = kLinkWeb;
-  if (text.size() < 8) {
+  if (text.size() < kShortestSchemedAddress) {
     text = u"http://" + text;
   } else if (!StartsWith(text, u"http://") && !StartsWith(text, u"https://")) {
     const std::size_t http = text.find(u"http://");
