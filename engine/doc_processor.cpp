@@ -1,3 +1,6 @@
+// Opening a PDF: the program opens the file itself and refuses anything but a regular file, the
+// library reads the document from that stream, and passwords are tried as typed and in code page
+// 936; a repaired document without pages counts as damaged. Closing frees what the pages left.
 #include "engine/doc_processor.h"
 
 #include <sys/stat.h>

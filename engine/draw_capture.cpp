@@ -1,3 +1,4 @@
+// The drawings of one page alone, captured for the developer tools without the text pass.
 #include "engine/draw_capture.h"
 
 #include "engine/capture/capture_state.h"

@@ -1,3 +1,5 @@
+// The steps of a page conversion that touch the PDF library, wrapped so the page pipeline above
+// the engine never sees the library's handles.
 #include "engine/page_capture.h"
 
 #include <mupdf/fitz.h>

@@ -1,3 +1,5 @@
+// Picture crops: the page's pictures, marked areas and EPUB table regions cut out of a rendered
+// raster as JPEG; EPUB jobs also write them as numbered files and the first page as the cover.
 #include "engine/page_images.h"
 
 #include <memory>

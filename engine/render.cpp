@@ -1,3 +1,6 @@
+// Page pictures: a page rendered through its display list onto white, turned by the rotation
+// correction, with the user's marked picture areas cut out first and then blacked out, and saved
+// as a JPEG file in the private temporary folder.
 #include "engine/render.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// The text stages as the page pipeline calls them: the text device of the text pass, then the
+// words, their CJK fallback fonts and the font substitutions they call for.
 #include "engine/text_stage.h"
 
 #include <new>

@@ -213,7 +213,8 @@ void FinishFillGroup(fz_context* ctx, PathWalk* w, bool atMoveTo) {
   c->visible = IsVisibleFill(c) ? 1 : 0;
   if (c->visible) {
     if (w->clipDepth > 0 && ReachesBeyondVisibleBox(c)) c->clipped = 1;
-    if (!c->clipped && c->filled && (c->r < kNearWhiteChannel || c->g < kNearWhiteChannel || c->b < kNearWhiteChannel)) {
+    if (!c->clipped && c->filled &&
+        (c->r < kNearWhiteChannel || c->g < kNearWhiteChannel || c->b < kNearWhiteChannel)) {
       SafeAddCaptureRect(ctx, c->x0, c->y0, c->x1, c->y1);
     }
   }

@@ -1,3 +1,5 @@
+// The per-thread state of the replays of a page (see capture_state.h) and its small lookups: the
+// skip list of drawings taken by tables, the boxes the capture has painted and the hidden glyphs.
 #include "engine/capture/capture_state.h"
 
 #include <algorithm>

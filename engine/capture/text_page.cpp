@@ -92,7 +92,8 @@ void InsertLineIntoPage(TextPage& page, TextLine&& line) {
   for (TextBlock& block : page.blocks) {
     const float dy = line.box.y0 - block.box.y1;
     const float width = block.box.x1 - block.box.x0;
-    if (dy > kBlockOverlapSizes * size && dy < kBlockGapSizes * size && line.box.x0 <= block.box.x1 && line.box.x1 >= block.box.x0 &&
+    if (dy > kBlockOverlapSizes * size && dy < kBlockGapSizes * size && line.box.x0 <= block.box.x1 &&
+        line.box.x1 >= block.box.x0 &&
         std::fabs(line.box.x0 - block.box.x0) < width / 2) {
       target = &block;
       break;
