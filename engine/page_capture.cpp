@@ -4,8 +4,10 @@
 
 #include <mupdf/fitz.h>
 
+#include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
 #include "engine/draw_groups.h"
+#include "engine/fonts/font_manager.h"
 #include "engine/page_images.h"
 #include "engine/page_links.h"
 #include "engine/page_run.h"
@@ -39,7 +41,13 @@ void PageCapture::BuildDrawGroups(nsPDFData::CTextPage& page) { ::BuildDrawGroup
 void PageCapture::CollectPageImages(nsPDFData::CTextPage& page) { ::CollectPageImages(run_->captureDevice, page); }
 
 void PageCapture::RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGroup*>& shapeList, bool conversion) {
+  CFontManager* fonts = processor_.FontManager();
+  if (fonts != nullptr) fonts->Reset();
   ::RunWordStages(processor_, page, run_->textPage, run_->fonts, shapeList, conversion);
+  if (fonts != nullptr) fonts->Reset();
+  CaptureState& state = Capture();
+  state.HiddenGlyphRecords.clear();
+  state.FakeBoldItems.clear();
 }
 
 void PageCapture::ExtractLinks(nsPDFData::CTextPage& page, int pageNumber) {

@@ -38,7 +38,8 @@ class PageCapture {
   // The drawings the capture render recorded, as the page's draw groups and its pictures.
   void BuildDrawGroups(nsPDFData::CTextPage& page);
   void CollectPageImages(nsPDFData::CTextPage& page);
-  // Words of the text pass (see RunWordStages).
+  // Words of the text pass (see RunWordStages), with the font manager's per-page counts reset
+  // around them; the hidden-glyph and fake-bold records are used up afterwards.
   void RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGroup*>& shapeList, bool conversion);
   // The page's links, and the links of earlier pages that point at it.
   void ExtractLinks(nsPDFData::CTextPage& page, int pageNumber);

@@ -11,7 +11,6 @@
 
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
-#include "engine/fonts/font_manager.h"
 #include "engine/page_capture.h"
 #include "engine/processor_state.h"
 #include "foundation/paths.h"
@@ -66,18 +65,6 @@ void RunDecorationAndTables(nsPDFData::CTextPage& page, DrawGroupList& lineList,
   }
 }
 
-// The words of the captured page, with the font manager's per-page records reset around them.
-void RunConversionWords(CDocProcessor& processor, PageCapture& capture, nsPDFData::CTextPage& page,
-                        DrawGroupList& shapeList) {
-  CFontManager* fonts = processor.FontManager();
-  if (fonts != nullptr) fonts->Reset();
-  capture.RunWordStages(page, shapeList, true);
-  if (fonts != nullptr) fonts->Reset();
-  CaptureState& state = Capture();
-  state.HiddenGlyphRecords.clear();
-  state.FakeBoldItems.clear();
-}
-
 // The pictures kept (EPUB) or extracted from the drawings (every other format).
 void SettlePictures(const ProcessorSettings& settings, nsPDFData::CTextPage& page) {
   if (settings.format == kFormatEpub) {
@@ -130,7 +117,7 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
   if (settings.format != kFormatEpub || settings.epubKeepImages) capture.CollectPageImages(page);
   DrawGroupList lineList, shapeList;
   CollectRuleShapes(&page, lineList, shapeList, false);
-  RunConversionWords(processor, capture, page, shapeList);
+  capture.RunWordStages(page, shapeList, true);
   if (RunsTablePasses(settings.format) || (settings.format == kFormatEpub && settings.epubTablesAsPictures)) {
     RunDecorationAndTables(page, lineList, shapeList, tables,
                            settings.useMarkedTableAreas ? &settings.markedTableAreas : nullptr);
@@ -196,8 +183,8 @@ nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber, cons
   state.SkipList.clear();
 
   SetPreviousPageAside(processor);
+  if (!processor.IsOpen()) return nullptr;
   ProcessorState& kept = processor.State();
-  if (kept.context == nullptr || kept.document == nullptr) return nullptr;
 
   kept.currentPage = std::make_unique<nsPDFData::CTextPage>();
   nsPDFData::CTextPage& page = *kept.currentPage;

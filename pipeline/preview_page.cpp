@@ -5,9 +5,7 @@
 
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
-#include "engine/fonts/font_manager.h"
 #include "engine/page_capture.h"
-#include "engine/processor_state.h"
 #include "pipeline/page_pipeline.h"
 
 namespace {
@@ -20,7 +18,7 @@ std::unique_ptr<nsPDFData::CTextPage> BuildPreviewPage(CDocProcessor& processor,
   CaptureState& state = Capture();
   state.RenderDpi = kPreviewRenderDpi;
   state.RenderFlag = 0;
-  if (processor.State().context == nullptr || processor.State().document == nullptr) return nullptr;
+  if (!processor.IsOpen()) return nullptr;
   auto page = std::make_unique<nsPDFData::CTextPage>();
   page->measureCallback = processor.MeasureCallback();
 
@@ -38,13 +36,8 @@ std::unique_ptr<nsPDFData::CTextPage> BuildPreviewPage(CDocProcessor& processor,
   capture.BuildDrawGroups(*page);
   capture.CollectPageImages(*page);
   // The rule shapes (lines only) run here.
-  CFontManager* fonts = processor.FontManager();
-  if (fonts != nullptr) fonts->Reset();
   std::vector<DrawGroup*> shapeList;  // the rule shapes (lines only), once that pass runs
   capture.RunWordStages(*page, shapeList, false);
-  if (fonts != nullptr) fonts->Reset();
-  state.HiddenGlyphRecords.clear();
-  state.FakeBoldItems.clear();
   // Underline and strike-through from the lines, then (detectTables) the preview table
   // detection run here.
   return page;
