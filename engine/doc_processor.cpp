@@ -230,6 +230,32 @@ bool CDocProcessor::GetPageSize(int pageNumber, float& width, float& height) {
   return true;
 }
 
+void CDocProcessor::SetPreviousPageAside() {
+  ProcessorState& state = *state_;
+  if (settings_.dropPreviousPage) {
+    state.currentPage.reset();
+  } else {
+    state.keptPages.push_back(std::move(state.currentPage));
+  }
+  state.currentPage = nullptr;
+}
+
+nsPDFData::CTextPage& CDocProcessor::NewCurrentPage() {
+  state_->currentPage = std::make_unique<nsPDFData::CTextPage>();
+  return *state_->currentPage;
+}
+
+nsPDFData::CTextPage* CDocProcessor::CurrentPage() const { return state_->currentPage.get(); }
+
+void CDocProcessor::DropCurrentPage() { state_->currentPage.reset(); }
+
+void CDocProcessor::PreparePictureRecord(int rotation) {
+  if (state_->imageRecord == nullptr) state_->imageRecord = std::make_unique<PageImageRecord>();
+  state_->imageRecord->rotation = rotation;
+}
+
+void CDocProcessor::AddTempFile(const WString& path) { state_->tempFiles.push_back(path); }
+
 void CDocProcessor::ResetPageImagePath() {
   if (state_->imageRecord == nullptr) state_->imageRecord = std::make_unique<PageImageRecord>();
   if (state_->currentPage != nullptr) state_->currentPage->picturePath.clear();

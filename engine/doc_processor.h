@@ -7,6 +7,7 @@
 
 #include "engine/doc_open_result.h"
 #include "engine/processor_settings.h"
+#include "model/text_page.h"
 #include "foundation/measure.h"
 #include "foundation/wstring.h"
 
@@ -51,6 +52,18 @@ class CDocProcessor {
   bool GetPageSize(int pageNumber, float& width, float& height);
   // Makes the page picture record when missing and empties the picture path of the current page.
   void ResetPageImagePath();
+
+  // The page the pipeline is converting. SetPreviousPageAside deletes the last page, or keeps it
+  // until Close while the settings keep pages; DropCurrentPage deletes a page that could not be
+  // converted.
+  void SetPreviousPageAside();
+  nsPDFData::CTextPage& NewCurrentPage();
+  nsPDFData::CTextPage* CurrentPage() const;
+  void DropCurrentPage();
+  // Makes the page picture record when missing and sets the turn of the page pictures (degrees).
+  void PreparePictureRecord(int rotation);
+  // A file deleted by Close.
+  void AddTempFile(const WString& path);
 
   bool IsOpen() const;
   int PageCount() const;

@@ -6,13 +6,9 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <memory>
-
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
 #include "engine/page_capture.h"
-#include "engine/processor_state.h"
 #include "foundation/paths.h"
 #include "layout/flow/page_flow.h"
 #include "layout/tables/picture_extraction.h"
@@ -136,9 +132,7 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
 // An OCR page: the page picture at the recogniser's resolution, turned by the rotation
 // correction; the page's size follows from the picture's.
 void ConvertOcrPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pageNumber) {
-  ProcessorState& state = processor.State();
-  if (state.imageRecord == nullptr) state.imageRecord = std::make_unique<PageImageRecord>();
-  state.imageRecord->rotation = processor.Settings().rotationCorrection;
+  processor.PreparePictureRecord(processor.Settings().rotationCorrection);
   Capture().RenderFlag = 1;
   int w = 0, h = 0;
   page.picturePath = RenderPagePicture(processor, pageNumber, kOcrPictureDpi, w, h, &page);
@@ -152,24 +146,11 @@ void ConvertOcrPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pa
 // A page of a picture output: the page picture at the job's resolution, removed with the
 // processor's temporary files.
 void ConvertPicturePage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pageNumber) {
-  ProcessorState& state = processor.State();
-  if (state.imageRecord == nullptr) state.imageRecord = std::make_unique<PageImageRecord>();
-  state.imageRecord->rotation = 0;
+  processor.PreparePictureRecord(0);
   Capture().RenderFlag = 1;
   int w = 0, h = 0;
   page.picturePath = RenderPagePicture(processor, pageNumber, processor.Settings().imageDpi, w, h, nullptr);
-  state.tempFiles.push_back(page.picturePath);
-}
-
-// The page before this one goes, or is kept when the settings keep every page.
-void SetPreviousPageAside(CDocProcessor& processor) {
-  ProcessorState& state = processor.State();
-  if (processor.Settings().dropPreviousPage) {
-    state.currentPage.reset();
-  } else {
-    state.keptPages.push_back(std::move(state.currentPage));
-  }
-  state.currentPage = nullptr;
+  processor.AddTempFile(page.picturePath);
 }
 
 }  // namespace
@@ -182,12 +163,10 @@ nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber, cons
   // list over a long document and their rectangles could force needless re-renders.
   state.SkipList.clear();
 
-  SetPreviousPageAside(processor);
+  processor.SetPreviousPageAside();
   if (!processor.IsOpen()) return nullptr;
-  ProcessorState& kept = processor.State();
 
-  kept.currentPage = std::make_unique<nsPDFData::CTextPage>();
-  nsPDFData::CTextPage& page = *kept.currentPage;
+  nsPDFData::CTextPage& page = processor.NewCurrentPage();
   page.measureCallback = processor.MeasureCallback();
   page.markedImageAreas.assign(processor.Settings().markedImageAreas.begin(),
                                processor.Settings().markedImageAreas.end());
@@ -197,7 +176,7 @@ nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber, cons
   } else if (MakesPagePictures(processor.Settings().format)) {
     ConvertPicturePage(processor, page, pageNumber);
   } else if (!ConvertTextPage(processor, page, pageNumber, tables)) {
-    kept.currentPage.reset();
+    processor.DropCurrentPage();
   }
-  return kept.currentPage.get();
+  return processor.CurrentPage();
 }
