@@ -167,12 +167,44 @@ void DocumentDriver::ApplyPageSettings(const CConversionJob& job, int pageNumber
   engine_->SetSettings(settings_);
 }
 
+nsPDFData::CTextPage* DocumentDriver::ConvertPage(const CConversionJob& job, int p, const TableSearch& tables,
+                                                  PageSize& last, std::unique_ptr<nsPDFData::CTextPage>& standIn) {
+  CDocProcessor& engine = *engine_;
+  // The page's own size when the library can tell it, else the last one seen.
+  auto takePageSize = [&] {
+    float width = 0, height = 0;
+    if (engine.GetPageSize(p, width, height) && width > 0 && height > 0) last = {width, height};
+  };
+  nsPDFData::CTextPage* page = ProcessPage(engine, p, tables);
+  // A page the library cannot convert becomes an empty page of its size, so every output
+  // keeps one page per selected page.
+  if (!page) {
+    std::fprintf(stderr, "warning: page %d of %s could not be converted; an empty page stands in\n",
+                 p, WideToUtf8(job.sourcePath).c_str());
+    takePageSize();
+    standIn = std::make_unique<nsPDFData::CTextPage>();
+    standIn->rect = {0, 0, last.width, last.height};
+    page = standIn.get();
+  } else if (page->rect.width > 0 && page->rect.height > 0) {
+    last = {page->rect.width, page->rect.height};
+  }
+  if (job.format == kFormatJpeg && page->picturePath.empty()) {
+    if (!standIn) {
+      std::fprintf(stderr, "warning: page %d of %s could not be rendered; a blank picture stands in\n",
+                   p, WideToUtf8(job.sourcePath).c_str());
+    }
+    takePageSize();
+    // The page (the processor's or the stand-in) removes the picture file when it goes.
+    page->picturePath = WriteBlankPagePicture(folders_.tempFolder, p, last.width, last.height, job.imageDpi);
+  }
+  return page;
+}
+
 bool DocumentDriver::ConvertPages(const CConversionJob& job, JobControl& control, OutputWriter& writer,
                                   bool& noText) {
-  CDocProcessor& engine = *engine_;
   const TableSearch tables{DetectTables(job), job.tableFlagA != 0, job.tableFlagB != 0};
   const int n = static_cast<int>(job.pages.size());
-  float lastWidth = 612, lastHeight = 792;  // a Letter page until a real one is seen
+  PageSize last;
   const PageSettings noSettings;
   for (int i = 0; i < n; ++i) {
     const int p = job.pages[static_cast<std::size_t>(i)];
@@ -180,40 +212,8 @@ bool DocumentDriver::ConvertPages(const CConversionJob& job, JobControl& control
         static_cast<std::size_t>(i) < job.pageSettings.size() ? job.pageSettings[static_cast<std::size_t>(i)]
                                                               : noSettings;
     ApplyPageSettings(job, p, settings);
-
-    // The page's own size when the library can tell it, else the last one seen.
-    auto takePageSize = [&] {
-      float width = 0, height = 0;
-      if (engine.GetPageSize(p, width, height) && width > 0 && height > 0) {
-        lastWidth = width;
-        lastHeight = height;
-      }
-    };
-    nsPDFData::CTextPage* page = ProcessPage(engine, p, tables);
-    // A page the library cannot convert becomes an empty page of its size, so every output
-    // keeps one page per selected page.
     std::unique_ptr<nsPDFData::CTextPage> standIn;
-    if (!page) {
-      std::fprintf(stderr, "warning: page %d of %s could not be converted; an empty page stands in\n",
-                   p, WideToUtf8(job.sourcePath).c_str());
-      takePageSize();
-      standIn = std::make_unique<nsPDFData::CTextPage>();
-      standIn->rect = {0, 0, lastWidth, lastHeight};
-      page = standIn.get();
-    } else if (page->rect.width > 0 && page->rect.height > 0) {
-      lastWidth = page->rect.width;
-      lastHeight = page->rect.height;
-    }
-    if (job.format == kFormatJpeg && page->picturePath.empty()) {
-      if (!standIn) {
-        std::fprintf(stderr, "warning: page %d of %s could not be rendered; a blank picture stands in\n",
-                     p, WideToUtf8(job.sourcePath).c_str());
-      }
-      takePageSize();
-      // The page (the processor's or the stand-in) removes the picture file when it goes.
-      page->picturePath = WriteBlankPagePicture(folders_.tempFolder, p, lastWidth, lastHeight,
-                                                job.imageDpi);
-    }
+    nsPDFData::CTextPage* page = ConvertPage(job, p, tables, last, standIn);
     if (!job.ocr && noText && PageShowsText(*page)) noText = false;
 
     control.ReportProgress(job.row, static_cast<float>((2.0L * i + 1) / (2.0L * n)));
