@@ -13,8 +13,7 @@ namespace {
 // The preview draws the page at its size in points.
 constexpr float kPreviewRenderDpi = 72.0f;
 
-std::unique_ptr<nsPDFData::CTextPage> BuildPreviewPage(CDocProcessor& processor, int pageNumber, bool detectTables) {
-  (void)detectTables;
+std::unique_ptr<nsPDFData::CTextPage> BuildPreviewPage(CDocProcessor& processor, int pageNumber) {
   CaptureState& state = Capture();
   state.RenderDpi = kPreviewRenderDpi;
   state.RenderFlag = 0;
@@ -38,17 +37,17 @@ std::unique_ptr<nsPDFData::CTextPage> BuildPreviewPage(CDocProcessor& processor,
   // The rule shapes (lines only) run here.
   std::vector<DrawGroup*> shapeList;  // the rule shapes (lines only), once that pass runs
   capture.RunWordStages(*page, shapeList, false);
-  // Underline and strike-through from the lines, then (detectTables) the preview table
-  // detection run here.
+  // Underline and strike-through from the lines run here.
   return page;
 }
 
 }  // namespace
 
 std::unique_ptr<nsPDFData::CTextPage> PreparePreviewPage(CDocProcessor& processor, int pageNumber) {
-  return BuildPreviewPage(processor, pageNumber, false);
+  return BuildPreviewPage(processor, pageNumber);
 }
 
 std::unique_ptr<nsPDFData::CTextPage> DetectTablesPreview(CDocProcessor& processor, int pageNumber) {
-  return BuildPreviewPage(processor, pageNumber, true);
+  // The preview's table detection is still to come; until then the page is the one of a marked area.
+  return BuildPreviewPage(processor, pageNumber);
 }
