@@ -9,12 +9,12 @@
 
 #include "app/control_ids.h"
 #include "app/core/output_format.h"
+#include "app/core/password_probe.h"
 #include "app/file_list.h"
 #include "app/main_window.h"
 #include "app/notice_dialogs.h"
 #include "app/string_table.h"
 #include "app/ui_services.h"
-#include "engine/doc_processor.h"
 #include "foundation/settings.h"
 #include "foundation/text.h"
 
@@ -45,7 +45,7 @@ bool MainWindow::ImportOne(const QString& path, QString& errors, bool& anyLocked
   entry->SetSourcePath(path.toStdU16String());
   entry->SetSizeText(length);
   entry->pageRange = allPagesText_.toStdU16String();
-  const int probe = CDocProcessor::ProbePassword(path.toStdU16String(), std::string(), std::string());
+  const int probe = ProbeDocumentPassword(path.toStdU16String(), std::string(), std::string());
   if (probe >= 1) {
     entry->SetPageCount(probe);
   } else if (probe == kOpenBadPassword) {
@@ -122,7 +122,7 @@ bool MainWindow::AskPassword(int number) {
     const QString typed = dialog.Password();
     // The typed text goes to the document as UTF-8; the processor tries the code page 936 form too.
     const std::string narrow = typed.toStdString();
-    const int result = CDocProcessor::ProbePassword(entry->sourcePath, narrow, narrow);
+    const int result = ProbeDocumentPassword(entry->sourcePath, narrow, narrow);
     if (result > 0) {
       entry->userPassword = typed.toStdU16String();
       entry->ownerPassword = entry->userPassword;

@@ -19,18 +19,19 @@
 #include "app/core/processor_fonts.h"
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
-#include "engine/page_pipeline.h"
+#include "engine/page_capture.h"
 #include "foundation/font_service.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "layout/flow/page_flow.h"
+#include "pipeline/page_pipeline.h"
 
 namespace {
 
 constexpr int kPages = 200;
 // Enough sections for more than kPages pages; the pages after kPages are not used.
 constexpr int kSections = 400;
-constexpr int kWordOutput = 1;
+constexpr OutputFormat kWordOutput = kFormatDocx;
 
 std::string Words(std::mt19937& rng, int count) {
   static const char* const kVocab[] = {
@@ -102,8 +103,10 @@ const std::string& BenchPdf() {
 int OpenProcessor(CDocProcessor& processor) {
   static const std::vector<WString> installed = FontService::Instance().InstalledFamilies();
   PrepareProcessorFonts(processor, installed);
-  processor.OutputMode = kWordOutput;
-  processor.WordFlowOption = 0;  // pages come out of ProcessPage before the flow
+  ProcessorSettings settings = processor.Settings();
+  settings.format = kWordOutput;
+  settings.wordFlowOption = 0;  // pages come out of ProcessPage before the flow
+  processor.SetSettings(settings);
   if (BenchPdf().empty()) return 0;
   const int pages = processor.Open(Utf8ToWide(BenchPdf()), "", "");
   return pages > 0 ? std::min(pages, kPages) : 0;
@@ -128,7 +131,7 @@ void BM_WordFlow(benchmark::State& state) {
   for (auto _ : state) {
     for (int n = 1; n <= pages; ++n) {
       state.PauseTiming();
-      nsPDFData::CTextPage* page = processor.ProcessPage(n, false, false, false);
+      nsPDFData::CTextPage* page = ProcessPage(processor, n, TableSearch{});
       state.ResumeTiming();
       if (page != nullptr) {
         RunPageFlow(page, kFormatDocx, 1);
@@ -149,14 +152,10 @@ void BM_EngineRecordTextRender(benchmark::State& state) {
     for (int n = 1; n <= pages; ++n) {
       capture.RenderDpi = 120.0f;  // as a page conversion renders
       capture.RenderFlag = 0;
-      PageRun run;
-      run.ctx = processor.Context;
-      run.glyphScanDone = &processor.GlyphNameScanDone;
-      run.hexGlyphNames = &processor.HexGlyphNames;
-      if (LoadAndRecordPage(run, processor.Document, n)) {
-        benchmark::DoNotOptimize(RunTextPass(run, true) && RunCaptureRender(run, true));
+      {
+        PageCapture page(processor);
+        if (page.LoadAndRecord(n)) benchmark::DoNotOptimize(page.RunTextPass(true) && page.RunCaptureRender(true));
       }
-      FreePageRun(run);
       capture.HiddenGlyphRecords.clear();
       capture.FakeBoldItems.clear();
     }

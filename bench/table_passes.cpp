@@ -106,7 +106,7 @@ void RunPasses(benchmark::State& state, std::unique_ptr<nsPDFData::CTextPage> (*
     DrawGroupList lines, shapes;
     CollectRuleShapes(page.get(), lines, shapes, false);
     ApplyRuleShapesToText(shapes, page.get(), lines, false);
-    DetectTables(page.get(), shapes, false, false);
+    DetectTables(page.get(), shapes);
     std::vector<SkippedDrawing> skipped;
     RemoveTableRuleShapes(page->drawGroups, skipped);
     benchmark::DoNotOptimize(skipped.size());

@@ -1,3 +1,6 @@
+// Opening a PDF: the program opens the file itself and refuses anything but a regular file, the
+// library reads the document from that stream, and passwords are tried as typed and in code page
+// 936; a repaired document without pages counts as damaged. Closing frees what the pages left.
 #include "engine/doc_processor.h"
 
 #include <sys/stat.h>
@@ -10,6 +13,7 @@
 
 #include "engine/fonts/font_manager.h"
 #include "engine/mupdf_context.h"
+#include "engine/processor_state.h"
 #include "engine/render.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
@@ -116,44 +120,47 @@ void DeleteFile(const WString& path) {
 
 }  // namespace
 
-CDocProcessor::CDocProcessor() : FontManager(new CFontManager) {}
+CDocProcessor::CDocProcessor()
+    : fontManager_(std::make_unique<CFontManager>()), state_(std::make_unique<ProcessorState>()) {}
 
-CDocProcessor::CDocProcessor(WithoutFontManager) {}
+CDocProcessor::CDocProcessor(WithoutFontManager) : state_(std::make_unique<ProcessorState>()) {}
 
 CDocProcessor::~CDocProcessor() {
-  delete FontManager;
-  FontManager = nullptr;
+  fontManager_.reset();  // before the pages it may still name
   Close();
 }
 
 int CDocProcessor::Open(const WString& path, const std::string& userPassword, const std::string& ownerPassword) {
   Close();
-  SourcePath = path;
-  GlyphNameScanDone = false;
-  HexGlyphNames = false;
-  Password = !userPassword.empty() ? userPassword : ownerPassword;
-  if (OutputMode == 8 || OcrEnabled) ImageRecord = new PageImageRecord;
+  ProcessorState& state = *state_;
+  state.sourcePath = path;
+  state.glyphNameScanDone = false;
+  state.hexGlyphNames = false;
+  state.password = !userPassword.empty() ? userPassword : ownerPassword;
+  if (MakesPagePictures(settings_.format) || settings_.ocrEnabled) {
+    state.imageRecord = std::make_unique<PageImageRecord>();
+  }
 
-  Context = NewEngineContext();
-  if (Context == nullptr) {
+  state.context = NewEngineContext();
+  if (state.context == nullptr) {
     std::fputs("cannot initialise context\n", stderr);
     Close();
     return kOpenNoContext;
   }
   std::string native;
-  if (HasUtf8Form(path) && NativePath(path, native)) File_ = OpenPdfFile(native);
-  if (File_ == nullptr) {
+  if (HasUtf8Form(path) && NativePath(path, native)) state.file = OpenPdfFile(native);
+  if (state.file == nullptr) {
     Close();
     return kOpenFileError;
   }
-  const int result = OpenWithPasswords(Context, File_, Password, &Document);
+  const int result = OpenWithPasswords(state.context, state.file, state.password, &state.document);
   if (result < 0) {
     Close();
     return result;
   }
-  PictureCounter = 1;
-  PageLinkLists.assign(static_cast<std::size_t>(result), {});
-  LinkAnchorCounter = 1;
+  state.pictureCounter = 1;
+  state.pageLinkLists.assign(static_cast<std::size_t>(result), {});
+  state.linkAnchorCounter = 1;
   return result;
 }
 
@@ -178,40 +185,43 @@ int CDocProcessor::ProbePassword(const WString& path, const std::string& userPas
 }
 
 void CDocProcessor::Close() {
-  delete CurrentPage;
-  CurrentPage = nullptr;
-  delete ImageRecord;
-  ImageRecord = nullptr;
-  for (nsPDFData::CTextPage* page : KeptPages) delete page;
-  KeptPages.clear();
-  for (const WString& file : TempFiles) DeleteFile(file);
-  TempFiles.clear();
-  for (std::list<LinkItem*>& links : PageLinkLists) {
+  ProcessorState& state = *state_;
+  state.currentPage.reset();
+  state.imageRecord.reset();
+  state.keptPages.clear();
+  for (const WString& file : state.tempFiles) DeleteFile(file);
+  state.tempFiles.clear();
+  for (std::list<LinkItem*>& links : state.pageLinkLists) {
     for (LinkItem* link : links) delete link;
   }
-  PageLinkLists.clear();
+  state.pageLinkLists.clear();
   ReleaseDocument();
 }
 
 void CDocProcessor::ReleaseDocument() {
-  if (Context != nullptr) fz_drop_document(Context, Document);
-  Document = nullptr;
-  fz_drop_context(Context);
-  Context = nullptr;
-  if (File_ != nullptr) std::fclose(File_);
-  File_ = nullptr;
+  ProcessorState& state = *state_;
+  if (state.context != nullptr) fz_drop_document(state.context, state.document);
+  state.document = nullptr;
+  fz_drop_context(state.context);
+  state.context = nullptr;
+  if (state.file != nullptr) std::fclose(state.file);
+  state.file = nullptr;
 }
 
 void CDocProcessor::SetKoreanFont(const WString& name) {
-  if (FontManager != nullptr) FontManager->SetKoreanFont(name);
+  if (fontManager_ != nullptr) fontManager_->SetKoreanFont(name);
 }
+
+bool CDocProcessor::IsOpen() const { return state_->document != nullptr; }
+
+int CDocProcessor::PageCount() const { return static_cast<int>(state_->pageLinkLists.size()); }
 
 bool CDocProcessor::GetPageSize(int pageNumber, float& width, float& height) {
   width = 0;
   height = 0;
-  if (Context == nullptr || Document == nullptr) return false;
+  if (state_->context == nullptr || state_->document == nullptr) return false;
   fz_rect bounds;
-  if (!BoundPage(Context, Document, pageNumber, &bounds)) {
+  if (!BoundPage(state_->context, state_->document, pageNumber, &bounds)) {
     PrintPageLoadError(pageNumber);
     return false;
   }
@@ -220,7 +230,33 @@ bool CDocProcessor::GetPageSize(int pageNumber, float& width, float& height) {
   return true;
 }
 
+void CDocProcessor::SetPreviousPageAside() {
+  ProcessorState& state = *state_;
+  if (settings_.dropPreviousPage) {
+    state.currentPage.reset();
+  } else {
+    state.keptPages.push_back(std::move(state.currentPage));
+  }
+  state.currentPage = nullptr;
+}
+
+nsPDFData::CTextPage& CDocProcessor::NewCurrentPage() {
+  state_->currentPage = std::make_unique<nsPDFData::CTextPage>();
+  return *state_->currentPage;
+}
+
+nsPDFData::CTextPage* CDocProcessor::CurrentPage() const { return state_->currentPage.get(); }
+
+void CDocProcessor::DropCurrentPage() { state_->currentPage.reset(); }
+
+void CDocProcessor::PreparePictureRecord(int rotation) {
+  if (state_->imageRecord == nullptr) state_->imageRecord = std::make_unique<PageImageRecord>();
+  state_->imageRecord->rotation = rotation;
+}
+
+void CDocProcessor::AddTempFile(const WString& path) { state_->tempFiles.push_back(path); }
+
 void CDocProcessor::ResetPageImagePath() {
-  if (ImageRecord == nullptr) ImageRecord = new PageImageRecord;
-  if (CurrentPage != nullptr) CurrentPage->picturePath.clear();
+  if (state_->imageRecord == nullptr) state_->imageRecord = std::make_unique<PageImageRecord>();
+  if (state_->currentPage != nullptr) state_->currentPage->picturePath.clear();
 }

@@ -1,8 +1,9 @@
+// The drawings of one page alone, captured for the developer tools without the text pass.
 #include "engine/draw_capture.h"
 
 #include "engine/capture/capture_state.h"
 #include "engine/draw_groups.h"
-#include "engine/page_pipeline.h"
+#include "engine/page_run.h"
 
 bool CapturePageDrawings(fz_context* ctx, fz_document* doc, int pageNumber, nsPDFData::CTextPage& page) {
   Capture().RenderFlag = 0;
@@ -15,6 +16,5 @@ bool CapturePageDrawings(fz_context* ctx, fz_document* doc, int pageNumber, nsPD
     BuildDrawGroups(run.captureDevice, page);
     CollectPageImages(run.captureDevice, page);
   }
-  FreePageRun(run);
   return ok;
 }

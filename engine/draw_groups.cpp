@@ -1,4 +1,8 @@
-// Drawing groups and picture placements of a page, from the capture device's records.
+// Drawing groups and picture placements of a page, from the capture device's records. Each
+// captured subpath becomes a group of items; dots, page-sized backgrounds and pieces hidden under
+// the user's marked picture areas are dropped, very thick bars become filled rectangles, and
+// lines that run off the page are cut at its edges, so that the table and decoration passes see
+// only what a reader sees.
 #include "engine/draw_groups.h"
 
 #include <algorithm>
@@ -11,12 +15,23 @@
 
 namespace {
 
+// A lone stroke shorter than this both ways (points) is a dot, not a line.
+constexpr float kDotLength = 0.1f;
+// A lone stroke wider than this (points) is drawn as a bar and read as a filled rectangle.
+constexpr float kBarLineWidth = 6;
+// Groups smaller than a point both ways carry nothing.
+constexpr float kMinGroupSize = 1;
+// A group starting this far before the page's corner and larger than this both ways is a
+// background painted over the whole page.
+constexpr float kBackgroundOffset = -100;
+constexpr float kBackgroundSize = 10000;
+
 double Channel(float value) { return std::clamp(static_cast<double>(value), 0.0, 255.0); }
 
 bool CoveredByMarkedArea(const nsPDFData::CTextPage& page, const RectF& r) {
   for (const CPageArea* area : page.markedImageAreas) {
     const RectF& a = area->rect;
-    if (RectCoveredBy(r.x, r.y, r.width, r.height, a.x, a.y, a.width, a.height)) return true;
+    if (RectCoveredBy(r, a)) return true;
   }
   return false;
 }
@@ -66,10 +81,11 @@ std::unique_ptr<DrawGroup> MakeGroup(const nsPDFData::CTextPage& page, CapturedP
   double red = Channel(record.r), green = Channel(record.g), blue = Channel(record.b);
   if (group->items.size() == 1 && !filled) {
     const DrawItem& only = *group->items.front();
-    if (std::fabs(only.points.x0 - only.points.x1) <= 0.1f && std::fabs(only.points.y0 - only.points.y1) <= 0.1f) {
+    if (std::fabs(only.points.x0 - only.points.x1) <= kDotLength &&
+        std::fabs(only.points.y0 - only.points.y1) <= kDotLength) {
       return nullptr;  // a dot
     }
-    if (only.lineWidth > 6) {
+    if (only.lineWidth > kBarLineWidth) {
       // A bar this thick is a filled rectangle.
       filled = true;
       red = only.red;
@@ -146,11 +162,13 @@ void OutlineThickLine(DrawGroup& group) {
 
 bool AcceptDrawGroup(const nsPDFData::CTextPage& page, DrawGroup& group) {
   const RectF& b = group.bounds;
-  if (b.width < 1 && b.height < 1) return false;
-  if (b.x < -100 && b.y < -100 && b.width > 10000 && b.height > 10000) return false;  // a page-sized background
-  const float right = page.rect.x + page.rect.width;
-  const float bottom = page.rect.y + page.rect.height;
-  if (b.x >= 0 && b.y >= 0 && b.x + b.width <= right && b.y + b.height <= bottom) return true;
+  if (b.width < kMinGroupSize && b.height < kMinGroupSize) return false;
+  if (b.x < kBackgroundOffset && b.y < kBackgroundOffset && b.width > kBackgroundSize && b.height > kBackgroundSize) {
+    return false;
+  }
+  const float right = RightOf(page.rect);
+  const float bottom = BottomOf(page.rect);
+  if (b.x >= 0 && b.y >= 0 && RightOf(b) <= right && BottomOf(b) <= bottom) return true;
 
   const std::size_t n = group.items.size();
   if (n != 1 && n != 4 && n != 5) return true;

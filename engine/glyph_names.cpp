@@ -1,3 +1,5 @@
+// Characters from glyph names that are not in the standard list: numbered names ("g12", "G3A",
+// "uni0041") are decoded by their digits, two-letter hex names only in documents found to use them.
 #include "engine/glyph_names.h"
 
 #include <cctype>
@@ -12,12 +14,15 @@
 
 namespace {
 
+// Decoded characters are 16-bit codes; a larger value is no character.
+constexpr long kMaxCharCode = 65535;
+
 bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 bool IsHexLetter(char c) { return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
-// Value of the leading run of digits of `text` in `radix`; stops early above 65535.
+// Value of the leading run of digits of `text` in `radix`; stops early above kMaxCharCode.
 long LeadingValue(const char* text, int radix) {
   long value = 0;
   for (const char* p = text; *p != 0; ++p) {
@@ -30,7 +35,7 @@ long LeadingValue(const char* text, int radix) {
     }
     if (digit < 0) break;
     value = value * radix + digit;
-    if (value > 65535) return value;
+    if (value > kMaxCharCode) return value;
   }
   return value;
 }
@@ -68,7 +73,7 @@ int DecodeGlyphName(const char* name, bool hexNames) {
              IsHex(name[6])) {
     v = LeadingValue(name + 3, 16);
   }
-  if (v < 0 || v > 65535) return -1;
+  if (v < 0 || v > kMaxCharCode) return -1;
   return static_cast<int>(v);
 }
 

@@ -11,8 +11,8 @@ bool CropImageItem(ImageItem& item, JpegPathBuffer& target, const ImageItem& sou
   const RectF& r = item.rect;
   int left = static_cast<int>(d * r.x);
   int top = static_cast<int>(d * r.y);
-  int right = static_cast<int>(std::ceil(d * (r.x + r.width)));
-  int bottom = static_cast<int>(std::ceil(d * (r.y + r.height)));
+  int right = static_cast<int>(std::ceil(d * RightOf(r)));
+  int bottom = static_cast<int>(std::ceil(d * BottomOf(r)));
   const int sourceWidth = static_cast<int>(source.rect.width);
   const int sourceHeight = static_cast<int>(source.rect.height);
   right = std::min(right, sourceWidth);
@@ -39,7 +39,7 @@ bool CropImageItem(ImageItem& item, JpegPathBuffer& target, const ImageItem& sou
 }
 
 void RotateRect(int rotation, const RectF& rect, float pageWidth, float pageHeight, float out[4]) {
-  const float x = rect.x, y = rect.y, xe = rect.x + rect.width, ye = rect.y + rect.height;
+  const float x = rect.x, y = rect.y, xe = RightOf(rect), ye = BottomOf(rect);
   float ax, bx, ay, by;
   switch (rotation) {
     case 0: ax = x; bx = xe; ay = y; by = ye; break;

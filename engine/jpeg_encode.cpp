@@ -8,6 +8,7 @@
 
 #include <jpeglib.h>
 
+#include "engine/jpeg_encode.h"
 #include "engine/render.h"
 #include "foundation/paths.h"
 

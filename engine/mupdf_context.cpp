@@ -1,3 +1,5 @@
+// One process-wide base context of the PDF library with its locks, cloned for each thread, so that
+// fonts and decoded resources are shared while every thread keeps its own error handling.
 #include "engine/mupdf_context.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Picture crops: the page's pictures, marked areas and EPUB table regions cut out of a rendered
+// raster as JPEG; EPUB jobs also write them as numbered files and the first page as the cover.
 #include "engine/page_images.h"
 
 #include <memory>
@@ -7,6 +9,7 @@
 
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
+#include "engine/processor_state.h"
 #include "engine/render.h"
 #include "foundation/text.h"
 
@@ -16,8 +19,8 @@ constexpr std::size_t kMaxPictureName = 512;
 
 // The next numbered picture file of an EPUB job; advances the processor's counter.
 WString NextPictureFile(CDocProcessor& processor, int& number) {
-  number = processor.PictureCounter++;
-  return PictureFileName(processor.WorkFolder, IntToWString(10, number) + u".jpg");
+  number = processor.State().pictureCounter++;
+  return PictureFileName(processor.WorkFolder(), IntToWString(10, number) + u".jpg");
 }
 
 // A new picture per area, cut from `pixmap` and appended to the page's pictures; with `toFile`
@@ -85,13 +88,13 @@ void CropPageImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixm
   const float dpi = Capture().RenderDpi;
   for (ImageItem* item : page.images) {
     JpegPathBuffer target;
-    if (processor.OutputMode == 6) target.path = NextPictureFile(processor, item->fileNo);
+    if (processor.Settings().format == kFormatEpub) target.path = NextPictureFile(processor, item->fileNo);
     CropImageItem(*item, target, source, dpi);
   }
 }
 
 void CropMarkedImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, CDocProcessor& processor) {
-  CropAreasAsImages(page, page.markedImageAreas, processor.OutputMode == 6, processor, ctx, pixmap);
+  CropAreasAsImages(page, page.markedImageAreas, processor.Settings().format == kFormatEpub, processor, ctx, pixmap);
 }
 
 void CropTablesAsImages(nsPDFData::CTextPage& page, CDocProcessor& processor, fz_context* ctx, fz_pixmap* pixmap) {
@@ -102,7 +105,7 @@ void WriteCoverImage(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pix
   ImageItem whole;
   if (!PixmapToSourceBitmap(ctx, pixmap, whole)) return;
   JpegPathBuffer target;
-  target.path = PictureFileName(processor.WorkFolder, u"cover.jpg");
+  target.path = PictureFileName(processor.WorkFolder(), u"cover.jpg");
   // The page deletes the file at its picture path when it dies (unless the pipeline resets the
   // path), so it names only a file this call wrote.
   if (EncodeJpegImage(target, whole)) page.picturePath = target.path;

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures cut out of rendered page rasters as JPEG: the page's own pictures, the user-marked
 // image areas, the tables of an EPUB job, and the EPUB cover. EPUB jobs also write each picture
-// into the work folder as "<n>.jpg" (n from the processor's PictureCounter) and the cover as
+// into the work folder as "<n>.jpg" (n from the processor's picture counter) and the cover as
 // "cover.jpg".
 #include <string>
 

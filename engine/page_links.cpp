@@ -1,3 +1,6 @@
+// The links of a page: read from the document, turned into mail, web or page links, attached to
+// the words they cover (or to the pictures inside them), and page links filed under the page they
+// point at so that page can give its target words an anchor.
 #include "engine/page_links.h"
 
 #include <algorithm>
@@ -14,6 +17,11 @@ using nsPDFData::CTextPage;
 using nsPDFData::CTextWord;
 
 namespace {
+
+// A word belongs to a link when this share of its height lies inside the link's rectangle.
+constexpr float kLinkCoversWordHeight = 0.9f;
+// A web address shorter than "https://" cannot carry a scheme: it gets one.
+constexpr std::size_t kShortestSchemedAddress = 8;
 
 // A link while it is read: plain data, as the frames the library's errors jump through need.
 struct PlainLink {
@@ -116,8 +124,8 @@ void TestWords(LinkItem& link, const CTextLine& line, int& anchorCounter) {
     CTextWord* word = nsPDFData::AsWord(object);
     if (word == nullptr) continue;
     const RectF& w = word->rect;
-    if (w.x >= link.rect.x && w.x + w.width <= link.rect.x + link.rect.width &&
-        OverlapHeight(w, link.rect) >= 0.9f * w.height) {
+    if (w.x >= link.rect.x && RightOf(w) <= RightOf(link.rect) &&
+        OverlapHeight(w, link.rect) >= kLinkCoversWordHeight * w.height) {
       TakeLink(link, *word, anchorCounter);
     }
   }
@@ -157,7 +165,7 @@ bool MakeLinkItem(const RawPageLink& raw, LinkItem& item) {
     return true;
   }
   item.kind = kLinkWeb;
-  if (text.size() < 8) {
+  if (text.size() < kShortestSchemedAddress) {
     text = u"http://" + text;
   } else if (!StartsWith(text, u"http://") && !StartsWith(text, u"https://")) {
     const std::size_t http = text.find(u"http://");
@@ -201,7 +209,7 @@ void AttachAndFileLinks(std::vector<LinkItem*>& links, CTextPage& page, std::vec
     const RectF& l = link->rect;
     for (ImageItem* image : page.images) {
       const RectF& r = image->rect;
-      if (r.x >= l.x && r.y >= l.y && r.x + r.width <= l.x + l.width && r.y + r.height <= l.y + l.height) {
+      if (r.x >= l.x && r.y >= l.y && RightOf(r) <= RightOf(l) && BottomOf(r) <= BottomOf(l)) {
         image->linkKind = link->kind;
         image->linkText = link->text;
       }

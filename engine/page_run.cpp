@@ -8,7 +8,7 @@
 #include "engine/capture/text_page.h"
 #include "engine/glyph_names.h"
 #include "engine/mupdf_context.h"
-#include "engine/page_pipeline.h"
+#include "engine/page_run.h"
 #include "engine/text_stage.h"
 
 namespace {
@@ -139,17 +139,11 @@ fz_pixmap* RenderRunPixmap(PageRun& run, fz_matrix ctm, fz_colorspace* colorspac
   return pix;
 }
 
-void FreePageRun(PageRun& run) {
-  FreeTextPage(run.ctx, run.textPage);
-  run.textPage = nullptr;
-  DropPageFonts(run.ctx, run.fonts);
-  run.fonts = nullptr;
-  fz_drop_device(run.ctx, run.captureDevice);
-  run.captureDevice = nullptr;
-  fz_drop_pixmap(run.ctx, run.capture);
-  DropDisplayItemList(run.ctx, run.list);
-  fz_drop_page(run.ctx, run.page);
-  run.capture = nullptr;
-  run.list = nullptr;
-  run.page = nullptr;
+PageRun::~PageRun() {
+  FreeTextPage(ctx, textPage);
+  DropPageFonts(ctx, fonts);
+  fz_drop_device(ctx, captureDevice);
+  fz_drop_pixmap(ctx, capture);
+  DropDisplayItemList(ctx, list);
+  fz_drop_page(ctx, page);
 }

@@ -1,3 +1,6 @@
+// Page pictures: a page rendered through its display list onto white, turned by the rotation
+// correction, with the user's marked picture areas cut out first and then blacked out, and saved
+// as a JPEG file in the private temporary folder.
 #include "engine/render.h"
 
 #include <fcntl.h>
@@ -13,7 +16,7 @@
 
 #include "model/page_area.h"
 #include "model/text_page.h"
-#include "engine/page_pipeline.h"
+#include "engine/page_run.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 
@@ -32,7 +35,6 @@ fz_pixmap* RenderPixmap(fz_context* ctx, fz_document* doc, int pageNumber, float
   const float zoom = dpi / 72.0f;
   const fz_matrix ctm = fz_concat(fz_scale(zoom, zoom), fz_rotate(static_cast<float>(rotation)));
   fz_pixmap* pix = RenderRunPixmap(run, ctm, fz_device_rgb(ctx), PagePainter::kPlain);
-  FreePageRun(run);
   return pix;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/jpeg_encode.h"
 #include "model/geometry.h"
 #include "model/image_item.h"
 #include "foundation/wstring.h"
@@ -60,9 +61,6 @@ bool CropImageItem(ImageItem& item, JpegPathBuffer& target, const ImageItem& sou
 // when target.path is not empty and can be opened, into that file.
 bool EncodeJpegImage(JpegPathBuffer& target, ImageItem& item);
 
-// JPEG bytes of RGB pixels; false with `message` set on a library error.
-bool EncodeJpeg(const std::uint8_t* rgb, int width, int height, std::vector<std::uint8_t>& out,
-                std::string& message);
 
 // The edges x0, y0, x1, y1 of rect (unrotated page points) on the page turned by `rotation`;
 // pageWidth and pageHeight are those of the turned page. Other rotations leave out untouched.

@@ -1,3 +1,5 @@
+// The text stages as the page pipeline calls them: the text device of the text pass, then the
+// words, their CJK fallback fonts and the font substitutions they call for.
 #include "engine/text_stage.h"
 
 #include <new>
@@ -29,7 +31,7 @@ void RunWordStages(CDocProcessor& processor, nsPDFData::CTextPage& page, const T
                    const PageFonts* fonts, std::vector<DrawGroup*>& shapeList, bool conversion) {
   if (textPage == nullptr) return;
   ExtractTextWords(page, conversion, processor, *textPage, shapeList, fonts);
-  if (!conversion || processor.FontManager == nullptr) return;
-  ChooseFallbackFonts(page, *processor.FontManager);
+  if (!conversion || processor.FontManager() == nullptr) return;
+  ChooseFallbackFonts(page, *processor.FontManager());
   if (!page.fontSubstitutions.empty()) ApplyFontSubstitutions(page);
 }

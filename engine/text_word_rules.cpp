@@ -1,5 +1,7 @@
 // The small rules of word extraction: angles, style names, sizes, line continuation and
-// duplicated characters.
+// duplicated characters. A word joins the line before it when the gap is smaller than its blanks
+// and the heights agree; text drawn twice (a poor man's shadow or bold) is found by characters
+// that land on the same place and removed once.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -12,6 +14,25 @@ using nsPDFData::CTextPage;
 using nsPDFData::CTextWord;
 
 namespace {
+
+// Font sizes are rounded to halves: a fraction below the first step rounds down, below the
+// second to the half, above it up.
+constexpr float kSizeRoundDown = 0.3f;
+constexpr float kSizeRoundHalf = 0.8f;
+// Words whose heights differ more than this factor are not on one line of one paragraph.
+constexpr float kSameLineHeightRatio = 1.8f;
+// A new line continues the last one only with heights this close, and overlapping vertically by
+// this share of the smaller line.
+constexpr float kContinuedLineHeightRatio = 1.3f;
+constexpr float kContinuedLineOverlap = 0.8f;
+// A word stays on its line while the gap is below two blanks; a continued line's gap is below
+// one and a half.
+constexpr float kSameLineGapBlanks = 2.0f;
+constexpr float kContinuedLineGapBlanks = 1.5f;
+// Two equal characters overlapping this share of the smaller box both ways are one drawn twice.
+constexpr float kDuplicateCharOverlap = 0.7f;
+// A block must overlap a word by at least a point both ways before its text is searched.
+constexpr float kMinBlockOverlap = 1.0f;
 
 std::string Upper(const std::string& text) {
   std::string out = text;
@@ -67,32 +88,38 @@ bool IsItalicFontName(const std::string& name) {
 float RoundWordSize(float size) {
   const float n = std::trunc(size);
   const float f = size - n;
-  if (f < 0.3f) return n;
-  if (f < 0.8f) return n + 0.5f;
+  if (f < kSizeRoundDown) return n;
+  if (f < kSizeRoundHalf) return n + 0.5f;
   return n + 1;
 }
 
 bool ContinuesLine(const CTextWord& word, const CTextWord& previous, TextMeasureCallback measure) {
-  const float gap = word.rect.x - (previous.rect.x + previous.rect.width);
+  const float gap = word.rect.x - RightOf(previous.rect);
   if (previous.format.size < gap) return false;
-  if (word.rect.height > 1.8f * previous.rect.height || previous.rect.height > 1.8f * word.rect.height) return false;
+  if (word.rect.height > kSameLineHeightRatio * previous.rect.height ||
+      previous.rect.height > kSameLineHeightRatio * word.rect.height) {
+    return false;
+  }
   float blank = 0;
   if (!BlankWidth(previous, measure, blank)) return false;
-  return 2 * blank > gap;
+  return kSameLineGapBlanks * blank > gap;
 }
 
 bool ContinuesPreviousLine(const CTextLine& line, const CTextLine& last, TextMeasureCallback measure) {
   const CTextWord* first = FirstWord(line);
   const CTextWord* end = LastWord(last);
   if (first == nullptr || end == nullptr) return false;
-  const float a = first->rect.x - (end->rect.x + end->rect.width);
-  if (a < 0 || end->format.size < a) return false;
-  if (first->rect.height > 1.3f * end->rect.height || end->rect.height > 1.3f * first->rect.height) return false;
+  const float gap = first->rect.x - RightOf(end->rect);
+  if (gap < 0 || end->format.size < gap) return false;
+  if (first->rect.height > kContinuedLineHeightRatio * end->rect.height ||
+      end->rect.height > kContinuedLineHeightRatio * first->rect.height) {
+    return false;
+  }
   const float smaller = std::min(line.rect.height, last.rect.height);
-  if (IntersectRect(line.rect, last.rect).height < 0.8f * smaller) return false;
+  if (IntersectRect(line.rect, last.rect).height < kContinuedLineOverlap * smaller) return false;
   float blank = 0;
   if (!BlankWidth(*end, measure, blank)) return false;
-  return 1.5f * blank > a;
+  return kContinuedLineGapBlanks * blank > gap;
 }
 
 void RemoveWordChar(CTextWord& word, std::size_t index) {
@@ -122,8 +149,8 @@ bool RemoveDuplicateChars(CTextWord& word, const CTextLine& line) {
       while (j < word.text.size() && j < word.charRects.size()) {
         const RectF& b = word.charRects[j];
         const RectF o = IntersectRect(a, b);
-        if (word.text[j] == other->text[i] && o.width > 0.7f * std::min(a.width, b.width) &&
-            o.height > 0.7f * std::min(a.height, b.height)) {
+        if (word.text[j] == other->text[i] && o.width > kDuplicateCharOverlap * std::min(a.width, b.width) &&
+            o.height > kDuplicateCharOverlap * std::min(a.height, b.height)) {
           RemoveWordChar(word, j);
           removed = true;
           if (word.text.empty()) return true;
@@ -139,12 +166,12 @@ bool RemoveDuplicateChars(CTextWord& word, const CTextLine& line) {
 bool RemoveDuplicatedText(CTextWord& word, const CTextPage& page, const CTextLine& current) {
   bool removed = false;
   const float top = word.rect.y;
-  const float bottom = word.rect.y + word.rect.height;
+  const float bottom = BottomOf(word.rect);
   for (const CTextBase* object : page.blocks) {
-    if (object->rect.y + object->rect.height < top) continue;
+    if (BottomOf(object->rect) < top) continue;
     if (object->rect.y > bottom) break;
     const RectF o = IntersectRect(object->rect, word.rect);
-    if (o.width < 1 || o.height < 1) continue;
+    if (o.width < kMinBlockOverlap || o.height < kMinBlockOverlap) continue;
     const CTextLine* block = nsPDFData::AsLine(object);
     if (block == nullptr) continue;
     for (const CTextBase* paragraph : block->children) {

@@ -1,5 +1,7 @@
 // Word extraction: one word per usable span of the text page, grouped into lines, paragraphs and
-// blocks, with vertical text set aside as floating items.
+// blocks, with vertical text set aside as floating items. Spans that are off the page, hidden
+// under a later picture or shape, or inside a marked picture area give no word; the size of a
+// word comes from its matrix unless that is implausible, and flat words are measured.
 #include "engine/text_words.h"
 
 #include <algorithm>
@@ -19,21 +21,30 @@ using nsPDFData::CTextWord;
 
 namespace {
 
+// A span thinner than this (points) draws nothing worth a word.
+constexpr float kMinSpanWidth = 0.1f;
+// A span turned within this many degrees of a quarter turn is vertical text.
+constexpr int kVerticalAngleTolerance = 10;
+// Sizes from the text matrix outside this range (points) are distortions: the style's size is
+// used instead.
+constexpr float kMinMatrixSize = 5;
+constexpr float kMaxMatrixSize = 100;
+// A word flatter than this (points) gets its height from the measure.
+constexpr float kFlatWordHeight = 0.1f;
+
 RectF BoxRect(const TextBox& b) { return {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}; }
 
 bool InMarkedImageArea(const CTextPage& page, const RectF& span) {
   for (const CPageArea* area : page.markedImageAreas) {
     if (area == nullptr) continue;
     const RectF& r = area->rect;
-    const float w = std::min(span.x + span.width, r.x + r.width) - std::max(span.x, r.x);
-    const float h = std::min(span.y + span.height, r.y + r.height) - std::max(span.y, r.y);
-    if (w > span.width - 1 && h > span.height - 1) return true;
+    if (OverlapWidth(span, r) > span.width - 1 && OverlapHeight(span, r) > span.height - 1) return true;
   }
   return false;
 }
 
 bool Covers(const RectF& span, const RectF& r) {
-  return RectCoveredBy(span.x, span.y, span.width, span.height, r.x, r.y, r.width, r.height);
+  return RectCoveredBy(span, r);
 }
 
 // A picture or an unclipped shape painted after the span covers it.
@@ -52,7 +63,7 @@ bool SkipSpan(const CTextPage& page, const std::vector<DrawGroup*>& shapes, cons
   const TextBox& b = span.box;
   if (b.x1 < 0 || b.y1 < 0) return true;
   if (b.x0 > page.rect.width || b.y0 > page.rect.height) return true;
-  if (std::fabs(b.x1 - b.x0) < 0.1f) return true;
+  if (std::fabs(b.x1 - b.x0) < kMinSpanWidth) return true;
   const RectF r = BoxRect(b);
   return InMarkedImageArea(page, r) || IsSpanHidden(page, shapes, r, span.ordinal);
 }
@@ -192,16 +203,17 @@ class WordExtractor {
 
     const float* m = span.matrix;
     int angle = SpanAngle(m[0], -m[1], -m[2], m[3]);
-    const bool vertical = std::abs(angle - 90) < 10 || std::abs(angle - 270) < 10;
+    const bool vertical =
+        std::abs(angle - 90) < kVerticalAngleTolerance || std::abs(angle - 270) < kVerticalAngleTolerance;
     if (vertical && word->charRects.size() > 1 && !state_.decided) {
       angle = word->charRects[1].y < word->charRects[0].y ? 90 : 270;
       state_.decided = true;
     }
     // Floating vertical text is turned by a quarter either way.
-    if (vertical) state_.angle = std::abs(angle - 90) < 10 ? 90 : 270;
+    if (vertical) state_.angle = std::abs(angle - 90) < kVerticalAngleTolerance ? 90 : 270;
 
     float size = std::fabs(vertical ? m[2] : m[3]);
-    if (size < 5 || size > 100) size = style.size;
+    if (size < kMinMatrixSize || size > kMaxMatrixSize) size = style.size;
     word->format.size = RoundWordSize(size);
     word->red = std::clamp(style.red, 0.0, 255.0);
     word->green = std::clamp(style.green, 0.0, 255.0);
@@ -215,16 +227,16 @@ class WordExtractor {
         (font != nullptr && font->flags.is_italic) || IsItalicFontName(libraryName) || IsItalicFontName(pdfName);
     if (!bold && IsFakeBold(span.ordinal)) bold = true;
 
-    if (processor_.FontManager != nullptr) {
-      if (!processor_.FontOverride.empty()) {
-        word->format.fontName = processor_.FontOverride;
-        word->format.fontFamily = processor_.FontOverride;
+    if (processor_.FontManager() != nullptr) {
+      if (!processor_.Settings().fontOverride.empty()) {
+        word->format.fontName = processor_.Settings().fontOverride;
+        word->format.fontFamily = processor_.Settings().fontOverride;
         bold = false;
         italic = false;
       } else {
         std::uint8_t isCjk = 0;
         const WString text = word->text;
-        word->format.fontName = processor_.FontManager->MapFontName(word->format.fontName, word->format.fontFamily,
+        word->format.fontName = processor_.FontManager()->MapFontName(word->format.fontName, word->format.fontFamily,
                                                                     word, word->format.sourceFontName, bold, italic,
                                                                     isCjk, text, countCoverage_);
       }
@@ -232,7 +244,7 @@ class WordExtractor {
     word->format.bold = bold ? 1 : 0;
     word->format.italic = italic ? 1 : 0;
 
-    if (word->rect.height < 0.1f) MeasureFlatWord(*word, processor_.MeasureCallback);
+    if (word->rect.height < kFlatWordHeight) MeasureFlatWord(*word, processor_.MeasureCallback());
 
     if (vertical) {
       AddVertical(word);
@@ -269,11 +281,11 @@ class WordExtractor {
       return;
     }
     if (RemoveDuplicatedText(*word, page_, *state_.line) && word->text.empty()) {
-      if (countCoverage_ && processor_.FontManager != nullptr) processor_.FontManager->RemovePendingWord(word);
+      if (countCoverage_ && processor_.FontManager() != nullptr) processor_.FontManager()->RemovePendingWord(word);
       delete word;
       return;
     }
-    if (!state_.line->words.empty() && !ContinuesLine(*word, *state_.previous, processor_.MeasureCallback)) {
+    if (!state_.line->words.empty() && !ContinuesLine(*word, *state_.previous, processor_.MeasureCallback())) {
       PlaceLine(page_, state_.line);
       state_.line = new CTextLine(nsPDFData::kTextLine);
       state_.line->firstItemNo = word->itemNo;
@@ -296,7 +308,7 @@ class WordExtractor {
       return;
     }
     line->rect = LineRectFromWords(*line);
-    if (last_.line != nullptr && ContinuesPreviousLine(*line, *last_.line, processor_.MeasureCallback)) {
+    if (last_.line != nullptr && ContinuesPreviousLine(*line, *last_.line, processor_.MeasureCallback())) {
       last_.line->words.splice(last_.line->words.end(), line->words);
       delete line;
       const RectF r = LineRectFromWords(*last_.line);

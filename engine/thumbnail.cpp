@@ -1,3 +1,5 @@
+// Preview pictures: the whole page painted with its glyphs into a bottom-up BGRA buffer, the
+// layout the preview window draws from.
 #include "engine/thumbnail.h"
 
 #include <climits>
@@ -9,7 +11,8 @@
 
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
-#include "engine/page_pipeline.h"
+#include "engine/processor_state.h"
+#include "engine/page_run.h"
 
 namespace {
 
@@ -30,23 +33,23 @@ fz_pixmap* RenderPage(fz_context* ctx, fz_document* doc, int pageNumber, float d
   } else {
     pix = RenderRunPixmap(run, ctm, fz_device_bgr(ctx), PagePainter::kCapture);
   }
-  FreePageRun(run);
   return pix;
 }
 
 }  // namespace
 
-ImageItem* RenderThumbnail(CDocProcessor& processor, int pageNumber, float dpi) {
-  if (processor.Context == nullptr || processor.Document == nullptr || !(dpi > 0) || pageNumber < 1) return nullptr;
-  fz_context* ctx = processor.Context;
+std::unique_ptr<ImageItem> RenderThumbnail(CDocProcessor& processor, int pageNumber, float dpi) {
+  const ProcessorState& state = processor.State();
+  if (state.context == nullptr || state.document == nullptr || !(dpi > 0) || pageNumber < 1) return nullptr;
+  fz_context* ctx = state.context;
   Capture().RenderFlag = 1;  // glyphs painted, nothing recorded
-  fz_pixmap* pix = RenderPage(ctx, processor.Document, pageNumber, dpi);
+  fz_pixmap* pix = RenderPage(ctx, state.document, pageNumber, dpi);
   if (pix == nullptr) return nullptr;
 
   const int w = fz_pixmap_width(ctx, pix);
   const int h = fz_pixmap_height(ctx, pix);
   const long long size = 4LL * w * h;
-  ImageItem* item = nullptr;
+  std::unique_ptr<ImageItem> item;
   if (w > 0 && h > 0 && size <= INT_MAX && fz_pixmap_components(ctx, pix) == 4) {
     std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size)]);
     if (rows != nullptr) {
@@ -57,7 +60,7 @@ ImageItem* RenderThumbnail(CDocProcessor& processor, int pageNumber, float dpi) 
       for (int j = 0; j < h; ++j) {
         std::memcpy(rows.get() + j * rowBytes, samples + (h - 1 - j) * stride, rowBytes);
       }
-      item = new ImageItem;
+      item = std::make_unique<ImageItem>();
       item->pixelWidth = static_cast<float>(w);
       item->pixelHeight = static_cast<float>(h);
       AdoptImageData(*item, std::move(rows), static_cast<int>(size));

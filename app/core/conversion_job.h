@@ -8,6 +8,7 @@
 #include "app/core/file_entry.h"
 #include "app/core/output_naming.h"
 #include "foundation/wstring.h"
+#include "layout/tables/table_grid_options.h"
 
 struct CConversionJob {
   WString sourcePath;
@@ -28,8 +29,8 @@ struct CConversionJob {
   bool keepFormatting = false;
   bool tablesOnly = false;
   bool showPageNumbers = false;
-  std::uint8_t tableFlagA = 0;
-  std::uint8_t tableFlagB = 0;
+  // The grid builders table detection may use beside the border builder (set by area marking).
+  TableGridOptions tableGrids;
   bool ocr = false;
   std::string ocrLanguage;  // "eng", "deu", ...
   WString fontOverride;

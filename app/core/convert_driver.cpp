@@ -10,11 +10,12 @@
 #include "app/core/page_text.h"
 #include "app/core/processor_fonts.h"
 #include "engine/doc_processor.h"
-#include "engine/render.h"
+#include "engine/jpeg_encode.h"
 #include "foundation/files.h"
 #include "foundation/font_service.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "pipeline/page_pipeline.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void DocumentDriver::Prepare() {
   folders_.programFolder = ProgramFolderW();
   folders_.tempFolder = SystemTempFolderW();
   PrepareProcessorFonts(*engine_, FontService::Instance().InstalledFamilies());
-  engine_->TessdataFolder = FindTessdataFolder(ProgramFolder());
+  engine_->SetTessdataFolder(FindTessdataFolder(ProgramFolder()));
 }
 
 JobOutcome DocumentDriver::ConvertJob(const CConversionJob& job, JobControl& control) {
@@ -131,111 +132,101 @@ JobOutcome DocumentDriver::ConvertJob(const CConversionJob& job, JobControl& con
   return outcome;
 }
 
-JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control,
-                               OutputWriter& writer, const WString& writePath) {
+void DocumentDriver::ApplyJobSettings(const CConversionJob& job) {
+  // Choices a job leaves alone keep the value an earlier job gave them.
+  settings_.format = static_cast<OutputFormat>(job.format);
+  settings_.wordFlowOption = job.layoutMode;
+  settings_.ocrEnabled = job.ocr;
+  if (job.ocr) settings_.ocrLanguage = job.ocrLanguage;
+  if (job.imageDpi >= 1) settings_.imageDpi = job.imageDpi;
+  settings_.epubTablesAsPictures = job.format == kFormatEpub && job.epubTablesAsImages;
+  if (job.format == kFormatEpub) settings_.epubKeepImages = job.epubKeepImages;
+  engine_->SetSettings(settings_);
+}
+
+void DocumentDriver::ApplyPageSettings(const CConversionJob& job, int pageNumber, const PageSettings& settings) {
+  settings_.markedImageAreas.clear();
+  settings_.markedTableAreas.clear();
+  settings_.dropPreviousPage = job.format != kFormatXlsx && job.format != kFormatCsv;
+  if (job.ocr) {
+    for (const auto& area : settings.areas) {
+      if (area->kind == kAreaTable) settings_.markedTableAreas.push_back(area.get());
+      if (area->kind == kAreaImage) settings_.markedImageAreas.push_back(area.get());
+    }
+    settings_.rotationCorrection = settings.rotation > 0 ? 360 - settings.rotation : 0;
+  } else {
+    settings_.fontOverride = job.fontOverride;
+    const bool automatic = job.autoDetect && settings.autoDetect;
+    settings_.useMarkedTableAreas = !automatic;
+    for (const auto& area : settings.areas) {
+      if (area->page != pageNumber) continue;
+      if (area->kind == kAreaTable && !automatic) settings_.markedTableAreas.push_back(area.get());
+      if (area->kind == kAreaImage) settings_.markedImageAreas.push_back(area.get());
+    }
+  }
+  engine_->SetSettings(settings_);
+}
+
+nsPDFData::CTextPage* DocumentDriver::ConvertPage(const CConversionJob& job, int p, const TableSearch& tables,
+                                                  PageSize& last, std::unique_ptr<nsPDFData::CTextPage>& standIn) {
   CDocProcessor& engine = *engine_;
-  engine.OutputMode = job.format;
-  engine.WordFlowOption = job.layoutMode;
-  engine.OcrEnabled = job.ocr;
-  if (job.ocr) engine.OcrLanguage = job.ocrLanguage;
-  if (job.imageDpi >= 1) engine.ImageDpi = job.imageDpi;
-  engine.EpubTablesAsPictures = job.format == kFormatEpub && job.epubTablesAsImages;
-  if (job.format == kFormatEpub) engine.EpubKeepImages = job.epubKeepImages;
-
-  const int opened = engine.Open(job.sourcePath, WideToUtf8(job.userPassword),
-                                 WideToUtf8(job.ownerPassword));
-  if (opened < 0) {
-    std::fprintf(stderr, "error: cannot open %s (%d)\n", WideToUtf8(job.sourcePath).c_str(), opened);
-    return {kConvertFailed, {}};
+  // The page's own size when the library can tell it, else the last one seen.
+  auto takePageSize = [&] {
+    float width = 0, height = 0;
+    if (engine.GetPageSize(p, width, height) && width > 0 && height > 0) last = {width, height};
+  };
+  nsPDFData::CTextPage* page = ProcessPage(engine, p, tables);
+  // A page the library cannot convert becomes an empty page of its size, so every output
+  // keeps one page per selected page.
+  if (!page) {
+    std::fprintf(stderr, "warning: page %d of %s could not be converted; an empty page stands in\n",
+                 p, WideToUtf8(job.sourcePath).c_str());
+    takePageSize();
+    standIn = std::make_unique<nsPDFData::CTextPage>();
+    standIn->rect = {0, 0, last.width, last.height};
+    page = standIn.get();
+  } else if (page->rect.width > 0 && page->rect.height > 0) {
+    last = {page->rect.width, page->rect.height};
   }
-  const bool detect = DetectTables(job);
+  if (job.format == kFormatJpeg && page->picturePath.empty()) {
+    if (!standIn) {
+      std::fprintf(stderr, "warning: page %d of %s could not be rendered; a blank picture stands in\n",
+                   p, WideToUtf8(job.sourcePath).c_str());
+    }
+    takePageSize();
+    // The page (the processor's or the stand-in) removes the picture file when it goes.
+    page->picturePath = WriteBlankPagePicture(folders_.tempFolder, p, last.width, last.height, job.imageDpi);
+  }
+  return page;
+}
+
+bool DocumentDriver::ConvertPages(const CConversionJob& job, JobControl& control, OutputWriter& writer,
+                                  bool& noText) {
+  const TableSearch tables{DetectTables(job), job.tableGrids};
   const int n = static_cast<int>(job.pages.size());
-  if (!writer.Begin(job, writePath, n)) {
-    engine.Close();
-    return {kConvertFailed, {}};
-  }
-
-  bool noText = !job.ocr && job.format != kFormatJpeg;
-  float lastWidth = 612, lastHeight = 792;  // a Letter page until a real one is seen
+  PageSize last;
   const PageSettings noSettings;
   for (int i = 0; i < n; ++i) {
     const int p = job.pages[static_cast<std::size_t>(i)];
     const PageSettings& settings =
         static_cast<std::size_t>(i) < job.pageSettings.size() ? job.pageSettings[static_cast<std::size_t>(i)]
                                                               : noSettings;
-    engine.MarkedImageAreas.clear();
-    engine.MarkedTableAreas.clear();
-    engine.DropPreviousPage = job.format != kFormatXlsx && job.format != kFormatCsv;
-    if (job.ocr) {
-      for (const auto& area : settings.areas) {
-        if (area->kind == kAreaTable) engine.MarkedTableAreas.push_back(area.get());
-        if (area->kind == kAreaImage) engine.MarkedImageAreas.push_back(area.get());
-      }
-      engine.RotationCorrection = settings.rotation > 0 ? 360 - settings.rotation : 0;
-    } else {
-      engine.FontOverride = job.fontOverride;
-      const bool automatic = job.autoDetect && settings.autoDetect;
-      engine.UseMarkedTableAreas = !automatic;
-      for (const auto& area : settings.areas) {
-        if (area->page != p) continue;
-        if (area->kind == kAreaTable && !automatic) engine.MarkedTableAreas.push_back(area.get());
-        if (area->kind == kAreaImage) engine.MarkedImageAreas.push_back(area.get());
-      }
-    }
-
-    // The page's own size when the library can tell it, else the last one seen.
-    auto takePageSize = [&] {
-      float width = 0, height = 0;
-      if (engine.GetPageSize(p, width, height) && width > 0 && height > 0) {
-        lastWidth = width;
-        lastHeight = height;
-      }
-    };
-    nsPDFData::CTextPage* page = engine.ProcessPage(p, detect, job.tableFlagA, job.tableFlagB);
-    // A page the library cannot convert becomes an empty page of its size, so every output
-    // keeps one page per selected page.
+    ApplyPageSettings(job, p, settings);
     std::unique_ptr<nsPDFData::CTextPage> standIn;
-    if (!page) {
-      std::fprintf(stderr, "warning: page %d of %s could not be converted; an empty page stands in\n",
-                   p, WideToUtf8(job.sourcePath).c_str());
-      takePageSize();
-      standIn = std::make_unique<nsPDFData::CTextPage>();
-      standIn->rect = {0, 0, lastWidth, lastHeight};
-      page = standIn.get();
-    } else if (page->rect.width > 0 && page->rect.height > 0) {
-      lastWidth = page->rect.width;
-      lastHeight = page->rect.height;
-    }
-    if (job.format == kFormatJpeg && page->picturePath.empty()) {
-      if (!standIn) {
-        std::fprintf(stderr, "warning: page %d of %s could not be rendered; a blank picture stands in\n",
-                     p, WideToUtf8(job.sourcePath).c_str());
-      }
-      takePageSize();
-      // The page (the processor's or the stand-in) removes the picture file when it goes.
-      page->picturePath = WriteBlankPagePicture(folders_.tempFolder, p, lastWidth, lastHeight,
-                                                job.imageDpi);
-    }
+    nsPDFData::CTextPage* page = ConvertPage(job, p, tables, last, standIn);
     if (!job.ocr && noText && PageShowsText(*page)) noText = false;
 
     control.ReportProgress(job.row, static_cast<float>((2.0L * i + 1) / (2.0L * n)));
-    if (control.CheckCancel()) {
-      engine.Close();
-      return {kConvertCancelled, {}};
-    }
+    if (control.CheckCancel()) return false;
     writer.AddPage(*page, i + 1);
     control.ReportProgress(job.row, static_cast<float>((2.0L * i + 2) / (2.0L * n)));
-    if (control.CheckCancel()) {
-      engine.Close();
-      return {kConvertCancelled, {}};
-    }
+    if (control.CheckCancel()) return false;
   }
+  return true;
+}
 
-  const bool written = writer.End();
-  engine.Close();
-  if (control.CheckCancel()) return {kConvertCancelled, {}};
-  if (!written) return {kConvertFailed, {}};
-
+JobOutcome DocumentDriver::Publish(const CConversionJob& job, JobControl& control, const WString& writePath,
+                                   bool noText) {
   OutputTarget target = job.target;
   if (target.path.empty()) target.path = job.outputPath;
   if (IsFolderOutput(job.format)) {
@@ -247,4 +238,30 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control,
   }
   if (noText) control.AddNoTextFile(job.sourcePath);
   return {kConvertDone, target.path};
+}
+
+JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control,
+                               OutputWriter& writer, const WString& writePath) {
+  CDocProcessor& engine = *engine_;
+  ApplyJobSettings(job);
+  const int opened = engine.Open(job.sourcePath, WideToUtf8(job.userPassword),
+                                 WideToUtf8(job.ownerPassword));
+  if (opened < 0) {
+    std::fprintf(stderr, "error: cannot open %s (%d)\n", WideToUtf8(job.sourcePath).c_str(), opened);
+    return {kConvertFailed, {}};
+  }
+  if (!writer.Begin(job, writePath, static_cast<int>(job.pages.size()))) {
+    engine.Close();
+    return {kConvertFailed, {}};
+  }
+  bool noText = !job.ocr && job.format != kFormatJpeg;
+  if (!ConvertPages(job, control, writer, noText)) {
+    engine.Close();
+    return {kConvertCancelled, {}};
+  }
+  const bool written = writer.End();
+  engine.Close();
+  if (control.CheckCancel()) return {kConvertCancelled, {}};
+  if (!written) return {kConvertFailed, {}};
+  return Publish(job, control, writePath, noText);
 }

@@ -6,6 +6,8 @@
 
 #include "app/core/conversion_job.h"
 #include "app/core/output_writer.h"
+#include "engine/processor_settings.h"
+#include "pipeline/page_pipeline.h"
 
 class CDocProcessor;
 
@@ -24,10 +26,29 @@ class DocumentDriver final : public JobDriver {
   static std::string FindTessdataFolder(const std::string& programFolder);
 
  private:
+  // Opens the document, converts every page into the writer and publishes the output.
   JobOutcome Run(const CConversionJob& job, JobControl& control, OutputWriter& writer,
                  const WString& writePath);
+  // The processor's settings from the job, and from the page's own settings before each page.
+  void ApplyJobSettings(const CConversionJob& job);
+  void ApplyPageSettings(const CConversionJob& job, int pageNumber, const PageSettings& settings);
+  // The size of the last page seen, for pages that cannot tell their own.
+  struct PageSize {
+    float width = 612;  // a Letter page until a real one is seen
+    float height = 792;
+  };
+  // Converts page p; a page the library cannot convert or render gets a stand-in (held in
+  // `standIn`) of the last size seen.
+  nsPDFData::CTextPage* ConvertPage(const CConversionJob& job, int p, const TableSearch& tables, PageSize& last,
+                                    std::unique_ptr<nsPDFData::CTextPage>& standIn);
+  // Converts the job's pages in turn and hands each to the writer, reporting progress twice per
+  // page; clears noText when a page shows text. False when the job was cancelled.
+  bool ConvertPages(const CConversionJob& job, JobControl& control, OutputWriter& writer, bool& noText);
+  // Checks the written output and publishes it under its final name.
+  JobOutcome Publish(const CConversionJob& job, JobControl& control, const WString& writePath, bool noText);
 
   WriterFactory writers_;
   WriterFolders folders_;
   std::unique_ptr<CDocProcessor> engine_;
+  ProcessorSettings settings_;  // kept from job to job, as the processor kept its own before
 };

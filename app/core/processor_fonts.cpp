@@ -9,9 +9,9 @@ void PrepareProcessorFonts(CDocProcessor& processor, const std::vector<WString>&
   const WString korean = ChooseKoreanFace(installedFamilies);
   SetCoverageKoreanFace(korean);
   processor.SetKoreanFont(korean);
-  processor.MeasureCallback = &MeasureText;
-  if (processor.FontManager) {
-    processor.FontManager->SetCoverageCallback(&CodePageCoverage);
-    processor.FontManager->SetInstalledFonts(installedFamilies);
+  processor.SetMeasureCallback(&MeasureText);
+  if (CFontManager* fonts = processor.FontManager()) {
+    fonts->SetCoverageCallback(&CodePageCoverage);
+    fonts->SetInstalledFonts(installedFamilies);
   }
 }

@@ -12,6 +12,18 @@
 
 namespace {
 
+// A picture placement smaller than this both ways (pixels) is a speck, not a picture.
+constexpr float kMinPlacementSize = 1.1f;
+// A glyph with more than this share of its width, or of its height, outside the clip is hidden.
+constexpr float kHiddenGlyphWidthShare = 0.6f;
+constexpr float kHiddenGlyphHeightShare = 0.4f;
+// Strokes thinner than this on the device are hairlines, drawn one device pixel wide.
+constexpr float kHairlineWidth = 0.1f;
+
+}  // namespace
+
+namespace {
+
 constexpr unsigned kCaptureMagic = 0x43415054;  // tells our devices apart after fz_close_device
 
 struct CaptureDevice {
@@ -201,7 +213,8 @@ void FinishFillGroup(fz_context* ctx, PathWalk* w, bool atMoveTo) {
   c->visible = IsVisibleFill(c) ? 1 : 0;
   if (c->visible) {
     if (w->clipDepth > 0 && ReachesBeyondVisibleBox(c)) c->clipped = 1;
-    if (!c->clipped && c->filled && (c->r < 253 || c->g < 253 || c->b < 253)) {
+    if (!c->clipped && c->filled &&
+        (c->r < kNearWhiteChannel || c->g < kNearWhiteChannel || c->b < kNearWhiteChannel)) {
       SafeAddCaptureRect(ctx, c->x0, c->y0, c->x1, c->y1);
     }
   }
@@ -341,7 +354,7 @@ void CaptureImagePlacement(fz_context* ctx, CaptureDevice* d, fz_matrix ctm) {
   const float y0 = std::max(0.0f, static_cast<float>(box.y0));
   const float x1 = static_cast<float>(box.x1);
   const float y1 = static_cast<float>(box.y1);
-  if (x1 - x0 < 1.1f && y1 - y0 < 1.1f) return;
+  if (x1 - x0 < kMinPlacementSize && y1 - y0 < kMinPlacementSize) return;
   RecordPlacement(ctx, d, x0, y0, x1, y1, ClipDepth(d) > 0 ? 1 : 0);
 }
 
@@ -376,7 +389,9 @@ void RecordHiddenGlyphs(fz_context* ctx, CaptureDevice* d, const fz_text* text, 
       const int insideH = fz_is_empty_irect(inside) ? 0 : inside.y1 - inside.y0;
       const float boxW = static_cast<float>(box.x1 - box.x0);
       const float boxH = static_cast<float>(box.y1 - box.y0);
-      if (boxW - insideW > 0.6f * boxW || boxH - insideH > 0.4f * boxH) SafeRecordHiddenGlyph(ctx, index);
+      if (boxW - insideW > kHiddenGlyphWidthShare * boxW || boxH - insideH > kHiddenGlyphHeightShare * boxH) {
+        SafeRecordHiddenGlyph(ctx, index);
+      }
     }
   }
 }
@@ -469,7 +484,7 @@ void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_s
 
   const float e = std::sqrt(std::fabs(ctm.a * ctm.d - ctm.b * ctm.c));
   float width = stroke->linewidth;
-  if (width * e < 0.1f && e > 0) width = 1 / e;
+  if (width * e < kHairlineWidth && e > 0) width = 1 / e;
   const float deviceWidth = width * e;
   const int dash = stroke->dash_len > 0 ? ClassifyDash(stroke->dash_list, stroke->dash_len, ctm) : 0;
   const float s = PointsPerUnit();

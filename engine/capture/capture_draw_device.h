@@ -9,6 +9,9 @@
 // TakeCapturedPaths / TakeCapturedPlacements hands them over, and frees what is left when dropped.
 #include <mupdf/fitz.h>
 
+// A fill whose every channel (0..255) is at least this is near white: paper, not a shape.
+constexpr float kNearWhiteChannel = 253;
+
 // One piece of a captured path, in points.
 struct CapturedSegment {
   CapturedSegment* next;

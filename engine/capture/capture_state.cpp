@@ -1,3 +1,5 @@
+// The per-thread state of the replays of a page (see capture_state.h) and its small lookups: the
+// skip list of drawings taken by tables, the boxes the capture has painted and the hidden glyphs.
 #include "engine/capture/capture_state.h"
 
 #include <algorithm>
@@ -7,17 +9,6 @@
 namespace {
 
 std::atomic<int> g_display_item_counter{1};  // 0 stays free to mean "no number"
-
-struct Overlap {
-  float width, height;
-};
-
-// Width and height of the intersection of two rectangles; zero or negative when they miss.
-Overlap Intersection(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh) {
-  const float x = std::max(ax, bx);
-  const float y = std::max(ay, by);
-  return {std::min(ax + aw, bx + bw) - x, std::min(ay + ah, by + bh) - y};
-}
 
 }  // namespace
 
@@ -102,7 +93,8 @@ bool RectsIntersect(int ax0, int ay0, int ax1, int ay1, int bx0, int by0, int bx
   return width > 0 && height > 0;
 }
 
-bool RectCoveredBy(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh) {
-  const Overlap o = Intersection(ax, ay, aw, ah, bx, by, bw, bh);
-  return o.width > 0 && o.height > 0 && o.width > aw - 1 && o.height > ah - 1;
+bool RectCoveredBy(const RectF& a, const RectF& b) {
+  const float width = OverlapWidth(a, b);
+  const float height = OverlapHeight(a, b);
+  return width > 0 && height > 0 && width > a.width - 1 && height > a.height - 1;
 }

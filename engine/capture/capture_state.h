@@ -7,6 +7,8 @@
 #include <list>
 #include <vector>
 
+#include "model/geometry.h"
+
 // A drawing the table passes consumed: its display item number and its box in points.
 struct SkipItem {
   int number = 0;
@@ -65,5 +67,5 @@ bool IsHiddenGlyph(int ordinal, std::uint16_t glyph);
 
 // Boxes given by two corners in any order; true when they overlap with positive width and height.
 bool RectsIntersect(int ax0, int ay0, int ax1, int ay1, int bx0, int by0, int bx1, int by1);
-// Rectangles as x, y, width, height. True when b covers a to within one point on each axis.
-bool RectCoveredBy(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh);
+// True when b covers a to within one point on each axis.
+bool RectCoveredBy(const RectF& a, const RectF& b);

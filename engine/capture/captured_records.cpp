@@ -1,10 +1,38 @@
-// The records of the capture device and the geometry rules applied to them.
+// The records of the capture device and the geometry rules applied to them: thin closed
+// rectangles become single lines (the form most documents give their table rules), slanted and
+// curved pieces are marked so the table passes leave them alone, near-white fills that cover
+// nothing are invisible, and dash patterns are sorted into dotted, dashed and long-dashed.
 #include <algorithm>
 #include <cmath>
 #include <new>
 
 #include "engine/capture/capture_draw_device.h"
 #include "engine/capture/capture_state.h"
+#include "foundation/angles.h"
+
+namespace {
+
+// A piece slanted more than this many degrees off both axes is not a rule.
+constexpr int kSlantedDegrees = 5;
+// A closed four- or five-piece path thinner than this (points) is one line of that width.
+constexpr float kThinRectSize = 3.1f;
+// A single line shorter than this (points) gets the line width as its extent.
+constexpr int kMinLineExtent = 1;
+// Two subpaths overlapping this share of the smaller both ways overlap much.
+constexpr float kMuchOverlap = 0.7f;
+// Dash patterns: at most this many entries are read; patterns shorter in sum than these (in
+// pattern units, and on the device) are solid lines.
+constexpr int kMaxDashEntries = 6;
+constexpr float kMinDashSum = 0.01f;
+constexpr float kMinDeviceDashSum = 0.5f;
+// A single dash length: zero is solid, below the first length dotted, below the second dashed,
+// longer long-dashed; in longer patterns dashes up to kDotDash are dots.
+constexpr float kZeroDash = 0.001f;
+constexpr float kDotDashLength = 2;
+constexpr float kShortDashLength = 8;
+constexpr float kDotDash = 3;
+
+}  // namespace
 
 CapturedSegment* NewCapturedSegment() {
   auto* segment = new (std::nothrow) CapturedSegment{};
@@ -103,17 +131,17 @@ int AnalyseCapturedRect(CapturedPath* group) {
     const float dy = std::fabs(s->p0y - s->p1y);
     if (dx != 0 && dy != 0) {
       // Angle to the nearer axis, in whole degrees.
-      const int degrees = static_cast<int>(std::atan(std::min(dx, dy) / std::max(dx, dy)) * 180 / 3.14159265359);
-      if (degrees > 5) slanted = true;
+      const int degrees = static_cast<int>(std::atan(std::min(dx, dy) / std::max(dx, dy)) * 180 / kPi);
+      if (degrees > kSlantedDegrees) slanted = true;
     }
   }
   if ((n == 4 || n == 5) && !curve) {
     const float w = maxX - minX;
     const float h = maxY - minY;
     CapturedSegment* line = nullptr;
-    if ((w < 3.1f && w < h) || h < 3.1f) line = NewCapturedSegment();
+    if ((w < kThinRectSize && w < h) || h < kThinRectSize) line = NewCapturedSegment();
     if (line != nullptr) {
-      if (w < 3.1f && w < h) {
+      if (w < kThinRectSize && w < h) {
         line->p0x = minX + w / 2;
         line->p0y = minY;
         line->p1x = minX + w / 2;
@@ -155,8 +183,8 @@ int AnalyseCapturedRect(CapturedPath* group) {
   } else if (n == 1 && !curve) {
     if (group->x1 < group->x0) std::swap(group->x0, group->x1);
     if (group->y1 < group->y0) std::swap(group->y0, group->y1);
-    if (group->x1 - group->x0 < 1) group->x1 = static_cast<int>(group->x0 + w0);
-    if (group->y1 - group->y0 < 1) group->y1 = static_cast<int>(group->y0 + w0);
+    if (group->x1 - group->x0 < kMinLineExtent) group->x1 = static_cast<int>(group->x0 + w0);
+    if (group->y1 - group->y0 < kMinLineExtent) group->y1 = static_cast<int>(group->y0 + w0);
   }
   return curve || slanted ? 1 : 0;
 }
@@ -166,35 +194,35 @@ bool SubpathOverlapsMuch(const CapturedPath* first, const CapturedPath* other) {
   const float overlapH = static_cast<float>(std::min(first->y1, other->y1) - std::max(first->y0, other->y0));
   const float minW = static_cast<float>(std::min(first->x1 - first->x0, other->x1 - other->x0));
   const float minH = static_cast<float>(std::min(first->y1 - first->y0, other->y1 - other->y0));
-  return overlapW > 0.7f * minW && overlapH > 0.7f * minH;
+  return overlapW > kMuchOverlap * minW && overlapH > kMuchOverlap * minH;
 }
 
 bool IsVisibleFill(const CapturedPath* group) {
   if (!group->filled) return true;
-  if (group->r < 253 || group->g < 253 || group->b < 253) return true;
+  if (group->r < kNearWhiteChannel || group->g < kNearWhiteChannel || group->b < kNearWhiteChannel) return true;
   return RectListHits(group->x0, group->y0, group->x1, group->y1);
 }
 
 int ClassifyDash(const float* dashes, int count, fz_matrix ctm) {
-  if (count <= 0 || count > 6) return 0;
+  if (count <= 0 || count > kMaxDashEntries) return 0;
   float sum = 0;
   for (int i = 0; i < count; ++i) sum += dashes[i];
   const float scale = std::max({std::fabs(ctm.a), std::fabs(ctm.b), std::fabs(ctm.c), std::fabs(ctm.d)});
-  if (sum < 0.01f || sum * scale < 0.5f) return 0;
+  if (sum < kMinDashSum || sum * scale < kMinDeviceDashSum) return 0;
   switch (count) {
     case 1:
-      if (std::fabs(dashes[0]) < 0.001f) return 0;
-      if (dashes[0] < 2) return 2;
-      if (dashes[0] < 8) return 3;
+      if (std::fabs(dashes[0]) < kZeroDash) return 0;
+      if (dashes[0] < kDotDashLength) return 2;
+      if (dashes[0] < kShortDashLength) return 3;
       return 4;
     case 2:
-      return dashes[0] <= 3 && dashes[1] <= 3 ? 2 : 1;
+      return dashes[0] <= kDotDash && dashes[1] <= kDotDash ? 2 : 1;
     case 3:
     case 4:
-      return dashes[0] <= 3 && dashes[2] <= 3 ? 2 : 3;
+      return dashes[0] <= kDotDash && dashes[2] <= kDotDash ? 2 : 3;
     default:
       // Short dashes everywhere read as dots, as for the shorter patterns.
-      return dashes[0] <= 3 && dashes[2] <= 3 && dashes[4] <= 3 ? 2 : 3;
+      return dashes[0] <= kDotDash && dashes[2] <= kDotDash && dashes[4] <= kDotDash ? 2 : 3;
   }
 }
 

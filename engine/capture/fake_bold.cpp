@@ -6,6 +6,9 @@
 
 namespace {
 
+// The stroke copy's glyphs sit within this distance (text space) of the fill's.
+constexpr float kSameGlyphPlace = 1;
+
 int GlyphCount(const fz_text* text) {
   int n = 0;
   for (const fz_text_span* span = text->head; span; span = span->next) n += span->len;
@@ -39,7 +42,7 @@ bool IsFakeBoldPair(fz_context* ctx, const fz_text* filled, const fz_text* strok
     const fz_text_item& ga = a.span->items[a.index];
     const fz_text_item& gb = b.span->items[b.index];
     if (ga.gid != gb.gid || ga.ucs != gb.ucs) return false;
-    if (std::fabs(ga.x - gb.x) > 1 || std::fabs(ga.y - gb.y) > 1) return false;
+    if (std::fabs(ga.x - gb.x) > kSameGlyphPlace || std::fabs(ga.y - gb.y) > kSameGlyphPlace) return false;
   }
   return true;
 }

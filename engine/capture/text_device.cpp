@@ -1,5 +1,8 @@
-// The text device. Callbacks keep the library's error handling apart from C++: the C++ work runs
-// in helpers that catch everything and report failure, and only then does a callback throw.
+// The text device: receives every glyph the page shows and builds the text page's lines and
+// spans from them. A jump of the pen far from where the last glyph ended starts a new line; a
+// smaller jump along the writing direction stands for a blank the document did not draw.
+// Callbacks keep the library's error handling apart from C++: the C++ work runs in helpers that
+// catch everything and report failure, and only then does a callback throw.
 #include "engine/capture/text_device.h"
 
 #include <ft2build.h>
@@ -16,13 +19,24 @@
 
 namespace {
 
+// A pen jump longer than this share of the font size starts a new line.
+constexpr float kNewLineJump = 0.9f;
+// A shorter jump this close to the writing direction (cosine) and longer than this share of the
+// size stands for a blank.
+constexpr float kBlankDirection = 0.95f;
+constexpr float kBlankJump = 0.2f;
+// The width of such a blank's box, in font size units before it.
+constexpr float kBlankBoxWidth = -0.2f;
+// The character code of a blank.
+constexpr int kBlank = 32;
+
 struct DeviceState {
   TextPage* page = nullptr;
   const PageFonts* fonts = nullptr;
   TextLine line;
   TextSpan span;
   float penX = -1, penY = -1;
-  int lastChar = 32;
+  int lastChar = kBlank;
   int glyphIndex = 0;  // index of the glyph being added within its text object
 };
 
@@ -93,11 +107,11 @@ void FlushLine(DeviceState& s, const TextStyle* style) {
 }
 
 void AddOneChar(DeviceState& s, TextStyle* style, int c, const TextBox& box) {
-  if (c < 32 || c == 0xA0 || c == 0x2029 || c == 0x3000) c = 32;
+  if (c < kBlank || c == 0xA0 || c == 0x2029 || c == 0x3000) c = kBlank;
   if (c == 0x2024) c = 0x2E;
   if (s.span.style == nullptr) StartSpan(s, style);
-  const bool lone_blank = s.span.chars.size() == 1 && s.span.chars.front().c == 32;
-  if (style->newSpan == 1 || c == 32 || lone_blank) {
+  const bool lone_blank = s.span.chars.size() == 1 && s.span.chars.front().c == kBlank;
+  if (style->newSpan == 1 || c == kBlank || lone_blank) {
     AppendSpanToLine(*s.page, s.line, std::move(s.span));
     StartSpan(s, style);
     style->newSpan = 0;
@@ -123,7 +137,7 @@ const char* LigatureParts(int c) {
 
 void AddChar(DeviceState& s, TextStyle* style, int c, const TextBox& box) {
   if (c == -1) return;
-  if (c == 0xFFFD) c = 32;  // the library's mark of an unmapped code: a blank, as before
+  if (c == 0xFFFD) c = kBlank;  // the library's mark of an unmapped code: a blank, as before
   const char* parts = LigatureParts(c);
   if (parts == nullptr) {
     AddOneChar(s, style, c, box);
@@ -168,13 +182,13 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
     }
     const float dist = std::hypot(dx, dy);
     if (dist > 0) {
-      if (dist > 0.9f * size) {
+      if (dist > kNewLineJump * size) {
         FlushLine(s, style);
-        s.lastChar = 32;
-      } else if (std::fabs((dx / dist) * unit.x + (dy / dist) * unit.y) > 0.95f && dist > 0.2f * size &&
-                 s.lastChar != 32) {
-        AddChar(s, style, 32, BoxOf(fz_make_rect(-0.2f, metrics.descender, 0, metrics.ascender), g));
-        s.lastChar = 32;
+        s.lastChar = kBlank;
+      } else if (std::fabs((dx / dist) * unit.x + (dy / dist) * unit.y) > kBlankDirection &&
+                 dist > kBlankJump * size && s.lastChar != kBlank) {
+        AddChar(s, style, kBlank, BoxOf(fz_make_rect(kBlankBoxWidth, metrics.descender, 0, metrics.ascender), g));
+        s.lastChar = kBlank;
       }
     }
     const float advance = item.gid >= 0 ? AdvanceOf(ctx, span->font, item.gid, span->wmode) : 0;

@@ -1,6 +1,22 @@
+// The text page the text device fills: styles shared by spans, spans gathered into lines, and
+// lines placed into the block they continue (just below it, starting near its left edge) or a
+// new block.
 #include "engine/capture/text_page.h"
 
 #include <cmath>
+
+namespace {
+
+// Colours closer than this per channel are one style's colour.
+constexpr double kSameColour = 0.001;
+// A colour below this marks a style looked up by font and size alone.
+constexpr double kAnyColour = -1;
+// A line joins a block when its top lies from this many font sizes above the block's bottom ...
+constexpr float kBlockOverlapSizes = -1.5f;
+// ... to this many below it.
+constexpr float kBlockGapSizes = 0.5f;
+
+}  // namespace
 
 void TextBox::Include(const TextBox& other) {
   if (other.IsEmpty()) return;
@@ -31,8 +47,8 @@ TextStyle* LookupTextStyle(fz_context* ctx, TextPage& page, fz_font* font, float
   for (auto it = page.styles.rbegin(); it != page.styles.rend(); ++it) {
     TextStyle& s = **it;
     if (s.font != font || s.size != size || s.wmode != wmode || s.script != 0) continue;
-    if (red < -1 || (std::fabs(s.red - red) < 0.001 && std::fabs(s.green - green) < 0.001 &&
-                     std::fabs(s.blue - blue) < 0.001)) {
+    if (red < kAnyColour || (std::fabs(s.red - red) < kSameColour && std::fabs(s.green - green) < kSameColour &&
+                             std::fabs(s.blue - blue) < kSameColour)) {
       return &s;
     }
   }
@@ -76,7 +92,8 @@ void InsertLineIntoPage(TextPage& page, TextLine&& line) {
   for (TextBlock& block : page.blocks) {
     const float dy = line.box.y0 - block.box.y1;
     const float width = block.box.x1 - block.box.x0;
-    if (dy > -1.5f * size && dy < 0.5f * size && line.box.x0 <= block.box.x1 && line.box.x1 >= block.box.x0 &&
+    if (dy > kBlockOverlapSizes * size && dy < kBlockGapSizes * size && line.box.x0 <= block.box.x1 &&
+        line.box.x1 >= block.box.x0 &&
         std::fabs(line.box.x0 - block.box.x0) < width / 2) {
       target = &block;
       break;

@@ -1,3 +1,6 @@
+// Output font choice: the document's font name (without its subset tag) is looked up in the name
+// table to give the family the output names and the styles it has; CJK words are counted against
+// the candidate faces' code-page coverage so the fallback pass can pick the face that shows most.
 #include "engine/fonts/font_manager.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The table of font names the output recognises: each row maps a document's font name pattern to
+// the family written out and says which styled faces that family has.
 #include <iterator>
 
 #include "engine/fonts/font_manager.h"

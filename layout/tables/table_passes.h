@@ -4,26 +4,13 @@
 // fills out of the page.
 #include <vector>
 
-#include "model/page_model.h"
 #include "layout/tables/rule_frames.h"
-
-// The grid builders a table search may use beside the border builder, which always runs. Neither
-// is built yet, so both choices are accepted and ignored.
-struct TableGridOptions {
-  // The data-structure grid builder: tables laid out by the positions of their text.
-  bool dataStructureGrid = false;
-  // The individual-data grid builder.
-  bool individualDataGrid = false;
-};
+#include "layout/tables/table_grid_options.h"
+#include "model/page_model.h"
 
 // Finds, accepts, fills and keeps the page's ruled tables (as table areas of the page); their
 // text leaves the page flow. `shapes` is the shape list of CollectRuleShapes.
 void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes, const TableGridOptions& grids = {});
-// The two builder choices as plain flags, for callers that still pass them so.
-inline void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes, bool dataStructureGrid,
-                         bool individualDataGrid) {
-  DetectTables(page, shapes, TableGridOptions{dataStructureGrid, individualDataGrid});
-}
 
 // Builds and fills the tables of the user's marked areas (copied, never changed), rotated first
 // by a rotation correction of 0, 90, 180 or 270. Areas whose rectangle or rules are not finite,

@@ -54,8 +54,8 @@ TEST(RectTests, IntersectCoverAndOverlap) {
   EXPECT_FALSE(RectsIntersect(0, 0, 10, 10, 10, 0, 20, 10));
   EXPECT_TRUE(RectsIntersect(10, 10, 0, 0, 5, 5, 6, 6));
 
-  EXPECT_TRUE(RectCoveredBy(10, 10, 10, 10, 10.5f, 10.5f, 20, 20));
-  EXPECT_FALSE(RectCoveredBy(10, 10, 10, 10, 12, 10, 20, 20));
+  EXPECT_TRUE(RectCoveredBy(RectF{10, 10, 10, 10}, RectF{10.5f, 10.5f, 20, 20}));
+  EXPECT_FALSE(RectCoveredBy(RectF{10, 10, 10, 10}, RectF{12, 10, 20, 20}));
 
   struct Case {
     float a[4], b[4];

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/doc_processor.h"
+#include "processor_test_util.h"
 #include "engine/render.h"
 #include "foundation/text.h"
 #include "support/pdf_fixture.h"
@@ -104,7 +105,7 @@ TEST_F(DocProcessorTest, DocumentWithoutPagesHasNoLinkLists) {
   const int pages = processor.Open(W(path), "", "");
   // The library may refuse a page tree without pages; either way nothing is left open.
   if (pages == 0) {
-    EXPECT_TRUE(processor.PageLinkLists.empty());
+    EXPECT_TRUE(processor.State().pageLinkLists.empty());
   } else {
     EXPECT_EQ(pages, kOpenDamaged);
   }
@@ -116,24 +117,24 @@ TEST_F(DocProcessorTest, ReopenRestartsCountersAndFailedOpenKeepsNothing) {
   CDocProcessor processor;
   processor.Close();  // closing a processor that never opened anything is harmless
   ASSERT_EQ(processor.Open(W(first), "", ""), 2);
-  EXPECT_EQ(processor.PageLinkLists.size(), 2u);
-  processor.PictureCounter = 7;
-  processor.LinkAnchorCounter = 9;
-  processor.PageLinkLists[0].push_back(new LinkItem);
+  EXPECT_EQ(processor.State().pageLinkLists.size(), 2u);
+  processor.State().pictureCounter = 7;
+  processor.State().linkAnchorCounter = 9;
+  processor.State().pageLinkLists[0].push_back(new LinkItem);
   // Open on an open processor closes the first document.
   ASSERT_EQ(processor.Open(W(second), "", ""), 4);
-  EXPECT_EQ(processor.PictureCounter, 1);
-  EXPECT_EQ(processor.LinkAnchorCounter, 1);
-  EXPECT_EQ(processor.PageLinkLists.size(), 4u);
-  EXPECT_EQ(W(second), processor.SourcePath);
+  EXPECT_EQ(processor.State().pictureCounter, 1);
+  EXPECT_EQ(processor.State().linkAnchorCounter, 1);
+  EXPECT_EQ(processor.State().pageLinkLists.size(), 4u);
+  EXPECT_EQ(W(second), processor.State().sourcePath);
 
-  processor.OutputMode = 8;
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatJpeg; });
   EXPECT_EQ(processor.Open(W(dir_ / "missing.pdf"), "", ""), kOpenFileError);
   EXPECT_FALSE(processor.IsOpen());
-  EXPECT_EQ(processor.ImageRecord, nullptr);
-  EXPECT_TRUE(processor.PageLinkLists.empty());
+  EXPECT_EQ(processor.State().imageRecord, nullptr);
+  EXPECT_TRUE(processor.State().pageLinkLists.empty());
   ASSERT_EQ(processor.Open(W(first), "", ""), 2);
-  EXPECT_NE(processor.ImageRecord, nullptr);
+  EXPECT_NE(processor.State().imageRecord, nullptr);
 }
 
 TEST_F(DocProcessorTest, PageSizesIncludeThePageRotation) {
@@ -144,7 +145,7 @@ TEST_F(DocProcessorTest, PageSizesIncludeThePageRotation) {
   const auto path = dir_ / "sizes.pdf";
   pdf.Save(path);
   CDocProcessor processor(WithoutFontManager{});
-  EXPECT_EQ(processor.FontManager, nullptr);
+  EXPECT_EQ(processor.FontManager(), nullptr);
   ASSERT_EQ(processor.Open(W(path), "", ""), 3);
   struct Case {
     int page;
@@ -185,11 +186,11 @@ TEST_F(DocProcessorTest, CloseDeletesTemporaryFiles) {
   std::ofstream(temp) << "x";
   CDocProcessor processor;
   ASSERT_EQ(processor.Open(W(path), "", ""), 1);
-  processor.TempFiles.push_back(W(temp));
-  processor.TempFiles.push_back(W(dir_ / "never-made.jpg"));
+  processor.State().tempFiles.push_back(W(temp));
+  processor.State().tempFiles.push_back(W(dir_ / "never-made.jpg"));
   processor.Close();
   EXPECT_FALSE(std::filesystem::exists(temp));
-  EXPECT_TRUE(processor.TempFiles.empty());
+  EXPECT_TRUE(processor.State().tempFiles.empty());
 }
 
 }  // namespace

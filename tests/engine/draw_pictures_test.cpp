@@ -10,8 +10,10 @@
 
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
+#include "processor_test_util.h"
 #include "engine/page_images.h"
 #include "foundation/text.h"
+#include "pipeline/page_pipeline.h"
 #include "mupdf_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
@@ -72,11 +74,13 @@ TEST_F(DrawPicturesTest, EpubKeepsNumberedPicturesAndCover) {
   const fs::path work = WorkFolder();
   CDocProcessor processor;
   ASSERT_EQ(processor.Open(W(pdf), "", ""), 2);
-  processor.OutputMode = 6;
-  processor.EpubKeepImages = true;
+  ChangeSettings(processor, [](ProcessorSettings& s) {
+    s.format = kFormatEpub;
+    s.epubKeepImages = true;
+  });
   processor.SetWorkFolder(W(work));
   for (int page = 1; page <= 2; ++page) {
-    nsPDFData::CTextPage* result = processor.ProcessPage(page, false, false, false);
+    nsPDFData::CTextPage* result = ProcessPage(processor, page, TableSearch{});
     ASSERT_NE(result, nullptr);
     for (const ImageItem* image : result->images) {
       EXPECT_GT(image->fileNo, 0);
@@ -94,7 +98,7 @@ TEST_F(DrawPicturesTest, EpubKeepsNumberedPicturesAndCover) {
   EXPECT_EQ(JpegSize(work / "cover.jpg"), std::make_pair(1020, 1320));
   // The second picture of page 1 is 50 x 50 points: about 84 pixels at 120 dpi.
   EXPECT_NEAR(JpegSize(work / "2.jpg").first, 84, 2);
-  EXPECT_EQ(processor.PictureCounter, 4);
+  EXPECT_EQ(processor.State().pictureCounter, 4);
 }
 
 TEST_F(DrawPicturesTest, EpubWithoutKeptPicturesWritesOnlyTheCover) {
@@ -102,10 +106,10 @@ TEST_F(DrawPicturesTest, EpubWithoutKeptPicturesWritesOnlyTheCover) {
   const fs::path work = WorkFolder();
   CDocProcessor processor;
   ASSERT_EQ(processor.Open(W(pdf), "", ""), 2);
-  processor.OutputMode = 6;
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatEpub; });
   processor.SetWorkFolder(W(work));
   for (int page = 1; page <= 2; ++page) {
-    nsPDFData::CTextPage* result = processor.ProcessPage(page, false, false, false);
+    nsPDFData::CTextPage* result = ProcessPage(processor, page, TableSearch{});
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(result->images.empty());
   }
@@ -118,9 +122,9 @@ TEST_F(DrawPicturesTest, OtherFormatsKeepJpegBytesInMemoryOnly) {
   const fs::path work = WorkFolder();
   CDocProcessor processor;
   ASSERT_EQ(processor.Open(W(pdf), "", ""), 2);
-  processor.OutputMode = 1;
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatDocx; });
   processor.SetWorkFolder(W(work));
-  nsPDFData::CTextPage* page = processor.ProcessPage(1, false, false, false);
+  nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{});
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->images.size(), 2u);
   for (const ImageItem* image : page->images) {
@@ -135,8 +139,8 @@ TEST_F(DrawPicturesTest, SpreadsheetPagesGetNoCrops) {
   const fs::path pdf = ThreePictures();
   CDocProcessor processor;
   ASSERT_EQ(processor.Open(W(pdf), "", ""), 2);
-  processor.OutputMode = 3;
-  nsPDFData::CTextPage* page = processor.ProcessPage(1, false, false, false);
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatXlsx; });
+  nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{});
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->images.size(), 2u);
   for (const ImageItem* image : page->images) EXPECT_EQ(image->data, nullptr);
@@ -155,10 +159,10 @@ TEST_F(DrawPicturesTest, MarkedImageAreaBecomesOnePicture) {
   const fs::path work = WorkFolder();
   CDocProcessor processor;
   ASSERT_EQ(processor.Open(W(pdf), "", ""), 1);
-  processor.OutputMode = 6;
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatEpub; });
   processor.SetWorkFolder(W(work));
-  processor.MarkedImageAreas.push_back(&area);
-  nsPDFData::CTextPage* page = processor.ProcessPage(1, false, false, false);
+  ChangeSettings(processor, [&](ProcessorSettings& s) { s.markedImageAreas.push_back(&area); });
+  nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{});
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->drawGroups.size(), 1u);  // the square in the area is part of the picture
   ASSERT_EQ(page->images.size(), 1u);
@@ -207,8 +211,8 @@ TEST_F(DrawPicturesTest, RulesTakenByTablesAreLeftOutOfPictures) {
     SCOPED_TRACE(detect ? "table detected" : "no table pass");
     CDocProcessor processor;
     ASSERT_EQ(processor.Open(W(pdf), "", ""), 1);
-    processor.OutputMode = 1;
-    nsPDFData::CTextPage* page = processor.ProcessPage(1, detect, false, false);
+    ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatDocx; });
+    nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{.detect = detect});
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->images.size(), 1u);
     const int bluePixels = CountJpegPixels(*page->images.front(), blue);
@@ -236,10 +240,12 @@ TEST_F(DrawPicturesTest, UnwritableWorkFolderKeepsPicturesInMemory) {
   const fs::path pdf = ThreePictures();
   CDocProcessor processor;
   ASSERT_EQ(processor.Open(W(pdf), "", ""), 2);
-  processor.OutputMode = 6;
-  processor.EpubKeepImages = true;
+  ChangeSettings(processor, [](ProcessorSettings& s) {
+    s.format = kFormatEpub;
+    s.epubKeepImages = true;
+  });
   processor.SetWorkFolder(W(dir_ / "no such folder"));
-  nsPDFData::CTextPage* page = processor.ProcessPage(1, false, false, false);
+  nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{});
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->images.size(), 2u);
   for (const ImageItem* image : page->images) EXPECT_GT(image->dataSize, 0);

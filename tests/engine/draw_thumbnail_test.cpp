@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
@@ -34,7 +35,7 @@ const std::uint8_t* Pixel(const ImageItem& item, int x, int row) {
 }
 
 TEST_F(ThumbnailTest, LetterPageAt72DpiIsOnePixelPerPoint) {
-  ImageItem* item = RenderThumbnail(processor_, 1, 72);
+  const std::unique_ptr<ImageItem> item = RenderThumbnail(processor_, 1, 72);
   ASSERT_NE(item, nullptr);
   EXPECT_FLOAT_EQ(item->pixelWidth, 612);
   EXPECT_FLOAT_EQ(item->pixelHeight, 792);
@@ -55,15 +56,13 @@ TEST_F(ThumbnailTest, LetterPageAt72DpiIsOnePixelPerPoint) {
   }
   EXPECT_GT(dark, 100);
   EXPECT_EQ(Capture().RenderFlag, 1);
-  DeleteImageItem(item);
 }
 
 TEST_F(ThumbnailTest, ScalesWithResolution) {
-  ImageItem* item = RenderThumbnail(processor_, 2, 144);
+  const std::unique_ptr<ImageItem> item = RenderThumbnail(processor_, 2, 144);
   ASSERT_NE(item, nullptr);
   EXPECT_FLOAT_EQ(item->pixelWidth, 600);
   EXPECT_FLOAT_EQ(item->pixelHeight, 400);
-  DeleteImageItem(item);
 }
 
 TEST_F(ThumbnailTest, BadRequestsGiveNothing) {

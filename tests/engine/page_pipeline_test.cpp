@@ -6,8 +6,10 @@
 
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
+#include "processor_test_util.h"
 #include "engine/render.h"
 #include "foundation/text.h"
+#include "pipeline/page_pipeline.h"
 #include "mupdf_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
@@ -38,59 +40,61 @@ class PagePipelineTest : public ::testing::Test {
 
 TEST_F(PagePipelineTest, ContentPageBelongsToTheProcessor) {
   CDocProcessor processor;
-  processor.OutputMode = 1;
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatDocx; });
   ASSERT_EQ(Open(processor), 3);
-  nsPDFData::CTextPage* page = processor.ProcessPage(2, true, false, false);
+  nsPDFData::CTextPage* page = ProcessPage(processor, 2, TableSearch{.detect = true});
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page, processor.CurrentPage);
+  EXPECT_EQ(page, processor.State().currentPage.get());
   EXPECT_FLOAT_EQ(page->rect.width, 612);
   EXPECT_FLOAT_EQ(page->rect.height, 792);
   EXPECT_EQ(Capture().RenderFlag, 0);
   EXPECT_EQ(Capture().NoSkip, 1);
   EXPECT_FLOAT_EQ(Capture().RenderDpi, 120);
   EXPECT_TRUE(Capture().FakeBoldItems.empty());
-  EXPECT_TRUE(processor.KeptPages.empty());
+  EXPECT_TRUE(processor.State().keptPages.empty());
 }
 
 TEST_F(PagePipelineTest, MissingPageGivesNoPageAndLaterPagesStillWork) {
   CDocProcessor processor;
-  processor.OutputMode = 1;
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatDocx; });
   ASSERT_EQ(Open(processor), 3);
-  EXPECT_EQ(processor.ProcessPage(4, true, false, false), nullptr);
-  EXPECT_EQ(processor.CurrentPage, nullptr);
-  EXPECT_NE(processor.ProcessPage(3, true, false, false), nullptr);
+  EXPECT_EQ(ProcessPage(processor, 4, TableSearch{.detect = true}), nullptr);
+  EXPECT_EQ(processor.State().currentPage.get(), nullptr);
+  EXPECT_NE(ProcessPage(processor, 3, TableSearch{.detect = true}), nullptr);
 }
 
 TEST_F(PagePipelineTest, KeptPagesStartWithNull) {
   CDocProcessor processor;
-  processor.OutputMode = 4;
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatCsv; });
   ASSERT_EQ(Open(processor), 3);
-  processor.DropPreviousPage = false;
-  nsPDFData::CTextPage* first = processor.ProcessPage(1, false, false, false);
-  nsPDFData::CTextPage* second = processor.ProcessPage(2, false, false, false);
-  nsPDFData::CTextPage* third = processor.ProcessPage(3, false, false, false);
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.dropPreviousPage = false; });
+  nsPDFData::CTextPage* first = ProcessPage(processor, 1, TableSearch{});
+  nsPDFData::CTextPage* second = ProcessPage(processor, 2, TableSearch{});
+  nsPDFData::CTextPage* third = ProcessPage(processor, 3, TableSearch{});
   ASSERT_TRUE(first && second && third);
-  ASSERT_EQ(processor.KeptPages.size(), 3u);
-  auto it = processor.KeptPages.begin();
-  EXPECT_EQ(*it++, nullptr);
-  EXPECT_EQ(*it++, first);
-  EXPECT_EQ(*it++, second);
-  EXPECT_EQ(processor.CurrentPage, third);
+  ASSERT_EQ(processor.State().keptPages.size(), 3u);
+  auto it = processor.State().keptPages.begin();
+  EXPECT_EQ((it++)->get(), nullptr);
+  EXPECT_EQ((it++)->get(), first);
+  EXPECT_EQ((it++)->get(), second);
+  EXPECT_EQ(processor.State().currentPage.get(), third);
   processor.Close();
-  EXPECT_TRUE(processor.KeptPages.empty());
+  EXPECT_TRUE(processor.State().keptPages.empty());
 }
 
 TEST_F(PagePipelineTest, ImageOutputPicturesLiveUntilClose) {
   CDocProcessor processor;
-  processor.OutputMode = 8;
-  processor.ImageDpi = 144;
+  ChangeSettings(processor, [](ProcessorSettings& s) {
+    s.format = kFormatJpeg;
+    s.imageDpi = 144;
+  });
   ASSERT_EQ(Open(processor), 3);
-  nsPDFData::CTextPage* page = processor.ProcessPage(1, false, false, false);
+  nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{});
   ASSERT_NE(page, nullptr);
   const fs::path picture(WideToUtf8(page->picturePath));
   ASSERT_TRUE(fs::exists(picture));
   EXPECT_EQ(Capture().RenderFlag, 1);
-  ASSERT_EQ(processor.TempFiles.size(), 1u);
+  ASSERT_EQ(processor.State().tempFiles.size(), 1u);
   DecodedPicture decoded;
   ASSERT_TRUE(DecodeJpeg(ReadFileBytes(picture), decoded));
   EXPECT_EQ(decoded.width, 1224);
@@ -101,11 +105,11 @@ TEST_F(PagePipelineTest, ImageOutputPicturesLiveUntilClose) {
 
 TEST_F(PagePipelineTest, OcrPageTakesItsSizeFromThePicture) {
   CDocProcessor processor;
-  processor.OcrEnabled = true;
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.ocrEnabled = true; });
   ASSERT_EQ(Open(processor), 3);
-  ASSERT_NE(processor.ImageRecord, nullptr);
-  processor.RotationCorrection = 90;
-  nsPDFData::CTextPage* page = processor.ProcessPage(1, false, false, false);
+  ASSERT_NE(processor.State().imageRecord, nullptr);
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.rotationCorrection = 90; });
+  nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{});
   ASSERT_NE(page, nullptr);
   EXPECT_FLOAT_EQ(page->rect.width, 792);  // 3168 / 4
   EXPECT_FLOAT_EQ(page->rect.height, 612);
@@ -115,7 +119,7 @@ TEST_F(PagePipelineTest, OcrPageTakesItsSizeFromThePicture) {
 
 TEST_F(PagePipelineTest, IncomingLinksComeFromTheLinkLists) {
   CDocProcessor processor;
-  processor.OutputMode = 1;
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatDocx; });
   ASSERT_EQ(Open(processor), 3);
   auto* handedOn = new LinkItem;  // filed under page 1, raised to page 2
   handedOn->targetPage = 2;
@@ -123,9 +127,9 @@ TEST_F(PagePipelineTest, IncomingLinksComeFromTheLinkLists) {
   stays->targetPage = 1;
   auto* direct = new LinkItem;
   direct->targetPage = 2;
-  processor.PageLinkLists[0] = {handedOn, stays};
-  processor.PageLinkLists[1] = {direct};
-  nsPDFData::CTextPage* page = processor.ProcessPage(2, true, false, false);
+  processor.State().pageLinkLists[0] = {handedOn, stays};
+  processor.State().pageLinkLists[1] = {direct};
+  nsPDFData::CTextPage* page = ProcessPage(processor, 2, TableSearch{.detect = true});
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->incomingLinks.size(), 2u);
   EXPECT_EQ(page->incomingLinks.front(), handedOn);
@@ -133,7 +137,7 @@ TEST_F(PagePipelineTest, IncomingLinksComeFromTheLinkLists) {
 }
 
 struct SecondRenderCase {
-  int mode;
+  OutputFormat mode;
   int pageNumber;
   int renderFlagAfter;
   bool imageRecordMade;
@@ -144,20 +148,20 @@ class SecondRenderTest : public PagePipelineTest, public ::testing::WithParamInt
 TEST_P(SecondRenderTest, FormatsDecideTheSecondRenderAndThePictureRecord) {
   const SecondRenderCase& c = GetParam();
   CDocProcessor processor;
-  processor.OutputMode = c.mode;
+  ChangeSettings(processor, [&](ProcessorSettings& s) { s.format = c.mode; });
   ASSERT_EQ(Open(processor), 3);
-  ASSERT_NE(processor.ProcessPage(c.pageNumber, false, false, false), nullptr);
+  ASSERT_NE(ProcessPage(processor, c.pageNumber, TableSearch{}), nullptr);
   EXPECT_EQ(Capture().RenderFlag, c.renderFlagAfter);
-  EXPECT_EQ(processor.ImageRecord != nullptr, c.imageRecordMade);
+  EXPECT_EQ(processor.State().imageRecord != nullptr, c.imageRecordMade);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SecondRenderTest,
-                         ::testing::Values(SecondRenderCase{6, 1, 1, true},    // EPUB cover
-                                           SecondRenderCase{6, 2, 0, false},
-                                           SecondRenderCase{1, 1, 0, true},    // Word, first page
-                                           SecondRenderCase{1, 2, 0, false},
-                                           SecondRenderCase{4, 1, 0, false},   // CSV
-                                           SecondRenderCase{5, 1, 0, false}));  // text
+                         ::testing::Values(SecondRenderCase{kFormatEpub, 1, 1, true},    // EPUB cover
+                                           SecondRenderCase{kFormatEpub, 2, 0, false},
+                                           SecondRenderCase{kFormatDocx, 1, 0, true},    // Word, first page
+                                           SecondRenderCase{kFormatDocx, 2, 0, false},
+                                           SecondRenderCase{kFormatCsv, 1, 0, false},   // CSV
+                                           SecondRenderCase{kFormatTxt, 1, 0, false}));  // text
 
 }  // namespace
 
@@ -167,18 +171,18 @@ TEST_F(PagePipelineTest, PreviewPagesBelongToTheCaller) {
   CDocProcessor processor(WithoutFontManager{});
   ASSERT_EQ(Open(processor), 3);
   Capture().CaptureRectList.push_back({1, 1, 2, 2});
-  std::unique_ptr<nsPDFData::CTextPage> page(processor.PreparePreviewPage(2));
+  std::unique_ptr<nsPDFData::CTextPage> page(PreparePreviewPage(processor, 2));
   ASSERT_NE(page, nullptr);
-  EXPECT_NE(page.get(), processor.CurrentPage);
+  EXPECT_NE(page.get(), processor.State().currentPage.get());
   EXPECT_EQ(page->pageNumber, 2);
   EXPECT_FLOAT_EQ(page->rect.width, 612);
   EXPECT_FLOAT_EQ(Capture().RenderDpi, 72);
   // The preview keeps the capture boxes it found (the capture adds its own after them).
   ASSERT_FALSE(Capture().CaptureRectList.empty());
   EXPECT_EQ(Capture().CaptureRectList.front().x1, 2);
-  std::unique_ptr<nsPDFData::CTextPage> detected(processor.DetectTablesPreview(3));
+  std::unique_ptr<nsPDFData::CTextPage> detected(DetectTablesPreview(processor, 3));
   EXPECT_NE(detected, nullptr);
-  EXPECT_EQ(processor.DetectTablesPreview(9), nullptr);
+  EXPECT_EQ(DetectTablesPreview(processor, 9), nullptr);
 }
 
 }  // namespace

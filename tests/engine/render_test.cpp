@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/doc_processor.h"
+#include "processor_test_util.h"
 #include "model/page_model.h"
 #include "engine/render.h"
 #include "foundation/paths.h"
@@ -62,6 +63,7 @@ class RenderTest : public ::testing::Test {
 TEST_F(RenderTest, PagePictureSizeFollowsResolutionAndRotation) {
   CDocProcessor processor;
   ASSERT_EQ(processor.Open(Utf8ToWide(MakePdf().string()), "", ""), 1);
+  const ProcessorState& doc = processor.State();
   struct Case {
     int dpi, rotation, width, height;
   };
@@ -70,7 +72,7 @@ TEST_F(RenderTest, PagePictureSizeFollowsResolutionAndRotation) {
     PageImageRecord record;
     record.rotation = c.rotation;
     int w = 0, h = 0;
-    const WString path = RenderPageToImage(record, 1, c.dpi, processor.Context, processor.Document, w, h, nullptr);
+    const WString path = RenderPageToImage(record, 1, c.dpi, doc.context, doc.document, w, h, nullptr);
     ASSERT_FALSE(path.empty());
     const fs::path file(WideToUtf8(path));
     EXPECT_EQ(file.parent_path().string(), SystemTempFolder());
@@ -86,12 +88,13 @@ TEST_F(RenderTest, PagePictureSizeFollowsResolutionAndRotation) {
   }
   int w = 0, h = 0;
   PageImageRecord record;
-  EXPECT_TRUE(RenderPageToImage(record, 2, 72, processor.Context, processor.Document, w, h, nullptr).empty());
+  EXPECT_TRUE(RenderPageToImage(record, 2, 72, doc.context, doc.document, w, h, nullptr).empty());
 }
 
 TEST_F(RenderTest, MarkedImageAreasBecomePicturesAndBlackBoxes) {
   CDocProcessor processor;
   ASSERT_EQ(processor.Open(Utf8ToWide(MakePdf().string()), "", ""), 1);
+  const ProcessorState& doc = processor.State();
   nsPDFData::CTextPage page;
   CPageArea first, second;
   first.kind = second.kind = kAreaImage;
@@ -100,7 +103,7 @@ TEST_F(RenderTest, MarkedImageAreasBecomePicturesAndBlackBoxes) {
   page.markedImageAreas = {&first, &second};
   PageImageRecord record;
   int w = 0, h = 0;
-  const WString path = RenderPageToImage(record, 1, 144, processor.Context, processor.Document, w, h, &page);
+  const WString path = RenderPageToImage(record, 1, 144, doc.context, doc.document, w, h, &page);
   ASSERT_FALSE(path.empty());
   ASSERT_EQ(page.images.size(), 2u);
   const ImageItem* a = page.images.front();
@@ -281,8 +284,9 @@ TEST_F(RenderTest, ThreadsRenderSideBySide) {
   auto render = [&](RgbBitmap& out) {
     CDocProcessor processor(WithoutFontManager{});
     if (processor.Open(Utf8ToWide(path.string()), "", "") != 1) return false;
+    const ProcessorState& doc = processor.State();
     bool ok = true;
-    for (int i = 0; i < 5 && ok; ++i) ok = RenderPageBitmap(processor.Context, processor.Document, 1, 96, 0, out);
+    for (int i = 0; i < 5 && ok; ++i) ok = RenderPageBitmap(doc.context, doc.document, 1, 96, 0, out);
     return ok;
   };
   RgbBitmap alone;

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "engine/doc_processor.h"
+#include "processor_test_util.h"
 #include "foundation/measure.h"
 #include "foundation/text.h"
+#include "pipeline/page_pipeline.h"
 #include "engine/capture/capture_state.h"
 #include "support/pdf_fixture.h"
 #include "support/table_spans.h"
@@ -54,10 +56,10 @@ const nsPDFData::CTextWord* FindWord(const CTextPage& page, const std::string& t
 class TablesPipelineTest : public ::testing::Test {
  protected:
   CTextPage* Convert(const std::filesystem::path& path, int pageNumber = 1) {
-    processor_.MeasureCallback = MeasureText;
-    processor_.OutputMode = 1;
+    processor_.SetMeasureCallback(MeasureText);
+    ChangeSettings(processor_, [](ProcessorSettings& s) { s.format = kFormatDocx; });
     if (processor_.Open(Utf8ToWide(path.string()), "", "") <= 0) return nullptr;
-    CTextPage* page = processor_.ProcessPage(pageNumber, true, false, false);
+    CTextPage* page = ProcessPage(processor_, pageNumber, TableSearch{.detect = true});
     skipped_ = Capture().SkipList.size();  // the rules the table pass took out of the drawings
     return page;
   }
@@ -166,7 +168,7 @@ TEST_F(TablesPipelineTest, SampleTables) {
   EXPECT_TRUE(page->drawGroups.empty());
 
   // One row alone is no table: it stays text.
-  CTextPage* two = processor_.ProcessPage(2, true, false, false);
+  CTextPage* two = ProcessPage(processor_, 2, TableSearch{.detect = true});
   ASSERT_NE(two, nullptr);
   EXPECT_TRUE(two->tableAreas.empty());
   EXPECT_EQ(FlowTexts(*two).size(), 6u);

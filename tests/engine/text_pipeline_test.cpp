@@ -2,12 +2,15 @@
 // render that finds pictures painted over text, fake bold, and links filed for later pages.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/doc_processor.h"
+#include "processor_test_util.h"
 #include "foundation/measure.h"
 #include "foundation/text.h"
+#include "pipeline/page_pipeline.h"
 #include "support/pdf_fixture.h"
 #include "support/pdf_fixture_text.h"
 #include "support/temp_dir.h"
@@ -28,8 +31,8 @@ class TextPipelineTest : public ::testing::Test {
  protected:
   // Opens `path` in a processor without a font manager (words keep their PDF font names).
   bool Open(const std::filesystem::path& path) {
-    processor_.MeasureCallback = MeasureText;
-    processor_.OutputMode = 1;
+    processor_.SetMeasureCallback(MeasureText);
+    ChangeSettings(processor_, [](ProcessorSettings& s) { s.format = kFormatDocx; });
     return processor_.Open(Utf8ToWide(path.string()), "", "") > 0;
   }
 
@@ -54,7 +57,7 @@ TEST_F(TextPipelineTest, FakeBoldIsOneBoldWordAndDoubleFillOnePlainWord) {
   ASSERT_TRUE(Open(OnePage("BT /F1 12 Tf 72 720 Td (Heavy) Tj ET BT /F1 12 Tf 1 Tr 73 720 Td (Heavy) Tj ET "
                            "BT /F1 12 Tf 72 600 Td (Twice) Tj ET BT /F1 12 Tf 72 600 Td (Twice) Tj ET",
                            "bold.pdf")));
-  const CTextPage* page = processor_.ProcessPage(1, false, false, false);
+  const CTextPage* page = ProcessPage(processor_, 1, TableSearch{});
   ASSERT_NE(page, nullptr);
   const auto words = PageWords(*page);
   ASSERT_EQ(Texts(words), "Heavy|Twice");
@@ -66,7 +69,7 @@ TEST_F(TextPipelineTest, TextUnderALaterPictureIsDropped) {
   ASSERT_TRUE(Open(OnePage("BT /F1 12 Tf 72 720 Td (Covered) Tj ET q 200 0 0 40 60 705 cm /Im1 Do Q "
                            "q 200 0 0 40 60 585 cm /Im1 Do Q BT /F1 12 Tf 72 600 Td (Above) Tj ET",
                            "picture.pdf")));
-  const CTextPage* page = processor_.ProcessPage(1, false, false, false);
+  const CTextPage* page = ProcessPage(processor_, 1, TableSearch{});
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Texts(PageWords(*page)), "Above");
 }
@@ -77,7 +80,7 @@ TEST_F(TextPipelineTest, ClippedGlyphsAreLeftOut) {
                            "q 300 300 10 10 re W n BT /F1 20 Tf 72 600 Td (Gone) Tj ET Q "
                            "BT /F1 12 Tf 72 500 Td (Whole) Tj ET",
                            "clip.pdf")));
-  const CTextPage* page = processor_.ProcessPage(1, false, false, false);
+  const CTextPage* page = ProcessPage(processor_, 1, TableSearch{});
   ASSERT_NE(page, nullptr);
   const auto words = PageWords(*page);
   ASSERT_EQ(words.size(), 2u);
@@ -91,11 +94,11 @@ TEST_F(TextPipelineTest, ClippedGlyphsAreLeftOut) {
 
 TEST_F(TextPipelineTest, GlyphNamesAreDecodedBeforeThePageIsRecorded) {
   ASSERT_TRUE(Open(OnePage("BT /F9 12 Tf 72 720 Td (AB) Tj ET", "names.pdf")));
-  const CTextPage* page = processor_.ProcessPage(1, false, false, false);
+  const CTextPage* page = ProcessPage(processor_, 1, TableSearch{});
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Texts(PageWords(*page)), "Hi");
-  EXPECT_TRUE(processor_.GlyphNameScanDone);
-  EXPECT_FALSE(processor_.HexGlyphNames);
+  EXPECT_TRUE(processor_.State().glyphNameScanDone);
+  EXPECT_FALSE(processor_.State().hexGlyphNames);
 }
 
 TEST_F(TextPipelineTest, LinksReachWordsAndPageLinksTheirTargetPage) {
@@ -112,7 +115,7 @@ TEST_F(TextPipelineTest, LinksReachWordsAndPageLinksTheirTargetPage) {
                       "<< /Type /Annot /Subtype /Link /Rect [60 690 150 716] /A << /S /URI /URI (mailto:a@b) >> >>",
                       "<< /Type /Annot /Subtype /Link /Rect [60 670 150 695] /Dest [@P1 /XYZ 0 700 0] >>"});
   ASSERT_TRUE(Open(path));
-  const CTextPage* page = processor_.ProcessPage(1, false, false, false);
+  const CTextPage* page = ProcessPage(processor_, 1, TableSearch{});
   ASSERT_NE(page, nullptr);
   const auto words = PageWords(*page);
   ASSERT_EQ(Texts(words), "web|mail|jump");
@@ -123,10 +126,10 @@ TEST_F(TextPipelineTest, LinksReachWordsAndPageLinksTheirTargetPage) {
   EXPECT_EQ(words[2]->linkKind, kLinkPage);
   EXPECT_EQ(words[2]->linkText, u"2");
   EXPECT_EQ(words[2]->linkAnchor, 1);
-  ASSERT_EQ(processor_.PageLinkLists.size(), 2u);
-  EXPECT_EQ(processor_.PageLinkLists[1].size(), 1u);
+  ASSERT_EQ(processor_.State().pageLinkLists.size(), 2u);
+  EXPECT_EQ(processor_.State().pageLinkLists[1].size(), 1u);
 
-  const CTextPage* target = processor_.ProcessPage(2, false, false, false);
+  const CTextPage* target = ProcessPage(processor_, 2, TableSearch{});
   ASSERT_NE(target, nullptr);
   ASSERT_EQ(target->incomingLinks.size(), 1u);
   EXPECT_EQ(target->incomingLinks.front()->anchor, 1);
@@ -135,10 +138,9 @@ TEST_F(TextPipelineTest, LinksReachWordsAndPageLinksTheirTargetPage) {
 
 TEST_F(TextPipelineTest, PreviewPagesGetWordsToo) {
   ASSERT_TRUE(Open(OnePage("BT /F1 12 Tf 72 720 Td (Preview words) Tj ET", "preview.pdf")));
-  CTextPage* page = processor_.PreparePreviewPage(1);
+  std::unique_ptr<CTextPage> page = PreparePreviewPage(processor_, 1);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Texts(PageWords(*page)), "Preview|words");
-  delete page;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
+#include "processor_test_util.h"
 #include "engine/fonts/font_manager.h"
 #include "engine/text_words.h"
 #include "foundation/measure.h"
@@ -37,7 +38,7 @@ std::filesystem::path MakePdf(const TempDir& dir, const std::string& content, co
 // Runs the text pass and word extraction over a fixture page without a font manager.
 struct WordsRun {
   explicit WordsRun(const std::filesystem::path& path, void (*prepare)(CTextPage&) = nullptr) : text(path) {
-    processor.MeasureCallback = MeasureText;
+    processor.SetMeasureCallback(MeasureText);
     page.rect = {0, 0, 612, 792};
     if (prepare != nullptr) prepare(page);
     if (text.ok()) ExtractTextWords(page, true, processor, text.page(), shapes, nullptr);
@@ -432,7 +433,7 @@ TEST(TextWords, FlatWordsTakeMeasuredHeights) {
   TextPassRun text(MakePdf(dir, "BT /F1 1 Tf 12 0 0 0.01 72 720 Tm (Flat) Tj ET"));
   ASSERT_TRUE(text.ok());
   CDocProcessor processor{WithoutFontManager{}};
-  processor.MeasureCallback = FixedMeasure;
+  processor.SetMeasureCallback(FixedMeasure);
   CTextPage page;
   page.rect = {0, 0, 612, 792};
   std::vector<DrawGroup*> shapes;

@@ -8,6 +8,7 @@
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
 #include "engine/draw_capture.h"
+#include "engine/processor_state.h"
 #include "foundation/text.h"
 #include "probe_command.h"
 
@@ -58,7 +59,8 @@ int RunDraw(const std::vector<std::string>& args) {
   }
   Capture().RenderDpi = 120.0f;
   nsPDFData::CTextPage page;
-  if (!CapturePageDrawings(processor.Context, processor.Document, static_cast<int>(pageNumber), page)) return 1;
+  const ProcessorState& doc = processor.State();
+  if (!CapturePageDrawings(doc.context, doc.document, static_cast<int>(pageNumber), page)) return 1;
 
   std::printf("{\"page\": [%.3f, %.3f], \"groups\": [", page.rect.width, page.rect.height);
   for (std::size_t i = 0; i < page.drawGroups.size(); ++i) {

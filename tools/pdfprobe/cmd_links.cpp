@@ -6,7 +6,9 @@
 
 #include "engine/doc_processor.h"
 #include "engine/page_links.h"
+#include "engine/processor_state.h"
 #include "foundation/text.h"
+#include "pipeline/page_pipeline.h"
 #include "probe_command.h"
 #include "probe_page_text.h"
 
@@ -45,10 +47,10 @@ int RunLinks(const std::vector<std::string>& args) {
 
   // The links as read and normalised.
   std::vector<RawPageLink> raw;
-  fz_page* libraryPage = LoadPage(processor.Context, processor.Document, pageNumber - 1);
+  fz_page* libraryPage = LoadPage(processor.State().context, processor.State().document, pageNumber - 1);
   if (libraryPage != nullptr) {
-    raw = ReadPageLinks(processor.Context, libraryPage);
-    fz_drop_page(processor.Context, libraryPage);
+    raw = ReadPageLinks(processor.State().context, libraryPage);
+    fz_drop_page(processor.State().context, libraryPage);
   }
   std::printf("{\"links\": [");
   bool first = true;
@@ -64,7 +66,7 @@ int RunLinks(const std::vector<std::string>& args) {
 
   // The words that carry them after the page's conversion.
   std::printf("],\n\"linkedWords\": [");
-  const nsPDFData::CTextPage* page = processor.ProcessPage(pageNumber, false, false, false);
+  const nsPDFData::CTextPage* page = ProcessPage(processor, pageNumber, TableSearch{});
   std::vector<const CTextWord*> words;
   if (page != nullptr) {
     for (const CTextBase* block : page->blocks) {

@@ -7,6 +7,7 @@
 #include "app/core/output_format.h"
 #include "engine/doc_processor.h"
 #include "layout/flow/page_tree_json.h"
+#include "pipeline/page_pipeline.h"
 #include "probe_command.h"
 #include "probe_page_text.h"
 
@@ -24,10 +25,12 @@ int RunPage(const std::vector<std::string>& args) {
 
   CDocProcessor processor;
   if (!OpenForText(processor, args[0], pageNumber)) return 1;
-  processor.OutputMode = *format;
-  processor.WordFlowOption = 1;  // as every conversion job sets it
+  ProcessorSettings settings = processor.Settings();
+  settings.format = static_cast<OutputFormat>(*format);
+  settings.wordFlowOption = 1;  // as every conversion job sets it
+  processor.SetSettings(settings);
   // Tables are detected as a conversion by table borders detects them.
-  const nsPDFData::CTextPage* page = processor.ProcessPage(pageNumber, true, false, false);
+  const nsPDFData::CTextPage* page = ProcessPage(processor, pageNumber, TableSearch{.detect = true});
   if (page == nullptr) {
     std::fprintf(stderr, "page %d could not be converted\n", pageNumber);
     return 1;

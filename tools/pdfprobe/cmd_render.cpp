@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/doc_processor.h"
+#include "engine/processor_state.h"
 #include "engine/render.h"
 #include "foundation/text.h"
 #include "probe_command.h"
@@ -32,7 +33,8 @@ int RunRender(const std::vector<std::string>& args) {
   }
   PageImageRecord record;
   int width = 0, height = 0;
-  const WString picture = RenderPageToImage(record, page, dpi, processor.Context, processor.Document, width, height,
+  const ProcessorState& doc = processor.State();
+  const WString picture = RenderPageToImage(record, page, dpi, doc.context, doc.document, width, height,
                                             nullptr);
   if (picture.empty()) {
     std::fprintf(stderr, "pdfprobe: cannot render page %d\n", page);

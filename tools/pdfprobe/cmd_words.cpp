@@ -6,6 +6,7 @@
 
 #include "engine/doc_processor.h"
 #include "foundation/text.h"
+#include "pipeline/page_pipeline.h"
 #include "probe_command.h"
 #include "probe_page_text.h"
 
@@ -39,7 +40,7 @@ int RunWords(const std::vector<std::string>& args) {
   if (args.size() != 2 || !ParsePageNumber(args[1], pageNumber)) return ProbeUsage(kUsage);
   CDocProcessor processor;
   if (!OpenForText(processor, args[0], pageNumber)) return 1;
-  const nsPDFData::CTextPage* page = processor.ProcessPage(pageNumber, false, false, false);
+  const nsPDFData::CTextPage* page = ProcessPage(processor, pageNumber, TableSearch{});
   if (page == nullptr) {
     std::fprintf(stderr, "page %d could not be converted\n", pageNumber);
     return 1;

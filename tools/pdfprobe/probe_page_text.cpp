@@ -9,8 +9,10 @@
 
 bool OpenForText(CDocProcessor& processor, const std::string& path, int pageNumber) {
   PrepareProcessorFonts(processor, FontService::Instance().InstalledFamilies());
-  processor.OutputMode = 1;  // Word, without the flow passes: the page keeps its lines
-  processor.WordFlowOption = 0;
+  ProcessorSettings settings = processor.Settings();
+  settings.format = kFormatDocx;  // Word, without the flow passes: the page keeps its lines
+  settings.wordFlowOption = 0;
+  processor.SetSettings(settings);
   const int pages = processor.Open(Utf8ToWide(path), "", "");
   if (pages < 0) {
     std::fprintf(stderr, "cannot open %s (%d)\n", path.c_str(), pages);

@@ -8,7 +8,13 @@ struct DisplayItemList;
 struct PageFonts;
 struct TextPage;
 
+// One page on its way through the library; everything it holds is freed with it.
 struct PageRun {
+  PageRun() = default;
+  ~PageRun();
+  PageRun(const PageRun&) = delete;
+  PageRun& operator=(const PageRun&) = delete;
+
   fz_context* ctx = nullptr;
   fz_page* page = nullptr;
   DisplayItemList* list = nullptr;
@@ -43,5 +49,3 @@ enum class PagePainter {
 // Renders the list at `ctm` into a new white pixmap with alpha, of `colorspace`, over the page's
 // bounds so transformed. Null on a library error.
 fz_pixmap* RenderRunPixmap(PageRun& run, fz_matrix ctm, fz_colorspace* colorspace, PagePainter painter);
-// Frees everything the run holds.
-void FreePageRun(PageRun& run);

@@ -1,0 +1,86 @@
+// The steps of a page conversion that touch the PDF library, wrapped so the page pipeline above
+// the engine never sees the library's handles.
+#include "engine/page_capture.h"
+
+#include <mupdf/fitz.h>
+
+#include "engine/capture/capture_state.h"
+#include "engine/doc_processor.h"
+#include "engine/draw_groups.h"
+#include "engine/fonts/font_manager.h"
+#include "engine/page_images.h"
+#include "engine/page_links.h"
+#include "engine/page_run.h"
+#include "engine/processor_state.h"
+#include "engine/render.h"
+#include "engine/text_stage.h"
+
+PageCapture::PageCapture(CDocProcessor& processor) : processor_(processor), run_(std::make_unique<PageRun>()) {
+  ProcessorState& state = processor.State();
+  run_->ctx = state.context;
+  run_->glyphScanDone = &state.glyphNameScanDone;
+  run_->hexGlyphNames = &state.hexGlyphNames;
+}
+
+PageCapture::~PageCapture() = default;
+
+bool PageCapture::LoadAndRecord(int pageNumber) {
+  return LoadAndRecordPage(*run_, processor_.State().document, pageNumber);
+}
+
+RectF PageCapture::PageRect() const {
+  return {0, 0, run_->bounds.x1 - run_->bounds.x0, run_->bounds.y1 - run_->bounds.y0};
+}
+
+bool PageCapture::RunTextPass(bool markFakeBold) { return ::RunTextPass(*run_, markFakeBold); }
+
+bool PageCapture::RunCaptureRender(bool clearCaptureRects) { return ::RunCaptureRender(*run_, clearCaptureRects); }
+
+void PageCapture::BuildDrawGroups(nsPDFData::CTextPage& page) { ::BuildDrawGroups(run_->captureDevice, page); }
+
+void PageCapture::CollectPageImages(nsPDFData::CTextPage& page) { ::CollectPageImages(run_->captureDevice, page); }
+
+void PageCapture::RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGroup*>& shapeList, bool conversion) {
+  CFontManager* fonts = processor_.FontManager();
+  if (fonts != nullptr) fonts->Reset();
+  ::RunWordStages(processor_, page, run_->textPage, run_->fonts, shapeList, conversion);
+  if (fonts != nullptr) fonts->Reset();
+  CaptureState& state = Capture();
+  state.HiddenGlyphRecords.clear();
+  state.FakeBoldItems.clear();
+}
+
+void PageCapture::ExtractLinks(nsPDFData::CTextPage& page, int pageNumber) {
+  ProcessorState& state = processor_.State();
+  std::vector<std::list<LinkItem*>>& lists = state.pageLinkLists;
+  ExtractPageLinks(lists, state.linkAnchorCounter, run_->ctx, run_->page, page);
+  if (pageNumber < 1 || static_cast<std::size_t>(pageNumber) > lists.size()) return;
+  if (pageNumber >= 2) {
+    for (LinkItem* link : lists[pageNumber - 2]) {
+      if (link->targetPage == pageNumber) page.incomingLinks.push_back(link);
+    }
+  }
+  for (LinkItem* link : lists[pageNumber - 1]) page.incomingLinks.push_back(link);
+}
+
+void PageCapture::CropPageImagesFromCapture(nsPDFData::CTextPage& page) {
+  CropPageImages(page, run_->ctx, run_->capture, processor_);
+}
+
+bool PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrops& crops) {
+  fz_context* ctx = run_->ctx;
+  fz_pixmap* pix = RenderAgain(*run_);
+  if (crops.pageImages) CropPageImages(page, ctx, pix, processor_);
+  if (crops.markedImages) CropMarkedImages(page, ctx, pix, processor_);
+  if (crops.tables) CropTablesAsImages(page, processor_, ctx, pix);
+  if (crops.cover) WriteCoverImage(page, ctx, pix, processor_);
+  const bool rendered = pix != nullptr;
+  fz_drop_pixmap(ctx, pix);
+  return rendered;
+}
+
+WString RenderPagePicture(CDocProcessor& processor, int pageNumber, int dpi, int& width, int& height,
+                          nsPDFData::CTextPage* page) {
+  ProcessorState& state = processor.State();
+  return RenderPageToImage(*state.imageRecord, pageNumber, dpi, state.context, state.document, width, height, page);
+}

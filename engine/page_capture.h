@@ -1,0 +1,60 @@
+#pragma once
+// One page of the processor's open document as the page pipeline works through it: loaded and
+// recorded once, replayed for the text pass and the capture render, and rendered again when
+// pictures are cut out. The PDF library's handles stay inside; every step that can fail says so
+// with false, and everything the page holds is freed with the capture.
+#include <memory>
+#include <vector>
+
+#include "model/page_model.h"
+#include "foundation/wstring.h"
+
+class CDocProcessor;
+struct PageRun;
+
+// What a new render of the page is cut into, in this order.
+struct RenderCrops {
+  bool pageImages = false;    // the page's own pictures
+  bool markedImages = false;  // the user's marked image areas
+  bool tables = false;        // each table region as a picture file
+  bool cover = false;         // the whole page as the EPUB cover
+};
+
+class PageCapture {
+ public:
+  explicit PageCapture(CDocProcessor& processor);
+  ~PageCapture();
+  PageCapture(const PageCapture&) = delete;
+  PageCapture& operator=(const PageCapture&) = delete;
+
+  // Loads and records page pageNumber (1-based); false after printing why.
+  bool LoadAndRecord(int pageNumber);
+  // The page's rectangle in points at the origin, after the page's own rotation.
+  RectF PageRect() const;
+  // Replays the page into the text device; markFakeBold marks fake-bold runs meanwhile.
+  bool RunTextPass(bool markFakeBold);
+  // Renders the capture raster, recording drawings; clearCaptureRects empties the painted boxes.
+  bool RunCaptureRender(bool clearCaptureRects);
+  // The drawings the capture render recorded, as the page's draw groups and its pictures.
+  void BuildDrawGroups(nsPDFData::CTextPage& page);
+  void CollectPageImages(nsPDFData::CTextPage& page);
+  // Words of the text pass (see RunWordStages), with the font manager's per-page counts reset
+  // around them; the hidden-glyph and fake-bold records are used up afterwards.
+  void RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGroup*>& shapeList, bool conversion);
+  // The page's links, and the links of earlier pages that point at it.
+  void ExtractLinks(nsPDFData::CTextPage& page, int pageNumber);
+  // Cuts the page's pictures out of the capture raster.
+  void CropPageImagesFromCapture(nsPDFData::CTextPage& page);
+  // Renders the page again and cuts `crops` out of the new raster; false when it could not be
+  // rendered (the crops then find nothing to cut).
+  bool CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrops& crops);
+
+ private:
+  CDocProcessor& processor_;
+  std::unique_ptr<PageRun> run_;
+};
+
+// Renders page pageNumber as a picture file through the processor's page picture record (see
+// RenderPageToImage); the marked image areas of `page` (may be null) are cut out of it first.
+WString RenderPagePicture(CDocProcessor& processor, int pageNumber, int dpi, int& width, int& height,
+                          nsPDFData::CTextPage* page);

@@ -1,0 +1,35 @@
+#pragma once
+// The document processor's private state: the PDF library's handles of the open document and
+// what the processor keeps between pages. Seen only by the engine, the page pipeline and the
+// developer tools; the converter and the application see the processor through its own header.
+#include <cstdio>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render.h"
+#include "foundation/wstring.h"
+#include "model/page_model.h"
+
+struct fz_context;
+struct fz_document;
+
+struct ProcessorState {
+  fz_context* context = nullptr;
+  fz_document* document = nullptr;
+  std::FILE* file = nullptr;  // the open PDF file, read by the document's stream
+  WString sourcePath;
+  std::string password;
+  std::unique_ptr<nsPDFData::CTextPage> currentPage;  // the last converted page
+  // Earlier pages, kept while the settings ask for it; an entry may be null.
+  std::list<std::unique_ptr<nsPDFData::CTextPage>> keptPages;
+  std::unique_ptr<PageImageRecord> imageRecord;
+  std::vector<WString> tempFiles;  // deleted by Close
+  int pictureCounter = 1;          // the number of the next picture file of an EPUB job
+  std::vector<std::list<LinkItem*>> pageLinkLists;  // one list per page; owns the items
+  int linkAnchorCounter = 1;
+  // Glyph-name decoding of the open document: names scanned, hex style found.
+  bool glyphNameScanDone = false;
+  bool hexGlyphNames = false;
+};
