@@ -150,7 +150,7 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control,
   }
   const bool detect = DetectTables(job);
   const int n = static_cast<int>(job.pages.size());
-  if (!writer.Begin(job, writePath, n)) {
+  if (!writer.Begin(MakeWriterJob(job, folders_, writePath, n))) {
     engine.Close();
     return {kConvertFailed, {}};
   }

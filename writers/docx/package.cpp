@@ -75,7 +75,7 @@ WString BuildDocumentRelationshipsXml(const DocxRelationshipList& relationships,
   }
   for (const DocxRelationship& relationship : relationships) {
     const WString id = Dec(number++);
-    if (relationship.kind == 0) {
+    if (relationship.kind == DocxRelationshipKind::kPicture) {
       xml += u"\n\t<Relationship Id=\"rId" + id + u"\" Type=\"" + WString(kRelationshipTypes) +
              u"image\" Target=\"media/image/" + id + u".jpeg\" />";
     } else {

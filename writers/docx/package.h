@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "foundation/wstring.h"
-#include "writers/docx/docx_writer.h"
+#include "writers/docx/relationships.h"
 
 // A template part copied from Resource/DocxRes (source) into the working folder (destination).
 struct DocxTemplatePart {

@@ -2,7 +2,7 @@
 #include <iterator>
 
 #include "writers/docx/docx_numbers.h"
-#include "writers/docx/docx_writer.h"
+#include "writers/docx/page_markup.h"
 
 using docx::Dec;
 using docx::Twips;
@@ -39,9 +39,10 @@ WString FirstLineXml(float indent) {
   return u"\" w:firstLine=\"" + Twips(indent) + u"\"";
 }
 
+}  // namespace
+
 // Properties, then the runs of every child taken as a text line.
-WString TextParagraphXml(const nsPDFData::CTextLine& paragraph, DocxRelationshipList& relationships,
-                         bool columnBreak) {
+WString DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragraph, bool columnBreak) {
   const WString breakText = columnBreak ? WString(u"\n\t\t<w:br w:type=\"column\"/>") : WString();
   const WString spacing = SpacingXml(paragraph);
   std::vector<int> tabStops;
@@ -49,11 +50,11 @@ WString TextParagraphXml(const nsPDFData::CTextLine& paragraph, DocxRelationship
   WString runs;
   if (paragraph.children.empty()) {
     // A bare line (a drop cap, a line of vertical text) is its own only line.
-    runs = CDocxWriter::BuildLineRunsXml(paragraph, relationships, tabStops, eastAsian);
+    runs = BuildLineRunsXml(paragraph, tabStops, eastAsian);
   }
   for (const nsPDFData::CTextBase* child : paragraph.children) {
     if (const nsPDFData::CTextLine* line = nsPDFData::AsLine(child)) {
-      runs += CDocxWriter::BuildLineRunsXml(*line, relationships, tabStops, eastAsian);
+      runs += BuildLineRunsXml(*line, tabStops, eastAsian);
     }
   }
   WString tabs;
@@ -71,34 +72,29 @@ WString TextParagraphXml(const nsPDFData::CTextLine& paragraph, DocxRelationship
          u"/> \n\t\t</w:pPr>" + breakText + runs + u"\n\t</w:p>";
 }
 
-}  // namespace
-
 static bool IsEmptyContainer(const nsPDFData::CTextLine& paragraph) {
   return paragraph.children.empty() && paragraph.words.empty();
 }
 
-WString CDocxWriter::BuildParagraphXml(const nsPDFData::CTextLine& paragraph,
-                                       DocxRelationshipList& relationships, bool columnBreak,
-                                       bool inTextBox) {
+WString DocxPageMarkup::BuildParagraphXml(const nsPDFData::CTextLine& paragraph, bool columnBreak,
+                                          bool inTextBox) {
   if (const auto* table = dynamic_cast<const nsPDFData::CLogicTable*>(&paragraph)) {
-    return BuildLogicTableXml(*table, inTextBox, relationships);
+    return BuildLogicTableXml(*table, inTextBox);
   }
   if (IsEmptyContainer(paragraph)) return WString();
   if (const nsPDFData::CLogicTable* table = OnlyTable(paragraph)) {
-    return BuildLogicTableXml(*table, inTextBox, relationships);
+    return BuildLogicTableXml(*table, inTextBox);
   }
-  return TextParagraphXml(paragraph, relationships, columnBreak);
+  return TextParagraphXml(paragraph, columnBreak);
 }
 
-WString CDocxWriter::BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph,
-                                                  DocxRelationshipList& relationships) {
+WString DocxPageMarkup::BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph) {
   if (IsEmptyContainer(paragraph)) return WString();
-  return TextParagraphXml(paragraph, relationships, false);
+  return TextParagraphXml(paragraph, false);
 }
 
-WString CDocxWriter::BuildLineRunsXml(const nsPDFData::CTextLine& line,
-                                      DocxRelationshipList& relationships,
-                                      std::vector<int>& tabStops, bool& eastAsian) {
+WString DocxPageMarkup::BuildLineRunsXml(const nsPDFData::CTextLine& line,
+                                         std::vector<int>& tabStops, bool& eastAsian) {
   WString runs;
   for (auto it = line.words.begin(); it != line.words.end(); ++it) {
     const nsPDFData::CTextWord* word = nsPDFData::AsWord(*it);
@@ -107,7 +103,7 @@ WString CDocxWriter::BuildLineRunsXml(const nsPDFData::CTextLine& line,
     for (auto after = std::next(it); after != line.words.end() && next == nullptr; ++after) {
       next = nsPDFData::AsWord(*after);
     }
-    runs += BuildRunXml(*word, relationships);
+    runs += BuildRunXml(*word);
     if (!eastAsian) {
       for (char16_t c : word->text) {
         if (c >= 0x2E80) {
@@ -126,7 +122,7 @@ WString CDocxWriter::BuildLineRunsXml(const nsPDFData::CTextLine& line,
   return runs;
 }
 
-WString CDocxWriter::BuildSpacerParagraphXml(float height, float leftIndent, bool columnBreak) {
+WString BuildSpacerParagraphXml(float height, float leftIndent, bool columnBreak) {
   WString xml = u"\n\t<w:p>";
   xml += u"\n\t\t<w:pPr>";
   xml += u"\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"" + Twips(height) +
@@ -138,9 +134,8 @@ WString CDocxWriter::BuildSpacerParagraphXml(float height, float leftIndent, boo
   return xml;
 }
 
-WString CDocxWriter::BuildCellContentXml(const CLogicCell& cell,
-                                         DocxRelationshipList& relationships) {
+WString DocxPageMarkup::BuildCellContentXml(const CLogicCell& cell) {
   const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell.content);
   if (content == nullptr) return u"<w:p><w:pPr/></w:p>";
-  return BuildColumnXml(*content, false, true, false, relationships);
+  return BuildColumnXml(*content, false, true, false);
 }

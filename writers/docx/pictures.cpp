@@ -3,16 +3,14 @@
 // outline: readers that do not know the type would otherwise frame every picture.
 #include "foundation/files.h"
 #include "writers/docx/docx_numbers.h"
-#include "writers/docx/docx_writer.h"
+#include "writers/docx/page_markup.h"
 
 using docx::Dec;
 using docx::Pt;
 
-WString CDocxWriter::BuildPictureXml(const WString& tempFolder, const ImageItem& image,
-                                     DocxRelationshipList& relationships, bool behindText,
-                                     bool& written) {
+WString DocxPageMarkup::BuildPictureXml(const ImageItem& image, bool behindText, bool& written) {
   const WString z = behindText ? u"-10" : u"0";
-  const WString number = Dec(static_cast<int>(relationships.size()) + 7);
+  const WString number = Dec(NextRelationshipId(relationships_));
   const RectF& r = image.rect;
   WString xml = u"\n\t<w:pict>";
   xml += u"\n\t\t<v:shape style=\"position:absolute;margin-left:" + Pt(r.x) + u"pt;margin-top:" +
@@ -24,8 +22,8 @@ WString CDocxWriter::BuildPictureXml(const WString& tempFolder, const ImageItem&
   xml += u"\n\t</w:pict>";
   const std::size_t size = image.dataSize > 0 && image.data
                                ? static_cast<std::size_t>(image.dataSize) : 0;
-  written = WriteBufferFile(tempFolder + u"/word/media/image/" + number + u".jpeg",
+  written = WriteBufferFile(job_.workFolder + u"/word/media/image/" + number + u".jpeg",
                             size > 0 ? static_cast<const void*>(image.data.get()) : "", size);
-  relationships.push_back(DocxRelationship{0, u"image"});
+  relationships_.push_back(DocxRelationship{DocxRelationshipKind::kPicture, u"image"});
   return xml;
 }

@@ -5,12 +5,10 @@
 #include <cstdlib>
 
 #include "writers/docx/docx_numbers.h"
+#include "writers/docx/page_markup.h"
 
 using docx::Dec;
 using docx::Twips;
-
-thread_local const std::vector<int>* DocxJobPages = nullptr;
-thread_local int DocxJobPageCount = 0;
 
 namespace {
 
@@ -42,16 +40,6 @@ bool StartsWith(const WString& text, const char16_t* prefix) {
 }
 
 }  // namespace
-
-int DocxLinkPosition(int pdfPage) {
-  if (DocxJobPages != nullptr && !DocxJobPages->empty()) {
-    for (std::size_t i = 0; i < DocxJobPages->size(); ++i) {
-      if ((*DocxJobPages)[i] == pdfPage) return static_cast<int>(i) + 1;
-    }
-    return 0;
-  }
-  return pdfPage >= 1 && pdfPage <= DocxJobPageCount ? pdfPage : 0;
-}
 
 bool IsIntBetween(double value, double upper, double lower) {
   const double truncated = static_cast<double>(static_cast<long long>(value));
@@ -99,7 +87,7 @@ WString HighlightColorName(double red, double green, double blue) {
   return u"yellow";
 }
 
-WString CDocxWriter::BuildUnderlineXml(const nsPDFData::CTextWord& word) {
+WString BuildUnderlineXml(const nsPDFData::CTextWord& word) {
   const CharFormat& f = word.format;
   const WString start = f.underlineKind == 2 ? u"<w:u w:val=\"double\" w:color=\""
                                              : u"<w:u w:val=\"single\" w:color=\"";
@@ -109,12 +97,11 @@ WString CDocxWriter::BuildUnderlineXml(const nsPDFData::CTextWord& word) {
          u"\" />";
 }
 
-WString CDocxWriter::BuildHighlightXml(double red, double green, double blue) {
+WString BuildHighlightXml(double red, double green, double blue) {
   return u"<w:highlight w:val=\"" + HighlightColorName(red, green, blue) + u"\" />";
 }
 
-WString CDocxWriter::BuildRunXml(const nsPDFData::CTextWord& word,
-                                 DocxRelationshipList& relationships) {
+WString DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word) {
   const CharFormat& f = word.format;
   WString run = u"\n\t\t<w:r>";
   run += u"\n\t\t\t<w:rPr>";
@@ -144,7 +131,7 @@ WString CDocxWriter::BuildRunXml(const nsPDFData::CTextWord& word,
       // Page bookmarks are named by position in the job; a page the job left out has none, so
       // the link would lead nowhere and the word stays plain text.
       const int target = ParseLinkPage(word.linkText);
-      const int position = target > 0 ? DocxLinkPosition(target) : 0;
+      const int position = target > 0 ? job_.LinkPosition(target) : 0;
       if (position == 0) return run;
       return u"\n\t\t<w:hyperlink w:anchor=\"PageMark" + Dec(position) + u"\" w:history=\"1\">" +
              run + u"\n\t\t</w:hyperlink>";
@@ -152,8 +139,11 @@ WString CDocxWriter::BuildRunXml(const nsPDFData::CTextWord& word,
     case kLinkWeb:
     case kLinkMail: {
       if (word.linkText.empty()) return run;
-      const int number = 7 + static_cast<int>(relationships.size());
-      relationships.push_back(DocxRelationship{word.linkKind, word.linkText});
+      const int number = NextRelationshipId(relationships_);
+      relationships_.push_back(DocxRelationship{word.linkKind == kLinkMail
+                                                    ? DocxRelationshipKind::kMailLink
+                                                    : DocxRelationshipKind::kWebLink,
+                                                word.linkText});
       return u"\n\t\t<w:hyperlink r:id=\"rId" + Dec(number) + u"\" w:history=\"1\">" + run +
              u"\n\t\t</w:hyperlink>";
     }
@@ -162,8 +152,7 @@ WString CDocxWriter::BuildRunXml(const nsPDFData::CTextWord& word,
   }
 }
 
-WString CDocxWriter::BuildGapRunXml(const nsPDFData::CTextWord& word,
-                                    const nsPDFData::CTextWord* next) {
+WString BuildGapRunXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next) {
   const CharFormat& f = word.format;
   WString run = u"\n\t\t<w:r>";
   run += u"\n\t\t\t<w:rPr>";
@@ -186,13 +175,13 @@ WString CDocxWriter::BuildGapRunXml(const nsPDFData::CTextWord& word,
   return run;
 }
 
-WString CDocxWriter::BuildTabRunXml() { return u"\n\t\t<w:r>\n\t\t\t<w:tab/>\n\t\t</w:r>"; }
+WString BuildTabRunXml() { return u"\n\t\t<w:r>\n\t\t\t<w:tab/>\n\t\t</w:r>"; }
 
 WString BuildRelationshipTarget(const DocxRelationship& relationship, bool addWebScheme) {
   WString target;
   EscapeXmlAttribute(target, relationship.target);
-  if (relationship.kind == 2 && !StartsWith(target, u"mailto:")) target = u"mailto:" + target;
-  if (relationship.kind == 1 && addWebScheme && !StartsWith(target, u"http://") &&
+  if (relationship.kind == DocxRelationshipKind::kMailLink && !StartsWith(target, u"mailto:")) target = u"mailto:" + target;
+  if (relationship.kind == DocxRelationshipKind::kWebLink && addWebScheme && !StartsWith(target, u"http://") &&
       !StartsWith(target, u"https://")) {
     target = u"http://" + target;
   }

@@ -1,7 +1,7 @@
 // Sections: every block of a page is a section with the page's size, zero margins and, with
 // several columns, its column layout.
 #include "writers/docx/docx_numbers.h"
-#include "writers/docx/docx_writer.h"
+#include "writers/docx/page_markup.h"
 
 using docx::Dec;
 using docx::Twips;
@@ -70,19 +70,18 @@ WString SectionProperties(const nsPDFData::CTextLine& block, bool afterFirst,
 
 }  // namespace
 
-WString CDocxWriter::BuildSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
+WString BuildSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
                                                bool notLastOfDocument, float W, float H) {
   return SectionProperties(block, afterFirst, notLastOfDocument, W, H, false);
 }
 
-WString CDocxWriter::BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block,
-                                                  bool afterFirst, bool notLastOfDocument, float W,
-                                                  float H) {
+WString BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
+                                     bool notLastOfDocument, float W, float H) {
   return SectionProperties(block, afterFirst, notLastOfDocument, W, H, true);
 }
 
-WString CDocxWriter::BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
-                                              bool notLastOfDocument, float W, float H) {
+WString BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
+                                 bool notLastOfDocument, float W, float H) {
   const WString sectPr = u"\n\t\t\t<w:sectPr>" + TypeXml(afterFirst) + PageSizeXml(W, H) +
                          MarginsXml(UnsignedTwips(leftIndent)) + u"\n\t\t\t</w:sectPr>";
   // The document's last section sits in the body itself: a trailing section break would open
@@ -91,7 +90,7 @@ WString CDocxWriter::BuildContinuousSectPrXml(float height, float leftIndent, bo
          (notLastOfDocument ? WrapInParagraph(sectPr) : sectPr);
 }
 
-WString CDocxWriter::BuildPageSectPrXml(int position, float W, float H, bool notLastPage) {
+WString BuildPageSectPrXml(int position, float W, float H, bool notLastPage) {
   const WString id = Dec(position - 1);
   WString xml = u"\n\t<w:p>";
   xml += u"\n\t\t<w:pPr>";
@@ -106,25 +105,23 @@ WString CDocxWriter::BuildPageSectPrXml(int position, float W, float H, bool not
   return xml + (notLastPage ? WrapInParagraph(sectPr) : sectPr);
 }
 
-WString CDocxWriter::BuildSectionXml(bool notLastOfDocument, int /*position*/,
-                                     const nsPDFData::CTextLine& block, bool afterFirst,
-                                     DocxRelationshipList& relationships, float W, float H) {
+WString DocxPageMarkup::BuildSectionXml(bool notLastOfDocument, const nsPDFData::CTextLine& block,
+                                        bool afterFirst, float W, float H) {
   if (block.children.empty()) return WString();
   WString xml;
   const bool multiColumn = block.children.size() > 1;
   bool firstColumn = true;
   for (const nsPDFData::CTextBase* child : block.children) {
     if (const nsPDFData::CTextLine* column = nsPDFData::AsLine(child)) {
-      xml += BuildColumnXml(*column, multiColumn, firstColumn, false, relationships);
+      xml += BuildColumnXml(*column, multiColumn, firstColumn, false);
     }
     firstColumn = false;
   }
   return xml + BuildSectionPropertiesXml(block, afterFirst, notLastOfDocument, W, H);
 }
 
-WString CDocxWriter::BuildColumnXml(const nsPDFData::CTextLine& column, bool multiColumn,
-                                    bool firstColumn, bool inTextBox,
-                                    DocxRelationshipList& relationships) {
+WString DocxPageMarkup::BuildColumnXml(const nsPDFData::CTextLine& column, bool multiColumn,
+                                       bool firstColumn, bool inTextBox) {
   WString xml;
   bool first = true;
   for (const nsPDFData::CTextBase* child : column.children) {
@@ -133,8 +130,7 @@ WString CDocxWriter::BuildColumnXml(const nsPDFData::CTextLine& column, bool mul
     if (line->isSpacer) {
       xml += BuildSpacerParagraphXml(line->lineSpacing, line->leftIndent, first && !firstColumn);
     } else {
-      xml += BuildParagraphXml(*line, relationships, first && multiColumn && !firstColumn,
-                               inTextBox);
+      xml += BuildParagraphXml(*line, first && multiColumn && !firstColumn, inTextBox);
     }
     first = false;
   }

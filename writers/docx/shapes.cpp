@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "writers/docx/docx_numbers.h"
-#include "writers/docx/docx_writer.h"
+#include "writers/docx/page_markup.h"
 #include "writers/docx/shapes.h"
 
 using docx::Dec;
@@ -33,7 +33,7 @@ float EvalCubicBezier(const float controls[2], const float ends[2], float t) {
          t * t * t * ends[1];
 }
 
-WString CDocxWriter::BuildShapePathXml(const DrawItem& item, bool isFirst) {
+WString BuildShapePathXml(const DrawItem& item, bool isFirst) {
   // Start point, end point, first control point, second control point.
   const DrawPoints& p = item.points;
   WString path;
@@ -52,7 +52,7 @@ WString CDocxWriter::BuildShapePathXml(const DrawItem& item, bool isFirst) {
   return path;
 }
 
-WString CDocxWriter::BuildShapeXml(const DrawGroup& group) {
+WString BuildShapeXml(const DrawGroup& group) {
   return BuildShapeWithZIndex(group, u"-10");
 }
 
@@ -66,7 +66,7 @@ WString BuildShapeWithZIndex(const DrawGroup& group, const WString& zIndex) {
   WString path;
   bool isFirst = true;
   for (const DrawItem* item : group.items) {
-    path += CDocxWriter::BuildShapePathXml(*item, isFirst);
+    path += BuildShapePathXml(*item, isFirst);
     isFirst = false;
   }
   path += closed ? u"e x\"" : u"e\"";

@@ -5,7 +5,7 @@
 
 #include "foundation/markup.h"
 #include "writers/docx/docx_numbers.h"
-#include "writers/docx/docx_writer.h"
+#include "writers/docx/page_markup.h"
 #include "writers/docx/table_markup.h"
 
 using docx::Dec;
@@ -101,10 +101,9 @@ DocxTableTextGrid::DocxTableTextGrid(int rowCount, int columnCount)
       rowTexts(static_cast<std::size_t>(rows)),
       cellTexts(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)) {}
 
-void CDocxWriter::BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid,
-                                    const WString& content,
-                                    const std::vector<float>& columnBoundaries,
-                                    const std::vector<float>& rowBoundaries) {
+void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const WString& content,
+                       const std::vector<float>& columnBoundaries,
+                       const std::vector<float>& rowBoundaries) {
   // Cells outside the grid would index past the boundaries; they are left out.
   if (!CellFitsGrid(cell, grid.rows, grid.columns)) return;
   const int r0 = cell.firstRow, c0 = cell.firstCol, r1 = cell.lastRow, c1 = cell.lastCol;
@@ -127,8 +126,8 @@ void CDocxWriter::BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& g
   }
 }
 
-WString CDocxWriter::BuildTableXml(const DocxTableTextGrid& grid, bool inTextBox,
-                                   const std::vector<float>& columnBoundaries) {
+WString DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, bool inTextBox,
+                                      const std::vector<float>& columnBoundaries) const {
   WString rows;
   static const WString kRowEnd = u"</w:tr>";
   for (int u = 0; u < grid.rows; ++u) {
@@ -146,7 +145,7 @@ WString CDocxWriter::BuildTableXml(const DocxTableTextGrid& grid, bool inTextBox
   WString properties = E(u"w:tblW", {{u" w:w", u"0"}, {u" w:type", u"auto"}});
   properties += E(u"w:jc", {{u"w:val", u"left"}});
   if (!inTextBox) {
-    properties += E(u"w:tblInd", {{u" w:w", Twips(left - DocxPageLeftOffset)}, {u" w:type", u"dxa"}});
+    properties += E(u"w:tblInd", {{u" w:w", Twips(left - pageLeftOffset_)}, {u" w:type", u"dxa"}});
   }
   properties += E(u"w:tblLayout", {{u"w:type", u"fixed"}});
   properties += E(u"w:tblLook", {{u"w:val", u"01E0"}});
@@ -163,14 +162,13 @@ WString CDocxWriter::BuildTableXml(const DocxTableTextGrid& grid, bool inTextBox
   return P(u"w:tbl", P(u"w:tblPr", properties) + P(u"w:tblGrid", gridColumns) + rows);
 }
 
-WString CDocxWriter::BuildLogicTableXml(const nsPDFData::CLogicTable& table, bool inTextBox,
-                                        DocxRelationshipList& relationships) {
+WString DocxPageMarkup::BuildLogicTableXml(const nsPDFData::CLogicTable& table, bool inTextBox) {
   const int rows = static_cast<int>(table.rowBounds.size()) - 1;
   const int columns = static_cast<int>(table.colBounds.size()) - 1;
   DocxTableTextGrid grid(rows, columns);
   for (const CLogicCell* cell : table.cells) {
     if (cell == nullptr) continue;
-    const WString content = BuildCellContentXml(*cell, relationships);
+    const WString content = BuildCellContentXml(*cell);
     BuildTableCellXml(*cell, grid, content, table.colBounds, table.rowBounds);
   }
   return BuildTableXml(grid, inTextBox, table.colBounds);

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "writers/docx/docx_numbers.h"
-#include "writers/docx/docx_writer.h"
+#include "writers/docx/page_markup.h"
 #include "writers/docx/table_markup.h"
 
 using docx::Pt;
@@ -49,8 +49,7 @@ bool HoldsOnlyATable(const nsPDFData::CTextLine& object) {
 
 }  // namespace
 
-WString CDocxWriter::BuildTextBoxXml(const RectF& rect, DocxRelationshipList& relationships,
-                                     const nsPDFData::CTextLine& object) {
+WString DocxPageMarkup::BuildTextBoxXml(const RectF& rect, const nsPDFData::CTextLine& object) {
   float width = rect.width * 1.1f;
   float height = rect.height * 1.1f;
   if (HoldsOnlyATable(object) || object.kind == nsPDFData::kTextTable) {
@@ -59,35 +58,33 @@ WString CDocxWriter::BuildTextBoxXml(const RectF& rect, DocxRelationshipList& re
   }
   WString content;
   if (const auto* table = dynamic_cast<const nsPDFData::CLogicTable*>(&object)) {
-    content = BuildLogicTableXml(*table, true, relationships);
+    content = BuildLogicTableXml(*table, true);
   } else {
-    content = BuildColumnXml(object, false, true, true, relationships);
+    content = BuildColumnXml(object, false, true, true);
   }
   return BoxXml(rect.x, rect.y, width, height, kHorizontal, content);
 }
 
-WString CDocxWriter::BuildVerticalTextBoxXml(const CFloatItem& item,
-                                             DocxRelationshipList& relationships) {
+WString DocxPageMarkup::BuildVerticalTextBoxXml(const CFloatItem& item) {
   const auto* object = dynamic_cast<const nsPDFData::CTextLine*>(item.object);
   if (object == nullptr) return WString();
   const RectF& r = item.rect;
   if (std::abs(item.rotation - 90) <= 1) {
     return BoxXml(r.x, r.y - 2, r.width, r.height + 2, kBottomToTop,
-                  BuildVerticalBoxContentXml(*object, relationships));
+                  BuildVerticalBoxContentXml(*object));
   }
   if (std::abs(item.rotation - 270) <= 1) {
     return BoxXml(r.x, r.y, r.width, r.height + 2, kTopToBottom,
-                  BuildVerticalBoxContentXml(*object, relationships));
+                  BuildVerticalBoxContentXml(*object));
   }
-  return BuildTextBoxXml(object->rect, relationships, *object);
+  return BuildTextBoxXml(object->rect, *object);
 }
 
-WString CDocxWriter::BuildVerticalBoxContentXml(const nsPDFData::CTextLine& object,
-                                                DocxRelationshipList& relationships) {
+WString DocxPageMarkup::BuildVerticalBoxContentXml(const nsPDFData::CTextLine& object) {
   WString xml;
   for (const nsPDFData::CTextBase* child : object.children) {
     if (const auto* paragraph = dynamic_cast<const nsPDFData::CTextLine*>(child)) {
-      xml += BuildVerticalBoxParagraphXml(*paragraph, relationships);
+      xml += BuildVerticalBoxParagraphXml(*paragraph);
     }
   }
   return xml;
