@@ -30,7 +30,7 @@ struct DocxTableTextGrid {
   DocxTableTextGrid(int rows, int columns);
   int rows = 0;
   int columns = 0;
-  std::vector<WString> rowTexts;   // rows entries
+  std::vector<WString> rowTexts;   // rows entries: the row's properties; empty: no row
   std::vector<WString> cellTexts;  // rows x columns entries, row by row
 };
 
