@@ -92,6 +92,8 @@ WString BuildCarrierParagraph(const WString& bookmark, const std::vector<WString
   return xml;
 }
 
+WString PageBookmarkName(int position) { return u"PageMark" + Dec(position); }
+
 WString PageBookmarkXml(int position) {
   const WString id = Dec(position - 1);
   return u"\n\t\t<w:bookmarkStart w:id=\"" + id + u"\" w:name=\"PageMark" + Dec(position) +

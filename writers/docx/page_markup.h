@@ -133,5 +133,7 @@ std::vector<RectF> TextLineRects(const nsPDFData::CTextPage& page);
 std::vector<DocxZOrderItem> SortedDrawings(const nsPDFData::CTextPage& page);
 // The paragraph that anchors the page's drawings (each in a run of its own) and its bookmark.
 WString BuildCarrierParagraph(const WString& bookmark, const std::vector<WString>& drawings);
-// Bookmark "PageMark<position>" with id position - 1.
+// The name of the bookmark every page carries, "PageMark<position>"; links between pages use it.
+WString PageBookmarkName(int position);
+// The page's bookmark, with id position - 1.
 WString PageBookmarkXml(int position);

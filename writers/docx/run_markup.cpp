@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "foundation/markup.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
 
@@ -18,22 +19,57 @@ WString EscapedAttribute(const WString& text) {
   return out;
 }
 
+// Depth of the run, of its properties and of each property in the page markup.
+constexpr int kRunDepth = 2;
+constexpr int kRunPartDepth = 3;
+constexpr int kRunPropertyDepth = 4;
+// CharFormat::underlineKind of a double underline; every other kind is written single.
+constexpr int kUnderlineDouble = 2;
+// WordprocessingML takes horizontal scales of 1 to 600 percent.
+constexpr int kMinScalePercent = 1;
+constexpr int kMaxScalePercent = 600;
+
 WString FontsXml(const WString& escapedFont) {
-  return u"\n\t\t\t\t<w:rFonts w:ascii=\"" + escapedFont + u"\" w:hAnsi=\"" + escapedFont +
-         u"\" w:cs=\"" + escapedFont + u"\" w:eastAsia=\"" + escapedFont + u"\"/>";
+  return XmlLine(kRunPropertyDepth) + XmlElement(u"w:rFonts")
+                                          .Attr(u"w:ascii", escapedFont)
+                                          .Attr(u"w:hAnsi", escapedFont)
+                                          .Attr(u"w:cs", escapedFont)
+                                          .Attr(u"w:eastAsia", escapedFont)
+                                          .Empty();
 }
 
+// Font sizes are written in half points.
 WString SizesXml(float size) {
-  const WString halfPoints = Dec(static_cast<int>(2 * size));
-  return u"\n\t\t\t\t<w:sz w:val=\"" + halfPoints + u"\" />" + u"\n\t\t\t\t<w:szCs w:val=\"" +
-         halfPoints + u"\" />";
+  const int halfPoints = static_cast<int>(2 * size);
+  return XmlLine(kRunPropertyDepth) + XmlElement(u"w:sz").Attr(u"w:val", halfPoints).EmptySpaced() +
+         XmlLine(kRunPropertyDepth) + XmlElement(u"w:szCs").Attr(u"w:val", halfPoints).EmptySpaced();
 }
 
-// WordprocessingML takes scales of 1 to 600 percent.
 WString ScaleXml(int scale) {
-  return u"<w:w w:val=\"" + Dec(std::clamp(scale, 1, 600)) + u"\" />";
+  return XmlElement(u"w:w")
+      .Attr(u"w:val", std::clamp(scale, kMinScalePercent, kMaxScalePercent))
+      .EmptySpaced();
 }
-WString SpacingXml(float spacing) { return u"<w:spacing w:val=\"" + Twips(spacing) + u"\" />"; }
+WString SpacingXml(float spacing) {
+  return XmlElement(u"w:spacing").Attr(u"w:val", Twips(spacing)).EmptySpaced();
+}
+
+WString FlagXml(const char16_t* name) { return XmlElement(name).EmptySpaced(); }
+
+// A run of the given properties and content, on lines of its own.
+WString RunXml(const WString& properties, const WString& content) {
+  const XmlElement run(u"w:r");
+  const XmlElement runProperties(u"w:rPr");
+  return XmlLine(kRunDepth) + run.Open() + XmlLine(kRunPartDepth) + runProperties.Open() +
+         properties + XmlLine(kRunPartDepth) + runProperties.Close() + XmlLine(kRunPartDepth) + content +
+         XmlLine(kRunDepth) + run.Close();
+}
+
+// The run wrapped in a link: to a bookmark of the document, or through a relationship.
+WString LinkXml(XmlElement link, const WString& run) {
+  return XmlLine(kRunDepth) + link.Attr(u"w:history", u"1").Open() + run + XmlLine(kRunDepth) +
+         link.Close();
+}
 
 bool StartsWith(const WString& text, const char16_t* prefix) {
   return text.rfind(prefix, 0) == 0;
@@ -89,42 +125,40 @@ WString HighlightColorName(double red, double green, double blue) {
 
 WString BuildUnderlineXml(const nsPDFData::CTextWord& word) {
   const CharFormat& f = word.format;
-  const WString start = f.underlineKind == 2 ? u"<w:u w:val=\"double\" w:color=\""
-                                             : u"<w:u w:val=\"single\" w:color=\"";
-  return start +
-         RgbToHexLower(static_cast<int>(f.underlineRed), static_cast<int>(f.underlineGreen),
-                       static_cast<int>(f.underlineBlue)) +
-         u"\" />";
+  return XmlElement(u"w:u")
+      .Attr(u"w:val", f.underlineKind == kUnderlineDouble ? u"double" : u"single")
+      .Attr(u"w:color", RgbToHexLower(static_cast<int>(f.underlineRed),
+                                      static_cast<int>(f.underlineGreen),
+                                      static_cast<int>(f.underlineBlue)))
+      .EmptySpaced();
 }
 
 WString BuildHighlightXml(double red, double green, double blue) {
-  return u"<w:highlight w:val=\"" + HighlightColorName(red, green, blue) + u"\" />";
+  return XmlElement(u"w:highlight").Attr(u"w:val", HighlightColorName(red, green, blue)).EmptySpaced();
 }
 
 WString DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word) {
   const CharFormat& f = word.format;
-  WString run = u"\n\t\t<w:r>";
-  run += u"\n\t\t\t<w:rPr>";
-  run += FontsXml(EscapedAttribute(f.fontFamily));
-  if (f.bold) run += u"<w:b />";
-  if (f.italic) run += u"<w:i />";
-  if (f.strike) run += u"<w:strike />";
-  run += u"\n\t\t\t\t<w:color w:val=\"" +
-         RgbToHexLower(static_cast<int>(255 * word.red), static_cast<int>(255 * word.green),
-                       static_cast<int>(255 * word.blue)) +
-         u"\" />";
-  if (word.scalePercent != 100) run += ScaleXml(word.scalePercent);
-  if (word.charSpacing != 0) run += SpacingXml(word.charSpacing);
-  run += SizesXml(f.size);
-  if (f.underline) run += BuildUnderlineXml(word);
+  WString properties = FontsXml(EscapedAttribute(f.fontFamily));
+  if (f.bold) properties += FlagXml(u"w:b");
+  if (f.italic) properties += FlagXml(u"w:i");
+  if (f.strike) properties += FlagXml(u"w:strike");
+  properties += XmlLine(kRunPropertyDepth) +
+                XmlElement(u"w:color")
+                    .Attr(u"w:val", RgbToHexLower(static_cast<int>(255 * word.red),
+                                                  static_cast<int>(255 * word.green),
+                                                  static_cast<int>(255 * word.blue)))
+                    .EmptySpaced();
+  if (word.scalePercent != 100) properties += ScaleXml(word.scalePercent);
+  if (word.charSpacing != 0) properties += SpacingXml(word.charSpacing);
+  properties += SizesXml(f.size);
+  if (f.underline) properties += BuildUnderlineXml(word);
   if (word.highlighted) {
-    run += BuildHighlightXml(word.highlightRed, word.highlightGreen, word.highlightBlue);
+    properties += BuildHighlightXml(word.highlightRed, word.highlightGreen, word.highlightBlue);
   }
-  run += u"\n\t\t\t</w:rPr>";
   WString text;
   EscapeXmlMarkup(text, word.text);
-  run += u"\n\t\t\t<w:t>" + text + u"</w:t>";
-  run += u"\n\t\t</w:r>";
+  const WString run = RunXml(properties, XmlElement(u"w:t").Wrap(text));
 
   switch (word.linkKind) {
     case kLinkPage: {
@@ -133,8 +167,7 @@ WString DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word) {
       const int target = ParseLinkPage(word.linkText);
       const int position = target > 0 ? job_.LinkPosition(target) : 0;
       if (position == 0) return run;
-      return u"\n\t\t<w:hyperlink w:anchor=\"PageMark" + Dec(position) + u"\" w:history=\"1\">" +
-             run + u"\n\t\t</w:hyperlink>";
+      return LinkXml(XmlElement(u"w:hyperlink").Attr(u"w:anchor", PageBookmarkName(position)), run);
     }
     case kLinkWeb:
     case kLinkMail: {
@@ -144,8 +177,7 @@ WString DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word) {
                                                     ? DocxRelationshipKind::kMailLink
                                                     : DocxRelationshipKind::kWebLink,
                                                 word.linkText});
-      return u"\n\t\t<w:hyperlink r:id=\"rId" + Dec(number) + u"\" w:history=\"1\">" + run +
-             u"\n\t\t</w:hyperlink>";
+      return LinkXml(XmlElement(u"w:hyperlink").Attr(u"r:id", RelationshipId(number)), run);
     }
     default:
       return run;
@@ -154,28 +186,28 @@ WString DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word) {
 
 WString BuildGapRunXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next) {
   const CharFormat& f = word.format;
-  WString run = u"\n\t\t<w:r>";
-  run += u"\n\t\t\t<w:rPr>";
-  run += FontsXml(EscapedAttribute(f.fontFamily));
-  run += SizesXml(f.size);
-  if (f.bold) run += u"<w:b />";
-  if (f.italic) run += u"<w:i />";
-  if (next != nullptr && f.strike && next->format.strike) run += u"<w:strike />";
-  if (next != nullptr && f.underline && next->format.underline) run += BuildUnderlineXml(word);
-  if (next != nullptr && word.highlighted && next->highlighted) {
-    run += BuildHighlightXml(word.highlightRed, word.highlightGreen, word.highlightBlue);
+  WString properties = FontsXml(EscapedAttribute(f.fontFamily));
+  properties += SizesXml(f.size);
+  if (f.bold) properties += FlagXml(u"w:b");
+  if (f.italic) properties += FlagXml(u"w:i");
+  if (next != nullptr && f.strike && next->format.strike) properties += FlagXml(u"w:strike");
+  if (next != nullptr && f.underline && next->format.underline) {
+    properties += BuildUnderlineXml(word);
   }
-  if (word.scalePercentAlt != 100) run += ScaleXml(word.scalePercentAlt);
-  if (word.spaceAdjust != 0) run += SpacingXml(word.spaceAdjust);
-  run += u"\n\t\t\t</w:rPr>";
-  run += u"\n\t\t\t<w:t>";
-  run.append(static_cast<std::size_t>(word.spacesAfter > 0 ? word.spacesAfter : 0), u' ');
-  run += u"</w:t>";
-  run += u"\n\t\t</w:r>";
-  return run;
+  if (next != nullptr && word.highlighted && next->highlighted) {
+    properties += BuildHighlightXml(word.highlightRed, word.highlightGreen, word.highlightBlue);
+  }
+  if (word.scalePercentAlt != 100) properties += ScaleXml(word.scalePercentAlt);
+  if (word.spaceAdjust != 0) properties += SpacingXml(word.spaceAdjust);
+  const WString blanks(static_cast<std::size_t>(word.spacesAfter > 0 ? word.spacesAfter : 0), u' ');
+  return RunXml(properties, XmlElement(u"w:t").Wrap(blanks));
 }
 
-WString BuildTabRunXml() { return u"\n\t\t<w:r>\n\t\t\t<w:tab/>\n\t\t</w:r>"; }
+WString BuildTabRunXml() {
+  const XmlElement run(u"w:r");
+  return XmlLine(kRunDepth) + run.Open() + XmlLine(kRunPartDepth) + XmlElement(u"w:tab").Empty() +
+         XmlLine(kRunDepth) + run.Close();
+}
 
 WString BuildRelationshipTarget(const DocxRelationship& relationship, bool addWebScheme) {
   WString target;
