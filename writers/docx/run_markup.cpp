@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/markup.h"
+#include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
 
@@ -19,10 +20,11 @@ WString EscapedAttribute(const WString& text) {
   return out;
 }
 
-// Depth of the run, of its properties and of each property in the page markup.
-constexpr int kRunDepth = 2;
-constexpr int kRunPartDepth = 3;
-constexpr int kRunPropertyDepth = 4;
+// A run stands among the paragraph's parts; its properties and text one deeper, each property
+// deeper still.
+constexpr int kRunDepth = docx::kParagraphPartDepth;
+constexpr int kRunPartDepth = docx::kPropertyDepth;
+constexpr int kRunPropertyDepth = docx::kSubPropertyDepth;
 // CharFormat::underlineKind of a double underline; every other kind is written single.
 constexpr int kUnderlineDouble = 2;
 // WordprocessingML takes horizontal scales of 1 to 600 percent.

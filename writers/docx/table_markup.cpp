@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "foundation/markup.h"
+#include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
 #include "writers/docx/table_markup.h"
@@ -63,7 +64,7 @@ bool CellFitsGrid(const CLogicCell& cell, int rows, int columns) {
 
 // Word refuses a cell or text box whose content is empty or ends with a table.
 WString ClosedContent(const WString& content) {
-  static const WString kEmptyParagraph = XmlElement(u"w:p").Wrap(XmlElement(u"w:pPr").Empty());
+  static const WString kEmptyParagraph = docx::EmptyParagraphXml();
   if (content.empty()) return kEmptyParagraph;
   static const WString kTableEnd = u"</w:tbl>";
   if (content.size() >= kTableEnd.size() &&
