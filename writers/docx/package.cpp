@@ -2,6 +2,7 @@
 
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/run_markup.h"
+#include "writers/docx/section_parts.h"
 
 using docx::Dec;
 
@@ -89,8 +90,7 @@ WString BuildDocumentRelationshipsXml(const DocxRelationshipList& relationships,
 }
 
 WString BuildClosingSectionXml(float W, float H) {
-  return u"\n\t\t\t<w:sectPr>\n\t\t\t\t<w:type w:val=\"continuous\"/>\n\t\t\t\t\t<w:pgSz w:w=\"" +
-         docx::Twips(W) + u"\" w:h=\"" + docx::Twips(H) + u"\"/>" +
-         u"\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" "
-         u"w:left=\"0\" w:right=\"0\"/>\n\t\t\t</w:sectPr>";
+  return docx::SectionPropertiesXml(
+      XmlLine(docx::kSubPropertyDepth) + XmlElement(u"w:type").Attr(u"w:val", u"continuous").Empty() +
+      docx::PageSizeXml(W, H) + docx::PageMarginsXml(u"0"));
 }

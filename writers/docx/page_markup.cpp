@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "foundation/markup.h"
+#include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 
 using docx::Dec;
@@ -81,23 +83,22 @@ std::vector<DocxZOrderItem> SortedDrawings(const nsPDFData::CTextPage& page) {
 
 WString BuildCarrierParagraph(const WString& bookmark, const std::vector<WString>& drawings) {
   if (bookmark.empty() && drawings.empty()) return WString();
-  WString xml = u"\n\t<w:p>";
-  xml += u"\n\t\t<w:pPr>";
-  xml += u"\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"" + Dec(kCarrierLineTwips) +
-         u"\" w:lineRule=\"exact\"/>";
-  xml += u"\n\t\t</w:pPr>";
-  xml += bookmark;
-  for (const WString& drawing : drawings) xml += u"\n\t\t<w:r>" + drawing + u"\n\t\t</w:r>";
-  xml += u"\n\t</w:p>";
-  return xml;
+  const XmlElement run(u"w:r");
+  WString runs;
+  for (const WString& drawing : drawings) {
+    runs += XmlLine(docx::kParagraphPartDepth) + run.Open() + drawing +
+            XmlLine(docx::kParagraphPartDepth) + run.Close();
+  }
+  return docx::ParagraphXml(docx::ExactSpacingXml(Dec(kCarrierLineTwips)), bookmark + runs);
 }
 
 WString PageBookmarkName(int position) { return u"PageMark" + Dec(position); }
 
 WString PageBookmarkXml(int position) {
-  const WString id = Dec(position - 1);
-  return u"\n\t\t<w:bookmarkStart w:id=\"" + id + u"\" w:name=\"PageMark" + Dec(position) +
-         u"\"/>" + u"\n\t\t<w:bookmarkEnd w:id=\"" + id + u"\"/>";
+  const int id = position - 1;
+  return XmlLine(docx::kParagraphPartDepth) +
+         XmlElement(u"w:bookmarkStart").Attr(u"w:id", id).Attr(u"w:name", PageBookmarkName(position)).Empty() +
+         XmlLine(docx::kParagraphPartDepth) + XmlElement(u"w:bookmarkEnd").Attr(u"w:id", id).Empty();
 }
 
 WString BuildDocxPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,

@@ -1,31 +1,34 @@
 // Sections: every block of a page is a section with the page's size, zero margins and, with
-// several columns, its column layout.
+// several columns, its column layout. The page's text is placed by indents and spacing alone,
+// so no section keeps a margin of its own except a spacer block's left one. A section ends
+// with its properties inside an empty paragraph, except the document's last, whose properties
+// stand in the body itself.
+#include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
+#include "writers/docx/section_parts.h"
 
-using docx::Dec;
+using docx::kPropertyDepth;
+using docx::kSubPropertyDepth;
+using docx::kSectionPartDepth;
 using docx::Twips;
 using docx::UnsignedTwips;
 
 namespace {
 
+// Exact line height and left indent of the paragraph that carries the bookmark of a page
+// without sections: a small line, indented out of the way of the page's drawings.
+constexpr float kLonePageLinePoints = 12;
+constexpr int kLonePageIndentTwips = 2000;
+
 WString TypeXml(bool afterFirst) {
-  return afterFirst ? WString(u"\n\t\t\t\t<w:type w:val=\"continuous\"/>") : WString();
-}
-
-WString PageSizeXml(float W, float H) {
-  return u"\n\t\t\t\t\t<w:pgSz w:w=\"" + Twips(W) + u"\" w:h=\"" + Twips(H) + u"\"/>";
-}
-
-WString MarginsXml(const WString& left) {
-  return u"\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" w:left=\"" +
-         left + u"\" w:right=\"0\"/>";
+  return afterFirst ? XmlLine(kSubPropertyDepth) +
+                          XmlElement(u"w:type").Attr(u"w:val", u"continuous").Empty()
+                    : WString();
 }
 
 // A section break carried by an empty paragraph.
-WString WrapInParagraph(const WString& sectPr) {
-  return u"\n\t<w:p>" + WString(u"\n\t\t<w:pPr>") + sectPr + u"\n\t\t</w:pPr>" + u"\n\t</w:p>";
-}
+WString WrapInParagraph(const WString& sectPr) { return docx::ParagraphXml(sectPr, WString()); }
 
 struct ColumnBox {
   float x, width;
@@ -51,20 +54,23 @@ WString ColumnsXml(const std::vector<ColumnBox>& columns, bool ocr, float W) {
       space = space < 0 ? space : 0;
       width = columns[j + 1].x - space - (j > 0 ? columns[j].x : 0.0f);
     }
-    texts += u"\n\t\t\t\t\t<w:col w:w=\"" + UnsignedTwips(width) + u"\" w:space=\"" +
-             UnsignedTwips(space) + u"\"/>";
+    texts += XmlLine(kSectionPartDepth) + XmlElement(u"w:col")
+                                             .Attr(u"w:w", UnsignedTwips(width))
+                                             .Attr(u"w:space", UnsignedTwips(space))
+                                             .Empty();
   }
   const float lastWidth = ocr ? W - columns[n - 1].x : columns[n - 1].width;
-  texts += u"<w:col w:w=\"" + UnsignedTwips(lastWidth) + u"\"/>";
-  return u"\n\t\t\t\t<w:cols w:num=\"" + Dec(static_cast<int>(n)) + u"\" w:equalWidth=\"0\">" +
-         texts + u"\n\t\t\t\t</w:cols>";
+  texts += XmlElement(u"w:col").Attr(u"w:w", UnsignedTwips(lastWidth)).Empty();
+  const XmlElement cols =
+      std::move(XmlElement(u"w:cols").Attr(u"w:num", static_cast<int>(n)).Attr(u"w:equalWidth", u"0"));
+  return XmlLine(kSubPropertyDepth) + cols.Open() + texts + XmlLine(kSubPropertyDepth) + cols.Close();
 }
 
 WString SectionProperties(const nsPDFData::CTextLine& block, bool afterFirst,
                           bool notLastOfDocument, float W, float H, bool ocr) {
-  const WString sectPr = u"\n\t\t\t<w:sectPr>" + TypeXml(afterFirst) + PageSizeXml(W, H) +
-                         MarginsXml(u"0") + ColumnsXml(Columns(block), ocr, W) +
-                         u"\n\t\t\t</w:sectPr>";
+  const WString sectPr = docx::SectionPropertiesXml(
+      TypeXml(afterFirst) + docx::PageSizeXml(W, H) + docx::PageMarginsXml(u"0") +
+      ColumnsXml(Columns(block), ocr, W));
   return notLastOfDocument ? WrapInParagraph(sectPr) : sectPr;
 }
 
@@ -82,8 +88,8 @@ WString BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block, bool aft
 
 WString BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
                                  bool notLastOfDocument, float W, float H) {
-  const WString sectPr = u"\n\t\t\t<w:sectPr>" + TypeXml(afterFirst) + PageSizeXml(W, H) +
-                         MarginsXml(UnsignedTwips(leftIndent)) + u"\n\t\t\t</w:sectPr>";
+  const WString sectPr = docx::SectionPropertiesXml(
+      TypeXml(afterFirst) + docx::PageSizeXml(W, H) + docx::PageMarginsXml(UnsignedTwips(leftIndent)));
   // The document's last section sits in the body itself: a trailing section break would open
   // one more, empty section and thus a blank page.
   return BuildSpacerParagraphXml(height, 0, false) +
@@ -91,17 +97,18 @@ WString BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst
 }
 
 WString BuildPageSectPrXml(int position, float W, float H, bool notLastPage) {
-  const WString id = Dec(position - 1);
-  WString xml = u"\n\t<w:p>";
-  xml += u"\n\t\t<w:pPr>";
-  xml += u"\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\"/>";
-  xml += u"\n\t\t\t<w:ind w:left=\"2000\" w:right=\"0\"/>";
-  xml += u"\n\t\t</w:pPr>";
-  xml += u"\n\t\t<w:bookmarkStart w:id=\"" + id + u"\" w:name=\"PageMark" + Dec(position) + u"\"/>";
-  xml += u"\n\t\t<w:bookmarkEnd w:id=\"" + id + u"\"/>";
-  xml += u"</w:p>";
-  const WString sectPr = u"\n\t\t\t<w:sectPr>" + PageSizeXml(W, H) + MarginsXml(u"0") +
-                         u"\n\t\t\t</w:sectPr>";
+  const XmlElement paragraph(u"w:p");
+  const XmlElement paragraphProperties(u"w:pPr");
+  // This paragraph closes on the bookmark's line.
+  const WString xml =
+      XmlLine(docx::kBodyDepth) + paragraph.Open() + XmlLine(docx::kParagraphPartDepth) +
+      paragraphProperties.Open() + docx::ExactSpacingXml(Twips(kLonePageLinePoints)) +
+      XmlLine(kPropertyDepth) +
+      XmlElement(u"w:ind").Attr(u"w:left", kLonePageIndentTwips).Attr(u"w:right", u"0").Empty() +
+      XmlLine(docx::kParagraphPartDepth) + paragraphProperties.Close() + PageBookmarkXml(position) +
+      paragraph.Close();
+  const WString sectPr =
+      docx::SectionPropertiesXml(docx::PageSizeXml(W, H) + docx::PageMarginsXml(u"0"));
   return xml + (notLastPage ? WrapInParagraph(sectPr) : sectPr);
 }
 
