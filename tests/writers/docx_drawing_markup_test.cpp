@@ -8,9 +8,6 @@
 #include "support/temp_dir.h"
 #include "writers/docx/page_markup.h"
 #include "writers/docx_job.h"
-#include "writers/docx/page_markup.h"
-#include "writers/docx_job.h"
-#include "writers/docx/shapes.h"
 #include "writers/package_check.h"
 #include "writers/page_builder.h"
 

@@ -4,8 +4,6 @@
 #include "foundation/text.h"
 #include "writers/docx/page_markup.h"
 #include "writers/docx_job.h"
-#include "writers/docx/page_markup.h"
-#include "writers/docx_job.h"
 #include "writers/docx/run_markup.h"
 #include "writers/package_check.h"
 #include "writers/page_builder.h"
