@@ -12,14 +12,17 @@ constexpr int kParagraphPartDepth = 2;  // w:pPr, runs, links, bookmarks, breaks
 constexpr int kPropertyDepth = 3;       // paragraph properties; a run's w:rPr and text
 constexpr int kSubPropertyDepth = 4;    // run properties, tab stops, section parts
 
+// `element` on a line of its own around `content`, which brings its own line breaks; the end
+// tag on a line of its own too.
+inline WString LinesAround(int depth, const XmlElement& element, const WString& content) {
+  return XmlLine(depth) + element.Open() + content + XmlLine(depth) + element.Close();
+}
+
 // A paragraph: its properties on lines of their own, then the content, which brings its own
 // line breaks.
 inline WString ParagraphXml(const WString& properties, const WString& content) {
-  const XmlElement paragraph(u"w:p");
-  const XmlElement paragraphProperties(u"w:pPr");
-  return XmlLine(kBodyDepth) + paragraph.Open() + XmlLine(kParagraphPartDepth) +
-         paragraphProperties.Open() + properties + XmlLine(kParagraphPartDepth) +
-         paragraphProperties.Close() + content + XmlLine(kBodyDepth) + paragraph.Close();
+  return LinesAround(kBodyDepth, XmlElement(u"w:p"),
+                     LinesAround(kParagraphPartDepth, XmlElement(u"w:pPr"), properties) + content);
 }
 
 // Line spacing of `lineTwips` exactly, nothing before or after.

@@ -83,11 +83,9 @@ std::vector<DocxZOrderItem> SortedDrawings(const nsPDFData::CTextPage& page) {
 
 WString BuildCarrierParagraph(const WString& bookmark, const std::vector<WString>& drawings) {
   if (bookmark.empty() && drawings.empty()) return WString();
-  const XmlElement run(u"w:r");
   WString runs;
   for (const WString& drawing : drawings) {
-    runs += XmlLine(docx::kParagraphPartDepth) + run.Open() + drawing +
-            XmlLine(docx::kParagraphPartDepth) + run.Close();
+    runs += docx::LinesAround(docx::kParagraphPartDepth, XmlElement(u"w:r"), drawing);
   }
   return docx::ParagraphXml(docx::ExactSpacingXml(Dec(kCarrierLineTwips)), bookmark + runs);
 }

@@ -25,6 +25,8 @@ WString EscapedAttribute(const WString& text) {
 constexpr int kRunDepth = docx::kParagraphPartDepth;
 constexpr int kRunPartDepth = docx::kPropertyDepth;
 constexpr int kRunPropertyDepth = docx::kSubPropertyDepth;
+// Page links longer than this are not page numbers (and would not fit an int).
+constexpr std::size_t kMaxLinkPageDigits = 9;
 // CharFormat::underlineKind of a double underline; every other kind is written single.
 constexpr int kUnderlineDouble = 2;
 // WordprocessingML takes horizontal scales of 1 to 600 percent.
@@ -60,17 +62,14 @@ WString FlagXml(const char16_t* name) { return XmlElement(name).EmptySpaced(); }
 
 // A run of the given properties and content, on lines of its own.
 WString RunXml(const WString& properties, const WString& content) {
-  const XmlElement run(u"w:r");
-  const XmlElement runProperties(u"w:rPr");
-  return XmlLine(kRunDepth) + run.Open() + XmlLine(kRunPartDepth) + runProperties.Open() +
-         properties + XmlLine(kRunPartDepth) + runProperties.Close() + XmlLine(kRunPartDepth) + content +
-         XmlLine(kRunDepth) + run.Close();
+  return docx::LinesAround(kRunDepth, XmlElement(u"w:r"),
+                           docx::LinesAround(kRunPartDepth, XmlElement(u"w:rPr"), properties) +
+                               XmlLine(kRunPartDepth) + content);
 }
 
 // The run wrapped in a link: to a bookmark of the document, or through a relationship.
 WString LinkXml(XmlElement link, const WString& run) {
-  return XmlLine(kRunDepth) + link.Attr(u"w:history", u"1").Open() + run + XmlLine(kRunDepth) +
-         link.Close();
+  return docx::LinesAround(kRunDepth, link.Attr(u"w:history", u"1"), run);
 }
 
 bool StartsWith(const WString& text, const char16_t* prefix) {
@@ -88,20 +87,24 @@ WString HighlightColorName(double red, double green, double blue) {
   const int r = static_cast<int>(red);
   const int g = static_cast<int>(green);
   const int b = static_cast<int>(blue);
-  if (r == g && g == b) {
-    if (r >= 41 && r <= 151) return u"darkGray";
-    if (r >= 150 && r <= 240) return u"lightGray";
-    if (r >= 0 && r <= 40) return u"black";
+  // A colour whose channels lie this close together is a shade of gray, named by its band; the
+  // bands overlap at 150 and 151, which stay dark.
+  constexpr int kNearGrayDifference = 20;
+  struct GrayBand {
+    const char16_t* name;
+    double low, high;
+  };
+  static const GrayBand kGrayBands[] = {
+      {u"black", 0, 40}, {u"darkGray", 41, 151}, {u"lightGray", 150, 240}};
+  if (std::abs(r - g) <= kNearGrayDifference && std::abs(g - b) <= kNearGrayDifference) {
+    for (const GrayBand& band : kGrayBands) {
+      if (IsIntBetween(red, band.high, band.low) && IsIntBetween(green, band.high, band.low) &&
+          IsIntBetween(blue, band.high, band.low)) {
+        return band.name;
+      }
+    }
   }
-  if (std::abs(r - g) <= 20 && std::abs(g - b) <= 20) {
-    auto all = [&](double low, double high) {
-      return IsIntBetween(red, high, low) && IsIntBetween(green, high, low) &&
-             IsIntBetween(blue, high, low);
-    };
-    if (all(0, 40)) return u"black";
-    if (all(41, 151)) return u"darkGray";
-    if (all(150, 240)) return u"lightGray";
-  }
+  // Other colours: the first row whose channel ranges hold the colour; yellow when none does.
   struct Row {
     const char16_t* name;
     double rLow, rHigh, gLow, gHigh, bLow, bHigh;
@@ -206,24 +209,25 @@ WString BuildGapRunXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextW
 }
 
 WString BuildTabRunXml() {
-  const XmlElement run(u"w:r");
-  return XmlLine(kRunDepth) + run.Open() + XmlLine(kRunPartDepth) + XmlElement(u"w:tab").Empty() +
-         XmlLine(kRunDepth) + run.Close();
+  return docx::LinesAround(kRunDepth, XmlElement(u"w:r"),
+                           XmlLine(kRunPartDepth) + XmlElement(u"w:tab").Empty());
 }
 
 WString BuildRelationshipTarget(const DocxRelationship& relationship, bool addWebScheme) {
   WString target;
   EscapeXmlAttribute(target, relationship.target);
-  if (relationship.kind == DocxRelationshipKind::kMailLink && !StartsWith(target, u"mailto:")) target = u"mailto:" + target;
-  if (relationship.kind == DocxRelationshipKind::kWebLink && addWebScheme && !StartsWith(target, u"http://") &&
-      !StartsWith(target, u"https://")) {
+  if (relationship.kind == DocxRelationshipKind::kMailLink && !StartsWith(target, u"mailto:")) {
+    target = u"mailto:" + target;
+  }
+  if (relationship.kind == DocxRelationshipKind::kWebLink && addWebScheme &&
+      !StartsWith(target, u"http://") && !StartsWith(target, u"https://")) {
     target = u"http://" + target;
   }
   return target;
 }
 
 int ParseLinkPage(const WString& text) {
-  if (text.empty() || text.size() > 9) return 0;
+  if (text.empty() || text.size() > kMaxLinkPageDigits) return 0;
   int value = 0;
   for (char16_t c : text) {
     if (c < u'0' || c > u'9') return 0;

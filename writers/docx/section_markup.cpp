@@ -61,9 +61,10 @@ WString ColumnsXml(const std::vector<ColumnBox>& columns, bool ocr, float W) {
   }
   const float lastWidth = ocr ? W - columns[n - 1].x : columns[n - 1].width;
   texts += XmlElement(u"w:col").Attr(u"w:w", UnsignedTwips(lastWidth)).Empty();
-  const XmlElement cols =
-      std::move(XmlElement(u"w:cols").Attr(u"w:num", static_cast<int>(n)).Attr(u"w:equalWidth", u"0"));
-  return XmlLine(kSubPropertyDepth) + cols.Open() + texts + XmlLine(kSubPropertyDepth) + cols.Close();
+  return docx::LinesAround(
+      kSubPropertyDepth,
+      std::move(XmlElement(u"w:cols").Attr(u"w:num", static_cast<int>(n)).Attr(u"w:equalWidth", u"0")),
+      texts);
 }
 
 WString SectionProperties(const nsPDFData::CTextLine& block, bool afterFirst,

@@ -12,8 +12,7 @@ constexpr int kSectionPartDepth = kSubPropertyDepth + 1;
 
 // w:sectPr on a line of its own around the given parts.
 inline WString SectionPropertiesXml(const WString& parts) {
-  const XmlElement sectPr(u"w:sectPr");
-  return XmlLine(kPropertyDepth) + sectPr.Open() + parts + XmlLine(kPropertyDepth) + sectPr.Close();
+  return LinesAround(kPropertyDepth, XmlElement(u"w:sectPr"), parts);
 }
 
 inline WString PageSizeXml(float width, float height) {

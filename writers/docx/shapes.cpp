@@ -25,10 +25,10 @@ WString HexOf(double red, double green, double blue) {
 
 const char16_t* DashStyleName(int dash) {
   switch (dash) {
-    case 1: return u"longDash";
-    case 2: return u"dash";
-    case 3: return u"longDashDot";
-    case 4: return u"longDashDotDot";
+    case kDashDash: return u"longDash";
+    case kDashDot: return u"dash";
+    case kDashDashDot: return u"longDashDot";
+    case kDashDashDotDot: return u"longDashDotDot";
     default: return nullptr;
   }
 }

@@ -78,10 +78,10 @@ WString ClosedContent(const WString& content) {
 
 WString WordBorderStyleName(int dash) {
   switch (dash) {
-    case 1: return u"dashSmallGap";
-    case 2: return u"dotted";
-    case 3: return u"dotDash";
-    case 4: return u"dotDotDash";
+    case kDashDash: return u"dashSmallGap";
+    case kDashDot: return u"dotted";
+    case kDashDashDot: return u"dotDash";
+    case kDashDashDotDot: return u"dotDotDash";
     default: return u"single";
   }
 }

@@ -25,14 +25,14 @@ constexpr float kVerticalBoxAllowance = 2;
 // How the box's text runs.
 enum class TextFlow { kHorizontal, kTopToBottom, kBottomToTop };
 
-WString TextBoxStart(TextFlow flow) {
+XmlElement TextBox(TextFlow flow) {
   XmlElement textBox(u"v:textbox");
   textBox.Attr(u"inset", u"0,0,0,0");
   if (flow == TextFlow::kTopToBottom) textBox.Attr(u"style", u"layout-flow:vertical");
   if (flow == TextFlow::kBottomToTop) {
     textBox.Attr(u"style", u"layout-flow:vertical;mso-layout-flow-alt:bottom-to-top");
   }
-  return XmlLine(docx::kShapePartDepth) + textBox.Open();
+  return textBox;
 }
 
 WString BoxXml(float left, float top, float width, float height, TextFlow flow,
@@ -52,11 +52,10 @@ WString BoxXml(float left, float top, float width, float height, TextFlow flow,
           .Attr(u"type", u"#_x0000_t202")
           .Attr(u"filled", u"f")
           .Attr(u"stroked", u"f"));
-  const XmlElement boxContent(u"w:txbxContent");
-  const WString textBox = TextBoxStart(flow) + XmlLine(docx::kSubPropertyDepth) +
-                          boxContent.Open() + CloseBlockContent(content) +
-                          XmlLine(docx::kSubPropertyDepth) + boxContent.Close() +
-                          XmlLine(docx::kShapePartDepth) + XmlElement(u"v:textbox").Close();
+  const WString textBox =
+      docx::LinesAround(docx::kShapePartDepth, TextBox(flow),
+                        docx::LinesAround(docx::kSubPropertyDepth, XmlElement(u"w:txbxContent"),
+                                          CloseBlockContent(content)));
   return docx::PictXml(
       XmlLine(docx::kShapeDepth) + XmlElement(u"w10:wrap").Attr(u"type", u"none").Empty() +
       docx::LinesAround(docx::kShapeDepth, shapeType, shapeTypeParts) +

@@ -24,11 +24,6 @@ inline WString PagePlacedStyle(float left, float top, float width, float height,
          zIndex;
 }
 
-// `element` on a line of its own around `content`, which brings its own line breaks.
-inline WString LinesAround(int depth, const XmlElement& element, const WString& content) {
-  return XmlLine(depth) + element.Open() + content + XmlLine(depth) + element.Close();
-}
-
 // The w:pict that holds a drawing, on lines of its own at the body's depth.
 inline WString PictXml(const WString& content) {
   return LinesAround(kBodyDepth, XmlElement(u"w:pict"), content);
