@@ -108,8 +108,8 @@ WString BuildDocumentRelationshipsXml(const DocxRelationshipList& relationships,
   return xml + XmlLine(0) + list.Close();
 }
 
-WString BuildClosingSectionXml(float W, float H) {
+WString BuildClosingSectionXml(float pageWidth, float pageHeight) {
   return docx::SectionPropertiesXml(
       XmlLine(docx::kSubPropertyDepth) + XmlElement(u"w:type").Attr(u"w:val", u"continuous").Empty() +
-      docx::PageSizeXml(W, H) + docx::PageMarginsXml(u"0"));
+      docx::PageSizeXml(pageWidth, pageHeight) + docx::PageMarginsXml(u"0"));
 }

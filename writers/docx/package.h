@@ -21,4 +21,4 @@ const WString& DocxDocumentEnd();
 WString BuildDocumentRelationshipsXml(const DocxRelationshipList& relationships, bool ocr);
 
 // Body-level section properties of a continuous, empty last section of the given page size.
-WString BuildClosingSectionXml(float W, float H);
+WString BuildClosingSectionXml(float pageWidth, float pageHeight);

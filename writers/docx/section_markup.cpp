@@ -42,7 +42,7 @@ std::vector<ColumnBox> Columns(const nsPDFData::CTextLine& block) {
   return columns;
 }
 
-WString ColumnsXml(const std::vector<ColumnBox>& columns, bool ocr, float W) {
+WString ColumnsXml(const std::vector<ColumnBox>& columns, bool ocr, float pageWidth) {
   const std::size_t n = columns.size();
   if (n <= 1) return WString();
   WString texts;
@@ -59,7 +59,7 @@ WString ColumnsXml(const std::vector<ColumnBox>& columns, bool ocr, float W) {
                                              .Attr(u"w:space", UnsignedTwips(space))
                                              .Empty();
   }
-  const float lastWidth = ocr ? W - columns[n - 1].x : columns[n - 1].width;
+  const float lastWidth = ocr ? pageWidth - columns[n - 1].x : columns[n - 1].width;
   texts += XmlElement(u"w:col").Attr(u"w:w", UnsignedTwips(lastWidth)).Empty();
   return docx::LinesAround(
       kSubPropertyDepth,
@@ -68,36 +68,36 @@ WString ColumnsXml(const std::vector<ColumnBox>& columns, bool ocr, float W) {
 }
 
 WString SectionProperties(const nsPDFData::CTextLine& block, bool afterFirst,
-                          bool notLastOfDocument, float W, float H, bool ocr) {
+                          bool notLastOfDocument, float pageWidth, float pageHeight, bool ocr) {
   const WString sectPr = docx::SectionPropertiesXml(
-      TypeXml(afterFirst) + docx::PageSizeXml(W, H) + docx::PageMarginsXml(u"0") +
-      ColumnsXml(Columns(block), ocr, W));
+      TypeXml(afterFirst) + docx::PageSizeXml(pageWidth, pageHeight) + docx::PageMarginsXml(u"0") +
+      ColumnsXml(Columns(block), ocr, pageWidth));
   return notLastOfDocument ? WrapInParagraph(sectPr) : sectPr;
 }
 
 }  // namespace
 
 WString BuildSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
-                                               bool notLastOfDocument, float W, float H) {
-  return SectionProperties(block, afterFirst, notLastOfDocument, W, H, false);
+                                               bool notLastOfDocument, float pageWidth, float pageHeight) {
+  return SectionProperties(block, afterFirst, notLastOfDocument, pageWidth, pageHeight, false);
 }
 
 WString BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
-                                     bool notLastOfDocument, float W, float H) {
-  return SectionProperties(block, afterFirst, notLastOfDocument, W, H, true);
+                                     bool notLastOfDocument, float pageWidth, float pageHeight) {
+  return SectionProperties(block, afterFirst, notLastOfDocument, pageWidth, pageHeight, true);
 }
 
 WString BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
-                                 bool notLastOfDocument, float W, float H) {
+                                 bool notLastOfDocument, float pageWidth, float pageHeight) {
   const WString sectPr = docx::SectionPropertiesXml(
-      TypeXml(afterFirst) + docx::PageSizeXml(W, H) + docx::PageMarginsXml(UnsignedTwips(leftIndent)));
+      TypeXml(afterFirst) + docx::PageSizeXml(pageWidth, pageHeight) + docx::PageMarginsXml(UnsignedTwips(leftIndent)));
   // The document's last section sits in the body itself: a trailing section break would open
   // one more, empty section and thus a blank page.
   return BuildSpacerParagraphXml(height, 0, false) +
          (notLastOfDocument ? WrapInParagraph(sectPr) : sectPr);
 }
 
-WString BuildPageSectPrXml(int position, float W, float H, bool notLastPage) {
+WString BuildPageSectPrXml(int position, float pageWidth, float pageHeight, bool notLastPage) {
   const XmlElement paragraph(u"w:p");
   const XmlElement paragraphProperties(u"w:pPr");
   // This paragraph closes on the bookmark's line.
@@ -109,12 +109,12 @@ WString BuildPageSectPrXml(int position, float W, float H, bool notLastPage) {
       XmlLine(docx::kParagraphPartDepth) + paragraphProperties.Close() + PageBookmarkXml(position) +
       paragraph.Close();
   const WString sectPr =
-      docx::SectionPropertiesXml(docx::PageSizeXml(W, H) + docx::PageMarginsXml(u"0"));
+      docx::SectionPropertiesXml(docx::PageSizeXml(pageWidth, pageHeight) + docx::PageMarginsXml(u"0"));
   return xml + (notLastPage ? WrapInParagraph(sectPr) : sectPr);
 }
 
 WString DocxPageMarkup::BuildSectionXml(bool notLastOfDocument, const nsPDFData::CTextLine& block,
-                                        bool afterFirst, float W, float H) {
+                                        bool afterFirst, float pageWidth, float pageHeight) {
   if (block.children.empty()) return WString();
   WString xml;
   const bool multiColumn = block.children.size() > 1;
@@ -125,7 +125,7 @@ WString DocxPageMarkup::BuildSectionXml(bool notLastOfDocument, const nsPDFData:
     }
     firstColumn = false;
   }
-  return xml + BuildSectionPropertiesXml(block, afterFirst, notLastOfDocument, W, H);
+  return xml + BuildSectionPropertiesXml(block, afterFirst, notLastOfDocument, pageWidth, pageHeight);
 }
 
 WString DocxPageMarkup::BuildColumnXml(const nsPDFData::CTextLine& column, bool multiColumn,
