@@ -1,4 +1,6 @@
-// Paragraphs, spacer paragraphs and cell contents of pages converted without OCR.
+// Paragraphs, spacer paragraphs and cell contents of pages converted without OCR. A paragraph
+// carries the spacing, indents and tab stops the flow measured, so that Word sets its lines
+// where the PDF had them; each line's words become runs, with runs of blanks or tabs between.
 #include <iterator>
 
 #include "foundation/markup.h"
