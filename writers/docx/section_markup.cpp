@@ -78,7 +78,7 @@ WString SectionProperties(const nsPDFData::CTextLine& block, bool afterFirst,
 }  // namespace
 
 WString BuildSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
-                                               bool notLastOfDocument, float pageWidth, float pageHeight) {
+                                  bool notLastOfDocument, float pageWidth, float pageHeight) {
   return SectionProperties(block, afterFirst, notLastOfDocument, pageWidth, pageHeight, false);
 }
 
@@ -89,8 +89,9 @@ WString BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block, bool aft
 
 WString BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
                                  bool notLastOfDocument, float pageWidth, float pageHeight) {
-  const WString sectPr = docx::SectionPropertiesXml(
-      TypeXml(afterFirst) + docx::PageSizeXml(pageWidth, pageHeight) + docx::PageMarginsXml(UnsignedTwips(leftIndent)));
+  const WString sectPr = docx::SectionPropertiesXml(TypeXml(afterFirst) +
+                                                    docx::PageSizeXml(pageWidth, pageHeight) +
+                                                    docx::PageMarginsXml(UnsignedTwips(leftIndent)));
   // The document's last section sits in the body itself: a trailing section break would open
   // one more, empty section and thus a blank page.
   return BuildSpacerParagraphXml(height, 0, false) +
@@ -99,15 +100,13 @@ WString BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst
 
 WString BuildPageSectPrXml(int position, float pageWidth, float pageHeight, bool notLastPage) {
   const XmlElement paragraph(u"w:p");
-  const XmlElement paragraphProperties(u"w:pPr");
-  // This paragraph closes on the bookmark's line.
-  const WString xml =
-      XmlLine(docx::kBodyDepth) + paragraph.Open() + XmlLine(docx::kParagraphPartDepth) +
-      paragraphProperties.Open() + docx::ExactSpacingXml(Twips(kLonePageLinePoints)) +
-      XmlLine(kPropertyDepth) +
-      XmlElement(u"w:ind").Attr(u"w:left", kLonePageIndentTwips).Attr(u"w:right", u"0").Empty() +
-      XmlLine(docx::kParagraphPartDepth) + paragraphProperties.Close() + PageBookmarkXml(position) +
-      paragraph.Close();
+  const WString properties =
+      docx::ExactSpacingXml(Twips(kLonePageLinePoints)) + XmlLine(kPropertyDepth) +
+      XmlElement(u"w:ind").Attr(u"w:left", kLonePageIndentTwips).Attr(u"w:right", u"0").Empty();
+  // Unlike the others, this paragraph closes on the bookmark's line.
+  const WString xml = XmlLine(docx::kBodyDepth) + paragraph.Open() +
+                      docx::LinesAround(docx::kParagraphPartDepth, XmlElement(u"w:pPr"), properties) +
+                      PageBookmarkXml(position) + paragraph.Close();
   const WString sectPr =
       docx::SectionPropertiesXml(docx::PageSizeXml(pageWidth, pageHeight) + docx::PageMarginsXml(u"0"));
   return xml + (notLastPage ? WrapInParagraph(sectPr) : sectPr);
