@@ -250,7 +250,7 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control,
     std::fprintf(stderr, "error: cannot open %s (%d)\n", WideToUtf8(job.sourcePath).c_str(), opened);
     return {kConvertFailed, {}};
   }
-  if (!writer.Begin(job, writePath, static_cast<int>(job.pages.size()))) {
+  if (!writer.Begin(MakeWriterJob(job, folders_, writePath, static_cast<int>(job.pages.size())))) {
     engine.Close();
     return {kConvertFailed, {}};
   }

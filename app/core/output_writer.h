@@ -1,25 +1,11 @@
 #pragma once
-// The writer of one job's output, as the driver sees it: begin, one page call per position,
-// end. Which writer serves which format is fixed by MakeOutputWriter; a format whose writer is
-// not built has none, and such a job fails rather than pretending to succeed.
+// The writer table: which writer serves which format. A format whose writer is not built has
+// none, and such a job fails rather than pretending to succeed.
 #include <functional>
 #include <memory>
 
 #include "app/core/conversion_job.h"
-#include "model/text_page.h"
-
-class OutputWriter {
- public:
-  virtual ~OutputWriter() = default;
-  // `outputPath` is where the writer puts its output: a not-yet-existing file for file formats
-  // (published under the job's name afterwards), the job's own folder for folder formats.
-  virtual bool Begin(const CConversionJob& job, const WString& outputPath, int pageCount) = 0;
-  virtual void AddPage(nsPDFData::CTextPage& page, int position) = 0;
-  // False when the output could not be written completely.
-  virtual bool End() = 0;
-  // After a cancel or a failure: removes the writer's working files (never the user's).
-  virtual void Abort() = 0;
-};
+#include "writers/common/output_writer.h"
 
 // The folders every writer is begun with.
 struct WriterFolders {
@@ -35,3 +21,8 @@ bool IsWriterBuilt(int format, bool ocr);
 // The writer of the job's format, or null when none is built.
 std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job,
                                                const WriterFolders& folders);
+// What the writer is told of the job when it begins. `outputPath` is where the writer puts its
+// output: a not-yet-existing file for file formats (published under the job's name afterwards),
+// the job's own folder for folder formats.
+WriterJob MakeWriterJob(const CConversionJob& job, const WriterFolders& folders,
+                        const WString& outputPath, int pageCount);

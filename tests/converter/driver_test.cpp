@@ -39,10 +39,10 @@ struct WriterPlan {
 class FakeWriter : public OutputWriter {
  public:
   FakeWriter(WriterLog& log, const WriterPlan& plan) : log_(log), plan_(plan) {}
-  bool Begin(const CConversionJob&, const WString& outputPath, int pageCount) override {
+  bool Begin(const WriterJob& job) override {
     ++log_.begun;
-    log_.pageCount = pageCount;
-    log_.writePath = outputPath;
+    log_.pageCount = job.pageCount;
+    log_.writePath = job.outputPath;
     return plan_.beginOk;
   }
   void AddPage(nsPDFData::CTextPage& page, int position) override {

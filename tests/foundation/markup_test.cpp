@@ -16,67 +16,31 @@ void ExpectShapes(const std::vector<ShapeCase>& cases) {
   for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(cases[i].built, WString(cases[i].expected)) << "case " << i;
 }
 
-TEST(Markup, ElementAndAttributeShapes) {
+TEST(Markup, ElementShapes) {
   ExpectShapes({
-      {MakeSelfClosingTag(u"w:tcW"), u"<w:tcW />"},
-      {MakeEmptyElement(u"w:tcW"), u"<w:tcW/>"},
-      {MakeElementPair(u"row"), u"<row></row>"},
-      {MakeAttribute(u"w:val", u"a\"b"), u"w:val=\"a\"b\""},
-      {MakeSpacedAttribute(u"w:val", u"a\"b"), u" w:val=\"a\"b\""},
-      {MakeAttribute(u"v", u""), u"v=\"\""},
-      {MakeIntAttribute(-5, u"w"), u"w=\"-5\""},
-      {MakeIntAttribute(u"w:w", 1440), u"w:w=\"1440\""},
-      {MakeIntAttribute(INT_MIN, u"n"), u"n=\"-2147483648\""},
-      {MakeTextElement(u"t", u"x<y"), u"<t>x<y</t>"},
-      {MakeTextElement(u"t", u""), u"<t></t>"},
+      {XmlElement(u"w:tab").Empty(), u"<w:tab/>"},
+      {XmlElement(u"w:b").EmptySpaced(), u"<w:b />"},
+      {XmlElement(u"row").Wrap(u""), u"<row></row>"},
+      {XmlElement(u"t").Wrap(u"x<y"), u"<t>x<y</t>"},
+      {XmlElement(u"w:p").Open() + XmlElement(u"w:p").Close(), u"<w:p></w:p>"},
+      {XmlElement(u"c").Attr(u"v", u"").Empty(), u"<c v=\"\"/>"},
+      {XmlElement(u"c").Attr(u"w:val", u"a\"b").Empty(), u"<c w:val=\"a\"b\"/>"},
+      {XmlElement(u"col").Attr(u"min", 1).Attr(u"max", -2).Open(), u"<col min=\"1\" max=\"-2\">"},
+      {XmlElement(u"n").Attr(u"v", INT_MIN).EmptySpaced(), u"<n v=\"-2147483648\" />"},
+      {XmlElement(u"w:tcW").Blank().Attr(u"w:w", 1440).Attr(u"w:type", u"dxa").Empty(),
+       u"<w:tcW  w:w=\"1440\" w:type=\"dxa\"/>"},
   });
-  EXPECT_EQ(MakeIntAttribute(-5, u"w").size(), 6u);
-  EXPECT_EQ(MakeTextElement(u"c", u""), MakeElementPair(u"c"));
+}
+
+TEST(Markup, LinesBreakThenIndentWithTabs) {
+  EXPECT_EQ(XmlLine(0), u"\n");
+  EXPECT_EQ(XmlLine(3), u"\n\t\t\t");
+  EXPECT_EQ(XmlLine(-1), u"\n");
 }
 
 TEST(Markup, XmlDeclarationIsExact) {
   EXPECT_EQ(XmlDeclaration(), u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
   EXPECT_EQ(XmlDeclaration().size(), 55u);
-}
-
-TEST(Markup, ElementsWithAttributes) {
-  const WString names[] = {u"r", u"s", u"t"};
-  const WString values[] = {u"A1", u"2", u"n"};
-  ExpectShapes({
-      {MakeElementWithAttributes(true, u"c", u" r=\"A1\""), u"<c r=\"A1\"/>"},
-      {MakeElementWithAttributes(false, u"c", u" r=\"A1\""), u"<c r=\"A1\"></c>"},
-      {MakeElementWithAttributes(false, u"c", u""), u"<c></c>"},
-      {MakeElement1Attr(true, u"col", u"min", u"1"), u"<col min=\"1\"/>"},
-      {MakeElement1Attr(false, u"col", u"min", u"1"), u"<col min=\"1\"></col>"},
-      {MakeElement2Attrs(true, u"col", u"min", u"1", u"max", u"2"), u"<col min=\"1\" max=\"2\"/>"},
-      {MakeElement3Attrs(false, u"x", u"a", u"1", u"b", u"2", u"c", u"3"), u"<x a=\"1\" b=\"2\" c=\"3\"></x>"},
-      {MakeElementAttrArray(values, names, 3, true, u"c"), u"<c r=\"A1\" s=\"2\" t=\"n\"/>"},
-      {MakeElementAttrArray(values, names, 2, false, u"c"), u"<c r=\"A1\" s=\"2\"></c>"},
-      {MakeElementAttrArray(values, names, 0, false, u"c"), u"<c></c>"},
-      {MakeElementAttrArray(values, names, 0, true, u"c"), u"<c/>"},
-      {MakeElementAttrArray(nullptr, nullptr, 3, true, u"c"), u"<c/>"},
-      {MakeElementAttrArray(true, u"c", 2, names, values), u"<c r=\"A1\" s=\"2\"/>"},
-  });
-}
-
-TEST(Markup, InsertBeforeMarker) {
-  ExpectShapes({
-      {InsertBeforeMarker(u"<a></a>", u"x", u"</"), u"<a>x</a>"},
-      {InsertBeforeMarker(u"<a><b></b></a>", u"x", u"</"), u"<a><b>x</b></a>"},  // first occurrence
-      {InsertBeforeMarker(u"<a></a>", u"x", u"<z"), u""},
-      {InsertBeforeMarker(u"<a></a>", u"x", u"</A"), u""},  // case-sensitive
-  });
-
-  WString target = u"<p></p>";
-  EXPECT_TRUE(InsertBeforeMarkerInPlace(target, u"<r/>", u"</p>"));
-  EXPECT_EQ(target, u"<p><r/></p>");
-  EXPECT_FALSE(InsertBeforeMarkerInPlace(target, u"<r/>", u"</q>"));
-  EXPECT_EQ(target, u"<p><r/></p>");
-
-  std::size_t position = 99;
-  EXPECT_TRUE(FindSubstring(u"abcabc", u"ca", position));
-  EXPECT_EQ(position, 2u);
-  EXPECT_FALSE(FindSubstring(u"abc", u"x", position));
 }
 
 TEST(Markup, UpperCaseHex) {

@@ -309,7 +309,7 @@ NumberTexts FormatNumbers() {
   NumberTexts t;
   for (const float v : {1234.5f, -0.25f, 1.05f}) t.floats += FloatToWString(v) + u";";
   for (const int v : {1234567, -42}) t.ints += IntToWString(10, v) + u";";
-  t.attribute = MakeIntAttribute(1234567, u"w:w");
+  t.attribute = XmlElement(u"c").Attr(u"w:w", 1234567).Empty();
   t.twips = PointsToTwips(3.55f);
   return t;
 }
@@ -345,7 +345,7 @@ TEST_F(GermanLocale, NumbersReadTheSameAsUnderC) {
   EXPECT_EQ(german.twips, underC_.twips);
   EXPECT_EQ(german.floats, u"1234.500;-0.250;1.049;");
   EXPECT_EQ(german.ints, u"1234567;-42;");
-  EXPECT_EQ(german.attribute, u"w:w=\"1234567\"");
+  EXPECT_EQ(german.attribute, u"<c w:w=\"1234567\"/>");
   EXPECT_EQ(german.twips, 71);
   // The conversions leave the process locale as they found it.
   EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "de_DE.UTF-8");

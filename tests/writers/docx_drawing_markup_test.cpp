@@ -6,9 +6,8 @@
 
 #include "foundation/text.h"
 #include "support/temp_dir.h"
-#include "writers/docx/docx_writer.h"
 #include "writers/docx/page_markup.h"
-#include "writers/docx/shapes.h"
+#include "writers/docx_job.h"
 #include "writers/package_check.h"
 #include "writers/page_builder.h"
 
@@ -29,7 +28,7 @@ TEST(ShapeMarkup, StraightLineIsSampledIntoTwips) {
   auto page = MakePage();
   DrawGroup& line = AddPolyline(*page, {10, 20, 110, 20}, 1);
   fixture::StrokeGroup(line, 255, 0, 0, 1.5f, 0);
-  const std::string xml = U8(CDocxWriter::BuildShapeXml(line));
+  const std::string xml = U8(BuildShapeXml(line));
   EXPECT_NE(xml.find(" path=\"m200,400l200,400,"), std::string::npos) << xml.substr(0, 600);
   EXPECT_NE(xml.find(",2200,400e\" filled=\"f\" stroked=\"t\" strokeweight=\"1.500pt\" strokecolor=\"#ff0000\">"),
             std::string::npos);
@@ -48,16 +47,16 @@ TEST(ShapeMarkup, ClosedFilledAndDashedGroups) {
   auto page = MakePage();
   DrawGroup& triangle = AddPolyline(*page, {0, 0, 10, 0, 5, 8, 0, 0}, 1);
   fixture::FillGroup(triangle, 0, 128, 255);
-  const std::string closed = U8(CDocxWriter::BuildShapeXml(triangle));
+  const std::string closed = U8(BuildShapeXml(triangle));
   EXPECT_NE(closed.find("e x\" fillcolor=\"#0080ff\" stroke=\"f\">"), std::string::npos);
 
   DrawGroup& open = AddPolyline(*page, {0, 0, 10, 0, 5, 8, 0.001f, 0}, 2);
   fixture::FillGroup(open, 0, 128, 255);
-  EXPECT_NE(U8(CDocxWriter::BuildShapeXml(open)).find("e\" filled=\"f\" stroke=\"f\">"), std::string::npos);
+  EXPECT_NE(U8(BuildShapeXml(open)).find("e\" filled=\"f\" stroke=\"f\">"), std::string::npos);
 
   DrawGroup& two = AddPolyline(*page, {0, 0, 10, 0, 0, 0}, 3);
   fixture::FillGroup(two, 1, 2, 3);
-  EXPECT_NE(U8(CDocxWriter::BuildShapeXml(two)).find("filled=\"f\""), std::string::npos);
+  EXPECT_NE(U8(BuildShapeXml(two)).find("filled=\"f\""), std::string::npos);
 
   struct Dash {
     int dash;
@@ -67,20 +66,20 @@ TEST(ShapeMarkup, ClosedFilledAndDashedGroups) {
     DrawGroup& dashed = AddPolyline(*page, {0, 0, 10, 0, 20, 0}, 4);
     fixture::StrokeGroup(dashed, 0, 0, 0, 1, 0);
     dashed.items.front()->dash = d.dash;  // only the first piece styles the shape
-    EXPECT_NE(U8(CDocxWriter::BuildShapeXml(dashed)).find(std::string("<v:stroke dashstyle=\"") + d.name + "\" />"),
+    EXPECT_NE(U8(BuildShapeXml(dashed)).find(std::string("<v:stroke dashstyle=\"") + d.name + "\" />"),
               std::string::npos);
     dashed.items.front()->dash = 0;
     dashed.items.back()->dash = d.dash;
-    EXPECT_EQ(U8(CDocxWriter::BuildShapeXml(dashed)).find("dashstyle"), std::string::npos);
+    EXPECT_EQ(U8(BuildShapeXml(dashed)).find("dashstyle"), std::string::npos);
   }
   DrawGroup empty;
-  EXPECT_EQ(CDocxWriter::BuildShapeXml(empty), u"");
+  EXPECT_EQ(BuildShapeXml(empty), u"");
 }
 
 TEST(ShapeMarkup, NegativeCoordinatesKeepTheirSign) {
   auto page = MakePage();
   DrawGroup& line = AddPolyline(*page, {-3, -1.5f, 10, 5}, 1);
-  const std::string xml = U8(CDocxWriter::BuildShapeXml(line));
+  const std::string xml = U8(BuildShapeXml(line));
   EXPECT_NE(xml.find("margin-left:-3.000pt;margin-top:-1.500pt"), std::string::npos);
   EXPECT_NE(xml.find("path=\"m-60,-30l-60,-30,"), std::string::npos);
 }
@@ -90,9 +89,9 @@ TEST(PictureMarkup, FileRelationshipAndPlace) {
   std::filesystem::create_directories(dir / "word" / "media" / "image");
   auto page = MakePage();
   ImageItem& picture = fixture::AddPicture(*page, Rect(72.5f, 100, 50, 40), fixture::MakeJpeg(4, 3, 255, 0, 0), 3);
-  DocxRelationshipList rels = {{1, u"https://example.org"}};
+  DocxRelationshipList rels = {{DocxRelationshipKind::kWebLink, u"https://example.org"}};
   bool written = false;
-  const std::string xml = U8(CDocxWriter::BuildPictureXml(Utf8ToWide(dir.str()), picture, rels, false, written));
+  const std::string xml = U8(DocxPageMarkup(fixture::JobContext(0, Utf8ToWide(dir.str())), rels).BuildPictureXml(picture, false, written));
   EXPECT_TRUE(written);
   EXPECT_EQ(xml,
             "\n\t<w:pict>\n\t\t<v:shape style=\"position:absolute;margin-left:72.500pt;margin-top:100.000pt;"
@@ -100,16 +99,16 @@ TEST(PictureMarkup, FileRelationshipAndPlace) {
             "mso-position-vertical-relative:page;z-index:0\" type=\"#_x0000_t75\" stroked=\"f\">"
             "\n\t\t\t<v:imagedata r:id=\"rId8\" o:title=\"\"/>\n\t\t</v:shape>\n\t</w:pict>");
   ASSERT_EQ(rels.size(), 2u);
-  EXPECT_EQ(rels[1].kind, 0);
+  EXPECT_EQ(rels[1].kind, DocxRelationshipKind::kPicture);
   EXPECT_EQ(std::filesystem::file_size(dir / "word" / "media" / "image" / "8.jpeg"),
             static_cast<std::uintmax_t>(picture.dataSize));
 
   ImageItem empty;
-  EXPECT_NE(U8(CDocxWriter::BuildPictureXml(Utf8ToWide(dir.str()), empty, rels, true, written)).find("z-index:-10"),
+  EXPECT_NE(U8(DocxPageMarkup(fixture::JobContext(0, Utf8ToWide(dir.str())), rels).BuildPictureXml(empty, true, written)).find("z-index:-10"),
             std::string::npos);
   EXPECT_TRUE(written);
   EXPECT_EQ(std::filesystem::file_size(dir / "word" / "media" / "image" / "9.jpeg"), 0u);
-  CDocxWriter::BuildPictureXml(u"/nonexistent/folder", empty, rels, true, written);
+  DocxPageMarkup(fixture::JobContext(0, u"/nonexistent/folder"), rels).BuildPictureXml(empty, true, written);
   EXPECT_FALSE(written);
   EXPECT_EQ(rels.size(), 4u);  // markup and relationship stay in step with the numbering
 }
@@ -124,7 +123,7 @@ TEST(PageMarkup, DrawingsGoInPaintingOrderIntoOneCarrierParagraph) {
   AddPolyline(*page, {0, 0, 5, 5}, 7);
   fixture::AddTextBox(*page, Rect(300, 600, 100, 20), "boxed");
   DocxRelationshipList rels;
-  const std::string xml = U8(CDocxWriter::BuildPageXml(*page, rels, Utf8ToWide(dir.str()), true, 1));
+  const std::string xml = U8(BuildDocxPageXml(fixture::JobContext(0, Utf8ToWide(dir.str())), rels, *page, true, 1));
   const std::size_t first = xml.find("rId7");
   const std::size_t shape = xml.find("<v:group");
   const std::size_t second = xml.find("rId8");
@@ -149,7 +148,7 @@ TEST(TextBoxMarkup, SizesAndDirections) {
   auto page = MakePage();
   CFloatItem& flat = fixture::AddTextBox(*page, Rect(100, 200, 50, 20), "box");
   DocxRelationshipList rels;
-  const std::string xml = U8(CDocxWriter::BuildVerticalTextBoxXml(flat, rels));
+  const std::string xml = U8(DocxPageMarkup(fixture::JobContext(), rels).BuildVerticalTextBoxXml(flat));
   EXPECT_EQ(xml.rfind("\n\t<w:pict>\n\t\t<w10:wrap type=\"none\"/>\n\t\t<v:shapetype id=\"_x0000_t202\" o:spt=\"202\" "
                       "coordsize=\"21600,21600\" path=\"m,l,21600r21600,l21600,xe\">\n\t\t\t<v:stroke joinstyle=\"miter\"/>"
                       "\n\t\t\t<v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/>\n\t\t</v:shapetype>"
@@ -163,7 +162,7 @@ TEST(TextBoxMarkup, SizesAndDirections) {
   EXPECT_TRUE(EndsWith(xml, "\n\t</w:p>\n\t\t\t\t</w:txbxContent>\n\t\t\t</v:textbox>\n\t\t</v:shape>\n\t</w:pict>"));
 
   CFloatItem& low = fixture::AddTextBox(*page, Rect(0, 0, 50, 12.5f), "low");
-  EXPECT_NE(U8(CDocxWriter::BuildVerticalTextBoxXml(low, rels)).find("height:13.750pt"), std::string::npos);
+  EXPECT_NE(U8(DocxPageMarkup(fixture::JobContext(), rels).BuildVerticalTextBoxXml(low)).find("height:13.750pt"), std::string::npos);
 
   struct Case {
     int angle;
@@ -179,7 +178,7 @@ TEST(TextBoxMarkup, SizesAndDirections) {
   };
   for (const Case& c : cases) {
     flat.rotation = c.angle;
-    const std::string box = U8(CDocxWriter::BuildVerticalTextBoxXml(flat, rels));
+    const std::string box = U8(DocxPageMarkup(fixture::JobContext(), rels).BuildVerticalTextBoxXml(flat));
     EXPECT_NE(box.find(c.style), std::string::npos) << c.angle;
     EXPECT_NE(box.find(c.place), std::string::npos) << c.angle << box.substr(0, 700);
     EXPECT_NE(box.find(">box</w:t>"), std::string::npos) << c.angle;
@@ -192,12 +191,12 @@ TEST(TextBoxMarkup, TableObjectKeepsItsWidth) {
   nsPDFData::CLogicTable& table = fixture::AddTable(object, {10, 210}, {10, 110});
   fixture::FillGrid(table);
   DocxRelationshipList rels;
-  const std::string xml = U8(CDocxWriter::BuildTextBoxXml(object.rect, rels, object));
+  const std::string xml = U8(DocxPageMarkup(fixture::JobContext(), rels).BuildTextBoxXml(object.rect, object));
   EXPECT_NE(xml.find("width:100.000pt;height:202.000pt"), std::string::npos);
   EXPECT_EQ(xml.find("w:tblInd"), std::string::npos);
   EXPECT_NE(xml.find("</w:tbl><w:p><w:pPr/></w:p>\n\t\t\t\t</w:txbxContent>"), std::string::npos);
   fixture::AddParagraph(object, Rect(10, 220, 100, 12));
-  EXPECT_NE(U8(CDocxWriter::BuildTextBoxXml(object.rect, rels, object)).find("width:110.000pt;height:220.000pt"),
+  EXPECT_NE(U8(DocxPageMarkup(fixture::JobContext(), rels).BuildTextBoxXml(object.rect, object)).find("width:110.000pt;height:220.000pt"),
             std::string::npos);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/page_model.h"
+#include "writers/docx/page_markup.h"
 
 namespace fixture {
 
@@ -14,5 +15,9 @@ namespace fixture {
 bool WriteWordJob(const std::vector<std::unique_ptr<nsPDFData::CTextPage>>& pages,
                   const std::string& outputPath, const std::string& tempFolder,
                   const std::vector<int>& pdfPages = {}, int declaredPageCount = -1);
+
+// The job as the page markup sees it: `pageCount` positions from PDF page 1 without gaps (none:
+// no page link resolves), pictures written below workFolder.
+DocxJobContext JobContext(int pageCount = 0, const WString& workFolder = u"/nonexistent");
 
 }  // namespace fixture

@@ -13,7 +13,6 @@
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "writers/docx/docx_writer.h"
-#include "writers/docx/measure_hook.h"
 #include "writers/docx/package.h"
 #include "writers/docx_job.h"
 #include "writers/package_check.h"
@@ -37,9 +36,9 @@ TEST(DocxPackage, DocumentStartTagIsTheWord2007One) {
 }
 
 TEST(DocxPackage, RelationshipsGoldenText) {
-  DocxRelationshipList list = {{0, u"image"}, {1, u"https://a.example/?x=1&y=\"2\""},
-                               {2, u"someone@example.org"}, {2, u"mailto:x@example.org"},
-                               {1, u"www.example.org"}};
+  DocxRelationshipList list = {{DocxRelationshipKind::kPicture, u"image"}, {DocxRelationshipKind::kWebLink, u"https://a.example/?x=1&y=\"2\""},
+                               {DocxRelationshipKind::kMailLink, u"someone@example.org"}, {DocxRelationshipKind::kMailLink, u"mailto:x@example.org"},
+                               {DocxRelationshipKind::kWebLink, u"www.example.org"}};
   const std::string text = WideToUtf8(BuildDocumentRelationshipsXml(list, false));
   const std::string type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
   const std::string expected =
@@ -168,10 +167,13 @@ TEST(DocxPackage, MissingTemplatesAreReportedAndDoNotReplaceTheOutput) {
   TempDir dir;
   const std::string out = (dir / "x.docx").string();
   std::ofstream(out) << "keep me";
+  WriterJob job;
+  job.outputPath = Utf8ToWide(out);
+  job.programFolder = Utf8ToWide((dir / "nowhere").string());
+  job.tempFolder = Utf8ToWide(dir.str());
   CDocxWriter writer;
-  CDocxWriter::Begin(Utf8ToWide((dir / "nowhere").string()), Utf8ToWide(dir.str()), writer, 0, 1,
-                     1, Utf8ToWide(out), false);
-  EXPECT_FALSE(CDocxWriter::End(writer));
+  writer.Begin(job);
+  EXPECT_FALSE(writer.End());
   std::ifstream in(out);
   std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(kept, "keep me");
@@ -237,24 +239,19 @@ TEST(DocxPackage, WorkingFolderThatCannotBeMadeIsReported) {
 TEST(DocxPackage, PictureThatCannotBeStoredFailsTheJobWithoutAnOutput) {
   TempDir dir;
   const std::string out = (dir / "pictures.docx").string();
+  WriterJob job;
+  job.outputPath = Utf8ToWide(out);
+  job.pageCount = 1;
+  job.programFolder = ProgramFolderW();
+  job.tempFolder = Utf8ToWide(dir.str());
   CDocxWriter writer;
-  CDocxWriter::Begin(ProgramFolderW(), Utf8ToWide(dir.str()), writer, 1, kDocxModePackage, 1,
-                     Utf8ToWide(out), false);
+  ASSERT_TRUE(writer.Begin(job));
   std::filesystem::remove_all(dir / "TempCreateDir" / "word" / "media");
   auto page = MakePage();
   fixture::AddPicture(*page, Rect(10, 10, 20, 20), fixture::MakeJpeg(2, 2, 1, 2, 3), 1);
-  CDocxWriter::AddPage(writer, *page, 1);
-  EXPECT_FALSE(CDocxWriter::End(writer));
+  writer.AddPage(*page, 1);
+  EXPECT_FALSE(writer.End());
   EXPECT_FALSE(std::filesystem::exists(out));
-}
-
-TEST(DocxPackage, BeginInstallsTheMeasuringFunction) {
-  TempDir dir;
-  CDocxWriter writer;
-  CDocxWriter::Begin(ProgramFolderW(), Utf8ToWide(dir.str()), writer, 0, kDocxModePackage, 1,
-                     Utf8ToWide((dir / "x.docx").string()), false);
-  EXPECT_EQ(GetTextMeasureHook().measure, &MeasureText);
-  CDocxWriter::End(writer);
 }
 
 }  // namespace

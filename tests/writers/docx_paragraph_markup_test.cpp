@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/text.h"
-#include "writers/docx/docx_writer.h"
 #include "writers/docx/page_markup.h"
+#include "writers/docx_job.h"
 #include "writers/docx/run_markup.h"
 #include "writers/package_check.h"
 #include "writers/page_builder.h"
@@ -21,11 +21,11 @@ using nsPDFData::CTextLine;
 std::string U8(const WString& text) { return WideToUtf8(text); }
 
 TEST(ParagraphMarkup, SpacerParagraph) {
-  EXPECT_EQ(U8(CDocxWriter::BuildSpacerParagraphXml(10, 56.7f, false)),
+  EXPECT_EQ(U8(BuildSpacerParagraphXml(10, 56.7f, false)),
             "\n\t<w:p>\n\t\t<w:pPr>"
             "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"200\" w:lineRule=\"exact\"/>"
             "\n\t\t\t<w:ind w:left=\"1134\" w:right=\"0\"/>\n\t\t</w:pPr>\n\t</w:p>");
-  EXPECT_NE(U8(CDocxWriter::BuildSpacerParagraphXml(10, 0, true)).find("</w:pPr>\n\t\t<w:br w:type=\"column\"/>\n\t</w:p>"),
+  EXPECT_NE(U8(BuildSpacerParagraphXml(10, 0, true)).find("</w:pPr>\n\t\t<w:br w:type=\"column\"/>\n\t</w:p>"),
             std::string::npos);
 }
 
@@ -53,7 +53,7 @@ TEST(ParagraphMarkup, SpacingByLineRule) {
     p.firstLineIndent = -18;
     AddWord(AddLine(p, Rect(0, 0, 100, 12)), "w", Rect(0, 0, 6, 12)).spacesAfter = 0;
     DocxRelationshipList rels;
-    const std::string xml = U8(CDocxWriter::BuildParagraphXml(p, rels, false, false));
+    const std::string xml = U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false));
     if (*c.spacing) {
       EXPECT_NE(xml.find(c.spacing), std::string::npos) << c.rule << xml;
     } else {
@@ -72,7 +72,7 @@ TEST(ParagraphMarkup, PositiveFirstLineIndent) {
   p.firstLineIndent = 18;
   AddWord(AddLine(p, Rect(0, 0, 100, 12)), "w", Rect(0, 0, 6, 12)).spacesAfter = 0;
   DocxRelationshipList rels;
-  EXPECT_NE(U8(CDocxWriter::BuildParagraphXml(p, rels, false, false)).find("w:right=\"0\" w:firstLine=\"360\"/> "),
+  EXPECT_NE(U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false)).find("w:right=\"0\" w:firstLine=\"360\"/> "),
             std::string::npos);
 }
 
@@ -86,7 +86,7 @@ TEST(ParagraphMarkup, TabsEastAsianTextAndColumnBreak) {
     w.tabPosition = 144;
   }
   DocxRelationshipList rels;
-  const std::string xml = U8(CDocxWriter::BuildParagraphXml(p, rels, true, false));
+  const std::string xml = U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, true, false));
   EXPECT_EQ(CountOf(xml, "<w:tab w:val=\"left\" w:pos=\"2880\"/>"), 3);
   EXPECT_EQ(CountOf(xml, "<w:tab/>"), 3);
   EXPECT_NE(xml.find("\n\t\t<w:pPr>\n\t\t\t<w:autoSpaceDE w:val=\"0\" />\n\t\t\t<w:autoSpaceDN w:val=\"0\"/>\n\t\t\t<w:tabs>"),
@@ -97,7 +97,7 @@ TEST(ParagraphMarkup, TabsEastAsianTextAndColumnBreak) {
   CTextLine other(nsPDFData::kTextParagraph);
   CTextLine& latin = AddParagraph(other, Rect(0, 0, 300, 12));
   AddWord(AddLine(latin, Rect(0, 0, 300, 12)), "\xE2\xB9\xBF", Rect(0, 0, 6, 12));  // U+2E7F
-  EXPECT_EQ(U8(CDocxWriter::BuildParagraphXml(latin, rels, false, false)).find("autoSpace"), std::string::npos);
+  EXPECT_EQ(U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(latin, false, false)).find("autoSpace"), std::string::npos);
 }
 
 TEST(ParagraphMarkup, TableOnlyParagraphIsTheTable) {
@@ -105,7 +105,7 @@ TEST(ParagraphMarkup, TableOnlyParagraphIsTheTable) {
   nsPDFData::CLogicTable& table = fixture::AddTable(column, {100, 120}, {50, 150});
   fixture::FillGrid(table);
   DocxRelationshipList rels;
-  const std::string xml = U8(CDocxWriter::BuildColumnXml(column, false, true, false, rels));
+  const std::string xml = U8(DocxPageMarkup(fixture::JobContext(), rels).BuildColumnXml(column, false, true, false));
   EXPECT_EQ(xml.rfind("<w:tbl>", 0), 0u) << xml;
   EXPECT_EQ(CountOf(xml, "<w:tc>"), 1);
 }
@@ -124,7 +124,7 @@ CTextLine& ThreeColumnBlock(nsPDFData::CTextPage& page) {
 TEST(SectionMarkup, ColumnsAndPageSetup) {
   auto page = fixture::MakePage(612, 792);
   CTextLine& block = ThreeColumnBlock(*page);
-  EXPECT_EQ(U8(CDocxWriter::BuildSectionPropertiesXml(block, true, true, 612, 792)),
+  EXPECT_EQ(U8(BuildSectionPropertiesXml(block, true, true, 612, 792)),
             "\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:sectPr>\n\t\t\t\t<w:type w:val=\"continuous\"/>"
             "\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
             "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" w:left=\"0\" w:right=\"0\"/>"
@@ -132,14 +132,14 @@ TEST(SectionMarkup, ColumnsAndPageSetup) {
             "\n\t\t\t\t\t<w:col w:w=\"3000\" w:space=\"400\"/>"
             "\n\t\t\t\t\t<w:col w:w=\"3000\" w:space=\"400\"/><w:col w:w=\"3000\"/>"
             "\n\t\t\t\t</w:cols>\n\t\t\t</w:sectPr>\n\t\t</w:pPr>\n\t</w:p>");
-  const std::string ocr = U8(CDocxWriter::BuildOcrSectionPropertiesXml(block, false, false, 612, 792));
+  const std::string ocr = U8(BuildOcrSectionPropertiesXml(block, false, false, 612, 792));
   EXPECT_EQ(ocr.rfind("\n\t\t\t<w:sectPr>\n\t\t\t\t\t<w:pgSz", 0), 0u) << ocr;
   EXPECT_NE(ocr.find("<w:col w:w=\"4400\" w:space=\"0\"/>\n\t\t\t\t\t<w:col w:w=\"3400\" w:space=\"0\"/><w:col w:w=\"4440\"/>"),
             std::string::npos)
       << ocr;
 
   DocxRelationshipList rels;
-  const std::string section = U8(CDocxWriter::BuildSectionXml(true, 1, block, false, rels, 612, 792));
+  const std::string section = U8(DocxPageMarkup(fixture::JobContext(), rels).BuildSectionXml(true, block, false, 612, 792));
   EXPECT_EQ(CountOf(section, "<w:br w:type=\"column\"/>"), 2);
 }
 
@@ -148,15 +148,15 @@ TEST(SectionMarkup, OverlappingColumnsGetNoNegativeGap) {
   CTextLine& block = fixture::AddBlock(*page, Rect(50, 72, 320, 100));
   AddColumn(block, Rect(50, 72, 200, 100));
   AddColumn(block, Rect(220, 72, 150, 100));
-  EXPECT_NE(U8(CDocxWriter::BuildSectionPropertiesXml(block, false, false, 612, 792))
+  EXPECT_NE(U8(BuildSectionPropertiesXml(block, false, false, 612, 792))
                 .find("<w:col w:w=\"4000\" w:space=\"0\"/><w:col w:w=\"3000\"/>"),
             std::string::npos);
-  EXPECT_NE(U8(CDocxWriter::BuildContinuousSectPrXml(5, -4, false, false, 612, 792)).find("w:left=\"0\" w:right=\"0\"/>"),
+  EXPECT_NE(U8(BuildContinuousSectPrXml(5, -4, false, false, 612, 792)).find("w:left=\"0\" w:right=\"0\"/>"),
             std::string::npos);
 }
 
 TEST(SectionMarkup, BlankPageCarriesItsBookmark) {
-  EXPECT_EQ(U8(CDocxWriter::BuildPageSectPrXml(5, 612, 792, true)),
+  EXPECT_EQ(U8(BuildPageSectPrXml(5, 612, 792, true)),
             "\n\t<w:p>\n\t\t<w:pPr>"
             "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\"/>"
             "\n\t\t\t<w:ind w:left=\"2000\" w:right=\"0\"/>\n\t\t</w:pPr>"
@@ -171,14 +171,14 @@ TEST(PageMarkup, BlocksBecomeSectionsAndEveryPageHasItsBookmark) {
   fixture::AddTextBlock(*page, Rect(72, 72, 300, 12), "first block");
   fixture::AddTextBlock(*page, Rect(72, 200, 300, 12), "second block");
   DocxRelationshipList rels;
-  const std::string middle = U8(CDocxWriter::BuildPageXml(*page, rels, u"/nonexistent", false, 2));
+  const std::string middle = U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, false, 2));
   EXPECT_EQ(CountOf(middle, "<w:sectPr>"), 2);
   EXPECT_EQ(CountOf(middle, "<w:type w:val=\"continuous\"/>"), 1);
   EXPECT_LT(middle.find("</w:sectPr>"), middle.find("continuous"));
   EXPECT_EQ(CountOf(middle, "\n\t\t</w:pPr>\n\t</w:p>"), 2);  // both breaks wrapped
   EXPECT_NE(middle.find("w:name=\"PageMark2\""), std::string::npos);
 
-  const std::string last = U8(CDocxWriter::BuildPageXml(*page, rels, u"/nonexistent", true, 3));
+  const std::string last = U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 3));
   EXPECT_EQ(last.substr(last.size() - 15), "\n\t\t\t</w:sectPr>");  // bare, closes the body
 }
 
@@ -187,7 +187,7 @@ TEST(PageMarkup, TrailingSpacerBlockStillClosesTheDocument) {
   fixture::AddTextBlock(*page, Rect(72, 72, 300, 12), "text");
   fixture::AddSpacerBlock(*page, 30, 10);
   DocxRelationshipList rels;
-  const std::string xml = U8(CDocxWriter::BuildPageXml(*page, rels, u"/nonexistent", true, 1));
+  const std::string xml = U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 1));
   EXPECT_NE(xml.find("w:line=\"600\" w:lineRule=\"exact\""), std::string::npos);
   EXPECT_NE(xml.find("w:left=\"200\" w:right=\"0\"/>\n\t\t\t</w:sectPr>"), std::string::npos);
   EXPECT_EQ(xml.substr(xml.size() - 15), "\n\t\t\t</w:sectPr>");
@@ -198,24 +198,21 @@ TEST(PageMarkup, EmptyBlocksDoNotSwallowThePageBreak) {
   fixture::AddBlock(*page, Rect(0, 0, 10, 10));  // no columns
   fixture::AddTextBlock(*page, Rect(72, 72, 300, 12), "text");
   DocxRelationshipList rels;
-  const std::string xml = U8(CDocxWriter::BuildPageXml(*page, rels, u"/nonexistent", false, 4));
+  const std::string xml = U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, false, 4));
   EXPECT_EQ(CountOf(xml, "<w:sectPr>"), 1);
   EXPECT_EQ(xml.find("continuous"), std::string::npos);
 
   auto onlyEmpty = fixture::MakePage();
   fixture::AddBlock(*onlyEmpty, Rect(0, 0, 10, 10));
-  const std::string blank = U8(CDocxWriter::BuildPageXml(*onlyEmpty, rels, u"/nonexistent", true, 4));
+  const std::string blank = U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *onlyEmpty, true, 4));
   EXPECT_NE(blank.find("PageMark4"), std::string::npos);
   EXPECT_EQ(CountOf(blank, "<w:sectPr>"), 1);
 }
 
 TEST(PageMarkup, LeftOffsetAndOverlapRules) {
-  ComputeDocxPageMargins(10);
-  EXPECT_FLOAT_EQ(DocxPageLeftOffset, 4.1f);
-  ComputeDocxPageMargins(100);
-  EXPECT_FLOAT_EQ(DocxPageLeftOffset, 84);
-  ComputeDocxPageMargins(5);
-  EXPECT_FLOAT_EQ(DocxPageLeftOffset, 0);
+  EXPECT_FLOAT_EQ(DocxPageMarkup::PageLeftOffset(10), 4.1f);
+  EXPECT_FLOAT_EQ(DocxPageMarkup::PageLeftOffset(100), 84);
+  EXPECT_FLOAT_EQ(DocxPageMarkup::PageLeftOffset(5), 0);
   const std::vector<RectF> lines = {Rect(0, 0, 100, 10)};
   EXPECT_FALSE(IntersectsAnyRect(lines, Rect(0, 10, 100, 10)));  // touching
   EXPECT_TRUE(IntersectsAnyRect(lines, Rect(0, 9.5f, 100, 10)));

@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "foundation/text.h"
-#include "writers/docx/docx_writer.h"
+#include "writers/docx/page_markup.h"
+#include "writers/docx_job.h"
 #include "writers/docx/run_markup.h"
 #include "writers/page_builder.h"
 
@@ -27,11 +28,8 @@ std::unique_ptr<CTextWord> NewWord(const std::string& text, float size = 12) {
 // Links to pages look up the job; these tests run as a job of 10 pages from page 1.
 class RunMarkup : public ::testing::Test {
  protected:
-  void SetUp() override {
-    DocxJobPages = nullptr;
-    DocxJobPageCount = 10;
-  }
-  void TearDown() override { DocxJobPageCount = 0; }
+  DocxPageMarkup Markup() { return DocxPageMarkup(job, relationships); }
+  DocxJobContext job = fixture::JobContext(10);
   DocxRelationshipList relationships;
 };
 
@@ -40,7 +38,7 @@ TEST_F(RunMarkup, WordRunGoldenText) {
   CTextWord& word = *wordOwner;
   word.format.bold = 1;
   word.red = 1;
-  EXPECT_EQ(U8(CDocxWriter::BuildRunXml(word, relationships)),
+  EXPECT_EQ(U8(Markup().BuildRunXml(word)),
             "\n\t\t<w:r>\n\t\t\t<w:rPr>"
             "\n\t\t\t\t<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" w:eastAsia=\"Arial\"/>"
             "<w:b />"
@@ -61,7 +59,7 @@ TEST_F(RunMarkup, ColoursSizesScaleSpacingAndUnderline) {
   word.format.underlineRed = 255;
   word.format.italic = 1;
   word.format.strike = 1;
-  const std::string run = U8(CDocxWriter::BuildRunXml(word, relationships));
+  const std::string run = U8(Markup().BuildRunXml(word));
   EXPECT_NE(run.find("/><w:i /><w:strike />\n\t\t\t\t<w:color w:val=\"7f7f7f\" /><w:w w:val=\"90\" />"
                      "<w:spacing w:val=\"10\" />\n\t\t\t\t<w:sz w:val=\"19\" />"),
             std::string::npos)
@@ -70,16 +68,16 @@ TEST_F(RunMarkup, ColoursSizesScaleSpacingAndUnderline) {
             std::string::npos)
       << run;
   word.scalePercent = 900;  // beyond what WordprocessingML takes
-  EXPECT_NE(U8(CDocxWriter::BuildRunXml(word, relationships)).find("<w:w w:val=\"600\" />"), std::string::npos);
+  EXPECT_NE(U8(Markup().BuildRunXml(word)).find("<w:w w:val=\"600\" />"), std::string::npos);
   word.format.underlineKind = 2;
-  EXPECT_EQ(U8(CDocxWriter::BuildUnderlineXml(word)), "<w:u w:val=\"double\" w:color=\"ff0000\" />");
+  EXPECT_EQ(U8(BuildUnderlineXml(word)), "<w:u w:val=\"double\" w:color=\"ff0000\" />");
 }
 
 TEST_F(RunMarkup, TextAndFontNamesFromThePdfCannotBreakTheXml) {
   auto wordOwner = NewWord("bad\x01\x02 & good");
   CTextWord& word = *wordOwner;
   word.format.fontFamily = u"Evil\"Font<&";
-  const std::string run = U8(CDocxWriter::BuildRunXml(word, relationships));
+  const std::string run = U8(Markup().BuildRunXml(word));
   EXPECT_NE(run.find("<w:t>bad &amp; good</w:t>"), std::string::npos) << run;
   EXPECT_NE(run.find("w:ascii=\"Evil&quot;Font&lt;&amp;\""), std::string::npos) << run;
 }
@@ -87,7 +85,7 @@ TEST_F(RunMarkup, TextAndFontNamesFromThePdfCannotBreakTheXml) {
 TEST_F(RunMarkup, BulletPassesUnchanged) {
   auto wordOwner = NewWord("\xE2\x80\xA2");
   CTextWord& word = *wordOwner;
-  EXPECT_NE(U8(CDocxWriter::BuildRunXml(word, relationships)).find("<w:t>\xE2\x80\xA2</w:t>"),
+  EXPECT_NE(U8(Markup().BuildRunXml(word)).find("<w:t>\xE2\x80\xA2</w:t>"),
             std::string::npos);
 }
 
@@ -96,40 +94,40 @@ TEST_F(RunMarkup, LinksToPagesUseTheJobPosition) {
   CTextWord& word = *wordOwner;
   word.linkKind = kLinkPage;
   word.linkText = u"5";
-  EXPECT_EQ(U8(CDocxWriter::BuildRunXml(word, relationships)).rfind("\n\t\t<w:hyperlink w:anchor=\"PageMark5\" w:history=\"1\">", 0), 0u);
+  EXPECT_EQ(U8(Markup().BuildRunXml(word)).rfind("\n\t\t<w:hyperlink w:anchor=\"PageMark5\" w:history=\"1\">", 0), 0u);
   EXPECT_TRUE(relationships.empty());
 
   // A job of PDF pages 7, 8 and 9: page 8 is the second position; page 3 is not in the job.
   const std::vector<int> pages = {7, 8, 9};
-  DocxJobPages = &pages;
-  DocxJobPageCount = 3;
+  job.pdfPages = pages;
+  job.pageCount = 3;
   word.linkText = u"8";
-  EXPECT_NE(U8(CDocxWriter::BuildRunXml(word, relationships)).find("w:anchor=\"PageMark2\""), std::string::npos);
+  EXPECT_NE(U8(Markup().BuildRunXml(word)).find("w:anchor=\"PageMark2\""), std::string::npos);
   word.linkText = u"3";
-  EXPECT_EQ(U8(CDocxWriter::BuildRunXml(word, relationships)).find("hyperlink"), std::string::npos);
-  DocxJobPages = nullptr;
+  EXPECT_EQ(U8(Markup().BuildRunXml(word)).find("hyperlink"), std::string::npos);
+  job.pdfPages.clear();
   word.linkText = u"11";  // beyond a 3-page job converted from page 1
-  EXPECT_EQ(U8(CDocxWriter::BuildRunXml(word, relationships)).find("hyperlink"), std::string::npos);
+  EXPECT_EQ(U8(Markup().BuildRunXml(word)).find("hyperlink"), std::string::npos);
 }
 
 TEST_F(RunMarkup, WebAndMailLinksAddRelationshipsInOrder) {
-  relationships = {{0, u"image"}, {0, u"image"}};
+  relationships = {{DocxRelationshipKind::kPicture, u"image"}, {DocxRelationshipKind::kPicture, u"image"}};
   auto webOwner = NewWord("site");
   CTextWord& web = *webOwner;
   web.linkKind = kLinkWeb;
   web.linkText = u"https://example.org/a?b=1&c=2";
-  const std::string run = U8(CDocxWriter::BuildRunXml(web, relationships));
+  const std::string run = U8(Markup().BuildRunXml(web));
   EXPECT_EQ(run.rfind("\n\t\t<w:hyperlink r:id=\"rId9\" w:history=\"1\">\n\t\t<w:r>", 0), 0u) << run;
   EXPECT_EQ(run.substr(run.size() - 26), "\n\t\t</w:r>\n\t\t</w:hyperlink>");
   auto mailOwner = NewWord("me");
   CTextWord& mail = *mailOwner;
   mail.linkKind = kLinkMail;
   mail.linkText = u"me@example.org";
-  EXPECT_NE(U8(CDocxWriter::BuildRunXml(mail, relationships)).find("r:id=\"rId10\""), std::string::npos);
+  EXPECT_NE(U8(Markup().BuildRunXml(mail)).find("r:id=\"rId10\""), std::string::npos);
   ASSERT_EQ(relationships.size(), 4u);
-  EXPECT_EQ(relationships[2].kind, 1);
+  EXPECT_EQ(relationships[2].kind, DocxRelationshipKind::kWebLink);
   EXPECT_EQ(relationships[2].target, web.linkText);  // escaped only when written
-  EXPECT_EQ(relationships[3].kind, 2);
+  EXPECT_EQ(relationships[3].kind, DocxRelationshipKind::kMailLink);
 }
 
 TEST_F(RunMarkup, GapRunTakesSharedDecorationOnlyWithANextWord) {
@@ -145,7 +143,7 @@ TEST_F(RunMarkup, GapRunTakesSharedDecorationOnlyWithANextWord) {
   word.highlightGreen = 255;
   word.scalePercentAlt = 80;
   word.spaceAdjust = 1;
-  EXPECT_EQ(U8(CDocxWriter::BuildGapRunXml(word, nullptr)),
+  EXPECT_EQ(U8(BuildGapRunXml(word, nullptr)),
             "\n\t\t<w:r>\n\t\t\t<w:rPr>"
             "\n\t\t\t\t<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" w:eastAsia=\"Arial\"/>"
             "\n\t\t\t\t<w:sz w:val=\"24\" />\n\t\t\t\t<w:szCs w:val=\"24\" /><w:b />"
@@ -155,12 +153,12 @@ TEST_F(RunMarkup, GapRunTakesSharedDecorationOnlyWithANextWord) {
   CTextWord& next = *nextOwner;
   next.format.strike = next.format.underline = 1;
   next.highlighted = 1;
-  const std::string shared = U8(CDocxWriter::BuildGapRunXml(word, &next));
+  const std::string shared = U8(BuildGapRunXml(word, &next));
   EXPECT_NE(shared.find("<w:b /><w:strike /><w:u w:val=\"single\" w:color=\"000000\" />"
                         "<w:highlight w:val=\"yellow\" /><w:w w:val=\"80\" />"),
             std::string::npos)
       << shared;
-  EXPECT_EQ(U8(CDocxWriter::BuildTabRunXml()), "\n\t\t<w:r>\n\t\t\t<w:tab/>\n\t\t</w:r>");
+  EXPECT_EQ(U8(BuildTabRunXml()), "\n\t\t<w:r>\n\t\t\t<w:tab/>\n\t\t</w:r>");
 }
 
 TEST(HighlightColorName, Table) {

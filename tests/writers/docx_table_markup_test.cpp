@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/text.h"
-#include "writers/docx/docx_writer.h"
+#include "writers/docx/page_markup.h"
+#include "writers/docx_job.h"
 #include "writers/package_check.h"
 #include "writers/page_builder.h"
 
@@ -13,14 +14,15 @@ using fixture::AddTable;
 using fixture::CountOf;
 using nsPDFData::CTextLine;
 
-std::string TableXml(const nsPDFData::CLogicTable& table, bool inTextBox = false) {
+std::string TableXml(const nsPDFData::CLogicTable& table, bool inTextBox = false,
+                     float pageLeftOffset = 0) {
   DocxRelationshipList rels;
-  return WideToUtf8(CDocxWriter::BuildLogicTableXml(table, inTextBox, rels));
+  return WideToUtf8(
+      DocxPageMarkup(fixture::JobContext(), rels, pageLeftOffset).BuildLogicTableXml(table, inTextBox));
 }
 
 class TableMarkup : public ::testing::Test {
  protected:
-  void SetUp() override { DocxPageLeftOffset = 0; }
   CTextLine column{nsPDFData::kTextParagraph};
 };
 
@@ -49,8 +51,7 @@ TEST_F(TableMarkup, FourCellGoldenText) {
                 row + row + "</w:tbl>");
   // Inside a text box the table has no indent; a page offset moves it left.
   EXPECT_EQ(TableXml(table, true).find("w:tblInd"), std::string::npos);
-  DocxPageLeftOffset = 4.1f;
-  EXPECT_NE(TableXml(table).find("<w:tblInd  w:w=\"918\""), std::string::npos);
+  EXPECT_NE(TableXml(table, false, 4.1f).find("<w:tblInd  w:w=\"918\""), std::string::npos);
 }
 
 TEST_F(TableMarkup, SpansAndMerges) {
@@ -131,7 +132,7 @@ TEST_F(TableMarkup, LinkInACellAddsARelationshipAndNestedTableIsClosed) {
   nsPDFData::CLogicTable& inner = AddTable(*content, {0, 10}, {0, 50});
   AddCell(inner, 1, 1, 1, 1);
   DocxRelationshipList rels;
-  const std::string xml = WideToUtf8(CDocxWriter::BuildLogicTableXml(table, false, rels));
+  const std::string xml = WideToUtf8(DocxPageMarkup(fixture::JobContext(), rels).BuildLogicTableXml(table, false));
   EXPECT_EQ(rels.size(), 1u);
   EXPECT_NE(xml.find("</w:tbl><w:p><w:pPr/></w:p></w:tc>"), std::string::npos) << xml;
 }

@@ -1,7 +1,13 @@
+// The fixed parts of the package: the templates it is made from, the frame of its document,
+// and the relationships that tie the document to its styles, pictures and links.
 #include "writers/docx/package.h"
 
+#include <iterator>
+
+#include "foundation/markup.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/run_markup.h"
+#include "writers/docx/section_parts.h"
 
 using docx::Dec;
 
@@ -9,6 +15,14 @@ namespace {
 
 const char16_t kRelationshipTypes[] =
     u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+// One relationship; its type is named below kRelationshipTypes.
+XmlElement RelationshipElement(int id, const WString& type, const WString& target) {
+  return std::move(XmlElement(u"Relationship")
+                       .Attr(u"Id", RelationshipId(id))
+                       .Attr(u"Type", kRelationshipTypes + type)
+                       .Attr(u"Target", target));
+}
 
 }  // namespace
 
@@ -34,30 +48,37 @@ const std::vector<DocxTemplatePart>& DocxTemplateParts() {
 
 const WString& DocxDocumentStart() {
   static const WString kStart =
-      u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-      u"\n<w:document"
-      u" xmlns:ve=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
-      u" xmlns:o=\"urn:schemas-microsoft-com:office:office\""
-      u" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
-      u" xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\""
-      u" xmlns:v=\"urn:schemas-microsoft-com:vml\""
-      u" xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
-      u" xmlns:w10=\"urn:schemas-microsoft-com:office:word\""
-      u" xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
-      u" xmlns:wne=\"http://schemas.microsoft.com/office/word/2006/wordml\""
-      u" xml:space=\"preserve\">"
-      u"\n<w:body>";
+      XmlDeclaration() + XmlLine(0) +
+      XmlElement(u"w:document")
+          .Attr(u"xmlns:ve", u"http://schemas.openxmlformats.org/markup-compatibility/2006")
+          .Attr(u"xmlns:o", u"urn:schemas-microsoft-com:office:office")
+          .Attr(u"xmlns:r", u"http://schemas.openxmlformats.org/officeDocument/2006/relationships")
+          .Attr(u"xmlns:m", u"http://schemas.openxmlformats.org/officeDocument/2006/math")
+          .Attr(u"xmlns:v", u"urn:schemas-microsoft-com:vml")
+          .Attr(u"xmlns:wp",
+                u"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing")
+          .Attr(u"xmlns:w10", u"urn:schemas-microsoft-com:office:word")
+          .Attr(u"xmlns:w", u"http://schemas.openxmlformats.org/wordprocessingml/2006/main")
+          .Attr(u"xmlns:wne", u"http://schemas.microsoft.com/office/word/2006/wordml")
+          .Attr(u"xml:space", u"preserve")
+          .Open() +
+      XmlLine(0) + XmlElement(u"w:body").Open();
   return kStart;
 }
 
 const WString& DocxDocumentEnd() {
-  static const WString kEnd = u"\n</w:body>\n</w:document>";
+  static const WString kEnd =
+      XmlLine(0) + XmlElement(u"w:body").Close() + XmlLine(0) + XmlElement(u"w:document").Close();
   return kEnd;
 }
 
 WString BuildDocumentRelationshipsXml(const DocxRelationshipList& relationships, bool ocr) {
+  // This part's declaration has always had a blank before its end and after it.
   WString xml = u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?> ";
-  xml += u"\n<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  const XmlElement list = std::move(
+      XmlElement(u"Relationships")
+          .Attr(u"xmlns", u"http://schemas.openxmlformats.org/package/2006/relationships"));
+  xml += XmlLine(0) + list.Open();
   struct Fixed {
     const char16_t* type;
     const char16_t* target;
@@ -68,29 +89,27 @@ WString BuildDocumentRelationshipsXml(const DocxRelationshipList& relationships,
       {u"webSettings", u"webSettings.xml", u""},  {u"footnotes", u"footnotes.xml", u" "},
       {u"endnotes", u"endnotes.xml", u" "},       {u"theme", u"theme/theme1.xml", u" "},
   };
+  static_assert(std::size(kFixed) == kFixedRelationshipCount);
   int number = 1;
   for (const Fixed& f : kFixed) {
-    xml += u"\n\t<Relationship Id=\"rId" + Dec(number++) + u"\" Type=\"" +
-           WString(kRelationshipTypes) + f.type + u"\" Target=\"" + f.target + u"\" />" + f.tail;
+    xml += XmlLine(1) + RelationshipElement(number++, f.type, f.target).EmptySpaced() + f.tail;
   }
   for (const DocxRelationship& relationship : relationships) {
-    const WString id = Dec(number++);
-    if (relationship.kind == 0) {
-      xml += u"\n\t<Relationship Id=\"rId" + id + u"\" Type=\"" + WString(kRelationshipTypes) +
-             u"image\" Target=\"media/image/" + id + u".jpeg\" />";
+    const int id = number++;
+    if (relationship.kind == DocxRelationshipKind::kPicture) {
+      xml += XmlLine(1) + RelationshipElement(id, u"image", u"media/image/" + Dec(id) + u".jpeg").EmptySpaced();
     } else {
-      xml += u"\n\t<Relationship Id=\"rId" + id + u"\" Type=\"" + WString(kRelationshipTypes) +
-             u"hyperlink\" Target=\"" + BuildRelationshipTarget(relationship, ocr) +
-             u"\" TargetMode=\"External\" />";
+      xml += XmlLine(1) + RelationshipElement(id, u"hyperlink",
+                                              BuildRelationshipTarget(relationship, ocr))
+                              .Attr(u"TargetMode", u"External")
+                              .EmptySpaced();
     }
   }
-  xml += u"\n</Relationships>";
-  return xml;
+  return xml + XmlLine(0) + list.Close();
 }
 
-WString BuildClosingSectionXml(float W, float H) {
-  return u"\n\t\t\t<w:sectPr>\n\t\t\t\t<w:type w:val=\"continuous\"/>\n\t\t\t\t\t<w:pgSz w:w=\"" +
-         docx::Twips(W) + u"\" w:h=\"" + docx::Twips(H) + u"\"/>" +
-         u"\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" "
-         u"w:left=\"0\" w:right=\"0\"/>\n\t\t\t</w:sectPr>";
+WString BuildClosingSectionXml(float pageWidth, float pageHeight) {
+  return docx::SectionPropertiesXml(
+      XmlLine(docx::kSubPropertyDepth) + XmlElement(u"w:type").Attr(u"w:val", u"continuous").Empty() +
+      docx::PageSizeXml(pageWidth, pageHeight) + docx::PageMarginsXml(u"0"));
 }

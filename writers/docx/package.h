@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "foundation/wstring.h"
-#include "writers/docx/docx_writer.h"
+#include "writers/docx/relationships.h"
 
 // A template part copied from Resource/DocxRes (source) into the working folder (destination).
 struct DocxTemplatePart {
@@ -21,4 +21,4 @@ const WString& DocxDocumentEnd();
 WString BuildDocumentRelationshipsXml(const DocxRelationshipList& relationships, bool ocr);
 
 // Body-level section properties of a continuous, empty last section of the given page size.
-WString BuildClosingSectionXml(float W, float H);
+WString BuildClosingSectionXml(float pageWidth, float pageHeight);

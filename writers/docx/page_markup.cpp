@@ -1,25 +1,53 @@
-// One page of a Word job without OCR: drawings and pictures in painting order, text boxes, then
-// one section per block.
+// One page of a Word job without OCR. Word readers drop pictures that stand directly in the
+// body, so every drawing, picture and text box of the page is anchored in one small carrier
+// paragraph, in painting order; the page's blocks then follow as sections. Every page carries a
+// bookmark named after its position, so that links between pages find it.
+#include "writers/docx/page_markup.h"
+
 #include <algorithm>
 
+#include "foundation/markup.h"
+#include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
-#include "writers/docx/docx_writer.h"
-#include "writers/docx/page_markup.h"
 
 using docx::Dec;
 
-thread_local float DocxPageLeftOffset = 0;
+namespace {
 
-void ComputeDocxPageMargins(float leftBlank) {
-  const float L = leftBlank > 0 ? leftBlank : 0;
-  DocxPageLeftOffset = L > 5.9f ? std::min(L - 5.9f, 84.0f) : 0.0f;
+// Exact line height of the paragraph that anchors a page's drawings and text boxes: small, so
+// the page's text keeps its place.
+constexpr int kCarrierLineTwips = 20;
+// Word keeps this much of a page's left content edge as its own margin; only the rest shifts
+// the tables of the flow.
+constexpr float kTableMarginKept = 5.9f;
+// Tables are never shifted by more than this, however far right the content starts.
+constexpr float kMaxTableShift = 84.0f;
+
+// A block that gives a section: a spacer, or a block with columns.
+bool MakesSection(const nsPDFData::CTextLine& block) {
+  return block.isSpacer || !block.children.empty();
+}
+
+}  // namespace
+
+int DocxJobContext::LinkPosition(int pdfPage) const {
+  if (!pdfPages.empty()) {
+    for (std::size_t i = 0; i < pdfPages.size(); ++i) {
+      if (pdfPages[i] == pdfPage) return static_cast<int>(i) + 1;
+    }
+    return 0;
+  }
+  return pdfPage >= 1 && pdfPage <= pageCount ? pdfPage : 0;
+}
+
+float DocxPageMarkup::PageLeftOffset(float contentLeft) {
+  const float left = contentLeft > 0 ? contentLeft : 0;
+  return left > kTableMarginKept ? std::min(left - kTableMarginKept, kMaxTableShift) : 0.0f;
 }
 
 bool IntersectsAnyRect(const std::vector<RectF>& rects, const RectF& r) {
   for (const RectF& q : rects) {
-    const float w = std::min(q.x + q.width, r.x + r.width) - std::max(q.x, r.x);
-    const float h = std::min(q.y + q.height, r.y + r.height) - std::max(q.y, r.y);
-    if (w > 0 && h > 0) return true;
+    if (OverlapWidth(q, r) > 0 && OverlapHeight(q, r) > 0) return true;
   }
   return false;
 }
@@ -55,63 +83,54 @@ std::vector<DocxZOrderItem> SortedDrawings(const nsPDFData::CTextPage& page) {
 
 WString BuildCarrierParagraph(const WString& bookmark, const std::vector<WString>& drawings) {
   if (bookmark.empty() && drawings.empty()) return WString();
-  WString xml = u"\n\t<w:p>";
-  xml += u"\n\t\t<w:pPr>";
-  xml += u"\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"" + Dec(kCarrierLineTwips) +
-         u"\" w:lineRule=\"exact\"/>";
-  xml += u"\n\t\t</w:pPr>";
-  xml += bookmark;
-  for (const WString& drawing : drawings) xml += u"\n\t\t<w:r>" + drawing + u"\n\t\t</w:r>";
-  xml += u"\n\t</w:p>";
+  WString runs;
+  for (const WString& drawing : drawings) {
+    runs += docx::LinesAround(docx::kParagraphPartDepth, XmlElement(u"w:r"), drawing);
+  }
+  return docx::ParagraphXml(docx::ExactSpacingXml(Dec(kCarrierLineTwips)), bookmark + runs);
+}
+
+WString PageBookmarkName(int position) { return u"PageMark" + Dec(position); }
+
+WString PageBookmarkXml(int position) {
+  const int id = position - 1;
+  return XmlLine(docx::kParagraphPartDepth) +
+         XmlElement(u"w:bookmarkStart").Attr(u"w:id", id).Attr(u"w:name", PageBookmarkName(position)).Empty() +
+         XmlLine(docx::kParagraphPartDepth) + XmlElement(u"w:bookmarkEnd").Attr(u"w:id", id).Empty();
+}
+
+WString BuildDocxPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
+                         const nsPDFData::CTextPage& page, bool isLast, int position,
+                         bool* picturesWritten) {
+  DocxPageMarkup markup(job, relationships,
+                        DocxPageMarkup::PageLeftOffset(PageContentLeft(page)));
+  WString xml = markup.BuildPageXml(page, isLast, position);
+  if (picturesWritten != nullptr && !markup.PicturesWritten()) *picturesWritten = false;
   return xml;
 }
 
-WString PageBookmarkXml(int position) {
-  const WString id = Dec(position - 1);
-  return u"\n\t\t<w:bookmarkStart w:id=\"" + id + u"\" w:name=\"PageMark" + Dec(position) +
-         u"\"/>" + u"\n\t\t<w:bookmarkEnd w:id=\"" + id + u"\"/>";
-}
-
-namespace {
-
-// A block that gives a section: a spacer, or a block with columns.
-bool MakesSection(const nsPDFData::CTextLine& block) {
-  return block.isSpacer || !block.children.empty();
-}
-
-}  // namespace
-
-WString CDocxWriter::BuildPageXml(nsPDFData::CTextPage& page, DocxRelationshipList& relationships,
-                                  const WString& tempFolder, bool isLast, int position) {
-  return BuildPageXmlChecked(page, relationships, tempFolder, isLast, position, nullptr);
-}
-
-WString BuildPageXmlChecked(nsPDFData::CTextPage& page, DocxRelationshipList& relationships,
-                            const WString& tempFolder, bool isLast, int position,
-                            bool* picturesWritten) {
-  ComputeDocxPageMargins(PageContentLeft(page));
-  const float W = page.rect.width;
-  const float H = page.rect.height;
+WString DocxPageMarkup::BuildPageXml(const nsPDFData::CTextPage& page, bool isLast,
+                                     int position) {
+  const float pageWidth = page.rect.width;
+  const float pageHeight = page.rect.height;
   const std::vector<RectF> lineRects = TextLineRects(page);
 
-  // Drawings and text boxes are anchored in one carrier paragraph: Word readers drop pictures
-  // that stand directly in the body.
   std::vector<WString> drawings;
   for (const DocxZOrderItem& item : SortedDrawings(page)) {
     if (item.isShape) {
-      WString shape = CDocxWriter::BuildShapeXml(*item.group);
+      WString shape = BuildShapeXml(*item.group);
       if (!shape.empty()) drawings.push_back(std::move(shape));
     } else {
       bool written = true;
-      drawings.push_back(CDocxWriter::BuildPictureXml(
-          tempFolder, *item.picture, relationships,
-          IntersectsAnyRect(lineRects, item.picture->rect), written));
-      if (!written && picturesWritten != nullptr) *picturesWritten = false;
+      drawings.push_back(BuildPictureXml(*item.picture,
+                                         IntersectsAnyRect(lineRects, item.picture->rect),
+                                         written));
+      if (!written) picturesWritten_ = false;
     }
   }
   for (const CFloatItem* item : page.floatItems) {
     if (item == nullptr) continue;
-    WString box = CDocxWriter::BuildVerticalTextBoxXml(*item, relationships);
+    WString box = BuildVerticalTextBoxXml(*item);
     if (!box.empty()) drawings.push_back(std::move(box));
   }
 
@@ -121,10 +140,9 @@ WString BuildPageXmlChecked(nsPDFData::CTextPage& page, DocxRelationshipList& re
     if (line != nullptr && MakesSection(*line)) sections.push_back(line);
   }
 
-  // Every page carries its bookmark, so that links between pages find it.
   if (sections.empty()) {
     return BuildCarrierParagraph(WString(), drawings) +
-           CDocxWriter::BuildPageSectPrXml(position, W, H, !isLast);
+           BuildPageSectPrXml(position, pageWidth, pageHeight, !isLast);
   }
   WString xml = BuildCarrierParagraph(PageBookmarkXml(position), drawings);
   bool afterFirst = false;
@@ -132,11 +150,10 @@ WString BuildPageXmlChecked(nsPDFData::CTextPage& page, DocxRelationshipList& re
     const nsPDFData::CTextLine& block = *sections[i];
     const bool notLastOfDocument = !(isLast && i + 1 == sections.size());
     if (block.isSpacer) {
-      xml += CDocxWriter::BuildContinuousSectPrXml(block.lineSpacing, block.leftIndent, afterFirst,
-                                                   notLastOfDocument, W, H);
+      xml += BuildContinuousSectPrXml(block.lineSpacing, block.leftIndent, afterFirst,
+                                      notLastOfDocument, pageWidth, pageHeight);
     } else {
-      xml += CDocxWriter::BuildSectionXml(notLastOfDocument, position, block, afterFirst,
-                                          relationships, W, H);
+      xml += BuildSectionXml(notLastOfDocument, block, afterFirst, pageWidth, pageHeight);
     }
     afterFirst = true;
   }

@@ -1,9 +1,121 @@
 #pragma once
-// Pieces of the page builder shared with the writer and the tests.
+// The markup of one page of a Word job: drawings and pictures in painting order and text boxes
+// anchored in one carrier paragraph, then one section per block of the page, each with its
+// columns, paragraphs, runs and tables.
+//
+// A DocxPageMarkup is made for one page. It is told the job (which PDF page each position holds,
+// where pictures go) and the page (its left content offset), and it adds the relationships its
+// pictures and links need to the writer's list. Builders that need neither are free functions.
 #include <vector>
 
 #include "foundation/wstring.h"
-#include "writers/docx/docx_writer.h"
+#include "writers/docx/docx_model.h"
+#include "writers/docx/relationships.h"
+
+// What the page markup needs of the job.
+struct DocxJobContext {
+  int pageCount = 0;
+  // PDF page number of every position. Empty: the job converts the document from its first
+  // page without gaps.
+  std::vector<int> pdfPages;
+  // The package's working folder; pictures are written below word/media/image.
+  WString workFolder;
+
+  // Position in the job of a PDF page that a link points to; 0 when the job does not hold it.
+  int LinkPosition(int pdfPage) const;
+};
+
+// Rows and cells of one table while its markup is assembled (see table_markup.cpp).
+struct DocxTableTextGrid {
+  DocxTableTextGrid(int rows, int columns);
+  int rows = 0;
+  int columns = 0;
+  std::vector<WString> rowTexts;   // rows entries: the row's properties; empty: no row
+  std::vector<WString> cellTexts;  // rows x columns entries, row by row
+};
+
+class DocxPageMarkup {
+ public:
+  // `pageLeftOffset` is subtracted from the indent of the tables of the flow (PageLeftOffset).
+  DocxPageMarkup(const DocxJobContext& job, DocxRelationshipList& relationships,
+                 float pageLeftOffset = 0)
+      : job_(job), relationships_(relationships), pageLeftOffset_(pageLeftOffset) {}
+
+  // The page's left offset for tables: the content's left edge less the margin Word keeps,
+  // within bounds.
+  static float PageLeftOffset(float contentLeft);
+
+  // The whole page.
+  WString BuildPageXml(const nsPDFData::CTextPage& page, bool isLast, int position);
+  // False once a picture file of this page could not be written.
+  bool PicturesWritten() const { return picturesWritten_; }
+
+  // Sections and columns.
+  WString BuildSectionXml(bool notLastOfDocument, const nsPDFData::CTextLine& block,
+                          bool afterFirst, float pageWidth, float pageHeight);
+  WString BuildColumnXml(const nsPDFData::CTextLine& column, bool multiColumn, bool firstColumn,
+                         bool inTextBox);
+
+  // Paragraphs and runs.
+  WString BuildParagraphXml(const nsPDFData::CTextLine& paragraph, bool columnBreak,
+                            bool inTextBox);
+  WString BuildCellContentXml(const CLogicCell& cell);
+  WString BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph);
+  WString BuildLineRunsXml(const nsPDFData::CTextLine& line, std::vector<int>& tabStops,
+                           bool& eastAsian);
+  WString BuildRunXml(const nsPDFData::CTextWord& word);
+
+  // Tables: the whole w:tbl of a table of the flow or of a text box, cell contents included.
+  WString BuildLogicTableXml(const nsPDFData::CLogicTable& table, bool inTextBox);
+  WString BuildTableXml(const DocxTableTextGrid& grid, bool inTextBox,
+                        const std::vector<float>& columnBoundaries) const;
+
+  // Pictures and text boxes (each returns a w:pict; the page puts them into runs).
+  WString BuildPictureXml(const ImageItem& image, bool behindText, bool& written);
+  WString BuildTextBoxXml(const RectF& rect, const nsPDFData::CTextLine& object);
+  WString BuildVerticalTextBoxXml(const CFloatItem& item);
+  WString BuildVerticalBoxContentXml(const nsPDFData::CTextLine& object);
+
+ private:
+  WString TextParagraphXml(const nsPDFData::CTextLine& paragraph, bool columnBreak);
+
+  const DocxJobContext& job_;
+  DocxRelationshipList& relationships_;
+  float pageLeftOffset_ = 0;
+  bool picturesWritten_ = true;
+};
+
+// One page of the job, with the page's own left offset; `picturesWritten` (when given) turns
+// false when a picture file could not be written.
+WString BuildDocxPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
+                         const nsPDFData::CTextPage& page, bool isLast, int position,
+                         bool* picturesWritten = nullptr);
+
+// Builders that read neither the job nor the relationships.
+
+// Section properties of a block: page size, zero margins, the block's columns; inside an empty
+// paragraph unless the section is the document's last.
+WString BuildSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
+                                  bool notLastOfDocument, float pageWidth, float pageHeight);
+// As BuildSectionPropertiesXml for pages read by OCR: columns reach from edge to edge.
+WString BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
+                                     bool notLastOfDocument, float pageWidth, float pageHeight);
+// A spacer block: a spacer paragraph, then a continuous section of the given left margin.
+WString BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
+                                 bool notLastOfDocument, float pageWidth, float pageHeight);
+// A page without sections: its bookmark paragraph and one section of the page's size.
+WString BuildPageSectPrXml(int position, float pageWidth, float pageHeight, bool notLastPage);
+WString BuildSpacerParagraphXml(float height, float leftIndent, bool columnBreak);
+WString BuildGapRunXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next);
+WString BuildTabRunXml();
+WString BuildUnderlineXml(const nsPDFData::CTextWord& word);
+WString BuildHighlightXml(double red, double green, double blue);
+void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const WString& content,
+                       const std::vector<float>& columnBoundaries,
+                       const std::vector<float>& rowBoundaries);
+// Vector drawings: one absolutely placed VML group per drawing group, behind the text.
+WString BuildShapeXml(const DrawGroup& group);
+WString BuildShapePathXml(const DrawItem& item, bool isFirst);
 
 // A drawing group or picture with its painting-order key.
 struct DocxZOrderItem {
@@ -13,10 +125,6 @@ struct DocxZOrderItem {
   const DrawGroup* group = nullptr;
 };
 
-// Exact line height of the paragraph that anchors a page's drawings and text boxes: small, so
-// the page's text keeps its place.
-constexpr int kCarrierLineTwips = 20;
-
 // True when one rectangle of the list overlaps r with positive area (touching does not count).
 bool IntersectsAnyRect(const std::vector<RectF>& rects, const RectF& r);
 // Rectangles of the grandchildren of the page's blocks (paragraphs and spacers of the columns).
@@ -25,10 +133,7 @@ std::vector<RectF> TextLineRects(const nsPDFData::CTextPage& page);
 std::vector<DocxZOrderItem> SortedDrawings(const nsPDFData::CTextPage& page);
 // The paragraph that anchors the page's drawings (each in a run of its own) and its bookmark.
 WString BuildCarrierParagraph(const WString& bookmark, const std::vector<WString>& drawings);
-// Bookmark "PageMark<position>" with id position - 1.
+// The name of the bookmark every page carries, "PageMark<position>"; links between pages use it.
+WString PageBookmarkName(int position);
+// The page's bookmark, with id position - 1.
 WString PageBookmarkXml(int position);
-// BuildPageXml that also reports (when picturesWritten is given) a picture file that could
-// not be written.
-WString BuildPageXmlChecked(nsPDFData::CTextPage& page, DocxRelationshipList& relationships,
-                            const WString& tempFolder, bool isLast, int position,
-                            bool* picturesWritten);

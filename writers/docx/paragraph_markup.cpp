@@ -1,10 +1,16 @@
-// Paragraphs, spacer paragraphs and cell contents of pages converted without OCR.
+// Paragraphs, spacer paragraphs and cell contents of pages converted without OCR. A paragraph
+// carries the spacing, indents and tab stops the flow measured, so that Word sets its lines
+// where the PDF had them; each line's words become runs, with runs of blanks or tabs between.
 #include <iterator>
 
+#include "foundation/markup.h"
+#include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
-#include "writers/docx/docx_writer.h"
+#include "writers/docx/page_markup.h"
 
-using docx::Dec;
+using docx::ColumnBreakXml;
+using docx::kPropertyDepth;
+using docx::kSubPropertyDepth;
 using docx::Twips;
 using docx::UnsignedTwips;
 
@@ -15,90 +21,105 @@ const nsPDFData::CLogicTable* OnlyTable(const nsPDFData::CTextLine& paragraph) {
   return dynamic_cast<const nsPDFData::CLogicTable*>(*paragraph.children.begin());
 }
 
+// Single line spacing is written as 12 points under the "auto" rule, where Word reads 240
+// twips as one line.
+constexpr float kSingleLineSpacing = 12;
+// Text from this code point on (CJK radicals onwards) is set without Word's automatic spacing
+// between Asian and Latin text, which would move it away from the PDF's positions.
+constexpr char16_t kFirstEastAsianChar = 0x2E80;
+
 WString SpacingXml(const nsPDFData::CTextLine& p) {
+  const bool exact = p.lineRule == nsPDFData::kLineRuleExact;
+  float line = 0;
   switch (p.lineRule) {
-    case 1:
-      return u"\n\t\t\t<w:spacing w:before=\"" + UnsignedTwips(p.spaceBefore) +
-             u"\" w:after=\"0\" w:line=\"" + Twips(12) + u"\" w:lineRule=\"auto\"/>";
-    case 2:
-      return u"\n\t\t\t<w:spacing w:before=\"" +
-             UnsignedTwips(p.spaceBefore) +
-             u"\" w:after=\"0\" w:line=\"" + Twips(p.lineSpacing) + u"\" w:lineRule=\"exact\"/>";
-    case 3:
-      return u"\n\t\t\t<w:spacing w:before=\"" + UnsignedTwips(p.spaceBefore) +
-             u"\" w:after=\"0\" w:line=\"" + Twips(p.lineSpacing) + u"\" w:lineRule=\"auto\"/>";
-    default:
-      return WString();
+    case nsPDFData::kLineRuleSingle: line = kSingleLineSpacing; break;
+    case nsPDFData::kLineRuleExact:
+    case nsPDFData::kLineRuleMultiple: line = p.lineSpacing; break;
+    default: return WString();
   }
+  return XmlLine(kPropertyDepth) + XmlElement(u"w:spacing")
+                                       .Attr(u"w:before", UnsignedTwips(p.spaceBefore))
+                                       .Attr(u"w:after", u"0")
+                                       .Attr(u"w:line", Twips(line))
+                                       .Attr(u"w:lineRule", exact ? u"exact" : u"auto")
+                                       .Empty();
 }
 
-// The first-line indent; a negative one is a hanging indent, which WordprocessingML writes
+// The indents; a negative first-line indent is a hanging indent, which WordprocessingML writes
 // as its own unsigned attribute.
-WString FirstLineXml(float indent) {
-  if (PointsToTwips(indent) < 0) return u"\" w:hanging=\"" + Twips(-indent) + u"\"";
-  return u"\" w:firstLine=\"" + Twips(indent) + u"\"";
+WString IndentXml(const nsPDFData::CTextLine& p) {
+  XmlElement indent(u"w:ind");
+  indent.Attr(u"w:left", Twips(p.leftIndent)).Attr(u"w:right", Twips(p.rightIndent));
+  if (PointsToTwips(p.firstLineIndent) < 0) {
+    indent.Attr(u"w:hanging", Twips(-p.firstLineIndent));
+  } else {
+    indent.Attr(u"w:firstLine", Twips(p.firstLineIndent));
+  }
+  return XmlLine(kPropertyDepth) + indent.Empty();
 }
+
+WString TabStopsXml(const std::vector<int>& tabStops) {
+  if (tabStops.empty()) return WString();
+  const XmlElement tabs(u"w:tabs");
+  WString xml = XmlLine(kPropertyDepth) + tabs.Open();
+  for (int stop : tabStops) {
+    xml += XmlLine(kSubPropertyDepth) +
+           XmlElement(u"w:tab").Attr(u"w:val", u"left").Attr(u"w:pos", stop).Empty();
+  }
+  return xml + XmlLine(kPropertyDepth) + tabs.Close();
+}
+
+// Word's automatic spacing between Asian text and Latin letters and digits, turned off.
+WString NoAutoSpaceXml() {
+  return XmlLine(kPropertyDepth) + XmlElement(u"w:autoSpaceDE").Attr(u"w:val", u"0").EmptySpaced() +
+         XmlLine(kPropertyDepth) + XmlElement(u"w:autoSpaceDN").Attr(u"w:val", u"0").Empty();
+}
+
+}  // namespace
 
 // Properties, then the runs of every child taken as a text line.
-WString TextParagraphXml(const nsPDFData::CTextLine& paragraph, DocxRelationshipList& relationships,
-                         bool columnBreak) {
-  const WString breakText = columnBreak ? WString(u"\n\t\t<w:br w:type=\"column\"/>") : WString();
-  const WString spacing = SpacingXml(paragraph);
+WString DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragraph, bool columnBreak) {
   std::vector<int> tabStops;
   bool eastAsian = false;
   WString runs;
   if (paragraph.children.empty()) {
     // A bare line (a drop cap, a line of vertical text) is its own only line.
-    runs = CDocxWriter::BuildLineRunsXml(paragraph, relationships, tabStops, eastAsian);
+    runs = BuildLineRunsXml(paragraph, tabStops, eastAsian);
   }
   for (const nsPDFData::CTextBase* child : paragraph.children) {
     if (const nsPDFData::CTextLine* line = nsPDFData::AsLine(child)) {
-      runs += CDocxWriter::BuildLineRunsXml(*line, relationships, tabStops, eastAsian);
+      runs += BuildLineRunsXml(*line, tabStops, eastAsian);
     }
   }
-  WString tabs;
-  if (!tabStops.empty()) {
-    tabs = u"\n\t\t\t<w:tabs>";
-    for (int stop : tabStops) tabs += u"\n\t\t\t\t<w:tab w:val=\"left\" w:pos=\"" + Dec(stop) + u"\"/>";
-    tabs += u"\n\t\t\t</w:tabs>";
-  }
-  const WString eastAsianText =
-      eastAsian ? WString(u"\n\t\t\t<w:autoSpaceDE w:val=\"0\" />\n\t\t\t<w:autoSpaceDN w:val=\"0\"/>")
-                : WString();
-  return u"\n\t<w:p>" + WString(u"\n\t\t<w:pPr>") + eastAsianText + tabs + spacing +
-         u"\n\t\t\t<w:ind w:left=\"" + Twips(paragraph.leftIndent) + u"\" w:right=\"" +
-         Twips(paragraph.rightIndent) + FirstLineXml(paragraph.firstLineIndent) +
-         u"/> \n\t\t</w:pPr>" + breakText + runs + u"\n\t</w:p>";
+  // The blank after the indents is part of the text Word has always been given.
+  const WString properties = (eastAsian ? NoAutoSpaceXml() : WString()) + TabStopsXml(tabStops) +
+                             SpacingXml(paragraph) + IndentXml(paragraph) + u" ";
+  return docx::ParagraphXml(properties, (columnBreak ? ColumnBreakXml() : WString()) + runs);
 }
-
-}  // namespace
 
 static bool IsEmptyContainer(const nsPDFData::CTextLine& paragraph) {
   return paragraph.children.empty() && paragraph.words.empty();
 }
 
-WString CDocxWriter::BuildParagraphXml(const nsPDFData::CTextLine& paragraph,
-                                       DocxRelationshipList& relationships, bool columnBreak,
-                                       bool inTextBox) {
+WString DocxPageMarkup::BuildParagraphXml(const nsPDFData::CTextLine& paragraph, bool columnBreak,
+                                          bool inTextBox) {
   if (const auto* table = dynamic_cast<const nsPDFData::CLogicTable*>(&paragraph)) {
-    return BuildLogicTableXml(*table, inTextBox, relationships);
+    return BuildLogicTableXml(*table, inTextBox);
   }
   if (IsEmptyContainer(paragraph)) return WString();
   if (const nsPDFData::CLogicTable* table = OnlyTable(paragraph)) {
-    return BuildLogicTableXml(*table, inTextBox, relationships);
+    return BuildLogicTableXml(*table, inTextBox);
   }
-  return TextParagraphXml(paragraph, relationships, columnBreak);
+  return TextParagraphXml(paragraph, columnBreak);
 }
 
-WString CDocxWriter::BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph,
-                                                  DocxRelationshipList& relationships) {
+WString DocxPageMarkup::BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph) {
   if (IsEmptyContainer(paragraph)) return WString();
-  return TextParagraphXml(paragraph, relationships, false);
+  return TextParagraphXml(paragraph, false);
 }
 
-WString CDocxWriter::BuildLineRunsXml(const nsPDFData::CTextLine& line,
-                                      DocxRelationshipList& relationships,
-                                      std::vector<int>& tabStops, bool& eastAsian) {
+WString DocxPageMarkup::BuildLineRunsXml(const nsPDFData::CTextLine& line,
+                                         std::vector<int>& tabStops, bool& eastAsian) {
   WString runs;
   for (auto it = line.words.begin(); it != line.words.end(); ++it) {
     const nsPDFData::CTextWord* word = nsPDFData::AsWord(*it);
@@ -107,10 +128,10 @@ WString CDocxWriter::BuildLineRunsXml(const nsPDFData::CTextLine& line,
     for (auto after = std::next(it); after != line.words.end() && next == nullptr; ++after) {
       next = nsPDFData::AsWord(*after);
     }
-    runs += BuildRunXml(*word, relationships);
+    runs += BuildRunXml(*word);
     if (!eastAsian) {
       for (char16_t c : word->text) {
-        if (c >= 0x2E80) {
+        if (c >= kFirstEastAsianChar) {
           eastAsian = true;
           break;
         }
@@ -126,21 +147,15 @@ WString CDocxWriter::BuildLineRunsXml(const nsPDFData::CTextLine& line,
   return runs;
 }
 
-WString CDocxWriter::BuildSpacerParagraphXml(float height, float leftIndent, bool columnBreak) {
-  WString xml = u"\n\t<w:p>";
-  xml += u"\n\t\t<w:pPr>";
-  xml += u"\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"" + Twips(height) +
-         u"\" w:lineRule=\"exact\"/>";
-  xml += u"\n\t\t\t<w:ind w:left=\"" + Twips(leftIndent) + u"\" w:right=\"0\"/>";
-  xml += u"\n\t\t</w:pPr>";
-  if (columnBreak) xml += u"\n\t\t<w:br w:type=\"column\"/>";
-  xml += u"\n\t</w:p>";
-  return xml;
+WString BuildSpacerParagraphXml(float height, float leftIndent, bool columnBreak) {
+  const WString properties =
+      docx::ExactSpacingXml(Twips(height)) + XmlLine(kPropertyDepth) +
+      XmlElement(u"w:ind").Attr(u"w:left", Twips(leftIndent)).Attr(u"w:right", u"0").Empty();
+  return docx::ParagraphXml(properties, columnBreak ? ColumnBreakXml() : WString());
 }
 
-WString CDocxWriter::BuildCellContentXml(const CLogicCell& cell,
-                                         DocxRelationshipList& relationships) {
+WString DocxPageMarkup::BuildCellContentXml(const CLogicCell& cell) {
   const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell.content);
-  if (content == nullptr) return u"<w:p><w:pPr/></w:p>";
-  return BuildColumnXml(*content, false, true, false, relationships);
+  if (content == nullptr) return docx::EmptyParagraphXml();
+  return BuildColumnXml(*content, false, true, false);
 }

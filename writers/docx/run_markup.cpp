@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "foundation/markup.h"
+#include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
+#include "writers/docx/page_markup.h"
 
 using docx::Dec;
 using docx::Twips;
-
-thread_local const std::vector<int>* DocxJobPages = nullptr;
-thread_local int DocxJobPageCount = 0;
 
 namespace {
 
@@ -20,38 +20,63 @@ WString EscapedAttribute(const WString& text) {
   return out;
 }
 
+// A run stands among the paragraph's parts; its properties and text one deeper, each property
+// deeper still.
+constexpr int kRunDepth = docx::kParagraphPartDepth;
+constexpr int kRunPartDepth = docx::kPropertyDepth;
+constexpr int kRunPropertyDepth = docx::kSubPropertyDepth;
+// Page links longer than this are not page numbers (and would not fit an int).
+constexpr std::size_t kMaxLinkPageDigits = 9;
+// CharFormat::underlineKind of a double underline; every other kind is written single.
+constexpr int kUnderlineDouble = 2;
+// WordprocessingML takes horizontal scales of 1 to 600 percent.
+constexpr int kMinScalePercent = 1;
+constexpr int kMaxScalePercent = 600;
+
 WString FontsXml(const WString& escapedFont) {
-  return u"\n\t\t\t\t<w:rFonts w:ascii=\"" + escapedFont + u"\" w:hAnsi=\"" + escapedFont +
-         u"\" w:cs=\"" + escapedFont + u"\" w:eastAsia=\"" + escapedFont + u"\"/>";
+  return XmlLine(kRunPropertyDepth) + XmlElement(u"w:rFonts")
+                                          .Attr(u"w:ascii", escapedFont)
+                                          .Attr(u"w:hAnsi", escapedFont)
+                                          .Attr(u"w:cs", escapedFont)
+                                          .Attr(u"w:eastAsia", escapedFont)
+                                          .Empty();
 }
 
+// Font sizes are written in half points.
 WString SizesXml(float size) {
-  const WString halfPoints = Dec(static_cast<int>(2 * size));
-  return u"\n\t\t\t\t<w:sz w:val=\"" + halfPoints + u"\" />" + u"\n\t\t\t\t<w:szCs w:val=\"" +
-         halfPoints + u"\" />";
+  const int halfPoints = static_cast<int>(2 * size);
+  return XmlLine(kRunPropertyDepth) + XmlElement(u"w:sz").Attr(u"w:val", halfPoints).EmptySpaced() +
+         XmlLine(kRunPropertyDepth) + XmlElement(u"w:szCs").Attr(u"w:val", halfPoints).EmptySpaced();
 }
 
-// WordprocessingML takes scales of 1 to 600 percent.
 WString ScaleXml(int scale) {
-  return u"<w:w w:val=\"" + Dec(std::clamp(scale, 1, 600)) + u"\" />";
+  return XmlElement(u"w:w")
+      .Attr(u"w:val", std::clamp(scale, kMinScalePercent, kMaxScalePercent))
+      .EmptySpaced();
 }
-WString SpacingXml(float spacing) { return u"<w:spacing w:val=\"" + Twips(spacing) + u"\" />"; }
+WString SpacingXml(float spacing) {
+  return XmlElement(u"w:spacing").Attr(u"w:val", Twips(spacing)).EmptySpaced();
+}
+
+WString FlagXml(const char16_t* name) { return XmlElement(name).EmptySpaced(); }
+
+// A run of the given properties and content, on lines of its own.
+WString RunXml(const WString& properties, const WString& content) {
+  return docx::LinesAround(kRunDepth, XmlElement(u"w:r"),
+                           docx::LinesAround(kRunPartDepth, XmlElement(u"w:rPr"), properties) +
+                               XmlLine(kRunPartDepth) + content);
+}
+
+// The run wrapped in a link: to a bookmark of the document, or through a relationship.
+WString LinkXml(XmlElement link, const WString& run) {
+  return docx::LinesAround(kRunDepth, link.Attr(u"w:history", u"1"), run);
+}
 
 bool StartsWith(const WString& text, const char16_t* prefix) {
   return text.rfind(prefix, 0) == 0;
 }
 
 }  // namespace
-
-int DocxLinkPosition(int pdfPage) {
-  if (DocxJobPages != nullptr && !DocxJobPages->empty()) {
-    for (std::size_t i = 0; i < DocxJobPages->size(); ++i) {
-      if ((*DocxJobPages)[i] == pdfPage) return static_cast<int>(i) + 1;
-    }
-    return 0;
-  }
-  return pdfPage >= 1 && pdfPage <= DocxJobPageCount ? pdfPage : 0;
-}
 
 bool IsIntBetween(double value, double upper, double lower) {
   const double truncated = static_cast<double>(static_cast<long long>(value));
@@ -62,20 +87,24 @@ WString HighlightColorName(double red, double green, double blue) {
   const int r = static_cast<int>(red);
   const int g = static_cast<int>(green);
   const int b = static_cast<int>(blue);
-  if (r == g && g == b) {
-    if (r >= 41 && r <= 151) return u"darkGray";
-    if (r >= 150 && r <= 240) return u"lightGray";
-    if (r >= 0 && r <= 40) return u"black";
+  // A colour whose channels lie this close together is a shade of gray, named by its band; the
+  // bands overlap at 150 and 151, which stay dark.
+  constexpr int kNearGrayDifference = 20;
+  struct GrayBand {
+    const char16_t* name;
+    double low, high;
+  };
+  static const GrayBand kGrayBands[] = {
+      {u"black", 0, 40}, {u"darkGray", 41, 151}, {u"lightGray", 150, 240}};
+  if (std::abs(r - g) <= kNearGrayDifference && std::abs(g - b) <= kNearGrayDifference) {
+    for (const GrayBand& band : kGrayBands) {
+      if (IsIntBetween(red, band.high, band.low) && IsIntBetween(green, band.high, band.low) &&
+          IsIntBetween(blue, band.high, band.low)) {
+        return band.name;
+      }
+    }
   }
-  if (std::abs(r - g) <= 20 && std::abs(g - b) <= 20) {
-    auto all = [&](double low, double high) {
-      return IsIntBetween(red, high, low) && IsIntBetween(green, high, low) &&
-             IsIntBetween(blue, high, low);
-    };
-    if (all(0, 40)) return u"black";
-    if (all(41, 151)) return u"darkGray";
-    if (all(150, 240)) return u"lightGray";
-  }
+  // Other colours: the first row whose channel ranges hold the colour; yellow when none does.
   struct Row {
     const char16_t* name;
     double rLow, rHigh, gLow, gHigh, bLow, bHigh;
@@ -99,108 +128,106 @@ WString HighlightColorName(double red, double green, double blue) {
   return u"yellow";
 }
 
-WString CDocxWriter::BuildUnderlineXml(const nsPDFData::CTextWord& word) {
+WString BuildUnderlineXml(const nsPDFData::CTextWord& word) {
   const CharFormat& f = word.format;
-  const WString start = f.underlineKind == 2 ? u"<w:u w:val=\"double\" w:color=\""
-                                             : u"<w:u w:val=\"single\" w:color=\"";
-  return start +
-         RgbToHexLower(static_cast<int>(f.underlineRed), static_cast<int>(f.underlineGreen),
-                       static_cast<int>(f.underlineBlue)) +
-         u"\" />";
+  return XmlElement(u"w:u")
+      .Attr(u"w:val", f.underlineKind == kUnderlineDouble ? u"double" : u"single")
+      .Attr(u"w:color", RgbToHexLower(static_cast<int>(f.underlineRed),
+                                      static_cast<int>(f.underlineGreen),
+                                      static_cast<int>(f.underlineBlue)))
+      .EmptySpaced();
 }
 
-WString CDocxWriter::BuildHighlightXml(double red, double green, double blue) {
-  return u"<w:highlight w:val=\"" + HighlightColorName(red, green, blue) + u"\" />";
+WString BuildHighlightXml(double red, double green, double blue) {
+  return XmlElement(u"w:highlight").Attr(u"w:val", HighlightColorName(red, green, blue)).EmptySpaced();
 }
 
-WString CDocxWriter::BuildRunXml(const nsPDFData::CTextWord& word,
-                                 DocxRelationshipList& relationships) {
+WString DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word) {
   const CharFormat& f = word.format;
-  WString run = u"\n\t\t<w:r>";
-  run += u"\n\t\t\t<w:rPr>";
-  run += FontsXml(EscapedAttribute(f.fontFamily));
-  if (f.bold) run += u"<w:b />";
-  if (f.italic) run += u"<w:i />";
-  if (f.strike) run += u"<w:strike />";
-  run += u"\n\t\t\t\t<w:color w:val=\"" +
-         RgbToHexLower(static_cast<int>(255 * word.red), static_cast<int>(255 * word.green),
-                       static_cast<int>(255 * word.blue)) +
-         u"\" />";
-  if (word.scalePercent != 100) run += ScaleXml(word.scalePercent);
-  if (word.charSpacing != 0) run += SpacingXml(word.charSpacing);
-  run += SizesXml(f.size);
-  if (f.underline) run += BuildUnderlineXml(word);
+  WString properties = FontsXml(EscapedAttribute(f.fontFamily));
+  if (f.bold) properties += FlagXml(u"w:b");
+  if (f.italic) properties += FlagXml(u"w:i");
+  if (f.strike) properties += FlagXml(u"w:strike");
+  properties += XmlLine(kRunPropertyDepth) +
+                XmlElement(u"w:color")
+                    .Attr(u"w:val", RgbToHexLower(static_cast<int>(255 * word.red),
+                                                  static_cast<int>(255 * word.green),
+                                                  static_cast<int>(255 * word.blue)))
+                    .EmptySpaced();
+  if (word.scalePercent != 100) properties += ScaleXml(word.scalePercent);
+  if (word.charSpacing != 0) properties += SpacingXml(word.charSpacing);
+  properties += SizesXml(f.size);
+  if (f.underline) properties += BuildUnderlineXml(word);
   if (word.highlighted) {
-    run += BuildHighlightXml(word.highlightRed, word.highlightGreen, word.highlightBlue);
+    properties += BuildHighlightXml(word.highlightRed, word.highlightGreen, word.highlightBlue);
   }
-  run += u"\n\t\t\t</w:rPr>";
   WString text;
   EscapeXmlMarkup(text, word.text);
-  run += u"\n\t\t\t<w:t>" + text + u"</w:t>";
-  run += u"\n\t\t</w:r>";
+  const WString run = RunXml(properties, XmlElement(u"w:t").Wrap(text));
 
   switch (word.linkKind) {
     case kLinkPage: {
       // Page bookmarks are named by position in the job; a page the job left out has none, so
       // the link would lead nowhere and the word stays plain text.
       const int target = ParseLinkPage(word.linkText);
-      const int position = target > 0 ? DocxLinkPosition(target) : 0;
+      const int position = target > 0 ? job_.LinkPosition(target) : 0;
       if (position == 0) return run;
-      return u"\n\t\t<w:hyperlink w:anchor=\"PageMark" + Dec(position) + u"\" w:history=\"1\">" +
-             run + u"\n\t\t</w:hyperlink>";
+      return LinkXml(XmlElement(u"w:hyperlink").Attr(u"w:anchor", PageBookmarkName(position)), run);
     }
     case kLinkWeb:
     case kLinkMail: {
       if (word.linkText.empty()) return run;
-      const int number = 7 + static_cast<int>(relationships.size());
-      relationships.push_back(DocxRelationship{word.linkKind, word.linkText});
-      return u"\n\t\t<w:hyperlink r:id=\"rId" + Dec(number) + u"\" w:history=\"1\">" + run +
-             u"\n\t\t</w:hyperlink>";
+      const int number = NextRelationshipId(relationships_);
+      relationships_.push_back(DocxRelationship{word.linkKind == kLinkMail
+                                                    ? DocxRelationshipKind::kMailLink
+                                                    : DocxRelationshipKind::kWebLink,
+                                                word.linkText});
+      return LinkXml(XmlElement(u"w:hyperlink").Attr(u"r:id", RelationshipId(number)), run);
     }
     default:
       return run;
   }
 }
 
-WString CDocxWriter::BuildGapRunXml(const nsPDFData::CTextWord& word,
-                                    const nsPDFData::CTextWord* next) {
+WString BuildGapRunXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next) {
   const CharFormat& f = word.format;
-  WString run = u"\n\t\t<w:r>";
-  run += u"\n\t\t\t<w:rPr>";
-  run += FontsXml(EscapedAttribute(f.fontFamily));
-  run += SizesXml(f.size);
-  if (f.bold) run += u"<w:b />";
-  if (f.italic) run += u"<w:i />";
-  if (next != nullptr && f.strike && next->format.strike) run += u"<w:strike />";
-  if (next != nullptr && f.underline && next->format.underline) run += BuildUnderlineXml(word);
-  if (next != nullptr && word.highlighted && next->highlighted) {
-    run += BuildHighlightXml(word.highlightRed, word.highlightGreen, word.highlightBlue);
+  WString properties = FontsXml(EscapedAttribute(f.fontFamily));
+  properties += SizesXml(f.size);
+  if (f.bold) properties += FlagXml(u"w:b");
+  if (f.italic) properties += FlagXml(u"w:i");
+  if (next != nullptr && f.strike && next->format.strike) properties += FlagXml(u"w:strike");
+  if (next != nullptr && f.underline && next->format.underline) {
+    properties += BuildUnderlineXml(word);
   }
-  if (word.scalePercentAlt != 100) run += ScaleXml(word.scalePercentAlt);
-  if (word.spaceAdjust != 0) run += SpacingXml(word.spaceAdjust);
-  run += u"\n\t\t\t</w:rPr>";
-  run += u"\n\t\t\t<w:t>";
-  run.append(static_cast<std::size_t>(word.spacesAfter > 0 ? word.spacesAfter : 0), u' ');
-  run += u"</w:t>";
-  run += u"\n\t\t</w:r>";
-  return run;
+  if (next != nullptr && word.highlighted && next->highlighted) {
+    properties += BuildHighlightXml(word.highlightRed, word.highlightGreen, word.highlightBlue);
+  }
+  if (word.scalePercentAlt != 100) properties += ScaleXml(word.scalePercentAlt);
+  if (word.spaceAdjust != 0) properties += SpacingXml(word.spaceAdjust);
+  const WString blanks(static_cast<std::size_t>(word.spacesAfter > 0 ? word.spacesAfter : 0), u' ');
+  return RunXml(properties, XmlElement(u"w:t").Wrap(blanks));
 }
 
-WString CDocxWriter::BuildTabRunXml() { return u"\n\t\t<w:r>\n\t\t\t<w:tab/>\n\t\t</w:r>"; }
+WString BuildTabRunXml() {
+  return docx::LinesAround(kRunDepth, XmlElement(u"w:r"),
+                           XmlLine(kRunPartDepth) + XmlElement(u"w:tab").Empty());
+}
 
 WString BuildRelationshipTarget(const DocxRelationship& relationship, bool addWebScheme) {
   WString target;
   EscapeXmlAttribute(target, relationship.target);
-  if (relationship.kind == 2 && !StartsWith(target, u"mailto:")) target = u"mailto:" + target;
-  if (relationship.kind == 1 && addWebScheme && !StartsWith(target, u"http://") &&
-      !StartsWith(target, u"https://")) {
+  if (relationship.kind == DocxRelationshipKind::kMailLink && !StartsWith(target, u"mailto:")) {
+    target = u"mailto:" + target;
+  }
+  if (relationship.kind == DocxRelationshipKind::kWebLink && addWebScheme &&
+      !StartsWith(target, u"http://") && !StartsWith(target, u"https://")) {
     target = u"http://" + target;
   }
   return target;
 }
 
 int ParseLinkPage(const WString& text) {
-  if (text.empty() || text.size() > 9) return 0;
+  if (text.empty() || text.size() > kMaxLinkPageDigits) return 0;
   int value = 0;
   for (char16_t c : text) {
     if (c < u'0' || c > u'9') return 0;

@@ -3,15 +3,8 @@
 #include <vector>
 
 #include "foundation/wstring.h"
-#include "writers/docx/docx_writer.h"
+#include "writers/docx/relationships.h"
 
-// The PDF page of every position of the current job (set by the writer's begin; empty: the job
-// converts the document from page 1 without gaps) and the job's page count.
-extern thread_local const std::vector<int>* DocxJobPages;
-extern thread_local int DocxJobPageCount;
-
-// Position in the job of a PDF page that a link points to; 0 when the job does not hold it.
-int DocxLinkPosition(int pdfPage);
 // The decimal page number of a page link; 0 when the text is not one.
 int ParseLinkPage(const WString& text);
 

@@ -1,31 +1,34 @@
 // Sections: every block of a page is a section with the page's size, zero margins and, with
-// several columns, its column layout.
+// several columns, its column layout. The page's text is placed by indents and spacing alone,
+// so no section keeps a margin of its own except a spacer block's left one. A section ends
+// with its properties inside an empty paragraph, except the document's last, whose properties
+// stand in the body itself.
+#include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
-#include "writers/docx/docx_writer.h"
+#include "writers/docx/page_markup.h"
+#include "writers/docx/section_parts.h"
 
-using docx::Dec;
+using docx::kPropertyDepth;
+using docx::kSubPropertyDepth;
+using docx::kSectionPartDepth;
 using docx::Twips;
 using docx::UnsignedTwips;
 
 namespace {
 
+// Exact line height and left indent of the paragraph that carries the bookmark of a page
+// without sections: a small line, indented out of the way of the page's drawings.
+constexpr float kLonePageLinePoints = 12;
+constexpr int kLonePageIndentTwips = 2000;
+
 WString TypeXml(bool afterFirst) {
-  return afterFirst ? WString(u"\n\t\t\t\t<w:type w:val=\"continuous\"/>") : WString();
-}
-
-WString PageSizeXml(float W, float H) {
-  return u"\n\t\t\t\t\t<w:pgSz w:w=\"" + Twips(W) + u"\" w:h=\"" + Twips(H) + u"\"/>";
-}
-
-WString MarginsXml(const WString& left) {
-  return u"\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" w:left=\"" +
-         left + u"\" w:right=\"0\"/>";
+  return afterFirst ? XmlLine(kSubPropertyDepth) +
+                          XmlElement(u"w:type").Attr(u"w:val", u"continuous").Empty()
+                    : WString();
 }
 
 // A section break carried by an empty paragraph.
-WString WrapInParagraph(const WString& sectPr) {
-  return u"\n\t<w:p>" + WString(u"\n\t\t<w:pPr>") + sectPr + u"\n\t\t</w:pPr>" + u"\n\t</w:p>";
-}
+WString WrapInParagraph(const WString& sectPr) { return docx::ParagraphXml(sectPr, WString()); }
 
 struct ColumnBox {
   float x, width;
@@ -39,7 +42,7 @@ std::vector<ColumnBox> Columns(const nsPDFData::CTextLine& block) {
   return columns;
 }
 
-WString ColumnsXml(const std::vector<ColumnBox>& columns, bool ocr, float W) {
+WString ColumnsXml(const std::vector<ColumnBox>& columns, bool ocr, float pageWidth) {
   const std::size_t n = columns.size();
   if (n <= 1) return WString();
   WString texts;
@@ -51,80 +54,81 @@ WString ColumnsXml(const std::vector<ColumnBox>& columns, bool ocr, float W) {
       space = space < 0 ? space : 0;
       width = columns[j + 1].x - space - (j > 0 ? columns[j].x : 0.0f);
     }
-    texts += u"\n\t\t\t\t\t<w:col w:w=\"" + UnsignedTwips(width) + u"\" w:space=\"" +
-             UnsignedTwips(space) + u"\"/>";
+    texts += XmlLine(kSectionPartDepth) + XmlElement(u"w:col")
+                                             .Attr(u"w:w", UnsignedTwips(width))
+                                             .Attr(u"w:space", UnsignedTwips(space))
+                                             .Empty();
   }
-  const float lastWidth = ocr ? W - columns[n - 1].x : columns[n - 1].width;
-  texts += u"<w:col w:w=\"" + UnsignedTwips(lastWidth) + u"\"/>";
-  return u"\n\t\t\t\t<w:cols w:num=\"" + Dec(static_cast<int>(n)) + u"\" w:equalWidth=\"0\">" +
-         texts + u"\n\t\t\t\t</w:cols>";
+  const float lastWidth = ocr ? pageWidth - columns[n - 1].x : columns[n - 1].width;
+  texts += XmlElement(u"w:col").Attr(u"w:w", UnsignedTwips(lastWidth)).Empty();
+  return docx::LinesAround(
+      kSubPropertyDepth,
+      std::move(XmlElement(u"w:cols").Attr(u"w:num", static_cast<int>(n)).Attr(u"w:equalWidth", u"0")),
+      texts);
 }
 
 WString SectionProperties(const nsPDFData::CTextLine& block, bool afterFirst,
-                          bool notLastOfDocument, float W, float H, bool ocr) {
-  const WString sectPr = u"\n\t\t\t<w:sectPr>" + TypeXml(afterFirst) + PageSizeXml(W, H) +
-                         MarginsXml(u"0") + ColumnsXml(Columns(block), ocr, W) +
-                         u"\n\t\t\t</w:sectPr>";
+                          bool notLastOfDocument, float pageWidth, float pageHeight, bool ocr) {
+  const WString sectPr = docx::SectionPropertiesXml(
+      TypeXml(afterFirst) + docx::PageSizeXml(pageWidth, pageHeight) + docx::PageMarginsXml(u"0") +
+      ColumnsXml(Columns(block), ocr, pageWidth));
   return notLastOfDocument ? WrapInParagraph(sectPr) : sectPr;
 }
 
 }  // namespace
 
-WString CDocxWriter::BuildSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
-                                               bool notLastOfDocument, float W, float H) {
-  return SectionProperties(block, afterFirst, notLastOfDocument, W, H, false);
+WString BuildSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
+                                  bool notLastOfDocument, float pageWidth, float pageHeight) {
+  return SectionProperties(block, afterFirst, notLastOfDocument, pageWidth, pageHeight, false);
 }
 
-WString CDocxWriter::BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block,
-                                                  bool afterFirst, bool notLastOfDocument, float W,
-                                                  float H) {
-  return SectionProperties(block, afterFirst, notLastOfDocument, W, H, true);
+WString BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
+                                     bool notLastOfDocument, float pageWidth, float pageHeight) {
+  return SectionProperties(block, afterFirst, notLastOfDocument, pageWidth, pageHeight, true);
 }
 
-WString CDocxWriter::BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
-                                              bool notLastOfDocument, float W, float H) {
-  const WString sectPr = u"\n\t\t\t<w:sectPr>" + TypeXml(afterFirst) + PageSizeXml(W, H) +
-                         MarginsXml(UnsignedTwips(leftIndent)) + u"\n\t\t\t</w:sectPr>";
+WString BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
+                                 bool notLastOfDocument, float pageWidth, float pageHeight) {
+  const WString sectPr = docx::SectionPropertiesXml(TypeXml(afterFirst) +
+                                                    docx::PageSizeXml(pageWidth, pageHeight) +
+                                                    docx::PageMarginsXml(UnsignedTwips(leftIndent)));
   // The document's last section sits in the body itself: a trailing section break would open
   // one more, empty section and thus a blank page.
   return BuildSpacerParagraphXml(height, 0, false) +
          (notLastOfDocument ? WrapInParagraph(sectPr) : sectPr);
 }
 
-WString CDocxWriter::BuildPageSectPrXml(int position, float W, float H, bool notLastPage) {
-  const WString id = Dec(position - 1);
-  WString xml = u"\n\t<w:p>";
-  xml += u"\n\t\t<w:pPr>";
-  xml += u"\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\"/>";
-  xml += u"\n\t\t\t<w:ind w:left=\"2000\" w:right=\"0\"/>";
-  xml += u"\n\t\t</w:pPr>";
-  xml += u"\n\t\t<w:bookmarkStart w:id=\"" + id + u"\" w:name=\"PageMark" + Dec(position) + u"\"/>";
-  xml += u"\n\t\t<w:bookmarkEnd w:id=\"" + id + u"\"/>";
-  xml += u"</w:p>";
-  const WString sectPr = u"\n\t\t\t<w:sectPr>" + PageSizeXml(W, H) + MarginsXml(u"0") +
-                         u"\n\t\t\t</w:sectPr>";
+WString BuildPageSectPrXml(int position, float pageWidth, float pageHeight, bool notLastPage) {
+  const XmlElement paragraph(u"w:p");
+  const WString properties =
+      docx::ExactSpacingXml(Twips(kLonePageLinePoints)) + XmlLine(kPropertyDepth) +
+      XmlElement(u"w:ind").Attr(u"w:left", kLonePageIndentTwips).Attr(u"w:right", u"0").Empty();
+  // Unlike the others, this paragraph closes on the bookmark's line.
+  const WString xml = XmlLine(docx::kBodyDepth) + paragraph.Open() +
+                      docx::LinesAround(docx::kParagraphPartDepth, XmlElement(u"w:pPr"), properties) +
+                      PageBookmarkXml(position) + paragraph.Close();
+  const WString sectPr =
+      docx::SectionPropertiesXml(docx::PageSizeXml(pageWidth, pageHeight) + docx::PageMarginsXml(u"0"));
   return xml + (notLastPage ? WrapInParagraph(sectPr) : sectPr);
 }
 
-WString CDocxWriter::BuildSectionXml(bool notLastOfDocument, int /*position*/,
-                                     const nsPDFData::CTextLine& block, bool afterFirst,
-                                     DocxRelationshipList& relationships, float W, float H) {
+WString DocxPageMarkup::BuildSectionXml(bool notLastOfDocument, const nsPDFData::CTextLine& block,
+                                        bool afterFirst, float pageWidth, float pageHeight) {
   if (block.children.empty()) return WString();
   WString xml;
   const bool multiColumn = block.children.size() > 1;
   bool firstColumn = true;
   for (const nsPDFData::CTextBase* child : block.children) {
     if (const nsPDFData::CTextLine* column = nsPDFData::AsLine(child)) {
-      xml += BuildColumnXml(*column, multiColumn, firstColumn, false, relationships);
+      xml += BuildColumnXml(*column, multiColumn, firstColumn, false);
     }
     firstColumn = false;
   }
-  return xml + BuildSectionPropertiesXml(block, afterFirst, notLastOfDocument, W, H);
+  return xml + BuildSectionPropertiesXml(block, afterFirst, notLastOfDocument, pageWidth, pageHeight);
 }
 
-WString CDocxWriter::BuildColumnXml(const nsPDFData::CTextLine& column, bool multiColumn,
-                                    bool firstColumn, bool inTextBox,
-                                    DocxRelationshipList& relationships) {
+WString DocxPageMarkup::BuildColumnXml(const nsPDFData::CTextLine& column, bool multiColumn,
+                                       bool firstColumn, bool inTextBox) {
   WString xml;
   bool first = true;
   for (const nsPDFData::CTextBase* child : column.children) {
@@ -133,8 +137,7 @@ WString CDocxWriter::BuildColumnXml(const nsPDFData::CTextLine& column, bool mul
     if (line->isSpacer) {
       xml += BuildSpacerParagraphXml(line->lineSpacing, line->leftIndent, first && !firstColumn);
     } else {
-      xml += BuildParagraphXml(*line, relationships, first && multiColumn && !firstColumn,
-                               inTextBox);
+      xml += BuildParagraphXml(*line, first && multiColumn && !firstColumn, inTextBox);
     }
     first = false;
   }

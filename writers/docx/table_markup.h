@@ -2,7 +2,8 @@
 // Helpers of the table markup shared with the text boxes and the tests.
 #include "foundation/wstring.h"
 
-// Border style of a DashClass: 1 dashSmallGap, 2 dotted, 3 dotDash, 4 dotDotDash, else single.
+// Border style of a DashClass: dashes, dots, dash-dots and dash-dot-dots as Word names them,
+// else single.
 WString WordBorderStyleName(int dash);
 // Upper-case hex of three channels 0..255 ("FF0000"); a channel of exactly 0 gives "00".
 WString TableColorHex(double red, double green, double blue);

@@ -7,8 +7,9 @@
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "support/temp_dir.h"
-#include "writers/docx/docx_writer.h"
 #include "writers/page_builder.h"
+#include "writers/pictures/page_pictures_writer.h"
+#include "writers/text/text_writer.h"
 
 namespace {
 
@@ -18,6 +19,13 @@ using fixture::AddWord;
 using fixture::MakePage;
 using fixture::Rect;
 using nsPDFData::CTextLine;
+
+WriterJob PicturesJob(const std::string& folder, int pageCount) {
+  WriterJob job;
+  job.outputPath = Utf8ToWide(folder);
+  job.pageCount = pageCount;
+  return job;
+}
 
 // An OCR-shaped page: one block of two paragraphs, each of two one-word lines.
 std::unique_ptr<nsPDFData::CTextPage> OcrPage() {
@@ -32,11 +40,19 @@ std::unique_ptr<nsPDFData::CTextPage> OcrPage() {
 }
 
 std::string TextJob(const std::vector<nsPDFData::CTextPage*>& pages, bool separators, const TempDir& dir) {
-  CDocxWriter writer;
-  CDocxWriter::BeginOcr(ProgramFolderW(), Utf8ToWide(dir.str()), writer, static_cast<int>(pages.size()),
-                        kDocxModeText, 1, Utf8ToWide((dir / "out.txt").string()), separators);
-  for (std::size_t i = 0; i < pages.size(); ++i) CDocxWriter::AddOcrPage(writer, *pages[i], static_cast<int>(i) + 1);
-  return WideToUtf8(writer.pageXml);
+  WriterJob job;
+  job.outputPath = Utf8ToWide((dir / "out.txt").string());
+  job.pageCount = static_cast<int>(pages.size());
+  job.showPageNumbers = separators;
+  CTextWriter writer;
+  EXPECT_TRUE(writer.Begin(job));
+  for (std::size_t i = 0; i < pages.size(); ++i) writer.AddPage(*pages[i], static_cast<int>(i) + 1);
+  EXPECT_TRUE(writer.End());
+  std::ifstream in(dir / "out.txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bom = "\xEF\xBB\xBF";
+  EXPECT_EQ(text.rfind(bom, 0), 0u);
+  return text.substr(bom.size());
 }
 
 TEST(TextOutput, BlocksParagraphsAndLines) {
@@ -80,9 +96,8 @@ TEST(TextOutput, TableTextsDoNotAppear) {
 TEST(PictureOutput, PagesAreNamedByPositionAndSourcesRemovedOnceCopied) {
   TempDir dir;
   std::filesystem::create_directory(dir / "pictures");
-  CDocxWriter writer;
-  CDocxWriter::BeginOcr(ProgramFolderW(), Utf8ToWide(dir.str()), writer, 3, kDocxModePictures, 1,
-                        Utf8ToWide((dir / "pictures").string()), false);
+  CPagePicturesWriter writer;
+  writer.Begin(PicturesJob((dir / "pictures").string(), 3));
   std::vector<std::string> sources;
   for (int i = 0; i < 3; ++i) {
     const std::string source = (dir / ("render" + std::to_string(i + 5) + ".jpg")).string();
@@ -91,30 +106,27 @@ TEST(PictureOutput, PagesAreNamedByPositionAndSourcesRemovedOnceCopied) {
     sources.push_back(source);
     auto page = MakePage();
     page->picturePath = Utf8ToWide(source);
-    CDocxWriter::AddOcrPage(writer, *page, i + 1);
+    writer.AddPage(*page, i + 1);
     page->picturePath.clear();
   }
-  EXPECT_TRUE(CDocxWriter::EndOcr(writer));
+  EXPECT_TRUE(writer.End());
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(std::filesystem::exists(dir / "pictures" / (std::to_string(i + 1) + ".jpeg")));
     EXPECT_FALSE(std::filesystem::exists(sources[i]));
   }
-  // The working folder stays for the next begin.
-  EXPECT_TRUE(std::filesystem::exists(dir / "TempCreateDir" / "[Content_Types].xml"));
 }
 
 TEST(PictureOutput, FailedCopyKeepsTheRenderedPictureAndIsReported) {
   TempDir dir;
-  CDocxWriter writer;
-  CDocxWriter::BeginOcr(ProgramFolderW(), Utf8ToWide(dir.str()), writer, 1, kDocxModePictures, 1,
-                        Utf8ToWide((dir / "missing-folder").string()), false);
+  CPagePicturesWriter writer;
+  writer.Begin(PicturesJob((dir / "missing-folder").string(), 1));
   const std::string source = (dir / "render.jpg").string();
   std::ofstream(source) << "jpeg";
   auto page = MakePage();
   page->picturePath = Utf8ToWide(source);
-  CDocxWriter::AddOcrPage(writer, *page, 1);
+  writer.AddPage(*page, 1);
   page->picturePath.clear();
-  EXPECT_FALSE(CDocxWriter::EndOcr(writer));
+  EXPECT_FALSE(writer.End());
   EXPECT_TRUE(std::filesystem::exists(source));
 }
 
@@ -127,7 +139,7 @@ TEST(PictureOutput, LinkAtTheDestinationIsReplacedNotWrittenThrough) {
   std::ofstream(source) << "jpeg";
   auto page = MakePage();
   page->picturePath = Utf8ToWide(source);
-  EXPECT_TRUE(CopyPageImage(Utf8ToWide((dir / "pictures").string()), 1, *page));
+  EXPECT_TRUE(CPagePicturesWriter::CopyPageImage(Utf8ToWide((dir / "pictures").string()), 1, *page));
   page->picturePath.clear();
   std::ifstream precious(dir / "precious.txt");
   std::string kept((std::istreambuf_iterator<char>(precious)), std::istreambuf_iterator<char>());

@@ -1,17 +1,15 @@
-// The two outputs that are not packages: the text of every page, and one picture per page.
-#include <filesystem>
-#include <system_error>
+// Plain text: the page's blocks are walked as the flow built them (block, paragraph, line) and
+// each line's words are joined by single blanks; styling and positions are dropped.
+#include "writers/text/text_writer.h"
 
 #include "foundation/files.h"
-#include "foundation/paths.h"
-#include "writers/docx/docx_numbers.h"
-#include "writers/docx/docx_writer.h"
-
-using docx::Dec;
-
-bool OcrShowPageNumber = false;
+#include "foundation/text.h"
+#include "model/page_model.h"
 
 namespace {
+
+// Stars on either side of the page-number line, wide enough to stand out in a text editor.
+constexpr int kSeparatorStars = 28;
 
 // The words of the container's own word list, one blank between two.
 void AppendWords(WString& out, const nsPDFData::CTextLine& line) {
@@ -27,11 +25,29 @@ void AppendWords(WString& out, const nsPDFData::CTextLine& line) {
 
 }  // namespace
 
-WString CDocxWriter::BuildOcrPageText(int position, const nsPDFData::CTextPage& page) {
+bool CTextWriter::Begin(const WriterJob& job) {
+  outputPath_ = job.outputPath;
+  showPageNumbers_ = job.showPageNumbers;
+  text_.clear();
+  return true;
+}
+
+void CTextWriter::AddPage(nsPDFData::CTextPage& page, int position) {
+  text_ += PageText(position, page, showPageNumbers_);
+}
+
+bool CTextWriter::End() {
+  const bool written = WriteUtf8FileWithBom(outputPath_, text_);
+  text_.clear();
+  return written;
+}
+
+WString CTextWriter::PageText(int position, const nsPDFData::CTextPage& page,
+                              bool showPageNumber) {
   WString text;
-  if (OcrShowPageNumber) {
-    const WString stars(28, u'*');
-    text += stars + u" Page " + Dec(position) + stars + u"\r\n";
+  if (showPageNumber) {
+    const WString stars(kSeparatorStars, u'*');
+    text += stars + u" Page " + IntToWString(10, position) + stars + u"\r\n";
   }
   for (const nsPDFData::CTextBase* blockItem : page.blocks) {
     const nsPDFData::CTextLine* block = nsPDFData::AsLine(blockItem);
@@ -57,27 +73,4 @@ WString CDocxWriter::BuildOcrPageText(int position, const nsPDFData::CTextPage& 
     text += u"\r\n";
   }
   return text;
-}
-
-bool CopyPageImage(const WString& outputFolder, int position, const nsPDFData::CTextPage& page) {
-  std::string source, destination;
-  if (!NativePath(page.picturePath, source) ||
-      !NativePath(outputFolder + u"/" + Dec(position) + u".jpeg", destination)) {
-    return false;
-  }
-  // Copied under a temporary name and renamed into place: a failed copy leaves no torn picture,
-  // and whatever stood at the destination (even a symbolic link) is replaced, never written
-  // through.
-  const std::string partial = destination + ".part";
-  std::error_code error;
-  std::filesystem::remove(partial, error);
-  if (!CopyFileContents(source, partial)) return false;  // the rendered picture stays
-  std::filesystem::rename(partial, destination, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    return false;  // the rendered picture stays
-  }
-  std::filesystem::remove(source, error);
-  return true;
 }

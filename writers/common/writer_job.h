@@ -1,0 +1,24 @@
+#pragma once
+// What a writer is told of its job when it begins: where its output goes, how many positions
+// the job has and which PDF page each holds, and the folders and measuring function of the
+// program. The converter fills it from its own job; writers never see the converter's types.
+#include <vector>
+
+#include "foundation/measure.h"
+#include "foundation/wstring.h"
+
+struct WriterJob {
+  // File formats: a not-yet-existing file, published under the job's name afterwards. Folder
+  // formats: the job's own folder.
+  WString outputPath;
+  int pageCount = 0;
+  // PDF page number of every position of the job, for links between pages. Empty: the job
+  // converts the document from its first page without gaps.
+  std::vector<int> pdfPages;
+  // Text output starts every page with a separator line naming the position.
+  bool showPageNumbers = false;
+  WString programFolder;  // holds Resource/
+  WString tempFolder;     // the process's private temporary folder; empty: the system's
+  // Measures text for writers that size boxes or spaces by their text.
+  TextMeasureCallback measure = nullptr;
+};

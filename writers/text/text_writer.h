@@ -1,0 +1,24 @@
+#pragma once
+// The plain-text writer: the words of every page, paragraph by paragraph, collected while the
+// job runs and written as one UTF-8 file with a byte-order mark when it ends.
+#include "writers/common/output_writer.h"
+
+class CTextWriter final : public OutputWriter {
+ public:
+  bool Begin(const WriterJob& job) override;
+  void AddPage(nsPDFData::CTextPage& page, int position) override;
+  // Writes the file, even when no page had text.
+  bool End() override;
+  // The text lives in memory only; there are no working files.
+  void Abort() override {}
+
+  // The text of one page: each paragraph on a line of its own, a blank line after each block,
+  // then the floating text boxes; lines end with CR LF. With `showPageNumber` a line of stars
+  // naming the position comes first.
+  static WString PageText(int position, const nsPDFData::CTextPage& page, bool showPageNumber);
+
+ private:
+  WString outputPath_;
+  bool showPageNumbers_ = false;
+  WString text_;
+};
