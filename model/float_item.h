@@ -1,11 +1,12 @@
 #pragma once
-// An object the writers place at an absolute position instead of in the flow.
+// An object the writers place at an absolute position on the page instead of in the text flow:
+// text that runs vertically, a table beside the columns, a line that belongs to no paragraph.
 #include "model/geometry.h"
 #include "model/text_base.h"
 
 struct CFloatItem {
   CFloatItem() = default;
-  ~CFloatItem();  // deletes `object`
+  ~CFloatItem() { delete object; }
   CFloatItem(const CFloatItem&) = delete;
   CFloatItem& operator=(const CFloatItem&) = delete;
 
@@ -14,6 +15,3 @@ struct CFloatItem {
   int overText = 0;  // > 0: the item floats over the text
   int rotation = 0;  // degrees: 90 or 270 for vertical text, else 0
 };
-
-// Deletes the object, then zeroes every field.
-void InitFloatItem(CFloatItem& item);

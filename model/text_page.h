@@ -1,5 +1,7 @@
 #pragma once
-// One converted page (kind 6).
+// One converted page: the root of the tree the engine builds and the layout passes rearrange. It
+// holds the text blocks in reading order, the drawings, pictures and floating objects, the table
+// areas still to be placed, and what the writers need to know of the page as a whole.
 #include <cstdint>
 #include <list>
 #include <vector>

@@ -1,5 +1,6 @@
 #pragma once
-// One run of text of uniform style (kind 0).
+// One run of text of one style: the leaf of the page tree. It keeps a box for every character, so
+// that later passes can split and join runs and still know where each character stood.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

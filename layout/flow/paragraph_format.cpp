@@ -19,7 +19,7 @@ using nsPDFData::CTextLine;
 namespace {
 
 struct Spacing {
-  int rule = nsPDFData::kLineRuleSingle;
+  nsPDFData::LineRule rule = nsPDFData::kLineRuleSingle;
   float value = 12;
 };
 
@@ -196,8 +196,8 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, bool wordMode, 
     if (bounds.empty()) return 0.0f;
     return bounds[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(bounds.size()) - 1))];
   };
-  for (CLogicCell* cell : table->cells) {
-    auto* content = cell ? nsPDFData::AsLine(cell->content) : nullptr;
+  for (const auto& cell : table->cells) {
+    auto* content = cell ? nsPDFData::AsLine(cell->content.get()) : nullptr;
     if (!content || content->children.empty()) continue;
     float leftSide = cell->borders.widths[kSideLeft];
     float rightSide = cell->borders.widths[kSideRight];

@@ -10,9 +10,8 @@ namespace {
 
 // Takes the table out of its area and frees the area, which the page does not own.
 CLogicTable* TakeTable(CPageArea* area) {
-  CLogicTable* table = area->table;
-  area->table = nullptr;
-  DeletePageArea(area);
+  CLogicTable* table = area->table.release();
+  delete area;
   return table;
 }
 
@@ -57,14 +56,14 @@ void PlaceTablesAsFloating(CTextPage* page) {
 
 void EvenTableFontSizes(CLogicTable* table) {
   SizeHistogram histogram;
-  for (CLogicCell* cell : table->cells) {
-    auto* content = cell ? dynamic_cast<CTextLine*>(cell->content) : nullptr;
+  for (const auto& cell : table->cells) {
+    auto* content = cell ? dynamic_cast<CTextLine*>(cell->content.get()) : nullptr;
     if (!content) continue;
     for (nsPDFData::CTextBase* line : content->children) AddLineToHistogram(histogram, line);
   }
   int size = MostFrequentSize(histogram);
-  for (CLogicCell* cell : table->cells) {
-    auto* content = cell ? dynamic_cast<CTextLine*>(cell->content) : nullptr;
+  for (const auto& cell : table->cells) {
+    auto* content = cell ? dynamic_cast<CTextLine*>(cell->content.get()) : nullptr;
     if (content) SetLinesFontSize(content, content->children.begin(), content->children.end(), size);
   }
 }

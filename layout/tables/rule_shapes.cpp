@@ -96,17 +96,17 @@ struct UnderlineWalk final : DecorationWalk {
     if (w.y + 0.6f * w.height > L.y) {
       if (!f.strike) {
         f.strike = 1;
-        f.strikeKind = 1;
+        f.strikeKind = kStrikeSingle;
       } else {
-        f.strikeKind = 2;
+        f.strikeKind = kStrikeDouble;
       }
       decorated = true;
     } else if (w.y + w.height + 2 > L.y) {
       if (!f.underline) {
         f.underline = 1;
-        f.underlineKind = item->dash != kDashSolid ? 3 : 1;
+        f.underlineKind = item->dash != kDashSolid ? kUnderlineDashed : kUnderlineSingle;
       } else {
-        f.underlineKind = 2;
+        f.underlineKind = kUnderlineDouble;
       }
       f.underlineRed = item->red;
       f.underlineGreen = item->green;
@@ -161,7 +161,7 @@ bool LessRuleX(const DrawItem* a, const DrawItem* b) { return a->bounds.x < b->b
 std::vector<const DrawItem*> CollectVerticalRules(const DrawGroupList& groups) {
   std::vector<const DrawItem*> rules;
   for (const DrawGroup* group : groups) {
-    if (IsVerticalRule(*group)) rules.push_back(group->items.front());
+    if (IsVerticalRule(*group)) rules.push_back(group->items.front().get());
   }
   std::stable_sort(rules.begin(), rules.end(), LessRuleX);
   return rules;
@@ -229,7 +229,7 @@ void ApplyUnderlineStrike(const DrawGroupList& lines, nsPDFData::CTextPage* page
   for (DrawGroup* group : lines) {
     if (group->items.size() != 1 || group->bounds.height > 5) continue;
     UnderlineWalk walk;
-    walk.item = group->items.front();
+    walk.item = group->items.front().get();
     walk.L = walk.item->bounds;
     Walk(page, walk);
     if (walk.decorated) group->usedForDecoration = 1;

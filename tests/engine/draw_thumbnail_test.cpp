@@ -55,7 +55,7 @@ TEST_F(ThumbnailTest, LetterPageAt72DpiIsOnePixelPerPoint) {
   }
   EXPECT_GT(dark, 100);
   EXPECT_EQ(Capture().RenderFlag, 1);
-  DeleteImageItem(item);
+  delete item;
 }
 
 TEST_F(ThumbnailTest, ScalesWithResolution) {
@@ -63,7 +63,7 @@ TEST_F(ThumbnailTest, ScalesWithResolution) {
   ASSERT_NE(item, nullptr);
   EXPECT_FLOAT_EQ(item->pixelWidth, 600);
   EXPECT_FLOAT_EQ(item->pixelHeight, 400);
-  DeleteImageItem(item);
+  delete item;
 }
 
 TEST_F(ThumbnailTest, BadRequestsGiveNothing) {

@@ -123,7 +123,7 @@ void AddLine(CTextPage& page, std::initializer_list<CTextWord*> words) {
   page.blocks.push_back(block);
 }
 
-LinkItem* NewLink(int kind, RectF rect, int targetPage = 0) {
+LinkItem* NewLink(LinkKind kind, RectF rect, int targetPage = 0) {
   auto* link = new LinkItem;
   link->kind = kind;
   link->rect = rect;

@@ -140,7 +140,7 @@ WString CDocxWriter::BuildSpacerParagraphXml(float height, float leftIndent, boo
 
 WString CDocxWriter::BuildCellContentXml(const CLogicCell& cell,
                                          DocxRelationshipList& relationships) {
-  const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell.content);
+  const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell.content.get());
   if (content == nullptr) return u"<w:p><w:pPr/></w:p>";
   return BuildColumnXml(*content, false, true, false, relationships);
 }

@@ -65,7 +65,7 @@ WString BuildShapeWithZIndex(const DrawGroup& group, const WString& zIndex) {
                       std::fabs(first.points.y0 - last.points.y1) < 1e-13;
   WString path;
   bool isFirst = true;
-  for (const DrawItem* item : group.items) {
+  for (const auto& item : group.items) {
     path += CDocxWriter::BuildShapePathXml(*item, isFirst);
     isFirst = false;
   }

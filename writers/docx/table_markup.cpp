@@ -168,7 +168,7 @@ WString CDocxWriter::BuildLogicTableXml(const nsPDFData::CLogicTable& table, boo
   const int rows = static_cast<int>(table.rowBounds.size()) - 1;
   const int columns = static_cast<int>(table.colBounds.size()) - 1;
   DocxTableTextGrid grid(rows, columns);
-  for (const CLogicCell* cell : table.cells) {
+  for (const auto& cell : table.cells) {
     if (cell == nullptr) continue;
     const WString content = BuildCellContentXml(*cell, relationships);
     BuildTableCellXml(*cell, grid, content, table.colBounds, table.rowBounds);
