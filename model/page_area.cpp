@@ -1,3 +1,6 @@
+// Copies of table areas: a file's entry keeps the user's areas per page and hands the converter
+// copies, and the table passes work on copies of marked areas. A copy carries its own rules, with
+// the outer border pointers moved to the copied rules.
 #include "model/page_area.h"
 
 #include <memory>
