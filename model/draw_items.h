@@ -53,7 +53,7 @@ struct DrawItem {
   std::uint8_t whollyUsed = 0;  // a kept table uses the whole rule: it is not drawn again
   DashClass dash = kDashSolid;
   int mark = 0;  // displayItemNo of the group the piece came from, once it is a rule
-  RectF ruleRect;  // the rule as a thin rectangle, widened by the line width
+  RectF ruleRect;  // the rule as a thin rectangle, its line width included
   std::vector<DrawItem*> absorbed;  // collinear pieces merged into this rule; not owned
   std::uint8_t isAbsorbed = 0;
   std::uint8_t isHorizontal = 0;
@@ -69,7 +69,8 @@ struct DrawGroup {
   double alpha = 1.0;  // capture sets 255 for a filled group, 0 otherwise
   std::uint8_t filled = 1;
   std::uint8_t clipped = 0;
-  std::uint8_t usedForDecoration = 0;  // a table cell's fill or frame: the table draws it
+  // Written another way: as the underline, strike or highlight of words, or as a cell's fill.
+  std::uint8_t usedForDecoration = 0;
   std::uint8_t visible = 1;
   RectF bounds;
   RectF clipRect;  // meaningful when `clipped` is 1

@@ -11,8 +11,8 @@ constexpr float kMuchOverlapPoints = 6;
 // Or they do when the overlap covers two thirds of the first box's width and height, which catches
 // small boxes that lie almost wholly inside the other (worked out as extent * 2 / 3, whose
 // rounding the results depend on).
-constexpr float kMuchOverlapTwice = 2;
-constexpr float kMuchOverlapThirds = 3;
+constexpr float kMuchOverlapShareNumerator = 2;
+constexpr float kMuchOverlapShareDenominator = 3;
 
 // x, y, width, height.
 struct RectF {
@@ -69,8 +69,8 @@ inline bool RectsOverlapMuch(const RectF& a, const RectF& b) {
   const float height = OverlapHeight(a, b);
   if (width <= 0 || height <= 0) return false;
   if (width > kMuchOverlapPoints && height > kMuchOverlapPoints) return true;
-  return width > a.width * kMuchOverlapTwice / kMuchOverlapThirds &&
-         height > a.height * kMuchOverlapTwice / kMuchOverlapThirds;
+  return width > a.width * kMuchOverlapShareNumerator / kMuchOverlapShareDenominator &&
+         height > a.height * kMuchOverlapShareNumerator / kMuchOverlapShareDenominator;
 }
 
 // Drawings, highlights, underlines, cell sides and fills hold channels 0..255.

@@ -25,8 +25,8 @@ struct CPageArea {
   // Replaces this area's contents by a copy of the source's rectangle, page, kind and rules (the
   // vertical ones only when the source has a horizontal rule); the table is left null.
   void CopyFrom(const CPageArea& source);
-  // A new area copied as CopyFrom does, with page number `page` and a copy of the table.
-  std::unique_ptr<CPageArea> CopyForPage(int page) const;
+  // A new area copied as CopyFrom does, with page number `pageNumber` and a copy of the table.
+  std::unique_ptr<CPageArea> CopyForPage(int pageNumber) const;
 
   RectF rect;
   int page = -1;
