@@ -23,8 +23,8 @@ bool IsVertical(int rotation) { return rotation == 90 || rotation == 270; }
 
 void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, bool wordMode, TextMeasureCallback callback,
                         bool slideMode) {
-  CTextBase* object = item->object;
-  if (!object) return;
+  if (!item->object) return;
+  CTextBase* object = item->object.release();
   auto* paragraph = new CTextLine(nsPDFData::kTextFormattedParagraph);
   paragraph->children.push_back(object);
   paragraph->rect = object->rect;
@@ -32,7 +32,7 @@ void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, bool wordMode, T
   container->children.push_back(paragraph);
   container->rect = object->rect;
   container->frameRect = object->rect;
-  item->object = container;
+  item->object.reset(container);
 
   if (auto* table = nsPDFData::AsTable(object)) {
     paragraph->lineRule = nsPDFData::kLineRuleExact;

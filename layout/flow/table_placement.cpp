@@ -19,7 +19,7 @@ CLogicTable* TakeTable(CPageArea* area) {
 
 void AddFloatItem(CTextPage* page, nsPDFData::CTextBase* object, const FlowRect& rect) {
   auto* item = new CFloatItem;
-  item->object = object;
+  item->object.reset(object);
   item->rect = rect;
   item->rotation = 0;
   page->floatItems.push_back(item);

@@ -185,7 +185,7 @@ TEST(PageLinks, FloatingWordsTakeLinks) {
   group->words.push_back(word);
   group->rect = word->rect;
   auto* item = new CFloatItem;
-  item->object = group;
+  item->object.reset(group);
   page.floatItems.push_back(item);
   std::vector<std::list<LinkItem*>> lists(1);
   int anchor = 1;

@@ -62,7 +62,7 @@ TEST(ModelPage, DeletingAPageDeletesWhatItOwnsOnly) {
   image->linkText = u"https://example.org/";
   page->images.push_back(image);
   auto* floating = new CFloatItem;
-  floating->object = new TrackedObject(&deaths, kTextLine);
+  floating->object = std::make_unique<TrackedObject>(&deaths, kTextLine);
   page->floatItems.push_back(floating);
   auto* waiting = new CPageArea;
   waiting->hRules.push_back(new DrawItem);
@@ -167,7 +167,7 @@ TEST(ModelFloat, FloatItemDeletesItsObject) {
   int deaths = 0;
   {
     CFloatItem item;
-    item.object = new TrackedObject(&deaths, kTextLine);
+    item.object = std::make_unique<TrackedObject>(&deaths, kTextLine);
   }
   EXPECT_EQ(deaths, 1);
 }

@@ -261,7 +261,7 @@ CFloatItem& AddTextBox(CTextPage& page, RectF rect, const std::string& utf8, int
   item->rotation = rotation;
   auto* object = new CTextLine(nsPDFData::kTextParagraph);
   object->rect = rect;
-  item->object = object;
+  item->object.reset(object);
   CTextLine& paragraph = AddParagraph(*object, rect);
   CTextLine& line = AddLine(paragraph, Rect(rect.x, rect.y, rect.width, size));
   FillLine(line, utf8, size);

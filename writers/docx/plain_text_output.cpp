@@ -53,7 +53,7 @@ WString CDocxWriter::BuildOcrPageText(int position, const nsPDFData::CTextPage& 
   }
   for (const CFloatItem* item : page.floatItems) {
     if (item == nullptr) continue;
-    if (const nsPDFData::CTextLine* object = nsPDFData::AsLine(item->object)) AppendWords(text, *object);
+    if (const nsPDFData::CTextLine* object = nsPDFData::AsLine(item->object.get())) AppendWords(text, *object);
     text += u"\r\n";
   }
   return text;

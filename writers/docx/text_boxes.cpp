@@ -68,7 +68,7 @@ WString CDocxWriter::BuildTextBoxXml(const RectF& rect, DocxRelationshipList& re
 
 WString CDocxWriter::BuildVerticalTextBoxXml(const CFloatItem& item,
                                              DocxRelationshipList& relationships) {
-  const auto* object = dynamic_cast<const nsPDFData::CTextLine*>(item.object);
+  const auto* object = dynamic_cast<const nsPDFData::CTextLine*>(item.object.get());
   if (object == nullptr) return WString();
   const RectF& r = item.rect;
   if (std::abs(item.rotation - 90) <= 1) {

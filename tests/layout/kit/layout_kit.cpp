@@ -264,7 +264,7 @@ std::string DumpPage(const CTextPage* page, const DumpOptions& options) {
     out += "F";
     if (options.rects) out += RectText(item->rect);
     out += "\n";
-    if (item->object) out += DumpNode(item->object, options, 1);
+    if (item->object) out += DumpNode(item->object.get(), options, 1);
   }
   return out;
 }
