@@ -27,7 +27,7 @@ class CTextWord final : public CTextBase {
   // the same box twice. Keep both in step (the Append/Erase helpers below do).
   std::vector<RectF> charRects;
   CharFormat format;
-  int linkKind = kNoLink;
+  LinkKind linkKind = kNoLink;
   WString linkText;  // web or mail address, or the 1-based target page in decimal
   int linkAnchor = 0;
   // Text colour as fractions 0..1.
