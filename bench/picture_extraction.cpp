@@ -25,7 +25,7 @@ void AddStroke(nsPDFData::CTextPage& page, float x, float y, float w, float h, i
   item->points.y1 = y;
   item->lineWidth = 0.5f;
   item->bounds = group->bounds;
-  group->items.push_back(item);
+  group->items.emplace_back(item);
   page.drawGroups.push_back(group);
 }
 
@@ -82,16 +82,16 @@ std::unique_ptr<nsPDFData::CTextPage> ClippedHatchingInTablePage() {
   auto area = std::make_unique<CPageArea>();
   area->rect = RectF{50, 50, 500, 600};
   auto* table = new nsPDFData::CLogicTable;
-  area->table = table;
+  area->table.reset(table);
   table->rect = area->rect;
   for (int row = 0; row < 50; ++row) {
     for (int col = 0; col < 40; ++col) {
       auto* cell = new CLogicCell;
-      table->cells.push_back(cell);
+      table->cells.emplace_back(cell);
       cell->firstRow = cell->lastRow = row + 1;
       cell->firstCol = cell->lastCol = col + 1;
       auto* line = new nsPDFData::CTextLine(nsPDFData::kTextLine);
-      cell->content = line;
+      cell->content.reset(line);
       auto* word = new nsPDFData::CTextWord;
       line->words.push_back(word);
       word->text = u"cell";

@@ -23,7 +23,7 @@ void AddSegment(nsPDFData::CTextPage& page, float x0, float y0, float x1, float 
   group->alpha = 0;
   group->displayItemNo = number;
   group->bounds = item->bounds;
-  group->items.push_back(item);
+  group->items.emplace_back(item);
   page.drawGroups.push_back(group);
 }
 

@@ -54,7 +54,7 @@ DrawItem* NewItemFromSegment(const CapturedSegment& s) {
   item->bounds = {s.x0, s.y0, s.x1 - s.x0, s.y1 - s.y0};
   item->isCurve = s.isCurve ? 1 : 0;
   item->isStroked = s.isStroked ? 1 : 0;
-  item->dash = s.dash;
+  item->dash = static_cast<DashClass>(s.dash);
   return item;
 }
 
@@ -73,7 +73,7 @@ std::unique_ptr<DrawGroup> MakeGroup(const nsPDFData::CTextPage& page, CapturedP
     widest = std::max(widest, item->lineWidth);
     if (!(item->bounds.width > 0) && !(item->bounds.height > 0)) continue;
     if (CoveredByMarkedArea(page, item->bounds)) continue;
-    group->items.push_back(item.release());
+    group->items.push_back(std::move(item));
   }
   if (group->items.empty()) return nullptr;
 
@@ -119,9 +119,7 @@ struct RecordsGuard {
 
 void OutlineThickLine(DrawGroup& group) {
   if (group.items.empty()) return;
-  std::unique_ptr<DrawItem> old(group.items.front());
-  group.items.erase(group.items.begin());
-  for (DrawItem* rest : group.items) delete rest;
+  std::unique_ptr<DrawItem> old = std::move(group.items.front());
   group.items.clear();
   const DrawPoints& p = old->points;
   float x0 = std::min(p.x0, p.x1), x1 = std::max(p.x0, p.x1);
@@ -145,7 +143,7 @@ void OutlineThickLine(DrawGroup& group) {
       {x0, y1, x0, y0, {x0, y0, 1, y1 - y0}},  // left
   };
   for (const Side& side : sides) {
-    auto* item = new DrawItem;
+    auto item = std::make_unique<DrawItem>();
     item->points = {side.sx, side.sy, side.ex, side.ey, side.sx, side.sy, side.sx, side.sy};
     item->red = old->red;
     item->green = old->green;
@@ -156,7 +154,7 @@ void OutlineThickLine(DrawGroup& group) {
     item->isStroked = 0;
     item->dash = old->dash;
     item->bounds = side.rect;
-    group.items.push_back(item);
+    group.items.push_back(std::move(item));
   }
 }
 
@@ -172,13 +170,13 @@ bool AcceptDrawGroup(const nsPDFData::CTextPage& page, DrawGroup& group) {
 
   const std::size_t n = group.items.size();
   if (n != 1 && n != 4 && n != 5) return true;
-  for (const DrawItem* item : group.items) {
+  for (const auto& item : group.items) {
     if (!item->isStroked) return true;
   }
   // Lines that run off the page end at its edges.
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
   bool first = true;
-  for (DrawItem* item : group.items) {
+  for (const auto& item : group.items) {
     DrawPoints& p = item->points;
     p.x0 = std::clamp(p.x0, 0.0f, std::max(0.0f, right));
     p.y0 = std::clamp(p.y0, 0.0f, std::max(0.0f, bottom));

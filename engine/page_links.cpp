@@ -200,7 +200,7 @@ void AttachAndFileLinks(std::vector<LinkItem*>& links, CTextPage& page, std::vec
   }
   for (LinkItem* link : links) {
     for (CFloatItem* item : page.floatItems) {
-      const CTextLine* object = item->object != nullptr ? nsPDFData::AsLine(item->object) : nullptr;
+      const CTextLine* object = item->object != nullptr ? nsPDFData::AsLine(item->object.get()) : nullptr;
       if (object != nullptr && Overlap(object->rect, link->rect)) TestWords(*link, *object, anchorCounter);
     }
   }

@@ -268,7 +268,7 @@ class WordExtractor {
     state_.vertical->firstItemNo = word->itemNo;
     state_.vertical->words.push_back(word);
     auto* item = new CFloatItem;
-    item->object = state_.vertical;
+    item->object.reset(state_.vertical);
     item->rotation = state_.angle;
     page_.floatItems.push_back(item);
     state_.verticalItem = item;

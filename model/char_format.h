@@ -1,9 +1,25 @@
 #pragma once
-// The style of a run of text; also the cell font of the spreadsheet export.
+// The style of a run of text: the font the writers name, its size and emphasis, and the lines
+// drawn under or through it. The spreadsheet export uses it as a cell's font too.
 #include <cstdint>
 
 #include "model/geometry.h"
 #include "foundation/wstring.h"
+
+// How a run is underlined; the table passes find the lines among the page's drawings.
+enum UnderlineKind : int {
+  kUnderlineNone = 0,
+  kUnderlineSingle = 1,
+  kUnderlineDouble = 2,
+  kUnderlineDashed = 3,
+};
+
+// How a run is struck through.
+enum StrikeKind : int {
+  kStrikeNone = 0,
+  kStrikeSingle = 1,
+  kStrikeDouble = 2,
+};
 
 struct CharFormat {
   // The name written into the output: first the PDF font name, then the face the font manager chose.
@@ -16,18 +32,14 @@ struct CharFormat {
   std::uint8_t bold = 0;
   std::uint8_t italic = 0;
   std::uint8_t underline = 0;
-  int underlineKind = 0;  // 1 single, 2 double, 3 single dashed
+  UnderlineKind underlineKind = kUnderlineNone;
   double underlineRed = 0;
   double underlineGreen = 0;
   double underlineBlue = 0;
   double underlineAlpha = 0;
   std::uint8_t strike = 0;
-  int strikeKind = 0;  // 1 single, 2 double
+  StrikeKind strikeKind = kStrikeNone;
 
   // The underline colour as the writers read it (0..255).
   RgbColor underlineColor() const { return {underlineRed, underlineGreen, underlineBlue}; }
 };
-
-void InitCharFormat(CharFormat& format);
-// Frees the four names; the other fields stay.
-void FreeCharFormat(CharFormat& format);

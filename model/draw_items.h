@@ -1,13 +1,17 @@
 #pragma once
-// Captured pieces of drawn paths (also the rule lines of table areas) and the groups they form.
+// The page's drawn paths as the capture records them: each painted path is a group of straight or
+// curved pieces with one colour. The table passes turn horizontal and vertical pieces into the
+// rule lines of table areas, and mark the stretches of them a table has used up.
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "model/geometry.h"
 #include "model/link_item.h"
 #include "foundation/wstring.h"
 
+// The dash pattern of a stroked piece, sorted into the few kinds the writers can draw.
 enum DashClass : int {
   kDashSolid = 0,
   kDashDash = 1,
@@ -34,6 +38,8 @@ struct FloatInterval {
   float to = 0;
 };
 
+// One piece of a path, and once the table passes see it as a rule line, that rule. A plain value:
+// copies share the `absorbed` pieces, which belong to the page's groups.
 struct DrawItem {
   DrawPoints points;
   double red = 0;
@@ -44,52 +50,35 @@ struct DrawItem {
   RectF bounds;
   std::uint8_t isCurve = 0;
   std::uint8_t isStroked = 1;
-  std::uint8_t whollyUsed = 0;
-  int dash = kDashSolid;
+  std::uint8_t whollyUsed = 0;  // a kept table uses the whole rule: it is not drawn again
+  DashClass dash = kDashSolid;
   int mark = 0;  // displayItemNo of the group the piece came from, once it is a rule
-  RectF ruleRect;
+  RectF ruleRect;  // the rule as a thin rectangle, its line width included
   std::vector<DrawItem*> absorbed;  // collinear pieces merged into this rule; not owned
   std::uint8_t isAbsorbed = 0;
   std::uint8_t isHorizontal = 0;
-  std::list<FloatInterval> usedIntervals;  // ascending; not copied
+  std::list<FloatInterval> usedIntervals;  // ascending
 };
 
-void InitDrawItem(DrawItem& item);
-// Copies everything but `usedIntervals`, which the target starts without.
-void CopyDrawItem(DrawItem& target, const DrawItem& source);
-void FreeDrawItem(DrawItem& item);
-void DeleteDrawItem(DrawItem* item);
-// Frees the `absorbed` vector of the rule part.
-void ClearRectLists(DrawItem& item);
-
-// The pieces of one painted path. Owns its items.
+// The pieces of one painted path, with the paint that filled or stroked it. Owns its items.
 struct DrawGroup {
-  DrawGroup() = default;
-  ~DrawGroup();
-  DrawGroup(const DrawGroup&) = delete;
-  DrawGroup& operator=(const DrawGroup&) = delete;
-
-  std::vector<DrawItem*> items;
+  std::vector<std::unique_ptr<DrawItem>> items;
   double red = 0;  // 0..255
   double green = 0;
   double blue = 0;
   double alpha = 1.0;  // capture sets 255 for a filled group, 0 otherwise
   std::uint8_t filled = 1;
   std::uint8_t clipped = 0;
+  // Written another way: as the underline, strike or highlight of words, or as a cell's fill.
   std::uint8_t usedForDecoration = 0;
   std::uint8_t visible = 1;
   RectF bounds;
   RectF clipRect;  // meaningful when `clipped` is 1
   int displayItemNo = 0;
   int ordinal = 0;
-  int linkKind = kNoLink;
+  LinkKind linkKind = kNoLink;
   WString linkText;
 
   // The writers' name for the paint order.
   int itemNumber() const { return displayItemNo; }
 };
-
-// Deletes the items, then sets every field to its default.
-void InitDrawGroup(DrawGroup& group);
-// Deletes the items and frees the vector and the link text.
-void FreeDrawGroup(DrawGroup& group);

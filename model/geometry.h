@@ -6,6 +6,14 @@
 
 #include "foundation/angles.h"
 
+// Two boxes that overlap by more than this both ways share more than a stray edge or a serif.
+constexpr float kMuchOverlapPoints = 6;
+// Or they do when the overlap covers two thirds of the first box's width and height, which catches
+// small boxes that lie almost wholly inside the other (worked out as extent * 2 / 3, whose
+// rounding the results depend on).
+constexpr float kMuchOverlapShareNumerator = 2;
+constexpr float kMuchOverlapShareDenominator = 3;
+
 // x, y, width, height.
 struct RectF {
   float x = 0;
@@ -54,14 +62,15 @@ inline RectF IntersectRectGrown(const RectF& a, const RectF& b, float tolerance)
   return r;
 }
 
-// True when a and b overlap by more than 6 points both ways, or by more than two thirds of a's
-// width and height.
+// True when a and b overlap by more than kMuchOverlapPoints both ways, or by more than two thirds
+// of a's width and height.
 inline bool RectsOverlapMuch(const RectF& a, const RectF& b) {
   const float width = OverlapWidth(a, b);
   const float height = OverlapHeight(a, b);
   if (width <= 0 || height <= 0) return false;
-  if (width > 6 && height > 6) return true;
-  return width > a.width * 2 / 3 && height > a.height * 2 / 3;
+  if (width > kMuchOverlapPoints && height > kMuchOverlapPoints) return true;
+  return width > a.width * kMuchOverlapShareNumerator / kMuchOverlapShareDenominator &&
+         height > a.height * kMuchOverlapShareNumerator / kMuchOverlapShareDenominator;
 }
 
 // Drawings, highlights, underlines, cell sides and fills hold channels 0..255.

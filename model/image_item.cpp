@@ -4,16 +4,6 @@
 #include <cstring>
 #include <stdexcept>
 
-void InitImageItem(ImageItem& item) { item = ImageItem{}; }
-
-void FreeImageItem(ImageItem& item) {
-  item.data.reset();
-  item.dataSize = 0;
-  WString().swap(item.linkText);
-}
-
-void DeleteImageItem(ImageItem* item) { delete item; }
-
 void AssignImageData(ImageItem& item, const std::uint8_t* bytes, std::size_t size) {
   if (size > static_cast<std::size_t>(INT_MAX)) throw std::length_error("picture data too large");
   std::unique_ptr<std::uint8_t[]> copy;

@@ -1,5 +1,7 @@
 #pragma once
-// A picture placed on a page.
+// A picture placed on a page: its pixels or file bytes, where it sits, and the link over it. The
+// engine fills the buffer, the table passes may cut pictures out of table areas, and the writers
+// store the bytes as a file of the output.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,7 +18,7 @@ struct ImageItem {
   std::unique_ptr<std::uint8_t[]> data;
   RectF rect;
   int displayItemNo = 0;
-  int linkKind = kNoLink;
+  LinkKind linkKind = kNoLink;
   WString linkText;
   int ordinal = 0;
   int insideClip = 0;
@@ -26,10 +28,6 @@ struct ImageItem {
   int itemNumber() const { return displayItemNo; }
 };
 
-// Frees the buffer and link text, then sets every field to its default.
-void InitImageItem(ImageItem& item);
-void FreeImageItem(ImageItem& item);
-void DeleteImageItem(ImageItem* item);
 // Replaces the buffer with a copy of `size` bytes.
 void AssignImageData(ImageItem& item, const std::uint8_t* bytes, std::size_t size);
 // Replaces the buffer with `bytes`, which hold `size` bytes.

@@ -1,5 +1,6 @@
 #pragma once
-// One link of a page.
+// One link of a page: where on the page it is and where it leads. The engine hands the link to the
+// words and pictures under it, and page links to the words at their destination as anchors.
 #include <cstdint>
 
 #include "model/geometry.h"
@@ -16,9 +17,9 @@ enum LinkKind : int {
 struct LinkItem {
   RectF rect;
   float destY = 0;  // page link: the smaller y of the destination rectangle
-  int kind = 0;     // a LinkKind
-  int targetPage = 0;  // 1-based, kind 3
+  LinkKind kind = kNoLink;
+  int targetPage = 0;  // 1-based, for a page link
   WString text;     // the address, or the target page in decimal
   int anchor = 0;   // 0 until the first word under the link takes an anchor number
-  std::uint8_t consumed = 0;
+  std::uint8_t consumed = 0;  // already given to the words or pictures under it
 };

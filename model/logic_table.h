@@ -1,7 +1,11 @@
 #pragma once
-// A ruled table (kind 3) and its cells.
+// A ruled table as the table passes rebuild it from a table area: the row and column boundaries
+// found from the rules, and the cells laid on that grid, each with its sides, fill and text. The
+// flow places the table among the paragraphs and the writers write it as a table.
+#include <memory>
 #include <vector>
 
+#include "model/draw_items.h"
 #include "model/geometry.h"
 #include "model/text_base.h"
 #include "model/text_line.h"
@@ -19,17 +23,12 @@ enum CellSide : int {
 // dash classes, then line widths in points. All zero when new.
 struct CellBorderSet {
   RgbaColor colors[4];
-  int dashes[4] = {0, 0, 0, 0};
+  DashClass dashes[4] = {kDashSolid, kDashSolid, kDashSolid, kDashSolid};
   float widths[4] = {0, 0, 0, 0};
 };
 
-struct CLogicCell {
-  CLogicCell() = default;
-  ~CLogicCell();  // deletes `content`
-  CLogicCell(const CLogicCell&) = delete;
-  CLogicCell& operator=(const CLogicCell&) = delete;
-
-  nsPDFData::CTextBase* content = nullptr;  // owned; null when the cell holds no text
+// Everything of a cell but its text objects: a plain value that copies as a whole.
+struct CellFrame {
   // 1-based grid slots: rows firstRow..lastRow lie between row boundaries firstRow-1 and lastRow.
   int firstRow = 0;
   int firstCol = 0;
@@ -40,18 +39,18 @@ struct CLogicCell {
   double fillGreen = 0;
   double fillBlue = 0;
   double fillAlpha = 0;
+  // Not read by any pass or writer today.
   int textIndex = -1;
   WString text;
   int mark = 0;
 };
 
-// Deletes the content and sets every field to its default.
-void InitTableCell(CLogicCell& cell);
-// Copies spans, borders, fill, textIndex, text and mark; the target ends without content.
-void CopyTableCell(CLogicCell& target, const CLogicCell& source);
-void ClearCellBorders(CLogicCell& cell);
-void CopyCellBorders(CLogicCell& target, const CLogicCell& source);
-void FreeCellText(CLogicCell& cell);
+struct CLogicCell : CellFrame {
+  std::unique_ptr<nsPDFData::CTextBase> content;  // null when the cell holds no text
+
+  // A new cell with the same frame and no content.
+  std::unique_ptr<CLogicCell> CopyWithoutContent() const;
+};
 
 namespace nsPDFData {
 
@@ -61,11 +60,11 @@ class CLogicTable final : public CTextLine {
   CLogicTable() : CTextLine(kTextTable) {}
   // Same rect, boundaries and cells (without contents); ruleWidth 0; no words, no children.
   explicit CLogicTable(const CLogicTable& source);
-  ~CLogicTable() override;
+  ~CLogicTable() override = default;
 
   std::vector<float> rowBounds;  // ascending y; n positions make n-1 rows
   std::vector<float> colBounds;  // ascending x
-  std::vector<CLogicCell*> cells;
+  std::vector<std::unique_ptr<CLogicCell>> cells;
   float ruleWidth = 0;  // height of the bottom border rule's rectangle
 };
 

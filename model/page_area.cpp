@@ -1,3 +1,6 @@
+// Copies of table areas: a file's entry keeps the user's areas per page and hands the converter
+// copies, and the table passes work on copies of marked areas. A copy carries its own rules, with
+// the outer border pointers moved to the copied rules.
 #include "model/page_area.h"
 
 #include <memory>
@@ -5,7 +8,7 @@
 namespace {
 
 // A rule of a copied area takes only what the table code works with.
-DrawItem* CopyAreaRule(const DrawItem& source) {
+std::unique_ptr<DrawItem> CopyAreaRule(const DrawItem& source) {
   auto rule = std::make_unique<DrawItem>();
   rule->isStroked = source.isStroked;
   rule->red = source.red;
@@ -17,13 +20,13 @@ DrawItem* CopyAreaRule(const DrawItem& source) {
   rule->absorbed = source.absorbed;
   rule->isAbsorbed = source.isAbsorbed;
   rule->isHorizontal = source.isHorizontal;
-  return rule.release();
+  return rule;
 }
 
 void CopyRuleList(CPageArea& target, const CPageArea& source, const std::list<DrawItem*>& from,
                   std::list<DrawItem*>& to) {
   for (const DrawItem* rule : from) {
-    std::unique_ptr<DrawItem> copy(CopyAreaRule(*rule));
+    std::unique_ptr<DrawItem> copy = CopyAreaRule(*rule);
     to.push_back(copy.get());
     DrawItem* added = copy.release();
     if (rule == source.leftRule) target.leftRule = added;
@@ -35,11 +38,11 @@ void CopyRuleList(CPageArea& target, const CPageArea& source, const std::list<Dr
 
 }  // namespace
 
-CPageArea::~CPageArea() { FreePageArea(*this); }
+CPageArea::~CPageArea() { Clear(); }
 
 void CPageArea::CopyFrom(const CPageArea& source) {
   if (&source == this) return;
-  FreePageArea(*this);
+  Clear();
   rect = source.rect;
   page = source.page;
   kind = source.kind;
@@ -48,28 +51,25 @@ void CPageArea::CopyFrom(const CPageArea& source) {
   if (!source.hRules.empty()) CopyRuleList(*this, source, source.vRules, vRules);
 }
 
-CPageArea* CopyPageArea(const CPageArea& source, int page) {
+std::unique_ptr<CPageArea> CPageArea::CopyForPage(int pageNumber) const {
   auto area = std::make_unique<CPageArea>();
-  area->CopyFrom(source);
-  area->page = page;
-  if (source.table != nullptr) area->table = new nsPDFData::CLogicTable(*source.table);
-  return area.release();
+  area->CopyFrom(*this);
+  area->page = pageNumber;
+  if (table != nullptr) area->table = std::make_unique<nsPDFData::CLogicTable>(*table);
+  return area;
 }
 
-void FreePageArea(CPageArea& area) {
-  area.leftRule = nullptr;
-  area.topRule = nullptr;
-  area.rightRule = nullptr;
-  area.bottomRule = nullptr;
-  area.attachedHRules.clear();
-  area.attachedVRules.clear();
-  for (std::list<DrawItem*>* rules : {&area.hRules, &area.vRules}) {
+void CPageArea::Clear() {
+  leftRule = nullptr;
+  topRule = nullptr;
+  rightRule = nullptr;
+  bottomRule = nullptr;
+  attachedHRules.clear();
+  attachedVRules.clear();
+  for (std::list<DrawItem*>* rules : {&hRules, &vRules}) {
     std::list<DrawItem*> doomed;
     doomed.swap(*rules);
     for (DrawItem* rule : doomed) delete rule;
   }
-  delete area.table;
-  area.table = nullptr;
+  table.reset();
 }
-
-void DeletePageArea(CPageArea* area) { delete area; }

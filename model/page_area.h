@@ -1,6 +1,9 @@
 #pragma once
-// A rectangle on one page that holds a table or an image, with its own rule lines and table.
+// A rectangle of one page that holds a table or a picture, found by the table passes or marked by
+// the user. It carries its own copies of the rule lines inside it, from which the grid of its
+// table is built, and then that table until the flow places it.
 #include <list>
+#include <memory>
 
 #include "model/draw_items.h"
 #include "model/geometry.h"
@@ -11,19 +14,23 @@ enum AreaKind : int {
   kAreaImage = 2,
 };
 
+// Owns the rules in `hRules` and `vRules` and the table; a copy is made only through the two
+// copying members below.
 struct CPageArea {
   CPageArea() = default;
-  ~CPageArea();  // FreePageArea
+  ~CPageArea();
   CPageArea(const CPageArea&) = delete;
   CPageArea& operator=(const CPageArea&) = delete;
 
   // Replaces this area's contents by a copy of the source's rectangle, page, kind and rules (the
   // vertical ones only when the source has a horizontal rule); the table is left null.
   void CopyFrom(const CPageArea& source);
+  // A new area copied as CopyFrom does, with page number `pageNumber` and a copy of the table.
+  std::unique_ptr<CPageArea> CopyForPage(int pageNumber) const;
 
   RectF rect;
   int page = -1;
-  int kind = kAreaTable;
+  AreaKind kind = kAreaTable;
   std::list<DrawItem*> hRules;  // owned
   std::list<DrawItem*> vRules;  // owned
   // The page's rules that touch a kept table area; not owned.
@@ -34,11 +41,9 @@ struct CPageArea {
   DrawItem* topRule = nullptr;
   DrawItem* rightRule = nullptr;
   DrawItem* bottomRule = nullptr;
-  nsPDFData::CLogicTable* table = nullptr;  // owned
-};
+  std::unique_ptr<nsPDFData::CLogicTable> table;
 
-// A new area copied as CopyFrom does, with page number `page` and a copy of the table.
-CPageArea* CopyPageArea(const CPageArea& source, int page);
-// Deletes the area's rules and table and empties its lists; the area stays usable.
-void FreePageArea(CPageArea& area);
-void DeletePageArea(CPageArea* area);
+ private:
+  // Deletes the rules and the table and empties every list.
+  void Clear();
+};

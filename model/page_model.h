@@ -1,5 +1,5 @@
 #pragma once
-// The whole page model in one include.
+// The whole page model in one include, for code that walks the page tree with all its parts.
 #include "model/char_format.h"
 #include "model/draw_items.h"
 #include "model/float_item.h"

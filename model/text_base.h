@@ -1,6 +1,8 @@
 #pragma once
-// Root of the page model's object tree. Kinds are told apart by `kind` and by dynamic_cast; the
-// destructor is the only virtual operation. Objects are never copied by value: containers own raw
+// The page model: the tree of words, lines, paragraphs, blocks, tables and pages that the engine
+// builds from a PDF page, the layout passes rearrange into a flow, and the writers read. This is
+// the root of that tree. Kinds are told apart by `kind` and by dynamic_cast; the destructor is
+// the only virtual operation. Objects are never copied by value: the tree's containers own raw
 // pointers, and copies are made only through the copy constructors the model names.
 #include "model/geometry.h"
 

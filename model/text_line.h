@@ -1,5 +1,8 @@
 #pragma once
-// The generic container of the page model (lines, paragraphs, blocks) and its copy.
+// The container of the page tree: a line of words, a paragraph of lines, a block of paragraphs or
+// columns, told apart by their kind. Besides its children it carries what the paragraph formatting
+// decides (indents, spacing, line rule) for the writers. The copy exists for the table passes,
+// which lay copies of a page's blocks into cells while the words stay with the page.
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -9,7 +12,7 @@
 
 namespace nsPDFData {
 
-// `lineRule` values.
+// How the writers space the lines of a paragraph.
 enum LineRule : int {
   kLineRuleNone = 0,
   kLineRuleSingle = 1,
@@ -25,7 +28,7 @@ class CTextLine : public CTextBase {
   explicit CTextLine(TextKind textKind) : CTextBase(textKind) {}
   ~CTextLine() override;
 
-  std::list<CTextBase*> words;     // the CTextWords of a kind-1 line, left to right
+  std::list<CTextBase*> words;     // the CTextWords of a line, left to right
   std::list<CTextBase*> children;  // as TextKind describes for each kind
   // Empty horizontal stretches of a block (only x and width are set).
   std::vector<RectF> gutters;
@@ -40,7 +43,7 @@ class CTextLine : public CTextBase {
   float rightIndent = 0;
   float firstLineIndent = 0;  // negative: hanging indent
   float rightExtent = 0;
-  int lineRule = kLineRuleNone;
+  LineRule lineRule = kLineRuleNone;
   // 12 for single, the line height for exact, 12 x the factor for multiple.
   float lineSpacing = 0;
   float maxFontSize = -1.0f;
@@ -48,7 +51,7 @@ class CTextLine : public CTextBase {
   RectF frameRect;
 
   // The writers' names for the line rule and the frame of a text box.
-  int lineSpacingRule() const { return lineRule; }
+  LineRule lineSpacingRule() const { return lineRule; }
   const RectF& boxRect() const { return frameRect; }
 };
 
@@ -58,9 +61,9 @@ class CTextLine : public CTextBase {
 class CTextLineCopy : public CTextLine {
  public:
   // Copies kind, rect, firstItemNo, isSpacer, widthMismatch, rightExtent, maxFontSize,
-  // startsWithListNumber and frameRect. A line shares the source's words; a paragraph (4) or block
-  // (5) gets a new copy of every child container; other kinds copy no words and no children. A
-  // table child thus becomes a plain kind-3 container without cells: AsTable on it gives null.
+  // startsWithListNumber and frameRect. A line shares the source's words; a paragraph or block
+  // gets a new copy of every child container; other kinds copy no words and no children. A
+  // table child thus becomes a plain table-kind container without cells: AsTable on it gives null.
   explicit CTextLineCopy(const CTextLine& source);
   // An empty container of the copy family, for containers made inside a tree of copies.
   CTextLineCopy(TextKind textKind, std::uint8_t ownsWordsFlag) : CTextLine(textKind), ownsWords(ownsWordsFlag) {}

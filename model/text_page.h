@@ -1,5 +1,7 @@
 #pragma once
-// One converted page (kind 6).
+// One converted page: the root of the tree the engine builds and the layout passes rearrange. It
+// holds the text blocks in reading order, the drawings, pictures and floating objects, the table
+// areas still to be placed, and what the writers need to know of the page as a whole.
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -38,13 +40,16 @@ class CTextPage final : public CTextBase {
   // Kept table areas waiting for the flow pass. Whoever takes an area out of the vector owns it.
   std::vector<CPageArea*> tableAreas;
   int pageNumber = 0;  // 1-based; set by the preview variants only
+  // The page rendered as a picture (a temporary JPEG file), when it is converted as a picture or
+  // shown in the preview; empty otherwise.
   WString picturePath;
-  std::vector<CPageArea*> markedImageAreas;  // not owned
+  std::vector<CPageArea*> markedImageAreas;  // the user's picture areas on this page; not owned
   // The page's rules as first split by the preview table passes; not owned.
   std::list<DrawItem*> cachedHRules;
   std::list<DrawItem*> cachedVRules;
   std::uint8_t rulesSplit = 0;
-  std::list<LinkItem*> incomingLinks;  // not owned
+  std::list<LinkItem*> incomingLinks;  // page links whose target is this page; not owned
+  // Measures text in the output's fonts, for the passes that space runs; null when not set.
   TextMeasureCallback measureCallback = nullptr;
   std::vector<FontSubstitution> fontSubstitutions;
   // The box around the page's content, whose left edge gives the Word page margin.

@@ -1,21 +1,39 @@
+// A run's text is UTF-16 with one box per code unit; these members keep text and boxes in step
+// while characters are added, copied from another run or removed.
 #include "model/text_word.h"
 
 #include <algorithm>
 
+namespace {
+
+// UTF-16 facts: the highest code point, the surrogate range that is no character, the first code
+// point that needs a surrogate pair, and the character that stands in for an invalid one.
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+constexpr char32_t kFirstSurrogate = 0xD800;
+constexpr char32_t kLastSurrogate = 0xDFFF;
+constexpr char32_t kFirstLowSurrogate = 0xDC00;
+constexpr char32_t kFirstPairedCodePoint = 0x10000;
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+// A surrogate pair splits the offset from kFirstPairedCodePoint into two halves of ten bits.
+constexpr int kSurrogateBits = 10;
+constexpr char32_t kSurrogateMask = 0x3FF;
+
+}  // namespace
+
 namespace nsPDFData {
 
 void CTextWord::AppendCodePoint(char32_t codePoint, const RectF& box) {
-  if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-    codePoint = 0xFFFD;
+  if (codePoint > kLastCodePoint || (codePoint >= kFirstSurrogate && codePoint <= kLastSurrogate)) {
+    codePoint = kReplacementCharacter;
   }
-  if (codePoint < 0x10000) {
+  if (codePoint < kFirstPairedCodePoint) {
     text.push_back(static_cast<char16_t>(codePoint));
     charRects.push_back(box);
     return;
   }
-  const char32_t offset = codePoint - 0x10000;
-  text.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
-  text.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+  const char32_t offset = codePoint - kFirstPairedCodePoint;
+  text.push_back(static_cast<char16_t>(kFirstSurrogate + (offset >> kSurrogateBits)));
+  text.push_back(static_cast<char16_t>(kFirstLowSurrogate + (offset & kSurrogateMask)));
   charRects.push_back(box);
   charRects.push_back(box);
 }

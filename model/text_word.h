@@ -1,5 +1,6 @@
 #pragma once
-// One run of text of uniform style (kind 0).
+// One run of text of one style: the leaf of the page tree. It keeps a box for every character, so
+// that later passes can split and join runs and still know where each character stood.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -26,7 +27,7 @@ class CTextWord final : public CTextBase {
   // the same box twice. Keep both in step (the Append/Erase helpers below do).
   std::vector<RectF> charRects;
   CharFormat format;
-  int linkKind = kNoLink;
+  LinkKind linkKind = kNoLink;
   WString linkText;  // web or mail address, or the 1-based target page in decimal
   int linkAnchor = 0;
   // Text colour as fractions 0..1.

@@ -100,14 +100,14 @@ PageSettings CFileEntry::SnapshotPage(int page) const {
   settings.autoDetect = IsPageAutoDetect(page);
   for (const CPageArea* area : GetPageAreas(page)) {
     if (!area) continue;
-    settings.areas.emplace_back(CopyPageArea(*area, area->page), DeletePageArea);
+    settings.areas.push_back(area->CopyForPage(area->page));
   }
   return settings;
 }
 
 void CFileEntry::ClearAreas() {
   for (PageAreaList& list : pageAreas) {
-    for (CPageArea* area : list) DeletePageArea(area);
+    for (CPageArea* area : list) delete area;
     list.clear();
   }
 }

@@ -10,7 +10,7 @@ using nsPDFData::CTextBase;
 bool TableHasContent(const CTextBase* item) {
   const nsPDFData::CLogicTable* table = nsPDFData::AsTable(item);
   if (!table) return false;
-  for (const CLogicCell* cell : table->cells) {
+  for (const auto& cell : table->cells) {
     if (cell && cell->content) return true;
   }
   return false;

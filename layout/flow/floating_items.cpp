@@ -32,8 +32,8 @@ bool IsVertical(int rotation) { return rotation == 90 || rotation == 270; }
 }  // namespace
 
 void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget target, TextMeasureCallback callback) {
-  CTextBase* object = item->object;
-  if (!object) return;
+  if (!item->object) return;
+  CTextBase* object = item->object.release();
   auto* paragraph = new CTextLine(nsPDFData::kTextFormattedParagraph);
   paragraph->children.push_back(object);
   paragraph->rect = object->rect;
@@ -41,7 +41,7 @@ void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget targe
   container->children.push_back(paragraph);
   container->rect = object->rect;
   container->frameRect = object->rect;
-  item->object = container;
+  item->object.reset(container);
 
   if (auto* table = nsPDFData::AsTable(object)) {
     paragraph->lineRule = nsPDFData::kLineRuleExact;

@@ -37,7 +37,7 @@ constexpr float kLinePitchPerSize = 1.15f;
 constexpr float kWordRoomBelowDivisor = 12;
 
 struct Spacing {
-  int rule = nsPDFData::kLineRuleSingle;
+  nsPDFData::LineRule rule = nsPDFData::kLineRuleSingle;
   float value = kSingleSpacing;
 };
 
@@ -214,8 +214,8 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
     if (bounds.empty()) return 0.0f;
     return bounds[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(bounds.size()) - 1))];
   };
-  for (CLogicCell* cell : table->cells) {
-    auto* content = cell ? nsPDFData::AsLine(cell->content) : nullptr;
+  for (const auto& cell : table->cells) {
+    auto* content = cell ? nsPDFData::AsLine(cell->content.get()) : nullptr;
     if (!content || content->children.empty()) continue;
     float leftSide = cell->borders.widths[kSideLeft];
     float rightSide = cell->borders.widths[kSideRight];

@@ -16,9 +16,8 @@ constexpr int kTableItemNo = 65535;
 
 // Takes the table out of its area and frees the area, which the page does not own.
 CLogicTable* TakeTable(CPageArea* area) {
-  CLogicTable* table = area->table;
-  area->table = nullptr;
-  DeletePageArea(area);
+  CLogicTable* table = area->table.release();
+  delete area;
   return table;
 }
 
@@ -26,7 +25,7 @@ CLogicTable* TakeTable(CPageArea* area) {
 
 void AddFloatItem(CTextPage* page, nsPDFData::CTextBase* object, const FlowRect& rect) {
   auto* item = new CFloatItem;
-  item->object = object;
+  item->object.reset(object);
   item->rect = rect;
   item->rotation = 0;
   page->floatItems.push_back(item);
@@ -63,14 +62,14 @@ void PlaceTablesAsFloating(CTextPage* page) {
 
 void EvenTableFontSizes(CLogicTable* table) {
   SizeHistogram histogram;
-  for (CLogicCell* cell : table->cells) {
-    auto* content = cell ? dynamic_cast<CTextLine*>(cell->content) : nullptr;
+  for (const auto& cell : table->cells) {
+    auto* content = cell ? dynamic_cast<CTextLine*>(cell->content.get()) : nullptr;
     if (!content) continue;
     for (nsPDFData::CTextBase* line : content->children) AddLineToHistogram(histogram, line);
   }
   int size = MostFrequentSize(histogram);
-  for (CLogicCell* cell : table->cells) {
-    auto* content = cell ? dynamic_cast<CTextLine*>(cell->content) : nullptr;
+  for (const auto& cell : table->cells) {
+    auto* content = cell ? dynamic_cast<CTextLine*>(cell->content.get()) : nullptr;
     if (content) SetLinesFontSize(content, content->children.begin(), content->children.end(), size);
   }
 }

@@ -241,8 +241,7 @@ void CreateTableCells(nsPDFData::CLogicTable& table, CPageArea& area) {
       cell->firstCol = c0;
       cell->lastRow = r;
       cell->lastCol = c;
-      table.cells.push_back(cell.get());
-      cell.release();
+      table.cells.push_back(std::move(cell));
       for (int rr = r0; rr <= r; ++rr) {
         for (int cc = c0; cc <= c; ++cc) slot(rr, cc) = 1;
       }

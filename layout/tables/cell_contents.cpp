@@ -289,9 +289,9 @@ void MoveLineGroupIntoCell(CLogicCell& cell, std::vector<CTextBase*>& group) {
     firstLine = par->children.empty() ? nullptr : nsPDFData::AsLine(par->children.front());
     if (cell.content == nullptr) {
       leftmost->children.remove(par);
-      cell.content = par;
+      cell.content.reset(par);
     } else {
-      CTextLine* content = nsPDFData::AsLine(cell.content);
+      CTextLine* content = nsPDFData::AsLine(cell.content.get());
       content->children.splice(content->children.end(), par->children);
     }
   }
@@ -322,7 +322,7 @@ void AssembleCellText(CLogicCell& cell, BlockList& cellBlocks) {
   MoveLineGroupIntoCell(cell, group);
   cellBlocks.clear();
 
-  CTextLineCopy* content = cell.content == nullptr ? nullptr : AsLineCopy(cell.content);
+  CTextLineCopy* content = cell.content == nullptr ? nullptr : AsLineCopy(cell.content.get());
   if (content == nullptr || content->children.empty()) return;
   for (CTextBase* line : content->children) {
     if (CTextLine* l = nsPDFData::AsLine(line)) MarkLineWordsMoved(l);
@@ -410,7 +410,7 @@ void FillTableCells(nsPDFData::CLogicTable& table, BlockList& copies, const CPag
                     std::vector<DrawGroup*>& shapes, const FillMap* fillMap, const FillColourList& colours) {
   copies.sort(LessByTop);
   BlockList cellBlocks;
-  for (CLogicCell* cell : table.cells) {
+  for (const auto& cell : table.cells) {
     nsPDFData::DeleteListObjects(cellBlocks);
     RectF cellRect;
     CollectCellBlocks(*cell, table, cellRect, copies, cellBlocks);

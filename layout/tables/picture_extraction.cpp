@@ -253,7 +253,7 @@ void MergeBand(std::list<ImageItem*>& band, std::list<ImageItem*>& done) {
     if (OverlapWidth((*current)->rect, (*it)->rect) > 0) {
       (*current)->rect = UnionRect((*current)->rect, (*it)->rect);
       (*current)->displayItemNo = std::max((*current)->displayItemNo, (*it)->displayItemNo);
-      DeleteImageItem(*it);
+      delete *it;
       it = band.erase(it);
     } else {
       current = it++;
@@ -266,8 +266,8 @@ void MergeBand(std::list<ImageItem*>& band, std::list<ImageItem*>& done) {
 
 bool TableHasWhiteText(const CPageArea& area) {
   if (area.table == nullptr) return false;
-  for (const CLogicCell* cell : area.table->cells) {
-    if (cell != nullptr && AnyWordWhite(cell->content)) return true;
+  for (const auto& cell : area.table->cells) {
+    if (cell != nullptr && AnyWordWhite(cell->content.get())) return true;
   }
   return false;
 }
@@ -281,7 +281,7 @@ ImageItem* FindImageHolding(const CTextPage& page, const DrawGroup& group) {
 }
 
 void ReplaceImagesByPage(CTextPage& page) {
-  for (ImageItem* picture : page.images) DeleteImageItem(picture);
+  for (ImageItem* picture : page.images) delete picture;
   page.images.clear();
   for (DrawGroup* group : page.drawGroups) delete group;
   page.drawGroups.clear();
@@ -308,7 +308,7 @@ void ClipPicturesToPage(CTextPage& page) {
     if (r.height > pageHeight) r.height = pageHeight;
     // Also drops a rectangle that is not a number: it could be neither ordered nor placed.
     if (!HasPositiveFiniteSize(r)) {
-      DeleteImageItem(*it);
+      delete *it;
       it = page.images.erase(it);
     } else {
       ++it;

@@ -262,7 +262,7 @@ void RemoveSmallBoxes(CPageArea& area, std::vector<DrawItem*>& doomed) {
 std::vector<const DrawGroup*> CurveGroups(const std::vector<DrawGroup*>& groups) {
   std::vector<const DrawGroup*> curves;
   for (const DrawGroup* g : groups) {
-    for (const DrawItem* item : g->items) {
+    for (const auto& item : g->items) {
       if (item->isCurve) {
         curves.push_back(g);
         break;
@@ -338,7 +338,6 @@ bool InsideArea(const RectF& area, const RectF& rule) {
 
 std::unique_ptr<DrawItem> NewRuleItem(float x, float y, float w, float h) {
   auto item = std::make_unique<DrawItem>();
-  InitDrawItem(*item);
   item->bounds = {x, y, w, h};
   item->ruleRect = {x, y, w, h};
   item->isHorizontal = w > kMaxUprightRuleWidth ? 1 : 0;
@@ -372,7 +371,8 @@ bool SplitPageRules(const std::vector<DrawGroup*>& groups, RuleList& hRules, Rul
   for (const DrawGroup* group : groups) {
     if (group->filled || group->usedForDecoration) continue;
     if (IsRectOutline(*group) && group->bounds.width < kMinFrameSize && group->bounds.height < kMinFrameSize) continue;
-    for (DrawItem* item : group->items) {
+    for (const auto& owned : group->items) {
+      DrawItem* item = owned.get();
       if (item->isCurve || NearWhite(*item)) continue;
       const double dy = std::fabs(static_cast<double>(item->points.y0) - item->points.y1);
       const double dx = std::fabs(static_cast<double>(item->points.x0) - item->points.x1);

@@ -51,11 +51,6 @@ constexpr double kLightChannel = 240;
 constexpr float kOutlineTolerance = 3;
 constexpr float kMinOutlineSize = 6;
 
-// The character formats' decoration kinds.
-constexpr int kLineSingle = 1;
-constexpr int kLineDouble = 2;
-constexpr int kLineSingleDashed = 3;
-
 double SlopeDegrees(double rise, double run) { return std::atan(rise / run) * 180.0 / kPi; }
 
 bool IsVerticalRule(const DrawGroup& group) {
@@ -146,17 +141,17 @@ struct UnderlineWalk final : DecorationWalk {
     if (w.y + kStrikeHeightShare * w.height > rule.y) {
       if (!f.strike) {
         f.strike = 1;
-        f.strikeKind = kLineSingle;
+        f.strikeKind = kStrikeSingle;
       } else {
-        f.strikeKind = kLineDouble;
+        f.strikeKind = kStrikeDouble;
       }
       decorated = true;
     } else if (BottomOf(w) + kUnderlineDrop > rule.y) {
       if (!f.underline) {
         f.underline = 1;
-        f.underlineKind = item->dash != kDashSolid ? kLineSingleDashed : kLineSingle;
+        f.underlineKind = item->dash != kDashSolid ? kUnderlineDashed : kUnderlineSingle;
       } else {
-        f.underlineKind = kLineDouble;
+        f.underlineKind = kUnderlineDouble;
       }
       f.underlineRed = item->red;
       f.underlineGreen = item->green;
@@ -208,7 +203,7 @@ bool LessRuleX(const DrawItem* a, const DrawItem* b) { return a->bounds.x < b->b
 std::vector<const DrawItem*> CollectVerticalRules(const DrawGroupList& groups) {
   std::vector<const DrawItem*> rules;
   for (const DrawGroup* group : groups) {
-    if (IsVerticalRule(*group)) rules.push_back(group->items.front());
+    if (IsVerticalRule(*group)) rules.push_back(group->items.front().get());
   }
   std::stable_sort(rules.begin(), rules.end(), LessRuleX);
   return rules;
@@ -276,7 +271,7 @@ void ApplyUnderlineStrike(const DrawGroupList& lines, nsPDFData::CTextPage* page
   for (DrawGroup* group : lines) {
     if (group->items.size() != 1 || group->bounds.height > kMaxDecorationThickness) continue;
     UnderlineWalk walk;
-    walk.item = group->items.front();
+    walk.item = group->items.front().get();
     walk.rule = walk.item->bounds;
     Walk(page, walk);
     if (walk.decorated) group->usedForDecoration = 1;

@@ -62,7 +62,7 @@ bool Accepts(const nsPDFData::CLogicTable& table, BlockList& copies) {
   if (table.colBounds.size() < kMinTableBoundaries || table.rowBounds.size() < kMinTableBoundaries) return false;
   copies.sort(nsPDFData::LessByTop);
   int sum = 0;
-  for (const CLogicCell* cell : table.cells) {
+  for (const auto& cell : table.cells) {
     const int has = CellHasText(*cell, table, copies);
     if (has < 0) return false;
     sum += has;
@@ -154,7 +154,7 @@ void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes, c
     const bool accepted = table != nullptr && Accepts(*table, copies);
     nsPDFData::DeleteListObjects(copies);
     if (!accepted) continue;
-    frame->table = table.release();
+    frame->table = std::move(table);
     page->tableAreas.push_back(frame.get());
     CPageArea* kept = frame.release();
     FillKeptTable(page, *kept, rules, shapes, fills);
@@ -187,7 +187,7 @@ void BuildMarkedTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shap
   for (std::unique_ptr<CPageArea>& area : copies) {
     std::unique_ptr<nsPDFData::CLogicTable> table = BuildMarkedAreaTable(*area);
     if (table == nullptr) continue;
-    area->table = table.release();
+    area->table = std::move(table);
     page->tableAreas.push_back(area.get());
     CPageArea* kept = area.release();
     FillKeptTable(page, *kept, rules, shapes, fills);
@@ -197,12 +197,12 @@ void BuildMarkedTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shap
 void RecomputeGroupBox(DrawGroup& group) {
   if (group.items.empty()) return;
   RectF box = group.items.front()->bounds;
-  for (const DrawItem* item : group.items) box = UnionRect(box, item->bounds);
+  for (const auto& item : group.items) box = UnionRect(box, item->bounds);
   group.bounds = box;
 }
 
 bool CutUsedStretch(DrawGroup& group, std::size_t index, std::vector<DrawGroup*>& newGroups) {
-  DrawItem* piece = group.items[index];
+  DrawItem* piece = group.items[index].get();
   while (!piece->usedIntervals.empty()) {
     const FloatInterval used = piece->usedIntervals.front();
     piece->usedIntervals.pop_front();
@@ -213,21 +213,20 @@ bool CutUsedStretch(DrawGroup& group, std::size_t index, std::vector<DrawGroup*>
     if (!(used.to > used.from)) continue;
     if (atStart && atEnd) {
       group.items.erase(group.items.begin() + static_cast<std::ptrdiff_t>(index));
-      delete piece;
       return false;
     }
     if (atStart) {
       StartAt(*piece, used.to);
     } else if (!atEnd) {
-      auto before = std::make_unique<DrawItem>();
-      CopyDrawItem(*before, *piece);
+      auto before = std::make_unique<DrawItem>(*piece);
+      before->usedIntervals.clear();
       EndAt(*before, used.from);
       auto added = std::make_unique<DrawGroup>();
       added->filled = 0;
       added->alpha = 0;
       added->bounds = before->bounds;
       added->displayItemNo = piece->mark;
-      added->items.push_back(before.release());
+      added->items.push_back(std::move(before));
       newGroups.push_back(added.release());
       StartAt(*piece, used.to);
     } else {
@@ -249,11 +248,10 @@ void RemoveTableRuleShapes(std::vector<DrawGroup*>& groups, std::vector<SkippedD
     }
     bool changed = false;
     for (std::size_t i = 0; i < group->items.size();) {
-      DrawItem* piece = group->items[i];
+      DrawItem* piece = group->items[i].get();
       if (piece->whollyUsed) {
         skipped.push_back({group->bounds, group->displayItemNo});
         group->items.erase(group->items.begin() + static_cast<std::ptrdiff_t>(i));
-        delete piece;
         changed = true;
       } else if (!piece->usedIntervals.empty()) {
         skipped.push_back({group->bounds, group->displayItemNo});

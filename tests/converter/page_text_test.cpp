@@ -23,8 +23,8 @@ std::unique_ptr<nsPDFData::CTextPage> PageWith(std::vector<CTextBase*> items) {
 nsPDFData::CLogicTable* Table(bool withContent) {
   auto* table = new nsPDFData::CLogicTable;
   auto* cell = new CLogicCell;
-  if (withContent) cell->content = new CTextLine(nsPDFData::kTextLine);
-  table->cells.push_back(cell);
+  if (withContent) cell->content = std::make_unique<CTextLine>(nsPDFData::kTextLine);
+  table->cells.emplace_back(cell);
   return table;
 }
 

@@ -134,7 +134,7 @@ TEST_F(DrawCaptureTest, FillAndStrokeOfOneOperatorMakeOneGroup) {
   EXPECT_EQ(g.filled, 1);
   EXPECT_DOUBLE_EQ(g.blue, 254);
   ASSERT_EQ(g.items.size(), 4u);
-  for (const DrawItem* item : g.items) {
+  for (const auto& item : g.items) {
     EXPECT_EQ(item->isStroked, 1);
     EXPECT_NEAR(item->lineWidth, 5.0f, 1e-3);
     EXPECT_DOUBLE_EQ(item->red, 254);
@@ -202,7 +202,7 @@ TEST_F(DrawCaptureTest, ThickStrokedLineBecomesFilledOutline) {
   EXPECT_NEAR(top.points.y0, 392 - 4, 1e-3);
   const DrawItem& right = *g.items[1];
   EXPECT_NEAR(right.points.y1 - right.points.y0, 8, 1e-3);
-  for (const DrawItem* item : g.items) {
+  for (const auto& item : g.items) {
     EXPECT_EQ(item->isStroked, 0);
     EXPECT_EQ(item->lineWidth, 1);
   }

@@ -123,7 +123,7 @@ void AddLine(CTextPage& page, std::initializer_list<CTextWord*> words) {
   page.blocks.push_back(block);
 }
 
-LinkItem* NewLink(int kind, RectF rect, int targetPage = 0) {
+LinkItem* NewLink(LinkKind kind, RectF rect, int targetPage = 0) {
   auto* link = new LinkItem;
   link->kind = kind;
   link->rect = rect;
@@ -185,7 +185,7 @@ TEST(PageLinks, FloatingWordsTakeLinks) {
   group->words.push_back(word);
   group->rect = word->rect;
   auto* item = new CFloatItem;
-  item->object = group;
+  item->object.reset(group);
   page.floatItems.push_back(item);
   std::vector<std::list<LinkItem*>> lists(1);
   int anchor = 1;

@@ -117,7 +117,7 @@ TEST_F(TablesPipelineTest, StrokedAndBarGridsWithASpanningHeader) {
     EXPECT_EQ(t.rowBounds.size(), 5u) << bars;
     EXPECT_EQ(t.colBounds.size(), 4u) << bars;
     EXPECT_EQ(Spans(t), "1-1x1-3 2-2x1-1 2-2x2-2 2-2x3-3 3-3x1-1 3-3x2-2 3-3x3-3 4-4x1-1 4-4x2-2 4-4x3-3 ") << bars;
-    for (const CLogicCell* cell : t.cells) EXPECT_NE(cell->content, nullptr) << bars;
+    for (const auto& cell : t.cells) EXPECT_NE(cell->content, nullptr) << bars;
     EXPECT_EQ(FlowTexts(*page), std::vector<std::string>{"under"}) << bars;
     const nsPDFData::CTextWord* under = FindWord(*page, "under");
     ASSERT_NE(under, nullptr);
@@ -160,7 +160,7 @@ TEST_F(TablesPipelineTest, SampleTables) {
   EXPECT_EQ(Spans(*page->tableAreas[1]->table), GridSpans(5, 5, {{2, 2, 2, 4}}));
   EXPECT_EQ(Spans(*page->tableAreas[2]->table), GridSpans(7, 3, {{3, 5, 1, 1}}));
   EXPECT_EQ(Spans(*page->tableAreas[3]->table), GridSpans(11, 6));
-  for (const CLogicCell* cell : page->tableAreas[0]->table->cells) {
+  for (const auto& cell : page->tableAreas[0]->table->cells) {
     EXPECT_EQ(cell->fillAlpha > 0, cell->firstRow == 1) << cell->firstRow << "," << cell->firstCol;
   }
   // Only the paragraph between the tables stays in the flow.
@@ -181,6 +181,6 @@ TEST_F(TablesPipelineTest, SampleSheet) {
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(Shapes(*page), "26x5 ");
   EXPECT_EQ(Spans(*page->tableAreas[0]->table), GridSpans(26, 5));
-  for (const CLogicCell* cell : page->tableAreas[0]->table->cells) EXPECT_NE(cell->content, nullptr);
+  for (const auto& cell : page->tableAreas[0]->table->cells) EXPECT_NE(cell->content, nullptr);
   EXPECT_TRUE(FlowTexts(*page).empty());
 }

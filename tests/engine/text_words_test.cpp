@@ -230,7 +230,7 @@ TEST(TextWords, VerticalTextBecomesFloatingItems) {
   std::vector<int> rotations;
   for (const CFloatItem* item : run.page.floatItems) {
     rotations.push_back(item->rotation);
-    const CTextLine* group = nsPDFData::AsLine(item->object);
+    const CTextLine* group = nsPDFData::AsLine(item->object.get());
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->words.size(), 1u);
     EXPECT_FLOAT_EQ(item->rect.y, group->rect.y);

@@ -10,7 +10,7 @@ namespace {
 
 std::unique_ptr<CFloatItem> Item(nsPDFData::CTextBase* object, int rotation = 0) {
   auto item = std::make_unique<CFloatItem>();
-  item->object = object;
+  item->object.reset(object);
   item->rect = object->rect;
   item->rotation = rotation;
   return item;
@@ -26,12 +26,12 @@ TEST(LayoutFloatingItem, ShortBoxGrowsAQuarterUpInWordAndHalfOnSlides) {
     auto item = Item(line);
     MismatchFonts fonts;
     LayoutFloatingItem(item.get(), fonts, target, FakeMeasure);
-    EXPECT_EQ(DumpNode(item->object), "P\n Q\n  L Drop\n");
-    auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object)->children.front());
+    EXPECT_EQ(DumpNode(item->object.get()), "P\n Q\n  L Drop\n");
+    auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object.get())->children.front());
     EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleSingle);
     EXPECT_FLOAT_EQ(line->rect.height, 12);
     EXPECT_FLOAT_EQ(line->rect.y, 100 - 2.4f / (slide ? 2 : 4));
-    EXPECT_FLOAT_EQ(nsPDFData::AsLine(item->object)->frameRect.y, line->rect.y);
+    EXPECT_FLOAT_EQ(nsPDFData::AsLine(item->object.get())->frameRect.y, line->rect.y);
   }
 }
 
@@ -40,7 +40,7 @@ TEST(LayoutFloatingItem, TallBoxGetsMultipleSpacing) {
   auto item = Item(line);
   MismatchFonts fonts;
   LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure);
-  auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object)->children.front());
+  auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object.get())->children.front());
   EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleMultiple);
   EXPECT_FLOAT_EQ(paragraph->lineSpacing, 24);
 }
@@ -61,8 +61,8 @@ TEST(LayoutFloatingItem, FloatingTableIsExactAtItsHeight) {
   item->rect = RectF{};
   MismatchFonts fonts;
   LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure);
-  EXPECT_EQ(DumpNode(item->object), "P\n Q\n  T 2x2\n");
-  auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object)->children.front());
+  EXPECT_EQ(DumpNode(item->object.get()), "P\n Q\n  T 2x2\n");
+  auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object.get())->children.front());
   EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleExact);
   EXPECT_FLOAT_EQ(paragraph->lineSpacing, 60);
 }

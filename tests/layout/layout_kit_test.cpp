@@ -33,7 +33,7 @@ TEST(LayoutKit, TableAreasAndFloats) {
   b.TableArea(Rect(50, 50, 200, 100), 2, 3);
   ASSERT_EQ(b.page()->tableAreas.size(), 1u);
   auto* item = new CFloatItem;
-  item->object = MakeLine({MakeWord("W", 10, 10)});
+  item->object.reset(MakeLine({MakeWord("W", 10, 10)}));
   b.page()->floatItems.push_back(item);
   EXPECT_EQ(DumpPage(b.page()), "F\n L W\n");
 }

@@ -11,7 +11,7 @@ TEST(PageTreeJson, BlocksAndFloatsWithTheirFields) {
   PageBuilder b;
   b.RawLine("Say \"hi\"", 72, 100);
   auto* item = new CFloatItem;
-  item->object = MakeTable(Rect(10, 20, 30, 40), 2, 3);
+  item->object.reset(MakeTable(Rect(10, 20, 30, 40), 2, 3));
   item->rotation = 90;
   b.page()->floatItems.push_back(item);
   std::string json = PageTreeJson(*b.page());

@@ -162,7 +162,7 @@ TEST(FormatParagraph, TableIsExactAtItsOwnHeightAndCellsAreLaidOut) {
   EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleExact);
   EXPECT_FLOAT_EQ(paragraph->lineSpacing, 40);
   EXPECT_FLOAT_EQ(box.bottom, 140);
-  auto* content = nsPDFData::AsLine(table->cells[0]->content);
+  auto* content = nsPDFData::AsLine(table->cells[0]->content.get());
   EXPECT_FLOAT_EQ(content->frameRect.x, 72);
   EXPECT_FLOAT_EQ(content->frameRect.width, 100);
   // The 5 pt from the cell's top to its text became a spacer before the cell's paragraph.

@@ -142,12 +142,12 @@ TEST(PictureExtraction, TableWhiteTextNeedsEveryChannelAboveNineTenths) {
   const Case cases[] = {{1, 1, 1, true}, {0.95, 0.91, 0.99, true}, {0.9, 1, 1, false}, {1, 1, 0.5, false}, {0, 0, 0, false}};
   for (const Case& c : cases) {
     CPageArea area;
-    area.table = MakeTable(Rect(0, 0, 100, 100), 2, 2);
+    area.table.reset(MakeTable(Rect(0, 0, 100, 100), 2, 2));
     nsPDFData::CTextWord* word = MakeWord("x", 10, 10);
     word->red = c.red;
     word->green = c.green;
     word->blue = c.blue;
-    SetCellLine(area.table, 2, 2, MakeLine({MakeWord("dark", 60, 60), word}));
+    SetCellLine(area.table.get(), 2, 2, MakeLine({MakeWord("dark", 60, 60), word}));
     EXPECT_EQ(TableHasWhiteText(area), c.white) << c.red << " " << c.green << " " << c.blue;
   }
   CPageArea noTable;

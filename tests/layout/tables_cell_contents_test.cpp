@@ -37,7 +37,7 @@ struct CellFixture {
     RemoveMovedWords(copies, b.page()->blocks);
   }
   CLogicCell& Cell(int i) { return *table->cells[static_cast<std::size_t>(i)]; }
-  std::string Text(int i) { return Cell(i).content ? DumpNode(Cell(i).content) : "-"; }
+  std::string Text(int i) { return Cell(i).content ? DumpNode(Cell(i).content.get()) : "-"; }
 };
 
 }  // namespace
@@ -91,7 +91,7 @@ TEST(FillTableCells, WordsInCellsAreOwnedByTheCells) {
   CellFixture f(Rect(0, 100, 200, 20), 1, 2);
   f.b.RawLine("mine", 10, 104);
   f.Run();
-  auto* content = nsPDFData::AsLineCopy(f.Cell(0).content);
+  auto* content = nsPDFData::AsLineCopy(f.Cell(0).content.get());
   ASSERT_NE(content, nullptr);
   EXPECT_EQ(content->ownsWords, 1);
   auto* word = nsPDFData::AsWord(nsPDFData::AsLine(content->children.front())->words.front());

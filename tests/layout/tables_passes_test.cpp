@@ -31,7 +31,7 @@ struct Converted {
     RemoveTableRuleShapes(page()->drawGroups, skipped);
   }
   const nsPDFData::CLogicTable* Table(std::size_t i = 0) {
-    return i < page()->tableAreas.size() ? page()->tableAreas[i]->table : nullptr;
+    return i < page()->tableAreas.size() ? page()->tableAreas[i]->table.get() : nullptr;
   }
 };
 
@@ -73,8 +73,8 @@ TEST(DetectTables, GridWithASpanningHeaderBecomesOneTable) {
     EXPECT_EQ(t.rowBounds.size(), 5u);
     EXPECT_EQ(t.colBounds.size(), 4u);
     EXPECT_EQ(Spans(t), "1-1x1-3 2-2x1-1 2-2x2-2 2-2x3-3 3-3x1-1 3-3x2-2 3-3x3-3 4-4x1-1 4-4x2-2 4-4x3-3 ");
-    EXPECT_EQ(DumpNode(t.cells[0]->content), "P\n L Header\n");
-    EXPECT_EQ(DumpNode(t.cells[9]->content), "P\n L c4\n");
+    EXPECT_EQ(DumpNode(t.cells[0]->content.get()), "P\n L Header\n");
+    EXPECT_EQ(DumpNode(t.cells[9]->content.get()), "P\n L c4\n");
     EXPECT_FLOAT_EQ(t.cells[4]->borders.colors[kSideLeft].alpha, 255);
     // Only the underlined word is left in the flow, and it carries a single underline.
     EXPECT_EQ(DumpPage(c.page()), "B\n P\n  L under\n");
@@ -261,7 +261,7 @@ TEST(RemoveTableRuleShapes, ARuleUsedInTheMiddleSurvivesAsTwoDrawings) {
 TEST(CutUsedStretch, StartEndAndWhole) {
   PageBuilder b;
   DrawGroup* g = StrokeLine(b.page(), 100, 0, 100, 100, 0);  // vertical, y 0..100
-  DrawItem* piece = g->items[0];
+  DrawItem* piece = g->items[0].get();
   std::vector<DrawGroup*> added;
   AddUsedInterval(*piece, 0, 20);
   AddUsedInterval(*piece, 80, 100);

@@ -7,7 +7,7 @@
 // "r1-r2xc1-c2 " per cell, in cell order.
 inline std::string Spans(const nsPDFData::CLogicTable& t) {
   std::string out;
-  for (const CLogicCell* c : t.cells) {
+  for (const auto& c : t.cells) {
     out += std::to_string(c->firstRow) + "-" + std::to_string(c->lastRow) + "x" + std::to_string(c->firstCol) + "-" +
            std::to_string(c->lastCol) + " ";
   }

@@ -65,11 +65,11 @@ TEST(ShapeMarkup, ClosedFilledAndDashedGroups) {
   for (const Dash& d : {Dash{1, "longDash"}, Dash{2, "dash"}, Dash{3, "longDashDot"}, Dash{4, "longDashDotDot"}}) {
     DrawGroup& dashed = AddPolyline(*page, {0, 0, 10, 0, 20, 0}, 4);
     fixture::StrokeGroup(dashed, 0, 0, 0, 1, 0);
-    dashed.items.front()->dash = d.dash;  // only the first piece styles the shape
+    dashed.items.front()->dash = static_cast<DashClass>(d.dash);  // only the first piece styles the shape
     EXPECT_NE(U8(BuildShapeXml(dashed)).find(std::string("<v:stroke dashstyle=\"") + d.name + "\" />"),
               std::string::npos);
-    dashed.items.front()->dash = 0;
-    dashed.items.back()->dash = d.dash;
+    dashed.items.front()->dash = kDashSolid;
+    dashed.items.back()->dash = static_cast<DashClass>(d.dash);
     EXPECT_EQ(U8(BuildShapeXml(dashed)).find("dashstyle"), std::string::npos);
   }
   DrawGroup empty;

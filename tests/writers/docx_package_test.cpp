@@ -206,7 +206,7 @@ TEST(DocxPackage, HostileTextFromThePdfLeavesEveryPartWellFormed) {
   nsPDFData::CTextLine& paragraph = AddTextBlock(*pages.back(), Rect(72, 72, 300, 14), "x");
   auto* line = nsPDFData::AsLine(paragraph.children.front());
   const WString nasty = {u'a', 0x01, u'"', u'<', u']', u']', u'>', 0xD800, u'&', 0xFFFE, 0x1F, u'b'};
-  for (int kind : {kLinkWeb, kLinkMail, kLinkPage}) {
+  for (LinkKind kind : {kLinkWeb, kLinkMail, kLinkPage}) {
     nsPDFData::CTextWord& word = fixture::AddWord(*line, "w", Rect(72, 72, 10, 12));
     word.text = nasty;
     word.format.fontFamily = nasty;

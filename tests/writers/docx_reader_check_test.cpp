@@ -178,7 +178,7 @@ Pages StructurePages() {
   for (int r = 2; r <= 3; ++r) {
     for (int c = 2; c <= 3; ++c) fixture::AddCell(table, r, c, r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
   }
-  for (CLogicCell* cell : table.cells) {
+  for (const auto& cell : table.cells) {
     for (int side = 0; side < 4; ++side) fixture::SetBorder(*cell, side, 0, 0, 0, 0, 1);
     cell->fillRed = 255;
     cell->fillGreen = 255;

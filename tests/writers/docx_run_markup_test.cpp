@@ -55,7 +55,7 @@ TEST_F(RunMarkup, ColoursSizesScaleSpacingAndUnderline) {
   word.scalePercent = 90;
   word.charSpacing = 0.5f;
   word.format.underline = 1;
-  word.format.underlineKind = 3;
+  word.format.underlineKind = kUnderlineDashed;
   word.format.underlineRed = 255;
   word.format.italic = 1;
   word.format.strike = 1;
@@ -69,7 +69,7 @@ TEST_F(RunMarkup, ColoursSizesScaleSpacingAndUnderline) {
       << run;
   word.scalePercent = 900;  // beyond what WordprocessingML takes
   EXPECT_NE(U8(Markup().BuildRunXml(word)).find("<w:w w:val=\"600\" />"), std::string::npos);
-  word.format.underlineKind = 2;
+  word.format.underlineKind = kUnderlineDouble;
   EXPECT_EQ(U8(BuildUnderlineXml(word)), "<w:u w:val=\"double\" w:color=\"ff0000\" />");
 }
 
@@ -137,7 +137,7 @@ TEST_F(RunMarkup, GapRunTakesSharedDecorationOnlyWithANextWord) {
   word.format.bold = 1;
   word.format.strike = 1;
   word.format.underline = 1;
-  word.format.underlineKind = 1;
+  word.format.underlineKind = kUnderlineSingle;
   word.highlighted = 1;
   word.highlightRed = 255;
   word.highlightGreen = 255;

@@ -123,7 +123,7 @@ TEST_F(TableMarkup, CellsOutsideTheGridAreLeftOutAndDegenerateTablesVanish) {
 TEST_F(TableMarkup, LinkInACellAddsARelationshipAndNestedTableIsClosed) {
   nsPDFData::CLogicTable& table = AddTable(column, {0, 20}, {0, 100});
   CLogicCell& cell = AddCell(table, 1, 1, 1, 1, "site");
-  auto* content = nsPDFData::AsLine(cell.content);
+  auto* content = nsPDFData::AsLine(cell.content.get());
   auto* paragraph = nsPDFData::AsLine(content->children.front());
   auto* line = nsPDFData::AsLine(paragraph->children.front());
   auto* word = nsPDFData::AsWord(line->words.front());

@@ -51,7 +51,7 @@ CTextLine& AddColumn(CTextLine& block, RectF rect) {
 CTextLine& AddParagraph(CTextLine& column, RectF rect, int lineRule, float lineSpacing) {
   auto* paragraph = new CTextLine(nsPDFData::kTextFormattedParagraph);
   paragraph->rect = rect;
-  paragraph->lineRule = lineRule;
+  paragraph->lineRule = static_cast<nsPDFData::LineRule>(lineRule);
   paragraph->lineSpacing = lineSpacing;
   column.children.push_back(paragraph);
   return *paragraph;
@@ -148,19 +148,19 @@ CLogicCell& AddCell(CLogicTable& table, int firstRow, int firstCol, int lastRow,
     const float w = table.colBounds[lastCol] - x;
     auto* content = new CTextLine(nsPDFData::kTextParagraph);
     content->rect = Rect(x, y, w, table.rowBounds[lastRow] - y);
-    cell->content = content;
+    cell->content.reset(content);
     CTextLine& paragraph = AddParagraph(*content, content->rect);
     CTextLine& line = AddLine(paragraph, Rect(x, y, w, 10));
     FillLine(line, utf8, 10);
   }
-  table.cells.push_back(cell);
+  table.cells.emplace_back(cell);
   return *cell;
 }
 
 void SetBorder(CLogicCell& cell, int side, double red, double green, double blue, int dash,
                float width) {
   cell.borders.colors[side] = RgbaColor{red, green, blue, 255};
-  cell.borders.dashes[side] = dash;
+  cell.borders.dashes[side] = static_cast<DashClass>(dash);
   cell.borders.widths[side] = width;
 }
 
@@ -187,7 +187,7 @@ DrawGroup& NewGroup(CTextPage& page, int drawingOrder) {
 
 void UpdateBounds(DrawGroup& group) {
   std::vector<float> xs, ys;
-  for (const DrawItem* item : group.items) {
+  for (const auto& item : group.items) {
     const DrawPoints& p = item->points;
     xs.insert(xs.end(), {p.x0, p.x1, p.x2, p.x3});
     ys.insert(ys.end(), {p.y0, p.y1, p.y2, p.y3});
@@ -206,7 +206,7 @@ DrawGroup& AddPolyline(CTextPage& page, const std::vector<float>& xy, int drawin
     auto* item = new DrawItem();
     item->points = DrawPoints{xy[i], xy[i + 1], xy[i + 2], xy[i + 3], xy[i], xy[i + 1], xy[i], xy[i + 1]};
     item->isStroked = 0;
-    group.items.push_back(item);
+    group.items.emplace_back(item);
   }
   UpdateBounds(group);
   return group;
@@ -219,20 +219,20 @@ DrawGroup& AddCurve(CTextPage& page, float x0, float y0, float x1, float y1, flo
   item->points = DrawPoints{x0, y0, x1, y1, cx1, cy1, cx2, cy2};
   item->isCurve = 1;
   item->isStroked = 0;
-  group.items.push_back(item);
+  group.items.emplace_back(item);
   UpdateBounds(group);
   return group;
 }
 
 void StrokeGroup(DrawGroup& group, double red, double green, double blue, float width, int dash) {
-  for (DrawItem* item : group.items) {
+  for (const auto& item : group.items) {
     item->isStroked = 1;
     item->alpha = 255;
     item->red = red;
     item->green = green;
     item->blue = blue;
     item->lineWidth = width;
-    item->dash = dash;
+    item->dash = static_cast<DashClass>(dash);
   }
 }
 
@@ -261,7 +261,7 @@ CFloatItem& AddTextBox(CTextPage& page, RectF rect, const std::string& utf8, int
   item->rotation = rotation;
   auto* object = new CTextLine(nsPDFData::kTextParagraph);
   object->rect = rect;
-  item->object = object;
+  item->object.reset(object);
   CTextLine& paragraph = AddParagraph(*object, rect);
   CTextLine& line = AddLine(paragraph, Rect(rect.x, rect.y, rect.width, size));
   FillLine(line, utf8, size);

@@ -72,7 +72,7 @@ TEST(TextOutput, SeparatorsNumberPositionsAndFloatingItemsFollow) {
   AddWord(*line, "drop", Rect(0, 0, 10, 10));
   AddWord(*line, "cap", Rect(0, 0, 10, 10));
   auto* floating = new CFloatItem();
-  floating->object = line;
+  floating->object.reset(line);
   own->floatItems.push_back(floating);
   const std::string stars(28, '*');
   EXPECT_EQ(TextJob({blank.get(), boxed.get(), own.get()}, true, dir),

@@ -73,7 +73,7 @@ int RunLinks(const std::vector<std::string>& args) {
       if (const CTextLine* line = nsPDFData::AsLine(block)) CollectLinkedWords(*line, words);
     }
     for (const CFloatItem* item : page->floatItems) {
-      if (const CTextLine* line = item->object ? nsPDFData::AsLine(item->object) : nullptr) {
+      if (const CTextLine* line = item->object ? nsPDFData::AsLine(item->object.get()) : nullptr) {
         CollectLinkedWords(*line, words);
       }
     }

@@ -64,7 +64,7 @@ int RunWords(const std::vector<std::string>& args) {
   std::printf("],\n\"floating\": [");
   bool firstItem = true;
   for (const CFloatItem* item : page->floatItems) {
-    const CTextLine* group = item->object != nullptr ? nsPDFData::AsLine(item->object) : nullptr;
+    const CTextLine* group = item->object != nullptr ? nsPDFData::AsLine(item->object.get()) : nullptr;
     if (group == nullptr) continue;
     std::printf("%s\n {\"rotation\": %d, \"x\": %.3f, \"y\": %.3f, \"w\": %.3f, \"h\": %.3f, \"words\": [",
                 firstItem ? "" : ",", item->rotation, item->rect.x, item->rect.y, item->rect.width, item->rect.height);

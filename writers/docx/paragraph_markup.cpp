@@ -155,7 +155,7 @@ WString BuildSpacerParagraphXml(float height, float leftIndent, bool columnBreak
 }
 
 WString DocxPageMarkup::BuildCellContentXml(const CLogicCell& cell) {
-  const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell.content);
+  const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell.content.get());
   if (content == nullptr) return docx::EmptyParagraphXml();
   return BuildColumnXml(*content, false, true, false);
 }

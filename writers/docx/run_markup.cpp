@@ -27,8 +27,6 @@ constexpr int kRunPartDepth = docx::kPropertyDepth;
 constexpr int kRunPropertyDepth = docx::kSubPropertyDepth;
 // Page links longer than this are not page numbers (and would not fit an int).
 constexpr std::size_t kMaxLinkPageDigits = 9;
-// CharFormat::underlineKind of a double underline; every other kind is written single.
-constexpr int kUnderlineDouble = 2;
 // WordprocessingML takes horizontal scales of 1 to 600 percent.
 constexpr int kMinScalePercent = 1;
 constexpr int kMaxScalePercent = 600;
@@ -131,6 +129,7 @@ WString HighlightColorName(double red, double green, double blue) {
 WString BuildUnderlineXml(const nsPDFData::CTextWord& word) {
   const CharFormat& f = word.format;
   return XmlElement(u"w:u")
+      // Every underline kind but the double one is written single.
       .Attr(u"w:val", f.underlineKind == kUnderlineDouble ? u"double" : u"single")
       .Attr(u"w:color", RgbToHexLower(static_cast<int>(f.underlineRed),
                                       static_cast<int>(f.underlineGreen),

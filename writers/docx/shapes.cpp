@@ -76,7 +76,7 @@ WString BuildShapeXml(const DrawGroup& group) {
   const bool closed = IsClosed(group);
   WString path;
   bool isFirst = true;
-  for (const DrawItem* item : group.items) {
+  for (const auto& item : group.items) {
     path += BuildShapePathXml(*item, isFirst);
     isFirst = false;
   }

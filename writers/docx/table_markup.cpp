@@ -167,7 +167,7 @@ WString DocxPageMarkup::BuildLogicTableXml(const nsPDFData::CLogicTable& table, 
   const int rows = static_cast<int>(table.rowBounds.size()) - 1;
   const int columns = static_cast<int>(table.colBounds.size()) - 1;
   DocxTableTextGrid grid(rows, columns);
-  for (const CLogicCell* cell : table.cells) {
+  for (const auto& cell : table.cells) {
     if (cell == nullptr) continue;
     const WString content = BuildCellContentXml(*cell);
     BuildTableCellXml(*cell, grid, content, table.colBounds, table.rowBounds);

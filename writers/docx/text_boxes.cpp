@@ -89,7 +89,7 @@ WString DocxPageMarkup::BuildTextBoxXml(const RectF& rect, const nsPDFData::CTex
 }
 
 WString DocxPageMarkup::BuildVerticalTextBoxXml(const CFloatItem& item) {
-  const auto* object = dynamic_cast<const nsPDFData::CTextLine*>(item.object);
+  const auto* object = dynamic_cast<const nsPDFData::CTextLine*>(item.object.get());
   if (object == nullptr) return WString();
   const RectF& r = item.rect;
   if (std::abs(item.rotation - kBottomToTopRotation) <= kRotationTolerance) {

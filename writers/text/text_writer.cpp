@@ -69,7 +69,7 @@ WString CTextWriter::PageText(int position, const nsPDFData::CTextPage& page,
   }
   for (const CFloatItem* item : page.floatItems) {
     if (item == nullptr) continue;
-    if (const nsPDFData::CTextLine* object = nsPDFData::AsLine(item->object)) AppendWords(text, *object);
+    if (const nsPDFData::CTextLine* object = nsPDFData::AsLine(item->object.get())) AppendWords(text, *object);
     text += u"\r\n";
   }
   return text;

@@ -149,17 +149,16 @@ CLogicTable* MakeTable(const RectF& rect, int rows, int cols) {
       auto* cell = new CLogicCell;
       cell->firstRow = cell->lastRow = i;
       cell->firstCol = cell->lastCol = j;
-      t->cells.push_back(cell);
+      t->cells.emplace_back(cell);
     }
   }
   return t;
 }
 
 void SetCellLine(CLogicTable* table, int row, int col, CTextLine* line) {
-  for (CLogicCell* cell : table->cells) {
+  for (const auto& cell : table->cells) {
     if (cell->firstRow == row && cell->firstCol == col) {
-      delete cell->content;
-      cell->content = MakeContainer(nsPDFData::kTextParagraph, {line});
+      cell->content.reset(MakeContainer(nsPDFData::kTextParagraph, {line}));
       return;
     }
   }
@@ -202,9 +201,9 @@ CTextLine* PageBuilder::RawBlock(CTextLine* line) {
 CLogicTable* PageBuilder::TableArea(const RectF& rect, int rows, int cols) {
   auto* area = new CPageArea;
   area->rect = rect;
-  area->table = MakeTable(rect, rows, cols);
+  area->table.reset(MakeTable(rect, rows, cols));
   page_->tableAreas.push_back(area);
-  return area->table;
+  return area->table.get();
 }
 
 DrawGroup* PageBuilder::Drawing(const RectF& bounds, bool filled) {
@@ -265,7 +264,7 @@ std::string DumpPage(const CTextPage* page, const DumpOptions& options) {
     out += "F";
     if (options.rects) out += RectText(item->rect);
     out += "\n";
-    if (item->object) out += DumpNode(item->object, options, 1);
+    if (item->object) out += DumpNode(item->object.get(), options, 1);
   }
   return out;
 }

@@ -37,7 +37,7 @@ DrawGroup* Shape(nsPDFData::CTextPage& page, const RectF& bounds, int pieces, co
     item->alpha = 255;
     item->bounds = bounds;
     item->ruleRect = bounds;
-    group->items.push_back(item);
+    group->items.emplace_back(item);
   }
   page.drawGroups.push_back(group);
   return group;

@@ -39,8 +39,8 @@ DrawGroup* StrokeLine(nsPDFData::CTextPage* page, float x0, float y0, float x1, 
                       int dash) {
   DrawGroup* group = NewGroup(page, false, ink);
   DrawItem* item = Piece(x0, y0, x1, y1, width, ink, true);
-  item->dash = dash;
-  group->items.push_back(item);
+  item->dash = static_cast<DashClass>(dash);
+  group->items.emplace_back(item);
   const float c = width / 2;
   group->bounds = {std::min(x0, x1) - c, std::min(y0, y1) - c, std::abs(x1 - x0) + c, std::abs(y1 - y0) + c};
   return group;
@@ -49,8 +49,10 @@ DrawGroup* StrokeLine(nsPDFData::CTextPage* page, float x0, float y0, float x1, 
 DrawGroup* FillRect(nsPDFData::CTextPage* page, const RectF& r, Ink ink) {
   DrawGroup* group = NewGroup(page, true, ink);
   const float x1 = r.x + r.width, y1 = r.y + r.height;
-  group->items = {Piece(r.x, r.y, x1, r.y, 0, ink, false), Piece(x1, r.y, x1, y1, 0, ink, false),
-                  Piece(x1, y1, r.x, y1, 0, ink, false), Piece(r.x, y1, r.x, r.y, 0, ink, false)};
+  for (DrawItem* side : {Piece(r.x, r.y, x1, r.y, 0, ink, false), Piece(x1, r.y, x1, y1, 0, ink, false),
+                         Piece(x1, y1, r.x, y1, 0, ink, false), Piece(r.x, y1, r.x, r.y, 0, ink, false)}) {
+    group->items.emplace_back(side);
+  }
   group->bounds = r;
   return group;
 }
@@ -60,7 +62,7 @@ DrawGroup* FillBar(nsPDFData::CTextPage* page, const RectF& r, Ink ink) {
   DrawItem* item = r.width < r.height
                        ? Piece(r.x + r.width / 2, r.y, r.x + r.width / 2, r.y + r.height, r.width, ink, true)
                        : Piece(r.x, r.y + r.height / 2, r.x + r.width, r.y + r.height / 2, r.height, ink, true);
-  group->items.push_back(item);
+  group->items.emplace_back(item);
   group->bounds = item->bounds;
   return group;
 }
@@ -69,7 +71,7 @@ DrawGroup* CurveGroup(nsPDFData::CTextPage* page, float x, float y, float radius
   DrawGroup* group = NewGroup(page, false, {});
   DrawItem* item = Piece(x + radius, y, x, y + radius, 1, {}, true);
   item->isCurve = 1;
-  group->items.push_back(item);
+  group->items.emplace_back(item);
   group->bounds = {x, y, radius, radius};
   return group;
 }

@@ -8,7 +8,7 @@
 #include "model/logic_table.h"
 #include "model/text_line.h"
 #include "model/text_word.h"
-#include "model_tracked.h"
+#include "tracked.h"
 
 using namespace nsPDFData;
 
@@ -236,7 +236,7 @@ TEST(ModelLineCopy, TableChildBecomesAPlainContainer) {
   CTextLine paragraph(kTextParagraph);
   auto* table = new CLogicTable;
   table->rowBounds = {0, 10, 20};
-  table->cells.push_back(new CLogicCell);
+  table->cells.push_back(std::make_unique<CLogicCell>());
   paragraph.children.push_back(table);
   CTextLineCopy copy(paragraph);
   ASSERT_EQ(copy.children.size(), 1u);

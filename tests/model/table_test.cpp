@@ -6,24 +6,24 @@
 
 #include "model/logic_table.h"
 #include "model/page_area.h"
-#include "model_tracked.h"
+#include "tracked.h"
 
 using namespace nsPDFData;
 
 namespace {
 
-CLogicCell* NewCell(int row, int col, CTextBase* content) {
-  auto* cell = new CLogicCell;
+std::unique_ptr<CLogicCell> NewCell(int row, int col, CTextBase* content) {
+  auto cell = std::make_unique<CLogicCell>();
   cell->firstRow = cell->lastRow = row;
   cell->firstCol = cell->lastCol = col;
-  cell->content = content;
+  cell->content.reset(content);
   cell->text = u"cell";
   cell->textIndex = 4;
   cell->mark = 9;
   cell->fillRed = 200;
   cell->fillAlpha = 255;
   cell->borders.colors[kSideTop] = RgbaColor{1, 2, 3, 255};
-  cell->borders.dashes[kSideTop] = 2;
+  cell->borders.dashes[kSideTop] = kDashDot;
   cell->borders.widths[kSideTop] = 0.5f;
   return cell;
 }
@@ -80,7 +80,8 @@ TEST(ModelTable, CopyHasCellsWithoutContentAndNoRuleWidth) {
   source.rowBounds = {0, 15, 30};
   source.colBounds = {0, 20, 40};
   source.ruleWidth = 1.5f;
-  source.cells = {NewCell(1, 1, new TrackedObject(&deaths, kTextParagraph)), NewCell(1, 2, nullptr)};
+  source.cells.push_back(NewCell(1, 1, new TrackedObject(&deaths, kTextParagraph)));
+  source.cells.push_back(NewCell(1, 2, nullptr));
 
   {
     CLogicTable copy(source);
@@ -91,7 +92,7 @@ TEST(ModelTable, CopyHasCellsWithoutContentAndNoRuleWidth) {
     EXPECT_EQ(copy.ruleWidth, 0);
     ASSERT_EQ(copy.cells.size(), 2u);
     const CLogicCell& cell = *copy.cells[0];
-    EXPECT_NE(&cell, source.cells[0]);
+    EXPECT_NE(&cell, source.cells[0].get());
     EXPECT_EQ(cell.content, nullptr);
     EXPECT_EQ(cell.lastCol, 1);
     EXPECT_EQ(cell.text, u"cell");
@@ -113,48 +114,37 @@ TEST(ModelTable, CopyHasCellsWithoutContentAndNoRuleWidth) {
 TEST(ModelTable, TableDeletesCellsAndTheirContents) {
   int deaths = 0;
   auto* table = new CLogicTable;
-  table->cells = {NewCell(1, 1, new TrackedObject(&deaths)), NewCell(1, 2, new TrackedObject(&deaths))};
+  table->cells.push_back(NewCell(1, 1, new TrackedObject(&deaths)));
+  table->cells.push_back(NewCell(1, 2, new TrackedObject(&deaths)));
   table->children.push_back(new TrackedObject(&deaths));
   delete static_cast<CTextBase*>(table);
   EXPECT_EQ(deaths, 3);
 }
 
-TEST(ModelTable, CellRoutinesReleaseWhatTheCellOwns) {
+TEST(ModelTable, CellCopyTakesTheFrameButNotTheContent) {
   int deaths = 0;
-  std::unique_ptr<CLogicCell> source(NewCell(2, 3, new TrackedObject(&deaths)));
-  CLogicCell target;
-  target.content = new TrackedObject(&deaths);
-  CopyTableCell(target, *source);  // the target's old content is released, none is taken over
-  EXPECT_EQ(deaths, 1);
-  EXPECT_EQ(target.content, nullptr);
-  EXPECT_EQ(target.firstCol, 3);
-
-  ClearCellBorders(target);
-  EXPECT_EQ(target.borders.colors[kSideTop].alpha, 0);
-  CopyCellBorders(target, *source);
-  EXPECT_EQ(target.borders.dashes[kSideTop], 2);
-  FreeCellText(target);
-  EXPECT_TRUE(target.text.empty());
-
-  InitTableCell(*source);
-  EXPECT_EQ(deaths, 2);
-  EXPECT_EQ(source->content, nullptr);
-  EXPECT_EQ(source->textIndex, -1);
-  EXPECT_EQ(source->firstRow, 0);
-  EXPECT_TRUE(source->text.empty());
+  {
+    std::unique_ptr<CLogicCell> source = NewCell(2, 3, new TrackedObject(&deaths));
+    std::unique_ptr<CLogicCell> copy = source->CopyWithoutContent();
+    EXPECT_EQ(copy->content, nullptr);
+    EXPECT_EQ(copy->firstCol, 3);
+    EXPECT_EQ(copy->borders.dashes[kSideTop], kDashDot);
+    EXPECT_EQ(copy->text, u"cell");
+  }
+  EXPECT_EQ(deaths, 1);  // the source's content dies with the source alone
 }
 
-TEST(ModelArea, CopyPageAreaCopiesRulesBordersAndTable) {
+TEST(ModelArea, CopyForPageCopiesRulesBordersAndTable) {
   auto source = NewFramedArea();
   source->kind = kAreaImage;
   DrawItem pageRule;
   source->hRules.front()->absorbed.push_back(&pageRule);
   source->attachedHRules.push_back(&pageRule);
-  source->table = new CLogicTable;
+  source->table = std::make_unique<CLogicTable>();
   source->table->rowBounds = {20, 45, 70};
   source->table->cells.push_back(NewCell(1, 1, nullptr));
 
-  std::unique_ptr<CPageArea> copy(CopyPageArea(*source, 8));
+  std::unique_ptr<CPageArea> copy = source->CopyForPage(8);
   EXPECT_EQ(copy->page, 8);
   EXPECT_EQ(copy->kind, kAreaImage);
   EXPECT_EQ(copy->rect.height, 50);
@@ -186,7 +176,7 @@ TEST(ModelArea, CopyPageAreaCopiesRulesBordersAndTable) {
   EXPECT_TRUE(rule.usedIntervals.empty());
 
   ASSERT_NE(copy->table, nullptr);
-  EXPECT_NE(copy->table, source->table);
+  EXPECT_NE(copy->table.get(), source->table.get());
   EXPECT_EQ(copy->table->rowBounds, source->table->rowBounds);
   EXPECT_EQ(copy->table->cells.size(), 1u);
 
@@ -199,7 +189,7 @@ TEST(ModelArea, VerticalRulesComeOnlyWithHorizontalOnes) {
   for (DrawItem* rule : source->hRules) delete rule;
   source->hRules.clear();
   source->topRule = source->bottomRule = nullptr;
-  std::unique_ptr<CPageArea> copy(CopyPageArea(*source, 1));
+  std::unique_ptr<CPageArea> copy = source->CopyForPage(1);
   EXPECT_TRUE(copy->hRules.empty());
   EXPECT_TRUE(copy->vRules.empty());
   EXPECT_EQ(copy->leftRule, nullptr);
@@ -209,10 +199,10 @@ TEST(ModelArea, VerticalRulesComeOnlyWithHorizontalOnes) {
 
 TEST(ModelArea, CopyFromKeepsPageReplacesContentsAndLeavesTableNull) {
   auto source = NewFramedArea();
-  source->table = new CLogicTable;
+  source->table = std::make_unique<CLogicTable>();
   CPageArea target;
   target.hRules.push_back(NewRule(0, 0, 5, 1));  // released by the copy, not leaked
-  target.table = new CLogicTable;
+  target.table = std::make_unique<CLogicTable>();
   target.CopyFrom(*source);
   EXPECT_EQ(target.page, 3);
   EXPECT_EQ(target.table, nullptr);
@@ -224,21 +214,15 @@ TEST(ModelArea, CopyFromKeepsPageReplacesContentsAndLeavesTableNull) {
   EXPECT_EQ(target.topRule, target.hRules.front());
 }
 
-TEST(ModelArea, FreeDeletesOwnedRulesAndTableButNotAttachedOnes) {
+TEST(ModelArea, DeletingAnAreaDeletesOwnedRulesAndTableButNotAttachedOnes) {
   int deaths = 0;
   auto area = NewFramedArea();
   DrawItem pageRule;
   area->attachedHRules.push_back(&pageRule);
   area->attachedVRules.push_back(&pageRule);
-  area->table = new CLogicTable;
+  area->table = std::make_unique<CLogicTable>();
   area->table->children.push_back(new TrackedObject(&deaths));
-  FreePageArea(*area);
+  area.reset();
   EXPECT_EQ(deaths, 1);
-  EXPECT_TRUE(area->hRules.empty() && area->vRules.empty());
-  EXPECT_TRUE(area->attachedHRules.empty());
-  EXPECT_EQ(area->table, nullptr);
-  EXPECT_EQ(area->topRule, nullptr);
-  EXPECT_EQ(area->page, 3);  // the area itself stays usable
-  DeletePageArea(area.release());
   EXPECT_EQ(pageRule.lineWidth, 0);  // the attached rule is still alive
 }

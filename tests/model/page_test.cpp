@@ -8,7 +8,7 @@
 
 #include "model/page_model.h"
 #include "foundation/text.h"
-#include "model_tracked.h"
+#include "tracked.h"
 #include "support/temp_dir.h"
 
 using namespace nsPDFData;
@@ -19,7 +19,7 @@ void Touch(const std::filesystem::path& path) { std::ofstream(path) << "jpeg"; }
 
 DrawGroup* NewGroupOf(int items) {
   auto* group = new DrawGroup;
-  for (int i = 0; i < items; ++i) group->items.push_back(new DrawItem);
+  for (int i = 0; i < items; ++i) group->items.push_back(std::make_unique<DrawItem>());
   return group;
 }
 
@@ -62,11 +62,11 @@ TEST(ModelPage, DeletingAPageDeletesWhatItOwnsOnly) {
   image->linkText = u"https://example.org/";
   page->images.push_back(image);
   auto* floating = new CFloatItem;
-  floating->object = new TrackedObject(&deaths, kTextLine);
+  floating->object = std::make_unique<TrackedObject>(&deaths, kTextLine);
   page->floatItems.push_back(floating);
   auto* waiting = new CPageArea;
   waiting->hRules.push_back(new DrawItem);
-  waiting->table = new CLogicTable;
+  waiting->table = std::make_unique<CLogicTable>();
   page->tableAreas.push_back(waiting);
   page->fontSubstitutions.push_back({u"SimSun", u"SimSun", u"", u"ABC"});
 
@@ -75,13 +75,13 @@ TEST(ModelPage, DeletingAPageDeletesWhatItOwnsOnly) {
   LinkItem link;
   page->markedImageAreas.push_back(&marked);
   page->incomingLinks.push_back(&link);
-  page->cachedHRules.push_back(page->drawGroups[0]->items[0]);
+  page->cachedHRules.push_back(page->drawGroups[0]->items[0].get());
   page->rulesSplit = 1;
 
   delete static_cast<CTextBase*>(page);
   EXPECT_EQ(deaths, 3);
   EXPECT_EQ(marked.page, -1);
-  EXPECT_EQ(link.kind, 0);
+  EXPECT_EQ(link.kind, kNoLink);
 }
 
 TEST(ModelPage, PagePictureDiesWithThePage) {
@@ -110,7 +110,7 @@ TEST(ModelPage, PagePictureDiesWithThePage) {
   gone.picturePath = Utf8ToWide((dir / "missing.jpg").string());
 }
 
-TEST(ModelDrawing, CopyDrawItemSharesAbsorbedButNotUsedStretches) {
+TEST(ModelDrawing, CopyIsAValueThatSharesAbsorbedPieces) {
   DrawItem merged;
   DrawItem source;
   source.points = DrawPoints{1, 2, 3, 4, 5, 6, 7, 8};
@@ -128,9 +128,7 @@ TEST(ModelDrawing, CopyDrawItemSharesAbsorbedButNotUsedStretches) {
   source.isHorizontal = 1;
   source.usedIntervals = {{0, 1}, {2, 3}};
 
-  DrawItem copy;
-  copy.usedIntervals.push_back({5, 6});
-  CopyDrawItem(copy, source);
+  DrawItem copy = source;
   EXPECT_EQ(copy.points.y3, 8);
   EXPECT_EQ(copy.red, 128);
   EXPECT_EQ(copy.bounds.width, 2);
@@ -141,35 +139,11 @@ TEST(ModelDrawing, CopyDrawItemSharesAbsorbedButNotUsedStretches) {
   EXPECT_EQ(copy.ruleRect.height, 4);
   EXPECT_EQ(copy.absorbed, source.absorbed);
   EXPECT_EQ(copy.isAbsorbed, 1);
-  EXPECT_TRUE(copy.usedIntervals.empty());
+  EXPECT_EQ(copy.usedIntervals.size(), 2u);
 
-  ClearRectLists(copy);
-  EXPECT_TRUE(copy.absorbed.empty());
+  copy.absorbed.clear();  // the absorbed piece belongs to neither
   EXPECT_EQ(source.absorbed.size(), 1u);
-  FreeDrawItem(source);
-  EXPECT_TRUE(source.absorbed.empty() && source.usedIntervals.empty());
-  InitDrawItem(copy);
-  EXPECT_EQ(copy.alpha, 1.0);
-  EXPECT_EQ(copy.dash, 0);
-}
-
-TEST(ModelDrawing, GroupRoutinesDeleteItemsOnce) {
-  DrawGroup group;
-  group.items = {new DrawItem, new DrawItem};
-  group.filled = 0;
-  group.linkText = u"mail@example.org";
-  group.displayItemNo = 5;
-  InitDrawGroup(group);  // items deleted, defaults back
-  EXPECT_TRUE(group.items.empty());
-  EXPECT_EQ(group.filled, 1);
-  EXPECT_EQ(group.displayItemNo, 0);
-  EXPECT_TRUE(group.linkText.empty());
-
-  group.items.push_back(new DrawItem);
-  FreeDrawGroup(group);
-  FreeDrawGroup(group);  // a released group has nothing left to free
-  EXPECT_TRUE(group.items.empty());
-  DeleteDrawItem(nullptr);
+  EXPECT_EQ(merged.alpha, 1.0);
 }
 
 TEST(ModelImage, BufferRoutines) {
@@ -187,32 +161,15 @@ TEST(ModelImage, BufferRoutines) {
   EXPECT_EQ(image.dataSize, 0);
   AssignImageData(image, nullptr, 0);
   EXPECT_EQ(image.data, nullptr);
-
-  AssignImageData(image, bytes, sizeof bytes);
-  image.linkText = u"3";
-  image.fileNo = 4;
-  FreeImageItem(image);
-  EXPECT_EQ(image.data, nullptr);
-  EXPECT_EQ(image.dataSize, 0);
-  EXPECT_TRUE(image.linkText.empty());
-  InitImageItem(image);
-  EXPECT_EQ(image.fileNo, 0);
-  DeleteImageItem(nullptr);
 }
 
-TEST(ModelFloat, InitDeletesTheObjectAndZeroes) {
+TEST(ModelFloat, FloatItemDeletesItsObject) {
   int deaths = 0;
-  CFloatItem item;
-  item.object = new TrackedObject(&deaths, kTextLine);
-  item.rect = RectF{1, 2, 3, 4};
-  item.rotation = 90;
-  item.overText = 1;
-  InitFloatItem(item);
+  {
+    CFloatItem item;
+    item.object = std::make_unique<TrackedObject>(&deaths, kTextLine);
+  }
   EXPECT_EQ(deaths, 1);
-  EXPECT_EQ(item.object, nullptr);
-  EXPECT_EQ(item.rect.width, 0);
-  EXPECT_EQ(item.rotation, 0);
-  EXPECT_EQ(item.overText, 0);
 }
 
 TEST(ModelHelpers, FloatOrderAndRoot) {
