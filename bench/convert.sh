@@ -18,7 +18,7 @@ target_pages_per_second=50
 target_peak_mb=300
 
 for tool in "$probe" /usr/bin/time mutool pdftotext python3; do
-  command -v "$tool" >/dev/null || { echo "convert.sh: '$tool' not found (scripts/install-deps installs the tools)" >&2; exit 2; }
+  command -v "$tool" >/dev/null || { echo "convert.sh: '$tool' not found (scripts/install-deps test installs the tools)" >&2; exit 2; }
 done
 
 T=$(mktemp -d "${TMPDIR:-/tmp}/brevik-bench.XXXXXX")

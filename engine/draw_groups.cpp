@@ -54,7 +54,7 @@ DrawItem* NewItemFromSegment(const CapturedSegment& s) {
   item->bounds = {s.x0, s.y0, s.x1 - s.x0, s.y1 - s.y0};
   item->isCurve = s.isCurve ? 1 : 0;
   item->isStroked = s.isStroked ? 1 : 0;
-  item->dash = static_cast<DashClass>(s.dash);
+  item->dash = s.dash;
   return item;
 }
 

@@ -151,7 +151,7 @@ struct PathWalk {
   int stopped;
   // Pieces of a stroke:
   float r, g, b, width;
-  int dash;
+  DashClass dash;
 };
 
 void AddSegment(fz_context* ctx, PathWalk* w, fz_point p0, fz_point p1, fz_point p2, fz_point p3, int curve) {
@@ -313,7 +313,7 @@ void CaptureFilledPath(fz_context* ctx, CapturedPath* group, int clipDepth, cons
 }
 
 void CaptureStrokedPath(fz_context* ctx, int clipDepth, CapturedPath* group, const fz_path* path, fz_matrix ctm,
-                        int dash, float deviceWidth, const float rgb[3]) {
+                        DashClass dash, float deviceWidth, const float rgb[3]) {
   PathWalk w{};
   w.ctm = ctm;
   w.s = PointsPerUnit();
@@ -486,7 +486,7 @@ void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_s
   float width = stroke->linewidth;
   if (width * e < kHairlineWidth && e > 0) width = 1 / e;
   const float deviceWidth = width * e;
-  const int dash = stroke->dash_len > 0 ? ClassifyDash(stroke->dash_list, stroke->dash_len, ctm) : 0;
+  const DashClass dash = stroke->dash_len > 0 ? ClassifyDash(stroke->dash_list, stroke->dash_len, ctm) : kDashSolid;
   const float s = PointsPerUnit();
   float rgb[3];
   CaptureColor(ctx, cs, color, alpha, params, rgb);

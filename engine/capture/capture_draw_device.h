@@ -9,6 +9,8 @@
 // TakeCapturedPaths / TakeCapturedPlacements hands them over, and frees what is left when dropped.
 #include <mupdf/fitz.h>
 
+#include "model/draw_items.h"
+
 // A fill whose every channel (0..255) is at least this is near white: paper, not a shape.
 constexpr float kNearWhiteChannel = 253;
 
@@ -22,7 +24,7 @@ struct CapturedSegment {
   float lineWidth;
   int isCurve;
   int isStroked;
-  int dash;  // DashClass
+  DashClass dash;
 };
 
 // One subpath of a captured path.
@@ -82,6 +84,6 @@ bool SubpathOverlapsMuch(const CapturedPath* first, const CapturedPath* other);
 // False only for a filled near-white group that meets nothing drawn before.
 bool IsVisibleFill(const CapturedPath* group);
 // The DashClass of a dash pattern under `ctm`.
-int ClassifyDash(const float* dashes, int count, fz_matrix ctm);
+DashClass ClassifyDash(const float* dashes, int count, fz_matrix ctm);
 // The recorded colour of an RGB colour with alpha (fractions): blended over white, 0..255.
 void BlendCaptureColor(const float rgb[3], float alpha, float out[3]);

@@ -203,26 +203,26 @@ bool IsVisibleFill(const CapturedPath* group) {
   return RectListHits(group->x0, group->y0, group->x1, group->y1);
 }
 
-int ClassifyDash(const float* dashes, int count, fz_matrix ctm) {
-  if (count <= 0 || count > kMaxDashEntries) return 0;
+DashClass ClassifyDash(const float* dashes, int count, fz_matrix ctm) {
+  if (count <= 0 || count > kMaxDashEntries) return kDashSolid;
   float sum = 0;
   for (int i = 0; i < count; ++i) sum += dashes[i];
   const float scale = std::max({std::fabs(ctm.a), std::fabs(ctm.b), std::fabs(ctm.c), std::fabs(ctm.d)});
-  if (sum < kMinDashSum || sum * scale < kMinDeviceDashSum) return 0;
+  if (sum < kMinDashSum || sum * scale < kMinDeviceDashSum) return kDashSolid;
   switch (count) {
     case 1:
-      if (std::fabs(dashes[0]) < kZeroDash) return 0;
-      if (dashes[0] < kDotDashLength) return 2;
-      if (dashes[0] < kShortDashLength) return 3;
-      return 4;
+      if (std::fabs(dashes[0]) < kZeroDash) return kDashSolid;
+      if (dashes[0] < kDotDashLength) return kDashDot;
+      if (dashes[0] < kShortDashLength) return kDashDashDot;
+      return kDashDashDotDot;
     case 2:
-      return dashes[0] <= kDotDash && dashes[1] <= kDotDash ? 2 : 1;
+      return dashes[0] <= kDotDash && dashes[1] <= kDotDash ? kDashDot : kDashDash;
     case 3:
     case 4:
-      return dashes[0] <= kDotDash && dashes[2] <= kDotDash ? 2 : 3;
+      return dashes[0] <= kDotDash && dashes[2] <= kDotDash ? kDashDot : kDashDashDot;
     default:
       // Short dashes everywhere read as dots, as for the shorter patterns.
-      return dashes[0] <= kDotDash && dashes[2] <= kDotDash && dashes[4] <= kDotDash ? 2 : 3;
+      return dashes[0] <= kDotDash && dashes[2] <= kDotDash && dashes[4] <= kDotDash ? kDashDot : kDashDashDot;
   }
 }
 

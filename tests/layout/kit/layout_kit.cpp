@@ -20,19 +20,11 @@ thread_local int fakeCalls = 0;
 
 bool IsCjk(WChar c) { return c >= 0x2E80 && !(c >= 0xAC00 && c <= 0xD7AF); }
 
-RectF Union(const RectF& a, const RectF& b) {
-  float x = std::min(a.x, b.x);
-  float y = std::min(a.y, b.y);
-  float r = std::max(a.x + a.width, b.x + b.width);
-  float bottom = std::max(a.y + a.height, b.y + b.height);
-  return Rect(x, y, r - x, bottom - y);
-}
-
 RectF UnionOf(const std::list<CTextBase*>& objects) {
   RectF r;
   bool first = true;
   for (const CTextBase* o : objects) {
-    r = first ? o->rect : Union(r, o->rect);
+    r = first ? o->rect : UnionRect(r, o->rect);
     first = false;
   }
   return r;
