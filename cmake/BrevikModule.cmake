@@ -1,8 +1,9 @@
 # brevik_module(NAME DIR [DEPS ...]): one static library per subsystem folder, made of every
 # .cpp below DIR (new files are picked up without editing CMake). Includes are written from the
-# project root: #include "foundation/text.h".
+# project root: #include "foundation/text.h". PRIVATE_DEPS are linked but not passed on, so the
+# floors above cannot reach them through this one.
 function(brevik_module name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${ex}")
@@ -15,7 +16,7 @@ function(brevik_module name dir)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE brevik_warnings)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} brevik_warnings)
 endfunction()
 
 # brevik_tests(NAME DIR DEPS ...): one test program of every .cpp in tests/DIR, each test

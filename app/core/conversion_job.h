@@ -8,7 +8,7 @@
 #include "app/core/file_entry.h"
 #include "app/core/output_naming.h"
 #include "foundation/wstring.h"
-#include "layout/tables/table_grid_options.h"
+#include "pipeline/page_pipeline.h"
 
 struct CConversionJob {
   WString sourcePath;

@@ -54,7 +54,8 @@ RULES = {
                 "forbidden": {"Qt", "the PDF library"}},
     "pipeline": {"may_include": {"foundation", "model", "engine", "layout", "pipeline"},
                  "forbidden": {"Qt"}},
-    "converter": {"may_include": CORE_BELOW_CONVERTER | {"converter"},
+    # The converter reaches the layout passes only through the pipeline.
+    "converter": {"may_include": (CORE_BELOW_CONVERTER - {"layout"}) | {"converter"},
                   "forbidden": {"Qt", "the PDF library"}},
     "pdfprobe": {"may_include": CORE_BELOW_CONVERTER | {"converter", "pdfprobe"},
                  "forbidden": {"Qt"}},
