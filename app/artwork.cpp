@@ -42,7 +42,9 @@ struct Glyph {
   void Line(qreal x1, qreal y1, qreal x2, qreal y2) {
     p.drawLine(QPointF(x1 * s, y1 * s), QPointF(x2 * s, y2 * s));
   }
-  QRectF Box(qreal x, qreal y, qreal w, qreal h) const { return QRectF(x * s, y * s, w * s, h * s); }
+  QRectF Box(qreal x, qreal y, qreal w, qreal h) const {
+    return QRectF(x * s, y * s, w * s, h * s);
+  }
   void Rect(qreal x, qreal y, qreal w, qreal h) { p.drawRect(Box(x, y, w, h)); }
 };
 
@@ -81,8 +83,7 @@ bool DrawListCommandGlyph(int id, const QColor& color, Glyph& g) {
       g.p.setPen(QPen(kWarning, g.s / 9, Qt::SolidLine, Qt::RoundCap));
       g.Line(0.46, 0.76, 0.78, 0.76);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -104,8 +105,7 @@ bool DrawPageRowGlyph(int id, Glyph& g) {
       g.Line(0.3, 0.41, 0.52, 0.41);
       if (id == kIdZoomIn) g.Line(0.41, 0.3, 0.41, 0.52);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -121,12 +121,8 @@ bool DrawFrameGlyph(int id, Glyph& g) {
       g.p.drawText(QRectF(0, 0, g.s, g.s), Qt::AlignCenter, QStringLiteral("?"));
       return true;
     }
-    case kIdMin:
-      g.Line(0.25, 0.7, 0.75, 0.7);
-      return true;
-    case kIdMax:
-      g.Rect(0.25, 0.25, 0.5, 0.5);
-      return true;
+    case kIdMin: g.Line(0.25, 0.7, 0.75, 0.7); return true;
+    case kIdMax: g.Rect(0.25, 0.25, 0.5, 0.5); return true;
     case kIdRestore:
       g.Rect(0.22, 0.38, 0.4, 0.4);
       g.Line(0.38, 0.22, 0.78, 0.22);
@@ -136,8 +132,7 @@ bool DrawFrameGlyph(int id, Glyph& g) {
       g.Line(0.28, 0.28, 0.72, 0.72);
       g.Line(0.72, 0.28, 0.28, 0.72);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -199,8 +194,7 @@ bool DrawAreaToolGlyph(int id, Glyph& g) {
                   left ? 270 * 16 : -270 * 16);
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kAreaTools[] = {kIdRecognizeTable, kIdDrawTable,  kIdDrawImage,
+constexpr int kAreaTools[] = {kIdRecognizeTable, kIdDrawTable,   kIdDrawImage,
                               kIdDeleteGrid,     kIdAddHoriLine, kIdAddVertLine,
                               kIdDeleteLine,     kIdMergeCells,  kIdSplitCells};
 constexpr int kPageControls[] = {kIdPrev, kIdNext, kIdZoomIn, kIdZoomOut, kIdPageNumber};
@@ -51,7 +51,8 @@ class StateEditor {
 // With no file in the list only Add (and the frame's buttons) can be used.
 void SetEmptyListStates(StateEditor& e) {
   e.Enable(kIdAdd, true);
-  e.Enable({kIdRemove, kIdClear, kIdConvert, kIdCancel, kIdFormatList, kIdOcrOption, kIdOption}, false);
+  e.Enable({kIdRemove, kIdClear, kIdConvert, kIdCancel, kIdFormatList, kIdOcrOption, kIdOption},
+           false);
   e.Show(kIdCancel, false);
   e.Show(kIdConvert, true);
   e.Enable(kPageControls, false);
@@ -100,8 +101,9 @@ void SetSelectionStates(const WindowFacts& facts, StateEditor& e, ControlStates&
     return;
   }
   const SelectedRowInfo& first = facts.selected.front();
-  const bool sameFormat = std::all_of(facts.selected.begin(), facts.selected.end(),
-                                     [&first](const SelectedRowInfo& row) { return row.format == first.format; });
+  const bool sameFormat =
+      std::all_of(facts.selected.begin(), facts.selected.end(),
+                  [&first](const SelectedRowInfo& row) { return row.format == first.format; });
   e.Enable(kIdOcrOption, sameFormat && OcrFormat(first.format) && !busy);
   e.Enable(kIdOption, sameFormat && OptionFormat(first.format) && !busy);
   e.Enable(kRangeControls, facts.selected.size() == 1 && !busy);

@@ -49,7 +49,8 @@ FileListView::FileListView(QWidget* parent) : QTableWidget(0, 5, parent) {
 
 void FileListView::FitColumns() {
   const int width = viewport()->width();
-  for (int c = 0; c < 5; ++c) setColumnWidth(c, static_cast<int>(width * kColumnPercent[c] / 100.0));
+  for (int c = 0; c < 5; ++c)
+    setColumnWidth(c, static_cast<int>(width * kColumnPercent[c] / 100.0));
 }
 
 void FileListView::resizeEvent(QResizeEvent* event) {
@@ -127,7 +128,8 @@ void FileListView::SelectOnly(int row) {
 
 bool FileListView::IsLinkText(const QString& text) {
   if (text.isEmpty()) return false;
-  static const char* const kWords[] = {"docx", "pptx", "xlsx", "csv", "txt", "epub", "Html", "image", "doc", "rtf",
+  static const char* const kWords[] = {"docx",       "pptx",    "xlsx",   "csv",          "txt",
+                                       "epub",       "Html",    "image",  "doc",          "rtf",
                                        "Waiting...", "Skipped", "Failed", "Converting..."};
   for (const char* word : kWords) {
     if (text == QLatin1String(word)) return false;
@@ -175,8 +177,9 @@ void FileListView::mousePressEvent(QMouseEvent* event) {
 
 void FileListView::mouseMoveEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
-  const bool hand = index.isValid() && ((index.column() == 4 && IsLinkText(CellText(index.row(), 4))) ||
-                                        (index.column() == 0 && GetRowImage(index.row()) == kImageLocked));
+  const bool hand =
+      index.isValid() && ((index.column() == 4 && IsLinkText(CellText(index.row(), 4))) ||
+                          (index.column() == 0 && GetRowImage(index.row()) == kImageLocked));
   viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
   if (event->buttons() != Qt::NoButton) QTableWidget::mouseMoveEvent(event);
 }

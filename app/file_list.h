@@ -17,7 +17,8 @@ class FileListView final : public QTableWidget {
   explicit FileListView(QWidget* parent = nullptr);
 
   // Appends a row; returns its index.
-  int AddRow(const QString& name, const QString& size, const QString& pages, const QString& status, bool locked);
+  int AddRow(const QString& name, const QString& size, const QString& pages, const QString& status,
+             bool locked);
   void SetRowImage(int row, RowImage image);
   RowImage GetRowImage(int row) const;
   void SetCell(int row, int column, const QString& text);

@@ -159,7 +159,8 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
   if (resizing_) {
     const QPoint delta = global - lastMouse_;
     lastMouse_ = global;
-    resize(std::max(kInitialWidth, width() + delta.x()), std::max(kInitialHeight, height() + delta.y()));
+    resize(std::max(kInitialWidth, width() + delta.x()),
+           std::max(kInitialHeight, height() + delta.y()));
     return;
   }
   if (moving_) {
@@ -167,7 +168,8 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     lastMouse_ = global;
     return;
   }
-  setCursor(pos.x() >= width() - 15 && pos.y() >= height() - 15 ? Qt::SizeFDiagCursor : Qt::ArrowCursor);
+  setCursor(pos.x() >= width() - 15 && pos.y() >= height() - 15 ? Qt::SizeFDiagCursor
+                                                                : Qt::ArrowCursor);
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
@@ -178,7 +180,8 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
   // Neither Esc nor Enter closes the window.
-  if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+  if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+      event->key() == Qt::Key_Enter) {
     fileList_->setFocus();
     return;
   }
@@ -221,7 +224,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (invalidMarker_ && invalidMarker_->isVisible() && !validatingRange_ &&
       (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && widget != pageRange_ && widget->window() == this && !pageRange_->isAncestorOf(widget)) {
+    if (widget && widget != pageRange_ && widget->window() == this &&
+        !pageRange_->isAncestorOf(widget)) {
       fileList_->setFocus();
       return true;
     }

@@ -40,7 +40,8 @@ void MainWindow::ShowRowStatus(int row, int, const WString& text) {
 void MainWindow::SelectRow(int row) { fileList_->SelectOnly(row - 1); }
 
 void MainWindow::SetProgress(int percent) {
-  if (percent >= progressBar_->minimum() && percent <= progressBar_->maximum()) progressBar_->setValue(percent);
+  if (percent >= progressBar_->minimum() && percent <= progressBar_->maximum())
+    progressBar_->setValue(percent);
 }
 
 void MainWindow::ShowOutputFolderMissing() { ui_.ShowMessage(this, Tr(419), Tr(423), false); }
@@ -92,7 +93,8 @@ void MainWindow::SetAllPagesForSelection() {
     CFileEntry* entry = entries_.FindByNumber(row + 1);
     if (!entry) continue;
     entry->pageRange = allPagesText_.toStdU16String();
-    fileList_->SetCell(row, 3, entry->IsUsable() ? QString::number(entry->pageCount) : QStringLiteral("Unknown"));
+    fileList_->SetCell(
+        row, 3, entry->IsUsable() ? QString::number(entry->pageCount) : QStringLiteral("Unknown"));
   }
 }
 
@@ -101,7 +103,8 @@ void MainWindow::OnPageRangeChange() {
   if (!text.isEmpty() && allPages_->isChecked()) somePages_->setChecked(true);
   const CFileEntry* entry = FirstSelectedEntry();
   const WString normal = NormalizePageRangeText(text.toStdU16String());
-  const bool valid = entry && IsValidPageRange(normal, entry->pageCount, allPagesText_.toStdU16String());
+  const bool valid =
+      entry && IsValidPageRange(normal, entry->pageCount, allPagesText_.toStdU16String());
   invalidMarker_->setVisible(!valid);
 }
 
@@ -178,7 +181,8 @@ bool MainWindow::EditTextOptions(CFileEntry& entry) {
 }
 
 bool MainWindow::EditEpubOptions(CFileEntry& entry) {
-  EpubOptionDialog dialog(entry.epubBlankLine, entry.epubKeepImages, entry.epubTablesAsImages, this);
+  EpubOptionDialog dialog(entry.epubBlankLine, entry.epubKeepImages, entry.epubTablesAsImages,
+                          this);
   if (ui_.RunDialog(dialog) != UiServices::kOk) return false;
   entry.epubBlankLine = dialog.blankLine;
   entry.epubKeepImages = dialog.keepImages;
@@ -241,8 +245,9 @@ struct LanguageItem {
   const char* name;
 };
 constexpr LanguageItem kLanguageItems[] = {
-    {32855, 1033, "English"},  {32885, 2052, "简体中文"}, {32886, 1028, "繁體中文"}, {32880, 1036, "Français"},
-    {32881, 1031, "Deutsch"}, {32882, 1040, "Italiano"}, {32884, 3082, "Español"}, {32883, 2070, "Português"},
+    {32855, 1033, "English"},  {32885, 2052, "简体中文"},  {32886, 1028, "繁體中文"},
+    {32880, 1036, "Français"}, {32881, 1031, "Deutsch"},   {32882, 1040, "Italiano"},
+    {32884, 3082, "Español"},  {32883, 2070, "Português"},
 };
 
 }  // namespace
@@ -290,7 +295,9 @@ void MainWindow::OnHelpMenu() {
   menu->popup(help->mapToGlobal(QPoint(0, help->height())));
 }
 
-void MainWindow::OnCheckForUpdate() { ui_.ShowMessage(this, Tr(419), Tr("update.unavailable"), false); }
+void MainWindow::OnCheckForUpdate() {
+  ui_.ShowMessage(this, Tr(419), Tr("update.unavailable"), false);
+}
 
 void MainWindow::OnAbout() {
   AboutDialog dialog(this);

@@ -32,7 +32,7 @@ struct ToolButtonInfo {
   int tip;
 };
 constexpr ToolButtonInfo kToolButtons[] = {
-    {kIdRecognizeTable, 476, 466}, {kIdDrawTable, 516, 467},  {kIdDrawImage, 556, 468},
+    {kIdRecognizeTable, 476, 466}, {kIdDrawTable, 516, 467},   {kIdDrawImage, 556, 468},
     {kIdDeleteGrid, 596, 469},     {kIdAddHoriLine, 636, 470}, {kIdAddVertLine, 676, 471},
     {kIdDeleteLine, 716, 472},     {kIdMergeCells, 756, 473},  {kIdSplitCells, 796, 474},
     {kIdRotateLeft, 836, 475},     {kIdRotateRight, 876, 476},
@@ -92,7 +92,11 @@ void MainWindow::BuildCommandButtons(const QFont& captionFont) {
     int id;
     int text;
     int x;
-  } bigButtons[] = {{kIdAdd, 409, 7}, {kIdConvert, 413, 121}, {kIdCancel, 408, 121}, {kIdClear, 411, 235}, {kIdRemove, 410, 349}};
+  } bigButtons[] = {{kIdAdd, 409, 7},
+                    {kIdConvert, 413, 121},
+                    {kIdCancel, 408, 121},
+                    {kIdClear, 411, 235},
+                    {kIdRemove, 410, 349}};
   for (const auto& b : bigButtons) {
     auto* button = new QToolButton(this);
     Keep(button, b.id);
@@ -116,7 +120,8 @@ void MainWindow::BuildWindowButtons() {
   const struct {
     int id;
     int x;
-  } windowButtons[] = {{kIdHelp, 941}, {kIdMin, 961}, {kIdMax, 981}, {kIdRestore, 981}, {kIdClose, 1001}};
+  } windowButtons[] = {
+      {kIdHelp, 941}, {kIdMin, 961}, {kIdMax, 981}, {kIdRestore, 981}, {kIdClose, 1001}};
   for (const auto& b : windowButtons) {
     auto* button = new QToolButton(this);
     Keep(button, b.id);
@@ -155,7 +160,8 @@ void MainWindow::BuildPageRow() {
   pageNumber_->setAlignment(Qt::AlignCenter);
   pageCount_ = new QLabel(QStringLiteral("/ 0"), this);
   Keep(pageCount_, kIdPageCount);
-  for (QLabel* label : {pageLabel, pageCount_}) label->setStyleSheet(QStringLiteral("color: #808080;"));
+  for (QLabel* label : {pageLabel, pageCount_})
+    label->setStyleSheet(QStringLiteral("color: #808080;"));
 }
 
 // The area-tool buttons of the toolbar band, with the band's help button at its right end.
@@ -164,7 +170,8 @@ void MainWindow::BuildAreaToolbar() {
     MakeToolbarButton(t.id, t.tip)->setGeometry(t.x, 95, 28, 32);
   }
   static_cast<QToolButton*>(Control(kIdDrawTable))->setCheckable(true);
-  static_cast<QToolButton*>(Control(kIdDrawTable))->setChecked(true);  // the area tool starts drawing tables
+  static_cast<QToolButton*>(Control(kIdDrawTable))
+      ->setChecked(true);  // the area tool starts drawing tables
   auto* clearGrid = new QToolButton(this);
   Keep(clearGrid, kIdClearGrid);
   clearGrid->hide();
@@ -209,7 +216,9 @@ void MainWindow::BuildSettingGroups() {
     int text;
     int y;
     int h;
-  } groups[] = {{kIdGroupFormat, 458, 296, 86}, {kIdGroupSetting, 459, 386, 114}, {kIdGroupFolder, 460, 504, 64}};
+  } groups[] = {{kIdGroupFormat, 458, 296, 86},
+                {kIdGroupSetting, 459, 386, 114},
+                {kIdGroupFolder, 460, 504, 64}};
   for (int i = 0; i < 3; ++i) {
     groups_[i] = new QGroupBox(Tr(groups[i].text), this);
     Keep(groups_[i], groups[i].id);
@@ -222,7 +231,7 @@ void MainWindow::BuildSettingGroups() {
 void MainWindow::BuildFormatChoice() {
   formatList_ = new QComboBox(this);
   Keep(formatList_, kIdFormatList);
-  const OutputFormat shown[] = {kFormatDocx, kFormatDoc,  kFormatRtf,  kFormatPptx, kFormatXlsx,
+  const OutputFormat shown[] = {kFormatDocx, kFormatDoc,  kFormatRtf, kFormatPptx, kFormatXlsx,
                                 kFormatCsv,  kFormatEpub, kFormatTxt, kFormatJpeg};
   for (std::size_t i = 0; i < std::size(shown); ++i) {
     formatList_->addItem(Tr(("format." + std::to_string(i)).c_str()), static_cast<int>(shown[i]));
@@ -360,4 +369,3 @@ void MainWindow::PlacePageRangeChoice() {
   pageRange_->setGeometry(rangeX, 459, 446 - rangeX, 24);
   invalidMarker_->setGeometry(rangeX, 482, 446 - rangeX, 16);
 }
-

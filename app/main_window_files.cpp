@@ -66,7 +66,8 @@ bool MainWindow::ImportOne(const QString& path, QString& errors, bool& anyLocked
   entries_.Append(std::move(entry));
 
   const int row = fileList_->AddRow(FileNameOf(path), sizeText,
-                                    probe >= 1 ? QString::number(probe) : QStringLiteral("Unknown"), status, locked);
+                                    probe >= 1 ? QString::number(probe) : QStringLiteral("Unknown"),
+                                    status, locked);
   if (firstRow < 0) firstRow = row;
   listEmpty_ = false;
   if (!locked) noUnlockedRow_ = false;
@@ -87,7 +88,8 @@ void MainWindow::ImportDroppedNames(const QStringList& names) {
   QStringList pdfs;
   for (const QString& name : names) {
     // Exactly ".pdf" or ".PDF"; a mixed form such as ".Pdf" is not taken.
-    if (name.endsWith(QLatin1String(".pdf")) || name.endsWith(QLatin1String(".PDF"))) pdfs.append(name);
+    if (name.endsWith(QLatin1String(".pdf")) || name.endsWith(QLatin1String(".PDF")))
+      pdfs.append(name);
   }
   ImportFiles(pdfs);
 }
@@ -108,7 +110,8 @@ void MainWindow::ShowLockedNotice() {
 }
 
 void MainWindow::OnAdd() {
-  const QStringList paths = ui_.ChooseOpenFiles(this, Tr("import.filter") + QStringLiteral(" (*.pdf)"));
+  const QStringList paths =
+      ui_.ChooseOpenFiles(this, Tr("import.filter") + QStringLiteral(" (*.pdf)"));
   if (paths.isEmpty()) return;
   ImportFiles(paths);
 }
@@ -141,7 +144,8 @@ bool MainWindow::AskPassword(int number) {
 
 void MainWindow::OnRemove() {
   if (IsConverting()) return;
-  for (QList<int> selected = fileList_->SelectedRows(); !selected.isEmpty(); selected = fileList_->SelectedRows()) {
+  for (QList<int> selected = fileList_->SelectedRows(); !selected.isEmpty();
+       selected = fileList_->SelectedRows()) {
     const int row = selected.front();
     fileList_->removeRow(row);
     entries_.Remove(row + 1);
@@ -188,7 +192,8 @@ void MainWindow::OnListNotify(int row, int code) {
   ShowEntry(row + 1);
   if (code == 4 && currentEntry_ && currentEntry_->status == kStatusDone) {
     OpenRowOutput(*currentEntry_);
-  } else if (code == 0 && fileList_->GetRowImage(row) == FileListView::kImageLocked && !IsConverting()) {
+  } else if (code == 0 && fileList_->GetRowImage(row) == FileListView::kImageLocked &&
+             !IsConverting()) {
     if (AskPassword(row + 1)) noUnlockedRow_ = false;
   }
   UpdateControlStates();
@@ -237,7 +242,8 @@ WindowFacts MainWindow::CurrentFacts() const {
   facts.noUnlockedRow = noUnlockedRow_;
   for (int row : fileList_->SelectedRows()) {
     if (const CFileEntry* entry = entries_.FindByNumber(row + 1)) {
-      facts.selected.push_back({entry->format, entry->IsUsable(), entry->excel.method, entry->csv.method});
+      facts.selected.push_back(
+          {entry->format, entry->IsUsable(), entry->excel.method, entry->csv.method});
     }
   }
   return facts;

@@ -42,14 +42,15 @@ QPushButton* Link(const QString& text, int id, QWidget* parent) {
   auto* link = Named(new QPushButton(text, parent), id);
   link->setFlat(true);
   link->setCursor(Qt::PointingHandCursor);
-  link->setStyleSheet(QStringLiteral("color: #0000ff; text-decoration: underline; text-align: left; border: none;"));
+  link->setStyleSheet(QStringLiteral(
+      "color: #0000ff; text-decoration: underline; text-align: left; border: none;"));
   return link;
 }
 
 QDialogButtonBox* Buttons(QDialog* dialog, bool withCancel) {
-  auto* box = new QDialogButtonBox(withCancel ? (QDialogButtonBox::Ok | QDialogButtonBox::Cancel)
-                                              : QDialogButtonBox::Ok,
-                                   dialog);
+  auto* box = new QDialogButtonBox(
+      withCancel ? (QDialogButtonBox::Ok | QDialogButtonBox::Cancel) : QDialogButtonBox::Ok,
+      dialog);
   box->button(QDialogButtonBox::Ok)->setText(Tr(407));
   box->button(QDialogButtonBox::Ok)->setObjectName(IdName(1));
   if (withCancel) {
@@ -121,13 +122,15 @@ GridTipsDialog::GridTipsDialog(UiServices& ui, QWidget* parent) : QDialog(parent
   WhiteBackground(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Wrapped(Tr("grid.intro"), this, 340));
-  auto* tablesTitle = new QLabel(QStringLiteral("<b>%1</b>").arg(Tr("grid.tables").toHtmlEscaped()), this);
+  auto* tablesTitle =
+      new QLabel(QStringLiteral("<b>%1</b>").arg(Tr("grid.tables").toHtmlEscaped()), this);
   layout->addWidget(tablesTitle);
   auto* tablePicture = Named(new QLabel(this), 1184);
   tablePicture->setPixmap(DrawAreaExample(300, 100, true));
   layout->addWidget(tablePicture);
   layout->addWidget(Wrapped(Tr("grid.tablestext"), this, 340));
-  layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(Tr("grid.images").toHtmlEscaped()), this));
+  layout->addWidget(
+      new QLabel(QStringLiteral("<b>%1</b>").arg(Tr("grid.images").toHtmlEscaped()), this));
   auto* imagePicture = Named(new QLabel(this), 1185);
   imagePicture->setPixmap(DrawAreaExample(300, 120, false));
   layout->addWidget(imagePicture);
@@ -158,7 +161,7 @@ FaqDialog::FaqDialog(UiServices& ui, bool hideOnceNote, QWidget* parent) : QDial
   QFont bold = regular;
   bold.setBold(true);
   const int questionIds[] = {1155, 1157, 1158, 1159, 1160, 1162};
-  const WebPage pages[] = {WebPage::kAccuracy, WebPage::kScanned, WebPage::kFonts,
+  const WebPage pages[] = {WebPage::kAccuracy, WebPage::kScanned,    WebPage::kFonts,
                            WebPage::kEncoding, WebPage::kFormatting, WebPage::kSupport};
   const int linkIds[] = {1169, 1171, 1172, 1173, 1174, 1175};
   for (int i = 0; i < 6; ++i) {
@@ -177,7 +180,8 @@ FaqDialog::FaqDialog(UiServices& ui, bool hideOnceNote, QWidget* parent) : QDial
     layout->addWidget(more);
   }
   auto* mail = Link(Tr("faq.mail"), 1168, this);
-  connect(mail, &QPushButton::clicked, this, [&ui] { ui.OpenUrl(WebPageUrl(WebPage::kSupportMail)); });
+  connect(mail, &QPushButton::clicked, this,
+          [&ui] { ui.OpenUrl(WebPageUrl(WebPage::kSupportMail)); });
   layout->addWidget(mail);
   const QUrl home = WebPageUrl(WebPage::kHome);
   auto* homeLink = Link(home.toDisplayString(), 1176 + 1, this);
@@ -189,14 +193,15 @@ FaqDialog::FaqDialog(UiServices& ui, bool hideOnceNote, QWidget* parent) : QDial
   layout->addWidget(Buttons(this, false));
 }
 
-ConvertFinishedDialog::ConvertFinishedDialog(const std::vector<WString>& sourcePaths, UiServices& ui,
-                                             QWidget* parent)
+ConvertFinishedDialog::ConvertFinishedDialog(const std::vector<WString>& sourcePaths,
+                                             UiServices& ui, QWidget* parent)
     : QDialog(parent) {
   setObjectName(IdName(249));
   setWindowTitle(Tr("finished.title"));
   WhiteBackground(this);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(Tr("finished.notice").toHtmlEscaped()), this));
+  layout->addWidget(
+      new QLabel(QStringLiteral("<b>%1</b>").arg(Tr("finished.notice").toHtmlEscaped()), this));
   layout->addWidget(Wrapped(Tr("finished.text"), this, 400));
   QString names;
   for (const WString& path : sourcePaths) {
@@ -241,7 +246,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(logo, 0, 0, 3, 1, Qt::AlignTop);
   auto* name = new QLabel(QStringLiteral("<b style='font-size:16px'>Brevik</b>"), this);
   layout->addWidget(name, 0, 1);
-  layout->addWidget(new QLabel(Tr("about.version").arg(QStringLiteral(BREVIK_VERSION)), this), 1, 1);
+  layout->addWidget(new QLabel(Tr("about.version").arg(QStringLiteral(BREVIK_VERSION)), this), 1,
+                    1);
   auto* text = Wrapped(Tr("about.text"), this, 300);
   layout->addWidget(text, 2, 1);
   layout->addWidget(new QLabel(Tr("about.copyright"), this), 3, 1);

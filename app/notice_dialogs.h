@@ -63,7 +63,8 @@ class FaqDialog final : public QDialog {
 class ConvertFinishedDialog final : public QDialog {
   Q_OBJECT
  public:
-  ConvertFinishedDialog(const std::vector<WString>& sourcePaths, UiServices& ui, QWidget* parent = nullptr);
+  ConvertFinishedDialog(const std::vector<WString>& sourcePaths, UiServices& ui,
+                        QWidget* parent = nullptr);
 };
 
 class AboutDialog final : public QDialog {

@@ -63,15 +63,19 @@ ExcelOptionDialog::ExcelOptionDialog(bool csv, const SheetOptions& initial, QWid
   }
   setWindowTitle(title);
   auto* layout = new QVBoxLayout(this);
-  Pair(layout, this, byBorders_, 1149, "excel.1149", byStructure_, 1150, "excel.1150", options.method == 1);
+  Pair(layout, this, byBorders_, 1149, "excel.1149", byStructure_, 1150, "excel.1150",
+       options.method == 1);
   layout->addSpacing(6);
-  Pair(layout, this, allContent_, 1151, "excel.1151", tablesOnly_, 1152, "excel.1152", !options.tablesOnly);
+  Pair(layout, this, allContent_, 1151, "excel.1151", tablesOnly_, 1152, "excel.1152",
+       !options.tablesOnly);
   layout->addSpacing(6);
-  Pair(layout, this, oneSheet_, 1052, "excel.1052", manySheets_, 1053, "excel.1053", options.oneSheet);
+  Pair(layout, this, oneSheet_, 1052, "excel.1052", manySheets_, 1053, "excel.1053",
+       options.oneSheet);
   layout->addSpacing(6);
   auto* formatLabel = Named(new QLabel(Tr("excel.1096"), this), 1096);
   layout->addWidget(formatLabel);
-  Pair(layout, this, keepFormatting_, 1056, "excel.1056", plainData_, 1057, "excel.1057", options.keepFormatting);
+  Pair(layout, this, keepFormatting_, 1056, "excel.1056", plainData_, 1057, "excel.1057",
+       options.keepFormatting);
   if (csvMode) {
     formatLabel->hide();
     keepFormatting_->hide();
@@ -126,7 +130,8 @@ void EpubOptionDialog::accept() {
 int ImageOptionDialog::DpiToPercent(int dpi) { return (dpi * 100 + 48) / 96; }
 int ImageOptionDialog::PercentToDpi(int percent) { return (percent * 96 + 50) / 100; }
 
-ImageOptionDialog::ImageOptionDialog(int initialDpi, QWidget* parent) : QDialog(parent), dpi(initialDpi) {
+ImageOptionDialog::ImageOptionDialog(int initialDpi, QWidget* parent)
+    : QDialog(parent), dpi(initialDpi) {
   setObjectName(IdName(213));
   setWindowTitle(Tr("image.title"));
   auto* layout = new QVBoxLayout(this);
@@ -190,14 +195,17 @@ OcrOptionDialog::OcrOptionDialog(bool on, bool all, int language, UiServices& ui
     languages_->setEnabled(checked);
   });
   connect(applyAll, &QCheckBox::toggled, this, [this](bool checked) { applyToAll = checked; });
-  connect(languages_, &QComboBox::currentIndexChanged, this, [this](int index) { languageIndex = index; });
+  connect(languages_, &QComboBox::currentIndexChanged, this,
+          [this](int index) { languageIndex = index; });
   layout->addWidget(perform);
   layout->addWidget(languages_);
   layout->addWidget(applyAll);
-  auto* tips = Named(new QLabel(QStringLiteral("<b>%1</b>").arg(Tr("ocr.1105").toHtmlEscaped()), this), 1105);
+  auto* tips = Named(
+      new QLabel(QStringLiteral("<b>%1</b>").arg(Tr("ocr.1105").toHtmlEscaped()), this), 1105);
   layout->addWidget(tips);
   for (int id = 1106; id <= 1109; ++id) {
-    auto* tip = Named(new QLabel(QStringLiteral("• ") + Tr(("ocr." + std::to_string(id)).c_str()), this), id);
+    auto* tip = Named(
+        new QLabel(QStringLiteral("• ") + Tr(("ocr." + std::to_string(id)).c_str()), this), id);
     tip->setWordWrap(true);
     tip->setFixedWidth(400);
     tip->setMinimumHeight(tip->heightForWidth(400));
@@ -205,9 +213,11 @@ OcrOptionDialog::OcrOptionDialog(bool on, bool all, int language, UiServices& ui
   }
   auto* more = Named(new QPushButton(Tr(441) + QStringLiteral("..."), this), 1110);
   more->setFlat(true);
-  more->setStyleSheet(QStringLiteral("color: #0000ff; text-decoration: underline; text-align: left;"));
+  more->setStyleSheet(
+      QStringLiteral("color: #0000ff; text-decoration: underline; text-align: left;"));
   more->setCursor(Qt::PointingHandCursor);
-  connect(more, &QPushButton::clicked, this, [&ui] { ui.OpenUrl(WebPageUrl(WebPage::kOcrAccuracy)); });
+  connect(more, &QPushButton::clicked, this,
+          [&ui] { ui.OpenUrl(WebPageUrl(WebPage::kOcrAccuracy)); });
   layout->addWidget(more);
   layout->addWidget(OkCancel(this));
   setMinimumWidth(420);

@@ -86,7 +86,8 @@ class TextOptionDialog final : public QDialog {
 class OcrOptionDialog final : public QDialog {
   Q_OBJECT
  public:
-  OcrOptionDialog(bool ocr, bool applyToAll, int languageIndex, UiServices& ui, QWidget* parent = nullptr);
+  OcrOptionDialog(bool ocr, bool applyToAll, int languageIndex, UiServices& ui,
+                  QWidget* parent = nullptr);
 
   bool ocr;
   bool applyToAll;

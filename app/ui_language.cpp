@@ -15,7 +15,8 @@ bool IsUiLanguage(int id) {
 }
 
 int LanguageFromLocaleName(const std::string& localeName) {
-  const std::string primary = localeName.substr(0, std::min(localeName.find_first_of("_.@-"), localeName.size()));
+  const std::string primary =
+      localeName.substr(0, std::min(localeName.find_first_of("_.@-"), localeName.size()));
   if (primary == "en") return 1033;
   if (primary == "zh") return 2052;
   if (primary == "de") return 1031;
@@ -30,7 +31,8 @@ int ChooseUiLanguage(const std::string& localeName) {
   const std::string stored = WideToUtf8(ReadSettingString(u"Language"));
   int id = 0;
   const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), id);
-  if (!stored.empty() && error == std::errc() && end == stored.data() + stored.size() && IsUiLanguage(id)) {
+  if (!stored.empty() && error == std::errc() && end == stored.data() + stored.size() &&
+      IsUiLanguage(id)) {
     return id;
   }
   // Nothing usable stored (empty, or not one of ours): take the locale's and remember it.

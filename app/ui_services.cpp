@@ -14,7 +14,8 @@ QStringList DesktopUiServices::ChooseOpenFiles(QWidget* parent, const QString& f
   return QFileDialog::getOpenFileNames(parent, QString(), QString(), filter);
 }
 
-QString DesktopUiServices::ChooseFolder(QWidget* parent, const QString& title, const QString& start) {
+QString DesktopUiServices::ChooseFolder(QWidget* parent, const QString& title,
+                                        const QString& start) {
   return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
 }
 

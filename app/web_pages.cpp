@@ -51,11 +51,13 @@ QUrl WebPageUrl(WebPage page) {
     const QString scheme = url.scheme().toLower();
     // Only addresses a browser or mail program should get; anything else would run a handler
     // chosen by whoever wrote the setting.
-    if (url.isValid() && (scheme == "http" || scheme == "https" || scheme == "file" || scheme == "mailto")) {
+    if (url.isValid() &&
+        (scheme == "http" || scheme == "https" || scheme == "file" || scheme == "mailto")) {
       return url;
     }
   }
-  QUrl help = QUrl::fromLocalFile(QString::fromStdString(ProgramFolder()) + QStringLiteral("/help/index.html"));
+  QUrl help = QUrl::fromLocalFile(QString::fromStdString(ProgramFolder()) +
+                                  QStringLiteral("/help/index.html"));
   help.setFragment(QString::fromLatin1(info.anchor));
   return help;
 }

@@ -34,11 +34,24 @@ constexpr int kSections = 400;
 constexpr OutputFormat kWordOutput = kFormatDocx;
 
 std::string Words(std::mt19937& rng, int count) {
-  static const char* const kVocab[] = {
-      "harbour", "lantern", "meadow",  "quiver",  "granite", "pebble", "falcon",  "juniper", "willow",
-      "timber",  "ember",   "lagoon",  "orbit",   "cedar",   "kettle", "anchor",  "ripple",  "saddle",
-      "spindle", "velvet",  "thistle", "nectar",  "island",  "raven",  "estuary", "fjord",   "cobalt",
-      "a",       "of",      "the",     "and",     "to",      "in",     "counterbalancing", "weatherproof"};
+  static const char* const kVocab[] = {"harbour",     "lantern",
+                                       "meadow",      "quiver",
+                                       "granite",     "pebble",
+                                       "falcon",      "juniper",
+                                       "willow",      "timber",
+                                       "ember",       "lagoon",
+                                       "orbit",       "cedar",
+                                       "kettle",      "anchor",
+                                       "ripple",      "saddle",
+                                       "spindle",     "velvet",
+                                       "thistle",     "nectar",
+                                       "island",      "raven",
+                                       "estuary",     "fjord",
+                                       "cobalt",      "a",
+                                       "of",          "the",
+                                       "and",         "to",
+                                       "in",          "counterbalancing",
+                                       "weatherproof"};
   std::uniform_int_distribution<std::size_t> pick(0, std::size(kVocab) - 1);
   std::string text;
   for (int i = 0; i < count; ++i) {
@@ -56,11 +69,13 @@ std::string Document() {
   std::uniform_int_distribution<int> shorter(35, 55);
   std::string body;
   for (int section = 1; section <= kSections; ++section) {
-    body += "<text:p text:style-name=\"H\">Section " + std::to_string(section) + ": " + Words(rng, 3) + "</text:p>\n";
+    body += "<text:p text:style-name=\"H\">Section " + std::to_string(section) + ": " +
+            Words(rng, 3) + "</text:p>\n";
     body += "<text:p text:style-name=\"J\">" + Words(rng, longer(rng)) + "</text:p>\n";
     body += "<text:p text:style-name=\"L\">" + Words(rng, longer(rng)) + "</text:p>\n";
     body += "<text:section text:style-name=\"C\" text:name=\"S" + std::to_string(section) + "\">\n";
-    for (int i = 0; i < 4; ++i) body += "<text:p text:style-name=\"J\">" + Words(rng, shorter(rng)) + "</text:p>\n";
+    for (int i = 0; i < 4; ++i)
+      body += "<text:p text:style-name=\"J\">" + Words(rng, shorter(rng)) + "</text:p>\n";
     body += "</text:section>\n";
   }
   return R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -80,7 +95,8 @@ std::string Document() {
   fo:font-weight="bold"/></style:style>
 </office:automatic-styles>
 <office:body><office:text>
-)" + body + "</office:text></office:body></office:document>\n";
+)" + body +
+         "</office:text></office:body></office:document>\n";
 }
 
 // The benchmark's PDF, printed once per run; empty when it could not be made.
@@ -90,10 +106,12 @@ const std::string& BenchPdf() {
     const std::filesystem::path folder = std::filesystem::path(SystemTempFolder()) / "flow_bench";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "flow200.fodt") << Document();
-    const std::string command = "soffice --headless -env:UserInstallation=file://" + (folder / "profile").string() +
-                                " --convert-to pdf --outdir '" + folder.string() + "' '" +
-                                (folder / "flow200.fodt").string() + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(folder / "flow200.pdf")) return std::string();
+    const std::string command = "soffice --headless -env:UserInstallation=file://" +
+                                (folder / "profile").string() + " --convert-to pdf --outdir '" +
+                                folder.string() + "' '" + (folder / "flow200.fodt").string() +
+                                "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(folder / "flow200.pdf"))
+      return std::string();
     return (folder / "flow200.pdf").string();
   }();
   return path;
@@ -154,7 +172,8 @@ void BM_EngineRecordTextRender(benchmark::State& state) {
       capture.RenderFlag = 0;
       {
         PageCapture page(processor);
-        if (page.LoadAndRecord(n)) benchmark::DoNotOptimize(page.RunTextPass(true) && page.RunCaptureRender(true));
+        if (page.LoadAndRecord(n))
+          benchmark::DoNotOptimize(page.RunTextPass(true) && page.RunCaptureRender(true));
       }
       capture.HiddenGlyphRecords.clear();
       capture.FakeBoldItems.clear();
@@ -163,7 +182,10 @@ void BM_EngineRecordTextRender(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WordFlow)->Name("WordFlow/all_pages")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_EngineRecordTextRender)->Name("Engine/record_text_render/all_pages")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineRecordTextRender)
+    ->Name("Engine/record_text_render/all_pages")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

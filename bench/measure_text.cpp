@@ -9,17 +9,17 @@ namespace {
 
 const std::vector<WString>& Words() {
   static const std::vector<WString> words = {
-      u"The",       u"quick",     u"brown",   u"fox",      u"jumps",   u"over",
-      u"lazy",      u"dog.",      u" ",       u"2026",     u"€12.50",  u"Überschrift",
+      u"The",       u"quick",     u"brown",   u"fox",      u"jumps",    u"over",
+      u"lazy",      u"dog.",      u" ",       u"2026",     u"€12.50",   u"Überschrift",
       u"中华人民",  u"共和国",    u"한국어",  u"日本語の", u"テキスト", u"—",
-      u"converter", u"document,", u"(table)", u"“quoted”", u"a",       u"paragraph",
+      u"converter", u"document,", u"(table)", u"“quoted”", u"a",        u"paragraph",
   };
   return words;
 }
 
 const std::vector<WString>& Fonts() {
-  static const std::vector<WString> fonts = {u"Arial",   u"Times New Roman", u"宋体",
-                                             u"Calibri", u"MS Gothic",       u"Courier New",
+  static const std::vector<WString> fonts = {u"Arial",        u"Times New Roman", u"宋体",
+                                             u"Calibri",      u"MS Gothic",       u"Courier New",
                                              u"NoSuchFontXyz"};
   return fonts;
 }

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "model/page_model.h"
 #include "layout/tables/picture_extraction.h"
+#include "model/page_model.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ std::unique_ptr<nsPDFData::CTextPage> NewPage() {
 std::unique_ptr<nsPDFData::CTextPage> HatchedPage() {
   auto page = NewPage();
   for (int i = 0; i < kStrokes; ++i) {
-    AddStroke(*page, 100 + static_cast<float>(i % 100) * 2, 100 + static_cast<float>(i / 100), 3, 3, 100 + i);
+    AddStroke(*page, 100 + static_cast<float>(i % 100) * 2, 100 + static_cast<float>(i / 100), 3, 3,
+              100 + i);
   }
   return page;
 }
@@ -57,12 +58,14 @@ std::unique_ptr<nsPDFData::CTextPage> SparsePage() {
   auto page = NewPage();
   int number = 1;
   for (int i = 0; i < 5000; ++i) {
-    AddPicture(*page, static_cast<float>(i % 50) * 12, static_cast<float>(i / 50) * 7.9f, 4, 3, number++);
+    AddPicture(*page, static_cast<float>(i % 50) * 12, static_cast<float>(i / 50) * 7.9f, 4, 3,
+               number++);
   }
   for (int i = 0; i < kStrokes; ++i) {
     const int row = i / 100;
     const int column = i % 100;
-    AddStroke(*page, static_cast<float>(column) * 6.1f, static_cast<float>(row) * 3.95f, 3, 1, number++);
+    AddStroke(*page, static_cast<float>(column) * 6.1f, static_cast<float>(row) * 3.95f, 3, 1,
+              number++);
   }
   return page;
 }
@@ -71,7 +74,8 @@ std::unique_ptr<nsPDFData::CTextPage> SparsePage() {
 std::unique_ptr<nsPDFData::CTextPage> OverlappingPicturesPage() {
   auto page = NewPage();
   for (int i = 0; i < 10001; ++i) {
-    AddPicture(*page, static_cast<float>(i % 100) * 6, static_cast<float>(i / 100) * 6, 8, 8, i + 1);
+    AddPicture(*page, static_cast<float>(i % 100) * 6, static_cast<float>(i / 100) * 6, 8, 8,
+               i + 1);
   }
   return page;
 }
@@ -95,12 +99,14 @@ std::unique_ptr<nsPDFData::CTextPage> ClippedHatchingInTablePage() {
       auto* word = new nsPDFData::CTextWord;
       line->words.push_back(word);
       word->text = u"cell";
-      word->rect = RectF{50 + static_cast<float>(col) * 12.5f, 50 + static_cast<float>(row) * 12, 10, 8};
+      word->rect =
+          RectF{50 + static_cast<float>(col) * 12.5f, 50 + static_cast<float>(row) * 12, 10, 8};
     }
   }
   page->tableAreas.push_back(area.release());
   for (int i = 0; i < kStrokes; ++i) {
-    AddStroke(*page, 60 + static_cast<float>(i % 200) * 2, 60 + static_cast<float>(i / 200) * 5, 3, 3, i + 1);
+    AddStroke(*page, 60 + static_cast<float>(i % 200) * 2, 60 + static_cast<float>(i / 200) * 5, 3,
+              3, i + 1);
     DrawGroup* group = page->drawGroups.back();
     group->clipped = 1;
     group->clipRect = RectF{group->bounds.x, group->bounds.y, 2, 2};
@@ -128,16 +134,27 @@ void BM_PlainHoldingScan(benchmark::State& state) {
   MergeOverlappingImages(*page);
   for (auto _ : state) {
     int held = 0;
-    for (const DrawGroup* group : page->drawGroups) held += FindImageHolding(*page, *group) != nullptr;
+    for (const DrawGroup* group : page->drawGroups)
+      held += FindImageHolding(*page, *group) != nullptr;
     benchmark::DoNotOptimize(held);
   }
 }
 
-BENCHMARK(BM_ExtractPageImages<HatchedPage>)->Name("ExtractPageImages/hatched_20000")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExtractPageImages<SparsePage>)->Name("ExtractPageImages/sparse_20000_with_5000_pictures")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExtractPageImages<OverlappingPicturesPage>)->Name("ExtractPageImages/overlapping_10001_pictures")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExtractPageImages<ClippedHatchingInTablePage>)->Name("ExtractPageImages/clipped_20000_in_a_table_of_2000_words")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainHoldingScan)->Name("FindImageHolding/plain_scan_sparse")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractPageImages<HatchedPage>)
+    ->Name("ExtractPageImages/hatched_20000")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractPageImages<SparsePage>)
+    ->Name("ExtractPageImages/sparse_20000_with_5000_pictures")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractPageImages<OverlappingPicturesPage>)
+    ->Name("ExtractPageImages/overlapping_10001_pictures")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractPageImages<ClippedHatchingInTablePage>)
+    ->Name("ExtractPageImages/clipped_20000_in_a_table_of_2000_words")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainHoldingScan)
+    ->Name("FindImageHolding/plain_scan_sparse")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "model/page_model.h"
 #include "layout/tables/rule_shapes.h"
 #include "layout/tables/table_passes.h"
+#include "model/page_model.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ void AddSegment(nsPDFData::CTextPage& page, float x0, float y0, float x1, float 
   item->points = {x0, y0, x1, y1, x0, y0, x0, y0};
   item->alpha = 255;
   item->lineWidth = 0.5f;
-  item->bounds = {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 0.5f, std::abs(y1 - y0) + 0.5f};
+  item->bounds = {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 0.5f,
+                  std::abs(y1 - y0) + 0.5f};
   auto* group = new DrawGroup;
   group->filled = 0;
   group->alpha = 0;
@@ -56,10 +57,12 @@ std::unique_ptr<nsPDFData::CTextPage> CrossHatched() {
   page->rect = {0, 0, 612, 792};
   int n = 0;
   for (int row = 0; row < 100; ++row) {
-    for (int k = 0; k < 100; ++k) AddSegment(*page, 6.0f * k, 4.0f * row, 6.0f * k + 4, 4.0f * row, n++);
+    for (int k = 0; k < 100; ++k)
+      AddSegment(*page, 6.0f * k, 4.0f * row, 6.0f * k + 4, 4.0f * row, n++);
   }
   for (int col = 0; col < 150; ++col) {
-    for (int k = 0; k < 67; ++k) AddSegment(*page, 4.0f * col, 6.0f * k, 4.0f * col, 6.0f * k + 4, n++);
+    for (int k = 0; k < 67; ++k)
+      AddSegment(*page, 4.0f * col, 6.0f * k, 4.0f * col, 6.0f * k + 4, n++);
   }
   AddText(*page);
   return page;
@@ -77,11 +80,13 @@ std::unique_ptr<nsPDFData::CTextPage> DashedTable() {
   }
   for (int col = 0; col <= 20; ++col) {
     const float x = 40.0f + 30 * col;
-    for (int k = 0; k < 229; ++k) AddSegment(*page, x, 40.0f + 3.5f * k, x, 40.0f + 3.5f * k + 2, n++);
+    for (int k = 0; k < 229; ++k)
+      AddSegment(*page, x, 40.0f + 3.5f * k, x, 40.0f + 3.5f * k + 2, n++);
   }
   int item = 0;
   for (int row = 0; row < 100; ++row) {
-    for (int col = 0; col < 20; ++col) AddWordBlock(*page, u"cell", {45.0f + 30 * col, 41.5f + 8 * row, 16, 5}, item++);
+    for (int col = 0; col < 20; ++col)
+      AddWordBlock(*page, u"cell", {45.0f + 30 * col, 41.5f + 8 * row, 16, 5}, item++);
   }
   return page;
 }

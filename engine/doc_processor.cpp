@@ -60,8 +60,8 @@ std::FILE* OpenPdfFile(const std::string& native) {
 // Opens the PDF document on the open file and authenticates it with the first password form the
 // document accepts. Returns the page count and the document in *out, or a negative code with
 // nothing kept. Plain data only: the library's errors jump through this frame.
-int OpenPdfDocument(fz_context* ctx, std::FILE* file, const char* const* passwords, int passwordCount,
-                    fz_document** out) {
+int OpenPdfDocument(fz_context* ctx, std::FILE* file, const char* const* passwords,
+                    int passwordCount, fz_document** out) {
   fz_stream* stm = nullptr;
   fz_document* doc = nullptr;
   int result = 0;
@@ -81,7 +81,8 @@ int OpenPdfDocument(fz_context* ctx, std::FILE* file, const char* const* passwor
     if (result == 0) result = fz_count_pages(ctx, doc);
     // A file the library had to rebuild and in which it found no page is a damaged file (one
     // cut short, say), not an empty document.
-    if (result == 0 && pdf_was_repaired(ctx, pdf_document_from_fz_document(ctx, doc))) result = kOpenDamaged;
+    if (result == 0 && pdf_was_repaired(ctx, pdf_document_from_fz_document(ctx, doc)))
+      result = kOpenDamaged;
   }
   fz_always(ctx) { fz_drop_stream(ctx, stm); }
   fz_catch(ctx) { result = kOpenDamaged; }
@@ -93,7 +94,8 @@ int OpenPdfDocument(fz_context* ctx, std::FILE* file, const char* const* passwor
   return result;
 }
 
-int OpenWithPasswords(fz_context* ctx, std::FILE* file, const std::string& password, fz_document** out) {
+int OpenWithPasswords(fz_context* ctx, std::FILE* file, const std::string& password,
+                      fz_document** out) {
   const std::vector<std::string> forms = PasswordForms(password);
   const char* passwords[2] = {forms[0].c_str(), forms.size() > 1 ? forms[1].c_str() : nullptr};
   return OpenPdfDocument(ctx, file, passwords, static_cast<int>(forms.size()), out);
@@ -130,7 +132,8 @@ CDocProcessor::~CDocProcessor() {
   Close();
 }
 
-int CDocProcessor::Open(const WString& path, const std::string& userPassword, const std::string& ownerPassword) {
+int CDocProcessor::Open(const WString& path, const std::string& userPassword,
+                        const std::string& ownerPassword) {
   Close();
   ProcessorState& state = *state_;
   state.sourcePath = path;
@@ -175,7 +178,8 @@ int CDocProcessor::ProbePassword(const WString& path, const std::string& userPas
   } else if (NativePath(path, native)) {
     if (std::FILE* file = OpenPdfFile(native)) {
       fz_document* doc = nullptr;
-      result = OpenWithPasswords(ctx, file, !userPassword.empty() ? userPassword : ownerPassword, &doc);
+      result =
+          OpenWithPasswords(ctx, file, !userPassword.empty() ? userPassword : ownerPassword, &doc);
       fz_drop_document(ctx, doc);
       std::fclose(file);
     }

@@ -7,9 +7,9 @@
 
 #include "engine/doc_open_result.h"
 #include "engine/processor_settings.h"
-#include "model/text_page.h"
 #include "foundation/measure.h"
 #include "foundation/wstring.h"
+#include "model/text_page.h"
 
 class CFontManager;
 struct ProcessorState;
@@ -30,7 +30,8 @@ class CDocProcessor {
   // document held before. Returns the page count or a DocOpenResult; a failed Open keeps nothing.
   int Open(const WString& path, const std::string& userPassword, const std::string& ownerPassword);
   // Opens, tests and closes the file without touching any processor.
-  static int ProbePassword(const WString& path, const std::string& userPassword, const std::string& ownerPassword);
+  static int ProbePassword(const WString& path, const std::string& userPassword,
+                           const std::string& ownerPassword);
   // Frees the document and everything built from it; the settings keep their values.
   void Close();
 

@@ -5,7 +5,8 @@
 #include "engine/draw_groups.h"
 #include "engine/page_run.h"
 
-bool CapturePageDrawings(fz_context* ctx, fz_document* doc, int pageNumber, nsPDFData::CTextPage& page) {
+bool CapturePageDrawings(fz_context* ctx, fz_document* doc, int pageNumber,
+                         nsPDFData::CTextPage& page) {
   Capture().RenderFlag = 0;
   PageRun run;
   run.ctx = ctx;

@@ -9,4 +9,5 @@ struct fz_document;
 
 // Fills the page's rectangle, drawing groups and pictures. False when the page cannot be loaded
 // or run (the library prints why).
-bool CapturePageDrawings(fz_context* ctx, fz_document* doc, int pageNumber, nsPDFData::CTextPage& page);
+bool CapturePageDrawings(fz_context* ctx, fz_document* doc, int pageNumber,
+                         nsPDFData::CTextPage& page);

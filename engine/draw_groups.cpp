@@ -65,7 +65,8 @@ std::unique_ptr<DrawGroup> MakeGroup(const nsPDFData::CTextPage& page, CapturedP
   if (record.clipped) {
     group->clipped = 1;
     group->clipRect = {static_cast<float>(record.vx0), static_cast<float>(record.vy0),
-                       static_cast<float>(record.vx1 - record.vx0), static_cast<float>(record.vy1 - record.vy0)};
+                       static_cast<float>(record.vx1 - record.vx0),
+                       static_cast<float>(record.vy1 - record.vy0)};
   }
   float widest = 0;
   for (const CapturedSegment* s = record.segments; s != nullptr; s = s->next) {
@@ -96,7 +97,8 @@ std::unique_ptr<DrawGroup> MakeGroup(const nsPDFData::CTextPage& page, CapturedP
     }
   }
   const float c = widest / 2;
-  group->bounds = {record.x0 - c, record.y0 - c, (record.x1 - record.x0) + c, (record.y1 - record.y0) + c};
+  group->bounds = {record.x0 - c, record.y0 - c, (record.x1 - record.x0) + c,
+                   (record.y1 - record.y0) + c};
   group->filled = filled ? 1 : 0;
   group->red = red;
   group->green = green;
@@ -161,7 +163,8 @@ void OutlineThickLine(DrawGroup& group) {
 bool AcceptDrawGroup(const nsPDFData::CTextPage& page, DrawGroup& group) {
   const RectF& b = group.bounds;
   if (b.width < kMinGroupSize && b.height < kMinGroupSize) return false;
-  if (b.x < kBackgroundOffset && b.y < kBackgroundOffset && b.width > kBackgroundSize && b.height > kBackgroundSize) {
+  if (b.x < kBackgroundOffset && b.y < kBackgroundOffset && b.width > kBackgroundSize &&
+      b.height > kBackgroundSize) {
     return false;
   }
   const float right = RightOf(page.rect);
@@ -206,18 +209,21 @@ void BuildDrawGroups(fz_device* captureDevice, nsPDFData::CTextPage& page) {
     record->next = nullptr;
     const std::unique_ptr<CapturedPath, void (*)(CapturedPath*)> owned(record, FreeCapturedPath);
     std::unique_ptr<DrawGroup> group = MakeGroup(page, *record);
-    if (group != nullptr && AcceptDrawGroup(page, *group)) page.drawGroups.push_back(group.release());
+    if (group != nullptr && AcceptDrawGroup(page, *group))
+      page.drawGroups.push_back(group.release());
   }
 }
 
 void CollectPageImages(fz_device* captureDevice, nsPDFData::CTextPage& page) {
-  RecordsGuard<CapturedPlacement, FreeCapturedPlacementList> records{TakeCapturedPlacements(captureDevice)};
+  RecordsGuard<CapturedPlacement, FreeCapturedPlacementList> records{
+      TakeCapturedPlacements(captureDevice)};
   while (CapturedPlacement* placement = records.first) {
     records.first = placement->next;
     const std::unique_ptr<CapturedPlacement> owned(placement);
     auto item = std::make_unique<ImageItem>();
     item->rect = {static_cast<float>(placement->x0), static_cast<float>(placement->y0),
-                  static_cast<float>(placement->x1 - placement->x0), static_cast<float>(placement->y1 - placement->y0)};
+                  static_cast<float>(placement->x1 - placement->x0),
+                  static_cast<float>(placement->y1 - placement->y0)};
     item->pixelWidth = placement->deviceWidth;
     item->pixelHeight = placement->deviceHeight;
     item->displayItemNo = placement->displayItemNo;

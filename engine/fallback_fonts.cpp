@@ -10,8 +10,8 @@ using nsPDFData::CTextWord;
 namespace {
 
 // The candidates in the order the fallback choice tries them.
-constexpr int kFallbackOrder[] = {kCandidateSimSun, kCandidateJhengHei, kCandidateMsGothic, kCandidateKorean,
-                                  kCandidateArialUnicode};
+constexpr int kFallbackOrder[] = {kCandidateSimSun, kCandidateJhengHei, kCandidateMsGothic,
+                                  kCandidateKorean, kCandidateArialUnicode};
 
 void ApplyFallbackFont(CTextPage& page, CTextWord& word, const WString& name) {
   word.format.fontName = name;

@@ -47,10 +47,12 @@ bool HasHexStyleGlyphNames(const char* const names[256]) {
     const char* n = names[i];
     if (n == nullptr) continue;
     const std::size_t len = std::strlen(n);
-    if (len == 3 && IsLetter(n[0]) && IsHex(n[1]) && IsHex(n[2]) && (IsHexLetter(n[1]) || IsHexLetter(n[2]))) {
+    if (len == 3 && IsLetter(n[0]) && IsHex(n[1]) && IsHex(n[2]) &&
+        (IsHexLetter(n[1]) || IsHexLetter(n[2]))) {
       return true;
     }
-    if (len == 2 && IsHex(n[0]) && IsHex(n[1]) && (IsHexLetter(n[0]) || IsHexLetter(n[1]))) return true;
+    if (len == 2 && IsHex(n[0]) && IsHex(n[1]) && (IsHexLetter(n[0]) || IsHexLetter(n[1])))
+      return true;
   }
   return false;
 }
@@ -69,8 +71,8 @@ int DecodeGlyphName(const char* name, bool hexNames) {
     v = LeadingValue(name + 1, 10);
   } else if (len >= 4 && len <= 6 && IsDigit(name[2]) && IsDigit(name[3])) {
     v = LeadingValue(name + 2, 10);
-  } else if (len >= 7 && std::strncmp(name, "uni", 3) == 0 && IsHex(name[3]) && IsHex(name[4]) && IsHex(name[5]) &&
-             IsHex(name[6])) {
+  } else if (len >= 7 && std::strncmp(name, "uni", 3) == 0 && IsHex(name[3]) && IsHex(name[4]) &&
+             IsHex(name[5]) && IsHex(name[6])) {
     v = LeadingValue(name + 3, 16);
   }
   if (v < 0 || v > kMaxCharCode) return -1;
@@ -122,12 +124,16 @@ bool HoldFont(PageFonts* fonts, pdf_font_desc* desc, const char* baseFont, bool 
   }
 }
 
-[[noreturn]] void ThrowOutOfMemory(fz_context* ctx) { fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory in font walk"); }
+[[noreturn]] void ThrowOutOfMemory(fz_context* ctx) {
+  fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory in font walk");
+}
 
 bool IsSimpleFont(fz_context* ctx, pdf_obj* font) {
   pdf_obj* subtype = pdf_dict_get(ctx, font, PDF_NAME(Subtype));
-  return pdf_name_eq(ctx, subtype, PDF_NAME(Type1)) || pdf_name_eq(ctx, subtype, PDF_NAME(MMType1)) ||
-         pdf_name_eq(ctx, subtype, PDF_NAME(TrueType)) || pdf_name_eq(ctx, subtype, PDF_NAME(Type3));
+  return pdf_name_eq(ctx, subtype, PDF_NAME(Type1)) ||
+         pdf_name_eq(ctx, subtype, PDF_NAME(MMType1)) ||
+         pdf_name_eq(ctx, subtype, PDF_NAME(TrueType)) ||
+         pdf_name_eq(ctx, subtype, PDF_NAME(Type3));
 }
 
 // The 256 glyph names of a simple font: its base encoding and /Differences.
@@ -140,11 +146,13 @@ void GlyphNamesOf(fz_context* ctx, pdf_obj* font, const char* names[256]) {
   const char* base = type3 || symbolic ? nullptr : "StandardEncoding";
   if (pdf_is_name(ctx, encoding)) {
     base = pdf_to_name(ctx, encoding);
-  } else if (pdf_is_dict(ctx, encoding) && pdf_is_name(ctx, pdf_dict_get(ctx, encoding, PDF_NAME(BaseEncoding)))) {
+  } else if (pdf_is_dict(ctx, encoding) &&
+             pdf_is_name(ctx, pdf_dict_get(ctx, encoding, PDF_NAME(BaseEncoding)))) {
     base = pdf_to_name(ctx, pdf_dict_get(ctx, encoding, PDF_NAME(BaseEncoding)));
   }
   if (base != nullptr) pdf_load_encoding(names, base);
-  pdf_obj* diff = pdf_is_dict(ctx, encoding) ? pdf_dict_get(ctx, encoding, PDF_NAME(Differences)) : nullptr;
+  pdf_obj* diff =
+      pdf_is_dict(ctx, encoding) ? pdf_dict_get(ctx, encoding, PDF_NAME(Differences)) : nullptr;
   int code = 0;
   const int n = pdf_array_len(ctx, diff);
   for (int i = 0; i < n; ++i) {
@@ -173,7 +181,8 @@ bool DecodeFontNames(fz_context* ctx, pdf_obj* font, pdf_font_desc* desc, GlyphN
       // every base encoding has them.
       const char* own[256];
       for (int i = 0; i < 256; ++i) {
-        own[i] = names[i] != nullptr && fz_unicode_from_glyph_name_strict(names[i]) == 0 ? names[i] : nullptr;
+        own[i] = names[i] != nullptr && fz_unicode_from_glyph_name_strict(names[i]) == 0 ? names[i]
+                                                                                         : nullptr;
       }
       flags.hexNames = HasHexStyleGlyphNames(own);
       flags.scanDone = true;
@@ -186,8 +195,8 @@ bool DecodeFontNames(fz_context* ctx, pdf_obj* font, pdf_font_desc* desc, GlyphN
   return decoded;
 }
 
-void WalkResources(fz_context* ctx, pdf_document* doc, pdf_obj* resources, PageFonts* fonts, GlyphNameFlags flags,
-                   int depth);
+void WalkResources(fz_context* ctx, pdf_document* doc, pdf_obj* resources, PageFonts* fonts,
+                   GlyphNameFlags flags, int depth);
 
 void WalkFont(fz_context* ctx, pdf_document* doc, pdf_obj* rdb, pdf_obj* font, PageFonts* fonts,
               GlyphNameFlags flags, int depth) {
@@ -210,14 +219,14 @@ void WalkFont(fz_context* ctx, pdf_document* doc, pdf_obj* rdb, pdf_obj* font, P
 }
 
 // Forms, patterns and appearance streams carry resources of their own.
-void WalkStream(fz_context* ctx, pdf_document* doc, pdf_obj* stream, PageFonts* fonts, GlyphNameFlags flags,
-                int depth) {
+void WalkStream(fz_context* ctx, pdf_document* doc, pdf_obj* stream, PageFonts* fonts,
+                GlyphNameFlags flags, int depth) {
   if (!pdf_is_dict(ctx, stream) || !FirstVisit(fonts, pdf_to_num(ctx, stream))) return;
   WalkResources(ctx, doc, pdf_dict_get(ctx, stream, PDF_NAME(Resources)), fonts, flags, depth + 1);
 }
 
-void WalkCategory(fz_context* ctx, pdf_document* doc, pdf_obj* resources, pdf_obj* category, PageFonts* fonts,
-                  GlyphNameFlags flags, int depth) {
+void WalkCategory(fz_context* ctx, pdf_document* doc, pdf_obj* resources, pdf_obj* category,
+                  PageFonts* fonts, GlyphNameFlags flags, int depth) {
   pdf_obj* dict = pdf_dict_get(ctx, resources, category);
   const int n = pdf_dict_len(ctx, dict);
   for (int i = 0; i < n; ++i) {
@@ -234,16 +243,18 @@ void WalkCategory(fz_context* ctx, pdf_document* doc, pdf_obj* resources, pdf_ob
   }
 }
 
-void WalkResources(fz_context* ctx, pdf_document* doc, pdf_obj* resources, PageFonts* fonts, GlyphNameFlags flags,
-                   int depth) {
-  if (depth > 32 || !pdf_is_dict(ctx, resources) || !FirstVisit(fonts, pdf_to_num(ctx, resources))) return;
+void WalkResources(fz_context* ctx, pdf_document* doc, pdf_obj* resources, PageFonts* fonts,
+                   GlyphNameFlags flags, int depth) {
+  if (depth > 32 || !pdf_is_dict(ctx, resources) || !FirstVisit(fonts, pdf_to_num(ctx, resources)))
+    return;
   WalkCategory(ctx, doc, resources, PDF_NAME(Font), fonts, flags, depth);
   WalkCategory(ctx, doc, resources, PDF_NAME(XObject), fonts, flags, depth);
   WalkCategory(ctx, doc, resources, PDF_NAME(Pattern), fonts, flags, depth);
 }
 
 // Appearance streams: /N, /R and /D, each a stream or a dictionary of states.
-void WalkAppearances(fz_context* ctx, pdf_document* doc, pdf_obj* annot, PageFonts* fonts, GlyphNameFlags flags) {
+void WalkAppearances(fz_context* ctx, pdf_document* doc, pdf_obj* annot, PageFonts* fonts,
+                     GlyphNameFlags flags) {
   pdf_obj* ap = pdf_dict_get(ctx, annot, PDF_NAME(AP));
   pdf_obj* kinds[3] = {PDF_NAME(N), PDF_NAME(R), PDF_NAME(D)};
   for (pdf_obj* kind : kinds) {
@@ -252,7 +263,8 @@ void WalkAppearances(fz_context* ctx, pdf_document* doc, pdf_obj* annot, PageFon
       WalkStream(ctx, doc, entry, fonts, flags, 0);
     } else if (pdf_is_dict(ctx, entry)) {
       const int n = pdf_dict_len(ctx, entry);
-      for (int i = 0; i < n; ++i) WalkStream(ctx, doc, pdf_dict_get_val(ctx, entry, i), fonts, flags, 0);
+      for (int i = 0; i < n; ++i)
+        WalkStream(ctx, doc, pdf_dict_get_val(ctx, entry, i), fonts, flags, 0);
     }
   }
 }
@@ -262,7 +274,8 @@ void WalkPage(fz_context* ctx, pdf_page* page, PageFonts* fonts, GlyphNameFlags 
   WalkResources(ctx, doc, pdf_page_resources(ctx, page), fonts, flags, 0);
   pdf_obj* annots = pdf_dict_get(ctx, page->obj, PDF_NAME(Annots));
   const int n = pdf_array_len(ctx, annots);
-  for (int i = 0; i < n; ++i) WalkAppearances(ctx, doc, pdf_array_get(ctx, annots, i), fonts, flags);
+  for (int i = 0; i < n; ++i)
+    WalkAppearances(ctx, doc, pdf_array_get(ctx, annots, i), fonts, flags);
 }
 
 PageFonts* NewPageFonts() noexcept { return new (std::nothrow) PageFonts; }

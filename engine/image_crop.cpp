@@ -29,7 +29,8 @@ bool CropImageItem(ImageItem& item, JpegPathBuffer& target, const ImageItem& sou
   const std::size_t stride = static_cast<std::size_t>(sourceWidth) * 3;
   for (int y = 0; y < ch; ++y) {
     std::copy_n(source.data.get() + (top + y) * stride + static_cast<std::size_t>(left) * 3,
-                static_cast<std::size_t>(cw) * 3, pixels.get() + static_cast<std::size_t>(y) * cw * 3);
+                static_cast<std::size_t>(cw) * 3,
+                pixels.get() + static_cast<std::size_t>(y) * cw * 3);
   }
   item.pixelWidth = static_cast<float>(cw);
   item.pixelHeight = static_cast<float>(ch);
@@ -42,10 +43,30 @@ void RotateRect(int rotation, const RectF& rect, float pageWidth, float pageHeig
   const float x = rect.x, y = rect.y, xe = RightOf(rect), ye = BottomOf(rect);
   float ax, bx, ay, by;
   switch (rotation) {
-    case 0: ax = x; bx = xe; ay = y; by = ye; break;
-    case 90: ax = pageWidth - y; bx = pageWidth - ye; ay = x; by = xe; break;
-    case 180: ax = pageWidth - x; bx = pageWidth - xe; ay = pageHeight - y; by = pageHeight - ye; break;
-    case 270: ax = y; bx = ye; ay = pageHeight - x; by = pageHeight - xe; break;
+    case 0:
+      ax = x;
+      bx = xe;
+      ay = y;
+      by = ye;
+      break;
+    case 90:
+      ax = pageWidth - y;
+      bx = pageWidth - ye;
+      ay = x;
+      by = xe;
+      break;
+    case 180:
+      ax = pageWidth - x;
+      bx = pageWidth - xe;
+      ay = pageHeight - y;
+      by = pageHeight - ye;
+      break;
+    case 270:
+      ax = y;
+      bx = ye;
+      ay = pageHeight - x;
+      by = pageHeight - xe;
+      break;
     default: return;
   }
   out[0] = std::min(ax, bx);

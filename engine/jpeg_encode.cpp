@@ -28,8 +28,8 @@ void OnJpegError(j_common_ptr cinfo) {
 
 // The JPEG library's errors jump back into this frame, so it holds plain data only. On success
 // *out is a malloc'd buffer of *size bytes.
-bool Compress(const std::uint8_t* rgb, int width, int height, unsigned char** out, unsigned long* size,
-              char* message) {
+bool Compress(const std::uint8_t* rgb, int width, int height, unsigned char** out,
+              unsigned long* size, char* message) {
   jpeg_compress_struct cinfo;
   ErrorManager err;
   std::memset(&cinfo, 0, sizeof cinfo);
@@ -59,7 +59,8 @@ bool Compress(const std::uint8_t* rgb, int width, int height, unsigned char** ou
   cinfo.Y_density = 72;
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(rgb + static_cast<std::size_t>(cinfo.next_scanline) * width * 3);
+    JSAMPROW row =
+        const_cast<JSAMPROW>(rgb + static_cast<std::size_t>(cinfo.next_scanline) * width * 3);
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);

@@ -38,7 +38,9 @@ fz_context* NewEngineContext() {
   return fz_clone_context(base);
 }
 
-void PrintPageLoadError(int pageNumber) { std::fprintf(stderr, "error: cannot load page %d\n", pageNumber); }
+void PrintPageLoadError(int pageNumber) {
+  std::fprintf(stderr, "error: cannot load page %d\n", pageNumber);
+}
 
 #ifdef FITZ_DEBUG_LOCKING
 // Debug builds see the library's lock-checking hooks in its inline fz_lock and fz_unlock, but the

@@ -15,7 +15,8 @@
 #include "engine/render.h"
 #include "engine/text_stage.h"
 
-PageCapture::PageCapture(CDocProcessor& processor) : processor_(processor), run_(std::make_unique<PageRun>()) {
+PageCapture::PageCapture(CDocProcessor& processor)
+    : processor_(processor), run_(std::make_unique<PageRun>()) {
   ProcessorState& state = processor.State();
   run_->ctx = state.context;
   run_->glyphScanDone = &state.glyphNameScanDone;
@@ -34,13 +35,20 @@ RectF PageCapture::PageRect() const {
 
 bool PageCapture::RunTextPass(bool markFakeBold) { return ::RunTextPass(*run_, markFakeBold); }
 
-bool PageCapture::RunCaptureRender(bool clearCaptureRects) { return ::RunCaptureRender(*run_, clearCaptureRects); }
+bool PageCapture::RunCaptureRender(bool clearCaptureRects) {
+  return ::RunCaptureRender(*run_, clearCaptureRects);
+}
 
-void PageCapture::BuildDrawGroups(nsPDFData::CTextPage& page) { ::BuildDrawGroups(run_->captureDevice, page); }
+void PageCapture::BuildDrawGroups(nsPDFData::CTextPage& page) {
+  ::BuildDrawGroups(run_->captureDevice, page);
+}
 
-void PageCapture::CollectPageImages(nsPDFData::CTextPage& page) { ::CollectPageImages(run_->captureDevice, page); }
+void PageCapture::CollectPageImages(nsPDFData::CTextPage& page) {
+  ::CollectPageImages(run_->captureDevice, page);
+}
 
-void PageCapture::RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGroup*>& shapeList, bool conversion) {
+void PageCapture::RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGroup*>& shapeList,
+                                bool conversion) {
   CFontManager* fonts = processor_.FontManager();
   if (fonts != nullptr) fonts->Reset();
   ::RunWordStages(processor_, page, run_->textPage, run_->fonts, shapeList, conversion);
@@ -79,8 +87,9 @@ bool PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrop
   return rendered;
 }
 
-WString RenderPagePicture(CDocProcessor& processor, int pageNumber, int dpi, int& width, int& height,
-                          nsPDFData::CTextPage* page) {
+WString RenderPagePicture(CDocProcessor& processor, int pageNumber, int dpi, int& width,
+                          int& height, nsPDFData::CTextPage* page) {
   ProcessorState& state = processor.State();
-  return RenderPageToImage(*state.imageRecord, pageNumber, dpi, state.context, state.document, width, height, page);
+  return RenderPageToImage(*state.imageRecord, pageNumber, dpi, state.context, state.document,
+                           width, height, page);
 }

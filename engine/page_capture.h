@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "model/page_model.h"
 #include "foundation/wstring.h"
+#include "model/page_model.h"
 
 class CDocProcessor;
 struct PageRun;
@@ -40,7 +40,8 @@ class PageCapture {
   void CollectPageImages(nsPDFData::CTextPage& page);
   // Words of the text pass (see RunWordStages), with the font manager's per-page counts reset
   // around them; the hidden-glyph and fake-bold records are used up afterwards.
-  void RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGroup*>& shapeList, bool conversion);
+  void RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGroup*>& shapeList,
+                     bool conversion);
   // The page's links, and the links of earlier pages that point at it.
   void ExtractLinks(nsPDFData::CTextPage& page, int pageNumber);
   // Cuts the page's pictures out of the capture raster.
@@ -56,5 +57,5 @@ class PageCapture {
 
 // Renders page pageNumber as a picture file through the processor's page picture record (see
 // RenderPageToImage); the marked image areas of `page` (may be null) are cut out of it first.
-WString RenderPagePicture(CDocProcessor& processor, int pageNumber, int dpi, int& width, int& height,
-                          nsPDFData::CTextPage* page);
+WString RenderPagePicture(CDocProcessor& processor, int pageNumber, int dpi, int& width,
+                          int& height, nsPDFData::CTextPage* page);

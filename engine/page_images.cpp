@@ -25,8 +25,8 @@ WString NextPictureFile(CDocProcessor& processor, int& number) {
 
 // A new picture per area, cut from `pixmap` and appended to the page's pictures; with `toFile`
 // each is also written to the next numbered picture file.
-void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>& areas, bool toFile,
-                       CDocProcessor& processor, fz_context* ctx, fz_pixmap* pixmap) {
+void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>& areas,
+                       bool toFile, CDocProcessor& processor, fz_context* ctx, fz_pixmap* pixmap) {
   if (areas.empty()) return;
   ImageItem source;
   if (!PixmapToSourceBitmap(ctx, pixmap, source)) return;
@@ -60,7 +60,8 @@ bool PixmapToSourceBitmap(fz_context* ctx, fz_pixmap* pixmap, ImageItem& out) {
   const int w = fz_pixmap_width(ctx, pixmap);
   const int h = fz_pixmap_height(ctx, pixmap);
   const int n = fz_pixmap_components(ctx, pixmap);
-  if (w <= 0 || h <= 0 || n < 3 || fz_colorspace_n(ctx, fz_pixmap_colorspace(ctx, pixmap)) != 3) return false;
+  if (w <= 0 || h <= 0 || n < 3 || fz_colorspace_n(ctx, fz_pixmap_colorspace(ctx, pixmap)) != 3)
+    return false;
   const std::ptrdiff_t stride = fz_pixmap_stride(ctx, pixmap);
   const unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
   const std::size_t size = static_cast<std::size_t>(w) * h * 3;
@@ -81,27 +82,33 @@ bool PixmapToSourceBitmap(fz_context* ctx, fz_pixmap* pixmap, ImageItem& out) {
   return true;
 }
 
-void CropPageImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, CDocProcessor& processor) {
+void CropPageImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap,
+                    CDocProcessor& processor) {
   if (page.images.empty()) return;
   ImageItem source;
   if (!PixmapToSourceBitmap(ctx, pixmap, source)) return;
   const float dpi = Capture().RenderDpi;
   for (ImageItem* item : page.images) {
     JpegPathBuffer target;
-    if (processor.Settings().format == kFormatEpub) target.path = NextPictureFile(processor, item->fileNo);
+    if (processor.Settings().format == kFormatEpub)
+      target.path = NextPictureFile(processor, item->fileNo);
     CropImageItem(*item, target, source, dpi);
   }
 }
 
-void CropMarkedImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, CDocProcessor& processor) {
-  CropAreasAsImages(page, page.markedImageAreas, processor.Settings().format == kFormatEpub, processor, ctx, pixmap);
+void CropMarkedImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap,
+                      CDocProcessor& processor) {
+  CropAreasAsImages(page, page.markedImageAreas, processor.Settings().format == kFormatEpub,
+                    processor, ctx, pixmap);
 }
 
-void CropTablesAsImages(nsPDFData::CTextPage& page, CDocProcessor& processor, fz_context* ctx, fz_pixmap* pixmap) {
+void CropTablesAsImages(nsPDFData::CTextPage& page, CDocProcessor& processor, fz_context* ctx,
+                        fz_pixmap* pixmap) {
   CropAreasAsImages(page, page.tableAreas, true, processor, ctx, pixmap);
 }
 
-void WriteCoverImage(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, CDocProcessor& processor) {
+void WriteCoverImage(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap,
+                     CDocProcessor& processor) {
   ImageItem whole;
   if (!PixmapToSourceBitmap(ctx, pixmap, whole)) return;
   JpegPathBuffer target;

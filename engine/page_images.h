@@ -5,21 +5,25 @@
 // "cover.jpg".
 #include <string>
 
-#include "model/page_model.h"
 #include "foundation/wstring.h"
+#include "model/page_model.h"
 
 struct fz_context;
 struct fz_pixmap;
 class CDocProcessor;
 
 // Cuts each picture of the page out of `pixmap` (rendered at the thread's RenderDpi).
-void CropPageImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, CDocProcessor& processor);
+void CropPageImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap,
+                    CDocProcessor& processor);
 // A new picture per marked image area of the page, cut from `pixmap` and appended to its pictures.
-void CropMarkedImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, CDocProcessor& processor);
+void CropMarkedImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap,
+                      CDocProcessor& processor);
 // A new picture per table region of the page, always written to a numbered file.
-void CropTablesAsImages(nsPDFData::CTextPage& page, CDocProcessor& processor, fz_context* ctx, fz_pixmap* pixmap);
+void CropTablesAsImages(nsPDFData::CTextPage& page, CDocProcessor& processor, fz_context* ctx,
+                        fz_pixmap* pixmap);
 // The whole rendered page as "cover.jpg" in the work folder; the page's picture path names it.
-void WriteCoverImage(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, CDocProcessor& processor);
+void WriteCoverImage(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap,
+                     CDocProcessor& processor);
 
 // The RGB pixels of `pixmap` (its alpha dropped) as a source for crops: pixel size also as the
 // rectangle's width and height. False when the pixmap has no RGB form.

@@ -32,7 +32,8 @@ struct PlainLink {
 };
 
 // Appends without letting a C++ exception into the library's frames; false when out of memory.
-bool AppendLink(std::vector<RawPageLink>* links, const PlainLink& link, const char* uri, std::size_t uriLength) noexcept {
+bool AppendLink(std::vector<RawPageLink>* links, const PlainLink& link, const char* uri,
+                std::size_t uriLength) noexcept {
   try {
     RawPageLink raw;
     raw.rect = link.rect;
@@ -99,15 +100,20 @@ void ReadLinkAnnotations(fz_context* ctx, pdf_page* page, std::vector<RawPageLin
         continue;  // Launch, remote go-to and the rest
       }
     }
-    if (!AppendLink(out, link, uri, uriLength)) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory reading links");
+    if (!AppendLink(out, link, uri, uriLength))
+      fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory reading links");
   }
 }
 
-bool Contains(const WString& text, const char16_t* part) { return text.find(part) != WString::npos; }
+bool Contains(const WString& text, const char16_t* part) {
+  return text.find(part) != WString::npos;
+}
 
 bool StartsWith(const WString& text, const char16_t* prefix) { return text.rfind(prefix, 0) == 0; }
 
-bool Overlap(const RectF& a, const RectF& b) { return OverlapWidth(a, b) > 0 && OverlapHeight(a, b) > 0; }
+bool Overlap(const RectF& a, const RectF& b) {
+  return OverlapWidth(a, b) > 0 && OverlapHeight(a, b) > 0;
+}
 
 void TakeLink(LinkItem& link, CTextWord& word, int& anchorCounter) {
   link.consumed = 1;
@@ -182,8 +188,8 @@ bool MakeLinkItem(const RawPageLink& raw, LinkItem& item) {
   return true;
 }
 
-void AttachAndFileLinks(std::vector<LinkItem*>& links, CTextPage& page, std::vector<std::list<LinkItem*>>& pageLinkLists,
-                        int& anchorCounter) {
+void AttachAndFileLinks(std::vector<LinkItem*>& links, CTextPage& page,
+                        std::vector<std::list<LinkItem*>>& pageLinkLists, int& anchorCounter) {
   for (LinkItem* link : links) {
     for (CTextBase* blockObject : page.blocks) {
       const CTextLine* block = nsPDFData::AsLine(blockObject);
@@ -193,15 +199,18 @@ void AttachAndFileLinks(std::vector<LinkItem*>& links, CTextPage& page, std::vec
         if (child == nullptr) continue;
         for (CTextBase* lineObject : child->children) {
           const CTextLine* line = nsPDFData::AsLine(lineObject);
-          if (line != nullptr && Overlap(line->rect, link->rect)) TestWords(*link, *line, anchorCounter);
+          if (line != nullptr && Overlap(line->rect, link->rect))
+            TestWords(*link, *line, anchorCounter);
         }
       }
     }
   }
   for (LinkItem* link : links) {
     for (CFloatItem* item : page.floatItems) {
-      const CTextLine* object = item->object != nullptr ? nsPDFData::AsLine(item->object.get()) : nullptr;
-      if (object != nullptr && Overlap(object->rect, link->rect)) TestWords(*link, *object, anchorCounter);
+      const CTextLine* object =
+          item->object != nullptr ? nsPDFData::AsLine(item->object.get()) : nullptr;
+      if (object != nullptr && Overlap(object->rect, link->rect))
+        TestWords(*link, *object, anchorCounter);
     }
   }
   for (LinkItem* link : links) {
@@ -227,8 +236,8 @@ void AttachAndFileLinks(std::vector<LinkItem*>& links, CTextPage& page, std::vec
   links.clear();
 }
 
-void ExtractPageLinks(std::vector<std::list<LinkItem*>>& pageLinkLists, int& anchorCounter, fz_context* ctx,
-                      fz_page* libraryPage, CTextPage& page) {
+void ExtractPageLinks(std::vector<std::list<LinkItem*>>& pageLinkLists, int& anchorCounter,
+                      fz_context* ctx, fz_page* libraryPage, CTextPage& page) {
   std::vector<LinkItem*> links;
   for (const RawPageLink& raw : ReadPageLinks(ctx, libraryPage)) {
     auto item = std::make_unique<LinkItem>();

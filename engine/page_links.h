@@ -11,11 +11,11 @@
 
 // One link annotation as the document gives it.
 struct RawPageLink {
-  RectF rect;          // page space, points, y downwards
-  bool isUri = false;  // else a go-to within the document
-  std::string uri;     // the /URI string as written (no base URI, no scheme added)
-  int targetPage = -1; // go-to: 0-based page, -1 when the destination names no page
-  float destY = 0;     // go-to: the smaller y of the destination rectangle
+  RectF rect;           // page space, points, y downwards
+  bool isUri = false;   // else a go-to within the document
+  std::string uri;      // the /URI string as written (no base URI, no scheme added)
+  int targetPage = -1;  // go-to: 0-based page, -1 when the destination names no page
+  float destY = 0;      // go-to: the smaller y of the destination rectangle
 };
 
 // The page's links in the order of its annotations. Launch and remote go-to actions are left
@@ -35,5 +35,5 @@ void AttachAndFileLinks(std::vector<LinkItem*>& links, nsPDFData::CTextPage& pag
                         std::vector<std::list<LinkItem*>>& pageLinkLists, int& anchorCounter);
 
 // ReadPageLinks, MakeLinkItem and AttachAndFileLinks in turn.
-void ExtractPageLinks(std::vector<std::list<LinkItem*>>& pageLinkLists, int& anchorCounter, fz_context* ctx,
-                      fz_page* libraryPage, nsPDFData::CTextPage& page);
+void ExtractPageLinks(std::vector<std::list<LinkItem*>>& pageLinkLists, int& anchorCounter,
+                      fz_context* ctx, fz_page* libraryPage, nsPDFData::CTextPage& page);

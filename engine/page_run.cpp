@@ -54,7 +54,8 @@ bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber) {
   bool ok = true;
   fz_try(ctx) {
     run.bounds = fz_bound_page(ctx, page);
-    if (run.glyphScanDone != nullptr) run.fonts = PreparePageFonts(ctx, page, {*run.glyphScanDone, *run.hexGlyphNames});
+    if (run.glyphScanDone != nullptr)
+      run.fonts = PreparePageFonts(ctx, page, {*run.glyphScanDone, *run.hexGlyphNames});
     run.list = RecordPage(ctx, page);
   }
   fz_catch(ctx) { ok = false; }
@@ -118,7 +119,8 @@ fz_pixmap* RenderAgain(PageRun& run) {
   return pix;
 }
 
-fz_pixmap* RenderRunPixmap(PageRun& run, fz_matrix ctm, fz_colorspace* colorspace, PagePainter painter) {
+fz_pixmap* RenderRunPixmap(PageRun& run, fz_matrix ctm, fz_colorspace* colorspace,
+                           PagePainter painter) {
   fz_context* ctx = run.ctx;
   fz_pixmap* pix = nullptr;
   fz_device* dev = nullptr;
@@ -127,7 +129,8 @@ fz_pixmap* RenderRunPixmap(PageRun& run, fz_matrix ctm, fz_colorspace* colorspac
   fz_try(ctx) {
     const fz_irect box = fz_round_rect(fz_transform_rect(run.bounds, ctm));
     pix = NewWhiteRaster(ctx, box, colorspace);
-    dev = painter == PagePainter::kPlain ? fz_new_draw_device(ctx, fz_identity, pix) : NewCaptureDrawDevice(ctx, pix);
+    dev = painter == PagePainter::kPlain ? fz_new_draw_device(ctx, fz_identity, pix)
+                                         : NewCaptureDrawDevice(ctx, pix);
     ReplayDisplayItems(ctx, *run.list, dev, ctm, box);
     fz_close_device(ctx, dev);
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The library-facing steps of one page conversion: load and record the page, replay it for the
-// text pass and the capture render, and render it again or as a picture. Each step keeps the library's error
-// handling inside itself, so the passes of the page model run between them as plain C++.
+// text pass and the capture render, and render it again or as a picture. Each step keeps the
+// library's error handling inside itself, so the passes of the page model run between them as plain
+// C++.
 #include <mupdf/fitz.h>
 
 struct DisplayItemList;
@@ -21,7 +22,7 @@ struct PageRun {
   fz_rect bounds = fz_empty_rect;  // the page bounds, after the page's own rotation
   fz_matrix scale = fz_identity;   // points to capture pixels
   fz_irect pixelBox = fz_empty_irect;
-  fz_pixmap* capture = nullptr;  // the capture raster
+  fz_pixmap* capture = nullptr;        // the capture raster
   fz_device* captureDevice = nullptr;  // the capture device, holding its records until taken
   // Text pass: the document's glyph-name flags (null: names are not decoded), the page's fonts
   // and the text page.
@@ -48,4 +49,5 @@ enum class PagePainter {
 };
 // Renders the list at `ctm` into a new white pixmap with alpha, of `colorspace`, over the page's
 // bounds so transformed. Null on a library error.
-fz_pixmap* RenderRunPixmap(PageRun& run, fz_matrix ctm, fz_colorspace* colorspace, PagePainter painter);
+fz_pixmap* RenderRunPixmap(PageRun& run, fz_matrix ctm, fz_colorspace* colorspace,
+                           PagePainter painter);

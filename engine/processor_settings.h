@@ -11,7 +11,7 @@
 struct CPageArea;
 
 struct ProcessorSettings {
-  OutputFormat format{};  // none until a job chooses one: no format's own steps run
+  OutputFormat format{};   // none until a job chooses one: no format's own steps run
   int wordFlowOption = 0;  // the flow's layout choice for text outputs
   bool ocrEnabled = false;
   std::string ocrLanguage = "eng";
@@ -25,7 +25,7 @@ struct ProcessorSettings {
   bool useMarkedTableAreas = false;
   std::vector<CPageArea*> markedImageAreas;  // not owned
   std::vector<CPageArea*> markedTableAreas;  // not owned
-  WString fontOverride;  // every word's font when not empty
+  WString fontOverride;                      // every word's font when not empty
 };
 
 // Which steps a format's pages go through, named once so that no pass tests format numbers.
@@ -40,10 +40,8 @@ inline bool RunsTablePasses(OutputFormat format) {
     case kFormatCsv:
     case kFormatHtml:
     case kFormatRtf:
-    case kFormatDoc:
-      return true;
-    default:
-      return false;
+    case kFormatDoc: return true;
+    default: return false;
   }
 }
 // The sheet and plain-text outputs carry no pictures: nothing is cut out of the page render.
@@ -58,9 +56,7 @@ inline bool ResetsPictureRecordOnFirstPage(OutputFormat format) {
     case kFormatPptx:
     case kFormatXlsx:
     case kFormatEpub:
-    case kFormatDoc:
-      return true;
-    default:
-      return false;
+    case kFormatDoc: return true;
+    default: return false;
   }
 }

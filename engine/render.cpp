@@ -14,11 +14,11 @@
 
 #include <mupdf/fitz.h>
 
-#include "model/page_area.h"
-#include "model/text_page.h"
 #include "engine/page_run.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "model/page_area.h"
+#include "model/text_page.h"
 
 PageImageRecord::PageImageRecord() { std::srand(0); }
 
@@ -52,7 +52,8 @@ void CutMarkedAreas(nsPDFData::CTextPage& page, const RgbBitmap& bitmap, int dpi
   for (const CPageArea* area : page.markedImageAreas) {
     float edges[4] = {0, 0, 0, 0};
     RotateRect(rotation, area->rect, w, h, edges);
-    const RectF rect{static_cast<float>(static_cast<int>(edges[0])), static_cast<float>(static_cast<int>(edges[1])),
+    const RectF rect{static_cast<float>(static_cast<int>(edges[0])),
+                     static_cast<float>(static_cast<int>(edges[1])),
                      static_cast<float>(static_cast<int>(edges[2] - edges[0])),
                      static_cast<float>(static_cast<int>(edges[3] - edges[1]))};
     auto item = std::make_unique<ImageItem>();
@@ -66,7 +67,8 @@ void CutMarkedAreas(nsPDFData::CTextPage& page, const RgbBitmap& bitmap, int dpi
 }
 
 // Paints the marked image areas black in the page picture.
-void BlackOutMarkedAreas(const nsPDFData::CTextPage& page, RgbBitmap& bitmap, int dpi, int rotation) {
+void BlackOutMarkedAreas(const nsPDFData::CTextPage& page, RgbBitmap& bitmap, int dpi,
+                         int rotation) {
   float w = bitmap.pageWidth;
   float h = bitmap.pageHeight;
   if (rotation == 90 || rotation == 270) std::swap(w, h);
@@ -110,7 +112,8 @@ WString WritePagePicture(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float dpi, int rotation, RgbBitmap& out) {
+bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float dpi, int rotation,
+                      RgbBitmap& out) {
   fz_rect bounds = fz_empty_rect;
   fz_pixmap* pix = RenderPixmap(ctx, doc, pageNumber, dpi, rotation, &bounds);
   if (pix == nullptr) return false;
@@ -137,10 +140,11 @@ bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float d
   return true;
 }
 
-WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_context* ctx, fz_document* doc,
-                          int& width, int& height, nsPDFData::CTextPage* page) {
+WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_context* ctx,
+                          fz_document* doc, int& width, int& height, nsPDFData::CTextPage* page) {
   RgbBitmap bitmap;
-  if (!RenderPageBitmap(ctx, doc, pageNumber, static_cast<float>(dpi), record.rotation, bitmap)) return {};
+  if (!RenderPageBitmap(ctx, doc, pageNumber, static_cast<float>(dpi), record.rotation, bitmap))
+    return {};
   width = bitmap.width;
   height = bitmap.height;
   if (page != nullptr) {

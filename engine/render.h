@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/jpeg_encode.h"
+#include "foundation/wstring.h"
 #include "model/geometry.h"
 #include "model/image_item.h"
-#include "foundation/wstring.h"
 
 struct fz_context;
 struct fz_document;
@@ -44,14 +44,15 @@ struct RgbBitmap {
 // display list into a plain draw device on opaque white. The calling thread's RenderFlag decides
 // what a capture device would do; this one always paints everything. False when the page cannot
 // be loaded or run (the library prints why).
-bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float dpi, int rotation, RgbBitmap& out);
+bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float dpi, int rotation,
+                      RgbBitmap& out);
 
 // Renders a page picture into a new "cpc….jpg" file in the private temporary folder. The marked
 // image areas of `page` (may be null) are cut out of the picture into the page's images first
 // and then painted black in it. Returns the file path, empty when the page could not be rendered
 // or the file not written; width and height receive the picture's pixel size.
-WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_context* ctx, fz_document* doc,
-                          int& width, int& height, nsPDFData::CTextPage* page);
+WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_context* ctx,
+                          fz_document* doc, int& width, int& height, nsPDFData::CTextPage* page);
 
 // Cuts the item's rect (points) out of `source` (rendered at dpi; its rect's width and height
 // hold the pixel size) and encodes it. False for an empty or off-picture rectangle.
@@ -60,7 +61,6 @@ bool CropImageItem(ImageItem& item, JpegPathBuffer& target, const ImageItem& sou
 // Encodes the item's RGB pixels as JPEG (quality 100, baseline, JFIF 72 dpi) into the item and,
 // when target.path is not empty and can be opened, into that file.
 bool EncodeJpegImage(JpegPathBuffer& target, ImageItem& item);
-
 
 // The edges x0, y0, x1, y1 of rect (unrotated page points) on the page turned by `rotation`;
 // pageWidth and pageHeight are those of the turned page. Other rotations leave out untouched.

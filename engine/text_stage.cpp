@@ -21,7 +21,8 @@ TextPage* NewTextPageNoThrow(const fz_rect& bounds) noexcept {
 
 }  // namespace
 
-fz_device* BeginTextPass(fz_context* ctx, TextPage** page, const fz_rect& bounds, const PageFonts* fonts) {
+fz_device* BeginTextPass(fz_context* ctx, TextPage** page, const fz_rect& bounds,
+                         const PageFonts* fonts) {
   *page = NewTextPageNoThrow(bounds);
   if (*page == nullptr) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory for the text page");
   return NewCaptureTextDevice(ctx, *page, fonts);

@@ -13,7 +13,8 @@ struct TextPage;
 
 // A new text page on `bounds` in *page and a text device filling it. Throws a library error when
 // out of memory (*page, if made, is left for the caller to free with FreeTextPage).
-fz_device* BeginTextPass(fz_context* ctx, TextPage** page, const fz_rect& bounds, const PageFonts* fonts);
+fz_device* BeginTextPass(fz_context* ctx, TextPage** page, const fz_rect& bounds,
+                         const PageFonts* fonts);
 
 // Words from the text page; for a conversion (not a preview) also the CJK fallback fonts and the
 // font substitutions. A null text page adds nothing.

@@ -46,8 +46,8 @@ std::string Upper(const std::string& text) {
 bool BlankWidth(const CTextWord& word, TextMeasureCallback measure, float& width) {
   if (measure == nullptr) return false;
   float height = 0;
-  return measure(u" ", word.format.fontName, word.format.size, word.format.bold != 0, word.format.italic != 0, width,
-                 height);
+  return measure(u" ", word.format.fontName, word.format.size, word.format.bold != 0,
+                 word.format.italic != 0, width, height);
 }
 
 const CTextWord* FirstWord(const CTextLine& line) {
@@ -105,7 +105,8 @@ bool ContinuesLine(const CTextWord& word, const CTextWord& previous, TextMeasure
   return kSameLineGapBlanks * blank > gap;
 }
 
-bool ContinuesPreviousLine(const CTextLine& line, const CTextLine& last, TextMeasureCallback measure) {
+bool ContinuesPreviousLine(const CTextLine& line, const CTextLine& last,
+                           TextMeasureCallback measure) {
   const CTextWord* first = FirstWord(line);
   const CTextWord* end = LastWord(last);
   if (first == nullptr || end == nullptr) return false;
@@ -149,7 +150,8 @@ bool RemoveDuplicateChars(CTextWord& word, const CTextLine& line) {
       while (j < word.text.size() && j < word.charRects.size()) {
         const RectF& b = word.charRects[j];
         const RectF o = IntersectRect(a, b);
-        if (word.text[j] == other->text[i] && o.width > kDuplicateCharOverlap * std::min(a.width, b.width) &&
+        if (word.text[j] == other->text[i] &&
+            o.width > kDuplicateCharOverlap * std::min(a.width, b.width) &&
             o.height > kDuplicateCharOverlap * std::min(a.height, b.height)) {
           RemoveWordChar(word, j);
           removed = true;
@@ -203,6 +205,6 @@ void RecordFontSubstitution(CTextPage& page, const CTextWord& word) {
   for (const FontSubstitution& s : page.fontSubstitutions) {
     if (s.sourceFontName == word.format.sourceFontName) return;
   }
-  page.fontSubstitutions.push_back(
-      {word.format.fontName, word.format.fontFamily, word.format.fontAltName, word.format.sourceFontName});
+  page.fontSubstitutions.push_back({word.format.fontName, word.format.fontFamily,
+                                    word.format.fontAltName, word.format.sourceFontName});
 }

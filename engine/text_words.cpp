@@ -38,19 +38,20 @@ bool InMarkedImageArea(const CTextPage& page, const RectF& span) {
   for (const CPageArea* area : page.markedImageAreas) {
     if (area == nullptr) continue;
     const RectF& r = area->rect;
-    if (OverlapWidth(span, r) > span.width - 1 && OverlapHeight(span, r) > span.height - 1) return true;
+    if (OverlapWidth(span, r) > span.width - 1 && OverlapHeight(span, r) > span.height - 1)
+      return true;
   }
   return false;
 }
 
-bool Covers(const RectF& span, const RectF& r) {
-  return RectCoveredBy(span, r);
-}
+bool Covers(const RectF& span, const RectF& r) { return RectCoveredBy(span, r); }
 
 // A picture or an unclipped shape painted after the span covers it.
-bool IsSpanHidden(const CTextPage& page, const std::vector<DrawGroup*>& shapes, const RectF& span, int ordinal) {
+bool IsSpanHidden(const CTextPage& page, const std::vector<DrawGroup*>& shapes, const RectF& span,
+                  int ordinal) {
   for (const ImageItem* image : page.images) {
-    if (image->ordinal > ordinal && image->insideClip == 0 && Covers(span, image->rect)) return true;
+    if (image->ordinal > ordinal && image->insideClip == 0 && Covers(span, image->rect))
+      return true;
   }
   for (const DrawGroup* group : shapes) {
     if (group->ordinal > ordinal && group->clipped == 0 && Covers(span, group->bounds)) return true;
@@ -108,8 +109,8 @@ void MeasureFlatWord(CTextWord& word, TextMeasureCallback measure) {
   bool first = true;
   for (std::size_t i = 0; i < word.text.size() && i < word.charRects.size(); ++i) {
     float w = 0, h = 0;
-    if (!measure(word.text.substr(i, 1), word.format.fontName, word.format.size, word.format.bold != 0,
-                 word.format.italic != 0, w, h)) {
+    if (!measure(word.text.substr(i, 1), word.format.fontName, word.format.size,
+                 word.format.bold != 0, word.format.italic != 0, w, h)) {
       continue;
     }
     RectF& box = word.charRects[i];
@@ -169,14 +170,20 @@ ClosedLine PlaceLine(CTextPage& page, CTextLine* line) {
 
 class WordExtractor {
  public:
-  WordExtractor(CTextPage& page, bool countCoverage, CDocProcessor& processor, std::vector<DrawGroup*>& shapes,
-                const PageFonts* fonts)
-      : page_(page), countCoverage_(countCoverage), processor_(processor), shapes_(shapes), fonts_(fonts) {}
+  WordExtractor(CTextPage& page, bool countCoverage, CDocProcessor& processor,
+                std::vector<DrawGroup*>& shapes, const PageFonts* fonts)
+      : page_(page),
+        countCoverage_(countCoverage),
+        processor_(processor),
+        shapes_(shapes),
+        fonts_(fonts) {}
 
   void Run(const TextPage& textPage) {
-    std::stable_sort(shapes_.begin(), shapes_.end(),
-                     [](const DrawGroup* a, const DrawGroup* b) { return a->ordinal < b->ordinal; });
-    page_.images.sort([](const ImageItem* a, const ImageItem* b) { return a->ordinal < b->ordinal; });
+    std::stable_sort(shapes_.begin(), shapes_.end(), [](const DrawGroup* a, const DrawGroup* b) {
+      return a->ordinal < b->ordinal;
+    });
+    page_.images.sort(
+        [](const ImageItem* a, const ImageItem* b) { return a->ordinal < b->ordinal; });
     page_.blocks.sort(nsPDFData::LessByTop);
     for (const TextBlock& block : textPage.blocks) {
       for (const TextLine& line : block.lines) {
@@ -203,8 +210,8 @@ class WordExtractor {
 
     const float* m = span.matrix;
     int angle = SpanAngle(m[0], -m[1], -m[2], m[3]);
-    const bool vertical =
-        std::abs(angle - 90) < kVerticalAngleTolerance || std::abs(angle - 270) < kVerticalAngleTolerance;
+    const bool vertical = std::abs(angle - 90) < kVerticalAngleTolerance ||
+                          std::abs(angle - 270) < kVerticalAngleTolerance;
     if (vertical && word->charRects.size() > 1 && !state_.decided) {
       angle = word->charRects[1].y < word->charRects[0].y ? 90 : 270;
       state_.decided = true;
@@ -222,9 +229,10 @@ class WordExtractor {
     word->itemNo = span.number;
     if (state_.line->firstItemNo < 0) state_.line->firstItemNo = span.number;
 
-    bool bold = (font != nullptr && font->flags.is_bold) || IsBoldFontName(libraryName) || IsBoldFontName(pdfName);
-    bool italic =
-        (font != nullptr && font->flags.is_italic) || IsItalicFontName(libraryName) || IsItalicFontName(pdfName);
+    bool bold = (font != nullptr && font->flags.is_bold) || IsBoldFontName(libraryName) ||
+                IsBoldFontName(pdfName);
+    bool italic = (font != nullptr && font->flags.is_italic) || IsItalicFontName(libraryName) ||
+                  IsItalicFontName(pdfName);
     if (!bold && IsFakeBold(span.ordinal)) bold = true;
 
     if (processor_.FontManager() != nullptr) {
@@ -236,9 +244,9 @@ class WordExtractor {
       } else {
         std::uint8_t isCjk = 0;
         const WString text = word->text;
-        word->format.fontName = processor_.FontManager()->MapFontName(word->format.fontName, word->format.fontFamily,
-                                                                    word, word->format.sourceFontName, bold, italic,
-                                                                    isCjk, text, countCoverage_);
+        word->format.fontName = processor_.FontManager()->MapFontName(
+            word->format.fontName, word->format.fontFamily, word, word->format.sourceFontName, bold,
+            italic, isCjk, text, countCoverage_);
       }
     }
     word->format.bold = bold ? 1 : 0;
@@ -281,11 +289,13 @@ class WordExtractor {
       return;
     }
     if (RemoveDuplicatedText(*word, page_, *state_.line) && word->text.empty()) {
-      if (countCoverage_ && processor_.FontManager() != nullptr) processor_.FontManager()->RemovePendingWord(word);
+      if (countCoverage_ && processor_.FontManager() != nullptr)
+        processor_.FontManager()->RemovePendingWord(word);
       delete word;
       return;
     }
-    if (!state_.line->words.empty() && !ContinuesLine(*word, *state_.previous, processor_.MeasureCallback())) {
+    if (!state_.line->words.empty() &&
+        !ContinuesLine(*word, *state_.previous, processor_.MeasureCallback())) {
       PlaceLine(page_, state_.line);
       state_.line = new CTextLine(nsPDFData::kTextLine);
       state_.line->firstItemNo = word->itemNo;
@@ -308,7 +318,8 @@ class WordExtractor {
       return;
     }
     line->rect = LineRectFromWords(*line);
-    if (last_.line != nullptr && ContinuesPreviousLine(*line, *last_.line, processor_.MeasureCallback())) {
+    if (last_.line != nullptr &&
+        ContinuesPreviousLine(*line, *last_.line, processor_.MeasureCallback())) {
       last_.line->words.splice(last_.line->words.end(), line->words);
       delete line;
       const RectF r = LineRectFromWords(*last_.line);
@@ -333,7 +344,8 @@ class WordExtractor {
 
 }  // namespace
 
-void ExtractTextWords(CTextPage& page, bool countCoverage, CDocProcessor& processor, const TextPage& textPage,
-                      std::vector<DrawGroup*>& shapeList, const PageFonts* fonts) {
+void ExtractTextWords(CTextPage& page, bool countCoverage, CDocProcessor& processor,
+                      const TextPage& textPage, std::vector<DrawGroup*>& shapeList,
+                      const PageFonts* fonts) {
   WordExtractor(page, countCoverage, processor, shapeList, fonts).Run(textPage);
 }

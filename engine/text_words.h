@@ -20,7 +20,8 @@ struct PageFonts;
 // pictures and marked image areas must be in place; `fonts` (may be null) gives the fonts' names
 // as the document spells them. Uses the processor's font manager, font override and measuring.
 void ExtractTextWords(nsPDFData::CTextPage& page, bool countCoverage, CDocProcessor& processor,
-                      const TextPage& textPage, std::vector<DrawGroup*>& shapeList, const PageFonts* fonts);
+                      const TextPage& textPage, std::vector<DrawGroup*>& shapeList,
+                      const PageFonts* fonts);
 
 // Gives the page's CJK words (the font manager's list) one fallback face that covers them.
 void ChooseFallbackFonts(nsPDFData::CTextPage& page, CFontManager& manager);
@@ -39,7 +40,8 @@ float RoundWordSize(float size);
 
 // The word continues the line after `previous`: a gap of less than two blanks (measured in the
 // previous word's format), heights within a factor 1.8. False when measuring fails.
-bool ContinuesLine(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord& previous, TextMeasureCallback measure);
+bool ContinuesLine(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord& previous,
+                   TextMeasureCallback measure);
 // The line goes on the last closed line: same height band, a gap of 0 up to 1.5 blanks.
 bool ContinuesPreviousLine(const nsPDFData::CTextLine& line, const nsPDFData::CTextLine& last,
                            TextMeasureCallback measure);

@@ -11,8 +11,8 @@
 
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
-#include "engine/processor_state.h"
 #include "engine/page_run.h"
+#include "engine/processor_state.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ fz_pixmap* RenderPage(fz_context* ctx, fz_document* doc, int pageNumber, float d
 
 std::unique_ptr<ImageItem> RenderThumbnail(CDocProcessor& processor, int pageNumber, float dpi) {
   const ProcessorState& state = processor.State();
-  if (state.context == nullptr || state.document == nullptr || !(dpi > 0) || pageNumber < 1) return nullptr;
+  if (state.context == nullptr || state.document == nullptr || !(dpi > 0) || pageNumber < 1)
+    return nullptr;
   fz_context* ctx = state.context;
   Capture().RenderFlag = 1;  // glyphs painted, nothing recorded
   fz_pixmap* pix = RenderPage(ctx, state.document, pageNumber, dpi);
@@ -51,7 +52,8 @@ std::unique_ptr<ImageItem> RenderThumbnail(CDocProcessor& processor, int pageNum
   const long long size = 4LL * w * h;
   std::unique_ptr<ImageItem> item;
   if (w > 0 && h > 0 && size <= INT_MAX && fz_pixmap_components(ctx, pix) == 4) {
-    std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size)]);
+    std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow)
+                                             std::uint8_t[static_cast<std::size_t>(size)]);
     if (rows != nullptr) {
       const std::ptrdiff_t stride = fz_pixmap_stride(ctx, pix);
       const unsigned char* samples = fz_pixmap_samples(ctx, pix);

@@ -1,12 +1,12 @@
 #include "foundation/atomic_write.h"
 
-#include <atomic>
-#include <cerrno>
 #include <fcntl.h>
-#include <random>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -41,7 +41,8 @@ int CreateTemporary(const std::string& path, mode_t mode, std::string& tmpPath) 
 
 void SyncFolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);  // best effort: makes the rename itself durable

@@ -1,9 +1,9 @@
 #pragma once
 // Replacing a file so that readers see either the old or the new content, never a torn one,
 // and a failed write leaves the old file as it was.
+#include <sys/types.h>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 // Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over
 // `path`. The new file gets `mode` less the umask, or exactly `mode` when `exactMode` is set.

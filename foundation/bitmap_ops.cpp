@@ -62,8 +62,7 @@ std::uint32_t Rgb32Image::At(int x, int y) const {
                 static_cast<std::size_t>(x)];
 }
 
-void BlitRgb32(Rgb32ConstView source, int sx, int sy, Rgb32View dest, int x, int y, int w,
-               int h) {
+void BlitRgb32(Rgb32ConstView source, int sx, int sy, Rgb32View dest, int x, int y, int w, int h) {
   if (!source.pixels || !dest.pixels || w <= 0 || h <= 0) return;
   // Clip in 64 bits: the rectangle may reach outside either buffer on any side.
   std::int64_t left = 0, top = 0, right = w, bottom = h;  // offsets inside the rectangle

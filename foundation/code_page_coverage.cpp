@@ -55,8 +55,8 @@ bool IsKoreanFace(const WString& name) {
 }
 
 unsigned CountIn(const WString& text, const CharSet& set) {
-  return static_cast<unsigned>(std::count_if(text.begin(), text.end(),
-                                             [&](WChar c) { return set.test(c); }));
+  return static_cast<unsigned>(
+      std::count_if(text.begin(), text.end(), [&](WChar c) { return set.test(c); }));
 }
 
 bool IsPanUnicode(WChar c) {
@@ -69,8 +69,8 @@ bool IsPanUnicode(WChar c) {
 
 WString ChooseKoreanFace(const std::vector<WString>& installedFamilies) {
   const WString malgun = u"Malgun Gothic";
-  const bool hasMalgun =
-      std::find(installedFamilies.begin(), installedFamilies.end(), malgun) != installedFamilies.end();
+  const bool hasMalgun = std::find(installedFamilies.begin(), installedFamilies.end(), malgun) !=
+                         installedFamilies.end();
   return hasMalgun ? malgun : WString(u"Batang");
 }
 

@@ -102,10 +102,12 @@ void WideToCp936(const WString& text, std::string& out) {
   Converter& converter = WideToCp936Converter();
   if (converter.Ready()) {
     int error = 0;
-    converter.Convert(reinterpret_cast<const char*>(text.data()), length * sizeof(WChar), bytes, error);
+    converter.Convert(reinterpret_cast<const char*>(text.data()), length * sizeof(WChar), bytes,
+                      error);
   } else {
     // Without the code page only its ASCII part is certain.
-    for (std::size_t i = 0; i < length && text[i] < 0x80; ++i) bytes.push_back(static_cast<char>(text[i]));
+    for (std::size_t i = 0; i < length && text[i] < 0x80; ++i)
+      bytes.push_back(static_cast<char>(text[i]));
   }
   out = std::move(bytes);
 }

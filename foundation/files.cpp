@@ -32,7 +32,8 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 
 // Opens for writing (created when missing; truncated, or appended to), writes the pieces in
 // order and closes. Any failure, the close included, gives false.
-bool WritePieces(const std::string& path, bool append, std::initializer_list<std::string_view> pieces) {
+bool WritePieces(const std::string& path, bool append,
+                 std::initializer_list<std::string_view> pieces) {
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
   int fd;
   do {
@@ -167,7 +168,8 @@ void DeleteFolderTree(const WString& folder) {
 bool CopyFileContents(const std::string& source, const std::string& destination) {
   const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  const int out = open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  const int out =
+      open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (out < 0) {
     close(in);
     return false;

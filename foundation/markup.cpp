@@ -8,7 +8,8 @@
 
 WString IntToHexUpper(int value) {
   char digits[16];
-  const auto result = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(value), 16);
+  const auto result =
+      std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(value), 16);
   WString out;
   for (const char* p = digits; p != result.ptr; ++p) {
     const char c = *p;
@@ -47,16 +48,21 @@ WString XmlLine(int depth) {
   return line;
 }
 
-WString XmlDeclaration() { return u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"; }
+WString XmlDeclaration() {
+  return u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
+}
 
 WString ColorComponentToHex(float component) {
   // NaN and values beyond int have no colour; they would make the conversion undefined.
   if (component == 0.0f || std::isnan(component)) return u"00";
   const double whole = std::trunc(static_cast<double>(component));
   int value = 0;
-  if (whole >= 2147483647.0) value = 2147483647;
-  else if (whole <= -2147483648.0) value = -2147483647 - 1;
-  else value = static_cast<int>(whole);
+  if (whole >= 2147483647.0)
+    value = 2147483647;
+  else if (whole <= -2147483648.0)
+    value = -2147483647 - 1;
+  else
+    value = static_cast<int>(whole);
   WString digits = IntToHexUpper(value);
   if (digits.size() == 1) digits.insert(digits.begin(), u'0');
   return digits;

@@ -11,8 +11,9 @@ namespace {
 
 // Families measured with their regular face even when bold is asked for.
 constexpr const char16_t* kRegularOnly[] = {
-    u"宋体", u"Arial Unicode MS", u"PMingLiU", u"华文细黑", u"华文宋体", u"华文楷体",
-    u"新宋体", u"仿宋", u"黑体", u"楷体", u"MS Gothic",
+    u"宋体",      u"Arial Unicode MS", u"PMingLiU", u"华文细黑", u"华文宋体",
+    u"华文楷体",  u"新宋体",           u"仿宋",     u"黑体",     u"楷体",
+    u"MS Gothic",
 };
 
 // Bold text in these families is set wider than the regular face measures.
@@ -21,7 +22,7 @@ struct BoldWidening {
   float factor;
 };
 constexpr BoldWidening kBoldWidening[] = {
-    {u"宋体", 1.004f}, {u"新宋体", 1.004f}, {u"仿宋", 1.004f},    {u"黑体", 1.004f},
+    {u"宋体", 1.004f}, {u"新宋体", 1.004f},    {u"仿宋", 1.004f},     {u"黑体", 1.004f},
     {u"楷体", 1.004f}, {u"MS Gothic", 1.004f}, {u"华文细黑", 1.001f},
 };
 

@@ -16,7 +16,8 @@ void AppendAscii(WString& out, const char* first, const char* last) {
 // Decimal digits of an integral value held in a double (up to float's 3.4e38).
 void AppendWholeNumber(WString& out, double whole) {
   char digits[64];
-  const auto result = std::to_chars(digits, digits + sizeof digits, whole, std::chars_format::fixed, 0);
+  const auto result =
+      std::to_chars(digits, digits + sizeof digits, whole, std::chars_format::fixed, 0);
   AppendAscii(out, digits, result.ptr);
 }
 
@@ -25,11 +26,15 @@ void AppendWholeNumber(WString& out, double whole) {
 int PointsToTwips(float points) {
   if (std::isnan(points)) return 0;
   float nudged = points;
-  if (points > 0) nudged = static_cast<float>(points + 0.0001);
-  else if (points < 0) nudged = static_cast<float>(points - 0.0001);
+  if (points > 0)
+    nudged = static_cast<float>(points + 0.0001);
+  else if (points < 0)
+    nudged = static_cast<float>(points - 0.0001);
   const double twips = std::trunc(static_cast<double>(nudged * 20.0f));
-  if (twips >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  if (twips <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (twips >= static_cast<double>(std::numeric_limits<int>::max()))
+    return std::numeric_limits<int>::max();
+  if (twips <= static_cast<double>(std::numeric_limits<int>::min()))
+    return std::numeric_limits<int>::min();
   return static_cast<int>(twips);
 }
 

@@ -1,15 +1,15 @@
 #include "foundation/settings.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
-#include <mutex>
 #include <pwd.h>
-#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "foundation/atomic_write.h"
@@ -138,7 +138,7 @@ std::string Unescape(const std::string& line, std::size_t from, std::size_t to) 
 }
 
 struct Line {
-  std::string raw;    // kept as read for lines that hold no value
+  std::string raw;  // kept as read for lines that hold no value
   bool isValue = false;
   std::string name;   // unescaped UTF-8
   std::string value;  // unescaped UTF-8

@@ -95,7 +95,8 @@ std::string EncodeUtf8UpToNul(const WChar* text, std::size_t length) {
   for (std::size_t i = 0; i < length && text[i] != 0; ++i) {
     const WChar unit = text[i];
     if (IsHighSurrogate(unit) && i + 1 < length && IsLowSurrogate(text[i + 1])) {
-      AppendUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
+      AppendUtf8(out,
+                 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
       ++i;
     } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
       AppendUtf8(out, kReplacement);
@@ -133,12 +134,16 @@ WString Escaped(const WString& text, bool bulletAsMiddleDot, bool escapeQuote) {
       case u'<': out += u"&lt;"; break;
       case u'>': out += u"&gt;"; break;
       case u'"':
-        if (escapeQuote) out += u"&quot;";
-        else out.push_back(unit);
+        if (escapeQuote)
+          out += u"&quot;";
+        else
+          out.push_back(unit);
         break;
       case 0x2022:
-        if (bulletAsMiddleDot) out += u"&#183;";
-        else out.push_back(unit);
+        if (bulletAsMiddleDot)
+          out += u"&#183;";
+        else
+          out.push_back(unit);
         break;
       default: out.push_back(unit);
     }
@@ -184,9 +189,7 @@ void WideToUtf8(WString text, std::string& out) {
   out = EncodeUtf8UpToNul(text.data(), text.size());
 }
 
-std::string WideToUtf8(const WString& text) {
-  return EncodeUtf8UpToNul(text.data(), text.size());
-}
+std::string WideToUtf8(const WString& text) { return EncodeUtf8UpToNul(text.data(), text.size()); }
 
 int WcsToMbsBuffer(const WChar* text, char* buffer, std::size_t size) {
   if (text == nullptr) return -1;
@@ -195,7 +198,8 @@ int WcsToMbsBuffer(const WChar* text, char* buffer, std::size_t size) {
   const std::string bytes = EncodeUtf8UpToNul(text, length);
   // Like the C library, an empty text counts as nothing converted: the caller's zeroed buffer
   // already holds it.
-  if (buffer == nullptr || size < bytes.size() || bytes.empty()) return static_cast<int>(bytes.size() + 1);
+  if (buffer == nullptr || size < bytes.size() || bytes.empty())
+    return static_cast<int>(bytes.size() + 1);
   bytes.copy(buffer, bytes.size());
   return 0;
 }

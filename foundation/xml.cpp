@@ -1,10 +1,10 @@
 #include "foundation/xml.h"
 
+#include <sys/stat.h>
 #include <cstdio>
 #include <pugixml.hpp>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "foundation/atomic_write.h"

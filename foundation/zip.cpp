@@ -24,9 +24,9 @@
 namespace {
 
 constexpr int kDeflateLevel = 8;
-constexpr int kMemLevel = 8;                  // zlib's default
-constexpr uLong kVersionMadeBy = 20;          // MS-DOS attributes, format 2.0
-constexpr uLong kUtf8NamesFlag = 1u << 11;    // general purpose bit 11: names are UTF-8
+constexpr int kMemLevel = 8;                // zlib's default
+constexpr uLong kVersionMadeBy = 20;        // MS-DOS attributes, format 2.0
+constexpr uLong kUtf8NamesFlag = 1u << 11;  // general purpose bit 11: names are UTF-8
 constexpr uLong kDosFolderAttribute = 0x10;
 constexpr std::size_t kMaxEntryName = 0xFFFF;  // the name length field is 16 bits
 
@@ -62,7 +62,7 @@ bool NameLess(const std::string& a, const std::string& b) {
 // Archives and compressed files gain nothing from DEFLATE.
 bool IsStoredName(std::string_view name) {
   static constexpr std::string_view kStored[] = {".z",   ".zip", ".zoo", ".arc",
-                                                  ".lzh", ".arj", ".gz",  ".tgz"};
+                                                 ".lzh", ".arj", ".gz",  ".tgz"};
   for (std::string_view ext : kStored) {
     if (name.size() < ext.size()) continue;
     const std::string_view tail = name.substr(name.size() - ext.size());
@@ -107,9 +107,9 @@ ZipFolderResult AddEntry(ZipWalk& walk, const std::string& name, int fd, const s
   const bool stored = store || fd < 0;
   const int zip64 = fd >= 0 && st.st_size >= 0xFFFFFFFFLL ? 1 : 0;
   int err = zipOpenNewFileInZip4_64(walk.zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                    stored ? 0 : Z_DEFLATED, stored ? 0 : kDeflateLevel, 0, -MAX_WBITS,
-                                    kMemLevel, Z_DEFAULT_STRATEGY, nullptr, 0, kVersionMadeBy,
-                                    kUtf8NamesFlag, zip64);
+                                    stored ? 0 : Z_DEFLATED, stored ? 0 : kDeflateLevel, 0,
+                                    -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                    kVersionMadeBy, kUtf8NamesFlag, zip64);
   if (err != ZIP_OK) return FromZipError(err);
   ZipFolderResult result = ZipResult::kOk;
   while (fd >= 0) {
@@ -178,7 +178,8 @@ ZipFolderResult ZipAddFolder(ZipWalk& walk, int dirFd, const std::string& relati
     struct stat st;
     if (fstatat(dirFd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
     if (S_ISDIR(st.st_mode)) {
-      const int child = openat(dirFd, leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      const int child =
+          openat(dirFd, leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       result = child < 0 ? ZipResult::kCannotCreate : ZipAddFolder(walk, child, name);
     } else if (S_ISREG(st.st_mode) && !walk.skip[0].Matches(st) && !walk.skip[1].Matches(st)) {
       result = AddFileAt(walk, dirFd, leaf, name, IsStoredName(leaf));
@@ -286,7 +287,8 @@ ZipFolderResult ZipFolderToFile(const WString& outputPath, const WString& folder
                                 const WString& firstEntry) {
   std::string output, source;
   if (outputPath.empty() || folder.empty()) return ZipResult::kCannotCreate;
-  if (!NativePath(outputPath, output) || !NativePath(folder, source)) return ZipResult::kBadArgument;
+  if (!NativePath(outputPath, output) || !NativePath(folder, source))
+    return ZipResult::kBadArgument;
   ZipWalk walk;
   if (!firstEntry.empty()) {
     if (!NativePath(firstEntry, walk.firstEntry) ||

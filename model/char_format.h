@@ -3,8 +3,8 @@
 // drawn under or through it. The spreadsheet export uses it as a cell's font too.
 #include <cstdint>
 
-#include "model/geometry.h"
 #include "foundation/wstring.h"
+#include "model/geometry.h"
 
 // How a run is underlined; the table passes find the lines among the page's drawings.
 enum UnderlineKind : int {
@@ -22,7 +22,8 @@ enum StrikeKind : int {
 };
 
 struct CharFormat {
-  // The name written into the output: first the PDF font name, then the face the font manager chose.
+  // The name written into the output: first the PDF font name, then the face the font manager
+  // chose.
   WString fontName;
   WString fontFamily;
   WString fontAltName;

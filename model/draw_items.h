@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/wstring.h"
 #include "model/geometry.h"
 #include "model/link_item.h"
-#include "foundation/wstring.h"
 
 // The dash pattern of a stroked piece, sorted into the few kinds the writers can draw.
 enum DashClass : int {
@@ -52,7 +52,7 @@ struct DrawItem {
   std::uint8_t isStroked = 1;
   std::uint8_t whollyUsed = 0;  // a kept table uses the whole rule: it is not drawn again
   DashClass dash = kDashSolid;
-  int mark = 0;  // displayItemNo of the group the piece came from, once it is a rule
+  int mark = 0;    // displayItemNo of the group the piece came from, once it is a rule
   RectF ruleRect;  // the rule as a thin rectangle, its line width included
   std::vector<DrawItem*> absorbed;  // collinear pieces merged into this rule; not owned
   std::uint8_t isAbsorbed = 0;

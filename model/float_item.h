@@ -8,7 +8,7 @@
 
 struct CFloatItem {
   std::unique_ptr<nsPDFData::CTextBase> object;  // a line, a table, or a paragraph around one
-  RectF rect;  // zero for a table placed by its own rect
-  int overText = 0;  // > 0: the item floats over the text
-  int rotation = 0;  // degrees: 90 or 270 for vertical text, else 0
+  RectF rect;                                    // zero for a table placed by its own rect
+  int overText = 0;                              // > 0: the item floats over the text
+  int rotation = 0;                              // degrees: 90 or 270 for vertical text, else 0
 };

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/wstring.h"
 #include "model/geometry.h"
 #include "model/link_item.h"
-#include "foundation/wstring.h"
 
 struct ImageItem {
   float pixelWidth = 0;

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/wstring.h"
 #include "model/draw_items.h"
 #include "model/geometry.h"
 #include "model/text_base.h"
 #include "model/text_line.h"
-#include "foundation/wstring.h"
 
 // Index of a side in CellBorderSet.
 enum CellSide : int {
@@ -69,6 +69,8 @@ class CLogicTable final : public CTextLine {
 };
 
 inline CLogicTable* AsTable(CTextBase* object) { return dynamic_cast<CLogicTable*>(object); }
-inline const CLogicTable* AsTable(const CTextBase* object) { return dynamic_cast<const CLogicTable*>(object); }
+inline const CLogicTable* AsTable(const CTextBase* object) {
+  return dynamic_cast<const CLogicTable*>(object);
+}
 
 }  // namespace nsPDFData

@@ -66,14 +66,17 @@ class CTextLineCopy : public CTextLine {
   // table child thus becomes a plain table-kind container without cells: AsTable on it gives null.
   explicit CTextLineCopy(const CTextLine& source);
   // An empty container of the copy family, for containers made inside a tree of copies.
-  CTextLineCopy(TextKind textKind, std::uint8_t ownsWordsFlag) : CTextLine(textKind), ownsWords(ownsWordsFlag) {}
+  CTextLineCopy(TextKind textKind, std::uint8_t ownsWordsFlag)
+      : CTextLine(textKind), ownsWords(ownsWordsFlag) {}
   ~CTextLineCopy() override;
 
   std::uint8_t ownsWords = 0;
 };
 
 inline CTextLine* AsLine(CTextBase* object) { return dynamic_cast<CTextLine*>(object); }
-inline const CTextLine* AsLine(const CTextBase* object) { return dynamic_cast<const CTextLine*>(object); }
+inline const CTextLine* AsLine(const CTextBase* object) {
+  return dynamic_cast<const CTextLine*>(object);
+}
 inline CTextLineCopy* AsLineCopy(CTextBase* object) { return dynamic_cast<CTextLineCopy*>(object); }
 
 // Deletes every object of an owning list and empties it.

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "model/text_line.h"
 #include "foundation/text.h"
+#include "model/text_line.h"
 
 namespace nsPDFData {
 

@@ -6,6 +6,8 @@
 #include <list>
 #include <vector>
 
+#include "foundation/measure.h"
+#include "foundation/wstring.h"
 #include "model/draw_items.h"
 #include "model/float_item.h"
 #include "model/geometry.h"
@@ -13,8 +15,6 @@
 #include "model/link_item.h"
 #include "model/page_area.h"
 #include "model/text_base.h"
-#include "foundation/measure.h"
-#include "foundation/wstring.h"
 
 // The fallback font a page's words of one PDF font received.
 struct FontSubstitution {

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/wstring.h"
 #include "model/char_format.h"
 #include "model/geometry.h"
 #include "model/link_item.h"
 #include "model/text_base.h"
-#include "foundation/wstring.h"
 
 namespace nsPDFData {
 
@@ -72,6 +72,8 @@ class CTextWord final : public CTextBase {
 };
 
 inline CTextWord* AsWord(CTextBase* object) { return dynamic_cast<CTextWord*>(object); }
-inline const CTextWord* AsWord(const CTextBase* object) { return dynamic_cast<const CTextWord*>(object); }
+inline const CTextWord* AsWord(const CTextBase* object) {
+  return dynamic_cast<const CTextWord*>(object);
+}
 
 }  // namespace nsPDFData

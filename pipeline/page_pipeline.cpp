@@ -44,8 +44,9 @@ bool SkippedRulesTouchPictures(const nsPDFData::CTextPage& page) {
 // Underlines, strike-throughs and highlights from the rule shapes; then the tables (found, or
 // built from the user's marked areas); then the rules the tables used leave the drawings and are
 // kept out of the picture crops.
-void RunDecorationAndTables(nsPDFData::CTextPage& page, DrawGroupList& lineList, DrawGroupList& shapeList,
-                            const TableSearch& tables, const std::vector<CPageArea*>* markedAreas) {
+void RunDecorationAndTables(nsPDFData::CTextPage& page, DrawGroupList& lineList,
+                            DrawGroupList& shapeList, const TableSearch& tables,
+                            const std::vector<CPageArea*>* markedAreas) {
   ApplyRuleShapesToText(shapeList, &page, lineList, false);
   if (tables.detect) {
     if (markedAreas != nullptr) {
@@ -76,8 +77,8 @@ void SettlePictures(const ProcessorSettings& settings, nsPDFData::CTextPage& pag
 // Cuts the page's pictures out of the capture raster, or out of a new render without the table
 // rules when such a rule crosses a picture; then the marked areas, EPUB table pictures and the
 // EPUB cover out of a full render. False when a needed render failed.
-bool CropPictures(const ProcessorSettings& settings, PageCapture& capture, nsPDFData::CTextPage& page,
-                  int pageNumber) {
+bool CropPictures(const ProcessorSettings& settings, PageCapture& capture,
+                  nsPDFData::CTextPage& page, int pageNumber) {
   CaptureState& state = Capture();
   bool ok = true;
   if (!state.SkipList.empty() && SkippedRulesTouchPictures(page)) {
@@ -93,8 +94,8 @@ bool CropPictures(const ProcessorSettings& settings, PageCapture& capture, nsPDF
   const bool tablePictures = epub && settings.epubTablesAsPictures && !page.tableAreas.empty();
   if (ok && (!page.markedImageAreas.empty() || (epub && (tablePictures || pageNumber == 1)))) {
     state.RenderFlag = 1;
-    ok = capture.CropFromNewRender(page, {.markedImages = true, .tables = tablePictures,
-                                          .cover = epub && pageNumber == 1});
+    ok = capture.CropFromNewRender(
+        page, {.markedImages = true, .tables = tablePictures, .cover = epub && pageNumber == 1});
   }
   return ok;
 }
@@ -114,7 +115,8 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
   DrawGroupList lineList, shapeList;
   CollectRuleShapes(&page, lineList, shapeList, false);
   capture.RunWordStages(page, shapeList, true);
-  if (RunsTablePasses(settings.format) || (settings.format == kFormatEpub && settings.epubTablesAsPictures)) {
+  if (RunsTablePasses(settings.format) ||
+      (settings.format == kFormatEpub && settings.epubTablesAsPictures)) {
     RunDecorationAndTables(page, lineList, shapeList, tables,
                            settings.useMarkedTableAreas ? &settings.markedTableAreas : nullptr);
   }
@@ -124,8 +126,10 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
   capture.ExtractLinks(page, pageNumber);
   RunPageFlow(&page, settings.format, settings.wordFlowOption);
 
-  if (CropsPictures(settings.format) && !CropPictures(settings, capture, page, pageNumber)) return false;
-  if (pageNumber == 1 && ResetsPictureRecordOnFirstPage(settings.format)) processor.ResetPageImagePath();
+  if (CropsPictures(settings.format) && !CropPictures(settings, capture, page, pageNumber))
+    return false;
+  if (pageNumber == 1 && ResetsPictureRecordOnFirstPage(settings.format))
+    processor.ResetPageImagePath();
   return true;
 }
 
@@ -136,7 +140,8 @@ void ConvertOcrPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pa
   Capture().RenderFlag = 1;
   int w = 0, h = 0;
   page.picturePath = RenderPagePicture(processor, pageNumber, kOcrPictureDpi, w, h, &page);
-  page.rect = {0, 0, static_cast<float>(w / kOcrPixelsPerPoint), static_cast<float>(h / kOcrPixelsPerPoint)};
+  page.rect = {0, 0, static_cast<float>(w / kOcrPixelsPerPoint),
+               static_cast<float>(h / kOcrPixelsPerPoint)};
   // Recognition of the picture runs here.
   std::string native;
   if (NativePath(page.picturePath, native)) ::unlink(native.c_str());
@@ -149,13 +154,15 @@ void ConvertPicturePage(CDocProcessor& processor, nsPDFData::CTextPage& page, in
   processor.PreparePictureRecord(0);
   Capture().RenderFlag = 1;
   int w = 0, h = 0;
-  page.picturePath = RenderPagePicture(processor, pageNumber, processor.Settings().imageDpi, w, h, nullptr);
+  page.picturePath =
+      RenderPagePicture(processor, pageNumber, processor.Settings().imageDpi, w, h, nullptr);
   processor.AddTempFile(page.picturePath);
 }
 
 }  // namespace
 
-nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber, const TableSearch& tables) {
+nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
+                                  const TableSearch& tables) {
   CaptureState& state = Capture();
   state.RenderDpi = kConversionRenderDpi;
   state.RenderFlag = 0;

@@ -19,7 +19,8 @@ struct TableSearch {
 // for OCR, a page picture for picture outputs, else words, drawings, tables, links, flow and
 // picture crops. The page belongs to the processor and stays valid until the next ProcessPage
 // or Close; null when the page could not be converted.
-nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber, const TableSearch& tables);
+nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
+                                  const TableSearch& tables);
 
 // The page built up to its words, drawings and decorations for the analysis of a marked table
 // area, or with automatic table detection added; null when the page cannot be built.

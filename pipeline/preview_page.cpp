@@ -47,7 +47,9 @@ std::unique_ptr<nsPDFData::CTextPage> PreparePreviewPage(CDocProcessor& processo
   return BuildPreviewPage(processor, pageNumber);
 }
 
-std::unique_ptr<nsPDFData::CTextPage> DetectTablesPreview(CDocProcessor& processor, int pageNumber) {
-  // The preview's table detection is still to come; until then the page is the one of a marked area.
+std::unique_ptr<nsPDFData::CTextPage> DetectTablesPreview(CDocProcessor& processor,
+                                                          int pageNumber) {
+  // The preview's table detection is still to come; until then the page is the one of a marked
+  // area.
   return BuildPreviewPage(processor, pageNumber);
 }

@@ -92,17 +92,14 @@ void BatchControl::OnConvertProgress(const ConvertProgress& progress) {
       }
       return;
     }
-    case kConvertCancelled:
-      FinishBatch();
-      return;
+    case kConvertCancelled: FinishBatch(); return;
     case kConvertProgress: {
       if (progress.row != currentRow_) return;
       const float percent = progress.fraction * 100.0f;
       if (percent >= 0.0f && percent <= 100.0f) window_.SetProgress(static_cast<int>(percent));
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -27,8 +27,8 @@ void CopyFormatOptions(const CFileEntry& entry, CConversionJob& job) {
 
 }  // namespace
 
-bool BuildConversionJob(CFileEntry& entry, const WString& outputFolder,
-                        const WString& allPagesText, CConversionJob& job) {
+bool BuildConversionJob(CFileEntry& entry, const WString& outputFolder, const WString& allPagesText,
+                        CConversionJob& job) {
   job = CConversionJob();
   OutputTarget target = MakeOutputTarget(outputFolder, entry.fileName, entry.format);
   if (!ReserveOutputName(target, entry.format)) return false;

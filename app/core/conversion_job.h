@@ -12,8 +12,8 @@
 
 struct CConversionJob {
   WString sourcePath;
-  WString outputPath;  // the output file, or the output folder for CSV and page pictures
-  WString title;       // the PDF's name without its last four characters (EPUB book title)
+  WString outputPath;      // the output file, or the output folder for CSV and page pictures
+  WString title;           // the PDF's name without its last four characters (EPUB book title)
   std::vector<int> pages;  // 1-based page numbers in conversion order
   WString userPassword;    // empty when the file is not locked
   WString ownerPassword;
@@ -92,5 +92,5 @@ class JobDriver {
 // Fills a job from an entry as the main window does when the row's turn comes: chooses and
 // claims the output name (creating the folder of folder outputs) and stores it in the entry.
 // False when no output name could be had; the entry is then unchanged.
-bool BuildConversionJob(CFileEntry& entry, const WString& outputFolder,
-                        const WString& allPagesText, CConversionJob& job);
+bool BuildConversionJob(CFileEntry& entry, const WString& outputFolder, const WString& allPagesText,
+                        CConversionJob& job);

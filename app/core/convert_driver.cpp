@@ -1,9 +1,9 @@
 #include "app/core/convert_driver.h"
 
+#include <sys/stat.h>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <sys/stat.h>
 #include <vector>
 
 #include "app/core/output_format.h"
@@ -54,7 +54,8 @@ bool DetectTables(const CConversionJob& job) {
 // A white picture of the page's size at the job's resolution, standing in for a page the
 // library could not render, so a picture output keeps one picture per selected page. Empty
 // when it cannot be written.
-WString WriteBlankPagePicture(const WString& tempFolder, int page, float width, float height, int dpi) {
+WString WriteBlankPagePicture(const WString& tempFolder, int page, float width, float height,
+                              int dpi) {
   if (tempFolder.empty()) return {};
   const double scale = (dpi >= 1 ? dpi : 96) / 72.0;
   double pixelWidth = std::max(1.0, std::round(width * scale));
@@ -68,7 +69,8 @@ WString WriteBlankPagePicture(const WString& tempFolder, int page, float width, 
   }
   const int w = static_cast<int>(pixelWidth);
   const int h = static_cast<int>(pixelHeight);
-  std::vector<std::uint8_t> white(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, 255);
+  std::vector<std::uint8_t> white(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3,
+                                  255);
   std::vector<std::uint8_t> jpeg;
   std::string message;
   if (!EncodeJpeg(white.data(), w, h, jpeg, message)) return {};
@@ -89,7 +91,8 @@ std::string DocumentDriver::FindTessdataFolder(const std::string& programFolder)
   if (!programFolder.empty() && IsFolder(programFolder + "/tessdata")) {
     return programFolder + "/tessdata/";
   }
-  for (const char* folder : {"/usr/share/tesseract-ocr/5/tessdata", "/usr/share/tesseract-ocr/4.00/tessdata"}) {
+  for (const char* folder :
+       {"/usr/share/tesseract-ocr/5/tessdata", "/usr/share/tesseract-ocr/4.00/tessdata"}) {
     if (IsFolder(folder)) return std::string(folder) + "/";
   }
   return {};
@@ -123,7 +126,8 @@ JobOutcome DocumentDriver::ConvertJob(const CConversionJob& job, JobControl& con
     if (folderOutput) {
       // Only a folder made for this job when its name was chosen is removed, never one that
       // was there before.
-      if (job.target.createdFolder && job.target.path == job.outputPath) DeleteFolderTree(job.outputPath);
+      if (job.target.createdFolder && job.target.path == job.outputPath)
+        DeleteFolderTree(job.outputPath);
     } else if (!writePath.empty()) {
       RemoveFile(writePath);
     }
@@ -144,7 +148,8 @@ void DocumentDriver::ApplyJobSettings(const CConversionJob& job) {
   engine_->SetSettings(settings_);
 }
 
-void DocumentDriver::ApplyPageSettings(const CConversionJob& job, int pageNumber, const PageSettings& settings) {
+void DocumentDriver::ApplyPageSettings(const CConversionJob& job, int pageNumber,
+                                       const PageSettings& settings) {
   settings_.markedImageAreas.clear();
   settings_.markedTableAreas.clear();
   settings_.dropPreviousPage = job.format != kFormatXlsx && job.format != kFormatCsv;
@@ -167,8 +172,9 @@ void DocumentDriver::ApplyPageSettings(const CConversionJob& job, int pageNumber
   engine_->SetSettings(settings_);
 }
 
-nsPDFData::CTextPage* DocumentDriver::ConvertPage(const CConversionJob& job, int p, const TableSearch& tables,
-                                                  PageSize& last, std::unique_ptr<nsPDFData::CTextPage>& standIn) {
+nsPDFData::CTextPage* DocumentDriver::ConvertPage(const CConversionJob& job, int p,
+                                                  const TableSearch& tables, PageSize& last,
+                                                  std::unique_ptr<nsPDFData::CTextPage>& standIn) {
   CDocProcessor& engine = *engine_;
   // The page's own size when the library can tell it, else the last one seen.
   auto takePageSize = [&] {
@@ -190,27 +196,29 @@ nsPDFData::CTextPage* DocumentDriver::ConvertPage(const CConversionJob& job, int
   }
   if (job.format == kFormatJpeg && page->picturePath.empty()) {
     if (!standIn) {
-      std::fprintf(stderr, "warning: page %d of %s could not be rendered; a blank picture stands in\n",
-                   p, WideToUtf8(job.sourcePath).c_str());
+      std::fprintf(stderr,
+                   "warning: page %d of %s could not be rendered; a blank picture stands in\n", p,
+                   WideToUtf8(job.sourcePath).c_str());
     }
     takePageSize();
     // The page (the processor's or the stand-in) removes the picture file when it goes.
-    page->picturePath = WriteBlankPagePicture(folders_.tempFolder, p, last.width, last.height, job.imageDpi);
+    page->picturePath =
+        WriteBlankPagePicture(folders_.tempFolder, p, last.width, last.height, job.imageDpi);
   }
   return page;
 }
 
-bool DocumentDriver::ConvertPages(const CConversionJob& job, JobControl& control, OutputWriter& writer,
-                                  bool& noText) {
+bool DocumentDriver::ConvertPages(const CConversionJob& job, JobControl& control,
+                                  OutputWriter& writer, bool& noText) {
   const TableSearch tables{DetectTables(job), job.tableGrids};
   const int n = static_cast<int>(job.pages.size());
   PageSize last;
   const PageSettings noSettings;
   for (int i = 0; i < n; ++i) {
     const int p = job.pages[static_cast<std::size_t>(i)];
-    const PageSettings& settings =
-        static_cast<std::size_t>(i) < job.pageSettings.size() ? job.pageSettings[static_cast<std::size_t>(i)]
-                                                              : noSettings;
+    const PageSettings& settings = static_cast<std::size_t>(i) < job.pageSettings.size()
+                                       ? job.pageSettings[static_cast<std::size_t>(i)]
+                                       : noSettings;
     ApplyPageSettings(job, p, settings);
     std::unique_ptr<nsPDFData::CTextPage> standIn;
     nsPDFData::CTextPage* page = ConvertPage(job, p, tables, last, standIn);
@@ -225,8 +233,8 @@ bool DocumentDriver::ConvertPages(const CConversionJob& job, JobControl& control
   return true;
 }
 
-JobOutcome DocumentDriver::Publish(const CConversionJob& job, JobControl& control, const WString& writePath,
-                                   bool noText) {
+JobOutcome DocumentDriver::Publish(const CConversionJob& job, JobControl& control,
+                                   const WString& writePath, bool noText) {
   OutputTarget target = job.target;
   if (target.path.empty()) target.path = job.outputPath;
   if (IsFolderOutput(job.format)) {
@@ -240,14 +248,15 @@ JobOutcome DocumentDriver::Publish(const CConversionJob& job, JobControl& contro
   return {kConvertDone, target.path};
 }
 
-JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control,
-                               OutputWriter& writer, const WString& writePath) {
+JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, OutputWriter& writer,
+                               const WString& writePath) {
   CDocProcessor& engine = *engine_;
   ApplyJobSettings(job);
-  const int opened = engine.Open(job.sourcePath, WideToUtf8(job.userPassword),
-                                 WideToUtf8(job.ownerPassword));
+  const int opened =
+      engine.Open(job.sourcePath, WideToUtf8(job.userPassword), WideToUtf8(job.ownerPassword));
   if (opened < 0) {
-    std::fprintf(stderr, "error: cannot open %s (%d)\n", WideToUtf8(job.sourcePath).c_str(), opened);
+    std::fprintf(stderr, "error: cannot open %s (%d)\n", WideToUtf8(job.sourcePath).c_str(),
+                 opened);
     return {kConvertFailed, {}};
   }
   if (!writer.Begin(MakeWriterJob(job, folders_, writePath, static_cast<int>(job.pages.size())))) {

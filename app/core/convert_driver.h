@@ -39,13 +39,15 @@ class DocumentDriver final : public JobDriver {
   };
   // Converts page p; a page the library cannot convert or render gets a stand-in (held in
   // `standIn`) of the last size seen.
-  nsPDFData::CTextPage* ConvertPage(const CConversionJob& job, int p, const TableSearch& tables, PageSize& last,
-                                    std::unique_ptr<nsPDFData::CTextPage>& standIn);
+  nsPDFData::CTextPage* ConvertPage(const CConversionJob& job, int p, const TableSearch& tables,
+                                    PageSize& last, std::unique_ptr<nsPDFData::CTextPage>& standIn);
   // Converts the job's pages in turn and hands each to the writer, reporting progress twice per
   // page; clears noText when a page shows text. False when the job was cancelled.
-  bool ConvertPages(const CConversionJob& job, JobControl& control, OutputWriter& writer, bool& noText);
+  bool ConvertPages(const CConversionJob& job, JobControl& control, OutputWriter& writer,
+                    bool& noText);
   // Checks the written output and publishes it under its final name.
-  JobOutcome Publish(const CConversionJob& job, JobControl& control, const WString& writePath, bool noText);
+  JobOutcome Publish(const CConversionJob& job, JobControl& control, const WString& writePath,
+                     bool noText);
 
   WriterFactory writers_;
   WriterFolders folders_;

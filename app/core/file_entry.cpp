@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
-#include "model/page_area.h"
 #include "foundation/text.h"
+#include "model/page_area.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ void CFileEntry::SetSizeText(std::int64_t bytes) {
   if (bytes >= 1048576) {
     char buffer[64];
     const float megabytes = static_cast<float>(bytes) / 1048576.0f;
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, megabytes,
-                                      std::chars_format::fixed, 1);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, megabytes, std::chars_format::fixed, 1);
     sizeText = Utf8ToWide(std::string(buffer, result.ptr)) + u" MB";
   } else if (bytes >= 1024) {
     sizeText = IntToWString(10, static_cast<int>(bytes / 1024)) + u" KB";

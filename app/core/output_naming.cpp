@@ -1,13 +1,13 @@
 #include "app/core/output_naming.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <random>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/core/output_format.h"
 #include "foundation/files.h"
@@ -91,7 +91,8 @@ WString PartialOutputPath(const WString& finalPath) {
   WString candidate;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const unsigned tag = random() ^ (sequence.fetch_add(1) << 20);
-    candidate = folder + u"." + name + u"." + IntToWString(16, static_cast<int>(tag & 0x7fffffff)) + u".part";
+    candidate = folder + u"." + name + u"." + IntToWString(16, static_cast<int>(tag & 0x7fffffff)) +
+                u".part";
     if (!FileExists(candidate)) break;
   }
   return candidate;

@@ -5,10 +5,10 @@
 #include "foundation/wstring.h"
 
 struct OutputTarget {
-  WString base;  // folder + "/" + stem
-  WString ext;   // the format's extension (empty for folder outputs)
-  WString path;  // the chosen name
-  int counter = 0;  // the n of path's "(n)"; 0 without one
+  WString base;                // folder + "/" + stem
+  WString ext;                 // the format's extension (empty for folder outputs)
+  WString path;                // the chosen name
+  int counter = 0;             // the n of path's "(n)"; 0 without one
   bool createdFolder = false;  // path is a folder made for this output, so it may be removed
 };
 

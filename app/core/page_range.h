@@ -11,7 +11,8 @@ WString NormalizePageRangeText(const WString& text);
 // Valid: empty, or `allPagesText`, or numbers joined by "," and "-" that strictly increase, lie
 // in 1..pageCount, with at most one "-" between two commas. Anything else is invalid, however
 // long or odd the text.
-bool IsValidPageRange(const WString& text, int pageCount, const WString& allPagesText = u"All Pages");
+bool IsValidPageRange(const WString& text, int pageCount,
+                      const WString& allPagesText = u"All Pages");
 
 // The pages the text names, in order: 1..pageCount for an empty text or `allPagesText`, the
 // listed pages for a valid text, and nothing for an invalid one (so the result never holds

@@ -9,4 +9,5 @@
 // Opens, tests and closes the file with the user password, or the owner password when the user
 // password is empty (each tried as UTF-8 and as code page 936). Returns the page count, or a
 // DocOpenResult below 0 (kOpenBadPassword when the document refuses the password).
-int ProbeDocumentPassword(const WString& path, const std::string& userPassword, const std::string& ownerPassword);
+int ProbeDocumentPassword(const WString& path, const std::string& userPassword,
+                          const std::string& ownerPassword);

@@ -5,7 +5,8 @@
 #include "foundation/code_page_coverage.h"
 #include "foundation/measure.h"
 
-void PrepareProcessorFonts(CDocProcessor& processor, const std::vector<WString>& installedFamilies) {
+void PrepareProcessorFonts(CDocProcessor& processor,
+                           const std::vector<WString>& installedFamilies) {
   const WString korean = ChooseKoreanFace(installedFamilies);
   SetCoverageKoreanFace(korean);
   processor.SetKoreanFont(korean);

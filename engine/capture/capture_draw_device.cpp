@@ -73,7 +73,9 @@ void PushTileFlag(fz_context* ctx, CaptureDevice* d, int flag) {
 bool Capturing() { return Capture().RenderFlag <= 0; }
 float PointsPerUnit() { return 72.0f / Capture().RenderDpi; }
 
-void ThrowOutOfMemory(fz_context* ctx) { fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory while capturing"); }
+void ThrowOutOfMemory(fz_context* ctx) {
+  fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory while capturing");
+}
 
 // The state lists are C++ containers: their failures must not cross the library's frames.
 void SafeAddCaptureRect(fz_context* ctx, int x0, int y0, int x1, int y1) {
@@ -98,10 +100,11 @@ void SafeRecordHiddenGlyph(fz_context* ctx, int index) {
 
 fz_irect Clipped(fz_irect box, fz_irect clip) { return fz_intersect_irect(box, clip); }
 
-void CaptureColor(fz_context* ctx, fz_colorspace* cs, const float* color, float alpha, fz_color_params params,
-                  float out[3]) {
+void CaptureColor(fz_context* ctx, fz_colorspace* cs, const float* color, float alpha,
+                  fz_color_params params, float out[3]) {
   float rgb[3] = {0, 0, 0};
-  if (cs != nullptr && color != nullptr) fz_convert_color(ctx, cs, color, fz_device_rgb(ctx), rgb, nullptr, params);
+  if (cs != nullptr && color != nullptr)
+    fz_convert_color(ctx, cs, color, fz_device_rgb(ctx), rgb, nullptr, params);
   BlendCaptureColor(rgb, alpha, out);
 }
 
@@ -154,7 +157,8 @@ struct PathWalk {
   DashClass dash;
 };
 
-void AddSegment(fz_context* ctx, PathWalk* w, fz_point p0, fz_point p1, fz_point p2, fz_point p3, int curve) {
+void AddSegment(fz_context* ctx, PathWalk* w, fz_point p0, fz_point p1, fz_point p2, fz_point p3,
+                int curve) {
   CapturedSegment* seg = NewCapturedSegment();
   if (seg == nullptr) ThrowOutOfMemory(ctx);
   const fz_point q0 = fz_transform_point(p0, w->ctm);
@@ -262,7 +266,8 @@ void WalkLineTo(fz_context* ctx, void* arg, float x, float y) {
   w->cur = p;
 }
 
-void WalkCurveTo(fz_context* ctx, void* arg, float x1, float y1, float x2, float y2, float x3, float y3) {
+void WalkCurveTo(fz_context* ctx, void* arg, float x1, float y1, float x2, float y2, float x3,
+                 float y3) {
   auto* w = static_cast<PathWalk*>(arg);
   if (w->stopped) return;
   w->any = 1;
@@ -294,7 +299,8 @@ const fz_path_walker* CaptureWalker() {
   return &walker;
 }
 
-void CaptureFilledPath(fz_context* ctx, CapturedPath* group, int clipDepth, const fz_path* path, fz_matrix ctm) {
+void CaptureFilledPath(fz_context* ctx, CapturedPath* group, int clipDepth, const fz_path* path,
+                       fz_matrix ctm) {
   PathWalk w{};
   w.ctm = ctm;
   w.s = PointsPerUnit();
@@ -312,8 +318,8 @@ void CaptureFilledPath(fz_context* ctx, CapturedPath* group, int clipDepth, cons
   if (w.current->segments != nullptr) FinishFillGroup(ctx, &w, false);
 }
 
-void CaptureStrokedPath(fz_context* ctx, int clipDepth, CapturedPath* group, const fz_path* path, fz_matrix ctm,
-                        DashClass dash, float deviceWidth, const float rgb[3]) {
+void CaptureStrokedPath(fz_context* ctx, int clipDepth, CapturedPath* group, const fz_path* path,
+                        fz_matrix ctm, DashClass dash, float deviceWidth, const float rgb[3]) {
   PathWalk w{};
   w.ctm = ctm;
   w.s = PointsPerUnit();
@@ -330,7 +336,8 @@ void CaptureStrokedPath(fz_context* ctx, int clipDepth, CapturedPath* group, con
 }
 
 // A placement of `box` (device units, x0 <= x1) in whole points.
-void RecordPlacement(fz_context* ctx, CaptureDevice* d, float x0, float y0, float x1, float y1, int insideClip) {
+void RecordPlacement(fz_context* ctx, CaptureDevice* d, float x0, float y0, float x1, float y1,
+                     int insideClip) {
   CapturedPlacement* p = new (std::nothrow) CapturedPlacement{};
   if (p == nullptr) ThrowOutOfMemory(ctx);
   const float s = PointsPerUnit();
@@ -359,8 +366,8 @@ void CaptureImagePlacement(fz_context* ctx, CaptureDevice* d, fz_matrix ctm) {
 }
 
 void CaptureShadeArea(fz_context* ctx, CaptureDevice* d, fz_irect box) {
-  RecordPlacement(ctx, d, static_cast<float>(box.x0), static_cast<float>(box.y0), static_cast<float>(box.x1),
-                  static_cast<float>(box.y1), 1);
+  RecordPlacement(ctx, d, static_cast<float>(box.x0), static_cast<float>(box.y0),
+                  static_cast<float>(box.x1), static_cast<float>(box.y1), 1);
 }
 
 // ---- Glyphs ----
@@ -382,14 +389,16 @@ void RecordHiddenGlyphs(fz_context* ctx, CaptureDevice* d, const fz_text* text, 
       fz_matrix trm = span->trm;
       trm.e = item.x;
       trm.f = item.y;
-      const fz_irect box = fz_round_rect(fz_bound_glyph(ctx, span->font, item.gid, fz_concat(trm, ctm)));
+      const fz_irect box =
+          fz_round_rect(fz_bound_glyph(ctx, span->font, item.gid, fz_concat(trm, ctm)));
       if (fz_is_empty_irect(box)) continue;
       const fz_irect inside = fz_intersect_irect(box, clip);
       const int insideW = fz_is_empty_irect(inside) ? 0 : inside.x1 - inside.x0;
       const int insideH = fz_is_empty_irect(inside) ? 0 : inside.y1 - inside.y0;
       const float boxW = static_cast<float>(box.x1 - box.x0);
       const float boxH = static_cast<float>(box.y1 - box.y0);
-      if (boxW - insideW > kHiddenGlyphWidthShare * boxW || boxH - insideH > kHiddenGlyphHeightShare * boxH) {
+      if (boxW - insideW > kHiddenGlyphWidthShare * boxW ||
+          boxH - insideH > kHiddenGlyphHeightShare * boxH) {
         SafeRecordHiddenGlyph(ctx, index);
       }
     }
@@ -398,7 +407,8 @@ void RecordHiddenGlyphs(fz_context* ctx, CaptureDevice* d, const fz_text* text, 
 
 // Glyph procedures with their own colours are painted in every mode.
 void PaintColouredType3Glyphs(fz_context* ctx, CaptureDevice* d, const fz_text* text, fz_matrix ctm,
-                              fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
+                              fz_colorspace* cs, const float* color, float alpha,
+                              fz_color_params params) {
   fz_text* coloured = nullptr;
   fz_var(coloured);
   fz_try(ctx) {
@@ -410,8 +420,8 @@ void PaintColouredType3Glyphs(fz_context* ctx, CaptureDevice* d, const fz_text* 
         fz_matrix trm = span->trm;
         trm.e = item.x;
         trm.f = item.y;
-        fz_show_glyph(ctx, coloured, span->font, trm, item.gid, item.ucs, span->wmode, span->bidi_level,
-                      static_cast<fz_bidi_direction>(span->markup_dir),
+        fz_show_glyph(ctx, coloured, span->font, trm, item.gid, item.ucs, span->wmode,
+                      span->bidi_level, static_cast<fz_bidi_direction>(span->markup_dir),
                       static_cast<fz_text_language>(span->language));
       }
     }
@@ -421,8 +431,8 @@ void PaintColouredType3Glyphs(fz_context* ctx, CaptureDevice* d, const fz_text* 
   fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
-fz_irect TextClipBox(fz_context* ctx, CaptureDevice* d, const fz_text* text, const fz_stroke_state* stroke,
-                     fz_matrix ctm, fz_rect scissor) {
+fz_irect TextClipBox(fz_context* ctx, CaptureDevice* d, const fz_text* text,
+                     const fz_stroke_state* stroke, fz_matrix ctm, fz_rect scissor) {
   fz_irect box = Clipped(fz_round_rect(fz_bound_text(ctx, text, stroke, ctm)), TopClip(d));
   if (!fz_is_infinite_rect(scissor)) box = fz_intersect_irect(box, fz_round_rect(scissor));
   return box;
@@ -444,8 +454,8 @@ void DropDevice(fz_context* ctx, fz_device* dev) {
   fz_drop_device(ctx, d->inner);
 }
 
-void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm, fz_colorspace* cs,
-              const float* color, float alpha, fz_color_params params) {
+void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm,
+              fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
   CaptureDevice* d = Dev(dev);
   const fz_irect area = Clipped(fz_round_rect(fz_bound_path(ctx, path, nullptr, ctm)), TopClip(d));
   if (fz_is_empty_irect(area)) return;
@@ -474,8 +484,9 @@ void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd,
   FixTail(d, g);
 }
 
-void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke, fz_matrix ctm,
-                fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
+void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
+                fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha,
+                fz_color_params params) {
   CaptureDevice* d = Dev(dev);
   const fz_irect area = Clipped(fz_round_rect(fz_bound_path(ctx, path, stroke, ctm)), TopClip(d));
   if (fz_is_empty_irect(area)) return;
@@ -486,7 +497,8 @@ void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_s
   float width = stroke->linewidth;
   if (width * e < kHairlineWidth && e > 0) width = 1 / e;
   const float deviceWidth = width * e;
-  const DashClass dash = stroke->dash_len > 0 ? ClassifyDash(stroke->dash_list, stroke->dash_len, ctm) : kDashSolid;
+  const DashClass dash =
+      stroke->dash_len > 0 ? ClassifyDash(stroke->dash_list, stroke->dash_len, ctm) : kDashSolid;
   const float s = PointsPerUnit();
   float rgb[3];
   CaptureColor(ctx, cs, color, alpha, params, rgb);
@@ -527,7 +539,8 @@ void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_s
   AnalyseCapturedRect(g);
 }
 
-void ClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm, fz_rect scissor) {
+void ClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm,
+              fz_rect scissor) {
   CaptureDevice* d = Dev(dev);
   fz_irect box = Clipped(fz_round_rect(fz_bound_path(ctx, path, nullptr, ctm)), TopClip(d));
   if (!fz_is_infinite_rect(scissor)) box = fz_intersect_irect(box, fz_round_rect(scissor));
@@ -535,8 +548,8 @@ void ClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd,
   fz_clip_path(ctx, d->inner, path, evenOdd, ctm, scissor);
 }
 
-void ClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
-                    fz_matrix ctm, fz_rect scissor) {
+void ClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path,
+                    const fz_stroke_state* stroke, fz_matrix ctm, fz_rect scissor) {
   CaptureDevice* d = Dev(dev);
   fz_irect box = Clipped(fz_round_rect(fz_bound_path(ctx, path, stroke, ctm)), TopClip(d));
   if (!fz_is_infinite_rect(scissor)) box = fz_intersect_irect(box, fz_round_rect(scissor));
@@ -544,8 +557,8 @@ void ClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const 
   fz_clip_stroke_path(ctx, d->inner, path, stroke, ctm, scissor);
 }
 
-void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
-              const float* color, float alpha, fz_color_params params) {
+void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
+              fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
   CaptureDevice* d = Dev(dev);
   if (!Capturing()) {
     fz_fill_text(ctx, d->inner, text, ctm, cs, color, alpha, params);
@@ -555,8 +568,9 @@ void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ct
   PaintColouredType3Glyphs(ctx, d, text, ctm, cs, color, alpha, params);
 }
 
-void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke, fz_matrix ctm,
-                fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
+void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
+                fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha,
+                fz_color_params params) {
   CaptureDevice* d = Dev(dev);
   if (!Capturing()) {
     fz_stroke_text(ctx, d->inner, text, stroke, ctm, cs, color, alpha, params);
@@ -565,7 +579,8 @@ void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_s
   RecordHiddenGlyphs(ctx, d, text, ctm);
 }
 
-void ClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect scissor) {
+void ClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
+              fz_rect scissor) {
   CaptureDevice* d = Dev(dev);
   const fz_irect box = TextClipBox(ctx, d, text, nullptr, ctm, scissor);
   if (!Capturing()) {
@@ -579,8 +594,8 @@ void ClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ct
   fz_clip_path(ctx, d->inner, d->emptyPath, 0, ctm, scissor);
 }
 
-void ClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
-                    fz_matrix ctm, fz_rect scissor) {
+void ClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text,
+                    const fz_stroke_state* stroke, fz_matrix ctm, fz_rect scissor) {
   CaptureDevice* d = Dev(dev);
   const fz_irect box = TextClipBox(ctx, d, text, stroke, ctm, scissor);
   if (!Capturing()) {
@@ -614,15 +629,16 @@ void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, 
   if (Capturing()) CaptureImagePlacement(ctx, d, ctm);
 }
 
-void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, fz_colorspace* cs,
-                   const float* color, float alpha, fz_color_params params) {
+void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,
+                   fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
   CaptureDevice* d = Dev(dev);
   if (image->w == 0 || image->h == 0) return;
   fz_fill_image_mask(ctx, d->inner, image, ctm, cs, color, alpha, params);
   if (Capturing()) CaptureImagePlacement(ctx, d, ctm);
 }
 
-void ClipImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, fz_rect scissor) {
+void ClipImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,
+                   fz_rect scissor) {
   CaptureDevice* d = Dev(dev);
   fz_irect box = Clipped(fz_round_rect(fz_transform_rect(fz_unit_rect, ctm)), TopClip(d));
   if (!fz_is_infinite_rect(scissor)) box = fz_intersect_irect(box, fz_round_rect(scissor));
@@ -636,8 +652,8 @@ void PopClipCallback(fz_context* ctx, fz_device* dev) {
   fz_pop_clip(ctx, d->inner);
 }
 
-void BeginMask(fz_context* ctx, fz_device* dev, fz_rect area, int luminosity, fz_colorspace* cs, const float* bc,
-               fz_color_params params) {
+void BeginMask(fz_context* ctx, fz_device* dev, fz_rect area, int luminosity, fz_colorspace* cs,
+               const float* bc, fz_color_params params) {
   CaptureDevice* d = Dev(dev);
   PushClip(ctx, d, Clipped(fz_round_rect(area), TopClip(d)));
   fz_begin_mask(ctx, d->inner, area, luminosity, cs, bc, params);
@@ -645,8 +661,8 @@ void BeginMask(fz_context* ctx, fz_device* dev, fz_rect area, int luminosity, fz
 
 void EndMask(fz_context* ctx, fz_device* dev) { fz_end_mask(ctx, Dev(dev)->inner); }
 
-void BeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs, int isolated, int knockout,
-                int blendmode, float alpha) {
+void BeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs, int isolated,
+                int knockout, int blendmode, float alpha) {
   CaptureDevice* d = Dev(dev);
   PushClip(ctx, d, Clipped(fz_round_rect(area), TopClip(d)));
   fz_begin_group(ctx, d->inner, area, cs, isolated, knockout, blendmode, alpha);
@@ -658,8 +674,8 @@ void EndGroup(fz_context* ctx, fz_device* dev) {
   fz_end_group(ctx, d->inner);
 }
 
-int BeginTile(fz_context* ctx, fz_device* dev, fz_rect area, fz_rect view, float xstep, float ystep, fz_matrix ctm,
-              int id) {
+int BeginTile(fz_context* ctx, fz_device* dev, fz_rect area, fz_rect view, float xstep, float ystep,
+              fz_matrix ctm, int id) {
   CaptureDevice* d = Dev(dev);
   CaptureState& state = Capture();
   PushTileFlag(ctx, d, state.RenderFlag);
@@ -688,7 +704,9 @@ void SetDefaultColorspaces(fz_context* ctx, fz_device* dev, fz_default_colorspac
   fz_set_default_colorspaces(ctx, Dev(dev)->inner, cs);
 }
 
-void BeginLayer(fz_context* ctx, fz_device* dev, const char* name) { fz_begin_layer(ctx, Dev(dev)->inner, name); }
+void BeginLayer(fz_context* ctx, fz_device* dev, const char* name) {
+  fz_begin_layer(ctx, Dev(dev)->inner, name);
+}
 
 void EndLayer(fz_context* ctx, fz_device* dev) { fz_end_layer(ctx, Dev(dev)->inner); }
 
@@ -738,7 +756,9 @@ fz_device* NewCaptureDrawDevice(fz_context* ctx, fz_pixmap* dest) {
   return &d->super;
 }
 
-bool IsCaptureDrawDevice(fz_device* dev) { return dev != nullptr && dev->drop_device == DropDevice && Dev(dev)->magic == kCaptureMagic; }
+bool IsCaptureDrawDevice(fz_device* dev) {
+  return dev != nullptr && dev->drop_device == DropDevice && Dev(dev)->magic == kCaptureMagic;
+}
 
 CapturedPath* TakeCapturedPaths(fz_device* dev) {
   if (!IsCaptureDrawDevice(dev)) return nullptr;

@@ -17,7 +17,7 @@ constexpr float kNearWhiteChannel = 253;
 // One piece of a captured path, in points.
 struct CapturedSegment {
   CapturedSegment* next;
-  float x0, y0, x1, y1;  // box of the end points, widened by the line width on the far sides
+  float x0, y0, x1, y1;      // box of the end points, widened by the line width on the far sides
   float p0x, p0y, p1x, p1y;  // start and end point
   float p2x, p2y, p3x, p3y;  // control points of a curve; both equal p0 for a straight piece
   float r, g, b;             // 0..255
@@ -40,7 +40,8 @@ struct CapturedPath {
   int displayItemNo;       // -2 until set
   int ordinal;             // replay ordinal of a fill; 0 for strokes
   int visible;             // 0 for a near-white fill over nothing drawn before
-  CapturedSegment* lastSegment;  // end of the chain while `segments` is not null (appends stay cheap)
+  CapturedSegment*
+      lastSegment;  // end of the chain while `segments` is not null (appends stay cheap)
 };
 
 // One picture, picture mask, shading or tiled area.

@@ -17,7 +17,9 @@ CaptureState& Capture() {
   return state;
 }
 
-int TakeDisplayItemNumber() { return g_display_item_counter.fetch_add(1, std::memory_order_relaxed); }
+int TakeDisplayItemNumber() {
+  return g_display_item_counter.fetch_add(1, std::memory_order_relaxed);
+}
 
 int PeekDisplayItemNumber() { return g_display_item_counter.load(std::memory_order_relaxed); }
 

@@ -27,8 +27,8 @@ struct HiddenGlyphRecord {
 };
 
 struct CaptureState {
-  int RenderFlag = 0;        // 0: capture pass (no glyphs, geometry recorded); above 0: plain render
-  int TextPassFlag = 0;      // 1 while a page is replayed into the text device
+  int RenderFlag = 0;    // 0: capture pass (no glyphs, geometry recorded); above 0: plain render
+  int TextPassFlag = 0;  // 1 while a page is replayed into the text device
   float RenderDpi = 120.0f;  // resolution of the capture raster
   int NoSkip = 1;            // 0: replays leave out the path items of SkipList
   std::list<SkipItem> SkipList;

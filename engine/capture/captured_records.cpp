@@ -131,7 +131,8 @@ int AnalyseCapturedRect(CapturedPath* group) {
     const float dy = std::fabs(s->p0y - s->p1y);
     if (dx != 0 && dy != 0) {
       // Angle to the nearer axis, in whole degrees.
-      const int degrees = static_cast<int>(std::atan(std::min(dx, dy) / std::max(dx, dy)) * 180 / kPi);
+      const int degrees =
+          static_cast<int>(std::atan(std::min(dx, dy) / std::max(dx, dy)) * 180 / kPi);
       if (degrees > kSlantedDegrees) slanted = true;
     }
   }
@@ -190,8 +191,10 @@ int AnalyseCapturedRect(CapturedPath* group) {
 }
 
 bool SubpathOverlapsMuch(const CapturedPath* first, const CapturedPath* other) {
-  const float overlapW = static_cast<float>(std::min(first->x1, other->x1) - std::max(first->x0, other->x0));
-  const float overlapH = static_cast<float>(std::min(first->y1, other->y1) - std::max(first->y0, other->y0));
+  const float overlapW =
+      static_cast<float>(std::min(first->x1, other->x1) - std::max(first->x0, other->x0));
+  const float overlapH =
+      static_cast<float>(std::min(first->y1, other->y1) - std::max(first->y0, other->y0));
   const float minW = static_cast<float>(std::min(first->x1 - first->x0, other->x1 - other->x0));
   const float minH = static_cast<float>(std::min(first->y1 - first->y0, other->y1 - other->y0));
   return overlapW > kMuchOverlap * minW && overlapH > kMuchOverlap * minH;
@@ -199,7 +202,8 @@ bool SubpathOverlapsMuch(const CapturedPath* first, const CapturedPath* other) {
 
 bool IsVisibleFill(const CapturedPath* group) {
   if (!group->filled) return true;
-  if (group->r < kNearWhiteChannel || group->g < kNearWhiteChannel || group->b < kNearWhiteChannel) return true;
+  if (group->r < kNearWhiteChannel || group->g < kNearWhiteChannel || group->b < kNearWhiteChannel)
+    return true;
   return RectListHits(group->x0, group->y0, group->x1, group->y1);
 }
 
@@ -207,7 +211,8 @@ DashClass ClassifyDash(const float* dashes, int count, fz_matrix ctm) {
   if (count <= 0 || count > kMaxDashEntries) return kDashSolid;
   float sum = 0;
   for (int i = 0; i < count; ++i) sum += dashes[i];
-  const float scale = std::max({std::fabs(ctm.a), std::fabs(ctm.b), std::fabs(ctm.c), std::fabs(ctm.d)});
+  const float scale =
+      std::max({std::fabs(ctm.a), std::fabs(ctm.b), std::fabs(ctm.c), std::fabs(ctm.d)});
   if (sum < kMinDashSum || sum * scale < kMinDeviceDashSum) return kDashSolid;
   switch (count) {
     case 1:
@@ -215,14 +220,13 @@ DashClass ClassifyDash(const float* dashes, int count, fz_matrix ctm) {
       if (dashes[0] < kDotDashLength) return kDashDot;
       if (dashes[0] < kShortDashLength) return kDashDashDot;
       return kDashDashDotDot;
-    case 2:
-      return dashes[0] <= kDotDash && dashes[1] <= kDotDash ? kDashDot : kDashDash;
+    case 2: return dashes[0] <= kDotDash && dashes[1] <= kDotDash ? kDashDot : kDashDash;
     case 3:
-    case 4:
-      return dashes[0] <= kDotDash && dashes[2] <= kDotDash ? kDashDot : kDashDashDot;
+    case 4: return dashes[0] <= kDotDash && dashes[2] <= kDotDash ? kDashDot : kDashDashDot;
     default:
       // Short dashes everywhere read as dots, as for the shorter patterns.
-      return dashes[0] <= kDotDash && dashes[2] <= kDotDash && dashes[4] <= kDotDash ? kDashDot : kDashDashDot;
+      return dashes[0] <= kDotDash && dashes[2] <= kDotDash && dashes[4] <= kDotDash ? kDashDot
+                                                                                     : kDashDashDot;
   }
 }
 

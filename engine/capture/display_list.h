@@ -53,12 +53,12 @@ struct DisplayItem {
   float color[FZ_MAX_COLORS];
   float alpha;
   fz_color_params colorParams;
-  int evenOdd;     // fill and clip of paths
-  int luminosity;  // begin_mask
+  int evenOdd;                        // fill and clip of paths
+  int luminosity;                     // begin_mask
   int isolated, knockout, blendmode;  // begin_group
   int flagsSet, flagsClear;           // render_flags
-  fz_rect rect;  // clip scissor; mask, group and tile area
-  fz_rect view;  // tile view
+  fz_rect rect;                       // clip scissor; mask, group and tile area
+  fz_rect view;                       // tile view
   float xstep, ystep;
   int tileId;  // the interpreter's tile id; replays pass 0 so the target never uses a cached tile
 };

@@ -57,7 +57,8 @@ void DropOperands(fz_context* ctx, DisplayItem& item) {
 
 // Borrowed operands in, own references out. On failure nothing stays kept.
 void KeepOperands(fz_context* ctx, DisplayItem& item, const fz_path* path, const fz_text* text,
-                  fz_shade* shade, fz_image* image, const fz_stroke_state* stroke, fz_colorspace* cs) {
+                  fz_shade* shade, fz_image* image, const fz_stroke_state* stroke,
+                  fz_colorspace* cs) {
   fz_try(ctx) {
     if (path) item.path = fz_keep_path(ctx, path);
     if (text) item.text = fz_keep_text(ctx, text);
@@ -130,7 +131,8 @@ void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int even_odd
 }
 
 void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
-                fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
+                fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha,
+                fz_color_params cp) {
   Recorder* rec = AsRecorder(dev);
   DisplayItem item = NewItem(DisplayItemKind::StrokePath);
   item.bounds = fz_bound_path(ctx, path, stroke, ctm);
@@ -141,8 +143,8 @@ void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_s
   // One operator that fills and strokes arrives as fill_path then stroke_path of the same path
   // object under the same transform: the stroke shares the fill's number.
   const std::vector<DisplayItem>& items = rec->list->items;
-  if (!items.empty() && items.back().kind == DisplayItemKind::FillPath && items.back().path == path &&
-      SameMatrix(items.back().ctm, ctm)) {
+  if (!items.empty() && items.back().kind == DisplayItemKind::FillPath &&
+      items.back().path == path && SameMatrix(items.back().ctm, ctm)) {
     item.number = items.back().number;
   }
   KeepOperands(ctx, item, path, nullptr, nullptr, nullptr, stroke, cs);
@@ -163,8 +165,8 @@ void ClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int even_odd
   OpenLevel(rec, LastIndex(rec));
 }
 
-void ClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
-                    fz_matrix ctm, fz_rect scissor) {
+void ClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path,
+                    const fz_stroke_state* stroke, fz_matrix ctm, fz_rect scissor) {
   Recorder* rec = AsRecorder(dev);
   DisplayItem item = NewItem(DisplayItemKind::ClipStrokePath);
   item.bounds = fz_intersect_rect(fz_bound_path(ctx, path, stroke, ctm), scissor);
@@ -191,18 +193,20 @@ void RecordText(fz_context* ctx, fz_device* dev, DisplayItemKind kind, const fz_
   Collect(rec, item.bounds);
 }
 
-void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
-              const float* color, float alpha, fz_color_params cp) {
+void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
+              fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
   RecordText(ctx, dev, DisplayItemKind::FillText, text, nullptr, ctm, cs, color, alpha, cp);
 }
 
 void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
-                fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
+                fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha,
+                fz_color_params cp) {
   RecordText(ctx, dev, DisplayItemKind::StrokeText, text, stroke, ctm, cs, color, alpha, cp);
 }
 
 void IgnoreText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
-  RecordText(ctx, dev, DisplayItemKind::IgnoreText, text, nullptr, ctm, nullptr, nullptr, 1, fz_default_color_params);
+  RecordText(ctx, dev, DisplayItemKind::IgnoreText, text, nullptr, ctm, nullptr, nullptr, 1,
+             fz_default_color_params);
 }
 
 // Text clips open a level that no clip item bounds.
@@ -218,16 +222,18 @@ void RecordTextClip(fz_context* ctx, fz_device* dev, DisplayItemKind kind, const
   OpenLevel(rec, -1);
 }
 
-void ClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect scissor) {
+void ClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
+              fz_rect scissor) {
   RecordTextClip(ctx, dev, DisplayItemKind::ClipText, text, nullptr, ctm, scissor);
 }
 
-void ClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
-                    fz_matrix ctm, fz_rect scissor) {
+void ClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text,
+                    const fz_stroke_state* stroke, fz_matrix ctm, fz_rect scissor) {
   RecordTextClip(ctx, dev, DisplayItemKind::ClipStrokeText, text, stroke, ctm, scissor);
 }
 
-void FillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float alpha, fz_color_params cp) {
+void FillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float alpha,
+               fz_color_params cp) {
   Recorder* rec = AsRecorder(dev);
   DisplayItem item = NewItem(DisplayItemKind::FillShade);
   item.bounds = fz_bound_shade(ctx, shade, ctm);
@@ -239,7 +245,8 @@ void FillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, 
   Collect(rec, item.bounds);
 }
 
-void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float alpha, fz_color_params cp) {
+void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float alpha,
+               fz_color_params cp) {
   Recorder* rec = AsRecorder(dev);
   DisplayItem item = NewItem(DisplayItemKind::FillImage);
   item.bounds = fz_transform_rect(fz_unit_rect, ctm);
@@ -251,8 +258,8 @@ void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, 
   Collect(rec, item.bounds);
 }
 
-void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, fz_colorspace* cs,
-                   const float* color, float alpha, fz_color_params cp) {
+void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,
+                   fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
   Recorder* rec = AsRecorder(dev);
   DisplayItem item = NewItem(DisplayItemKind::FillImageMask);
   item.bounds = fz_transform_rect(fz_unit_rect, ctm);
@@ -265,7 +272,8 @@ void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix c
   Collect(rec, item.bounds);
 }
 
-void ClipImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, fz_rect scissor) {
+void ClipImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,
+                   fz_rect scissor) {
   Recorder* rec = AsRecorder(dev);
   DisplayItem item = NewItem(DisplayItemKind::ClipImageMask);
   item.bounds = fz_intersect_rect(fz_transform_rect(fz_unit_rect, ctm), scissor);
@@ -320,8 +328,8 @@ void EndMask(fz_context* ctx, fz_device* dev) {
   OpenLevel(rec, -1);
 }
 
-void BeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs, int isolated, int knockout,
-                int blendmode, float alpha) {
+void BeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs, int isolated,
+                int knockout, int blendmode, float alpha) {
   Recorder* rec = AsRecorder(dev);
   DisplayItem item = NewItem(DisplayItemKind::BeginGroup);
   item.bounds = area;

@@ -15,7 +15,8 @@ bool IsSettingItem(DisplayItemKind kind) {
 }
 
 bool IsVisible(const DisplayItem& item, fz_matrix transform, fz_irect scissor) {
-  const fz_irect box = fz_intersect_irect(fz_round_rect(fz_transform_rect(item.bounds, transform)), scissor);
+  const fz_irect box =
+      fz_intersect_irect(fz_round_rect(fz_transform_rect(item.bounds, transform)), scissor);
   return !fz_is_empty_irect(box);
 }
 
@@ -27,32 +28,36 @@ void Play(fz_context* ctx, const DisplayItem& item, fz_device* dev, fz_matrix tr
   const fz_matrix ctm = fz_concat(item.ctm, transform);
   switch (item.kind) {
     case DisplayItemKind::FillPath:
-      fz_fill_path(ctx, dev, item.path, item.evenOdd, ctm, item.colorspace, item.color, item.alpha, item.colorParams);
+      fz_fill_path(ctx, dev, item.path, item.evenOdd, ctm, item.colorspace, item.color, item.alpha,
+                   item.colorParams);
       break;
     case DisplayItemKind::StrokePath:
-      fz_stroke_path(ctx, dev, item.path, item.stroke, ctm, item.colorspace, item.color, item.alpha, item.colorParams);
+      fz_stroke_path(ctx, dev, item.path, item.stroke, ctm, item.colorspace, item.color, item.alpha,
+                     item.colorParams);
       break;
     case DisplayItemKind::ClipPath:
       fz_clip_path(ctx, dev, item.path, item.evenOdd, ctm, TransformScissor(item.rect, transform));
       break;
     case DisplayItemKind::ClipStrokePath:
-      fz_clip_stroke_path(ctx, dev, item.path, item.stroke, ctm, TransformScissor(item.rect, transform));
+      fz_clip_stroke_path(ctx, dev, item.path, item.stroke, ctm,
+                          TransformScissor(item.rect, transform));
       break;
     case DisplayItemKind::FillText:
-      fz_fill_text(ctx, dev, item.text, ctm, item.colorspace, item.color, item.alpha, item.colorParams);
+      fz_fill_text(ctx, dev, item.text, ctm, item.colorspace, item.color, item.alpha,
+                   item.colorParams);
       break;
     case DisplayItemKind::StrokeText:
-      fz_stroke_text(ctx, dev, item.text, item.stroke, ctm, item.colorspace, item.color, item.alpha, item.colorParams);
+      fz_stroke_text(ctx, dev, item.text, item.stroke, ctm, item.colorspace, item.color, item.alpha,
+                     item.colorParams);
       break;
     case DisplayItemKind::ClipText:
       fz_clip_text(ctx, dev, item.text, ctm, TransformScissor(item.rect, transform));
       break;
     case DisplayItemKind::ClipStrokeText:
-      fz_clip_stroke_text(ctx, dev, item.text, item.stroke, ctm, TransformScissor(item.rect, transform));
+      fz_clip_stroke_text(ctx, dev, item.text, item.stroke, ctm,
+                          TransformScissor(item.rect, transform));
       break;
-    case DisplayItemKind::IgnoreText:
-      fz_ignore_text(ctx, dev, item.text, ctm);
-      break;
+    case DisplayItemKind::IgnoreText: fz_ignore_text(ctx, dev, item.text, ctm); break;
     case DisplayItemKind::FillShade:
       fz_fill_shade(ctx, dev, item.shade, ctm, item.alpha, item.colorParams);
       break;
@@ -60,47 +65,36 @@ void Play(fz_context* ctx, const DisplayItem& item, fz_device* dev, fz_matrix tr
       fz_fill_image(ctx, dev, item.image, ctm, item.alpha, item.colorParams);
       break;
     case DisplayItemKind::FillImageMask:
-      fz_fill_image_mask(ctx, dev, item.image, ctm, item.colorspace, item.color, item.alpha, item.colorParams);
+      fz_fill_image_mask(ctx, dev, item.image, ctm, item.colorspace, item.color, item.alpha,
+                         item.colorParams);
       break;
     case DisplayItemKind::ClipImageMask:
       fz_clip_image_mask(ctx, dev, item.image, ctm, TransformScissor(item.rect, transform));
       break;
-    case DisplayItemKind::PopClip:
-      fz_pop_clip(ctx, dev);
-      break;
+    case DisplayItemKind::PopClip: fz_pop_clip(ctx, dev); break;
     case DisplayItemKind::BeginMask:
-      fz_begin_mask(ctx, dev, fz_transform_rect(item.rect, transform), item.luminosity, item.colorspace, item.color,
-                    item.colorParams);
+      fz_begin_mask(ctx, dev, fz_transform_rect(item.rect, transform), item.luminosity,
+                    item.colorspace, item.color, item.colorParams);
       break;
-    case DisplayItemKind::EndMask:
-      fz_end_mask(ctx, dev);
-      break;
+    case DisplayItemKind::EndMask: fz_end_mask(ctx, dev); break;
     case DisplayItemKind::BeginGroup:
-      fz_begin_group(ctx, dev, fz_transform_rect(item.rect, transform), item.colorspace, item.isolated, item.knockout,
-                     item.blendmode, item.alpha);
+      fz_begin_group(ctx, dev, fz_transform_rect(item.rect, transform), item.colorspace,
+                     item.isolated, item.knockout, item.blendmode, item.alpha);
       break;
-    case DisplayItemKind::EndGroup:
-      fz_end_group(ctx, dev);
-      break;
+    case DisplayItemKind::EndGroup: fz_end_group(ctx, dev); break;
     case DisplayItemKind::BeginTile:
       // Id 0: the target renders the tile's content rather than a cached copy.
       fz_begin_tile_id(ctx, dev, item.rect, item.view, item.xstep, item.ystep, ctm, 0);
       break;
-    case DisplayItemKind::EndTile:
-      fz_end_tile(ctx, dev);
-      break;
+    case DisplayItemKind::EndTile: fz_end_tile(ctx, dev); break;
     case DisplayItemKind::RenderFlags:
       fz_render_flags(ctx, dev, item.flagsSet, item.flagsClear);
       break;
     case DisplayItemKind::SetDefaultColorspaces:
       fz_set_default_colorspaces(ctx, dev, item.defaults);
       break;
-    case DisplayItemKind::BeginLayer:
-      fz_begin_layer(ctx, dev, item.layerName);
-      break;
-    case DisplayItemKind::EndLayer:
-      fz_end_layer(ctx, dev);
-      break;
+    case DisplayItemKind::BeginLayer: fz_begin_layer(ctx, dev, item.layerName); break;
+    case DisplayItemKind::EndLayer: fz_end_layer(ctx, dev); break;
   }
 }
 
@@ -114,25 +108,21 @@ bool CullItem(DisplayItemKind kind, int& clipped) {
     case DisplayItemKind::ClipStrokeText:
     case DisplayItemKind::ClipImageMask:
     case DisplayItemKind::BeginMask:
-    case DisplayItemKind::BeginGroup:
-      ++clipped;
-      return false;
+    case DisplayItemKind::BeginGroup: ++clipped; return false;
     case DisplayItemKind::PopClip:
     case DisplayItemKind::EndGroup:
       if (clipped == 0) return true;
       --clipped;
       return false;
-    case DisplayItemKind::EndMask:
-      return clipped == 0;
-    default:
-      return false;
+    case DisplayItemKind::EndMask: return clipped == 0;
+    default: return false;
   }
 }
 
 }  // namespace
 
-void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device* device, fz_matrix transform,
-                        fz_irect scissor) {
+void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device* device,
+                        fz_matrix transform, fz_irect scissor) {
   CaptureState& state = Capture();
   state.ReplayOrdinal = 0;
   state.PendingFakeBold = 0;
@@ -146,7 +136,8 @@ void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device*
       continue;
     }
     const bool visible = tiled > 0 || item.kind == DisplayItemKind::BeginTile ||
-                         item.kind == DisplayItemKind::EndTile || IsVisible(item, transform, scissor);
+                         item.kind == DisplayItemKind::EndTile ||
+                         IsVisible(item, transform, scissor);
     if ((clipped > 0 || !visible) && !CullItem(item.kind, clipped)) continue;
 
     ++state.ReplayOrdinal;

@@ -42,7 +42,8 @@ bool IsFakeBoldPair(fz_context* ctx, const fz_text* filled, const fz_text* strok
     const fz_text_item& ga = a.span->items[a.index];
     const fz_text_item& gb = b.span->items[b.index];
     if (ga.gid != gb.gid || ga.ucs != gb.ucs) return false;
-    if (std::fabs(ga.x - gb.x) > kSameGlyphPlace || std::fabs(ga.y - gb.y) > kSameGlyphPlace) return false;
+    if (std::fabs(ga.x - gb.x) > kSameGlyphPlace || std::fabs(ga.y - gb.y) > kSameGlyphPlace)
+      return false;
   }
   return true;
 }

@@ -4,5 +4,9 @@
 #include "model/draw_items.h"
 #include "model/image_item.h"
 
-inline bool DrawGroupLessByOrdinal(const DrawGroup* a, const DrawGroup* b) { return a->ordinal < b->ordinal; }
-inline bool ImageLessByOrdinal(const ImageItem* a, const ImageItem* b) { return a->ordinal < b->ordinal; }
+inline bool DrawGroupLessByOrdinal(const DrawGroup* a, const DrawGroup* b) {
+  return a->ordinal < b->ordinal;
+}
+inline bool ImageLessByOrdinal(const ImageItem* a, const ImageItem* b) {
+  return a->ordinal < b->ordinal;
+}

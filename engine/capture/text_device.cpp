@@ -154,16 +154,19 @@ void AddChar(DeviceState& s, TextStyle* style, int c, const TextBox& box) {
 }
 
 // One span of the library's text: glyphs of one font, matrix and writing mode.
-void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_text_span* span, fz_matrix ctm) {
+void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_text_span* span,
+                 fz_matrix ctm) {
   if (span->len == 0) return;
   fz_matrix tm = span->trm;
   tm.e = 0;
   tm.f = 0;
   const FontMetrics metrics = MetricsOf(ctx, span->font, s.fonts);
   const fz_matrix m = fz_concat(tm, ctm);
-  const fz_point dir = fz_transform_vector(span->wmode ? fz_make_point(0, 1) : fz_make_point(1, 0), m);
+  const fz_point dir =
+      fz_transform_vector(span->wmode ? fz_make_point(0, 1) : fz_make_point(1, 0), m);
   const float dirLength = std::hypot(dir.x, dir.y);
-  const fz_point unit = dirLength > 0 ? fz_make_point(dir.x / dirLength, dir.y / dirLength) : fz_make_point(0, 0);
+  const fz_point unit =
+      dirLength > 0 ? fz_make_point(dir.x / dirLength, dir.y / dirLength) : fz_make_point(0, 0);
   const float size = fz_matrix_expansion(m);
 
   style->newSpan = 1;
@@ -187,12 +190,14 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
         s.lastChar = kBlank;
       } else if (std::fabs((dx / dist) * unit.x + (dy / dist) * unit.y) > kBlankDirection &&
                  dist > kBlankJump * size && s.lastChar != kBlank) {
-        AddChar(s, style, kBlank, BoxOf(fz_make_rect(kBlankBoxWidth, metrics.descender, 0, metrics.ascender), g));
+        AddChar(s, style, kBlank,
+                BoxOf(fz_make_rect(kBlankBoxWidth, metrics.descender, 0, metrics.ascender), g));
         s.lastChar = kBlank;
       }
     }
     const float advance = item.gid >= 0 ? AdvanceOf(ctx, span->font, item.gid, span->wmode) : 0;
-    const TextBox glyphBox = BoxOf(fz_make_rect(0, metrics.descender, advance, metrics.ascender), g);
+    const TextBox glyphBox =
+        BoxOf(fz_make_rect(0, metrics.descender, advance, metrics.ascender), g);
     s.penX = g.e + dir.x * advance;
     s.penY = g.f + dir.y * advance;
 
@@ -218,7 +223,8 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
 }
 
 // Extracts a whole text object. Returns false when out of memory.
-bool ExtractText(fz_context* ctx, DeviceState& s, const fz_text* text, fz_matrix ctm, const double* color) noexcept {
+bool ExtractText(fz_context* ctx, DeviceState& s, const fz_text* text, fz_matrix ctm,
+                 const double* color) noexcept {
   try {
     s.glyphIndex = 0;
     for (const fz_text_span* span = text->head; span != nullptr; span = span->next) {
@@ -226,9 +232,11 @@ bool ExtractText(fz_context* ctx, DeviceState& s, const fz_text* text, fz_matrix
       tm.e = 0;
       tm.f = 0;
       const float size = fz_matrix_expansion(fz_concat(tm, ctm));
-      TextStyle* style = color != nullptr
-                             ? LookupTextStyle(ctx, *s.page, span->font, size, span->wmode, color[0], color[1], color[2])
-                             : LookupTextStyle(ctx, *s.page, span->font, size, span->wmode, kNoTextColor, 0, 0);
+      TextStyle* style =
+          color != nullptr
+              ? LookupTextStyle(ctx, *s.page, span->font, size, span->wmode, color[0], color[1],
+                                color[2])
+              : LookupTextStyle(ctx, *s.page, span->font, size, span->wmode, kNoTextColor, 0, 0);
       if (color != nullptr || !style->matrixSet) {
         // The transform followed by the text matrix, as the extraction of words reads it.
         style->matrixSet = true;
@@ -256,10 +264,12 @@ bool Flush(DeviceState& s) noexcept {
   }
 }
 
-[[noreturn]] void ThrowOutOfMemory(fz_context* ctx) { fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory in text device"); }
+[[noreturn]] void ThrowOutOfMemory(fz_context* ctx) {
+  fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory in text device");
+}
 
-void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
-              const float* color, float alpha, fz_color_params params) {
+void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
+              fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
   float rgb[3] = {0, 0, 0};
   if (cs != nullptr) fz_convert_color(ctx, cs, color, fz_device_rgb(ctx), rgb, nullptr, params);
   double blended[3];
@@ -267,8 +277,8 @@ void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ct
   if (!ExtractText(ctx, StateOf(dev), text, ctm, blended)) ThrowOutOfMemory(ctx);
 }
 
-void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*, fz_matrix ctm,
-                fz_colorspace*, const float*, float, fz_color_params) {
+void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*,
+                fz_matrix ctm, fz_colorspace*, const float*, float, fz_color_params) {
   if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowOutOfMemory(ctx);
 }
 
@@ -276,8 +286,8 @@ void ClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ct
   if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowOutOfMemory(ctx);
 }
 
-void ClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*, fz_matrix ctm,
-                    fz_rect) {
+void ClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*,
+                    fz_matrix ctm, fz_rect) {
   if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowOutOfMemory(ctx);
 }
 

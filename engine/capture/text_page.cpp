@@ -42,13 +42,14 @@ void FreeTextPage(fz_context* ctx, TextPage* page) {
   delete page;
 }
 
-TextStyle* LookupTextStyle(fz_context* ctx, TextPage& page, fz_font* font, float size, int wmode, double red,
-                           double green, double blue) {
+TextStyle* LookupTextStyle(fz_context* ctx, TextPage& page, fz_font* font, float size, int wmode,
+                           double red, double green, double blue) {
   for (auto it = page.styles.rbegin(); it != page.styles.rend(); ++it) {
     TextStyle& s = **it;
     if (s.font != font || s.size != size || s.wmode != wmode || s.script != 0) continue;
-    if (red < kAnyColour || (std::fabs(s.red - red) < kSameColour && std::fabs(s.green - green) < kSameColour &&
-                             std::fabs(s.blue - blue) < kSameColour)) {
+    if (red < kAnyColour ||
+        (std::fabs(s.red - red) < kSameColour && std::fabs(s.green - green) < kSameColour &&
+         std::fabs(s.blue - blue) < kSameColour)) {
       return &s;
     }
   }
@@ -92,8 +93,8 @@ void InsertLineIntoPage(TextPage& page, TextLine&& line) {
   for (TextBlock& block : page.blocks) {
     const float dy = line.box.y0 - block.box.y1;
     const float width = block.box.x1 - block.box.x0;
-    if (dy > kBlockOverlapSizes * size && dy < kBlockGapSizes * size && line.box.x0 <= block.box.x1 &&
-        line.box.x1 >= block.box.x0 &&
+    if (dy > kBlockOverlapSizes * size && dy < kBlockGapSizes * size &&
+        line.box.x0 <= block.box.x1 && line.box.x1 >= block.box.x0 &&
         std::fabs(line.box.x0 - block.box.x0) < width / 2) {
       target = &block;
       break;

@@ -21,8 +21,8 @@ struct TextStyle {
   int id = 0;
   fz_font* font = nullptr;
   float size = 1;
-  int wmode = 0;   // 0 horizontal, 1 vertical
-  int script = 0;  // always 0
+  int wmode = 0;    // 0 horizontal, 1 vertical
+  int script = 0;   // always 0
   int newSpan = 0;  // 1 while the next character must start a new span
   // Colour fractions 0..1; red is kNoTextColor for styles made by stroked, clipping or invisible
   // text.
@@ -77,8 +77,8 @@ void FreeTextPage(fz_context* ctx, TextPage* page);
 
 // The style of the page with this font, size, writing mode and colour (red kNoTextColor: any
 // colour), made when missing. May throw std::bad_alloc.
-TextStyle* LookupTextStyle(fz_context* ctx, TextPage& page, fz_font* font, float size, int wmode, double red,
-                           double green, double blue);
+TextStyle* LookupTextStyle(fz_context* ctx, TextPage& page, fz_font* font, float size, int wmode,
+                           double red, double green, double blue);
 
 // Appends a span to a line: empty spans are dropped; a span with a non-blank character takes the
 // next span number, a span of blanks gets number and ordinal -1.

@@ -24,9 +24,8 @@ WString StripSubsetTag(const WString& name) {
 }
 
 bool ContainsCjkChar(const WString& text) {
-  return std::any_of(text.begin(), text.end(), [](WChar c) {
-    return c >= 0x2E80 || (c >= 0x1100 && c <= 0x11FF);
-  });
+  return std::any_of(text.begin(), text.end(),
+                     [](WChar c) { return c >= 0x2E80 || (c >= 0x1100 && c <= 0x11FF); });
 }
 
 CFontManager::CFontManager() : koreanFont_(u"Malgun Gothic") {
@@ -41,9 +40,8 @@ void CFontManager::SetInstalledFonts(const std::vector<WString>& installedFonts)
   usableRows_.clear();
   for (const FontNameRow& row : FontNameTable()) {
     const bool usable =
-        row.installedTest.empty() ||
-        std::find(installedFonts_.begin(), installedFonts_.end(), row.installedTest) !=
-            installedFonts_.end();
+        row.installedTest.empty() || std::find(installedFonts_.begin(), installedFonts_.end(),
+                                               row.installedTest) != installedFonts_.end();
     if (usable) usableRows_.push_back(row);
   }
   defaultLatinFont_ = u"Times New Roman";
@@ -120,8 +118,9 @@ void CFontManager::CountFontCoverage(const WString& text, nsPDFData::CTextWord* 
 }
 
 void CFontManager::RemovePendingWord(const nsPDFData::CTextWord* word) {
-  auto it = std::find_if(pendingWords_.begin(), pendingWords_.end(),
-                         [word](const std::unique_ptr<PendingCjkWord>& p) { return p->word == word; });
+  auto it =
+      std::find_if(pendingWords_.begin(), pendingWords_.end(),
+                   [word](const std::unique_ptr<PendingCjkWord>& p) { return p->word == word; });
   if (it != pendingWords_.end()) pendingWords_.erase(it);
 }
 

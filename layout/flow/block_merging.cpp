@@ -13,11 +13,11 @@
 #include "layout/flow/merge_lines.h"
 #include "layout/flow/table_placement.h"
 
+using flow::SafeRatio;
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextPage;
 using nsPDFData::CTextWord;
-using flow::SafeRatio;
 
 namespace {
 
@@ -83,8 +83,10 @@ Step DropCaps(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter
   CTextWord* bw = FirstWord(bl);
   float minW = std::min(a->rect.width, b->rect.width);
   if (SafeRatio(a->rect.height, b->rect.height) > kDropCapHeightRatio && b->rect.x > a->rect.x) {
-    if (aw->format.size < kDropCapMinSize || inter.width > kDropCapOverlapShare * minW) return Step::Next;
-    if (al->words.size() > 1 || (aw->text.size() > kInitialWordLength && bw->text.size() < kShortWord)) {
+    if (aw->format.size < kDropCapMinSize || inter.width > kDropCapOverlapShare * minW)
+      return Step::Next;
+    if (al->words.size() > 1 ||
+        (aw->text.size() > kInitialWordLength && bw->text.size() < kShortWord)) {
       JoinLineInto(a, al, bl, false);
       delete b;
       return Step::KeepA;
@@ -106,18 +108,20 @@ Step DropCaps(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter
 // Side-by-side pieces of one line painted one after the other.
 Step Fragments(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter) {
   float minW = std::min(a->rect.width, b->rect.width);
-  if (!(inter.width < kPieceOverlapShare * minW && inter.width < kPieceOverlap && b->rect.x > a->rect.x &&
-        BlockItemRange(b).lowest == BlockItemRange(a).highest + 1 &&
+  if (!(inter.width < kPieceOverlapShare * minW && inter.width < kPieceOverlap &&
+        b->rect.x > a->rect.x && BlockItemRange(b).lowest == BlockItemRange(a).highest + 1 &&
         b->rect.x < RightOf(a->rect) + kPieceGap)) {
     return Step::Next;
   }
   CTextLine* al = FirstLineOf(a);
   CTextLine* bl = FirstLineOf(b);
-  if (bl->rect.height < al->rect.height && SafeRatio(al->rect.height, bl->rect.height) > kOutsizedPiece) {
+  if (bl->rect.height < al->rect.height &&
+      SafeRatio(al->rect.height, bl->rect.height) > kOutsizedPiece) {
     FloatFirstLine(page, a);
     return Step::AGone;
   }
-  if (bl->rect.height >= al->rect.height && SafeRatio(bl->rect.height, al->rect.height) > kOutsizedPiece) {
+  if (bl->rect.height >= al->rect.height &&
+      SafeRatio(bl->rect.height, al->rect.height) > kOutsizedPiece) {
     FloatFirstLine(page, b);
     delete b;
     return Step::KeepA;
@@ -166,9 +170,7 @@ void MergeBlocksAndDropCaps(CTextPage* page) {
     BlockIterator b = std::next(a);
     if (b == blocks.end()) break;
     switch (JudgePair(page, L(*a), L(*b))) {
-      case Step::Next:
-        a = b;
-        break;
+      case Step::Next: a = b; break;
       case Step::KeepA:
         blocks.erase(b);  // already deleted
         break;
@@ -176,9 +178,7 @@ void MergeBlocksAndDropCaps(CTextPage* page) {
         delete *a;
         a = blocks.erase(a);
         break;
-      case Step::Fragments:
-        a = b;
-        break;
+      case Step::Fragments: a = b; break;
     }
   }
 }

@@ -164,7 +164,8 @@ void ResolveBlockOverlaps(CTextPage* page) {
   for (CTextBase* b : page->blocks) {
     auto* block = static_cast<CTextLine*>(b);
     for (CTextBase* p : block->children) ResolveOverlaps(page, static_cast<CTextLine*>(p));
-    for (CTextBase* p : block->children) RespaceTouchingRuns(static_cast<CTextLine*>(p), page->measureCallback);
+    for (CTextBase* p : block->children)
+      RespaceTouchingRuns(static_cast<CTextLine*>(p), page->measureCallback);
     RecomputeBounds(block);
   }
 }

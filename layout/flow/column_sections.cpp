@@ -58,7 +58,6 @@ std::size_t NearestColumn(const CTextLine* paragraph, const GutterList& gutters)
   return best;
 }
 
-
 // The gutters of a run and of the next band, paired where they overlap.
 struct Pairing {
   std::size_t count = 0;    // how many pairs overlap
@@ -173,7 +172,8 @@ class SectionWalk {
 
 }  // namespace
 
-void BuildSection(CTextPage* page, const std::vector<std::list<CTextBase*>::iterator>& run, const GutterList& gutters) {
+void BuildSection(CTextPage* page, const std::vector<std::list<CTextBase*>::iterator>& run,
+                  const GutterList& gutters) {
   if (run.empty() || gutters.size() < 2) return;  // no column to hold the text
   auto* section = new CTextLine(nsPDFData::kTextBlock);
   std::vector<CTextLine*> columns;
@@ -212,9 +212,7 @@ void BuildSection(CTextPage* page, const std::vector<std::list<CTextBase*>::iter
   for (std::size_t i = 1; i < run.size(); ++i) page->blocks.erase(run[i]);
 }
 
-GutterList GuttersOf(const CTextLine* block) {
-  return block->gutters;
-}
+GutterList GuttersOf(const CTextLine* block) { return block->gutters; }
 
 bool BlockHasTable(const CTextLine* block) {
   for (const CTextBase* p : block->children) {
@@ -257,7 +255,9 @@ bool ColumnsContinue(const GutterList& gutters, const std::vector<CTextLine*>& r
   for (std::size_t c = 1; c < gutters.size(); ++c) {
     float lo = Middle(gutters[c - 1]);
     float hi = Middle(gutters[c]);
-    auto inColumn = [lo, hi](const CTextBase* p) { return p->rect.x > lo && RightOf(p->rect) < hi; };
+    auto inColumn = [lo, hi](const CTextBase* p) {
+      return p->rect.x > lo && RightOf(p->rect) < hi;
+    };
     bool any = false;
     int highest = -1;
     for (const CTextLine* runBlock : runBlocks) {

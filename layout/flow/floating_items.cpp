@@ -31,7 +31,8 @@ bool IsVertical(int rotation) { return rotation == 90 || rotation == 270; }
 
 }  // namespace
 
-void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget target, TextMeasureCallback callback) {
+void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget target,
+                        TextMeasureCallback callback) {
   if (!item->object) return;
   CTextBase* object = item->object.release();
   auto* paragraph = new CTextLine(nsPDFData::kTextFormattedParagraph);
@@ -54,7 +55,8 @@ void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget targe
 
   float h = MeasureLineHeight(line, callback);
   line->measuredHeight = h;
-  for (CTextWord* w : WordsOf(line)) line->maxFontSize = std::max(line->maxFontSize, w->format.size);
+  for (CTextWord* w : WordsOf(line))
+    line->maxFontSize = std::max(line->maxFontSize, w->format.size);
   bool vertical = IsVertical(item->rotation);
   float length = vertical ? line->rect.width : line->rect.height;
   paragraph->lineRule = nsPDFData::kLineRuleSingle;
@@ -82,7 +84,8 @@ void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget targe
   FitFloatingLine(item->rotation, line, callback, target);
 }
 
-void FitFloatingLine(int rotation, CTextLine* line, TextMeasureCallback callback, FlowTarget target) {
+void FitFloatingLine(int rotation, CTextLine* line, TextMeasureCallback callback,
+                     FlowTarget target) {
   std::vector<CTextWord*> words = WordsOf(line);
   if (words.empty()) return;
   bool vertical = IsVertical(rotation);

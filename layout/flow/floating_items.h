@@ -5,6 +5,8 @@
 #include "layout/flow/flow_target.h"
 #include "layout/flow/line_measure.h"
 
-void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget target, TextMeasureCallback callback);
+void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget target,
+                        TextMeasureCallback callback);
 // Line fitting for a floating line, horizontal or (rotation 90 or 270) vertical.
-void FitFloatingLine(int rotation, nsPDFData::CTextLine* line, TextMeasureCallback callback, FlowTarget target);
+void FitFloatingLine(int rotation, nsPDFData::CTextLine* line, TextMeasureCallback callback,
+                     FlowTarget target);

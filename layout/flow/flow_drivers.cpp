@@ -46,7 +46,8 @@ bool ArrangeBlocks(CTextPage* page, TablePlacement placement) {
 }
 
 void RunFlow(CTextPage* page, bool tablesFloat) {
-  if (ArrangeBlocks(page, tablesFloat ? TablePlacement::kFloating : TablePlacement::kInFlow)) TidyFlow(page);
+  if (ArrangeBlocks(page, tablesFloat ? TablePlacement::kFloating : TablePlacement::kInFlow))
+    TidyFlow(page);
 }
 
 bool HasWords(const CTextBase* child) {

@@ -16,7 +16,6 @@ bool LessByContentOrder(const nsPDFData::CTextBase* a, const nsPDFData::CTextBas
 bool LessFloat(float a, float b);
 bool LessGroupByTop(const DrawGroup* a, const DrawGroup* b);
 
-
 // The rectangle that a collected union starts from, and its emptiness test.
 FlowRect EmptyCollectedRect();
 bool IsEmptyCollected(const FlowRect& r);

@@ -46,7 +46,8 @@ float MeasureLineHeight(CTextBase* line, TextMeasureCallback callback) {
   auto* l = dynamic_cast<CTextLine*>(line);
   if (!l) return tallest;
   for (CTextBase* b : l->words) {
-    if (auto* w = dynamic_cast<CTextWord*>(b)) tallest = std::max(tallest, MeasureWord(w, callback).height);
+    if (auto* w = dynamic_cast<CTextWord*>(b))
+      tallest = std::max(tallest, MeasureWord(w, callback).height);
   }
   return tallest;
 }

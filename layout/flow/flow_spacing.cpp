@@ -39,8 +39,9 @@ struct ColumnResult {
   float bottom = 0;
 };
 
-ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, bool lastColumn, float rightLimit,
-                          float splitBottom, float blockBottom, bool multiColumn, float& minTop) {
+ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, bool lastColumn,
+                          float rightLimit, float splitBottom, float blockBottom, bool multiColumn,
+                          float& minTop) {
   float leftRef = firstColumn ? 0 : column->rect.x;
   ColumnResult result{leftRef, s.pageBottom};
   float paragraphBottom = s.pageBottom;
@@ -54,8 +55,8 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
     auto next = std::next(it);
     float nextTop = next != children.end() ? (*next)->rect.y : blockBottom;
     ParagraphBox box;
-    float top = FormatParagraph(paragraph, children, it, leftRef, paragraphBottom, rightLimit, nextTop, box,
-                                pageHeight, s.fonts, s.target, s.callback);
+    float top = FormatParagraph(paragraph, children, it, leftRef, paragraphBottom, rightLimit,
+                                nextTop, box, pageHeight, s.fonts, s.target, s.callback);
     minTop = std::min(minTop, top);
     paragraphBottom = box.bottom;
     result.right = std::max(result.right, box.rightEdge);
@@ -95,7 +96,8 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
   return result;
 }
 
-void LayoutBlock(PageState& s, std::list<CTextBase*>::iterator blockIt, const CTextBase* nextBlock) {
+void LayoutBlock(PageState& s, std::list<CTextBase*>::iterator blockIt,
+                 const CTextBase* nextBlock) {
   auto* block = static_cast<CTextLine*>(*blockIt);
   float pageHeight = s.page->rect.height;
   float pageWidth = s.page->rect.width;
@@ -110,17 +112,20 @@ void LayoutBlock(PageState& s, std::list<CTextBase*>::iterator blockIt, const CT
   for (std::size_t i = 0; i < columns.size(); ++i) {
     bool last = i + 1 == columns.size();
     float rightLimit = last ? pageWidth : columns[i + 1]->rect.x;
-    ColumnResult r = LayoutColumn(s, columns[i], i == 0, last, rightLimit, splitBottom, blockBottom, multiColumn, minTop);
+    ColumnResult r = LayoutColumn(s, columns[i], i == 0, last, rightLimit, splitBottom, blockBottom,
+                                  multiColumn, minTop);
     blockRight = std::max(blockRight, r.right);
     s.runningBottom = std::max(s.runningBottom, r.bottom);
   }
 
   float gap = minTop - s.pageBottom;
-  if (gap > kLargestSpaceBefore) gap = InsertSpacerParagraphs(s.page->blocks, block, gap, blockIt, pageHeight);
+  if (gap > kLargestSpaceBefore)
+    gap = InsertSpacerParagraphs(s.page->blocks, block, gap, blockIt, pageHeight);
   for (CTextLine* column : columns) {
     auto& children = column->children;
     if (children.empty() || !IsParagraph(children.front())) continue;
-    SetSpaceBefore(static_cast<CTextLine*>(children.front()), children, minTop - gap, children.begin());
+    SetSpaceBefore(static_cast<CTextLine*>(children.front()), children, minTop - gap,
+                   children.begin());
   }
 
   block->rect.width = blockRight - block->rect.x;
@@ -135,7 +140,8 @@ void FitLines(PageState& s) {
       auto* column = static_cast<CTextLine*>(c);
       for (CTextBase* p : column->children) {
         if (!IsParagraph(p)) continue;
-        FitParagraphLines(static_cast<CTextLine*>(p), column->rect.x, 0, s.fonts, s.callback, s.target);
+        FitParagraphLines(static_cast<CTextLine*>(p), column->rect.x, 0, s.fonts, s.callback,
+                          s.target);
       }
     }
   }

@@ -64,6 +64,8 @@ inline float SafeRatio(float a, float b) {
 }
 
 // Whole percent from a ratio (toward zero), kept inside the integer range.
-inline int TruncPercent(float ratio) { return static_cast<int>(std::clamp(ratio * 100.0f, -1.0e6f, 1.0e6f)); }
+inline int TruncPercent(float ratio) {
+  return static_cast<int>(std::clamp(ratio * 100.0f, -1.0e6f, 1.0e6f));
+}
 
 }  // namespace flow

@@ -16,5 +16,6 @@ int MostFrequentSize(const SizeHistogram& histogram);
 
 int DominantFontSize(const nsPDFData::CTextBase* line);
 // Lines [first, last) get `size`; with first == last, only that one line (unless at the end).
-void SetLinesFontSize(nsPDFData::CTextLine* paragraph, ChildIterator first, ChildIterator last, int size);
+void SetLinesFontSize(nsPDFData::CTextLine* paragraph, ChildIterator first, ChildIterator last,
+                      int size);
 void EvenPageFontSizes(nsPDFData::CTextPage* page);

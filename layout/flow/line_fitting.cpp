@@ -92,9 +92,12 @@ Ratios SpreadPlain(float e, float measured, float spaces) {
 
 // Splits a spaceless run's last word where the carried rounding, spread a step per character
 // over its head, is used up: the head takes one step more (or less) than the rest.
-void SplitForCarry(CTextWord* w, float carry, float charRatio, CTextLine* line, TextMeasureCallback callback) {
+void SplitForCarry(CTextWord* w, float carry, float charRatio, CTextLine* line,
+                   TextMeasureCallback callback) {
   float step = kSpacingStep;
-  auto pieces = [&carry](float s) { return 1 + static_cast<std::size_t>(std::min(std::fabs(carry) / s, 1.0e6f)); };
+  auto pieces = [&carry](float s) {
+    return 1 + static_cast<std::size_t>(std::min(std::fabs(carry) / s, 1.0e6f));
+  };
   std::size_t z = pieces(step);
   while (z >= w->text.size() - 1) {
     step += kSpacingStep;
@@ -120,7 +123,8 @@ void SpreadExcess(const std::vector<CTextWord*>& words, const ExcessSpread& d, C
       }
     }
     float total = d.blankTotal * r.spaces;
-    if (q && kBlankShare * static_cast<float>(q->spacesAfter) * MeasureSpace(q, callback).width >= std::fabs(total)) {
+    if (q && kBlankShare * static_cast<float>(q->spacesAfter) * MeasureSpace(q, callback).width >=
+                 std::fabs(total)) {
       for (CTextWord* w : words) w->scalePercent = w->scalePercentAlt = d.scale;
       float adjust = TruncTo20th(total / static_cast<float>(d.lastSpaced->spacesAfter));
       if (r.spaces < 0) adjust -= d.singleBlankShrink;
@@ -162,7 +166,9 @@ void SpreadExcess(const std::vector<CTextWord*>& words, const ExcessSpread& d, C
     if (w->spacesAfter < 1) continue;
     float n = static_cast<float>(w->spacesAfter);
     float sp = MeasureSpace(w, callback).width;
-    float raw = (n * sp * r.spaces + SafeRatio(carry, static_cast<float>(d.spaceCount)) * n + spaceCarry) / n;
+    float raw =
+        (n * sp * r.spaces + SafeRatio(carry, static_cast<float>(d.spaceCount)) * n + spaceCarry) /
+        n;
     w->spaceAdjust = TruncTo20th(raw);
     spaceCarry += raw - w->spaceAdjust;
   }
@@ -174,12 +180,14 @@ void SpreadExcess(const std::vector<CTextWord*>& words, const ExcessSpread& d, C
 float GapExcessRatio(const CTextLine* line, float width, const CTextWord* word) {
   std::vector<CTextWord*> words = WordsOf(line);
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
-    if (words[i] == word) return SafeRatio(words[i + 1]->rect.x - RightOf(word->rect) - width, width);
+    if (words[i] == word)
+      return SafeRatio(words[i + 1]->rect.x - RightOf(word->rect) - width, width);
   }
   return 0;
 }
 
-std::unique_ptr<CTextWord> SplitWordAt(std::size_t index, TextMeasureCallback callback, CTextWord* word) {
+std::unique_ptr<CTextWord> SplitWordAt(std::size_t index, TextMeasureCallback callback,
+                                       CTextWord* word) {
   auto head = std::make_unique<CTextWord>();
   head->rect = word->rect;
   head->format = word->format;
@@ -221,7 +229,8 @@ std::unique_ptr<CTextWord> SplitWordAt(std::size_t index, TextMeasureCallback ca
   return head;
 }
 
-void SpreadTabSegment(const std::vector<CTextWord*>& words, int scale, bool last, TextMeasureCallback callback) {
+void SpreadTabSegment(const std::vector<CTextWord*>& words, int scale, bool last,
+                      TextMeasureCallback callback) {
   if (words.empty()) return;
   bool hasTab = false;
   Sums s = Collect(words, callback, hasTab);
@@ -249,8 +258,9 @@ void SpreadTabSegment(const std::vector<CTextWord*>& words, int scale, bool last
   SpreadExcess(words, d, nullptr, callback);
 }
 
-void FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchFonts& fonts, float originX,
-                    TextMeasureCallback callback, bool nextStartsNonCjk, float adjustment, FlowTarget target) {
+void FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchFonts& fonts,
+                    float originX, TextMeasureCallback callback, bool nextStartsNonCjk,
+                    float adjustment, FlowTarget target) {
   if (IsTable(line)) return;
   std::vector<CTextWord*> words = WordsOf(line);
   if (words.empty()) return;
@@ -268,7 +278,8 @@ void FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchF
   }
   s.gaps += lineRight - RightOf(last->rect);
 
-  bool mismatched = line->widthMismatch || (line->uniformFont && IsMismatchFont(fonts, TextFontWord(words)));
+  bool mismatched =
+      line->widthMismatch || (line->uniformFont && IsMismatchFont(fonts, TextFontWord(words)));
   bool useScale = target == FlowTarget::kWord && mismatched;
   float width = line->rect.width;
   if (s.gaps + s.pdf > width) s.pdf = width - s.gaps;
@@ -329,8 +340,8 @@ float LineEndAdjustment(float lineRight, float rightExtent) {
   return 0;
 }
 
-void FitParagraphLines(CTextLine* paragraph, float originX, float extraAdjustment, MismatchFonts& fonts,
-                       TextMeasureCallback callback, FlowTarget target) {
+void FitParagraphLines(CTextLine* paragraph, float originX, float extraAdjustment,
+                       MismatchFonts& fonts, TextMeasureCallback callback, FlowTarget target) {
   std::vector<CTextLine*> lines;
   for (CTextBase* child : paragraph->children) {
     if (!IsTable(child)) lines.push_back(static_cast<CTextLine*>(child));
@@ -340,6 +351,7 @@ void FitParagraphLines(CTextLine* paragraph, float originX, float extraAdjustmen
     bool nextNonCjk = !lastLine && !IsCjkChar(FirstCharOf(lines[i + 1]));
     float right = RightOf(lines[i]->rect);
     float adjustment = LineEndAdjustment(right, paragraph->rightExtent) + extraAdjustment;
-    FitLineToWidth(right, lines[i], lastLine, fonts, originX, callback, nextNonCjk, adjustment, target);
+    FitLineToWidth(right, lines[i], lastLine, fonts, originX, callback, nextNonCjk, adjustment,
+                   target);
   }
 }

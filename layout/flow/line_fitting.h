@@ -13,9 +13,9 @@
 // Fits one line so that it ends at `lineRight`. `adjustment` is taken off the room kept at the
 // line's end; tab positions become relative to `originX`; a line followed by more text that is
 // not CJK ends with a blank.
-void FitLineToWidth(float lineRight, nsPDFData::CTextLine* line, bool isLastLine, MismatchFonts& fonts,
-                    float originX, TextMeasureCallback callback, bool nextStartsNonCjk, float adjustment,
-                    FlowTarget target);
+void FitLineToWidth(float lineRight, nsPDFData::CTextLine* line, bool isLastLine,
+                    MismatchFonts& fonts, float originX, TextMeasureCallback callback,
+                    bool nextStartsNonCjk, float adjustment, FlowTarget target);
 void SpreadTabSegment(const std::vector<nsPDFData::CTextWord*>& words, int scale, bool last,
                       TextMeasureCallback callback);
 // A new word holding the first `index` characters of `word`, which keeps the rest; the caller
@@ -23,14 +23,15 @@ void SpreadTabSegment(const std::vector<nsPDFData::CTextWord*>& words, int scale
 std::unique_ptr<nsPDFData::CTextWord> SplitWordAt(std::size_t index, TextMeasureCallback callback,
                                                   nsPDFData::CTextWord* word);
 // (gap after the word - width) / width; 0 when the word is not in the line or is its last.
-float GapExcessRatio(const nsPDFData::CTextLine* line, float width, const nsPDFData::CTextWord* word);
+float GapExcessRatio(const nsPDFData::CTextLine* line, float width,
+                     const nsPDFData::CTextWord* word);
 
 // The adjustment handed to line fitting: 0.3 for a line ending more than 3 pt short of its
 // paragraph's right extent, -0.3 for one reaching past the extent minus 0.4, else 0.
 float LineEndAdjustment(float lineRight, float rightExtent);
 // Fits every line of a formatted paragraph whose lines are its children.
-void FitParagraphLines(nsPDFData::CTextLine* paragraph, float originX, float extraAdjustment, MismatchFonts& fonts,
-                       TextMeasureCallback callback, FlowTarget target);
+void FitParagraphLines(nsPDFData::CTextLine* paragraph, float originX, float extraAdjustment,
+                       MismatchFonts& fonts, TextMeasureCallback callback, FlowTarget target);
 
 // What the last word of a run without blanks does with the rounding carried up to it.
 enum class LastWordCarry {
@@ -41,16 +42,17 @@ enum class LastWordCarry {
 
 // How the excess width of a run of words (a line, a tab segment, a floating line) is spread.
 struct ExcessSpread {
-  int scale = 100;        // horizontal scale of every word, whole percent
-  float charRatio = 0;    // share of each word's measured width added as character spacing
-  float spaceRatio = 0;   // share of each blank's measured width added to the blank
-  float blankTotal = 0;   // measured width of the blanks between the words
-  int spaceCount = 0;     // number of those blanks
-  nsPDFData::CTextWord* lastSpaced = nullptr;  // the last word followed by blanks
+  int scale = 100;       // horizontal scale of every word, whole percent
+  float charRatio = 0;   // share of each word's measured width added as character spacing
+  float spaceRatio = 0;  // share of each blank's measured width added to the blank
+  float blankTotal = 0;  // measured width of the blanks between the words
+  int spaceCount = 0;    // number of those blanks
+  nsPDFData::CTextWord* lastSpaced = nullptr;        // the last word followed by blanks
   float singleBlankShrink = 2 * flow::kSpacingStep;  // off a shrinking blank that takes it all
   LastWordCarry lastWord = LastWordCarry::kSplit;
-  bool correctGrowth = false;         // carried rounding is corrected when growing, not only shrinking
-  bool lastBlankNeedsCarry = false;   // the last blank shrinks a step only past the blank carry limit
+  bool correctGrowth = false;  // carried rounding is corrected when growing, not only shrinking
+  bool lastBlankNeedsCarry =
+      false;  // the last blank shrinks a step only past the blank carry limit
 };
 
 // Sets the words' scale, character spacing and blank adjustments. `line` (may be null) holds the

@@ -68,7 +68,9 @@ const CTextWord* TextFontWord(const std::vector<CTextWord*>& words) {
 
 bool IsMismatchFont(const MismatchFonts& fonts, const CTextWord* word) {
   for (const MismatchFont& f : fonts) {
-    if (f.fontName == word->format.fontName && std::fabs(f.size - word->format.size) < kSameFontSize) return true;
+    if (f.fontName == word->format.fontName &&
+        std::fabs(f.size - word->format.size) < kSameFontSize)
+      return true;
   }
   return false;
 }
@@ -114,7 +116,8 @@ float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, CTextLine* line
     pdfWidths += w->rect.width;
     line->maxFontSize = std::max(line->maxFontSize, w->format.size);
     if (w == words.front() && w != first) continue;  // the bullet
-    if (w->format.fontName != first->format.fontName || w->format.size != first->format.size) uniform = false;
+    if (w->format.fontName != first->format.fontName || w->format.size != first->format.size)
+      uniform = false;
   }
   float scale = flow::SafeRatio(pdfWidths, measuredWidths);
   if (!(scale > 0)) scale = 1;  // nothing measured: take blanks at their own width
@@ -185,7 +188,8 @@ float MeasureLeadIn(TextMeasureCallback callback, const CTextLine* line) {
       stop = true;
       break;
     }
-    total += buffer == w->text ? MeasureWord(w, callback).width : MeasureInFormat(buffer, w, callback).width;
+    total += buffer == w->text ? MeasureWord(w, callback).width
+                               : MeasureInFormat(buffer, w, callback).width;
     if (stop || w->spacesAfter != 0) break;
   }
   return total;

@@ -2,9 +2,7 @@
 // opening with an enumeration starts a paragraph of its own.
 #include "layout/flow/list_markers.h"
 
-bool IsCjkChar(WChar c) {
-  return c >= 0x2E80 && !(c >= 0xAC00 && c <= 0xD7AF);
-}
+bool IsCjkChar(WChar c) { return c >= 0x2E80 && !(c >= 0xAC00 && c <= 0xD7AF); }
 
 namespace {
 

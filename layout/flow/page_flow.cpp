@@ -12,17 +12,12 @@ FlowTarget FlowTargetFor(OutputFormat format) {
   switch (format) {
     case kFormatDocx:
     case kFormatRtf:
-    case kFormatDoc:
-      return FlowTarget::kWord;
-    case kFormatPptx:
-      return FlowTarget::kSlide;
+    case kFormatDoc: return FlowTarget::kWord;
+    case kFormatPptx: return FlowTarget::kSlide;
     case kFormatXlsx:
-    case kFormatCsv:
-      return FlowTarget::kSheet;
-    case kFormatTxt:
-      return FlowTarget::kPlainText;
-    default:
-      return FlowTarget::kNone;
+    case kFormatCsv: return FlowTarget::kSheet;
+    case kFormatTxt: return FlowTarget::kPlainText;
+    default: return FlowTarget::kNone;
   }
 }
 
@@ -44,14 +39,9 @@ void RunPageFlow(nsPDFData::CTextPage* page, OutputFormat format, int wordFlowOp
       BuildSlideFlow(page, true);
       LayoutFlowSpacing(page, target);
       break;
-    case FlowTarget::kSheet:
-      BuildSlideFlow(page, false);
-      break;
-    case FlowTarget::kPlainText:
-      BuildWordFlow(page);
-      break;
-    case FlowTarget::kNone:
-      break;
+    case FlowTarget::kSheet: BuildSlideFlow(page, false); break;
+    case FlowTarget::kPlainText: BuildWordFlow(page); break;
+    case FlowTarget::kNone: break;
   }
 }
 

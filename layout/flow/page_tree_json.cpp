@@ -116,8 +116,10 @@ void Node(JsonOut& j, const CTextBase& node) {
   j.NumberField("kind", node.kind);
   Rect(j, node.rect);
   if (const auto* table = nsPDFData::AsTable(&node)) {
-    j.NumberField("rows", table->rowBounds.empty() ? 0 : static_cast<double>(table->rowBounds.size() - 1));
-    j.NumberField("cols", table->colBounds.empty() ? 0 : static_cast<double>(table->colBounds.size() - 1));
+    j.NumberField("rows",
+                  table->rowBounds.empty() ? 0 : static_cast<double>(table->rowBounds.size() - 1));
+    j.NumberField("cols",
+                  table->colBounds.empty() ? 0 : static_cast<double>(table->colBounds.size() - 1));
   }
   if (const auto* line = nsPDFData::AsLine(&node)) {
     if (line->isSpacer) j.NumberField("spacer", 1);
@@ -131,7 +133,9 @@ void Node(JsonOut& j, const CTextBase& node) {
       j.NumberField("rightExtent", line->rightExtent);
       j.Key("frame");
       j.Open('[');
-      for (float v : {line->frameRect.x, line->frameRect.y, line->frameRect.width, line->frameRect.height}) j.Number(v);
+      for (float v :
+           {line->frameRect.x, line->frameRect.y, line->frameRect.width, line->frameRect.height})
+        j.Number(v);
       j.Close(']');
     }
     if (node.kind == nsPDFData::kTextLine) {

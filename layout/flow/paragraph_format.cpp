@@ -44,8 +44,8 @@ struct Spacing {
 Spacing Multiple(float factor) { return {nsPDFData::kLineRuleMultiple, kSingleSpacing * factor}; }
 
 // One line: keep its box where the output font needs about its height.
-Spacing FormatOneLine(CTextLine* line, float previousBottom, float nextTop, float pageHeight, FlowTarget target,
-                      TextMeasureCallback callback, float& bottom) {
+Spacing FormatOneLine(CTextLine* line, float previousBottom, float nextTop, float pageHeight,
+                      FlowTarget target, TextMeasureCallback callback, float& bottom) {
   const bool wordMode = target == FlowTarget::kWord;
   float h = MeasureLineHeight(line, callback);
   line->measuredHeight = h;
@@ -90,8 +90,9 @@ Spacing FormatOneLine(CTextLine* line, float previousBottom, float nextTop, floa
 }
 
 // Two or more lines: spacing from their pitch, the first and last boxes grown into the gaps.
-Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines, float previousBottom, float rightLimit,
-                    float nextTop, float pageHeight, FlowTarget target, TextMeasureCallback callback, float& bottom,
+Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines,
+                    float previousBottom, float rightLimit, float nextTop, float pageHeight,
+                    FlowTarget target, TextMeasureCallback callback, float& bottom,
                     float& rightEdge) {
   std::vector<float> h;
   float sum = 0;
@@ -101,10 +102,12 @@ Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines, 
     float hi = MeasureLineHeight(line, callback);
     h.push_back(hi);
     sum += hi;
-    ratioMax = std::max(ratioMax, std::max(SafeRatio(kLinePitchPerSize * line->maxFontSize, hi), kLeastLineShare));
+    ratioMax = std::max(
+        ratioMax, std::max(SafeRatio(kLinePitchPerSize * line->maxFontSize, hi), kLeastLineShare));
     minX = std::min(minX, line->rect.x);
   }
-  if (pageHeight > 0 && pageHeight - kPageBottomMargin < nextTop) nextTop = pageHeight - kPageBottomMargin;
+  if (pageHeight > 0 && pageHeight - kPageBottomMargin < nextTop)
+    nextTop = pageHeight - kPageBottomMargin;
   CTextLine* first = lines.front();
   CTextLine* second = lines[1];
   CTextLine* last = lines.back();
@@ -118,9 +121,11 @@ Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines, 
     float gap12 = second->rect.y - BottomOf(first->rect);
     top = gap12 * SafeRatio(first->rect.height, first->rect.height + second->rect.height);
     float gapLast = last->rect.y - BottomOf(beforeLast->rect);
-    float extra = top + gapLast * SafeRatio(last->rect.height, beforeLast->rect.height + last->rect.height);
+    float extra =
+        top + gapLast * SafeRatio(last->rect.height, beforeLast->rect.height + last->rect.height);
     if (h.front() <= first->rect.height) top = 0;
-    if (target == FlowTarget::kWord) top = std::min(top, (h.front() - first->rect.height) / flow::kWordRiseDivisor);
+    if (target == FlowTarget::kWord)
+      top = std::min(top, (h.front() - first->rect.height) / flow::kWordRiseDivisor);
     top = std::min(top, spaceAbove);
     bottomGrow = std::min(extra - top, nextTop - BottomOf(last->rect));
   } else {
@@ -147,7 +152,8 @@ Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines, 
   for (std::size_t i = 0; i < lines.size(); ++i) {
     CTextLine* line = lines[i];
     float end = RightOf(line->rect);
-    if (i + 1 < lines.size() && !IsCjkChar(LastCharOf(line)) && !IsCjkChar(FirstCharOf(lines[i + 1]))) {
+    if (i + 1 < lines.size() && !IsCjkChar(LastCharOf(line)) &&
+        !IsCjkChar(FirstCharOf(lines[i + 1]))) {
       if (auto* w = LastWord(line)) end += MeasureSpace(w, callback).width;
     }
     end = std::min(end, rightLimit);
@@ -164,9 +170,10 @@ Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines, 
 
 }  // namespace
 
-float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator node, float leftRef,
-                      float previousBottom, float rightLimit, float nextTop, ParagraphBox& out, float pageHeight,
-                      MismatchFonts& fonts, FlowTarget target, TextMeasureCallback callback) {
+float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator node,
+                      float leftRef, float previousBottom, float rightLimit, float nextTop,
+                      ParagraphBox& out, float pageHeight, MismatchFonts& fonts, FlowTarget target,
+                      TextMeasureCallback callback) {
   bool firstInContainer = node == column.begin();
   if (paragraph->children.empty()) {
     out.rightEdge = rightLimit;
@@ -186,7 +193,8 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
       out.bottom = LayoutTableCells(table, fonts, target, callback);
     } else {
       auto* line = static_cast<CTextLine*>(child);
-      spacing = FormatOneLine(line, previousBottom, nextTop, pageHeight, target, callback, out.bottom);
+      spacing =
+          FormatOneLine(line, previousBottom, nextTop, pageHeight, target, callback, out.bottom);
       if (!firstInContainer) SetSpaceBefore(paragraph, column, previousBottom, node);
       paragraph->frameRect = line->rect;
     }
@@ -197,8 +205,8 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
   } else {
     std::vector<CTextLine*> lines;
     for (CTextBase* child : paragraph->children) lines.push_back(static_cast<CTextLine*>(child));
-    spacing = FormatLines(paragraph, lines, previousBottom, rightLimit, nextTop, pageHeight, target, callback,
-                          out.bottom, out.rightEdge);
+    spacing = FormatLines(paragraph, lines, previousBottom, rightLimit, nextTop, pageHeight, target,
+                          callback, out.bottom, out.rightEdge);
     if (!firstInContainer) SetSpaceBefore(paragraph, column, previousBottom, node);
     paragraph->leftIndent -= leftRef;
     if (paragraph->firstLineIndent < 0) paragraph->leftIndent -= paragraph->firstLineIndent;
@@ -209,10 +217,12 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
   return paragraph->children.front()->rect.y;
 }
 
-float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget target, TextMeasureCallback callback) {
+float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget target,
+                       TextMeasureCallback callback) {
   auto bound = [](const std::vector<float>& bounds, int index) {
     if (bounds.empty()) return 0.0f;
-    return bounds[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(bounds.size()) - 1))];
+    return bounds[static_cast<std::size_t>(
+        std::clamp(index, 0, static_cast<int>(bounds.size()) - 1))];
   };
   for (const auto& cell : table->cells) {
     auto* content = cell ? nsPDFData::AsLine(cell->content.get()) : nullptr;
@@ -234,8 +244,8 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
       float nextTop = nextIt != paragraphs.end() ? (*nextIt)->rect.y : bottom;
       bool first = it == paragraphs.begin();
       ParagraphBox box;
-      FormatParagraph(paragraph, paragraphs, it, left, previousBottom, right, nextTop, box, -1, fonts, target,
-                      callback);
+      FormatParagraph(paragraph, paragraphs, it, left, previousBottom, right, nextTop, box, -1,
+                      fonts, target, callback);
       if (first) box.bottom -= SetSpaceBefore(paragraph, paragraphs, top, it);
       previousBottom = box.bottom;
       paragraph->rightExtent = box.rightEdge;

@@ -12,9 +12,10 @@ struct ParagraphBox {
 
 // `column` is the list holding the paragraph at `node`. A pageHeight of -1 turns off the clipping
 // at the page bottom (table cells). Returns the y of the paragraph's first child.
-float FormatParagraph(nsPDFData::CTextLine* paragraph, NodeList& column, NodeList::iterator node, float leftRef,
-                      float previousBottom, float rightLimit, float nextTop, ParagraphBox& out, float pageHeight,
-                      MismatchFonts& fonts, FlowTarget target, TextMeasureCallback callback);
+float FormatParagraph(nsPDFData::CTextLine* paragraph, NodeList& column, NodeList::iterator node,
+                      float leftRef, float previousBottom, float rightLimit, float nextTop,
+                      ParagraphBox& out, float pageHeight, MismatchFonts& fonts, FlowTarget target,
+                      TextMeasureCallback callback);
 // Splits, formats and fits the text of every cell; returns the table's bottom plus its rule width.
 float LayoutTableCells(nsPDFData::CLogicTable* table, MismatchFonts& fonts, FlowTarget target,
                        TextMeasureCallback callback);

@@ -18,7 +18,8 @@ using nsPDFData::CTextWord;
 
 std::unique_ptr<CTextLine> NewFormattedParagraph(const CTextLine* like) {
   if (auto* copy = dynamic_cast<const nsPDFData::CTextLineCopy*>(like)) {
-    return std::make_unique<nsPDFData::CTextLineCopy>(nsPDFData::kTextFormattedParagraph, copy->ownsWords);
+    return std::make_unique<nsPDFData::CTextLineCopy>(nsPDFData::kTextFormattedParagraph,
+                                                      copy->ownsWords);
   }
   return std::make_unique<CTextLine>(nsPDFData::kTextFormattedParagraph);
 }
@@ -66,7 +67,11 @@ class Splitter {
  public:
   Splitter(TextMeasureCallback callback, CTextLine* container, float rightLimit, float bottomLimit,
            MismatchFonts& fonts)
-      : callback_(callback), container_(container), rightLimit_(rightLimit), bottomLimit_(bottomLimit), fonts_(fonts) {
+      : callback_(callback),
+        container_(container),
+        rightLimit_(rightLimit),
+        bottomLimit_(bottomLimit),
+        fonts_(fonts) {
     lines_.assign(container->children.begin(), container->children.end());
     container->children.clear();
     n_ = lines_.size();
@@ -146,7 +151,8 @@ class Splitter {
       }
       std::size_t next = j + 1;
       float gapBelow = R(next).y - BottomOf(R(j));
-      if (j == t + 1 && std::fabs(h_[t] - h_[t + 1]) > kSameHeight && std::fabs(h_[t + 1] - h_[t + 2]) < kSameHeight &&
+      if (j == t + 1 && std::fabs(h_[t] - h_[t + 1]) > kSameHeight &&
+          std::fabs(h_[t + 1] - h_[t + 2]) < kSameHeight &&
           std::fabs(R(t + 1).height - R(t + 2).height) > kSameHeight) {
         break;
       }
@@ -155,7 +161,8 @@ class Splitter {
         u = j;
         continue;
       }
-      if (std::fabs(h_[prev] - h_[j]) >= kSameHeight || std::fabs(h_[j] - h_[next]) >= kSameHeight) return j;
+      if (std::fabs(h_[prev] - h_[j]) >= kSameHeight || std::fabs(h_[j] - h_[next]) >= kSameHeight)
+        return j;
       float a1 = R(j).height + gap;
       float b1 = R(next).height + gapBelow;
       float a2 = R(prev).height + gap;
@@ -198,8 +205,9 @@ class Splitter {
       float first;
       if (cjk) {
         end = curRight;
-        first = IsCjkChar(FirstCharOf(nxt)) ? MeasureInFormat(WString(1, FirstCharOf(nxt)), nxtFirst, callback_).width
-                                            : MeasureLeadIn(callback_, nxt);
+        first = IsCjkChar(FirstCharOf(nxt))
+                    ? MeasureInFormat(WString(1, FirstCharOf(nxt)), nxtFirst, callback_).width
+                    : MeasureLeadIn(callback_, nxt);
       } else {
         if (curRight + sp > rightLimit_) sp = rightLimit_ - curRight;
         end = curRight + sp;
@@ -248,8 +256,8 @@ class Splitter {
     if (FirstWordFont(Line(t)) == kWingdings) {
       // The continuation must align with the text after the bullet.
       float charWidth = f->charRects.empty() ? 0 : f->charRects.front().width;
-      bool aligned =
-          tWords.size() >= 2 && std::fabs(R(t + 1).x - tWords[1]->rect.x) <= kBulletAlignShare * charWidth;
+      bool aligned = tWords.size() >= 2 &&
+                     std::fabs(R(t + 1).x - tWords[1]->rect.x) <= kBulletAlignShare * charWidth;
       return aligned ? u : t;
     }
     if (f->text.size() >= 2) {
@@ -259,7 +267,8 @@ class Splitter {
     if (uWords.size() < 2 || f->spacesAfter == -1) return t;
     if (f->spacesAfter == 0) {
       const CTextWord* second = uWords[1];
-      float right = second->charRects.empty() ? RightOf(second->rect) : RightOf(second->charRects.front());
+      float right =
+          second->charRects.empty() ? RightOf(second->rect) : RightOf(second->charRects.front());
       if (std::fabs(right - R(t).x) <= kHangingLabelTolerance) return t;
     }
     return u;
@@ -278,8 +287,8 @@ class Splitter {
 
 }  // namespace
 
-void SplitParagraphs(TextMeasureCallback callback, CTextLine* container, float rightLimit, float bottomLimit,
-                     MismatchFonts& fonts) {
+void SplitParagraphs(TextMeasureCallback callback, CTextLine* container, float rightLimit,
+                     float bottomLimit, MismatchFonts& fonts) {
   if (container->children.empty()) return;
   Splitter(callback, container, rightLimit, bottomLimit, fonts).Run();
 }

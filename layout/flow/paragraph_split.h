@@ -8,8 +8,8 @@
 // Replaces the container's children (lines top to bottom, perhaps tables) by formatted paragraphs
 // of consecutive lines, or of exactly one table. Inside a tree of copies the paragraphs are
 // copies too.
-void SplitParagraphs(TextMeasureCallback callback, nsPDFData::CTextLine* container, float rightLimit,
-                     float bottomLimit, MismatchFonts& fonts);
+void SplitParagraphs(TextMeasureCallback callback, nsPDFData::CTextLine* container,
+                     float rightLimit, float bottomLimit, MismatchFonts& fonts);
 
 // A new formatted paragraph of the same family as `like` (a plain line, or a copy).
 std::unique_ptr<nsPDFData::CTextLine> NewFormattedParagraph(const nsPDFData::CTextLine* like);

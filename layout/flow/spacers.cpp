@@ -30,8 +30,8 @@ std::unique_ptr<CTextLine> NewSpacer(const CTextLine* reference, float height) {
   return spacer;
 }
 
-float InsertSpacerParagraphs(NodeList& list, const CTextLine* reference, float gap, NodeList::iterator position,
-                             float limit) {
+float InsertSpacerParagraphs(NodeList& list, const CTextLine* reference, float gap,
+                             NodeList::iterator position, float limit) {
   if (!std::isfinite(gap)) return 0;
   limit = std::min(limit > 0 ? limit : kLargestPageSide, kLargestPageSide);
   if (gap <= limit) {
@@ -45,7 +45,8 @@ float InsertSpacerParagraphs(NodeList& list, const CTextLine* reference, float g
   return gap - height;
 }
 
-float SetSpaceBefore(CTextLine* paragraph, NodeList& column, float top, NodeList::iterator position) {
+float SetSpaceBefore(CTextLine* paragraph, NodeList& column, float top,
+                     NodeList::iterator position) {
   if (paragraph->children.empty()) return 0;
   nsPDFData::CTextBase* first = paragraph->children.front();
   float gap = first->rect.y - top;

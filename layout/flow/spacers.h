@@ -21,6 +21,8 @@ float InsertSpacerParagraphs(NodeList& list, const nsPDFData::CTextLine* referen
                              NodeList::iterator position, float limit = kLargestPageSide);
 // Turns the gap between `top` and the paragraph's first child into space before or spacers in
 // `column` before `position`; returns what is left over.
-float SetSpaceBefore(nsPDFData::CTextLine* paragraph, NodeList& column, float top, NodeList::iterator position);
+float SetSpaceBefore(nsPDFData::CTextLine* paragraph, NodeList& column, float top,
+                     NodeList::iterator position);
 // A new spacer of the given height, of the same family as `reference`.
-std::unique_ptr<nsPDFData::CTextLine> NewSpacer(const nsPDFData::CTextLine* reference, float height);
+std::unique_ptr<nsPDFData::CTextLine> NewSpacer(const nsPDFData::CTextLine* reference,
+                                                float height);

@@ -70,6 +70,7 @@ void EvenTableFontSizes(CLogicTable* table) {
   int size = MostFrequentSize(histogram);
   for (const auto& cell : table->cells) {
     auto* content = cell ? dynamic_cast<CTextLine*>(cell->content.get()) : nullptr;
-    if (content) SetLinesFontSize(content, content->children.begin(), content->children.end(), size);
+    if (content)
+      SetLinesFontSize(content, content->children.begin(), content->children.end(), size);
   }
 }

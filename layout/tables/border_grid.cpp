@@ -27,7 +27,8 @@ constexpr float kSeparatingReach = 4;
 constexpr float kNoBoundary = -100;
 
 bool IsBorder(const CPageArea& area, const DrawItem* rule) {
-  return rule == area.leftRule || rule == area.topRule || rule == area.rightRule || rule == area.bottomRule;
+  return rule == area.leftRule || rule == area.topRule || rule == area.rightRule ||
+         rule == area.bottomRule;
 }
 
 // Horizontal pass: every rule after the top border up to the bottom border. The vertical pass is
@@ -52,7 +53,9 @@ AttachedEnds FindAttachedEnds(const RuleList& crossing, const RectF& h, const Ax
   for (const DrawItem* V : crossing) {
     const RectF& v = V->ruleRect;
     // A crossing rule runs along this rule's "across" axis.
-    if (!(ax.Across(v) - kRuleEndSnap < across && across < ax.Across(v) + ax.Thickness(v) + kRuleEndSnap)) continue;
+    if (!(ax.Across(v) - kRuleEndSnap < across &&
+          across < ax.Across(v) + ax.Thickness(v) + kRuleEndSnap))
+      continue;
     if (std::fabs(ax.Along(v) - ax.Along(h)) <= kRuleEndSnap) ends.start = true;
     if (std::fabs(ax.Along(v) - (ax.Along(h) + ax.Length(h))) <= kRuleEndSnap) ends.end = true;
     if (ends.start && ends.end) break;
@@ -67,7 +70,8 @@ struct JointNeighbours {
   const DrawItem* after = nullptr;
 };
 
-JointNeighbours FindJointNeighbours(const RuleList& rules, const DrawItem* H, float X, const Axes& ax) {
+JointNeighbours FindJointNeighbours(const RuleList& rules, const DrawItem* H, float X,
+                                    const Axes& ax) {
   const float across = ax.Across(H->ruleRect);
   JointNeighbours n;
   for (const DrawItem* C : rules) {
@@ -77,7 +81,8 @@ JointNeighbours FindJointNeighbours(const RuleList& rules, const DrawItem* H, fl
       n.after = H;
       break;
     }
-    const bool covers = ax.Along(c) - kRuleEndSnap < X && X < ax.Along(c) + ax.Length(c) + kRuleEndSnap;
+    const bool covers =
+        ax.Along(c) - kRuleEndSnap < X && X < ax.Along(c) + ax.Length(c) + kRuleEndSnap;
     if (!covers) continue;
     if (ax.Across(c) < across + kRuleEndSnap) {
       if (n.before == nullptr || ax.Across(c) <= across - kRuleEndSnap) {
@@ -94,7 +99,8 @@ JointNeighbours FindJointNeighbours(const RuleList& rules, const DrawItem* H, fl
   return n;
 }
 
-void SnapPass(CPageArea& area, RuleList& rules, RuleList& crossing, const Axes& ax, const DrawItem* last) {
+void SnapPass(CPageArea& area, RuleList& rules, RuleList& crossing, const Axes& ax,
+              const DrawItem* last) {
   auto it = rules.begin();
   if (it != rules.end()) ++it;  // the top (left) border
   while (it != rules.end()) {
@@ -119,18 +125,21 @@ void SnapPass(CPageArea& area, RuleList& rules, RuleList& crossing, const Axes& 
     const JointNeighbours n = FindJointNeighbours(rules, H, X, ax);
     if (n.before != nullptr && n.after != nullptr) {
       const float a = ax.Across(n.before->ruleRect), b = ax.Across(n.after->ruleRect);
-      std::unique_ptr<DrawItem> joint = ax.horizontal ? NewRuleItem(X, a, 1, b - a) : NewRuleItem(a, X, b - a, 1);
+      std::unique_ptr<DrawItem> joint =
+          ax.horizontal ? NewRuleItem(X, a, 1, b - a) : NewRuleItem(a, X, b - a, 1);
       // Where appending and a stable sort would put it: after every rule not beyond it.
       auto less = ax.horizontal ? LessByRuleLeft : LessByRuleTop;
-      const auto at =
-          std::find_if(crossing.begin(), crossing.end(), [&](const DrawItem* r) { return less(joint.get(), r); });
+      const auto at = std::find_if(crossing.begin(), crossing.end(),
+                                   [&](const DrawItem* r) { return less(joint.get(), r); });
       crossing.insert(at, joint.release());
     }
     ++it;
   }
 }
 
-float Middle(const std::vector<float>& bounds, int k) { return bounds[k - 1] + (bounds[k] - bounds[k - 1]) * 0.5f; }
+float Middle(const std::vector<float>& bounds, int k) {
+  return bounds[k - 1] + (bounds[k] - bounds[k - 1]) * 0.5f;
+}
 
 std::vector<float> Boundaries(const RuleList& rules, bool horizontal) {
   std::vector<float> out;
@@ -161,7 +170,8 @@ std::unique_ptr<nsPDFData::CLogicTable> CreateTableGrid(const CPageArea& area) {
   if (rows.size() < 2 || cols.size() < 2) return nullptr;
   // A grid beyond any real table (a drawing of tens of thousands of rules) gets no table
   // rather than a slot matrix of unbounded size.
-  if (static_cast<double>(rows.size() - 1) * static_cast<double>(cols.size() - 1) > kMaxGridSlots) return nullptr;
+  if (static_cast<double>(rows.size() - 1) * static_cast<double>(cols.size() - 1) > kMaxGridSlots)
+    return nullptr;
   for (float v : rows) {
     if (!std::isfinite(v)) return nullptr;
   }
@@ -169,7 +179,8 @@ std::unique_ptr<nsPDFData::CLogicTable> CreateTableGrid(const CPageArea& area) {
     if (!std::isfinite(v)) return nullptr;
   }
   auto table = std::make_unique<nsPDFData::CLogicTable>();
-  table->rect = {cols.front(), rows.front(), cols.back() - cols.front(), rows.back() - rows.front()};
+  table->rect = {cols.front(), rows.front(), cols.back() - cols.front(),
+                 rows.back() - rows.front()};
   table->rowBounds = std::move(rows);
   table->colBounds = std::move(cols);
   return table;
@@ -183,7 +194,8 @@ template <typename Separates>
 bool NoRuleBetween(const std::vector<const DrawItem*>& rules, bool horizontal, float from, float to,
                    Separates separates) {
   auto at = [horizontal](const DrawItem* r) { return horizontal ? r->ruleRect.y : r->ruleRect.x; };
-  auto it = std::partition_point(rules.begin(), rules.end(), [&](const DrawItem* r) { return at(r) < from; });
+  auto it = std::partition_point(rules.begin(), rules.end(),
+                                 [&](const DrawItem* r) { return at(r) < from; });
   bool seen = false;
   for (; it != rules.end() && !(at(*it) > to); ++it) {
     if (separates((*it)->ruleRect)) return false;
@@ -192,15 +204,19 @@ bool NoRuleBetween(const std::vector<const DrawItem*>& rules, bool horizontal, f
   return seen;
 }
 
-bool NoRowRule(const std::vector<const DrawItem*>& hRules, float from, float to, float left, float right) {
+bool NoRowRule(const std::vector<const DrawItem*>& hRules, float from, float to, float left,
+               float right) {
   return NoRuleBetween(hRules, true, from, to, [&](const RectF& r) {
-    return r.width > kMinSeparatingLength && r.x < right - kSeparatingReach && RightOf(r) > left + kSeparatingReach;
+    return r.width > kMinSeparatingLength && r.x < right - kSeparatingReach &&
+           RightOf(r) > left + kSeparatingReach;
   });
 }
 
-bool NoColumnRule(const std::vector<const DrawItem*>& vRules, float top, float bottom, float from, float to) {
+bool NoColumnRule(const std::vector<const DrawItem*>& vRules, float top, float bottom, float from,
+                  float to) {
   return NoRuleBetween(vRules, false, from, to, [&](const RectF& r) {
-    return r.height > kMinSeparatingLength && r.y < bottom - kSeparatingReach && BottomOf(r) > top + kSeparatingReach;
+    return r.height > kMinSeparatingLength && r.y < bottom - kSeparatingReach &&
+           BottomOf(r) > top + kSeparatingReach;
   });
 }
 
@@ -225,12 +241,16 @@ void CreateTableCells(nsPDFData::CLogicTable& table, CPageArea& area) {
   const auto& rows = table.rowBounds;
   const auto& cols = table.colBounds;
   std::vector<char> taken(static_cast<std::size_t>(R - 1) * static_cast<std::size_t>(C - 1), 0);
-  auto slot = [&](int r, int c) -> char& { return taken[static_cast<std::size_t>(r - 1) * (C - 1) + (c - 1)]; };
+  auto slot = [&](int r, int c) -> char& {
+    return taken[static_cast<std::size_t>(r - 1) * (C - 1) + (c - 1)];
+  };
   for (int r0 = 1; r0 <= R - 1; ++r0) {
     for (int c0 = 1; c0 <= C - 1; ++c0) {
       if (slot(r0, c0)) continue;
       int r = r0;
-      while (r < R - 1 && NoRowRule(hRules, Middle(rows, r), Middle(rows, r + 1), cols[c0 - 1], cols[c0])) ++r;
+      while (r < R - 1 &&
+             NoRowRule(hRules, Middle(rows, r), Middle(rows, r + 1), cols[c0 - 1], cols[c0]))
+        ++r;
       int c = c0;
       while (c < C - 1 && !slot(r0, c + 1) &&
              NoColumnRule(vRules, rows[r0 - 1], rows[r], Middle(cols, c), Middle(cols, c + 1))) {

@@ -4,9 +4,9 @@
 // cell in the fill map; shapes under a coloured cell are then decoration of the table.
 #include <cmath>
 
-#include "model/geometry.h"
 #include "layout/tables/cell_contents.h"
 #include "layout/tables/whole_points.h"
+#include "model/geometry.h"
 
 namespace {
 
@@ -23,14 +23,16 @@ constexpr double kWhiteFillChannel = 250;
 // A piece holds a position strictly inside its extent along the rule.
 bool Holds(const DrawItem& piece, float position, bool alongY) {
   const RectF& r = piece.ruleRect;
-  return alongY ? (r.y < position && position < BottomOf(r)) : (r.x < position && position < RightOf(r));
+  return alongY ? (r.y < position && position < BottomOf(r))
+                : (r.x < position && position < RightOf(r));
 }
 
 const DrawItem* PieceAt(const DrawItem& rule, float position, bool alongY) {
   const DrawItem* choice = Holds(rule, position, alongY) ? &rule : nullptr;
   for (const DrawItem* piece : rule.absorbed) {
     if (!Holds(*piece, position, alongY)) continue;
-    if (choice == nullptr || piece->lineWidth > choice->lineWidth || piece->mark > choice->mark) choice = piece;
+    if (choice == nullptr || piece->lineWidth > choice->lineWidth || piece->mark > choice->mark)
+      choice = piece;
   }
   return choice != nullptr ? choice : &rule;
 }
@@ -55,7 +57,8 @@ struct SideRules {
   const DrawItem* high = nullptr;
 };
 
-SideRules FindSides(const std::list<DrawItem*>& rules, float low, float high, float mid, bool vertical) {
+SideRules FindSides(const std::list<DrawItem*>& rules, float low, float high, float mid,
+                    bool vertical) {
   SideRules found;
   for (const DrawItem* rule : rules) {
     const RectF& r = rule->ruleRect;
@@ -78,7 +81,8 @@ SideRules FindSides(const std::list<DrawItem*>& rules, float low, float high, fl
 }
 
 // The one fill index under the middle of the cell, or 0.
-int SampleFill(const FillMap& map, float left, float top, float right, float bottom, const CellBorderSet& b) {
+int SampleFill(const FillMap& map, float left, float top, float right, float bottom,
+               const CellBorderSet& b) {
   const float w = right - left, h = bottom - top;
   const float rowEnd = bottom - WholePoints(b.widths[kSideBottom]) - h / kFillSampleInsetDivisor;
   const float colEnd = right - WholePoints(b.widths[kSideRight]) - w / kFillSampleInsetDivisor;
@@ -118,8 +122,8 @@ void SetCellSides(CLogicCell& cell, const RectF& rect, const CPageArea& area) {
 }
 
 // The cell's background from the fill map; the shapes under the cell become decoration.
-void SetCellFill(CLogicCell& cell, const RectF& rect, std::vector<DrawGroup*>& shapes, const FillMap& fillMap,
-                 const FillColourList& colours) {
+void SetCellFill(CLogicCell& cell, const RectF& rect, std::vector<DrawGroup*>& shapes,
+                 const FillMap& fillMap, const FillColourList& colours) {
   const float left = rect.x, top = rect.y, right = RightOf(rect), bottom = BottomOf(rect);
   const float* widths = cell.borders.widths;
   if (!(top + widths[kSideTop] + widths[kSideBottom] <= bottom - kMinFillRoom)) return;
@@ -143,8 +147,9 @@ void SetCellFill(CLogicCell& cell, const RectF& rect, std::vector<DrawGroup*>& s
 
 }  // namespace
 
-void SetCellBordersAndFill(const nsPDFData::CLogicTable& table, CLogicCell& cell, const CPageArea& area,
-                           std::vector<DrawGroup*>& shapes, const FillMap* fillMap, const FillColourList& colours) {
+void SetCellBordersAndFill(const nsPDFData::CLogicTable& table, CLogicCell& cell,
+                           const CPageArea& area, std::vector<DrawGroup*>& shapes,
+                           const FillMap* fillMap, const FillColourList& colours) {
   const RectF rect = CellRect(cell, table);
   SetCellSides(cell, rect, area);
   if (fillMap != nullptr) SetCellFill(cell, rect, shapes, *fillMap, colours);

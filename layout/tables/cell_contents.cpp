@@ -10,9 +10,9 @@
 #include <climits>
 #include <memory>
 
-#include "model/geometry.h"
 #include "layout/flow/flow_geometry.h"
 #include "layout/flow/merge_lines.h"
+#include "model/geometry.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -47,7 +47,8 @@ void ForEachWord(CTextBase* node, Visit visit) {
   for (CTextBase* child : c->children) ForEachWord(child, visit);
 }
 
-bool AnyFirstParagraphWord(const CTextLine* block, bool (*test)(float centre, float edge), float edge) {
+bool AnyFirstParagraphWord(const CTextLine* block, bool (*test)(float centre, float edge),
+                           float edge) {
   const CTextLine* par = FirstParagraph(block);
   if (par == nullptr) return false;
   for (const CTextBase* lineBase : par->children) {
@@ -113,11 +114,12 @@ RepeatOutcome ResolveRepeatedBlocks(CTextLine* first, CTextLine* second) {
 
 // Whether `second` continues `first`'s line to the right: they barely overlap (by overlapWidth)
 // and its words follow first's directly in content order.
-bool ContinuesLine(const CTextLine* first, const CTextLine* second, float overlapWidth, const ItemRange& firstRange,
-                   const ItemRange& secondRange) {
+bool ContinuesLine(const CTextLine* first, const CTextLine* second, float overlapWidth,
+                   const ItemRange& firstRange, const ItemRange& secondRange) {
   return overlapWidth < kSideBySideShare * std::min(second->rect.width, first->rect.width) &&
-         overlapWidth < kSideBySideOverlap && second->rect.x > first->rect.x && FirstLineOf(first) != nullptr &&
-         FirstLineOf(second) != nullptr && firstRange.high != INT_MIN && secondRange.low == firstRange.high + 1;
+         overlapWidth < kSideBySideOverlap && second->rect.x > first->rect.x &&
+         FirstLineOf(first) != nullptr && FirstLineOf(second) != nullptr &&
+         firstRange.high != INT_MIN && secondRange.low == firstRange.high + 1;
 }
 
 }  // namespace
@@ -131,11 +133,13 @@ RectF CellRect(const CLogicCell& cell, const nsPDFData::CLogicTable& table) {
 }
 
 bool HasWordCentreLeftOf(const CTextLine* block, const RectF& cellRect) {
-  return AnyFirstParagraphWord(block, [](float c, float edge) { return c <= edge; }, RightOf(cellRect));
+  return AnyFirstParagraphWord(
+      block, [](float c, float edge) { return c <= edge; }, RightOf(cellRect));
 }
 
 bool HasWordCentreRightOf(const CTextLine* block, const RectF& cellRect) {
-  return AnyFirstParagraphWord(block, [](float c, float edge) { return c > edge; }, RightOf(cellRect));
+  return AnyFirstParagraphWord(
+      block, [](float c, float edge) { return c > edge; }, RightOf(cellRect));
 }
 
 std::unique_ptr<CTextLine> SplitBlockAtCellEdge(const RectF& cellRect, CTextLine* block) {
@@ -296,7 +300,8 @@ void MoveLineGroupIntoCell(CLogicCell& cell, std::vector<CTextBase*>& group) {
     }
   }
   for (std::size_t k = 1; k < group.size() && firstLine != nullptr; ++k) {
-    if (CTextLine* other = FirstLineOf(group[k])) firstLine->words.splice(firstLine->words.end(), other->words);
+    if (CTextLine* other = FirstLineOf(group[k]))
+      firstLine->words.splice(firstLine->words.end(), other->words);
   }
   for (CTextBase* block : group) delete block;  // copies: their words stay alive
   group.clear();
@@ -407,7 +412,8 @@ void RemoveMovedWords(BlockList& copies, std::list<CTextBase*>& pageBlocks) {
 }
 
 void FillTableCells(nsPDFData::CLogicTable& table, BlockList& copies, const CPageArea& area,
-                    std::vector<DrawGroup*>& shapes, const FillMap* fillMap, const FillColourList& colours) {
+                    std::vector<DrawGroup*>& shapes, const FillMap* fillMap,
+                    const FillColourList& colours) {
   copies.sort(LessByTop);
   BlockList cellBlocks;
   for (const auto& cell : table.cells) {

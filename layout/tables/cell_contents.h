@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "model/page_model.h"
 #include "layout/tables/fill_map.h"
 #include "layout/tables/rule_frames.h"
+#include "model/page_model.h"
 
 // The rectangle a cell covers between its boundaries.
 RectF CellRect(const CLogicCell& cell, const nsPDFData::CLogicTable& table);
@@ -14,13 +14,15 @@ RectF CellRect(const CLogicCell& cell, const nsPDFData::CLogicTable& table);
 // Fills every cell: its text from the block copies (words moved in are marked -1, duplicates
 // -2), its sides from the area's attached rules, its background from the fill map (may be null).
 void FillTableCells(nsPDFData::CLogicTable& table, BlockList& copies, const CPageArea& area,
-                    std::vector<DrawGroup*>& shapes, const FillMap* fillMap, const FillColourList& colours);
+                    std::vector<DrawGroup*>& shapes, const FillMap* fillMap,
+                    const FillColourList& colours);
 
 void CollectCellBlocks(const CLogicCell& cell, const nsPDFData::CLogicTable& table, RectF& cellRect,
                        BlockList& copies, BlockList& cellBlocks);
 // The leading words of each line of the block's first paragraph whose centres lie at or left of
 // the cell's right edge, moved into a new block; null when there are none.
-std::unique_ptr<nsPDFData::CTextLine> SplitBlockAtCellEdge(const RectF& cellRect, nsPDFData::CTextLine* block);
+std::unique_ptr<nsPDFData::CTextLine> SplitBlockAtCellEdge(const RectF& cellRect,
+                                                           nsPDFData::CTextLine* block);
 bool HasWordCentreLeftOf(const nsPDFData::CTextLine* block, const RectF& cellRect);
 bool HasWordCentreRightOf(const nsPDFData::CTextLine* block, const RectF& cellRect);
 void MergeCellBlocks(BlockList& cellBlocks);
@@ -33,8 +35,9 @@ void MarkLineWordsMoved(nsPDFData::CTextLine* line);
 // duplicates) and removes the containers left empty.
 void RemoveMovedWords(BlockList& copies, std::list<nsPDFData::CTextBase*>& pageBlocks);
 
-void SetCellBordersAndFill(const nsPDFData::CLogicTable& table, CLogicCell& cell, const CPageArea& area,
-                           std::vector<DrawGroup*>& shapes, const FillMap* fillMap, const FillColourList& colours);
+void SetCellBordersAndFill(const nsPDFData::CLogicTable& table, CLogicCell& cell,
+                           const CPageArea& area, std::vector<DrawGroup*>& shapes,
+                           const FillMap* fillMap, const FillColourList& colours);
 // The piece of a rule (itself or one it absorbed) to take a cell side from at a position.
 const DrawItem* RulePieceAtY(const DrawItem& rule, float y);
 const DrawItem* RulePieceAtX(const DrawItem& rule, float x);

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <cmath>
+#include <map>
 
 #include "layout/flow/flow_geometry.h"
 
@@ -16,7 +16,9 @@ namespace {
 // Colour channels closer than this are equal (they come from one colour space conversion).
 constexpr double kSameChannel = 1e-10;
 
-bool GroupLessByItemNumber(const DrawGroup* a, const DrawGroup* b) { return a->displayItemNo < b->displayItemNo; }
+bool GroupLessByItemNumber(const DrawGroup* a, const DrawGroup* b) {
+  return a->displayItemNo < b->displayItemNo;
+}
 
 // The whole-point span [start, start + length) of a shape side, cut to [0, limit]; the clamp
 // comes before any conversion to int.
@@ -31,10 +33,12 @@ void Span(float start, float length, int limit, int& from, int& to) {
 
 std::uint16_t FillMap::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-  return cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  return cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(x)];
 }
 
-int FindFillColour(const FillColourList& colours, double red, double green, double blue, double alpha) {
+int FindFillColour(const FillColourList& colours, double red, double green, double blue,
+                   double alpha) {
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const RgbaColor& c = colours[i];
     if (std::fabs(c.red - red) < kSameChannel && std::fabs(c.green - green) < kSameChannel &&
@@ -45,12 +49,15 @@ int FindFillColour(const FillColourList& colours, double red, double green, doub
   return 0;
 }
 
-bool BuildFillMap(FillMap& map, FillColourList& colours, std::vector<DrawGroup*>& shapes, float width,
-                  float height) {
+bool BuildFillMap(FillMap& map, FillColourList& colours, std::vector<DrawGroup*>& shapes,
+                  float width, float height) {
   map = FillMap{};
   if (shapes.empty()) return false;
-  if (!std::isfinite(width) || !std::isfinite(height) || !(width >= 1) || !(height >= 1)) return false;
-  if (static_cast<double>(width) * static_cast<double>(height) > static_cast<double>(kMaxFillMapCells)) return false;
+  if (!std::isfinite(width) || !std::isfinite(height) || !(width >= 1) || !(height >= 1))
+    return false;
+  if (static_cast<double>(width) * static_cast<double>(height) >
+      static_cast<double>(kMaxFillMapCells))
+    return false;
   map.width = static_cast<int>(width);
   map.height = static_cast<int>(height);
   map.cells.assign(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height), 0);
@@ -61,9 +68,11 @@ bool BuildFillMap(FillMap& map, FillColourList& colours, std::vector<DrawGroup*>
   colours.clear();
   std::map<std::array<double, 4>, int> known;
   for (const DrawGroup* shape : shapes) {
-    auto channel = [](double v) { return std::isnan(v) ? 0.0 : v; };  // NaN would break the map's order
-    const std::array<double, 4> key{channel(shape->red), channel(shape->green), channel(shape->blue),
-                                    channel(shape->alpha)};
+    auto channel = [](double v) {
+      return std::isnan(v) ? 0.0 : v;
+    };  // NaN would break the map's order
+    const std::array<double, 4> key{channel(shape->red), channel(shape->green),
+                                    channel(shape->blue), channel(shape->alpha)};
     int index = 0;
     if (auto found = known.find(key); found != known.end()) {
       index = found->second;
@@ -75,13 +84,15 @@ bool BuildFillMap(FillMap& map, FillColourList& colours, std::vector<DrawGroup*>
       index = kFillIndexOverflow;
     }
     const RectF& b = shape->bounds;
-    if (!std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) || !std::isfinite(b.height)) continue;
+    if (!std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) ||
+        !std::isfinite(b.height))
+      continue;
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     Span(b.x, b.width, map.width, x0, x1);
     Span(b.y, b.height, map.height, y0, y1);
     for (int row = y0; row < y1; ++row) {
-      std::fill_n(map.cells.begin() + static_cast<std::ptrdiff_t>(row) * map.width + x0, std::max(x1 - x0, 0),
-                  static_cast<std::uint16_t>(index));
+      std::fill_n(map.cells.begin() + static_cast<std::ptrdiff_t>(row) * map.width + x0,
+                  std::max(x1 - x0, 0), static_cast<std::uint16_t>(index));
     }
   }
   std::stable_sort(shapes.begin(), shapes.end(), LessGroupByTop);

@@ -24,10 +24,11 @@ constexpr std::size_t kMaxFillMapCells = 16u * 1024u * 1024u;
 constexpr std::uint16_t kFillIndexOverflow = 0xFFFF;
 
 // 1-based index of an equal colour (channels within 1e-10), or 0.
-int FindFillColour(const FillColourList& colours, double red, double green, double blue, double alpha);
+int FindFillColour(const FillColourList& colours, double red, double green, double blue,
+                   double alpha);
 
 // Paints the shapes in drawing order into a new map of width x height points, refilling the
 // colour list (equal colours share an index). False (no map) without shapes, or when the size is
 // not finite, not positive or beyond the bound. `shapes` ends sorted by top again.
-bool BuildFillMap(FillMap& map, FillColourList& colours, std::vector<DrawGroup*>& shapes, float width,
-                  float height);
+bool BuildFillMap(FillMap& map, FillColourList& colours, std::vector<DrawGroup*>& shapes,
+                  float width, float height);

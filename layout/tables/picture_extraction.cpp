@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/geometry.h"
 #include "layout/tables/picture_holding.h"
+#include "model/geometry.h"
 
 using nsPDFData::CTextPage;
 
@@ -59,14 +59,16 @@ bool OverlapsMarkedArea(const CTextPage& page, const RectF& r) {
 
 bool InsideGrownRegion(const RectF& region, const RectF& clip) {
   return region.x <= clip.x + kTableClipSlack && region.y <= clip.y + kTableClipSlack &&
-         RightOf(region) + kTableClipSlack >= RightOf(clip) && BottomOf(region) + kTableClipSlack >= BottomOf(clip);
+         RightOf(region) + kTableClipSlack >= RightOf(clip) &&
+         BottomOf(region) + kTableClipSlack >= BottomOf(clip);
 }
 
 // Decides whether clipped drawings need a picture, reading each table's words at most once
 // (a patterned table may hold thousands of clipped pieces).
 class ClipJudge {
  public:
-  explicit ClipJudge(const CTextPage& page) : page_(page), whiteText_(page.tableAreas.size(), kUnknown) {}
+  explicit ClipJudge(const CTextPage& page)
+      : page_(page), whiteText_(page.tableAreas.size(), kUnknown) {}
 
   // True when the clip lies in a marked image area (which becomes a picture of its own), or in a
   // table whose cells are drawn as table borders and fills instead, unless white letters there
@@ -91,7 +93,8 @@ class ClipJudge {
 bool AnyWordWhite(const nsPDFData::CTextBase* node) {
   if (node == nullptr) return false;
   if (const auto* word = nsPDFData::AsWord(node)) {
-    return word->red > kWhiteTextChannel && word->green > kWhiteTextChannel && word->blue > kWhiteTextChannel;
+    return word->red > kWhiteTextChannel && word->green > kWhiteTextChannel &&
+           word->blue > kWhiteTextChannel;
   }
   const auto* container = nsPDFData::AsLine(node);
   if (container == nullptr) return false;
@@ -104,7 +107,8 @@ bool AnyWordWhite(const nsPDFData::CTextBase* node) {
   return false;
 }
 
-void AppendPicture(CTextPage& page, const RectF& rect, float pixelWidth, float pixelHeight, int number) {
+void AppendPicture(CTextPage& page, const RectF& rect, float pixelWidth, float pixelHeight,
+                   int number) {
   auto picture = std::make_unique<ImageItem>();
   picture->rect = rect;
   picture->pixelWidth = pixelWidth;
@@ -147,7 +151,8 @@ std::vector<ClusterBand> SortOutGroups(CTextPage& page, TakenGroups& groups) {
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const DrawGroup& group = *groups[i];
     const RectF& box = group.bounds;
-    if (!group.visible || !IsFiniteRect(box) || (box.width <= kSpeckSize && box.height <= kSpeckSize)) {
+    if (!group.visible || !IsFiniteRect(box) ||
+        (box.width <= kSpeckSize && box.height <= kSpeckSize)) {
       groups.Delete(i);
       continue;
     }
@@ -201,12 +206,15 @@ bool IsDense(const ShapeCluster& cluster, const TakenGroups& groups) {
   std::size_t pieces = 0;
   for (std::size_t i : cluster.groups) pieces += groups[i]->items.size();
   const RectF& r = cluster.rect;
-  if (pieces < kMinClusterItems || !(r.width >= kSpeckSize) || !(r.height >= kSpeckSize)) return false;
-  const double side = std::floor(std::sqrt(static_cast<double>(r.width) * static_cast<double>(r.height)));
+  if (pieces < kMinClusterItems || !(r.width >= kSpeckSize) || !(r.height >= kSpeckSize))
+    return false;
+  const double side =
+      std::floor(std::sqrt(static_cast<double>(r.width) * static_cast<double>(r.height)));
   return side < static_cast<double>(pieces);
 }
 
-void TurnDenseClustersIntoPictures(CTextPage& page, std::vector<ClusterBand>& bands, TakenGroups& groups) {
+void TurnDenseClustersIntoPictures(CTextPage& page, std::vector<ClusterBand>& bands,
+                                   TakenGroups& groups) {
   for (ClusterBand& band : bands) {
     for (ShapeCluster& cluster : band.clusters) {
       if (!IsDense(cluster, groups)) continue;
@@ -214,8 +222,10 @@ void TurnDenseClustersIntoPictures(CTextPage& page, std::vector<ClusterBand>& ba
         int first = INT_MAX;
         for (std::size_t i : cluster.groups) first = std::min(first, groups[i]->displayItemNo);
         const RectF& r = cluster.rect;
-        AppendPicture(page, RectF{r.x, r.y, r.width + kClusterPictureMargin, r.height + kClusterPictureMargin}, 0, 0,
-                      first);
+        AppendPicture(
+            page,
+            RectF{r.x, r.y, r.width + kClusterPictureMargin, r.height + kClusterPictureMargin}, 0,
+            0, first);
       }
       for (std::size_t i : cluster.groups) groups.Delete(i);
       cluster.groups.clear();
@@ -224,7 +234,8 @@ void TurnDenseClustersIntoPictures(CTextPage& page, std::vector<ClusterBand>& ba
 }
 
 // Drawings lying inside a picture become part of it.
-void AbsorbHeldDrawings(CTextPage& page, const std::vector<ClusterBand>& bands, TakenGroups& groups) {
+void AbsorbHeldDrawings(CTextPage& page, const std::vector<ClusterBand>& bands,
+                        TakenGroups& groups) {
   if (page.images.empty()) return;
   PictureHoldIndex index(page.images, page.rect);
   for (const ClusterBand& band : bands) {

@@ -30,7 +30,9 @@ ImageItem* FindImageHolding(const nsPDFData::CTextPage& page, const DrawGroup& g
 void ReplaceImagesByPage(nsPDFData::CTextPage& page);
 
 // Strict orders for the stable sorts of the picture lists.
-inline bool ImageLessByLeft(const ImageItem* a, const ImageItem* b) { return a->rect.x < b->rect.x; }
+inline bool ImageLessByLeft(const ImageItem* a, const ImageItem* b) {
+  return a->rect.x < b->rect.x;
+}
 inline bool ImageLessByTop(const ImageItem* a, const ImageItem* b) { return a->rect.y < b->rect.y; }
 inline bool ImageLessByItemNumber(const ImageItem* a, const ImageItem* b) {
   return a->displayItemNo < b->displayItemNo;

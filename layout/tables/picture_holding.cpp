@@ -51,7 +51,8 @@ int PictureHoldIndex::CellX(float x) const { return CellOnAxis(x, originX_, cell
 
 int PictureHoldIndex::CellY(float y) const { return CellOnAxis(y, originY_, cellHeight_, side_); }
 
-PictureHoldIndex::CellRange PictureHoldIndex::CellsOf(float x0, float y0, float x1, float y1) const {
+PictureHoldIndex::CellRange PictureHoldIndex::CellsOf(float x0, float y0, float x1,
+                                                      float y1) const {
   CellRange range;
   range.x0 = CellX(std::min(x0, x1));
   range.x1 = CellX(std::max(x0, x1));
@@ -64,7 +65,9 @@ void PictureHoldIndex::File(int position, const CellRange& cells, const CellRang
   for (int y = cells.y0; y <= cells.y1; ++y) {
     for (int x = cells.x0; x <= cells.x1; ++x) {
       if (skip.Holds(x, y)) continue;
-      cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(side_) + static_cast<std::size_t>(x)].push_back(position);
+      cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(side_) +
+             static_cast<std::size_t>(x)]
+          .push_back(position);
     }
   }
 }
@@ -73,7 +76,8 @@ int PictureHoldIndex::FindHolding(const RectF& box, float slack) const {
   // A picture that holds the box reaches into the box grown by the slack, so only the cells
   // under that are asked; when they outnumber the pictures, trying each picture is cheaper.
   const float reach = std::fabs(slack);
-  CellRange range = CellsOf(box.x - reach, box.y - reach, RightOf(box) + reach, BottomOf(box) + reach);
+  CellRange range =
+      CellsOf(box.x - reach, box.y - reach, RightOf(box) + reach, BottomOf(box) + reach);
   // One more cell each way, so rounding at a cell edge cannot hide a picture.
   range.x0 = std::max(range.x0 - 1, 0);
   range.y0 = std::max(range.y0 - 1, 0);
@@ -88,8 +92,10 @@ int PictureHoldIndex::FindHolding(const RectF& box, float slack) const {
   }
   for (int y = range.y0; y <= range.y1; ++y) {
     for (int x = range.x0; x <= range.x1; ++x) {
-      for (int position : cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(side_) + static_cast<std::size_t>(x)]) {
-        if ((best < 0 || position < best) && PictureHoldsBox(pictures_[static_cast<std::size_t>(position)]->rect, box, slack)) {
+      for (int position : cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(side_) +
+                                 static_cast<std::size_t>(x)]) {
+        if ((best < 0 || position < best) &&
+            PictureHoldsBox(pictures_[static_cast<std::size_t>(position)]->rect, box, slack)) {
           best = position;
         }
       }

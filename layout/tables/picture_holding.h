@@ -10,13 +10,14 @@
 
 // Whether every field of the rectangle is a finite number (drawing coordinates may be anything).
 inline bool IsFiniteRect(const RectF& r) {
-  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
+         std::isfinite(r.height);
 }
 
 // True when the picture, grown by `slack` on every side, holds the box.
 inline bool PictureHoldsBox(const RectF& picture, const RectF& box, float slack) {
-  return picture.x - slack <= box.x && picture.y - slack <= box.y && RightOf(picture) + slack >= RightOf(box) &&
-         BottomOf(picture) + slack >= BottomOf(box);
+  return picture.x - slack <= box.x && picture.y - slack <= box.y &&
+         RightOf(picture) + slack >= RightOf(box) && BottomOf(picture) + slack >= BottomOf(box);
 }
 
 // The room a drawing may stick out of a picture that holds it: 2 pt for a filled shape, half the

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "model/geometry.h"
 #include "layout/tables/rule_shapes.h"
+#include "model/geometry.h"
 
 namespace {
 
@@ -58,17 +58,23 @@ int SlopeDegrees(double rise, double run) {
 }
 
 bool NearWhite(const DrawItem& item) {
-  return item.red > kNearWhiteChannel && item.green > kNearWhiteChannel && item.blue > kNearWhiteChannel;
+  return item.red > kNearWhiteChannel && item.green > kNearWhiteChannel &&
+         item.blue > kNearWhiteChannel;
 }
 
 // Whether a vertical rule at x meets the left (right) end of the horizontal rule r.
 bool MeetsLeftEnd(const RectF& r, float x) { return std::fabs(x - r.x) < kRuleEndSnap; }
-bool MeetsRightEnd(const RectF& r, float x) { return std::fabs((x - r.x) - r.width) < kRuleEndSnap; }
+bool MeetsRightEnd(const RectF& r, float x) {
+  return std::fabs((x - r.x) - r.width) < kRuleEndSnap;
+}
 // Whether a horizontal rule at y meets the top (bottom) end of the vertical rule r.
 bool MeetsTopEnd(const RectF& r, float y) { return std::fabs(y - r.y) < kRuleEndSnap; }
-bool MeetsBottomEnd(const RectF& r, float y) { return std::fabs((y - r.y) - r.height) < kRuleEndSnap; }
+bool MeetsBottomEnd(const RectF& r, float y) {
+  return std::fabs((y - r.y) - r.height) < kRuleEndSnap;
+}
 
-void DropLongUnattachedRules(RuleList& hRules, RuleList& vRules, float pageWidth, float pageHeight) {
+void DropLongUnattachedRules(RuleList& hRules, RuleList& vRules, float pageWidth,
+                             float pageHeight) {
   for (auto it = hRules.begin(); it != hRules.end();) {
     const RectF& r = (*it)->ruleRect;
     if (!(r.width >= kPageLongRuleRatio * pageWidth)) {
@@ -105,16 +111,23 @@ void DropLongUnattachedRules(RuleList& hRules, RuleList& vRules, float pageWidth
   }
 }
 
-float Across(const DrawItem* r, bool horizontal) { return horizontal ? r->ruleRect.y : r->ruleRect.x; }
-float Start(const DrawItem* r, bool horizontal) { return horizontal ? r->ruleRect.x : r->ruleRect.y; }
-float Length(const DrawItem* r, bool horizontal) { return horizontal ? r->ruleRect.width : r->ruleRect.height; }
+float Across(const DrawItem* r, bool horizontal) {
+  return horizontal ? r->ruleRect.y : r->ruleRect.x;
+}
+float Start(const DrawItem* r, bool horizontal) {
+  return horizontal ? r->ruleRect.x : r->ruleRect.y;
+}
+float Length(const DrawItem* r, bool horizontal) {
+  return horizontal ? r->ruleRect.width : r->ruleRect.height;
+}
 void SetLength(DrawItem* r, bool horizontal, float length) {
   (horizontal ? r->ruleRect.width : r->ruleRect.height) = length;
 }
 
 void MergeRuleRun(std::vector<DrawItem*>& run, bool horizontal) {
-  std::stable_sort(run.begin(), run.end(),
-                   [horizontal](const DrawItem* a, const DrawItem* b) { return Start(a, horizontal) < Start(b, horizontal); });
+  std::stable_sort(run.begin(), run.end(), [horizontal](const DrawItem* a, const DrawItem* b) {
+    return Start(a, horizontal) < Start(b, horizontal);
+  });
   DrawItem* current = run.front();
   for (std::size_t i = 1; i < run.size(); ++i) {
     DrawItem* n = run[i];
@@ -139,8 +152,9 @@ void MergeCollinearRules(RuleList& rules, bool horizontal) {
     while (it != rules.end() && Across(*it, horizontal) <= limit) run.push_back(*it++);
     if (run.size() >= 2) MergeRuleRun(run, horizontal);
   }
-  rules.remove_if(
-      [horizontal](const DrawItem* r) { return r->isAbsorbed || !(Length(r, horizontal) > kMinRuleLength); });
+  rules.remove_if([horizontal](const DrawItem* r) {
+    return r->isAbsorbed || !(Length(r, horizontal) > kMinRuleLength);
+  });
 }
 
 void TakeRule(DrawItem* item, const DrawGroup& group, bool horizontal, RuleList& into) {
@@ -158,8 +172,12 @@ struct RuleCluster {
   RectF rect;
 };
 
-bool ComeVerticallyNear(const RectF& a, const RectF& b) { return OverlapHeight(a, b) + kTouchDistance > 0; }
-bool ComeHorizontallyNear(const RectF& a, const RectF& b) { return OverlapWidth(a, b) + kTouchDistance > 0; }
+bool ComeVerticallyNear(const RectF& a, const RectF& b) {
+  return OverlapHeight(a, b) + kTouchDistance > 0;
+}
+bool ComeHorizontallyNear(const RectF& a, const RectF& b) {
+  return OverlapWidth(a, b) + kTouchDistance > 0;
+}
 
 // Splits an ordered rule sequence into consecutive runs joined by `near`.
 template <typename Near>
@@ -183,7 +201,8 @@ struct BoxSides {
   int right = -1;
 };
 
-BoxSides FindBoxSides(const std::vector<DrawItem*>& verticals, const std::vector<bool>& gone, const RectF& l) {
+BoxSides FindBoxSides(const std::vector<DrawItem*>& verticals, const std::vector<bool>& gone,
+                      const RectF& l) {
   BoxSides sides;
   auto first = std::lower_bound(verticals.begin(), verticals.end(), l.x - kRuleEndSnap,
                                 [](const DrawItem* q, float x) { return q->ruleRect.x < x; });
@@ -206,7 +225,8 @@ BoxSides FindBoxSides(const std::vector<DrawItem*>& verticals, const std::vector
 
 // The horizontal rule after `top` that closes a box whose sides end at leftEnd and rightEnd;
 // `rules.end()` when the next rules pass below those ends first.
-RuleList::iterator FindBoxBottom(RuleList& rules, RuleList::iterator top, float leftEnd, float rightEnd) {
+RuleList::iterator FindBoxBottom(RuleList& rules, RuleList::iterator top, float leftEnd,
+                                 float rightEnd) {
   for (auto u = std::next(top); u != rules.end(); ++u) {
     const float uy = (*u)->ruleRect.y;
     if (std::fabs(uy - leftEnd) < kRuleEndSnap) return u;
@@ -275,20 +295,21 @@ std::vector<const DrawGroup*> CurveGroups(const std::vector<DrawGroup*>& groups)
 bool CurveGroupWithin(const std::vector<const DrawGroup*>& curves, const RectF& r) {
   for (const DrawGroup* g : curves) {
     const RectF& b = g->bounds;
-    if (b.x >= r.x - kCurveSlack && b.y >= r.y - kCurveSlack && RightOf(b) <= RightOf(r) + kCurveSlack &&
-        BottomOf(b) <= BottomOf(r) + kCurveSlack) {
+    if (b.x >= r.x - kCurveSlack && b.y >= r.y - kCurveSlack &&
+        RightOf(b) <= RightOf(r) + kCurveSlack && BottomOf(b) <= BottomOf(r) + kCurveSlack) {
       return true;
     }
   }
   return false;
 }
 
-std::unique_ptr<CPageArea> MakeFrame(RuleCluster& cluster, const std::vector<const DrawGroup*>& curves) {
+std::unique_ptr<CPageArea> MakeFrame(RuleCluster& cluster,
+                                     const std::vector<const DrawGroup*>& curves) {
   std::vector<DrawItem*> hs, vs;
   for (DrawItem* r : cluster.rules) (r->isHorizontal ? hs : vs).push_back(r);
   const RectF c = cluster.rect;
-  if (hs.empty() || vs.empty() || cluster.rules.size() < kMinFrameRules || c.width < kMinFrameSize ||
-      c.height < kMinFrameSize) {
+  if (hs.empty() || vs.empty() || cluster.rules.size() < kMinFrameRules ||
+      c.width < kMinFrameSize || c.height < kMinFrameSize) {
     return nullptr;
   }
   if (CurveGroupWithin(curves, c)) return nullptr;
@@ -301,14 +322,18 @@ std::unique_ptr<CPageArea> MakeFrame(RuleCluster& cluster, const std::vector<con
   area->rightRule = AppendNewRule(area->vRules, RightOf(c), c.y, 1, c.height);
   for (const DrawItem* v : vs) {
     const RectF& r = v->ruleRect;
-    if (std::fabs(r.x - c.x) < kTouchDistance || std::fabs(RightOf(r) - RightOf(c)) < kTouchDistance) continue;
+    if (std::fabs(r.x - c.x) < kTouchDistance ||
+        std::fabs(RightOf(r) - RightOf(c)) < kTouchDistance)
+      continue;
     AppendNewRule(area->vRules, r.x, r.y, r.width, r.height);
   }
   area->topRule = AppendNewRule(area->hRules, c.x, c.y, c.width, 1);
   area->bottomRule = AppendNewRule(area->hRules, c.x, BottomOf(c), c.width, 1);
   for (const DrawItem* h : hs) {
     const RectF& r = h->ruleRect;
-    if (std::fabs(r.y - c.y) < kTouchDistance || std::fabs(BottomOf(r) - BottomOf(c)) < kTouchDistance) continue;
+    if (std::fabs(r.y - c.y) < kTouchDistance ||
+        std::fabs(BottomOf(r) - BottomOf(c)) < kTouchDistance)
+      continue;
     AppendNewRule(area->hRules, r.x, r.y, r.width, r.height);
   }
   area->hRules.sort(LessByRuleTop);
@@ -320,7 +345,8 @@ std::unique_ptr<CPageArea> MakeFrame(RuleCluster& cluster, const std::vector<con
 
   const float hCount = static_cast<float>(area->hRules.size());
   const float vCount = static_cast<float>(area->vRules.size());
-  if (!(c.height / hCount >= kMinRowPitch) || !(c.width / vCount >= kMinColumnPitch)) return nullptr;
+  if (!(c.height / hCount >= kMinRowPitch) || !(c.width / vCount >= kMinColumnPitch))
+    return nullptr;
   return area;
 }
 
@@ -331,7 +357,8 @@ namespace {
 // Whether a page rule lies in a marked area, allowing it to reach out a little.
 bool InsideArea(const RectF& area, const RectF& rule) {
   return rule.x >= area.x - kInsideSlack && rule.y >= area.y - kInsideSlack &&
-         RightOf(rule) <= RightOf(area) + kInsideSlack && BottomOf(rule) <= BottomOf(area) + kInsideSlack;
+         RightOf(rule) <= RightOf(area) + kInsideSlack &&
+         BottomOf(rule) <= BottomOf(area) + kInsideSlack;
 }
 
 }  // namespace
@@ -358,19 +385,22 @@ DrawItem* AppendNewRule(RuleList& rules, float x, float y, float w, float h) {
 
 void ComputeRuleRect(DrawItem& item) {
   const DrawPoints& p = item.points;
-  item.ruleRect = {std::min(p.x0, p.x1), std::min(p.y0, p.y1), std::fabs(p.x0 - p.x1) + item.lineWidth,
+  item.ruleRect = {std::min(p.x0, p.x1), std::min(p.y0, p.y1),
+                   std::fabs(p.x0 - p.x1) + item.lineWidth,
                    std::fabs(p.y0 - p.y1) + item.lineWidth};
 }
 
 bool LessByRuleTop(const DrawItem* a, const DrawItem* b) { return a->ruleRect.y < b->ruleRect.y; }
 bool LessByRuleLeft(const DrawItem* a, const DrawItem* b) { return a->ruleRect.x < b->ruleRect.x; }
 
-bool SplitPageRules(const std::vector<DrawGroup*>& groups, RuleList& hRules, RuleList& vRules, float pageWidth,
-                    float pageHeight) {
+bool SplitPageRules(const std::vector<DrawGroup*>& groups, RuleList& hRules, RuleList& vRules,
+                    float pageWidth, float pageHeight) {
   if (groups.empty()) return false;
   for (const DrawGroup* group : groups) {
     if (group->filled || group->usedForDecoration) continue;
-    if (IsRectOutline(*group) && group->bounds.width < kMinFrameSize && group->bounds.height < kMinFrameSize) continue;
+    if (IsRectOutline(*group) && group->bounds.width < kMinFrameSize &&
+        group->bounds.height < kMinFrameSize)
+      continue;
     for (const auto& owned : group->items) {
       DrawItem* item = owned.get();
       if (item->isCurve || NearWhite(*item)) continue;
@@ -395,7 +425,8 @@ bool SplitPageRules(const std::vector<DrawGroup*>& groups, RuleList& hRules, Rul
   return true;
 }
 
-std::vector<std::unique_ptr<CPageArea>> BuildTableFrames(const RuleList& hRules, const RuleList& vRules,
+std::vector<std::unique_ptr<CPageArea>> BuildTableFrames(const RuleList& hRules,
+                                                         const RuleList& vRules,
                                                          const std::vector<DrawGroup*>& groups) {
   std::vector<std::unique_ptr<CPageArea>> frames;
   std::vector<DrawItem*> all(hRules.begin(), hRules.end());
@@ -408,7 +439,8 @@ std::vector<std::unique_ptr<CPageArea>> BuildTableFrames(const RuleList& hRules,
     for (RuleCluster& group : SplitRuns(band.rules, ComeHorizontallyNear)) {
       std::stable_sort(group.rules.begin(), group.rules.end(), LessByRuleTop);
       for (RuleCluster& cluster : SplitRuns(group.rules, ComeVerticallyNear)) {
-        if (std::unique_ptr<CPageArea> frame = MakeFrame(cluster, curves)) frames.push_back(std::move(frame));
+        if (std::unique_ptr<CPageArea> frame = MakeFrame(cluster, curves))
+          frames.push_back(std::move(frame));
       }
     }
   }
@@ -488,11 +520,13 @@ void AddUsedInterval(DrawItem& rule, float from, float to) {
 }
 
 bool IsAtAreaTopOrBottom(const CPageArea& area, float y) {
-  return std::fabs(y - area.rect.y) < kTouchDistance || std::fabs(y - BottomOf(area.rect)) < kTouchDistance;
+  return std::fabs(y - area.rect.y) < kTouchDistance ||
+         std::fabs(y - BottomOf(area.rect)) < kTouchDistance;
 }
 
 bool IsAtAreaLeftOrRight(const CPageArea& area, float x) {
-  return std::fabs(x - area.rect.x) < kTouchDistance || std::fabs(x - RightOf(area.rect)) < kTouchDistance;
+  return std::fabs(x - area.rect.x) < kTouchDistance ||
+         std::fabs(x - RightOf(area.rect)) < kTouchDistance;
 }
 
 void AreaRulesFromPage(CPageArea& area, const RuleList& hRules, const RuleList& vRules) {
@@ -505,7 +539,8 @@ void AreaRulesFromPage(CPageArea& area, const RuleList& hRules, const RuleList& 
     if (InsideArea(area.rect, R)) {
       if (IsAtAreaTopOrBottom(area, R.y)) continue;
       AppendNewRule(area.hRules, R.x, R.y, R.width, R.height);
-    } else if (y - kTouchDistance < R.y && BottomOf(R) < ab + kTouchDistance && !IsAtAreaTopOrBottom(area, R.y)) {
+    } else if (y - kTouchDistance < R.y && BottomOf(R) < ab + kTouchDistance &&
+               !IsAtAreaTopOrBottom(area, R.y)) {
       if (x > R.x && RightOf(R) > x) {
         AppendNewRule(area.hRules, x, R.y, std::min(RightOf(R) - x, w), 1);
       } else if (R.x < ar && ar < RightOf(R)) {
@@ -518,7 +553,8 @@ void AreaRulesFromPage(CPageArea& area, const RuleList& hRules, const RuleList& 
     if (InsideArea(area.rect, R)) {
       if (IsAtAreaLeftOrRight(area, R.x)) continue;
       AppendNewRule(area.vRules, R.x, R.y, R.width, R.height);
-    } else if (x - kTouchDistance < R.x && RightOf(R) < ar + kTouchDistance && !IsAtAreaLeftOrRight(area, R.x)) {
+    } else if (x - kTouchDistance < R.x && RightOf(R) < ar + kTouchDistance &&
+               !IsAtAreaLeftOrRight(area, R.x)) {
       if (y > R.y && BottomOf(R) > y) {
         AppendNewRule(area.vRules, R.x, y, 1, std::min(BottomOf(R) - y, h));
       } else if (R.y < ab && ab < BottomOf(R)) {

@@ -26,11 +26,12 @@ bool LessByRuleLeft(const DrawItem* a, const DrawItem* b);
 
 // Appends the page's horizontal and vertical rules (pointers into the groups), sorted by top
 // and by left. False, with nothing appended, when the page has no drawing group.
-bool SplitPageRules(const std::vector<DrawGroup*>& groups, RuleList& hRules, RuleList& vRules, float pageWidth,
-                    float pageHeight);
+bool SplitPageRules(const std::vector<DrawGroup*>& groups, RuleList& hRules, RuleList& vRules,
+                    float pageWidth, float pageHeight);
 
 // The table frames made from clusters of crossing rules, top band first.
-std::vector<std::unique_ptr<CPageArea>> BuildTableFrames(const RuleList& hRules, const RuleList& vRules,
+std::vector<std::unique_ptr<CPageArea>> BuildTableFrames(const RuleList& hRules,
+                                                         const RuleList& vRules,
                                                          const std::vector<DrawGroup*>& groups);
 // Whether a group holding a curve piece lies within the rectangle (allowing a few points out).
 bool FrameHoldsCurveGroup(const std::vector<DrawGroup*>& groups, const RectF& rect);

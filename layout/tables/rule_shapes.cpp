@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/geometry.h"
 #include "layout/flow/flow_geometry.h"
+#include "model/geometry.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -35,7 +35,8 @@ constexpr float kDecorationEndSlack = 6;
 constexpr float kAboveLineShare = 0.2f;
 // A line under (through) more than this share of a word's width decorates the word.
 constexpr float kDecoratedWordShare = 0.6f;
-// A line above this share of a word's height, from its top, strikes it through; lower, it underlines.
+// A line above this share of a word's height, from its top, strikes it through; lower, it
+// underlines.
 constexpr float kStrikeHeightShare = 0.6f;
 // A shape whose top lies below this share of a block's (line's) height is under it, not behind.
 constexpr float kHighlightTopShare = 0.5f;
@@ -176,8 +177,10 @@ struct HighlightWalk final : DecorationWalk {
   Visit Line(const RectF& l) const override {
     if (box.y > l.y + kHighlightTopShare * l.height) return Visit::kPass;
     if (BottomOf(box) < l.y) return Visit::kStop;
-    if (OverlapHeight(box, l) < kHighlightLineShare * std::max(box.height, l.height)) return Visit::kPass;
-    if (box.x + kDecorationStartSlack < l.x || RightOf(box) - kDecorationEndSlack > RightOf(l)) return Visit::kPass;
+    if (OverlapHeight(box, l) < kHighlightLineShare * std::max(box.height, l.height))
+      return Visit::kPass;
+    if (box.x + kDecorationStartSlack < l.x || RightOf(box) - kDecorationEndSlack > RightOf(l))
+      return Visit::kPass;
     return Visit::kEnter;
   }
   Visit Word(const RectF& w) const override { return AlongX(box, w); }
@@ -209,7 +212,8 @@ std::vector<const DrawItem*> CollectVerticalRules(const DrawGroupList& groups) {
   return rules;
 }
 
-bool TouchesVerticalRule(const std::vector<const DrawItem*>& verticalRules, const DrawItem& candidate) {
+bool TouchesVerticalRule(const std::vector<const DrawItem*>& verticalRules,
+                         const DrawItem& candidate) {
   const RectF& c = candidate.bounds;
   // Only rules whose x lies within the slack of one of the candidate's ends can meet it.
   for (const float end : {c.x, RightOf(c)}) {
@@ -235,32 +239,36 @@ bool IsRectOutline(const DrawGroup& group) {
   const RectF& e4 = group.items[3]->bounds;
   constexpr float t = kOutlineTolerance;
   if (e1.width > e1.height) {
-    return std::fabs(e1.width - e3.width) <= t && std::fabs(e2.height - e4.height) <= t && e1.height <= t &&
-           e3.height <= t && e2.width <= t && e4.width <= t && std::fabs(std::fabs(e1.y - e3.y) - e2.height) <= t;
+    return std::fabs(e1.width - e3.width) <= t && std::fabs(e2.height - e4.height) <= t &&
+           e1.height <= t && e3.height <= t && e2.width <= t && e4.width <= t &&
+           std::fabs(std::fabs(e1.y - e3.y) - e2.height) <= t;
   }
-  return std::fabs(e1.height - e3.height) <= t && std::fabs(e2.width - e4.width) <= t && e1.width <= t &&
-         e3.width <= t && e2.height <= t && e4.height <= t && std::fabs(std::fabs(e1.x - e3.x) - e2.width) <= t;
+  return std::fabs(e1.height - e3.height) <= t && std::fabs(e2.width - e4.width) <= t &&
+         e1.width <= t && e3.width <= t && e2.height <= t && e4.height <= t &&
+         std::fabs(std::fabs(e1.x - e3.x) - e2.width) <= t;
 }
 
-void CollectRuleShapes(nsPDFData::CTextPage* page, DrawGroupList& lines, DrawGroupList& shapes, bool preview) {
+void CollectRuleShapes(nsPDFData::CTextPage* page, DrawGroupList& lines, DrawGroupList& shapes,
+                       bool preview) {
   // Collected once: a page of hatching holds thousands of candidates.
   const std::vector<const DrawItem*> verticalRules = CollectVerticalRules(page->drawGroups);
   for (DrawGroup* group : page->drawGroups) {
     if (!group->visible) continue;
     if (group->items.size() == 1) {
       const DrawItem& item = *group->items.front();
-      if (!item.isCurve && item.isStroked && item.alpha != 0 && item.bounds.width >= kMinDecorationLength &&
-          !TouchesVerticalRule(verticalRules, item)) {
+      if (!item.isCurve && item.isStroked && item.alpha != 0 &&
+          item.bounds.width >= kMinDecorationLength && !TouchesVerticalRule(verticalRules, item)) {
         lines.push_back(group);
       }
-    } else if (!preview && group->filled && group->alpha != 0 && !group->clipped && IsRectOutline(*group)) {
+    } else if (!preview && group->filled && group->alpha != 0 && !group->clipped &&
+               IsRectOutline(*group)) {
       shapes.push_back(group);
     }
   }
 }
 
-void ApplyRuleShapesToText(DrawGroupList& shapes, nsPDFData::CTextPage* page, const DrawGroupList& lines,
-                           bool preview) {
+void ApplyRuleShapesToText(DrawGroupList& shapes, nsPDFData::CTextPage* page,
+                           const DrawGroupList& lines, bool preview) {
   page->blocks.sort(LessByTop);
   if (!shapes.empty() && !preview) std::stable_sort(shapes.begin(), shapes.end(), LessGroupByTop);
   ApplyUnderlineStrike(lines, page);
@@ -284,7 +292,8 @@ void ApplyHighlight(const DrawGroupList& shapes, nsPDFData::CTextPage* page) {
     HighlightWalk walk;
     walk.shape = group;
     walk.box = group->bounds;
-    walk.lightColour = !(group->red < kLightChannel || group->green < kLightChannel || group->blue < kLightChannel);
+    walk.lightColour = !(group->red < kLightChannel || group->green < kLightChannel ||
+                         group->blue < kLightChannel);
     Walk(page, walk);
     if (walk.highlighted) group->usedForDecoration = 1;
   }

@@ -9,19 +9,21 @@ using DrawGroupList = std::vector<DrawGroup*>;
 
 // Appends the page's decoration line candidates to `lines` and, unless `preview`, the filled
 // rectangle outlines to `shapes`. Both lists point into the page's groups and own nothing.
-void CollectRuleShapes(nsPDFData::CTextPage* page, DrawGroupList& lines, DrawGroupList& shapes, bool preview);
+void CollectRuleShapes(nsPDFData::CTextPage* page, DrawGroupList& lines, DrawGroupList& shapes,
+                       bool preview);
 
 // The page's vertical rules (one straight stroked piece, steeper than 80 degrees), ordered by x.
 std::vector<const DrawItem*> CollectVerticalRules(const DrawGroupList& groups);
 // Whether an end of the candidate line meets one of the vertical rules (ordered by x).
-bool TouchesVerticalRule(const std::vector<const DrawItem*>& verticalRules, const DrawItem& candidate);
+bool TouchesVerticalRule(const std::vector<const DrawItem*>& verticalRules,
+                         const DrawItem& candidate);
 
 // Whether a group of four or five straight pieces outlines an axis-aligned rectangle.
 bool IsRectOutline(const DrawGroup& group);
 
 // Orders the page's blocks and the shapes by top, then sets underline and strike-through from
 // `lines` and, unless `preview`, highlights from `shapes`.
-void ApplyRuleShapesToText(DrawGroupList& shapes, nsPDFData::CTextPage* page, const DrawGroupList& lines,
-                           bool preview);
+void ApplyRuleShapesToText(DrawGroupList& shapes, nsPDFData::CTextPage* page,
+                           const DrawGroupList& lines, bool preview);
 void ApplyUnderlineStrike(const DrawGroupList& lines, nsPDFData::CTextPage* page);
 void ApplyHighlight(const DrawGroupList& shapes, nsPDFData::CTextPage* page);

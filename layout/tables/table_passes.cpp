@@ -10,11 +10,11 @@
 #include <cmath>
 #include <memory>
 
-#include "model/geometry.h"
 #include "layout/tables/border_grid.h"
 #include "layout/tables/cell_contents.h"
 #include "layout/tables/fill_map.h"
 #include "layout/tables/whole_points.h"
+#include "model/geometry.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ struct PageFills {
 };
 
 void BuildPageFills(PageFills& fills, nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes) {
-  fills.built = BuildFillMap(fills.map, fills.colours, shapes, page->rect.width + 1, page->rect.height + 1);
+  fills.built =
+      BuildFillMap(fills.map, fills.colours, shapes, page->rect.width + 1, page->rect.height + 1);
 }
 
 // The steps after a table is kept: its text moves into the cells, its rules are marked used.
@@ -59,7 +60,8 @@ void FillKeptTable(nsPDFData::CTextPage* page, CPageArea& area, const PageRules&
 }
 
 bool Accepts(const nsPDFData::CLogicTable& table, BlockList& copies) {
-  if (table.colBounds.size() < kMinTableBoundaries || table.rowBounds.size() < kMinTableBoundaries) return false;
+  if (table.colBounds.size() < kMinTableBoundaries || table.rowBounds.size() < kMinTableBoundaries)
+    return false;
   copies.sort(nsPDFData::LessByTop);
   int sum = 0;
   for (const auto& cell : table.cells) {
@@ -92,7 +94,9 @@ bool UsableMarkedArea(const CPageArea& area, float pageWidth, float pageHeight) 
 }
 
 float Start(const DrawItem& piece) { return piece.isHorizontal ? piece.bounds.x : piece.bounds.y; }
-float Length(const DrawItem& piece) { return piece.isHorizontal ? piece.bounds.width : piece.bounds.height; }
+float Length(const DrawItem& piece) {
+  return piece.isHorizontal ? piece.bounds.width : piece.bounds.height;
+}
 
 // Moves the piece's start to `at` (it keeps its end).
 void StartAt(DrawItem& piece, float at) {
@@ -123,9 +127,11 @@ void EndAt(DrawItem& piece, float at) {
 
 }  // namespace
 
-int CellHasText(const CLogicCell& cell, const nsPDFData::CLogicTable& table, const BlockList& copies) {
+int CellHasText(const CLogicCell& cell, const nsPDFData::CLogicTable& table,
+                const BlockList& copies) {
   const RectF r = CellRect(cell, table);
-  if (r.width > kBoxCellShare * table.rect.width && r.height > kBoxCellShare * table.rect.height) return -1;
+  if (r.width > kBoxCellShare * table.rect.width && r.height > kBoxCellShare * table.rect.height)
+    return -1;
   for (const nsPDFData::CTextBase* block : copies) {
     if (BottomOf(block->rect) < r.y) continue;
     if (block->rect.y > BottomOf(r)) break;
@@ -134,14 +140,16 @@ int CellHasText(const CLogicCell& cell, const nsPDFData::CLogicTable& table, con
   return 0;
 }
 
-void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes, const TableGridOptions& grids) {
+void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
+                  const TableGridOptions& grids) {
   // Conversions choose neither builder: the border builder is the one that runs.
   (void)grids;
   if (page->drawGroups.empty()) return;
   PageRules rules;
   SplitPageRules(page->drawGroups, rules.h, rules.v, page->rect.width, page->rect.height);
   if (rules.h.empty() || rules.v.empty()) return;
-  std::vector<std::unique_ptr<CPageArea>> frames = BuildTableFrames(rules.h, rules.v, page->drawGroups);
+  std::vector<std::unique_ptr<CPageArea>> frames =
+      BuildTableFrames(rules.h, rules.v, page->drawGroups);
   if (frames.empty()) return;
   PageFills fills;
   BuildPageFills(fills, page, shapes);
@@ -280,10 +288,22 @@ RectF RotateRectInPage(float pageWidth, float pageHeight, int rotation, const Re
   const long long W = WholePoints(pageWidth), H = WholePoints(pageHeight);
   auto map = [&](long long x, long long y, long long& ox, long long& oy) {
     switch (rotation) {
-      case 90: ox = W - y; oy = x; break;
-      case 180: ox = W - x; oy = H - y; break;
-      case 270: ox = y; oy = H - x; break;
-      default: ox = x; oy = y; break;
+      case 90:
+        ox = W - y;
+        oy = x;
+        break;
+      case 180:
+        ox = W - x;
+        oy = H - y;
+        break;
+      case 270:
+        ox = y;
+        oy = H - x;
+        break;
+      default:
+        ox = x;
+        oy = y;
+        break;
     }
   };
   long long ax, ay, bx, by;
@@ -291,7 +311,8 @@ RectF RotateRectInPage(float pageWidth, float pageHeight, int rotation, const Re
   map(x1, y1, bx, by);
   const long long lx = std::min(ax, bx), ly = std::min(ay, by);
   const long long hx = std::max(ax, bx), hy = std::max(ay, by);
-  return {static_cast<float>(lx), static_cast<float>(ly), static_cast<float>(hx - lx), static_cast<float>(hy - ly)};
+  return {static_cast<float>(lx), static_cast<float>(ly), static_cast<float>(hx - lx),
+          static_cast<float>(hy - ly)};
 }
 
 void RotateMarkedArea(CPageArea& area, const RectF& pageRect, int rotation) {

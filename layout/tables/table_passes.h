@@ -10,7 +10,8 @@
 
 // Finds, accepts, fills and keeps the page's ruled tables (as table areas of the page); their
 // text leaves the page flow. `shapes` is the shape list of CollectRuleShapes.
-void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes, const TableGridOptions& grids = {});
+void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
+                  const TableGridOptions& grids = {});
 
 // Builds and fills the tables of the user's marked areas (copied, never changed), rotated first
 // by a rotation correction of 0, 90, 180 or 270. Areas whose rectangle or rules are not finite,
@@ -20,7 +21,8 @@ void BuildMarkedTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shap
 
 // -1 when the cell covers more than 0.7 of the table both ways, 1 when a block copy (sorted by
 // top) lies mostly in it, else 0.
-int CellHasText(const CLogicCell& cell, const nsPDFData::CLogicTable& table, const BlockList& copies);
+int CellHasText(const CLogicCell& cell, const nsPDFData::CLogicTable& table,
+                const BlockList& copies);
 
 // A drawing the renderer must leave out of the picture crops: its box and display item number.
 struct SkippedDrawing {

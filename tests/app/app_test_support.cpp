@@ -14,7 +14,8 @@
 void WriteTextPdf(const std::filesystem::path& path, int pages, const std::string& password) {
   PdfFixture pdf;
   for (int i = 0; i < pages; ++i) {
-    const int page = pdf.AddPage("BT /F1 14 Tf 72 720 Td (Page " + std::to_string(i + 1) + " of the test) Tj ET");
+    const int page = pdf.AddPage("BT /F1 14 Tf 72 720 Td (Page " + std::to_string(i + 1) +
+                                 " of the test) Tj ET");
     pdf.AddFont(page, "F1");
   }
   PdfEncryption encryption;

@@ -55,7 +55,8 @@ class FakeUi final : public UiServices {
 };
 
 // A small PDF of `pages` pages with a line of text each, optionally needing a password.
-void WriteTextPdf(const std::filesystem::path& path, int pages = 1, const std::string& password = {});
+void WriteTextPdf(const std::filesystem::path& path, int pages = 1,
+                  const std::string& password = {});
 
 class AppTest : public ::testing::Test {
  protected:

@@ -63,7 +63,8 @@ TEST_F(LongConversionTest, CancelStopsTheJobAndLeavesNoOutput) {
   window.OnCancelConvert();
   ASSERT_TRUE(WaitFor([&] { return !window.IsConverting(); }));
   const QString status = window.FileList()->CellText(0, 4);
-  if (status == QStringLiteral("long.docx")) GTEST_SKIP() << "the job finished before the cancel arrived";
+  if (status == QStringLiteral("long.docx"))
+    GTEST_SKIP() << "the job finished before the cancel arrived";
   EXPECT_EQ(status, QStringLiteral("docx"));
   for (const auto& item : std::filesystem::directory_iterator(out())) {
     ADD_FAILURE() << "left behind: " << item.path();

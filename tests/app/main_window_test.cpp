@@ -1,9 +1,9 @@
 // The main window end to end, offscreen: start-up, importing, passwords, converting, links,
 // page ranges, formats, menus and the language switch.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDropEvent>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -107,7 +107,8 @@ TEST_F(MainWindowTest, AddingGoodDamagedAndLockedFiles) {
 
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].caption, QStringLiteral("Notice"));
-  EXPECT_EQ(ui_.messages[0].text, Tr(424) + QStringLiteral("\r\n    \"") + Q(files_ / "damaged.pdf") + u'"');
+  EXPECT_EQ(ui_.messages[0].text,
+            Tr(424) + QStringLiteral("\r\n    \"") + Q(files_ / "damaged.pdf") + u'"');
   EXPECT_EQ(ui_.dialogs, QStringList{IdName(130)});
   EXPECT_EQ(ReadSettingString(u"ShowEncryptedTip"), u"NO");
   EXPECT_TRUE(Find(window, kIdConvert)->isEnabled());
@@ -473,8 +474,8 @@ TEST_F(MainWindowTest, OpenFolderChecksTheFolder) {
 }
 
 TEST(FileListLinks, LinkRuleAndTooltipFitting) {
-  for (const char* word : {"docx", "pptx", "xlsx", "csv", "txt", "epub", "Html", "image", "doc", "rtf",
-                           "Waiting...", "Skipped", "Failed", "Converting...", ""}) {
+  for (const char* word : {"docx", "pptx", "xlsx", "csv", "txt", "epub", "Html", "image", "doc",
+                           "rtf", "Waiting...", "Skipped", "Failed", "Converting...", ""}) {
     EXPECT_FALSE(FileListView::IsLinkText(QString::fromLatin1(word))) << word;
   }
   EXPECT_TRUE(FileListView::IsLinkText(QStringLiteral("report.docx")));

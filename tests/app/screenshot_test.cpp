@@ -55,7 +55,8 @@ TEST_F(ScreenshotTest, MainWindowInEveryLanguage) {
     MainWindow& window = Window();
     window.show();
     window.ImportFiles({QString::fromStdString((files_ / "report.pdf").string())});
-    EXPECT_TRUE(window.grab().save(ShotFolder() + QStringLiteral("/main_window_%1.png").arg(language)));
+    EXPECT_TRUE(
+        window.grab().save(ShotFolder() + QStringLiteral("/main_window_%1.png").arg(language)));
   }
   SetCurrentUiLanguage(1033);
   LoadUiStrings(1033);

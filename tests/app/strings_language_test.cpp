@@ -28,11 +28,13 @@ TEST(StringTables, EveryLanguageHasEveryKeyWithText) {
       }
     }
     // No stray keys either: a typo in a key would otherwise go unnoticed.
-    for (const QString& key : table.Keys()) EXPECT_TRUE(english.Has(key)) << language << " extra " << key.toStdString();
+    for (const QString& key : table.Keys())
+      EXPECT_TRUE(english.Has(key)) << language << " extra " << key.toStdString();
     // Placeholders survive translation.
     for (const QString& key : english.Keys()) {
       if (english.Get(key).contains(QStringLiteral("%1"))) {
-        EXPECT_TRUE(table.Get(key).contains(QStringLiteral("%1"))) << language << " " << key.toStdString();
+        EXPECT_TRUE(table.Get(key).contains(QStringLiteral("%1")))
+            << language << " " << key.toStdString();
       }
     }
   }
@@ -42,7 +44,9 @@ TEST(StringTables, EnglishTextsAreTheDesignsOwn) {
   StringTable english;
   ASSERT_TRUE(english.Load(StringTable::PathFor(1033)));
   EXPECT_EQ(english.Get(415), QStringLiteral("Waiting..."));
-  EXPECT_EQ(english.Get(428), QStringLiteral("Click \"OK\" to set as \"All Pages\", or click \"Cancel\" to retype again."));
+  EXPECT_EQ(
+      english.Get(428),
+      QStringLiteral("Click \"OK\" to set as \"All Pages\", or click \"Cancel\" to retype again."));
   EXPECT_EQ(english.Get(461), QStringLiteral("(For example: 1,3-5,19)"));
   EXPECT_EQ(english.Get(QStringLiteral("format.8")), QStringLiteral("Image (.jpeg)"));
   EXPECT_EQ(english.Get(QStringLiteral("no.such.key")), QStringLiteral("no.such.key"));
@@ -67,10 +71,10 @@ TEST(UiLanguage, FromLocaleName) {
     const char* locale;
     int language;
   } cases[] = {
-      {"en_US.UTF-8", 1033}, {"en_GB", 1033},      {"zh_CN.UTF-8", 2052}, {"zh_TW.UTF-8", 2052},
-      {"de_DE.UTF-8", 1031}, {"de_AT", 1031},      {"fr_FR.UTF-8", 1036}, {"fr_CA", 1036},
-      {"it_IT", 1040},       {"pt_BR.UTF-8", 2070}, {"pt_PT", 2070},      {"es_ES", 3082},
-      {"nl_NL.UTF-8", 1033}, {"ja_JP.UTF-8", 1033}, {"C", 1033},          {"", 1033},
+      {"en_US.UTF-8", 1033}, {"en_GB", 1033},       {"zh_CN.UTF-8", 2052}, {"zh_TW.UTF-8", 2052},
+      {"de_DE.UTF-8", 1031}, {"de_AT", 1031},       {"fr_FR.UTF-8", 1036}, {"fr_CA", 1036},
+      {"it_IT", 1040},       {"pt_BR.UTF-8", 2070}, {"pt_PT", 2070},       {"es_ES", 3082},
+      {"nl_NL.UTF-8", 1033}, {"ja_JP.UTF-8", 1033}, {"C", 1033},           {"", 1033},
   };
   for (const auto& c : cases) EXPECT_EQ(LanguageFromLocaleName(c.locale), c.language) << c.locale;
 }
@@ -102,8 +106,7 @@ TEST_F(ChooseLanguage, StoredLanguageIsKeptAndOnlyOursCount) {
       {u"3082", 3082, u"3082"},  // kept whatever the locale
       {u"1028", 1028, u"1028"},  // offered by the menu only, but valid once stored
       {u"9999", 1031, u"1031"},  // not one of ours: treated as empty
-      {u"abc", 1031, u"1031"},
-      {u"1036x", 1031, u"1031"},
+      {u"abc", 1031, u"1031"},  {u"1036x", 1031, u"1031"},
   };
   for (const auto& c : cases) {
     WriteSettingString(false, u"Language", c.stored);

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -369,7 +369,10 @@ TEST(Converter, DestroyingWhileAJobRunsStopsAndJoinsTheWorker) {
 TEST(Converter, DestroyingAnIdleOrUnstartedConverterIsClean) {
   Recorder recorder;
   { CConverter unstarted(std::make_unique<BlockingDriver>(), recorder); }
-  { CConverter idle(std::make_unique<BlockingDriver>(), recorder); idle.Start(); }
+  {
+    CConverter idle(std::make_unique<BlockingDriver>(), recorder);
+    idle.Start();
+  }
   EXPECT_TRUE(recorder.reports.empty());
 }
 

@@ -4,8 +4,8 @@
 
 #include "app/core/conversion_job.h"
 #include "app/core/output_format.h"
-#include "model/page_area.h"
 #include "foundation/text.h"
+#include "model/page_area.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -32,9 +32,9 @@ TEST(ConversionJob, OptionsComeFromTheEntryByFormat) {
     bool ocr;
   };
   const Case cases[] = {
-      {kFormatDocx, 0, false, false, 0, true},  {kFormatXlsx, 1, false, false, 0, true},
-      {kFormatCsv, 2, false, false, 0, true},   {kFormatTxt, 0, true, false, 0, true},
-      {kFormatEpub, 0, false, true, 0, false},  {kFormatJpeg, 0, false, false, 150, false},
+      {kFormatDocx, 0, false, false, 0, true}, {kFormatXlsx, 1, false, false, 0, true},
+      {kFormatCsv, 2, false, false, 0, true},  {kFormatTxt, 0, true, false, 0, true},
+      {kFormatEpub, 0, false, true, 0, false}, {kFormatJpeg, 0, false, false, 150, false},
       {kFormatRtf, 0, false, false, 0, true},
   };
   for (const Case& c : cases) {

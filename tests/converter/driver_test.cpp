@@ -2,9 +2,9 @@
 // calls, and with the built Word-family writers end to end.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <mutex>
@@ -32,7 +32,7 @@ struct WriterLog {
 struct WriterPlan {
   bool beginOk = true;
   bool endOk = true;
-  bool writeOutput = true;  // End writes a file (or a picture into the folder)
+  bool writeOutput = true;       // End writes a file (or a picture into the folder)
   std::function<void()> onPage;  // runs inside every page call
 };
 
@@ -125,7 +125,8 @@ class DriverTest : public ::testing::Test {
 
   std::vector<std::string> OutputNames() {
     std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(out_.path())) names.push_back(item.path().filename().string());
+    for (const auto& item : fs::directory_iterator(out_.path()))
+      names.push_back(item.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -214,7 +215,8 @@ TEST_F(DriverTest, UnreadableDocumentsFailWithoutBeginningTheWriter) {
   const fs::path locked = MakePdf("locked.pdf", 2, {PdfCipher::Aes256, "user-pw", "owner-pw"});
   std::ofstream(in_ / "garbage.pdf") << "this is not a PDF at all";
   WriteTruncatedCopy(good, in_ / "empty.pdf", 0);
-  for (const fs::path& pdf : {in_ / "missing.pdf", in_ / "garbage.pdf", in_ / "empty.pdf", locked}) {
+  for (const fs::path& pdf :
+       {in_ / "missing.pdf", in_ / "garbage.pdf", in_ / "empty.pdf", locked}) {
     SCOPED_TRACE(pdf.filename().string());
     log_ = WriterLog();
     EXPECT_EQ(RunFake(Job(pdf, kFormatDocx, {1})).result, kConvertFailed);
@@ -263,7 +265,8 @@ TEST_F(DriverTest, ANameTakenWhileConvertingMovesToTheNextNumber) {
 
 TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
   const fs::path pdf = MakePdf("f.pdf", 1);
-  for (int format : {kFormatPptx, kFormatXlsx, kFormatCsv, kFormatEpub, kFormatRtf, kFormatDoc, kFormatHtml}) {
+  for (int format :
+       {kFormatPptx, kFormatXlsx, kFormatCsv, kFormatEpub, kFormatRtf, kFormatDoc, kFormatHtml}) {
     SCOPED_TRACE(format);
     EXPECT_FALSE(IsWriterBuilt(format, false));
     DocumentDriver driver;
@@ -271,7 +274,8 @@ TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
   }
   EXPECT_TRUE(OutputNames().empty());
   // OCR is refused for every format until recognition is built.
-  for (int format : {kFormatDocx, kFormatTxt, kFormatJpeg}) EXPECT_FALSE(IsWriterBuilt(format, true));
+  for (int format : {kFormatDocx, kFormatTxt, kFormatJpeg})
+    EXPECT_FALSE(IsWriterBuilt(format, true));
 }
 
 // A document that claims two pages but holds one: the library cannot load page 2.

@@ -18,9 +18,10 @@ std::unique_ptr<CFileEntry> NewEntry(int number, int format = kFormatDocx) {
 
 TEST(FileEntry, SizeText) {
   const std::pair<std::int64_t, std::u16string> cases[] = {
-      {0, u"0 BYTE"},      {1023, u"1023 BYTE"},   {1024, u"1 KB"},
-      {2047, u"1 KB"},     {1572864, u"1.5 MB"},   {1048576, u"1.0 MB"},
-      {-5, u"0 BYTE"},     {std::int64_t{5} << 40, u"5242880.0 MB"},
+      {0, u"0 BYTE"},       {1023, u"1023 BYTE"},
+      {1024, u"1 KB"},      {2047, u"1 KB"},
+      {1572864, u"1.5 MB"}, {1048576, u"1.0 MB"},
+      {-5, u"0 BYTE"},      {std::int64_t{5} << 40, u"5242880.0 MB"},
   };
   for (const auto& [bytes, text] : cases) {
     CFileEntry entry;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
+#include <fstream>
 
 #include "app/core/output_format.h"
 #include "app/core/output_naming.h"
@@ -62,11 +62,13 @@ TEST(OutputNaming, FolderThatCannotBeCreatedFails) {
   // As an ordinary user: root ignores folder permissions.
   const int status = child_process::RunUnprivileged(dir.path(), [&] {
     chmod((dir / "locked").c_str(), 0500);
-    OutputTarget target = MakeOutputTarget(Utf8ToWide((dir / "locked").string()), u"a.pdf", kFormatCsv);
+    OutputTarget target =
+        MakeOutputTarget(Utf8ToWide((dir / "locked").string()), u"a.pdf", kFormatCsv);
     return ReserveOutputName(target, kFormatCsv) ? 1 : 0;
   });
   EXPECT_EQ(status, 0);
-  OutputTarget missing = MakeOutputTarget(Utf8ToWide((dir / "nope").string()), u"a.pdf", kFormatJpeg);
+  OutputTarget missing =
+      MakeOutputTarget(Utf8ToWide((dir / "nope").string()), u"a.pdf", kFormatJpeg);
   EXPECT_FALSE(ReserveOutputName(missing, kFormatJpeg));
 }
 
@@ -91,7 +93,8 @@ TEST(OutputNaming, PublishNeverReplacesAFileThatAppearedMeanwhile) {
 
 TEST(OutputNaming, NamesNearTheFileSystemLimitPublish) {
   TempDir dir;
-  OutputTarget target = MakeOutputTarget(Utf8ToWide(dir.str()), Utf8ToWide(std::string(246, 'n') + ".pdf"), kFormatDocx);
+  OutputTarget target = MakeOutputTarget(Utf8ToWide(dir.str()),
+                                         Utf8ToWide(std::string(246, 'n') + ".pdf"), kFormatDocx);
   ASSERT_TRUE(ReserveOutputName(target, kFormatDocx));
   const WString partial = PartialOutputPath(target.path);
   Touch(WideToUtf8(partial), "new");
@@ -105,7 +108,8 @@ TEST(OutputNaming, LongAndUnicodePathsHaveNoLengthCap) {
   fs::path deep = dir.path();
   for (int i = 0; i < 3; ++i) deep /= std::string(100, 'd');
   fs::create_directories(deep);
-  OutputTarget target = MakeOutputTarget(Utf8ToWide(deep.string()), Utf8ToWide(longName), kFormatDocx);
+  OutputTarget target =
+      MakeOutputTarget(Utf8ToWide(deep.string()), Utf8ToWide(longName), kFormatDocx);
   ASSERT_TRUE(ReserveOutputName(target, kFormatDocx));
   EXPECT_GT(target.path.size(), 260u);
   EXPECT_EQ(fs::path(WideToUtf8(target.path)).filename().string(),

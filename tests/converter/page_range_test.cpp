@@ -26,8 +26,8 @@ TEST(PageRange, ValidityAndPagesAgree) {
       {u"3,2", 5, false, {}},
       {u"6", 5, false, {}},
       {u"0", 5, false, {}},
-      {u"4-2", 5, false, {}},   // reversed
-      {u"2-2", 5, false, {}},   // numbers must increase
+      {u"4-2", 5, false, {}},  // reversed
+      {u"2-2", 5, false, {}},  // numbers must increase
       {u"1-3-5", 5, false, {}},
       {u",1", 5, false, {}},
       {u"1,", 5, false, {}},
@@ -86,12 +86,10 @@ TEST(OutputFormat, WordsExtensionsAndFolders) {
     bool folder;
   };
   const Row rows[] = {
-      {1, u"docx", u".docx", false}, {2, u"pptx", u".pptx", false},
-      {3, u"xlsx", u".xlsx", false}, {4, u"csv", u"", true},
-      {5, u"txt", u".txt", false},   {6, u"epub", u".epub", false},
-      {7, u"Html", u"", true},       {8, u"image", u"", true},
-      {9, u"rtf", u".rtf", false},   {10, u"doc", u".doc", false},
-      {0, u"", u"", false},          {11, u"", u"", false},
+      {1, u"docx", u".docx", false}, {2, u"pptx", u".pptx", false}, {3, u"xlsx", u".xlsx", false},
+      {4, u"csv", u"", true},        {5, u"txt", u".txt", false},   {6, u"epub", u".epub", false},
+      {7, u"Html", u"", true},       {8, u"image", u"", true},      {9, u"rtf", u".rtf", false},
+      {10, u"doc", u".doc", false},  {0, u"", u"", false},          {11, u"", u"", false},
       {-1, u"", u"", false},
   };
   for (const Row& row : rows) {

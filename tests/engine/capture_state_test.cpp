@@ -45,7 +45,7 @@ TEST_F(CaptureStateTest, HiddenGlyphsAreFiledByOrdinal) {
 TEST_F(CaptureStateTest, CaptureRectsAreHitByOverlappingBoxes) {
   AddCaptureRect(10, 10, 20, 20);
   EXPECT_TRUE(RectListHits(15, 15, 30, 30));
-  EXPECT_TRUE(RectListHits(30, 30, 15, 15));  // corners in any order
+  EXPECT_TRUE(RectListHits(30, 30, 15, 15));   // corners in any order
   EXPECT_FALSE(RectListHits(20, 10, 30, 20));  // touching edges only
 }
 
@@ -61,11 +61,13 @@ TEST(RectTests, IntersectCoverAndOverlap) {
     float a[4], b[4];
     bool much;
   };
-  for (const Case& c : {Case{{0, 0, 10, 10}, {1, 1, 7, 7}, true},          // both sides above 6
-                        Case{{0, 0, 6, 6}, {1.5f, 1.5f, 4.5f, 4.5f}, true},  // above two thirds
-                        Case{{0, 0, 9, 9}, {0, 0, 5, 5}, false},
-                        Case{{0, 0, 10, 10}, {10, 0, 5, 5}, false}}) {
-    EXPECT_EQ(RectsOverlapMuch(RectF{c.a[0], c.a[1], c.a[2], c.a[3]}, RectF{c.b[0], c.b[1], c.b[2], c.b[3]}), c.much);
+  for (const Case& c :
+       {Case{{0, 0, 10, 10}, {1, 1, 7, 7}, true},            // both sides above 6
+        Case{{0, 0, 6, 6}, {1.5f, 1.5f, 4.5f, 4.5f}, true},  // above two thirds
+        Case{{0, 0, 9, 9}, {0, 0, 5, 5}, false}, Case{{0, 0, 10, 10}, {10, 0, 5, 5}, false}}) {
+    EXPECT_EQ(RectsOverlapMuch(RectF{c.a[0], c.a[1], c.a[2], c.a[3]},
+                               RectF{c.b[0], c.b[1], c.b[2], c.b[3]}),
+              c.much);
   }
 }
 

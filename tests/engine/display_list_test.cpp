@@ -28,21 +28,27 @@ struct LoggingDevice {
 
 void Note(fz_device* dev, const char* kind) {
   const CaptureState& s = Capture();
-  reinterpret_cast<LoggingDevice*>(dev)->calls->push_back({kind, s.ReplayOrdinal, s.TextSuppressFlag, s.CurrentDisplayItem});
+  reinterpret_cast<LoggingDevice*>(dev)->calls->push_back(
+      {kind, s.ReplayOrdinal, s.TextSuppressFlag, s.CurrentDisplayItem});
 }
 
 fz_device* NewLoggingDevice(fz_context* ctx, std::vector<LoggedCall>* calls) {
   LoggingDevice* dev = fz_new_derived_device(ctx, LoggingDevice);
   dev->calls = calls;
-  dev->super.fill_path = [](fz_context*, fz_device* d, const fz_path*, int, fz_matrix, fz_colorspace*, const float*,
-                            float, fz_color_params) { Note(d, "fill_path"); };
-  dev->super.stroke_path = [](fz_context*, fz_device* d, const fz_path*, const fz_stroke_state*, fz_matrix,
-                              fz_colorspace*, const float*, float, fz_color_params) { Note(d, "stroke_path"); };
-  dev->super.fill_text = [](fz_context*, fz_device* d, const fz_text*, fz_matrix, fz_colorspace*, const float*, float,
-                            fz_color_params) { Note(d, "fill_text"); };
-  dev->super.stroke_text = [](fz_context*, fz_device* d, const fz_text*, const fz_stroke_state*, fz_matrix,
-                              fz_colorspace*, const float*, float, fz_color_params) { Note(d, "stroke_text"); };
-  dev->super.ignore_text = [](fz_context*, fz_device* d, const fz_text*, fz_matrix) { Note(d, "ignore_text"); };
+  dev->super.fill_path = [](fz_context*, fz_device* d, const fz_path*, int, fz_matrix,
+                            fz_colorspace*, const float*, float,
+                            fz_color_params) { Note(d, "fill_path"); };
+  dev->super.stroke_path = [](fz_context*, fz_device* d, const fz_path*, const fz_stroke_state*,
+                              fz_matrix, fz_colorspace*, const float*, float,
+                              fz_color_params) { Note(d, "stroke_path"); };
+  dev->super.fill_text = [](fz_context*, fz_device* d, const fz_text*, fz_matrix, fz_colorspace*,
+                            const float*, float, fz_color_params) { Note(d, "fill_text"); };
+  dev->super.stroke_text = [](fz_context*, fz_device* d, const fz_text*, const fz_stroke_state*,
+                              fz_matrix, fz_colorspace*, const float*, float,
+                              fz_color_params) { Note(d, "stroke_text"); };
+  dev->super.ignore_text = [](fz_context*, fz_device* d, const fz_text*, fz_matrix) {
+    Note(d, "ignore_text");
+  };
   dev->super.clip_path = [](fz_context*, fz_device* d, const fz_path*, int, fz_matrix, fz_rect) {
     Note(d, "clip_path");
   };
@@ -51,7 +57,8 @@ fz_device* NewLoggingDevice(fz_context* ctx, std::vector<LoggedCall>* calls) {
 }
 
 // Replays `list` into a logging device over `box` and returns the calls.
-std::vector<LoggedCall> ReplayLogged(OpenedPdf& pdf, DisplayItemList* list, fz_irect box = fz_infinite_irect) {
+std::vector<LoggedCall> ReplayLogged(OpenedPdf& pdf, DisplayItemList* list,
+                                     fz_irect box = fz_infinite_irect) {
   std::vector<LoggedCall> calls;
   fz_device* dev = NewLoggingDevice(pdf.ctx(), &calls);
   fz_context* ctx = pdf.ctx();
@@ -72,8 +79,9 @@ std::vector<const DisplayItem*> ItemsOfKind(const DisplayItemList& list, Display
   return found;
 }
 
-const char* kTilePattern = "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
-                           "/Resources << >> >>";
+const char* kTilePattern =
+    "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
+    "/Resources << >> >>";
 const char* kTileContent = "1 0 0 rg 0 0 10 10 re f 0 0 1 rg 10 10 10 10 re f";
 
 class DisplayListTest : public ::testing::Test {
@@ -168,7 +176,8 @@ TEST_F(DisplayListTest, SkipListLeavesOutPathsButKeepsOrdinals) {
 
 TEST_F(DisplayListTest, ClipOutsideTheBoxIsLeftOutWithItsContent) {
   // The clip and its fill lie in the right half of the page; the box covers the left half.
-  OpenedPdf pdf(SavePage("q 400 400 100 100 re W n 1 0 0 rg 400 400 100 100 re f Q  0 0 1 rg 10 10 50 50 re f"));
+  OpenedPdf pdf(SavePage(
+      "q 400 400 100 100 re W n 1 0 0 rg 400 400 100 100 re f Q  0 0 1 rg 10 10 50 50 re f"));
   DisplayItemList* list = pdf.Record(0);
   ASSERT_NE(list, nullptr);
   const auto all = ReplayLogged(pdf, list);
@@ -190,8 +199,8 @@ class FakeBoldTest : public DisplayListTest, public ::testing::WithParamInterfac
 
 TEST_P(FakeBoldTest, StrokedCopyIsFoundInTheTextPass) {
   const FakeBoldCase& c = GetParam();
-  const std::string content = std::string("BT /F1 12 Tf 100 700 Td (Bold) Tj ET BT 1 Tr /") + c.strokeFont +
-                              " 12 Tf " + c.strokeOrigin + " Td (Bold) Tj ET";
+  const std::string content = std::string("BT /F1 12 Tf 100 700 Td (Bold) Tj ET BT 1 Tr /") +
+                              c.strokeFont + " 12 Tf " + c.strokeOrigin + " Td (Bold) Tj ET";
   OpenedPdf pdf(SavePage(content));
   DisplayItemList* list = pdf.Record(0);
   ASSERT_NE(list, nullptr);
@@ -212,16 +221,19 @@ TEST_P(FakeBoldTest, StrokedCopyIsFoundInTheTextPass) {
   EXPECT_TRUE(Capture().FakeBoldItems.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Offsets, FakeBoldTest,
-    ::testing::Values(FakeBoldCase{"Same", "100 700", "F1", true}, FakeBoldCase{"OneUnitRight", "101 700", "F1", true},
-                      FakeBoldCase{"OneUnitDown", "100 699", "F1", true},
-                      FakeBoldCase{"TooFar", "101.01 700", "F1", false},
-                      FakeBoldCase{"OtherFont", "100 700", "F2", false}),
-    [](const ::testing::TestParamInfo<FakeBoldCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Offsets, FakeBoldTest,
+                         ::testing::Values(FakeBoldCase{"Same", "100 700", "F1", true},
+                                           FakeBoldCase{"OneUnitRight", "101 700", "F1", true},
+                                           FakeBoldCase{"OneUnitDown", "100 699", "F1", true},
+                                           FakeBoldCase{"TooFar", "101.01 700", "F1", false},
+                                           FakeBoldCase{"OtherFont", "100 700", "F2", false}),
+                         [](const ::testing::TestParamInfo<FakeBoldCase>& param) {
+                           return param.param.name;
+                         });
 
 TEST_F(DisplayListTest, IgnoredTextIsReplayedSuppressed) {
-  OpenedPdf pdf(SavePage("BT 3 Tr /F1 12 Tf 100 700 Td (Hidden) Tj ET BT 0 Tr /F1 12 Tf 100 600 Td (Shown) Tj ET"));
+  OpenedPdf pdf(SavePage(
+      "BT 3 Tr /F1 12 Tf 100 700 Td (Hidden) Tj ET BT 0 Tr /F1 12 Tf 100 600 Td (Shown) Tj ET"));
   DisplayItemList* list = pdf.Record(0);
   ASSERT_NE(list, nullptr);
   const auto calls = ReplayLogged(pdf, list);
@@ -252,22 +264,27 @@ std::filesystem::path SaveKitchenSink(const std::filesystem::path& dir, int rota
       612, 792, rotate);
   pdf.AddFont(page, "F1");
   pdf.AddImage(page, "Im1", 40, 30, GradientRgb(40, 30));
-  pdf.AddResource(page, "Shading", "Sh1",
-                  "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [250 0 450 0] /Extend [true true] "
-                  "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>");
+  pdf.AddResource(
+      page, "Shading", "Sh1",
+      "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [250 0 450 0] /Extend [true true] "
+      "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>");
   pdf.AddStreamResource(page, "Pattern", "P1", kTilePattern, kTileContent);
-  pdf.AddResource(page, "Pattern", "P2",
-                  "<< /PatternType 2 /Shading << /ShadingType 3 /ColorSpace /DeviceRGB "
-                  "/Coords [400 450 0 400 450 80] /Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 0] "
-                  "/C1 [0 0.5 0] /N 1 >> >> >>");
+  pdf.AddResource(
+      page, "Pattern", "P2",
+      "<< /PatternType 2 /Shading << /ShadingType 3 /ColorSpace /DeviceRGB "
+      "/Coords [400 450 0 400 450 80] /Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 0] "
+      "/C1 [0 0.5 0] /N 1 >> >> >>");
   pdf.AddResource(page, "ExtGState", "GS1", "<< /ca 0.5 /CA 0.5 >>");
   // A soft mask: a luminosity group that fades from white to black across the square.
   const std::string maskGroup = pdf.AddStreamObject(
-      "<< /Type /XObject /Subtype /Form /BBox [0 0 612 792] /Group << /S /Transparency /CS /DeviceRGB >> "
-      "/Resources << /Shading << /Sh << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [420 0 570 0] "
+      "<< /Type /XObject /Subtype /Form /BBox [0 0 612 792] /Group << /S /Transparency /CS "
+      "/DeviceRGB >> "
+      "/Resources << /Shading << /Sh << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [420 0 570 "
+      "0] "
       "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 0] /N 1 >> >> >> >> >>",
       "/Sh sh");
-  pdf.AddResource(page, "ExtGState", "GS2", "<< /SMask << /Type /Mask /S /Luminosity /G " + maskGroup + " >> >>");
+  pdf.AddResource(page, "ExtGState", "GS2",
+                  "<< /SMask << /Type /Mask /S /Luminosity /G " + maskGroup + " >> >>");
   // A knockout transparency group with a multiply blend inside.
   pdf.AddStreamResource(page, "XObject", "Fm1",
                         "<< /Type /XObject /Subtype /Form /BBox [0 0 150 150] "
@@ -284,17 +301,19 @@ struct RenderCase {
   int rotate;
 };
 
-class ReplayRenderTest : public DisplayListTest, public ::testing::WithParamInterface<RenderCase> {};
+class ReplayRenderTest : public DisplayListTest,
+                         public ::testing::WithParamInterface<RenderCase> {};
 
 TEST_P(ReplayRenderTest, MatchesTheLibrarysDirectRender) {
   OpenedPdf pdf(SaveKitchenSink(dir_.path(), GetParam().rotate));
   ASSERT_TRUE(pdf.ok());
   DisplayItemList* list = pdf.Record(0);
   ASSERT_NE(list, nullptr);
-  for (DisplayItemKind kind : {DisplayItemKind::FillText, DisplayItemKind::ClipText, DisplayItemKind::ClipPath,
-                               DisplayItemKind::BeginTile, DisplayItemKind::FillShade, DisplayItemKind::FillImage,
-                               DisplayItemKind::StrokePath, DisplayItemKind::BeginMask, DisplayItemKind::EndMask,
-                               DisplayItemKind::BeginGroup}) {
+  for (DisplayItemKind kind :
+       {DisplayItemKind::FillText, DisplayItemKind::ClipText, DisplayItemKind::ClipPath,
+        DisplayItemKind::BeginTile, DisplayItemKind::FillShade, DisplayItemKind::FillImage,
+        DisplayItemKind::StrokePath, DisplayItemKind::BeginMask, DisplayItemKind::EndMask,
+        DisplayItemKind::BeginGroup}) {
     EXPECT_FALSE(ItemsOfKind(*list, kind).empty()) << static_cast<int>(kind);
   }
   const fz_matrix ctm = fz_scale(GetParam().zoom, GetParam().zoom);
@@ -306,7 +325,7 @@ TEST_P(ReplayRenderTest, MatchesTheLibrarysDirectRender) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ReplayRenderTest,
-                         ::testing::Values(RenderCase{1.0f, 0}, RenderCase{2.0f, 0}, RenderCase{120.0f / 72, 90},
-                                           RenderCase{0.5f, 270}));
+                         ::testing::Values(RenderCase{1.0f, 0}, RenderCase{2.0f, 0},
+                                           RenderCase{120.0f / 72, 90}, RenderCase{0.5f, 270}));
 
 }  // namespace

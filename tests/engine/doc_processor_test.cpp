@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/doc_processor.h"
-#include "processor_test_util.h"
 #include "engine/render.h"
 #include "foundation/text.h"
+#include "processor_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
 
@@ -18,7 +18,8 @@ WString W(const std::filesystem::path& path) { return Utf8ToWide(path.string());
 
 class DocProcessorTest : public ::testing::Test {
  protected:
-  std::filesystem::path MakePdf(const std::string& name, int pages, const PdfEncryption& encryption = {}) {
+  std::filesystem::path MakePdf(const std::string& name, int pages,
+                                const PdfEncryption& encryption = {}) {
     PdfFixture pdf;
     for (int i = 0; i < pages; ++i) pdf.AddPage("0 0 1 rg 10 10 50 50 re f");
     const auto path = dir_ / name;
@@ -56,16 +57,17 @@ const char* kNihaoUtf8 = "\xe4\xbd\xa0\xe5\xa5\xbd";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PasswordTest,
-    ::testing::Values(PasswordCase{"PlainNoPasswords", PdfCipher::None, "", "", "", "", 3},
-                      PasswordCase{"PlainAnyPasswords", PdfCipher::None, "", "", "x", "y", 3},
-                      PasswordCase{"AesUser", PdfCipher::Aes256, "u", "o", "u", "", 3},
-                      PasswordCase{"AesOwnerOnly", PdfCipher::Aes256, "u", "o", "", "o", 3},
-                      PasswordCase{"AesNone", PdfCipher::Aes256, "u", "o", "", "", kOpenBadPassword},
-                      PasswordCase{"AesWrong", PdfCipher::Aes256, "u", "o", "x", "o", kOpenBadPassword},
-                      PasswordCase{"Rc4Owner", PdfCipher::Rc4_128, "u", "o", "", "o", 3},
-                      PasswordCase{"Rc4None", PdfCipher::Rc4_40, "u", "o", "", "", kOpenBadPassword},
-                      PasswordCase{"Rc4Cp936", PdfCipher::Rc4_128, kNihaoCp936, "o", kNihaoUtf8, "", 3},
-                      PasswordCase{"AesUtf8", PdfCipher::Aes256, kNihaoUtf8, "o", kNihaoUtf8, "", 3}),
+    ::testing::Values(
+        PasswordCase{"PlainNoPasswords", PdfCipher::None, "", "", "", "", 3},
+        PasswordCase{"PlainAnyPasswords", PdfCipher::None, "", "", "x", "y", 3},
+        PasswordCase{"AesUser", PdfCipher::Aes256, "u", "o", "u", "", 3},
+        PasswordCase{"AesOwnerOnly", PdfCipher::Aes256, "u", "o", "", "o", 3},
+        PasswordCase{"AesNone", PdfCipher::Aes256, "u", "o", "", "", kOpenBadPassword},
+        PasswordCase{"AesWrong", PdfCipher::Aes256, "u", "o", "x", "o", kOpenBadPassword},
+        PasswordCase{"Rc4Owner", PdfCipher::Rc4_128, "u", "o", "", "o", 3},
+        PasswordCase{"Rc4None", PdfCipher::Rc4_40, "u", "o", "", "", kOpenBadPassword},
+        PasswordCase{"Rc4Cp936", PdfCipher::Rc4_128, kNihaoCp936, "o", kNihaoUtf8, "", 3},
+        PasswordCase{"AesUtf8", PdfCipher::Aes256, kNihaoUtf8, "o", kNihaoUtf8, "", 3}),
     [](const ::testing::TestParamInfo<PasswordCase>& param) { return param.param.name; });
 
 TEST_F(DocProcessorTest, MissingDamagedAndOddPaths) {
@@ -152,8 +154,8 @@ TEST_F(DocProcessorTest, PageSizesIncludeThePageRotation) {
     float width, height;
     bool ok;
   };
-  for (const Case& c : {Case{1, 612, 792, true}, Case{2, 792, 612, true}, Case{3, 300.5f, 200, true},
-                        Case{4, 0, 0, false}, Case{0, 0, 0, false}}) {
+  for (const Case& c : {Case{1, 612, 792, true}, Case{2, 792, 612, true},
+                        Case{3, 300.5f, 200, true}, Case{4, 0, 0, false}, Case{0, 0, 0, false}}) {
     float w = -1, h = -1;
     EXPECT_EQ(processor.GetPageSize(c.page, w, h), c.ok) << c.page;
     EXPECT_FLOAT_EQ(w, c.width) << c.page;

@@ -30,7 +30,8 @@ class DrawCaptureTest : public ::testing::Test {
 
   // The page of one content stream, captured at 120 dpi. Marked image areas are given to the page
   // before the capture.
-  std::unique_ptr<nsPDFData::CTextPage> CapturePage(const std::string& content, const Resources& resources = {},
+  std::unique_ptr<nsPDFData::CTextPage> CapturePage(const std::string& content,
+                                                    const Resources& resources = {},
                                                     std::vector<CPageArea*> marked = {}) {
     PdfFixture pdf;
     const int index = pdf.AddPage(content);
@@ -76,7 +77,8 @@ TEST_F(DrawCaptureTest, DashPatternsAreClassified) {
   const char* patterns[] = {"[3 3]", "[4 2]", "[1]", "[5]", "[10]", "[6 2 1 2]", "[1 2 1 2]", "[]"};
   const int expected[] = {2, 1, 2, 3, 4, 3, 2, 0};
   std::string content;
-  for (const char* p : patterns) content += std::string(p) + " 0 d 50 700 m 300 700 l S 1 0 0 1 0 -50 cm\n";
+  for (const char* p : patterns)
+    content += std::string(p) + " 0 d 50 700 m 300 700 l S 1 0 0 1 0 -50 cm\n";
   auto page = CapturePage(content);
   ASSERT_EQ(page->drawGroups.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -146,8 +148,9 @@ TEST_F(DrawCaptureTest, FillAndStrokeOfOneOperatorMakeOneGroup) {
 
 std::string RotatedSquares(double degrees, int squares) {
   const double r = degrees * 3.14159265358979 / 180;
-  std::string content = "q " + std::to_string(std::cos(r)) + " " + std::to_string(std::sin(r)) + " " +
-                        std::to_string(-std::sin(r)) + " " + std::to_string(std::cos(r)) + " 300 400 cm ";
+  std::string content = "q " + std::to_string(std::cos(r)) + " " + std::to_string(std::sin(r)) +
+                        " " + std::to_string(-std::sin(r)) + " " + std::to_string(std::cos(r)) +
+                        " 300 400 cm ";
   for (int i = 0; i < squares; ++i) content += std::to_string(i * 100) + " 0 50 50 re ";
   return content + "f Q";
 }
@@ -231,7 +234,9 @@ TEST_F(DrawCaptureTest, ClippedShapesAreMarked) {
 }
 
 TEST_F(DrawCaptureTest, PicturePlacements) {
-  const auto picture = [](PdfFixture& pdf, int page) { pdf.AddImage(page, "Im1", 4, 4, GradientRgb(4, 4)); };
+  const auto picture = [](PdfFixture& pdf, int page) {
+    pdf.AddImage(page, "Im1", 4, 4, GradientRgb(4, 4));
+  };
   // 0.6 pt is one device unit at 120 dpi.
   EXPECT_TRUE(CapturePage("q 0.6 0 0 0.6 72 600 cm /Im1 Do Q", picture)->images.empty());
   auto narrow = CapturePage("q 0.6 0 0 3 72 600 cm /Im1 Do Q", picture);
@@ -254,9 +259,10 @@ TEST_F(DrawCaptureTest, PicturePlacements) {
 
 TEST_F(DrawCaptureTest, ShadingsAndTilesArePlacementsInsideClips) {
   const auto shading = [](PdfFixture& pdf, int page) {
-    pdf.AddResource(page, "Shading", "Sh1",
-                    "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "
-                    "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>");
+    pdf.AddResource(
+        page, "Shading", "Sh1",
+        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "
+        "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>");
   };
   auto shaded = CapturePage("q 100 100 100 50 re W n /Sh1 sh Q", shading);
   ASSERT_EQ(shaded->images.size(), 1u);
@@ -264,10 +270,11 @@ TEST_F(DrawCaptureTest, ShadingsAndTilesArePlacementsInsideClips) {
   EXPECT_NEAR(shaded->images.front()->rect.width, 101, 1.5);
 
   const auto pattern = [](PdfFixture& pdf, int page) {
-    pdf.AddStreamResource(page, "Pattern", "P1",
-                          "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
-                          "/Resources << >> >>",
-                          "0 0 1 rg 0 0 5 5 re f");
+    pdf.AddStreamResource(
+        page, "Pattern", "P1",
+        "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
+        "/Resources << >> >>",
+        "0 0 1 rg 0 0 5 5 re f");
   };
   auto tiled = CapturePage("/Pattern cs /P1 scn 100 100 200 100 re f", pattern);
   EXPECT_TRUE(tiled->drawGroups.empty());  // nothing inside a tile is captured
@@ -281,9 +288,11 @@ TEST_F(DrawCaptureTest, MarkedImageAreasTakeDrawingsAndPictures) {
   CPageArea area;
   area.kind = kAreaImage;
   area.rect = {50, 50, 300, 300};
-  const auto picture = [](PdfFixture& pdf, int page) { pdf.AddImage(page, "Im1", 4, 4, GradientRgb(4, 4)); };
-  auto page = CapturePage("100 600 50 50 re f 400 100 50 50 re f q 100 0 0 100 100 500 cm /Im1 Do Q", picture,
-                          {&area});
+  const auto picture = [](PdfFixture& pdf, int page) {
+    pdf.AddImage(page, "Im1", 4, 4, GradientRgb(4, 4));
+  };
+  auto page = CapturePage(
+      "100 600 50 50 re f 400 100 50 50 re f q 100 0 0 100 100 500 cm /Im1 Do Q", picture, {&area});
   ASSERT_EQ(page->drawGroups.size(), 1u);  // the square inside the area is gone
   EXPECT_NEAR(page->drawGroups[0]->items[0]->points.x0, 400, 1e-3);
   EXPECT_TRUE(page->images.empty());
@@ -291,7 +300,8 @@ TEST_F(DrawCaptureTest, MarkedImageAreasTakeDrawingsAndPictures) {
 
 TEST_F(DrawCaptureTest, GlyphsMostlyOutsideTheClipAreHidden) {
   const auto font = [](PdfFixture& pdf, int page) { pdf.AddFont(page, "F1"); };
-  // Two glyphs: "I" across the clip's left edge, five of its seven device columns outside; "M" inside.
+  // Two glyphs: "I" across the clip's left edge, five of its seven device columns outside; "M"
+  // inside.
   CapturePage("q 100 0 200 792 re W n BT /F1 40 Tf 93 400 Td (IM) Tj ET Q", font);
   const auto& records = Capture().HiddenGlyphRecords;
   ASSERT_EQ(records.size(), 1u);
@@ -340,7 +350,8 @@ fz_pixmap* CaptureRender(OpenedPdf& pdf, DisplayItemList* list, int renderFlag, 
 
 bool AllWhite(fz_context* ctx, fz_pixmap* pix) {
   const unsigned char* s = fz_pixmap_samples(ctx, pix);
-  const std::size_t n = static_cast<std::size_t>(fz_pixmap_stride(ctx, pix)) * fz_pixmap_height(ctx, pix);
+  const std::size_t n =
+      static_cast<std::size_t>(fz_pixmap_stride(ctx, pix)) * fz_pixmap_height(ctx, pix);
   for (std::size_t i = 0; i < n; ++i) {
     if (s[i] != 255) return false;
   }
@@ -385,7 +396,8 @@ TEST_F(DrawCaptureTest, CapturePaintsNoGlyphsAndRendersLikeTheDrawDevice) {
   const int stride = fz_pixmap_stride(ctx, captured);
   const unsigned char* s = fz_pixmap_samples(ctx, captured);
   bool textWhite = true;
-  for (int y = static_cast<int>((792 - 730) * 120 / 72.0); y < static_cast<int>((792 - 690) * 120 / 72.0); ++y) {
+  for (int y = static_cast<int>((792 - 730) * 120 / 72.0);
+       y < static_cast<int>((792 - 690) * 120 / 72.0); ++y) {
     for (int x = 120; x < 300; ++x) textWhite = textWhite && s[y * stride + x * 3] == 255;
   }
   EXPECT_TRUE(textWhite);
@@ -405,20 +417,27 @@ void WriteType3Page(const std::filesystem::path& path) {
   std::string pdf = "%PDF-1.4\n";
   pdf += "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n";
   pdf += "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n";
-  pdf += "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-         "/Resources << /Font << /T3 5 0 R >> >> >> endobj\n";
-  pdf += "4 0 obj << /Length " + std::to_string(content.size()) + " >> stream\n" + content + "\nendstream endobj\n";
-  pdf += "5 0 obj << /Type /Font /Subtype /Type3 /FontBBox [0 0 500 500] /FontMatrix [0.001 0 0 0.001 0 0] "
-         "/FirstChar 97 /LastChar 98 /Widths [500 500] /Encoding << /Differences [97 /a /b] >> "
-         "/CharProcs << /a 6 0 R /b 7 0 R >> >> endobj\n";
-  pdf += "6 0 obj << /Length " + std::to_string(a.size()) + " >> stream\n" + a + "\nendstream endobj\n";
-  pdf += "7 0 obj << /Length " + std::to_string(b.size()) + " >> stream\n" + b + "\nendstream endobj\n";
+  pdf +=
+      "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+      "/Resources << /Font << /T3 5 0 R >> >> >> endobj\n";
+  pdf += "4 0 obj << /Length " + std::to_string(content.size()) + " >> stream\n" + content +
+         "\nendstream endobj\n";
+  pdf +=
+      "5 0 obj << /Type /Font /Subtype /Type3 /FontBBox [0 0 500 500] /FontMatrix [0.001 0 0 0.001 "
+      "0 0] "
+      "/FirstChar 97 /LastChar 98 /Widths [500 500] /Encoding << /Differences [97 /a /b] >> "
+      "/CharProcs << /a 6 0 R /b 7 0 R >> >> endobj\n";
+  pdf += "6 0 obj << /Length " + std::to_string(a.size()) + " >> stream\n" + a +
+         "\nendstream endobj\n";
+  pdf += "7 0 obj << /Length " + std::to_string(b.size()) + " >> stream\n" + b +
+         "\nendstream endobj\n";
   pdf += "trailer << /Root 1 0 R >>\n%%EOF\n";
   std::ofstream(path, std::ios::binary) << pdf;
 }
 
 // How many pixels of an RGB raster inside a box of device units pass `test`.
-int CountPixels(fz_context* ctx, fz_pixmap* pix, int x0, int y0, int x1, int y1, bool (*test)(const unsigned char*)) {
+int CountPixels(fz_context* ctx, fz_pixmap* pix, int x0, int y0, int x1, int y1,
+                bool (*test)(const unsigned char*)) {
   const int stride = fz_pixmap_stride(ctx, pix);
   const int n = fz_pixmap_components(ctx, pix);
   const unsigned char* s = fz_pixmap_samples(ctx, pix);
@@ -444,8 +463,10 @@ TEST_F(DrawCaptureTest, ColouredType3GlyphsArePaintedInTheCapture) {
   const auto red = [](const unsigned char* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
   const auto blue = [](const unsigned char* p) { return p[2] > 200 && p[0] < 60 && p[1] < 60; };
   // Glyph "a" covers page x 100..150, y 392..342 from the top; "b" x 400..450. At 120 dpi:
-  const int top = static_cast<int>((792 - 450) * 120 / 72.0), bottom = static_cast<int>((792 - 400) * 120 / 72.0);
-  const int aLeft = 100 * 120 / 72, aRight = 150 * 120 / 72, bLeft = 400 * 120 / 72, bRight = 450 * 120 / 72;
+  const int top = static_cast<int>((792 - 450) * 120 / 72.0),
+            bottom = static_cast<int>((792 - 400) * 120 / 72.0);
+  const int aLeft = 100 * 120 / 72, aRight = 150 * 120 / 72, bLeft = 400 * 120 / 72,
+            bRight = 450 * 120 / 72;
   EXPECT_GT(CountPixels(ctx, captured, aLeft, top, aRight, bottom, red), 1000);
   EXPECT_EQ(CountPixels(ctx, captured, bLeft, top, bRight, bottom, blue), 0);
   EXPECT_GT(CountPixels(ctx, painted, aLeft, top, aRight, bottom, red), 1000);

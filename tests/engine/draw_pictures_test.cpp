@@ -10,11 +10,11 @@
 
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
-#include "processor_test_util.h"
 #include "engine/page_images.h"
 #include "foundation/text.h"
-#include "pipeline/page_pipeline.h"
 #include "mupdf_test_util.h"
+#include "pipeline/page_pipeline.h"
+#include "processor_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
 
@@ -32,8 +32,8 @@ std::pair<int, int> JpegSize(const fs::path& path) {
 }
 
 bool IsJpeg(const std::vector<std::uint8_t>& bytes) {
-  return bytes.size() > 4 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[bytes.size() - 2] == 0xFF &&
-         bytes.back() == 0xD9;
+  return bytes.size() > 4 && bytes[0] == 0xFF && bytes[1] == 0xD8 &&
+         bytes[bytes.size() - 2] == 0xFF && bytes.back() == 0xD9;
 }
 
 class DrawPicturesTest : public ::testing::Test {
@@ -64,7 +64,8 @@ class DrawPicturesTest : public ::testing::Test {
 
 std::vector<std::string> FileNames(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -84,7 +85,8 @@ TEST_F(DrawPicturesTest, EpubKeepsNumberedPicturesAndCover) {
     ASSERT_NE(result, nullptr);
     for (const ImageItem* image : result->images) {
       EXPECT_GT(image->fileNo, 0);
-      EXPECT_TRUE(IsJpeg(std::vector<std::uint8_t>(image->data.get(), image->data.get() + image->dataSize)));
+      EXPECT_TRUE(IsJpeg(
+          std::vector<std::uint8_t>(image->data.get(), image->data.get() + image->dataSize)));
     }
   }
   processor.Close();
@@ -129,7 +131,8 @@ TEST_F(DrawPicturesTest, OtherFormatsKeepJpegBytesInMemoryOnly) {
   ASSERT_EQ(page->images.size(), 2u);
   for (const ImageItem* image : page->images) {
     EXPECT_EQ(image->fileNo, 0);
-    EXPECT_TRUE(IsJpeg(std::vector<std::uint8_t>(image->data.get(), image->data.get() + image->dataSize)));
+    EXPECT_TRUE(
+        IsJpeg(std::vector<std::uint8_t>(image->data.get(), image->data.get() + image->dataSize)));
   }
   processor.Close();
   EXPECT_TRUE(FileNames(work).empty());
@@ -148,8 +151,8 @@ TEST_F(DrawPicturesTest, SpreadsheetPagesGetNoCrops) {
 
 TEST_F(DrawPicturesTest, MarkedImageAreaBecomesOnePicture) {
   PdfFixture fixture;
-  const int index =
-      fixture.AddPage("0 0 1 rg 100 600 50 50 re f BT /F1 20 Tf 100 560 Td (Caption) Tj ET 300 100 50 50 re f");
+  const int index = fixture.AddPage(
+      "0 0 1 rg 100 600 50 50 re f BT /F1 20 Tf 100 560 Td (Caption) Tj ET 300 100 50 50 re f");
   fixture.AddFont(index, "F1");
   const fs::path pdf = dir_ / "marked.pdf";
   fixture.Save(pdf);
@@ -178,7 +181,9 @@ TEST_F(DrawPicturesTest, MarkedImageAreaBecomesOnePicture) {
 // Pixels of JPEG bytes passing `test`, decoded by the PDF library; -1 when they do not decode.
 int CountJpegPixels(const ImageItem& item, bool (*test)(const unsigned char*)) {
   DecodedPicture picture;
-  if (!DecodeJpeg(std::vector<unsigned char>(item.data.get(), item.data.get() + item.dataSize), picture)) return -1;
+  if (!DecodeJpeg(std::vector<unsigned char>(item.data.get(), item.data.get() + item.dataSize),
+                  picture))
+    return -1;
   int count = 0;
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) count += test(picture.At(x, y)) ? 1 : 0;
@@ -192,11 +197,13 @@ TEST_F(DrawPicturesTest, RulesTakenByTablesAreLeftOutOfPictures) {
   for (int y : {692, 672, 652, 632}) {
     content += "100 " + std::to_string(y) + " m 400 " + std::to_string(y) + " l S ";
   }
-  for (int x : {100, 200, 300, 400}) content += std::to_string(x) + " 632 m " + std::to_string(x) + " 692 l S ";
+  for (int x : {100, 200, 300, 400})
+    content += std::to_string(x) + " 632 m " + std::to_string(x) + " 692 l S ";
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
-      content += "BT /F1 10 Tf " + std::to_string(105 + col * 100) + " " + std::to_string(678 - row * 20) +
-                 " Td (c" + std::to_string(row) + std::to_string(col) + ") Tj ET ";
+      content += "BT /F1 10 Tf " + std::to_string(105 + col * 100) + " " +
+                 std::to_string(678 - row * 20) + " Td (c" + std::to_string(row) +
+                 std::to_string(col) + ") Tj ET ";
     }
   }
   PdfFixture fixture;

@@ -31,7 +31,8 @@ class ThumbnailTest : public ::testing::Test {
 };
 
 const std::uint8_t* Pixel(const ImageItem& item, int x, int row) {
-  return item.data.get() + (static_cast<std::size_t>(row) * static_cast<int>(item.pixelWidth) + x) * 4;
+  return item.data.get() +
+         (static_cast<std::size_t>(row) * static_cast<int>(item.pixelWidth) + x) * 4;
 }
 
 TEST_F(ThumbnailTest, LetterPageAt72DpiIsOnePixelPerPoint) {

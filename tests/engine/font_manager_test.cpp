@@ -13,9 +13,9 @@ namespace {
 // The manager only keeps word pointers; these stand in for words and are never dereferenced.
 nsPDFData::CTextWord* FakeWord(int& slot) { return reinterpret_cast<nsPDFData::CTextWord*>(&slot); }
 
-const std::vector<WString> kStockFonts = {u"Arial", u"Times New Roman", u"Courier New",
-                                          u"Calibri", u"Cambria", u"Symbol", u"Wingdings",
-                                          u"宋体", u"Malgun Gothic", u"Impact"};
+const std::vector<WString> kStockFonts = {
+    u"Arial",  u"Times New Roman", u"Courier New", u"Calibri",       u"Cambria",
+    u"Symbol", u"Wingdings",       u"宋体",        u"Malgun Gothic", u"Impact"};
 
 struct Mapped {
   WString fontName;
@@ -33,8 +33,8 @@ Mapped Map(CFontManager& m, const WString& pdfName, const WString& text, bool bo
   r.fontName = pdfName;
   r.bold = bold;
   r.italic = italic;
-  r.result = m.MapFontName(r.fontName, r.family, nullptr, r.source, r.bold, r.italic, r.isCjk,
-                           text, count);
+  r.result = m.MapFontName(r.fontName, r.family, nullptr, r.source, r.bold, r.italic, r.isCjk, text,
+                           count);
   return r;
 }
 
@@ -96,11 +96,10 @@ TEST(FontManagerTest, ConstructionAndInstalledFonts) {
   std::vector<WString> usable;
   for (const FontNameRow& row : m.UsableRows()) usable.push_back(row.family);
   // Table order; every row whose family is installed (four rows give Malgun Gothic).
-  const std::vector<WString> expected = {u"Arial",  u"Arial",          u"Malgun Gothic",
-                                         u"Malgun Gothic", u"Malgun Gothic", u"Malgun Gothic",
-                                         u"Calibri", u"Cambria",       u"Courier New",
-                                         u"Impact", u"Symbol",         u"Times New Roman",
-                                         u"Wingdings", u"宋体"};
+  const std::vector<WString> expected = {
+      u"Arial",         u"Arial",           u"Malgun Gothic", u"Malgun Gothic", u"Malgun Gothic",
+      u"Malgun Gothic", u"Calibri",         u"Cambria",       u"Courier New",   u"Impact",
+      u"Symbol",        u"Times New Roman", u"Wingdings",     u"宋体"};
   EXPECT_EQ(usable, expected);
 }
 
@@ -193,7 +192,8 @@ TEST(FontManagerTest, CoverageCountingAndPendingWords) {
   name = u"ArialMT";
   m.MapFontName(name, family, FakeWord(w3), source, bold, italic, cjk, u"中文", true);
   name = u"Unknown";
-  m.MapFontName(name, family, FakeWord(w3), source, bold, italic, cjk, u"中", false);  // not counted
+  m.MapFontName(name, family, FakeWord(w3), source, bold, italic, cjk, u"中",
+                false);  // not counted
 
   ASSERT_EQ(m.PendingWords().size(), 3u);
   EXPECT_EQ(m.PendingWords()[0]->word, FakeWord(w1));

@@ -15,9 +15,10 @@ TEST(GlyphNames, DecimalRules) {
   const struct {
     const char* name;
     int value;
-  } cases[] = {{"12", 12},      {"g12", 12},    {"ab12", 12},  {"uni0041", 0x41}, {"uni00410042", -1},
-               {".notdef", -1}, {"glyph", -1},  {"x", -1},     {"G3A", -1},       {"cid1234", -1},
-               {"c12345", 2345}, {"c99999", 9999}, {"uni1234x", 0x1234}, {"a1", -1}};
+  } cases[] = {{"12", 12},           {"g12", 12},     {"ab12", 12},     {"uni0041", 0x41},
+               {"uni00410042", -1},  {".notdef", -1}, {"glyph", -1},    {"x", -1},
+               {"G3A", -1},          {"cid1234", -1}, {"c12345", 2345}, {"c99999", 9999},
+               {"uni1234x", 0x1234}, {"a1", -1}};
   for (const auto& c : cases) EXPECT_EQ(DecodeGlyphName(c.name, false), c.value) << c.name;
 }
 
@@ -25,7 +26,8 @@ TEST(GlyphNames, HexRules) {
   const struct {
     const char* name;
     int value;
-  } cases[] = {{"G41", 0x41}, {"41", 0x41}, {"g12", 0x12}, {"G3A", 0x3A}, {"ab12", 12}, {"uni0041", 0x41}};
+  } cases[] = {{"G41", 0x41}, {"41", 0x41}, {"g12", 0x12},
+               {"G3A", 0x3A}, {"ab12", 12}, {"uni0041", 0x41}};
   for (const auto& c : cases) EXPECT_EQ(DecodeGlyphName(c.name, true), c.value) << c.name;
 }
 
@@ -41,12 +43,14 @@ TEST(GlyphNames, HexScanNeedsALetterDigit) {
   EXPECT_TRUE(HasHexStyleGlyphNames(two));
 }
 
-std::filesystem::path FontPdf(const TempDir& dir, const std::string& differences, const std::string& name) {
+std::filesystem::path FontPdf(const TempDir& dir, const std::string& differences,
+                              const std::string& name) {
   PdfFixture pdf;
   const int page = pdf.AddPage("BT /F9 12 Tf 72 720 Td (ABC) Tj ET");
-  pdf.AddResource(page, "Font", "F9",
-                  "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Differences [" + differences +
-                      "] >> >>");
+  pdf.AddResource(
+      page, "Font", "F9",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Differences [" +
+          differences + "] >> >>");
   const auto path = dir / name;
   pdf.Save(path);
   return path;

@@ -150,11 +150,11 @@ TEST(PageLinks, WordsTakeLinksAnchorsAndPicturesTakeTheRest) {
   std::vector<std::list<LinkItem*>> lists(3);
   int anchor = 1;
   std::vector<LinkItem*> links{
-      NewLink(kLinkPage, {5, 5, 60, 20}, 2),     // a and b
-      NewLink(kLinkPage, {55, 15, 40, 20}, 3),   // half: 5 of 10 high
-      NewLink(kLinkPage, {105, 5, 30, 20}, 2),   // wide sticks out
-      NewLink(kLinkPage, {5, 35, 40, 20}, 7),    // later; target beyond the document
-      NewLink(kLinkWeb, {290, 290, 70, 70}),     // the lone picture
+      NewLink(kLinkPage, {5, 5, 60, 20}, 2),    // a and b
+      NewLink(kLinkPage, {55, 15, 40, 20}, 3),  // half: 5 of 10 high
+      NewLink(kLinkPage, {105, 5, 30, 20}, 2),  // wide sticks out
+      NewLink(kLinkPage, {5, 35, 40, 20}, 7),   // later; target beyond the document
+      NewLink(kLinkWeb, {290, 290, 70, 70}),    // the lone picture
   };
   LinkItem* first = links[0];
   AttachAndFileLinks(links, page, lists, anchor);

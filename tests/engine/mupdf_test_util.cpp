@@ -39,7 +39,8 @@ fz_pixmap* Direct(fz_context* ctx, fz_document* doc, int index, fz_matrix ctm) {
   return pix;
 }
 
-fz_pixmap* Replayed(fz_context* ctx, fz_document* doc, DisplayItemList* list, int index, fz_matrix ctm) {
+fz_pixmap* Replayed(fz_context* ctx, fz_document* doc, DisplayItemList* list, int index,
+                    fz_matrix ctm) {
   fz_page* page = nullptr;
   fz_pixmap* pix = nullptr;
   fz_device* dev = nullptr;
@@ -108,14 +109,18 @@ fz_pixmap* OpenedPdf::ReplayRender(DisplayItemList* list, int index, fz_matrix c
   return pix;
 }
 
-bool OpenedPdf::Replay(DisplayItemList* list, fz_device* device) { return ReplayPlain(ctx_, list, device); }
+bool OpenedPdf::Replay(DisplayItemList* list, fz_device* device) {
+  return ReplayPlain(ctx_, list, device);
+}
 
 int MaxChannelDifference(fz_context* ctx, fz_pixmap* a, fz_pixmap* b) {
-  if (fz_pixmap_width(ctx, a) != fz_pixmap_width(ctx, b) || fz_pixmap_height(ctx, a) != fz_pixmap_height(ctx, b) ||
+  if (fz_pixmap_width(ctx, a) != fz_pixmap_width(ctx, b) ||
+      fz_pixmap_height(ctx, a) != fz_pixmap_height(ctx, b) ||
       fz_pixmap_components(ctx, a) != fz_pixmap_components(ctx, b)) {
     return -1;
   }
-  const int w = fz_pixmap_width(ctx, a), h = fz_pixmap_height(ctx, a), n = fz_pixmap_components(ctx, a);
+  const int w = fz_pixmap_width(ctx, a), h = fz_pixmap_height(ctx, a),
+            n = fz_pixmap_components(ctx, a);
   int worst = 0;
   for (int y = 0; y < h; ++y) {
     const unsigned char* pa = fz_pixmap_samples(ctx, a) + y * fz_pixmap_stride(ctx, a);
@@ -140,7 +145,8 @@ fz_pixmap* DecodeToRgb(fz_context* ctx, const unsigned char* data, size_t size) 
     buffer = fz_new_buffer_from_copied_data(ctx, data, size);
     image = fz_new_image_from_buffer(ctx, buffer);
     pix = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
-    rgb = fz_convert_pixmap(ctx, pix, fz_device_rgb(ctx), nullptr, nullptr, fz_default_color_params, 0);
+    rgb = fz_convert_pixmap(ctx, pix, fz_device_rgb(ctx), nullptr, nullptr, fz_default_color_params,
+                            0);
   }
   fz_always(ctx) {
     fz_drop_pixmap(ctx, pix);
@@ -171,7 +177,8 @@ bool DecodeJpeg(const std::vector<unsigned char>& bytes, DecodedPicture& out) {
   for (int y = 0; y < out.height; ++y) {
     const unsigned char* src = fz_pixmap_samples(ctx, pix) + y * fz_pixmap_stride(ctx, pix);
     for (int x = 0; x < out.width; ++x) {
-      for (int c = 0; c < 3; ++c) out.rgb[(static_cast<std::size_t>(y) * out.width + x) * 3 + c] = src[x * n + c];
+      for (int c = 0; c < 3; ++c)
+        out.rgb[(static_cast<std::size_t>(y) * out.width + x) * 3 + c] = src[x * n + c];
     }
   }
   fz_drop_pixmap(ctx, pix);
@@ -181,5 +188,6 @@ bool DecodeJpeg(const std::vector<unsigned char>& bytes, DecodedPicture& out) {
 
 std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
 }

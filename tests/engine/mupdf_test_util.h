@@ -35,7 +35,8 @@ class OpenedPdf {
   std::vector<fz_pixmap*> pixmaps_;
 };
 
-// Largest difference of any channel between two pixmaps of the same size; -1 when they differ in size.
+// Largest difference of any channel between two pixmaps of the same size; -1 when they differ in
+// size.
 int MaxChannelDifference(fz_context* ctx, fz_pixmap* a, fz_pixmap* b);
 
 // Decodes a JPEG file (or bytes) into RGB rows; false when the library cannot read it.
@@ -43,7 +44,9 @@ struct DecodedPicture {
   int width = 0;
   int height = 0;
   std::vector<unsigned char> rgb;
-  const unsigned char* At(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+  const unsigned char* At(int x, int y) const {
+    return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+  }
 };
 bool DecodeJpeg(const std::vector<unsigned char>& bytes, DecodedPicture& out);
 std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& path);

@@ -6,11 +6,11 @@
 
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
-#include "processor_test_util.h"
 #include "engine/render.h"
 #include "foundation/text.h"
-#include "pipeline/page_pipeline.h"
 #include "mupdf_test_util.h"
+#include "pipeline/page_pipeline.h"
+#include "processor_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
 
@@ -24,7 +24,8 @@ class PagePipelineTest : public ::testing::Test {
     Capture() = CaptureState();
     PdfFixture pdf;
     for (int i = 0; i < 3; ++i) {
-      const int page = pdf.AddPage("BT /F1 12 Tf 72 700 Td (Page) Tj ET 0 0 1 rg 72 72 100 50 re f");
+      const int page =
+          pdf.AddPage("BT /F1 12 Tf 72 700 Td (Page) Tj ET 0 0 1 rg 72 72 100 50 re f");
       pdf.AddFont(page, "F1");
     }
     path_ = dir_ / "three.pdf";
@@ -143,7 +144,8 @@ struct SecondRenderCase {
   bool imageRecordMade;
 };
 
-class SecondRenderTest : public PagePipelineTest, public ::testing::WithParamInterface<SecondRenderCase> {};
+class SecondRenderTest : public PagePipelineTest,
+                         public ::testing::WithParamInterface<SecondRenderCase> {};
 
 TEST_P(SecondRenderTest, FormatsDecideTheSecondRenderAndThePictureRecord) {
   const SecondRenderCase& c = GetParam();
@@ -156,11 +158,12 @@ TEST_P(SecondRenderTest, FormatsDecideTheSecondRenderAndThePictureRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SecondRenderTest,
-                         ::testing::Values(SecondRenderCase{kFormatEpub, 1, 1, true},    // EPUB cover
+                         ::testing::Values(SecondRenderCase{kFormatEpub, 1, 1, true},  // EPUB cover
                                            SecondRenderCase{kFormatEpub, 2, 0, false},
-                                           SecondRenderCase{kFormatDocx, 1, 0, true},    // Word, first page
+                                           SecondRenderCase{kFormatDocx, 1, 0,
+                                                            true},  // Word, first page
                                            SecondRenderCase{kFormatDocx, 2, 0, false},
-                                           SecondRenderCase{kFormatCsv, 1, 0, false},   // CSV
+                                           SecondRenderCase{kFormatCsv, 1, 0, false},    // CSV
                                            SecondRenderCase{kFormatTxt, 1, 0, false}));  // text
 
 }  // namespace

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "engine/doc_processor.h"
-#include "processor_test_util.h"
-#include "model/page_model.h"
 #include "engine/render.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "model/page_model.h"
 #include "mupdf_test_util.h"
-#include "support/pdf_fixture.h"
+#include "processor_test_util.h"
 #include "support/child_process.h"
+#include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -67,12 +67,13 @@ TEST_F(RenderTest, PagePictureSizeFollowsResolutionAndRotation) {
   struct Case {
     int dpi, rotation, width, height;
   };
-  for (const Case& c : {Case{72, 0, 612, 792}, Case{288, 90, 3168, 2448}, Case{144, 180, 1224, 1584},
-                        Case{100, 270, 1100, 850}}) {
+  for (const Case& c : {Case{72, 0, 612, 792}, Case{288, 90, 3168, 2448},
+                        Case{144, 180, 1224, 1584}, Case{100, 270, 1100, 850}}) {
     PageImageRecord record;
     record.rotation = c.rotation;
     int w = 0, h = 0;
-    const WString path = RenderPageToImage(record, 1, c.dpi, doc.context, doc.document, w, h, nullptr);
+    const WString path =
+        RenderPageToImage(record, 1, c.dpi, doc.context, doc.document, w, h, nullptr);
     ASSERT_FALSE(path.empty());
     const fs::path file(WideToUtf8(path));
     EXPECT_EQ(file.parent_path().string(), SystemTempFolder());
@@ -98,8 +99,8 @@ TEST_F(RenderTest, MarkedImageAreasBecomePicturesAndBlackBoxes) {
   nsPDFData::CTextPage page;
   CPageArea first, second;
   first.kind = second.kind = kAreaImage;
-  first.rect = {90, 582, 120, 120};    // around the black square (page space, y down)
-  second.rect = {-20, -20, 60, 40};    // partly off the page
+  first.rect = {90, 582, 120, 120};  // around the black square (page space, y down)
+  second.rect = {-20, -20, 60, 40};  // partly off the page
   page.markedImageAreas = {&first, &second};
   PageImageRecord record;
   int w = 0, h = 0;
@@ -113,13 +114,13 @@ TEST_F(RenderTest, MarkedImageAreasBecomePicturesAndBlackBoxes) {
   EXPECT_FLOAT_EQ(a->rect.x, 90);
   EXPECT_FLOAT_EQ(a->rect.width, 120);
   EXPECT_FLOAT_EQ(a->pixelWidth, 240);
-  EXPECT_FLOAT_EQ(b->rect.x, -20);  // the area's rectangle, not the crop's
+  EXPECT_FLOAT_EQ(b->rect.x, -20);     // the area's rectangle, not the crop's
   EXPECT_FLOAT_EQ(b->pixelWidth, 80);  // only the part on the page: 40 points at 2 pixels each
   EXPECT_FLOAT_EQ(b->pixelHeight, 40);
   DecodedPicture cut;
   ASSERT_TRUE(DecodeJpeg(ItemBytes(*a), cut));
-  EXPECT_LT(cut.At(120, 120)[0], 20);     // the black square survives in the cut picture
-  EXPECT_GT(cut.At(5, 5)[0], 235);        // white around it
+  EXPECT_LT(cut.At(120, 120)[0], 20);  // the black square survives in the cut picture
+  EXPECT_GT(cut.At(5, 5)[0], 235);     // white around it
 
   DecodedPicture picture;
   const fs::path file(WideToUtf8(path));
@@ -170,14 +171,15 @@ TEST_P(CropTest, CutsTheRectangleOutOfTheSource) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rectangles, CropTest,
-    ::testing::Values(CropCase{"Inside", {10, 20, 30, 15}, 72, true, 30, 15, {10, 20, 30, 15}, 10, 20},
-                      CropCase{"FarEdgesRoundUp", {10.5f, 20.5f, 5, 5}, 72, true, 6, 6, {10, 20, 6, 6}, 10, 20},
-                      CropCase{"DoubleResolution", {5, 5, 10, 10}, 144, true, 20, 20, {5, 5, 10, 10}, 10, 10},
-                      CropCase{"PartlyLeftAndAbove", {-10, -5, 30, 20}, 72, true, 20, 15, {0, 0, 20, 15}, 0, 0},
-                      CropCase{"PartlyBeyond", {90, 70, 30, 30}, 72, true, 10, 10, {90, 70, 10, 10}, 90, 70},
-                      CropCase{"WhollyOutside", {200, 10, 10, 10}, 72, false, 0, 0, {}, 0, 0},
-                      CropCase{"WhollyAbove", {10, -30, 10, 10}, 72, false, 0, 0, {}, 0, 0},
-                      CropCase{"Empty", {10, 10, 0, 10}, 72, false, 0, 0, {}, 0, 0}),
+    ::testing::Values(
+        CropCase{"Inside", {10, 20, 30, 15}, 72, true, 30, 15, {10, 20, 30, 15}, 10, 20},
+        CropCase{"FarEdgesRoundUp", {10.5f, 20.5f, 5, 5}, 72, true, 6, 6, {10, 20, 6, 6}, 10, 20},
+        CropCase{"DoubleResolution", {5, 5, 10, 10}, 144, true, 20, 20, {5, 5, 10, 10}, 10, 10},
+        CropCase{"PartlyLeftAndAbove", {-10, -5, 30, 20}, 72, true, 20, 15, {0, 0, 20, 15}, 0, 0},
+        CropCase{"PartlyBeyond", {90, 70, 30, 30}, 72, true, 10, 10, {90, 70, 10, 10}, 90, 70},
+        CropCase{"WhollyOutside", {200, 10, 10, 10}, 72, false, 0, 0, {}, 0, 0},
+        CropCase{"WhollyAbove", {10, -30, 10, 10}, 72, false, 0, 0, {}, 0, 0},
+        CropCase{"Empty", {10, 10, 0, 10}, 72, false, 0, 0, {}, 0, 0}),
     [](const ::testing::TestParamInfo<CropCase>& param) { return param.param.name; });
 
 TEST(JpegTest, EncodesBaselineJfifAt72Dpi) {
@@ -190,8 +192,8 @@ TEST(JpegTest, EncodesBaselineJfifAt72Dpi) {
   ASSERT_TRUE(EncodeJpegImage(target, item));
   const std::vector<unsigned char> bytes = ItemBytes(item);
   ASSERT_GT(bytes.size(), 20u);
-  const unsigned char jfif[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00,
-                                0x01, 0x01, 0x01, 0x00, 0x48, 0x00, 0x48};
+  const unsigned char jfif[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J',  'F',  'I',
+                                'F',  0x00, 0x01, 0x01, 0x01, 0x00, 0x48, 0x00, 0x48};
   EXPECT_EQ(std::memcmp(bytes.data(), jfif, sizeof jfif), 0);
   bool baseline = false, progressive = false;
   for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
@@ -213,7 +215,8 @@ TEST(JpegTest, WritesTheFileWhenItCanAndKeepsMemoryOtherwise) {
     fs::path path;
     bool fileExpected;
   };
-  for (const Case& c : {Case{dir / "out.jpg", true}, Case{dir / "missing-folder" / "out.jpg", false}}) {
+  for (const Case& c :
+       {Case{dir / "out.jpg", true}, Case{dir / "missing-folder" / "out.jpg", false}}) {
     ImageItem item;
     item.pixelWidth = 300;
     item.pixelHeight = 200;
@@ -254,8 +257,9 @@ TEST(RotateRectTest, MapsEdgesOntoTheTurnedPage) {
     float x0, y0, x1, y1;
   };
   // The turned page is 200 wide and 100 high.
-  for (const Case& c : {Case{0, 10, 20, 40, 60}, Case{90, 140, 10, 180, 40}, Case{180, 160, 40, 190, 80},
-                        Case{270, 20, 60, 60, 90}, Case{45, -1, -1, -1, -1}}) {
+  for (const Case& c :
+       {Case{0, 10, 20, 40, 60}, Case{90, 140, 10, 180, 40}, Case{180, 160, 40, 190, 80},
+        Case{270, 20, 60, 60, 90}, Case{45, -1, -1, -1, -1}}) {
     float out[4] = {-1, -1, -1, -1};
     RotateRect(c.rotation, r, 200, 100, out);
     EXPECT_FLOAT_EQ(out[0], c.x0) << c.rotation;
@@ -286,7 +290,8 @@ TEST_F(RenderTest, ThreadsRenderSideBySide) {
     if (processor.Open(Utf8ToWide(path.string()), "", "") != 1) return false;
     const ProcessorState& doc = processor.State();
     bool ok = true;
-    for (int i = 0; i < 5 && ok; ++i) ok = RenderPageBitmap(doc.context, doc.document, 1, 96, 0, out);
+    for (int i = 0; i < 5 && ok; ++i)
+      ok = RenderPageBitmap(doc.context, doc.document, 1, 96, 0, out);
     return ok;
   };
   RgbBitmap alone;

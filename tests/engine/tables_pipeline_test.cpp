@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
-#include "processor_test_util.h"
 #include "foundation/measure.h"
 #include "foundation/text.h"
 #include "pipeline/page_pipeline.h"
-#include "engine/capture/capture_state.h"
+#include "processor_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/table_spans.h"
 #include "support/temp_dir.h"
@@ -28,8 +28,8 @@ namespace {
 std::string Shapes(const CTextPage& page) {
   std::string out;
   for (const CPageArea* area : page.tableAreas) {
-    out += std::to_string(area->table->rowBounds.size() - 1) + "x" + std::to_string(area->table->colBounds.size() - 1) +
-           " ";
+    out += std::to_string(area->table->rowBounds.size() - 1) + "x" +
+           std::to_string(area->table->colBounds.size() - 1) + " ";
   }
   return out;
 }
@@ -39,7 +39,8 @@ std::vector<std::string> FlowTexts(const CTextPage& page) {
   for (const CTextBase* b : page.blocks)
     for (const CTextBase* p : nsPDFData::AsLine(b)->children)
       for (const CTextBase* l : nsPDFData::AsLine(p)->children)
-        for (const CTextBase* w : nsPDFData::AsLine(l)->words) out.push_back(WideToUtf8(nsPDFData::AsWord(w)->text));
+        for (const CTextBase* w : nsPDFData::AsLine(l)->words)
+          out.push_back(WideToUtf8(nsPDFData::AsWord(w)->text));
   return out;
 }
 
@@ -77,12 +78,14 @@ class TablesPipelineTest : public ::testing::Test {
       const bool inner = x != 100 && x != 400;
       const float top = inner ? 672 : 692;
       c += bars ? std::to_string(x - 0.25f) + " 612 0.5 " + std::to_string(top - 612) + " re f "
-                : std::to_string(x) + " 612 m " + std::to_string(x) + " " + std::to_string(top) + " l S ";
+                : std::to_string(x) + " 612 m " + std::to_string(x) + " " + std::to_string(top) +
+                      " l S ";
     }
     c += "BT /F1 10 Tf 110 678 Td (Header) Tj ET ";
     for (int row = 0; row < 3; ++row) {
       for (int col = 0; col < 3; ++col) {
-        c += "BT /F1 10 Tf " + std::to_string(110 + col * 100) + " " + std::to_string(658 - row * 20) + " Td (" +
+        c += "BT /F1 10 Tf " + std::to_string(110 + col * 100) + " " +
+             std::to_string(658 - row * 20) + " Td (" +
              std::string(1, static_cast<char>('a' + col)) + std::to_string(row + 2) + ") Tj ET ";
       }
     }
@@ -103,7 +106,8 @@ class TablesPipelineTest : public ::testing::Test {
 // The folder of the sample PDFs, or empty when they are not at hand.
 std::filesystem::path Samples() {
   const std::filesystem::path dir = SamplesDir();
-  return !dir.empty() && std::filesystem::exists(dir / "tables.pdf") ? dir : std::filesystem::path();
+  return !dir.empty() && std::filesystem::exists(dir / "tables.pdf") ? dir
+                                                                     : std::filesystem::path();
 }
 
 }  // namespace
@@ -116,7 +120,9 @@ TEST_F(TablesPipelineTest, StrokedAndBarGridsWithASpanningHeader) {
     const nsPDFData::CLogicTable& t = *page->tableAreas[0]->table;
     EXPECT_EQ(t.rowBounds.size(), 5u) << bars;
     EXPECT_EQ(t.colBounds.size(), 4u) << bars;
-    EXPECT_EQ(Spans(t), "1-1x1-3 2-2x1-1 2-2x2-2 2-2x3-3 3-3x1-1 3-3x2-2 3-3x3-3 4-4x1-1 4-4x2-2 4-4x3-3 ") << bars;
+    EXPECT_EQ(Spans(t),
+              "1-1x1-3 2-2x1-1 2-2x2-2 2-2x3-3 3-3x1-1 3-3x2-2 3-3x3-3 4-4x1-1 4-4x2-2 4-4x3-3 ")
+        << bars;
     for (const auto& cell : t.cells) EXPECT_NE(cell->content, nullptr) << bars;
     EXPECT_EQ(FlowTexts(*page), std::vector<std::string>{"under"}) << bars;
     const nsPDFData::CTextWord* under = FindWord(*page, "under");
@@ -142,7 +148,8 @@ std::string GridSpans(int rows, int cols, const std::vector<std::array<int, 4>>&
       }
       for (int rr = r; rr <= lastRow; ++rr)
         for (int cc = c; cc <= lastCol; ++cc) covered[rr][cc] = true;
-      out += std::to_string(r) + "-" + std::to_string(lastRow) + "x" + std::to_string(c) + "-" + std::to_string(lastCol) + " ";
+      out += std::to_string(r) + "-" + std::to_string(lastRow) + "x" + std::to_string(c) + "-" +
+             std::to_string(lastCol) + " ";
     }
   }
   return out;
@@ -164,7 +171,8 @@ TEST_F(TablesPipelineTest, SampleTables) {
     EXPECT_EQ(cell->fillAlpha > 0, cell->firstRow == 1) << cell->firstRow << "," << cell->firstCol;
   }
   // Only the paragraph between the tables stays in the flow.
-  for (const std::string& word : FlowTexts(*page)) EXPECT_EQ(word.find_first_of("0123456789"), std::string::npos) << word;
+  for (const std::string& word : FlowTexts(*page))
+    EXPECT_EQ(word.find_first_of("0123456789"), std::string::npos) << word;
   EXPECT_TRUE(page->drawGroups.empty());
 
   // One row alone is no table: it stays text.

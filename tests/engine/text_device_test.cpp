@@ -63,7 +63,9 @@ TEST(TextDevice, ColoursMakeStylesBlendedOverWhite) {
                           "BT /F1 12 Tf 72 700 Td 0 0 1 rg (Blue) Tj ET "
                           "BT /F1 12 Tf 72 680 Td 1 1 1 rg (White) Tj ET "
                           "/GS1 gs BT /F1 12 Tf 72 660 Td 1 0 0 rg (Half) Tj ET",
-                          [](PdfFixture& pdf, int page) { pdf.AddResource(page, "ExtGState", "GS1", "<< /ca 0.5 >>"); }));
+                          [](PdfFixture& pdf, int page) {
+                            pdf.AddResource(page, "ExtGState", "GS1", "<< /ca 0.5 >>");
+                          }));
   ASSERT_TRUE(run.ok());
   const auto spans = AllSpans(run.page());
   ASSERT_EQ(spans.size(), 4u);
@@ -111,12 +113,13 @@ TEST(TextDevice, PenJumpsMakeLinesAndBlanks) {
 
 TEST(TextDevice, LigaturesSplitAndNonBreakingSpaceEndsSpan) {
   TempDir dir;
-  TextPassRun run(MakePdf(dir, "BT /F2 20 Tf 72 720 Td (AB) Tj ET BT /F1 12 Tf 72 600 Td (a\\240b) Tj ET",
-                          [](PdfFixture& pdf, int page) {
-                            pdf.AddResource(page, "Font", "F2",
-                                            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
-                                            "/Encoding << /Differences [65 /fi] >> >>");
-                          }));
+  TextPassRun run(
+      MakePdf(dir, "BT /F2 20 Tf 72 720 Td (AB) Tj ET BT /F1 12 Tf 72 600 Td (a\\240b) Tj ET",
+              [](PdfFixture& pdf, int page) {
+                pdf.AddResource(page, "Font", "F2",
+                                "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                                "/Encoding << /Differences [65 /fi] >> >>");
+              }));
   ASSERT_TRUE(run.ok());
   const auto spans = AllSpans(run.page());
   ASSERT_GE(spans.size(), 4u);
@@ -124,7 +127,8 @@ TEST(TextDevice, LigaturesSplitAndNonBreakingSpaceEndsSpan) {
   ASSERT_GE(lig.chars.size(), 3u);
   EXPECT_EQ(SpanText(lig).substr(0, 2), "fi");
   EXPECT_EQ(lig.chars[0].glyphIndex, lig.chars[1].glyphIndex);
-  EXPECT_NEAR(lig.chars[0].box.x1 - lig.chars[0].box.x0, lig.chars[1].box.x1 - lig.chars[1].box.x0, 1e-3);
+  EXPECT_NEAR(lig.chars[0].box.x1 - lig.chars[0].box.x0, lig.chars[1].box.x1 - lig.chars[1].box.x0,
+              1e-3);
   EXPECT_NEAR(lig.chars[0].box.x1, lig.chars[1].box.x0, 1e-3);
   std::string rest;
   for (std::size_t i = 1; i < spans.size(); ++i) rest += SpanText(*spans[i]) + "|";
@@ -133,7 +137,8 @@ TEST(TextDevice, LigaturesSplitAndNonBreakingSpaceEndsSpan) {
 
 TEST(TextDevice, StrokedTextHasNoColourAndInvisibleTextIsSuppressed) {
   TempDir dir;
-  TextPassRun run(MakePdf(dir, "BT /F1 12 Tf 1 Tr 72 720 Td (Out) Tj ET BT /F1 12 Tf 3 Tr 72 700 Td (Gone) Tj ET"));
+  TextPassRun run(MakePdf(
+      dir, "BT /F1 12 Tf 1 Tr 72 720 Td (Out) Tj ET BT /F1 12 Tf 3 Tr 72 700 Td (Gone) Tj ET"));
   ASSERT_TRUE(run.ok());
   const auto spans = AllSpans(run.page());
   ASSERT_EQ(spans.size(), 2u);
@@ -153,7 +158,8 @@ const char kThreeLetterCMap[] =
 TEST(TextDevice, OneGlyphForSeveralCharactersIsSliced) {
   TempDir dir;
   const auto path = MakePdf(dir, "BT /F7 20 Tf 72 720 Td (ZA) Tj ET");
-  AddPageFont(path, 0, "F7", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode @S0 >>", {},
+  AddPageFont(path, 0, "F7",
+              "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode @S0 >>", {},
               {{"<< >>", kThreeLetterCMap}});
   TextPassRun run(path);
   ASSERT_TRUE(run.ok());
@@ -171,21 +177,26 @@ TEST(TextDevice, OneGlyphForSeveralCharactersIsSliced) {
 }
 
 TEST(TextDevice, FontsWithDecodedNamesTakeMetricsOverAThousand) {
-  const std::filesystem::path ttf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // 2048 units per em
+  const std::filesystem::path ttf =
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // 2048 units per em
   if (!std::filesystem::exists(ttf)) GTEST_SKIP() << "no DejaVu Sans";
   TempDir dir;
   // One letter each: the fixture's widths need not match the glyphs the names lead to.
-  const auto path = MakePdf(dir, "BT /F7 12 Tf 72 720 Td (A) Tj ET BT /F8 12 Tf 72 600 Td (A) Tj ET");
+  const auto path =
+      MakePdf(dir, "BT /F7 12 Tf 72 720 Td (A) Tj ET BT /F8 12 Tf 72 600 Td (A) Tj ET");
   const std::string descriptor =
-      "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232] /ItalicAngle 0 "
+      "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232] "
+      "/ItalicAngle 0 "
       "/Ascent 928 /Descent -236 /CapHeight 700 /StemV 80 /FontFile2 @S0 >>";
   const std::vector<FixtureStream> streams{{"<< >>", ReadBytes(ttf)}};
   AddPageFont(path, 0, "F7",
-              "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 65 /LastChar 66 /Widths [600 600] "
+              "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 65 /LastChar 66 "
+              "/Widths [600 600] "
               "/Encoding << /Differences [65 /g72 /g105] >> /FontDescriptor @O0 >>",
               {descriptor}, streams);
   AddPageFont(path, 0, "F8",
-              "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 65 /LastChar 66 /Widths [600 600] "
+              "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 65 /LastChar 66 "
+              "/Widths [600 600] "
               "/Encoding /WinAnsiEncoding /FontDescriptor @O0 >>",
               {descriptor}, streams);
   TextPassRun run(path, 0, true);

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/doc_processor.h"
-#include "processor_test_util.h"
 #include "foundation/measure.h"
 #include "foundation/text.h"
 #include "pipeline/page_pipeline.h"
+#include "processor_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/pdf_fixture_text.h"
 #include "support/temp_dir.h"
@@ -42,7 +42,8 @@ class TextPipelineTest : public ::testing::Test {
     pdf.AddFont(page, "F1");
     pdf.AddImage(page, "Im1", 4, 4, SolidRgb(4, 4, 30, 90, 200));
     pdf.AddResource(page, "Font", "F9",
-                    "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Differences [65 /g72 /g105] "
+                    "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Differences "
+                    "[65 /g72 /g105] "
                     ">> >>");
     const auto path = dir_ / name;
     pdf.Save(path);
@@ -54,9 +55,10 @@ class TextPipelineTest : public ::testing::Test {
 };
 
 TEST_F(TextPipelineTest, FakeBoldIsOneBoldWordAndDoubleFillOnePlainWord) {
-  ASSERT_TRUE(Open(OnePage("BT /F1 12 Tf 72 720 Td (Heavy) Tj ET BT /F1 12 Tf 1 Tr 73 720 Td (Heavy) Tj ET "
-                           "BT /F1 12 Tf 72 600 Td (Twice) Tj ET BT /F1 12 Tf 72 600 Td (Twice) Tj ET",
-                           "bold.pdf")));
+  ASSERT_TRUE(
+      Open(OnePage("BT /F1 12 Tf 72 720 Td (Heavy) Tj ET BT /F1 12 Tf 1 Tr 73 720 Td (Heavy) Tj ET "
+                   "BT /F1 12 Tf 72 600 Td (Twice) Tj ET BT /F1 12 Tf 72 600 Td (Twice) Tj ET",
+                   "bold.pdf")));
   const CTextPage* page = ProcessPage(processor_, 1, TableSearch{});
   ASSERT_NE(page, nullptr);
   const auto words = PageWords(*page);
@@ -66,9 +68,10 @@ TEST_F(TextPipelineTest, FakeBoldIsOneBoldWordAndDoubleFillOnePlainWord) {
 }
 
 TEST_F(TextPipelineTest, TextUnderALaterPictureIsDropped) {
-  ASSERT_TRUE(Open(OnePage("BT /F1 12 Tf 72 720 Td (Covered) Tj ET q 200 0 0 40 60 705 cm /Im1 Do Q "
-                           "q 200 0 0 40 60 585 cm /Im1 Do Q BT /F1 12 Tf 72 600 Td (Above) Tj ET",
-                           "picture.pdf")));
+  ASSERT_TRUE(
+      Open(OnePage("BT /F1 12 Tf 72 720 Td (Covered) Tj ET q 200 0 0 40 60 705 cm /Im1 Do Q "
+                   "q 200 0 0 40 60 585 cm /Im1 Do Q BT /F1 12 Tf 72 600 Td (Above) Tj ET",
+                   "picture.pdf")));
   const CTextPage* page = ProcessPage(processor_, 1, TableSearch{});
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Texts(PageWords(*page)), "Above");
@@ -76,10 +79,11 @@ TEST_F(TextPipelineTest, TextUnderALaterPictureIsDropped) {
 
 TEST_F(TextPipelineTest, ClippedGlyphsAreLeftOut) {
   // The clip keeps about the first two letters of the first word and none of the second.
-  ASSERT_TRUE(Open(OnePage("q 60 700 22 40 re W n BT /F1 20 Tf 72 720 Td (Clipped) Tj ET Q "
-                           "q 300 300 10 10 re W n BT /F1 20 Tf 72 600 Td (Gone) Tj ET Q "
-                           "BT /F1 12 Tf 72 500 Td (Whole) Tj ET",
-                           "clip.pdf")));
+  ASSERT_TRUE(
+      Open(OnePage("q 60 700 22 40 re W n BT /F1 20 Tf 72 720 Td (Clipped) Tj ET Q "
+                   "q 300 300 10 10 re W n BT /F1 20 Tf 72 600 Td (Gone) Tj ET Q "
+                   "BT /F1 12 Tf 72 500 Td (Whole) Tj ET",
+                   "clip.pdf")));
   const CTextPage* page = ProcessPage(processor_, 1, TableSearch{});
   ASSERT_NE(page, nullptr);
   const auto words = PageWords(*page);
@@ -103,17 +107,19 @@ TEST_F(TextPipelineTest, GlyphNamesAreDecodedBeforeThePageIsRecorded) {
 
 TEST_F(TextPipelineTest, LinksReachWordsAndPageLinksTheirTargetPage) {
   PdfFixture pdf;
-  const int first = pdf.AddPage(
-      "BT /F1 12 Tf 72 720 Td (web) Tj 0 -20 Td (mail) Tj 0 -20 Td (jump) Tj ET");
+  const int first =
+      pdf.AddPage("BT /F1 12 Tf 72 720 Td (web) Tj 0 -20 Td (mail) Tj 0 -20 Td (jump) Tj ET");
   pdf.AddFont(first, "F1");
   const int second = pdf.AddPage("BT /F1 12 Tf 72 720 Td (target) Tj ET");
   pdf.AddFont(second, "F1");
   const auto path = dir_ / "links.pdf";
   pdf.Save(path);
-  AddPageAnnotations(path, 0,
-                     {"<< /Type /Annot /Subtype /Link /Rect [60 710 150 740] /A << /S /URI /URI (www.a.com) >> >>",
-                      "<< /Type /Annot /Subtype /Link /Rect [60 690 150 716] /A << /S /URI /URI (mailto:a@b) >> >>",
-                      "<< /Type /Annot /Subtype /Link /Rect [60 670 150 695] /Dest [@P1 /XYZ 0 700 0] >>"});
+  AddPageAnnotations(
+      path, 0,
+      {"<< /Type /Annot /Subtype /Link /Rect [60 710 150 740] /A << /S /URI /URI (www.a.com) >> >>",
+       "<< /Type /Annot /Subtype /Link /Rect [60 690 150 716] /A << /S /URI /URI (mailto:a@b) >> "
+       ">>",
+       "<< /Type /Annot /Subtype /Link /Rect [60 670 150 695] /Dest [@P1 /XYZ 0 700 0] >>"});
   ASSERT_TRUE(Open(path));
   const CTextPage* page = ProcessPage(processor_, 1, TableSearch{});
   ASSERT_NE(page, nullptr);

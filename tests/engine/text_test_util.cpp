@@ -26,7 +26,8 @@ bool RunTextDevice(fz_context* ctx, DisplayItemList* list, TextPage* page, const
 
 }  // namespace
 
-TextPassRun::TextPassRun(const std::filesystem::path& pdfPath, int pageIndex, bool decodeNames) : pdf_(pdfPath) {
+TextPassRun::TextPassRun(const std::filesystem::path& pdfPath, int pageIndex, bool decodeNames)
+    : pdf_(pdfPath) {
   if (!pdf_.ok()) return;
   fz_rect bounds = fz_empty_rect;
   fz_page* page = nullptr;
@@ -88,6 +89,7 @@ std::vector<const nsPDFData::CTextWord*> PageWords(const nsPDFData::CTextPage& p
   for (const nsPDFData::CTextBase* b : page.blocks)
     for (const nsPDFData::CTextBase* p : nsPDFData::AsLine(b)->children)
       for (const nsPDFData::CTextBase* l : nsPDFData::AsLine(p)->children)
-        for (const nsPDFData::CTextBase* w : nsPDFData::AsLine(l)->words) out.push_back(nsPDFData::AsWord(w));
+        for (const nsPDFData::CTextBase* w : nsPDFData::AsLine(l)->words)
+          out.push_back(nsPDFData::AsWord(w));
   return out;
 }

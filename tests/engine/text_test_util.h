@@ -14,7 +14,8 @@
 class TextPassRun {
  public:
   // With decodeNames the page's glyph names are decoded first (flags of a fresh document).
-  explicit TextPassRun(const std::filesystem::path& pdfPath, int pageIndex = 0, bool decodeNames = false);
+  explicit TextPassRun(const std::filesystem::path& pdfPath, int pageIndex = 0,
+                       bool decodeNames = false);
   ~TextPassRun();
   TextPassRun(const TextPassRun&) = delete;
   TextPassRun& operator=(const TextPassRun&) = delete;

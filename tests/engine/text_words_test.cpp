@@ -8,11 +8,11 @@
 
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
-#include "processor_test_util.h"
 #include "engine/fonts/font_manager.h"
 #include "engine/text_words.h"
 #include "foundation/measure.h"
 #include "foundation/text.h"
+#include "processor_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/pdf_fixture_text.h"
 #include "support/temp_dir.h"
@@ -25,7 +25,8 @@ using nsPDFData::CTextWord;
 
 namespace {
 
-std::filesystem::path MakePdf(const TempDir& dir, const std::string& content, const char* baseFont = "Helvetica") {
+std::filesystem::path MakePdf(const TempDir& dir, const std::string& content,
+                              const char* baseFont = "Helvetica") {
   PdfFixture pdf;
   const int page = pdf.AddPage(content);
   pdf.AddFont(page, "F1", baseFont);
@@ -37,7 +38,8 @@ std::filesystem::path MakePdf(const TempDir& dir, const std::string& content, co
 
 // Runs the text pass and word extraction over a fixture page without a font manager.
 struct WordsRun {
-  explicit WordsRun(const std::filesystem::path& path, void (*prepare)(CTextPage&) = nullptr) : text(path) {
+  explicit WordsRun(const std::filesystem::path& path, void (*prepare)(CTextPage&) = nullptr)
+      : text(path) {
     processor.SetMeasureCallback(MeasureText);
     page.rect = {0, 0, 612, 792};
     if (prepare != nullptr) prepare(page);
@@ -86,7 +88,8 @@ TEST(TextWords, WordsOfOneTextLineFormOneBlock) {
   EXPECT_EQ(words[0]->charRects.size(), 5u);
   const CTextLine* block = nsPDFData::AsLine(run.page.blocks.front());
   EXPECT_EQ(block->kind, nsPDFData::kTextBlock);
-  const CTextLine* line = nsPDFData::AsLine(nsPDFData::AsLine(block->children.front())->children.front());
+  const CTextLine* line =
+      nsPDFData::AsLine(nsPDFData::AsLine(block->children.front())->children.front());
   EXPECT_EQ(line->firstItemNo, 0);
   EXPECT_FLOAT_EQ(block->rect.x, line->rect.x);
   EXPECT_FLOAT_EQ(block->rect.width, line->rect.width);
@@ -105,7 +108,8 @@ TEST(TextWords, FarApartWordsOnOneBaselineSplitIntoBlocks) {
 TEST(TextWords, FakeBoldGivesOneBoldWordAndDoubleFillOnePlainWord) {
   TempDir dir;
   {
-    WordsRun run(MakePdf(dir, "BT /F1 12 Tf 72 720 Td (Heavy) Tj ET BT /F1 12 Tf 1 Tr 73 720 Td (Heavy) Tj ET"));
+    WordsRun run(MakePdf(
+        dir, "BT /F1 12 Tf 72 720 Td (Heavy) Tj ET BT /F1 12 Tf 1 Tr 73 720 Td (Heavy) Tj ET"));
     ASSERT_TRUE(run.text.ok());
     const auto words = run.Words();
     ASSERT_EQ(words.size(), 1u);
@@ -113,7 +117,8 @@ TEST(TextWords, FakeBoldGivesOneBoldWordAndDoubleFillOnePlainWord) {
     EXPECT_EQ(words[0]->format.bold, 1);
   }
   {
-    WordsRun run(MakePdf(dir, "BT /F1 12 Tf 72 720 Td (Twice) Tj ET BT /F1 12 Tf 72 720 Td (Twice) Tj ET"));
+    WordsRun run(
+        MakePdf(dir, "BT /F1 12 Tf 72 720 Td (Twice) Tj ET BT /F1 12 Tf 72 720 Td (Twice) Tj ET"));
     ASSERT_TRUE(run.text.ok());
     const auto words = run.Words();
     ASSERT_EQ(words.size(), 1u);
@@ -124,7 +129,8 @@ TEST(TextWords, FakeBoldGivesOneBoldWordAndDoubleFillOnePlainWord) {
 
 TEST(TextWords, TextUnderALaterPictureIsDroppedOverAnEarlierOneKept) {
   TempDir dir;
-  const auto path = MakePdf(dir, "BT /F1 12 Tf 72 720 Td (Covered) Tj ET BT /F1 12 Tf 72 600 Td (Shown) Tj ET");
+  const auto path =
+      MakePdf(dir, "BT /F1 12 Tf 72 720 Td (Covered) Tj ET BT /F1 12 Tf 72 600 Td (Shown) Tj ET");
   // The spans' ordinals are 1 and 2; a picture painted later (ordinal 5) covers the first, one
   // painted before (ordinal 0) covers the second.
   WordsRun run(path, [](CTextPage& page) {
@@ -166,10 +172,11 @@ TEST(TextWords, SpansOffThePageOrInMarkedImageAreasAreSkipped) {
   area.rect = {60, 160, 300, 60};
   static CPageArea* marked = nullptr;
   marked = &area;
-  WordsRun run(MakePdf(dir,
-                       "BT /F1 12 Tf -200 720 Td (offleft) Tj ET BT /F1 12 Tf 700 720 Td (offright) Tj ET "
-                       "BT /F1 12 Tf 72 600 Td (marked) Tj ET BT /F1 12 Tf 72 400 Td (kept) Tj ET"),
-               [](CTextPage& page) { page.markedImageAreas.push_back(marked); });
+  WordsRun run(
+      MakePdf(dir,
+              "BT /F1 12 Tf -200 720 Td (offleft) Tj ET BT /F1 12 Tf 700 720 Td (offright) Tj ET "
+              "BT /F1 12 Tf 72 600 Td (marked) Tj ET BT /F1 12 Tf 72 400 Td (kept) Tj ET"),
+      [](CTextPage& page) { page.markedImageAreas.push_back(marked); });
   ASSERT_TRUE(run.text.ok());
   EXPECT_EQ(run.Lines(), (std::vector<std::string>{"kept"}));
 }
@@ -183,7 +190,8 @@ TEST(TextWords, SizesComeFromTheMatrixRoundedToHalves) {
   ASSERT_TRUE(run.text.ok());
   const auto words = run.Words();
   ASSERT_EQ(words.size(), 5u);
-  const float expected[] = {10, 10.5f, 10.5f, 11, 3};  // size 3 falls back to the style size, also 3
+  const float expected[] = {10, 10.5f, 10.5f, 11,
+                            3};  // size 3 falls back to the style size, also 3
   for (int i = 0; i < 5; ++i) EXPECT_EQ(words[i]->format.size, expected[i]) << i;
 }
 
@@ -198,8 +206,9 @@ TEST(TextWords, BoldAndItalicFromNamesAndFlags) {
   const struct {
     const char* name;
     bool bold, italic;
-  } cases[] = {{"Helvetica-Bold", true, false}, {"ABCDEF+ArialBD", true, false}, {"ArialBD", true, false},
-               {"ABCDEF+BDArial", true, false}, {"Times-Italic", false, true},  {"Foo-Oblique", false, true},
+  } cases[] = {{"Helvetica-Bold", true, false}, {"ABCDEF+ArialBD", true, false},
+               {"ArialBD", true, false},        {"ABCDEF+BDArial", true, false},
+               {"Times-Italic", false, true},   {"Foo-Oblique", false, true},
                {"Helvetica", false, false},     {"BDEFGH", true, false}};
   for (const auto& c : cases) {
     EXPECT_EQ(IsBoldFontName(c.name), c.bold) << c.name;
@@ -270,16 +279,21 @@ TEST(TextWords, CharactersAreCleaned) {
   TempDir dir;
   const auto path = MakePdf(dir, "BT /F7 12 Tf 72 720 Td (aAbBcDdCe) Tj ET");
   // A: one dot leader, B: ideographic space, C: Kangxi radical one, D: a tab.
-  AddPageFont(path, 0, "F7", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode @S0 >>", {},
+  AddPageFont(path, 0, "F7",
+              "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode @S0 >>", {},
               {{"<< >>",
                 "/CIDInit /ProcSet findresource begin 12 dict begin begincmap "
                 "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def "
-                "/CMapName /Adobe-Identity-UCS def /CMapType 2 def 1 begincodespacerange <00> <FF> endcodespacerange "
-                "9 beginbfchar <41> <2024> <42> <3000> <43> <2F00> <44> <0009> <61> <0061> <62> <0062> <63> <0063> "
-                "<64> <0064> <65> <0065> endbfchar endcmap CMapName currentdict /CMap defineresource pop end end"}});
+                "/CMapName /Adobe-Identity-UCS def /CMapType 2 def 1 begincodespacerange <00> <FF> "
+                "endcodespacerange "
+                "9 beginbfchar <41> <2024> <42> <3000> <43> <2F00> <44> <0009> <61> <0061> <62> "
+                "<0062> <63> <0063> "
+                "<64> <0064> <65> <0065> endbfchar endcmap CMapName currentdict /CMap "
+                "defineresource pop end end"}});
   WordsRun run(path);
   ASSERT_TRUE(run.text.ok());
-  EXPECT_EQ(run.Lines(), (std::vector<std::string>{"a.b|c|d\xe4\xb8\x80" "e"}));
+  EXPECT_EQ(run.Lines(), (std::vector<std::string>{"a.b|c|d\xe4\xb8\x80"
+                                                   "e"}));
 }
 
 TEST(TextWords, DuplicateCharsAreRemovedOneByOne) {
@@ -363,13 +377,16 @@ TEST(TextWords, NothingToChooseWithoutCjkWords) {
 }
 
 // Every text measures 5 points wide per character and 9 high.
-bool FixedMeasure(const WString& text, const WString&, float, bool, bool, float& width, float& height) {
+bool FixedMeasure(const WString& text, const WString&, float, bool, bool, float& width,
+                  float& height) {
   width = 5.0f * static_cast<float>(text.size());
   height = 9;
   return true;
 }
 
-bool FailingMeasure(const WString&, const WString&, float, bool, bool, float&, float&) { return false; }
+bool FailingMeasure(const WString&, const WString&, float, bool, bool, float&, float&) {
+  return false;
+}
 
 CTextWord* Word(float x, float y, float w, float h, float size = 10) {
   auto* word = new CTextWord;
@@ -384,12 +401,13 @@ TEST(TextWords, ContinuesLineTable) {
   const struct {
     float gap, height, size;
     bool result;
-  } cases[] = {{0, 10, 10, true},  {9.9f, 10, 10, true}, {10, 10, 10, false}, {-3, 10, 10, true},
-               {4, 18, 10, true},  {4, 18.1f, 10, false}, {8, 10, 7, false}};
+  } cases[] = {{0, 10, 10, true}, {9.9f, 10, 10, true},  {10, 10, 10, false}, {-3, 10, 10, true},
+               {4, 18, 10, true}, {4, 18.1f, 10, false}, {8, 10, 7, false}};
   for (const auto& c : cases) {
     std::unique_ptr<CTextWord> previous(Word(0, 0, 20, 10, c.size));
     std::unique_ptr<CTextWord> word(Word(20 + c.gap, 0, 20, c.height));
-    EXPECT_EQ(ContinuesLine(*word, *previous, FixedMeasure), c.result) << c.gap << " " << c.height << " " << c.size;
+    EXPECT_EQ(ContinuesLine(*word, *previous, FixedMeasure), c.result)
+        << c.gap << " " << c.height << " " << c.size;
   }
   std::unique_ptr<CTextWord> previous(Word(0, 0, 20, 10));
   std::unique_ptr<CTextWord> word(Word(21, 0, 20, 10));
@@ -402,7 +420,7 @@ TEST(TextWords, ContinuesPreviousLineTable) {
   const struct {
     float gap, dy, height;
     bool result;
-  } cases[] = {{0, 0, 10, true},   {7.4f, 0, 10, true},  {7.5f, 0, 10, false}, {-1, 0, 10, false},
+  } cases[] = {{0, 0, 10, true},     {7.4f, 0, 10, true}, {7.5f, 0, 10, false}, {-1, 0, 10, false},
                {3, 2.5f, 10, false}, {3, 1.9f, 10, true}, {3, 0, 13.1f, false}};
   for (const auto& c : cases) {
     CTextLine last(nsPDFData::kTextLine);
@@ -411,7 +429,8 @@ TEST(TextWords, ContinuesPreviousLineTable) {
     CTextLine line(nsPDFData::kTextLine);
     line.words.push_back(Word(20 + c.gap, c.dy, 20, c.height));
     line.rect = line.words.front()->rect;
-    EXPECT_EQ(ContinuesPreviousLine(line, last, FixedMeasure), c.result) << c.gap << " " << c.dy << " " << c.height;
+    EXPECT_EQ(ContinuesPreviousLine(line, last, FixedMeasure), c.result)
+        << c.gap << " " << c.dy << " " << c.height;
   }
 }
 
@@ -419,7 +438,8 @@ TEST(TextWords, TwoTextLinesOnOneBaselineJoin) {
   TempDir dir;
   // "first" ends at 91.33; "second" (size 10) starts 9.5 further on: beyond the 9 points that keep
   // a text line together, within the 1.5 blanks that join lines.
-  WordsRun run(MakePdf(dir, "BT /F1 12 Tf 72 720 Td (first) Tj ET BT /F1 10 Tf 100.83 720 Td (second) Tj ET"));
+  WordsRun run(MakePdf(
+      dir, "BT /F1 12 Tf 72 720 Td (first) Tj ET BT /F1 10 Tf 100.83 720 Td (second) Tj ET"));
   ASSERT_TRUE(run.text.ok());
   int textLines = 0;
   for (const TextBlock& b : run.text.page().blocks) textLines += static_cast<int>(b.lines.size());
@@ -440,7 +460,8 @@ TEST(TextWords, FlatWordsTakeMeasuredHeights) {
   ExtractTextWords(page, false, processor, text.page(), shapes, nullptr);
   ASSERT_EQ(page.blocks.size(), 1u);
   const CTextLine* block = nsPDFData::AsLine(page.blocks.front());
-  const CTextLine* line = nsPDFData::AsLine(nsPDFData::AsLine(block->children.front())->children.front());
+  const CTextLine* line =
+      nsPDFData::AsLine(nsPDFData::AsLine(block->children.front())->children.front());
   const CTextWord* word = nsPDFData::AsWord(line->words.front());
   EXPECT_FLOAT_EQ(word->rect.height, 9);
   EXPECT_FLOAT_EQ(word->charRects[1].width, 5);

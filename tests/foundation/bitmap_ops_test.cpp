@@ -1,7 +1,7 @@
 #include "foundation/bitmap_ops.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -10,7 +10,8 @@ namespace {
 Rgb32Image Numbered(int w, int h) {
   Rgb32Image img(w, h, 0);
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) img.pixels[static_cast<std::size_t>(y * w + x)] = 0xff000000u | (x << 12) | y;
+    for (int x = 0; x < w; ++x)
+      img.pixels[static_cast<std::size_t>(y * w + x)] = 0xff000000u | (x << 12) | y;
   }
   return img;
 }
@@ -70,7 +71,8 @@ TEST(RotateRgb32, FortyFiveDegreesIsWhiteAroundTheTurnedPicture) {
 TEST(RotateRgb32, BadInputGivesEmptyOrPlainCopy) {
   EXPECT_TRUE(RotateRgb32({}, 30.0f).IsEmpty());
   const Rgb32Image src = Numbered(3, 2);
-  for (float angle : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+  for (float angle :
+       {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
     const Rgb32Image out = RotateRgb32(src.View(), angle);
     EXPECT_EQ(out.pixels, src.pixels);
   }
@@ -93,13 +95,13 @@ TEST(BlitRgb32, CopiesAndClipsOnEverySide) {
     int sx, sy, x, y, w, h;
   };
   const Case cases[] = {
-      {0, 0, 0, 0, 4, 4},     // whole
-      {1, 1, 2, 3, 2, 2},     // inner rectangle
-      {-2, -1, 0, 0, 4, 4},   // source starts outside
-      {2, 2, 4, 4, 5, 5},     // runs past source and destination
-      {0, 0, -3, -2, 4, 4},   // destination starts outside
-      {0, 0, 0, 0, -1, 3},    // negative size: nothing
-      {0, 0, 100, 0, 3, 3},   // entirely outside
+      {0, 0, 0, 0, 4, 4},    // whole
+      {1, 1, 2, 3, 2, 2},    // inner rectangle
+      {-2, -1, 0, 0, 4, 4},  // source starts outside
+      {2, 2, 4, 4, 5, 5},    // runs past source and destination
+      {0, 0, -3, -2, 4, 4},  // destination starts outside
+      {0, 0, 0, 0, -1, 3},   // negative size: nothing
+      {0, 0, 100, 0, 3, 3},  // entirely outside
       {std::numeric_limits<int>::max(), 0, 0, 0, std::numeric_limits<int>::max(), 1},
   };
   for (const Case& c : cases) {
@@ -111,8 +113,10 @@ TEST(BlitRgb32, CopiesAndClipsOnEverySide) {
         const long sxx = static_cast<long>(c.sx) + ox, syy = static_cast<long>(c.sy) + oy;
         const bool copied = ox >= 0 && oy >= 0 && ox < c.w && oy < c.h && sxx >= 0 && syy >= 0 &&
                             sxx < 4 && syy < 4;
-        const std::uint32_t expected = copied ? Px(static_cast<int>(sxx), static_cast<int>(syy)) : 7u;
-        EXPECT_EQ(dst.At(x, y), expected) << "case " << c.sx << "," << c.sy << " at " << x << "," << y;
+        const std::uint32_t expected =
+            copied ? Px(static_cast<int>(sxx), static_cast<int>(syy)) : 7u;
+        EXPECT_EQ(dst.At(x, y), expected)
+            << "case " << c.sx << "," << c.sy << " at " << x << "," << y;
       }
     }
   }

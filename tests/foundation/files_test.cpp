@@ -88,10 +88,10 @@ TEST(WriteStringListFile, WritesTheRangeClippedToTheList) {
     std::string expected;
   } cases[] = {
       {50, 120, fiftyOn},  // end beyond the list
-      {0, 3, "0;1;2;"},    {98, 100, "98;99;"},
-      {150, 200, ""},      // first beyond the list: empty file
-      {5, 5, ""},          {7, 3, ""},
-      {-2, 2, "0;1;"},     // a negative first starts at the list's start
+      {0, 3, "0;1;2;"},   {98, 100, "98;99;"},
+      {150, 200, ""},  // first beyond the list: empty file
+      {5, 5, ""},         {7, 3, ""},
+      {-2, 2, "0;1;"},  // a negative first starts at the list's start
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -124,7 +124,9 @@ TEST(WriteUtf8FileWithBom, MarkThenTextReplacingTheFile) {
   const fs::path file = dir / "t.csv";
   WriteBytes(file, "previous content that is longer");
   EXPECT_TRUE(WriteUtf8FileWithBom(W(file), u"\u00c5se;\u0141\u00f3d\u017a"));
-  EXPECT_EQ(ReadBytes(file), kBom + "\xC3\x85se;\xC5\x81\xC3\xB3" "d\xC5\xBA");
+  EXPECT_EQ(ReadBytes(file), kBom +
+                                 "\xC3\x85se;\xC5\x81\xC3\xB3"
+                                 "d\xC5\xBA");
   EXPECT_TRUE(WriteUtf8FileWithBom(W(file), u""));
   EXPECT_EQ(ReadBytes(file), kBom);
   EXPECT_FALSE(WriteUtf8FileWithBom(u"", u"x"));
@@ -189,10 +191,13 @@ TEST(FileWriters, ReportAWriteCutShortByTheFileSizeLimit) {
   TempDir dir;
   const std::string big(64 * 1024, 'x');
   const WString path = W(dir / "big");
-  EXPECT_EQ(child_process::RunWithFileSizeLimit(1024, [&] {
-              return WriteStringFile(path, big) + WriteBufferFile(path, big.data(), big.size()) +
-                     WriteUtf8File(path, Utf8ToWide(big));
-            }),
+  EXPECT_EQ(child_process::RunWithFileSizeLimit(1024,
+                                                [&] {
+                                                  return WriteStringFile(path, big) +
+                                                         WriteBufferFile(path, big.data(),
+                                                                         big.size()) +
+                                                         WriteUtf8File(path, Utf8ToWide(big));
+                                                }),
             0);
 }
 

@@ -13,7 +13,8 @@ struct ShapeCase {
 };
 
 void ExpectShapes(const std::vector<ShapeCase>& cases) {
-  for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(cases[i].built, WString(cases[i].expected)) << "case " << i;
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(cases[i].built, WString(cases[i].expected)) << "case " << i;
 }
 
 TEST(Markup, ElementShapes) {
@@ -48,8 +49,12 @@ TEST(Markup, UpperCaseHex) {
     int value;
     const char16_t* text;
   };
-  for (const Case& c : std::vector<Case>{{255, u"FF"}, {-1, u"FFFFFFFF"}, {0, u"0"}, {4096, u"1000"},
-                                         {INT_MIN, u"80000000"}, {171, u"AB"}}) {
+  for (const Case& c : std::vector<Case>{{255, u"FF"},
+                                         {-1, u"FFFFFFFF"},
+                                         {0, u"0"},
+                                         {4096, u"1000"},
+                                         {INT_MIN, u"80000000"},
+                                         {171, u"AB"}}) {
     EXPECT_EQ(IntToHexUpper(c.value), WString(c.text)) << c.value;
   }
 }
@@ -59,8 +64,13 @@ TEST(Markup, ColourComponentsTruncateAndDoNotClamp) {
     float component;
     const char16_t* text;
   };
-  for (const Case& c : std::vector<Case>{{0.0f, u"00"}, {10.0f, u"0A"}, {255.9f, u"FF"}, {0.5f, u"00"},
-                                         {256.0f, u"100"}, {15.99f, u"0F"}, {128.0f, u"80"}}) {
+  for (const Case& c : std::vector<Case>{{0.0f, u"00"},
+                                         {10.0f, u"0A"},
+                                         {255.9f, u"FF"},
+                                         {0.5f, u"00"},
+                                         {256.0f, u"100"},
+                                         {15.99f, u"0F"},
+                                         {128.0f, u"80"}}) {
     EXPECT_EQ(ColorComponentToHex(c.component), WString(c.text)) << c.component;
   }
   EXPECT_EQ(RgbFloatToHex(255.0f, 128.0f, 0.0f), u"FF8000");

@@ -64,9 +64,9 @@ TEST_F(MeasureTest, UnmeasurableGivesTheSize) {
   };
   const Case cases[] = {
       {u"NoSuchFontXyz", u"x", 10, 10},
-      {u"Helvetica", u"Hello", 10, 10},        // no silent substitution
-      {u"Arial", u"", 10, 11.499f},            // empty text: width is the size
-      {u"NoSuchFontXyz", u"x", 10, 10},        // cached answer is the same
+      {u"Helvetica", u"Hello", 10, 10},  // no silent substitution
+      {u"Arial", u"", 10, 11.499f},      // empty text: width is the size
+      {u"NoSuchFontXyz", u"x", 10, 10},  // cached answer is the same
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(WideToUtf8(std::u16string(c.font) + u" / " + c.text));
@@ -82,11 +82,21 @@ TEST_F(MeasureTest, FixedLineHeightFactorsMatchWholeNamesOnly) {
     float height;  // at size 10; 0 when the face's own spacing applies
   };
   const Case cases[] = {
-      {u"Arial Unicode MS", 17.4f}, {u"宋体", 13.0f},           {u"新宋体", 13.0f},
-      {u"PMingLiU", 13.0f},         {u"Batang", 13.0f},         {u"MS Gothic", 13.0f},
-      {u"华文仿宋", 14.6f},         {u"华文中宋", 14.6f},       {u"华文细黑", 14.0f},
-      {u"微软雅黑", 17.2f},         {u"微软雅黑 Light", 16.6f}, {u"Microsoft JhengHei", 17.3f},
-      {u"Malgun Gothic", 17.3f},    {u"arial unicode ms", 0},   {u"宋体 ", 0},
+      {u"Arial Unicode MS", 17.4f},
+      {u"宋体", 13.0f},
+      {u"新宋体", 13.0f},
+      {u"PMingLiU", 13.0f},
+      {u"Batang", 13.0f},
+      {u"MS Gothic", 13.0f},
+      {u"华文仿宋", 14.6f},
+      {u"华文中宋", 14.6f},
+      {u"华文细黑", 14.0f},
+      {u"微软雅黑", 17.2f},
+      {u"微软雅黑 Light", 16.6f},
+      {u"Microsoft JhengHei", 17.3f},
+      {u"Malgun Gothic", 17.3f},
+      {u"arial unicode ms", 0},
+      {u"宋体 ", 0},
       {u"SimSun", 0},  // the English name of 宋体 is not in the rules
   };
   for (const Case& c : cases) {
@@ -121,7 +131,8 @@ TEST_F(MeasureTest, PowerPointSwitchGivesFlatLineHeight) {
 TEST_F(MeasureTest, BoldRules) {
   const WString text = u"中文字";
   // Regular face, widened.
-  EXPECT_FLOAT_EQ(Measure(text, u"宋体", 10, true).width, Measure(text, u"宋体", 10).width * 1.004f);
+  EXPECT_FLOAT_EQ(Measure(text, u"宋体", 10, true).width,
+                  Measure(text, u"宋体", 10).width * 1.004f);
   EXPECT_FLOAT_EQ(Measure(text, u"MS Gothic", 10, true).width,
                   Measure(text, u"MS Gothic", 10).width * 1.004f);
   EXPECT_FLOAT_EQ(Measure(text, u"华文细黑", 10, true).width,
@@ -137,7 +148,8 @@ TEST_F(MeasureTest, BoldRules) {
 TEST_F(MeasureTest, StylesWithoutAFaceAreMeasuredWithTheNearestFace) {
   // The CJK stand-ins have no italic face; italic text keeps its real width.
   EXPECT_FALSE(FontService::Instance().HasStyle(u"宋体", false, true));
-  EXPECT_FLOAT_EQ(Measure(u"中文", u"宋体", 10, false, true).width, Measure(u"中文", u"宋体", 10).width);
+  EXPECT_FLOAT_EQ(Measure(u"中文", u"宋体", 10, false, true).width,
+                  Measure(u"中文", u"宋体", 10).width);
   EXPECT_TRUE(FontService::Instance().HasStyle(u"Arial", true, true));
 }
 
@@ -159,8 +171,8 @@ TEST_F(MeasureTest, SurrogatePairIsOneCharacter) {
 }
 
 TEST_F(MeasureTest, SameResultsFromManyThreads) {
-  const std::vector<WString> fonts = {u"Arial", u"Times New Roman", u"宋体", u"Calibri",
-                                      u"Cambria", u"Courier New", u"NoSuchFontXyz"};
+  const std::vector<WString> fonts = {u"Arial",   u"Times New Roman", u"宋体",         u"Calibri",
+                                      u"Cambria", u"Courier New",     u"NoSuchFontXyz"};
   const WString text = u"Mixed 文字 text";
   std::vector<Measured> expected;
   for (const WString& f : fonts) expected.push_back(Measure(text, f, 11, true, true));
@@ -188,9 +200,9 @@ TEST(FontServiceTest, InstalledFamiliesHoldAliasesAndRealFamilies) {
   auto has = [&](const WString& name) {
     return std::find(families.begin(), families.end(), name) != families.end();
   };
-  for (const WString& name : {WString(u"Arial"), WString(u"Times New Roman"), WString(u"Symbol"),
-                              WString(u"Wingdings"), WString(u"宋体"), WString(u"Liberation Sans"),
-                              WString(u"Malgun Gothic")}) {
+  for (const WString& name :
+       {WString(u"Arial"), WString(u"Times New Roman"), WString(u"Symbol"), WString(u"Wingdings"),
+        WString(u"宋体"), WString(u"Liberation Sans"), WString(u"Malgun Gothic")}) {
     EXPECT_TRUE(has(name)) << WideToUtf8(name);
   }
   EXPECT_FALSE(has(u"NoSuchFontXyz"));

@@ -42,7 +42,6 @@ const bool kRunAsTempFolderChild = [] {
   std::exit(0);
 }();
 
-
 }  // namespace
 
 TEST(ProgramFolder, IsTheFolderOfTheRunningExecutable) {

@@ -1,15 +1,15 @@
 #include "foundation/settings.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 #include "foundation/text.h"
 #include "support/child_process.h"
@@ -104,7 +104,8 @@ TEST_F(SettingsTest, ValuesRoundTripWhateverTheyHold) {
 }
 
 TEST_F(SettingsTest, NamesAreEscapedTooAndMatchIgnoringCase) {
-  const WString names[] = {u"a=b", u"#x", u";y", u"[z]", u"two\nlines", u"Table Detect Method", u""};
+  const WString names[] = {u"a=b", u"#x", u";y", u"[z]", u"two\nlines", u"Table Detect Method",
+                           u""};
   for (const WString& name : names) ASSERT_TRUE(Write(name, u"v:" + name));
   for (const WString& name : names) EXPECT_EQ(ReadSettingString(name), u"v:" + name);
   EXPECT_EQ(ReadSettingString(u"table detect METHOD"), u"v:Table Detect Method");
@@ -139,7 +140,8 @@ TEST_F(SettingsTest, CountStopsAtTheFirstNul) {
 
 TEST_F(SettingsTest, HandEditedLinesAreKept) {
   fs::create_directories(folder());
-  std::ofstream(file(), std::ios::binary) << "; my note\r\nOutputDir=/x\r\n\ngarbage line\nOutputDir=/dup\n";
+  std::ofstream(file(), std::ios::binary)
+      << "; my note\r\nOutputDir=/x\r\n\ngarbage line\nOutputDir=/dup\n";
   EXPECT_EQ(ReadSettingString(u"OutputDir"), u"/x");
   ASSERT_TRUE(Write(u"OutputDir", u"/y"));
   EXPECT_EQ(ReadSettingString(u"OutputDir"), u"/y");

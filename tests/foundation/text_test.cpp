@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <clocale>
 #include <climits>
+#include <clocale>
 #include <cstring>
 #include <locale>
 #include <string>
@@ -23,9 +23,9 @@ TEST(PointsToTwips, NudgesAwayFromZeroThenTruncates) {
     int twips;
   };
   const std::vector<Case> cases = {
-      {0.0f, 0},    {0.04f, 0},   {0.05f, 1},     {-0.05f, -1}, {0.35f, 7},   {3.55f, 71},
-      {12.0f, 240}, {72.0f, 1440}, {10.0f, 200},  {0.95f, 19},  {-3.0f, -60}, {0.75f, 15},
-      {-0.5f, -10},
+      {0.0f, 0},    {0.04f, 0},   {0.05f, 1},    {-0.05f, -1}, {0.35f, 7},
+      {3.55f, 71},  {12.0f, 240}, {72.0f, 1440}, {10.0f, 200}, {0.95f, 19},
+      {-3.0f, -60}, {0.75f, 15},  {-0.5f, -10},
   };
   for (const Case& c : cases) EXPECT_EQ(PointsToTwips(c.points), c.twips) << c.points;
 }
@@ -43,9 +43,16 @@ TEST(IntToWString, DecimalAndHexadecimal) {
     const char16_t* text;
   };
   const std::vector<Case> cases = {
-      {10, 0, u"0"},          {10, -7, u"-7"},         {10, -12, u"-12"},  {10, 123456, u"123456"},
-      {10, INT_MAX, u"2147483647"}, {10, INT_MIN, u"-2147483648"},
-      {16, 255, u"ff"},       {16, 4096, u"1000"},     {16, -255, u"-ff"}, {16, 0, u"0"},
+      {10, 0, u"0"},
+      {10, -7, u"-7"},
+      {10, -12, u"-12"},
+      {10, 123456, u"123456"},
+      {10, INT_MAX, u"2147483647"},
+      {10, INT_MIN, u"-2147483648"},
+      {16, 255, u"ff"},
+      {16, 4096, u"1000"},
+      {16, -255, u"-ff"},
+      {16, 0, u"0"},
       {16, INT_MIN, u"-80000000"},
   };
   for (const Case& c : cases) {
@@ -63,10 +70,10 @@ TEST(FloatToWString, ThreeDecimalsTruncatedNeverRounded) {
     const char16_t* text;
   };
   const std::vector<Case> cases = {
-      {1.05f, u"1.049"},    {100.0f, u"100.000"}, {-1.5f, u"-1.500"}, {-0.25f, u"-0.250"},
-      {1.5f, u"1.500"},     {12.25f, u"12.250"},  {0.0f, u"0.000"},   {-0.0f, u"0.000"},
-      {-2.75f, u"-2.750"},  {-0.5f, u"-0.500"},   {-0.0004f, u"0.000"}, {0.7f, u"0.699"},
-      {13.0f, u"13.000"},   {2.5f, u"2.500"},     {1.25f, u"1.250"},  {-0.001f, u"-0.001"},
+      {1.05f, u"1.049"},         {100.0f, u"100.000"}, {-1.5f, u"-1.500"},   {-0.25f, u"-0.250"},
+      {1.5f, u"1.500"},          {12.25f, u"12.250"},  {0.0f, u"0.000"},     {-0.0f, u"0.000"},
+      {-2.75f, u"-2.750"},       {-0.5f, u"-0.500"},   {-0.0004f, u"0.000"}, {0.7f, u"0.699"},
+      {13.0f, u"13.000"},        {2.5f, u"2.500"},     {1.25f, u"1.250"},    {-0.001f, u"-0.001"},
       {3e9f, u"3000000000.000"},
   };
   for (const Case& c : cases) EXPECT_EQ(FloatToWString(c.value), WString(c.text)) << c.value;
@@ -83,8 +90,8 @@ TEST(RgbToHexLower, PadsAndClampsOnlyBelowZero) {
     const char16_t* text;
   };
   const std::vector<Case> cases = {
-      {0, 0, 0, u"000000"},     {-3, 10, 300, u"000a12c"}, {255, 128, 0, u"ff8000"},
-      {256, 0, 0, u"1000000"},  {26, 43, 60, u"1a2b3c"},   {INT_MIN, 1, 15, u"00010f"},
+      {0, 0, 0, u"000000"},    {-3, 10, 300, u"000a12c"}, {255, 128, 0, u"ff8000"},
+      {256, 0, 0, u"1000000"}, {26, 43, 60, u"1a2b3c"},   {INT_MIN, 1, 15, u"00010f"},
   };
   for (const Case& c : cases) EXPECT_EQ(RgbToHexLower(c.r, c.g, c.b), WString(c.text));
 }
@@ -145,11 +152,14 @@ TEST(Utf8ToWide, ConvertsAndCutsAtNul) {
       {std::string("ab\0cd", 5), u"ab"},
       {std::string("\0x", 2), u""},
       // Malformed input becomes U+FFFD and never fails the call.
-      {"a\xFF" "b", u"a\uFFFD" "b"},
+      {"a\xFF"
+       "b",
+       u"a\uFFFD"
+       "b"},
       {"\xC3", u"\uFFFD"},
       {"\xE4\xB8", u"\uFFFD"},
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},          // overlong
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // encoded surrogate
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
   };
   for (const Case& c : cases) {
@@ -265,12 +275,8 @@ TEST(MbsToWString, Utf8ThenCodePage936ElseEmpty) {
     WString wide;
   };
   const std::vector<Case> cases = {
-      {nullptr, u""},
-      {"", u""},
-      {"eng", u"eng"},
-      {"\xC3\xA9", u"\u00E9"},
-      {"\xD6\xD0", u"\u4E2D"},
-      {"ok\xFF", u""},
+      {nullptr, u""},          {"", u""},       {"eng", u"eng"}, {"\xC3\xA9", u"\u00E9"},
+      {"\xD6\xD0", u"\u4E2D"}, {"ok\xFF", u""},
   };
   for (const Case& c : cases) {
     WString out = u"stale";
@@ -321,7 +327,8 @@ class GermanLocale : public ::testing::Test {
     savedC_ = std::setlocale(LC_ALL, nullptr);
     savedGlobal_ = std::locale();
     underC_ = FormatNumbers();
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "de_DE.UTF-8 not installed";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+      GTEST_SKIP() << "de_DE.UTF-8 not installed";
     std::locale::global(std::locale("de_DE.UTF-8"));
   }
   void TearDown() override {

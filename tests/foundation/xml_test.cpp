@@ -74,12 +74,12 @@ TEST(XmlDocument, OpenFailuresAndWhatTheyKeep) {
 
   // Readable but not well-formed: the document is dropped, no half of it kept.
   const char* broken[] = {
-      "<root><a>1</a>",            // cut short
-      "<root><a>1</b></root>",     // mismatched
-      "",                          // empty
-      "just text",                 // no element
-      "<a/><b/>",                  // two document elements
-      "<root>\x01</root",          // garbage
+      "<root><a>1</a>",         // cut short
+      "<root><a>1</b></root>",  // mismatched
+      "",                       // empty
+      "just text",              // no element
+      "<a/><b/>",               // two document elements
+      "<root>\x01</root",       // garbage
   };
   for (const char* text : broken) {
     WriteBytes(dir / "bad.xml", text);
@@ -101,17 +101,20 @@ TEST(XmlDocument, NeverResolvesExternalEntitiesOrTheDtd) {
   CXmlNodePtr root = OpenRoot(doc, dir,
                               "<?xml version=\"1.0\"?>\n"
                               "<!DOCTYPE root [\n"
-                              "  <!ENTITY xxe SYSTEM \"file://" + secret + "\">\n"
-                              "  <!ENTITY lol \"lollollollollol\">\n"
-                              "]>\n"
-                              "<root><a>&xxe;</a><b>&lol;&lol;</b><c>&lt;&#65;</c></root>");
+                              "  <!ENTITY xxe SYSTEM \"file://" +
+                                  secret +
+                                  "\">\n"
+                                  "  <!ENTITY lol \"lollollollollol\">\n"
+                                  "]>\n"
+                                  "<root><a>&xxe;</a><b>&lol;&lol;</b><c>&lt;&#65;</c></root>");
   ASSERT_FALSE(root->IsEmpty());
   EXPECT_EQ(TextOf(root->GetChild(u"a")).find("SECRET"), std::string::npos);
   EXPECT_EQ(TextOf(root->GetChild(u"b")).find("lollol"), std::string::npos);
   EXPECT_EQ(TextOf(root->GetChild(u"c")), "<A");  // the predefined ones still work
 
   // An external DTD is not fetched either: the document loads from its own text.
-  WriteBytes(dir / "ext.xml", "<!DOCTYPE root SYSTEM \"http://127.0.0.1:1/x.dtd\"><root><k>v</k></root>");
+  WriteBytes(dir / "ext.xml",
+             "<!DOCTYPE root SYSTEM \"http://127.0.0.1:1/x.dtd\"><root><k>v</k></root>");
   CXmlDocument ext;
   ASSERT_TRUE(ext.Open(W((dir / "ext.xml").string())));
   EXPECT_EQ(TextOf(ext.GetRoot()->GetChild(u"k")), "v");
@@ -141,8 +144,8 @@ TEST(XmlNode, UnusableNamesGiveEmptyNodesAndChangeNothing) {
   ASSERT_TRUE(doc.Create());
   CXmlNodePtr root = doc.GetRoot();
   root->NewChild(u"a");
-  const WString names[] = {u"it's", u"'", u"a' or '1'='1", u"a b", u"1abc", u"", u"a<b",
-                           u"x\u0001", u"]", u"a\"b"};
+  const WString names[] = {u"it's", u"'",   u"a' or '1'='1", u"a b", u"1abc",
+                           u"",     u"a<b", u"x\u0001",      u"]",   u"a\"b"};
   for (const WString& name : names) {
     EXPECT_TRUE(root->GetChild(name)->IsEmpty()) << WideToUtf8(name);
     EXPECT_TRUE(root->GetChild(name, true)->IsEmpty()) << WideToUtf8(name);

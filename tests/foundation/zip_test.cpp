@@ -48,7 +48,8 @@ Archive ReadArchive(const fs::path& path) {
   while (err == UNZ_OK) {
     unz_file_info64 info;
     char name[4096];
-    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+      break;
     Entry entry{name, static_cast<int>(info.compression_method), info.flag, {}};
     if (unzOpenCurrentFile(zip) != UNZ_OK) break;
     char buffer[8192];
@@ -69,7 +70,8 @@ WString W(const fs::path& path) { return Utf8ToWide(path.string()); }
 // Nothing but `expected` may be left in the output folder: no temporary file of a failed run.
 std::vector<std::string> FolderNames(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -131,7 +133,8 @@ TEST(ZipFolderToFile, FirstEntryThatIsNotAFileInTheFolderIsRefused) {
   TempDir dir;
   const fs::path work = MakePackageFolder(dir);
   WriteBytes(dir / "out.zip", "old");
-  for (const WString& first : {WString(u"missing"), WString(u"a"), WString(u"a/b/c.xml"), WString(u"..")}) {
+  for (const WString& first :
+       {WString(u"missing"), WString(u"a"), WString(u"a/b/c.xml"), WString(u"..")}) {
     EXPECT_EQ(ZipFolderToFile(W(dir / "out.zip"), W(work), first), ZipResult::kBadArgument);
   }
   EXPECT_EQ(ReadBytes(dir / "out.zip"), "old");
@@ -159,11 +162,11 @@ TEST(ZipFolderToFile, CompressedKindsAreStoredEverythingElseDeflated) {
     const char* name;
     int method;
   } cases[] = {
-      {"image.gz", kStored},    {"a.Z", kStored},         {"b.z", kStored},
-      {"c.ZIP", kStored},       {"d.zoo", kStored},       {"e.Arc", kStored},
-      {"f.lzh", kStored},       {"g.arj", kStored},       {"h.TGZ", kStored},
+      {"image.gz", kStored},       {"a.Z", kStored},        {"b.z", kStored},
+      {"c.ZIP", kStored},          {"d.zoo", kStored},      {"e.Arc", kStored},
+      {"f.lzh", kStored},          {"g.arj", kStored},      {"h.TGZ", kStored},
       {"picture.jpeg", kDeflated}, {"mimetype", kDeflated}, {"gz", kDeflated},
-      {"i.gzip", kDeflated},    {"j.zipx", kDeflated},
+      {"i.gzip", kDeflated},       {"j.zipx", kDeflated},
   };
   for (const Case& c : cases) WriteBytes(work / c.name, std::string(300, 'q'));
   ASSERT_EQ(ZipFolderToFile(W(dir / "out.zip"), W(work)), ZipResult::kOk);
@@ -203,7 +206,8 @@ TEST(ZipFolderToFile, NamesAreUtf8AndOthersAreRefused) {
   fs::create_directory(work);
   WriteBytes(work / "r\xC3\xA9sum\xC3\xA9.xml", "x");
   ASSERT_EQ(ZipFolderToFile(W(dir / "out.zip"), W(work)), ZipResult::kOk);
-  EXPECT_EQ(ReadArchive(dir / "out.zip").Names(), (std::vector<std::string>{"r\xC3\xA9sum\xC3\xA9.xml"}));
+  EXPECT_EQ(ReadArchive(dir / "out.zip").Names(),
+            (std::vector<std::string>{"r\xC3\xA9sum\xC3\xA9.xml"}));
 
   WriteBytes(work / "bad\xFF.xml", "x");  // a name that is not UTF-8 cannot be flagged as such
   const std::string before = ReadBytes(dir / "out.zip");
@@ -306,7 +310,8 @@ TEST(ZipFolderToFile, OutputInAnUnwritableFolder) {
     chmod(locked.c_str(), 0555);
     // The existing output could not be deleted; a new one could not be created.
     const bool replaced = ZipFolderToFile(W(locked / "old.zip"), W(work)) == EACCES;
-    const bool created = ZipFolderToFile(W(locked / "new.zip"), W(work)) == ZipResult::kCannotCreate;
+    const bool created =
+        ZipFolderToFile(W(locked / "new.zip"), W(work)) == ZipResult::kCannotCreate;
     return replaced && created ? 0 : 1;
   });
   EXPECT_EQ(result, 0);

@@ -18,7 +18,8 @@ TEST(MergeBlocksAndDropCaps, TextPaintedTwiceBecomesOneBlock) {
 TEST(MergeBlocksAndDropCaps, ContainedFirstLineRemovesTheSmallerBlock) {
   PageBuilder b;
   // The words do not line up (unrelated overlapping texts), so the text test decides.
-  b.RawBlock(MakeLine({MakeWord("Annual", 72, 100, 0, {}, 40), MakeWord("report", 115, 100, 1, {}, 40)}));
+  b.RawBlock(
+      MakeLine({MakeWord("Annual", 72, 100, 0, {}, 40), MakeWord("report", 115, 100, 1, {}, 40)}));
   b.RawBlock(MakeLine({MakeWord("report", 90, 100, 2, {}, 40)}));
   MergeBlocksAndDropCaps(b.page());
   EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L Annual report\n");
@@ -80,8 +81,10 @@ TEST(MergeOverlappingBlocks, TableBandJoinsTheTextBandItOverlaps) {
 }
 
 TEST(MergeOverlappingChildren, ParagraphsOverlappingHorizontallyJoinWhateverTheirHeight) {
-  auto* upper = MakeContainer(nsPDFData::kTextParagraph, {MakeLine({MakeWord("upper", 72, 100, 0, {}, 100)})});
-  auto* lower = MakeContainer(nsPDFData::kTextParagraph, {MakeLine({MakeWord("lower", 171.5f, 500, 1)})});
+  auto* upper = MakeContainer(nsPDFData::kTextParagraph,
+                              {MakeLine({MakeWord("upper", 72, 100, 0, {}, 100)})});
+  auto* lower =
+      MakeContainer(nsPDFData::kTextParagraph, {MakeLine({MakeWord("lower", 171.5f, 500, 1)})});
   std::unique_ptr<CTextLine> block(MakeContainer(nsPDFData::kTextBlock, {lower, upper}));
   MergeOverlappingChildren(block.get());
   EXPECT_EQ(DumpNode(block.get()), "B\n P\n  L upper\n  L lower\n");

@@ -40,7 +40,8 @@ TEST(ResolveBlockOverlaps, OutsizedLineFloatsWhicheverIsAbove) {
 }
 
 TEST(ResolveBlockOverlaps, TableCrossingALineFloats) {
-  PageBuilder b = OneParagraph({LineOf("text", 72, 100, 10), MakeTable(Rect(72, 107, 200, 50), 2, 2)});
+  PageBuilder b =
+      OneParagraph({LineOf("text", 72, 100, 10), MakeTable(Rect(72, 107, 200, 50), 2, 2)});
   ResolveBlockOverlaps(b.page());
   EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L text\nF\n T 2x2\n");
 }

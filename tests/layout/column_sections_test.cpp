@@ -14,7 +14,8 @@ namespace {
 CTextLine* Column(float x, float y, int count, int item, const std::string& prefix) {
   auto* paragraph = new CTextLine(nsPDFData::kTextParagraph);
   for (int i = 0; i < count; ++i) {
-    paragraph->children.push_back(MakeLine({MakeWord(prefix + std::to_string(item), x, y + 14.0f * static_cast<float>(i), item)}));
+    paragraph->children.push_back(MakeLine(
+        {MakeWord(prefix + std::to_string(item), x, y + 14.0f * static_cast<float>(i), item)}));
     ++item;
   }
   paragraph->rect = paragraph->children.front()->rect;
@@ -31,8 +32,12 @@ CTextLine* Band(std::initializer_list<CTextBase*> paragraphs) {
 
 TEST(BuildColumnSections, TwoColumnPagePaintedColumnByColumnIsOneSection) {
   PageBuilder b;
-  for (int i = 0; i < 4; ++i) b.RawLine("left" + std::to_string(i), 72, 100 + 14.0f * static_cast<float>(i), {.firstItem = i});
-  for (int i = 0; i < 4; ++i) b.RawLine("right" + std::to_string(i), 320, 100 + 14.0f * static_cast<float>(i), {.firstItem = 4 + i});
+  for (int i = 0; i < 4; ++i)
+    b.RawLine("left" + std::to_string(i), 72, 100 + 14.0f * static_cast<float>(i),
+              {.firstItem = i});
+  for (int i = 0; i < 4; ++i)
+    b.RawLine("right" + std::to_string(i), 320, 100 + 14.0f * static_cast<float>(i),
+              {.firstItem = 4 + i});
   BuildWordFlow(b.page());
   EXPECT_EQ(DumpPage(b.page()),
             "B\n P\n  L left0\n  L left1\n  L left2\n  L left3\n"
@@ -41,7 +46,8 @@ TEST(BuildColumnSections, TwoColumnPagePaintedColumnByColumnIsOneSection) {
 
 TEST(BuildColumnSections, OneColumnPageIsOneSectionWithOneParagraph) {
   PageBuilder b;
-  for (int i = 0; i < 3; ++i) b.RawLine("line " + std::to_string(i), 72, 100 + 14.0f * static_cast<float>(i));
+  for (int i = 0; i < 3; ++i)
+    b.RawLine("line " + std::to_string(i), 72, 100 + 14.0f * static_cast<float>(i));
   BuildWordFlow(b.page());
   EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L line 0\n  L line 1\n  L line 2\n");
 }
@@ -82,7 +88,8 @@ TEST(BuildColumnSections, TableBandBreaksTheRuns) {
 
 TEST(BuildColumnSections, HeadingInFragmentsBecomesOneLine) {
   PageBuilder b;
-  b.page()->blocks.push_back(Band({Column(72, 100, 1, 1, "x"), Column(150, 100, 1, 2, "y"), Column(250, 100, 1, 3, "z")}));
+  b.page()->blocks.push_back(
+      Band({Column(72, 100, 1, 1, "x"), Column(150, 100, 1, 2, "y"), Column(250, 100, 1, 3, "z")}));
   BuildColumnSections(b.page());
   EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L x1 y2 z3\n");
 }
@@ -90,13 +97,15 @@ TEST(BuildColumnSections, HeadingInFragmentsBecomesOneLine) {
 TEST(BuildColumnSections, ThreeColumnsUnderTwoFormNoSection) {
   PageBuilder b;
   b.page()->blocks.push_back(Band({Column(72, 100, 2, 1, "a"), Column(320, 100, 2, 3, "b")}));
-  b.page()->blocks.push_back(Band({Column(72, 200, 2, 5, "c"), Column(250, 200, 2, 7, "d"), Column(420, 200, 2, 9, "e")}));
+  b.page()->blocks.push_back(
+      Band({Column(72, 200, 2, 5, "c"), Column(250, 200, 2, 7, "d"), Column(420, 200, 2, 9, "e")}));
   BuildColumnSections(b.page());
   EXPECT_EQ(b.page()->blocks.size(), 2u);
 }
 
 TEST(ComputeGutters, NearlyTouchingParagraphsMergeFirst) {
-  std::unique_ptr<CTextLine> block(Band({Column(72, 100, 2, 1, "a"), Column(72 + 10 + 0.5f, 100, 2, 3, "b")}));
+  std::unique_ptr<CTextLine> block(
+      Band({Column(72, 100, 2, 1, "a"), Column(72 + 10 + 0.5f, 100, 2, 3, "b")}));
   ComputeGutters(block.get(), 612);
   EXPECT_EQ(DumpNode(block.get()), "B\n P\n  L a1 b3\n  L a2 b4\n");
   ASSERT_EQ(block->gutters.size(), 2u);
@@ -116,7 +125,8 @@ TEST(BuildColumnSections, SingleColumnRunClosesBeforeATwoColumnBand) {
   PageBuilder b;
   // Full-width lines over both columns.
   for (int i = 0; i < 2; ++i) {
-    auto* line = MakeLine({MakeWord(i == 0 ? "a1" : "b2", 72, 100 + 14.0f * static_cast<float>(i), i + 1, {}, 470)});
+    auto* line = MakeLine(
+        {MakeWord(i == 0 ? "a1" : "b2", 72, 100 + 14.0f * static_cast<float>(i), i + 1, {}, 470)});
     b.page()->blocks.push_back(Band({MakeContainer(nsPDFData::kTextParagraph, {line})}));
   }
   b.page()->blocks.push_back(Band({Column(72, 200, 3, 3, "c"), Column(320, 200, 3, 6, "d")}));

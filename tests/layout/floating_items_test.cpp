@@ -47,7 +47,8 @@ TEST(LayoutFloatingItem, TallBoxGetsMultipleSpacing) {
 
 TEST(LayoutFloatingItem, VerticalTextIsSpacedByVerticalGapsAndNeverTabs) {
   // Rotated words stacked downwards, 30 pt apart (12 blank widths of 2.5).
-  CTextLine* line = MakeLine({MakeWord("up", 100, 100, 0, {10}, 12, 10), MakeWord("text", 100, 140, 1, {10}, 12, 20)});
+  CTextLine* line = MakeLine(
+      {MakeWord("up", 100, 100, 0, {10}, 12, 10), MakeWord("text", 100, 140, 1, {10}, 12, 20)});
   auto item = Item(line, 90);
   MismatchFonts fonts;
   LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure);

@@ -61,7 +61,8 @@ TEST(TidyFlow, EmptyLinesAndContainersGo) {
   b.page()->blocks.push_back(MakeContainer(nsPDFData::kTextBlock, {onlyEmpty}));
   auto* empty2 = new CTextLine(nsPDFData::kTextLine);
   empty2->rect = Rect(72, 190, 10, 10);
-  auto* kept = MakeContainer(nsPDFData::kTextParagraph, {empty2, MakeLine({MakeWord("kept", 72, 200)})});
+  auto* kept =
+      MakeContainer(nsPDFData::kTextParagraph, {empty2, MakeLine({MakeWord("kept", 72, 200)})});
   b.page()->blocks.push_back(MakeContainer(nsPDFData::kTextBlock, {kept}));
   TidyFlow(b.page());
   EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L kept\n");

@@ -34,7 +34,7 @@ TEST(FlowGeometry, UnionCoversBoth) {
 
 TEST(FlowGeometry, LessByTopIsAStableSortKey) {
   std::list<nsPDFData::CTextBase*> words = {MakeWord("b", 0, 20, 1), MakeWord("a", 0, 10, 2),
-                                             MakeWord("c", 0, 20, 3)};
+                                            MakeWord("c", 0, 20, 3)};
   words.sort(LessByTop);
   std::vector<int> items;
   for (auto* w : words) items.push_back(nsPDFData::AsWord(w)->itemNo);
@@ -77,7 +77,8 @@ TEST(FlowMeasure, WordMeasuredOnceUnlessWidthWasZero) {
 }
 
 TEST(FlowMeasure, LineHeightAndItemRanges) {
-  std::unique_ptr<CTextLine> line(MakeLine({MakeWord("a", 0, 0, 7, {10}), MakeWord("b", 20, 0, 3, {20})}));
+  std::unique_ptr<CTextLine> line(
+      MakeLine({MakeWord("a", 0, 0, 7, {10}), MakeWord("b", 20, 0, 3, {20})}));
   EXPECT_FLOAT_EQ(MeasureLineHeight(line.get(), FakeMeasure), 24);
   ItemRange r = LineItemRange(line.get());
   EXPECT_EQ(r.lowest, 3);
@@ -92,11 +93,12 @@ TEST(FlowMeasure, LineHeightAndItemRanges) {
 }
 
 TEST(FontSizes, DominantSizeTiesGoToTheSmaller) {
-  std::unique_ptr<CTextLine> tie(MakeLine({MakeWord("a", 0, 0, 0, {10.4f}), MakeWord("b", 0, 0, 0, {10.4f}),
-                                           MakeWord("c", 0, 0, 0, {12.9f}), MakeWord("d", 0, 0, 0, {12.9f})}));
+  std::unique_ptr<CTextLine> tie(
+      MakeLine({MakeWord("a", 0, 0, 0, {10.4f}), MakeWord("b", 0, 0, 0, {10.4f}),
+                MakeWord("c", 0, 0, 0, {12.9f}), MakeWord("d", 0, 0, 0, {12.9f})}));
   EXPECT_EQ(DominantFontSize(tie.get()), 10);
-  std::unique_ptr<CTextLine> most(MakeLine({MakeWord("a", 0, 0, 0, {11}), MakeWord("b", 0, 0, 0, {9}),
-                                            MakeWord("c", 0, 0, 0, {9})}));
+  std::unique_ptr<CTextLine> most(MakeLine(
+      {MakeWord("a", 0, 0, 0, {11}), MakeWord("b", 0, 0, 0, {9}), MakeWord("c", 0, 0, 0, {9})}));
   EXPECT_EQ(DominantFontSize(most.get()), 9);
   CTextLine none(nsPDFData::kTextLine);
   EXPECT_EQ(DominantFontSize(&none), 0);

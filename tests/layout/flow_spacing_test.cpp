@@ -12,7 +12,9 @@ using nsPDFData::CTextLine;
 
 namespace {
 
-std::vector<CTextBase*> Blocks(nsPDFData::CTextPage* page) { return {page->blocks.begin(), page->blocks.end()}; }
+std::vector<CTextBase*> Blocks(nsPDFData::CTextPage* page) {
+  return {page->blocks.begin(), page->blocks.end()};
+}
 
 CTextLine* FirstParagraphOf(CTextBase* block) {
   auto* column = nsPDFData::AsLine(nsPDFData::AsLine(block)->children.front());
@@ -61,15 +63,20 @@ TEST(LayoutFlowSpacing, LargerGapsBecomeSpacers) {
       }
     }
     ASSERT_EQ(heights.size(), c.spacers.size()) << c.gap;
-    for (std::size_t i = 0; i < heights.size(); ++i) EXPECT_NEAR(heights[i], c.spacers[i], 1e-3) << c.gap;
+    for (std::size_t i = 0; i < heights.size(); ++i)
+      EXPECT_NEAR(heights[i], c.spacers[i], 1e-3) << c.gap;
     EXPECT_FLOAT_EQ(FirstParagraphOf(blocks.back())->spaceBefore, 0) << c.gap;
   }
 }
 
 TEST(LayoutFlowSpacing, ColumnsSpanThePageAndSingleLinesHaveNoRightIndent) {
   PageBuilder b;
-  for (int i = 0; i < 3; ++i) b.RawLine("left column text " + std::to_string(i), 72, 100 + 14.0f * static_cast<float>(i), {.firstItem = i * 10});
-  for (int i = 0; i < 3; ++i) b.RawLine("right column text " + std::to_string(i), 320, 100 + 14.0f * static_cast<float>(i), {.firstItem = 100 + i * 10});
+  for (int i = 0; i < 3; ++i)
+    b.RawLine("left column text " + std::to_string(i), 72, 100 + 14.0f * static_cast<float>(i),
+              {.firstItem = i * 10});
+  for (int i = 0; i < 3; ++i)
+    b.RawLine("right column text " + std::to_string(i), 320, 100 + 14.0f * static_cast<float>(i),
+              {.firstItem = 100 + i * 10});
   BuildWordFlow(b.page());
   LayoutFlowSpacing(b.page(), FlowTarget::kWord);
   CTextLine* block = nullptr;

@@ -20,7 +20,9 @@ TEST(LayoutKit, RawLinesAreBlocksOfOneParagraphOfOneLine) {
   b.RawLine("Hello world", 72, 100);
   b.RawLine("Next", 72, 120, {.firstItem = 10});
   EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L Hello world\nB\n P\n  L Next\n");
-  auto* line = nsPDFData::AsLine(nsPDFData::AsLine(nsPDFData::AsLine(b.page()->blocks.front())->children.front())->children.front());
+  auto* line = nsPDFData::AsLine(
+      nsPDFData::AsLine(nsPDFData::AsLine(b.page()->blocks.front())->children.front())
+          ->children.front());
   auto* second = nsPDFData::AsWord(line->words.back());
   EXPECT_EQ(second->itemNo, 1);
   EXPECT_FLOAT_EQ(second->rect.x, 72 + 25 + 2.5f);  // "Hello" is 25 wide, then one blank

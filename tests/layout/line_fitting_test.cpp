@@ -11,7 +11,9 @@ using nsPDFData::CTextWord;
 
 namespace {
 
-bool MultipleOf20th(float v) { return std::isfinite(v) && std::fabs(v * 20 - std::round(v * 20)) < 1e-3; }
+bool MultipleOf20th(float v) {
+  return std::isfinite(v) && std::fabs(v * 20 - std::round(v * 20)) < 1e-3;
+}
 
 void ExpectQuantised(const CTextLine* line) {
   for (auto* b : line->words) {
@@ -23,13 +25,14 @@ void ExpectQuantised(const CTextLine* line) {
 }
 
 // Measures the line's blanks first, as the flow does, then fits it.
-void Fit(CTextLine* line, bool lastLine, FlowTarget target = FlowTarget::kWord, float adjustment = 0,
-         float slack = 0) {
+void Fit(CTextLine* line, bool lastLine, FlowTarget target = FlowTarget::kWord,
+         float adjustment = 0, float slack = 0) {
   MismatchFonts fonts;
   bool tab = false;
   MeasureLineSpaces(FakeMeasure, tab, line, 0, fonts);
   line->rect.width += slack;
-  FitLineToWidth(RightOf(line->rect), line, lastLine, fonts, 0, FakeMeasure, true, adjustment, target);
+  FitLineToWidth(RightOf(line->rect), line, lastLine, fonts, 0, FakeMeasure, true, adjustment,
+                 target);
 }
 
 }  // namespace
@@ -62,7 +65,8 @@ TEST(FitLineToWidth, OneWideBlankTakesTheExcessThroughItsGap) {
 TEST(FitLineToWidth, MismatchScalesInWordModeAndOnlySpacesOnSlides) {
   for (FlowTarget target : {FlowTarget::kWord, FlowTarget::kSlide}) {
     // Measured 10 + 2.5 + 10, painted 40 % narrower.
-    std::unique_ptr<CTextLine> line(MakeLine({MakeWord("ab", 0, 0, 0, {}, 6), MakeWord("cd", 7.5f, 0, 1, {}, 6)}));
+    std::unique_ptr<CTextLine> line(
+        MakeLine({MakeWord("ab", 0, 0, 0, {}, 6), MakeWord("cd", 7.5f, 0, 1, {}, 6)}));
     Fit(line.get(), true, target);
     ASSERT_TRUE(line->widthMismatch);
     int scale = nsPDFData::AsWord(line->words.front())->scalePercent;
@@ -79,23 +83,27 @@ TEST(FitLineToWidth, MismatchScalesInWordModeAndOnlySpacesOnSlides) {
 TEST(FitLineToWidth, ListItemInAMismatchingFontIsScaledDespiteItsSymbolBullet) {
   // The page's Arial 10 measures narrower than the PDF's text; this item's text is painted 20 %
   // wider than measured (no mismatch of its own), after a bullet in "Symbol".
-  std::unique_ptr<CTextLine> line(MakeLine({MakeWord("\u2022", 0, 0, 0, {10, "Symbol"}, 6),
-                                            MakeWord("abcd", 15, 0, 1, {}, 24), MakeWord("efgh", 42, 0, 2, {}, 24)}));
+  std::unique_ptr<CTextLine> line(
+      MakeLine({MakeWord("\u2022", 0, 0, 0, {10, "Symbol"}, 6), MakeWord("abcd", 15, 0, 1, {}, 24),
+                MakeWord("efgh", 42, 0, 2, {}, 24)}));
   MismatchFonts fonts{{u"Arial", 10}};
   bool tab = false;
   MeasureLineSpaces(FakeMeasure, tab, line.get(), 0, fonts);
   EXPECT_TRUE(line->uniformFont);
   EXPECT_FALSE(line->widthMismatch);
-  FitLineToWidth(RightOf(line->rect), line.get(), true, fonts, 0, FakeMeasure, true, 0, FlowTarget::kWord);
+  FitLineToWidth(RightOf(line->rect), line.get(), true, fonts, 0, FakeMeasure, true, 0,
+                 FlowTarget::kWord);
   for (auto* b : line->words) {
     auto* w = nsPDFData::AsWord(b);
-    EXPECT_GT(w->scalePercent, 100) << "scaled like the page's other Arial lines, not letter-spaced";
+    EXPECT_GT(w->scalePercent, 100)
+        << "scaled like the page's other Arial lines, not letter-spaced";
     EXPECT_EQ(w->charSpacing, 0);
   }
   ExpectQuantised(line.get());
 
   // A symbol word at the end is text of another font: the line is not uniform.
-  std::unique_ptr<CTextLine> mixed(MakeLine({MakeWord("abcd", 0, 0, 0), MakeWord("\u2022", 25, 0, 1, {10, "Symbol"})}));
+  std::unique_ptr<CTextLine> mixed(
+      MakeLine({MakeWord("abcd", 0, 0, 0), MakeWord("\u2022", 25, 0, 1, {10, "Symbol"})}));
   MeasureLineSpaces(FakeMeasure, tab, mixed.get(), 0, fonts);
   EXPECT_FALSE(mixed->uniformFont);
 }
@@ -117,12 +125,14 @@ TEST(FitLineToWidth, LongLastWordOfASpacelessLineIsSplitForTheCarry) {
 }
 
 TEST(FitLineToWidth, TabSegmentsAreFittedApartWithRelativeTabPositions) {
-  std::unique_ptr<CTextLine> line(MakeLine({MakeWord("Name", 100, 0), MakeWord("Value", 250, 0, 1)}));
+  std::unique_ptr<CTextLine> line(
+      MakeLine({MakeWord("Name", 100, 0), MakeWord("Value", 250, 0, 1)}));
   MismatchFonts fonts;
   bool tab = false;
   MeasureLineSpaces(FakeMeasure, tab, line.get(), 0, fonts);
   ASSERT_TRUE(tab);
-  FitLineToWidth(RightOf(line->rect), line.get(), true, fonts, 72, FakeMeasure, false, 0, FlowTarget::kWord);
+  FitLineToWidth(RightOf(line->rect), line.get(), true, fonts, 72, FakeMeasure, false, 0,
+                 FlowTarget::kWord);
   auto* name = nsPDFData::AsWord(line->words.front());
   EXPECT_EQ(name->spacesAfter, -1);
   EXPECT_FLOAT_EQ(name->tabPosition, 250 - 72);
@@ -141,13 +151,15 @@ TEST(FitLineToWidth, QuantisedAndFiniteOverManyWidths) {
       std::unique_ptr<CTextLine> line(MakeLine(words));
       Fit(line.get(), last, FlowTarget::kWord, 0.3f);
       ExpectQuantised(line.get());
-      for (auto* w : line->words) EXPECT_LE(nsPDFData::AsWord(w)->scalePercent, stretch <= 1 ? 100 : 100000);
+      for (auto* w : line->words)
+        EXPECT_LE(nsPDFData::AsWord(w)->scalePercent, stretch <= 1 ? 100 : 100000);
     }
   }
 }
 
 TEST(FitLineToWidth, ZeroSizedWordsGiveNoNaN) {
-  std::unique_ptr<CTextLine> line(MakeLine({MakeWord("", 0, 0, 0, {0}, 0, 0), MakeWord("", 0, 0, 1, {0}, 0, 0)}));
+  std::unique_ptr<CTextLine> line(
+      MakeLine({MakeWord("", 0, 0, 0, {0}, 0, 0), MakeWord("", 0, 0, 1, {0}, 0, 0)}));
   Fit(line.get(), false);
   ExpectQuantised(line.get());
 }

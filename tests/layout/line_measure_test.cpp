@@ -83,9 +83,9 @@ TEST(MeasureLineSpaces, EvenWideGapsOfAJustifiedLineStayBlanks) {
     bool tab;
   } cases[] = {
       {5.8f, 5.9f, 5.8f, {6, 6, 6}, false},  // one stretch everywhere: justified
-      {5, 9, 5, {-1, -1, -1}, true},            // gaps of different width: tab stops
+      {5, 9, 5, {-1, -1, -1}, true},         // gaps of different width: tab stops
       {1, 6, 1, {1, -1, 1}, true},           // one wide gap among blanks: a tab
-      {20, 20, 20, {-1, -1, -1}, true},         // too many blanks for a stretch
+      {20, 20, 20, {-1, -1, -1}, true},      // too many blanks for a stretch
   };
   for (const Case& c : cases) {
     bool tab = false;
@@ -102,7 +102,9 @@ TEST(MeasureLineSpaces, UniformLineMuchWiderThanMeasuredIsAMismatchFontOnce) {
   MismatchFonts fonts;
   for (int i = 0; i < 2; ++i) {
     // Measured 10 + 2.5 + 10 wide; the PDF shows it 1 / 0.6 times as wide.
-    std::unique_ptr<CTextLine> line(MakeLine({MakeWord("ab", 0, 0, 0, {}, 10 / 0.6f), MakeWord("cd", 10 / 0.6f + 2.5f / 0.6f, 0, 1, {}, 10 / 0.6f)}));
+    std::unique_ptr<CTextLine> line(
+        MakeLine({MakeWord("ab", 0, 0, 0, {}, 10 / 0.6f),
+                  MakeWord("cd", 10 / 0.6f + 2.5f / 0.6f, 0, 1, {}, 10 / 0.6f)}));
     bool tab = false;
     MeasureLineSpaces(FakeMeasure, tab, line.get(), 0, fonts);
     EXPECT_TRUE(line->widthMismatch);
@@ -121,7 +123,11 @@ TEST(MeasureLineSpaces, EnumerationAtTheStart) {
   struct Case {
     const char* text;
     bool list;
-  } cases[] = {{"1. First item", true}, {"a) second", true}, {"(a) third", false}, {"7", false}, {"Plain text", false}};
+  } cases[] = {{"1. First item", true},
+               {"a) second", true},
+               {"(a) third", false},
+               {"7", false},
+               {"Plain text", false}};
   for (const Case& c : cases) {
     std::unique_ptr<CTextLine> line(MakeLine(b.Words(c.text, 0, 0)));
     MismatchFonts fonts;
@@ -137,7 +143,8 @@ TEST(MeasureLeadIn, FirstTokenOrLeadingCjkCharacter) {
   // A bullet glued to the next word is measured together with it.
   CTextWord* bullet = MakeWord("•", 0, 0);
   bullet->spacesAfter = 0;
-  std::unique_ptr<CTextLine> item(MakeLine({bullet, MakeWord("Item", 5, 0), MakeWord("more", 40, 0)}));
+  std::unique_ptr<CTextLine> item(
+      MakeLine({bullet, MakeWord("Item", 5, 0), MakeWord("more", 40, 0)}));
   EXPECT_FLOAT_EQ(MeasureLeadIn(FakeMeasure, item.get()), 5 + 20);
 }
 

@@ -10,11 +10,13 @@ bool Looks(const std::u16string& s) { return LooksLikeListNumber(s.data(), s.siz
 }  // namespace
 
 TEST(ListMarkers, EnumerationTokens) {
-  for (const std::u16string s : {u"1.", u"12)", u"(3)", u"(iii)", u"b.", u"2、", u"1.2.3", u"7", u"a)",
-                                 u"(12)", u"(ii)", u"(I)", u"1)", u"3:", u"12.", u"（3）", u"1.中"}) {
+  for (const std::u16string s :
+       {u"1.", u"12)", u"(3)", u"(iii)", u"b.", u"2、", u"1.2.3", u"7", u"a)", u"(12)", u"(ii)",
+        u"(I)", u"1)", u"3:", u"12.", u"（3）", u"1.中"}) {
     EXPECT_TRUE(Looks(s)) << std::string(s.begin(), s.end());
   }
-  for (const std::u16string s : {u"(iv)", u"1.2.", u"l.", u"(a)", u"", u"(", u"ab", u"x.", u"1.x", u"12x"}) {
+  for (const std::u16string s :
+       {u"(iv)", u"1.2.", u"l.", u"(a)", u"", u"(", u"ab", u"x.", u"1.x", u"12x"}) {
     EXPECT_FALSE(Looks(s)) << std::string(s.begin(), s.end());
   }
 }
@@ -33,8 +35,8 @@ TEST(FlowUnits, SpaceCountRule) {
   struct Case {
     float t;
     int n;
-  } cases[] = {{0.4f, 1}, {0.3f, 0}, {3.75f, 4}, {3.70f, 3}, {1.0f, 1}, {2.71f, 3}, {-0.5f, 0}, {-1.5f, -1},
-               {1e30f, 4}};
+  } cases[] = {{0.4f, 1},  {0.3f, 0},  {3.75f, 4},  {3.70f, 3}, {1.0f, 1},
+               {2.71f, 3}, {-0.5f, 0}, {-1.5f, -1}, {1e30f, 4}};
   for (const Case& c : cases) EXPECT_EQ(flow::SpaceCountFor(c.t), c.n) << c.t;
 }
 

@@ -23,14 +23,16 @@ TEST(MergeLineWords, DuplicatePaintedTwiceIsKeptOnce) {
 
 TEST(MergeLineWords, CopyFollowedByAnotherWord) {
   std::unique_ptr<CTextLine> p(MakeLine({MakeWord("one", 100, 50, 1)}));
-  std::unique_ptr<CTextLine> q(MakeLine({MakeWord("one", 100.2f, 50, 2), MakeWord("two", 120, 50, 3)}));
+  std::unique_ptr<CTextLine> q(
+      MakeLine({MakeWord("one", 100.2f, 50, 2), MakeWord("two", 120, 50, 3)}));
   ASSERT_TRUE(MergeLineWords(p.get(), q.get(), 0));
   EXPECT_EQ(Texts(p.get()), "L one two\n");
   EXPECT_FLOAT_EQ(p->rect.x, 100);
 }
 
 TEST(MergeLineWords, SingleWordInAGapJoinsWithoutDropping) {
-  std::unique_ptr<CTextLine> p(MakeLine({MakeWord("left", 0, 50, 1), MakeWord("right", 200, 50, 3)}));
+  std::unique_ptr<CTextLine> p(
+      MakeLine({MakeWord("left", 0, 50, 1), MakeWord("right", 200, 50, 3)}));
   std::unique_ptr<CTextLine> q(MakeLine({MakeWord("mid", 100, 50, 2)}));
   ASSERT_TRUE(MergeLineWords(p.get(), q.get(), 0));
   EXPECT_EQ(Texts(p.get()), "L left mid right\n");
@@ -45,7 +47,7 @@ TEST(MergeLineWords, SeamTrimDropsOneRepeatedCharacter) {
   EXPECT_EQ(Texts(p.get()), "L ab cde\n");  // no letter lost
   EXPECT_FLOAT_EQ(abc->rect.width, 38);     // ends where the next word begins
   EXPECT_EQ(abc->charRects.size(), 2u);
-  EXPECT_FLOAT_EQ(abc->measuredWidth, 0);   // measured again with its new text
+  EXPECT_FLOAT_EQ(abc->measuredWidth, 0);  // measured again with its new text
 }
 
 TEST(MergeLineWords, UnrelatedOverlappingWordsFailAndChangeNothing) {
@@ -54,8 +56,10 @@ TEST(MergeLineWords, UnrelatedOverlappingWordsFailAndChangeNothing) {
   EXPECT_FALSE(MergeLineWords(p.get(), q.get(), 0));
   EXPECT_EQ(Texts(p.get()), "L apple\n");
   EXPECT_EQ(Texts(q.get()), "L pear\n");
-  std::unique_ptr<CTextLine> x(MakeContainer(nsPDFData::kTextBlock, {MakeContainer(nsPDFData::kTextParagraph, {p.release()})}));
-  std::unique_ptr<CTextLine> y(MakeContainer(nsPDFData::kTextBlock, {MakeContainer(nsPDFData::kTextParagraph, {q.release()})}));
+  std::unique_ptr<CTextLine> x(MakeContainer(
+      nsPDFData::kTextBlock, {MakeContainer(nsPDFData::kTextParagraph, {p.release()})}));
+  std::unique_ptr<CTextLine> y(MakeContainer(
+      nsPDFData::kTextBlock, {MakeContainer(nsPDFData::kTextParagraph, {q.release()})}));
   ContainResult r = FirstLinesContain(x.get(), y.get());
   EXPECT_FALSE(r.found);
 }

@@ -10,7 +10,9 @@ namespace {
 // A short page: two wrapped lines and a table.
 PageBuilder SamplePage() {
   PageBuilder b;
-  b.RawLine("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq rrrr", 72, 100);
+  b.RawLine(
+      "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq rrrr",
+      72, 100);
   b.RawLine("the paragraph goes on here.", 72, 114);
   b.TableArea(Rect(72, 200, 300, 60));
   return b;
@@ -43,7 +45,8 @@ TEST(RunPageFlow, EachOutputGetsItsPasses) {
     EXPECT_NE(dump.find(c.dump), std::string::npos) << c.format << "\n" << dump;
     bool tableFloats = dump.find("F\n") != std::string::npos;
     EXPECT_EQ(tableFloats, c.format == kFormatPptx) << c.format << "\n" << dump;
-    EXPECT_EQ(b.page()->tableAreas.empty(), c.format != kFormatEpub && !(c.format == kFormatDocx && c.option == 0))
+    EXPECT_EQ(b.page()->tableAreas.empty(),
+              c.format != kFormatEpub && !(c.format == kFormatDocx && c.option == 0))
         << c.format;
   }
 }
@@ -55,7 +58,8 @@ TEST(RunOcrWordFlow, TablesJoinTheFlowAndSizesAreEvened) {
   b.TableArea(Rect(72, 200, 300, 60));
   RunOcrWordFlow(b.page(), kFormatDocx);
   EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L small\n  L larger\nB\n P\n  T 2x2\n");
-  auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(b.page()->blocks.front())->children.front());
+  auto* paragraph =
+      nsPDFData::AsLine(nsPDFData::AsLine(b.page()->blocks.front())->children.front());
   for (auto* line : paragraph->children) {
     EXPECT_FLOAT_EQ(nsPDFData::AsWord(nsPDFData::AsLine(line)->words.front())->format.size, 11);
   }

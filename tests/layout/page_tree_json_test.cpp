@@ -17,7 +17,8 @@ TEST(PageTreeJson, BlocksAndFloatsWithTheirFields) {
   std::string json = PageTreeJson(*b.page());
   EXPECT_EQ(json.rfind("{\"blocks\":[{\"kind\":5,\"x\":72,\"y\":100,", 0), 0u) << json;
   EXPECT_NE(json.find("\"text\":\"\\\"hi\\\"\""), std::string::npos) << json;
-  EXPECT_NE(json.find("\"floating\":[{\"x\":0,\"y\":0,\"w\":0,\"h\":0,\"rotation\":90,\"object\":{\"kind\":3,\"x\":10"),
+  EXPECT_NE(json.find("\"floating\":[{\"x\":0,\"y\":0,\"w\":0,\"h\":0,\"rotation\":90,\"object\":{"
+                      "\"kind\":3,\"x\":10"),
             std::string::npos)
       << json;
   EXPECT_NE(json.find("\"rows\":2,\"cols\":3"), std::string::npos);

@@ -28,14 +28,16 @@ TEST(InsertSpacerParagraphs, TenPointSpacersThenTheRest) {
     float gap;
     std::vector<float> heights;
     float rest;
-  } cases[] = {{35, {10, 10, 15}, 0}, {20, {10, 10}, 0}, {19.99f, {19.95f}, 0.04f}, {0.03f, {0}, 0.03f}};
+  } cases[] = {
+      {35, {10, 10, 15}, 0}, {20, {10, 10}, 0}, {19.99f, {19.95f}, 0.04f}, {0.03f, {0}, 0.03f}};
   for (const Case& c : cases) {
     NodeList list;
     CTextLine reference(nsPDFData::kTextParagraph);
     float rest = InsertSpacerParagraphs(list, &reference, c.gap, list.end());
     std::vector<float> heights = SpacerHeights(list);
     ASSERT_EQ(heights.size(), c.heights.size()) << c.gap;
-    for (std::size_t i = 0; i < heights.size(); ++i) EXPECT_NEAR(heights[i], c.heights[i], 1e-4) << c.gap;
+    for (std::size_t i = 0; i < heights.size(); ++i)
+      EXPECT_NEAR(heights[i], c.heights[i], 1e-4) << c.gap;
     EXPECT_NEAR(rest, c.rest, 1e-4) << c.gap;
     for (CTextBase* node : list) {
       auto* spacer = nsPDFData::AsLine(node);
@@ -73,7 +75,8 @@ TEST(InsertSpacerParagraphs, SpacersInACopiedTreeAreCopies) {
 
 TEST(SetSpaceBefore, SmallGapsBecomeSpaceBeforeNegativeOnesShortenTheTop) {
   NodeList column;
-  CTextLine* paragraph = MakeContainer(nsPDFData::kTextFormattedParagraph, {MakeLine({MakeWord("x", 72, 103.33f)})});
+  CTextLine* paragraph =
+      MakeContainer(nsPDFData::kTextFormattedParagraph, {MakeLine({MakeWord("x", 72, 103.33f)})});
   column.push_back(paragraph);
   EXPECT_NEAR(SetSpaceBefore(paragraph, column, 100, column.begin()), 0.03f, 1e-4);
   EXPECT_NEAR(paragraph->spaceBefore, 3.3f, 1e-4);
@@ -110,8 +113,8 @@ Formatted Format(std::vector<CTextLine*> lines, float previousBottom, float next
     MeasureLineSpaces(FakeMeasure, tab, l, 0, fonts);
   }
   MismatchFonts fonts;
-  FormatParagraph(f.paragraph, f.column->children, f.column->children.begin(), 0, previousBottom, 500, nextTop, f.box,
-                  792, fonts, target, FakeMeasure);
+  FormatParagraph(f.paragraph, f.column->children, f.column->children.begin(), 0, previousBottom,
+                  500, nextTop, f.box, 792, fonts, target, FakeMeasure);
   return f;
 }
 
@@ -127,14 +130,16 @@ TEST(FormatParagraph, LineMatchingItsMeasuredHeightIsSingle) {
 }
 
 TEST(FormatParagraph, SymbolLineKeepsAnExactHeight) {
-  Formatted f = Format({MakeLine({MakeWord("x", 72, 100, 0, {.size = 10, .font = "Symbol"}, -1, 15.33f)})}, 90, 130);
+  Formatted f = Format(
+      {MakeLine({MakeWord("x", 72, 100, 0, {.size = 10, .font = "Symbol"}, -1, 15.33f)})}, 90, 130);
   EXPECT_EQ(f.paragraph->lineRule, nsPDFData::kLineRuleExact);
   EXPECT_NEAR(f.paragraph->lineSpacing, 15.3f, 1e-4);
 }
 
 TEST(FormatParagraph, EvenPitchOfOneAndAHalfGivesMultipleSpacing) {
   std::vector<CTextLine*> lines;
-  for (int i = 0; i < 4; ++i) lines.push_back(MakeLine({MakeWord("line", 72, 100 + 18.0f * static_cast<float>(i))}));
+  for (int i = 0; i < 4; ++i)
+    lines.push_back(MakeLine({MakeWord("line", 72, 100 + 18.0f * static_cast<float>(i))}));
   Formatted f = Format(lines, 80, 200);
   EXPECT_EQ(f.paragraph->lineRule, nsPDFData::kLineRuleMultiple);
   float factor = f.paragraph->lineSpacing / 12;
@@ -143,7 +148,8 @@ TEST(FormatParagraph, EvenPitchOfOneAndAHalfGivesMultipleSpacing) {
 }
 
 TEST(FormatParagraph, HangingIndent) {
-  Formatted f = Format({MakeLine({MakeWord("First", 72, 100)}), MakeLine({MakeWord("second", 92, 114)})}, 80, 200);
+  Formatted f = Format(
+      {MakeLine({MakeWord("First", 72, 100)}), MakeLine({MakeWord("second", 92, 114)})}, 80, 200);
   EXPECT_FLOAT_EQ(f.paragraph->firstLineIndent, -20);
   EXPECT_FLOAT_EQ(f.paragraph->leftIndent, 92);
 }
@@ -157,8 +163,8 @@ TEST(FormatParagraph, TableIsExactAtItsOwnHeightAndCellsAreLaidOut) {
   column->children.push_back(paragraph);
   ParagraphBox box;
   MismatchFonts fonts;
-  FormatParagraph(paragraph, column->children, column->children.begin(), 0, 90, 500, 200, box, 792, fonts,
-                  FlowTarget::kWord, FakeMeasure);
+  FormatParagraph(paragraph, column->children, column->children.begin(), 0, 90, 500, 200, box, 792,
+                  fonts, FlowTarget::kWord, FakeMeasure);
   EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleExact);
   EXPECT_FLOAT_EQ(paragraph->lineSpacing, 40);
   EXPECT_FLOAT_EQ(box.bottom, 140);

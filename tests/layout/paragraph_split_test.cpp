@@ -25,7 +25,8 @@ std::string Split(const std::vector<Row>& rows, float rightLimit = 300) {
 }
 
 // A line of 10-pt text that ends close to x = 300 (36 five-letter words would not fit).
-const std::string kFull = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj";  // 10 x 20 + 9 x 2.5 = 222.5
+const std::string kFull =
+    "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj";  // 10 x 20 + 9 x 2.5 = 222.5
 
 }  // namespace
 
@@ -49,13 +50,14 @@ TEST(SplitParagraphs, NextTokenMustFitWithItsBlankBeforeTheWidestLineEnd) {
     float middleX;
     bool cut;
   } cases[] = {
-      {71, true},     // "wxyz" would have ended at 293.5: the line was cut early
-      {73.5f, false}, // at 296, past every line seen, though within a blank of the widest
+      {71, true},      // "wxyz" would have ended at 293.5: the line was cut early
+      {73.5f, false},  // at 296, past every line seen, though within a blank of the widest
   };
   for (const Case& c : cases) {
     std::string whole = "P\n Q\n  L " + kFull + "\n  L " + middle + "\n  L wxyz ends.\n";
     std::string cut = "P\n Q\n  L " + kFull + "\n  L " + middle + "\n Q\n  L wxyz ends.\n";
-    EXPECT_EQ(Split({{kFull, 72, 100}, {middle, c.middleX, 114}, {"wxyz ends.", 72, 128}}), c.cut ? cut : whole)
+    EXPECT_EQ(Split({{kFull, 72, 100}, {middle, c.middleX, 114}, {"wxyz ends.", 72, 128}}),
+              c.cut ? cut : whole)
         << c.middleX;
   }
 }
@@ -63,7 +65,8 @@ TEST(SplitParagraphs, NextTokenMustFitWithItsBlankBeforeTheWidestLineEnd) {
 TEST(SplitParagraphs, MarkersAndTablesStartTheirOwnParagraphs) {
   EXPECT_EQ(Split({{kFull, 72, 100}, {"- dash item", 72, 114}}),
             "P\n Q\n  L " + kFull + "\n Q\n  L - dash item\n");
-  EXPECT_EQ(Split({{kFull, 72, 100}, {"• bullet", 72, 114}}), "P\n Q\n  L " + kFull + "\n Q\n  L • bullet\n");
+  EXPECT_EQ(Split({{kFull, 72, 100}, {"• bullet", 72, 114}}),
+            "P\n Q\n  L " + kFull + "\n Q\n  L • bullet\n");
   PageBuilder b;
   std::unique_ptr<CTextLine> column(new CTextLine(nsPDFData::kTextParagraph));
   column->children.push_back(MakeLine(b.Words(kFull, 72, 100)));
@@ -71,11 +74,13 @@ TEST(SplitParagraphs, MarkersAndTablesStartTheirOwnParagraphs) {
   column->children.push_back(MakeLine(b.Words("after the table", 72, 160)));
   MismatchFonts fonts;
   SplitParagraphs(FakeMeasure, column.get(), 300, 791, fonts);
-  EXPECT_EQ(DumpNode(column.get()), "P\n Q\n  L " + kFull + "\n Q\n  T 1x1\n Q\n  L after the table\n");
+  EXPECT_EQ(DumpNode(column.get()),
+            "P\n Q\n  L " + kFull + "\n Q\n  T 1x1\n Q\n  L after the table\n");
 }
 
 TEST(SplitParagraphs, FarApartLinesStaySeparate) {
-  EXPECT_EQ(Split({{kFull, 72, 100}, {"far below", 72, 160}}), "P\n Q\n  L " + kFull + "\n Q\n  L far below\n");
+  EXPECT_EQ(Split({{kFull, 72, 100}, {"far below", 72, 160}}),
+            "P\n Q\n  L " + kFull + "\n Q\n  L far below\n");
 }
 
 TEST(SplitParagraphs, TabLineIsAParagraphByItself) {
@@ -111,7 +116,8 @@ TEST(SplitParagraphs, WingdingsBulletContinuationAlignsWithTheText) {
   PageBuilder b;
   for (float secondX : {80.0f, 100.0f}) {
     std::unique_ptr<CTextLine> column(new CTextLine(nsPDFData::kTextParagraph));
-    std::vector<nsPDFData::CTextWord*> first = b.Words(kFull, 80, 100);  // one blank after the bullet
+    std::vector<nsPDFData::CTextWord*> first =
+        b.Words(kFull, 80, 100);  // one blank after the bullet
     first.insert(first.begin(), MakeWord("l", 72, 100, 0, {.font = "Wingdings"}));
     column->children.push_back(MakeLine(first));
     column->children.push_back(MakeLine(b.Words("continued text", secondX, 114)));

@@ -63,17 +63,32 @@ TEST(PictureExtraction, DenseClustersBecomePictures) {
       {"four pieces stay drawings", {{Rect(100, 100, 10, 10), 4, 1}}, "", "1"},
       {"40 pieces over 30 x 30", {{Rect(100, 100, 30, 30), 40, 7}}, "100,100 32x32 #7\n", ""},
       {"60 pieces over 100 x 100", {{Rect(100, 100, 100, 100), 60, 1}}, "", "1"},
-      {"30 pieces over 30 x 30 is not denser than its side", {{Rect(100, 100, 30, 30), 30, 1}}, "", "1"},
+      {"30 pieces over 30 x 30 is not denser than its side",
+       {{Rect(100, 100, 30, 30), 30, 1}},
+       "",
+       "1"},
       {"31 pieces over 30 x 30", {{Rect(100, 100, 30, 30), 31, 1}}, "100,100 32x32 #1\n", ""},
       {"too thin to be a picture", {{Rect(100, 100, 1.5f, 100), 200, 1}}, "", "1"},
       {"overlapping shapes form one cluster; the first number is the smallest",
        {{Rect(100, 100, 4, 4), 3, 5}, {Rect(102, 100, 4, 4), 3, 3}},
        "100,100 8x6 #3\n",
        ""},
-      {"stacked shapes form one cluster", {{Rect(100, 100, 4, 4), 3, 1}, {Rect(100, 103, 4, 4), 3, 2}}, "100,100 6x9 #1\n", ""},
-      {"shapes side by side with a gap stay apart", {{Rect(100, 100, 4, 4), 3, 1}, {Rect(110, 100, 4, 4), 3, 2}}, "", "1 2"},
-      {"touching edges do not overlap", {{Rect(100, 100, 4, 4), 3, 1}, {Rect(104, 100, 4, 4), 3, 2}}, "", "1 2"},
-      {"numbers beyond 16 bits", {{Rect(100, 100, 4, 4), 3, 70001}, {Rect(102, 100, 4, 4), 3, 70000}}, "100,100 8x6 #70000\n", ""},
+      {"stacked shapes form one cluster",
+       {{Rect(100, 100, 4, 4), 3, 1}, {Rect(100, 103, 4, 4), 3, 2}},
+       "100,100 6x9 #1\n",
+       ""},
+      {"shapes side by side with a gap stay apart",
+       {{Rect(100, 100, 4, 4), 3, 1}, {Rect(110, 100, 4, 4), 3, 2}},
+       "",
+       "1 2"},
+      {"touching edges do not overlap",
+       {{Rect(100, 100, 4, 4), 3, 1}, {Rect(104, 100, 4, 4), 3, 2}},
+       "",
+       "1 2"},
+      {"numbers beyond 16 bits",
+       {{Rect(100, 100, 4, 4), 3, 70001}, {Rect(102, 100, 4, 4), 3, 70000}},
+       "100,100 8x6 #70000\n",
+       ""},
   });
 }
 
@@ -139,7 +154,11 @@ TEST(PictureExtraction, TableWhiteTextNeedsEveryChannelAboveNineTenths) {
     double red, green, blue;
     bool white;
   };
-  const Case cases[] = {{1, 1, 1, true}, {0.95, 0.91, 0.99, true}, {0.9, 1, 1, false}, {1, 1, 0.5, false}, {0, 0, 0, false}};
+  const Case cases[] = {{1, 1, 1, true},
+                        {0.95, 0.91, 0.99, true},
+                        {0.9, 1, 1, false},
+                        {1, 1, 0.5, false},
+                        {0, 0, 0, false}};
   for (const Case& c : cases) {
     CPageArea area;
     area.table.reset(MakeTable(Rect(0, 0, 100, 100), 2, 2));
@@ -165,15 +184,21 @@ TEST(PictureExtraction, MergeOverlappingImages) {
     std::string out;
   };
   const Case cases[] = {
-      {"side by side with a gap", {{Rect(10, 10, 50, 50), 1}, {Rect(70, 10, 50, 50), 2}}, "10,10 50x50 #1\n70,10 50x50 #2\n"},
-      {"overlapping by a sliver; the larger number wins", {{Rect(10, 10, 50, 50), 1}, {Rect(59.5f, 20, 50, 50), 2}}, "10,10 99.5x60 #2\n"},
+      {"side by side with a gap",
+       {{Rect(10, 10, 50, 50), 1}, {Rect(70, 10, 50, 50), 2}},
+       "10,10 50x50 #1\n70,10 50x50 #2\n"},
+      {"overlapping by a sliver; the larger number wins",
+       {{Rect(10, 10, 50, 50), 1}, {Rect(59.5f, 20, 50, 50), 2}},
+       "10,10 99.5x60 #2\n"},
       {"cut at the left edge", {{Rect(-20, 10, 100, 50), 1}}, "0,10 80x50 #1\n"},
       {"cut at the top edge", {{Rect(10, -5, 50, 50), 1}}, "10,0 50x45 #1\n"},
       {"wider than the page keeps its place", {{Rect(100, 10, 662, 50), 1}}, "100,10 612x50 #1\n"},
       {"too thin", {{Rect(10, 10, 0.05f, 50), 1}}, ""},
       {"wholly left of the page", {{Rect(-60, 10, 50, 50), 1}}, ""},
       {"not a number", {{Rect(std::nanf(""), 10, 50, 50), 1}}, ""},
-      {"ordered by number", {{Rect(10, 10, 50, 50), 5}, {Rect(10, 300, 50, 50), 1}}, "10,300 50x50 #1\n10,10 50x50 #5\n"},
+      {"ordered by number",
+       {{Rect(10, 10, 50, 50), 5}, {Rect(10, 300, 50, 50), 1}},
+       "10,300 50x50 #1\n10,10 50x50 #5\n"},
       {"a band reaches a picture that only overlaps another sideways",
        {{Rect(10, 10, 50, 50), 1}, {Rect(100, 40, 50, 50), 2}, {Rect(30, 70, 10, 10), 3}},
        "100,40 50x50 #2\n10,10 50x70 #3\n"},
@@ -212,13 +237,34 @@ TEST(PictureExtraction, DrawingsInsideAPictureAreAbsorbed) {
     std::string pictures;
     bool stays;
   };
-  // The picture is 100,100 50x50; a filled drawing may stick out 2 pt, a stroked one half its width.
+  // The picture is 100,100 50x50; a filled drawing may stick out 2 pt, a stroked one half its
+  // width.
   const Case cases[] = {
-      {"stroke 4 wide, 1 pt out", Rect(99, 99, 20, 10), {.lineWidth = 4}, "99,99 51x51 #1\n", false},
-      {"stroke 1 wide, 1 pt out", Rect(99, 99, 20, 10), {.lineWidth = 1}, "100,100 50x50 #1\n", true},
-      {"filled, 1.5 pt out", Rect(98.5f, 120, 20, 10), {.filled = true}, "98.5,100 51.5x50 #1\n", false},
-      {"filled, reaching 2 pt out on the right", Rect(140, 120, 12, 10), {.filled = true}, "100,100 52x50 #1\n", false},
-      {"filled, reaching 2.5 pt out", Rect(140, 120, 12.5f, 10), {.filled = true}, "100,100 50x50 #1\n", true},
+      {"stroke 4 wide, 1 pt out",
+       Rect(99, 99, 20, 10),
+       {.lineWidth = 4},
+       "99,99 51x51 #1\n",
+       false},
+      {"stroke 1 wide, 1 pt out",
+       Rect(99, 99, 20, 10),
+       {.lineWidth = 1},
+       "100,100 50x50 #1\n",
+       true},
+      {"filled, 1.5 pt out",
+       Rect(98.5f, 120, 20, 10),
+       {.filled = true},
+       "98.5,100 51.5x50 #1\n",
+       false},
+      {"filled, reaching 2 pt out on the right",
+       Rect(140, 120, 12, 10),
+       {.filled = true},
+       "100,100 52x50 #1\n",
+       false},
+      {"filled, reaching 2.5 pt out",
+       Rect(140, 120, 12.5f, 10),
+       {.filled = true},
+       "100,100 50x50 #1\n",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -248,7 +294,8 @@ TEST(PictureExtraction, MoreThanTenThousandPicturesBecomeOnePagePicture) {
     SCOPED_TRACE(count);
     PageBuilder b;
     for (int i = 0; i < count; ++i) {
-      Picture(*b.page(), Rect(static_cast<float>(i % 100) * 6, static_cast<float>(i / 100) * 6, 5, 5), i + 10);
+      Picture(*b.page(),
+              Rect(static_cast<float>(i % 100) * 6, static_cast<float>(i / 100) * 6, 5, 5), i + 10);
     }
     Shape(*b.page(), Rect(10, 700, 40, 20), 1, {.number = 5});
     ExtractPageImages(*b.page());
@@ -284,7 +331,8 @@ TEST(PictureHoldIndex, AnswersAsAScanInListOrder) {
   for (RectF pageRect : {Rect(0, 0, 612, 792), Rect(0, 0, 0, 0), Rect(50, 50, 100, 100)}) {
     nsPDFData::CTextPage page;
     page.rect = pageRect;
-    for (int i = 0; i < 400; ++i) Picture(page, Rect(pos(random), pos(random), size(random), size(random)), i);
+    for (int i = 0; i < 400; ++i)
+      Picture(page, Rect(pos(random), pos(random), size(random), size(random)), i);
     PictureHoldIndex index(page.images, page.rect);
     int held = 0;
     for (int i = 0; i < 3000; ++i) {
@@ -305,7 +353,8 @@ TEST(PictureHoldIndex, AnswersAsAScanInListOrder) {
         ++held;
         const RectF& r = index.At(found)->rect;
         const float x0 = std::min(r.x, box.x), y0 = std::min(r.y, box.y);
-        const float x1 = std::max(r.x + r.width, box.x + box.width), y1 = std::max(r.y + r.height, box.y + box.height);
+        const float x1 = std::max(r.x + r.width, box.x + box.width),
+                    y1 = std::max(r.y + r.height, box.y + box.height);
         index.Grow(found, Rect(x0, y0, x1 - x0, y1 - y0));
       }
     }

@@ -16,7 +16,8 @@ TEST(PlaceTablesInFlow, EachTableBecomesABlockAndTheAreasAreFreed) {
             "B @72,100 100x40\n P @72,100 100x40\n  T 2x2 @72,100 100x40\n"
             "B @72,200 100x40\n P @72,200 100x40\n  T 2x2 @72,200 100x40\n"
             "B @72,300 100x40\n P @72,300 100x40\n  T 2x2 @72,300 100x40\n");
-  auto* table = nsPDFData::AsLine(nsPDFData::AsLine(b.page()->blocks.back())->children.front())->children.front();
+  auto* table = nsPDFData::AsLine(nsPDFData::AsLine(b.page()->blocks.back())->children.front())
+                    ->children.front();
   EXPECT_EQ(nsPDFData::AsTable(table)->firstItemNo, 65535);
   PlaceTablesInFlow(b.page(), false);  // nothing left to place
   EXPECT_EQ(b.page()->blocks.size(), 4u);
@@ -35,7 +36,8 @@ TEST(PlaceTablesAsFloating, TablesFloatWithAZeroRectangle) {
 TEST(EvenTableFontSizes, MostFrequentWholeSizeWinsTiesToTheSmaller) {
   std::unique_ptr<nsPDFData::CLogicTable> table(MakeTable(Rect(0, 0, 100, 100), 2, 2));
   float sizes[] = {9.6f, 9.8f, 10.2f, 10.4f};
-  for (int i = 0; i < 4; ++i) SetCellLine(table.get(), i / 2 + 1, i % 2 + 1, MakeLine({MakeWord("x", 0, 0, 0, {sizes[i]})}));
+  for (int i = 0; i < 4; ++i)
+    SetCellLine(table.get(), i / 2 + 1, i % 2 + 1, MakeLine({MakeWord("x", 0, 0, 0, {sizes[i]})}));
   EvenTableFontSizes(table.get());
   for (const auto& cell : table->cells) {
     auto* line = nsPDFData::AsLine(nsPDFData::AsLine(cell->content.get())->children.front());

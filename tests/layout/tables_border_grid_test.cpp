@@ -20,7 +20,8 @@ std::unique_ptr<CPageArea> Area(const RectF& r, std::initializer_list<RectF> inn
   a->bottomRule = AppendNewRule(a->hRules, r.x, r.y + r.height, r.width, 1);
   a->leftRule = AppendNewRule(a->vRules, r.x, r.y, 1, r.height);
   a->rightRule = AppendNewRule(a->vRules, r.x + r.width, r.y, 1, r.height);
-  for (const RectF& i : inner) AppendNewRule(i.width > 2 ? a->hRules : a->vRules, i.x, i.y, i.width, i.height);
+  for (const RectF& i : inner)
+    AppendNewRule(i.width > 2 ? a->hRules : a->vRules, i.x, i.y, i.width, i.height);
   a->hRules.sort(LessByRuleTop);
   a->vRules.sort(LessByRuleLeft);
   return a;
@@ -59,19 +60,21 @@ TEST(CreateTableGrid, NoGridWithoutTwoBoundariesEachWay) {
 }
 
 TEST(CreateTableCells, HeaderWithoutInnerVerticalsSpansAllColumns) {
-  auto a = Area(Rect(100, 100, 300, 80), {Rect(100, 120, 300, 1), Rect(100, 140, 300, 1), Rect(100, 160, 300, 1),
-                                          Rect(200, 120, 1, 60), Rect(300, 120, 1, 60)});
+  auto a = Area(Rect(100, 100, 300, 80),
+                {Rect(100, 120, 300, 1), Rect(100, 140, 300, 1), Rect(100, 160, 300, 1),
+                 Rect(200, 120, 1, 60), Rect(300, 120, 1, 60)});
   std::unique_ptr<nsPDFData::CLogicTable> t = BuildTableByBorders(*a);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->rowBounds.size(), 5u);
   EXPECT_EQ(t->colBounds.size(), 4u);
-  EXPECT_EQ(Spans(*t), "1-1x1-3 2-2x1-1 2-2x2-2 2-2x3-3 3-3x1-1 3-3x2-2 3-3x3-3 4-4x1-1 4-4x2-2 4-4x3-3 ");
+  EXPECT_EQ(Spans(*t),
+            "1-1x1-3 2-2x1-1 2-2x2-2 2-2x3-3 3-3x1-1 3-3x2-2 3-3x3-3 4-4x1-1 4-4x2-2 4-4x3-3 ");
 }
 
 TEST(CreateTableCells, ARuleStoppingShortOfAColumnMergesItsRows) {
   // Rows 0-50-100-150, columns 0-100-200-300; the rule at y = 50 leaves out column 1.
-  auto a = Area(Rect(0, 0, 300, 150), {Rect(100, 50, 200, 1), Rect(0, 100, 300, 1), Rect(100, 0, 1, 150),
-                                       Rect(200, 0, 1, 150)});
+  auto a = Area(Rect(0, 0, 300, 150), {Rect(100, 50, 200, 1), Rect(0, 100, 300, 1),
+                                       Rect(100, 0, 1, 150), Rect(200, 0, 1, 150)});
   std::unique_ptr<nsPDFData::CLogicTable> t = BuildMarkedAreaTable(*a);
   ASSERT_TRUE(t);
   EXPECT_EQ(Spans(*t), "1-2x1-1 1-1x2-2 1-1x3-3 2-2x2-2 2-2x3-3 3-3x1-1 3-3x2-2 3-3x3-3 ");
@@ -79,8 +82,8 @@ TEST(CreateTableCells, ARuleStoppingShortOfAColumnMergesItsRows) {
 
 TEST(CreateTableCells, AMergedColumnStopsAtACrossingRule) {
   // Column 1 spans rows 1-2; the vertical rule at x = 100 crosses row 2 only, which still stops it.
-  auto a = Area(Rect(0, 0, 300, 150), {Rect(100, 50, 200, 1), Rect(0, 100, 300, 1), Rect(100, 60, 1, 90),
-                                       Rect(200, 0, 1, 150)});
+  auto a = Area(Rect(0, 0, 300, 150), {Rect(100, 50, 200, 1), Rect(0, 100, 300, 1),
+                                       Rect(100, 60, 1, 90), Rect(200, 0, 1, 150)});
   std::unique_ptr<nsPDFData::CLogicTable> t = BuildMarkedAreaTable(*a);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->cells.front()->lastRow, 2);
@@ -98,13 +101,15 @@ TEST(CreateTableCells, ShortRulesNeverSeparate) {
 TEST(SnapAreaRules, HalfAttachedRules) {
   // Inner vertical at x = 200 from y = 0 to 100 (area 0,0 300x100).
   {
-    auto a = Area(Rect(0, 0, 300, 100), {Rect(200, 0, 1, 100), Rect(0, 50, 198, 1)});  // 2 short of x = 200
+    auto a = Area(Rect(0, 0, 300, 100),
+                  {Rect(200, 0, 1, 100), Rect(0, 50, 198, 1)});  // 2 short of x = 200
     SnapAreaRules(*a);
     EXPECT_EQ(a->hRules.size(), 3u);
     EXPECT_EQ(a->vRules.size(), 3u);
   }
   {
-    auto a = Area(Rect(0, 0, 300, 100), {Rect(200, 0, 1, 100), Rect(0, 50, 10, 1)});  // short and open
+    auto a =
+        Area(Rect(0, 0, 300, 100), {Rect(200, 0, 1, 100), Rect(0, 50, 10, 1)});  // short and open
     SnapAreaRules(*a);
     EXPECT_EQ(a->hRules.size(), 2u);
   }

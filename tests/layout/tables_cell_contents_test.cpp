@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include <limits>
 #include "layout/kit/layout_kit.h"
 #include "layout/kit/table_kit.h"
 #include "layout/tables/cell_contents.h"
 #include "layout/tables/fill_map.h"
 #include "layout/tables/rule_frames.h"
 #include "layout/tables/rule_shapes.h"
-#include <limits>
 
 using namespace kit;
 using nsPDFData::CLogicTable;
@@ -25,12 +25,15 @@ struct CellFixture {
   FillMap map;
   FillColourList colours;
 
-  CellFixture(const RectF& rect, int rows, int cols) : table(MakeTable(rect, rows, cols)) { area.rect = rect; }
+  CellFixture(const RectF& rect, int rows, int cols) : table(MakeTable(rect, rows, cols)) {
+    area.rect = rect;
+  }
 
   void Run() {
     SplitPageRules(b.page()->drawGroups, h, v, b.page()->rect.width, b.page()->rect.height);
     AttachPageRules(area, h, v);
-    const bool mapped = BuildFillMap(map, colours, shapes, b.page()->rect.width + 1, b.page()->rect.height + 1);
+    const bool mapped =
+        BuildFillMap(map, colours, shapes, b.page()->rect.width + 1, b.page()->rect.height + 1);
     BlockList copies;
     CollectBlocksInRect(copies, b.page(), area.rect);
     FillTableCells(*table, copies, area, shapes, mapped ? &map : nullptr, colours);
@@ -108,7 +111,9 @@ TEST(FillTableCells, Fills) {
   } cases[] = {
       {"one light blue rectangle", {{Rect(0, 100, 100, 60), {200, 220, 255}}}, true, true},
       {"part uncovered", {{Rect(0, 100, 100, 30), {200, 220, 255}}}, false, false},
-      {"two colours", {{Rect(0, 100, 50, 60), {200, 220, 255}}, {Rect(50, 100, 50, 60), {255, 200, 200}}}, false,
+      {"two colours",
+       {{Rect(0, 100, 50, 60), {200, 220, 255}}, {Rect(50, 100, 50, 60), {255, 200, 200}}},
+       false,
        false},
       {"white", {{Rect(0, 100, 100, 60), {255, 255, 255}}}, false, true},
   };
@@ -135,7 +140,7 @@ TEST(FillTableCells, NoFillInACellWithoutRoom) {
 TEST(FillTableCells, SidesFromTheRulesAlongThem) {
   CellFixture f(Rect(0, 100, 200, 100), 1, 2);
   StrokeLine(f.b.page(), 0, 100, 0, 200, 0.5f, {128, 128, 128});  // thin grey, the whole height
-  StrokeLine(f.b.page(), 0, 120, 0, 180, 2, {0, 0, 0});            // thick black over the middle
+  StrokeLine(f.b.page(), 0, 120, 0, 180, 2, {0, 0, 0});           // thick black over the middle
   StrokeLine(f.b.page(), 0, 100, 200, 100, 1, {255, 0, 0}, kDashDash);
   f.Run();
   const CellBorderSet& s = f.Cell(0).borders;
@@ -151,7 +156,9 @@ TEST(FillTableCells, SidesFromTheRulesAlongThem) {
 TEST(BuildFillMap, ManyColoursKeepTheirOwnIndexes) {
   PageBuilder b;
   DrawGroupList shapes;
-  for (int i = 0; i < 300; ++i) shapes.push_back(FillRect(b.page(), Rect(static_cast<float>(i * 2), 0, 2, 10), {static_cast<double>(i % 256), static_cast<double>(i / 256), 0}));
+  for (int i = 0; i < 300; ++i)
+    shapes.push_back(FillRect(b.page(), Rect(static_cast<float>(i * 2), 0, 2, 10),
+                              {static_cast<double>(i % 256), static_cast<double>(i / 256), 0}));
   FillMap map;
   FillColourList colours;
   ASSERT_TRUE(BuildFillMap(map, colours, shapes, 613, 793));
@@ -160,7 +167,7 @@ TEST(BuildFillMap, ManyColoursKeepTheirOwnIndexes) {
   ASSERT_GT(index, 0);
   EXPECT_EQ(colours[static_cast<std::size_t>(index) - 1].red, 299 % 256);
   EXPECT_EQ(colours[static_cast<std::size_t>(index) - 1].green, 1);
-  EXPECT_EQ(map.At(-1, 5), 0);      // outside: empty
+  EXPECT_EQ(map.At(-1, 5), 0);  // outside: empty
   EXPECT_EQ(map.At(5, 100000), 0);
 }
 
@@ -171,7 +178,8 @@ TEST(BuildFillMap, NoMapWithoutShapesOrForABogusPage) {
   FillColourList colours;
   EXPECT_FALSE(BuildFillMap(map, colours, none, 613, 793));
   DrawGroupList shapes{FillRect(b.page(), Rect(0, 0, 10, 10), {1, 2, 3})};
-  for (float size : {1.0e9f, -5.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+  for (float size : {1.0e9f, -5.0f, std::numeric_limits<float>::infinity(),
+                     std::numeric_limits<float>::quiet_NaN()}) {
     EXPECT_FALSE(BuildFillMap(map, colours, shapes, size, size)) << size;
     EXPECT_TRUE(map.cells.empty());
   }
@@ -188,7 +196,8 @@ TEST(RemoveMovedWords, MarkedWordsLeaveAndEmptyContainersGo) {
   nsPDFData::AsWord(mixed->words.back())->itemNo = nsPDFData::kWordDuplicate;
   BlockList copies;
   RemoveMovedWords(copies, b.page()->blocks);
-  EXPECT_EQ(DumpPage(b.page(), {.rects = true}), "B @10,50 25x12\n P @10,50 25x12\n  L @10,50 25x12 stays\n");
+  EXPECT_EQ(DumpPage(b.page(), {.rects = true}),
+            "B @10,50 25x12\n P @10,50 25x12\n  L @10,50 25x12 stays\n");
 }
 
 TEST(BuildFillMap, ColoursBeyondTheIndexesGiveNoFill) {
@@ -196,17 +205,20 @@ TEST(BuildFillMap, ColoursBeyondTheIndexesGiveNoFill) {
   DrawGroupList shapes;
   const int count = 70000;
   for (int i = 0; i < count; ++i) {
-    shapes.push_back(FillRect(b.page(), Rect(static_cast<float>(i % 300), static_cast<float>(i / 300), 1, 1),
+    shapes.push_back(FillRect(b.page(),
+                              Rect(static_cast<float>(i % 300), static_cast<float>(i / 300), 1, 1),
                               {static_cast<double>(i % 256), static_cast<double>(i / 256), 7}));
   }
-  shapes.push_back(FillRect(b.page(), Rect(0, 300, 10, 10), {std::numeric_limits<double>::quiet_NaN(), 0, 0}));
+  shapes.push_back(
+      FillRect(b.page(), Rect(0, 300, 10, 10), {std::numeric_limits<double>::quiet_NaN(), 0, 0}));
   FillMap map;
   FillColourList colours;
   ASSERT_TRUE(BuildFillMap(map, colours, shapes, 401, 401));
   EXPECT_EQ(colours.size(), static_cast<std::size_t>(kFillIndexOverflow) - 1);
   EXPECT_EQ(map.At(0, 0), 1);
   EXPECT_EQ(map.At((count - 1) % 300, (count - 1) / 300), kFillIndexOverflow);
-  EXPECT_EQ(map.At(5, 305), kFillIndexOverflow);  // every index in use: the last colour has none either
+  EXPECT_EQ(map.At(5, 305),
+            kFillIndexOverflow);  // every index in use: the last colour has none either
 }
 
 TEST(FillTableCells, CellsFarOutsideThePageGetNoFill) {

@@ -42,8 +42,8 @@ void HeaderGrid(Converted& c, bool bars) {
   c.b.RawLine("Header", 110, 104);
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
-      c.b.RawLine(std::string(1, static_cast<char>('a' + col)) + std::to_string(row + 2), 110 + col * 100.0f,
-                  124 + row * 20.0f);
+      c.b.RawLine(std::string(1, static_cast<char>('a' + col)) + std::to_string(row + 2),
+                  110 + col * 100.0f, 124 + row * 20.0f);
     }
   }
   c.b.RawLine("under", 100, 300);
@@ -55,7 +55,8 @@ std::unique_ptr<CPageArea> MarkedArea(const RectF& r, std::initializer_list<Rect
   a->rect = r;
   a->topRule = AppendNewRule(a->hRules, r.x, r.y, r.width, 1);
   a->leftRule = AppendNewRule(a->vRules, r.x, r.y, 1, r.height);
-  for (const RectF& i : inner) AppendNewRule(i.width > 2 ? a->hRules : a->vRules, i.x, i.y, i.width, i.height);
+  for (const RectF& i : inner)
+    AppendNewRule(i.width > 2 ? a->hRules : a->vRules, i.x, i.y, i.width, i.height);
   a->bottomRule = AppendNewRule(a->hRules, r.x, r.y + r.height, r.width, 1);
   a->rightRule = AppendNewRule(a->vRules, r.x + r.width, r.y, 1, r.height);
   return a;
@@ -72,7 +73,8 @@ TEST(DetectTables, GridWithASpanningHeaderBecomesOneTable) {
     const nsPDFData::CLogicTable& t = *c.Table();
     EXPECT_EQ(t.rowBounds.size(), 5u);
     EXPECT_EQ(t.colBounds.size(), 4u);
-    EXPECT_EQ(Spans(t), "1-1x1-3 2-2x1-1 2-2x2-2 2-2x3-3 3-3x1-1 3-3x2-2 3-3x3-3 4-4x1-1 4-4x2-2 4-4x3-3 ");
+    EXPECT_EQ(Spans(t),
+              "1-1x1-3 2-2x1-1 2-2x2-2 2-2x3-3 3-3x1-1 3-3x2-2 3-3x3-3 4-4x1-1 4-4x2-2 4-4x3-3 ");
     EXPECT_EQ(DumpNode(t.cells[0]->content.get()), "P\n L Header\n");
     EXPECT_EQ(DumpNode(t.cells[9]->content.get()), "P\n L c4\n");
     EXPECT_FLOAT_EQ(t.cells[4]->borders.colors[kSideLeft].alpha, 255);
@@ -192,7 +194,8 @@ TEST(BuildMarkedTables, UnusableAreasArePassedOver) {
   auto huge = MarkedArea(Rect(-3e9f, -3e9f, 6e9f, 6e9f), {});
   for (int rotation : {0, 90}) {
     Converted c;
-    std::vector<CPageArea*> areas{notFinite.get(), infinite.get(), outside.get(), badRule.get(), huge.get(), nullptr};
+    std::vector<CPageArea*> areas{notFinite.get(), infinite.get(), outside.get(),
+                                  badRule.get(),   huge.get(),     nullptr};
     BuildMarkedTables(c.page(), c.shapes, areas, rotation);
     EXPECT_TRUE(c.page()->tableAreas.empty()) << rotation;
   }
@@ -220,7 +223,8 @@ TEST(RotateRectInPage, QuarterAndHalfTurns) {
   struct Case {
     int rotation;
     RectF expected;
-  } cases[] = {{90, Rect(540, 10, 40, 30)}, {180, Rect(560, 740, 30, 40)}, {270, Rect(20, 760, 40, 30)}};
+  } cases[] = {
+      {90, Rect(540, 10, 40, 30)}, {180, Rect(560, 740, 30, 40)}, {270, Rect(20, 760, 40, 30)}};
   for (const Case& c : cases) {
     const RectF got = RotateRectInPage(600, 800, c.rotation, r);
     EXPECT_FLOAT_EQ(got.x, c.expected.x) << c.rotation;

@@ -89,11 +89,11 @@ TEST(SplitPageRules, ShortPiecesDisappear) {
 }
 
 TEST(SplitPageRules, LongRulesNeedAttachment) {
-  PageBuilder b;  // 612 x 792
-  StrokeLine(b.page(), 50, 100, 570, 100);  // 85 % of the width
+  PageBuilder b;                             // 612 x 792
+  StrokeLine(b.page(), 50, 100, 570, 100);   // 85 % of the width
   StrokeLine(b.page(), 570, 100, 570, 200);  // at its right end only: it stays
-  StrokeLine(b.page(), 20, 50, 20, 724);    // 85 % of the height
-  StrokeLine(b.page(), 20, 50, 100, 50);    // at its top only: it goes
+  StrokeLine(b.page(), 20, 50, 20, 724);     // 85 % of the height
+  StrokeLine(b.page(), 20, 50, 100, 50);     // at its top only: it goes
   Split s(b.page());
   EXPECT_EQ(s.h.size(), 2u);
   ASSERT_EQ(s.v.size(), 1u);

@@ -36,7 +36,9 @@ TEST(RuleShapes, UnderlineKindsAndColour) {
   for (const Case& c : cases) {
     DecoratedPage p;
     std::vector<DrawGroup*> drawn;
-    for (int i = 0; i < c.lines; ++i) drawn.push_back(StrokeLine(p.b.page(), 100, 113 + 0.5f * i, 125, 113 + 0.5f * i, 0.5f, {255, 0, 0}, c.dash));
+    for (int i = 0; i < c.lines; ++i)
+      drawn.push_back(StrokeLine(p.b.page(), 100, 113 + 0.5f * i, 125, 113 + 0.5f * i, 0.5f,
+                                 {255, 0, 0}, c.dash));
     p.Run();
     EXPECT_EQ(p.word->format.underline, 1);
     EXPECT_EQ(p.word->format.underlineKind, c.kind);
@@ -95,9 +97,9 @@ TEST(RuleShapes, LineEndingAtAVerticalRuleIsATableRule) {
 
 TEST(RuleShapes, VerticalRulesNeedASteepSingleStrokedPiece) {
   PageBuilder b;
-  StrokeLine(b.page(), 10, 10, 10, 50);   // vertical
-  StrokeLine(b.page(), 20, 10, 28, 50);   // 78.7 degrees: not
-  StrokeLine(b.page(), 30, 10, 30, 12);   // too short
+  StrokeLine(b.page(), 10, 10, 10, 50);  // vertical
+  StrokeLine(b.page(), 20, 10, 28, 50);  // 78.7 degrees: not
+  StrokeLine(b.page(), 30, 10, 30, 12);  // too short
   EXPECT_EQ(CollectVerticalRules(b.page()->drawGroups).size(), 1u);
 }
 

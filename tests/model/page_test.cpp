@@ -6,10 +6,10 @@
 #include <fstream>
 #include <memory>
 
-#include "model/page_model.h"
 #include "foundation/text.h"
-#include "tracked.h"
+#include "model/page_model.h"
 #include "support/temp_dir.h"
+#include "tracked.h"
 
 using namespace nsPDFData;
 

@@ -155,7 +155,8 @@ TEST(ModelArea, CopyForPageCopiesRulesBordersAndTable) {
   EXPECT_EQ(copy->bottomRule, copy->hRules.back());
   EXPECT_EQ(copy->leftRule, copy->vRules.front());
   EXPECT_EQ(copy->rightRule, copy->vRules.back());
-  for (auto s = source->hRules.begin(), c = copy->hRules.begin(); c != copy->hRules.end(); ++s, ++c) {
+  for (auto s = source->hRules.begin(), c = copy->hRules.begin(); c != copy->hRules.end();
+       ++s, ++c) {
     EXPECT_NE(*s, *c);
   }
 

@@ -18,7 +18,8 @@ RectF Box(float x) { return RectF{x, 0, 1, 2}; }
 
 CTextWord* NewWord(const char16_t* text) {
   auto* word = new CTextWord;
-  for (const char16_t* c = text; *c != 0; ++c) word->AppendCodePoint(*c, Box(static_cast<float>(c - text)));
+  for (const char16_t* c = text; *c != 0; ++c)
+    word->AppendCodePoint(*c, Box(static_cast<float>(c - text)));
   return word;
 }
 
@@ -49,9 +50,10 @@ TEST(ModelWord, NewWordHasDocumentedDefaults) {
   EXPECT_EQ(word.scalePercent, 100);
   EXPECT_EQ(word.scalePercentAlt, 100);
   EXPECT_EQ(word.spacesAfter, 1);
-  for (double v : {word.red, word.green, word.blue, word.highlightRed, word.highlightAlpha}) EXPECT_EQ(v, 0);
-  for (float v : {word.rect.x, word.rect.width, word.measuredWidth, word.spaceWidth, word.charSpacing,
-                  word.spaceAdjust, word.tabPosition, word.format.size}) {
+  for (double v : {word.red, word.green, word.blue, word.highlightRed, word.highlightAlpha})
+    EXPECT_EQ(v, 0);
+  for (float v : {word.rect.x, word.rect.width, word.measuredWidth, word.spaceWidth,
+                  word.charSpacing, word.spaceAdjust, word.tabPosition, word.format.size}) {
     EXPECT_EQ(v, 0);
   }
   EXPECT_EQ(word.itemNo, 0);
@@ -139,7 +141,8 @@ TEST(ModelLine, DeletingAContainerDeletesItsWholeTree) {
 
 TEST(ModelLineCopy, CopyDuplicatesContainersAndSharesWords) {
   int deaths = 0;
-  std::unique_ptr<CTextLine> source(NewBlockOfWords({new TrackedObject(&deaths), new TrackedObject(&deaths)}));
+  std::unique_ptr<CTextLine> source(
+      NewBlockOfWords({new TrackedObject(&deaths), new TrackedObject(&deaths)}));
   CTextLine* sourceParagraph = OnlyChild(source.get());
   CTextLine* sourceLine = OnlyChild(sourceParagraph);
   source->rect = RectF{1, 2, 3, 4};
@@ -187,7 +190,8 @@ TEST(ModelLineCopy, CopyDuplicatesContainersAndSharesWords) {
 
 TEST(ModelLineCopy, CopyWithOwnsWordsDeletesWordsAtEveryLevel) {
   int deaths = 0;
-  std::unique_ptr<CTextLine> source(NewBlockOfWords({new TrackedObject(&deaths), new TrackedObject(&deaths)}));
+  std::unique_ptr<CTextLine> source(
+      NewBlockOfWords({new TrackedObject(&deaths), new TrackedObject(&deaths)}));
   auto* secondLine = new CTextLine(kTextLine);
   secondLine->words.push_back(new TrackedObject(&deaths));
   OnlyChild(source.get())->children.push_back(secondLine);
@@ -209,10 +213,8 @@ TEST(ModelLineCopy, WhatEachKindCopies) {
     bool copiesChildren;
   };
   const Case cases[] = {
-      {kTextLine, true, false},
-      {kTextFormattedParagraph, false, false},
-      {kTextTable, false, false},
-      {kTextParagraph, false, true},
+      {kTextLine, true, false},   {kTextFormattedParagraph, false, false},
+      {kTextTable, false, false}, {kTextParagraph, false, true},
       {kTextBlock, false, true},
   };
   for (const Case& c : cases) {

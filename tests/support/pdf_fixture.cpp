@@ -60,8 +60,8 @@ int PdfFixture::AddPage(const std::string& content, float width, float height, i
   resources_.reserve(resources_.size() + 1);
   pdf_obj* resources = nullptr;
   Guarded(ctx_, "add page", [&] {
-    fz_buffer* buffer = fz_new_buffer_from_copied_data(ctx_, reinterpret_cast<const unsigned char*>(content.data()),
-                                                       content.size());
+    fz_buffer* buffer = fz_new_buffer_from_copied_data(
+        ctx_, reinterpret_cast<const unsigned char*>(content.data()), content.size());
     pdf_obj* page = nullptr;
     fz_try(ctx_) {
       resources = pdf_add_new_dict(ctx_, doc_, 4);
@@ -85,7 +85,8 @@ int PdfFixture::AddPage(const std::string& content, float width, float height, i
 pdf_obj* PdfFixture::ParseObject(const std::string& text) {
   pdf_obj* obj = nullptr;
   Guarded(ctx_, "parse object", [&] {
-    fz_stream* stm = fz_open_memory(ctx_, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    fz_stream* stm =
+        fz_open_memory(ctx_, reinterpret_cast<const unsigned char*>(text.data()), text.size());
     pdf_lexbuf lexbuf;
     pdf_lexbuf_init(ctx_, &lexbuf, PDF_LEXBUF_SMALL);
     fz_try(ctx_) { obj = pdf_parse_stm_obj(ctx_, doc_, stm, &lexbuf); }
@@ -98,7 +99,8 @@ pdf_obj* PdfFixture::ParseObject(const std::string& text) {
   return obj;
 }
 
-void PdfFixture::PutResource(int page, const std::string& category, const std::string& name, pdf_obj* value) {
+void PdfFixture::PutResource(int page, const std::string& category, const std::string& name,
+                             pdf_obj* value) {
   pdf_obj* resources = resources_.at(page);
   Guarded(ctx_, "put resource", [&] {
     fz_try(ctx_) {
@@ -112,13 +114,15 @@ void PdfFixture::PutResource(int page, const std::string& category, const std::s
 }
 
 void PdfFixture::AddFont(int page, const std::string& name, const std::string& baseFont) {
-  AddResource(page, "Font", name,
-              "<< /Type /Font /Subtype /Type1 /BaseFont /" + baseFont + " /Encoding /WinAnsiEncoding >>");
+  AddResource(
+      page, "Font", name,
+      "<< /Type /Font /Subtype /Type1 /BaseFont /" + baseFont + " /Encoding /WinAnsiEncoding >>");
 }
 
 void PdfFixture::AddImage(int page, const std::string& name, int width, int height,
                           const std::vector<std::uint8_t>& rgb) {
-  if (rgb.size() != static_cast<std::size_t>(width) * height * 3) throw std::runtime_error("bad picture size");
+  if (rgb.size() != static_cast<std::size_t>(width) * height * 3)
+    throw std::runtime_error("bad picture size");
   pdf_obj* ref = nullptr;
   Guarded(ctx_, "add image", [&] {
     fz_pixmap* pix = nullptr;
@@ -129,7 +133,8 @@ void PdfFixture::AddImage(int page, const std::string& name, int width, int heig
       pix = fz_new_pixmap(ctx_, fz_device_rgb(ctx_), width, height, nullptr, 0);
       unsigned char* samples = fz_pixmap_samples(ctx_, pix);
       const int stride = fz_pixmap_stride(ctx_, pix);
-      for (int y = 0; y < height; ++y) std::memcpy(samples + y * stride, rgb.data() + y * width * 3, width * 3);
+      for (int y = 0; y < height; ++y)
+        std::memcpy(samples + y * stride, rgb.data() + y * width * 3, width * 3);
       image = fz_new_image_from_pixmap(ctx_, pix, nullptr);
       ref = pdf_add_image(ctx_, doc_, image);
     }
@@ -154,8 +159,8 @@ pdf_obj* PdfFixture::NewStream(const std::string& dictionary, const std::string&
     fz_buffer* buffer = nullptr;
     fz_var(buffer);
     fz_try(ctx_) {
-      buffer = fz_new_buffer_from_copied_data(ctx_, reinterpret_cast<const unsigned char*>(content.data()),
-                                              content.size());
+      buffer = fz_new_buffer_from_copied_data(
+          ctx_, reinterpret_cast<const unsigned char*>(content.data()), content.size());
       ref = pdf_add_stream(ctx_, doc_, buffer, dict, 0);
     }
     fz_always(ctx_) {
@@ -189,7 +194,8 @@ void PdfFixture::Save(const std::filesystem::path& path, const PdfEncryption& en
   Guarded(ctx_, "save", [&] { pdf_save_document(ctx_, doc_, name.c_str(), &options); });
 }
 
-std::vector<std::uint8_t> SolidRgb(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+std::vector<std::uint8_t> SolidRgb(int width, int height, std::uint8_t r, std::uint8_t g,
+                                   std::uint8_t b) {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
   for (std::size_t i = 0; i < rgb.size(); i += 3) {
     rgb[i] = r;
@@ -212,7 +218,8 @@ std::vector<std::uint8_t> GradientRgb(int width, int height) {
   return rgb;
 }
 
-void WriteTruncatedCopy(const std::filesystem::path& from, const std::filesystem::path& to, std::uintmax_t bytes) {
+void WriteTruncatedCopy(const std::filesystem::path& from, const std::filesystem::path& to,
+                        std::uintmax_t bytes) {
   std::ifstream in(from, std::ios::binary);
   std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes < data.size()) data.resize(bytes);

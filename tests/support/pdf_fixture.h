@@ -39,10 +39,12 @@ class PdfFixture {
   // A standard Type 1 font (not embedded) under /Font /name.
   void AddFont(int page, const std::string& name, const std::string& baseFont = "Helvetica");
   // An RGB picture under /XObject /name; rgb holds width x height x 3 bytes, rows top down.
-  void AddImage(int page, const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgb);
+  void AddImage(int page, const std::string& name, int width, int height,
+                const std::vector<std::uint8_t>& rgb);
   // Any resource written as PDF object text, e.g. a shading dictionary:
   //   AddResource(page, "Shading", "Sh1", "<< /ShadingType 2 /ColorSpace /DeviceRGB ... >>")
-  void AddResource(int page, const std::string& category, const std::string& name, const std::string& object);
+  void AddResource(int page, const std::string& category, const std::string& name,
+                   const std::string& object);
   // A resource that is a stream: a tiling pattern or a form. dictionary is PDF object text.
   void AddStreamResource(int page, const std::string& category, const std::string& name,
                          const std::string& dictionary, const std::string& content);
@@ -66,9 +68,11 @@ class PdfFixture {
 };
 
 // Pixel helpers for building pictures.
-std::vector<std::uint8_t> SolidRgb(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+std::vector<std::uint8_t> SolidRgb(int width, int height, std::uint8_t r, std::uint8_t g,
+                                   std::uint8_t b);
 // A picture whose colour changes across it, so scaling and placement show in a render.
 std::vector<std::uint8_t> GradientRgb(int width, int height);
 
 // Writes the first `bytes` bytes of `from` to `to` (a damaged copy).
-void WriteTruncatedCopy(const std::filesystem::path& from, const std::filesystem::path& to, std::uintmax_t bytes);
+void WriteTruncatedCopy(const std::filesystem::path& from, const std::filesystem::path& to,
+                        std::uintmax_t bytes);

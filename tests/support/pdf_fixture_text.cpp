@@ -23,7 +23,8 @@ std::string WithPageRefs(fz_context* ctx, pdf_document* doc, std::string text) {
 }
 
 pdf_obj* Parse(fz_context* ctx, pdf_document* doc, const std::string& text) {
-  fz_stream* stm = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  fz_stream* stm =
+      fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(text.data()), text.size());
   pdf_lexbuf lexbuf;
   pdf_lexbuf_init(ctx, &lexbuf, PDF_LEXBUF_SMALL);
   pdf_obj* obj = nullptr;
@@ -52,7 +53,8 @@ std::string WithRefs(std::string text, const char* prefix, const std::vector<int
 
 }  // namespace
 
-void AddPageAnnotations(const std::filesystem::path& path, int page, const std::vector<std::string>& annotations) {
+void AddPageAnnotations(const std::filesystem::path& path, int page,
+                        const std::vector<std::string>& annotations) {
   std::vector<std::string> texts;
   fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
   if (ctx == nullptr) throw std::runtime_error("no context");
@@ -99,8 +101,8 @@ void AddPageFont(const std::filesystem::path& path, int page, const std::string&
     doc = pdf_open_document(ctx, name.c_str());
     for (const FixtureStream& stream : streams) {
       pdf_obj* dict = Parse(ctx, doc, stream.dictionary);
-      fz_buffer* buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(stream.data.data()),
-                                                         stream.data.size());
+      fz_buffer* buffer = fz_new_buffer_from_copied_data(
+          ctx, reinterpret_cast<const unsigned char*>(stream.data.data()), stream.data.size());
       pdf_obj* ref = pdf_add_stream(ctx, doc, buffer, dict, 0);
       fz_drop_buffer(ctx, buffer);
       pdf_drop_obj(ctx, dict);

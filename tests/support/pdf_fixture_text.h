@@ -7,7 +7,8 @@
 // Rewrites the PDF at `path` with the given annotation dictionaries (PDF object text) added to
 // page `page` (0-based). In an annotation "@P<n>" stands for a reference to page n (0-based), as
 // go-to destinations need. Throws std::runtime_error on failure.
-void AddPageAnnotations(const std::filesystem::path& path, int page, const std::vector<std::string>& annotations);
+void AddPageAnnotations(const std::filesystem::path& path, int page,
+                        const std::vector<std::string>& annotations);
 
 // A stream to add with AddPageFont: its dictionary (PDF object text) and its bytes.
 struct FixtureStream {

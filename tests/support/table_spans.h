@@ -8,8 +8,8 @@
 inline std::string Spans(const nsPDFData::CLogicTable& t) {
   std::string out;
   for (const auto& c : t.cells) {
-    out += std::to_string(c->firstRow) + "-" + std::to_string(c->lastRow) + "x" + std::to_string(c->firstCol) + "-" +
-           std::to_string(c->lastCol) + " ";
+    out += std::to_string(c->firstRow) + "-" + std::to_string(c->lastRow) + "x" +
+           std::to_string(c->firstCol) + "-" + std::to_string(c->lastCol) + " ";
   }
   return out;
 }

@@ -21,7 +21,8 @@ using fixture::Rect;
 std::string U8(const WString& text) { return WideToUtf8(text); }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 TEST(ShapeMarkup, StraightLineIsSampledIntoTwips) {
@@ -30,17 +31,23 @@ TEST(ShapeMarkup, StraightLineIsSampledIntoTwips) {
   fixture::StrokeGroup(line, 255, 0, 0, 1.5f, 0);
   const std::string xml = U8(BuildShapeXml(line));
   EXPECT_NE(xml.find(" path=\"m200,400l200,400,"), std::string::npos) << xml.substr(0, 600);
-  EXPECT_NE(xml.find(",2200,400e\" filled=\"f\" stroked=\"t\" strokeweight=\"1.500pt\" strokecolor=\"#ff0000\">"),
+  EXPECT_NE(xml.find(",2200,400e\" filled=\"f\" stroked=\"t\" strokeweight=\"1.500pt\" "
+                     "strokecolor=\"#ff0000\">"),
             std::string::npos);
-  EXPECT_EQ(CountOf(xml, ","), 1 + 1 + 2 * 119 + 4);  // move, 120 pairs, coordorigin and coordsize twice
-  EXPECT_EQ(xml.rfind("\n\t<w:pict>\n\t\t<v:group style=\"position:absolute;margin-left:10.000pt;"
-                      "margin-top:20.000pt;width:100.000pt;height:0.000pt;mso-position-horizontal-relative:page;"
-                      "mso-position-vertical-relative:page;z-index:-10\" coordorigin=\"200,400\" coordsize=\"2000,0\">"
-                      "\n\t\t\t<v:shape style=\"position:absolute;left:200;top:400;width:2000;height:0\"",
-                      0),
-            0u)
+  EXPECT_EQ(CountOf(xml, ","),
+            1 + 1 + 2 * 119 + 4);  // move, 120 pairs, coordorigin and coordsize twice
+  EXPECT_EQ(
+      xml.rfind("\n\t<w:pict>\n\t\t<v:group style=\"position:absolute;margin-left:10.000pt;"
+                "margin-top:20.000pt;width:100.000pt;height:0.000pt;mso-position-horizontal-"
+                "relative:page;"
+                "mso-position-vertical-relative:page;z-index:-10\" coordorigin=\"200,400\" "
+                "coordsize=\"2000,0\">"
+                "\n\t\t\t<v:shape style=\"position:absolute;left:200;top:400;width:2000;height:0\"",
+                0),
+      0u)
       << xml.substr(0, 600);
-  EXPECT_TRUE(EndsWith(xml, "\n\t\t\t\t<v:path arrowok=\"t\" />\n\t\t\t</v:shape>\n\t\t</v:group>\n\t</w:pict>"));
+  EXPECT_TRUE(EndsWith(
+      xml, "\n\t\t\t\t<v:path arrowok=\"t\" />\n\t\t\t</v:shape>\n\t\t</v:group>\n\t</w:pict>"));
 }
 
 TEST(ShapeMarkup, ClosedFilledAndDashedGroups) {
@@ -62,12 +69,15 @@ TEST(ShapeMarkup, ClosedFilledAndDashedGroups) {
     int dash;
     const char* name;
   };
-  for (const Dash& d : {Dash{1, "longDash"}, Dash{2, "dash"}, Dash{3, "longDashDot"}, Dash{4, "longDashDotDot"}}) {
+  for (const Dash& d :
+       {Dash{1, "longDash"}, Dash{2, "dash"}, Dash{3, "longDashDot"}, Dash{4, "longDashDotDot"}}) {
     DrawGroup& dashed = AddPolyline(*page, {0, 0, 10, 0, 20, 0}, 4);
     fixture::StrokeGroup(dashed, 0, 0, 0, 1, 0);
-    dashed.items.front()->dash = static_cast<DashClass>(d.dash);  // only the first piece styles the shape
-    EXPECT_NE(U8(BuildShapeXml(dashed)).find(std::string("<v:stroke dashstyle=\"") + d.name + "\" />"),
-              std::string::npos);
+    dashed.items.front()->dash =
+        static_cast<DashClass>(d.dash);  // only the first piece styles the shape
+    EXPECT_NE(
+        U8(BuildShapeXml(dashed)).find(std::string("<v:stroke dashstyle=\"") + d.name + "\" />"),
+        std::string::npos);
     dashed.items.front()->dash = kDashSolid;
     dashed.items.back()->dash = static_cast<DashClass>(d.dash);
     EXPECT_EQ(U8(BuildShapeXml(dashed)).find("dashstyle"), std::string::npos);
@@ -88,13 +98,16 @@ TEST(PictureMarkup, FileRelationshipAndPlace) {
   TempDir dir;
   std::filesystem::create_directories(dir / "word" / "media" / "image");
   auto page = MakePage();
-  ImageItem& picture = fixture::AddPicture(*page, Rect(72.5f, 100, 50, 40), fixture::MakeJpeg(4, 3, 255, 0, 0), 3);
+  ImageItem& picture =
+      fixture::AddPicture(*page, Rect(72.5f, 100, 50, 40), fixture::MakeJpeg(4, 3, 255, 0, 0), 3);
   DocxRelationshipList rels = {{DocxRelationshipKind::kWebLink, u"https://example.org"}};
   bool written = false;
-  const std::string xml = U8(DocxPageMarkup(fixture::JobContext(0, Utf8ToWide(dir.str())), rels).BuildPictureXml(picture, false, written));
+  const std::string xml = U8(DocxPageMarkup(fixture::JobContext(0, Utf8ToWide(dir.str())), rels)
+                                 .BuildPictureXml(picture, false, written));
   EXPECT_TRUE(written);
   EXPECT_EQ(xml,
-            "\n\t<w:pict>\n\t\t<v:shape style=\"position:absolute;margin-left:72.500pt;margin-top:100.000pt;"
+            "\n\t<w:pict>\n\t\t<v:shape "
+            "style=\"position:absolute;margin-left:72.500pt;margin-top:100.000pt;"
             "width:50.000pt;height:40.000pt;mso-position-horizontal-relative:page;"
             "mso-position-vertical-relative:page;z-index:0\" type=\"#_x0000_t75\" stroked=\"f\">"
             "\n\t\t\t<v:imagedata r:id=\"rId8\" o:title=\"\"/>\n\t\t</v:shape>\n\t</w:pict>");
@@ -104,11 +117,14 @@ TEST(PictureMarkup, FileRelationshipAndPlace) {
             static_cast<std::uintmax_t>(picture.dataSize));
 
   ImageItem empty;
-  EXPECT_NE(U8(DocxPageMarkup(fixture::JobContext(0, Utf8ToWide(dir.str())), rels).BuildPictureXml(empty, true, written)).find("z-index:-10"),
+  EXPECT_NE(U8(DocxPageMarkup(fixture::JobContext(0, Utf8ToWide(dir.str())), rels)
+                   .BuildPictureXml(empty, true, written))
+                .find("z-index:-10"),
             std::string::npos);
   EXPECT_TRUE(written);
   EXPECT_EQ(std::filesystem::file_size(dir / "word" / "media" / "image" / "9.jpeg"), 0u);
-  DocxPageMarkup(fixture::JobContext(0, u"/nonexistent/folder"), rels).BuildPictureXml(empty, true, written);
+  DocxPageMarkup(fixture::JobContext(0, u"/nonexistent/folder"), rels)
+      .BuildPictureXml(empty, true, written);
   EXPECT_FALSE(written);
   EXPECT_EQ(rels.size(), 4u);  // markup and relationship stay in step with the numbering
 }
@@ -123,7 +139,8 @@ TEST(PageMarkup, DrawingsGoInPaintingOrderIntoOneCarrierParagraph) {
   AddPolyline(*page, {0, 0, 5, 5}, 7);
   fixture::AddTextBox(*page, Rect(300, 600, 100, 20), "boxed");
   DocxRelationshipList rels;
-  const std::string xml = U8(BuildDocxPageXml(fixture::JobContext(0, Utf8ToWide(dir.str())), rels, *page, true, 1));
+  const std::string xml =
+      U8(BuildDocxPageXml(fixture::JobContext(0, Utf8ToWide(dir.str())), rels, *page, true, 1));
   const std::size_t first = xml.find("rId7");
   const std::size_t shape = xml.find("<v:group");
   const std::size_t second = xml.find("rId8");
@@ -133,12 +150,20 @@ TEST(PageMarkup, DrawingsGoInPaintingOrderIntoOneCarrierParagraph) {
   EXPECT_LT(shape, second);
   EXPECT_LT(second, box);
   // The picture under the text lies behind it; the other one in front.
-  EXPECT_NE(xml.find("z-index:-10\" type=\"#_x0000_t75\" stroked=\"f\">\n\t\t\t<v:imagedata r:id=\"rId7\""), std::string::npos);
-  EXPECT_NE(xml.find("z-index:0\" type=\"#_x0000_t75\" stroked=\"f\">\n\t\t\t<v:imagedata r:id=\"rId8\""), std::string::npos);
-  EXPECT_EQ(xml.rfind("\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" "
-                      "w:lineRule=\"exact\"/>\n\t\t</w:pPr>\n\t\t<w:bookmarkStart w:id=\"0\" w:name=\"PageMark1\"/>",
-                      0),
-            0u)
+  EXPECT_NE(
+      xml.find(
+          "z-index:-10\" type=\"#_x0000_t75\" stroked=\"f\">\n\t\t\t<v:imagedata r:id=\"rId7\""),
+      std::string::npos);
+  EXPECT_NE(
+      xml.find("z-index:0\" type=\"#_x0000_t75\" stroked=\"f\">\n\t\t\t<v:imagedata r:id=\"rId8\""),
+      std::string::npos);
+  EXPECT_EQ(
+      xml.rfind(
+          "\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" "
+          "w:lineRule=\"exact\"/>\n\t\t</w:pPr>\n\t\t<w:bookmarkStart w:id=\"0\" "
+          "w:name=\"PageMark1\"/>",
+          0),
+      0u)
       << xml.substr(0, 400);
   EXPECT_EQ(CountOf(xml, "\n\t\t<w:r>\n\t<w:pict>"), 4);
   EXPECT_EQ(xml.find("</w:p>\n\t<w:pict>"), std::string::npos);  // never directly in the body
@@ -148,21 +173,32 @@ TEST(TextBoxMarkup, SizesAndDirections) {
   auto page = MakePage();
   CFloatItem& flat = fixture::AddTextBox(*page, Rect(100, 200, 50, 20), "box");
   DocxRelationshipList rels;
-  const std::string xml = U8(DocxPageMarkup(fixture::JobContext(), rels).BuildVerticalTextBoxXml(flat));
-  EXPECT_EQ(xml.rfind("\n\t<w:pict>\n\t\t<w10:wrap type=\"none\"/>\n\t\t<v:shapetype id=\"_x0000_t202\" o:spt=\"202\" "
-                      "coordsize=\"21600,21600\" path=\"m,l,21600r21600,l21600,xe\">\n\t\t\t<v:stroke joinstyle=\"miter\"/>"
-                      "\n\t\t\t<v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/>\n\t\t</v:shapetype>"
-                      "\n\t\t<v:shape style=\"position:absolute;margin-left:100.000pt;margin-top:200.000pt;width:55.000pt;"
-                      "height:22.000pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:page;"
-                      "z-index:0\" type=\"#_x0000_t202\" filled=\"f\" stroked=\"f\">"
-                      "\n\t\t\t<v:textbox inset=\"0,0,0,0\">\n\t\t\t\t<w:txbxContent>\n\t<w:p>",
-                      0),
-            0u)
+  const std::string xml =
+      U8(DocxPageMarkup(fixture::JobContext(), rels).BuildVerticalTextBoxXml(flat));
+  EXPECT_EQ(
+      xml.rfind(
+          "\n\t<w:pict>\n\t\t<w10:wrap type=\"none\"/>\n\t\t<v:shapetype id=\"_x0000_t202\" "
+          "o:spt=\"202\" "
+          "coordsize=\"21600,21600\" path=\"m,l,21600r21600,l21600,xe\">\n\t\t\t<v:stroke "
+          "joinstyle=\"miter\"/>"
+          "\n\t\t\t<v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/>\n\t\t</v:shapetype>"
+          "\n\t\t<v:shape "
+          "style=\"position:absolute;margin-left:100.000pt;margin-top:200.000pt;width:55.000pt;"
+          "height:22.000pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:"
+          "page;"
+          "z-index:0\" type=\"#_x0000_t202\" filled=\"f\" stroked=\"f\">"
+          "\n\t\t\t<v:textbox inset=\"0,0,0,0\">\n\t\t\t\t<w:txbxContent>\n\t<w:p>",
+          0),
+      0u)
       << xml.substr(0, 800);
-  EXPECT_TRUE(EndsWith(xml, "\n\t</w:p>\n\t\t\t\t</w:txbxContent>\n\t\t\t</v:textbox>\n\t\t</v:shape>\n\t</w:pict>"));
+  EXPECT_TRUE(EndsWith(
+      xml,
+      "\n\t</w:p>\n\t\t\t\t</w:txbxContent>\n\t\t\t</v:textbox>\n\t\t</v:shape>\n\t</w:pict>"));
 
   CFloatItem& low = fixture::AddTextBox(*page, Rect(0, 0, 50, 12.5f), "low");
-  EXPECT_NE(U8(DocxPageMarkup(fixture::JobContext(), rels).BuildVerticalTextBoxXml(low)).find("height:13.750pt"), std::string::npos);
+  EXPECT_NE(U8(DocxPageMarkup(fixture::JobContext(), rels).BuildVerticalTextBoxXml(low))
+                .find("height:13.750pt"),
+            std::string::npos);
 
   struct Case {
     int angle;
@@ -170,15 +206,18 @@ TEST(TextBoxMarkup, SizesAndDirections) {
     const char* place;
   };
   const Case cases[] = {
-      {89, "style=\"layout-flow:vertical;mso-layout-flow-alt:bottom-to-top\">", "margin-top:198.000pt;width:50.000pt;height:22.000pt"},
-      {271, "style=\"layout-flow:vertical\">", "margin-top:200.000pt;width:50.000pt;height:22.000pt"},
+      {89, "style=\"layout-flow:vertical;mso-layout-flow-alt:bottom-to-top\">",
+       "margin-top:198.000pt;width:50.000pt;height:22.000pt"},
+      {271, "style=\"layout-flow:vertical\">",
+       "margin-top:200.000pt;width:50.000pt;height:22.000pt"},
       {272, "<v:textbox inset=\"0,0,0,0\">", "margin-top:200.000pt;width:55.000pt;height:22.000pt"},
       {88, "<v:textbox inset=\"0,0,0,0\">", "margin-top:200.000pt;width:55.000pt;height:22.000pt"},
       {180, "<v:textbox inset=\"0,0,0,0\">", "margin-top:200.000pt;width:55.000pt;height:22.000pt"},
   };
   for (const Case& c : cases) {
     flat.rotation = c.angle;
-    const std::string box = U8(DocxPageMarkup(fixture::JobContext(), rels).BuildVerticalTextBoxXml(flat));
+    const std::string box =
+        U8(DocxPageMarkup(fixture::JobContext(), rels).BuildVerticalTextBoxXml(flat));
     EXPECT_NE(box.find(c.style), std::string::npos) << c.angle;
     EXPECT_NE(box.find(c.place), std::string::npos) << c.angle << box.substr(0, 700);
     EXPECT_NE(box.find(">box</w:t>"), std::string::npos) << c.angle;
@@ -191,12 +230,14 @@ TEST(TextBoxMarkup, TableObjectKeepsItsWidth) {
   nsPDFData::CLogicTable& table = fixture::AddTable(object, {10, 210}, {10, 110});
   fixture::FillGrid(table);
   DocxRelationshipList rels;
-  const std::string xml = U8(DocxPageMarkup(fixture::JobContext(), rels).BuildTextBoxXml(object.rect, object));
+  const std::string xml =
+      U8(DocxPageMarkup(fixture::JobContext(), rels).BuildTextBoxXml(object.rect, object));
   EXPECT_NE(xml.find("width:100.000pt;height:202.000pt"), std::string::npos);
   EXPECT_EQ(xml.find("w:tblInd"), std::string::npos);
   EXPECT_NE(xml.find("</w:tbl><w:p><w:pPr/></w:p>\n\t\t\t\t</w:txbxContent>"), std::string::npos);
   fixture::AddParagraph(object, Rect(10, 220, 100, 12));
-  EXPECT_NE(U8(DocxPageMarkup(fixture::JobContext(), rels).BuildTextBoxXml(object.rect, object)).find("width:110.000pt;height:220.000pt"),
+  EXPECT_NE(U8(DocxPageMarkup(fixture::JobContext(), rels).BuildTextBoxXml(object.rect, object))
+                .find("width:110.000pt;height:220.000pt"),
             std::string::npos);
 }
 

@@ -36,33 +36,54 @@ TEST(DocxPackage, DocumentStartTagIsTheWord2007One) {
 }
 
 TEST(DocxPackage, RelationshipsGoldenText) {
-  DocxRelationshipList list = {{DocxRelationshipKind::kPicture, u"image"}, {DocxRelationshipKind::kWebLink, u"https://a.example/?x=1&y=\"2\""},
-                               {DocxRelationshipKind::kMailLink, u"someone@example.org"}, {DocxRelationshipKind::kMailLink, u"mailto:x@example.org"},
+  DocxRelationshipList list = {{DocxRelationshipKind::kPicture, u"image"},
+                               {DocxRelationshipKind::kWebLink, u"https://a.example/?x=1&y=\"2\""},
+                               {DocxRelationshipKind::kMailLink, u"someone@example.org"},
+                               {DocxRelationshipKind::kMailLink, u"mailto:x@example.org"},
                                {DocxRelationshipKind::kWebLink, u"www.example.org"}};
   const std::string text = WideToUtf8(BuildDocumentRelationshipsXml(list, false));
   const std::string type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
   const std::string expected =
       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?> "
       "\n<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-      "\n\t<Relationship Id=\"rId1\" Type=\"" + type + "styles\" Target=\"styles.xml\" /> "
-      "\n\t<Relationship Id=\"rId2\" Type=\"" + type + "settings\" Target=\"settings.xml\" />"
-      "\n\t<Relationship Id=\"rId3\" Type=\"" + type + "webSettings\" Target=\"webSettings.xml\" />"
-      "\n\t<Relationship Id=\"rId4\" Type=\"" + type + "footnotes\" Target=\"footnotes.xml\" /> "
-      "\n\t<Relationship Id=\"rId5\" Type=\"" + type + "endnotes\" Target=\"endnotes.xml\" /> "
-      "\n\t<Relationship Id=\"rId6\" Type=\"" + type + "theme\" Target=\"theme/theme1.xml\" /> "
-      "\n\t<Relationship Id=\"rId7\" Type=\"" + type + "image\" Target=\"media/image/7.jpeg\" />"
-      "\n\t<Relationship Id=\"rId8\" Type=\"" + type +
+      "\n\t<Relationship Id=\"rId1\" Type=\"" +
+      type +
+      "styles\" Target=\"styles.xml\" /> "
+      "\n\t<Relationship Id=\"rId2\" Type=\"" +
+      type +
+      "settings\" Target=\"settings.xml\" />"
+      "\n\t<Relationship Id=\"rId3\" Type=\"" +
+      type +
+      "webSettings\" Target=\"webSettings.xml\" />"
+      "\n\t<Relationship Id=\"rId4\" Type=\"" +
+      type +
+      "footnotes\" Target=\"footnotes.xml\" /> "
+      "\n\t<Relationship Id=\"rId5\" Type=\"" +
+      type +
+      "endnotes\" Target=\"endnotes.xml\" /> "
+      "\n\t<Relationship Id=\"rId6\" Type=\"" +
+      type +
+      "theme\" Target=\"theme/theme1.xml\" /> "
+      "\n\t<Relationship Id=\"rId7\" Type=\"" +
+      type +
+      "image\" Target=\"media/image/7.jpeg\" />"
+      "\n\t<Relationship Id=\"rId8\" Type=\"" +
+      type +
       "hyperlink\" Target=\"https://a.example/?x=1&amp;y=&quot;2&quot;\" TargetMode=\"External\" />"
-      "\n\t<Relationship Id=\"rId9\" Type=\"" + type +
+      "\n\t<Relationship Id=\"rId9\" Type=\"" +
+      type +
       "hyperlink\" Target=\"mailto:someone@example.org\" TargetMode=\"External\" />"
-      "\n\t<Relationship Id=\"rId10\" Type=\"" + type +
+      "\n\t<Relationship Id=\"rId10\" Type=\"" +
+      type +
       "hyperlink\" Target=\"mailto:x@example.org\" TargetMode=\"External\" />"
-      "\n\t<Relationship Id=\"rId11\" Type=\"" + type +
+      "\n\t<Relationship Id=\"rId11\" Type=\"" +
+      type +
       "hyperlink\" Target=\"www.example.org\" TargetMode=\"External\" />"
       "\n</Relationships>";
   EXPECT_EQ(text, expected);
   // The OCR form gives scheme-less web addresses a scheme.
-  EXPECT_NE(WideToUtf8(BuildDocumentRelationshipsXml(list, true)).find("Target=\"http://www.example.org\""),
+  EXPECT_NE(WideToUtf8(BuildDocumentRelationshipsXml(list, true))
+                .find("Target=\"http://www.example.org\""),
             std::string::npos);
 }
 
@@ -183,7 +204,8 @@ TEST(DocxPackage, OutputPathThatIsAFolderIsReportedAndKept) {
   TempDir dir;
   std::filesystem::create_directory(dir / "taken.docx");
   std::ofstream(dir / "taken.docx" / "inside") << "x";
-  EXPECT_FALSE(fixture::WriteWordJob(NumberedPages(1), (dir / "taken.docx").string(), dir.str() + "/tmp"));
+  EXPECT_FALSE(
+      fixture::WriteWordJob(NumberedPages(1), (dir / "taken.docx").string(), dir.str() + "/tmp"));
   EXPECT_TRUE(std::filesystem::exists(dir / "taken.docx" / "inside"));
 }
 
@@ -192,9 +214,10 @@ TEST(DocxPackage, JobEndingBeforeItsLastPositionStillClosesTheBody) {
   const std::string out = (dir / "short.docx").string();
   ASSERT_TRUE(fixture::WriteWordJob(NumberedPages(2), out, dir.str() + "/tmp", {}, 3));
   const std::string document = fixture::ReadZip(out).at("word/document.xml");
-  EXPECT_NE(document.find("<w:type w:val=\"continuous\"/>\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
-                          "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" "
-                          "w:left=\"0\" w:right=\"0\"/>\n\t\t\t</w:sectPr>\n</w:body>"),
+  EXPECT_NE(document.find(
+                "<w:type w:val=\"continuous\"/>\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
+                "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" "
+                "w:left=\"0\" w:right=\"0\"/>\n\t\t\t</w:sectPr>\n</w:body>"),
             std::string::npos);
   EXPECT_EQ(CountOf(document, "<w:sectPr>"), 3);
 }
@@ -205,7 +228,8 @@ TEST(DocxPackage, HostileTextFromThePdfLeavesEveryPartWellFormed) {
   pages.push_back(MakePage());
   nsPDFData::CTextLine& paragraph = AddTextBlock(*pages.back(), Rect(72, 72, 300, 14), "x");
   auto* line = nsPDFData::AsLine(paragraph.children.front());
-  const WString nasty = {u'a', 0x01, u'"', u'<', u']', u']', u'>', 0xD800, u'&', 0xFFFE, 0x1F, u'b'};
+  const WString nasty = {u'a', 0x01,   u'"', u'<',   u']', u']',
+                         u'>', 0xD800, u'&', 0xFFFE, 0x1F, u'b'};
   for (LinkKind kind : {kLinkWeb, kLinkMail, kLinkPage}) {
     nsPDFData::CTextWord& word = fixture::AddWord(*line, "w", Rect(72, 72, 10, 12));
     word.text = nasty;

@@ -3,8 +3,8 @@
 
 #include "foundation/text.h"
 #include "writers/docx/page_markup.h"
-#include "writers/docx_job.h"
 #include "writers/docx/run_markup.h"
+#include "writers/docx_job.h"
 #include "writers/package_check.h"
 #include "writers/page_builder.h"
 
@@ -25,7 +25,8 @@ TEST(ParagraphMarkup, SpacerParagraph) {
             "\n\t<w:p>\n\t\t<w:pPr>"
             "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"200\" w:lineRule=\"exact\"/>"
             "\n\t\t\t<w:ind w:left=\"1134\" w:right=\"0\"/>\n\t\t</w:pPr>\n\t</w:p>");
-  EXPECT_NE(U8(BuildSpacerParagraphXml(10, 0, true)).find("</w:pPr>\n\t\t<w:br w:type=\"column\"/>\n\t</w:p>"),
+  EXPECT_NE(U8(BuildSpacerParagraphXml(10, 0, true))
+                .find("</w:pPr>\n\t\t<w:br w:type=\"column\"/>\n\t</w:p>"),
             std::string::npos);
 }
 
@@ -40,8 +41,10 @@ TEST(ParagraphMarkup, SpacingByLineRule) {
       {1, 6, 12, "<w:spacing w:before=\"120\" w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/>"},
       {2, -3, 14, "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"280\" w:lineRule=\"exact\"/>"},
       // Space before is unsigned in WordprocessingML: a negative one is written as 0.
-      {3, -3, 13.8f, "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>"},
-      {3, 2, 13.8f, "<w:spacing w:before=\"40\" w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>"},
+      {3, -3, 13.8f,
+       "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>"},
+      {3, 2, 13.8f,
+       "<w:spacing w:before=\"40\" w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>"},
       {0, 6, 12, ""},
   };
   for (const Case& c : cases) {
@@ -53,15 +56,17 @@ TEST(ParagraphMarkup, SpacingByLineRule) {
     p.firstLineIndent = -18;
     AddWord(AddLine(p, Rect(0, 0, 100, 12)), "w", Rect(0, 0, 6, 12)).spacesAfter = 0;
     DocxRelationshipList rels;
-    const std::string xml = U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false));
+    const std::string xml =
+        U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false));
     if (*c.spacing) {
       EXPECT_NE(xml.find(c.spacing), std::string::npos) << c.rule << xml;
     } else {
       EXPECT_EQ(xml.find("w:spacing"), std::string::npos) << xml;
     }
     // A negative first-line indent is a hanging one.
-    EXPECT_NE(xml.find("\n\t\t\t<w:ind w:left=\"720\" w:right=\"20\" w:hanging=\"360\"/> \n\t\t</w:pPr>"),
-              std::string::npos)
+    EXPECT_NE(
+        xml.find("\n\t\t\t<w:ind w:left=\"720\" w:right=\"20\" w:hanging=\"360\"/> \n\t\t</w:pPr>"),
+        std::string::npos)
         << xml;
   }
 }
@@ -72,7 +77,8 @@ TEST(ParagraphMarkup, PositiveFirstLineIndent) {
   p.firstLineIndent = 18;
   AddWord(AddLine(p, Rect(0, 0, 100, 12)), "w", Rect(0, 0, 6, 12)).spacesAfter = 0;
   DocxRelationshipList rels;
-  EXPECT_NE(U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false)).find("w:right=\"0\" w:firstLine=\"360\"/> "),
+  EXPECT_NE(U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false))
+                .find("w:right=\"0\" w:firstLine=\"360\"/> "),
             std::string::npos);
 }
 
@@ -86,18 +92,23 @@ TEST(ParagraphMarkup, TabsEastAsianTextAndColumnBreak) {
     w.tabPosition = 144;
   }
   DocxRelationshipList rels;
-  const std::string xml = U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, true, false));
+  const std::string xml =
+      U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, true, false));
   EXPECT_EQ(CountOf(xml, "<w:tab w:val=\"left\" w:pos=\"2880\"/>"), 3);
   EXPECT_EQ(CountOf(xml, "<w:tab/>"), 3);
-  EXPECT_NE(xml.find("\n\t\t<w:pPr>\n\t\t\t<w:autoSpaceDE w:val=\"0\" />\n\t\t\t<w:autoSpaceDN w:val=\"0\"/>\n\t\t\t<w:tabs>"),
+  EXPECT_NE(xml.find("\n\t\t<w:pPr>\n\t\t\t<w:autoSpaceDE w:val=\"0\" />\n\t\t\t<w:autoSpaceDN "
+                     "w:val=\"0\"/>\n\t\t\t<w:tabs>"),
             std::string::npos)
       << xml;
-  EXPECT_NE(xml.find("</w:pPr>\n\t\t<w:br w:type=\"column\"/>\n\t\t<w:r>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("</w:pPr>\n\t\t<w:br w:type=\"column\"/>\n\t\t<w:r>"), std::string::npos)
+      << xml;
 
   CTextLine other(nsPDFData::kTextParagraph);
   CTextLine& latin = AddParagraph(other, Rect(0, 0, 300, 12));
   AddWord(AddLine(latin, Rect(0, 0, 300, 12)), "\xE2\xB9\xBF", Rect(0, 0, 6, 12));  // U+2E7F
-  EXPECT_EQ(U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(latin, false, false)).find("autoSpace"), std::string::npos);
+  EXPECT_EQ(U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(latin, false, false))
+                .find("autoSpace"),
+            std::string::npos);
 }
 
 TEST(ParagraphMarkup, TableOnlyParagraphIsTheTable) {
@@ -105,7 +116,8 @@ TEST(ParagraphMarkup, TableOnlyParagraphIsTheTable) {
   nsPDFData::CLogicTable& table = fixture::AddTable(column, {100, 120}, {50, 150});
   fixture::FillGrid(table);
   DocxRelationshipList rels;
-  const std::string xml = U8(DocxPageMarkup(fixture::JobContext(), rels).BuildColumnXml(column, false, true, false));
+  const std::string xml =
+      U8(DocxPageMarkup(fixture::JobContext(), rels).BuildColumnXml(column, false, true, false));
   EXPECT_EQ(xml.rfind("<w:tbl>", 0), 0u) << xml;
   EXPECT_EQ(CountOf(xml, "<w:tc>"), 1);
 }
@@ -127,19 +139,22 @@ TEST(SectionMarkup, ColumnsAndPageSetup) {
   EXPECT_EQ(U8(BuildSectionPropertiesXml(block, true, true, 612, 792)),
             "\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:sectPr>\n\t\t\t\t<w:type w:val=\"continuous\"/>"
             "\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
-            "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" w:left=\"0\" w:right=\"0\"/>"
+            "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" "
+            "w:left=\"0\" w:right=\"0\"/>"
             "\n\t\t\t\t<w:cols w:num=\"3\" w:equalWidth=\"0\">"
             "\n\t\t\t\t\t<w:col w:w=\"3000\" w:space=\"400\"/>"
             "\n\t\t\t\t\t<w:col w:w=\"3000\" w:space=\"400\"/><w:col w:w=\"3000\"/>"
             "\n\t\t\t\t</w:cols>\n\t\t\t</w:sectPr>\n\t\t</w:pPr>\n\t</w:p>");
   const std::string ocr = U8(BuildOcrSectionPropertiesXml(block, false, false, 612, 792));
   EXPECT_EQ(ocr.rfind("\n\t\t\t<w:sectPr>\n\t\t\t\t\t<w:pgSz", 0), 0u) << ocr;
-  EXPECT_NE(ocr.find("<w:col w:w=\"4400\" w:space=\"0\"/>\n\t\t\t\t\t<w:col w:w=\"3400\" w:space=\"0\"/><w:col w:w=\"4440\"/>"),
+  EXPECT_NE(ocr.find("<w:col w:w=\"4400\" w:space=\"0\"/>\n\t\t\t\t\t<w:col w:w=\"3400\" "
+                     "w:space=\"0\"/><w:col w:w=\"4440\"/>"),
             std::string::npos)
       << ocr;
 
   DocxRelationshipList rels;
-  const std::string section = U8(DocxPageMarkup(fixture::JobContext(), rels).BuildSectionXml(true, block, false, 612, 792));
+  const std::string section =
+      U8(DocxPageMarkup(fixture::JobContext(), rels).BuildSectionXml(true, block, false, 612, 792));
   EXPECT_EQ(CountOf(section, "<w:br w:type=\"column\"/>"), 2);
 }
 
@@ -151,19 +166,23 @@ TEST(SectionMarkup, OverlappingColumnsGetNoNegativeGap) {
   EXPECT_NE(U8(BuildSectionPropertiesXml(block, false, false, 612, 792))
                 .find("<w:col w:w=\"4000\" w:space=\"0\"/><w:col w:w=\"3000\"/>"),
             std::string::npos);
-  EXPECT_NE(U8(BuildContinuousSectPrXml(5, -4, false, false, 612, 792)).find("w:left=\"0\" w:right=\"0\"/>"),
+  EXPECT_NE(U8(BuildContinuousSectPrXml(5, -4, false, false, 612, 792))
+                .find("w:left=\"0\" w:right=\"0\"/>"),
             std::string::npos);
 }
 
 TEST(SectionMarkup, BlankPageCarriesItsBookmark) {
-  EXPECT_EQ(U8(BuildPageSectPrXml(5, 612, 792, true)),
-            "\n\t<w:p>\n\t\t<w:pPr>"
-            "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\"/>"
-            "\n\t\t\t<w:ind w:left=\"2000\" w:right=\"0\"/>\n\t\t</w:pPr>"
-            "\n\t\t<w:bookmarkStart w:id=\"4\" w:name=\"PageMark5\"/>\n\t\t<w:bookmarkEnd w:id=\"4\"/></w:p>"
-            "\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:sectPr>\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
-            "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" w:left=\"0\" w:right=\"0\"/>"
-            "\n\t\t\t</w:sectPr>\n\t\t</w:pPr>\n\t</w:p>");
+  EXPECT_EQ(
+      U8(BuildPageSectPrXml(5, 612, 792, true)),
+      "\n\t<w:p>\n\t\t<w:pPr>"
+      "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\"/>"
+      "\n\t\t\t<w:ind w:left=\"2000\" w:right=\"0\"/>\n\t\t</w:pPr>"
+      "\n\t\t<w:bookmarkStart w:id=\"4\" w:name=\"PageMark5\"/>\n\t\t<w:bookmarkEnd "
+      "w:id=\"4\"/></w:p>"
+      "\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:sectPr>\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
+      "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" w:left=\"0\" "
+      "w:right=\"0\"/>"
+      "\n\t\t\t</w:sectPr>\n\t\t</w:pPr>\n\t</w:p>");
 }
 
 TEST(PageMarkup, BlocksBecomeSectionsAndEveryPageHasItsBookmark) {
@@ -171,14 +190,16 @@ TEST(PageMarkup, BlocksBecomeSectionsAndEveryPageHasItsBookmark) {
   fixture::AddTextBlock(*page, Rect(72, 72, 300, 12), "first block");
   fixture::AddTextBlock(*page, Rect(72, 200, 300, 12), "second block");
   DocxRelationshipList rels;
-  const std::string middle = U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, false, 2));
+  const std::string middle =
+      U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, false, 2));
   EXPECT_EQ(CountOf(middle, "<w:sectPr>"), 2);
   EXPECT_EQ(CountOf(middle, "<w:type w:val=\"continuous\"/>"), 1);
   EXPECT_LT(middle.find("</w:sectPr>"), middle.find("continuous"));
   EXPECT_EQ(CountOf(middle, "\n\t\t</w:pPr>\n\t</w:p>"), 2);  // both breaks wrapped
   EXPECT_NE(middle.find("w:name=\"PageMark2\""), std::string::npos);
 
-  const std::string last = U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 3));
+  const std::string last =
+      U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 3));
   EXPECT_EQ(last.substr(last.size() - 15), "\n\t\t\t</w:sectPr>");  // bare, closes the body
 }
 
@@ -187,7 +208,8 @@ TEST(PageMarkup, TrailingSpacerBlockStillClosesTheDocument) {
   fixture::AddTextBlock(*page, Rect(72, 72, 300, 12), "text");
   fixture::AddSpacerBlock(*page, 30, 10);
   DocxRelationshipList rels;
-  const std::string xml = U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 1));
+  const std::string xml =
+      U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 1));
   EXPECT_NE(xml.find("w:line=\"600\" w:lineRule=\"exact\""), std::string::npos);
   EXPECT_NE(xml.find("w:left=\"200\" w:right=\"0\"/>\n\t\t\t</w:sectPr>"), std::string::npos);
   EXPECT_EQ(xml.substr(xml.size() - 15), "\n\t\t\t</w:sectPr>");
@@ -198,13 +220,15 @@ TEST(PageMarkup, EmptyBlocksDoNotSwallowThePageBreak) {
   fixture::AddBlock(*page, Rect(0, 0, 10, 10));  // no columns
   fixture::AddTextBlock(*page, Rect(72, 72, 300, 12), "text");
   DocxRelationshipList rels;
-  const std::string xml = U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, false, 4));
+  const std::string xml =
+      U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, false, 4));
   EXPECT_EQ(CountOf(xml, "<w:sectPr>"), 1);
   EXPECT_EQ(xml.find("continuous"), std::string::npos);
 
   auto onlyEmpty = fixture::MakePage();
   fixture::AddBlock(*onlyEmpty, Rect(0, 0, 10, 10));
-  const std::string blank = U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *onlyEmpty, true, 4));
+  const std::string blank =
+      U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *onlyEmpty, true, 4));
   EXPECT_NE(blank.find("PageMark4"), std::string::npos);
   EXPECT_EQ(CountOf(blank, "<w:sectPr>"), 1);
 }

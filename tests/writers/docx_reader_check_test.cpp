@@ -53,9 +53,13 @@ std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
 // python-docx opens it, unzip finds no damage, xmllint accepts every XML part.
 void ExpectReadable(const fs::path& docx, const TempDir& dir) {
   int status = 0;
-  if (HaveTool("/usr/bin/python3") && RunCommand("/usr/bin/python3 -c 'import docx' 2>/dev/null", &status) == "" && status == 0) {
-    const std::string text = RunCommand("/usr/bin/python3 -c \"import docx,sys; d=docx.Document(sys.argv[1]); "
-                                 "print(len(d.element.body.findall('.//{*}t')))\" " + Quote(docx) + " 2>&1", &status);
+  if (HaveTool("/usr/bin/python3") &&
+      RunCommand("/usr/bin/python3 -c 'import docx' 2>/dev/null", &status) == "" && status == 0) {
+    const std::string text = RunCommand(
+        "/usr/bin/python3 -c \"import docx,sys; d=docx.Document(sys.argv[1]); "
+        "print(len(d.element.body.findall('.//{*}t')))\" " +
+            Quote(docx) + " 2>&1",
+        &status);
     EXPECT_EQ(status, 0) << text;
   }
   if (HaveTool("unzip")) {
@@ -70,7 +74,8 @@ void ExpectReadable(const fs::path& docx, const TempDir& dir) {
       const fs::path part = unpacked / name;
       fs::create_directories(part.parent_path());
       std::ofstream(part, std::ios::binary) << bytes;
-      if (name.size() > 4 && (name.substr(name.size() - 4) == ".xml" || name.substr(name.size() - 5) == ".rels")) {
+      if (name.size() > 4 &&
+          (name.substr(name.size() - 4) == ".xml" || name.substr(name.size() - 5) == ".rels")) {
         const std::string lint = RunCommand("xmllint --noout " + Quote(part) + " 2>&1", &status);
         EXPECT_EQ(status, 0) << name << ": " << lint;
       }
@@ -79,7 +84,9 @@ void ExpectReadable(const fs::path& docx, const TempDir& dir) {
   EXPECT_TRUE(fixture::PackageProblems(fixture::ReadZip(docx.string())).empty());
 }
 
-fs::path PdfOf(const fs::path& docx, const TempDir& dir) { return dir / "pdf" / (docx.stem().string() + ".pdf"); }
+fs::path PdfOf(const fs::path& docx, const TempDir& dir) {
+  return dir / "pdf" / (docx.stem().string() + ".pdf");
+}
 
 // Converts a document to OpenDocument text and gives its content.xml; empty when LibreOffice
 // is not installed.
@@ -99,12 +106,14 @@ std::string ContentAsOpenDocument(const fs::path& docx, const TempDir& dir) {
 bool ConvertToPdf(const std::vector<fs::path>& documents, const TempDir& dir) {
   if (!HaveTool("soffice")) return false;
   std::string command = "cd " + Quote(dir.path()) + " && HOME=" + Quote(dir.path()) +
-                        " timeout 300 soffice -env:UserInstallation=file://" + (dir / "lo-profile").string() +
-                        " --headless --convert-to pdf --outdir " + Quote(dir / "pdf");
+                        " timeout 300 soffice -env:UserInstallation=file://" +
+                        (dir / "lo-profile").string() + " --headless --convert-to pdf --outdir " +
+                        Quote(dir / "pdf");
   for (const fs::path& d : documents) command += " " + Quote(d);
   const std::string log = RunCommand(command + " 2>&1");
   for (const fs::path& d : documents) {
-    if (!fs::exists(PdfOf(d, dir))) ADD_FAILURE() << "LibreOffice did not convert " << d << ": " << log;
+    if (!fs::exists(PdfOf(d, dir)))
+      ADD_FAILURE() << "LibreOffice did not convert " << d << ": " << log;
   }
   return true;
 }
@@ -118,7 +127,8 @@ std::vector<std::pair<double, double>> PageSizes(const fs::path& pdf) {
   const std::string info =
       RunCommand("pdfinfo -f 1 -l " + pages[1].str() + " " + Quote(pdf) + " 2>/dev/null");
   std::regex line("Page +[0-9]+ size: +([0-9.]+) x ([0-9.]+) pts");
-  for (auto it = std::sregex_iterator(info.begin(), info.end(), line); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(info.begin(), info.end(), line); it != std::sregex_iterator();
+       ++it) {
     sizes.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
   }
   return sizes;
@@ -131,8 +141,11 @@ struct WordBox {
 std::map<std::string, WordBox> WordBoxes(const fs::path& pdf) {
   std::map<std::string, WordBox> words;
   const std::string html = RunCommand("pdftotext -bbox " + Quote(pdf) + " - 2>/dev/null");
-  std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]*)</word>");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
+  std::regex word(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
+      "yMax=\"[0-9.]+\">([^<]*)</word>");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator();
+       ++it) {
     words.emplace((*it)[3], WordBox{std::stod((*it)[1]), std::stod((*it)[2])});
   }
   return words;
@@ -171,12 +184,14 @@ Pages StructurePages() {
   internal.linkKind = kLinkPage;
   internal.linkText = u"2";
   internal.spacesAfter = 0;
-  nsPDFData::CLogicTable& table = fixture::AddTable(column, {230, 250, 270, 290}, {72, 172, 272, 372});
+  nsPDFData::CLogicTable& table =
+      fixture::AddTable(column, {230, 250, 270, 290}, {72, 172, 272, 372});
   fixture::AddCell(table, 1, 1, 1, 2, "merged across");
   fixture::AddCell(table, 1, 3, 1, 3, "c13");
   fixture::AddCell(table, 2, 1, 3, 1, "merged down");
   for (int r = 2; r <= 3; ++r) {
-    for (int c = 2; c <= 3; ++c) fixture::AddCell(table, r, c, r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
+    for (int c = 2; c <= 3; ++c)
+      fixture::AddCell(table, r, c, r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
   }
   for (const auto& cell : table.cells) {
     for (int side = 0; side < 4; ++side) fixture::SetBorder(*cell, side, 0, 0, 0, 0, 1);
@@ -197,7 +212,8 @@ Pages DrawingPages() {
   nsPDFData::CTextPage& page = *pages.back();
   fixture::AddTextBlock(page, Rect(72, 72, 300, 14), "Body text");
   fixture::AddPicture(page, Rect(100, 150, 144, 108), fixture::MakeJpeg(40, 30, 0, 128, 255), 1);
-  DrawGroup& rectangle = fixture::AddPolyline(page, {300, 150, 450, 150, 450, 250, 300, 250, 300, 150}, 2);
+  DrawGroup& rectangle =
+      fixture::AddPolyline(page, {300, 150, 450, 150, 450, 250, 300, 250, 300, 150}, 2);
   fixture::StrokeGroup(rectangle, 255, 0, 0, 2, 0);
   DrawGroup& curve = fixture::AddCurve(page, 100, 400, 300, 400, 150, 300, 250, 500, 3);
   fixture::StrokeGroup(curve, 0, 0, 255, 1, 1);
@@ -212,7 +228,8 @@ Pages StackedPages() {
   pages.push_back(MakePage());
   fixture::AddSpacerBlock(*pages.back(), 72);
   for (int i = 0; i < 10; ++i) {
-    fixture::AddTextBlock(*pages.back(), Rect(72, 72 + 50.0f * i, 300, 12), "Line" + std::to_string(i));
+    fixture::AddTextBlock(*pages.back(), Rect(72, 72 + 50.0f * i, 300, 12),
+                          "Line" + std::to_string(i));
     fixture::AddSpacerBlock(*pages.back(), 50 - 13.8f);  // 13.8: a line of 12 pt Arial
   }
   return pages;
@@ -223,7 +240,8 @@ Pages LongPages() {
   Pages pages;
   for (int i = 1; i <= 120; ++i) {
     pages.push_back(i % 2 ? MakePage(612, 792) : MakePage(595, 842));
-    if (i % 10 != 0) fixture::AddTextBlock(*pages.back(), Rect(72, 72, 300, 14), "Page P" + std::to_string(i));
+    if (i % 10 != 0)
+      fixture::AddTextBlock(*pages.back(), Rect(72, 72, 300, 14), "Page P" + std::to_string(i));
   }
   return pages;
 }
@@ -240,8 +258,10 @@ TEST(DocxReaders, StructureFixtureHasColumnsMergesAndLinks) {
   EXPECT_NE(document.find("<w:vMerge w:val=\"restart\"/>"), std::string::npos);
   EXPECT_NE(document.find("<w:tab w:val=\"left\" w:pos=\"4320\"/>"), std::string::npos);
   EXPECT_NE(document.find("w:anchor=\"PageMark2\""), std::string::npos);
-  EXPECT_NE(rels.find("Target=\"https://example.org/?a=1&amp;b=2\" TargetMode=\"External\""), std::string::npos);
-  EXPECT_NE(rels.find("Target=\"mailto:someone@example.org\" TargetMode=\"External\""), std::string::npos);
+  EXPECT_NE(rels.find("Target=\"https://example.org/?a=1&amp;b=2\" TargetMode=\"External\""),
+            std::string::npos);
+  EXPECT_NE(rels.find("Target=\"mailto:someone@example.org\" TargetMode=\"External\""),
+            std::string::npos);
   ExpectReadable(docx, dir);
 
   // LibreOffice reads the three links and the page bookmarks they lead to.
@@ -270,14 +290,16 @@ TEST(DocxReaders, LibreOfficeKeepsPagesSizesPicturesAndTextBoxes) {
   ASSERT_TRUE(fixture::WriteWordJob(DrawingPages(), drawing.string(), dir.str() + "/tmp"));
   ASSERT_TRUE(fixture::WriteWordJob(LongPages(), longJob.string(), dir.str() + "/tmp"));
   for (const fs::path& d : {structure, drawing, longJob, shortJob, stacked}) ExpectReadable(d, dir);
-  if (!HaveTool("pdfinfo") || !ConvertToPdf({structure, drawing, longJob, shortJob, stacked}, dir)) {
+  if (!HaveTool("pdfinfo") ||
+      !ConvertToPdf({structure, drawing, longJob, shortJob, stacked}, dir)) {
     GTEST_SKIP() << "LibreOffice or poppler tools not installed";
   }
 
   // For a look by eye: BREVIK_KEEP_OUTPUT=<folder> keeps the documents and their PDFs.
   if (const char* keep = std::getenv("BREVIK_KEEP_OUTPUT")) {
     std::error_code ignored;
-    fs::copy(dir.path(), keep, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ignored);
+    fs::copy(dir.path(), keep, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+             ignored);
   }
   const auto structureSizes = PageSizes(PdfOf(structure, dir));
   EXPECT_EQ(structureSizes.size(), 2u);
@@ -304,13 +326,16 @@ TEST(DocxReaders, LibreOfficeKeepsPagesSizesPicturesAndTextBoxes) {
   }
   // Each page's text lands on its own page.
   for (int page : {1, 2, 49, 51, 101, 119}) {
-    const std::string text = RunCommand("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
-                                 Quote(PdfOf(longJob, dir)) + " - 2>/dev/null");
-    EXPECT_NE(text.find("P" + std::to_string(page) + "\n"), std::string::npos) << "page " << page << ": " << text;
+    const std::string text =
+        RunCommand("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
+                   Quote(PdfOf(longJob, dir)) + " - 2>/dev/null");
+    EXPECT_NE(text.find("P" + std::to_string(page) + "\n"), std::string::npos)
+        << "page " << page << ": " << text;
   }
 
   // The picture is there at its pixel size.
-  const std::string images = RunCommand("pdfimages -list " + Quote(PdfOf(drawing, dir)) + " 2>/dev/null");
+  const std::string images =
+      RunCommand("pdfimages -list " + Quote(PdfOf(drawing, dir)) + " 2>/dev/null");
   EXPECT_TRUE(std::regex_search(images, std::regex("\\n +1 +[0-9]+ +image +40 +30 "))) << images;
   // The text box's words stand where the box was placed.
   const auto words = WordBoxes(PdfOf(drawing, dir));

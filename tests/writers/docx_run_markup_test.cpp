@@ -5,8 +5,8 @@
 
 #include "foundation/text.h"
 #include "writers/docx/page_markup.h"
-#include "writers/docx_job.h"
 #include "writers/docx/run_markup.h"
+#include "writers/docx_job.h"
 #include "writers/page_builder.h"
 
 namespace {
@@ -40,7 +40,8 @@ TEST_F(RunMarkup, WordRunGoldenText) {
   word.red = 1;
   EXPECT_EQ(U8(Markup().BuildRunXml(word)),
             "\n\t\t<w:r>\n\t\t\t<w:rPr>"
-            "\n\t\t\t\t<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" w:eastAsia=\"Arial\"/>"
+            "\n\t\t\t\t<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" "
+            "w:eastAsia=\"Arial\"/>"
             "<w:b />"
             "\n\t\t\t\t<w:color w:val=\"ff0000\" />"
             "\n\t\t\t\t<w:sz w:val=\"21\" />\n\t\t\t\t<w:szCs w:val=\"21\" />"
@@ -60,12 +61,15 @@ TEST_F(RunMarkup, ColoursSizesScaleSpacingAndUnderline) {
   word.format.italic = 1;
   word.format.strike = 1;
   const std::string run = U8(Markup().BuildRunXml(word));
-  EXPECT_NE(run.find("/><w:i /><w:strike />\n\t\t\t\t<w:color w:val=\"7f7f7f\" /><w:w w:val=\"90\" />"
-                     "<w:spacing w:val=\"10\" />\n\t\t\t\t<w:sz w:val=\"19\" />"),
-            std::string::npos)
+  EXPECT_NE(
+      run.find("/><w:i /><w:strike />\n\t\t\t\t<w:color w:val=\"7f7f7f\" /><w:w w:val=\"90\" />"
+               "<w:spacing w:val=\"10\" />\n\t\t\t\t<w:sz w:val=\"19\" />"),
+      std::string::npos)
       << run;
-  EXPECT_NE(run.find("<w:szCs w:val=\"19\" /><w:u w:val=\"single\" w:color=\"ff0000\" />\n\t\t\t</w:rPr>"),
-            std::string::npos)
+  EXPECT_NE(
+      run.find(
+          "<w:szCs w:val=\"19\" /><w:u w:val=\"single\" w:color=\"ff0000\" />\n\t\t\t</w:rPr>"),
+      std::string::npos)
       << run;
   word.scalePercent = 900;  // beyond what WordprocessingML takes
   EXPECT_NE(U8(Markup().BuildRunXml(word)).find("<w:w w:val=\"600\" />"), std::string::npos);
@@ -85,8 +89,7 @@ TEST_F(RunMarkup, TextAndFontNamesFromThePdfCannotBreakTheXml) {
 TEST_F(RunMarkup, BulletPassesUnchanged) {
   auto wordOwner = NewWord("\xE2\x80\xA2");
   CTextWord& word = *wordOwner;
-  EXPECT_NE(U8(Markup().BuildRunXml(word)).find("<w:t>\xE2\x80\xA2</w:t>"),
-            std::string::npos);
+  EXPECT_NE(U8(Markup().BuildRunXml(word)).find("<w:t>\xE2\x80\xA2</w:t>"), std::string::npos);
 }
 
 TEST_F(RunMarkup, LinksToPagesUseTheJobPosition) {
@@ -94,7 +97,9 @@ TEST_F(RunMarkup, LinksToPagesUseTheJobPosition) {
   CTextWord& word = *wordOwner;
   word.linkKind = kLinkPage;
   word.linkText = u"5";
-  EXPECT_EQ(U8(Markup().BuildRunXml(word)).rfind("\n\t\t<w:hyperlink w:anchor=\"PageMark5\" w:history=\"1\">", 0), 0u);
+  EXPECT_EQ(U8(Markup().BuildRunXml(word))
+                .rfind("\n\t\t<w:hyperlink w:anchor=\"PageMark5\" w:history=\"1\">", 0),
+            0u);
   EXPECT_TRUE(relationships.empty());
 
   // A job of PDF pages 7, 8 and 9: page 8 is the second position; page 3 is not in the job.
@@ -111,13 +116,15 @@ TEST_F(RunMarkup, LinksToPagesUseTheJobPosition) {
 }
 
 TEST_F(RunMarkup, WebAndMailLinksAddRelationshipsInOrder) {
-  relationships = {{DocxRelationshipKind::kPicture, u"image"}, {DocxRelationshipKind::kPicture, u"image"}};
+  relationships = {{DocxRelationshipKind::kPicture, u"image"},
+                   {DocxRelationshipKind::kPicture, u"image"}};
   auto webOwner = NewWord("site");
   CTextWord& web = *webOwner;
   web.linkKind = kLinkWeb;
   web.linkText = u"https://example.org/a?b=1&c=2";
   const std::string run = U8(Markup().BuildRunXml(web));
-  EXPECT_EQ(run.rfind("\n\t\t<w:hyperlink r:id=\"rId9\" w:history=\"1\">\n\t\t<w:r>", 0), 0u) << run;
+  EXPECT_EQ(run.rfind("\n\t\t<w:hyperlink r:id=\"rId9\" w:history=\"1\">\n\t\t<w:r>", 0), 0u)
+      << run;
   EXPECT_EQ(run.substr(run.size() - 26), "\n\t\t</w:r>\n\t\t</w:hyperlink>");
   auto mailOwner = NewWord("me");
   CTextWord& mail = *mailOwner;
@@ -145,7 +152,8 @@ TEST_F(RunMarkup, GapRunTakesSharedDecorationOnlyWithANextWord) {
   word.spaceAdjust = 1;
   EXPECT_EQ(U8(BuildGapRunXml(word, nullptr)),
             "\n\t\t<w:r>\n\t\t\t<w:rPr>"
-            "\n\t\t\t\t<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" w:eastAsia=\"Arial\"/>"
+            "\n\t\t\t\t<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" "
+            "w:eastAsia=\"Arial\"/>"
             "\n\t\t\t\t<w:sz w:val=\"24\" />\n\t\t\t\t<w:szCs w:val=\"24\" /><w:b />"
             "<w:w w:val=\"80\" /><w:spacing w:val=\"20\" />"
             "\n\t\t\t</w:rPr>\n\t\t\t<w:t>   </w:t>\n\t\t</w:r>");
@@ -167,16 +175,29 @@ TEST(HighlightColorName, Table) {
     const char* name;
   };
   const Case cases[] = {
-      {0, 0, 0, "black"},        {128, 128, 128, "darkGray"}, {200, 200, 200, "lightGray"},
-      {245, 245, 245, "yellow"}, {255, 255, 255, "yellow"},   {255, 0, 0, "red"},
-      {0, 255, 0, "green"},      {0, 0, 255, "blue"},         {255, 255, 0, "yellow"},
-      {0, 255, 255, "cyan"},     {255, 0, 255, "magenta"},    {128, 0, 0, "darkRed"},
-      {0, 128, 0, "darkGreen"},  {0, 0, 128, "darkBlue"},     {128, 128, 0, "darkYellow"},
-      {0, 128, 128, "darkCyan"}, {128, 0, 128, "darkMagenta"}, {10, 30, 20, "black"},
+      {0, 0, 0, "black"},
+      {128, 128, 128, "darkGray"},
+      {200, 200, 200, "lightGray"},
+      {245, 245, 245, "yellow"},
+      {255, 255, 255, "yellow"},
+      {255, 0, 0, "red"},
+      {0, 255, 0, "green"},
+      {0, 0, 255, "blue"},
+      {255, 255, 0, "yellow"},
+      {0, 255, 255, "cyan"},
+      {255, 0, 255, "magenta"},
+      {128, 0, 0, "darkRed"},
+      {0, 128, 0, "darkGreen"},
+      {0, 0, 128, "darkBlue"},
+      {128, 128, 0, "darkYellow"},
+      {0, 128, 128, "darkCyan"},
+      {128, 0, 128, "darkMagenta"},
+      {10, 30, 20, "black"},
       {150.9, 150.9, 150.9, "darkGray"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(WideToUtf8(HighlightColorName(c.r, c.g, c.b)), c.name) << c.r << "," << c.g << "," << c.b;
+    EXPECT_EQ(WideToUtf8(HighlightColorName(c.r, c.g, c.b)), c.name)
+        << c.r << "," << c.g << "," << c.b;
   }
 }
 

@@ -17,8 +17,8 @@ using nsPDFData::CTextLine;
 std::string TableXml(const nsPDFData::CLogicTable& table, bool inTextBox = false,
                      float pageLeftOffset = 0) {
   DocxRelationshipList rels;
-  return WideToUtf8(
-      DocxPageMarkup(fixture::JobContext(), rels, pageLeftOffset).BuildLogicTableXml(table, inTextBox));
+  return WideToUtf8(DocxPageMarkup(fixture::JobContext(), rels, pageLeftOffset)
+                        .BuildLogicTableXml(table, inTextBox));
 }
 
 class TableMarkup : public ::testing::Test {
@@ -38,7 +38,8 @@ TEST_F(TableMarkup, FourCellGoldenText) {
       "<w:top w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
       "<w:right w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
       "<w:bottom w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
-      "</w:tcBorders></w:tcPr>" + empty + "</w:tc>";
+      "</w:tcBorders></w:tcPr>" +
+      empty + "</w:tc>";
   const std::string row = "<w:tr><w:trPr><w:trHeight  w:val=\"400\" w:hRule=\"exact\"/></w:trPr>" +
                           cell + cell + "</w:tr>";
   EXPECT_EQ(TableXml(table),
@@ -64,7 +65,9 @@ TEST_F(TableMarkup, SpansAndMerges) {
   const std::string xml = TableXml(table);
   EXPECT_EQ(CountOf(xml, "<w:tr>"), 4);
   EXPECT_EQ(CountOf(xml, "<w:tc>"), 1 + 3 + 3);
-  EXPECT_NE(xml.find("<w:tcW  w:w=\"600\" w:type=\"dxa\"/><w:gridSpan w:val=\"3\"/>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<w:tcW  w:w=\"600\" w:type=\"dxa\"/><w:gridSpan w:val=\"3\"/>"),
+            std::string::npos)
+      << xml;
   EXPECT_EQ(CountOf(xml, "<w:gridSpan w:val=\"2\"/><w:vMerge w:val=\"restart\"/>"), 1);
   EXPECT_EQ(CountOf(xml, "<w:gridSpan w:val=\"2\"/><w:vMerge />"), 2);
   EXPECT_EQ(CountOf(xml, ">tall<"), 1);
@@ -98,14 +101,17 @@ TEST_F(TableMarkup, BordersAndShading) {
   cell.fillGreen = 255;
   cell.fillAlpha = 255;
   const std::string xml = TableXml(table);
-  EXPECT_NE(xml.find("<w:left w:space=\"0\" w:color=\"FF0000\" w:val=\"dotted\" w:sz=\"4\"/>"
-                     "<w:top w:space=\"0\" w:color=\"0A141E\" w:val=\"single\" w:sz=\"0\"/>"
-                     "<w:right w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
-                     "<w:bottom w:space=\"0\" w:color=\"000000\" w:val=\"dotDotDash\" w:sz=\"16\"/>"),
-            std::string::npos)
+  EXPECT_NE(
+      xml.find("<w:left w:space=\"0\" w:color=\"FF0000\" w:val=\"dotted\" w:sz=\"4\"/>"
+               "<w:top w:space=\"0\" w:color=\"0A141E\" w:val=\"single\" w:sz=\"0\"/>"
+               "<w:right w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
+               "<w:bottom w:space=\"0\" w:color=\"000000\" w:val=\"dotDotDash\" w:sz=\"16\"/>"),
+      std::string::npos)
       << xml;
-  EXPECT_NE(xml.find("</w:tcBorders><w:shd  w:val=\"clear\" w:color=\"auto\" w:fill=\"FFFF00\"/></w:tcPr>"),
-            std::string::npos)
+  EXPECT_NE(
+      xml.find(
+          "</w:tcBorders><w:shd  w:val=\"clear\" w:color=\"auto\" w:fill=\"FFFF00\"/></w:tcPr>"),
+      std::string::npos)
       << xml;
 }
 
@@ -132,7 +138,8 @@ TEST_F(TableMarkup, LinkInACellAddsARelationshipAndNestedTableIsClosed) {
   nsPDFData::CLogicTable& inner = AddTable(*content, {0, 10}, {0, 50});
   AddCell(inner, 1, 1, 1, 1);
   DocxRelationshipList rels;
-  const std::string xml = WideToUtf8(DocxPageMarkup(fixture::JobContext(), rels).BuildLogicTableXml(table, false));
+  const std::string xml =
+      WideToUtf8(DocxPageMarkup(fixture::JobContext(), rels).BuildLogicTableXml(table, false));
   EXPECT_EQ(rels.size(), 1u);
   EXPECT_NE(xml.find("</w:tbl><w:p><w:pPr/></w:p></w:tc>"), std::string::npos) << xml;
 }

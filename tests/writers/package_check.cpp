@@ -1,7 +1,7 @@
 #include "writers/package_check.h"
 
-#include <pugixml.hpp>
 #include <unzip.h>
+#include <pugixml.hpp>
 
 namespace fixture {
 
@@ -19,7 +19,8 @@ std::map<std::string, std::string> ReadZip(const std::string& path) {
     if (unzOpenCurrentFile(zip) == UNZ_OK) {
       char buffer[65536];
       int read;
-      while ((read = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) bytes.append(buffer, read);
+      while ((read = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, read);
       unzCloseCurrentFile(zip);
     }
     entries[name] = bytes;
@@ -31,7 +32,8 @@ std::map<std::string, std::string> ReadZip(const std::string& path) {
 namespace {
 
 bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 std::string Extension(const std::string& name) {
@@ -112,7 +114,8 @@ std::vector<std::string> PackageProblems(const std::map<std::string, std::string
       if (std::string(rel.attribute("TargetMode").value()) == "External") continue;
       const std::string target = Resolve(SourceFolder(name), rel.attribute("Target").value());
       if (entries.count(target) == 0) {
-        problems.push_back(name + ": " + rel.attribute("Id").value() + " points at missing " + target);
+        problems.push_back(name + ": " + rel.attribute("Id").value() + " points at missing " +
+                           target);
       }
     }
   }
@@ -121,7 +124,8 @@ std::vector<std::string> PackageProblems(const std::map<std::string, std::string
 
 int CountOf(const std::string& text, const std::string& needle) {
   int count = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) {
+  for (std::size_t at = text.find(needle); at != std::string::npos;
+       at = text.find(needle, at + needle.size())) {
     ++count;
   }
   return count;

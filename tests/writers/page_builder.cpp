@@ -123,7 +123,8 @@ CTextLine& AddTextBlock(CTextPage& page, RectF rect, const std::string& utf8, fl
   return paragraph;
 }
 
-CLogicTable& AddTable(CTextLine& column, std::vector<float> rowBounds, std::vector<float> colBounds) {
+CLogicTable& AddTable(CTextLine& column, std::vector<float> rowBounds,
+                      std::vector<float> colBounds) {
   auto* table = new CLogicTable();
   table->rowBounds = std::move(rowBounds);
   table->colBounds = std::move(colBounds);
@@ -204,7 +205,8 @@ DrawGroup& AddPolyline(CTextPage& page, const std::vector<float>& xy, int drawin
   DrawGroup& group = NewGroup(page, drawingOrder);
   for (std::size_t i = 0; i + 3 < xy.size(); i += 2) {
     auto* item = new DrawItem();
-    item->points = DrawPoints{xy[i], xy[i + 1], xy[i + 2], xy[i + 3], xy[i], xy[i + 1], xy[i], xy[i + 1]};
+    item->points =
+        DrawPoints{xy[i], xy[i + 1], xy[i + 2], xy[i + 3], xy[i], xy[i + 1], xy[i], xy[i + 1]};
     item->isStroked = 0;
     group.items.emplace_back(item);
   }

@@ -15,7 +15,9 @@ using nsPDFData::CTextLine;
 using nsPDFData::CTextPage;
 using nsPDFData::CTextWord;
 
-inline RectF Rect(float x, float y, float width, float height) { return RectF{x, y, width, height}; }
+inline RectF Rect(float x, float y, float width, float height) {
+  return RectF{x, y, width, height};
+}
 
 std::unique_ptr<CTextPage> MakePage(float width = 612, float height = 792);
 
@@ -34,7 +36,8 @@ CTextWord& AddWord(CTextLine& line, const std::string& utf8, RectF rect, float s
 CTextLine& AddTextBlock(CTextPage& page, RectF rect, const std::string& utf8, float size = 12);
 
 // A table inside a new paragraph of the column; cells are added with AddCell.
-CLogicTable& AddTable(CTextLine& column, std::vector<float> rowBounds, std::vector<float> colBounds);
+CLogicTable& AddTable(CTextLine& column, std::vector<float> rowBounds,
+                      std::vector<float> colBounds);
 CLogicCell& AddCell(CLogicTable& table, int firstRow, int firstCol, int lastRow, int lastCol,
                     const std::string& utf8 = std::string());
 // Sets one side (kSideLeft ...) of a cell's border.

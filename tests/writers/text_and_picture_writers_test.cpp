@@ -34,12 +34,14 @@ std::unique_ptr<nsPDFData::CTextPage> OcrPage() {
   const char* words[2][2] = {{"alpha", "beta"}, {"gamma", "delta"}};
   for (auto& paragraphWords : words) {
     CTextLine& paragraph = AddParagraph(block, Rect(0, 0, 100, 30));
-    for (const char* text : paragraphWords) AddWord(AddLine(paragraph, Rect(0, 0, 100, 12)), text, Rect(0, 0, 30, 12));
+    for (const char* text : paragraphWords)
+      AddWord(AddLine(paragraph, Rect(0, 0, 100, 12)), text, Rect(0, 0, 30, 12));
   }
   return page;
 }
 
-std::string TextJob(const std::vector<nsPDFData::CTextPage*>& pages, bool separators, const TempDir& dir) {
+std::string TextJob(const std::vector<nsPDFData::CTextPage*>& pages, bool separators,
+                    const TempDir& dir) {
   WriterJob job;
   job.outputPath = Utf8ToWide((dir / "out.txt").string());
   job.pageCount = static_cast<int>(pages.size());
@@ -76,8 +78,8 @@ TEST(TextOutput, SeparatorsNumberPositionsAndFloatingItemsFollow) {
   own->floatItems.push_back(floating);
   const std::string stars(28, '*');
   EXPECT_EQ(TextJob({blank.get(), boxed.get(), own.get()}, true, dir),
-            stars + " Page 1" + stars + "\r\n" + stars + " Page 2" + stars + "\r\n\r\n" + stars + " Page 3" +
-                stars + "\r\ndrop cap\r\n");
+            stars + " Page 1" + stars + "\r\n" + stars + " Page 2" + stars + "\r\n\r\n" + stars +
+                " Page 3" + stars + "\r\ndrop cap\r\n");
 }
 
 TEST(TextOutput, TableTextsDoNotAppear) {
@@ -102,7 +104,8 @@ TEST(PictureOutput, PagesAreNamedByPositionAndSourcesRemovedOnceCopied) {
   for (int i = 0; i < 3; ++i) {
     const std::string source = (dir / ("render" + std::to_string(i + 5) + ".jpg")).string();
     const std::vector<std::uint8_t> jpeg = fixture::MakeJpeg(8 + i, 8, 10, 20, 30);
-    std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
+    std::ofstream(source, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
     sources.push_back(source);
     auto page = MakePage();
     page->picturePath = Utf8ToWide(source);
@@ -139,7 +142,8 @@ TEST(PictureOutput, LinkAtTheDestinationIsReplacedNotWrittenThrough) {
   std::ofstream(source) << "jpeg";
   auto page = MakePage();
   page->picturePath = Utf8ToWide(source);
-  EXPECT_TRUE(CPagePicturesWriter::CopyPageImage(Utf8ToWide((dir / "pictures").string()), 1, *page));
+  EXPECT_TRUE(
+      CPagePicturesWriter::CopyPageImage(Utf8ToWide((dir / "pictures").string()), 1, *page));
   page->picturePath.clear();
   std::ifstream precious(dir / "precious.txt");
   std::string kept((std::istreambuf_iterator<char>(precious)), std::istreambuf_iterator<char>());

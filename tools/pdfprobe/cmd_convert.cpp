@@ -1,10 +1,10 @@
 // pdfprobe convert: converts PDF files exactly as the main window's batch does (jobs built
 // from file entries, run on the converter's worker thread) and prints one line per file.
+#include <pthread.h>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <memory>
-#include <pthread.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,7 +26,8 @@ namespace {
 constexpr char kUsage[] =
     "convert --format docx|doc|rtf|pptx|xlsx|csv|epub|txt|jpeg --out DIR [--pages RANGE] "
     "[--password PW] [--ocr LANG] [--method borders|data] [--dpi N] FILE.pdf...\n"
-    "  prints \"done OUTPUT\", \"failed FILE\" or \"cancelled FILE\" per file, then \"no text FILE\"\n"
+    "  prints \"done OUTPUT\", \"failed FILE\" or \"cancelled FILE\" per file, then \"no text "
+    "FILE\"\n"
     "  for every file in which no text was found; exit 0 all done, 1 any not done, 2 bad usage;\n"
     "  SIGINT or SIGTERM cancels the running file and the rest";
 
@@ -161,7 +162,8 @@ int RunConvert(const std::vector<std::string>& args) {
       entry->userPassword = Utf8ToWide(options.password);
       entry->ownerPassword = entry->userPassword;
     }
-    const int pages = CDocProcessor::ProbePassword(entry->sourcePath, options.password, options.password);
+    const int pages =
+        CDocProcessor::ProbePassword(entry->sourcePath, options.password, options.password);
     if (pages > 0) {
       entry->SetPageCount(pages);
       if (!IsValidPageRange(range, pages)) {
@@ -177,7 +179,8 @@ int RunConvert(const std::vector<std::string>& args) {
 
   QuietWindow window;
   BatchControl* batchPointer = nullptr;
-  ReportRelay relay([&](const ConvertProgress& report) { batchPointer->OnConvertProgress(report); });
+  ReportRelay relay(
+      [&](const ConvertProgress& report) { batchPointer->OnConvertProgress(report); });
   CConverter converter(std::make_unique<DocumentDriver>(), relay);
   BatchControl batch(entries, converter, window);
   batchPointer = &batch;

@@ -20,15 +20,16 @@ void PrintGroup(const DrawGroup& g) {
   std::printf(
       "{\"filled\": %d, \"clipped\": %d, \"visible\": %d, \"displayItemNo\": %d, \"ordinal\": %d, "
       "\"rgb\": [%.1f, %.1f, %.1f], \"bounds\": [%.3f, %.3f, %.3f, %.3f], \"items\": [",
-      g.filled, g.clipped, g.visible, g.displayItemNo, g.ordinal, g.red, g.green, g.blue, g.bounds.x, g.bounds.y,
-      g.bounds.width, g.bounds.height);
+      g.filled, g.clipped, g.visible, g.displayItemNo, g.ordinal, g.red, g.green, g.blue,
+      g.bounds.x, g.bounds.y, g.bounds.width, g.bounds.height);
   for (std::size_t i = 0; i < g.items.size(); ++i) {
     const DrawItem& it = *g.items[i];
     std::printf(
-        "%s{\"x0\": %.3f, \"y0\": %.3f, \"x1\": %.3f, \"y1\": %.3f, \"lineWidth\": %.3f, \"isStroked\": %d, "
+        "%s{\"x0\": %.3f, \"y0\": %.3f, \"x1\": %.3f, \"y1\": %.3f, \"lineWidth\": %.3f, "
+        "\"isStroked\": %d, "
         "\"isCurve\": %d, \"dash\": %d, \"rgb\": [%.1f, %.1f, %.1f]}",
-        i == 0 ? "" : ", ", it.points.x0, it.points.y0, it.points.x1, it.points.y1, it.lineWidth, it.isStroked,
-        it.isCurve, it.dash, it.red, it.green, it.blue);
+        i == 0 ? "" : ", ", it.points.x0, it.points.y0, it.points.x1, it.points.y1, it.lineWidth,
+        it.isStroked, it.isCurve, it.dash, it.red, it.green, it.blue);
   }
   std::printf("]}");
 }
@@ -37,8 +38,8 @@ void PrintPicture(const ImageItem& p) {
   std::printf(
       "{\"x\": %.3f, \"y\": %.3f, \"w\": %.3f, \"h\": %.3f, \"pixelW\": %.1f, \"pixelH\": %.1f, "
       "\"displayItemNo\": %d, \"ordinal\": %d, \"insideClip\": %d}",
-      p.rect.x, p.rect.y, p.rect.width, p.rect.height, p.pixelWidth, p.pixelHeight, p.displayItemNo, p.ordinal,
-      p.insideClip);
+      p.rect.x, p.rect.y, p.rect.width, p.rect.height, p.pixelWidth, p.pixelHeight, p.displayItemNo,
+      p.ordinal, p.insideClip);
 }
 
 int RunDraw(const std::vector<std::string>& args) {

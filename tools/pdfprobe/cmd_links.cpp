@@ -47,7 +47,8 @@ int RunLinks(const std::vector<std::string>& args) {
 
   // The links as read and normalised.
   std::vector<RawPageLink> raw;
-  fz_page* libraryPage = LoadPage(processor.State().context, processor.State().document, pageNumber - 1);
+  fz_page* libraryPage =
+      LoadPage(processor.State().context, processor.State().document, pageNumber - 1);
   if (libraryPage != nullptr) {
     raw = ReadPageLinks(processor.State().context, libraryPage);
     fz_drop_page(processor.State().context, libraryPage);
@@ -57,10 +58,12 @@ int RunLinks(const std::vector<std::string>& args) {
   for (const RawPageLink& r : raw) {
     LinkItem item;
     if (!MakeLinkItem(r, item)) continue;
-    std::printf("%s\n  {\"kind\": %d, \"text\": %s, \"targetPage\": %d, \"x\": %.3f, \"y\": %.3f, \"w\": %.3f, "
-                "\"h\": %.3f, \"destY\": %.3f}",
-                first ? "" : ",", item.kind, JsonString(item.text).c_str(), item.targetPage, item.rect.x, item.rect.y,
-                item.rect.width, item.rect.height, item.destY);
+    std::printf(
+        "%s\n  {\"kind\": %d, \"text\": %s, \"targetPage\": %d, \"x\": %.3f, \"y\": %.3f, \"w\": "
+        "%.3f, "
+        "\"h\": %.3f, \"destY\": %.3f}",
+        first ? "" : ",", item.kind, JsonString(item.text).c_str(), item.targetPage, item.rect.x,
+        item.rect.y, item.rect.width, item.rect.height, item.destY);
     first = false;
   }
 
@@ -80,8 +83,9 @@ int RunLinks(const std::vector<std::string>& args) {
   }
   first = true;
   for (const CTextWord* w : words) {
-    std::printf("%s\n  {\"text\": %s, \"kind\": %d, \"linkText\": %s, \"anchor\": %d}", first ? "" : ",",
-                JsonString(w->text).c_str(), w->linkKind, JsonString(w->linkText).c_str(), w->linkAnchor);
+    std::printf("%s\n  {\"text\": %s, \"kind\": %d, \"linkText\": %s, \"anchor\": %d}",
+                first ? "" : ",", JsonString(w->text).c_str(), w->linkKind,
+                JsonString(w->linkText).c_str(), w->linkAnchor);
     first = false;
   }
   std::printf("]}\n");

@@ -30,7 +30,8 @@ int RunPage(const std::vector<std::string>& args) {
   settings.wordFlowOption = 1;  // as every conversion job sets it
   processor.SetSettings(settings);
   // Tables are detected as a conversion by table borders detects them.
-  const nsPDFData::CTextPage* page = ProcessPage(processor, pageNumber, TableSearch{.detect = true});
+  const nsPDFData::CTextPage* page =
+      ProcessPage(processor, pageNumber, TableSearch{.detect = true});
   if (page == nullptr) {
     std::fprintf(stderr, "page %d could not be converted\n", pageNumber);
     return 1;

@@ -24,7 +24,8 @@ bool ParsePositive(const std::string& text, int& value) {
 
 int RunRender(const std::vector<std::string>& args) {
   int page = 0, dpi = 0;
-  if (args.size() != 4 || !ParsePositive(args[1], page) || !ParsePositive(args[2], dpi)) return ProbeUsage(kUsage);
+  if (args.size() != 4 || !ParsePositive(args[1], page) || !ParsePositive(args[2], dpi))
+    return ProbeUsage(kUsage);
   CDocProcessor processor(WithoutFontManager{});
   const int pages = processor.Open(Utf8ToWide(args[0]), "", "");
   if (pages < 0) {
@@ -34,8 +35,8 @@ int RunRender(const std::vector<std::string>& args) {
   PageImageRecord record;
   int width = 0, height = 0;
   const ProcessorState& doc = processor.State();
-  const WString picture = RenderPageToImage(record, page, dpi, doc.context, doc.document, width, height,
-                                            nullptr);
+  const WString picture =
+      RenderPageToImage(record, page, dpi, doc.context, doc.document, width, height, nullptr);
   if (picture.empty()) {
     std::fprintf(stderr, "pdfprobe: cannot render page %d\n", page);
     return 1;

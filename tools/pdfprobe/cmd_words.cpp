@@ -20,12 +20,15 @@ const char kUsage[] = "words FILE PAGE";
 
 void PrintWord(const CTextWord& w, int line, bool& first) {
   std::printf(
-      "%s\n  {\"text\": %s, \"x\": %.3f, \"y\": %.3f, \"w\": %.3f, \"h\": %.3f, \"size\": %.1f, \"font\": %s, "
-      "\"source\": %s, \"bold\": %d, \"italic\": %d, \"rgb\": [%.3f, %.3f, %.3f], \"itemNo\": %d, \"line\": %d, "
+      "%s\n  {\"text\": %s, \"x\": %.3f, \"y\": %.3f, \"w\": %.3f, \"h\": %.3f, \"size\": %.1f, "
+      "\"font\": %s, "
+      "\"source\": %s, \"bold\": %d, \"italic\": %d, \"rgb\": [%.3f, %.3f, %.3f], \"itemNo\": %d, "
+      "\"line\": %d, "
       "\"linkKind\": %d, \"linkText\": %s}",
-      first ? "" : ",", JsonString(w.text).c_str(), w.rect.x, w.rect.y, w.rect.width, w.rect.height, w.format.size,
-      JsonString(w.format.fontName).c_str(), JsonString(w.format.sourceFontName).c_str(), w.format.bold,
-      w.format.italic, w.red, w.green, w.blue, w.itemNo, line, w.linkKind, JsonString(w.linkText).c_str());
+      first ? "" : ",", JsonString(w.text).c_str(), w.rect.x, w.rect.y, w.rect.width, w.rect.height,
+      w.format.size, JsonString(w.format.fontName).c_str(),
+      JsonString(w.format.sourceFontName).c_str(), w.format.bold, w.format.italic, w.red, w.green,
+      w.blue, w.itemNo, line, w.linkKind, JsonString(w.linkText).c_str());
   first = false;
 }
 
@@ -64,10 +67,13 @@ int RunWords(const std::vector<std::string>& args) {
   std::printf("],\n\"floating\": [");
   bool firstItem = true;
   for (const CFloatItem* item : page->floatItems) {
-    const CTextLine* group = item->object != nullptr ? nsPDFData::AsLine(item->object.get()) : nullptr;
+    const CTextLine* group =
+        item->object != nullptr ? nsPDFData::AsLine(item->object.get()) : nullptr;
     if (group == nullptr) continue;
-    std::printf("%s\n {\"rotation\": %d, \"x\": %.3f, \"y\": %.3f, \"w\": %.3f, \"h\": %.3f, \"words\": [",
-                firstItem ? "" : ",", item->rotation, item->rect.x, item->rect.y, item->rect.width, item->rect.height);
+    std::printf(
+        "%s\n {\"rotation\": %d, \"x\": %.3f, \"y\": %.3f, \"w\": %.3f, \"h\": %.3f, \"words\": [",
+        firstItem ? "" : ",", item->rotation, item->rect.x, item->rect.y, item->rect.width,
+        item->rect.height);
     firstItem = false;
     bool firstWord = true;
     PrintLineWords(*group, -1, firstWord);

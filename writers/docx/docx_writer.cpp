@@ -37,8 +37,8 @@ bool CopyFileOver(const WString& from, const WString& to) {
   std::string source, destination;
   if (!NativePath(from, source) || !NativePath(to, destination)) return false;
   std::error_code error;
-  std::filesystem::copy_file(source, destination,
-                             std::filesystem::copy_options::overwrite_existing, error);
+  std::filesystem::copy_file(source, destination, std::filesystem::copy_options::overwrite_existing,
+                             error);
   return !error;
 }
 

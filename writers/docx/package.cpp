@@ -85,9 +85,9 @@ WString BuildDocumentRelationshipsXml(const DocxRelationshipList& relationships,
     const char16_t* tail;
   };
   static const Fixed kFixed[] = {
-      {u"styles", u"styles.xml", u" "},           {u"settings", u"settings.xml", u""},
-      {u"webSettings", u"webSettings.xml", u""},  {u"footnotes", u"footnotes.xml", u" "},
-      {u"endnotes", u"endnotes.xml", u" "},       {u"theme", u"theme/theme1.xml", u" "},
+      {u"styles", u"styles.xml", u" "},          {u"settings", u"settings.xml", u""},
+      {u"webSettings", u"webSettings.xml", u""}, {u"footnotes", u"footnotes.xml", u" "},
+      {u"endnotes", u"endnotes.xml", u" "},      {u"theme", u"theme/theme1.xml", u" "},
   };
   static_assert(std::size(kFixed) == kFixedRelationshipCount);
   int number = 1;
@@ -97,19 +97,21 @@ WString BuildDocumentRelationshipsXml(const DocxRelationshipList& relationships,
   for (const DocxRelationship& relationship : relationships) {
     const int id = number++;
     if (relationship.kind == DocxRelationshipKind::kPicture) {
-      xml += XmlLine(1) + RelationshipElement(id, u"image", u"media/image/" + Dec(id) + u".jpeg").EmptySpaced();
+      xml += XmlLine(1) +
+             RelationshipElement(id, u"image", u"media/image/" + Dec(id) + u".jpeg").EmptySpaced();
     } else {
-      xml += XmlLine(1) + RelationshipElement(id, u"hyperlink",
-                                              BuildRelationshipTarget(relationship, ocr))
-                              .Attr(u"TargetMode", u"External")
-                              .EmptySpaced();
+      xml += XmlLine(1) +
+             RelationshipElement(id, u"hyperlink", BuildRelationshipTarget(relationship, ocr))
+                 .Attr(u"TargetMode", u"External")
+                 .EmptySpaced();
     }
   }
   return xml + XmlLine(0) + list.Close();
 }
 
 WString BuildClosingSectionXml(float pageWidth, float pageHeight) {
-  return docx::SectionPropertiesXml(
-      XmlLine(docx::kSubPropertyDepth) + XmlElement(u"w:type").Attr(u"w:val", u"continuous").Empty() +
-      docx::PageSizeXml(pageWidth, pageHeight) + docx::PageMarginsXml(u"0"));
+  return docx::SectionPropertiesXml(XmlLine(docx::kSubPropertyDepth) +
+                                    XmlElement(u"w:type").Attr(u"w:val", u"continuous").Empty() +
+                                    docx::PageSizeXml(pageWidth, pageHeight) +
+                                    docx::PageMarginsXml(u"0"));
 }

@@ -95,22 +95,24 @@ WString PageBookmarkName(int position) { return u"PageMark" + Dec(position); }
 WString PageBookmarkXml(int position) {
   const int id = position - 1;
   return XmlLine(docx::kParagraphPartDepth) +
-         XmlElement(u"w:bookmarkStart").Attr(u"w:id", id).Attr(u"w:name", PageBookmarkName(position)).Empty() +
-         XmlLine(docx::kParagraphPartDepth) + XmlElement(u"w:bookmarkEnd").Attr(u"w:id", id).Empty();
+         XmlElement(u"w:bookmarkStart")
+             .Attr(u"w:id", id)
+             .Attr(u"w:name", PageBookmarkName(position))
+             .Empty() +
+         XmlLine(docx::kParagraphPartDepth) +
+         XmlElement(u"w:bookmarkEnd").Attr(u"w:id", id).Empty();
 }
 
 WString BuildDocxPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
                          const nsPDFData::CTextPage& page, bool isLast, int position,
                          bool* picturesWritten) {
-  DocxPageMarkup markup(job, relationships,
-                        DocxPageMarkup::PageLeftOffset(PageContentLeft(page)));
+  DocxPageMarkup markup(job, relationships, DocxPageMarkup::PageLeftOffset(PageContentLeft(page)));
   WString xml = markup.BuildPageXml(page, isLast, position);
   if (picturesWritten != nullptr && !markup.PicturesWritten()) *picturesWritten = false;
   return xml;
 }
 
-WString DocxPageMarkup::BuildPageXml(const nsPDFData::CTextPage& page, bool isLast,
-                                     int position) {
+WString DocxPageMarkup::BuildPageXml(const nsPDFData::CTextPage& page, bool isLast, int position) {
   const float pageWidth = page.rect.width;
   const float pageHeight = page.rect.height;
   const std::vector<RectF> lineRects = TextLineRects(page);
@@ -122,9 +124,8 @@ WString DocxPageMarkup::BuildPageXml(const nsPDFData::CTextPage& page, bool isLa
       if (!shape.empty()) drawings.push_back(std::move(shape));
     } else {
       bool written = true;
-      drawings.push_back(BuildPictureXml(*item.picture,
-                                         IntersectsAnyRect(lineRects, item.picture->rect),
-                                         written));
+      drawings.push_back(BuildPictureXml(
+          *item.picture, IntersectsAnyRect(lineRects, item.picture->rect), written));
       if (!written) picturesWritten_ = false;
     }
   }

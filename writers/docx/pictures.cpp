@@ -12,17 +12,19 @@ WString DocxPageMarkup::BuildPictureXml(const ImageItem& image, bool behindText,
   const RectF& r = image.rect;
   const XmlElement shape =
       std::move(XmlElement(u"v:shape")
-                    .Attr(u"style", docx::PagePlacedStyle(r.x, r.y, r.width, r.height,
-                                                          behindText ? docx::kBehindText
-                                                                     : docx::kInFrontOfText))
+                    .Attr(u"style", docx::PagePlacedStyle(
+                                        r.x, r.y, r.width, r.height,
+                                        behindText ? docx::kBehindText : docx::kInFrontOfText))
                     .Attr(u"type", u"#_x0000_t75")
                     .Attr(u"stroked", u"f"));
   const WString imageData =
-      XmlLine(docx::kShapePartDepth) +
-      XmlElement(u"v:imagedata").Attr(u"r:id", RelationshipId(number)).Attr(u"o:title", u"").Empty();
+      XmlLine(docx::kShapePartDepth) + XmlElement(u"v:imagedata")
+                                           .Attr(u"r:id", RelationshipId(number))
+                                           .Attr(u"o:title", u"")
+                                           .Empty();
   const WString xml = docx::PictXml(docx::LinesAround(docx::kShapeDepth, shape, imageData));
-  const std::size_t size = image.dataSize > 0 && image.data
-                               ? static_cast<std::size_t>(image.dataSize) : 0;
+  const std::size_t size =
+      image.dataSize > 0 && image.data ? static_cast<std::size_t>(image.dataSize) : 0;
   written = WriteBufferFile(job_.workFolder + u"/word/media/image/" + Dec(number) + u".jpeg",
                             size > 0 ? static_cast<const void*>(image.data.get()) : "", size);
   relationships_.push_back(DocxRelationship{DocxRelationshipKind::kPicture, u"image"});

@@ -44,7 +44,8 @@ WString FontsXml(const WString& escapedFont) {
 WString SizesXml(float size) {
   const int halfPoints = static_cast<int>(2 * size);
   return XmlLine(kRunPropertyDepth) + XmlElement(u"w:sz").Attr(u"w:val", halfPoints).EmptySpaced() +
-         XmlLine(kRunPropertyDepth) + XmlElement(u"w:szCs").Attr(u"w:val", halfPoints).EmptySpaced();
+         XmlLine(kRunPropertyDepth) +
+         XmlElement(u"w:szCs").Attr(u"w:val", halfPoints).EmptySpaced();
 }
 
 WString ScaleXml(int scale) {
@@ -70,9 +71,7 @@ WString LinkXml(XmlElement link, const WString& run) {
   return docx::LinesAround(kRunDepth, link.Attr(u"w:history", u"1"), run);
 }
 
-bool StartsWith(const WString& text, const char16_t* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
+bool StartsWith(const WString& text, const char16_t* prefix) { return text.rfind(prefix, 0) == 0; }
 
 }  // namespace
 
@@ -108,12 +107,12 @@ WString HighlightColorName(double red, double green, double blue) {
     double rLow, rHigh, gLow, gHigh, bLow, bHigh;
   };
   static const Row kRows[] = {
-      {u"darkCyan", 0, 55, 41, 199, 41, 199},      {u"darkCyan", 20, 75, 31, 128, 31, 128},
-      {u"cyan", 0, 220, 190, 255, 180, 255},       {u"darkGreen", 0, 55, 41, 191, 0, 55},
-      {u"darkGreen", 55, 90, 41, 191, 55, 100},    {u"green", 0, 200, 170, 255, 0, 200},
-      {u"darkMagenta", 41, 190, 0, 90, 41, 190},   {u"magenta", 180, 255, 0, 220, 120, 255},
-      {u"red", 200, 255, 0, 220, 0, 220},          {u"darkRed", 41, 229, 0, 41, 0, 41},
-      {u"yellow", 170, 255, 170, 255, 0, 190},     {u"darkYellow", 46, 190, 46, 190, 0, 50},
+      {u"darkCyan", 0, 55, 41, 199, 41, 199},       {u"darkCyan", 20, 75, 31, 128, 31, 128},
+      {u"cyan", 0, 220, 190, 255, 180, 255},        {u"darkGreen", 0, 55, 41, 191, 0, 55},
+      {u"darkGreen", 55, 90, 41, 191, 55, 100},     {u"green", 0, 200, 170, 255, 0, 200},
+      {u"darkMagenta", 41, 190, 0, 90, 41, 190},    {u"magenta", 180, 255, 0, 220, 120, 255},
+      {u"red", 200, 255, 0, 220, 0, 220},           {u"darkRed", 41, 229, 0, 41, 0, 41},
+      {u"yellow", 170, 255, 170, 255, 0, 190},      {u"darkYellow", 46, 190, 46, 190, 0, 50},
       {u"darkYellow", 150, 190, 150, 190, 41, 149}, {u"blue", 0, 180, 0, 180, 140, 255},
       {u"darkBlue", 0, 65, 0, 100, 41, 179},
   };
@@ -131,14 +130,16 @@ WString BuildUnderlineXml(const nsPDFData::CTextWord& word) {
   return XmlElement(u"w:u")
       // Every underline kind but the double one is written single.
       .Attr(u"w:val", f.underlineKind == kUnderlineDouble ? u"double" : u"single")
-      .Attr(u"w:color", RgbToHexLower(static_cast<int>(f.underlineRed),
-                                      static_cast<int>(f.underlineGreen),
-                                      static_cast<int>(f.underlineBlue)))
+      .Attr(u"w:color",
+            RgbToHexLower(static_cast<int>(f.underlineRed), static_cast<int>(f.underlineGreen),
+                          static_cast<int>(f.underlineBlue)))
       .EmptySpaced();
 }
 
 WString BuildHighlightXml(double red, double green, double blue) {
-  return XmlElement(u"w:highlight").Attr(u"w:val", HighlightColorName(red, green, blue)).EmptySpaced();
+  return XmlElement(u"w:highlight")
+      .Attr(u"w:val", HighlightColorName(red, green, blue))
+      .EmptySpaced();
 }
 
 WString DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word) {
@@ -183,8 +184,7 @@ WString DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word) {
                                                 word.linkText});
       return LinkXml(XmlElement(u"w:hyperlink").Attr(u"r:id", RelationshipId(number)), run);
     }
-    default:
-      return run;
+    default: return run;
   }
 }
 

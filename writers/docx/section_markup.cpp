@@ -9,8 +9,8 @@
 #include "writers/docx/section_parts.h"
 
 using docx::kPropertyDepth;
-using docx::kSubPropertyDepth;
 using docx::kSectionPartDepth;
+using docx::kSubPropertyDepth;
 using docx::Twips;
 using docx::UnsignedTwips;
 
@@ -55,15 +55,16 @@ WString ColumnsXml(const std::vector<ColumnBox>& columns, bool ocr, float pageWi
       width = columns[j + 1].x - space - (j > 0 ? columns[j].x : 0.0f);
     }
     texts += XmlLine(kSectionPartDepth) + XmlElement(u"w:col")
-                                             .Attr(u"w:w", UnsignedTwips(width))
-                                             .Attr(u"w:space", UnsignedTwips(space))
-                                             .Empty();
+                                              .Attr(u"w:w", UnsignedTwips(width))
+                                              .Attr(u"w:space", UnsignedTwips(space))
+                                              .Empty();
   }
   const float lastWidth = ocr ? pageWidth - columns[n - 1].x : columns[n - 1].width;
   texts += XmlElement(u"w:col").Attr(u"w:w", UnsignedTwips(lastWidth)).Empty();
   return docx::LinesAround(
       kSubPropertyDepth,
-      std::move(XmlElement(u"w:cols").Attr(u"w:num", static_cast<int>(n)).Attr(u"w:equalWidth", u"0")),
+      std::move(
+          XmlElement(u"w:cols").Attr(u"w:num", static_cast<int>(n)).Attr(u"w:equalWidth", u"0")),
       texts);
 }
 
@@ -89,9 +90,9 @@ WString BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block, bool aft
 
 WString BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
                                  bool notLastOfDocument, float pageWidth, float pageHeight) {
-  const WString sectPr = docx::SectionPropertiesXml(TypeXml(afterFirst) +
-                                                    docx::PageSizeXml(pageWidth, pageHeight) +
-                                                    docx::PageMarginsXml(UnsignedTwips(leftIndent)));
+  const WString sectPr =
+      docx::SectionPropertiesXml(TypeXml(afterFirst) + docx::PageSizeXml(pageWidth, pageHeight) +
+                                 docx::PageMarginsXml(UnsignedTwips(leftIndent)));
   // The document's last section sits in the body itself: a trailing section break would open
   // one more, empty section and thus a blank page.
   return BuildSpacerParagraphXml(height, 0, false) +
@@ -104,11 +105,12 @@ WString BuildPageSectPrXml(int position, float pageWidth, float pageHeight, bool
       docx::ExactSpacingXml(Twips(kLonePageLinePoints)) + XmlLine(kPropertyDepth) +
       XmlElement(u"w:ind").Attr(u"w:left", kLonePageIndentTwips).Attr(u"w:right", u"0").Empty();
   // Unlike the others, this paragraph closes on the bookmark's line.
-  const WString xml = XmlLine(docx::kBodyDepth) + paragraph.Open() +
-                      docx::LinesAround(docx::kParagraphPartDepth, XmlElement(u"w:pPr"), properties) +
-                      PageBookmarkXml(position) + paragraph.Close();
-  const WString sectPr =
-      docx::SectionPropertiesXml(docx::PageSizeXml(pageWidth, pageHeight) + docx::PageMarginsXml(u"0"));
+  const WString xml =
+      XmlLine(docx::kBodyDepth) + paragraph.Open() +
+      docx::LinesAround(docx::kParagraphPartDepth, XmlElement(u"w:pPr"), properties) +
+      PageBookmarkXml(position) + paragraph.Close();
+  const WString sectPr = docx::SectionPropertiesXml(docx::PageSizeXml(pageWidth, pageHeight) +
+                                                    docx::PageMarginsXml(u"0"));
   return xml + (notLastPage ? WrapInParagraph(sectPr) : sectPr);
 }
 
@@ -124,7 +126,8 @@ WString DocxPageMarkup::BuildSectionXml(bool notLastOfDocument, const nsPDFData:
     }
     firstColumn = false;
   }
-  return xml + BuildSectionPropertiesXml(block, afterFirst, notLastOfDocument, pageWidth, pageHeight);
+  return xml +
+         BuildSectionPropertiesXml(block, afterFirst, notLastOfDocument, pageWidth, pageHeight);
 }
 
 WString DocxPageMarkup::BuildColumnXml(const nsPDFData::CTextLine& column, bool multiColumn,

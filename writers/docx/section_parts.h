@@ -23,13 +23,13 @@ inline WString PageSizeXml(float width, float height) {
 // No header, footer or margin but the left one.
 inline WString PageMarginsXml(const WString& left) {
   return XmlLine(kSectionPartDepth) + XmlElement(u"w:pgMar")
-                                         .Attr(u"w:header", u"0")
-                                         .Attr(u"w:footer", u"0")
-                                         .Attr(u"w:top", u"0")
-                                         .Attr(u"w:bottom", u"0")
-                                         .Attr(u"w:left", left)
-                                         .Attr(u"w:right", u"0")
-                                         .Empty();
+                                          .Attr(u"w:header", u"0")
+                                          .Attr(u"w:footer", u"0")
+                                          .Attr(u"w:top", u"0")
+                                          .Attr(u"w:bottom", u"0")
+                                          .Attr(u"w:left", left)
+                                          .Attr(u"w:right", u"0")
+                                          .Empty();
 }
 
 }  // namespace docx

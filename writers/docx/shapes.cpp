@@ -86,8 +86,9 @@ WString BuildShapeXml(const DrawGroup& group) {
   const WString origin = Twips(r.x) + u"," + Twips(r.y);
   const WString size = Twips(r.width) + u"," + Twips(r.height);
   XmlElement shape(u"v:shape");
-  shape.Attr(u"style", u"position:absolute;left:" + Twips(r.x) + u";top:" + Twips(r.y) +
-                           u";width:" + Twips(r.width) + u";height:" + Twips(r.height))
+  shape
+      .Attr(u"style", u"position:absolute;left:" + Twips(r.x) + u";top:" + Twips(r.y) + u";width:" +
+                          Twips(r.width) + u";height:" + Twips(r.height))
       .Attr(u"coordorigin", origin)
       .Attr(u"coordsize", size)
       .Attr(u"path", path);
@@ -103,8 +104,8 @@ WString BuildShapeXml(const DrawGroup& group) {
   } else {
     shape.Attr(u"stroke", u"f");
   }
-  WString shapeParts = XmlLine(docx::kSubPropertyDepth) +
-                       XmlElement(u"v:path").Attr(u"arrowok", u"t").EmptySpaced();
+  WString shapeParts =
+      XmlLine(docx::kSubPropertyDepth) + XmlElement(u"v:path").Attr(u"arrowok", u"t").EmptySpaced();
   if (const char16_t* name = DashStyleName(first.dash)) {
     shapeParts += XmlLine(docx::kSubPropertyDepth) +
                   XmlElement(u"v:stroke").Attr(u"dashstyle", name).EmptySpaced();

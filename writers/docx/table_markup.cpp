@@ -41,7 +41,8 @@ WString CellPropertiesXml(float width, int span, bool horizontal, bool vertical,
                  : XmlElement(u"w:vMerge").EmptySpaced();
   }
   const CellBorderSet& b = cell.borders;
-  // Word wants the sides as left, top, right, bottom; the border set keeps left, right, top, bottom.
+  // Word wants the sides as left, top, right, bottom; the border set keeps left, right, top,
+  // bottom.
   xml += XmlElement(u"w:tcBorders")
              .Wrap(BorderXml(u"w:left", b.dashes[0], b.widths[0], b.colors[0]) +
                    BorderXml(u"w:top", b.dashes[2], b.widths[2], b.colors[2]) +
@@ -87,7 +88,8 @@ WString WordBorderStyleName(int dash) {
 }
 
 WString TableColorHex(double red, double green, double blue) {
-  return RgbFloatToHex(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue));
+  return RgbFloatToHex(static_cast<float>(red), static_cast<float>(green),
+                       static_cast<float>(blue));
 }
 
 WString CloseBlockContent(const WString& content) { return ClosedContent(content); }
@@ -116,10 +118,11 @@ void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const WS
           Spaced(u"w:trHeight").Attr(u"w:val", Twips(height)).Attr(u"w:hRule", u"exact").Empty());
     }
     const bool first = r == r0;
-    const WString body =
-        first ? ClosedContent(content) : XmlElement(u"w:p").Wrap(XmlElement(u"w:pPr").EmptySpaced());
-    grid.cellTexts[static_cast<std::size_t>(r - 1) * grid.columns + (c0 - 1)] = XmlElement(u"w:tc").Wrap(
-        CellPropertiesXml(width, span, horizontal, vertical, first, cell) + body);
+    const WString body = first ? ClosedContent(content)
+                               : XmlElement(u"w:p").Wrap(XmlElement(u"w:pPr").EmptySpaced());
+    grid.cellTexts[static_cast<std::size_t>(r - 1) * grid.columns + (c0 - 1)] =
+        XmlElement(u"w:tc").Wrap(CellPropertiesXml(width, span, horizontal, vertical, first, cell) +
+                                 body);
   }
 }
 
@@ -130,7 +133,8 @@ WString DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, bool inText
     const WString& rowProperties = grid.rowTexts[u];
     if (rowProperties.empty()) continue;  // no cell starts in the row's first column
     WString cells;
-    for (int c = 0; c < grid.columns; ++c) cells += grid.cellTexts[static_cast<std::size_t>(u) * grid.columns + c];
+    for (int c = 0; c < grid.columns; ++c)
+      cells += grid.cellTexts[static_cast<std::size_t>(u) * grid.columns + c];
     rows += XmlElement(u"w:tr").Wrap(rowProperties + cells);
   }
 

@@ -43,7 +43,8 @@ WString BoxXml(float left, float top, float width, float height, TextFlow flow,
                                              .Attr(u"coordsize", u"21600,21600")
                                              .Attr(u"path", u"m,l,21600r21600,l21600,xe"));
   const WString shapeTypeParts =
-      XmlLine(docx::kShapePartDepth) + XmlElement(u"v:stroke").Attr(u"joinstyle", u"miter").Empty() +
+      XmlLine(docx::kShapePartDepth) +
+      XmlElement(u"v:stroke").Attr(u"joinstyle", u"miter").Empty() +
       XmlLine(docx::kShapePartDepth) +
       XmlElement(u"v:path").Attr(u"gradientshapeok", u"t").Attr(u"o:connecttype", u"rect").Empty();
   const XmlElement shape = std::move(
@@ -56,10 +57,10 @@ WString BoxXml(float left, float top, float width, float height, TextFlow flow,
       docx::LinesAround(docx::kShapePartDepth, TextBox(flow),
                         docx::LinesAround(docx::kSubPropertyDepth, XmlElement(u"w:txbxContent"),
                                           CloseBlockContent(content)));
-  return docx::PictXml(
-      XmlLine(docx::kShapeDepth) + XmlElement(u"w10:wrap").Attr(u"type", u"none").Empty() +
-      docx::LinesAround(docx::kShapeDepth, shapeType, shapeTypeParts) +
-      docx::LinesAround(docx::kShapeDepth, shape, textBox));
+  return docx::PictXml(XmlLine(docx::kShapeDepth) +
+                       XmlElement(u"w10:wrap").Attr(u"type", u"none").Empty() +
+                       docx::LinesAround(docx::kShapeDepth, shapeType, shapeTypeParts) +
+                       docx::LinesAround(docx::kShapeDepth, shape, textBox));
 }
 
 // One paragraph holding one table: such an object keeps its width and grows by 1 percent.

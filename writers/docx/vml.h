@@ -18,8 +18,8 @@ constexpr const char16_t* kInFrontOfText = u"0";
 // The style of a shape at (left, top) of the given size, in points from the page's corner.
 inline WString PagePlacedStyle(float left, float top, float width, float height,
                                const WString& zIndex) {
-  return u"position:absolute;margin-left:" + Pt(left) + u"pt;margin-top:" + Pt(top) +
-         u"pt;width:" + Pt(width) + u"pt;height:" + Pt(height) +
+  return u"position:absolute;margin-left:" + Pt(left) + u"pt;margin-top:" + Pt(top) + u"pt;width:" +
+         Pt(width) + u"pt;height:" + Pt(height) +
          u"pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:page;z-index:" +
          zIndex;
 }

@@ -42,8 +42,7 @@ bool CTextWriter::End() {
   return written;
 }
 
-WString CTextWriter::PageText(int position, const nsPDFData::CTextPage& page,
-                              bool showPageNumber) {
+WString CTextWriter::PageText(int position, const nsPDFData::CTextPage& page, bool showPageNumber) {
   WString text;
   if (showPageNumber) {
     const WString stars(kSeparatorStars, u'*');
@@ -69,7 +68,8 @@ WString CTextWriter::PageText(int position, const nsPDFData::CTextPage& page,
   }
   for (const CFloatItem* item : page.floatItems) {
     if (item == nullptr) continue;
-    if (const nsPDFData::CTextLine* object = nsPDFData::AsLine(item->object.get())) AppendWords(text, *object);
+    if (const nsPDFData::CTextLine* object = nsPDFData::AsLine(item->object.get()))
+      AppendWords(text, *object);
     text += u"\r\n";
   }
   return text;

@@ -134,8 +134,10 @@ CTextLine* MakeContainer(nsPDFData::TextKind kind, std::initializer_list<CTextBa
 CLogicTable* MakeTable(const RectF& rect, int rows, int cols) {
   auto* t = new CLogicTable;
   t->rect = rect;
-  for (int i = 0; i <= rows; ++i) t->rowBounds.push_back(rect.y + rect.height * static_cast<float>(i) / static_cast<float>(rows));
-  for (int j = 0; j <= cols; ++j) t->colBounds.push_back(rect.x + rect.width * static_cast<float>(j) / static_cast<float>(cols));
+  for (int i = 0; i <= rows; ++i)
+    t->rowBounds.push_back(rect.y + rect.height * static_cast<float>(i) / static_cast<float>(rows));
+  for (int j = 0; j <= cols; ++j)
+    t->colBounds.push_back(rect.x + rect.width * static_cast<float>(j) / static_cast<float>(cols));
   for (int i = 1; i <= rows; ++i) {
     for (int j = 1; j <= cols; ++j) {
       auto* cell = new CLogicCell;
@@ -162,7 +164,8 @@ PageBuilder::PageBuilder(float width, float height) : page_(std::make_unique<CTe
   page_->measureCallback = FakeMeasure;
 }
 
-std::vector<CTextWord*> PageBuilder::Words(const std::string& text, float x, float y, const LineStyle& style) {
+std::vector<CTextWord*> PageBuilder::Words(const std::string& text, float x, float y,
+                                           const LineStyle& style) {
   if (style.firstItem >= 0) nextItem_ = style.firstItem;
   std::vector<CTextWord*> words;
   float space = FakeWidth(" ", style.word.size, style.word.font, style.word.bold) * style.gapSpaces;
@@ -227,9 +230,9 @@ std::string DumpNode(const CTextBase* node, const DumpOptions& options, int dept
   }
   if (options.rects) out += RectText(node->rect);
   if (line && options.layout && node->kind == nsPDFData::kTextFormattedParagraph) {
-    out += " sb=" + Num2(line->spaceBefore) + " li=" + Num2(line->leftIndent) + " ri=" +
-           Num2(line->rightIndent) + " fi=" + Num2(line->firstLineIndent) + " rule=" +
-           std::to_string(line->lineRule) + " ls=" + Num2(line->lineSpacing);
+    out += " sb=" + Num2(line->spaceBefore) + " li=" + Num2(line->leftIndent) +
+           " ri=" + Num2(line->rightIndent) + " fi=" + Num2(line->firstLineIndent) +
+           " rule=" + std::to_string(line->lineRule) + " ls=" + Num2(line->lineSpacing);
   }
   if (line && node->kind == nsPDFData::kTextLine) {
     for (const CTextBase* b : line->words) {
@@ -237,8 +240,8 @@ std::string DumpNode(const CTextBase* node, const DumpOptions& options, int dept
       if (!w) continue;
       out += " " + WideToUtf8(w->text);
       if (options.layout) {
-        out += "[" + std::to_string(w->spacesAfter) + " cs=" + Num2(w->charSpacing) + " sa=" +
-               Num2(w->spaceAdjust) + " sc=" + std::to_string(w->scalePercent) + "]";
+        out += "[" + std::to_string(w->spacesAfter) + " cs=" + Num2(w->charSpacing) +
+               " sa=" + Num2(w->spaceAdjust) + " sc=" + std::to_string(w->scalePercent) + "]";
       }
     }
   }

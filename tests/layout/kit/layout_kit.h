@@ -24,7 +24,8 @@ bool FakeMeasure(const WString& text, const WString& fontName, float size, bool 
 int FakeMeasureCalls();
 void ResetFakeMeasureCalls();
 // FakeMeasure's width of UTF-8 text.
-float FakeWidth(const std::string& utf8, float size, const std::string& font = "Arial", bool bold = false);
+float FakeWidth(const std::string& utf8, float size, const std::string& font = "Arial",
+                bool bold = false);
 
 RectF Rect(float x, float y, float width, float height);
 
@@ -43,7 +44,8 @@ nsPDFData::CTextWord* MakeWord(const std::string& utf8, float x, float y, int it
 nsPDFData::CTextLine* MakeLine(std::initializer_list<nsPDFData::CTextWord*> words);
 nsPDFData::CTextLine* MakeLine(const std::vector<nsPDFData::CTextWord*>& words);
 // A container of `kind` owning the children, its rectangle their union.
-nsPDFData::CTextLine* MakeContainer(nsPDFData::TextKind kind, std::initializer_list<nsPDFData::CTextBase*> children);
+nsPDFData::CTextLine* MakeContainer(nsPDFData::TextKind kind,
+                                    std::initializer_list<nsPDFData::CTextBase*> children);
 // A ruled table of evenly split rows and columns with one empty cell per slot.
 nsPDFData::CLogicTable* MakeTable(const RectF& rect, int rows, int cols);
 // Puts a line of words into cell (row, col), 1-based, as the cell's content (a container whose
@@ -68,7 +70,8 @@ class PageBuilder {
   std::vector<nsPDFData::CTextWord*> Words(const std::string& text, float x, float y,
                                            const LineStyle& style = {});
   // A raw block as text extraction leaves it: block > paragraph > line > words. Returns the line.
-  nsPDFData::CTextLine* RawLine(const std::string& text, float x, float y, const LineStyle& style = {});
+  nsPDFData::CTextLine* RawLine(const std::string& text, float x, float y,
+                                const LineStyle& style = {});
   // A raw block holding a line made elsewhere.
   nsPDFData::CTextLine* RawBlock(nsPDFData::CTextLine* line);
   // A detected table waiting in a table area.
@@ -84,13 +87,14 @@ class PageBuilder {
 };
 
 struct DumpOptions {
-  bool rects = false;    // "@x,y wxh" after each container (one decimal)
-  bool layout = false;   // spacing, indents, line rule of formatted paragraphs; word fitting fields
+  bool rects = false;   // "@x,y wxh" after each container (one decimal)
+  bool layout = false;  // spacing, indents, line rule of formatted paragraphs; word fitting fields
 };
 // One line per node, indented by depth: "B" block, "P" paragraph (kTextParagraph), "Q" formatted
-// paragraph (kTextFormattedParagraph), "S" spacer, "L" line with its words' texts, "T" table, then "F" per
-// floating item with its object below.
+// paragraph (kTextFormattedParagraph), "S" spacer, "L" line with its words' texts, "T" table, then
+// "F" per floating item with its object below.
 std::string DumpPage(const nsPDFData::CTextPage* page, const DumpOptions& options = {});
-std::string DumpNode(const nsPDFData::CTextBase* node, const DumpOptions& options = {}, int depth = 0);
+std::string DumpNode(const nsPDFData::CTextBase* node, const DumpOptions& options = {},
+                     int depth = 0);
 
 }  // namespace kit

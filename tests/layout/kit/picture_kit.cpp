@@ -19,7 +19,8 @@ std::string Number(float v) {
 
 }  // namespace
 
-DrawGroup* Shape(nsPDFData::CTextPage& page, const RectF& bounds, int pieces, const ShapeStyle& style) {
+DrawGroup* Shape(nsPDFData::CTextPage& page, const RectF& bounds, int pieces,
+                 const ShapeStyle& style) {
   auto* group = new DrawGroup;
   group->bounds = bounds;
   group->filled = style.filled ? 1 : 0;
@@ -43,7 +44,8 @@ DrawGroup* Shape(nsPDFData::CTextPage& page, const RectF& bounds, int pieces, co
   return group;
 }
 
-DrawGroup* ClippedShape(nsPDFData::CTextPage& page, const RectF& bounds, const RectF& clip, int number) {
+DrawGroup* ClippedShape(nsPDFData::CTextPage& page, const RectF& bounds, const RectF& clip,
+                        int number) {
   DrawGroup* group = Shape(page, bounds, 1, {.number = number, .filled = true});
   group->clipped = 1;
   group->clipRect = clip;

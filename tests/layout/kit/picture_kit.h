@@ -10,23 +10,25 @@
 #include <string>
 #include <vector>
 
-#include "model/page_model.h"
 #include "layout/kit/layout_kit.h"
+#include "model/page_model.h"
 
 namespace kit {
 
 struct ShapeStyle {
-  int number = 1;          // display item number
+  int number = 1;  // display item number
   bool filled = false;
-  float lineWidth = 1;     // of every piece
+  float lineWidth = 1;  // of every piece
   bool visible = true;
 };
 
 // A drawing of `pieces` straight pieces spread over its box (diagonals from the left edge to
 // the right edge), appended to the page's drawings.
-DrawGroup* Shape(nsPDFData::CTextPage& page, const RectF& bounds, int pieces, const ShapeStyle& style = {});
+DrawGroup* Shape(nsPDFData::CTextPage& page, const RectF& bounds, int pieces,
+                 const ShapeStyle& style = {});
 // A one-piece drawing that reaches beyond its clip.
-DrawGroup* ClippedShape(nsPDFData::CTextPage& page, const RectF& bounds, const RectF& clip, int number);
+DrawGroup* ClippedShape(nsPDFData::CTextPage& page, const RectF& bounds, const RectF& clip,
+                        int number);
 // A placed picture, appended to the page's pictures.
 ImageItem* Picture(nsPDFData::CTextPage& page, const RectF& rect, int number);
 

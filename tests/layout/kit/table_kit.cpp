@@ -17,7 +17,8 @@ DrawItem* Piece(float x0, float y0, float x1, float y1, float width, Ink ink, bo
   item->alpha = stroked ? 255 : 0;
   item->lineWidth = width;
   item->isStroked = stroked ? 1 : 0;
-  item->bounds = {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + width, std::abs(y1 - y0) + width};
+  item->bounds = {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + width,
+                  std::abs(y1 - y0) + width};
   return item;
 }
 
@@ -35,22 +36,24 @@ DrawGroup* NewGroup(nsPDFData::CTextPage* page, bool filled, Ink ink) {
 
 }  // namespace
 
-DrawGroup* StrokeLine(nsPDFData::CTextPage* page, float x0, float y0, float x1, float y1, float width, Ink ink,
-                      int dash) {
+DrawGroup* StrokeLine(nsPDFData::CTextPage* page, float x0, float y0, float x1, float y1,
+                      float width, Ink ink, int dash) {
   DrawGroup* group = NewGroup(page, false, ink);
   DrawItem* item = Piece(x0, y0, x1, y1, width, ink, true);
   item->dash = static_cast<DashClass>(dash);
   group->items.emplace_back(item);
   const float c = width / 2;
-  group->bounds = {std::min(x0, x1) - c, std::min(y0, y1) - c, std::abs(x1 - x0) + c, std::abs(y1 - y0) + c};
+  group->bounds = {std::min(x0, x1) - c, std::min(y0, y1) - c, std::abs(x1 - x0) + c,
+                   std::abs(y1 - y0) + c};
   return group;
 }
 
 DrawGroup* FillRect(nsPDFData::CTextPage* page, const RectF& r, Ink ink) {
   DrawGroup* group = NewGroup(page, true, ink);
   const float x1 = r.x + r.width, y1 = r.y + r.height;
-  for (DrawItem* side : {Piece(r.x, r.y, x1, r.y, 0, ink, false), Piece(x1, r.y, x1, y1, 0, ink, false),
-                         Piece(x1, y1, r.x, y1, 0, ink, false), Piece(r.x, y1, r.x, r.y, 0, ink, false)}) {
+  for (DrawItem* side :
+       {Piece(r.x, r.y, x1, r.y, 0, ink, false), Piece(x1, r.y, x1, y1, 0, ink, false),
+        Piece(x1, y1, r.x, y1, 0, ink, false), Piece(r.x, y1, r.x, r.y, 0, ink, false)}) {
     group->items.emplace_back(side);
   }
   group->bounds = r;
@@ -59,9 +62,10 @@ DrawGroup* FillRect(nsPDFData::CTextPage* page, const RectF& r, Ink ink) {
 
 DrawGroup* FillBar(nsPDFData::CTextPage* page, const RectF& r, Ink ink) {
   DrawGroup* group = NewGroup(page, false, ink);
-  DrawItem* item = r.width < r.height
-                       ? Piece(r.x + r.width / 2, r.y, r.x + r.width / 2, r.y + r.height, r.width, ink, true)
-                       : Piece(r.x, r.y + r.height / 2, r.x + r.width, r.y + r.height / 2, r.height, ink, true);
+  DrawItem* item =
+      r.width < r.height
+          ? Piece(r.x + r.width / 2, r.y, r.x + r.width / 2, r.y + r.height, r.width, ink, true)
+          : Piece(r.x, r.y + r.height / 2, r.x + r.width, r.y + r.height / 2, r.height, ink, true);
   group->items.emplace_back(item);
   group->bounds = item->bounds;
   return group;
@@ -76,8 +80,8 @@ DrawGroup* CurveGroup(nsPDFData::CTextPage* page, float x, float y, float radius
   return group;
 }
 
-void Grid(nsPDFData::CTextPage* page, const std::vector<float>& xs, const std::vector<float>& ys, int headerRows,
-          bool bars) {
+void Grid(nsPDFData::CTextPage* page, const std::vector<float>& xs, const std::vector<float>& ys,
+          int headerRows, bool bars) {
   const float left = xs.front(), right = xs.back(), top = ys.front(), bottom = ys.back();
   for (float y : ys) {
     if (bars) {

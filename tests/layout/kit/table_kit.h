@@ -14,8 +14,8 @@ struct Ink {
 };
 
 // A stroked straight line as its own group (display item numbers run on from 1000).
-DrawGroup* StrokeLine(nsPDFData::CTextPage* page, float x0, float y0, float x1, float y1, float width = 1,
-                      Ink ink = {}, int dash = kDashSolid);
+DrawGroup* StrokeLine(nsPDFData::CTextPage* page, float x0, float y0, float x1, float y1,
+                      float width = 1, Ink ink = {}, int dash = kDashSolid);
 // A filled rectangle path (four straight edges) of one colour.
 DrawGroup* FillRect(nsPDFData::CTextPage* page, const RectF& rect, Ink ink);
 // A filled bar thinner than 3.1 pt as capture records it: one stroked centre line, not filled.
