@@ -57,7 +57,8 @@ WString MainWindow::LoadString(int number) { return Tr(number).toStdU16String();
 
 void MainWindow::OnFormatChange(int item) {
   if (item < 0 || IsConverting()) return;
-  const int code = formatList_->itemData(item).toInt();
+  // The list holds the format codes it was built with.
+  const auto code = static_cast<OutputFormat>(formatList_->itemData(item).toInt());
   const QString word = QString::fromStdU16String(GetFormatName(code));
   auto apply = [this, code, &word](int row) {
     CFileEntry* entry = entries_.FindByNumber(row + 1);

@@ -17,7 +17,7 @@ struct CConversionJob {
   std::vector<int> pages;  // 1-based page numbers in conversion order
   WString userPassword;    // empty when the file is not locked
   WString ownerPassword;
-  int format = 0;  // OutputFormat
+  OutputFormat format = kFormatDocx;
   int layoutMode = 1;
   bool epubBlankLine = false;
   bool epubKeepImages = false;

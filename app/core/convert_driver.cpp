@@ -109,7 +109,7 @@ JobOutcome DocumentDriver::ConvertJob(const CConversionJob& job, JobControl& con
   if (folders_.tempFolder.empty()) folders_.tempFolder = SystemTempFolderW();
   if (folders_.programFolder.empty()) folders_.programFolder = ProgramFolderW();
   const bool folderOutput = IsFolderOutput(job.format);
-  std::unique_ptr<OutputWriter> writer = writers_ ? writers_(job, folders_) : nullptr;
+  std::unique_ptr<OutputWriter> writer = writers_ ? writers_(job) : nullptr;
   JobOutcome outcome;
   WString writePath;
   if (!writer) {
@@ -138,7 +138,7 @@ JobOutcome DocumentDriver::ConvertJob(const CConversionJob& job, JobControl& con
 
 void DocumentDriver::ApplyJobSettings(const CConversionJob& job) {
   // Choices a job leaves alone keep the value an earlier job gave them.
-  settings_.format = static_cast<OutputFormat>(job.format);
+  settings_.format = job.format;
   settings_.wordFlowOption = job.layoutMode;
   settings_.ocrEnabled = job.ocr;
   if (job.ocr) settings_.ocrLanguage = job.ocrLanguage;

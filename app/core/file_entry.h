@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/wstring.h"
+#include "model/output_format.h"
 
 struct CPageArea;
 
@@ -76,7 +77,7 @@ class CFileEntry {
   int status = 2;
   WString statusText = u"Waiting...";
   bool locked = false;
-  int format = 1;
+  OutputFormat format = kFormatDocx;
   int layoutMode = 1;
   SheetOptions excel;
   SheetOptions csv;

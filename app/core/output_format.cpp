@@ -33,10 +33,10 @@ bool IsFolderOutput(int format) {
   return format == kFormatCsv || format == kFormatHtml || format == kFormatJpeg;
 }
 
-std::optional<int> FormatFromWord(std::string_view word) {
+std::optional<OutputFormat> FormatFromWord(std::string_view word) {
   struct Pair {
     std::string_view word;
-    int format;
+    OutputFormat format;
   };
   static constexpr Pair kWords[] = {
       {"docx", kFormatDocx}, {"doc", kFormatDoc},   {"rtf", kFormatRtf},

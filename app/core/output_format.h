@@ -17,7 +17,7 @@ WString GetOutputExtension(int format);
 bool IsFolderOutput(int format);
 // The code of a command-line format word ("docx", "doc", "rtf", "pptx", "xlsx", "csv", "epub",
 // "txt", "jpeg"), or nothing.
-std::optional<int> FormatFromWord(std::string_view word);
+std::optional<OutputFormat> FormatFromWord(std::string_view word);
 
 enum EntryStatus : int {
   kStatusReady = 1,

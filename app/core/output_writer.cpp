@@ -12,8 +12,7 @@ bool IsWriterBuilt(int format, bool ocr) {
   return format == kFormatDocx || format == kFormatTxt || format == kFormatJpeg;
 }
 
-std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job,
-                                               const WriterFolders& /*folders*/) {
+std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job) {
   if (!IsWriterBuilt(job.format, job.ocr)) return nullptr;
   switch (job.format) {
     case kFormatDocx: return std::make_unique<CDocxWriter>();

@@ -13,14 +13,12 @@ struct WriterFolders {
   WString tempFolder;     // the process's private temporary folder
 };
 
-using WriterFactory =
-    std::function<std::unique_ptr<OutputWriter>(const CConversionJob& job, const WriterFolders&)>;
+using WriterFactory = std::function<std::unique_ptr<OutputWriter>(const CConversionJob& job)>;
 
 // True when this build has a writer for the format (with or without OCR).
 bool IsWriterBuilt(int format, bool ocr);
 // The writer of the job's format, or null when none is built.
-std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job,
-                                               const WriterFolders& folders);
+std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job);
 // What the writer is told of the job when it begins. `outputPath` is where the writer puts its
 // output: a not-yet-existing file for file formats (published under the job's name afterwards),
 // the job's own folder for folder formats.

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CFileEntry& Entry(CFileEntry& entry, int format) {
+CFileEntry& Entry(CFileEntry& entry, OutputFormat format) {
   entry.SetSourcePath(u"/in/Report.PDF");
   entry.number = 3;
   entry.format = format;
@@ -24,7 +24,7 @@ TEST(ConversionJob, OptionsComeFromTheEntryByFormat) {
   TempDir out;
   const WString folder = Utf8ToWide(out.str());
   struct Case {
-    int format;
+    OutputFormat format;
     int sheetMethod;
     bool showPageNumbers;
     bool epubBlankLine;

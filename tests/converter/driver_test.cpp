@@ -104,7 +104,7 @@ class DriverTest : public ::testing::Test {
     return path;
   }
 
-  CConversionJob Job(const fs::path& pdf, int format, std::vector<int> pages) {
+  CConversionJob Job(const fs::path& pdf, OutputFormat format, std::vector<int> pages) {
     CFileEntry entry;
     entry.SetSourcePath(Utf8ToWide(pdf.string()));
     entry.number = 1;
@@ -117,9 +117,8 @@ class DriverTest : public ::testing::Test {
   }
 
   JobOutcome RunFake(const CConversionJob& job, const WriterPlan& plan = {}) {
-    DocumentDriver driver([&](const CConversionJob&, const WriterFolders&) {
-      return std::make_unique<FakeWriter>(log_, plan);
-    });
+    DocumentDriver driver(
+        [&](const CConversionJob&) { return std::make_unique<FakeWriter>(log_, plan); });
     return driver.ConvertJob(job, control_);
   }
 
@@ -265,7 +264,7 @@ TEST_F(DriverTest, ANameTakenWhileConvertingMovesToTheNextNumber) {
 
 TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
   const fs::path pdf = MakePdf("f.pdf", 1);
-  for (int format :
+  for (OutputFormat format :
        {kFormatPptx, kFormatXlsx, kFormatCsv, kFormatEpub, kFormatRtf, kFormatDoc, kFormatHtml}) {
     SCOPED_TRACE(format);
     EXPECT_FALSE(IsWriterBuilt(format, false));
@@ -274,7 +273,7 @@ TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
   }
   EXPECT_TRUE(OutputNames().empty());
   // OCR is refused for every format until recognition is built.
-  for (int format : {kFormatDocx, kFormatTxt, kFormatJpeg})
+  for (OutputFormat format : {kFormatDocx, kFormatTxt, kFormatJpeg})
     EXPECT_FALSE(IsWriterBuilt(format, true));
 }
 
@@ -353,7 +352,7 @@ TEST_F(DriverTest, BuiltWritersProduceTheirOutputs) {
 TEST_F(DriverTest, OutputFolderRemovedDuringTheJobFailsCleanly) {
   const fs::path pdf = MakePdf("f.pdf", 1);
   DocumentDriver driver;
-  for (int format : {kFormatDocx, kFormatTxt}) {
+  for (OutputFormat format : {kFormatDocx, kFormatTxt}) {
     SCOPED_TRACE(format);
     CConversionJob job = Job(pdf, format, {1});
     fs::remove_all(out_.path());

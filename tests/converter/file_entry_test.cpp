@@ -9,7 +9,7 @@
 
 namespace {
 
-std::unique_ptr<CFileEntry> NewEntry(int number, int format = kFormatDocx) {
+std::unique_ptr<CFileEntry> NewEntry(int number, OutputFormat format = kFormatDocx) {
   auto entry = std::make_unique<CFileEntry>();
   entry->number = number;
   entry->format = format;

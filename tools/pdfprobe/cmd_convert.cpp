@@ -32,7 +32,7 @@ constexpr char kUsage[] =
     "  SIGINT or SIGTERM cancels the running file and the rest";
 
 struct Options {
-  int format = 0;
+  OutputFormat format = kFormatDocx;
   std::string formatWord;
   std::string outputFolder;
   std::string pages;

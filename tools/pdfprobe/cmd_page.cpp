@@ -20,13 +20,13 @@ int RunPage(const std::vector<std::string>& args) {
   if (args.size() != 4 || args[2] != "--format" || !ParsePageNumber(args[1], pageNumber)) {
     return ProbeUsage(kUsage);
   }
-  const std::optional<int> format = FormatFromWord(args[3]);
+  const std::optional<OutputFormat> format = FormatFromWord(args[3]);
   if (!format || *format == kFormatJpeg || *format == kFormatEpub) return ProbeUsage(kUsage);
 
   CDocProcessor processor;
   if (!OpenForText(processor, args[0], pageNumber)) return 1;
   ProcessorSettings settings = processor.Settings();
-  settings.format = static_cast<OutputFormat>(*format);
+  settings.format = *format;
   settings.wordFlowOption = 1;  // as every conversion job sets it
   processor.SetSettings(settings);
   // Tables are detected as a conversion by table borders detects them.

@@ -1,0 +1,33 @@
+// The writer table and what a writer is told of its job.
+#include <gtest/gtest.h>
+
+#include "app/core/output_writer.h"
+
+TEST(WriterTable, BuiltFormatsGetTheirWriter) {
+  for (OutputFormat format : {kFormatDocx, kFormatTxt, kFormatJpeg}) {
+    SCOPED_TRACE(format);
+    CConversionJob job;
+    job.format = format;
+    EXPECT_NE(MakeOutputWriter(job), nullptr);
+    job.ocr = true;
+    EXPECT_EQ(MakeOutputWriter(job), nullptr);
+  }
+}
+
+TEST(WriterTable, WriterJobCarriesPagesFoldersAndTheMeasuringFunction) {
+  CConversionJob job;
+  job.format = kFormatTxt;
+  job.pages = {3, 5, 9};
+  job.showPageNumbers = true;
+  const WriterFolders folders{u"/opt/brevik", u"/tmp/brevik-x"};
+  const WriterJob writerJob = MakeWriterJob(job, folders, u"/home/u/out.txt", 3);
+  EXPECT_EQ(writerJob.outputPath, u"/home/u/out.txt");
+  EXPECT_EQ(writerJob.pageCount, 3);
+  EXPECT_EQ(writerJob.pdfPages, (std::vector<int>{3, 5, 9}));
+  EXPECT_TRUE(writerJob.showPageNumbers);
+  EXPECT_EQ(writerJob.programFolder, u"/opt/brevik");
+  EXPECT_EQ(writerJob.tempFolder, u"/tmp/brevik-x");
+  // Text boxes and OCR spaces are sized by measuring: a writer job without it would size them
+  // all as empty.
+  ASSERT_NE(writerJob.measure, nullptr);
+}
