@@ -18,12 +18,19 @@ WString IntToHexUpper(int value) {
   return out;
 }
 
-XmlElement& XmlElement::Attr(const WString& name, const WString& value) {
-  attributes_ += u" " + name + u"=\"" + value + u"\"";
+// Markup is built in one buffer per element: a document's worth of runs makes millions of
+// these, so each piece is appended rather than concatenated through temporaries.
+XmlElement& XmlElement::Attr(std::u16string_view name, std::u16string_view value) {
+  attributes_.reserve(attributes_.size() + name.size() + value.size() + 4);
+  attributes_ += u' ';
+  attributes_ += name;
+  attributes_ += u"=\"";
+  attributes_ += value;
+  attributes_ += u'"';
   return *this;
 }
 
-XmlElement& XmlElement::Attr(const WString& name, int value) {
+XmlElement& XmlElement::Attr(std::u16string_view name, int value) {
   return Attr(name, IntToWString(10, value));
 }
 
@@ -32,15 +39,40 @@ XmlElement& XmlElement::Blank() {
   return *this;
 }
 
-WString XmlElement::Empty() const { return u"<" + name_ + attributes_ + u"/>"; }
+WString XmlElement::Tag(std::u16string_view open, std::u16string_view close,
+                        std::size_t extra) const {
+  WString tag;
+  tag.reserve(open.size() + name_.size() + attributes_.size() + close.size() + extra);
+  tag += open;
+  tag += name_;
+  tag += attributes_;
+  tag += close;
+  return tag;
+}
 
-WString XmlElement::EmptySpaced() const { return u"<" + name_ + attributes_ + u" />"; }
+WString XmlElement::Empty() const { return Tag(u"<", u"/>"); }
 
-WString XmlElement::Open() const { return u"<" + name_ + attributes_ + u">"; }
+WString XmlElement::EmptySpaced() const { return Tag(u"<", u" />"); }
 
-WString XmlElement::Close() const { return u"</" + name_ + u">"; }
+WString XmlElement::Open() const { return Tag(u"<", u">"); }
 
-WString XmlElement::Wrap(const WString& content) const { return Open() + content + Close(); }
+WString XmlElement::Close() const {
+  WString tag;
+  tag.reserve(name_.size() + 3);
+  tag += u"</";
+  tag += name_;
+  tag += u'>';
+  return tag;
+}
+
+WString XmlElement::Wrap(std::u16string_view content) const {
+  WString xml = Tag(u"<", u">", content.size() + name_.size() + 3);
+  xml += content;
+  xml += u"</";
+  xml += name_;
+  xml += u'>';
+  return xml;
+}
 
 WString XmlLine(int depth) {
   WString line = u"\n";

@@ -7,6 +7,7 @@
 //
 //   XmlElement(u"w:sz").Attr(u"w:val", 21).EmptySpaced()      ->  <w:sz w:val="21" />
 //   XmlLine(1) + XmlElement(u"w:p").Wrap(content)             ->  \n\t<w:p>content</w:p>
+#include <string_view>
 #include <utility>
 
 #include "foundation/wstring.h"
@@ -16,9 +17,9 @@ class XmlElement {
   explicit XmlElement(WString name) : name_(std::move(name)) {}
 
   // ` name="value"`, after the attributes so far.
-  XmlElement& Attr(const WString& name, const WString& value);
+  XmlElement& Attr(std::u16string_view name, std::u16string_view value);
   // The value in plain decimal whatever the locale.
-  XmlElement& Attr(const WString& name, int value);
+  XmlElement& Attr(std::u16string_view name, int value);
   // One more blank before the next attribute (some parts carry two after the element name).
   XmlElement& Blank();
 
@@ -27,9 +28,12 @@ class XmlElement {
   WString Open() const;         // <name a="1">
   WString Close() const;        // </name>
   // <name a="1">content</name>
-  WString Wrap(const WString& content) const;
+  WString Wrap(std::u16string_view content) const;
 
  private:
+  // `open`, the name, the attributes and `close`, with room for `extra` more characters.
+  WString Tag(std::u16string_view open, std::u16string_view close, std::size_t extra = 0) const;
+
   WString name_;
   WString attributes_;
 };
