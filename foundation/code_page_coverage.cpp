@@ -43,16 +43,9 @@ const CharSet& CodePageSet(int which) {
 
 enum { kGbk = 0, kBig5 = 1, kShiftJis = 2, kUhc = 3 };
 
-std::mutex koreanMutex;
-WString& KoreanFace() {
-  static WString face = u"Malgun Gothic";
-  return face;
-}
-
-bool IsKoreanFace(const WString& name) {
-  std::lock_guard<std::mutex> lock(koreanMutex);
-  return name == KoreanFace();
-}
+// Both Korean candidates use code page 949, so either name is judged by it; the font manager
+// asks only about the one it chose.
+bool IsKoreanFace(const WString& name) { return name == u"Malgun Gothic" || name == u"Batang"; }
 
 unsigned CountIn(const WString& text, const CharSet& set) {
   return static_cast<unsigned>(
@@ -72,11 +65,6 @@ WString ChooseKoreanFace(const std::vector<WString>& installedFamilies) {
   const bool hasMalgun = std::find(installedFamilies.begin(), installedFamilies.end(), malgun) !=
                          installedFamilies.end();
   return hasMalgun ? malgun : WString(u"Batang");
-}
-
-void SetCoverageKoreanFace(const WString& face) {
-  std::lock_guard<std::mutex> lock(koreanMutex);
-  KoreanFace() = face;
 }
 
 unsigned CodePageCoverage(const WString& text, const WString& faceName) {

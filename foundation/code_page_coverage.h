@@ -8,11 +8,8 @@
 // The Korean candidate: "Malgun Gothic" when installed, else "Batang".
 WString ChooseKoreanFace(const std::vector<WString>& installedFamilies);
 
-// Sets the face name that counts as the Korean candidate ("Malgun Gothic" until set).
-void SetCoverageKoreanFace(const WString& face);
-
 // Number of UTF-16 units of `text` that `faceName` can show: "宋体" code page 936 (GBK),
-// "Microsoft JhengHei" 950 (Big5), "MS Gothic" 932 (Shift-JIS), the Korean face 949 (UHC),
-// "Arial Unicode MS" every BMP character outside surrogates and private use. Any other face,
+// "Microsoft JhengHei" 950 (Big5), "MS Gothic" 932 (Shift-JIS), "Malgun Gothic" and "Batang" 949
+// (UHC), "Arial Unicode MS" every BMP character outside surrogates and private use. Any other face,
 // or an empty text, gives 0. Matches the font manager's CoverageCallback.
 unsigned CodePageCoverage(const WString& text, const WString& faceName);

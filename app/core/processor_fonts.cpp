@@ -8,7 +8,6 @@
 void PrepareProcessorFonts(CDocProcessor& processor,
                            const std::vector<WString>& installedFamilies) {
   const WString korean = ChooseKoreanFace(installedFamilies);
-  SetCoverageKoreanFace(korean);
   processor.SetKoreanFont(korean);
   processor.SetMeasureCallback(&MeasureText);
   if (CFontManager* fonts = processor.FontManager()) {

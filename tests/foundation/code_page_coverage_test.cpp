@@ -6,13 +6,7 @@
 
 namespace {
 
-// Puts the Korean candidate back for the next test.
-class CoverageTest : public ::testing::Test {
- protected:
-  void TearDown() override { SetCoverageKoreanFace(u"Malgun Gothic"); }
-};
-
-TEST_F(CoverageTest, CountsByCodePage) {
+TEST(Coverage, CountsByCodePage) {
   struct Case {
     const char16_t* face;
     const char16_t* text;
@@ -34,7 +28,7 @@ TEST_F(CoverageTest, CountsByCodePage) {
       {u"Arial Unicode MS", u"\U00020000", 0},               // surrogates do not count
       {u"宋体", u"\U00020000", 0},
       {u"宋体", u"", 0},
-      {u"Batang", u"한국", 0},  // not the chosen Korean face
+      {u"Batang", u"한국", 2},  // the other Korean candidate: the same code page
       {u"SimSun", u"中文", 0},  // only the candidate names count
       {u"NoSuchFace", u"abc", 0},
   };
@@ -44,13 +38,7 @@ TEST_F(CoverageTest, CountsByCodePage) {
   }
 }
 
-TEST_F(CoverageTest, KoreanFaceFollowsTheChoice) {
-  SetCoverageKoreanFace(u"Batang");
-  EXPECT_EQ(CodePageCoverage(u"한국", u"Batang"), 2u);
-  EXPECT_EQ(CodePageCoverage(u"한국", u"Malgun Gothic"), 0u);
-}
-
-TEST_F(CoverageTest, ChooseKoreanFace) {
+TEST(Coverage, ChooseKoreanFace) {
   EXPECT_EQ(ChooseKoreanFace({u"Arial", u"Malgun Gothic", u"Batang"}), u"Malgun Gothic");
   EXPECT_EQ(ChooseKoreanFace({u"Arial", u"Batang"}), u"Batang");
   EXPECT_EQ(ChooseKoreanFace({}), u"Batang");

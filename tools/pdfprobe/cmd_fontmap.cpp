@@ -34,7 +34,6 @@ int RunFontMap(const std::vector<std::string>& args) {
   manager.SetInstalledFonts(installed);
   const WString korean = ChooseKoreanFace(installed);
   manager.SetKoreanFont(korean);
-  SetCoverageKoreanFace(korean);
   manager.SetCoverageCallback(CodePageCoverage);
 
   WString fontName = Utf8ToWide(rest[0]);
