@@ -14,8 +14,6 @@ constexpr int kAreaTools[] = {kIdRecognizeTable, kIdDrawTable,   kIdDrawImage,
                               kIdDeleteLine,     kIdMergeCells,  kIdSplitCells};
 constexpr int kPageControls[] = {kIdPrev, kIdNext, kIdZoomIn, kIdZoomOut, kIdPageNumber};
 constexpr int kRangeControls[] = {kIdAllPages, kIdSomePages, kIdPageRange};
-// Tables found by their borders (method 1): the only method that takes marked table areas.
-constexpr int kMethodByBorders = 1;
 
 bool IsOneOf(int format, std::initializer_list<OutputFormat> formats) {
   return std::find(formats.begin(), formats.end(), format) != formats.end();
@@ -113,9 +111,9 @@ void SetSelectionStates(const WindowFacts& facts, StateEditor& e, ControlStates&
     e.Enable(kRangeControls, false);
   }
   if (first.format == kFormatXlsx) {
-    out.tableAreasTakeEffect = first.excelMethod == kMethodByBorders;
+    out.tableAreasTakeEffect = first.excelMethod == kTablesByBorders;
   } else if (first.format == kFormatCsv) {
-    out.tableAreasTakeEffect = first.csvMethod == kMethodByBorders;
+    out.tableAreasTakeEffect = first.csvMethod == kTablesByBorders;
   }
 }
 

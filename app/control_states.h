@@ -4,6 +4,8 @@
 #include <map>
 #include <vector>
 
+#include "app/core/file_entry.h"
+
 struct ControlState {
   bool visible = true;
   bool enabled = true;
@@ -12,8 +14,8 @@ struct ControlState {
 struct SelectedRowInfo {
   int format = 1;
   bool usable = true;  // not locked, or its password was given
-  int excelMethod = 2;
-  int csvMethod = 2;
+  TableMethod excelMethod = kTablesByDataStructure;
+  TableMethod csvMethod = kTablesByDataStructure;
 };
 
 struct WindowFacts {

@@ -139,7 +139,7 @@ class MainWindow final : public QWidget, public BatchWindow {
   void OpenWebPage(int command);
   QWidget* Control(int id) const;
   CFileEntry* FirstSelectedEntry() const;
-  int TableDetectMethod() const;
+  TableMethod TableDetectMethod() const;
 
   UiServices& ui_;
   MainWindowOptions options_;

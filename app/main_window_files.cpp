@@ -24,15 +24,15 @@ QString FileNameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/')
 
 }  // namespace
 
-int MainWindow::TableDetectMethod() const {
+TableMethod MainWindow::TableDetectMethod() const {
   const WString stored = ReadSettingString(u"Table Detect Method");
   if (stored.empty()) {
     WriteSettingString(false, u"Table Detect Method", u"2");
-    return 2;
+    return kTablesByDataStructure;
   }
   // A value that is not one of the two methods (edited by hand) counts as the default.
   const int method = QString::fromStdU16String(stored).toInt();
-  return method == 1 ? 1 : 2;
+  return method == kTablesByBorders ? kTablesByBorders : kTablesByDataStructure;
 }
 
 bool MainWindow::ImportOne(const QString& path, QString& errors, bool& anyLocked, int& firstRow) {

@@ -64,7 +64,7 @@ ExcelOptionDialog::ExcelOptionDialog(bool csv, const SheetOptions& initial, QWid
   setWindowTitle(title);
   auto* layout = new QVBoxLayout(this);
   Pair(layout, this, byBorders_, 1149, "excel.1149", byStructure_, 1150, "excel.1150",
-       options.method == 1);
+       options.method == kTablesByBorders);
   layout->addSpacing(6);
   Pair(layout, this, allContent_, 1151, "excel.1151", tablesOnly_, 1152, "excel.1152",
        !options.tablesOnly);
@@ -89,7 +89,7 @@ ExcelOptionDialog::ExcelOptionDialog(bool csv, const SheetOptions& initial, QWid
 }
 
 void ExcelOptionDialog::accept() {
-  options.method = byBorders_->isChecked() ? 1 : 2;
+  options.method = byBorders_->isChecked() ? kTablesByBorders : kTablesByDataStructure;
   options.tablesOnly = tablesOnly_->isChecked();
   options.oneSheet = oneSheet_->isChecked();
   options.keepFormatting = keepFormatting_->isChecked();

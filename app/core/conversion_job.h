@@ -23,8 +23,8 @@ struct CConversionJob {
   bool epubKeepImages = false;
   bool epubTablesAsImages = false;
   int imageDpi = 0;
-  int row = 0;          // the entry's 1-based list number
-  int sheetMethod = 0;  // 1 by table borders, 2 by data structures
+  int row = 0;  // the entry's 1-based list number
+  TableMethod sheetMethod = kTablesByDataStructure;
   bool oneSheet = false;
   bool keepFormatting = false;
   bool tablesOnly = false;

@@ -46,7 +46,9 @@ void RemoveFile(const WString& path) {
 // Table detection is off for sheets by data structures and for EPUB unless tables become
 // pictures.
 bool DetectTables(const CConversionJob& job) {
-  if ((job.format == kFormatXlsx || job.format == kFormatCsv) && job.sheetMethod != 1) return false;
+  if ((job.format == kFormatXlsx || job.format == kFormatCsv) &&
+      job.sheetMethod != kTablesByBorders)
+    return false;
   if (job.format == kFormatEpub && !job.epubTablesAsImages) return false;
   return true;
 }

@@ -19,7 +19,7 @@ bool IsLowSurrogate(WChar c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
-CFileEntry::CFileEntry(int tableDetectMethod) {
+CFileEntry::CFileEntry(TableMethod tableDetectMethod) {
   excel.method = tableDetectMethod;
   csv.method = tableDetectMethod;
 }

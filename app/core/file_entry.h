@@ -10,11 +10,17 @@
 #include "foundation/wstring.h"
 #include "model/output_format.h"
 
+// How the spreadsheet outputs find tables; the numbers are the stored "Table Detect Method".
+enum TableMethod : int {
+  kTablesByBorders = 1,        // by their drawn borders; the only method that takes marked areas
+  kTablesByDataStructure = 2,  // by the positions of their text
+};
+
 struct CPageArea;
 
 // The Excel and the CSV options.
 struct SheetOptions {
-  int method = 2;  // 1 detect tables by their borders, 2 by data structures
+  TableMethod method = kTablesByDataStructure;
   bool oneSheet = false;
   bool keepFormatting = false;
   bool tablesOnly = false;
@@ -34,7 +40,7 @@ class CFileEntry {
  public:
   // `tableDetectMethod`: the stored "Table Detect Method" setting, the first method of new
   // Excel and CSV options.
-  explicit CFileEntry(int tableDetectMethod = 2);
+  explicit CFileEntry(TableMethod tableDetectMethod = kTablesByDataStructure);
   ~CFileEntry();
   CFileEntry(const CFileEntry&) = delete;
   CFileEntry& operator=(const CFileEntry&) = delete;

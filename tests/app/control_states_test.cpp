@@ -18,7 +18,9 @@ struct Case {
   std::vector<Expect> expect;
 };
 
-SelectedRowInfo Row(int format, bool usable = true) { return {format, usable, 2, 2}; }
+SelectedRowInfo Row(int format, bool usable = true) {
+  return {format, usable, kTablesByDataStructure, kTablesByDataStructure};
+}
 
 TEST(ControlStates, Table) {
   const Case cases[] = {
@@ -124,10 +126,24 @@ TEST(ControlStates, FormatListClearedOnlyWithoutSelection) {
 }
 
 TEST(ControlStates, TableAreasFollowTheSheetMethod) {
-  EXPECT_TRUE(ComputeControlStates({false, false, false, {{3, true, 1, 2}}}).tableAreasTakeEffect);
-  EXPECT_FALSE(ComputeControlStates({false, false, false, {{3, true, 2, 1}}}).tableAreasTakeEffect);
-  EXPECT_TRUE(ComputeControlStates({false, false, false, {{4, true, 2, 1}}}).tableAreasTakeEffect);
-  EXPECT_TRUE(ComputeControlStates({false, false, false, {{1, true, 2, 2}}}).tableAreasTakeEffect);
+  EXPECT_TRUE(
+      ComputeControlStates(
+          {false, false, false, {{kFormatXlsx, true, kTablesByBorders, kTablesByDataStructure}}})
+          .tableAreasTakeEffect);
+  EXPECT_FALSE(
+      ComputeControlStates(
+          {false, false, false, {{kFormatXlsx, true, kTablesByDataStructure, kTablesByBorders}}})
+          .tableAreasTakeEffect);
+  EXPECT_TRUE(
+      ComputeControlStates(
+          {false, false, false, {{kFormatCsv, true, kTablesByDataStructure, kTablesByBorders}}})
+          .tableAreasTakeEffect);
+  EXPECT_TRUE(
+      ComputeControlStates({false,
+                            false,
+                            false,
+                            {{kFormatDocx, true, kTablesByDataStructure, kTablesByDataStructure}}})
+          .tableAreasTakeEffect);
 }
 
 TEST(ControlStates, AreaToolReadOnlyWhileConvertingOrSeveralRows) {

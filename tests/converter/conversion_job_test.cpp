@@ -25,24 +25,27 @@ TEST(ConversionJob, OptionsComeFromTheEntryByFormat) {
   const WString folder = Utf8ToWide(out.str());
   struct Case {
     OutputFormat format;
-    int sheetMethod;
+    TableMethod sheetMethod;  // the job's default for formats without sheets
     bool showPageNumbers;
     bool epubBlankLine;
     int imageDpi;
     bool ocr;
   };
   const Case cases[] = {
-      {kFormatDocx, 0, false, false, 0, true}, {kFormatXlsx, 1, false, false, 0, true},
-      {kFormatCsv, 2, false, false, 0, true},  {kFormatTxt, 0, true, false, 0, true},
-      {kFormatEpub, 0, false, true, 0, false}, {kFormatJpeg, 0, false, false, 150, false},
-      {kFormatRtf, 0, false, false, 0, true},
+      {kFormatDocx, kTablesByDataStructure, false, false, 0, true},
+      {kFormatXlsx, kTablesByBorders, false, false, 0, true},
+      {kFormatCsv, kTablesByDataStructure, false, false, 0, true},
+      {kFormatTxt, kTablesByDataStructure, true, false, 0, true},
+      {kFormatEpub, kTablesByDataStructure, false, true, 0, false},
+      {kFormatJpeg, kTablesByDataStructure, false, false, 150, false},
+      {kFormatRtf, kTablesByDataStructure, false, false, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
     CFileEntry entry;
     Entry(entry, c.format);
-    entry.excel.method = 1;
-    entry.csv.method = 2;
+    entry.excel.method = kTablesByBorders;
+    entry.csv.method = kTablesByDataStructure;
     entry.showPageNumbers = true;
     entry.imageDpi = 150;
     entry.ocr = true;

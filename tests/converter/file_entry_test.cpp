@@ -43,9 +43,9 @@ TEST(FileEntry, ShortOutputName) {
 }
 
 TEST(FileEntry, PageStateAndSnapshot) {
-  CFileEntry entry(1);
-  EXPECT_EQ(entry.excel.method, 1);
-  EXPECT_EQ(entry.csv.method, 1);
+  CFileEntry entry(kTablesByBorders);
+  EXPECT_EQ(entry.excel.method, kTablesByBorders);
+  EXPECT_EQ(entry.csv.method, kTablesByBorders);
   entry.SetPageCount(3);
   EXPECT_EQ(entry.GetPageAreas(1).size(), 0u);
   EXPECT_TRUE(entry.IsPageAutoDetect(3));
@@ -110,7 +110,7 @@ TEST(FileEntryList, ApplyToAll) {
   EXPECT_EQ(list.FindByNumber(1)->ocrLanguage, 3);
   EXPECT_FALSE(list.FindByNumber(2)->ocr);
   EXPECT_EQ(list.FindByNumber(2)->ocrLanguage, 1);
-  SheetOptions options{1, true, false, true};
+  SheetOptions options{kTablesByBorders, true, false, true};
   list.SetExcelOptionsForAll(options);
   list.SetImageDpiForAll(300);
   list.SetEpubOptionsForAll(false, true, false);

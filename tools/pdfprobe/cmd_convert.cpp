@@ -39,7 +39,7 @@ struct Options {
   std::string password;
   bool hasPassword = false;
   std::string ocr;
-  int sheetMethod = 2;
+  TableMethod sheetMethod = kTablesByDataStructure;
   int dpi = 96;
   std::vector<std::string> files;
 };
@@ -80,9 +80,9 @@ int ParseOptions(const std::vector<std::string>& args, Options& options) {
     } else if (arg == "--method") {
       if (!value(text)) return ProbeUsage(kUsage);
       if (text == "borders") {
-        options.sheetMethod = 1;
+        options.sheetMethod = kTablesByBorders;
       } else if (text == "data") {
-        options.sheetMethod = 2;
+        options.sheetMethod = kTablesByDataStructure;
       } else {
         std::fprintf(stderr, "error: --method must be borders or data, not \"%s\"\n", text.c_str());
         return 2;
