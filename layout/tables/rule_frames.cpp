@@ -217,7 +217,8 @@ BoxSides FindBoxSides(const std::vector<DrawItem*>& verticals, const std::vector
     if (std::fabs(RightOf(q) - RightOf(l)) < kRuleEndSnap && level) sides.right = at;
     if (sides.left >= 0 && sides.right >= 0) break;
   }
-  if (sides.left < 0 || sides.right < 0) return BoxSides{};
+  // One narrow upright rule can meet both ends of a short rule; a box needs two sides.
+  if (sides.left < 0 || sides.right < 0 || sides.left == sides.right) return BoxSides{};
   const float leftEnd = BottomOf(verticals[sides.left]->ruleRect);
   const float rightEnd = BottomOf(verticals[sides.right]->ruleRect);
   return std::fabs(leftEnd - rightEnd) > kRuleEndSnap ? BoxSides{} : sides;
@@ -235,13 +236,24 @@ RuleList::iterator FindBoxBottom(RuleList& rules, RuleList::iterator top, float 
   return rules.end();
 }
 
+// Moves the rule out of the area's owning list into `removed`. A rule the list no longer holds is
+// left alone, so each rule changes owner once and is freed once.
+void MoveRuleOut(RuleList& rules, DrawItem* rule, std::vector<std::unique_ptr<DrawItem>>& removed) {
+  const auto at = std::find(rules.begin(), rules.end(), rule);
+  if (at == rules.end()) return;
+  rules.erase(at);
+  removed.emplace_back(rule);
+}
+
 // Takes out small closed boxes drawn inside a frame (four inner rules around a little square).
-void RemoveSmallBoxes(CPageArea& area, std::vector<DrawItem*>& doomed) {
+void RemoveSmallBoxes(CPageArea& area) {
   std::vector<DrawItem*> verticals;
   for (DrawItem* q : area.vRules) {
     if (q != area.leftRule && q != area.rightRule) verticals.push_back(q);
   }
   std::vector<bool> gone(verticals.size(), false);
+  // Freed only when the scan is over: `verticals` still points at the removed sides.
+  std::vector<std::unique_ptr<DrawItem>> removed;
   for (auto it = area.hRules.begin(); it != area.hRules.end();) {
     DrawItem* L = *it;
     if (L == area.topRule || L == area.bottomRule) {
@@ -260,20 +272,13 @@ void RemoveSmallBoxes(CPageArea& area, std::vector<DrawItem*>& doomed) {
       ++it;
       continue;
     }
-    const bool uFollows = u == std::next(it);
-    doomed.push_back(*u);
-    doomed.push_back(L);
-    doomed.push_back(verticals[v1]);
-    doomed.push_back(verticals[v2]);
+    DrawItem* bottom = *u;
+    const auto next = u == std::next(it) ? std::next(u) : std::next(it);
     gone[v1] = gone[v2] = true;
-    area.vRules.remove(verticals[v1]);
-    area.vRules.remove(verticals[v2]);
-    auto next = area.hRules.erase(it);
-    if (uFollows) {
-      next = area.hRules.erase(u);
-    } else {
-      area.hRules.erase(u);
-    }
+    MoveRuleOut(area.vRules, verticals[v1], removed);
+    MoveRuleOut(area.vRules, verticals[v2], removed);
+    MoveRuleOut(area.hRules, L, removed);
+    MoveRuleOut(area.hRules, bottom, removed);
     it = next;
   }
 }
@@ -339,9 +344,7 @@ std::unique_ptr<CPageArea> MakeFrame(RuleCluster& cluster,
   area->hRules.sort(LessByRuleTop);
   area->vRules.sort(LessByRuleLeft);
 
-  std::vector<DrawItem*> doomed;
-  RemoveSmallBoxes(*area, doomed);
-  for (DrawItem* rule : doomed) delete rule;
+  RemoveSmallBoxes(*area);
 
   const float hCount = static_cast<float>(area->hRules.size());
   const float vCount = static_cast<float>(area->vRules.size());

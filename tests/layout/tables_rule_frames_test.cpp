@@ -167,6 +167,20 @@ TEST(BuildTableFrames, SmallClosedBoxesLeaveTheFrame) {
   EXPECT_EQ(f.list[0]->vRules.size(), 3u);
 }
 
+TEST(BuildTableFrames, OneUprightRuleMeetingBothEndsOfAShortRuleIsNoBox) {
+  PageBuilder b;
+  Grid(b.page(), {100, 200, 300}, {100, 150, 200});
+  // Rules 7 long at 120 and 130, and one upright rule between their ends: within snapping
+  // distance of both ends, but a single side.
+  StrokeLine(b.page(), 120, 120, 126, 120);
+  StrokeLine(b.page(), 120, 130, 126, 130);
+  StrokeLine(b.page(), 123, 120, 123, 130);
+  Frames f(b.page());
+  ASSERT_EQ(f.list.size(), 1u);
+  EXPECT_EQ(f.list[0]->hRules.size(), 5u);
+  EXPECT_EQ(f.list[0]->vRules.size(), 4u);
+}
+
 TEST(BuildTableFrames, FramesComeBandByBandFromTheTop) {
   PageBuilder b;
   Grid(b.page(), {300, 400, 500}, {100, 150, 200});
