@@ -27,13 +27,8 @@ CFileEntry::CFileEntry(TableMethod tableDetectMethod) {
 CFileEntry::~CFileEntry() { ClearAreas(); }
 
 void CFileEntry::SetPageCount(int n) {
-  if (n < 0 || !pageAreas.empty()) return;
+  if (n < 0 || pageCount > 0) return;
   pageCount = n;
-  const auto count = static_cast<std::size_t>(n);
-  rotations.assign(count, 0);
-  pageOffsets.assign(count, 0.0f);
-  pageAreas.resize(count);
-  autoDetectPages.assign(count, true);
 }
 
 void CFileEntry::SetSizeText(std::int64_t bytes) {
@@ -72,26 +67,43 @@ WString CFileEntry::GetShortOutputName() const {
   return name.substr(0, headEnd) + u"..." + name.substr(tailStart);
 }
 
+const CFileEntry::PageState* CFileEntry::FindPage(int page) const {
+  if (!IsUsable()) return nullptr;
+  const auto it = pages_.find(page);
+  return it == pages_.end() ? nullptr : &it->second;
+}
+
+CFileEntry::PageState* CFileEntry::PageForEdit(int page) {
+  return HasPage(page) ? &pages_[page] : nullptr;
+}
+
 const PageAreaList& CFileEntry::GetPageAreas(int page) const {
-  if (!IsUsable() || page < 1 || static_cast<std::size_t>(page) > pageAreas.size()) return kNoAreas;
-  return pageAreas[static_cast<std::size_t>(page - 1)];
+  const PageState* state = FindPage(page);
+  return state ? state->areas : kNoAreas;
 }
 
 PageAreaList* CFileEntry::MutablePageAreas(int page) {
-  if (page < 1 || static_cast<std::size_t>(page) > pageAreas.size()) return nullptr;
-  return &pageAreas[static_cast<std::size_t>(page - 1)];
+  PageState* state = PageForEdit(page);
+  return state ? &state->areas : nullptr;
 }
 
 int CFileEntry::GetPageRotation(int page) const {
-  if (!IsUsable() || page < 1 || static_cast<std::size_t>(page) > rotations.size()) return 0;
-  return rotations[static_cast<std::size_t>(page - 1)];
+  const PageState* state = FindPage(page);
+  return state ? state->rotation : 0;
 }
 
 bool CFileEntry::IsPageAutoDetect(int page) const {
-  if (!IsUsable() || page < 1 || static_cast<std::size_t>(page) > autoDetectPages.size()) {
-    return false;
-  }
-  return autoDetectPages[static_cast<std::size_t>(page - 1)];
+  if (!IsUsable() || !HasPage(page)) return false;
+  const PageState* state = FindPage(page);
+  return state ? state->autoDetect : true;
+}
+
+void CFileEntry::SetPageRotation(int page, int rotation) {
+  if (PageState* state = PageForEdit(page)) state->rotation = rotation;
+}
+
+void CFileEntry::SetPageAutoDetect(int page, bool on) {
+  if (PageState* state = PageForEdit(page)) state->autoDetect = on;
 }
 
 PageSettings CFileEntry::SnapshotPage(int page) const {
@@ -106,9 +118,9 @@ PageSettings CFileEntry::SnapshotPage(int page) const {
 }
 
 void CFileEntry::ClearAreas() {
-  for (PageAreaList& list : pageAreas) {
-    for (CPageArea* area : list) delete area;
-    list.clear();
+  for (auto& [page, state] : pages_) {
+    for (CPageArea* area : state.areas) delete area;
+    state.areas.clear();
   }
 }
 

@@ -4,6 +4,7 @@
 // tools keep (marked areas, rotations, automatic-detection bits).
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -45,8 +46,9 @@ class CFileEntry {
   CFileEntry(const CFileEntry&) = delete;
   CFileEntry& operator=(const CFileEntry&) = delete;
 
-  // Stores n and gives each page rotation 0, offset 0, no areas and automatic detection on.
-  // Only the first call with a page count has an effect.
+  // Stores n; every page starts with rotation 0, no areas and automatic detection on. Nothing
+  // is stored per page until a page's state changes. Only the first call with a page count
+  // has an effect.
   void SetPageCount(int n);
   // "1.5 MB", "1 KB", "1023 BYTE".
   void SetSizeText(std::int64_t bytes);
@@ -63,9 +65,13 @@ class CFileEntry {
   // Per-page state; page is 1-based. Out-of-range pages and unusable rows give the empty list,
   // rotation 0 and no automatic detection.
   const PageAreaList& GetPageAreas(int page) const;
+  // Null for an out-of-range page.
   PageAreaList* MutablePageAreas(int page);
   int GetPageRotation(int page) const;
   bool IsPageAutoDetect(int page) const;
+  // Out-of-range pages are left alone.
+  void SetPageRotation(int page, int rotation);
+  void SetPageAutoDetect(int page, bool on);
   PageSettings SnapshotPage(int page) const;
   // Deletes every area of every page.
   void ClearAreas();
@@ -95,11 +101,25 @@ class CFileEntry {
   bool ocr = false;
   int ocrLanguage = 1;
   WString fontOverride;
-  std::vector<PageAreaList> pageAreas;
-  std::vector<bool> autoDetectPages;
   bool autoDetect = true;
-  std::vector<int> rotations;
-  std::vector<float> pageOffsets;
+
+ private:
+  // The state of one page that the user changed.
+  struct PageState {
+    PageAreaList areas;
+    int rotation = 0;
+    bool autoDetect = true;
+  };
+
+  bool HasPage(int page) const { return page >= 1 && page <= pageCount; }
+  // The page's stored state; null when it has none or the row is unusable.
+  const PageState* FindPage(int page) const;
+  // The page's state, made with the defaults on first use; null for an out-of-range page.
+  PageState* PageForEdit(int page);
+
+  // Keyed by 1-based page and holding only the pages that were changed, so that a file claiming
+  // a huge page count costs nothing here.
+  std::map<int, PageState> pages_;
 };
 
 // The OCR language code of a language index ("nld", "eng", "fra", "deu", "ita", "pol", "por",

@@ -92,8 +92,8 @@ TEST(ConversionJob, SnapshotIsTakenPerSelectedPage) {
   CFileEntry entry;
   Entry(entry, kFormatDocx);
   entry.pageRange = u"2,4";
-  entry.rotations[3] = 270;
-  entry.autoDetectPages[1] = false;
+  entry.SetPageRotation(4, 270);
+  entry.SetPageAutoDetect(2, false);
   auto* area = new CPageArea;
   area->page = 4;
   entry.MutablePageAreas(4)->push_back(area);
@@ -107,7 +107,7 @@ TEST(ConversionJob, SnapshotIsTakenPerSelectedPage) {
   ASSERT_EQ(job.pageSettings[1].areas.size(), 1u);
   // The user edits the entry while the job waits: the job keeps its copy.
   entry.ClearAreas();
-  entry.rotations[3] = 0;
+  entry.SetPageRotation(4, 0);
   EXPECT_EQ(job.pageSettings[1].areas[0]->page, 4);
   EXPECT_EQ(job.pageSettings[1].rotation, 270);
 }

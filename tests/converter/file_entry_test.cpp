@@ -52,7 +52,7 @@ TEST(FileEntry, PageStateAndSnapshot) {
   EXPECT_FALSE(entry.IsPageAutoDetect(0));
   EXPECT_FALSE(entry.IsPageAutoDetect(4));
   EXPECT_EQ(entry.GetPageRotation(-7), 0);
-  entry.rotations[1] = 90;
+  entry.SetPageRotation(2, 90);
   auto* area = new CPageArea;
   area->page = 2;
   area->kind = kAreaImage;
@@ -71,6 +71,21 @@ TEST(FileEntry, PageStateAndSnapshot) {
   EXPECT_FALSE(entry.IsPageAutoDetect(1));
   entry.userPassword = u"pw";
   EXPECT_EQ(entry.GetPageRotation(2), 90);
+}
+
+TEST(FileEntry, AHugePageCountStoresNothingPerPage) {
+  CFileEntry entry;
+  entry.SetPageCount(2000000000);
+  EXPECT_EQ(entry.pageCount, 2000000000);
+  EXPECT_TRUE(entry.IsPageAutoDetect(2000000000));
+  EXPECT_FALSE(entry.IsPageAutoDetect(2000000001));
+  entry.SetPageRotation(1999999999, 180);
+  EXPECT_EQ(entry.GetPageRotation(1999999999), 180);
+  EXPECT_EQ(entry.GetPageRotation(1), 0);
+  EXPECT_NE(entry.MutablePageAreas(2000000000), nullptr);
+  EXPECT_EQ(entry.MutablePageAreas(2000000001), nullptr);
+  entry.SetPageCount(3);  // only the first count counts
+  EXPECT_EQ(entry.pageCount, 2000000000);
 }
 
 TEST(FileEntry, OcrLanguageCodes) {
