@@ -1,11 +1,13 @@
 // Opening a PDF: the program opens the file itself and refuses anything but a regular file, the
 // library reads the document from that stream, and passwords are tried as typed and in code page
-// 936; a repaired document without pages counts as damaged. Closing frees what the pages left.
+// 936; a repaired document without pages counts as damaged, and so does one whose page tree
+// claims more pages than the file could hold. Closing frees what the pages left.
 #include "engine/doc_processor.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include <mupdf/fitz.h>
@@ -19,6 +21,13 @@
 #include "foundation/text.h"
 
 namespace {
+
+// The page count is read from the page tree as written and sizes per-page storage.
+// No real document has more pages than this; a page tree claiming more is damaged.
+constexpr int kMaxPageCount = 1000000;
+// Every page is an object of its own and takes at least this many bytes of the file, even packed
+// into a compressed object stream; a claimed count the file's size cannot hold is damage.
+constexpr std::int64_t kMinBytesPerPage = 2;
 
 // True when every surrogate of the path is paired, so that it has a UTF-8 form.
 bool HasUtf8Form(const WString& text) {
@@ -57,6 +66,14 @@ std::FILE* OpenPdfFile(const std::string& native) {
   return file;
 }
 
+// Whether the open file is big enough for the page count its page tree claims.
+bool FileCanHoldPages(std::FILE* file, int count) {
+  if (count < 0 || count > kMaxPageCount) return false;
+  struct stat info;
+  if (::fstat(::fileno(file), &info) != 0) return true;
+  return count * kMinBytesPerPage <= static_cast<std::int64_t>(info.st_size);
+}
+
 // Opens the PDF document on the open file and authenticates it with the first password form the
 // document accepts. Returns the page count and the document in *out, or a negative code with
 // nothing kept. Plain data only: the library's errors jump through this frame.
@@ -78,7 +95,10 @@ int OpenPdfDocument(fz_context* ctx, std::FILE* file, const char* const* passwor
         if (fz_authenticate_password(ctx, doc, passwords[i])) result = 0;
       }
     }
-    if (result == 0) result = fz_count_pages(ctx, doc);
+    if (result == 0) {
+      const int count = fz_count_pages(ctx, doc);
+      result = FileCanHoldPages(file, count) ? count : kOpenDamaged;
+    }
     // A file the library had to rebuild and in which it found no page is a damaged file (one
     // cut short, say), not an empty document.
     if (result == 0 && pdf_was_repaired(ctx, pdf_document_from_fz_document(ctx, doc)))

@@ -1,9 +1,11 @@
 // Opening documents: passwords, result codes, closing and page sizes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/doc_processor.h"
 #include "engine/render.h"
@@ -15,6 +17,32 @@
 namespace {
 
 WString W(const std::filesystem::path& path) { return Utf8ToWide(path.string()); }
+
+// A one-page file written by hand, with a correct cross-reference table, whose page tree claims
+// `count` pages.
+std::string OnePageClaiming(const std::string& count) {
+  const std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count " + count + " >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+  };
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t offset : offsets) {
+    char entry[24];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+    pdf += entry;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\n";
+  pdf += "startxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
 
 class DocProcessorTest : public ::testing::Test {
  protected:
@@ -110,6 +138,26 @@ TEST_F(DocProcessorTest, DocumentWithoutPagesHasNoLinkLists) {
     EXPECT_TRUE(processor.State().pageLinkLists.empty());
   } else {
     EXPECT_EQ(pages, kOpenDamaged);
+  }
+}
+
+TEST_F(DocProcessorTest, APageCountTheFileCannotHoldIsDamage) {
+  struct Case {
+    const char* count;
+    int expected;
+  } cases[] = {
+      {"1", 1},
+      {"2000000000", kOpenDamaged},  // past any real document
+      {"5000", kOpenDamaged},        // more pages than a file of a few hundred bytes holds
+      {"-3", kOpenDamaged},
+  };
+  for (const Case& c : cases) {
+    const auto path = dir_ / "claims.pdf";
+    std::ofstream(path, std::ios::binary) << OnePageClaiming(c.count);
+    CDocProcessor processor;
+    EXPECT_EQ(processor.Open(W(path), "", ""), c.expected) << c.count;
+    EXPECT_EQ(processor.State().pageLinkLists.size(), c.expected > 0 ? 1u : 0u) << c.count;
+    EXPECT_EQ(CDocProcessor::ProbePassword(W(path), "", ""), c.expected) << c.count;
   }
 }
 
