@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "layout/kit/layout_kit.h"
 #include "layout/kit/table_kit.h"
@@ -154,31 +155,34 @@ TEST(BuildTableFrames, ClustersThatMakeNoFrame) {
 }
 
 TEST(BuildTableFrames, SmallClosedBoxesLeaveTheFrame) {
-  PageBuilder b;
-  Grid(b.page(), {100, 200, 300}, {100, 150, 200});
-  // A closed 10 x 10 box inside the first cell.
-  StrokeLine(b.page(), 120, 120, 130, 120);
-  StrokeLine(b.page(), 120, 130, 130, 130);
-  StrokeLine(b.page(), 120, 120, 120, 130);
-  StrokeLine(b.page(), 130, 120, 130, 130);
-  Frames f(b.page());
-  ASSERT_EQ(f.list.size(), 1u);
-  EXPECT_EQ(f.list[0]->hRules.size(), 3u);
-  EXPECT_EQ(f.list[0]->vRules.size(), 3u);
-}
-
-TEST(BuildTableFrames, OneUprightRuleMeetingBothEndsOfAShortRuleIsNoBox) {
-  PageBuilder b;
-  Grid(b.page(), {100, 200, 300}, {100, 150, 200});
-  // Rules 7 long at 120 and 130, and one upright rule between their ends: within snapping
-  // distance of both ends, but a single side.
-  StrokeLine(b.page(), 120, 120, 126, 120);
-  StrokeLine(b.page(), 120, 130, 126, 130);
-  StrokeLine(b.page(), 123, 120, 123, 130);
-  Frames f(b.page());
-  ASSERT_EQ(f.list.size(), 1u);
-  EXPECT_EQ(f.list[0]->hRules.size(), 5u);
-  EXPECT_EQ(f.list[0]->vRules.size(), 4u);
+  struct Line {
+    float x0, y0, x1, y1;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Line> lines;  // drawn inside the first cell of a 2 x 2 grid
+    std::size_t hRules, vRules;
+  } cases[] = {
+      {"a closed 10 x 10 box",
+       {{120, 120, 130, 120}, {120, 130, 130, 130}, {120, 120, 120, 130}, {130, 120, 130, 130}},
+       3,
+       3},
+      // Rules 7 long, and one upright rule within snapping distance of both their ends: a
+      // single side, so no box.
+      {"one upright rule at both ends of short rules",
+       {{120, 120, 126, 120}, {120, 130, 126, 130}, {123, 120, 123, 130}},
+       5,
+       4},
+  };
+  for (const Case& c : cases) {
+    PageBuilder b;
+    Grid(b.page(), {100, 200, 300}, {100, 150, 200});
+    for (const Line& l : c.lines) StrokeLine(b.page(), l.x0, l.y0, l.x1, l.y1);
+    Frames f(b.page());
+    ASSERT_EQ(f.list.size(), 1u) << c.name;
+    EXPECT_EQ(f.list[0]->hRules.size(), c.hRules) << c.name;
+    EXPECT_EQ(f.list[0]->vRules.size(), c.vRules) << c.name;
+  }
 }
 
 TEST(BuildTableFrames, FramesComeBandByBandFromTheTop) {
