@@ -243,7 +243,7 @@ bool DocumentDriver::ConvertPages(const CConversionJob& job, JobControl& control
     std::unique_ptr<nsPDFData::CTextPage> standIn;
     nsPDFData::CTextPage* page = ConvertPage(job, p, tables, last, standIn);
     if (!page) {
-      std::fprintf(stderr, "page %d of %s stopped by a cancel\n", p,
+      std::fprintf(stderr, "warning: page %d of %s was stopped by a cancel\n", p,
                    WideToUtf8(job.sourcePath).c_str());
       control.CheckCancel();  // drops any job still queued
       return false;
