@@ -238,6 +238,8 @@ void CDocProcessor::SetKoreanFont(const WString& name) {
 
 bool CDocProcessor::IsOpen() const { return state_->document != nullptr; }
 
+PageStop& CDocProcessor::CurrentPageStop() { return state_->pageStop; }
+
 int CDocProcessor::PageCount() const { return static_cast<int>(state_->pageLinkLists.size()); }
 
 bool CDocProcessor::GetPageSize(int pageNumber, float& width, float& height) {

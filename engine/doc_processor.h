@@ -12,6 +12,7 @@
 #include "model/text_page.h"
 
 class CFontManager;
+class PageStop;
 struct ProcessorState;
 
 // Tag of the constructor without a font manager (the preview's processors).
@@ -68,6 +69,8 @@ class CDocProcessor {
 
   bool IsOpen() const;
   int PageCount() const;
+  // Stops the page being converted; its Cancel may be called from any thread.
+  PageStop& CurrentPageStop();
 
   // The open document and what is kept between pages, for the engine and the page pipeline
   // (engine/processor_state.h).

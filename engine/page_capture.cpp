@@ -11,6 +11,7 @@
 #include "engine/page_images.h"
 #include "engine/page_links.h"
 #include "engine/page_run.h"
+#include "engine/page_stop_cookie.h"
 #include "engine/processor_state.h"
 #include "engine/render.h"
 #include "engine/text_stage.h"
@@ -19,6 +20,7 @@ PageCapture::PageCapture(CDocProcessor& processor)
     : processor_(processor), run_(std::make_unique<PageRun>()) {
   ProcessorState& state = processor.State();
   run_->ctx = state.context;
+  run_->cookie = LibraryCookieOf(state.pageStop);
   run_->glyphScanDone = &state.glyphNameScanDone;
   run_->hexGlyphNames = &state.hexGlyphNames;
 }
@@ -91,5 +93,5 @@ WString RenderPagePicture(CDocProcessor& processor, int pageNumber, int dpi, int
                           int& height, nsPDFData::CTextPage* page) {
   ProcessorState& state = processor.State();
   return RenderPageToImage(*state.imageRecord, pageNumber, dpi, state.context, state.document,
-                           width, height, page);
+                           width, height, page, &state.pageStop);
 }

@@ -27,7 +27,7 @@ void ReplayInto(PageRun& run, fz_pixmap* pix, fz_device** keep = nullptr) {
   fz_context* ctx = run.ctx;
   fz_device* dev = NewCaptureDrawDevice(ctx, pix);
   fz_try(ctx) {
-    ReplayDisplayItems(ctx, *run.list, dev, run.scale, run.pixelBox);
+    ReplayDisplayItems(ctx, *run.list, dev, run.scale, run.pixelBox, run.cookie);
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) {
@@ -56,7 +56,7 @@ bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber) {
     run.bounds = fz_bound_page(ctx, page);
     if (run.glyphScanDone != nullptr)
       run.fonts = PreparePageFonts(ctx, page, {*run.glyphScanDone, *run.hexGlyphNames});
-    run.list = RecordPage(ctx, page);
+    run.list = RecordPage(ctx, page, run.cookie);
   }
   fz_catch(ctx) { ok = false; }
   if (!ok) {
@@ -78,7 +78,7 @@ bool RunTextPass(PageRun& run, bool markFakeBold) {
   state.TextPassFlag = markFakeBold ? 1 : 0;
   fz_try(ctx) {
     dev = BeginTextPass(ctx, &run.textPage, run.bounds, run.fonts);
-    ReplayDisplayItems(ctx, *run.list, dev, fz_identity, fz_infinite_irect);
+    ReplayDisplayItems(ctx, *run.list, dev, fz_identity, fz_infinite_irect, run.cookie);
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) { fz_drop_device(ctx, dev); }
@@ -131,7 +131,7 @@ fz_pixmap* RenderRunPixmap(PageRun& run, fz_matrix ctm, fz_colorspace* colorspac
     pix = NewWhiteRaster(ctx, box, colorspace);
     dev = painter == PagePainter::kPlain ? fz_new_draw_device(ctx, fz_identity, pix)
                                          : NewCaptureDrawDevice(ctx, pix);
-    ReplayDisplayItems(ctx, *run.list, dev, ctm, box);
+    ReplayDisplayItems(ctx, *run.list, dev, ctm, box, run.cookie);
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) { fz_drop_device(ctx, dev); }

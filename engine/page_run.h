@@ -17,6 +17,7 @@ struct PageRun {
   PageRun& operator=(const PageRun&) = delete;
 
   fz_context* ctx = nullptr;
+  fz_cookie* cookie = nullptr;  // stops the library's run and our replays of the page; may be null
   fz_page* page = nullptr;
   DisplayItemList* list = nullptr;
   fz_rect bounds = fz_empty_rect;  // the page bounds, after the page's own rotation

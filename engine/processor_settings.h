@@ -2,6 +2,7 @@
 // What a conversion asks of the document processor: the output format and the choices that
 // decide how its pages are converted. The driver fills one and hands it to the processor before
 // opening a document and again before each page (the marked areas change from page to page).
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@
 #include "model/output_format.h"
 
 struct CPageArea;
+
+// Longest time one page may take before it is abandoned and an empty page stands in: far above
+// what any real page needs, short enough that a hostile page cannot hold up a batch.
+constexpr std::chrono::milliseconds kPageTimeLimit{60000};
 
 struct ProcessorSettings {
   OutputFormat format{};   // none until a job chooses one: no format's own steps run
@@ -26,6 +31,8 @@ struct ProcessorSettings {
   std::vector<CPageArea*> markedImageAreas;  // not owned
   std::vector<CPageArea*> markedTableAreas;  // not owned
   WString fontOverride;                      // every word's font when not empty
+  // A page still being converted after this long is abandoned (zero or less: no limit).
+  std::chrono::milliseconds pageTimeLimit = kPageTimeLimit;
 };
 
 // Which steps a format's pages go through, named once so that no pass tests format numbers.

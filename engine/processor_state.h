@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/page_stop.h"
 #include "engine/render.h"
 #include "foundation/wstring.h"
 #include "model/page_model.h"
@@ -32,4 +33,6 @@ struct ProcessorState {
   // Glyph-name decoding of the open document: names scanned, hex style found.
   bool glyphNameScanDone = false;
   bool hexGlyphNames = false;
+  // Stops the page being converted on a cancel or when it outlives its time limit.
+  PageStop pageStop;
 };

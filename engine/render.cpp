@@ -15,6 +15,7 @@
 #include <mupdf/fitz.h>
 
 #include "engine/page_run.h"
+#include "engine/page_stop_cookie.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "model/page_area.h"
@@ -27,9 +28,10 @@ namespace {
 // Loads, records and renders one page into an RGB pixmap with alpha on opaque white. Null after
 // an error.
 fz_pixmap* RenderPixmap(fz_context* ctx, fz_document* doc, int pageNumber, float dpi, int rotation,
-                        fz_rect* bounds) {
+                        fz_rect* bounds, PageStop* stop) {
   PageRun run;
   run.ctx = ctx;
+  if (stop != nullptr) run.cookie = LibraryCookieOf(*stop);
   if (!LoadAndRecordPage(run, doc, pageNumber)) return nullptr;
   *bounds = run.bounds;
   const float zoom = dpi / 72.0f;
@@ -113,9 +115,9 @@ WString WritePagePicture(const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float dpi, int rotation,
-                      RgbBitmap& out) {
+                      RgbBitmap& out, PageStop* stop) {
   fz_rect bounds = fz_empty_rect;
-  fz_pixmap* pix = RenderPixmap(ctx, doc, pageNumber, dpi, rotation, &bounds);
+  fz_pixmap* pix = RenderPixmap(ctx, doc, pageNumber, dpi, rotation, &bounds, stop);
   if (pix == nullptr) return false;
   const int w = fz_pixmap_width(ctx, pix);
   const int h = fz_pixmap_height(ctx, pix);
@@ -141,9 +143,11 @@ bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float d
 }
 
 WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_context* ctx,
-                          fz_document* doc, int& width, int& height, nsPDFData::CTextPage* page) {
+                          fz_document* doc, int& width, int& height, nsPDFData::CTextPage* page,
+                          PageStop* stop) {
   RgbBitmap bitmap;
-  if (!RenderPageBitmap(ctx, doc, pageNumber, static_cast<float>(dpi), record.rotation, bitmap))
+  if (!RenderPageBitmap(ctx, doc, pageNumber, static_cast<float>(dpi), record.rotation, bitmap,
+                        stop))
     return {};
   width = bitmap.width;
   height = bitmap.height;

@@ -12,6 +12,7 @@
 
 struct fz_context;
 struct fz_document;
+class PageStop;
 namespace nsPDFData {
 class CTextPage;
 }
@@ -43,16 +44,18 @@ struct RgbBitmap {
 // Renders page pageNumber (1-based) at dpi, turned by `rotation` degrees, through the numbered
 // display list into a plain draw device on opaque white. The calling thread's RenderFlag decides
 // what a capture device would do; this one always paints everything. False when the page cannot
-// be loaded or run (the library prints why).
+// be loaded or run (the library prints why), or when `stop` (may be null) stopped it.
 bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float dpi, int rotation,
-                      RgbBitmap& out);
+                      RgbBitmap& out, PageStop* stop = nullptr);
 
 // Renders a page picture into a new "cpc….jpg" file in the private temporary folder. The marked
 // image areas of `page` (may be null) are cut out of the picture into the page's images first
 // and then painted black in it. Returns the file path, empty when the page could not be rendered
-// or the file not written; width and height receive the picture's pixel size.
+// or the file not written (or `stop`, may be null, stopped the render); width and height receive
+// the picture's pixel size.
 WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_context* ctx,
-                          fz_document* doc, int& width, int& height, nsPDFData::CTextPage* page);
+                          fz_document* doc, int& width, int& height, nsPDFData::CTextPage* page,
+                          PageStop* stop = nullptr);
 
 // Cuts the item's rect (points) out of `source` (rendered at dpi; its rect's width and height
 // hold the pixel size) and encodes it. False for an empty or off-picture rectangle.

@@ -9,6 +9,7 @@
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
 #include "engine/page_capture.h"
+#include "engine/page_stop.h"
 #include "foundation/paths.h"
 #include "layout/flow/page_flow.h"
 #include "layout/tables/picture_extraction.h"
@@ -100,11 +101,27 @@ bool CropPictures(const ProcessorSettings& settings, PageCapture& capture,
   return ok;
 }
 
+// Arms the processor's page stop for one page and disarms it when the page is done.
+class PageStopWindow {
+ public:
+  PageStopWindow(PageStop& stop, std::chrono::milliseconds limit) : stop_(stop) {
+    stop_.BeginPage(limit);
+  }
+  ~PageStopWindow() { stop_.EndPage(); }
+  PageStopWindow(const PageStopWindow&) = delete;
+  PageStopWindow& operator=(const PageStopWindow&) = delete;
+
+ private:
+  PageStop& stop_;
+};
+
 // A text page: capture, words, decorations and tables, pictures, links, flow and crops. False
-// when the page could not be loaded or a render failed.
+// when the page could not be loaded, a render failed or the page was stopped; the stop is
+// looked at between the passes, since the layout's passes do not see it.
 bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pageNumber,
                      const TableSearch& tables) {
   const ProcessorSettings& settings = processor.Settings();
+  const PageStop& stop = processor.CurrentPageStop();
   PageCapture capture(processor);
   if (!capture.LoadAndRecord(pageNumber)) return false;
   page.rect = capture.PageRect();
@@ -115,6 +132,7 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
   DrawGroupList lineList, shapeList;
   CollectRuleShapes(&page, lineList, shapeList, false);
   capture.RunWordStages(page, shapeList, true);
+  if (stop.Stopped()) return false;
   if (RunsTablePasses(settings.format) ||
       (settings.format == kFormatEpub && settings.epubTablesAsPictures)) {
     RunDecorationAndTables(page, lineList, shapeList, tables,
@@ -122,9 +140,11 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
   }
   lineList.clear();  // they may point at groups the table pass deleted
   shapeList.clear();
+  if (stop.Stopped()) return false;
   SettlePictures(settings, page);
   capture.ExtractLinks(page, pageNumber);
   RunPageFlow(&page, settings.format, settings.wordFlowOption);
+  if (stop.Stopped()) return false;
 
   if (CropsPictures(settings.format) && !CropPictures(settings, capture, page, pageNumber))
     return false;
@@ -173,6 +193,7 @@ nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
   processor.SetPreviousPageAside();
   if (!processor.IsOpen()) return nullptr;
 
+  PageStopWindow stopWindow(processor.CurrentPageStop(), processor.Settings().pageTimeLimit);
   nsPDFData::CTextPage& page = processor.NewCurrentPage();
   page.measureCallback = processor.MeasureCallback();
   page.markedImageAreas.assign(processor.Settings().markedImageAreas.begin(),
@@ -185,5 +206,7 @@ nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
   } else if (!ConvertTextPage(processor, page, pageNumber, tables)) {
     processor.DropCurrentPage();
   }
+  // A stopped page is no page at all, however far it got.
+  if (processor.CurrentPageStop().Stopped()) processor.DropCurrentPage();
   return processor.CurrentPage();
 }

@@ -18,7 +18,8 @@ struct TableSearch {
 // Converts page pageNumber (1-based) as the processor's settings ask: a recognised page picture
 // for OCR, a page picture for picture outputs, else words, drawings, tables, links, flow and
 // picture crops. The page belongs to the processor and stays valid until the next ProcessPage
-// or Close; null when the page could not be converted.
+// or Close; null when the page could not be converted or was stopped (a cancel, or the page
+// outlived the settings' time limit: the processor's CurrentPageStop says which).
 nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
                                   const TableSearch& tables);
 

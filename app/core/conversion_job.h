@@ -87,6 +87,11 @@ class JobDriver {
   // Called once on the starting thread before the worker exists (fonts, callbacks, folders).
   virtual void Prepare() {}
   virtual JobOutcome ConvertJob(const CConversionJob& job, JobControl& control) = 0;
+  // Called when the user cancels: stops the page being converted now rather than at the next
+  // check, and every page after it until ResumePages. Called while no job runs: the jobs of a
+  // new batch are let through again.
+  virtual void InterruptPages() {}
+  virtual void ResumePages() {}
 };
 
 // Fills a job from an entry as the main window does when the row's turn comes: chooses and

@@ -11,6 +11,7 @@
 #include "app/core/processor_fonts.h"
 #include "engine/doc_processor.h"
 #include "engine/jpeg_encode.h"
+#include "engine/page_stop.h"
 #include "foundation/files.h"
 #include "foundation/font_service.h"
 #include "foundation/paths.h"
@@ -84,8 +85,10 @@ WString WriteBlankPagePicture(const WString& tempFolder, int page, float width, 
 
 }  // namespace
 
-DocumentDriver::DocumentDriver(WriterFactory writers)
-    : writers_(std::move(writers)), engine_(std::make_unique<CDocProcessor>()) {}
+DocumentDriver::DocumentDriver(WriterFactory writers, std::chrono::milliseconds pageTimeLimit)
+    : writers_(std::move(writers)), engine_(std::make_unique<CDocProcessor>()) {
+  settings_.pageTimeLimit = pageTimeLimit;
+}
 
 DocumentDriver::~DocumentDriver() = default;
 
@@ -138,6 +141,10 @@ JobOutcome DocumentDriver::ConvertJob(const CConversionJob& job, JobControl& con
   return outcome;
 }
 
+void DocumentDriver::InterruptPages() { engine_->CurrentPageStop().Cancel(); }
+
+void DocumentDriver::ResumePages() { engine_->CurrentPageStop().ClearCancel(); }
+
 void DocumentDriver::ApplyJobSettings(const CConversionJob& job) {
   // Choices a job leaves alone keep the value an earlier job gave them.
   settings_.format = job.format;
@@ -184,11 +191,22 @@ nsPDFData::CTextPage* DocumentDriver::ConvertPage(const CConversionJob& job, int
     if (engine.GetPageSize(p, width, height) && width > 0 && height > 0) last = {width, height};
   };
   nsPDFData::CTextPage* page = ProcessPage(engine, p, tables);
+  const PageStopReason stopped = page ? PageStopReason::kNone : engine.CurrentPageStop().Reason();
+  if (stopped == PageStopReason::kCancelled) return nullptr;
   // A page the library cannot convert becomes an empty page of its size, so every output
   // keeps one page per selected page.
   if (!page) {
-    std::fprintf(stderr, "warning: page %d of %s could not be converted; an empty page stands in\n",
-                 p, WideToUtf8(job.sourcePath).c_str());
+    if (stopped == PageStopReason::kTimedOut) {
+      std::fprintf(stderr,
+                   "warning: page %d of %s took longer than %lld ms and was abandoned; an empty "
+                   "page stands in\n",
+                   p, WideToUtf8(job.sourcePath).c_str(),
+                   static_cast<long long>(settings_.pageTimeLimit.count()));
+    } else {
+      std::fprintf(stderr,
+                   "warning: page %d of %s could not be converted; an empty page stands in\n", p,
+                   WideToUtf8(job.sourcePath).c_str());
+    }
     takePageSize();
     standIn = std::make_unique<nsPDFData::CTextPage>();
     standIn->rect = {0, 0, last.width, last.height};
@@ -224,6 +242,12 @@ bool DocumentDriver::ConvertPages(const CConversionJob& job, JobControl& control
     ApplyPageSettings(job, p, settings);
     std::unique_ptr<nsPDFData::CTextPage> standIn;
     nsPDFData::CTextPage* page = ConvertPage(job, p, tables, last, standIn);
+    if (!page) {
+      std::fprintf(stderr, "warning: page %d of %s was stopped by a cancel\n", p,
+                   WideToUtf8(job.sourcePath).c_str());
+      control.CheckCancel();  // drops any job still queued
+      return false;
+    }
     if (!job.ocr && noText && PageShowsText(*page)) noText = false;
 
     control.ReportProgress(job.row, static_cast<float>((2.0L * i + 1) / (2.0L * n)));

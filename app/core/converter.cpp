@@ -4,10 +4,7 @@ CConverter::CConverter(std::unique_ptr<JobDriver> driver, ConvertListener& liste
     : driver_(std::move(driver)), listener_(listener) {}
 
 CConverter::~CConverter() {
-  {
-    std::lock_guard<std::mutex> hold(cancelLock_);
-    cancel_ = true;
-  }
+  Cancel();
   {
     std::lock_guard<std::mutex> hold(queueLock_);
     stop_ = true;
@@ -28,6 +25,8 @@ void CConverter::EnqueueJobs(const std::vector<CConversionJob>& jobs) {
   {
     std::lock_guard<std::mutex> hold(cancelLock_);
     cancel_ = false;
+    // The batch queues a job only once the last one has answered: no page is running.
+    driver_->ResumePages();
   }
   {
     std::lock_guard<std::mutex> hold(queueLock_);
@@ -39,6 +38,7 @@ void CConverter::EnqueueJobs(const std::vector<CConversionJob>& jobs) {
 void CConverter::Cancel() {
   std::lock_guard<std::mutex> hold(cancelLock_);
   cancel_ = true;
+  driver_->InterruptPages();
 }
 
 bool CConverter::IsCancelRequested() const {

@@ -15,7 +15,7 @@ class JobQueue {
   virtual ~JobQueue() = default;
   // Replaces the queue by the jobs and clears the cancel request; an empty list does nothing.
   virtual void EnqueueJobs(const std::vector<CConversionJob>& jobs) = 0;
-  // Asks the running job to stop at its next check.
+  // Asks the running job to stop: the page being converted at once, the job at its next check.
   virtual void Cancel() = 0;
   virtual std::vector<WString> NoTextFiles() const = 0;
   virtual void ClearNoTextFiles() = 0;

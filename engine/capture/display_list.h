@@ -74,15 +74,17 @@ void DropDisplayItemList(fz_context* ctx, DisplayItemList* list);
 // transform, then fz_close_device and fz_drop_device. Throws (library error) when out of memory.
 fz_device* NewDisplayItemRecorder(fz_context* ctx, DisplayItemList* list);
 
-// Loads nothing: runs `page` into a new list. Throws on a library error (the list is freed).
-DisplayItemList* RecordPage(fz_context* ctx, fz_page* page);
+// Loads nothing: runs `page` into a new list. Throws on a library error (the list is freed),
+// also when `cookie` (may be null) asks the run to stop.
+DisplayItemList* RecordPage(fz_context* ctx, fz_page* page, fz_cookie* cookie = nullptr);
 
 // Plays the items into `device`, each with its own transform followed by `transform`. Items whose
 // device box misses `scissor` are left out with everything they clip. Updates the calling thread's
 // replay ordinal, current item, text suppression and fake-bold state. Errors of the device's
-// callbacks propagate as library errors.
+// callbacks propagate as library errors; a `cookie` (may be null) that asks the page's work to
+// stop ends the replay with the library's abort error.
 void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device* device,
-                        fz_matrix transform, fz_irect scissor);
+                        fz_matrix transform, fz_irect scissor, const fz_cookie* cookie = nullptr);
 
 // True when `stroked` repaints the glyphs of `filled` at the same places (to within 1 unit):
 // the mark of text made bold by stroking it again.

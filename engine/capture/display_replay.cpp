@@ -1,6 +1,7 @@
 // Replay of the numbered display list into any device, with culling against the target box.
 #include "engine/capture/capture_state.h"
 #include "engine/capture/display_list.h"
+#include "engine/page_stop_cookie.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ bool CullItem(DisplayItemKind kind, int& clipped) {
 }  // namespace
 
 void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device* device,
-                        fz_matrix transform, fz_irect scissor) {
+                        fz_matrix transform, fz_irect scissor, const fz_cookie* cookie) {
   CaptureState& state = Capture();
   state.ReplayOrdinal = 0;
   state.PendingFakeBold = 0;
@@ -130,6 +131,7 @@ void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device*
   int tiled = 0;
   const std::size_t count = list.items.size();
   for (std::size_t i = 0; i < count; ++i) {
+    ThrowIfCookieAborted(ctx, cookie);
     const DisplayItem& item = list.items[i];
     if (IsSettingItem(item.kind)) {
       Play(ctx, item, device, transform);

@@ -2,16 +2,21 @@
 // calls, and with the built Word-family writers end to end.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <thread>
 
 #include "app/core/convert_driver.h"
+#include "app/core/converter.h"
 #include "app/core/output_format.h"
 #include "foundation/text.h"
+#include "support/inflating_pdf.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
 
@@ -122,6 +127,13 @@ class DriverTest : public ::testing::Test {
     return driver.ConvertJob(job, control_);
   }
 
+  // A driver with the stand-in writer and its own page time limit.
+  std::unique_ptr<DocumentDriver> FakeDriver(std::chrono::milliseconds pageTimeLimit) {
+    return std::make_unique<DocumentDriver>(
+        [&](const CConversionJob&) { return std::make_unique<FakeWriter>(log_, WriterPlan()); },
+        pageTimeLimit);
+  }
+
   std::vector<std::string> OutputNames() {
     std::vector<std::string> names;
     for (const auto& item : fs::directory_iterator(out_.path()))
@@ -182,6 +194,56 @@ TEST_F(DriverTest, WriterFailuresFailTheJobAndLeaveNoOutput) {
     EXPECT_EQ(log_.aborted, 1);
     EXPECT_TRUE(OutputNames().empty());
   }
+}
+
+// The converter's final report of a job, waited for on the test's thread.
+class OutcomeWaiter : public ConvertListener {
+ public:
+  void OnConvertProgress(const ConvertProgress& progress) override {
+    if (progress.kind == kConvertProgress) return;
+    std::lock_guard<std::mutex> hold(lock_);
+    outcome_ = progress.kind;
+    changed_.notify_all();
+  }
+  // The job's result, or -1 when none came within a minute.
+  int Wait() {
+    std::unique_lock<std::mutex> hold(lock_);
+    changed_.wait_for(hold, std::chrono::minutes(1), [&] { return outcome_ >= 0; });
+    return outcome_;
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  int outcome_ = -1;
+};
+
+TEST_F(DriverTest, PageOutlivingTheTimeLimitBecomesAnEmptyPageAndTheJobGoesOn) {
+  WriteInflatingPagePdf(in_ / "inflating.pdf", 1);
+  const JobOutcome outcome =
+      FakeDriver(std::chrono::milliseconds(1000))
+          ->ConvertJob(Job(in_ / "inflating.pdf", kFormatDocx, {1, 2}), control_);
+  EXPECT_EQ(outcome.result, kConvertDone);
+  EXPECT_EQ(log_.positions, (std::vector<int>{1, 2}));
+  EXPECT_EQ(log_.pageWidths, (std::vector<float>{612.0f, 612.0f}));
+  EXPECT_EQ(OutputNames(), (std::vector<std::string>{"inflating.docx"}));
+}
+
+TEST_F(DriverTest, CancelWhileThePdfLibraryReadsAPageEndsTheJobWithinASecond) {
+  // Far above the second a cancel may take, so a slow machine does not fail the check.
+  constexpr auto kStopBound = std::chrono::seconds(3);
+  WriteInflatingPagePdf(in_ / "inflating.pdf", 1);
+  OutcomeWaiter waiter;
+  CConverter converter(FakeDriver(kPageTimeLimit), waiter);
+  converter.Start();
+  converter.EnqueueJobs({Job(in_ / "inflating.pdf", kFormatDocx, {1, 2})});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto cancelled = std::chrono::steady_clock::now();
+  converter.Cancel();
+  EXPECT_EQ(waiter.Wait(), kConvertCancelled);
+  EXPECT_LT(std::chrono::steady_clock::now() - cancelled, kStopBound);
+  EXPECT_TRUE(log_.positions.empty());
+  EXPECT_TRUE(OutputNames().empty());
 }
 
 TEST_F(DriverTest, CancelInsideTheLoopOrAfterTheEndLeavesNoOutput) {

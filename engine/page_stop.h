@@ -1,0 +1,60 @@
+#pragma once
+// Stopping a page while the PDF library works on it. The library reads an abort flag while it
+// interprets a page and our replays read the same flag between items, so a cancel from another
+// thread, or a page that outlives its time limit, ends the page's work soon instead of after the
+// whole content has been read. A cancel holds until the next job clears it; a time limit holds
+// for one page.
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// Why the page being processed was stopped.
+enum class PageStopReason {
+  kNone,       // still running
+  kCancelled,  // the user cancelled the job
+  kTimedOut,   // the page outlived its time limit
+};
+
+class PageStop {
+ public:
+  PageStop();
+  ~PageStop();
+  PageStop(const PageStop&) = delete;
+  PageStop& operator=(const PageStop&) = delete;
+
+  // Worker thread, before a page's library work: arms the abort flag for a page that must end
+  // within `limit` (zero or less: no limit). A cancel still held keeps the flag set.
+  void BeginPage(std::chrono::milliseconds limit);
+  // Worker thread, once the page is done: its time limit no longer runs.
+  void EndPage();
+  // Worker thread, as a job starts: forgets the cancel of an earlier job.
+  void ClearCancel();
+  // Any thread: stops the page being processed and every page after it until ClearCancel.
+  void Cancel();
+
+  // Any thread: the page's work should stop, and why.
+  bool Stopped() const { return Reason() != PageStopReason::kNone; }
+  PageStopReason Reason() const;
+
+  // The library's cookie whose abort flag this object sets (engine/page_stop_cookie.h).
+  struct Cookie;
+  Cookie& LibraryCookie() { return *cookie_; }
+
+ private:
+  // Sets the abort flag with `reason` unless the page is stopped already; holds lock_.
+  void StopLocked(PageStopReason reason);
+  // The watchdog: waits for the running page's deadline and stops the page when it passes.
+  void WatchDeadlines();
+
+  std::unique_ptr<Cookie> cookie_;
+  mutable std::mutex lock_;
+  std::condition_variable deadlineChanged_;
+  bool cancelled_ = false;
+  PageStopReason reason_ = PageStopReason::kNone;
+  bool pageTimed_ = false;
+  std::chrono::steady_clock::time_point deadline_;
+  bool closing_ = false;
+  std::thread watchdog_;  // started by the first page with a time limit
+};

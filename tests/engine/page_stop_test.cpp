@@ -1,0 +1,83 @@
+// Stopping a page while the PDF library reads it: a page that outlives its time limit and a
+// cancel from another thread both end the page soon, and the next page converts as before.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/capture/capture_state.h"
+#include "engine/doc_processor.h"
+#include "engine/page_stop.h"
+#include "foundation/text.h"
+#include "pipeline/page_pipeline.h"
+#include "processor_test_util.h"
+#include "support/inflating_pdf.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// A bound far above the second a stop may take, so a slow machine does not fail the check.
+constexpr milliseconds kStopBound{3000};
+// A time limit short against the minutes the inflating page would take.
+constexpr milliseconds kShortLimit{1000};
+
+class PageStopTest : public ::testing::TestWithParam<OutputFormat> {
+ protected:
+  void SetUp() override {
+    Capture() = CaptureState();
+    WriteInflatingPagePdf(dir_ / "inflating.pdf", 1);
+  }
+  void TearDown() override { Capture() = CaptureState(); }
+
+  void Open(CDocProcessor& processor, milliseconds limit) {
+    ChangeSettings(processor, [&](ProcessorSettings& s) {
+      s.format = GetParam();
+      s.imageDpi = 36;
+      s.pageTimeLimit = limit;
+    });
+    ASSERT_EQ(processor.Open(Utf8ToWide((dir_ / "inflating.pdf").string()), "", ""), 2);
+  }
+
+  TempDir dir_;
+};
+
+TEST_P(PageStopTest, PageOutlivingItsLimitIsAbandonedAndTheNextPageConverts) {
+  CDocProcessor processor;
+  Open(processor, kShortLimit);
+  const Clock::time_point start = Clock::now();
+  EXPECT_EQ(ProcessPage(processor, 1, {}), nullptr);
+  EXPECT_LT(Clock::now() - start, kShortLimit + kStopBound);
+  EXPECT_EQ(processor.CurrentPageStop().Reason(), PageStopReason::kTimedOut);
+
+  EXPECT_NE(ProcessPage(processor, 2, {}), nullptr);
+  EXPECT_EQ(processor.CurrentPageStop().Reason(), PageStopReason::kNone);
+}
+
+TEST_P(PageStopTest, CancelFromAnotherThreadStopsThePageUntilCleared) {
+  CDocProcessor processor;
+  Open(processor, kPageTimeLimit);
+  Clock::time_point cancelled;
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(milliseconds(300));
+    cancelled = Clock::now();
+    processor.CurrentPageStop().Cancel();
+  });
+  EXPECT_EQ(ProcessPage(processor, 1, {}), nullptr);
+  const Clock::time_point ended = Clock::now();
+  canceller.join();
+  EXPECT_LT(ended - cancelled, kStopBound);
+  EXPECT_EQ(processor.CurrentPageStop().Reason(), PageStopReason::kCancelled);
+
+  // The cancel holds for the pages after it until the next job clears it.
+  EXPECT_EQ(ProcessPage(processor, 2, {}), nullptr);
+  processor.CurrentPageStop().ClearCancel();
+  EXPECT_NE(ProcessPage(processor, 2, {}), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PageStopTest,
+                         ::testing::Values(kFormatDocx, kFormatTxt, kFormatJpeg));
+
+}  // namespace
