@@ -69,16 +69,34 @@ ProcessorSettings SettingsFor(OutputFormat format) {
   return settings;
 }
 
-// Converts the first pages of the open document in one page mode; in Word mode each page also
-// goes into the writer.
-void ConvertPages(CDocProcessor& processor, OutputFormat format, int pageCount,
-                  OutputWriter* writer) {
+// Converts the first pages of the open document as its settings ask; with a writer, each page
+// goes into it, a page that could not be converted as an empty page of its size, so that the
+// writer sees every position in order as in a conversion.
+void ConvertPages(CDocProcessor& processor, int pageCount, OutputWriter* writer) {
   const TableSearch tables{true, {}};
-  processor.SetSettings(SettingsFor(format));
   for (int page = 1; page <= pageCount; ++page) {
     nsPDFData::CTextPage* converted = ProcessPage(processor, page, tables);
-    if (converted && writer) writer->AddPage(*converted, page);
+    if (!writer) continue;
+    if (converted) {
+      writer->AddPage(*converted, page);
+      continue;
+    }
+    nsPDFData::CTextPage standIn;
+    float width = 0, height = 0;
+    processor.GetPageSize(page, width, height);
+    standIn.rect = {0, 0, width, height};
+    writer->AddPage(standIn, page);
   }
+}
+
+WriterJob WordPackageJob(int pageCount) {
+  WriterJob job;
+  job.outputPath = PrivateFolder() + u"/out.docx";
+  job.pageCount = pageCount;
+  job.programFolder = ProgramFolderW();
+  job.tempFolder = PrivateFolder();
+  job.measure = &MeasureText;
+  return job;
 }
 
 void ConvertInput(const WString& pdfPath) {
@@ -89,20 +107,13 @@ void ConvertInput(const WString& pdfPath) {
     if (opened <= 0) return;
     const int pageCount = opened < kMaxPagesPerInput ? opened : kMaxPagesPerInput;
     if (format != kFormatDocx) {
-      ConvertPages(processor, format, pageCount, nullptr);
-      processor.Close();
-      continue;
-    }
-    CDocxWriter writer;
-    WriterJob job;
-    job.outputPath = PrivateFolder() + u"/out.docx";
-    job.pageCount = pageCount;
-    job.programFolder = ProgramFolderW();
-    job.tempFolder = PrivateFolder();
-    job.measure = &MeasureText;
-    if (writer.Begin(job)) {
-      ConvertPages(processor, format, pageCount, &writer);
-      writer.End();
+      ConvertPages(processor, pageCount, nullptr);
+    } else {
+      std::unique_ptr<OutputWriter> writer = std::make_unique<CDocxWriter>();
+      if (writer->Begin(WordPackageJob(pageCount))) {
+        ConvertPages(processor, pageCount, writer.get());
+        if (!writer->End()) writer->Abort();
+      }
     }
     processor.Close();
   }
