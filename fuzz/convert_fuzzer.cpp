@@ -1,0 +1,130 @@
+// A fuzz target for the whole conversion: takes one input as a PDF file, converts its first
+// pages as Word, spreadsheet and slide pages through the page pipeline, and writes a Word
+// package of the Word pages. Every file it makes lives in the process's private temporary
+// folder, and what one input wrote is removed before the next one runs, so a long run leaves
+// nothing behind and never touches a file outside that folder.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/core/processor_fonts.h"
+#include "engine/doc_processor.h"
+#include "foundation/files.h"
+#include "foundation/font_service.h"
+#include "foundation/measure.h"
+#include "foundation/paths.h"
+#include "foundation/text.h"
+#include "pipeline/page_pipeline.h"
+#include "writers/docx/docx_writer.h"
+
+namespace {
+
+// Pages converted per input: enough to reach what follows the first page, few enough that the
+// fuzzer spends its time on new inputs rather than on long documents.
+constexpr int kMaxPagesPerInput = 8;
+
+// The page modes every input goes through: Word, spreadsheet and slide pages take different
+// paths through the table passes and the flow.
+constexpr OutputFormat kPageModes[] = {kFormatDocx, kFormatXlsx, kFormatPptx};
+
+// The process's private folder, made once; empty when it cannot be made.
+const WString& PrivateFolder() {
+  static const WString folder = SystemTempFolderW();
+  return folder;
+}
+
+// Removes everything an input left in the private folder (its copy, the package, the working
+// folders and pictures of the engine and the writer), keeping the folder itself.
+void EmptyPrivateFolder() {
+  std::error_code error;
+  std::vector<std::filesystem::path> entries;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(WideToUtf8(PrivateFolder()), error)) {
+    entries.push_back(entry.path());
+  }
+  for (const auto& entry : entries) std::filesystem::remove_all(entry, error);
+}
+
+// One processor for the whole run, set up with the installed fonts as a conversion sets it up.
+// It is never deleted: the run ends by exit, and nothing of it must outlive the font service.
+CDocProcessor& Processor() {
+  static CDocProcessor* processor = [] {
+    auto* made = new CDocProcessor();
+    PrepareProcessorFonts(*made, FontService::Instance().InstalledFamilies());
+    made->SetWorkFolder(PrivateFolder());
+    return made;
+  }();
+  return *processor;
+}
+
+ProcessorSettings SettingsFor(OutputFormat format) {
+  ProcessorSettings settings;
+  settings.format = format;
+  // The sheet outputs keep every converted page until the document closes.
+  settings.dropPreviousPage = format != kFormatXlsx;
+  return settings;
+}
+
+// Converts the first pages of the open document as its settings ask; with a writer, each page
+// goes into it, a page that could not be converted as an empty page of its size, so that the
+// writer sees every position in order as in a conversion.
+void ConvertPages(CDocProcessor& processor, int pageCount, OutputWriter* writer) {
+  const TableSearch tables{true, {}};
+  for (int page = 1; page <= pageCount; ++page) {
+    nsPDFData::CTextPage* converted = ProcessPage(processor, page, tables);
+    if (!writer) continue;
+    if (converted) {
+      writer->AddPage(*converted, page);
+      continue;
+    }
+    nsPDFData::CTextPage standIn;
+    float width = 0, height = 0;
+    processor.GetPageSize(page, width, height);
+    standIn.rect = {0, 0, width, height};
+    writer->AddPage(standIn, page);
+  }
+}
+
+WriterJob WordPackageJob(int pageCount) {
+  WriterJob job;
+  job.outputPath = PrivateFolder() + u"/out.docx";
+  job.pageCount = pageCount;
+  job.programFolder = ProgramFolderW();
+  job.tempFolder = PrivateFolder();
+  job.measure = &MeasureText;
+  return job;
+}
+
+void ConvertInput(const WString& pdfPath) {
+  CDocProcessor& processor = Processor();
+  for (OutputFormat format : kPageModes) {
+    processor.SetSettings(SettingsFor(format));
+    const int opened = processor.Open(pdfPath, "", "");
+    if (opened <= 0) return;
+    const int pageCount = opened < kMaxPagesPerInput ? opened : kMaxPagesPerInput;
+    if (format != kFormatDocx) {
+      ConvertPages(processor, pageCount, nullptr);
+    } else {
+      std::unique_ptr<OutputWriter> writer = std::make_unique<CDocxWriter>();
+      if (writer->Begin(WordPackageJob(pageCount))) {
+        ConvertPages(processor, pageCount, writer.get());
+        if (!writer->End()) writer->Abort();
+      }
+    }
+    processor.Close();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (PrivateFolder().empty()) return 0;
+  const WString pdfPath = PrivateFolder() + u"/input.pdf";
+  if (WriteBufferFile(pdfPath, data, size)) ConvertInput(pdfPath);
+  EmptyPrivateFolder();
+  return 0;
+}
