@@ -115,7 +115,7 @@ void BatchControl::FinishBatch() {
   currentRow_ = 0;
   const std::vector<WString> noText = queue_.NoTextFiles();
   if (!noText.empty()) window_.ShowNoTextFiles(noText);
-  entries_.ForEach([this](CFileEntry& entry) {
+  entries_.ForEach([](CFileEntry& entry) {
     if (entry.status >= kStatusWaiting && entry.status <= kStatusConverting) {
       entry.status = kStatusReady;
       entry.statusText = GetFormatName(entry.format);

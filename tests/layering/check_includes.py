@@ -29,6 +29,7 @@ PROJECT_FOLDERS = {
     "controls/": "application",
     "update/": "application",
     "tools/pdfprobe/": "pdfprobe",
+    "fuzz/": "fuzz",
 }
 
 # Third-party headers that some floors must not see, by the include's spelling.
@@ -59,6 +60,9 @@ RULES = {
                   "forbidden": {"Qt", "the PDF library"}},
     "pdfprobe": {"may_include": CORE_BELOW_CONVERTER | {"converter", "pdfprobe"},
                  "forbidden": {"Qt"}},
+    # The fuzz target drives a conversion as the converter does, without the application.
+    "fuzz": {"may_include": CORE_BELOW_CONVERTER | {"converter", "fuzz"},
+             "forbidden": {"Qt"}},
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
