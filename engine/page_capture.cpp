@@ -89,9 +89,9 @@ bool PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrop
   return rendered;
 }
 
-WString RenderPagePicture(CDocProcessor& processor, int pageNumber, int dpi, int& width,
-                          int& height, nsPDFData::CTextPage* page) {
+WString RenderPagePicture(CDocProcessor& processor, int pageNumber, int dpi, PictureSize& size,
+                          nsPDFData::CTextPage* page) {
   ProcessorState& state = processor.State();
-  return RenderPageToImage(*state.imageRecord, pageNumber, dpi, state.context, state.document,
-                           width, height, page, &state.pageStop);
+  return RenderPageToImage(*state.imageRecord, pageNumber, dpi, state.context, state.document, size,
+                           page, &state.pageStop);
 }

@@ -11,6 +11,7 @@
 
 class CDocProcessor;
 struct PageRun;
+struct PictureSize;
 
 // What a new render of the page is cut into, in this order.
 struct RenderCrops {
@@ -57,5 +58,5 @@ class PageCapture {
 
 // Renders page pageNumber as a picture file through the processor's page picture record (see
 // RenderPageToImage); the marked image areas of `page` (may be null) are cut out of it first.
-WString RenderPagePicture(CDocProcessor& processor, int pageNumber, int dpi, int& width,
-                          int& height, nsPDFData::CTextPage* page);
+WString RenderPagePicture(CDocProcessor& processor, int pageNumber, int dpi, PictureSize& size,
+                          nsPDFData::CTextPage* page);

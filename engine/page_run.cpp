@@ -9,6 +9,7 @@
 #include "engine/glyph_names.h"
 #include "engine/mupdf_context.h"
 #include "engine/page_run.h"
+#include "engine/render_budget.h"
 #include "engine/text_stage.h"
 
 namespace {
@@ -90,6 +91,11 @@ bool RunTextPass(PageRun& run, bool markFakeBold) {
 bool RunCaptureRender(PageRun& run, bool clearCaptureRects) {
   fz_context* ctx = run.ctx;
   CaptureState& state = Capture();
+  // A huge page is captured at a lower resolution; everything cut from or measured on the
+  // raster reads the resolution it was made at.
+  state.RenderDpi =
+      DpiWithinPixelBudget(run.bounds.x1 - run.bounds.x0, run.bounds.y1 - run.bounds.y0,
+                           state.RenderDpi, kMaxCapturePixels);
   const float s = state.RenderDpi / 72.0f;
   run.scale = fz_scale(s, s);
   run.pixelBox = fz_round_rect(fz_transform_rect(run.bounds, run.scale));

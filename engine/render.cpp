@@ -16,6 +16,7 @@
 
 #include "engine/page_run.h"
 #include "engine/page_stop_cookie.h"
+#include "engine/render_budget.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "model/page_area.h"
@@ -25,23 +26,26 @@ PageImageRecord::PageImageRecord() { std::srand(0); }
 
 namespace {
 
-// Loads, records and renders one page into an RGB pixmap with alpha on opaque white. Null after
-// an error.
-fz_pixmap* RenderPixmap(fz_context* ctx, fz_document* doc, int pageNumber, float dpi, int rotation,
+// Loads, records and renders one page into an RGB pixmap with alpha on opaque white, at *dpi or
+// lower when the page is too large for the picture budget (*dpi then says which). Null after an
+// error.
+fz_pixmap* RenderPixmap(fz_context* ctx, fz_document* doc, int pageNumber, float* dpi, int rotation,
                         fz_rect* bounds, PageStop* stop) {
   PageRun run;
   run.ctx = ctx;
   if (stop != nullptr) run.cookie = LibraryCookieOf(*stop);
   if (!LoadAndRecordPage(run, doc, pageNumber)) return nullptr;
   *bounds = run.bounds;
-  const float zoom = dpi / 72.0f;
+  *dpi = DpiWithinPixelBudget(run.bounds.x1 - run.bounds.x0, run.bounds.y1 - run.bounds.y0, *dpi,
+                              kMaxPicturePixels);
+  const float zoom = *dpi / 72.0f;
   const fz_matrix ctm = fz_concat(fz_scale(zoom, zoom), fz_rotate(static_cast<float>(rotation)));
   fz_pixmap* pix = RenderRunPixmap(run, ctm, fz_device_rgb(ctx), PagePainter::kPlain);
   return pix;
 }
 
 // The marked image areas of the page, cut out of the picture as JPEG pictures.
-void CutMarkedAreas(nsPDFData::CTextPage& page, const RgbBitmap& bitmap, int dpi, int rotation) {
+void CutMarkedAreas(nsPDFData::CTextPage& page, const RgbBitmap& bitmap, int rotation) {
   float w = bitmap.pageWidth;
   float h = bitmap.pageHeight;
   if (rotation == 90 || rotation == 270) std::swap(w, h);
@@ -62,19 +66,18 @@ void CutMarkedAreas(nsPDFData::CTextPage& page, const RgbBitmap& bitmap, int dpi
     item->rect = rect;
     item->displayItemNo = number++;
     JpegPathBuffer target;
-    CropImageItem(*item, target, source, static_cast<float>(dpi));
+    CropImageItem(*item, target, source, bitmap.dpi);
     item->rect = rect;
     page.images.push_back(item.release());
   }
 }
 
 // Paints the marked image areas black in the page picture.
-void BlackOutMarkedAreas(const nsPDFData::CTextPage& page, RgbBitmap& bitmap, int dpi,
-                         int rotation) {
+void BlackOutMarkedAreas(const nsPDFData::CTextPage& page, RgbBitmap& bitmap, int rotation) {
   float w = bitmap.pageWidth;
   float h = bitmap.pageHeight;
   if (rotation == 90 || rotation == 270) std::swap(w, h);
-  const int scale = dpi / 72;
+  const float scale = bitmap.dpi / 72.0f;
   for (const CPageArea* area : page.markedImageAreas) {
     float edges[4] = {0, 0, 0, 0};
     RotateRect(rotation, area->rect, w, h, edges);
@@ -117,7 +120,8 @@ WString WritePagePicture(const std::vector<std::uint8_t>& bytes) {
 bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float dpi, int rotation,
                       RgbBitmap& out, PageStop* stop) {
   fz_rect bounds = fz_empty_rect;
-  fz_pixmap* pix = RenderPixmap(ctx, doc, pageNumber, dpi, rotation, &bounds, stop);
+  float renderedDpi = dpi;
+  fz_pixmap* pix = RenderPixmap(ctx, doc, pageNumber, &renderedDpi, rotation, &bounds, stop);
   if (pix == nullptr) return false;
   const int w = fz_pixmap_width(ctx, pix);
   const int h = fz_pixmap_height(ctx, pix);
@@ -128,6 +132,7 @@ bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float d
   out.height = h;
   out.pageWidth = bounds.x1 - bounds.x0;
   out.pageHeight = bounds.y1 - bounds.y0;
+  out.dpi = renderedDpi;
   out.pixels.assign(static_cast<std::size_t>(w) * h * 3, 255);
   for (int y = 0; y < h; ++y) {
     const unsigned char* src = samples + y * stride;
@@ -143,17 +148,16 @@ bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float d
 }
 
 WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_context* ctx,
-                          fz_document* doc, int& width, int& height, nsPDFData::CTextPage* page,
+                          fz_document* doc, PictureSize& size, nsPDFData::CTextPage* page,
                           PageStop* stop) {
   RgbBitmap bitmap;
   if (!RenderPageBitmap(ctx, doc, pageNumber, static_cast<float>(dpi), record.rotation, bitmap,
                         stop))
     return {};
-  width = bitmap.width;
-  height = bitmap.height;
+  size = {bitmap.width, bitmap.height, bitmap.dpi};
   if (page != nullptr) {
-    CutMarkedAreas(*page, bitmap, dpi, record.rotation);
-    BlackOutMarkedAreas(*page, bitmap, dpi, record.rotation);
+    CutMarkedAreas(*page, bitmap, record.rotation);
+    BlackOutMarkedAreas(*page, bitmap, record.rotation);
   }
   std::vector<std::uint8_t> jpeg;
   std::string message;

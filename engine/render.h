@@ -39,22 +39,31 @@ struct RgbBitmap {
   std::vector<std::uint8_t> pixels;
   float pageWidth = 0;  // the page's bounds in points, before `rotation`
   float pageHeight = 0;
+  float dpi = 0;  // the resolution rendered at: the one asked for, or lower for a huge page
 };
 
-// Renders page pageNumber (1-based) at dpi, turned by `rotation` degrees, through the numbered
+// Renders page pageNumber (1-based) at dpi (lower for a page too large for the picture budget),
+// turned by `rotation` degrees, through the numbered
 // display list into a plain draw device on opaque white. The calling thread's RenderFlag decides
 // what a capture device would do; this one always paints everything. False when the page cannot
 // be loaded or run (the library prints why), or when `stop` (may be null) stopped it.
 bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float dpi, int rotation,
                       RgbBitmap& out, PageStop* stop = nullptr);
 
+// The pixel size of a page picture and the resolution it was rendered at.
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+  float dpi = 0;  // the one asked for, or lower for a page too large for the picture budget
+};
+
 // Renders a page picture into a new "cpc….jpg" file in the private temporary folder. The marked
 // image areas of `page` (may be null) are cut out of the picture into the page's images first
 // and then painted black in it. Returns the file path, empty when the page could not be rendered
-// or the file not written (or `stop`, may be null, stopped the render); width and height receive
-// the picture's pixel size.
+// or the file not written (or `stop`, may be null, stopped the render); `size` receives the
+// picture's pixel size and resolution.
 WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_context* ctx,
-                          fz_document* doc, int& width, int& height, nsPDFData::CTextPage* page,
+                          fz_document* doc, PictureSize& size, nsPDFData::CTextPage* page,
                           PageStop* stop = nullptr);
 
 // Cuts the item's rect (points) out of `source` (rendered at dpi; its rect's width and height

@@ -6,10 +6,13 @@
 
 #include <unistd.h>
 
+#include <cmath>
+
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
 #include "engine/page_capture.h"
 #include "engine/page_stop.h"
+#include "engine/render.h"
 #include "foundation/paths.h"
 #include "layout/flow/page_flow.h"
 #include "layout/tables/picture_extraction.h"
@@ -158,10 +161,12 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
 void ConvertOcrPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pageNumber) {
   processor.PreparePictureRecord(processor.Settings().rotationCorrection);
   Capture().RenderFlag = 1;
-  int w = 0, h = 0;
-  page.picturePath = RenderPagePicture(processor, pageNumber, kOcrPictureDpi, w, h, &page);
-  page.rect = {0, 0, static_cast<float>(w / kOcrPixelsPerPoint),
-               static_cast<float>(h / kOcrPixelsPerPoint)};
+  PictureSize size;
+  page.picturePath = RenderPagePicture(processor, pageNumber, kOcrPictureDpi, size, &page);
+  // A page too large for the recogniser's resolution was rendered at a lower one.
+  const float pixelsPerPoint = size.dpi > 0 ? size.dpi / 72.0f : kOcrPixelsPerPoint;
+  page.rect = {0, 0, std::floor(size.width / pixelsPerPoint),
+               std::floor(size.height / pixelsPerPoint)};
   // Recognition of the picture runs here.
   std::string native;
   if (NativePath(page.picturePath, native)) ::unlink(native.c_str());
@@ -173,9 +178,9 @@ void ConvertOcrPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pa
 void ConvertPicturePage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pageNumber) {
   processor.PreparePictureRecord(0);
   Capture().RenderFlag = 1;
-  int w = 0, h = 0;
+  PictureSize size;
   page.picturePath =
-      RenderPagePicture(processor, pageNumber, processor.Settings().imageDpi, w, h, nullptr);
+      RenderPagePicture(processor, pageNumber, processor.Settings().imageDpi, size, nullptr);
   processor.AddTempFile(page.picturePath);
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "app/core/output_format.h"
@@ -12,6 +13,7 @@
 #include "engine/doc_processor.h"
 #include "engine/jpeg_encode.h"
 #include "engine/page_stop.h"
+#include "engine/render_budget.h"
 #include "foundation/files.h"
 #include "foundation/font_service.h"
 #include "foundation/paths.h"
@@ -60,18 +62,11 @@ bool DetectTables(const CConversionJob& job) {
 WString WriteBlankPagePicture(const WString& tempFolder, int page, float width, float height,
                               int dpi) {
   if (tempFolder.empty()) return {};
-  const double scale = (dpi >= 1 ? dpi : 96) / 72.0;
-  double pixelWidth = std::max(1.0, std::round(width * scale));
-  double pixelHeight = std::max(1.0, std::round(height * scale));
-  // Blank pixels carry nothing: keep the picture to a sane size whatever the resolution.
-  constexpr double kMaxPixels = 25e6;
-  if (pixelWidth * pixelHeight > kMaxPixels) {
-    const double shrink = std::sqrt(kMaxPixels / (pixelWidth * pixelHeight));
-    pixelWidth = std::max(1.0, std::floor(pixelWidth * shrink));
-    pixelHeight = std::max(1.0, std::floor(pixelHeight * shrink));
-  }
-  const int w = static_cast<int>(pixelWidth);
-  const int h = static_cast<int>(pixelHeight);
+  // A huge page's blank picture is made at a lower resolution, as a rendered one would be.
+  const double scale =
+      DpiWithinPixelBudget(width, height, dpi >= 1 ? dpi : 96, kMaxPicturePixels) / 72.0;
+  const int w = static_cast<int>(std::max(1.0, std::round(width * scale)));
+  const int h = static_cast<int>(std::max(1.0, std::round(height * scale)));
   std::vector<std::uint8_t> white(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3,
                                   255);
   std::vector<std::uint8_t> jpeg;
@@ -124,7 +119,16 @@ JobOutcome DocumentDriver::ConvertJob(const CConversionJob& job, JobControl& con
     // File outputs are written under a hidden name beside the final one and published only
     // when complete, so a failed or cancelled job leaves nothing half-written behind.
     writePath = folderOutput ? job.outputPath : PartialOutputPath(job.outputPath);
-    outcome = Run(job, control, *writer, writePath);
+    try {
+      outcome = Run(job, control, *writer, writePath);
+    } catch (const std::bad_alloc&) {
+      // Outside a page's own passes (those make an empty page instead) the job cannot go on:
+      // it fails like any other, and nothing half-written stays behind.
+      std::fprintf(stderr, "error: out of memory while converting %s\n",
+                   WideToUtf8(job.sourcePath).c_str());
+      engine_->Close();
+      outcome = {kConvertFailed, {}};
+    }
   }
   if (outcome.result != kConvertDone) {
     if (writer) writer->Abort();
@@ -190,13 +194,26 @@ nsPDFData::CTextPage* DocumentDriver::ConvertPage(const CConversionJob& job, int
     float width = 0, height = 0;
     if (engine.GetPageSize(p, width, height) && width > 0 && height > 0) last = {width, height};
   };
-  nsPDFData::CTextPage* page = ProcessPage(engine, p, tables);
+  nsPDFData::CTextPage* page = nullptr;
+  bool outOfMemory = false;
+  try {
+    page = ProcessPage(engine, p, tables);
+  } catch (const std::bad_alloc&) {
+    // The passes unwind as far as they got; what the page held goes with it.
+    engine.DropCurrentPage();
+    outOfMemory = true;
+  }
   const PageStopReason stopped = page ? PageStopReason::kNone : engine.CurrentPageStop().Reason();
   if (stopped == PageStopReason::kCancelled) return nullptr;
   // A page the library cannot convert becomes an empty page of its size, so every output
   // keeps one page per selected page.
   if (!page) {
-    if (stopped == PageStopReason::kTimedOut) {
+    if (outOfMemory) {
+      std::fprintf(stderr,
+                   "warning: page %d of %s needed more memory than there is; an empty page "
+                   "stands in\n",
+                   p, WideToUtf8(job.sourcePath).c_str());
+    } else if (stopped == PageStopReason::kTimedOut) {
       std::fprintf(stderr,
                    "warning: page %d of %s took longer than %lld ms and was abandoned; an empty "
                    "page stands in\n",

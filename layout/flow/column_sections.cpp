@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <memory>
 
 #include "layout/flow/flow_measure.h"
 
@@ -175,11 +176,15 @@ class SectionWalk {
 void BuildSection(CTextPage* page, const std::vector<std::list<CTextBase*>::iterator>& run,
                   const GutterList& gutters) {
   if (run.empty() || gutters.size() < 2) return;  // no column to hold the text
-  auto* section = new CTextLine(nsPDFData::kTextBlock);
+  // The section owns the columns, and the run's blocks stay on the page until the section takes
+  // their place: should an allocation fail half-way, every paragraph has exactly one owner.
+  auto section = std::make_unique<CTextLine>(nsPDFData::kTextBlock);
   std::vector<CTextLine*> columns;
+  columns.reserve(gutters.size() - 1);
   for (std::size_t i = 1; i < gutters.size(); ++i) {
-    columns.push_back(new CTextLine(nsPDFData::kTextParagraph));
-    section->children.push_back(columns.back());
+    auto column = std::make_unique<CTextLine>(nsPDFData::kTextParagraph);
+    section->children.push_back(column.get());
+    columns.push_back(column.release());
   }
   for (BlockIt it : run) {
     CTextLine* block = L(*it);
@@ -205,10 +210,11 @@ void BuildSection(CTextPage* page, const std::vector<std::list<CTextBase*>::iter
         MergeColumnList({L(p)}, columns[NearestColumn(L(p), gutters) - 1]);
       }
     }
-    delete block;
   }
-  RecomputeBounds(section);
-  *run.front() = section;
+  RecomputeBounds(section.get());
+  // The blocks gave their paragraphs' lines to the columns; what is left of them goes.
+  for (BlockIt it : run) delete *it;
+  *run.front() = section.release();
   for (std::size_t i = 1; i < run.size(); ++i) page->blocks.erase(run[i]);
 }
 

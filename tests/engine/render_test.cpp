@@ -71,25 +71,26 @@ TEST_F(RenderTest, PagePictureSizeFollowsResolutionAndRotation) {
                         Case{144, 180, 1224, 1584}, Case{100, 270, 1100, 850}}) {
     PageImageRecord record;
     record.rotation = c.rotation;
-    int w = 0, h = 0;
+    PictureSize size;
     const WString path =
-        RenderPageToImage(record, 1, c.dpi, doc.context, doc.document, w, h, nullptr);
+        RenderPageToImage(record, 1, c.dpi, doc.context, doc.document, size, nullptr);
     ASSERT_FALSE(path.empty());
     const fs::path file(WideToUtf8(path));
     EXPECT_EQ(file.parent_path().string(), SystemTempFolder());
     EXPECT_EQ(file.filename().string().rfind("cpc", 0), 0u);
     EXPECT_EQ(file.extension(), ".jpg");
-    EXPECT_EQ(w, c.width);
-    EXPECT_EQ(h, c.height);
+    EXPECT_EQ(size.width, c.width);
+    EXPECT_EQ(size.height, c.height);
+    EXPECT_EQ(size.dpi, c.dpi);
     DecodedPicture picture;
     ASSERT_TRUE(DecodeJpeg(ReadFileBytes(file), picture));
     EXPECT_EQ(picture.width, c.width);
     EXPECT_EQ(picture.height, c.height);
     fs::remove(file);
   }
-  int w = 0, h = 0;
+  PictureSize size;
   PageImageRecord record;
-  EXPECT_TRUE(RenderPageToImage(record, 2, 72, doc.context, doc.document, w, h, nullptr).empty());
+  EXPECT_TRUE(RenderPageToImage(record, 2, 72, doc.context, doc.document, size, nullptr).empty());
 }
 
 TEST_F(RenderTest, MarkedImageAreasBecomePicturesAndBlackBoxes) {
@@ -103,8 +104,8 @@ TEST_F(RenderTest, MarkedImageAreasBecomePicturesAndBlackBoxes) {
   second.rect = {-20, -20, 60, 40};  // partly off the page
   page.markedImageAreas = {&first, &second};
   PageImageRecord record;
-  int w = 0, h = 0;
-  const WString path = RenderPageToImage(record, 1, 144, doc.context, doc.document, w, h, &page);
+  PictureSize size;
+  const WString path = RenderPageToImage(record, 1, 144, doc.context, doc.document, size, &page);
   ASSERT_FALSE(path.empty());
   ASSERT_EQ(page.images.size(), 2u);
   const ImageItem* a = page.images.front();

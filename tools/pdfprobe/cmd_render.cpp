@@ -33,10 +33,10 @@ int RunRender(const std::vector<std::string>& args) {
     return 1;
   }
   PageImageRecord record;
-  int width = 0, height = 0;
+  PictureSize size;
   const ProcessorState& doc = processor.State();
   const WString picture =
-      RenderPageToImage(record, page, dpi, doc.context, doc.document, width, height, nullptr);
+      RenderPageToImage(record, page, dpi, doc.context, doc.document, size, nullptr);
   if (picture.empty()) {
     std::fprintf(stderr, "pdfprobe: cannot render page %d\n", page);
     return 1;
@@ -49,7 +49,7 @@ int RunRender(const std::vector<std::string>& args) {
     std::fprintf(stderr, "pdfprobe: cannot write %s: %s\n", args[3].c_str(), ec.message().c_str());
     return 1;
   }
-  std::printf("%d %d\n", width, height);
+  std::printf("%d %d\n", size.width, size.height);
   return 0;
 }
 
