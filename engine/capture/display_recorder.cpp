@@ -9,6 +9,10 @@
 namespace {
 
 constexpr int kMaxClipLevels = 96;
+// Operations a page may hold. A detailed map or plot draws a few hundred thousand; a page beyond
+// this many is refused (its list alone would take hundreds of megabytes, and the layout's passes
+// could not finish it in time) rather than left to fill the memory.
+constexpr std::size_t kMaxDisplayItems = 500000;
 
 struct ClipLevel {
   int item;  // index of the clip item that opened the level, -1 for none
@@ -96,6 +100,10 @@ void OpenLevel(Recorder* rec, int item) {
 // references. No C++ exception leaves here: a failed append becomes a library error.
 void Append(fz_context* ctx, Recorder* rec, DisplayItem& item, bool numbered) {
   std::vector<DisplayItem>& items = rec->list->items;
+  if (items.size() >= kMaxDisplayItems) {
+    DropOperands(ctx, item);
+    fz_throw(ctx, FZ_ERROR_GENERIC, "the page draws more than %zu operations", kMaxDisplayItems);
+  }
   if (numbered && item.number == 0) item.number = TakeDisplayItemNumber();
   bool failed = false;
   try {

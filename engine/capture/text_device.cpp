@@ -29,6 +29,9 @@ constexpr float kBlankJump = 0.2f;
 constexpr float kBlankBoxWidth = -0.2f;
 // The character code of a blank.
 constexpr int kBlank = 32;
+// Glyphs a page may show. A dense page of small print shows some ten thousand; a page beyond
+// this many is refused rather than left to fill the memory with words.
+constexpr long kMaxPageGlyphs = 500000;
 
 struct DeviceState {
   TextPage* page = nullptr;
@@ -37,7 +40,9 @@ struct DeviceState {
   TextSpan span;
   float penX = -1, penY = -1;
   int lastChar = kBlank;
-  int glyphIndex = 0;  // index of the glyph being added within its text object
+  int glyphIndex = 0;   // index of the glyph being added within its text object
+  long pageGlyphs = 0;  // glyphs of the page so far
+  bool tooManyGlyphs = false;
 };
 
 struct CaptureTextDevice {
@@ -222,12 +227,18 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
   }
 }
 
-// Extracts a whole text object. Returns false when out of memory.
+// Extracts a whole text object. Returns false when out of memory or when the page shows too many
+// glyphs (tooManyGlyphs then says so).
 bool ExtractText(fz_context* ctx, DeviceState& s, const fz_text* text, fz_matrix ctm,
                  const double* color) noexcept {
   try {
     s.glyphIndex = 0;
     for (const fz_text_span* span = text->head; span != nullptr; span = span->next) {
+      s.pageGlyphs += span->len;
+      if (s.pageGlyphs > kMaxPageGlyphs) {
+        s.tooManyGlyphs = true;
+        return false;
+      }
       fz_matrix tm = span->trm;
       tm.e = 0;
       tm.f = 0;
@@ -268,31 +279,38 @@ bool Flush(DeviceState& s) noexcept {
   fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory in text device");
 }
 
+// The library error for a text object ExtractText could not take.
+[[noreturn]] void ThrowTextFailure(fz_context* ctx, const DeviceState& s) {
+  if (s.tooManyGlyphs)
+    fz_throw(ctx, FZ_ERROR_GENERIC, "the page shows more than %ld glyphs", kMaxPageGlyphs);
+  ThrowOutOfMemory(ctx);
+}
+
 void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
               fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
   float rgb[3] = {0, 0, 0};
   if (cs != nullptr) fz_convert_color(ctx, cs, color, fz_device_rgb(ctx), rgb, nullptr, params);
   double blended[3];
   BlendTextColor(rgb, alpha, blended);
-  if (!ExtractText(ctx, StateOf(dev), text, ctm, blended)) ThrowOutOfMemory(ctx);
+  if (!ExtractText(ctx, StateOf(dev), text, ctm, blended)) ThrowTextFailure(ctx, StateOf(dev));
 }
 
 void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*,
                 fz_matrix ctm, fz_colorspace*, const float*, float, fz_color_params) {
-  if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowOutOfMemory(ctx);
+  if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowTextFailure(ctx, StateOf(dev));
 }
 
 void ClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect) {
-  if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowOutOfMemory(ctx);
+  if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowTextFailure(ctx, StateOf(dev));
 }
 
 void ClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*,
                     fz_matrix ctm, fz_rect) {
-  if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowOutOfMemory(ctx);
+  if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowTextFailure(ctx, StateOf(dev));
 }
 
 void IgnoreText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
-  if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowOutOfMemory(ctx);
+  if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowTextFailure(ctx, StateOf(dev));
 }
 
 void CloseDevice(fz_context* ctx, fz_device* dev) {

@@ -117,6 +117,14 @@ TEST_F(DisplayListTest, FillAndStrokeOfOneOperatorShareANumber) {
   EXPECT_GT(fills[1]->number, fills[0]->number);
 }
 
+TEST_F(DisplayListTest, APageOfMoreOperationsThanTheCapIsRefused) {
+  std::string content;
+  for (int i = 0; i <= 500000; ++i) content += "0 0 1 1 re f\n";
+  OpenedPdf pdf(SavePage(content));
+  ASSERT_TRUE(pdf.ok());
+  EXPECT_EQ(pdf.Record(0), nullptr);
+}
+
 TEST_F(DisplayListTest, PatternFillAndStrokeTakeNumbersOfTheirOwn) {
   OpenedPdf pdf(SavePage("0 0 1 RG /Pattern cs /P1 scn 100 100 200 100 re B", true));
   ASSERT_TRUE(pdf.ok());

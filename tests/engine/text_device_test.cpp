@@ -56,6 +56,14 @@ TEST(TextDevice, WordsAndBlanksBecomeSpansNumberedInOrder) {
   EXPECT_EQ(spans[2]->chars[0].glyphIndex, 6);
 }
 
+TEST(TextDevice, APageOfMoreGlyphsThanTheCapIsRefused) {
+  TempDir dir;
+  const std::string glyphs(500001, 'a');
+  EXPECT_FALSE(TextPassRun(MakePdf(dir, "BT /F1 1 Tf 10 700 Td (" + glyphs + ") Tj ET")).ok());
+  EXPECT_TRUE(
+      TextPassRun(MakePdf(dir, "BT /F1 1 Tf 10 700 Td (" + glyphs.substr(1) + ") Tj ET")).ok());
+}
+
 TEST(TextDevice, ColoursMakeStylesBlendedOverWhite) {
   TempDir dir;
   TextPassRun run(MakePdf(dir,
