@@ -21,9 +21,22 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::filesystem::path SamplesDir() {
-  const char* env = std::getenv("BREVIK_SAMPLES");
-  std::filesystem::path dir = env ? env : BREVIK_SAMPLES_DEFAULT;
+namespace {
+
+// The folder an environment variable names, else the default; empty when it is not there.
+std::filesystem::path SharedFolder(const char* variable, const char* fallback) {
+  const char* env = std::getenv(variable);
+  std::filesystem::path dir = env ? env : fallback;
   std::error_code ec;
   return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path();
+}
+
+}  // namespace
+
+std::filesystem::path SamplesDir() {
+  return SharedFolder("BREVIK_SAMPLES", BREVIK_SAMPLES_DEFAULT);
+}
+
+std::filesystem::path OoxmlSchemasDir() {
+  return SharedFolder("BREVIK_OOXML_SCHEMAS", BREVIK_OOXML_SCHEMAS_DEFAULT);
 }

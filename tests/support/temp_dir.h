@@ -20,3 +20,6 @@ class TempDir {
 
 // The folder of the shared sample PDFs, or an empty path when it is not there.
 std::filesystem::path SamplesDir();
+// The folder of the Office Open XML schemas (wml.xsd and the rest), found the same way:
+// BREVIK_OOXML_SCHEMAS, else the shared folder beside the source tree; empty when not there.
+std::filesystem::path OoxmlSchemasDir();

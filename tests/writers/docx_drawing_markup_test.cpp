@@ -177,7 +177,7 @@ TEST(TextBoxMarkup, SizesAndDirections) {
       U8(DocxPageMarkup(fixture::JobContext(), rels).BuildVerticalTextBoxXml(flat));
   EXPECT_EQ(
       xml.rfind(
-          "\n\t<w:pict>\n\t\t<w10:wrap type=\"none\"/>\n\t\t<v:shapetype id=\"_x0000_t202\" "
+          "\n\t<w:pict>\n\t\t<v:shapetype id=\"_x0000_t202\" "
           "o:spt=\"202\" "
           "coordsize=\"21600,21600\" path=\"m,l,21600r21600,l21600,xe\">\n\t\t\t<v:stroke "
           "joinstyle=\"miter\"/>"
@@ -187,6 +187,7 @@ TEST(TextBoxMarkup, SizesAndDirections) {
           "height:22.000pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:"
           "page;"
           "z-index:0\" type=\"#_x0000_t202\" filled=\"f\" stroked=\"f\">"
+          "\n\t\t\t<w10:wrap type=\"none\"/>"
           "\n\t\t\t<v:textbox inset=\"0,0,0,0\">\n\t\t\t\t<w:txbxContent>\n\t<w:p>",
           0),
       0u)

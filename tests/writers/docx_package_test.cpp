@@ -30,7 +30,9 @@ TEST(DocxPackage, DocumentStartTagIsTheWord2007One) {
   const std::size_t tag = start.find(u"\n<w:document");
   const std::size_t body = start.find(u"\n<w:body>");
   ASSERT_NE(tag, WString::npos);
-  EXPECT_EQ(body - tag, 610u);
+  EXPECT_EQ(body - tag, 589u);
+  // Blanks are kept where a text element asks, never for the whole document.
+  EXPECT_EQ(start.find(u"xml:space"), WString::npos);
   EXPECT_EQ(start.substr(0, tag), u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
   EXPECT_EQ(DocxDocumentEnd(), u"\n</w:body>\n</w:document>");
 }
@@ -217,7 +219,7 @@ TEST(DocxPackage, JobEndingBeforeItsLastPositionStillClosesTheBody) {
   EXPECT_NE(document.find(
                 "<w:type w:val=\"continuous\"/>\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
                 "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" "
-                "w:left=\"0\" w:right=\"0\"/>\n\t\t\t</w:sectPr>\n</w:body>"),
+                "w:left=\"0\" w:right=\"0\" w:gutter=\"0\"/>\n\t\t\t</w:sectPr>\n</w:body>"),
             std::string::npos);
   EXPECT_EQ(CountOf(document, "<w:sectPr>"), 3);
 }

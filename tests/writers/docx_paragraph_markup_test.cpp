@@ -26,7 +26,7 @@ TEST(ParagraphMarkup, SpacerParagraph) {
             "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"200\" w:lineRule=\"exact\"/>"
             "\n\t\t\t<w:ind w:left=\"1134\" w:right=\"0\"/>\n\t\t</w:pPr>\n\t</w:p>");
   EXPECT_NE(U8(BuildSpacerParagraphXml(10, 0, true))
-                .find("</w:pPr>\n\t\t<w:br w:type=\"column\"/>\n\t</w:p>"),
+                .find("</w:pPr>\n\t\t<w:r>\n\t\t\t<w:br w:type=\"column\"/>\n\t\t</w:r>\n\t</w:p>"),
             std::string::npos);
 }
 
@@ -96,11 +96,15 @@ TEST(ParagraphMarkup, TabsEastAsianTextAndColumnBreak) {
       U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, true, false));
   EXPECT_EQ(CountOf(xml, "<w:tab w:val=\"left\" w:pos=\"2880\"/>"), 3);
   EXPECT_EQ(CountOf(xml, "<w:tab/>"), 3);
-  EXPECT_NE(xml.find("\n\t\t<w:pPr>\n\t\t\t<w:autoSpaceDE w:val=\"0\" />\n\t\t\t<w:autoSpaceDN "
-                     "w:val=\"0\"/>\n\t\t\t<w:tabs>"),
+  // Tab stops come before the automatic spacing, as the format orders them.
+  EXPECT_NE(xml.find("\n\t\t\t</w:tabs>\n\t\t\t<w:autoSpaceDE w:val=\"0\" />\n\t\t\t<w:autoSpaceDN "
+                     "w:val=\"0\"/>\n\t\t\t<w:spacing"),
             std::string::npos)
       << xml;
-  EXPECT_NE(xml.find("</w:pPr>\n\t\t<w:br w:type=\"column\"/>\n\t\t<w:r>"), std::string::npos)
+  EXPECT_NE(xml.find("\n\t\t<w:pPr>\n\t\t\t<w:tabs>"), std::string::npos) << xml;
+  // The column break stands in a run of its own.
+  EXPECT_NE(xml.find("</w:pPr>\n\t\t<w:r>\n\t\t\t<w:br w:type=\"column\"/>\n\t\t</w:r>\n\t\t<w:r>"),
+            std::string::npos)
       << xml;
 
   CTextLine other(nsPDFData::kTextParagraph);
@@ -140,7 +144,7 @@ TEST(SectionMarkup, ColumnsAndPageSetup) {
             "\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:sectPr>\n\t\t\t\t<w:type w:val=\"continuous\"/>"
             "\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
             "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" "
-            "w:left=\"0\" w:right=\"0\"/>"
+            "w:left=\"0\" w:right=\"0\" w:gutter=\"0\"/>"
             "\n\t\t\t\t<w:cols w:num=\"3\" w:equalWidth=\"0\">"
             "\n\t\t\t\t\t<w:col w:w=\"3000\" w:space=\"400\"/>"
             "\n\t\t\t\t\t<w:col w:w=\"3000\" w:space=\"400\"/><w:col w:w=\"3000\"/>"
@@ -167,7 +171,7 @@ TEST(SectionMarkup, OverlappingColumnsGetNoNegativeGap) {
                 .find("<w:col w:w=\"4000\" w:space=\"0\"/><w:col w:w=\"3000\"/>"),
             std::string::npos);
   EXPECT_NE(U8(BuildContinuousSectPrXml(5, -4, false, false, 612, 792))
-                .find("w:left=\"0\" w:right=\"0\"/>"),
+                .find("w:left=\"0\" w:right=\"0\" w:gutter=\"0\"/>"),
             std::string::npos);
 }
 
@@ -181,7 +185,7 @@ TEST(SectionMarkup, BlankPageCarriesItsBookmark) {
       "w:id=\"4\"/></w:p>"
       "\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:sectPr>\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
       "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" w:left=\"0\" "
-      "w:right=\"0\"/>"
+      "w:right=\"0\" w:gutter=\"0\"/>"
       "\n\t\t\t</w:sectPr>\n\t\t</w:pPr>\n\t</w:p>");
 }
 
@@ -211,7 +215,8 @@ TEST(PageMarkup, TrailingSpacerBlockStillClosesTheDocument) {
   const std::string xml =
       U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 1));
   EXPECT_NE(xml.find("w:line=\"600\" w:lineRule=\"exact\""), std::string::npos);
-  EXPECT_NE(xml.find("w:left=\"200\" w:right=\"0\"/>\n\t\t\t</w:sectPr>"), std::string::npos);
+  EXPECT_NE(xml.find("w:left=\"200\" w:right=\"0\" w:gutter=\"0\"/>\n\t\t\t</w:sectPr>"),
+            std::string::npos);
   EXPECT_EQ(xml.substr(xml.size() - 15), "\n\t\t\t</w:sectPr>");
 }
 

@@ -246,6 +246,89 @@ Pages LongPages() {
   return pages;
 }
 
+// A page of the run and paragraph kinds the pages above leave out: words bold, italic, struck,
+// underlined, highlighted, scaled and spaced, with gaps that carry those properties on; East
+// Asian words with a tab stop; and vertical text read both ways.
+Pages StyledPages() {
+  Pages pages;
+  pages.push_back(MakePage());
+  nsPDFData::CTextPage& page = *pages.back();
+  CTextLine& block = fixture::AddBlock(page, Rect(72, 72, 468, 100));
+  CTextLine& column = AddColumn(block, Rect(72, 72, 468, 100));
+  CTextLine& styled = AddParagraph(column, Rect(72, 72, 468, 14), nsPDFData::kLineRuleExact, 14);
+  CTextLine& line = AddLine(styled, Rect(72, 72, 468, 14));
+  for (int i = 0; i < 3; ++i) {
+    nsPDFData::CTextWord& word =
+        AddWord(line, "styled" + std::to_string(i), Rect(72 + 80.0f * i, 72, 60, 12));
+    CharFormat& f = word.format;
+    f.bold = f.italic = f.strike = f.underline = 1;
+    f.underlineKind = i == 0 ? kUnderlineDouble : kUnderlineSingle;
+    word.highlighted = 1;
+    word.highlightRed = 255;
+    word.highlightGreen = 255;
+    word.scalePercent = word.scalePercentAlt = 90;
+    word.charSpacing = word.spaceAdjust = 0.5f;
+    word.spacesAfter = 2;
+  }
+  CTextLine& eastAsian = AddParagraph(column, Rect(72, 100, 468, 14));
+  CTextLine& tabbed = AddLine(eastAsian, Rect(72, 100, 468, 14));
+  nsPDFData::CTextWord& first = AddWord(tabbed, "\u6F22\u5B57", Rect(72, 100, 24, 12));
+  first.spacesAfter = -1;
+  first.tabPosition = 144;
+  AddWord(tabbed, "\u4EEE\u540D", Rect(144, 100, 24, 12)).spacesAfter = 0;
+  fixture::AddTextBox(page, Rect(500, 200, 14, 200), "upwards text", 90);
+  fixture::AddTextBox(page, Rect(40, 200, 14, 200), "downwards text", 270);
+  return pages;
+}
+
+// The schema each XML part of a Word package answers to, within the schema folder; empty for a
+// part the folder has none for (the core properties).
+std::string SchemaOf(const std::string& part) {
+  const auto endsWith = [&](const std::string& end) {
+    return part.size() >= end.size() &&
+           part.compare(part.size() - end.size(), end.size(), end) == 0;
+  };
+  if (part == "[Content_Types].xml") return "opc-xsd/opc-contentTypes.xsd";
+  if (endsWith(".rels")) return "opc-xsd/opc-relationships.xsd";
+  if (part == "docProps/app.xml") return "shared-documentPropertiesExtended.xsd";
+  if (part.rfind("word/theme/", 0) == 0 && endsWith(".xml")) return "dml-main.xsd";
+  if (part.rfind("word/", 0) == 0 && endsWith(".xml")) return "all-wml.xsd";
+  return std::string();
+}
+
+// Every part of every kind of markup the writer makes follows the format's schemas, so readers
+// that hold files to them open the documents without a repair.
+TEST(DocxReaders, EveryPartValidatesAgainstTheSchemas) {
+  const fs::path schemas = OoxmlSchemasDir();
+  if (schemas.empty() || !HaveTool("xmllint")) GTEST_SKIP() << "no schema folder or no xmllint";
+  TempDir dir;
+  const std::pair<const char*, Pages (*)()> jobs[] = {{"structure", StructurePages},
+                                                      {"drawing", DrawingPages},
+                                                      {"stacked", StackedPages},
+                                                      {"styled", StyledPages}};
+  for (const auto& [name, makePages] : jobs) {
+    const fs::path docx = dir / (std::string(name) + ".docx");
+    ASSERT_TRUE(fixture::WriteWordJob(makePages(), docx.string(), dir.str() + "/tmp"));
+    const auto entries = fixture::ReadZip(docx.string());
+    if (std::string(name) == "structure") {
+      // The second column starts with a column break.
+      EXPECT_NE(entries.at("word/document.xml").find("w:type=\"column\""), std::string::npos);
+    }
+    for (const auto& [part, bytes] : entries) {
+      const std::string schema = SchemaOf(part);
+      if (schema.empty()) continue;
+      const fs::path file = dir / "part.xml";
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+      int status = 0;
+      const std::string errors =
+          RunCommand("xmllint --noout --nonet --schema " + Quote(schemas / schema) + " " +
+                         Quote(file) + " 2>&1",
+                     &status);
+      EXPECT_EQ(status, 0) << name << ": " << part << ": " << errors;
+    }
+  }
+}
+
 TEST(DocxReaders, StructureFixtureHasColumnsMergesAndLinks) {
   TempDir dir;
   const fs::path docx = dir / "structure.docx";

@@ -62,13 +62,13 @@ TEST_F(RunMarkup, ColoursSizesScaleSpacingAndUnderline) {
   word.format.strike = 1;
   const std::string run = U8(Markup().BuildRunXml(word));
   EXPECT_NE(
-      run.find("/><w:i /><w:strike />\n\t\t\t\t<w:color w:val=\"7f7f7f\" /><w:w w:val=\"90\" />"
-               "<w:spacing w:val=\"10\" />\n\t\t\t\t<w:sz w:val=\"19\" />"),
+      run.find("/><w:i /><w:strike />\n\t\t\t\t<w:color w:val=\"7f7f7f\" />"
+               "<w:spacing w:val=\"10\" /><w:w w:val=\"90\" />\n\t\t\t\t<w:sz w:val=\"19\" />"),
       std::string::npos)
       << run;
   EXPECT_NE(
-      run.find(
-          "<w:szCs w:val=\"19\" /><w:u w:val=\"single\" w:color=\"ff0000\" />\n\t\t\t</w:rPr>"),
+      run.find("<w:szCs w:val=\"19\" /><w:u w:val=\"single\" w:color=\"ff0000\" />\n\t\t\t</w:rPr>"
+               "\n\t\t\t<w:t>x</w:t>"),
       std::string::npos)
       << run;
   word.scalePercent = 900;  // beyond what WordprocessingML takes
@@ -153,17 +153,19 @@ TEST_F(RunMarkup, GapRunTakesSharedDecorationOnlyWithANextWord) {
   EXPECT_EQ(U8(BuildGapRunXml(word, nullptr)),
             "\n\t\t<w:r>\n\t\t\t<w:rPr>"
             "\n\t\t\t\t<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" "
-            "w:eastAsia=\"Arial\"/>"
-            "\n\t\t\t\t<w:sz w:val=\"24\" />\n\t\t\t\t<w:szCs w:val=\"24\" /><w:b />"
-            "<w:w w:val=\"80\" /><w:spacing w:val=\"20\" />"
-            "\n\t\t\t</w:rPr>\n\t\t\t<w:t>   </w:t>\n\t\t</w:r>");
+            "w:eastAsia=\"Arial\"/><w:b /><w:spacing w:val=\"20\" /><w:w w:val=\"80\" />"
+            "\n\t\t\t\t<w:sz w:val=\"24\" />\n\t\t\t\t<w:szCs w:val=\"24\" />"
+            "\n\t\t\t</w:rPr>\n\t\t\t<w:t xml:space=\"preserve\">   </w:t>\n\t\t</w:r>");
   auto nextOwner = NewWord("b");
   CTextWord& next = *nextOwner;
   next.format.strike = next.format.underline = 1;
   next.highlighted = 1;
   const std::string shared = U8(BuildGapRunXml(word, &next));
-  EXPECT_NE(shared.find("<w:b /><w:strike /><w:u w:val=\"single\" w:color=\"000000\" />"
-                        "<w:highlight w:val=\"yellow\" /><w:w w:val=\"80\" />"),
+  EXPECT_NE(shared.find("<w:b /><w:strike /><w:spacing w:val=\"20\" /><w:w w:val=\"80\" />"),
+            std::string::npos)
+      << shared;
+  EXPECT_NE(shared.find("<w:szCs w:val=\"24\" /><w:highlight w:val=\"yellow\" />"
+                        "<w:u w:val=\"single\" w:color=\"000000\" />"),
             std::string::npos)
       << shared;
   EXPECT_EQ(U8(BuildTabRunXml()), "\n\t\t<w:r>\n\t\t\t<w:tab/>\n\t\t</w:r>");

@@ -34,10 +34,10 @@ TEST_F(TableMarkup, FourCellGoldenText) {
   const std::string empty = "<w:p><w:pPr/></w:p>";
   const std::string cell =
       "<w:tc><w:tcPr><w:tcW  w:w=\"2000\" w:type=\"dxa\"/><w:tcBorders>"
-      "<w:left w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
       "<w:top w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
-      "<w:right w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
+      "<w:left w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
       "<w:bottom w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
+      "<w:right w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
       "</w:tcBorders></w:tcPr>" +
       empty + "</w:tc>";
   const std::string row = "<w:tr><w:trPr><w:trHeight  w:val=\"400\" w:hRule=\"exact\"/></w:trPr>" +
@@ -45,9 +45,9 @@ TEST_F(TableMarkup, FourCellGoldenText) {
   EXPECT_EQ(TableXml(table),
             "<w:tbl><w:tblPr><w:tblW  w:w=\"0\" w:type=\"auto\"/><w:jc w:val=\"left\"/>"
             "<w:tblInd  w:w=\"1000\" w:type=\"dxa\"/><w:tblLayout w:type=\"fixed\"/>"
-            "<w:tblLook w:val=\"01E0\"/><w:tblCellMar><w:left  w:type=\"dxa\" w:w=\"0\"/>"
-            "<w:top  w:type=\"dxa\" w:w=\"0\"/><w:right  w:type=\"dxa\" w:w=\"0\"/>"
-            "<w:bottom  w:type=\"dxa\" w:w=\"0\"/></w:tblCellMar></w:tblPr>"
+            "<w:tblCellMar><w:top  w:type=\"dxa\" w:w=\"0\"/><w:left  w:type=\"dxa\" w:w=\"0\"/>"
+            "<w:bottom  w:type=\"dxa\" w:w=\"0\"/><w:right  w:type=\"dxa\" w:w=\"0\"/>"
+            "</w:tblCellMar><w:tblLook w:val=\"01E0\"/></w:tblPr>"
             "<w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"2000\"/></w:tblGrid>" +
                 row + row + "</w:tbl>");
   // Inside a text box the table has no indent; a page offset moves it left.
@@ -101,12 +101,11 @@ TEST_F(TableMarkup, BordersAndShading) {
   cell.fillGreen = 255;
   cell.fillAlpha = 255;
   const std::string xml = TableXml(table);
-  EXPECT_NE(
-      xml.find("<w:left w:space=\"0\" w:color=\"FF0000\" w:val=\"dotted\" w:sz=\"4\"/>"
-               "<w:top w:space=\"0\" w:color=\"0A141E\" w:val=\"single\" w:sz=\"0\"/>"
-               "<w:right w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
-               "<w:bottom w:space=\"0\" w:color=\"000000\" w:val=\"dotDotDash\" w:sz=\"16\"/>"),
-      std::string::npos)
+  EXPECT_NE(xml.find("<w:top w:space=\"0\" w:color=\"0A141E\" w:val=\"single\" w:sz=\"0\"/>"
+                     "<w:left w:space=\"0\" w:color=\"FF0000\" w:val=\"dotted\" w:sz=\"4\"/>"
+                     "<w:bottom w:space=\"0\" w:color=\"000000\" w:val=\"dotDotDash\" w:sz=\"16\"/>"
+                     "<w:right w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"),
+            std::string::npos)
       << xml;
   EXPECT_NE(
       xml.find(

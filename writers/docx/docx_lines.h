@@ -39,9 +39,11 @@ inline WString ExactSpacingXml(const WString& lineTwips) {
 // least, since Word refuses one without a paragraph.
 inline WString EmptyParagraphXml() { return XmlElement(u"w:p").Wrap(XmlElement(u"w:pPr").Empty()); }
 
-// A column break as a paragraph's first content.
+// A column break as a paragraph's first content: a run of its own holding the break.
 inline WString ColumnBreakXml() {
-  return XmlLine(kParagraphPartDepth) + XmlElement(u"w:br").Attr(u"w:type", u"column").Empty();
+  return LinesAround(
+      kParagraphPartDepth, XmlElement(u"w:r"),
+      XmlLine(kPropertyDepth) + XmlElement(u"w:br").Attr(u"w:type", u"column").Empty());
 }
 
 }  // namespace docx

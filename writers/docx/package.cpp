@@ -60,7 +60,6 @@ const WString& DocxDocumentStart() {
           .Attr(u"xmlns:w10", u"urn:schemas-microsoft-com:office:word")
           .Attr(u"xmlns:w", u"http://schemas.openxmlformats.org/wordprocessingml/2006/main")
           .Attr(u"xmlns:wne", u"http://schemas.microsoft.com/office/word/2006/wordml")
-          .Attr(u"xml:space", u"preserve")
           .Open() +
       XmlLine(0) + XmlElement(u"w:body").Open();
   return kStart;

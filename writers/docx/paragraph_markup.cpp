@@ -7,10 +7,12 @@
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
+#include "writers/docx/property_order.h"
 
 using docx::ColumnBreakXml;
 using docx::kPropertyDepth;
 using docx::kSubPropertyDepth;
+using docx::ParagraphPart;
 using docx::Twips;
 using docx::UnsignedTwips;
 
@@ -70,9 +72,13 @@ WString TabStopsXml(const std::vector<int>& tabStops) {
 }
 
 // Word's automatic spacing between Asian text and Latin letters and digits, turned off.
-WString NoAutoSpaceXml() {
-  return XmlLine(kPropertyDepth) + XmlElement(u"w:autoSpaceDE").Attr(u"w:val", u"0").EmptySpaced() +
-         XmlLine(kPropertyDepth) + XmlElement(u"w:autoSpaceDN").Attr(u"w:val", u"0").Empty();
+void AddNoAutoSpace(docx::PropertyChildren<ParagraphPart>& properties) {
+  properties.Add(
+      ParagraphPart::kAutoSpaceDE,
+      XmlLine(kPropertyDepth) + XmlElement(u"w:autoSpaceDE").Attr(u"w:val", u"0").EmptySpaced());
+  properties.Add(
+      ParagraphPart::kAutoSpaceDN,
+      XmlLine(kPropertyDepth) + XmlElement(u"w:autoSpaceDN").Attr(u"w:val", u"0").Empty());
 }
 
 }  // namespace
@@ -91,10 +97,14 @@ WString DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragraph, 
       runs += BuildLineRunsXml(*line, tabStops, eastAsian);
     }
   }
+  docx::PropertyChildren<ParagraphPart> properties;
+  if (eastAsian) AddNoAutoSpace(properties);
+  properties.Add(ParagraphPart::kTabs, TabStopsXml(tabStops));
+  properties.Add(ParagraphPart::kSpacing, SpacingXml(paragraph));
+  properties.Add(ParagraphPart::kIndent, IndentXml(paragraph));
   // The blank after the indents is part of the text Word has always been given.
-  const WString properties = (eastAsian ? NoAutoSpaceXml() : WString()) + TabStopsXml(tabStops) +
-                             SpacingXml(paragraph) + IndentXml(paragraph) + u" ";
-  return docx::ParagraphXml(properties, (columnBreak ? ColumnBreakXml() : WString()) + runs);
+  return docx::ParagraphXml(properties.Markup() + u" ",
+                            (columnBreak ? ColumnBreakXml() : WString()) + runs);
 }
 
 static bool IsEmptyContainer(const nsPDFData::CTextLine& paragraph) {

@@ -8,8 +8,10 @@
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
+#include "writers/docx/property_order.h"
 
 using docx::Dec;
+using docx::RunPart;
 using docx::Twips;
 
 namespace {
@@ -60,10 +62,19 @@ WString SpacingXml(float spacing) {
 WString FlagXml(const char16_t* name) { return XmlElement(name).EmptySpaced(); }
 
 // A run of the given properties and content, on lines of its own.
-WString RunXml(const WString& properties, const WString& content) {
-  return docx::LinesAround(kRunDepth, XmlElement(u"w:r"),
-                           docx::LinesAround(kRunPartDepth, XmlElement(u"w:rPr"), properties) +
-                               XmlLine(kRunPartDepth) + content);
+WString RunXml(const docx::PropertyChildren<RunPart>& properties, const WString& content) {
+  return docx::LinesAround(
+      kRunDepth, XmlElement(u"w:r"),
+      docx::LinesAround(kRunPartDepth, XmlElement(u"w:rPr"), properties.Markup()) +
+          XmlLine(kRunPartDepth) + content);
+}
+
+// The run's text; blanks at either end are kept only when the element says so.
+WString TextXml(const WString& escapedText) {
+  XmlElement text(u"w:t");
+  if (!escapedText.empty() && (escapedText.front() == u' ' || escapedText.back() == u' '))
+    text.Attr(u"xml:space", u"preserve");
+  return text.Wrap(escapedText);
 }
 
 // The run wrapped in a link: to a bookmark of the document, or through a relationship.
@@ -144,26 +155,29 @@ WString BuildHighlightXml(double red, double green, double blue) {
 
 WString DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word) {
   const CharFormat& f = word.format;
-  WString properties = FontsXml(EscapedAttribute(f.fontFamily));
-  if (f.bold) properties += FlagXml(u"w:b");
-  if (f.italic) properties += FlagXml(u"w:i");
-  if (f.strike) properties += FlagXml(u"w:strike");
-  properties += XmlLine(kRunPropertyDepth) +
-                XmlElement(u"w:color")
-                    .Attr(u"w:val", RgbToHexLower(static_cast<int>(255 * word.red),
-                                                  static_cast<int>(255 * word.green),
-                                                  static_cast<int>(255 * word.blue)))
-                    .EmptySpaced();
-  if (word.scalePercent != 100) properties += ScaleXml(word.scalePercent);
-  if (word.charSpacing != 0) properties += SpacingXml(word.charSpacing);
-  properties += SizesXml(f.size);
-  if (f.underline) properties += BuildUnderlineXml(word);
+  docx::PropertyChildren<RunPart> properties;
+  properties.Add(RunPart::kFonts, FontsXml(EscapedAttribute(f.fontFamily)));
+  if (f.bold) properties.Add(RunPart::kBold, FlagXml(u"w:b"));
+  if (f.italic) properties.Add(RunPart::kItalic, FlagXml(u"w:i"));
+  if (f.strike) properties.Add(RunPart::kStrike, FlagXml(u"w:strike"));
+  properties.Add(RunPart::kColor,
+                 XmlLine(kRunPropertyDepth) +
+                     XmlElement(u"w:color")
+                         .Attr(u"w:val", RgbToHexLower(static_cast<int>(255 * word.red),
+                                                       static_cast<int>(255 * word.green),
+                                                       static_cast<int>(255 * word.blue)))
+                         .EmptySpaced());
+  if (word.scalePercent != 100) properties.Add(RunPart::kScale, ScaleXml(word.scalePercent));
+  if (word.charSpacing != 0) properties.Add(RunPart::kSpacing, SpacingXml(word.charSpacing));
+  properties.Add(RunPart::kSize, SizesXml(f.size));
+  if (f.underline) properties.Add(RunPart::kUnderline, BuildUnderlineXml(word));
   if (word.highlighted) {
-    properties += BuildHighlightXml(word.highlightRed, word.highlightGreen, word.highlightBlue);
+    properties.Add(RunPart::kHighlight,
+                   BuildHighlightXml(word.highlightRed, word.highlightGreen, word.highlightBlue));
   }
   WString text;
   EscapeXmlMarkup(text, word.text);
-  const WString run = RunXml(properties, XmlElement(u"w:t").Wrap(text));
+  const WString run = RunXml(properties, TextXml(text));
 
   switch (word.linkKind) {
     case kLinkPage: {
@@ -190,21 +204,24 @@ WString DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word) {
 
 WString BuildGapRunXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next) {
   const CharFormat& f = word.format;
-  WString properties = FontsXml(EscapedAttribute(f.fontFamily));
-  properties += SizesXml(f.size);
-  if (f.bold) properties += FlagXml(u"w:b");
-  if (f.italic) properties += FlagXml(u"w:i");
-  if (next != nullptr && f.strike && next->format.strike) properties += FlagXml(u"w:strike");
+  docx::PropertyChildren<RunPart> properties;
+  properties.Add(RunPart::kFonts, FontsXml(EscapedAttribute(f.fontFamily)));
+  properties.Add(RunPart::kSize, SizesXml(f.size));
+  if (f.bold) properties.Add(RunPart::kBold, FlagXml(u"w:b"));
+  if (f.italic) properties.Add(RunPart::kItalic, FlagXml(u"w:i"));
+  if (next != nullptr && f.strike && next->format.strike)
+    properties.Add(RunPart::kStrike, FlagXml(u"w:strike"));
   if (next != nullptr && f.underline && next->format.underline) {
-    properties += BuildUnderlineXml(word);
+    properties.Add(RunPart::kUnderline, BuildUnderlineXml(word));
   }
   if (next != nullptr && word.highlighted && next->highlighted) {
-    properties += BuildHighlightXml(word.highlightRed, word.highlightGreen, word.highlightBlue);
+    properties.Add(RunPart::kHighlight,
+                   BuildHighlightXml(word.highlightRed, word.highlightGreen, word.highlightBlue));
   }
-  if (word.scalePercentAlt != 100) properties += ScaleXml(word.scalePercentAlt);
-  if (word.spaceAdjust != 0) properties += SpacingXml(word.spaceAdjust);
+  if (word.scalePercentAlt != 100) properties.Add(RunPart::kScale, ScaleXml(word.scalePercentAlt));
+  if (word.spaceAdjust != 0) properties.Add(RunPart::kSpacing, SpacingXml(word.spaceAdjust));
   const WString blanks(static_cast<std::size_t>(word.spacesAfter > 0 ? word.spacesAfter : 0), u' ');
-  return RunXml(properties, XmlElement(u"w:t").Wrap(blanks));
+  return RunXml(properties, TextXml(blanks));
 }
 
 WString BuildTabRunXml() {

@@ -20,7 +20,7 @@ inline WString PageSizeXml(float width, float height) {
          XmlElement(u"w:pgSz").Attr(u"w:w", Twips(width)).Attr(u"w:h", Twips(height)).Empty();
 }
 
-// No header, footer or margin but the left one.
+// No header, footer, gutter or margin but the left one.
 inline WString PageMarginsXml(const WString& left) {
   return XmlLine(kSectionPartDepth) + XmlElement(u"w:pgMar")
                                           .Attr(u"w:header", u"0")
@@ -29,6 +29,7 @@ inline WString PageMarginsXml(const WString& left) {
                                           .Attr(u"w:bottom", u"0")
                                           .Attr(u"w:left", left)
                                           .Attr(u"w:right", u"0")
+                                          .Attr(u"w:gutter", u"0")
                                           .Empty();
 }
 

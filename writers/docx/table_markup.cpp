@@ -6,9 +6,13 @@
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
+#include "writers/docx/property_order.h"
 #include "writers/docx/table_markup.h"
 
+using docx::CellPart;
 using docx::Dec;
+using docx::Side;
+using docx::TablePart;
 using docx::Twips;
 
 namespace {
@@ -32,30 +36,46 @@ WString BorderXml(const char16_t* side, int dash, float width, const RgbaColor& 
   return border.Attr(u"w:sz", static_cast<int>(width * kBorderSizePerPoint)).Empty();
 }
 
+// The cell's four borders; the border set keeps its sides as left, right, top, bottom.
+WString CellBordersXml(const CellBorderSet& b) {
+  struct SideOfSet {
+    Side side;
+    const char16_t* name;
+    std::size_t index;
+  };
+  static const SideOfSet kSides[] = {{Side::kLeft, u"w:left", 0},
+                                     {Side::kRight, u"w:right", 1},
+                                     {Side::kTop, u"w:top", 2},
+                                     {Side::kBottom, u"w:bottom", 3}};
+  docx::PropertyChildren<Side> sides;
+  for (const SideOfSet& s : kSides) {
+    sides.Add(s.side, BorderXml(s.name, b.dashes[s.index], b.widths[s.index], b.colors[s.index]));
+  }
+  return XmlElement(u"w:tcBorders").Wrap(sides.Markup());
+}
+
 WString CellPropertiesXml(float width, int span, bool horizontal, bool vertical, bool first,
                           const CLogicCell& cell) {
-  WString xml = Spaced(u"w:tcW").Attr(u"w:w", Twips(width)).Attr(u"w:type", u"dxa").Empty();
-  if (horizontal) xml += XmlElement(u"w:gridSpan").Attr(u"w:val", span).Empty();
+  docx::PropertyChildren<CellPart> properties;
+  properties.Add(CellPart::kWidth,
+                 Spaced(u"w:tcW").Attr(u"w:w", Twips(width)).Attr(u"w:type", u"dxa").Empty());
+  if (horizontal)
+    properties.Add(CellPart::kGridSpan, XmlElement(u"w:gridSpan").Attr(u"w:val", span).Empty());
   if (vertical) {
-    xml += first ? XmlElement(u"w:vMerge").Attr(u"w:val", u"restart").Empty()
-                 : XmlElement(u"w:vMerge").EmptySpaced();
+    properties.Add(CellPart::kVerticalMerge,
+                   first ? XmlElement(u"w:vMerge").Attr(u"w:val", u"restart").Empty()
+                         : XmlElement(u"w:vMerge").EmptySpaced());
   }
-  const CellBorderSet& b = cell.borders;
-  // Word wants the sides as left, top, right, bottom; the border set keeps left, right, top,
-  // bottom.
-  xml += XmlElement(u"w:tcBorders")
-             .Wrap(BorderXml(u"w:left", b.dashes[0], b.widths[0], b.colors[0]) +
-                   BorderXml(u"w:top", b.dashes[2], b.widths[2], b.colors[2]) +
-                   BorderXml(u"w:right", b.dashes[1], b.widths[1], b.colors[1]) +
-                   BorderXml(u"w:bottom", b.dashes[3], b.widths[3], b.colors[3]));
+  properties.Add(CellPart::kBorders, CellBordersXml(cell.borders));
   if (static_cast<float>(cell.fillAlpha) != 0) {
-    xml += Spaced(u"w:shd")
-               .Attr(u"w:val", u"clear")
-               .Attr(u"w:color", u"auto")
-               .Attr(u"w:fill", TableColorHex(cell.fillRed, cell.fillGreen, cell.fillBlue))
-               .Empty();
+    properties.Add(CellPart::kShading,
+                   Spaced(u"w:shd")
+                       .Attr(u"w:val", u"clear")
+                       .Attr(u"w:color", u"auto")
+                       .Attr(u"w:fill", TableColorHex(cell.fillRed, cell.fillGreen, cell.fillBlue))
+                       .Empty());
   }
-  return XmlElement(u"w:tcPr").Wrap(xml);
+  return XmlElement(u"w:tcPr").Wrap(properties.Markup());
 }
 
 bool CellFitsGrid(const CLogicCell& cell, int rows, int columns) {
@@ -141,21 +161,26 @@ WString DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, bool inText
   if (rows.empty()) return WString();  // a table needs at least one row
 
   const float left = columnBoundaries.empty() ? 0.0f : columnBoundaries[0];
-  WString properties = Spaced(u"w:tblW").Attr(u"w:w", u"0").Attr(u"w:type", u"auto").Empty();
-  properties += XmlElement(u"w:jc").Attr(u"w:val", u"left").Empty();
+  docx::PropertyChildren<TablePart> properties;
+  properties.Add(TablePart::kWidth,
+                 Spaced(u"w:tblW").Attr(u"w:w", u"0").Attr(u"w:type", u"auto").Empty());
+  properties.Add(TablePart::kAlignment, XmlElement(u"w:jc").Attr(u"w:val", u"left").Empty());
   if (!inTextBox) {
-    properties += Spaced(u"w:tblInd")
-                      .Attr(u"w:w", Twips(left - pageLeftOffset_))
-                      .Attr(u"w:type", u"dxa")
-                      .Empty();
+    properties.Add(TablePart::kIndent, Spaced(u"w:tblInd")
+                                           .Attr(u"w:w", Twips(left - pageLeftOffset_))
+                                           .Attr(u"w:type", u"dxa")
+                                           .Empty());
   }
-  properties += XmlElement(u"w:tblLayout").Attr(u"w:type", u"fixed").Empty();
-  properties += XmlElement(u"w:tblLook").Attr(u"w:val", u"01E0").Empty();
-  WString margins;
-  for (const char16_t* side : {u"w:left", u"w:top", u"w:right", u"w:bottom"}) {
-    margins += Spaced(side).Attr(u"w:type", u"dxa").Attr(u"w:w", u"0").Empty();
+  properties.Add(TablePart::kLayout, XmlElement(u"w:tblLayout").Attr(u"w:type", u"fixed").Empty());
+  properties.Add(TablePart::kLook, XmlElement(u"w:tblLook").Attr(u"w:val", u"01E0").Empty());
+  // No cell margins on any side.
+  docx::PropertyChildren<Side> margins;
+  for (const auto& [side, name] :
+       {std::pair{Side::kLeft, u"w:left"}, std::pair{Side::kTop, u"w:top"},
+        std::pair{Side::kRight, u"w:right"}, std::pair{Side::kBottom, u"w:bottom"}}) {
+    margins.Add(side, Spaced(name).Attr(u"w:type", u"dxa").Attr(u"w:w", u"0").Empty());
   }
-  properties += XmlElement(u"w:tblCellMar").Wrap(margins);
+  properties.Add(TablePart::kCellMargins, XmlElement(u"w:tblCellMar").Wrap(margins.Markup()));
 
   WString gridColumns;
   for (std::size_t i = 0; i + 1 < columnBoundaries.size(); ++i) {
@@ -163,7 +188,7 @@ WString DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, bool inText
                        .Attr(u"w:w", Twips(columnBoundaries[i + 1] - columnBoundaries[i]))
                        .Empty();
   }
-  return XmlElement(u"w:tbl").Wrap(XmlElement(u"w:tblPr").Wrap(properties) +
+  return XmlElement(u"w:tbl").Wrap(XmlElement(u"w:tblPr").Wrap(properties.Markup()) +
                                    XmlElement(u"w:tblGrid").Wrap(gridColumns) + rows);
 }
 

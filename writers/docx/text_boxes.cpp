@@ -53,14 +53,14 @@ WString BoxXml(float left, float top, float width, float height, TextFlow flow,
           .Attr(u"type", u"#_x0000_t202")
           .Attr(u"filled", u"f")
           .Attr(u"stroked", u"f"));
-  const WString textBox =
+  // The box lets the text flow past it: its wrapping belongs to the shape.
+  const WString shapeParts =
+      XmlLine(docx::kShapePartDepth) + XmlElement(u"w10:wrap").Attr(u"type", u"none").Empty() +
       docx::LinesAround(docx::kShapePartDepth, TextBox(flow),
                         docx::LinesAround(docx::kSubPropertyDepth, XmlElement(u"w:txbxContent"),
                                           CloseBlockContent(content)));
-  return docx::PictXml(XmlLine(docx::kShapeDepth) +
-                       XmlElement(u"w10:wrap").Attr(u"type", u"none").Empty() +
-                       docx::LinesAround(docx::kShapeDepth, shapeType, shapeTypeParts) +
-                       docx::LinesAround(docx::kShapeDepth, shape, textBox));
+  return docx::PictXml(docx::LinesAround(docx::kShapeDepth, shapeType, shapeTypeParts) +
+                       docx::LinesAround(docx::kShapeDepth, shape, shapeParts));
 }
 
 // One paragraph holding one table: such an object keeps its width and grows by 1 percent.

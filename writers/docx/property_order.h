@@ -1,0 +1,89 @@
+#pragma once
+// The children of WordprocessingML's property elements must come in the schema's sequence: the
+// readers that follow the schema refuse or repair a file whose order differs. Every builder of a
+// property element names its children by the kinds below, and PropertyChildren writes them in
+// the kinds' order whatever order they were added in, so the order lives here and nowhere else.
+// Each list holds the children this writer uses, in the schema's sequence.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "foundation/wstring.h"
+
+namespace docx {
+
+// Children of w:rPr.
+enum class RunPart {
+  kFonts,
+  kBold,
+  kItalic,
+  kStrike,
+  kColor,
+  kSpacing,
+  kScale,
+  kSize,  // w:sz and w:szCs, which follow each other
+  kHighlight,
+  kUnderline,
+};
+
+// Children of w:pPr.
+enum class ParagraphPart {
+  kTabs,
+  kAutoSpaceDE,
+  kAutoSpaceDN,
+  kSpacing,
+  kIndent,
+};
+
+// Children of w:tblPr.
+enum class TablePart {
+  kWidth,
+  kAlignment,
+  kIndent,
+  kLayout,
+  kCellMargins,
+  kLook,
+};
+
+// Children of w:tcPr.
+enum class CellPart {
+  kWidth,
+  kGridSpan,
+  kVerticalMerge,
+  kBorders,
+  kShading,
+};
+
+// The sides inside w:tcBorders and w:tblCellMar.
+enum class Side {
+  kTop,
+  kLeft,
+  kBottom,
+  kRight,
+};
+
+// The markup of a property element's children, written in the order of their kinds.
+template <typename Part>
+class PropertyChildren {
+ public:
+  void Add(Part part, WString markup) { parts_.emplace_back(part, std::move(markup)); }
+  bool empty() const { return parts_.empty(); }
+
+  // The children's markup in the schema's sequence; children of one kind keep the order they
+  // were added in.
+  WString Markup() const {
+    std::vector<const std::pair<Part, WString>*> sorted;
+    sorted.reserve(parts_.size());
+    for (const auto& part : parts_) sorted.push_back(&part);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto* a, const auto* b) { return a->first < b->first; });
+    WString xml;
+    for (const auto* part : sorted) xml += part->second;
+    return xml;
+  }
+
+ private:
+  std::vector<std::pair<Part, WString>> parts_;
+};
+
+}  // namespace docx
