@@ -32,7 +32,7 @@ bool IsVertical(int rotation) { return rotation == 90 || rotation == 270; }
 }  // namespace
 
 void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget target,
-                        TextMeasureCallback callback) {
+                        TextMeasureCallback callback, SpacerBudget& budget) {
   if (!item->object) return;
   CTextBase* object = item->object.release();
   auto* paragraph = new CTextLine(nsPDFData::kTextFormattedParagraph);
@@ -47,7 +47,7 @@ void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget targe
   if (auto* table = nsPDFData::AsTable(object)) {
     paragraph->lineRule = nsPDFData::kLineRuleExact;
     paragraph->lineSpacing = table->rect.height;
-    LayoutTableCells(table, fonts, target, callback);
+    LayoutTableCells(table, fonts, target, callback, budget);
     return;
   }
   auto* line = nsPDFData::AsLine(object);
