@@ -27,6 +27,11 @@ using nsPDFData::CTextWord;
 
 namespace {
 
+// Vertical text has no tabs, so its gaps are written as blanks; past this many (a page's length
+// of them at a small size) more blanks would only make the run longer, by megabytes for a gap
+// measured in tiny blanks.
+constexpr int kMostVerticalBlanks = 1000;
+
 bool IsVertical(int rotation) { return rotation == 90 || rotation == 270; }
 
 }  // namespace
@@ -118,7 +123,7 @@ void FitFloatingLine(int rotation, CTextLine* line, TextMeasureCallback callback
       gap = next->rect.x - RightOf(w->rect);
     }
     float sp = MeasureSpace(w, callback).width;
-    int n = flow::SpaceCountFor(SafeRatio(gap, sp * scale));
+    const int n = std::min(flow::SpaceCountFor(SafeRatio(gap, sp * scale)), kMostVerticalBlanks);
     if (n >= flow::kTabBlanks && !vertical) {
       w->spacesAfter = -1;
       w->tabPosition = next->rect.x - line->rect.x;

@@ -71,3 +71,16 @@ TEST(LayoutFloatingItem, FloatingTableIsExactAtItsHeight) {
   EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleExact);
   EXPECT_FLOAT_EQ(paragraph->lineSpacing, 60);
 }
+
+TEST(LayoutFloatingItem, AVerticalGapTakesAtMostAPageOfBlanks) {
+  // 40,000 blank widths (of 2.5 pt) down from the first word to the second.
+  CTextLine* line = MakeLine(
+      {MakeWord("up", 100, 100, 0, {10}, 12, 10), MakeWord("text", 100, 100110, 1, {10}, 12, 20)});
+  auto item = Item(line, 90);
+  MismatchFonts fonts;
+  SpacerBudget budget;
+  LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure, budget);
+  const int blanks = nsPDFData::AsWord(line->words.front())->spacesAfter;
+  EXPECT_GE(blanks, 4);
+  EXPECT_LE(blanks, 1000);
+}
