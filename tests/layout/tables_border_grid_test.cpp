@@ -138,7 +138,7 @@ TEST(CreateTableGrid, NoTableForAGridAboveTheSlotCap) {
     int rulesEachWay;  // inner rules, 10 apart, besides the borders
     bool grid;
   };
-  const Case cases[] = {{299, true}, {399, false}, {2499, false}};
+  const Case cases[] = {{199, true}, {249, false}, {2499, false}};
   for (const Case& c : cases) {
     const float side = (c.rulesEachWay + 1) * 10.0f;
     auto a = Area(Rect(0, 0, side, side), {});
