@@ -48,16 +48,20 @@ TEST(LayoutFloatingItem, TallBoxGetsMultipleSpacing) {
 }
 
 TEST(LayoutFloatingItem, VerticalTextIsSpacedByVerticalGapsAndNeverTabs) {
-  // Rotated words stacked downwards, 30 pt apart (12 blank widths of 2.5).
-  CTextLine* line = MakeLine(
-      {MakeWord("up", 100, 100, 0, {10}, 12, 10), MakeWord("text", 100, 140, 1, {10}, 12, 20)});
-  auto item = Item(line, 90);
-  MismatchFonts fonts;
-  SpacerBudget budget;
-  LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure, budget);
-  auto* first = nsPDFData::AsWord(line->words.front());
-  EXPECT_GE(first->spacesAfter, 4);
-  EXPECT_EQ(nsPDFData::AsWord(line->words.back())->spacesAfter, 0);
+  // Rotated words stacked downwards 30 pt apart (12 blank widths of 2.5), and 100,000 pt apart
+  // (40,000 blank widths), which takes no more than a thousand blanks.
+  for (float secondTop : {140.0f, 100110.0f}) {
+    CTextLine* line = MakeLine({MakeWord("up", 100, 100, 0, {10}, 12, 10),
+                                MakeWord("text", 100, secondTop, 1, {10}, 12, 20)});
+    auto item = Item(line, 90);
+    MismatchFonts fonts;
+    SpacerBudget budget;
+    LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure, budget);
+    const int blanks = nsPDFData::AsWord(line->words.front())->spacesAfter;
+    EXPECT_GE(blanks, 4) << secondTop;
+    EXPECT_LE(blanks, 1000) << secondTop;
+    EXPECT_EQ(nsPDFData::AsWord(line->words.back())->spacesAfter, 0) << secondTop;
+  }
 }
 
 TEST(LayoutFloatingItem, FloatingTableIsExactAtItsHeight) {
@@ -70,17 +74,4 @@ TEST(LayoutFloatingItem, FloatingTableIsExactAtItsHeight) {
   auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object.get())->children.front());
   EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleExact);
   EXPECT_FLOAT_EQ(paragraph->lineSpacing, 60);
-}
-
-TEST(LayoutFloatingItem, AVerticalGapTakesAtMostAPageOfBlanks) {
-  // 40,000 blank widths (of 2.5 pt) down from the first word to the second.
-  CTextLine* line = MakeLine(
-      {MakeWord("up", 100, 100, 0, {10}, 12, 10), MakeWord("text", 100, 100110, 1, {10}, 12, 20)});
-  auto item = Item(line, 90);
-  MismatchFonts fonts;
-  SpacerBudget budget;
-  LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure, budget);
-  const int blanks = nsPDFData::AsWord(line->words.front())->spacesAfter;
-  EXPECT_GE(blanks, 4);
-  EXPECT_LE(blanks, 1000);
 }
