@@ -40,7 +40,8 @@ float InsertSpacerParagraphs(NodeList& list, const CTextLine* reference, float g
                              NodeList::iterator position, SpacerBudget& budget, float limit) {
   if (!std::isfinite(gap)) return 0;
   limit = std::min(limit > 0 ? limit : kLargestPageSide, kLargestPageSide);
-  if (gap <= limit && budget.Take(gap)) {
+  // Only a gap that makes a run draws on the budget; a smaller one is a single spacer anyway.
+  if (gap <= limit && (gap < kSpacerRunRest || budget.Take(gap))) {
     while (gap >= kSpacerRunRest) {
       list.insert(position, NewSpacer(reference, kSpacerHeight).release());
       gap -= kSpacerHeight;
