@@ -27,12 +27,17 @@ using nsPDFData::CTextWord;
 
 namespace {
 
+// Vertical text has no tabs, so its gaps are written as blanks; past this many (a page's length
+// of them at a small size) more blanks would only make the run longer, by megabytes for a gap
+// measured in tiny blanks.
+constexpr int kMostVerticalBlanks = 1000;
+
 bool IsVertical(int rotation) { return rotation == 90 || rotation == 270; }
 
 }  // namespace
 
 void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget target,
-                        TextMeasureCallback callback) {
+                        TextMeasureCallback callback, SpacerBudget& budget) {
   if (!item->object) return;
   CTextBase* object = item->object.release();
   auto* paragraph = new CTextLine(nsPDFData::kTextFormattedParagraph);
@@ -47,7 +52,7 @@ void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget targe
   if (auto* table = nsPDFData::AsTable(object)) {
     paragraph->lineRule = nsPDFData::kLineRuleExact;
     paragraph->lineSpacing = table->rect.height;
-    LayoutTableCells(table, fonts, target, callback);
+    LayoutTableCells(table, fonts, target, callback, budget);
     return;
   }
   auto* line = nsPDFData::AsLine(object);
@@ -118,7 +123,7 @@ void FitFloatingLine(int rotation, CTextLine* line, TextMeasureCallback callback
       gap = next->rect.x - RightOf(w->rect);
     }
     float sp = MeasureSpace(w, callback).width;
-    int n = flow::SpaceCountFor(SafeRatio(gap, sp * scale));
+    const int n = std::min(flow::SpaceCountFor(SafeRatio(gap, sp * scale)), kMostVerticalBlanks);
     if (n >= flow::kTabBlanks && !vertical) {
       w->spacesAfter = -1;
       w->tabPosition = next->rect.x - line->rect.x;

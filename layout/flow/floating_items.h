@@ -4,9 +4,10 @@
 // line rule that keeps the text box's height and words fitted to its length.
 #include "layout/flow/flow_target.h"
 #include "layout/flow/line_measure.h"
+#include "layout/flow/spacers.h"
 
 void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget target,
-                        TextMeasureCallback callback);
+                        TextMeasureCallback callback, SpacerBudget& budget);
 // Line fitting for a floating line, horizontal or (rotation 90 or 270) vertical.
 void FitFloatingLine(int rotation, nsPDFData::CTextLine* line, TextMeasureCallback callback,
                      FlowTarget target);

@@ -27,6 +27,7 @@ struct PageState {
   FlowTarget target;
   float pageBottom = 0;
   float runningBottom = 0;
+  SpacerBudget spacers;
 };
 
 bool IsParagraph(const CTextBase* node) {
@@ -56,7 +57,7 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
     float nextTop = next != children.end() ? (*next)->rect.y : blockBottom;
     ParagraphBox box;
     float top = FormatParagraph(paragraph, children, it, leftRef, paragraphBottom, rightLimit,
-                                nextTop, box, pageHeight, s.fonts, s.target, s.callback);
+                                nextTop, box, pageHeight, s.fonts, s.target, s.callback, s.spacers);
     minTop = std::min(minTop, top);
     paragraphBottom = box.bottom;
     result.right = std::max(result.right, box.rightEdge);
@@ -120,12 +121,12 @@ void LayoutBlock(PageState& s, std::list<CTextBase*>::iterator blockIt,
 
   float gap = minTop - s.pageBottom;
   if (gap > kLargestSpaceBefore)
-    gap = InsertSpacerParagraphs(s.page->blocks, block, gap, blockIt, pageHeight);
+    gap = InsertSpacerParagraphs(s.page->blocks, block, gap, blockIt, s.spacers, pageHeight);
   for (CTextLine* column : columns) {
     auto& children = column->children;
     if (children.empty() || !IsParagraph(children.front())) continue;
     SetSpaceBefore(static_cast<CTextLine*>(children.front()), children, minTop - gap,
-                   children.begin());
+                   children.begin(), s.spacers);
   }
 
   block->rect.width = blockRight - block->rect.x;
@@ -161,5 +162,6 @@ void LayoutFlowSpacing(CTextPage* page, FlowTarget target) {
     LayoutBlock(s, blocks[i], next);
   }
   FitLines(s);
-  for (CFloatItem* item : page->floatItems) LayoutFloatingItem(item, s.fonts, target, s.callback);
+  for (CFloatItem* item : page->floatItems)
+    LayoutFloatingItem(item, s.fonts, target, s.callback, s.spacers);
 }

@@ -4,6 +4,7 @@
 #include "layout/flow/font_sizes.h"
 
 #include <algorithm>
+#include <cmath>
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -14,8 +15,11 @@ void AddLineToHistogram(SizeHistogram& histogram, const CTextBase* line) {
   if (!l) return;
   for (const CTextBase* b : l->words) {
     auto* w = dynamic_cast<const CTextWord*>(b);
-    // Sizes far outside any font's range are clamped before the integer cut.
-    if (w) histogram[static_cast<int>(std::clamp(w->format.size, -1.0e6f, 1.0e6f))] += 1;
+    // Sizes far outside any font's range are clamped before the integer cut, and a size that is
+    // not a number (which no clamp catches) counts as 0.
+    if (w == nullptr) continue;
+    const float size = std::isnan(w->format.size) ? 0.0f : w->format.size;
+    histogram[static_cast<int>(std::clamp(size, -1.0e6f, 1.0e6f))] += 1;
   }
 }
 

@@ -173,7 +173,7 @@ Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines,
 float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator node,
                       float leftRef, float previousBottom, float rightLimit, float nextTop,
                       ParagraphBox& out, float pageHeight, MismatchFonts& fonts, FlowTarget target,
-                      TextMeasureCallback callback) {
+                      TextMeasureCallback callback, SpacerBudget& budget) {
   bool firstInContainer = node == column.begin();
   if (paragraph->children.empty()) {
     out.rightEdge = rightLimit;
@@ -185,17 +185,17 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
     CTextBase* child = paragraph->children.front();
     if (auto* table = nsPDFData::AsTable(child)) {
       if (!firstInContainer) {
-        float r = SetSpaceBefore(paragraph, column, previousBottom, node);
+        float r = SetSpaceBefore(paragraph, column, previousBottom, node, budget);
         table->rect.y -= r;
         table->rect.height += r;
       }
       spacing = {nsPDFData::kLineRuleExact, table->rect.height};
-      out.bottom = LayoutTableCells(table, fonts, target, callback);
+      out.bottom = LayoutTableCells(table, fonts, target, callback, budget);
     } else {
       auto* line = static_cast<CTextLine*>(child);
       spacing =
           FormatOneLine(line, previousBottom, nextTop, pageHeight, target, callback, out.bottom);
-      if (!firstInContainer) SetSpaceBefore(paragraph, column, previousBottom, node);
+      if (!firstInContainer) SetSpaceBefore(paragraph, column, previousBottom, node, budget);
       paragraph->frameRect = line->rect;
     }
     paragraph->leftIndent = child->rect.x - leftRef;
@@ -207,7 +207,7 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
     for (CTextBase* child : paragraph->children) lines.push_back(static_cast<CTextLine*>(child));
     spacing = FormatLines(paragraph, lines, previousBottom, rightLimit, nextTop, pageHeight, target,
                           callback, out.bottom, out.rightEdge);
-    if (!firstInContainer) SetSpaceBefore(paragraph, column, previousBottom, node);
+    if (!firstInContainer) SetSpaceBefore(paragraph, column, previousBottom, node, budget);
     paragraph->leftIndent -= leftRef;
     if (paragraph->firstLineIndent < 0) paragraph->leftIndent -= paragraph->firstLineIndent;
     paragraph->rightIndent = rightLimit - out.rightEdge;
@@ -218,7 +218,7 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
 }
 
 float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget target,
-                       TextMeasureCallback callback) {
+                       TextMeasureCallback callback, SpacerBudget& budget) {
   auto bound = [](const std::vector<float>& bounds, int index) {
     if (bounds.empty()) return 0.0f;
     return bounds[static_cast<std::size_t>(
@@ -245,8 +245,8 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
       bool first = it == paragraphs.begin();
       ParagraphBox box;
       FormatParagraph(paragraph, paragraphs, it, left, previousBottom, right, nextTop, box, -1,
-                      fonts, target, callback);
-      if (first) box.bottom -= SetSpaceBefore(paragraph, paragraphs, top, it);
+                      fonts, target, callback, budget);
+      if (first) box.bottom -= SetSpaceBefore(paragraph, paragraphs, top, it, budget);
       previousBottom = box.bottom;
       paragraph->rightExtent = box.rightEdge;
       if (paragraph->leftIndent > 0) {

@@ -15,7 +15,7 @@ struct ParagraphBox {
 float FormatParagraph(nsPDFData::CTextLine* paragraph, NodeList& column, NodeList::iterator node,
                       float leftRef, float previousBottom, float rightLimit, float nextTop,
                       ParagraphBox& out, float pageHeight, MismatchFonts& fonts, FlowTarget target,
-                      TextMeasureCallback callback);
+                      TextMeasureCallback callback, SpacerBudget& budget);
 // Splits, formats and fits the text of every cell; returns the table's bottom plus its rule width.
 float LayoutTableCells(nsPDFData::CLogicTable* table, MismatchFonts& fonts, FlowTarget target,
-                       TextMeasureCallback callback);
+                       TextMeasureCallback callback, SpacerBudget& budget);

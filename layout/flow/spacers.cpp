@@ -21,6 +21,12 @@ constexpr float kSmallestSpacer = 0.7f;
 
 }  // namespace
 
+bool SpacerBudget::Take(float gap) {
+  if (!(gap <= room_)) return false;
+  room_ -= gap;
+  return true;
+}
+
 std::unique_ptr<CTextLine> NewSpacer(const CTextLine* reference, float height) {
   std::unique_ptr<CTextLine> spacer = NewFormattedParagraph(reference);
   spacer->isSpacer = 1;
@@ -31,10 +37,11 @@ std::unique_ptr<CTextLine> NewSpacer(const CTextLine* reference, float height) {
 }
 
 float InsertSpacerParagraphs(NodeList& list, const CTextLine* reference, float gap,
-                             NodeList::iterator position, float limit) {
+                             NodeList::iterator position, SpacerBudget& budget, float limit) {
   if (!std::isfinite(gap)) return 0;
   limit = std::min(limit > 0 ? limit : kLargestPageSide, kLargestPageSide);
-  if (gap <= limit) {
+  // Only a gap that makes a run draws on the budget; a smaller one is a single spacer anyway.
+  if (gap <= limit && (gap < kSpacerRunRest || budget.Take(gap))) {
     while (gap >= kSpacerRunRest) {
       list.insert(position, NewSpacer(reference, kSpacerHeight).release());
       gap -= kSpacerHeight;
@@ -45,13 +52,14 @@ float InsertSpacerParagraphs(NodeList& list, const CTextLine* reference, float g
   return gap - height;
 }
 
-float SetSpaceBefore(CTextLine* paragraph, NodeList& column, float top,
-                     NodeList::iterator position) {
+float SetSpaceBefore(CTextLine* paragraph, NodeList& column, float top, NodeList::iterator position,
+                     SpacerBudget& budget) {
   if (paragraph->children.empty()) return 0;
   nsPDFData::CTextBase* first = paragraph->children.front();
   float gap = first->rect.y - top;
   if (gap > kLargestSpaceBefore || IsTable(first)) {
-    if (gap > kSmallestSpacer) return InsertSpacerParagraphs(column, paragraph, gap, position);
+    if (gap > kSmallestSpacer)
+      return InsertSpacerParagraphs(column, paragraph, gap, position, budget);
     return gap;
   }
   if (gap < 0) {

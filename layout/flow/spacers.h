@@ -12,17 +12,32 @@ using NodeList = std::list<nsPDFData::CTextBase*>;
 constexpr float kLargestPageSide = 14400;
 // Gaps up to this (points) become space before a paragraph; larger ones take spacers.
 constexpr float kLargestSpaceBefore = 4;
+// Points of gap a page may turn into runs of 10-pt spacers in all: room for four columns down
+// the tallest page. Past it every gap becomes a single spacer, so that a page of absurd height
+// cannot turn into millions of spacer paragraphs.
+constexpr float kPageSpacerRunRoom = 4 * kLargestPageSide;
+
+// What is left of one page's room for spacer runs; one budget serves every gap of the page.
+class SpacerBudget {
+ public:
+  // Takes `gap` points of the room and says so; takes nothing when less is left.
+  bool Take(float gap);
+
+ private:
+  float room_ = kPageSpacerRunRoom;
+};
 
 // Inserts spacers for `gap` points before `position`: 10-pt spacers while 20 or more remain,
 // then one of the rest cut to 1/20 pt. Returns what was left over (under 1/20 pt). The spacers'
 // class follows `reference` (a plain container, or a copy). A gap above `limit` (or above
-// kLargestPageSide) becomes a single spacer.
+// kLargestPageSide), or one the page's budget has no room left for, becomes a single spacer.
 float InsertSpacerParagraphs(NodeList& list, const nsPDFData::CTextLine* reference, float gap,
-                             NodeList::iterator position, float limit = kLargestPageSide);
+                             NodeList::iterator position, SpacerBudget& budget,
+                             float limit = kLargestPageSide);
 // Turns the gap between `top` and the paragraph's first child into space before or spacers in
 // `column` before `position`; returns what is left over.
 float SetSpaceBefore(nsPDFData::CTextLine* paragraph, NodeList& column, float top,
-                     NodeList::iterator position);
+                     NodeList::iterator position, SpacerBudget& budget);
 // A new spacer of the given height, of the same family as `reference`.
 std::unique_ptr<nsPDFData::CTextLine> NewSpacer(const nsPDFData::CTextLine* reference,
                                                 float height);

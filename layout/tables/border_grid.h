@@ -12,8 +12,10 @@ std::unique_ptr<nsPDFData::CLogicTable> BuildTableByBorders(CPageArea& area);
 std::unique_ptr<nsPDFData::CLogicTable> BuildMarkedAreaTable(CPageArea& area);
 
 void SnapAreaRules(CPageArea& area);
-// Most grid slots a table may have (rows x columns).
-constexpr double kMaxGridSlots = 4.0e6;
+// Most grid slots a table may have (rows x columns): far above any real table (a dense page of
+// cells has a few thousand), yet small enough that cells and their markup stay in the hundreds of
+// megabytes. A mesh of rules beyond it stays drawings.
+constexpr double kMaxGridSlots = 5.0e4;
 
 // Boundaries and rectangle, no cells; null without at least two row and two column boundaries,
 // or with more than kMaxGridSlots slots.

@@ -25,7 +25,8 @@ TEST(LayoutFloatingItem, ShortBoxGrowsAQuarterUpInWordAndHalfOnSlides) {
     CTextLine* line = MakeLine({MakeWord("Drop", 72, 100, 0, {10}, -1, 9.6f)});
     auto item = Item(line);
     MismatchFonts fonts;
-    LayoutFloatingItem(item.get(), fonts, target, FakeMeasure);
+    SpacerBudget budget;
+    LayoutFloatingItem(item.get(), fonts, target, FakeMeasure, budget);
     EXPECT_EQ(DumpNode(item->object.get()), "P\n Q\n  L Drop\n");
     auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object.get())->children.front());
     EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleSingle);
@@ -39,29 +40,36 @@ TEST(LayoutFloatingItem, TallBoxGetsMultipleSpacing) {
   CTextLine* line = MakeLine({MakeWord("Big", 72, 100, 0, {10}, -1, 24)});
   auto item = Item(line);
   MismatchFonts fonts;
-  LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure);
+  SpacerBudget budget;
+  LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure, budget);
   auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object.get())->children.front());
   EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleMultiple);
   EXPECT_FLOAT_EQ(paragraph->lineSpacing, 24);
 }
 
 TEST(LayoutFloatingItem, VerticalTextIsSpacedByVerticalGapsAndNeverTabs) {
-  // Rotated words stacked downwards, 30 pt apart (12 blank widths of 2.5).
-  CTextLine* line = MakeLine(
-      {MakeWord("up", 100, 100, 0, {10}, 12, 10), MakeWord("text", 100, 140, 1, {10}, 12, 20)});
-  auto item = Item(line, 90);
-  MismatchFonts fonts;
-  LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure);
-  auto* first = nsPDFData::AsWord(line->words.front());
-  EXPECT_GE(first->spacesAfter, 4);
-  EXPECT_EQ(nsPDFData::AsWord(line->words.back())->spacesAfter, 0);
+  // Rotated words stacked downwards 30 pt apart (12 blank widths of 2.5), and 100,000 pt apart
+  // (40,000 blank widths), which takes no more than a thousand blanks.
+  for (float secondTop : {140.0f, 100110.0f}) {
+    CTextLine* line = MakeLine({MakeWord("up", 100, 100, 0, {10}, 12, 10),
+                                MakeWord("text", 100, secondTop, 1, {10}, 12, 20)});
+    auto item = Item(line, 90);
+    MismatchFonts fonts;
+    SpacerBudget budget;
+    LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure, budget);
+    const int blanks = nsPDFData::AsWord(line->words.front())->spacesAfter;
+    EXPECT_GE(blanks, 4) << secondTop;
+    EXPECT_LE(blanks, 1000) << secondTop;
+    EXPECT_EQ(nsPDFData::AsWord(line->words.back())->spacesAfter, 0) << secondTop;
+  }
 }
 
 TEST(LayoutFloatingItem, FloatingTableIsExactAtItsHeight) {
   auto item = Item(MakeTable(Rect(72, 100, 200, 60), 2, 2));
   item->rect = RectF{};
   MismatchFonts fonts;
-  LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure);
+  SpacerBudget budget;
+  LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure, budget);
   EXPECT_EQ(DumpNode(item->object.get()), "P\n Q\n  T 2x2\n");
   auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object.get())->children.front());
   EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleExact);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "layout/flow/flow_geometry.h"
 #include "layout/flow/flow_measure.h"
 #include "layout/flow/font_sizes.h"
@@ -102,6 +104,15 @@ TEST(FontSizes, DominantSizeTiesGoToTheSmaller) {
   EXPECT_EQ(DominantFontSize(most.get()), 9);
   CTextLine none(nsPDFData::kTextLine);
   EXPECT_EQ(DominantFontSize(&none), 0);
+}
+
+TEST(FontSizes, SizesThatAreNoNumberCountAsZeroAndHugeOnesAreClamped) {
+  std::unique_ptr<CTextLine> line(
+      MakeLine({MakeWord("a", 0, 0, 0, {NAN}), MakeWord("b", 0, 0, 0, {INFINITY}),
+                MakeWord("c", 0, 0, 0, {-3.0e9f})}));
+  SizeHistogram histogram;
+  AddLineToHistogram(histogram, line.get());
+  EXPECT_EQ(histogram, (SizeHistogram{{-1000000, 1}, {0, 1}, {1000000, 1}}));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "layout/flow/flow_drivers.h"
 #include "layout/flow/flow_spacing.h"
+#include "layout/flow/spacers.h"
 #include "layout/kit/layout_kit.h"
 
 using namespace kit;
@@ -140,4 +141,17 @@ TEST(LayoutFlowSpacing, ZeroSizedPageAndWordsGiveFiniteFields) {
   std::string dump = DumpPage(b.page(), {.rects = true, .layout = true});
   EXPECT_EQ(dump.find("nan"), std::string::npos) << dump;
   EXPECT_EQ(dump.find("inf"), std::string::npos) << dump;
+}
+
+TEST(LayoutFlowSpacing, SpacersOfAPageStayWithinItsBudget) {
+  // A hundred bands far apart down a page far taller than any real one.
+  constexpr int kBands = 100;
+  constexpr float kPitch = kLargestPageSide - 400;
+  PageBuilder b(612, kBands * kPitch);
+  for (int i = 0; i < kBands; ++i) b.RawLine("band", 72, 100 + i * kPitch);
+  LayoutFlowSpacing(b.page(), FlowTarget::kWord);
+  std::size_t spacers = 0;
+  for (CTextBase* node : Blocks(b.page())) spacers += nsPDFData::AsLine(node)->isSpacer;
+  const std::size_t runSpacers = static_cast<std::size_t>(kPageSpacerRunRoom / 10);
+  EXPECT_LE(spacers, runSpacers + kBands);
 }

@@ -33,7 +33,8 @@ TEST(InsertSpacerParagraphs, TenPointSpacersThenTheRest) {
   for (const Case& c : cases) {
     NodeList list;
     CTextLine reference(nsPDFData::kTextParagraph);
-    float rest = InsertSpacerParagraphs(list, &reference, c.gap, list.end());
+    SpacerBudget budget;
+    float rest = InsertSpacerParagraphs(list, &reference, c.gap, list.end(), budget);
     std::vector<float> heights = SpacerHeights(list);
     ASSERT_EQ(heights.size(), c.heights.size()) << c.gap;
     for (std::size_t i = 0; i < heights.size(); ++i)
@@ -53,22 +54,39 @@ TEST(InsertSpacerParagraphs, AbsurdGapBecomesOneSpacer) {
   for (float gap : {1.0e9f, 536870912.0f}) {  // 2^29: subtracting 10 would change nothing
     NodeList list;
     CTextLine reference(nsPDFData::kTextParagraph);
-    InsertSpacerParagraphs(list, &reference, gap, list.end(), 1.0e9f);
+    SpacerBudget budget;
+    InsertSpacerParagraphs(list, &reference, gap, list.end(), budget, 1.0e9f);
     EXPECT_EQ(list.size(), 1u);
     EXPECT_TRUE(std::isfinite(nsPDFData::AsLine(list.front())->lineSpacing));
     nsPDFData::DeleteListObjects(list);
   }
   NodeList list;
   CTextLine reference(nsPDFData::kTextParagraph);
-  EXPECT_EQ(InsertSpacerParagraphs(list, &reference, INFINITY, list.end()), 0);
+  SpacerBudget budget;
+  EXPECT_EQ(InsertSpacerParagraphs(list, &reference, INFINITY, list.end(), budget), 0);
   EXPECT_TRUE(list.empty());
+}
+
+TEST(InsertSpacerParagraphs, GapsPastThePageBudgetBecomeOneSpacerEach) {
+  NodeList list;
+  CTextLine reference(nsPDFData::kTextParagraph);
+  SpacerBudget budget;
+  const float gap = kLargestPageSide;
+  const int runs = static_cast<int>(kPageSpacerRunRoom / gap);
+  for (int i = 0; i < runs; ++i) InsertSpacerParagraphs(list, &reference, gap, list.end(), budget);
+  const std::size_t spacersOfRuns = list.size();
+  EXPECT_GT(spacersOfRuns, static_cast<std::size_t>(runs));  // runs of 10-pt spacers
+  for (int i = 0; i < 100; ++i) InsertSpacerParagraphs(list, &reference, gap, list.end(), budget);
+  EXPECT_EQ(list.size(), spacersOfRuns + 100);
+  nsPDFData::DeleteListObjects(list);
 }
 
 TEST(InsertSpacerParagraphs, SpacersInACopiedTreeAreCopies) {
   CTextLine source(nsPDFData::kTextParagraph);
   nsPDFData::CTextLineCopy reference(source);
   NodeList list;
-  InsertSpacerParagraphs(list, &reference, 5, list.end());
+  SpacerBudget budget;
+  InsertSpacerParagraphs(list, &reference, 5, list.end(), budget);
   EXPECT_NE(nsPDFData::AsLineCopy(list.front()), nullptr);
   nsPDFData::DeleteListObjects(list);
 }
@@ -78,15 +96,17 @@ TEST(SetSpaceBefore, SmallGapsBecomeSpaceBeforeNegativeOnesShortenTheTop) {
   CTextLine* paragraph =
       MakeContainer(nsPDFData::kTextFormattedParagraph, {MakeLine({MakeWord("x", 72, 103.33f)})});
   column.push_back(paragraph);
-  EXPECT_NEAR(SetSpaceBefore(paragraph, column, 100, column.begin()), 0.03f, 1e-4);
+  SpacerBudget budget;
+  EXPECT_NEAR(SetSpaceBefore(paragraph, column, 100, column.begin(), budget), 0.03f, 1e-4);
   EXPECT_NEAR(paragraph->spaceBefore, 3.3f, 1e-4);
 
   paragraph->spaceBefore = 0;
-  EXPECT_EQ(SetSpaceBefore(paragraph, column, 105.33f, column.begin()), 0);  // 2 pt of overlap
+  EXPECT_EQ(SetSpaceBefore(paragraph, column, 105.33f, column.begin(), budget),
+            0);  // 2 pt of overlap
   EXPECT_NEAR(paragraph->children.front()->rect.y, 105.33f, 1e-4);
   EXPECT_NEAR(paragraph->children.front()->rect.height, 10, 1e-4);
 
-  SetSpaceBefore(paragraph, column, 80, column.begin());  // 25.33: spacers 10, 15.3
+  SetSpaceBefore(paragraph, column, 80, column.begin(), budget);  // 25.33: spacers 10, 15.3
   EXPECT_EQ(column.size(), 3u);
   nsPDFData::DeleteListObjects(column);
 }
@@ -113,8 +133,9 @@ Formatted Format(std::vector<CTextLine*> lines, float previousBottom, float next
     MeasureLineSpaces(FakeMeasure, tab, l, 0, fonts);
   }
   MismatchFonts fonts;
+  SpacerBudget budget;
   FormatParagraph(f.paragraph, f.column->children, f.column->children.begin(), 0, previousBottom,
-                  500, nextTop, f.box, 792, fonts, target, FakeMeasure);
+                  500, nextTop, f.box, 792, fonts, target, FakeMeasure, budget);
   return f;
 }
 
@@ -163,8 +184,9 @@ TEST(FormatParagraph, TableIsExactAtItsOwnHeightAndCellsAreLaidOut) {
   column->children.push_back(paragraph);
   ParagraphBox box;
   MismatchFonts fonts;
+  SpacerBudget budget;
   FormatParagraph(paragraph, column->children, column->children.begin(), 0, 90, 500, 200, box, 792,
-                  fonts, FlowTarget::kWord, FakeMeasure);
+                  fonts, FlowTarget::kWord, FakeMeasure, budget);
   EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleExact);
   EXPECT_FLOAT_EQ(paragraph->lineSpacing, 40);
   EXPECT_FLOAT_EQ(box.bottom, 140);

@@ -133,13 +133,21 @@ TEST(SnapAreaRules, InnerRuleMeetingNothingGivesNoRow) {
   EXPECT_EQ(a->hRules.size(), 2u);
 }
 
-TEST(CreateTableGrid, NoTableForAnUnboundedGrid) {
-  auto a = Area(Rect(0, 0, 30000, 30000), {});
-  for (int i = 1; i < 2500; ++i) {
-    AppendNewRule(a->hRules, 0, i * 10.0f, 30000, 1);
-    AppendNewRule(a->vRules, i * 10.0f, 0, 1, 30000);
+TEST(CreateTableGrid, NoTableForAGridAboveTheSlotCap) {
+  struct Case {
+    int rulesEachWay;  // inner rules, 10 apart, besides the borders
+    bool grid;
+  };
+  const Case cases[] = {{199, true}, {249, false}, {2499, false}};
+  for (const Case& c : cases) {
+    const float side = (c.rulesEachWay + 1) * 10.0f;
+    auto a = Area(Rect(0, 0, side, side), {});
+    for (int i = 1; i <= c.rulesEachWay; ++i) {
+      AppendNewRule(a->hRules, 0, i * 10.0f, side, 1);
+      AppendNewRule(a->vRules, i * 10.0f, 0, 1, side);
+    }
+    a->hRules.sort(LessByRuleTop);
+    a->vRules.sort(LessByRuleLeft);
+    EXPECT_EQ(CreateTableGrid(*a) != nullptr, c.grid) << c.rulesEachWay;
   }
-  a->hRules.sort(LessByRuleTop);
-  a->vRules.sort(LessByRuleLeft);
-  EXPECT_EQ(CreateTableGrid(*a), nullptr);  // 2500 x 2500 slots
 }

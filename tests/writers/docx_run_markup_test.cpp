@@ -1,6 +1,7 @@
 // Runs of words, gaps, tabs, highlight names and links.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "foundation/text.h"
@@ -75,6 +76,24 @@ TEST_F(RunMarkup, ColoursSizesScaleSpacingAndUnderline) {
   EXPECT_NE(U8(Markup().BuildRunXml(word)).find("<w:w w:val=\"600\" />"), std::string::npos);
   word.format.underlineKind = kUnderlineDouble;
   EXPECT_EQ(U8(BuildUnderlineXml(word)), "<w:u w:val=\"double\" w:color=\"ff0000\" />");
+}
+
+TEST_F(RunMarkup, FontSizesStayWithinWhatWordprocessingMLTakes) {
+  struct Case {
+    float size;
+    const char* halfPoints;
+  };
+  const Case cases[] = {
+      {1.0e30f, "3276"}, {3.0e9f, "3276"}, {1638.4f, "3276"}, {100000, "3276"},
+      {0.2f, "2"},       {-5, "2"},        {NAN, "2"},        {INFINITY, "3276"},
+  };
+  for (const Case& c : cases) {
+    auto word = NewWord("x", c.size);
+    const std::string sizes = "<w:sz w:val=\"" + std::string(c.halfPoints) +
+                              "\" />\n\t\t\t\t<w:szCs w:val=\"" + c.halfPoints + "\" />";
+    EXPECT_NE(U8(Markup().BuildRunXml(*word)).find(sizes), std::string::npos) << c.size;
+    EXPECT_NE(U8(BuildGapRunXml(*word, nullptr)).find(sizes), std::string::npos) << c.size;
+  }
 }
 
 TEST_F(RunMarkup, TextAndFontNamesFromThePdfCannotBreakTheXml) {

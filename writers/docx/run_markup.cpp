@@ -2,6 +2,7 @@
 #include "writers/docx/run_markup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "foundation/markup.h"
@@ -32,6 +33,9 @@ constexpr std::size_t kMaxLinkPageDigits = 9;
 // WordprocessingML takes horizontal scales of 1 to 600 percent.
 constexpr int kMinScalePercent = 1;
 constexpr int kMaxScalePercent = 600;
+// WordprocessingML takes font sizes of 1 to 1638 points.
+constexpr float kMinFontPoints = 1;
+constexpr float kMaxFontPoints = 1638;
 
 WString FontsXml(const WString& escapedFont) {
   return XmlLine(kRunPropertyDepth) + XmlElement(u"w:rFonts")
@@ -42,9 +46,12 @@ WString FontsXml(const WString& escapedFont) {
                                           .Empty();
 }
 
-// Font sizes are written in half points.
+// Font sizes are written in half points, within the 1 to 1638 points WordprocessingML takes: a
+// size from the file outside that range (or not a number) is brought inside before it is counted.
 WString SizesXml(float size) {
-  const int halfPoints = static_cast<int>(2 * size);
+  const float points =
+      std::isnan(size) ? kMinFontPoints : std::clamp(size, kMinFontPoints, kMaxFontPoints);
+  const int halfPoints = static_cast<int>(2 * points);
   return XmlLine(kRunPropertyDepth) + XmlElement(u"w:sz").Attr(u"w:val", halfPoints).EmptySpaced() +
          XmlLine(kRunPropertyDepth) +
          XmlElement(u"w:szCs").Attr(u"w:val", halfPoints).EmptySpaced();
