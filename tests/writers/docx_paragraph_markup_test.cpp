@@ -249,3 +249,53 @@ TEST(PageMarkup, LeftOffsetAndOverlapRules) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paragraph names the look most of its text has as its style; its runs state only what
+// differs, and neighbouring runs of the same properties become one run.
+TEST(ParagraphMarkup, TextStyleCarriesTheCommonLookAndAlikeRunsJoin) {
+  CTextLine column(nsPDFData::kTextParagraph);
+  CTextLine& p = AddParagraph(column, Rect(0, 0, 300, 12));
+  CTextLine& line = AddLine(p, Rect(0, 0, 300, 12));
+  AddWord(line, "common", Rect(0, 0, 40, 12));
+  AddWord(line, "look", Rect(45, 0, 30, 12));
+  nsPDFData::CTextWord& red = AddWord(line, "red", Rect(80, 0, 20, 12));
+  red.red = 1;
+  AddWord(line, "again", Rect(105, 0, 30, 12)).spacesAfter = 0;
+  DocxTextStyles styles;
+  DocxJobContext job = fixture::JobContext();
+  job.textStyles = &styles;
+  DocxRelationshipList rels;
+  const std::string xml = U8(DocxPageMarkup(job, rels).BuildParagraphXml(p, false, false));
+  EXPECT_NE(xml.find("<w:pPr>\n\t\t\t<w:pStyle w:val=\"BodyText1\"/>"), std::string::npos) << xml;
+  // The mark keeps the documents' tiny default size.
+  EXPECT_NE(xml.find("<w:rPr><w:sz w:val=\"2\"/><w:szCs w:val=\"2\"/></w:rPr> \n\t\t</w:pPr>"),
+            std::string::npos)
+      << xml;
+  // Two words and their gaps in one run without properties; the red word and its gap in one
+  // run stating only the colour; then the last word.
+  EXPECT_NE(xml.find("<w:r>\n\t\t\t<w:t xml:space=\"preserve\">common look </w:t>"),
+            std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find("<w:rPr>\n\t\t\t\t<w:color w:val=\"ff0000\" />\n\t\t\t</w:rPr>"
+                     "\n\t\t\t<w:t xml:space=\"preserve\">red </w:t>"),
+            std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find("<w:t>again</w:t>"), std::string::npos) << xml;
+  EXPECT_EQ(CountOf(xml, "<w:r>"), 3);
+  EXPECT_EQ(xml.find("w:rFonts"), std::string::npos) << xml;
+
+  // The style holds the look, and goes into the styles part before its end.
+  const std::string part = styles.AddToStylesPart("<w:styles>\n</w:styles>");
+  EXPECT_EQ(part,
+            "<w:styles>\n\n\t<w:style w:type=\"paragraph\" w:customStyle=\"1\" "
+            "w:styleId=\"BodyText1\"><w:name w:val=\"BodyText1\"/><w:basedOn w:val=\"Normal\"/>"
+            "<w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" "
+            "w:eastAsia=\"Arial\"/><w:color w:val=\"000000\"/><w:sz w:val=\"24\"/>"
+            "<w:szCs w:val=\"24\"/></w:rPr></w:style>\n</w:styles>");
+  // A paragraph of the same look names the same style.
+  EXPECT_EQ(styles.StyleOf(LookOfWord(*nsPDFData::AsWord(line.words.front()))), u"BodyText1");
+}
+
+}  // namespace

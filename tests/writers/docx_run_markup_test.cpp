@@ -172,7 +172,9 @@ TEST_F(RunMarkup, GapRunTakesSharedDecorationOnlyWithANextWord) {
   EXPECT_EQ(U8(BuildGapRunXml(word, nullptr)),
             "\n\t\t<w:r>\n\t\t\t<w:rPr>"
             "\n\t\t\t\t<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" "
-            "w:eastAsia=\"Arial\"/><w:b /><w:spacing w:val=\"20\" /><w:w w:val=\"80\" />"
+            "w:eastAsia=\"Arial\"/><w:b />"
+            // The blanks take their word's colour, so that word and gap can share a run.
+            "\n\t\t\t\t<w:color w:val=\"000000\" /><w:spacing w:val=\"20\" /><w:w w:val=\"80\" />"
             "\n\t\t\t\t<w:sz w:val=\"24\" />\n\t\t\t\t<w:szCs w:val=\"24\" />"
             "\n\t\t\t</w:rPr>\n\t\t\t<w:t xml:space=\"preserve\">   </w:t>\n\t\t</w:r>");
   auto nextOwner = NewWord("b");
@@ -180,7 +182,8 @@ TEST_F(RunMarkup, GapRunTakesSharedDecorationOnlyWithANextWord) {
   next.format.strike = next.format.underline = 1;
   next.highlighted = 1;
   const std::string shared = U8(BuildGapRunXml(word, &next));
-  EXPECT_NE(shared.find("<w:b /><w:strike /><w:spacing w:val=\"20\" /><w:w w:val=\"80\" />"),
+  EXPECT_NE(shared.find("<w:b /><w:strike />\n\t\t\t\t<w:color w:val=\"000000\" />"
+                        "<w:spacing w:val=\"20\" /><w:w w:val=\"80\" />"),
             std::string::npos)
       << shared;
   EXPECT_NE(shared.find("<w:szCs w:val=\"24\" /><w:highlight w:val=\"yellow\" />"

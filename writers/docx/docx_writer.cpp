@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "foundation/files.h"
@@ -47,6 +48,8 @@ bool CopyFileOver(const WString& from, const WString& to) {
 bool CDocxWriter::Begin(const WriterJob& job) {
   pageXml_.clear();
   relationships_.clear();
+  textStyles_ = DocxTextStyles();
+  job_.textStyles = &textStyles_;
   writeFailed_ = false;
   templatesCopied_ = false;
   documentClosed_ = true;
@@ -141,13 +144,26 @@ bool CDocxWriter::FinishPackage(bool documentWritten) {
   const bool relationshipsWritten =
       WriteUtf8File(job_.workFolder + u"/word/_rels/document.xml.rels",
                     BuildDocumentRelationshipsXml(relationships_, false));
-  // A package with a missing part (a template, the document, its relationships, a picture that
-  // a relationship names, a spilled run of pages) is unreadable or incomplete: it then does not
-  // replace the output at all.
-  if (!templatesCopied_ || !documentWritten || !relationshipsWritten || writeFailed_) {
+  const bool stylesWritten = AddTextStyles();
+  // A package with a missing part (a template, the document, its relationships or styles, a
+  // picture that a relationship names, a spilled run of pages) is unreadable or incomplete: it
+  // then does not replace the output at all.
+  if (!templatesCopied_ || !documentWritten || !relationshipsWritten || !stylesWritten ||
+      writeFailed_) {
     return false;
   }
   return ZipFolderToFile(outputPath_, job_.workFolder) == ZipResult::kOk;
+}
+
+bool CDocxWriter::AddTextStyles() {
+  if (textStyles_.empty()) return true;
+  std::string path;
+  if (!NativePath(job_.workFolder + u"/word/styles.xml", path)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::string part((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  return WriteStringFile(job_.workFolder + u"/word/styles.xml", textStyles_.AddToStylesPart(part));
 }
 
 bool CDocxWriter::End() {

@@ -22,6 +22,7 @@ class CDocxWriter final : public OutputWriter {
   void SpillPages(int position);
   bool WriteDocumentXml();
   bool FinishPackage(bool documentWritten);
+  bool AddTextStyles();
 
   WString outputPath_;
   WString programFolder_;
@@ -29,6 +30,7 @@ class CDocxWriter final : public OutputWriter {
   // Page markup since the last spill to disk.
   WString pageXml_;
   DocxRelationshipList relationships_;
+  DocxTextStyles textStyles_;  // named by the pages' paragraphs, added to the styles part at End
   // A part or page picture of this job could not be written; End reports it.
   bool writeFailed_ = false;
   // Every template part reached the working folder; without them no package is made.

@@ -11,6 +11,8 @@
 #include "foundation/wstring.h"
 #include "writers/docx/docx_model.h"
 #include "writers/docx/relationships.h"
+#include "writers/docx/run_markup.h"
+#include "writers/docx/text_styles.h"
 
 // What the page markup needs of the job.
 struct DocxJobContext {
@@ -20,6 +22,9 @@ struct DocxJobContext {
   std::vector<int> pdfPages;
   // The package's working folder; pictures are written below word/media/image.
   WString workFolder;
+  // The job's paragraph styles, which text paragraphs name and add to; null: every run states
+  // its whole look.
+  DocxTextStyles* textStyles = nullptr;
 
   // Position in the job of a PDF page that a link points to; 0 when the job does not hold it.
   int LinkPosition(int pdfPage) const;
@@ -61,9 +66,11 @@ class DocxPageMarkup {
                             bool inTextBox);
   WString BuildCellContentXml(const CLogicCell& cell);
   WString BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph);
-  WString BuildLineRunsXml(const nsPDFData::CTextLine& line, std::vector<int>& tabStops,
-                           bool& eastAsian);
-  WString BuildRunXml(const nsPDFData::CTextWord& word);
+  // Adds the runs of the line's words, and of the gaps and tabs between them, to `runs`; the
+  // paragraph's style gives `inherited` (may be null).
+  void BuildLineRuns(const nsPDFData::CTextLine& line, std::vector<int>& tabStops, bool& eastAsian,
+                     DocxRunList& runs, const TextLook* inherited);
+  WString BuildRunXml(const nsPDFData::CTextWord& word, const TextLook* inherited = nullptr);
 
   // Tables: the whole w:tbl of a table of the flow or of a text box, cell contents included.
   WString BuildLogicTableXml(const nsPDFData::CLogicTable& table, bool inTextBox);

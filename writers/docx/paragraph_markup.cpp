@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "foundation/markup.h"
+#include "foundation/text.h"
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
@@ -29,6 +30,8 @@ constexpr float kSingleLineSpacing = 12;
 // Text from this code point on (CJK radicals onwards) is set without Word's automatic spacing
 // between Asian and Latin text, which would move it away from the PDF's positions.
 constexpr char16_t kFirstEastAsianChar = 0x2E80;
+// The size of a paragraph mark under a text style (half points): the documents' default size.
+constexpr int kMarkHalfPoints = 2;
 
 WString SpacingXml(const nsPDFData::CTextLine& p) {
   const bool exact = p.lineRule == nsPDFData::kLineRuleExact;
@@ -83,28 +86,46 @@ void AddNoAutoSpace(docx::PropertyChildren<ParagraphPart>& properties) {
 
 }  // namespace
 
+// The paragraph mark keeps the tiny size of the document's defaults under a text style, so that
+// the mark adds no height to the last line, as before styles were named.
+WString MarkPropertiesXml() {
+  return XmlLine(kPropertyDepth) +
+         XmlElement(u"w:rPr").Wrap(XmlElement(u"w:sz").Attr(u"w:val", kMarkHalfPoints).Empty() +
+                                   XmlElement(u"w:szCs").Attr(u"w:val", kMarkHalfPoints).Empty());
+}
+
 // Properties, then the runs of every child taken as a text line.
 WString DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragraph, bool columnBreak) {
+  docx::PropertyChildren<ParagraphPart> properties;
+  TextLook look;
+  const TextLook* inherited = nullptr;
+  if (job_.textStyles != nullptr && DominantLook(paragraph, look)) {
+    inherited = &look;
+    properties.Add(
+        ParagraphPart::kStyle,
+        XmlLine(kPropertyDepth) +
+            XmlElement(u"w:pStyle").Attr(u"w:val", job_.textStyles->StyleOf(look)).Empty());
+    properties.Add(ParagraphPart::kMarkProperties, MarkPropertiesXml());
+  }
   std::vector<int> tabStops;
   bool eastAsian = false;
-  WString runs;
+  DocxRunList runs;
+  if (columnBreak) runs.AddRun(ColumnBreakXml());
   if (paragraph.children.empty()) {
     // A bare line (a drop cap, a line of vertical text) is its own only line.
-    runs = BuildLineRunsXml(paragraph, tabStops, eastAsian);
+    BuildLineRuns(paragraph, tabStops, eastAsian, runs, inherited);
   }
   for (const nsPDFData::CTextBase* child : paragraph.children) {
     if (const nsPDFData::CTextLine* line = nsPDFData::AsLine(child)) {
-      runs += BuildLineRunsXml(*line, tabStops, eastAsian);
+      BuildLineRuns(*line, tabStops, eastAsian, runs, inherited);
     }
   }
-  docx::PropertyChildren<ParagraphPart> properties;
   if (eastAsian) AddNoAutoSpace(properties);
   properties.Add(ParagraphPart::kTabs, TabStopsXml(tabStops));
   properties.Add(ParagraphPart::kSpacing, SpacingXml(paragraph));
   properties.Add(ParagraphPart::kIndent, IndentXml(paragraph));
   // The blank after the indents is part of the text Word has always been given.
-  return docx::ParagraphXml(properties.Markup() + u" ",
-                            (columnBreak ? ColumnBreakXml() : WString()) + runs);
+  return docx::ParagraphXml(properties.Markup() + u" ", runs.Take());
 }
 
 static bool IsEmptyContainer(const nsPDFData::CTextLine& paragraph) {
@@ -128,9 +149,8 @@ WString DocxPageMarkup::BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine&
   return TextParagraphXml(paragraph, false);
 }
 
-WString DocxPageMarkup::BuildLineRunsXml(const nsPDFData::CTextLine& line,
-                                         std::vector<int>& tabStops, bool& eastAsian) {
-  WString runs;
+void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector<int>& tabStops,
+                                   bool& eastAsian, DocxRunList& runs, const TextLook* inherited) {
   for (auto it = line.words.begin(); it != line.words.end(); ++it) {
     const nsPDFData::CTextWord* word = nsPDFData::AsWord(*it);
     if (word == nullptr) continue;
@@ -138,7 +158,13 @@ WString DocxPageMarkup::BuildLineRunsXml(const nsPDFData::CTextLine& line,
     for (auto after = std::next(it); after != line.words.end() && next == nullptr; ++after) {
       next = nsPDFData::AsWord(*after);
     }
-    runs += BuildRunXml(*word);
+    if (word->linkKind == kNoLink) {
+      WString text;
+      EscapeXmlMarkup(text, word->text);
+      runs.AddText(WordPropertiesXml(*word, inherited), text);
+    } else {
+      runs.AddRun(BuildRunXml(*word, inherited));
+    }
     if (!eastAsian) {
       for (char16_t c : word->text) {
         if (c >= kFirstEastAsianChar) {
@@ -148,13 +174,12 @@ WString DocxPageMarkup::BuildLineRunsXml(const nsPDFData::CTextLine& line,
       }
     }
     if (word->spacesAfter >= 1) {
-      runs += BuildGapRunXml(*word, next);
+      runs.AddText(GapPropertiesXml(*word, next, inherited), GapBlanks(*word));
     } else if (word->spacesAfter < 0) {
       tabStops.push_back(PointsToTwips(word->tabPosition));
-      runs += BuildTabRunXml();
+      runs.AddRun(BuildTabRunXml());
     }
   }
-  return runs;
 }
 
 WString BuildSpacerParagraphXml(float height, float leftIndent, bool columnBreak) {

@@ -28,11 +28,13 @@ enum class RunPart {
 
 // Children of w:pPr.
 enum class ParagraphPart {
+  kStyle,
   kTabs,
   kAutoSpaceDE,
   kAutoSpaceDN,
   kSpacing,
   kIndent,
+  kMarkProperties,  // the paragraph mark's own run properties
 };
 
 // Children of w:tblPr.

@@ -10,6 +10,7 @@
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
 #include "writers/docx/property_order.h"
+#include "writers/docx/text_styles.h"
 
 using docx::Dec;
 using docx::RunPart;
@@ -48,10 +49,7 @@ WString FontsXml(const WString& escapedFont) {
 
 // Font sizes are written in half points, within the 1 to 1638 points WordprocessingML takes: a
 // size from the file outside that range (or not a number) is brought inside before it is counted.
-WString SizesXml(float size) {
-  const float points =
-      std::isnan(size) ? kMinFontPoints : std::clamp(size, kMinFontPoints, kMaxFontPoints);
-  const int halfPoints = static_cast<int>(2 * points);
+WString SizesXml(int halfPoints) {
   return XmlLine(kRunPropertyDepth) + XmlElement(u"w:sz").Attr(u"w:val", halfPoints).EmptySpaced() +
          XmlLine(kRunPropertyDepth) +
          XmlElement(u"w:szCs").Attr(u"w:val", halfPoints).EmptySpaced();
@@ -68,12 +66,28 @@ WString SpacingXml(float spacing) {
 
 WString FlagXml(const char16_t* name) { return XmlElement(name).EmptySpaced(); }
 
-// A run of the given properties and content, on lines of its own.
-WString RunXml(const docx::PropertyChildren<RunPart>& properties, const WString& content) {
+// A run of the given properties (none: no w:rPr at all) and content, on lines of its own.
+WString RunXml(const WString& properties, const WString& content) {
   return docx::LinesAround(
       kRunDepth, XmlElement(u"w:r"),
-      docx::LinesAround(kRunPartDepth, XmlElement(u"w:rPr"), properties.Markup()) +
+      (properties.empty() ? WString()
+                          : docx::LinesAround(kRunPartDepth, XmlElement(u"w:rPr"), properties)) +
           XmlLine(kRunPartDepth) + content);
+}
+
+// The font, colour and size of a run, each left out where the paragraph's style (may be null)
+// gives it already.
+void AddLook(docx::PropertyChildren<RunPart>& properties, const TextLook& look,
+             const TextLook* inherited) {
+  if (inherited == nullptr || look.font != inherited->font)
+    properties.Add(RunPart::kFonts, FontsXml(look.font));
+  if (inherited == nullptr || look.color != inherited->color) {
+    properties.Add(RunPart::kColor,
+                   XmlLine(kRunPropertyDepth) +
+                       XmlElement(u"w:color").Attr(u"w:val", look.color).EmptySpaced());
+  }
+  if (inherited == nullptr || look.halfPoints != inherited->halfPoints)
+    properties.Add(RunPart::kSize, SizesXml(look.halfPoints));
 }
 
 // The run's text; blanks at either end are kept only when the element says so.
@@ -160,31 +174,42 @@ WString BuildHighlightXml(double red, double green, double blue) {
       .EmptySpaced();
 }
 
-WString DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word) {
+int RunHalfPoints(float size) {
+  const float points =
+      std::isnan(size) ? kMinFontPoints : std::clamp(size, kMinFontPoints, kMaxFontPoints);
+  return static_cast<int>(2 * points);
+}
+
+WString RunColorHex(const nsPDFData::CTextWord& word) {
+  return RgbToHexLower(static_cast<int>(255 * word.red), static_cast<int>(255 * word.green),
+                       static_cast<int>(255 * word.blue));
+}
+
+WString WordPropertiesXml(const nsPDFData::CTextWord& word, const TextLook* inherited) {
   const CharFormat& f = word.format;
   docx::PropertyChildren<RunPart> properties;
-  properties.Add(RunPart::kFonts, FontsXml(EscapedAttribute(f.fontFamily)));
+  AddLook(properties, LookOfWord(word), inherited);
   if (f.bold) properties.Add(RunPart::kBold, FlagXml(u"w:b"));
   if (f.italic) properties.Add(RunPart::kItalic, FlagXml(u"w:i"));
   if (f.strike) properties.Add(RunPart::kStrike, FlagXml(u"w:strike"));
-  properties.Add(RunPart::kColor,
-                 XmlLine(kRunPropertyDepth) +
-                     XmlElement(u"w:color")
-                         .Attr(u"w:val", RgbToHexLower(static_cast<int>(255 * word.red),
-                                                       static_cast<int>(255 * word.green),
-                                                       static_cast<int>(255 * word.blue)))
-                         .EmptySpaced());
   if (word.scalePercent != 100) properties.Add(RunPart::kScale, ScaleXml(word.scalePercent));
   if (word.charSpacing != 0) properties.Add(RunPart::kSpacing, SpacingXml(word.charSpacing));
-  properties.Add(RunPart::kSize, SizesXml(f.size));
   if (f.underline) properties.Add(RunPart::kUnderline, BuildUnderlineXml(word));
   if (word.highlighted) {
     properties.Add(RunPart::kHighlight,
                    BuildHighlightXml(word.highlightRed, word.highlightGreen, word.highlightBlue));
   }
+  return properties.Markup();
+}
+
+WString PlainRunXml(const WString& properties, const WString& escapedText) {
+  return RunXml(properties, TextXml(escapedText));
+}
+
+WString DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word, const TextLook* inherited) {
   WString text;
   EscapeXmlMarkup(text, word.text);
-  const WString run = RunXml(properties, TextXml(text));
+  const WString run = PlainRunXml(WordPropertiesXml(word, inherited), text);
 
   switch (word.linkKind) {
     case kLinkPage: {
@@ -209,11 +234,12 @@ WString DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word) {
   }
 }
 
-WString BuildGapRunXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next) {
+WString GapPropertiesXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next,
+                         const TextLook* inherited) {
   const CharFormat& f = word.format;
   docx::PropertyChildren<RunPart> properties;
-  properties.Add(RunPart::kFonts, FontsXml(EscapedAttribute(f.fontFamily)));
-  properties.Add(RunPart::kSize, SizesXml(f.size));
+  // The blanks take their word's look, so that a word and the gap after it can share a run.
+  AddLook(properties, LookOfWord(word), inherited);
   if (f.bold) properties.Add(RunPart::kBold, FlagXml(u"w:b"));
   if (f.italic) properties.Add(RunPart::kItalic, FlagXml(u"w:i"));
   if (next != nullptr && f.strike && next->format.strike)
@@ -227,8 +253,42 @@ WString BuildGapRunXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextW
   }
   if (word.scalePercentAlt != 100) properties.Add(RunPart::kScale, ScaleXml(word.scalePercentAlt));
   if (word.spaceAdjust != 0) properties.Add(RunPart::kSpacing, SpacingXml(word.spaceAdjust));
-  const WString blanks(static_cast<std::size_t>(word.spacesAfter > 0 ? word.spacesAfter : 0), u' ');
-  return RunXml(properties, TextXml(blanks));
+  return properties.Markup();
+}
+
+WString GapBlanks(const nsPDFData::CTextWord& word) {
+  return WString(static_cast<std::size_t>(word.spacesAfter > 0 ? word.spacesAfter : 0), u' ');
+}
+
+WString BuildGapRunXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next) {
+  return PlainRunXml(GapPropertiesXml(word, next, nullptr), GapBlanks(word));
+}
+
+void DocxRunList::AddText(WString properties, const WString& escapedText) {
+  if (pending_ && properties == pendingProperties_) {
+    pendingText_ += escapedText;
+    return;
+  }
+  Flush();
+  pending_ = true;
+  pendingProperties_ = std::move(properties);
+  pendingText_ = escapedText;
+}
+
+void DocxRunList::AddRun(const WString& markup) {
+  Flush();
+  markup_ += markup;
+}
+
+WString DocxRunList::Take() {
+  Flush();
+  return std::move(markup_);
+}
+
+void DocxRunList::Flush() {
+  if (!pending_) return;
+  markup_ += PlainRunXml(pendingProperties_, pendingText_);
+  pending_ = false;
 }
 
 WString BuildTabRunXml() {

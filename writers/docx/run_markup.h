@@ -3,7 +3,44 @@
 #include <vector>
 
 #include "foundation/wstring.h"
+#include "model/page_model.h"
 #include "writers/docx/relationships.h"
+
+struct TextLook;
+
+// A run's font size in the half points w:sz takes, within the 1 to 1638 points Word accepts.
+int RunHalfPoints(float size);
+// A word's colour as w:color writes it.
+WString RunColorHex(const nsPDFData::CTextWord& word);
+
+// The w:rPr children of a word's run and of the gap run after it (next: the word after the
+// gap, if any), leaving out the font, colour and size the paragraph's style gives (inherited,
+// may be null).
+WString WordPropertiesXml(const nsPDFData::CTextWord& word, const TextLook* inherited);
+WString GapPropertiesXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next,
+                         const TextLook* inherited);
+// The blanks of the gap run after a word.
+WString GapBlanks(const nsPDFData::CTextWord& word);
+// A run of the given w:rPr children (empty: none) around escaped text.
+WString PlainRunXml(const WString& properties, const WString& escapedText);
+
+// The runs of a paragraph as they are written: a text run whose properties are those of the run
+// before it joins that run (same look, fewer runs); any other run is written as it comes.
+class DocxRunList {
+ public:
+  void AddText(WString properties, const WString& escapedText);
+  void AddRun(const WString& markup);
+  // The runs' markup; the list is empty afterwards.
+  WString Take();
+
+ private:
+  void Flush();
+
+  WString markup_;
+  bool pending_ = false;
+  WString pendingProperties_;
+  WString pendingText_;
+};
 
 // The decimal page number of a page link; 0 when the text is not one.
 int ParseLinkPage(const WString& text);
