@@ -6,11 +6,14 @@
 #
 # BENCH_TEXT_PAGES (500) and BENCH_TABLE_PAGES (200) change the page counts; BENCH_PICTURE_PAGES=N
 # adds a file of N pages with a large picture each (memory held for decoded pictures); BENCH_KEEP=1
-# keeps the working folder. Exit status 1 when a run fails; missed targets are reported, not failed.
+# keeps the working folder; BENCH_BASELINE=PDFPROBE also runs an earlier build's Word conversion
+# in the same run, for before-and-after figures. The Word documents' markup per page is listed
+# at the end. Exit status 1 when a run fails; missed targets are reported, not failed.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 probe=${1:-$here/../build/bin/pdfprobe}
+baseline=${BENCH_BASELINE:-}
 text_pages=${BENCH_TEXT_PAGES:-500}
 table_pages=${BENCH_TABLE_PAGES:-200}
 picture_pages=${BENCH_PICTURE_PAGES:-0}
@@ -60,7 +63,7 @@ measure() {
   echo "$row"
 
   # Targets: every pdfprobe run stays under the memory ceiling; text to docx keeps the pace.
-  if [[ $tool == pdfprobe* ]]; then
+  if [[ $tool == pdfprobe* || $tool == baseline* ]] && [ "$status" = ok ] && [[ $tool != baseline* ]]; then
     if awk -v kb="$peak_kb" -v cap="$target_peak_mb" 'BEGIN { exit !(kb / 1024 >= cap) }'; then
       notes+=("MISSED: peak memory of $tool on $file is not under $target_peak_mb MB")
     fi
@@ -81,12 +84,29 @@ for entry in "${inputs[@]}"; do
   read -r file pages <<<"$entry"
   in=$T/in/$file
   name=${file%.pdf}
+  if [ -n "$baseline" ]; then
+    measure "$file" "$pages" "baseline docx" "$T/out/$name-baseline" "$baseline" convert --format docx --out "$T/out/$name-baseline" "$in"
+  fi
   measure "$file" "$pages" "pdfprobe docx" "$T/out/$name-docx" "$probe" convert --format docx --out "$T/out/$name-docx" "$in"
   measure "$file" "$pages" "pdfprobe txt" "$T/out/$name-txt" "$probe" convert --format txt --out "$T/out/$name-txt" "$in"
   measure "$file" "$pages" "mutool draw -r120" "$T/out/$name-mutool" mutool draw -q -r 120 -o "$T/out/$name-mutool/page%d.png" "$in"
   measure "$file" "$pages" "pdftotext" "$T/out/$name-pdftotext" pdftotext "$in" "$T/out/$name-pdftotext/$name.txt"
 done
 
+# The size of each Word document's markup (word/document.xml), per page.
+echo
+for document in "$T"/out/*-docx/*.docx "$T"/out/*-baseline/*.docx; do
+  [ -f "$document" ] || continue
+  python3 - "$document" "$text_pages" "$table_pages" "$picture_pages" <<'PY'
+import os, sys, zipfile
+path = sys.argv[1]
+pages = {"text": int(sys.argv[2]), "tables": int(sys.argv[3]), "pictures": int(sys.argv[4])}
+name = os.path.basename(path).rsplit(".", 1)[0]
+size = zipfile.ZipFile(path).getinfo("word/document.xml").file_size
+run = os.path.basename(os.path.dirname(path)).split("-", 1)[1]
+print(f"{name + '.pdf':<12} {run:<9} word/document.xml {size / max(pages.get(name, 1), 1) / 1024:9.1f} KB per page")
+PY
+done
 echo
 echo "wall-clock seconds of one run each; $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 echo "targets: text.pdf to docx at least $target_pages_per_second pages/s; every pdfprobe run under $target_peak_mb MB peak"

@@ -38,6 +38,7 @@ CFontManager::~CFontManager() = default;
 void CFontManager::SetInstalledFonts(const std::vector<WString>& installedFonts) {
   installedFonts_ = installedFonts;
   usableRows_.clear();
+  rowOfName_.clear();
   for (const FontNameRow& row : FontNameTable()) {
     const bool usable =
         row.installedTest.empty() || std::find(installedFonts_.begin(), installedFonts_.end(),
@@ -53,13 +54,9 @@ void CFontManager::Reset() {
   pendingWords_.clear();
 }
 
-WString CFontManager::MapFontName(WString& fontName, WString& fontFamily,
-                                  nsPDFData::CTextWord* word, WString& sourceFontName, bool& bold,
-                                  bool& italic, uint8_t& isCjk, const WString& text,
-                                  bool countCoverage) {
-  sourceFontName = StripSubsetTag(fontName);
-  isCjk = 0;
-
+const FontNameRow* CFontManager::RowOf(const WString& sourceFontName) {
+  const auto known = rowOfName_.find(sourceFontName);
+  if (known != rowOfName_.end()) return known->second;
   const FontNameRow* match = nullptr;
   for (const FontNameRow& row : usableRows_) {
     if (Contains(sourceFontName, row.pattern1) || Contains(sourceFontName, row.pattern2)) {
@@ -67,6 +64,18 @@ WString CFontManager::MapFontName(WString& fontName, WString& fontFamily,
       break;
     }
   }
+  rowOfName_.emplace(sourceFontName, match);
+  return match;
+}
+
+WString CFontManager::MapFontName(WString& fontName, WString& fontFamily,
+                                  nsPDFData::CTextWord* word, WString& sourceFontName, bool& bold,
+                                  bool& italic, uint8_t& isCjk, const WString& text,
+                                  bool countCoverage) {
+  sourceFontName = StripSubsetTag(fontName);
+  isCjk = 0;
+
+  const FontNameRow* match = RowOf(sourceFontName);
 
   if (!match) {
     if (ContainsCjkChar(text)) {

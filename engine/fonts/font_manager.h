@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/wstring.h"
@@ -98,7 +99,13 @@ class CFontManager {
 
  private:
   std::vector<WString> installedFonts_;
+  // The table row a PDF font name (without its subset tag) matches.
+  const FontNameRow* RowOf(const WString& sourceFontName);
+
   std::vector<FontNameRow> usableRows_;
+  // The row each font name seen so far matched (null: none); a document names few fonts and
+  // every word asks, so the table is searched once per name. Emptied with the table.
+  std::unordered_map<WString, const FontNameRow*> rowOfName_;
   WString defaultLatinFont_;
   WString koreanFont_;
   std::array<uint8_t, kCandidateCount> pageCovers_{};
