@@ -1,13 +1,13 @@
 #include "engine/render_budget.h"
 
-#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
-// The lowest resolution a budget lowers a raster to: a sliver of a page still rasters to a
-// pixel, and the picture of an absurdly large one stays a small, blank-looking picture.
-constexpr float kMinBudgetDpi = 0.01f;
+// What a budget lowers a raster's resolution to at the least: any positive resolution keeps a
+// pixel, since a page's box is rounded outwards to whole pixels.
+constexpr float kLowestDpi = std::numeric_limits<float>::min();
 
 }  // namespace
 
@@ -15,8 +15,8 @@ float DpiWithinPixelBudget(float widthPoints, float heightPoints, float dpi, dou
   const double width = std::abs(static_cast<double>(widthPoints)) * dpi / 72.0;
   const double height = std::abs(static_cast<double>(heightPoints)) * dpi / 72.0;
   const double pixels = width * height;
-  if (std::isnan(pixels)) return kMinBudgetDpi;
+  if (std::isnan(pixels)) return kLowestDpi;
   if (pixels <= maxPixels) return dpi;
-  const double scaled = dpi * std::sqrt(maxPixels / pixels);
-  return std::max(kMinBudgetDpi, static_cast<float>(scaled));
+  const float scaled = static_cast<float>(dpi * std::sqrt(maxPixels / pixels));
+  return scaled > kLowestDpi ? scaled : kLowestDpi;
 }

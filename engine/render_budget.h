@@ -11,5 +11,5 @@ inline constexpr double kMaxCapturePixels = 36e6;
 inline constexpr double kMaxPicturePixels = 48e6;
 
 // The resolution at or below `dpi` at which a page of widthPoints x heightPoints needs at most
-// maxPixels pixels. Never below a small positive floor, so a raster keeps at least one pixel.
+// maxPixels pixels; always above zero, so a raster keeps at least one pixel.
 float DpiWithinPixelBudget(float widthPoints, float heightPoints, float dpi, double maxPixels);

@@ -1,6 +1,7 @@
 // Page pictures, crops of a rendered page and JPEG encoding.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "engine/doc_processor.h"
 #include "engine/render.h"
+#include "engine/render_budget.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "model/page_model.h"
@@ -306,6 +308,31 @@ TEST_F(RenderTest, ThreadsRenderSideBySide) {
     EXPECT_TRUE(ok[t]);
     EXPECT_EQ(results[t].pixels, alone.pixels);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Pages of ordinary sizes keep their resolution; larger ones get the resolution that fits the
+// budget, down to pages far beyond what a PDF should hold.
+TEST(RenderBudget, ResolutionFitsThePixelBudget) {
+  struct Case {
+    float side;  // points, of a square page
+    float dpi;
+  };
+  constexpr double kBudget = 36e6;
+  for (const Case& c :
+       {Case{612, 120}, Case{14400, 120}, Case{14400, 600}, Case{1e9f, 120}, Case{3e38f, 120}}) {
+    const float dpi = DpiWithinPixelBudget(c.side, c.side, c.dpi, kBudget);
+    const double pixels = std::pow(static_cast<double>(c.side) * dpi / 72.0, 2);
+    EXPECT_GT(dpi, 0) << c.side;
+    EXPECT_LE(dpi, c.dpi) << c.side;
+    EXPECT_LE(pixels, kBudget * 1.0001) << c.side;
+    if (c.side == 612) EXPECT_EQ(dpi, c.dpi);
+    if (c.side == 14400) EXPECT_GT(pixels, kBudget * 0.999) << "lowered no further than needed";
+  }
+  EXPECT_GT(DpiWithinPixelBudget(NAN, 612, 120, kBudget), 0);
 }
 
 }  // namespace
