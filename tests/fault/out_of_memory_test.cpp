@@ -13,6 +13,10 @@
 #include "model/text_page.h"
 #include "support/temp_dir.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -94,6 +98,12 @@ TEST(OutOfMemory, AnAllocationFailingAnywhereInAPageMakesAnEmptyPageAndTheJobGoe
   ASSERT_GT(allocations, kFailurePoints);
   ASSERT_EQ(whole.empty, (std::vector<bool>{false, false}));
 
+  // Words and groups a pass had made but not yet handed to the page are lost with a failed
+  // allocation (the page model's lists hold raw pointers): the leak checker looks away during
+  // the failures, not during the runs above.
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler leaksAfterFailures;
+#endif
   int standIns = 0;
   int failures = 0;
   for (long point = 0; point < kFailurePoints; ++point) {

@@ -12,17 +12,10 @@
 #include "writers/docx/property_order.h"
 #include "writers/docx/text_styles.h"
 
-using docx::Dec;
 using docx::RunPart;
 using docx::Twips;
 
 namespace {
-
-WString EscapedAttribute(const WString& text) {
-  WString out;
-  EscapeXmlAttribute(out, text);
-  return out;
-}
 
 // A run stands among the paragraph's parts; its properties and text one deeper, each property
 // deeper still.
@@ -47,8 +40,7 @@ WString FontsXml(const WString& escapedFont) {
                                           .Empty();
 }
 
-// Font sizes are written in half points, within the 1 to 1638 points WordprocessingML takes: a
-// size from the file outside that range (or not a number) is brought inside before it is counted.
+// Font sizes are written in half points (RunHalfPoints keeps them within what Word takes).
 WString SizesXml(int halfPoints) {
   return XmlLine(kRunPropertyDepth) + XmlElement(u"w:sz").Attr(u"w:val", halfPoints).EmptySpaced() +
          XmlLine(kRunPropertyDepth) +
@@ -174,6 +166,8 @@ WString BuildHighlightXml(double red, double green, double blue) {
       .EmptySpaced();
 }
 
+// A size from the file outside the range Word takes (or not a number) is brought inside before
+// it is counted.
 int RunHalfPoints(float size) {
   const float points =
       std::isnan(size) ? kMinFontPoints : std::clamp(size, kMinFontPoints, kMaxFontPoints);

@@ -10,7 +10,6 @@
 #include "writers/docx/table_markup.h"
 
 using docx::CellPart;
-using docx::Dec;
 using docx::Side;
 using docx::TablePart;
 using docx::Twips;
