@@ -275,11 +275,11 @@ TEST(ParagraphMarkup, TextStyleCarriesTheCommonLookAndAlikeRunsJoin) {
       << xml;
   // Two words and their gaps in one run without properties; the red word and its gap in one
   // run stating only the colour; then the last word.
-  EXPECT_NE(xml.find("<w:r>\n\t\t\t<w:t xml:space=\"preserve\">common look </w:t>"),
+  EXPECT_NE(xml.find("<w:r><w:t xml:space=\"preserve\">common look </w:t></w:r>"),
             std::string::npos)
       << xml;
-  EXPECT_NE(xml.find("<w:rPr>\n\t\t\t\t<w:color w:val=\"ff0000\" />\n\t\t\t</w:rPr>"
-                     "\n\t\t\t<w:t xml:space=\"preserve\">red </w:t>"),
+  EXPECT_NE(xml.find("<w:r><w:rPr><w:color w:val=\"ff0000\" /></w:rPr>"
+                     "<w:t xml:space=\"preserve\">red </w:t></w:r>"),
             std::string::npos)
       << xml;
   EXPECT_NE(xml.find("<w:t>again</w:t>"), std::string::npos) << xml;

@@ -40,13 +40,13 @@ TEST_F(RunMarkup, WordRunGoldenText) {
   word.format.bold = 1;
   word.red = 1;
   EXPECT_EQ(U8(Markup().BuildRunXml(word)),
-            "\n\t\t<w:r>\n\t\t\t<w:rPr>"
-            "\n\t\t\t\t<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" "
+            "\n\t\t<w:r><w:rPr>"
+            "<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" "
             "w:eastAsia=\"Arial\"/>"
             "<w:b />"
-            "\n\t\t\t\t<w:color w:val=\"ff0000\" />"
-            "\n\t\t\t\t<w:sz w:val=\"21\" />\n\t\t\t\t<w:szCs w:val=\"21\" />"
-            "\n\t\t\t</w:rPr>\n\t\t\t<w:t>a&lt;b</w:t>\n\t\t</w:r>");
+            "<w:color w:val=\"ff0000\" />"
+            "<w:sz w:val=\"21\" /><w:szCs w:val=\"21\" />"
+            "</w:rPr><w:t>a&lt;b</w:t></w:r>");
   EXPECT_TRUE(relationships.empty());
 }
 
@@ -62,15 +62,13 @@ TEST_F(RunMarkup, ColoursSizesScaleSpacingAndUnderline) {
   word.format.italic = 1;
   word.format.strike = 1;
   const std::string run = U8(Markup().BuildRunXml(word));
-  EXPECT_NE(
-      run.find("/><w:i /><w:strike />\n\t\t\t\t<w:color w:val=\"7f7f7f\" />"
-               "<w:spacing w:val=\"10\" /><w:w w:val=\"90\" />\n\t\t\t\t<w:sz w:val=\"19\" />"),
-      std::string::npos)
+  EXPECT_NE(run.find("/><w:i /><w:strike /><w:color w:val=\"7f7f7f\" />"
+                     "<w:spacing w:val=\"10\" /><w:w w:val=\"90\" /><w:sz w:val=\"19\" />"),
+            std::string::npos)
       << run;
-  EXPECT_NE(
-      run.find("<w:szCs w:val=\"19\" /><w:u w:val=\"single\" w:color=\"ff0000\" />\n\t\t\t</w:rPr>"
-               "\n\t\t\t<w:t>x</w:t>"),
-      std::string::npos)
+  EXPECT_NE(run.find("<w:szCs w:val=\"19\" /><w:u w:val=\"single\" w:color=\"ff0000\" /></w:rPr>"
+                     "<w:t>x</w:t>"),
+            std::string::npos)
       << run;
   word.scalePercent = 900;  // beyond what WordprocessingML takes
   EXPECT_NE(U8(Markup().BuildRunXml(word)).find("<w:w w:val=\"600\" />"), std::string::npos);
@@ -90,7 +88,7 @@ TEST_F(RunMarkup, FontSizesStayWithinWhatWordprocessingMLTakes) {
   for (const Case& c : cases) {
     auto word = NewWord("x", c.size);
     const std::string sizes = "<w:sz w:val=\"" + std::string(c.halfPoints) +
-                              "\" />\n\t\t\t\t<w:szCs w:val=\"" + c.halfPoints + "\" />";
+                              "\" /><w:szCs w:val=\"" + c.halfPoints + "\" />";
     EXPECT_NE(U8(Markup().BuildRunXml(*word)).find(sizes), std::string::npos) << c.size;
     EXPECT_NE(U8(BuildGapRunXml(*word, nullptr)).find(sizes), std::string::npos) << c.size;
   }
@@ -144,7 +142,7 @@ TEST_F(RunMarkup, WebAndMailLinksAddRelationshipsInOrder) {
   const std::string run = U8(Markup().BuildRunXml(web));
   EXPECT_EQ(run.rfind("\n\t\t<w:hyperlink r:id=\"rId9\" w:history=\"1\">\n\t\t<w:r>", 0), 0u)
       << run;
-  EXPECT_EQ(run.substr(run.size() - 26), "\n\t\t</w:r>\n\t\t</w:hyperlink>");
+  EXPECT_EQ(run.substr(run.size() - 23), "</w:r>\n\t\t</w:hyperlink>");
   auto mailOwner = NewWord("me");
   CTextWord& mail = *mailOwner;
   mail.linkKind = kLinkMail;
@@ -170,19 +168,19 @@ TEST_F(RunMarkup, GapRunTakesSharedDecorationOnlyWithANextWord) {
   word.scalePercentAlt = 80;
   word.spaceAdjust = 1;
   EXPECT_EQ(U8(BuildGapRunXml(word, nullptr)),
-            "\n\t\t<w:r>\n\t\t\t<w:rPr>"
-            "\n\t\t\t\t<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" "
+            "\n\t\t<w:r><w:rPr>"
+            "<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" "
             "w:eastAsia=\"Arial\"/><w:b />"
             // The blanks take their word's colour, so that word and gap can share a run.
-            "\n\t\t\t\t<w:color w:val=\"000000\" /><w:spacing w:val=\"20\" /><w:w w:val=\"80\" />"
-            "\n\t\t\t\t<w:sz w:val=\"24\" />\n\t\t\t\t<w:szCs w:val=\"24\" />"
-            "\n\t\t\t</w:rPr>\n\t\t\t<w:t xml:space=\"preserve\">   </w:t>\n\t\t</w:r>");
+            "<w:color w:val=\"000000\" /><w:spacing w:val=\"20\" /><w:w w:val=\"80\" />"
+            "<w:sz w:val=\"24\" /><w:szCs w:val=\"24\" />"
+            "</w:rPr><w:t xml:space=\"preserve\">   </w:t></w:r>");
   auto nextOwner = NewWord("b");
   CTextWord& next = *nextOwner;
   next.format.strike = next.format.underline = 1;
   next.highlighted = 1;
   const std::string shared = U8(BuildGapRunXml(word, &next));
-  EXPECT_NE(shared.find("<w:b /><w:strike />\n\t\t\t\t<w:color w:val=\"000000\" />"
+  EXPECT_NE(shared.find("<w:b /><w:strike /><w:color w:val=\"000000\" />"
                         "<w:spacing w:val=\"20\" /><w:w w:val=\"80\" />"),
             std::string::npos)
       << shared;
@@ -190,7 +188,7 @@ TEST_F(RunMarkup, GapRunTakesSharedDecorationOnlyWithANextWord) {
                         "<w:u w:val=\"single\" w:color=\"000000\" />"),
             std::string::npos)
       << shared;
-  EXPECT_EQ(U8(BuildTabRunXml()), "\n\t\t<w:r>\n\t\t\t<w:tab/>\n\t\t</w:r>");
+  EXPECT_EQ(U8(BuildTabRunXml()), "\n\t\t<w:r><w:tab/></w:r>");
 }
 
 TEST(HighlightColorName, Table) {

@@ -17,11 +17,10 @@ using docx::Twips;
 
 namespace {
 
-// A run stands among the paragraph's parts; its properties and text one deeper, each property
-// deeper still.
+// A run stands on a line of its own among the paragraph's parts, written whole on that line:
+// runs are most of a document, and the line breaks and tabs inside them were a fifth of its
+// bytes.
 constexpr int kRunDepth = docx::kParagraphPartDepth;
-constexpr int kRunPartDepth = docx::kPropertyDepth;
-constexpr int kRunPropertyDepth = docx::kSubPropertyDepth;
 // Page links longer than this are not page numbers (and would not fit an int).
 constexpr std::size_t kMaxLinkPageDigits = 9;
 // WordprocessingML takes horizontal scales of 1 to 600 percent.
@@ -32,18 +31,17 @@ constexpr float kMinFontPoints = 1;
 constexpr float kMaxFontPoints = 1638;
 
 WString FontsXml(const WString& escapedFont) {
-  return XmlLine(kRunPropertyDepth) + XmlElement(u"w:rFonts")
-                                          .Attr(u"w:ascii", escapedFont)
-                                          .Attr(u"w:hAnsi", escapedFont)
-                                          .Attr(u"w:cs", escapedFont)
-                                          .Attr(u"w:eastAsia", escapedFont)
-                                          .Empty();
+  return XmlElement(u"w:rFonts")
+      .Attr(u"w:ascii", escapedFont)
+      .Attr(u"w:hAnsi", escapedFont)
+      .Attr(u"w:cs", escapedFont)
+      .Attr(u"w:eastAsia", escapedFont)
+      .Empty();
 }
 
 // Font sizes are written in half points (RunHalfPoints keeps them within what Word takes).
 WString SizesXml(int halfPoints) {
-  return XmlLine(kRunPropertyDepth) + XmlElement(u"w:sz").Attr(u"w:val", halfPoints).EmptySpaced() +
-         XmlLine(kRunPropertyDepth) +
+  return XmlElement(u"w:sz").Attr(u"w:val", halfPoints).EmptySpaced() +
          XmlElement(u"w:szCs").Attr(u"w:val", halfPoints).EmptySpaced();
 }
 
@@ -58,13 +56,11 @@ WString SpacingXml(float spacing) {
 
 WString FlagXml(const char16_t* name) { return XmlElement(name).EmptySpaced(); }
 
-// A run of the given properties (none: no w:rPr at all) and content, on lines of its own.
+// A run of the given properties (none: no w:rPr at all) and content, on a line of its own.
 WString RunXml(const WString& properties, const WString& content) {
-  return docx::LinesAround(
-      kRunDepth, XmlElement(u"w:r"),
-      (properties.empty() ? WString()
-                          : docx::LinesAround(kRunPartDepth, XmlElement(u"w:rPr"), properties)) +
-          XmlLine(kRunPartDepth) + content);
+  return XmlLine(kRunDepth) +
+         XmlElement(u"w:r").Wrap(
+             (properties.empty() ? WString() : XmlElement(u"w:rPr").Wrap(properties)) + content);
 }
 
 // The font, colour and size of a run, each left out where the paragraph's style (may be null)
@@ -75,8 +71,7 @@ void AddLook(docx::PropertyChildren<RunPart>& properties, const TextLook& look,
     properties.Add(RunPart::kFonts, FontsXml(look.font));
   if (inherited == nullptr || look.color != inherited->color) {
     properties.Add(RunPart::kColor,
-                   XmlLine(kRunPropertyDepth) +
-                       XmlElement(u"w:color").Attr(u"w:val", look.color).EmptySpaced());
+                   XmlElement(u"w:color").Attr(u"w:val", look.color).EmptySpaced());
   }
   if (inherited == nullptr || look.halfPoints != inherited->halfPoints)
     properties.Add(RunPart::kSize, SizesXml(look.halfPoints));
@@ -286,8 +281,7 @@ void DocxRunList::Flush() {
 }
 
 WString BuildTabRunXml() {
-  return docx::LinesAround(kRunDepth, XmlElement(u"w:r"),
-                           XmlLine(kRunPartDepth) + XmlElement(u"w:tab").Empty());
+  return XmlLine(kRunDepth) + XmlElement(u"w:r").Wrap(XmlElement(u"w:tab").Empty());
 }
 
 WString BuildRelationshipTarget(const DocxRelationship& relationship, bool addWebScheme) {
