@@ -38,9 +38,17 @@ open(sys.argv[1], "wb").write(out)
 PY
 [ -s "$T/inflating.pdf" ] || fail "the inflating PDF was not made"
 
-"$probe" convert --format docx --out "$T/out" "$T/inflating.pdf" >"$T/stdout" 2>"$T/err" &
+mkdir -p "$T/tmp"
+TMPDIR="$T/tmp" "$probe" convert --format docx --out "$T/out" "$T/inflating.pdf" >"$T/stdout" 2>"$T/err" &
 pid=$!
-sleep 1
+# The signal goes once the job has begun (its Word writer has made its working folder), however
+# slowly a loaded machine or a sanitizer build starts the program; then the library is reading.
+for _ in $(seq 300); do
+  [ -n "$(find "$T/tmp" -name TempCreateDir 2>/dev/null)" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "the conversion ended before the signal: $(cat "$T/stdout" "$T/err")"
 kill -TERM "$pid"
 sent=$(date +%s%N)
