@@ -149,7 +149,7 @@ TEST(DocxPackage, LongJobKeepsItsPagesInOrderWithOneNewPageSectionEach) {
   EXPECT_NE(document.find("</w:sectPr>\n</w:body>"), std::string::npos);
 }
 
-TEST(DocxPackage, JobOfExactlyFiftyPagesComesFromTheSpillFileAlone) {
+TEST(DocxPackage, JobOfExactlyFiftyPagesKeepsEveryPage) {
   TempDir dir;
   const std::string out = (dir / "fifty.docx").string();
   ASSERT_TRUE(fixture::WriteWordJob(NumberedPages(50), out, dir.str() + "/tmp"));

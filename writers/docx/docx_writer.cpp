@@ -1,5 +1,6 @@
-// Job control of the Word writer: the working folder and its templates, the page calls (long
-// documents spill their markup to disk), document assembly and the zip of the package.
+// Job control of the Word writer: the working folder and its templates, the page calls (each
+// page's markup goes straight into word/document.xml as UTF-8, so a long document never waits in
+// memory), and the zip of the package.
 #include "writers/docx/docx_writer.h"
 
 #include <filesystem>
@@ -10,21 +11,9 @@
 #include "foundation/files.h"
 #include "foundation/paths.h"
 #include "foundation/zip.h"
-#include "writers/docx/docx_numbers.h"
 #include "writers/docx/package.h"
 
-using docx::Dec;
-
 namespace {
-
-// Long documents keep at most this many pages of markup in memory; the rest waits in spill
-// files below the working folder until the document is assembled.
-constexpr int kPagesPerSpill = 50;
-
-WString SpillFolder(const WString& workFolder) { return workFolder + u"/PagesFile"; }
-WString SpillFile(const WString& workFolder, int number) {
-  return SpillFolder(workFolder) + u"/" + Dec(number) + u".tmp";
-}
 
 bool MakeFolder(const WString& path) {
   std::string native;
@@ -46,7 +35,7 @@ bool CopyFileOver(const WString& from, const WString& to) {
 }  // namespace
 
 bool CDocxWriter::Begin(const WriterJob& job) {
-  pageXml_.clear();
+  if (document_.is_open()) document_.close();  // an earlier job that never ended
   relationships_.clear();
   textStyles_ = DocxTextStyles();
   job_.textStyles = &textStyles_;
@@ -68,6 +57,7 @@ bool CDocxWriter::Begin(const WriterJob& job) {
   DeleteFolderTree(job_.workFolder);
   CreateWorkFolders();
   templatesCopied_ = CopyTemplates();
+  OpenDocument();
   return true;
 }
 
@@ -101,43 +91,33 @@ void CDocxWriter::AddPage(nsPDFData::CTextPage& page, int position) {
   lastPageWidth_ = page.rect.width;
   lastPageHeight_ = page.rect.height;
   bool picturesWritten = true;
-  pageXml_ += BuildDocxPageXml(job_, relationships_, page, isLast, position, &picturesWritten);
+  WriteToDocument(BuildDocxPageXml(job_, relationships_, page, isLast, position, &picturesWritten));
   if (!picturesWritten) writeFailed_ = true;
-  if (position % kPagesPerSpill == 0) SpillPages(position);
 }
 
-void CDocxWriter::SpillPages(int position) {
-  if (position == kPagesPerSpill) MakeFolder(SpillFolder(job_.workFolder));
-  if (!WriteUtf8File(SpillFile(job_.workFolder, position / kPagesPerSpill), pageXml_)) {
-    writeFailed_ = true;
-  }
-  pageXml_.clear();
-}
-
-bool CDocxWriter::WriteDocumentXml() {
+void CDocxWriter::OpenDocument() {
   std::string path;
-  if (!NativePath(job_.workFolder + u"/word/document.xml", path)) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  const std::string start = WideToUtf8(DocxDocumentStart());
-  out.write(start.data(), static_cast<std::streamsize>(start.size()));
-  for (int i = 1; out && FileExistsW(SpillFile(job_.workFolder, i)); ++i) {
-    std::string spillPath;
-    if (!NativePath(SpillFile(job_.workFolder, i), spillPath)) return false;
-    std::ifstream in(spillPath, std::ios::binary);
-    if (!in) return false;
-    out << in.rdbuf();
+  if (!NativePath(job_.workFolder + u"/word/document.xml", path)) {
+    writeFailed_ = true;
+    return;
   }
-  if (!out) return false;
-  DeleteFolderTree(SpillFolder(job_.workFolder));
-  if (!pageXml_.empty()) {
-    const std::string pages = WideToUtf8(pageXml_);
-    out.write(pages.data(), static_cast<std::streamsize>(pages.size()));
-  }
-  const std::string end = WideToUtf8(DocxDocumentEnd());
-  out.write(end.data(), static_cast<std::streamsize>(end.size()));
-  out.flush();
-  return static_cast<bool>(out);
+  document_.open(path, std::ios::binary | std::ios::trunc);
+  if (!document_) writeFailed_ = true;
+  WriteToDocument(DocxDocumentStart());
+}
+
+void CDocxWriter::WriteToDocument(const WString& markup) {
+  if (!document_.is_open()) return;
+  const std::string bytes = WideToUtf8(markup);
+  document_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!document_) writeFailed_ = true;
+}
+
+bool CDocxWriter::CloseDocument() {
+  if (!document_.is_open()) return false;
+  WriteToDocument(DocxDocumentEnd());
+  document_.close();
+  return !document_.fail() && !writeFailed_;
 }
 
 bool CDocxWriter::FinishPackage(bool documentWritten) {
@@ -170,14 +150,15 @@ bool CDocxWriter::End() {
   // A job whose last position never came (a page the engine could not convert) still needs
   // the body's closing section; a continuous, empty one adds no page.
   if (!documentClosed_) {
-    pageXml_ += BuildClosingSectionXml(lastPageWidth_, lastPageHeight_);
+    WriteToDocument(BuildClosingSectionXml(lastPageWidth_, lastPageHeight_));
     documentClosed_ = true;
   }
-  const bool ok = !job_.workFolder.empty() && FinishPackage(WriteDocumentXml());
+  const bool ok = !job_.workFolder.empty() && FinishPackage(CloseDocument());
   Abort();
   return ok;
 }
 
 void CDocxWriter::Abort() {
+  if (document_.is_open()) document_.close();
   if (!job_.workFolder.empty()) DeleteFolderTree(job_.workFolder);
 }

@@ -2,6 +2,8 @@
 // The Word package writer: turns the converted pages of one job into a .docx package. The
 // parts are assembled in a working folder below the temporary folder (templates copied from
 // Resource/DocxRes, pictures, the page markup) and zipped into the output when the job ends.
+#include <fstream>
+
 #include "writers/common/output_writer.h"
 #include "writers/docx/page_markup.h"
 #include "writers/docx/relationships.h"
@@ -19,16 +21,18 @@ class CDocxWriter final : public OutputWriter {
   void CreateWorkFolders();
   bool CopyTemplates();
   void CopyThumbnail(const nsPDFData::CTextPage& page);
-  void SpillPages(int position);
-  bool WriteDocumentXml();
+  // word/document.xml, open from Begin to End: its start, each page's markup, its end. A failed
+  // write marks the job failed.
+  void OpenDocument();
+  void WriteToDocument(const WString& markup);
+  bool CloseDocument();
   bool FinishPackage(bool documentWritten);
   bool AddTextStyles();
 
   WString outputPath_;
   WString programFolder_;
   DocxJobContext job_;  // positions and working folder, as the page markup reads them
-  // Page markup since the last spill to disk.
-  WString pageXml_;
+  std::ofstream document_;
   DocxRelationshipList relationships_;
   DocxTextStyles textStyles_;  // named by the pages' paragraphs, added to the styles part at End
   // A part or page picture of this job could not be written; End reports it.
