@@ -57,10 +57,15 @@ TEST(TextDevice, WordsAndBlanksBecomeSpansNumberedInOrder) {
 }
 
 TEST(TextDevice, APageOfMoreGlyphsThanTheCapIsRefused) {
+  // Text objects of a hundred glyphs each, one more glyph than a page may show in all: the
+  // count runs over the whole page, not per object.
   TempDir dir;
-  const std::string glyphs(500001, 'a');
-  // Refused before a glyph of it is placed: the page shows more than it may.
-  EXPECT_FALSE(TextPassRun(MakePdf(dir, "BT /F1 1 Tf 10 700 Td (" + glyphs + ") Tj ET")).ok());
+  const std::string object = "BT /F1 1 Tf 10 700 Td (" + std::string(100, 'a') + ") Tj ET\n";
+  std::string content;
+  for (int i = 0; i < 5000; ++i) content += object;
+  EXPECT_TRUE(TextPassRun(MakePdf(dir, content)).ok());
+  content += "BT /F1 1 Tf 10 700 Td (a) Tj ET\n";
+  EXPECT_FALSE(TextPassRun(MakePdf(dir, content)).ok());
 }
 
 TEST(TextDevice, ColoursMakeStylesBlendedOverWhite) {
