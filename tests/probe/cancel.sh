@@ -9,8 +9,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 mkdir -p "$T/out"
 
 # One page of "q Q" repeated: a mebibyte deflated once with a full flush, its bytes repeated.
-python3 - "$T/inflating.pdf" <<'PY'
+python3 - "$T/inflating.pdf" "$(dirname "$0")" <<'PY'
 import sys, zlib
+sys.path.insert(0, sys.argv[2])  # the probe folder, for the PDF writer
+from pdf_objects import write_pdf
+
 run = b"q Q\n" * (1 << 18)
 z = zlib.compressobj(9, zlib.DEFLATED, -15)
 block = z.compress(run) + z.flush(zlib.Z_FULL_FLUSH)
@@ -25,16 +28,7 @@ objects = [
     b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
     b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(stream) + stream + b"\nendstream",
 ]
-out = b"%PDF-1.4\n"
-offsets = []
-for number, body in enumerate(objects, 1):
-    offsets.append(len(out))
-    out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-xref = len(out)
-out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-out += b"".join(b"%010d 00000 n \n" % o for o in offsets)
-out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
-open(sys.argv[1], "wb").write(out)
+write_pdf(sys.argv[1], objects)
 PY
 [ -s "$T/inflating.pdf" ] || fail "the inflating PDF was not made"
 

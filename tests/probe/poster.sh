@@ -13,8 +13,11 @@ limit_mb=1024
 [ "${BREVIK_SANITIZED:-OFF}" = ON ] && limit_mb=2048
 
 # Text, rules, a filled shape and a small picture stretched across the page.
-python3 - "$T/poster.pdf" <<'PY'
+python3 - "$T/poster.pdf" "$(dirname "$0")" <<'PY'
 import sys
+sys.path.insert(0, sys.argv[2])  # the probe folder, for the PDF writer
+from pdf_objects import write_pdf
+
 content = b"BT /F1 400 Tf 1000 13000 Td (A poster sized page) Tj ET\n"
 for i in range(8):
     y = 4000 + i * 800
@@ -35,16 +38,7 @@ objects = [
     b"<< /Type /XObject /Subtype /Image /Width 64 /Height 64 /ColorSpace /DeviceRGB"
     b" /BitsPerComponent 8 /Length %d >>\nstream\n" % len(image) + image + b"\nendstream",
 ]
-out = b"%PDF-1.4\n"
-offsets = []
-for number, body in enumerate(objects, 1):
-    offsets.append(len(out))
-    out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-xref = len(out)
-out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-out += b"".join(b"%010d 00000 n \n" % o for o in offsets)
-out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
-open(sys.argv[1], "wb").write(out)
+write_pdf(sys.argv[1], objects)
 PY
 [ -s "$T/poster.pdf" ] || fail "the poster PDF was not made"
 

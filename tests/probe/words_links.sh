@@ -48,8 +48,11 @@ else
 fi
 
 # Links: a two-page PDF written here, with its cross-reference table computed.
-python3 - "$work/links.pdf" <<'PY'
+python3 - "$work/links.pdf" "$(dirname "$0")" <<'PY'
 import sys
+sys.path.insert(0, sys.argv[2])  # the probe folder, for the PDF writer
+from pdf_objects import write_pdf
+
 content = b"BT /F1 12 Tf 72 720 Td (web) Tj 0 -20 Td (mail) Tj 0 -20 Td (jump) Tj ET"
 objs = [
     b"<< /Type /Catalog /Pages 2 0 R >>",
@@ -63,17 +66,7 @@ objs = [
     b"<< /Type /Annot /Subtype /Link /Rect [60 690 150 716] /A << /S /URI /URI (mailto:a@b) >> >>",
     b"<< /Type /Annot /Subtype /Link /Rect [60 670 150 695] /Dest [4 0 R /XYZ 0 700 0] >>",
 ]
-out = bytearray(b"%PDF-1.4\n")
-offsets = []
-for i, body in enumerate(objs, 1):
-    offsets.append(len(out))
-    out += b"%d 0 obj\n" % i + body + b"\nendobj\n"
-xref = len(out)
-out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objs) + 1)
-for off in offsets:
-    out += b"%010d 00000 n \n" % off
-out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, xref)
-open(sys.argv[1], "wb").write(out)
+write_pdf(sys.argv[1], objs)
 PY
 if ! "$probe" links "$work/links.pdf" 1 > "$work/links.json"; then
   echo "FAIL: pdfprobe links exited with an error"
