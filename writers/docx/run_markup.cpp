@@ -30,15 +30,6 @@ constexpr int kMaxScalePercent = 600;
 constexpr float kMinFontPoints = 1;
 constexpr float kMaxFontPoints = 1638;
 
-WString FontsXml(const WString& escapedFont) {
-  return XmlElement(u"w:rFonts")
-      .Attr(u"w:ascii", escapedFont)
-      .Attr(u"w:hAnsi", escapedFont)
-      .Attr(u"w:cs", escapedFont)
-      .Attr(u"w:eastAsia", escapedFont)
-      .Empty();
-}
-
 // Font sizes are written in half points (RunHalfPoints keeps them within what Word takes).
 WString SizesXml(int halfPoints) {
   return XmlElement(u"w:sz").Attr(u"w:val", halfPoints).EmptySpaced() +
@@ -68,7 +59,7 @@ WString RunXml(const WString& properties, const WString& content) {
 void AddLook(docx::PropertyChildren<RunPart>& properties, const TextLook& look,
              const TextLook* inherited) {
   if (inherited == nullptr || look.font != inherited->font)
-    properties.Add(RunPart::kFonts, FontsXml(look.font));
+    properties.Add(RunPart::kFonts, RunFontsXml(look.font));
   if (inherited == nullptr || look.color != inherited->color) {
     properties.Add(RunPart::kColor,
                    XmlElement(u"w:color").Attr(u"w:val", look.color).EmptySpaced());
@@ -159,6 +150,15 @@ WString BuildHighlightXml(double red, double green, double blue) {
   return XmlElement(u"w:highlight")
       .Attr(u"w:val", HighlightColorName(red, green, blue))
       .EmptySpaced();
+}
+
+WString RunFontsXml(const WString& escapedFont) {
+  return XmlElement(u"w:rFonts")
+      .Attr(u"w:ascii", escapedFont)
+      .Attr(u"w:hAnsi", escapedFont)
+      .Attr(u"w:cs", escapedFont)
+      .Attr(u"w:eastAsia", escapedFont)
+      .Empty();
 }
 
 // A size from the file outside the range Word takes (or not a number) is brought inside before

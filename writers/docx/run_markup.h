@@ -8,6 +8,8 @@
 
 struct TextLook;
 
+// w:rFonts naming one font (escaped for an attribute) for every script.
+WString RunFontsXml(const WString& escapedFont);
 // A run's font size in the half points w:sz takes, within the 1 to 1638 points Word accepts.
 int RunHalfPoints(float size);
 // A word's colour as w:color writes it.

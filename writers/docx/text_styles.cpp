@@ -71,12 +71,7 @@ WString DocxTextStyles::StylesXml() const {
   WString xml;
   for (const TextLook* look : order_) {
     const WString& id = ids_.at(*look);
-    const WString properties = XmlElement(u"w:rFonts")
-                                   .Attr(u"w:ascii", look->font)
-                                   .Attr(u"w:hAnsi", look->font)
-                                   .Attr(u"w:cs", look->font)
-                                   .Attr(u"w:eastAsia", look->font)
-                                   .Empty() +
+    const WString properties = RunFontsXml(look->font) +
                                XmlElement(u"w:color").Attr(u"w:val", look->color).Empty() +
                                XmlElement(u"w:sz").Attr(u"w:val", look->halfPoints).Empty() +
                                XmlElement(u"w:szCs").Attr(u"w:val", look->halfPoints).Empty();
