@@ -57,6 +57,35 @@ bool WriteWideFile(const WString& path, std::initializer_list<std::string_view> 
   return WritePieces(native, false, pieces);
 }
 
+// Copies what the open file `in` (which this takes over and closes) holds into the new file
+// `destination`. On failure nothing is left at `destination`.
+bool CopyDescriptorToNewFile(int in, const std::string& destination) {
+  const int out =
+      open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (out < 0) {
+    close(in);
+    return false;
+  }
+  bool ok = true;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (!WriteAll(out, buffer, static_cast<std::size_t>(n))) {
+      ok = false;
+      break;
+    }
+  }
+  close(in);
+  if (close(out) != 0 && errno != EINTR) ok = false;
+  if (!ok) unlink(destination.c_str());
+  return ok;
+}
+
 // Removes everything inside the open folder `dirFd` (which this takes over), never following a
 // symbolic link: a subfolder is opened with O_NOFOLLOW relative to its parent, so a link swapped
 // in meanwhile is not entered.
@@ -165,31 +194,78 @@ void DeleteFolderTree(const WString& folder) {
   if (NativePath(folder, native)) DeleteFolderTree(native);
 }
 
+namespace {
+
+// Copies the entries of the open folder `sourceFd` (which this takes over) into the folder
+// `destination`, which exists. Subfolders are opened with O_NOFOLLOW relative to their parent,
+// so a link swapped in meanwhile is not entered.
+bool CopyFolderContents(int sourceFd, const std::string& destination) {
+  DIR* dir = fdopendir(sourceFd);
+  if (!dir) {
+    close(sourceFd);
+    return false;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  std::sort(names.begin(), names.end());  // a fixed order: the copies are made the same way
+  const int fd = dirfd(dir);
+  bool all = true;
+  for (const std::string& name : names) {
+    struct stat st;
+    if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      all = false;
+      continue;
+    }
+    const std::string target = destination + "/" + name;
+    if (S_ISDIR(st.st_mode)) {
+      const int child = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      const bool made = mkdir(target.c_str(), 0777) == 0 || errno == EEXIST;
+      if (child < 0 || !made) {
+        if (child >= 0) close(child);
+        all = false;
+        continue;
+      }
+      if (!CopyFolderContents(child, target)) all = false;
+    } else if (S_ISREG(st.st_mode)) {
+      const int in = openat(fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      if (in < 0) {
+        all = false;
+        continue;
+      }
+      unlink(target.c_str());  // replaced, never written through a link already there
+      if (!CopyDescriptorToNewFile(in, target)) all = false;
+    }
+    // Symbolic links and special files are skipped on purpose.
+  }
+  closedir(dir);
+  return all;
+}
+
+}  // namespace
+
+bool CopyFolderTree(const std::string& source, const std::string& destination) {
+  if (source.empty() || destination.empty()) return false;
+  const int fd = open(source.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (mkdir(destination.c_str(), 0777) != 0 && errno != EEXIST) {
+    close(fd);
+    return false;
+  }
+  return CopyFolderContents(fd, destination);
+}
+
+bool CopyFolderTree(const WString& source, const WString& destination) {
+  std::string nativeSource;
+  std::string nativeDestination;
+  return NativePath(source, nativeSource) && NativePath(destination, nativeDestination) &&
+         CopyFolderTree(nativeSource, nativeDestination);
+}
+
 bool CopyFileContents(const std::string& source, const std::string& destination) {
   const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  const int out =
-      open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (out < 0) {
-    close(in);
-    return false;
-  }
-  bool ok = true;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = read(in, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    if (!WriteAll(out, buffer, static_cast<std::size_t>(n))) {
-      ok = false;
-      break;
-    }
-  }
-  close(in);
-  if (close(out) != 0 && errno != EINTR) ok = false;
-  if (!ok) unlink(destination.c_str());
-  return ok;
+  return CopyDescriptorToNewFile(in, destination);
 }

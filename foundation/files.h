@@ -43,3 +43,11 @@ bool CopyFileContents(const std::string& source, const std::string& destination)
 // hold it; nothing is reported. An empty path and "/" are ignored.
 void DeleteFolderTree(const WString& folder);
 void DeleteFolderTree(const std::string& folder);
+
+// Copies the folder `source` with everything below it into `destination`, creating
+// `destination` and its subfolders as needed and replacing files of the same names there.
+// Symbolic links are neither followed nor copied, so a template tree cannot pull in a file from
+// elsewhere. False when the source is not a folder or anything could not be copied; what was
+// copied stays.
+bool CopyFolderTree(const WString& source, const WString& destination);
+bool CopyFolderTree(const std::string& source, const std::string& destination);

@@ -325,3 +325,51 @@ TEST(CopyFileContents, NeverReplacesAndLeavesNothingOnFailure) {
   EXPECT_FALSE(fs::exists(dir / "copy"));
   EXPECT_FALSE(CopyFileContents((dir / "source").string(), "/dev/full/copy"));
 }
+
+TEST(CopyFolderTree, CopiesNestedFoldersAndReplacesFiles) {
+  TempDir dir;
+  const fs::path source = dir / "template";
+  fs::create_directories(source / "ppt" / "slideLayouts" / "_rels");
+  fs::create_directories(source / "empty");
+  WriteBytes(source / "[Content_Types].xml", "types");
+  WriteBytes(source / "ppt" / "slideLayouts" / "_rels" / "slideLayout1.xml.rels", "rels");
+  const fs::path work = dir / "work";
+  fs::create_directories(work);
+  WriteBytes(work / "[Content_Types].xml", "old");
+
+  EXPECT_TRUE(CopyFolderTree(W(source), W(work)));
+  EXPECT_EQ(ReadBytes(work / "[Content_Types].xml"), "types");
+  EXPECT_EQ(ReadBytes(work / "ppt" / "slideLayouts" / "_rels" / "slideLayout1.xml.rels"), "rels");
+  EXPECT_TRUE(fs::is_directory(work / "empty"));
+  EXPECT_TRUE(CopyFolderTree((dir / "template").string(), (dir / "fresh").string()));
+  EXPECT_EQ(ReadBytes(dir / "fresh" / "[Content_Types].xml"), "types");
+}
+
+TEST(CopyFolderTree, NeverFollowsOrCopiesSymbolicLinks) {
+  TempDir dir;
+  const fs::path outside = dir / "outside";
+  fs::create_directories(outside);
+  WriteBytes(outside / "secret.txt", "secret");
+  const fs::path source = dir / "template";
+  fs::create_directories(source);
+  WriteBytes(source / "part.xml", "part");
+  fs::create_symlink(outside / "secret.txt", source / "file-link");
+  fs::create_directory_symlink(outside, source / "folder-link");
+
+  EXPECT_TRUE(CopyFolderTree(W(source), W(dir / "work")));
+  EXPECT_EQ(ReadBytes(dir / "work" / "part.xml"), "part");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "work" / "file-link")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "work" / "folder-link")));
+  // A link given as the source itself is not entered either.
+  EXPECT_FALSE(CopyFolderTree(W(source / "folder-link"), W(dir / "other")));
+}
+
+TEST(CopyFolderTree, MissingSourceOrUnwritableDestinationFails) {
+  TempDir dir;
+  EXPECT_FALSE(CopyFolderTree(W(dir / "missing"), W(dir / "work")));
+  EXPECT_FALSE(CopyFolderTree(WString(), W(dir / "work")));
+  fs::create_directories(dir / "template");
+  WriteBytes(dir / "template" / "a.xml", "a");
+  WriteBytes(dir / "file", "x");
+  EXPECT_FALSE(CopyFolderTree(W(dir / "template"), W(dir / "file" / "below")));
+}
