@@ -51,14 +51,6 @@ constexpr float kBlockOverlap = 1;
 
 CTextLine* L(CTextBase* b) { return static_cast<CTextLine*>(b); }
 
-// Unlinks a block's first line from its paragraph and hands it to a new floating item.
-void FloatFirstLine(CTextPage* page, CTextLine* block) {
-  CTextLine* paragraph = FirstParagraph(block);
-  CTextLine* line = FirstLineOf(block);
-  paragraph->children.pop_front();
-  AddFloatItem(page, line, line->rect);
-}
-
 // Moves `from`'s words into `into` (before its words when `front`) and gives the block of
 // `into` and its first paragraph the joined rectangle.
 void JoinLineInto(CTextLine* blockA, CTextLine* into, CTextLine* from, bool front) {
@@ -105,30 +97,13 @@ Step DropCaps(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter
   return Step::Fragments;
 }
 
-// Side-by-side pieces of one line painted one after the other.
 Step Fragments(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter) {
-  float minW = std::min(a->rect.width, b->rect.width);
-  if (!(inter.width < kPieceOverlapShare * minW && inter.width < kPieceOverlap &&
-        b->rect.x > a->rect.x && BlockItemRange(b).lowest == BlockItemRange(a).highest + 1 &&
-        b->rect.x < RightOf(a->rect) + kPieceGap)) {
-    return Step::Next;
+  switch (JoinLinePieces(page, a, b, inter)) {
+    case PieceJoin::kNotPieces: return Step::Next;
+    case PieceJoin::kSecondGone: return Step::KeepA;
+    case PieceJoin::kFirstFloated: return Step::AGone;
   }
-  CTextLine* al = FirstLineOf(a);
-  CTextLine* bl = FirstLineOf(b);
-  if (bl->rect.height < al->rect.height &&
-      SafeRatio(al->rect.height, bl->rect.height) > kOutsizedPiece) {
-    FloatFirstLine(page, a);
-    return Step::AGone;
-  }
-  if (bl->rect.height >= al->rect.height &&
-      SafeRatio(bl->rect.height, al->rect.height) > kOutsizedPiece) {
-    FloatFirstLine(page, b);
-    delete b;
-    return Step::KeepA;
-  }
-  JoinLineInto(a, al, bl, al->rect.x > bl->rect.x);
-  delete b;
-  return Step::KeepA;
+  return Step::Next;
 }
 
 Step JudgePair(CTextPage* page, CTextLine* a, CTextLine* b) {
@@ -161,6 +136,39 @@ Step JudgePair(CTextPage* page, CTextLine* a, CTextLine* b) {
 }
 
 }  // namespace
+
+// Unlinks a block's first line from its paragraph and hands it to a new floating item.
+void FloatFirstLine(CTextPage* page, CTextLine* block) {
+  CTextLine* paragraph = FirstParagraph(block);
+  CTextLine* line = FirstLineOf(block);
+  paragraph->children.pop_front();
+  AddFloatItem(page, line, line->rect);
+}
+
+PieceJoin JoinLinePieces(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter) {
+  float minW = std::min(a->rect.width, b->rect.width);
+  if (!(inter.width < kPieceOverlapShare * minW && inter.width < kPieceOverlap &&
+        b->rect.x > a->rect.x && BlockItemRange(b).lowest == BlockItemRange(a).highest + 1 &&
+        b->rect.x < RightOf(a->rect) + kPieceGap)) {
+    return PieceJoin::kNotPieces;
+  }
+  CTextLine* al = FirstLineOf(a);
+  CTextLine* bl = FirstLineOf(b);
+  if (bl->rect.height < al->rect.height &&
+      SafeRatio(al->rect.height, bl->rect.height) > kOutsizedPiece) {
+    FloatFirstLine(page, a);
+    return PieceJoin::kFirstFloated;
+  }
+  if (bl->rect.height >= al->rect.height &&
+      SafeRatio(bl->rect.height, al->rect.height) > kOutsizedPiece) {
+    FloatFirstLine(page, b);
+    delete b;
+    return PieceJoin::kSecondGone;
+  }
+  JoinLineInto(a, al, bl, al->rect.x > bl->rect.x);
+  delete b;
+  return PieceJoin::kSecondGone;
+}
 
 void MergeBlocksAndDropCaps(CTextPage* page) {
   auto& blocks = page->blocks;

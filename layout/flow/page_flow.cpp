@@ -2,6 +2,8 @@
 // shaped for, and that decides which drivers and layout passes run.
 #include "layout/flow/page_flow.h"
 
+#include "layout/flow/epub_flow.h"
+#include "layout/flow/epub_reflow.h"
 #include "layout/flow/flow_drivers.h"
 #include "layout/flow/flow_spacing.h"
 #include "layout/flow/flow_target.h"
@@ -27,6 +29,11 @@ bool WordFlowWanted(int wordFlowOption) { return wordFlowOption == 1 || wordFlow
 }  // namespace
 
 void RunPageFlow(nsPDFData::CTextPage* page, OutputFormat format, int wordFlowOption) {
+  if (format == kFormatEpub || format == kFormatHtml) {
+    BuildEpubFlow(page);
+    ReflowEpubLines(page);
+    return;
+  }
   const FlowTarget target = FlowTargetFor(format);
   switch (target) {
     case FlowTarget::kWord:

@@ -6,7 +6,8 @@
 
 // Word, RTF and DOC pages run the Word flow when `wordFlowOption` (the processor's Word flow
 // option) is 1 or 2; presentations and spreadsheets run the slide flow, plain text the reading
-// order only. Other formats run nothing here (e-books have their own flow).
+// order only; e-books (and the HTML mode) run their own flow and join wrapped lines into
+// paragraphs. Other formats run nothing here.
 void RunPageFlow(nsPDFData::CTextPage* page, OutputFormat format, int wordFlowOption);
 
 // The OCR sequence for Word, RTF and DOC: merging, tables in the flow with evened sizes, columns,

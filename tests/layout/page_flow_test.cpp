@@ -36,7 +36,8 @@ TEST(RunPageFlow, EachOutputGetsItsPasses) {
       {kFormatPptx, 0, "Q"},
       // Spreadsheets: the table stays in the flow, no spacing.
       {kFormatXlsx, 0, "B\n P\n  L aaaa"},
-      {kFormatEpub, 0, "B\n P\n  L aaaa"},
+      // E-books: lines join into reflowed paragraphs; the table stays in its area.
+      {kFormatEpub, 0, "B\n P\n  Q"},
   };
   for (const Case& c : cases) {
     PageBuilder b = SamplePage();

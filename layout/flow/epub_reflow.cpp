@@ -1,0 +1,198 @@
+// Line reflow of e-book pages. A line counts as wrapped when the first word of the next line
+// would not have fitted after its end: the lines' right edges, the gap before each line's last
+// word and the width of the next line's first word tell that without measuring text. Sizes,
+// links, vertical gaps and leader runs keep headings, list items and contents entries apart.
+#include "layout/flow/epub_reflow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "layout/flow/list_markers.h"
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextPage;
+using nsPDFData::CTextWord;
+
+namespace {
+
+// Words differing in size by more than this (points) belong to different paragraphs.
+constexpr float kSameSize = 0.6f;
+// A line of one word shorter than this (characters) does not start a wrapped paragraph: a
+// number, a bullet, a short label.
+constexpr std::size_t kShortFirstWord = 4;
+// A one-word line this far (points) from the line above's start still continues it...
+constexpr float kIndentTolerance = 4;
+// ...when its first character is CJK and the offset is within this many of its widths.
+constexpr float kCjkIndentChars = 2.5f;
+// Gaps between lines: the smaller under this share of the larger while over kGapFloor points,
+// or the larger over kGapRatio times the smaller, separate paragraphs.
+constexpr float kGapShare = 0.6f;
+constexpr float kGapFloor = 6;
+constexpr float kGapRatio = 4;
+// A two-line paragraph's first line ends within this (points) of the column's right edge.
+constexpr float kPairRightSlack = 60;
+// This many repeats of one leader character in a row (after the first) make a contents entry.
+constexpr int kLeaderRepeats = 6;
+
+const CTextWord* Word(const CTextBase* b) { return static_cast<const CTextWord*>(b); }
+const CTextWord* First(const CTextLine* l) { return Word(l->words.front()); }
+const CTextWord* Second(const CTextLine* l) { return Word(*std::next(l->words.begin())); }
+const CTextWord* Last(const CTextLine* l) { return Word(l->words.back()); }
+float Right(const CTextLine* l) { return RightOf(l->rect); }
+float Bottom(const CTextLine* l) { return BottomOf(l->rect); }
+
+// The gap between a line's last word and the word before it; 0 for one word.
+float LastGap(const CTextLine* l) {
+  if (l->words.size() < 2) return 0;
+  const CTextWord* last = Last(l);
+  const CTextWord* before = Word(*std::prev(l->words.end(), 2));
+  return last->rect.x - RightOf(before->rect);
+}
+
+// A line of one word shorter than kShortFirstWord characters.
+bool IsShortLabel(const CTextLine* l) {
+  return l->words.size() < 2 && First(l)->text.size() < kShortFirstWord;
+}
+
+bool SameLinkTarget(const CTextWord* x, const CTextWord* y) { return x->linkText == y->linkText; }
+bool SameLink(const CTextWord* x, const CTextWord* y) {
+  return x->linkKind == y->linkKind && SameLinkTarget(x, y);
+}
+bool SizesDiffer(const CTextWord* x, const CTextWord* y) {
+  return std::abs(x->format.size - y->format.size) > kSameSize;
+}
+
+// The next line's first word would have fitted after `line`'s end within `right`.
+bool WordFitted(const CTextLine* line, const CTextLine* next, float right) {
+  return Right(line) + LastGap(line) + First(next)->rect.width < right;
+}
+
+// The two vertical gaps around a middle line are too unequal for one paragraph.
+bool GapsDiffer(float above, float below) {
+  const float smaller = std::min(above, below);
+  const float larger = std::max(above, below);
+  if (smaller < kGapShare * larger && smaller > kGapFloor) return true;
+  if (smaller <= 0) return larger > 0;
+  return larger / smaller > kGapRatio;
+}
+
+bool IsLeader(WChar c) { return c == u'-' || c == u'.' || c == u'_' || c == u'\u00B7'; }
+
+bool HasWords(const CTextLine* l) { return l != nullptr && !l->words.empty(); }
+
+// Takes the lines out of a container; anything else stays in it, in front of the paragraphs.
+std::vector<CTextLine*> TakeLines(CTextLine* container) {
+  std::vector<CTextLine*> lines;
+  for (auto it = container->children.begin(); it != container->children.end();) {
+    CTextLine* line = nsPDFData::AsLine(*it);
+    if (line != nullptr && line->kind == nsPDFData::kTextLine) {
+      lines.push_back(line);
+      it = container->children.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+bool HasLeaderRun(const CTextLine* line) {
+  int count = 0;
+  WChar leader = u'.';
+  for (const CTextBase* b : line->words) {
+    for (WChar c : Word(b)->text) {
+      if (!IsLeader(c)) {
+        count = 0;
+      } else if (c == leader) {
+        if (++count > kLeaderRepeats) return true;
+      } else {
+        leader = c;
+        count = 0;
+      }
+    }
+  }
+  return false;
+}
+
+bool IsWrapTriple(const CTextLine* a, const CTextLine* b, const CTextLine* c, bool& keepPair) {
+  if (!HasWords(a) || !HasWords(b) || !HasWords(c)) return false;
+  if (IsShortLabel(a) || IsShortLabel(b)) return false;
+  const float right = std::max({Right(a), Right(b), Right(c)});
+  if (WordFitted(a, b, right)) return false;
+  if (SizesDiffer(Last(a), First(b)) || !SameLink(Last(a), First(b))) return false;
+  if (right > Right(b) + LastGap(b) + First(c)->rect.width) return false;
+  if (SizesDiffer(Last(b), First(c)) || !SameLinkTarget(Last(b), First(c))) return false;
+  if (c->words.size() > 1) {
+    if (Second(c)->rect.x < b->rect.x) return false;
+  } else if (std::abs(c->rect.x - b->rect.x) > kIndentTolerance) {
+    const CTextWord* w = First(c);
+    if (w->text.empty() || !IsCjkChar(w->text.front())) return false;
+    const float charWidth = w->charRects.empty() ? 0 : w->charRects.front().width;
+    if (c->rect.x - b->rect.x > kCjkIndentChars * charWidth) return false;
+  }
+  const float above = std::abs(b->rect.y - Bottom(a));
+  const float below = std::abs(c->rect.y - Bottom(b));
+  if (GapsDiffer(above, below)) {
+    if (below < above) keepPair = false;
+    return false;
+  }
+  return !HasLeaderRun(a) && !HasLeaderRun(b) && !HasLeaderRun(c);
+}
+
+bool IsWrapContinued(const CTextLine* line, const CTextLine* previous, const CTextLine* next) {
+  if (!HasWords(line) || !HasWords(previous) || !HasWords(next)) return false;
+  if (previous->words.size() <= 1 && First(previous)->text.size() < kShortFirstWord) return false;
+  if (WordFitted(line, next, std::max({Right(previous), Right(line), Right(next)}))) return false;
+  if (SizesDiffer(Last(line), First(next)) || !SameLinkTarget(Last(line), First(next)))
+    return false;
+  if (next->words.size() > 1 && Second(next)->rect.x < line->rect.x) return false;
+  if (GapsDiffer(std::abs(line->rect.y - Bottom(previous)), std::abs(next->rect.y - Bottom(line))))
+    return false;
+  // A contents entry joins nothing, neither as the wrapped line nor as the one that follows.
+  return !HasLeaderRun(line) && !HasLeaderRun(next);
+}
+
+bool IsWrapPair(const CTextLine* a, const CTextLine* b, float columnRight) {
+  if (!HasWords(a) || !HasWords(b)) return false;
+  if (a->words.size() <= 1 && First(a)->text.size() < kShortFirstWord) return false;
+  if (Right(b) > Right(a) + LastGap(a) + First(b)->rect.width) return false;
+  if (SizesDiffer(Last(a), First(b)) || !SameLinkTarget(Last(a), First(b))) return false;
+  if (columnRight > Right(a) + kPairRightSlack) return false;
+  return !HasLeaderRun(a) && !HasLeaderRun(b);
+}
+
+void ReflowEpubLines(CTextPage* page) {
+  if (page == nullptr) return;
+  for (CTextBase* block : page->blocks) {
+    for (CTextBase* node : static_cast<CTextLine*>(block)->children) {
+      auto* container = static_cast<CTextLine*>(node);
+      const float columnRight = RightOf(container->rect);
+      const std::vector<CTextLine*> lines = TakeLines(container);
+      const std::size_t n = lines.size();
+      std::size_t i = 0;
+      while (i < n) {
+        CTextLine* a = lines[i];
+        CTextLine* b = i + 1 < n ? lines[i + 1] : nullptr;
+        CTextLine* c = i + 2 < n ? lines[i + 2] : nullptr;
+        bool keepPair = true;
+        std::size_t end = i + 1;
+        if (IsWrapTriple(a, b, c, keepPair)) {
+          end = i + 3;
+          while (end < n && IsWrapContinued(lines[end - 1], lines[end - 2], lines[end])) ++end;
+        } else if (b != nullptr && keepPair && IsWrapPair(a, b, columnRight)) {
+          end = i + 2;
+        }
+        auto paragraph = std::make_unique<CTextLine>(nsPDFData::kTextFormattedParagraph);
+        for (std::size_t k = i; k < end; ++k) paragraph->children.push_back(lines[k]);
+        RecomputeBounds(paragraph.get());
+        container->children.push_back(paragraph.release());
+        i = end;
+      }
+    }
+  }
+}

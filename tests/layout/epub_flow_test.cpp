@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "layout/flow/epub_flow.h"
+#include "layout/flow/epub_reflow.h"
+#include "layout/kit/layout_kit.h"
+
+using namespace kit;
+using nsPDFData::AsLine;
+using nsPDFData::CTextLine;
+
+namespace {
+
+// Runs the e-book flow and the reflow over a built page and dumps it.
+std::string Flowed(PageBuilder& b) {
+  BuildEpubFlow(b.page());
+  ReflowEpubLines(b.page());
+  return DumpPage(b.page());
+}
+
+struct RawText {
+  std::string text;
+  float x, y;
+  float size = 10;
+};
+
+}  // namespace
+
+TEST(ReflowEpubLines, WrappedLinesJoinWhileBreaksThatMatterStay) {
+  struct Case {
+    const char* name;
+    std::vector<RawText> lines;
+    std::string dump;
+  } cases[] = {
+      {"a heading stays apart; wrapped lines join, the paragraph's last line too",
+       {{"Heading", 72, 80, 16},
+        {"aaaa bbbb cccc dddd eeee ffff gggg hhhh", 72, 110},
+        {"iiii jjjj kkkk llll mmmm nnnn oooo pppp", 72, 124},
+        {"qqqq rrrr ssss tttt uuuu vvvv wwww xxxx", 72, 138},
+        {"the end.", 72, 152}},
+       "B\n P\n  Q\n   L Heading\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n"
+       "   L iiii jjjj kkkk llll mmmm nnnn oooo pppp\n"
+       "   L qqqq rrrr ssss tttt uuuu vvvv wwww xxxx\n   L the end.\n"},
+      {"contents entries with dot leaders never join",
+       {{"One introduction ............................ 1", 72, 110},
+        {"Two the long middle part of it ............. 7", 72, 124},
+        {"Three where it all ends ................... 12", 72, 138}},
+       "B\n P\n  Q\n   L One introduction ............................ 1\n"
+       "  Q\n   L Two the long middle part of it ............. 7\n"
+       "  Q\n   L Three where it all ends ................... 12\n"},
+      {"a short line followed by a longer one is two paragraphs",
+       {{"A short line.", 72, 110}, {"aaaa bbbb cccc dddd eeee ffff gggg hhhh", 72, 124}},
+       "B\n P\n  Q\n   L A short line.\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n"},
+      {"two lines of one paragraph join",
+       {{"aaaa bbbb cccc dddd eeee ffff gggg hhhh", 72, 110}, {"the end.", 72, 124}},
+       "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n   L the end.\n"},
+      {"a one-word line of three letters starts no paragraph",
+       {{"1.2", 72, 110},
+        {"aaaa bbbb cccc dddd eeee ffff gggg hhhh", 72, 124},
+        {"iiii jjjj kkkk llll mmmm nnnn oooo pppp", 72, 138},
+        {"the end.", 72, 152}},
+       "B\n P\n  Q\n   L 1.2\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n"
+       "   L iiii jjjj kkkk llll mmmm nnnn oooo pppp\n   L the end.\n"},
+  };
+  for (const Case& c : cases) {
+    PageBuilder b;
+    for (const RawText& line : c.lines) b.RawLine(line.text, line.x, line.y, {.word = {line.size}});
+    EXPECT_EQ(Flowed(b), c.dump) << c.name;
+  }
+}
+
+TEST(ReflowEpubLines, LeaderRunsNeedSevenDotsOrEightOfAnotherLeader) {
+  struct Case {
+    const char* text;
+    bool leader;
+  } cases[] = {
+      {"title .......", true},
+      {"title ......", false},
+      {"a .. ...  ... x", true},
+      {"x ________", true},
+      {"x _______", false},
+      {"x -.-.-.-.-.-.-.", false},
+      {"\xC2\xB7\xC2\xB7\xC2\xB7\xC2\xB7\xC2\xB7\xC2\xB7\xC2\xB7\xC2\xB7", true},
+  };
+  for (const Case& c : cases) {
+    PageBuilder b;
+    CTextLine* line = b.RawLine(c.text, 72, 100);
+    EXPECT_EQ(HasLeaderRun(line), c.leader) << c.text;
+  }
+}
+
+TEST(BuildEpubFlow, DropCapJoinsTheLineItStarts) {
+  PageBuilder b;
+  b.RawLine("T", 72, 100, {.word = {30}});
+  b.RawLine("he story begins here and goes on", 96, 100);
+  BuildEpubFlow(b.page());
+  EXPECT_TRUE(b.page()->floatItems.empty());
+  EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L T he story begins here and goes on\n");
+}
+
+TEST(BuildEpubFlow, OverlappingColumnsBecomeOneAndEmptyPagesStay) {
+  PageBuilder b;
+  CTextLine* left = MakeLine(b.Words("left column text", 72, 100));
+  CTextLine* right = MakeLine(b.Words("right text", 120, 130));
+  b.page()->blocks.push_back(
+      MakeContainer(nsPDFData::kTextBlock, {MakeContainer(nsPDFData::kTextParagraph, {left}),
+                                            MakeContainer(nsPDFData::kTextParagraph, {right})}));
+  MergeEpubColumns(AsLine(b.page()->blocks.front()));
+  EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L left column text\n  L right text\n");
+
+  PageBuilder empty;
+  BuildEpubFlow(empty.page());
+  EXPECT_EQ(DumpPage(empty.page()), "");
+}
+
+TEST(AlignSameLineBlocks, TheTallerBlockTakesTheShortersPlace) {
+  PageBuilder b;
+  CTextLine* shortLine = b.RawLine("short", 72, 100);
+  auto words = b.Words("tall", 200, 96);
+  words.front()->rect.height = 20;
+  CTextLine* tallLine = b.RawBlock(MakeLine(words));
+  auto* first = AsLine(b.page()->blocks.front());
+  auto* second = AsLine(b.page()->blocks.back());
+  AlignSameLineBlocks(first, second);
+  EXPECT_FLOAT_EQ(tallLine->rect.y, shortLine->rect.y);
+  EXPECT_FLOAT_EQ(tallLine->rect.height, shortLine->rect.height);
+  EXPECT_FLOAT_EQ(second->rect.height, shortLine->rect.height);
+  EXPECT_FLOAT_EQ(words.front()->rect.y, shortLine->rect.y);
+}
