@@ -306,6 +306,8 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
     engine.Close();
     return {kConvertFailed, {}};
   }
+  // The engine crops the pictures of the pages into the writer's folder, if it has one.
+  engine.SetWorkFolder(writer.PicturesFolder());
   bool noText = !job.ocr && job.format != kFormatJpeg;
   if (!ConvertPages(job, control, writer, noText)) {
     engine.Close();

@@ -3,13 +3,15 @@
 
 #include "app/core/output_format.h"
 #include "writers/docx/docx_writer.h"
+#include "writers/epub/epub_writer.h"
 #include "writers/pictures/page_pictures_writer.h"
 #include "writers/text/text_writer.h"
 
 bool IsWriterBuilt(int format, bool ocr) {
   // Text recognition is not part of this build: an OCR job would come out empty.
   if (ocr) return false;
-  return format == kFormatDocx || format == kFormatTxt || format == kFormatJpeg;
+  return format == kFormatDocx || format == kFormatTxt || format == kFormatJpeg ||
+         format == kFormatEpub;
 }
 
 std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job) {
@@ -18,6 +20,7 @@ std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job) {
     case kFormatDocx: return std::make_unique<CDocxWriter>();
     case kFormatTxt: return std::make_unique<CTextWriter>();
     case kFormatJpeg: return std::make_unique<CPagePicturesWriter>();
+    case kFormatEpub: return std::make_unique<CEpubWriter>();
     default: return nullptr;
   }
 }
@@ -29,6 +32,8 @@ WriterJob MakeWriterJob(const CConversionJob& job, const WriterFolders& folders,
   writerJob.pageCount = pageCount;
   writerJob.pdfPages = job.pages;
   writerJob.showPageNumbers = job.showPageNumbers;
+  writerJob.title = job.title;
+  writerJob.blankLineAfterParagraph = job.epubBlankLine;
   writerJob.programFolder = folders.programFolder;
   writerJob.tempFolder = folders.tempFolder;
   writerJob.measure = &MeasureText;

@@ -56,6 +56,9 @@ constexpr float kLineBand = 0.8f;
 // repeat each other; up to kLineSideBySide of it they are pieces of one line.
 constexpr float kLineDuplicate = 0.5f;
 constexpr float kLineSideBySide = 0.8f;
+// Single-column blocks stacked closer than this share of the upper block's last line height
+// hold lines of one paragraph that the extraction left apart: they become one column.
+constexpr float kStackedGapShare = 0.5f;
 
 CTextLine* L(CTextBase* b) { return static_cast<CTextLine*>(b); }
 
@@ -252,6 +255,43 @@ void RespaceTouchingRuns(CTextLine* container, TextMeasureCallback measure) {
   flush();
 }
 
+// The one column of a block that has exactly one, else null.
+CTextLine* SingleColumn(CTextBase* block) {
+  CTextLine* b = L(block);
+  return b->children.size() == 1 ? L(b->children.front()) : nullptr;
+}
+
+// Joins closely stacked single-column blocks that overlap horizontally, so that the reflow
+// sees the lines of a paragraph in one column; wider gaps keep paragraphs apart.
+void JoinStackedColumns(CTextPage* page) {
+  auto& blocks = page->blocks;
+  blocks.sort(LessByTop);
+  NodeIterator ui = blocks.begin();
+  while (ui != blocks.end()) {
+    NodeIterator ti = std::next(ui);
+    if (ti == blocks.end()) break;
+    CTextLine* upper = SingleColumn(*ui);
+    CTextLine* lower = SingleColumn(*ti);
+    bool joined = false;
+    if (upper != nullptr && lower != nullptr && !upper->children.empty()) {
+      upper->children.sort(LessByTop);
+      const CTextBase* lastLine = upper->children.back();
+      const float gap = lower->rect.y - BottomOf(upper->rect);
+      joined = gap < kStackedGapShare * lastLine->rect.height &&
+               OverlapWidth(upper->rect, lower->rect) > 0 && !IsTable(lastLine);
+    }
+    if (joined) {
+      upper->children.splice(upper->children.end(), lower->children);
+      upper->rect = UnionRect(upper->rect, lower->rect);
+      L(*ui)->rect = UnionRect(L(*ui)->rect, L(*ti)->rect);
+      delete *ti;
+      blocks.erase(ti);
+    } else {
+      ui = ti;
+    }
+  }
+}
+
 // Sorts for reading; lines without words, then emptied containers and blocks, go.
 void SortAndPrune(CTextPage* page) {
   auto& blocks = page->blocks;
@@ -358,4 +398,5 @@ void BuildEpubFlow(CTextPage* page) {
   ResolveEpubLineOverlaps(page);
   BuildColumnSections(page);
   SortAndPrune(page);
+  JoinStackedColumns(page);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kUsage[] = "page FILE PAGE --format docx|doc|rtf|pptx|xlsx|csv|txt";
+const char kUsage[] = "page FILE PAGE --format docx|doc|rtf|pptx|xlsx|csv|epub|txt";
 
 int RunPage(const std::vector<std::string>& args) {
   int pageNumber = 0;
@@ -21,7 +21,7 @@ int RunPage(const std::vector<std::string>& args) {
     return ProbeUsage(kUsage);
   }
   const std::optional<OutputFormat> format = FormatFromWord(args[3]);
-  if (!format || *format == kFormatJpeg || *format == kFormatEpub) return ProbeUsage(kUsage);
+  if (!format || *format == kFormatJpeg) return ProbeUsage(kUsage);
 
   CDocProcessor processor;
   if (!OpenForText(processor, args[0], pageNumber)) return 1;

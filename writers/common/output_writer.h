@@ -14,4 +14,7 @@ class OutputWriter {
   virtual bool End() = 0;
   // Removes the writer's working files; never the user's, never the output.
   virtual void Abort() = 0;
+  // The folder into which the engine crops the pages' pictures for this writer, valid from
+  // Begin to End; empty for writers that store the pictures themselves.
+  virtual WString PicturesFolder() const { return WString(); }
 };

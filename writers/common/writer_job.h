@@ -17,6 +17,9 @@ struct WriterJob {
   std::vector<int> pdfPages;
   // Text output starts every page with a separator line naming the position.
   bool showPageNumbers = false;
+  WString title;  // the book title of e-books
+  // E-books: a blank line after every paragraph.
+  bool blankLineAfterParagraph = false;
   WString programFolder;  // holds Resource/
   WString tempFolder;     // the process's private temporary folder; empty: the system's
   // Measures text for writers that size boxes or spaces by their text.

@@ -1,0 +1,171 @@
+// Job control of the e-book writer: the working folder and its fixed parts, the page markup
+// kept per page, and at the end the chapters of fifty pages (written last, so that links
+// between chapters find the file of their target), the package document and the zip with
+// "mimetype" first and stored.
+#include "writers/epub/epub_writer.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/files.h"
+#include "foundation/paths.h"
+#include "foundation/text.h"
+#include "foundation/zip.h"
+#include "writers/epub/book_id.h"
+#include "writers/epub/book_parts.h"
+
+namespace {
+
+bool MakeFolder(const WString& path) {
+  std::string native;
+  if (!NativePath(path, native)) return false;
+  std::error_code error;
+  std::filesystem::create_directories(native, error);
+  return !error && std::filesystem::is_directory(native, error);
+}
+
+WString Decimal(int value) { return IntToWString(10, value); }
+
+// The decimal number a picture file is named by ("12.jpg" gives 12), or 0.
+int PictureNumber(const std::string& name) {
+  if (name.size() < 5 || name.compare(name.size() - 4, 4, ".jpg") != 0) return 0;
+  int number = 0;
+  for (std::size_t i = 0; i + 4 < name.size(); ++i) {
+    const char c = name[i];
+    if (c < '0' || c > '9' || number > 100000000) return 0;
+    number = number * 10 + (c - '0');
+  }
+  return name[0] == '0' ? 0 : number;
+}
+
+}  // namespace
+
+bool CEpubWriter::Begin(const WriterJob& job) {
+  outputPath_ = job.outputPath;
+  title_ = job.title;
+  book_ = EpubBookContext();
+  book_.pageCount = job.pageCount;
+  book_.pdfPages = job.pdfPages;
+  book_.blankLineAfterParagraph = job.blankLineAfterParagraph;
+  pageBodies_.clear();
+  anchorPositions_.clear();
+  writeFailed_ = false;
+  bookId_ = NewBookId();
+  const WString temp = job.tempFolder.empty() ? SystemTempFolderW() : job.tempFolder;
+  if (temp.empty()) {
+    workFolder_.clear();
+    imagesFolder_.clear();
+    return false;
+  }
+  workFolder_ = temp + u"/EPubDir";
+  imagesFolder_ = workFolder_ + u"/OEBPS/Images";
+  textFolder_ = workFolder_ + u"/OEBPS/Text";
+  book_.imagesFolder = imagesFolder_;
+  DeleteFolderTree(workFolder_);
+  const bool ok = MakeFolder(workFolder_ + u"/META-INF") && MakeFolder(imagesFolder_) &&
+                  MakeFolder(textFolder_) &&
+                  WriteStringFile(workFolder_ + u"/mimetype", "application/epub+zip") &&
+                  WriteStringFile(workFolder_ + u"/META-INF/container.xml", ContainerXml()) &&
+                  WriteStringFile(workFolder_ + u"/OEBPS/toc.ncx", NavigationMap(title_, bookId_));
+  if (!ok) {
+    DeleteFolderTree(workFolder_);
+    workFolder_.clear();
+    imagesFolder_.clear();
+  }
+  return ok;
+}
+
+void CEpubWriter::AddPage(nsPDFData::CTextPage& page, int position) {
+  if (workFolder_.empty()) return;
+  EpubPageMarkup markup = BuildPageXhtml(page, position, book_);
+  for (int anchor : markup.anchors) anchorPositions_.emplace(anchor, position);
+  pageBodies_.push_back(std::move(markup.text));
+}
+
+std::string CEpubWriter::ResolvePageLinks(const std::string& markup) const {
+  std::string out;
+  out.reserve(markup.size());
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t open = markup.find(kPageLinkMark, from);
+    const std::size_t close =
+        open == std::string::npos ? std::string::npos : markup.find(kPageLinkMark, open + 1);
+    if (close == std::string::npos) {
+      out.append(markup, from, std::string::npos);
+      return out;
+    }
+    out.append(markup, from, open - from);
+    const std::string mark = markup.substr(open + 1, close - open - 1);
+    const std::size_t colon = mark.find(':');
+    const int anchor = std::atoi(mark.substr(0, colon).c_str());
+    const int position = colon == std::string::npos ? 0 : std::atoi(mark.c_str() + colon + 1);
+    // The anchor where the record was placed; else the top of the target page.
+    const int pages = static_cast<int>(pageBodies_.size());
+    const auto placed = anchorPositions_.find(anchor);
+    if (anchor != 0 && placed != anchorPositions_.end()) {
+      out += std::to_string(ChapterOf(placed->second, pages)) + ".html#C" + std::to_string(anchor);
+    } else {
+      out += std::to_string(ChapterOf(position, pages)) + ".html#P" + std::to_string(position);
+    }
+    from = close + 1;
+  }
+}
+
+bool CEpubWriter::WriteChapters() {
+  const int pages = static_cast<int>(pageBodies_.size());
+  const int chapters = ChapterCount(pages);
+  bool ok = true;
+  for (int k = 1; k <= chapters; ++k) {
+    std::string text = ChapterHead();
+    for (int p = 1; p <= pages; ++p) {
+      if (ChapterOf(p, pages) == k) text += ResolvePageLinks(pageBodies_[p - 1]);
+    }
+    text += ChapterTail();
+    ok = WriteStringFile(textFolder_ + u"/" + Decimal(k) + u".html", text) && ok;
+  }
+  return ok;
+}
+
+std::vector<int> CEpubWriter::PictureFiles() const {
+  std::vector<int> numbers;
+  std::string native;
+  if (!NativePath(imagesFolder_, native)) return numbers;
+  DIR* folder = opendir(native.c_str());
+  if (folder == nullptr) return numbers;
+  while (const dirent* entry = readdir(folder)) {
+    const int number = PictureNumber(entry->d_name);
+    if (number > 0) numbers.push_back(number);
+  }
+  closedir(folder);
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+bool CEpubWriter::End() {
+  if (workFolder_.empty()) return false;
+  bool ok = !writeFailed_ && !pageBodies_.empty();
+  if (ok) {
+    PackageContents contents;
+    contents.title = title_;
+    contents.bookId = bookId_;
+    contents.chapterCount = ChapterCount(static_cast<int>(pageBodies_.size()));
+    contents.pictureNumbers = PictureFiles();
+    contents.hasCover = FileExists(imagesFolder_ + u"/cover.jpg");
+    ok = WriteChapters() &&
+         WriteStringFile(workFolder_ + u"/OEBPS/content.opf", PackageDocument(contents)) &&
+         ZipFolderToFile(outputPath_, workFolder_, u"mimetype") == ZipResult::kOk;
+  }
+  DeleteFolderTree(workFolder_);
+  pageBodies_.clear();
+  anchorPositions_.clear();
+  return ok;
+}
+
+void CEpubWriter::Abort() {
+  if (!workFolder_.empty()) DeleteFolderTree(workFolder_);
+  pageBodies_.clear();
+  anchorPositions_.clear();
+}

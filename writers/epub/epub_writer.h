@@ -1,0 +1,41 @@
+#pragma once
+// The e-book writer: turns the converted pages of one job into an EPUB 2 book. The book is
+// assembled in a working folder below the temporary folder and zipped into the output at the
+// end. The pictures are not written here: the engine crops them into the folder that
+// PicturesFolder names while it converts the pages; the pages refer to them by number.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "writers/common/output_writer.h"
+#include "writers/epub/page_xhtml.h"
+
+class CEpubWriter final : public OutputWriter {
+ public:
+  // Makes the working folder with the container document and the navigation map; false when
+  // there is no temporary folder or they cannot be written.
+  bool Begin(const WriterJob& job) override;
+  void AddPage(nsPDFData::CTextPage& page, int position) override;
+  // Writes the chapters and the package document and zips the book; false when no page was
+  // added or anything could not be written.
+  bool End() override;
+  void Abort() override;
+  WString PicturesFolder() const override { return imagesFolder_; }
+
+ private:
+  bool WriteChapters();
+  // The page markup with every page link pointing at its target's chapter file and anchor.
+  std::string ResolvePageLinks(const std::string& markup) const;
+  std::vector<int> PictureFiles() const;
+
+  WString outputPath_;
+  WString workFolder_;
+  WString imagesFolder_;
+  WString textFolder_;
+  WString title_;
+  std::string bookId_;
+  EpubBookContext book_;
+  std::vector<std::string> pageBodies_;  // markup of positions 1, 2, ... in order
+  std::map<int, int> anchorPositions_;   // anchor number -> position of the page holding it
+  bool writeFailed_ = false;
+};

@@ -1,0 +1,355 @@
+// One page of an e-book as XHTML. The page arrives reflowed: blocks of columns of paragraphs of
+// lines of runs. Each paragraph becomes one run of inline text ended by a line break; pictures
+// are placed before the first paragraph they do not lie below; floating text (drop caps that
+// stayed apart, outsized or vertical lines) is written as paragraphs at its place in reading
+// order. Links into the book point at anchors on their target pages; anchors are empty
+// elements, so no link is ever nested in another.
+#include "writers/epub/page_xhtml.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+#include "foundation/paths.h"
+#include "foundation/text.h"
+
+using nsPDFData::AsLine;
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextPage;
+using nsPDFData::CTextWord;
+
+namespace {
+
+// A run gets a blank before it when its gap to the previous run exceeds this share of the
+// previous run's average character width.
+constexpr float kBlankGapShare = 0.3f;
+// Characters from here on (CJK radicals and up) join lines without a blank.
+constexpr WChar kCjkStart = 0x2E80;
+// Handed-on anchor records point this far above the top of the next page, so that they are
+// placed before its first paragraph.
+constexpr float kAboveNextPage = -100;
+// The rectangle that places every remaining picture, leftmost first: everything starts left
+// of it and nothing below it.
+constexpr RectF kEverywhere{std::numeric_limits<float>::max() / 4,
+                            std::numeric_limits<float>::max() / 4, 0, 0};
+
+std::string Decimal(int value) { return std::to_string(value); }
+
+bool PictureFileExists(const WString& folder, int number) {
+  std::string native;
+  struct stat info;
+  return number > 0 && NativePath(folder + u"/" + Utf8ToWide(Decimal(number)) + u".jpg", native) &&
+         stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A link target as an attribute value: escaped, and characters a URI cannot hold
+// percent-encoded so that readers and checkers take it as written.
+std::string HrefText(const WString& target) {
+  const std::string raw = EscapeXhtmlText(target);
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : raw) {
+    if (c <= 0x20 || c >= 0x7F || c == '\\' || c == '^' || c == '`' || c == '{' || c == '|' ||
+        c == '}') {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// One paragraph to write: its rectangle and its lines.
+struct TextPiece {
+  RectF rect;
+  std::vector<const CTextLine*> lines;
+};
+
+// The lines below a floating object (a line, or containers of lines; tables have no text here).
+void CollectLines(const CTextBase* node, std::vector<const CTextLine*>& lines) {
+  const CTextLine* container = AsLine(node);
+  if (container == nullptr) return;
+  if (container->kind == nsPDFData::kTextLine) {
+    if (!container->words.empty()) lines.push_back(container);
+    return;
+  }
+  for (const CTextBase* child : container->children) CollectLines(child, lines);
+}
+
+// The reflowed paragraphs of the page in reading order, with the floating text put before the
+// first paragraph that starts below it.
+std::vector<TextPiece> ReadingOrder(const CTextPage& page) {
+  std::vector<TextPiece> floats;
+  for (const CFloatItem* item : page.floatItems) {
+    if (item == nullptr || !item->object) continue;
+    TextPiece piece{item->rect, {}};
+    CollectLines(item->object.get(), piece.lines);
+    if (!piece.lines.empty()) floats.push_back(std::move(piece));
+  }
+  std::stable_sort(floats.begin(), floats.end(),
+                   [](const TextPiece& a, const TextPiece& b) { return a.rect.y < b.rect.y; });
+  std::vector<TextPiece> pieces;
+  std::size_t nextFloat = 0;
+  for (const CTextBase* blockNode : page.blocks) {
+    const CTextLine* block = AsLine(blockNode);
+    if (block == nullptr || block->isSpacer) continue;
+    for (const CTextBase* column : block->children) {
+      const CTextLine* container = AsLine(column);
+      if (container == nullptr) continue;
+      for (const CTextBase* child : container->children) {
+        const CTextLine* paragraph = AsLine(child);
+        if (paragraph == nullptr || paragraph->kind != nsPDFData::kTextFormattedParagraph ||
+            paragraph->children.empty()) {
+          continue;
+        }
+        while (nextFloat < floats.size() && floats[nextFloat].rect.y < paragraph->rect.y) {
+          pieces.push_back(std::move(floats[nextFloat++]));
+        }
+        TextPiece piece{paragraph->rect, {}};
+        for (const CTextBase* line : paragraph->children) CollectLines(line, piece.lines);
+        if (!piece.lines.empty()) pieces.push_back(std::move(piece));
+      }
+    }
+  }
+  while (nextFloat < floats.size()) pieces.push_back(std::move(floats[nextFloat++]));
+  return pieces;
+}
+
+// The open inline state of one paragraph.
+struct OpenLink {
+  LinkKind kind = kNoLink;
+  WString target;  // web or mail address
+  int anchor = 0;  // page link
+};
+
+class PageWriter {
+ public:
+  PageWriter(CTextPage& page, int position, const EpubBookContext& book)
+      : page_(page),
+        position_(position),
+        book_(book),
+        pending_(page.images.begin(), page.images.end()) {}
+
+  EpubPageMarkup Build();
+
+ private:
+  void PlacePictures(const RectF& rect);
+  void WriteParagraph(const TextPiece& piece);
+  void WriteAnchors(const TextPiece& piece);
+  void WriteRun(const CTextWord& run, bool firstOfParagraph, bool firstOrLastOfLine,
+                const CTextWord* previous);
+  void CloseStyles();
+  void OpenStyles();
+  void SetStyles(bool bold, bool italic);
+  void SetLink(const CTextWord& run);
+  void CloseLink();
+  void EndParagraph();
+  void HandOnAnchors();
+
+  CTextPage& page_;
+  int position_;
+  const EpubBookContext& book_;
+  std::list<ImageItem*> pending_;
+  EpubPageMarkup out_;
+  bool bold_ = false;
+  bool italic_ = false;
+  OpenLink link_;
+};
+
+void PageWriter::PlacePictures(const RectF& rect) {
+  while (ImageItem* picture = TakeNextPicture(pending_, rect)) {
+    if (!PictureFileExists(book_.imagesFolder, picture->fileNo)) continue;
+    const int width = std::max(1, static_cast<int>(picture->pixelWidth));
+    const int height = std::max(1, static_cast<int>(picture->pixelHeight));
+    out_.text += "<img src=\"../Images/" + Decimal(picture->fileNo) + ".jpg\" width=\"" +
+                 Decimal(width) + "\" height=\"" + Decimal(height) + "\" alt=\"\"/><br/>\n";
+    out_.picturesPlaced.push_back(picture->fileNo);
+  }
+}
+
+void PageWriter::CloseStyles() {
+  if (italic_) out_.text += "</i>";
+  if (bold_) out_.text += "</b>";
+}
+
+void PageWriter::OpenStyles() {
+  if (bold_) out_.text += "<b>";
+  if (italic_) out_.text += "<i>";
+}
+
+void PageWriter::SetStyles(bool bold, bool italic) {
+  if (bold == bold_ && italic == italic_) return;
+  CloseStyles();
+  bold_ = bold;
+  italic_ = italic;
+  OpenStyles();
+}
+
+void PageWriter::CloseLink() {
+  if (link_.kind == kNoLink) return;
+  out_.text += "</a>";
+  link_ = OpenLink();
+}
+
+void PageWriter::SetLink(const CTextWord& run) {
+  OpenLink wanted;
+  if (run.linkKind == kLinkWeb || run.linkKind == kLinkMail) {
+    wanted.kind = run.linkKind;
+    wanted.target = run.linkText;
+  } else if (run.linkKind == kLinkPage) {
+    int pdfPage = 0;
+    const std::string digits = WideToUtf8(run.linkText);
+    for (char c : digits) {
+      if (c < '0' || c > '9' || pdfPage > 1000000) {
+        pdfPage = 0;
+        break;
+      }
+      pdfPage = pdfPage * 10 + (c - '0');
+    }
+    const int target = book_.PositionOf(pdfPage);
+    // A page the book does not hold is plain text.
+    if (target > 0) {
+      wanted.kind = kLinkPage;
+      wanted.anchor = run.linkAnchor;
+      wanted.target = Utf8ToWide(Decimal(target));
+    }
+  }
+  if (wanted.kind == link_.kind && wanted.target == link_.target && wanted.anchor == link_.anchor)
+    return;
+  CloseStyles();
+  CloseLink();
+  if (wanted.kind == kLinkWeb) {
+    out_.text += "<a href=\"" + HrefText(wanted.target) + "\">";
+  } else if (wanted.kind == kLinkMail) {
+    out_.text += "<a href=\"mailto:" + HrefText(wanted.target) + "\">";
+  } else if (wanted.kind == kLinkPage) {
+    out_.text += "<a href=\"";
+    out_.text += kPageLinkMark;
+    out_.text += Decimal(wanted.anchor) + ":" + WideToUtf8(wanted.target);
+    out_.text += kPageLinkMark;
+    out_.text += "\">";
+  }
+  link_ = wanted;
+  OpenStyles();
+}
+
+void PageWriter::WriteRun(const CTextWord& run, bool firstOfParagraph, bool firstOrLastOfLine,
+                          const CTextWord* previous) {
+  if (!firstOfParagraph) {
+    if (firstOrLastOfLine) {
+      out_.text += ' ';
+    } else if (previous != nullptr && !previous->text.empty()) {
+      const float gap = run.rect.x - RightOf(previous->rect);
+      if (gap > kBlankGapShare * (previous->rect.width / previous->text.size())) out_.text += ' ';
+    }
+  }
+  SetStyles(run.format.bold != 0, run.format.italic != 0);
+  SetLink(run);
+  out_.text += EscapeXhtmlText(run.text);
+}
+
+void PageWriter::WriteAnchors(const TextPiece& piece) {
+  const float bottom = BottomOf(piece.rect);
+  for (auto it = page_.incomingLinks.begin(); it != page_.incomingLinks.end();) {
+    LinkItem* record = *it;
+    if (record == nullptr || !(bottom > record->destY)) {
+      ++it;
+      continue;
+    }
+    // A record no word refers to needs no anchor.
+    if (record->anchor != 0 &&
+        std::find(out_.anchors.begin(), out_.anchors.end(), record->anchor) == out_.anchors.end()) {
+      out_.text += "<a id=\"C" + std::to_string(static_cast<unsigned>(record->anchor)) + "\"></a>";
+      out_.anchors.push_back(record->anchor);
+    }
+    it = page_.incomingLinks.erase(it);
+  }
+}
+
+void PageWriter::EndParagraph() {
+  CloseStyles();
+  bold_ = italic_ = false;
+  CloseLink();
+  out_.text += "<br/>\n";
+  if (book_.blankLineAfterParagraph) out_.text += "<br/>\n";
+}
+
+void PageWriter::WriteParagraph(const TextPiece& piece) {
+  PlacePictures(piece.rect);
+  out_.text += "\t\t";
+  WriteAnchors(piece);
+  const CTextWord* previous = nullptr;
+  bool first = true;
+  for (const CTextLine* line : piece.lines) {
+    const CTextWord* lineFirst = AsWord(line->words.front());
+    if (previous != nullptr && lineFirst != nullptr && !previous->text.empty() &&
+        !lineFirst->text.empty() && previous->text.back() < kCjkStart &&
+        lineFirst->text.front() < kCjkStart) {
+      out_.text += ' ';
+    }
+    for (auto it = line->words.begin(); it != line->words.end(); ++it) {
+      const CTextWord* run = AsWord(*it);
+      if (run == nullptr) continue;
+      const bool edge = it == line->words.begin() || std::next(it) == line->words.end();
+      WriteRun(*run, first, edge, previous);
+      previous = run;
+      first = false;
+    }
+  }
+  EndParagraph();
+}
+
+void PageWriter::HandOnAnchors() {
+  for (LinkItem* record : page_.incomingLinks) {
+    if (record == nullptr) continue;
+    record->targetPage += 1;
+    record->destY = kAboveNextPage;
+  }
+}
+
+EpubPageMarkup PageWriter::Build() {
+  // Every page can be a link's target, whatever became of the anchor records.
+  out_.text += "<a id=\"P" + Decimal(position_) + "\"></a>\n";
+  const std::vector<TextPiece> pieces = ReadingOrder(page_);
+  for (const TextPiece& piece : pieces) WriteParagraph(piece);
+  HandOnAnchors();
+  // Pictures below the last paragraph, those reaching the page's bottom edge included.
+  PlacePictures(kEverywhere);
+  return std::move(out_);
+}
+
+}  // namespace
+
+int EpubBookContext::PositionOf(int pdfPage) const {
+  if (pdfPage < 1) return 0;
+  if (pdfPages.empty()) return pdfPage <= pageCount ? pdfPage : 0;
+  for (std::size_t i = 0; i < pdfPages.size(); ++i) {
+    if (pdfPages[i] == pdfPage) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+std::string EscapeXhtmlText(const WString& text) {
+  const std::string utf8 = WideToUtf8(EscapeXmlAttribute(text));
+  return utf8;
+}
+
+ImageItem* TakeNextPicture(std::list<ImageItem*>& pictures, const RectF& rect) {
+  ImageItem* best = nullptr;
+  for (ImageItem* picture : pictures) {
+    if (picture->rect.y > BottomOf(rect)) break;
+    const bool candidate = BottomOf(picture->rect) < rect.y || picture->rect.x < rect.x;
+    if (candidate && (best == nullptr || picture->rect.x < best->rect.x)) best = picture;
+  }
+  if (best != nullptr) pictures.remove(best);
+  return best;
+}
+
+EpubPageMarkup BuildPageXhtml(CTextPage& page, int position, const EpubBookContext& book) {
+  return PageWriter(page, position, book).Build();
+}
