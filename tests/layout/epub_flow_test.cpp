@@ -53,6 +53,14 @@ TEST(ReflowEpubLines, WrappedLinesJoinWhileBreaksThatMatterStay) {
       {"two lines of one paragraph join",
        {{"aaaa bbbb cccc dddd eeee ffff gggg hhhh", 72, 110}, {"the end.", 72, 124}},
        "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n   L the end.\n"},
+      {"a wide gap keeps paragraphs of full lines apart",
+       {{"aaaa bbbb cccc dddd eeee ffff gggg hhhh", 72, 110},
+        {"iiii jjjj kkkk llll mmmm nnnn oooo pppp", 72, 124},
+        {"qqqq rrrr ssss tttt uuuu vvvv wwww xxxx", 72, 170},
+        {"the end.", 72, 184}},
+       "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n"
+       "   L iiii jjjj kkkk llll mmmm nnnn oooo pppp\n"
+       "  Q\n   L qqqq rrrr ssss tttt uuuu vvvv wwww xxxx\n   L the end.\n"},
       {"a one-word line of three letters starts no paragraph",
        {{"1.2", 72, 110},
         {"aaaa bbbb cccc dddd eeee ffff gggg hhhh", 72, 124},
