@@ -14,6 +14,7 @@
 #include "layout/flow/table_placement.h"
 
 using flow::SafeRatio;
+using namespace dropcaps;
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextPage;
@@ -23,22 +24,11 @@ namespace {
 
 using BlockIterator = std::list<CTextBase*>::iterator;
 
-// Blocks overlapping by this share of the shorter one's height share a band...
-constexpr float kSameBand = 0.8f;
+// Blocks overlapping by kSameBand of the shorter one's height share a band...
 // ...and by this share they overlap nearly fully: no drop cap there.
 constexpr float kNearlyFullBand = 0.95f;
 // Blocks overlapping horizontally by more than this (points) may hold duplicated text.
 constexpr float kDuplicateOverlap = 1;
-// A block this many times taller than its neighbour starts with a drop cap or outsized initial.
-constexpr float kDropCapHeightRatio = 1.8f;
-// Drop caps are at least this size (points); smaller tall text is ordinary text.
-constexpr float kDropCapMinSize = 18;
-// A drop cap overlapping its text by this share of the narrower is part of the line.
-constexpr float kDropCapOverlapShare = 0.7f;
-// A tall first word longer than this beside a next word shorter than kShortWord is a heading
-// word, not an initial: it joins the line.
-constexpr std::size_t kInitialWordLength = 3;
-constexpr std::size_t kShortWord = 4;
 // Pieces of one line overlap by less than this share of the narrower and less than
 // kPieceOverlap points, and the next starts within kPieceGap points of the first's end.
 constexpr float kPieceOverlapShare = 0.2f;

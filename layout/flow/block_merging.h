@@ -2,7 +2,25 @@
 // The first structural passes over the raw blocks: pieces of one visual line painted apart are
 // joined, drop caps and outsized initial lines leave the flow as floating items, blocks sharing
 // a horizontal band are joined, and inside a band paragraphs overlapping horizontally are joined.
+#include <cstddef>
+
 #include "layout/flow/flow_geometry.h"
+
+// The thresholds of the drop-cap and same-band tests, shared by Word and e-book pages.
+namespace dropcaps {
+// Blocks overlapping by this share of the shorter one's height share a band.
+constexpr float kSameBand = 0.8f;
+// A block this many times taller than its neighbour starts with a drop cap or outsized initial.
+constexpr float kDropCapHeightRatio = 1.8f;
+// Drop caps are at least this size (points); smaller tall text is ordinary text.
+constexpr float kDropCapMinSize = 18;
+// A drop cap overlapping its text by this share of the narrower is part of the line.
+constexpr float kDropCapOverlapShare = 0.7f;
+// A tall first word longer than this beside a next word shorter than kShortWord is a heading
+// word, not an initial: it joins the line.
+constexpr std::size_t kInitialWordLength = 3;
+constexpr std::size_t kShortWord = 4;
+}  // namespace dropcaps
 
 void MergeBlocksAndDropCaps(nsPDFData::CTextPage* page);
 void MergeOverlappingBlocks(nsPDFData::CTextPage* page);

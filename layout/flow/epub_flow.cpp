@@ -17,6 +17,7 @@
 #include "layout/flow/merge_lines.h"
 
 using flow::SafeRatio;
+using namespace dropcaps;
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextPage;
@@ -32,18 +33,6 @@ constexpr float kSameLine = 0.9f;
 constexpr float kTallerOnLine = 1.3f;
 // Word sizes within this (points) count as one size for the alignment.
 constexpr float kSameSize = 0.1f;
-// Blocks overlapping by this share of the shorter height share a band.
-constexpr float kSameBand = 0.8f;
-// A block this many times taller than its neighbour starts with a drop cap or outsized line.
-constexpr float kDropCapHeightRatio = 1.8f;
-// Drop caps are at least this size (points).
-constexpr float kDropCapMinSize = 18;
-// A drop cap overlapping its text by more than this share of the narrower is not one.
-constexpr float kDropCapOverlapShare = 0.7f;
-// A tall first word longer than this beside a next word shorter than kShortWord is a heading
-// word: the joined line keeps both heights.
-constexpr std::size_t kInitialWordLength = 3;
-constexpr std::size_t kShortWord = 4;
 // A single word shorter than this is an initial letter.
 constexpr std::size_t kInitialLetter = 2;
 // Columns overlapping by this share of the shorter height, and apart by less than
