@@ -52,7 +52,6 @@ bool CEpubWriter::Begin(const WriterJob& job) {
   book_.blankLineAfterParagraph = job.blankLineAfterParagraph;
   pageBodies_.clear();
   anchorPositions_.clear();
-  writeFailed_ = false;
   bookId_ = NewBookId();
   const WString temp = job.tempFolder.empty() ? SystemTempFolderW() : job.tempFolder;
   if (temp.empty()) {
@@ -146,7 +145,7 @@ std::vector<int> CEpubWriter::PictureFiles() const {
 
 bool CEpubWriter::End() {
   if (workFolder_.empty()) return false;
-  bool ok = !writeFailed_ && !pageBodies_.empty();
+  bool ok = !pageBodies_.empty();
   if (ok) {
     PackageContents contents;
     contents.title = title_;

@@ -37,5 +37,4 @@ class CEpubWriter final : public OutputWriter {
   EpubBookContext book_;
   std::vector<std::string> pageBodies_;  // markup of positions 1, 2, ... in order
   std::map<int, int> anchorPositions_;   // anchor number -> position of the page holding it
-  bool writeFailed_ = false;
 };

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <set>
 
 #include "foundation/paths.h"
 #include "foundation/text.h"
@@ -334,10 +333,7 @@ int EpubBookContext::PositionOf(int pdfPage) const {
   return 0;
 }
 
-std::string EscapeXhtmlText(const WString& text) {
-  const std::string utf8 = WideToUtf8(EscapeXmlAttribute(text));
-  return utf8;
-}
+std::string EscapeXhtmlText(const WString& text) { return WideToUtf8(EscapeXmlAttribute(text)); }
 
 ImageItem* TakeNextPicture(std::list<ImageItem*>& pictures, const RectF& rect) {
   ImageItem* best = nullptr;

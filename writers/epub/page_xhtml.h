@@ -22,7 +22,9 @@ struct EpubBookContext {
 
 // A link to a page of the book is written with a marked href, since the chapter that holds its
 // target anchor is known only once every page is in: the mark, the anchor number, the target
-// position, the mark. ResolvePageLinks puts in the real targets.
+// position, the mark. The writer puts in the real targets when it writes the chapters: the
+// anchor where the link's record was placed, else the anchor "P<position>" that opens every
+// page.
 constexpr char kPageLinkMark = '\x01';
 
 struct EpubPageMarkup {
