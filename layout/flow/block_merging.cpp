@@ -24,8 +24,8 @@ namespace {
 
 using BlockIterator = std::list<CTextBase*>::iterator;
 
-// Blocks overlapping by kSameBand of the shorter one's height share a band...
-// ...and by this share they overlap nearly fully: no drop cap there.
+// Blocks sharing a band (kSameBand) that overlap by this share of the shorter one's height
+// overlap nearly fully: no drop cap there.
 constexpr float kNearlyFullBand = 0.95f;
 // Blocks overlapping horizontally by more than this (points) may hold duplicated text.
 constexpr float kDuplicateOverlap = 1;
