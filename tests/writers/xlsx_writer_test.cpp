@@ -1,0 +1,155 @@
+// Whole table-path jobs: workbooks read back from their package, CSV files from their folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/paths.h"
+#include "foundation/text.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+#include "writers/package_check.h"
+#include "writers/page_builder.h"
+#include "writers/xlsx/table_sheet_export.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixture::Rect;
+
+bool HalfSizeMeasure(const WString& text, const WString&, float size, bool, bool, float& width,
+                     float& height) {
+  width = 0.5f * size * static_cast<float>(text.size());
+  height = 1.2f * size;
+  return true;
+}
+
+WriterJob SheetJob(const fs::path& output, const TempDir& temp, int pageCount) {
+  WriterJob job;
+  job.outputPath = Utf8ToWide(output.string());
+  job.pageCount = pageCount;
+  job.programFolder = ProgramFolderW();
+  job.tempFolder = Utf8ToWide(temp.str());
+  job.measure = &HalfSizeMeasure;
+  return job;
+}
+
+// A line of text, then a table: a header row merged over two columns, then a number, a long
+// digit string and a name with letters from outside code page 936.
+std::unique_ptr<nsPDFData::CTextPage> TablePage(const std::string& heading) {
+  auto page = fixture::MakePage();
+  fixture::AddTextBlock(*page, Rect(40, 40, 300, 12), heading);
+  nsPDFData::CTextLine& block = fixture::AddBlock(*page, Rect(40, 80, 300, 60));
+  nsPDFData::CTextLine& column = fixture::AddColumn(block, Rect(40, 80, 300, 60));
+  nsPDFData::CLogicTable& table = fixture::AddTable(column, {80, 100, 120}, {40, 140, 340});
+  fixture::AddCell(table, 1, 1, 1, 2, "Header");
+  fixture::AddCell(table, 2, 1, 2, 1, "42");
+  fixture::AddCell(table, 2, 2, 2, 2, "12345678901234567890");
+  return page;
+}
+
+TEST(XlsxWriter, WorkbookHoldsRowsTablesMergesAndNumbers) {
+  TempDir temp;
+  const fs::path output = temp / "out.xlsx";
+  TableSheetOptions options;
+  CTableSheetExport writer(options);
+  ASSERT_TRUE(writer.Begin(SheetJob(output, temp, 1)));
+  writer.AddPage(*TablePage("Müller Straße Łódź"), 1);
+  ASSERT_TRUE(writer.End());
+  EXPECT_FALSE(fs::exists(temp / "TempCreateDir"));
+
+  const auto entries = fixture::ReadZip(output.string());
+  EXPECT_TRUE(fixture::PackageProblems(entries).empty());
+  for (const char* part : {"_rels/.rels", "docProps/core.xml", "xl/theme/theme1.xml",
+                           "xl/printerSettings/printerSettings1.bin", "docProps/app.xml",
+                           "xl/worksheets/_rels/sheet1.xml.rels"}) {
+    EXPECT_EQ(entries.count(part), 1u) << part;
+  }
+  EXPECT_NE(entries.at("xl/_rels/workbook.xml.rels").find("Target=\"worksheets/sheet1.xml\""),
+            std::string::npos);
+  const std::string& sheet = entries.at("xl/worksheets/sheet1.xml");
+  // The heading on row 1, a blank row, the table on rows 3 and 4, a blank row.
+  EXPECT_NE(sheet.find("<mergeCells count=\"1\"><mergeCell ref=\"A3:B3\"/></mergeCells>"),
+            std::string::npos)
+      << sheet;
+  // Table cells share one style: the cell's font, a thin border, centred vertically.
+  EXPECT_NE(sheet.find("<c r=\"A4\" s=\"2\"><v>42</v></c>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<c r=\"B4\" s=\"2\" t=\"s\"><v>3</v></c>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<c r=\"B3\" s=\"2\"/>"), std::string::npos) << sheet;
+  const std::string& strings = entries.at("xl/sharedStrings.xml");
+  EXPECT_NE(strings.find("<t>Müller</t>"), std::string::npos) << strings;
+  EXPECT_NE(strings.find("<t> Łódź</t>"), std::string::npos) << strings;
+  EXPECT_NE(strings.find("12345678901234567890"), std::string::npos);
+  // Four items; the number cell refers to none.
+  EXPECT_NE(strings.find("count=\"3\" uniqueCount=\"4\""), std::string::npos) << strings;
+}
+
+TEST(XlsxWriter, EverySheetItListsIsWrittenEvenWhenItsPageNeverCame) {
+  for (bool oneSheet : {true, false}) {
+    SCOPED_TRACE(oneSheet);
+    TempDir temp;
+    const fs::path output = temp / "out.xlsx";
+    TableSheetOptions options;
+    options.oneSheet = oneSheet;
+    CTableSheetExport writer(options);
+    ASSERT_TRUE(writer.Begin(SheetJob(output, temp, 2)));
+    writer.AddPage(*TablePage("first page"), 1);
+    ASSERT_TRUE(writer.End());
+    const auto entries = fixture::ReadZip(output.string());
+    EXPECT_TRUE(fixture::PackageProblems(entries).empty());
+    ASSERT_EQ(entries.count("xl/worksheets/sheet1.xml"), 1u);
+    EXPECT_EQ(entries.count("xl/worksheets/sheet2.xml"), oneSheet ? 0u : 1u);
+    EXPECT_NE(entries.at("xl/sharedStrings.xml").find("<t>first</t>"), std::string::npos);
+    EXPECT_NE(entries.at("xl/worksheets/sheet1.xml").find("<mergeCell "), std::string::npos);
+  }
+}
+
+TEST(XlsxWriter, EndFailsWhenThePackageCannotBeWritten) {
+  TempDir temp;
+  CTableSheetExport writer(TableSheetOptions{});
+  ASSERT_TRUE(writer.Begin(SheetJob(temp / "missing" / "out.xlsx", temp, 1)));
+  writer.AddPage(*TablePage("text"), 1);
+  EXPECT_FALSE(writer.End());
+  EXPECT_FALSE(fs::exists(temp / "TempCreateDir"));
+}
+
+TEST(CsvWriter, FilesAreUtf8WithEveryRow) {
+  for (bool oneSheet : {true, false}) {
+    SCOPED_TRACE(oneSheet);
+    TempDir temp;
+    const fs::path folder = temp / "out";
+    TableSheetOptions options;
+    options.format = kFormatCsv;
+    options.oneSheet = oneSheet;
+    CTableSheetExport writer(options);
+    ASSERT_TRUE(writer.Begin(SheetJob(folder, temp, 2)));
+    writer.AddPage(*TablePage("Müller Straße Łódź"), 1);
+    writer.AddPage(*TablePage("second page"), 2);
+    ASSERT_TRUE(writer.End());
+    // A blank row after the table, and one after the paragraph that holds it.
+    const std::string table = "\"Header\",,\n\"42\",\"12345678901234567890\",\n,\n,\n";
+    const std::string first = "\"Müller Straße Łódź\",\n,\n" + table;
+    const std::string second = "\"second page\",\n,\n" + table;
+    if (oneSheet) {
+      EXPECT_EQ(ReadBytes(folder / "sheet.csv"), "\xEF\xBB\xBF" + first + second);
+    } else {
+      EXPECT_EQ(ReadBytes(folder / "Page1.csv"), "\xEF\xBB\xBF" + first);
+      EXPECT_EQ(ReadBytes(folder / "Page2.csv"), "\xEF\xBB\xBF" + second);
+    }
+  }
+}
+
+TEST(CsvWriter, TablesOnlyKeepsTablesAndTheirSeparator) {
+  TempDir temp;
+  const fs::path folder = temp / "out";
+  TableSheetOptions options;
+  options.format = kFormatCsv;
+  options.allContent = false;
+  CTableSheetExport writer(options);
+  ASSERT_TRUE(writer.Begin(SheetJob(folder, temp, 1)));
+  writer.AddPage(*TablePage("left out"), 1);
+  ASSERT_TRUE(writer.End());
+  EXPECT_EQ(ReadBytes(folder / "Page1.csv"),
+            "\xEF\xBB\xBF\"Header\",,\n\"42\",\"12345678901234567890\",\n,\n");
+}
+
+}  // namespace
