@@ -103,6 +103,59 @@ TEST(XlsxWriter, EverySheetItListsIsWrittenEvenWhenItsPageNeverCame) {
   }
 }
 
+TEST(XlsxWriter, KeptFormattingWritesLinksBordersFillsAndWrap) {
+  TempDir temp;
+  const fs::path output = temp / "out.xlsx";
+  auto page = TablePage("see the site");
+  // Two linked words on the heading line: the line's first link is the one kept.
+  auto* heading = nsPDFData::AsLine(
+      fixture::AddTextBlock(*page, Rect(40, 200, 300, 12), "link one two").children.front());
+  auto word = heading->words.begin();
+  nsPDFData::AsWord(*++word)->linkText = u"http://example.org/?a=1&b=2";
+  nsPDFData::AsWord(*++word)->linkText = u"http://example.org/other";
+  nsPDFData::CTextLine& tableBlock = fixture::AddBlock(*page, Rect(40, 240, 300, 60));
+  nsPDFData::CTextLine& column = fixture::AddColumn(tableBlock, Rect(40, 240, 300, 60));
+  nsPDFData::CLogicTable& table = fixture::AddTable(column, {240, 270}, {40, 140});
+  CLogicCell& cell = fixture::AddCell(table, 1, 1, 1, 1, "upper");
+  // A second line in the cell.
+  auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(cell.content.get())->children.front());
+  fixture::AddWord(fixture::AddLine(*paragraph, Rect(40, 255, 100, 10)), "lower",
+                   Rect(45, 255, 25, 10), 10);
+  fixture::SetBorder(cell, kSideBottom, 255, 0, 0, kDashDash, 1.0f);
+  cell.fillRed = 216;
+  cell.fillGreen = 225;
+  cell.fillBlue = 242;
+  cell.fillAlpha = 255;
+
+  TableSheetOptions options;
+  options.keepFormatting = true;
+  CTableSheetExport writer(options);
+  ASSERT_TRUE(writer.Begin(SheetJob(output, temp, 1)));
+  writer.AddPage(*page, 1);
+  ASSERT_TRUE(writer.End());
+  const auto entries = fixture::ReadZip(output.string());
+  EXPECT_TRUE(fixture::PackageProblems(entries).empty());
+  const std::string& sheet = entries.at("xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheet.find("<hyperlinks><hyperlink ref=\"A6\" r:id=\"rId1\"/></hyperlinks>"),
+            std::string::npos)
+      << sheet;
+  EXPECT_NE(sheet.find("r:id=\"rId2\"/></worksheet>"), std::string::npos);
+  const std::string& rels = entries.at("xl/worksheets/_rels/sheet1.xml.rels");
+  EXPECT_NE(rels.find("Target=\"http://example.org/?a=1&amp;b=2\""), std::string::npos) << rels;
+  EXPECT_EQ(rels.find("other"), std::string::npos);
+  const std::string& styles = entries.at("xl/styles.xml");
+  EXPECT_NE(styles.find("<bottom style=\"dashed\"><color rgb=\"FFFF0000\"/></bottom>"),
+            std::string::npos)
+      << styles;
+  EXPECT_NE(styles.find("<fgColor rgb=\"FFD8E1F2\"/>"), std::string::npos);
+  EXPECT_NE(styles.find("<alignment wrapText=\"1\" horizontal=\"left\" vertical=\"center\"/>"),
+            std::string::npos);
+  // The first line of the cell ends with a line break, the last does not.
+  const std::string& strings = entries.at("xl/sharedStrings.xml");
+  EXPECT_NE(strings.find("<t>upper\r\n</t>"), std::string::npos) << strings;
+  EXPECT_NE(strings.find("<t>lower</t>"), std::string::npos);
+}
+
 TEST(XlsxWriter, EndFailsWhenThePackageCannotBeWritten) {
   TempDir temp;
   CTableSheetExport writer(TableSheetOptions{});
