@@ -166,43 +166,41 @@ TEST(XlsxWriter, EndFailsWhenThePackageCannotBeWritten) {
 }
 
 TEST(CsvWriter, FilesAreUtf8WithEveryRow) {
-  for (bool oneSheet : {true, false}) {
-    SCOPED_TRACE(oneSheet);
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string table = "\"Header\",,\n\"42\",\"12345678901234567890\",\n,\n";
+  // All content: each line and a blank row after its paragraph; a blank row after the table and
+  // one after the paragraph that holds it.
+  const std::string first = "\"Müller Straße Łódź\",\n,\n" + table + ",\n";
+  const std::string second = "\"second page\",\n,\n" + table + ",\n";
+  struct Case {
+    bool oneSheet;
+    bool allContent;
+    std::vector<std::pair<std::string, std::string>> files;
+  };
+  const Case cases[] = {
+      {true, true, {{"sheet.csv", bom + first + second}}},
+      {false, true, {{"Page1.csv", bom + first}, {"Page2.csv", bom + second}}},
+      // Tables only: the lines outside tables are left out.
+      {false, false, {{"Page1.csv", bom + table}, {"Page2.csv", bom + table}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.oneSheet << c.allContent);
     TempDir temp;
     const fs::path folder = temp / "out";
     TableSheetOptions options;
     options.format = kFormatCsv;
-    options.oneSheet = oneSheet;
+    options.oneSheet = c.oneSheet;
+    options.allContent = c.allContent;
     CTableSheetExport writer(options);
     ASSERT_TRUE(writer.Begin(SheetJob(folder, temp, 2)));
     writer.AddPage(*TablePage("Müller Straße Łódź"), 1);
     writer.AddPage(*TablePage("second page"), 2);
     ASSERT_TRUE(writer.End());
-    // A blank row after the table, and one after the paragraph that holds it.
-    const std::string table = "\"Header\",,\n\"42\",\"12345678901234567890\",\n,\n,\n";
-    const std::string first = "\"Müller Straße Łódź\",\n,\n" + table;
-    const std::string second = "\"second page\",\n,\n" + table;
-    if (oneSheet) {
-      EXPECT_EQ(ReadBytes(folder / "sheet.csv"), "\xEF\xBB\xBF" + first + second);
-    } else {
-      EXPECT_EQ(ReadBytes(folder / "Page1.csv"), "\xEF\xBB\xBF" + first);
-      EXPECT_EQ(ReadBytes(folder / "Page2.csv"), "\xEF\xBB\xBF" + second);
-    }
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) count += entry.is_regular_file();
+    EXPECT_EQ(count, c.files.size());
+    for (const auto& [name, bytes] : c.files) EXPECT_EQ(ReadBytes(folder / name), bytes) << name;
   }
-}
-
-TEST(CsvWriter, TablesOnlyKeepsTablesAndTheirSeparator) {
-  TempDir temp;
-  const fs::path folder = temp / "out";
-  TableSheetOptions options;
-  options.format = kFormatCsv;
-  options.allContent = false;
-  CTableSheetExport writer(options);
-  ASSERT_TRUE(writer.Begin(SheetJob(folder, temp, 1)));
-  writer.AddPage(*TablePage("left out"), 1);
-  ASSERT_TRUE(writer.End());
-  EXPECT_EQ(ReadBytes(folder / "Page1.csv"),
-            "\xEF\xBB\xBF\"Header\",,\n\"42\",\"12345678901234567890\",\n,\n");
 }
 
 }  // namespace

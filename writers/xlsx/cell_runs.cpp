@@ -11,10 +11,11 @@
 
 namespace {
 
-// Runs without kept formatting, and fonts of cells, are written at this size (points).
-constexpr float kPlainRunSize = 10.0f;
 // A number cell keeps at most this many significant digits; more would be rounded away.
 constexpr int kMaxNumberDigits = 15;
+// The most spaces one gap becomes: a gap across a whole page is a few hundred; more means a
+// broken measurement, not a wider gap.
+constexpr double kMaxGapSpaces = 4096.0;
 
 int SignificantDigits(const WString& digits) {
   const std::size_t first = digits.find_first_not_of(u'0');
@@ -45,8 +46,7 @@ WString GapToSpaces(float x, float prevEnd, float spaceWidth, float& gap) {
   if (spaceWidth <= gap) {
     const double count = std::trunc(static_cast<double>(gap) / spaceWidth);
     if (!std::isfinite(count) || count <= 0) return {};
-    // A gap of a whole page is some hundred spaces; the cap only guards against absurd input.
-    return WString(static_cast<std::size_t>(std::min(count, 4096.0)), u' ');
+    return WString(static_cast<std::size_t>(std::min(count, kMaxGapSpaces)), u' ');
   }
   return u" ";
 }

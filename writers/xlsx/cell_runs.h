@@ -5,6 +5,9 @@
 #include "foundation/wstring.h"
 #include "model/text_word.h"
 
+// Runs without kept formatting are written, and measured, at this size (points).
+constexpr float kPlainRunSize = 10.0f;
+
 // What the run builders measure with and how they join lines.
 struct RunMeasureContext {
   TextMeasureCallback measureText = nullptr;

@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr char16_t kMainNamespaceHost[] = u"http://schemas.openxmlformats.org";
+constexpr char16_t kSchemaHost[] = u"http://schemas.openxmlformats.org";
 // Column widths are stored in characters of the default font, about 5.5 points each.
 constexpr float kPointsPerWidthUnit = 5.5f;
 
-WString SchemaUri(const char16_t* path) { return WString(kMainNamespaceHost) + path; }
-
 }  // namespace
+
+WString OfficeSchemaUri(const char16_t* path) { return WString(kSchemaHost) + path; }
 
 WString ColumnLetters(int index) {
   WString letters;
@@ -139,18 +139,19 @@ WString MakeSheetRels(const std::vector<SheetHyperlink>& links) {
   for (std::size_t i = 0; i < links.size(); ++i) {
     items += XmlElement(u"Relationship")
                  .Attr(u"Target", SafeLinkTarget(links[i].target))
-                 .Attr(u"Type", SchemaUri(u"/officeDocument/2006/relationships/hyperlink"))
+                 .Attr(u"Type", OfficeSchemaUri(u"/officeDocument/2006/relationships/hyperlink"))
                  .Attr(u"Id", u"rId" + IntToWString(10, static_cast<int>(i) + 1))
                  .Attr(u"TargetMode", u"External")
                  .Empty();
   }
-  items += XmlElement(u"Relationship")
-               .Attr(u"Id", u"rId" + IntToWString(10, static_cast<int>(links.size()) + 1))
-               .Attr(u"Type", SchemaUri(u"/officeDocument/2006/relationships/printerSettings"))
-               .Attr(u"Target", u"../printerSettings/printerSettings1.bin")
-               .Empty();
+  items +=
+      XmlElement(u"Relationship")
+          .Attr(u"Id", u"rId" + IntToWString(10, static_cast<int>(links.size()) + 1))
+          .Attr(u"Type", OfficeSchemaUri(u"/officeDocument/2006/relationships/printerSettings"))
+          .Attr(u"Target", u"../printerSettings/printerSettings1.bin")
+          .Empty();
   return XmlElement(u"Relationships")
-      .Attr(u"xmlns", SchemaUri(u"/package/2006/relationships"))
+      .Attr(u"xmlns", OfficeSchemaUri(u"/package/2006/relationships"))
       .Wrap(items);
 }
 

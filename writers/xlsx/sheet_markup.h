@@ -11,6 +11,9 @@ struct SheetHyperlink {
   WString target;
 };
 
+// A namespace or relationship type of the package format: the schema host and `path`.
+WString OfficeSchemaUri(const char16_t* path);
+
 // Column letters of a 0-based column index: 0 "A", 25 "Z", 26 "AA", 702 "AAA".
 WString ColumnLetters(int index);
 // A1 reference of a 1-based column and row: (2, 3) is "B3".

@@ -3,26 +3,12 @@
 // zips the workbook or writes the CSV files.
 #include "writers/xlsx/table_sheet_export.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "foundation/files.h"
 #include "foundation/paths.h"
 #include "foundation/zip.h"
 #include "writers/xlsx/csv_table_writer.h"
+#include "writers/xlsx/sheet_folders.h"
 #include "writers/xlsx/xlsx_table_writer.h"
-
-namespace {
-
-bool MakeFolder(const WString& path) {
-  std::string native;
-  if (!NativePath(path, native)) return false;
-  std::error_code error;
-  std::filesystem::create_directories(native, error);
-  return std::filesystem::is_directory(native, error);
-}
-
-}  // namespace
 
 CTableSheetExport::CTableSheetExport(const TableSheetOptions& options) : options_(options) {
   if (options_.forceIndent) {
@@ -39,7 +25,7 @@ bool CTableSheetExport::Begin(const WriterJob& job) {
   workFolder_.clear();
   templatesCopied_ = false;
   if (options_.format != kFormatXlsx) {
-    if (!MakeFolder(job.outputPath)) return false;
+    if (!MakeFolderPath(job.outputPath)) return false;
     csvWriter_ =
         std::make_unique<CCsvTableWriter>(options_, job.measure, job.pageCount, job.outputPath);
     return true;

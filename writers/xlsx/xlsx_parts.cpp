@@ -3,31 +3,19 @@
 #include "writers/xlsx/xlsx_parts.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "foundation/files.h"
 #include "foundation/markup.h"
-#include "foundation/paths.h"
 #include "foundation/text.h"
+#include "writers/xlsx/sheet_folders.h"
+#include "writers/xlsx/sheet_markup.h"
 
 namespace {
 
-constexpr char16_t kSchemaHost[] = u"http://schemas.openxmlformats.org";
 constexpr char16_t kSheetContentType[] =
     u"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 
-WString SchemaUri(const char16_t* path) { return WString(kSchemaHost) + path; }
-
 WString Number(int value) { return IntToWString(10, value); }
-
-bool MakeFolders(const WString& path) {
-  std::string native;
-  if (!NativePath(path, native)) return false;
-  std::error_code error;
-  std::filesystem::create_directories(native, error);
-  return std::filesystem::is_directory(native, error);
-}
 
 WString ContentType(const char16_t* kind, const char16_t* key, const WString& value,
                     const WString& type) {
@@ -51,15 +39,16 @@ void CXlsxPartWriter::AddSharedString(const WString& innerMarkup) {
 
 bool CXlsxPartWriter::WritePart(const WString& path, const WString& markup) const {
   const std::size_t slash = path.rfind(u'/');
-  if (slash != WString::npos && slash > 0) MakeFolders(folder_ + path.substr(0, slash));
+  if (slash != WString::npos && slash > 0) MakeFolderPath(folder_ + path.substr(0, slash));
   return WriteUtf8File(folder_ + path, XmlDeclaration() + markup);
 }
 
 bool CXlsxPartWriter::WriteSheet(int sheet, const WString& content) const {
-  const WString markup = XmlElement(u"worksheet")
-                             .Attr(u"xmlns", SchemaUri(u"/spreadsheetml/2006/main"))
-                             .Attr(u"xmlns:r", SchemaUri(u"/officeDocument/2006/relationships"))
-                             .Wrap(content);
+  const WString markup =
+      XmlElement(u"worksheet")
+          .Attr(u"xmlns", OfficeSchemaUri(u"/spreadsheetml/2006/main"))
+          .Attr(u"xmlns:r", OfficeSchemaUri(u"/officeDocument/2006/relationships"))
+          .Wrap(content);
   return WritePart(u"/xl/worksheets/sheet" + Number(sheet) + u".xml", markup);
 }
 
@@ -104,9 +93,10 @@ bool CXlsxPartWriter::WriteContentTypes() const {
                   u"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
   items += ContentType(u"Override", u"PartName", u"/docProps/core.xml",
                        u"application/vnd.openxmlformats-package.core-properties+xml");
-  return WritePart(
-      u"/[Content_Types].xml",
-      XmlElement(u"Types").Attr(u"xmlns", SchemaUri(u"/package/2006/content-types")).Wrap(items));
+  return WritePart(u"/[Content_Types].xml",
+                   XmlElement(u"Types")
+                       .Attr(u"xmlns", OfficeSchemaUri(u"/package/2006/content-types"))
+                       .Wrap(items));
 }
 
 bool CXlsxPartWriter::WriteAppProperties() const {
@@ -130,8 +120,8 @@ bool CXlsxPartWriter::WriteAppProperties() const {
                        text(u"HyperlinksChanged", u"false") + text(u"AppVersion", u"12.0000");
   return WritePart(u"/docProps/app.xml",
                    XmlElement(u"Properties")
-                       .Attr(u"xmlns", SchemaUri(u"/officeDocument/2006/extended-properties"))
-                       .Attr(u"xmlns:vt", SchemaUri(u"/officeDocument/2006/docPropsVTypes"))
+                       .Attr(u"xmlns", OfficeSchemaUri(u"/officeDocument/2006/extended-properties"))
+                       .Attr(u"xmlns:vt", OfficeSchemaUri(u"/officeDocument/2006/docPropsVTypes"))
                        .Wrap(body));
 }
 
@@ -140,7 +130,7 @@ bool CXlsxPartWriter::WriteWorkbookRels() const {
   auto relationship = [](int id, const char16_t* type, const WString& target) {
     return XmlElement(u"Relationship")
         .Attr(u"Id", u"rId" + Number(id))
-        .Attr(u"Type", SchemaUri(type))
+        .Attr(u"Type", OfficeSchemaUri(type))
         .Attr(u"Target", target)
         .Empty();
   };
@@ -157,7 +147,7 @@ bool CXlsxPartWriter::WriteWorkbookRels() const {
   items += relationship(n + 1, u"/officeDocument/2006/relationships/theme", u"theme/theme1.xml");
   return WritePart(u"/xl/_rels/workbook.xml.rels",
                    XmlElement(u"Relationships")
-                       .Attr(u"xmlns", SchemaUri(u"/package/2006/relationships"))
+                       .Attr(u"xmlns", OfficeSchemaUri(u"/package/2006/relationships"))
                        .Wrap(items));
 }
 
@@ -191,15 +181,15 @@ bool CXlsxPartWriter::WriteWorkbook() const {
                        XmlElement(u"calcPr").Attr(u"calcId", 125725).Empty();
   return WritePart(u"/xl/workbook.xml",
                    XmlElement(u"workbook")
-                       .Attr(u"xmlns", SchemaUri(u"/spreadsheetml/2006/main"))
-                       .Attr(u"xmlns:r", SchemaUri(u"/officeDocument/2006/relationships"))
+                       .Attr(u"xmlns", OfficeSchemaUri(u"/spreadsheetml/2006/main"))
+                       .Attr(u"xmlns:r", OfficeSchemaUri(u"/officeDocument/2006/relationships"))
                        .Wrap(body));
 }
 
 bool CXlsxPartWriter::WriteSharedStrings(int itemCount, int references) const {
   return WritePart(u"/xl/sharedStrings.xml",
                    XmlElement(u"sst")
-                       .Attr(u"xmlns", SchemaUri(u"/spreadsheetml/2006/main"))
+                       .Attr(u"xmlns", OfficeSchemaUri(u"/spreadsheetml/2006/main"))
                        .Attr(u"count", references)
                        .Attr(u"uniqueCount", itemCount)
                        .Wrap(sharedStringItems_));
@@ -212,7 +202,8 @@ bool CXlsxPartWriter::WriteStyles(const WString& styleContent) const {
                            .Attr(u"defaultTableStyle", u"TableStyleMedium9")
                            .Attr(u"defaultPivotStyle", u"PivotStyleLight16")
                            .Empty();
-  return WritePart(u"/xl/styles.xml", XmlElement(u"styleSheet")
-                                          .Attr(u"xmlns", SchemaUri(u"/spreadsheetml/2006/main"))
-                                          .Wrap(styleContent + tail));
+  return WritePart(u"/xl/styles.xml",
+                   XmlElement(u"styleSheet")
+                       .Attr(u"xmlns", OfficeSchemaUri(u"/spreadsheetml/2006/main"))
+                       .Wrap(styleContent + tail));
 }

@@ -285,12 +285,13 @@ WString CXlsxTableWriter::BuildLineRuns(const nsPDFData::CTextLine& line, bool c
     }
     out += BuildWordRun(runContext_, keep, *word, firstWord, prevEnd, prependSpace, gap, isFirst,
                         lineBreak, isLast);
-    const float size = keep ? static_cast<float>(static_cast<int>(word->format.size)) : 10.0f;
+    const float size =
+        keep ? static_cast<float>(static_cast<int>(word->format.size)) : kPlainRunSize;
     if (isFirst && (!cellMode || !notFirst)) {
       fontIndex = styles_.AddFont(word->format.fontFamily, static_cast<int>(size));
     }
     const TextExtent extent = MeasureRunText(runContext_, word->text, word->format.fontFamily,
-                                             keep ? word->format.size : 10.0f,
+                                             keep ? word->format.size : kPlainRunSize,
                                              word->format.bold != 0, word->format.italic != 0);
     rowHeight_ = std::max(rowHeight_, std::max(extent.height, line.rect.height));
     // The next gap starts where this word ends on the page: its measured width at the cell's
