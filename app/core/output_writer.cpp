@@ -6,21 +6,41 @@
 #include "writers/epub/epub_writer.h"
 #include "writers/pictures/page_pictures_writer.h"
 #include "writers/text/text_writer.h"
+#include "writers/xlsx/table_sheet_export.h"
 
-bool IsWriterBuilt(int format, bool ocr) {
+namespace {
+
+// The table path's options as the driver passes them: lines of a cell joined by line breaks, no
+// spaces before a line's first word, cells aligned left.
+TableSheetOptions TableSheetOptionsOf(const CConversionJob& job) {
+  TableSheetOptions options;
+  options.format = job.format;
+  options.oneSheet = job.oneSheet;
+  options.keepFormatting = job.keepFormatting;
+  options.allContent = !job.tablesOnly;
+  return options;
+}
+
+}  // namespace
+
+bool IsWriterBuilt(int format, bool ocr, TableMethod sheetMethod) {
   // Text recognition is not part of this build: an OCR job would come out empty.
   if (ocr) return false;
+  // Sheets by data structures are not built yet.
+  if (format == kFormatXlsx || format == kFormatCsv) return sheetMethod == kTablesByBorders;
   return format == kFormatDocx || format == kFormatTxt || format == kFormatJpeg ||
          format == kFormatEpub;
 }
 
 std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job) {
-  if (!IsWriterBuilt(job.format, job.ocr)) return nullptr;
+  if (!IsWriterBuilt(job.format, job.ocr, job.sheetMethod)) return nullptr;
   switch (job.format) {
     case kFormatDocx: return std::make_unique<CDocxWriter>();
     case kFormatTxt: return std::make_unique<CTextWriter>();
     case kFormatJpeg: return std::make_unique<CPagePicturesWriter>();
     case kFormatEpub: return std::make_unique<CEpubWriter>();
+    case kFormatXlsx:
+    case kFormatCsv: return std::make_unique<CTableSheetExport>(TableSheetOptionsOf(job));
     default: return nullptr;
   }
 }

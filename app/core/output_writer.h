@@ -15,8 +15,9 @@ struct WriterFolders {
 
 using WriterFactory = std::function<std::unique_ptr<OutputWriter>(const CConversionJob& job)>;
 
-// True when this build has a writer for the format (with or without OCR).
-bool IsWriterBuilt(int format, bool ocr);
+// True when this build has a writer for the format (with or without OCR); Excel and CSV by the
+// way their tables are found.
+bool IsWriterBuilt(int format, bool ocr, TableMethod sheetMethod = kTablesByDataStructure);
 // The writer of the job's format, or null when none is built.
 std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job);
 // What the writer is told of the job when it begins. `outputPath` is where the writer puts its

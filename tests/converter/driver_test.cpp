@@ -334,6 +334,12 @@ TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
     EXPECT_EQ(driver.ConvertJob(Job(pdf, format, {1}), control_).result, kConvertFailed);
   }
   EXPECT_TRUE(OutputNames().empty());
+  // Excel and CSV are built for tables found by their borders only; by data structures (the
+  // default method) they are still refused.
+  for (OutputFormat format : {kFormatXlsx, kFormatCsv}) {
+    EXPECT_FALSE(IsWriterBuilt(format, false, kTablesByDataStructure));
+    EXPECT_TRUE(IsWriterBuilt(format, false, kTablesByBorders));
+  }
   // OCR is refused for every format until recognition is built.
   for (OutputFormat format : {kFormatDocx, kFormatTxt, kFormatJpeg})
     EXPECT_FALSE(IsWriterBuilt(format, true));

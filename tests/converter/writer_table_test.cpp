@@ -14,6 +14,20 @@ TEST(WriterTable, BuiltFormatsGetTheirWriter) {
   }
 }
 
+TEST(WriterTable, SheetsHaveAWriterForTablesByBordersOnly) {
+  for (OutputFormat format : {kFormatXlsx, kFormatCsv}) {
+    SCOPED_TRACE(format);
+    CConversionJob job;
+    job.format = format;
+    job.sheetMethod = kTablesByDataStructure;
+    EXPECT_EQ(MakeOutputWriter(job), nullptr);
+    job.sheetMethod = kTablesByBorders;
+    EXPECT_NE(MakeOutputWriter(job), nullptr);
+    job.ocr = true;
+    EXPECT_EQ(MakeOutputWriter(job), nullptr);
+  }
+}
+
 TEST(WriterTable, WriterJobCarriesPagesFoldersAndTheMeasuringFunction) {
   CConversionJob job;
   job.format = kFormatTxt;

@@ -25,7 +25,9 @@ namespace {
 
 constexpr char kUsage[] =
     "convert --format docx|doc|rtf|pptx|xlsx|csv|epub|txt|jpeg --out DIR [--pages RANGE] "
-    "[--password PW] [--ocr LANG] [--method borders|data] [--dpi N] FILE.pdf...\n"
+    "[--password PW] [--ocr LANG] [--method borders|data] [--one-sheet] [--keep-formatting] "
+    "[--tables-only] [--dpi N] FILE.pdf...\n"
+    "  --one-sheet, --keep-formatting, --tables-only: the Excel and CSV options\n"
     "  prints \"done OUTPUT\", \"failed FILE\" or \"cancelled FILE\" per file, then \"no text "
     "FILE\"\n"
     "  for every file in which no text was found; exit 0 all done, 1 any not done, 2 bad usage;\n"
@@ -40,6 +42,9 @@ struct Options {
   bool hasPassword = false;
   std::string ocr;
   TableMethod sheetMethod = kTablesByDataStructure;
+  bool oneSheet = false;
+  bool keepFormatting = false;
+  bool tablesOnly = false;
   int dpi = 96;
   std::vector<std::string> files;
 };
@@ -87,6 +92,12 @@ int ParseOptions(const std::vector<std::string>& args, Options& options) {
         std::fprintf(stderr, "error: --method must be borders or data, not \"%s\"\n", text.c_str());
         return 2;
       }
+    } else if (arg == "--one-sheet") {
+      options.oneSheet = true;
+    } else if (arg == "--keep-formatting") {
+      options.keepFormatting = true;
+    } else if (arg == "--tables-only") {
+      options.tablesOnly = true;
     } else if (arg == "--dpi") {
       if (!value(text)) return ProbeUsage(kUsage);
       if (!ParseDpi(text, options.dpi)) {
@@ -114,7 +125,7 @@ int ParseOptions(const std::vector<std::string>& args, Options& options) {
     std::fprintf(stderr, "error: OCR is not available in this build\n");
     return 2;
   }
-  if (!IsWriterBuilt(options.format, false)) {
+  if (!IsWriterBuilt(options.format, false, options.sheetMethod)) {
     std::fprintf(stderr, "error: format \"%s\" is not available in this build\n",
                  options.formatWord.c_str());
     return 2;
@@ -156,6 +167,11 @@ int RunConvert(const std::vector<std::string>& args) {
     entry->SetSourcePath(Utf8ToWide(file));
     entry->format = options.format;
     entry->imageDpi = options.dpi;
+    for (SheetOptions* sheet : {&entry->excel, &entry->csv}) {
+      sheet->oneSheet = options.oneSheet;
+      sheet->keepFormatting = options.keepFormatting;
+      sheet->tablesOnly = options.tablesOnly;
+    }
     entry->pageRange = range;
     if (options.hasPassword) {
       entry->locked = true;

@@ -1,0 +1,186 @@
+// The table path's building blocks: number cells, word gaps, rich runs and their escaping, cell
+// references, styles and CSV fields.
+#include <gtest/gtest.h>
+
+#include "foundation/text.h"
+#include "writers/page_builder.h"
+#include "writers/xlsx/cell_runs.h"
+#include "writers/xlsx/cell_styles.h"
+#include "writers/xlsx/csv_table_writer.h"
+#include "writers/xlsx/sheet_markup.h"
+
+namespace {
+
+std::string Utf8(const WString& text) { return WideToUtf8(text); }
+
+TEST(XlsxCells, NumberTextFollowsTheNumberRule) {
+  struct Case {
+    const char* text;
+    bool isNumber;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"+5", true, "5"},
+      {".5", true, "0.5"},
+      {"-.5", true, "-0.5"},
+      {"007", true, "007"},
+      {"12.25", true, "12.25"},
+      {"5.", false, "5."},
+      {"1.2.3", false, "1.2.3"},
+      {"1,000", false, "1,000"},
+      {"1e5", false, "1e5"},
+      {"-", false, "-"},
+      {"", false, ""},
+      {".x", false, ".x"},
+      // Fifteen significant digits are the most a number cell keeps; longer digit strings stay
+      // text, leading zeros not counted.
+      {"123456789012345", true, "123456789012345"},
+      {"0000123456789012345", true, "0000123456789012345"},
+      {"1234567890123456", false, "1234567890123456"},
+      {"12345678901234567890", false, "12345678901234567890"},
+      {"1234567890.123456", false, "1234567890.123456"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    WString text = Utf8ToWide(c.text);
+    EXPECT_EQ(NormalizeNumberText(text), c.isNumber);
+    EXPECT_EQ(Utf8(text), c.after);
+  }
+}
+
+TEST(XlsxCells, GapsBecomeWholeSpacesAndTouchingWordsOneSpace) {
+  float gap = 0;
+  EXPECT_EQ(GapToSpaces(22, 10, 3, gap), u"    ");
+  EXPECT_FLOAT_EQ(gap, 12);
+  EXPECT_EQ(GapToSpaces(10, 12, 3, gap), u" ");
+  // Without a measured space a gap gives no spaces, an overlap still one.
+  EXPECT_EQ(GapToSpaces(12, 10, 0, gap), u"");
+  EXPECT_EQ(GapToSpaces(9, 10, 0, gap), u" ");
+}
+
+TEST(XlsxCells, RichRunsCarryFormattingOnlyWhenKept) {
+  RunMeasureContext context;
+  RichRunStyle style;
+  style.fontName = u"Arial";
+  style.size = 14.7f;
+  style.bold = style.italic = style.underline = style.doubleUnderline = style.strike = true;
+  style.red = 1.0;
+  style.green = 0.5;
+  style.blue = 0;
+  EXPECT_EQ(Utf8(MakeRichRun(context, style, u"x", false, false, false)),
+            "<r><rPr><sz val=\"10\"/><color rgb=\"FF000000\"/><rFont val=\"Arial\"/></rPr>"
+            "<t>x</t></r>");
+  EXPECT_EQ(Utf8(MakeRichRun(context, style, u"x", true, true, true)),
+            "<r><rPr><b/><i/><u val=\"double\"/><strike/><sz val=\"14\"/>"
+            "<color rgb=\"FFFF7F00\"/><rFont val=\"Arial\"/></rPr><t>x\r\n</t></r>");
+}
+
+bool HalfSizeMeasure(const WString& text, const WString&, float size, bool, bool, float& width,
+                     float& height) {
+  width = 0.5f * size * static_cast<float>(text.size());
+  height = 1.2f * size;
+  return true;
+}
+
+TEST(XlsxCells, WordTextAndFontNamesAreEscaped) {
+  auto page = fixture::MakePage();
+  nsPDFData::CTextLine& paragraph =
+      fixture::AddTextBlock(*page, fixture::Rect(0, 0, 200, 12), "AT&T");
+  auto* line = nsPDFData::AsLine(paragraph.children.front());
+  auto* word = nsPDFData::AsWord(line->words.front());
+  word->text = u"AT&T <x>\u0001\"";
+  word->format.fontFamily = u"Odd \"Font\" & Co";
+  RunMeasureContext context{&HalfSizeMeasure, true, false};
+  float gap = 0;
+  const std::string run =
+      Utf8(BuildWordRun(context, false, *word, *word, 0, false, gap, true, false, true));
+  EXPECT_NE(run.find("<t>AT&amp;T &lt;x&gt;\"</t>"), std::string::npos) << run;
+  EXPECT_NE(run.find("rFont val=\"Odd &quot;Font&quot; &amp; Co\""), std::string::npos) << run;
+}
+
+TEST(XlsxCells, LinkTargetsArePercentEncodedAndEscaped) {
+  EXPECT_EQ(Utf8(SafeLinkTarget(u"http://a/?b=1&c=\"d\"\u0001\n")),
+            "http://a/?b=1&amp;c=&quot;d&quot;%01%0A");
+  const std::vector<SheetHyperlink> links = {{u"A1", u"x&y"}, {u"B2", u"z"}};
+  const std::string rels = Utf8(MakeSheetRels(links));
+  EXPECT_NE(rels.find("Target=\"x&amp;y\""), std::string::npos);
+  EXPECT_NE(rels.find("Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                      "relationships/printerSettings\""),
+            std::string::npos);
+  EXPECT_NE(Utf8(MakePageSetup(2)).find("r:id=\"rId3\""), std::string::npos);
+}
+
+TEST(XlsxCells, CellReferencesUseBijectiveColumnLetters) {
+  EXPECT_EQ(ColumnLetters(0), u"A");
+  EXPECT_EQ(ColumnLetters(25), u"Z");
+  EXPECT_EQ(ColumnLetters(26), u"AA");
+  EXPECT_EQ(ColumnLetters(701), u"ZZ");
+  EXPECT_EQ(ColumnLetters(702), u"AAA");
+  EXPECT_EQ(CellReference(2, 3), u"B3");
+  EXPECT_EQ(CellReference(27, 1), u"AA1");
+}
+
+TEST(XlsxCells, StylesAreRegisteredOnce) {
+  CCellStyleRegistry styles;
+  const std::string fresh = Utf8(styles.BuildStyleContent());
+  for (const char* count : {"<fonts count=\"1\">", "<fills count=\"2\">", "<borders count=\"2\">",
+                            "<cellXfs count=\"1\">"}) {
+    EXPECT_NE(fresh.find(count), std::string::npos) << count;
+  }
+  EXPECT_EQ(styles.AddCellXf(0, 0, u"center", u"left", 0, false), 0);
+  EXPECT_EQ(styles.AddFont(u"Arial", 11), 1);
+  EXPECT_EQ(styles.AddFont(u"Arial", 11), 1);
+  EXPECT_EQ(styles.AddFont(u"Arial", 12), 2);
+  EXPECT_EQ(styles.AddFill(10, 20, 30, 0), 0);
+  EXPECT_EQ(styles.AddFill(255, 127, 0, 255), 2);
+  EXPECT_EQ(styles.AddFill(255, 127, 0, 255), 2);
+  CellBorderSet none;
+  EXPECT_EQ(styles.AddBorder(none), 0);
+  CellBorderSet set;
+  set.colors[kSideTop] = {0, 0, 0, 255};
+  set.widths[kSideTop] = 0.5f;
+  const int border = styles.AddBorder(set);
+  EXPECT_EQ(border, 2);
+  EXPECT_EQ(styles.AddBorder(set), border);
+  set.widths[kSideTop] = 0.5000001f;
+  EXPECT_EQ(styles.AddBorder(set), 3);
+  const std::string content = Utf8(styles.BuildStyleContent());
+  // Colours are eight hex digits, as the styles schema asks.
+  EXPECT_NE(content.find("<fgColor rgb=\"FFFF7F00\"/>"), std::string::npos) << content;
+  EXPECT_NE(content.find("<top style=\"thick\"><color rgb=\"FF000000\"/></top>"),
+            std::string::npos);
+}
+
+TEST(XlsxCells, BorderStylesFollowDashAndWidth) {
+  EXPECT_EQ(BorderStyleName(kDashSolid, 0.25f), u"thin");
+  EXPECT_EQ(BorderStyleName(kDashSolid, 0.4f), u"medium");
+  EXPECT_EQ(BorderStyleName(kDashSolid, 0.5f), u"thick");
+  EXPECT_EQ(BorderStyleName(kDashDashDot, 0.2f), u"dashDot");
+  EXPECT_EQ(BorderStyleName(kDashDashDot, 1.0f), u"mediumDashDot");
+  EXPECT_EQ(BorderStyleName(kDashDot, 1.0f), u"dotted");
+}
+
+TEST(CsvFields, QuotesAreDoubledAndMultiLineCellsStayBalanced) {
+  struct Case {
+    const char16_t* text;
+    CsvLinePlace place;
+    const char16_t* field;
+  };
+  const Case cases[] = {
+      {u"a", {}, u"\"a\","},
+      {u"", {}, u","},
+      {u"say \"hi\"", {}, u"\"say \"\"hi\"\"\","},
+      {u"a", {true, true, false}, u"\"a\n"},
+      {u"b", {true, false, false}, u"b\n"},
+      {u"c", {true, false, true}, u"c\","},
+      // An empty first or last line of a cell still opens or closes its quotes.
+      {u"", {true, true, false}, u"\"\n"},
+      {u"", {true, false, true}, u"\","},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.text));
+    EXPECT_EQ(CsvField(c.text, c.place), c.field);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// Whole table-path jobs: workbooks read back from their package, CSV files from their folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/paths.h"
+#include "foundation/text.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+#include "writers/package_check.h"
+#include "writers/page_builder.h"
+#include "writers/xlsx/table_sheet_export.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixture::Rect;
+
+bool HalfSizeMeasure(const WString& text, const WString&, float size, bool, bool, float& width,
+                     float& height) {
+  width = 0.5f * size * static_cast<float>(text.size());
+  height = 1.2f * size;
+  return true;
+}
+
+WriterJob SheetJob(const fs::path& output, const TempDir& temp, int pageCount) {
+  WriterJob job;
+  job.outputPath = Utf8ToWide(output.string());
+  job.pageCount = pageCount;
+  job.programFolder = ProgramFolderW();
+  job.tempFolder = Utf8ToWide(temp.str());
+  job.measure = &HalfSizeMeasure;
+  return job;
+}
+
+// A line of text, then a table: a header row merged over two columns, then a number, a long
+// digit string and a name with letters from outside code page 936.
+std::unique_ptr<nsPDFData::CTextPage> TablePage(const std::string& heading) {
+  auto page = fixture::MakePage();
+  fixture::AddTextBlock(*page, Rect(40, 40, 300, 12), heading);
+  nsPDFData::CTextLine& block = fixture::AddBlock(*page, Rect(40, 80, 300, 60));
+  nsPDFData::CTextLine& column = fixture::AddColumn(block, Rect(40, 80, 300, 60));
+  nsPDFData::CLogicTable& table = fixture::AddTable(column, {80, 100, 120}, {40, 140, 340});
+  fixture::AddCell(table, 1, 1, 1, 2, "Header");
+  fixture::AddCell(table, 2, 1, 2, 1, "42");
+  fixture::AddCell(table, 2, 2, 2, 2, "12345678901234567890");
+  return page;
+}
+
+TEST(XlsxWriter, WorkbookHoldsRowsTablesMergesAndNumbers) {
+  TempDir temp;
+  const fs::path output = temp / "out.xlsx";
+  TableSheetOptions options;
+  CTableSheetExport writer(options);
+  ASSERT_TRUE(writer.Begin(SheetJob(output, temp, 1)));
+  writer.AddPage(*TablePage("Müller Straße Łódź"), 1);
+  ASSERT_TRUE(writer.End());
+  EXPECT_FALSE(fs::exists(temp / "TempCreateDir"));
+
+  const auto entries = fixture::ReadZip(output.string());
+  EXPECT_TRUE(fixture::PackageProblems(entries).empty());
+  for (const char* part : {"_rels/.rels", "docProps/core.xml", "xl/theme/theme1.xml",
+                           "xl/printerSettings/printerSettings1.bin", "docProps/app.xml",
+                           "xl/worksheets/_rels/sheet1.xml.rels"}) {
+    EXPECT_EQ(entries.count(part), 1u) << part;
+  }
+  EXPECT_NE(entries.at("xl/_rels/workbook.xml.rels").find("Target=\"worksheets/sheet1.xml\""),
+            std::string::npos);
+  const std::string& sheet = entries.at("xl/worksheets/sheet1.xml");
+  // The heading on row 1, a blank row, the table on rows 3 and 4, a blank row.
+  EXPECT_NE(sheet.find("<mergeCells count=\"1\"><mergeCell ref=\"A3:B3\"/></mergeCells>"),
+            std::string::npos)
+      << sheet;
+  // Table cells share one style: the cell's font, a thin border, centred vertically.
+  EXPECT_NE(sheet.find("<c r=\"A4\" s=\"2\"><v>42</v></c>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<c r=\"B4\" s=\"2\" t=\"s\"><v>3</v></c>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<c r=\"B3\" s=\"2\"/>"), std::string::npos) << sheet;
+  const std::string& strings = entries.at("xl/sharedStrings.xml");
+  EXPECT_NE(strings.find("<t>Müller</t>"), std::string::npos) << strings;
+  EXPECT_NE(strings.find("<t> Łódź</t>"), std::string::npos) << strings;
+  EXPECT_NE(strings.find("12345678901234567890"), std::string::npos);
+  // Four items; the number cell refers to none.
+  EXPECT_NE(strings.find("count=\"3\" uniqueCount=\"4\""), std::string::npos) << strings;
+}
+
+TEST(XlsxWriter, EverySheetItListsIsWrittenEvenWhenItsPageNeverCame) {
+  for (bool oneSheet : {true, false}) {
+    SCOPED_TRACE(oneSheet);
+    TempDir temp;
+    const fs::path output = temp / "out.xlsx";
+    TableSheetOptions options;
+    options.oneSheet = oneSheet;
+    CTableSheetExport writer(options);
+    ASSERT_TRUE(writer.Begin(SheetJob(output, temp, 2)));
+    writer.AddPage(*TablePage("first page"), 1);
+    ASSERT_TRUE(writer.End());
+    const auto entries = fixture::ReadZip(output.string());
+    EXPECT_TRUE(fixture::PackageProblems(entries).empty());
+    ASSERT_EQ(entries.count("xl/worksheets/sheet1.xml"), 1u);
+    EXPECT_EQ(entries.count("xl/worksheets/sheet2.xml"), oneSheet ? 0u : 1u);
+    EXPECT_NE(entries.at("xl/sharedStrings.xml").find("<t>first</t>"), std::string::npos);
+    EXPECT_NE(entries.at("xl/worksheets/sheet1.xml").find("<mergeCell "), std::string::npos);
+  }
+}
+
+TEST(XlsxWriter, KeptFormattingWritesLinksBordersFillsAndWrap) {
+  TempDir temp;
+  const fs::path output = temp / "out.xlsx";
+  auto page = TablePage("see the site");
+  // Two linked words on the heading line: the line's first link is the one kept.
+  auto* heading = nsPDFData::AsLine(
+      fixture::AddTextBlock(*page, Rect(40, 200, 300, 12), "link one two").children.front());
+  auto word = heading->words.begin();
+  nsPDFData::AsWord(*++word)->linkText = u"http://example.org/?a=1&b=2";
+  nsPDFData::AsWord(*++word)->linkText = u"http://example.org/other";
+  nsPDFData::CTextLine& tableBlock = fixture::AddBlock(*page, Rect(40, 240, 300, 60));
+  nsPDFData::CTextLine& column = fixture::AddColumn(tableBlock, Rect(40, 240, 300, 60));
+  nsPDFData::CLogicTable& table = fixture::AddTable(column, {240, 270}, {40, 140});
+  CLogicCell& cell = fixture::AddCell(table, 1, 1, 1, 1, "upper");
+  // A second line in the cell.
+  auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(cell.content.get())->children.front());
+  fixture::AddWord(fixture::AddLine(*paragraph, Rect(40, 255, 100, 10)), "lower",
+                   Rect(45, 255, 25, 10), 10);
+  fixture::SetBorder(cell, kSideBottom, 255, 0, 0, kDashDash, 1.0f);
+  cell.fillRed = 216;
+  cell.fillGreen = 225;
+  cell.fillBlue = 242;
+  cell.fillAlpha = 255;
+
+  TableSheetOptions options;
+  options.keepFormatting = true;
+  CTableSheetExport writer(options);
+  ASSERT_TRUE(writer.Begin(SheetJob(output, temp, 1)));
+  writer.AddPage(*page, 1);
+  ASSERT_TRUE(writer.End());
+  const auto entries = fixture::ReadZip(output.string());
+  EXPECT_TRUE(fixture::PackageProblems(entries).empty());
+  const std::string& sheet = entries.at("xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheet.find("<hyperlinks><hyperlink ref=\"A6\" r:id=\"rId1\"/></hyperlinks>"),
+            std::string::npos)
+      << sheet;
+  EXPECT_NE(sheet.find("r:id=\"rId2\"/></worksheet>"), std::string::npos);
+  const std::string& rels = entries.at("xl/worksheets/_rels/sheet1.xml.rels");
+  EXPECT_NE(rels.find("Target=\"http://example.org/?a=1&amp;b=2\""), std::string::npos) << rels;
+  EXPECT_EQ(rels.find("other"), std::string::npos);
+  const std::string& styles = entries.at("xl/styles.xml");
+  EXPECT_NE(styles.find("<bottom style=\"dashed\"><color rgb=\"FFFF0000\"/></bottom>"),
+            std::string::npos)
+      << styles;
+  EXPECT_NE(styles.find("<fgColor rgb=\"FFD8E1F2\"/>"), std::string::npos);
+  EXPECT_NE(styles.find("<alignment wrapText=\"1\" horizontal=\"left\" vertical=\"center\"/>"),
+            std::string::npos);
+  // The first line of the cell ends with a line break, the last does not.
+  const std::string& strings = entries.at("xl/sharedStrings.xml");
+  EXPECT_NE(strings.find("<t>upper\r\n</t>"), std::string::npos) << strings;
+  EXPECT_NE(strings.find("<t>lower</t>"), std::string::npos);
+}
+
+TEST(XlsxWriter, EndFailsWhenThePackageCannotBeWritten) {
+  TempDir temp;
+  CTableSheetExport writer(TableSheetOptions{});
+  ASSERT_TRUE(writer.Begin(SheetJob(temp / "missing" / "out.xlsx", temp, 1)));
+  writer.AddPage(*TablePage("text"), 1);
+  EXPECT_FALSE(writer.End());
+  EXPECT_FALSE(fs::exists(temp / "TempCreateDir"));
+}
+
+TEST(CsvWriter, FilesAreUtf8WithEveryRow) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string table = "\"Header\",,\n\"42\",\"12345678901234567890\",\n,\n";
+  // All content: each line and a blank row after its paragraph; a blank row after the table and
+  // one after the paragraph that holds it.
+  const std::string first = "\"Müller Straße Łódź\",\n,\n" + table + ",\n";
+  const std::string second = "\"second page\",\n,\n" + table + ",\n";
+  struct Case {
+    bool oneSheet;
+    bool allContent;
+    std::vector<std::pair<std::string, std::string>> files;
+  };
+  const Case cases[] = {
+      {true, true, {{"sheet.csv", bom + first + second}}},
+      {false, true, {{"Page1.csv", bom + first}, {"Page2.csv", bom + second}}},
+      // Tables only: the lines outside tables are left out.
+      {false, false, {{"Page1.csv", bom + table}, {"Page2.csv", bom + table}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.oneSheet << c.allContent);
+    TempDir temp;
+    const fs::path folder = temp / "out";
+    TableSheetOptions options;
+    options.format = kFormatCsv;
+    options.oneSheet = c.oneSheet;
+    options.allContent = c.allContent;
+    CTableSheetExport writer(options);
+    ASSERT_TRUE(writer.Begin(SheetJob(folder, temp, 2)));
+    writer.AddPage(*TablePage("Müller Straße Łódź"), 1);
+    writer.AddPage(*TablePage("second page"), 2);
+    ASSERT_TRUE(writer.End());
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) count += entry.is_regular_file();
+    EXPECT_EQ(count, c.files.size());
+    for (const auto& [name, bytes] : c.files) EXPECT_EQ(ReadBytes(folder / name), bytes) << name;
+  }
+}
+
+}  // namespace

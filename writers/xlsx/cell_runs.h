@@ -1,0 +1,64 @@
+#pragma once
+// The rich text of a workbook cell: one run per word with its font, size, emphasis and colour,
+// the gaps between words as measured spaces, and the test that makes a one-word cell a number.
+#include "foundation/measure.h"
+#include "foundation/wstring.h"
+#include "model/text_word.h"
+
+// Runs without kept formatting are written, and measured, at this size (points).
+constexpr float kPlainRunSize = 10.0f;
+
+// What the run builders measure with and how they join lines.
+struct RunMeasureContext {
+  TextMeasureCallback measureText = nullptr;
+  bool breakBetweenLines = true;  // the lines of a multi-line cell end in a line break
+  bool padFirstWord = false;      // the gap before a line's first word becomes spaces too
+};
+
+struct TextExtent {
+  float width = 0;
+  float height = 0;
+};
+
+// Width and line height of the text in points; zero when there is no measuring function.
+TextExtent MeasureRunText(const RunMeasureContext& context, const WString& text,
+                          const WString& fontName, float size, bool bold, bool italic);
+
+// Spaces for the gap from `prevEnd` to `x`: as many whole space widths as fit, at least one.
+// `gap` receives x - prevEnd.
+WString GapToSpaces(float x, float prevEnd, float spaceWidth, float& gap);
+
+// True when the text is not empty and holds only the digits 0..9.
+bool IsAllDigits(const WString& text);
+// A decimal number (optional sign, digits, optional "." and digits) of at most 15 significant
+// digits becomes its plain form ("+5" -> "5", ".5" -> "0.5") and gives true; anything else
+// stays as it is and gives false. Longer digit strings (account numbers, codes) stay text, as a
+// number would lose their last digits.
+bool NormalizeNumberText(WString& text);
+
+// The style of one run as the workbook writes it.
+struct RichRunStyle {
+  WString fontName;
+  float size = 0;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool doubleUnderline = false;
+  bool strike = false;
+  double red = 0, green = 0, blue = 0;  // fractions 0..1
+};
+
+RichRunStyle RunStyleOf(const nsPDFData::CTextWord& word);
+
+// One r element holding the run's properties and its text (`text` is markup, already escaped).
+// Without kept formatting every run is 10 points black; a line break ends the last run of a line
+// that is followed by another in the same cell.
+WString MakeRichRun(const RunMeasureContext& context, const RichRunStyle& style,
+                    const WString& text, bool keepFormatting, bool lineBreak, bool isLast);
+
+// The run of one word: the spaces for the gap before it (measured in the line's first word's
+// font), its escaped text, its style. `gap` receives the gap before it.
+WString BuildWordRun(const RunMeasureContext& context, bool keepFormatting,
+                     const nsPDFData::CTextWord& word, const nsPDFData::CTextWord& firstWord,
+                     float prevEnd, bool prependSpace, float& gap, bool isFirst, bool lineBreak,
+                     bool isLast);

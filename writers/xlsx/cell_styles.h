@@ -1,0 +1,53 @@
+#pragma once
+// The fonts, fills, borders and cell formats of a table-path workbook, each registered once and
+// known by its index, and the styles part content made from them.
+#include <memory>
+#include <vector>
+
+#include "foundation/wstring.h"
+#include "model/logic_table.h"
+
+struct CellFormatRecord {
+  int fillId = 0;
+  int borderId = 0;
+  WString vertical;
+  WString horizontal;
+  bool wrapText = false;
+  int fontId = 0;
+};
+
+struct FontKey {
+  WString name;
+  WString size;  // whole points as decimal text
+};
+
+// A border side's style name for its dash class and width in points.
+WString BorderStyleName(DashClass dash, float width);
+
+class CCellStyleRegistry {
+ public:
+  // Font 0 Verdana 10, fills "none" and "gray125", border 0 (none) and 1 (thin black on all
+  // sides), cell format 0 (left, centred vertically).
+  CCellStyleRegistry();
+
+  int AddFont(const WString& name, int size);
+  // Colour channels 0..255; alpha 0 gives fill 0.
+  int AddFill(double red, double green, double blue, double alpha);
+  // A set without any side gives border 0.
+  int AddBorder(const CellBorderSet& set);
+  int AddCellXf(int borderId, int fillId, const WString& vertical, const WString& horizontal,
+                int fontId, bool wrapText);
+
+  // fonts, fills, borders, cellStyleXfs and cellXfs, ready for the styleSheet element.
+  WString BuildStyleContent() const;
+
+ private:
+  std::vector<WString> fillKeys_;
+  WString fillsXml_;
+  std::vector<CellBorderSet> borderSets_;
+  WString bordersXml_;
+  std::vector<CellFormatRecord> cellFormats_;
+  WString cellXfsXml_;
+  std::vector<FontKey> fontKeys_;
+  WString fontsXml_;
+};

@@ -1,0 +1,179 @@
+// CSV output of the table path. Every field ends with its own ",", every row with a line feed;
+// a table row keeps one field per column (a merged cell's text in its first slot, "," in the
+// others), and a blank row "," follows every table and every paragraph.
+#include "writers/xlsx/csv_table_writer.h"
+
+#include <algorithm>
+
+#include "foundation/files.h"
+#include "foundation/text.h"
+#include "writers/xlsx/cell_lines.h"
+
+namespace {
+
+constexpr char16_t kEmptyRow[] = u",\n";
+
+WString DoubleQuotes(const WString& text) {
+  WString out;
+  out.reserve(text.size());
+  for (char16_t c : text) {
+    out += c;
+    if (c == u'"') out += u'"';
+  }
+  return out;
+}
+
+}  // namespace
+
+WString CsvField(const WString& text, CsvLinePlace place) {
+  const WString quoted = DoubleQuotes(text);
+  if (place.multi) {
+    if (place.first) return u"\"" + quoted + u"\n";
+    if (place.last) return quoted + u"\",";
+    return quoted + u"\n";
+  }
+  if (quoted.empty()) return u",";
+  return u"\"" + quoted + u"\",";
+}
+
+CCsvTableWriter::CCsvTableWriter(const TableSheetOptions& options, TextMeasureCallback measure,
+                                 int pageCount, WString outputFolder)
+    : options_(options),
+      runContext_{measure, options.breakBetweenLines, options.padFirstWord},
+      pageCount_(pageCount),
+      outputFolder_(std::move(outputFolder)) {}
+
+void CCsvTableWriter::AddPage(const nsPDFData::CTextPage& page, int position) {
+  WString text;
+  for (const nsPDFData::CTextBase* block : page.blocks) {
+    const auto* container = nsPDFData::AsLine(block);
+    if (!container) continue;
+    for (const nsPDFData::CTextBase* child : container->children) {
+      if (const auto* table = nsPDFData::AsTable(child)) {
+        text += TableText(*table) + kEmptyRow;
+      } else if (const auto* paragraph = nsPDFData::AsLine(child)) {
+        text += ContainerText(*paragraph, false);
+      }
+    }
+  }
+  if (options_.oneSheet) {
+    sheetText_ += text;
+    return;
+  }
+  if (position < 1) return;
+  if (pageTexts_.size() < static_cast<std::size_t>(position)) {
+    pageTexts_.resize(static_cast<std::size_t>(position));
+  }
+  pageTexts_[static_cast<std::size_t>(position) - 1] = text;
+}
+
+WString CCsvTableWriter::ContainerText(const nsPDFData::CTextLine& container, bool inCell) const {
+  if (inCell) {
+    const std::vector<const nsPDFData::CTextLine*> lines = CollectCellLines(container);
+    WString out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      CsvLinePlace place;
+      place.multi = lines.size() > 1;
+      place.first = place.multi && i == 0;
+      place.last = place.multi && i + 1 == lines.size();
+      out += CsvField(LineText(*lines[i], container.rect.x), place);
+    }
+    return out;
+  }
+  WString out;
+  bool separated = false;
+  for (const nsPDFData::CTextBase* child : container.children) {
+    if (const auto* table = nsPDFData::AsTable(child)) {
+      out += TableText(*table) + kEmptyRow;
+      continue;
+    }
+    const auto* line = nsPDFData::AsLine(child);
+    if (!line) continue;
+    if (line->words.empty() && !line->children.empty()) {
+      // A column or paragraph inside the container: its lines and its own blank row.
+      out += ContainerText(*line, false);
+      separated = true;
+    } else if (options_.allContent) {
+      out += CsvField(LineText(*line, container.rect.x), CsvLinePlace{}) + u"\n";
+    }
+  }
+  if (!separated && options_.allContent) out += kEmptyRow;
+  return out;
+}
+
+WString CCsvTableWriter::LineText(const nsPDFData::CTextLine& line, float x0) const {
+  WString out;
+  const nsPDFData::CTextWord* firstWord = nullptr;
+  float prev = x0;
+  for (const nsPDFData::CTextBase* object : line.words) {
+    const auto* word = nsPDFData::AsWord(object);
+    if (!word) continue;
+    const bool isFirst = firstWord == nullptr;
+    if (isFirst) firstWord = word;
+    if (!isFirst || runContext_.padFirstWord) {
+      const float spaceWidth =
+          MeasureRunText(runContext_, u" ", firstWord->format.fontFamily, firstWord->format.size,
+                         firstWord->format.bold != 0, firstWord->format.italic != 0)
+              .width;
+      float gap = 0;
+      out += GapToSpaces(word->rect.x, prev, spaceWidth, gap);
+    }
+    out += word->text;
+    prev = word->rect.x + word->rect.width;
+  }
+  return out;
+}
+
+WString CCsvTableWriter::TableText(const nsPDFData::CLogicTable& table) const {
+  if (table.rowBounds.size() < 2 || table.colBounds.size() < 2) return {};
+  const std::size_t rows = table.rowBounds.size() - 1;
+  const std::size_t columns = table.colBounds.size() - 1;
+  std::vector<WString> slots(rows * columns);
+  for (const auto& cell : table.cells) {
+    if (!cell || cell->firstRow < 1 || cell->firstCol < 1 ||
+        static_cast<std::size_t>(cell->lastRow) > rows ||
+        static_cast<std::size_t>(cell->lastCol) > columns || cell->firstRow > cell->lastRow ||
+        cell->firstCol > cell->lastCol) {
+      continue;
+    }
+    const bool merged = cell->lastRow > cell->firstRow || cell->lastCol > cell->firstCol;
+    WString text;
+    if (const auto* content = nsPDFData::AsLine(cell->content.get())) {
+      text = ContainerText(*content, true);
+    }
+    // A cell whose content gives no text still keeps its field, so the row keeps its columns.
+    if (text.empty()) text = u",";
+    for (int r = cell->firstRow; r <= cell->lastRow; ++r) {
+      for (int c = cell->firstCol; c <= cell->lastCol; ++c) {
+        const bool topLeft = r == cell->firstRow && c == cell->firstCol;
+        slots[static_cast<std::size_t>(r - 1) * columns + static_cast<std::size_t>(c - 1)] =
+            topLeft || !merged ? text : WString(u",");
+      }
+    }
+  }
+  WString out;
+  for (std::size_t r = 0; r < rows; ++r) {
+    for (std::size_t c = 0; c < columns; ++c) out += slots[r * columns + c];
+    out += u"\n";
+  }
+  return out;
+}
+
+bool CCsvTableWriter::WriteFile(int index, const WString& text) const {
+  const WString name =
+      options_.oneSheet ? WString(u"sheet.csv") : u"Page" + IntToWString(10, index) + u".csv";
+  return WriteUtf8FileWithBom(outputFolder_ + u"/" + name, text.empty() ? WString(u",") : text);
+}
+
+bool CCsvTableWriter::WriteFiles() const {
+  if (options_.oneSheet) return WriteFile(0, sheetText_);
+  // Every page of the job gets its file, also one whose page never came.
+  const std::size_t count =
+      std::max(pageTexts_.size(), static_cast<std::size_t>(std::max(pageCount_, 1)));
+  bool all = true;
+  for (std::size_t i = 0; i < count; ++i) {
+    const WString text = i < pageTexts_.size() ? pageTexts_[i] : WString();
+    all = WriteFile(static_cast<int>(i) + 1, text) && all;
+  }
+  return all;
+}

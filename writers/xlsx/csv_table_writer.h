@@ -1,0 +1,44 @@
+#pragma once
+// The CSV writer of the table path: text lines become one-field rows, ruled tables one row per
+// table row with merged cells spread over their slots, and word gaps measured runs of spaces.
+// One file for the whole document ("sheet.csv") or one per page ("Page1.csv", ...), written as
+// UTF-8 with a byte-order mark when the job ends.
+#include <vector>
+
+#include "model/logic_table.h"
+#include "model/text_page.h"
+#include "writers/xlsx/cell_runs.h"
+#include "writers/xlsx/table_sheet_options.h"
+
+// One field of a row and the "," that ends it, the text quoted with its quotes doubled. The
+// lines of a multi-line cell share one field: the first opens the quotes, the last closes them,
+// whatever their text, so an empty line keeps the quotes balanced.
+struct CsvLinePlace {
+  bool multi = false;  // one of several lines of a cell
+  bool first = false;
+  bool last = false;
+};
+WString CsvField(const WString& text, CsvLinePlace place);
+
+class CCsvTableWriter {
+ public:
+  CCsvTableWriter(const TableSheetOptions& options, TextMeasureCallback measure, int pageCount,
+                  WString outputFolder);
+
+  void AddPage(const nsPDFData::CTextPage& page, int position);
+  // Writes every file the job lists; false when any could not be written.
+  bool WriteFiles() const;
+
+ private:
+  WString ContainerText(const nsPDFData::CTextLine& container, bool inCell) const;
+  WString LineText(const nsPDFData::CTextLine& line, float x0) const;
+  WString TableText(const nsPDFData::CLogicTable& table) const;
+  bool WriteFile(int index, const WString& text) const;
+
+  TableSheetOptions options_;
+  RunMeasureContext runContext_;
+  int pageCount_ = 0;
+  WString outputFolder_;
+  WString sheetText_;
+  std::vector<WString> pageTexts_;
+};

@@ -1,0 +1,163 @@
+// The table-path workbook writer. Each page's blocks are walked in order: a paragraph's text
+// lines become one-cell rows in column A followed by a blank row, a ruled table becomes its rows
+// with every cell at its column (merged cells as merged ranges, the value in the top-left
+// slot) followed by a blank row. Every cell's text is a shared-string item of its own, in rich
+// text; a cell of one number word is stored as that number. Tables are laid out in
+// xlsx_sheet_tables.cpp, the runs of a line built in xlsx_line_runs.cpp.
+#include "writers/xlsx/xlsx_table_writer.h"
+
+#include <algorithm>
+
+#include "foundation/markup.h"
+
+namespace {
+
+// Height of the blank row after each paragraph and table (points).
+constexpr float kBlankRowHeight = 13.0f;
+
+}  // namespace
+
+CSheetTableGrid::CSheetTableGrid(int firstRowOffset, int rows, int columns)
+    : rowElements(static_cast<std::size_t>(rows)),
+      cellMarkup(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)),
+      firstRowOffset(firstRowOffset),
+      columns(columns) {}
+
+CXlsxTableWriter::CXlsxTableWriter(const TableSheetOptions& options, TextMeasureCallback measure,
+                                   int pageCount, WString workFolder)
+    : options_(options),
+      runContext_{measure, options.breakBetweenLines, options.padFirstWord},
+      parts_(std::move(workFolder), pageCount, options.oneSheet),
+      pageCount_(pageCount) {}
+
+void CXlsxTableWriter::AddPage(const nsPDFData::CTextPage& page, int position) {
+  for (const nsPDFData::CTextBase* block : page.blocks) {
+    if (const auto* container = nsPDFData::AsLine(block)) AddBlock(*container);
+    numberItems_.clear();
+    numberTexts_.clear();
+  }
+  if (!options_.oneSheet) {
+    WriteSheet(position);
+    ResetSheet();
+  } else if (position == pageCount_) {
+    WriteSheet(1);
+  }
+}
+
+bool CXlsxTableWriter::WriteParts() {
+  // A sheet whose page never came (a job that ended early, a last page that failed) is still
+  // written: in one-sheet mode with every row gathered so far, else empty.
+  for (int sheet = 1; sheet <= parts_.SheetCount(); ++sheet) {
+    if (sheetsWritten_.count(sheet) == 0) {
+      WriteSheet(sheet);
+      ResetSheet();
+    }
+  }
+  const bool written = parts_.WritePackageParts(styles_.BuildStyleContent(), sharedStringCount_,
+                                                sharedStringReferences_);
+  return written && !writeFailed_;
+}
+
+bool CXlsxTableWriter::WriteSheet(int sheet) {
+  if (sheet < 1 || sheet > parts_.SheetCount()) return true;
+  const bool written = parts_.WriteSheet(sheet, BuildSheetContent()) &&
+                       parts_.WriteSheetRels(sheet, MakeSheetRels(hyperlinks_));
+  if (!written) writeFailed_ = true;
+  sheetsWritten_.insert(sheet);
+  return written;
+}
+
+void CXlsxTableWriter::ResetSheet() {
+  rowsXml_.clear();
+  mergeCellsXml_.clear();
+  rowCount_ = 0;
+  mergeCount_ = 0;
+  hyperlinks_.clear();
+  columnWidths_.clear();
+}
+
+void CXlsxTableWriter::AddBlock(const nsPDFData::CTextLine& block) {
+  for (const nsPDFData::CTextBase* child : block.children) {
+    int fontIndex = 0;
+    if (const auto* table = nsPDFData::AsTable(child)) {
+      AddTable(*table);
+      AppendBlankRow();
+    } else if (const auto* container = nsPDFData::AsLine(child)) {
+      AddSheetRows(*container, fontIndex);
+    }
+  }
+}
+
+void CXlsxTableWriter::AddSheetRows(const nsPDFData::CTextLine& container, int& fontIndex) {
+  bool tableSeen = false;
+  for (const nsPDFData::CTextBase* child : container.children) {
+    if (const auto* table = nsPDFData::AsTable(child)) {
+      AddTable(*table);
+      AppendBlankRow();
+      tableSeen = true;
+    } else if (const auto* line = nsPDFData::AsLine(child)) {
+      if (line->words.empty() && !line->children.empty()) {
+        // A column or paragraph inside the container: its lines and its own blank row.
+        AddSheetRows(*line, fontIndex);
+        tableSeen = true;
+      } else if (options_.allContent) {
+        AddTextRow(*line, container, fontIndex);
+      }
+    }
+  }
+  if (!tableSeen && options_.allContent) AppendBlankRow();
+}
+
+void CXlsxTableWriter::AddTextRow(const nsPDFData::CTextLine& line,
+                                  const nsPDFData::CTextLine& container, int& fontIndex) {
+  const int row = rowCount_ + 1;
+  currentCellRef_ = CellReference(1, row);
+  const WString runs = BuildLineRuns(line, false, false, true, fontIndex, container.rect.x, false);
+  const int index = AddSharedString(runs);
+  const int style = styles_.AddCellXf(0, 0, u"center", u"left", fontIndex, false);
+  rowsXml_ += InsertIntoElement(MakeSheetRow(1, row, rowHeight_), CellMarkup(index, row, 1, style));
+  rowCount_ += 1;
+  rowHeight_ = 0;
+}
+
+void CXlsxTableWriter::AppendBlankRow() {
+  rowsXml_ += MakeSheetRow(1, rowCount_ + 1, kBlankRowHeight);
+  rowCount_ += 1;
+}
+
+int CXlsxTableWriter::AddSharedString(const WString& runs) {
+  parts_.AddSharedString(runs);
+  sharedStringCount_ += 1;
+  return sharedStringCount_ - 1;
+}
+
+bool CXlsxTableWriter::FindNumberText(int index, WString& numberText) const {
+  if (index < 0) return false;
+  for (std::size_t i = 0; i < numberItems_.size(); ++i) {
+    if (numberItems_[i] == index) {
+      numberText = numberTexts_[i];
+      return true;
+    }
+  }
+  return false;
+}
+
+WString CXlsxTableWriter::CellMarkup(int index, int row, int column, int format) {
+  WString numberText;
+  const bool isNumber = FindNumberText(index, numberText);
+  if (index >= 0 && !isNumber) sharedStringReferences_ += 1;
+  return MakeSheetCell(index, row, column, format, isNumber, numberText);
+}
+
+WString CXlsxTableWriter::BuildSheetContent() const {
+  WString lastCell;
+  if (!columnWidths_.empty()) {
+    lastCell = CellReference(static_cast<int>(columnWidths_.size()), std::max(rowCount_, 1));
+  }
+  WString content = MakeSheetDimension(lastCell) + MakeSheetViews(!rowsXml_.empty()) +
+                    MakeSheetFormatPr() + BuildSheetCols(columnWidths_) + MakeSheetData(rowsXml_);
+  if (mergeCount_ > 0) content += MakeMergeCells(mergeCellsXml_, mergeCount_);
+  content += MakePhoneticPr() + BuildSheetHyperlinks(hyperlinks_) +
+             MakePageSetup(static_cast<int>(hyperlinks_.size()));
+  return content;
+}

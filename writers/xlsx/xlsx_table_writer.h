@@ -1,0 +1,82 @@
+#pragma once
+// The workbook writer of the table path: every text line of a page becomes one row in column
+// A, every ruled table becomes rows of cells at their columns with its merged ranges, and the
+// workbook holds one sheet per page or one sheet for the whole document.
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "model/logic_table.h"
+#include "model/text_page.h"
+#include "writers/xlsx/cell_runs.h"
+#include "writers/xlsx/cell_styles.h"
+#include "writers/xlsx/sheet_markup.h"
+#include "writers/xlsx/table_sheet_options.h"
+#include "writers/xlsx/xlsx_parts.h"
+
+// One table laid out before its rows join the sheet: an empty row element per table row and the
+// cell markup of every slot, row by row.
+struct CSheetTableGrid {
+  CSheetTableGrid(int firstRowOffset, int rows, int columns);
+  std::vector<WString> rowElements;
+  std::vector<WString> cellMarkup;
+  int firstRowOffset = 0;
+  int columns = 0;
+};
+
+class CXlsxTableWriter {
+ public:
+  // `workFolder`: a fresh folder for the package (the templates are already in it).
+  CXlsxTableWriter(const TableSheetOptions& options, TextMeasureCallback measure, int pageCount,
+                   WString workFolder);
+
+  void AddPage(const nsPDFData::CTextPage& page, int position);
+  // Writes the sheets not written yet and the package parts into the working folder. False when
+  // any of them could not be written.
+  bool WriteParts();
+
+ private:
+  void AddBlock(const nsPDFData::CTextLine& block);
+  void AddSheetRows(const nsPDFData::CTextLine& container, int& fontIndex);
+  void AddTextRow(const nsPDFData::CTextLine& line, const nsPDFData::CTextLine& container,
+                  int& fontIndex);
+  void AppendBlankRow();
+  // The rich text of a cell's lines, joined by line breaks.
+  WString BuildCellText(const std::vector<const nsPDFData::CTextLine*>& lines, float startX,
+                        int& fontIndex);
+  void AddTable(const nsPDFData::CLogicTable& table);
+  void AddTableCell(const CLogicCell& cell, CSheetTableGrid& grid,
+                    const std::vector<float>& colBounds);
+  // The runs of one line. In a cell, `notFirst` marks every line after the first; the cell's
+  // font comes from its first line, and only a cell of one line may be a number.
+  WString BuildLineRuns(const nsPDFData::CTextLine& line, bool cellMode, bool notFirst,
+                        bool onlyLine, int& fontIndex, float startX, bool lineBreak);
+  // Adds the cell's shared-string item and gives its index.
+  int AddSharedString(const WString& runs);
+  bool FindNumberText(int index, WString& numberText) const;
+  WString CellMarkup(int index, int row, int column, int format);
+  WString BuildSheetContent() const;
+  bool WriteSheet(int sheet);
+  void ResetSheet();
+
+  TableSheetOptions options_;
+  RunMeasureContext runContext_;
+  CCellStyleRegistry styles_;
+  CXlsxPartWriter parts_;
+  int pageCount_ = 0;
+  float cellTextWidth_ = 0;
+  float rowHeight_ = 0;
+  int sharedStringCount_ = 0;
+  int sharedStringReferences_ = 0;
+  int rowCount_ = 0;
+  int mergeCount_ = 0;
+  WString mergeCellsXml_;
+  WString rowsXml_;
+  WString currentCellRef_;
+  std::vector<float> columnWidths_;
+  std::vector<SheetHyperlink> hyperlinks_;
+  std::vector<int> numberItems_;
+  std::vector<WString> numberTexts_;
+  std::set<int> sheetsWritten_;
+  bool writeFailed_ = false;
+};
