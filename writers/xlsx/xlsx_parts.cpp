@@ -117,7 +117,7 @@ bool CXlsxPartWriter::WriteAppProperties() const {
                        text(u"ScaleCrop", u"false") + XmlElement(u"HeadingPairs").Wrap(headings) +
                        XmlElement(u"TitlesOfParts").Wrap(titleVector) + text(u"Company", u"") +
                        text(u"LinksUpToDate", u"false") + text(u"SharedDoc", u"false") +
-                       text(u"HyperlinksChanged", u"false") + text(u"AppVersion", u"12.0000");
+                       text(u"HyperlinksChanged", u"false");
   return WritePart(u"/docProps/app.xml",
                    XmlElement(u"Properties")
                        .Attr(u"xmlns", OfficeSchemaUri(u"/officeDocument/2006/extended-properties"))
@@ -160,16 +160,9 @@ bool CXlsxPartWriter::WriteWorkbook() const {
                   .Attr(u"r:id", u"rId" + Number(k))
                   .Empty();
   }
-  const WString body = XmlElement(u"fileVersion")
-                           .Attr(u"appName", u"xl")
-                           .Attr(u"lastEdited", 4)
-                           .Attr(u"lowestEdited", 4)
-                           .Attr(u"rupBuild", 4505)
-                           .Empty() +
-                       XmlElement(u"workbookPr")
-                           .Attr(u"filterPrivacy", 1)
-                           .Attr(u"defaultThemeVersion", 124226)
-                           .Empty() +
+  // Only what a reader needs: no version stamps of some other program, no calculation record
+  // (the sheets hold values, never formulas).
+  const WString body = XmlElement(u"workbookPr").Attr(u"filterPrivacy", 1).Empty() +
                        XmlElement(u"bookViews")
                            .Wrap(XmlElement(u"workbookView")
                                      .Attr(u"xWindow", 0)
@@ -177,8 +170,7 @@ bool CXlsxPartWriter::WriteWorkbook() const {
                                      .Attr(u"windowWidth", 19200)
                                      .Attr(u"windowHeight", 11640)
                                      .Empty()) +
-                       XmlElement(u"sheets").Wrap(sheets) +
-                       XmlElement(u"calcPr").Attr(u"calcId", 125725).Empty();
+                       XmlElement(u"sheets").Wrap(sheets);
   return WritePart(u"/xl/workbook.xml",
                    XmlElement(u"workbook")
                        .Attr(u"xmlns", OfficeSchemaUri(u"/spreadsheetml/2006/main"))
