@@ -168,6 +168,9 @@ bool ContinuesPreviousLine(const CTextLine& line, const CTextLine& last,
 
 bool ContinuesRightToLeftRow(const CTextLine& line, const CTextLine& other,
                              TextMeasureCallback measure) {
+  // The row first: it is cheap, and most lines of a page are on other rows.
+  const float smaller = std::min(line.rect.height, other.rect.height);
+  if (IntersectRect(line.rect, other.rect).height < kContinuedLineOverlap * smaller) return false;
   if (!HoldsRightToLeftLetter(line) && !HoldsRightToLeftLetter(other)) return false;
   const CTextWord* lineLeft = LeftmostWord(line);
   const CTextWord* lineRight = RightmostWord(line);

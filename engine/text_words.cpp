@@ -348,6 +348,8 @@ class WordExtractor {
   // page set it; none when there is no such line.
   ClosedLine RightToLeftRowOf(const CTextLine& line) {
     for (CTextBase* item : page_.blocks) {
+      // The blocks are in top-to-bottom order: none further on reaches the line's row.
+      if (item->rect.y > line.rect.y + line.rect.height) break;
       CTextLine* block = nsPDFData::AsLine(item);
       if (block == nullptr || block->children.size() != 1) continue;
       CTextLine* paragraph = nsPDFData::AsLine(block->children.front());
