@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "engine/text_words.h"
+#include "foundation/bidi_text.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -105,22 +106,80 @@ bool ContinuesLine(const CTextWord& word, const CTextWord& previous, TextMeasure
   return kSameLineGapBlanks * blank > gap;
 }
 
-bool ContinuesPreviousLine(const CTextLine& line, const CTextLine& last,
-                           TextMeasureCallback measure) {
-  const CTextWord* first = FirstWord(line);
-  const CTextWord* end = LastWord(last);
-  if (first == nullptr || end == nullptr) return false;
-  const float gap = first->rect.x - RightOf(end->rect);
-  if (gap < 0 || end->format.size < gap) return false;
-  if (first->rect.height > kContinuedLineHeightRatio * end->rect.height ||
-      end->rect.height > kContinuedLineHeightRatio * first->rect.height) {
+namespace {
+
+// The text right of a gap continues the text left of it: the gap lies between 0 and the size of
+// the word before it in reading order (`reading`) and below one and a half of its blanks, the
+// two words beside the gap are of like height and the lines overlap in height.
+bool ContinuesAcrossGap(const CTextWord& left, const CTextWord& right, const CTextWord& reading,
+                        const CTextLine& line, const CTextLine& last, TextMeasureCallback measure) {
+  const float gap = right.rect.x - RightOf(left.rect);
+  if (gap < 0 || reading.format.size < gap) return false;
+  if (left.rect.height > kContinuedLineHeightRatio * right.rect.height ||
+      right.rect.height > kContinuedLineHeightRatio * left.rect.height) {
     return false;
   }
   const float smaller = std::min(line.rect.height, last.rect.height);
   if (IntersectRect(line.rect, last.rect).height < kContinuedLineOverlap * smaller) return false;
   float blank = 0;
-  if (!BlankWidth(*end, measure, blank)) return false;
+  if (!BlankWidth(reading, measure, blank)) return false;
   return kContinuedLineGapBlanks * blank > gap;
+}
+
+const CTextWord* RightmostWord(const CTextLine& line) {
+  const CTextWord* found = nullptr;
+  for (const CTextBase* item : line.words) {
+    const CTextWord* word = nsPDFData::AsWord(item);
+    if (word != nullptr && (found == nullptr || RightOf(word->rect) > RightOf(found->rect)))
+      found = word;
+  }
+  return found;
+}
+
+const CTextWord* LeftmostWord(const CTextLine& line) {
+  const CTextWord* found = nullptr;
+  for (const CTextBase* item : line.words) {
+    const CTextWord* word = nsPDFData::AsWord(item);
+    if (word != nullptr && (found == nullptr || word->rect.x < found->rect.x)) found = word;
+  }
+  return found;
+}
+
+bool HoldsRightToLeftLetter(const CTextLine& line) {
+  for (const CTextBase* item : line.words) {
+    const CTextWord* word = nsPDFData::AsWord(item);
+    if (word == nullptr) continue;
+    for (char16_t c : word->text) {
+      if (IsStrongRightToLeft(c)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ContinuesPreviousLine(const CTextLine& line, const CTextLine& last,
+                           TextMeasureCallback measure) {
+  const CTextWord* first = FirstWord(line);
+  const CTextWord* end = LastWord(last);
+  if (first == nullptr || end == nullptr) return false;
+  return ContinuesAcrossGap(*end, *first, *end, line, last, measure);
+}
+
+bool ContinuesRightToLeftRow(const CTextLine& line, const CTextLine& other,
+                             TextMeasureCallback measure) {
+  // The row first: it is cheap, and most lines of a page are on other rows.
+  const float smaller = std::min(line.rect.height, other.rect.height);
+  if (IntersectRect(line.rect, other.rect).height < kContinuedLineOverlap * smaller) return false;
+  if (!HoldsRightToLeftLetter(line) && !HoldsRightToLeftLetter(other)) return false;
+  const CTextWord* lineLeft = LeftmostWord(line);
+  const CTextWord* lineRight = RightmostWord(line);
+  const CTextWord* otherLeft = LeftmostWord(other);
+  const CTextWord* otherRight = RightmostWord(other);
+  if (lineLeft == nullptr || otherLeft == nullptr) return false;
+  // The other line's word beside the gap is the one read before it.
+  return ContinuesAcrossGap(*otherRight, *lineLeft, *otherRight, line, other, measure) ||
+         ContinuesAcrossGap(*lineRight, *otherLeft, *otherLeft, line, other, measure);
 }
 
 void RemoveWordChar(CTextWord& word, std::size_t index) {

@@ -320,17 +320,46 @@ class WordExtractor {
     line->rect = LineRectFromWords(*line);
     if (last_.line != nullptr &&
         ContinuesPreviousLine(*line, *last_.line, processor_.MeasureCallback())) {
-      last_.line->words.splice(last_.line->words.end(), line->words);
-      delete line;
-      const RectF r = LineRectFromWords(*last_.line);
-      const float oldTop = last_.block->rect.y;
-      last_.line->rect = r;
-      last_.paragraph->rect = r;
-      last_.block->rect = r;
-      ReorderByTop(page_.blocks, last_.block, oldTop);
+      JoinLine(line, last_);
+      return;
+    }
+    const ClosedLine row = RightToLeftRowOf(*line);
+    if (row.line != nullptr) {
+      JoinLine(line, row);
+      last_ = row;
       return;
     }
     last_ = PlaceLine(page_, line);
+  }
+
+  // Moves the line's words to the end of the closed line and deletes it.
+  void JoinLine(CTextLine* line, const ClosedLine& into) {
+    into.line->words.splice(into.line->words.end(), line->words);
+    delete line;
+    const RectF r = LineRectFromWords(*into.line);
+    const float oldTop = into.block->rect.y;
+    into.line->rect = r;
+    into.paragraph->rect = r;
+    into.block->rect = r;
+    ReorderByTop(page_.blocks, into.block, oldTop);
+  }
+
+  // The page's line that right-to-left text of the line continues on its row, wherever the text
+  // page set it; none when there is no such line.
+  ClosedLine RightToLeftRowOf(const CTextLine& line) {
+    for (CTextBase* item : page_.blocks) {
+      // The blocks are in top-to-bottom order: none further on reaches the line's row.
+      if (item->rect.y > line.rect.y + line.rect.height) break;
+      CTextLine* block = nsPDFData::AsLine(item);
+      if (block == nullptr || block->children.size() != 1) continue;
+      CTextLine* paragraph = nsPDFData::AsLine(block->children.front());
+      if (paragraph == nullptr || paragraph->children.size() != 1) continue;
+      CTextLine* other = nsPDFData::AsLine(paragraph->children.front());
+      if (other == nullptr || other->kind != nsPDFData::kTextLine) continue;
+      if (ContinuesRightToLeftRow(line, *other, processor_.MeasureCallback()))
+        return {other, paragraph, block};
+    }
+    return {};
   }
 
   CTextPage& page_;

@@ -45,6 +45,11 @@ bool ContinuesLine(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord&
 // The line goes on the last closed line: same height band, a gap of 0 up to 1.5 blanks.
 bool ContinuesPreviousLine(const nsPDFData::CTextLine& line, const nsPDFData::CTextLine& last,
                            TextMeasureCallback measure);
+// The line and the other one hold right-to-left text on one row: either holds a right-to-left
+// letter, and one ends just left of where the other starts, by the same measures. Such text
+// comes in reading order, right to left, and the text page may set its pieces apart.
+bool ContinuesRightToLeftRow(const nsPDFData::CTextLine& line, const nsPDFData::CTextLine& other,
+                             TextMeasureCallback measure);
 // Removes the word's characters that repeat a character of the line's words in the same place.
 // True when anything was removed.
 bool RemoveDuplicateChars(nsPDFData::CTextWord& word, const nsPDFData::CTextLine& line);

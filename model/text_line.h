@@ -49,6 +49,9 @@ class CTextLine : public CTextBase {
   float maxFontSize = -1.0f;
   std::uint8_t startsWithListNumber = 0;
   RectF frameRect;
+  // The line or paragraph reads right to left: its lines' words are in logical order, the first
+  // word the rightmost.
+  std::uint8_t rightToLeft = 0;
 
   // The writers' names for the line rule and the frame of a text box.
   LineRule lineSpacingRule() const { return lineRule; }

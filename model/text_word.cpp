@@ -22,6 +22,28 @@ constexpr char32_t kSurrogateMask = 0x3FF;
 
 namespace nsPDFData {
 
+void CTextWord::CopyLookFrom(const CTextWord& source) {
+  format = source.format;
+  linkKind = source.linkKind;
+  linkText = source.linkText;
+  linkAnchor = source.linkAnchor;
+  red = source.red;
+  green = source.green;
+  blue = source.blue;
+  alpha = source.alpha;
+  itemNo = source.itemNo;
+  highlighted = source.highlighted;
+  highlightRed = source.highlightRed;
+  highlightGreen = source.highlightGreen;
+  highlightBlue = source.highlightBlue;
+  highlightAlpha = source.highlightAlpha;
+  charSpacing = source.charSpacing;
+  spaceAdjust = source.spaceAdjust;
+  scalePercent = source.scalePercent;
+  scalePercentAlt = source.scalePercentAlt;
+  rightToLeft = source.rightToLeft;
+}
+
 void CTextWord::AppendCodePoint(char32_t codePoint, const RectF& box) {
   if (codePoint > kLastCodePoint || (codePoint >= kFirstSurrogate && codePoint <= kLastSurrogate)) {
     codePoint = kReplacementCharacter;

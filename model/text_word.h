@@ -56,9 +56,16 @@ class CTextWord final : public CTextBase {
   // Blanks written after the run (0..3), or -1 for a tab to `tabPosition`.
   int spacesAfter = 1;
   float tabPosition = 0;
+  // The run reads right to left (Arabic, Hebrew); its text is in logical order either way.
+  std::uint8_t rightToLeft = 0;
 
   // The writers' name for the spacing of the blanks after the run.
   float spaceSpacing() const { return spaceAdjust; }
+
+  // Takes the source's look: format, link, colours, content order, highlight, the line fitting's
+  // spacing and scales, and its direction. Text, boxes, rectangle, measurements and what follows
+  // the run stay.
+  void CopyLookFrom(const CTextWord& source);
 
   // Appends one character; a code point outside the BMP becomes a surrogate pair with `box` twice.
   // Code points that are not characters (surrogates, above U+10FFFF) become U+FFFD.

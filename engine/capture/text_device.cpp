@@ -16,6 +16,7 @@
 #include "engine/capture/capture_state.h"
 #include "engine/capture/text_page.h"
 #include "engine/glyph_names.h"
+#include "foundation/bidi_text.h"
 
 namespace {
 
@@ -158,6 +159,14 @@ void AddChar(DeviceState& s, TextStyle* style, int c, const TextBox& box) {
   }
 }
 
+// A glyph drawn for several characters that holds a right-to-left letter.
+bool GlyphReadsLeftward(const fz_text_item* items, int n) {
+  for (int j = 0; j < n; ++j) {
+    if (items[j].ucs >= 0 && IsStrongRightToLeft(static_cast<char32_t>(items[j].ucs))) return true;
+  }
+  return false;
+}
+
 // One span of the library's text: glyphs of one font, matrix and writing mode.
 void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_text_span* span,
                  fz_matrix ctm) {
@@ -212,12 +221,17 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
     if (n == 1) {
       AddChar(s, style, item.ucs, glyphBox);
     } else {
+      // The glyph's characters share its box in slices. Right-to-left ones (an Arabic ligature)
+      // go from right to left, so that the line's text reads in the order it shows, as the
+      // glyphs around it do.
+      const bool leftward = GlyphReadsLeftward(span->items + i, n);
       const float w = glyphBox.x1 - glyphBox.x0;
-      for (int j = 0; j < n; ++j) {
+      for (int k = 0; k < n; ++k) {
+        const int j = leftward ? n - 1 - k : k;
         s.glyphIndex = first + j;
         TextBox slice = glyphBox;
-        slice.x0 = glyphBox.x0 + j * w / n;
-        slice.x1 = glyphBox.x0 + (j + 1) * w / n;
+        slice.x0 = glyphBox.x0 + k * w / n;
+        slice.x1 = glyphBox.x0 + (k + 1) * w / n;
         AddChar(s, style, span->items[i + j].ucs, slice);
       }
     }

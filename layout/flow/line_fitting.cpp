@@ -190,24 +190,7 @@ std::unique_ptr<CTextWord> SplitWordAt(std::size_t index, TextMeasureCallback ca
                                        CTextWord* word) {
   auto head = std::make_unique<CTextWord>();
   head->rect = word->rect;
-  head->format = word->format;
-  head->linkKind = word->linkKind;
-  head->linkText = word->linkText;
-  head->linkAnchor = word->linkAnchor;
-  head->red = word->red;
-  head->green = word->green;
-  head->blue = word->blue;
-  head->alpha = word->alpha;
-  head->itemNo = word->itemNo;
-  head->highlighted = word->highlighted;
-  head->highlightRed = word->highlightRed;
-  head->highlightGreen = word->highlightGreen;
-  head->highlightBlue = word->highlightBlue;
-  head->highlightAlpha = word->highlightAlpha;
-  head->charSpacing = word->charSpacing;
-  head->spaceAdjust = word->spaceAdjust;
-  head->scalePercent = word->scalePercent;
-  head->scalePercentAlt = word->scalePercentAlt;
+  head->CopyLookFrom(*word);
   head->spacesAfter = 0;
   head->tabPosition = 0;
   index = std::min(index, word->text.size());

@@ -7,6 +7,7 @@
 #include "layout/flow/flow_drivers.h"
 #include "layout/flow/flow_spacing.h"
 #include "layout/flow/flow_target.h"
+#include "layout/flow/reading_direction.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void RunPageFlow(nsPDFData::CTextPage* page, OutputFormat format, int wordFlowOp
     case FlowTarget::kPlainText: BuildWordFlow(page); break;
     case FlowTarget::kNone: break;
   }
+  OrderRightToLeftText(*page);
 }
 
 void RunOcrWordFlow(nsPDFData::CTextPage* page, OutputFormat format) {

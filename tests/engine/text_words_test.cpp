@@ -434,6 +434,35 @@ TEST(TextWords, ContinuesPreviousLineTable) {
   }
 }
 
+TEST(TextWords, ContinuesRightToLeftRowTable) {
+  // The other line spans 100..140; the new one is 20 wide, left or right of it by `gap`.
+  // 1.5 blanks = 7.5 points, on either side, but only where Hebrew or Arabic is in play.
+  const struct {
+    const char16_t* text;
+    float gap;
+    bool leftOfOther;
+    bool result;
+  } cases[] = {{u"\u05E9", 3, true, true},    {u"\u05E9", 3, false, true},
+               {u"\u0639", 7.4f, true, true}, {u"\u0639", 7.5f, true, false},
+               {u"\u05E9", -1, true, false},  {u"w", 3, true, false}};
+  for (const auto& c : cases) {
+    CTextLine other(nsPDFData::kTextLine);
+    other.words.push_back(Word(120, 0, 20, 10));
+    other.words.push_back(Word(100, 0, 20, 10));  // right to left: the leftmost comes last
+    other.rect = {100, 0, 40, 10};
+    CTextLine line(nsPDFData::kTextLine);
+    CTextWord* word = Word(c.leftOfOther ? 80 - c.gap : 140 + c.gap, 0, 20, 10);
+    word->text = c.text;
+    line.words.push_back(word);
+    line.rect = word->rect;
+    if (c.text[0] != u'w') {
+      for (CTextBase* w : other.words) nsPDFData::AsWord(w)->text = c.text;
+    }
+    EXPECT_EQ(ContinuesRightToLeftRow(line, other, FixedMeasure), c.result)
+        << c.gap << " " << c.leftOfOther;
+  }
+}
+
 TEST(TextWords, TwoTextLinesOnOneBaselineJoin) {
   TempDir dir;
   // "first" ends at 91.33; "second" (size 10) starts 9.5 further on: beyond the 9 points that keep

@@ -71,6 +71,54 @@ TEST(ParagraphMarkup, SpacingByLineRule) {
   }
 }
 
+// A right-to-left paragraph: w:bidi among the paragraph's properties, its indents named from
+// the side where its lines start, and w:rtl (with the complex-script bold) on the runs that
+// read right to left, each in the schema's place.
+TEST(ParagraphMarkup, RightToLeftParagraphAndRuns) {
+  CTextLine column(nsPDFData::kTextParagraph);
+  CTextLine& p = AddParagraph(column, Rect(0, 0, 100, 12), 1, 12);
+  p.rightToLeft = 1;
+  p.leftIndent = 36;
+  p.rightIndent = 1;
+  p.firstLineIndent = -18;
+  CTextLine& line = AddLine(p, Rect(0, 0, 100, 12));
+  nsPDFData::CTextWord& hebrew = AddWord(line, "שלום", Rect(50, 0, 20, 12));
+  hebrew.rightToLeft = 1;
+  hebrew.format.bold = 1;
+  hebrew.format.underline = 1;
+  AddWord(line, "365", Rect(20, 0, 20, 12)).spacesAfter = 0;
+  DocxRelationshipList rels;
+  const std::string xml =
+      U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false));
+  const std::size_t bidi = xml.find("<w:bidi/>");
+  const std::size_t spacing = xml.find("<w:spacing w:before");
+  ASSERT_NE(bidi, std::string::npos) << xml;
+  EXPECT_LT(bidi, spacing) << xml;
+  EXPECT_NE(xml.find("<w:ind w:left=\"20\" w:right=\"720\" w:firstLine=\"0\"/>"), std::string::npos)
+      << xml;
+  const std::size_t bold = xml.find("<w:b />");
+  const std::size_t boldComplex = xml.find("<w:bCs />");
+  const std::size_t underline = xml.find("<w:u ");
+  const std::size_t rtl = xml.find("<w:rtl />");
+  ASSERT_NE(rtl, std::string::npos) << xml;
+  EXPECT_LT(bold, boldComplex) << xml;
+  EXPECT_LT(underline, rtl) << xml;
+  // Only the Hebrew run reads right to left; the number after it does not.
+  EXPECT_EQ(CountOf(xml, "<w:rtl />"), 1) << xml;
+}
+
+TEST(ParagraphMarkup, LeftToRightParagraphHasNoDirectionMarks) {
+  CTextLine column(nsPDFData::kTextParagraph);
+  CTextLine& p = AddParagraph(column, Rect(0, 0, 100, 12), 1, 12);
+  AddWord(AddLine(p, Rect(0, 0, 100, 12)), "Hello", Rect(0, 0, 30, 12)).format.bold = 1;
+  DocxRelationshipList rels;
+  const std::string xml =
+      U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false));
+  EXPECT_EQ(xml.find("w:bidi"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("w:rtl"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("w:bCs"), std::string::npos) << xml;
+}
+
 TEST(ParagraphMarkup, PositiveFirstLineIndent) {
   CTextLine column(nsPDFData::kTextParagraph);
   CTextLine& p = AddParagraph(column, Rect(0, 0, 100, 12));

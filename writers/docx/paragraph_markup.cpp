@@ -51,9 +51,16 @@ WString SpacingXml(const nsPDFData::CTextLine& p) {
 }
 
 // The indents; a negative first-line indent is a hanging indent, which WordprocessingML writes
-// as its own unsigned attribute.
+// as its own unsigned attribute. In a right-to-left paragraph "left" names the side where lines
+// start, the right one, and "right" the side where they end; the flow measured the first
+// line's indent on the left, where such lines end, so there it is left out.
 WString IndentXml(const nsPDFData::CTextLine& p) {
   XmlElement indent(u"w:ind");
+  if (p.rightToLeft) {
+    indent.Attr(u"w:left", Twips(p.rightIndent)).Attr(u"w:right", Twips(p.leftIndent));
+    indent.Attr(u"w:firstLine", u"0");
+    return XmlLine(kPropertyDepth) + indent.Empty();
+  }
   indent.Attr(u"w:left", Twips(p.leftIndent)).Attr(u"w:right", Twips(p.rightIndent));
   if (PointsToTwips(p.firstLineIndent) < 0) {
     indent.Attr(u"w:hanging", Twips(-p.firstLineIndent));
@@ -121,6 +128,9 @@ WString DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragraph, 
     }
   }
   if (eastAsian) AddNoAutoSpace(properties);
+  if (paragraph.rightToLeft) {
+    properties.Add(ParagraphPart::kBidi, XmlLine(kPropertyDepth) + XmlElement(u"w:bidi").Empty());
+  }
   properties.Add(ParagraphPart::kTabs, TabStopsXml(tabStops));
   properties.Add(ParagraphPart::kSpacing, SpacingXml(paragraph));
   properties.Add(ParagraphPart::kIndent, IndentXml(paragraph));

@@ -16,7 +16,9 @@ namespace docx {
 enum class RunPart {
   kFonts,
   kBold,
+  kBoldComplex,  // w:bCs, the bold of right-to-left text
   kItalic,
+  kItalicComplex,  // w:iCs
   kStrike,
   kColor,
   kSpacing,
@@ -24,6 +26,7 @@ enum class RunPart {
   kSize,  // w:sz and w:szCs, which follow each other
   kHighlight,
   kUnderline,
+  kRightToLeft,
 };
 
 // Children of w:pPr.
@@ -32,6 +35,7 @@ enum class ParagraphPart {
   kTabs,
   kAutoSpaceDE,
   kAutoSpaceDN,
+  kBidi,
   kSpacing,
   kIndent,
   kMarkProperties,  // the paragraph mark's own run properties

@@ -68,6 +68,20 @@ void AddLook(docx::PropertyChildren<RunPart>& properties, const TextLook& look,
     properties.Add(RunPart::kSize, SizesXml(look.halfPoints));
 }
 
+// Bold and italic; right-to-left text takes them from their complex-script twins, so it gets
+// both.
+void AddBoldItalic(docx::PropertyChildren<RunPart>& properties, const nsPDFData::CTextWord& word) {
+  const bool complex = word.rightToLeft != 0;
+  if (word.format.bold) {
+    properties.Add(RunPart::kBold, FlagXml(u"w:b"));
+    if (complex) properties.Add(RunPart::kBoldComplex, FlagXml(u"w:bCs"));
+  }
+  if (word.format.italic) {
+    properties.Add(RunPart::kItalic, FlagXml(u"w:i"));
+    if (complex) properties.Add(RunPart::kItalicComplex, FlagXml(u"w:iCs"));
+  }
+}
+
 // The run's text; blanks at either end are kept only when the element says so.
 WString TextXml(const WString& escapedText) {
   XmlElement text(u"w:t");
@@ -178,9 +192,9 @@ WString WordPropertiesXml(const nsPDFData::CTextWord& word, const TextLook* inhe
   const CharFormat& f = word.format;
   docx::PropertyChildren<RunPart> properties;
   AddLook(properties, LookOfWord(word), inherited);
-  if (f.bold) properties.Add(RunPart::kBold, FlagXml(u"w:b"));
-  if (f.italic) properties.Add(RunPart::kItalic, FlagXml(u"w:i"));
+  AddBoldItalic(properties, word);
   if (f.strike) properties.Add(RunPart::kStrike, FlagXml(u"w:strike"));
+  if (word.rightToLeft) properties.Add(RunPart::kRightToLeft, FlagXml(u"w:rtl"));
   if (word.scalePercent != 100) properties.Add(RunPart::kScale, ScaleXml(word.scalePercent));
   if (word.charSpacing != 0) properties.Add(RunPart::kSpacing, SpacingXml(word.charSpacing));
   if (f.underline) properties.Add(RunPart::kUnderline, BuildUnderlineXml(word));
@@ -229,8 +243,10 @@ WString GapPropertiesXml(const nsPDFData::CTextWord& word, const nsPDFData::CTex
   docx::PropertyChildren<RunPart> properties;
   // The blanks take their word's look, so that a word and the gap after it can share a run.
   AddLook(properties, LookOfWord(word), inherited);
-  if (f.bold) properties.Add(RunPart::kBold, FlagXml(u"w:b"));
-  if (f.italic) properties.Add(RunPart::kItalic, FlagXml(u"w:i"));
+  AddBoldItalic(properties, word);
+  // Blanks between two right-to-left runs read right to left with them, in one run.
+  if (next != nullptr && word.rightToLeft && next->rightToLeft)
+    properties.Add(RunPart::kRightToLeft, FlagXml(u"w:rtl"));
   if (next != nullptr && f.strike && next->format.strike)
     properties.Add(RunPart::kStrike, FlagXml(u"w:strike"));
   if (next != nullptr && f.underline && next->format.underline) {

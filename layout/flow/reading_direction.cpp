@@ -1,0 +1,294 @@
+// Logical order of right-to-left lines. A line's words, left to right as the flow placed them,
+// and the blanks or tabs between them make one visual string; the bidirectional algorithm of the
+// foundation gives its logical order. Each stretch of that order that comes from one word
+// becomes a run (the word itself for its first stretch, a new run of the same look for a further
+// one), with the blanks that follow it in logical order after it. Right-to-left paragraphs drop
+// their tabs for blanks: a tab stop counts from the left edge, which is the end of their lines.
+#include "layout/flow/reading_direction.h"
+
+#include <algorithm>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/bidi_text.h"
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextWord;
+
+namespace {
+
+// UTF-16 surrogates: a high one and the low one after it make one character.
+constexpr char16_t kFirstHighSurrogate = 0xD800;
+constexpr char16_t kFirstLowSurrogate = 0xDC00;
+constexpr char16_t kLastLowSurrogate = 0xDFFF;
+constexpr char32_t kFirstPairedCodePoint = 0x10000;
+constexpr int kSurrogateBits = 10;
+
+// Where one character of a line's visual string came from: code units of a word, or a blank or
+// tab between two words (word null).
+struct Origin {
+  CTextWord* word = nullptr;
+  std::size_t unit = 0;
+  std::size_t units = 0;
+  float tabPosition = 0;
+};
+
+struct VisualLine {
+  std::u32string text;
+  std::vector<Origin> origins;
+};
+
+bool IsHighSurrogate(char16_t c) { return c >= kFirstHighSurrogate && c < kFirstLowSurrogate; }
+bool IsLowSurrogate(char16_t c) { return c >= kFirstLowSurrogate && c <= kLastLowSurrogate; }
+
+// Appends the word's characters, a surrogate pair as one.
+void AppendWord(VisualLine& line, CTextWord* word) {
+  const WString& text = word->text;
+  for (std::size_t i = 0; i < text.size();) {
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      const char32_t c = kFirstPairedCodePoint +
+                         ((static_cast<char32_t>(text[i] - kFirstHighSurrogate) << kSurrogateBits) |
+                          static_cast<char32_t>(text[i + 1] - kFirstLowSurrogate));
+      line.text += c;
+      line.origins.push_back({word, i, 2, 0});
+      i += 2;
+    } else {
+      line.text += static_cast<char32_t>(text[i]);
+      line.origins.push_back({word, i, 1, 0});
+      ++i;
+    }
+  }
+}
+
+std::vector<CTextWord*> WordsOf(const CTextLine& line) {
+  std::vector<CTextWord*> words;
+  for (CTextBase* item : line.words) {
+    if (CTextWord* word = nsPDFData::AsWord(item)) words.push_back(word);
+  }
+  return words;
+}
+
+// The words and the gaps between them (not the one after the last word) as one string.
+VisualLine VisualLineOf(const std::vector<CTextWord*>& words, bool rightToLeftParagraph) {
+  VisualLine line;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    AppendWord(line, words[i]);
+    if (i + 1 == words.size()) break;
+    const int spaces = words[i]->spacesAfter;
+    if (spaces < 0 && !rightToLeftParagraph) {
+      line.text += U'\t';
+      line.origins.push_back({nullptr, 0, 0, words[i]->tabPosition});
+    } else {
+      for (int n = spaces < 0 ? 1 : spaces; n > 0; --n) {
+        line.text += U' ';
+        line.origins.push_back({});
+      }
+    }
+  }
+  return line;
+}
+
+// A stretch of logical order from one word, and the gap that follows it.
+struct Piece {
+  CTextWord* word = nullptr;
+  WString text;
+  std::vector<RectF> boxes;
+  bool rightToLeft = false;
+  int spacesAfter = 0;
+  float tabPosition = 0;
+};
+
+void AppendChar(Piece& piece, const LogicalChar& c, const Origin& origin) {
+  const CTextWord& word = *origin.word;
+  if (origin.units == 1) {
+    piece.text += static_cast<char16_t>(c.character);
+  } else {
+    piece.text += word.text.substr(origin.unit, origin.units);
+  }
+  for (std::size_t u = origin.unit; u < origin.unit + origin.units; ++u) {
+    piece.boxes.push_back(u < word.charRects.size() ? word.charRects[u] : RectF{});
+  }
+  if (IsStrongRightToLeft(c.character)) piece.rightToLeft = true;
+}
+
+std::vector<Piece> PiecesOf(const VisualLine& line, const std::vector<LogicalChar>& logical) {
+  std::vector<Piece> pieces;
+  bool gapSince = false;
+  for (const LogicalChar& c : logical) {
+    const Origin& origin = line.origins[c.source];
+    if (origin.word == nullptr) {
+      if (pieces.empty()) continue;  // a gap ahead of every word has nothing to follow
+      Piece& last = pieces.back();
+      if (line.text[c.source] == U'\t') {
+        last.spacesAfter = -1;
+        last.tabPosition = origin.tabPosition;
+      } else if (last.spacesAfter >= 0) {
+        ++last.spacesAfter;
+      }
+      gapSince = true;
+      continue;
+    }
+    const bool starts = pieces.empty() || gapSince || pieces.back().word != origin.word;
+    // A blank of a run that would open a new stretch is the gap before it.
+    if (starts && c.character == U' ') {
+      if (!pieces.empty() && pieces.back().spacesAfter >= 0) ++pieces.back().spacesAfter;
+      gapSince = true;
+      continue;
+    }
+    if (starts) pieces.push_back({});
+    gapSince = false;
+    Piece& piece = pieces.back();
+    piece.word = origin.word;
+    AppendChar(piece, c, origin);
+  }
+  return pieces;
+}
+
+// A line that shares its words keeps one run per word: the stretches of a word are joined, in
+// the order of the first, and take the gap of the last.
+std::vector<Piece> JoinPiecesOfEachWord(std::vector<Piece> pieces) {
+  std::vector<Piece> joined;
+  for (Piece& piece : pieces) {
+    Piece* first = nullptr;
+    for (Piece& j : joined) {
+      if (j.word == piece.word) first = &j;
+    }
+    if (first == nullptr) {
+      joined.push_back(std::move(piece));
+      continue;
+    }
+    first->text += piece.text;
+    first->boxes.insert(first->boxes.end(), piece.boxes.begin(), piece.boxes.end());
+    first->rightToLeft = first->rightToLeft || piece.rightToLeft;
+    first->spacesAfter = piece.spacesAfter;
+    first->tabPosition = piece.tabPosition;
+  }
+  return joined;
+}
+
+RectF BoxesRect(const std::vector<RectF>& boxes, const RectF& fallback) {
+  if (boxes.empty()) return fallback;
+  RectF r = boxes.front();
+  for (const RectF& box : boxes) r = UnionRect(r, box);
+  return r;
+}
+
+bool OwnsWords(const CTextLine& line) {
+  const auto* copy = dynamic_cast<const nsPDFData::CTextLineCopy*>(&line);
+  return copy == nullptr || copy->ownsWords != 0;
+}
+
+// Gives each piece its run: the word for its first piece, a new run of the word's look for a
+// further one. Words that gave no piece (empty ones) stay at the line's end.
+void RebuildWords(CTextLine& line, std::vector<Piece>& pieces, const CTextWord* lastVisual) {
+  if (!pieces.empty()) {
+    pieces.back().spacesAfter = lastVisual->spacesAfter;
+    pieces.back().tabPosition = lastVisual->tabPosition;
+  }
+  std::list<CTextBase*> words;
+  std::vector<const CTextWord*> used;
+  for (Piece& piece : pieces) {
+    CTextWord* word = piece.word;
+    const bool split = std::find(used.begin(), used.end(), word) != used.end();
+    if (split) {
+      auto extra = std::make_unique<CTextWord>();
+      extra->CopyLookFrom(*word);
+      word = extra.release();
+    }
+    used.push_back(piece.word);
+    const bool whole = !split && piece.text.size() == word->text.size();
+    word->text = std::move(piece.text);
+    word->charRects = std::move(piece.boxes);
+    if (!whole) {
+      word->rect = BoxesRect(word->charRects, word->rect);
+      word->measuredWidth = word->measuredHeight = 0;
+    }
+    word->rightToLeft = piece.rightToLeft ? 1 : 0;
+    word->spacesAfter = piece.spacesAfter;
+    word->tabPosition = piece.spacesAfter < 0 ? piece.tabPosition : 0;
+    words.push_back(word);
+  }
+  for (CTextBase* item : line.words) {
+    if (std::find(used.begin(), used.end(), nsPDFData::AsWord(item)) == used.end())
+      words.push_back(item);
+  }
+  line.words = std::move(words);
+}
+
+std::u32string LinesText(const std::vector<CTextLine*>& lines) {
+  VisualLine all;
+  for (const CTextLine* line : lines) {
+    for (CTextWord* word : WordsOf(*line)) AppendWord(all, word);
+  }
+  return all.text;
+}
+
+bool HasRightToLeft(const std::u32string& text) {
+  for (char32_t c : text) {
+    if (IsStrongRightToLeft(c)) return true;
+  }
+  return false;
+}
+
+// The container's lines: itself when it holds words, else its children of the line kind.
+std::vector<CTextLine*> LinesOf(CTextLine& container) {
+  std::vector<CTextLine*> lines;
+  if (!container.words.empty()) {
+    lines.push_back(&container);
+    return lines;
+  }
+  for (CTextBase* child : container.children) {
+    CTextLine* line = nsPDFData::AsLine(child);
+    if (line != nullptr && line->kind == nsPDFData::kTextLine) lines.push_back(line);
+  }
+  return lines;
+}
+
+void OrderContainer(CTextBase* object) {
+  CTextLine* container = nsPDFData::AsLine(object);
+  if (container == nullptr) return;
+  if (auto* table = dynamic_cast<nsPDFData::CLogicTable*>(container)) {
+    for (const auto& cell : table->cells) {
+      if (cell != nullptr) OrderContainer(cell->content.get());
+    }
+    return;
+  }
+  const std::vector<CTextLine*> lines = LinesOf(*container);
+  const std::u32string text = LinesText(lines);
+  if (HasRightToLeft(text)) {
+    const bool rightToLeft = DominantDirection(text) == TextDirection::kRightToLeft;
+    container->rightToLeft = rightToLeft ? 1 : 0;
+    for (CTextLine* line : lines) OrderLineText(*line, rightToLeft);
+  }
+  for (CTextBase* child : container->children) {
+    CTextLine* line = nsPDFData::AsLine(child);
+    if (line != nullptr && line->kind != nsPDFData::kTextLine) OrderContainer(line);
+  }
+}
+
+}  // namespace
+
+void OrderLineText(CTextLine& line, bool rightToLeftParagraph) {
+  const std::vector<CTextWord*> words = WordsOf(line);
+  if (words.empty()) return;
+  const VisualLine visual = VisualLineOf(words, rightToLeftParagraph);
+  // Left-to-right lines without a right-to-left letter read as they show.
+  if (!rightToLeftParagraph && !HasRightToLeft(visual.text)) return;
+  line.rightToLeft = rightToLeftParagraph ? 1 : 0;
+  const std::vector<LogicalChar> logical =
+      VisualToLogical(visual.text, rightToLeftParagraph ? TextDirection::kRightToLeft
+                                                        : TextDirection::kLeftToRight);
+  std::vector<Piece> pieces = PiecesOf(visual, logical);
+  if (!OwnsWords(line)) pieces = JoinPiecesOfEachWord(std::move(pieces));
+  RebuildWords(line, pieces, words.back());
+}
+
+void OrderRightToLeftText(nsPDFData::CTextPage& page) {
+  for (CTextBase* block : page.blocks) OrderContainer(block);
+  for (CFloatItem* item : page.floatItems) {
+    if (item != nullptr && item->rotation == 0) OrderContainer(item->object.get());
+  }
+}

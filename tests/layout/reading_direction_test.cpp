@@ -1,0 +1,133 @@
+#include "layout/flow/reading_direction.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/text.h"
+#include "layout/kit/layout_kit.h"
+
+using namespace kit;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextWord;
+
+namespace {
+
+// A right-to-left word as the page shows it: its letters from left to right.
+std::string Shown(const std::string& utf8) {
+  const WString text = Utf8ToWide(utf8);
+  std::string out;
+  WideToUtf8(WString(text.rbegin(), text.rend()), out);
+  return out;
+}
+
+// The visual words laid out left to right from x = 100, 30 points apart.
+CTextLine* VisualLine(const std::vector<std::string>& words) {
+  std::vector<CTextWord*> made;
+  float x = 100;
+  for (const std::string& w : words) {
+    made.push_back(MakeWord(w, x, 100));
+    x += 30;
+  }
+  return MakeLine(made);
+}
+
+std::vector<std::string> Texts(const CTextLine& line) {
+  std::vector<std::string> texts;
+  for (const auto* item : line.words) {
+    std::string text;
+    WideToUtf8(nsPDFData::AsWord(item)->text, text);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+std::vector<int> Directions(const CTextLine& line) {
+  std::vector<int> flags;
+  for (const auto* item : line.words) flags.push_back(nsPDFData::AsWord(item)->rightToLeft);
+  return flags;
+}
+
+TEST(OrderLineText, PutsTheWordsOfEachKindOfLineIntoReadingOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> visual;  // the words left to right, as shown
+    bool rightToLeft;                 // the paragraph's direction
+    std::vector<std::string> logical;
+    std::vector<int> wordDirections;
+  };
+  const std::vector<Case> cases = {
+      {"pure Arabic", {Shown("العربي"), Shown("النص")}, true, {"النص", "العربي"}, {1, 1}},
+      {"Hebrew with digits",
+       {Shown("כאן"), "365", Shown("המספר")},
+       true,
+       {"המספר", "365", "כאן"},
+       {1, 0, 1}},
+      {"Arabic with a Latin word",
+       {Shown("وسطه"), "Linux", Shown("كلمة")},
+       true,
+       {"كلمة", "Linux", "وسطه"},
+       {1, 0, 1}},
+      {"a number inside a right-to-left run", {"365 " + Shown("עם")}, true, {"עם 365"}, {1}},
+      {"a run whose pieces part in reading order",
+       {Shown("כאן") + " abc", "def"},
+       true,
+       {"abc", "def", "כאן"},
+       {0, 0, 1}},
+      {"a Hebrew word inside Latin",
+       {"the", Shown("שלום"), "word"},
+       false,
+       {"the", "שלום", "word"},
+       {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<CTextLine> line(VisualLine(c.visual));
+    OrderLineText(*line, c.rightToLeft);
+    EXPECT_EQ(Texts(*line), c.logical) << c.name;
+    EXPECT_EQ(Directions(*line), c.wordDirections) << c.name;
+    EXPECT_EQ(line->rightToLeft, c.rightToLeft ? 1 : 0) << c.name;
+    for (const auto* item : line->words) {
+      const CTextWord* word = nsPDFData::AsWord(item);
+      EXPECT_TRUE(word->CharRectsMatchText()) << c.name;
+      EXPECT_EQ(word->spacesAfter, 1) << c.name;
+    }
+  }
+}
+
+TEST(OrderLineText, SplitRunKeepsItsLookAndCoversItsOwnCharacters) {
+  std::unique_ptr<CTextLine> line(VisualLine({Shown("כאן") + " abc", "def"}));
+  CTextWord* first = nsPDFData::AsWord(line->words.front());
+  first->format.bold = 1;
+  first->red = 0.5;
+  OrderLineText(*line, true);
+  ASSERT_EQ(line->words.size(), 3u);
+  const CTextWord* piece = nsPDFData::AsWord(line->words.back());
+  EXPECT_EQ(piece->format.bold, 1);
+  EXPECT_EQ(piece->red, 0.5);
+  // The Hebrew letters stood at the left of the run, the Latin ones right of them.
+  EXPECT_FLOAT_EQ(piece->rect.x, 100);
+  EXPECT_LT(RightOf(piece->rect) - first->rect.x, 0.01f);
+  EXPECT_EQ(first->text, u"abc");
+}
+
+TEST(OrderRightToLeftText, MarksRightToLeftParagraphsAndLeavesLatinOnesAlone) {
+  PageBuilder b;
+  CTextLine* latin = b.RawLine("Hello 2024 world", 72, 100);
+  const std::vector<const nsPDFData::CTextBase*> before(latin->words.begin(), latin->words.end());
+  CTextLine* hebrew = b.RawBlock(VisualLine({Shown("כאן"), "365", Shown("המספר")}));
+  OrderRightToLeftText(*b.page());
+
+  EXPECT_EQ(std::vector<const nsPDFData::CTextBase*>(latin->words.begin(), latin->words.end()),
+            before);
+  EXPECT_EQ(latin->rightToLeft, 0);
+  EXPECT_EQ(Texts(*latin), (std::vector<std::string>{"Hello", "2024", "world"}));
+
+  EXPECT_EQ(Texts(*hebrew), (std::vector<std::string>{"המספר", "365", "כאן"}));
+  const CTextLine* block = nsPDFData::AsLine(b.page()->blocks.back());
+  const CTextLine* paragraph = nsPDFData::AsLine(block->children.front());
+  EXPECT_EQ(paragraph->rightToLeft, 1);
+  EXPECT_EQ(block->rightToLeft, 0);
+}
+
+}  // namespace
