@@ -4,12 +4,14 @@
 #include "app/core/output_format.h"
 #include "writers/docx/docx_writer.h"
 #include "writers/pictures/page_pictures_writer.h"
+#include "writers/rtf/rtf_writer.h"
 #include "writers/text/text_writer.h"
 
 bool IsWriterBuilt(int format, bool ocr) {
   // Text recognition is not part of this build: an OCR job would come out empty.
   if (ocr) return false;
-  return format == kFormatDocx || format == kFormatTxt || format == kFormatJpeg;
+  return format == kFormatDocx || format == kFormatTxt || format == kFormatJpeg ||
+         format == kFormatRtf || format == kFormatDoc;
 }
 
 std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job) {
@@ -18,6 +20,11 @@ std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job) {
     case kFormatDocx: return std::make_unique<CDocxWriter>();
     case kFormatTxt: return std::make_unique<CTextWriter>();
     case kFormatJpeg: return std::make_unique<CPagePicturesWriter>();
+    // A .doc output is the same RTF text under the .doc name.
+    case kFormatRtf:
+    case kFormatDoc:
+      return std::make_unique<CRtfWriter>(job.ocr ? RtfPageSource::kRecognised
+                                                  : RtfPageSource::kText);
     default: return nullptr;
   }
 }
