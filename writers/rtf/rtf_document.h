@@ -27,8 +27,6 @@ class CRtfDocument {
   // Writes the assembled text under the output path, replacing it whole or not at all.
   bool Save(bool withStylesheet) const;
 
-  const std::string& body() const { return body_; }
-
  private:
   WString outputPath_;
   std::vector<WString> fontNames_;

@@ -3,6 +3,7 @@
 // had, and the distance to the next object becomes line spacing and spacer paragraphs.
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "writers/rtf/rtf_escape.h"
 #include "writers/rtf/rtf_numbers.h"

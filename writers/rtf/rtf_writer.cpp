@@ -8,7 +8,7 @@
 
 namespace {
 
-// The spacer that ends the objects of a recognised page with text: one twip under a point.
+// The spacer that ends the objects of a recognised page with text: a paragraph 14 twips high.
 constexpr const char* kObjectsSpacer = "\\pard\\sl-14\\slmult0\\par";
 // An empty paragraph: a page without text still gets one, to carry its objects.
 constexpr const char* kEmptyParagraph = "\\pard\\par";

@@ -60,9 +60,6 @@ class CRtfWriter final : public OutputWriter {
                            float distanceToNext, const OcrFrame& frame);
   std::string WriteFloatingLine(const nsPDFData::CTextLine& line, const RectF& item);
 
-  // The text of the document so far (body only), for tests.
-  const CRtfDocument* document() const { return document_.get(); }
-
  private:
   struct MeasuredRuns;
   std::string PageSections(const nsPDFData::CTextPage& page, const std::string& objects,
