@@ -210,6 +210,30 @@ TEST(RtfLinePlacement, UnmeasuredHeightsFallBackToTheWordBoxes) {
   EXPECT_TRUE(AsciiAndBalanced(text));
 }
 
+TEST(RtfLinePlacement, TheGapBelowATableIsKeptWhateverItsCellsWrote) {
+  auto writer = BegunWriter(RtfPageSource::kRecognised, &SixPointMeasure);
+  nsPDFData::CTextLine column(nsPDFData::kTextParagraph);
+  auto* table = new nsPDFData::CLogicTable();
+  table->rect = Rect(72, 100, 100, 20);
+  table->rowBounds = {100, 120};
+  table->colBounds = {72, 172};
+  column.children.push_back(table);
+  fixture::AddCell(*table, 1, 1, 1, 1, "cell");
+  auto* line = new nsPDFData::CTextLine(nsPDFData::kTextLine);
+  line->rect = Rect(72, 150, 30, 12);
+  fixture::AddWord(*line, "below", Rect(72, 150, 30, 12));
+  column.children.push_back(line);
+  CRtfWriter::OcrFrame frame;
+  frame.top = 100;
+  frame.bottom = 792;
+  const std::string text = writer->WriteOcrColumn(column, frame);
+  // 50 points from the table's top to the line, 20 of them the table: three ten-point spacers.
+  const std::string spacer = "\\pard\\sl-200\\slmult0\\par";
+  EXPECT_NE(text.find("\\row\\pard" + spacer + spacer + spacer), std::string::npos) << text;
+  EXPECT_EQ(text.find("\\sl-14\\"), std::string::npos) << text;
+  EXPECT_TRUE(AsciiAndBalanced(text));
+}
+
 RtfRunFormat Plain() {
   RtfRunFormat format;
   format.size = 12;

@@ -79,10 +79,10 @@ std::string CRtfWriter::WriteOcrColumn(const nsPDFData::CTextLine& column, const
     const nsPDFData::CTextBase* child = *it;
     const auto following = std::next(it);
     const bool lastInColumn = following == column.children.end();
-    nextObject_ = lastInColumn ? frame.nextBlock : *following;
+    const nsPDFData::CTextBase* next = lastInColumn ? frame.nextBlock : *following;
+    nextObject_ = next;
     const float top = child->rect.y;
-    const float distanceToNext =
-        (nextObject_ != nullptr ? nextObject_->rect.y : frame.bottom) - top;
+    const float distanceToNext = (next != nullptr ? next->rect.y : frame.bottom) - top;
     if (it == column.children.begin()) {
       before = BuildVerticalSpacer(RunState(), top, frame.top, carry_, frame.inTable);
       carry_ = LostTwipFraction(top - frame.top);
@@ -93,7 +93,9 @@ std::string CRtfWriter::WriteOcrColumn(const nsPDFData::CTextLine& column, const
       text += FlushPendingSpace(RunState(), false);
       int extra = 0;
       text += BuildOcrTableRtf(*table, false, 0, extra);
-      if (nextObject_ != nullptr) {
+      // The cells' lines set the next object of their own frames; the table's is this one.
+      nextObject_ = next;
+      if (next != nullptr) {
         text += SpaceAfter(top, distanceToNext, table->rect.height + static_cast<float>(extra),
                            lastInColumn, false);
       } else {
