@@ -300,8 +300,9 @@ TEST(RtfTables, CellsOutsideTheGridAreLeftOut) {
   auto writer = BegunWriter(RtfPageSource::kText, nullptr);
   nsPDFData::CTextLine column(nsPDFData::kTextParagraph);
   nsPDFData::CLogicTable& table = fixture::AddTable(column, {0, 10}, {0, 10, 20});
-  fixture::AddCell(table, 1, 1, 1, 5, "wide");
-  fixture::AddCell(table, 0, 1, 1, 1, "above");
+  // Without text: the fixture places a cell's text by the grid, which these cells leave.
+  fixture::AddCell(table, 1, 1, 1, 5);
+  fixture::AddCell(table, 0, 1, 1, 1);
   const std::string rtf = writer->BuildTableRtf(table, false, 0);
   EXPECT_EQ(Count(rtf, "\\cellx"), 2u);
   EXPECT_TRUE(AsciiAndBalanced(rtf));
