@@ -5,6 +5,7 @@
 #include "writers/docx/docx_writer.h"
 #include "writers/epub/epub_writer.h"
 #include "writers/pictures/page_pictures_writer.h"
+#include "writers/rtf/rtf_writer.h"
 #include "writers/text/text_writer.h"
 #include "writers/xlsx/table_sheet_export.h"
 
@@ -29,7 +30,7 @@ bool IsWriterBuilt(int format, bool ocr, TableMethod sheetMethod) {
   // Sheets by data structures are not built yet.
   if (format == kFormatXlsx || format == kFormatCsv) return sheetMethod == kTablesByBorders;
   return format == kFormatDocx || format == kFormatTxt || format == kFormatJpeg ||
-         format == kFormatEpub;
+         format == kFormatEpub || format == kFormatRtf || format == kFormatDoc;
 }
 
 std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job) {
@@ -41,6 +42,11 @@ std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job) {
     case kFormatEpub: return std::make_unique<CEpubWriter>();
     case kFormatXlsx:
     case kFormatCsv: return std::make_unique<CTableSheetExport>(TableSheetOptionsOf(job));
+    // A .doc output is the same RTF text under the .doc name.
+    case kFormatRtf:
+    case kFormatDoc:
+      return std::make_unique<CRtfWriter>(job.ocr ? RtfPageSource::kRecognised
+                                                  : RtfPageSource::kText);
     default: return nullptr;
   }
 }

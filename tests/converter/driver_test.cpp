@@ -326,8 +326,7 @@ TEST_F(DriverTest, ANameTakenWhileConvertingMovesToTheNextNumber) {
 
 TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
   const fs::path pdf = MakePdf("f.pdf", 1);
-  for (OutputFormat format :
-       {kFormatPptx, kFormatXlsx, kFormatCsv, kFormatRtf, kFormatDoc, kFormatHtml}) {
+  for (OutputFormat format : {kFormatPptx, kFormatXlsx, kFormatCsv, kFormatHtml}) {
     SCOPED_TRACE(format);
     EXPECT_FALSE(IsWriterBuilt(format, false));
     DocumentDriver driver;
@@ -341,7 +340,7 @@ TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
     EXPECT_TRUE(IsWriterBuilt(format, false, kTablesByBorders));
   }
   // OCR is refused for every format until recognition is built.
-  for (OutputFormat format : {kFormatDocx, kFormatTxt, kFormatJpeg})
+  for (OutputFormat format : {kFormatDocx, kFormatTxt, kFormatJpeg, kFormatRtf, kFormatDoc})
     EXPECT_FALSE(IsWriterBuilt(format, true));
 }
 
@@ -427,6 +426,24 @@ TEST_F(DriverTest, OutputFolderRemovedDuringTheJobFailsCleanly) {
     EXPECT_EQ(driver.ConvertJob(job, control_).result, kConvertFailed);
     fs::create_directory(out_.path());
   }
+}
+
+TEST_F(DriverTest, RtfAndDocJobsWriteTheSameRtfText) {
+  const fs::path pdf = MakePdf("f.pdf", 2);
+  DocumentDriver driver;
+  driver.Prepare();
+  std::string texts[2];
+  int i = 0;
+  for (OutputFormat format : {kFormatRtf, kFormatDoc}) {
+    const JobOutcome outcome = driver.ConvertJob(Job(pdf, format, {1, 2}), control_);
+    ASSERT_EQ(outcome.result, kConvertDone);
+    std::ifstream file(WideToUtf8(outcome.outputPath), std::ios::binary);
+    texts[i++] = std::string(std::istreambuf_iterator<char>(file), {});
+  }
+  EXPECT_EQ(texts[0].rfind("{\\rtf1", 0), 0u);
+  // Shape ids differ from job to job; these pages have no shapes, so the texts are equal.
+  EXPECT_EQ(texts[0], texts[1]);
+  EXPECT_EQ(OutputNames(), (std::vector<std::string>{"f.doc", "f.rtf"}));
 }
 
 }  // namespace

@@ -1,0 +1,352 @@
+// The pieces of RTF text: escaping, line placement numbers, runs with links, tables with
+// merges and gaps, shapes and pictures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "foundation/text.h"
+#include "page_builder.h"
+#include "writers/rtf/rtf_escape.h"
+#include "writers/rtf/rtf_ocr_lines.h"
+#include "writers/rtf/rtf_runs.h"
+#include "writers/rtf/rtf_shapes.h"
+#include "writers/rtf/rtf_writer.h"
+
+namespace {
+
+using fixture::Rect;
+
+// Every byte 7-bit, and no group closed that was not opened, all closed at the end. Escaped
+// braces and backslashes do not count.
+::testing::AssertionResult AsciiAndBalanced(const std::string& text) {
+  int depth = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) return ::testing::AssertionFailure() << "byte " << int(c) << " at " << i;
+    if (c == '\\') {
+      ++i;
+      continue;
+    }
+    if (c == '{') ++depth;
+    if (c == '}' && --depth < 0) return ::testing::AssertionFailure() << "extra } at " << i;
+  }
+  if (depth != 0) return ::testing::AssertionFailure() << depth << " groups left open";
+  return ::testing::AssertionSuccess();
+}
+
+// Counts the ids it hands out, so that expected text stays fixed.
+class CountingIds final : public RtfIdSource {
+ public:
+  int NextId() override { return next_++; }
+
+ private:
+  int next_ = 100;
+};
+
+std::unique_ptr<CRtfWriter> BegunWriter(RtfPageSource source, TextMeasureCallback measure,
+                                        const std::string& path = "/nonexistent/x.rtf") {
+  auto writer = std::make_unique<CRtfWriter>(source, std::make_unique<CountingIds>());
+  WriterJob job;
+  job.outputPath = Utf8ToWide(path);
+  job.measure = measure;
+  writer->Begin(job);
+  return writer;
+}
+
+std::size_t Count(const std::string& text, const std::string& piece) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    ++n;
+  return n;
+}
+
+TEST(RtfEscape, WordTextKeepsToAsciiWithFallbacks) {
+  const struct {
+    std::u16string text;
+    std::string rtf;
+  } cases[] = {
+      {u"a{b}c\\", "a\\{b\\}c\\\\"},
+      {u"caf\u00e9", "caf\\u233?"},
+      {u"\uff08x\uff09", "\\uc1\\u-248?x\\uc1\\u-247?"},
+      {u"\u2022 x", "\\u183? x"},
+      {u"a\u00a0b", "a b"},
+      {u"\u4e2d", "\\u20013?"},
+      {u"\u9fa5", "\\u-24667?"},
+      {u"\U0001F600", "\\u-10179?\\u-8704?"},
+      {u"a\nb", "a b"},
+      {std::u16string(u"ab\0cd", 5), "ab"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EscapeRtfText(c.text), c.rtf);
+    EXPECT_TRUE(AsciiAndBalanced(EscapeRtfText(c.text)));
+  }
+}
+
+TEST(RtfEscape, LinkTargetsCannotLeaveTheirField) {
+  const std::string target = EscapeRtfLinkTarget(u"http://x.org/a b\"}}{\\fldrslt evil}\n\u00e9");
+  EXPECT_EQ(target, "http://x.org/a%20b%22\\}\\}\\{\\\\fldrslt%20evil\\}%0A\\u233?");
+  EXPECT_EQ(target.find(' '), std::string::npos);
+  const std::string field = BuildHyperlinkFieldStart(kLinkWeb, target) + "text}}";
+  EXPECT_TRUE(AsciiAndBalanced(field));
+  EXPECT_EQ(BuildHyperlinkFieldStart(kLinkMail, "a@b.c"),
+            "{\\field {\\fldinst { HYPERLINK mailto:a@b.c }}{\\fldrslt ");
+}
+
+TEST(RtfEscape, FontNamesCannotEndTheirEntry) {
+  EXPECT_EQ(EscapeRtfFontName(u"Caf\u00e9;{x}"), "Caf\\u233?\\{x\\}");
+}
+
+TEST(RtfLinePlacement, SpacingIsAlwaysAFiniteNonNegativeNumber) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float distance, height, size, spacing;
+    bool proportional;
+  } cases[] = {
+      {14, 12, 10, 12, false},  {16, 12, 10, 0, false},  {10, 12, 11, 10, true},
+      {10, 12, 9, 10, false},   {10, 0, 11, 10, false},  {10, -3, 11, 10, false},
+      {0, 12, 10, 0, false},    {-5, 12, 10, 0, false},  {nan, 12, 10, 0, false},
+      {10, nan, 11, 10, false}, {inf, 12, 10, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.distance << " " << c.height << " " << c.size);
+    const RtfLineSpacing spacing = ChooseLineSpacing(c.distance, c.height, c.size);
+    EXPECT_FLOAT_EQ(spacing.spacing, c.spacing);
+    EXPECT_EQ(spacing.proportional, c.proportional);
+    RtfRunState state;
+    const std::string header = BuildOcrParagraphHeader(state, spacing, 0, 100, false);
+    EXPECT_EQ(header.find("--"), std::string::npos) << header;
+    EXPECT_EQ(header.find("nan"), std::string::npos) << header;
+    EXPECT_EQ(header.find("inf"), std::string::npos) << header;
+  }
+  RtfRunState state;
+  EXPECT_EQ(BuildOcrParagraphHeader(state, {10, true}, 72, 90, false),
+            "\\pard\\charscalex90\\sl200\\slmult1\\tx1440 \\tab");
+  EXPECT_EQ(BuildOcrParagraphHeader(state, {12, false}, 0.6f, 100, true),
+            "\\pard\\intbl\\charscalex100\\sl-240\\slmult0");
+}
+
+TEST(RtfLinePlacement, CharacterScaleStaysWithinOneToSixHundred) {
+  for (int scale : {-50, 0, 1, 90, 600, 5000}) {
+    RtfRunState state;
+    const std::string header = BuildOcrParagraphHeader(state, {12, false}, 0, scale, false);
+    const int written = std::stoi(header.substr(header.find("charscalex") + 10));
+    EXPECT_GE(written, 1);
+    EXPECT_LE(written, 600);
+  }
+}
+
+TEST(RtfLinePlacement, SpacersAndWaitingSpace) {
+  RtfRunState state;
+  // 30 points to go from a 12-point spacing: one ten-point spacer and 8 points as a spacer.
+  EXPECT_EQ(BuildVerticalSpacer(state, 30, 12, 0, false),
+            "\\pard\\sl-200\\slmult0\\par\\pard\\sl-160\\slmult0\\par");
+  // 2 points wait as the next header's space before.
+  EXPECT_EQ(BuildVerticalSpacer(state, 14, 12, 0, false), "");
+  EXPECT_EQ(BuildOcrParagraphHeader(state, {12, false}, 0, 100, false),
+            "\\pard\\charscalex100\\sl-240\\slmult0\\sb40");
+  EXPECT_EQ(BuildVerticalSpacer(state, 3, 12, 0, true), "");
+  EXPECT_FALSE(state.pendingSpace);
+  RtfWordGap gap = BuildWordGap(state, 10, 20, 2.5f);
+  EXPECT_EQ(gap.text, "");
+  EXPECT_EQ(BuildWordGap(state, 33, 10, 2.5f).text, " ");
+  EXPECT_EQ(BuildWordGap(state, 49, 10, 2.5f).text, "  ");
+  EXPECT_EQ(BuildWordGap(state, 70, 10, 2.5f).text, "\\tx1400\\tab ");
+}
+
+// A fixed measure: 6 points per character, 12 points high.
+bool SixPointMeasure(const WString& text, const WString&, float, bool, bool, float& width,
+                     float& height) {
+  width = 6.0f * static_cast<float>(text.size());
+  height = 12;
+  return true;
+}
+
+// A measure that fails to give any height.
+bool FlatMeasure(const WString& text, const WString&, float, bool, bool, float& width,
+                 float& height) {
+  width = 6.0f * static_cast<float>(text.size());
+  height = 0;
+  return true;
+}
+
+TEST(RtfLinePlacement, RecognisedLinesAreSqueezedAndSpaced) {
+  auto writer = BegunWriter(RtfPageSource::kRecognised, &SixPointMeasure);
+  nsPDFData::CTextLine column(nsPDFData::kTextParagraph);
+  auto* first = new nsPDFData::CTextLine(nsPDFData::kTextLine);
+  first->rect = Rect(72, 100, 60, 12);
+  // 20 characters measure 120 points in a room of 60 x 1 + 0: squeezed to 50 percent.
+  fixture::AddWord(*first, "abcdefghijklmnopqrst", Rect(72, 100, 60, 12));
+  column.children.push_back(first);
+  auto* second = new nsPDFData::CTextLine(nsPDFData::kTextLine);
+  second->rect = Rect(72, 114, 60, 12);
+  fixture::AddWord(*second, "ab", Rect(72, 114, 12, 12));
+  column.children.push_back(second);
+  CRtfWriter::OcrFrame frame;
+  frame.bottom = 792;
+  const std::string text = writer->WriteOcrColumn(column, frame);
+  EXPECT_NE(text.find("\\charscalex50\\sl-240\\slmult0\\tx1440 \\tab"), std::string::npos) << text;
+  // 14 points apart, 12 high: the 2 points left wait as the second line's space before.
+  EXPECT_NE(text.find("\\charscalex100\\sl-240\\slmult0\\sb40\\tx1440 \\tab"), std::string::npos)
+      << text;
+  EXPECT_TRUE(AsciiAndBalanced(text));
+}
+
+TEST(RtfLinePlacement, UnmeasuredHeightsFallBackToTheWordBoxes) {
+  auto writer = BegunWriter(RtfPageSource::kRecognised, &FlatMeasure);
+  nsPDFData::CTextLine column(nsPDFData::kTextParagraph);
+  auto* line = new nsPDFData::CTextLine(nsPDFData::kTextLine);
+  line->rect = Rect(0, 0, 0, 0);
+  fixture::AddWord(*line, "x", Rect(0, 0, 0, 0));
+  column.children.push_back(line);
+  CRtfWriter::OcrFrame frame;
+  frame.bottom = 0;  // nothing below: distance 0
+  const std::string text = writer->WriteOcrColumn(column, frame);
+  EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+  EXPECT_EQ(text.find("--"), std::string::npos) << text;
+  EXPECT_NE(text.find("\\sl-0\\slmult0"), std::string::npos) << text;
+  EXPECT_TRUE(AsciiAndBalanced(text));
+}
+
+TEST(RtfLinePlacement, TheGapBelowATableIsKeptWhateverItsCellsWrote) {
+  auto writer = BegunWriter(RtfPageSource::kRecognised, &SixPointMeasure);
+  nsPDFData::CTextLine column(nsPDFData::kTextParagraph);
+  auto* table = new nsPDFData::CLogicTable();
+  table->rect = Rect(72, 100, 100, 20);
+  table->rowBounds = {100, 120};
+  table->colBounds = {72, 172};
+  column.children.push_back(table);
+  fixture::AddCell(*table, 1, 1, 1, 1, "cell");
+  auto* line = new nsPDFData::CTextLine(nsPDFData::kTextLine);
+  line->rect = Rect(72, 150, 30, 12);
+  fixture::AddWord(*line, "below", Rect(72, 150, 30, 12));
+  column.children.push_back(line);
+  CRtfWriter::OcrFrame frame;
+  frame.top = 100;
+  frame.bottom = 792;
+  const std::string text = writer->WriteOcrColumn(column, frame);
+  // 50 points from the table's top to the line, 20 of them the table: three ten-point spacers.
+  const std::string spacer = "\\pard\\sl-200\\slmult0\\par";
+  EXPECT_NE(text.find("\\row\\pard" + spacer + spacer + spacer), std::string::npos) << text;
+  EXPECT_EQ(text.find("\\sl-14\\"), std::string::npos) << text;
+  EXPECT_TRUE(AsciiAndBalanced(text));
+}
+
+RtfRunFormat Plain() {
+  RtfRunFormat format;
+  format.size = 12;
+  format.color = 1;
+  return format;
+}
+
+TEST(RtfRuns, GroupsStayOpenAcrossLikeRunsAndCloseAtTheLineEnd) {
+  RtfRunState state;
+  RtfRunSpacing spacing;
+  RtfRunFormat link = Plain();
+  link.link = true;
+  link.linkKind = kLinkWeb;
+  link.linkTarget = "http://a";
+  RtfRunFormat underlined = Plain();
+  underlined.underline = true;
+  underlined.underlineKind = kUnderlineSingle;
+  underlined.underlineColor = 2;
+  underlined.strike = true;
+  underlined.strikeKind = kStrikeSingle;
+  std::string line = BuildRun(state, link, "a", 4, spacing);
+  line += BuildRun(state, link, "b", 4, spacing);
+  line += BuildRun(state, underlined, "c", 4, spacing);
+  line += BuildRun(state, Plain(), "d", 4, spacing);
+  EXPECT_EQ(Count(line, "HYPERLINK"), 1u);
+  EXPECT_NE(line.find("{\\ul\\ulc2"), std::string::npos);
+  EXPECT_TRUE(AsciiAndBalanced(line)) << line;
+  EXPECT_EQ(line.rfind("\\f0\\fs24\\cf1\\b0\\i0", 0), 0u) << line;
+
+  RtfRunState other;
+  std::string last = BuildRun(other, Plain(), "x", 2, spacing);
+  last += BuildRun(other, underlined, "y", 2, spacing);
+  EXPECT_EQ(last.substr(last.size() - 2), "}}");
+  EXPECT_TRUE(AsciiAndBalanced(last));
+}
+
+TEST(RtfTables, EveryRowIsWrittenWithFillersAndMerges) {
+  auto writer = BegunWriter(RtfPageSource::kText, nullptr);
+  nsPDFData::CTextLine column(nsPDFData::kTextParagraph);
+  nsPDFData::CLogicTable& table = fixture::AddTable(column, {5, 15, 30, 40}, {10, 20, 30, 40});
+  table.rect = Rect(10, 5, 30, 35);
+  fixture::AddCell(table, 1, 1, 3, 1, "down");    // merged down three rows
+  fixture::AddCell(table, 1, 2, 1, 3, "across");  // merged across two columns
+  fixture::AddCell(table, 3, 3, 3, 3, "{x}");
+  // Row 2, columns 2 and 3 and row 3, column 2 are covered by no cell.
+  const std::string rtf = writer->BuildTableRtf(table, false, 0);
+  EXPECT_EQ(Count(rtf, "\\trowd"), 3u);
+  EXPECT_EQ(Count(rtf, "\\row"), 3u);
+  EXPECT_EQ(Count(rtf, "\\clvmgf"), 1u);
+  EXPECT_EQ(Count(rtf, "\\clvmrg"), 2u);
+  // Row 1: two cells; rows 2 and 3: three cells each (fillers included).
+  EXPECT_EQ(Count(rtf, "\\cellx"), 8u);
+  EXPECT_EQ(Count(rtf, "\\cell") - Count(rtf, "\\cellx"), 8u);
+  EXPECT_NE(rtf.find("\\trowd\\irow0\\trgaph0\\trrh-200\\trql\\trleft200"), std::string::npos);
+  EXPECT_NE(rtf.find("\\cellx800"), std::string::npos);
+  EXPECT_TRUE(AsciiAndBalanced(rtf));
+
+  const std::string positioned = writer->BuildTableRtf(table, true, 10);
+  EXPECT_EQ(positioned.find("\\trleft"), std::string::npos);
+  EXPECT_NE(positioned.find("\\cellx200"), std::string::npos);
+}
+
+TEST(RtfTables, CellsOutsideTheGridAreLeftOut) {
+  auto writer = BegunWriter(RtfPageSource::kText, nullptr);
+  nsPDFData::CTextLine column(nsPDFData::kTextParagraph);
+  nsPDFData::CLogicTable& table = fixture::AddTable(column, {0, 10}, {0, 10, 20});
+  // Without text: the fixture places a cell's text by the grid, which these cells leave.
+  fixture::AddCell(table, 1, 1, 1, 5);
+  fixture::AddCell(table, 0, 1, 1, 1);
+  const std::string rtf = writer->BuildTableRtf(table, false, 0);
+  EXPECT_EQ(Count(rtf, "\\cellx"), 2u);
+  EXPECT_TRUE(AsciiAndBalanced(rtf));
+}
+
+TEST(RtfShapes, StraightAndClosedOutlines) {
+  auto page = fixture::MakePage();
+  DrawGroup& line = fixture::AddPolyline(*page, {10, 10, 30, 10}, 1);
+  line.bounds = Rect(10, 9.75f, 20, 0.5f);
+  line.filled = 0;
+  fixture::StrokeGroup(line, 0, 0, 0, 0.5f, 0);
+  CountingIds ids;
+  std::string rtf = BuildRtfShapes(page->drawGroups, RtfTwipsRule::kNudged, ids);
+  EXPECT_NE(rtf.find("{\\sv 8;2;(0,5);(400,5);}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\sv 2;5;16384;45824;1;45824;32768}"), std::string::npos);
+  EXPECT_NE(rtf.find("{\\sn lineWidth}{\\sv 6350}"), std::string::npos);
+  EXPECT_NE(rtf.find("\\shplid100"), std::string::npos);
+  EXPECT_TRUE(AsciiAndBalanced(rtf));
+
+  auto boxPage = fixture::MakePage();
+  DrawGroup& box = fixture::AddPolyline(*boxPage, {0, 0, 10, 0, 10, 10, 0, 10, 0, 0}, 1);
+  fixture::FillGroup(box, 255, 0, 0);
+  rtf = BuildRtfShapes(boxPage->drawGroups, RtfTwipsRule::kNudged, ids);
+  EXPECT_NE(rtf.find("{\\sv 8;76;"), std::string::npos);
+  EXPECT_NE(rtf.find("{\\sv 2;154;"), std::string::npos);
+  EXPECT_NE(rtf.find("{\\sn fillColor}{\\sv 255}"), std::string::npos);
+  EXPECT_TRUE(AsciiAndBalanced(rtf));
+}
+
+TEST(RtfShapes, PicturesAndTextBoxes) {
+  ImageItem picture;
+  picture.rect = Rect(0, 0, 0.35f, 20);
+  const std::uint8_t bytes[] = {0xFF, 0xD8, 0xFF, 0xE0};
+  AssignImageData(picture, bytes, sizeof bytes);
+  const std::string nudged = BuildRtfPicture(picture, RtfTwipsRule::kNudged);
+  EXPECT_NE(nudged.find("\\picwgoal7\\pichgoal400\\jpegblip\nffd8ffe0}"), std::string::npos);
+  EXPECT_NE(BuildRtfPicture(picture, RtfTwipsRule::kPlain).find("\\picwgoal6"), std::string::npos);
+  CountingIds ids;
+  const std::string box =
+      BuildRtfTextBox(nudged, 10, 10, 40, 30, 3, true, 270, RtfTwipsRule::kNudged, ids);
+  EXPECT_NE(box.find("\\shpleft200\\shptop200\\shpright860\\shpbottom720"), std::string::npos);
+  EXPECT_NE(box.find("{\\sn txflTextFlow}{\\sv 3}"), std::string::npos);
+  EXPECT_NE(box.find("\\sl400\\pvpara"), std::string::npos);
+  EXPECT_TRUE(AsciiAndBalanced(box));
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// Whole RTF documents: tables of fonts and colours, sections and columns, pages with every kind
+// of object, saving, and the same text from the same pages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "foundation/text.h"
+#include "page_builder.h"
+#include "support/temp_dir.h"
+#include "writers/rtf/rtf_writer.h"
+
+namespace {
+
+using fixture::Rect;
+
+class CountingIds final : public RtfIdSource {
+ public:
+  int NextId() override { return next_++; }
+
+ private:
+  int next_ = 7;
+};
+
+bool Balanced(const std::string& text) {
+  int depth = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    if (text[i] == '\\') {
+      ++i;
+    } else if (text[i] == '{') {
+      ++depth;
+    } else if (text[i] == '}' && --depth < 0) {
+      return false;
+    }
+  }
+  return depth == 0;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// A page with a two-column block, a table, a link, a drawing, a picture and a text box. The
+// columns of recognised pages hold lines and tables themselves, not paragraphs.
+std::unique_ptr<nsPDFData::CTextPage> BusyPage(bool recognised) {
+  auto page = fixture::MakePage();
+  nsPDFData::CTextLine& heading =
+      fixture::AddTextBlock(*page, Rect(72, 72, 300, 14), "Caf\xC3\xA9 {brace} \xE4\xB8\xAD");
+  if (recognised) {
+    nsPDFData::CTextLine* headingColumn =
+        nsPDFData::AsLine(nsPDFData::AsLine(page->blocks.front())->children.front());
+    nsPDFData::CTextBase* line = heading.children.front();
+    heading.children.clear();
+    nsPDFData::DeleteListObjects(headingColumn->children);
+    headingColumn->children.push_back(line);
+  }
+  nsPDFData::CTextLine& block = fixture::AddBlock(*page, Rect(72, 100, 468, 100));
+  nsPDFData::CTextLine& left = fixture::AddColumn(block, Rect(72, 100, 216, 100));
+  nsPDFData::CTextLine& right = fixture::AddColumn(block, Rect(324, 100, 216, 100));
+  nsPDFData::CTextLine& paragraph =
+      recognised ? left : fixture::AddParagraph(left, Rect(72, 100, 216, 14));
+  nsPDFData::CTextLine& line = fixture::AddLine(paragraph, Rect(72, 100, 216, 14));
+  nsPDFData::CTextWord& word = fixture::AddWord(line, "link", Rect(72, 100, 30, 14));
+  word.linkKind = kLinkWeb;
+  word.linkText = u"http://example.org/a b}{\\x";
+  word.red = 1;
+  word.format.fontName = u"Sch\u00f6n;Sans";
+  nsPDFData::CLogicTable& table = fixture::AddTable(right, {100, 120, 140}, {324, 400, 540});
+  table.rect = Rect(324, 100, 216, 40);
+  fixture::FillGrid(table);
+  if (recognised) {
+    nsPDFData::CTextLine* holder = nsPDFData::AsLine(right.children.front());
+    holder->children.clear();
+    nsPDFData::DeleteListObjects(right.children);
+    right.children.push_back(&table);
+  }
+  fixture::AddPolyline(*page, {10, 10, 30, 10}, 1);
+  fixture::AddPicture(*page, Rect(100, 300, 30, 20), fixture::MakeJpeg(4, 4, 200, 10, 10), 2);
+  fixture::AddTextBox(*page, Rect(400, 600, 100, 20), "boxed", 90);
+  return page;
+}
+
+std::string Convert(RtfPageSource source, const std::filesystem::path& path, int pages) {
+  CRtfWriter writer(source, std::make_unique<CountingIds>());
+  WriterJob job;
+  job.outputPath = Utf8ToWide(path.string());
+  job.pageCount = pages;
+  job.measure = &MeasureText;
+  EXPECT_TRUE(writer.Begin(job));
+  for (int i = 1; i <= pages; ++i) {
+    auto page = BusyPage(source == RtfPageSource::kRecognised);
+    writer.AddPage(*page, i);
+  }
+  EXPECT_TRUE(writer.End());
+  return ReadFile(path);
+}
+
+TEST(RtfDocument, BusyPagesGiveAsciiBalancedRepeatableText) {
+  TempDir dir;
+  for (RtfPageSource source : {RtfPageSource::kText, RtfPageSource::kRecognised}) {
+    const std::string first = Convert(source, dir / "a.rtf", 2);
+    const std::string second = Convert(source, dir / "b.doc", 2);
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(Balanced(first));
+    EXPECT_EQ(first.rfind("{\\rtf1\\ansi\\ansicpg936 {\\fonttbl {\\f0\\fnil\\fcharset0 Arial;}", 0),
+              0u);
+    EXPECT_NE(first.find("Sch\\u246?nSans;}"), std::string::npos);
+    EXPECT_NE(first.find("Caf\\u233?"), std::string::npos);
+    EXPECT_NE(first.find("HYPERLINK http://example.org/a%20b\\}\\{\\\\x }"), std::string::npos);
+    EXPECT_NE(first.find("\\margl0\\margr0\\margt0\\margb0\\paperw12240\\paperh15840"),
+              std::string::npos);
+    EXPECT_NE(first.find("\\sect\\sectd\\sbkpage\\paperw12240\\paperh15840"), std::string::npos);
+    EXPECT_NE(first.find("\\cols2"), std::string::npos);
+    EXPECT_NE(first.find("\\column"), std::string::npos);
+    EXPECT_NE(first.find("\\jpegblip"), std::string::npos);
+    EXPECT_NE(first.find("{\\colortbl ;\\red0\\green0\\blue0;"), std::string::npos);
+    EXPECT_EQ(first.find("{\\stylesheet") != std::string::npos, source == RtfPageSource::kText);
+  }
+}
+
+TEST(RtfDocument, TextPagesPlaceColumnsAndSections) {
+  TempDir dir;
+  const std::string rtf = Convert(RtfPageSource::kText, dir / "c.rtf", 2);
+  EXPECT_NE(rtf.find("\\cols2\\colno1\\colw4320\\colsr720\\colno2\\colw4320"), std::string::npos);
+  EXPECT_NE(rtf.find("\\sect\\sectd\\sbknone"), std::string::npos);
+  EXPECT_NE(rtf.find("\\f1\\fs24\\cf2\\b0\\i0"), std::string::npos);
+}
+
+TEST(RtfDocument, EmptyJobStillGivesADocument) {
+  TempDir dir;
+  CRtfWriter writer;
+  WriterJob job;
+  job.outputPath = Utf8ToWide((dir / "e.rtf").string());
+  ASSERT_TRUE(writer.Begin(job));
+  ASSERT_TRUE(writer.End());
+  EXPECT_EQ(ReadFile(dir / "e.rtf"),
+            "{\\rtf1\\ansi\\ansicpg936 {\\fonttbl }{\\stylesheet{\\sqformat\\spriority1 Normal}"
+            "{\\s1\\sbasedon0\\sqformat\\spriority1 Body Text}{\\s2\\sbasedon0\\sqformat"
+            "\\spriority1 List Paragraph}{\\s3\\sbasedon0\\sqformat\\spriority1 Table "
+            "Paragraph}}\\jexpand\\dntblnsbdb\\viewkind1 }");
+}
+
+TEST(RtfDocument, AFileThatCannotBeWrittenFailsAndLeavesNothing) {
+  TempDir dir;
+  for (RtfPageSource source : {RtfPageSource::kText, RtfPageSource::kRecognised}) {
+    CRtfWriter writer(source);
+    WriterJob job;
+    job.outputPath = Utf8ToWide((dir / "missing" / "f.rtf").string());
+    ASSERT_TRUE(writer.Begin(job));
+    auto page = BusyPage(source == RtfPageSource::kRecognised);
+    writer.AddPage(*page, 1);
+    EXPECT_FALSE(writer.End());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  }
+  // Aborted, nothing is written at all.
+  CRtfWriter aborted;
+  WriterJob job;
+  job.outputPath = Utf8ToWide((dir / "g.rtf").string());
+  ASSERT_TRUE(aborted.Begin(job));
+  aborted.Abort();
+  EXPECT_FALSE(aborted.End());
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// The document record: font table, colour table, document control words and body, assembled
+// into one file at the end of the job.
+#include "writers/rtf/rtf_document.h"
+
+#include <cmath>
+
+#include "foundation/atomic_write.h"
+#include "foundation/text.h"
+#include "writers/rtf/rtf_escape.h"
+#include "writers/rtf/rtf_numbers.h"
+
+namespace {
+
+// Colour fractions 0..1 become channels 0..255.
+constexpr double kChannelScale = 255;
+// The output file's permissions before the umask, as any document the user saves.
+constexpr mode_t kOutputFileMode = 0666;
+
+// Four named styles that readers list; no paragraph refers to them.
+constexpr const char* kStylesheet =
+    "{\\stylesheet{\\sqformat\\spriority1 Normal}{\\s1\\sbasedon0\\sqformat\\spriority1 Body "
+    "Text}{\\s2\\sbasedon0\\sqformat\\spriority1 List Paragraph}{\\s3\\sbasedon0\\sqformat"
+    "\\spriority1 Table Paragraph}}";
+
+int Channel(double value) {
+  if (!std::isfinite(value) || value <= 0) return 0;
+  if (value >= kChannelScale) return static_cast<int>(kChannelScale);
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+int CRtfDocument::FindOrAddFont(const WString& name) {
+  for (std::size_t i = 0; i < fontNames_.size(); ++i) {
+    if (fontNames_[i] == name) return static_cast<int>(i);
+  }
+  const int index = static_cast<int>(fontNames_.size());
+  fontNames_.push_back(name);
+  fontEntries_ += "{\\f" + RtfInt(index) + "\\fnil\\fcharset0 " + EscapeRtfFontName(name) + ";}";
+  return index;
+}
+
+int CRtfDocument::FindOrAddColor(bool scaled, double red, double green, double blue) {
+  const double factor = scaled ? kChannelScale : 1;
+  // A component that is not a number would never equal itself and fill the table.
+  auto finite = [factor](double value) { return std::isfinite(value) ? value * factor : 0.0; };
+  const RgbColor color{finite(red), finite(green), finite(blue)};
+  for (std::size_t i = 0; i < colors_.size(); ++i) {
+    const RgbColor& known = colors_[i];
+    if (known.red == color.red && known.green == color.green && known.blue == color.blue)
+      return static_cast<int>(i);
+  }
+  colors_.push_back(color);
+  colorEntries_ += "\\red" + RtfInt(Channel(color.red)) + "\\green" + RtfInt(Channel(color.green)) +
+                   "\\blue" + RtfInt(Channel(color.blue)) + ";";
+  return static_cast<int>(colors_.size()) - 1;
+}
+
+std::string CRtfDocument::Assemble(bool withStylesheet) const {
+  std::string text = "{\\rtf1\\ansi\\ansicpg936 {\\fonttbl " + fontEntries_ + "}";
+  if (withStylesheet) text += kStylesheet;
+  if (!colors_.empty()) text += "{\\colortbl ;" + colorEntries_ + "}";
+  text.reserve(text.size() + documentFormat_.size() + body_.size() + 1);
+  text += documentFormat_;
+  text += body_;
+  text += "}";
+  return text;
+}
+
+bool CRtfDocument::Save(bool withStylesheet) const {
+  return WriteFileAtomically(WideToUtf8(outputPath_), Assemble(withStylesheet), kOutputFileMode,
+                             false);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Line placement of recognised pages: every line is a paragraph of its own, the distance to the
+// next line becomes an exact (or proportional) line spacing plus spacer paragraphs, the line's
+// left edge a tab stop and a tab, and the gaps between words one or two blanks or a tab.
+#include <string>
+
+#include "writers/rtf/rtf_runs.h"
+
+struct RtfLineSpacing {
+  float spacing = 0;
+  bool proportional = false;
+};
+
+// The spacing of a line `height` high whose next line starts `distance` lower, for a line
+// whose tallest word is `size` points. A height of 0 or less counts as unmeasured and a
+// distance of 0 or less gives spacing 0; the result is always finite and never negative.
+RtfLineSpacing ChooseLineSpacing(float distance, float height, float size);
+// "\pard", the scale, the spacing, a waiting space before, and the tab to the line's left.
+std::string BuildOcrParagraphHeader(RtfRunState& state, const RtfLineSpacing& spacing, float left,
+                                    int scale, bool inTable);
+// Spacer paragraphs that move the text from `current` down to `target` (points, with `carry`
+// added); a rest below a few points waits as the next paragraph's space before.
+std::string BuildVerticalSpacer(RtfRunState& state, float target, float current, float carry,
+                                bool inTable);
+// Spacers for the gap below a section of several columns.
+std::string BuildSectionGapSpacer(RtfRunState& state, float gap, float carry);
+// The waiting space as a spacer paragraph, if any.
+std::string FlushPendingSpace(RtfRunState& state, bool inTable);
+// The text in front of a word at `x` (relative to the line's frame) and the room it takes.
+struct RtfWordGap {
+  std::string text;
+  float width = 0;
+};
+RtfWordGap BuildWordGap(RtfRunState& state, float x, float width, float spaceWidth);

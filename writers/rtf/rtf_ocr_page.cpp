@@ -1,0 +1,164 @@
+// Columns, lines and floating lines of recognised pages. Each line is one paragraph: its words
+// are measured in their fonts, the line is squeezed when its text is wider than the room it
+// had, and the distance to the next object becomes line spacing and spacer paragraphs.
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "writers/rtf/rtf_escape.h"
+#include "writers/rtf/rtf_numbers.h"
+#include "writers/rtf/rtf_writer.h"
+
+namespace {
+
+// A line may use this share of the room to its right before it is squeezed; a floating line
+// this share of its box's spare width.
+constexpr float kLineRoomShare = 0.7f;
+constexpr float kFloatingRoomShare = 0.8f;
+// Width of a blank, in font sizes, when the blank cannot be measured.
+constexpr float kFallbackSpaceShare = 0.25f;
+// The spacer written after a table that ends the page's text.
+constexpr const char* kTableEndSpacer = "\\pard\\sl-14\\slmult0\\par";
+
+// Squeezes text measured `needed` wide into `room`, in whole percent; 100 when it fits.
+int ScaleFor(float room, float needed) {
+  if (!(needed > 0) || room >= needed) return 100;
+  return ClampCharScale(room / needed * 100);
+}
+
+}  // namespace
+
+// The runs of a line and what they measured.
+struct CRtfWriter::MeasuredRuns {
+  std::string text;
+  float width = 0;      // gaps and words, measured
+  float height = 0;     // the tallest word; 0 or less when none could be measured
+  float tallSize = 0;   // the size of that word
+  float firstLeft = 0;  // left edge of the first word
+};
+
+CRtfWriter::MeasuredRuns CRtfWriter::OcrLineRuns(const nsPDFData::CTextLine& line,
+                                                 float frameLeft) {
+  RtfRunState& state = RunState();
+  MeasuredRuns runs;
+  std::vector<const nsPDFData::CTextWord*> words;
+  for (const nsPDFData::CTextBase* item : line.words) {
+    if (const nsPDFData::CTextWord* word = nsPDFData::AsWord(item)) words.push_back(word);
+  }
+  if (!words.empty()) runs.firstLeft = words.front()->rect.x;
+  const nsPDFData::CTextWord* previous = nullptr;
+  for (const nsPDFData::CTextWord* word : words) {
+    float width = 0;
+    float height = 0;
+    if (!MeasureWord(*word, false, width, height) || !(height > 0)) {
+      width = word->rect.width;
+      height = word->rect.height;
+    }
+    const nsPDFData::CTextWord& spaceFont = previous != nullptr ? *previous : *word;
+    float spaceWidth = 0;
+    float spaceHeight = 0;
+    if (!MeasureWord(spaceFont, true, spaceWidth, spaceHeight) || !(spaceWidth > 0))
+      spaceWidth = spaceFont.format.size * kFallbackSpaceShare;
+    const RtfWordGap gap = BuildWordGap(state, word->rect.x - frameLeft, width, spaceWidth);
+    runs.width += gap.width + width;
+    if (height > runs.height) {
+      runs.height = height;
+      runs.tallSize = word->format.size;
+    }
+    runs.text += BuildOcrRun(state, RunFormat(*word), EscapeRtfText(word->text),
+                             static_cast<int>(words.size()), gap.text);
+    previous = word;
+  }
+  return runs;
+}
+
+std::string CRtfWriter::WriteOcrColumn(const nsPDFData::CTextLine& column, const OcrFrame& frame) {
+  std::string before;
+  std::string text;
+  for (auto it = column.children.begin(); it != column.children.end(); ++it) {
+    const nsPDFData::CTextBase* child = *it;
+    const auto following = std::next(it);
+    const bool lastInColumn = following == column.children.end();
+    const nsPDFData::CTextBase* next = lastInColumn ? frame.nextBlock : *following;
+    nextObject_ = next;
+    const float top = child->rect.y;
+    const float distanceToNext = (next != nullptr ? next->rect.y : frame.bottom) - top;
+    if (it == column.children.begin()) {
+      before = BuildVerticalSpacer(RunState(), top, frame.top, carry_, frame.inTable);
+      carry_ = LostTwipFraction(top - frame.top);
+    }
+    if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(child)) {
+      // Tables do not nest: a table met inside a cell is left out of it.
+      if (frame.inTable) continue;
+      text += FlushPendingSpace(RunState(), false);
+      int extra = 0;
+      text += BuildOcrTableRtf(*table, false, 0, extra);
+      // The cells' lines set the next object of their own frames; the table's is this one.
+      nextObject_ = next;
+      if (next != nullptr) {
+        text += SpaceAfter(top, distanceToNext, table->rect.height + static_cast<float>(extra),
+                           lastInColumn, false);
+      } else {
+        text += kTableEndSpacer;
+      }
+    } else if (const nsPDFData::CTextLine* line = nsPDFData::AsLine(child)) {
+      OcrFrame lineFrame = frame;
+      lineFrame.lastChild = lastInColumn;
+      text += WriteOcrLine(*line, column, distanceToNext, lineFrame);
+    }
+  }
+  return before + text;
+}
+
+std::string CRtfWriter::WriteOcrLine(const nsPDFData::CTextLine& line,
+                                     const nsPDFData::CTextLine& column, float distanceToNext,
+                                     const OcrFrame& frame) {
+  const MeasuredRuns runs = OcrLineRuns(line, frame.left);
+  RtfLineSpacing spacing = ChooseLineSpacing(distanceToNext, runs.height, runs.tallSize);
+  spacing.spacing += carry_;
+  const int scale = ScaleFor(frame.gapRight * kLineRoomShare + line.rect.width, runs.width);
+  float left = line.rect.x;
+  if (frame.inTable) {
+    left -= frame.left;
+  } else if (columnsOpen_ && frame.columnNumber != 1) {
+    left -= column.rect.x;
+  }
+  RtfRunState& state = RunState();
+  const std::string header = BuildOcrParagraphHeader(state, spacing, left, scale, frame.inTable);
+  carry_ = LostTwipFraction(spacing.spacing);
+  std::string after;
+  if (nextObject_ != nullptr) {
+    const float covered = spacing.proportional ? distanceToNext : spacing.spacing;
+    after = SpaceAfter(line.rect.y, distanceToNext, covered, frame.lastChild, frame.inTable);
+  }
+  state.EndLine();
+  return header + runs.text + "\\par" + after;
+}
+
+std::string CRtfWriter::SpaceAfter(float top, float distanceToNext, float covered,
+                                   bool lastInColumn, bool inTable) {
+  // The last child of a column of several leaves the gap below to the section's end.
+  if (columnsOpen_ && lastInColumn && !inTable) {
+    sectionBottom_ = std::max(sectionBottom_, top + covered);
+    return std::string();
+  }
+  const std::string text =
+      BuildVerticalSpacer(RunState(), top + distanceToNext, top + covered, carry_, inTable);
+  carry_ = LostTwipFraction(distanceToNext - covered);
+  return text;
+}
+
+std::string CRtfWriter::WriteFloatingLine(const nsPDFData::CTextLine& line, const RectF& item) {
+  RtfRunState& state = RunState();
+  const MeasuredRuns runs = OcrLineRuns(line, item.x);
+  const std::string before = BuildVerticalSpacer(state, line.rect.y, item.y, 0, false);
+  const float localCarry = LostTwipFraction(line.rect.y - item.y);
+  RtfLineSpacing spacing = ChooseLineSpacing(item.height, runs.height, runs.tallSize);
+  spacing.spacing += localCarry;
+  const float room = (item.width - line.rect.width) * kFloatingRoomShare + line.rect.width;
+  const float needed = (runs.firstLeft - item.x) + runs.width;
+  const std::string header =
+      BuildOcrParagraphHeader(state, spacing, line.rect.x - item.x, ScaleFor(room, needed), false);
+  state.EndLine();
+  return before + header + runs.text + "\\par";
+}

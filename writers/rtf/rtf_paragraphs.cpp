@@ -1,0 +1,55 @@
+// Paragraph headers, spacer paragraphs, paper size and page section heads.
+#include "writers/rtf/rtf_paragraphs.h"
+
+#include "writers/rtf/rtf_numbers.h"
+
+namespace {
+
+std::string Twips(float points) { return RtfInt(RtfTwips(points, RtfTwipsRule::kNudged)); }
+
+// Line spacings are never negative, so "sl-" is never followed by a second minus sign.
+std::string SpacingTwips(float points) {
+  const int twips = RtfTwips(points, RtfTwipsRule::kNudged);
+  return RtfInt(twips > 0 ? twips : 0);
+}
+
+std::string PaperSize(float width, float height, bool plainTwips) {
+  const RtfTwipsRule rule = plainTwips ? RtfTwipsRule::kPlain : RtfTwipsRule::kNudged;
+  return "\\paperw" + RtfInt(RtfTwips(width, rule)) + "\\paperh" + RtfInt(RtfTwips(height, rule));
+}
+
+}  // namespace
+
+std::string BuildParagraphHeader(const nsPDFData::CTextLine& p, bool inTable) {
+  std::string text = "\\pard";
+  if (inTable) text += "\\intbl";
+  if (p.leftIndent != 0) text += "\\li" + Twips(p.leftIndent);
+  if (p.rightIndent != 0) text += "\\ri" + Twips(p.rightIndent);
+  if (p.spaceAfter != 0) text += "\\sa" + Twips(p.spaceAfter);
+  if (p.spaceBefore != 0) text += "\\sb" + Twips(p.spaceBefore);
+  if (p.firstLineIndent != 0) text += "\\fi" + Twips(p.firstLineIndent);
+  switch (p.lineRule) {
+    case nsPDFData::kLineRuleSingle: break;
+    case nsPDFData::kLineRuleExact:
+      text += "\\sl-" + SpacingTwips(p.lineSpacing) + "\\slmult0";
+      break;
+    case nsPDFData::kLineRuleMultiple:
+      text += "\\sl" + SpacingTwips(p.lineSpacing) + "\\slmult1";
+      break;
+    default: text += "\\sl-" + SpacingTwips(p.lineSpacing) + "\\slmult1"; break;
+  }
+  return text;
+}
+
+std::string BuildSpacerParagraph(const nsPDFData::CTextLine& spacer, bool inTable) {
+  return BuildParagraphHeader(spacer, inTable) + "\\par";
+}
+
+std::string BuildPaperString(float width, float height, bool plainTwips) {
+  return "\\margl0\\margr0\\margt0\\margb0" + PaperSize(width, height, plainTwips);
+}
+
+std::string BuildPageSectionHeader(int pageNumber, float width, float height, bool plainTwips) {
+  if (pageNumber < 2) return "\\sectd\\sbknone";
+  return "\\sect\\sectd\\sbkpage" + PaperSize(width, height, plainTwips);
+}

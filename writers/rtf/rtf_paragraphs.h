@@ -1,0 +1,17 @@
+#pragma once
+// Paragraph control words of pages converted from text: indents, spacing and line rule as the
+// flow measured them.
+#include <string>
+
+#include "model/text_line.h"
+
+// "\pard" ("\intbl" in a table cell), the indents and spacings that are not 0, and the line
+// spacing by its rule.
+std::string BuildParagraphHeader(const nsPDFData::CTextLine& paragraph, bool inTable);
+// An empty paragraph with the spacer's properties: vertical space only.
+std::string BuildSpacerParagraph(const nsPDFData::CTextLine& spacer, bool inTable);
+// "\margl0..\paperw..\paperh..": zero margins and the page size, for the document's first page.
+std::string BuildPaperString(float width, float height, bool plainTwips);
+// The head of a page's first section: continuous on the first page, else a new page with its
+// own size.
+std::string BuildPageSectionHeader(int pageNumber, float width, float height, bool plainTwips);

@@ -1,0 +1,67 @@
+#pragma once
+// Runs of text: font, size, colour, bold and italic as control words, and the groups that stay
+// open across consecutive runs with the same hyperlink, underline, strike-through or
+// highlight. Everything a run opens is closed at the end of its line.
+#include <memory>
+#include <string>
+
+#include "model/char_format.h"
+#include "model/link_item.h"
+
+// How one run looks; colour numbers are RTF colour-table numbers (entry 0 is automatic).
+struct RtfRunFormat {
+  int font = 0;
+  float size = 0;
+  int color = 0;
+  bool bold = false;
+  bool italic = false;
+  bool link = false;
+  LinkKind linkKind = kNoLink;
+  std::string linkTarget;  // escaped already
+  bool underline = false;
+  UnderlineKind underlineKind = kUnderlineNone;
+  int underlineColor = 0;
+  bool strike = false;
+  StrikeKind strikeKind = kStrikeNone;
+  bool highlight = false;
+  int highlightColor = 0;
+};
+
+// Pages converted from text: the spacing, scale and what follows the word.
+struct RtfRunSpacing {
+  float charSpacing = 0;
+  int scale = 100;
+  float tabPosition = 0;  // above 0: a tab to this position follows the text
+  int spacesAfter = 0;
+  float spaceSpacing = 0;
+  int spaceScale = 100;
+};
+
+// The state of the line being written, within one page.
+struct RtfRunState {
+  std::unique_ptr<RtfRunFormat> lastFormat;
+  int runCounter = 1;
+  bool forced = false;
+  // Recognised pages: a vertical space below a few points, waiting to become "\sb".
+  bool pendingSpace = false;
+  float pendingValue = 0;
+  bool lineStart = true;
+  float previousRight = -1;
+
+  // The line is done: nothing of its format is assumed on the next line.
+  void EndLine() {
+    lastFormat.reset();
+    runCounter = 1;
+    lineStart = true;
+  }
+};
+
+// "{\field{\fldinst{ HYPERLINK target }}{\fldrslt " (with "mailto:" for a mail link).
+std::string BuildHyperlinkFieldStart(LinkKind kind, const std::string& target);
+// One run of a page converted from text. `lineWordCount` closes the groups at the line's end.
+std::string BuildRun(RtfRunState& state, const RtfRunFormat& format, const std::string& text,
+                     int lineWordCount, const RtfRunSpacing& spacing);
+// One run of a recognised page: `gap` (blanks or a tab) comes before the control words, and a
+// blank separates the control words from the text only when any were written.
+std::string BuildOcrRun(RtfRunState& state, const RtfRunFormat& format, const std::string& text,
+                        int lineWordCount, const std::string& gap);

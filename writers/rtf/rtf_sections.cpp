@@ -1,0 +1,91 @@
+// Sections and columns: every text block of a page is one section whose columns are the
+// block's children. Pages from text give each column its width and the gap to the next;
+// recognised pages give each column the room up to the next one, as their lines are placed by
+// tabs from the column's left edge.
+#include <iterator>
+
+#include "writers/rtf/rtf_numbers.h"
+#include "writers/rtf/rtf_writer.h"
+
+namespace {
+
+std::string Twips(float points) { return RtfInt(RtfTwips(points, RtfTwipsRule::kNudged)); }
+
+}  // namespace
+
+std::string CRtfWriter::ColumnReset(std::size_t columnCount) {
+  std::string text;
+  if (pageNumber_ > 1 && columnsOpen_ && columnCount < 2) {
+    text = "\\cols1\\colno1\\colw" + Twips(pageWidth_);
+    columnsOpen_ = false;
+  }
+  if (columnCount >= 2) {
+    text += "\\cols" + RtfInt(static_cast<int>(columnCount));
+    columnsOpen_ = true;
+  } else {
+    columnsOpen_ = false;
+  }
+  return text;
+}
+
+std::string CRtfWriter::ColumnSection(const nsPDFData::CTextLine& block) {
+  sectionBottom_ = BottomOf(block.rect);
+  std::string text = ColumnReset(block.children.size());
+  std::string definitions;
+  std::string contents;
+  float previousRight = 0;
+  int k = 1;
+  for (auto it = block.children.begin(); it != block.children.end(); ++it, ++k) {
+    const nsPDFData::CTextLine* column = nsPDFData::AsLine(*it);
+    const RectF& r = (*it)->rect;
+    if (columnsOpen_) {
+      if (k != 1) definitions += "\\colsr" + Twips(r.x - previousRight);
+      definitions += "\\colno" + RtfInt(k) + "\\colw" + Twips(r.width);
+    }
+    if (column != nullptr) contents += WriteContainer(*column, false, false);
+    if (columnsOpen_ && std::next(it) != block.children.end()) contents += "\\column";
+    previousRight = RightOf(r);
+  }
+  return text + definitions + contents;
+}
+
+std::string CRtfWriter::OcrColumnSection(const nsPDFData::CTextLine& block,
+                                         const nsPDFData::CTextLine* nextBlock,
+                                         std::size_t blockIndex, std::size_t blockCount) {
+  sectionBottom_ = BottomOf(block.rect);
+  std::string text = ColumnReset(block.children.size());
+  std::string definitions;
+  std::string contents;
+  int k = 1;
+  for (auto it = block.children.begin(); it != block.children.end(); ++it, ++k) {
+    const RectF& r = (*it)->rect;
+    const auto next = std::next(it);
+    const bool last = next == block.children.end();
+    OcrFrame frame;
+    frame.nextBlock = nextBlock;
+    frame.gapRight = (last ? pageWidth_ : (*next)->rect.x) - RightOf(r);
+    const float leftOffset = k == 1 ? r.x : 0;
+    if (columnsOpen_) {
+      definitions += "\\colno" + RtfInt(k) + "\\colw" +
+                     RtfInt(PlainTwips(leftOffset + r.width + frame.gapRight));
+    }
+    frame.left = columnsOpen_ && k != 1 ? r.x : 0;
+    frame.top = blockCount > 1 && blockIndex > 0 ? block.rect.y : 0;
+    frame.bottom = pageHeight_;
+    frame.columnNumber = k;
+    if (const nsPDFData::CTextLine* column = nsPDFData::AsLine(*it))
+      contents += WriteOcrColumn(*column, frame);
+    if (columnsOpen_ && !last) contents += "\\column";
+  }
+  std::string trailer;
+  if (columnsOpen_ && nextObject_ != nullptr) {
+    const float gap = nextObject_->rect.y - sectionBottom_;
+    if (TruncateToInt(gap) > 0) {
+      trailer = "\\sect\\sectd\\sbknone\\cols1\\colno1\\colw" + Twips(pageWidth_) +
+                BuildSectionGapSpacer(RunState(), gap, carry_);
+      carry_ = LostTwipFraction(gap);
+    }
+  }
+  sectionBottom_ = 0;
+  return text + definitions + contents + trailer;
+}

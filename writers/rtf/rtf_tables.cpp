@@ -1,0 +1,124 @@
+// Ruled tables as RTF rows: one row definition per grid row with an exact height, the cell
+// definitions of the row (borders, fill, vertical merge marks) and then the cell texts. A cell
+// spanning columns is one cell up to its last column's edge; a cell spanning rows appears in
+// each of them, merged downward. Grid positions no cell covers get empty filler cells, so that
+// every row keeps the table's column edges.
+#include <vector>
+
+#include "writers/rtf/rtf_numbers.h"
+#include "writers/rtf/rtf_writer.h"
+
+namespace {
+
+// Border sides in the order they are written, and the order their colours are looked up.
+constexpr CellSide kWrittenSides[] = {kSideLeft, kSideTop, kSideRight, kSideBottom};
+constexpr const char* kSideWords[] = {"\\clbrdrl", "\\clbrdrr", "\\clbrdrt", "\\clbrdrb"};
+
+bool CellInGrid(const CLogicCell& cell, int rows, int columns) {
+  return cell.firstRow >= 1 && cell.firstCol >= 1 && cell.firstRow <= cell.lastRow &&
+         cell.firstCol <= cell.lastCol && cell.lastRow <= rows && cell.lastCol <= columns;
+}
+
+}  // namespace
+
+std::string CRtfWriter::BuildTableRtf(const nsPDFData::CLogicTable& table, bool positioned,
+                                      float leftOffset) {
+  return TableRows(table, positioned, leftOffset, false, nullptr);
+}
+
+std::string CRtfWriter::BuildOcrTableRtf(const nsPDFData::CLogicTable& table, bool positioned,
+                                         float leftOffset, int& topBorderCarry) {
+  return TableRows(table, positioned, leftOffset, true, &topBorderCarry);
+}
+
+std::string CRtfWriter::TableRows(const nsPDFData::CLogicTable& table, bool positioned,
+                                  float leftOffset, bool recognised, int* topBorderCarry) {
+  const int rows = static_cast<int>(table.rowBounds.size()) - 1;
+  const int columns = static_cast<int>(table.colBounds.size()) - 1;
+  if (rows < 1 || columns < 1) return std::string();
+  const RtfTwipsRule rule = recognised ? RtfTwipsRule::kPlain : RtfTwipsRule::kNudged;
+  const auto twips = [](float points) { return RtfInt(RtfTwips(points, RtfTwipsRule::kNudged)); };
+  const auto slot = [columns](int row, int column) {
+    return static_cast<std::size_t>((row - 1) * columns + (column - 1));
+  };
+  // Per grid position: the definition of the cell that starts there in that row, its text, and
+  // whether any cell covers the position.
+  std::vector<std::string> definitions(static_cast<std::size_t>(rows * columns));
+  std::vector<std::string> texts(definitions.size());
+  std::vector<bool> covered(definitions.size(), false);
+  for (const auto& cellPointer : table.cells) {
+    const CLogicCell& cell = *cellPointer;
+    int colors[4];
+    for (CellSide side : kWrittenSides) {
+      const RgbaColor& c = cell.borders.colors[side];
+      colors[side] = document_->FindOrAddColor(false, c.red, c.green, c.blue) + 1;
+    }
+    const int fill =
+        document_->FindOrAddColor(false, cell.fillRed, cell.fillGreen, cell.fillBlue) + 1;
+    if (!CellInGrid(cell, rows, columns)) continue;
+    bool overlaps = false;
+    for (int i = cell.firstRow; i <= cell.lastRow; ++i)
+      for (int j = cell.firstCol; j <= cell.lastCol; ++j)
+        overlaps = overlaps || covered[slot(i, j)];
+    if (overlaps) continue;
+    std::string text;
+    if (const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell.content.get())) {
+      if (recognised) {
+        OcrFrame frame;
+        frame.top = table.rowBounds[static_cast<std::size_t>(cell.firstRow - 1)] +
+                    cell.borders.widths[kSideTop];
+        frame.left = table.colBounds[static_cast<std::size_t>(cell.firstCol - 1)];
+        frame.gapRight = table.colBounds[static_cast<std::size_t>(cell.lastCol)] - frame.left -
+                         content->rect.width;
+        frame.bottom = table.rowBounds[static_cast<std::size_t>(cell.lastRow)];
+        frame.inTable = true;
+        text = WriteOcrColumn(*content, frame);
+        if (topBorderCarry != nullptr)
+          *topBorderCarry = TruncateToInt(cell.borders.widths[kSideTop]);
+      } else {
+        text = WriteContainer(*content, true, positioned);
+      }
+    }
+    std::string borders;
+    for (CellSide side : kWrittenSides) {
+      if (cell.borders.colors[side].alpha == 0) continue;
+      if (!borders.empty()) borders += "\n";
+      borders += std::string(kSideWords[side]) + "\\brdrs\\brdrcf" + RtfInt(colors[side]) +
+                 "\\brdrw" + RtfInt(RtfTwips(cell.borders.widths[side], rule));
+    }
+    const float right = table.colBounds[static_cast<std::size_t>(cell.lastCol)] - leftOffset;
+    for (int i = cell.firstRow; i <= cell.lastRow; ++i) {
+      std::string definition;
+      if (cell.lastRow > cell.firstRow)
+        definition += i == cell.firstRow ? "\n\\clvmgf" : "\n\\clvmrg";
+      definition += "\n\\clvertalt" + borders;
+      if (static_cast<float>(cell.fillAlpha) != 0) definition += "\n\\clcbpat" + RtfInt(fill);
+      definition += "\n\\cltxlrtb\\cellx" + twips(right);
+      definitions[slot(i, cell.firstCol)] = definition;
+      // The text stands in the first row only: readers join the text of merged rows into it.
+      if (i == cell.firstRow) texts[slot(i, cell.firstCol)] = text;
+      for (int j = cell.firstCol; j <= cell.lastCol; ++j) covered[slot(i, j)] = true;
+    }
+  }
+  std::string result;
+  for (int i = 1; i <= rows; ++i) {
+    const float height = table.rowBounds[static_cast<std::size_t>(i)] -
+                         table.rowBounds[static_cast<std::size_t>(i - 1)];
+    result += "\n\\trowd\\irow" + RtfInt(i - 1) + "\\trgaph0\\trrh-" + twips(height) + "\\trql";
+    if (!positioned) result += "\\trleft" + twips(table.rect.x);
+    std::string cellTexts = "\\pard\\intbl ";
+    for (int j = 1; j <= columns; ++j) {
+      const std::size_t k = slot(i, j);
+      if (!definitions[k].empty()) {
+        result += definitions[k];
+        cellTexts += texts[k] + (recognised ? " \\cell" : "\\cell");
+      } else if (!covered[k]) {
+        result += "\n\\clvertalt\\cltxlrtb\\cellx" +
+                  twips(table.colBounds[static_cast<std::size_t>(j)] - leftOffset);
+        cellTexts += recognised ? " \\cell" : "\\cell";
+      }
+    }
+    result += " " + cellTexts + "\\row";
+  }
+  return result + "\\pard";
+}

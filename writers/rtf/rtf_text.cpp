@@ -1,0 +1,119 @@
+// Paragraphs and runs of pages converted from text. The lines of a paragraph flow into one RTF
+// paragraph, except in table cells, where each line ends its own; tables held by a paragraph
+// are written in its place.
+#include "writers/rtf/rtf_escape.h"
+#include "writers/rtf/rtf_paragraphs.h"
+#include "writers/rtf/rtf_writer.h"
+
+namespace {
+
+int WordCount(const nsPDFData::CTextLine& line) {
+  int count = 0;
+  for (const nsPDFData::CTextBase* item : line.words) {
+    if (nsPDFData::AsWord(item) != nullptr) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+std::string CRtfWriter::WriteContainer(const nsPDFData::CTextLine& container, bool inTable,
+                                       bool positioned) {
+  std::string text;
+  for (auto it = container.children.begin(); it != container.children.end(); ++it) {
+    const bool isLast = std::next(it) == container.children.end();
+    if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(*it)) {
+      text += WriteParagraph(*table, inTable, positioned, isLast);
+      continue;
+    }
+    const nsPDFData::CTextLine* child = nsPDFData::AsLine(*it);
+    if (child == nullptr) continue;
+    if (child->isSpacer && child->children.empty() && child->words.empty()) {
+      text += BuildSpacerParagraph(*child, inTable);
+    } else {
+      text += WriteParagraph(*child, inTable, positioned, isLast);
+    }
+  }
+  return text;
+}
+
+std::string CRtfWriter::WriteParagraph(const nsPDFData::CTextLine& paragraph, bool inTable,
+                                       bool positioned, bool isLastInContainer) {
+  const auto tableText = [&](const nsPDFData::CLogicTable& table) {
+    // Tables do not nest here: a table inside a cell gives its cells' text as paragraphs.
+    if (inTable) {
+      std::string text;
+      for (const auto& cell : table.cells) {
+        if (const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell->content.get()))
+          text += WriteContainer(*content, true, positioned);
+        text += "\\par";
+      }
+      return text;
+    }
+    return BuildTableRtf(table, positioned, positioned ? table.rect.x : 0) + "\\pard";
+  };
+  if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(&paragraph))
+    return tableText(*table);
+  if (paragraph.children.empty() && paragraph.words.empty()) return std::string();
+  std::string text = BuildParagraphHeader(paragraph, inTable);
+  if (paragraph.children.empty()) {
+    // A bare line (a drop cap, a line of vertical text) is its own only line.
+    return text + WriteLine(paragraph) + (inTable && isLastInContainer ? "" : "\\par");
+  }
+  for (auto it = paragraph.children.begin(); it != paragraph.children.end(); ++it) {
+    const bool isLastLine = std::next(it) == paragraph.children.end();
+    if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(*it)) {
+      text += tableText(*table);
+      continue;
+    }
+    const nsPDFData::CTextLine* line = nsPDFData::AsLine(*it);
+    if (line == nullptr) continue;
+    text += WriteLine(*line);
+    if (inTable ? !isLastInContainer : isLastLine) text += "\\par";
+  }
+  return text;
+}
+
+std::string CRtfWriter::WriteLine(const nsPDFData::CTextLine& line) {
+  RtfRunState& state = RunState();
+  const int count = WordCount(line);
+  std::string text;
+  for (const nsPDFData::CTextBase* item : line.words) {
+    const nsPDFData::CTextWord* word = nsPDFData::AsWord(item);
+    if (word == nullptr) continue;
+    RtfRunSpacing spacing;
+    spacing.charSpacing = word->charSpacing;
+    spacing.scale = word->scalePercent;
+    if (word->spacesAfter < 0) spacing.tabPosition = word->tabPosition;
+    spacing.spacesAfter = word->spacesAfter > 0 ? word->spacesAfter : 0;
+    spacing.spaceSpacing = word->spaceSpacing();
+    spacing.spaceScale = word->scalePercentAlt;
+    text += BuildRun(state, RunFormat(*word), EscapeRtfText(word->text), count, spacing);
+  }
+  state.EndLine();
+  return text;
+}
+
+RtfRunFormat CRtfWriter::RunFormat(const nsPDFData::CTextWord& word) {
+  RtfRunFormat format;
+  format.font = document_->FindOrAddFont(word.format.fontName);
+  format.size = word.format.size;
+  format.color = document_->FindOrAddColor(true, word.red, word.green, word.blue) + 1;
+  format.bold = word.format.bold != 0;
+  format.italic = word.format.italic != 0;
+  format.link = word.linkKind == kLinkWeb || word.linkKind == kLinkMail;
+  format.linkKind = word.linkKind;
+  if (format.link) format.linkTarget = EscapeRtfLinkTarget(word.linkText);
+  format.highlight = word.highlighted != 0;
+  format.highlightColor =
+      document_->FindOrAddColor(false, word.highlightRed, word.highlightGreen, word.highlightBlue) +
+      1;
+  const RgbColor underline = word.format.underlineColor();
+  format.underline = word.format.underline != 0;
+  format.underlineKind = word.format.underlineKind;
+  format.underlineColor =
+      document_->FindOrAddColor(false, underline.red, underline.green, underline.blue) + 1;
+  format.strike = word.format.strike != 0;
+  format.strikeKind = word.format.strikeKind;
+  return format;
+}

@@ -1,0 +1,201 @@
+// The writer's job and page assembly. A page is its sections; the page's drawings, pictures and
+// floating text boxes are placed right after the head of its first section, so that they are
+// anchored on that page, behind the text.
+#include "writers/rtf/rtf_writer.h"
+
+#include "writers/rtf/rtf_paragraphs.h"
+#include "writers/rtf/rtf_shapes.h"
+
+namespace {
+
+// The spacer that ends the objects of a recognised page with text: a paragraph 14 twips high.
+constexpr const char* kObjectsSpacer = "\\pard\\sl-14\\slmult0\\par";
+// An empty paragraph: a page without text still gets one, to carry its objects.
+constexpr const char* kEmptyParagraph = "\\pard\\par";
+
+RtfTwipsRule RuleOf(bool recognised) {
+  return recognised ? RtfTwipsRule::kPlain : RtfTwipsRule::kNudged;
+}
+
+// A block that gives a section: a spacer, or a block with columns.
+bool MakesSection(const nsPDFData::CTextBase* block) {
+  const nsPDFData::CTextLine* line = nsPDFData::AsLine(block);
+  return line != nullptr && (line->isSpacer || !line->children.empty());
+}
+
+// Where a floating item stands: its own rectangle, or its object's when it has none.
+RectF ItemRect(const CFloatItem& item) {
+  if (item.rect.width > 0 || item.rect.height > 0 || item.object == nullptr) return item.rect;
+  return item.object->rect;
+}
+
+// The page's drawings (z numbers from 0), then its pictures in text boxes; `z` ends at the next
+// free number.
+std::string ShapesAndPictures(const nsPDFData::CTextPage& page, RtfTwipsRule rule, RtfIdSource& ids,
+                              int& z) {
+  std::string text = BuildRtfShapes(page.drawGroups, rule, ids);
+  z = static_cast<int>(page.drawGroups.size());
+  for (const ImageItem* picture : page.images) {
+    if (picture == nullptr) continue;
+    const RectF& r = picture->rect;
+    text += BuildRtfTextBox(BuildRtfPicture(*picture, rule), r.x, r.y, RightOf(r), BottomOf(r), z++,
+                            false, 0, rule, ids);
+  }
+  return text;
+}
+
+}  // namespace
+
+CRtfWriter::CRtfWriter(RtfPageSource source, std::unique_ptr<RtfIdSource> ids)
+    : source_(source), ids_(std::move(ids)) {
+  if (ids_ == nullptr) ids_ = MakeRandomRtfIdSource();
+}
+
+bool CRtfWriter::Begin(const WriterJob& job) {
+  document_ = std::make_unique<CRtfDocument>(job.outputPath);
+  runState_.reset();
+  measure_ = job.measure;
+  pageHeight_ = 0;
+  pageWidth_ = 0;
+  columnsOpen_ = false;
+  pageNumber_ = 0;
+  sectionBottom_ = 0;
+  carry_ = 0;
+  nextObject_ = nullptr;
+  return true;
+}
+
+void CRtfWriter::AddPage(nsPDFData::CTextPage& page, int position) {
+  if (source_ == RtfPageSource::kRecognised) {
+    AddOcrPage(page, position);
+    return;
+  }
+  if (document_ == nullptr) return;
+  pageHeight_ = page.rect.height;
+  pageWidth_ = page.rect.width;
+  pageNumber_ = position;
+  if (pageNumber_ == 1)
+    document_->AppendDocumentFormat(BuildPaperString(pageWidth_, pageHeight_, false));
+  const RtfTwipsRule rule = RuleOf(false);
+  int z = 0;
+  std::string objects = ShapesAndPictures(page, rule, *ids_, z);
+  for (const CFloatItem* item : page.floatItems) {
+    if (item == nullptr) continue;
+    std::string content;
+    if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(item->object.get())) {
+      content = BuildTableRtf(*table, true, table->rect.x);
+    } else if (const nsPDFData::CTextLine* object = nsPDFData::AsLine(item->object.get())) {
+      content = object->children.empty() ? WriteParagraph(*object, false, true, true)
+                                         : WriteContainer(*object, false, true);
+    }
+    const RectF r = ItemRect(*item);
+    objects += BuildRtfTextBox(content, r.x, r.y, r.x + r.width, r.y + r.height, z++,
+                               item->rotation > 0, item->rotation, rule, *ids_);
+  }
+  document_->AppendBody(PageSections(page, objects, false));
+  carry_ = 0;
+  runState_.reset();
+}
+
+void CRtfWriter::AddOcrPage(nsPDFData::CTextPage& page, int position) {
+  if (document_ == nullptr) return;
+  pageHeight_ = page.rect.height;
+  pageWidth_ = page.rect.width;
+  pageNumber_ = position;
+  if (pageNumber_ == 1)
+    document_->AppendDocumentFormat(BuildPaperString(pageWidth_, pageHeight_, true));
+  const RtfTwipsRule rule = RuleOf(true);
+  int z = 0;
+  std::string objects = ShapesAndPictures(page, rule, *ids_, z);
+  for (const CFloatItem* item : page.floatItems) {
+    if (item == nullptr) continue;
+    const RectF r = ItemRect(*item);
+    std::string content;
+    if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(item->object.get())) {
+      int topBorderCarry = 0;
+      content = BuildOcrTableRtf(*table, true, r.x, topBorderCarry);
+    } else if (const nsPDFData::CTextLine* object = nsPDFData::AsLine(item->object.get())) {
+      if (object->children.empty()) {
+        content = WriteFloatingLine(*object, r);
+      } else {
+        OcrFrame frame;
+        frame.top = r.y;
+        frame.left = r.x;
+        // The room right of the text inside the box.
+        const float room = RightOf(r) - RightOf(object->rect);
+        frame.gapRight = room > 0 ? room : 0;
+        frame.bottom = BottomOf(r);
+        frame.columnNumber = 0;
+        content = WriteOcrColumn(*object, frame);
+      }
+    }
+    objects += BuildRtfTextBox(content, r.x, r.y, r.x + r.width, r.y + r.height, z++,
+                               item->rotation > 0, item->rotation, rule, *ids_);
+  }
+  document_->AppendBody(PageSections(page, objects, true));
+  carry_ = 0;
+  runState_.reset();
+}
+
+std::string CRtfWriter::PageSections(const nsPDFData::CTextPage& page, const std::string& objects,
+                                     bool recognised) {
+  std::vector<const nsPDFData::CTextLine*> blocks;
+  for (const nsPDFData::CTextBase* block : page.blocks) {
+    if (MakesSection(block)) blocks.push_back(nsPDFData::AsLine(block));
+  }
+  const std::string pageHead =
+      BuildPageSectionHeader(pageNumber_, pageWidth_, pageHeight_, recognised);
+  if (blocks.empty()) return pageHead + objects + kEmptyParagraph;
+  std::string text;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const nsPDFData::CTextLine& block = *blocks[i];
+    if (i == 0) {
+      text += pageHead + objects + (recognised ? kObjectsSpacer : "");
+    } else {
+      text += "\\sect\\sectd\\sbknone";
+    }
+    const nsPDFData::CTextLine* next = i + 1 < blocks.size() ? blocks[i + 1] : nullptr;
+    if (recognised) {
+      text += OcrColumnSection(block, next, i, blocks.size());
+    } else if (block.isSpacer) {
+      text += BuildSpacerParagraph(block, false);
+    } else {
+      text += ColumnSection(block);
+    }
+  }
+  return text;
+}
+
+bool CRtfWriter::End() {
+  if (source_ == RtfPageSource::kRecognised) return EndOcr();
+  return Finish(false);
+}
+
+bool CRtfWriter::EndOcr() { return Finish(true); }
+
+bool CRtfWriter::Finish(bool recognised) {
+  if (document_ == nullptr) return false;
+  // Pages converted by recognition name their fonts as the engine read them; no stylesheet.
+  const bool saved = document_->Save(!recognised);
+  document_.reset();
+  runState_.reset();
+  return saved;
+}
+
+void CRtfWriter::Abort() {
+  document_.reset();
+  runState_.reset();
+}
+
+RtfRunState& CRtfWriter::RunState() {
+  if (runState_ == nullptr) runState_ = std::make_unique<RtfRunState>();
+  return *runState_;
+}
+
+bool CRtfWriter::MeasureWord(const nsPDFData::CTextWord& word, bool spaceOnly, float& width,
+                             float& height) const {
+  if (measure_ == nullptr) return false;
+  const WString text = spaceOnly ? WString(u" ") : word.text;
+  return measure_(text, word.format.fontName, word.format.size, word.format.bold != 0,
+                  word.format.italic != 0, width, height);
+}

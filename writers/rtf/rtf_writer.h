@@ -1,0 +1,96 @@
+#pragma once
+// The RTF writer: turns the converted pages of one job into one Rich Text Format file, built in
+// memory page by page and saved when the job ends. The ".doc" output is the same RTF text under
+// the ".doc" name. Pages converted from text are written as paragraphs of flowing lines; pages
+// converted by recognition place every line where its words stood.
+#include <memory>
+#include <string>
+
+#include "model/page_model.h"
+#include "writers/common/output_writer.h"
+#include "writers/rtf/rtf_document.h"
+#include "writers/rtf/rtf_ids.h"
+#include "writers/rtf/rtf_ocr_lines.h"
+#include "writers/rtf/rtf_runs.h"
+
+// Which pages a writer serves: converted from their text, or recognised from their pictures.
+enum class RtfPageSource { kText, kRecognised };
+
+class CRtfWriter final : public OutputWriter {
+ public:
+  explicit CRtfWriter(RtfPageSource source = RtfPageSource::kText,
+                      std::unique_ptr<RtfIdSource> ids = MakeRandomRtfIdSource());
+
+  bool Begin(const WriterJob& job) override;
+  // AddPage or AddOcrPage, as the writer's page source says.
+  void AddPage(nsPDFData::CTextPage& page, int position) override;
+  // End or EndOcr, as the writer's page source says.
+  bool End() override;
+  // Nothing is written before the end: the document in memory is dropped.
+  void Abort() override;
+
+  // One page converted by recognition, and the end of such a job.
+  void AddOcrPage(nsPDFData::CTextPage& page, int position);
+  bool EndOcr();
+
+  // Width and height of the word's text (or of one blank) in the word's font; false when the
+  // job gave no measuring function or it failed.
+  bool MeasureWord(const nsPDFData::CTextWord& word, bool spaceOnly, float& width,
+                   float& height) const;
+
+  // The parts of a page, open for tests.
+  std::string WriteContainer(const nsPDFData::CTextLine& container, bool inTable, bool positioned);
+  std::string BuildTableRtf(const nsPDFData::CLogicTable& table, bool positioned, float leftOffset);
+  // `topBorderCarry` receives the top border width of the last cell with text (whole points).
+  std::string BuildOcrTableRtf(const nsPDFData::CLogicTable& table, bool positioned,
+                               float leftOffset, int& topBorderCarry);
+  // The lines of one column (or cell, or floating paragraph) of a recognised page.
+  struct OcrFrame {
+    const nsPDFData::CTextBase* nextBlock = nullptr;
+    float top = 0;
+    float left = 0;
+    float gapRight = 0;
+    float bottom = 0;  // the page height, or the bottom of the frame
+    int columnNumber = 1;
+    bool inTable = false;
+    bool lastChild = false;  // set by the column for its last line
+  };
+  std::string WriteOcrColumn(const nsPDFData::CTextLine& column, const OcrFrame& frame);
+  std::string WriteOcrLine(const nsPDFData::CTextLine& line, const nsPDFData::CTextLine& column,
+                           float distanceToNext, const OcrFrame& frame);
+  std::string WriteFloatingLine(const nsPDFData::CTextLine& line, const RectF& item);
+
+ private:
+  struct MeasuredRuns;
+  std::string PageSections(const nsPDFData::CTextPage& page, const std::string& objects,
+                           bool recognised);
+  std::string ColumnSection(const nsPDFData::CTextLine& block);
+  std::string OcrColumnSection(const nsPDFData::CTextLine& block,
+                               const nsPDFData::CTextLine* nextBlock, std::size_t blockIndex,
+                               std::size_t blockCount);
+  std::string ColumnReset(std::size_t columnCount);
+  std::string WriteParagraph(const nsPDFData::CTextLine& paragraph, bool inTable, bool positioned,
+                             bool isLastInContainer);
+  std::string WriteLine(const nsPDFData::CTextLine& line);
+  RtfRunFormat RunFormat(const nsPDFData::CTextWord& word);
+  MeasuredRuns OcrLineRuns(const nsPDFData::CTextLine& line, float frameLeft);
+  std::string TableRows(const nsPDFData::CLogicTable& table, bool positioned, float leftOffset,
+                        bool recognised, int* topBorderCarry);
+  std::string SpaceAfter(float top, float distanceToNext, float covered, bool lastInColumn,
+                         bool inTable);
+  RtfRunState& RunState();
+  bool Finish(bool recognised);
+
+  RtfPageSource source_;
+  std::unique_ptr<RtfIdSource> ids_;
+  TextMeasureCallback measure_ = nullptr;
+  std::unique_ptr<CRtfDocument> document_;
+  std::unique_ptr<RtfRunState> runState_;
+  float pageHeight_ = 0;
+  float pageWidth_ = 0;
+  bool columnsOpen_ = false;
+  int pageNumber_ = 0;
+  float sectionBottom_ = 0;
+  float carry_ = 0;
+  const nsPDFData::CTextBase* nextObject_ = nullptr;
+};
