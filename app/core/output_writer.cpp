@@ -4,12 +4,14 @@
 #include "app/core/output_format.h"
 #include "writers/docx/docx_writer.h"
 #include "writers/pictures/page_pictures_writer.h"
+#include "writers/pptx/pptx_writer.h"
 #include "writers/text/text_writer.h"
 
 bool IsWriterBuilt(int format, bool ocr) {
   // Text recognition is not part of this build: an OCR job would come out empty.
   if (ocr) return false;
-  return format == kFormatDocx || format == kFormatTxt || format == kFormatJpeg;
+  return format == kFormatDocx || format == kFormatTxt || format == kFormatJpeg ||
+         format == kFormatPptx;
 }
 
 std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job) {
@@ -18,6 +20,7 @@ std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job) {
     case kFormatDocx: return std::make_unique<CDocxWriter>();
     case kFormatTxt: return std::make_unique<CTextWriter>();
     case kFormatJpeg: return std::make_unique<CPagePicturesWriter>();
+    case kFormatPptx: return std::make_unique<CPptxWriter>();  // with OCR too, once built
     default: return nullptr;
   }
 }

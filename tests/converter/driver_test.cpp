@@ -327,7 +327,7 @@ TEST_F(DriverTest, ANameTakenWhileConvertingMovesToTheNextNumber) {
 TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
   const fs::path pdf = MakePdf("f.pdf", 1);
   for (OutputFormat format :
-       {kFormatPptx, kFormatXlsx, kFormatCsv, kFormatEpub, kFormatRtf, kFormatDoc, kFormatHtml}) {
+       {kFormatXlsx, kFormatCsv, kFormatEpub, kFormatRtf, kFormatDoc, kFormatHtml}) {
     SCOPED_TRACE(format);
     EXPECT_FALSE(IsWriterBuilt(format, false));
     DocumentDriver driver;
