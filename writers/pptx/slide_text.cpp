@@ -181,9 +181,11 @@ WString BuildSpacerParagraphXml(float height) {
 WString PptxSlideMarkup::BuildParagraphsXml(const CTextLine& container, bool inCell) {
   WString xml;
   bool leading = !inCell;
+  // Offsets are taken from the box's left edge; a container without a box uses its own rect.
+  const RectF& box = container.boxRect().width > 0 ? container.boxRect() : container.rect;
   for (const CTextLine* child : ChildLines(container)) {
     if (leading && child->isSpacer) continue;
-    xml += BuildParagraphXml(leading, container.boxRect(), *child);
+    xml += BuildParagraphXml(leading, box, *child);
     leading = false;
   }
   return xml;
