@@ -109,7 +109,6 @@ def pictures_per_page(pdf, extra=()):
     return counts
 
 
-samples = Path(__import__("os").environ.get("BREVIK_SAMPLES", ""))
 for source in sorted((T / "in").glob("*.pdf")):
     name = source.stem
     extra = ("-upw", "user-pw") if name == "encrypted" else ()
@@ -121,8 +120,8 @@ for source in sorted((T / "in").glob("*.pdf")):
         sys.exit(f"FAIL: {name}: {page_count(rendered)} slides rendered for {pages} pages")
     want, got = pictures_per_page(source, extra), pictures_per_page(rendered)
     for page in want:
-        if got[page] < 1:
-            sys.exit(f"FAIL: {name}: slide {page} shows no picture, the page has {want[page]}")
+        if got[page] < want[page]:
+            sys.exit(f"FAIL: {name}: slide {page} shows {got[page]} pictures, the page has {want[page]}")
     if name == "scanned":
         continue
     for page, (a, b) in enumerate(zip(page_words(source, extra), page_words(rendered, join=True)), 1):

@@ -215,4 +215,65 @@ TEST(PptxParagraphs, SpacersAndEmptyBoxesStayValid) {
             false);
 }
 
+// Ten points per character, whatever the font.
+bool TenPerCharacter(const WString& text, const WString&, float, bool, bool, float& width,
+                     float& height) {
+  width = 10.0f * static_cast<float>(text.size());
+  height = 12;
+  return true;
+}
+
+TEST(PptxParagraphs, LeadingWordStopsAtBlanksAndIdeographs) {
+  struct Case {
+    const char* words;  // the line's words; a word ending in "+" has no blank after it
+    float width;
+  };
+  const Case cases[] = {
+      {"ab cd", 20},                     // up to the first blank
+      {"ab+ cd", 40},                    // a word continued by the next
+      {"ab\xe4\xb8\xad", 20},            // "ab" and an ideograph: "ab"
+      {"\xe4\xb8\xad\xe6\x96\x87", 10},  // an ideograph first: that one alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    nsPDFData::CTextLine line(nsPDFData::kTextLine);
+    float x = 0;
+    std::string rest = c.words;
+    while (!rest.empty()) {
+      const std::size_t blank = rest.find(' ');
+      std::string word = rest.substr(0, blank);
+      rest = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
+      const bool joined = !word.empty() && word.back() == '+';
+      if (joined) word.pop_back();
+      nsPDFData::CTextWord& added = fixture::AddWord(line, word, Rect(x, 0, 20, 10));
+      added.spacesAfter = joined ? 0 : 1;
+      x += 30;
+    }
+    EXPECT_FLOAT_EQ(MeasureLeadingWord(&TenPerCharacter, line), c.width);
+  }
+}
+
+// A line that ends with room for the next line's first word was ended on purpose: it gets an
+// explicit break; a line that ends at the box's edge wraps by itself.
+TEST(PptxParagraphs, BreaksOnlyWhereTheNextWordWouldHaveFitted) {
+  struct Case {
+    float firstLineWidth;
+    int breaks;
+  };
+  for (const Case& c : {Case{60, 1}, Case{185, 0}}) {
+    auto page = fixture::MakePage();
+    nsPDFData::CTextLine& paragraph =
+        fixture::AddTextBlock(*page, Rect(72, 72, 200, 24), "short line");
+    nsPDFData::CTextLine* first = nsPDFData::AsLine(paragraph.children.front());
+    first->rect.width = c.firstLineWidth;
+    nsPDFData::CTextLine& second = fixture::AddLine(paragraph, Rect(72, 84, 100, 12));
+    fixture::AddWord(second, "next", Rect(72, 84, 30, 12));
+    PptxJobContext job;
+    job.measure = &TenPerCharacter;
+    PptxSlideMarkup slide(job);
+    EXPECT_EQ(CountOf(U8(slide.BuildSlideXml(*page)), "<a:br></a:br>"), c.breaks)
+        << c.firstLineWidth;
+  }
+}
+
 }  // namespace

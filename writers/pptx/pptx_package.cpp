@@ -14,6 +14,8 @@ namespace {
 constexpr int kSlideRelationshipBase = 7;
 // Slide ids start above this.
 constexpr int kSlideIdBase = 255;
+// The template's slide layouts, slideLayout1.xml to slideLayout11.xml.
+constexpr int kSlideLayoutCount = 11;
 
 const char16_t kRelationshipTypes[] =
     u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
@@ -78,7 +80,7 @@ WString BuildContentTypesXml(int slideCount) {
   xml += Override(u"/ppt/presentation.xml", WString(kPresentationTypes) + u"presentation.main+xml");
   xml += Override(u"/ppt/slideMasters/slideMaster1.xml",
                   WString(kPresentationTypes) + u"slideMaster+xml");
-  for (int i = 1; i <= 11; ++i) {
+  for (int i = 1; i <= kSlideLayoutCount; ++i) {
     xml += Override(u"/ppt/slideLayouts/slideLayout" + Number(i) + u".xml", layout);
   }
   xml += Override(u"/ppt/presProps.xml", WString(kPresentationTypes) + u"presProps+xml");

@@ -14,28 +14,11 @@
 
 namespace {
 
-bool MakeFolder(const WString& path) {
-  std::string native;
-  if (!NativePath(path, native)) return false;
-  std::error_code error;
-  std::filesystem::create_directory(native, error);
-  return !error && std::filesystem::is_directory(native, error);
-}
-
 bool RenameFile(const WString& from, const WString& to) {
   std::string source, destination;
   if (!NativePath(from, source) || !NativePath(to, destination)) return false;
   std::error_code error;
   std::filesystem::rename(source, destination, error);
-  return !error;
-}
-
-bool CopyFileOver(const WString& from, const WString& to) {
-  std::string source, destination;
-  if (!NativePath(from, source) || !NativePath(to, destination)) return false;
-  std::error_code error;
-  std::filesystem::copy_file(source, destination, std::filesystem::copy_options::overwrite_existing,
-                             error);
   return !error;
 }
 
@@ -75,7 +58,7 @@ bool CPptxWriter::PrepareWorkFolder() {
 
 void CPptxWriter::CopyThumbnail(const nsPDFData::CTextPage& page) {
   if (page.picturePath.empty()) return;
-  CopyFileOver(page.picturePath, job_.workFolder + u"/docProps/thumbnail.jpeg");
+  CopyFileReplacing(page.picturePath, job_.workFolder + u"/docProps/thumbnail.jpeg");
 }
 
 void CPptxWriter::AddPage(nsPDFData::CTextPage& page, int position) {

@@ -27,6 +27,8 @@ constexpr float kTurnedBoxShift = 5;
 constexpr int kRotationSnap = 2;
 // Offsets and spacing smaller than this many points are noise of the page's positions.
 constexpr float kOffsetNoise = 0.95f;
+// Character spacing smaller than this many points does not change a measured width.
+constexpr float kSpacingNoise = 0.04f;
 // A line is broken explicitly when the next line's first word would have fitted with this many
 // points to spare.
 constexpr float kBreakSlack = 2;
@@ -136,24 +138,27 @@ WString LineSpacingXml(const CTextLine& paragraph) {
 float MeasureLeadingWord(TextMeasureCallback measure, const CTextLine& line) {
   if (!measure) return 0;
   float total = 0;
+  bool anyGathered = false;
   for (const CTextWord* word : WordsOf(line)) {
     // Each word's own characters up to the first ideograph, measured in its own font.
     WString gathered;
     bool stop = false;
     for (char16_t c : word->text) {
       if (c >= kFirstIdeograph) {
-        if (total == 0 && gathered.empty()) gathered.push_back(c);
+        // An ideograph that starts the line is a word by itself.
+        if (!anyGathered && gathered.empty()) gathered.push_back(c);
         stop = true;
         break;
       }
       gathered.push_back(c);
     }
     if (!gathered.empty()) {
+      anyGathered = true;
       float width = 0, height = 0;
       if (measure(gathered, word->format.fontName, word->format.size, word->format.bold != 0,
                   word->format.italic != 0, width, height)) {
         if (word->scalePercent != 100) width = width * static_cast<float>(word->scalePercent) / 100;
-        if (std::fabs(word->charSpacing) > 0.04f) {
+        if (std::fabs(word->charSpacing) > kSpacingNoise) {
           width += word->charSpacing * static_cast<float>(gathered.size());
         }
         total += width;
