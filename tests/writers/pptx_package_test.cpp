@@ -11,6 +11,7 @@
 #include "support/temp_dir.h"
 #include "writers/package_check.h"
 #include "writers/page_builder.h"
+#include "writers/pptx/pptx_package.h"
 #include "writers/pptx/pptx_writer.h"
 
 namespace {
@@ -120,6 +121,15 @@ TEST(PptxPackage, EndReportsAPackageThatCouldNotBeMade) {
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
             "keep me");
   EXPECT_FALSE(std::filesystem::exists(dir / "tmp" / "TempCreateDir"));
+}
+
+// No pages: an empty slide list and the smallest slide the format allows; no slide parts named.
+TEST(PptxPackage, PartsOfAJobWithoutSlides) {
+  const std::string presentation = WideToUtf8(BuildPresentationXml(0, 0, 0));
+  EXPECT_NE(presentation.find("<p:sldIdLst>\n\t</p:sldIdLst>"), std::string::npos);
+  EXPECT_NE(presentation.find("<p:sldSz cx=\"914400\" cy=\"914400\"/>"), std::string::npos);
+  EXPECT_EQ(CountOf(WideToUtf8(BuildContentTypesXml(0)), "/ppt/slides/"), 0);
+  EXPECT_EQ(CountOf(WideToUtf8(BuildPresentationRelationshipsXml(0)), "slides/"), 0);
 }
 
 }  // namespace

@@ -138,11 +138,8 @@ WString BuildPresentationXml(int slideCount, float slideWidth, float slideHeight
       XmlElement(u"p:sldMasterIdLst").Open() + XmlLine(2) +
       XmlElement(u"p:sldMasterId").Attr(u"id", u"2147483648").Attr(u"r:id", u"rId1").Empty() +
       XmlLine(1) + XmlElement(u"p:sldMasterIdLst").Close();
-  // The format wants at least one slide in a listed slide list.
-  if (slideCount > 0) {
-    xml += XmlLine(1) + XmlElement(u"p:sldIdLst").Open() + slides + XmlLine(1) +
-           XmlElement(u"p:sldIdLst").Close();
-  }
+  xml += XmlLine(1) + XmlElement(u"p:sldIdLst").Open() + slides + XmlLine(1) +
+         XmlElement(u"p:sldIdLst").Close();
   xml += XmlLine(1) + XmlElement(u"p:sldSz")
                           .Attr(u"cx", pptx::SlideSideText(slideWidth))
                           .Attr(u"cy", pptx::SlideSideText(slideHeight))
