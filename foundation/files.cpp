@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <initializer_list>
 #include <string_view>
 
@@ -255,6 +256,22 @@ bool CopyFolderTree(const std::string& source, const std::string& destination) {
     return false;
   }
   return CopyFolderContents(fd, destination);
+}
+
+bool MakeFolder(const WString& path) {
+  std::string native;
+  if (!NativePath(path, native)) return false;
+  std::error_code error;
+  std::filesystem::create_directories(native, error);
+  return !error && std::filesystem::is_directory(native, error);
+}
+
+bool CopyFileReplacing(const WString& source, const WString& destination) {
+  std::string from, to;
+  if (!NativePath(source, from) || !NativePath(destination, to)) return false;
+  std::error_code error;
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+  return !error;
 }
 
 bool CopyFolderTree(const WString& source, const WString& destination) {

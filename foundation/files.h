@@ -38,6 +38,13 @@ bool WriteBufferFile(const WString& path, const void* data, std::size_t count);
 // temporary file). On failure nothing is left at `destination`.
 bool CopyFileContents(const std::string& source, const std::string& destination);
 
+// Makes the folder and any missing folders above it. True when the folder is there afterwards,
+// new or not.
+bool MakeFolder(const WString& path);
+// Copies the file `source` to `destination`, replacing a file of that name. False when nothing
+// was copied.
+bool CopyFileReplacing(const WString& source, const WString& destination);
+
 // Removes the folder with everything below it, depth first. Symbolic links are removed as links;
 // what they point to is never touched. Whatever cannot be removed stays, with the folders that
 // hold it; nothing is reported. An empty path and "/" are ignored.

@@ -16,6 +16,7 @@
 #include "engine/render_budget.h"
 #include "foundation/files.h"
 #include "foundation/font_service.h"
+#include "foundation/measure.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "pipeline/page_pipeline.h"
@@ -77,6 +78,23 @@ WString WriteBlankPagePicture(const WString& tempFolder, int page, float width, 
                        IntToWString(10, ++counter) + u".jpeg";
   return WriteBufferFile(path, jpeg.data(), jpeg.size()) ? path : WString();
 }
+
+// Holds MeasureText's PowerPoint line-height rule for one PowerPoint job: set before the document
+// opens, so every layout pass of the job measures with it, and cleared however the job ends.
+class PowerPointLineHeightScope {
+ public:
+  explicit PowerPointLineHeightScope(bool powerPointJob) : set_(powerPointJob) {
+    if (set_) PowerPointLineHeight = true;
+  }
+  ~PowerPointLineHeightScope() {
+    if (set_) PowerPointLineHeight = false;
+  }
+  PowerPointLineHeightScope(const PowerPointLineHeightScope&) = delete;
+  PowerPointLineHeightScope& operator=(const PowerPointLineHeightScope&) = delete;
+
+ private:
+  bool set_;
+};
 
 }  // namespace
 
@@ -295,6 +313,7 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
                                const WString& writePath) {
   CDocProcessor& engine = *engine_;
   ApplyJobSettings(job);
+  const PowerPointLineHeightScope lineHeights(job.format == kFormatPptx);
   const int opened =
       engine.Open(job.sourcePath, WideToUtf8(job.userPassword), WideToUtf8(job.ownerPassword));
   if (opened < 0) {

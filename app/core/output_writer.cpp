@@ -5,6 +5,7 @@
 #include "writers/docx/docx_writer.h"
 #include "writers/epub/epub_writer.h"
 #include "writers/pictures/page_pictures_writer.h"
+#include "writers/pptx/pptx_writer.h"
 #include "writers/rtf/rtf_writer.h"
 #include "writers/text/text_writer.h"
 #include "writers/xlsx/table_sheet_export.h"
@@ -27,10 +28,19 @@ TableSheetOptions TableSheetOptionsOf(const CConversionJob& job) {
 bool IsWriterBuilt(int format, bool ocr, TableMethod sheetMethod) {
   // Text recognition is not part of this build: an OCR job would come out empty.
   if (ocr) return false;
-  // Sheets by data structures are not built yet.
-  if (format == kFormatXlsx || format == kFormatCsv) return sheetMethod == kTablesByBorders;
-  return format == kFormatDocx || format == kFormatTxt || format == kFormatJpeg ||
-         format == kFormatEpub || format == kFormatRtf || format == kFormatDoc;
+  switch (format) {
+    case kFormatDocx:
+    case kFormatTxt:
+    case kFormatJpeg:
+    case kFormatEpub:
+    case kFormatRtf:
+    case kFormatDoc:
+    case kFormatPptx: return true;
+    // Sheets by data structures are not built yet.
+    case kFormatXlsx:
+    case kFormatCsv: return sheetMethod == kTablesByBorders;
+    default: return false;
+  }
 }
 
 std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job) {
@@ -47,6 +57,7 @@ std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job) {
     case kFormatDoc:
       return std::make_unique<CRtfWriter>(job.ocr ? RtfPageSource::kRecognised
                                                   : RtfPageSource::kText);
+    case kFormatPptx: return std::make_unique<CPptxWriter>();
     default: return nullptr;
   }
 }

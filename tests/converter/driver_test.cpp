@@ -15,6 +15,7 @@
 #include "app/core/convert_driver.h"
 #include "app/core/converter.h"
 #include "app/core/output_format.h"
+#include "foundation/measure.h"
 #include "foundation/text.h"
 #include "support/inflating_pdf.h"
 #include "support/pdf_fixture.h"
@@ -326,7 +327,7 @@ TEST_F(DriverTest, ANameTakenWhileConvertingMovesToTheNextNumber) {
 
 TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
   const fs::path pdf = MakePdf("f.pdf", 1);
-  for (OutputFormat format : {kFormatPptx, kFormatXlsx, kFormatCsv, kFormatHtml}) {
+  for (OutputFormat format : {kFormatXlsx, kFormatCsv, kFormatHtml}) {
     SCOPED_TRACE(format);
     EXPECT_FALSE(IsWriterBuilt(format, false));
     DocumentDriver driver;
@@ -444,6 +445,26 @@ TEST_F(DriverTest, RtfAndDocJobsWriteTheSameRtfText) {
   // Shape ids differ from job to job; these pages have no shapes, so the texts are equal.
   EXPECT_EQ(texts[0], texts[1]);
   EXPECT_EQ(OutputNames(), (std::vector<std::string>{"f.doc", "f.rtf"}));
+}
+
+// A PowerPoint job's pages are measured with the PowerPoint line height; no job leaves the rule
+// on for the next, however it ends.
+TEST_F(DriverTest, PowerPointLineHeightHoldsForPowerPointJobsOnly) {
+  const fs::path pdf = MakePdf("f.pdf", 2);
+  std::vector<bool> seen;
+  WriterPlan plan;
+  plan.onPage = [&] { seen.push_back(PowerPointLineHeight.load()); };
+  EXPECT_EQ(RunFake(Job(pdf, kFormatPptx, {1, 2}), plan).result, kConvertDone);
+  EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(PowerPointLineHeight.load());
+  seen.clear();
+  EXPECT_EQ(RunFake(Job(pdf, kFormatDocx, {1}), plan).result, kConvertDone);
+  EXPECT_EQ(seen, std::vector<bool>{false});
+  EXPECT_EQ(RunFake(Job(in_ / "missing.pdf", kFormatPptx, {1})).result, kConvertFailed);
+  EXPECT_FALSE(PowerPointLineHeight.load());
+  plan.onPage = [] { throw std::bad_alloc(); };
+  EXPECT_EQ(RunFake(Job(pdf, kFormatPptx, {1}), plan).result, kConvertFailed);
+  EXPECT_FALSE(PowerPointLineHeight.load());
 }
 
 }  // namespace

@@ -326,6 +326,21 @@ TEST(CopyFileContents, NeverReplacesAndLeavesNothingOnFailure) {
   EXPECT_FALSE(CopyFileContents((dir / "source").string(), "/dev/full/copy"));
 }
 
+TEST(MakeFolderAndCopyFileReplacing, MakeFoldersAndReplaceFiles) {
+  TempDir dir;
+  EXPECT_TRUE(MakeFolder(W(dir / "made")));
+  EXPECT_TRUE(MakeFolder(W(dir / "made")));  // already there
+  EXPECT_TRUE(MakeFolder(W(dir / "new" / "parent")));
+  EXPECT_TRUE(fs::is_directory(dir / "new" / "parent"));
+  WriteBytes(dir / "file", "x");
+  EXPECT_FALSE(MakeFolder(W(dir / "file")));
+  WriteBytes(dir / "made" / "old", "old");
+  EXPECT_TRUE(CopyFileReplacing(W(dir / "file"), W(dir / "made" / "old")));
+  EXPECT_EQ(ReadBytes(dir / "made" / "old"), "x");
+  EXPECT_FALSE(CopyFileReplacing(W(dir / "missing"), W(dir / "made" / "old")));
+  EXPECT_EQ(ReadBytes(dir / "made" / "old"), "x");
+}
+
 TEST(CopyFolderTree, CopiesNestedFoldersAndReplacesFiles) {
   TempDir dir;
   const fs::path source = dir / "template";

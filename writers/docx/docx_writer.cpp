@@ -3,36 +3,13 @@
 // memory), and the zip of the package.
 #include "writers/docx/docx_writer.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 
 #include "foundation/files.h"
 #include "foundation/paths.h"
 #include "foundation/zip.h"
 #include "writers/docx/package.h"
-
-namespace {
-
-bool MakeFolder(const WString& path) {
-  std::string native;
-  if (!NativePath(path, native)) return false;
-  std::error_code error;
-  std::filesystem::create_directory(native, error);
-  return !error && std::filesystem::is_directory(native, error);
-}
-
-bool CopyFileOver(const WString& from, const WString& to) {
-  std::string source, destination;
-  if (!NativePath(from, source) || !NativePath(to, destination)) return false;
-  std::error_code error;
-  std::filesystem::copy_file(source, destination, std::filesystem::copy_options::overwrite_existing,
-                             error);
-  return !error;
-}
-
-}  // namespace
 
 bool CDocxWriter::Begin(const WriterJob& job) {
   if (document_.is_open()) document_.close();  // an earlier job that never ended
@@ -73,14 +50,15 @@ bool CDocxWriter::CopyTemplates() {
   bool all = true;
   const WString resources = programFolder_ + u"/Resource/DocxRes";
   for (const DocxTemplatePart& part : DocxTemplateParts()) {
-    if (!CopyFileOver(resources + part.source, job_.workFolder + part.destination)) all = false;
+    if (!CopyFileReplacing(resources + part.source, job_.workFolder + part.destination))
+      all = false;
   }
   return all;
 }
 
 void CDocxWriter::CopyThumbnail(const nsPDFData::CTextPage& page) {
   if (page.picturePath.empty()) return;  // the template thumbnail stays
-  CopyFileOver(page.picturePath, job_.workFolder + u"/docProps/thumbnail.jpeg");
+  CopyFileReplacing(page.picturePath, job_.workFolder + u"/docProps/thumbnail.jpeg");
 }
 
 void CDocxWriter::AddPage(nsPDFData::CTextPage& page, int position) {

@@ -7,8 +7,6 @@
 #include <dirent.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "foundation/files.h"
 #include "foundation/paths.h"
@@ -18,14 +16,6 @@
 #include "writers/epub/book_parts.h"
 
 namespace {
-
-bool MakeFolder(const WString& path) {
-  std::string native;
-  if (!NativePath(path, native)) return false;
-  std::error_code error;
-  std::filesystem::create_directories(native, error);
-  return !error && std::filesystem::is_directory(native, error);
-}
 
 WString Decimal(int value) { return IntToWString(10, value); }
 

@@ -7,7 +7,6 @@
 #include "foundation/paths.h"
 #include "foundation/zip.h"
 #include "writers/xlsx/csv_table_writer.h"
-#include "writers/xlsx/sheet_folders.h"
 #include "writers/xlsx/xlsx_table_writer.h"
 
 CTableSheetExport::CTableSheetExport(const TableSheetOptions& options) : options_(options) {
@@ -25,7 +24,7 @@ bool CTableSheetExport::Begin(const WriterJob& job) {
   workFolder_.clear();
   templatesCopied_ = false;
   if (options_.format != kFormatXlsx) {
-    if (!MakeFolderPath(job.outputPath)) return false;
+    if (!MakeFolder(job.outputPath)) return false;
     csvWriter_ =
         std::make_unique<CCsvTableWriter>(options_, job.measure, job.pageCount, job.outputPath);
     return true;

@@ -7,7 +7,6 @@
 #include "foundation/files.h"
 #include "foundation/markup.h"
 #include "foundation/text.h"
-#include "writers/xlsx/sheet_folders.h"
 #include "writers/xlsx/sheet_markup.h"
 
 namespace {
@@ -39,7 +38,7 @@ void CXlsxPartWriter::AddSharedString(const WString& innerMarkup) {
 
 bool CXlsxPartWriter::WritePart(const WString& path, const WString& markup) const {
   const std::size_t slash = path.rfind(u'/');
-  if (slash != WString::npos && slash > 0) MakeFolderPath(folder_ + path.substr(0, slash));
+  if (slash != WString::npos && slash > 0) MakeFolder(folder_ + path.substr(0, slash));
   return WriteUtf8File(folder_ + path, XmlDeclaration() + markup);
 }
 

@@ -1,0 +1,104 @@
+// Job control of the PowerPoint writer: the working folder and its templates, one slide per page
+// call, and at the end the parts that list the slides and the zip of the package.
+#include "writers/pptx/pptx_writer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/files.h"
+#include "foundation/paths.h"
+#include "foundation/text.h"
+#include "foundation/zip.h"
+#include "writers/pptx/pptx_package.h"
+
+namespace {
+
+bool RenameFile(const WString& from, const WString& to) {
+  std::string source, destination;
+  if (!NativePath(from, source) || !NativePath(to, destination)) return false;
+  std::error_code error;
+  std::filesystem::rename(source, destination, error);
+  return !error;
+}
+
+}  // namespace
+
+bool CPptxWriter::Begin(const WriterJob& job) {
+  outputPath_ = job.outputPath;
+  programFolder_ = job.programFolder;
+  job_ = PptxJobContext();
+  job_.pageCount = job.pageCount;
+  job_.pdfPages = job.pdfPages;
+  job_.measure = job.measure;
+  slidesWritten_ = 0;
+  maxPageWidth_ = 0;
+  maxPageHeight_ = 0;
+  templatesCopied_ = false;
+  // Never work at the file-system root: without a temporary folder there is no working folder.
+  const WString temp = job.tempFolder.empty() ? SystemTempFolderW() : job.tempFolder;
+  if (temp.empty()) return false;
+  job_.workFolder = temp + u"/TempCreateDir";
+  DeleteFolderTree(job_.workFolder);
+  templatesCopied_ = PrepareWorkFolder();
+  return true;
+}
+
+bool CPptxWriter::PrepareWorkFolder() {
+  bool ok = MakeFolder(job_.workFolder) &&
+            CopyFolderTree(programFolder_ + u"/Resource/PptxRes", job_.workFolder) &&
+            RenameFile(job_.workFolder + u"/_rels/temp.rels", job_.workFolder + u"/_rels/.rels");
+  // The folders of the generated parts are made here, not shipped as empty template folders.
+  for (const char16_t* name :
+       {u"ppt", u"ppt/_rels", u"ppt/slides", u"ppt/slides/_rels", u"ppt/media"}) {
+    if (!MakeFolder(job_.workFolder + u"/" + name)) ok = false;
+  }
+  return ok;
+}
+
+void CPptxWriter::CopyThumbnail(const nsPDFData::CTextPage& page) {
+  if (page.picturePath.empty()) return;
+  CopyFileReplacing(page.picturePath, job_.workFolder + u"/docProps/thumbnail.jpeg");
+}
+
+void CPptxWriter::AddPage(nsPDFData::CTextPage& page, int position) {
+  if (job_.workFolder.empty()) return;
+  if (position == 1) CopyThumbnail(page);
+  maxPageWidth_ = std::max(maxPageWidth_, page.rect.width);
+  maxPageHeight_ = std::max(maxPageHeight_, page.rect.height);
+  PptxSlideMarkup slide(job_);
+  const WString number = IntToWString(10, position);
+  const WString markup = slide.BuildSlideXml(page);
+  if (!WriteUtf8File(job_.workFolder + u"/ppt/slides/slide" + number + u".xml", markup) ||
+      !WriteUtf8File(job_.workFolder + u"/ppt/slides/_rels/slide" + number + u".xml.rels",
+                     slide.BuildRelationshipsXml())) {
+    job_.writeFailed = true;
+  }
+  slidesWritten_ = std::max(slidesWritten_, position);
+}
+
+bool CPptxWriter::WritePackageParts() {
+  const bool types = WriteUtf8File(job_.workFolder + u"/[Content_Types].xml",
+                                   BuildContentTypesXml(slidesWritten_));
+  const bool presentation =
+      WriteUtf8File(job_.workFolder + u"/ppt/presentation.xml",
+                    BuildPresentationXml(slidesWritten_, maxPageWidth_, maxPageHeight_));
+  const bool relationships = WriteUtf8File(job_.workFolder + u"/ppt/_rels/presentation.xml.rels",
+                                           BuildPresentationRelationshipsXml(slidesWritten_));
+  return types && presentation && relationships;
+}
+
+bool CPptxWriter::End() {
+  if (job_.workFolder.empty()) return false;
+  // Every position must have its slide: a package that lists a missing slide is unreadable, and
+  // one that leaves a page out is incomplete.
+  const bool complete = slidesWritten_ == job_.pageCount;
+  const bool ok = templatesCopied_ && complete && !job_.writeFailed && WritePackageParts() &&
+                  ZipFolderToFile(outputPath_, job_.workFolder) == ZipResult::kOk;
+  Abort();
+  return ok;
+}
+
+void CPptxWriter::Abort() {
+  if (!job_.workFolder.empty()) DeleteFolderTree(job_.workFolder);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The PowerPoint package writer: turns the converted pages of one job into a .pptx package with
+// one slide per page. The package is assembled in a working folder below the temporary folder
+// (the template parts copied from Resource/PptxRes, then a slide part, its relationships and its
+// media files per page) and zipped into the output when the job ends.
+#include "writers/common/output_writer.h"
+#include "writers/pptx/slide_markup.h"
+
+class CPptxWriter final : public OutputWriter {
+ public:
+  // False when there is no working folder (no temporary folder at all); a missing template
+  // makes End fail instead.
+  bool Begin(const WriterJob& job) override;
+  void AddPage(nsPDFData::CTextPage& page, int position) override;
+  bool End() override;
+  void Abort() override;
+
+ private:
+  bool PrepareWorkFolder();
+  // The first page's picture (OCR pages have one) becomes the package's thumbnail; without one
+  // the template's stays.
+  void CopyThumbnail(const nsPDFData::CTextPage& page);
+  bool WritePackageParts();
+
+  WString outputPath_;
+  WString programFolder_;
+  PptxJobContext job_;
+  int slidesWritten_ = 0;
+  // The largest page width and height of the job: the slide size.
+  float maxPageWidth_ = 0;
+  float maxPageHeight_ = 0;
+  bool templatesCopied_ = false;
+};

@@ -1,0 +1,112 @@
+#pragma once
+// The markup of one slide of a PowerPoint job: pictures and drawn shapes in painting order, then
+// one text box per text container of the page, then the floating items (vertical text, tables).
+//
+// A PptxSlideMarkup is made for one slide. It is told the job (which PDF page each slide holds,
+// where media files go, the job's picture count) and collects the relationships its pictures and
+// links need; the slide's relationship part is written from them afterwards. Builders that need
+// neither are free functions.
+#include <vector>
+
+#include "foundation/measure.h"
+#include "foundation/wstring.h"
+#include "model/page_model.h"
+
+enum class PptxRelationshipKind { kPicture, kWebLink, kMailLink, kSlide };
+
+struct PptxRelationship {
+  PptxRelationshipKind kind = PptxRelationshipKind::kPicture;
+  // Picture: the media file's name without ".jpeg"; slide: its number in the job; links: the
+  // address as the page holds it.
+  WString target;
+};
+using PptxRelationshipList = std::vector<PptxRelationship>;
+
+// What the slides need of the job; the picture count and the failure flag run over all slides.
+struct PptxJobContext {
+  int pageCount = 0;
+  // PDF page number of every position. Empty: the job converts the document from its first
+  // page without gaps.
+  std::vector<int> pdfPages;
+  WString workFolder;  // pictures go below ppt/media
+  TextMeasureCallback measure = nullptr;
+  int pictureCount = 0;
+  bool writeFailed = false;  // a media file could not be written
+
+  // Slide number of a PDF page that a link names; 0 when the job does not hold the page.
+  int SlideOfPage(int pdfPage) const;
+  int SlideOfPage(const WString& pageText) const;
+};
+
+class PptxSlideMarkup {
+ public:
+  explicit PptxSlideMarkup(PptxJobContext& job) : job_(job) {}
+
+  // The slide part, and then its relationship part.
+  WString BuildSlideXml(const nsPDFData::CTextPage& page);
+  WString BuildRelationshipsXml() const;
+  const PptxRelationshipList& Relationships() const { return relationships_; }
+
+  // Shapes; each takes the slide's next shape id.
+  WString BuildPictureXml(const ImageItem& picture);
+  WString BuildFreeformXml(const DrawGroup& group);
+  // A page container (floating false, no rotation) or a floating item's object.
+  WString BuildTextBoxXml(const nsPDFData::CTextLine& container, bool floating, int rotation,
+                          const RectF& rect);
+  WString BuildFloatItemXml(const CFloatItem& item);
+  WString BuildTableFrameXml(const nsPDFData::CLogicTable& table, const RectF& rect);
+  WString BuildTableXml(const nsPDFData::CLogicTable& table);
+
+  // Text.
+  WString BuildParagraphsXml(const nsPDFData::CTextLine& container, bool inCell);
+  WString BuildParagraphXml(bool first, const RectF& box, const nsPDFData::CTextLine& paragraph);
+  WString BuildCellTextXml(const CLogicCell& cell);
+  WString BuildTextRunXml(bool& lastRunEastAsian, const nsPDFData::CTextWord& word, bool withTab);
+  WString BuildSpaceRunXml(bool lastRunEastAsian, bool sameFormatAsNext,
+                           const nsPDFData::CTextWord& word) const;
+
+ private:
+  int NextShapeId() { return nextShapeId_++; }
+  // The relationship number ("rId" + number) of a link, added when the slide has none like it.
+  int LinkRelationship(PptxRelationshipKind kind, const WString& target);
+  // The hyperlink of a picture or drawn shape at `depth`; empty when it has none, or when it
+  // names a page the job does not hold.
+  WString ShapeLinkXml(LinkKind kind, const WString& text, int depth);
+
+  PptxJobContext& job_;
+  PptxRelationshipList relationships_;
+  int nextShapeId_ = 2;  // 1 is the slide's shape tree
+};
+
+// The relationship id of relationship number `number`.
+WString PptxRelationshipId(int number);
+
+// An empty paragraph whose exact line spacing is `height` points.
+WString BuildSpacerParagraphXml(float height);
+// The width in points of the first word of `line` as the next line would bring it up: the
+// characters up to the first blank or ideograph.
+float MeasureLeadingWord(TextMeasureCallback measure, const nsPDFData::CTextLine& line);
+// True when the family is one of the Chinese faces whose runs are marked Chinese.
+bool IsEastAsianRunFont(const WString& fontName);
+
+// Tables.
+WString DrawingDashName(DashClass dash);
+// One side of a cell: empty when the side has no line.
+WString BuildCellBorderXml(const char16_t* name, float width, DashClass dash,
+                           const RgbaColor& color);
+// A cell's fill: empty without a fill or for a near-white one.
+WString BuildCellFillXml(double red, double green, double blue, double alpha);
+
+// Rows and cells of one table while its markup is assembled.
+struct PptxTableGrid {
+  PptxTableGrid(int rows, int columns);
+  int rows = 0;
+  int columns = 0;
+  std::vector<float> rowHeights;   // rows entries, from the row boundaries
+  std::vector<WString> cellTexts;  // rows x columns entries, row by row; empty: not covered
+};
+// Lays the cell into every grid position it covers that no earlier cell took. A cell outside the
+// grid is left out.
+void PlaceTableCell(PptxTableGrid& grid, const CLogicCell& cell, const WString& text);
+// The a:tbl of the grid: every row, every position (a filler cell where no cell lies).
+WString BuildTableGridXml(const PptxTableGrid& grid, const std::vector<float>& colBounds);
