@@ -46,7 +46,8 @@ bool InMarkedImageArea(const CTextPage& page, const RectF& span) {
 
 bool Covers(const RectF& span, const RectF& r) { return RectCoveredBy(span, r); }
 
-// A picture or an unclipped shape painted after the span covers it.
+// A picture or an unclipped shape painted after the span covers it. A shape painted through a
+// clip with holes (a cell's border drawn as a ring) covers only part of its box and hides nothing.
 bool IsSpanHidden(const CTextPage& page, const std::vector<DrawGroup*>& shapes, const RectF& span,
                   int ordinal) {
   for (const ImageItem* image : page.images) {
@@ -54,7 +55,9 @@ bool IsSpanHidden(const CTextPage& page, const std::vector<DrawGroup*>& shapes, 
       return true;
   }
   for (const DrawGroup* group : shapes) {
-    if (group->ordinal > ordinal && group->clipped == 0 && Covers(span, group->bounds)) return true;
+    if (group->ordinal > ordinal && group->clipped == 0 && group->partlyPainted == 0 &&
+        Covers(span, group->bounds))
+      return true;
   }
   return false;
 }
