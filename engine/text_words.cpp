@@ -247,9 +247,14 @@ class WordExtractor {
       } else {
         std::uint8_t isCjk = 0;
         const WString text = word->text;
+        const int flagBits = DocumentFontFlags(fonts_, font);
+        const FontDescriptorFlags descriptor =
+            flagBits >= 0 ? DescriptorFlagsFromBits(flagBits) : FontDescriptorFlags{};
+        bool standIn = false;
         word->format.fontName = processor_.FontManager()->MapFontName(
             word->format.fontName, word->format.fontFamily, word, word->format.sourceFontName, bold,
-            italic, isCjk, text, countCoverage_);
+            italic, isCjk, text, countCoverage_, descriptor, &standIn);
+        word->format.standIn = standIn ? 1 : 0;
       }
     }
     word->format.bold = bold ? 1 : 0;
