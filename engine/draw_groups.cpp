@@ -107,6 +107,7 @@ std::unique_ptr<DrawGroup> MakeGroup(const nsPDFData::CTextPage& page, CapturedP
   group->displayItemNo = record.displayItemNo;
   group->ordinal = record.ordinal;
   group->visible = record.visible ? 1 : 0;
+  group->partlyPainted = record.throughHollowClip ? 1 : 0;
   return group;
 }
 

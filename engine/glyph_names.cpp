@@ -83,11 +83,18 @@ struct PageFonts {
   std::vector<pdf_font_desc*> held;  // dropped with the table
   std::unordered_map<const fz_font*, std::string> names;
   std::unordered_set<const fz_font*> decoded;
+  std::unordered_map<const fz_font*, int> descriptorFlags;  // fonts with a descriptor only
   std::unordered_set<int> visited;  // object numbers of resource dictionaries and streams walked
 };
 
 bool FontNamesDecoded(const PageFonts* fonts, const fz_font* font) {
   return fonts != nullptr && fonts->decoded.count(font) != 0;
+}
+
+int DocumentFontFlags(const PageFonts* fonts, const fz_font* font) {
+  if (fonts == nullptr) return -1;
+  auto it = fonts->descriptorFlags.find(font);
+  return it == fonts->descriptorFlags.end() ? -1 : it->second;
 }
 
 const char* DocumentFontName(const PageFonts* fonts, const fz_font* font) {
@@ -109,7 +116,8 @@ bool FirstVisit(PageFonts* fonts, int number) noexcept {
   }
 }
 
-bool HoldFont(PageFonts* fonts, pdf_font_desc* desc, const char* baseFont, bool decoded) noexcept {
+bool HoldFont(PageFonts* fonts, pdf_font_desc* desc, const char* baseFont, int flags,
+              bool decoded) noexcept {
   try {
     fonts->held.push_back(desc);
   } catch (...) {
@@ -118,6 +126,7 @@ bool HoldFont(PageFonts* fonts, pdf_font_desc* desc, const char* baseFont, bool 
   try {
     if (baseFont != nullptr && baseFont[0] != 0) fonts->names[desc->font] = baseFont;
     if (decoded) fonts->decoded.insert(desc->font);
+    if (flags >= 0) fonts->descriptorFlags[desc->font] = flags;
     return true;
   } catch (...) {
     return true;  // the font is held; only its extras are missing
@@ -198,9 +207,21 @@ bool DecodeFontNames(fz_context* ctx, pdf_obj* font, pdf_font_desc* desc, GlyphN
 void WalkResources(fz_context* ctx, pdf_document* doc, pdf_obj* resources, PageFonts* fonts,
                    GlyphNameFlags flags, int depth);
 
+// The /Flags of the font's descriptor (a composite font's is its descendant's); -1 without one.
+int DescriptorFlagBits(fz_context* ctx, pdf_obj* font) {
+  pdf_obj* descriptor = pdf_dict_get(ctx, font, PDF_NAME(FontDescriptor));
+  if (descriptor == nullptr) {
+    pdf_obj* descendant = pdf_array_get(ctx, pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts)), 0);
+    descriptor = pdf_dict_get(ctx, descendant, PDF_NAME(FontDescriptor));
+  }
+  if (!pdf_is_dict(ctx, descriptor)) return -1;
+  return pdf_dict_get_int(ctx, descriptor, PDF_NAME(Flags));
+}
+
 void WalkFont(fz_context* ctx, pdf_document* doc, pdf_obj* rdb, pdf_obj* font, PageFonts* fonts,
               GlyphNameFlags flags, int depth) {
   if (!pdf_is_dict(ctx, font) || !FirstVisit(fonts, pdf_to_num(ctx, font))) return;
+  const int flagBits = DescriptorFlagBits(ctx, font);  // before the font is held: this may throw
   pdf_font_desc* desc = pdf_load_font(ctx, doc, rdb, font);
   bool decoded = false;
   fz_try(ctx) {
@@ -210,7 +231,7 @@ void WalkFont(fz_context* ctx, pdf_document* doc, pdf_obj* rdb, pdf_obj* font, P
     pdf_drop_font(ctx, desc);
     fz_rethrow(ctx);
   }
-  if (!HoldFont(fonts, desc, pdf_dict_get_name(ctx, font, PDF_NAME(BaseFont)), decoded)) {
+  if (!HoldFont(fonts, desc, pdf_dict_get_name(ctx, font, PDF_NAME(BaseFont)), flagBits, decoded)) {
     pdf_drop_font(ctx, desc);
     ThrowOutOfMemory(ctx);
   }

@@ -32,5 +32,7 @@ void DropPageFonts(fz_context* ctx, PageFonts* fonts);
 
 // False for a null table and unknown fonts.
 bool FontNamesDecoded(const PageFonts* fonts, const fz_font* font);
+// The /Flags of the font's descriptor; -1 for unknown fonts and fonts without a descriptor.
+int DocumentFontFlags(const PageFonts* fonts, const fz_font* font);
 // The BaseFont of the font as the document gives it; null when unknown.
 const char* DocumentFontName(const PageFonts* fonts, const fz_font* font);

@@ -22,6 +22,10 @@ namespace {
 constexpr float kLinkCoversWordHeight = 0.9f;
 // A web address shorter than "https://" cannot carry a scheme: it gets one.
 constexpr std::size_t kShortestSchemedAddress = 8;
+// Characters up to this one are blanks or control characters, as is DEL: none may stand in an
+// address as it is.
+constexpr char16_t kLastControlOrBlank = u' ';
+constexpr char16_t kDelete = 0x7F;
 
 // A link while it is read: plain data, as the frames the library's errors jump through need.
 struct PlainLink {
@@ -105,8 +109,41 @@ void ReadLinkAnnotations(fz_context* ctx, pdf_page* page, std::vector<RawPageLin
   }
 }
 
-bool Contains(const WString& text, const char16_t* part) {
-  return text.find(part) != WString::npos;
+bool IsControlOrBlank(char16_t c) { return c <= kLastControlOrBlank || c == kDelete; }
+
+bool IsHexDigit(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+void AppendPercentEncoded(WString& out, char16_t c) {
+  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  out += u'%';
+  out += kHex[(c >> 4) & 0xF];
+  out += kHex[c & 0xF];
+}
+
+// The address as a valid reference: blanks and control characters around it are cut off (they
+// are no part of it), those inside are percent-encoded, and a "%" that does not start a
+// percent-encoded byte is encoded itself. Percent-encoded bytes stay as they stand, so the
+// address opens the same resource.
+WString EncodedAddress(const WString& address) {
+  std::size_t begin = 0;
+  std::size_t end = address.size();
+  while (begin < end && IsControlOrBlank(address[begin])) ++begin;
+  while (end > begin && IsControlOrBlank(address[end - 1])) --end;
+  WString out;
+  out.reserve(end - begin);
+  for (std::size_t i = begin; i < end; ++i) {
+    const char16_t c = address[i];
+    const bool startsEncodedByte =
+        c == u'%' && i + 2 < end && IsHexDigit(address[i + 1]) && IsHexDigit(address[i + 2]);
+    if (IsControlOrBlank(c) || (c == u'%' && !startsEncodedByte)) {
+      AppendPercentEncoded(out, c);
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 bool StartsWith(const WString& text, const char16_t* prefix) { return text.rfind(prefix, 0) == 0; }
@@ -161,9 +198,10 @@ bool MakeLinkItem(const RawPageLink& raw, LinkItem& item) {
     item.text = IntToWString(10, item.targetPage);
     return true;
   }
-  WString text;
-  MbsToWString(raw.uri.c_str(), text);
-  if (Contains(text, u" ") || Contains(text, u"%")) return false;
+  WString address;
+  MbsToWString(raw.uri.c_str(), address);
+  WString text = EncodedAddress(address);
+  if (text.empty()) return false;
   const std::size_t mail = text.find(u"mailto:");
   if (mail != WString::npos) {
     item.kind = kLinkMail;

@@ -23,8 +23,10 @@ struct RawPageLink {
 std::vector<RawPageLink> ReadPageLinks(fz_context* ctx, fz_page* page);
 
 // The link item of a raw link; false for links that cannot be represented (no target page, an
-// address with a blank or "%"). Addresses are normalised: "mailto:a@b" gives kind 2 "a@b", a
-// web address without a scheme gets "http://".
+// address that is empty or only blanks). Addresses are normalised: blanks and control
+// characters inside are percent-encoded, as is a "%" that starts no encoded byte (encoded bytes
+// stay as they are); "mailto:a@b" gives kind 2 "a@b"; a web address without a scheme gets
+// "http://".
 bool MakeLinkItem(const RawPageLink& raw, LinkItem& item);
 
 // Attaches each link to the words it covers (flow lines, then words of floating items) and,

@@ -46,7 +46,8 @@ bool InMarkedImageArea(const CTextPage& page, const RectF& span) {
 
 bool Covers(const RectF& span, const RectF& r) { return RectCoveredBy(span, r); }
 
-// A picture or an unclipped shape painted after the span covers it.
+// A picture or an unclipped shape painted after the span covers it. A shape painted through a
+// clip with holes (a cell's border drawn as a ring) covers only part of its box and hides nothing.
 bool IsSpanHidden(const CTextPage& page, const std::vector<DrawGroup*>& shapes, const RectF& span,
                   int ordinal) {
   for (const ImageItem* image : page.images) {
@@ -54,7 +55,9 @@ bool IsSpanHidden(const CTextPage& page, const std::vector<DrawGroup*>& shapes, 
       return true;
   }
   for (const DrawGroup* group : shapes) {
-    if (group->ordinal > ordinal && group->clipped == 0 && Covers(span, group->bounds)) return true;
+    if (group->ordinal > ordinal && group->clipped == 0 && group->partlyPainted == 0 &&
+        Covers(span, group->bounds))
+      return true;
   }
   return false;
 }
@@ -244,9 +247,14 @@ class WordExtractor {
       } else {
         std::uint8_t isCjk = 0;
         const WString text = word->text;
+        const int flagBits = DocumentFontFlags(fonts_, font);
+        const FontDescriptorFlags descriptor =
+            flagBits >= 0 ? DescriptorFlagsFromBits(flagBits) : FontDescriptorFlags{};
+        bool standIn = false;
         word->format.fontName = processor_.FontManager()->MapFontName(
             word->format.fontName, word->format.fontFamily, word, word->format.sourceFontName, bold,
-            italic, isCjk, text, countCoverage_);
+            italic, isCjk, text, countCoverage_, descriptor, &standIn);
+        word->format.standIn = standIn ? 1 : 0;
       }
     }
     word->format.bold = bold ? 1 : 0;

@@ -40,6 +40,9 @@ struct CharFormat {
   double underlineAlpha = 0;
   std::uint8_t strike = 0;
   StrikeKind strikeKind = kStrikeNone;
+  // 1 when the face is a stand-in the font manager chose by the kind of an unknown font: its
+  // widths are not the document font's, so the line fitting does not stretch its letters.
+  std::uint8_t standIn = 0;
 
   // The underline colour as the writers read it (0..255).
   RgbColor underlineColor() const { return {underlineRed, underlineGreen, underlineBlue}; }

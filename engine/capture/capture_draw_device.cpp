@@ -24,6 +24,15 @@ constexpr float kHairlineWidth = 0.1f;
 
 namespace {
 
+// One level of the clip stack: the box the clip lets paint through, and whether the clip has
+// holes or gaps inside that box (a ring, several areas, an outline, glyphs or a mask), so that
+// what is painted through it covers only part of the box. Levels inside a hollow one are
+// hollow too.
+struct ClipLevel {
+  fz_irect box;
+  int hollow;
+};
+
 constexpr unsigned kCaptureMagic = 0x43415054;  // tells our devices apart after fz_close_device
 
 struct CaptureDevice {
@@ -31,7 +40,7 @@ struct CaptureDevice {
   unsigned magic;
   fz_device* inner;
   fz_path* emptyPath;  // the clip that stands for a text clip whose glyphs are not painted
-  fz_irect* clips;
+  ClipLevel* clips;
   int clipCount, clipCap;
   int* tileFlags;  // RenderFlag in force when each open tile began
   int tileCount, tileCap;
@@ -44,16 +53,37 @@ struct CaptureDevice {
 
 CaptureDevice* Dev(fz_device* dev) { return reinterpret_cast<CaptureDevice*>(dev); }
 
-fz_irect TopClip(CaptureDevice* d) { return d->clips[d->clipCount - 1]; }
+fz_irect TopClip(CaptureDevice* d) { return d->clips[d->clipCount - 1].box; }
+int TopClipHollow(CaptureDevice* d) { return d->clips[d->clipCount - 1].hollow; }
 int ClipDepth(CaptureDevice* d) { return d->clipCount - 1; }
 
-void PushClip(fz_context* ctx, CaptureDevice* d, fz_irect box) {
+void PushClip(fz_context* ctx, CaptureDevice* d, fz_irect box, bool hollow = false) {
+  const int inherited = d->clipCount > 0 ? TopClipHollow(d) : 0;
   if (d->clipCount == d->clipCap) {
     const int cap = d->clipCap * 2 + 16;
-    d->clips = static_cast<fz_irect*>(fz_realloc(ctx, d->clips, sizeof(fz_irect) * cap));
+    d->clips = static_cast<ClipLevel*>(fz_realloc(ctx, d->clips, sizeof(ClipLevel) * cap));
     d->clipCap = cap;
   }
-  d->clips[d->clipCount++] = box;
+  d->clips[d->clipCount++] = {box, hollow || inherited ? 1 : 0};
+}
+
+void CountMoveTo(fz_context*, void* arg, float, float) { ++*static_cast<int*>(arg); }
+void IgnoreLineTo(fz_context*, void*, float, float) {}
+void IgnoreCurveTo(fz_context*, void*, float, float, float, float, float, float) {}
+void IgnoreClosePath(fz_context*, void*) {}
+
+// A clip path of more than one subpath leaves holes or gaps in its box: an outer and an inner
+// rectangle clip to a ring (even-odd, or non-zero with the inner one wound the other way), two
+// rectangles to two separate areas.
+bool HasSeveralSubpaths(fz_context* ctx, const fz_path* path) {
+  fz_path_walker walker{};
+  walker.moveto = CountMoveTo;
+  walker.lineto = IgnoreLineTo;
+  walker.curveto = IgnoreCurveTo;
+  walker.closepath = IgnoreClosePath;
+  int subpaths = 0;
+  fz_walk_path(ctx, path, &walker, &subpaths);
+  return subpaths > 1;
 }
 
 // Pops one level; the raster's own box stays.
@@ -249,6 +279,7 @@ void WalkMoveTo(fz_context* ctx, void* arg, float x, float y) {
       next->g = done->g;
       next->b = done->b;
       next->ordinal = done->ordinal;
+      next->throughHollowClip = done->throughHollowClip;
     }
     done->next = next;
     w->current = next;
@@ -472,6 +503,7 @@ void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd,
   g->y1 = g->vy1 = static_cast<int>(area.y1 * s);
   g->displayItemNo = Capture().CurrentDisplayItem;
   g->ordinal = Capture().ReplayOrdinal;
+  g->throughHollowClip = TopClipHollow(d);
   float rgb[3];
   CaptureColor(ctx, cs, color, alpha, params, rgb);
   g->r = rgb[0];
@@ -544,7 +576,7 @@ void ClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd,
   CaptureDevice* d = Dev(dev);
   fz_irect box = Clipped(fz_round_rect(fz_bound_path(ctx, path, nullptr, ctm)), TopClip(d));
   if (!fz_is_infinite_rect(scissor)) box = fz_intersect_irect(box, fz_round_rect(scissor));
-  PushClip(ctx, d, box);
+  PushClip(ctx, d, box, HasSeveralSubpaths(ctx, path));
   fz_clip_path(ctx, d->inner, path, evenOdd, ctm, scissor);
 }
 
@@ -553,7 +585,7 @@ void ClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path,
   CaptureDevice* d = Dev(dev);
   fz_irect box = Clipped(fz_round_rect(fz_bound_path(ctx, path, stroke, ctm)), TopClip(d));
   if (!fz_is_infinite_rect(scissor)) box = fz_intersect_irect(box, fz_round_rect(scissor));
-  PushClip(ctx, d, box);
+  PushClip(ctx, d, box, true);
   fz_clip_stroke_path(ctx, d->inner, path, stroke, ctm, scissor);
 }
 
@@ -584,13 +616,13 @@ void ClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ct
   CaptureDevice* d = Dev(dev);
   const fz_irect box = TextClipBox(ctx, d, text, nullptr, ctm, scissor);
   if (!Capturing()) {
-    PushClip(ctx, d, box);
+    PushClip(ctx, d, box, true);
     fz_clip_text(ctx, d->inner, text, ctm, scissor);
     return;
   }
   RecordHiddenGlyphs(ctx, d, text, ctm);
   // The glyphs are not painted into the mask: an empty clip, which the later pop_clip balances.
-  PushClip(ctx, d, box);
+  PushClip(ctx, d, box, true);
   fz_clip_path(ctx, d->inner, d->emptyPath, 0, ctm, scissor);
 }
 
@@ -599,12 +631,12 @@ void ClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text,
   CaptureDevice* d = Dev(dev);
   const fz_irect box = TextClipBox(ctx, d, text, stroke, ctm, scissor);
   if (!Capturing()) {
-    PushClip(ctx, d, box);
+    PushClip(ctx, d, box, true);
     fz_clip_stroke_text(ctx, d->inner, text, stroke, ctm, scissor);
     return;
   }
   RecordHiddenGlyphs(ctx, d, text, ctm);
-  PushClip(ctx, d, box);
+  PushClip(ctx, d, box, true);
   fz_clip_path(ctx, d->inner, d->emptyPath, 0, ctm, scissor);
 }
 
@@ -642,7 +674,7 @@ void ClipImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix c
   CaptureDevice* d = Dev(dev);
   fz_irect box = Clipped(fz_round_rect(fz_transform_rect(fz_unit_rect, ctm)), TopClip(d));
   if (!fz_is_infinite_rect(scissor)) box = fz_intersect_irect(box, fz_round_rect(scissor));
-  PushClip(ctx, d, box);
+  PushClip(ctx, d, box, true);
   fz_clip_image_mask(ctx, d->inner, image, ctm, scissor);
 }
 

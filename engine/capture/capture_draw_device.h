@@ -40,6 +40,7 @@ struct CapturedPath {
   int displayItemNo;       // -2 until set
   int ordinal;             // replay ordinal of a fill; 0 for strokes
   int visible;             // 0 for a near-white fill over nothing drawn before
+  int throughHollowClip;   // 1 when painted through a clip with holes: only part of its box
   CapturedSegment*
       lastSegment;  // end of the chain while `segments` is not null (appends stay cheap)
 };

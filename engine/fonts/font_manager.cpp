@@ -71,9 +71,11 @@ const FontNameRow* CFontManager::RowOf(const WString& sourceFontName) {
 WString CFontManager::MapFontName(WString& fontName, WString& fontFamily,
                                   nsPDFData::CTextWord* word, WString& sourceFontName, bool& bold,
                                   bool& italic, uint8_t& isCjk, const WString& text,
-                                  bool countCoverage) {
+                                  bool countCoverage, const FontDescriptorFlags& descriptor,
+                                  bool* standIn) {
   sourceFontName = StripSubsetTag(fontName);
   isCjk = 0;
+  if (standIn != nullptr) *standIn = false;
 
   const FontNameRow* match = RowOf(sourceFontName);
 
@@ -84,8 +86,10 @@ WString CFontManager::MapFontName(WString& fontName, WString& fontFamily,
       if (countCoverage) CountFontCoverage(text, word);
       return fontName;
     }
-    fontName = defaultLatinFont_;
-    fontFamily = defaultLatinFont_;
+    const StandInKind kind = ChooseStandInKind(sourceFontName, descriptor);
+    fontName = kind == StandInKind::kSerif ? defaultLatinFont_ : StandInFamily(kind);
+    fontFamily = fontName;
+    if (standIn != nullptr) *standIn = true;
     return fontName;
   }
 

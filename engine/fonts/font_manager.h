@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/fonts/font_stand_in.h"
 #include "foundation/wstring.h"
 
 namespace nsPDFData {
@@ -74,10 +75,13 @@ class CFontManager {
 
   // Maps the PDF font name of one word. `fontName` holds the PDF name on entry and the output
   // name on return (also the result); bold and italic lose styles the family lacks. CJK words
-  // the table does not place keep their PDF name and are counted for the fallback pass.
+  // the table does not place keep their PDF name and are counted for the fallback pass; other
+  // words the table does not place get the stand-in face for the font's kind (from its name and
+  // `descriptor`), and *standIn (when given) tells whether they did.
   WString MapFontName(WString& fontName, WString& fontFamily, nsPDFData::CTextWord* word,
                       WString& sourceFontName, bool& bold, bool& italic, uint8_t& isCjk,
-                      const WString& text, bool countCoverage);
+                      const WString& text, bool countCoverage,
+                      const FontDescriptorFlags& descriptor = {}, bool* standIn = nullptr);
 
   void CountFontCoverage(const WString& text, nsPDFData::CTextWord* word);
   void RemovePendingWord(const nsPDFData::CTextWord* word);

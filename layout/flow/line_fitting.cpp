@@ -108,6 +108,17 @@ void SplitForCarry(CTextWord* w, float carry, float charRatio, CTextLine* line,
   line->words.insert(std::find(line->words.begin(), line->words.end(), w), head.release());
 }
 
+// A stand-in face (one chosen by the kind of a font the output does not know) has widths of its
+// own: stretching its letters, blanks or scale to the document font's width letter-spaces text
+// that had no spacing. Such a line (a list item's bullet aside) keeps its natural width when it
+// is no wider than the document's (`room` is the document's width less the measured one); one
+// that is wider is still brought in, so that it does not wrap.
+bool KeepsNaturalWidth(const std::vector<CTextWord*>& words, float room) {
+  if (room < 0 || words.empty()) return false;
+  const auto text = std::find(words.begin(), words.end(), TextFontWord(words));
+  return std::all_of(text, words.end(), [](const CTextWord* w) { return w->format.standIn != 0; });
+}
+
 }  // namespace
 
 void SpreadExcess(const std::vector<CTextWord*>& words, const ExcessSpread& d, CTextLine* line,
@@ -272,6 +283,7 @@ void FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchF
   float e = c - f - w;
   float blanks = s.spaces - trailing;
   if (!(f > 0)) useScale = false;  // nothing measured: no proportion to scale by
+  const bool natural = KeepsNaturalWidth(words, c - f);
 
   ExcessSpread d;
   if (useScale) {
@@ -303,13 +315,14 @@ void FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchF
       bool lastWord = i + 1 == words.size();
       if (words[i]->spacesAfter == -1 && !lastWord) {
         words[i]->tabPosition -= originX;
-        SpreadTabSegment(segment, d.scale, false, callback);
+        if (!natural) SpreadTabSegment(segment, d.scale, false, callback);
         segment.clear();
       }
     }
-    SpreadTabSegment(segment, d.scale, true, callback);
+    if (!natural) SpreadTabSegment(segment, d.scale, true, callback);
     return;
   }
+  if (natural) return;
 
   d.blankTotal = blanks;
   d.spaceCount = s.spaceCount;

@@ -63,7 +63,7 @@ TEST(PageLinks, AddressNormalisation) {
     const char16_t* text;
   } cases[] = {
       {"mailto:a@b", true, kLinkMail, u"a@b"},
-      {"write mailto:x@y", false, 0, u""},  // a blank drops the link
+      {"write mailto:x@y", true, kLinkMail, u"x@y"},
       {"to:mailto:x@y", true, kLinkMail, u"x@y"},
       {"http://", true, kLinkWeb, u"http://http://"},
       {"a.com", true, kLinkWeb, u"http://a.com"},
@@ -72,7 +72,17 @@ TEST(PageLinks, AddressNormalisation) {
       {"http://x.org/", true, kLinkWeb, u"http://x.org/"},
       {"see:http://x.org/p", true, kLinkWeb, u"http://x.org/p"},
       {"seehttps://q.org", true, kLinkWeb, u"https://q.org"},
-      {"http://x.org/a%20b", false, 0, u""},
+      // Encoded bytes stay; blanks, control characters and a stray "%" inside are encoded;
+      // blanks around the address are no part of it.
+      {"http://x.org/a%20b", true, kLinkWeb, u"http://x.org/a%20b"},
+      {"http://x.org/caf%C3%A9?q=a+b&lang=fr", true, kLinkWeb,
+       u"http://x.org/caf%C3%A9?q=a+b&lang=fr"},
+      {"http://x.org/a b\tc", true, kLinkWeb, u"http://x.org/a%20b%09c"},
+      {"http://x.org/100%", true, kLinkWeb, u"http://x.org/100%25"},
+      {"http://x.org/%zz%4", true, kLinkWeb, u"http://x.org/%25zz%254"},
+      {" http://x.org/ \n", true, kLinkWeb, u"http://x.org/"},
+      {"mailto:a b@c", true, kLinkMail, u"a%20b@c"},
+      {" \t ", false, 0, u""},
   };
   for (const auto& c : cases) {
     RawPageLink raw;

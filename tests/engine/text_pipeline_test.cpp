@@ -77,6 +77,42 @@ TEST_F(TextPipelineTest, TextUnderALaterPictureIsDropped) {
   EXPECT_EQ(Texts(PageWords(*page)), "Above");
 }
 
+// A table whose every cell is drawn as a border ring (an outer and an inner rectangle clipped
+// even-odd, then filled), then the cell's fill, then its text; its body gets one more ring at the
+// end. Only a fill without such a clip hides the text it is painted over.
+std::string RingTableContent() {
+  auto ring = [](int x, int y, int w, int h) {
+    return "q " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+           std::to_string(h) + " re " + std::to_string(x + 1) + " " + std::to_string(y + 1) + " " +
+           std::to_string(w - 2) + " " + std::to_string(h - 2) + " re W* n 0 g " +
+           std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+           std::to_string(h) + " re f Q ";
+  };
+  std::string content;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 2; ++column) {
+      const int x = 72 + column * 120;
+      const int y = 700 - row * 24;
+      content += ring(x, y, 120, 24);
+      content +=
+          "q 0.9 g " + std::to_string(x + 1) + " " + std::to_string(y + 1) + " 118 22 re f Q ";
+      content += "BT /F1 10 Tf " + std::to_string(x + 4) + " " + std::to_string(y + 8) + " Td (r" +
+                 std::to_string(row) + "c" + std::to_string(column) + ") Tj ET ";
+    }
+  }
+  content += ring(72, 652, 240, 48);
+  content += "BT /F1 12 Tf 72 560 Td (Covered) Tj ET q 0 g 60 550 100 30 re f Q ";
+  content += "BT /F1 12 Tf 72 500 Td (After) Tj ET";
+  return content;
+}
+
+TEST_F(TextPipelineTest, FillsThroughARingClipHideNoText) {
+  ASSERT_TRUE(Open(OnePage(RingTableContent(), "rings.pdf")));
+  const CTextPage* page = ProcessPage(processor_, 1, TableSearch{});
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Texts(PageWords(*page)), "r0c0|r0c1|r1c0|r1c1|r2c0|r2c1|After");
+}
+
 TEST_F(TextPipelineTest, ClippedGlyphsAreLeftOut) {
   // The clip keeps about the first two letters of the first word and none of the second.
   ASSERT_TRUE(

@@ -163,3 +163,30 @@ TEST(FitLineToWidth, ZeroSizedWordsGiveNoNaN) {
   Fit(line.get(), false);
   ExpectQuantised(line.get());
 }
+
+TEST(FitLineToWidth, StandInFacesKeepTheirNaturalWidthUnlessWiderThanTheDocument) {
+  // Measured 10 + 2.5 + 10; painted 40 % wider or 40 % narrower.
+  const struct {
+    bool standIn;
+    float wordWidth;
+    bool fitted;
+  } cases[] = {
+      {true, 14, false},  // narrower in the stand-in face: no spacing, blanks or scale
+      {true, 6, true},    // wider: brought in so that it does not wrap
+      {false, 14, true},  // a face the output knows is fitted to the document's width
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.standIn) + " " + std::to_string(c.wordWidth));
+    CTextWord* first = MakeWord("ab", 0, 0, 0, {}, c.wordWidth);
+    CTextWord* second = MakeWord("cd", c.wordWidth + 2.5f, 0, 1, {}, c.wordWidth);
+    first->format.standIn = second->format.standIn = c.standIn ? 1 : 0;
+    std::unique_ptr<CTextLine> line(MakeLine({first, second}));
+    Fit(line.get(), false);
+    bool changed = false;
+    for (auto* b : line->words) {
+      const CTextWord* w = nsPDFData::AsWord(b);
+      changed = changed || w->scalePercent != 100 || w->charSpacing != 0 || w->spaceAdjust != 0;
+    }
+    EXPECT_EQ(changed, c.fitted);
+  }
+}

@@ -1,5 +1,5 @@
-// pdfprobe words FILE PAGE: the words of a page as the conversion extracts them, in the order of
-// the page's lines, and the vertical text set apart as floating items, as JSON.
+// pdfprobe words FILE PAGE [PASSWORD]: the words of a page as the conversion extracts them, in the
+// order of the page's lines, and the vertical text set apart as floating items, as JSON.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,7 +16,7 @@ using nsPDFData::CTextWord;
 
 namespace {
 
-const char kUsage[] = "words FILE PAGE";
+const char kUsage[] = "words FILE PAGE [PASSWORD]";
 
 void PrintWord(const CTextWord& w, int line, bool& first) {
   std::printf(
@@ -40,9 +40,10 @@ void PrintLineWords(const CTextLine& line, int lineNo, bool& first) {
 
 int RunWords(const std::vector<std::string>& args) {
   int pageNumber = 0;
-  if (args.size() != 2 || !ParsePageNumber(args[1], pageNumber)) return ProbeUsage(kUsage);
+  if (args.size() < 2 || args.size() > 3 || !ParsePageNumber(args[1], pageNumber))
+    return ProbeUsage(kUsage);
   CDocProcessor processor;
-  if (!OpenForText(processor, args[0], pageNumber)) return 1;
+  if (!OpenForText(processor, args[0], pageNumber, args.size() == 3 ? args[2] : "")) return 1;
   const nsPDFData::CTextPage* page = ProcessPage(processor, pageNumber, TableSearch{});
   if (page == nullptr) {
     std::fprintf(stderr, "page %d could not be converted\n", pageNumber);

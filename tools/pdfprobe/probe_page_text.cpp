@@ -7,13 +7,14 @@
 #include "foundation/font_service.h"
 #include "foundation/text.h"
 
-bool OpenForText(CDocProcessor& processor, const std::string& path, int pageNumber) {
+bool OpenForText(CDocProcessor& processor, const std::string& path, int pageNumber,
+                 const std::string& password) {
   PrepareProcessorFonts(processor, FontService::Instance().InstalledFamilies());
   ProcessorSettings settings = processor.Settings();
   settings.format = kFormatDocx;  // Word, without the flow passes: the page keeps its lines
   settings.wordFlowOption = 0;
   processor.SetSettings(settings);
-  const int pages = processor.Open(Utf8ToWide(path), "", "");
+  const int pages = processor.Open(Utf8ToWide(path), password, password);
   if (pages < 0) {
     std::fprintf(stderr, "cannot open %s (%d)\n", path.c_str(), pages);
     return false;

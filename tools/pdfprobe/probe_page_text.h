@@ -5,8 +5,10 @@
 
 #include "engine/doc_processor.h"
 
-// Opens `path` for word output; prints the reason and returns false on failure.
-bool OpenForText(CDocProcessor& processor, const std::string& path, int pageNumber);
+// Opens `path` for word output, with `password` as user and owner password; prints the reason and
+// returns false on failure.
+bool OpenForText(CDocProcessor& processor, const std::string& path, int pageNumber,
+                 const std::string& password = "");
 // "text" with JSON escapes, quotes included.
 std::string JsonString(const WString& text);
 // Parses a 1-based page number; false when it is not one.
