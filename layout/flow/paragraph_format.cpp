@@ -46,10 +46,10 @@ struct Spacing {
 
 Spacing Multiple(float factor) { return {nsPDFData::kLineRuleMultiple, kSingleSpacing * factor}; }
 
-// Lines whose text starts with a CJK character. Their faces differ most between readers (a
-// stand-in CJK face may be a third taller than the face measured here), and spacing by a
-// multiple of the face's own height would carry that difference into every line and push the
-// page's last lines onto a page of their own.
+// Lines whose text starts with a CJK character. Their faces differ most between the readers of
+// Word-like documents (a stand-in CJK face may be a third taller than the face measured here),
+// and spacing by a multiple of the face's own height would carry that difference into every
+// line and push the page's last lines onto a page of their own.
 bool AllLinesCjk(const std::vector<CTextLine*>& lines) {
   return std::all_of(lines.begin(), lines.end(),
                      [](const CTextLine* line) { return IsCjkChar(FirstCharOf(line)); });
@@ -231,7 +231,8 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
       auto* line = static_cast<CTextLine*>(child);
       spacing =
           FormatOneLine(line, previousBottom, nextTop, pageHeight, target, callback, out.bottom);
-      if (spacing.rule != nsPDFData::kLineRuleExact && AllLinesCjk({line}))
+      if (target == FlowTarget::kWord && spacing.rule != nsPDFData::kLineRuleExact &&
+          AllLinesCjk({line}))
         spacing = ExactPitch(line->rect.y, out.bottom, 1);
       if (!firstInContainer) SetSpaceBefore(paragraph, column, previousBottom, node, budget);
       paragraph->frameRect = line->rect;
@@ -245,7 +246,8 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
     for (CTextBase* child : paragraph->children) lines.push_back(static_cast<CTextLine*>(child));
     spacing = FormatLines(paragraph, lines, previousBottom, rightLimit, nextTop, pageHeight, target,
                           callback, out.bottom, out.rightEdge);
-    if (AllLinesCjk(lines)) spacing = ExactPitch(lines.front()->rect.y, out.bottom, lines.size());
+    if (target == FlowTarget::kWord && AllLinesCjk(lines))
+      spacing = ExactPitch(lines.front()->rect.y, out.bottom, lines.size());
     if (!firstInContainer) SetSpaceBefore(paragraph, column, previousBottom, node, budget);
     paragraph->leftIndent -= leftRef;
     if (paragraph->firstLineIndent < 0) paragraph->leftIndent -= paragraph->firstLineIndent;
