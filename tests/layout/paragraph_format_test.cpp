@@ -233,7 +233,7 @@ TEST(FormatParagraph, CjkLinesTakeTheirPitchExactly) {
 TEST(FormatParagraph, TableReachingPastThePageFootGivesItUpFromItsLastRow) {
   struct Case {
     float top, height, lastRowBottom;
-  } cases[] = {{700, 92, 791 - 0.0f}, {700, 80, 780}, {760, 40, 791}};
+  } cases[] = {{700, 92, 791}, {700, 80, 780}, {760, 40, 791}};
   for (const Case& c : cases) {
     auto* table = MakeTable(Rect(72, c.top, 200, c.height), 2, 1);
     table->ruleWidth = 0;
