@@ -35,6 +35,9 @@ constexpr float kLinePitchPerSize = 1.15f;
 // In Word-like documents a line may grow upward only while the gap below holds a twelfth of
 // what it lacks (the rest grows below); on slides it grows half up, half down.
 constexpr float kWordRoomBelowDivisor = 12;
+// A table reaching past the page's foot takes the excess from its last row, but never more
+// than this share of that row, so the row keeps room for its text.
+constexpr float kMostLastRowCut = 0.5f;
 
 struct Spacing {
   nsPDFData::LineRule rule = nsPDFData::kLineRuleSingle;
@@ -42,6 +45,38 @@ struct Spacing {
 };
 
 Spacing Multiple(float factor) { return {nsPDFData::kLineRuleMultiple, kSingleSpacing * factor}; }
+
+// Lines whose text starts with a CJK character. Their faces differ most between the readers of
+// Word-like documents (a stand-in CJK face may be a third taller than the face measured here),
+// and spacing by a multiple of the face's own height would carry that difference into every
+// line and push the page's last lines onto a page of their own.
+bool AllLinesCjk(const std::vector<CTextLine*>& lines) {
+  return std::all_of(lines.begin(), lines.end(),
+                     [](const CTextLine* line) { return IsCjkChar(FirstCharOf(line)); });
+}
+
+// Exact spacing that puts `count` lines from `top` to `bottom`, as the other rules would; the
+// bottom moves up to what the rounded spacing gives.
+Spacing ExactPitch(float top, float& bottom, std::size_t count) {
+  const float n = static_cast<float>(count);
+  const float pitch = flow::TruncTo20th((bottom - top) / n);
+  bottom = top + pitch * n;
+  return {nsPDFData::kLineRuleExact, pitch};
+}
+
+// A table whose rows run past the page's foot (less the room kept there for text) gives the
+// excess up from its last row: the output page has no room beyond its edge.
+void KeepTableAbovePageFoot(CLogicTable* table, float pageHeight) {
+  auto& rows = table->rowBounds;
+  if (pageHeight <= 0 || rows.size() < 2) return;
+  const float bottom = std::max(BottomOf(table->rect), rows.back());
+  const float excess = bottom + table->ruleWidth - (pageHeight - kPageBottomMargin);
+  if (!(excess > 0)) return;
+  const float cut = std::min(excess, kMostLastRowCut * (rows.back() - rows[rows.size() - 2]));
+  if (!(cut > 0)) return;
+  rows.back() -= cut;
+  table->rect.height = std::min(table->rect.height, rows.back() - table->rect.y);
+}
 
 // One line: keep its box where the output font needs about its height.
 Spacing FormatOneLine(CTextLine* line, float previousBottom, float nextTop, float pageHeight,
@@ -189,12 +224,16 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
         table->rect.y -= r;
         table->rect.height += r;
       }
+      KeepTableAbovePageFoot(table, pageHeight);
       spacing = {nsPDFData::kLineRuleExact, table->rect.height};
       out.bottom = LayoutTableCells(table, fonts, target, callback, budget);
     } else {
       auto* line = static_cast<CTextLine*>(child);
       spacing =
           FormatOneLine(line, previousBottom, nextTop, pageHeight, target, callback, out.bottom);
+      if (target == FlowTarget::kWord && spacing.rule != nsPDFData::kLineRuleExact &&
+          AllLinesCjk({line}))
+        spacing = ExactPitch(line->rect.y, out.bottom, 1);
       if (!firstInContainer) SetSpaceBefore(paragraph, column, previousBottom, node, budget);
       paragraph->frameRect = line->rect;
     }
@@ -207,6 +246,8 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
     for (CTextBase* child : paragraph->children) lines.push_back(static_cast<CTextLine*>(child));
     spacing = FormatLines(paragraph, lines, previousBottom, rightLimit, nextTop, pageHeight, target,
                           callback, out.bottom, out.rightEdge);
+    if (target == FlowTarget::kWord && AllLinesCjk(lines))
+      spacing = ExactPitch(lines.front()->rect.y, out.bottom, lines.size());
     if (!firstInContainer) SetSpaceBefore(paragraph, column, previousBottom, node, budget);
     paragraph->leftIndent -= leftRef;
     if (paragraph->firstLineIndent < 0) paragraph->leftIndent -= paragraph->firstLineIndent;

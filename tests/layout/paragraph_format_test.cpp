@@ -210,3 +210,43 @@ TEST(FormatParagraph, TightLinesMoveApartIntoTheSpaceAboveFirst) {
   EXPECT_NEAR(c->rect.y + c->rect.height, 117 + need / 2, 1e-3);
   EXPECT_EQ(f.paragraph->lineRule, nsPDFData::kLineRuleMultiple);
 }
+
+TEST(FormatParagraph, CjkLinesTakeTheirPitchExactly) {
+  // Lines of one CJK character 12 pt apart, as a vertical column gives them: spacing by a
+  // multiple of the face's height would grow with a reader's taller stand-in face.
+  std::vector<CTextLine*> lines;
+  for (int i = 0; i < 5; ++i)
+    lines.push_back(MakeLine({MakeWord("\xE5\x90\xBE", 72, 100 + 12.0f * static_cast<float>(i))}));
+  Formatted f = Format(lines, 80, 200);
+  EXPECT_EQ(f.paragraph->lineRule, nsPDFData::kLineRuleExact);
+  EXPECT_NEAR(f.box.bottom - f.paragraph->children.front()->rect.y, 5 * f.paragraph->lineSpacing,
+              1e-3);
+  EXPECT_LE(f.box.bottom, 200);
+
+  Formatted one = Format({MakeLine({MakeWord("\xE5\x90\xBE", 72, 100)})}, 90, 130);
+  EXPECT_EQ(one.paragraph->lineRule, nsPDFData::kLineRuleExact);
+  // Latin lines keep their multiple of the measured height.
+  Formatted latin = Format({MakeLine({MakeWord("Title", 72, 100, 0, {10}, -1, 12.05f)})}, 90, 130);
+  EXPECT_EQ(latin.paragraph->lineRule, nsPDFData::kLineRuleSingle);
+}
+
+TEST(FormatParagraph, TableReachingPastThePageFootGivesItUpFromItsLastRow) {
+  struct Case {
+    float top, height, lastRowBottom;
+  } cases[] = {{700, 92, 791}, {700, 80, 780}, {760, 40, 791}};
+  for (const Case& c : cases) {
+    auto* table = MakeTable(Rect(72, c.top, 200, c.height), 2, 1);
+    table->ruleWidth = 0;
+    auto column = std::make_unique<CTextLine>(nsPDFData::kTextParagraph);
+    auto* paragraph = MakeContainer(nsPDFData::kTextFormattedParagraph, {table});
+    column->children.push_back(paragraph);
+    ParagraphBox box;
+    MismatchFonts fonts;
+    SpacerBudget budget;
+    FormatParagraph(paragraph, column->children, column->children.begin(), 0, 90, 500, 800, box,
+                    792, fonts, FlowTarget::kWord, FakeMeasure, budget);
+    EXPECT_FLOAT_EQ(table->rowBounds.back(), c.lastRowBottom) << c.top << " " << c.height;
+    EXPECT_FLOAT_EQ(paragraph->lineSpacing, c.lastRowBottom - c.top) << c.top;
+    EXPECT_LE(box.bottom, 791) << c.top;
+  }
+}

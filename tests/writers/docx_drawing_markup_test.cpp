@@ -159,7 +159,7 @@ TEST(PageMarkup, DrawingsGoInPaintingOrderIntoOneCarrierParagraph) {
       std::string::npos);
   EXPECT_EQ(
       xml.rfind(
-          "\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" "
+          "\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"1\" "
           "w:lineRule=\"exact\"/>\n\t\t</w:pPr>\n\t\t<w:bookmarkStart w:id=\"0\" "
           "w:name=\"PageMark1\"/>",
           0),

@@ -189,7 +189,9 @@ TEST(SectionMarkup, ColumnsAndPageSetup) {
   auto page = fixture::MakePage(612, 792);
   CTextLine& block = ThreeColumnBlock(*page);
   EXPECT_EQ(U8(BuildSectionPropertiesXml(block, true, true, 612, 792)),
-            "\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:sectPr>\n\t\t\t\t<w:type w:val=\"continuous\"/>"
+            "\n\t<w:p>\n\t\t<w:pPr>"
+            "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"1\" w:lineRule=\"exact\"/>"
+            "\n\t\t\t<w:sectPr>\n\t\t\t\t<w:type w:val=\"continuous\"/>"
             "\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
             "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" "
             "w:left=\"0\" w:right=\"0\" w:gutter=\"0\"/>"
@@ -231,7 +233,9 @@ TEST(SectionMarkup, BlankPageCarriesItsBookmark) {
       "\n\t\t\t<w:ind w:left=\"2000\" w:right=\"0\"/>\n\t\t</w:pPr>"
       "\n\t\t<w:bookmarkStart w:id=\"4\" w:name=\"PageMark5\"/>\n\t\t<w:bookmarkEnd "
       "w:id=\"4\"/></w:p>"
-      "\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:sectPr>\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
+      "\n\t<w:p>\n\t\t<w:pPr>"
+      "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"1\" w:lineRule=\"exact\"/>"
+      "\n\t\t\t<w:sectPr>\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
       "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" w:left=\"0\" "
       "w:right=\"0\" w:gutter=\"0\"/>"
       "\n\t\t\t</w:sectPr>\n\t\t</w:pPr>\n\t</w:p>");

@@ -142,8 +142,8 @@ std::map<std::string, WordBox> WordBoxes(const fs::path& pdf) {
   std::map<std::string, WordBox> words;
   const std::string html = RunCommand("pdftotext -bbox " + Quote(pdf) + " - 2>/dev/null");
   std::regex word(
-      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
-      "yMax=\"[0-9.]+\">([^<]*)</word>");
+      "<word xMin=\"(-?[0-9.]+)\" yMin=\"(-?[0-9.]+)\" xMax=\"-?[0-9.]+\" "
+      "yMax=\"-?[0-9.]+\">([^<]*)</word>");
   for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator();
        ++it) {
     words.emplace((*it)[3], WordBox{std::stod((*it)[1]), std::stod((*it)[2])});

@@ -14,9 +14,10 @@ using docx::Dec;
 
 namespace {
 
-// Exact line height of the paragraph that anchors a page's drawings and text boxes: small, so
-// the page's text keeps its place.
-constexpr int kCarrierLineTwips = 20;
+// Exact line height of the paragraph that anchors a page's drawings and text boxes: the least
+// there is, since the flow below it places the page's text from the page's top edge and any
+// height here pushes the page's last line toward the next page.
+constexpr int kCarrierLineTwips = 1;
 // Word keeps this much of a page's left content edge as its own margin; only the rest shifts
 // the tables of the flow.
 constexpr float kTableMarginKept = 5.9f;

@@ -20,6 +20,10 @@ namespace {
 // without sections: a small line, indented out of the way of the page's drawings.
 constexpr float kLonePageLinePoints = 12;
 constexpr int kLonePageIndentTwips = 2000;
+// Exact line height of the empty paragraph that ends a section: the least there is. Word gives
+// that paragraph a line of its own, and so do others after a table; the flow counts no height
+// for it, so any more would add up, section by section, past the page's bottom edge.
+constexpr int kSectionBreakLineTwips = 1;
 
 WString TypeXml(bool afterFirst) {
   return afterFirst ? XmlLine(kSubPropertyDepth) +
@@ -27,8 +31,11 @@ WString TypeXml(bool afterFirst) {
                     : WString();
 }
 
-// A section break carried by an empty paragraph.
-WString WrapInParagraph(const WString& sectPr) { return docx::ParagraphXml(sectPr, WString()); }
+// A section break carried by an empty paragraph of the least height.
+WString WrapInParagraph(const WString& sectPr) {
+  return docx::ParagraphXml(docx::ExactSpacingXml(docx::Dec(kSectionBreakLineTwips)) + sectPr,
+                            WString());
+}
 
 struct ColumnBox {
   float x, width;
