@@ -51,8 +51,8 @@ from pathlib import Path
 T = Path(sys.argv[1])
 # Rendered slides space the letters of a word to the width the PDF gave it, which text
 # extraction may read as gaps between words: in the rendering, pieces of a line closer than this
-# share of their height are joined again.
-JOIN_GAP = 0.22
+# share of their height are joined again; a blank between words is wider, about a quarter of it.
+JOIN_GAP = 0.15
 WORD_SHARE = 0.99
 
 
