@@ -7,8 +7,9 @@
 #include "writers/text/text_writer.h"
 
 bool IsWriterBuilt(int format, bool ocr) {
-  // Text recognition is not part of this build: an OCR job would come out empty.
-  if (ocr) return false;
+  // Recognised pages are written by the Word and text writers; the other formats' writers
+  // have no OCR half yet, and an OCR job for them would come out empty.
+  if (ocr) return format == kFormatDocx || format == kFormatTxt;
   return format == kFormatDocx || format == kFormatTxt || format == kFormatJpeg;
 }
 
@@ -32,5 +33,6 @@ WriterJob MakeWriterJob(const CConversionJob& job, const WriterFolders& folders,
   writerJob.programFolder = folders.programFolder;
   writerJob.tempFolder = folders.tempFolder;
   writerJob.measure = &MeasureText;
+  writerJob.ocr = job.ocr;
   return writerJob;
 }

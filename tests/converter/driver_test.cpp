@@ -334,9 +334,11 @@ TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
     EXPECT_EQ(driver.ConvertJob(Job(pdf, format, {1}), control_).result, kConvertFailed);
   }
   EXPECT_TRUE(OutputNames().empty());
-  // OCR is refused for every format until recognition is built.
-  for (OutputFormat format : {kFormatDocx, kFormatTxt, kFormatJpeg})
+  // OCR is refused for the formats whose writers have no OCR half yet.
+  for (OutputFormat format : {kFormatPptx, kFormatXlsx, kFormatCsv, kFormatEpub, kFormatRtf,
+                              kFormatDoc, kFormatHtml, kFormatJpeg})
     EXPECT_FALSE(IsWriterBuilt(format, true));
+  for (OutputFormat format : {kFormatDocx, kFormatTxt}) EXPECT_TRUE(IsWriterBuilt(format, true));
 }
 
 // A document that claims two pages but holds one: the library cannot load page 2.
