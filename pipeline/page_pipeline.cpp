@@ -196,6 +196,7 @@ void ConvertOcrPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pa
     BuildMarkedTables(&page, noShapes, settings.markedTableAreas, settings.rotationCorrection);
   }
   RunOcrWordFlow(&page, settings.format);
+  RunOcrSlideFlow(&page, settings.format);
 }
 
 // A page of a picture output: the page picture at the job's resolution, removed with the
