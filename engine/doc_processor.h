@@ -67,10 +67,10 @@ class CDocProcessor {
   void PreparePictureRecord(int rotation);
   // A file deleted by Close.
   void AddTempFile(const WString& path);
-  // Recognises the page's picture in the job's OCR language and fills the page with its words.
-  // When recognition fails it prints "Error during processing." and empties the page in place
-  // (the page keeps its size and picture path); false then.
-  bool RunOcr(nsPDFData::CTextPage& page);
+  // Recognises the page's picture (rendered at `pixelsPerPoint`) in the job's OCR language and
+  // fills the page with its words. When recognition fails it prints "Error during processing."
+  // and empties the page in place (the page keeps its size and picture path); false then.
+  bool RunOcr(nsPDFData::CTextPage& page, float pixelsPerPoint);
 
   bool IsOpen() const;
   int PageCount() const;

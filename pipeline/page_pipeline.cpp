@@ -10,6 +10,7 @@
 
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
+#include "engine/ocr/ocr_words.h"
 #include "engine/page_capture.h"
 #include "engine/page_stop.h"
 #include "engine/render.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr float kConversionRenderDpi = 120.0f;
 // Resolution of OCR page pictures: four times the page's size in points, for the recogniser.
 constexpr int kOcrPictureDpi = 288;
-// The page's size in points from the OCR picture's pixels (288 / 72).
-constexpr int kOcrPixelsPerPoint = 4;
 // A skipped table rule and a picture share at least this much width and height (points) before
 // the pictures are cut from a render without the rule.
 constexpr float kRuleTouchesPicture = 0.5f;
@@ -186,7 +185,7 @@ void ConvertOcrPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pa
   const float pixelsPerPoint = size.dpi > 0 ? size.dpi / 72.0f : kOcrPixelsPerPoint;
   page.rect = {0, 0, std::floor(size.width / pixelsPerPoint),
                std::floor(size.height / pixelsPerPoint)};
-  processor.RunOcr(page);
+  processor.RunOcr(page, pixelsPerPoint);
   std::string native;
   if (NativePath(page.picturePath, native)) ::unlink(native.c_str());
   page.picturePath.clear();

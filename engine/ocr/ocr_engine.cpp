@@ -57,7 +57,7 @@ bool OcrEngine::Load(const std::string& tessdataFolder, const std::string& langu
 }
 
 bool OcrEngine::Recognize(const std::string& picturePath, OcrResultForm form,
-                          nsPDFData::CTextPage& page) {
+                          nsPDFData::CTextPage& page, float pixelsPerPoint) {
   if (loadedLanguage_.empty()) return false;
   std::FILE* file = std::fopen(picturePath.c_str(), "rb");
   if (file == nullptr) {
@@ -81,7 +81,7 @@ bool OcrEngine::Recognize(const std::string& picturePath, OcrResultForm form,
   const std::vector<OcrWordRecord> words = CollectWords();
   api_->Clear();
   if (form == OcrResultForm::kPositioned) {
-    CollectOcrLayout(words, page);
+    CollectOcrLayout(words, page, pixelsPerPoint);
   } else {
     CollectOcrText(words, page);
   }

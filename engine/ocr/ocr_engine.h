@@ -25,10 +25,11 @@ class OcrEngine {
   // Loads `language` (a three-letter code) from `tessdataFolder` unless it is the language
   // loaded already. False when the data cannot be loaded; nothing is then counted as loaded.
   bool Load(const std::string& tessdataFolder, const std::string& language);
-  // Recognises the picture file (UTF-8 path) and puts its words into the page. False when the
-  // file cannot be opened or recognition fails; a file that opens but is no picture gives true
-  // and no words.
-  bool Recognize(const std::string& picturePath, OcrResultForm form, nsPDFData::CTextPage& page);
+  // Recognises the picture file (UTF-8 path, `pixelsPerPoint` of the page) and puts its words
+  // into the page. False when the file cannot be opened or recognition fails; a file that opens
+  // but is no picture gives true and no words.
+  bool Recognize(const std::string& picturePath, OcrResultForm form, nsPDFData::CTextPage& page,
+                 float pixelsPerPoint = kOcrPixelsPerPoint);
 
  private:
   std::vector<OcrWordRecord> CollectWords();

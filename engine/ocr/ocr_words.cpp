@@ -14,9 +14,6 @@
 
 namespace {
 
-// The recogniser reads the picture at four pixels per point.
-constexpr float kPointsPerPixel = 0.25f;
-constexpr int kPixelsPerPoint = 4;
 // Smallest size a recognised word gets: smaller reported sizes are noise of tiny boxes.
 constexpr int kMinOcrWordSize = 5;
 // A line's first word more than this many times as tall as its second is a drop cap.
@@ -34,17 +31,20 @@ bool IsBlankText(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
-std::unique_ptr<CTextWord> PositionedWord(const OcrWordRecord& record, int number) {
+std::unique_ptr<CTextWord> PositionedWord(const OcrWordRecord& record, int number,
+                                          float pixelsPerPoint) {
   auto word = std::make_unique<CTextWord>();
-  word->rect = {record.left * kPointsPerPixel, record.top * kPointsPerPixel,
-                (record.right - record.left) * kPointsPerPixel,
-                (record.bottom - record.top) * kPointsPerPixel};
+  const float toPoints = 1 / pixelsPerPoint;
+  word->rect = {static_cast<float>(record.left) * toPoints,
+                static_cast<float>(record.top) * toPoints,
+                static_cast<float>(record.right - record.left) * toPoints,
+                static_cast<float>(record.bottom - record.top) * toPoints};
   word->text = Utf8ToWide(record.text);
   const WString font =
       record.fontName.empty() ? WString(kOcrDefaultFont) : Utf8ToWide(record.fontName);
   word->format.fontName = font;
   word->format.fontFamily = font;
-  word->format.size = static_cast<float>(OcrWordSize(record.pointSize));
+  word->format.size = static_cast<float>(OcrWordSize(record.pointSize, pixelsPerPoint));
   word->format.italic =
       (record.italic || (!record.fontName.empty() && IsItalicFontName(record.fontName))) ? 1 : 0;
   word->red = word->green = word->blue = 0;
@@ -90,7 +90,14 @@ void Close(std::unique_ptr<CTextLine>& child, std::list<CTextBase*>& parent, boo
 
 }  // namespace
 
-int OcrWordSize(int pointSize) { return std::max(pointSize / kPixelsPerPoint, kMinOcrWordSize); }
+int OcrWordSize(int pointSize, float pixelsPerPoint) {
+  // Whole pixels per point divide as whole numbers, as the sizes were always taken.
+  const int perPoint = static_cast<int>(pixelsPerPoint);
+  const int size = perPoint >= 1 && static_cast<float>(perPoint) == pixelsPerPoint
+                       ? pointSize / perPoint
+                       : static_cast<int>(static_cast<float>(pointSize) / pixelsPerPoint);
+  return std::max(size, kMinOcrWordSize);
+}
 
 RectF ComputeLineRect(const CTextLine& line) {
   RectF box;
@@ -111,7 +118,8 @@ RectF ComputeLineRect(const CTextLine& line) {
   return box;
 }
 
-void CollectOcrLayout(const std::vector<OcrWordRecord>& words, CTextPage& page) {
+void CollectOcrLayout(const std::vector<OcrWordRecord>& words, CTextPage& page,
+                      float pixelsPerPoint) {
   std::unique_ptr<CTextLine> line;
   int number = 0;
   for (const OcrWordRecord& record : words) {
@@ -121,7 +129,7 @@ void CollectOcrLayout(const std::vector<OcrWordRecord>& words, CTextPage& page) 
       line->firstItemNo = -1;
     }
     if (!IsBlankText(record.text)) {
-      std::unique_ptr<CTextWord> word = PositionedWord(record, number++);
+      std::unique_ptr<CTextWord> word = PositionedWord(record, number++, pixelsPerPoint);
       if (line->firstItemNo < 0) line->firstItemNo = word->itemNo;
       if (line->words.size() == 1) SplitDropCap(*line, *word, page);
       line->words.push_back(word.release());

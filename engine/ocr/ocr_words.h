@@ -33,12 +33,17 @@ struct OcrWordRecord {
 // fit sizes use for every word.
 inline constexpr char16_t kOcrDefaultFont[] = u"Times New Roman";
 
-// A word's size in points from the recogniser's point size of a picture at four pixels per point.
-int OcrWordSize(int pointSize);
+// The OCR branch renders four pixels per point unless the page is too large for that.
+inline constexpr float kOcrPixelsPerPoint = 4;
+
+// A word's size in points from the recogniser's point size of a picture of `pixelsPerPoint`
+// (pictures carry 72 pixels per inch, so the recogniser's points are pixels).
+int OcrWordSize(int pointSize, float pixelsPerPoint = kOcrPixelsPerPoint);
 
 // Positioned words into the page: one kind-1 line per recogniser line, each wrapped in a
 // paragraph inside a block of its own; an outsized first word becomes a floating drop cap.
-void CollectOcrLayout(const std::vector<OcrWordRecord>& words, nsPDFData::CTextPage& page);
+void CollectOcrLayout(const std::vector<OcrWordRecord>& words, nsPDFData::CTextPage& page,
+                      float pixelsPerPoint = kOcrPixelsPerPoint);
 // Text-only words into blocks, paragraphs and lines as the recogniser grouped them.
 void CollectOcrText(const std::vector<OcrWordRecord>& words, nsPDFData::CTextPage& page);
 

@@ -48,13 +48,13 @@ void EmptyPage(CTextPage& page) {
 
 }  // namespace
 
-bool CDocProcessor::RunOcr(CTextPage& page) {
+bool CDocProcessor::RunOcr(CTextPage& page, float pixelsPerPoint) {
   OcrResultForm form{};
   if (!ResultFormFor(settings_.format, form)) return true;
   if (!ocrEngine_) ocrEngine_ = std::make_unique<OcrEngine>();
   const std::string picture = WideToUtf8(page.picturePath);
   const bool recognised = ocrEngine_->Load(tessdataFolder_, settings_.ocrLanguage) &&
-                          ocrEngine_->Recognize(picture, form, page);
+                          ocrEngine_->Recognize(picture, form, page, pixelsPerPoint);
   if (!recognised) {
     std::printf("Error during processing.\n");
     std::fflush(stdout);

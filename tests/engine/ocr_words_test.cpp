@@ -57,6 +57,16 @@ TEST(OcrWords, SizesFollowThePictureScaleWithAFloor) {
   }
 }
 
+TEST(OcrWords, APictureRenderedSmallerGivesBoxesAndSizesInPoints) {
+  CTextPage page;
+  CollectOcrLayout({Word("Large", 40, 80, 200, 120, true, true)}, page, 2);
+  const auto* word = nsPDFData::AsWord(OnlyLine(page.blocks.front()).words.front());
+  EXPECT_FLOAT_EQ(word->rect.x, 20);
+  EXPECT_FLOAT_EQ(word->rect.width, 80);
+  EXPECT_FLOAT_EQ(word->format.size, 22);
+  EXPECT_EQ(OcrWordSize(45, 2.5f), 18);
+}
+
 TEST(OcrWords, EachLineBecomesABlockOfItsOwnInPoints) {
   CTextPage page;
   CollectOcrLayout(
@@ -161,7 +171,7 @@ TEST(OcrEngine, AFailedPageIsEmptiedInPlace) {
   page.blocks.push_back(new CTextLine(nsPDFData::kTextBlock));
   page.floatItems.push_back(new CFloatItem);
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(processor.RunOcr(page));
+  EXPECT_FALSE(processor.RunOcr(page, kOcrPixelsPerPoint));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error during processing.\n");
   EXPECT_TRUE(page.blocks.empty());
   EXPECT_TRUE(page.floatItems.empty());
