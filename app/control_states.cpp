@@ -123,8 +123,9 @@ ControlStates ComputeControlStates(const WindowFacts& facts) {
   ControlStates out;
   StateEditor e(out);
   e.Show(kAreaTools, !facts.listEmpty);
-  // Hidden for the whole run: rotation lives in the preview's menu, OCR waits for its engine.
-  e.Show({kIdRotateLeft, kIdRotateRight, kIdClearGrid, kIdOcrOption}, false);
+  // Hidden for the whole run: rotation lives in the preview's menu. The OCR options stay in
+  // view: they are where a file is set to be recognised.
+  e.Show({kIdRotateLeft, kIdRotateRight, kIdClearGrid}, false);
   e.Enable({kIdBrowse, kIdOutputFolder, kIdOpenFolder, kIdAdd, kIdClear, kIdRemove, kIdConvert,
             kIdCancel, kIdFormatList, kIdOption, kIdOcrOption, kIdProgress},
            true);

@@ -49,7 +49,6 @@ MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
   applyToAll_->setChecked(true);
   Control(kIdAdd)->setFocus();
   setWindowTitle(QStringLiteral("Brevik"));
-  Control(kIdOcrOption)->hide();
 }
 
 MainWindow::~MainWindow() {

@@ -212,9 +212,7 @@ ConvertFinishedDialog::ConvertFinishedDialog(const std::vector<WString>& sourceP
   auto* list = Named(new QLabel(names.trimmed(), this), 1124);
   list->setStyleSheet(QStringLiteral("color: #414141;"));
   layout->addWidget(list);
-  auto* ocrHint = Named(Wrapped(Tr("finished.1182"), this, 400), 1182);
-  ocrHint->hide();  // OCR cannot be switched on yet
-  layout->addWidget(ocrHint);
+  layout->addWidget(Named(Wrapped(Tr("finished.1182"), this, 400), 1182));
   layout->addWidget(Named(Wrapped(Tr("finished.1120"), this, 400), 1120));
   auto* row = new QHBoxLayout;
   auto* more = Named(new QPushButton(Tr(441), this), 1143);

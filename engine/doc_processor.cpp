@@ -15,6 +15,7 @@
 
 #include "engine/fonts/font_manager.h"
 #include "engine/mupdf_context.h"
+#include "engine/ocr/ocr_engine.h"
 #include "engine/processor_state.h"
 #include "engine/render.h"
 #include "foundation/paths.h"

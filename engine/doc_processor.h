@@ -12,6 +12,7 @@
 #include "model/text_page.h"
 
 class CFontManager;
+class OcrEngine;
 class PageStop;
 struct ProcessorState;
 
@@ -66,6 +67,10 @@ class CDocProcessor {
   void PreparePictureRecord(int rotation);
   // A file deleted by Close.
   void AddTempFile(const WString& path);
+  // Recognises the page's picture (rendered at `pixelsPerPoint`) in the job's OCR language and
+  // fills the page with its words. When recognition fails it prints "Error during processing."
+  // and empties the page in place (the page keeps its size and picture path); false then.
+  bool RunOcr(nsPDFData::CTextPage& page, float pixelsPerPoint);
 
   bool IsOpen() const;
   int PageCount() const;
@@ -84,6 +89,9 @@ class CDocProcessor {
   std::unique_ptr<CFontManager> fontManager_;
   TextMeasureCallback measureCallback_ = nullptr;
   std::string tessdataFolder_;
+  // The recogniser of the thread that converts with this processor, made on the first OCR page
+  // and kept with its loaded language until the processor goes.
+  std::unique_ptr<OcrEngine> ocrEngine_;
   WString workFolder_;
   std::unique_ptr<ProcessorState> state_;
 };

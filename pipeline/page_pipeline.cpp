@@ -10,6 +10,7 @@
 
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
+#include "engine/ocr/ocr_words.h"
 #include "engine/page_capture.h"
 #include "engine/page_stop.h"
 #include "engine/render.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr float kConversionRenderDpi = 120.0f;
 // Resolution of OCR page pictures: four times the page's size in points, for the recogniser.
 constexpr int kOcrPictureDpi = 288;
-// The page's size in points from the OCR picture's pixels (288 / 72).
-constexpr int kOcrPixelsPerPoint = 4;
 // A skipped table rule and a picture share at least this much width and height (points) before
 // the pictures are cut from a render without the rule.
 constexpr float kRuleTouchesPicture = 0.5f;
@@ -156,10 +155,29 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
   return true;
 }
 
+// Formats whose OCR pages take the user's marked table areas as tables.
+bool OcrBuildsMarkedTables(OutputFormat format) {
+  switch (format) {
+    case kFormatDocx:
+    case kFormatPptx:
+    case kFormatXlsx:
+    case kFormatCsv:
+    case kFormatEpub:
+    case kFormatHtml:
+    case kFormatRtf:
+    case kFormatDoc: return true;
+    default: return false;
+  }
+}
+
 // An OCR page: the page picture at the recogniser's resolution, turned by the rotation
-// correction; the page's size follows from the picture's.
-void ConvertOcrPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pageNumber) {
-  processor.PreparePictureRecord(processor.Settings().rotationCorrection);
+// correction; the page's size follows from the picture's. The picture is recognised, then
+// removed (the writers never see it: a package keeps its own thumbnail), and the page's marked
+// tables and the OCR flow of the output format run on the words.
+void ConvertOcrPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pageNumber,
+                    const TableSearch& tables) {
+  const ProcessorSettings& settings = processor.Settings();
+  processor.PreparePictureRecord(settings.rotationCorrection);
   Capture().RenderFlag = 1;
   PictureSize size;
   page.picturePath = RenderPagePicture(processor, pageNumber, kOcrPictureDpi, size, &page);
@@ -167,10 +185,17 @@ void ConvertOcrPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pa
   const float pixelsPerPoint = size.dpi > 0 ? size.dpi / 72.0f : kOcrPixelsPerPoint;
   page.rect = {0, 0, std::floor(size.width / pixelsPerPoint),
                std::floor(size.height / pixelsPerPoint)};
-  // Recognition of the picture runs here.
+  processor.RunOcr(page, pixelsPerPoint);
   std::string native;
   if (NativePath(page.picturePath, native)) ::unlink(native.c_str());
-  // Marked tables of OCR pages and the OCR flow of the output format run here.
+  page.picturePath.clear();
+  if (tables.detect && !settings.markedTableAreas.empty() &&
+      OcrBuildsMarkedTables(settings.format)) {
+    std::vector<DrawGroup*> noShapes;
+    BuildMarkedTables(&page, noShapes, settings.markedTableAreas, settings.rotationCorrection);
+  }
+  RunOcrWordFlow(&page, settings.format);
+  RunOcrSlideFlow(&page, settings.format);
 }
 
 // A page of a picture output: the page picture at the job's resolution, removed with the
@@ -205,7 +230,7 @@ nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
                                processor.Settings().markedImageAreas.end());
 
   if (processor.Settings().ocrEnabled) {
-    ConvertOcrPage(processor, page, pageNumber);
+    ConvertOcrPage(processor, page, pageNumber, tables);
   } else if (MakesPagePictures(processor.Settings().format)) {
     ConvertPicturePage(processor, page, pageNumber);
   } else if (!ConvertTextPage(processor, page, pageNumber, tables)) {

@@ -26,16 +26,16 @@ TableSheetOptions TableSheetOptionsOf(const CConversionJob& job) {
 }  // namespace
 
 bool IsWriterBuilt(int format, bool ocr, TableMethod sheetMethod) {
-  // Text recognition is not part of this build: an OCR job would come out empty.
-  if (ocr) return false;
   switch (format) {
     case kFormatDocx:
     case kFormatTxt:
+    case kFormatRtf:
+    case kFormatDoc: return true;
+    // Pictures and books take pages as they are; slides have no half for recognised pages yet,
+    // and an OCR job for them would come out empty.
     case kFormatJpeg:
     case kFormatEpub:
-    case kFormatRtf:
-    case kFormatDoc:
-    case kFormatPptx: return true;
+    case kFormatPptx: return !ocr;
     // Sheets by data structures are not built yet.
     case kFormatXlsx:
     case kFormatCsv: return sheetMethod == kTablesByBorders;
@@ -74,5 +74,6 @@ WriterJob MakeWriterJob(const CConversionJob& job, const WriterFolders& folders,
   writerJob.programFolder = folders.programFolder;
   writerJob.tempFolder = folders.tempFolder;
   writerJob.measure = &MeasureText;
+  writerJob.ocr = job.ocr;
   return writerJob;
 }

@@ -8,6 +8,7 @@
 #include "layout/flow/flow_spacing.h"
 #include "layout/flow/flow_target.h"
 #include "layout/flow/reading_direction.h"
+#include "layout/flow/ocr_slide_flow.h"
 
 namespace {
 
@@ -56,4 +57,10 @@ void RunPageFlow(nsPDFData::CTextPage* page, OutputFormat format, int wordFlowOp
 
 void RunOcrWordFlow(nsPDFData::CTextPage* page, OutputFormat format) {
   if (FlowTargetFor(format) == FlowTarget::kWord) BuildOcrWordFlow(page);
+}
+
+void RunOcrSlideFlow(nsPDFData::CTextPage* page, OutputFormat format) {
+  const FlowTarget target = FlowTargetFor(format);
+  if (target == FlowTarget::kSlide) BuildOcrSlideFlow(page, true);
+  if (target == FlowTarget::kSheet) BuildOcrSlideFlow(page, false);
 }

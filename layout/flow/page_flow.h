@@ -13,3 +13,8 @@ void RunPageFlow(nsPDFData::CTextPage* page, OutputFormat format, int wordFlowOp
 // The OCR sequence for Word, RTF and DOC: merging, tables in the flow with evened sizes, columns,
 // then evened font sizes over runs of lines. Other formats run nothing here.
 void RunOcrWordFlow(nsPDFData::CTextPage* page, OutputFormat format);
+
+// The OCR sequence for presentations (tables float) and spreadsheets (tables stay in the flow):
+// blocks joined by their columns, tables in paragraphs of their own, evened font sizes. Other
+// formats run nothing here.
+void RunOcrSlideFlow(nsPDFData::CTextPage* page, OutputFormat format);

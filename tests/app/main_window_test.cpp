@@ -65,7 +65,9 @@ TEST_F(MainWindowTest, StartsEmptyWithTheStoredOutputFolder) {
   EXPECT_FALSE(Find(window, kIdConvert)->isEnabled());
   EXPECT_TRUE(Find(window, kIdAdd)->isEnabled());
   EXPECT_TRUE(Find<QCheckBox>(window, kIdApplyToAll)->isChecked());
-  EXPECT_TRUE(Find(window, kIdOcrOption)->isHidden());
+  // The OCR options are in view, disabled until a row is selected.
+  EXPECT_FALSE(Find(window, kIdOcrOption)->isHidden());
+  EXPECT_FALSE(Find(window, kIdOcrOption)->isEnabled());
   EXPECT_EQ(Find<QComboBox>(window, kIdFormatList)->count(), 9);
 }
 

@@ -10,7 +10,12 @@ TEST(WriterTable, BuiltFormatsGetTheirWriter) {
     job.format = format;
     EXPECT_NE(MakeOutputWriter(job), nullptr);
     job.ocr = true;
-    EXPECT_EQ(MakeOutputWriter(job), nullptr);
+    // Recognised pages go to the Word and text writers; picture outputs never run OCR.
+    if (format == kFormatJpeg) {
+      EXPECT_EQ(MakeOutputWriter(job), nullptr);
+    } else {
+      EXPECT_NE(MakeOutputWriter(job), nullptr);
+    }
   }
 }
 
@@ -24,7 +29,7 @@ TEST(WriterTable, SheetsHaveAWriterForTablesByBordersOnly) {
     job.sheetMethod = kTablesByBorders;
     EXPECT_NE(MakeOutputWriter(job), nullptr);
     job.ocr = true;
-    EXPECT_EQ(MakeOutputWriter(job), nullptr);
+    EXPECT_NE(MakeOutputWriter(job), nullptr);  // recognised pages too
   }
 }
 

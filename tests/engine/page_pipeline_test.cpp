@@ -114,8 +114,10 @@ TEST_F(PagePipelineTest, OcrPageTakesItsSizeFromThePicture) {
   ASSERT_NE(page, nullptr);
   EXPECT_FLOAT_EQ(page->rect.width, 792);  // 3168 / 4
   EXPECT_FLOAT_EQ(page->rect.height, 612);
-  EXPECT_FALSE(page->picturePath.empty());
-  EXPECT_FALSE(fs::exists(fs::path(WideToUtf8(page->picturePath))));  // removed after recognition
+  // The picture is removed after recognition, and the page no longer names it: the writers
+  // keep their own thumbnails.
+  EXPECT_TRUE(page->picturePath.empty());
+  EXPECT_TRUE(processor.State().tempFiles.empty());
 }
 
 TEST_F(PagePipelineTest, IncomingLinksComeFromTheLinkLists) {

@@ -154,6 +154,9 @@ TEST(RtfLinePlacement, SpacersAndWaitingSpace) {
   EXPECT_EQ(BuildWordGap(state, 33, 10, 2.5f).text, " ");
   EXPECT_EQ(BuildWordGap(state, 49, 10, 2.5f).text, "  ");
   EXPECT_EQ(BuildWordGap(state, 70, 10, 2.5f).text, "\\tx1400\\tab ");
+  // Boxes that touch or overlap (measured words wider than the scan's) still get a blank.
+  EXPECT_EQ(BuildWordGap(state, 80, 10, 2.5f).text, " ");
+  EXPECT_EQ(BuildWordGap(state, 85, 10, 2.5f).text, " ");
 }
 
 // A fixed measure: 6 points per character, 12 points high.

@@ -23,6 +23,9 @@
 
 namespace {
 
+// The OCR options offer this many languages.
+constexpr int kOcrLanguageCount = 10;
+
 constexpr char kUsage[] =
     "convert --format docx|doc|rtf|pptx|xlsx|csv|epub|txt|jpeg --out DIR [--pages RANGE] "
     "[--password PW] [--ocr LANG] [--method borders|data] [--one-sheet] [--keep-formatting] "
@@ -59,6 +62,14 @@ bool ParseDpi(const std::string& text, int& dpi) {
   if (value < 1 || value > 2400) return false;
   dpi = value;
   return true;
+}
+
+// The language index of a three-letter OCR code, as the OCR options list them; -1 for none.
+int OcrLanguageIndex(const std::string& code) {
+  for (int i = 0; i < kOcrLanguageCount; ++i) {
+    if (code == OcrLanguageCode(i)) return i;
+  }
+  return -1;
 }
 
 // 0 when the options are usable, else the exit status.
@@ -121,13 +132,13 @@ int ParseOptions(const std::vector<std::string>& args, Options& options) {
     return ProbeUsage(kUsage);
   }
   options.format = *format;
-  if (!options.ocr.empty()) {
-    std::fprintf(stderr, "error: OCR is not available in this build\n");
+  if (!options.ocr.empty() && OcrLanguageIndex(options.ocr) < 0) {
+    std::fprintf(stderr, "error: unknown OCR language \"%s\"\n", options.ocr.c_str());
     return 2;
   }
-  if (!IsWriterBuilt(options.format, false, options.sheetMethod)) {
-    std::fprintf(stderr, "error: format \"%s\" is not available in this build\n",
-                 options.formatWord.c_str());
+  if (!IsWriterBuilt(options.format, !options.ocr.empty(), options.sheetMethod)) {
+    std::fprintf(stderr, "error: format \"%s\"%s is not available in this build\n",
+                 options.formatWord.c_str(), options.ocr.empty() ? "" : " with OCR");
     return 2;
   }
   const WString range = NormalizePageRangeText(Utf8ToWide(options.pages));
@@ -173,6 +184,10 @@ int RunConvert(const std::vector<std::string>& args) {
       sheet->tablesOnly = options.tablesOnly;
     }
     entry->pageRange = range;
+    if (!options.ocr.empty()) {
+      entry->ocr = true;
+      entry->ocrLanguage = OcrLanguageIndex(options.ocr);
+    }
     if (options.hasPassword) {
       entry->locked = true;
       entry->userPassword = Utf8ToWide(options.password);

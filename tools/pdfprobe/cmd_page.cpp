@@ -13,11 +13,13 @@
 
 namespace {
 
-const char kUsage[] = "page FILE PAGE --format docx|doc|rtf|pptx|xlsx|csv|epub|txt";
+const char kUsage[] = "page FILE PAGE --format docx|doc|rtf|pptx|xlsx|csv|epub|txt [--ocr LANG]";
 
 int RunPage(const std::vector<std::string>& args) {
   int pageNumber = 0;
-  if (args.size() != 4 || args[2] != "--format" || !ParsePageNumber(args[1], pageNumber)) {
+  const bool ocr = args.size() == 6 && args[4] == "--ocr";
+  if ((args.size() != 4 && !ocr) || args[2] != "--format" ||
+      !ParsePageNumber(args[1], pageNumber)) {
     return ProbeUsage(kUsage);
   }
   const std::optional<OutputFormat> format = FormatFromWord(args[3]);
@@ -29,6 +31,7 @@ int RunPage(const std::vector<std::string>& args) {
   settings.format = *format;
   settings.wordFlowOption = 1;  // as every conversion job sets it
   processor.SetSettings(settings);
+  if (ocr) PrepareOcr(processor, args[5]);
   // Tables are detected as a conversion by table borders detects them.
   const nsPDFData::CTextPage* page =
       ProcessPage(processor, pageNumber, TableSearch{.detect = true});

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/core/convert_driver.h"
 #include "app/core/processor_fonts.h"
 #include "foundation/font_service.h"
+#include "foundation/paths.h"
 #include "foundation/text.h"
 
 bool OpenForText(CDocProcessor& processor, const std::string& path, int pageNumber,
@@ -24,6 +26,14 @@ bool OpenForText(CDocProcessor& processor, const std::string& path, int pageNumb
     return false;
   }
   return true;
+}
+
+void PrepareOcr(CDocProcessor& processor, const std::string& language) {
+  processor.SetTessdataFolder(DocumentDriver::FindTessdataFolder(ProgramFolder()));
+  ProcessorSettings settings = processor.Settings();
+  settings.ocrEnabled = true;
+  settings.ocrLanguage = language;
+  processor.SetSettings(settings);
 }
 
 std::string JsonString(const WString& text) {

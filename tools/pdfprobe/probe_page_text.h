@@ -9,6 +9,9 @@
 // returns false on failure.
 bool OpenForText(CDocProcessor& processor, const std::string& path, int pageNumber,
                  const std::string& password = "");
+// Sets the processor up to recognise its pages in `language` (a three-letter code) with the
+// program's tessdata folder.
+void PrepareOcr(CDocProcessor& processor, const std::string& language);
 // "text" with JSON escapes, quotes included.
 std::string JsonString(const WString& text);
 // Parses a 1-based page number; false when it is not one.

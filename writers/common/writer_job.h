@@ -22,6 +22,9 @@ struct WriterJob {
   bool blankLineAfterParagraph = false;
   WString programFolder;  // holds Resource/
   WString tempFolder;     // the process's private temporary folder; empty: the system's
+  // The pages were read by OCR: they carry no spacing of their own and their writers lay them
+  // out from the words' boxes.
+  bool ocr = false;
   // Measures text for writers that size boxes or spaces by their text.
   TextMeasureCallback measure = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "foundation/files.h"
 #include "foundation/paths.h"
 #include "foundation/zip.h"
+#include "writers/docx/ocr_page_markup.h"
 #include "writers/docx/package.h"
 
 bool CDocxWriter::Begin(const WriterJob& job) {
@@ -21,6 +22,8 @@ bool CDocxWriter::Begin(const WriterJob& job) {
   documentClosed_ = true;
   outputPath_ = job.outputPath;
   programFolder_ = job.programFolder;
+  ocr_ = job.ocr;
+  measure_ = job.measure;
   job_.pageCount = job.pageCount;
   job_.pdfPages = job.pdfPages;
   // Never work at the file-system root: without a temporary folder there is no working folder.
@@ -69,7 +72,13 @@ void CDocxWriter::AddPage(nsPDFData::CTextPage& page, int position) {
   lastPageWidth_ = page.rect.width;
   lastPageHeight_ = page.rect.height;
   bool picturesWritten = true;
-  WriteToDocument(BuildDocxPageXml(job_, relationships_, page, isLast, position, &picturesWritten));
+  if (ocr_) {
+    WriteToDocument(BuildDocxOcrPageXml(job_, relationships_, page, isLast, position, measure_,
+                                        &picturesWritten));
+  } else {
+    WriteToDocument(
+        BuildDocxPageXml(job_, relationships_, page, isLast, position, &picturesWritten));
+  }
   if (!picturesWritten) writeFailed_ = true;
 }
 
@@ -101,7 +110,7 @@ bool CDocxWriter::CloseDocument() {
 bool CDocxWriter::FinishPackage(bool documentWritten) {
   const bool relationshipsWritten =
       WriteUtf8File(job_.workFolder + u"/word/_rels/document.xml.rels",
-                    BuildDocumentRelationshipsXml(relationships_, false));
+                    BuildDocumentRelationshipsXml(relationships_, ocr_));
   const bool stylesWritten = AddTextStyles();
   // A package with a missing part (a template, the document, its relationships or styles, a
   // picture that a relationship names, a spilled run of pages) is unreadable or incomplete: it

@@ -82,6 +82,8 @@ class DocxPageMarkup {
   WString BuildTextBoxXml(const RectF& rect, const nsPDFData::CTextLine& object);
   WString BuildVerticalTextBoxXml(const CFloatItem& item);
   WString BuildVerticalBoxContentXml(const nsPDFData::CTextLine& object);
+  // A horizontal box placed on the page around markup built elsewhere (the OCR paragraphs).
+  static WString BuildPlacedTextBoxXml(const RectF& box, const WString& content);
 
  private:
   WString TextParagraphXml(const nsPDFData::CTextLine& paragraph, bool columnBreak);
@@ -123,6 +125,8 @@ void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const WS
 // Vector drawings: one absolutely placed VML group per drawing group, behind the text.
 WString BuildShapeXml(const DrawGroup& group);
 WString BuildShapePathXml(const DrawItem& item, bool isFirst);
+// The same drawing on a page read by OCR: behind the text only where it overlaps the text.
+WString BuildOcrShapeXml(const DrawGroup& group, bool behindText);
 
 // A drawing group or picture with its painting-order key.
 struct DocxZOrderItem {

@@ -70,7 +70,9 @@ WString BuildShapePathXml(const DrawItem& item, bool isFirst) {
   return path;
 }
 
-WString BuildShapeXml(const DrawGroup& group) {
+WString BuildShapeXml(const DrawGroup& group) { return BuildOcrShapeXml(group, true); }
+
+WString BuildOcrShapeXml(const DrawGroup& group, bool behindText) {
   if (group.items.empty()) return WString();
   const DrawItem& first = *group.items.front();
   const bool closed = IsClosed(group);
@@ -110,11 +112,13 @@ WString BuildShapeXml(const DrawGroup& group) {
     shapeParts += XmlLine(docx::kSubPropertyDepth) +
                   XmlElement(u"v:stroke").Attr(u"dashstyle", name).EmptySpaced();
   }
-  const XmlElement placedGroup = std::move(
-      XmlElement(u"v:group")
-          .Attr(u"style", docx::PagePlacedStyle(r.x, r.y, r.width, r.height, docx::kBehindText))
-          .Attr(u"coordorigin", origin)
-          .Attr(u"coordsize", size));
+  const XmlElement placedGroup =
+      std::move(XmlElement(u"v:group")
+                    .Attr(u"style", docx::PagePlacedStyle(
+                                        r.x, r.y, r.width, r.height,
+                                        behindText ? docx::kBehindText : docx::kInFrontOfText))
+                    .Attr(u"coordorigin", origin)
+                    .Attr(u"coordsize", size));
   return docx::PictXml(docx::LinesAround(
       docx::kShapeDepth, placedGroup, docx::LinesAround(docx::kShapePartDepth, shape, shapeParts)));
 }

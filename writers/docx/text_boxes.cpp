@@ -89,6 +89,10 @@ WString DocxPageMarkup::BuildTextBoxXml(const RectF& rect, const nsPDFData::CTex
   return BoxXml(rect.x, rect.y, width, height, TextFlow::kHorizontal, content);
 }
 
+WString DocxPageMarkup::BuildPlacedTextBoxXml(const RectF& box, const WString& content) {
+  return BoxXml(box.x, box.y, box.width, box.height, TextFlow::kHorizontal, content);
+}
+
 WString DocxPageMarkup::BuildVerticalTextBoxXml(const CFloatItem& item) {
   const auto* object = dynamic_cast<const nsPDFData::CTextLine*>(item.object.get());
   if (object == nullptr) return WString();

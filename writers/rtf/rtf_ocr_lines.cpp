@@ -123,17 +123,16 @@ RtfWordGap BuildWordGap(RtfRunState& state, float x, float width, float spaceWid
     state.lineStart = false;
     state.previousRight = 0;
   } else {
+    // Words whose measured boxes touch or overlap are still two words: one blank at least.
     const float gap = x - state.previousRight;
-    if (gap > 0) {
-      if (gap < spaceWidth) {
-        result = {" ", spaceWidth};
-      } else if (gap < kTwoBlankGap * spaceWidth) {
-        result = {" ", gap};
-      } else if (gap < kTabGap * spaceWidth) {
-        result = {"  ", gap};
-      } else {
-        result = {"\\tx" + RtfInt(PlainTwips(x)) + "\\tab ", gap};
-      }
+    if (!(gap >= spaceWidth)) {
+      result = {" ", spaceWidth};
+    } else if (gap < kTwoBlankGap * spaceWidth) {
+      result = {" ", gap};
+    } else if (gap < kTabGap * spaceWidth) {
+      result = {"  ", gap};
+    } else {
+      result = {"\\tx" + RtfInt(PlainTwips(x)) + "\\tab ", gap};
     }
   }
   state.previousRight = x + width;

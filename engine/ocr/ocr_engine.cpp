@@ -1,0 +1,121 @@
+// The recogniser's side of OCR: loading language data, handing it a page picture and walking its
+// result word by word into OcrWordRecords, which ocr_words.cpp turns into the page model.
+#include "engine/ocr/ocr_engine.h"
+
+#include <leptonica/allheaders.h>
+#include <omp.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+#include <cstdio>
+
+namespace {
+
+// Pictures are read as a whole page of unknown layout, without orientation detection.
+constexpr tesseract::PageSegMode kPageSegmentation = tesseract::PSM_AUTO;
+
+// Leptonica's picture, destroyed with its scope.
+struct PixHolder {
+  explicit PixHolder(Pix* p) : pix(p) {}
+  ~PixHolder() {
+    if (pix != nullptr) pixDestroy(&pix);
+  }
+  PixHolder(const PixHolder&) = delete;
+  PixHolder& operator=(const PixHolder&) = delete;
+  Pix* pix;
+};
+
+}  // namespace
+
+OcrEngine::OcrEngine() : api_(std::make_unique<tesseract::TessBaseAPI>()) {
+  // The recogniser's runtime would start a team of threads for every line; on a conversion
+  // thread those teams spin against each other and the rest of the machine, and a page took
+  // many times longer than with one thread. One thread per recogniser (the setting is the
+  // runtime's own, and nothing else in the program runs parallel regions).
+  omp_set_max_active_levels(0);
+}
+
+OcrEngine::~OcrEngine() {
+  if (api_) api_->End();
+}
+
+bool OcrEngine::Load(const std::string& tessdataFolder, const std::string& language) {
+  if (!loadedLanguage_.empty() && language == loadedLanguage_ && tessdataFolder == loadedFolder_)
+    return true;
+  api_->End();
+  loadedLanguage_.clear();
+  loadedFolder_.clear();
+  if (api_->Init(tessdataFolder.c_str(), language.c_str(), tesseract::OEM_DEFAULT, nullptr, 0,
+                 nullptr, nullptr, false) != 0) {
+    return false;
+  }
+  if (api_->GetPageSegMode() == tesseract::PSM_SINGLE_BLOCK)
+    api_->SetPageSegMode(kPageSegmentation);
+  loadedLanguage_ = language;
+  loadedFolder_ = tessdataFolder;
+  return true;
+}
+
+bool OcrEngine::Recognize(const std::string& picturePath, OcrResultForm form,
+                          nsPDFData::CTextPage& page, float pixelsPerPoint) {
+  if (loadedLanguage_.empty()) return false;
+  std::FILE* file = std::fopen(picturePath.c_str(), "rb");
+  if (file == nullptr) {
+    std::fprintf(stderr, "Image file %s cannot be opened!\n", picturePath.c_str());
+    return false;
+  }
+  std::fclose(file);
+  PixHolder picture(pixRead(picturePath.c_str()));
+  if (picture.pix == nullptr) return true;  // not a picture: a page without words
+  api_->SetInputName(picturePath.c_str());
+  api_->SetImage(picture.pix);
+  const tesseract::PageSegMode mode = api_->GetPageSegMode();
+  if (mode == tesseract::PSM_OSD_ONLY || mode == tesseract::PSM_AUTO_ONLY) {
+    api_->Clear();
+    return true;  // layout analysis only: no words
+  }
+  if (api_->Recognize(nullptr) < 0) {
+    api_->Clear();
+    return false;
+  }
+  const std::vector<OcrWordRecord> words = CollectWords();
+  api_->Clear();
+  if (form == OcrResultForm::kPositioned) {
+    CollectOcrLayout(words, page, pixelsPerPoint);
+  } else {
+    CollectOcrText(words, page);
+  }
+  return true;
+}
+
+std::vector<OcrWordRecord> OcrEngine::CollectWords() {
+  std::vector<OcrWordRecord> words;
+  std::unique_ptr<tesseract::ResultIterator> it(api_->GetIterator());
+  if (!it || it->Empty(tesseract::RIL_WORD)) return words;
+  using tesseract::RIL_BLOCK;
+  using tesseract::RIL_PARA;
+  using tesseract::RIL_SYMBOL;
+  using tesseract::RIL_TEXTLINE;
+  using tesseract::RIL_WORD;
+  do {
+    OcrWordRecord record;
+    record.blockStart = it->IsAtBeginningOf(RIL_BLOCK);
+    record.paragraphStart = it->IsAtBeginningOf(RIL_PARA);
+    record.lineStart = it->IsAtBeginningOf(RIL_TEXTLINE);
+    record.lineEnd = it->IsAtFinalElement(RIL_TEXTLINE, RIL_WORD);
+    record.paragraphEnd = it->IsAtFinalElement(RIL_PARA, RIL_WORD);
+    record.blockEnd = it->IsAtFinalElement(RIL_BLOCK, RIL_WORD);
+    it->BoundingBox(RIL_WORD, &record.left, &record.top, &record.right, &record.bottom);
+    bool bold = false, italic = false, underlined = false, monospace = false, serif = false,
+         smallcaps = false;
+    int fontId = 0;
+    const char* font = it->WordFontAttributes(&bold, &italic, &underlined, &monospace, &serif,
+                                              &smallcaps, &record.pointSize, &fontId);
+    if (font != nullptr) record.fontName = font;
+    record.italic = italic;
+    std::unique_ptr<char[]> text(it->GetUTF8Text(RIL_WORD));
+    if (text) record.text = text.get();
+    words.push_back(std::move(record));
+  } while (it->Next(RIL_WORD));
+  return words;
+}

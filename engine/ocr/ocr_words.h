@@ -1,0 +1,57 @@
+#pragma once
+// Turns the recogniser's words into the page model: positioned words grouped one line per block
+// for the formats that keep positions, text-only words in the recogniser's blocks, paragraphs and
+// lines for plain text. The recogniser's own types stay in ocr_engine.cpp; what it reports of a
+// word arrives here as an OcrWordRecord, so the grouping can be tested without it.
+#include <string>
+#include <vector>
+
+#include "foundation/measure.h"
+#include "model/page_model.h"
+
+// One recognised word as the recogniser reports it, with where it stands in its layout.
+struct OcrWordRecord {
+  std::string text;  // UTF-8, the symbols' texts joined
+  // Box in picture pixels.
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  std::string fontName;  // empty when the recogniser names none
+  int pointSize = 0;     // as reported for a picture of 72 pixels per inch
+  bool italic = false;
+  // The word opens or closes a recogniser block, paragraph or text line.
+  bool blockStart = false;
+  bool paragraphStart = false;
+  bool lineStart = false;
+  bool lineEnd = false;
+  bool paragraphEnd = false;
+  bool blockEnd = false;
+};
+
+// The face an OCR word is written in when the recogniser names none, and the one the formats that
+// fit sizes use for every word.
+inline constexpr char16_t kOcrDefaultFont[] = u"Times New Roman";
+
+// The OCR branch renders four pixels per point unless the page is too large for that.
+inline constexpr float kOcrPixelsPerPoint = 4;
+
+// A word's size in points from the recogniser's point size of a picture of `pixelsPerPoint`
+// (pictures carry 72 pixels per inch, so the recogniser's points are pixels).
+int OcrWordSize(int pointSize, float pixelsPerPoint = kOcrPixelsPerPoint);
+
+// Positioned words into the page: one kind-1 line per recogniser line, each wrapped in a
+// paragraph inside a block of its own; an outsized first word becomes a floating drop cap.
+void CollectOcrLayout(const std::vector<OcrWordRecord>& words, nsPDFData::CTextPage& page,
+                      float pixelsPerPoint = kOcrPixelsPerPoint);
+// Text-only words into blocks, paragraphs and lines as the recogniser grouped them.
+void CollectOcrText(const std::vector<OcrWordRecord>& words, nsPDFData::CTextPage& page);
+
+// The line's rectangle from its words: their horizontal and top extent, the tallest word's height.
+RectF ComputeLineRect(const nsPDFData::CTextLine& line);
+
+// The size at which the word's text, measured in its font, fits its box best (steps of 1 point
+// within 6..72), or the size it had when no step fits; -1 when measuring fails at once.
+float FitOcrFontSize(const nsPDFData::CTextWord& word, TextMeasureCallback measure);
+// Every word of the page in `kOcrDefaultFont`, each fitted to its box.
+void FitOcrPageFonts(nsPDFData::CTextPage& page, TextMeasureCallback measure);

@@ -1,0 +1,177 @@
+// The OCR flow for slides and sheets. Recognised pages have no content order worth trusting and
+// no drop caps to find, so blocks are joined by their column structure alone: two neighbouring
+// blocks whose gutters (the empty strips left of, between and right of their paragraphs) pair
+// up one to one are the same columns continued, and the lines of each paragraph go to the
+// paragraph of the same column above. Tables are then set apart in paragraphs of their own,
+// which the slide and sheet writers place as units.
+#include "layout/flow/ocr_slide_flow.h"
+
+#include <cmath>
+#include <iterator>
+#include <memory>
+
+#include "layout/flow/block_merging.h"
+#include "layout/flow/block_overlaps.h"
+#include "layout/flow/column_sections.h"
+#include "layout/flow/flow_geometry.h"
+#include "layout/flow/font_sizes.h"
+#include "layout/flow/table_placement.h"
+
+namespace {
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextPage;
+
+// Every gutter of `many` overlaps exactly one gutter of `few`.
+bool GuttersPairUp(const CTextLine& many, const CTextLine& few) {
+  for (const FlowRect& g : many.gutters) {
+    int overlaps = 0;
+    for (const FlowRect& h : few.gutters) {
+      if (OverlapWidth(g, h) > 0) ++overlaps;
+    }
+    if (overlaps != 1) return false;
+  }
+  return true;
+}
+
+float CentreX(const CTextBase* b) { return b->rect.x + b->rect.width / 2; }
+
+// The paragraph of `keeper` that takes the lines of `paragraph`: the first that overlaps it
+// horizontally, else the nearest, so that no recognised line is lost.
+CTextLine* ReceivingParagraph(CTextLine& keeper, const CTextLine& paragraph) {
+  CTextLine* nearest = nullptr;
+  float best = INFINITY;
+  for (CTextBase* child : keeper.children) {
+    auto* candidate = nsPDFData::AsLine(child);
+    if (candidate == nullptr) continue;
+    if (OverlapWidth(candidate->rect, paragraph.rect) > 0) return candidate;
+    const float distance = std::fabs(CentreX(candidate) - CentreX(&paragraph));
+    if (distance < best) {
+      best = distance;
+      nearest = candidate;
+    }
+  }
+  return nearest;
+}
+
+// Moves every paragraph's children of `absorbed` into the matching paragraph of `keeper`.
+void AbsorbBlock(CTextLine& keeper, CTextLine& absorbed) {
+  for (auto it = absorbed.children.begin(); it != absorbed.children.end();) {
+    auto* paragraph = nsPDFData::AsLine(*it);
+    CTextLine* target = paragraph != nullptr ? ReceivingParagraph(keeper, *paragraph) : nullptr;
+    if (target == nullptr) {
+      ++it;
+      continue;
+    }
+    target->children.splice(target->children.end(), paragraph->children);
+    it = absorbed.children.erase(it);
+    delete paragraph;
+  }
+}
+
+// Splits the paragraph at `at` around its tables; returns the position of its last piece.
+std::list<CTextBase*>::iterator SplitAtTables(std::list<CTextBase*>& paragraphs,
+                                              std::list<CTextBase*>::iterator at) {
+  auto last = at;
+  CTextLine* current = nsPDFData::AsLine(*at);
+  if (current == nullptr) return last;
+  current->children.sort(LessByTop);
+  auto newPiece = [&](std::list<CTextBase*>& from, std::list<CTextBase*>::iterator begin,
+                      std::list<CTextBase*>::iterator end) {
+    auto piece = std::make_unique<CTextLine>(nsPDFData::kTextParagraph);
+    piece->children.splice(piece->children.end(), from, begin, end);
+    RecomputeBounds(piece.get());
+    last = paragraphs.insert(std::next(last), piece.get());
+    return piece.release();
+  };
+  for (;;) {
+    auto& children = current->children;
+    auto table = children.begin();
+    while (table != children.end() && !IsTable(*table)) ++table;
+    if (table == children.end() || children.size() == 1) return last;
+    if (table == children.begin()) {
+      CTextLine* rest = newPiece(children, std::next(table), children.end());
+      RecomputeBounds(current);
+      current = rest;
+      continue;
+    }
+    std::list<CTextBase*> tail;
+    tail.splice(tail.end(), children, std::next(table), children.end());
+    newPiece(children, table, std::next(table));
+    RecomputeBounds(current);
+    if (tail.empty()) return last;
+    current = newPiece(tail, tail.begin(), tail.end());
+  }
+}
+
+// A floating table becomes the only child of a paragraph of its size.
+void WrapFloatingTables(CTextPage* page) {
+  for (CFloatItem* item : page->floatItems) {
+    if (item == nullptr || !IsTable(item->object.get())) continue;
+    auto paragraph = std::make_unique<CTextLine>(nsPDFData::kTextParagraph);
+    paragraph->rect = item->object->rect;
+    paragraph->children.push_back(item->object.release());
+    item->object = std::move(paragraph);
+  }
+}
+
+}  // namespace
+
+void MergeOcrColumns(CTextPage* page) {
+  auto& blocks = page->blocks;
+  for (CTextBase* b : blocks) ComputeGutters(static_cast<CTextLine*>(b), page->rect.width);
+  blocks.sort(LessByTop);
+  auto current = blocks.begin();
+  while (current != blocks.end() && std::next(current) != blocks.end()) {
+    const auto next = std::next(current);
+    auto* a = static_cast<CTextLine*>(*current);
+    auto* b = static_cast<CTextLine*>(*next);
+    const bool aHasMore = a->gutters.size() >= b->gutters.size();
+    CTextLine& more = aHasMore ? *a : *b;
+    CTextLine& fewer = aHasMore ? *b : *a;
+    if (!GuttersPairUp(more, fewer)) {
+      current = next;
+      continue;
+    }
+    // The block with fewer gutters goes into the other (the lower one when they have as many).
+    CTextLine& keeper = a->gutters.size() >= b->gutters.size() ? *a : *b;
+    CTextLine& absorbed = &keeper == a ? *b : *a;
+    AbsorbBlock(keeper, absorbed);
+    const auto absorbedAt = &absorbed == a ? current : next;
+    const auto keeperAt = &keeper == a ? current : next;
+    blocks.erase(absorbedAt);
+    delete &absorbed;
+    RecomputeBounds(&keeper);
+    ComputeGutters(&keeper, page->rect.width);
+    current = keeperAt;
+  }
+}
+
+void SplitParagraphsAtTables(CTextPage* page) {
+  page->blocks.sort(LessByTop);
+  for (CTextBase* b : page->blocks) {
+    auto& paragraphs = static_cast<CTextLine*>(b)->children;
+    paragraphs.sort(LessByLeft);
+    for (auto it = paragraphs.begin(); it != paragraphs.end();)
+      it = std::next(SplitAtTables(paragraphs, it));
+  }
+}
+
+void BuildOcrSlideFlow(CTextPage* page, bool tablesFloat) {
+  const bool hadBlocks = !page->blocks.empty();
+  if (tablesFloat) {
+    PlaceTablesAsFloating(page);
+  } else {
+    PlaceTablesInFlow(page, false);
+  }
+  if (hadBlocks) {
+    MergeOverlappingBlocks(page);
+    for (CTextBase* b : page->blocks) MergeOverlappingChildren(static_cast<CTextLine*>(b));
+    ResolveBlockOverlaps(page);
+    MergeOcrColumns(page);
+    SplitParagraphsAtTables(page);
+  }
+  WrapFloatingTables(page);
+  if (hadBlocks) EvenPageFontSizes(page);
+}

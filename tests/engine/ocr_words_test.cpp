@@ -1,0 +1,179 @@
+// The page model built from recognised words, the fitting of their sizes, and the engine's own
+// handling of missing language data and unreadable pictures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/doc_processor.h"
+#include "engine/ocr/ocr_engine.h"
+#include "engine/ocr/ocr_words.h"
+
+namespace {
+
+using nsPDFData::CTextLine;
+using nsPDFData::CTextPage;
+using nsPDFData::CTextWord;
+
+OcrWordRecord Word(const std::string& text, int left, int top, int right, int bottom,
+                   bool lineStart, bool lineEnd) {
+  OcrWordRecord r;
+  r.text = text;
+  r.left = left;
+  r.top = top;
+  r.right = right;
+  r.bottom = bottom;
+  r.pointSize = 44;
+  r.lineStart = lineStart;
+  r.lineEnd = lineEnd;
+  return r;
+}
+
+const CTextLine& OnlyLine(const nsPDFData::CTextBase* block) {
+  const auto* b = nsPDFData::AsLine(block);
+  const auto* paragraph = nsPDFData::AsLine(b->children.front());
+  return *nsPDFData::AsLine(paragraph->children.front());
+}
+
+// A width of 10 points per character at size 10, growing with the size.
+bool TenPerCharacter(const WString& text, const WString&, float size, bool, bool, float& width,
+                     float& height) {
+  width = static_cast<float>(text.size()) * size;
+  height = size;
+  return true;
+}
+
+bool NeverMeasures(const WString&, const WString&, float, bool, bool, float&, float&) {
+  return false;
+}
+
+}  // namespace
+
+TEST(OcrWords, SizesFollowThePictureScaleWithAFloor) {
+  const struct { int pointSize, size; } cases[] = {{19, 5}, {22, 5}, {41, 10}, {0, 5}, {48, 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pointSize);
+    EXPECT_EQ(OcrWordSize(c.pointSize), c.size);
+  }
+}
+
+TEST(OcrWords, APictureRenderedSmallerGivesBoxesAndSizesInPoints) {
+  CTextPage page;
+  CollectOcrLayout({Word("Large", 40, 80, 200, 120, true, true)}, page, 2);
+  const auto* word = nsPDFData::AsWord(OnlyLine(page.blocks.front()).words.front());
+  EXPECT_FLOAT_EQ(word->rect.x, 20);
+  EXPECT_FLOAT_EQ(word->rect.width, 80);
+  EXPECT_FLOAT_EQ(word->format.size, 22);
+  EXPECT_EQ(OcrWordSize(45, 2.5f), 18);
+}
+
+TEST(OcrWords, EachLineBecomesABlockOfItsOwnInPoints) {
+  CTextPage page;
+  CollectOcrLayout(
+      {Word("Hello", 40, 80, 200, 120, true, false), Word("  ", 210, 80, 220, 120, false, false),
+       Word("world", 240, 84, 400, 140, false, true), Word("Next", 40, 200, 160, 240, true, true)},
+      page);
+  ASSERT_EQ(page.blocks.size(), 2u);
+  const CTextLine& first = OnlyLine(page.blocks.front());
+  ASSERT_EQ(first.words.size(), 2u);  // the blank word is dropped
+  const auto* hello = nsPDFData::AsWord(first.words.front());
+  EXPECT_EQ(hello->text, u"Hello");
+  EXPECT_FLOAT_EQ(hello->rect.x, 10);
+  EXPECT_FLOAT_EQ(hello->rect.width, 40);
+  EXPECT_FLOAT_EQ(hello->format.size, 11);
+  // Without a font name from the recogniser every word is set in the default face.
+  EXPECT_EQ(hello->format.fontName, kOcrDefaultFont);
+  EXPECT_EQ(nsPDFData::AsWord(first.words.back())->itemNo, 1);
+  // The line's height is its tallest word's, its top the highest top.
+  EXPECT_FLOAT_EQ(first.rect.y, 20);
+  EXPECT_FLOAT_EQ(first.rect.height, 14);
+  EXPECT_FLOAT_EQ(first.rect.width, 90);
+  EXPECT_FLOAT_EQ(page.blocks.front()->rect.height, 14);
+}
+
+TEST(OcrWords, AnOutsizedFirstWordFloatsAsADropCap) {
+  CTextPage page;
+  CollectOcrLayout(
+      {Word("T", 40, 80, 120, 250, true, false), Word("he", 130, 80, 180, 120, false, false),
+       Word("end", 190, 80, 260, 120, false, true)},
+      page);
+  ASSERT_EQ(page.floatItems.size(), 1u);
+  const auto* cap = nsPDFData::AsLine(page.floatItems.front()->object.get());
+  ASSERT_NE(cap, nullptr);
+  EXPECT_EQ(nsPDFData::AsWord(cap->words.front())->text, u"T");
+  EXPECT_FLOAT_EQ(page.floatItems.front()->rect.height, 42.5f);
+  ASSERT_EQ(page.blocks.size(), 1u);
+  EXPECT_EQ(OnlyLine(page.blocks.front()).words.size(), 2u);
+}
+
+TEST(OcrWords, PlainTextKeepsTheRecognisersParagraphs) {
+  std::vector<OcrWordRecord> words = {
+      Word("One", 0, 0, 10, 10, true, false), Word("two", 20, 0, 30, 10, false, true),
+      Word(" ", 0, 20, 10, 30, true, true), Word("Three", 0, 40, 10, 50, true, true)};
+  words[0].blockStart = words[0].paragraphStart = true;
+  words[2].paragraphEnd = true;  // a paragraph whose only line is blank disappears
+  words[3].paragraphStart = true;
+  words[3].paragraphEnd = words[3].blockEnd = true;
+  words[1].paragraphEnd = true;
+  words[2].paragraphStart = true;
+  CTextPage page;
+  CollectOcrText(words, page);
+  ASSERT_EQ(page.blocks.size(), 1u);
+  const auto* block = nsPDFData::AsLine(page.blocks.front());
+  ASSERT_EQ(block->children.size(), 2u);
+  const auto* first = nsPDFData::AsLine(block->children.front());
+  const auto* line = nsPDFData::AsLine(first->children.front());
+  EXPECT_EQ(line->words.size(), 2u);
+  EXPECT_FLOAT_EQ(line->words.front()->rect.width, 0);  // text only
+}
+
+TEST(OcrWords, FittingStepsToTheBoxWithinItsLimits) {
+  const struct {
+    const char16_t* text;
+    float size, boxWidth, fitted;
+  } cases[] = {
+      {u"abcd", 10, 40, 10},  // exactly its box
+      {u"abcd", 10, 30, 7},   // too wide: the first size narrower than the box
+      {u"abcd", 10, 49, 12},  // too narrow: the last size not wider than the box
+      {u"abcd", 10, 10, 10},  // would need less than 6 points: keeps its size
+      {u"a", 10, 500, 10},    // would need more than 72 points: keeps its size
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.boxWidth);
+    CTextWord word;
+    word.text = c.text;
+    word.format.size = c.size;
+    word.rect.width = c.boxWidth;
+    EXPECT_FLOAT_EQ(FitOcrFontSize(word, &TenPerCharacter), c.fitted);
+  }
+  CTextWord word;
+  word.format.size = 10;
+  EXPECT_FLOAT_EQ(FitOcrFontSize(word, &NeverMeasures), -1);
+}
+
+TEST(OcrEngine, MissingLanguageDataIsNotRememberedAsLoaded) {
+  OcrEngine engine;
+  EXPECT_FALSE(engine.Load("/nonexistent/tessdata/", "eng"));
+  CTextPage page;
+  EXPECT_FALSE(engine.Recognize("/nonexistent/page.jpg", OcrResultForm::kPositioned, page));
+  EXPECT_FALSE(engine.Load("/nonexistent/tessdata/", "eng"));  // tried again, fails again
+}
+
+TEST(OcrEngine, AFailedPageIsEmptiedInPlace) {
+  CDocProcessor processor;
+  processor.SetTessdataFolder("/nonexistent/tessdata/");
+  ProcessorSettings settings;
+  settings.format = kFormatDocx;
+  settings.ocrEnabled = true;
+  processor.SetSettings(settings);
+  CTextPage page;
+  page.rect = {0, 0, 612, 792};
+  page.blocks.push_back(new CTextLine(nsPDFData::kTextBlock));
+  page.floatItems.push_back(new CFloatItem);
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(processor.RunOcr(page, kOcrPixelsPerPoint));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error during processing.\n");
+  EXPECT_TRUE(page.blocks.empty());
+  EXPECT_TRUE(page.floatItems.empty());
+  EXPECT_FLOAT_EQ(page.rect.width, 612);  // the page keeps its size
+}

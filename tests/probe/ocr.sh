@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Recognition of scanned pages: the scanned sample read in English comes out as Word with the
+# text of the document it was scanned from (character error rate under 2 %, blanks ignored) and
+# valid parts; German, French and Spanish pages, printed here by LibreOffice and turned into
+# picture-only PDFs, come back as text with their accented letters; a job whose language data is
+# missing still ends done, with empty pages and the engine's error reported. Skipped when
+# LibreOffice, pdftoppm, pdftotext, xmllint or the validator is missing.
+set -uo pipefail
+probe=$1
+here=$(cd "$(dirname "$0")" && pwd)
+S=${BREVIK_SAMPLES:-$here/../../../shared/samples}
+validator=$S/../tools/ooxml-validate
+for tool in soffice pdftoppm pdftotext xmllint; do
+  command -v $tool >/dev/null || { echo "skipped: no $tool"; exit 0; }
+done
+[ -x "$validator" ] || { echo "skipped: no validator at $validator"; exit 0; }
+T=$(mktemp -d)
+trap 'rm -rf "$T"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+mkdir -p "$T/out" "$T/scan"
+
+# English: the scanned sample against the text of the document it was printed from.
+"$probe" convert --format docx --ocr eng --out "$T/out" "$S/scanned.pdf" >"$T/log" 2>&1 ||
+  fail "scanned.pdf: $(cat "$T/log")"
+grep -qx "done $T/out/scanned.docx" "$T/log" || fail "scanned.pdf not done: $(cat "$T/log")"
+"$validator" "$T/out/scanned.docx" >"$T/report" 2>&1 || fail "invalid: $(head -30 "$T/report")"
+pdftotext "$S/prose.pdf" "$T/prose.txt"
+python3 - "$T/out/scanned.docx" "$T/prose.txt" <<'PY' || exit 1
+import difflib, html, re, sys, zipfile
+xml = zipfile.ZipFile(sys.argv[1]).read("word/document.xml").decode()
+got = re.sub(r"\s", "", html.unescape("".join(re.findall(r"<w:t[^>]*>([^<]*)</w:t>", xml))))
+ref = re.sub(r"\s", "", open(sys.argv[2], encoding="utf-8").read())
+# Edits from the matching blocks of the two texts: never fewer than the edit distance, so the
+# rate is an upper bound.
+opcodes = difflib.SequenceMatcher(None, ref, got, autojunk=False).get_opcodes()
+edits = sum(max(i2 - i1, j2 - j1) for tag, i1, i2, j1, j2 in opcodes if tag != "equal")
+rate = edits / len(ref)
+print("character error rate %.4f" % rate)
+if rate >= 0.02:
+    sys.exit("FAIL: character error rate %.4f" % rate)
+PY
+
+# Other languages: one page each, printed by LibreOffice, then made a picture-only PDF.
+write_page() {  # name text
+  cat >"$T/scan/$1.fodt" <<FODT
+<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+  xmlns:fo="urn:oasis:names:xsl-formatting-objects-compatible:1.0"
+  office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:styles><style:default-style style:family="paragraph">
+<style:text-properties fo:font-family="Liberation Serif" fo:font-size="16pt"/>
+</style:default-style></office:styles>
+<office:body><office:text><text:p>$2</text:p></office:text></office:body></office:document>
+FODT
+}
+write_page deu "Grüße aus München: Die Bäcker öffnen früh, und die Straßen füllen sich."
+write_page fra "Le garçon très âgé mangeait une crème brûlée près de la fenêtre."
+write_page spa "El niño comió piña el año pasado; también bebió café con azúcar."
+(cd "$T/scan" && soffice -env:UserInstallation=file://"$T/profile" --headless --convert-to pdf \
+  deu.fodt fra.fodt spa.fodt >"$T/soffice.log" 2>&1) || fail "LibreOffice: $(cat "$T/soffice.log")"
+for lang in deu fra spa; do
+  pdftoppm -r 200 -jpeg -f 1 -l 1 -singlefile "$T/scan/$lang.pdf" "$T/scan/$lang" ||
+    fail "$lang: no picture"
+  python3 - "$T/scan/$lang.jpg" "$T/scan/$lang-picture.pdf" "$here" <<'PY' || exit 1
+import struct, sys
+sys.path.insert(0, sys.argv[3])
+from pdf_objects import write_pdf
+data = open(sys.argv[1], "rb").read()
+i = 2
+while True:  # the frame header gives the picture's size
+    marker, length = data[i + 1], struct.unpack(">H", data[i + 2:i + 4])[0]
+    if marker in (0xC0, 0xC1, 0xC2):
+        height, width = struct.unpack(">HH", data[i + 5:i + 9])
+        break
+    i += 2 + length
+w, h = width * 72 / 200, height * 72 / 200
+content = b"q %.2f 0 0 %.2f 0 0 cm /Im0 Do Q" % (w, h)
+write_pdf(sys.argv[2], [
+    b"<< /Type /Catalog /Pages 2 0 R >>",
+    b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+    b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %.2f %.2f] /Resources << /XObject << /Im0 5 0 R >> >> /Contents 4 0 R >>" % (w, h),
+    b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream",
+    b"<< /Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Length %d >>\nstream\n" % (width, height, len(data)) + data + b"\nendstream",
+])
+PY
+  out=$("$probe" convert --format txt --ocr $lang --out "$T/out" "$T/scan/$lang-picture.pdf" 2>&1)
+  echo "$out" | grep -qx "done $T/out/$lang-picture.txt" || fail "$lang not done: $out"
+done
+grep -q "Grüße" "$T/out/deu-picture.txt" && grep -q "München" "$T/out/deu-picture.txt" &&
+  grep -q "Bäcker" "$T/out/deu-picture.txt" || fail "German: $(cat "$T/out/deu-picture.txt")"
+grep -q "garçon" "$T/out/fra-picture.txt" && grep -q "crème" "$T/out/fra-picture.txt" &&
+  grep -q "fenêtre" "$T/out/fra-picture.txt" || fail "French: $(cat "$T/out/fra-picture.txt")"
+grep -q "niño" "$T/out/spa-picture.txt" && grep -q "piña" "$T/out/spa-picture.txt" &&
+  grep -q "azúcar" "$T/out/spa-picture.txt" || fail "Spanish: $(cat "$T/out/spa-picture.txt")"
+
+# Missing language data: the program's own empty tessdata folder stands in for the system's.
+mkdir -p "$T/bin/tessdata"
+cp "$probe" "$T/bin/pdfprobe"
+out=$("$T/bin/pdfprobe" convert --format txt --ocr swe --out "$T/out" "$T/scan/deu-picture.pdf" \
+  2>/dev/null)
+echo "$out" | grep -qx "Error during processing." || fail "no error reported: $out"
+echo "$out" | grep -qx "done $T/out/deu-picture(1).txt" || fail "missing data not done: $out"
+[ -z "$(tr -d '\357\273\277 \n' <"$T/out/deu-picture(1).txt")" ] || fail "missing data gave text"
+exit 0

@@ -1,0 +1,168 @@
+// Word markup of pages read by OCR: line heights and spacers from the words' boxes, blanks and
+// tabs from the gaps, condensed lines, and the sections of a page.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/text.h"
+#include "writers/docx/ocr_page_markup.h"
+#include "writers/docx_job.h"
+#include "writers/page_builder.h"
+
+namespace {
+
+using fixture::AddBlock;
+using fixture::AddColumn;
+using fixture::AddWord;
+using fixture::Rect;
+using nsPDFData::CTextLine;
+
+std::string U8(const WString& text) { return WideToUtf8(text); }
+
+// Every text is 12 points high and 10 points wide per character at size 10 (blanks included).
+bool Measure(const WString& text, const WString&, float size, bool, bool, float& width,
+             float& height) {
+  width = static_cast<float>(text.size()) * size;
+  height = 12;
+  return true;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+CTextLine& AddOcrLine(CTextLine& column, RectF rect, const std::string& word, float size = 10) {
+  auto* line = new CTextLine(nsPDFData::kTextLine);
+  line->rect = rect;
+  column.children.push_back(line);
+  AddWord(*line, word, rect, size);
+  return *line;
+}
+
+class OcrMarkupTest : public testing::Test {
+ protected:
+  DocxJobContext job_ = fixture::JobContext(1);
+  DocxRelationshipList relationships_;
+  DocxPageMarkup base_{job_, relationships_};
+  DocxOcrPageMarkup markup_{base_, &Measure};
+};
+
+TEST(OcrNumbers, Up20IsTheNextMultipleOfAHundredthOfTwentyAbove) {
+  const struct {
+    float value, up;
+  } cases[] = {{1.23f, 1.25f}, {1.25f, 1.3f}, {0, 0.05f}, {20, 20.05f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_NEAR(Up20(c.value), c.up, 1e-5);
+  }
+}
+
+TEST(OcrNumbers, LineSpacingFromTheDistanceToTheNextLine) {
+  const struct {
+    float nextBelow, size;
+    OcrLineRule rule;
+    int twips;
+  } cases[] = {
+      {14, 11, OcrLineRule::kExact, 241},  // room for the line: its own height
+      {10, 11, OcrLineRule::kAuto, 201},   // crowded by a large font: a share of a line
+      {10, 9, OcrLineRule::kExact, 201},   // crowded by a small font: the distance
+      {-5, 9, OcrLineRule::kExact, 241},   // a follower above: never a negative height
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nextBelow);
+    CTextLine line(nsPDFData::kTextLine);
+    line.rect = Rect(10, 100, 50, 12);
+    AddWord(line, "word", line.rect, c.size);
+    OcrLineSpacing spacing;
+    ComputeOcrLineSpacing(line, 100 + c.nextBelow, 12, false, spacing);
+    EXPECT_EQ(spacing.rule, c.rule);
+    EXPECT_EQ(PointsToTwips(spacing.value), c.twips);
+  }
+}
+
+TEST(OcrNumbers, AUnitWithoutWordsHasNoMeasuredHeight) {
+  CTextLine line(nsPDFData::kTextLine);
+  EXPECT_FLOAT_EQ(MeasureLineHeight(line, &Measure), -1);
+  EXPECT_FLOAT_EQ(MaxFontSize(line), -1);
+}
+
+TEST_F(OcrMarkupTest, GapsBecomeTenPointSpacersAndTheRest) {
+  CTextLine column(nsPDFData::kTextParagraph);
+  column.rect = Rect(0, 100, 300, 100);
+  CTextLine& line = AddOcrLine(column, Rect(0, 123.25f, 40, 12), "abcd");
+  float endY = 0;
+  const std::string xml = U8(markup_.BuildOcrParagraphsXml(column, 0, 100, 300, 200, endY, 0, false,
+                                                           true, 1, false, false));
+  EXPECT_NEAR(line.rect.y, 123.3f, 1e-4);  // moved down to the rounded gap
+  EXPECT_EQ(Count(xml, "w:line=\"200\" w:lineRule=\"exact\""), 1);
+  EXPECT_EQ(Count(xml, "w:line=\"266\" w:lineRule=\"exact\""), 1);
+  EXPECT_EQ(Count(xml, "<w:bookmarkStart w:id=\"0\" w:name=\"PageMark1\"/>"), 1);
+  EXPECT_NEAR(endY, 123.3f + 12.05f, 1e-3);
+}
+
+TEST_F(OcrMarkupTest, ASmallGapBecomesTheSpaceBefore) {
+  CTextLine column(nsPDFData::kTextParagraph);
+  column.rect = Rect(0, 100, 300, 100);
+  AddOcrLine(column, Rect(0, 103, 40, 12), "abcd");
+  float endY = 0;
+  const std::string xml = U8(markup_.BuildOcrParagraphsXml(column, 0, 100, 300, 200, endY, 0, false,
+                                                           false, 1, false, false));
+  // 3 pt rounds up to 3.05 pt: the line moves down by the difference.
+  EXPECT_NE(xml.find("<w:spacing w:before=\"61\" w:after=\"0\""), std::string::npos) << xml;
+  EXPECT_EQ(Count(xml, "<w:p>"), 1);
+}
+
+TEST_F(OcrMarkupTest, WideGapsBecomeTabsAndNarrowOnesBlanks) {
+  CTextLine column(nsPDFData::kTextParagraph);
+  column.rect = Rect(0, 100, 600, 20);
+  CTextLine& line = AddOcrLine(column, Rect(0, 100, 20, 12), "ab", 1);  // blank: 1 pt
+  AddWord(line, "cd", Rect(20.6f, 100, 2, 12), 1);                      // 0.6 blank: one
+  AddWord(line, "ef", Rect(32.6f, 100, 2, 12), 1);                      // 10 blanks: a tab
+  line.rect.width = 34.6f;
+  float endY = 0;
+  const std::string xml = U8(markup_.BuildOcrParagraphsXml(column, 0, 100, 600, 200, endY, 0, false,
+                                                           false, 1, false, false));
+  EXPECT_EQ(Count(xml, "<w:tab/>"), 1);
+  EXPECT_EQ(Count(xml, "<w:tab w:val=\"left\" w:pos=\"652\"/>"), 1);
+  EXPECT_EQ(Count(xml, "<w:t xml:space=\"preserve\"> </w:t>"), 1);
+}
+
+TEST_F(OcrMarkupTest, ALineWiderThanItsRoomIsCondensed) {
+  CTextLine line(nsPDFData::kTextLine);
+  line.rect = Rect(0, 0, 200, 12);
+  AddWord(line, "abcdefghijklmnopqrstuvwxyzabcdef", Rect(0, 0, 200, 12), 10);  // 320 pt
+  int scale = 0;
+  ASSERT_TRUE(markup_.ComputeLineHorizontalScale(line, 250, scale));
+  EXPECT_EQ(scale, 75);
+  line.rect.width = 320;
+  ASSERT_TRUE(markup_.ComputeLineHorizontalScale(line, 320, scale));
+  EXPECT_EQ(scale, 100);
+}
+
+TEST_F(OcrMarkupTest, AMultiColumnBlockGetsASpacerSectionAndColumnBreaks) {
+  auto page = fixture::MakePage();
+  CTextLine& block = AddBlock(*page, Rect(0, 30, 612, 40));
+  CTextLine& left = AddColumn(block, Rect(50, 30, 200, 40));
+  AddOcrLine(left, Rect(50, 30, 40, 12), "left");
+  CTextLine& right = AddColumn(block, Rect(320, 30, 200, 40));
+  AddOcrLine(right, Rect(320, 30, 50, 12), "right");
+  const std::string xml = U8(markup_.BuildOcrPageXml(*page, false, true, 2));
+  // The 30 pt above the block: a spacer holding the page's bookmark, then its section break.
+  EXPECT_NE(xml.find("w:line=\"600\" w:lineRule=\"exact\""), std::string::npos);
+  EXPECT_EQ(Count(xml, "PageMark2"), 1);
+  EXPECT_EQ(Count(xml, "<w:sectPr>"), 2);
+  EXPECT_EQ(Count(xml, "<w:type w:val=\"continuous\"/>"), 1);
+  EXPECT_EQ(Count(xml, "<w:br w:type=\"column\"/>"), 1);
+  EXPECT_EQ(Count(xml, "<w:cols w:num=\"2\""), 1);
+}
+
+TEST_F(OcrMarkupTest, APageWithoutTextKeepsItsBookmarkAndSize) {
+  auto page = fixture::MakePage(500, 700);
+  const std::string xml = U8(markup_.BuildOcrPageXml(*page, true, true, 1));
+  EXPECT_EQ(Count(xml, "PageMark1"), 1);
+  EXPECT_NE(xml.find("<w:pgSz w:w=\"10000\" w:h=\"14000\"/>"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,602 @@
+// Word markup of pages read by OCR. The page's blocks are written top to bottom as sections; the
+// gap above a multi-column block becomes a spacer section of its own, and inside a column each
+// unit (a recognised line, or a table) is placed by spacer paragraphs for the gap above it and an
+// exact or proportional line height that reaches down to the next unit, so that every line
+// stands where the scan had it. Inside a line the gaps between words become blanks or tabs by
+// the width of a blank, and a line wider than its room is condensed.
+#include "writers/docx/ocr_page_markup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "writers/docx/docx_lines.h"
+#include "writers/docx/docx_numbers.h"
+#include "writers/docx/table_markup.h"
+
+using docx::Dec;
+using docx::Twips;
+using docx::UnsignedTwips;
+using nsPDFData::CLogicTable;
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextWord;
+
+namespace {
+
+// Gaps up to this size (points) between blocks or units are not worth a spacer.
+constexpr float kNegligibleGap = 0.95f;
+// A gap up to this size (points) above a line becomes the paragraph's space before.
+constexpr float kSpaceBeforeGap = 4;
+// Spacer paragraphs are at most this tall (points): taller ones are cut in such pieces.
+constexpr float kSpacerPiece = 10;
+// The spacer above a multi-column block is shortened by this (points) before rounding.
+constexpr float kBlockGapAllowance = 10;
+// A unit whose box is taller than its measured line by more than this (points) shrinks to it.
+constexpr float kShrinkSlack = 2;
+// Columns after the first start this much (points) lower, below their column-break paragraph.
+constexpr float kColumnBreakHeight = 0.95f;
+// Below a line's lines are set proportionally when the next line is this close (times the
+// largest size).
+constexpr float kCrowdedLineFactor = 1.1f;
+// A table is followed by a spacer of this fraction of its height (single-column flow only).
+constexpr float kTableSpacerFraction = 0.01f;
+// A line may be condensed to fill its own width and this fraction of the free space on its right.
+constexpr float kFreeSpaceShare = 0.8f;
+// Ratios this close to 1 keep the natural width.
+constexpr float kNoScaleRatio = 0.995f;
+// A condensed line is written with its scale only below this percentage.
+constexpr int kMaxCondensedScale = 99;
+// Word takes horizontal scales of 1 to 600 percent.
+constexpr int kMinScale = 1;
+constexpr int kMaxScale = 600;
+// A blank narrower than this cannot be measured; blanks are then this share of the size.
+constexpr float kTinyWidth = 1e-13f;
+constexpr float kBlankShareOfSize = 0.2f;
+// More than this share of a blank's width counts as one blank.
+constexpr float kHalfBlank = 0.5f;
+// A unit whose words cannot be measured stands this tall at least (points): Word refuses exact
+// line heights of 0.
+constexpr float kMinLineHeight = 0.05f;
+// OCR text boxes start this far (points) left of their text and are wider and taller by these
+// factors, so that Word's slightly different metrics do not cut their text.
+constexpr float kBoxLeftAllowance = 2;
+constexpr float kBoxWidthGrowth = 1.2f;
+constexpr float kBoxHeightGrowth = 1.1f;
+constexpr float kTableBoxHeightGrowth = 1.01f;
+// A floating line taller than its measured height by more than kShrinkSlack keeps this much
+// (points) above the measured height.
+constexpr float kFloatLineAllowance = 1;
+// The fonts tried when a word's own font cannot be measured.
+constexpr char16_t kFallbackFont[] = u"Times New Roman";
+constexpr char16_t kWideFallbackFont[] = u"Arial Unicode MS";
+// A filled group of this colour (each channel) is a white background and goes first.
+constexpr int kWhite = 255;
+// Drawing-order key of white background areas: before everything the page painted.
+constexpr int kBackgroundKey = 1;
+
+bool IsTableUnit(const CTextLine& unit) { return unit.kind == nsPDFData::kTextTable; }
+
+WString SpacingXml(const OcrLineSpacing& spacing, float exactBefore) {
+  return XmlLine(docx::kPropertyDepth) +
+         XmlElement(u"w:spacing")
+             .Attr(u"w:before", exactBefore > 0 ? UnsignedTwips(exactBefore) : WString(u"0"))
+             .Attr(u"w:after", u"0")
+             .Attr(u"w:line", Twips(std::max(spacing.value, kMinLineHeight)))
+             .Attr(u"w:lineRule", spacing.rule == OcrLineRule::kExact ? u"exact" : u"auto")
+             .Empty();
+}
+
+WString IndentXml(float left) {
+  return XmlLine(docx::kPropertyDepth) +
+         XmlElement(u"w:ind").Attr(u"w:left", Twips(left)).Attr(u"w:right", u"0").Empty();
+}
+
+WString TabsXml(const std::vector<int>& stops) {
+  if (stops.empty()) return WString();
+  WString tabs;
+  for (int stop : stops) {
+    tabs += XmlLine(docx::kSubPropertyDepth) +
+            XmlElement(u"w:tab").Attr(u"w:val", u"left").Attr(u"w:pos", stop).Empty();
+  }
+  return docx::LinesAround(docx::kPropertyDepth, XmlElement(u"w:tabs"), tabs);
+}
+
+// The section break that closes a spacer section: page size, no margins.
+WString SpacerSectionBreakXml(bool continuous, float width, float height) {
+  WString parts;
+  if (continuous) {
+    parts += XmlLine(docx::kSubPropertyDepth) +
+             XmlElement(u"w:type").Attr(u"w:val", u"continuous").Empty();
+  }
+  parts += XmlLine(docx::kSubPropertyDepth) +
+           XmlElement(u"w:pgSz").Attr(u"w:w", Twips(width)).Attr(u"w:h", Twips(height)).Empty();
+  parts += XmlLine(docx::kSubPropertyDepth) + XmlElement(u"w:pgMar")
+                                                  .Attr(u"w:header", u"0")
+                                                  .Attr(u"w:footer", u"0")
+                                                  .Attr(u"w:top", u"0")
+                                                  .Attr(u"w:bottom", u"0")
+                                                  .Attr(u"w:left", u"0")
+                                                  .Attr(u"w:right", u"0")
+                                                  .Empty();
+  return docx::ParagraphXml(docx::LinesAround(docx::kPropertyDepth, XmlElement(u"w:sectPr"), parts),
+                            WString());
+}
+
+std::vector<DocxZOrderItem> SortedOcrDrawings(const nsPDFData::CTextPage& page) {
+  std::vector<DocxZOrderItem> items = SortedDrawings(page);
+  for (DocxZOrderItem& item : items) {
+    const DrawGroup* g = item.group;
+    if (g == nullptr || !g->filled || g->items.empty() || g->items.front()->isStroked) continue;
+    if (static_cast<int>(g->red) == kWhite && static_cast<int>(g->green) == kWhite &&
+        static_cast<int>(g->blue) == kWhite) {
+      item.key = kBackgroundKey;
+    }
+  }
+  std::stable_sort(items.begin(), items.end(),
+                   [](const DocxZOrderItem& a, const DocxZOrderItem& b) { return a.key < b.key; });
+  return items;
+}
+
+// The blanks a gap holds: its share of a blank's width, at least one when over half a blank.
+int BlankCount(float gap, float blank) {
+  const float ratio = gap / blank;
+  int count = static_cast<int>(ratio);
+  if (count < 1 && ratio > kHalfBlank) count = 1;
+  return count;
+}
+
+// What a run of an OCR page shows of a word: its first font name, size, emphasis, colours and
+// decorations; no spacing (OCR lines are fitted by their scale only).
+void CopyRunLook(const CTextWord& word, CTextWord& run) {
+  run.format = word.format;
+  run.format.fontFamily = word.format.fontName;
+  run.red = word.red;
+  run.green = word.green;
+  run.blue = word.blue;
+  run.highlighted = word.highlighted;
+  run.highlightRed = word.highlightRed;
+  run.highlightGreen = word.highlightGreen;
+  run.highlightBlue = word.highlightBlue;
+}
+
+}  // namespace
+
+float Up20(float value) { return (1 - std::trunc(-20 * value)) / 20; }
+
+float MeasureLineHeight(CTextLine& unit, TextMeasureCallback measure) {
+  if (IsTableUnit(unit)) return unit.rect.height;
+  float tallest = -1;
+  if (measure == nullptr) return tallest;
+  for (CTextBase* item : unit.words) {
+    auto* word = nsPDFData::AsWord(item);
+    if (word == nullptr) continue;
+    float width = 0, height = 0;
+    const CharFormat& f = word->format;
+    bool ok = measure(word->text, f.fontName, f.size, f.bold != 0, f.italic != 0, width, height);
+    if (!ok) {
+      word->format.fontName = kFallbackFont;
+      word->format.fontFamily = kFallbackFont;
+      ok = measure(word->text, f.fontName, f.size, f.bold != 0, f.italic != 0, width, height);
+    }
+    if (ok) tallest = std::max(tallest, height);
+  }
+  return tallest;
+}
+
+float MaxFontSize(const CTextLine& line) {
+  float size = -1;
+  for (const CTextBase* item : line.words) {
+    if (const auto* word = nsPDFData::AsWord(item)) size = std::max(size, word->format.size);
+  }
+  return size;
+}
+
+float ComputeOcrLineSpacing(const CTextLine& unit, float nextTop, float height, bool multiColumn,
+                            OcrLineSpacing& spacing) {
+  if (IsTableUnit(unit)) {
+    spacing = {OcrLineRule::kExact, height};
+    const float bottom = unit.rect.y + unit.rect.height;
+    return multiColumn ? bottom : bottom + kTableSpacerFraction * unit.rect.height;
+  }
+  const float distance = nextTop - unit.rect.y;
+  if (height <= distance) {
+    spacing = {OcrLineRule::kExact, Up20(height)};
+    return unit.rect.y + spacing.value;
+  }
+  if (distance > 0 && distance < kCrowdedLineFactor * MaxFontSize(unit)) {
+    const float twelfths = static_cast<float>(12 * distance / height);
+    spacing = {OcrLineRule::kAuto, Up20(twelfths)};
+    return unit.rect.y + height * spacing.value / 12;
+  }
+  // A follower at or above this line's top: the line keeps its own height.
+  spacing = {OcrLineRule::kExact, Up20(distance > 0 ? distance : height)};
+  return unit.rect.y + spacing.value;
+}
+
+WString BuildOcrSpacerParagraphXml(float height, int count, float indent, bool columnBreak,
+                                   bool bookmark, int position) {
+  if (count <= 0) return WString();
+  const WString properties = docx::ExactSpacingXml(Twips(std::max(height, kMinLineHeight))) +
+                             IndentXml(std::max(indent, 0.0f));
+  const WString content = (columnBreak ? docx::ColumnBreakXml() : WString()) +
+                          (bookmark ? PageBookmarkXml(position) : WString());
+  WString xml;
+  for (int i = 0; i < count; ++i) xml += docx::ParagraphXml(properties, content);
+  return xml;
+}
+
+WString BuildOcrColumnBreakXml(float indent, float height) {
+  return docx::ParagraphXml(docx::ExactSpacingXml(Twips(height)) + IndentXml(indent),
+                            docx::ColumnBreakXml());
+}
+
+float OcrColumnBreakIndent(const std::vector<const CTextLine*>& columns, std::size_t index,
+                           float pageWidth) {
+  if (index == 0 || index >= columns.size()) return 0;
+  const CTextLine& previous = *columns[index - 1];
+  const CTextLine& current = *columns[index];
+  if (previous.children.empty()) return 0;
+  const float start = index == 1 ? 0 : previous.rect.x;
+  const float end = index + 1 < columns.size() ? columns[index + 1]->rect.x : pageWidth;
+  const float indent = previous.children.back()->rect.x - start;
+  return end - current.rect.x > indent ? indent : 0;
+}
+
+WString DocxOcrPageMarkup::BuildOcrPageXml(nsPDFData::CTextPage& page, bool isFirst, bool isLast,
+                                           int position) {
+  const float width = page.rect.width;
+  const float height = page.rect.height;
+  const std::vector<RectF> lineRects = TextLineRects(page);
+  std::vector<WString> drawings;
+  for (const DocxZOrderItem& item : SortedOcrDrawings(page)) {
+    if (item.isShape) {
+      WString shape =
+          BuildOcrShapeXml(*item.group, IntersectsAnyRect(lineRects, item.group->bounds));
+      if (!shape.empty()) drawings.push_back(std::move(shape));
+    } else {
+      bool written = true;
+      drawings.push_back(base_.BuildPictureXml(
+          *item.picture, IntersectsAnyRect(lineRects, item.picture->rect), written));
+    }
+  }
+  for (CFloatItem* item : page.floatItems) {
+    if (item == nullptr) continue;
+    WString box = BuildOcrFloatItemXml(*item, position);
+    if (!box.empty()) drawings.push_back(std::move(box));
+  }
+  // Drawings and boxes stand in one carrier paragraph ahead of the text, as on other pages.
+  WString xml = BuildCarrierParagraph(WString(), drawings);
+
+  std::vector<CTextLine*> blocks;
+  for (CTextBase* item : page.blocks) {
+    if (auto* block = nsPDFData::AsLine(item)) blocks.push_back(block);
+  }
+  if (blocks.empty()) return xml + BuildPageSectPrXml(position, width, height, !isLast);
+
+  float pageBottom = 0;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    CTextLine& block = *blocks[i];
+    const float topOffset = pageBottom;
+    bool continuous = i > 0 || isFirst;
+    const bool notLastOfDocument = !(isLast && i + 1 == blocks.size());
+    bool bookmark = i == 0;
+    bool gapWritten = false;
+    float offset = 0;
+    xml += BuildOcrBlockGapXml(block, topOffset, continuous, bookmark, position, width, height,
+                               gapWritten, offset);
+    if (gapWritten) {
+      continuous = true;
+      bookmark = false;
+    }
+    const float nextTop = i + 1 < blocks.size() ? blocks[i + 1]->rect.y : height;
+    xml += BuildOcrSectionXml(continuous, notLastOfDocument, block, block.rect.y - offset, nextTop,
+                              pageBottom, bookmark, position, width, height);
+  }
+  return xml;
+}
+
+WString DocxOcrPageMarkup::BuildOcrBlockGapXml(const CTextLine& block, float topOffset,
+                                               bool continuous, bool bookmark, int position,
+                                               float width, float height, bool& gapWritten,
+                                               float& offset) {
+  const float gap = block.rect.y - topOffset;
+  if (gap <= kNegligibleGap || block.children.size() == 1) {
+    gapWritten = false;
+    offset = gap;
+    return WString();
+  }
+  gapWritten = true;
+  const float rest = gap - kBlockGapAllowance;
+  offset = rest <= 0 ? 0 : rest - Up20(rest);
+  return BuildOcrSpacerParagraphXml(gap, 1, block.rect.x, false, bookmark, position) +
+         SpacerSectionBreakXml(continuous, width, height);
+}
+
+WString DocxOcrPageMarkup::BuildOcrSectionXml(bool continuous, bool notLastOfDocument,
+                                              CTextLine& block, float top, float nextTop,
+                                              float& pageBottom, bool bookmark, int position,
+                                              float width, float height) {
+  if (block.children.empty()) return WString();
+  std::vector<const CTextLine*> columns;
+  for (const CTextBase* child : block.children) {
+    if (const auto* column = nsPDFData::AsLine(child)) columns.push_back(column);
+  }
+  const bool multiColumn = columns.size() > 1;
+  const float bottom = multiColumn ? nextTop - kNegligibleGap : nextTop;
+  float run = 0;
+  WString xml;
+  for (std::size_t j = 0; j < columns.size(); ++j) {
+    auto& column = const_cast<CTextLine&>(*columns[j]);
+    const float right = j + 1 < columns.size() ? columns[j + 1]->rect.x : width;
+    if (j == 0) {
+      xml += BuildOcrParagraphsXml(column, 0, top, right, bottom, run, 0, false, bookmark, position,
+                                   false, multiColumn);
+    } else {
+      xml += BuildOcrParagraphsXml(column, column.rect.x, top, right, bottom, run,
+                                   OcrColumnBreakIndent(columns, j, width), true, false, position,
+                                   false, multiColumn);
+    }
+    if (multiColumn && j + 1 < columns.size()) run += kColumnBreakHeight;
+    pageBottom = std::max(pageBottom, run);
+  }
+  return xml + BuildOcrSectionPropertiesXml(block, continuous, notLastOfDocument, width, height);
+}
+
+WString DocxOcrPageMarkup::BuildOcrParagraphsXml(CTextLine& container, float left, float top,
+                                                 float right, float bottom, float& endY,
+                                                 float breakIndent, bool columnBreak, bool bookmark,
+                                                 int position, bool inTextBox, bool multiColumn) {
+  std::vector<CTextLine*> units;
+  for (CTextBase* child : container.children) {
+    if (auto* unit = nsPDFData::AsLine(child)) units.push_back(unit);
+  }
+  if (container.children.empty()) units.push_back(&container);
+  const float indent = container.rect.x - left;
+  float y = top;
+  float exactBefore = -1;
+  WString xml;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    CTextLine& unit = *units[i];
+    RectF& box = unit.rect;
+    const bool table = IsTableUnit(unit);
+    bool exact = false;
+    float lineHeight = MeasureLineHeight(unit, measure_);
+    // A unit without measurable words keeps its own box as its line.
+    if (lineHeight <= 0) lineHeight = std::max(box.height, kMinLineHeight);
+    if (lineHeight + kShrinkSlack < box.height) {
+      box.y += box.height - lineHeight;
+      box.height = lineHeight;
+    }
+    if (i == 0 && columnBreak) y += kColumnBreakHeight;
+    float gap = box.y - y;
+    if (gap < 0 && !table) {
+      box.y -= gap;
+      box.height += gap;
+      gap = 0;
+    } else if (gap > 0) {
+      if (!table) {
+        const float rounded = Up20(gap);
+        if (rounded - gap > 0) {
+          box.y += rounded - gap;
+          box.height -= rounded - gap;
+        }
+        gap = rounded;
+      }
+      if (gap <= kSpaceBeforeGap) {
+        exact = true;
+        exactBefore = gap;
+        gap = 0;
+      }
+    }
+    if (i == 0 && columnBreak) xml += BuildOcrColumnBreakXml(breakIndent, kColumnBreakHeight);
+    const int pieces = gap > 0.01f ? static_cast<int>(gap) / static_cast<int>(kSpacerPiece) : 0;
+    const float nextTop = i + 1 < units.size() ? units[i + 1]->rect.y : bottom;
+    OcrLineSpacing spacing;
+    const float below = ComputeOcrLineSpacing(unit, nextTop, lineHeight, multiColumn, spacing);
+    endY = below;
+    if (pieces >= 2) {
+      xml += BuildOcrSpacerParagraphXml(kSpacerPiece, pieces - 1, indent, false, false, position);
+      xml += BuildOcrSpacerParagraphXml(gap - kSpacerPiece * static_cast<float>(pieces - 1), 1,
+                                        indent, false, false, position);
+    } else if (gap > 0) {
+      xml += BuildOcrSpacerParagraphXml(gap, 1, indent, false, false, position);
+    }
+    xml += BuildOcrParagraphXml(unit, left, right, position, spacing, exact ? exactBefore : -1,
+                                inTextBox, multiColumn, bookmark && i == 0);
+    y = below;
+  }
+  if (units.empty()) endY = y;
+  return xml;
+}
+
+WString DocxOcrPageMarkup::BuildOcrParagraphXml(CTextLine& unit, float left, float right,
+                                                int position, const OcrLineSpacing& spacing,
+                                                float exactBefore, bool inTextBox, bool multiColumn,
+                                                bool bookmark) {
+  if (auto* table = nsPDFData::AsTable(&unit)) {
+    WString xml = BuildOcrTableXml(*table, position, inTextBox);
+    if (!multiColumn) {
+      xml += BuildOcrSpacerParagraphXml(kTableSpacerFraction * unit.rect.height, 1, 0, false,
+                                        bookmark, position);
+    }
+    return xml;
+  }
+  std::vector<int> tabStops;
+  const WString runs = BuildOcrLineRunsXml(unit, tabStops, left, right, bookmark, position);
+  const WString properties =
+      TabsXml(tabStops) + SpacingXml(spacing, exactBefore) + IndentXml(unit.rect.x - left);
+  return docx::ParagraphXml(properties, runs);
+}
+
+WString DocxOcrPageMarkup::BuildOcrTableXml(CLogicTable& table, int position, bool inTextBox) {
+  const int rows = static_cast<int>(table.rowBounds.size()) - 1;
+  const int columns = static_cast<int>(table.colBounds.size()) - 1;
+  if (rows < 1 || columns < 1) return WString();
+  DocxTableTextGrid grid(rows, columns);
+  for (const auto& cell : table.cells) {
+    if (cell == nullptr || cell->firstRow < 1 || cell->firstCol < 1 || cell->lastRow > rows ||
+        cell->lastCol > columns) {
+      continue;
+    }
+    WString content;
+    if (auto* text = nsPDFData::AsLine(cell->content.get())) {
+      const float left = table.colBounds[cell->firstCol - 1] + cell->borders.widths[kSideLeft];
+      const float top = table.rowBounds[cell->firstRow - 1] + cell->borders.widths[kSideTop];
+      float endY = 0;
+      content = BuildOcrParagraphsXml(*text, left, top, table.colBounds[cell->lastCol],
+                                      table.rowBounds[cell->lastRow], endY, 0, false, false,
+                                      position, false, false);
+    }
+    // Word refuses a cell without a paragraph.
+    if (content.empty()) content = docx::EmptyParagraphXml();
+    BuildTableCellXml(*cell, grid, content, table.colBounds, table.rowBounds);
+  }
+  return base_.BuildTableXml(grid, inTextBox, table.colBounds);
+}
+
+bool DocxOcrPageMarkup::SpaceWidth(CTextWord& word, float& width) {
+  if (measure_ == nullptr) return false;
+  float height = 0;
+  CharFormat& f = word.format;
+  if (measure_(u" ", f.fontName, f.size, f.bold != 0, f.italic != 0, width, height)) return true;
+  for (const char16_t* font : {kFallbackFont, kWideFallbackFont}) {
+    f.fontName = font;
+    f.fontFamily = font;
+    if (measure_(u" ", f.fontName, f.size, f.bold != 0, f.italic != 0, width, height)) return true;
+  }
+  return false;
+}
+
+bool DocxOcrPageMarkup::WordWidth(CTextWord& word, float& width) {
+  if (measure_ == nullptr) return false;
+  float height = 0;
+  CharFormat& f = word.format;
+  if (measure_(word.text, f.fontName, f.size, f.bold != 0, f.italic != 0, width, height) &&
+      width > 0) {
+    return true;
+  }
+  for (const char16_t* font : {kFallbackFont, kWideFallbackFont}) {
+    f.fontName = font;
+    f.fontFamily = font;
+    if (measure_(word.text, f.fontName, f.size, f.bold != 0, f.italic != 0, width, height) &&
+        width > 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool DocxOcrPageMarkup::ComputeLineHorizontalScale(CTextLine& line, float right, int& scale) {
+  const float target =
+      kFreeSpaceShare * (right - (line.rect.x + line.rect.width)) + line.rect.width;
+  float natural = 0;
+  CTextWord* previous = nullptr;
+  for (CTextBase* item : line.words) {
+    auto* word = nsPDFData::AsWord(item);
+    if (word == nullptr) continue;
+    if (previous != nullptr) {
+      float blank = 0;
+      if (!SpaceWidth(*previous, blank) || blank <= 0) return false;
+      const float gap = word->rect.x - (previous->rect.x + previous->rect.width);
+      natural += blank * static_cast<float>(BlankCount(gap, blank));
+    }
+    float width = 0;
+    if (!WordWidth(*word, width)) return false;
+    natural += width;
+    previous = word;
+  }
+  if (natural <= 0) return false;
+  const float ratio = target / natural;
+  scale = ratio > kNoScaleRatio ? 100 : std::min(static_cast<int>(100 * ratio), 100);
+  return true;
+}
+
+WString DocxOcrPageMarkup::BuildOcrLineRunsXml(CTextLine& line, std::vector<int>& tabStops,
+                                               float left, float right, bool bookmark,
+                                               int position) {
+  int scale = 100;
+  const int s = ComputeLineHorizontalScale(line, right, scale) && scale <= kMaxCondensedScale
+                    ? std::clamp(scale, kMinScale, kMaxScale)
+                    : 100;
+  WString xml;
+  CTextWord* previous = nullptr;
+  for (CTextBase* item : line.words) {
+    auto* word = nsPDFData::AsWord(item);
+    if (word == nullptr) continue;
+    if (previous != nullptr) {
+      const float gap = word->rect.x - (previous->rect.x + previous->rect.width);
+      float blank = 0;
+      if (!SpaceWidth(*previous, blank) || std::fabs(blank) < kTinyWidth) {
+        blank = kBlankShareOfSize * previous->format.size;
+      }
+      const int count = BlankCount(gap, blank);
+      if (count > 1) {
+        tabStops.push_back(PointsToTwips(word->rect.x - left));
+        xml += BuildTabRunXml();
+      } else {
+        // The blanks take the word's font and size, its decorations where both words share
+        // them, and the line's scale; never its emphasis.
+        CTextWord blanks;
+        CopyRunLook(*previous, blanks);
+        blanks.format.bold = 0;
+        blanks.format.italic = 0;
+        blanks.scalePercentAlt = s;
+        blanks.spacesAfter = count > 0 ? count : 0;
+        xml += BuildGapRunXml(blanks, word);
+      }
+    } else if (bookmark) {
+      xml += PageBookmarkXml(position);
+    }
+    xml += BuildOcrRunXml(*word, s);
+    previous = word;
+  }
+  if (previous == nullptr && bookmark) xml += PageBookmarkXml(position);
+  return xml;
+}
+
+WString DocxOcrPageMarkup::BuildOcrRunXml(const CTextWord& word, int scale) {
+  CTextWord run;
+  CopyRunLook(word, run);
+  run.text = word.text;
+  run.linkKind = word.linkKind;
+  run.linkText = word.linkText;
+  run.scalePercent = scale;
+  return base_.BuildRunXml(run);
+}
+
+WString DocxOcrPageMarkup::BuildOcrTextBoxXml(CTextLine& object, int position) {
+  const RectF rect = object.rect;
+  RectF box{rect.x - kBoxLeftAllowance, rect.y, rect.width * kBoxWidthGrowth,
+            rect.height * kBoxHeightGrowth};
+  if (IsTableUnit(object)) box = {rect.x, rect.y, rect.width, rect.height * kTableBoxHeightGrowth};
+  float endY = 0;
+  WString content =
+      BuildOcrParagraphsXml(object, rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, endY,
+                            0, false, false, position, true, false);
+  return DocxPageMarkup::BuildPlacedTextBoxXml(box, content);
+}
+
+WString DocxOcrPageMarkup::BuildOcrFloatItemXml(CFloatItem& item, int position) {
+  auto* object = nsPDFData::AsLine(item.object.get());
+  if (object == nullptr) return WString();
+  if (item.rotation != 0) return base_.BuildVerticalTextBoxXml(item);
+  const float lineHeight = MeasureLineHeight(*object, measure_);
+  if (lineHeight > 0 && lineHeight + kShrinkSlack < item.rect.height) {
+    item.rect.y += item.rect.height - lineHeight;
+    item.rect.height = lineHeight + kFloatLineAllowance;
+    object->rect.y = item.rect.y;
+    object->rect.height = item.rect.height;
+  }
+  return BuildOcrTextBoxXml(*object, position);
+}
+
+WString BuildDocxOcrPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
+                            nsPDFData::CTextPage& page, bool isLast, int position,
+                            TextMeasureCallback measure, bool* picturesWritten) {
+  // Pages read by OCR keep the page edge as their left: their columns reach from edge to edge.
+  DocxPageMarkup base(job, relationships);
+  DocxOcrPageMarkup markup(base, measure);
+  WString xml = markup.BuildOcrPageXml(page, position == 1, isLast, position);
+  if (picturesWritten != nullptr && !base.PicturesWritten()) *picturesWritten = false;
+  return xml;
+}

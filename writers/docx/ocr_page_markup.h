@@ -1,0 +1,90 @@
+#pragma once
+// The markup of one page read by OCR. Such a page carries no spacing of its own: the OCR flow
+// leaves each recognised line with its box, and this markup rebuilds the vertical layout from
+// the boxes (spacer paragraphs for gaps, exact or proportional line heights from the distance to
+// the next line) and the horizontal one from the gaps between words (blanks or tabs, and a
+// condensed scale for a line that would not fit). Runs, tables and pictures are written by the
+// page markup of pages without OCR.
+#include <vector>
+
+#include "foundation/measure.h"
+#include "writers/docx/page_markup.h"
+
+// The tallest line height of the unit's words measured in their fonts ("Times New Roman" for a
+// word whose font cannot be measured, which then keeps that font); a table's own height; -1 when
+// no word can be measured.
+float MeasureLineHeight(nsPDFData::CTextLine& unit, TextMeasureCallback measure);
+// The largest word size of a line; -1 without words.
+float MaxFontSize(const nsPDFData::CTextLine& line);
+// The smallest multiple of 0.05 strictly above a length of 0 or more.
+float Up20(float value);
+
+// How a unit's lines are spaced.
+enum class OcrLineRule { kExact, kAuto };
+struct OcrLineSpacing {
+  OcrLineRule rule = OcrLineRule::kExact;
+  float value = 0;  // points for an exact rule, twelfths of a line for an auto rule
+};
+// The spacing of a unit `height` tall whose follower starts at `nextTop`, and the running bottom
+// after it.
+float ComputeOcrLineSpacing(const nsPDFData::CTextLine& unit, float nextTop, float height,
+                            bool multiColumn, OcrLineSpacing& spacing);
+
+// A spacer paragraph `height` points tall, `count` times.
+WString BuildOcrSpacerParagraphXml(float height, int count, float indent, bool columnBreak,
+                                   bool bookmark, int position);
+// The paragraph that moves the content to the next column.
+WString BuildOcrColumnBreakXml(float indent, float height);
+
+class DocxOcrPageMarkup {
+ public:
+  DocxOcrPageMarkup(DocxPageMarkup& base, TextMeasureCallback measure)
+      : base_(base), measure_(measure) {}
+
+  // The whole page; `isFirst` and `isLast` tell where it stands in the job.
+  WString BuildOcrPageXml(nsPDFData::CTextPage& page, bool isFirst, bool isLast, int position);
+
+  // The units of a container from `top` down, bounded by `left`, `right` and `bottom`; `endY`
+  // receives the running bottom after the last unit.
+  WString BuildOcrParagraphsXml(nsPDFData::CTextLine& container, float left, float top, float right,
+                                float bottom, float& endY, float breakIndent, bool columnBreak,
+                                bool bookmark, int position, bool inTextBox, bool multiColumn);
+  // The horizontal scale (percent) that lets the line's words and blanks, in their fonts, fill
+  // the line and most of the free space to `right`; false when a word cannot be measured.
+  bool ComputeLineHorizontalScale(nsPDFData::CTextLine& line, float right, int& scale);
+
+ private:
+  WString BuildOcrBlockGapXml(const nsPDFData::CTextLine& block, float topOffset, bool continuous,
+                              bool bookmark, int position, float width, float height,
+                              bool& gapWritten, float& offset);
+  WString BuildOcrSectionXml(bool continuous, bool notLastOfDocument, nsPDFData::CTextLine& block,
+                             float top, float nextTop, float& pageBottom, bool bookmark,
+                             int position, float width, float height);
+  WString BuildOcrParagraphXml(nsPDFData::CTextLine& unit, float left, float right, int position,
+                               const OcrLineSpacing& spacing, float exactBefore, bool inTextBox,
+                               bool multiColumn, bool bookmark);
+  WString BuildOcrTableXml(nsPDFData::CLogicTable& table, int position, bool inTextBox);
+  WString BuildOcrLineRunsXml(nsPDFData::CTextLine& line, std::vector<int>& tabStops, float left,
+                              float right, bool bookmark, int position);
+  WString BuildOcrRunXml(const nsPDFData::CTextWord& word, int scale);
+  WString BuildOcrTextBoxXml(nsPDFData::CTextLine& object, int position);
+  WString BuildOcrFloatItemXml(CFloatItem& item, int position);
+  // Width of a blank after `word` in its font, falling back as the measuring requires; false
+  // when no font measures it.
+  bool SpaceWidth(nsPDFData::CTextWord& word, float& width);
+  bool WordWidth(nsPDFData::CTextWord& word, float& width);
+
+  DocxPageMarkup& base_;
+  TextMeasureCallback measure_;
+};
+
+// Column-break indent of column `index` of a block: the previous column's last paragraph's
+// indent, kept when the current column is wider than it.
+float OcrColumnBreakIndent(const std::vector<const nsPDFData::CTextLine*>& columns,
+                           std::size_t index, float pageWidth);
+
+// One page of an OCR job; `picturesWritten` (when given) turns false when a picture file could
+// not be written.
+WString BuildDocxOcrPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
+                            nsPDFData::CTextPage& page, bool isLast, int position,
+                            TextMeasureCallback measure, bool* picturesWritten = nullptr);
