@@ -7,8 +7,8 @@
 #include "layout/flow/flow_drivers.h"
 #include "layout/flow/flow_spacing.h"
 #include "layout/flow/flow_target.h"
-#include "layout/flow/reading_direction.h"
 #include "layout/flow/ocr_slide_flow.h"
+#include "layout/flow/reading_direction.h"
 
 namespace {
 
