@@ -6,6 +6,7 @@
 #include "writers/epub/epub_writer.h"
 #include "writers/pictures/page_pictures_writer.h"
 #include "writers/text/text_writer.h"
+#include "writers/xlsx/grid_sheet_export.h"
 #include "writers/xlsx/table_sheet_export.h"
 
 namespace {
@@ -26,8 +27,9 @@ TableSheetOptions TableSheetOptionsOf(const CConversionJob& job) {
 bool IsWriterBuilt(int format, bool ocr, TableMethod sheetMethod) {
   // Text recognition is not part of this build: an OCR job would come out empty.
   if (ocr) return false;
-  // Sheets by data structures are not built yet.
-  if (format == kFormatXlsx || format == kFormatCsv) return sheetMethod == kTablesByBorders;
+  if (format == kFormatXlsx || format == kFormatCsv) {
+    return sheetMethod == kTablesByBorders || sheetMethod == kTablesByDataStructure;
+  }
   return format == kFormatDocx || format == kFormatTxt || format == kFormatJpeg ||
          format == kFormatEpub;
 }
@@ -40,7 +42,11 @@ std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job) {
     case kFormatJpeg: return std::make_unique<CPagePicturesWriter>();
     case kFormatEpub: return std::make_unique<CEpubWriter>();
     case kFormatXlsx:
-    case kFormatCsv: return std::make_unique<CTableSheetExport>(TableSheetOptionsOf(job));
+    case kFormatCsv:
+      if (job.sheetMethod == kTablesByDataStructure) {
+        return std::make_unique<CGridSheetExport>(TableSheetOptionsOf(job));
+      }
+      return std::make_unique<CTableSheetExport>(TableSheetOptionsOf(job));
     default: return nullptr;
   }
 }

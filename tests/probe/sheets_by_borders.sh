@@ -82,10 +82,10 @@ done
 # The second page fails; one-sheet mode still writes the sheet with the first page's table.
 "$probe" convert --format xlsx --method borders --one-sheet --out "$T/short" \
   "$T/short/landscape.pdf" >"$T/log" 2>&1 || fail "short: $(cat "$T/log")"
-# Sheets by data structures are not built yet.
-if "$probe" convert --format xlsx --method data --out "$T/out" "$T/landscape.pdf" >/dev/null 2>&1; then
-  fail "sheets by data structures converted"
-fi
+# Sheets by data structures are converted too (sheets_by_data.sh looks inside them).
+mkdir -p "$T/data"
+"$probe" convert --format xlsx --method data --out "$T/data" "$T/landscape.pdf" >/dev/null 2>&1 &&
+  [ -s "$T/data/landscape.xlsx" ] || fail "sheets by data structures were not converted"
 
 $PY - "$T" <<'PY' || exit 1
 import re, sys, zipfile
