@@ -61,6 +61,18 @@ void AddPieces(std::vector<GridPiece> pieces, const RectF& region, std::vector<G
   }
 }
 
+// The lines of the page's flow in reading order, through its blocks, columns and paragraphs.
+void CollectFlowPieces(const nsPDFData::CTextLine& container, const RectF& region,
+                       std::vector<GridPiece>& pieces) {
+  if (container.kind == nsPDFData::kTextLine) {
+    AddPieces(SplitLineIntoPieces(container), region, pieces);
+    return;
+  }
+  for (const nsPDFData::CTextBase* child : container.children) {
+    if (const auto* line = nsPDFData::AsLine(child)) CollectFlowPieces(*line, region, pieces);
+  }
+}
+
 struct SortCell {
   std::size_t piece = 0;
   RectF rect;
@@ -176,16 +188,8 @@ std::vector<GridPiece> SplitLineIntoPieces(const nsPDFData::CTextLine& line) {
 std::vector<GridPiece> CollectPagePieces(const nsPDFData::CTextPage& page, const RectF& region) {
   std::vector<GridPiece> pieces;
   for (const nsPDFData::CTextBase* block : page.blocks) {
-    const auto* blockLine = nsPDFData::AsLine(block);
-    if (!blockLine) continue;
-    for (const nsPDFData::CTextBase* paragraph : blockLine->children) {
-      const auto* paragraphLine = nsPDFData::AsLine(paragraph);
-      if (!paragraphLine) continue;
-      for (const nsPDFData::CTextBase* line : paragraphLine->children) {
-        if (const auto* textLine = nsPDFData::AsLine(line)) {
-          AddPieces(SplitLineIntoPieces(*textLine), region, pieces);
-        }
-      }
+    if (const auto* container = nsPDFData::AsLine(block)) {
+      CollectFlowPieces(*container, region, pieces);
     }
   }
   for (const CFloatItem* item : page.floatItems) {
