@@ -240,6 +240,59 @@ TEST(GridWorkbook, ColumnWidthsAndRowHeightsStayInTheirRanges) {
   EXPECT_EQ(GridRowHeights(table), (std::vector<float>{13.5f, 27.0f, 13.5f}));
 }
 
+TEST(GridTable, AFloatingTableGivesOnlyItsOwnLines) {
+  auto page = MakePage();
+  auto* item = new CFloatItem();
+  auto* table = new CLogicTable();
+  table->rect = Rect(300, 100, 100, 40);
+  item->object.reset(table);
+  CTextLine& line = AddLine(*table, Rect(300, 100, 100, 10));
+  AddWord(line, "own", Rect(300, 100, 20, 10), 10);
+  CTextLine& paragraph = AddParagraph(*table, Rect(300, 120, 100, 10));
+  CTextLine& inner = AddLine(paragraph, Rect(300, 120, 100, 10));
+  AddWord(inner, "nested", Rect(300, 120, 30, 10), 10);
+  page->floatItems.push_back(item);
+  const std::vector<GridPiece> pieces = CollectPagePieces(*page, page->rect);
+  ASSERT_EQ(pieces.size(), 1u);
+  ASSERT_EQ(pieces[0].lines.size(), 1u);
+  EXPECT_EQ(pieces[0].lines[0].words[0].text, u"own");
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(GridWorkbook, CellsGetTheirTypeStyleAndPlace) {
+  const fs::path folder =
+      fs::temp_directory_path() /
+      ("grid-workbook-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::remove_all(folder);
+  auto page = MakePage();
+  AddRow(*page, 100, {{"code", 40}, {"0042", 200}, {"12345678901234567890", 300}}, 60);
+  AddRow(*page, 120, {{"x", 40}, {"-.5", 300}}, 60);
+  // A text box below: in the stacked sheet its cell starts at its own line, not at the made-up
+  // row boundary far above it.
+  AddTextBox(*page, Rect(40, 300, 100, 10), "boxed");
+  const GridTable merged = MergePageTables({BuildPageTable(*page)});
+  {
+    CGridWorkbook book(Utf8ToWide(folder.string()), 1, true, false, &MeasureFourPoints);
+    ASSERT_TRUE(book.WriteSheet(1, merged));
+    ASSERT_TRUE(book.WriteParts());
+  }
+  const std::string sheet = ReadText(folder / "xl/worksheets/sheet1.xml");
+  const std::string strings = ReadText(folder / "xl/sharedStrings.xml");
+  fs::remove_all(folder);
+  EXPECT_NE(sheet.find("<dimension ref=\"A1:C3\"/>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<c r=\"B1\" s=\"2\"><v>0042</v></c>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<c r=\"C1\" s=\"2\" t=\"s\"><v>2</v></c>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<c r=\"C2\" s=\"2\"><v>-0.5</v></c>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<c r=\"B2\" s=\"1\"/>"), std::string::npos) << sheet;
+  // Every shown cell has an item of its own, numbers included.
+  EXPECT_NE(strings.find("count=\"6\""), std::string::npos) << strings;
+  EXPECT_EQ(strings.find("\n"), std::string::npos) << strings;
+}
+
 class GridExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
