@@ -186,39 +186,6 @@ PY
 # LibreOffice reads the same cells from both workbooks.
 if command -v soffice >/dev/null; then
   cp "$T/xlsx1/ledger.xlsx" "$T/one.xlsx"
-  soffice --headless "-env:UserInstallation=file://$T/lo-profile" --convert-to \
-    'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1' \
-    --outdir "$T/lo" "$T/xlsx/ledger.xlsx" "$T/one.xlsx" >"$T/lo.log" 2>&1 ||
-    fail "LibreOffice could not read the workbooks: $(cat "$T/lo.log")"
-  $PY - "$T" <<'PY' || exit 1
-import csv, sys
-import openpyxl
-T = sys.argv[1]
-errors = []
-for name, book in (("ledger", T + "/xlsx/ledger.xlsx"), ("one", T + "/xlsx1/ledger.xlsx")):
-    for ws in openpyxl.load_workbook(book).worksheets:
-        try:
-            with open("%s/lo/%s-%s.csv" % (T, name, ws.title), newline="", encoding="utf-8") as f:
-                rows = list(csv.reader(f))
-        except OSError as e:
-            errors.append(str(e))
-            continue
-        for row in ws.iter_rows():
-            for cell in row:
-                if cell.value is None:
-                    continue
-                r, c = cell.row - 1, cell.column - 1
-                seen = rows[r][c] if r < len(rows) and c < len(rows[r]) else None
-                if isinstance(cell.value, (int, float)):
-                    same = seen is not None and float(seen) == float(cell.value)
-                else:
-                    same = seen == cell.value
-                if not same:
-                    errors.append("%s %s %s: %r, LibreOffice %r" % (name, ws.title, cell.coordinate,
-                                                                    cell.value, seen))
-if errors:
-    print("FAIL: " + "\n".join(errors[:20]), file=sys.stderr)
-    sys.exit(1)
-PY
+  $PY "$(dirname "$0")/lo_same_cells.py" "$T" "$T/xlsx/ledger.xlsx" "$T/one.xlsx" || exit 1
 fi
 exit 0

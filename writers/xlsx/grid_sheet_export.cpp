@@ -4,9 +4,7 @@
 #include "writers/xlsx/grid_sheet_export.h"
 
 #include "foundation/files.h"
-#include "foundation/paths.h"
 #include "foundation/text.h"
-#include "foundation/zip.h"
 #include "writers/xlsx/grid_cell_text.h"
 #include "writers/xlsx/grid_workbook.h"
 #include "writers/xlsx/sheet_folders.h"
@@ -25,13 +23,8 @@ bool CGridSheetExport::Begin(const WriterJob& job) {
   measure_ = job.measure;
   pageCount_ = job.pageCount;
   if (settings_.format != kFormatXlsx) return MakeFolderPath(job.outputPath);
-  // Never work at the file-system root: without a temporary folder there is no working folder.
-  const WString temp = job.tempFolder.empty() ? SystemTempFolderW() : job.tempFolder;
-  if (temp.empty()) return false;
-  workFolder_ = temp + u"/TempCreateDir";
-  DeleteFolderTree(workFolder_);
-  templatesCopied_ = CopyFolderTree(job.programFolder + u"/Resource/XlsxRes", workFolder_);
-  workbook_ = std::make_unique<CGridWorkbook>(workFolder_, pageCount_, settings_.oneSheet,
+  if (!package_.Prepare(job)) return false;
+  workbook_ = std::make_unique<CGridWorkbook>(package_.Path(), pageCount_, settings_.oneSheet,
                                               settings_.keepFormatting, measure_);
   return true;
 }
@@ -71,20 +64,14 @@ bool CGridSheetExport::End() {
     sheetWritten_ = true;
   }
   bool written = !failed_;
-  if (workbook_) {
-    const bool partsWritten = workbook_->WriteParts();
-    // A workbook without its templates or with a missing part would not open: it then does not
-    // replace the output at all.
-    written = written && templatesCopied_ && partsWritten &&
-              ZipFolderToFile(settings_.outputPath, workFolder_) == ZipResult::kOk;
-    DeleteFolderTree(workFolder_);
-  }
+  if (workbook_)
+    written = package_.Finish(settings_.outputPath, workbook_->WriteParts()) && written;
   Release();
   return written;
 }
 
 void CGridSheetExport::Abort() {
-  if (!workFolder_.empty()) DeleteFolderTree(workFolder_);
+  package_.Remove();
   Release();
 }
 
@@ -93,6 +80,4 @@ void CGridSheetExport::Release() {
   pageTables_.clear();
   sheetWritten_ = false;
   failed_ = false;
-  workFolder_.clear();
-  templatesCopied_ = false;
 }
