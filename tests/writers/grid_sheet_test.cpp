@@ -7,7 +7,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "foundation/paths.h"
 #include "foundation/text.h"
+#include "support/temp_dir.h"
+#include "writers/package_check.h"
 #include "writers/page_builder.h"
 #include "writers/xlsx/grid_cell_text.h"
 #include "writers/xlsx/grid_sheet_export.h"
@@ -371,6 +374,41 @@ TEST_F(GridExportTest, BeginResetsTheSettingsOfTheJobBefore) {
   EXPECT_TRUE(writer.End());
   EXPECT_EQ(Read(folder_ / "b" / "sheet.csv"), "\xEF\xBB\xBF\"fresh\",\n");
   EXPECT_FALSE(fs::exists(folder_ / "a" / "sheet.csv"));
+}
+
+TEST(GridExport, PerPageWorkbooksListEverySheetAndLeaveNoWorkingFolder) {
+  TempDir temp;
+  TableSheetOptions options;
+  CGridSheetExport writer(options);
+  for (const char* name : {"first.xlsx", "second.xlsx"}) {
+    SCOPED_TRACE(name);
+    WriterJob job;
+    job.outputPath = Utf8ToWide((temp / name).string());
+    job.pageCount = 3;
+    job.programFolder = ProgramFolderW();
+    job.tempFolder = Utf8ToWide(temp.str());
+    job.measure = &MeasureFourPoints;
+    ASSERT_TRUE(writer.Begin(job));
+    for (int position = 1; position <= 3; ++position) {
+      auto page = MakePage();
+      if (position != 2) AddRow(*page, 100, {{"page", 40}, {std::to_string(position), 200}});
+      writer.AddPage(*page, position);
+    }
+    ASSERT_TRUE(writer.End());
+    EXPECT_FALSE(fs::exists(temp / "TempCreateDir"));
+    const auto entries = fixture::ReadZip((temp / name).string());
+    for (const char* part : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml",
+                             "xl/worksheets/sheet3.xml", "xl/theme/theme1.xml"}) {
+      EXPECT_EQ(entries.count(part), 1u) << part;
+    }
+    // Each job counts its own strings: two pages of two cells.
+    const std::string strings =
+        entries.count("xl/sharedStrings.xml") ? entries.at("xl/sharedStrings.xml") : std::string();
+    EXPECT_NE(strings.find("uniqueCount=\"4\""), std::string::npos) << strings;
+    const std::string workbook =
+        entries.count("xl/workbook.xml") ? entries.at("xl/workbook.xml") : std::string();
+    EXPECT_NE(workbook.find("name=\"Page3\""), std::string::npos) << workbook;
+  }
 }
 
 }  // namespace
