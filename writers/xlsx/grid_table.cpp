@@ -1,5 +1,5 @@
 // Rebuilds a table from where the text stands, without drawn rules. Lines are cut into pieces
-// where the gap between two words is wider than most of a letter; pieces whose vertical spans
+// where the gap between two words is wider than most of an em; pieces whose vertical spans
 // overlap enough share a row unless they overlap horizontally; pieces that start left of where a
 // column's first (leftmost-ending) piece ends share its column. Rows count top to bottom by
 // bottom edge, columns left to right by right edge. Sorts are stable, so equal edges keep page
@@ -7,8 +7,6 @@
 #include "writers/xlsx/grid_table.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numeric>
 
 namespace {
 
@@ -19,7 +17,7 @@ constexpr float kRegionAreaShare = 0.6f;
 // Two pieces share a row when they overlap vertically by more than this share of the first.
 constexpr float kRowOverlapShare = 0.1f;
 // Pieces that overlap horizontally by this share of the narrower one are in different rows.
-constexpr float kColumnOverlapShare = 0.3f;
+constexpr float kHorizontalOverlapShare = 0.3f;
 // Height (points) of each row boundary of a stacked table; the boundaries only order the rows.
 constexpr float kMergedRowStep = 8.38f;
 
@@ -155,7 +153,7 @@ bool IsInRegion(const RectF& region, const RectF& rect) {
 
 bool OverlapsHorizontally(const RectF& a, const RectF& b) {
   const float overlap = std::min(RightOf(a), RightOf(b)) - std::max(a.x, b.x);
-  return overlap >= kColumnOverlapShare * std::min(a.width, b.width);
+  return overlap >= kHorizontalOverlapShare * std::min(a.width, b.width);
 }
 
 std::vector<GridPiece> SplitLineIntoPieces(const nsPDFData::CTextLine& line) {
