@@ -8,6 +8,7 @@
 #include "writers/pptx/pptx_writer.h"
 #include "writers/rtf/rtf_writer.h"
 #include "writers/text/text_writer.h"
+#include "writers/xlsx/grid_sheet_export.h"
 #include "writers/xlsx/table_sheet_export.h"
 
 namespace {
@@ -36,9 +37,9 @@ bool IsWriterBuilt(int format, bool ocr, TableMethod sheetMethod) {
     case kFormatJpeg:
     case kFormatEpub:
     case kFormatPptx: return !ocr;
-    // Sheets by data structures are not built yet.
     case kFormatXlsx:
-    case kFormatCsv: return sheetMethod == kTablesByBorders;
+    case kFormatCsv:
+      return sheetMethod == kTablesByBorders || sheetMethod == kTablesByDataStructure;
     default: return false;
   }
 }
@@ -51,7 +52,11 @@ std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job) {
     case kFormatJpeg: return std::make_unique<CPagePicturesWriter>();
     case kFormatEpub: return std::make_unique<CEpubWriter>();
     case kFormatXlsx:
-    case kFormatCsv: return std::make_unique<CTableSheetExport>(TableSheetOptionsOf(job));
+    case kFormatCsv:
+      if (job.sheetMethod == kTablesByDataStructure) {
+        return std::make_unique<CGridSheetExport>(TableSheetOptionsOf(job));
+      }
+      return std::make_unique<CTableSheetExport>(TableSheetOptionsOf(job));
     // A .doc output is the same RTF text under the .doc name.
     case kFormatRtf:
     case kFormatDoc:

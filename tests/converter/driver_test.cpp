@@ -329,15 +329,18 @@ TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
   const fs::path pdf = MakePdf("f.pdf", 1);
   for (OutputFormat format : {kFormatXlsx, kFormatCsv, kFormatHtml}) {
     SCOPED_TRACE(format);
-    EXPECT_FALSE(IsWriterBuilt(format, false));
+    // Excel and CSV are refused only for a detection method that does not exist.
+    CConversionJob job = Job(pdf, format, {1});
+    if (format == kFormatXlsx || format == kFormatCsv)
+      job.sheetMethod = static_cast<TableMethod>(0);
+    EXPECT_FALSE(IsWriterBuilt(format, false, job.sheetMethod));
     DocumentDriver driver;
-    EXPECT_EQ(driver.ConvertJob(Job(pdf, format, {1}), control_).result, kConvertFailed);
+    EXPECT_EQ(driver.ConvertJob(job, control_).result, kConvertFailed);
   }
   EXPECT_TRUE(OutputNames().empty());
-  // Excel and CSV are built for tables found by their borders only; by data structures (the
-  // default method) they are still refused.
+  // Excel and CSV are built for both methods: tables by their borders and by data structures.
   for (OutputFormat format : {kFormatXlsx, kFormatCsv}) {
-    EXPECT_FALSE(IsWriterBuilt(format, false, kTablesByDataStructure));
+    EXPECT_TRUE(IsWriterBuilt(format, false, kTablesByDataStructure));
     EXPECT_TRUE(IsWriterBuilt(format, false, kTablesByBorders));
   }
   // OCR is refused for the formats whose writers have no OCR half yet.

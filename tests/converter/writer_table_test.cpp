@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/core/output_writer.h"
+#include "writers/xlsx/grid_sheet_export.h"
+#include "writers/xlsx/table_sheet_export.h"
 
 TEST(WriterTable, BuiltFormatsGetTheirWriter) {
   for (OutputFormat format : {kFormatDocx, kFormatTxt, kFormatJpeg}) {
@@ -19,15 +21,18 @@ TEST(WriterTable, BuiltFormatsGetTheirWriter) {
   }
 }
 
-TEST(WriterTable, SheetsHaveAWriterForTablesByBordersOnly) {
+TEST(WriterTable, SheetsHaveAWriterForEachDetectionMethod) {
   for (OutputFormat format : {kFormatXlsx, kFormatCsv}) {
     SCOPED_TRACE(format);
     CConversionJob job;
     job.format = format;
     job.sheetMethod = kTablesByDataStructure;
+    EXPECT_NE(dynamic_cast<CGridSheetExport*>(MakeOutputWriter(job).get()), nullptr);
+    job.sheetMethod = kTablesByBorders;
+    EXPECT_NE(dynamic_cast<CTableSheetExport*>(MakeOutputWriter(job).get()), nullptr);
+    job.sheetMethod = static_cast<TableMethod>(0);
     EXPECT_EQ(MakeOutputWriter(job), nullptr);
     job.sheetMethod = kTablesByBorders;
-    EXPECT_NE(MakeOutputWriter(job), nullptr);
     job.ocr = true;
     EXPECT_NE(MakeOutputWriter(job), nullptr);  // recognised pages too
   }

@@ -82,10 +82,10 @@ done
 # The second page fails; one-sheet mode still writes the sheet with the first page's table.
 "$probe" convert --format xlsx --method borders --one-sheet --out "$T/short" \
   "$T/short/landscape.pdf" >"$T/log" 2>&1 || fail "short: $(cat "$T/log")"
-# Sheets by data structures are not built yet.
-if "$probe" convert --format xlsx --method data --out "$T/out" "$T/landscape.pdf" >/dev/null 2>&1; then
-  fail "sheets by data structures converted"
-fi
+# Sheets by data structures are converted too (sheets_by_data.sh looks inside them).
+mkdir -p "$T/data"
+"$probe" convert --format xlsx --method data --out "$T/data" "$T/landscape.pdf" >/dev/null 2>&1 &&
+  [ -s "$T/data/landscape.xlsx" ] || fail "sheets by data structures were not converted"
 
 $PY - "$T" <<'PY' || exit 1
 import re, sys, zipfile
@@ -194,39 +194,7 @@ PY
 
 # LibreOffice reads the same cell texts from every sheet.
 if command -v soffice >/dev/null; then
-  soffice --headless "-env:UserInstallation=file://$T/lo-profile" --convert-to \
-    'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1' \
-    --outdir "$T/lo" "$T/out/tables.xlsx" "$T/out/sheet.xlsx" "$T/out/landscape.xlsx" \
-    >"$T/lo.log" 2>&1 || fail "LibreOffice could not read the workbooks: $(cat "$T/lo.log")"
-  $PY - "$T" <<'PY' || exit 1
-import csv, sys
-import openpyxl
-T = sys.argv[1]
-errors = []
-for name in ("tables", "sheet", "landscape"):
-    for ws in openpyxl.load_workbook("%s/out/%s.xlsx" % (T, name)).worksheets:
-        try:
-            with open("%s/lo/%s-%s.csv" % (T, name, ws.title), newline="", encoding="utf-8") as f:
-                rows = list(csv.reader(f))
-        except OSError as e:
-            errors.append(str(e))
-            continue
-        for row in ws.iter_rows():
-            for cell in row:
-                if cell.value is None:
-                    continue
-                r, c = cell.row - 1, cell.column - 1
-                seen = rows[r][c] if r < len(rows) and c < len(rows[r]) else None
-                if isinstance(cell.value, (int, float)):
-                    same = seen is not None and float(seen) == float(cell.value)
-                else:
-                    same = seen == cell.value
-                if not same:
-                    errors.append("%s %s %s: %r, LibreOffice %r" % (name, ws.title, cell.coordinate,
-                                                                    cell.value, seen))
-if errors:
-    print("FAIL: " + "\n".join(errors[:20]), file=sys.stderr)
-    sys.exit(1)
-PY
+  $PY "$(dirname "$0")/lo_same_cells.py" "$T" "$T/out/tables.xlsx" "$T/out/sheet.xlsx" \
+    "$T/out/landscape.xlsx" || exit 1
 fi
 exit 0

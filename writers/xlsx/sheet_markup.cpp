@@ -65,6 +65,12 @@ WString MakeSheetFormatPr() {
 }
 
 WString BuildSheetCols(const std::vector<float>& widths) {
+  std::vector<float> chars;
+  for (float width : widths) chars.push_back(width / kPointsPerWidthUnit);
+  return BuildSheetColsInChars(chars);
+}
+
+WString BuildSheetColsInChars(const std::vector<float>& widths) {
   if (widths.empty()) return {};
   WString cols;
   for (std::size_t k = 0; k < widths.size(); ++k) {
@@ -72,7 +78,7 @@ WString BuildSheetCols(const std::vector<float>& widths) {
     cols += XmlElement(u"col")
                 .Attr(u"min", number)
                 .Attr(u"max", number)
-                .Attr(u"width", FloatToWString(widths[k] / kPointsPerWidthUnit))
+                .Attr(u"width", FloatToWString(widths[k]))
                 .Attr(u"customWidth", 1)
                 .Empty();
   }

@@ -27,6 +27,8 @@ WString MakeSheetViews(bool hasRows);
 WString MakeSheetFormatPr();
 // One col per width (points), or nothing when there are none.
 WString BuildSheetCols(const std::vector<float>& widths);
+// The same for widths already in characters of the default font.
+WString BuildSheetColsInChars(const std::vector<float>& widths);
 WString MakeSheetData(const WString& rows);
 WString MakeMergeCells(const WString& mergeCells, int count);
 WString MakePhoneticPr();

@@ -4,8 +4,6 @@
 #include "writers/xlsx/table_sheet_export.h"
 
 #include "foundation/files.h"
-#include "foundation/paths.h"
-#include "foundation/zip.h"
 #include "writers/xlsx/csv_table_writer.h"
 #include "writers/xlsx/xlsx_table_writer.h"
 
@@ -21,22 +19,15 @@ CTableSheetExport::~CTableSheetExport() = default;
 bool CTableSheetExport::Begin(const WriterJob& job) {
   Release();
   outputPath_ = job.outputPath;
-  workFolder_.clear();
-  templatesCopied_ = false;
   if (options_.format != kFormatXlsx) {
     if (!MakeFolder(job.outputPath)) return false;
     csvWriter_ =
         std::make_unique<CCsvTableWriter>(options_, job.measure, job.pageCount, job.outputPath);
     return true;
   }
-  // Never work at the file-system root: without a temporary folder there is no working folder.
-  const WString temp = job.tempFolder.empty() ? SystemTempFolderW() : job.tempFolder;
-  if (temp.empty()) return false;
-  workFolder_ = temp + u"/TempCreateDir";
-  DeleteFolderTree(workFolder_);
-  templatesCopied_ = CopyFolderTree(job.programFolder + u"/Resource/XlsxRes", workFolder_);
+  if (!package_.Prepare(job)) return false;
   xlsxWriter_ =
-      std::make_unique<CXlsxTableWriter>(options_, job.measure, job.pageCount, workFolder_);
+      std::make_unique<CXlsxTableWriter>(options_, job.measure, job.pageCount, package_.Path());
   return true;
 }
 
@@ -48,12 +39,7 @@ void CTableSheetExport::AddPage(nsPDFData::CTextPage& page, int position) {
 bool CTableSheetExport::End() {
   bool written = false;
   if (xlsxWriter_) {
-    const bool partsWritten = xlsxWriter_->WriteParts();
-    // A workbook without its templates or with a missing part would not open: it then does not
-    // replace the output at all.
-    written = templatesCopied_ && partsWritten &&
-              ZipFolderToFile(outputPath_, workFolder_) == ZipResult::kOk;
-    DeleteFolderTree(workFolder_);
+    written = package_.Finish(outputPath_, xlsxWriter_->WriteParts());
   } else if (csvWriter_) {
     written = csvWriter_->WriteFiles();
   }
@@ -62,7 +48,7 @@ bool CTableSheetExport::End() {
 }
 
 void CTableSheetExport::Abort() {
-  if (!workFolder_.empty()) DeleteFolderTree(workFolder_);
+  package_.Remove();
   Release();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "writers/common/output_writer.h"
+#include "writers/xlsx/sheet_package_folder.h"
 #include "writers/xlsx/table_sheet_options.h"
 
 class CXlsxTableWriter;
@@ -29,6 +30,5 @@ class CTableSheetExport final : public OutputWriter {
   std::unique_ptr<CXlsxTableWriter> xlsxWriter_;
   std::unique_ptr<CCsvTableWriter> csvWriter_;
   WString outputPath_;
-  WString workFolder_;
-  bool templatesCopied_ = false;
+  CSheetPackageFolder package_;
 };

@@ -1,0 +1,414 @@
+// The data-structure path: lines cut into cells at wide gaps, cells placed in rows and columns,
+// the tables of several pages stacked, the cell text of sheets and CSV files, column widths and
+// row heights, and the writer's life from Begin to End.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "foundation/paths.h"
+#include "foundation/text.h"
+#include "support/temp_dir.h"
+#include "writers/package_check.h"
+#include "writers/page_builder.h"
+#include "writers/xlsx/grid_cell_text.h"
+#include "writers/xlsx/grid_sheet_export.h"
+#include "writers/xlsx/grid_table.h"
+#include "writers/xlsx/grid_workbook.h"
+
+namespace fs = std::filesystem;
+using namespace fixture;
+
+namespace {
+
+// Every character, the space included, is 4 points wide.
+bool MeasureFourPoints(const WString& text, const WString&, float, bool, bool, float& width,
+                       float& height) {
+  width = 4.0f * static_cast<float>(text.size());
+  height = 10;
+  return true;
+}
+
+bool MeasureNothing(const WString&, const WString&, float, bool, bool, float& width,
+                    float& height) {
+  width = 0;
+  height = 0;
+  return true;
+}
+
+// One line at `y` whose words stand at the given x positions, each `width` wide.
+CTextLine& AddRow(CTextPage& page, float y, const std::vector<std::pair<std::string, float>>& words,
+                  float width = 30, float size = 10) {
+  CTextLine& block = AddBlock(page, Rect(0, y, 600, size));
+  CTextLine& column = AddColumn(block, Rect(0, y, 600, size));
+  CTextLine& paragraph = AddParagraph(column, Rect(0, y, 600, size));
+  const float x0 = words.front().second;
+  const float x1 = words.back().second + width;
+  CTextLine& line = AddLine(paragraph, Rect(x0, y, x1 - x0, size));
+  for (const auto& [text, x] : words) AddWord(line, text, Rect(x, y, width, size), size);
+  return line;
+}
+
+// The text of every grid cell, row by row; "" for empty and filler cells.
+std::vector<std::vector<std::string>> CellTexts(const GridTable& table) {
+  const RunMeasureContext context{&MeasureFourPoints, false, false};
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& row : table.grid) {
+    rows.emplace_back();
+    for (int cell : row) {
+      rows.back().push_back(cell > 0 ? WideToUtf8(GridCsvText(context, table.shown[cell - 1]))
+                                     : std::string());
+    }
+  }
+  return rows;
+}
+
+using Texts = std::vector<std::vector<std::string>>;
+
+TEST(GridTable, AGapWiderThanMostOfTheFontSizeCutsTheLine) {
+  struct Case {
+    float gap;
+    std::size_t pieces;
+  };
+  // Two 10 pt words: a gap of 12 points is wider than 8, one of 8 is not.
+  for (const Case c : {Case{12, 2}, Case{8, 1}, Case{8.5f, 2}}) {
+    SCOPED_TRACE(c.gap);
+    auto page = MakePage();
+    CTextLine& line = AddRow(*page, 100, {{"one", 50}, {"two", 80 + c.gap}});
+    const std::vector<GridPiece> pieces = SplitLineIntoPieces(line);
+    ASSERT_EQ(pieces.size(), c.pieces);
+    if (c.pieces == 1) {
+      EXPECT_FLOAT_EQ(pieces[0].rect.width, line.rect.width);
+      EXPECT_EQ(pieces[0].lines[0].words.size(), 2u);
+    } else {
+      EXPECT_FLOAT_EQ(pieces[1].rect.x, 80 + c.gap);
+      EXPECT_FLOAT_EQ(pieces[1].rect.width, 30);
+      EXPECT_FLOAT_EQ(pieces[1].rect.y, 100);
+    }
+  }
+}
+
+TEST(GridTable, RowsByBottomEdgesAndColumnsByRightEdges) {
+  auto page = MakePage();
+  // A heading alone in its row reaching past the first column, then a table whose amounts are
+  // right-aligned (their right edges meet at 300).
+  AddRow(*page, 50, {{"Quarterly", 40}}, 150);
+  AddRow(*page, 80, {{"North", 40}, {"12.5", 270}});
+  AddRow(*page, 100, {{"South", 40}, {"1234.75", 250}}, 50);
+  AddRow(*page, 120, {{"West", 40}, {"7", 290}}, 10);
+  const GridTable table = BuildPageTable(*page);
+  EXPECT_EQ(CellTexts(table),
+            (Texts{{"Quarterly", ""}, {"North", "12.5"}, {"South", "1234.75"}, {"West", "7"}}));
+  EXPECT_EQ(table.rowBounds, (std::vector<float>{50, 60, 90, 110, 130}));
+  // The heading joins the first column, whose boundary is its leftmost-ending piece, without
+  // widening it: the amounts keep their own column.
+  EXPECT_EQ(table.columnBounds, (std::vector<float>{40, 50, 300}));
+}
+
+TEST(GridTable, OverlapsDecideWhoSharesARow) {
+  // Exactly a tenth of the first piece's height in common is not enough for one row.
+  EXPECT_EQ(CellTexts(BuildTableFromPieces([] {
+              auto page = MakePage();
+              AddRow(*page, 100, {{"a", 40}});
+              AddRow(*page, 109, {{"b", 200}});
+              return CollectPagePieces(*page, page->rect);
+            }())),
+            (Texts{{"a", ""}, {"", "b"}}));
+  // Pieces side by side at the same height but overlapping a third horizontally: two rows.
+  auto page = MakePage();
+  AddRow(*page, 100, {{"left", 40}}, 30);
+  AddRow(*page, 101, {{"right", 60}}, 30);
+  const GridTable table = BuildPageTable(*page);
+  EXPECT_EQ(table.Rows(), 2);
+}
+
+TEST(GridTable, EqualEdgesKeepPageOrder) {
+  // Two lines with the same bottom edge and the same right edge: the first on the page leads.
+  auto page = MakePage();
+  AddRow(*page, 100, {{"first", 40}});
+  AddRow(*page, 100, {{"second", 400}});
+  AddRow(*page, 140, {{"below", 40}});
+  const GridTable table = BuildPageTable(*page);
+  EXPECT_EQ(CellTexts(table), (Texts{{"first", "second"}, {"below", ""}}));
+}
+
+TEST(GridTable, APieceMostlyOffThePageIsDropped) {
+  auto page = MakePage(200, 200);
+  AddRow(*page, 100, {{"in", 20}});
+  AddRow(*page, 150, {{"out", 180}}, 60);
+  EXPECT_EQ(CellTexts(BuildPageTable(*page)), (Texts{{"in"}}));
+  EXPECT_FALSE(IsInRegion(Rect(0, 0, 200, 200), Rect(10, 10, 0, 5)));
+  EXPECT_FALSE(IsInRegion(Rect(0, 0, 0.5f, 200), Rect(0, 10, 0.2f, 5)));
+}
+
+TEST(GridTable, PagesStackWithAFillerRowBetweenThem) {
+  std::vector<GridTable> tables;
+  for (const char* text : {"one", "two", "three"}) {
+    auto page = MakePage();
+    AddRow(*page, 100, {{text, 40}, {"x", 200}});
+    tables.push_back(BuildPageTable(*page));
+  }
+  // A page without text adds no rows, but still a filler row after it.
+  tables.insert(tables.begin() + 1, GridTable{});
+  const GridTable merged = MergePageTables(tables);
+  EXPECT_EQ(CellTexts(merged),
+            (Texts{{"one", "x"}, {"", ""}, {"", ""}, {"two", "x"}, {"", ""}, {"three", "x"}}));
+  EXPECT_EQ(merged.grid[1], (std::vector<int>{kGridFillerCell, kGridFillerCell}));
+  ASSERT_EQ(merged.rowBounds.size(), 6u);
+  EXPECT_FLOAT_EQ(merged.rowBounds[2], 2 * 8.38f);
+  EXPECT_EQ(merged.columnBounds.size(), 3u);
+  EXPECT_TRUE(MergePageTables({GridTable{}, GridTable{}}).shown.empty());
+}
+
+TEST(GridCellText, GapsBecomeMeasuredSpacesInSheetsAndOneSpaceInCsv) {
+  auto page = MakePage();
+  // The space is 4 points, narrowed to 3.2: a gap of 7.5 points holds two of them.
+  CTextLine& line = AddRow(*page, 100, {{"a\"<b", 40}, {"c", 77.5f}});
+  const GridPiece piece = SplitLineIntoPieces(line).front();
+  const RunMeasureContext context{&MeasureFourPoints, false, false};
+  const std::string runs = WideToUtf8(BuildGridCellRuns(context, false, piece, 0, 0));
+  EXPECT_NE(runs.find(">  c</t>"), std::string::npos) << runs;
+  EXPECT_NE(runs.find(">a\"&lt;b</t>"), std::string::npos) << runs;
+  EXPECT_EQ(WideToUtf8(GridCsvText(context, piece)), "a\"<b c");
+  // Nothing measured and no font size: no division by zero, no spaces.
+  GridWord word;
+  word.rect = Rect(10, 0, 5, 5);
+  const RunMeasureContext blind{&MeasureNothing, false, false};
+  EXPECT_EQ(GridSpaceWidth(blind, word), 0.0f);
+  EXPECT_EQ(SpacesForGap(12, GridSpaceWidth(blind, word)), 0);
+  word.style.size = 10;
+  EXPECT_FLOAT_EQ(GridSpaceWidth(blind, word), 2.0f);
+}
+
+TEST(GridCellText, KeptFormattingUnderlinesWithTheUnderlineElement) {
+  auto page = MakePage();
+  CTextLine& line = AddRow(*page, 100, {{"under", 40}});
+  auto* word = nsPDFData::AsWord(line.words.front());
+  word->format.underline = 1;
+  word->format.bold = 1;
+  const GridPiece piece = SplitLineIntoPieces(line).front();
+  const RunMeasureContext context{&MeasureFourPoints, false, false};
+  const std::string kept = WideToUtf8(BuildGridCellRuns(context, true, piece, 0, 0));
+  EXPECT_NE(kept.find("<b/>"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("<u/>"), std::string::npos) << kept;
+  EXPECT_EQ(kept.find("outline"), std::string::npos) << kept;
+  const std::string plain = WideToUtf8(BuildGridCellRuns(context, false, piece, 0, 0));
+  EXPECT_EQ(plain.find("<u/>"), std::string::npos) << plain;
+}
+
+TEST(GridCellText, CsvRowsQuoteFieldsAndLeaveEmptyCellsEmpty) {
+  auto page = MakePage();
+  AddRow(*page, 100, {{"a\"b", 40}, {"mid", 120}, {"end", 200}});
+  AddRow(*page, 120, {{"x", 40}, {"z", 200}});
+  const RunMeasureContext context{&MeasureFourPoints, false, false};
+  EXPECT_EQ(WideToUtf8(GridCsvFile(context, BuildPageTable(*page))),
+            "\"a\"\"b\",\"mid\",\"end\",\n\"x\",,\"z\",\n");
+  EXPECT_EQ(WideToUtf8(GridCsvFile(context, GridTable{})), "\"\"");
+}
+
+TEST(GridCellText, AFloatingBoxKeepsItsLinesApartByLineFeeds) {
+  auto page = MakePage();
+  CFloatItem& item = AddTextBox(*page, Rect(300, 100, 100, 10), "first line");
+  // A second paragraph 12 points below the first line.
+  CTextLine& paragraph =
+      AddParagraph(*nsPDFData::AsLine(item.object.get()), Rect(300, 122, 100, 10));
+  CTextLine& second = AddLine(paragraph, Rect(300, 122, 100, 10));
+  AddWord(second, "second", Rect(300, 122, 40, 10), 10);
+  const std::vector<GridPiece> pieces = CollectPagePieces(*page, page->rect);
+  ASSERT_EQ(pieces.size(), 1u);
+  ASSERT_TRUE(pieces[0].floating);
+  // Unmeasured spaces are a fifth of the size: the box's 3-point word gap holds one.
+  const RunMeasureContext context{&MeasureNothing, false, false};
+  EXPECT_EQ(WideToUtf8(GridCsvText(context, pieces[0])), "first line\nsecond");
+  // At its own position, the first line needs no line feed before it and the second two.
+  const std::string runs =
+      WideToUtf8(BuildGridCellRuns(context, false, pieces[0], pieces[0].rect.x, pieces[0].rect.y));
+  EXPECT_EQ(runs.find(">\n</t>"), std::string::npos) << runs;
+  EXPECT_NE(runs.find(">\n\n</t>"), std::string::npos) << runs;
+}
+
+TEST(GridWorkbook, ColumnWidthsAndRowHeightsStayInTheirRanges) {
+  auto page = MakePage(2000, 800);
+  // Column widths: 30 points, 700 points, and 700 points in the last column.
+  AddRow(*page, 100, {{"narrow", 40}, {"wide", 200}, {"last", 1000}}, 30);
+  AddRow(*page, 200, {{"w", 200}, {"l", 1000}}, 700, 40);
+  AddRow(*page, 400, {{"9pt", 40}}, 30, 9);
+  const GridTable table = BuildPageTable(*page);
+  ASSERT_EQ(table.Columns(), 3);
+  const std::vector<float> widths = GridColumnWidths(table);
+  EXPECT_FLOAT_EQ(widths[0], 8.38f);
+  EXPECT_FLOAT_EQ(widths[1], 25.14f);
+  EXPECT_FLOAT_EQ(widths[2], 120.0f);
+  EXPECT_EQ(GridRowHeights(table), (std::vector<float>{13.5f, 27.0f, 13.5f}));
+}
+
+TEST(GridTable, AFloatingTableGivesOnlyItsOwnLines) {
+  auto page = MakePage();
+  auto* item = new CFloatItem();
+  auto* table = new CLogicTable();
+  table->rect = Rect(300, 100, 100, 40);
+  item->object.reset(table);
+  CTextLine& line = AddLine(*table, Rect(300, 100, 100, 10));
+  AddWord(line, "own", Rect(300, 100, 20, 10), 10);
+  CTextLine& paragraph = AddParagraph(*table, Rect(300, 120, 100, 10));
+  CTextLine& inner = AddLine(paragraph, Rect(300, 120, 100, 10));
+  AddWord(inner, "nested", Rect(300, 120, 30, 10), 10);
+  page->floatItems.push_back(item);
+  const std::vector<GridPiece> pieces = CollectPagePieces(*page, page->rect);
+  ASSERT_EQ(pieces.size(), 1u);
+  ASSERT_EQ(pieces[0].lines.size(), 1u);
+  EXPECT_EQ(pieces[0].lines[0].words[0].text, u"own");
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(GridWorkbook, CellsGetTheirTypeStyleAndPlace) {
+  const fs::path folder =
+      fs::temp_directory_path() /
+      ("grid-workbook-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::remove_all(folder);
+  auto page = MakePage();
+  AddRow(*page, 100, {{"code", 40}, {"0042", 200}, {"12345678901234567890", 300}}, 60);
+  AddRow(*page, 120, {{"x", 40}, {"-.5", 300}}, 60);
+  // A text box below: in the stacked sheet its cell starts at its own line, not at the made-up
+  // row boundary far above it.
+  AddTextBox(*page, Rect(40, 300, 100, 10), "boxed");
+  const GridTable merged = MergePageTables({BuildPageTable(*page)});
+  {
+    CGridWorkbook book(Utf8ToWide(folder.string()), 1, true, false, &MeasureFourPoints);
+    ASSERT_TRUE(book.WriteSheet(1, merged));
+    ASSERT_TRUE(book.WriteParts());
+  }
+  const std::string sheet = ReadText(folder / "xl/worksheets/sheet1.xml");
+  const std::string strings = ReadText(folder / "xl/sharedStrings.xml");
+  fs::remove_all(folder);
+  EXPECT_NE(sheet.find("<dimension ref=\"A1:C3\"/>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<c r=\"B1\" s=\"2\"><v>0042</v></c>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<c r=\"C1\" s=\"2\" t=\"s\"><v>2</v></c>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<c r=\"C2\" s=\"2\"><v>-0.5</v></c>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<c r=\"B2\" s=\"1\"/>"), std::string::npos) << sheet;
+  // Every shown cell has an item of its own, numbers included.
+  EXPECT_NE(strings.find("count=\"6\""), std::string::npos) << strings;
+  EXPECT_EQ(strings.find("\n"), std::string::npos) << strings;
+}
+
+class GridExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("grid-export-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(GridExportTest, OneSheetCsvStacksPagesThatAreGoneByTheEnd) {
+  TableSheetOptions options;
+  options.format = kFormatCsv;
+  options.oneSheet = true;
+  CGridSheetExport writer(options);
+  WriterJob job;
+  job.outputPath = Utf8ToWide((folder_ / "one").string());
+  job.pageCount = 2;
+  job.measure = &MeasureFourPoints;
+  ASSERT_TRUE(writer.Begin(job));
+  for (int position = 1; position <= 2; ++position) {
+    // Each page dies right after its call: the stacked sheet must not need it.
+    auto page = MakePage();
+    AddRow(*page, 100, {{"p" + std::to_string(position), 40}, {"5", 200}});
+    writer.AddPage(*page, position);
+  }
+  EXPECT_TRUE(writer.End());
+  EXPECT_EQ(Read(folder_ / "one" / "sheet.csv"), "\xEF\xBB\xBF\"p1\",\"5\",\n,,\n\"p2\",\"5\",\n");
+
+  // The next job starts from its own settings.
+  options.oneSheet = false;
+  CGridSheetExport perPage(options);
+  job.outputPath = Utf8ToWide((folder_ / "pages").string());
+  ASSERT_TRUE(perPage.Begin(job));
+  EXPECT_FALSE(perPage.Settings().oneSheet);
+  for (int position = 1; position <= 2; ++position) {
+    auto page = MakePage();
+    AddRow(*page, 100, {{"q" + std::to_string(position), 40}});
+    perPage.AddPage(*page, position);
+  }
+  EXPECT_TRUE(perPage.End());
+  EXPECT_EQ(Read(folder_ / "pages" / "Page2.csv"), "\xEF\xBB\xBF\"q2\",\n");
+}
+
+TEST_F(GridExportTest, BeginResetsTheSettingsOfTheJobBefore) {
+  TableSheetOptions options;
+  options.format = kFormatCsv;
+  options.oneSheet = true;
+  options.keepFormatting = true;
+  CGridSheetExport writer(options);
+  WriterJob job;
+  job.outputPath = Utf8ToWide((folder_ / "a").string());
+  job.pageCount = 3;
+  ASSERT_TRUE(writer.Begin(job));
+  auto page = MakePage();
+  AddRow(*page, 100, {{"kept", 40}});
+  writer.AddPage(*page, 1);
+  // Cancelled: the job never reaches End. The next job must not see its page.
+  writer.Abort();
+  job.outputPath = Utf8ToWide((folder_ / "b").string());
+  job.pageCount = 1;
+  ASSERT_TRUE(writer.Begin(job));
+  EXPECT_EQ(writer.Settings().outputPath, job.outputPath);
+  auto next = MakePage();
+  AddRow(*next, 100, {{"fresh", 40}});
+  writer.AddPage(*next, 1);
+  EXPECT_TRUE(writer.End());
+  EXPECT_EQ(Read(folder_ / "b" / "sheet.csv"), "\xEF\xBB\xBF\"fresh\",\n");
+  EXPECT_FALSE(fs::exists(folder_ / "a" / "sheet.csv"));
+}
+
+TEST(GridExport, PerPageWorkbooksListEverySheetAndLeaveNoWorkingFolder) {
+  TempDir temp;
+  TableSheetOptions options;
+  CGridSheetExport writer(options);
+  for (const char* name : {"first.xlsx", "second.xlsx"}) {
+    SCOPED_TRACE(name);
+    WriterJob job;
+    job.outputPath = Utf8ToWide((temp / name).string());
+    job.pageCount = 3;
+    job.programFolder = ProgramFolderW();
+    job.tempFolder = Utf8ToWide(temp.str());
+    job.measure = &MeasureFourPoints;
+    ASSERT_TRUE(writer.Begin(job));
+    for (int position = 1; position <= 3; ++position) {
+      auto page = MakePage();
+      if (position != 2) AddRow(*page, 100, {{"page", 40}, {std::to_string(position), 200}});
+      writer.AddPage(*page, position);
+    }
+    ASSERT_TRUE(writer.End());
+    EXPECT_FALSE(fs::exists(temp / "TempCreateDir"));
+    const auto entries = fixture::ReadZip((temp / name).string());
+    for (const char* part : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml",
+                             "xl/worksheets/sheet3.xml", "xl/theme/theme1.xml"}) {
+      EXPECT_EQ(entries.count(part), 1u) << part;
+    }
+    // Each job counts its own strings: two pages of two cells.
+    const std::string strings =
+        entries.count("xl/sharedStrings.xml") ? entries.at("xl/sharedStrings.xml") : std::string();
+    EXPECT_NE(strings.find("uniqueCount=\"4\""), std::string::npos) << strings;
+    const std::string workbook =
+        entries.count("xl/workbook.xml") ? entries.at("xl/workbook.xml") : std::string();
+    EXPECT_NE(workbook.find("name=\"Page3\""), std::string::npos) << workbook;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// Cell text of the data-structure path. A floating object's lines go into one cell; a gap of
+// ten points or more above a line becomes a line feed per ten points, so the cell keeps the
+// object's paragraphs apart.
+#include "writers/xlsx/grid_cell_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/markup.h"
+#include "foundation/text.h"
+#include "writers/xlsx/csv_table_writer.h"
+
+namespace {
+
+// A measured space is narrowed to this share so that a gap of almost a space still counts.
+constexpr float kSpaceShare = 0.8f;
+// Without a measurement a space is taken as this share of the font size.
+constexpr float kFallbackSpaceShare = 0.2f;
+// Measured widths below this are no measurement at all.
+constexpr float kMinMeasuredWidth = 1e-13f;
+// One line feed for every this many points between a line and the one above it.
+constexpr float kPointsPerLineFeed = 10.0f;
+// The most spaces one gap becomes; more means a broken measurement, not a wider gap.
+constexpr float kMaxGapSpaces = 4096.0f;
+
+int LineFeedsBefore(float top, float prevBottom) {
+  const float gap = top - prevBottom;
+  if (!(gap >= 0)) return 0;
+  return static_cast<int>(std::min(std::trunc(gap / kPointsPerLineFeed), kMaxGapSpaces));
+}
+
+float WordGap(const GridWord& word, float reference) {
+  return std::max(word.rect.x - reference, 0.0f);
+}
+
+WString LineRuns(const RunMeasureContext& context, bool keepFormatting, const GridLine& line,
+                 float x) {
+  WString runs;
+  float reference = x;
+  for (const GridWord& word : line.words) {
+    const int spaces = SpacesForGap(WordGap(word, reference), GridSpaceWidth(context, word));
+    const WString text = WString(static_cast<std::size_t>(spaces), u' ') + EscapeXmlText(word.text);
+    runs += MakeRichRun(context, word.style, text, keepFormatting, false, false);
+    reference = RightOf(word.rect);
+  }
+  return runs;
+}
+
+WString LineText(const RunMeasureContext& context, const GridLine& line, float x) {
+  WString text;
+  float reference = x;
+  for (const GridWord& word : line.words) {
+    if (SpacesForGap(WordGap(word, reference), GridSpaceWidth(context, word)) > 0) text += u' ';
+    text += word.text;
+    reference = RightOf(word.rect);
+  }
+  return text;
+}
+
+}  // namespace
+
+float GridSpaceWidth(const RunMeasureContext& context, const GridWord& word) {
+  const float measured = MeasureRunText(context, u" ", word.style.fontName, word.style.size,
+                                        word.style.bold, word.style.italic)
+                             .width;
+  if (std::isfinite(measured) && std::fabs(measured) >= kMinMeasuredWidth) {
+    return kSpaceShare * measured;
+  }
+  return kFallbackSpaceShare * word.style.size;
+}
+
+int SpacesForGap(float gap, float spaceWidth) {
+  if (!(gap > 0) || !(spaceWidth > 0)) return 0;
+  return static_cast<int>(std::min(std::trunc(gap / spaceWidth), kMaxGapSpaces));
+}
+
+WString BuildGridCellRuns(const RunMeasureContext& context, bool keepFormatting,
+                          const GridPiece& piece, float x, float y) {
+  if (!piece.floating) {
+    return piece.lines.empty()
+               ? WString()
+               : LineRuns(context, keepFormatting, piece.lines.front(), piece.lines.front().rect.x);
+  }
+  WString runs;
+  float prevBottom = y;
+  for (std::size_t k = 0; k < piece.lines.size(); ++k) {
+    const GridLine& line = piece.lines[k];
+    int feeds = LineFeedsBefore(line.rect.y, prevBottom);
+    if (feeds > 0) {
+      if (k > 0) ++feeds;
+      RichRunStyle style;
+      if (!line.words.empty()) style.fontName = line.words.front().style.fontName;
+      runs += MakeRichRun(context, style, WString(static_cast<std::size_t>(feeds), u'\n'), false,
+                          false, false);
+    }
+    runs += LineRuns(context, keepFormatting, line, x);
+    prevBottom = BottomOf(line.rect);
+  }
+  return runs;
+}
+
+WString GridCsvText(const RunMeasureContext& context, const GridPiece& piece) {
+  if (!piece.floating) {
+    return piece.lines.empty() ? WString()
+                               : LineText(context, piece.lines.front(), piece.lines.front().rect.x);
+  }
+  WString text;
+  float prevBottom = piece.rect.y;
+  for (const GridLine& line : piece.lines) {
+    if (LineFeedsBefore(line.rect.y, prevBottom) > 0) text += u'\n';
+    text += LineText(context, line, piece.rect.x);
+    prevBottom = BottomOf(line.rect);
+  }
+  return text;
+}
+
+WString GridCsvFile(const RunMeasureContext& context, const GridTable& table) {
+  if (table.shown.empty()) return u"\"\"";
+  WString text;
+  for (const std::vector<int>& row : table.grid) {
+    for (int cell : row) {
+      text += cell > 0 ? CsvField(GridCsvText(context, table.shown[cell - 1]), {}) : WString(u",");
+    }
+    text += u'\n';
+  }
+  return text;
+}

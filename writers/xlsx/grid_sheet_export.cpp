@@ -1,0 +1,82 @@
+// The data-structure path's front end: prepares the package working folder (the templates of
+// Resource/XlsxRes copied into it) or the CSV output folder, turns each page into a grid table
+// at once, so nothing refers to a page after its AddPage, and writes sheets and CSV files.
+#include "writers/xlsx/grid_sheet_export.h"
+
+#include "foundation/files.h"
+#include "foundation/text.h"
+#include "writers/xlsx/grid_cell_text.h"
+#include "writers/xlsx/grid_workbook.h"
+
+CGridSheetExport::CGridSheetExport(const TableSheetOptions& options) : options_(options) {}
+
+CGridSheetExport::~CGridSheetExport() = default;
+
+bool CGridSheetExport::Begin(const WriterJob& job) {
+  Release();
+  settings_ = GridExportSettings{};
+  settings_.format = options_.format == kFormatXlsx ? kFormatXlsx : kFormatCsv;
+  settings_.oneSheet = options_.oneSheet;
+  settings_.keepFormatting = options_.keepFormatting;
+  settings_.outputPath = job.outputPath;
+  measure_ = job.measure;
+  pageCount_ = job.pageCount;
+  if (settings_.format != kFormatXlsx) return MakeFolder(job.outputPath);
+  if (!package_.Prepare(job)) return false;
+  workbook_ = std::make_unique<CGridWorkbook>(package_.Path(), pageCount_, settings_.oneSheet,
+                                              settings_.keepFormatting, measure_);
+  return true;
+}
+
+void CGridSheetExport::AddPage(nsPDFData::CTextPage& page, int position) {
+  GridTable table = BuildPageTable(page);
+  if (!settings_.oneSheet) {
+    WriteTable(table, position);
+    return;
+  }
+  pageTables_.push_back(std::move(table));
+  if (position >= pageCount_ && !sheetWritten_) {
+    WriteTable(MergePageTables(pageTables_), 1);
+    sheetWritten_ = true;
+  }
+}
+
+void CGridSheetExport::WriteTable(const GridTable& table, int position) {
+  if (workbook_) {
+    if (!workbook_->WriteSheet(position, table)) failed_ = true;
+  } else if (!WriteCsv(table, position)) {
+    failed_ = true;
+  }
+}
+
+bool CGridSheetExport::WriteCsv(const GridTable& table, int position) const {
+  const WString name =
+      settings_.oneSheet ? WString(u"sheet.csv") : u"Page" + IntToWString(10, position) + u".csv";
+  const RunMeasureContext context{measure_, false, false};
+  return WriteUtf8FileWithBom(settings_.outputPath + u"/" + name, GridCsvFile(context, table));
+}
+
+bool CGridSheetExport::End() {
+  // A one-sheet job whose last page never came still writes what it has.
+  if (settings_.oneSheet && !sheetWritten_) {
+    WriteTable(MergePageTables(pageTables_), 1);
+    sheetWritten_ = true;
+  }
+  bool written = !failed_;
+  if (workbook_)
+    written = package_.Finish(settings_.outputPath, workbook_->WriteParts()) && written;
+  Release();
+  return written;
+}
+
+void CGridSheetExport::Abort() {
+  package_.Remove();
+  Release();
+}
+
+void CGridSheetExport::Release() {
+  workbook_.reset();
+  pageTables_.clear();
+  sheetWritten_ = false;
+  failed_ = false;
+}

@@ -1,0 +1,277 @@
+// Rebuilds a table from where the text stands, without drawn rules. Lines are cut into pieces
+// where the gap between two words is wider than most of an em; pieces whose vertical spans
+// overlap enough share a row unless they overlap horizontally; pieces that start left of where a
+// column's first (leftmost-ending) piece ends share its column. Rows count top to bottom by
+// bottom edge, columns left to right by right edge. Sorts are stable, so equal edges keep page
+// order and the same page always gives the same table.
+#include "writers/xlsx/grid_table.h"
+
+#include <algorithm>
+
+namespace {
+
+// A gap wider than this share of the next word's font size separates two cells.
+constexpr float kCellGapShare = 0.8f;
+// A piece belongs to a region when more than this share of its area lies inside.
+constexpr float kRegionAreaShare = 0.6f;
+// Two pieces share a row when they overlap vertically by more than this share of the first.
+constexpr float kRowOverlapShare = 0.1f;
+// Pieces that overlap horizontally by this share of the narrower one are in different rows.
+constexpr float kHorizontalOverlapShare = 0.3f;
+// Height (points) of each row boundary of a stacked table; the boundaries only order the rows.
+constexpr float kMergedRowStep = 8.38f;
+
+GridWord CopyWord(const nsPDFData::CTextWord& word) {
+  return GridWord{word.text, word.rect, RunStyleOf(word)};
+}
+
+std::vector<const nsPDFData::CTextWord*> WordsOf(const nsPDFData::CTextLine& line) {
+  std::vector<const nsPDFData::CTextWord*> words;
+  for (const nsPDFData::CTextBase* object : line.words) {
+    if (const auto* word = nsPDFData::AsWord(object)) words.push_back(word);
+  }
+  return words;
+}
+
+GridLine CopyLine(const nsPDFData::CTextLine& line) {
+  GridLine copy{line.rect, {}};
+  for (const nsPDFData::CTextWord* word : WordsOf(line)) copy.words.push_back(CopyWord(*word));
+  return copy;
+}
+
+// The lines of a floating object. A table gives only its children that are lines; paragraphs
+// and blocks give the lines inside them.
+void CollectFloatingLines(const nsPDFData::CTextLine& object, std::vector<GridLine>& lines) {
+  for (const nsPDFData::CTextBase* child : object.children) {
+    const auto* line = nsPDFData::AsLine(child);
+    if (!line) continue;
+    if (child->kind == nsPDFData::kTextLine) {
+      lines.push_back(CopyLine(*line));
+    } else if (object.kind != nsPDFData::kTextTable) {
+      CollectFloatingLines(*line, lines);
+    }
+  }
+}
+
+void AddPieces(std::vector<GridPiece> pieces, const RectF& region, std::vector<GridPiece>& out) {
+  for (GridPiece& piece : pieces) {
+    if (IsInRegion(region, piece.rect)) out.push_back(std::move(piece));
+  }
+}
+
+// The lines of the page's flow in reading order, through its blocks, columns and paragraphs.
+void CollectFlowPieces(const nsPDFData::CTextLine& container, const RectF& region,
+                       std::vector<GridPiece>& pieces) {
+  if (container.kind == nsPDFData::kTextLine) {
+    AddPieces(SplitLineIntoPieces(container), region, pieces);
+    return;
+  }
+  for (const nsPDFData::CTextBase* child : container.children) {
+    if (const auto* line = nsPDFData::AsLine(child)) CollectFlowPieces(*line, region, pieces);
+  }
+}
+
+struct SortCell {
+  std::size_t piece = 0;
+  RectF rect;
+  int row = 0;
+  int column = 0;
+  bool alone = true;
+};
+
+void AssignRows(std::vector<SortCell>& cells, GridTable& table) {
+  std::stable_sort(cells.begin(), cells.end(), [](const SortCell& a, const SortCell& b) {
+    return BottomOf(a.rect) < BottomOf(b.rect);
+  });
+  int rows = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (cells[i].row != 0) continue;
+    SortCell& seed = cells[i];
+    seed.row = ++rows;
+    if (table.rowBounds.empty()) table.rowBounds.push_back(seed.rect.y);
+    table.rowBounds.push_back(BottomOf(seed.rect));
+    std::vector<std::size_t> members{i};
+    for (std::size_t k = i + 1; k < cells.size(); ++k) {
+      SortCell& cell = cells[k];
+      if (cell.row != 0) continue;
+      if (!(BottomOf(seed.rect) - cell.rect.y > kRowOverlapShare * seed.rect.height)) continue;
+      const bool clash = std::any_of(members.begin(), members.end(), [&](std::size_t m) {
+        return OverlapsHorizontally(cells[m].rect, cell.rect);
+      });
+      if (clash) continue;
+      cell.row = rows;
+      seed.alone = false;
+      cell.alone = false;
+      members.push_back(k);
+    }
+  }
+}
+
+void AssignColumns(std::vector<SortCell>& cells, GridTable& table) {
+  std::stable_sort(cells.begin(), cells.end(), [](const SortCell& a, const SortCell& b) {
+    return RightOf(a.rect) < RightOf(b.rect);
+  });
+  int columns = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (cells[i].column != 0) continue;
+    SortCell& seed = cells[i];
+    seed.column = ++columns;
+    if (table.columnBounds.empty()) table.columnBounds.push_back(seed.rect.x);
+    table.columnBounds.push_back(RightOf(seed.rect));
+    std::vector<int> rowsTaken{seed.row};
+    float reach = RightOf(seed.rect);
+    // A join can widen the reach, which lets pieces skipped before join: scan until none does.
+    bool joined = true;
+    while (joined) {
+      joined = false;
+      for (std::size_t k = i + 1; k < cells.size(); ++k) {
+        SortCell& cell = cells[k];
+        if (cell.column != 0 || !(cell.rect.x < reach)) continue;
+        if (std::find(rowsTaken.begin(), rowsTaken.end(), cell.row) != rowsTaken.end()) continue;
+        cell.column = columns;
+        // A piece alone in its row (a title, a stray line) never widens the column.
+        if (RightOf(cell.rect) > reach && !cell.alone) reach = RightOf(cell.rect);
+        rowsTaken.push_back(cell.row);
+        joined = true;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool IsInRegion(const RectF& region, const RectF& rect) {
+  if (static_cast<int>(region.width) == 0 || static_cast<int>(region.height) == 0) return false;
+  const float overlapWidth = std::min(RightOf(region), RightOf(rect)) - std::max(region.x, rect.x);
+  const float overlapHeight =
+      std::min(BottomOf(region), BottomOf(rect)) - std::max(region.y, rect.y);
+  if (!(overlapWidth > 0) || !(overlapHeight > 0)) return false;
+  const float area = rect.width * rect.height;
+  if (!(area > 0)) return false;
+  return overlapWidth * overlapHeight / area > kRegionAreaShare;
+}
+
+bool OverlapsHorizontally(const RectF& a, const RectF& b) {
+  const float overlap = std::min(RightOf(a), RightOf(b)) - std::max(a.x, b.x);
+  return overlap >= kHorizontalOverlapShare * std::min(a.width, b.width);
+}
+
+std::vector<GridPiece> SplitLineIntoPieces(const nsPDFData::CTextLine& line) {
+  const std::vector<const nsPDFData::CTextWord*> words = WordsOf(line);
+  std::vector<GridPiece> pieces;
+  auto startPiece = [&](const nsPDFData::CTextWord& word) {
+    GridPiece piece;
+    piece.rect = RectF{word.rect.x, line.rect.y, word.rect.width, line.rect.height};
+    piece.lines.push_back(GridLine{piece.rect, {}});
+    pieces.push_back(std::move(piece));
+  };
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    const nsPDFData::CTextWord& word = *words[w];
+    if (w == 0 || kCellGapShare * word.format.size < word.rect.x - RightOf(words[w - 1]->rect)) {
+      startPiece(word);
+    }
+    GridPiece& piece = pieces.back();
+    piece.rect.width = RightOf(word.rect) - piece.rect.x;
+    piece.lines.front().rect = piece.rect;
+    piece.lines.front().words.push_back(CopyWord(word));
+  }
+  // An uncut line keeps its own rectangle.
+  if (pieces.size() == 1) {
+    pieces.front().rect = line.rect;
+    pieces.front().lines.front().rect = line.rect;
+  }
+  return pieces;
+}
+
+std::vector<GridPiece> CollectPagePieces(const nsPDFData::CTextPage& page, const RectF& region) {
+  std::vector<GridPiece> pieces;
+  for (const nsPDFData::CTextBase* block : page.blocks) {
+    if (const auto* container = nsPDFData::AsLine(block)) {
+      CollectFlowPieces(*container, region, pieces);
+    }
+  }
+  for (const CFloatItem* item : page.floatItems) {
+    const auto* object = item ? nsPDFData::AsLine(item->object.get()) : nullptr;
+    if (!object) continue;
+    if (object->kind == nsPDFData::kTextLine) {
+      AddPieces(SplitLineIntoPieces(*object), region, pieces);
+      continue;
+    }
+    GridPiece piece;
+    piece.rect = object->rect;
+    piece.floating = true;
+    CollectFloatingLines(*object, piece.lines);
+    std::vector<GridPiece> one;
+    one.push_back(std::move(piece));
+    AddPieces(std::move(one), region, pieces);
+  }
+  return pieces;
+}
+
+GridTable BuildTableFromPieces(std::vector<GridPiece> pieces) {
+  GridTable table;
+  std::vector<SortCell> cells(pieces.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    cells[i].piece = i;
+    cells[i].rect = pieces[i].rect;
+  }
+  AssignRows(cells, table);
+  AssignColumns(cells, table);
+  if (cells.empty()) return table;
+  const int rows = std::max_element(cells.begin(), cells.end(), [](auto& a, auto& b) {
+                     return a.row < b.row;
+                   })->row;
+  const int columns = static_cast<int>(table.columnBounds.size()) - 1;
+  table.grid.assign(rows, std::vector<int>(columns, kGridEmptyCell));
+  for (const SortCell& cell : cells) {
+    table.shown.push_back(std::move(pieces[cell.piece]));
+    table.grid[cell.row - 1][cell.column - 1] = static_cast<int>(table.shown.size());
+  }
+  return table;
+}
+
+GridTable BuildPageTable(const nsPDFData::CTextPage& page) {
+  return BuildTableFromPieces(CollectPagePieces(page, page.rect));
+}
+
+GridTable MergePageTables(const std::vector<GridTable>& tables) {
+  GridTable merged;
+  merged.merged = true;
+  const bool anyShown = std::any_of(tables.begin(), tables.end(),
+                                    [](const GridTable& t) { return !t.shown.empty(); });
+  if (!anyShown) return merged;
+  std::size_t boundaryCount = 0;
+  for (const GridTable& t : tables) boundaryCount = std::max(boundaryCount, t.columnBounds.size());
+  merged.columnBounds.assign(boundaryCount, 0.0f);
+  for (std::size_t c = 1; c < boundaryCount; ++c) {
+    float widest = 0;
+    for (const GridTable& t : tables) {
+      if (c < t.columnBounds.size()) {
+        widest = std::max(widest, t.columnBounds[c] - t.columnBounds[c - 1]);
+      }
+    }
+    merged.columnBounds[c] = merged.columnBounds[c - 1] + widest;
+  }
+  const std::size_t columns = boundaryCount - 1;
+  auto addRow = [&](std::vector<int> row) {
+    merged.rowBounds.push_back(merged.rowBounds.empty() ? 0.0f
+                                                        : merged.rowBounds.back() + kMergedRowStep);
+    merged.grid.push_back(std::move(row));
+  };
+  for (std::size_t t = 0; t < tables.size(); ++t) {
+    const GridTable& table = tables[t];
+    const int offset = static_cast<int>(merged.shown.size());
+    merged.shown.insert(merged.shown.end(), table.shown.begin(), table.shown.end());
+    for (const std::vector<int>& pageRow : table.grid) {
+      std::vector<int> row(columns, kGridFillerCell);
+      for (std::size_t c = 0; c < pageRow.size() && c < columns; ++c) {
+        row[c] = pageRow[c] > 0 ? pageRow[c] + offset : pageRow[c];
+      }
+      addRow(std::move(row));
+    }
+    if (t + 1 < tables.size() && !merged.rowBounds.empty()) {
+      addRow(std::vector<int>(columns, kGridFillerCell));
+    }
+  }
+  return merged;
+}
