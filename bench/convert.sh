@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Conversion speed and peak memory of `pdfprobe convert` (docx and txt), side by side with
+# Conversion speed and peak memory of `pdfprobe convert` (Word and text, and RTF, PowerPoint,
+# EPUB and Excel by both table methods), side by side with
 # `mutool draw -r 120` and `pdftotext` on the same generated files in the same run.
 #
 #   bench/convert.sh [PDFPROBE]        (default: build/bin/pdfprobe; use a Release build)
@@ -89,6 +90,12 @@ for entry in "${inputs[@]}"; do
   fi
   measure "$file" "$pages" "pdfprobe docx" "$T/out/$name-docx" "$probe" convert --format docx --out "$T/out/$name-docx" "$in"
   measure "$file" "$pages" "pdfprobe txt" "$T/out/$name-txt" "$probe" convert --format txt --out "$T/out/$name-txt" "$in"
+  for format in rtf pptx epub; do
+    measure "$file" "$pages" "pdfprobe $format" "$T/out/$name-$format" "$probe" convert --format "$format" --out "$T/out/$name-$format" "$in"
+  done
+  for method in borders data; do
+    measure "$file" "$pages" "pdfprobe xlsx $method" "$T/out/$name-xlsx-$method" "$probe" convert --format xlsx --method "$method" --out "$T/out/$name-xlsx-$method" "$in"
+  done
   measure "$file" "$pages" "mutool draw -r120" "$T/out/$name-mutool" mutool draw -q -r 120 -o "$T/out/$name-mutool/page%d.png" "$in"
   measure "$file" "$pages" "pdftotext" "$T/out/$name-pdftotext" pdftotext "$in" "$T/out/$name-pdftotext/$name.txt"
 done
