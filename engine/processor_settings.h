@@ -24,7 +24,8 @@ struct ProcessorSettings {
   int imageDpi = 0;            // resolution of the page pictures of a picture output
   bool epubTablesAsPictures = false;
   bool epubKeepImages = false;
-  // False keeps every converted page alive until Close (the sheet outputs read earlier pages).
+  // False keeps every converted page alive until Close. Every writer copies what it needs of a
+  // page while it is written, so the converter drops each page once the next one starts.
   bool dropPreviousPage = true;
   // Tables come from the user's marked areas instead of the automatic detection.
   bool useMarkedTableAreas = false;

@@ -64,8 +64,6 @@ CDocProcessor& Processor() {
 ProcessorSettings SettingsFor(OutputFormat format) {
   ProcessorSettings settings;
   settings.format = format;
-  // The sheet outputs keep every converted page until the document closes.
-  settings.dropPreviousPage = format != kFormatXlsx;
   return settings;
 }
 

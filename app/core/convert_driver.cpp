@@ -183,7 +183,6 @@ void DocumentDriver::ApplyPageSettings(const CConversionJob& job, int pageNumber
                                        const PageSettings& settings) {
   settings_.markedImageAreas.clear();
   settings_.markedTableAreas.clear();
-  settings_.dropPreviousPage = job.format != kFormatXlsx && job.format != kFormatCsv;
   if (job.ocr) {
     for (const auto& area : settings.areas) {
       if (area->kind == kAreaTable) settings_.markedTableAreas.push_back(area.get());

@@ -1,4 +1,5 @@
-// Package parts of the table-path workbook, each built whole in memory and written as UTF-8.
+// Package parts of the workbook, each built whole in memory and written as UTF-8, except the
+// shared strings, which are streamed into their part as cells are made.
 // The folders they go into are made here, so the templates need hold only their own files.
 #include "writers/xlsx/xlsx_parts.h"
 
@@ -28,12 +29,15 @@ WString SheetName(bool oneSheet, int sheet) {
 }  // namespace
 
 CXlsxPartWriter::CXlsxPartWriter(WString folder, int pageCount, bool oneSheet)
-    : folder_(std::move(folder)), pageCount_(pageCount), oneSheet_(oneSheet) {}
+    : folder_(std::move(folder)),
+      sharedStrings_(folder_ + u"/xl/sharedStrings.xml"),
+      pageCount_(pageCount),
+      oneSheet_(oneSheet) {}
 
 int CXlsxPartWriter::SheetCount() const { return oneSheet_ ? 1 : std::max(pageCount_, 1); }
 
 void CXlsxPartWriter::AddSharedString(const WString& innerMarkup) {
-  sharedStringItems_ += XmlElement(u"si").Wrap(innerMarkup);
+  sharedStrings_.Add(innerMarkup);
 }
 
 bool CXlsxPartWriter::WritePart(const WString& path, const WString& markup) const {
@@ -56,7 +60,7 @@ bool CXlsxPartWriter::WriteSheetRels(int sheet, const WString& relationships) co
 }
 
 bool CXlsxPartWriter::WritePackageParts(const WString& styleContent, int itemCount,
-                                        int references) const {
+                                        int references) {
   bool all = WriteContentTypes();
   all = WriteAppProperties() && all;
   all = WriteWorkbookRels() && all;
@@ -177,13 +181,8 @@ bool CXlsxPartWriter::WriteWorkbook() const {
                        .Wrap(body));
 }
 
-bool CXlsxPartWriter::WriteSharedStrings(int itemCount, int references) const {
-  return WritePart(u"/xl/sharedStrings.xml",
-                   XmlElement(u"sst")
-                       .Attr(u"xmlns", OfficeSchemaUri(u"/spreadsheetml/2006/main"))
-                       .Attr(u"count", references)
-                       .Attr(u"uniqueCount", itemCount)
-                       .Wrap(sharedStringItems_));
+bool CXlsxPartWriter::WriteSharedStrings(int itemCount, int references) {
+  return sharedStrings_.Close(itemCount, references);
 }
 
 bool CXlsxPartWriter::WriteStyles(const WString& styleContent) const {

@@ -3,6 +3,7 @@
 // application properties, the workbook and its relationships, the shared strings, the styles
 // frame and every worksheet with its relationships. The other parts come from the templates.
 #include "foundation/wstring.h"
+#include "writers/xlsx/shared_string_stream.h"
 
 class CXlsxPartWriter {
  public:
@@ -13,13 +14,13 @@ class CXlsxPartWriter {
   // one, as a workbook without sheets cannot be opened).
   int SheetCount() const;
 
-  // Adds one si item around the rich text of a cell.
+  // Adds one si item around the rich text of a cell; it goes into its part at once.
   void AddSharedString(const WString& innerMarkup);
   // Each returns false when the part could not be written.
   bool WriteSheet(int sheet, const WString& content) const;
   bool WriteSheetRels(int sheet, const WString& relationships) const;
   // `references`: the number of cells that refer to a shared string.
-  bool WritePackageParts(const WString& styleContent, int itemCount, int references) const;
+  bool WritePackageParts(const WString& styleContent, int itemCount, int references);
 
  private:
   bool WritePart(const WString& path, const WString& markup) const;
@@ -27,11 +28,11 @@ class CXlsxPartWriter {
   bool WriteAppProperties() const;
   bool WriteWorkbookRels() const;
   bool WriteWorkbook() const;
-  bool WriteSharedStrings(int itemCount, int references) const;
+  bool WriteSharedStrings(int itemCount, int references);
   bool WriteStyles(const WString& styleContent) const;
 
   WString folder_;
-  WString sharedStringItems_;
+  CSharedStringStream sharedStrings_;
   int pageCount_ = 0;
   bool oneSheet_ = false;
 };
