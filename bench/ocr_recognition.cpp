@@ -2,7 +2,8 @@
 // the page model and set in the OCR face) against what the `tesseract` command does for one
 // picture (load the language, recognise the whole page, write its text), on the same 288-dpi
 // page picture of the scanned sample, rendered as the OCR branch renders it. The recogniser runs
-// one thread in the program; the first engine made sets that for both sides.
+// one thread in the program; the first engine made sets that for both sides. bench/ocr.sh times
+// the `tesseract` command itself, one process per picture, beside `pdfprobe ocr`.
 //
 //   build/bin/bench_ocr_recognition [--benchmark_...]   (BENCH_OCR_PDF: another PDF, page 1)
 #include <benchmark/benchmark.h>
