@@ -31,13 +31,13 @@ done
 T=$(mktemp -d "${TMPDIR:-/tmp}/brevik-bench-ocr.XXXXXX")
 trap 'rm -rf "$T"' EXIT
 pages=$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')
-failed=0
 
-# seconds COMMAND...: wall-clock seconds of one run; a failed run counts as failed.
+# seconds COMMAND...: wall-clock seconds of one run. Runs happen in command substitutions, so a
+# failure is noted in a file rather than a variable.
 seconds() {
   local start end
   start=$(date +%s%N)
-  "$@" >"$T/stdout" 2>"$T/stderr" || { failed=1; echo "--- failed: $*" >&2; head -5 "$T/stderr" >&2; }
+  "$@" >"$T/stdout" 2>"$T/stderr" || { touch "$T/failed"; echo "--- failed: $*" >&2; head -5 "$T/stderr" >&2; }
   end=$(date +%s%N)
   awk -v ns="$((end - start))" 'BEGIN { printf "%.3f", ns / 1e9 }'
 }
@@ -80,4 +80,4 @@ awk -v n="$pages" -v o="$sum_ocr" -v r="$sum_render" -v one="$sum_one" -v d="$su
   else printf "MISSED: recognition is %.2fx the command, over %.1fx\n", ratio, goal
 }'
 echo "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
-exit $failed
+[ ! -e "$T/failed" ]
