@@ -1,8 +1,9 @@
 // OCR time per page: the program's recogniser (language loaded once per thread, words turned into
-// the page model and their sizes fitted) against what the `tesseract` command does for one
+// the page model and set in the OCR face) against what the `tesseract` command does for one
 // picture (load the language, recognise the whole page, write its text), on the same 288-dpi
 // page picture of the scanned sample, rendered as the OCR branch renders it. The recogniser runs
-// one thread in the program; the first engine made sets that for both sides.
+// one thread in the program; the first engine made sets that for both sides. bench/ocr.sh times
+// the `tesseract` command itself, one process per picture, beside `pdfprobe ocr`.
 //
 //   build/bin/bench_ocr_recognition [--benchmark_...]   (BENCH_OCR_PDF: another PDF, page 1)
 #include <benchmark/benchmark.h>
@@ -21,7 +22,6 @@
 #include "engine/page_capture.h"
 #include "engine/render.h"
 #include "foundation/font_service.h"
-#include "foundation/measure.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 
@@ -65,7 +65,7 @@ void BM_ProgramRecognition(benchmark::State& state) {
   for (auto _ : state) {
     nsPDFData::CTextPage page;
     engine.Recognize(picture.path, OcrResultForm::kPositioned, page);
-    FitOcrPageFonts(page, &MeasureText);
+    SetOcrPageFonts(page);
     benchmark::DoNotOptimize(page.blocks.size());
   }
 }

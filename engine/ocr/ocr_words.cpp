@@ -1,9 +1,10 @@
 // Builds the page model of an OCR page from the recogniser's words. Positioned output keeps each
 // recognised text line as a block of its own (the OCR flow joins them later); plain text keeps
 // the recogniser's blocks and paragraphs, since nothing later groups them. Sizes come from the
-// recogniser's point size and, for the formats that lay words out by size, are fitted to each
-// word's box with the output's own measuring, so that a word set in the output font is as wide
-// as it was on the page.
+// recogniser's point size, which it takes from the height of the recognised line (ascenders to
+// descenders). They are never fitted to the words' widths: the output face is a stand-in for a
+// face the recogniser cannot name, and stand-ins are often much narrower or wider than the
+// scanned face, so a width-fitted size would be several points off and move every baseline.
 #include "engine/ocr/ocr_words.h"
 
 #include <algorithm>
@@ -18,9 +19,6 @@ namespace {
 constexpr int kMinOcrWordSize = 5;
 // A line's first word more than this many times as tall as its second is a drop cap.
 constexpr int kDropCapHeightFactor = 4;
-// Fitting never goes below or above these sizes (points).
-constexpr float kMinFittedSize = 6;
-constexpr float kMaxFittedSize = 72;
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -161,45 +159,16 @@ void CollectOcrText(const std::vector<OcrWordRecord>& words, CTextPage& page) {
   if (block) Close(block, page.blocks, !block->children.empty());
 }
 
-float FitOcrFontSize(const CTextWord& word, TextMeasureCallback measure) {
-  if (measure == nullptr) return -1;
-  const float start = word.format.size;
-  const float box = word.rect.width;
-  auto widthAt = [&](float size, float& width) {
-    float height = 0;
-    return measure(word.text, word.format.fontName, size, word.format.bold != 0,
-                   word.format.italic != 0, width, height);
-  };
-  float width = 0;
-  if (!widthAt(start, width)) return -1;
-  if (width > box) {
-    for (float size = start - 1;; size -= 1) {
-      if (size < kMinFittedSize) return start;
-      if (!widthAt(size, width)) return size + 1;
-      if (width < box) return size;
-    }
-  }
-  if (width < box) {
-    for (float size = start + 1;; size += 1) {
-      if (size > kMaxFittedSize) return start;
-      if (!widthAt(size, width) || width > box) return size - 1;
-    }
-  }
-  return start;
-}
-
-void FitOcrPageFonts(CTextPage& page, TextMeasureCallback measure) {
-  auto fit = [measure](CTextWord& word) {
+void SetOcrPageFonts(CTextPage& page) {
+  auto setFont = [](CTextWord& word) {
     word.format.fontName = kOcrDefaultFont;
     word.format.fontFamily = kOcrDefaultFont;
-    const float size = FitOcrFontSize(word, measure);
-    if (size > 0) word.format.size = size;
   };
   for (CTextBase* block : page.blocks) {
     for (CTextBase* child : static_cast<CTextLine*>(block)->children) {
       for (CTextBase* line : static_cast<CTextLine*>(child)->children) {
         for (CTextBase* item : static_cast<CTextLine*>(line)->words) {
-          if (auto* word = nsPDFData::AsWord(item)) fit(*word);
+          if (auto* word = nsPDFData::AsWord(item)) setFont(*word);
         }
       }
     }

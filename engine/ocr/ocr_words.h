@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/measure.h"
 #include "model/page_model.h"
 
 // One recognised word as the recogniser reports it, with where it stands in its layout.
@@ -50,8 +49,5 @@ void CollectOcrText(const std::vector<OcrWordRecord>& words, nsPDFData::CTextPag
 // The line's rectangle from its words: their horizontal and top extent, the tallest word's height.
 RectF ComputeLineRect(const nsPDFData::CTextLine& line);
 
-// The size at which the word's text, measured in its font, fits its box best (steps of 1 point
-// within 6..72), or the size it had when no step fits; -1 when measuring fails at once.
-float FitOcrFontSize(const nsPDFData::CTextWord& word, TextMeasureCallback measure);
-// Every word of the page in `kOcrDefaultFont`, each fitted to its box.
-void FitOcrPageFonts(nsPDFData::CTextPage& page, TextMeasureCallback measure);
+// Every word of the page in `kOcrDefaultFont`, keeping its recognised size.
+void SetOcrPageFonts(nsPDFData::CTextPage& page);

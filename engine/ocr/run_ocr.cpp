@@ -26,8 +26,8 @@ bool ResultFormFor(OutputFormat format, OcrResultForm& form) {
   }
 }
 
-// The formats whose writers place words by their size: the sizes are fitted to the boxes.
-bool FitsWordSizes(OutputFormat format) {
+// The formats whose writers place words by their size and font: every word gets the OCR face.
+bool SetsWordFonts(OutputFormat format) {
   switch (format) {
     case kFormatDocx:
     case kFormatPptx:
@@ -61,7 +61,6 @@ bool CDocProcessor::RunOcr(CTextPage& page, float pixelsPerPoint) {
     EmptyPage(page);
     return false;
   }
-  if (!page.blocks.empty() && FitsWordSizes(settings_.format))
-    FitOcrPageFonts(page, measureCallback_);
+  if (!page.blocks.empty() && SetsWordFonts(settings_.format)) SetOcrPageFonts(page);
   return true;
 }

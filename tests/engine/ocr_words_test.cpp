@@ -1,5 +1,5 @@
-// The page model built from recognised words, the fitting of their sizes, and the engine's own
-// handling of missing language data and unreadable pictures.
+// The page model built from recognised words, the OCR face with their recognised sizes, and the
+// engine's own handling of missing language data and unreadable pictures.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,18 +33,6 @@ const CTextLine& OnlyLine(const nsPDFData::CTextBase* block) {
   const auto* b = nsPDFData::AsLine(block);
   const auto* paragraph = nsPDFData::AsLine(b->children.front());
   return *nsPDFData::AsLine(paragraph->children.front());
-}
-
-// A width of 10 points per character at size 10, growing with the size.
-bool TenPerCharacter(const WString& text, const WString&, float size, bool, bool, float& width,
-                     float& height) {
-  width = static_cast<float>(text.size()) * size;
-  height = size;
-  return true;
-}
-
-bool NeverMeasures(const WString&, const WString&, float, bool, bool, float&, float&) {
-  return false;
 }
 
 }  // namespace
@@ -127,28 +115,23 @@ TEST(OcrWords, PlainTextKeepsTheRecognisersParagraphs) {
   EXPECT_FLOAT_EQ(line->words.front()->rect.width, 0);  // text only
 }
 
-TEST(OcrWords, FittingStepsToTheBoxWithinItsLimits) {
-  const struct {
-    const char16_t* text;
-    float size, boxWidth, fitted;
-  } cases[] = {
-      {u"abcd", 10, 40, 10},  // exactly its box
-      {u"abcd", 10, 30, 7},   // too wide: the first size narrower than the box
-      {u"abcd", 10, 49, 12},  // too narrow: the last size not wider than the box
-      {u"abcd", 10, 10, 10},  // would need less than 6 points: keeps its size
-      {u"a", 10, 500, 10},    // would need more than 72 points: keeps its size
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.boxWidth);
-    CTextWord word;
-    word.text = c.text;
-    word.format.size = c.size;
-    word.rect.width = c.boxWidth;
-    EXPECT_FLOAT_EQ(FitOcrFontSize(word, &TenPerCharacter), c.fitted);
-  }
-  CTextWord word;
-  word.format.size = 10;
-  EXPECT_FLOAT_EQ(FitOcrFontSize(word, &NeverMeasures), -1);
+TEST(OcrWords, PageFontsKeepTheRecognisedSizes) {
+  // Words far wider than their size would make them in any face: the size stays as recognised.
+  std::vector<OcrWordRecord> words = {Word("Wide", 0, 0, 400, 44, true, false),
+                                      Word("i", 420, 0, 424, 44, false, true)};
+  words[0].fontName = "DejaVuSans";
+  words[1].pointSize = 40;
+  CTextPage page;
+  CollectOcrLayout(words, page);
+  SetOcrPageFonts(page);
+  const CTextLine& line = OnlyLine(page.blocks.front());
+  const auto* wide = nsPDFData::AsWord(line.words.front());
+  const auto* narrow = nsPDFData::AsWord(line.words.back());
+  EXPECT_EQ(wide->format.fontName, kOcrDefaultFont);
+  EXPECT_EQ(wide->format.fontFamily, kOcrDefaultFont);
+  EXPECT_FLOAT_EQ(wide->format.size, 11);
+  EXPECT_EQ(narrow->format.fontName, kOcrDefaultFont);
+  EXPECT_FLOAT_EQ(narrow->format.size, 10);
 }
 
 TEST(OcrEngine, MissingLanguageDataIsNotRememberedAsLoaded) {

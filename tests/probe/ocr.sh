@@ -3,14 +3,16 @@
 # text of the document it was scanned from (character error rate under 2 %, blanks ignored) and
 # valid parts; German, French and Spanish pages, printed here by LibreOffice and turned into
 # picture-only PDFs, come back as text with their accented letters; a job whose language data is
-# missing still ends done, with empty pages and the engine's error reported. Skipped when
-# LibreOffice, pdftoppm, pdftotext, xmllint or the validator is missing.
+# missing still ends done, with empty pages and the engine's error reported. The Word output,
+# printed by LibreOffice, puts every word's baseline within 0.3 times its size of where the
+# original has it. Skipped when LibreOffice, pdftoppm, pdftotext, mutool, xmllint or the validator
+# is missing.
 set -uo pipefail
 probe=$1
 here=$(cd "$(dirname "$0")" && pwd)
 S=${BREVIK_SAMPLES:-$here/../../../shared/samples}
 validator=$S/../tools/ooxml-validate
-for tool in soffice pdftoppm pdftotext xmllint; do
+for tool in soffice pdftoppm pdftotext mutool xmllint; do
   command -v $tool >/dev/null || { echo "skipped: no $tool"; exit 0; }
 done
 [ -x "$validator" ] || { echo "skipped: no validator at $validator"; exit 0; }
@@ -38,6 +40,56 @@ rate = edits / len(ref)
 print("character error rate %.4f" % rate)
 if rate >= 0.02:
     sys.exit("FAIL: character error rate %.4f" % rate)
+PY
+
+# Baselines: the Word output printed by LibreOffice against the original, word by word. The
+# words of each page are matched in reading order by their texts; each character's origin lies
+# on its baseline.
+(cd "$T/out" && soffice -env:UserInstallation=file://"$T/profile" --headless --convert-to pdf \
+  scanned.docx >"$T/soffice.log" 2>&1) || fail "LibreOffice: $(cat "$T/soffice.log")"
+mutool draw -F stext -o "$T/prose.stext" "$S/prose.pdf" 2>/dev/null &&
+  mutool draw -F stext -o "$T/scanned.stext" "$T/out/scanned.pdf" 2>/dev/null ||
+  fail "no text of the printed pages"
+python3 - "$T/prose.stext" "$T/scanned.stext" <<'PY' || exit 1
+import difflib, sys
+import xml.etree.ElementTree as ET
+def page_words(path):  # per page: (text, baseline, size) of every word
+    pages = []
+    for page in ET.parse(path).getroot().iter("page"):
+        words = []
+        for line in page.iter("line"):
+            text, ys, size = "", [], 0.0
+            for font in line.iter("font"):
+                for ch in font.iter("char"):
+                    if ch.get("c").isspace():
+                        if text: words.append((text, sorted(ys)[len(ys) // 2], size))
+                        text, ys, size = "", [], 0.0
+                        continue
+                    text += ch.get("c")
+                    ys.append(float(ch.get("y")))
+                    size = max(size, float(font.get("size")))
+            if text: words.append((text, sorted(ys)[len(ys) // 2], size))
+        pages.append(words)
+    return pages
+ref, got = page_words(sys.argv[1]), page_words(sys.argv[2])
+if len(ref) != len(got):
+    sys.exit("FAIL: %d printed pages, %d original" % (len(got), len(ref)))
+matched, off, worst = 0, [], 0.0
+for number, (r, g) in enumerate(zip(ref, got), 1):
+    blocks = difflib.SequenceMatcher(None, [w[0] for w in r], [w[0] for w in g], autojunk=False)
+    for a, b, n in blocks.get_matching_blocks():
+        for (text, y, size), (_, printed, _) in zip(r[a:a + n], g[b:b + n]):
+            matched += 1
+            distance = abs(printed - y) / size
+            worst = max(worst, distance)
+            if distance > 0.3: off.append("page %d %s %.1f -> %.1f" % (number, text, y, printed))
+total = sum(len(words) for words in ref)
+print("baselines: %d of %d words matched, %d beyond 0.3 x size, worst %.2f"
+      % (matched, total, len(off), worst))
+if matched < 0.95 * total:
+    sys.exit("FAIL: only %d of %d words found in the printed Word output" % (matched, total))
+if off:
+    sys.exit("FAIL: baselines beyond 0.3 x size: " + "; ".join(off[:10]))
 PY
 
 # Other languages: one page each, printed by LibreOffice, then made a picture-only PDF.

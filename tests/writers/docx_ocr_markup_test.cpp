@@ -156,6 +156,9 @@ TEST_F(OcrMarkupTest, AMultiColumnBlockGetsASpacerSectionAndColumnBreaks) {
   EXPECT_EQ(Count(xml, "<w:type w:val=\"continuous\"/>"), 1);
   EXPECT_EQ(Count(xml, "<w:br w:type=\"column\"/>"), 1);
   EXPECT_EQ(Count(xml, "<w:cols w:num=\"2\""), 1);
+  // Both section breaks give the margins' gutter, which the schema requires.
+  EXPECT_EQ(Count(xml, "<w:pgMar "), 2);
+  EXPECT_EQ(Count(xml, "w:gutter=\"0\""), 2);
 }
 
 TEST_F(OcrMarkupTest, APageWithoutTextKeepsItsBookmarkAndSize) {

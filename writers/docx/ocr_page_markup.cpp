@@ -117,6 +117,7 @@ WString SpacerSectionBreakXml(bool continuous, float width, float height) {
                                                   .Attr(u"w:bottom", u"0")
                                                   .Attr(u"w:left", u"0")
                                                   .Attr(u"w:right", u"0")
+                                                  .Attr(u"w:gutter", u"0")
                                                   .Empty();
   return docx::ParagraphXml(docx::LinesAround(docx::kPropertyDepth, XmlElement(u"w:sectPr"), parts),
                             WString());
