@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "layout/flow/flow_measure.h"
 #include "layout/flow/flow_units.h"
@@ -54,11 +55,10 @@ void JoinLineInto(CTextLine* blockA, CTextLine* into, CTextLine* from, bool fron
   blockA->rect = into->rect;
 }
 
-// KeepA: B was deleted here and only leaves the list; AGone: A is deleted by the walk.
-enum class Step { Next, KeepA, AGone, Fragments };
-
-// The drop-cap tests of one pair (neither fully overlapping).
-Step DropCaps(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter) {
+// The drop-cap tests of one pair (neither fully overlapping); nothing when neither block starts
+// with a drop cap, and the pair is to be judged as pieces of one line.
+std::optional<PairStep> DropCaps(CTextPage* page, CTextLine* a, CTextLine* b,
+                                 const FlowRect& inter) {
   CTextLine* al = FirstLineOf(a);
   CTextLine* bl = FirstLineOf(b);
   CTextWord* aw = FirstWord(al);
@@ -66,63 +66,53 @@ Step DropCaps(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter
   float minW = std::min(a->rect.width, b->rect.width);
   if (SafeRatio(a->rect.height, b->rect.height) > kDropCapHeightRatio && b->rect.x > a->rect.x) {
     if (aw->format.size < kDropCapMinSize || inter.width > kDropCapOverlapShare * minW)
-      return Step::Next;
+      return PairStep::kNext;
     if (al->words.size() > 1 ||
         (aw->text.size() > kInitialWordLength && bw->text.size() < kShortWord)) {
       JoinLineInto(a, al, bl, false);
       delete b;
-      return Step::KeepA;
+      return PairStep::kSecondGone;
     }
     FloatFirstLine(page, a);
-    return Step::AGone;
+    return PairStep::kFirstGone;
   }
   if (SafeRatio(b->rect.height, a->rect.height) > kDropCapHeightRatio && b->rect.x > a->rect.x) {
     if (bw->format.size >= kDropCapMinSize || (bl->words.size() == 1 && bw->text.size() <= 1)) {
       FloatFirstLine(page, b);
       delete b;
-      return Step::KeepA;
+      return PairStep::kSecondGone;
     }
-    return Step::Next;
+    return PairStep::kNext;
   }
-  return Step::Fragments;
+  return std::nullopt;
 }
 
-Step Fragments(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter) {
-  switch (JoinLinePieces(page, a, b, inter)) {
-    case PieceJoin::kNotPieces: return Step::Next;
-    case PieceJoin::kSecondGone: return Step::KeepA;
-    case PieceJoin::kFirstFloated: return Step::AGone;
-  }
-  return Step::Next;
-}
-
-Step JudgePair(CTextPage* page, CTextLine* a, CTextLine* b) {
+PairStep JudgePair(CTextPage* page, CTextLine* a, CTextLine* b) {
   // Every test below reads the first line and first word of both blocks.
-  if (!FirstWord(FirstLineOf(a)) || !FirstWord(FirstLineOf(b))) return Step::Next;
+  if (!FirstWord(FirstLineOf(a)) || !FirstWord(FirstLineOf(b))) return PairStep::kNext;
   FlowRect inter = IntersectRect(b->rect, a->rect);
   float minH = std::min(a->rect.height, b->rect.height);
   bool nearlyFull = inter.height > kNearlyFullBand * minH;
-  if (!(inter.height > kSameBand * minH)) return Step::Next;
+  if (!(inter.height > kSameBand * minH)) return PairStep::kNext;
   if (inter.width > kDuplicateOverlap) {
     if (MergeBlockLines(a, b, 0)) {
       delete b;
       RecomputeBounds(a);
-      return Step::KeepA;
+      return PairStep::kSecondGone;
     }
     ContainResult contain = FirstLinesContain(a, b);
     if (contain.found) {
       if (!contain.yContainsX) {
         delete b;
-        return Step::KeepA;
+        return PairStep::kSecondGone;
       }
-      return Step::AGone;
+      return PairStep::kFirstGone;
     }
   }
   if (!nearlyFull) {
-    Step step = DropCaps(page, a, b, inter);
-    if (step != Step::Fragments) return step;
+    if (const std::optional<PairStep> step = DropCaps(page, a, b, inter)) return *step;
   }
-  return Fragments(page, a, b, inter);
+  return StepAfterPieces(JoinLinePieces(page, a, b, inter));
 }
 
 }  // namespace
@@ -160,25 +150,35 @@ PieceJoin JoinLinePieces(CTextPage* page, CTextLine* a, CTextLine* b, const Flow
   return PieceJoin::kSecondGone;
 }
 
-void MergeBlocksAndDropCaps(CTextPage* page) {
+PairStep StepAfterPieces(PieceJoin join) {
+  switch (join) {
+    case PieceJoin::kNotPieces: return PairStep::kNext;
+    case PieceJoin::kSecondGone: return PairStep::kSecondGone;
+    case PieceJoin::kFirstFloated: return PairStep::kFirstGone;
+  }
+  return PairStep::kNext;
+}
+
+void WalkBlockPairs(CTextPage* page, const std::function<PairStep(CTextLine*, CTextLine*)>& judge) {
   auto& blocks = page->blocks;
   blocks.sort(LessByContentOrder);
   BlockIterator a = blocks.begin();
   while (a != blocks.end()) {
     BlockIterator b = std::next(a);
     if (b == blocks.end()) break;
-    switch (JudgePair(page, L(*a), L(*b))) {
-      case Step::Next: a = b; break;
-      case Step::KeepA:
-        blocks.erase(b);  // already deleted
-        break;
-      case Step::AGone:
+    switch (judge(L(*a), L(*b))) {
+      case PairStep::kNext: a = b; break;
+      case PairStep::kSecondGone: blocks.erase(b); break;
+      case PairStep::kFirstGone:
         delete *a;
         a = blocks.erase(a);
         break;
-      case Step::Fragments: a = b; break;
     }
   }
+}
+
+void MergeBlocksAndDropCaps(CTextPage* page) {
+  WalkBlockPairs(page, [page](CTextLine* a, CTextLine* b) { return JudgePair(page, a, b); });
 }
 
 void MergeOverlappingBlocks(CTextPage* page) {

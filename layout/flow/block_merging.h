@@ -3,6 +3,7 @@
 // joined, drop caps and outsized initial lines leave the flow as floating items, blocks sharing
 // a horizontal band are joined, and inside a band paragraphs overlapping horizontally are joined.
 #include <cstddef>
+#include <functional>
 
 #include "layout/flow/flow_geometry.h"
 
@@ -39,3 +40,17 @@ enum class PieceJoin {
 // an outsized piece floats, else b's first line joins a's first line.
 PieceJoin JoinLinePieces(nsPDFData::CTextPage* page, nsPDFData::CTextLine* a,
                          nsPDFData::CTextLine* b, const FlowRect& inter);
+
+// What a walk over neighbouring blocks does after judging one pair.
+enum class PairStep {
+  kNext,        // both stay: the second becomes the first of the next pair
+  kSecondGone,  // the judge deleted the second: it only leaves the list
+  kFirstGone,   // the first is to go: the walk deletes it and takes it out of the list
+};
+// The step that follows what JoinLinePieces did with a pair.
+PairStep StepAfterPieces(PieceJoin join);
+// Sorts the page's blocks in content order, then judges each block with its next neighbour in
+// turn; a first block that stays is judged again with its new neighbour.
+void WalkBlockPairs(
+    nsPDFData::CTextPage* page,
+    const std::function<PairStep(nsPDFData::CTextLine* a, nsPDFData::CTextLine* b)>& judge);

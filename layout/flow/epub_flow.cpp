@@ -101,12 +101,9 @@ void TakeVerticalPlace(const CTextLine* from, CTextLine* to) {
   place(to);
 }
 
-// Pairs of blocks in content order (a before b).
-enum class Step { Next, BGone, AGone };
-
 // A drop cap (or tall first word) in `a` and its line in `b`: b's first line joins a's. A heading
 // word keeps the union of both lines; an initial takes the place of the text line.
-Step JoinDropCap(CTextLine* a, CTextLine* b) {
+PairStep JoinDropCap(CTextLine* a, CTextLine* b) {
   CTextLine* al = FirstLineOf(a);
   CTextLine* bl = FirstLineOf(b);
   const CTextWord* aw = FirstWord(al);
@@ -122,10 +119,10 @@ Step JoinDropCap(CTextLine* a, CTextLine* b) {
   FirstParagraph(a)->rect = al->rect;
   a->rect = al->rect;
   delete b;
-  return Step::BGone;
+  return PairStep::kSecondGone;
 }
 
-Step DropCapsAndPieces(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter) {
+PairStep DropCapsAndPieces(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter) {
   const float minW = std::min(a->rect.width, b->rect.width);
   const bool bRight = b->rect.x > a->rect.x;
   if (SafeRatio(a->rect.height, b->rect.height) > kDropCapHeightRatio && bRight) {
@@ -133,7 +130,7 @@ Step DropCapsAndPieces(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRe
         inter.width <= kDropCapOverlapShare * minW) {
       return JoinDropCap(a, b);
     }
-    return Step::Next;
+    return PairStep::kNext;
   }
   if (SafeRatio(b->rect.height, a->rect.height) > kDropCapHeightRatio && bRight) {
     CTextLine* bl = FirstLineOf(b);
@@ -142,20 +139,15 @@ Step DropCapsAndPieces(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRe
         (bl->words.size() == 1 && bw->text.size() < kInitialLetter)) {
       FloatFirstLine(page, b);
       delete b;
-      return Step::BGone;
+      return PairStep::kSecondGone;
     }
-    return Step::Next;
+    return PairStep::kNext;
   }
-  switch (JoinLinePieces(page, a, b, inter)) {
-    case PieceJoin::kNotPieces: return Step::Next;
-    case PieceJoin::kSecondGone: return Step::BGone;
-    case PieceJoin::kFirstFloated: return Step::AGone;
-  }
-  return Step::Next;
+  return StepAfterPieces(JoinLinePieces(page, a, b, inter));
 }
 
-Step JudgeEpubPair(CTextPage* page, CTextLine* a, CTextLine* b) {
-  if (!FirstWord(FirstLineOf(a)) || !FirstWord(FirstLineOf(b))) return Step::Next;
+PairStep JudgeEpubPair(CTextPage* page, CTextLine* a, CTextLine* b) {
+  if (!FirstWord(FirstLineOf(a)) || !FirstWord(FirstLineOf(b))) return PairStep::kNext;
   FlowRect inter = IntersectRect(b->rect, a->rect);
   float minH = std::min(a->rect.height, b->rect.height);
   const float maxH = std::max(a->rect.height, b->rect.height);
@@ -164,17 +156,17 @@ Step JudgeEpubPair(CTextPage* page, CTextLine* a, CTextLine* b) {
     inter = IntersectRect(b->rect, a->rect);
     minH = std::min(a->rect.height, b->rect.height);
   }
-  if (!(inter.height > kSameBand * minH)) return Step::Next;
+  if (!(inter.height > kSameBand * minH)) return PairStep::kNext;
   if (inter.width > 0 && MergeBlockLines(a, b, 0)) {
     delete b;
     RecomputeBounds(a);
-    return Step::BGone;
+    return PairStep::kSecondGone;
   }
   const ContainResult contain = FirstLinesContain(a, b);
   if (contain.found) {
-    if (contain.yContainsX) return Step::AGone;
+    if (contain.yContainsX) return PairStep::kFirstGone;
     delete b;
-    return Step::BGone;
+    return PairStep::kSecondGone;
   }
   return DropCapsAndPieces(page, a, b, inter);
 }
@@ -329,21 +321,7 @@ void AlignSameLineBlocks(CTextLine* a, CTextLine* b) {
 }
 
 void MergeEpubBlocks(CTextPage* page) {
-  auto& blocks = page->blocks;
-  blocks.sort(LessByContentOrder);
-  NodeIterator a = blocks.begin();
-  while (a != blocks.end()) {
-    NodeIterator b = std::next(a);
-    if (b == blocks.end()) break;
-    switch (JudgeEpubPair(page, L(*a), L(*b))) {
-      case Step::Next: a = b; break;
-      case Step::BGone: blocks.erase(b); break;  // already deleted
-      case Step::AGone:
-        delete *a;
-        a = blocks.erase(a);
-        break;
-    }
-  }
+  WalkBlockPairs(page, [page](CTextLine* a, CTextLine* b) { return JudgeEpubPair(page, a, b); });
 }
 
 void MergeEpubColumns(CTextLine* block) {
