@@ -344,9 +344,10 @@ TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
     EXPECT_TRUE(IsWriterBuilt(format, false, kTablesByBorders));
   }
   // OCR is refused for the formats whose writers have no OCR half yet.
-  for (OutputFormat format : {kFormatPptx, kFormatEpub, kFormatHtml, kFormatJpeg})
+  for (OutputFormat format : {kFormatEpub, kFormatHtml, kFormatJpeg})
     EXPECT_FALSE(IsWriterBuilt(format, true));
-  for (OutputFormat format : {kFormatDocx, kFormatTxt}) EXPECT_TRUE(IsWriterBuilt(format, true));
+  for (OutputFormat format : {kFormatDocx, kFormatTxt, kFormatPptx})
+    EXPECT_TRUE(IsWriterBuilt(format, true));
 }
 
 // A document that claims two pages but holds one: the library cannot load page 2.
