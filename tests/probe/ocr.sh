@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Recognition of scanned pages: the scanned sample read in English comes out as Word with the
 # text of the document it was scanned from (character error rate under 2 %, blanks ignored) and
-# valid parts; German, French and Spanish pages, printed here by LibreOffice and turned into
-# picture-only PDFs, come back as text with their accented letters; a job whose language data is
-# missing still ends done, with empty pages and the engine's error reported. Skipped when
-# LibreOffice, pdftoppm, pdftotext, xmllint or the validator is missing.
+# valid parts, and as valid slides that LibreOffice renders with that document's words; German,
+# French and Spanish pages, printed here by LibreOffice and turned into picture-only PDFs, come
+# back as text with their accented letters; a job whose language data is missing still ends
+# done, with empty pages and the engine's error reported. Skipped when LibreOffice,
+# poppler-utils, xmllint or the validator is missing.
 set -uo pipefail
 probe=$1
 here=$(cd "$(dirname "$0")" && pwd)
 S=${BREVIK_SAMPLES:-$here/../../../shared/samples}
 validator=$S/../tools/ooxml-validate
-for tool in soffice pdftoppm pdftotext xmllint; do
+for tool in soffice pdftoppm pdftotext pdfinfo xmllint; do
   command -v $tool >/dev/null || { echo "skipped: no $tool"; exit 0; }
 done
 [ -x "$validator" ] || { echo "skipped: no validator at $validator"; exit 0; }
@@ -40,6 +41,13 @@ if rate >= 0.02:
     sys.exit("FAIL: character error rate %.4f" % rate)
 PY
 
+# The same sample as slides: a valid package; its rendering (below, with the pages of the other
+# languages) has one page per slide and the words of the document it was scanned from.
+"$probe" convert --format pptx --ocr eng --out "$T/out" "$S/scanned.pdf" >"$T/log" 2>&1 ||
+  fail "scanned.pdf as slides: $(cat "$T/log")"
+grep -qx "done $T/out/scanned.pptx" "$T/log" || fail "slides not done: $(cat "$T/log")"
+"$validator" "$T/out/scanned.pptx" >"$T/report" 2>&1 || fail "invalid: $(head -30 "$T/report")"
+
 # Other languages: one page each, printed by LibreOffice, then made a picture-only PDF.
 write_page() {  # name text
   cat >"$T/scan/$1.fodt" <<FODT
@@ -59,7 +67,18 @@ write_page deu "Grüße aus München: Die Bäcker öffnen früh, und die Straße
 write_page fra "Le garçon très âgé mangeait une crème brûlée près de la fenêtre."
 write_page spa "El niño comió piña el año pasado; también bebió café con azúcar."
 (cd "$T/scan" && soffice -env:UserInstallation=file://"$T/profile" --headless --convert-to pdf \
-  deu.fodt fra.fodt spa.fodt >"$T/soffice.log" 2>&1) || fail "LibreOffice: $(cat "$T/soffice.log")"
+  deu.fodt fra.fodt spa.fodt "$T/out/scanned.pptx" >"$T/soffice.log" 2>&1) ||
+  fail "LibreOffice: $(cat "$T/soffice.log")"
+[ "$(pdfinfo "$T/scan/scanned.pdf" | sed -n 's/^Pages: *//p')" = 3 ] || fail "not three slides"
+pdftotext "$T/scan/scanned.pdf" "$T/slides.txt"
+python3 - "$T/prose.txt" "$T/slides.txt" <<'PY' || exit 1
+import collections, sys
+ref, got = (collections.Counter(open(p, encoding="utf-8").read().split()) for p in sys.argv[1:])
+share = sum((ref & got).values()) / sum(ref.values())
+print("slide words matching %.4f" % share)
+if share < 0.95:
+    sys.exit("FAIL: slide words matching %.4f; missing %s" % (share, list((ref - got).items())[:20]))
+PY
 for lang in deu fra spa; do
   pdftoppm -r 200 -jpeg -f 1 -l 1 -singlefile "$T/scan/$lang.pdf" "$T/scan/$lang" ||
     fail "$lang: no picture"
