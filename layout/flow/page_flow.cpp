@@ -65,6 +65,7 @@ void RunOcrSlideFlow(nsPDFData::CTextPage* page, OutputFormat format) {
     // The slide writer reads formatted paragraphs of lines in each column, as the spacing pass
     // leaves them; the OCR flow alone leaves lines straight in the columns.
     BuildOcrSlideFlow(page, true);
+    FitRecognisedSizesToPitch(page);
     LayoutFlowSpacing(page, target);
   }
   if (target == FlowTarget::kSheet) BuildOcrSlideFlow(page, false);

@@ -70,14 +70,35 @@ write_page spa "El niño comió piña el año pasado; también bebió café con 
   deu.fodt fra.fodt spa.fodt "$T/out/scanned.pptx" >"$T/soffice.log" 2>&1) ||
   fail "LibreOffice: $(cat "$T/soffice.log")"
 [ "$(pdfinfo "$T/scan/scanned.pdf" | sed -n 's/^Pages: *//p')" = 3 ] || fail "not three slides"
-pdftotext "$T/scan/scanned.pdf" "$T/slides.txt"
-python3 - "$T/prose.txt" "$T/slides.txt" <<'PY' || exit 1
-import collections, sys
-ref, got = (collections.Counter(open(p, encoding="utf-8").read().split()) for p in sys.argv[1:])
-share = sum((ref & got).values()) / sum(ref.values())
-print("slide words matching %.4f" % share)
-if share < 0.95:
-    sys.exit("FAIL: slide words matching %.4f; missing %s" % (share, list((ref - got).items())[:20]))
+python3 - "$S/prose.pdf" "$T/scan/scanned.pdf" "$here" <<'PY' || exit 1
+import difflib, statistics, sys
+sys.path.insert(0, sys.argv[3])
+from rendered_words import page_lines, page_words
+# Recognition misses a few words (bullets, list numbers): this share of the source's words must
+# come back on each slide.
+WORD_SHARE = 0.95
+# A line of the slide stands where the page had it: the median distance of the baselines of the
+# lines both show, in points (0.3 times the sample's body size).
+BASELINE_TOLERANCE = 3.3
+source, slides = sys.argv[1], sys.argv[2]
+for page, (want, got) in enumerate(zip(page_words(source), page_words(slides, join=True)), 1):
+    share = sum((want & got).values()) / sum(want.values())
+    print("slide %d: words matching %.4f" % (page, share))
+    if share < WORD_SHARE:
+        sys.exit("FAIL: slide %d: words matching %.4f; missing %s"
+                 % (page, share, list((want - got).elements())[:20]))
+for page, (want, got) in enumerate(zip(page_lines(source), page_lines(slides)), 1):
+    # Lines are matched by their letters: the rendering may split a word where letters stand apart.
+    letters = lambda lines: ["".join(line[2].split()) for line in lines]
+    texts = difflib.SequenceMatcher(None, letters(want), letters(got), autojunk=False)
+    gaps = [abs(want[i + k][0] - got[j + k][0])
+            for i, j, n in texts.get_matching_blocks() for k in range(n)]
+    if not gaps:
+        sys.exit("FAIL: slide %d shares no line with its page" % page)
+    print("slide %d: %d lines shared, median baseline distance %.1f pt"
+          % (page, len(gaps), statistics.median(gaps)))
+    if statistics.median(gaps) > BASELINE_TOLERANCE:
+        sys.exit("FAIL: slide %d: lines %.1f pt from their places" % (page, statistics.median(gaps)))
 PY
 for lang in deu fra spa; do
   pdftoppm -r 200 -jpeg -f 1 -l 1 -singlefile "$T/scan/$lang.pdf" "$T/scan/$lang" ||
