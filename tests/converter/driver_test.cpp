@@ -343,7 +343,7 @@ TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
     EXPECT_TRUE(IsWriterBuilt(format, false, kTablesByDataStructure));
     EXPECT_TRUE(IsWriterBuilt(format, false, kTablesByBorders));
   }
-  // OCR is refused for the formats whose writers have no OCR half yet.
+  // OCR is refused for the formats that take pages as they are.
   for (OutputFormat format : {kFormatEpub, kFormatHtml, kFormatJpeg})
     EXPECT_FALSE(IsWriterBuilt(format, true));
   for (OutputFormat format : {kFormatDocx, kFormatTxt, kFormatPptx})
