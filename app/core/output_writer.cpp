@@ -31,12 +31,11 @@ bool IsWriterBuilt(int format, bool ocr, TableMethod sheetMethod) {
     case kFormatDocx:
     case kFormatTxt:
     case kFormatRtf:
-    case kFormatDoc: return true;
-    // Pictures and books take pages as they are; slides have no half for recognised pages yet,
-    // and an OCR job for them would come out empty.
+    case kFormatDoc:
+    case kFormatPptx: return true;
+    // Pictures and books take pages as they are.
     case kFormatJpeg:
-    case kFormatEpub:
-    case kFormatPptx: return !ocr;
+    case kFormatEpub: return !ocr;
     case kFormatXlsx:
     case kFormatCsv:
       return sheetMethod == kTablesByBorders || sheetMethod == kTablesByDataStructure;

@@ -19,6 +19,9 @@ namespace {
 constexpr int kMinOcrWordSize = 5;
 // A line's first word more than this many times as tall as its second is a drop cap.
 constexpr int kDropCapHeightFactor = 4;
+// Fitting a slide word's size to its box never goes below or above these sizes (points).
+constexpr float kMinFittedSize = 6;
+constexpr float kMaxFittedSize = 72;
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -159,18 +162,61 @@ void CollectOcrText(const std::vector<OcrWordRecord>& words, CTextPage& page) {
   if (block) Close(block, page.blocks, !block->children.empty());
 }
 
-void SetOcrPageFonts(CTextPage& page) {
-  auto setFont = [](CTextWord& word) {
-    word.format.fontName = kOcrDefaultFont;
-    word.format.fontFamily = kOcrDefaultFont;
-  };
+namespace {
+
+// Calls `visit` with every word of an OCR page (blocks of paragraphs of lines).
+template <typename Visit>
+void ForEachOcrWord(CTextPage& page, Visit visit) {
   for (CTextBase* block : page.blocks) {
     for (CTextBase* child : static_cast<CTextLine*>(block)->children) {
       for (CTextBase* line : static_cast<CTextLine*>(child)->children) {
         for (CTextBase* item : static_cast<CTextLine*>(line)->words) {
-          if (auto* word = nsPDFData::AsWord(item)) setFont(*word);
+          if (auto* word = nsPDFData::AsWord(item)) visit(*word);
         }
       }
     }
   }
+}
+
+}  // namespace
+
+void SetOcrPageFonts(CTextPage& page) {
+  ForEachOcrWord(page, [](CTextWord& word) {
+    word.format.fontName = kOcrDefaultFont;
+    word.format.fontFamily = kOcrDefaultFont;
+  });
+}
+
+float FitOcrFontSize(const CTextWord& word, TextMeasureCallback measure) {
+  if (measure == nullptr) return -1;
+  const float start = word.format.size;
+  const float box = word.rect.width;
+  auto widthAt = [&](float size, float& width) {
+    float height = 0;
+    return measure(word.text, word.format.fontName, size, word.format.bold != 0,
+                   word.format.italic != 0, width, height);
+  };
+  float width = 0;
+  if (!widthAt(start, width)) return -1;
+  if (width > box) {
+    for (float size = start - 1;; size -= 1) {
+      if (size < kMinFittedSize) return start;
+      if (!widthAt(size, width)) return size + 1;
+      if (width < box) return size;
+    }
+  }
+  if (width < box) {
+    for (float size = start + 1;; size += 1) {
+      if (size > kMaxFittedSize) return start;
+      if (!widthAt(size, width) || width > box) return size - 1;
+    }
+  }
+  return start;
+}
+
+void FitOcrPageSizes(CTextPage& page, TextMeasureCallback measure) {
+  ForEachOcrWord(page, [measure](CTextWord& word) {
+    const float size = FitOcrFontSize(word, measure);
+    if (size > 0) word.format.size = size;
+  });
 }

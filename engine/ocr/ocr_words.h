@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/measure.h"
 #include "model/page_model.h"
 
 // One recognised word as the recogniser reports it, with where it stands in its layout.
@@ -51,3 +52,9 @@ RectF ComputeLineRect(const nsPDFData::CTextLine& line);
 
 // Every word of the page in `kOcrDefaultFont`, keeping its recognised size.
 void SetOcrPageFonts(nsPDFData::CTextPage& page);
+// The size at which the word's text, measured in its font, fits its box best (steps of 1 point
+// within 6..72), or the size it had when no step fits; -1 when measuring fails at once.
+float FitOcrFontSize(const nsPDFData::CTextWord& word, TextMeasureCallback measure);
+// Slides flow their text boxes by size: each word's size is fitted to its box, so that a line
+// set in the stand-in face is as wide as the scanned one and the slide spacing keeps its pitch.
+void FitOcrPageSizes(nsPDFData::CTextPage& page, TextMeasureCallback measure);

@@ -61,6 +61,9 @@ bool CDocProcessor::RunOcr(CTextPage& page, float pixelsPerPoint) {
     EmptyPage(page);
     return false;
   }
-  if (!page.blocks.empty() && SetsWordFonts(settings_.format)) SetOcrPageFonts(page);
+  if (!page.blocks.empty() && SetsWordFonts(settings_.format)) {
+    SetOcrPageFonts(page);
+    if (settings_.format == kFormatPptx) FitOcrPageSizes(page, measureCallback_);
+  }
   return true;
 }

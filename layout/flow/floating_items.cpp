@@ -40,6 +40,15 @@ void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget targe
                         TextMeasureCallback callback, SpacerBudget& budget) {
   if (!item->object) return;
   CTextBase* object = item->object.release();
+  // A table the OCR flow already wrapped in a paragraph of its own is taken out again, so that
+  // every floating table gets the one shape the writers read.
+  if (auto* wrapper = nsPDFData::AsLine(object);
+      wrapper && wrapper->kind == nsPDFData::kTextParagraph && wrapper->children.size() == 1 &&
+      nsPDFData::AsTable(wrapper->children.front())) {
+    object = wrapper->children.front();
+    wrapper->children.clear();
+    delete wrapper;
+  }
   auto* paragraph = new CTextLine(nsPDFData::kTextFormattedParagraph);
   paragraph->children.push_back(object);
   paragraph->rect = object->rect;

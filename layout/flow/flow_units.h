@@ -22,6 +22,8 @@ constexpr float kMismatchShare = 0.3f;
 constexpr int kTabBlanks = 4;
 // Multiple line spacing is stored as this many times the factor: single spacing.
 constexpr float kSingleSpacing = 12;
+// Lines of a paragraph stand at least this many times their largest size apart.
+constexpr float kLinePitchPerSize = 1.15f;
 // A box within this (points) of the height its text measures needs no other spacing.
 constexpr float kHeightMatch = 0.1f;
 // Text is kept this far (points) above the page's bottom edge, where it would be cut off.

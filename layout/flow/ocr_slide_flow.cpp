@@ -3,21 +3,30 @@
 // blocks whose gutters (the empty strips left of, between and right of their paragraphs) pair
 // up one to one are the same columns continued, and the lines of each paragraph go to the
 // paragraph of the same column above. Tables are then set apart in paragraphs of their own,
-// which the slide and sheet writers place as units.
+// which the slide and sheet writers place as units. For slides, recognised sizes (fitted to the
+// words' widths in a stand-in face) are cut to what the pitch of their lines holds, so that the
+// spacing pass keeps the lines where the page had them.
 #include "layout/flow/ocr_slide_flow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "layout/flow/block_merging.h"
 #include "layout/flow/block_overlaps.h"
 #include "layout/flow/column_sections.h"
 #include "layout/flow/flow_geometry.h"
+#include "layout/flow/flow_units.h"
 #include "layout/flow/font_sizes.h"
 #include "layout/flow/table_placement.h"
 
 namespace {
+
+// A pitch that would cut a size below this share of it comes from lines that overlap, not from
+// a size read too large: such lines keep their size.
+constexpr float kLeastSizeShare = 0.6f;
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -116,7 +125,56 @@ void WrapFloatingTables(CTextPage* page) {
   }
 }
 
+// The largest size of a line's words.
+float LargestSize(const CTextLine& line) {
+  float largest = 0;
+  for (CTextBase* object : line.words) {
+    if (const auto* word = nsPDFData::AsWord(object))
+      largest = std::max(largest, word->format.size);
+  }
+  return largest;
+}
+
+void CapLineSize(CTextLine& line, float size) {
+  for (CTextBase* object : line.words) {
+    if (auto* word = nsPDFData::AsWord(object))
+      word->format.size = std::min(word->format.size, size);
+  }
+}
+
+// The lines of one column, top to bottom: each line's size is capped by the pitch to its nearer
+// neighbour.
+void FitColumnSizesToPitch(CTextLine& column) {
+  std::vector<CTextLine*> lines;
+  for (CTextBase* child : column.children) {
+    auto* line = nsPDFData::AsLine(child);
+    if (line != nullptr && line->kind == nsPDFData::kTextLine && !line->words.empty())
+      lines.push_back(line);
+  }
+  std::stable_sort(lines.begin(), lines.end(), LessByTop);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    float pitch = INFINITY;
+    if (i > 0) pitch = lines[i]->rect.y - lines[i - 1]->rect.y;
+    if (i + 1 < lines.size()) pitch = std::min(pitch, lines[i + 1]->rect.y - lines[i]->rect.y);
+    if (!std::isfinite(pitch) || pitch <= 0) continue;
+    // The spacing pass keeps lines flow::kLinePitchPerSize times their size apart; a size that
+    // needs more than the pitch is cut to what it holds (the words are stretched back to their
+    // widths by the line fitting).
+    const float room = std::floor(pitch / flow::kLinePitchPerSize);
+    const float largest = LargestSize(*lines[i]);
+    if (room < largest && room >= largest * kLeastSizeShare) CapLineSize(*lines[i], room);
+  }
+}
+
 }  // namespace
+
+void FitRecognisedSizesToPitch(CTextPage* page) {
+  for (CTextBase* block : page->blocks) {
+    for (CTextBase* child : static_cast<CTextLine*>(block)->children) {
+      if (auto* column = nsPDFData::AsLine(child)) FitColumnSizesToPitch(*column);
+    }
+  }
+}
 
 void MergeOcrColumns(CTextPage* page) {
   auto& blocks = page->blocks;

@@ -10,5 +10,9 @@ void MergeOcrColumns(nsPDFData::CTextPage* page);
 // Gives every table in a paragraph with other content a paragraph of its own, between the
 // content above it and the content below it.
 void SplitParagraphsAtTables(nsPDFData::CTextPage* page);
+// Recognised sizes are fitted to the words' widths in a stand-in face, which overstates them for
+// a wider face: a line whose size needs more room than the pitch to its neighbouring line gets
+// the size that pitch holds, so that slide lines stay where the page had them.
+void FitRecognisedSizesToPitch(nsPDFData::CTextPage* page);
 // The whole flow; tables float on slides (`tablesFloat`) and stay in the flow on sheets.
 void BuildOcrSlideFlow(nsPDFData::CTextPage* page, bool tablesFloat);

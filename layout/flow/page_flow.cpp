@@ -61,6 +61,12 @@ void RunOcrWordFlow(nsPDFData::CTextPage* page, OutputFormat format) {
 
 void RunOcrSlideFlow(nsPDFData::CTextPage* page, OutputFormat format) {
   const FlowTarget target = FlowTargetFor(format);
-  if (target == FlowTarget::kSlide) BuildOcrSlideFlow(page, true);
+  if (target == FlowTarget::kSlide) {
+    // The slide writer reads formatted paragraphs of lines in each column, as the spacing pass
+    // leaves them; the OCR flow alone leaves lines straight in the columns.
+    BuildOcrSlideFlow(page, true);
+    FitRecognisedSizesToPitch(page);
+    LayoutFlowSpacing(page, target);
+  }
   if (target == FlowTarget::kSheet) BuildOcrSlideFlow(page, false);
 }

@@ -15,6 +15,7 @@ void RunPageFlow(nsPDFData::CTextPage* page, OutputFormat format, int wordFlowOp
 void RunOcrWordFlow(nsPDFData::CTextPage* page, OutputFormat format);
 
 // The OCR sequence for presentations (tables float) and spreadsheets (tables stay in the flow):
-// blocks joined by their columns, tables in paragraphs of their own, evened font sizes. Other
-// formats run nothing here.
+// blocks joined by their columns, tables in paragraphs of their own, evened font sizes; on
+// slides the sizes then fit the line pitch and the page is laid out as formatted paragraphs like
+// those of text pages. Other formats run nothing here.
 void RunOcrSlideFlow(nsPDFData::CTextPage* page, OutputFormat format);

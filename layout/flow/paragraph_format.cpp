@@ -17,6 +17,7 @@
 #include "layout/flow/paragraph_split.h"
 
 using flow::kHeightMatch;
+using flow::kLinePitchPerSize;
 using flow::kPageBottomMargin;
 using flow::kSingleSpacing;
 using flow::SafeRatio;
@@ -30,8 +31,6 @@ namespace {
 constexpr float kLineHeightPerSize = 1.3f;
 // ...and never less than this share of the height its text measures.
 constexpr float kLeastLineShare = 0.7f;
-// Lines of a paragraph stand at least this many times their largest size apart.
-constexpr float kLinePitchPerSize = 1.15f;
 // In Word-like documents a line may grow upward only while the gap below holds a twelfth of
 // what it lacks (the rest grows below); on slides it grows half up, half down.
 constexpr float kWordRoomBelowDivisor = 12;

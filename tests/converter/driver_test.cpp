@@ -343,10 +343,11 @@ TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
     EXPECT_TRUE(IsWriterBuilt(format, false, kTablesByDataStructure));
     EXPECT_TRUE(IsWriterBuilt(format, false, kTablesByBorders));
   }
-  // OCR is refused for the formats whose writers have no OCR half yet.
-  for (OutputFormat format : {kFormatPptx, kFormatEpub, kFormatHtml, kFormatJpeg})
+  // OCR is refused for the formats that take pages as they are.
+  for (OutputFormat format : {kFormatEpub, kFormatHtml, kFormatJpeg})
     EXPECT_FALSE(IsWriterBuilt(format, true));
-  for (OutputFormat format : {kFormatDocx, kFormatTxt}) EXPECT_TRUE(IsWriterBuilt(format, true));
+  for (OutputFormat format : {kFormatDocx, kFormatTxt, kFormatPptx})
+    EXPECT_TRUE(IsWriterBuilt(format, true));
 }
 
 // A document that claims two pages but holds one: the library cannot load page 2.

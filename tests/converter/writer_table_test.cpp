@@ -6,13 +6,13 @@
 #include "writers/xlsx/table_sheet_export.h"
 
 TEST(WriterTable, BuiltFormatsGetTheirWriter) {
-  for (OutputFormat format : {kFormatDocx, kFormatTxt, kFormatJpeg}) {
+  for (OutputFormat format : {kFormatDocx, kFormatTxt, kFormatPptx, kFormatJpeg}) {
     SCOPED_TRACE(format);
     CConversionJob job;
     job.format = format;
     EXPECT_NE(MakeOutputWriter(job), nullptr);
     job.ocr = true;
-    // Recognised pages go to the Word and text writers; picture outputs never run OCR.
+    // Recognised pages go to the Word, text and slide writers; picture outputs never run OCR.
     if (format == kFormatJpeg) {
       EXPECT_EQ(MakeOutputWriter(job), nullptr);
     } else {

@@ -134,6 +134,37 @@ TEST(OcrWords, PageFontsKeepTheRecognisedSizes) {
   EXPECT_FLOAT_EQ(narrow->format.size, 10);
 }
 
+// Half a point of width per character and point of size.
+bool HalfEmMeasure(const WString& text, const WString&, float size, bool, bool, float& width,
+                   float& height) {
+  width = 0.5f * size * static_cast<float>(text.size());
+  height = size;
+  return true;
+}
+
+bool FailingMeasure(const WString&, const WString&, float, bool, bool, float&, float&) {
+  return false;
+}
+
+TEST(OcrWords, SlideSizesAreFittedToTheWordBoxes) {
+  // 4 characters at the recognised 11 points measure 22 points; the boxes are 30 and 13 points
+  // wide. A failed measure gives -1.
+  std::vector<OcrWordRecord> words = {Word("Wide", 0, 0, 120, 44, true, false),
+                                      Word("tiny", 140, 0, 192, 44, false, true)};
+  CTextPage page;
+  CollectOcrLayout(words, page);
+  SetOcrPageFonts(page);
+  const CTextLine& line = OnlyLine(page.blocks.front());
+  const auto* wide = nsPDFData::AsWord(line.words.front());
+  const auto* tiny = nsPDFData::AsWord(line.words.back());
+  EXPECT_FLOAT_EQ(FitOcrFontSize(*wide, &HalfEmMeasure), 15);
+  EXPECT_FLOAT_EQ(FitOcrFontSize(*tiny, &HalfEmMeasure), 6);
+  EXPECT_FLOAT_EQ(FitOcrFontSize(*wide, &FailingMeasure), -1);
+  EXPECT_FLOAT_EQ(FitOcrFontSize(*wide, nullptr), -1);
+  FitOcrPageSizes(page, &HalfEmMeasure);
+  EXPECT_FLOAT_EQ(wide->format.size, 15);
+}
+
 TEST(OcrEngine, MissingLanguageDataIsNotRememberedAsLoaded) {
   OcrEngine engine;
   EXPECT_FALSE(engine.Load("/nonexistent/tessdata/", "eng"));

@@ -1,13 +1,16 @@
 // The OCR flow of slides and sheets: blocks joined by matching gutters, tables set apart in
-// paragraphs of their own.
+// paragraphs of their own, sizes fitted to the line pitch.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "layout/flow/ocr_slide_flow.h"
 #include "layout/kit/layout_kit.h"
 
 using namespace kit;
+using nsPDFData::AsLine;
+using nsPDFData::AsWord;
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 
@@ -96,4 +99,44 @@ TEST(SplitParagraphsAtTables, AParagraphHoldingOnlyATableStays) {
   AddBlock(b.page(), {Paragraph({MakeTable(RectF{72, 100, 200, 40}, 2, 2)})});
   SplitParagraphsAtTables(b.page());
   EXPECT_EQ(DumpPage(b.page()), "B\n P\n  T 2x2\n");
+}
+
+TEST(FitRecognisedSizesToPitch, SizesFitTheLinePitch) {
+  const struct {
+    const char* name;
+    float pitch;  // between the two lines of the column
+    float size;   // the recognised size of both
+    float want;   // the size both keep
+  } cases[] = {
+      {"size too large for the pitch", 14.7f, 15, 12},
+      {"size the pitch holds", 20, 15, 15},
+      {"overlapping lines keep their size", 5, 15, 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageBuilder b;
+    const WordStyle style{c.size, "Times New Roman"};
+    AddBlock(b.page(),
+             {Paragraph({MakeLine({MakeWord("upper", 72, 100, 0, style, 30, 9)}),
+                         MakeLine({MakeWord("lower", 72, 100 + c.pitch, 0, style, 30, 9)})})});
+    FitRecognisedSizesToPitch(b.page());
+    const auto* column = AsLine(AsLine(b.page()->blocks.front())->children.front());
+    for (const CTextBase* line : column->children)
+      EXPECT_FLOAT_EQ(AsWord(AsLine(line)->words.front())->format.size, c.want);
+  }
+}
+
+TEST(FitRecognisedSizesToPitch, TheNearerNeighbourDecides) {
+  PageBuilder b;
+  const WordStyle style{15, "Times New Roman"};
+  // The middle line is 14 below the first and 40 above the last.
+  AddBlock(b.page(), {Paragraph({MakeLine({MakeWord("a", 72, 100, 0, style, 30, 9)}),
+                                 MakeLine({MakeWord("b", 72, 114, 0, style, 30, 9)}),
+                                 MakeLine({MakeWord("c", 72, 154, 0, style, 30, 9)})})});
+  FitRecognisedSizesToPitch(b.page());
+  const auto* column = AsLine(AsLine(b.page()->blocks.front())->children.front());
+  std::vector<float> sizes;
+  for (const CTextBase* line : column->children)
+    sizes.push_back(AsWord(AsLine(line)->words.front())->format.size);
+  EXPECT_EQ(sizes, (std::vector<float>{12, 12, 15}));
 }

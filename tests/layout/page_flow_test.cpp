@@ -65,3 +65,38 @@ TEST(RunOcrWordFlow, TablesJoinTheFlowAndSizesAreEvened) {
     EXPECT_FLOAT_EQ(nsPDFData::AsWord(nsPDFData::AsLine(line)->words.front())->format.size, 11);
   }
 }
+
+TEST(RunOcrSlideFlow, SlidesLeaveAsFormattedParagraphsOfLines) {
+  PageBuilder b = SamplePage();
+  RunOcrSlideFlow(b.page(), kFormatPptx);
+  // What the slide writer reads: columns of formatted paragraphs whose lines hold the words, and
+  // a floating table as a box holding one paragraph holding the table.
+  int linesWithWords = 0;
+  for (const auto* block : b.page()->blocks) {
+    const auto* row = nsPDFData::AsLine(block);
+    if (row == nullptr || row->isSpacer) continue;
+    for (const auto* column : row->children) {
+      for (const auto* paragraph : nsPDFData::AsLine(column)->children) {
+        EXPECT_EQ(paragraph->kind, nsPDFData::kTextFormattedParagraph);
+        for (const auto* line : nsPDFData::AsLine(paragraph)->children) {
+          EXPECT_EQ(line->kind, nsPDFData::kTextLine);
+          if (!nsPDFData::AsLine(line)->words.empty()) ++linesWithWords;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(linesWithWords, 2) << DumpPage(b.page());
+  ASSERT_EQ(b.page()->floatItems.size(), 1u);
+  const auto* box = nsPDFData::AsLine(b.page()->floatItems.front()->object.get());
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->children.size(), 1u);
+  const auto* paragraph = nsPDFData::AsLine(box->children.front());
+  ASSERT_EQ(paragraph->children.size(), 1u);
+  EXPECT_NE(nsPDFData::AsTable(paragraph->children.front()), nullptr) << DumpPage(b.page());
+}
+
+TEST(RunOcrSlideFlow, SheetsKeepTheirLinesUnformatted) {
+  PageBuilder b = SamplePage();
+  RunOcrSlideFlow(b.page(), kFormatXlsx);
+  EXPECT_EQ(DumpPage(b.page()).find("Q"), std::string::npos) << DumpPage(b.page());
+}

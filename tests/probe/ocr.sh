@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Recognition of scanned pages: the scanned sample read in English comes out as Word with the
 # text of the document it was scanned from (character error rate under 2 %, blanks ignored) and
-# valid parts; German, French and Spanish pages, printed here by LibreOffice and turned into
-# picture-only PDFs, come back as text with their accented letters; a job whose language data is
-# missing still ends done, with empty pages and the engine's error reported. The Word output,
-# printed by LibreOffice, puts every word's baseline within 0.3 times its size of where the
-# original has it. Skipped when LibreOffice, pdftoppm, pdftotext, mutool, xmllint or the validator
-# is missing.
+# valid parts, and as valid slides that LibreOffice renders with that document's words; German,
+# French and Spanish pages, printed here by LibreOffice and turned into picture-only PDFs, come
+# back as text with their accented letters; a job whose language data is missing still ends
+# done, with empty pages and the engine's error reported. The Word output, printed by
+# LibreOffice, puts every word's baseline within 0.3 times its size of where the original has it.
+# Skipped when LibreOffice, poppler-utils, mutool, xmllint or the validator is missing.
 set -uo pipefail
 probe=$1
 here=$(cd "$(dirname "$0")" && pwd)
 S=${BREVIK_SAMPLES:-$here/../../../shared/samples}
 validator=$S/../tools/ooxml-validate
-for tool in soffice pdftoppm pdftotext mutool xmllint; do
+for tool in soffice pdftoppm pdftotext pdfinfo mutool xmllint; do
   command -v $tool >/dev/null || { echo "skipped: no $tool"; exit 0; }
 done
 [ -x "$validator" ] || { echo "skipped: no validator at $validator"; exit 0; }
@@ -92,6 +92,13 @@ if off:
     sys.exit("FAIL: baselines beyond 0.3 x size: " + "; ".join(off[:10]))
 PY
 
+# The same sample as slides: a valid package; its rendering (below, with the pages of the other
+# languages) has one page per slide and the words of the document it was scanned from.
+"$probe" convert --format pptx --ocr eng --out "$T/out" "$S/scanned.pdf" >"$T/log" 2>&1 ||
+  fail "scanned.pdf as slides: $(cat "$T/log")"
+grep -qx "done $T/out/scanned.pptx" "$T/log" || fail "slides not done: $(cat "$T/log")"
+"$validator" "$T/out/scanned.pptx" >"$T/report" 2>&1 || fail "invalid: $(head -30 "$T/report")"
+
 # Other languages: one page each, printed by LibreOffice, then made a picture-only PDF.
 write_page() {  # name text
   cat >"$T/scan/$1.fodt" <<FODT
@@ -111,7 +118,39 @@ write_page deu "Grüße aus München: Die Bäcker öffnen früh, und die Straße
 write_page fra "Le garçon très âgé mangeait une crème brûlée près de la fenêtre."
 write_page spa "El niño comió piña el año pasado; también bebió café con azúcar."
 (cd "$T/scan" && soffice -env:UserInstallation=file://"$T/profile" --headless --convert-to pdf \
-  deu.fodt fra.fodt spa.fodt >"$T/soffice.log" 2>&1) || fail "LibreOffice: $(cat "$T/soffice.log")"
+  deu.fodt fra.fodt spa.fodt "$T/out/scanned.pptx" >"$T/soffice.log" 2>&1) ||
+  fail "LibreOffice: $(cat "$T/soffice.log")"
+[ "$(pdfinfo "$T/scan/scanned.pdf" | sed -n 's/^Pages: *//p')" = 3 ] || fail "not three slides"
+python3 - "$S/prose.pdf" "$T/scan/scanned.pdf" "$here" <<'PY' || exit 1
+import difflib, statistics, sys
+sys.path.insert(0, sys.argv[3])
+from rendered_words import page_lines, page_words
+# Recognition misses a few words (bullets, list numbers): this share of the source's words must
+# come back on each slide.
+WORD_SHARE = 0.95
+# A line of the slide stands where the page had it: the median distance of the baselines of the
+# lines both show, in points (0.3 times the sample's body size).
+BASELINE_TOLERANCE = 3.3
+source, slides = sys.argv[1], sys.argv[2]
+for page, (want, got) in enumerate(zip(page_words(source), page_words(slides, join=True)), 1):
+    share = sum((want & got).values()) / sum(want.values())
+    print("slide %d: words matching %.4f" % (page, share))
+    if share < WORD_SHARE:
+        sys.exit("FAIL: slide %d: words matching %.4f; missing %s"
+                 % (page, share, list((want - got).elements())[:20]))
+for page, (want, got) in enumerate(zip(page_lines(source), page_lines(slides)), 1):
+    # Lines are matched by their letters: the rendering may split a word where letters stand apart.
+    letters = lambda lines: ["".join(line[2].split()) for line in lines]
+    texts = difflib.SequenceMatcher(None, letters(want), letters(got), autojunk=False)
+    gaps = [abs(want[i + k][0] - got[j + k][0])
+            for i, j, n in texts.get_matching_blocks() for k in range(n)]
+    if not gaps:
+        sys.exit("FAIL: slide %d shares no line with its page" % page)
+    print("slide %d: %d lines shared, median baseline distance %.1f pt"
+          % (page, len(gaps), statistics.median(gaps)))
+    if statistics.median(gaps) > BASELINE_TOLERANCE:
+        sys.exit("FAIL: slide %d: lines %.1f pt from their places" % (page, statistics.median(gaps)))
+PY
 for lang in deu fra spa; do
   pdftoppm -r 200 -jpeg -f 1 -l 1 -singlefile "$T/scan/$lang.pdf" "$T/scan/$lang" ||
     fail "$lang: no picture"

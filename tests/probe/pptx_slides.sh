@@ -44,15 +44,14 @@ for invalid in "$T"/out/*.invalid; do
   [ -e "$invalid" ] && fail "$(head -30 "${invalid%.invalid}.report")"
 done
 
-python3 - "$T" <<'PY' || exit 1
+python3 - "$T" "$(dirname "$0")" <<'PY' || exit 1
 import collections, re, subprocess, sys, zipfile
 from pathlib import Path
 
 T = Path(sys.argv[1])
-# Rendered slides space the letters of a word to the width the PDF gave it, which text
-# extraction may read as gaps between words: in the rendering, pieces of a line closer than this
-# share of their height are joined again; a blank between words is wider, about a quarter of it.
-JOIN_GAP = 0.15
+sys.path.insert(0, sys.argv[2])
+from rendered_words import page_words
+
 WORD_SHARE = 0.99
 
 
@@ -62,26 +61,6 @@ def run(*args):
 
 def page_count(pdf, extra=()):
     return int(re.search(r"^Pages:\s+(\d+)", run("pdfinfo", *extra, str(pdf)), re.M).group(1))
-
-
-def page_words(pdf, extra=(), join=False):
-    """Words of every page: pdftotext's pieces, joined where they nearly touch when asked."""
-    html = run("pdftotext", *extra, "-bbox", str(pdf), "-")
-    pages = []
-    for page in re.findall(r"<page[^>]*>(.*?)</page>", html, re.S):
-        words, last = [], None
-        for x0, y0, x1, y1, text in re.findall(
-            r'<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">(.*?)</word>',
-            page):
-            x0, y0, x1, y1 = map(float, (x0, y0, x1, y1))
-            same_line = last and abs(y0 - last[1]) < 0.3 * (y1 - y0) and abs(y1 - last[3]) < 0.3 * (y1 - y0)
-            if join and same_line and 0 <= x0 - last[2] < JOIN_GAP * (y1 - y0):
-                words[-1] += text
-            else:
-                words.append(text)
-            last = (x0, y0, x1, y1)
-        pages.append(collections.Counter(words))
-    return pages
 
 
 def split_matches(whole, parts):
