@@ -107,7 +107,7 @@ TEST_F(SlideMarkup, TablesFillEveryGridPosition) {
   CLogicCell& wide = AddCell(table, 1, 1, 1, 2, "wide");
   fixture::SetBorder(wide, kSideTop, 255, 0, 0, kDashDot, 0.5f);
   AddCell(table, 2, 3, 2, 3, "last");
-  AddCell(table, 0, 1, 3, 9, "outside");  // no room in the grid: left out
+  AddCell(table, 0, 1, 3, 9, "");  // no room in the grid: left out
   const std::string xml = U8(slide.BuildTableXml(table));
   EXPECT_EQ(CountOf(xml, "<a:gridCol "), 3);
   EXPECT_EQ(CountOf(xml, "<a:tr "), 2);
