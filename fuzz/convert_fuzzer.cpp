@@ -1,8 +1,8 @@
 // A fuzz target for the whole conversion: takes one input as a PDF file, converts its first
-// pages as Word, spreadsheet and slide pages through the page pipeline, and writes a Word
-// package of the Word pages. Every file it makes lives in the process's private temporary
-// folder, and what one input wrote is removed before the next one runs, so a long run leaves
-// nothing behind and never touches a file outside that folder.
+// pages for each file format through the page pipeline, and writes them with that format's
+// writer from the writer table (Word, RTF, workbook, slides, book). Every file it makes lives in
+// the process's private temporary folder, and what one input wrote is removed before the next one
+// runs, so a long run leaves nothing behind and never touches a file outside that folder.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +11,9 @@
 #include <system_error>
 #include <vector>
 
+#include "app/core/conversion_job.h"
+#include "app/core/output_format.h"
+#include "app/core/output_writer.h"
 #include "app/core/processor_fonts.h"
 #include "engine/doc_processor.h"
 #include "foundation/files.h"
@@ -19,7 +22,6 @@
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "pipeline/page_pipeline.h"
-#include "writers/docx/docx_writer.h"
 
 namespace {
 
@@ -27,9 +29,10 @@ namespace {
 // fuzzer spends its time on new inputs rather than on long documents.
 constexpr int kMaxPagesPerInput = 8;
 
-// The page modes every input goes through: Word, spreadsheet and slide pages take different
-// paths through the table passes and the flow.
-constexpr OutputFormat kPageModes[] = {kFormatDocx, kFormatXlsx, kFormatPptx};
+// The formats every input is written as: their pages take different paths through the table
+// passes and the flow, and each writer reads them in its own way.
+constexpr OutputFormat kOutputFormats[] = {kFormatDocx, kFormatRtf, kFormatXlsx, kFormatPptx,
+                                           kFormatEpub};
 
 // The process's private folder, made once; empty when it cannot be made.
 const WString& PrivateFolder() {
@@ -87,33 +90,34 @@ void ConvertPages(CDocProcessor& processor, int pageCount, OutputWriter* writer)
   }
 }
 
-WriterJob WordPackageJob(int pageCount) {
-  WriterJob job;
-  job.outputPath = PrivateFolder() + u"/out.docx";
-  job.pageCount = pageCount;
-  job.programFolder = ProgramFolderW();
-  job.tempFolder = PrivateFolder();
-  job.measure = &MeasureText;
-  return job;
+// Opens the input for `format`, converts its first pages and writes them with the format's
+// writer, as a conversion job of that format would. False when the input does not open.
+bool ConvertAs(CDocProcessor& processor, const WString& pdfPath, OutputFormat format) {
+  processor.SetSettings(SettingsFor(format));
+  const int opened = processor.Open(pdfPath, "", "");
+  if (opened <= 0) return false;
+  const int pageCount = opened < kMaxPagesPerInput ? opened : kMaxPagesPerInput;
+  CConversionJob job;
+  job.format = format;
+  job.title = u"input";
+  std::unique_ptr<OutputWriter> writer = MakeOutputWriter(job);
+  const WriterFolders folders{ProgramFolderW(), PrivateFolder()};
+  const WString output = PrivateFolder() + u"/out" + GetOutputExtension(format);
+  if (writer && writer->Begin(MakeWriterJob(job, folders, output, pageCount))) {
+    const WString pictures = writer->PicturesFolder();
+    if (!pictures.empty()) processor.SetWorkFolder(pictures);
+    ConvertPages(processor, pageCount, writer.get());
+    if (!writer->End()) writer->Abort();
+    processor.SetWorkFolder(PrivateFolder());
+  }
+  processor.Close();
+  return true;
 }
 
 void ConvertInput(const WString& pdfPath) {
   CDocProcessor& processor = Processor();
-  for (OutputFormat format : kPageModes) {
-    processor.SetSettings(SettingsFor(format));
-    const int opened = processor.Open(pdfPath, "", "");
-    if (opened <= 0) return;
-    const int pageCount = opened < kMaxPagesPerInput ? opened : kMaxPagesPerInput;
-    if (format != kFormatDocx) {
-      ConvertPages(processor, pageCount, nullptr);
-    } else {
-      std::unique_ptr<OutputWriter> writer = std::make_unique<CDocxWriter>();
-      if (writer->Begin(WordPackageJob(pageCount))) {
-        ConvertPages(processor, pageCount, writer.get());
-        if (!writer->End()) writer->Abort();
-      }
-    }
-    processor.Close();
+  for (OutputFormat format : kOutputFormats) {
+    if (!ConvertAs(processor, pdfPath, format)) return;
   }
 }
 
