@@ -28,3 +28,14 @@ struct WriterJob {
   // Measures text for writers that size boxes or spaces by their text.
   TextMeasureCallback measure = nullptr;
 };
+
+// The job position (1-based) that holds PDF page `pdfPage`, or 0 when the job does not convert
+// that page: links between pages point to positions of the output, not to PDF pages.
+inline int JobPositionOfPage(const std::vector<int>& pdfPages, int pageCount, int pdfPage) {
+  if (pdfPage < 1) return 0;
+  if (pdfPages.empty()) return pdfPage <= pageCount ? pdfPage : 0;
+  for (std::size_t i = 0; i < pdfPages.size(); ++i) {
+    if (pdfPages[i] == pdfPage) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "foundation/markup.h"
+#include "writers/common/writer_job.h"
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 
@@ -32,13 +33,7 @@ bool MakesSection(const nsPDFData::CTextLine& block) {
 }  // namespace
 
 int DocxJobContext::LinkPosition(int pdfPage) const {
-  if (!pdfPages.empty()) {
-    for (std::size_t i = 0; i < pdfPages.size(); ++i) {
-      if (pdfPages[i] == pdfPage) return static_cast<int>(i) + 1;
-    }
-    return 0;
-  }
-  return pdfPage >= 1 && pdfPage <= pageCount ? pdfPage : 0;
+  return JobPositionOfPage(pdfPages, pageCount, pdfPage);
 }
 
 float DocxPageMarkup::PageLeftOffset(float contentLeft) {

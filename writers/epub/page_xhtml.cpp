@@ -13,6 +13,7 @@
 
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "writers/common/writer_job.h"
 
 using nsPDFData::AsLine;
 using nsPDFData::CTextBase;
@@ -325,12 +326,7 @@ EpubPageMarkup PageWriter::Build() {
 }  // namespace
 
 int EpubBookContext::PositionOf(int pdfPage) const {
-  if (pdfPage < 1) return 0;
-  if (pdfPages.empty()) return pdfPage <= pageCount ? pdfPage : 0;
-  for (std::size_t i = 0; i < pdfPages.size(); ++i) {
-    if (pdfPages[i] == pdfPage) return static_cast<int>(i) + 1;
-  }
-  return 0;
+  return JobPositionOfPage(pdfPages, pageCount, pdfPage);
 }
 
 std::string EscapeXhtmlText(const WString& text) { return WideToUtf8(EscapeXmlAttribute(text)); }

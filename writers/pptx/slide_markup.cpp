@@ -7,6 +7,7 @@
 
 #include "foundation/markup.h"
 #include "foundation/text.h"
+#include "writers/common/writer_job.h"
 #include "writers/pptx/pptx_units.h"
 
 namespace {
@@ -71,13 +72,7 @@ WString LinkTarget(const PptxRelationship& relationship) {
 WString PptxRelationshipId(int number) { return u"rId" + IntToWString(10, number); }
 
 int PptxJobContext::SlideOfPage(int pdfPage) const {
-  if (!pdfPages.empty()) {
-    for (std::size_t i = 0; i < pdfPages.size(); ++i) {
-      if (pdfPages[i] == pdfPage) return static_cast<int>(i) + 1;
-    }
-    return 0;
-  }
-  return pdfPage >= 1 && pdfPage <= pageCount ? pdfPage : 0;
+  return JobPositionOfPage(pdfPages, pageCount, pdfPage);
 }
 
 int PptxJobContext::SlideOfPage(const WString& pageText) const {
