@@ -27,7 +27,7 @@ PROJECT_FOLDERS = {
     "app/": "application",
     "preview/": "application",
     "controls/": "application",
-    "update/": "application",
+    "update/": "update",
     "tools/pdfprobe/": "pdfprobe",
     "fuzz/": "fuzz",
 }
@@ -60,6 +60,9 @@ RULES = {
                   "forbidden": {"Qt", "the PDF library"}},
     "pdfprobe": {"may_include": CORE_BELOW_CONVERTER | {"converter", "pdfprobe"},
                  "forbidden": {"Qt"}},
+    # The update check's downloads, without Qt, so the core's tests and sanitizers run them.
+    "update": {"may_include": {"foundation", "update"},
+               "forbidden": {"Qt", "the PDF library"}},
     # The fuzz target drives a conversion as the converter does, without the application.
     "fuzz": {"may_include": CORE_BELOW_CONVERTER | {"converter", "fuzz"},
              "forbidden": {"Qt"}},

@@ -1,0 +1,15 @@
+#pragma once
+// Whether a finished download succeeded, and the status text its failure is reported with.
+#include <cstdint>
+#include <string>
+
+#include "update/http_download.h"
+
+// 200 or 206 with a body that ended cleanly and, when a length was announced, has that length.
+// `received` counts the bytes of this transfer.
+bool DownloadSucceeded(const HttpDownload& task, std::int64_t received);
+
+// The text of a failed download: "Read Error", "403 error : Forbidden", "404 error : Not Found",
+// "407 error : Proxy Authentication Required" or "Download Error, status code : N", with
+// " ( not support range )" appended when a resumed download got the whole file (status 200).
+std::string DownloadStatusText(const HttpDownload& task, std::int64_t received);
