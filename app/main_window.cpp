@@ -44,11 +44,13 @@ MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
   BuildControls();
   PlaceControls();
   StartConverter();
+  SetUpUpdateCheck();
   SetUpOutputFolder();
   UpdateControlStates();
   applyToAll_->setChecked(true);
   Control(kIdAdd)->setFocus();
   setWindowTitle(QStringLiteral("Brevik"));
+  StartSilentUpdateCheck();
 }
 
 MainWindow::~MainWindow() {

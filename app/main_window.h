@@ -27,11 +27,16 @@ class QRadioButton;
 class QToolButton;
 class QPushButton;
 class UiServices;
+class AboutDialog;
+class UpdateDialog;
+struct UpdateDialogSetup;
 
 struct MainWindowOptions {
   UiServices* ui = nullptr;  // required; outlives the window
   // The converter's per-file driver; the document driver when empty.
   std::function<std::unique_ptr<JobDriver>()> makeDriver;
+  // Adjusts the update check before it is made (tests trust their own key and server).
+  std::function<void(UpdateDialogSetup&)> adjustUpdate;
 };
 
 class MainWindow final : public QWidget, public BatchWindow {
@@ -72,6 +77,10 @@ class MainWindow final : public QWidget, public BatchWindow {
   void OnHelpMenu();
   void OnAbout();
   void OnCheckForUpdate();
+  // Shows the advert picture saved at `path` on the preview's welcome screen, linked to `link`.
+  void ShowAdvertPicture(const QString& path, const QString& link);
+  UpdateDialog* UpdateWindow() const { return updateDialog_; }
+  AboutDialog* AboutWindow() const { return aboutDialog_; }
   void OnListNotify(int row, int code);
   void UpdateControlStates() override;
 
@@ -120,6 +129,8 @@ class MainWindow final : public QWidget, public BatchWindow {
   void PlaceTextButtons();
   void PlacePageRangeChoice();
   void StartConverter();
+  void SetUpUpdateCheck();
+  void StartSilentUpdateCheck();
   void SetUpOutputFolder();
   bool ImportOne(const QString& path, QString& errors, bool& anyLocked, int& firstRow);
   void AfterImport(const QString& errors, bool anyLocked, int firstRow);
@@ -177,4 +188,7 @@ class MainWindow final : public QWidget, public BatchWindow {
   QLineEdit* pageNumber_ = nullptr;
   QWidget* preview_ = nullptr;
   QGroupBox* groups_[3] = {};
+  // Modeless, hidden until asked for; owned as children of the window.
+  UpdateDialog* updateDialog_ = nullptr;
+  AboutDialog* aboutDialog_ = nullptr;
 };

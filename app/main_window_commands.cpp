@@ -20,6 +20,7 @@
 #include "app/string_table.h"
 #include "app/ui_language.h"
 #include "app/ui_services.h"
+#include "app/update_dialog.h"
 #include "app/web_pages.h"
 #include "foundation/settings.h"
 #include "foundation/text.h"
@@ -297,12 +298,17 @@ void MainWindow::OnHelpMenu() {
 }
 
 void MainWindow::OnCheckForUpdate() {
-  ui_.ShowMessage(this, Tr(419), Tr("update.unavailable"), false);
+  updateDialog_->ShowCentred();
+  updateDialog_->ShowCheckingView();
+  updateDialog_->StartDownload(QString::fromStdString(UpdateDescriptionAddress()));
 }
 
 void MainWindow::OnAbout() {
-  AboutDialog dialog(this);
-  ui_.RunDialog(dialog);
+  aboutDialog_->adjustSize();
+  aboutDialog_->move(geometry().topLeft() + QPoint((width() - aboutDialog_->width()) / 2,
+                                                   (height() - aboutDialog_->height()) / 2));
+  aboutDialog_->show();
+  aboutDialog_->raise();
 }
 
 void MainWindow::SwitchLanguage(int languageId) {

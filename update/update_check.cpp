@@ -45,6 +45,8 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+std::string UpdateDescriptionAddress() { return ReadSetting("Update Description URL"); }
+
 UpdateCheck::UpdateCheck(UpdateCheckView& view, UpdateCheckSetup setup)
     : view_(view), setup_(std::move(setup)) {}
 

@@ -34,6 +34,10 @@ struct UpdateCheckSetup {
   std::string folder;  // private download folder; empty for PrepareUpdateFolder()
 };
 
+// The address of the update description: the setting "Update Description URL". Empty (the
+// default) means no check is made at start.
+std::string UpdateDescriptionAddress();
+
 // The largest update description and signature accepted.
 inline constexpr std::int64_t kMaxDescriptionBytes = 256 * 1024;
 inline constexpr std::int64_t kMaxSignatureBytes = 1024;

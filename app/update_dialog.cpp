@@ -1,0 +1,169 @@
+#include "app/update_dialog.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/artwork_update.h"
+#include "app/installer_panel.h"
+#include "app/string_table.h"
+#include "app/update_controls.h"
+
+namespace {
+
+// The dialog hands out its downloads' events this often.
+constexpr int kPollIntervalMs = 200;
+// The installer panel sits right of the side picture, this far from the left edge.
+constexpr int kPanelLeft = 150;
+constexpr int kPanelHeight = 280;
+
+// The controls of the views, by number, and where they sit.
+constexpr int kHeading = 1077;
+constexpr int kTitle = 1078;
+constexpr int kWhatsNewLabel = 1079;
+constexpr int kWhatsNew = 1085;
+constexpr int kLine1 = 1080;
+constexpr int kLine2 = 1081;
+constexpr int kLine3 = 1082;
+constexpr int kUpdate = 1084;
+constexpr int kSkip = 1170;
+constexpr int kRemind = 1004;
+constexpr int kSidePicture = 1086;
+constexpr int kButtonTop = 250;
+constexpr int kButtonHeight = 23;
+constexpr int kUpdateLeft = 158;
+constexpr int kRemindRight = 464;
+
+}  // namespace
+
+UpdateDialog::UpdateDialog(UiServices& ui, UpdateDialogSetup setup, QWidget* parent)
+    : QDialog(parent), ui_(ui), showAdvert_(std::move(setup.showAdvert)) {
+  setObjectName(QStringLiteral("189"));
+  setWindowTitle(Tr(492));
+  setFixedSize(kWidth, kHeight);
+  StyleUpdateSurface(this);
+  check_ =
+      std::make_unique<UpdateCheck>(static_cast<UpdateCheckView&>(*this), std::move(setup.check));
+  BuildControls();
+  panel_ = new InstallerPanel(ui_, std::move(setup.installer), this);
+  panel_->setGeometry(kPanelLeft, 0, kWidth - kPanelLeft, kPanelHeight);
+  panel_->hide();
+  pollTimer_.setInterval(kPollIntervalMs);
+  connect(&pollTimer_, &QTimer::timeout, this, &UpdateDialog::Poll);
+  ShowCheckingView();
+}
+
+UpdateDialog::~UpdateDialog() = default;
+
+void UpdateDialog::BuildControls() {
+  auto* side = MakeUpdateLabel(this, kSidePicture, QRect(0, 0, 144, 273));
+  side->setPixmap(DrawUpdateSidePicture(144, 273));
+  controls_[kHeading] = MakeUpdateLabel(this, kHeading, QRect(159, 11, 305, 16), Tr(493));
+  controls_[kTitle] = MakeUpdateLabel(this, kTitle, QRect(173, 28, 284, 16));
+  controls_[kWhatsNewLabel] =
+      MakeUpdateLabel(this, kWhatsNewLabel, QRect(159, 59, 305, 16), Tr(494));
+  whatsNew_ = new QPlainTextEdit(this);
+  whatsNew_->setObjectName(QStringLiteral("1085"));
+  whatsNew_->setGeometry(159, 78, 305, 163);
+  whatsNew_->setReadOnly(true);
+  whatsNew_->setFrameShape(QFrame::NoFrame);
+  controls_[kWhatsNew] = whatsNew_;
+  controls_[kLine1] = MakeUpdateLabel(this, kLine1, QRect(182, 114, 284, 16));
+  controls_[kLine2] = MakeUpdateLabel(this, kLine2, QRect(182, 130, 284, 16));
+  controls_[kLine3] = MakeUpdateLabel(this, kLine3, QRect(182, 145, 284, 16));
+  QPushButton* update = MakeUpdateButton(this, kUpdate, QRect(), Tr(500));
+  QPushButton* remind = MakeUpdateButton(this, kRemind, QRect(), Tr(502));
+  QPushButton* skip = MakeUpdateButton(this, kSkip, QRect(), Tr(501));
+  // Update keeps its left edge, Remind me later its right edge, and Skip this version is
+  // centred in the gap between them.
+  const int updateWidth = UpdateButtonWidth(update);
+  const int remindWidth = UpdateButtonWidth(remind);
+  const int skipWidth = UpdateButtonWidth(skip);
+  update->setGeometry(kUpdateLeft, kButtonTop, updateWidth, kButtonHeight);
+  remind->setGeometry(kRemindRight - remindWidth, kButtonTop, remindWidth, kButtonHeight);
+  const int gapLeft = kUpdateLeft + updateWidth;
+  const int gapRight = kRemindRight - remindWidth;
+  skip->setGeometry(gapLeft + (gapRight - gapLeft - skipWidth) / 2, kButtonTop, skipWidth,
+                    kButtonHeight);
+  controls_[kUpdate] = update;
+  controls_[kRemind] = remind;
+  controls_[kSkip] = skip;
+  connect(update, &QPushButton::clicked, this, &UpdateDialog::OnUpdate);
+  connect(skip, &QPushButton::clicked, this, &UpdateDialog::OnSkipVersion);
+  connect(remind, &QPushButton::clicked, this, &UpdateDialog::OnRemindLater);
+}
+
+void UpdateDialog::ShowOnly(std::initializer_list<int> ids) {
+  for (const auto& [id, control] : controls_) {
+    control->setVisible(std::find(ids.begin(), ids.end(), id) != ids.end());
+  }
+}
+
+void UpdateDialog::SetLine(int id, const QString& text) {
+  static_cast<QLabel*>(controls_.at(id))->setText(text);
+}
+
+void UpdateDialog::ShowCheckingView() {
+  SetLine(kLine2, Tr(499));
+  ShowOnly({kLine2});
+  panel_->hide();
+}
+
+void UpdateDialog::ShowFailureView() {
+  SetLine(kLine1, Tr(495));
+  SetLine(kLine2, Tr(496));
+  SetLine(kLine3, Tr(497));
+  ShowOnly({kLine1, kLine2, kLine3});
+}
+
+void UpdateDialog::ShowLatestView() {
+  SetLine(kLine2, Tr(498));
+  ShowOnly({kLine2});
+}
+
+void UpdateDialog::ShowNewReleaseView(const std::string& title, const std::string& whatsNew) {
+  SetLine(kTitle, QString::fromStdString(title));
+  whatsNew_->setPlainText(QString::fromStdString(whatsNew));
+  ShowOnly({kHeading, kTitle, kWhatsNewLabel, kWhatsNew, kUpdate, kSkip, kRemind});
+}
+
+void UpdateDialog::ShowCentred() {
+  if (QWidget* owner = parentWidget()) {
+    move(owner->geometry().topLeft() +
+         QPoint((owner->width() - width()) / 2, (owner->height() - height()) / 2));
+  }
+  show();
+}
+
+void UpdateDialog::ShowAdvert(const std::string& path, const std::string& link) {
+  if (showAdvert_) showAdvert_(QString::fromStdString(path), QString::fromStdString(link));
+}
+
+bool UpdateDialog::StartDownload(const QString& address) {
+  const bool started = check_->StartDownload(address.toStdString());
+  if (started) pollTimer_.start();
+  return started;
+}
+
+void UpdateDialog::Poll() {
+  check_->Poll();
+  if (!check_->HasTasks()) pollTimer_.stop();
+}
+
+void UpdateDialog::OnUpdate() {
+  ShowOnly({});
+  panel_->show();
+  const UpdateDescription& offered = check_->Offered();
+  panel_->StartInstallerDownload(QString::fromStdString(offered.installerUrl),
+                                 QString::fromStdString(offered.installerSha256));
+}
+
+void UpdateDialog::OnSkipVersion() {
+  check_->SkipVersion();
+  hide();
+}
+
+void UpdateDialog::OnRemindLater() {
+  hide();
+  check_->RemindLater();
+}
