@@ -67,6 +67,7 @@ InstallerFetch::InstallerFetch(InstallerView& view, InstallerSetup setup)
 bool InstallerFetch::Start(const std::string& url, const std::string& sha256) {
   DeleteAll();
   taskId_ = 0;
+  connected_ = false;
   if (!IsHttpsAddress(url) || !IsSha256Hex(sha256)) {
     Fail(InstallerFailure::kBadAddress);
     return false;
@@ -113,7 +114,8 @@ bool InstallerFetch::SaveReceived(HttpDownload& task) {
 void InstallerFetch::Progress() {
   Poll();
   HttpDownload* task = FindTask(taskId_);
-  if (!task || !task->HasConnected()) return;
+  // Nothing is written before the connected event has decided whether the partial file stays.
+  if (!task || !connected_) return;
   if (!SaveReceived(*task)) {
     Fail(InstallerFailure::kNotSaved);
     return;
@@ -126,6 +128,7 @@ void InstallerFetch::Progress() {
 }
 
 void InstallerFetch::OnConnected(HttpDownload& task) {
+  connected_ = true;
   if (task.StatusCode() == 0) {
     Fail(InstallerFailure::kCannotConnect);
     return;

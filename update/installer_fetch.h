@@ -69,6 +69,7 @@ class InstallerFetch final : public DownloadManager {
   std::string partialPath_;
   std::string finalPath_;
   int taskId_ = 0;
+  bool connected_ = false;  // the current download's connected event has been handled
 };
 
 // The installer's file name in the private folder: ours, with the extension of the address's
