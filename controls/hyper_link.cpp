@@ -6,6 +6,7 @@
 HyperLink::HyperLink(const QString& text, const QUrl& target, Opener opener, QWidget* parent)
     : QWidget(parent), text_(text), target_(target), opener_(std::move(opener)) {
   setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
 void HyperLink::SetText(const QString& text) {

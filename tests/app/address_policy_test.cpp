@@ -2,15 +2,19 @@
 // help pages shipped beside the program; the user's own files open through OpenPath.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <filesystem>
 #include <fstream>
 
 #include "app/address_policy.h"
+#include "app/notice_dialogs.h"
 #include "app/ui_language.h"
 #include "app/ui_services.h"
 #include "app/web_pages.h"
 #include "app_test_support.h"
+#include "controls/hyper_link.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -95,6 +99,18 @@ TEST_F(HelpPageTest, TheUsersOwnFilesOpenThroughOpenPath) {
   ui_.OpenPath(QStringLiteral("/tmp/out/report.docx"));
   ASSERT_EQ(ui_.urls.size(), 1);
   EXPECT_EQ(ui_.urls[0].toLocalFile(), QStringLiteral("/tmp/out/report.docx"));
+}
+
+TEST_F(HelpPageTest, DialogLinksOpenThroughTheOneOpener) {
+  FaqDialog faq(ui_, false);
+  auto* mail = faq.findChild<HyperLink*>(QStringLiteral("1168"));
+  ASSERT_NE(mail, nullptr);
+  mail->resize(mail->sizeHint());
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(mail, &press);
+  ASSERT_EQ(ui_.urls.size(), 1);
+  EXPECT_EQ(ui_.urls[0], WebPageUrl(WebPage::kSupportMail));
 }
 
 }  // namespace
