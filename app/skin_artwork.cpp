@@ -118,10 +118,28 @@ const SkinInfo* Find(SkinId id) {
   return nullptr;
 }
 
-// A glyph of the application's artwork drawn sharp at the painter's density.
-void DrawGlyph(QPainter& p, int control, const QRectF& box, const QColor& color, int scale) {
-  const QPixmap glyph = DrawButtonGlyph(control, static_cast<int>(box.width()) * scale, color);
-  p.drawPixmap(box, glyph, QRectF(glyph.rect()));
+// The glyph's colours washed out to light grey, for the disabled cell.
+QImage Greyed(const QPixmap& glyph) {
+  QImage image = glyph.toImage().convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const int grey = qGray(line[x]) * 2 / 5 + 255 * 3 / 5;
+      line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+    }
+  }
+  return image;
+}
+
+// A glyph of the application's artwork drawn sharp at the painter's density; the disabled
+// cell's glyph greyed.
+void DrawGlyph(QPainter& p, int control, const QRectF& box, int scale, bool greyed) {
+  const QPixmap glyph = DrawButtonGlyph(control, static_cast<int>(box.width()) * scale, kInk);
+  if (greyed) {
+    p.drawImage(box, Greyed(glyph), QRectF(glyph.rect()));
+  } else {
+    p.drawPixmap(box, glyph, QRectF(glyph.rect()));
+  }
 }
 
 // The background of cell i of a light button: nothing, pressed, hot, nothing.
@@ -139,8 +157,8 @@ void DrawCaptionButton(QPainter& p, const SkinInfo& info, int scale) {
     p.fillRect(box, Qt::white);
     LightCell(p, box, i);
     const qreal glyph = 36;
-    DrawGlyph(p, info.control, QRectF(box.center().x() - glyph / 2, 3, glyph, glyph),
-              i == 3 ? kGreyInk : kInk, scale);
+    DrawGlyph(p, info.control, QRectF(box.center().x() - glyph / 2, 3, glyph, glyph), scale,
+              i == 3);
   }
 }
 
@@ -152,7 +170,7 @@ void DrawLightButton(QPainter& p, const SkinInfo& info, int scale) {
     LightCell(p, box, i);
     const QPointF centre = box.center() + (i == 1 ? QPointF(0.5, 0.5) : QPointF());
     DrawGlyph(p, info.control, QRectF(centre.x() - glyph / 2, centre.y() - glyph / 2, glyph, glyph),
-              i == 3 ? kGreyInk : kInk, scale);
+              scale, i == 3);
   }
 }
 
@@ -173,8 +191,9 @@ void DrawTitleButton(QPainter& p, const SkinInfo& info, int scale) {
       p.setBrush(fill);
       p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
     }
-    DrawGlyph(p, info.control, box.adjusted(2, 2, -2, -2),
-              i == 3 ? QColor(255, 255, 255, 110) : Qt::white, scale);
+    const QPixmap glyph =
+        DrawButtonGlyph(info.control, 16 * scale, i == 3 ? QColor(255, 255, 255, 110) : Qt::white);
+    p.drawPixmap(box.adjusted(2, 2, -2, -2), glyph, QRectF(glyph.rect()));
   }
 }
 
