@@ -36,6 +36,9 @@ void SkinComboBox::paintEvent(QPaintEvent* event) {
   face.Draw(p, QPointF(0, 0));
   p.setFont(font());
   p.setPen(CurrentTextColor());
-  p.setClipRect(TextRect());
-  p.drawText(TextRect(), Qt::AlignCenter | Qt::TextSingleLine, currentText());
+  // A name wider than the face loses its end to an ellipsis rather than both of its ends.
+  const QRect box = TextRect();
+  p.setClipRect(box);
+  p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
+             p.fontMetrics().elidedText(currentText(), Qt::ElideRight, box.width()));
 }
