@@ -265,7 +265,7 @@ void MainWindow::BuildFormatChoice() {
   SkinCheckBox(*applyToAll, CaptionFont(12), CaptionDrop());
 }
 
-// OCR options, options, open folder and browse: plain buttons placed by their caption width.
+// OCR options, options, open folder and browse: text buttons as wide as their captions.
 void MainWindow::BuildTextButtons(const QFont& captionFont) {
   const struct {
     int id;

@@ -4,7 +4,6 @@
 
 #include "app/address_policy.h"
 #include "app/ui_language.h"
-
 #include "foundation/settings.h"
 #include "foundation/text.h"
 
