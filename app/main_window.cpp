@@ -16,19 +16,12 @@
 #include "app/control_ids.h"
 #include "app/core/convert_driver.h"
 #include "app/file_list.h"
+#include "app/main_window_skin.h"
 #include "app/progress_bridge.h"
 #include "app/string_table.h"
 #include "app/ui_services.h"
 #include "foundation/settings.h"
 #include "foundation/text.h"
-
-namespace {
-
-constexpr QColor kPanel(0xf4, 0xf4, 0xf4);
-constexpr QColor kGrey(0x80, 0x80, 0x80);
-constexpr QColor kLine(0xd8, 0xd8, 0xd8);
-
-}  // namespace
 
 MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
     : QWidget(parent), ui_(*options.ui), options_(options) {
@@ -96,40 +89,13 @@ QWidget* MainWindow::Control(int id) const {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  setMask(MainWindowShape(size()));
   PlaceControls();
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  const int w = width();
-  const int h = height();
-  // Title band with the program's name.
-  QLinearGradient title(0, 0, 0, 32);
-  title.setColorAt(0, QColor(0x3a, 0x8a, 0xdc));
-  title.setColorAt(1, QColor(0x2a, 0x70, 0xbf));
-  p.fillRect(0, 0, w, 32, title);
-  p.drawPixmap(8, 6, DrawAppIcon(20));
-  p.setPen(Qt::white);
-  QFont titleFont(QStringLiteral("Arial"));
-  titleFont.setPixelSize(14);
-  titleFont.setBold(true);
-  p.setFont(titleFont);
-  p.drawText(QRect(34, 0, 400, 32), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
-  // Left half: buttons, list, settings panel.
-  p.fillRect(0, 32, 464, h - 32, kPanel);
-  p.fillRect(6, 32, 458, 62, Qt::white);
-  // Right half: header with the page row, toolbar band, status band.
-  p.fillRect(468, 32, w - 468, 63, Qt::white);
-  p.fillRect(468, 95, w - 468, 32, QColor(0xee, 0xee, 0xee));
-  p.fillRect(464, 32, 4, h - 32, kLine);
-  p.fillRect(468, h - 22, w - 468, 22, kPanel);
-  p.setPen(kLine);
-  p.drawLine(6, 94, w - 6, 94);
-  p.drawLine(6, 289, 463, 289);
-  p.drawRect(0, 0, w - 1, h - 1);
-  // Size grip.
-  p.setPen(kGrey);
-  for (int i = 4; i <= 12; i += 4) p.drawLine(w - 2, h - 2 - i, w - 2 - i, h - 2);
+  PaintWindowFrame(p, size());
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {

@@ -227,7 +227,7 @@ void MainWindow::OnOpenFolder() {
     ui_.ShowMessage(this, Tr(419), Tr(423), false);
     return;
   }
-  ui_.OpenUrl(QUrl::fromLocalFile(folder));
+  ui_.OpenPath(folder);
 }
 
 void MainWindow::OnBrowseFolder() {

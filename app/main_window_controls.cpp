@@ -19,8 +19,15 @@
 #include "app/control_ids.h"
 #include "app/file_list.h"
 #include "app/main_window.h"
+#include "app/main_window_skin.h"
 #include "app/string_table.h"
 #include "app/ui_language.h"
+#include "controls/bitmap_progress_bar.h"
+#include "controls/flat_group_box.h"
+#include "controls/hover_button.h"
+#include "controls/icon_check_box.h"
+#include "controls/radio_item.h"
+#include "controls/skin_combo_box.h"
 #include "model/output_format.h"
 
 namespace {
@@ -41,6 +48,18 @@ constexpr ToolButtonInfo kToolButtons[] = {
 QString CaptionFace() {
   const int language = CurrentUiLanguage();
   return QString::fromLatin1(language == 2052 || language == 1028 ? UiFaceName(language) : "Arial");
+}
+
+// The Chinese interfaces draw some captions this many pixels lower.
+int CaptionDrop() {
+  const int language = CurrentUiLanguage();
+  return language == 2052 || language == 1028 ? 2 : 0;
+}
+
+QFont CaptionFont(int pixels) {
+  QFont font(CaptionFace());
+  font.setPixelSize(pixels);
+  return font;
 }
 
 }  // namespace
@@ -98,15 +117,10 @@ void MainWindow::BuildCommandButtons(const QFont& captionFont) {
                     {kIdClear, 411, 235},
                     {kIdRemove, 410, 349}};
   for (const auto& b : bigButtons) {
-    auto* button = new QToolButton(this);
+    HoverButton* button = MakeCaptionButton(this, b.id, Tr(b.text), captionFont);
     Keep(button, b.id);
-    button->setText(Tr(b.text));
-    button->setIcon(ButtonIcon(b.id, 36));
-    button->setIconSize(QSize(36, 36));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
     button->setFont(captionFont);
-    button->setGeometry(b.x, 32, 110, 62);
+    button->move(b.x, 32);
   }
   ConnectClick(kIdAdd, &MainWindow::OnAdd);
   ConnectClick(kIdRemove, &MainWindow::OnRemove);
@@ -123,11 +137,7 @@ void MainWindow::BuildWindowButtons() {
   } windowButtons[] = {
       {kIdHelp, 941}, {kIdMin, 961}, {kIdMax, 981}, {kIdRestore, 981}, {kIdClose, 1001}};
   for (const auto& b : windowButtons) {
-    auto* button = new QToolButton(this);
-    Keep(button, b.id);
-    button->setIcon(QIcon(DrawButtonGlyph(b.id, 16, Qt::white)));
-    button->setAutoRaise(true);
-    button->setGeometry(b.x, 6, 20, 20);
+    Keep(MakeStripButton(this, b.id), b.id)->move(b.x, 6);
   }
   Control(kIdHelp)->setToolTip(Tr(477));
   Control(kIdRestore)->hide();
@@ -167,7 +177,9 @@ void MainWindow::BuildPageRow() {
 // The area-tool buttons of the toolbar band, with the band's help button at its right end.
 void MainWindow::BuildAreaToolbar() {
   for (const ToolButtonInfo& t : kToolButtons) {
-    MakeToolbarButton(t.id, t.tip)->setGeometry(t.x, 95, 28, 32);
+    QWidget* button = Keep(MakeStripButton(this, t.id), t.id);
+    button->setToolTip(Tr(t.tip));
+    button->move(t.x, 95);
   }
   static_cast<QToolButton*>(Control(kIdDrawTable))->setCheckable(true);
   static_cast<QToolButton*>(Control(kIdDrawTable))
@@ -175,10 +187,8 @@ void MainWindow::BuildAreaToolbar() {
   auto* clearGrid = new QToolButton(this);
   Keep(clearGrid, kIdClearGrid);
   clearGrid->hide();
-  auto* areaHelp = new QToolButton(this);
+  HoverButton* areaHelp = MakeStripButton(this, kIdAreaHelp);
   Keep(areaHelp, kIdAreaHelp);
-  areaHelp->setIcon(ButtonIcon(kIdAreaHelp, 20));
-  areaHelp->setAutoRaise(true);
   areaHelp->setToolTip(Tr(477));
   connect(areaHelp, &QToolButton::clicked, this, [this] { OpenWebPage(kIdAreaHelp); });
 }
@@ -197,6 +207,9 @@ void MainWindow::BuildFileList() {
   fileList_ = new FileListView(this);
   controls_[kIdFileList] = fileList_;
   fileList_->setGeometry(7, 95, 456, 194);
+  QFont headerFont(QString::fromLatin1(UiFaceName(CurrentUiLanguage())));
+  headerFont.setPixelSize(14);
+  SkinFileList(*fileList_, headerFont);
   fileList_->outputNameOfRow = [this](int row) {
     const CFileEntry* entry = entries_.FindByNumber(row + 1);
     return entry ? QString::fromStdU16String(entry->outputFileName) : QString();
@@ -220,16 +233,20 @@ void MainWindow::BuildSettingGroups() {
                 {kIdGroupSetting, 459, 386, 114},
                 {kIdGroupFolder, 460, 504, 64}};
   for (int i = 0; i < 3; ++i) {
-    groups_[i] = new QGroupBox(Tr(groups[i].text), this);
-    Keep(groups_[i], groups[i].id);
-    groups_[i]->setGeometry(12, groups[i].y, 446, groups[i].h);
-    groups_[i]->setStyleSheet(QStringLiteral("QGroupBox { color: #808080; }"));
+    auto* group = new FlatGroupBox(Tr(groups[i].text), this);
+    groups_[i] = group;
+    Keep(group, groups[i].id);
+    group->setGeometry(12, groups[i].y, 446, groups[i].h);
+    QFont captionFont(CaptionFace());
+    captionFont.setPointSize(9);
+    SkinGroupBox(*group, captionFont);
   }
 }
 
 // The output format list, in the order the list shows them, and "apply to all files".
 void MainWindow::BuildFormatChoice() {
-  formatList_ = new QComboBox(this);
+  auto* formatList = new SkinComboBox(this);
+  formatList_ = formatList;
   Keep(formatList_, kIdFormatList);
   const OutputFormat shown[] = {kFormatDocx, kFormatDoc,  kFormatRtf, kFormatPptx, kFormatXlsx,
                                 kFormatCsv,  kFormatEpub, kFormatTxt, kFormatJpeg};
@@ -237,23 +254,25 @@ void MainWindow::BuildFormatChoice() {
     formatList_->addItem(Tr(("format." + std::to_string(i)).c_str()), static_cast<int>(shown[i]));
   }
   formatList_->setCurrentIndex(0);
-  formatList_->setGeometry(24, 320, 172, 26);
+  SkinComboFaces(*formatList);
+  formatList_->move(24, 321);
   connect(formatList_, &QComboBox::activated, this, &MainWindow::OnFormatChange);
 
-  applyToAll_ = new QCheckBox(Tr(455), this);
+  auto* applyToAll = new IconCheckBox(Tr(455), this);
+  applyToAll_ = applyToAll;
   Keep(applyToAll_, kIdApplyToAll);
   applyToAll_->setGeometry(24, 352, 300, 22);
-  applyToAll_->setStyleSheet(QStringLiteral("color: #808080;"));
+  SkinCheckBox(*applyToAll, CaptionFont(12), CaptionDrop());
 }
 
-// OCR options, options, open folder and browse: plain buttons placed by their caption width.
+// OCR options, options, open folder and browse: text buttons as wide as their captions.
 void MainWindow::BuildTextButtons(const QFont& captionFont) {
   const struct {
     int id;
     int text;
   } textButtons[] = {{kIdOcrOption, 452}, {kIdOption, 453}, {kIdOpenFolder, 450}, {kIdBrowse, 451}};
   for (const auto& b : textButtons) {
-    auto* button = new QPushButton(Tr(b.text), this);
+    HoverButton* button = MakeTextButton(this, Tr(b.text), CaptionFont(12));
     Keep(button, b.id);
     button->setFont(captionFont);
   }
@@ -272,9 +291,9 @@ void MainWindow::BuildPageRangeChoice() {
   example->setGeometry(200, 404, 246, 18);
 
   auto* rangeGroup = new QButtonGroup(this);
-  allPages_ = new QRadioButton(Tr(456), this);
+  allPages_ = new RadioItem(Tr(456), this);
   Keep(allPages_, kIdAllPages);
-  somePages_ = new QRadioButton(Tr(457), this);
+  somePages_ = new RadioItem(Tr(457), this);
   Keep(somePages_, kIdSomePages);
   rangeGroup->addButton(allPages_, kIdAllPages);
   rangeGroup->addButton(somePages_, kIdSomePages);
@@ -294,13 +313,15 @@ void MainWindow::BuildProgressRow() {
   auto* processLabel = new QLabel(Tr("main.process"), this);
   Keep(processLabel, kIdProcessLabel);
   processLabel->setStyleSheet(QStringLiteral("color: #808080;"));
-  processLabel->setGeometry(18, 586, 70, 20);
-  progressBar_ = new QProgressBar(this);
+  processLabel->setGeometry(14, 578, 120, 18);
+  auto* progressBar = new BitmapProgressBar(this);
+  progressBar_ = progressBar;
   Keep(progressBar_, kIdProgress);
   progressBar_->setRange(0, 100);
   progressBar_->setValue(0);
   progressBar_->setTextVisible(false);
-  progressBar_->setGeometry(90, 589, 360, 14);
+  SkinProgressBar(*progressBar);
+  progressBar_->move(14, 600);
   processLabel->setVisible(false);  // shown with the bar
 }
 
@@ -336,22 +357,19 @@ void MainWindow::PlaceWindowEdgeControls() {
 // Text buttons are as wide as their captions; Option pair centred in its band, Open and
 // Browse against the right edge with the folder edit taking the rest.
 void MainWindow::PlaceTextButtons() {
-  QFont captionFont(CaptionFace());
-  captionFont.setPointSize(12);
-  const QFontMetrics metrics(captionFont);
-  auto measured = [&metrics](QWidget* button) {
-    return metrics.horizontalAdvance(static_cast<QPushButton*>(button)->text()) + 16;
+  auto measured = [](QWidget* button) {
+    return static_cast<HoverButton*>(button)->CellSize().width();
   };
   const int w1 = measured(Control(kIdOcrOption));
   const int w2 = measured(Control(kIdOption));
   const int w3 = measured(Control(kIdOpenFolder));
   const int w4 = measured(Control(kIdBrowse));
   const int g = (222 - w1 - w2) / 3;
-  Control(kIdOcrOption)->setGeometry(200 + g, 320, w1, 26);
-  Control(kIdOption)->setGeometry(216 + w1 + 2 * g, 320, w2, 26);
-  Control(kIdBrowse)->setGeometry(434 - w4, 528, w4, 26);
-  Control(kIdOpenFolder)->setGeometry(414 - w4 - w3, 528, w3, 26);
-  outputFolder_->setGeometry(24, 528, (410 - w4 - w3) - 24, 26);
+  Control(kIdOcrOption)->move(200 + g, 321);
+  Control(kIdOption)->move(216 + w1 + 2 * g, 321);
+  Control(kIdBrowse)->move(434 - w4, 528);
+  Control(kIdOpenFolder)->move(414 - w4 - w3, 528);
+  outputFolder_->setGeometry(24, 527, (410 - w4 - w3) - 24, 25);
 }
 
 // The two page choices as wide as the wider caption, the range edit beside the second.
@@ -363,8 +381,12 @@ void MainWindow::PlacePageRangeChoice() {
   const QFontMetrics radioMetrics(radioFont);
   const int wider = std::max(radioMetrics.horizontalAdvance(allPages_->text()),
                              radioMetrics.horizontalAdvance(somePages_->text()));
-  allPages_->setGeometry(18, 435, wider + 30, radioMetrics.height() + 6);
-  somePages_->setGeometry(18, 461, wider + 30, radioMetrics.height() + 6);
+  allPages_->move(18, 435);
+  somePages_->move(18, 461);
+  const QSize captionBox(wider + 20, radioMetrics.height() + 4);
+  for (QRadioButton* item : {allPages_, somePages_}) {
+    SkinRadioItem(*static_cast<RadioItem*>(item), captionBox, radioFont, CaptionDrop());
+  }
   const int rangeX = std::min(wider + 46, 330);
   pageRange_->setGeometry(rangeX, 459, 446 - rangeX, 24);
   invalidMarker_->setGeometry(rangeX, 482, 446 - rangeX, 16);

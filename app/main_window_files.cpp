@@ -200,7 +200,7 @@ void MainWindow::OnListNotify(int row, int code) {
 }
 
 void MainWindow::OpenRowOutput(CFileEntry& entry) {
-  ui_.OpenUrl(QUrl::fromLocalFile(QString::fromStdU16String(entry.outputPath)));
+  ui_.OpenPath(QString::fromStdU16String(entry.outputPath));
   // The questions people ask after their first conversion, once.
   if (ReadSettingString(u"ShowFAQ").empty()) {
     WriteSettingString(false, u"ShowFAQ", u"NO");

@@ -16,7 +16,7 @@ void MainWindow::SetUpUpdateCheck() {
   aboutDialog_->hide();
   UpdateDialogSetup setup;
   setup.installer.launch = [this](const std::string& path) {
-    return ui_.OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    return ui_.OpenPath(QString::fromStdString(path));
   };
   setup.installer.quit = [this] { close(); };
   setup.showAdvert = [this](const QString& path, const QString& link) {

@@ -14,6 +14,7 @@
 #include "app/string_table.h"
 #include "app/ui_services.h"
 #include "app/web_pages.h"
+#include "controls/hyper_link.h"
 #include "foundation/text.h"
 
 namespace {
@@ -38,12 +39,14 @@ QLabel* Wrapped(const QString& text, QWidget* parent, int width = 360) {
   return label;
 }
 
-QPushButton* Link(const QString& text, int id, QWidget* parent) {
-  auto* link = Named(new QPushButton(text, parent), id);
-  link->setFlat(true);
-  link->setCursor(Qt::PointingHandCursor);
-  link->setStyleSheet(QStringLiteral(
-      "color: #0000ff; text-decoration: underline; text-align: left; border: none;"));
+// A link that opens its target through the program's one opener of addresses.
+HyperLink* Link(const QString& text, int id, const QUrl& target, UiServices& ui, QWidget* parent) {
+  auto* link = Named(new HyperLink(
+                         text, target, [&ui](const QUrl& url) { return ui.OpenUrl(url); }, parent),
+                     id);
+  QFont font = link->font();
+  font.setUnderline(true);
+  link->setFont(font);
   return link;
 }
 
@@ -143,10 +146,7 @@ GridTipsDialog::GridTipsDialog(UiServices& ui, QWidget* parent) : QDialog(parent
                {1139, "grid.1139", WebPage::kImageAreas},
                {1142, "grid.1142", WebPage::kVideoTutorial}};
   for (const auto& l : links) {
-    auto* link = Link(Tr(l.key), l.id, this);
-    const WebPage page = l.page;
-    connect(link, &QPushButton::clicked, this, [&ui, page] { ui.OpenUrl(WebPageUrl(page)); });
-    layout->addWidget(link);
+    layout->addWidget(Link(Tr(l.key), l.id, WebPageUrl(l.page), ui, this));
   }
   layout->addWidget(Buttons(this, false));
 }
@@ -174,19 +174,15 @@ FaqDialog::FaqDialog(UiServices& ui, bool hideOnceNote, QWidget* parent) : QDial
     answer->setFont(regular);
     FitHeight(answer, 480);
     layout->addWidget(answer);
-    auto* more = Link(Tr(441), linkIds[i], this);
-    const WebPage page = pages[i];
-    connect(more, &QPushButton::clicked, this, [&ui, page] { ui.OpenUrl(WebPageUrl(page)); });
+    HyperLink* more = Link(Tr(441), linkIds[i], WebPageUrl(pages[i]), ui, this);
+    QFont linkFont = regular;
+    linkFont.setUnderline(true);
+    more->setFont(linkFont);
     layout->addWidget(more);
   }
-  auto* mail = Link(Tr("faq.mail"), 1168, this);
-  connect(mail, &QPushButton::clicked, this,
-          [&ui] { ui.OpenUrl(WebPageUrl(WebPage::kSupportMail)); });
-  layout->addWidget(mail);
+  layout->addWidget(Link(Tr("faq.mail"), 1168, WebPageUrl(WebPage::kSupportMail), ui, this));
   const QUrl home = WebPageUrl(WebPage::kHome);
-  auto* homeLink = Link(home.toDisplayString(), 1176 + 1, this);
-  connect(homeLink, &QPushButton::clicked, this, [&ui, home] { ui.OpenUrl(home); });
-  layout->addWidget(homeLink);
+  layout->addWidget(Link(home.toDisplayString(), 1176 + 1, home, ui, this));
   auto* once = Named(Wrapped(Tr("faq.1176"), this, 480), 1176);
   once->setVisible(!hideOnceNote);
   layout->addWidget(once);

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include "app/address_policy.h"
 #include "app/string_table.h"
 
 QStringList DesktopUiServices::ChooseOpenFiles(QWidget* parent, const QString& filter) {
@@ -32,7 +33,14 @@ UiServices::Answer DesktopUiServices::RunDialog(QDialog& dialog) {
   return dialog.exec() == QDialog::Accepted ? kOk : kCancel;
 }
 
-bool DesktopUiServices::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool DesktopUiServices::OpenUrl(const QUrl& url) {
+  if (!MayOpenAddress(url, ShippedHelpFolder())) return false;
+  return QDesktopServices::openUrl(url);
+}
+
+bool DesktopUiServices::OpenPath(const QString& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
 
 void DesktopUiServices::Restart() {
   QProcess::startDetached(QCoreApplication::applicationFilePath(), {});

@@ -22,8 +22,12 @@ class UiServices {
                              bool okCancel) = 0;
   // Runs the dialog modally; kOk when it was accepted.
   virtual Answer RunDialog(QDialog& dialog) = 0;
-  // False when nothing could open the address.
+  // The one opener of addresses: http, https and mailto, and file only for the shipped help
+  // pages (MayOpenAddress). False when the address is refused or nothing could open it.
   virtual bool OpenUrl(const QUrl& url) = 0;
+  // Opens a file or folder of the user's (a converted file, the output folder) with the
+  // desktop's program for it. By default handed to OpenUrl as a file address.
+  virtual bool OpenPath(const QString& path) { return OpenUrl(QUrl::fromLocalFile(path)); }
   // Starts a new instance of the program (after a language change).
   virtual void Restart() = 0;
 };
@@ -37,5 +41,6 @@ class DesktopUiServices final : public UiServices {
                      bool okCancel) override;
   Answer RunDialog(QDialog& dialog) override;
   bool OpenUrl(const QUrl& url) override;
+  bool OpenPath(const QString& path) override;
   void Restart() override;
 };

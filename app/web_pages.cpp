@@ -2,7 +2,8 @@
 
 #include <QString>
 
-#include "foundation/paths.h"
+#include "app/address_policy.h"
+#include "app/ui_language.h"
 #include "foundation/settings.h"
 #include "foundation/text.h"
 
@@ -56,8 +57,7 @@ QUrl WebPageUrl(WebPage page) {
       return url;
     }
   }
-  QUrl help = QUrl::fromLocalFile(QString::fromStdString(ProgramFolder()) +
-                                  QStringLiteral("/help/index.html"));
+  QUrl help = QUrl::fromLocalFile(HelpPagePath(CurrentUiLanguage()));
   help.setFragment(QString::fromLatin1(info.anchor));
   return help;
 }

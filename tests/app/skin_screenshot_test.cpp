@@ -1,0 +1,53 @@
+// The skinned main window in English and in Chinese, at one and two times the size, written
+// into the screenshot folder for a person to look at.
+#include <QDir>
+#include <QImage>
+
+#include "app/string_table.h"
+#include "app/ui_language.h"
+#include "app_test_support.h"
+
+namespace {
+
+QString ShotFolder() {
+  QString folder = qEnvironmentVariable("BREVIK_SCREENSHOTS");
+  if (folder.isEmpty()) folder = QDir::currentPath() + QStringLiteral("/screenshots");
+  QDir().mkpath(folder);
+  return folder;
+}
+
+class SkinScreenshotTest : public AppTest {
+ protected:
+  void TearDown() override {
+    SetCurrentUiLanguage(1033);
+    LoadUiStrings(1033);
+    AppTest::TearDown();
+  }
+};
+
+TEST_F(SkinScreenshotTest, MainWindowInEnglishAndChineseAtBothScales) {
+  WriteTextPdf(files_ / "report.pdf", 3);
+  for (int language : {1033, 2052}) {
+    SetCurrentUiLanguage(language);
+    LoadUiStrings(language);
+    MainWindow& window = Window();
+    window.show();
+    window.ImportFiles({QString::fromStdString((files_ / "report.pdf").string())});
+    for (int scale : {1, 2}) {
+      QImage picture(window.size() * scale, QImage::Format_ARGB32_Premultiplied);
+      picture.setDevicePixelRatio(scale);
+      picture.fill(Qt::transparent);
+      window.render(&picture);
+      EXPECT_EQ(picture.width(), MainWindow::kInitialWidth * scale);
+      // The title band is the skin's blue, and the cut corner leaves the window.
+      const QColor title = picture.pixelColor(300 * scale, 16 * scale);
+      EXPECT_GT(title.blue(), 150);
+      EXPECT_LT(title.red(), 100);
+      EXPECT_FALSE(window.mask().contains(QPoint(0, 0)));
+      EXPECT_TRUE(picture.save(
+          ShotFolder() + QStringLiteral("/main_window_skin_%1_x%2.png").arg(language).arg(scale)));
+    }
+  }
+}
+
+}  // namespace
