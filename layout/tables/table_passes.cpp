@@ -95,14 +95,31 @@ bool UsableMarkedArea(const CPageArea& area, float pageWidth, float pageHeight) 
   return OverlapWidth(area.rect, page) > 0 && OverlapHeight(area.rect, page) > 0;
 }
 
+// Owns the block copies of one table build and deletes them.
+class BlockCopies {
+ public:
+  BlockCopies() = default;
+  ~BlockCopies() { nsPDFData::DeleteListObjects(list_); }
+  BlockCopies(const BlockCopies&) = delete;
+  BlockCopies& operator=(const BlockCopies&) = delete;
+  BlockList& List() { return list_; }
+
+ private:
+  BlockList list_;
+};
+
 // The table of a frame or area by the builder the options choose: the individual-data builder
-// before the data-structure builder, the border builder when neither is chosen.
+// before the data-structure builder, the border builder when neither is chosen. The text builders
+// rearrange their own copies of the area's text into rows; those are gone afterwards, so any
+// acceptance test still sees the page's blocks as they are.
 std::unique_ptr<nsPDFData::CLogicTable> BuildTableWith(const TableGridOptions& grids,
-                                                       BlockList& copies, CPageArea& area,
-                                                       const nsPDFData::CTextPage& page) {
-  if (grids.individualDataGrid) return BuildTableByIndividualData(copies, area, page);
-  if (grids.dataStructureGrid) return BuildTableByDataStructure(copies, area, page);
-  return BuildTableByBorders(area);
+                                                       const nsPDFData::CTextPage& page,
+                                                       CPageArea& area) {
+  if (!grids.individualDataGrid && !grids.dataStructureGrid) return BuildTableByBorders(area);
+  BlockCopies rows;
+  CollectBlocksInRect(rows.List(), &page, area.rect);
+  if (grids.individualDataGrid) return BuildTableByIndividualData(rows.List(), area, page);
+  return BuildTableByDataStructure(rows.List(), area, page);
 }
 
 // The page's rules, split once per page object into its cached lists.
@@ -124,19 +141,6 @@ void DropAreaRules(CPageArea& area) {
     for (DrawItem* rule : doomed) delete rule;
   }
 }
-
-// Owns the block copies of one table build and deletes them.
-class BlockCopies {
- public:
-  BlockCopies() = default;
-  ~BlockCopies() { nsPDFData::DeleteListObjects(list_); }
-  BlockCopies(const BlockCopies&) = delete;
-  BlockCopies& operator=(const BlockCopies&) = delete;
-  BlockList& List() { return list_; }
-
- private:
-  BlockList list_;
-};
 
 float Start(const DrawItem& piece) { return piece.isHorizontal ? piece.bounds.x : piece.bounds.y; }
 float Length(const DrawItem& piece) {
@@ -203,7 +207,7 @@ void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
       BlockCopies copies;
       CollectBlocksInRect(copies.List(), page, frame->rect);
       if (copies.List().empty()) continue;
-      table = BuildTableWith(grids, copies.List(), *frame, *page);
+      table = BuildTableWith(grids, *page, *frame);
       if (table == nullptr || !Accepts(*table, copies.List())) continue;
     }
     frame->table = std::move(table);
@@ -243,9 +247,7 @@ void AnalyzeTableArea(nsPDFData::CTextPage* page, CPageArea& area, const TableGr
   DropAreaRules(area);
   if (!UsableMarkedArea(area, page->rect.width, page->rect.height)) return;
   AreaRulesFromPage(area, page->cachedHRules, page->cachedVRules);
-  BlockCopies copies;
-  CollectBlocksInRect(copies.List(), page, area.rect);
-  std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableWith(grids, copies.List(), area, *page);
+  std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableWith(grids, *page, area);
   if (table == nullptr) return;
   area.table = std::move(table);
   area.hRules.sort(LessByRuleTop);
