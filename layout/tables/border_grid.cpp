@@ -163,10 +163,8 @@ std::vector<float> RuleBoundaries(const RuleList& rules, bool horizontal) {
   return out;
 }
 
-std::unique_ptr<nsPDFData::CLogicTable> CreateTableGrid(const CPageArea& area) {
-  if (area.hRules.empty() || area.vRules.empty()) return nullptr;
-  std::vector<float> cols = RuleBoundaries(area.vRules, false);
-  std::vector<float> rows = RuleBoundaries(area.hRules, true);
+std::unique_ptr<nsPDFData::CLogicTable> TableOnBoundaries(std::vector<float> rows,
+                                                          std::vector<float> cols) {
   if (rows.size() < 2 || cols.size() < 2) return nullptr;
   // A grid beyond any real table (a drawing of tens of thousands of rules) gets no table
   // rather than a slot matrix of unbounded size.
@@ -184,6 +182,11 @@ std::unique_ptr<nsPDFData::CLogicTable> CreateTableGrid(const CPageArea& area) {
   table->rowBounds = std::move(rows);
   table->colBounds = std::move(cols);
   return table;
+}
+
+std::unique_ptr<nsPDFData::CLogicTable> CreateTableGrid(const CPageArea& area) {
+  if (area.hRules.empty() || area.vRules.empty()) return nullptr;
+  return TableOnBoundaries(RuleBoundaries(area.hRules, true), RuleBoundaries(area.vRules, false));
 }
 
 namespace {

@@ -22,6 +22,11 @@ constexpr double kMaxGridSlots = 5.0e4;
 // The positions of the rules in list order (x of vertical, y of horizontal rules), a position
 // within 4 of the previous rule's dropped.
 std::vector<float> RuleBoundaries(const std::list<DrawItem*>& rules, bool horizontal);
+// A table on the given ascending boundaries, its rectangle from the outer ones, no cells; null
+// without two row and two column boundaries, with a boundary that is not finite, or with more
+// than kMaxGridSlots slots.
+std::unique_ptr<nsPDFData::CLogicTable> TableOnBoundaries(std::vector<float> rows,
+                                                          std::vector<float> cols);
 // Boundaries and rectangle, no cells; null without at least two row and two column boundaries,
 // or with more than kMaxGridSlots slots.
 std::unique_ptr<nsPDFData::CLogicTable> CreateTableGrid(const CPageArea& area);

@@ -27,9 +27,6 @@ constexpr float kGapEdgeSlack = 0.5f;
 constexpr float kStackedLineShare = 0.5f;
 // Channels must overlap, and a channel must be, wider than this to count.
 constexpr float kMinChannelWidth = 1;
-// A drawn rule within this of a column position lies at that position; pieces reaching within
-// this of a group's top or bottom reach it.
-constexpr float kPositionSlack = 4;
 // A row group ends at a separator between this share of its first row's height...
 constexpr float kGroupStartShare = 0.4f;
 // ...and this share of the next row's height.
@@ -163,15 +160,16 @@ std::vector<Column> PlaceColumns(CPageArea& area, const std::vector<float>& colu
   std::vector<Column> columns;
   for (const GapInterval& c : channels) {
     const auto at = std::find_if(columnPositions.begin(), columnPositions.end(),
-                                 [&](float q) { return q >= c.x - kPositionSlack; });
-    const bool inChannel = at != columnPositions.end() && *at <= c.Right() + kPositionSlack;
+                                 [&](float q) { return q >= c.x - kGridPositionSlack; });
+    const bool inChannel = at != columnPositions.end() && *at <= c.Right() + kGridPositionSlack;
     Column column;
     if (inChannel) {
       if (at == columnPositions.begin() || std::next(at) == columnPositions.end()) continue;
       column.x = *at;
       for (auto it = area.vRules.begin(); it != area.vRules.end();) {
         // The borders stay with the area, which points at them.
-        if (std::fabs((*it)->ruleRect.x - column.x) <= kPositionSlack && !IsAreaBorder(area, *it)) {
+        if (std::fabs((*it)->ruleRect.x - column.x) <= kGridPositionSlack &&
+            !IsAreaBorder(area, *it)) {
           column.pieces.emplace_back(*it);
           it = area.vRules.erase(it);
         } else {
@@ -203,7 +201,7 @@ bool GroupCutsColumn(const std::vector<CTextLine*>& rows, std::size_t from, std:
 }
 
 void AddPiece(Column& column, float top, float bottom) {
-  column.pieces.push_back(NewRuleItem(column.x, top, 1, bottom - top));
+  column.pieces.push_back(NewRuleItem(column.x, top, kGridRuleThickness, bottom - top));
   column.pieces.sort([](const auto& a, const auto& b) { return LessByRuleTop(a.get(), b.get()); });
 }
 
@@ -215,21 +213,21 @@ void CoverGroupSpan(Column& column, float top, float bottom) {
     AddPiece(column, top, bottom);
     return;
   }
-  const float topReach = top + kPositionSlack;
+  const float topReach = top + kGridPositionSlack;
   DrawItem* upper = nullptr;
   DrawItem* lower = nullptr;
   for (auto it = column.pieces.begin(); it != column.pieces.end();) {
     DrawItem* e = it->get();
     const RectF& r = e->ruleRect;
-    if (BottomOf(r) + kPositionSlack < top) {
+    if (BottomOf(r) + kGridPositionSlack < top) {
       ++it;
       continue;
     }
-    if (bottom + kPositionSlack < r.y) break;
+    if (bottom + kGridPositionSlack < r.y) break;
     // A piece starting exactly at the top reach counts as starting at the top, one ending
     // exactly at the bottom reach as reaching the bottom.
     const bool startsAtTop = r.y <= topReach;
-    const bool reachesBottom = BottomOf(r) + kPositionSlack >= bottom;
+    const bool reachesBottom = BottomOf(r) + kGridPositionSlack >= bottom;
     const bool whole = upper != nullptr && upper == lower;
     bool drop = false;
     if (!startsAtTop && !reachesBottom) {

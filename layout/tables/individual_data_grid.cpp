@@ -7,50 +7,21 @@
 #include "layout/tables/individual_data_grid.h"
 
 #include <algorithm>
-#include <cmath>
+#include <utility>
 
 #include "layout/tables/border_grid.h"
 #include "layout/tables/table_text_rows.h"
 
 namespace {
 
-// A drawn rule within this of a column position lies at that position, and a position within
-// this of a channel lies in it.
-constexpr float kPositionSlack = 4;
-// Thickness of a synthesized rule.
-constexpr float kRuleThickness = 1;
-
-// Stretches the first vertical rule at x over the area's height and frees the others there.
-void StretchColumnRule(CPageArea& area, float x) {
-  DrawItem* kept = nullptr;
-  for (auto it = area.vRules.begin(); it != area.vRules.end();) {
-    DrawItem* rule = *it;
-    if (std::fabs(rule->ruleRect.x - x) > kPositionSlack) {
-      ++it;
-    } else if (kept == nullptr) {
-      kept = rule;
-      SetRuleRect(*rule, {x, area.rect.y, kRuleThickness, area.rect.height});
-      ++it;
-    } else {
-      it = area.vRules.erase(it);
-      FreeAreaRule(area, rule);
-    }
-  }
-}
-
 // The first column position that lies in the channel, if any.
 const float* PositionInChannel(const std::vector<float>& positions, const GapInterval& c) {
   for (const float& q : positions) {
-    if (q < c.x - kPositionSlack) continue;
-    if (q > c.Right() + kPositionSlack) break;
+    if (q < c.x - kGridPositionSlack) continue;
+    if (q > c.Right() + kGridPositionSlack) break;
     return &q;
   }
   return nullptr;
-}
-
-bool UsableBounds(const std::vector<float>& bounds) {
-  if (bounds.size() < 2) return false;
-  return std::all_of(bounds.begin(), bounds.end(), [](float v) { return std::isfinite(v); });
 }
 
 }  // namespace
@@ -86,27 +57,18 @@ std::unique_ptr<nsPDFData::CLogicTable> BuildIndividualDataGrid(BlockList& rows,
   std::vector<float> newColumns;
   for (const GapInterval& channel : found.channels) {
     if (const float* q = PositionInChannel(columns, channel)) {
-      StretchColumnRule(area, *q);
+      StretchAreaRulesAt(area, false, *q);
     } else {
       const float x = channel.x + channel.width * 0.5f;
       newColumns.push_back(x);
-      AppendNewRule(area.vRules, x, area.rect.y, kRuleThickness, area.rect.height);
+      AppendNewRule(area.vRules, x, area.rect.y, kGridRuleThickness, area.rect.height);
     }
   }
   area.vRules.sort(LessByRuleLeft);
   columns.insert(columns.end(), newColumns.begin(), newColumns.end());
   std::sort(columns.begin(), columns.end());
 
-  if (!UsableBounds(rowPositions) || !UsableBounds(columns)) return nullptr;
-  if (static_cast<double>(rowPositions.size() - 1) * static_cast<double>(columns.size() - 1) >
-      kMaxGridSlots)
-    return nullptr;
-  auto table = std::make_unique<nsPDFData::CLogicTable>();
-  table->rect = {columns.front(), rowPositions.front(), columns.back() - columns.front(),
-                 rowPositions.back() - rowPositions.front()};
-  table->rowBounds = std::move(rowPositions);
-  table->colBounds = std::move(columns);
-  return table;
+  return TableOnBoundaries(std::move(rowPositions), std::move(columns));
 }
 
 std::unique_ptr<nsPDFData::CLogicTable> BuildTableByIndividualData(

@@ -13,14 +13,10 @@ using nsPDFData::CTextLine;
 // The outer gaps of a row reach this far beyond the area, so that a channel at an area border is
 // found like any other.
 constexpr float kOuterGapReach = 1000;
-// A drawn rule within this of a row position lies at that position.
-constexpr float kPositionSlack = 4;
-// The window for a row rule starts this share of the upper row's height down into it...
-constexpr float kWindowUpperShare = 1 / 1.5f;
-// ...and ends this share of the lower row's first line down into that row.
-constexpr float kWindowLowerShare = 1 / 3.0f;
-// Thickness of a synthesized rule.
-constexpr float kRuleThickness = 1;
+// The window for a row rule starts the upper row's height over this down into that row...
+constexpr float kWindowUpperDivisor = 1.5f;
+// ...and ends the lower row's first line height over this down into the lower row.
+constexpr float kWindowLowerDivisor = 3;
 
 }  // namespace
 
@@ -94,27 +90,36 @@ void FreeAreaRule(CPageArea& area, DrawItem* rule) {
   delete rule;
 }
 
+void StretchAreaRulesAt(CPageArea& area, bool horizontal, float position) {
+  std::list<DrawItem*>& rules = horizontal ? area.hRules : area.vRules;
+  const RectF& a = area.rect;
+  const RectF across = horizontal ? RectF{a.x, position, a.width, kGridRuleThickness}
+                                  : RectF{position, a.y, kGridRuleThickness, a.height};
+  DrawItem* kept = nullptr;
+  for (auto it = rules.begin(); it != rules.end();) {
+    DrawItem* rule = *it;
+    const float at = horizontal ? rule->ruleRect.y : rule->ruleRect.x;
+    if (std::fabs(at - position) > kGridPositionSlack) {
+      ++it;
+    } else if (kept == nullptr) {
+      kept = rule;
+      SetRuleRect(*rule, across);
+      ++it;
+    } else {
+      it = rules.erase(it);
+      FreeAreaRule(area, rule);
+    }
+  }
+}
+
 float PlaceRowRule(CPageArea& area, const std::vector<float>& rowPositions, const RowPair& pair,
                    bool& isNew) {
-  const float top = pair.row.y + pair.row.height * kWindowUpperShare;
-  const float bottom = pair.next.y + pair.nextFirstLineHeight * kWindowLowerShare;
+  const float top = pair.row.y + pair.row.height / kWindowUpperDivisor;
+  const float bottom = pair.next.y + pair.nextFirstLineHeight / kWindowLowerDivisor;
   for (float p : rowPositions) {
     if (!(p > top)) continue;
     if (!(p < bottom)) break;
-    DrawItem* kept = nullptr;
-    for (auto it = area.hRules.begin(); it != area.hRules.end();) {
-      DrawItem* rule = *it;
-      if (std::fabs(rule->ruleRect.y - p) > kPositionSlack) {
-        ++it;
-      } else if (kept == nullptr) {
-        kept = rule;
-        SetRuleRect(*rule, {area.rect.x, p, area.rect.width, kRuleThickness});
-        ++it;
-      } else {
-        it = area.hRules.erase(it);
-        FreeAreaRule(area, rule);
-      }
-    }
+    StretchAreaRulesAt(area, true, p);
     isNew = false;
     return p;
   }
@@ -122,7 +127,7 @@ float PlaceRowRule(CPageArea& area, const std::vector<float>& rowPositions, cons
   const float lo = std::min(rowBottom, pair.next.y);
   const float hi = std::max(rowBottom, pair.next.y);
   const float middle = lo + (hi - lo) * 0.5f;
-  AppendNewRule(area.hRules, area.rect.x, middle, area.rect.width, kRuleThickness);
+  AppendNewRule(area.hRules, area.rect.x, middle, area.rect.width, kGridRuleThickness);
   area.hRules.sort(LessByRuleTop);
   isNew = true;
   return middle;

@@ -6,6 +6,12 @@
 
 #include "layout/tables/rule_frames.h"
 
+// A drawn rule within this of a row or column position lies at that position (and a position
+// this close to a channel lies in it): drawing programs place rules a few points off.
+constexpr float kGridPositionSlack = 4;
+// Thickness of the rules the builders make.
+constexpr float kGridRuleThickness = 1;
+
 // A horizontal stretch x .. x + width free of text.
 struct GapInterval {
   float x = 0;
@@ -43,7 +49,10 @@ std::vector<nsPDFData::CTextLine*> RowsOf(const BlockList& rows);
 float PlaceRowRule(CPageArea& area, const std::vector<float>& rowPositions, const RowPair& pair,
                    bool& isNew);
 
-// Removes the rule from the area's lists' border pointers and frees it.
+// Stretches the first of the area's rules at the position (within 4; y of horizontal, x of
+// vertical rules) over the whole area and frees the other rules there.
+void StretchAreaRulesAt(CPageArea& area, bool horizontal, float position);
+// Clears the area's border pointers to the rule (already out of its lists) and frees it.
 void FreeAreaRule(CPageArea& area, DrawItem* rule);
 // Sets the rule's rectangle (its drawn box and its rule rectangle).
 void SetRuleRect(DrawItem& rule, const RectF& rect);
