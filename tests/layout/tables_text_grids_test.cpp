@@ -281,3 +281,23 @@ TEST(DetectPreviewTables, FindsRuledTablesLeavesTheTextAndSplitsTheRulesOnce) {
     for (const auto& piece : group->items) EXPECT_FALSE(piece->whollyUsed);
   }
 }
+
+TEST(TextGridBuilders, AHeadingAcrossAColumnSpansIt) {
+  // The column comes from the gap beside a wrapping cell text ("long" / "text"); the heading
+  // above runs across it, so the heading's row gets no piece of the column rule.
+  PageBuilder b;
+  b.RawLine("Heading across both columns here", 110, 100);
+  // Text outside the area between them, so that the heading does not run on into the next row.
+  b.RawLine("aside", 110, 500);
+  TwoLineCell(b, "long", "text", 110, 130, 2, false);
+  b.RawLine("x2", 250, 130);
+  b.RawLine("a3", 110, 170);
+  b.RawLine("b3", 250, 170);
+  std::unique_ptr<CPageArea> area = BorderedArea({100, 90, 300, 100});
+  Copies copies(b.page(), area->rect);
+  std::unique_ptr<nsPDFData::CLogicTable> t =
+      BuildTableByDataStructure(copies.list, *area, *b.page());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(Bounds(t->colBounds), "100 190 400 ");
+  EXPECT_EQ(Spans(*t), "1-1x1-2 2-2x1-1 2-2x2-2 3-3x1-1 3-3x2-2 ");
+}
