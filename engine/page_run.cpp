@@ -47,6 +47,11 @@ bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber) {
   fz_context* ctx = run.ctx;
   fz_page* page = nullptr;
   fz_var(page);
+  // Below 1 there is no page, and INT_MIN - 1 would overflow.
+  if (pageNumber < 1) {
+    PrintPageLoadError(pageNumber);
+    return false;
+  }
   fz_try(ctx) { page = fz_load_page(ctx, doc, pageNumber - 1); }
   fz_catch(ctx) {
     PrintPageLoadError(pageNumber);

@@ -23,7 +23,26 @@ struct TableSearch {
 nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
                                   const TableSearch& tables);
 
-// The page built up to its words, drawings and decorations for the analysis of a marked table
-// area, or with automatic table detection added; null when the page cannot be built.
+// The page built up to its words, drawings and decorations (underline and strike-through) for the
+// analysis of a marked table area, or with automatic table detection added; null when the page
+// cannot be built (no open document, a page number out of range, a page the PDF library cannot
+// load or run). Both measure text with MeasureTextIgnoringPowerPoint, whatever the processor's
+// measure is (it is given back afterwards), and the page's measureCallback is that function.
+// The page belongs to the caller. Capture state is the calling thread's own, so a preview may run
+// on one thread while another converts.
 std::unique_ptr<nsPDFData::CTextPage> PreparePreviewPage(CDocProcessor& processor, int pageNumber);
+// As PreparePreviewPage, with the page's ruled tables found by the border builder: each detected
+// table is a CPageArea in the page's `tableAreas` with its table, its own rules and `page` set to
+// pageNumber. The page owns these areas and deletes them with itself; they hold no pointer into
+// the page, so a caller keeps them by copying each with CPageArea::CopyForPage (or by taking it
+// out of `tableAreas`, which hands its ownership over) before the page goes.
 std::unique_ptr<nsPDFData::CTextPage> DetectTablesPreview(CDocProcessor& processor, int pageNumber);
+
+// Rebuilds the table of one table area of page pageNumber (the area's rectangle in page points)
+// from the page's rules and text, with the builder the grids choose: the individual-data
+// builder, else the data-structure builder, else the border builder. The new rules and table are
+// built apart and replace the area's own only when a table results; otherwise the area is left
+// as it was. False when the page cannot be built, the area's rectangle is not finite or lies off
+// the page, or no table results.
+bool AnalyzePreviewTableArea(CDocProcessor& processor, int pageNumber, CPageArea& area,
+                             const TableGridOptions& grids);

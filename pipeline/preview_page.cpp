@@ -1,11 +1,17 @@
 // The preview's page: the words, drawings and pictures of a page at scale 1, for the window that
 // shows a page and lets the user mark table and image areas. No fallback fonts, links, flow or
-// crops: the preview shows where things are, not how they will be written.
+// crops: the preview shows where things are, not how they will be written. Underline and
+// strike-through come from the page's lines; highlights and cell fills are not looked for. The
+// preview measures text without the PowerPoint line-height rule, whatever the processor's own
+// measure is, so a PowerPoint job converting meanwhile changes nothing here.
 #include <memory>
+#include <utility>
 
 #include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
 #include "engine/page_capture.h"
+#include "layout/tables/rule_shapes.h"
+#include "layout/tables/table_passes.h"
 #include "pipeline/page_pipeline.h"
 
 namespace {
@@ -13,13 +19,30 @@ namespace {
 // The preview draws the page at its size in points.
 constexpr float kPreviewRenderDpi = 72.0f;
 
+// Gives the processor the preview's measure for as long as it lives, then its own back.
+class PreviewMeasureScope {
+ public:
+  explicit PreviewMeasureScope(CDocProcessor& processor)
+      : processor_(processor), own_(processor.MeasureCallback()) {
+    processor_.SetMeasureCallback(&MeasureTextIgnoringPowerPoint);
+  }
+  ~PreviewMeasureScope() { processor_.SetMeasureCallback(own_); }
+  PreviewMeasureScope(const PreviewMeasureScope&) = delete;
+  PreviewMeasureScope& operator=(const PreviewMeasureScope&) = delete;
+
+ private:
+  CDocProcessor& processor_;
+  TextMeasureCallback own_;
+};
+
 std::unique_ptr<nsPDFData::CTextPage> BuildPreviewPage(CDocProcessor& processor, int pageNumber) {
   CaptureState& state = Capture();
   state.RenderDpi = kPreviewRenderDpi;
   state.RenderFlag = 0;
   if (!processor.IsOpen()) return nullptr;
+  PreviewMeasureScope measure(processor);
   auto page = std::make_unique<nsPDFData::CTextPage>();
-  page->measureCallback = processor.MeasureCallback();
+  page->measureCallback = &MeasureTextIgnoringPowerPoint;
 
   PageCapture capture(processor);
   if (!capture.LoadAndRecord(pageNumber)) return nullptr;
@@ -34,10 +57,11 @@ std::unique_ptr<nsPDFData::CTextPage> BuildPreviewPage(CDocProcessor& processor,
   if (!ok) return nullptr;
   capture.BuildDrawGroups(*page);
   capture.CollectPageImages(*page);
-  // The rule shapes (lines only) run here.
-  std::vector<DrawGroup*> shapeList;  // the rule shapes (lines only), once that pass runs
+  // In the preview the shape list stays empty: only the lines are collected.
+  DrawGroupList lineList, shapeList;
+  CollectRuleShapes(page.get(), lineList, shapeList, true);
   capture.RunWordStages(*page, shapeList, false);
-  // Underline and strike-through from the lines run here.
+  ApplyRuleShapesToText(shapeList, page.get(), lineList, true);
   return page;
 }
 
@@ -49,7 +73,31 @@ std::unique_ptr<nsPDFData::CTextPage> PreparePreviewPage(CDocProcessor& processo
 
 std::unique_ptr<nsPDFData::CTextPage> DetectTablesPreview(CDocProcessor& processor,
                                                           int pageNumber) {
-  // The preview's table detection is still to come; until then the page is the one of a marked
-  // area.
-  return BuildPreviewPage(processor, pageNumber);
+  std::unique_ptr<nsPDFData::CTextPage> page = BuildPreviewPage(processor, pageNumber);
+  if (page != nullptr) DetectPreviewTables(page.get());
+  return page;
+}
+
+bool AnalyzePreviewTableArea(CDocProcessor& processor, int pageNumber, CPageArea& area,
+                             const TableGridOptions& grids) {
+  std::unique_ptr<nsPDFData::CTextPage> page = BuildPreviewPage(processor, pageNumber);
+  if (page == nullptr) return false;
+  CPageArea rebuilt;
+  rebuilt.rect = area.rect;
+  rebuilt.page = area.page;
+  rebuilt.kind = area.kind;
+  AnalyzeTableArea(page.get(), rebuilt, grids);
+  if (rebuilt.table == nullptr) return false;
+  // The new rules and table replace the area's; the old ones leave with `rebuilt`.
+  area.hRules.swap(rebuilt.hRules);
+  area.vRules.swap(rebuilt.vRules);
+  std::swap(area.leftRule, rebuilt.leftRule);
+  std::swap(area.topRule, rebuilt.topRule);
+  std::swap(area.rightRule, rebuilt.rightRule);
+  std::swap(area.bottomRule, rebuilt.bottomRule);
+  area.table.swap(rebuilt.table);
+  // Attached page rules belong to a page that is gone.
+  area.attachedHRules.clear();
+  area.attachedVRules.clear();
+  return true;
 }

@@ -141,17 +141,6 @@ float Middle(const std::vector<float>& bounds, int k) {
   return bounds[k - 1] + (bounds[k] - bounds[k - 1]) * 0.5f;
 }
 
-std::vector<float> Boundaries(const RuleList& rules, bool horizontal) {
-  std::vector<float> out;
-  float prev = kNoBoundary;
-  for (const DrawItem* rule : rules) {
-    const float p = horizontal ? rule->ruleRect.y : rule->ruleRect.x;
-    if (std::fabs(prev - p) > kBoundaryMerge) out.push_back(p);
-    prev = p;
-  }
-  return out;
-}
-
 }  // namespace
 
 void SnapAreaRules(CPageArea& area) {
@@ -163,10 +152,19 @@ void SnapAreaRules(CPageArea& area) {
   area.vRules.sort(LessByRuleLeft);
 }
 
-std::unique_ptr<nsPDFData::CLogicTable> CreateTableGrid(const CPageArea& area) {
-  if (area.hRules.empty() || area.vRules.empty()) return nullptr;
-  std::vector<float> cols = Boundaries(area.vRules, false);
-  std::vector<float> rows = Boundaries(area.hRules, true);
+std::vector<float> RuleBoundaries(const RuleList& rules, bool horizontal) {
+  std::vector<float> out;
+  float prev = kNoBoundary;
+  for (const DrawItem* rule : rules) {
+    const float p = horizontal ? rule->ruleRect.y : rule->ruleRect.x;
+    if (std::fabs(prev - p) > kBoundaryMerge) out.push_back(p);
+    prev = p;
+  }
+  return out;
+}
+
+std::unique_ptr<nsPDFData::CLogicTable> TableOnBoundaries(std::vector<float> rows,
+                                                          std::vector<float> cols) {
   if (rows.size() < 2 || cols.size() < 2) return nullptr;
   // A grid beyond any real table (a drawing of tens of thousands of rules) gets no table
   // rather than a slot matrix of unbounded size.
@@ -184,6 +182,11 @@ std::unique_ptr<nsPDFData::CLogicTable> CreateTableGrid(const CPageArea& area) {
   table->rowBounds = std::move(rows);
   table->colBounds = std::move(cols);
   return table;
+}
+
+std::unique_ptr<nsPDFData::CLogicTable> CreateTableGrid(const CPageArea& area) {
+  if (area.hRules.empty() || area.vRules.empty()) return nullptr;
+  return TableOnBoundaries(RuleBoundaries(area.hRules, true), RuleBoundaries(area.vRules, false));
 }
 
 namespace {

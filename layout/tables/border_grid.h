@@ -2,7 +2,9 @@
 // A ruled table from the rules of one table area: the rules are snapped so that inner rules meet
 // a perpendicular rule at both ends, row and column boundaries come from the rule positions, and
 // grid slots that no rule separates merge into one spanning cell.
+#include <list>
 #include <memory>
+#include <vector>
 
 #include "model/page_model.h"
 
@@ -17,6 +19,14 @@ void SnapAreaRules(CPageArea& area);
 // megabytes. A mesh of rules beyond it stays drawings.
 constexpr double kMaxGridSlots = 5.0e4;
 
+// The positions of the rules in list order (x of vertical, y of horizontal rules), a position
+// within 4 of the previous rule's dropped.
+std::vector<float> RuleBoundaries(const std::list<DrawItem*>& rules, bool horizontal);
+// A table on the given ascending boundaries, its rectangle from the outer ones, no cells; null
+// without two row and two column boundaries, with a boundary that is not finite, or with more
+// than kMaxGridSlots slots.
+std::unique_ptr<nsPDFData::CLogicTable> TableOnBoundaries(std::vector<float> rows,
+                                                          std::vector<float> cols);
 // Boundaries and rectangle, no cells; null without at least two row and two column boundaries,
 // or with more than kMaxGridSlots slots.
 std::unique_ptr<nsPDFData::CLogicTable> CreateTableGrid(const CPageArea& area);

@@ -12,7 +12,9 @@
 
 #include "layout/tables/border_grid.h"
 #include "layout/tables/cell_contents.h"
+#include "layout/tables/data_structure_grid.h"
 #include "layout/tables/fill_map.h"
+#include "layout/tables/individual_data_grid.h"
 #include "layout/tables/whole_points.h"
 #include "model/geometry.h"
 
@@ -93,6 +95,53 @@ bool UsableMarkedArea(const CPageArea& area, float pageWidth, float pageHeight) 
   return OverlapWidth(area.rect, page) > 0 && OverlapHeight(area.rect, page) > 0;
 }
 
+// Owns the block copies of one table build and deletes them.
+class BlockCopies {
+ public:
+  BlockCopies() = default;
+  ~BlockCopies() { nsPDFData::DeleteListObjects(list_); }
+  BlockCopies(const BlockCopies&) = delete;
+  BlockCopies& operator=(const BlockCopies&) = delete;
+  BlockList& List() { return list_; }
+
+ private:
+  BlockList list_;
+};
+
+// The table of a frame or area by the builder the options choose: the individual-data builder
+// before the data-structure builder, the border builder when neither is chosen. The text builders
+// rearrange their own copies of the area's text into rows; those are gone afterwards, so any
+// acceptance test still sees the page's blocks as they are.
+std::unique_ptr<nsPDFData::CLogicTable> BuildTableWith(const TableGridOptions& grids,
+                                                       const nsPDFData::CTextPage& page,
+                                                       CPageArea& area) {
+  if (!grids.individualDataGrid && !grids.dataStructureGrid) return BuildTableByBorders(area);
+  BlockCopies rows;
+  CollectBlocksInRect(rows.List(), &page, area.rect);
+  if (grids.individualDataGrid) return BuildTableByIndividualData(rows.List(), area, page);
+  return BuildTableByDataStructure(rows.List(), area, page);
+}
+
+// The page's rules, split once per page object into its cached lists.
+void SplitCachedRules(nsPDFData::CTextPage& page) {
+  if (page.rulesSplit) return;
+  SplitPageRules(page.drawGroups, page.cachedHRules, page.cachedVRules, page.rect.width,
+                 page.rect.height);
+  page.rulesSplit = 1;
+}
+
+// Frees the area's own rules and forgets its borders and the page rules attached to it.
+void DropAreaRules(CPageArea& area) {
+  area.leftRule = area.topRule = area.rightRule = area.bottomRule = nullptr;
+  area.attachedHRules.clear();
+  area.attachedVRules.clear();
+  for (std::list<DrawItem*>* rules : {&area.hRules, &area.vRules}) {
+    std::list<DrawItem*> doomed;
+    doomed.swap(*rules);
+    for (DrawItem* rule : doomed) delete rule;
+  }
+}
+
 float Start(const DrawItem& piece) { return piece.isHorizontal ? piece.bounds.x : piece.bounds.y; }
 float Length(const DrawItem& piece) {
   return piece.isHorizontal ? piece.bounds.width : piece.bounds.height;
@@ -142,8 +191,6 @@ int CellHasText(const CLogicCell& cell, const nsPDFData::CLogicTable& table,
 
 void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
                   const TableGridOptions& grids) {
-  // Conversions choose neither builder: the border builder is the one that runs.
-  (void)grids;
   if (page->drawGroups.empty()) return;
   PageRules rules;
   SplitPageRules(page->drawGroups, rules.h, rules.v, page->rect.width, page->rect.height);
@@ -155,18 +202,56 @@ void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
   BuildPageFills(fills, page, shapes);
 
   for (std::unique_ptr<CPageArea>& frame : frames) {
-    BlockList copies;
-    CollectBlocksInRect(copies, page, frame->rect);
-    if (copies.empty()) continue;
-    std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableByBorders(*frame);
-    const bool accepted = table != nullptr && Accepts(*table, copies);
-    nsPDFData::DeleteListObjects(copies);
-    if (!accepted) continue;
+    std::unique_ptr<nsPDFData::CLogicTable> table;
+    {
+      BlockCopies copies;
+      CollectBlocksInRect(copies.List(), page, frame->rect);
+      if (copies.List().empty()) continue;
+      table = BuildTableWith(grids, *page, *frame);
+      if (table == nullptr || !Accepts(*table, copies.List())) continue;
+    }
     frame->table = std::move(table);
     page->tableAreas.push_back(frame.get());
     CPageArea* kept = frame.release();
     FillKeptTable(page, *kept, rules, shapes, fills);
   }
+}
+
+void DetectPreviewTables(nsPDFData::CTextPage* page) {
+  if (page->drawGroups.empty()) return;
+  SplitCachedRules(*page);
+  if (page->cachedHRules.empty() || page->cachedVRules.empty()) return;
+  std::vector<std::unique_ptr<CPageArea>> frames =
+      BuildTableFrames(page->cachedHRules, page->cachedVRules, page->drawGroups);
+  for (std::unique_ptr<CPageArea>& frame : frames) {
+    std::unique_ptr<nsPDFData::CLogicTable> table;
+    {
+      BlockCopies copies;
+      CollectBlocksInRect(copies.List(), page, frame->rect);
+      if (copies.List().empty()) continue;
+      table = BuildTableByBorders(*frame);
+      if (table == nullptr || !Accepts(*table, copies.List())) continue;
+    }
+    frame->table = std::move(table);
+    frame->page = page->pageNumber;
+    frame->hRules.sort(LessByRuleTop);
+    frame->vRules.sort(LessByRuleLeft);
+    page->tableAreas.push_back(frame.get());
+    frame.release();
+  }
+}
+
+void AnalyzeTableArea(nsPDFData::CTextPage* page, CPageArea& area, const TableGridOptions& grids) {
+  area.table.reset();
+  if (!page->drawGroups.empty()) SplitCachedRules(*page);
+  DropAreaRules(area);
+  if (!UsableMarkedArea(area, page->rect.width, page->rect.height)) return;
+  AreaRulesFromPage(area, page->cachedHRules, page->cachedVRules);
+  std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableWith(grids, *page, area);
+  if (table == nullptr) return;
+  area.table = std::move(table);
+  area.hRules.sort(LessByRuleTop);
+  area.vRules.sort(LessByRuleLeft);
 }
 
 void BuildMarkedTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,

@@ -9,9 +9,22 @@
 #include "model/page_model.h"
 
 // Finds, accepts, fills and keeps the page's ruled tables (as table areas of the page); their
-// text leaves the page flow. `shapes` is the shape list of CollectRuleShapes.
+// text leaves the page flow. `shapes` is the shape list of CollectRuleShapes. The grids choose
+// the builder of each frame's table: the individual-data builder, else the data-structure
+// builder, else (neither chosen, as in conversions) the border builder.
 void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
                   const TableGridOptions& grids = {});
+
+// The preview's detection: the page's ruled tables by the border builder, each accepted as in
+// DetectTables and appended to the page's table areas (numbered with the page's number), while
+// the page's text, drawings and rules stay as they are. The page's rules are split once per page
+// object into its cached rule lists.
+void DetectPreviewTables(nsPDFData::CTextPage* page);
+
+// Rebuilds the table of one area of a preview page: the area's rules are replaced by its borders
+// and copies of the page's rules in it, then the builder the grids choose makes the table. The
+// area ends with the new table, or none (also when its rectangle is not finite or off the page).
+void AnalyzeTableArea(nsPDFData::CTextPage* page, CPageArea& area, const TableGridOptions& grids);
 
 // Builds and fills the tables of the user's marked areas (copied, never changed), rotated first
 // by a rotation correction of 0, 90, 180 or 270. Areas whose rectangle or rules are not finite,
