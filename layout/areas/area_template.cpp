@@ -326,31 +326,22 @@ AreaTemplateProblem ReadAreaTemplate(const WString& path, int lastPage, int targ
   return Problem::kNone;
 }
 
-void ApplyAreaTemplate(const std::vector<AreaTemplatePage>& pages, int pageCount, int page,
-                       const std::function<AreaList*(int)>& listOf,
-                       const std::function<void(int)>& clearAutoDetect,
-                       const std::function<void(const CPageArea*)>& removed) {
-  if (page >= 1) {
-    clearAutoDetect(page);
-  } else {
-    for (int p = 1; p <= pageCount; ++p) clearAutoDetect(p);
+void ApplyAreaTemplate(const std::vector<AreaTemplatePage>& read, const AreaPages& pages,
+                       int page) {
+  if (!pages.listOf) return;
+  if (pages.clearAutoDetect) {
+    if (page >= 1)
+      pages.clearAutoDetect(page);
+    else
+      for (int p = 1; p <= pages.pageCount; ++p) pages.clearAutoDetect(p);
   }
-  for (const AreaTemplatePage& source : pages) {
+  for (const AreaTemplatePage& source : read) {
     if (source.areas.empty()) continue;
     const int target = page >= 1 ? page : source.page;
-    if (target > pageCount) continue;
-    AreaList* list = listOf(target);
+    if (target > pages.pageCount) continue;
+    AreaList* list = pages.listOf(target);
     if (list == nullptr) continue;
-    for (auto it = list->begin(); it != list->end();) {
-      CPageArea* area = *it;
-      if (area != nullptr && area->kind == kAreaTable) {
-        it = list->erase(it);
-        if (removed) removed(area);
-        delete area;
-      } else {
-        ++it;
-      }
-    }
+    RemoveTableAreas(*list, pages);
     for (const auto& area : source.areas) list->push_back(area->CopyForPage(target).release());
     if (page >= 1) break;
   }

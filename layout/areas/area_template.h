@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "foundation/wstring.h"
+#include "layout/areas/area_pages.h"
 #include "model/page_model.h"
-
-using AreaList = std::list<CPageArea*>;
 
 // The areas of one page of a template, in the order they were stored.
 struct AreaTemplatePage {
@@ -51,10 +50,5 @@ AreaTemplateProblem ReadAreaTemplate(const WString& path, int lastPage, int targ
 // Lays read template pages on a file's lists: `page` < 1 puts each template page on its own page
 // (every page from 1 to pageCount loses its automatic detection), else the lowest template page
 // with areas goes on `page` (which loses its automatic detection). A target page's table areas
-// are replaced by copies of the template's areas; its picture areas stay. `listOf` answers the
-// list of a page (null when it has none), `clearAutoDetect` clears a page's detection bit, and
-// `removed` hears of every area before it is destroyed.
-void ApplyAreaTemplate(const std::vector<AreaTemplatePage>& pages, int pageCount, int page,
-                       const std::function<AreaList*(int)>& listOf,
-                       const std::function<void(int)>& clearAutoDetect,
-                       const std::function<void(const CPageArea*)>& removed);
+// are replaced by copies of the template's areas; its picture areas stay.
+void ApplyAreaTemplate(const std::vector<AreaTemplatePage>& read, const AreaPages& pages, int page);

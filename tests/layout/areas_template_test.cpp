@@ -24,9 +24,11 @@ struct Lists {
   }
   const AreaList& Of(int p) { return pages[p]; }
   void Apply(const std::vector<AreaTemplatePage>& read, int page) {
-    ApplyAreaTemplate(
-        read, pageCount, page, [&](int p) { return &pages[p]; },
-        [&](int p) { autoDetect[p] = false; }, nullptr);
+    AreaPages access;
+    access.pageCount = pageCount;
+    access.listOf = [&](int p) { return &pages[p]; };
+    access.clearAutoDetect = [&](int p) { autoDetect[p] = false; };
+    ApplyAreaTemplate(read, access, page);
   }
 };
 
