@@ -287,6 +287,20 @@ bool CAreaTool::PressLineMode(int page, PagePoint point, CPageArea* table) {
   return true;
 }
 
+bool CAreaTool::TakeAreaUnderPointer(CPageArea* area, bool keepCurrent) {
+  if (area != nullptr) {
+    if (keepCurrent && area == CurrentArea()) return false;
+    current_ = RefOf(area);
+    hoverTable_ = RefOf(area->kind == kAreaTable ? area : nullptr);
+    return true;
+  }
+  ClearSelection();
+  hoverTable_ = {};
+  const bool hadCurrent = CurrentArea() != nullptr;
+  current_ = {};
+  return hadCurrent;
+}
+
 bool CAreaTool::OnLButtonDown(ViewPoint point) {
   moved_ = false;
   editingCurrent_ = false;
@@ -294,18 +308,7 @@ bool CAreaTool::OnLButtonDown(ViewPoint point) {
   if (page == 0) return false;
   const PagePoint at = host_.ViewToPage(point, page);
   press_ = at;
-  bool repaint = false;
-  CPageArea* area = AreaAtPoint(page, at);
-  if (area != nullptr) {
-    current_ = RefOf(area);
-    hoverTable_ = RefOf(area->kind == kAreaTable ? area : nullptr);
-    repaint = true;
-  } else {
-    ClearSelection();
-    hoverTable_ = {};
-    if (CurrentArea() != nullptr) repaint = true;
-    current_ = {};
-  }
+  const bool repaint = TakeAreaUnderPointer(AreaAtPoint(page, at), false);
   CPageArea* table = HoverTableArea();
   if (mode_ == AreaToolMode::kAddRow || mode_ == AreaToolMode::kAddColumn ||
       mode_ == AreaToolMode::kRemoveLine) {
@@ -506,20 +509,7 @@ bool CAreaTool::OnRButtonDown(ViewPoint point) {
   if (page == 0) return false;
   const PagePoint at = host_.ViewToPage(point, page);
   press_ = at;
-  bool repaint = false;
-  CPageArea* area = AreaAtPoint(page, at);
-  if (area != nullptr) {
-    if (area != CurrentArea()) {
-      current_ = RefOf(area);
-      hoverTable_ = RefOf(area->kind == kAreaTable ? area : nullptr);
-      repaint = true;
-    }
-  } else {
-    ClearSelection();
-    hoverTable_ = {};
-    if (CurrentArea() != nullptr) repaint = true;
-    current_ = {};
-  }
+  const bool repaint = TakeAreaUnderPointer(AreaAtPoint(page, at), true);
   ApplySelectionButtons();
   return repaint;
 }

@@ -177,6 +177,10 @@ class CAreaTool {
   CPageArea* Resolve(AreaRef& ref);
   AreaRef RefOf(CPageArea* area) const { return {area, area ? area->page : 0}; }
   CPageArea* AreaAtPoint(int page, PagePoint point);
+  // Makes the area under the pointer current (and the hover table area when it is one); over no
+  // area drops the current area and the selection. `keepCurrent`: an area that is already
+  // current changes nothing. True when the preview must be repainted.
+  bool TakeAreaUnderPointer(CPageArea* area, bool keepCurrent);
   bool Upright(int page) { return host_.PageRotation(page) % 180 == 0; }
   void HoverCursor(int page, PagePoint point, CPageArea* area);
   bool PressLineMode(int page, PagePoint point, CPageArea* table);

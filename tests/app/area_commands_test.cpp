@@ -10,30 +10,14 @@
 #include "app/string_table.h"
 #include "app_test_support.h"
 #include "foundation/settings.h"
+#include "support/area_fixture.h"
 
 namespace {
-
-class NoHost : public AreaToolHost {
- public:
-  int PageAtViewPoint(ViewPoint) override { return 0; }
-  PagePoint ViewToPage(ViewPoint, int) override { return {}; }
-  int PageRotation(int) override { return 0; }
-  AreaList* PageAreas(int) override { return nullptr; }
-  CPageArea* AddPageArea(std::unique_ptr<CPageArea>) override { return nullptr; }
-  void AnalyzeTableArea(CPageArea&, bool, bool) override {}
-  void ShowModifyTips() override {}
-  void AskSwitchToBorderMethod() override {}
-  void SetCursor(AreaCursor) override {}
-  void EnableButton(AreaButton, bool) override {}
-  void ShowButton(AreaButton, bool) override {}
-  bool FileAutoDetect() override { return true; }
-  bool AnyPageHasAreas() override { return false; }
-};
 
 class AreaCommandsTest : public AppTest {
  protected:
   FakeUi ui_;
-  NoHost host_;
+  StubAreaHost host_;
   CAreaTool tool_{host_};
 };
 

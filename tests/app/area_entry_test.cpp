@@ -10,43 +10,23 @@
 #include "foundation/text.h"
 #include "layout/areas/page_area_ops.h"
 #include "layout/tables/area_edits.h"
+#include "support/area_fixture.h"
 #include "support/table_spans.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 // The tool's view of the entry: page 1 only, view pixels equal to page points.
-class EntryHost : public AreaToolHost {
+class EntryHost : public StubAreaHost {
  public:
   explicit EntryHost(CFileEntry& entry) : entry_(entry) {}
   int PageAtViewPoint(ViewPoint p) override { return p.x >= 0 && p.y >= 0 ? 1 : 0; }
-  PagePoint ViewToPage(ViewPoint p, int) override {
-    return {static_cast<float>(p.x), static_cast<float>(p.y)};
-  }
   int PageRotation(int page) override { return entry_.GetPageRotation(page); }
   AreaList* PageAreas(int page) override { return entry_.MutablePageAreas(page); }
   CPageArea* AddPageArea(std::unique_ptr<CPageArea> area) override {
     return AddEntryArea(entry_, std::move(area));
   }
-  void AnalyzeTableArea(CPageArea& a, bool, bool) override {
-    const RectF r = a.rect;
-    AddAreaRuleLine(a, r.x, r.y, r.width, 1);
-    AddAreaRuleLine(a, r.x, r.y + r.height, r.width, 1);
-    AddAreaRuleLine(a, r.x, r.y, 1, r.height);
-    AddAreaRuleLine(a, r.x + r.width, r.y, 1, r.height);
-    a.topRule = a.hRules.front();
-    a.bottomRule = a.hRules.back();
-    a.leftRule = a.vRules.front();
-    a.rightRule = a.vRules.back();
-    RebuildAreaTable(a);
-  }
-  void ShowModifyTips() override {}
-  void AskSwitchToBorderMethod() override {}
-  void SetCursor(AreaCursor) override {}
-  void EnableButton(AreaButton, bool) override {}
-  void ShowButton(AreaButton, bool) override {}
   bool FileAutoDetect() override { return entry_.autoDetect; }
-  bool AnyPageHasAreas() override { return true; }
 
  private:
   CFileEntry& entry_;

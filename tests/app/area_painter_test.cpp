@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/area_painter.h"
-#include "layout/tables/area_edits.h"
+#include "support/area_fixture.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ QString ShotFolder() {
 constexpr double kScale = 1.5;
 constexpr int kMargin = 20;
 
-class PageHost : public AreaToolHost {
+class PageHost : public StubAreaHost {
  public:
   ~PageHost() override {
     for (CPageArea* a : areas) delete a;
@@ -36,30 +36,11 @@ class PageHost : public AreaToolHost {
     return {static_cast<float>((p.x - kMargin) / kScale),
             static_cast<float>((p.y - kMargin) / kScale)};
   }
-  int PageRotation(int) override { return 0; }
   AreaList* PageAreas(int page) override { return page == 1 ? &areas : nullptr; }
   CPageArea* AddPageArea(std::unique_ptr<CPageArea> area) override {
     areas.push_back(area.release());
     return areas.back();
   }
-  void AnalyzeTableArea(CPageArea& a, bool, bool) override {
-    const RectF r = a.rect;
-    a.topRule = (AddAreaRuleLine(a, r.x, r.y, r.width, 1), a.hRules.front());
-    AddAreaRuleLine(a, r.x, r.y + r.height, r.width, 1);
-    a.bottomRule = a.hRules.back();
-    AddAreaRuleLine(a, r.x, r.y, 1, r.height);
-    a.leftRule = a.vRules.front();
-    AddAreaRuleLine(a, r.x + r.width, r.y, 1, r.height);
-    a.rightRule = a.vRules.back();
-    RebuildAreaTable(a);
-  }
-  void ShowModifyTips() override {}
-  void AskSwitchToBorderMethod() override {}
-  void SetCursor(AreaCursor) override {}
-  void EnableButton(AreaButton, bool) override {}
-  void ShowButton(AreaButton, bool) override {}
-  bool FileAutoDetect() override { return true; }
-  bool AnyPageHasAreas() override { return !areas.empty(); }
 
   AreaList areas;
 };

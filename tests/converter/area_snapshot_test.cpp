@@ -11,6 +11,7 @@
 #include "app/core/convert_driver.h"
 #include "foundation/text.h"
 #include "layout/tables/area_edits.h"
+#include "support/area_fixture.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
 
@@ -68,17 +69,7 @@ class NoControl : public JobControl {
 
 // A 2 x 2 table area with its rules, as the area tool leaves one.
 CPageArea* MarkedTable(int page) {
-  auto* area = new CPageArea;
-  area->page = page;
-  area->rect = {72, 100, 300, 100};
-  for (float y : {100.f, 150.f, 200.f}) AddAreaRuleLine(*area, 72, y, 300, 1);
-  for (float x : {72.f, 222.f, 372.f}) AddAreaRuleLine(*area, x, 100, 1, 100);
-  area->topRule = area->hRules.front();
-  area->bottomRule = area->hRules.back();
-  area->leftRule = area->vRules.front();
-  area->rightRule = area->vRules.back();
-  RebuildAreaTable(*area);
-  return area;
+  return RuledArea(page, {72, 100, 300, 100}, {100, 150, 200}, {72, 222, 372}).release();
 }
 
 }  // namespace

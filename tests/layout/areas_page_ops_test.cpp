@@ -5,6 +5,7 @@
 
 #include "layout/areas/page_area_ops.h"
 #include "layout/tables/area_edits.h"
+#include "support/area_fixture.h"
 
 namespace {
 
@@ -25,13 +26,8 @@ struct File {
     return pages;
   }
   CPageArea* Add(int page, AreaKind kind, float height) {
-    auto* a = new CPageArea;
-    a->page = page;
+    CPageArea* a = RuledArea(page, {0, 0, 100, height}, {0, height}, {0, 100}).release();
     a->kind = kind;
-    a->rect = {0, 0, 100, height};
-    for (float y : {0.f, height}) AddAreaRuleLine(*a, 0, y, 100, 1);
-    for (float x : {0.f, 100.f}) AddAreaRuleLine(*a, x, 0, 1, height);
-    RebuildAreaTable(*a);
     lists[page].push_back(a);
     return a;
   }

@@ -8,6 +8,7 @@
 #include "foundation/text.h"
 #include "layout/areas/area_template.h"
 #include "layout/tables/area_edits.h"
+#include "support/area_fixture.h"
 #include "support/table_spans.h"
 #include "support/temp_dir.h"
 
@@ -33,13 +34,7 @@ struct Lists {
 };
 
 CPageArea* TableArea(int page, float x, float y) {
-  auto* a = new CPageArea;
-  a->page = page;
-  a->rect = {x, y, 200, 100};
-  for (float dy : {0.f, 50.f, 100.f}) AddAreaRuleLine(*a, x, y + dy, 200, 1);
-  for (float dx : {0.f, 100.f, 200.f}) AddAreaRuleLine(*a, x + dx, y, 1, 100);
-  RebuildAreaTable(*a);
-  return a;
+  return RuledArea(page, {x, y, 200, 100}, {y, y + 50, y + 100}, {x, x + 100, x + 200}).release();
 }
 
 CPageArea* ImageArea(int page) {

@@ -6,12 +6,13 @@
 
 #include "layout/areas/area_tool.h"
 #include "layout/tables/area_edits.h"
+#include "support/area_fixture.h"
 #include "support/table_spans.h"
 
 namespace {
 
 // One page of 600 x 800 points shown at 100 % from the view's top left: a view pixel is a point.
-class FakeHost : public AreaToolHost {
+class FakeHost : public StubAreaHost {
  public:
   ~FakeHost() override {
     for (CPageArea* a : areas) delete a;
@@ -19,44 +20,20 @@ class FakeHost : public AreaToolHost {
   int PageAtViewPoint(ViewPoint p) override {
     return p.x >= 0 && p.y >= 0 && p.x < 600 && p.y < 800 ? 1 : 0;
   }
-  PagePoint ViewToPage(ViewPoint p, int) override {
-    return {static_cast<float>(p.x), static_cast<float>(p.y)};
-  }
   int PageRotation(int) override { return rotation; }
   AreaList* PageAreas(int page) override { return page == 1 ? &areas : nullptr; }
   CPageArea* AddPageArea(std::unique_ptr<CPageArea> area) override {
     areas.push_back(area.release());
     return areas.back();
   }
-  // Stands in for the page analysis: the page has only the area's outline as rules.
-  void AnalyzeTableArea(CPageArea& a, bool, bool) override {
-    ++analyses;
-    for (auto* list : {&a.hRules, &a.vRules}) {
-      for (DrawItem* r : *list) delete r;
-      list->clear();
-    }
-    const RectF r = a.rect;
-    AddAreaRuleLine(a, r.x, r.y, r.width, 1);
-    AddAreaRuleLine(a, r.x, r.y + r.height, r.width, 1);
-    AddAreaRuleLine(a, r.x, r.y, 1, r.height);
-    AddAreaRuleLine(a, r.x + r.width, r.y, 1, r.height);
-    a.topRule = a.hRules.front();
-    a.bottomRule = a.hRules.back();
-    a.leftRule = a.vRules.front();
-    a.rightRule = a.vRules.back();
-    RebuildAreaTable(a);
-  }
   void ShowModifyTips() override { ++tips; }
   void AskSwitchToBorderMethod() override { ++questions; }
   void SetCursor(AreaCursor c) override { cursor = c; }
   void EnableButton(AreaButton b, bool on) override { enabled[b] = on; }
-  void ShowButton(AreaButton, bool) override {}
-  bool FileAutoDetect() override { return true; }
   bool AnyPageHasAreas() override { return !areas.empty(); }
 
   AreaList areas;
   int rotation = 0;
-  int analyses = 0;
   int tips = 0;
   int questions = 0;
   AreaCursor cursor = AreaCursor::kArrow;

@@ -6,6 +6,7 @@
 #include "layout/kit/layout_kit.h"
 #include "layout/tables/area_edits.h"
 #include "layout/tables/rule_frames.h"
+#include "support/area_fixture.h"
 #include "support/table_spans.h"
 
 using namespace kit;
@@ -15,16 +16,7 @@ namespace {
 // A 3 x 3 table area, 300 x 150 points at (100, 100): rows 50 high, columns 100 wide, every
 // boundary drawn across the whole table.
 std::unique_ptr<CPageArea> Grid3x3() {
-  auto a = std::make_unique<CPageArea>();
-  a->rect = Rect(100, 100, 300, 150);
-  for (float y : {100.f, 150.f, 200.f, 250.f}) AddAreaRuleLine(*a, 100, y, 300, 1);
-  for (float x : {100.f, 200.f, 300.f, 400.f}) AddAreaRuleLine(*a, x, 100, 1, 150);
-  a->topRule = a->hRules.front();
-  a->bottomRule = a->hRules.back();
-  a->leftRule = a->vRules.front();
-  a->rightRule = a->vRules.back();
-  RebuildAreaTable(*a);
-  return a;
+  return RuledArea(1, Rect(100, 100, 300, 150), {100, 150, 200, 250}, {100, 200, 300, 400});
 }
 
 AreaCellSelection Drag(CPageArea& a, float x1, float y1, float x2, float y2) {
