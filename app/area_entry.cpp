@@ -32,7 +32,7 @@ void RemoveEntryArea(CFileEntry& entry, CPageArea* area, CAreaTool* tool) {
     PageAreaList* list = entry.MutablePageAreas(page);
     if (list == nullptr || std::find(list->begin(), list->end(), area) == list->end()) continue;
     list->remove(area);
-    if (tool != nullptr) tool->Forget(area);
+    if (tool != nullptr) tool->Reset();
     delete area;
     return;
   }
@@ -54,5 +54,6 @@ AreaTemplateProblem LoadEntryAreaTemplate(CFileEntry& entry, const WString& path
   const AreaTemplateProblem problem = ReadAreaTemplate(path, entry.pageCount, page, boxOf, read);
   if (problem != AreaTemplateProblem::kNone) return problem;
   ApplyAreaTemplate(read, EntryAreaPages(entry, tool), page);
+  if (tool != nullptr) tool->Reset();
   return AreaTemplateProblem::kNone;
 }

@@ -2,7 +2,8 @@
 // The marked areas of one file entry as the area tool and the area commands change them: adding
 // and removing areas (the automatic table detection of a page ends with its first table area),
 // rows, columns and layouts applied to all pages, and area templates saved and loaded. Every
-// operation that destroys areas tells the area tool first, so it never keeps one.
+// operation that destroys areas resets the area tool (and tells it of each area as it goes), so
+// it never keeps one.
 #include <memory>
 
 #include "app/core/file_entry.h"
