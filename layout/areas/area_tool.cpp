@@ -302,8 +302,10 @@ bool CAreaTool::TakeAreaUnderPointer(CPageArea* area, bool keepCurrent) {
 }
 
 bool CAreaTool::OnLButtonDown(ViewPoint point) {
+  // Each press decides anew what the drag does; nothing of an earlier click carries over.
   moved_ = false;
   editingCurrent_ = false;
+  drawingNew_ = false;
   const int page = host_.PageAtViewPoint(point);
   if (page == 0) return false;
   const PagePoint at = host_.ViewToPage(point, page);

@@ -85,11 +85,23 @@ TEST(AreaTool, DrawsATableAreaAndEditsItsGrid) {
   EXPECT_EQ(Spans(*area->table), "1-1x1-1 1-1x2-2 2-2x1-1 2-2x2-2 ");
   EXPECT_EQ(host.tips, 1);
 
-  // Grab the column boundary and move it 50 points right.
+  // Grab the column boundary and move it 50 points right; a click on no area just before leaves
+  // no rectangle behind to be drawn during the drag.
   tool.SetMode(AreaToolMode::kEditTable);
+  Click(tool, {500, 500});
   tool.OnMouseHover({251, 200});
   EXPECT_EQ(host.cursor, AreaCursor::kSizeWE);
-  Drag(tool, {251, 200}, {300, 200});
+  tool.OnLButtonDown({251, 200});
+  tool.OnMouseDrag({280, 200});
+  RectF drawn;
+  int drawnPage = 0;
+  AreaKind drawnKind = kAreaTable;
+  EXPECT_FALSE(tool.DrawingNewRect(drawn, drawnPage, drawnKind));
+  bool isRow = true;
+  ViewPoint dragged;
+  ASSERT_TRUE(tool.DraggedRule(isRow, dragged));
+  EXPECT_FALSE(isRow);
+  tool.OnLButtonUp({300, 200});
   EXPECT_EQ(area->table->colBounds, (std::vector<float>{100, 300, 400}));
 
   // Select the left column's two cells, merge them, split them again.
