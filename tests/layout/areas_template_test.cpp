@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "foundation/text.h"
@@ -199,4 +200,44 @@ TEST(AreaTemplate, SavingToAnUnwritablePlaceFails) {
   source.pages[1] = {ImageArea(1)};
   EXPECT_FALSE(SaveAreaTemplate(u"/nonexistent-folder/x.vqap", 5, -1,
                                 [&](int p) -> const AreaList& { return source.Of(p); }));
+}
+
+TEST(AreaTemplate, RandomlyDamagedTemplatesAreReadOrRefusedWhole) {
+  // Bytes flipped, cut or repeated at seeded random places: every result is either a clean
+  // refusal with nothing read or a template whose areas all pass the checks.
+  TempDir dir;
+  std::mt19937 random(20261213);
+  const std::string good = kGoodTemplate;
+  const std::string alphabet = "<>/,.0123456789-eEnaif Pagerid";
+  for (int round = 0; round < 400; ++round) {
+    std::string text = good;
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits && !text.empty(); ++e) {
+      const std::size_t at = random() % text.size();
+      switch (random() % 3) {
+        case 0: text[at] = alphabet[random() % alphabet.size()]; break;
+        case 1: text.erase(at, 1 + random() % 8); break;
+        default: text.insert(at, text.substr(at, 1 + random() % 16)); break;
+      }
+    }
+    WriteText(dir, "f.vqap", text);
+    std::vector<AreaTemplatePage> read;
+    const AreaTemplateProblem problem = ReadAreaTemplate(Path(dir, "f.vqap"), 5, -1, nullptr, read);
+    if (problem != AreaTemplateProblem::kNone) {
+      EXPECT_TRUE(read.empty()) << text;
+      continue;
+    }
+    for (const AreaTemplatePage& page : read) {
+      for (const auto& area : page.areas) {
+        ASSERT_TRUE(area->table) << text;
+        const auto rows = static_cast<int>(area->table->rowBounds.size()) - 1;
+        const auto cols = static_cast<int>(area->table->colBounds.size()) - 1;
+        for (const auto& cell : area->table->cells) {
+          EXPECT_GE(cell->firstRow, 1) << text;
+          EXPECT_LE(cell->lastRow, rows) << text;
+          EXPECT_LE(cell->lastCol, cols) << text;
+        }
+      }
+    }
+  }
 }
