@@ -210,6 +210,14 @@ bool CXmlDocument::Save(const WString& path) {
 CXmlNode::CXmlNode(std::shared_ptr<pugi::xml_document> doc, pugi::xml_node_struct* node)
     : doc_(node ? std::move(doc) : nullptr), node_(node) {}
 
+WString CXmlNode::GetName() const {
+  try {
+    return node_ ? Utf8ToWide(pugi::xml_node(node_).name()) : WString();
+  } catch (...) {
+    return WString();
+  }
+}
+
 bool CXmlNode::GetText(WString& out) const {
   out.clear();
   try {

@@ -50,6 +50,8 @@ class CXmlNode {
   CXmlNode(std::shared_ptr<pugi::xml_document> doc, pugi::xml_node_struct* node);
 
   bool IsEmpty() const { return node_ == nullptr; }
+  // The element's name as written (prefix included); empty for an empty node.
+  WString GetName() const;
 
   // All text inside the element, in document order. False (and empty text) on an empty node.
   bool GetText(WString& out) const;

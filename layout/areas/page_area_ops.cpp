@@ -1,0 +1,79 @@
+// Area operations across the pages of a file. A line applied to all table areas goes at the same
+// distance from each area's top (left) edge, which suits forms repeated page after page; an area
+// that already has a rule there, or is too small for the line, is left alone.
+#include "layout/areas/page_area_ops.h"
+
+#include <memory>
+
+#include "layout/tables/area_edits.h"
+
+namespace {
+
+// A line needs this much of the area beyond its offset, and an existing rule this close (plus
+// its own thickness) already stands for it.
+constexpr float kApplyLineMargin = 3.5f;
+
+void ApplyLine(const AreaPages& pages, float offset, bool rows) {
+  if (!pages.listOf) return;
+  for (int p = 1; p <= pages.pageCount; ++p) {
+    AreaList* list = pages.listOf(p);
+    if (list == nullptr) continue;
+    for (CPageArea* area : *list) {
+      if (area == nullptr || area->kind != kAreaTable) continue;
+      const RectF& r = area->rect;
+      if ((rows ? r.height : r.width) < offset + kApplyLineMargin) continue;
+      const float at = (rows ? r.y : r.x) + offset;
+      bool taken = false;
+      for (const DrawItem* rule : rows ? area->hRules : area->vRules) {
+        const float from = rows ? rule->ruleRect.y : rule->ruleRect.x;
+        const float size = rows ? rule->ruleRect.height : rule->ruleRect.width;
+        if (from - kApplyLineMargin <= at && at <= from + size + kApplyLineMargin) taken = true;
+      }
+      if (taken) continue;
+      if (rows)
+        AddAreaRuleLine(*area, r.x, at, r.width, 1.0f);
+      else
+        AddAreaRuleLine(*area, at, r.y, 1.0f, r.height);
+      RebuildAreaTable(*area);
+    }
+  }
+}
+
+}  // namespace
+
+void RemoveTableAreas(AreaList& list, const AreaPages& pages) {
+  for (auto it = list.begin(); it != list.end();) {
+    CPageArea* area = *it;
+    if (area != nullptr && area->kind == kAreaTable) {
+      it = list.erase(it);
+      if (pages.removed) pages.removed(area);
+      delete area;
+    } else {
+      ++it;
+    }
+  }
+}
+
+void ApplyRowToAllTableAreas(const AreaPages& pages, float offset) {
+  ApplyLine(pages, offset, true);
+}
+
+void ApplyColumnToAllTableAreas(const AreaPages& pages, float offset) {
+  ApplyLine(pages, offset, false);
+}
+
+void ApplyLayoutToAllPages(const AreaPages& pages, int page) {
+  if (!pages.listOf || page < 1 || page > pages.pageCount) return;
+  const AreaList* source = pages.listOf(page);
+  for (int q = 1; q <= pages.pageCount; ++q) {
+    if (q == page) continue;
+    if (pages.clearAutoDetect) pages.clearAutoDetect(q);
+    AreaList* list = pages.listOf(q);
+    if (list == nullptr) continue;
+    RemoveTableAreas(*list, pages);
+    if (source == nullptr) continue;
+    for (const CPageArea* area : *source)
+      if (area != nullptr && area->kind == kAreaTable)
+        list->push_back(area->CopyForPage(q).release());
+  }
+}
