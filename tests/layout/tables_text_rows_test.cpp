@@ -6,7 +6,7 @@
 #include "foundation/text.h"
 #include "layout/kit/layout_kit.h"
 #include "layout/tables/rule_frames.h"
-#include "layout/tables/text_rows.h"
+#include "layout/tables/table_text_rows.h"
 
 using namespace kit;
 using nsPDFData::CTextBase;
