@@ -22,8 +22,3 @@ std::int64_t ScrollPixels(int position, std::int64_t range) {
   const std::int64_t pixels = std::int64_t{position} * ScrollUnit(range);
   return std::clamp<std::int64_t>(pixels, 0, std::max<std::int64_t>(range, 0));
 }
-
-int KeepRelativePosition(int oldPosition, std::int64_t oldRange, std::int64_t newRange) {
-  if (oldPosition < 1 || oldRange <= 0) return 0;
-  return static_cast<int>(newRange * oldPosition / oldRange);
-}

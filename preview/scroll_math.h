@@ -11,6 +11,3 @@ std::int64_t ScrollUnit(std::int64_t range);
 int ScaleScrollValue(std::int64_t pixels, std::int64_t range);
 // The pixel offset that bar position `position` stands for, at most `range`.
 std::int64_t ScrollPixels(int position, std::int64_t range);
-// The position that keeps a bar's relative place when its range changes: 0 when the old position
-// was below 1 or the old range was empty.
-int KeepRelativePosition(int oldPosition, std::int64_t oldRange, std::int64_t newRange);

@@ -16,11 +16,4 @@ TEST(ScrollMath, LargeRangesScrollInUnitsOfSeveralPixels) {
   EXPECT_EQ(ScrollPixels(-3, 100000), 0);
 }
 
-TEST(ScrollMath, RelativePositionSurvivesHugeProducts) {
-  EXPECT_EQ(KeepRelativePosition(30000, 60000, 3000000000), 1500000000);
-  EXPECT_EQ(KeepRelativePosition(0, 600, 1200), 0);
-  EXPECT_EQ(KeepRelativePosition(5, 0, 1200), 0);
-  EXPECT_EQ(KeepRelativePosition(300, 600, 1200), 600);
-}
-
 }  // namespace
