@@ -13,7 +13,6 @@
 #include "app/core/converter.h"
 #include "app/core/file_entry_list.h"
 
-class CPDFPreview;
 class FileListView;
 class PreviewPane;
 class ProgressBridge;

@@ -123,6 +123,19 @@ TEST_F(PreviewTest, ThePageBoxFollowsScrollingAndPageMoves) {
   EXPECT_NEAR(stack.scrollY, stack.PageTopPixels(4) - 90, 1);
 }
 
+TEST_F(PreviewTest, AWiderWindowCentresThePagesAndKeepsTheZoom) {
+  MainWindow& window = WithFile(3);
+  PreviewPane& pane = *window.Preview();
+  const CPageStack& stack = *Entry(window).pageStack;
+  const float zoom = stack.zoom;
+  window.resize(MainWindow::kInitialWidth + 200, MainWindow::kInitialHeight);
+  EXPECT_EQ(pane.ViewRect().width() + pane.VerticalBar()->width(),
+            MainWindow::kInitialWidth + 200 - 474);
+  EXPECT_FLOAT_EQ(stack.zoom, zoom);
+  EXPECT_NEAR(stack.scrollX, -(pane.ViewRect().width() - stack.GetExtent().x) / 2, 0.5);
+  EXPECT_EQ(pane.Preview()->PageImage().width(), pane.ViewRect().width());
+}
+
 TEST_F(PreviewTest, LockedFilesShowTheNoticeAndAnEmptyListTheWelcome) {
   MainWindow& window = Window();
   window.show();
