@@ -42,8 +42,10 @@ PreviewPane::PreviewPane(QWidget* host, const WelcomeContent& content,
   vBar_ = MakePreviewScrollBar(host, Qt::Vertical, kIdVScroll);
   hBar_ = MakePreviewScrollBar(host, Qt::Horizontal, kIdHScroll);
   barThickness_ = vBar_->sizeHint().width();
-  connect(vBar_, &QScrollBar::valueChanged, this, &PreviewPane::OnVerticalBar);
-  connect(hBar_, &QScrollBar::valueChanged, this, &PreviewPane::OnHorizontalBar);
+  connect(vBar_, &QScrollBar::valueChanged, this,
+          [this](int position) { OnBarMoved(true, position); });
+  connect(hBar_, &QScrollBar::valueChanged, this,
+          [this](int position) { OnBarMoved(false, position); });
   connect(preview_, &CPDFPreview::wheelTurned, this, &PreviewPane::OnWheel);
   connect(preview_, &CPDFPreview::commandChosen, this, [this](int command) {
     switch (command) {
@@ -222,23 +224,16 @@ void PreviewPane::KeepOffsetsInRange() {
   }
 }
 
-void PreviewPane::OnVerticalBar(int position) {
+void PreviewPane::OnBarMoved(bool vertical, int position) {
   if (settingBars_) return;
   CFileEntry* entry = UsableEntry();
   if (!entry) return;
   CPageStack& stack = *entry->pageStack;
-  const std::int64_t limit = std::max<std::int64_t>(0, scrollRangeV_ - ViewHeight());
-  stack.scrollY = static_cast<float>(std::min(ScrollPixels(position, scrollRangeV_), limit));
-  RenderPreview();
-}
-
-void PreviewPane::OnHorizontalBar(int position) {
-  if (settingBars_) return;
-  CFileEntry* entry = UsableEntry();
-  if (!entry) return;
-  CPageStack& stack = *entry->pageStack;
-  const std::int64_t limit = std::max<std::int64_t>(0, scrollRangeH_ - ViewWidth());
-  stack.scrollX = static_cast<float>(std::min(ScrollPixels(position, scrollRangeH_), limit));
+  const std::int64_t range = vertical ? scrollRangeV_ : scrollRangeH_;
+  const std::int64_t limit =
+      std::max<std::int64_t>(0, range - (vertical ? ViewHeight() : ViewWidth()));
+  const float pixels = static_cast<float>(std::min(ScrollPixels(position, range), limit));
+  (vertical ? stack.scrollY : stack.scrollX) = pixels;
   RenderPreview();
 }
 

@@ -60,8 +60,8 @@ class PreviewPane final : public QObject {
   void UpdatePreviewScrollBars(float contentWidth, float contentHeight);
   void SetScrollBarRange(std::int64_t range, QScrollBar* bar, int pageSize);
   void SetBarPosition(QScrollBar* bar, int position);
-  void OnVerticalBar(int position);
-  void OnHorizontalBar(int position);
+  // A scroll bar moved (by the user): the stack's offset follows.
+  void OnBarMoved(bool vertical, int position);
   // Centres the content along an axis where it fits and keeps the offset within range elsewhere.
   void KeepOffsetsInRange();
   void ScrollToPoints(float y);
