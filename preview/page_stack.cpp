@@ -76,7 +76,9 @@ float CPageStack::FitWidthZoom(int left, int /*top*/, int right, int /*bottom*/)
 }
 
 PagePicture CPageStack::GetPageBitmap(int n) {
+  if (n < 1 || n > pageCount_) return std::make_shared<const Rgb32Image>();
   if (PagePicture cached = cache_.Find(n)) return cached;
+  GetPageSize(n);  // measures the page, for the blank stand-in below
   Rgb32Image rendered = source_->RenderPage(n, zoom);
   if (rendered.IsEmpty()) {
     // A page that fails to render shows blank at its size, so the stack keeps its shape.

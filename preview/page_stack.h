@@ -65,7 +65,7 @@ class CPageStack {
   // Stores the zoom and recomputes the extent; a change of more than 0.1 drops the pictures.
   void SetZoom(float newZoom);
   // The picture of page n at the current zoom, rendered on a miss; a blank page of the page's
-  // size when rendering fails. Never rotated.
+  // size when rendering fails, an empty one for a page that does not exist. Never rotated.
   PagePicture GetPageBitmap(int n);
   // The displayed size of page n in points (width and height swapped at 90 and 270 degrees).
   PointF2 GetPageSize(int n);

@@ -119,6 +119,7 @@ TEST(PageStack, AFailedRenderAndAnEmptyDocumentShowBlank) {
   auto stack = MakeStack(host, {{100, 100, false}});
   const StackView view = stack->RenderView(100, 100);
   EXPECT_EQ(view.picture.At(50, 50), kRgb32White);
+  EXPECT_TRUE(stack->GetPageBitmap(2)->IsEmpty());
 
   auto empty = MakeStack(host, {});
   EXPECT_FLOAT_EQ(empty->FitWidthZoom(0, 0, 500, 500), 72);
