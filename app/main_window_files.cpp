@@ -232,6 +232,10 @@ void MainWindow::ShowEntry(int number) {
   UpdateControlStates();
   pageCount_->setText(QStringLiteral("/ ") + QString::number(entry->pageCount));
   pageNumber_->setText(entry->IsUsable() && entry->pageCount > 0 ? QStringLiteral("1") : QString());
+  // Only the shown file keeps its rendered pages.
+  entries_.ForEach([entry](CFileEntry& other) {
+    if (&other != entry && other.pageStack) other.pageStack->DropPictures();
+  });
   previewPane_->ShowEntry(entry);
 }
 

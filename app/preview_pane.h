@@ -25,7 +25,6 @@ class PreviewPane final : public QObject {
   static constexpr float kZoomStep = 12;
   static constexpr float kMinZoom = 36;   // 50 percent
   static constexpr float kMaxZoom = 640;  // about 888 percent
-  static constexpr float kZoomMenuFixed = 96;
 
   // `selected` answers the entry of the first selected row (null when none); `pageNumber` is
   // the page box the pane writes the middle page into.

@@ -76,6 +76,8 @@ class CPageStack {
   float PageTopPixels(int n);
 
   const PageCache& Cache() const { return cache_; }
+  // Frees the rendered pictures (the file is no longer shown); they are rendered again on need.
+  void DropPictures() { cache_.Clear(); }
 
   float zoom = 72;
   float scrollX = 0;

@@ -177,6 +177,13 @@ TEST_F(PreviewTest, ScreenshotsOfTheWelcomeTheNoticeAndAPage) {
   window.FileList()->SelectOnly(1);
   ASSERT_EQ(preview.CurrentScreen(), CPDFPreview::Screen::kPageView);
   EXPECT_TRUE(window.grab().save(ShotFolder() + QStringLiteral("/preview_page.png")));
+  // Only the shown file keeps rendered pages.
+  const CPageStack& shown = *window.Entries().FindByNumber(2)->pageStack;
+  EXPECT_GT(shown.Cache().Count(), 0u);
+  WriteTextPdf(files_ / "other.pdf", 1);
+  window.ImportFiles({Q(files_ / "other.pdf")});
+  window.FileList()->SelectOnly(2);
+  EXPECT_EQ(shown.Cache().Count(), 0u);
 }
 
 TEST_F(PreviewTest, DetectionOverAllPagesReportsProgressAndCancelStopsAfterThePage) {
