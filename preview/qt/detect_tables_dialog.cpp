@@ -26,8 +26,11 @@ CDlgDetectTable::CDlgDetectTable(CFileEntry& entry, TextMeasureCallback measure,
 }
 
 CDlgDetectTable::~CDlgDetectTable() {
-  loop_.reset();  // stops after the current page and joins
-  if (!done_) SwapInFinishedPages();
+  if (!loop_) return;
+  // Closed before the end: the page in progress finishes, and what is done is kept.
+  loop_->RequestStop();
+  loop_->Join();
+  SwapInFinishedPages();
 }
 
 bool CDlgDetectTable::Start() {
