@@ -35,6 +35,7 @@ MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
   allPagesText_ = Tr(447);
   partText_ = Tr(448);
   BuildControls();
+  ConnectPreviewCommands();
   PlaceControls();
   StartConverter();
   SetUpUpdateCheck();

@@ -14,6 +14,7 @@
 #include "app/core/file_entry_list.h"
 
 class FileListView;
+class PreviewPane;
 class ProgressBridge;
 class QButtonGroup;
 class QCheckBox;
@@ -62,6 +63,10 @@ class MainWindow final : public QWidget, public BatchWindow {
   bool RestartPending() const { return restartPending_; }
   // What the enable rules were last given.
   WindowFacts CurrentFacts() const;
+  // The preview area: pane, scroll bars and the selected file's page view.
+  PreviewPane* Preview() const { return previewPane_; }
+  // Detects the tables of every page of the selected file under the progress dialog.
+  void DetectTablesOnAllPages();
 
   // Command handlers, public so the menus, keys and tests reach the same code.
   void OnAdd();
@@ -111,6 +116,9 @@ class MainWindow final : public QWidget, public BatchWindow {
   void BuildPageRow();
   void BuildAreaToolbar();
   void BuildPreview();
+  // The preview area's widgets and their commands (main_window_preview.cpp).
+  void BuildPreviewPane();
+  void ConnectPreviewCommands();
   void BuildFileList();
   void BuildSettingGroups();
   void BuildFormatChoice();
@@ -187,6 +195,7 @@ class MainWindow final : public QWidget, public BatchWindow {
   QLabel* pageCount_ = nullptr;
   QLineEdit* pageNumber_ = nullptr;
   QWidget* preview_ = nullptr;
+  PreviewPane* previewPane_ = nullptr;
   QGroupBox* groups_[3] = {};
   // Modeless, hidden until asked for; owned as children of the window.
   UpdateDialog* updateDialog_ = nullptr;

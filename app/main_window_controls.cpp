@@ -20,6 +20,7 @@
 #include "app/file_list.h"
 #include "app/main_window.h"
 #include "app/main_window_skin.h"
+#include "app/preview_pane.h"
 #include "app/string_table.h"
 #include "app/ui_language.h"
 #include "controls/bitmap_progress_bar.h"
@@ -193,15 +194,8 @@ void MainWindow::BuildAreaToolbar() {
   connect(areaHelp, &QToolButton::clicked, this, [this] { OpenWebPage(kIdAreaHelp); });
 }
 
-// The preview: an empty panel until pages can be shown.
-void MainWindow::BuildPreview() {
-  preview_ = new QWidget(this);
-  Keep(preview_, kIdPreview);
-  preview_->setAutoFillBackground(true);
-  QPalette previewPalette = preview_->palette();
-  previewPalette.setColor(QPalette::Window, QColor(0xe6, 0xe6, 0xe6));
-  preview_->setPalette(previewPalette);
-}
+// The preview with its scroll bars.
+void MainWindow::BuildPreview() { BuildPreviewPane(); }
 
 void MainWindow::BuildFileList() {
   fileList_ = new FileListView(this);
@@ -351,7 +345,7 @@ void MainWindow::PlaceWindowEdgeControls() {
   Control(kIdRestore)->move(981 + shift, 6);
   Control(kIdClose)->move(1001 + shift, 6);
   Control(kIdAreaHelp)->setGeometry(w - 40, 95, 28, 32);
-  preview_->setGeometry(468, 127, w - 474, h - 149);
+  previewPane_->SetViewArea(QRect(468, 127, w - 474, h - 149));
 }
 
 // Text buttons are as wide as their captions; Option pair centred in its band, Open and

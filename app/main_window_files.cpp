@@ -13,6 +13,7 @@
 #include "app/file_list.h"
 #include "app/main_window.h"
 #include "app/notice_dialogs.h"
+#include "app/preview_pane.h"
 #include "app/string_table.h"
 #include "app/ui_services.h"
 #include "foundation/settings.h"
@@ -48,6 +49,7 @@ bool MainWindow::ImportOne(const QString& path, QString& errors, bool& anyLocked
   const int probe = ProbeDocumentPassword(path.toStdU16String(), std::string(), std::string());
   if (probe >= 1) {
     entry->SetPageCount(probe);
+    entry->Open(std::string(), std::string(), PreviewMeasure());
   } else if (probe == kOpenBadPassword) {
     entry->locked = true;
     anyLocked = true;
@@ -130,6 +132,7 @@ bool MainWindow::AskPassword(int number) {
       entry->userPassword = typed.toStdU16String();
       entry->ownerPassword = entry->userPassword;
       entry->SetPageCount(result);
+      entry->Open(narrow, narrow, PreviewMeasure());
       const int row = number - 1;
       fileList_->SetRowImage(row, FileListView::kImageUnlocked);
       fileList_->SetCell(row, 0, QString::number(number));
@@ -180,6 +183,7 @@ void MainWindow::ListBecameEmpty() {
   allPages_->setChecked(true);
   invalidMarker_->hide();
   pageCount_->setText(QStringLiteral("/ 0"));
+  previewPane_->ResetPreview();
   UpdateControlStates();
 }
 
@@ -228,6 +232,11 @@ void MainWindow::ShowEntry(int number) {
   UpdateControlStates();
   pageCount_->setText(QStringLiteral("/ ") + QString::number(entry->pageCount));
   pageNumber_->setText(entry->IsUsable() && entry->pageCount > 0 ? QStringLiteral("1") : QString());
+  // Only the shown file keeps its rendered pages.
+  entries_.ForEach([entry](CFileEntry& other) {
+    if (&other != entry && other.pageStack) other.pageStack->DropPictures();
+  });
+  previewPane_->ShowEntry(entry);
 }
 
 CFileEntry* MainWindow::FirstSelectedEntry() const {

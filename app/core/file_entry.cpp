@@ -3,8 +3,11 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/doc_processor.h"
 #include "foundation/text.h"
 #include "model/page_area.h"
+#include "preview/document_page_source.h"
+#include "preview/table_detection.h"
 
 namespace {
 
@@ -122,6 +125,79 @@ void CFileEntry::ClearAreas() {
     for (CPageArea* area : state.areas) delete area;
     state.areas.clear();
   }
+}
+
+bool CFileEntry::Open(const std::string& userPasswordUtf8, const std::string& ownerPasswordUtf8,
+                      TextMeasureCallback measure) {
+  pageStack =
+      std::make_unique<CPageStack>(std::make_unique<DocumentPageSource>(
+                                       sourcePath, userPasswordUtf8, ownerPasswordUtf8, measure),
+                                   *this);
+  pageStack->UpdateExtent();
+  return pageStack->PageCount() > 0;
+}
+
+PointF2 CFileEntry::GetStackExtent() const {
+  return pageStack ? pageStack->GetExtent() : PointF2{};
+}
+
+PointF2 CFileEntry::GetScrollPoints() const {
+  return pageStack ? pageStack->GetScrollPoints() : PointF2{};
+}
+
+PointF2 CFileEntry::ViewToPage(ViewPoint point, int page) {
+  return pageStack ? pageStack->ViewToPage(point, page) : PointF2{};
+}
+
+int CFileEntry::GetPageOffsetX(int page) const {
+  const auto found = pageOffsets_.find(page);
+  return found == pageOffsets_.end() ? 0 : found->second;
+}
+
+void CFileEntry::RecordPageOffsetX(int page, int offsetX) {
+  if (HasPage(page)) pageOffsets_[page] = offsetX;
+}
+
+CDocProcessor* CFileEntry::DetectEngine(TextMeasureCallback measure) {
+  if (!detectEngine) {
+    auto processor = std::make_unique<CDocProcessor>();
+    processor->SetMeasureCallback(measure);
+    std::string user;
+    std::string owner;
+    WideToUtf8(userPassword, user);
+    WideToUtf8(ownerPassword, owner);
+    if (processor->Open(sourcePath, user, owner) < 1) return nullptr;
+    detectEngine = std::move(processor);
+  }
+  return detectEngine.get();
+}
+
+void CFileEntry::ReplaceTableAreas(int page, std::vector<std::unique_ptr<CPageArea>> tables) {
+  PageState* state = PageForEdit(page);
+  if (!state) return;
+  for (auto it = state->areas.begin(); it != state->areas.end();) {
+    if (*it && (*it)->kind == kAreaTable) {
+      delete *it;
+      it = state->areas.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (std::unique_ptr<CPageArea>& table : tables) {
+    table->page = page;
+    state->areas.push_back(table.release());
+  }
+  state->autoDetect = false;
+}
+
+bool CFileEntry::DetectTablesOnPage(int page, TextMeasureCallback measure) {
+  if (!HasPage(page) || !IsUsable()) return false;
+  CDocProcessor* processor = DetectEngine(measure);
+  if (!processor) return false;
+  std::optional<PageAreas> tables = DetectPageTables(*processor, page);
+  if (!tables) return false;
+  ReplaceTableAreas(page, std::move(*tables));
+  return true;
 }
 
 const char* OcrLanguageCode(int index) {

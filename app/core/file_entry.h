@@ -8,8 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/measure.h"
 #include "foundation/wstring.h"
 #include "model/output_format.h"
+#include "preview/page_stack.h"
 
 // How the spreadsheet outputs find tables; the numbers are the stored "Table Detect Method".
 enum TableMethod : int {
@@ -17,6 +19,7 @@ enum TableMethod : int {
   kTablesByDataStructure = 2,  // by the positions of their text
 };
 
+class CDocProcessor;
 struct CPageArea;
 
 // The Excel and the CSV options.
@@ -37,12 +40,14 @@ struct PageSettings {
   bool autoDetect = false;
 };
 
-class CFileEntry {
+// The entry is the host of its page stack: the stack reads the rotations and records where it
+// drew each page.
+class CFileEntry final : public PageViewHost {
  public:
   // `tableDetectMethod`: the stored "Table Detect Method" setting, the first method of new
   // Excel and CSV options.
   explicit CFileEntry(TableMethod tableDetectMethod = kTablesByDataStructure);
-  ~CFileEntry();
+  ~CFileEntry() override;
   CFileEntry(const CFileEntry&) = delete;
   CFileEntry& operator=(const CFileEntry&) = delete;
 
@@ -76,6 +81,33 @@ class CFileEntry {
   // Deletes every area of every page.
   void ClearAreas();
 
+  // Opens the page stack of the preview with the passwords (UTF-8) and the text measure; it
+  // replaces a stack opened before. False when the document did not open (the stack then has
+  // no pages and shows blank).
+  bool Open(const std::string& userPasswordUtf8, const std::string& ownerPasswordUtf8,
+            TextMeasureCallback measure);
+  // Forwarded from the page stack; zeros without one.
+  PointF2 GetStackExtent() const;
+  PointF2 GetScrollPoints() const;
+  PointF2 ViewToPage(ViewPoint point, int page);
+  // Where the stack last drew the page across the view, in pixels.
+  int GetPageOffsetX(int page) const;
+  // The table detection's own document processor, made and opened on first use with the
+  // entry's passwords; null when the document does not open. Only the detection thread uses it
+  // while a detection runs.
+  CDocProcessor* DetectEngine(TextMeasureCallback measure);
+  // Replaces the page's table areas by `tables` (after its image areas, which stay) and clears
+  // its automatic-detection bit. Main thread: the detection builds the new areas apart and this
+  // swaps them in whole.
+  void ReplaceTableAreas(int page, std::vector<std::unique_ptr<CPageArea>> tables);
+  // Detects the tables of one page at once, on the calling thread; a page that cannot be built
+  // keeps its areas. False then.
+  bool DetectTablesOnPage(int page, TextMeasureCallback measure);
+
+  // PageViewHost
+  int PageRotation(int page) const override { return GetPageRotation(page); }
+  void RecordPageOffsetX(int page, int offsetX) override;
+
   WString sourcePath;
   WString fileName;
   WString outputPath;
@@ -102,6 +134,8 @@ class CFileEntry {
   int ocrLanguage = 1;
   WString fontOverride;
   bool autoDetect = true;
+  std::unique_ptr<CPageStack> pageStack;  // the preview's view; made by Open
+  std::unique_ptr<CDocProcessor> detectEngine;
 
  private:
   // The state of one page that the user changed.
@@ -120,6 +154,7 @@ class CFileEntry {
   // Keyed by 1-based page and holding only the pages that were changed, so that a file claiming
   // a huge page count costs nothing here.
   std::map<int, PageState> pages_;
+  std::map<int, int> pageOffsets_;  // keyed by 1-based page
 };
 
 // The OCR language code of a language index ("nld", "eng", "fra", "deu", "ita", "pol", "por",

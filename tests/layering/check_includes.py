@@ -25,7 +25,8 @@ PROJECT_FOLDERS = {
     "pipeline/": "pipeline",
     "app/core/": "converter",
     "app/": "application",
-    "preview/": "application",
+    "preview/": "preview",
+    "preview/qt/": "application",
     "controls/": "application",
     "update/": "update",
     "tools/pdfprobe/": "pdfprobe",
@@ -55,8 +56,12 @@ RULES = {
                 "forbidden": {"Qt", "the PDF library"}},
     "pipeline": {"may_include": {"foundation", "model", "engine", "layout", "pipeline"},
                  "forbidden": {"Qt"}},
+    # The preview's page stack, page cache and detection loop: no Qt, so the core's tests and
+    # sanitizers run them; the file entries of the converter own a page stack each.
+    "preview": {"may_include": (CORE_BELOW_CONVERTER - {"layout", "writers"}) | {"preview"},
+                "forbidden": {"Qt"}},
     # The converter reaches the layout passes only through the pipeline.
-    "converter": {"may_include": (CORE_BELOW_CONVERTER - {"layout"}) | {"converter"},
+    "converter": {"may_include": (CORE_BELOW_CONVERTER - {"layout"}) | {"converter", "preview"},
                   "forbidden": {"Qt", "the PDF library"}},
     "pdfprobe": {"may_include": CORE_BELOW_CONVERTER | {"converter", "pdfprobe"},
                  "forbidden": {"Qt"}},

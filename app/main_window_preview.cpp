@@ -1,0 +1,71 @@
+// The main window's side of the preview: building the pane with its pictures and texts, the page
+// row's and toolbar's page commands, and table detection over all pages of the selected file.
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include "app/artwork_preview.h"
+#include "app/control_ids.h"
+#include "app/file_list.h"
+#include "app/main_window.h"
+#include "app/preview_pane.h"
+#include "app/string_table.h"
+#include "app/ui_language.h"
+#include "app/ui_services.h"
+#include "app/web_pages.h"
+#include "preview/qt/detect_tables_dialog.h"
+#include "preview/qt/pdf_preview.h"
+
+void MainWindow::BuildPreviewPane() {
+  WelcomeContent content;
+  content.text = [](int number) { return Tr(number); };
+  const int language = CurrentUiLanguage();
+  content.fontFace = QString::fromLatin1(language == 2052 || language == 1028 ? UiFaceName(language)
+                                                                              : "Liberation Sans");
+  content.makerLogo = DrawMakerLogo();
+  content.productLogo = DrawProductLogo();
+  content.passwordNotice = DrawPasswordNotice();
+  content.helpUrl = WebPageUrl(WebPage::kSupport);
+  content.productsUrl = WebPageUrl(WebPage::kProduct);
+  previewPane_ = new PreviewPane(
+      this, content, [this] { return FirstSelectedEntry(); }, pageNumber_);
+  preview_ = previewPane_->Preview();
+  Keep(preview_, kIdPreview);
+  Keep(previewPane_->VerticalBar(), kIdVScroll);
+  Keep(previewPane_->HorizontalBar(), kIdHScroll);
+}
+
+void MainWindow::ConnectPreviewCommands() {
+  PreviewPane* pane = previewPane_;
+  const auto onClick = [this](int id, auto handler) {
+    connect(static_cast<QAbstractButton*>(Control(id)), &QAbstractButton::clicked, this, handler);
+  };
+  onClick(kIdPrev, [pane] { pane->GoToPage(-2); });
+  onClick(kIdNext, [pane] { pane->GoToPage(-1); });
+  onClick(kIdZoomIn, [pane] { pane->ZoomBy(PreviewPane::kZoomStep); });
+  onClick(kIdZoomOut, [pane] { pane->ZoomBy(-PreviewPane::kZoomStep); });
+  onClick(kIdRotateLeft, [pane] { pane->RotateCurrentPage(true); });
+  onClick(kIdRotateRight, [pane] { pane->RotateCurrentPage(false); });
+  // The page box moves the view when it loses the focus; text that is no number goes to page 1.
+  connect(pageNumber_, &QLineEdit::editingFinished, this,
+          [this, pane] { pane->GoToPage(pageNumber_->text().toInt()); });
+  CPDFPreview* preview = pane->Preview();
+  preview->focusOnPress = fileList_;
+  preview->canOpenMenu = [this] { return !listEmpty_ && !noUnlockedRow_; };
+  preview->menuHasRotation = [this] {
+    CFileEntry* entry = FirstSelectedEntry();
+    return entry && entry->ocr;
+  };
+  preview->openUrl = [this](const QUrl& url) { ui_.OpenUrl(url); };
+}
+
+void MainWindow::DetectTablesOnAllPages() {
+  CFileEntry* entry = FirstSelectedEntry();
+  if (!entry || !entry->IsUsable()) return;
+  CPDFPreview* preview = previewPane_->Preview();
+  preview->ResetAreaTool();
+  CDlgDetectTable dialog(
+      *entry, PreviewMeasure(), [](int number) { return Tr(number); }, this);
+  if (dialog.Start()) ui_.RunDialog(dialog);
+  preview->repaint();
+}

@@ -1,0 +1,333 @@
+// The preview area's scrolling, zoom, page moves and turns. Offsets live in the page stack in
+// pixels at its zoom; the scroll bars only show them, in bar units for long stacks. Products of
+// ranges and positions are 64-bit (preview/scroll_math.h).
+#include "app/preview_pane.h"
+
+#include <QLineEdit>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+#include "app/control_ids.h"
+#include "app/core/file_entry.h"
+#include "preview/qt/bitmap_qt.h"
+#include "preview/qt/pdf_preview.h"
+#include "preview/scroll_math.h"
+
+namespace {
+
+// One line of a scroll bar, a key press and a wheel notch of 120 move the view this far.
+constexpr int kLinePixels = 30;
+constexpr int kWheelNotchDivisor = 4;
+
+bool TurnedAside(const CFileEntry& entry, int page) {
+  const int rotation = entry.GetPageRotation(page);
+  return rotation == 90 || rotation == 270;
+}
+
+}  // namespace
+
+QScrollBar* MakePreviewScrollBar(QWidget* parent, Qt::Orientation orientation, int id) {
+  auto* bar = new QScrollBar(orientation, parent);
+  bar->setObjectName(IdName(id));
+  bar->hide();
+  return bar;
+}
+
+PreviewPane::PreviewPane(QWidget* host, const WelcomeContent& content,
+                         std::function<CFileEntry*()> selected, QLineEdit* pageNumber)
+    : QObject(host), selected_(std::move(selected)), pageNumber_(pageNumber) {
+  preview_ = new CPDFPreview(content, host);
+  preview_->setObjectName(IdName(kIdPreview));
+  vBar_ = MakePreviewScrollBar(host, Qt::Vertical, kIdVScroll);
+  hBar_ = MakePreviewScrollBar(host, Qt::Horizontal, kIdHScroll);
+  barThickness_ = vBar_->sizeHint().width();
+  connect(vBar_, &QScrollBar::valueChanged, this,
+          [this](int position) { OnBarMoved(true, position); });
+  connect(hBar_, &QScrollBar::valueChanged, this,
+          [this](int position) { OnBarMoved(false, position); });
+  connect(preview_, &CPDFPreview::wheelTurned, this, &PreviewPane::OnWheel);
+  connect(preview_, &CPDFPreview::commandChosen, this, [this](int command) {
+    switch (command) {
+      case CPDFPreview::kCommandRotateLeft: RotateCurrentPage(true); break;
+      case CPDFPreview::kCommandRotateRight: RotateCurrentPage(false); break;
+      case CPDFPreview::kCommandZoomIn: ZoomBy(kZoomStep); break;
+      case CPDFPreview::kCommandZoomOut: ZoomBy(-kZoomStep); break;
+      default: break;
+    }
+  });
+  PreviewPageMapping mapping;
+  mapping.pageAt = [this](QPoint point) {
+    CFileEntry* entry = UsableEntry();
+    return entry ? entry->pageStack->PageAtPoint(point.x(), point.y()) : 0;
+  };
+  mapping.viewToPage = [this](QPoint point, int page) {
+    CFileEntry* entry = UsableEntry();
+    if (!entry || page < 1) return PointF2{};
+    // Pages turned aside are mapped without their centring, which the stack recorded.
+    const int x = TurnedAside(*entry, page) ? point.x() - entry->GetPageOffsetX(page) : point.x();
+    return entry->ViewToPage(ViewPoint{x, point.y()}, page);
+  };
+  mapping.pageToView = [this](PointF2 point, int page) {
+    CFileEntry* entry = UsableEntry();
+    if (!entry || page < 1) return QPoint();
+    const ViewPoint view = entry->pageStack->PageToView(point, page);
+    const int x = TurnedAside(*entry, page) ? view.x + entry->GetPageOffsetX(page) : view.x;
+    return QPoint(x, view.y);
+  };
+  mapping.pageCount = [this] { return GetPageCount(); };
+  preview_->SetPageMapping(std::move(mapping));
+}
+
+PreviewPane::~PreviewPane() = default;
+
+CFileEntry* PreviewPane::UsableEntry() const {
+  CFileEntry* entry = selected_ ? selected_() : nullptr;
+  return entry && entry->IsUsable() && entry->pageStack ? entry : nullptr;
+}
+
+int PreviewPane::GetPageCount() const {
+  CFileEntry* entry = UsableEntry();
+  return entry ? std::max(0, entry->pageStack->PageCount()) : 0;
+}
+
+void PreviewPane::SetViewArea(const QRect& area) {
+  area_ = area;
+  CFileEntry* entry = UsableEntry();
+  if (!entry) {
+    view_ = area_;
+    vBar_->hide();
+    hBar_->hide();
+    preview_->setGeometry(view_);
+    return;
+  }
+  const PointF2 extent = entry->pageStack->GetExtent();
+  UpdatePreviewScrollBars(extent.x, extent.y);
+  KeepOffsetsInRange();
+  RenderPreview();
+}
+
+void PreviewPane::ShowEntry(CFileEntry* entry) {
+  preview_->ResetAreaTool();
+  SetBarPosition(vBar_, 0);
+  if (!entry || !entry->IsUsable()) {
+    ResetPreview();
+    if (entry) preview_->ShowPasswordNotice();
+    return;
+  }
+  if (!entry->pageStack) {
+    ResetPreview();
+    return;
+  }
+  CPageStack& stack = *entry->pageStack;
+  int w = area_.width();
+  const int h = area_.height();
+  stack.SetZoom(stack.FitWidthZoom(0, 0, w, h));
+  PointF2 extent = stack.GetExtent();
+  if (extent.y > h) {
+    w -= barThickness_;
+    stack.SetZoom(stack.FitWidthZoom(0, 0, w, h));
+    extent = stack.GetExtent();
+    stack.scrollX = 0;
+    stack.scrollY = 0;
+  } else {
+    stack.scrollX = 0;
+    stack.scrollY = -(h - extent.y) / 2;
+  }
+  UpdatePreviewScrollBars(extent.x, extent.y);
+  KeepOffsetsInRange();
+  RenderPreview();
+}
+
+void PreviewPane::RenderPreview() {
+  CFileEntry* entry = UsableEntry();
+  if (!entry) {
+    CFileEntry* shown = selected_ ? selected_() : nullptr;
+    if (shown && !shown->IsUsable()) {
+      preview_->ShowPasswordNotice();
+    } else {
+      preview_->ShowWelcome();
+    }
+    return;
+  }
+  const StackView view = entry->pageStack->RenderView(ViewWidth(), ViewHeight());
+  preview_->SetPageImage(ToQImage(view.picture));
+  if (view.centrePage > 0 && pageNumber_) pageNumber_->setText(QString::number(view.centrePage));
+}
+
+void PreviewPane::ResetPreview() {
+  vBar_->hide();
+  hBar_->hide();
+  view_ = area_;
+  preview_->setGeometry(view_);
+  preview_->AreaLayer().Reset();
+  preview_->ShowWelcome();
+}
+
+void PreviewPane::UpdatePreviewScrollBars(float contentWidth, float contentHeight) {
+  const int t = barThickness_;
+  const int fullWidth = area_.width();
+  const int fullHeight = area_.height();
+  bool needH = fullWidth < contentWidth;
+  bool needV = fullHeight < contentHeight;
+  if (needH && !needV && fullHeight - t < contentHeight) needV = true;
+  if (needV && !needH && fullWidth - t < contentWidth) needH = true;
+  view_ = QRect(area_.x(), area_.y(), fullWidth - (needV ? t : 0), fullHeight - (needH ? t : 0));
+  settingBars_ = true;
+  hBar_->setVisible(needH);
+  vBar_->setVisible(needV);
+  if (needH) hBar_->setGeometry(view_.x(), view_.bottom() + 1, view_.width(), t);
+  if (needV) vBar_->setGeometry(view_.right() + 1, view_.y(), t, view_.height());
+  preview_->setGeometry(view_);
+  if (needH) SetScrollBarRange(static_cast<std::int64_t>(contentWidth), hBar_, view_.width());
+  if (needV) SetScrollBarRange(static_cast<std::int64_t>(contentHeight), vBar_, view_.height());
+  settingBars_ = false;
+}
+
+void PreviewPane::SetScrollBarRange(std::int64_t range, QScrollBar* bar, int pageSize) {
+  (bar == vBar_ ? scrollRangeV_ : scrollRangeH_) = range;
+  const int scaledRange = ScaleScrollValue(range, range);
+  const int scaledPage = ScaleScrollValue(pageSize, range);
+  const bool was = settingBars_;
+  settingBars_ = true;
+  bar->setRange(0, std::max(0, scaledRange - scaledPage));
+  bar->setPageStep(std::max(1, scaledPage));
+  bar->setSingleStep(std::max(1, ScaleScrollValue(kLinePixels, range)));
+  settingBars_ = was;
+}
+
+void PreviewPane::SetBarPosition(QScrollBar* bar, int position) {
+  const bool was = settingBars_;
+  settingBars_ = true;
+  bar->setValue(position);
+  settingBars_ = was;
+}
+
+void PreviewPane::KeepOffsetsInRange() {
+  CFileEntry* entry = UsableEntry();
+  if (!entry) return;
+  CPageStack& stack = *entry->pageStack;
+  const PointF2 extent = stack.GetExtent();
+  const float w = static_cast<float>(ViewWidth());
+  const float h = static_cast<float>(ViewHeight());
+  stack.scrollX =
+      extent.x < w ? -(w - extent.x) / 2 : std::clamp(stack.scrollX, 0.0f, extent.x - w);
+  stack.scrollY =
+      extent.y < h ? -(h - extent.y) / 2 : std::clamp(stack.scrollY, 0.0f, extent.y - h);
+  if (vBar_->isVisible()) {
+    SetBarPosition(vBar_,
+                   ScaleScrollValue(static_cast<std::int64_t>(stack.scrollY), scrollRangeV_));
+  }
+  if (hBar_->isVisible()) {
+    SetBarPosition(hBar_,
+                   ScaleScrollValue(static_cast<std::int64_t>(stack.scrollX), scrollRangeH_));
+  }
+}
+
+void PreviewPane::OnBarMoved(bool vertical, int position) {
+  if (settingBars_) return;
+  CFileEntry* entry = UsableEntry();
+  if (!entry) return;
+  CPageStack& stack = *entry->pageStack;
+  const std::int64_t range = vertical ? scrollRangeV_ : scrollRangeH_;
+  const std::int64_t limit =
+      std::max<std::int64_t>(0, range - (vertical ? ViewHeight() : ViewWidth()));
+  const float pixels = static_cast<float>(std::min(ScrollPixels(position, range), limit));
+  (vertical ? stack.scrollY : stack.scrollX) = pixels;
+  RenderPreview();
+}
+
+void PreviewPane::ScrollToPoints(float y) {
+  CFileEntry* entry = UsableEntry();
+  CPageStack& stack = *entry->pageStack;
+  stack.scrollY = y * stack.zoom / 72.0f;
+  KeepOffsetsInRange();
+  RenderPreview();
+}
+
+void PreviewPane::OnWheel(int delta) {
+  CFileEntry* entry = UsableEntry();
+  if (!entry) return;
+  const CPageStack& stack = *entry->pageStack;
+  if (!(stack.GetExtent().y > ViewHeight())) return;
+  const float y = stack.GetScrollPoints().y - delta * 72.0f / (kWheelNotchDivisor * stack.zoom);
+  ScrollToPoints(y);
+}
+
+void PreviewPane::OnKeyScroll(bool down) {
+  CFileEntry* entry = UsableEntry();
+  if (!entry) return;
+  const CPageStack& stack = *entry->pageStack;
+  if (!(stack.GetExtent().y > ViewHeight())) return;
+  const float step = kLinePixels * 72.0f / stack.zoom;
+  ScrollToPoints(stack.GetScrollPoints().y + (down ? step : -step));
+}
+
+void PreviewPane::ZoomBy(float step) {
+  CFileEntry* entry = UsableEntry();
+  if (!entry) return;
+  ZoomTo(std::clamp(entry->pageStack->zoom + step, kMinZoom, kMaxZoom));
+}
+
+void PreviewPane::ZoomTo(float zoom) {
+  CFileEntry* entry = UsableEntry();
+  if (!entry || !(zoom > 0)) return;
+  CPageStack& stack = *entry->pageStack;
+  const float oldZoom = stack.zoom;
+  const int anchorPage = std::max(1, stack.anchorPage);
+  const float anchorXPoints = stack.anchorX * 72.0f / oldZoom;
+  const float anchorOffset = stack.anchorOffset;
+  stack.SetZoom(zoom);
+  // The view keeps its place: the same point of the anchor page stays at the top.
+  stack.scrollX = std::max(0.0f, anchorXPoints * zoom / 72.0f);
+  stack.scrollY =
+      std::max(0.0f, stack.PageTopPoints(anchorPage, oldZoom, anchorOffset) * zoom / 72.0f);
+  const PointF2 extent = stack.GetExtent();
+  UpdatePreviewScrollBars(extent.x, extent.y);
+  KeepOffsetsInRange();
+  RenderPreview();
+}
+
+void PreviewPane::GoToPage(int n) {
+  CFileEntry* entry = UsableEntry();
+  if (!entry) return;
+  CPageStack& stack = *entry->pageStack;
+  const float z = stack.zoom;
+  const int count = stack.PageCount();
+  if (n < 0) {
+    const int current = stack.PageAtOffset(ViewHeight());
+    if (n == -2) n = current - 1;
+    if (n == -1) n = current + 1;
+  }
+  n = n >= 1 ? std::min(n, count) : 1;
+  float top = stack.PageTopPoints(n, z, 0);
+  const float limit = (stack.GetExtent().y - ViewHeight()) / (z / 72.0f);
+  top = std::min(top, limit);
+  stack.scrollY = z * top / 72.0f;
+  if (vBar_->isVisible()) {
+    SetBarPosition(vBar_, ScaleScrollValue(static_cast<std::int64_t>(std::max(0.0f, stack.scrollY)),
+                                           scrollRangeV_));
+  }
+  RenderPreview();
+}
+
+void PreviewPane::RotateCurrentPage(bool left) {
+  CFileEntry* entry = UsableEntry();
+  if (!entry) return;
+  CPageStack& stack = *entry->pageStack;
+  if (stack.PageCount() < 1) return;
+  const int page = stack.PageAtOffset(ViewHeight());
+  int rotation = entry->GetPageRotation(page) + (left ? 90 : -90);
+  if (rotation >= 360) rotation -= 360;
+  if (rotation < 0) rotation += 360;
+  entry->SetPageRotation(page, rotation);
+  stack.UpdateExtent();
+  const PointF2 extent = stack.GetExtent();
+  const float w = static_cast<float>(ViewWidth());
+  const float h = static_cast<float>(ViewHeight());
+  stack.scrollX = extent.x < w ? -(w - extent.x) / 2 : 0;
+  stack.scrollY = extent.y < h ? -(h - extent.y) / 2 : std::max(0.0f, stack.PageTopPixels(page));
+  UpdatePreviewScrollBars(extent.x, extent.y);
+  KeepOffsetsInRange();
+  RenderPreview();
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The main window's preview area: the preview pane with its two scroll bars, coupled to the page
+// stack of the selected file. It fits a file to the width when it is shown, turns scroll-bar,
+// wheel and key input into the stack's offsets, zooms around the remembered anchor, moves between
+// pages, turns the page at the middle of the view and asks the stack for a new picture of the
+// visible part. The scroll bars and the preview's buttons are plain Qt widgets, each made by one
+// small function so that drawn ones can take their place.
+#include <QObject>
+#include <QRect>
+#include <cstdint>
+#include <functional>
+
+#include "foundation/measure.h"
+
+class CFileEntry;
+class CPDFPreview;
+class QLineEdit;
+class QScrollBar;
+class QWidget;
+struct WelcomeContent;
+
+class PreviewPane final : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr float kZoomStep = 12;
+  static constexpr float kMinZoom = 36;   // 50 percent
+  static constexpr float kMaxZoom = 640;  // about 888 percent
+
+  // `selected` answers the entry of the first selected row (null when none); `pageNumber` is
+  // the page box the pane writes the middle page into.
+  PreviewPane(QWidget* host, const WelcomeContent& content, std::function<CFileEntry*()> selected,
+              QLineEdit* pageNumber);
+  ~PreviewPane() override;
+
+  CPDFPreview* Preview() const { return preview_; }
+  QScrollBar* VerticalBar() const { return vBar_; }
+  QScrollBar* HorizontalBar() const { return hBar_; }
+  // The area for the preview and its bars, in the host's pixels; kept across size changes.
+  void SetViewArea(const QRect& area);
+  // The preview's own rectangle (the view area less the shown bars).
+  QRect ViewRect() const { return view_; }
+
+  // Shows the entry fitted to the width (a locked file shows the password notice).
+  void ShowEntry(CFileEntry* entry);
+  void RenderPreview();
+  // The list became empty: no bars, the welcome screen.
+  void ResetPreview();
+  void ZoomBy(float step);
+  void ZoomTo(float zoom);
+  // n from 1, or -1 for the next page and -2 for the previous one.
+  void GoToPage(int n);
+  void RotateCurrentPage(bool left);
+  int GetPageCount() const;
+  void OnWheel(int delta);
+  void OnKeyScroll(bool down);
+
+ private:
+  CFileEntry* UsableEntry() const;
+  void UpdatePreviewScrollBars(float contentWidth, float contentHeight);
+  void SetScrollBarRange(std::int64_t range, QScrollBar* bar, int pageSize);
+  void SetBarPosition(QScrollBar* bar, int position);
+  // A scroll bar moved (by the user): the stack's offset follows.
+  void OnBarMoved(bool vertical, int position);
+  // Centres the content along an axis where it fits and keeps the offset within range elsewhere.
+  void KeepOffsetsInRange();
+  void ScrollToPoints(float y);
+  int ViewWidth() const { return view_.width(); }
+  int ViewHeight() const { return view_.height(); }
+
+  std::function<CFileEntry*()> selected_;
+  QLineEdit* pageNumber_;
+  CPDFPreview* preview_ = nullptr;
+  QScrollBar* vBar_ = nullptr;
+  QScrollBar* hBar_ = nullptr;
+  QRect area_;
+  QRect view_;
+  int barThickness_ = 16;
+  std::int64_t scrollRangeV_ = 0;
+  std::int64_t scrollRangeH_ = 0;
+  bool settingBars_ = false;
+};
+
+// The text measure of the preview's pages and table detection: PowerPoint's line heights never
+// apply there, so a PowerPoint job running beside them changes nothing.
+inline TextMeasureCallback PreviewMeasure() { return MeasureTextIgnoringPowerPoint; }
+
+// Makes a scroll bar of the preview; the one place that says which kind.
+QScrollBar* MakePreviewScrollBar(QWidget* parent, Qt::Orientation orientation, int id);

@@ -1,0 +1,238 @@
+// The page stack's geometry and composition. Pages are measured once through the page source and
+// rendered once per zoom; RenderView walks the pages from the top and stops at the first page
+// below the view once one was drawn, so only visible pages are fetched.
+#include "preview/page_stack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// A page whose size cannot be read is shown as a blank letter page.
+constexpr float kUnreadablePageWidth = 612;
+constexpr float kUnreadablePageHeight = 792;
+// A zoom change smaller than this keeps the rendered pictures.
+constexpr float kZoomKeepsPictures = 0.1f;
+
+int Trunc(double value) { return static_cast<int>(value); }
+
+bool IsQuarterTurnAside(int rotation) { return rotation == 90 || rotation == 270; }
+
+}  // namespace
+
+CPageStack::CPageStack(std::unique_ptr<PageSource> source, PageViewHost& host,
+                       std::size_t cacheBytes)
+    : source_(std::move(source)), host_(host), cache_(cacheBytes) {
+  pageCount_ = source_ ? source_->PageCount() : 0;
+  if (pageCount_ > 0) pageSizes_.assign(static_cast<std::size_t>(pageCount_), PointF2{-1, -1});
+}
+
+PointF2 CPageStack::GetPageSize(int n) {
+  if (n < 1 || n > pageCount_) return {0, 0};
+  PointF2& size = pageSizes_[static_cast<std::size_t>(n - 1)];
+  if (size.x < 0 || size.y < 0) {
+    float width = 0;
+    float height = 0;
+    if (!source_->PageSize(n, width, height) || !(width > 0) || !(height > 0)) {
+      width = kUnreadablePageWidth;
+      height = kUnreadablePageHeight;
+    }
+    size = {width, height};
+  }
+  if (IsQuarterTurnAside(host_.PageRotation(n))) return {size.y, size.x};
+  return size;
+}
+
+void CPageStack::UpdateExtent() {
+  const float k = Scale();
+  float widest = 0;
+  double height = 0;
+  for (int i = 1; i <= pageCount_; ++i) {
+    const PointF2 size = GetPageSize(i);
+    widest = std::max(widest, k * size.x);
+    height += static_cast<float>(k * size.y + kGapPixels);
+  }
+  stackWidth_ = widest;
+  stackHeight_ = pageCount_ > 0 ? static_cast<float>(height - kGapPixels) : 0;
+}
+
+PointF2 CPageStack::GetScrollPoints() const {
+  return {72.0f / zoom * scrollX, 72.0f / zoom * scrollY};
+}
+
+void CPageStack::SetZoom(float newZoom) {
+  if (std::fabs(zoom - newZoom) > kZoomKeepsPictures) cache_.Clear();
+  zoom = newZoom;
+  UpdateExtent();
+}
+
+float CPageStack::FitWidthZoom(int left, int /*top*/, int right, int /*bottom*/) {
+  float widest = 0;
+  for (int i = 1; i <= pageCount_; ++i) widest = std::max(widest, GetPageSize(i).x);
+  // A document without pages keeps the natural size rather than a meaningless zoom.
+  if (!(widest > 0)) return 72;
+  return static_cast<float>(right - left) / widest * 72.0f;
+}
+
+PagePicture CPageStack::GetPageBitmap(int n) {
+  if (n < 1 || n > pageCount_) return std::make_shared<const Rgb32Image>();
+  if (PagePicture cached = cache_.Find(n)) return cached;
+  GetPageSize(n);  // measures the page, for the blank stand-in below
+  Rgb32Image rendered = source_->RenderPage(n, zoom);
+  if (rendered.IsEmpty()) {
+    // A page that fails to render shows blank at its size, so the stack keeps its shape.
+    const PointF2& size = pageSizes_[static_cast<std::size_t>(n - 1)];
+    rendered = Rgb32Image(std::max(1, Trunc(Scale() * size.x)),
+                          std::max(1, Trunc(Scale() * size.y)), kRgb32White);
+  }
+  auto picture = std::make_shared<const Rgb32Image>(std::move(rendered));
+  cache_.Insert(n, picture);
+  return picture;
+}
+
+float CPageStack::PageTopPixels(int n) {
+  const float k = Scale();
+  float top = 0;
+  for (int j = 1; j < n && j <= pageCount_; ++j)
+    top += static_cast<float>(k * GetPageSize(j).y + kGapPixels);
+  return top;
+}
+
+float CPageStack::PageTopPoints(int n, float a, float b) {
+  float top = 0;
+  for (int j = 1; j < n && j <= pageCount_; ++j) top += GetPageSize(j).y + 720.0f / zoom;
+  if (b >= 0) return top + b;
+  return top + b * zoom / a;
+}
+
+StackView CPageStack::RenderView(float viewWidth, float viewHeight) {
+  StackView view;
+  view.picture =
+      Rgb32Image(std::max(1, Trunc(viewWidth)), std::max(1, Trunc(viewHeight)), kBackground);
+  if (view.picture.IsEmpty()) return view;
+  const float k = Scale();
+  double destY = viewHeight > stackHeight_ ? -scrollY : 0;
+  const int viewLeft = Trunc(scrollX);
+  const int viewTop = Trunc(scrollY);
+  const int viewRight = Trunc(scrollX + viewWidth);
+  const int viewBottom = Trunc(viewHeight + scrollY);
+  double top = 0;  // of the current page in the stack
+  bool drawnAny = false;
+  for (int i = 1; i <= pageCount_; ++i) {
+    const float pageHeight = k * GetPageSize(i).y;
+    if (!(viewBottom > top && viewTop < top + pageHeight)) {
+      if (drawnAny) break;
+      top += pageHeight + kGapPixels;
+      continue;
+    }
+    PagePicture picture = GetPageBitmap(i);
+    const int rotation = host_.PageRotation(i);
+    if (rotation != 0) {
+      picture = std::make_shared<const Rgb32Image>(
+          RotateRgb32(picture->View(), static_cast<float>(rotation)));
+    }
+    const int bw = picture->width;
+    const int bh = picture->height;
+    const int pageLeft = std::max(0, (viewRight - viewLeft - bw) / 2);
+    const int pageTop = Trunc(top);
+    const int visibleLeft = std::max(pageLeft, viewLeft);
+    const int visibleRight = std::min(pageLeft + bw, viewRight);
+    const int visibleTop = std::max(pageTop, viewTop);
+    const int visibleBottom = std::min(pageTop + bh, viewBottom);
+    const int middleX = visibleLeft + (visibleRight - visibleLeft) / 2;
+    const int middleY = viewTop + (viewBottom - viewTop + 10) / 2;
+    if (middleX >= visibleLeft && middleX < visibleRight && middleY >= visibleTop &&
+        middleY < visibleBottom) {
+      view.centrePage = i;
+    }
+    double destX = (stackWidth_ - bw) * 0.5 - scrollX;
+    double copyWidth = std::min<double>(bw, scrollX + viewWidth);
+    double sourceX = 0;
+    if (destX < 0) {
+      sourceX = -destX;
+      destX = 0;
+      copyWidth = viewWidth;
+    }
+    host_.RecordPageOffsetX(i, Trunc(0.5 * Trunc(stackWidth_ - bw)));
+    BlitRgb32(picture->View(), Trunc(sourceX), Trunc(visibleTop - top), view.picture.View(),
+              Trunc(destX), Trunc(destY), Trunc(copyWidth), visibleBottom - visibleTop);
+    if (!drawnAny) {
+      anchorPage = i;
+      anchorX = scrollX;
+      const float offset = static_cast<float>(visibleTop - top);
+      anchorOffset = offset > 0 ? offset * 72.0f / zoom : offset;
+      drawnAny = true;
+    }
+    destY += (visibleBottom - visibleTop) + kGapPixels;
+    top += bh + kGapPixels;
+  }
+  return view;
+}
+
+int CPageStack::PageAtPoint(int x, int y) {
+  const float k = Scale();
+  const float stackY = y + scrollY;
+  float top = 0;
+  for (int i = 1; i <= pageCount_; ++i) {
+    const PointF2 size = GetPageSize(i);
+    const float bottom = top + k * size.y;
+    if (stackY > bottom) {
+      top = bottom + kGapPixels;
+      continue;
+    }
+    if (stackY < top) return 0;
+    if (scrollX >= 0) return i;
+    return (-scrollX < x && x < k * size.x - scrollX) ? i : 0;
+  }
+  return 0;
+}
+
+int CPageStack::PageAtOffset(float viewHeight) {
+  const float k = Scale();
+  const float middle = scrollY + viewHeight * 0.5f;
+  float top = 0;
+  for (int i = 1; i < pageCount_; ++i) {
+    const float next = top + k * GetPageSize(i).y + kGapPixels;
+    if (top < middle && middle < next) return i;
+    top = next;
+  }
+  return pageCount_;
+}
+
+float CPageStack::CentringPoints(float displayedWidth) const {
+  const float stackPoints = stackWidth_ * 72.0f / zoom;
+  return stackPoints > displayedWidth ? (stackPoints - displayedWidth) * 0.5f : 0;
+}
+
+PointF2 CPageStack::ViewToPage(ViewPoint point, int n) {
+  if (n < 1 || n > pageCount_) return {0, 0};
+  const PointF2 size = GetPageSize(n);
+  const float u = (scrollX + point.x) * 72.0f / zoom;
+  const float v = (point.y + scrollY - PageTopPixels(n)) * 72.0f / zoom;
+  const float c = CentringPoints(size.x);
+  switch (host_.PageRotation(n)) {
+    case 0: return {u - c, v};
+    case 90: return {size.y - v, u};
+    case 180: return {size.x - (u - c), size.y - v};
+    case 270: return {v, size.x - u};
+    default: return {0, 0};
+  }
+}
+
+ViewPoint CPageStack::PageToView(PointF2 point, int n) {
+  if (n < 1 || n > pageCount_) return {0, 0};
+  const float k = Scale();
+  const PointF2 size = GetPageSize(n);
+  const float top = PageTopPixels(n);
+  const float c = CentringPoints(size.x);
+  switch (host_.PageRotation(n)) {
+    case 0: return {Trunc(k * point.x - scrollX + k * c), Trunc(top + k * point.y - scrollY)};
+    case 90: return {Trunc(k * point.y - scrollX), Trunc(top + k * (size.y - point.x) - scrollY)};
+    case 180:
+      return {Trunc(k * (size.x - point.x) - scrollX + k * c),
+              Trunc(top + k * (size.y - point.y) - scrollY)};
+    case 270: return {Trunc(k * (size.x - point.y) - scrollX), Trunc(top + k * point.x - scrollY)};
+    default: return {0, 0};
+  }
+}

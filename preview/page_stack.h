@@ -1,0 +1,101 @@
+#pragma once
+// The preview's view of one PDF file: its pages stacked top to bottom with a 10-pixel gap, each
+// centred across, shown at one zoom and scrolled by two offsets. It renders pages through its
+// page source, keeps the rendered pictures in a byte-bounded cache, composes the visible part of
+// the stack into one picture of the view's size, and converts points between the view (pixels)
+// and a page (points). Main thread only; no Qt, so the core's tests run it.
+//
+// Units: page sizes and page points are PDF points; the view and the stack are pixels. With
+// k = zoom / 72 a length of p points is k * p pixels. Negative scroll offsets place a stack that
+// is smaller than the view inside it.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/bitmap_ops.h"
+#include "preview/page_cache.h"
+#include "preview/page_source.h"
+
+// Rendered pages kept per preview: two letter pages at the highest zoom, many at ordinary ones.
+constexpr std::size_t kPreviewCacheBytes = std::size_t{320} << 20;
+
+struct PointF2 {
+  float x = 0;
+  float y = 0;
+};
+
+struct ViewPoint {
+  int x = 0;
+  int y = 0;
+};
+
+// The composed view and the page whose visible part holds the view's vertical middle (0 when
+// that point falls into a gap or outside every page).
+struct StackView {
+  Rgb32Image picture;
+  int centrePage = 0;
+};
+
+class CPageStack {
+ public:
+  static constexpr float kGapPixels = 10;
+  static constexpr std::uint32_t kBackground = 0xFF565656u;
+
+  CPageStack(std::unique_ptr<PageSource> source, PageViewHost& host,
+             std::size_t cacheBytes = kPreviewCacheBytes);
+
+  int PageCount() const { return pageCount_; }
+
+  // The visible part of the stack at the current zoom and offsets, viewWidth x viewHeight.
+  StackView RenderView(float viewWidth, float viewHeight);
+  // The 1-based page under a view point; 0 in a gap or outside every page.
+  int PageAtPoint(int x, int y);
+  // The page at the middle of a view of height viewHeight; the last page when none holds it.
+  int PageAtOffset(float viewHeight);
+  // Page points of a view point on page n, and back (results truncated toward zero).
+  PointF2 ViewToPage(ViewPoint point, int n);
+  ViewPoint PageToView(PointF2 point, int n);
+  // The zoom at which the widest displayed page fills (right - left) pixels.
+  float FitWidthZoom(int left, int top, int right, int bottom);
+  void UpdateExtent();
+  PointF2 GetExtent() const { return {stackWidth_, stackHeight_}; }
+  // The scroll offsets in points.
+  PointF2 GetScrollPoints() const;
+  // Stores the zoom and recomputes the extent; a change of more than 0.1 drops the pictures.
+  void SetZoom(float newZoom);
+  // The picture of page n at the current zoom, rendered on a miss; a blank page of the page's
+  // size when rendering fails, an empty one for a page that does not exist. Never rotated.
+  PagePicture GetPageBitmap(int n);
+  // The displayed size of page n in points (width and height swapped at 90 and 270 degrees).
+  PointF2 GetPageSize(int n);
+  // The top of page n in points, plus an in-page offset b: points when b >= 0, else pixels at
+  // zoom a.
+  float PageTopPoints(int n, float a, float b);
+  // The top of page n in stack pixels.
+  float PageTopPixels(int n);
+
+  const PageCache& Cache() const { return cache_; }
+  // Frees the rendered pictures (the file is no longer shown); they are rendered again on need.
+  void DropPictures() { cache_.Clear(); }
+
+  float zoom = 72;
+  float scrollX = 0;
+  float scrollY = 0;
+  int anchorPage = 0;
+  float anchorX = 0;
+  float anchorOffset = 0;
+
+ private:
+  float Scale() const { return zoom / 72.0f; }
+  // The horizontal centring of page n inside the stack, in points.
+  float CentringPoints(float displayedWidth) const;
+
+  std::unique_ptr<PageSource> source_;
+  PageViewHost& host_;
+  int pageCount_ = 0;
+  std::vector<PointF2> pageSizes_;  // unrotated; negative until asked
+  PageCache cache_;
+  float stackWidth_ = 0;
+  float stackHeight_ = 0;
+};

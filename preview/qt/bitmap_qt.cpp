@@ -1,0 +1,46 @@
+// Thin views of QImage memory over the foundation's pixel work, so the same copying and turning
+// serve the core's pictures and the window's.
+#include "preview/qt/bitmap_qt.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+QImage AsRgb32(const QImage& image) {
+  return image.format() == QImage::Format_RGB32 ? image
+                                                : image.convertToFormat(QImage::Format_RGB32);
+}
+
+Rgb32ConstView ConstViewOf(const QImage& image) {
+  return {reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(), image.height(),
+          static_cast<int>(image.bytesPerLine() / 4)};
+}
+
+}  // namespace
+
+QImage ToQImage(const Rgb32Image& picture) {
+  if (picture.IsEmpty()) return {};
+  QImage image(picture.width, picture.height, QImage::Format_RGB32);
+  if (image.isNull()) return {};
+  for (int y = 0; y < picture.height; ++y) {
+    std::memcpy(image.scanLine(y),
+                picture.pixels.data() + static_cast<std::size_t>(y) * picture.width,
+                static_cast<std::size_t>(picture.width) * 4);
+  }
+  return image;
+}
+
+void BlitBitmap(const QImage& source, int sx, int sy, QImage& dest, int x, int y, int w, int h) {
+  if (source.isNull() || dest.isNull()) return;
+  const QImage from = AsRgb32(source);
+  if (dest.format() != QImage::Format_RGB32) dest = dest.convertToFormat(QImage::Format_RGB32);
+  Rgb32View to{reinterpret_cast<std::uint32_t*>(dest.bits()), dest.width(), dest.height(),
+               static_cast<int>(dest.bytesPerLine() / 4)};
+  BlitRgb32(ConstViewOf(from), sx, sy, to, x, y, w, h);
+}
+
+QImage RotateBitmap(const QImage& source, float degrees) {
+  if (source.isNull()) return {};
+  return ToQImage(RotateRgb32(ConstViewOf(AsRgb32(source)), degrees));
+}

@@ -1,0 +1,82 @@
+#include "preview/qt/detect_tables_dialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "app/core/file_entry.h"
+#include "preview/table_detection.h"
+
+CDlgDetectTable::CDlgDetectTable(CFileEntry& entry, TextMeasureCallback measure,
+                                 std::function<QString(int)> text, QWidget* parent)
+    : QDialog(parent), entry_(entry), measure_(measure), text_(std::move(text)) {
+  setObjectName(QStringLiteral("284"));
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+  progress_ = new QLabel(this);
+  progress_->setObjectName(QStringLiteral("1155"));
+  progress_->setMinimumWidth(260);
+  cancel_ = new QPushButton(text_(408), this);
+  cancel_->setObjectName(QStringLiteral("1156"));
+  layout->addWidget(progress_);
+  layout->addWidget(cancel_, 0, Qt::AlignHCenter);
+  connect(cancel_, &QPushButton::clicked, this, &CDlgDetectTable::Cancel);
+  OnProgress(1);
+}
+
+CDlgDetectTable::~CDlgDetectTable() {
+  if (!loop_) return;
+  // Closed before the end: the page in progress finishes, and what is done is kept.
+  loop_->RequestStop();
+  loop_->Join();
+  SwapInFinishedPages();
+}
+
+bool CDlgDetectTable::Start() {
+  if (loop_ || !entry_.IsUsable() || entry_.pageCount < 1) return false;
+  CDocProcessor* engine = entry_.DetectEngine(measure_);
+  if (!engine) return false;
+  loop_ = std::make_unique<DetectionLoop>(
+      entry_.pageCount, [engine](int page) { return DetectPageTables(*engine, page); },
+      [this](int page) {
+        // Runs on the detection thread: the dialog handles it on the main thread.
+        QMetaObject::invokeMethod(
+            this, [this, page] { OnProgress(page); }, Qt::QueuedConnection);
+      });
+  loop_->Start();
+  return true;
+}
+
+void CDlgDetectTable::Cancel() {
+  progress_->setText(text_(446));
+  if (loop_) loop_->RequestStop();
+}
+
+QString CDlgDetectTable::ProgressText() const { return progress_->text(); }
+
+void CDlgDetectTable::SwapInFinishedPages() {
+  if (!loop_) return;
+  for (DetectedPage& result : loop_->TakeFinished()) {
+    if (!result.tables) continue;
+    entry_.ReplaceTableAreas(result.page, std::move(*result.tables));
+    ++swappedIn_;
+  }
+}
+
+void CDlgDetectTable::OnProgress(int page) {
+  SwapInFinishedPages();
+  if (page == 0) {
+    if (done_) return;
+    done_ = true;
+    loop_->Join();
+    SwapInFinishedPages();
+    accept();
+    return;
+  }
+  if (loop_ && loop_->StopRequested()) return;  // keeps "Canceling..."
+  QString line = text_(444);
+  line.replace(QStringLiteral("xxx"), QString::number(entry_.pageCount));
+  line.replace(QStringLiteral("***"), QString::number(page));
+  progress_->setText(line);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The modal progress dialog of table detection over all pages of one file: "Detecting page ***
+// of xxx" and a Cancel button while the detection loop works on its own thread. Each page's new
+// table areas are swapped into the file entry here, on the main thread, as the page finishes; a
+// page that cannot be detected keeps its areas. Cancel lets the current page finish.
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+#include "foundation/measure.h"
+
+class CFileEntry;
+class DetectionLoop;
+class QLabel;
+class QPushButton;
+
+class CDlgDetectTable final : public QDialog {
+  Q_OBJECT
+ public:
+  // `text` gives the strings of the interface language by number.
+  CDlgDetectTable(CFileEntry& entry, TextMeasureCallback measure, std::function<QString(int)> text,
+                  QWidget* parent = nullptr);
+  ~CDlgDetectTable() override;
+
+  // Starts the detection thread; the dialog closes itself when the loop ends. False when the
+  // file does not open (nothing is started).
+  bool Start();
+  // As the Cancel button: "Canceling...", and no page after the current one.
+  void Cancel();
+  bool Done() const { return done_; }
+  int PagesSwappedIn() const { return swappedIn_; }
+  QString ProgressText() const;
+
+ private:
+  void OnProgress(int page);
+  void SwapInFinishedPages();
+
+  CFileEntry& entry_;
+  TextMeasureCallback measure_;
+  std::function<QString(int)> text_;
+  QLabel* progress_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  bool done_ = false;
+  int swappedIn_ = 0;
+  // Last: destroyed first, so the thread is joined before anything it notifies goes away.
+  std::unique_ptr<DetectionLoop> loop_;
+};

@@ -1,0 +1,227 @@
+// The preview area of the main window: fitting, zoom limits, page moves, turns, the page box and
+// the three screens, with pictures written for a person to look at.
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScrollBar>
+
+#include "app/control_ids.h"
+#include "app/file_list.h"
+#include "app/preview_pane.h"
+#include "app_test_support.h"
+#include "preview/qt/detect_tables_dialog.h"
+#include "preview/qt/pdf_preview.h"
+#include "support/pdf_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+QString ShotFolder() {
+  QString folder = qEnvironmentVariable("BREVIK_SCREENSHOTS");
+  if (folder.isEmpty()) folder = QDir::currentPath() + QStringLiteral("/screenshots");
+  QDir().mkpath(folder);
+  return folder;
+}
+
+class PreviewTest : public AppTest {
+ protected:
+  // The window with one file of `pages` letter pages imported and shown.
+  MainWindow& WithFile(int pages) {
+    MainWindow& window = Window();
+    window.show();
+    WriteTextPdf(files_ / "report.pdf", pages);
+    window.ImportFiles({Q(files_ / "report.pdf")});
+    window.FileList()->SelectOnly(0);
+    return window;
+  }
+  CFileEntry& Entry(MainWindow& window) { return *window.Entries().FindByNumber(1); }
+  QString PageBox(MainWindow& window) {
+    return window.findChild<QLineEdit*>(IdName(kIdPageNumber))->text();
+  }
+};
+
+TEST_F(PreviewTest, SelectingAFileShowsPageOneFittedToTheWidth) {
+  MainWindow& window = WithFile(3);
+  PreviewPane& pane = *window.Preview();
+  CPDFPreview& preview = *pane.Preview();
+  ASSERT_EQ(preview.CurrentScreen(), CPDFPreview::Screen::kPageView);
+  const CPageStack& stack = *Entry(window).pageStack;
+  // Three letter pages are taller than the view: the vertical bar takes its width.
+  EXPECT_TRUE(pane.VerticalBar()->isVisible());
+  EXPECT_FALSE(pane.HorizontalBar()->isVisible());
+  EXPECT_NEAR(stack.GetExtent().x, pane.ViewRect().width(), 0.5);
+  EXPECT_NEAR(stack.zoom, pane.ViewRect().width() / 612.0 * 72, 0.01);
+  EXPECT_FLOAT_EQ(stack.scrollY, 0);
+  EXPECT_EQ(preview.PageImage().width(), pane.ViewRect().width());
+  EXPECT_EQ(PageBox(window), QStringLiteral("1"));
+  EXPECT_EQ(preview.PageImage().pixel(pane.ViewRect().width() / 2, 5), qRgb(255, 255, 255));
+}
+
+TEST_F(PreviewTest, ZoomStopsAtItsLimits) {
+  MainWindow& window = Window();
+  window.show();
+  PdfFixture pdf;
+  pdf.AddPage("", 100, 100);  // small, so the highest zoom renders quickly
+  pdf.Save(files_ / "small.pdf");
+  window.ImportFiles({Q(files_ / "small.pdf")});
+  window.FileList()->SelectOnly(0);
+  PreviewPane& pane = *window.Preview();
+  const CPageStack& stack = *Entry(window).pageStack;
+  pane.ZoomTo(636);
+  pane.ZoomBy(PreviewPane::kZoomStep);
+  EXPECT_FLOAT_EQ(stack.zoom, 640);
+  EXPECT_TRUE(pane.HorizontalBar()->isVisible());
+  pane.ZoomBy(PreviewPane::kZoomStep);
+  EXPECT_FLOAT_EQ(stack.zoom, 640);
+  pane.ZoomTo(40);
+  pane.ZoomBy(-PreviewPane::kZoomStep);
+  EXPECT_FLOAT_EQ(stack.zoom, 36);
+  EXPECT_FALSE(pane.VerticalBar()->isVisible());
+  EXPECT_LT(stack.scrollY, 0);  // a page smaller than the view is centred
+}
+
+TEST_F(PreviewTest, RotationTurnsOnlyThePageAtTheMiddleOfTheView) {
+  MainWindow& window = WithFile(3);
+  PreviewPane& pane = *window.Preview();
+  CFileEntry& entry = Entry(window);
+  pane.GoToPage(2);
+  ASSERT_EQ(PageBox(window), QStringLiteral("2"));
+  pane.RotateCurrentPage(true);
+  EXPECT_EQ(entry.GetPageRotation(2), 90);
+  EXPECT_EQ(entry.GetPageRotation(1), 0);
+  EXPECT_EQ(entry.GetPageRotation(3), 0);
+  for (int i = 0; i < 3; ++i) pane.RotateCurrentPage(true);
+  EXPECT_EQ(entry.GetPageRotation(2), 0);
+  pane.RotateCurrentPage(false);
+  EXPECT_EQ(entry.GetPageRotation(2), 270);
+  // The turned page's picture is the cached upright one.
+  EXPECT_TRUE(entry.pageStack->Cache().Contains(2));
+}
+
+TEST_F(PreviewTest, ThePageBoxFollowsScrollingAndPageMoves) {
+  MainWindow& window = WithFile(4);
+  PreviewPane& pane = *window.Preview();
+  QScrollBar& bar = *pane.VerticalBar();
+  bar.setValue(bar.maximum());
+  EXPECT_EQ(PageBox(window), QStringLiteral("4"));
+  bar.setValue(0);
+  EXPECT_EQ(PageBox(window), QStringLiteral("1"));
+  pane.GoToPage(-1);
+  EXPECT_EQ(PageBox(window), QStringLiteral("2"));
+  pane.GoToPage(-2);
+  pane.GoToPage(-2);
+  EXPECT_EQ(PageBox(window), QStringLiteral("1"));
+  pane.GoToPage(99);
+  EXPECT_EQ(PageBox(window), QStringLiteral("4"));
+  CPageStack& stack = *Entry(window).pageStack;
+  EXPECT_NEAR(stack.scrollY, stack.PageTopPixels(4), 1);
+  for (int i = 0; i < 3; ++i) pane.OnWheel(120);  // three notches up, 30 pixels each
+  EXPECT_NEAR(stack.scrollY, stack.PageTopPixels(4) - 90, 1);
+}
+
+TEST_F(PreviewTest, AWiderWindowCentresThePagesAndKeepsTheZoom) {
+  MainWindow& window = WithFile(3);
+  PreviewPane& pane = *window.Preview();
+  const CPageStack& stack = *Entry(window).pageStack;
+  const float zoom = stack.zoom;
+  window.resize(MainWindow::kInitialWidth + 200, MainWindow::kInitialHeight);
+  EXPECT_EQ(pane.ViewRect().width() + pane.VerticalBar()->width(),
+            MainWindow::kInitialWidth + 200 - 474);
+  EXPECT_FLOAT_EQ(stack.zoom, zoom);
+  EXPECT_NEAR(stack.scrollX, -(pane.ViewRect().width() - stack.GetExtent().x) / 2, 0.5);
+  EXPECT_EQ(pane.Preview()->PageImage().width(), pane.ViewRect().width());
+}
+
+TEST_F(PreviewTest, LockedFilesShowTheNoticeAndAnEmptyListTheWelcome) {
+  MainWindow& window = Window();
+  window.show();
+  WriteTextPdf(files_ / "locked.pdf", 1, "secret");
+  window.ImportFiles({Q(files_ / "locked.pdf")});
+  window.FileList()->SelectOnly(0);
+  CPDFPreview& preview = *window.Preview()->Preview();
+  EXPECT_EQ(preview.CurrentScreen(), CPDFPreview::Screen::kPasswordNotice);
+  window.Preview()->ZoomBy(PreviewPane::kZoomStep);  // nothing to zoom
+  window.OnClear();
+  EXPECT_EQ(preview.CurrentScreen(), CPDFPreview::Screen::kWelcome);
+  EXPECT_FALSE(window.Preview()->VerticalBar()->isVisible());
+}
+
+TEST_F(PreviewTest, AWelcomeLinkOpensItsPage) {
+  MainWindow& window = Window();
+  window.show();
+  CPDFPreview& preview = *window.Preview()->Preview();
+  preview.grab();  // paints, which places the links
+  ASSERT_EQ(preview.LinkAreas().size(), 2u);
+  const QRect help = preview.LinkAreas().front().first;
+  QMouseEvent press(QEvent::MouseButtonPress, help.center(), preview.mapToGlobal(help.center()),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&preview, &press);
+  ASSERT_EQ(ui_.urls.size(), 1);
+  EXPECT_EQ(ui_.urls.front(), preview.LinkAreas().front().second);
+}
+
+TEST_F(PreviewTest, ScreenshotsOfTheWelcomeTheNoticeAndAPage) {
+  MainWindow& window = Window();
+  window.show();
+  CPDFPreview& preview = *window.Preview()->Preview();
+  EXPECT_TRUE(preview.grab().save(ShotFolder() + QStringLiteral("/preview_welcome.png")));
+  WriteTextPdf(files_ / "locked.pdf", 1, "secret");
+  WriteTextPdf(files_ / "report.pdf", 2);
+  window.ImportFiles({Q(files_ / "locked.pdf"), Q(files_ / "report.pdf")});
+  window.FileList()->SelectOnly(0);
+  EXPECT_TRUE(preview.grab().save(ShotFolder() + QStringLiteral("/preview_password_notice.png")));
+  window.FileList()->SelectOnly(1);
+  ASSERT_EQ(preview.CurrentScreen(), CPDFPreview::Screen::kPageView);
+  EXPECT_TRUE(window.grab().save(ShotFolder() + QStringLiteral("/preview_page.png")));
+  // Only the shown file keeps rendered pages.
+  const CPageStack& shown = *window.Entries().FindByNumber(2)->pageStack;
+  EXPECT_GT(shown.Cache().Count(), 0u);
+  WriteTextPdf(files_ / "other.pdf", 1);
+  window.ImportFiles({Q(files_ / "other.pdf")});
+  window.FileList()->SelectOnly(2);
+  EXPECT_EQ(shown.Cache().Count(), 0u);
+}
+
+TEST_F(PreviewTest, DetectionOverAllPagesReportsProgressAndCancelStopsAfterThePage) {
+  const std::filesystem::path tables = SamplesDir() / "tables.pdf";
+  if (!std::filesystem::exists(tables)) GTEST_SKIP() << "no samples";
+  MainWindow& window = Window();
+  window.ImportFiles({Q(tables)});
+  window.FileList()->SelectOnly(0);
+  CFileEntry& entry = Entry(window);
+  ASSERT_GT(entry.pageCount, 0);
+
+  ui_.onDialog = [this](QDialog& dialog) {
+    auto& detect = static_cast<CDlgDetectTable&>(dialog);
+    EXPECT_TRUE(WaitFor([&detect] { return detect.Done(); }));
+    return FakeUi::kOk;
+  };
+  window.DetectTablesOnAllPages();
+  EXPECT_EQ(ui_.dialogs.back(), QStringLiteral("284"));
+  for (int page = 1; page <= entry.pageCount; ++page) EXPECT_FALSE(entry.IsPageAutoDetect(page));
+
+  // A second file: Cancel at once lets at most the page in progress finish.
+  WriteTextPdf(files_ / "report.pdf", 5);
+  window.ImportFiles({Q(files_ / "report.pdf")});
+  window.FileList()->SelectOnly(1);
+  CFileEntry& second = *window.Entries().FindByNumber(2);
+  int swapped = -1;
+  ui_.onDialog = [this, &swapped](QDialog& dialog) {
+    auto& detect = static_cast<CDlgDetectTable&>(dialog);
+    detect.Cancel();
+    EXPECT_EQ(detect.ProgressText(), QStringLiteral("Canceling..."));
+    EXPECT_TRUE(WaitFor([&detect] { return detect.Done(); }));
+    swapped = detect.PagesSwappedIn();
+    return FakeUi::kOk;
+  };
+  window.DetectTablesOnAllPages();
+  EXPECT_LE(swapped, 1);
+  EXPECT_GE(swapped, 0);
+  for (int page = 2; page <= 5; ++page) EXPECT_TRUE(second.IsPageAutoDetect(page));
+}
+
+}  // namespace
