@@ -63,12 +63,12 @@ PreviewPane::PreviewPane(QWidget* host, const WelcomeContent& content,
   };
   mapping.viewToPage = [this](QPoint point, int page) {
     CFileEntry* entry = UsableEntry();
-    if (!entry || page < 1) return PointF2{};
+    if (!entry || page < 1) return PagePoint{};
     // Pages turned aside are mapped without their centring, which the stack recorded.
     const int x = TurnedAside(*entry, page) ? point.x() - entry->GetPageOffsetX(page) : point.x();
     return entry->ViewToPage(ViewPoint{x, point.y()}, page);
   };
-  mapping.pageToView = [this](PointF2 point, int page) {
+  mapping.pageToView = [this](PagePoint point, int page) {
     CFileEntry* entry = UsableEntry();
     if (!entry || page < 1) return QPoint();
     const ViewPoint view = entry->pageStack->PageToView(point, page);
@@ -101,7 +101,7 @@ void PreviewPane::SetViewArea(const QRect& area) {
     preview_->setGeometry(view_);
     return;
   }
-  const PointF2 extent = entry->pageStack->GetExtent();
+  const PagePoint extent = entry->pageStack->GetExtent();
   UpdatePreviewScrollBars(extent.x, extent.y);
   KeepOffsetsInRange();
   RenderPreview();
@@ -123,7 +123,7 @@ void PreviewPane::ShowEntry(CFileEntry* entry) {
   int w = area_.width();
   const int h = area_.height();
   stack.SetZoom(stack.FitWidthZoom(0, 0, w, h));
-  PointF2 extent = stack.GetExtent();
+  PagePoint extent = stack.GetExtent();
   if (extent.y > h) {
     w -= barThickness_;
     stack.SetZoom(stack.FitWidthZoom(0, 0, w, h));
@@ -207,7 +207,7 @@ void PreviewPane::KeepOffsetsInRange() {
   CFileEntry* entry = UsableEntry();
   if (!entry) return;
   CPageStack& stack = *entry->pageStack;
-  const PointF2 extent = stack.GetExtent();
+  const PagePoint extent = stack.GetExtent();
   const float w = static_cast<float>(ViewWidth());
   const float h = static_cast<float>(ViewHeight());
   stack.scrollX =
@@ -282,7 +282,7 @@ void PreviewPane::ZoomTo(float zoom) {
   stack.scrollX = std::max(0.0f, anchorXPoints * zoom / 72.0f);
   stack.scrollY =
       std::max(0.0f, stack.PageTopPoints(anchorPage, oldZoom, anchorOffset) * zoom / 72.0f);
-  const PointF2 extent = stack.GetExtent();
+  const PagePoint extent = stack.GetExtent();
   UpdatePreviewScrollBars(extent.x, extent.y);
   KeepOffsetsInRange();
   RenderPreview();
@@ -322,7 +322,7 @@ void PreviewPane::RotateCurrentPage(bool left) {
   if (rotation < 0) rotation += 360;
   entry->SetPageRotation(page, rotation);
   stack.UpdateExtent();
-  const PointF2 extent = stack.GetExtent();
+  const PagePoint extent = stack.GetExtent();
   const float w = static_cast<float>(ViewWidth());
   const float h = static_cast<float>(ViewHeight());
   stack.scrollX = extent.x < w ? -(w - extent.x) / 2 : 0;

@@ -14,6 +14,18 @@ constexpr float kMuchOverlapPoints = 6;
 constexpr float kMuchOverlapShareNumerator = 2;
 constexpr float kMuchOverlapShareDenominator = 3;
 
+// A point of a page, in points.
+struct PagePoint {
+  float x = 0;
+  float y = 0;
+};
+
+// A position in preview pixels.
+struct ViewPoint {
+  int x = 0;
+  int y = 0;
+};
+
 // x, y, width, height.
 struct RectF {
   float x = 0;

@@ -25,12 +25,12 @@ CPageStack::CPageStack(std::unique_ptr<PageSource> source, PageViewHost& host,
                        std::size_t cacheBytes)
     : source_(std::move(source)), host_(host), cache_(cacheBytes) {
   pageCount_ = source_ ? source_->PageCount() : 0;
-  if (pageCount_ > 0) pageSizes_.assign(static_cast<std::size_t>(pageCount_), PointF2{-1, -1});
+  if (pageCount_ > 0) pageSizes_.assign(static_cast<std::size_t>(pageCount_), PagePoint{-1, -1});
 }
 
-PointF2 CPageStack::GetPageSize(int n) {
+PagePoint CPageStack::GetPageSize(int n) {
   if (n < 1 || n > pageCount_) return {0, 0};
-  PointF2& size = pageSizes_[static_cast<std::size_t>(n - 1)];
+  PagePoint& size = pageSizes_[static_cast<std::size_t>(n - 1)];
   if (size.x < 0 || size.y < 0) {
     float width = 0;
     float height = 0;
@@ -49,7 +49,7 @@ void CPageStack::UpdateExtent() {
   float widest = 0;
   double height = 0;
   for (int i = 1; i <= pageCount_; ++i) {
-    const PointF2 size = GetPageSize(i);
+    const PagePoint size = GetPageSize(i);
     widest = std::max(widest, k * size.x);
     height += static_cast<float>(k * size.y + kGapPixels);
   }
@@ -57,7 +57,7 @@ void CPageStack::UpdateExtent() {
   stackHeight_ = pageCount_ > 0 ? static_cast<float>(height - kGapPixels) : 0;
 }
 
-PointF2 CPageStack::GetScrollPoints() const {
+PagePoint CPageStack::GetScrollPoints() const {
   return {72.0f / zoom * scrollX, 72.0f / zoom * scrollY};
 }
 
@@ -82,7 +82,7 @@ PagePicture CPageStack::GetPageBitmap(int n) {
   Rgb32Image rendered = source_->RenderPage(n, zoom);
   if (rendered.IsEmpty()) {
     // A page that fails to render shows blank at its size, so the stack keeps its shape.
-    const PointF2& size = pageSizes_[static_cast<std::size_t>(n - 1)];
+    const PagePoint& size = pageSizes_[static_cast<std::size_t>(n - 1)];
     rendered = Rgb32Image(std::max(1, Trunc(Scale() * size.x)),
                           std::max(1, Trunc(Scale() * size.y)), kRgb32White);
   }
@@ -175,7 +175,7 @@ int CPageStack::PageAtPoint(int x, int y) {
   const float stackY = y + scrollY;
   float top = 0;
   for (int i = 1; i <= pageCount_; ++i) {
-    const PointF2 size = GetPageSize(i);
+    const PagePoint size = GetPageSize(i);
     const float bottom = top + k * size.y;
     if (stackY > bottom) {
       top = bottom + kGapPixels;
@@ -205,9 +205,9 @@ float CPageStack::CentringPoints(float displayedWidth) const {
   return stackPoints > displayedWidth ? (stackPoints - displayedWidth) * 0.5f : 0;
 }
 
-PointF2 CPageStack::ViewToPage(ViewPoint point, int n) {
+PagePoint CPageStack::ViewToPage(ViewPoint point, int n) {
   if (n < 1 || n > pageCount_) return {0, 0};
-  const PointF2 size = GetPageSize(n);
+  const PagePoint size = GetPageSize(n);
   const float u = (scrollX + point.x) * 72.0f / zoom;
   const float v = (point.y + scrollY - PageTopPixels(n)) * 72.0f / zoom;
   const float c = CentringPoints(size.x);
@@ -220,10 +220,10 @@ PointF2 CPageStack::ViewToPage(ViewPoint point, int n) {
   }
 }
 
-ViewPoint CPageStack::PageToView(PointF2 point, int n) {
+ViewPoint CPageStack::PageToView(PagePoint point, int n) {
   if (n < 1 || n > pageCount_) return {0, 0};
   const float k = Scale();
-  const PointF2 size = GetPageSize(n);
+  const PagePoint size = GetPageSize(n);
   const float top = PageTopPixels(n);
   const float c = CentringPoints(size.x);
   switch (host_.PageRotation(n)) {

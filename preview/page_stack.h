@@ -14,21 +14,12 @@
 #include <vector>
 
 #include "foundation/bitmap_ops.h"
+#include "model/geometry.h"
 #include "preview/page_cache.h"
 #include "preview/page_source.h"
 
 // Rendered pages kept per preview: two letter pages at the highest zoom, many at ordinary ones.
 constexpr std::size_t kPreviewCacheBytes = std::size_t{320} << 20;
-
-struct PointF2 {
-  float x = 0;
-  float y = 0;
-};
-
-struct ViewPoint {
-  int x = 0;
-  int y = 0;
-};
 
 // The composed view and the page whose visible part holds the view's vertical middle (0 when
 // that point falls into a gap or outside every page).
@@ -54,21 +45,21 @@ class CPageStack {
   // The page at the middle of a view of height viewHeight; the last page when none holds it.
   int PageAtOffset(float viewHeight);
   // Page points of a view point on page n, and back (results truncated toward zero).
-  PointF2 ViewToPage(ViewPoint point, int n);
-  ViewPoint PageToView(PointF2 point, int n);
+  PagePoint ViewToPage(ViewPoint point, int n);
+  ViewPoint PageToView(PagePoint point, int n);
   // The zoom at which the widest displayed page fills (right - left) pixels.
   float FitWidthZoom(int left, int top, int right, int bottom);
   void UpdateExtent();
-  PointF2 GetExtent() const { return {stackWidth_, stackHeight_}; }
+  PagePoint GetExtent() const { return {stackWidth_, stackHeight_}; }
   // The scroll offsets in points.
-  PointF2 GetScrollPoints() const;
+  PagePoint GetScrollPoints() const;
   // Stores the zoom and recomputes the extent; a change of more than 0.1 drops the pictures.
   void SetZoom(float newZoom);
   // The picture of page n at the current zoom, rendered on a miss; a blank page of the page's
   // size when rendering fails, an empty one for a page that does not exist. Never rotated.
   PagePicture GetPageBitmap(int n);
   // The displayed size of page n in points (width and height swapped at 90 and 270 degrees).
-  PointF2 GetPageSize(int n);
+  PagePoint GetPageSize(int n);
   // The top of page n in points, plus an in-page offset b: points when b >= 0, else pixels at
   // zoom a.
   float PageTopPoints(int n, float a, float b);
@@ -94,7 +85,7 @@ class CPageStack {
   std::unique_ptr<PageSource> source_;
   PageViewHost& host_;
   int pageCount_ = 0;
-  std::vector<PointF2> pageSizes_;  // unrotated; negative until asked
+  std::vector<PagePoint> pageSizes_;  // unrotated; negative until asked
   PageCache cache_;
   float stackWidth_ = 0;
   float stackHeight_ = 0;

@@ -137,16 +137,16 @@ bool CFileEntry::Open(const std::string& userPasswordUtf8, const std::string& ow
   return pageStack->PageCount() > 0;
 }
 
-PointF2 CFileEntry::GetStackExtent() const {
-  return pageStack ? pageStack->GetExtent() : PointF2{};
+PagePoint CFileEntry::GetStackExtent() const {
+  return pageStack ? pageStack->GetExtent() : PagePoint{};
 }
 
-PointF2 CFileEntry::GetScrollPoints() const {
-  return pageStack ? pageStack->GetScrollPoints() : PointF2{};
+PagePoint CFileEntry::GetScrollPoints() const {
+  return pageStack ? pageStack->GetScrollPoints() : PagePoint{};
 }
 
-PointF2 CFileEntry::ViewToPage(ViewPoint point, int page) {
-  return pageStack ? pageStack->ViewToPage(point, page) : PointF2{};
+PagePoint CFileEntry::ViewToPage(ViewPoint point, int page) {
+  return pageStack ? pageStack->ViewToPage(point, page) : PagePoint{};
 }
 
 int CFileEntry::GetPageOffsetX(int page) const {

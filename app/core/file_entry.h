@@ -87,9 +87,9 @@ class CFileEntry final : public PageViewHost {
   bool Open(const std::string& userPasswordUtf8, const std::string& ownerPasswordUtf8,
             TextMeasureCallback measure);
   // Forwarded from the page stack; zeros without one.
-  PointF2 GetStackExtent() const;
-  PointF2 GetScrollPoints() const;
-  PointF2 ViewToPage(ViewPoint point, int page);
+  PagePoint GetStackExtent() const;
+  PagePoint GetScrollPoints() const;
+  PagePoint ViewToPage(ViewPoint point, int page);
   // Where the stack last drew the page across the view, in pixels.
   int GetPageOffsetX(int page) const;
   // The table detection's own document processor, made and opened on first use with the

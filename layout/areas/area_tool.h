@@ -62,16 +62,6 @@ enum class AreaButton {
   kSplitCells,
 };
 
-// A pointer position in preview pixels.
-struct ViewPoint {
-  int x = 0;
-  int y = 0;
-};
-struct PagePoint {
-  float x = 0;
-  float y = 0;
-};
-
 // What the tool needs of the window around it.
 class AreaToolHost {
  public:

@@ -71,11 +71,11 @@ int CPDFPreview::PageAtViewPoint(QPoint point) const {
   return mapping_.pageAt ? mapping_.pageAt(point) : 0;
 }
 
-PointF2 CPDFPreview::ViewToPage(QPoint point, int page) const {
-  return mapping_.viewToPage ? mapping_.viewToPage(point, page) : PointF2{};
+PagePoint CPDFPreview::ViewToPage(QPoint point, int page) const {
+  return mapping_.viewToPage ? mapping_.viewToPage(point, page) : PagePoint{};
 }
 
-QPoint CPDFPreview::PageToView(PointF2 point, int page) const {
+QPoint CPDFPreview::PageToView(PagePoint point, int page) const {
   return mapping_.pageToView ? mapping_.pageToView(point, page) : QPoint();
 }
 

@@ -48,8 +48,8 @@ class PreviewAreaLayer {
 // The selected file's conversions between preview pixels and page points.
 struct PreviewPageMapping {
   std::function<int(QPoint)> pageAt;  // 0 when none
-  std::function<PointF2(QPoint, int page)> viewToPage;
-  std::function<QPoint(PointF2, int page)> pageToView;
+  std::function<PagePoint(QPoint, int page)> viewToPage;
+  std::function<QPoint(PagePoint, int page)> pageToView;
   std::function<int()> pageCount;
 };
 
@@ -90,8 +90,8 @@ class CPDFPreview final : public QWidget {
   void ResetAreaTool();
   void SetPageMapping(PreviewPageMapping mapping) { mapping_ = std::move(mapping); }
   int PageAtViewPoint(QPoint point) const;
-  PointF2 ViewToPage(QPoint point, int page) const;
-  QPoint PageToView(PointF2 point, int page) const;
+  PagePoint ViewToPage(QPoint point, int page) const;
+  QPoint PageToView(PagePoint point, int page) const;
 
   void SetAdvertPicture(QPixmap picture, QUrl target);
   // Decides whether a right-button release opens the menu and whether it holds the rotation

@@ -79,7 +79,7 @@ TEST(PageStack, ViewToPageAndBackOnANarrowerPage) {
     stack->scrollX = 20;
     stack->scrollY = 700;
     const ViewPoint start{300, 200};
-    const PointF2 onPage = stack->ViewToPage(start, 2);
+    const PagePoint onPage = stack->ViewToPage(start, 2);
     const ViewPoint back = stack->PageToView(onPage, 2);
     EXPECT_NEAR(back.x, start.x, 1) << rotation;
     EXPECT_NEAR(back.y, start.y, 1) << rotation;
