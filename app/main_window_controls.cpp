@@ -163,7 +163,10 @@ void MainWindow::BuildPageRow() {
     int id;
     int tip;
   } pageButtons[] = {{kIdPrev, 462}, {kIdNext, 463}, {kIdZoomOut, 465}, {kIdZoomIn, 464}};
-  for (const auto& b : pageButtons) MakeToolbarButton(b.id, b.tip);
+  for (const auto& b : pageButtons) {
+    QWidget* button = Keep(MakeStripButton(this, b.id), b.id);
+    button->setToolTip(Tr(b.tip));
+  }
   auto* pageLabel = new QLabel(Tr("main.page"), this);
   Keep(pageLabel, kIdPageLabel);
   pageNumber_ = new QLineEdit(this);
@@ -331,13 +334,13 @@ void MainWindow::PlaceWindowEdgeControls() {
   const int w = width();
   const int h = height();
   const int x0 = 469 + (w - 752) / 2;
-  Control(kIdPrev)->setGeometry(x0, 48, 32, 32);
-  Control(kIdNext)->setGeometry(x0 + 36, 48, 32, 32);
+  Control(kIdPrev)->move(x0, 48);
+  Control(kIdNext)->move(x0 + 36, 48);
   Control(kIdPageLabel)->setGeometry(x0 + 76, 54, 36, 20);
   pageNumber_->setGeometry(x0 + 114, 51, 50, 24);
   pageCount_->setGeometry(x0 + 170, 54, 46, 20);
-  Control(kIdZoomOut)->setGeometry(x0 + 220, 48, 28, 32);
-  Control(kIdZoomIn)->setGeometry(x0 + 251, 48, 28, 32);
+  Control(kIdZoomOut)->move(x0 + 220, 48);
+  Control(kIdZoomIn)->move(x0 + 251, 48);
   const int shift = w - kInitialWidth;
   Control(kIdHelp)->move(941 + shift, 6);
   Control(kIdMin)->move(961 + shift, 6);

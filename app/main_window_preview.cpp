@@ -2,13 +2,13 @@
 // row's and toolbar's page commands, and table detection over all pages of the selected file.
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QScrollBar>
 
 #include "app/artwork_preview.h"
 #include "app/control_ids.h"
 #include "app/file_list.h"
 #include "app/main_window.h"
 #include "app/preview_pane.h"
+#include "app/preview_scroll_bar.h"
 #include "app/string_table.h"
 #include "app/ui_language.h"
 #include "app/ui_services.h"

@@ -4,12 +4,13 @@
 #include "app/preview_pane.h"
 
 #include <QLineEdit>
-#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 
 #include "app/control_ids.h"
 #include "app/core/file_entry.h"
+#include "app/preview_scroll_bar.h"
+#include "app/skin_artwork.h"
 #include "preview/qt/bitmap_qt.h"
 #include "preview/qt/pdf_preview.h"
 #include "preview/scroll_math.h"
@@ -27,8 +28,9 @@ bool TurnedAside(const CFileEntry& entry, int page) {
 
 }  // namespace
 
-QScrollBar* MakePreviewScrollBar(QWidget* parent, Qt::Orientation orientation, int id) {
-  auto* bar = new QScrollBar(orientation, parent);
+PreviewScrollBar* MakePreviewScrollBar(QWidget* parent, Qt::Orientation orientation, int id) {
+  auto* bar = new PreviewScrollBar(orientation, parent);
+  bar->SetSkin(SkinPicture(kSkinScroll));
   bar->setObjectName(IdName(id));
   bar->hide();
   return bar;
@@ -42,9 +44,9 @@ PreviewPane::PreviewPane(QWidget* host, const WelcomeContent& content,
   vBar_ = MakePreviewScrollBar(host, Qt::Vertical, kIdVScroll);
   hBar_ = MakePreviewScrollBar(host, Qt::Horizontal, kIdHScroll);
   barThickness_ = vBar_->sizeHint().width();
-  connect(vBar_, &QScrollBar::valueChanged, this,
+  connect(vBar_, &PreviewScrollBar::valueChanged, this,
           [this](int position) { OnBarMoved(true, position); });
-  connect(hBar_, &QScrollBar::valueChanged, this,
+  connect(hBar_, &PreviewScrollBar::valueChanged, this,
           [this](int position) { OnBarMoved(false, position); });
   connect(preview_, &CPDFPreview::wheelTurned, this, &PreviewPane::OnWheel);
   connect(preview_, &CPDFPreview::commandChosen, this, [this](int command) {
@@ -184,7 +186,7 @@ void PreviewPane::UpdatePreviewScrollBars(float contentWidth, float contentHeigh
   settingBars_ = false;
 }
 
-void PreviewPane::SetScrollBarRange(std::int64_t range, QScrollBar* bar, int pageSize) {
+void PreviewPane::SetScrollBarRange(std::int64_t range, PreviewScrollBar* bar, int pageSize) {
   (bar == vBar_ ? scrollRangeV_ : scrollRangeH_) = range;
   const int scaledRange = ScaleScrollValue(range, range);
   const int scaledPage = ScaleScrollValue(pageSize, range);
@@ -196,7 +198,7 @@ void PreviewPane::SetScrollBarRange(std::int64_t range, QScrollBar* bar, int pag
   settingBars_ = was;
 }
 
-void PreviewPane::SetBarPosition(QScrollBar* bar, int position) {
+void PreviewPane::SetBarPosition(PreviewScrollBar* bar, int position) {
   const bool was = settingBars_;
   settingBars_ = true;
   bar->setValue(position);

@@ -3,8 +3,7 @@
 // stack of the selected file. It fits a file to the width when it is shown, turns scroll-bar,
 // wheel and key input into the stack's offsets, zooms around the remembered anchor, moves between
 // pages, turns the page at the middle of the view and asks the stack for a new picture of the
-// visible part. The scroll bars and the preview's buttons are plain Qt widgets, each made by one
-// small function so that drawn ones can take their place.
+// visible part. The scroll bars are drawn from the scroll skin, made by one small function.
 #include <QObject>
 #include <QRect>
 #include <cstdint>
@@ -15,7 +14,7 @@
 class CFileEntry;
 class CPDFPreview;
 class QLineEdit;
-class QScrollBar;
+class PreviewScrollBar;
 class QWidget;
 struct WelcomeContent;
 
@@ -33,8 +32,8 @@ class PreviewPane final : public QObject {
   ~PreviewPane() override;
 
   CPDFPreview* Preview() const { return preview_; }
-  QScrollBar* VerticalBar() const { return vBar_; }
-  QScrollBar* HorizontalBar() const { return hBar_; }
+  PreviewScrollBar* VerticalBar() const { return vBar_; }
+  PreviewScrollBar* HorizontalBar() const { return hBar_; }
   // The area for the preview and its bars, in the host's pixels; kept across size changes.
   void SetViewArea(const QRect& area);
   // The preview's own rectangle (the view area less the shown bars).
@@ -57,8 +56,8 @@ class PreviewPane final : public QObject {
  private:
   CFileEntry* UsableEntry() const;
   void UpdatePreviewScrollBars(float contentWidth, float contentHeight);
-  void SetScrollBarRange(std::int64_t range, QScrollBar* bar, int pageSize);
-  void SetBarPosition(QScrollBar* bar, int position);
+  void SetScrollBarRange(std::int64_t range, PreviewScrollBar* bar, int pageSize);
+  void SetBarPosition(PreviewScrollBar* bar, int position);
   // A scroll bar moved (by the user): the stack's offset follows.
   void OnBarMoved(bool vertical, int position);
   // Centres the content along an axis where it fits and keeps the offset within range elsewhere.
@@ -70,8 +69,8 @@ class PreviewPane final : public QObject {
   std::function<CFileEntry*()> selected_;
   QLineEdit* pageNumber_;
   CPDFPreview* preview_ = nullptr;
-  QScrollBar* vBar_ = nullptr;
-  QScrollBar* hBar_ = nullptr;
+  PreviewScrollBar* vBar_ = nullptr;
+  PreviewScrollBar* hBar_ = nullptr;
   QRect area_;
   QRect view_;
   int barThickness_ = 16;
@@ -85,4 +84,4 @@ class PreviewPane final : public QObject {
 inline TextMeasureCallback PreviewMeasure() { return MeasureTextIgnoringPowerPoint; }
 
 // Makes a scroll bar of the preview; the one place that says which kind.
-QScrollBar* MakePreviewScrollBar(QWidget* parent, Qt::Orientation orientation, int id);
+PreviewScrollBar* MakePreviewScrollBar(QWidget* parent, Qt::Orientation orientation, int id);

@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QScrollBar>
 
 #include "app/control_ids.h"
 #include "app/file_list.h"
 #include "app/preview_pane.h"
+#include "app/preview_scroll_bar.h"
 #include "app_test_support.h"
 #include "preview/qt/detect_tables_dialog.h"
 #include "preview/qt/pdf_preview.h"
@@ -105,7 +105,7 @@ TEST_F(PreviewTest, RotationTurnsOnlyThePageAtTheMiddleOfTheView) {
 TEST_F(PreviewTest, ThePageBoxFollowsScrollingAndPageMoves) {
   MainWindow& window = WithFile(4);
   PreviewPane& pane = *window.Preview();
-  QScrollBar& bar = *pane.VerticalBar();
+  PreviewScrollBar& bar = *pane.VerticalBar();
   bar.setValue(bar.maximum());
   EXPECT_EQ(PageBox(window), QStringLiteral("4"));
   bar.setValue(0);
