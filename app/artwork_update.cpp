@@ -17,10 +17,11 @@ constexpr QColor kFillBottom(0x2a, 0x70, 0xbf);
 constexpr QColor kSideTop(0x3a, 0x8a, 0xdc);
 constexpr QColor kSideBottom(0x1d, 0x4f, 0x8f);
 
-QPixmap Bar(const QColor& top, const QColor& bottom, const QColor& edge) {
-  QPixmap pixmap(kProgressWidth, kProgressHeight);
+QPixmap Bar(const QColor& top, const QColor& bottom, const QColor& edge, int scale) {
+  QPixmap pixmap(kProgressWidth * scale, kProgressHeight * scale);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
+  p.scale(scale, scale);
   p.setRenderHint(QPainter::Antialiasing);
   QLinearGradient fill(0, 0, 0, kProgressHeight);
   fill.setColorAt(0, top);
@@ -33,9 +34,11 @@ QPixmap Bar(const QColor& top, const QColor& bottom, const QColor& edge) {
 
 }  // namespace
 
-QPixmap DrawUpdateProgressTrack() { return Bar(kTrack.lighter(108), kTrack, kTrackEdge); }
+QPixmap DrawUpdateProgressTrack(int scale) {
+  return Bar(kTrack.lighter(108), kTrack, kTrackEdge, scale);
+}
 
-QPixmap DrawUpdateProgressFill() { return Bar(kFillTop, kFillBottom, kFillBottom); }
+QPixmap DrawUpdateProgressFill(int scale) { return Bar(kFillTop, kFillBottom, kFillBottom, scale); }
 
 QPixmap DrawUpdateSidePicture(int width, int height) {
   QPixmap pixmap(width, height);

@@ -4,9 +4,9 @@
 // advertising picture (279).
 #include <QPixmap>
 
-// 227 x 10: the empty track (199) and the filled bar (200).
-QPixmap DrawUpdateProgressTrack();
-QPixmap DrawUpdateProgressFill();
+// 227 x 10 times `scale`: the empty track (199) and the filled bar (200).
+QPixmap DrawUpdateProgressTrack(int scale = 1);
+QPixmap DrawUpdateProgressFill(int scale = 1);
 // The side picture of the update dialog, width x height.
 QPixmap DrawUpdateSidePicture(int width, int height);
 // The small close button drawn at the advert's top-right corner, size x size.

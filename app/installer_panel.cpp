@@ -1,12 +1,13 @@
 #include "app/installer_panel.h"
 
+#include <QAbstractButton>
 #include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 
 #include "app/string_table.h"
 #include "app/ui_services.h"
 #include "app/update_controls.h"
+#include "controls/bitmap_progress_bar.h"
+#include "controls/hover_button.h"
 
 namespace {
 
@@ -46,10 +47,10 @@ InstallerPanel::InstallerPanel(UiServices& ui, InstallerSetup setup, QWidget* pa
   speed_ = MakeUpdateLabel(this, 1092, QRect(59, 135, 246, 16));
   MakeUpdateLabel(this, 1189, QRect(35, 177, 270, 16), Tr("update.timeLabel"));
   remaining_ = MakeUpdateLabel(this, 1094, QRect(59, 205, 246, 16));
-  QPushButton* cancel = MakeUpdateButton(this, 1095, QRect(230, 242, 75, 23), Tr(408));
+  QAbstractButton* cancel = MakeUpdateButton(this, 1095, QRect(230, 242, 75, 23), Tr(408));
   const int width = UpdateButtonWidth(cancel);
   cancel->setGeometry(305 - width, 242, width, 23);
-  connect(cancel, &QPushButton::clicked, this, &InstallerPanel::OnCancelDownload);
+  connect(cancel, &QAbstractButton::clicked, this, &InstallerPanel::OnCancelDownload);
   progressTimer_.setInterval(kProgressIntervalMs);
   connect(&progressTimer_, &QTimer::timeout, this, &InstallerPanel::OnDownloadProgress);
 }
@@ -102,6 +103,10 @@ void InstallerPanel::ShowFailure(InstallerFailure failure, const std::string& st
       break;
     case InstallerFailure::kNotSaved:
       ui_.ShowMessage(this, Tr("update.status"), Tr("update.notSaved"), false);
+      break;
+    case InstallerFailure::kNotStarted:
+      ui_.ShowMessage(this, Tr("update.status"),
+                      Tr("update.notStarted").arg(QString::fromStdString(statusText)), false);
       break;
   }
   hide();

@@ -14,7 +14,7 @@ class QLabel;
 class QProgressBar;
 class UiServices;
 
-class InstallerPanel final : public QWidget, private InstallerView {
+class InstallerPanel final : public QWidget, public InstallerView {
   Q_OBJECT
  public:
   InstallerPanel(UiServices& ui, InstallerSetup setup, QWidget* parent);

@@ -3,10 +3,12 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
-#include <QProgressBar>
-#include <QPushButton>
 
+#include "app/artwork_update.h"
 #include "app/control_ids.h"
+#include "app/main_window_skin.h"
+#include "controls/bitmap_progress_bar.h"
+#include "controls/hover_button.h"
 
 namespace {
 
@@ -14,8 +16,6 @@ constexpr QColor kSurface(0xf4, 0xf4, 0xf4);
 constexpr QColor kText(0x67, 0x5c, 0x5c);
 // The dialogs' text in pixels, Arial.
 constexpr int kTextPixels = 13;
-// Room around a button's caption.
-constexpr int kButtonPadding = 16;
 
 template <typename Widget>
 Widget* Placed(Widget* widget, int id, const QRect& place) {
@@ -41,18 +41,24 @@ QLabel* MakeUpdateLabel(QWidget* parent, int id, const QRect& place, const QStri
   return Placed(new QLabel(text, parent), id, place);
 }
 
-QPushButton* MakeUpdateButton(QWidget* parent, int id, const QRect& place, const QString& caption) {
-  return Placed(new QPushButton(caption, parent), id, place);
+HoverButton* MakeUpdateButton(QWidget* parent, int id, const QRect& place, const QString& caption) {
+  HoverButton* button = MakeTextButton(parent, caption, parent->font());
+  button->setObjectName(IdName(id));
+  button->move(place.topLeft());
+  return button;
 }
 
-QProgressBar* MakeUpdateProgressBar(QWidget* parent, int id, const QRect& place) {
-  auto* bar = Placed(new QProgressBar(parent), id, place);
+BitmapProgressBar* MakeUpdateProgressBar(QWidget* parent, int id, const QRect& place) {
+  auto* bar = new BitmapProgressBar(parent);
+  bar->setObjectName(IdName(id));
+  const SkinImage track = SkinImage::Drawn(DrawUpdateProgressTrack);
+  bar->SetBars(track, SkinImage::Drawn(DrawUpdateProgressFill));
+  bar->setGeometry(QRect(place.topLeft(), track.Size()));
   bar->setRange(0, 100);
   bar->setValue(0);
-  bar->setTextVisible(false);
   return bar;
 }
 
-int UpdateButtonWidth(const QPushButton* button) {
-  return QFontMetrics(button->font()).horizontalAdvance(button->text()) + kButtonPadding;
+int UpdateButtonWidth(const QAbstractButton* button) {
+  return TextButtonWidth(button->text(), button->font());
 }

@@ -1,13 +1,14 @@
 #include "app/update_dialog.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 #include "app/artwork_update.h"
 #include "app/installer_panel.h"
 #include "app/string_table.h"
 #include "app/update_controls.h"
+#include "controls/hover_button.h"
 
 namespace {
 
@@ -71,9 +72,9 @@ void UpdateDialog::BuildControls() {
   controls_[kLine1] = MakeUpdateLabel(this, kLine1, QRect(182, 114, 284, 16));
   controls_[kLine2] = MakeUpdateLabel(this, kLine2, QRect(182, 130, 284, 16));
   controls_[kLine3] = MakeUpdateLabel(this, kLine3, QRect(182, 145, 284, 16));
-  QPushButton* update = MakeUpdateButton(this, kUpdate, QRect(), Tr(500));
-  QPushButton* remind = MakeUpdateButton(this, kRemind, QRect(), Tr(502));
-  QPushButton* skip = MakeUpdateButton(this, kSkip, QRect(), Tr(501));
+  QAbstractButton* update = MakeUpdateButton(this, kUpdate, QRect(), Tr(500));
+  QAbstractButton* remind = MakeUpdateButton(this, kRemind, QRect(), Tr(502));
+  QAbstractButton* skip = MakeUpdateButton(this, kSkip, QRect(), Tr(501));
   // Update keeps its left edge, Remind me later its right edge, and Skip this version is
   // centred in the gap between them.
   const int updateWidth = UpdateButtonWidth(update);
@@ -88,9 +89,9 @@ void UpdateDialog::BuildControls() {
   controls_[kUpdate] = update;
   controls_[kRemind] = remind;
   controls_[kSkip] = skip;
-  connect(update, &QPushButton::clicked, this, &UpdateDialog::OnUpdate);
-  connect(skip, &QPushButton::clicked, this, &UpdateDialog::OnSkipVersion);
-  connect(remind, &QPushButton::clicked, this, &UpdateDialog::OnRemindLater);
+  connect(update, &QAbstractButton::clicked, this, &UpdateDialog::OnUpdate);
+  connect(skip, &QAbstractButton::clicked, this, &UpdateDialog::OnSkipVersion);
+  connect(remind, &QAbstractButton::clicked, this, &UpdateDialog::OnRemindLater);
 }
 
 void UpdateDialog::ShowOnly(std::initializer_list<int> ids) {

@@ -163,7 +163,10 @@ void InstallerFetch::HandOver() {
     Fail(InstallerFailure::kNotSaved);
     return;
   }
-  if (setup_.launch && setup_.launch(finalPath_)) {
-    if (setup_.quit) setup_.quit();
+  // The program quits only once the installer has started; otherwise the user is told.
+  if (!setup_.launch || !setup_.launch(finalPath_)) {
+    Fail(InstallerFailure::kNotStarted, finalPath_);
+    return;
   }
+  if (setup_.quit) setup_.quit();
 }

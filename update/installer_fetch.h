@@ -17,13 +17,15 @@ enum class InstallerFailure {
   kDownload,       // an HTTP error or an incomplete body; the status text says which
   kNotVerified,    // the file did not match its digest and was deleted
   kNotSaved,       // the file could not be written or renamed in the private folder
+  kNotStarted,     // the verified file is in place, but the desktop could not open it
 };
 
 class InstallerView {
  public:
   virtual ~InstallerView() = default;
   virtual void ShowProgress(const ProgressFigures& figures) = 0;
-  // `statusText` is the download's status text for kDownload, else empty.
+  // `statusText` is the download's status text for kDownload, the installer's path for
+  // kNotStarted, else empty.
   virtual void ShowFailure(InstallerFailure failure, const std::string& statusText) = 0;
 };
 

@@ -1,9 +1,9 @@
 // The update check as the window shows it: the silent check without an address, a check on
 // request, the panel's texts, the installer's hand-over to the desktop, the modeless About box
 // and the advert picture's loading, decoding limit and hand-over to the preview.
+#include <QAbstractButton>
 #include <QImage>
 #include <QLabel>
-#include <QPushButton>
 #include <fstream>
 
 #include "app/advert_picture.h"
@@ -12,8 +12,11 @@
 #include "app/installer_panel.h"
 #include "app/notice_dialogs.h"
 #include "app/string_table.h"
+#include "app/update_controls.h"
 #include "app/update_dialog.h"
 #include "app_test_support.h"
+#include "controls/bitmap_progress_bar.h"
+#include "controls/hover_button.h"
 #include "foundation/settings.h"
 
 namespace {
@@ -57,7 +60,7 @@ TEST_F(UpdateWindowTest, CheckOnRequestShowsTheDialogAndRefusesPlainHttp) {
     EXPECT_TRUE(Line(1080)->isVisible());
     EXPECT_EQ(Line(1080)->text(), Tr(495));
     EXPECT_EQ(Line(1081)->text(), Tr(496));
-    EXPECT_FALSE(dialog->findChild<QPushButton*>(IdName(1084))->isVisible());
+    EXPECT_FALSE(dialog->findChild<QAbstractButton*>(IdName(1084))->isVisible());
   }
 }
 
@@ -78,6 +81,46 @@ TEST_F(UpdateWindowTest, VerifiedInstallerIsOpenedByTheDesktop) {
   EXPECT_TRUE(installer_.launch("/tmp/updates/brevik-installer.deb"));
   ASSERT_EQ(ui_.urls.size(), 1);
   EXPECT_EQ(ui_.urls[0], QUrl::fromLocalFile(QStringLiteral("/tmp/updates/brevik-installer.deb")));
+}
+
+TEST_F(UpdateWindowTest, AnInstallerTheDesktopCannotOpenShowsTheDownloadStatus) {
+  MainWindow& window = Window();
+  InstallerPanel* panel = window.UpdateWindow()->Panel();
+  panel->show();
+  static_cast<InstallerView&>(*panel).ShowFailure(InstallerFailure::kNotStarted,
+                                                  "/tmp/updates/brevik-installer.deb");
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].caption, QStringLiteral("Download Status"));
+  EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("/tmp/updates/brevik-installer.deb")))
+      << ui_.messages[0].text.toStdString();
+  EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(UpdateWindowTest, DialogAndPanelUseTheDrawnControls) {
+  MainWindow& window = Window();
+  window.OnCheckForUpdate();
+  UpdateDialog* dialog = window.UpdateWindow();
+  for (int id : {1084, 1004, 1170, 1095}) {
+    auto* button = dialog->findChild<HoverButton*>(IdName(id));
+    ASSERT_NE(button, nullptr) << id;
+    // Each button is one cell of its own strip, as wide as its caption needs.
+    EXPECT_EQ(button->size(), button->CellSize()) << id;
+    EXPECT_EQ(button->width(), UpdateButtonWidth(button)) << id;
+  }
+  auto* bar = dialog->findChild<BitmapProgressBar*>(IdName(1091));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->size(), QSize(227, 10));
+  EXPECT_EQ(bar->palette().color(QPalette::Window), QColor(244, 244, 244));
+  // Half the track filled: the fill's blue on the left half only.
+  bar->setValue(50);
+  const QImage half = bar->grab().toImage();
+  EXPECT_GT(half.pixelColor(56, 5).blue(), 150);
+  EXPECT_LT(half.pixelColor(56, 5).red(), 120);
+  EXPECT_GT(half.pixelColor(170, 5).red(), 180);
+  if (const QString shot = qEnvironmentVariable("BREVIK_UPDATE_SHOT"); !shot.isEmpty()) {
+    dialog->Panel()->show();
+    dialog->grab().save(shot);
+  }
 }
 
 TEST_F(UpdateWindowTest, PanelTexts) {
@@ -150,6 +193,8 @@ TEST_F(UpdateWindowTest, AdvertLinkOpensOnlyWebAddresses) {
 TEST_F(UpdateWindowTest, UpdateArtwork) {
   EXPECT_EQ(DrawUpdateProgressTrack().size(), QSize(227, 10));
   EXPECT_EQ(DrawUpdateProgressFill().size(), QSize(227, 10));
+  EXPECT_EQ(DrawUpdateProgressTrack(2).size(), QSize(454, 20));
+  EXPECT_EQ(DrawUpdateProgressFill(2).size(), QSize(454, 20));
   EXPECT_EQ(DrawUpdateSidePicture(144, 273).size(), QSize(144, 273));
   const QImage close = DrawAdvertCloseButton(16).toImage();
   EXPECT_EQ(close.size(), QSize(16, 16));

@@ -148,7 +148,7 @@ class Installer : public UpdateTest {
     setup.launch = [this](const std::string& path) {
       launched.push_back(path);
       launchedBytes = ReadFile(path);
-      return true;
+      return desktopOpens;
     };
     setup.quit = [this] { ++quits; };
     return InstallerFetch(view, setup);
@@ -160,6 +160,8 @@ class Installer : public UpdateTest {
   std::vector<std::string> launched;
   std::string launchedBytes;
   int quits = 0;
+  // What the stand-in for the desktop answers when asked to open the installer.
+  bool desktopOpens = true;
 };
 
 TEST_F(Installer, VerifiedInstallerReachesTheLauncherAndQuits) {
@@ -177,6 +179,22 @@ TEST_F(Installer, VerifiedInstallerReachesTheLauncherAndQuits) {
   EXPECT_FALSE(std::filesystem::exists(fetch.PartialPath()));
   ASSERT_FALSE(view.figures.empty());
   EXPECT_EQ(view.figures.front().percent, std::nullopt);
+}
+
+TEST_F(Installer, AnInstallerTheDesktopCannotOpenIsReportedAndTheProgramStays) {
+  const std::string body = Payload(50000);
+  server_.Serve("setup.deb", body);
+  desktopOpens = false;
+  RecordingInstallerView view;
+  InstallerFetch fetch = MakeFetch(view);
+  ASSERT_TRUE(fetch.Start(server_.Url("setup.deb"), Sha256Of(home_, body)));
+  Run(fetch);
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(view.failures, std::vector<InstallerFailure>{InstallerFailure::kNotStarted});
+  EXPECT_EQ(quits, 0);
+  // The verified file stays where the user can open it, and the message names it.
+  EXPECT_EQ(ReadFile(fetch.FinalPath()), body);
+  EXPECT_EQ(view.statusText, fetch.FinalPath());
 }
 
 TEST_F(Installer, ResumesAPartialFileWithARangeRequest) {
