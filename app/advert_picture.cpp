@@ -4,10 +4,9 @@
 
 #include <QImage>
 #include <QImageReader>
-#include <QVariant>
-#include <QWidget>
 
 #include "app/ui_services.h"
+#include "preview/qt/pdf_preview.h"
 
 namespace {
 
@@ -40,11 +39,8 @@ QUrl AdvertLink(const QString& link) {
   return url;
 }
 
-void HandAdvertToPreview(QWidget* preview, const QPixmap& picture, const QUrl& link) {
-  if (!preview) return;
-  preview->setProperty("advertPicture", picture);
-  preview->setProperty("advertLink", link);
-  preview->update();
+void HandAdvertToPreview(CPDFPreview* preview, const QPixmap& picture, const QUrl& link) {
+  if (preview) preview->SetAdvertPicture(picture, link);
 }
 
 bool OpenAdvertLink(UiServices& ui, const QUrl& link) {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QUrl>
 
-class QWidget;
+class CPDFPreview;
 class UiServices;
 
 // The picture in the file, or a null pixmap when it cannot be decoded within the limits.
@@ -15,10 +15,8 @@ QPixmap LoadAdvertPicture(const QString& path);
 // The link as an address the desktop may open: http or https with a host, else empty.
 QUrl AdvertLink(const QString& link);
 
-// The one place the preview pane receives the advert. Until the pane draws it on its welcome
-// screen, the picture and link are kept on the pane as the properties "advertPicture" and
-// "advertLink" and the pane is repainted; the pane's own setter replaces this body.
-void HandAdvertToPreview(QWidget* preview, const QPixmap& picture, const QUrl& link);
+// The one place the preview pane receives the advert, which it draws on its welcome screen.
+void HandAdvertToPreview(CPDFPreview* preview, const QPixmap& picture, const QUrl& link);
 
 // Opens the advert's link through the desktop; false (and nothing opened) for any address that
 // is not http or https.

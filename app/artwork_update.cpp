@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kProgressWidth = 227;
 constexpr int kProgressHeight = 10;
+constexpr int kAdvertCloseSize = 20;
 constexpr QColor kTrack(0xdd, 0xdd, 0xdd);
 constexpr QColor kTrackEdge(0xc4, 0xc4, 0xc4);
 constexpr QColor kFillTop(0x5a, 0xa6, 0xe8);
@@ -79,4 +80,10 @@ QPixmap DrawAdvertCloseButton(int size) {
   p.drawLine(QPointF(m, m), QPointF(size - m, size - m));
   p.drawLine(QPointF(size - m, m), QPointF(m, size - m));
   return pixmap;
+}
+
+QPixmap AdvertCloseButton() {
+  QPixmap button = DrawAdvertCloseButton(2 * kAdvertCloseSize);
+  button.setDevicePixelRatio(2);
+  return button;
 }

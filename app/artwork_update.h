@@ -11,6 +11,9 @@ QPixmap DrawUpdateProgressFill(int scale = 1);
 QPixmap DrawUpdateSidePicture(int width, int height);
 // The small close button drawn at the advert's top-right corner, size x size.
 QPixmap DrawAdvertCloseButton(int size);
+// The close button (279) as the preview shows it: 20 x 20, drawn at twice that for sharp
+// high-density screens.
+QPixmap AdvertCloseButton();
 
 // Bitmap numbers of the design, for whoever asks for the pictures by number.
 inline constexpr int kBitmapProgressTrack = 199;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "app/artwork_preview.h"
+#include "app/artwork_update.h"
 #include "app/control_ids.h"
 #include "app/file_list.h"
 #include "app/main_window.h"
@@ -27,6 +28,7 @@ void MainWindow::BuildPreviewPane() {
   content.passwordNotice = DrawPasswordNotice();
   content.helpUrl = WebPageUrl(WebPage::kSupport);
   content.productsUrl = WebPageUrl(WebPage::kProduct);
+  content.advertClose = AdvertCloseButton();
   previewPane_ = new PreviewPane(
       this, content, [this] { return FirstSelectedEntry(); }, pageNumber_);
   preview_ = previewPane_->Preview();

@@ -1,14 +1,18 @@
 // The main window's side of the update check: the modeless About and update dialogs made at
 // start, the silent check when a description address is set, the hand-over to the installer
 // (started by the desktop, then the window closes through its usual path, which cancels and
-// waits for a running conversion), and the advert picture passed on to the preview.
+// waits for a running conversion), and the advert picture passed on to the preview, whose
+// closing is remembered in the settings.
 #include <QUrl>
 
 #include "app/advert_picture.h"
 #include "app/main_window.h"
 #include "app/notice_dialogs.h"
+#include "app/preview_pane.h"
 #include "app/ui_services.h"
 #include "app/update_dialog.h"
+#include "foundation/settings.h"
+#include "preview/qt/pdf_preview.h"
 
 void MainWindow::SetUpUpdateCheck() {
   aboutDialog_ = new AboutDialog(this);
@@ -23,6 +27,10 @@ void MainWindow::SetUpUpdateCheck() {
     ShowAdvertPicture(path, link);
   };
   if (options_.adjustUpdate) options_.adjustUpdate(setup);
+  // A closed advert stays away in later runs while the same picture is announced.
+  previewPane_->Preview()->advertClosed = [] {
+    WriteSettingString(false, u"Show Advertise", u"Hide");
+  };
   updateDialog_ = new UpdateDialog(ui_, std::move(setup), this);
   updateDialog_->hide();
 }
@@ -38,6 +46,6 @@ void MainWindow::StartSilentUpdateCheck() {
 void MainWindow::ShowAdvertPicture(const QString& path, const QString& link) {
   const QPixmap picture = LoadAdvertPicture(path);
   if (picture.isNull()) return;
-  HandAdvertToPreview(preview_, picture, AdvertLink(link));
+  HandAdvertToPreview(previewPane_->Preview(), picture, AdvertLink(link));
   update();
 }

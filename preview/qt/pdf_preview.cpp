@@ -21,6 +21,12 @@ constexpr int kProductLogoTop = 92;
 // The products link reacts this far below its text.
 constexpr int kProductsLinkSlack = 10;
 
+bool IsWebAddress(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && !url.host().isEmpty() &&
+         (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
+}
+
 QFont WelcomeFont(const QString& face, int points, bool bold) {
   QFont font(face);
   font.setPointSize(points);
@@ -80,12 +86,40 @@ QPoint CPDFPreview::PageToView(PagePoint point, int page) const {
 }
 
 void CPDFPreview::SetAdvertPicture(QPixmap picture, QUrl target) {
+  if (advertDismissed_) return;
   advertPicture_ = std::move(picture);
-  advertTarget_ = std::move(target);
+  advertTarget_ = IsWebAddress(target) ? std::move(target) : QUrl();
   update();
 }
 
-void CPDFPreview::PaintAdvert(QPainter&) {}
+void CPDFPreview::PaintAdvert(QPainter& painter) {
+  advertArea_ = QRect();
+  advertCloseArea_ = QRect();
+  if (advertPicture_.isNull()) return;
+  // Centred across the pane and touching its bottom edge, drawn at the picture's own size.
+  const QSize size = advertPicture_.deviceIndependentSize().toSize();
+  const int left = static_cast<int>((width() - size.width()) * 0.5);
+  advertArea_ = QRect(QPoint(left, height() - size.height()), size);
+  painter.drawPixmap(advertArea_, advertPicture_);
+  if (!advertTarget_.isEmpty()) linkAreas_.emplace_back(advertArea_, advertTarget_);
+  // The close button sits inside the picture's top-right corner.
+  const QSize closeSize = content_.advertClose.deviceIndependentSize().toSize();
+  advertCloseArea_ =
+      QRect(QPoint(advertArea_.right() + 1 - closeSize.width(), advertArea_.top()), closeSize);
+  painter.drawPixmap(advertCloseArea_, content_.advertClose);
+}
+
+void CPDFPreview::CloseAdvert() {
+  const QRect area = advertArea_;
+  std::erase_if(linkAreas_, [&area](const auto& link) { return link.first == area; });
+  advertPicture_ = QPixmap();
+  advertTarget_ = QUrl();
+  advertArea_ = QRect();
+  advertCloseArea_ = QRect();
+  advertDismissed_ = true;
+  if (advertClosed) advertClosed();
+  update();
+}
 
 void CPDFPreview::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -184,6 +218,8 @@ void CPDFPreview::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     leftButtonDown_ = true;
     if (CurrentScreen() == Screen::kWelcome) {
+      // The close button only closes: the picture's own area goes with it.
+      if (advertCloseArea_.contains(at)) CloseAdvert();
       for (const auto& [area, url] : linkAreas_) {
         if (area.contains(at) && openUrl) openUrl(url);
       }
@@ -207,7 +243,7 @@ void CPDFPreview::mouseMoveEvent(QMouseEvent* event) {
       }
       break;
     case Screen::kWelcome: {
-      bool onLink = false;
+      bool onLink = advertCloseArea_.contains(at);
       for (const auto& link : linkAreas_) onLink = onLink || link.first.contains(at);
       setCursor(onLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
       break;

@@ -12,7 +12,9 @@
 //   the main window backs with the selected file's page stack (SetPageMapping). The default
 //   layer does nothing. AddContextMenuItems lets the layer add its commands to the menu.
 // - The advertising picture of the welcome screen: SetAdvertPicture stores the picture and its
-//   address; PaintAdvert is the hook that draws it (nothing yet).
+//   address; PaintAdvert draws it centred on the bottom edge with its close button at the
+//   top-right corner. A click on the close button removes it for the rest of the run and calls
+//   advertClosed; a click elsewhere on it opens its address (http and https only) via openUrl.
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -62,6 +64,7 @@ struct WelcomeContent {
   QPixmap passwordNotice;            // 306 x 370
   QUrl helpUrl;
   QUrl productsUrl;
+  QPixmap advertClose;  // 20 x 20, the advertising picture's close button
 };
 
 class CPDFPreview final : public QWidget {
@@ -93,7 +96,15 @@ class CPDFPreview final : public QWidget {
   PagePoint ViewToPage(QPoint point, int page) const;
   QPoint PageToView(PagePoint point, int page) const;
 
+  // Shows the advert on the welcome screen; ignored once the user has closed one. A target
+  // that is not an http or https address is dropped: the picture then opens nothing.
   void SetAdvertPicture(QPixmap picture, QUrl target);
+  const QPixmap& AdvertPicture() const { return advertPicture_; }
+  const QUrl& AdvertTarget() const { return advertTarget_; }
+  // The advert's close button, as last painted; empty while no advert shows.
+  QRect AdvertCloseArea() const { return advertCloseArea_; }
+  // Called when the user closes the advert (the owner remembers it in the settings).
+  std::function<void()> advertClosed;
   // Decides whether a right-button release opens the menu and whether it holds the rotation
   // commands (files converted with OCR).
   std::function<bool()> canOpenMenu;
@@ -120,7 +131,7 @@ class CPDFPreview final : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-  // Draws the advertising picture over the welcome screen; nothing yet.
+  // Draws the advertising picture over the welcome screen and records its click areas.
   virtual void PaintAdvert(QPainter& painter);
 
  private:
@@ -129,6 +140,8 @@ class CPDFPreview final : public QWidget {
   void PaintWelcome(QPainter& painter);
   void OpenContextMenu(QPoint at);
   void RepaintIf(bool asked);
+  // The close button was clicked: the advert and its click areas go, for the rest of the run.
+  void CloseAdvert();
 
   WelcomeContent content_;
   QImage pageImage_;
@@ -138,5 +151,8 @@ class CPDFPreview final : public QWidget {
   PreviewPageMapping mapping_;
   QPixmap advertPicture_;
   QUrl advertTarget_;
+  QRect advertArea_;
+  QRect advertCloseArea_;
+  bool advertDismissed_ = false;
   std::vector<std::pair<QRect, QUrl>> linkAreas_;
 };

@@ -1,6 +1,7 @@
 #include "app_test_support.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <cstdlib>
@@ -10,6 +11,13 @@
 #include "app/ui_language.h"
 #include "foundation/settings.h"
 #include "support/pdf_fixture.h"
+
+QString ScreenshotFolder() {
+  QString folder = qEnvironmentVariable("BREVIK_SCREENSHOTS");
+  if (folder.isEmpty()) folder = QDir::currentPath() + QStringLiteral("/screenshots");
+  QDir().mkpath(folder);
+  return folder;
+}
 
 void WriteTextPdf(const std::filesystem::path& path, int pages, const std::string& password) {
   PdfFixture pdf;

@@ -1,11 +1,15 @@
-// The skinned main window in English and in Chinese, at one and two times the size, written
-// into the screenshot folder for a person to look at.
+// The skinned main window in English and in Chinese, at one and two times the size, with a file
+// in the preview (its drawn scroll bar and page buttons), written into the screenshot folder for
+// a person to look at.
 #include <QDir>
 #include <QImage>
 
+#include "app/control_ids.h"
+#include "app/preview_scroll_bar.h"
 #include "app/string_table.h"
 #include "app/ui_language.h"
 #include "app_test_support.h"
+#include "controls/hover_button.h"
 
 namespace {
 
@@ -33,6 +37,16 @@ TEST_F(SkinScreenshotTest, MainWindowInEnglishAndChineseAtBothScales) {
     MainWindow& window = Window();
     window.show();
     window.ImportFiles({QString::fromStdString((files_ / "report.pdf").string())});
+    // The preview's scroll bar and page buttons are the drawn ones.
+    auto* bar = window.findChild<PreviewScrollBar*>(IdName(kIdVScroll));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->width(), bar->CellSize());
+    for (int id : {kIdPrev, kIdNext, kIdZoomIn, kIdZoomOut}) {
+      auto* button = window.findChild<HoverButton*>(IdName(id));
+      ASSERT_NE(button, nullptr) << id;
+      EXPECT_EQ(button->size(), button->CellSize()) << id;
+    }
     for (int scale : {1, 2}) {
       QImage picture(window.size() * scale, QImage::Format_ARGB32_Premultiplied);
       picture.setDevicePixelRatio(scale);

@@ -11,6 +11,7 @@
 #include "app/control_ids.h"
 #include "app/installer_panel.h"
 #include "app/notice_dialogs.h"
+#include "app/preview_pane.h"
 #include "app/string_table.h"
 #include "app/update_controls.h"
 #include "app/update_dialog.h"
@@ -18,6 +19,7 @@
 #include "controls/bitmap_progress_bar.h"
 #include "controls/hover_button.h"
 #include "foundation/settings.h"
+#include "preview/qt/pdf_preview.h"
 
 namespace {
 
@@ -147,15 +149,14 @@ TEST_F(UpdateWindowTest, AboutIsModeless) {
 
 TEST_F(UpdateWindowTest, AdvertPictureIsDecodedWithinLimitsAndHandedToThePreview) {
   MainWindow& window = Window();
-  QWidget* preview = window.findChild<QWidget*>(IdName(kIdPreview));
-  ASSERT_NE(preview, nullptr);
+  const CPDFPreview* preview = window.Preview()->Preview();
   QImage banner(400, 60, QImage::Format_RGB32);
   banner.fill(Qt::darkCyan);
   const auto good = files_ / "advert-picture";
   ASSERT_TRUE(banner.save(Q(good), "PNG"));
   window.ShowAdvertPicture(Q(good), QStringLiteral("https://example.org/offer"));
-  EXPECT_EQ(preview->property("advertPicture").value<QPixmap>().size(), QSize(400, 60));
-  EXPECT_EQ(preview->property("advertLink").toUrl(), QUrl("https://example.org/offer"));
+  EXPECT_EQ(preview->AdvertPicture().size(), QSize(400, 60));
+  EXPECT_EQ(preview->AdvertTarget(), QUrl("https://example.org/offer"));
 
   // Pictures that cannot or may not be decoded leave the shown advert as it was.
   QImage huge(4000, 4000, QImage::Format_RGB32);
@@ -171,7 +172,7 @@ TEST_F(UpdateWindowTest, AdvertPictureIsDecodedWithinLimitsAndHandedToThePreview
     EXPECT_TRUE(LoadAdvertPicture(Q(bad)).isNull()) << bad;
     window.ShowAdvertPicture(Q(bad), QStringLiteral("https://example.org/other"));
   }
-  EXPECT_EQ(preview->property("advertLink").toUrl(), QUrl("https://example.org/offer"));
+  EXPECT_EQ(preview->AdvertTarget(), QUrl("https://example.org/offer"));
 }
 
 TEST_F(UpdateWindowTest, AdvertLinkOpensOnlyWebAddresses) {
