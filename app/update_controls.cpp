@@ -1,6 +1,5 @@
 #include "app/update_controls.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
 
