@@ -18,6 +18,7 @@
 #include "app_test_support.h"
 #include "layout/areas/area_tool.h"
 #include "model/page_area.h"
+#include "preview/qt/detect_tables_dialog.h"
 #include "preview/qt/pdf_preview.h"
 #include "support/pdf_fixture.h"
 
@@ -243,6 +244,77 @@ TEST_F(AreaMarkingTest, MarkedTableGoesThroughTemplatesIntoWordAndExcel) {
   EXPECT_EQ(Count(sheetXml, "<c r=\"[A-Z]4\""), 0) << sheetXml;
   EXPECT_NE(ZipPart(out() / "sheet.xlsx", "xl/sharedStrings.xml").find("Apples"),
             std::string::npos);
+}
+
+TEST_F(AreaMarkingTest, AnalysesCursorsButtonsAndTheBorderMethodFlag) {
+  WritePriceList(files_ / "prices.pdf");
+  MainWindow& window = Window();
+  window.show();
+  window.ImportFiles({Q(files_ / "prices.pdf")});
+  window.FileList()->SelectOnly(0);
+  CFileEntry& entry = EntryNumber(window, 1);
+  Drag(window, {100, 100}, {400, 220});
+  const CPageArea* table = OnlyTable(entry);
+  ASSERT_NE(table, nullptr);
+  CPDFPreview& preview = Preview(window);
+
+  // Cursors: the corner handle sizes, the heading rule moves, beside the area a new one starts.
+  const auto hover = [&](float x, float y) {
+    Send(window, QEvent::MouseMove, At(window, x, y), Qt::NoButton, Qt::NoButton);
+    return preview.cursor().shape();
+  };
+  EXPECT_EQ(hover(400, 220), Qt::SizeFDiagCursor);
+  EXPECT_EQ(hover(200, 140), Qt::SizeVerCursor);
+  EXPECT_EQ(hover(450, 300), Qt::CrossCursor);
+  window.SetAreaMode(AreaToolMode::kRemoveLine);
+  EXPECT_EQ(hover(200, 140), Qt::BitmapCursor);  // the tool's own remove cursor
+  window.SetAreaMode(AreaToolMode::kEditTable);
+
+  // The selected area by data structure: the rows and columns of the text; then all areas by
+  // table borders under the progress dialog, back to the frame and the heading rule.
+  Click(window, {300, 200});
+  window.OnAreaCommand(kCmdAnalyzeStructureSelected);
+  ASSERT_NE(OnlyTable(entry), nullptr);
+  EXPECT_EQ(OnlyTable(entry)->table->rowBounds.size(), 4u);
+  EXPECT_EQ(OnlyTable(entry)->table->colBounds.size(), 3u);
+  QString progress;
+  ui_.onDialog = [&](QDialog& dialog) {
+    auto& analysis = static_cast<CDlgDetectTable&>(dialog);
+    progress = analysis.ProgressText();
+    EXPECT_TRUE(WaitFor([&analysis] { return analysis.Done(); }));
+    return FakeUi::kOk;
+  };
+  window.OnAreaCommand(kCmdAnalyzeBorderAll);
+  EXPECT_EQ(progress, QStringLiteral("Analyzing page 1 of 1"));
+  table = OnlyTable(entry);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->table->rowBounds.size(), 3u);
+  EXPECT_EQ(table->table->colBounds.size(), 2u);
+  EXPECT_EQ(window.AreaTool().CurrentArea(), nullptr);
+
+  // Excel by data structure: the tool learns that marked areas do not count; while converting
+  // every area button is off.
+  entry.format = kFormatXlsx;
+  entry.excel.method = kTablesByDataStructure;
+  window.UpdateControlStates();
+  EXPECT_FALSE(window.AreaTool().BorderMethod());
+  entry.excel.method = kTablesByBorders;
+  window.UpdateControlStates();
+  EXPECT_TRUE(window.AreaTool().BorderMethod());
+  window.OnConvert();
+  for (int id : {kIdDrawTable, kIdDrawImage, kIdDeleteGrid, kIdRecognizeTable, kIdMergeCells})
+    EXPECT_FALSE(window.findChild<QWidget*>(IdName(id))->isEnabled()) << id;
+  ASSERT_TRUE(WaitFor([&] { return !window.IsConverting(); }));
+  EXPECT_TRUE(window.findChild<QWidget*>(IdName(kIdDrawTable))->isEnabled());
+
+  // Delete Grid removes the current area and turns itself off; nothing of it is hit again.
+  Click(window, {300, 200});
+  auto* deleteGrid = window.findChild<QAbstractButton*>(IdName(kIdDeleteGrid));
+  ASSERT_TRUE(deleteGrid->isEnabled());
+  deleteGrid->click();
+  EXPECT_TRUE(entry.GetPageAreas(1).empty());
+  EXPECT_FALSE(deleteGrid->isEnabled());
+  EXPECT_EQ(hover(400, 220), Qt::CrossCursor);
 }
 
 }  // namespace
