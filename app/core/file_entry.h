@@ -164,10 +164,10 @@ class CFileEntry final : public PageViewHost {
   std::map<int, int> pageOffsets_;  // keyed by 1-based page
 };
 
-// The OCR language code of a language index ("nld", "eng", "fra", "deu", "ita", "pol", "por",
-// "rus", "spa", "swe"); "eng" for an index outside the list.
 // The grid builders of an area analysis: by table borders (`byData` false), by data structure
 // (`byData` alone) or by individual data (both).
 TableGridOptions AreaAnalysisGrids(bool byData, bool byEachValue);
 
+// The OCR language code of a language index ("nld", "eng", "fra", "deu", "ita", "pol", "por",
+// "rus", "spa", "swe"); "eng" for an index outside the list.
 const char* OcrLanguageCode(int index);

@@ -1,10 +1,10 @@
 #pragma once
 // The modal progress dialog of table detection over all pages of one file: "Detecting page ***
-// of xxx" and a Cancel button while the detection loop works on its own thread. In its analyse
-// mode it rebuilds the file's marked table areas instead ("Analyzing page *** of xxx"): copies of
-// each page's table areas are made before the thread starts, analysed there, and swapped in. Each
-// page's new table areas are swapped into the file entry here, on the main thread, as the page
-// finishes; a page that cannot be detected keeps its areas. Cancel lets the current page finish.
+// of xxx" and a Cancel button while the detection loop works on its own thread. Each page's new
+// table areas are swapped into the file entry here, on the main thread, as the page finishes; a
+// page that cannot be detected keeps its areas. Cancel lets the current page finish. In its
+// analyse mode ("Analyzing page *** of xxx") the new areas are copies of the page's marked table
+// areas, made before the thread starts and rebuilt from the page there.
 #include <QDialog>
 #include <functional>
 #include <memory>
