@@ -125,10 +125,14 @@ void MainWindow::SetAreaMode(AreaToolMode mode) {
 
 void MainWindow::ApplyAreaToolStates(bool bordersTakeEffect, bool readOnly) {
   if (areaLayer_ == nullptr) return;
+  // Whatever changed the window's state may have changed the file or its areas: the tool starts
+  // afresh.
   CAreaTool& tool = AreaTool();
+  tool.Reset();
+  previewPane_->Preview()->update();
   tool.SetBorderMethod(bordersTakeEffect);
+  tool.UpdateButtons();
   tool.SetReadOnly(readOnly);
-  if (!readOnly) tool.UpdateButtons();
 }
 
 void MainWindow::DisableCellButtons() {
