@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <cstdio>
@@ -36,14 +37,14 @@ QString ShotFolder() {
 // A price list with its outer frame and the rule under its heading only; the rest of the grid
 // is left for the user to mark. Page points from the top left: the frame spans x 100..400 and
 // y 100..220, the heading row ends at y 140, the body rows at 180 and 220, the columns meet at
-// x 250.
-void WritePriceList(const std::filesystem::path& path) {
+// x 250. `ruled` prints the rest of the grid too.
+void WritePriceList(const std::filesystem::path& path, bool ruled = false) {
   PdfFixture pdf;
-  const int page = pdf.AddPage(
-      "0 0 0 RG 1 w 100 572 300 120 re S 100 652 m 400 652 l S "
-      "BT /F1 11 Tf 110 665 Td (Fruit) Tj 150 0 Td (Price) Tj ET "
-      "BT /F1 11 Tf 110 625 Td (Apples) Tj 150 0 Td (12) Tj ET "
-      "BT /F1 11 Tf 110 585 Td (Pears) Tj 150 0 Td (34) Tj ET");
+  const std::string grid = ruled ? "100 612 m 400 612 l S 250 572 m 250 692 l S " : "";
+  const int page = pdf.AddPage("0 0 0 RG 1 w 100 572 300 120 re S 100 652 m 400 652 l S " + grid +
+                               "BT /F1 11 Tf 110 665 Td (Fruit) Tj 150 0 Td (Price) Tj ET "
+                               "BT /F1 11 Tf 110 625 Td (Apples) Tj 150 0 Td (12) Tj ET "
+                               "BT /F1 11 Tf 110 585 Td (Pears) Tj 150 0 Td (34) Tj ET");
   pdf.AddFont(page, "F1");
   pdf.Save(path);
 }
@@ -315,6 +316,48 @@ TEST_F(AreaMarkingTest, AnalysesCursorsButtonsAndTheBorderMethodFlag) {
   EXPECT_TRUE(entry.GetPageAreas(1).empty());
   EXPECT_FALSE(deleteGrid->isEnabled());
   EXPECT_EQ(hover(400, 220), Qt::CrossCursor);
+}
+
+// The action of the menu (or one of its submenus) that carries the command number.
+QAction* MenuCommand(QMenu& menu, int command) {
+  for (QAction* action : menu.findChildren<QAction*>())
+    if (action->data().toInt() == command) return action;
+  return nullptr;
+}
+
+TEST_F(AreaMarkingTest, RecognizeTableAndTheContextMenuOfARule) {
+  WritePriceList(files_ / "prices.pdf", true);
+  MainWindow& window = Window();
+  window.show();
+  window.ImportFiles({Q(files_ / "prices.pdf")});
+  window.FileList()->SelectOnly(0);
+  CFileEntry& entry = EntryNumber(window, 1);
+  window.findChild<QAbstractButton*>(IdName(kIdRecognizeTable))->click();
+  const CPageArea* table = OnlyTable(entry);
+  ASSERT_NE(table, nullptr);
+  EXPECT_NEAR(table->rect.y, 100, 1.5);
+  EXPECT_FALSE(entry.IsPageAutoDetect(1));
+
+  // A right press on the heading rule: the menu offers that row for all table areas, with the
+  // texts of the interface language.
+  const QPoint onRule = At(window, 200, 140);
+  Send(window, QEvent::MouseButtonPress, onRule, Qt::RightButton, Qt::RightButton);
+  QMenu menu;
+  Preview(window).AreaLayer().AddContextMenuItems(menu, onRule);
+  ASSERT_NE(MenuCommand(menu, kCmdApplyRow), nullptr);
+  EXPECT_TRUE(MenuCommand(menu, kCmdApplyRow)->isEnabled());
+  EXPECT_EQ(MenuCommand(menu, kCmdApplyRow)->text(), Tr(kCmdApplyRow));
+  EXPECT_TRUE(MenuCommand(menu, kCmdRemoveSelectedArea)->isEnabled());
+  EXPECT_EQ(MenuCommand(menu, kCmdAnalyzeBorderSelected)->text(), QStringLiteral("Selected area"));
+  QStringList titles;
+  for (QMenu* sub : menu.findChildren<QMenu*>()) titles << sub->title();
+  EXPECT_TRUE(titles.contains(QStringLiteral("Analyze by table border")));
+  EXPECT_TRUE(titles.contains(QStringLiteral("Load area template")));
+
+  // "Remove areas" / "All areas" leaves nothing to draw or hit.
+  window.OnAreaCommand(kCmdRemoveAllAreas);
+  EXPECT_TRUE(entry.GetPageAreas(1).empty());
+  EXPECT_EQ(window.AreaTool().CurrentArea(), nullptr);
 }
 
 }  // namespace
