@@ -10,74 +10,69 @@
 
 namespace {
 
-QAction* AddItem(QMenu* menu, const char* key, AreaCommand command, bool enabled = true) {
-  QAction* action = menu->addAction(Tr(key));
+QAction* AddItem(QMenu* menu, AreaCommand command, bool enabled = true) {
+  QAction* action = menu->addAction(Tr(static_cast<int>(command)));
   action->setData(static_cast<int>(command));
   action->setEnabled(enabled);
   return action;
 }
 
-void AddChecked(QMenu* menu, const char* key, AreaCommand command, bool checked) {
-  QAction* action = AddItem(menu, key, command);
+void AddChecked(QMenu* menu, AreaCommand command, bool checked) {
+  QAction* action = AddItem(menu, command);
   action->setCheckable(true);
   action->setChecked(checked);
 }
 
-// A submenu with "Selected area" and "All areas".
-void AddAreaPair(QMenu* menu, const char* key, AreaCommand selected, AreaCommand all,
-                 bool selectedEnabled) {
+// A submenu titled `key` with a "Selected area" or "Current page" item and an "All areas" or
+// "All pages" item (each item's text is that of its command number).
+void AddPair(QMenu* menu, const char* key, AreaCommand first, AreaCommand second,
+             bool firstEnabled = true, bool secondEnabled = true) {
   QMenu* sub = menu->addMenu(Tr(key));
-  AddItem(sub, "areamenu.selected", selected, selectedEnabled);
-  AddItem(sub, "areamenu.allareas", all);
-}
-
-// A submenu with "Current page" and "All pages".
-void AddPagePair(QMenu* menu, const char* key, AreaCommand current, AreaCommand all,
-                 bool currentEnabled = true, bool allEnabled = true) {
-  QMenu* sub = menu->addMenu(Tr(key));
-  AddItem(sub, "areamenu.current", current, currentEnabled);
-  AddItem(sub, "areamenu.all", all, allEnabled);
+  AddItem(sub, first, firstEnabled);
+  AddItem(sub, second, secondEnabled);
 }
 
 }  // namespace
 
+void AddAreaContextMenuItems(QMenu& menu, const AreaContextMenu& state) {
+  QMenu* detection = menu.addMenu(Tr("menu.272.detection"));
+  AddChecked(detection, kCmdEnableAutoDetect, state.autoDetectChecked);
+  AddChecked(detection, kCmdDisableAutoDetect, !state.autoDetectChecked);
+  menu.addSeparator();
+  AddPair(&menu, "menu.272.show", kCmdShowAreasCurrent, kCmdShowAreasAll);
+  menu.addSeparator();
+  const bool selected = state.selectedAreaItems;
+  AddPair(&menu, "menu.272.border", kCmdAnalyzeBorderSelected, kCmdAnalyzeBorderAll, selected);
+  AddPair(&menu, "menu.272.structure", kCmdAnalyzeStructureSelected, kCmdAnalyzeStructureAll,
+          selected);
+  AddPair(&menu, "menu.272.individual", kCmdAnalyzeDataSelected, kCmdAnalyzeDataAll, selected);
+  menu.addSeparator();
+  AddItem(&menu, kCmdApplyRow, state.applyRow);
+  AddItem(&menu, kCmdApplyColumn, state.applyColumn);
+  AddItem(&menu, kCmdApplyLayout, state.applyLayout);
+  AddPair(&menu, "menu.272.save", kCmdSaveTemplateCurrent, kCmdSaveTemplateAll,
+          state.saveCurrentPage, state.saveAllPages);
+  AddPair(&menu, "menu.272.load", kCmdLoadTemplateCurrent, kCmdLoadTemplateAll);
+  menu.addSeparator();
+  const AreaToolMode mode = state.checkedMode;
+  AddChecked(&menu, kCmdEditTableArea, mode == AreaToolMode::kEditTable);
+  AddChecked(&menu, kCmdMarkImageArea, mode == AreaToolMode::kMarkImage);
+  AddChecked(&menu, kCmdAddHoriLine, mode == AreaToolMode::kAddRow);
+  AddChecked(&menu, kCmdAddVertLine, mode == AreaToolMode::kAddColumn);
+  AddChecked(&menu, kCmdRemoveTableLine, mode == AreaToolMode::kRemoveLine);
+  menu.addSeparator();
+  AddItem(&menu, kCmdSplitCell, state.splitCells);
+  AddItem(&menu, kCmdMergeCells, state.mergeCells);
+  menu.addSeparator();
+  AddPair(&menu, "menu.272.remove", kCmdRemoveSelectedArea, kCmdRemoveAllAreas, selected);
+}
+
 QMenu* BuildAreaContextMenu(QWidget* parent, const AreaContextMenu& state) {
   auto* menu = new QMenu(parent);
-  QMenu* detection = menu->addMenu(Tr("areamenu.detection"));
-  AddChecked(detection, "areamenu.enableauto", kCmdEnableAutoDetect, state.autoDetectChecked);
-  AddChecked(detection, "areamenu.disableauto", kCmdDisableAutoDetect, !state.autoDetectChecked);
+  AddAreaContextMenuItems(*menu, state);
   menu->addSeparator();
-  AddPagePair(menu, "areamenu.show", kCmdShowAreasCurrent, kCmdShowAreasAll);
-  menu->addSeparator();
-  AddAreaPair(menu, "areamenu.byborder", kCmdAnalyzeBorderSelected, kCmdAnalyzeBorderAll,
-              state.selectedAreaItems);
-  AddAreaPair(menu, "areamenu.bystructure", kCmdAnalyzeStructureSelected, kCmdAnalyzeStructureAll,
-              state.selectedAreaItems);
-  AddAreaPair(menu, "areamenu.bydata", kCmdAnalyzeDataSelected, kCmdAnalyzeDataAll,
-              state.selectedAreaItems);
-  menu->addSeparator();
-  AddItem(menu, "areamenu.applyrow", kCmdApplyRow, state.applyRow);
-  AddItem(menu, "areamenu.applycolumn", kCmdApplyColumn, state.applyColumn);
-  AddItem(menu, "areamenu.applylayout", kCmdApplyLayout, state.applyLayout);
-  AddPagePair(menu, "areamenu.save", kCmdSaveTemplateCurrent, kCmdSaveTemplateAll,
-              state.saveCurrentPage, state.saveAllPages);
-  AddPagePair(menu, "areamenu.load", kCmdLoadTemplateCurrent, kCmdLoadTemplateAll);
-  menu->addSeparator();
-  const AreaToolMode mode = state.checkedMode;
-  AddChecked(menu, "areamenu.edittable", kCmdEditTableArea, mode == AreaToolMode::kEditTable);
-  AddChecked(menu, "areamenu.markimage", kCmdMarkImageArea, mode == AreaToolMode::kMarkImage);
-  AddChecked(menu, "areamenu.addhori", kCmdAddHoriLine, mode == AreaToolMode::kAddRow);
-  AddChecked(menu, "areamenu.addvert", kCmdAddVertLine, mode == AreaToolMode::kAddColumn);
-  AddChecked(menu, "areamenu.removeline", kCmdRemoveTableLine, mode == AreaToolMode::kRemoveLine);
-  menu->addSeparator();
-  AddItem(menu, "areamenu.split", kCmdSplitCell, state.splitCells);
-  AddItem(menu, "areamenu.merge", kCmdMergeCells, state.mergeCells);
-  menu->addSeparator();
-  AddAreaPair(menu, "areamenu.remove", kCmdRemoveSelectedArea, kCmdRemoveAllAreas,
-              state.selectedAreaItems);
-  menu->addSeparator();
-  AddItem(menu, "areamenu.zoomin", kCmdZoomIn);
-  AddItem(menu, "areamenu.zoomout", kCmdZoomOut);
+  AddItem(menu, kCmdZoomIn);
+  AddItem(menu, kCmdZoomOut);
   return menu;
 }
 

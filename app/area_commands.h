@@ -43,6 +43,9 @@ enum AreaCommand : int {
   kCmdApplyColumn = 32906,
 };
 
+// Adds the area items of the preview's context menu (all but the rotation and zoom commands,
+// which the preview adds after them) to `menu`, as BuildAreaContextMenu does.
+void AddAreaContextMenuItems(QMenu& menu, const AreaContextMenu& state);
 // The preview's context menu in the interface language, its items enabled and checked as the
 // tool prepared them; each action carries its command number as data.
 QMenu* BuildAreaContextMenu(QWidget* parent, const AreaContextMenu& state);

@@ -29,6 +29,9 @@ class QToolButton;
 class QPushButton;
 class UiServices;
 class AboutDialog;
+class AreaPreviewLayer;
+class CAreaTool;
+enum class AreaToolMode : int;
 class UpdateDialog;
 struct UpdateDialogSetup;
 
@@ -87,6 +90,14 @@ class MainWindow final : public QWidget, public BatchWindow {
   UpdateDialog* UpdateWindow() const { return updateDialog_; }
   AboutDialog* AboutWindow() const { return aboutDialog_; }
   void OnListNotify(int row, int code);
+  // The area tool of the preview and the area commands (main_window_areas.cpp): the mode
+  // buttons and menu items, merge, split, delete, clear, detection, analyses and templates, by
+  // their command numbers.
+  CAreaTool& AreaTool();
+  void SetAreaMode(AreaToolMode mode);
+  void OnAreaCommand(int command);
+  // Answers the template file for the template commands instead of the file dialog (tests).
+  std::function<QString(bool save, bool currentPage)> chooseAreaTemplatePath;
   void UpdateControlStates() override;
 
  protected:
@@ -119,6 +130,16 @@ class MainWindow final : public QWidget, public BatchWindow {
   // The preview area's widgets and their commands (main_window_preview.cpp).
   void BuildPreviewPane();
   void ConnectPreviewCommands();
+  void ConnectAreaTool();
+  void ApplyAreaToolStates(bool bordersTakeEffect, bool readOnly);
+  void DisableCellButtons();
+  void RecognizeTablesOnVisiblePage();
+  void AnalyzeSelectedArea(bool byData, bool byEachValue);
+  void AnalyzeAllAreas(bool byData, bool byEachValue);
+  QString AreaTemplateFolder() const;
+  QString ChooseTemplatePath(bool save, bool currentPage, const CFileEntry& entry);
+  void SaveAreaTemplate(bool currentPage);
+  void LoadAreaTemplate(bool currentPage);
   void BuildFileList();
   void BuildSettingGroups();
   void BuildFormatChoice();
@@ -196,6 +217,7 @@ class MainWindow final : public QWidget, public BatchWindow {
   QLineEdit* pageNumber_ = nullptr;
   QWidget* preview_ = nullptr;
   PreviewPane* previewPane_ = nullptr;
+  AreaPreviewLayer* areaLayer_ = nullptr;  // owned by the preview
   QGroupBox* groups_[3] = {};
   // Modeless, hidden until asked for; owned as children of the window.
   UpdateDialog* updateDialog_ = nullptr;

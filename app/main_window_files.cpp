@@ -268,6 +268,7 @@ void MainWindow::UpdateControlStates() {
   }
   Control(kIdProcessLabel)->setVisible(Control(kIdProgress)->isVisible());
   if (states.formatListCleared) formatList_->setCurrentIndex(-1);
+  ApplyAreaToolStates(states.tableAreasTakeEffect, states.areaToolReadOnly);
   if (listEmpty_) invalidMarker_->hide();
   if (closeAfterBatch_ && !IsConverting()) {
     // The batch has ended, possibly inside the worker's report; close once that has returned.

@@ -59,6 +59,7 @@ void MainWindow::ConnectPreviewCommands() {
     return entry && entry->ocr;
   };
   preview->openUrl = [this](const QUrl& url) { ui_.OpenUrl(url); };
+  ConnectAreaTool();
 }
 
 void MainWindow::DetectTablesOnAllPages() {

@@ -17,6 +17,17 @@ std::optional<PageAreas> DetectPageTables(CDocProcessor& processor, int page) {
   return tables;
 }
 
+std::optional<PageAreas> AnalyzePageTables(CDocProcessor& processor, int page, PageAreas tables,
+                                           const TableGridOptions& grids) {
+  if (tables.empty()) return std::nullopt;
+  bool built = false;
+  for (std::unique_ptr<CPageArea>& area : tables) {
+    area->page = page;
+    built = AnalyzePreviewTableArea(processor, page, *area, grids) || built;
+  }
+  return built ? std::optional<PageAreas>(std::move(tables)) : std::nullopt;
+}
+
 DetectionLoop::DetectionLoop(int pageCount, DetectPage detect, Notify notify)
     : pageCount_(pageCount), detect_(std::move(detect)), notify_(std::move(notify)) {}
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/page_area.h"
+#include "pipeline/page_pipeline.h"
 
 class CDocProcessor;
 
@@ -21,6 +22,12 @@ using PageAreas = std::vector<std::unique_ptr<CPageArea>>;
 // The table areas found on page `page` by the automatic detection, as areas of that page; none
 // when the page cannot be built.
 std::optional<PageAreas> DetectPageTables(CDocProcessor& processor, int page);
+
+// The page's table areas `tables` (copies, made apart from the file's own) each rebuilt from page
+// `page` with the builders `grids` chooses; an area that gives no table stays as it came. None
+// when there are no table areas or the page cannot be built.
+std::optional<PageAreas> AnalyzePageTables(CDocProcessor& processor, int page, PageAreas tables,
+                                           const TableGridOptions& grids);
 
 // One page's result: its new table areas, or none when detection failed on it.
 struct DetectedPage {

@@ -6,6 +6,7 @@
 #include "engine/doc_processor.h"
 #include "foundation/text.h"
 #include "model/page_area.h"
+#include "pipeline/page_pipeline.h"
 #include "preview/document_page_source.h"
 #include "preview/table_detection.h"
 
@@ -198,6 +199,22 @@ bool CFileEntry::DetectTablesOnPage(int page, TextMeasureCallback measure) {
   if (!tables) return false;
   ReplaceTableAreas(page, std::move(*tables));
   return true;
+}
+
+bool CFileEntry::AnalyzeTableArea(CPageArea& area, bool byData, bool byEachValue,
+                                  TextMeasureCallback measure) {
+  if (!HasPage(area.page) || !IsUsable()) return false;
+  CDocProcessor* processor = DetectEngine(measure);
+  if (!processor) return false;
+  return AnalyzePreviewTableArea(*processor, area.page, area,
+                                 AreaAnalysisGrids(byData, byEachValue));
+}
+
+TableGridOptions AreaAnalysisGrids(bool byData, bool byEachValue) {
+  TableGridOptions grids;
+  grids.dataStructureGrid = byData && !byEachValue;
+  grids.individualDataGrid = byData && byEachValue;
+  return grids;
 }
 
 const char* OcrLanguageCode(int index) {

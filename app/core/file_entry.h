@@ -11,6 +11,7 @@
 #include "foundation/measure.h"
 #include "foundation/wstring.h"
 #include "model/output_format.h"
+#include "pipeline/page_pipeline.h"
 #include "preview/page_stack.h"
 
 // How the spreadsheet outputs find tables; the numbers are the stored "Table Detect Method".
@@ -103,6 +104,12 @@ class CFileEntry final : public PageViewHost {
   // Detects the tables of one page at once, on the calling thread; a page that cannot be built
   // keeps its areas. False then.
   bool DetectTablesOnPage(int page, TextMeasureCallback measure);
+  // Rebuilds one table area of this entry from its page, on the calling thread, with the
+  // detection's own processor: by table borders (`byData` false), by data structure (`byData`
+  // alone) or by individual data (both). The new rules and table replace the area's only when a
+  // table results; false otherwise, the area left as it was.
+  bool AnalyzeTableArea(CPageArea& area, bool byData, bool byEachValue,
+                        TextMeasureCallback measure);
 
   // PageViewHost
   int PageRotation(int page) const override { return GetPageRotation(page); }
@@ -156,6 +163,10 @@ class CFileEntry final : public PageViewHost {
   std::map<int, PageState> pages_;
   std::map<int, int> pageOffsets_;  // keyed by 1-based page
 };
+
+// The grid builders of an area analysis: by table borders (`byData` false), by data structure
+// (`byData` alone) or by individual data (both).
+TableGridOptions AreaAnalysisGrids(bool byData, bool byEachValue);
 
 // The OCR language code of a language index ("nld", "eng", "fra", "deu", "ita", "pol", "por",
 // "rus", "spa", "swe"); "eng" for an index outside the list.

@@ -135,6 +135,8 @@ class CAreaTool {
   void DisableAllButtons();
   // Forgets the current area, the selection, the hover area and any drag.
   void Reset();
+  // Drops the cell selection (its cells no longer match a grid that was rebuilt).
+  void ForgetSelection() { ClearSelection(); }
   // Forgets every reference to an area that is about to be destroyed.
   void Forget(const CPageArea* area);
 

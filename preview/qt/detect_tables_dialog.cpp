@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/core/file_entry.h"
+#include "model/page_area.h"
 #include "preview/table_detection.h"
 
 CDlgDetectTable::CDlgDetectTable(CFileEntry& entry, TextMeasureCallback measure,
@@ -34,11 +35,32 @@ CDlgDetectTable::~CDlgDetectTable() {
 }
 
 bool CDlgDetectTable::Start() {
+  return StartLoop([](CDocProcessor& engine, int page) { return DetectPageTables(engine, page); });
+}
+
+bool CDlgDetectTable::StartAnalysis(const TableGridOptions& grids) {
+  if (loop_ || !entry_.IsUsable() || entry_.pageCount < 1) return false;
+  // The copies are made here, on the main thread; the thread owns them page by page.
+  auto copies = std::make_shared<std::vector<PageAreas>>(entry_.pageCount + 1);
+  for (int page = 1; page <= entry_.pageCount; ++page) {
+    for (const CPageArea* area : entry_.GetPageAreas(page)) {
+      if (area && area->kind == kAreaTable) (*copies)[page].push_back(area->CopyForPage(page));
+    }
+  }
+  analysing_ = true;
+  OnProgress(1);
+  return StartLoop([copies, grids](CDocProcessor& engine, int page) {
+    return AnalyzePageTables(engine, page, std::move((*copies)[page]), grids);
+  });
+}
+
+bool CDlgDetectTable::StartLoop(
+    std::function<std::optional<PageAreas>(CDocProcessor&, int page)> work) {
   if (loop_ || !entry_.IsUsable() || entry_.pageCount < 1) return false;
   CDocProcessor* engine = entry_.DetectEngine(measure_);
   if (!engine) return false;
   loop_ = std::make_unique<DetectionLoop>(
-      entry_.pageCount, [engine](int page) { return DetectPageTables(*engine, page); },
+      entry_.pageCount, [engine, work = std::move(work)](int page) { return work(*engine, page); },
       [this](int page) {
         // Runs on the detection thread: the dialog handles it on the main thread.
         QMetaObject::invokeMethod(
@@ -75,7 +97,7 @@ void CDlgDetectTable::OnProgress(int page) {
     return;
   }
   if (loop_ && loop_->StopRequested()) return;  // keeps "Canceling..."
-  QString line = text_(444);
+  QString line = text_(analysing_ ? 445 : 444);
   line.replace(QStringLiteral("xxx"), QString::number(entry_.pageCount));
   line.replace(QStringLiteral("***"), QString::number(page));
   progress_->setText(line);

@@ -11,6 +11,7 @@
 #include "app/preview_pane.h"
 #include "app/preview_scroll_bar.h"
 #include "app_test_support.h"
+#include "model/page_area.h"
 #include "preview/qt/detect_tables_dialog.h"
 #include "preview/qt/pdf_preview.h"
 #include "support/pdf_fixture.h"
@@ -202,7 +203,12 @@ TEST_F(PreviewTest, DetectionOverAllPagesReportsProgressAndCancelStopsAfterThePa
   };
   window.DetectTablesOnAllPages();
   EXPECT_EQ(ui_.dialogs.back(), QStringLiteral("284"));
-  for (int page = 1; page <= entry.pageCount; ++page) EXPECT_FALSE(entry.IsPageAutoDetect(page));
+  int tablesFound = 0;
+  for (int page = 1; page <= entry.pageCount; ++page) {
+    EXPECT_FALSE(entry.IsPageAutoDetect(page));
+    for (const CPageArea* area : entry.GetPageAreas(page)) tablesFound += area->kind == kAreaTable;
+  }
+  EXPECT_EQ(tablesFound, 4);
 
   // A second file: Cancel at once lets at most the page in progress finish.
   WriteTextPdf(files_ / "report.pdf", 5);
