@@ -22,9 +22,10 @@
 
 // Rendered pages kept per preview: two letter pages at the highest zoom, many at ordinary ones.
 constexpr std::size_t kPreviewCacheBytes = std::size_t{320} << 20;
-// Larger page pictures (a letter page beyond about 260 dpi) are rendered in tiles: a view shows a
-// small part of them, and rendering the rest would cost seconds per zoom step.
-constexpr std::size_t kWholePageBytes = std::size_t{32} << 20;
+// Larger page pictures (a letter page beyond about 180 dpi, a little more than fit-width in a
+// large window) are rendered in tiles: a view shows a part of them, and rendering the whole page
+// costs a tenth of a second at that size and seconds at the top zoom.
+constexpr std::size_t kWholePageBytes = std::size_t{12} << 20;
 // The side of a tile in pixels: a megabyte each, a dozen or so cover a view.
 constexpr int kTilePixels = 512;
 
