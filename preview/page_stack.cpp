@@ -5,9 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
-
-#include "preview/page_tiles.h"
 
 namespace {
 
@@ -113,7 +112,7 @@ PixelSize CPageStack::PictureSizeOf(int n) {
 bool CPageStack::ShowsInTiles(int n) {
   if (cache_.Contains(n)) return false;  // a whole picture already made is used as it is
   const PixelSize size = PictureSizeOf(n);
-  const double bytes = 4.0 * size.width * size.height;
+  const double bytes = static_cast<double>(sizeof(std::uint32_t)) * size.width * size.height;
   return bytes > static_cast<double>(wholePageBytes_);
 }
 
@@ -124,12 +123,27 @@ Rgb32Image CPageStack::ShownPart(int n, int rotation, const PixelRect& shown) {
 }
 
 Rgb32Image CPageStack::UprightPart(int n, const PixelRect& rect) {
-  const PixelSize pictureSize = PictureSizeOf(n);
-  const PixelRect wanted = ClipToPicture(rect, pictureSize);
+  const PixelRect wanted = ClipToPicture(rect, PictureSizeOf(n));
   if (wanted.IsEmpty()) return {};
   const TileSpan span = TilesCovering(wanted, kTilePixels);
+  const std::vector<PagePicture> tiles = TilesOf(n, span);
   const int columns = span.lastColumn - span.firstColumn + 1;
-  // The tiles are held here while the part is put together, whatever the cache drops meanwhile.
+  Rgb32Image part(wanted.Width(), wanted.Height(), kRgb32White);
+  for (std::size_t at = 0; at < tiles.size(); ++at) {
+    const PixelRect tile = TileRect(span.firstColumn + static_cast<int>(at) % columns,
+                                    span.firstRow + static_cast<int>(at) / columns, kTilePixels);
+    const int left = std::max(tile.left, wanted.left);
+    const int top = std::max(tile.top, wanted.top);
+    BlitRgb32(tiles[at]->View(), left - tile.left, top - tile.top, part.View(), left - wanted.left,
+              top - wanted.top, std::min(tile.right, wanted.right) - left,
+              std::min(tile.bottom, wanted.bottom) - top);
+  }
+  return part;
+}
+
+std::vector<PagePicture> CPageStack::TilesOf(int n, const TileSpan& span) {
+  const PixelSize pictureSize = PictureSizeOf(n);
+  const int columns = span.lastColumn - span.firstColumn + 1;
   std::vector<PagePicture> tiles;
   PixelRect missing{pictureSize.width, pictureSize.height, 0, 0};
   for (int row = span.firstRow; row <= span.lastRow; ++row) {
@@ -142,33 +156,21 @@ Rgb32Image CPageStack::UprightPart(int n, const PixelRect& rect) {
     }
   }
   missing = ClipToPicture(missing, pictureSize);
-  if (!missing.IsEmpty()) {
-    // A part that fails to render shows blank, as a whole page does.
-    const Rgb32Image rendered = source_->RenderPart(n, zoom, missing);
-    for (std::size_t at = 0; at < tiles.size(); ++at) {
-      if (tiles[at]) continue;
-      const int column = span.firstColumn + static_cast<int>(at) % columns;
-      const int row = span.firstRow + static_cast<int>(at) / columns;
-      const PixelRect tile = ClipToPicture(TileRect(column, row, kTilePixels), pictureSize);
-      Rgb32Image pixels(tile.Width(), tile.Height(), kRgb32White);
-      BlitRgb32(rendered.View(), tile.left - missing.left, tile.top - missing.top, pixels.View(), 0,
-                0, tile.Width(), tile.Height());
-      tiles[at] = std::make_shared<const Rgb32Image>(std::move(pixels));
-      cache_.Insert(PictureKey{n, column, row}, tiles[at]);
-    }
-  }
-  Rgb32Image part(wanted.Width(), wanted.Height(), kRgb32White);
+  if (missing.IsEmpty()) return tiles;
+  // A part that fails to render leaves its tiles blank, as a whole page that fails shows blank.
+  const Rgb32Image rendered = source_->RenderPart(n, zoom, missing);
   for (std::size_t at = 0; at < tiles.size(); ++at) {
+    if (tiles[at]) continue;
     const int column = span.firstColumn + static_cast<int>(at) % columns;
     const int row = span.firstRow + static_cast<int>(at) / columns;
-    const PixelRect tile = TileRect(column, row, kTilePixels);
-    const int left = std::max(tile.left, wanted.left);
-    const int top = std::max(tile.top, wanted.top);
-    BlitRgb32(tiles[at]->View(), left - tile.left, top - tile.top, part.View(), left - wanted.left,
-              top - wanted.top, std::min(tile.right, wanted.right) - left,
-              std::min(tile.bottom, wanted.bottom) - top);
+    const PixelRect tile = ClipToPicture(TileRect(column, row, kTilePixels), pictureSize);
+    Rgb32Image pixels(tile.Width(), tile.Height(), kRgb32White);
+    BlitRgb32(rendered.View(), tile.left - missing.left, tile.top - missing.top, pixels.View(), 0,
+              0, tile.Width(), tile.Height());
+    tiles[at] = std::make_shared<const Rgb32Image>(std::move(pixels));
+    cache_.Insert(PictureKey{n, column, row}, tiles[at]);
   }
-  return part;
+  return tiles;
 }
 
 float CPageStack::PageTopPixels(int n) {

@@ -19,6 +19,7 @@
 #include "model/geometry.h"
 #include "preview/page_cache.h"
 #include "preview/page_source.h"
+#include "preview/page_tiles.h"
 
 // Rendered pages kept per preview: two letter pages at the highest zoom, many at ordinary ones.
 constexpr std::size_t kPreviewCacheBytes = std::size_t{320} << 20;
@@ -98,9 +99,12 @@ class CPageStack {
   bool ShowsInTiles(int n);
   // The pixels `shown` of page n's picture turned by `rotation`, from tiles.
   Rgb32Image ShownPart(int n, int rotation, const PixelRect& shown);
-  // The pixels `rect` of page n's upright picture, from tiles; missing tiles are rendered in
-  // one call for the rectangle they cover together.
+  // The pixels `rect` of page n's upright picture, put together from tiles.
   Rgb32Image UprightPart(int n, const PixelRect& rect);
+  // The tiles of `span`, row by row, from the cache; the missing ones are rendered in one call
+  // for the rectangle they cover together and kept. The caller holds them whatever the cache
+  // drops meanwhile.
+  std::vector<PagePicture> TilesOf(int n, const TileSpan& span);
 
   std::unique_ptr<PageSource> source_;
   PageViewHost& host_;
