@@ -132,13 +132,18 @@ fz_pixmap* RenderAgain(PageRun& run) {
 
 fz_pixmap* RenderRunPixmap(PageRun& run, fz_matrix ctm, fz_colorspace* colorspace,
                            PagePainter painter) {
+  return RenderRunPixmapPart(run, ctm, fz_round_rect(fz_transform_rect(run.bounds, ctm)),
+                             colorspace, painter);
+}
+
+fz_pixmap* RenderRunPixmapPart(PageRun& run, fz_matrix ctm, fz_irect box, fz_colorspace* colorspace,
+                               PagePainter painter) {
   fz_context* ctx = run.ctx;
   fz_pixmap* pix = nullptr;
   fz_device* dev = nullptr;
   fz_var(pix);
   fz_var(dev);
   fz_try(ctx) {
-    const fz_irect box = fz_round_rect(fz_transform_rect(run.bounds, ctm));
     pix = NewWhiteRaster(ctx, box, colorspace);
     dev = painter == PagePainter::kPlain ? fz_new_draw_device(ctx, fz_identity, pix)
                                          : NewCaptureDrawDevice(ctx, pix);

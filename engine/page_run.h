@@ -52,3 +52,7 @@ enum class PagePainter {
 // bounds so transformed. Null on a library error.
 fz_pixmap* RenderRunPixmap(PageRun& run, fz_matrix ctm, fz_colorspace* colorspace,
                            PagePainter painter);
+// The same for the pixels of `box` only (device pixels at `ctm`): what lies outside is not
+// painted, so a part of a large page costs what the part holds.
+fz_pixmap* RenderRunPixmapPart(PageRun& run, fz_matrix ctm, fz_irect box, fz_colorspace* colorspace,
+                               PagePainter painter);

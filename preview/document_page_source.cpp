@@ -24,3 +24,10 @@ Rgb32Image DocumentPageSource::RenderPage(int page, float dpi) {
   const std::unique_ptr<ImageItem> thumbnail = RenderThumbnail(*processor_, page, dpi);
   return thumbnail ? PagePictureFromThumbnail(*thumbnail) : Rgb32Image{};
 }
+
+Rgb32Image DocumentPageSource::RenderPart(int page, float dpi, const PixelRect& part) {
+  if (page < 1 || page > pageCount_) return {};
+  const ThumbnailPart wanted{part.left, part.top, part.right, part.bottom};
+  const std::unique_ptr<ImageItem> rendered = RenderThumbnailPart(*processor_, page, dpi, wanted);
+  return rendered ? PagePictureFromThumbnail(*rendered) : Rgb32Image{};
+}

@@ -19,6 +19,7 @@ class DocumentPageSource final : public PageSource {
   int PageCount() const override { return pageCount_; }
   bool PageSize(int page, float& width, float& height) override;
   Rgb32Image RenderPage(int page, float dpi) override;
+  Rgb32Image RenderPart(int page, float dpi, const PixelRect& part) override;
 
  private:
   std::unique_ptr<CDocProcessor> processor_;

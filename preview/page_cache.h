@@ -1,27 +1,41 @@
 #pragma once
 // The rendered pages of one preview, kept up to a number of bytes: a page picture at a high zoom
-// is large (a letter page at 640 dpi is about 150 MB), so the least recently used pages go first
-// once the budget is reached. Pictures are shared: a page still being drawn survives its eviction.
+// is large (a letter page at 640 dpi is about 150 MB), so the least recently used pictures go
+// first once the budget is reached. A picture is a whole page or one tile of a page that is shown
+// in tiles. Pictures are shared: one still being drawn survives its eviction.
 #include <cstddef>
 #include <list>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "foundation/bitmap_ops.h"
 
 using PagePicture = std::shared_ptr<const Rgb32Image>;
 
+// Which picture: page `page` whole (column and row -1), or the tile at column and row of it.
+struct PictureKey {
+  int page = 0;
+  int column = -1;
+  int row = -1;
+  bool operator<(const PictureKey& other) const;
+};
+
 class PageCache {
  public:
   explicit PageCache(std::size_t budgetBytes) : budgetBytes_(budgetBytes) {}
 
-  // The picture of page `page`, now the most recently used; null when it is not kept.
-  PagePicture Find(int page);
-  // Keeps `picture` for `page` (replacing an older one) and drops the least recently used pages
-  // until the rest fits the budget. The newest picture is always kept, even alone over budget.
-  void Insert(int page, PagePicture picture);
+  // The picture under `key`, now the most recently used; null when it is not kept.
+  PagePicture Find(const PictureKey& key);
+  // Keeps `picture` under `key` (replacing an older one) and drops the least recently used
+  // pictures until the rest fits the budget. The newest is always kept, even alone over budget.
+  void Insert(const PictureKey& key, PagePicture picture);
+  bool Contains(const PictureKey& key) const { return entries_.count(key) != 0; }
+  // The same for the whole picture of page `page`.
+  PagePicture Find(int page) { return Find(PictureKey{page}); }
+  void Insert(int page, PagePicture picture) { Insert(PictureKey{page}, std::move(picture)); }
+  bool Contains(int page) const { return Contains(PictureKey{page}); }
   void Clear();
-  bool Contains(int page) const { return entries_.count(page) != 0; }
   std::size_t Bytes() const { return bytes_; }
   std::size_t Count() const { return entries_.size(); }
 
@@ -30,12 +44,12 @@ class PageCache {
  private:
   struct Entry {
     PagePicture picture;
-    std::list<int>::iterator use;  // its place in useOrder_
+    std::list<PictureKey>::iterator use;  // its place in useOrder_
   };
-  void Drop(int page);
+  void Drop(const PictureKey& key);
 
   std::size_t budgetBytes_;
   std::size_t bytes_ = 0;
-  std::map<int, Entry> entries_;
-  std::list<int> useOrder_;  // most recently used first
+  std::map<PictureKey, Entry> entries_;
+  std::list<PictureKey> useOrder_;  // most recently used first
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -63,6 +64,7 @@ PagePoint CPageStack::GetScrollPoints() const {
 
 void CPageStack::SetZoom(float newZoom) {
   if (std::fabs(zoom - newZoom) > kZoomKeepsPictures) cache_.Clear();
+  if (zoom != newZoom) pictureSizes_.clear();
   zoom = newZoom;
   UpdateExtent();
 }
@@ -89,6 +91,86 @@ PagePicture CPageStack::GetPageBitmap(int n) {
   auto picture = std::make_shared<const Rgb32Image>(std::move(rendered));
   cache_.Insert(n, picture);
   return picture;
+}
+
+PixelSize CPageStack::PictureSizeOf(int n) {
+  if (pictureSizes_.size() != static_cast<std::size_t>(pageCount_))
+    pictureSizes_.assign(static_cast<std::size_t>(pageCount_), PixelSize{-1, -1});
+  PixelSize& size = pictureSizes_[static_cast<std::size_t>(n - 1)];
+  if (size.width < 0) {
+    size = source_->PictureSize(n, zoom);
+    if (size.width <= 0 || size.height <= 0) {
+      // Unmeasurable: the blank stand-in's size, as for a whole page that fails to render.
+      GetPageSize(n);  // measures the page
+      const PagePoint& upright = pageSizes_[static_cast<std::size_t>(n - 1)];
+      size = {std::max(1, Trunc(Scale() * upright.x)), std::max(1, Trunc(Scale() * upright.y))};
+    }
+  }
+  return size;
+}
+
+bool CPageStack::ShowsInTiles(int n) {
+  if (cache_.Contains(n)) return false;  // a whole picture already made is used as it is
+  const PixelSize size = PictureSizeOf(n);
+  const double bytes = static_cast<double>(sizeof(std::uint32_t)) * size.width * size.height;
+  return bytes > static_cast<double>(wholePageBytes_);
+}
+
+Rgb32Image CPageStack::ShownPart(int n, int rotation, const PixelRect& shown) {
+  const Rgb32Image upright = UprightPart(n, UnturnedRect(shown, rotation, PictureSizeOf(n)));
+  if (rotation == 0 || upright.IsEmpty()) return upright;
+  return RotateRgb32(upright.View(), static_cast<float>(rotation));
+}
+
+Rgb32Image CPageStack::UprightPart(int n, const PixelRect& rect) {
+  const PixelRect wanted = ClipToPicture(rect, PictureSizeOf(n));
+  if (wanted.IsEmpty()) return {};
+  const TileSpan span = TilesCovering(wanted, kTilePixels);
+  const std::vector<PagePicture> tiles = TilesOf(n, span);
+  const int columns = span.lastColumn - span.firstColumn + 1;
+  Rgb32Image part(wanted.Width(), wanted.Height(), kRgb32White);
+  for (std::size_t at = 0; at < tiles.size(); ++at) {
+    const PixelRect tile = TileRect(span.firstColumn + static_cast<int>(at) % columns,
+                                    span.firstRow + static_cast<int>(at) / columns, kTilePixels);
+    const int left = std::max(tile.left, wanted.left);
+    const int top = std::max(tile.top, wanted.top);
+    BlitRgb32(tiles[at]->View(), left - tile.left, top - tile.top, part.View(), left - wanted.left,
+              top - wanted.top, std::min(tile.right, wanted.right) - left,
+              std::min(tile.bottom, wanted.bottom) - top);
+  }
+  return part;
+}
+
+std::vector<PagePicture> CPageStack::TilesOf(int n, const TileSpan& span) {
+  const PixelSize pictureSize = PictureSizeOf(n);
+  const int columns = span.lastColumn - span.firstColumn + 1;
+  std::vector<PagePicture> tiles;
+  PixelRect missing{pictureSize.width, pictureSize.height, 0, 0};
+  for (int row = span.firstRow; row <= span.lastRow; ++row) {
+    for (int column = span.firstColumn; column <= span.lastColumn; ++column) {
+      tiles.push_back(cache_.Find(PictureKey{n, column, row}));
+      if (tiles.back()) continue;
+      const PixelRect tile = TileRect(column, row, kTilePixels);
+      missing = {std::min(missing.left, tile.left), std::min(missing.top, tile.top),
+                 std::max(missing.right, tile.right), std::max(missing.bottom, tile.bottom)};
+    }
+  }
+  missing = ClipToPicture(missing, pictureSize);
+  if (missing.IsEmpty()) return tiles;
+  // A part that fails to render leaves its tiles blank, as a whole page that fails shows blank.
+  const Rgb32Image rendered = source_->RenderPart(n, zoom, missing);
+  for (std::size_t at = 0; at < tiles.size(); ++at) {
+    if (tiles[at]) continue;
+    const int column = span.firstColumn + static_cast<int>(at) % columns;
+    const int row = span.firstRow + static_cast<int>(at) / columns;
+    const PixelRect tile = ClipToPicture(TileRect(column, row, kTilePixels), pictureSize);
+    Rgb32Image pixels(tile.Width(), tile.Height(), kRgb32White);
+    BlitRgb32(rendered.View(), tile.left - missing.left, tile.top - missing.top, pixels.View(), 0,
+              0, tile.Width(), tile.Height());
+    tiles[at] = std::make_shared<const Rgb32Image>(std::move(pixels));
+    cache_.Insert(PictureKey{n, column, row}, tiles[at]);
+  }
+  return tiles;
 }
 
 float CPageStack::PageTopPixels(int n) {
@@ -126,14 +208,25 @@ StackView CPageStack::RenderView(float viewWidth, float viewHeight) {
       top += pageHeight + kGapPixels;
       continue;
     }
-    PagePicture picture = GetPageBitmap(i);
     const int rotation = host_.PageRotation(i);
-    if (rotation != 0) {
-      picture = std::make_shared<const Rgb32Image>(
-          RotateRgb32(picture->View(), static_cast<float>(rotation)));
+    const bool tiled = ShowsInTiles(i);
+    PagePicture picture;
+    int bw = 0;
+    int bh = 0;
+    if (tiled) {
+      const PixelSize upright = PictureSizeOf(i);
+      const bool aside = IsQuarterTurnAside(rotation);
+      bw = aside ? upright.height : upright.width;
+      bh = aside ? upright.width : upright.height;
+    } else {
+      picture = GetPageBitmap(i);
+      if (rotation != 0) {
+        picture = std::make_shared<const Rgb32Image>(
+            RotateRgb32(picture->View(), static_cast<float>(rotation)));
+      }
+      bw = picture->width;
+      bh = picture->height;
     }
-    const int bw = picture->width;
-    const int bh = picture->height;
     const int pageLeft = std::max(0, (viewRight - viewLeft - bw) / 2);
     const int pageTop = Trunc(top);
     const int visibleLeft = std::max(pageLeft, viewLeft);
@@ -155,8 +248,21 @@ StackView CPageStack::RenderView(float viewWidth, float viewHeight) {
       copyWidth = viewWidth;
     }
     host_.RecordPageOffsetX(i, Trunc(0.5 * Trunc(stackWidth_ - bw)));
-    BlitRgb32(picture->View(), Trunc(sourceX), Trunc(visibleTop - top), view.picture.View(),
-              Trunc(destX), Trunc(destY), Trunc(copyWidth), visibleBottom - visibleTop);
+    if (tiled) {
+      const int shownLeft = Trunc(sourceX);
+      const int shownTop = Trunc(visibleTop - top);
+      const PixelRect shown = ClipToPicture({shownLeft, shownTop, shownLeft + Trunc(copyWidth),
+                                             shownTop + (visibleBottom - visibleTop)},
+                                            {bw, bh});
+      if (!shown.IsEmpty()) {
+        const Rgb32Image part = ShownPart(i, rotation, shown);
+        BlitRgb32(part.View(), 0, 0, view.picture.View(), Trunc(destX), Trunc(destY), part.width,
+                  part.height);
+      }
+    } else {
+      BlitRgb32(picture->View(), Trunc(sourceX), Trunc(visibleTop - top), view.picture.View(),
+                Trunc(destX), Trunc(destY), Trunc(copyWidth), visibleBottom - visibleTop);
+    }
     if (!drawnAny) {
       anchorPage = i;
       anchorX = scrollX;

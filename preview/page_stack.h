@@ -3,7 +3,9 @@
 // centred across, shown at one zoom and scrolled by two offsets. It renders pages through its
 // page source, keeps the rendered pictures in a byte-bounded cache, composes the visible part of
 // the stack into one picture of the view's size, and converts points between the view (pixels)
-// and a page (points). Main thread only; no Qt, so the core's tests run it.
+// and a page (points). A page whose whole picture would be large is rendered in square tiles,
+// only those the view shows, and only the shown part is turned for a rotated page. Main thread
+// only; no Qt, so the core's tests run it.
 //
 // Units: page sizes and page points are PDF points; the view and the stack are pixels. With
 // k = zoom / 72 a length of p points is k * p pixels. Negative scroll offsets place a stack that
@@ -17,9 +19,16 @@
 #include "model/geometry.h"
 #include "preview/page_cache.h"
 #include "preview/page_source.h"
+#include "preview/page_tiles.h"
 
 // Rendered pages kept per preview: two letter pages at the highest zoom, many at ordinary ones.
 constexpr std::size_t kPreviewCacheBytes = std::size_t{320} << 20;
+// Larger page pictures (a letter page beyond about 180 dpi, a little more than fit-width in a
+// large window) are rendered in tiles: a view shows a part of them, and rendering the whole page
+// costs a tenth of a second at that size and seconds at the top zoom.
+constexpr std::size_t kWholePageBytes = std::size_t{12} << 20;
+// The side of a tile in pixels: a megabyte each, a dozen or so cover a view.
+constexpr int kTilePixels = 512;
 
 // The composed view and the page whose visible part holds the view's vertical middle (0 when
 // that point falls into a gap or outside every page).
@@ -35,6 +44,10 @@ class CPageStack {
 
   CPageStack(std::unique_ptr<PageSource> source, PageViewHost& host,
              std::size_t cacheBytes = kPreviewCacheBytes);
+
+  // Pages whose whole picture takes more bytes than `bytes` are shown in tiles (default
+  // kWholePageBytes); the largest size_t keeps whole pages at every zoom.
+  void SetWholePageLimit(std::size_t bytes) { wholePageBytes_ = bytes; }
 
   int PageCount() const { return pageCount_; }
 
@@ -81,12 +94,25 @@ class CPageStack {
   float Scale() const { return zoom / 72.0f; }
   // The horizontal centring of page n inside the stack, in points.
   float CentringPoints(float displayedWidth) const;
+  // The pixel size of page n's upright picture at the current zoom, measured once per zoom.
+  PixelSize PictureSizeOf(int n);
+  bool ShowsInTiles(int n);
+  // The pixels `shown` of page n's picture turned by `rotation`, from tiles.
+  Rgb32Image ShownPart(int n, int rotation, const PixelRect& shown);
+  // The pixels `rect` of page n's upright picture, put together from tiles.
+  Rgb32Image UprightPart(int n, const PixelRect& rect);
+  // The tiles of `span`, row by row, from the cache; the missing ones are rendered in one call
+  // for the rectangle they cover together and kept. The caller holds them whatever the cache
+  // drops meanwhile.
+  std::vector<PagePicture> TilesOf(int n, const TileSpan& span);
 
   std::unique_ptr<PageSource> source_;
   PageViewHost& host_;
   int pageCount_ = 0;
   std::vector<PagePoint> pageSizes_;  // unrotated; negative until asked
   PageCache cache_;
+  std::size_t wholePageBytes_ = kWholePageBytes;
+  std::vector<PixelSize> pictureSizes_;  // at the current zoom; width -1 until asked
   float stackWidth_ = 0;
   float stackHeight_ = 0;
 };

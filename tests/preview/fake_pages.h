@@ -28,6 +28,11 @@ class FakePages final : public PageSource {
     return Rgb32Image(static_cast<int>(p.width * dpi / 72), static_cast<int>(p.height * dpi / 72),
                       ColourOf(page));
   }
+  // The size RenderPage gives, truncated to whole pixels.
+  PixelSize PictureSize(int page, float dpi) override {
+    const Page& p = pages_.at(page - 1);
+    return {static_cast<int>(p.width * dpi / 72), static_cast<int>(p.height * dpi / 72)};
+  }
   static std::uint32_t ColourOf(int page) { return 0xFF000000u | static_cast<std::uint32_t>(page); }
 
  private:

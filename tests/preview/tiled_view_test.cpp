@@ -1,0 +1,222 @@
+// Large pages are shown in tiles: the composed view must be the very picture the whole-page path
+// gives, upright and turned, and only the tiles the view shows are rendered. Pages here are
+// patterned so that a misplaced or misturned pixel shows; one case renders a real PDF page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/capture/capture_state.h"
+#include "fake_pages.h"
+#include "foundation/measure.h"
+#include "foundation/text.h"
+#include "preview/document_page_source.h"
+#include "preview/page_stack.h"
+#include "preview/page_tiles.h"
+#include "support/pdf_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr std::size_t kWholeAlways = std::numeric_limits<std::size_t>::max();
+// A path cut by a border may start one sub-pixel sample (of 17 across) off: 255 / 17 levels.
+constexpr int kSmoothingLevels = 15;
+
+// Pages whose every pixel tells its place; the parts asked for are recorded.
+class PatternPages final : public PageSource {
+ public:
+  PatternPages(float width, float height, std::vector<PixelRect>* asked)
+      : width_(width), height_(height), asked_(asked) {}
+  int PageCount() const override { return 2; }
+  bool PageSize(int, float& width, float& height) override {
+    width = width_;
+    height = height_;
+    return true;
+  }
+  PixelSize PictureSize(int, float dpi) override {
+    return {static_cast<int>(width_ * dpi / 72), static_cast<int>(height_ * dpi / 72)};
+  }
+  Rgb32Image RenderPage(int page, float dpi) override {
+    const PixelSize size = PictureSize(page, dpi);
+    return Pattern(page, {0, 0, size.width, size.height});
+  }
+  Rgb32Image RenderPart(int page, float dpi, const PixelRect& part) override {
+    if (asked_) asked_->push_back(part);
+    return Pattern(page, ClipToPicture(part, PictureSize(page, dpi)));
+  }
+  static Rgb32Image Pattern(int page, const PixelRect& rect) {
+    Rgb32Image picture(rect.Width(), rect.Height(), 0);
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x)
+        picture.pixels[y * picture.width + x] = Colour(page, rect.left + x, rect.top + y);
+    }
+    return picture;
+  }
+  static std::uint32_t Colour(int page, int x, int y) {
+    return 0xFF000000u | static_cast<std::uint32_t>(page) << 22 |
+           static_cast<std::uint32_t>(x & 0x7FF) << 11 | static_cast<std::uint32_t>(y & 0x7FF);
+  }
+
+ private:
+  float width_;
+  float height_;
+  std::vector<PixelRect>* asked_;
+};
+
+struct ViewCase {
+  int rotation;
+  float scrollX;
+  float scrollY;
+};
+
+int LargestChannelDifference(std::uint32_t a, std::uint32_t b) {
+  int largest = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int difference =
+        static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    largest = std::max(largest, std::abs(difference));
+  }
+  return largest;
+}
+
+// Composes the same view with whole pages and with tiles; pixels may differ by `tolerance` per
+// channel.
+void ExpectTilesMatchWholePages(std::unique_ptr<PageSource> tiledSource,
+                                std::unique_ptr<PageSource> wholeSource, float zoom,
+                                const ViewCase& view, float viewWidth, float viewHeight,
+                                int tolerance = 0) {
+  FakeHost host;
+  host.rotations[1] = view.rotation;
+  host.rotations[2] = view.rotation;
+  CPageStack tiled(std::move(tiledSource), host);
+  tiled.SetWholePageLimit(0);
+  CPageStack whole(std::move(wholeSource), host);
+  whole.SetWholePageLimit(kWholeAlways);
+  for (CPageStack* stack : {&tiled, &whole}) {
+    stack->SetZoom(zoom);
+    stack->scrollX = view.scrollX;
+    stack->scrollY = view.scrollY;
+  }
+  const StackView a = tiled.RenderView(viewWidth, viewHeight);
+  const StackView b = whole.RenderView(viewWidth, viewHeight);
+  ASSERT_EQ(a.picture.width, b.picture.width);
+  ASSERT_EQ(a.picture.height, b.picture.height);
+  int differing = 0;
+  for (std::size_t i = 0; i < a.picture.pixels.size(); ++i)
+    differing += LargestChannelDifference(a.picture.pixels[i], b.picture.pixels[i]) > tolerance;
+  EXPECT_EQ(differing, 0) << "rotation " << view.rotation << " at " << view.scrollX << ", "
+                          << view.scrollY;
+  EXPECT_EQ(a.centrePage, b.centrePage);
+  EXPECT_FALSE(tiled.Cache().Contains(1) || tiled.Cache().Contains(2));
+  EXPECT_TRUE(whole.Cache().Contains(1) || whole.Cache().Contains(2));
+}
+
+const ViewCase kViews[] = {
+    {0, 300, 900}, {90, 300, 900}, {180, 300, 900}, {270, 300, 900},  // inside page 1
+    {0, 0, 500},   {90, 10, 900},  {180, 0, 500},   {270, 10, 900},   // across the gap
+    {0, -40, -30}, {90, -40, -30}, {180, -40, -30}, {270, -40, -30},  // at the top left
+};
+
+TEST(TiledView, TurnedAndUprightPagesMatchTheWholePagePicture) {
+  for (const ViewCase& view : kViews) {
+    // 4.5 x 3 inches at 270 dpi: a 1215 x 810 picture, three tiles across.
+    ExpectTilesMatchWholePages(std::make_unique<PatternPages>(324, 216, nullptr),
+                               std::make_unique<PatternPages>(324, 216, nullptr), 270, view, 700,
+                               600);
+  }
+}
+
+TEST(TiledView, RendersOnlyTheTilesInViewAndOnlyOnce) {
+  FakeHost host;
+  std::vector<PixelRect> asked;
+  CPageStack stack(std::make_unique<PatternPages>(612, 792, &asked), host);
+  stack.SetZoom(640);  // a 5440 x 7040 picture, about 150 MB whole
+  stack.scrollX = 2000;
+  stack.scrollY = 3000;
+  stack.RenderView(800, 600);
+  ASSERT_EQ(asked.size(), 1u);
+  const PixelRect part = asked[0];
+  EXPECT_LE(part.left, 2000);
+  EXPECT_GE(part.right, 2800);
+  EXPECT_LE(part.top, 3000);
+  EXPECT_GE(part.bottom, 3600);
+  EXPECT_LE(part.Width(), 800 + 2 * kTilePixels);
+  EXPECT_LE(part.Height(), 600 + 2 * kTilePixels);
+  EXPECT_LT(stack.Cache().Bytes(), std::size_t{16} << 20);
+  stack.RenderView(800, 600);
+  EXPECT_EQ(asked.size(), 1u);  // the same view again comes from the kept tiles
+  stack.scrollY += 600;         // scrolling down asks for the new row of tiles only
+  stack.RenderView(800, 600);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].Height(), kTilePixels);
+}
+
+TEST(TiledView, APartThatFailsToRenderShowsBlank) {
+  FakeHost host;
+  CPageStack stack(std::make_unique<FakePages>(std::vector<FakePages::Page>{{612, 792, false}}),
+                   host);
+  stack.SetWholePageLimit(0);
+  stack.SetZoom(300);
+  stack.scrollY = 100;
+  const StackView view = stack.RenderView(400, 300);
+  EXPECT_EQ(view.picture.At(200, 150), kRgb32White);
+}
+
+TEST(PageTiles, QuarterTurnsMapTheShownRectangleBack) {
+  const PixelSize upright{40, 30};
+  const PixelRect shown{5, 7, 12, 10};
+  struct Row {
+    int rotation;
+    PixelRect expected;
+  };
+  for (const Row& row : {Row{0, {5, 7, 12, 10}}, Row{90, {30, 5, 33, 12}},
+                         Row{180, {28, 20, 35, 23}}, Row{270, {7, 18, 10, 25}}}) {
+    const PixelRect back = UnturnedRect(shown, row.rotation, upright);
+    EXPECT_EQ(back.left, row.expected.left) << row.rotation;
+    EXPECT_EQ(back.top, row.expected.top) << row.rotation;
+    EXPECT_EQ(back.right, row.expected.right) << row.rotation;
+    EXPECT_EQ(back.bottom, row.expected.bottom) << row.rotation;
+  }
+}
+
+// A real page: text, a thin diagonal line, a band and a picture, rendered by the PDF library as a
+// whole and in tiles at a zoom that does not fall on whole pixels per point. A path cut by a
+// tile's border is smoothed from a slightly different starting point, so its edge pixels may
+// differ by a few levels; a misplaced or misturned part would differ by far more.
+TEST(TiledView, ARealPageInTilesMatchesItsWholePicture) {
+  Capture() = CaptureState{};
+  TempDir dir;
+  PdfFixture pdf;
+  for (int i = 0; i < 2; ++i) {
+    const int page = pdf.AddPage(
+        "0 0 1 RG 0.7 w 20 30 m 290 190 l S 1 0 0 rg 40 120 200 6 re f "
+        "q 120 0 0 60 150 20 cm /Im1 Do Q BT /F1 31 Tf 30 150 Td (Tiles Ag) Tj ET",
+        300, 200);
+    pdf.AddFont(page, "F1");
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        rgb.push_back(static_cast<std::uint8_t>(x * 30));
+        rgb.push_back(static_cast<std::uint8_t>(y * 40));
+        rgb.push_back(static_cast<std::uint8_t>(200));
+      }
+    }
+    pdf.AddImage(page, "Im1", 8, 6, rgb);
+  }
+  pdf.Save(dir / "tiles.pdf");
+  const WString path = Utf8ToWide((dir / "tiles.pdf").string());
+  auto open = [&] {
+    return std::make_unique<DocumentPageSource>(path, "", "", MeasureTextIgnoringPowerPoint);
+  };
+  for (const int rotation : {0, 90, 180, 270}) {
+    // 300 x 200 points at 233 dpi: a 971 x 648 picture, two tiles across.
+    ExpectTilesMatchWholePages(open(), open(), 233, {rotation, 150, 120}, 600, 500,
+                               kSmoothingLevels);
+  }
+}
+
+}  // namespace
