@@ -27,13 +27,6 @@ namespace {
 
 QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
-QString ShotFolder() {
-  QString folder = qEnvironmentVariable("BREVIK_SCREENSHOTS");
-  if (folder.isEmpty()) folder = QDir::currentPath() + QStringLiteral("/screenshots");
-  QDir().mkpath(folder);
-  return folder;
-}
-
 // A price list with its outer frame and the rule under its heading only; the rest of the grid
 // is left for the user to mark. Page points from the top left: the frame spans x 100..400 and
 // y 100..220, the heading row ends at y 140, the body rows at 180 and 220, the columns meet at
@@ -189,7 +182,7 @@ TEST_F(AreaMarkingTest, MarkedTableGoesThroughTemplatesIntoWordAndExcel) {
   EXPECT_EQ(table->table->cells.size(), 5u);
 
   // A picture of the marked area with its handles, for a person to look at.
-  EXPECT_TRUE(window.grab().save(ShotFolder() + QStringLiteral("/area_marking.png")));
+  EXPECT_TRUE(window.grab().save(ScreenshotFolder() + QStringLiteral("/area_marking.png")));
 
   // Both kinds of template saved from the marked file.
   const std::filesystem::path onePage = files_ / "page.vqsp";

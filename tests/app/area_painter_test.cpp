@@ -8,16 +8,10 @@
 #include <memory>
 
 #include "app/area_painter.h"
+#include "app_test_support.h"
 #include "support/area_fixture.h"
 
 namespace {
-
-QString ShotFolder() {
-  QString folder = qEnvironmentVariable("BREVIK_SCREENSHOTS");
-  if (folder.isEmpty()) folder = QDir::currentPath() + QStringLiteral("/screenshots");
-  QDir().mkpath(folder);
-  return folder;
-}
 
 // A page of 300 x 400 points shown at 150 %, 20 pixels in from the picture's corner.
 constexpr double kScale = 1.5;
@@ -81,7 +75,7 @@ TEST(AreaPainter, MarkedTableWithRulesHandlesAndSelection) {
   map.toPage = [&](QPoint p) { return host.ViewToPage({p.x(), p.y()}, 1); };
   DrawPageAreas(painter, tool, host.areas, 1, 0, map);
   painter.end();
-  EXPECT_TRUE(image.save(ShotFolder() + QStringLiteral("/area_table_marked.png")));
+  EXPECT_TRUE(image.save(ScreenshotFolder() + QStringLiteral("/area_table_marked.png")));
 
   auto pixel = [&](float x, float y) { return image.pixelColor(View(x, y).x, View(x, y).y); };
   // Outside the area the page stays white; inside it is tinted blue-green.

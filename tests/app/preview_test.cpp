@@ -21,13 +21,6 @@ namespace {
 
 QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
-QString ShotFolder() {
-  QString folder = qEnvironmentVariable("BREVIK_SCREENSHOTS");
-  if (folder.isEmpty()) folder = QDir::currentPath() + QStringLiteral("/screenshots");
-  QDir().mkpath(folder);
-  return folder;
-}
-
 class PreviewTest : public AppTest {
  protected:
   // The window with one file of `pages` letter pages imported and shown.
@@ -169,15 +162,16 @@ TEST_F(PreviewTest, ScreenshotsOfTheWelcomeTheNoticeAndAPage) {
   MainWindow& window = Window();
   window.show();
   CPDFPreview& preview = *window.Preview()->Preview();
-  EXPECT_TRUE(preview.grab().save(ShotFolder() + QStringLiteral("/preview_welcome.png")));
+  EXPECT_TRUE(preview.grab().save(ScreenshotFolder() + QStringLiteral("/preview_welcome.png")));
   WriteTextPdf(files_ / "locked.pdf", 1, "secret");
   WriteTextPdf(files_ / "report.pdf", 2);
   window.ImportFiles({Q(files_ / "locked.pdf"), Q(files_ / "report.pdf")});
   window.FileList()->SelectOnly(0);
-  EXPECT_TRUE(preview.grab().save(ShotFolder() + QStringLiteral("/preview_password_notice.png")));
+  EXPECT_TRUE(
+      preview.grab().save(ScreenshotFolder() + QStringLiteral("/preview_password_notice.png")));
   window.FileList()->SelectOnly(1);
   ASSERT_EQ(preview.CurrentScreen(), CPDFPreview::Screen::kPageView);
-  EXPECT_TRUE(window.grab().save(ShotFolder() + QStringLiteral("/preview_page.png")));
+  EXPECT_TRUE(window.grab().save(ScreenshotFolder() + QStringLiteral("/preview_page.png")));
   // Only the shown file keeps rendered pages.
   const CPageStack& shown = *window.Entries().FindByNumber(2)->pageStack;
   EXPECT_GT(shown.Cache().Count(), 0u);

@@ -13,19 +13,12 @@
 
 namespace {
 
-QString ShotFolder() {
-  QString folder = qEnvironmentVariable("BREVIK_SCREENSHOTS");
-  if (folder.isEmpty()) folder = QDir::currentPath() + QStringLiteral("/screenshots");
-  QDir().mkpath(folder);
-  return folder;
-}
-
 void Shoot(QWidget& widget, const QString& name) {
   widget.adjustSize();
   widget.show();
   const QPixmap picture = widget.grab();
   EXPECT_FALSE(picture.isNull()) << name.toStdString();
-  const QString path = ShotFolder() + u'/' + name + QStringLiteral(".png");
+  const QString path = ScreenshotFolder() + u'/' + name + QStringLiteral(".png");
   EXPECT_TRUE(picture.save(path)) << path.toStdString();
   widget.hide();
 }
@@ -38,13 +31,13 @@ TEST_F(ScreenshotTest, MainWindowEmptyAndWithFiles) {
   const QPixmap empty = window.grab();
   ASSERT_FALSE(empty.isNull());
   EXPECT_EQ(empty.width(), MainWindow::kInitialWidth);
-  EXPECT_TRUE(empty.save(ShotFolder() + QStringLiteral("/main_window_empty.png")));
+  EXPECT_TRUE(empty.save(ScreenshotFolder() + QStringLiteral("/main_window_empty.png")));
 
   WriteTextPdf(files_ / "report.pdf", 3);
   WriteTextPdf(files_ / "locked.pdf", 1, "secret");
   window.ImportFiles({QString::fromStdString((files_ / "report.pdf").string()),
                       QString::fromStdString((files_ / "locked.pdf").string())});
-  EXPECT_TRUE(window.grab().save(ShotFolder() + QStringLiteral("/main_window_files.png")));
+  EXPECT_TRUE(window.grab().save(ScreenshotFolder() + QStringLiteral("/main_window_files.png")));
 }
 
 TEST_F(ScreenshotTest, MainWindowInEveryLanguage) {
@@ -55,8 +48,8 @@ TEST_F(ScreenshotTest, MainWindowInEveryLanguage) {
     MainWindow& window = Window();
     window.show();
     window.ImportFiles({QString::fromStdString((files_ / "report.pdf").string())});
-    EXPECT_TRUE(
-        window.grab().save(ShotFolder() + QStringLiteral("/main_window_%1.png").arg(language)));
+    EXPECT_TRUE(window.grab().save(ScreenshotFolder() +
+                                   QStringLiteral("/main_window_%1.png").arg(language)));
   }
   SetCurrentUiLanguage(1033);
   LoadUiStrings(1033);

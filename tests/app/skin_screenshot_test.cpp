@@ -13,13 +13,6 @@
 
 namespace {
 
-QString ShotFolder() {
-  QString folder = qEnvironmentVariable("BREVIK_SCREENSHOTS");
-  if (folder.isEmpty()) folder = QDir::currentPath() + QStringLiteral("/screenshots");
-  QDir().mkpath(folder);
-  return folder;
-}
-
 class SkinScreenshotTest : public AppTest {
  protected:
   void TearDown() override {
@@ -58,8 +51,9 @@ TEST_F(SkinScreenshotTest, MainWindowInEnglishAndChineseAtBothScales) {
       EXPECT_GT(title.blue(), 150);
       EXPECT_LT(title.red(), 100);
       EXPECT_FALSE(window.mask().contains(QPoint(0, 0)));
-      EXPECT_TRUE(picture.save(
-          ShotFolder() + QStringLiteral("/main_window_skin_%1_x%2.png").arg(language).arg(scale)));
+      EXPECT_TRUE(
+          picture.save(ScreenshotFolder() +
+                       QStringLiteral("/main_window_skin_%1_x%2.png").arg(language).arg(scale)));
     }
   }
 }
