@@ -3,7 +3,8 @@
 # folders, page ranges, passwords, refused formats and options, and files that cannot convert.
 set -uo pipefail
 probe=$1
-S=${BREVIK_SAMPLES:-$(dirname "$0")/../../../shared/samples}
+. "$(dirname "$0")/support/checks.sh"
+need_samples
 T=$(mktemp -d)
 trap 'chmod -R u+w "$T"; rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -1,15 +1,11 @@
 #!/usr/bin/env bash
 # Every sample PDF converts to a Word document whose parts all follow the format's schemas, as
-# checked by the shared validator beside the samples. Skipped when the validator or xmllint is
-# missing.
+# checked by the OOXML validator. Skipped when the samples, the validator or xmllint are missing.
 set -uo pipefail
 probe=$1
-S=${BREVIK_SAMPLES:-$(dirname "$0")/../../../shared/samples}
-validator=$S/../tools/ooxml-validate
-if [ ! -x "$validator" ] || ! command -v xmllint >/dev/null; then
-  echo "skipped: no validator at $validator or no xmllint"
-  exit 0
-fi
+. "$(dirname "$0")/support/checks.sh"
+need_samples
+need_validator
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

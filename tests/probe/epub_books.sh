@@ -4,17 +4,16 @@
 # checker runs once over all books (its library through EpubBooks.java: one Java start instead
 # of one per book). Then the books' content: chapters of fifty pages, pictures, the cover, the
 # four tables as pictures, internal links that reach their anchors across chapters, and a
-# contents page whose dotted lines stay apart while wrapped lines join. Skipped when Java or
-# the checker is missing.
+# contents page whose dotted lines stay apart while wrapped lines join. Skipped when Java,
+# the checker or the samples are missing.
 set -uo pipefail
 probe=$1
 here=$(dirname "$0")
-S=${BREVIK_SAMPLES:-$here/../../../shared/samples}
+. "$here/support/checks.sh"
 jar=/usr/share/java/epubcheck.jar
-if ! command -v java >/dev/null || [ ! -f "$jar" ]; then
-  echo "skipped: no java or no EPUB checker at $jar"
-  exit 0
-fi
+need_tools java
+[ -f "$jar" ] || skip "no EPUB checker at $jar"
+need_samples
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

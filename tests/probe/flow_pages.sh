@@ -9,7 +9,10 @@ fail=0
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-command -v python3 >/dev/null || { echo "python3 missing: skipped"; exit 0; }
+. "$(dirname "$0")/support/checks.sh"
+need_tools python3
+# What could not be checked here; the check is reported as skipped when the rest passed.
+skipped=""
 
 # The checks on one page tree. Usage: check.py MODE PROBE PDF PAGE [EXPECTED.json]
 cat > "$work/check.py" <<'PY'
@@ -186,7 +189,7 @@ PY
     fail=1
   fi
 else
-  echo "LibreOffice missing: printed documents skipped"
+  skipped="no LibreOffice for the printed documents; $skipped"
 fi
 
 # The sample documents.
@@ -204,13 +207,14 @@ if [[ -n "$samples" && -f "$samples/columns.pdf" && -f "$samples/prose.pdf" ]] &
   done
   # The body paragraphs of the first page of prose.pdf, left-aligned and justified.
   cat > "$work/prose-1.json" <<'JSON'
-[["Oyster cinder grove", "pillar glacier!"], ["Oyster grove drift", "hollow mirror!"],
- ["Beacon glacier canyon", "estuary?"], ["Ember signal orbit", "yonder marble."],
- ["Grove island pillar", "orbit island meadow."], ["Lattice quarry vessel", "cedar oyster fjord!"]]
+[["Estuary signal raven", "hollow quarry."], ["Signal velvet island", "raven spindle."],
+ ["Velvet yonder anchor", "canyon drift."], ["Juniper lagoon estuary", "beacon island."],
+ ["Lattice lattice granite", "marble pebble?"], ["Marble vessel fjord", "velvet ember?"]]
 JSON
   run_check paragraphs "$samples/prose.pdf" 1 "$work/prose-1.json"
 else
-  echo "samples or pdftotext missing: sample pages skipped"
+  skipped="no sample PDFs or no pdftotext for the sample pages; $skipped"
 fi
 
+[ $fail = 0 ] && [ -n "$skipped" ] && skip "$skipped"
 exit $fail

@@ -4,9 +4,8 @@
 # escaped in the relationship part, and the document follows the format's schemas.
 set -uo pipefail
 probe=$1
-S=${BREVIK_SAMPLES:-$(dirname "$0")/../../../shared/samples}
-validator=$S/../tools/ooxml-validate
-command -v python3 >/dev/null || { echo "skipped: no python3"; exit 0; }
+. "$(dirname "$0")/support/checks.sh"
+need_tools python3
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -69,7 +68,7 @@ if got != want:
     sys.exit(1)
 PY
 
-if [ -x "$validator" ] && command -v xmllint >/dev/null; then
-  "$validator" "$T/links.docx" >"$T/report" 2>&1 || fail "schemas: $(head -30 "$T/report")"
-fi
+# The links are right; the schema check last, so that a missing validator skips only it.
+need_validator
+"$validator" "$T/links.docx" >"$T/report" 2>&1 || fail "schemas: $(head -30 "$T/report")"
 exit 0

@@ -6,16 +6,15 @@
 # back as text with their accented letters; a job whose language data is missing still ends
 # done, with empty pages and the engine's error reported. The Word output, printed by
 # LibreOffice, puts every word's baseline within 0.3 times its size of where the original has it.
-# Skipped when LibreOffice, poppler-utils, mutool, xmllint or the validator is missing.
+# Skipped when the samples, LibreOffice, poppler-utils, mutool, xmllint or the validator are
+# missing.
 set -uo pipefail
 probe=$1
 here=$(cd "$(dirname "$0")" && pwd)
-S=${BREVIK_SAMPLES:-$here/../../../shared/samples}
-validator=$S/../tools/ooxml-validate
-for tool in soffice pdftoppm pdftotext pdfinfo mutool xmllint; do
-  command -v $tool >/dev/null || { echo "skipped: no $tool"; exit 0; }
-done
-[ -x "$validator" ] || { echo "skipped: no validator at $validator"; exit 0; }
+. "$here/support/checks.sh"
+need_tools soffice pdftoppm pdftotext pdfinfo mutool
+need_samples
+need_validator
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -7,10 +7,8 @@ set -u
 probe="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-if ! command -v soffice >/dev/null || ! command -v pdfinfo >/dev/null || ! command -v python3 >/dev/null; then
-  echo "LibreOffice, pdfinfo or python3 missing: skipped"
-  exit 0
-fi
+. "$(dirname "$0")/support/checks.sh"
+need_tools soffice pdfinfo python3
 
 python3 - "$work" "$(dirname "$0")" <<'PY'
 import sys

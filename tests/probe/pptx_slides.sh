@@ -2,16 +2,14 @@
 # Every sample PDF converts to a PowerPoint package that follows the format's schemas and that
 # LibreOffice Impress renders to one page per slide; each slide shows its source page's words and
 # pictures, and ruled tables stay DrawingML tables with their merged cells. The scanned sample
-# has no text layer: only its slide count and pictures are checked. Skipped when LibreOffice,
-# poppler-utils or the validator is missing.
+# has no text layer: only its slide count and pictures are checked. Skipped when the samples,
+# LibreOffice, poppler-utils or the validator are missing.
 set -uo pipefail
 probe=$1
-S=${BREVIK_SAMPLES:-$(dirname "$0")/../../../shared/samples}
-validator=$S/../tools/ooxml-validate
-for tool in soffice pdftotext pdfimages pdfinfo xmllint unzip; do
-  command -v $tool >/dev/null || { echo "skipped: no $tool"; exit 0; }
-done
-[ -x "$validator" ] || { echo "skipped: no validator at $validator"; exit 0; }
+. "$(dirname "$0")/support/checks.sh"
+need_tools soffice pdftotext pdfimages pdfinfo unzip
+need_samples
+need_validator
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

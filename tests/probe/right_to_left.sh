@@ -8,12 +8,8 @@ probe="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-if ! command -v soffice >/dev/null || ! command -v python3 >/dev/null; then
-  echo "LibreOffice or python3 missing: skipped"
-  exit 0
-fi
-samples="${BREVIK_SAMPLES:-$(dirname "$0")/../../../shared/samples}"
-validator="$samples/../tools/ooxml-validate"
+. "$(dirname "$0")/support/checks.sh"
+need_tools soffice python3
 
 python3 - "$work" <<'PY'
 import json, sys
@@ -98,9 +94,8 @@ for text, bidi, p in body:
 sys.exit(0 if ok else 1)
 PY
 
-if [[ -x "$validator" ]] && command -v xmllint >/dev/null; then
-  "$validator" "$work/rtl.docx" >"$work/report" 2>&1 || { echo "FAIL: $(head -30 "$work/report")"; fail=1; }
-else
-  echo "no validator at $validator or no xmllint: schema check skipped"
-fi
-exit $fail
+# The schema check last: a missing validator skips only it, once the rest has passed.
+[ $fail = 0 ] || exit 1
+need_validator
+"$validator" "$work/rtl.docx" >"$work/report" 2>&1 || { echo "FAIL: $(head -30 "$work/report")"; exit 1; }
+exit 0

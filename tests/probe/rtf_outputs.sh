@@ -4,10 +4,11 @@
 # every byte 7-bit, braces balanced, readable by unrtf. LibreOffice turns each .rtf into a Word
 # document holding the words of the program's own Word output in the same order, its page size,
 # the tables with their merges and drawn lines, the picture and the two-column section. Reader
-# checks are skipped when LibreOffice or unrtf is missing.
+# checks are skipped (and the check reported so) when LibreOffice or unrtf is missing.
 set -uo pipefail
 probe=$1
-S=${BREVIK_SAMPLES:-$(dirname "$0")/../../../shared/samples}
+. "$(dirname "$0")/support/checks.sh"
+need_samples
 check="python3 $(dirname "$0")/rtf_check.py"
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
@@ -36,10 +37,8 @@ done
 [ "$count" -ge 9 ] || fail "only $count samples converted"
 $check files "$T/rtf" "$T/doc" || exit 1
 
-if ! command -v soffice >/dev/null; then
-  echo "LibreOffice missing: reader checks skipped"
-  exit 0
-fi
+command -v unrtf >/dev/null || skip "the files are right; no unrtf to read them"
+command -v soffice >/dev/null || skip "the files are right; no LibreOffice for the reader checks"
 soffice --headless "-env:UserInstallation=file://$T/lo-profile" --convert-to docx --outdir "$T/lo" \
   "$T"/rtf/*.rtf >"$T/lo.log" 2>&1 || fail "LibreOffice failed: $(tail -5 "$T/lo.log")"
 $check readers "$T/lo" "$T/docx" || exit 1

@@ -4,17 +4,15 @@
 # column, the merged ranges and the number cells; every package validates against the schemas
 # and gives each entry a content type; LibreOffice reads the same cell texts; CSV files keep
 # letters from outside code page 936 and every later row; a failed last page keeps the sheet.
-# Skipped when the validator, xmllint or openpyxl is missing.
+# Skipped when the samples, the validator, xmllint or openpyxl are missing.
 set -uo pipefail
 probe=$1
-S=${BREVIK_SAMPLES:-$(dirname "$0")/../../../shared/samples}
-validator=$S/../tools/ooxml-validate
+. "$(dirname "$0")/support/checks.sh"
+need_samples
+need_validator
 PY=python3
 $PY -c 'import openpyxl' 2>/dev/null || PY=/usr/bin/python3
-if [ ! -x "$validator" ] || ! command -v xmllint >/dev/null || ! $PY -c 'import openpyxl' 2>/dev/null; then
-  echo "skipped: no validator at $validator, no xmllint or no openpyxl"
-  exit 0
-fi
+$PY -c 'import openpyxl' 2>/dev/null || skip "no openpyxl"
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -132,7 +130,7 @@ ws = openpyxl.load_workbook(T + "/out/sheet.xlsx").worksheets[0]
 check([c.value for c in ws[1]][:5] == ["Item", "Region", "Units", "Price", "Total"],
       "sheet: header %r" % [c.value for c in ws[1]])
 check(ws.max_row >= 26, "sheet: %d rows" % ws.max_row)
-check(ws["A2"].value == "umber-0" and ws["C2"].value == 193 and ws["D2"].value == 19.42,
+check(ws["A2"].value == "pebble-0" and ws["C2"].value == 170 and ws["D2"].value == 25.71,
       "sheet: row 2 %r" % [c.value for c in ws[2]])
 for r in range(2, 27):
     for col in "CDE":
@@ -149,7 +147,7 @@ if at:
     header = [ws.cell(r, c + k).value for k in range(6)]
     check(header == ["Marble 1", "Ledger 2", "Pillar 3", "Ripple 4", "Ember 5", "Lagoon 6"],
           "tables: header %r" % header)
-    check([ws.cell(r + 1, c + k).value for k in range(2)] == ["umber", "3,309.65"],
+    check([ws.cell(r + 1, c + k).value for k in range(2)] == ["willow", "2,437.74"],
           "tables: first row %r" % [ws.cell(r + 1, c + k).value for k in range(6)])
 
 # The landscape table: every cell at its place, numbers as numbers, a long digit string as text.

@@ -6,17 +6,14 @@
 # and columns with numbers as numbers, column widths and row heights in their ranges; every
 # workbook validates and LibreOffice reads the same cells. A wrapped cell's second line stands in
 # a row of its own, as every line of the page does on this path.
-# Skipped when the validator or openpyxl is missing.
+# Skipped when the validator, xmllint or openpyxl is missing.
 set -uo pipefail
 probe=$1
-S=${BREVIK_SAMPLES:-$(dirname "$0")/../../../shared/samples}
-validator=$S/../tools/ooxml-validate
+. "$(dirname "$0")/support/checks.sh"
+need_validator
 PY=python3
 $PY -c 'import openpyxl' 2>/dev/null || PY=/usr/bin/python3
-if [ ! -x "$validator" ] || ! $PY -c 'import openpyxl' 2>/dev/null; then
-  echo "skipped: no validator at $validator or no openpyxl"
-  exit 0
-fi
+$PY -c 'import openpyxl' 2>/dev/null || skip "no openpyxl"
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -6,8 +6,8 @@
 # would be brought in with negative spacing so that it cannot wrap.
 set -uo pipefail
 probe=$1
-command -v python3 >/dev/null || { echo "skipped: no python3"; exit 0; }
-command -v soffice >/dev/null || { echo "skipped: LibreOffice missing"; exit 0; }
+. "$(dirname "$0")/support/checks.sh"
+need_tools python3 soffice
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

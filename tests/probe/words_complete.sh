@@ -4,10 +4,9 @@
 # multisets after Unicode compatibility normalisation (ligatures). Skipped without mutool.
 set -uo pipefail
 probe=$1
-S=${BREVIK_SAMPLES:-$(dirname "$0")/../../../shared/samples}
-command -v mutool >/dev/null || { echo "skipped: no mutool"; exit 0; }
-command -v python3 >/dev/null || { echo "skipped: no python3"; exit 0; }
-[ -d "$S" ] || { echo "skipped: no samples at $S"; exit 0; }
+. "$(dirname "$0")/support/checks.sh"
+need_tools mutool python3
+need_samples
 
 python3 - "$probe" "$S" <<'PY'
 import collections, concurrent.futures, json, re, subprocess, sys, unicodedata

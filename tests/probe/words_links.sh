@@ -7,7 +7,8 @@ fail=0
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-command -v python3 >/dev/null || { echo "python3 missing: skipped"; exit 0; }
+. "$(dirname "$0")/support/checks.sh"
+need_tools python3
 
 # Words: per document, the multiset of words on every page equals pdftotext's for >= 99 %.
 samples="${BREVIK_SAMPLES:-}"
@@ -44,7 +45,7 @@ PY
     fi
   done
 else
-  echo "samples or pdftotext missing: word agreement skipped"
+  skipped="no sample PDFs or no pdftotext for the word agreement"
 fi
 
 # Links: a two-page PDF written here, with its cross-reference table computed.
@@ -92,4 +93,5 @@ fi
 "$probe" words "$work/links.pdf" x >/dev/null 2>&1
 [[ $? -eq 2 ]] || { echo "FAIL: bad page number is not a usage error"; fail=1; }
 
+[ $fail = 0 ] && [ -n "${skipped:-}" ] && skip "$skipped"
 exit $fail

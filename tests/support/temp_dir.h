@@ -18,8 +18,9 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// The folder of the shared sample PDFs, or an empty path when it is not there.
+// The folder of the sample PDFs (tests/samples/make_samples.py prints them into the build tree):
+// BREVIK_SAMPLES, else the folder the build names; empty when it is not there.
 std::filesystem::path SamplesDir();
 // The folder of the Office Open XML schemas (wml.xsd and the rest), found the same way:
-// BREVIK_OOXML_SCHEMAS, else the shared folder beside the source tree; empty when not there.
+// BREVIK_OOXML_SCHEMAS, else the folder configured in CMake; empty when not there.
 std::filesystem::path OoxmlSchemasDir();

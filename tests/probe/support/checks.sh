@@ -1,0 +1,31 @@
+# Sourced by the probe checks. A check that cannot run here says why and exits with 77, which
+# CTest reports as skipped (SKIP_RETURN_CODE). The build makes the sample PDFs and names their
+# folder in BREVIK_SAMPLES; BREVIK_OOXML_VALIDATOR names the OOXML validator when there is one.
+
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+
+# Skipped unless every named program is installed.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || skip "no $tool"
+  done
+}
+
+# The folder of the sample PDFs, in $S; skipped when the build could not make them.
+need_samples() {
+  S=${BREVIK_SAMPLES:-}
+  [ -n "$S" ] && [ -f "$S/prose.pdf" ] ||
+    skip "no sample PDFs at '$S' (the build prints them with soffice, qpdf and pdftoppm)"
+}
+
+# The OOXML validator, in $validator; skipped without it or without xmllint, which it runs.
+need_validator() {
+  validator=${BREVIK_OOXML_VALIDATOR:-}
+  [ -n "$validator" ] && [ -x "$validator" ] ||
+    skip "no OOXML validator at '$validator' (configure with -DBREVIK_OOXML_VALIDATOR=PATH)"
+  need_tools xmllint
+}
