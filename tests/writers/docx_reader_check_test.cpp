@@ -300,7 +300,8 @@ std::string SchemaOf(const std::string& part) {
 // that hold files to them open the documents without a repair.
 TEST(DocxReaders, EveryPartValidatesAgainstTheSchemas) {
   const fs::path schemas = OoxmlSchemasDir();
-  if (schemas.empty() || !HaveTool("xmllint")) GTEST_SKIP() << "no OOXML schema folder (BREVIK_OOXML_SCHEMAS) or no xmllint";
+  if (schemas.empty() || !HaveTool("xmllint"))
+    GTEST_SKIP() << "no OOXML schema folder (BREVIK_OOXML_SCHEMAS) or no xmllint";
   TempDir dir;
   const std::pair<const char*, Pages (*)()> jobs[] = {{"structure", StructurePages},
                                                       {"drawing", DrawingPages},
