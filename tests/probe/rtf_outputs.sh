@@ -37,9 +37,9 @@ done
 [ "$count" -ge 9 ] || fail "only $count samples converted"
 $check files "$T/rtf" "$T/doc" || exit 1
 
-command -v unrtf >/dev/null || skip "the files are right; no unrtf to read them"
 command -v soffice >/dev/null || skip "the files are right; no LibreOffice for the reader checks"
 soffice --headless "-env:UserInstallation=file://$T/lo-profile" --convert-to docx --outdir "$T/lo" \
   "$T"/rtf/*.rtf >"$T/lo.log" 2>&1 || fail "LibreOffice failed: $(tail -5 "$T/lo.log")"
 $check readers "$T/lo" "$T/docx" || exit 1
+command -v unrtf >/dev/null || skip "every other check passed; no unrtf to read the files"
 exit 0
