@@ -340,8 +340,16 @@ def make_sheet(words):
             % (NAMESPACES, LETTER_PAGE, body))
 
 
+# Longest wait for one tool (LibreOffice prints all documents in one run, in well under a minute).
+TOOL_TIMEOUT_SECONDS = 600
+
+
 def run(*command, cwd=None):
-    result = subprocess.run(command, cwd=cwd, capture_output=True, text=True)
+    try:
+        result = subprocess.run(command, cwd=cwd, capture_output=True, text=True,
+                                timeout=TOOL_TIMEOUT_SECONDS)
+    except subprocess.TimeoutExpired:
+        sys.exit("make_samples: %s did not finish in %d s" % (command[0], TOOL_TIMEOUT_SECONDS))
     if result.returncode != 0:
         sys.exit("make_samples: %s failed: %s%s" % (command[0], result.stdout, result.stderr))
 
