@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/core/processor_fonts.h"
-#include "engine/capture/capture_state.h"
+#include "engine/capture/capture_session.h"
 #include "engine/doc_processor.h"
 #include "engine/page_capture.h"
 #include "foundation/font_service.h"
@@ -165,18 +165,11 @@ void BM_EngineRecordTextRender(benchmark::State& state) {
   CDocProcessor processor;
   int pages = 0;
   if (!Ready(state, processor, pages)) return;
-  CaptureState& capture = Capture();
   for (auto _ : state) {
     for (int n = 1; n <= pages; ++n) {
-      capture.RenderDpi = 120.0f;  // as a page conversion renders
-      capture.RenderFlag = 0;
-      {
-        PageCapture page(processor);
-        if (page.LoadAndRecord(n))
-          benchmark::DoNotOptimize(page.RunTextPass(true) && page.RunCaptureRender(true));
-      }
-      capture.HiddenGlyphRecords.clear();
-      capture.FakeBoldItems.clear();
+      PageCapture page(processor, kDefaultCaptureDpi);  // as a page conversion renders
+      if (page.LoadAndRecord(n))
+        benchmark::DoNotOptimize(page.RunTextPass(true) && page.RunCaptureRender(true));
     }
   }
 }

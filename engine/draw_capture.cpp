@@ -1,13 +1,11 @@
 // The drawings of one page alone, captured for the developer tools without the text pass.
 #include "engine/draw_capture.h"
 
-#include "engine/capture/capture_state.h"
 #include "engine/draw_groups.h"
 #include "engine/page_run.h"
 
 bool CapturePageDrawings(fz_context* ctx, fz_document* doc, int pageNumber,
                          nsPDFData::CTextPage& page) {
-  Capture().RenderFlag = 0;
   PageRun run;
   run.ctx = ctx;
   if (!LoadAndRecordPage(run, doc, pageNumber)) return false;

@@ -1,6 +1,6 @@
 #pragma once
 // The drawings and pictures of one page on their own: record the page, run the capture render at
-// the calling thread's RenderDpi, and build the drawing groups and picture placements. For the
+// the default capture resolution, and build the drawing groups and picture placements. For the
 // developer tool and for checks; conversions run the same steps inside the page pipeline.
 #include "model/page_model.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "engine/capture/capture_draw_device.h"
-#include "engine/capture/capture_state.h"
+#include "engine/capture/capture_session.h"
 #include "model/geometry.h"
 
 namespace {

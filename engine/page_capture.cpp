@@ -4,7 +4,7 @@
 
 #include <mupdf/fitz.h>
 
-#include "engine/capture/capture_state.h"
+#include "engine/capture/capture_session.h"
 #include "engine/doc_processor.h"
 #include "engine/draw_groups.h"
 #include "engine/fonts/font_manager.h"
@@ -16,8 +16,9 @@
 #include "engine/render.h"
 #include "engine/text_stage.h"
 
-PageCapture::PageCapture(CDocProcessor& processor)
+PageCapture::PageCapture(CDocProcessor& processor, float renderDpi)
     : processor_(processor), run_(std::make_unique<PageRun>()) {
+  run_->session.renderDpi = renderDpi;
   ProcessorState& state = processor.State();
   run_->ctx = state.context;
   run_->cookie = LibraryCookieOf(state.pageStop);
@@ -34,6 +35,8 @@ bool PageCapture::LoadAndRecord(int pageNumber) {
 RectF PageCapture::PageRect() const {
   return {0, 0, run_->bounds.x1 - run_->bounds.x0, run_->bounds.y1 - run_->bounds.y0};
 }
+
+CaptureSession& PageCapture::Session() { return run_->session; }
 
 bool PageCapture::RunTextPass(bool markFakeBold) { return ::RunTextPass(*run_, markFakeBold); }
 
@@ -53,11 +56,11 @@ void PageCapture::RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGrou
                                 bool conversion) {
   CFontManager* fonts = processor_.FontManager();
   if (fonts != nullptr) fonts->Reset();
-  ::RunWordStages(processor_, page, run_->textPage, run_->fonts, shapeList, conversion);
+  CaptureSession& session = run_->session;
+  ::RunWordStages(processor_, page, run_->textPage, run_->fonts, session, shapeList, conversion);
   if (fonts != nullptr) fonts->Reset();
-  CaptureState& state = Capture();
-  state.HiddenGlyphRecords.clear();
-  state.FakeBoldItems.clear();
+  session.hiddenGlyphRecords.clear();
+  session.fakeBoldItems.clear();
 }
 
 void PageCapture::ExtractLinks(nsPDFData::CTextPage& page, int pageNumber) {
@@ -74,15 +77,16 @@ void PageCapture::ExtractLinks(nsPDFData::CTextPage& page, int pageNumber) {
 }
 
 void PageCapture::CropPageImagesFromCapture(nsPDFData::CTextPage& page) {
-  CropPageImages(page, run_->ctx, run_->capture, processor_);
+  CropPageImages(page, run_->ctx, run_->capture, run_->session.renderDpi, processor_);
 }
 
 bool PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrops& crops) {
   fz_context* ctx = run_->ctx;
   fz_pixmap* pix = RenderAgain(*run_);
-  if (crops.pageImages) CropPageImages(page, ctx, pix, processor_);
-  if (crops.markedImages) CropMarkedImages(page, ctx, pix, processor_);
-  if (crops.tables) CropTablesAsImages(page, processor_, ctx, pix);
+  const float dpi = run_->session.renderDpi;
+  if (crops.pageImages) CropPageImages(page, ctx, pix, dpi, processor_);
+  if (crops.markedImages) CropMarkedImages(page, ctx, pix, dpi, processor_);
+  if (crops.tables) CropTablesAsImages(page, processor_, ctx, pix, dpi);
   if (crops.cover) WriteCoverImage(page, ctx, pix, processor_);
   const bool rendered = pix != nullptr;
   fz_drop_pixmap(ctx, pix);

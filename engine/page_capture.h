@@ -2,13 +2,15 @@
 // One page of the processor's open document as the page pipeline works through it: loaded and
 // recorded once, replayed for the text pass and the capture render, and rendered again when
 // pictures are cut out. The PDF library's handles stay inside; every step that can fail says so
-// with false, and everything the page holds is freed with the capture.
+// with false, and everything the page holds is freed with the capture. The capture owns the page's
+// capture session: its replays and the passes between them share it, and nothing else does.
 #include <memory>
 #include <vector>
 
 #include "foundation/wstring.h"
 #include "model/page_model.h"
 
+class CaptureSession;
 class CDocProcessor;
 struct PageRun;
 struct PictureSize;
@@ -23,7 +25,8 @@ struct RenderCrops {
 
 class PageCapture {
  public:
-  explicit PageCapture(CDocProcessor& processor);
+  // A capture whose raster is rendered at renderDpi (lowered for a huge page).
+  PageCapture(CDocProcessor& processor, float renderDpi);
   ~PageCapture();
   PageCapture(const PageCapture&) = delete;
   PageCapture& operator=(const PageCapture&) = delete;
@@ -32,6 +35,9 @@ class PageCapture {
   bool LoadAndRecord(int pageNumber);
   // The page's rectangle in points at the origin, after the page's own rotation.
   RectF PageRect() const;
+  // The page's capture session: the draw mode of later renders, the skip list and what the
+  // replays recorded.
+  CaptureSession& Session();
   // Replays the page into the text device; markFakeBold marks fake-bold runs meanwhile.
   bool RunTextPass(bool markFakeBold);
   // Renders the capture raster, recording drawings; clearCaptureRects empties the painted boxes.

@@ -7,7 +7,7 @@
 
 #include <mupdf/fitz.h>
 
-#include "engine/capture/capture_state.h"
+#include "engine/capture/capture_session.h"
 #include "engine/doc_processor.h"
 #include "engine/processor_state.h"
 #include "engine/render.h"
@@ -23,14 +23,14 @@ WString NextPictureFile(CDocProcessor& processor, int& number) {
   return PictureFileName(processor.WorkFolder(), IntToWString(10, number) + u".jpg");
 }
 
-// A new picture per area, cut from `pixmap` and appended to the page's pictures; with `toFile`
-// each is also written to the next numbered picture file.
+// A new picture per area, cut from `pixmap` (rendered at `dpi`) and appended to the page's
+// pictures; with `toFile` each is also written to the next numbered picture file.
 void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>& areas,
-                       bool toFile, CDocProcessor& processor, fz_context* ctx, fz_pixmap* pixmap) {
+                       bool toFile, CDocProcessor& processor, fz_context* ctx, fz_pixmap* pixmap,
+                       float dpi) {
   if (areas.empty()) return;
   ImageItem source;
   if (!PixmapToSourceBitmap(ctx, pixmap, source)) return;
-  const float dpi = Capture().RenderDpi;
   for (const CPageArea* area : areas) {
     auto item = std::make_unique<ImageItem>();
     item->rect = area->rect;
@@ -82,12 +82,11 @@ bool PixmapToSourceBitmap(fz_context* ctx, fz_pixmap* pixmap, ImageItem& out) {
   return true;
 }
 
-void CropPageImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap,
+void CropPageImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, float dpi,
                     CDocProcessor& processor) {
   if (page.images.empty()) return;
   ImageItem source;
   if (!PixmapToSourceBitmap(ctx, pixmap, source)) return;
-  const float dpi = Capture().RenderDpi;
   for (ImageItem* item : page.images) {
     JpegPathBuffer target;
     if (processor.Settings().format == kFormatEpub)
@@ -96,15 +95,15 @@ void CropPageImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixm
   }
 }
 
-void CropMarkedImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap,
+void CropMarkedImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, float dpi,
                       CDocProcessor& processor) {
   CropAreasAsImages(page, page.markedImageAreas, processor.Settings().format == kFormatEpub,
-                    processor, ctx, pixmap);
+                    processor, ctx, pixmap, dpi);
 }
 
 void CropTablesAsImages(nsPDFData::CTextPage& page, CDocProcessor& processor, fz_context* ctx,
-                        fz_pixmap* pixmap) {
-  CropAreasAsImages(page, page.tableAreas, true, processor, ctx, pixmap);
+                        fz_pixmap* pixmap, float dpi) {
+  CropAreasAsImages(page, page.tableAreas, true, processor, ctx, pixmap, dpi);
 }
 
 void WriteCoverImage(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap,

@@ -12,15 +12,17 @@ struct fz_context;
 struct fz_pixmap;
 class CDocProcessor;
 
-// Cuts each picture of the page out of `pixmap` (rendered at the thread's RenderDpi).
-void CropPageImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap,
+// Cuts each picture of the page out of `pixmap`, rendered at `dpi`.
+void CropPageImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, float dpi,
                     CDocProcessor& processor);
-// A new picture per marked image area of the page, cut from `pixmap` and appended to its pictures.
-void CropMarkedImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap,
+// A new picture per marked image area of the page, cut from `pixmap` (rendered at `dpi`) and
+// appended to its pictures.
+void CropMarkedImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, float dpi,
                       CDocProcessor& processor);
-// A new picture per table region of the page, always written to a numbered file.
+// A new picture per table region of the page, cut from `pixmap` (rendered at `dpi`) and always
+// written to a numbered file.
 void CropTablesAsImages(nsPDFData::CTextPage& page, CDocProcessor& processor, fz_context* ctx,
-                        fz_pixmap* pixmap);
+                        fz_pixmap* pixmap, float dpi);
 // The whole rendered page as "cover.jpg" in the work folder; the page's picture path names it.
 void WriteCoverImage(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap,
                      CDocProcessor& processor);

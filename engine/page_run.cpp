@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/capture/capture_draw_device.h"
-#include "engine/capture/capture_state.h"
 #include "engine/capture/display_list.h"
 #include "engine/capture/text_page.h"
 #include "engine/glyph_names.h"
@@ -22,13 +21,14 @@ fz_pixmap* NewWhiteRaster(fz_context* ctx, fz_irect box, fz_colorspace* colorspa
   return pix;
 }
 
-// Replays the run's list into a new capture draw device on `pix` (a plain draw device while
-// RenderFlag is above 0). The device goes to *keep when given (its records are read later).
+// Replays the run's list into a new capture draw device on `pix` (a plain draw device when the
+// session asks for a plain render). The device goes to *keep when given (its records are read
+// later).
 void ReplayInto(PageRun& run, fz_pixmap* pix, fz_device** keep = nullptr) {
   fz_context* ctx = run.ctx;
-  fz_device* dev = NewCaptureDrawDevice(ctx, pix);
+  fz_device* dev = NewCaptureDrawDevice(ctx, pix, run.session);
   fz_try(ctx) {
-    ReplayDisplayItems(ctx, *run.list, dev, run.scale, run.pixelBox, run.cookie);
+    ReplayDisplayItems(ctx, *run.list, dev, run.session, run.scale, run.pixelBox, run.cookie);
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) {
@@ -77,35 +77,35 @@ bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber) {
 
 bool RunTextPass(PageRun& run, bool markFakeBold) {
   fz_context* ctx = run.ctx;
-  CaptureState& state = Capture();
+  CaptureSession& session = run.session;
   fz_device* dev = nullptr;
   bool ok = true;
   fz_var(dev);
-  state.TextPassFlag = markFakeBold ? 1 : 0;
+  session.marksFakeBold = markFakeBold;
   fz_try(ctx) {
-    dev = BeginTextPass(ctx, &run.textPage, run.bounds, run.fonts);
-    ReplayDisplayItems(ctx, *run.list, dev, fz_identity, fz_infinite_irect, run.cookie);
+    dev = BeginTextPass(ctx, &run.textPage, run.bounds, run.fonts, session);
+    ReplayDisplayItems(ctx, *run.list, dev, session, fz_identity, fz_infinite_irect, run.cookie);
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) { fz_drop_device(ctx, dev); }
   fz_catch(ctx) { ok = false; }
-  state.TextPassFlag = 0;
+  session.marksFakeBold = false;
   return ok;
 }
 
 bool RunCaptureRender(PageRun& run, bool clearCaptureRects) {
   fz_context* ctx = run.ctx;
-  CaptureState& state = Capture();
+  CaptureSession& session = run.session;
   // A huge page is captured at a lower resolution; everything cut from or measured on the
   // raster reads the resolution it was made at.
-  state.RenderDpi =
+  session.renderDpi =
       DpiWithinPixelBudget(run.bounds.x1 - run.bounds.x0, run.bounds.y1 - run.bounds.y0,
-                           state.RenderDpi, kMaxCapturePixels);
-  const float s = state.RenderDpi / 72.0f;
+                           session.renderDpi, kMaxCapturePixels);
+  const float s = session.renderDpi / 72.0f;
   run.scale = fz_scale(s, s);
   run.pixelBox = fz_round_rect(fz_transform_rect(run.bounds, run.scale));
-  if (clearCaptureRects) state.CaptureRectList.clear();
-  state.HiddenGlyphRecords.clear();
+  if (clearCaptureRects) session.captureRects.clear();
+  session.hiddenGlyphRecords.clear();
   bool ok = true;
   fz_try(ctx) {
     run.capture = NewWhiteRaster(ctx, run.pixelBox);
@@ -146,8 +146,8 @@ fz_pixmap* RenderRunPixmapPart(PageRun& run, fz_matrix ctm, fz_irect box, fz_col
   fz_try(ctx) {
     pix = NewWhiteRaster(ctx, box, colorspace);
     dev = painter == PagePainter::kPlain ? fz_new_draw_device(ctx, fz_identity, pix)
-                                         : NewCaptureDrawDevice(ctx, pix);
-    ReplayDisplayItems(ctx, *run.list, dev, ctm, box, run.cookie);
+                                         : NewCaptureDrawDevice(ctx, pix, run.session);
+    ReplayDisplayItems(ctx, *run.list, dev, run.session, ctm, box, run.cookie);
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) { fz_drop_device(ctx, dev); }

@@ -5,11 +5,14 @@
 // C++.
 #include <mupdf/fitz.h>
 
+#include "engine/capture/capture_session.h"
+
 struct DisplayItemList;
 struct PageFonts;
 struct TextPage;
 
-// One page on its way through the library; everything it holds is freed with it.
+// One page on its way through the library, with the capture session its replays share; everything
+// it holds is freed with it.
 struct PageRun {
   PageRun() = default;
   ~PageRun();
@@ -31,22 +34,25 @@ struct PageRun {
   bool* hexGlyphNames = nullptr;
   PageFonts* fonts = nullptr;
   TextPage* textPage = nullptr;
+  // How the replays of the page run, and what they found. Devices made for the run point at it.
+  CaptureSession session;
 };
 
 // Loads page pageNumber (1-based), takes its bounds and records it. False after printing
 // "error: cannot load page %d" or after a library error while recording; nothing is kept then.
 bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber);
-// Replays the list for the text pass; markFakeBold switches TextPassFlag on meanwhile.
+// Replays the list for the text pass; markFakeBold has the session mark fake-bold runs meanwhile.
 bool RunTextPass(PageRun& run, bool markFakeBold);
-// Renders the list at the calling thread's RenderDpi into run.capture (white, with alpha),
-// after emptying the hidden-glyph records and, when asked, the capture boxes.
+// Renders the list at the session's render resolution (lowered for a huge page) into run.capture
+// (white, with alpha), after emptying the session's hidden-glyph records and, when asked, its
+// capture boxes.
 bool RunCaptureRender(PageRun& run, bool clearCaptureRects);
 // Renders the list once more into a new white raster of the capture's box; null on error.
 fz_pixmap* RenderAgain(PageRun& run);
 // Which device paints a picture of the run's page.
 enum class PagePainter {
-  kPlain,    // the library's draw device: everything, whatever the RenderFlag
-  kCapture,  // the capture draw device: what the calling thread's RenderFlag asks
+  kPlain,    // the library's draw device: everything, whatever the session's draw mode
+  kCapture,  // the capture draw device: what the session's draw mode asks
 };
 // Renders the list at `ctm` into a new white pixmap with alpha, of `colorspace`, over the page's
 // bounds so transformed. Null on a library error.

@@ -44,9 +44,9 @@ struct RgbBitmap {
 
 // Renders page pageNumber (1-based) at dpi (lower for a page too large for the picture budget),
 // turned by `rotation` degrees, through the numbered
-// display list into a plain draw device on opaque white. The calling thread's RenderFlag decides
-// what a capture device would do; this one always paints everything. False when the page cannot
-// be loaded or run (the library prints why), or when `stop` (may be null) stopped it.
+// display list into a plain draw device on opaque white: everything is painted, glyphs included.
+// False when the page cannot be loaded or run (the library prints why), or when `stop` (may be
+// null) stopped it.
 bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float dpi, int rotation,
                       RgbBitmap& out, PageStop* stop = nullptr);
 

@@ -22,16 +22,17 @@ TextPage* NewTextPageNoThrow(const fz_rect& bounds) noexcept {
 }  // namespace
 
 fz_device* BeginTextPass(fz_context* ctx, TextPage** page, const fz_rect& bounds,
-                         const PageFonts* fonts) {
+                         const PageFonts* fonts, const CaptureSession& session) {
   *page = NewTextPageNoThrow(bounds);
   if (*page == nullptr) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory for the text page");
-  return NewCaptureTextDevice(ctx, *page, fonts);
+  return NewCaptureTextDevice(ctx, *page, fonts, session);
 }
 
 void RunWordStages(CDocProcessor& processor, nsPDFData::CTextPage& page, const TextPage* textPage,
-                   const PageFonts* fonts, std::vector<DrawGroup*>& shapeList, bool conversion) {
+                   const PageFonts* fonts, const CaptureSession& session,
+                   std::vector<DrawGroup*>& shapeList, bool conversion) {
   if (textPage == nullptr) return;
-  ExtractTextWords(page, conversion, processor, *textPage, shapeList, fonts);
+  ExtractTextWords(page, conversion, processor, *textPage, shapeList, fonts, session);
   if (!conversion || processor.FontManager() == nullptr) return;
   ChooseFallbackFonts(page, *processor.FontManager());
   if (!page.fontSubstitutions.empty()) ApplyFontSubstitutions(page);

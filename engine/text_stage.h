@@ -7,16 +7,20 @@
 
 #include "model/page_model.h"
 
+class CaptureSession;
 class CDocProcessor;
 struct PageFonts;
 struct TextPage;
 
-// A new text page on `bounds` in *page and a text device filling it. Throws a library error when
-// out of memory (*page, if made, is left for the caller to free with FreeTextPage).
+// A new text page on `bounds` in *page and a text device filling it, for a replay with `session`.
+// Throws a library error when out of memory (*page, if made, is left for the caller to free with
+// FreeTextPage).
 fz_device* BeginTextPass(fz_context* ctx, TextPage** page, const fz_rect& bounds,
-                         const PageFonts* fonts);
+                         const PageFonts* fonts, const CaptureSession& session);
 
 // Words from the text page; for a conversion (not a preview) also the CJK fallback fonts and the
-// font substitutions. A null text page adds nothing.
+// font substitutions. A null text page adds nothing. `session` holds the page's hidden glyphs and
+// fake-bold runs.
 void RunWordStages(CDocProcessor& processor, nsPDFData::CTextPage& page, const TextPage* textPage,
-                   const PageFonts* fonts, std::vector<DrawGroup*>& shapeList, bool conversion);
+                   const PageFonts* fonts, const CaptureSession& session,
+                   std::vector<DrawGroup*>& shapeList, bool conversion);

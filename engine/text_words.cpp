@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/capture/capture_state.h"
+#include "engine/capture/capture_session.h"
 #include "engine/capture/text_page.h"
 #include "engine/doc_processor.h"
 #include "engine/fonts/font_manager.h"
@@ -72,22 +72,14 @@ bool SkipSpan(const CTextPage& page, const std::vector<DrawGroup*>& shapes, cons
   return InMarkedImageArea(page, r) || IsSpanHidden(page, shapes, r, span.ordinal);
 }
 
-bool IsFakeBold(int ordinal) {
-  for (int item : Capture().FakeBoldItems) {
-    if (item == ordinal) return true;
-    if (item > ordinal) break;
-  }
-  return false;
-}
-
 // A word of the span's kept characters; null when every character was clipped away.
-CTextWord* WordOfSpan(const TextSpan& span) {
+CTextWord* WordOfSpan(const TextSpan& span, const CaptureSession& capture) {
   auto* word = new CTextWord;
   word->rect.width = -1;
   bool hidden = false;
   bool first = true;
   for (const TextChar& ch : span.chars) {
-    if (IsHiddenGlyph(span.ordinal, static_cast<std::uint16_t>(ch.glyphIndex))) {
+    if (capture.IsHiddenGlyph(span.ordinal, static_cast<std::uint16_t>(ch.glyphIndex))) {
       hidden = true;
       continue;
     }
@@ -174,12 +166,14 @@ ClosedLine PlaceLine(CTextPage& page, CTextLine* line) {
 class WordExtractor {
  public:
   WordExtractor(CTextPage& page, bool countCoverage, CDocProcessor& processor,
-                std::vector<DrawGroup*>& shapes, const PageFonts* fonts)
+                std::vector<DrawGroup*>& shapes, const PageFonts* fonts,
+                const CaptureSession& capture)
       : page_(page),
         countCoverage_(countCoverage),
         processor_(processor),
         shapes_(shapes),
-        fonts_(fonts) {}
+        fonts_(fonts),
+        capture_(capture) {}
 
   void Run(const TextPage& textPage) {
     std::stable_sort(shapes_.begin(), shapes_.end(), [](const DrawGroup* a, const DrawGroup* b) {
@@ -202,7 +196,7 @@ class WordExtractor {
  private:
   void AddSpan(const TextSpan& span) {
     if (span.style == nullptr || SkipSpan(page_, shapes_, span)) return;
-    CTextWord* word = WordOfSpan(span);
+    CTextWord* word = WordOfSpan(span, capture_);
     if (word == nullptr) return;
     const TextStyle& style = *span.style;
     fz_font* font = style.font;
@@ -236,7 +230,7 @@ class WordExtractor {
                 IsBoldFontName(pdfName);
     bool italic = (font != nullptr && font->flags.is_italic) || IsItalicFontName(libraryName) ||
                   IsItalicFontName(pdfName);
-    if (!bold && IsFakeBold(span.ordinal)) bold = true;
+    if (!bold && capture_.IsFakeBold(span.ordinal)) bold = true;
 
     if (processor_.FontManager() != nullptr) {
       if (!processor_.Settings().fontOverride.empty()) {
@@ -375,6 +369,7 @@ class WordExtractor {
   CDocProcessor& processor_;
   std::vector<DrawGroup*>& shapes_;
   const PageFonts* fonts_;
+  const CaptureSession& capture_;  // the hidden glyphs and fake-bold runs of the page's replays
   LineState state_;
   ClosedLine last_;
 };
@@ -383,6 +378,6 @@ class WordExtractor {
 
 void ExtractTextWords(CTextPage& page, bool countCoverage, CDocProcessor& processor,
                       const TextPage& textPage, std::vector<DrawGroup*>& shapeList,
-                      const PageFonts* fonts) {
-  WordExtractor(page, countCoverage, processor, shapeList, fonts).Run(textPage);
+                      const PageFonts* fonts, const CaptureSession& capture) {
+  WordExtractor(page, countCoverage, processor, shapeList, fonts, capture).Run(textPage);
 }

@@ -9,6 +9,7 @@
 
 #include "model/page_model.h"
 
+class CaptureSession;
 class CDocProcessor;
 class CFontManager;
 struct TextPage;
@@ -18,10 +19,12 @@ struct PageFonts;
 // page conversions (the font manager counts CJK coverage), false for previews. shapeList (the
 // shape list of the rule-shape pass) is sorted by ordinal here. The page's drawing groups,
 // pictures and marked image areas must be in place; `fonts` (may be null) gives the fonts' names
-// as the document spells them. Uses the processor's font manager, font override and measuring.
+// as the document spells them; `capture` is the session of the page's replays, whose hidden glyphs
+// are left out and whose fake-bold runs make bold words. Uses the processor's font manager, font
+// override and measuring.
 void ExtractTextWords(nsPDFData::CTextPage& page, bool countCoverage, CDocProcessor& processor,
                       const TextPage& textPage, std::vector<DrawGroup*>& shapeList,
-                      const PageFonts* fonts);
+                      const PageFonts* fonts, const CaptureSession& capture);
 
 // Gives the page's CJK words (the font manager's list) one fallback face that covers them.
 void ChooseFallbackFonts(nsPDFData::CTextPage& page, CFontManager& manager);

@@ -12,7 +12,7 @@
 
 #include <mupdf/fitz.h>
 
-#include "engine/capture/capture_state.h"
+#include "engine/capture/capture_session.h"
 #include "engine/doc_processor.h"
 #include "engine/page_run.h"
 #include "engine/processor_state.h"
@@ -25,6 +25,7 @@ fz_pixmap* RenderPage(fz_context* ctx, fz_document* doc, int pageNumber, float d
                       const ThumbnailPart* part) {
   PageRun run;
   run.ctx = ctx;
+  run.session.drawMode = DrawReplayMode::kPlainRender;  // glyphs painted, nothing recorded
   if (!LoadAndRecordPage(run, doc, pageNumber)) return nullptr;
   const float s = dpi / 72.0f;
   const fz_matrix ctm = fz_scale(s, s);
@@ -77,7 +78,6 @@ std::unique_ptr<ImageItem> Render(CDocProcessor& processor, int pageNumber, floa
   if (state.context == nullptr || state.document == nullptr || !(dpi > 0) || pageNumber < 1)
     return nullptr;
   fz_context* ctx = state.context;
-  Capture().RenderFlag = 1;  // glyphs painted, nothing recorded
   fz_pixmap* pix = RenderPage(ctx, state.document, pageNumber, dpi, part);
   if (pix == nullptr) return nullptr;
   std::unique_ptr<ImageItem> item = BottomUpItem(ctx, pix);

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "engine/capture/capture_state.h"
+#include "engine/capture/capture_session.h"
 #include "engine/doc_processor.h"
 #include "engine/ocr/ocr_words.h"
 #include "engine/page_capture.h"
@@ -31,8 +31,8 @@ constexpr int kOcrPictureDpi = 288;
 constexpr float kRuleTouchesPicture = 0.5f;
 
 // Some table rule taken out by the table pass overlaps some picture of the page.
-bool SkippedRulesTouchPictures(const nsPDFData::CTextPage& page) {
-  for (const SkipItem& skip : Capture().SkipList) {
+bool SkippedRulesTouchPictures(const CaptureSession& session, const nsPDFData::CTextPage& page) {
+  for (const SkipItem& skip : session.skipList) {
     const RectF box{skip.x, skip.y, skip.width, skip.height};
     for (const ImageItem* image : page.images) {
       if (OverlapWidth(box, image->rect) > kRuleTouchesPicture &&
@@ -46,10 +46,10 @@ bool SkippedRulesTouchPictures(const nsPDFData::CTextPage& page) {
 
 // Underlines, strike-throughs and highlights from the rule shapes; then the tables (found, or
 // built from the user's marked areas); then the rules the tables used leave the drawings and are
-// kept out of the picture crops.
+// kept out of the picture crops (the session's skip list).
 void RunDecorationAndTables(nsPDFData::CTextPage& page, DrawGroupList& lineList,
                             DrawGroupList& shapeList, const TableSearch& tables,
-                            const std::vector<CPageArea*>* markedAreas) {
+                            const std::vector<CPageArea*>* markedAreas, CaptureSession& session) {
   ApplyRuleShapesToText(shapeList, &page, lineList, false);
   if (tables.detect) {
     if (markedAreas != nullptr) {
@@ -61,7 +61,7 @@ void RunDecorationAndTables(nsPDFData::CTextPage& page, DrawGroupList& lineList,
   std::vector<SkippedDrawing> skipped;
   RemoveTableRuleShapes(page.drawGroups, skipped);
   for (const SkippedDrawing& s : skipped) {
-    AddSkipItem(s.box.x, s.box.y, s.box.width, s.box.height, s.displayItemNo);
+    session.AddSkipItem(s.box.x, s.box.y, s.box.width, s.box.height, s.displayItemNo);
   }
 }
 
@@ -82,21 +82,21 @@ void SettlePictures(const ProcessorSettings& settings, nsPDFData::CTextPage& pag
 // EPUB cover out of a full render. False when a needed render failed.
 bool CropPictures(const ProcessorSettings& settings, PageCapture& capture,
                   nsPDFData::CTextPage& page, int pageNumber) {
-  CaptureState& state = Capture();
+  CaptureSession& session = capture.Session();
   bool ok = true;
-  if (!state.SkipList.empty() && SkippedRulesTouchPictures(page)) {
-    state.NoSkip = 0;
-    SortSkipList();
+  if (!session.skipList.empty() && SkippedRulesTouchPictures(session, page)) {
+    session.leavesOutSkippedDrawings = true;
+    session.SortSkipList();
     ok = capture.CropFromNewRender(page, {.pageImages = true});
-    state.NoSkip = 1;
-    state.SkipList.clear();
+    session.leavesOutSkippedDrawings = false;
+    session.skipList.clear();
   } else {
     capture.CropPageImagesFromCapture(page);
   }
   const bool epub = settings.format == kFormatEpub;
   const bool tablePictures = epub && settings.epubTablesAsPictures && !page.tableAreas.empty();
   if (ok && (!page.markedImageAreas.empty() || (epub && (tablePictures || pageNumber == 1)))) {
-    state.RenderFlag = 1;
+    session.drawMode = DrawReplayMode::kPlainRender;
     ok = capture.CropFromNewRender(
         page, {.markedImages = true, .tables = tablePictures, .cover = epub && pageNumber == 1});
   }
@@ -124,7 +124,7 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
                      const TableSearch& tables) {
   const ProcessorSettings& settings = processor.Settings();
   const PageStop& stop = processor.CurrentPageStop();
-  PageCapture capture(processor);
+  PageCapture capture(processor, kConversionRenderDpi);
   if (!capture.LoadAndRecord(pageNumber)) return false;
   page.rect = capture.PageRect();
   if (!capture.RunTextPass(true) || !capture.RunCaptureRender(true)) return false;
@@ -138,7 +138,8 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
   if (RunsTablePasses(settings.format) ||
       (settings.format == kFormatEpub && settings.epubTablesAsPictures)) {
     RunDecorationAndTables(page, lineList, shapeList, tables,
-                           settings.useMarkedTableAreas ? &settings.markedTableAreas : nullptr);
+                           settings.useMarkedTableAreas ? &settings.markedTableAreas : nullptr,
+                           capture.Session());
   }
   lineList.clear();  // they may point at groups the table pass deleted
   shapeList.clear();
@@ -178,7 +179,6 @@ void ConvertOcrPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pa
                     const TableSearch& tables) {
   const ProcessorSettings& settings = processor.Settings();
   processor.PreparePictureRecord(settings.rotationCorrection);
-  Capture().RenderFlag = 1;
   PictureSize size;
   page.picturePath = RenderPagePicture(processor, pageNumber, kOcrPictureDpi, size, &page);
   // A page too large for the recogniser's resolution was rendered at a lower one.
@@ -202,7 +202,6 @@ void ConvertOcrPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pa
 // processor's temporary files.
 void ConvertPicturePage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pageNumber) {
   processor.PreparePictureRecord(0);
-  Capture().RenderFlag = 1;
   PictureSize size;
   page.picturePath =
       RenderPagePicture(processor, pageNumber, processor.Settings().imageDpi, size, nullptr);
@@ -213,13 +212,6 @@ void ConvertPicturePage(CDocProcessor& processor, nsPDFData::CTextPage& page, in
 
 nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
                                   const TableSearch& tables) {
-  CaptureState& state = Capture();
-  state.RenderDpi = kConversionRenderDpi;
-  state.RenderFlag = 0;
-  // Rules an earlier page's tables took out mean nothing here; left over, they would grow the
-  // list over a long document and their rectangles could force needless re-renders.
-  state.SkipList.clear();
-
   processor.SetPreviousPageAside();
   if (!processor.IsOpen()) return nullptr;
 

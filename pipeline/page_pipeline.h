@@ -28,8 +28,8 @@ nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
 // cannot be built (no open document, a page number out of range, a page the PDF library cannot
 // load or run). Both measure text with MeasureTextIgnoringPowerPoint, whatever the processor's
 // measure is (it is given back afterwards), and the page's measureCallback is that function.
-// The page belongs to the caller. Capture state is the calling thread's own, so a preview may run
-// on one thread while another converts.
+// The page belongs to the caller. Each page is captured with its own capture session, so a
+// preview may run on one thread while another converts.
 std::unique_ptr<nsPDFData::CTextPage> PreparePreviewPage(CDocProcessor& processor, int pageNumber);
 // As PreparePreviewPage, with the page's ruled tables found by the border builder: each detected
 // table is a CPageArea in the page's `tableAreas` with its table, its own rules and `page` set to

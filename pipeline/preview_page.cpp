@@ -7,7 +7,6 @@
 #include <memory>
 #include <utility>
 
-#include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
 #include "engine/page_capture.h"
 #include "layout/tables/rule_shapes.h"
@@ -36,24 +35,17 @@ class PreviewMeasureScope {
 };
 
 std::unique_ptr<nsPDFData::CTextPage> BuildPreviewPage(CDocProcessor& processor, int pageNumber) {
-  CaptureState& state = Capture();
-  state.RenderDpi = kPreviewRenderDpi;
-  state.RenderFlag = 0;
   if (!processor.IsOpen()) return nullptr;
   PreviewMeasureScope measure(processor);
   auto page = std::make_unique<nsPDFData::CTextPage>();
   page->measureCallback = &MeasureTextIgnoringPowerPoint;
 
-  PageCapture capture(processor);
+  PageCapture capture(processor, kPreviewRenderDpi);
   if (!capture.LoadAndRecord(pageNumber)) return nullptr;
   page->rect = capture.PageRect();
   bool ok = capture.RunTextPass(false);
   page->pageNumber = pageNumber;
-  if (ok) {
-    state.HiddenGlyphRecords.clear();
-    state.FakeBoldItems.clear();
-    ok = capture.RunCaptureRender(false);
-  }
+  if (ok) ok = capture.RunCaptureRender(false);
   if (!ok) return nullptr;
   capture.BuildDrawGroups(*page);
   capture.CollectPageImages(*page);

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "engine/capture/capture_draw_device.h"
-#include "engine/capture/capture_state.h"
+#include "engine/capture/capture_session.h"
 
 namespace {
 
@@ -39,11 +39,11 @@ struct CaptureDevice {
   fz_device super;
   unsigned magic;
   fz_device* inner;
-  fz_path* emptyPath;  // the clip that stands for a text clip whose glyphs are not painted
+  CaptureSession* session;  // how to replay, and where the painted boxes and hidden glyphs go
+  fz_path* emptyPath;       // the clip that stands for a text clip whose glyphs are not painted
   ClipLevel* clips;
   int clipCount, clipCap;
-  int* tileFlags;  // RenderFlag in force when each open tile began
-  int tileCount, tileCap;
+  int openTiles;  // tiles begun and not yet ended: their content is painted, not captured
   CapturedPath* pathHead;
   CapturedPath* pathTail;
   CapturedPath* lastFill;  // first group of the last captured fill
@@ -91,41 +91,14 @@ void PopClip(CaptureDevice* d) {
   if (d->clipCount > 1) --d->clipCount;
 }
 
-void PushTileFlag(fz_context* ctx, CaptureDevice* d, int flag) {
-  if (d->tileCount == d->tileCap) {
-    const int cap = d->tileCap * 2 + 8;
-    d->tileFlags = static_cast<int*>(fz_realloc(ctx, d->tileFlags, sizeof(int) * cap));
-    d->tileCap = cap;
-  }
-  d->tileFlags[d->tileCount++] = flag;
+// Glyphs are left out and geometry recorded: a capture pass, outside any tile.
+bool Capturing(const CaptureDevice* d) {
+  return d->session->drawMode == DrawReplayMode::kCapture && d->openTiles == 0;
 }
-
-bool Capturing() { return Capture().RenderFlag <= 0; }
-float PointsPerUnit() { return 72.0f / Capture().RenderDpi; }
+float PointsPerUnit(const CaptureSession& session) { return 72.0f / session.renderDpi; }
 
 void ThrowOutOfMemory(fz_context* ctx) {
   fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory while capturing");
-}
-
-// The state lists are C++ containers: their failures must not cross the library's frames.
-void SafeAddCaptureRect(fz_context* ctx, int x0, int y0, int x1, int y1) {
-  bool failed = false;
-  try {
-    AddCaptureRect(x0, y0, x1, y1);
-  } catch (...) {
-    failed = true;
-  }
-  if (failed) ThrowOutOfMemory(ctx);
-}
-
-void SafeRecordHiddenGlyph(fz_context* ctx, int index) {
-  bool failed = false;
-  try {
-    RecordHiddenGlyph(static_cast<std::uint16_t>(index));
-  } catch (...) {
-    failed = true;
-  }
-  if (failed) ThrowOutOfMemory(ctx);
 }
 
 fz_irect Clipped(fz_irect box, fz_irect clip) { return fz_intersect_irect(box, clip); }
@@ -172,6 +145,7 @@ bool ReachesBeyondVisibleBox(const CapturedPath* g) {
 // ---- Walking a path into groups of pieces ----
 
 struct PathWalk {
+  CaptureSession* session;
   fz_matrix ctm;
   float s;  // points per device unit
   int stroke;
@@ -220,7 +194,7 @@ void FinishStrokeGroup(fz_context* ctx, PathWalk* w) {
   CapturedPath* c = w->current;
   PathBounds(c);
   c->clipped = w->clipDepth > 0 && ReachesBeyondVisibleBox(c) ? 1 : 0;
-  SafeAddCaptureRect(ctx, c->x0, c->y0, c->x1, c->y1);
+  w->session->AddCaptureRect(c->x0, c->y0, c->x1, c->y1);
 }
 
 void FinishFillGroup(fz_context* ctx, PathWalk* w, bool atMoveTo) {
@@ -244,12 +218,12 @@ void FinishFillGroup(fz_context* ctx, PathWalk* w, bool atMoveTo) {
     w->stopped = 1;
     return;
   }
-  c->visible = IsVisibleFill(c) ? 1 : 0;
+  c->visible = IsVisibleFill(c, *w->session) ? 1 : 0;
   if (c->visible) {
     if (w->clipDepth > 0 && ReachesBeyondVisibleBox(c)) c->clipped = 1;
     if (!c->clipped && c->filled &&
         (c->r < kNearWhiteChannel || c->g < kNearWhiteChannel || c->b < kNearWhiteChannel)) {
-      SafeAddCaptureRect(ctx, c->x0, c->y0, c->x1, c->y1);
+      w->session->AddCaptureRect(c->x0, c->y0, c->x1, c->y1);
     }
   }
 }
@@ -272,7 +246,7 @@ void WalkMoveTo(fz_context* ctx, void* arg, float x, float y) {
     next->vy0 = done->vy0;
     next->vx1 = done->vx1;
     next->vy1 = done->vy1;
-    next->displayItemNo = Capture().CurrentDisplayItem;
+    next->displayItemNo = w->session->currentDisplayItem;
     if (!w->stroke) {
       next->filled = 1;
       next->r = done->r;
@@ -330,11 +304,12 @@ const fz_path_walker* CaptureWalker() {
   return &walker;
 }
 
-void CaptureFilledPath(fz_context* ctx, CapturedPath* group, int clipDepth, const fz_path* path,
-                       fz_matrix ctm) {
+void CaptureFilledPath(fz_context* ctx, CaptureSession& session, CapturedPath* group, int clipDepth,
+                       const fz_path* path, fz_matrix ctm) {
   PathWalk w{};
+  w.session = &session;
   w.ctm = ctm;
-  w.s = PointsPerUnit();
+  w.s = PointsPerUnit(session);
   w.clipDepth = clipDepth;
   w.current = group;
   fz_walk_path(ctx, path, CaptureWalker(), &w);
@@ -349,11 +324,13 @@ void CaptureFilledPath(fz_context* ctx, CapturedPath* group, int clipDepth, cons
   if (w.current->segments != nullptr) FinishFillGroup(ctx, &w, false);
 }
 
-void CaptureStrokedPath(fz_context* ctx, int clipDepth, CapturedPath* group, const fz_path* path,
-                        fz_matrix ctm, DashClass dash, float deviceWidth, const float rgb[3]) {
+void CaptureStrokedPath(fz_context* ctx, CaptureSession& session, int clipDepth,
+                        CapturedPath* group, const fz_path* path, fz_matrix ctm, DashClass dash,
+                        float deviceWidth, const float rgb[3]) {
   PathWalk w{};
+  w.session = &session;
   w.ctm = ctm;
-  w.s = PointsPerUnit();
+  w.s = PointsPerUnit(session);
   w.stroke = 1;
   w.clipDepth = clipDepth;
   w.current = group;
@@ -371,18 +348,19 @@ void RecordPlacement(fz_context* ctx, CaptureDevice* d, float x0, float y0, floa
                      int insideClip) {
   CapturedPlacement* p = new (std::nothrow) CapturedPlacement{};
   if (p == nullptr) ThrowOutOfMemory(ctx);
-  const float s = PointsPerUnit();
+  CaptureSession& session = *d->session;
+  const float s = PointsPerUnit(session);
   p->x0 = static_cast<int>(x0 * s);
   p->y0 = static_cast<int>(y0 * s);
   p->x1 = static_cast<int>(x1 * s + 1);
   p->y1 = static_cast<int>(y1 * s + 1);
   p->deviceWidth = x1 - x0;
   p->deviceHeight = y1 - y0;
-  p->displayItemNo = Capture().CurrentDisplayItem;
-  p->ordinal = Capture().ReplayOrdinal;
+  p->displayItemNo = session.currentDisplayItem;
+  p->ordinal = session.replayOrdinal;
   p->insideClip = insideClip;
   AppendPlacement(d, p);
-  SafeAddCaptureRect(ctx, p->x0, p->y0, p->x1, p->y1);
+  session.AddCaptureRect(p->x0, p->y0, p->x1, p->y1);
 }
 
 void CaptureImagePlacement(fz_context* ctx, CaptureDevice* d, fz_matrix ctm) {
@@ -430,7 +408,7 @@ void RecordHiddenGlyphs(fz_context* ctx, CaptureDevice* d, const fz_text* text, 
       const float boxH = static_cast<float>(box.y1 - box.y0);
       if (boxW - insideW > kHiddenGlyphWidthShare * boxW ||
           boxH - insideH > kHiddenGlyphHeightShare * boxH) {
-        SafeRecordHiddenGlyph(ctx, index);
+        d->session->RecordHiddenGlyph(static_cast<std::uint16_t>(index));
       }
     }
   }
@@ -480,7 +458,6 @@ void DropDevice(fz_context* ctx, fz_device* dev) {
   d->pathHead = d->pathTail = d->lastFill = nullptr;
   d->placementHead = d->placementTail = nullptr;
   fz_free(ctx, d->clips);
-  fz_free(ctx, d->tileFlags);
   fz_drop_path(ctx, d->emptyPath);
   fz_drop_device(ctx, d->inner);
 }
@@ -491,18 +468,19 @@ void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd,
   const fz_irect area = Clipped(fz_round_rect(fz_bound_path(ctx, path, nullptr, ctm)), TopClip(d));
   if (fz_is_empty_irect(area)) return;
   fz_fill_path(ctx, d->inner, path, evenOdd, ctm, cs, color, alpha, params);
-  if (!Capturing()) return;
+  if (!Capturing(d)) return;
 
+  CaptureSession& session = *d->session;
   CapturedPath* g = NewCapturedPath();
   if (g == nullptr) ThrowOutOfMemory(ctx);
-  const float s = PointsPerUnit();
+  const float s = PointsPerUnit(session);
   g->filled = 1;
   g->x0 = g->vx0 = static_cast<int>(area.x0 * s);
   g->y0 = g->vy0 = static_cast<int>(area.y0 * s);
   g->x1 = g->vx1 = static_cast<int>(area.x1 * s);
   g->y1 = g->vy1 = static_cast<int>(area.y1 * s);
-  g->displayItemNo = Capture().CurrentDisplayItem;
-  g->ordinal = Capture().ReplayOrdinal;
+  g->displayItemNo = session.currentDisplayItem;
+  g->ordinal = session.replayOrdinal;
   g->throughHollowClip = TopClipHollow(d);
   float rgb[3];
   CaptureColor(ctx, cs, color, alpha, params, rgb);
@@ -512,7 +490,7 @@ void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd,
   // Linked first, so the device frees the groups if the walk fails half way.
   AppendGroups(d, g);
   d->lastFill = g;
-  CaptureFilledPath(ctx, g, ClipDepth(d), path, ctm);
+  CaptureFilledPath(ctx, session, g, ClipDepth(d), path, ctm);
   FixTail(d, g);
 }
 
@@ -523,19 +501,20 @@ void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_s
   const fz_irect area = Clipped(fz_round_rect(fz_bound_path(ctx, path, stroke, ctm)), TopClip(d));
   if (fz_is_empty_irect(area)) return;
   fz_stroke_path(ctx, d->inner, path, stroke, ctm, cs, color, alpha, params);
-  if (!Capturing()) return;
+  if (!Capturing(d)) return;
 
+  CaptureSession& session = *d->session;
   const float e = std::sqrt(std::fabs(ctm.a * ctm.d - ctm.b * ctm.c));
   float width = stroke->linewidth;
   if (width * e < kHairlineWidth && e > 0) width = 1 / e;
   const float deviceWidth = width * e;
   const DashClass dash =
       stroke->dash_len > 0 ? ClassifyDash(stroke->dash_list, stroke->dash_len, ctm) : kDashSolid;
-  const float s = PointsPerUnit();
+  const float s = PointsPerUnit(session);
   float rgb[3];
   CaptureColor(ctx, cs, color, alpha, params, rgb);
 
-  const int number = Capture().CurrentDisplayItem;
+  const int number = session.currentDisplayItem;
   CapturedPath* fill = d->lastFill;
   if (fill != nullptr && fill->displayItemNo == number && fill->visible >= 1) {
     // The fill of the same operator: the stroke becomes a property of the filled shape.
@@ -566,7 +545,7 @@ void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_s
   g->vx1 = static_cast<int>(area.x1 * s + deviceWidth * s);
   g->vy1 = static_cast<int>(area.y1 * s + deviceWidth * s);
   AppendGroups(d, g);
-  CaptureStrokedPath(ctx, ClipDepth(d), g, path, ctm, dash, deviceWidth, rgb);
+  CaptureStrokedPath(ctx, session, ClipDepth(d), g, path, ctm, dash, deviceWidth, rgb);
   FixTail(d, g);
   AnalyseCapturedRect(g);
 }
@@ -592,7 +571,7 @@ void ClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path,
 void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
               fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
   CaptureDevice* d = Dev(dev);
-  if (!Capturing()) {
+  if (!Capturing(d)) {
     fz_fill_text(ctx, d->inner, text, ctm, cs, color, alpha, params);
     return;
   }
@@ -604,7 +583,7 @@ void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_s
                 fz_matrix ctm, fz_colorspace* cs, const float* color, float alpha,
                 fz_color_params params) {
   CaptureDevice* d = Dev(dev);
-  if (!Capturing()) {
+  if (!Capturing(d)) {
     fz_stroke_text(ctx, d->inner, text, stroke, ctm, cs, color, alpha, params);
     return;
   }
@@ -615,7 +594,7 @@ void ClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ct
               fz_rect scissor) {
   CaptureDevice* d = Dev(dev);
   const fz_irect box = TextClipBox(ctx, d, text, nullptr, ctm, scissor);
-  if (!Capturing()) {
+  if (!Capturing(d)) {
     PushClip(ctx, d, box, true);
     fz_clip_text(ctx, d->inner, text, ctm, scissor);
     return;
@@ -630,7 +609,7 @@ void ClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text,
                     const fz_stroke_state* stroke, fz_matrix ctm, fz_rect scissor) {
   CaptureDevice* d = Dev(dev);
   const fz_irect box = TextClipBox(ctx, d, text, stroke, ctm, scissor);
-  if (!Capturing()) {
+  if (!Capturing(d)) {
     PushClip(ctx, d, box, true);
     fz_clip_stroke_text(ctx, d->inner, text, stroke, ctm, scissor);
     return;
@@ -650,7 +629,7 @@ void FillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, 
   const fz_irect area = Clipped(fz_round_rect(fz_bound_shade(ctx, shade, ctm)), TopClip(d));
   if (fz_is_empty_irect(area)) return;
   fz_fill_shade(ctx, d->inner, shade, ctm, alpha, params);
-  if (Capturing()) CaptureShadeArea(ctx, d, area);
+  if (Capturing(d)) CaptureShadeArea(ctx, d, area);
 }
 
 void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float alpha,
@@ -658,7 +637,7 @@ void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, 
   CaptureDevice* d = Dev(dev);
   if (image->w == 0 || image->h == 0) return;
   fz_fill_image(ctx, d->inner, image, ctm, alpha, params);
-  if (Capturing()) CaptureImagePlacement(ctx, d, ctm);
+  if (Capturing(d)) CaptureImagePlacement(ctx, d, ctm);
 }
 
 void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,
@@ -666,7 +645,7 @@ void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix c
   CaptureDevice* d = Dev(dev);
   if (image->w == 0 || image->h == 0) return;
   fz_fill_image_mask(ctx, d->inner, image, ctm, cs, color, alpha, params);
-  if (Capturing()) CaptureImagePlacement(ctx, d, ctm);
+  if (Capturing(d)) CaptureImagePlacement(ctx, d, ctm);
 }
 
 void ClipImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,
@@ -709,23 +688,20 @@ void EndGroup(fz_context* ctx, fz_device* dev) {
 int BeginTile(fz_context* ctx, fz_device* dev, fz_rect area, fz_rect view, float xstep, float ystep,
               fz_matrix ctm, int id) {
   CaptureDevice* d = Dev(dev);
-  CaptureState& state = Capture();
-  PushTileFlag(ctx, d, state.RenderFlag);
   PushClip(ctx, d, Clipped(fz_round_rect(fz_transform_rect(area, ctm)), TopClip(d)));
   // The tile's content is painted completely, glyphs included, and nothing in it is captured.
-  state.RenderFlag = 1;
+  ++d->openTiles;
   return fz_begin_tile_id(ctx, d->inner, area, view, xstep, ystep, ctm, id);
 }
 
 void EndTile(fz_context* ctx, fz_device* dev) {
   CaptureDevice* d = Dev(dev);
-  CaptureState& state = Capture();
   const fz_irect covered = TopClip(d);
   PopClip(d);
-  const int remembered = d->tileCount > 0 ? d->tileFlags[--d->tileCount] : state.RenderFlag;
-  state.RenderFlag = remembered;
+  if (d->openTiles > 0) --d->openTiles;
   fz_end_tile(ctx, d->inner);
-  if (remembered <= 0 && !fz_is_empty_irect(covered)) CaptureShadeArea(ctx, d, covered);
+  // The area of an outermost tile of a capture pass is recorded like a shading.
+  if (Capturing(d) && !fz_is_empty_irect(covered)) CaptureShadeArea(ctx, d, covered);
 }
 
 void RenderFlags(fz_context* ctx, fz_device* dev, int set, int clear) {
@@ -744,9 +720,10 @@ void EndLayer(fz_context* ctx, fz_device* dev) { fz_end_layer(ctx, Dev(dev)->inn
 
 }  // namespace
 
-fz_device* NewCaptureDrawDevice(fz_context* ctx, fz_pixmap* dest) {
+fz_device* NewCaptureDrawDevice(fz_context* ctx, fz_pixmap* dest, CaptureSession& session) {
   auto* d = reinterpret_cast<CaptureDevice*>(fz_new_device_of_size(ctx, sizeof(CaptureDevice)));
   d->magic = kCaptureMagic;
+  d->session = &session;
   d->super.close_device = CloseDevice;
   d->super.drop_device = DropDevice;
   d->super.fill_path = FillPath;

@@ -1,15 +1,17 @@
 #pragma once
 // The capture draw device: paints like the library's draw device (it forwards every call to one),
-// and while the calling thread's RenderFlag is 0 it paints no glyphs and records, in points, what
-// it drew: each filled or stroked subpath as a group of pieces, each picture, shading and tiled
-// area as a placement, the boxes it painted (CaptureRectList) and glyphs that lie mostly outside
-// the clip (HiddenGlyphRecords). With RenderFlag above 0 it is a plain draw device.
+// and while its capture session asks for a capture pass it paints no glyphs and records, in
+// points, what it drew: each filled or stroked subpath as a group of pieces, each picture, shading
+// and tiled area as a placement, and in the session the boxes it painted and the glyphs that lie
+// mostly outside the clip. For a plain render it is a plain draw device.
 //
 // The records are plain linked lists allocated with new; the device owns them until
 // TakeCapturedPaths / TakeCapturedPlacements hands them over, and frees what is left when dropped.
 #include <mupdf/fitz.h>
 
 #include "model/draw_items.h"
+
+class CaptureSession;
 
 // A fill whose every channel (0..255) is at least this is near white: paper, not a shape.
 constexpr float kNearWhiteChannel = 253;
@@ -66,8 +68,9 @@ void FreeCapturedPath(CapturedPath* group);
 void FreeCapturedPathList(CapturedPath* first);
 void FreeCapturedPlacementList(CapturedPlacement* first);
 
-// A capture device over `dest` (RGB, the page's pixel box). Throws a library error on failure.
-fz_device* NewCaptureDrawDevice(fz_context* ctx, fz_pixmap* dest);
+// A capture device over `dest` (RGB, the page's pixel box), replaying as `session` says and
+// recording into it; the session must outlive the device. Throws a library error on failure.
+fz_device* NewCaptureDrawDevice(fz_context* ctx, fz_pixmap* dest, CaptureSession& session);
 // True for devices made by NewCaptureDrawDevice.
 bool IsCaptureDrawDevice(fz_device* dev);
 // Hand over the recorded lists (the device keeps nothing). Null for other devices.
@@ -83,8 +86,8 @@ void SegmentBounds(CapturedSegment* segment, CapturedPath* group);
 // slanted by more than 5 degrees.
 int AnalyseCapturedRect(CapturedPath* group);
 bool SubpathOverlapsMuch(const CapturedPath* first, const CapturedPath* other);
-// False only for a filled near-white group that meets nothing drawn before.
-bool IsVisibleFill(const CapturedPath* group);
+// False only for a filled near-white group that meets nothing the session's capture painted before.
+bool IsVisibleFill(const CapturedPath* group, const CaptureSession& session);
 // The DashClass of a dash pattern under `ctm`.
 DashClass ClassifyDash(const float* dashes, int count, fz_matrix ctm);
 // The recorded colour of an RGB colour with alpha (fractions): blended over white, 0..255.

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "engine/capture/capture_draw_device.h"
-#include "engine/capture/capture_state.h"
+#include "engine/capture/capture_session.h"
 #include "foundation/angles.h"
 
 namespace {
@@ -200,11 +200,11 @@ bool SubpathOverlapsMuch(const CapturedPath* first, const CapturedPath* other) {
   return overlapW > kMuchOverlap * minW && overlapH > kMuchOverlap * minH;
 }
 
-bool IsVisibleFill(const CapturedPath* group) {
+bool IsVisibleFill(const CapturedPath* group, const CaptureSession& session) {
   if (!group->filled) return true;
   if (group->r < kNearWhiteChannel || group->g < kNearWhiteChannel || group->b < kNearWhiteChannel)
     return true;
-  return RectListHits(group->x0, group->y0, group->x1, group->y1);
+  return session.RectListHits(group->x0, group->y0, group->x1, group->y1);
 }
 
 DashClass ClassifyDash(const float* dashes, int count, fz_matrix ctm) {

@@ -7,6 +7,8 @@
 
 #include <mupdf/fitz.h>
 
+class CaptureSession;
+
 enum class DisplayItemKind {
   FillPath,
   StrokePath,
@@ -79,12 +81,14 @@ fz_device* NewDisplayItemRecorder(fz_context* ctx, DisplayItemList* list);
 DisplayItemList* RecordPage(fz_context* ctx, fz_page* page, fz_cookie* cookie = nullptr);
 
 // Plays the items into `device`, each with its own transform followed by `transform`. Items whose
-// device box misses `scissor` are left out with everything they clip. Updates the calling thread's
-// replay ordinal, current item, text suppression and fake-bold state. Errors of the device's
-// callbacks propagate as library errors; a `cookie` (may be null) that asks the page's work to
-// stop ends the replay with the library's abort error.
+// device box misses `scissor` are left out with everything they clip, and so are the skipped
+// drawings when the session leaves them out. Updates the session's replay ordinal, current item,
+// text suppression and fake-bold records. Errors of the device's callbacks propagate as library
+// errors; a `cookie` (may be null) that asks the page's work to stop ends the replay with the
+// library's abort error.
 void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device* device,
-                        fz_matrix transform, fz_irect scissor, const fz_cookie* cookie = nullptr);
+                        CaptureSession& session, fz_matrix transform, fz_irect scissor,
+                        const fz_cookie* cookie = nullptr);
 
 // True when `stroked` repaints the glyphs of `filled` at the same places (to within 1 unit):
 // the mark of text made bold by stroking it again.

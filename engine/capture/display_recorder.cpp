@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/capture/capture_state.h"
+#include "engine/capture/capture_session.h"
 #include "engine/capture/display_list.h"
 
 namespace {

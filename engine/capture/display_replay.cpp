@@ -1,5 +1,5 @@
 // Replay of the numbered display list into any device, with culling against the target box.
-#include "engine/capture/capture_state.h"
+#include "engine/capture/capture_session.h"
 #include "engine/capture/display_list.h"
 #include "engine/page_stop_cookie.h"
 
@@ -123,10 +123,10 @@ bool CullItem(DisplayItemKind kind, int& clipped) {
 }  // namespace
 
 void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device* device,
-                        fz_matrix transform, fz_irect scissor, const fz_cookie* cookie) {
-  CaptureState& state = Capture();
-  state.ReplayOrdinal = 0;
-  state.PendingFakeBold = 0;
+                        CaptureSession& session, fz_matrix transform, fz_irect scissor,
+                        const fz_cookie* cookie) {
+  session.replayOrdinal = 0;
+  session.nextIsFakeBoldStroke = false;
   int clipped = 0;
   int tiled = 0;
   const std::size_t count = list.items.size();
@@ -142,40 +142,40 @@ void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device*
                          IsVisible(item, transform, scissor);
     if ((clipped > 0 || !visible) && !CullItem(item.kind, clipped)) continue;
 
-    ++state.ReplayOrdinal;
-    state.TextSuppressFlag = 0;
-    if (state.TextPassFlag == 1 && state.PendingFakeBold == 1) {
-      state.TextSuppressFlag = 1;
-      state.PendingFakeBold = 0;
+    ++session.replayOrdinal;
+    session.suppressesText = false;
+    if (session.marksFakeBold && session.nextIsFakeBoldStroke) {
+      session.suppressesText = true;
+      session.nextIsFakeBoldStroke = false;
     }
     bool pass = true;
     if (IsPathItem(item.kind)) {
-      state.CurrentDisplayItem = item.number;
-      if (state.NoSkip != 1 && IsSkippedItem(item.number)) pass = false;
+      session.currentDisplayItem = item.number;
+      if (session.leavesOutSkippedDrawings && session.IsSkippedItem(item.number)) pass = false;
     } else if (item.kind == DisplayItemKind::FillShade || item.kind == DisplayItemKind::FillImage) {
-      state.CurrentDisplayItem = item.number;
+      session.currentDisplayItem = item.number;
     } else if (item.kind == DisplayItemKind::IgnoreText) {
-      state.TextSuppressFlag = 1;
+      session.suppressesText = true;
     } else if (item.kind == DisplayItemKind::BeginTile) {
       ++tiled;
     } else if (item.kind == DisplayItemKind::EndTile) {
       --tiled;
-      state.CurrentDisplayItem = item.number;
+      session.currentDisplayItem = item.number;
     }
     if (pass) Play(ctx, item, device, transform);
 
-    if (item.kind == DisplayItemKind::FillText && state.TextPassFlag == 1 && i + 1 < count) {
+    if (item.kind == DisplayItemKind::FillText && session.marksFakeBold && i + 1 < count) {
       const DisplayItem& next = list.items[i + 1];
       if (next.kind == DisplayItemKind::StrokeText && IsFakeBoldPair(ctx, item.text, next.text)) {
         // Callers run the replay under the library's error handling: no C++ exception may leave.
         bool failed = false;
         try {
-          state.FakeBoldItems.push_back(state.ReplayOrdinal);
+          session.fakeBoldItems.push_back(session.replayOrdinal);
         } catch (...) {
           failed = true;
         }
         if (failed) fz_throw(ctx, FZ_ERROR_MEMORY, "cannot note a fake-bold run");
-        state.PendingFakeBold = 1;
+        session.nextIsFakeBoldStroke = true;
       }
     }
   }

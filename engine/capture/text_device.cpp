@@ -13,7 +13,7 @@
 #include <cmath>
 #include <new>
 
-#include "engine/capture/capture_state.h"
+#include "engine/capture/capture_session.h"
 #include "engine/capture/text_page.h"
 #include "engine/glyph_names.h"
 #include "foundation/bidi_text.h"
@@ -37,6 +37,7 @@ constexpr long kMaxPageGlyphs = 500000;
 struct DeviceState {
   TextPage* page = nullptr;
   const PageFonts* fonts = nullptr;
+  const CaptureSession* session = nullptr;  // the replay's ordinal and text suppression
   TextLine line;
   TextSpan span;
   float penX = -1, penY = -1;
@@ -124,8 +125,8 @@ void AddOneChar(DeviceState& s, TextStyle* style, int c, const TextBox& box) {
   }
   s.span.chars.push_back({box, c, s.glyphIndex});
   s.span.box.Include(box);
-  s.span.ordinal = Capture().ReplayOrdinal;
-  s.span.suppress = Capture().TextSuppressFlag;
+  s.span.ordinal = s.session->replayOrdinal;
+  s.span.suppress = s.session->suppressesText ? 1 : 0;
 }
 
 const char* LigatureParts(int c) {
@@ -337,11 +338,13 @@ void DropDevice(fz_context*, fz_device* dev) {
   device->state = nullptr;
 }
 
-DeviceState* NewState(TextPage* page, const PageFonts* fonts) noexcept {
+DeviceState* NewState(TextPage* page, const PageFonts* fonts,
+                      const CaptureSession& session) noexcept {
   DeviceState* state = new (std::nothrow) DeviceState;
   if (state == nullptr) return nullptr;
   state->page = page;
   state->fonts = fonts;
+  state->session = &session;
   return state;
 }
 
@@ -356,8 +359,9 @@ void BlendTextColor(const float rgb[3], float alpha, double out[3]) {
   }
 }
 
-fz_device* NewCaptureTextDevice(fz_context* ctx, TextPage* page, const PageFonts* fonts) {
-  DeviceState* state = NewState(page, fonts);
+fz_device* NewCaptureTextDevice(fz_context* ctx, TextPage* page, const PageFonts* fonts,
+                                const CaptureSession& session) {
+  DeviceState* state = NewState(page, fonts, session);
   if (state == nullptr) ThrowOutOfMemory(ctx);
   CaptureTextDevice* dev = nullptr;
   fz_try(ctx) { dev = fz_new_derived_device(ctx, CaptureTextDevice); }

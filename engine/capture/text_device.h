@@ -4,13 +4,17 @@
 // item, and styles told apart by fill colour as well as font, size and writing mode.
 #include <mupdf/fitz.h>
 
+class CaptureSession;
 struct TextPage;
 struct PageFonts;
 
 // A device that fills `page`. `fonts` (may be null) tells which fonts had their glyph names
-// decoded. fz_close_device flushes the last span and line into the page; then fz_drop_device.
-// Throws (library error) when out of memory.
-fz_device* NewCaptureTextDevice(fz_context* ctx, TextPage* page, const PageFonts* fonts);
+// decoded; `session` (which must outlive the device) is the one the display list is replayed
+// with: each span takes its replay ordinal and text suppression from it. fz_close_device flushes
+// the last span and line into the page; then fz_drop_device. Throws (library error) when out of
+// memory.
+fz_device* NewCaptureTextDevice(fz_context* ctx, TextPage* page, const PageFonts* fonts,
+                                const CaptureSession& session);
 
 // The fill colour blended with its alpha over white, as fractions 0..1; channels are first cut
 // to bytes as the page's styles expect.

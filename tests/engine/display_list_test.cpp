@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/capture/capture_state.h"
+#include "engine/capture/capture_session.h"
 #include "engine/capture/display_list.h"
 #include "mupdf_test_util.h"
 #include "support/pdf_fixture.h"
@@ -20,21 +20,25 @@ struct LoggedCall {
   int currentItem;
 };
 
-// A device that notes every paint call with the replay state at that moment.
+// A device that notes every paint call with the session's replay state at that moment.
 struct LoggingDevice {
   fz_device super;
   std::vector<LoggedCall>* calls;
+  const CaptureSession* session;
 };
 
 void Note(fz_device* dev, const char* kind) {
-  const CaptureState& s = Capture();
-  reinterpret_cast<LoggingDevice*>(dev)->calls->push_back(
-      {kind, s.ReplayOrdinal, s.TextSuppressFlag, s.CurrentDisplayItem});
+  auto* logging = reinterpret_cast<LoggingDevice*>(dev);
+  const CaptureSession& s = *logging->session;
+  logging->calls->push_back(
+      {kind, s.replayOrdinal, s.suppressesText ? 1 : 0, s.currentDisplayItem});
 }
 
-fz_device* NewLoggingDevice(fz_context* ctx, std::vector<LoggedCall>* calls) {
+fz_device* NewLoggingDevice(fz_context* ctx, std::vector<LoggedCall>* calls,
+                            const CaptureSession& session) {
   LoggingDevice* dev = fz_new_derived_device(ctx, LoggingDevice);
   dev->calls = calls;
+  dev->session = &session;
   dev->super.fill_path = [](fz_context*, fz_device* d, const fz_path*, int, fz_matrix,
                             fz_colorspace*, const float*, float,
                             fz_color_params) { Note(d, "fill_path"); };
@@ -56,14 +60,14 @@ fz_device* NewLoggingDevice(fz_context* ctx, std::vector<LoggedCall>* calls) {
   return &dev->super;
 }
 
-// Replays `list` into a logging device over `box` and returns the calls.
-std::vector<LoggedCall> ReplayLogged(OpenedPdf& pdf, DisplayItemList* list,
+// Replays `list` with `session` into a logging device over `box` and returns the calls.
+std::vector<LoggedCall> ReplayLogged(OpenedPdf& pdf, DisplayItemList* list, CaptureSession& session,
                                      fz_irect box = fz_infinite_irect) {
   std::vector<LoggedCall> calls;
-  fz_device* dev = NewLoggingDevice(pdf.ctx(), &calls);
+  fz_device* dev = NewLoggingDevice(pdf.ctx(), &calls, session);
   fz_context* ctx = pdf.ctx();
   fz_try(ctx) {
-    ReplayDisplayItems(ctx, *list, dev, fz_identity, box);
+    ReplayDisplayItems(ctx, *list, dev, session, fz_identity, box);
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) { fz_drop_device(ctx, dev); }
@@ -86,9 +90,6 @@ const char* kTileContent = "1 0 0 rg 0 0 10 10 re f 0 0 1 rg 10 10 10 10 re f";
 
 class DisplayListTest : public ::testing::Test {
  protected:
-  void SetUp() override { Capture() = CaptureState(); }
-  void TearDown() override { Capture() = CaptureState(); }
-
   std::filesystem::path SavePage(const std::string& content, bool withPattern = false) {
     PdfFixture pdf;
     const int page = pdf.AddPage(content);
@@ -101,6 +102,7 @@ class DisplayListTest : public ::testing::Test {
   }
 
   TempDir dir_;
+  CaptureSession session_;
 };
 
 TEST_F(DisplayListTest, FillAndStrokeOfOneOperatorShareANumber) {
@@ -165,17 +167,17 @@ TEST_F(DisplayListTest, SkipListLeavesOutPathsButKeepsOrdinals) {
   ASSERT_NE(list, nullptr);
   const auto fills = ItemsOfKind(*list, DisplayItemKind::FillPath);
   ASSERT_EQ(fills.size(), 3u);
-  AddSkipItem(100, 732, 50, 50, fills[1]->number);
-  AddSkipItem(0, 0, 1, 1, fills[1]->number);  // a second entry of one number is ignored
-  ASSERT_EQ(Capture().SkipList.size(), 1u);
-  EXPECT_EQ(Capture().SkipList.front().x, 100);
+  session_.AddSkipItem(100, 732, 50, 50, fills[1]->number);
+  session_.AddSkipItem(0, 0, 1, 1, fills[1]->number);  // a second entry of one number is ignored
+  ASSERT_EQ(session_.skipList.size(), 1u);
+  EXPECT_EQ(session_.skipList.front().x, 100);
 
-  Capture().NoSkip = 1;
-  EXPECT_EQ(ReplayLogged(pdf, list).size(), 3u);
+  session_.leavesOutSkippedDrawings = false;
+  EXPECT_EQ(ReplayLogged(pdf, list, session_).size(), 3u);
 
-  Capture().NoSkip = 0;
-  SortSkipList();
-  const auto calls = ReplayLogged(pdf, list);
+  session_.leavesOutSkippedDrawings = true;
+  session_.SortSkipList();
+  const auto calls = ReplayLogged(pdf, list, session_);
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].ordinal, 1);
   EXPECT_EQ(calls[1].ordinal, 3);
@@ -188,9 +190,9 @@ TEST_F(DisplayListTest, ClipOutsideTheBoxIsLeftOutWithItsContent) {
       "q 400 400 100 100 re W n 1 0 0 rg 400 400 100 100 re f Q  0 0 1 rg 10 10 50 50 re f"));
   DisplayItemList* list = pdf.Record(0);
   ASSERT_NE(list, nullptr);
-  const auto all = ReplayLogged(pdf, list);
+  const auto all = ReplayLogged(pdf, list, session_);
   ASSERT_EQ(all.size(), 4u);  // clip, fill, pop, fill
-  const auto culled = ReplayLogged(pdf, list, fz_make_irect(0, 0, 300, 792));
+  const auto culled = ReplayLogged(pdf, list, session_, fz_make_irect(0, 0, 300, 792));
   ASSERT_EQ(culled.size(), 1u);
   EXPECT_EQ(culled[0].kind, "fill_path");
   EXPECT_EQ(culled[0].ordinal, 1);
@@ -212,21 +214,22 @@ TEST_P(FakeBoldTest, StrokedCopyIsFoundInTheTextPass) {
   OpenedPdf pdf(SavePage(content));
   DisplayItemList* list = pdf.Record(0);
   ASSERT_NE(list, nullptr);
-  Capture().TextPassFlag = 1;
-  const auto calls = ReplayLogged(pdf, list);
+  session_.marksFakeBold = true;
+  const auto calls = ReplayLogged(pdf, list, session_);
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].kind, "fill_text");
   EXPECT_EQ(calls[0].suppress, 0);
   EXPECT_EQ(calls[1].kind, "stroke_text");
   EXPECT_EQ(calls[1].suppress, c.pair ? 1 : 0);
-  EXPECT_EQ(Capture().FakeBoldItems, c.pair ? std::vector<int>{1} : std::vector<int>{});
+  EXPECT_EQ(session_.fakeBoldItems, c.pair ? std::vector<int>{1} : std::vector<int>{});
+  for (int ordinal : {1, 2}) EXPECT_EQ(session_.IsFakeBold(ordinal), c.pair && ordinal == 1);
 
   // Outside the text pass nothing is marked.
-  Capture().TextPassFlag = 0;
-  Capture().FakeBoldItems.clear();
-  const auto plain = ReplayLogged(pdf, list);
+  session_.marksFakeBold = false;
+  session_.fakeBoldItems.clear();
+  const auto plain = ReplayLogged(pdf, list, session_);
   EXPECT_EQ(plain[1].suppress, 0);
-  EXPECT_TRUE(Capture().FakeBoldItems.empty());
+  EXPECT_TRUE(session_.fakeBoldItems.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, FakeBoldTest,
@@ -244,7 +247,7 @@ TEST_F(DisplayListTest, IgnoredTextIsReplayedSuppressed) {
       "BT 3 Tr /F1 12 Tf 100 700 Td (Hidden) Tj ET BT 0 Tr /F1 12 Tf 100 600 Td (Shown) Tj ET"));
   DisplayItemList* list = pdf.Record(0);
   ASSERT_NE(list, nullptr);
-  const auto calls = ReplayLogged(pdf, list);
+  const auto calls = ReplayLogged(pdf, list, session_);
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].kind, "ignore_text");
   EXPECT_EQ(calls[0].suppress, 1);

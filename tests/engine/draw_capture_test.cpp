@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "engine/capture/capture_draw_device.h"
-#include "engine/capture/capture_state.h"
+#include "engine/capture/capture_session.h"
 #include "engine/draw_capture.h"
 #include "engine/draw_groups.h"
+#include "engine/page_run.h"
 #include "mupdf_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
@@ -23,9 +24,14 @@ using Resources = std::function<void(PdfFixture&, int)>;
 
 class DrawCaptureTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Capture() = CaptureState{};
-    Capture().RenderDpi = 120.0f;
+  // Saves a page of one content stream and returns its path.
+  std::filesystem::path SavePage(const std::string& content, const Resources& resources) {
+    PdfFixture pdf;
+    const int index = pdf.AddPage(content);
+    if (resources) resources(pdf, index);
+    const auto path = dir_ / ("page" + std::to_string(count_++) + ".pdf");
+    pdf.Save(path);
+    return path;
   }
 
   // The page of one content stream, captured at 120 dpi. Marked image areas are given to the page
@@ -33,12 +39,7 @@ class DrawCaptureTest : public ::testing::Test {
   std::unique_ptr<nsPDFData::CTextPage> CapturePage(const std::string& content,
                                                     const Resources& resources = {},
                                                     std::vector<CPageArea*> marked = {}) {
-    PdfFixture pdf;
-    const int index = pdf.AddPage(content);
-    if (resources) resources(pdf, index);
-    const auto path = dir_ / ("page" + std::to_string(count_++) + ".pdf");
-    pdf.Save(path);
-    OpenedPdf opened(path);
+    OpenedPdf opened(SavePage(content, resources));
     EXPECT_TRUE(opened.ok());
     auto page = std::make_unique<nsPDFData::CTextPage>();
     page->markedImageAreas = std::move(marked);
@@ -276,12 +277,14 @@ TEST_F(DrawCaptureTest, ShadingsAndTilesArePlacementsInsideClips) {
         "/Resources << >> >>",
         "0 0 1 rg 0 0 5 5 re f");
   };
-  auto tiled = CapturePage("/Pattern cs /P1 scn 100 100 200 100 re f", pattern);
-  EXPECT_TRUE(tiled->drawGroups.empty());  // nothing inside a tile is captured
+  auto tiled =
+      CapturePage("/Pattern cs /P1 scn 100 100 200 100 re f 1 0 0 rg 400 400 50 50 re f", pattern);
+  // Nothing inside a tile is captured; the fill after it is.
+  ASSERT_EQ(tiled->drawGroups.size(), 1u);
+  EXPECT_NEAR(tiled->drawGroups[0]->items[0]->points.x0, 400, 1e-3);
   ASSERT_EQ(tiled->images.size(), 1u);
   EXPECT_EQ(tiled->images.front()->insideClip, 1);
   EXPECT_NEAR(tiled->images.front()->rect.width, 201, 1.5);
-  EXPECT_EQ(Capture().RenderFlag, 0);  // restored after the tile
 }
 
 TEST_F(DrawCaptureTest, MarkedImageAreasTakeDrawingsAndPictures) {
@@ -300,16 +303,22 @@ TEST_F(DrawCaptureTest, MarkedImageAreasTakeDrawingsAndPictures) {
 
 TEST_F(DrawCaptureTest, GlyphsMostlyOutsideTheClipAreHidden) {
   const auto font = [](PdfFixture& pdf, int page) { pdf.AddFont(page, "F1"); };
+  // The hidden glyphs the capture render of a page files in the page run's session.
+  const auto hiddenGlyphs = [&](const std::string& content) {
+    OpenedPdf opened(SavePage(content, font));
+    PageRun run;
+    run.ctx = opened.ctx();
+    EXPECT_TRUE(LoadAndRecordPage(run, opened.doc(), 1));
+    EXPECT_TRUE(RunCaptureRender(run, true));
+    return run.session.hiddenGlyphRecords;
+  };
   // Two glyphs: "I" across the clip's left edge, five of its seven device columns outside; "M"
   // inside.
-  CapturePage("q 100 0 200 792 re W n BT /F1 40 Tf 93 400 Td (IM) Tj ET Q", font);
-  const auto& records = Capture().HiddenGlyphRecords;
+  const auto records = hiddenGlyphs("q 100 0 200 792 re W n BT /F1 40 Tf 93 400 Td (IM) Tj ET Q");
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].glyphs, std::vector<std::uint16_t>{0});
 
-  Capture().HiddenGlyphRecords.clear();
-  CapturePage("BT /F1 40 Tf 93 400 Td (IM) Tj ET", font);
-  EXPECT_TRUE(Capture().HiddenGlyphRecords.empty());
+  EXPECT_TRUE(hiddenGlyphs("BT /F1 40 Tf 93 400 Td (IM) Tj ET").empty());
 }
 
 TEST_F(DrawCaptureTest, StrokeWidthIsFlooredToOneDeviceUnit) {
@@ -318,11 +327,12 @@ TEST_F(DrawCaptureTest, StrokeWidthIsFlooredToOneDeviceUnit) {
   EXPECT_NEAR(page->drawGroups[0]->items[0]->lineWidth, 0.6f, 1e-3);  // 1 device unit at 120 dpi
 }
 
-// Renders page 1 through a capture device at 120 dpi with the given RenderFlag.
-fz_pixmap* CaptureRender(OpenedPdf& pdf, DisplayItemList* list, int renderFlag, bool keepDevice,
-                         fz_device** kept) {
+// Renders page 1 through a capture device at 120 dpi in the given draw mode, with `session`
+// (which must outlive a kept device).
+fz_pixmap* CaptureRender(OpenedPdf& pdf, DisplayItemList* list, CaptureSession& session,
+                         DrawReplayMode mode, bool keepDevice, fz_device** kept) {
   fz_context* ctx = pdf.ctx();
-  Capture().RenderFlag = renderFlag;
+  session.drawMode = mode;
   const fz_matrix ctm = fz_scale(120.0f / 72, 120.0f / 72);
   fz_pixmap* pix = nullptr;
   fz_device* dev = nullptr;
@@ -332,8 +342,8 @@ fz_pixmap* CaptureRender(OpenedPdf& pdf, DisplayItemList* list, int renderFlag, 
     const fz_irect box = fz_round_rect(fz_transform_rect(fz_make_rect(0, 0, 612, 792), ctm));
     pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 0);
     fz_clear_pixmap_with_value(ctx, pix, 255);
-    dev = NewCaptureDrawDevice(ctx, pix);
-    ReplayDisplayItems(ctx, *list, dev, ctm, box);
+    dev = NewCaptureDrawDevice(ctx, pix, session);
+    ReplayDisplayItems(ctx, *list, dev, session, ctm, box);
     fz_close_device(ctx, dev);
   }
   fz_catch(ctx) {
@@ -373,14 +383,16 @@ TEST_F(DrawCaptureTest, CapturePaintsNoGlyphsAndRendersLikeTheDrawDevice) {
   fz_context* ctx = pdf.ctx();
 
   fz_pixmap* plain = pdf.ReplayRender(list, 0, fz_scale(120.0f / 72, 120.0f / 72));
+  CaptureSession session;
   fz_device* unused = nullptr;
-  fz_pixmap* painted = CaptureRender(pdf, list, 1, false, &unused);
+  fz_pixmap* painted =
+      CaptureRender(pdf, list, session, DrawReplayMode::kPlainRender, false, &unused);
   ASSERT_NE(plain, nullptr);
   ASSERT_NE(painted, nullptr);
   EXPECT_EQ(MaxChannelDifference(ctx, plain, painted), 0);
 
   fz_device* dev = nullptr;
-  fz_pixmap* captured = CaptureRender(pdf, list, 0, true, &dev);
+  fz_pixmap* captured = CaptureRender(pdf, list, session, DrawReplayMode::kCapture, true, &dev);
   ASSERT_NE(captured, nullptr);
   EXPECT_TRUE(IsCaptureDrawDevice(dev));
   nsPDFData::CTextPage page;
@@ -405,7 +417,6 @@ TEST_F(DrawCaptureTest, CapturePaintsNoGlyphsAndRendersLikeTheDrawDevice) {
   // `plain` belongs to `pdf`.
   fz_drop_pixmap(ctx, painted);
   fz_drop_pixmap(ctx, captured);
-  Capture().RenderFlag = 0;
 }
 
 // A page with one Type 3 font: glyph "a" paints its own red colour (d0), glyph "b" is a mask (d1).
@@ -454,9 +465,11 @@ TEST_F(DrawCaptureTest, ColouredType3GlyphsArePaintedInTheCapture) {
   ASSERT_TRUE(pdf.ok());
   DisplayItemList* list = pdf.Record(0);
   ASSERT_NE(list, nullptr);
+  CaptureSession session;
   fz_device* unused = nullptr;
-  fz_pixmap* captured = CaptureRender(pdf, list, 0, false, &unused);
-  fz_pixmap* painted = CaptureRender(pdf, list, 1, false, &unused);
+  fz_pixmap* captured = CaptureRender(pdf, list, session, DrawReplayMode::kCapture, false, &unused);
+  fz_pixmap* painted =
+      CaptureRender(pdf, list, session, DrawReplayMode::kPlainRender, false, &unused);
   ASSERT_NE(captured, nullptr);
   ASSERT_NE(painted, nullptr);
   fz_context* ctx = pdf.ctx();
@@ -473,7 +486,6 @@ TEST_F(DrawCaptureTest, ColouredType3GlyphsArePaintedInTheCapture) {
   EXPECT_GT(CountPixels(ctx, painted, bLeft, top, bRight, bottom, blue), 1000);
   fz_drop_pixmap(ctx, captured);
   fz_drop_pixmap(ctx, painted);
-  Capture().RenderFlag = 0;
 }
 
 TEST_F(DrawCaptureTest, AnalyseCapturedRectOnHandMadeGroups) {

@@ -8,7 +8,6 @@
 
 #include <mupdf/fitz.h>
 
-#include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
 #include "engine/page_images.h"
 #include "foundation/text.h"
@@ -38,8 +37,6 @@ bool IsJpeg(const std::vector<std::uint8_t>& bytes) {
 
 class DrawPicturesTest : public ::testing::Test {
  protected:
-  void SetUp() override { Capture() = CaptureState{}; }
-
   // Two pages: two pictures on the first, one on the second.
   fs::path ThreePictures() {
     PdfFixture pdf;
@@ -226,8 +223,6 @@ TEST_F(DrawPicturesTest, RulesTakenByTablesAreLeftOutOfPictures) {
     if (detect) {
       EXPECT_EQ(page->tableAreas.size(), 1u);
       EXPECT_EQ(bluePixels, 0);
-      EXPECT_TRUE(Capture().SkipList.empty());
-      EXPECT_EQ(Capture().NoSkip, 1);
     } else {
       EXPECT_GT(bluePixels, 100);
     }

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
 #include "engine/thumbnail.h"
 #include "foundation/text.h"
@@ -16,7 +15,6 @@ namespace {
 class ThumbnailTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Capture() = CaptureState{};
     PdfFixture pdf;
     // A red band along the bottom edge and a large black letter.
     const int page = pdf.AddPage("1 0 0 rg 0 0 612 10 re f BT /F1 72 Tf 100 400 Td (H) Tj ET");
@@ -56,7 +54,6 @@ TEST_F(ThumbnailTest, LetterPageAt72DpiIsOnePixelPerPoint) {
     for (int x = 100; x < 160; ++x) dark += Pixel(*item, x, row)[1] < 100 ? 1 : 0;
   }
   EXPECT_GT(dark, 100);
-  EXPECT_EQ(Capture().RenderFlag, 1);
 }
 
 TEST_F(ThumbnailTest, ScalesWithResolution) {

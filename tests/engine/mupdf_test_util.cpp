@@ -41,6 +41,7 @@ fz_pixmap* Direct(fz_context* ctx, fz_document* doc, int index, fz_matrix ctm) {
 
 fz_pixmap* Replayed(fz_context* ctx, fz_document* doc, DisplayItemList* list, int index,
                     fz_matrix ctm) {
+  CaptureSession session;  // out of the library's error frames: it has a destructor
   fz_page* page = nullptr;
   fz_pixmap* pix = nullptr;
   fz_device* dev = nullptr;
@@ -53,7 +54,7 @@ fz_pixmap* Replayed(fz_context* ctx, fz_document* doc, DisplayItemList* list, in
     pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 0);
     fz_clear_pixmap_with_value(ctx, pix, 255);
     dev = fz_new_draw_device(ctx, fz_identity, pix);
-    ReplayDisplayItems(ctx, *list, dev, ctm, box);
+    ReplayDisplayItems(ctx, *list, dev, session, ctm, box);
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) {
@@ -67,10 +68,11 @@ fz_pixmap* Replayed(fz_context* ctx, fz_document* doc, DisplayItemList* list, in
   return pix;
 }
 
-bool ReplayPlain(fz_context* ctx, DisplayItemList* list, fz_device* device) {
+bool ReplayPlain(fz_context* ctx, DisplayItemList* list, fz_device* device,
+                 CaptureSession& session) {
   bool ok = true;
   fz_try(ctx) {
-    ReplayDisplayItems(ctx, *list, device, fz_identity, fz_infinite_irect);
+    ReplayDisplayItems(ctx, *list, device, session, fz_identity, fz_infinite_irect);
     fz_close_device(ctx, device);
   }
   fz_catch(ctx) { ok = false; }
@@ -109,8 +111,8 @@ fz_pixmap* OpenedPdf::ReplayRender(DisplayItemList* list, int index, fz_matrix c
   return pix;
 }
 
-bool OpenedPdf::Replay(DisplayItemList* list, fz_device* device) {
-  return ReplayPlain(ctx_, list, device);
+bool OpenedPdf::Replay(DisplayItemList* list, fz_device* device, CaptureSession& session) {
+  return ReplayPlain(ctx_, list, device, session);
 }
 
 int MaxChannelDifference(fz_context* ctx, fz_pixmap* a, fz_pixmap* b) {

@@ -5,6 +5,7 @@
 
 #include <mupdf/fitz.h>
 
+#include "engine/capture/capture_session.h"
 #include "engine/capture/display_list.h"
 
 // A document opened in a context of its own; the page and its recorded list when asked for.
@@ -25,8 +26,9 @@ class OpenedPdf {
   fz_pixmap* DirectRender(int index, fz_matrix ctm);
   // The recorded list replayed into a plain draw device over the same box.
   fz_pixmap* ReplayRender(DisplayItemList* list, int index, fz_matrix ctm);
-  // Replays into `device` with the identity transform and no culling box; false on error.
-  bool Replay(DisplayItemList* list, fz_device* device);
+  // Replays into `device` with `session`, the identity transform and no culling box; false on
+  // error.
+  bool Replay(DisplayItemList* list, fz_device* device, CaptureSession& session);
 
  private:
   fz_context* ctx_ = nullptr;

@@ -1,10 +1,9 @@
-// The frame of a page conversion: branches, page ownership, capture state left behind.
+// The frame of a page conversion: branches, page ownership, second renders.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
-#include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
 #include "engine/render.h"
 #include "foundation/text.h"
@@ -21,7 +20,6 @@ namespace fs = std::filesystem;
 class PagePipelineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Capture() = CaptureState();
     PdfFixture pdf;
     for (int i = 0; i < 3; ++i) {
       const int page =
@@ -31,8 +29,6 @@ class PagePipelineTest : public ::testing::Test {
     path_ = dir_ / "three.pdf";
     pdf.Save(path_);
   }
-  void TearDown() override { Capture() = CaptureState(); }
-
   int Open(CDocProcessor& processor) { return processor.Open(Utf8ToWide(path_.string()), "", ""); }
 
   TempDir dir_;
@@ -48,10 +44,6 @@ TEST_F(PagePipelineTest, ContentPageBelongsToTheProcessor) {
   EXPECT_EQ(page, processor.State().currentPage.get());
   EXPECT_FLOAT_EQ(page->rect.width, 612);
   EXPECT_FLOAT_EQ(page->rect.height, 792);
-  EXPECT_EQ(Capture().RenderFlag, 0);
-  EXPECT_EQ(Capture().NoSkip, 1);
-  EXPECT_FLOAT_EQ(Capture().RenderDpi, 120);
-  EXPECT_TRUE(Capture().FakeBoldItems.empty());
   EXPECT_TRUE(processor.State().keptPages.empty());
 }
 
@@ -94,7 +86,6 @@ TEST_F(PagePipelineTest, ImageOutputPicturesLiveUntilClose) {
   ASSERT_NE(page, nullptr);
   const fs::path picture(WideToUtf8(page->picturePath));
   ASSERT_TRUE(fs::exists(picture));
-  EXPECT_EQ(Capture().RenderFlag, 1);
   ASSERT_EQ(processor.State().tempFiles.size(), 1u);
   DecodedPicture decoded;
   ASSERT_TRUE(DecodeJpeg(ReadFileBytes(picture), decoded));
@@ -142,7 +133,7 @@ TEST_F(PagePipelineTest, IncomingLinksComeFromTheLinkLists) {
 struct SecondRenderCase {
   OutputFormat mode;
   int pageNumber;
-  int renderFlagAfter;
+  bool coverWritten;  // the page was rendered again for the EPUB cover
   bool imageRecordMade;
 };
 
@@ -152,21 +143,22 @@ class SecondRenderTest : public PagePipelineTest,
 TEST_P(SecondRenderTest, FormatsDecideTheSecondRenderAndThePictureRecord) {
   const SecondRenderCase& c = GetParam();
   CDocProcessor processor;
+  processor.SetWorkFolder(Utf8ToWide(dir_.path().string()));
   ChangeSettings(processor, [&](ProcessorSettings& s) { s.format = c.mode; });
   ASSERT_EQ(Open(processor), 3);
   ASSERT_NE(ProcessPage(processor, c.pageNumber, TableSearch{}), nullptr);
-  EXPECT_EQ(Capture().RenderFlag, c.renderFlagAfter);
+  EXPECT_EQ(fs::exists(dir_ / "cover.jpg"), c.coverWritten);
   EXPECT_EQ(processor.State().imageRecord != nullptr, c.imageRecordMade);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, SecondRenderTest,
-                         ::testing::Values(SecondRenderCase{kFormatEpub, 1, 1, true},  // EPUB cover
-                                           SecondRenderCase{kFormatEpub, 2, 0, false},
-                                           SecondRenderCase{kFormatDocx, 1, 0,
-                                                            true},  // Word, first page
-                                           SecondRenderCase{kFormatDocx, 2, 0, false},
-                                           SecondRenderCase{kFormatCsv, 1, 0, false},    // CSV
-                                           SecondRenderCase{kFormatTxt, 1, 0, false}));  // text
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SecondRenderTest,
+    ::testing::Values(SecondRenderCase{kFormatEpub, 1, true, true},  // EPUB cover
+                      SecondRenderCase{kFormatEpub, 2, false, false},
+                      SecondRenderCase{kFormatDocx, 1, false, true},  // Word, first page
+                      SecondRenderCase{kFormatDocx, 2, false, false},
+                      SecondRenderCase{kFormatCsv, 1, false, false},    // CSV
+                      SecondRenderCase{kFormatTxt, 1, false, false}));  // text
 
 }  // namespace
 
@@ -175,16 +167,14 @@ namespace {
 TEST_F(PagePipelineTest, PreviewPagesBelongToTheCaller) {
   CDocProcessor processor(WithoutFontManager{});
   ASSERT_EQ(Open(processor), 3);
-  Capture().CaptureRectList.push_back({1, 1, 2, 2});
   std::unique_ptr<nsPDFData::CTextPage> page(PreparePreviewPage(processor, 2));
   ASSERT_NE(page, nullptr);
   EXPECT_NE(page.get(), processor.State().currentPage.get());
   EXPECT_EQ(page->pageNumber, 2);
   EXPECT_FLOAT_EQ(page->rect.width, 612);
-  EXPECT_FLOAT_EQ(Capture().RenderDpi, 72);
-  // The preview keeps the capture boxes it found (the capture adds its own after them).
-  ASSERT_FALSE(Capture().CaptureRectList.empty());
-  EXPECT_EQ(Capture().CaptureRectList.front().x1, 2);
+  // The capture found the filled rectangle (72 72 100 50), in points.
+  ASSERT_EQ(page->drawGroups.size(), 1u);
+  EXPECT_NEAR(page->drawGroups[0]->items[0]->points.x0, 72, 1e-3);
   std::unique_ptr<nsPDFData::CTextPage> detected(DetectTablesPreview(processor, 3));
   EXPECT_NE(detected, nullptr);
   EXPECT_EQ(DetectTablesPreview(processor, 9), nullptr);

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
 #include "engine/page_stop.h"
 #include "foundation/text.h"
@@ -26,11 +25,7 @@ constexpr milliseconds kShortLimit{1000};
 
 class PageStopTest : public ::testing::TestWithParam<OutputFormat> {
  protected:
-  void SetUp() override {
-    Capture() = CaptureState();
-    WriteInflatingPagePdf(dir_ / "inflating.pdf", 1);
-  }
-  void TearDown() override { Capture() = CaptureState(); }
+  void SetUp() override { WriteInflatingPagePdf(dir_ / "inflating.pdf", 1); }
 
   void Open(CDocProcessor& processor, milliseconds limit) {
     ChangeSettings(processor, [&](ProcessorSettings& s) {

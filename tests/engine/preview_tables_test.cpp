@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/capture/capture_state.h"
+#include "engine/capture/capture_session.h"
 #include "engine/doc_processor.h"
 #include "foundation/measure.h"
 #include "foundation/text.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
 #include "foundation/measure.h"
 #include "foundation/text.h"
@@ -60,9 +59,7 @@ class TablesPipelineTest : public ::testing::Test {
     processor_.SetMeasureCallback(MeasureText);
     ChangeSettings(processor_, [](ProcessorSettings& s) { s.format = kFormatDocx; });
     if (processor_.Open(Utf8ToWide(path.string()), "", "") <= 0) return nullptr;
-    CTextPage* page = ProcessPage(processor_, pageNumber, TableSearch{.detect = true});
-    skipped_ = Capture().SkipList.size();  // the rules the table pass took out of the drawings
-    return page;
+    return ProcessPage(processor_, pageNumber, TableSearch{.detect = true});
   }
 
   // The 3 x 4 grid (x 100..400, top-down y 100..180) whose header row has no inner verticals,
@@ -100,7 +97,6 @@ class TablesPipelineTest : public ::testing::Test {
 
   TempDir dir_;
   CDocProcessor processor_{WithoutFontManager{}};
-  std::size_t skipped_ = 0;
 };
 
 // The folder of the sample PDFs, or empty when they are not at hand.
@@ -130,7 +126,6 @@ TEST_F(TablesPipelineTest, StrokedAndBarGridsWithASpanningHeader) {
     EXPECT_EQ(under->format.underline, 1) << bars;
     EXPECT_EQ(under->format.underlineKind, 1) << bars;
     EXPECT_TRUE(page->drawGroups.empty()) << bars;
-    EXPECT_GT(skipped_, 0u);
   }
 }
 

@@ -1,26 +1,28 @@
 #include "text_test_util.h"
 
-#include "engine/capture/capture_state.h"
+#include "engine/capture/capture_session.h"
 #include "engine/capture/text_device.h"
 #include "foundation/text.h"
 
 namespace {
 
-// Replays the list into a new text device on `page`; false on a library error.
-bool RunTextDevice(fz_context* ctx, DisplayItemList* list, TextPage* page, const PageFonts* fonts) {
+// Replays the list with `session` into a new text device on `page`, marking fake-bold runs; false
+// on a library error.
+bool RunTextDevice(fz_context* ctx, DisplayItemList* list, TextPage* page, const PageFonts* fonts,
+                   CaptureSession& session) {
   fz_device* dev = nullptr;
   bool ok = true;
   fz_var(dev);
   fz_var(ok);
-  Capture().TextPassFlag = 1;
+  session.marksFakeBold = true;
   fz_try(ctx) {
-    dev = NewCaptureTextDevice(ctx, page, fonts);
-    ReplayDisplayItems(ctx, *list, dev, fz_identity, fz_infinite_irect);
+    dev = NewCaptureTextDevice(ctx, page, fonts, session);
+    ReplayDisplayItems(ctx, *list, dev, session, fz_identity, fz_infinite_irect);
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) { fz_drop_device(ctx, dev); }
   fz_catch(ctx) { ok = false; }
-  Capture().TextPassFlag = 0;
+  session.marksFakeBold = false;
   return ok;
 }
 
@@ -41,9 +43,8 @@ TextPassRun::TextPassRun(const std::filesystem::path& pdfPath, int pageIndex, bo
   }
   fz_always(ctx) { fz_drop_page(ctx, page); }
   fz_catch(ctx) { return; }
-  Capture().FakeBoldItems.clear();
   page_ = NewTextPage(bounds);
-  if (!RunTextDevice(ctx, list_, page_, fonts_)) {
+  if (!RunTextDevice(ctx, list_, page_, fonts_, session_)) {
     FreeTextPage(ctx, page_);
     page_ = nullptr;
   }

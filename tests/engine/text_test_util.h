@@ -9,8 +9,8 @@
 #include "model/page_model.h"
 #include "mupdf_test_util.h"
 
-// A fixture PDF opened, its page recorded and replayed into the text device (with the text-pass
-// switch on, so fake-bold runs are marked). The text page lives as long as this object.
+// A fixture PDF opened, its page recorded and replayed into the text device (with the session
+// marking fake-bold runs). The text page and the session live as long as this object.
 class TextPassRun {
  public:
   // With decodeNames the page's glyph names are decoded first (flags of a fresh document).
@@ -24,6 +24,8 @@ class TextPassRun {
   const TextPage& page() const { return *page_; }
   TextPage& page() { return *page_; }
   fz_context* ctx() const { return pdf_.ctx(); }
+  // The session of the text pass: its fake-bold runs.
+  const CaptureSession& session() const { return session_; }
   // All spans' text in page order, spans separated by '|'.
   std::string SpanTexts() const;
 
@@ -32,6 +34,7 @@ class TextPassRun {
   TextPage* page_ = nullptr;
   DisplayItemList* list_ = nullptr;
   PageFonts* fonts_ = nullptr;
+  CaptureSession session_;
   bool scanDone_ = false;
   bool hexNames_ = false;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/capture/capture_state.h"
+#include "engine/capture/capture_session.h"
 #include "engine/doc_processor.h"
 #include "engine/fonts/font_manager.h"
 #include "engine/text_words.h"
@@ -43,8 +43,8 @@ struct WordsRun {
     processor.SetMeasureCallback(MeasureText);
     page.rect = {0, 0, 612, 792};
     if (prepare != nullptr) prepare(page);
-    if (text.ok()) ExtractTextWords(page, true, processor, text.page(), shapes, nullptr);
-    Capture().FakeBoldItems.clear();
+    if (text.ok())
+      ExtractTextWords(page, true, processor, text.page(), shapes, nullptr, text.session());
   }
 
   // Lines in block order, each as its words joined by '|'.
@@ -161,7 +161,7 @@ TEST(TextWords, ShapesPaintedLaterHideUnlessClipped) {
     CTextPage page;
     page.rect = {0, 0, 612, 792};
     std::vector<DrawGroup*> shapes{&group};
-    ExtractTextWords(page, false, processor, text.page(), shapes, nullptr);
+    ExtractTextWords(page, false, processor, text.page(), shapes, nullptr, text.session());
     EXPECT_EQ(page.blocks.size(), clipped ? 1u : 0u) << clipped;
   }
 }
@@ -486,7 +486,7 @@ TEST(TextWords, FlatWordsTakeMeasuredHeights) {
   CTextPage page;
   page.rect = {0, 0, 612, 792};
   std::vector<DrawGroup*> shapes;
-  ExtractTextWords(page, false, processor, text.page(), shapes, nullptr);
+  ExtractTextWords(page, false, processor, text.page(), shapes, nullptr, text.session());
   ASSERT_EQ(page.blocks.size(), 1u);
   const CTextLine* block = nsPDFData::AsLine(page.blocks.front());
   const CTextLine* line =

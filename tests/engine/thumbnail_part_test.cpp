@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
 #include "engine/thumbnail.h"
 #include "foundation/text.h"
@@ -22,7 +21,6 @@ constexpr int kSmoothingLevels = 15;
 class ThumbnailPartTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Capture() = CaptureState{};
     PdfFixture pdf;
     const int page = pdf.AddPage(
         "0 0 1 RG 0.7 w 20 30 m 290 190 l S 1 0 0 rg 40 120 200 6 re f "

@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/capture/capture_state.h"
 #include "fake_pages.h"
 #include "foundation/measure.h"
 #include "foundation/text.h"
@@ -188,7 +187,6 @@ TEST(PageTiles, QuarterTurnsMapTheShownRectangleBack) {
 // tile's border is smoothed from a slightly different starting point, so its edge pixels may
 // differ by a few levels; a misplaced or misturned part would differ by far more.
 TEST(TiledView, ARealPageInTilesMatchesItsWholePicture) {
-  Capture() = CaptureState{};
   TempDir dir;
   PdfFixture pdf;
   for (int i = 0; i < 2; ++i) {

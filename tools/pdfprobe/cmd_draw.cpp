@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/capture/capture_state.h"
 #include "engine/doc_processor.h"
 #include "engine/draw_capture.h"
 #include "engine/processor_state.h"
@@ -58,7 +57,6 @@ int RunDraw(const std::vector<std::string>& args) {
     std::fprintf(stderr, "page %ld out of range 1..%d\n", pageNumber, pages);
     return 1;
   }
-  Capture().RenderDpi = 120.0f;
   nsPDFData::CTextPage page;
   const ProcessorState& doc = processor.State();
   if (!CapturePageDrawings(doc.context, doc.document, static_cast<int>(pageNumber), page)) return 1;

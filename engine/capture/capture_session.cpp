@@ -1,6 +1,7 @@
-// The per-thread state of the replays of a page (see capture_state.h) and its small lookups: the
-// skip list of drawings taken by tables, the boxes the capture has painted and the hidden glyphs.
-#include "engine/capture/capture_state.h"
+// The capture session of a page (see capture_session.h) and its small lookups: the skip list of
+// drawings taken by tables, the boxes the capture has painted, the hidden glyphs and the fake-bold
+// runs.
+#include "engine/capture/capture_session.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,31 +13,25 @@ std::atomic<int> g_display_item_counter{1};  // 0 stays free to mean "no number"
 
 }  // namespace
 
-CaptureState& Capture() {
-  thread_local CaptureState state;
-  return state;
-}
-
 int TakeDisplayItemNumber() {
   return g_display_item_counter.fetch_add(1, std::memory_order_relaxed);
 }
 
 int PeekDisplayItemNumber() { return g_display_item_counter.load(std::memory_order_relaxed); }
 
-void AddSkipItem(float x, float y, float width, float height, int number) {
-  std::list<SkipItem>& list = Capture().SkipList;
-  for (const SkipItem& item : list) {
+void CaptureSession::AddSkipItem(float x, float y, float width, float height, int number) {
+  for (const SkipItem& item : skipList) {
     if (item.number == number) return;
   }
-  list.push_back({number, x, y, width, height});
+  skipList.push_back({number, x, y, width, height});
 }
 
-void SortSkipList() {
-  Capture().SkipList.sort([](const SkipItem& a, const SkipItem& b) { return a.number < b.number; });
+void CaptureSession::SortSkipList() {
+  skipList.sort([](const SkipItem& a, const SkipItem& b) { return a.number < b.number; });
 }
 
-bool IsSkippedItem(int number) {
-  for (const SkipItem& item : Capture().SkipList) {
+bool CaptureSession::IsSkippedItem(int number) const {
+  for (const SkipItem& item : skipList) {
     if (item.number == number) return true;
     if (item.number > number) return false;
   }
@@ -45,42 +40,49 @@ bool IsSkippedItem(int number) {
 
 // Called from device callbacks, where no C++ exception may pass: a box that cannot be stored
 // (out of memory) is dropped.
-void AddCaptureRect(int x0, int y0, int x1, int y1) noexcept {
+void CaptureSession::AddCaptureRect(int x0, int y0, int x1, int y1) noexcept {
   try {
-    Capture().CaptureRectList.push_back({x0, y0, x1, y1});
+    captureRects.push_back({x0, y0, x1, y1});
   } catch (...) {
   }
 }
 
-bool RectListHits(int x0, int y0, int x1, int y1) {
-  for (const CaptureRect& r : Capture().CaptureRectList) {
+bool CaptureSession::RectListHits(int x0, int y0, int x1, int y1) const {
+  for (const CaptureRect& r : captureRects) {
     if (RectsIntersect(x0, y0, x1, y1, r.x0, r.y0, r.x1, r.y1)) return true;
   }
   return false;
 }
 
 // Called from device callbacks, like AddCaptureRect.
-void RecordHiddenGlyph(std::uint16_t glyph) noexcept {
-  CaptureState& state = Capture();
-  std::vector<HiddenGlyphRecord>& records = state.HiddenGlyphRecords;
+void CaptureSession::RecordHiddenGlyph(std::uint16_t glyph) noexcept {
+  std::vector<HiddenGlyphRecord>& records = hiddenGlyphRecords;
   try {
-    if (!records.empty() && records.back().ordinal == state.ReplayOrdinal) {
+    if (!records.empty() && records.back().ordinal == replayOrdinal) {
       records.back().glyphs.push_back(glyph);
     } else {
-      records.push_back({state.ReplayOrdinal, {glyph}});
+      records.push_back({replayOrdinal, {glyph}});
     }
   } catch (...) {
   }
 }
 
-bool IsHiddenGlyph(int ordinal, std::uint16_t glyph) {
-  for (const HiddenGlyphRecord& record : Capture().HiddenGlyphRecords) {
+bool CaptureSession::IsHiddenGlyph(int ordinal, std::uint16_t glyph) const {
+  for (const HiddenGlyphRecord& record : hiddenGlyphRecords) {
     if (record.ordinal > ordinal) return false;
     if (record.ordinal != ordinal) continue;
     for (std::uint16_t g : record.glyphs) {
       if (g == glyph) return true;
       if (g > glyph) break;
     }
+  }
+  return false;
+}
+
+bool CaptureSession::IsFakeBold(int ordinal) const {
+  for (int item : fakeBoldItems) {
+    if (item == ordinal) return true;
+    if (item > ordinal) break;
   }
   return false;
 }
