@@ -13,6 +13,7 @@
 #include "processor_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
+#include "test_profiles.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class PagePipelineTest : public ::testing::Test {
 
 TEST_F(PagePipelineTest, ContentPageBelongsToTheProcessor) {
   CDocProcessor processor;
-  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatDocx; });
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
   ASSERT_EQ(Open(processor), 3);
   nsPDFData::CTextPage* page = ProcessPage(processor, 2, TableSearch{.detect = true});
   ASSERT_NE(page, nullptr);
@@ -57,7 +58,7 @@ TEST_F(PagePipelineTest, ContentPageBelongsToTheProcessor) {
 
 TEST_F(PagePipelineTest, MissingPageGivesNoPageAndLaterPagesStillWork) {
   CDocProcessor processor;
-  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatDocx; });
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
   ASSERT_EQ(Open(processor), 3);
   EXPECT_EQ(ProcessPage(processor, 4, TableSearch{.detect = true}), nullptr);
   EXPECT_EQ(processor.State().currentPage.get(), nullptr);
@@ -66,7 +67,8 @@ TEST_F(PagePipelineTest, MissingPageGivesNoPageAndLaterPagesStillWork) {
 
 TEST_F(PagePipelineTest, KeptPagesStartWithNull) {
   CDocProcessor processor;
-  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatCsv; });
+  ChangeSettings(processor,
+                 [](ProcessorSettings& s) { s.output = SheetProfile(/*workbook=*/false); });
   ASSERT_EQ(Open(processor), 3);
   ChangeSettings(processor, [](ProcessorSettings& s) { s.dropPreviousPage = false; });
   nsPDFData::CTextPage* first = ProcessPage(processor, 1, TableSearch{});
@@ -86,7 +88,7 @@ TEST_F(PagePipelineTest, KeptPagesStartWithNull) {
 TEST_F(PagePipelineTest, ImageOutputPicturesLiveUntilClose) {
   CDocProcessor processor;
   ChangeSettings(processor, [](ProcessorSettings& s) {
-    s.format = kFormatJpeg;
+    s.output = PagePicturesProfile();
     s.imageDpi = 144;
   });
   ASSERT_EQ(Open(processor), 3);
@@ -122,7 +124,7 @@ TEST_F(PagePipelineTest, OcrPageTakesItsSizeFromThePicture) {
 
 TEST_F(PagePipelineTest, IncomingLinksComeFromTheLinkLists) {
   CDocProcessor processor;
-  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatDocx; });
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
   ASSERT_EQ(Open(processor), 3);
   auto* handedOn = new LinkItem;  // filed under page 1, raised to page 2
   handedOn->targetPage = 2;
@@ -140,7 +142,7 @@ TEST_F(PagePipelineTest, IncomingLinksComeFromTheLinkLists) {
 }
 
 struct SecondRenderCase {
-  OutputFormat mode;
+  OutputProfile profile;
   int pageNumber;
   int renderFlagAfter;
   bool imageRecordMade;
@@ -149,10 +151,10 @@ struct SecondRenderCase {
 class SecondRenderTest : public PagePipelineTest,
                          public ::testing::WithParamInterface<SecondRenderCase> {};
 
-TEST_P(SecondRenderTest, FormatsDecideTheSecondRenderAndThePictureRecord) {
+TEST_P(SecondRenderTest, ProfilesDecideTheSecondRenderAndThePictureRecord) {
   const SecondRenderCase& c = GetParam();
   CDocProcessor processor;
-  ChangeSettings(processor, [&](ProcessorSettings& s) { s.format = c.mode; });
+  ChangeSettings(processor, [&](ProcessorSettings& s) { s.output = c.profile; });
   ASSERT_EQ(Open(processor), 3);
   ASSERT_NE(ProcessPage(processor, c.pageNumber, TableSearch{}), nullptr);
   EXPECT_EQ(Capture().RenderFlag, c.renderFlagAfter);
@@ -160,13 +162,13 @@ TEST_P(SecondRenderTest, FormatsDecideTheSecondRenderAndThePictureRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SecondRenderTest,
-                         ::testing::Values(SecondRenderCase{kFormatEpub, 1, 1, true},  // EPUB cover
-                                           SecondRenderCase{kFormatEpub, 2, 0, false},
-                                           SecondRenderCase{kFormatDocx, 1, 0,
+                         ::testing::Values(SecondRenderCase{BookProfile(), 1, 1, true},  // cover
+                                           SecondRenderCase{BookProfile(), 2, 0, false},
+                                           SecondRenderCase{DocumentProfile(), 1, 0,
                                                             true},  // Word, first page
-                                           SecondRenderCase{kFormatDocx, 2, 0, false},
-                                           SecondRenderCase{kFormatCsv, 1, 0, false},    // CSV
-                                           SecondRenderCase{kFormatTxt, 1, 0, false}));  // text
+                                           SecondRenderCase{DocumentProfile(), 2, 0, false},
+                                           SecondRenderCase{SheetProfile(false), 1, 0, false},
+                                           SecondRenderCase{PlainTextProfile(), 1, 0, false}));
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "processor_test_util.h"
 #include "support/inflating_pdf.h"
 #include "support/temp_dir.h"
+#include "test_profiles.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr milliseconds kStopBound{3000};
 // A time limit short against the minutes the inflating page would take.
 constexpr milliseconds kShortLimit{1000};
 
-class PageStopTest : public ::testing::TestWithParam<OutputFormat> {
+class PageStopTest : public ::testing::TestWithParam<OutputProfile> {
  protected:
   void SetUp() override {
     Capture() = CaptureState();
@@ -34,7 +35,7 @@ class PageStopTest : public ::testing::TestWithParam<OutputFormat> {
 
   void Open(CDocProcessor& processor, milliseconds limit) {
     ChangeSettings(processor, [&](ProcessorSettings& s) {
-      s.format = GetParam();
+      s.output = GetParam();
       s.imageDpi = 36;
       s.pageTimeLimit = limit;
     });
@@ -78,6 +79,7 @@ TEST_P(PageStopTest, CancelFromAnotherThreadStopsThePageUntilCleared) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PageStopTest,
-                         ::testing::Values(kFormatDocx, kFormatTxt, kFormatJpeg));
+                         ::testing::Values(DocumentProfile(), PlainTextProfile(),
+                                           PagePicturesProfile()));
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "support/pdf_fixture.h"
 #include "support/table_spans.h"
 #include "support/temp_dir.h"
+#include "test_profiles.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextPage;
@@ -58,7 +59,7 @@ class TablesPipelineTest : public ::testing::Test {
  protected:
   CTextPage* Convert(const std::filesystem::path& path, int pageNumber = 1) {
     processor_.SetMeasureCallback(MeasureText);
-    ChangeSettings(processor_, [](ProcessorSettings& s) { s.format = kFormatDocx; });
+    ChangeSettings(processor_, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
     if (processor_.Open(Utf8ToWide(path.string()), "", "") <= 0) return nullptr;
     CTextPage* page = ProcessPage(processor_, pageNumber, TableSearch{.detect = true});
     skipped_ = Capture().SkipList.size();  // the rules the table pass took out of the drawings
