@@ -5,7 +5,7 @@
 #include <span>
 
 #include "app/control_ids.h"
-#include "model/output_format.h"
+#include "app/core/output_format.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "app/control_ids.h"
-#include "app/core/output_format.h"
+#include "app/core/format_names.h"
 #include "app/core/page_range.h"
 #include "app/file_list.h"
 #include "app/main_window.h"

@@ -17,6 +17,7 @@
 
 #include "app/artwork.h"
 #include "app/control_ids.h"
+#include "app/core/output_format.h"
 #include "app/file_list.h"
 #include "app/main_window.h"
 #include "app/main_window_skin.h"
@@ -29,7 +30,6 @@
 #include "controls/icon_check_box.h"
 #include "controls/radio_item.h"
 #include "controls/skin_combo_box.h"
-#include "model/output_format.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include <QTimer>
 
 #include "app/control_ids.h"
-#include "app/core/output_format.h"
+#include "app/core/entry_status.h"
+#include "app/core/format_names.h"
 #include "app/core/password_probe.h"
 #include "app/file_list.h"
 #include "app/main_window.h"

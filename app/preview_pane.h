@@ -79,9 +79,9 @@ class PreviewPane final : public QObject {
   bool settingBars_ = false;
 };
 
-// The text measure of the preview's pages and table detection: PowerPoint's line heights never
-// apply there, so a PowerPoint job running beside them changes nothing.
-inline TextMeasureCallback PreviewMeasure() { return MeasureTextIgnoringPowerPoint; }
+// The text measure of the preview's pages and table detection: the faces' own line heights,
+// whatever rule a job converting beside them measures with.
+inline TextMeasureCallback PreviewMeasure() { return MeasureText; }
 
 // Makes a scroll bar of the preview; the one place that says which kind.
 PreviewScrollBar* MakePreviewScrollBar(QWidget* parent, Qt::Orientation orientation, int id);

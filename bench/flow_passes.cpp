@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/core/processor_fonts.h"
+#include "app/core/writer_table.h"
 #include "engine/capture/capture_session.h"
 #include "engine/doc_processor.h"
 #include "engine/page_capture.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr int kPages = 200;
 // Enough sections for more than kPages pages; the pages after kPages are not used.
 constexpr int kSections = 400;
-constexpr OutputFormat kWordOutput = kFormatDocx;
 
 std::string Words(std::mt19937& rng, int count) {
   static const char* const kVocab[] = {"harbour",     "lantern",
@@ -122,7 +122,7 @@ int OpenProcessor(CDocProcessor& processor) {
   static const std::vector<WString> installed = FontService::Instance().InstalledFamilies();
   PrepareProcessorFonts(processor, installed);
   ProcessorSettings settings = processor.Settings();
-  settings.format = kWordOutput;
+  settings.output = OutputProfileOfFormat(kFormatDocx);
   settings.wordFlowOption = 0;  // pages come out of ProcessPage before the flow
   processor.SetSettings(settings);
   if (BenchPdf().empty()) return 0;
@@ -152,7 +152,7 @@ void BM_WordFlow(benchmark::State& state) {
       nsPDFData::CTextPage* page = ProcessPage(processor, n, TableSearch{});
       state.ResumeTiming();
       if (page != nullptr) {
-        RunPageFlow(page, kFormatDocx, 1);
+        RunPageFlow(page, FlowTarget::kWord, 1);
         paragraphs += page->blocks.size();
       }
     }

@@ -50,9 +50,7 @@ int PageNumber() {
 
 std::unique_ptr<CPageStack> OpenStack(PageViewHost& host) {
   return std::make_unique<CPageStack>(
-      std::make_unique<DocumentPageSource>(Utf8ToWide(PdfPath()), "", "",
-                                           MeasureTextIgnoringPowerPoint),
-      host);
+      std::make_unique<DocumentPageSource>(Utf8ToWide(PdfPath()), "", "", MeasureText), host);
 }
 
 // Fit-width, then every zoom-in step up to the top.

@@ -161,7 +161,7 @@ int CDocProcessor::Open(const WString& path, const std::string& userPassword,
   state.glyphNameScanDone = false;
   state.hexGlyphNames = false;
   state.password = !userPassword.empty() ? userPassword : ownerPassword;
-  if (MakesPagePictures(settings_.format) || settings_.ocrEnabled) {
+  if (settings_.output.pagePictures || settings_.ocrEnabled) {
     state.imageRecord = std::make_unique<PageImageRecord>();
   }
 

@@ -1,5 +1,5 @@
-// Picture crops: the page's pictures, marked areas and EPUB table regions cut out of a rendered
-// raster as JPEG; EPUB jobs also write them as numbered files and the first page as the cover.
+// Picture crops: the page's pictures, marked areas and table regions cut out of a rendered raster
+// as JPEG; outputs that ask for picture files also get them as numbered files, and the cover.
 #include "engine/page_images.h"
 
 #include <memory>
@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t kMaxPictureName = 512;
 
-// The next numbered picture file of an EPUB job; advances the processor's counter.
+// The next numbered picture file of the work folder; advances the processor's counter.
 WString NextPictureFile(CDocProcessor& processor, int& number) {
   number = processor.State().pictureCounter++;
   return PictureFileName(processor.WorkFolder(), IntToWString(10, number) + u".jpg");
@@ -89,7 +89,7 @@ void CropPageImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixm
   if (!PixmapToSourceBitmap(ctx, pixmap, source)) return;
   for (ImageItem* item : page.images) {
     JpegPathBuffer target;
-    if (processor.Settings().format == kFormatEpub)
+    if (processor.Settings().output.picturesToFiles)
       target.path = NextPictureFile(processor, item->fileNo);
     CropImageItem(*item, target, source, dpi);
   }
@@ -97,7 +97,7 @@ void CropPageImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixm
 
 void CropMarkedImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, float dpi,
                       CDocProcessor& processor) {
-  CropAreasAsImages(page, page.markedImageAreas, processor.Settings().format == kFormatEpub,
+  CropAreasAsImages(page, page.markedImageAreas, processor.Settings().output.picturesToFiles,
                     processor, ctx, pixmap, dpi);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Pictures cut out of rendered page rasters as JPEG: the page's own pictures, the user-marked
-// image areas, the tables of an EPUB job, and the EPUB cover. EPUB jobs also write each picture
-// into the work folder as "<n>.jpg" (n from the processor's picture counter) and the cover as
-// "cover.jpg".
+// image areas, the tables cut out as pictures, and the cover. Outputs whose profile asks for
+// picture files (e-books) also get each picture in the work folder as "<n>.jpg" (n from the
+// processor's picture counter), and the cover as "cover.jpg".
 #include <string>
 
 #include "foundation/wstring.h"

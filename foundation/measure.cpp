@@ -5,8 +5,6 @@
 
 #include "foundation/font_service.h"
 
-std::atomic<bool> PowerPointLineHeight{false};
-
 namespace {
 
 // Families measured with their regular face even when bold is asked for.
@@ -52,7 +50,8 @@ constexpr LineFactor kLineFactors[] = {
     {u"Malgun Gothic", 1.73f},
 };
 
-constexpr float kPowerPointFactor = 1.2f;
+// The line height of LineHeightRule::kFixedMultipleOfSize, as a multiple of the size.
+constexpr float kFixedLineHeightFactor = 1.2f;
 
 bool IsRegularOnly(const WString& family) {
   return std::any_of(std::begin(kRegularOnly), std::end(kRegularOnly),
@@ -60,7 +59,7 @@ bool IsRegularOnly(const WString& family) {
 }
 
 bool Measure(const WString& text, const WString& fontName, float size, bool bold, bool italic,
-             bool powerPoint, float& width, float& height) {
+             LineHeightRule rule, float& width, float& height) {
   width = 0;
   height = 0;
   FontMetrics metrics;
@@ -83,7 +82,7 @@ bool Measure(const WString& text, const WString& fontName, float size, bool bold
       break;
     }
   }
-  if (powerPoint) height = size * kPowerPointFactor;
+  if (rule == LineHeightRule::kFixedMultipleOfSize) height = size * kFixedLineHeightFactor;
   if (!(width > 0)) width = size;
   if (!(height > 0)) height = size;
   return true;
@@ -93,11 +92,19 @@ bool Measure(const WString& text, const WString& fontName, float size, bool bold
 
 bool MeasureText(const WString& text, const WString& fontName, float size, bool bold, bool italic,
                  float& width, float& height) {
-  return Measure(text, fontName, size, bold, italic,
-                 PowerPointLineHeight.load(std::memory_order_relaxed), width, height);
+  return Measure(text, fontName, size, bold, italic, LineHeightRule::kFontMetrics, width, height);
 }
 
-bool MeasureTextIgnoringPowerPoint(const WString& text, const WString& fontName, float size,
-                                   bool bold, bool italic, float& width, float& height) {
-  return Measure(text, fontName, size, bold, italic, false, width, height);
+bool MeasureTextWithFixedLineHeights(const WString& text, const WString& fontName, float size,
+                                     bool bold, bool italic, float& width, float& height) {
+  return Measure(text, fontName, size, bold, italic, LineHeightRule::kFixedMultipleOfSize, width,
+                 height);
+}
+
+TextMeasureCallback MeasureTextFor(LineHeightRule rule) {
+  switch (rule) {
+    case LineHeightRule::kFixedMultipleOfSize: return &MeasureTextWithFixedLineHeights;
+    case LineHeightRule::kFontMetrics: break;
+  }
+  return &MeasureText;
 }

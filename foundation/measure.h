@@ -1,7 +1,5 @@
 #pragma once
 // Text measuring for layout and writers: width and line height of a run of text in points.
-#include <atomic>
-
 #include "foundation/wstring.h"
 
 // (text, font family, size in points, bold, italic, out width, out line height) -> true.
@@ -9,18 +7,22 @@
 using TextMeasureCallback = bool (*)(const WString& text, const WString& fontName, float size,
                                      bool bold, bool italic, float& width, float& height);
 
-// Set while a PowerPoint job runs: every line height becomes 1.2 x the size, which the slide
-// layout relies on. Only MeasureText reads it.
-extern std::atomic<bool> PowerPointLineHeight;
+// Where a measured line height comes from.
+enum class LineHeightRule {
+  kFontMetrics,          // the face's own line spacing, or the fixed factor of its family
+  kFixedMultipleOfSize,  // 1.2 x the size whatever the font, as slide text boxes set lines
+};
 
 // Measures with the installed face of the family (no fallback font, trailing blanks counted),
-// then applies the fixed line-height factors of the CJK and Unicode families and the
-// PowerPoint rule. A family that is not installed, or a width or height that comes out not
-// positive, gives `size`. Always returns true.
+// then applies the fixed line-height factors of the CJK and Unicode families. A family that is
+// not installed, or a width or height that comes out not positive, gives `size`. Always returns
+// true.
 bool MeasureText(const WString& text, const WString& fontName, float size, bool bold, bool italic,
                  float& width, float& height);
 
-// As MeasureText, but ignoring PowerPointLineHeight: for the table detection thread and for
-// sizing dialog controls, which are never part of a PowerPoint job.
-bool MeasureTextIgnoringPowerPoint(const WString& text, const WString& fontName, float size,
-                                   bool bold, bool italic, float& width, float& height);
+// As MeasureText, but every line height is 1.2 x the size (LineHeightRule::kFixedMultipleOfSize).
+bool MeasureTextWithFixedLineHeights(const WString& text, const WString& fontName, float size,
+                                     bool bold, bool italic, float& width, float& height);
+
+// The measuring function of a line-height rule.
+TextMeasureCallback MeasureTextFor(LineHeightRule rule);

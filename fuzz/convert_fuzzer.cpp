@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/core/conversion_job.h"
-#include "app/core/output_format.h"
-#include "app/core/output_writer.h"
+#include "app/core/format_names.h"
 #include "app/core/processor_fonts.h"
+#include "app/core/writer_table.h"
 #include "engine/doc_processor.h"
 #include "foundation/files.h"
 #include "foundation/font_service.h"
@@ -66,7 +66,7 @@ CDocProcessor& Processor() {
 
 ProcessorSettings SettingsFor(OutputFormat format) {
   ProcessorSettings settings;
-  settings.format = format;
+  settings.output = OutputProfileOfFormat(format);
   return settings;
 }
 

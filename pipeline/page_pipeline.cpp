@@ -1,7 +1,7 @@
 // The fixed order of the passes that turn one page into the page model. A page goes one of three
 // ways: OCR pages become a page picture for recognition, picture outputs become a page picture,
 // and every other page is captured (words, drawings, pictures), run through the table passes and
-// the flow its output format asks for, and has its pictures cut out of a render of the page.
+// the flow its output profile asks for, and has its pictures cut out of a render of the page.
 #include "pipeline/page_pipeline.h"
 
 #include <unistd.h>
@@ -65,23 +65,23 @@ void RunDecorationAndTables(nsPDFData::CTextPage& page, DrawGroupList& lineList,
   }
 }
 
-// The pictures kept (EPUB) or extracted from the drawings (every other format).
-void SettlePictures(const ProcessorSettings& settings, nsPDFData::CTextPage& page) {
-  if (settings.format == kFormatEpub) {
-    if (settings.epubKeepImages) {
+// The placed pictures kept as placed, or sorted out of the drawings, as the output asks.
+void SettlePictures(const OutputProfile& output, nsPDFData::CTextPage& page) {
+  switch (output.placedPictures) {
+    case PlacedPictures::kExtract: ExtractPageImages(page); break;
+    case PlacedPictures::kKeepAsPlaced:
       MergeOverlappingImages(page);
       page.images.sort(ImageLessByTop);
-    }
-  } else {
-    ExtractPageImages(page);
+      break;
+    case PlacedPictures::kLeaveOut: break;
   }
 }
 
 // Cuts the page's pictures out of the capture raster, or out of a new render without the table
-// rules when such a rule crosses a picture; then the marked areas, EPUB table pictures and the
-// EPUB cover out of a full render. False when a needed render failed.
-bool CropPictures(const ProcessorSettings& settings, PageCapture& capture,
-                  nsPDFData::CTextPage& page, int pageNumber) {
+// rules when such a rule crosses a picture; then the marked areas, the table pictures and the
+// cover out of a full render. False when a needed render failed.
+bool CropPictures(const OutputProfile& output, PageCapture& capture, nsPDFData::CTextPage& page,
+                  int pageNumber) {
   CaptureSession& session = capture.Session();
   bool ok = true;
   if (!session.skipList.empty() && SkippedRulesTouchPictures(session, page)) {
@@ -93,12 +93,12 @@ bool CropPictures(const ProcessorSettings& settings, PageCapture& capture,
   } else {
     capture.CropPageImagesFromCapture(page);
   }
-  const bool epub = settings.format == kFormatEpub;
-  const bool tablePictures = epub && settings.epubTablesAsPictures && !page.tableAreas.empty();
-  if (ok && (!page.markedImageAreas.empty() || (epub && (tablePictures || pageNumber == 1)))) {
+  const bool tablePictures = output.tablesAsPictures && !page.tableAreas.empty();
+  const bool cover = output.firstPageCover && pageNumber == 1;
+  if (ok && (!page.markedImageAreas.empty() || tablePictures || cover)) {
     session.drawMode = DrawReplayMode::kPlainRender;
-    ok = capture.CropFromNewRender(
-        page, {.markedImages = true, .tables = tablePictures, .cover = epub && pageNumber == 1});
+    ok = capture.CropFromNewRender(page,
+                                   {.markedImages = true, .tables = tablePictures, .cover = cover});
   }
   return ok;
 }
@@ -123,6 +123,7 @@ class PageStopWindow {
 bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pageNumber,
                      const TableSearch& tables) {
   const ProcessorSettings& settings = processor.Settings();
+  const OutputProfile& output = settings.output;
   const PageStop& stop = processor.CurrentPageStop();
   PageCapture capture(processor, kConversionRenderDpi);
   if (!capture.LoadAndRecord(pageNumber)) return false;
@@ -130,13 +131,12 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
   if (!capture.RunTextPass(true) || !capture.RunCaptureRender(true)) return false;
 
   capture.BuildDrawGroups(page);
-  if (settings.format != kFormatEpub || settings.epubKeepImages) capture.CollectPageImages(page);
+  if (output.placedPictures != PlacedPictures::kLeaveOut) capture.CollectPageImages(page);
   DrawGroupList lineList, shapeList;
   CollectRuleShapes(&page, lineList, shapeList, false);
   capture.RunWordStages(page, shapeList, true);
   if (stop.Stopped()) return false;
-  if (RunsTablePasses(settings.format) ||
-      (settings.format == kFormatEpub && settings.epubTablesAsPictures)) {
+  if (output.tablePasses || output.tablesAsPictures) {
     RunDecorationAndTables(page, lineList, shapeList, tables,
                            settings.useMarkedTableAreas ? &settings.markedTableAreas : nullptr,
                            capture.Session());
@@ -144,37 +144,20 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
   lineList.clear();  // they may point at groups the table pass deleted
   shapeList.clear();
   if (stop.Stopped()) return false;
-  SettlePictures(settings, page);
+  SettlePictures(output, page);
   capture.ExtractLinks(page, pageNumber);
-  RunPageFlow(&page, settings.format, settings.wordFlowOption);
+  RunPageFlow(&page, output.flowTarget, settings.wordFlowOption);
   if (stop.Stopped()) return false;
 
-  if (CropsPictures(settings.format) && !CropPictures(settings, capture, page, pageNumber))
-    return false;
-  if (pageNumber == 1 && ResetsPictureRecordOnFirstPage(settings.format))
-    processor.ResetPageImagePath();
+  if (output.cropsPictures && !CropPictures(output, capture, page, pageNumber)) return false;
+  if (pageNumber == 1 && output.resetsPictureRecordOnFirstPage) processor.ResetPageImagePath();
   return true;
-}
-
-// Formats whose OCR pages take the user's marked table areas as tables.
-bool OcrBuildsMarkedTables(OutputFormat format) {
-  switch (format) {
-    case kFormatDocx:
-    case kFormatPptx:
-    case kFormatXlsx:
-    case kFormatCsv:
-    case kFormatEpub:
-    case kFormatHtml:
-    case kFormatRtf:
-    case kFormatDoc: return true;
-    default: return false;
-  }
 }
 
 // An OCR page: the page picture at the recogniser's resolution, turned by the rotation
 // correction; the page's size follows from the picture's. The picture is recognised, then
 // removed (the writers never see it: a package keeps its own thumbnail), and the page's marked
-// tables and the OCR flow of the output format run on the words.
+// tables and the OCR flow of the output run on the words.
 void ConvertOcrPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pageNumber,
                     const TableSearch& tables) {
   const ProcessorSettings& settings = processor.Settings();
@@ -190,12 +173,12 @@ void ConvertOcrPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pa
   if (NativePath(page.picturePath, native)) ::unlink(native.c_str());
   page.picturePath.clear();
   if (tables.detect && !settings.markedTableAreas.empty() &&
-      OcrBuildsMarkedTables(settings.format)) {
+      settings.output.ocrBuildsMarkedTables) {
     std::vector<DrawGroup*> noShapes;
     BuildMarkedTables(&page, noShapes, settings.markedTableAreas, settings.rotationCorrection);
   }
-  RunOcrWordFlow(&page, settings.format);
-  RunOcrSlideFlow(&page, settings.format);
+  RunOcrWordFlow(&page, settings.output.flowTarget);
+  RunOcrSlideFlow(&page, settings.output.flowTarget);
 }
 
 // A page of a picture output: the page picture at the job's resolution, removed with the
@@ -223,7 +206,7 @@ nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
 
   if (processor.Settings().ocrEnabled) {
     ConvertOcrPage(processor, page, pageNumber, tables);
-  } else if (MakesPagePictures(processor.Settings().format)) {
+  } else if (processor.Settings().output.pagePictures) {
     ConvertPicturePage(processor, page, pageNumber);
   } else if (!ConvertTextPage(processor, page, pageNumber, tables)) {
     processor.DropCurrentPage();

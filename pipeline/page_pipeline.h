@@ -26,8 +26,8 @@ nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
 // The page built up to its words, drawings and decorations (underline and strike-through) for the
 // analysis of a marked table area, or with automatic table detection added; null when the page
 // cannot be built (no open document, a page number out of range, a page the PDF library cannot
-// load or run). Both measure text with MeasureTextIgnoringPowerPoint, whatever the processor's
-// measure is (it is given back afterwards), and the page's measureCallback is that function.
+// load or run). Both measure text with MeasureText, whatever the processor's measure is (it is
+// given back afterwards), and the page's measureCallback is that function.
 // The page belongs to the caller. Each page is captured with its own capture session, so a
 // preview may run on one thread while another converts.
 std::unique_ptr<nsPDFData::CTextPage> PreparePreviewPage(CDocProcessor& processor, int pageNumber);

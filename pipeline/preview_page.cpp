@@ -2,8 +2,8 @@
 // shows a page and lets the user mark table and image areas. No fallback fonts, links, flow or
 // crops: the preview shows where things are, not how they will be written. Underline and
 // strike-through come from the page's lines; highlights and cell fills are not looked for. The
-// preview measures text without the PowerPoint line-height rule, whatever the processor's own
-// measure is, so a PowerPoint job converting meanwhile changes nothing here.
+// preview measures text with the faces' own line heights, whatever the processor's own measure
+// is, so the line-height rule of a job converting meanwhile changes nothing here.
 #include <memory>
 #include <utility>
 
@@ -23,7 +23,7 @@ class PreviewMeasureScope {
  public:
   explicit PreviewMeasureScope(CDocProcessor& processor)
       : processor_(processor), own_(processor.MeasureCallback()) {
-    processor_.SetMeasureCallback(&MeasureTextIgnoringPowerPoint);
+    processor_.SetMeasureCallback(&MeasureText);
   }
   ~PreviewMeasureScope() { processor_.SetMeasureCallback(own_); }
   PreviewMeasureScope(const PreviewMeasureScope&) = delete;
@@ -38,7 +38,7 @@ std::unique_ptr<nsPDFData::CTextPage> BuildPreviewPage(CDocProcessor& processor,
   if (!processor.IsOpen()) return nullptr;
   PreviewMeasureScope measure(processor);
   auto page = std::make_unique<nsPDFData::CTextPage>();
-  page->measureCallback = &MeasureTextIgnoringPowerPoint;
+  page->measureCallback = &MeasureText;
 
   PageCapture capture(processor, kPreviewRenderDpi);
   if (!capture.LoadAndRecord(pageNumber)) return nullptr;

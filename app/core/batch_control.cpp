@@ -2,7 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "app/core/output_format.h"
+#include "app/core/entry_status.h"
+#include "app/core/format_names.h"
 #include "foundation/paths.h"
 
 bool IsExistingFolder(const WString& path) {

@@ -7,8 +7,8 @@
 
 #include "app/core/conversion_job.h"
 #include "app/core/converter.h"
+#include "app/core/entry_status.h"
 #include "app/core/file_entry_list.h"
-#include "app/core/output_format.h"
 
 // What the batch shows; the main window implements it.
 class BatchWindow {

@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "app/core/output_format.h"
+#include "app/core/format_names.h"
 #include "app/core/page_text.h"
 #include "app/core/processor_fonts.h"
 #include "engine/doc_processor.h"
@@ -78,23 +78,6 @@ WString WriteBlankPagePicture(const WString& tempFolder, int page, float width, 
                        IntToWString(10, ++counter) + u".jpeg";
   return WriteBufferFile(path, jpeg.data(), jpeg.size()) ? path : WString();
 }
-
-// Holds MeasureText's PowerPoint line-height rule for one PowerPoint job: set before the document
-// opens, so every layout pass of the job measures with it, and cleared however the job ends.
-class PowerPointLineHeightScope {
- public:
-  explicit PowerPointLineHeightScope(bool powerPointJob) : set_(powerPointJob) {
-    if (set_) PowerPointLineHeight = true;
-  }
-  ~PowerPointLineHeightScope() {
-    if (set_) PowerPointLineHeight = false;
-  }
-  PowerPointLineHeightScope(const PowerPointLineHeightScope&) = delete;
-  PowerPointLineHeightScope& operator=(const PowerPointLineHeightScope&) = delete;
-
- private:
-  bool set_;
-};
 
 }  // namespace
 
@@ -169,14 +152,14 @@ void DocumentDriver::ResumePages() { engine_->CurrentPageStop().ClearCancel(); }
 
 void DocumentDriver::ApplyJobSettings(const CConversionJob& job) {
   // Choices a job leaves alone keep the value an earlier job gave them.
-  settings_.format = job.format;
+  settings_.output = MakeOutputProfile(job);
   settings_.wordFlowOption = job.layoutMode;
   settings_.ocrEnabled = job.ocr;
   if (job.ocr) settings_.ocrLanguage = job.ocrLanguage;
   if (job.imageDpi >= 1) settings_.imageDpi = job.imageDpi;
-  settings_.epubTablesAsPictures = job.format == kFormatEpub && job.epubTablesAsImages;
-  if (job.format == kFormatEpub) settings_.epubKeepImages = job.epubKeepImages;
   engine_->SetSettings(settings_);
+  // Every pass of the job measures text with its output's line-height rule.
+  engine_->SetMeasureCallback(MeasureTextFor(settings_.output.lineHeights));
 }
 
 void DocumentDriver::ApplyPageSettings(const CConversionJob& job, int pageNumber,
@@ -312,7 +295,6 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
                                const WString& writePath) {
   CDocProcessor& engine = *engine_;
   ApplyJobSettings(job);
-  const PowerPointLineHeightScope lineHeights(job.format == kFormatPptx);
   const int opened =
       engine.Open(job.sourcePath, WideToUtf8(job.userPassword), WideToUtf8(job.ownerPassword));
   if (opened < 0) {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/core/conversion_job.h"
-#include "app/core/output_writer.h"
+#include "app/core/writer_table.h"
 #include "engine/processor_settings.h"
 #include "pipeline/page_pipeline.h"
 

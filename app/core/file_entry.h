@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/core/output_format.h"
 #include "foundation/measure.h"
 #include "foundation/wstring.h"
-#include "model/output_format.h"
 #include "pipeline/page_pipeline.h"
 #include "preview/page_stack.h"
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "app/core/output_format.h"
+#include "app/core/format_names.h"
 #include "foundation/files.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"

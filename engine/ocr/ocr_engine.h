@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "engine/ocr/ocr_words.h"
+#include "model/output_profile.h"
 
 namespace tesseract {
 class TessBaseAPI;
 }
-
-// How the recognised words are wanted.
-enum class OcrResultForm { kPositioned, kTextOnly };
 
 class OcrEngine {
  public:

@@ -1,6 +1,7 @@
 // The document processor's OCR step: the page picture goes to the processor's own recogniser in
-// the job's language, its words come back as the page's blocks, and for the formats that set
-// words by size each word's size is fitted to its box in the font the output names.
+// the job's language, its words come back as the page's blocks in the form the output profile
+// asks for, and for outputs that set words by size each word's size is fitted to its box in the
+// font the output names.
 #include <cstdio>
 
 #include "engine/doc_processor.h"
@@ -10,33 +11,6 @@
 namespace {
 
 using nsPDFData::CTextPage;
-
-// The result form a format reads; false for formats that get no recognition.
-bool ResultFormFor(OutputFormat format, OcrResultForm& form) {
-  switch (format) {
-    case kFormatDocx:
-    case kFormatPptx:
-    case kFormatXlsx:
-    case kFormatCsv:
-    case kFormatEpub:
-    case kFormatRtf:
-    case kFormatDoc: form = OcrResultForm::kPositioned; return true;
-    case kFormatTxt: form = OcrResultForm::kTextOnly; return true;
-    default: return false;
-  }
-}
-
-// The formats whose writers place words by their size and font: every word gets the OCR face.
-bool SetsWordFonts(OutputFormat format) {
-  switch (format) {
-    case kFormatDocx:
-    case kFormatPptx:
-    case kFormatEpub:
-    case kFormatRtf:
-    case kFormatDoc: return true;
-    default: return false;
-  }
-}
 
 // Everything the recogniser may have put into the page; its size and picture stay.
 void EmptyPage(CTextPage& page) {
@@ -49,8 +23,8 @@ void EmptyPage(CTextPage& page) {
 }  // namespace
 
 bool CDocProcessor::RunOcr(CTextPage& page, float pixelsPerPoint) {
-  OcrResultForm form{};
-  if (!ResultFormFor(settings_.format, form)) return true;
+  if (!settings_.output.ocrResult) return true;
+  const OcrResultForm form = *settings_.output.ocrResult;
   if (!ocrEngine_) ocrEngine_ = std::make_unique<OcrEngine>();
   const std::string picture = WideToUtf8(page.picturePath);
   const bool recognised = ocrEngine_->Load(tessdataFolder_, settings_.ocrLanguage) &&
@@ -61,9 +35,9 @@ bool CDocProcessor::RunOcr(CTextPage& page, float pixelsPerPoint) {
     EmptyPage(page);
     return false;
   }
-  if (!page.blocks.empty() && SetsWordFonts(settings_.format)) {
+  if (!page.blocks.empty() && settings_.output.ocrSetsWordFonts) {
     SetOcrPageFonts(page);
-    if (settings_.format == kFormatPptx) FitOcrPageSizes(page, measureCallback_);
+    if (settings_.output.ocrFitsWordSizes) FitOcrPageSizes(page, measureCallback_);
   }
   return true;
 }

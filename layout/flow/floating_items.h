@@ -2,9 +2,9 @@
 // Floating items (drop caps, outsized lines, tables out of the flow, vertical text) take the
 // shape of the flow for the writers: a container holding a paragraph holding the object, with a
 // line rule that keeps the text box's height and words fitted to its length.
-#include "layout/flow/flow_target.h"
 #include "layout/flow/line_measure.h"
 #include "layout/flow/spacers.h"
+#include "model/flow_target.h"
 
 void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget target,
                         TextMeasureCallback callback, SpacerBudget& budget);

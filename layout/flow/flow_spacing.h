@@ -4,7 +4,7 @@
 // columns and blocks get their rectangles; every line is fitted to its PDF width; floating items
 // take the flow's shape.
 #include "layout/flow/flow_geometry.h"
-#include "layout/flow/flow_target.h"
+#include "model/flow_target.h"
 
 // `target` is kWord or kSlide.
 void LayoutFlowSpacing(nsPDFData::CTextPage* page, FlowTarget target);

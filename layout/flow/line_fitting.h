@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "layout/flow/flow_target.h"
 #include "layout/flow/flow_units.h"
 #include "layout/flow/line_measure.h"
+#include "model/flow_target.h"
 
 // Fits one line so that it ends at `lineRight`. `adjustment` is taken off the room kept at the
 // line's end; tab positions become relative to `originX`; a line followed by more text that is

@@ -1,43 +1,28 @@
-// The page flow entry points: the output format decides once which flow target a page is
-// shaped for, and that decides which drivers and layout passes run.
+// The page flow entry points: the flow target of the job's output decides which drivers and
+// layout passes run.
 #include "layout/flow/page_flow.h"
 
 #include "layout/flow/epub_flow.h"
 #include "layout/flow/epub_reflow.h"
 #include "layout/flow/flow_drivers.h"
 #include "layout/flow/flow_spacing.h"
-#include "layout/flow/flow_target.h"
 #include "layout/flow/ocr_slide_flow.h"
 #include "layout/flow/reading_direction.h"
+#include "model/flow_target.h"
 
 namespace {
-
-FlowTarget FlowTargetFor(OutputFormat format) {
-  switch (format) {
-    case kFormatDocx:
-    case kFormatRtf:
-    case kFormatDoc: return FlowTarget::kWord;
-    case kFormatPptx: return FlowTarget::kSlide;
-    case kFormatXlsx:
-    case kFormatCsv: return FlowTarget::kSheet;
-    case kFormatTxt: return FlowTarget::kPlainText;
-    default: return FlowTarget::kNone;
-  }
-}
 
 // The processor's Word flow options that lay the page out as formatted paragraphs.
 bool WordFlowWanted(int wordFlowOption) { return wordFlowOption == 1 || wordFlowOption == 2; }
 
 }  // namespace
 
-void RunPageFlow(nsPDFData::CTextPage* page, OutputFormat format, int wordFlowOption) {
-  if (format == kFormatEpub || format == kFormatHtml) {
-    BuildEpubFlow(page);
-    ReflowEpubLines(page);
-    return;
-  }
-  const FlowTarget target = FlowTargetFor(format);
+void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, int wordFlowOption) {
   switch (target) {
+    case FlowTarget::kBook:
+      BuildEpubFlow(page);
+      ReflowEpubLines(page);
+      return;
     case FlowTarget::kWord:
       if (WordFlowWanted(wordFlowOption)) {
         BuildWordFlow(page);
@@ -55,12 +40,11 @@ void RunPageFlow(nsPDFData::CTextPage* page, OutputFormat format, int wordFlowOp
   OrderRightToLeftText(*page);
 }
 
-void RunOcrWordFlow(nsPDFData::CTextPage* page, OutputFormat format) {
-  if (FlowTargetFor(format) == FlowTarget::kWord) BuildOcrWordFlow(page);
+void RunOcrWordFlow(nsPDFData::CTextPage* page, FlowTarget target) {
+  if (target == FlowTarget::kWord) BuildOcrWordFlow(page);
 }
 
-void RunOcrSlideFlow(nsPDFData::CTextPage* page, OutputFormat format) {
-  const FlowTarget target = FlowTargetFor(format);
+void RunOcrSlideFlow(nsPDFData::CTextPage* page, FlowTarget target) {
   if (target == FlowTarget::kSlide) {
     // The slide writer reads formatted paragraphs of lines in each column, as the spacing pass
     // leaves them; the OCR flow alone leaves lines straight in the columns.

@@ -1,9 +1,9 @@
 #pragma once
 // Line rule, line spacing, indents and frame of one formatted paragraph, chosen so the output
 // reproduces the PDF's line positions with the output fonts; and the same inside table cells.
-#include "layout/flow/flow_target.h"
 #include "layout/flow/line_measure.h"
 #include "layout/flow/spacers.h"
+#include "model/flow_target.h"
 
 struct ParagraphBox {
   float rightEdge = 0;  // right edge of the formatted lines

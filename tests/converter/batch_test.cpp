@@ -16,6 +16,7 @@
 
 #include "app/core/batch_control.h"
 #include "app/core/converter.h"
+#include "app/core/entry_status.h"
 #include "app/core/output_format.h"
 #include "foundation/text.h"
 #include "support/temp_dir.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/core/conversion_job.h"
-#include "app/core/output_format.h"
+#include "app/core/format_names.h"
 #include "foundation/text.h"
 #include "model/page_area.h"
 #include "support/temp_dir.h"

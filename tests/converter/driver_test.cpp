@@ -33,6 +33,8 @@ struct WriterLog {
   int ended = 0;
   int aborted = 0;
   WString writePath;
+  TextMeasureCallback jobMeasure = nullptr;
+  std::vector<TextMeasureCallback> pageMeasures;
 };
 
 struct WriterPlan {
@@ -49,11 +51,13 @@ class FakeWriter : public OutputWriter {
     ++log_.begun;
     log_.pageCount = job.pageCount;
     log_.writePath = job.outputPath;
+    log_.jobMeasure = job.measure;
     return plan_.beginOk;
   }
   void AddPage(nsPDFData::CTextPage& page, int position) override {
     log_.positions.push_back(position);
     log_.pageWidths.push_back(page.rect.width);
+    log_.pageMeasures.push_back(page.measureCallback);
     if (plan_.onPage) plan_.onPage();
   }
   bool End() override {
@@ -452,24 +456,21 @@ TEST_F(DriverTest, RtfAndDocJobsWriteTheSameRtfText) {
   EXPECT_EQ(OutputNames(), (std::vector<std::string>{"f.doc", "f.rtf"}));
 }
 
-// A PowerPoint job's pages are measured with the PowerPoint line height; no job leaves the rule
-// on for the next, however it ends.
-TEST_F(DriverTest, PowerPointLineHeightHoldsForPowerPointJobsOnly) {
+// A PowerPoint job's pages and writer measure with fixed line heights; a later job of another
+// format on the same driver measures with the faces' own line heights again.
+TEST_F(DriverTest, PowerPointJobsMeasureWithFixedLineHeights) {
   const fs::path pdf = MakePdf("f.pdf", 2);
-  std::vector<bool> seen;
-  WriterPlan plan;
-  plan.onPage = [&] { seen.push_back(PowerPointLineHeight.load()); };
-  EXPECT_EQ(RunFake(Job(pdf, kFormatPptx, {1, 2}), plan).result, kConvertDone);
-  EXPECT_EQ(seen, (std::vector<bool>{true, true}));
-  EXPECT_FALSE(PowerPointLineHeight.load());
-  seen.clear();
-  EXPECT_EQ(RunFake(Job(pdf, kFormatDocx, {1}), plan).result, kConvertDone);
-  EXPECT_EQ(seen, std::vector<bool>{false});
-  EXPECT_EQ(RunFake(Job(in_ / "missing.pdf", kFormatPptx, {1})).result, kConvertFailed);
-  EXPECT_FALSE(PowerPointLineHeight.load());
-  plan.onPage = [] { throw std::bad_alloc(); };
-  EXPECT_EQ(RunFake(Job(pdf, kFormatPptx, {1}), plan).result, kConvertFailed);
-  EXPECT_FALSE(PowerPointLineHeight.load());
+  DocumentDriver driver(
+      [&](const CConversionJob&) { return std::make_unique<FakeWriter>(log_, WriterPlan()); });
+  const TextMeasureCallback fixed = &MeasureTextWithFixedLineHeights;
+  const TextMeasureCallback own = &MeasureText;
+  EXPECT_EQ(driver.ConvertJob(Job(pdf, kFormatPptx, {1, 2}), control_).result, kConvertDone);
+  EXPECT_EQ(log_.jobMeasure, fixed);
+  EXPECT_EQ(log_.pageMeasures, (std::vector<TextMeasureCallback>{fixed, fixed}));
+  log_.pageMeasures.clear();
+  EXPECT_EQ(driver.ConvertJob(Job(pdf, kFormatDocx, {1}), control_).result, kConvertDone);
+  EXPECT_EQ(log_.jobMeasure, own);
+  EXPECT_EQ(log_.pageMeasures, std::vector<TextMeasureCallback>{own});
 }
 
 }  // namespace

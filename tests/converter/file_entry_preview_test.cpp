@@ -49,7 +49,7 @@ TEST(FileEntryPreview, DetectionThatCannotBuildThePageKeepsTheOldAreas) {
   entry.SetSourcePath(u"/nonexistent/missing.pdf");
   entry.SetPageCount(1);
   entry.MutablePageAreas(1)->push_back(NewArea(1, kAreaTable));
-  EXPECT_FALSE(entry.DetectTablesOnPage(1, MeasureTextIgnoringPowerPoint));
+  EXPECT_FALSE(entry.DetectTablesOnPage(1, MeasureText));
   EXPECT_EQ(entry.GetPageAreas(1).size(), 1u);
   EXPECT_TRUE(entry.IsPageAutoDetect(1));
 }
@@ -63,7 +63,7 @@ TEST(FileEntryPreview, OpenMakesAStackOfThePagesAndAMissingFileAnEmptyOne) {
   CFileEntry entry;
   entry.SetSourcePath(Utf8ToWide((dir / "two.pdf").string()));
   entry.SetPageCount(2);
-  ASSERT_TRUE(entry.Open("", "", MeasureTextIgnoringPowerPoint));
+  ASSERT_TRUE(entry.Open("", "", MeasureText));
   EXPECT_FLOAT_EQ(entry.GetStackExtent().x, 612);
   EXPECT_FLOAT_EQ(entry.GetStackExtent().y, 1202);
   const StackView view = entry.pageStack->RenderView(612, 1000);
@@ -72,7 +72,7 @@ TEST(FileEntryPreview, OpenMakesAStackOfThePagesAndAMissingFileAnEmptyOne) {
 
   CFileEntry missing;
   missing.SetSourcePath(u"/nonexistent/missing.pdf");
-  EXPECT_FALSE(missing.Open("", "", MeasureTextIgnoringPowerPoint));
+  EXPECT_FALSE(missing.Open("", "", MeasureText));
   EXPECT_EQ(missing.pageStack->RenderView(50, 50).picture.At(25, 25), CPageStack::kBackground);
 }
 

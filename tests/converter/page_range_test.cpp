@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/output_format.h"
+#include "app/core/format_names.h"
 #include "app/core/page_range.h"
 
 namespace {

@@ -1,7 +1,10 @@
 // The writer table and what a writer is told of its job.
 #include <gtest/gtest.h>
 
-#include "app/core/output_writer.h"
+#include <optional>
+
+#include "app/core/writer_table.h"
+#include "foundation/measure.h"
 #include "writers/xlsx/grid_sheet_export.h"
 #include "writers/xlsx/table_sheet_export.h"
 
@@ -54,4 +57,74 @@ TEST(WriterTable, WriterJobCarriesPagesFoldersAndTheMeasuringFunction) {
   // Text boxes and OCR spaces are sized by measuring: a writer job without it would size them
   // all as empty.
   ASSERT_NE(writerJob.measure, nullptr);
+}
+
+// What each format's writer asks of the passes: the flow its pages get, whether pictures are cut
+// out of the page render, how recognised text comes back and how text is measured.
+TEST(WriterTable, EachFormatHasItsOutputProfile) {
+  struct Case {
+    OutputFormat format;
+    FlowTarget flow;
+    bool tablePasses;
+    bool cropsPictures;
+    std::optional<OcrResultForm> ocrResult;
+    LineHeightRule lineHeights;
+  } cases[] = {
+      {kFormatDocx, FlowTarget::kWord, true, true, OcrResultForm::kPositioned,
+       LineHeightRule::kFontMetrics},
+      {kFormatRtf, FlowTarget::kWord, true, true, OcrResultForm::kPositioned,
+       LineHeightRule::kFontMetrics},
+      {kFormatDoc, FlowTarget::kWord, true, true, OcrResultForm::kPositioned,
+       LineHeightRule::kFontMetrics},
+      {kFormatPptx, FlowTarget::kSlide, true, true, OcrResultForm::kPositioned,
+       LineHeightRule::kFixedMultipleOfSize},
+      {kFormatXlsx, FlowTarget::kSheet, true, false, OcrResultForm::kPositioned,
+       LineHeightRule::kFontMetrics},
+      {kFormatCsv, FlowTarget::kSheet, true, false, OcrResultForm::kPositioned,
+       LineHeightRule::kFontMetrics},
+      {kFormatTxt, FlowTarget::kPlainText, false, false, OcrResultForm::kTextOnly,
+       LineHeightRule::kFontMetrics},
+      {kFormatEpub, FlowTarget::kBook, false, true, OcrResultForm::kPositioned,
+       LineHeightRule::kFontMetrics},
+      {kFormatJpeg, FlowTarget::kNone, false, true, std::nullopt, LineHeightRule::kFontMetrics},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    const OutputProfile profile = OutputProfileOfFormat(c.format);
+    EXPECT_EQ(profile.flowTarget, c.flow);
+    EXPECT_EQ(profile.tablePasses, c.tablePasses);
+    EXPECT_EQ(profile.cropsPictures, c.cropsPictures);
+    EXPECT_EQ(profile.ocrResult, c.ocrResult);
+    EXPECT_EQ(profile.lineHeights, c.lineHeights);
+    // Only pictures of pages skip the page's text; only books keep their pictures as files.
+    EXPECT_EQ(profile.pagePictures, c.format == kFormatJpeg);
+    EXPECT_EQ(profile.picturesToFiles, c.format == kFormatEpub);
+    EXPECT_EQ(profile.firstPageCover, c.format == kFormatEpub);
+  }
+}
+
+// A book's own picture choices reach its profile; the same choices mean nothing to other formats.
+TEST(WriterTable, BookChoicesShapeItsProfile) {
+  CConversionJob job;
+  job.format = kFormatEpub;
+  EXPECT_EQ(MakeOutputProfile(job).placedPictures, PlacedPictures::kLeaveOut);
+  EXPECT_FALSE(MakeOutputProfile(job).tablesAsPictures);
+  job.epubKeepImages = true;
+  job.epubTablesAsImages = true;
+  EXPECT_EQ(MakeOutputProfile(job).placedPictures, PlacedPictures::kKeepAsPlaced);
+  EXPECT_TRUE(MakeOutputProfile(job).tablesAsPictures);
+  job.format = kFormatDocx;
+  EXPECT_EQ(MakeOutputProfile(job).placedPictures, PlacedPictures::kExtract);
+  EXPECT_FALSE(MakeOutputProfile(job).tablesAsPictures);
+}
+
+// The writer measures with its output's line-height rule: slides with fixed line heights.
+TEST(WriterTable, WriterJobMeasuresWithTheOutputsLineHeights) {
+  const WriterFolders folders{u"/opt/brevik", u"/tmp/brevik-x"};
+  CConversionJob job;
+  job.format = kFormatPptx;
+  EXPECT_EQ(MakeWriterJob(job, folders, u"/home/u/out.pptx", 1).measure,
+            &MeasureTextWithFixedLineHeights);
+  job.format = kFormatDocx;
+  EXPECT_EQ(MakeWriterJob(job, folders, u"/home/u/out.docx", 1).measure, &MeasureText);
 }

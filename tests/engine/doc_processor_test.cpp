@@ -13,6 +13,7 @@
 #include "processor_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
+#include "test_profiles.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST_F(DocProcessorTest, ReopenRestartsCountersAndFailedOpenKeepsNothing) {
   EXPECT_EQ(processor.State().pageLinkLists.size(), 4u);
   EXPECT_EQ(W(second), processor.State().sourcePath);
 
-  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatJpeg; });
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.output = PagePicturesProfile(); });
   EXPECT_EQ(processor.Open(W(dir_ / "missing.pdf"), "", ""), kOpenFileError);
   EXPECT_FALSE(processor.IsOpen());
   EXPECT_EQ(processor.State().imageRecord, nullptr);

@@ -16,6 +16,7 @@
 #include "processor_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
+#include "test_profiles.h"
 
 namespace {
 
@@ -72,10 +73,8 @@ TEST_F(DrawPicturesTest, EpubKeepsNumberedPicturesAndCover) {
   const fs::path work = WorkFolder();
   CDocProcessor processor;
   ASSERT_EQ(processor.Open(W(pdf), "", ""), 2);
-  ChangeSettings(processor, [](ProcessorSettings& s) {
-    s.format = kFormatEpub;
-    s.epubKeepImages = true;
-  });
+  ChangeSettings(processor,
+                 [](ProcessorSettings& s) { s.output = BookProfile(/*keepPictures=*/true); });
   processor.SetWorkFolder(W(work));
   for (int page = 1; page <= 2; ++page) {
     nsPDFData::CTextPage* result = ProcessPage(processor, page, TableSearch{});
@@ -105,7 +104,7 @@ TEST_F(DrawPicturesTest, EpubWithoutKeptPicturesWritesOnlyTheCover) {
   const fs::path work = WorkFolder();
   CDocProcessor processor;
   ASSERT_EQ(processor.Open(W(pdf), "", ""), 2);
-  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatEpub; });
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.output = BookProfile(); });
   processor.SetWorkFolder(W(work));
   for (int page = 1; page <= 2; ++page) {
     nsPDFData::CTextPage* result = ProcessPage(processor, page, TableSearch{});
@@ -121,7 +120,7 @@ TEST_F(DrawPicturesTest, OtherFormatsKeepJpegBytesInMemoryOnly) {
   const fs::path work = WorkFolder();
   CDocProcessor processor;
   ASSERT_EQ(processor.Open(W(pdf), "", ""), 2);
-  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatDocx; });
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
   processor.SetWorkFolder(W(work));
   nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{});
   ASSERT_NE(page, nullptr);
@@ -139,7 +138,7 @@ TEST_F(DrawPicturesTest, SpreadsheetPagesGetNoCrops) {
   const fs::path pdf = ThreePictures();
   CDocProcessor processor;
   ASSERT_EQ(processor.Open(W(pdf), "", ""), 2);
-  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatXlsx; });
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.output = SheetProfile(); });
   nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{});
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->images.size(), 2u);
@@ -159,7 +158,7 @@ TEST_F(DrawPicturesTest, MarkedImageAreaBecomesOnePicture) {
   const fs::path work = WorkFolder();
   CDocProcessor processor;
   ASSERT_EQ(processor.Open(W(pdf), "", ""), 1);
-  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatEpub; });
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.output = BookProfile(); });
   processor.SetWorkFolder(W(work));
   ChangeSettings(processor, [&](ProcessorSettings& s) { s.markedImageAreas.push_back(&area); });
   nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{});
@@ -215,7 +214,7 @@ TEST_F(DrawPicturesTest, RulesTakenByTablesAreLeftOutOfPictures) {
     SCOPED_TRACE(detect ? "table detected" : "no table pass");
     CDocProcessor processor;
     ASSERT_EQ(processor.Open(W(pdf), "", ""), 1);
-    ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatDocx; });
+    ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
     nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{.detect = detect});
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->images.size(), 1u);
@@ -242,10 +241,8 @@ TEST_F(DrawPicturesTest, UnwritableWorkFolderKeepsPicturesInMemory) {
   const fs::path pdf = ThreePictures();
   CDocProcessor processor;
   ASSERT_EQ(processor.Open(W(pdf), "", ""), 2);
-  ChangeSettings(processor, [](ProcessorSettings& s) {
-    s.format = kFormatEpub;
-    s.epubKeepImages = true;
-  });
+  ChangeSettings(processor,
+                 [](ProcessorSettings& s) { s.output = BookProfile(/*keepPictures=*/true); });
   processor.SetWorkFolder(W(dir_ / "no such folder"));
   nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{});
   ASSERT_NE(page, nullptr);

@@ -8,6 +8,7 @@
 #include "engine/doc_processor.h"
 #include "engine/ocr/ocr_engine.h"
 #include "engine/ocr/ocr_words.h"
+#include "test_profiles.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ TEST(OcrEngine, AFailedPageIsEmptiedInPlace) {
   CDocProcessor processor;
   processor.SetTessdataFolder("/nonexistent/tessdata/");
   ProcessorSettings settings;
-  settings.format = kFormatDocx;
+  settings.output = DocumentProfile();
   settings.ocrEnabled = true;
   processor.SetSettings(settings);
   CTextPage page;

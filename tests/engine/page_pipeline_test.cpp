@@ -12,6 +12,7 @@
 #include "processor_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
+#include "test_profiles.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class PagePipelineTest : public ::testing::Test {
 
 TEST_F(PagePipelineTest, ContentPageBelongsToTheProcessor) {
   CDocProcessor processor;
-  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatDocx; });
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
   ASSERT_EQ(Open(processor), 3);
   nsPDFData::CTextPage* page = ProcessPage(processor, 2, TableSearch{.detect = true});
   ASSERT_NE(page, nullptr);
@@ -49,7 +50,7 @@ TEST_F(PagePipelineTest, ContentPageBelongsToTheProcessor) {
 
 TEST_F(PagePipelineTest, MissingPageGivesNoPageAndLaterPagesStillWork) {
   CDocProcessor processor;
-  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatDocx; });
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
   ASSERT_EQ(Open(processor), 3);
   EXPECT_EQ(ProcessPage(processor, 4, TableSearch{.detect = true}), nullptr);
   EXPECT_EQ(processor.State().currentPage.get(), nullptr);
@@ -58,7 +59,8 @@ TEST_F(PagePipelineTest, MissingPageGivesNoPageAndLaterPagesStillWork) {
 
 TEST_F(PagePipelineTest, KeptPagesStartWithNull) {
   CDocProcessor processor;
-  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatCsv; });
+  ChangeSettings(processor,
+                 [](ProcessorSettings& s) { s.output = SheetProfile(/*workbook=*/false); });
   ASSERT_EQ(Open(processor), 3);
   ChangeSettings(processor, [](ProcessorSettings& s) { s.dropPreviousPage = false; });
   nsPDFData::CTextPage* first = ProcessPage(processor, 1, TableSearch{});
@@ -78,7 +80,7 @@ TEST_F(PagePipelineTest, KeptPagesStartWithNull) {
 TEST_F(PagePipelineTest, ImageOutputPicturesLiveUntilClose) {
   CDocProcessor processor;
   ChangeSettings(processor, [](ProcessorSettings& s) {
-    s.format = kFormatJpeg;
+    s.output = PagePicturesProfile();
     s.imageDpi = 144;
   });
   ASSERT_EQ(Open(processor), 3);
@@ -113,7 +115,7 @@ TEST_F(PagePipelineTest, OcrPageTakesItsSizeFromThePicture) {
 
 TEST_F(PagePipelineTest, IncomingLinksComeFromTheLinkLists) {
   CDocProcessor processor;
-  ChangeSettings(processor, [](ProcessorSettings& s) { s.format = kFormatDocx; });
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
   ASSERT_EQ(Open(processor), 3);
   auto* handedOn = new LinkItem;  // filed under page 1, raised to page 2
   handedOn->targetPage = 2;
@@ -131,7 +133,7 @@ TEST_F(PagePipelineTest, IncomingLinksComeFromTheLinkLists) {
 }
 
 struct SecondRenderCase {
-  OutputFormat mode;
+  OutputProfile profile;
   int pageNumber;
   bool coverWritten;  // the page was rendered again for the EPUB cover
   bool imageRecordMade;
@@ -140,11 +142,11 @@ struct SecondRenderCase {
 class SecondRenderTest : public PagePipelineTest,
                          public ::testing::WithParamInterface<SecondRenderCase> {};
 
-TEST_P(SecondRenderTest, FormatsDecideTheSecondRenderAndThePictureRecord) {
+TEST_P(SecondRenderTest, ProfilesDecideTheSecondRenderAndThePictureRecord) {
   const SecondRenderCase& c = GetParam();
   CDocProcessor processor;
   processor.SetWorkFolder(Utf8ToWide(dir_.path().string()));
-  ChangeSettings(processor, [&](ProcessorSettings& s) { s.format = c.mode; });
+  ChangeSettings(processor, [&](ProcessorSettings& s) { s.output = c.profile; });
   ASSERT_EQ(Open(processor), 3);
   ASSERT_NE(ProcessPage(processor, c.pageNumber, TableSearch{}), nullptr);
   EXPECT_EQ(fs::exists(dir_ / "cover.jpg"), c.coverWritten);
@@ -152,13 +154,13 @@ TEST_P(SecondRenderTest, FormatsDecideTheSecondRenderAndThePictureRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Formats, SecondRenderTest,
-    ::testing::Values(SecondRenderCase{kFormatEpub, 1, true, true},  // EPUB cover
-                      SecondRenderCase{kFormatEpub, 2, false, false},
-                      SecondRenderCase{kFormatDocx, 1, false, true},  // Word, first page
-                      SecondRenderCase{kFormatDocx, 2, false, false},
-                      SecondRenderCase{kFormatCsv, 1, false, false},    // CSV
-                      SecondRenderCase{kFormatTxt, 1, false, false}));  // text
+    Profiles, SecondRenderTest,
+    ::testing::Values(SecondRenderCase{BookProfile(), 1, true, true},  // book cover
+                      SecondRenderCase{BookProfile(), 2, false, false},
+                      SecondRenderCase{DocumentProfile(), 1, false, true},  // Word, first page
+                      SecondRenderCase{DocumentProfile(), 2, false, false},
+                      SecondRenderCase{SheetProfile(false), 1, false, false},
+                      SecondRenderCase{PlainTextProfile(), 1, false, false}));
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "processor_test_util.h"
 #include "support/inflating_pdf.h"
 #include "support/temp_dir.h"
+#include "test_profiles.h"
 
 namespace {
 
@@ -23,13 +24,13 @@ constexpr milliseconds kStopBound{3000};
 // A time limit short against the minutes the inflating page would take.
 constexpr milliseconds kShortLimit{1000};
 
-class PageStopTest : public ::testing::TestWithParam<OutputFormat> {
+class PageStopTest : public ::testing::TestWithParam<OutputProfile> {
  protected:
   void SetUp() override { WriteInflatingPagePdf(dir_ / "inflating.pdf", 1); }
 
   void Open(CDocProcessor& processor, milliseconds limit) {
     ChangeSettings(processor, [&](ProcessorSettings& s) {
-      s.format = GetParam();
+      s.output = GetParam();
       s.imageDpi = 36;
       s.pageTimeLimit = limit;
     });
@@ -73,6 +74,7 @@ TEST_P(PageStopTest, CancelFromAnotherThreadStopsThePageUntilCleared) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PageStopTest,
-                         ::testing::Values(kFormatDocx, kFormatTxt, kFormatJpeg));
+                         ::testing::Values(DocumentProfile(), PlainTextProfile(),
+                                           PagePicturesProfile()));
 
 }  // namespace

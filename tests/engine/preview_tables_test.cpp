@@ -19,6 +19,7 @@
 #include "support/pdf_fixture.h"
 #include "support/table_spans.h"
 #include "support/temp_dir.h"
+#include "test_profiles.h"
 
 using nsPDFData::CTextPage;
 
@@ -93,7 +94,7 @@ TEST(PreviewTablesTest, FindsTheFourSampleTablesAndHandsThemOver) {
   }
 }
 
-TEST(PreviewTablesTest, MeasuresWithoutThePowerPointRuleWhateverTheProcessorMeasures) {
+TEST(PreviewTablesTest, MeasuresWithFontMetricsWhateverTheProcessorMeasures) {
   const std::filesystem::path tables = SampleFile("tables.pdf");
   if (tables.empty()) GTEST_SKIP() << "no sample PDFs here";
   CDocProcessor processor(WithoutFontManager{});
@@ -103,16 +104,14 @@ TEST(PreviewTablesTest, MeasuresWithoutThePowerPointRuleWhateverTheProcessorMeas
 
   processor.SetMeasureCallback(&ForeignMeasure);
   foreignMeasureCalls = 0;
-  PowerPointLineHeight = true;
-  const std::vector<std::string> besidePowerPoint = DetectAll(processor);
+  const std::vector<std::string> besideForeign = DetectAll(processor);
   std::unique_ptr<CTextPage> prepared = PreparePreviewPage(processor, 1);
-  PowerPointLineHeight = false;
 
-  EXPECT_EQ(besidePowerPoint, alone);
+  EXPECT_EQ(besideForeign, alone);
   EXPECT_EQ(foreignMeasureCalls.load(), 0);
   EXPECT_EQ(processor.MeasureCallback(), &ForeignMeasure);
   ASSERT_NE(prepared, nullptr);
-  EXPECT_EQ(prepared->measureCallback, &MeasureTextIgnoringPowerPoint);
+  EXPECT_EQ(prepared->measureCallback, &MeasureText);
 }
 
 TEST(PreviewTablesTest, DetectsOnOneThreadWhileAnotherConverts) {
@@ -131,7 +130,7 @@ TEST(PreviewTablesTest, DetectsOnOneThreadWhileAnotherConverts) {
   std::thread conversion([&] {
     CDocProcessor converter;
     converter.SetMeasureCallback(&MeasureText);
-    ChangeSettings(converter, [](ProcessorSettings& s) { s.format = kFormatXlsx; });
+    ChangeSettings(converter, [](ProcessorSettings& s) { s.output = SheetProfile(); });
     if (Open(converter, prose) <= 0) return;
     for (int round = 0; round < 2; ++round) {
       for (int n = 1; n <= converter.PageCount(); ++n) {

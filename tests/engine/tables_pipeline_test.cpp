@@ -17,6 +17,7 @@
 #include "support/pdf_fixture.h"
 #include "support/table_spans.h"
 #include "support/temp_dir.h"
+#include "test_profiles.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextPage;
@@ -57,7 +58,7 @@ class TablesPipelineTest : public ::testing::Test {
  protected:
   CTextPage* Convert(const std::filesystem::path& path, int pageNumber = 1) {
     processor_.SetMeasureCallback(MeasureText);
-    ChangeSettings(processor_, [](ProcessorSettings& s) { s.format = kFormatDocx; });
+    ChangeSettings(processor_, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
     if (processor_.Open(Utf8ToWide(path.string()), "", "") <= 0) return nullptr;
     return ProcessPage(processor_, pageNumber, TableSearch{.detect = true});
   }

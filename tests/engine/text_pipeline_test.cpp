@@ -14,6 +14,7 @@
 #include "support/pdf_fixture.h"
 #include "support/pdf_fixture_text.h"
 #include "support/temp_dir.h"
+#include "test_profiles.h"
 #include "text_test_util.h"
 
 using nsPDFData::CTextPage;
@@ -32,7 +33,7 @@ class TextPipelineTest : public ::testing::Test {
   // Opens `path` in a processor without a font manager (words keep their PDF font names).
   bool Open(const std::filesystem::path& path) {
     processor_.SetMeasureCallback(MeasureText);
-    ChangeSettings(processor_, [](ProcessorSettings& s) { s.format = kFormatDocx; });
+    ChangeSettings(processor_, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
     return processor_.Open(Utf8ToWide(path.string()), "", "") > 0;
   }
 

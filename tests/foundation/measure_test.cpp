@@ -23,11 +23,7 @@ Measured Measure(const WString& text, const WString& font, float size, bool bold
   return m;
 }
 
-// Restores the PowerPoint switch whatever the test does with it.
-class MeasureTest : public ::testing::Test {
- protected:
-  void TearDown() override { PowerPointLineHeight = false; }
-};
+class MeasureTest : public ::testing::Test {};
 
 // Arial and Times New Roman stand on Liberation Sans and Serif, which share their metrics:
 // "Hello" is 4667/2048 em in Arial, the line spacing 2355/2048 em.
@@ -113,18 +109,20 @@ TEST_F(MeasureTest, FixedLineHeightFactorsMatchWholeNamesOnly) {
   }
 }
 
-TEST_F(MeasureTest, PowerPointSwitchGivesFlatLineHeight) {
-  PowerPointLineHeight = true;
-  EXPECT_FLOAT_EQ(Measure(u"x", u"Arial Unicode MS", 10).height, 12.0f);
-  EXPECT_FLOAT_EQ(Measure(u"x", u"Arial", 10).height, 12.0f);
-  EXPECT_FLOAT_EQ(Measure(u"x", u"NoSuchFontXyz", 20).height, 24.0f);
+TEST_F(MeasureTest, FixedLineHeightRuleGivesFlatLineHeight) {
+  const TextMeasureCallback fixed = MeasureTextFor(LineHeightRule::kFixedMultipleOfSize);
+  auto fixedHeight = [&](const WString& font, float size) {
+    float width = 0;
+    float height = 0;
+    EXPECT_TRUE(fixed(u"x", font, size, false, false, width, height));
+    EXPECT_FLOAT_EQ(width, Measure(u"x", font, size).width);  // widths do not change
+    return height;
+  };
+  EXPECT_FLOAT_EQ(fixedHeight(u"Arial Unicode MS", 10), 12.0f);
+  EXPECT_FLOAT_EQ(fixedHeight(u"Arial", 10), 12.0f);
+  EXPECT_FLOAT_EQ(fixedHeight(u"NoSuchFontXyz", 20), 24.0f);
 
-  float width = 0;
-  float height = 0;
-  MeasureTextIgnoringPowerPoint(u"x", u"Arial Unicode MS", 10, false, false, width, height);
-  EXPECT_FLOAT_EQ(height, 17.4f);
-
-  PowerPointLineHeight = false;
+  EXPECT_EQ(MeasureTextFor(LineHeightRule::kFontMetrics), &MeasureText);
   EXPECT_FLOAT_EQ(Measure(u"x", u"Arial Unicode MS", 10).height, 17.4f);
 }
 

@@ -3,9 +3,10 @@
 
 The program is built as a stack: foundation -> model -> engine, layout, writers -> pipeline ->
 converter (app/core) -> the Qt application. A folder may include its own floor and the floors
-below it, never a floor above or beside it, and the core never sees Qt. The rules below are the
-one place that says so; the build runs this check as a test, and each offending line is named
-as FILE:LINE with the rule it breaks.
+below it, never a floor above or beside it, and the core never sees Qt. Some names belong to one
+floor and its upper neighbours only: the floors below may not spell them at all. The rules below
+are the one place that says so; the build runs this check as a test, and each offending line is
+named as FILE:LINE with the rule it breaks.
 
 Usage: check_includes.py [SOURCE_ROOT]   (the default is the folder two levels up)
 """
@@ -73,6 +74,16 @@ RULES = {
              "forbidden": {"Qt"}},
 }
 
+# Names the listed floors may not spell anywhere (code or comment), with the reason shown beside
+# each offending line.
+FORBIDDEN_NAMES = [
+    {"what": "an output format",
+     "pattern": re.compile(r"\b(OutputFormat|kFormat[A-Z]\w*)\b"),
+     "floors": CORE_BELOW_CONVERTER | {"preview"},
+     "reason": "the converter turns the format into an output profile; the floors below it ask "
+               "the profile what the output needs"},
+]
+
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE_LINE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -93,11 +104,25 @@ def included_floor(root, source, spelling, quoted):
     return floor_of(spelling)
 
 
+def forbidden_names_in(own, line):
+    """The problems of the names in `line` that floor `own` may not spell."""
+    problems = []
+    for rule in FORBIDDEN_NAMES:
+        if own not in rule["floors"]:
+            continue
+        for match in rule["pattern"].finditer(line):
+            problems.append(f"{own} may not name {rule['what']} ({match.group(0)}): "
+                            f"{rule['reason']}")
+    return problems
+
+
 def check_file(root, source, rule):
     problems = []
     own = floor_of(source)
     with open(os.path.join(root, source), encoding="utf-8", errors="replace") as lines:
         for number, line in enumerate(lines, 1):
+            for problem in forbidden_names_in(own, line):
+                problems.append(f"{source}:{number}: {problem}")
             match = INCLUDE_LINE.match(line)
             if not match:
                 continue
@@ -136,7 +161,7 @@ def main():
     for problem in problems:
         print(problem)
     if problems:
-        print(f"{len(problems)} include(s) break the layering rules")
+        print(f"{len(problems)} line(s) break the layering rules")
         return 1
     print(f"{len(sources)} files follow the layering rules")
     return 0

@@ -22,33 +22,34 @@ PageBuilder SamplePage() {
 
 TEST(RunPageFlow, EachOutputGetsItsPasses) {
   struct Case {
-    OutputFormat format;
+    FlowTarget target;
     int option;
     std::string dump;
   } cases[] = {
       // Word with the flow option: formatted paragraphs (Q) and spacers (S).
-      {kFormatDocx, 1, "Q"},
+      {FlowTarget::kWord, 1, "Q"},
       // Word without it: raw blocks stay as extracted.
-      {kFormatDocx, 0, "B\n P\n  L aaaa"},
+      {FlowTarget::kWord, 0, "B\n P\n  L aaaa"},
       // Text: the flow without spacing.
-      {kFormatTxt, 0, "B\n P\n  L aaaa"},
+      {FlowTarget::kPlainText, 0, "B\n P\n  L aaaa"},
       // Slides: the table floats.
-      {kFormatPptx, 0, "Q"},
+      {FlowTarget::kSlide, 0, "Q"},
       // Spreadsheets: the table stays in the flow, no spacing.
-      {kFormatXlsx, 0, "B\n P\n  L aaaa"},
+      {FlowTarget::kSheet, 0, "B\n P\n  L aaaa"},
       // E-books: lines join into reflowed paragraphs; the table stays in its area.
-      {kFormatEpub, 0, "B\n P\n  Q"},
+      {FlowTarget::kBook, 0, "B\n P\n  Q"},
   };
   for (const Case& c : cases) {
     PageBuilder b = SamplePage();
-    RunPageFlow(b.page(), c.format, c.option);
+    RunPageFlow(b.page(), c.target, c.option);
     std::string dump = DumpPage(b.page());
-    EXPECT_NE(dump.find(c.dump), std::string::npos) << c.format << "\n" << dump;
+    EXPECT_NE(dump.find(c.dump), std::string::npos) << static_cast<int>(c.target) << "\n" << dump;
     bool tableFloats = dump.find("F\n") != std::string::npos;
-    EXPECT_EQ(tableFloats, c.format == kFormatPptx) << c.format << "\n" << dump;
+    EXPECT_EQ(tableFloats, c.target == FlowTarget::kSlide) << static_cast<int>(c.target) << "\n"
+                                                           << dump;
     EXPECT_EQ(b.page()->tableAreas.empty(),
-              c.format != kFormatEpub && !(c.format == kFormatDocx && c.option == 0))
-        << c.format;
+              c.target != FlowTarget::kBook && !(c.target == FlowTarget::kWord && c.option == 0))
+        << static_cast<int>(c.target);
   }
 }
 
@@ -57,7 +58,7 @@ TEST(RunOcrWordFlow, TablesJoinTheFlowAndSizesAreEvened) {
   b.RawLine("small", 72, 100, {.word = {10}});
   b.RawLine("larger", 72, 114, {.word = {11}});
   b.TableArea(Rect(72, 200, 300, 60));
-  RunOcrWordFlow(b.page(), kFormatDocx);
+  RunOcrWordFlow(b.page(), FlowTarget::kWord);
   EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L small\n  L larger\nB\n P\n  T 2x2\n");
   auto* paragraph =
       nsPDFData::AsLine(nsPDFData::AsLine(b.page()->blocks.front())->children.front());
@@ -68,7 +69,7 @@ TEST(RunOcrWordFlow, TablesJoinTheFlowAndSizesAreEvened) {
 
 TEST(RunOcrSlideFlow, SlidesLeaveAsFormattedParagraphsOfLines) {
   PageBuilder b = SamplePage();
-  RunOcrSlideFlow(b.page(), kFormatPptx);
+  RunOcrSlideFlow(b.page(), FlowTarget::kSlide);
   // What the slide writer reads: columns of formatted paragraphs whose lines hold the words, and
   // a floating table as a box holding one paragraph holding the table.
   int linesWithWords = 0;
@@ -97,6 +98,6 @@ TEST(RunOcrSlideFlow, SlidesLeaveAsFormattedParagraphsOfLines) {
 
 TEST(RunOcrSlideFlow, SheetsKeepTheirLinesUnformatted) {
   PageBuilder b = SamplePage();
-  RunOcrSlideFlow(b.page(), kFormatXlsx);
+  RunOcrSlideFlow(b.page(), FlowTarget::kSheet);
   EXPECT_EQ(DumpPage(b.page()).find("Q"), std::string::npos) << DumpPage(b.page());
 }

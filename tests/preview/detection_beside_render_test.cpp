@@ -38,14 +38,13 @@ TEST(DetectionBesideRender, BothFinishWithTheirOwnProcessors) {
   const WString widePath = Utf8ToWide(path);
 
   CDocProcessor detector;
-  detector.SetMeasureCallback(MeasureTextIgnoringPowerPoint);
+  detector.SetMeasureCallback(MeasureText);
   ASSERT_EQ(detector.Open(widePath, "", ""), kPages);
   DetectionLoop loop(kPages, [&detector](int page) { return DetectPageTables(detector, page); });
   loop.Start();
 
   UprightHost host;
-  CPageStack stack(
-      std::make_unique<DocumentPageSource>(widePath, "", "", MeasureTextIgnoringPowerPoint), host);
+  CPageStack stack(std::make_unique<DocumentPageSource>(widePath, "", "", MeasureText), host);
   stack.UpdateExtent();
   for (int i = 0; i < kPages; ++i) {
     stack.scrollY = stack.PageTopPixels(i + 1);

@@ -207,9 +207,7 @@ TEST(TiledView, ARealPageInTilesMatchesItsWholePicture) {
   }
   pdf.Save(dir / "tiles.pdf");
   const WString path = Utf8ToWide((dir / "tiles.pdf").string());
-  auto open = [&] {
-    return std::make_unique<DocumentPageSource>(path, "", "", MeasureTextIgnoringPowerPoint);
-  };
+  auto open = [&] { return std::make_unique<DocumentPageSource>(path, "", "", MeasureText); };
   for (const int rotation : {0, 90, 180, 270}) {
     // 300 x 200 points at 233 dpi: a 971 x 648 picture, two tiles across.
     ExpectTilesMatchWholePages(open(), open(), 233, {rotation, 150, 120}, 600, 500,

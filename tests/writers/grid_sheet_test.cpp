@@ -317,7 +317,7 @@ class GridExportTest : public ::testing::Test {
 
 TEST_F(GridExportTest, OneSheetCsvStacksPagesThatAreGoneByTheEnd) {
   TableSheetOptions options;
-  options.format = kFormatCsv;
+  options.fileKind = SheetFileKind::kCsvFolder;
   options.oneSheet = true;
   CGridSheetExport writer(options);
   WriterJob job;
@@ -351,7 +351,7 @@ TEST_F(GridExportTest, OneSheetCsvStacksPagesThatAreGoneByTheEnd) {
 
 TEST_F(GridExportTest, BeginResetsTheSettingsOfTheJobBefore) {
   TableSheetOptions options;
-  options.format = kFormatCsv;
+  options.fileKind = SheetFileKind::kCsvFolder;
   options.oneSheet = true;
   options.keepFormatting = true;
   CGridSheetExport writer(options);

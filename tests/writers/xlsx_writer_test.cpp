@@ -188,7 +188,7 @@ TEST(CsvWriter, FilesAreUtf8WithEveryRow) {
     TempDir temp;
     const fs::path folder = temp / "out";
     TableSheetOptions options;
-    options.format = kFormatCsv;
+    options.fileKind = SheetFileKind::kCsvFolder;
     options.oneSheet = c.oneSheet;
     options.allContent = c.allContent;
     CTableSheetExport writer(options);

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/output_format.h"
+#include "app/core/format_names.h"
+#include "app/core/writer_table.h"
 #include "engine/doc_processor.h"
 #include "layout/flow/page_tree_json.h"
 #include "pipeline/page_pipeline.h"
@@ -28,7 +29,7 @@ int RunPage(const std::vector<std::string>& args) {
   CDocProcessor processor;
   if (!OpenForText(processor, args[0], pageNumber)) return 1;
   ProcessorSettings settings = processor.Settings();
-  settings.format = *format;
+  settings.output = OutputProfileOfFormat(*format);
   settings.wordFlowOption = 1;  // as every conversion job sets it
   processor.SetSettings(settings);
   if (ocr) PrepareOcr(processor, args[5]);

@@ -5,6 +5,7 @@
 
 #include "app/core/convert_driver.h"
 #include "app/core/processor_fonts.h"
+#include "app/core/writer_table.h"
 #include "foundation/font_service.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
@@ -13,7 +14,8 @@ bool OpenForText(CDocProcessor& processor, const std::string& path, int pageNumb
                  const std::string& password) {
   PrepareProcessorFonts(processor, FontService::Instance().InstalledFamilies());
   ProcessorSettings settings = processor.Settings();
-  settings.format = kFormatDocx;  // Word, without the flow passes: the page keeps its lines
+  // Word, without the flow passes: the page keeps its lines.
+  settings.output = OutputProfileOfFormat(kFormatDocx);
   settings.wordFlowOption = 0;
   processor.SetSettings(settings);
   const int pages = processor.Open(Utf8ToWide(path), password, password);

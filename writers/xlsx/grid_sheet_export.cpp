@@ -15,13 +15,13 @@ CGridSheetExport::~CGridSheetExport() = default;
 bool CGridSheetExport::Begin(const WriterJob& job) {
   Release();
   settings_ = GridExportSettings{};
-  settings_.format = options_.format == kFormatXlsx ? kFormatXlsx : kFormatCsv;
+  settings_.fileKind = options_.fileKind;
   settings_.oneSheet = options_.oneSheet;
   settings_.keepFormatting = options_.keepFormatting;
   settings_.outputPath = job.outputPath;
   measure_ = job.measure;
   pageCount_ = job.pageCount;
-  if (settings_.format != kFormatXlsx) return MakeFolder(job.outputPath);
+  if (settings_.fileKind == SheetFileKind::kCsvFolder) return MakeFolder(job.outputPath);
   if (!package_.Prepare(job)) return false;
   workbook_ = std::make_unique<CGridWorkbook>(package_.Path(), pageCount_, settings_.oneSheet,
                                               settings_.keepFormatting, measure_);

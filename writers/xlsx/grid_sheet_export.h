@@ -15,7 +15,7 @@ class CGridWorkbook;
 
 // The job's settings as Begin takes them; every Begin sets them anew.
 struct GridExportSettings {
-  OutputFormat format = kFormatXlsx;
+  SheetFileKind fileKind = SheetFileKind::kWorkbook;
   bool oneSheet = true;
   bool keepFormatting = false;
   WString outputPath;

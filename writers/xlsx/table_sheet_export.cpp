@@ -10,7 +10,8 @@
 CTableSheetExport::CTableSheetExport(const TableSheetOptions& options) : options_(options) {
   if (options_.forceIndent) {
     options_.padFirstWord = true;
-    if (options_.format == kFormatXlsx) options_.cellAlignment = CellAlignment::kLeft;
+    if (options_.fileKind == SheetFileKind::kWorkbook)
+      options_.cellAlignment = CellAlignment::kLeft;
   }
 }
 
@@ -19,7 +20,7 @@ CTableSheetExport::~CTableSheetExport() = default;
 bool CTableSheetExport::Begin(const WriterJob& job) {
   Release();
   outputPath_ = job.outputPath;
-  if (options_.format != kFormatXlsx) {
+  if (options_.fileKind == SheetFileKind::kCsvFolder) {
     if (!MakeFolder(job.outputPath)) return false;
     csvWriter_ =
         std::make_unique<CCsvTableWriter>(options_, job.measure, job.pageCount, job.outputPath);

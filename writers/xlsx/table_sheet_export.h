@@ -1,6 +1,6 @@
 #pragma once
 // The front end of the table path: the writer of Excel and CSV jobs whose tables are found by
-// their drawn borders. It makes the workbook writer or the CSV writer of the job's format and
+// their drawn borders. It makes the workbook writer or the CSV writer of the job's file kind and
 // hands each page to it.
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "app/core/output_format.h"
+#include "app/core/format_names.h"
 
 WString GetFormatName(int format) {
   switch (format) {
@@ -47,15 +47,4 @@ std::optional<OutputFormat> FormatFromWord(std::string_view word) {
     if (pair.word == word) return pair.format;
   }
   return std::nullopt;
-}
-
-WString StatusStringText(int stringNumber) {
-  switch (stringNumber) {
-    case kStringWaiting: return u"Waiting...";
-    case kStringSkipped: return u"Skipped";
-    case kStringConverting: return u"Converting...";
-    case kStringFailed: return u"Failed";
-    case kStringAllPages: return u"All Pages";
-    default: return {};
-  }
 }

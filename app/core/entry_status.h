@@ -1,0 +1,24 @@
+#pragma once
+// The status codes of a row in the file list, and the fixed texts shown for them.
+#include "foundation/wstring.h"
+
+enum EntryStatus : int {
+  kStatusReady = 1,
+  kStatusWaiting = 2,
+  kStatusSkipped = 3,
+  kStatusConverting = 5,
+  kStatusDone = 6,
+  kStatusFailed = 7,
+};
+
+// String-table numbers of the fixed status texts (resolved by the interface language).
+enum StatusString : int {
+  kStringWaiting = 415,
+  kStringSkipped = 416,
+  kStringConverting = 417,
+  kStringFailed = 418,
+  kStringAllPages = 447,
+};
+
+// The English text of a status string number; empty for others.
+WString StatusStringText(int stringNumber);
