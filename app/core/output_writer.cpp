@@ -66,6 +66,11 @@ std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job) {
   }
 }
 
+bool WriterReadsTextGrid(const CConversionJob& job) {
+  return (job.format == kFormatXlsx || job.format == kFormatCsv) &&
+         job.sheetMethod == kTablesByDataStructure;
+}
+
 WriterJob MakeWriterJob(const CConversionJob& job, const WriterFolders& folders,
                         const WString& outputPath, int pageCount) {
   WriterJob writerJob;

@@ -20,6 +20,9 @@ using WriterFactory = std::function<std::unique_ptr<OutputWriter>(const CConvers
 bool IsWriterBuilt(int format, bool ocr, TableMethod sheetMethod = kTablesByDataStructure);
 // The writer of the job's format, or null when none is built.
 std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job);
+// True when the job's writer writes the cell grid the layout builds from where each page's text
+// stands (Excel and CSV by data structures): each page must carry it before AddPage.
+bool WriterReadsTextGrid(const CConversionJob& job);
 // What the writer is told of the job when it begins. `outputPath` is where the writer puts its
 // output: a not-yet-existing file for file formats (published under the job's name afterwards),
 // the job's own folder for folder formats.
