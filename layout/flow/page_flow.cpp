@@ -9,6 +9,7 @@
 #include "layout/flow/flow_target.h"
 #include "layout/flow/ocr_slide_flow.h"
 #include "layout/flow/reading_direction.h"
+#include "layout/flow/recognised_lines.h"
 
 namespace {
 
@@ -56,7 +57,9 @@ void RunPageFlow(nsPDFData::CTextPage* page, OutputFormat format, int wordFlowOp
 }
 
 void RunOcrWordFlow(nsPDFData::CTextPage* page, OutputFormat format) {
-  if (FlowTargetFor(format) == FlowTarget::kWord) BuildOcrWordFlow(page);
+  if (FlowTargetFor(format) != FlowTarget::kWord) return;
+  BuildOcrWordFlow(page);
+  if (page != nullptr) PlaceRecognisedLines(*page);
 }
 
 void RunOcrSlideFlow(nsPDFData::CTextPage* page, OutputFormat format) {

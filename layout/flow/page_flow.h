@@ -11,7 +11,8 @@
 void RunPageFlow(nsPDFData::CTextPage* page, OutputFormat format, int wordFlowOption);
 
 // The OCR sequence for Word, RTF and DOC: merging, tables in the flow with evened sizes, columns,
-// then evened font sizes over runs of lines. Other formats run nothing here.
+// then evened font sizes over runs of lines, and last the placement of the recognised lines that
+// their writers read. Other formats run nothing here.
 void RunOcrWordFlow(nsPDFData::CTextPage* page, OutputFormat format);
 
 // The OCR sequence for presentations (tables float) and spreadsheets (tables stay in the flow):
