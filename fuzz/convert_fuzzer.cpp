@@ -22,6 +22,7 @@
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "pipeline/page_pipeline.h"
+#include "pipeline/sheet_text_grid.h"
 
 namespace {
 
@@ -72,13 +73,15 @@ ProcessorSettings SettingsFor(OutputFormat format) {
 
 // Converts the first pages of the open document as its settings ask; with a writer, each page
 // goes into it, a page that could not be converted as an empty page of its size, so that the
-// writer sees every position in order as in a conversion.
-void ConvertPages(CDocProcessor& processor, int pageCount, OutputWriter* writer) {
+// writer sees every position in order as in a conversion; with `textGrid` each page gets its
+// cell grid first, as the sheet writers by data structures read it.
+void ConvertPages(CDocProcessor& processor, int pageCount, OutputWriter* writer, bool textGrid) {
   const TableSearch tables{true, {}};
   for (int page = 1; page <= pageCount; ++page) {
     nsPDFData::CTextPage* converted = ProcessPage(processor, page, tables);
     if (!writer) continue;
     if (converted) {
+      if (textGrid) BuildSheetTextGrid(*converted);
       writer->AddPage(*converted, page);
       continue;
     }
@@ -86,6 +89,7 @@ void ConvertPages(CDocProcessor& processor, int pageCount, OutputWriter* writer)
     float width = 0, height = 0;
     processor.GetPageSize(page, width, height);
     standIn.rect = {0, 0, width, height};
+    if (textGrid) BuildSheetTextGrid(standIn);
     writer->AddPage(standIn, page);
   }
 }
@@ -106,7 +110,7 @@ bool ConvertAs(CDocProcessor& processor, const WString& pdfPath, OutputFormat fo
   if (writer && writer->Begin(MakeWriterJob(job, folders, output, pageCount))) {
     const WString pictures = writer->PicturesFolder();
     if (!pictures.empty()) processor.SetWorkFolder(pictures);
-    ConvertPages(processor, pageCount, writer.get());
+    ConvertPages(processor, pageCount, writer.get(), WriterReadsTextGrid(job));
     if (!writer->End()) writer->Abort();
     processor.SetWorkFolder(PrivateFolder());
   }

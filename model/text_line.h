@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/geometry.h"
+#include "model/recognised_placement.h"
 #include "model/text_base.h"
 
 namespace nsPDFData {
@@ -52,6 +53,8 @@ class CTextLine : public CTextBase {
   // The line or paragraph reads right to left: its lines' words are in logical order, the first
   // word the rightmost.
   std::uint8_t rightToLeft = 0;
+  // Recognised pages: where the placement pass put the line.
+  RecognisedLinePlacement recognised;
 
   // The writers' names for the line rule and the frame of a text box.
   LineRule lineSpacingRule() const { return lineRule; }

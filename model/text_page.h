@@ -4,6 +4,7 @@
 // areas still to be placed, and what the writers need to know of the page as a whole.
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "foundation/measure.h"
@@ -15,6 +16,7 @@
 #include "model/link_item.h"
 #include "model/page_area.h"
 #include "model/text_base.h"
+#include "model/text_grid.h"
 
 // The fallback font a page's words of one PDF font received.
 struct FontSubstitution {
@@ -54,6 +56,8 @@ class CTextPage final : public CTextBase {
   std::vector<FontSubstitution> fontSubstitutions;
   // The box around the page's content, whose left edge gives the Word page margin.
   RectF contentBox;
+  // The page's cell grid by text positions, when a sheet job by data structures asked for it.
+  std::unique_ptr<GridTable> textGrid;
 };
 
 inline CTextPage* AsPage(CTextBase* object) { return dynamic_cast<CTextPage*>(object); }

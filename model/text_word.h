@@ -9,6 +9,7 @@
 #include "model/char_format.h"
 #include "model/geometry.h"
 #include "model/link_item.h"
+#include "model/recognised_placement.h"
 #include "model/text_base.h"
 
 namespace nsPDFData {
@@ -58,6 +59,8 @@ class CTextWord final : public CTextBase {
   float tabPosition = 0;
   // The run reads right to left (Arabic, Hebrew); its text is in logical order either way.
   std::uint8_t rightToLeft = 0;
+  // Recognised pages: the word as the placement pass measured it.
+  RecognisedWordMetrics recognised;
 
   // The writers' name for the spacing of the blanks after the run.
   float spaceSpacing() const { return spaceAdjust; }

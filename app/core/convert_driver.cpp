@@ -20,6 +20,7 @@
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "pipeline/page_pipeline.h"
+#include "pipeline/sheet_text_grid.h"
 
 namespace {
 
@@ -269,6 +270,7 @@ bool DocumentDriver::ConvertPages(const CConversionJob& job, JobControl& control
 
     control.ReportProgress(job.row, static_cast<float>((2.0L * i + 1) / (2.0L * n)));
     if (control.CheckCancel()) return false;
+    if (WriterReadsTextGrid(job)) BuildSheetTextGrid(*page);
     writer.AddPage(*page, i + 1);
     control.ReportProgress(job.row, static_cast<float>((2.0L * i + 2) / (2.0L * n)));
     if (control.CheckCancel()) return false;

@@ -134,6 +134,11 @@ OutputProfile MakeOutputProfile(const CConversionJob& job) {
   return profile;
 }
 
+bool WriterReadsTextGrid(const CConversionJob& job) {
+  return (job.format == kFormatXlsx || job.format == kFormatCsv) &&
+         job.sheetMethod == kTablesByDataStructure;
+}
+
 WriterJob MakeWriterJob(const CConversionJob& job, const WriterFolders& folders,
                         const WString& outputPath, int pageCount) {
   WriterJob writerJob;

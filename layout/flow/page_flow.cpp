@@ -8,6 +8,7 @@
 #include "layout/flow/flow_spacing.h"
 #include "layout/flow/ocr_slide_flow.h"
 #include "layout/flow/reading_direction.h"
+#include "layout/flow/recognised_lines.h"
 #include "model/flow_target.h"
 
 namespace {
@@ -41,7 +42,9 @@ void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, int wordFlowOpti
 }
 
 void RunOcrWordFlow(nsPDFData::CTextPage* page, FlowTarget target) {
-  if (target == FlowTarget::kWord) BuildOcrWordFlow(page);
+  if (target != FlowTarget::kWord) return;
+  BuildOcrWordFlow(page);
+  if (page != nullptr) PlaceRecognisedLines(*page);
 }
 
 void RunOcrSlideFlow(nsPDFData::CTextPage* page, FlowTarget target) {

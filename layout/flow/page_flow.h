@@ -10,7 +10,8 @@
 void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, int wordFlowOption);
 
 // The OCR sequence for Word-like pages: merging, tables in the flow with evened sizes, columns,
-// then evened font sizes over runs of lines. Other targets run nothing here.
+// then evened font sizes over runs of lines, and last the placement of the recognised lines that
+// their writers read. Other targets run nothing here.
 void RunOcrWordFlow(nsPDFData::CTextPage* page, FlowTarget target);
 
 // The OCR sequence for slides (tables float) and sheets (tables stay in the flow): blocks joined

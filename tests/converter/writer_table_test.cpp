@@ -14,6 +14,7 @@ TEST(WriterTable, BuiltFormatsGetTheirWriter) {
     CConversionJob job;
     job.format = format;
     EXPECT_NE(MakeOutputWriter(job), nullptr);
+    EXPECT_FALSE(WriterReadsTextGrid(job));
     job.ocr = true;
     // Recognised pages go to the Word, text and slide writers; picture outputs never run OCR.
     if (format == kFormatJpeg) {
@@ -31,8 +32,11 @@ TEST(WriterTable, SheetsHaveAWriterForEachDetectionMethod) {
     job.format = format;
     job.sheetMethod = kTablesByDataStructure;
     EXPECT_NE(dynamic_cast<CGridSheetExport*>(MakeOutputWriter(job).get()), nullptr);
+    // Only that writer needs each page's cell grid built before it.
+    EXPECT_TRUE(WriterReadsTextGrid(job));
     job.sheetMethod = kTablesByBorders;
     EXPECT_NE(dynamic_cast<CTableSheetExport*>(MakeOutputWriter(job).get()), nullptr);
+    EXPECT_FALSE(WriterReadsTextGrid(job));
     job.sheetMethod = static_cast<TableMethod>(0);
     EXPECT_EQ(MakeOutputWriter(job), nullptr);
     job.sheetMethod = kTablesByBorders;

@@ -1,10 +1,12 @@
 // Word markup of pages read by OCR: line heights and spacers from the words' boxes, blanks and
-// tabs from the gaps, condensed lines, and the sections of a page.
+// tabs from the gaps, condensed lines, and the sections of a page. The lines are placed by the
+// layout's placement of recognised lines first, as in a conversion.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "foundation/text.h"
+#include "layout/flow/recognised_lines.h"
 #include "writers/docx/ocr_page_markup.h"
 #include "writers/docx_job.h"
 #include "writers/page_builder.h"
@@ -46,7 +48,7 @@ class OcrMarkupTest : public testing::Test {
   DocxJobContext job_ = fixture::JobContext(1);
   DocxRelationshipList relationships_;
   DocxPageMarkup base_{job_, relationships_};
-  DocxOcrPageMarkup markup_{base_, &Measure};
+  DocxOcrPageMarkup markup_{base_};
 };
 
 TEST(OcrNumbers, Up20IsTheNextMultipleOfAHundredthOfTwentyAbove) {
@@ -84,7 +86,8 @@ TEST(OcrNumbers, LineSpacingFromTheDistanceToTheNextLine) {
 
 TEST(OcrNumbers, AUnitWithoutWordsHasNoMeasuredHeight) {
   CTextLine line(nsPDFData::kTextLine);
-  EXPECT_FLOAT_EQ(MeasureLineHeight(line, &Measure), -1);
+  PlaceRecognisedLine(line, 100, &Measure);
+  EXPECT_FLOAT_EQ(RecognisedLineHeight(line), -1);
   EXPECT_FLOAT_EQ(MaxFontSize(line), -1);
 }
 
@@ -92,9 +95,10 @@ TEST_F(OcrMarkupTest, GapsBecomeTenPointSpacersAndTheRest) {
   CTextLine column(nsPDFData::kTextParagraph);
   column.rect = Rect(0, 100, 300, 100);
   CTextLine& line = AddOcrLine(column, Rect(0, 123.25f, 40, 12), "abcd");
+  PlaceRecognisedFrame(column, 300, &Measure);
   float endY = 0;
-  const std::string xml = U8(markup_.BuildOcrParagraphsXml(column, 0, 100, 300, 200, endY, 0, false,
-                                                           true, 1, false, false));
+  const std::string xml =
+      U8(markup_.BuildOcrParagraphsXml(column, 0, 100, 200, endY, 0, false, true, 1, false, false));
   EXPECT_NEAR(line.rect.y, 123.3f, 1e-4);  // moved down to the rounded gap
   EXPECT_EQ(Count(xml, "w:line=\"200\" w:lineRule=\"exact\""), 1);
   EXPECT_EQ(Count(xml, "w:line=\"266\" w:lineRule=\"exact\""), 1);
@@ -106,9 +110,10 @@ TEST_F(OcrMarkupTest, ASmallGapBecomesTheSpaceBefore) {
   CTextLine column(nsPDFData::kTextParagraph);
   column.rect = Rect(0, 100, 300, 100);
   AddOcrLine(column, Rect(0, 103, 40, 12), "abcd");
+  PlaceRecognisedFrame(column, 300, &Measure);
   float endY = 0;
-  const std::string xml = U8(markup_.BuildOcrParagraphsXml(column, 0, 100, 300, 200, endY, 0, false,
-                                                           false, 1, false, false));
+  const std::string xml = U8(
+      markup_.BuildOcrParagraphsXml(column, 0, 100, 200, endY, 0, false, false, 1, false, false));
   // 3 pt rounds up to 3.05 pt: the line moves down by the difference.
   EXPECT_NE(xml.find("<w:spacing w:before=\"61\" w:after=\"0\""), std::string::npos) << xml;
   EXPECT_EQ(Count(xml, "<w:p>"), 1);
@@ -121,24 +126,32 @@ TEST_F(OcrMarkupTest, WideGapsBecomeTabsAndNarrowOnesBlanks) {
   AddWord(line, "cd", Rect(20.6f, 100, 2, 12), 1);                      // 0.6 blank: one
   AddWord(line, "ef", Rect(32.6f, 100, 2, 12), 1);                      // 10 blanks: a tab
   line.rect.width = 34.6f;
+  PlaceRecognisedFrame(column, 600, &Measure);
   float endY = 0;
-  const std::string xml = U8(markup_.BuildOcrParagraphsXml(column, 0, 100, 600, 200, endY, 0, false,
-                                                           false, 1, false, false));
+  const std::string xml = U8(
+      markup_.BuildOcrParagraphsXml(column, 0, 100, 200, endY, 0, false, false, 1, false, false));
   EXPECT_EQ(Count(xml, "<w:tab/>"), 1);
   EXPECT_EQ(Count(xml, "<w:tab w:val=\"left\" w:pos=\"652\"/>"), 1);
   EXPECT_EQ(Count(xml, "<w:t xml:space=\"preserve\"> </w:t>"), 1);
 }
 
-TEST_F(OcrMarkupTest, ALineWiderThanItsRoomIsCondensed) {
+TEST(OcrNumbers, ALineWiderThanItsRoomIsCondensed) {
   CTextLine line(nsPDFData::kTextLine);
   line.rect = Rect(0, 0, 200, 12);
   AddWord(line, "abcdefghijklmnopqrstuvwxyzabcdef", Rect(0, 0, 200, 12), 10);  // 320 pt
+  // 200 points and 0.7 of the 50 free on the right: 235 of 320.
+  PlaceRecognisedLine(line, 250, &Measure);
   int scale = 0;
-  ASSERT_TRUE(markup_.ComputeLineHorizontalScale(line, 250, scale));
-  EXPECT_EQ(scale, 75);
+  ASSERT_TRUE(ComputeLineHorizontalScale(line, scale));
+  EXPECT_EQ(scale, 73);
   line.rect.width = 320;
-  ASSERT_TRUE(markup_.ComputeLineHorizontalScale(line, 320, scale));
+  PlaceRecognisedLine(line, 320, &Measure);
+  ASSERT_TRUE(ComputeLineHorizontalScale(line, scale));
   EXPECT_EQ(scale, 100);
+  // Without the placement nothing is measured: the line keeps its natural width.
+  CTextLine unplaced(nsPDFData::kTextLine);
+  AddWord(unplaced, "abc", Rect(0, 0, 10, 12), 10);
+  EXPECT_FALSE(ComputeLineHorizontalScale(unplaced, scale));
 }
 
 TEST_F(OcrMarkupTest, AMultiColumnBlockGetsASpacerSectionAndColumnBreaks) {
@@ -148,6 +161,8 @@ TEST_F(OcrMarkupTest, AMultiColumnBlockGetsASpacerSectionAndColumnBreaks) {
   AddOcrLine(left, Rect(50, 30, 40, 12), "left");
   CTextLine& right = AddColumn(block, Rect(320, 30, 200, 40));
   AddOcrLine(right, Rect(320, 30, 50, 12), "right");
+  page->measureCallback = &Measure;
+  PlaceRecognisedLines(*page);
   const std::string xml = U8(markup_.BuildOcrPageXml(*page, false, true, 2));
   // The 30 pt above the block: a spacer holding the page's bookmark, then its section break.
   EXPECT_NE(xml.find("w:line=\"600\" w:lineRule=\"exact\""), std::string::npos);

@@ -1,6 +1,6 @@
-// The data-structure path: lines cut into cells at wide gaps, cells placed in rows and columns,
-// the tables of several pages stacked, the cell text of sheets and CSV files, column widths and
-// row heights, and the writer's life from Begin to End.
+// The data-structure path's writing: the tables of several pages stacked, the cell text of sheets
+// and CSV files, column widths and row heights, and the writer's life from Begin to End. The
+// grids come from the layout's builder, as in a conversion.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,12 +9,12 @@
 
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "layout/tables/sheet_grid.h"
 #include "support/temp_dir.h"
 #include "writers/package_check.h"
 #include "writers/page_builder.h"
 #include "writers/xlsx/grid_cell_text.h"
 #include "writers/xlsx/grid_sheet_export.h"
-#include "writers/xlsx/grid_table.h"
 #include "writers/xlsx/grid_workbook.h"
 
 namespace fs = std::filesystem;
@@ -66,82 +66,6 @@ std::vector<std::vector<std::string>> CellTexts(const GridTable& table) {
 
 using Texts = std::vector<std::vector<std::string>>;
 
-TEST(GridTable, AGapWiderThanMostOfTheFontSizeCutsTheLine) {
-  struct Case {
-    float gap;
-    std::size_t pieces;
-  };
-  // Two 10 pt words: a gap of 12 points is wider than 8, one of 8 is not.
-  for (const Case c : {Case{12, 2}, Case{8, 1}, Case{8.5f, 2}}) {
-    SCOPED_TRACE(c.gap);
-    auto page = MakePage();
-    CTextLine& line = AddRow(*page, 100, {{"one", 50}, {"two", 80 + c.gap}});
-    const std::vector<GridPiece> pieces = SplitLineIntoPieces(line);
-    ASSERT_EQ(pieces.size(), c.pieces);
-    if (c.pieces == 1) {
-      EXPECT_FLOAT_EQ(pieces[0].rect.width, line.rect.width);
-      EXPECT_EQ(pieces[0].lines[0].words.size(), 2u);
-    } else {
-      EXPECT_FLOAT_EQ(pieces[1].rect.x, 80 + c.gap);
-      EXPECT_FLOAT_EQ(pieces[1].rect.width, 30);
-      EXPECT_FLOAT_EQ(pieces[1].rect.y, 100);
-    }
-  }
-}
-
-TEST(GridTable, RowsByBottomEdgesAndColumnsByRightEdges) {
-  auto page = MakePage();
-  // A heading alone in its row reaching past the first column, then a table whose amounts are
-  // right-aligned (their right edges meet at 300).
-  AddRow(*page, 50, {{"Quarterly", 40}}, 150);
-  AddRow(*page, 80, {{"North", 40}, {"12.5", 270}});
-  AddRow(*page, 100, {{"South", 40}, {"1234.75", 250}}, 50);
-  AddRow(*page, 120, {{"West", 40}, {"7", 290}}, 10);
-  const GridTable table = BuildPageTable(*page);
-  EXPECT_EQ(CellTexts(table),
-            (Texts{{"Quarterly", ""}, {"North", "12.5"}, {"South", "1234.75"}, {"West", "7"}}));
-  EXPECT_EQ(table.rowBounds, (std::vector<float>{50, 60, 90, 110, 130}));
-  // The heading joins the first column, whose boundary is its leftmost-ending piece, without
-  // widening it: the amounts keep their own column.
-  EXPECT_EQ(table.columnBounds, (std::vector<float>{40, 50, 300}));
-}
-
-TEST(GridTable, OverlapsDecideWhoSharesARow) {
-  // Exactly a tenth of the first piece's height in common is not enough for one row.
-  EXPECT_EQ(CellTexts(BuildTableFromPieces([] {
-              auto page = MakePage();
-              AddRow(*page, 100, {{"a", 40}});
-              AddRow(*page, 109, {{"b", 200}});
-              return CollectPagePieces(*page, page->rect);
-            }())),
-            (Texts{{"a", ""}, {"", "b"}}));
-  // Pieces side by side at the same height but overlapping a third horizontally: two rows.
-  auto page = MakePage();
-  AddRow(*page, 100, {{"left", 40}}, 30);
-  AddRow(*page, 101, {{"right", 60}}, 30);
-  const GridTable table = BuildPageTable(*page);
-  EXPECT_EQ(table.Rows(), 2);
-}
-
-TEST(GridTable, EqualEdgesKeepPageOrder) {
-  // Two lines with the same bottom edge and the same right edge: the first on the page leads.
-  auto page = MakePage();
-  AddRow(*page, 100, {{"first", 40}});
-  AddRow(*page, 100, {{"second", 400}});
-  AddRow(*page, 140, {{"below", 40}});
-  const GridTable table = BuildPageTable(*page);
-  EXPECT_EQ(CellTexts(table), (Texts{{"first", "second"}, {"below", ""}}));
-}
-
-TEST(GridTable, APieceMostlyOffThePageIsDropped) {
-  auto page = MakePage(200, 200);
-  AddRow(*page, 100, {{"in", 20}});
-  AddRow(*page, 150, {{"out", 180}}, 60);
-  EXPECT_EQ(CellTexts(BuildPageTable(*page)), (Texts{{"in"}}));
-  EXPECT_FALSE(IsInRegion(Rect(0, 0, 200, 200), Rect(10, 10, 0, 5)));
-  EXPECT_FALSE(IsInRegion(Rect(0, 0, 0.5f, 200), Rect(0, 10, 0.2f, 5)));
-}
-
 TEST(GridTable, PagesStackWithAFillerRowBetweenThem) {
   std::vector<GridTable> tables;
   for (const char* text : {"one", "two", "three"}) {
@@ -177,7 +101,7 @@ TEST(GridCellText, GapsBecomeMeasuredSpacesInSheetsAndOneSpaceInCsv) {
   const RunMeasureContext blind{&MeasureNothing, false, false};
   EXPECT_EQ(GridSpaceWidth(blind, word), 0.0f);
   EXPECT_EQ(SpacesForGap(12, GridSpaceWidth(blind, word)), 0);
-  word.style.size = 10;
+  word.format.size = 10;
   EXPECT_FLOAT_EQ(GridSpaceWidth(blind, word), 2.0f);
 }
 
@@ -241,24 +165,6 @@ TEST(GridWorkbook, ColumnWidthsAndRowHeightsStayInTheirRanges) {
   EXPECT_FLOAT_EQ(widths[1], 25.14f);
   EXPECT_FLOAT_EQ(widths[2], 120.0f);
   EXPECT_EQ(GridRowHeights(table), (std::vector<float>{13.5f, 27.0f, 13.5f}));
-}
-
-TEST(GridTable, AFloatingTableGivesOnlyItsOwnLines) {
-  auto page = MakePage();
-  auto* item = new CFloatItem();
-  auto* table = new CLogicTable();
-  table->rect = Rect(300, 100, 100, 40);
-  item->object.reset(table);
-  CTextLine& line = AddLine(*table, Rect(300, 100, 100, 10));
-  AddWord(line, "own", Rect(300, 100, 20, 10), 10);
-  CTextLine& paragraph = AddParagraph(*table, Rect(300, 120, 100, 10));
-  CTextLine& inner = AddLine(paragraph, Rect(300, 120, 100, 10));
-  AddWord(inner, "nested", Rect(300, 120, 30, 10), 10);
-  page->floatItems.push_back(item);
-  const std::vector<GridPiece> pieces = CollectPagePieces(*page, page->rect);
-  ASSERT_EQ(pieces.size(), 1u);
-  ASSERT_EQ(pieces[0].lines.size(), 1u);
-  EXPECT_EQ(pieces[0].lines[0].words[0].text, u"own");
 }
 
 std::string ReadText(const fs::path& path) {
@@ -329,6 +235,7 @@ TEST_F(GridExportTest, OneSheetCsvStacksPagesThatAreGoneByTheEnd) {
     // Each page dies right after its call: the stacked sheet must not need it.
     auto page = MakePage();
     AddRow(*page, 100, {{"p" + std::to_string(position), 40}, {"5", 200}});
+    BuildPageTextGrid(*page);
     writer.AddPage(*page, position);
   }
   EXPECT_TRUE(writer.End());
@@ -343,6 +250,7 @@ TEST_F(GridExportTest, OneSheetCsvStacksPagesThatAreGoneByTheEnd) {
   for (int position = 1; position <= 2; ++position) {
     auto page = MakePage();
     AddRow(*page, 100, {{"q" + std::to_string(position), 40}});
+    BuildPageTextGrid(*page);
     perPage.AddPage(*page, position);
   }
   EXPECT_TRUE(perPage.End());
@@ -361,6 +269,7 @@ TEST_F(GridExportTest, BeginResetsTheSettingsOfTheJobBefore) {
   ASSERT_TRUE(writer.Begin(job));
   auto page = MakePage();
   AddRow(*page, 100, {{"kept", 40}});
+  BuildPageTextGrid(*page);
   writer.AddPage(*page, 1);
   // Cancelled: the job never reaches End. The next job must not see its page.
   writer.Abort();
@@ -370,6 +279,7 @@ TEST_F(GridExportTest, BeginResetsTheSettingsOfTheJobBefore) {
   EXPECT_EQ(writer.Settings().outputPath, job.outputPath);
   auto next = MakePage();
   AddRow(*next, 100, {{"fresh", 40}});
+  BuildPageTextGrid(*next);
   writer.AddPage(*next, 1);
   EXPECT_TRUE(writer.End());
   EXPECT_EQ(Read(folder_ / "b" / "sheet.csv"), "\xEF\xBB\xBF\"fresh\",\n");
@@ -392,6 +302,7 @@ TEST(GridExport, PerPageWorkbooksListEverySheetAndLeaveNoWorkingFolder) {
     for (int position = 1; position <= 3; ++position) {
       auto page = MakePage();
       if (position != 2) AddRow(*page, 100, {{"page", 40}, {std::to_string(position), 200}});
+      BuildPageTextGrid(*page);
       writer.AddPage(*page, position);
     }
     ASSERT_TRUE(writer.End());

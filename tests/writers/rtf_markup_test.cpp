@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/text.h"
+#include "layout/flow/recognised_lines.h"
 #include "page_builder.h"
 #include "writers/rtf/rtf_escape.h"
 #include "writers/rtf/rtf_ocr_lines.h"
@@ -187,6 +188,7 @@ TEST(RtfLinePlacement, RecognisedLinesAreSqueezedAndSpaced) {
   second->rect = Rect(72, 114, 60, 12);
   fixture::AddWord(*second, "ab", Rect(72, 114, 12, 12));
   column.children.push_back(second);
+  PlaceRecognisedFrame(column, 132, &SixPointMeasure);
   CRtfWriter::OcrFrame frame;
   frame.bottom = 792;
   const std::string text = writer->WriteOcrColumn(column, frame);
@@ -204,6 +206,7 @@ TEST(RtfLinePlacement, UnmeasuredHeightsFallBackToTheWordBoxes) {
   line->rect = Rect(0, 0, 0, 0);
   fixture::AddWord(*line, "x", Rect(0, 0, 0, 0));
   column.children.push_back(line);
+  PlaceRecognisedFrame(column, 0, &FlatMeasure);
   CRtfWriter::OcrFrame frame;
   frame.bottom = 0;  // nothing below: distance 0
   const std::string text = writer->WriteOcrColumn(column, frame);
@@ -226,6 +229,7 @@ TEST(RtfLinePlacement, TheGapBelowATableIsKeptWhateverItsCellsWrote) {
   line->rect = Rect(72, 150, 30, 12);
   fixture::AddWord(*line, "below", Rect(72, 150, 30, 12));
   column.children.push_back(line);
+  PlaceRecognisedFrame(column, 612, &SixPointMeasure);
   CRtfWriter::OcrFrame frame;
   frame.top = 100;
   frame.bottom = 792;

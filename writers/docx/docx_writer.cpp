@@ -23,7 +23,6 @@ bool CDocxWriter::Begin(const WriterJob& job) {
   outputPath_ = job.outputPath;
   programFolder_ = job.programFolder;
   ocr_ = job.ocr;
-  measure_ = job.measure;
   job_.pageCount = job.pageCount;
   job_.pdfPages = job.pdfPages;
   // Never work at the file-system root: without a temporary folder there is no working folder.
@@ -73,8 +72,8 @@ void CDocxWriter::AddPage(nsPDFData::CTextPage& page, int position) {
   lastPageHeight_ = page.rect.height;
   bool picturesWritten = true;
   if (ocr_) {
-    WriteToDocument(BuildDocxOcrPageXml(job_, relationships_, page, isLast, position, measure_,
-                                        &picturesWritten));
+    WriteToDocument(
+        BuildDocxOcrPageXml(job_, relationships_, page, isLast, position, &picturesWritten));
   } else {
     WriteToDocument(
         BuildDocxPageXml(job_, relationships_, page, isLast, position, &picturesWritten));

@@ -34,10 +34,9 @@ class CDocxWriter final : public OutputWriter {
   DocxJobContext job_;  // positions and working folder, as the page markup reads them
   std::ofstream document_;
   DocxRelationshipList relationships_;
-  // The job's pages were read by OCR: they are laid out from their words' boxes, measured with
-  // the job's measuring function.
+  // The job's pages were read by OCR: they are laid out from their words' boxes, as the layout
+  // placed and measured them.
   bool ocr_ = false;
-  TextMeasureCallback measure_ = nullptr;
   DocxTextStyles textStyles_;  // named by the pages' paragraphs, added to the styles part at End
   // A part or page picture of this job could not be written; End reports it.
   bool writeFailed_ = false;

@@ -40,8 +40,6 @@ constexpr float kColumnBreakHeight = 0.95f;
 constexpr float kCrowdedLineFactor = 1.1f;
 // A table is followed by a spacer of this fraction of its height (single-column flow only).
 constexpr float kTableSpacerFraction = 0.01f;
-// A line may be condensed to fill its own width and this fraction of the free space on its right.
-constexpr float kFreeSpaceShare = 0.8f;
 // Ratios this close to 1 keep the natural width.
 constexpr float kNoScaleRatio = 0.995f;
 // A condensed line is written with its scale only below this percentage.
@@ -49,9 +47,6 @@ constexpr int kMaxCondensedScale = 99;
 // Word takes horizontal scales of 1 to 600 percent.
 constexpr int kMinScale = 1;
 constexpr int kMaxScale = 600;
-// A blank narrower than this cannot be measured; blanks are then this share of the size.
-constexpr float kTinyWidth = 1e-13f;
-constexpr float kBlankShareOfSize = 0.2f;
 // More than this share of a blank's width counts as one blank.
 constexpr float kHalfBlank = 0.5f;
 // A unit whose words cannot be measured stands this tall at least (points): Word refuses exact
@@ -66,9 +61,6 @@ constexpr float kTableBoxHeightGrowth = 1.01f;
 // A floating line taller than its measured height by more than kShrinkSlack keeps this much
 // (points) above the measured height.
 constexpr float kFloatLineAllowance = 1;
-// The fonts tried when a word's own font cannot be measured.
-constexpr char16_t kFallbackFont[] = u"Times New Roman";
-constexpr char16_t kWideFallbackFont[] = u"Arial Unicode MS";
 // A filled group of this colour (each channel) is a white background and goes first.
 constexpr int kWhite = 255;
 // Drawing-order key of white background areas: before everything the page painted.
@@ -138,8 +130,10 @@ std::vector<DocxZOrderItem> SortedOcrDrawings(const nsPDFData::CTextPage& page) 
   return items;
 }
 
-// The blanks a gap holds: its share of a blank's width, at least one when over half a blank.
+// The blanks a gap holds: its share of a blank's width, at least one when over half a blank. A
+// blank of no width (a word the placement did not measure) leaves one blank in any gap.
 int BlankCount(float gap, float blank) {
+  if (!(blank > 0)) return gap > 0 ? 1 : 0;
   const float ratio = gap / blank;
   int count = static_cast<int>(ratio);
   if (count < 1 && ratio > kHalfBlank) count = 1;
@@ -164,24 +158,9 @@ void CopyRunLook(const CTextWord& word, CTextWord& run) {
 
 float Up20(float value) { return (1 - std::trunc(-20 * value)) / 20; }
 
-float MeasureLineHeight(CTextLine& unit, TextMeasureCallback measure) {
+float RecognisedLineHeight(const CTextLine& unit) {
   if (IsTableUnit(unit)) return unit.rect.height;
-  float tallest = -1;
-  if (measure == nullptr) return tallest;
-  for (CTextBase* item : unit.words) {
-    auto* word = nsPDFData::AsWord(item);
-    if (word == nullptr) continue;
-    float width = 0, height = 0;
-    const CharFormat& f = word->format;
-    bool ok = measure(word->text, f.fontName, f.size, f.bold != 0, f.italic != 0, width, height);
-    if (!ok) {
-      word->format.fontName = kFallbackFont;
-      word->format.fontFamily = kFallbackFont;
-      ok = measure(word->text, f.fontName, f.size, f.bold != 0, f.italic != 0, width, height);
-    }
-    if (ok) tallest = std::max(tallest, height);
-  }
-  return tallest;
+  return unit.recognised.textHeight > 0 ? unit.recognised.textHeight : -1;
 }
 
 float MaxFontSize(const CTextLine& line) {
@@ -328,12 +307,11 @@ WString DocxOcrPageMarkup::BuildOcrSectionXml(bool continuous, bool notLastOfDoc
   WString xml;
   for (std::size_t j = 0; j < columns.size(); ++j) {
     auto& column = const_cast<CTextLine&>(*columns[j]);
-    const float right = j + 1 < columns.size() ? columns[j + 1]->rect.x : width;
     if (j == 0) {
-      xml += BuildOcrParagraphsXml(column, 0, top, right, bottom, run, 0, false, bookmark, position,
-                                   false, multiColumn);
+      xml += BuildOcrParagraphsXml(column, 0, top, bottom, run, 0, false, bookmark, position, false,
+                                   multiColumn);
     } else {
-      xml += BuildOcrParagraphsXml(column, column.rect.x, top, right, bottom, run,
+      xml += BuildOcrParagraphsXml(column, column.rect.x, top, bottom, run,
                                    OcrColumnBreakIndent(columns, j, width), true, false, position,
                                    false, multiColumn);
     }
@@ -344,9 +322,9 @@ WString DocxOcrPageMarkup::BuildOcrSectionXml(bool continuous, bool notLastOfDoc
 }
 
 WString DocxOcrPageMarkup::BuildOcrParagraphsXml(CTextLine& container, float left, float top,
-                                                 float right, float bottom, float& endY,
-                                                 float breakIndent, bool columnBreak, bool bookmark,
-                                                 int position, bool inTextBox, bool multiColumn) {
+                                                 float bottom, float& endY, float breakIndent,
+                                                 bool columnBreak, bool bookmark, int position,
+                                                 bool inTextBox, bool multiColumn) {
   std::vector<CTextLine*> units;
   for (CTextBase* child : container.children) {
     if (auto* unit = nsPDFData::AsLine(child)) units.push_back(unit);
@@ -361,7 +339,7 @@ WString DocxOcrPageMarkup::BuildOcrParagraphsXml(CTextLine& container, float lef
     RectF& box = unit.rect;
     const bool table = IsTableUnit(unit);
     bool exact = false;
-    float lineHeight = MeasureLineHeight(unit, measure_);
+    float lineHeight = RecognisedLineHeight(unit);
     // A unit without measurable words keeps its own box as its line.
     if (lineHeight <= 0) lineHeight = std::max(box.height, kMinLineHeight);
     if (lineHeight + kShrinkSlack < box.height) {
@@ -402,18 +380,17 @@ WString DocxOcrPageMarkup::BuildOcrParagraphsXml(CTextLine& container, float lef
     } else if (gap > 0) {
       xml += BuildOcrSpacerParagraphXml(gap, 1, indent, false, false, position);
     }
-    xml += BuildOcrParagraphXml(unit, left, right, position, spacing, exact ? exactBefore : -1,
-                                inTextBox, multiColumn, bookmark && i == 0);
+    xml += BuildOcrParagraphXml(unit, left, position, spacing, exact ? exactBefore : -1, inTextBox,
+                                multiColumn, bookmark && i == 0);
     y = below;
   }
   if (units.empty()) endY = y;
   return xml;
 }
 
-WString DocxOcrPageMarkup::BuildOcrParagraphXml(CTextLine& unit, float left, float right,
-                                                int position, const OcrLineSpacing& spacing,
-                                                float exactBefore, bool inTextBox, bool multiColumn,
-                                                bool bookmark) {
+WString DocxOcrPageMarkup::BuildOcrParagraphXml(CTextLine& unit, float left, int position,
+                                                const OcrLineSpacing& spacing, float exactBefore,
+                                                bool inTextBox, bool multiColumn, bool bookmark) {
   if (auto* table = nsPDFData::AsTable(&unit)) {
     WString xml = BuildOcrTableXml(*table, position, inTextBox);
     if (!multiColumn) {
@@ -423,7 +400,7 @@ WString DocxOcrPageMarkup::BuildOcrParagraphXml(CTextLine& unit, float left, flo
     return xml;
   }
   std::vector<int> tabStops;
-  const WString runs = BuildOcrLineRunsXml(unit, tabStops, left, right, bookmark, position);
+  const WString runs = BuildOcrLineRunsXml(unit, tabStops, left, bookmark, position);
   const WString properties =
       TabsXml(tabStops) + SpacingXml(spacing, exactBefore) + IndentXml(unit.rect.x - left);
   return docx::ParagraphXml(properties, runs);
@@ -444,9 +421,8 @@ WString DocxOcrPageMarkup::BuildOcrTableXml(CLogicTable& table, int position, bo
       const float left = table.colBounds[cell->firstCol - 1] + cell->borders.widths[kSideLeft];
       const float top = table.rowBounds[cell->firstRow - 1] + cell->borders.widths[kSideTop];
       float endY = 0;
-      content = BuildOcrParagraphsXml(*text, left, top, table.colBounds[cell->lastCol],
-                                      table.rowBounds[cell->lastRow], endY, 0, false, false,
-                                      position, false, false);
+      content = BuildOcrParagraphsXml(*text, left, top, table.rowBounds[cell->lastRow], endY, 0,
+                                      false, false, position, false, false);
     }
     // Word refuses a cell without a paragraph.
     if (content.empty()) content = docx::EmptyParagraphXml();
@@ -455,54 +431,21 @@ WString DocxOcrPageMarkup::BuildOcrTableXml(CLogicTable& table, int position, bo
   return base_.BuildTableXml(grid, inTextBox, table.colBounds);
 }
 
-bool DocxOcrPageMarkup::SpaceWidth(CTextWord& word, float& width) {
-  if (measure_ == nullptr) return false;
-  float height = 0;
-  CharFormat& f = word.format;
-  if (measure_(u" ", f.fontName, f.size, f.bold != 0, f.italic != 0, width, height)) return true;
-  for (const char16_t* font : {kFallbackFont, kWideFallbackFont}) {
-    f.fontName = font;
-    f.fontFamily = font;
-    if (measure_(u" ", f.fontName, f.size, f.bold != 0, f.italic != 0, width, height)) return true;
-  }
-  return false;
-}
-
-bool DocxOcrPageMarkup::WordWidth(CTextWord& word, float& width) {
-  if (measure_ == nullptr) return false;
-  float height = 0;
-  CharFormat& f = word.format;
-  if (measure_(word.text, f.fontName, f.size, f.bold != 0, f.italic != 0, width, height) &&
-      width > 0) {
-    return true;
-  }
-  for (const char16_t* font : {kFallbackFont, kWideFallbackFont}) {
-    f.fontName = font;
-    f.fontFamily = font;
-    if (measure_(word.text, f.fontName, f.size, f.bold != 0, f.italic != 0, width, height) &&
-        width > 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
-bool DocxOcrPageMarkup::ComputeLineHorizontalScale(CTextLine& line, float right, int& scale) {
-  const float target =
-      kFreeSpaceShare * (right - (line.rect.x + line.rect.width)) + line.rect.width;
+bool ComputeLineHorizontalScale(const CTextLine& line, int& scale) {
+  const float target = line.recognised.fitWidth;
   float natural = 0;
-  CTextWord* previous = nullptr;
-  for (CTextBase* item : line.words) {
-    auto* word = nsPDFData::AsWord(item);
+  const CTextWord* previous = nullptr;
+  for (const CTextBase* item : line.words) {
+    const auto* word = nsPDFData::AsWord(item);
     if (word == nullptr) continue;
     if (previous != nullptr) {
-      float blank = 0;
-      if (!SpaceWidth(*previous, blank) || blank <= 0) return false;
+      const float blank = previous->recognised.blankWidth;
+      if (!(blank > 0)) return false;
       const float gap = word->rect.x - (previous->rect.x + previous->rect.width);
       natural += blank * static_cast<float>(BlankCount(gap, blank));
     }
-    float width = 0;
-    if (!WordWidth(*word, width)) return false;
+    const float width = word->recognised.width;
+    if (!(width > 0)) return false;
     natural += width;
     previous = word;
   }
@@ -513,10 +456,9 @@ bool DocxOcrPageMarkup::ComputeLineHorizontalScale(CTextLine& line, float right,
 }
 
 WString DocxOcrPageMarkup::BuildOcrLineRunsXml(CTextLine& line, std::vector<int>& tabStops,
-                                               float left, float right, bool bookmark,
-                                               int position) {
+                                               float left, bool bookmark, int position) {
   int scale = 100;
-  const int s = ComputeLineHorizontalScale(line, right, scale) && scale <= kMaxCondensedScale
+  const int s = ComputeLineHorizontalScale(line, scale) && scale <= kMaxCondensedScale
                     ? std::clamp(scale, kMinScale, kMaxScale)
                     : 100;
   WString xml;
@@ -526,11 +468,7 @@ WString DocxOcrPageMarkup::BuildOcrLineRunsXml(CTextLine& line, std::vector<int>
     if (word == nullptr) continue;
     if (previous != nullptr) {
       const float gap = word->rect.x - (previous->rect.x + previous->rect.width);
-      float blank = 0;
-      if (!SpaceWidth(*previous, blank) || std::fabs(blank) < kTinyWidth) {
-        blank = kBlankShareOfSize * previous->format.size;
-      }
-      const int count = BlankCount(gap, blank);
+      const int count = BlankCount(gap, previous->recognised.blankWidth);
       if (count > 1) {
         tabStops.push_back(PointsToTwips(word->rect.x - left));
         xml += BuildTabRunXml();
@@ -571,9 +509,8 @@ WString DocxOcrPageMarkup::BuildOcrTextBoxXml(CTextLine& object, int position) {
             rect.height * kBoxHeightGrowth};
   if (IsTableUnit(object)) box = {rect.x, rect.y, rect.width, rect.height * kTableBoxHeightGrowth};
   float endY = 0;
-  WString content =
-      BuildOcrParagraphsXml(object, rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, endY,
-                            0, false, false, position, true, false);
+  WString content = BuildOcrParagraphsXml(object, rect.x, rect.y, rect.y + rect.height, endY, 0,
+                                          false, false, position, true, false);
   return DocxPageMarkup::BuildPlacedTextBoxXml(box, content);
 }
 
@@ -581,7 +518,7 @@ WString DocxOcrPageMarkup::BuildOcrFloatItemXml(CFloatItem& item, int position) 
   auto* object = nsPDFData::AsLine(item.object.get());
   if (object == nullptr) return WString();
   if (item.rotation != 0) return base_.BuildVerticalTextBoxXml(item);
-  const float lineHeight = MeasureLineHeight(*object, measure_);
+  const float lineHeight = RecognisedLineHeight(*object);
   if (lineHeight > 0 && lineHeight + kShrinkSlack < item.rect.height) {
     item.rect.y += item.rect.height - lineHeight;
     item.rect.height = lineHeight + kFloatLineAllowance;
@@ -593,10 +530,10 @@ WString DocxOcrPageMarkup::BuildOcrFloatItemXml(CFloatItem& item, int position) 
 
 WString BuildDocxOcrPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
                             nsPDFData::CTextPage& page, bool isLast, int position,
-                            TextMeasureCallback measure, bool* picturesWritten) {
+                            bool* picturesWritten) {
   // Pages read by OCR keep the page edge as their left: their columns reach from edge to edge.
   DocxPageMarkup base(job, relationships);
-  DocxOcrPageMarkup markup(base, measure);
+  DocxOcrPageMarkup markup(base);
   WString xml = markup.BuildOcrPageXml(page, position == 1, isLast, position);
   if (picturesWritten != nullptr && !base.PicturesWritten()) *picturesWritten = false;
   return xml;

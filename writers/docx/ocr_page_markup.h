@@ -3,17 +3,17 @@
 // leaves each recognised line with its box, and this markup rebuilds the vertical layout from
 // the boxes (spacer paragraphs for gaps, exact or proportional line heights from the distance to
 // the next line) and the horizontal one from the gaps between words (blanks or tabs, and a
-// condensed scale for a line that would not fit). Runs, tables and pictures are written by the
-// page markup of pages without OCR.
+// condensed scale for a line that would not fit). The words' measurements and each line's fit
+// width come from the layout's placement of recognised lines. Runs, tables and pictures are
+// written by the page markup of pages without OCR.
 #include <vector>
 
 #include "foundation/measure.h"
 #include "writers/docx/page_markup.h"
 
-// The tallest line height of the unit's words measured in their fonts ("Times New Roman" for a
-// word whose font cannot be measured, which then keeps that font); a table's own height; -1 when
-// no word can be measured.
-float MeasureLineHeight(nsPDFData::CTextLine& unit, TextMeasureCallback measure);
+// The tallest line height of the unit's words as the placement measured them; a table's own
+// height; -1 when no word was measured.
+float RecognisedLineHeight(const nsPDFData::CTextLine& unit);
 // The largest word size of a line; -1 without words.
 float MaxFontSize(const nsPDFData::CTextLine& line);
 // The smallest multiple of 0.05 strictly above a length of 0 or more.
@@ -36,22 +36,22 @@ WString BuildOcrSpacerParagraphXml(float height, int count, float indent, bool c
 // The paragraph that moves the content to the next column.
 WString BuildOcrColumnBreakXml(float indent, float height);
 
+// The horizontal scale (percent) that lets the line's words and blanks fill its fit width; false
+// when a word or a blank has no measured width.
+bool ComputeLineHorizontalScale(const nsPDFData::CTextLine& line, int& scale);
+
 class DocxOcrPageMarkup {
  public:
-  DocxOcrPageMarkup(DocxPageMarkup& base, TextMeasureCallback measure)
-      : base_(base), measure_(measure) {}
+  explicit DocxOcrPageMarkup(DocxPageMarkup& base) : base_(base) {}
 
   // The whole page; `isFirst` and `isLast` tell where it stands in the job.
   WString BuildOcrPageXml(nsPDFData::CTextPage& page, bool isFirst, bool isLast, int position);
 
-  // The units of a container from `top` down, bounded by `left`, `right` and `bottom`; `endY`
-  // receives the running bottom after the last unit.
-  WString BuildOcrParagraphsXml(nsPDFData::CTextLine& container, float left, float top, float right,
+  // The units of a container from `top` down, bounded by `left` and `bottom`; `endY` receives the
+  // running bottom after the last unit.
+  WString BuildOcrParagraphsXml(nsPDFData::CTextLine& container, float left, float top,
                                 float bottom, float& endY, float breakIndent, bool columnBreak,
                                 bool bookmark, int position, bool inTextBox, bool multiColumn);
-  // The horizontal scale (percent) that lets the line's words and blanks, in their fonts, fill
-  // the line and most of the free space to `right`; false when a word cannot be measured.
-  bool ComputeLineHorizontalScale(nsPDFData::CTextLine& line, float right, int& scale);
 
  private:
   WString BuildOcrBlockGapXml(const nsPDFData::CTextLine& block, float topOffset, bool continuous,
@@ -60,22 +60,16 @@ class DocxOcrPageMarkup {
   WString BuildOcrSectionXml(bool continuous, bool notLastOfDocument, nsPDFData::CTextLine& block,
                              float top, float nextTop, float& pageBottom, bool bookmark,
                              int position, float width, float height);
-  WString BuildOcrParagraphXml(nsPDFData::CTextLine& unit, float left, float right, int position,
+  WString BuildOcrParagraphXml(nsPDFData::CTextLine& unit, float left, int position,
                                const OcrLineSpacing& spacing, float exactBefore, bool inTextBox,
                                bool multiColumn, bool bookmark);
   WString BuildOcrTableXml(nsPDFData::CLogicTable& table, int position, bool inTextBox);
   WString BuildOcrLineRunsXml(nsPDFData::CTextLine& line, std::vector<int>& tabStops, float left,
-                              float right, bool bookmark, int position);
+                              bool bookmark, int position);
   WString BuildOcrRunXml(const nsPDFData::CTextWord& word, int scale);
   WString BuildOcrTextBoxXml(nsPDFData::CTextLine& object, int position);
   WString BuildOcrFloatItemXml(CFloatItem& item, int position);
-  // Width of a blank after `word` in its font, falling back as the measuring requires; false
-  // when no font measures it.
-  bool SpaceWidth(nsPDFData::CTextWord& word, float& width);
-  bool WordWidth(nsPDFData::CTextWord& word, float& width);
-
   DocxPageMarkup& base_;
-  TextMeasureCallback measure_;
 };
 
 // Column-break indent of column `index` of a block: the previous column's last paragraph's
@@ -87,4 +81,4 @@ float OcrColumnBreakIndent(const std::vector<const nsPDFData::CTextLine*>& colum
 // not be written.
 WString BuildDocxOcrPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
                             nsPDFData::CTextPage& page, bool isLast, int position,
-                            TextMeasureCallback measure, bool* picturesWritten = nullptr);
+                            bool* picturesWritten = nullptr);

@@ -1,6 +1,7 @@
 // Columns, lines and floating lines of recognised pages. Each line is one paragraph: its words
-// are measured in their fonts, the line is squeezed when its text is wider than the room it
-// had, and the distance to the next object becomes line spacing and spacer paragraphs.
+// take the widths the layout measured in their fonts, the line is squeezed when its text is
+// wider than the fit width the layout gave it, and the distance to the next object becomes line
+// spacing and spacer paragraphs.
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -11,12 +12,6 @@
 
 namespace {
 
-// A line may use this share of the room to its right before it is squeezed; a floating line
-// this share of its box's spare width.
-constexpr float kLineRoomShare = 0.7f;
-constexpr float kFloatingRoomShare = 0.8f;
-// Width of a blank, in font sizes, when the blank cannot be measured.
-constexpr float kFallbackSpaceShare = 0.25f;
 // The spacer written after a table that ends the page's text.
 constexpr const char* kTableEndSpacer = "\\pard\\sl-14\\slmult0\\par";
 
@@ -48,17 +43,12 @@ CRtfWriter::MeasuredRuns CRtfWriter::OcrLineRuns(const nsPDFData::CTextLine& lin
   if (!words.empty()) runs.firstLeft = words.front()->rect.x;
   const nsPDFData::CTextWord* previous = nullptr;
   for (const nsPDFData::CTextWord* word : words) {
-    float width = 0;
-    float height = 0;
-    if (!MeasureWord(*word, false, width, height) || !(height > 0)) {
-      width = word->rect.width;
-      height = word->rect.height;
-    }
+    // A word the layout could not measure keeps its box.
+    const bool measured = word->recognised.height > 0;
+    const float width = measured ? word->recognised.width : word->rect.width;
+    const float height = measured ? word->recognised.height : word->rect.height;
     const nsPDFData::CTextWord& spaceFont = previous != nullptr ? *previous : *word;
-    float spaceWidth = 0;
-    float spaceHeight = 0;
-    if (!MeasureWord(spaceFont, true, spaceWidth, spaceHeight) || !(spaceWidth > 0))
-      spaceWidth = spaceFont.format.size * kFallbackSpaceShare;
+    const float spaceWidth = spaceFont.recognised.blankWidth;
     const RtfWordGap gap = BuildWordGap(state, word->rect.x - frameLeft, width, spaceWidth);
     runs.width += gap.width + width;
     if (height > runs.height) {
@@ -116,7 +106,7 @@ std::string CRtfWriter::WriteOcrLine(const nsPDFData::CTextLine& line,
   const MeasuredRuns runs = OcrLineRuns(line, frame.left);
   RtfLineSpacing spacing = ChooseLineSpacing(distanceToNext, runs.height, runs.tallSize);
   spacing.spacing += carry_;
-  const int scale = ScaleFor(frame.gapRight * kLineRoomShare + line.rect.width, runs.width);
+  const int scale = ScaleFor(line.recognised.fitWidth, runs.width);
   float left = line.rect.x;
   if (frame.inTable) {
     left -= frame.left;
@@ -155,7 +145,7 @@ std::string CRtfWriter::WriteFloatingLine(const nsPDFData::CTextLine& line, cons
   const float localCarry = LostTwipFraction(line.rect.y - item.y);
   RtfLineSpacing spacing = ChooseLineSpacing(item.height, runs.height, runs.tallSize);
   spacing.spacing += localCarry;
-  const float room = (item.width - line.rect.width) * kFloatingRoomShare + line.rect.width;
+  const float room = line.recognised.fitWidth;
   const float needed = (runs.firstLeft - item.x) + runs.width;
   const std::string header =
       BuildOcrParagraphHeader(state, spacing, line.rect.x - item.x, ScaleFor(room, needed), false);

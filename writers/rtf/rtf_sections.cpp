@@ -63,11 +63,12 @@ std::string CRtfWriter::OcrColumnSection(const nsPDFData::CTextLine& block,
     const bool last = next == block.children.end();
     OcrFrame frame;
     frame.nextBlock = nextBlock;
-    frame.gapRight = (last ? pageWidth_ : (*next)->rect.x) - RightOf(r);
+    // A column reaches to the next one or to the page's right edge.
+    const float gapRight = (last ? pageWidth_ : (*next)->rect.x) - RightOf(r);
     const float leftOffset = k == 1 ? r.x : 0;
     if (columnsOpen_) {
-      definitions += "\\colno" + RtfInt(k) + "\\colw" +
-                     RtfInt(PlainTwips(leftOffset + r.width + frame.gapRight));
+      definitions +=
+          "\\colno" + RtfInt(k) + "\\colw" + RtfInt(PlainTwips(leftOffset + r.width + gapRight));
     }
     frame.left = columnsOpen_ && k != 1 ? r.x : 0;
     frame.top = blockCount > 1 && blockIndex > 0 ? block.rect.y : 0;

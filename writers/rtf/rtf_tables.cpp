@@ -68,8 +68,6 @@ std::string CRtfWriter::TableRows(const nsPDFData::CLogicTable& table, bool posi
         frame.top = table.rowBounds[static_cast<std::size_t>(cell.firstRow - 1)] +
                     cell.borders.widths[kSideTop];
         frame.left = table.colBounds[static_cast<std::size_t>(cell.firstCol - 1)];
-        frame.gapRight = table.colBounds[static_cast<std::size_t>(cell.lastCol)] - frame.left -
-                         content->rect.width;
         frame.bottom = table.rowBounds[static_cast<std::size_t>(cell.lastRow)];
         frame.inTable = true;
         text = WriteOcrColumn(*content, frame);

@@ -54,7 +54,6 @@ CRtfWriter::CRtfWriter(RtfPageSource source, std::unique_ptr<RtfIdSource> ids)
 bool CRtfWriter::Begin(const WriterJob& job) {
   document_ = std::make_unique<CRtfDocument>(job.outputPath);
   runState_.reset();
-  measure_ = job.measure;
   pageHeight_ = 0;
   pageWidth_ = 0;
   columnsOpen_ = false;
@@ -121,9 +120,6 @@ void CRtfWriter::AddOcrPage(nsPDFData::CTextPage& page, int position) {
         OcrFrame frame;
         frame.top = r.y;
         frame.left = r.x;
-        // The room right of the text inside the box.
-        const float room = RightOf(r) - RightOf(object->rect);
-        frame.gapRight = room > 0 ? room : 0;
         frame.bottom = BottomOf(r);
         frame.columnNumber = 0;
         content = WriteOcrColumn(*object, frame);
@@ -190,12 +186,4 @@ void CRtfWriter::Abort() {
 RtfRunState& CRtfWriter::RunState() {
   if (runState_ == nullptr) runState_ = std::make_unique<RtfRunState>();
   return *runState_;
-}
-
-bool CRtfWriter::MeasureWord(const nsPDFData::CTextWord& word, bool spaceOnly, float& width,
-                             float& height) const {
-  if (measure_ == nullptr) return false;
-  const WString text = spaceOnly ? WString(u" ") : word.text;
-  return measure_(text, word.format.fontName, word.format.size, word.format.bold != 0,
-                  word.format.italic != 0, width, height);
 }

@@ -33,11 +33,6 @@ class CRtfWriter final : public OutputWriter {
   void AddOcrPage(nsPDFData::CTextPage& page, int position);
   bool EndOcr();
 
-  // Width and height of the word's text (or of one blank) in the word's font; false when the
-  // job gave no measuring function or it failed.
-  bool MeasureWord(const nsPDFData::CTextWord& word, bool spaceOnly, float& width,
-                   float& height) const;
-
   // The parts of a page, open for tests.
   std::string WriteContainer(const nsPDFData::CTextLine& container, bool inTable, bool positioned);
   std::string BuildTableRtf(const nsPDFData::CLogicTable& table, bool positioned, float leftOffset);
@@ -49,7 +44,6 @@ class CRtfWriter final : public OutputWriter {
     const nsPDFData::CTextBase* nextBlock = nullptr;
     float top = 0;
     float left = 0;
-    float gapRight = 0;
     float bottom = 0;  // the page height, or the bottom of the frame
     int columnNumber = 1;
     bool inTable = false;
@@ -83,7 +77,6 @@ class CRtfWriter final : public OutputWriter {
 
   RtfPageSource source_;
   std::unique_ptr<RtfIdSource> ids_;
-  TextMeasureCallback measure_ = nullptr;
   std::unique_ptr<CRtfDocument> document_;
   std::unique_ptr<RtfRunState> runState_;
   float pageHeight_ = 0;

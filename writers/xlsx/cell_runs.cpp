@@ -80,19 +80,23 @@ bool NormalizeNumberText(WString& text) {
   return true;
 }
 
-RichRunStyle RunStyleOf(const nsPDFData::CTextWord& word) {
+RichRunStyle RunStyleOf(const CharFormat& format, double red, double green, double blue) {
   RichRunStyle style;
-  style.fontName = word.format.fontFamily;
-  style.size = word.format.size;
-  style.bold = word.format.bold != 0;
-  style.italic = word.format.italic != 0;
-  style.underline = word.format.underline != 0;
-  style.doubleUnderline = word.format.underlineKind == kUnderlineDouble;
-  style.strike = word.format.strike != 0;
-  style.red = word.red;
-  style.green = word.green;
-  style.blue = word.blue;
+  style.fontName = format.fontFamily;
+  style.size = format.size;
+  style.bold = format.bold != 0;
+  style.italic = format.italic != 0;
+  style.underline = format.underline != 0;
+  style.doubleUnderline = format.underlineKind == kUnderlineDouble;
+  style.strike = format.strike != 0;
+  style.red = red;
+  style.green = green;
+  style.blue = blue;
   return style;
+}
+
+RichRunStyle RunStyleOf(const nsPDFData::CTextWord& word) {
+  return RunStyleOf(word.format, word.red, word.green, word.blue);
 }
 
 WString MakeRichRun(const RunMeasureContext& context, const RichRunStyle& style,

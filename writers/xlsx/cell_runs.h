@@ -48,6 +48,8 @@ struct RichRunStyle {
   double red = 0, green = 0, blue = 0;  // fractions 0..1
 };
 
+// The style of a run of that format and colour (fractions 0..1), or of a word's.
+RichRunStyle RunStyleOf(const CharFormat& format, double red, double green, double blue);
 RichRunStyle RunStyleOf(const nsPDFData::CTextWord& word);
 
 // One r element holding the run's properties and its text (`text` is markup, already escaped).

@@ -40,7 +40,7 @@ WString LineRuns(const RunMeasureContext& context, bool keepFormatting, const Gr
   for (const GridWord& word : line.words) {
     const int spaces = SpacesForGap(WordGap(word, reference), GridSpaceWidth(context, word));
     const WString text = WString(static_cast<std::size_t>(spaces), u' ') + EscapeXmlText(word.text);
-    runs += MakeRichRun(context, word.style, text, keepFormatting, false, false);
+    runs += MakeRichRun(context, GridRunStyle(word), text, keepFormatting, false, false);
     reference = RightOf(word.rect);
   }
   return runs;
@@ -59,14 +59,18 @@ WString LineText(const RunMeasureContext& context, const GridLine& line, float x
 
 }  // namespace
 
+RichRunStyle GridRunStyle(const GridWord& word) {
+  return RunStyleOf(word.format, word.red, word.green, word.blue);
+}
+
 float GridSpaceWidth(const RunMeasureContext& context, const GridWord& word) {
-  const float measured = MeasureRunText(context, u" ", word.style.fontName, word.style.size,
-                                        word.style.bold, word.style.italic)
-                             .width;
+  const RichRunStyle style = GridRunStyle(word);
+  const float measured =
+      MeasureRunText(context, u" ", style.fontName, style.size, style.bold, style.italic).width;
   if (std::isfinite(measured) && std::fabs(measured) >= kMinMeasuredWidth) {
     return kSpaceShare * measured;
   }
-  return kFallbackSpaceShare * word.style.size;
+  return kFallbackSpaceShare * style.size;
 }
 
 int SpacesForGap(float gap, float spaceWidth) {
@@ -89,7 +93,7 @@ WString BuildGridCellRuns(const RunMeasureContext& context, bool keepFormatting,
     if (feeds > 0) {
       if (k > 0) ++feeds;
       RichRunStyle style;
-      if (!line.words.empty()) style.fontName = line.words.front().style.fontName;
+      if (!line.words.empty()) style.fontName = line.words.front().format.fontFamily;
       runs += MakeRichRun(context, style, WString(static_cast<std::size_t>(feeds), u'\n'), false,
                           false, false);
     }

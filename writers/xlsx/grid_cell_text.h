@@ -2,9 +2,11 @@
 // The text of one grid cell: the rich-text runs of its shared-string item, with the gaps before
 // words kept as measured spaces, and its CSV field, with every gap one space.
 #include "foundation/wstring.h"
+#include "model/text_grid.h"
 #include "writers/xlsx/cell_runs.h"
-#include "writers/xlsx/grid_table.h"
 
+// The style of a word's runs.
+RichRunStyle GridRunStyle(const GridWord& word);
 // Width of a space in the word's font (0.8 of the measured width), or 0.2 of its size when the
 // measurement fails or gives nothing.
 float GridSpaceWidth(const RunMeasureContext& context, const GridWord& word);

@@ -1,6 +1,6 @@
 // The data-structure path's front end: prepares the package working folder (the templates of
-// Resource/XlsxRes copied into it) or the CSV output folder, turns each page into a grid table
-// at once, so nothing refers to a page after its AddPage, and writes sheets and CSV files.
+// Resource/XlsxRes copied into it) or the CSV output folder, copies each page's grid table at
+// once, so nothing refers to a page after its AddPage, and writes sheets and CSV files.
 #include "writers/xlsx/grid_sheet_export.h"
 
 #include "foundation/files.h"
@@ -29,7 +29,8 @@ bool CGridSheetExport::Begin(const WriterJob& job) {
 }
 
 void CGridSheetExport::AddPage(nsPDFData::CTextPage& page, int position) {
-  GridTable table = BuildPageTable(page);
+  // A page whose grid was not built shows nothing.
+  GridTable table = page.textGrid ? *page.textGrid : GridTable{};
   if (!settings_.oneSheet) {
     WriteTable(table, position);
     return;

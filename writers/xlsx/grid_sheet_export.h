@@ -1,13 +1,13 @@
 #pragma once
 // The front end of the data-structure path: the writer of Excel and CSV jobs whose tables are
-// rebuilt from where the text stands. Each page becomes one grid table; per-page jobs write a
-// sheet or a CSV file per page as it comes, one-sheet jobs stack the tables of all pages and
-// write them with the last page.
+// rebuilt from where the text stands. Each page brings its grid table, built by the layout;
+// per-page jobs write a sheet or a CSV file per page as it comes, one-sheet jobs stack the
+// tables of all pages and write them with the last page.
 #include <memory>
 #include <vector>
 
+#include "model/text_grid.h"
 #include "writers/common/output_writer.h"
-#include "writers/xlsx/grid_table.h"
 #include "writers/xlsx/sheet_package_folder.h"
 #include "writers/xlsx/table_sheet_options.h"
 

@@ -5,9 +5,9 @@
 #include <set>
 #include <vector>
 
+#include "model/text_grid.h"
 #include "writers/xlsx/cell_runs.h"
 #include "writers/xlsx/cell_styles.h"
-#include "writers/xlsx/grid_table.h"
 #include "writers/xlsx/xlsx_parts.h"
 
 // Column widths in characters of the default font, column A first.

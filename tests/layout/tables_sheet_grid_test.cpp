@@ -1,0 +1,210 @@
+// The cell grid of the data-structure sheet path: lines cut into pieces at wide gaps, pieces
+// placed in rows and columns by their edges, floating objects as one piece, and the grid left on
+// the page for the sheet writers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/text.h"
+#include "layout/tables/sheet_grid.h"
+#include "model/logic_table.h"
+#include "model/text_line.h"
+#include "model/text_page.h"
+#include "model/text_word.h"
+
+using nsPDFData::CLogicTable;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextPage;
+
+namespace {
+
+RectF Rect(float x, float y, float width, float height) { return RectF{x, y, width, height}; }
+
+std::unique_ptr<CTextPage> MakePage(float width = 612, float height = 792) {
+  auto page = std::make_unique<CTextPage>();
+  page->rect = Rect(0, 0, width, height);
+  return page;
+}
+
+CTextLine& AddChild(CTextLine& parent, nsPDFData::TextKind kind, RectF rect) {
+  auto* child = new CTextLine(kind);
+  child->rect = rect;
+  parent.children.push_back(child);
+  return *child;
+}
+
+void AddWord(CTextLine& line, const std::string& text, RectF rect, float size) {
+  auto* word = new nsPDFData::CTextWord();
+  word->rect = rect;
+  word->text = Utf8ToWide(text);
+  word->format.size = size;
+  line.words.push_back(word);
+}
+
+// One line at `y` in a block, column and paragraph of its own, whose words stand at the given
+// x positions, each `width` wide.
+CTextLine& AddRow(CTextPage& page, float y, const std::vector<std::pair<std::string, float>>& words,
+                  float width = 30, float size = 10) {
+  auto* block = new CTextLine(nsPDFData::kTextBlock);
+  block->rect = Rect(0, y, 600, size);
+  page.blocks.push_back(block);
+  CTextLine& column = AddChild(*block, nsPDFData::kTextParagraph, block->rect);
+  CTextLine& paragraph = AddChild(column, nsPDFData::kTextFormattedParagraph, block->rect);
+  const float x0 = words.front().second;
+  const float x1 = words.back().second + width;
+  CTextLine& line = AddChild(paragraph, nsPDFData::kTextLine, Rect(x0, y, x1 - x0, size));
+  for (const auto& [text, x] : words) AddWord(line, text, Rect(x, y, width, size), size);
+  return line;
+}
+
+// A floating paragraph with one line of one word.
+void AddTextBox(CTextPage& page, RectF rect, const std::string& text) {
+  auto* item = new CFloatItem();
+  item->rect = rect;
+  auto* object = new CTextLine(nsPDFData::kTextParagraph);
+  object->rect = rect;
+  item->object.reset(object);
+  CTextLine& paragraph = AddChild(*object, nsPDFData::kTextFormattedParagraph, rect);
+  CTextLine& line = AddChild(paragraph, nsPDFData::kTextLine, rect);
+  AddWord(line, text, Rect(rect.x, rect.y, 30, rect.height), rect.height);
+  page.floatItems.push_back(item);
+}
+
+// The words of every grid cell, one space apart, row by row; "" for empty cells.
+std::vector<std::vector<std::string>> CellTexts(const GridTable& table) {
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& row : table.grid) {
+    rows.emplace_back();
+    for (int cell : row) {
+      std::string joined;
+      if (cell > 0) {
+        for (const GridLine& line : table.shown[cell - 1].lines) {
+          for (const GridWord& word : line.words) {
+            if (!joined.empty()) joined += ' ';
+            joined += WideToUtf8(word.text);
+          }
+        }
+      }
+      rows.back().push_back(joined);
+    }
+  }
+  return rows;
+}
+
+using Texts = std::vector<std::vector<std::string>>;
+
+TEST(SheetGrid, AGapWiderThanMostOfTheFontSizeCutsTheLine) {
+  struct Case {
+    float gap;
+    std::size_t pieces;
+  };
+  // Two 10 pt words: a gap of 12 points is wider than 8, one of 8 is not.
+  for (const Case c : {Case{12, 2}, Case{8, 1}, Case{8.5f, 2}}) {
+    SCOPED_TRACE(c.gap);
+    auto page = MakePage();
+    CTextLine& line = AddRow(*page, 100, {{"one", 50}, {"two", 80 + c.gap}});
+    const std::vector<GridPiece> pieces = SplitLineIntoPieces(line);
+    ASSERT_EQ(pieces.size(), c.pieces);
+    if (c.pieces == 1) {
+      EXPECT_FLOAT_EQ(pieces[0].rect.width, line.rect.width);
+      EXPECT_EQ(pieces[0].lines[0].words.size(), 2u);
+    } else {
+      EXPECT_FLOAT_EQ(pieces[1].rect.x, 80 + c.gap);
+      EXPECT_FLOAT_EQ(pieces[1].rect.width, 30);
+      EXPECT_FLOAT_EQ(pieces[1].rect.y, 100);
+    }
+  }
+}
+
+TEST(SheetGrid, RowsByBottomEdgesAndColumnsByRightEdges) {
+  auto page = MakePage();
+  // A heading alone in its row reaching past the first column, then a table whose amounts are
+  // right-aligned (their right edges meet at 300).
+  AddRow(*page, 50, {{"Quarterly", 40}}, 150);
+  AddRow(*page, 80, {{"North", 40}, {"12.5", 270}});
+  AddRow(*page, 100, {{"South", 40}, {"1234.75", 250}}, 50);
+  AddRow(*page, 120, {{"West", 40}, {"7", 290}}, 10);
+  const GridTable table = BuildPageTable(*page);
+  EXPECT_EQ(CellTexts(table),
+            (Texts{{"Quarterly", ""}, {"North", "12.5"}, {"South", "1234.75"}, {"West", "7"}}));
+  EXPECT_EQ(table.rowBounds, (std::vector<float>{50, 60, 90, 110, 130}));
+  // The heading joins the first column, whose boundary is its leftmost-ending piece, without
+  // widening it: the amounts keep their own column.
+  EXPECT_EQ(table.columnBounds, (std::vector<float>{40, 50, 300}));
+}
+
+TEST(SheetGrid, OverlapsDecideWhoSharesARow) {
+  // Exactly a tenth of the first piece's height in common is not enough for one row.
+  EXPECT_EQ(CellTexts(BuildTableFromPieces([] {
+              auto page = MakePage();
+              AddRow(*page, 100, {{"a", 40}});
+              AddRow(*page, 109, {{"b", 200}});
+              return CollectPagePieces(*page, page->rect);
+            }())),
+            (Texts{{"a", ""}, {"", "b"}}));
+  // Pieces side by side at the same height but overlapping a third horizontally: two rows.
+  auto page = MakePage();
+  AddRow(*page, 100, {{"left", 40}}, 30);
+  AddRow(*page, 101, {{"right", 60}}, 30);
+  const GridTable table = BuildPageTable(*page);
+  EXPECT_EQ(table.Rows(), 2);
+}
+
+TEST(SheetGrid, EqualEdgesKeepPageOrder) {
+  // Two lines with the same bottom edge and the same right edge: the first on the page leads.
+  auto page = MakePage();
+  AddRow(*page, 100, {{"first", 40}});
+  AddRow(*page, 100, {{"second", 400}});
+  AddRow(*page, 140, {{"below", 40}});
+  const GridTable table = BuildPageTable(*page);
+  EXPECT_EQ(CellTexts(table), (Texts{{"first", "second"}, {"below", ""}}));
+}
+
+TEST(SheetGrid, APieceMostlyOffThePageIsDropped) {
+  auto page = MakePage(200, 200);
+  AddRow(*page, 100, {{"in", 20}});
+  AddRow(*page, 150, {{"out", 180}}, 60);
+  EXPECT_EQ(CellTexts(BuildPageTable(*page)), (Texts{{"in"}}));
+  EXPECT_FALSE(IsInRegion(Rect(0, 0, 200, 200), Rect(10, 10, 0, 5)));
+  EXPECT_FALSE(IsInRegion(Rect(0, 0, 0.5f, 200), Rect(0, 10, 0.2f, 5)));
+}
+
+TEST(SheetGrid, AFloatingTableGivesOnlyItsOwnLines) {
+  auto page = MakePage();
+  auto* item = new CFloatItem();
+  auto* table = new CLogicTable();
+  table->rect = Rect(300, 100, 100, 40);
+  item->object.reset(table);
+  CTextLine& line = AddChild(*table, nsPDFData::kTextLine, Rect(300, 100, 100, 10));
+  AddWord(line, "own", Rect(300, 100, 20, 10), 10);
+  CTextLine& paragraph =
+      AddChild(*table, nsPDFData::kTextFormattedParagraph, Rect(300, 120, 100, 10));
+  CTextLine& inner = AddChild(paragraph, nsPDFData::kTextLine, Rect(300, 120, 100, 10));
+  AddWord(inner, "nested", Rect(300, 120, 30, 10), 10);
+  page->floatItems.push_back(item);
+  const std::vector<GridPiece> pieces = CollectPagePieces(*page, page->rect);
+  ASSERT_EQ(pieces.size(), 1u);
+  ASSERT_EQ(pieces[0].lines.size(), 1u);
+  EXPECT_EQ(pieces[0].lines[0].words[0].text, u"own");
+}
+
+TEST(SheetGrid, ThePageCarriesItsGridAndABarePageAnEmptyOne) {
+  auto page = MakePage();
+  AddRow(*page, 100, {{"a", 40}, {"b", 200}});
+  AddTextBox(*page, Rect(40, 300, 100, 10), "boxed");
+  BuildPageTextGrid(*page);
+  ASSERT_NE(page->textGrid, nullptr);
+  EXPECT_EQ(CellTexts(*page->textGrid), (Texts{{"a", "b"}, {"boxed", ""}}));
+  EXPECT_TRUE(page->textGrid->shown[page->textGrid->grid[1][0] - 1].floating);
+  // The words are copies: the grid outlives the page's text.
+  page->blocks.clear();
+  EXPECT_EQ(page->textGrid->shown[0].lines[0].words[0].text, u"a");
+  auto bare = MakePage();
+  BuildPageTextGrid(*bare);
+  ASSERT_NE(bare->textGrid, nullptr);
+  EXPECT_EQ(bare->textGrid->Rows(), 0);
+}
+
+}  // namespace
