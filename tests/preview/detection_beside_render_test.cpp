@@ -48,7 +48,7 @@ TEST(DetectionBesideRender, BothFinishWithTheirOwnProcessors) {
       std::make_unique<DocumentPageSource>(widePath, "", "", MeasureTextIgnoringPowerPoint), host);
   stack.UpdateExtent();
   for (int i = 0; i < kPages; ++i) {
-    stack.scrollY = stack.PageTopPixels(i + 1);
+    stack.SetScrollY(stack.PageTopPixels(i + 1));
     const StackView view = stack.RenderView(612, 400);
     EXPECT_EQ(view.centrePage, i + 1);
   }
