@@ -77,17 +77,18 @@ QMenu* BuildAreaContextMenu(QWidget* parent, const AreaContextMenu& state) {
 }
 
 bool AreaBorderMethod(const CFileEntry& entry) {
-  if (entry.format == kFormatXlsx) return entry.excel.method == kTablesByBorders;
-  if (entry.format == kFormatCsv) return entry.csv.method == kTablesByBorders;
+  if (entry.Options().format == kFormatXlsx)
+    return entry.Options().excel.method == kTablesByBorders;
+  if (entry.Options().format == kFormatCsv) return entry.Options().csv.method == kTablesByBorders;
   return true;
 }
 
 bool SwitchToBorderMethod(CFileEntry* entry, CAreaTool& tool) {
   if (entry == nullptr || !entry->IsUsable()) return false;
-  if (entry->format == kFormatXlsx)
-    entry->excel.method = kTablesByBorders;
-  else if (entry->format == kFormatCsv)
-    entry->csv.method = kTablesByBorders;
+  if (entry->Options().format == kFormatXlsx)
+    entry->Options().excel.method = kTablesByBorders;
+  else if (entry->Options().format == kFormatCsv)
+    entry->Options().csv.method = kTablesByBorders;
   else
     return false;
   WriteSettingString(false, u"Table Detect Method", u"1");

@@ -7,9 +7,9 @@
 
 AreaPages EntryAreaPages(CFileEntry& entry, CAreaTool* tool) {
   AreaPages pages;
-  pages.pageCount = entry.pageCount;
-  pages.listOf = [&entry](int page) { return entry.MutablePageAreas(page); };
-  pages.clearAutoDetect = [&entry](int page) { entry.SetPageAutoDetect(page, false); };
+  pages.pageCount = entry.PageCount();
+  pages.listOf = [&entry](int page) { return entry.Edits().MutableAreas(page); };
+  pages.clearAutoDetect = [&entry](int page) { entry.Edits().SetAutoDetect(page, false); };
   pages.removed = [tool](const CPageArea* area) {
     if (tool != nullptr) tool->Forget(area);
   };
@@ -18,9 +18,9 @@ AreaPages EntryAreaPages(CFileEntry& entry, CAreaTool* tool) {
 
 CPageArea* AddEntryArea(CFileEntry& entry, std::unique_ptr<CPageArea> area) {
   if (area == nullptr) return nullptr;
-  PageAreaList* list = entry.MutablePageAreas(area->page);
+  PageAreaList* list = entry.Edits().MutableAreas(area->page);
   if (list == nullptr) return nullptr;
-  if (area->kind == kAreaTable) entry.SetPageAutoDetect(area->page, false);
+  if (area->kind == kAreaTable) entry.Edits().SetAutoDetect(area->page, false);
   list->push_back(area.release());
   return list->back();
 }
@@ -28,8 +28,8 @@ CPageArea* AddEntryArea(CFileEntry& entry, std::unique_ptr<CPageArea> area) {
 void RemoveEntryArea(CFileEntry& entry, CPageArea* area, CAreaTool* tool) {
   if (area == nullptr) return;
   // Found by address in every list, so an area is never read before it is known to be live.
-  for (int page = 1; page <= entry.pageCount; ++page) {
-    PageAreaList* list = entry.MutablePageAreas(page);
+  for (int page = 1; page <= entry.PageCount(); ++page) {
+    PageAreaList* list = entry.Edits().MutableAreas(page);
     if (list == nullptr || std::find(list->begin(), list->end(), area) == list->end()) continue;
     list->remove(area);
     if (tool != nullptr) tool->Reset();
@@ -40,18 +40,18 @@ void RemoveEntryArea(CFileEntry& entry, CPageArea* area, CAreaTool* tool) {
 
 void ClearEntryAreas(CFileEntry& entry, CAreaTool* tool) {
   if (tool != nullptr) tool->Reset();
-  entry.ClearAreas();
+  entry.Edits().ClearAreas();
 }
 
 bool SaveEntryAreaTemplate(CFileEntry& entry, const WString& path, int page) {
-  return SaveAreaTemplate(path, entry.pageCount, page,
-                          [&entry](int p) -> const AreaList& { return entry.GetPageAreas(p); });
+  return SaveAreaTemplate(path, entry.PageCount(), page,
+                          [&entry](int p) -> const AreaList& { return entry.Edits().Areas(p); });
 }
 
 AreaTemplateProblem LoadEntryAreaTemplate(CFileEntry& entry, const WString& path, int page,
                                           const PageBoxLookup& boxOf, CAreaTool* tool) {
   std::vector<AreaTemplatePage> read;
-  const AreaTemplateProblem problem = ReadAreaTemplate(path, entry.pageCount, page, boxOf, read);
+  const AreaTemplateProblem problem = ReadAreaTemplate(path, entry.PageCount(), page, boxOf, read);
   if (problem != AreaTemplateProblem::kNone) return problem;
   ApplyAreaTemplate(read, EntryAreaPages(entry, tool), page);
   if (tool != nullptr) tool->Reset();

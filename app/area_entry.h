@@ -8,7 +8,7 @@
 
 #include "app/core/file_entry.h"
 #include "layout/areas/area_template.h"
-#include "layout/areas/area_tool.h"
+#include "preview/area_tool.h"
 
 // The entry's lists for the area operations; `tool` (may be null) forgets removed areas.
 AreaPages EntryAreaPages(CFileEntry& entry, CAreaTool* tool);

@@ -10,7 +10,7 @@ CFileEntry* MainWindowAreaHost::UsableEntry() const {
 int MainWindowAreaHost::PageAtViewPoint(ViewPoint point) {
   if (UsableEntry() == nullptr || !geometry_.pageAt) return 0;
   const int page = geometry_.pageAt(point);
-  return page >= 1 && page <= UsableEntry()->pageCount ? page : 0;
+  return page >= 1 && page <= UsableEntry()->PageCount() ? page : 0;
 }
 
 PagePoint MainWindowAreaHost::ViewToPage(ViewPoint point, int page) {
@@ -20,12 +20,12 @@ PagePoint MainWindowAreaHost::ViewToPage(ViewPoint point, int page) {
 
 int MainWindowAreaHost::PageRotation(int page) {
   const CFileEntry* entry = UsableEntry();
-  return entry != nullptr ? entry->GetPageRotation(page) : 0;
+  return entry != nullptr ? entry->Edits().Rotation(page) : 0;
 }
 
 AreaList* MainWindowAreaHost::PageAreas(int page) {
   CFileEntry* entry = UsableEntry();
-  return entry != nullptr ? entry->MutablePageAreas(page) : nullptr;
+  return entry != nullptr ? entry->Edits().MutableAreas(page) : nullptr;
 }
 
 CPageArea* MainWindowAreaHost::AddPageArea(std::unique_ptr<CPageArea> area) {
@@ -60,14 +60,14 @@ void MainWindowAreaHost::ShowButton(AreaButton button, bool shown) {
 
 bool MainWindowAreaHost::FileAutoDetect() {
   const CFileEntry* entry = UsableEntry();
-  return entry == nullptr || entry->autoDetect;
+  return entry == nullptr || entry->Options().autoDetect;
 }
 
 bool MainWindowAreaHost::AnyPageHasAreas() {
   const CFileEntry* entry = UsableEntry();
   if (entry == nullptr) return false;
-  for (int page = 1; page <= entry->pageCount; ++page)
-    if (!entry->GetPageAreas(page).empty()) return true;
+  for (int page = 1; page <= entry->PageCount(); ++page)
+    if (!entry->Edits().Areas(page).empty()) return true;
   return false;
 }
 

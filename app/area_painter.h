@@ -9,7 +9,7 @@
 #include <QPointF>
 #include <functional>
 
-#include "layout/areas/area_tool.h"
+#include "preview/area_tool.h"
 
 // Converts between one page's points and the widget's pixels.
 struct AreaPageMapping {

@@ -12,6 +12,7 @@
 #include "app/core/batch_control.h"
 #include "app/core/converter.h"
 #include "app/core/file_entry_list.h"
+#include "app/preview_sessions.h"
 
 class FileListView;
 class PreviewPane;
@@ -61,6 +62,8 @@ class MainWindow final : public QWidget, public BatchWindow {
   void SwitchLanguage(int languageId);
 
   CFileEntryList& Entries() { return entries_; }
+  // The previews of the files opened; a file's session is closed before it leaves the list.
+  PreviewSessions& Previews() { return previews_; }
   FileListView* FileList() const { return fileList_; }
   bool IsConverting() const { return batch_ && batch_->IsConverting(); }
   bool RestartPending() const { return restartPending_; }
@@ -114,7 +117,7 @@ class MainWindow final : public QWidget, public BatchWindow {
 
  private:
   // BatchWindow
-  void ShowRowStatus(int row, int status, const WString& text) override;
+  void ShowRowStatus(int row, EntryStatus status, const WString& text) override;
   void SelectRow(int row) override;
   void SetProgress(int percent) override;
   void ShowOutputFolderMissing() override;
@@ -184,6 +187,8 @@ class MainWindow final : public QWidget, public BatchWindow {
   UiServices& ui_;
   MainWindowOptions options_;
   CFileEntryList entries_;
+  // After the entries: the sessions read their files' rotations, so they go first.
+  PreviewSessions previews_;
   std::unique_ptr<ProgressBridge> bridge_;
   std::unique_ptr<CConverter> converter_;
   std::unique_ptr<BatchControl> batch_;

@@ -61,13 +61,21 @@ bool ModeOfCommand(int command, AreaToolMode& mode) {
   }
 }
 
-// The page's size in points as it lies unturned; empty without a page stack.
-RectF UnturnedPageBox(CFileEntry& entry, int page) {
-  if (!entry.pageStack) return {};
-  const PagePoint size = entry.pageStack->GetPageSize(page);
-  const int rotation = entry.GetPageRotation(page);
+// The page's size in points as it lies unturned; empty without an opened preview.
+RectF UnturnedPageBox(const CFileEntry& entry, PreviewSession* session, int page) {
+  if (!session) return {};
+  const PagePoint size = session->Stack().GetPageSize(page);
+  const int rotation = entry.Edits().Rotation(page);
   const bool aside = rotation == 90 || rotation == 270;
   return RectF{0, 0, aside ? size.y : size.x, aside ? size.x : size.y};
+}
+
+// Detects the tables of one page at once and swaps them in; a page that cannot be built keeps
+// its areas.
+void DetectTablesOnPage(CFileEntry& entry, PreviewSession& session, int page) {
+  if (page < 1 || page > entry.PageCount() || !entry.IsUsable()) return;
+  if (std::optional<PageAreas> tables = session.DetectTables(page))
+    entry.Edits().ReplaceTableAreas(page, std::move(*tables));
 }
 
 }  // namespace
@@ -78,8 +86,11 @@ void MainWindow::ConnectAreaTool() {
       *preview, [this] { return FirstSelectedEntry(); }, ui_, this);
   areaLayer_ = layer.get();
   MainWindowAreaHost& host = layer->Host();
-  host.SetAnalysis([](CFileEntry& entry, CPageArea& area, bool byData, bool byEachValue) {
-    return entry.AnalyzeTableArea(area, byData, byEachValue, PreviewMeasure());
+  host.SetAnalysis([this](CFileEntry& entry, CPageArea& area, bool byData, bool byEachValue) {
+    PreviewSession* session = previews_.Find(&entry);
+    const bool onItsPage = area.page >= 1 && area.page <= entry.PageCount();
+    return session && onItsPage && entry.IsUsable() &&
+           session->AnalyzeTableArea(area, byData, byEachValue);
   });
   host.SetButtonCallbacks(
       [this](AreaButton button, bool enabled) {
@@ -153,7 +164,7 @@ void MainWindow::OnAreaCommand(int command) {
     case kCmdEnableAutoDetect:
     case kCmdDisableAutoDetect:
       if (CFileEntry* entry = FirstSelectedEntry())
-        entry->autoDetect = command == kCmdEnableAutoDetect;
+        entry->Options().autoDetect = command == kCmdEnableAutoDetect;
       return;
     case kCmdShowAreasCurrent: RecognizeTablesOnVisiblePage(); return;
     case kCmdShowAreasAll:
@@ -187,9 +198,10 @@ void MainWindow::OnAreaCommand(int command) {
 void MainWindow::RecognizeTablesOnVisiblePage() {
   CAreaTool& tool = AreaTool();
   CFileEntry* entry = areaLayer_->Host().UsableEntry();
-  if (entry != nullptr && entry->pageStack) {
-    const int page = entry->pageStack->PageAtOffset(previewPane_->ViewRect().height());
-    entry->DetectTablesOnPage(page, PreviewMeasure());
+  PreviewSession* session = entry != nullptr ? previews_.Find(entry) : nullptr;
+  if (session != nullptr) {
+    const int page = session->Stack().PageAtOffset(previewPane_->ViewRect().height());
+    DetectTablesOnPage(*entry, *session, page);
     tool.Reset();
     previewPane_->Preview()->repaint();
   }
@@ -208,10 +220,12 @@ void MainWindow::AnalyzeSelectedArea(bool byData, bool byEachValue) {
 void MainWindow::AnalyzeAllAreas(bool byData, bool byEachValue) {
   CFileEntry* entry = areaLayer_->Host().UsableEntry();
   if (entry == nullptr) return;
+  PreviewSession* session = previews_.Find(entry);
+  if (session == nullptr) return;
   CPDFPreview* preview = previewPane_->Preview();
   preview->ResetAreaTool();
   CDlgDetectTable dialog(
-      *entry, PreviewMeasure(), [](int number) { return Tr(number); }, this);
+      *entry, *session, [](int number) { return Tr(number); }, this);
   if (dialog.StartAnalysis(AreaAnalysisGrids(byData, byEachValue))) ui_.RunDialog(dialog);
   AreaTool().ForgetSelection();
   DisableCellButtons();
@@ -228,7 +242,7 @@ QString MainWindow::ChooseTemplatePath(bool save, bool currentPage, const CFileE
   QString start = AreaTemplateFolder();
   if (save) {
     // The file's own name without its ".pdf".
-    const QString name = QString::fromStdU16String(entry.fileName);
+    const QString name = QString::fromStdU16String(entry.FileName());
     start += u'/' + name.left(std::max<qsizetype>(0, name.size() - 4));
   }
   return ChooseAreaTemplatePath(this, save, currentPage, start);
@@ -250,7 +264,10 @@ void MainWindow::LoadAreaTemplate(bool currentPage) {
   if (path.isEmpty()) return;
   const int page = currentPage ? pageNumber_->text().toInt() : -1;
   CAreaTool& tool = AreaTool();
-  const PageBoxLookup boxOf = [entry](int n) { return UnturnedPageBox(*entry, n); };
+  PreviewSession* session = previews_.Find(entry);
+  const PageBoxLookup boxOf = [entry, session](int n) {
+    return UnturnedPageBox(*entry, session, n);
+  };
   LoadAreaTemplateOrWarn(ui_, this, *entry, path, page, boxOf, tool);
   if (!tool.BorderMethod()) areaLayer_->Host().AskSwitchToBorderMethod();
 }

@@ -34,7 +34,7 @@ void MainWindow::OnConvert() {
 
 void MainWindow::OnCancelConvert() { batch_->OnCancel(); }
 
-void MainWindow::ShowRowStatus(int row, int, const WString& text) {
+void MainWindow::ShowRowStatus(int row, EntryStatus, const WString& text) {
   fileList_->SetCell(row - 1, 4, QString::fromStdU16String(text));
 }
 
@@ -64,8 +64,8 @@ void MainWindow::OnFormatChange(int item) {
   auto apply = [this, code, &word](int row) {
     CFileEntry* entry = entries_.FindByNumber(row + 1);
     if (!entry) return;
-    entry->format = code;
-    entry->statusText = word.toStdU16String();
+    entry->Options().format = code;
+    entry->SetStatus(entry->Status(), word.toStdU16String());
     fileList_->SetCell(row, 4, word);
   };
   if (applyToAll_->isChecked()) {
@@ -94,9 +94,10 @@ void MainWindow::SetAllPagesForSelection() {
   for (int row : fileList_->SelectedRows()) {
     CFileEntry* entry = entries_.FindByNumber(row + 1);
     if (!entry) continue;
-    entry->pageRange = allPagesText_.toStdU16String();
+    entry->SetPageRange(allPagesText_.toStdU16String());
     fileList_->SetCell(
-        row, 3, entry->IsUsable() ? QString::number(entry->pageCount) : QStringLiteral("Unknown"));
+        row, 3,
+        entry->IsUsable() ? QString::number(entry->PageCount()) : QStringLiteral("Unknown"));
   }
 }
 
@@ -106,12 +107,12 @@ void MainWindow::OnPageRangeChange() {
   const CFileEntry* entry = FirstSelectedEntry();
   const WString normal = NormalizePageRangeText(text.toStdU16String());
   const bool valid =
-      entry && IsValidPageRange(normal, entry->pageCount, allPagesText_.toStdU16String());
+      entry && IsValidPageRange(normal, entry->PageCount(), allPagesText_.toStdU16String());
   invalidMarker_->setVisible(!valid);
 }
 
 void MainWindow::SetPageRangeAll(CFileEntry& entry) {
-  entry.pageRange = allPagesText_.toStdU16String();
+  entry.SetPageRange(allPagesText_.toStdU16String());
   pageRange_->clear();
   allPages_->setChecked(true);
   SetAllPagesForSelection();
@@ -126,11 +127,11 @@ void MainWindow::OnPageRangeKillFocus() {
   const WString normal = NormalizePageRangeText(text.toStdU16String());
   if (text.isEmpty()) {
     SetPageRangeAll(entry);
-  } else if (IsValidPageRange(normal, entry.pageCount, allPagesText_.toStdU16String())) {
-    entry.pageRange = normal;
+  } else if (IsValidPageRange(normal, entry.PageCount(), allPagesText_.toStdU16String())) {
+    entry.SetPageRange(normal);
     pageRange_->setText(QString::fromStdU16String(normal));
     invalidMarker_->hide();
-    fileList_->SetCell(entry.number - 1, 3, partText_);
+    fileList_->SetCell(entry.Number() - 1, 3, partText_);
   } else if (ui_.ShowMessage(this, Tr(420), Tr(428), true) == UiServices::kOk) {
     SetPageRangeAll(entry);
   } else {
@@ -146,7 +147,7 @@ void MainWindow::OnOption() {
   CFileEntry* entry = FirstSelectedEntry();
   if (!entry || IsConverting()) return;
   bool accepted = false;
-  switch (entry->format) {
+  switch (entry->Options().format) {
     case kFormatXlsx:
     case kFormatCsv: accepted = EditTableOptions(*entry); break;
     case kFormatTxt: accepted = EditTextOptions(*entry); break;
@@ -160,10 +161,10 @@ void MainWindow::OnOption() {
 // Each option dialog below edits the entry, and every entry when "apply to all" is ticked;
 // false when the dialog was cancelled.
 bool MainWindow::EditTableOptions(CFileEntry& entry) {
-  const bool csv = entry.format == kFormatCsv;
-  ExcelOptionDialog dialog(csv, csv ? entry.csv : entry.excel, this);
+  const bool csv = entry.Options().format == kFormatCsv;
+  ExcelOptionDialog dialog(csv, csv ? entry.Options().csv : entry.Options().excel, this);
   if (ui_.RunDialog(dialog) != UiServices::kOk) return false;
-  (csv ? entry.csv : entry.excel) = dialog.options;
+  (csv ? entry.Options().csv : entry.Options().excel) = dialog.options;
   if (dialog.applyToAll) {
     if (csv) {
       entries_.SetCsvOptionsForAll(dialog.options);
@@ -175,20 +176,20 @@ bool MainWindow::EditTableOptions(CFileEntry& entry) {
 }
 
 bool MainWindow::EditTextOptions(CFileEntry& entry) {
-  TextOptionDialog dialog(entry.showPageNumbers, true, this);
+  TextOptionDialog dialog(entry.Options().showPageNumbers, true, this);
   if (ui_.RunDialog(dialog) != UiServices::kOk) return false;
-  entry.showPageNumbers = dialog.showPageNumber;
+  entry.Options().showPageNumbers = dialog.showPageNumber;
   if (dialog.applyToAll) entries_.SetPageNumbersForAll(dialog.showPageNumber);
   return true;
 }
 
 bool MainWindow::EditEpubOptions(CFileEntry& entry) {
-  EpubOptionDialog dialog(entry.epubBlankLine, entry.epubKeepImages, entry.epubTablesAsImages,
-                          this);
+  EpubOptionDialog dialog(entry.Options().epubBlankLine, entry.Options().epubKeepImages,
+                          entry.Options().epubTablesAsImages, this);
   if (ui_.RunDialog(dialog) != UiServices::kOk) return false;
-  entry.epubBlankLine = dialog.blankLine;
-  entry.epubKeepImages = dialog.keepImages;
-  entry.epubTablesAsImages = dialog.tablesAsImages;
+  entry.Options().epubBlankLine = dialog.blankLine;
+  entry.Options().epubKeepImages = dialog.keepImages;
+  entry.Options().epubTablesAsImages = dialog.tablesAsImages;
   if (dialog.applyToAll) {
     entries_.SetEpubOptionsForAll(dialog.blankLine, dialog.keepImages, dialog.tablesAsImages);
   }
@@ -196,9 +197,9 @@ bool MainWindow::EditEpubOptions(CFileEntry& entry) {
 }
 
 bool MainWindow::EditPictureOptions(CFileEntry& entry) {
-  ImageOptionDialog dialog(entry.imageDpi, this);
+  ImageOptionDialog dialog(entry.Options().imageDpi, this);
   if (ui_.RunDialog(dialog) != UiServices::kOk) return false;
-  entry.imageDpi = dialog.dpi;
+  entry.Options().imageDpi = dialog.dpi;
   if (dialog.applyToAll) entries_.SetImageDpiForAll(dialog.dpi);
   return true;
 }
@@ -206,15 +207,16 @@ bool MainWindow::EditPictureOptions(CFileEntry& entry) {
 void MainWindow::OnOcrOption() {
   CFileEntry* entry = FirstSelectedEntry();
   if (!entry || IsConverting()) return;
-  if (entry->format == kFormatHtml || entry->format == kFormatJpeg) return;
-  OcrOptionDialog dialog(entry->ocr, ocrApplyToAll_, entry->ocrLanguage, ui_, this);
+  if (entry->Options().format == kFormatHtml || entry->Options().format == kFormatJpeg) return;
+  OcrOptionDialog dialog(entry->Options().ocr, ocrApplyToAll_, entry->Options().ocrLanguage, ui_,
+                         this);
   if (ui_.RunDialog(dialog) != UiServices::kOk) return;
   ocrApplyToAll_ = dialog.applyToAll;
   if (dialog.applyToAll) {
     entries_.SetOcrForAll(dialog.ocr, dialog.languageIndex);
   } else {
-    entry->ocr = dialog.ocr;
-    entry->ocrLanguage = dialog.languageIndex;
+    entry->Options().ocr = dialog.ocr;
+    entry->Options().ocrLanguage = dialog.languageIndex;
   }
   UpdateControlStates();
 }

@@ -209,7 +209,7 @@ void MainWindow::BuildFileList() {
   SkinFileList(*fileList_, headerFont);
   fileList_->outputNameOfRow = [this](int row) {
     const CFileEntry* entry = entries_.FindByNumber(row + 1);
-    return entry ? QString::fromStdU16String(entry->outputFileName) : QString();
+    return entry ? QString::fromStdU16String(entry->OutputFileName()) : QString();
   };
   connect(fileList_, &FileListView::ListNotify, this, &MainWindow::OnListNotify);
   connect(fileList_, &FileListView::RemoveRequested, this, &MainWindow::OnRemove);

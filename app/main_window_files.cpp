@@ -46,26 +46,25 @@ bool MainWindow::ImportOne(const QString& path, QString& errors, bool& anyLocked
   auto entry = std::make_unique<CFileEntry>(TableDetectMethod());
   entry->SetSourcePath(path.toStdU16String());
   entry->SetSizeText(length);
-  entry->pageRange = allPagesText_.toStdU16String();
+  entry->SetPageRange(allPagesText_.toStdU16String());
   const int probe = ProbeDocumentPassword(path.toStdU16String(), std::string(), std::string());
   if (probe >= 1) {
     entry->SetPageCount(probe);
-    entry->Open(std::string(), std::string(), PreviewMeasure());
+    previews_.Open(*entry, std::string(), std::string(), PreviewMeasure());
   } else if (probe == kOpenBadPassword) {
-    entry->locked = true;
+    entry->SetLocked(true);
     anyLocked = true;
   } else {
     if (errors.isEmpty()) errors = Tr(424);
     errors += QStringLiteral("\r\n    \"") + path + u'"';
     return false;
   }
-  const bool locked = entry->locked;
-  entry->number = entries_.Count() + 1;
-  entry->format = kFormatDocx;
-  entry->status = kStatusReady;
-  entry->statusText = GetFormatName(kFormatDocx);
-  const QString sizeText = QString::fromStdU16String(entry->sizeText);
-  const QString status = QString::fromStdU16String(entry->statusText);
+  const bool locked = entry->IsLocked();
+  entry->SetNumber(entries_.Count() + 1);
+  entry->Options().format = kFormatDocx;
+  entry->SetStatus(kStatusReady, GetFormatName(kFormatDocx));
+  const QString sizeText = QString::fromStdU16String(entry->SizeText());
+  const QString status = QString::fromStdU16String(entry->StatusText());
   entries_.Append(std::move(entry));
 
   const int row = fileList_->AddRow(FileNameOf(path), sizeText,
@@ -128,12 +127,11 @@ bool MainWindow::AskPassword(int number) {
     const QString typed = dialog.Password();
     // The typed text goes to the document as UTF-8; the processor tries the code page 936 form too.
     const std::string narrow = typed.toStdString();
-    const int result = ProbeDocumentPassword(entry->sourcePath, narrow, narrow);
+    const int result = ProbeDocumentPassword(entry->SourcePath(), narrow, narrow);
     if (result > 0) {
-      entry->userPassword = typed.toStdU16String();
-      entry->ownerPassword = entry->userPassword;
+      entry->SetPasswords(typed.toStdU16String(), typed.toStdU16String());
       entry->SetPageCount(result);
-      entry->Open(narrow, narrow, PreviewMeasure());
+      previews_.Open(*entry, narrow, narrow, PreviewMeasure());
       const int row = number - 1;
       fileList_->SetRowImage(row, FileListView::kImageUnlocked);
       fileList_->SetCell(row, 0, QString::number(number));
@@ -152,6 +150,7 @@ void MainWindow::OnRemove() {
        selected = fileList_->SelectedRows()) {
     const int row = selected.front();
     fileList_->removeRow(row);
+    previews_.Close(entries_.FindByNumber(row + 1));
     entries_.Remove(row + 1);
     entries_.Renumber();
   }
@@ -173,6 +172,7 @@ void MainWindow::OnClear() {
   if (IsConverting()) return;
   fileList_->setRowCount(0);
   currentEntry_ = nullptr;
+  previews_.CloseAll();
   entries_.Clear();
   ListBecameEmpty();
 }
@@ -195,7 +195,7 @@ void MainWindow::OnListNotify(int row, int code) {
   }
   currentEntry_ = entries_.FindByNumber(row + 1);
   ShowEntry(row + 1);
-  if (code == 4 && currentEntry_ && currentEntry_->status == kStatusDone) {
+  if (code == 4 && currentEntry_ && currentEntry_->Status() == kStatusDone) {
     OpenRowOutput(*currentEntry_);
   } else if (code == 0 && fileList_->GetRowImage(row) == FileListView::kImageLocked &&
              !IsConverting()) {
@@ -205,7 +205,7 @@ void MainWindow::OnListNotify(int row, int code) {
 }
 
 void MainWindow::OpenRowOutput(CFileEntry& entry) {
-  ui_.OpenPath(QString::fromStdU16String(entry.outputPath));
+  ui_.OpenPath(QString::fromStdU16String(entry.OutputPath()));
   // The questions people ask after their first conversion, once.
   if (ReadSettingString(u"ShowFAQ").empty()) {
     WriteSettingString(false, u"ShowFAQ", u"NO");
@@ -219,24 +219,23 @@ void MainWindow::ShowEntry(int number) {
   if (!entry) return;
   int item = 0;
   for (int i = 0; i < formatList_->count(); ++i) {
-    if (formatList_->itemData(i).toInt() == entry->format) item = i;
+    if (formatList_->itemData(i).toInt() == entry->Options().format) item = i;
   }
   formatList_->setCurrentIndex(item);
-  if (QString::fromStdU16String(entry->pageRange) == allPagesText_) {
+  if (QString::fromStdU16String(entry->PageRange()) == allPagesText_) {
     pageRange_->clear();
     allPages_->setChecked(true);
   } else {
     somePages_->setChecked(true);
-    pageRange_->setText(QString::fromStdU16String(entry->pageRange));
+    pageRange_->setText(QString::fromStdU16String(entry->PageRange()));
   }
   invalidMarker_->hide();
   UpdateControlStates();
-  pageCount_->setText(QStringLiteral("/ ") + QString::number(entry->pageCount));
-  pageNumber_->setText(entry->IsUsable() && entry->pageCount > 0 ? QStringLiteral("1") : QString());
+  pageCount_->setText(QStringLiteral("/ ") + QString::number(entry->PageCount()));
+  pageNumber_->setText(entry->IsUsable() && entry->PageCount() > 0 ? QStringLiteral("1")
+                                                                   : QString());
   // Only the shown file keeps its rendered pages.
-  entries_.ForEach([entry](CFileEntry& other) {
-    if (&other != entry && other.pageStack) other.pageStack->DropPictures();
-  });
+  previews_.DropPicturesExcept(entry);
   previewPane_->ShowEntry(entry);
 }
 
@@ -252,8 +251,8 @@ WindowFacts MainWindow::CurrentFacts() const {
   facts.noUnlockedRow = noUnlockedRow_;
   for (int row : fileList_->SelectedRows()) {
     if (const CFileEntry* entry = entries_.FindByNumber(row + 1)) {
-      facts.selected.push_back(
-          {entry->format, entry->IsUsable(), entry->excel.method, entry->csv.method});
+      facts.selected.push_back({entry->Options().format, entry->IsUsable(),
+                                entry->Options().excel.method, entry->Options().csv.method});
     }
   }
   return facts;

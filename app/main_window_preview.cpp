@@ -30,7 +30,7 @@ void MainWindow::BuildPreviewPane() {
   content.productsUrl = WebPageUrl(WebPage::kProduct);
   content.advertClose = AdvertCloseButton();
   previewPane_ = new PreviewPane(
-      this, content, [this] { return FirstSelectedEntry(); }, pageNumber_);
+      this, content, [this] { return FirstSelectedEntry(); }, previews_, pageNumber_);
   preview_ = previewPane_->Preview();
   Keep(preview_, kIdPreview);
   Keep(previewPane_->VerticalBar(), kIdVScroll);
@@ -56,7 +56,7 @@ void MainWindow::ConnectPreviewCommands() {
   preview->canOpenMenu = [this] { return !listEmpty_ && !noUnlockedRow_; };
   preview->menuHasRotation = [this] {
     CFileEntry* entry = FirstSelectedEntry();
-    return entry && entry->ocr;
+    return entry && entry->Options().ocr;
   };
   preview->openUrl = [this](const QUrl& url) { ui_.OpenUrl(url); };
   ConnectAreaTool();
@@ -65,10 +65,12 @@ void MainWindow::ConnectPreviewCommands() {
 void MainWindow::DetectTablesOnAllPages() {
   CFileEntry* entry = FirstSelectedEntry();
   if (!entry || !entry->IsUsable()) return;
+  PreviewSession* session = previews_.Find(entry);
+  if (!session) return;
   CPDFPreview* preview = previewPane_->Preview();
   preview->ResetAreaTool();
   CDlgDetectTable dialog(
-      *entry, PreviewMeasure(), [](int number) { return Tr(number); }, this);
+      *entry, *session, [](int number) { return Tr(number); }, this);
   if (dialog.Start()) ui_.RunDialog(dialog);
   preview->repaint();
 }

@@ -10,6 +10,7 @@
 #include "app/control_ids.h"
 #include "app/core/file_entry.h"
 #include "app/preview_scroll_bar.h"
+#include "app/preview_sessions.h"
 #include "app/skin_artwork.h"
 #include "preview/qt/bitmap_qt.h"
 #include "preview/qt/pdf_preview.h"
@@ -22,7 +23,7 @@ constexpr int kLinePixels = 30;
 constexpr int kWheelNotchDivisor = 4;
 
 bool TurnedAside(const CFileEntry& entry, int page) {
-  const int rotation = entry.GetPageRotation(page);
+  const int rotation = entry.Edits().Rotation(page);
   return rotation == 90 || rotation == 270;
 }
 
@@ -37,8 +38,9 @@ PreviewScrollBar* MakePreviewScrollBar(QWidget* parent, Qt::Orientation orientat
 }
 
 PreviewPane::PreviewPane(QWidget* host, const WelcomeContent& content,
-                         std::function<CFileEntry*()> selected, QLineEdit* pageNumber)
-    : QObject(host), selected_(std::move(selected)), pageNumber_(pageNumber) {
+                         std::function<CFileEntry*()> selected, PreviewSessions& sessions,
+                         QLineEdit* pageNumber)
+    : QObject(host), selected_(std::move(selected)), sessions_(sessions), pageNumber_(pageNumber) {
   preview_ = new CPDFPreview(content, host);
   preview_->setObjectName(IdName(kIdPreview));
   vBar_ = MakePreviewScrollBar(host, Qt::Vertical, kIdVScroll);
@@ -60,21 +62,23 @@ PreviewPane::PreviewPane(QWidget* host, const WelcomeContent& content,
   });
   PreviewPageMapping mapping;
   mapping.pageAt = [this](QPoint point) {
-    CFileEntry* entry = UsableEntry();
-    return entry ? entry->pageStack->PageAtPoint(point.x(), point.y()) : 0;
+    PreviewSession* session = UsableSession();
+    return session ? session->Stack().PageAtPoint(point.x(), point.y()) : 0;
   };
   mapping.viewToPage = [this](QPoint point, int page) {
     CFileEntry* entry = UsableEntry();
     if (!entry || page < 1) return PagePoint{};
+    PreviewSession& session = *UsableSession();
     // Pages turned aside are mapped without their centring, which the stack recorded.
-    const int x = TurnedAside(*entry, page) ? point.x() - entry->GetPageOffsetX(page) : point.x();
-    return entry->ViewToPage(ViewPoint{x, point.y()}, page);
+    const int x = TurnedAside(*entry, page) ? point.x() - session.PageOffsetX(page) : point.x();
+    return session.Stack().ViewToPage(ViewPoint{x, point.y()}, page);
   };
   mapping.pageToView = [this](PagePoint point, int page) {
     CFileEntry* entry = UsableEntry();
     if (!entry || page < 1) return QPoint();
-    const ViewPoint view = entry->pageStack->PageToView(point, page);
-    const int x = TurnedAside(*entry, page) ? view.x + entry->GetPageOffsetX(page) : view.x;
+    PreviewSession& session = *UsableSession();
+    const ViewPoint view = session.Stack().PageToView(point, page);
+    const int x = TurnedAside(*entry, page) ? view.x + session.PageOffsetX(page) : view.x;
     return QPoint(x, view.y);
   };
   mapping.pageCount = [this] { return GetPageCount(); };
@@ -85,25 +89,30 @@ PreviewPane::~PreviewPane() = default;
 
 CFileEntry* PreviewPane::UsableEntry() const {
   CFileEntry* entry = selected_ ? selected_() : nullptr;
-  return entry && entry->IsUsable() && entry->pageStack ? entry : nullptr;
+  return entry && entry->IsUsable() && sessions_.Find(entry) ? entry : nullptr;
+}
+
+PreviewSession* PreviewPane::UsableSession() const {
+  CFileEntry* entry = UsableEntry();
+  return entry ? sessions_.Find(entry) : nullptr;
 }
 
 int PreviewPane::GetPageCount() const {
-  CFileEntry* entry = UsableEntry();
-  return entry ? std::max(0, entry->pageStack->PageCount()) : 0;
+  PreviewSession* session = UsableSession();
+  return session ? std::max(0, session->Stack().PageCount()) : 0;
 }
 
 void PreviewPane::SetViewArea(const QRect& area) {
   area_ = area;
-  CFileEntry* entry = UsableEntry();
-  if (!entry) {
+  PreviewSession* session = UsableSession();
+  if (!session) {
     view_ = area_;
     vBar_->hide();
     hBar_->hide();
     preview_->setGeometry(view_);
     return;
   }
-  const PagePoint extent = entry->pageStack->GetExtent();
+  const PagePoint extent = session->Stack().GetExtent();
   UpdatePreviewScrollBars(extent.x, extent.y);
   KeepOffsetsInRange();
   RenderPreview();
@@ -117,11 +126,12 @@ void PreviewPane::ShowEntry(CFileEntry* entry) {
     if (entry) preview_->ShowPasswordNotice();
     return;
   }
-  if (!entry->pageStack) {
+  PreviewSession* session = sessions_.Find(entry);
+  if (!session) {
     ResetPreview();
     return;
   }
-  CPageStack& stack = *entry->pageStack;
+  CPageStack& stack = session->Stack();
   int w = area_.width();
   const int h = area_.height();
   stack.SetZoom(stack.FitWidthZoom(0, 0, w, h));
@@ -130,11 +140,11 @@ void PreviewPane::ShowEntry(CFileEntry* entry) {
     w -= barThickness_;
     stack.SetZoom(stack.FitWidthZoom(0, 0, w, h));
     extent = stack.GetExtent();
-    stack.scrollX = 0;
-    stack.scrollY = 0;
+    stack.SetScrollX(0);
+    stack.SetScrollY(0);
   } else {
-    stack.scrollX = 0;
-    stack.scrollY = -(h - extent.y) / 2;
+    stack.SetScrollX(0);
+    stack.SetScrollY(-(h - extent.y) / 2);
   }
   UpdatePreviewScrollBars(extent.x, extent.y);
   KeepOffsetsInRange();
@@ -142,8 +152,8 @@ void PreviewPane::ShowEntry(CFileEntry* entry) {
 }
 
 void PreviewPane::RenderPreview() {
-  CFileEntry* entry = UsableEntry();
-  if (!entry) {
+  PreviewSession* session = UsableSession();
+  if (!session) {
     CFileEntry* shown = selected_ ? selected_() : nullptr;
     if (shown && !shown->IsUsable()) {
       preview_->ShowPasswordNotice();
@@ -152,7 +162,7 @@ void PreviewPane::RenderPreview() {
     }
     return;
   }
-  const StackView view = entry->pageStack->RenderView(ViewWidth(), ViewHeight());
+  const StackView view = session->Stack().RenderView(ViewWidth(), ViewHeight());
   preview_->SetPageImage(ToQImage(view.picture));
   if (view.centrePage > 0 && pageNumber_) pageNumber_->setText(QString::number(view.centrePage));
 }
@@ -206,84 +216,74 @@ void PreviewPane::SetBarPosition(PreviewScrollBar* bar, int position) {
 }
 
 void PreviewPane::KeepOffsetsInRange() {
-  CFileEntry* entry = UsableEntry();
-  if (!entry) return;
-  CPageStack& stack = *entry->pageStack;
-  const PagePoint extent = stack.GetExtent();
-  const float w = static_cast<float>(ViewWidth());
-  const float h = static_cast<float>(ViewHeight());
-  stack.scrollX =
-      extent.x < w ? -(w - extent.x) / 2 : std::clamp(stack.scrollX, 0.0f, extent.x - w);
-  stack.scrollY =
-      extent.y < h ? -(h - extent.y) / 2 : std::clamp(stack.scrollY, 0.0f, extent.y - h);
+  PreviewSession* session = UsableSession();
+  if (!session) return;
+  CPageStack& stack = session->Stack();
+  stack.KeepOffsetsInRange(static_cast<float>(ViewWidth()), static_cast<float>(ViewHeight()));
   if (vBar_->isVisible()) {
     SetBarPosition(vBar_,
-                   ScaleScrollValue(static_cast<std::int64_t>(stack.scrollY), scrollRangeV_));
+                   ScaleScrollValue(static_cast<std::int64_t>(stack.ScrollY()), scrollRangeV_));
   }
   if (hBar_->isVisible()) {
     SetBarPosition(hBar_,
-                   ScaleScrollValue(static_cast<std::int64_t>(stack.scrollX), scrollRangeH_));
+                   ScaleScrollValue(static_cast<std::int64_t>(stack.ScrollX()), scrollRangeH_));
   }
 }
 
 void PreviewPane::OnBarMoved(bool vertical, int position) {
   if (settingBars_) return;
-  CFileEntry* entry = UsableEntry();
-  if (!entry) return;
-  CPageStack& stack = *entry->pageStack;
+  PreviewSession* session = UsableSession();
+  if (!session) return;
+  CPageStack& stack = session->Stack();
   const std::int64_t range = vertical ? scrollRangeV_ : scrollRangeH_;
   const std::int64_t limit =
       std::max<std::int64_t>(0, range - (vertical ? ViewHeight() : ViewWidth()));
   const float pixels = static_cast<float>(std::min(ScrollPixels(position, range), limit));
-  (vertical ? stack.scrollY : stack.scrollX) = pixels;
+  if (vertical) {
+    stack.SetScrollY(pixels);
+  } else {
+    stack.SetScrollX(pixels);
+  }
   RenderPreview();
 }
 
 void PreviewPane::ScrollToPoints(float y) {
-  CFileEntry* entry = UsableEntry();
-  CPageStack& stack = *entry->pageStack;
-  stack.scrollY = y * stack.zoom / 72.0f;
+  CPageStack& stack = UsableSession()->Stack();
+  stack.SetScrollY(y * stack.Zoom() / 72.0f);
   KeepOffsetsInRange();
   RenderPreview();
 }
 
 void PreviewPane::OnWheel(int delta) {
-  CFileEntry* entry = UsableEntry();
-  if (!entry) return;
-  const CPageStack& stack = *entry->pageStack;
+  PreviewSession* session = UsableSession();
+  if (!session) return;
+  const CPageStack& stack = session->Stack();
   if (!(stack.GetExtent().y > ViewHeight())) return;
-  const float y = stack.GetScrollPoints().y - delta * 72.0f / (kWheelNotchDivisor * stack.zoom);
+  const float y = stack.GetScrollPoints().y - delta * 72.0f / (kWheelNotchDivisor * stack.Zoom());
   ScrollToPoints(y);
 }
 
 void PreviewPane::OnKeyScroll(bool down) {
-  CFileEntry* entry = UsableEntry();
-  if (!entry) return;
-  const CPageStack& stack = *entry->pageStack;
+  PreviewSession* session = UsableSession();
+  if (!session) return;
+  const CPageStack& stack = session->Stack();
   if (!(stack.GetExtent().y > ViewHeight())) return;
-  const float step = kLinePixels * 72.0f / stack.zoom;
+  const float step = kLinePixels * 72.0f / stack.Zoom();
   ScrollToPoints(stack.GetScrollPoints().y + (down ? step : -step));
 }
 
 void PreviewPane::ZoomBy(float step) {
-  CFileEntry* entry = UsableEntry();
-  if (!entry) return;
-  ZoomTo(std::clamp(entry->pageStack->zoom + step, kMinZoom, kMaxZoom));
+  PreviewSession* session = UsableSession();
+  if (!session) return;
+  ZoomTo(std::clamp(session->Stack().Zoom() + step, kMinZoom, kMaxZoom));
 }
 
 void PreviewPane::ZoomTo(float zoom) {
-  CFileEntry* entry = UsableEntry();
-  if (!entry || !(zoom > 0)) return;
-  CPageStack& stack = *entry->pageStack;
-  const float oldZoom = stack.zoom;
-  const int anchorPage = std::max(1, stack.anchorPage);
-  const float anchorXPoints = stack.anchorX * 72.0f / oldZoom;
-  const float anchorOffset = stack.anchorOffset;
-  stack.SetZoom(zoom);
-  // The view keeps its place: the same point of the anchor page stays at the top.
-  stack.scrollX = std::max(0.0f, anchorXPoints * zoom / 72.0f);
-  stack.scrollY =
-      std::max(0.0f, stack.PageTopPoints(anchorPage, oldZoom, anchorOffset) * zoom / 72.0f);
+  PreviewSession* session = UsableSession();
+  if (!session || !(zoom > 0)) return;
+  CPageStack& stack = session->Stack();
+  // The view keeps its place: the document point at its top left corner stays there.
+  stack.ZoomAbout(zoom, ViewPoint{0, 0});
   const PagePoint extent = stack.GetExtent();
   UpdatePreviewScrollBars(extent.x, extent.y);
   KeepOffsetsInRange();
@@ -291,10 +291,10 @@ void PreviewPane::ZoomTo(float zoom) {
 }
 
 void PreviewPane::GoToPage(int n) {
-  CFileEntry* entry = UsableEntry();
-  if (!entry) return;
-  CPageStack& stack = *entry->pageStack;
-  const float z = stack.zoom;
+  PreviewSession* session = UsableSession();
+  if (!session) return;
+  CPageStack& stack = session->Stack();
+  const float z = stack.Zoom();
   const int count = stack.PageCount();
   if (n < 0) {
     const int current = stack.PageAtOffset(ViewHeight());
@@ -305,10 +305,11 @@ void PreviewPane::GoToPage(int n) {
   float top = stack.PageTopPoints(n, z, 0);
   const float limit = (stack.GetExtent().y - ViewHeight()) / (z / 72.0f);
   top = std::min(top, limit);
-  stack.scrollY = z * top / 72.0f;
+  stack.SetScrollY(z * top / 72.0f);
   if (vBar_->isVisible()) {
-    SetBarPosition(vBar_, ScaleScrollValue(static_cast<std::int64_t>(std::max(0.0f, stack.scrollY)),
-                                           scrollRangeV_));
+    SetBarPosition(vBar_,
+                   ScaleScrollValue(static_cast<std::int64_t>(std::max(0.0f, stack.ScrollY())),
+                                    scrollRangeV_));
   }
   RenderPreview();
 }
@@ -316,19 +317,19 @@ void PreviewPane::GoToPage(int n) {
 void PreviewPane::RotateCurrentPage(bool left) {
   CFileEntry* entry = UsableEntry();
   if (!entry) return;
-  CPageStack& stack = *entry->pageStack;
+  CPageStack& stack = UsableSession()->Stack();
   if (stack.PageCount() < 1) return;
   const int page = stack.PageAtOffset(ViewHeight());
-  int rotation = entry->GetPageRotation(page) + (left ? 90 : -90);
+  int rotation = entry->Edits().Rotation(page) + (left ? 90 : -90);
   if (rotation >= 360) rotation -= 360;
   if (rotation < 0) rotation += 360;
-  entry->SetPageRotation(page, rotation);
+  entry->Edits().SetRotation(page, rotation);
   stack.UpdateExtent();
   const PagePoint extent = stack.GetExtent();
   const float w = static_cast<float>(ViewWidth());
   const float h = static_cast<float>(ViewHeight());
-  stack.scrollX = extent.x < w ? -(w - extent.x) / 2 : 0;
-  stack.scrollY = extent.y < h ? -(h - extent.y) / 2 : std::max(0.0f, stack.PageTopPixels(page));
+  stack.SetScrollX(extent.x < w ? -(w - extent.x) / 2 : 0);
+  stack.SetScrollY(extent.y < h ? -(h - extent.y) / 2 : std::max(0.0f, stack.PageTopPixels(page)));
   UpdatePreviewScrollBars(extent.x, extent.y);
   KeepOffsetsInRange();
   RenderPreview();

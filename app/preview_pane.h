@@ -1,9 +1,9 @@
 #pragma once
 // The main window's preview area: the preview pane with its two scroll bars, coupled to the page
 // stack of the selected file. It fits a file to the width when it is shown, turns scroll-bar,
-// wheel and key input into the stack's offsets, zooms around the remembered anchor, moves between
-// pages, turns the page at the middle of the view and asks the stack for a new picture of the
-// visible part. The scroll bars are drawn from the scroll skin, made by one small function.
+// wheel and key input into the stack's offsets, zooms about the view's top left corner, moves
+// between pages, turns the page at the middle of the view and asks the stack for a new picture of
+// the visible part. The scroll bars are drawn from the scroll skin, made by one small function.
 #include <QObject>
 #include <QRect>
 #include <cstdint>
@@ -13,6 +13,8 @@
 
 class CFileEntry;
 class CPDFPreview;
+class PreviewSession;
+class PreviewSessions;
 class QLineEdit;
 class PreviewScrollBar;
 class QWidget;
@@ -25,10 +27,11 @@ class PreviewPane final : public QObject {
   static constexpr float kMinZoom = 36;   // 50 percent
   static constexpr float kMaxZoom = 640;  // about 888 percent
 
-  // `selected` answers the entry of the first selected row (null when none); `pageNumber` is
-  // the page box the pane writes the middle page into.
+  // `selected` answers the entry of the first selected row (null when none), `sessions` holds
+  // the files' previews (it outlives the pane's use of them); `pageNumber` is the page box the
+  // pane writes the middle page into.
   PreviewPane(QWidget* host, const WelcomeContent& content, std::function<CFileEntry*()> selected,
-              QLineEdit* pageNumber);
+              PreviewSessions& sessions, QLineEdit* pageNumber);
   ~PreviewPane() override;
 
   CPDFPreview* Preview() const { return preview_; }
@@ -39,8 +42,10 @@ class PreviewPane final : public QObject {
   // The preview's own rectangle (the view area less the shown bars).
   QRect ViewRect() const { return view_; }
 
-  // Shows the entry fitted to the width (a locked file shows the password notice).
+  // Shows the entry's preview fitted to the width (a locked file shows the password notice).
   void ShowEntry(CFileEntry* entry);
+  // The preview of the selected file when it is usable and was opened, else null.
+  PreviewSession* UsableSession() const;
   void RenderPreview();
   // The list became empty: no bars, the welcome screen.
   void ResetPreview();
@@ -54,6 +59,7 @@ class PreviewPane final : public QObject {
   void OnKeyScroll(bool down);
 
  private:
+  // The selected file when it is usable and its preview was opened, else null.
   CFileEntry* UsableEntry() const;
   void UpdatePreviewScrollBars(float contentWidth, float contentHeight);
   void SetScrollBarRange(std::int64_t range, PreviewScrollBar* bar, int pageSize);
@@ -67,6 +73,7 @@ class PreviewPane final : public QObject {
   int ViewHeight() const { return view_.height(); }
 
   std::function<CFileEntry*()> selected_;
+  PreviewSessions& sessions_;
   QLineEdit* pageNumber_;
   CPDFPreview* preview_ = nullptr;
   PreviewScrollBar* vBar_ = nullptr;

@@ -79,9 +79,9 @@ void BM_Zoom(benchmark::State& state) {
       stack->SetZoom(zoom);
       // The view on the middle of the page, where its content is.
       const PagePoint page = stack->GetPageSize(PageNumber());
-      stack->scrollX = std::max(0.0f, (stack->GetExtent().x - kViewWidth) / 2);
-      stack->scrollY = stack->PageTopPixels(PageNumber()) +
-                       std::max(0.0f, (page.y * zoom / 72 - kViewHeight) / 2);
+      stack->SetScrollX(std::max(0.0f, (stack->GetExtent().x - kViewWidth) / 2));
+      stack->SetScrollY(stack->PageTopPixels(PageNumber()) +
+                        std::max(0.0f, (page.y * zoom / 72 - kViewHeight) / 2));
       const StackView view = stack->RenderView(kViewWidth, kViewHeight);
       benchmark::DoNotOptimize(view.picture.pixels.data());
       const std::chrono::duration<double, std::milli> took =

@@ -59,14 +59,46 @@ void CPageStack::UpdateExtent() {
 }
 
 PagePoint CPageStack::GetScrollPoints() const {
-  return {72.0f / zoom * scrollX, 72.0f / zoom * scrollY};
+  return {72.0f / zoom_ * scrollX_, 72.0f / zoom_ * scrollY_};
 }
 
 void CPageStack::SetZoom(float newZoom) {
-  if (std::fabs(zoom - newZoom) > kZoomKeepsPictures) cache_.Clear();
-  if (zoom != newZoom) pictureSizes_.clear();
-  zoom = newZoom;
+  if (std::fabs(zoom_ - newZoom) > kZoomKeepsPictures) cache_.Clear();
+  if (zoom_ != newZoom) pictureSizes_.clear();
+  zoom_ = newZoom;
   UpdateExtent();
+}
+
+void CPageStack::ZoomAbout(float newZoom, ViewPoint pivot) {
+  const float oldScale = Scale();
+  // Across, the stack scales as a whole (pages are centred in it), so the pivot keeps its stack
+  // position in points. Down, the gaps keep their pixels, so it keeps its page and the distance
+  // below that page's top in points.
+  const float acrossPoints = (scrollX_ + static_cast<float>(pivot.x)) / oldScale;
+  const float down = scrollY_ + static_cast<float>(pivot.y);
+  int page = 1;
+  float belowTopPoints = 0;
+  float top = 0;
+  for (int i = 1; i <= pageCount_; ++i) {
+    const float bottom = top + oldScale * GetPageSize(i).y;
+    if (down < bottom || i == pageCount_) {
+      page = i;
+      belowTopPoints = std::max(0.0f, down - top) / oldScale;
+      break;
+    }
+    top = bottom + kGapPixels;
+  }
+  SetZoom(newZoom);
+  const float newScale = Scale();
+  scrollX_ = acrossPoints * newScale - static_cast<float>(pivot.x);
+  scrollY_ = PageTopPixels(page) + belowTopPoints * newScale - static_cast<float>(pivot.y);
+}
+
+void CPageStack::KeepOffsetsInRange(float viewWidth, float viewHeight) {
+  scrollX_ = stackWidth_ < viewWidth ? -(viewWidth - stackWidth_) / 2
+                                     : std::clamp(scrollX_, 0.0f, stackWidth_ - viewWidth);
+  scrollY_ = stackHeight_ < viewHeight ? -(viewHeight - stackHeight_) / 2
+                                       : std::clamp(scrollY_, 0.0f, stackHeight_ - viewHeight);
 }
 
 float CPageStack::FitWidthZoom(int left, int /*top*/, int right, int /*bottom*/) {
@@ -81,7 +113,7 @@ PagePicture CPageStack::GetPageBitmap(int n) {
   if (n < 1 || n > pageCount_) return std::make_shared<const Rgb32Image>();
   if (PagePicture cached = cache_.Find(n)) return cached;
   GetPageSize(n);  // measures the page, for the blank stand-in below
-  Rgb32Image rendered = source_->RenderPage(n, zoom);
+  Rgb32Image rendered = source_->RenderPage(n, zoom_);
   if (rendered.IsEmpty()) {
     // A page that fails to render shows blank at its size, so the stack keeps its shape.
     const PagePoint& size = pageSizes_[static_cast<std::size_t>(n - 1)];
@@ -98,7 +130,7 @@ PixelSize CPageStack::PictureSizeOf(int n) {
     pictureSizes_.assign(static_cast<std::size_t>(pageCount_), PixelSize{-1, -1});
   PixelSize& size = pictureSizes_[static_cast<std::size_t>(n - 1)];
   if (size.width < 0) {
-    size = source_->PictureSize(n, zoom);
+    size = source_->PictureSize(n, zoom_);
     if (size.width <= 0 || size.height <= 0) {
       // Unmeasurable: the blank stand-in's size, as for a whole page that fails to render.
       GetPageSize(n);  // measures the page
@@ -158,7 +190,7 @@ std::vector<PagePicture> CPageStack::TilesOf(int n, const TileSpan& span) {
   missing = ClipToPicture(missing, pictureSize);
   if (missing.IsEmpty()) return tiles;
   // A part that fails to render leaves its tiles blank, as a whole page that fails shows blank.
-  const Rgb32Image rendered = source_->RenderPart(n, zoom, missing);
+  const Rgb32Image rendered = source_->RenderPart(n, zoom_, missing);
   for (std::size_t at = 0; at < tiles.size(); ++at) {
     if (tiles[at]) continue;
     const int column = span.firstColumn + static_cast<int>(at) % columns;
@@ -183,9 +215,9 @@ float CPageStack::PageTopPixels(int n) {
 
 float CPageStack::PageTopPoints(int n, float a, float b) {
   float top = 0;
-  for (int j = 1; j < n && j <= pageCount_; ++j) top += GetPageSize(j).y + 720.0f / zoom;
+  for (int j = 1; j < n && j <= pageCount_; ++j) top += GetPageSize(j).y + 720.0f / zoom_;
   if (b >= 0) return top + b;
-  return top + b * zoom / a;
+  return top + b * zoom_ / a;
 }
 
 StackView CPageStack::RenderView(float viewWidth, float viewHeight) {
@@ -194,11 +226,11 @@ StackView CPageStack::RenderView(float viewWidth, float viewHeight) {
       Rgb32Image(std::max(1, Trunc(viewWidth)), std::max(1, Trunc(viewHeight)), kBackground);
   if (view.picture.IsEmpty()) return view;
   const float k = Scale();
-  double destY = viewHeight > stackHeight_ ? -scrollY : 0;
-  const int viewLeft = Trunc(scrollX);
-  const int viewTop = Trunc(scrollY);
-  const int viewRight = Trunc(scrollX + viewWidth);
-  const int viewBottom = Trunc(viewHeight + scrollY);
+  double destY = viewHeight > stackHeight_ ? -scrollY_ : 0;
+  const int viewLeft = Trunc(scrollX_);
+  const int viewTop = Trunc(scrollY_);
+  const int viewRight = Trunc(scrollX_ + viewWidth);
+  const int viewBottom = Trunc(viewHeight + scrollY_);
   double top = 0;  // of the current page in the stack
   bool drawnAny = false;
   for (int i = 1; i <= pageCount_; ++i) {
@@ -239,8 +271,8 @@ StackView CPageStack::RenderView(float viewWidth, float viewHeight) {
         middleY < visibleBottom) {
       view.centrePage = i;
     }
-    double destX = (stackWidth_ - bw) * 0.5 - scrollX;
-    double copyWidth = std::min<double>(bw, scrollX + viewWidth);
+    double destX = (stackWidth_ - bw) * 0.5 - scrollX_;
+    double copyWidth = std::min<double>(bw, scrollX_ + viewWidth);
     double sourceX = 0;
     if (destX < 0) {
       sourceX = -destX;
@@ -263,13 +295,7 @@ StackView CPageStack::RenderView(float viewWidth, float viewHeight) {
       BlitRgb32(picture->View(), Trunc(sourceX), Trunc(visibleTop - top), view.picture.View(),
                 Trunc(destX), Trunc(destY), Trunc(copyWidth), visibleBottom - visibleTop);
     }
-    if (!drawnAny) {
-      anchorPage = i;
-      anchorX = scrollX;
-      const float offset = static_cast<float>(visibleTop - top);
-      anchorOffset = offset > 0 ? offset * 72.0f / zoom : offset;
-      drawnAny = true;
-    }
+    drawnAny = true;
     destY += (visibleBottom - visibleTop) + kGapPixels;
     top += bh + kGapPixels;
   }
@@ -278,7 +304,7 @@ StackView CPageStack::RenderView(float viewWidth, float viewHeight) {
 
 int CPageStack::PageAtPoint(int x, int y) {
   const float k = Scale();
-  const float stackY = y + scrollY;
+  const float stackY = y + scrollY_;
   float top = 0;
   for (int i = 1; i <= pageCount_; ++i) {
     const PagePoint size = GetPageSize(i);
@@ -288,15 +314,15 @@ int CPageStack::PageAtPoint(int x, int y) {
       continue;
     }
     if (stackY < top) return 0;
-    if (scrollX >= 0) return i;
-    return (-scrollX < x && x < k * size.x - scrollX) ? i : 0;
+    if (scrollX_ >= 0) return i;
+    return (-scrollX_ < x && x < k * size.x - scrollX_) ? i : 0;
   }
   return 0;
 }
 
 int CPageStack::PageAtOffset(float viewHeight) {
   const float k = Scale();
-  const float middle = scrollY + viewHeight * 0.5f;
+  const float middle = scrollY_ + viewHeight * 0.5f;
   float top = 0;
   for (int i = 1; i < pageCount_; ++i) {
     const float next = top + k * GetPageSize(i).y + kGapPixels;
@@ -307,15 +333,15 @@ int CPageStack::PageAtOffset(float viewHeight) {
 }
 
 float CPageStack::CentringPoints(float displayedWidth) const {
-  const float stackPoints = stackWidth_ * 72.0f / zoom;
+  const float stackPoints = stackWidth_ * 72.0f / zoom_;
   return stackPoints > displayedWidth ? (stackPoints - displayedWidth) * 0.5f : 0;
 }
 
 PagePoint CPageStack::ViewToPage(ViewPoint point, int n) {
   if (n < 1 || n > pageCount_) return {0, 0};
   const PagePoint size = GetPageSize(n);
-  const float u = (scrollX + point.x) * 72.0f / zoom;
-  const float v = (point.y + scrollY - PageTopPixels(n)) * 72.0f / zoom;
+  const float u = (scrollX_ + point.x) * 72.0f / zoom_;
+  const float v = (point.y + scrollY_ - PageTopPixels(n)) * 72.0f / zoom_;
   const float c = CentringPoints(size.x);
   switch (host_.PageRotation(n)) {
     case 0: return {u - c, v};
@@ -333,12 +359,13 @@ ViewPoint CPageStack::PageToView(PagePoint point, int n) {
   const float top = PageTopPixels(n);
   const float c = CentringPoints(size.x);
   switch (host_.PageRotation(n)) {
-    case 0: return {Trunc(k * point.x - scrollX + k * c), Trunc(top + k * point.y - scrollY)};
-    case 90: return {Trunc(k * point.y - scrollX), Trunc(top + k * (size.y - point.x) - scrollY)};
+    case 0: return {Trunc(k * point.x - scrollX_ + k * c), Trunc(top + k * point.y - scrollY_)};
+    case 90: return {Trunc(k * point.y - scrollX_), Trunc(top + k * (size.y - point.x) - scrollY_)};
     case 180:
-      return {Trunc(k * (size.x - point.x) - scrollX + k * c),
-              Trunc(top + k * (size.y - point.y) - scrollY)};
-    case 270: return {Trunc(k * (size.x - point.y) - scrollX), Trunc(top + k * point.x - scrollY)};
+      return {Trunc(k * (size.x - point.x) - scrollX_ + k * c),
+              Trunc(top + k * (size.y - point.y) - scrollY_)};
+    case 270:
+      return {Trunc(k * (size.x - point.y) - scrollX_), Trunc(top + k * point.x - scrollY_)};
     default: return {0, 0};
   }
 }

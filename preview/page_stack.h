@@ -68,6 +68,19 @@ class CPageStack {
   PagePoint GetScrollPoints() const;
   // Stores the zoom and recomputes the extent; a change of more than 0.1 drops the pictures.
   void SetZoom(float newZoom);
+  float Zoom() const { return zoom_; }
+  // Zooms to newZoom keeping the document point under the view point `pivot` under it: the
+  // offsets follow, left unclamped for KeepOffsetsInRange. A pivot in the gap above a page
+  // keeps that page's top there; one above the first page keeps the first page's top.
+  void ZoomAbout(float newZoom, ViewPoint pivot);
+  // The scroll offsets in pixels at the current zoom.
+  float ScrollX() const { return scrollX_; }
+  float ScrollY() const { return scrollY_; }
+  void SetScrollX(float x) { scrollX_ = x; }
+  void SetScrollY(float y) { scrollY_ = y; }
+  // Centres the stack along an axis where it is smaller than the view (a negative offset) and
+  // keeps the offset between 0 and the extent less the view elsewhere.
+  void KeepOffsetsInRange(float viewWidth, float viewHeight);
   // The picture of page n at the current zoom, rendered on a miss; a blank page of the page's
   // size when rendering fails, an empty one for a page that does not exist. Never rotated.
   PagePicture GetPageBitmap(int n);
@@ -83,15 +96,8 @@ class CPageStack {
   // Frees the rendered pictures (the file is no longer shown); they are rendered again on need.
   void DropPictures() { cache_.Clear(); }
 
-  float zoom = 72;
-  float scrollX = 0;
-  float scrollY = 0;
-  int anchorPage = 0;
-  float anchorX = 0;
-  float anchorOffset = 0;
-
  private:
-  float Scale() const { return zoom / 72.0f; }
+  float Scale() const { return zoom_ / 72.0f; }
   // The horizontal centring of page n inside the stack, in points.
   float CentringPoints(float displayedWidth) const;
   // The pixel size of page n's upright picture at the current zoom, measured once per zoom.
@@ -106,6 +112,9 @@ class CPageStack {
   // drops meanwhile.
   std::vector<PagePicture> TilesOf(int n, const TileSpan& span);
 
+  float zoom_ = 72;
+  float scrollX_ = 0;
+  float scrollY_ = 0;
   std::unique_ptr<PageSource> source_;
   PageViewHost& host_;
   int pageCount_ = 0;

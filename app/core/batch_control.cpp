@@ -18,10 +18,9 @@ bool IsExistingFolder(const WString& path) {
 BatchControl::BatchControl(CFileEntryList& entries, JobQueue& queue, BatchWindow& window)
     : entries_(entries), queue_(queue), window_(window) {}
 
-void BatchControl::SetStatus(CFileEntry& entry, int status, const WString& text) {
-  entry.status = status;
-  entry.statusText = text;
-  window_.ShowRowStatus(entry.number, status, text);
+void BatchControl::SetStatus(CFileEntry& entry, EntryStatus status, const WString& text) {
+  entry.SetStatus(status, text);
+  window_.ShowRowStatus(entry.Number(), status, text);
 }
 
 bool BatchControl::OnConvert(const WString& outputFolder) {
@@ -117,14 +116,13 @@ void BatchControl::FinishBatch() {
   const std::vector<WString> noText = queue_.NoTextFiles();
   if (!noText.empty()) window_.ShowNoTextFiles(noText);
   entries_.ForEach([](CFileEntry& entry) {
-    if (entry.status >= kStatusWaiting && entry.status <= kStatusConverting) {
-      entry.status = kStatusReady;
-      entry.statusText = GetFormatName(entry.format);
+    if (entry.Status() >= kStatusWaiting && entry.Status() <= kStatusConverting) {
+      entry.SetStatus(kStatusReady, GetFormatName(entry.Options().format));
     }
   });
   for (int row = 1, count = entries_.Count(); row <= count; ++row) {
     if (CFileEntry* entry = entries_.FindByNumber(row)) {
-      window_.ShowRowStatus(row, entry->status, entry->statusText);
+      window_.ShowRowStatus(row, entry->Status(), entry->StatusText());
     }
   }
   window_.UpdateControlStates();

@@ -15,7 +15,7 @@ class BatchWindow {
  public:
   virtual ~BatchWindow() = default;
   // Row numbers are 1-based list numbers.
-  virtual void ShowRowStatus(int row, int status, const WString& text) = 0;
+  virtual void ShowRowStatus(int row, EntryStatus status, const WString& text) = 0;
   // Makes the row the only selected one and brings it into view.
   virtual void SelectRow(int row) = 0;
   // Progress bar position, 0..100.
@@ -48,7 +48,7 @@ class BatchControl {
  private:
   void StartNextJob(int row);
   void FinishBatch();
-  void SetStatus(CFileEntry& entry, int status, const WString& text);
+  void SetStatus(CFileEntry& entry, EntryStatus status, const WString& text);
 
   CFileEntryList& entries_;
   JobQueue& queue_;

@@ -6,23 +6,23 @@
 namespace {
 
 // The options of the entry's own format; the job keeps its defaults for the others.
-void CopyFormatOptions(const CFileEntry& entry, CConversionJob& job) {
-  const SheetOptions* sheet = entry.format == kFormatXlsx  ? &entry.excel
-                              : entry.format == kFormatCsv ? &entry.csv
-                                                           : nullptr;
+void CopyFormatOptions(const ConversionOptions& options, CConversionJob& job) {
+  const SheetOptions* sheet = options.format == kFormatXlsx  ? &options.excel
+                              : options.format == kFormatCsv ? &options.csv
+                                                             : nullptr;
   if (sheet) {
     job.sheetMethod = sheet->method;
     job.oneSheet = sheet->oneSheet;
     job.keepFormatting = sheet->keepFormatting;
     job.tablesOnly = sheet->tablesOnly;
   }
-  if (entry.format == kFormatTxt) job.showPageNumbers = entry.showPageNumbers;
-  if (entry.format == kFormatEpub) {
-    job.epubBlankLine = entry.epubBlankLine;
-    job.epubKeepImages = entry.epubKeepImages;
-    job.epubTablesAsImages = entry.epubTablesAsImages;
+  if (options.format == kFormatTxt) job.showPageNumbers = options.showPageNumbers;
+  if (options.format == kFormatEpub) {
+    job.epubBlankLine = options.epubBlankLine;
+    job.epubKeepImages = options.epubKeepImages;
+    job.epubTablesAsImages = options.epubTablesAsImages;
   }
-  if (entry.format == kFormatJpeg) job.imageDpi = entry.imageDpi;
+  if (options.format == kFormatJpeg) job.imageDpi = options.imageDpi;
 }
 
 }  // namespace
@@ -30,30 +30,31 @@ void CopyFormatOptions(const CFileEntry& entry, CConversionJob& job) {
 bool BuildConversionJob(CFileEntry& entry, const WString& outputFolder, const WString& allPagesText,
                         CConversionJob& job) {
   job = CConversionJob();
-  OutputTarget target = MakeOutputTarget(outputFolder, entry.fileName, entry.format);
-  if (!ReserveOutputName(target, entry.format)) return false;
+  const ConversionOptions& options = entry.Options();
+  OutputTarget target = MakeOutputTarget(outputFolder, entry.FileName(), options.format);
+  if (!ReserveOutputName(target, options.format)) return false;
   entry.SetOutputPath(target.path);
   job.outputPath = target.path;
   job.target = target;
 
-  job.format = entry.format;
-  job.layoutMode = entry.layoutMode;
-  job.sourcePath = entry.sourcePath;
-  job.title = OutputStem(entry.fileName);
-  CopyFormatOptions(entry, job);
-  job.pages = ParsePageRange(entry.pageRange, entry.pageCount, allPagesText);
-  if (entry.locked) {
-    job.userPassword = entry.userPassword;
-    job.ownerPassword = entry.ownerPassword;
+  job.format = options.format;
+  job.layoutMode = options.layoutMode;
+  job.sourcePath = entry.SourcePath();
+  job.title = OutputStem(entry.FileName());
+  CopyFormatOptions(options, job);
+  job.pages = ParsePageRange(entry.PageRange(), entry.PageCount(), allPagesText);
+  if (entry.IsLocked()) {
+    job.userPassword = entry.UserPassword();
+    job.ownerPassword = entry.OwnerPassword();
   }
-  job.autoDetect = entry.autoDetect;
-  job.row = entry.number;
-  const bool ocrPossible =
-      entry.format != kFormatEpub && entry.format != kFormatHtml && entry.format != kFormatJpeg;
-  job.ocr = ocrPossible && entry.ocr;
-  job.ocrLanguage = OcrLanguageCode(entry.ocrLanguage);
-  job.fontOverride = entry.fontOverride;
+  job.autoDetect = options.autoDetect;
+  job.row = entry.Number();
+  const bool ocrPossible = options.format != kFormatEpub && options.format != kFormatHtml &&
+                           options.format != kFormatJpeg;
+  job.ocr = ocrPossible && options.ocr;
+  job.ocrLanguage = OcrLanguageCode(options.ocrLanguage);
+  job.fontOverride = options.fontOverride;
   job.pageSettings.reserve(job.pages.size());
-  for (int page : job.pages) job.pageSettings.push_back(entry.SnapshotPage(page));
+  for (int page : job.pages) job.pageSettings.push_back(entry.Edits().Snapshot(page));
   return true;
 }

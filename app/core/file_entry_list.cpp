@@ -35,7 +35,7 @@ int CFileEntryList::Count() const {
 CFileEntry* CFileEntryList::FindByNumber(int number) const {
   std::lock_guard<std::mutex> hold(lock_);
   for (const auto& entry : entries_) {
-    if (entry->number == number) return entry.get();
+    if (entry->Number() == number) return entry.get();
   }
   return nullptr;
 }
@@ -46,11 +46,11 @@ void CFileEntryList::Renumber() {
   for (int i = 1; i <= count; ++i) {
     CFileEntry* smallest = nullptr;
     for (const auto& entry : entries_) {
-      if (entry->number > i - 1 && (!smallest || entry->number < smallest->number)) {
+      if (entry->Number() > i - 1 && (!smallest || entry->Number() < smallest->Number())) {
         smallest = entry.get();
       }
     }
-    if (smallest) smallest->number = i;
+    if (smallest) smallest->SetNumber(i);
   }
 }
 
@@ -61,32 +61,32 @@ void CFileEntryList::ForEach(const std::function<void(CFileEntry&)>& visit) {
 
 void CFileEntryList::SetOcrForAll(bool on, int languageIndex) {
   ForEach([&](CFileEntry& entry) {
-    if (entry.format == kFormatJpeg) return;
-    entry.ocr = on;
-    entry.ocrLanguage = languageIndex;
+    if (entry.Options().format == kFormatJpeg) return;
+    entry.Options().ocr = on;
+    entry.Options().ocrLanguage = languageIndex;
   });
 }
 
 void CFileEntryList::SetExcelOptionsForAll(const SheetOptions& options) {
-  ForEach([&](CFileEntry& entry) { entry.excel = options; });
+  ForEach([&](CFileEntry& entry) { entry.Options().excel = options; });
 }
 
 void CFileEntryList::SetCsvOptionsForAll(const SheetOptions& options) {
-  ForEach([&](CFileEntry& entry) { entry.csv = options; });
+  ForEach([&](CFileEntry& entry) { entry.Options().csv = options; });
 }
 
 void CFileEntryList::SetEpubOptionsForAll(bool blankLine, bool keepImages, bool tablesAsImages) {
   ForEach([&](CFileEntry& entry) {
-    entry.epubBlankLine = blankLine;
-    entry.epubKeepImages = keepImages;
-    entry.epubTablesAsImages = tablesAsImages;
+    entry.Options().epubBlankLine = blankLine;
+    entry.Options().epubKeepImages = keepImages;
+    entry.Options().epubTablesAsImages = tablesAsImages;
   });
 }
 
 void CFileEntryList::SetImageDpiForAll(int dpi) {
-  ForEach([&](CFileEntry& entry) { entry.imageDpi = dpi; });
+  ForEach([&](CFileEntry& entry) { entry.Options().imageDpi = dpi; });
 }
 
 void CFileEntryList::SetPageNumbersForAll(bool on) {
-  ForEach([&](CFileEntry& entry) { entry.showPageNumbers = on; });
+  ForEach([&](CFileEntry& entry) { entry.Options().showPageNumbers = on; });
 }

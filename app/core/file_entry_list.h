@@ -15,7 +15,7 @@ class CFileEntryList {
   CFileEntryList(const CFileEntryList&) = delete;
   CFileEntryList& operator=(const CFileEntryList&) = delete;
 
-  // Adds at the end; the caller has set entry->number to Count() + 1.
+  // Adds at the end; the caller has numbered the entry Count() + 1.
   void Append(std::unique_ptr<CFileEntry> entry);
   // Removes and deletes the entry at the 1-based position; nothing when there is none. The
   // caller renumbers afterwards.

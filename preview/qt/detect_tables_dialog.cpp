@@ -7,11 +7,12 @@
 
 #include "app/core/file_entry.h"
 #include "model/page_area.h"
+#include "preview/preview_session.h"
 #include "preview/table_detection.h"
 
-CDlgDetectTable::CDlgDetectTable(CFileEntry& entry, TextMeasureCallback measure,
+CDlgDetectTable::CDlgDetectTable(CFileEntry& entry, PreviewSession& session,
                                  std::function<QString(int)> text, QWidget* parent)
-    : QDialog(parent), entry_(entry), measure_(measure), text_(std::move(text)) {
+    : QDialog(parent), entry_(entry), session_(session), text_(std::move(text)) {
   setObjectName(QStringLiteral("284"));
   setModal(true);
   auto* layout = new QVBoxLayout(this);
@@ -39,11 +40,11 @@ bool CDlgDetectTable::Start() {
 }
 
 bool CDlgDetectTable::StartAnalysis(const TableGridOptions& grids) {
-  if (loop_ || !entry_.IsUsable() || entry_.pageCount < 1) return false;
+  if (loop_ || !entry_.IsUsable() || entry_.PageCount() < 1) return false;
   // The copies are made here, on the main thread; the thread owns them page by page.
-  auto copies = std::make_shared<std::vector<PageAreas>>(entry_.pageCount + 1);
-  for (int page = 1; page <= entry_.pageCount; ++page) {
-    for (const CPageArea* area : entry_.GetPageAreas(page)) {
+  auto copies = std::make_shared<std::vector<PageAreas>>(entry_.PageCount() + 1);
+  for (int page = 1; page <= entry_.PageCount(); ++page) {
+    for (const CPageArea* area : entry_.Edits().Areas(page)) {
       if (area && area->kind == kAreaTable) (*copies)[page].push_back(area->CopyForPage(page));
     }
   }
@@ -56,11 +57,12 @@ bool CDlgDetectTable::StartAnalysis(const TableGridOptions& grids) {
 
 bool CDlgDetectTable::StartLoop(
     std::function<std::optional<PageAreas>(CDocProcessor&, int page)> work) {
-  if (loop_ || !entry_.IsUsable() || entry_.pageCount < 1) return false;
-  CDocProcessor* engine = entry_.DetectEngine(measure_);
+  if (loop_ || !entry_.IsUsable() || entry_.PageCount() < 1) return false;
+  CDocProcessor* engine = session_.DetectEngine();
   if (!engine) return false;
   loop_ = std::make_unique<DetectionLoop>(
-      entry_.pageCount, [engine, work = std::move(work)](int page) { return work(*engine, page); },
+      entry_.PageCount(),
+      [engine, work = std::move(work)](int page) { return work(*engine, page); },
       [this](int page) {
         // Runs on the detection thread: the dialog handles it on the main thread.
         QMetaObject::invokeMethod(
@@ -81,7 +83,7 @@ void CDlgDetectTable::SwapInFinishedPages() {
   if (!loop_) return;
   for (DetectedPage& result : loop_->TakeFinished()) {
     if (!result.tables) continue;
-    entry_.ReplaceTableAreas(result.page, std::move(*result.tables));
+    entry_.Edits().ReplaceTableAreas(result.page, std::move(*result.tables));
     ++swappedIn_;
   }
 }
@@ -98,7 +100,7 @@ void CDlgDetectTable::OnProgress(int page) {
   }
   if (loop_ && loop_->StopRequested()) return;  // keeps "Canceling..."
   QString line = text_(analysing_ ? 445 : 444);
-  line.replace(QStringLiteral("xxx"), QString::number(entry_.pageCount));
+  line.replace(QStringLiteral("xxx"), QString::number(entry_.PageCount()));
   line.replace(QStringLiteral("***"), QString::number(page));
   progress_->setText(line);
 }

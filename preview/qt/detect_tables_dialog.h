@@ -11,11 +11,11 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/measure.h"
 #include "layout/tables/table_grid_options.h"
 
 class CDocProcessor;
 class CFileEntry;
+class PreviewSession;
 struct CPageArea;
 class DetectionLoop;
 class QLabel;
@@ -24,8 +24,9 @@ class QPushButton;
 class CDlgDetectTable final : public QDialog {
   Q_OBJECT
  public:
-  // `text` gives the strings of the interface language by number.
-  CDlgDetectTable(CFileEntry& entry, TextMeasureCallback measure, std::function<QString(int)> text,
+  // The detection runs on `session`'s own document processor; `text` gives the strings of the
+  // interface language by number.
+  CDlgDetectTable(CFileEntry& entry, PreviewSession& session, std::function<QString(int)> text,
                   QWidget* parent = nullptr);
   ~CDlgDetectTable() override;
 
@@ -50,7 +51,7 @@ class CDlgDetectTable final : public QDialog {
                      work);
 
   CFileEntry& entry_;
-  TextMeasureCallback measure_;
+  PreviewSession& session_;
   std::function<QString(int)> text_;
   QLabel* progress_ = nullptr;
   QPushButton* cancel_ = nullptr;

@@ -10,7 +10,7 @@
 #include "app/string_table.h"
 #include "app_test_support.h"
 #include "foundation/settings.h"
-#include "support/area_fixture.h"
+#include "support/area_tool_host.h"
 
 namespace {
 
@@ -34,19 +34,19 @@ QAction* FindCommand(QMenu* menu, int command) {
 
 TEST_F(AreaCommandsTest, TheMethodQuestionSwitchesSpreadsheetsToBorders) {
   CFileEntry excel(kTablesByDataStructure);
-  excel.format = kFormatXlsx;
+  excel.Options().format = kFormatXlsx;
   EXPECT_FALSE(AreaBorderMethod(excel));
   tool_.SetBorderMethod(false);
   ui_.messageAnswer = UiServices::kCancel;
   AskSwitchToBorderMethod(ui_, nullptr, &excel, tool_);
-  EXPECT_EQ(excel.excel.method, kTablesByDataStructure);
+  EXPECT_EQ(excel.Options().excel.method, kTablesByDataStructure);
   EXPECT_FALSE(tool_.BorderMethod());
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text, Tr(434));
   EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("table borders")));
   ui_.messageAnswer = UiServices::kOk;
   AskSwitchToBorderMethod(ui_, nullptr, &excel, tool_);
-  EXPECT_EQ(excel.excel.method, kTablesByBorders);
+  EXPECT_EQ(excel.Options().excel.method, kTablesByBorders);
   EXPECT_TRUE(AreaBorderMethod(excel));
   EXPECT_TRUE(tool_.BorderMethod());
   EXPECT_EQ(ReadSettingString(u"Table Detect Method"), u"1");
@@ -55,9 +55,9 @@ TEST_F(AreaCommandsTest, TheMethodQuestionSwitchesSpreadsheetsToBorders) {
   EXPECT_TRUE(AreaBorderMethod(word));
   EXPECT_FALSE(SwitchToBorderMethod(&word, tool_));
   CFileEntry csv(kTablesByDataStructure);
-  csv.format = kFormatCsv;
+  csv.Options().format = kFormatCsv;
   EXPECT_TRUE(SwitchToBorderMethod(&csv, tool_));
-  EXPECT_EQ(csv.csv.method, kTablesByBorders);
+  EXPECT_EQ(csv.Options().csv.method, kTablesByBorders);
 }
 
 TEST_F(AreaCommandsTest, TheNoticeEndsForGoodWithItsCheckBox) {
@@ -95,14 +95,14 @@ TEST_F(AreaCommandsTest, TemplateFailuresAreToldAndChangeNothing) {
       LoadAreaTemplateOrWarn(ui_, nullptr, entry, QString::fromStdString(bad), -1, nullptr, tool_));
   ASSERT_EQ(ui_.messages.size(), 2u);
   EXPECT_EQ(ui_.messages[1].text, Tr("template.refused"));
-  ASSERT_EQ(entry.GetPageAreas(1).size(), 1u);
-  EXPECT_EQ(entry.GetPageAreas(1).front(), kept);
-  EXPECT_TRUE(entry.IsPageAutoDetect(2));
+  ASSERT_EQ(entry.Edits().Areas(1).size(), 1u);
+  EXPECT_EQ(entry.Edits().Areas(1).front(), kept);
+  EXPECT_TRUE(entry.Edits().AutoDetect(2));
 
   const QString good = QString::fromStdString((files_ / "good.vqap").string());
   EXPECT_TRUE(SaveAreaTemplateOrWarn(ui_, nullptr, entry, good, -1));
   EXPECT_TRUE(LoadAreaTemplateOrWarn(ui_, nullptr, entry, good, 2, nullptr, tool_));
-  EXPECT_EQ(entry.GetPageAreas(2).size(), 1u);
+  EXPECT_EQ(entry.Edits().Areas(2).size(), 1u);
   EXPECT_EQ(ui_.messages.size(), 2u);
 }
 

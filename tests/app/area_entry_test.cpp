@@ -10,7 +10,7 @@
 #include "foundation/text.h"
 #include "layout/areas/page_area_ops.h"
 #include "layout/tables/area_edits.h"
-#include "support/area_fixture.h"
+#include "support/area_tool_host.h"
 #include "support/table_spans.h"
 #include "support/temp_dir.h"
 
@@ -21,12 +21,12 @@ class EntryHost : public StubAreaHost {
  public:
   explicit EntryHost(CFileEntry& entry) : entry_(entry) {}
   int PageAtViewPoint(ViewPoint p) override { return p.x >= 0 && p.y >= 0 ? 1 : 0; }
-  int PageRotation(int page) override { return entry_.GetPageRotation(page); }
-  AreaList* PageAreas(int page) override { return entry_.MutablePageAreas(page); }
+  int PageRotation(int page) override { return entry_.Edits().Rotation(page); }
+  AreaList* PageAreas(int page) override { return entry_.Edits().MutableAreas(page); }
   CPageArea* AddPageArea(std::unique_ptr<CPageArea> area) override {
     return AddEntryArea(entry_, std::move(area));
   }
-  bool FileAutoDetect() override { return entry_.autoDetect; }
+  bool FileAutoDetect() override { return entry_.Options().autoDetect; }
 
  private:
   CFileEntry& entry_;
@@ -63,10 +63,10 @@ TEST(AreaEntry, TemplatesCarryMarkedTablesToAnotherEntry) {
   EntryHost host(first);
   CAreaTool tool(host);
   MarkTable(tool);
-  ASSERT_EQ(first.GetPageAreas(1).size(), 1u);
-  const CPageArea& marked = *first.GetPageAreas(1).front();
-  EXPECT_FALSE(first.IsPageAutoDetect(1));
-  EXPECT_TRUE(first.IsPageAutoDetect(2));
+  ASSERT_EQ(first.Edits().Areas(1).size(), 1u);
+  const CPageArea& marked = *first.Edits().Areas(1).front();
+  EXPECT_FALSE(first.Edits().AutoDetect(1));
+  EXPECT_TRUE(first.Edits().AutoDetect(2));
   const std::string spans = Spans(*marked.table);
   EXPECT_EQ(spans, "1-1x1-1 1-1x2-2 2-3x1-1 2-2x2-2 3-3x2-2 ");
   // Copies on every page, so the all-pages template holds four.
@@ -82,19 +82,19 @@ TEST(AreaEntry, TemplatesCarryMarkedTablesToAnotherEntry) {
   CAreaTool secondTool(secondHost);
   EXPECT_EQ(LoadEntryAreaTemplate(second, current, 2, nullptr, &secondTool),
             AreaTemplateProblem::kNone);
-  ASSERT_EQ(second.GetPageAreas(2).size(), 1u);
-  EXPECT_EQ(Spans(*second.GetPageAreas(2).front()->table), spans);
-  EXPECT_EQ(second.GetPageAreas(2).front()->page, 2);
-  EXPECT_FALSE(second.IsPageAutoDetect(2));
-  EXPECT_TRUE(second.IsPageAutoDetect(1));
+  ASSERT_EQ(second.Edits().Areas(2).size(), 1u);
+  EXPECT_EQ(Spans(*second.Edits().Areas(2).front()->table), spans);
+  EXPECT_EQ(second.Edits().Areas(2).front()->page, 2);
+  EXPECT_FALSE(second.Edits().AutoDetect(2));
+  EXPECT_TRUE(second.Edits().AutoDetect(1));
 
   // The all-pages template on a shorter file: pages past its end are left out.
   EXPECT_EQ(LoadEntryAreaTemplate(second, all, -1, nullptr, &secondTool),
             AreaTemplateProblem::kNone);
   for (int page : {1, 2, 3}) {
-    ASSERT_EQ(second.GetPageAreas(page).size(), 1u) << page;
-    EXPECT_EQ(Spans(*second.GetPageAreas(page).front()->table), spans);
-    EXPECT_FALSE(second.IsPageAutoDetect(page));
+    ASSERT_EQ(second.Edits().Areas(page).size(), 1u) << page;
+    EXPECT_EQ(Spans(*second.Edits().Areas(page).front()->table), spans);
+    EXPECT_FALSE(second.Edits().AutoDetect(page));
   }
 }
 
@@ -105,7 +105,7 @@ TEST(AreaEntry, ARefusedTemplateLeavesTheAreasAsTheyWere) {
   EntryHost host(entry);
   CAreaTool tool(host);
   MarkTable(tool);
-  const CPageArea* before = entry.GetPageAreas(1).front();
+  const CPageArea* before = entry.Edits().Areas(1).front();
   const std::string spans = Spans(*before->table);
   const char* const damaged[] = {
       "<root><Page1><Grid1><Type>0</Type><Layout>nan,1,2,3</Layout></Grid1></Page1></root>",
@@ -118,10 +118,10 @@ TEST(AreaEntry, ARefusedTemplateLeavesTheAreasAsTheyWere) {
     const AreaTemplateProblem problem =
         LoadEntryAreaTemplate(entry, Utf8ToWide((dir / "bad.vqap").string()), -1, nullptr, &tool);
     EXPECT_NE(problem, AreaTemplateProblem::kNone) << text;
-    ASSERT_EQ(entry.GetPageAreas(1).size(), 1u);
-    EXPECT_EQ(entry.GetPageAreas(1).front(), before);
+    ASSERT_EQ(entry.Edits().Areas(1).size(), 1u);
+    EXPECT_EQ(entry.Edits().Areas(1).front(), before);
     EXPECT_EQ(Spans(*before->table), spans);
-    EXPECT_TRUE(entry.IsPageAutoDetect(2));
+    EXPECT_TRUE(entry.Edits().AutoDetect(2));
     EXPECT_EQ(tool.CurrentArea(), before);
   }
 }
@@ -148,11 +148,11 @@ TEST(AreaEntry, OperationsThatDestroyAreasLeaveTheToolWithoutThem) {
   RemoveEntryArea(entry, tool.CurrentArea(), &tool);
   EXPECT_EQ(tool.CurrentArea(), nullptr);
   EXPECT_EQ(tool.SelectionArea(), nullptr);
-  EXPECT_TRUE(entry.GetPageAreas(1).empty());
+  EXPECT_TRUE(entry.Edits().Areas(1).empty());
 
   MarkTable(tool);
   ClearEntryAreas(entry, &tool);
   EXPECT_EQ(tool.CurrentArea(), nullptr);
   EXPECT_FALSE(tool.PrepareContextMenu({150, 200}).selectedAreaItems);
-  EXPECT_FALSE(entry.IsPageAutoDetect(1));  // clearing sets no bit again
+  EXPECT_FALSE(entry.Edits().AutoDetect(1));  // clearing sets no bit again
 }

@@ -49,21 +49,21 @@ class AreaHostTest : public AppTest {
 TEST_F(AreaHostTest, AreasGoToTheSelectedUsableFileOnly) {
   Draw({10, 10}, {200, 200});  // nothing selected
   selected_ = &first_;
-  first_.locked = true;  // waiting for its password
+  first_.SetLocked(true);  // waiting for its password
   Draw({10, 10}, {200, 200});
-  EXPECT_TRUE(first_.GetPageAreas(1).empty());
-  first_.userPassword = u"pw";
+  EXPECT_TRUE(first_.Edits().Areas(1).empty());
+  first_.SetPasswords(u"pw", u"");
   Draw({10, 10}, {200, 200});
-  ASSERT_EQ(first_.GetPageAreas(1).size(), 1u);
-  EXPECT_TRUE(first_.GetPageAreas(1).front()->table != nullptr);
-  EXPECT_FALSE(first_.IsPageAutoDetect(1));
+  ASSERT_EQ(first_.Edits().Areas(1).size(), 1u);
+  EXPECT_TRUE(first_.Edits().Areas(1).front()->table != nullptr);
+  EXPECT_FALSE(first_.Edits().AutoDetect(1));
   EXPECT_TRUE(buttons_[AreaButton::kDeleteGrid]);
   // Another file selected: the tool no longer finds the first file's area.
   selected_ = &second_;
   EXPECT_EQ(tool_.CurrentArea(), nullptr);
   Draw({300, 300}, {400, 400});
-  EXPECT_EQ(second_.GetPageAreas(1).size(), 1u);
-  EXPECT_EQ(first_.GetPageAreas(1).size(), 1u);
+  EXPECT_EQ(second_.Edits().Areas(1).size(), 1u);
+  EXPECT_EQ(first_.Edits().Areas(1).size(), 1u);
 }
 
 TEST_F(AreaHostTest, CommandsThatDestroyAreasResetTheTool) {
@@ -71,12 +71,12 @@ TEST_F(AreaHostTest, CommandsThatDestroyAreasResetTheTool) {
   Draw({10, 10}, {200, 200});
   host_.ApplyLayoutToAllPages(1);
   EXPECT_EQ(tool_.CurrentArea(), nullptr);
-  EXPECT_EQ(first_.GetPageAreas(2).size(), 1u);
+  EXPECT_EQ(first_.Edits().Areas(2).size(), 1u);
   Draw({20, 20}, {20, 20});  // a click on the area makes it current again
   ASSERT_NE(tool_.CurrentArea(), nullptr);
   host_.RemoveCurrentArea();
   EXPECT_EQ(tool_.CurrentArea(), nullptr);
-  EXPECT_TRUE(first_.GetPageAreas(1).empty());
+  EXPECT_TRUE(first_.Edits().Areas(1).empty());
   EXPECT_FALSE(buttons_[AreaButton::kDeleteGrid]);
   EXPECT_TRUE(host_.AnyPageHasAreas());
   host_.ClearAreas();
@@ -84,13 +84,13 @@ TEST_F(AreaHostTest, CommandsThatDestroyAreasResetTheTool) {
 }
 
 TEST_F(AreaHostTest, ANewTableOnASheetByDataAsksForTheBorderMethod) {
-  first_.format = kFormatXlsx;
+  first_.Options().format = kFormatXlsx;
   selected_ = &first_;
   tool_.SetBorderMethod(AreaBorderMethod(first_));
   ui_.messageAnswer = UiServices::kOk;
   Draw({10, 10}, {200, 200});
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_EQ(first_.excel.method, kTablesByBorders);
+  EXPECT_EQ(first_.Options().excel.method, kTablesByBorders);
   EXPECT_TRUE(tool_.BorderMethod());
   Draw({300, 300}, {400, 400});
   EXPECT_EQ(ui_.messages.size(), 1u);

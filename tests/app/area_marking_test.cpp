@@ -17,8 +17,8 @@
 #include "app/preview_pane.h"
 #include "app/string_table.h"
 #include "app_test_support.h"
-#include "layout/areas/area_tool.h"
 #include "model/page_area.h"
+#include "preview/area_tool.h"
 #include "preview/qt/detect_tables_dialog.h"
 #include "preview/qt/pdf_preview.h"
 #include "support/pdf_fixture.h"
@@ -123,7 +123,7 @@ class AreaMarkingTest : public AppTest {
     return *window.Entries().FindByNumber(number);
   }
   const CPageArea* OnlyTable(CFileEntry& entry) {
-    const PageAreaList& areas = entry.GetPageAreas(1);
+    const PageAreaList& areas = entry.Edits().Areas(1);
     return areas.size() == 1 && areas.front()->kind == kAreaTable ? areas.front() : nullptr;
   }
 };
@@ -147,7 +147,7 @@ TEST_F(AreaMarkingTest, MarkedTableGoesThroughTemplatesIntoWordAndExcel) {
   ASSERT_NE(table->table, nullptr);
   EXPECT_EQ(table->table->rowBounds.size(), 3u);
   EXPECT_EQ(table->table->colBounds.size(), 2u);
-  EXPECT_FALSE(marked.IsPageAutoDetect(1));
+  EXPECT_FALSE(marked.Edits().AutoDetect(1));
   EXPECT_TRUE(ui_.dialogs.isEmpty());  // drawing is no grid edit: no notice yet
 
   // A row rule between the two body rows and a column rule, then the column rule moved onto
@@ -201,8 +201,8 @@ TEST_F(AreaMarkingTest, MarkedTableGoesThroughTemplatesIntoWordAndExcel) {
   window.ImportFiles({Q(files_ / "sheet.pdf"), Q(files_ / "word.pdf")});
   window.FileList()->SelectOnly(1);
   CFileEntry& sheet = EntryNumber(window, 2);
-  sheet.format = kFormatXlsx;
-  sheet.excel.method = kTablesByDataStructure;
+  sheet.Options().format = kFormatXlsx;
+  sheet.Options().excel.method = kTablesByDataStructure;
   window.UpdateControlStates();
   window.chooseAreaTemplatePath = [&](bool save, bool currentPage) {
     EXPECT_FALSE(save);
@@ -213,7 +213,7 @@ TEST_F(AreaMarkingTest, MarkedTableGoesThroughTemplatesIntoWordAndExcel) {
   window.OnAreaCommand(kCmdLoadTemplateAll);
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].text, Tr(434));
-  EXPECT_EQ(sheet.excel.method, kTablesByBorders);
+  EXPECT_EQ(sheet.Options().excel.method, kTablesByBorders);
   ASSERT_NE(OnlyTable(sheet), nullptr);
   EXPECT_EQ(OnlyTable(sheet)->table->cells.size(), 5u);
 
@@ -288,11 +288,11 @@ TEST_F(AreaMarkingTest, AnalysesCursorsButtonsAndTheBorderMethodFlag) {
 
   // Excel by data structure: the tool learns that marked areas do not count; while converting
   // every area button is off.
-  entry.format = kFormatXlsx;
-  entry.excel.method = kTablesByDataStructure;
+  entry.Options().format = kFormatXlsx;
+  entry.Options().excel.method = kTablesByDataStructure;
   window.UpdateControlStates();
   EXPECT_FALSE(window.AreaTool().BorderMethod());
-  entry.excel.method = kTablesByBorders;
+  entry.Options().excel.method = kTablesByBorders;
   window.UpdateControlStates();
   EXPECT_TRUE(window.AreaTool().BorderMethod());
   window.OnConvert();
@@ -306,7 +306,7 @@ TEST_F(AreaMarkingTest, AnalysesCursorsButtonsAndTheBorderMethodFlag) {
   auto* deleteGrid = window.findChild<QAbstractButton*>(IdName(kIdDeleteGrid));
   ASSERT_TRUE(deleteGrid->isEnabled());
   deleteGrid->click();
-  EXPECT_TRUE(entry.GetPageAreas(1).empty());
+  EXPECT_TRUE(entry.Edits().Areas(1).empty());
   EXPECT_FALSE(deleteGrid->isEnabled());
   EXPECT_EQ(hover(400, 220), Qt::CrossCursor);
 }
@@ -329,7 +329,7 @@ TEST_F(AreaMarkingTest, RecognizeTableAndTheContextMenuOfARule) {
   const CPageArea* table = OnlyTable(entry);
   ASSERT_NE(table, nullptr);
   EXPECT_NEAR(table->rect.y, 100, 1.5);
-  EXPECT_FALSE(entry.IsPageAutoDetect(1));
+  EXPECT_FALSE(entry.Edits().AutoDetect(1));
 
   // A right press on the heading rule: the menu offers that row for all table areas, with the
   // texts of the interface language.
@@ -349,7 +349,7 @@ TEST_F(AreaMarkingTest, RecognizeTableAndTheContextMenuOfARule) {
 
   // "Remove areas" / "All areas" leaves nothing to draw or hit.
   window.OnAreaCommand(kCmdRemoveAllAreas);
-  EXPECT_TRUE(entry.GetPageAreas(1).empty());
+  EXPECT_TRUE(entry.Edits().Areas(1).empty());
   EXPECT_EQ(window.AreaTool().CurrentArea(), nullptr);
 }
 

@@ -9,7 +9,7 @@
 
 #include "app/area_painter.h"
 #include "app_test_support.h"
-#include "support/area_fixture.h"
+#include "support/area_tool_host.h"
 
 namespace {
 

@@ -174,8 +174,8 @@ TEST_F(MainWindowTest, LockedFileUnlockedByItsPassword) {
   EXPECT_EQ(ui_.messages[0].text, Tr(443));
   const CFileEntry* entry = window.Entries().FindByNumber(1);
   EXPECT_TRUE(entry->IsUsable());
-  EXPECT_EQ(entry->userPassword, u"secret");
-  EXPECT_EQ(entry->pageCount, 3);
+  EXPECT_EQ(entry->UserPassword(), u"secret");
+  EXPECT_EQ(entry->PageCount(), 3);
   EXPECT_EQ(window.FileList()->GetRowImage(0), FileListView::kImageUnlocked);
   EXPECT_EQ(window.FileList()->CellText(0, 3), QStringLiteral("3"));
   EXPECT_TRUE(Find(window, kIdConvert)->isEnabled());
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, RemovingRenumbersAndKeepsConvertHonest) {
   ASSERT_EQ(list->rowCount(), 3);
   for (int row = 0; row < 3; ++row) {
     EXPECT_EQ(list->CellText(row, 0), QString::number(row + 1));
-    EXPECT_EQ(window.Entries().FindByNumber(row + 1)->number, row + 1);
+    EXPECT_EQ(window.Entries().FindByNumber(row + 1)->Number(), row + 1);
   }
   EXPECT_EQ(list->SelectedRows(), QList<int>{0});
   // Rows now: open, open, locked. Removing both open rows leaves only a locked one.
@@ -322,7 +322,7 @@ TEST_F(MainWindowTest, FormatChangeAppliesToAllOrToTheSelection) {
   window.OnFormatChange(6);  // EPUB
   for (int row = 0; row < 3; ++row) {
     EXPECT_EQ(window.FileList()->CellText(row, 4), QStringLiteral("epub"));
-    EXPECT_EQ(window.Entries().FindByNumber(row + 1)->format, 6);
+    EXPECT_EQ(window.Entries().FindByNumber(row + 1)->Options().format, 6);
   }
   Find<QCheckBox>(window, kIdApplyToAll)->setChecked(false);
   window.FileList()->SelectOnly(2);
@@ -349,7 +349,7 @@ TEST_F(MainWindowTest, PageRangeStoredWhenValidAndOfferedBackWhenNot) {
   EXPECT_TRUE(Find<QRadioButton>(window, kIdSomePages)->isChecked());
   window.FileList()->setFocus();
   QCoreApplication::processEvents();
-  EXPECT_EQ(window.Entries().FindByNumber(1)->pageRange, u"1,3-5");
+  EXPECT_EQ(window.Entries().FindByNumber(1)->PageRange(), u"1,3-5");
   EXPECT_EQ(window.FileList()->CellText(0, 3), Tr(448));
 
   edit->setFocus();
@@ -361,7 +361,7 @@ TEST_F(MainWindowTest, PageRangeStoredWhenValidAndOfferedBackWhenNot) {
   QCoreApplication::processEvents();
   ASSERT_FALSE(ui_.messages.empty());
   EXPECT_EQ(ui_.messages.back().text, Tr(428));
-  EXPECT_EQ(window.Entries().FindByNumber(1)->pageRange, Tr(447).toStdU16String());
+  EXPECT_EQ(window.Entries().FindByNumber(1)->PageRange(), Tr(447).toStdU16String());
   EXPECT_EQ(window.FileList()->CellText(0, 3), QStringLiteral("5"));
   EXPECT_TRUE(marker->isHidden());
   EXPECT_TRUE(Find<QRadioButton>(window, kIdAllPages)->isChecked());
@@ -380,8 +380,8 @@ TEST_F(MainWindowTest, OptionDialogResultsReachTheEntries) {
     return UiServices::kOk;
   };
   window.OnOption();
-  EXPECT_EQ(window.Entries().FindByNumber(1)->imageDpi, 192);
-  EXPECT_EQ(window.Entries().FindByNumber(2)->imageDpi, 192);
+  EXPECT_EQ(window.Entries().FindByNumber(1)->Options().imageDpi, 192);
+  EXPECT_EQ(window.Entries().FindByNumber(2)->Options().imageDpi, 192);
 
   window.OnFormatChange(5);  // CSV
   ui_.onDialog = [](QDialog& dialog) {
@@ -393,8 +393,8 @@ TEST_F(MainWindowTest, OptionDialogResultsReachTheEntries) {
     return UiServices::kOk;
   };
   window.OnOption();
-  EXPECT_EQ(window.Entries().FindByNumber(1)->csv.method, 1);
-  EXPECT_EQ(window.Entries().FindByNumber(2)->csv.method, 2);  // not applied to all
+  EXPECT_EQ(window.Entries().FindByNumber(1)->Options().csv.method, 1);
+  EXPECT_EQ(window.Entries().FindByNumber(2)->Options().csv.method, 2);  // not applied to all
   EXPECT_EQ(ReadSettingString(u"Table Detect Method"), u"1");
 }
 
@@ -410,8 +410,8 @@ TEST_F(MainWindowTest, NewFilesTakeTheStoredTableMethod) {
     WriteSettingString(false, u"Table Detect Method", c.stored);
     window.ImportFiles({Q(files_ / "one.pdf")});
     const CFileEntry* entry = window.Entries().FindByNumber(++number);
-    EXPECT_EQ(entry->excel.method, c.method);
-    EXPECT_EQ(entry->csv.method, c.method);
+    EXPECT_EQ(entry->Options().excel.method, c.method);
+    EXPECT_EQ(entry->Options().csv.method, c.method);
   }
 }
 

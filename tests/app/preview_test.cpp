@@ -33,6 +33,10 @@ class PreviewTest : public AppTest {
     return window;
   }
   CFileEntry& Entry(MainWindow& window) { return *window.Entries().FindByNumber(1); }
+  // The page stack of the row numbered `number`.
+  CPageStack& Stack(MainWindow& window, int number = 1) {
+    return window.Previews().Find(window.Entries().FindByNumber(number))->Stack();
+  }
   QString PageBox(MainWindow& window) {
     return window.findChild<QLineEdit*>(IdName(kIdPageNumber))->text();
   }
@@ -43,13 +47,13 @@ TEST_F(PreviewTest, SelectingAFileShowsPageOneFittedToTheWidth) {
   PreviewPane& pane = *window.Preview();
   CPDFPreview& preview = *pane.Preview();
   ASSERT_EQ(preview.CurrentScreen(), CPDFPreview::Screen::kPageView);
-  const CPageStack& stack = *Entry(window).pageStack;
+  const CPageStack& stack = Stack(window);
   // Three letter pages are taller than the view: the vertical bar takes its width.
   EXPECT_TRUE(pane.VerticalBar()->isVisible());
   EXPECT_FALSE(pane.HorizontalBar()->isVisible());
   EXPECT_NEAR(stack.GetExtent().x, pane.ViewRect().width(), 0.5);
-  EXPECT_NEAR(stack.zoom, pane.ViewRect().width() / 612.0 * 72, 0.01);
-  EXPECT_FLOAT_EQ(stack.scrollY, 0);
+  EXPECT_NEAR(stack.Zoom(), pane.ViewRect().width() / 612.0 * 72, 0.01);
+  EXPECT_FLOAT_EQ(stack.ScrollY(), 0);
   EXPECT_EQ(preview.PageImage().width(), pane.ViewRect().width());
   EXPECT_EQ(PageBox(window), QStringLiteral("1"));
   EXPECT_EQ(preview.PageImage().pixel(pane.ViewRect().width() / 2, 5), qRgb(255, 255, 255));
@@ -64,18 +68,18 @@ TEST_F(PreviewTest, ZoomStopsAtItsLimits) {
   window.ImportFiles({Q(files_ / "small.pdf")});
   window.FileList()->SelectOnly(0);
   PreviewPane& pane = *window.Preview();
-  const CPageStack& stack = *Entry(window).pageStack;
+  const CPageStack& stack = Stack(window);
   pane.ZoomTo(636);
   pane.ZoomBy(PreviewPane::kZoomStep);
-  EXPECT_FLOAT_EQ(stack.zoom, 640);
+  EXPECT_FLOAT_EQ(stack.Zoom(), 640);
   EXPECT_TRUE(pane.HorizontalBar()->isVisible());
   pane.ZoomBy(PreviewPane::kZoomStep);
-  EXPECT_FLOAT_EQ(stack.zoom, 640);
+  EXPECT_FLOAT_EQ(stack.Zoom(), 640);
   pane.ZoomTo(40);
   pane.ZoomBy(-PreviewPane::kZoomStep);
-  EXPECT_FLOAT_EQ(stack.zoom, 36);
+  EXPECT_FLOAT_EQ(stack.Zoom(), 36);
   EXPECT_FALSE(pane.VerticalBar()->isVisible());
-  EXPECT_LT(stack.scrollY, 0);  // a page smaller than the view is centred
+  EXPECT_LT(stack.ScrollY(), 0);  // a page smaller than the view is centred
 }
 
 TEST_F(PreviewTest, RotationTurnsOnlyThePageAtTheMiddleOfTheView) {
@@ -85,15 +89,15 @@ TEST_F(PreviewTest, RotationTurnsOnlyThePageAtTheMiddleOfTheView) {
   pane.GoToPage(2);
   ASSERT_EQ(PageBox(window), QStringLiteral("2"));
   pane.RotateCurrentPage(true);
-  EXPECT_EQ(entry.GetPageRotation(2), 90);
-  EXPECT_EQ(entry.GetPageRotation(1), 0);
-  EXPECT_EQ(entry.GetPageRotation(3), 0);
+  EXPECT_EQ(entry.Edits().Rotation(2), 90);
+  EXPECT_EQ(entry.Edits().Rotation(1), 0);
+  EXPECT_EQ(entry.Edits().Rotation(3), 0);
   for (int i = 0; i < 3; ++i) pane.RotateCurrentPage(true);
-  EXPECT_EQ(entry.GetPageRotation(2), 0);
+  EXPECT_EQ(entry.Edits().Rotation(2), 0);
   pane.RotateCurrentPage(false);
-  EXPECT_EQ(entry.GetPageRotation(2), 270);
+  EXPECT_EQ(entry.Edits().Rotation(2), 270);
   // The turned page's picture is the cached upright one.
-  EXPECT_TRUE(entry.pageStack->Cache().Contains(2));
+  EXPECT_TRUE(Stack(window).Cache().Contains(2));
 }
 
 TEST_F(PreviewTest, ThePageBoxFollowsScrollingAndPageMoves) {
@@ -111,22 +115,22 @@ TEST_F(PreviewTest, ThePageBoxFollowsScrollingAndPageMoves) {
   EXPECT_EQ(PageBox(window), QStringLiteral("1"));
   pane.GoToPage(99);
   EXPECT_EQ(PageBox(window), QStringLiteral("4"));
-  CPageStack& stack = *Entry(window).pageStack;
-  EXPECT_NEAR(stack.scrollY, stack.PageTopPixels(4), 1);
+  CPageStack& stack = Stack(window);
+  EXPECT_NEAR(stack.ScrollY(), stack.PageTopPixels(4), 1);
   for (int i = 0; i < 3; ++i) pane.OnWheel(120);  // three notches up, 30 pixels each
-  EXPECT_NEAR(stack.scrollY, stack.PageTopPixels(4) - 90, 1);
+  EXPECT_NEAR(stack.ScrollY(), stack.PageTopPixels(4) - 90, 1);
 }
 
 TEST_F(PreviewTest, AWiderWindowCentresThePagesAndKeepsTheZoom) {
   MainWindow& window = WithFile(3);
   PreviewPane& pane = *window.Preview();
-  const CPageStack& stack = *Entry(window).pageStack;
-  const float zoom = stack.zoom;
+  const CPageStack& stack = Stack(window);
+  const float zoom = stack.Zoom();
   window.resize(MainWindow::kInitialWidth + 200, MainWindow::kInitialHeight);
   EXPECT_EQ(pane.ViewRect().width() + pane.VerticalBar()->width(),
             MainWindow::kInitialWidth + 200 - 474);
-  EXPECT_FLOAT_EQ(stack.zoom, zoom);
-  EXPECT_NEAR(stack.scrollX, -(pane.ViewRect().width() - stack.GetExtent().x) / 2, 0.5);
+  EXPECT_FLOAT_EQ(stack.Zoom(), zoom);
+  EXPECT_NEAR(stack.ScrollX(), -(pane.ViewRect().width() - stack.GetExtent().x) / 2, 0.5);
   EXPECT_EQ(pane.Preview()->PageImage().width(), pane.ViewRect().width());
 }
 
@@ -173,7 +177,7 @@ TEST_F(PreviewTest, ScreenshotsOfTheWelcomeTheNoticeAndAPage) {
   ASSERT_EQ(preview.CurrentScreen(), CPDFPreview::Screen::kPageView);
   EXPECT_TRUE(window.grab().save(ScreenshotFolder() + QStringLiteral("/preview_page.png")));
   // Only the shown file keeps rendered pages.
-  const CPageStack& shown = *window.Entries().FindByNumber(2)->pageStack;
+  const CPageStack& shown = Stack(window, 2);
   EXPECT_GT(shown.Cache().Count(), 0u);
   WriteTextPdf(files_ / "other.pdf", 1);
   window.ImportFiles({Q(files_ / "other.pdf")});
@@ -188,7 +192,7 @@ TEST_F(PreviewTest, DetectionOverAllPagesReportsProgressAndCancelStopsAfterThePa
   window.ImportFiles({Q(tables)});
   window.FileList()->SelectOnly(0);
   CFileEntry& entry = Entry(window);
-  ASSERT_GT(entry.pageCount, 0);
+  ASSERT_GT(entry.PageCount(), 0);
 
   ui_.onDialog = [this](QDialog& dialog) {
     auto& detect = static_cast<CDlgDetectTable&>(dialog);
@@ -198,9 +202,9 @@ TEST_F(PreviewTest, DetectionOverAllPagesReportsProgressAndCancelStopsAfterThePa
   window.DetectTablesOnAllPages();
   EXPECT_EQ(ui_.dialogs.back(), QStringLiteral("284"));
   int tablesFound = 0;
-  for (int page = 1; page <= entry.pageCount; ++page) {
-    EXPECT_FALSE(entry.IsPageAutoDetect(page));
-    for (const CPageArea* area : entry.GetPageAreas(page)) tablesFound += area->kind == kAreaTable;
+  for (int page = 1; page <= entry.PageCount(); ++page) {
+    EXPECT_FALSE(entry.Edits().AutoDetect(page));
+    for (const CPageArea* area : entry.Edits().Areas(page)) tablesFound += area->kind == kAreaTable;
   }
   EXPECT_EQ(tablesFound, 4);
 
@@ -221,7 +225,7 @@ TEST_F(PreviewTest, DetectionOverAllPagesReportsProgressAndCancelStopsAfterThePa
   window.DetectTablesOnAllPages();
   EXPECT_LE(swapped, 1);
   EXPECT_GE(swapped, 0);
-  for (int page = 2; page <= 5; ++page) EXPECT_TRUE(second.IsPageAutoDetect(page));
+  for (int page = 2; page <= 5; ++page) EXPECT_TRUE(second.Edits().AutoDetect(page));
 }
 
 }  // namespace

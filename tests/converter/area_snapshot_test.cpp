@@ -89,11 +89,11 @@ TEST(AreaSnapshot, EditingAreasWhileConvertingChangesNotTheJob) {
   CFileEntry entry;
   entry.SetSourcePath(Utf8ToWide((in / "form.pdf").string()));
   entry.SetPageCount(3);
-  entry.number = 1;
-  entry.autoDetect = false;
+  entry.SetNumber(1);
+  entry.Options().autoDetect = false;
   for (int page : {1, 2, 3}) {
-    entry.MutablePageAreas(page)->push_back(MarkedTable(page));
-    entry.SetPageAutoDetect(page, false);
+    entry.Edits().MutableAreas(page)->push_back(MarkedTable(page));
+    entry.Edits().SetAutoDetect(page, false);
   }
   CConversionJob job;
   ASSERT_TRUE(BuildConversionJob(entry, Utf8ToWide(out.str()), u"All Pages", job));
@@ -101,11 +101,11 @@ TEST(AreaSnapshot, EditingAreasWhileConvertingChangesNotTheJob) {
   std::vector<int> tables;
   // After each page the user clears the areas and marks a new, different one.
   auto edit = [&] {
-    entry.ClearAreas();
+    entry.Edits().ClearAreas();
     for (int page : {1, 2, 3}) {
       CPageArea* other = MarkedTable(page);
       MoveAreaRowLine(*other, 1, 120);
-      entry.MutablePageAreas(page)->push_back(other);
+      entry.Edits().MutableAreas(page)->push_back(other);
     }
   };
   DocumentDriver driver(

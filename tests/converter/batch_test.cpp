@@ -124,7 +124,7 @@ class FakeWindow : public BatchWindow, public ConvertListener {
     }
   }
 
-  void ShowRowStatus(int row, int status, const WString& text) override {
+  void ShowRowStatus(int row, EntryStatus status, const WString& text) override {
     statuses[row].push_back({status, text});
   }
   void SelectRow(int row) override { selected.push_back(row); }
@@ -134,7 +134,7 @@ class FakeWindow : public BatchWindow, public ConvertListener {
   void UpdateControlStates() override { ++controlUpdates; }
 
   BatchControl* batch = nullptr;
-  std::map<int, std::vector<std::pair<int, WString>>> statuses;
+  std::map<int, std::vector<std::pair<EntryStatus, WString>>> statuses;
   std::vector<int> selected;
   std::vector<int> progress;
   std::vector<float> fractions;
@@ -158,12 +158,11 @@ class BatchTest : public ::testing::Test {
 
   void AddEntry(const std::string& name, int pages, bool locked = false) {
     auto entry = std::make_unique<CFileEntry>();
-    entry->number = entries_.Count() + 1;
+    entry->SetNumber(entries_.Count() + 1);
     entry->SetSourcePath(Utf8ToWide("/in/" + name));
     entry->SetPageCount(pages);
-    entry->locked = locked;
-    entry->status = kStatusReady;
-    entry->statusText = u"docx";
+    entry->SetLocked(locked);
+    entry->SetStatus(kStatusReady, u"docx");
     entries_.Append(std::move(entry));
   }
 
@@ -179,7 +178,7 @@ class BatchTest : public ::testing::Test {
     return rows;
   }
 
-  int FinalStatus(int row) { return entries_.FindByNumber(row)->status; }
+  EntryStatus FinalStatus(int row) { return entries_.FindByNumber(row)->Status(); }
 
   TempDir out_;
   Hub hub_;
@@ -203,12 +202,12 @@ TEST_F(BatchTest, RowsConvertInOrderAndLockedRowsAreSkipped) {
   EXPECT_EQ(SeenRows(), (std::vector<int>{1, 3, 4}));
   EXPECT_EQ(window_.selected, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(FinalStatus(1), kStatusDone);
-  EXPECT_EQ(entries_.FindByNumber(1)->statusText, u"a.docx");
+  EXPECT_EQ(entries_.FindByNumber(1)->StatusText(), u"a.docx");
   EXPECT_EQ(FinalStatus(2), kStatusReady);  // skipped rows return to ready at the end
-  EXPECT_EQ(entries_.FindByNumber(2)->statusText, u"docx");
+  EXPECT_EQ(entries_.FindByNumber(2)->StatusText(), u"docx");
   EXPECT_EQ(FinalStatus(3), kStatusFailed);
   EXPECT_EQ(FinalStatus(4), kStatusDone);
-  EXPECT_EQ(entries_.FindByNumber(4)->outputFileName, u"a(1).docx");
+  EXPECT_EQ(entries_.FindByNumber(4)->OutputFileName(), u"a(1).docx");
 
   // Row 2 went waiting -> skipped -> ready; row 1 waiting -> converting -> done.
   const auto& row2 = window_.statuses[2];
@@ -295,10 +294,10 @@ TEST_F(BatchTest, ReportsForAnotherRowChangeNothing) {
 TEST_F(BatchTest, RowWhoseOutputCannotBeNamedFailsAndTheBatchGoesOn) {
   AddEntry("a.pdf", 1);
   AddEntry("b.pdf", 1);
-  entries_.FindByNumber(1)->format = kFormatCsv;
+  entries_.FindByNumber(1)->Options().format = kFormatCsv;
   // A plain file where row 1's folder would go is fine (it counts on), but a name that cannot
   // be made at all fails: make the source name one no folder can carry.
-  entries_.FindByNumber(1)->fileName = std::u16string(300, u'x') + u".pdf";
+  entries_.FindByNumber(1)->SetSourcePath(u"/in/" + std::u16string(300, u'x') + u".pdf");
   ASSERT_TRUE(RunBatch());
   EXPECT_EQ(SeenRows(), (std::vector<int>{2}));
   EXPECT_EQ(FinalStatus(1), kStatusFailed);

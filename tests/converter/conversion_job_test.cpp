@@ -14,8 +14,8 @@ namespace {
 
 CFileEntry& Entry(CFileEntry& entry, OutputFormat format) {
   entry.SetSourcePath(u"/in/Report.PDF");
-  entry.number = 3;
-  entry.format = format;
+  entry.SetNumber(3);
+  entry.Options().format = format;
   entry.SetPageCount(5);
   return entry;
 }
@@ -44,12 +44,12 @@ TEST(ConversionJob, OptionsComeFromTheEntryByFormat) {
     SCOPED_TRACE(c.format);
     CFileEntry entry;
     Entry(entry, c.format);
-    entry.excel.method = kTablesByBorders;
-    entry.csv.method = kTablesByDataStructure;
-    entry.showPageNumbers = true;
-    entry.imageDpi = 150;
-    entry.ocr = true;
-    entry.ocrLanguage = 3;
+    entry.Options().excel.method = kTablesByBorders;
+    entry.Options().csv.method = kTablesByDataStructure;
+    entry.Options().showPageNumbers = true;
+    entry.Options().imageDpi = 150;
+    entry.Options().ocr = true;
+    entry.Options().ocrLanguage = 3;
     CConversionJob job;
     ASSERT_TRUE(BuildConversionJob(entry, folder, u"All Pages", job));
     EXPECT_EQ(job.format, c.format);
@@ -61,7 +61,7 @@ TEST(ConversionJob, OptionsComeFromTheEntryByFormat) {
     EXPECT_EQ(job.imageDpi, c.imageDpi);
     EXPECT_EQ(job.ocr, c.ocr);
     EXPECT_EQ(job.ocrLanguage, "deu");
-    EXPECT_EQ(job.outputPath, entry.outputPath);
+    EXPECT_EQ(job.outputPath, entry.OutputPath());
     EXPECT_EQ(job.pages, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(fs::is_directory(WideToUtf8(job.outputPath)), IsFolderOutput(c.format));
   }
@@ -71,15 +71,14 @@ TEST(ConversionJob, PasswordsOnlyForLockedEntriesAndPagesFromTheRange) {
   TempDir out;
   CFileEntry entry;
   Entry(entry, kFormatDocx);
-  entry.userPassword = u"pw";
-  entry.ownerPassword = u"pw";
-  entry.pageRange = u"Toutes";
+  entry.SetPasswords(u"pw", u"pw");
+  entry.SetPageRange(u"Toutes");
   CConversionJob job;
   ASSERT_TRUE(BuildConversionJob(entry, Utf8ToWide(out.str()), u"Toutes", job));
   EXPECT_TRUE(job.userPassword.empty());
   EXPECT_EQ(job.pages.size(), 5u);
-  entry.locked = true;
-  entry.pageRange = u"2,4-5";
+  entry.SetLocked(true);
+  entry.SetPageRange(u"2,4-5");
   ASSERT_TRUE(BuildConversionJob(entry, Utf8ToWide(out.str()), u"Toutes", job));
   EXPECT_EQ(job.userPassword, u"pw");
   EXPECT_EQ(job.ownerPassword, u"pw");
@@ -91,12 +90,12 @@ TEST(ConversionJob, SnapshotIsTakenPerSelectedPage) {
   TempDir out;
   CFileEntry entry;
   Entry(entry, kFormatDocx);
-  entry.pageRange = u"2,4";
-  entry.SetPageRotation(4, 270);
-  entry.SetPageAutoDetect(2, false);
+  entry.SetPageRange(u"2,4");
+  entry.Edits().SetRotation(4, 270);
+  entry.Edits().SetAutoDetect(2, false);
   auto* area = new CPageArea;
   area->page = 4;
-  entry.MutablePageAreas(4)->push_back(area);
+  entry.Edits().MutableAreas(4)->push_back(area);
   CConversionJob job;
   ASSERT_TRUE(BuildConversionJob(entry, Utf8ToWide(out.str()), u"All Pages", job));
   ASSERT_EQ(job.pageSettings.size(), 2u);
@@ -106,8 +105,8 @@ TEST(ConversionJob, SnapshotIsTakenPerSelectedPage) {
   EXPECT_TRUE(job.pageSettings[1].autoDetect);
   ASSERT_EQ(job.pageSettings[1].areas.size(), 1u);
   // The user edits the entry while the job waits: the job keeps its copy.
-  entry.ClearAreas();
-  entry.SetPageRotation(4, 0);
+  entry.Edits().ClearAreas();
+  entry.Edits().SetRotation(4, 0);
   EXPECT_EQ(job.pageSettings[1].areas[0]->page, 4);
   EXPECT_EQ(job.pageSettings[1].rotation, 270);
 }
@@ -117,7 +116,7 @@ TEST(ConversionJob, NoNameNoJob) {
   Entry(entry, kFormatCsv);
   CConversionJob job;
   EXPECT_FALSE(BuildConversionJob(entry, u"/nonexistent/folder", u"All Pages", job));
-  EXPECT_TRUE(entry.outputPath.empty());
+  EXPECT_TRUE(entry.OutputPath().empty());
 }
 
 }  // namespace

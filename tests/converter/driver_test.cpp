@@ -117,8 +117,8 @@ class DriverTest : public ::testing::Test {
   CConversionJob Job(const fs::path& pdf, OutputFormat format, std::vector<int> pages) {
     CFileEntry entry;
     entry.SetSourcePath(Utf8ToWide(pdf.string()));
-    entry.number = 1;
-    entry.format = format;
+    entry.SetNumber(1);
+    entry.Options().format = format;
     CConversionJob job;
     EXPECT_TRUE(BuildConversionJob(entry, Utf8ToWide(out_.str()), u"All Pages", job));
     job.pages = std::move(pages);

@@ -11,8 +11,8 @@ namespace {
 
 std::unique_ptr<CFileEntry> NewEntry(int number, OutputFormat format = kFormatDocx) {
   auto entry = std::make_unique<CFileEntry>();
-  entry->number = number;
-  entry->format = format;
+  entry->SetNumber(number);
+  entry->Options().format = format;
   return entry;
 }
 
@@ -26,14 +26,14 @@ TEST(FileEntry, SizeText) {
   for (const auto& [bytes, text] : cases) {
     CFileEntry entry;
     entry.SetSizeText(bytes);
-    EXPECT_EQ(entry.sizeText, text) << bytes;
+    EXPECT_EQ(entry.SizeText(), text) << bytes;
   }
 }
 
 TEST(FileEntry, ShortOutputName) {
   CFileEntry entry;
   entry.SetOutputPath(u"/out/abcdefghijklm.docx");  // 18 characters
-  EXPECT_EQ(entry.outputFileName, u"abcdefghijklm.docx");
+  EXPECT_EQ(entry.OutputFileName(), u"abcdefghijklm.docx");
   EXPECT_EQ(entry.GetShortOutputName(), u"abcdefghijklm.docx");
   entry.SetOutputPath(u"/out/abcdefghijklmnopqrs.docx");
   EXPECT_EQ(entry.GetShortOutputName(), u"abcdefgh...opqrs.docx");
@@ -44,48 +44,48 @@ TEST(FileEntry, ShortOutputName) {
 
 TEST(FileEntry, PageStateAndSnapshot) {
   CFileEntry entry(kTablesByBorders);
-  EXPECT_EQ(entry.excel.method, kTablesByBorders);
-  EXPECT_EQ(entry.csv.method, kTablesByBorders);
+  EXPECT_EQ(entry.Options().excel.method, kTablesByBorders);
+  EXPECT_EQ(entry.Options().csv.method, kTablesByBorders);
   entry.SetPageCount(3);
-  EXPECT_EQ(entry.GetPageAreas(1).size(), 0u);
-  EXPECT_TRUE(entry.IsPageAutoDetect(3));
-  EXPECT_FALSE(entry.IsPageAutoDetect(0));
-  EXPECT_FALSE(entry.IsPageAutoDetect(4));
-  EXPECT_EQ(entry.GetPageRotation(-7), 0);
-  entry.SetPageRotation(2, 90);
+  EXPECT_EQ(entry.Edits().Areas(1).size(), 0u);
+  EXPECT_TRUE(entry.Edits().AutoDetect(3));
+  EXPECT_FALSE(entry.Edits().AutoDetect(0));
+  EXPECT_FALSE(entry.Edits().AutoDetect(4));
+  EXPECT_EQ(entry.Edits().Rotation(-7), 0);
+  entry.Edits().SetRotation(2, 90);
   auto* area = new CPageArea;
   area->page = 2;
   area->kind = kAreaImage;
-  entry.MutablePageAreas(2)->push_back(area);
-  PageSettings snapshot = entry.SnapshotPage(2);
+  entry.Edits().MutableAreas(2)->push_back(area);
+  PageSettings snapshot = entry.Edits().Snapshot(2);
   ASSERT_EQ(snapshot.areas.size(), 1u);
   EXPECT_NE(snapshot.areas[0].get(), area);
   EXPECT_EQ(snapshot.areas[0]->kind, kAreaImage);
   EXPECT_EQ(snapshot.rotation, 90);
   // Editing the entry afterwards leaves the snapshot alone.
-  entry.ClearAreas();
+  entry.Edits().ClearAreas();
   EXPECT_EQ(snapshot.areas[0]->page, 2);
   // A locked row without a password shows no page state.
-  entry.locked = true;
-  EXPECT_EQ(entry.GetPageRotation(2), 0);
-  EXPECT_FALSE(entry.IsPageAutoDetect(1));
-  entry.userPassword = u"pw";
-  EXPECT_EQ(entry.GetPageRotation(2), 90);
+  entry.SetLocked(true);
+  EXPECT_EQ(entry.Edits().Rotation(2), 0);
+  EXPECT_FALSE(entry.Edits().AutoDetect(1));
+  entry.SetPasswords(u"pw", u"");
+  EXPECT_EQ(entry.Edits().Rotation(2), 90);
 }
 
 TEST(FileEntry, AHugePageCountStoresNothingPerPage) {
   CFileEntry entry;
   entry.SetPageCount(2000000000);
-  EXPECT_EQ(entry.pageCount, 2000000000);
-  EXPECT_TRUE(entry.IsPageAutoDetect(2000000000));
-  EXPECT_FALSE(entry.IsPageAutoDetect(2000000001));
-  entry.SetPageRotation(1999999999, 180);
-  EXPECT_EQ(entry.GetPageRotation(1999999999), 180);
-  EXPECT_EQ(entry.GetPageRotation(1), 0);
-  EXPECT_NE(entry.MutablePageAreas(2000000000), nullptr);
-  EXPECT_EQ(entry.MutablePageAreas(2000000001), nullptr);
+  EXPECT_EQ(entry.PageCount(), 2000000000);
+  EXPECT_TRUE(entry.Edits().AutoDetect(2000000000));
+  EXPECT_FALSE(entry.Edits().AutoDetect(2000000001));
+  entry.Edits().SetRotation(1999999999, 180);
+  EXPECT_EQ(entry.Edits().Rotation(1999999999), 180);
+  EXPECT_EQ(entry.Edits().Rotation(1), 0);
+  EXPECT_NE(entry.Edits().MutableAreas(2000000000), nullptr);
+  EXPECT_EQ(entry.Edits().MutableAreas(2000000001), nullptr);
   entry.SetPageCount(3);  // only the first count counts
-  EXPECT_EQ(entry.pageCount, 2000000000);
+  EXPECT_EQ(entry.PageCount(), 2000000000);
 }
 
 TEST(FileEntry, OcrLanguageCodes) {
@@ -110,7 +110,7 @@ TEST(FileEntryList, FindRemoveRenumber) {
   list.Renumber();
   EXPECT_EQ(list.Count(), 2);
   EXPECT_EQ(list.FindByNumber(2), third);
-  EXPECT_EQ(third->number, 2);
+  EXPECT_EQ(third->Number(), 2);
   list.Clear();
   EXPECT_EQ(list.Count(), 0);
   list.Remove(1);
@@ -121,22 +121,22 @@ TEST(FileEntryList, ApplyToAll) {
   list.Append(NewEntry(1, kFormatDocx));
   list.Append(NewEntry(2, kFormatJpeg));
   list.SetOcrForAll(true, 3);
-  EXPECT_TRUE(list.FindByNumber(1)->ocr);
-  EXPECT_EQ(list.FindByNumber(1)->ocrLanguage, 3);
-  EXPECT_FALSE(list.FindByNumber(2)->ocr);
-  EXPECT_EQ(list.FindByNumber(2)->ocrLanguage, 1);
+  EXPECT_TRUE(list.FindByNumber(1)->Options().ocr);
+  EXPECT_EQ(list.FindByNumber(1)->Options().ocrLanguage, 3);
+  EXPECT_FALSE(list.FindByNumber(2)->Options().ocr);
+  EXPECT_EQ(list.FindByNumber(2)->Options().ocrLanguage, 1);
   SheetOptions options{kTablesByBorders, true, false, true};
   list.SetExcelOptionsForAll(options);
   list.SetImageDpiForAll(300);
   list.SetEpubOptionsForAll(false, true, false);
   list.SetPageNumbersForAll(true);
   list.ForEach([](CFileEntry& entry) {
-    EXPECT_EQ(entry.excel.method, 1);
-    EXPECT_TRUE(entry.excel.tablesOnly);
-    EXPECT_EQ(entry.csv.method, 2);
-    EXPECT_EQ(entry.imageDpi, 300);
-    EXPECT_FALSE(entry.epubBlankLine);
-    EXPECT_TRUE(entry.showPageNumbers);
+    EXPECT_EQ(entry.Options().excel.method, 1);
+    EXPECT_TRUE(entry.Options().excel.tablesOnly);
+    EXPECT_EQ(entry.Options().csv.method, 2);
+    EXPECT_EQ(entry.Options().imageDpi, 300);
+    EXPECT_FALSE(entry.Options().epubBlankLine);
+    EXPECT_TRUE(entry.Options().showPageNumbers);
   });
 }
 

@@ -81,8 +81,8 @@ TEST(OutOfMemory, AnAllocationFailingAnywhereInAPageMakesAnEmptyPageAndTheJobGoe
   QuietControl control;
   CFileEntry entry;
   entry.SetSourcePath(Utf8ToWide(pdf.string()));
-  entry.number = 1;
-  entry.format = kFormatDocx;
+  entry.SetNumber(1);
+  entry.Options().format = kFormatDocx;
   CConversionJob job;
   ASSERT_TRUE(BuildConversionJob(entry, Utf8ToWide(out.str()), u"All Pages", job));
   job.pages = {1, 2};

@@ -57,12 +57,14 @@ RULES = {
                 "forbidden": {"Qt", "the PDF library"}},
     "pipeline": {"may_include": {"foundation", "model", "engine", "layout", "pipeline"},
                  "forbidden": {"Qt"}},
-    # The preview's page stack, page cache and detection loop: no Qt, so the core's tests and
-    # sanitizers run them; the file entries of the converter own a page stack each.
-    "preview": {"may_include": (CORE_BELOW_CONVERTER - {"layout", "writers"}) | {"preview"},
+    # The preview's page stack, page cache, detection loop and area tool: no Qt, so the core's
+    # tests and sanitizers run them. The area tool edits marked areas through layout's area
+    # geometry and grid operations (preview sits above layout), never the writers.
+    "preview": {"may_include": (CORE_BELOW_CONVERTER - {"writers"}) | {"preview"},
                 "forbidden": {"Qt"}},
-    # The converter reaches the layout passes only through the pipeline.
-    "converter": {"may_include": (CORE_BELOW_CONVERTER - {"layout"}) | {"converter", "preview"},
+    # The converter reaches the layout passes only through the pipeline; the previews of its
+    # files belong to the application, so it never sees the preview.
+    "converter": {"may_include": (CORE_BELOW_CONVERTER - {"layout"}) | {"converter"},
                   "forbidden": {"Qt", "the PDF library"}},
     "pdfprobe": {"may_include": CORE_BELOW_CONVERTER | {"converter", "pdfprobe"},
                  "forbidden": {"Qt"}},

@@ -47,7 +47,7 @@ TEST(DetectionBesideRender, BothFinishWithTheirOwnProcessors) {
   CPageStack stack(std::make_unique<DocumentPageSource>(widePath, "", "", MeasureText), host);
   stack.UpdateExtent();
   for (int i = 0; i < kPages; ++i) {
-    stack.scrollY = stack.PageTopPixels(i + 1);
+    stack.SetScrollY(stack.PageTopPixels(i + 1));
     const StackView view = stack.RenderView(612, 400);
     EXPECT_EQ(view.centrePage, i + 1);
   }

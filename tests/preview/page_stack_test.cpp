@@ -62,11 +62,11 @@ TEST(PageStack, PageAtOffsetGivesTheLastPageOutsideEveryPage) {
   FakeHost host;
   auto stack = MakeStack(host, {{612, 792}, {612, 792}, {612, 792}});
   EXPECT_EQ(stack->PageAtOffset(600), 1);
-  stack->scrollY = 700;
+  stack->SetScrollY(700);
   EXPECT_EQ(stack->PageAtOffset(600), 2);
-  stack->scrollY = 5000;
+  stack->SetScrollY(5000);
   EXPECT_EQ(stack->PageAtOffset(600), 3);
-  stack->scrollY = -5000;
+  stack->SetScrollY(-5000);
   EXPECT_EQ(stack->PageAtOffset(600), 3);
 }
 
@@ -76,8 +76,8 @@ TEST(PageStack, ViewToPageAndBackOnANarrowerPage) {
     auto stack = MakeStack(host, {{800, 600}, {400, 500}});
     host.rotations[2] = rotation;
     stack->SetZoom(96);
-    stack->scrollX = 20;
-    stack->scrollY = 700;
+    stack->SetScrollX(20);
+    stack->SetScrollY(700);
     const ViewPoint start{300, 200};
     const PagePoint onPage = stack->ViewToPage(start, 2);
     const ViewPoint back = stack->PageToView(onPage, 2);
@@ -89,7 +89,7 @@ TEST(PageStack, ViewToPageAndBackOnANarrowerPage) {
 TEST(PageStack, RenderViewDrawsVisiblePagesCentredAndReportsTheMiddlePage) {
   FakeHost host;
   auto stack = MakeStack(host, {{400, 300}, {200, 300}, {400, 300}});
-  stack->scrollY = 150;  // the view starts half-way down page 1
+  stack->SetScrollY(150);  // the view starts half-way down page 1
   const StackView view = stack->RenderView(400, 400);
   ASSERT_EQ(view.picture.width, 400);
   ASSERT_EQ(view.picture.height, 400);
@@ -99,8 +99,73 @@ TEST(PageStack, RenderViewDrawsVisiblePagesCentredAndReportsTheMiddlePage) {
   EXPECT_EQ(view.picture.At(200, 200), FakePages::ColourOf(2));
   EXPECT_EQ(view.centrePage, 2);
   EXPECT_EQ(host.offsets[2], 100);
-  EXPECT_EQ(stack->anchorPage, 1);
-  EXPECT_FLOAT_EQ(stack->anchorOffset, 150);
+}
+
+TEST(PageStack, ZoomAboutAPointKeepsItsDocumentPointUnderIt) {
+  struct Case {
+    float fromZoom;
+    float toZoom;
+    float scrollX;
+    float scrollY;
+    ViewPoint pivot;
+    int page;  // the page under the pivot
+    int rotation;
+  };
+  // A wide page, a narrow one centred below it and a wide one again.
+  const Case cases[] = {
+      {96, 144, 20, 700, {300, 200}, 2, 0},      // in, on the narrow page
+      {144, 60, 600, 1500, {500, 50}, 2, 0},     // out, on the narrow page
+      {72, 200, 0, 1300, {650, 120}, 3, 0},      // in, far down
+      {200, 80, 300, 2000, {500, 300}, 2, 180},  // out, on a page turned upside down
+      {80, 640, 10, 0, {5, 5}, 1, 90},           // to the top zoom, near the top left
+  };
+  for (const Case& c : cases) {
+    FakeHost host;
+    host.rotations[c.page] = c.rotation;
+    auto stack = MakeStack(host, {{800, 600}, {400, 500}, {800, 600}});
+    stack->SetZoom(c.fromZoom);
+    stack->SetScrollX(c.scrollX);
+    stack->SetScrollY(c.scrollY);
+    ASSERT_EQ(stack->PageAtPoint(c.pivot.x, c.pivot.y), c.page) << c.fromZoom;
+    const PagePoint onPage = stack->ViewToPage(c.pivot, c.page);
+    stack->ZoomAbout(c.toZoom, c.pivot);
+    EXPECT_FLOAT_EQ(stack->Zoom(), c.toZoom);
+    const ViewPoint after = stack->PageToView(onPage, c.page);
+    EXPECT_NEAR(after.x, c.pivot.x, 1) << c.fromZoom << " to " << c.toZoom;
+    EXPECT_NEAR(after.y, c.pivot.y, 1) << c.fromZoom << " to " << c.toZoom;
+  }
+}
+
+TEST(PageStack, OffsetsClampAtTheEdgesAfterAZoom) {
+  constexpr float kViewWidth = 400;
+  constexpr float kViewHeight = 300;
+  FakeHost host;
+  auto stack = MakeStack(host, {{612, 792}, {612, 792}});
+
+  // Zooming out about the top left while the view shows the bottom right corner would leave
+  // the view beyond the stack: it stops at the stack's bottom right.
+  stack->SetZoom(144);
+  stack->SetScrollX(stack->GetExtent().x - kViewWidth);
+  stack->SetScrollY(stack->GetExtent().y - kViewHeight);
+  stack->ZoomAbout(108, ViewPoint{0, 0});
+  stack->KeepOffsetsInRange(kViewWidth, kViewHeight);
+  EXPECT_FLOAT_EQ(stack->ScrollX(), stack->GetExtent().x - kViewWidth);
+  EXPECT_FLOAT_EQ(stack->ScrollY(), stack->GetExtent().y - kViewHeight);
+
+  // Zooming out about the middle of the view at the top left would scroll above and left of
+  // the stack: it stops at the top left.
+  stack->SetScrollX(0);
+  stack->SetScrollY(0);
+  stack->ZoomAbout(72, ViewPoint{200, 150});
+  stack->KeepOffsetsInRange(kViewWidth, kViewHeight);
+  EXPECT_FLOAT_EQ(stack->ScrollX(), 0);
+  EXPECT_FLOAT_EQ(stack->ScrollY(), 0);
+
+  // A stack narrower than the view is centred across it.
+  stack->ZoomAbout(36, ViewPoint{200, 150});
+  stack->KeepOffsetsInRange(kViewWidth, kViewHeight);
+  EXPECT_FLOAT_EQ(stack->ScrollX(), -(kViewWidth - 306) / 2);
+  EXPECT_FLOAT_EQ(stack->ScrollY(), 0);
 }
 
 TEST(PageStack, RotationTurnsOnlyThatPageInTheView) {

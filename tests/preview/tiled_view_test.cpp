@@ -97,8 +97,8 @@ void ExpectTilesMatchWholePages(std::unique_ptr<PageSource> tiledSource,
   whole.SetWholePageLimit(kWholeAlways);
   for (CPageStack* stack : {&tiled, &whole}) {
     stack->SetZoom(zoom);
-    stack->scrollX = view.scrollX;
-    stack->scrollY = view.scrollY;
+    stack->SetScrollX(view.scrollX);
+    stack->SetScrollY(view.scrollY);
   }
   const StackView a = tiled.RenderView(viewWidth, viewHeight);
   const StackView b = whole.RenderView(viewWidth, viewHeight);
@@ -134,8 +134,8 @@ TEST(TiledView, RendersOnlyTheTilesInViewAndOnlyOnce) {
   std::vector<PixelRect> asked;
   CPageStack stack(std::make_unique<PatternPages>(612, 792, &asked), host);
   stack.SetZoom(640);  // a 5440 x 7040 picture, about 150 MB whole
-  stack.scrollX = 2000;
-  stack.scrollY = 3000;
+  stack.SetScrollX(2000);
+  stack.SetScrollY(3000);
   stack.RenderView(800, 600);
   ASSERT_EQ(asked.size(), 1u);
   const PixelRect part = asked[0];
@@ -147,8 +147,8 @@ TEST(TiledView, RendersOnlyTheTilesInViewAndOnlyOnce) {
   EXPECT_LE(part.Height(), 600 + 2 * kTilePixels);
   EXPECT_LT(stack.Cache().Bytes(), std::size_t{16} << 20);
   stack.RenderView(800, 600);
-  EXPECT_EQ(asked.size(), 1u);  // the same view again comes from the kept tiles
-  stack.scrollY += 600;         // scrolling down asks for the new row of tiles only
+  EXPECT_EQ(asked.size(), 1u);              // the same view again comes from the kept tiles
+  stack.SetScrollY(stack.ScrollY() + 600);  // scrolling down asks for the new row of tiles only
   stack.RenderView(800, 600);
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[1].Height(), kTilePixels);
@@ -160,7 +160,7 @@ TEST(TiledView, APartThatFailsToRenderShowsBlank) {
                    host);
   stack.SetWholePageLimit(0);
   stack.SetZoom(300);
-  stack.scrollY = 100;
+  stack.SetScrollY(100);
   const StackView view = stack.RenderView(400, 300);
   EXPECT_EQ(view.picture.At(200, 150), kRgb32White);
 }

@@ -157,7 +157,7 @@ int ParseOptions(const std::vector<std::string>& args, Options& options) {
 // The window side of the batch: nothing to show, the results are read from the entries.
 class QuietWindow : public BatchWindow {
  public:
-  void ShowRowStatus(int, int, const WString&) override {}
+  void ShowRowStatus(int, EntryStatus, const WString&) override {}
   void SelectRow(int) override {}
   void SetProgress(int) override {}
   void ShowOutputFolderMissing() override {}
@@ -175,27 +175,26 @@ int RunConvert(const std::vector<std::string>& args) {
   CFileEntryList entries;
   for (const std::string& file : options.files) {
     auto entry = std::make_unique<CFileEntry>(options.sheetMethod);
-    entry->number = entries.Count() + 1;
+    entry->SetNumber(entries.Count() + 1);
     entry->SetSourcePath(Utf8ToWide(file));
-    entry->format = options.format;
-    entry->imageDpi = options.dpi;
-    for (SheetOptions* sheet : {&entry->excel, &entry->csv}) {
+    entry->Options().format = options.format;
+    entry->Options().imageDpi = options.dpi;
+    for (SheetOptions* sheet : {&entry->Options().excel, &entry->Options().csv}) {
       sheet->oneSheet = options.oneSheet;
       sheet->keepFormatting = options.keepFormatting;
       sheet->tablesOnly = options.tablesOnly;
     }
-    entry->pageRange = range;
+    entry->SetPageRange(range);
     if (!options.ocr.empty()) {
-      entry->ocr = true;
-      entry->ocrLanguage = OcrLanguageIndex(options.ocr);
+      entry->Options().ocr = true;
+      entry->Options().ocrLanguage = OcrLanguageIndex(options.ocr);
     }
     if (options.hasPassword) {
-      entry->locked = true;
-      entry->userPassword = Utf8ToWide(options.password);
-      entry->ownerPassword = entry->userPassword;
+      entry->SetLocked(true);
+      entry->SetPasswords(Utf8ToWide(options.password), Utf8ToWide(options.password));
     }
     const int pages =
-        CDocProcessor::ProbePassword(entry->sourcePath, options.password, options.password);
+        CDocProcessor::ProbePassword(entry->SourcePath(), options.password, options.password);
     if (pages > 0) {
       entry->SetPageCount(pages);
       if (!IsValidPageRange(range, pages)) {
@@ -204,8 +203,7 @@ int RunConvert(const std::vector<std::string>& args) {
         return 2;
       }
     }
-    entry->status = kStatusReady;
-    entry->statusText = GetFormatName(options.format);
+    entry->SetStatus(kStatusReady, GetFormatName(options.format));
     entries.Append(std::move(entry));
   }
 
@@ -243,9 +241,9 @@ int RunConvert(const std::vector<std::string>& args) {
   for (int row = 1; row <= entries.Count(); ++row) {
     const CFileEntry* entry = entries.FindByNumber(row);
     const std::string& file = options.files[static_cast<std::size_t>(row - 1)];
-    if (entry->status == kStatusDone) {
-      std::printf("done %s\n", WideToUtf8(entry->outputPath).c_str());
-    } else if (entry->status == kStatusFailed) {
+    if (entry->Status() == kStatusDone) {
+      std::printf("done %s\n", WideToUtf8(entry->OutputPath()).c_str());
+    } else if (entry->Status() == kStatusFailed) {
       std::printf("failed %s\n", file.c_str());
       allDone = false;
     } else {

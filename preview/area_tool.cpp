@@ -4,7 +4,7 @@
 // whole points, as the areas are drawn and stored. Areas are looked up again in their page's list
 // before every use (see AreaRef), so removing an area elsewhere never leaves the tool pointing at
 // freed memory.
-#include "layout/areas/area_tool.h"
+#include "preview/area_tool.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "layout/areas/area_tool.h"
 #include "layout/tables/area_edits.h"
-#include "support/area_fixture.h"
+#include "preview/area_tool.h"
+#include "support/area_tool_host.h"
 #include "support/table_spans.h"
 
 namespace {
