@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/wstring.h"
+#include "model/layout_mode.h"
 #include "model/output_format.h"
 
 struct CPageArea;
@@ -16,8 +17,8 @@ struct CPageArea;
 constexpr std::chrono::milliseconds kPageTimeLimit{60000};
 
 struct ProcessorSettings {
-  OutputFormat format{};   // none until a job chooses one: no format's own steps run
-  int wordFlowOption = 0;  // the flow's layout choice for text outputs
+  OutputFormat format{};  // none until a job chooses one: no format's own steps run
+  LayoutMode layoutMode = LayoutMode::kAsExtracted;  // how Word-like outputs lay pages out
   bool ocrEnabled = false;
   std::string ocrLanguage = "eng";
   int rotationCorrection = 0;  // degrees OCR page pictures are turned by

@@ -145,7 +145,7 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
   if (stop.Stopped()) return false;
   SettlePictures(settings, page);
   capture.ExtractLinks(page, pageNumber);
-  RunPageFlow(&page, settings.format, settings.wordFlowOption);
+  RunPageFlow(&page, settings.format, settings.layoutMode);
   if (stop.Stopped()) return false;
 
   if (CropsPictures(settings.format) && !CropPictures(settings, capture, page, pageNumber))

@@ -10,6 +10,7 @@
 
 #include "foundation/measure.h"
 #include "foundation/wstring.h"
+#include "model/layout_mode.h"
 #include "model/output_format.h"
 #include "pipeline/page_pipeline.h"
 #include "preview/page_stack.h"
@@ -129,7 +130,7 @@ class CFileEntry final : public PageViewHost {
   WString statusText = u"Waiting...";
   bool locked = false;
   OutputFormat format = kFormatDocx;
-  int layoutMode = 1;
+  LayoutMode layoutMode = LayoutMode::kFlowing;
   SheetOptions excel;
   SheetOptions csv;
   bool epubBlankLine = true;

@@ -25,12 +25,9 @@ FlowTarget FlowTargetFor(OutputFormat format) {
   }
 }
 
-// The processor's Word flow options that lay the page out as formatted paragraphs.
-bool WordFlowWanted(int wordFlowOption) { return wordFlowOption == 1 || wordFlowOption == 2; }
-
 }  // namespace
 
-void RunPageFlow(nsPDFData::CTextPage* page, OutputFormat format, int wordFlowOption) {
+void RunPageFlow(nsPDFData::CTextPage* page, OutputFormat format, LayoutMode layoutMode) {
   if (format == kFormatEpub || format == kFormatHtml) {
     BuildEpubFlow(page);
     ReflowEpubLines(page);
@@ -39,7 +36,7 @@ void RunPageFlow(nsPDFData::CTextPage* page, OutputFormat format, int wordFlowOp
   const FlowTarget target = FlowTargetFor(format);
   switch (target) {
     case FlowTarget::kWord:
-      if (WordFlowWanted(wordFlowOption)) {
+      if (layoutMode == LayoutMode::kFlowing) {
         BuildWordFlow(page);
         LayoutFlowSpacing(page, target);
       }

@@ -23,31 +23,31 @@ PageBuilder SamplePage() {
 TEST(RunPageFlow, EachOutputGetsItsPasses) {
   struct Case {
     OutputFormat format;
-    int option;
+    LayoutMode mode;
     std::string dump;
   } cases[] = {
-      // Word with the flow option: formatted paragraphs (Q) and spacers (S).
-      {kFormatDocx, 1, "Q"},
-      // Word without it: raw blocks stay as extracted.
-      {kFormatDocx, 0, "B\n P\n  L aaaa"},
+      // Word laid out flowing: formatted paragraphs (Q) and spacers (S).
+      {kFormatDocx, LayoutMode::kFlowing, "Q"},
+      // Word as extracted: raw blocks stay as they are.
+      {kFormatDocx, LayoutMode::kAsExtracted, "B\n P\n  L aaaa"},
       // Text: the flow without spacing.
-      {kFormatTxt, 0, "B\n P\n  L aaaa"},
+      {kFormatTxt, LayoutMode::kAsExtracted, "B\n P\n  L aaaa"},
       // Slides: the table floats.
-      {kFormatPptx, 0, "Q"},
+      {kFormatPptx, LayoutMode::kAsExtracted, "Q"},
       // Spreadsheets: the table stays in the flow, no spacing.
-      {kFormatXlsx, 0, "B\n P\n  L aaaa"},
+      {kFormatXlsx, LayoutMode::kAsExtracted, "B\n P\n  L aaaa"},
       // E-books: lines join into reflowed paragraphs; the table stays in its area.
-      {kFormatEpub, 0, "B\n P\n  Q"},
+      {kFormatEpub, LayoutMode::kAsExtracted, "B\n P\n  Q"},
   };
   for (const Case& c : cases) {
     PageBuilder b = SamplePage();
-    RunPageFlow(b.page(), c.format, c.option);
+    RunPageFlow(b.page(), c.format, c.mode);
     std::string dump = DumpPage(b.page());
     EXPECT_NE(dump.find(c.dump), std::string::npos) << c.format << "\n" << dump;
     bool tableFloats = dump.find("F\n") != std::string::npos;
     EXPECT_EQ(tableFloats, c.format == kFormatPptx) << c.format << "\n" << dump;
-    EXPECT_EQ(b.page()->tableAreas.empty(),
-              c.format != kFormatEpub && !(c.format == kFormatDocx && c.option == 0))
+    const bool wordAsExtracted = c.format == kFormatDocx && c.mode == LayoutMode::kAsExtracted;
+    EXPECT_EQ(b.page()->tableAreas.empty(), c.format != kFormatEpub && !wordAsExtracted)
         << c.format;
   }
 }

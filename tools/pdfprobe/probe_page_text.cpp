@@ -14,7 +14,7 @@ bool OpenForText(CDocProcessor& processor, const std::string& path, int pageNumb
   PrepareProcessorFonts(processor, FontService::Instance().InstalledFamilies());
   ProcessorSettings settings = processor.Settings();
   settings.format = kFormatDocx;  // Word, without the flow passes: the page keeps its lines
-  settings.wordFlowOption = 0;
+  settings.layoutMode = LayoutMode::kAsExtracted;
   processor.SetSettings(settings);
   const int pages = processor.Open(Utf8ToWide(path), password, password);
   if (pages < 0) {
