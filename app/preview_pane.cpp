@@ -256,15 +256,6 @@ void PreviewPane::OnWheel(int delta) {
   ScrollToPoints(y);
 }
 
-void PreviewPane::OnKeyScroll(bool down) {
-  CFileEntry* entry = UsableEntry();
-  if (!entry) return;
-  const CPageStack& stack = *entry->pageStack;
-  if (!(stack.GetExtent().y > ViewHeight())) return;
-  const float step = kLinePixels * 72.0f / stack.zoom;
-  ScrollToPoints(stack.GetScrollPoints().y + (down ? step : -step));
-}
-
 void PreviewPane::ZoomBy(float step) {
   CFileEntry* entry = UsableEntry();
   if (!entry) return;

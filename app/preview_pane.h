@@ -51,7 +51,6 @@ class PreviewPane final : public QObject {
   void RotateCurrentPage(bool left);
   int GetPageCount() const;
   void OnWheel(int delta);
-  void OnKeyScroll(bool down);
 
  private:
   CFileEntry* UsableEntry() const;

@@ -56,6 +56,4 @@ class CTextPage final : public CTextBase {
   RectF contentBox;
 };
 
-inline CTextPage* AsPage(CTextBase* object) { return dynamic_cast<CTextPage*>(object); }
-
 }  // namespace nsPDFData

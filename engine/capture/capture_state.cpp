@@ -21,8 +21,6 @@ int TakeDisplayItemNumber() {
   return g_display_item_counter.fetch_add(1, std::memory_order_relaxed);
 }
 
-int PeekDisplayItemNumber() { return g_display_item_counter.load(std::memory_order_relaxed); }
-
 void AddSkipItem(float x, float y, float width, float height, int number) {
   std::list<SkipItem>& list = Capture().SkipList;
   for (const SkipItem& item : list) {

@@ -46,8 +46,6 @@ CaptureState& Capture();
 
 // Takes the next display item number. Numbers only grow, across pages, documents and threads.
 int TakeDisplayItemNumber();
-// The number the next TakeDisplayItemNumber will give.
-int PeekDisplayItemNumber();
 
 // Appends {number, box} unless an entry with that number is there already (its box then stays).
 void AddSkipItem(float x, float y, float width, float height, int number);
