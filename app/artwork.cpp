@@ -241,13 +241,6 @@ QPixmap DrawButtonGlyph(int id, int size, const QColor& color) {
   return pixmap;
 }
 
-QIcon ButtonIcon(int id, int size) {
-  QIcon icon;
-  icon.addPixmap(DrawButtonGlyph(id, size, kInk), QIcon::Normal);
-  icon.addPixmap(DrawButtonGlyph(id, size, QColor(0xa8, 0xa8, 0xa8)), QIcon::Disabled);
-  return icon;
-}
-
 QPixmap DrawFileImage() {
   QPixmap pixmap = Blank(24, 24);
   QPainter p(&pixmap);

@@ -7,7 +7,6 @@
 QPixmap DrawAppIcon(int size);
 // The glyph of a main-window button (by control number), size x size, in the given colour.
 QPixmap DrawButtonGlyph(int controlId, int size, const QColor& color);
-QIcon ButtonIcon(int controlId, int size);
 // 24 x 24 row images: a page, and the page with a lock.
 QPixmap DrawFileImage();
 QPixmap DrawLockImage();

@@ -66,7 +66,6 @@ class MainWindow final : public QWidget, public BatchWindow {
   PreviewSessions& Previews() { return previews_; }
   FileListView* FileList() const { return fileList_; }
   bool IsConverting() const { return batch_ && batch_->IsConverting(); }
-  bool RestartPending() const { return restartPending_; }
   // What the enable rules were last given.
   WindowFacts CurrentFacts() const;
   // The preview area: pane, scroll bars and the selected file's page view.
@@ -151,8 +150,6 @@ class MainWindow final : public QWidget, public BatchWindow {
   void BuildProgressRow();
   // Names the control after its number and files it for Control(id).
   QWidget* Keep(QWidget* widget, int id);
-  // A flat picture button of the page row or the toolbar band, with its tooltip string.
-  QToolButton* MakeToolbarButton(int id, int tip);
   // Runs the handler (a member of this window or a function) when that button is clicked.
   template <typename Handler>
   void ConnectClick(int id, Handler handler);

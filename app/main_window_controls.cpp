@@ -71,16 +71,6 @@ QWidget* MainWindow::Keep(QWidget* widget, int id) {
   return widget;
 }
 
-QToolButton* MainWindow::MakeToolbarButton(int id, int tip) {
-  auto* button = new QToolButton(this);
-  Keep(button, id);
-  button->setIcon(ButtonIcon(id, 22));
-  button->setIconSize(QSize(22, 22));
-  button->setAutoRaise(true);
-  button->setToolTip(Tr(tip));
-  return button;
-}
-
 template <typename Handler>
 void MainWindow::ConnectClick(int id, Handler handler) {
   connect(static_cast<QAbstractButton*>(Control(id)), &QAbstractButton::clicked, this, handler);

@@ -56,7 +56,6 @@ class PreviewPane final : public QObject {
   void RotateCurrentPage(bool left);
   int GetPageCount() const;
   void OnWheel(int delta);
-  void OnKeyScroll(bool down);
 
  private:
   // The selected file when it is usable and its preview was opened, else null.

@@ -21,7 +21,6 @@ class PreviewScrollBar final : public SkinScrollBar {
   int minimum() const { return minimum_; }
   int maximum() const { return maximum_; }
   int pageStep() const { return pageStep_; }
-  int singleStep() const { return singleStep_; }
 
  signals:
   void valueChanged(int value);

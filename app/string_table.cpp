@@ -44,8 +44,6 @@ void LoadUiStrings(int languageId) {
   if (!Current().Load(StringTable::PathFor(languageId))) Current() = English();
 }
 
-const StringTable& UiStrings() { return Current(); }
-
 QString Tr(int number) { return Tr(QString::number(number).toUtf8().constData()); }
 
 QString Tr(const char* key) {

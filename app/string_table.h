@@ -24,7 +24,6 @@ class StringTable {
 
 // The table of the interface language, with English behind it for any missing key.
 void LoadUiStrings(int languageId);
-const StringTable& UiStrings();
 // Shorthands for the current table.
 QString Tr(int number);
 QString Tr(const char* key);

@@ -41,8 +41,6 @@ const PageInfo& Info(WebPage page) {
 
 }  // namespace
 
-const char* WebPageSetting(WebPage page) { return Info(page).setting; }
-
 QUrl WebPageUrl(WebPage page) {
   const PageInfo& info = Info(page);
   const QString stored =

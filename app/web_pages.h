@@ -23,5 +23,3 @@ enum class WebPage {
 // The stored address of the page when it is one of http, https, file or mailto; otherwise the
 // shipped help page's section.
 QUrl WebPageUrl(WebPage page);
-// The setting that holds the page's address ("ProductPageUrl", ...).
-const char* WebPageSetting(WebPage page);

@@ -123,7 +123,7 @@ int OpenProcessor(CDocProcessor& processor) {
   PrepareProcessorFonts(processor, installed);
   ProcessorSettings settings = processor.Settings();
   settings.output = OutputProfileOfFormat(kFormatDocx);
-  settings.wordFlowOption = 0;  // pages come out of ProcessPage before the flow
+  settings.layoutMode = LayoutMode::kAsExtracted;  // pages come out of ProcessPage before the flow
   processor.SetSettings(settings);
   if (BenchPdf().empty()) return 0;
   const int pages = processor.Open(Utf8ToWide(BenchPdf()), "", "");

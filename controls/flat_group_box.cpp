@@ -7,7 +7,6 @@ namespace {
 // Distance of the caption block from the left edge, and the caption's padding inside it.
 constexpr int kCaptionMargin = 8;
 constexpr int kCaptionPadding = 3;
-constexpr QColor kPlainPanel(244, 244, 244);
 
 }  // namespace
 
@@ -38,9 +37,4 @@ void FlatGroupBox::paintEvent(QPaintEvent*) {
   p.fillRect(block, background_);
   p.setPen(isEnabled() ? caption_ : palette().color(QPalette::Disabled, QPalette::WindowText));
   p.drawText(block.adjusted(kCaptionPadding, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, title());
-}
-
-void PaintPlainBackground(QWidget& widget) {
-  QPainter p(&widget);
-  p.fillRect(widget.rect(), kPlainPanel);
 }

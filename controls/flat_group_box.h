@@ -18,6 +18,3 @@ class FlatGroupBox : public QGroupBox {
   QColor background_{244, 244, 244};
   QColor frame_{0xa0, 0xa0, 0xa0};
 };
-
-// Fills the widget with the plain dialog panel colour; dialogs call it from their paint.
-void PaintPlainBackground(QWidget& widget);

@@ -19,10 +19,8 @@ class HoverButton : public QToolButton {
 
   // Takes the strip (cells side by side, or stacked) and sizes the button to one cell.
   void SetStrip(const SkinImage& strip, bool sideBySide = true);
-  const SkinImage& Strip() const { return strip_; }
   QSize CellSize() const { return cellSize_; }
   void SetSelectedLook(bool selected);
-  bool SelectedLook() const { return selectedLook_; }
   bool Hovering() const { return hovering_; }
   StripCell CurrentCell() const;
 

@@ -15,11 +15,6 @@ void HyperLink::SetText(const QString& text) {
   update();
 }
 
-void HyperLink::SetColor(const QColor& color) {
-  color_ = color;
-  update();
-}
-
 QSize HyperLink::sizeHint() const {
   const QFontMetrics metrics(font());
   return QSize(metrics.horizontalAdvance(text_) + 2, metrics.height());

@@ -15,8 +15,6 @@ class HyperLink : public QWidget {
   QString Text() const { return text_; }
   QUrl Target() const { return target_; }
   void SetText(const QString& text);
-  void SetTarget(const QUrl& target) { target_ = target; }
-  void SetColor(const QColor& color);
   QSize sizeHint() const override;
 
  signals:

@@ -14,7 +14,6 @@ class RadioItem : public QRadioButton {
   explicit RadioItem(const QString& caption, QWidget* parent = nullptr);
   // Takes the strip and sizes the item to one cell.
   void SetStrip(const SkinImage& strip);
-  const SkinImage& Strip() const { return strip_; }
   int CurrentCell() const { return ChooseRadioCell(isEnabled(), isChecked()); }
   QSize sizeHint() const override;
 

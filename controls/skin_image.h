@@ -21,7 +21,6 @@ class SkinImage {
   int Width() const { return normal_.width(); }
   int Height() const { return normal_.height(); }
   const QPixmap& Normal() const { return normal_; }
-  const QPixmap& Doubled() const { return doubled_; }
   // The copy for a device of that pixel ratio, and its scale (1 or 2).
   const QPixmap& ForRatio(qreal ratio, int* scale = nullptr) const;
 

@@ -33,8 +33,6 @@ class SkinScrollBar : public QWidget {
   // The dragged position while the thumb is held, -1 otherwise.
   int TrackPosition() const { return track_; }
   bool Dragging() const { return dragging_; }
-  ScrollPart HotPart() const { return hot_; }
-  ScrollPart PressedPart() const { return pressed_; }
   ScrollLayout Layout() const;
 
   QSize sizeHint() const override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/wstring.h"
+#include "model/layout_mode.h"
 #include "model/output_profile.h"
 
 struct CPageArea;
@@ -16,8 +17,8 @@ struct CPageArea;
 constexpr std::chrono::milliseconds kPageTimeLimit{60000};
 
 struct ProcessorSettings {
-  OutputProfile output;    // what the job's output needs of the passes
-  int wordFlowOption = 0;  // the flow's layout choice for text outputs
+  OutputProfile output;  // what the job's output needs of the passes
+  LayoutMode layoutMode = LayoutMode::kAsExtracted;  // how Word-like outputs lay pages out
   bool ocrEnabled = false;
   std::string ocrLanguage = "eng";
   int rotationCorrection = 0;  // degrees OCR page pictures are turned by

@@ -31,11 +31,10 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// Opens for writing (created when missing; truncated, or appended to), writes the pieces in
-// order and closes. Any failure, the close included, gives false.
-bool WritePieces(const std::string& path, bool append,
-                 std::initializer_list<std::string_view> pieces) {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+// Opens for writing (created when missing, else truncated), writes the pieces in order and
+// closes. Any failure, the close included, gives false.
+bool WritePieces(const std::string& path, std::initializer_list<std::string_view> pieces) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_TRUNC;
   int fd;
   do {
     fd = open(path.c_str(), flags, 0666);
@@ -55,7 +54,7 @@ bool WritePieces(const std::string& path, bool append,
 bool WriteWideFile(const WString& path, std::initializer_list<std::string_view> pieces) {
   std::string native;
   if (!NativePath(path, native)) return false;
-  return WritePieces(native, false, pieces);
+  return WritePieces(native, pieces);
 }
 
 // Copies what the open file `in` (which this takes over and closes) holds into the new file
@@ -129,8 +128,6 @@ bool FileExists(const WString& path) {
   return NativePath(path, native) && FileExists(native);
 }
 
-bool FileExistsW(const WString& path) { return FileExists(path); }
-
 bool WriteUtf8File(const WString& path, const WString& text) {
   if (text.empty()) return false;
   const std::string utf8 = WideToUtf8(text);
@@ -142,35 +139,9 @@ bool WriteStringFile(const WString& path, const std::string& bytes) {
   return WriteWideFile(path, {bytes});
 }
 
-bool WriteStringListFile(int end, const std::vector<std::string>& list, const WString& path,
-                         int first) {
-  if (list.empty()) return false;
-  std::string native;
-  if (!NativePath(path, native)) return false;
-  // A negative first index starts at the first element rather than before the list.
-  const std::size_t from = static_cast<std::size_t>(std::max(first, 0));
-  const std::size_t to = std::min(list.size(), static_cast<std::size_t>(std::max(end, 0)));
-  std::string bytes;
-  for (std::size_t i = from; i < to; ++i) bytes += list[i];
-  return WritePieces(native, false, {bytes});
-}
-
-bool WriteCp936File(const WString& path, const WString& text) {
-  std::string bytes;
-  WideToCp936(text, bytes);
-  return WriteWideFile(path, {bytes});
-}
-
 bool WriteUtf8FileWithBom(const WString& path, const WString& text) {
   const std::string utf8 = WideToUtf8(text);
   return WriteWideFile(path, {kBom, utf8});
-}
-
-bool AppendUtf8FileWithBom(const WString& path, const WString& text) {
-  std::string native;
-  if (!NativePath(path, native)) return false;
-  const std::string bytes = kBom + WideToUtf8(text);  // one write keeps mark and text together
-  return WritePieces(native, true, {bytes});
 }
 
 bool WriteBufferFile(const WString& path, const void* data, std::size_t count) {

@@ -11,7 +11,6 @@
 // True when a file, folder or symbolic link of that name exists; false for an empty path.
 bool FileExists(const WString& path);
 bool FileExists(const std::string& path);
-bool FileExistsW(const WString& path);
 
 // Each writer creates the file or truncates an existing one, and adds no newline translation.
 
@@ -19,18 +18,9 @@ bool FileExistsW(const WString& path);
 bool WriteUtf8File(const WString& path, const WString& text);
 // The bytes as they are. Empty bytes give false and touch no file.
 bool WriteStringFile(const WString& path, const std::string& bytes);
-// Elements [first, min(end, list size)) back to back. An empty list gives false and no file; an
-// empty range gives an empty file and true.
-bool WriteStringListFile(int end, const std::vector<std::string>& list, const WString& path,
-                         int first);
-// The text in code page 936 (up to the first character it cannot hold), no byte-order mark. An
-// empty path gives false; an empty text gives an empty file and true.
-bool WriteCp936File(const WString& path, const WString& text);
 // A byte-order mark and the text as UTF-8. An empty path gives false; an empty text gives a file
 // holding only the mark.
 bool WriteUtf8FileWithBom(const WString& path, const WString& text);
-// Appends a byte-order mark and then the text as UTF-8, on every call; creates a missing file.
-bool AppendUtf8FileWithBom(const WString& path, const WString& text);
 // `count` bytes from `data` (0 gives an empty file).
 bool WriteBufferFile(const WString& path, const void* data, std::size_t count);
 // Copies the bytes of `source` into a new file `destination`, which must not exist yet. The copy

@@ -191,19 +191,6 @@ void WideToUtf8(WString text, std::string& out) {
 
 std::string WideToUtf8(const WString& text) { return EncodeUtf8UpToNul(text.data(), text.size()); }
 
-int WcsToMbsBuffer(const WChar* text, char* buffer, std::size_t size) {
-  if (text == nullptr) return -1;
-  std::size_t length = 0;
-  while (text[length] != 0) ++length;
-  const std::string bytes = EncodeUtf8UpToNul(text, length);
-  // Like the C library, an empty text counts as nothing converted: the caller's zeroed buffer
-  // already holds it.
-  if (buffer == nullptr || size < bytes.size() || bytes.empty())
-    return static_cast<int>(bytes.size() + 1);
-  bytes.copy(buffer, bytes.size());
-  return 0;
-}
-
 void EscapeXmlText(WString& out, const WString& text) { out = Escaped(text, true, false); }
 void EscapeXmlMarkup(WString& out, const WString& text) { out = Escaped(text, false, false); }
 void EscapeXmlAttribute(WString& out, const WString& text) { out = Escaped(text, false, true); }

@@ -15,10 +15,6 @@ int PointsToTwips(float points);
 // Narrow text from the runtime: valid UTF-8 is read as UTF-8, anything else as code page 936.
 // out is cleared first; a null text, or one that neither encoding can read, leaves it empty.
 void MbsToWString(const char* text, WString& out);
-// Narrows `text` into `buffer` as UTF-8 without adding a terminator (pass a zeroed buffer of
-// at least the needed size + 1). -1 no text, 0 converted, else the size needed (bytes + 1)
-// and the buffer is untouched.
-int WcsToMbsBuffer(const WChar* text, char* buffer, std::size_t size);
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view bytes);

@@ -65,15 +65,6 @@ inline RectF IntersectRect(const RectF& a, const RectF& b) {
   return r;
 }
 
-// The intersection with `tolerance` added to both extents, so that rectangles up to that far
-// apart count as touching.
-inline RectF IntersectRectGrown(const RectF& a, const RectF& b, float tolerance) {
-  RectF r = IntersectRect(a, b);
-  r.width += tolerance;
-  r.height += tolerance;
-  return r;
-}
-
 // True when a and b overlap by more than kMuchOverlapPoints both ways, or by more than two thirds
 // of a's width and height.
 inline bool RectsOverlapMuch(const RectF& a, const RectF& b) {
@@ -98,8 +89,3 @@ struct RgbaColor {
   double blue = 0;
   double alpha = 0;
 };
-
-// Sort predicate for boundary vectors: true when b > a.
-inline bool IsFloatGreater(float a, float b) { return b > a; }
-
-inline float SqrtF(float value) { return std::sqrt(value); }

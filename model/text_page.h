@@ -60,6 +60,4 @@ class CTextPage final : public CTextBase {
   std::unique_ptr<GridTable> textGrid;
 };
 
-inline CTextPage* AsPage(CTextBase* object) { return dynamic_cast<CTextPage*>(object); }
-
 }  // namespace nsPDFData

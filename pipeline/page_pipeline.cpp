@@ -146,7 +146,7 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
   if (stop.Stopped()) return false;
   SettlePictures(output, page);
   capture.ExtractLinks(page, pageNumber);
-  RunPageFlow(&page, output.flowTarget, settings.wordFlowOption);
+  RunPageFlow(&page, output.flowTarget, settings.layoutMode);
   if (stop.Stopped()) return false;
 
   if (output.cropsPictures && !CropPictures(output, capture, page, pageNumber)) return false;

@@ -110,7 +110,6 @@ std::size_t HttpDownload::OnBody(char* data, std::size_t size, std::size_t count
   std::lock_guard guard(task->lock_);
   if (task->param_.maxBytes > 0 &&
       task->totalBytes_ + static_cast<std::int64_t>(n) > task->param_.maxBytes) {
-    task->tooLarge_ = true;
     return 0;  // ends the transfer as failed
   }
   task->received_.append(data, n);
@@ -160,8 +159,6 @@ void HttpDownload::Run() {
     result = curl_easy_perform(curl);
     // A response that ended without its empty header line (or no response at all).
     if (!connected_) NoteConnected(curl);
-    // A body that was refused as too large by its announced length counts as too large.
-    if (result == CURLE_FILESIZE_EXCEEDED) tooLarge_ = true;
   }
   if (!connected_) connected_ = true;
   FinishSpeed(std::chrono::steady_clock::now());

@@ -52,8 +52,6 @@ class HttpDownload {
   std::int64_t ContentLength() const;
   // True when the body ended cleanly (not on a failed read, a cap or a stop).
   bool BodyComplete() const { return bodyComplete_.load(); }
-  // True when the body was cut off for being larger than the cap.
-  bool TooLarge() const { return tooLarge_.load(); }
 
   // Moves the bytes received so far to `out` (replacing its content).
   void PopReceivedData(std::string& out);
@@ -87,6 +85,5 @@ class HttpDownload {
   std::atomic<bool> connected_{false};
   std::atomic<bool> finished_{false};
   std::atomic<bool> bodyComplete_{false};
-  std::atomic<bool> tooLarge_{false};
   std::thread worker_;
 };

@@ -53,8 +53,6 @@ class UpdateCheck final : public DownloadManager {
   // Starts downloading the description from `address` (https only); false when refused, which
   // shows the failure view.
   bool StartDownload(const std::string& address);
-  // The advert is considered again at the next description (once per run).
-  void ConsiderAdvertAgain() { advertStillToHandle_ = true; }
   // The buttons of the new-release view.
   void SkipVersion();
   void RemindLater();

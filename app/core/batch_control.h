@@ -43,7 +43,6 @@ class BatchControl {
   void OnCancel();
 
   bool IsConverting() const { return converting_; }
-  int CurrentRow() const { return currentRow_; }
 
  private:
   void StartNextJob(int row);

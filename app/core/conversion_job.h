@@ -18,7 +18,7 @@ struct CConversionJob {
   WString userPassword;    // empty when the file is not locked
   WString ownerPassword;
   OutputFormat format = kFormatDocx;
-  int layoutMode = 1;
+  LayoutMode layoutMode = LayoutMode::kFlowing;
   bool epubBlankLine = false;
   bool epubKeepImages = false;
   bool epubTablesAsImages = false;

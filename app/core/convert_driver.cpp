@@ -154,7 +154,7 @@ void DocumentDriver::ResumePages() { engine_->CurrentPageStop().ClearCancel(); }
 void DocumentDriver::ApplyJobSettings(const CConversionJob& job) {
   // Choices a job leaves alone keep the value an earlier job gave them.
   settings_.output = MakeOutputProfile(job);
-  settings_.wordFlowOption = job.layoutMode;
+  settings_.layoutMode = job.layoutMode;
   settings_.ocrEnabled = job.ocr;
   if (job.ocr) settings_.ocrLanguage = job.ocrLanguage;
   if (job.imageDpi >= 1) settings_.imageDpi = job.imageDpi;

@@ -17,8 +17,6 @@ int TakeDisplayItemNumber() {
   return g_display_item_counter.fetch_add(1, std::memory_order_relaxed);
 }
 
-int PeekDisplayItemNumber() { return g_display_item_counter.load(std::memory_order_relaxed); }
-
 void CaptureSession::AddSkipItem(float x, float y, float width, float height, int number) {
   for (const SkipItem& item : skipList) {
     if (item.number == number) return;

@@ -82,8 +82,6 @@ class CaptureSession {
 
 // Takes the next display item number. Numbers only grow, across pages, documents and threads.
 int TakeDisplayItemNumber();
-// The number the next TakeDisplayItemNumber will give.
-int PeekDisplayItemNumber();
 
 // Boxes given by two corners in any order; true when they overlap with positive width and height.
 bool RectsIntersect(int ax0, int ay0, int ax1, int ay1, int bx0, int by0, int bx1, int by1);

@@ -33,8 +33,6 @@ bool LessByContentOrder(const CTextBase* a, const CTextBase* b) {
   return FirstWordItemNo(a) < FirstWordItemNo(b);
 }
 
-bool LessFloat(float a, float b) { return a < b; }
-
 bool LessGroupByTop(const DrawGroup* a, const DrawGroup* b) { return a->bounds.y < b->bounds.y; }
 
 FlowRect EmptyCollectedRect() {

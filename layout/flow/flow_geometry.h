@@ -13,7 +13,6 @@ using nsPDFData::LessByTop;
 // Strict less-than orders for the stable list sorts of the passes.
 // Blocks by the item number of their first word (first paragraph, first line).
 bool LessByContentOrder(const nsPDFData::CTextBase* a, const nsPDFData::CTextBase* b);
-bool LessFloat(float a, float b);
 bool LessGroupByTop(const DrawGroup* a, const DrawGroup* b);
 
 // The rectangle that a collected union starts from, and its emptiness test.

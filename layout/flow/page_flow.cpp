@@ -11,21 +11,14 @@
 #include "layout/flow/recognised_lines.h"
 #include "model/flow_target.h"
 
-namespace {
-
-// The processor's Word flow options that lay the page out as formatted paragraphs.
-bool WordFlowWanted(int wordFlowOption) { return wordFlowOption == 1 || wordFlowOption == 2; }
-
-}  // namespace
-
-void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, int wordFlowOption) {
+void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, LayoutMode layoutMode) {
   switch (target) {
     case FlowTarget::kBook:
       BuildEpubFlow(page);
       ReflowEpubLines(page);
       return;
     case FlowTarget::kWord:
-      if (WordFlowWanted(wordFlowOption)) {
+      if (layoutMode == LayoutMode::kFlowing) {
         BuildWordFlow(page);
         LayoutFlowSpacing(page, target);
       }

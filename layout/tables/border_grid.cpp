@@ -225,14 +225,6 @@ bool NoColumnRule(const std::vector<const DrawItem*>& vRules, float top, float b
 
 }  // namespace
 
-bool NoRowRuleBetween(const CPageArea& area, float from, float to, float left, float right) {
-  return NoRowRule({area.hRules.begin(), area.hRules.end()}, from, to, left, right);
-}
-
-bool NoColumnRuleBetween(const CPageArea& area, float top, float bottom, float from, float to) {
-  return NoColumnRule({area.vRules.begin(), area.vRules.end()}, top, bottom, from, to);
-}
-
 void CreateTableCells(nsPDFData::CLogicTable& table, CPageArea& area) {
   const int R = static_cast<int>(table.rowBounds.size());
   const int C = static_cast<int>(table.colBounds.size());

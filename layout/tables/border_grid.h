@@ -32,8 +32,3 @@ std::unique_ptr<nsPDFData::CLogicTable> TableOnBoundaries(std::vector<float> row
 std::unique_ptr<nsPDFData::CLogicTable> CreateTableGrid(const CPageArea& area);
 // Covers every grid slot of the table with exactly one cell.
 void CreateTableCells(nsPDFData::CLogicTable& table, CPageArea& area);
-
-// Whether no horizontal rule longer than 6 crosses the column span between two y positions (and
-// at least one rule lies between them at all).
-bool NoRowRuleBetween(const CPageArea& area, float from, float to, float left, float right);
-bool NoColumnRuleBetween(const CPageArea& area, float top, float bottom, float from, float to);

@@ -13,9 +13,6 @@
 
 namespace {
 
-// Colour channels closer than this are equal (they come from one colour space conversion).
-constexpr double kSameChannel = 1e-10;
-
 bool GroupLessByItemNumber(const DrawGroup* a, const DrawGroup* b) {
   return a->displayItemNo < b->displayItemNo;
 }
@@ -35,18 +32,6 @@ std::uint16_t FillMap::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
   return cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                static_cast<std::size_t>(x)];
-}
-
-int FindFillColour(const FillColourList& colours, double red, double green, double blue,
-                   double alpha) {
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    const RgbaColor& c = colours[i];
-    if (std::fabs(c.red - red) < kSameChannel && std::fabs(c.green - green) < kSameChannel &&
-        std::fabs(c.blue - blue) < kSameChannel && std::fabs(c.alpha - alpha) < kSameChannel) {
-      return static_cast<int>(i) + 1;
-    }
-  }
-  return 0;
 }
 
 bool BuildFillMap(FillMap& map, FillColourList& colours, std::vector<DrawGroup*>& shapes,

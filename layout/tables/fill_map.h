@@ -23,10 +23,6 @@ constexpr std::size_t kMaxFillMapCells = 16u * 1024u * 1024u;
 // Painted where a shape brings one colour more than the indexes can name: it never gives a fill.
 constexpr std::uint16_t kFillIndexOverflow = 0xFFFF;
 
-// 1-based index of an equal colour (channels within 1e-10), or 0.
-int FindFillColour(const FillColourList& colours, double red, double green, double blue,
-                   double alpha);
-
 // Paints the shapes in drawing order into a new map of width x height points, refilling the
 // colour list (equal colours share an index). False (no map) without shapes, or when the size is
 // not finite, not positive or beyond the bound. `shapes` ends sorted by top again.

@@ -450,10 +450,6 @@ std::vector<std::unique_ptr<CPageArea>> BuildTableFrames(const RuleList& hRules,
   return frames;
 }
 
-bool FrameHoldsCurveGroup(const std::vector<DrawGroup*>& groups, const RectF& rect) {
-  return CurveGroupWithin(CurveGroups(groups), rect);
-}
-
 void CollectBlocksInRect(BlockList& copies, const nsPDFData::CTextPage* page, const RectF& rect) {
   for (const nsPDFData::CTextBase* object : page->blocks) {
     const nsPDFData::CTextLine* block = nsPDFData::AsLine(object);

@@ -33,8 +33,6 @@ bool SplitPageRules(const std::vector<DrawGroup*>& groups, RuleList& hRules, Rul
 std::vector<std::unique_ptr<CPageArea>> BuildTableFrames(const RuleList& hRules,
                                                          const RuleList& vRules,
                                                          const std::vector<DrawGroup*>& groups);
-// Whether a group holding a curve piece lies within the rectangle (allowing a few points out).
-bool FrameHoldsCurveGroup(const std::vector<DrawGroup*>& groups, const RectF& rect);
 
 // Whether over half of the box's width and height lie in the rectangle.
 bool LiesMostlyIn(const RectF& box, const RectF& rect);

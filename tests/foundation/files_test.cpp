@@ -38,7 +38,6 @@ TEST(FileExists, FilesFoldersLinksAndEmptyPaths) {
   for (const Case& c : cases) {
     EXPECT_EQ(FileExists(c.path), c.exists) << c.path;
     EXPECT_EQ(FileExists(Utf8ToWide(c.path)), c.exists) << c.path;
-    EXPECT_EQ(FileExistsW(Utf8ToWide(c.path)), c.exists) << c.path;
   }
 }
 
@@ -78,47 +77,6 @@ TEST(WriteStringFile, BytesGoOutUnchanged) {
   EXPECT_FALSE(fs::exists(dir / "empty"));
 }
 
-TEST(WriteStringListFile, WritesTheRangeClippedToTheList) {
-  std::vector<std::string> hundred;
-  for (int i = 0; i < 100; ++i) hundred.push_back(std::to_string(i) + ";");
-  std::string fiftyOn;
-  for (int i = 50; i < 100; ++i) fiftyOn += hundred[i];
-  struct Case {
-    int first, end;
-    std::string expected;
-  } cases[] = {
-      {50, 120, fiftyOn},  // end beyond the list
-      {0, 3, "0;1;2;"},   {98, 100, "98;99;"},
-      {150, 200, ""},  // first beyond the list: empty file
-      {5, 5, ""},         {7, 3, ""},
-      {-2, 2, "0;1;"},  // a negative first starts at the list's start
-  };
-  TempDir dir;
-  for (const Case& c : cases) {
-    const fs::path file = dir / ("list" + std::to_string(c.first) + "_" + std::to_string(c.end));
-    EXPECT_TRUE(WriteStringListFile(c.end, hundred, W(file), c.first));
-    EXPECT_TRUE(fs::exists(file));
-    EXPECT_EQ(ReadBytes(file), c.expected) << c.first << ".." << c.end;
-  }
-}
-
-TEST(WriteStringListFile, EmptyListGivesFalseAndNoFile) {
-  TempDir dir;
-  EXPECT_FALSE(WriteStringListFile(10, {}, W(dir / "none"), 0));
-  EXPECT_FALSE(fs::exists(dir / "none"));
-}
-
-TEST(WriteCp936File, WritesCodePage936AndTruncatesOnEmptyText) {
-  TempDir dir;
-  const fs::path file = dir / "t.csv";
-  EXPECT_TRUE(WriteCp936File(W(file), u"a,\u4e2d\u6587\r\n"));
-  EXPECT_EQ(ReadBytes(file), "a,\xD6\xD0\xCE\xC4\r\n");
-  EXPECT_TRUE(WriteCp936File(W(file), u""));
-  EXPECT_TRUE(fs::exists(file));
-  EXPECT_EQ(fs::file_size(file), 0u);
-  EXPECT_FALSE(WriteCp936File(u"", u"text"));
-}
-
 TEST(WriteUtf8FileWithBom, MarkThenTextReplacingTheFile) {
   TempDir dir;
   const fs::path file = dir / "t.csv";
@@ -130,14 +88,6 @@ TEST(WriteUtf8FileWithBom, MarkThenTextReplacingTheFile) {
   EXPECT_TRUE(WriteUtf8FileWithBom(W(file), u""));
   EXPECT_EQ(ReadBytes(file), kBom);
   EXPECT_FALSE(WriteUtf8FileWithBom(u"", u"x"));
-}
-
-TEST(AppendUtf8FileWithBom, EveryCallAddsAMark) {
-  TempDir dir;
-  const fs::path file = dir / "out.txt";
-  EXPECT_TRUE(AppendUtf8FileWithBom(W(file), u"one\r\n"));
-  EXPECT_TRUE(AppendUtf8FileWithBom(W(file), u"\u00e9"));
-  EXPECT_EQ(ReadBytes(file), kBom + "one\r\n" + kBom + "\xC3\xA9");
 }
 
 TEST(WriteBufferFile, WritesBytesAndZeroCountGivesEmptyFile) {
@@ -165,10 +115,7 @@ TEST(FileWriters, FailOnPathsTheyCannotWrite) {
   for (const WString& p : paths) {
     EXPECT_FALSE(WriteUtf8File(p, u"x"));
     EXPECT_FALSE(WriteStringFile(p, "x"));
-    EXPECT_FALSE(WriteStringListFile(1, {"x"}, p, 0));
-    EXPECT_FALSE(WriteCp936File(p, u"x"));
     EXPECT_FALSE(WriteUtf8FileWithBom(p, u"x"));
-    EXPECT_FALSE(AppendUtf8FileWithBom(p, u"x"));
     EXPECT_FALSE(WriteBufferFile(p, &byte, 1));
   }
   EXPECT_FALSE(fs::exists(dir / "nul"));
@@ -180,10 +127,7 @@ TEST(FileWriters, ReportAFullDisk) {
   const unsigned char byte = 1;
   EXPECT_FALSE(WriteUtf8File(full, u"x"));
   EXPECT_FALSE(WriteStringFile(full, "x"));
-  EXPECT_FALSE(WriteStringListFile(1, {"x"}, full, 0));
-  EXPECT_FALSE(WriteCp936File(full, u"x"));
   EXPECT_FALSE(WriteUtf8FileWithBom(full, u"x"));
-  EXPECT_FALSE(AppendUtf8FileWithBom(full, u"x"));
   EXPECT_FALSE(WriteBufferFile(full, &byte, 1));
 }
 
@@ -211,7 +155,6 @@ TEST(FileWriters, FailInAnUnwritableFolder) {
     chmod((locked / "old.xml").c_str(), 0444);
     int wrote = 0;
     wrote += WriteUtf8File(W(locked / "new.xml"), u"x");
-    wrote += AppendUtf8FileWithBom(W(locked / "new.txt"), u"x");
     wrote += WriteUtf8File(W(locked / "old.xml"), u"new");
     return wrote;
   });

@@ -285,27 +285,6 @@ TEST(MbsToWString, Utf8ThenCodePage936ElseEmpty) {
   }
 }
 
-TEST(WcsToMbsBuffer, ResultCodes) {
-  EXPECT_EQ(WcsToMbsBuffer(nullptr, nullptr, 0), -1);
-
-  char buffer[8] = {};
-  EXPECT_EQ(WcsToMbsBuffer(u"\u00E9t\u00E9", buffer, sizeof buffer), 0);
-  EXPECT_STREQ(buffer, "\xC3\xA9t\xC3\xA9");
-
-  char exact[5] = {};  // five bytes of text fit without room for a terminator
-  EXPECT_EQ(WcsToMbsBuffer(u"hello", exact, 5), 0);
-  EXPECT_EQ(std::string(exact, 5), "hello");
-
-  char small[4] = {};
-  EXPECT_EQ(WcsToMbsBuffer(u"hello", small, sizeof small), 6);
-  EXPECT_EQ(std::string(small, 4), std::string(4, '\0'));
-  EXPECT_EQ(WcsToMbsBuffer(u"hello", nullptr, 0), 6);
-
-  char untouched[4] = {};
-  EXPECT_EQ(WcsToMbsBuffer(u"", untouched, sizeof untouched), 1);
-  EXPECT_EQ(untouched[0], '\0');
-}
-
 struct NumberTexts {
   WString floats, ints, attribute;
   int twips = 0;

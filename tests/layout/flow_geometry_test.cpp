@@ -23,7 +23,6 @@ TEST(FlowGeometry, IntersectionGivesOverlapOrMinusGap) {
     EXPECT_FLOAT_EQ(IntersectRect(c.a, c.b).width, c.width);
     EXPECT_FLOAT_EQ(IntersectRect(c.b, c.a).width, c.width);
   }
-  EXPECT_FLOAT_EQ(IntersectRectGrown(Rect(0, 0, 10, 10), Rect(13, 0, 10, 10), 4).width, 1);
 }
 
 TEST(FlowGeometry, UnionCoversBoth) {

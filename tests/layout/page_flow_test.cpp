@@ -23,32 +23,33 @@ PageBuilder SamplePage() {
 TEST(RunPageFlow, EachOutputGetsItsPasses) {
   struct Case {
     FlowTarget target;
-    int option;
+    LayoutMode mode;
     std::string dump;
   } cases[] = {
-      // Word with the flow option: formatted paragraphs (Q) and spacers (S).
-      {FlowTarget::kWord, 1, "Q"},
-      // Word without it: raw blocks stay as extracted.
-      {FlowTarget::kWord, 0, "B\n P\n  L aaaa"},
+      // Word laid out flowing: formatted paragraphs (Q) and spacers (S).
+      {FlowTarget::kWord, LayoutMode::kFlowing, "Q"},
+      // Word as extracted: raw blocks stay as they are.
+      {FlowTarget::kWord, LayoutMode::kAsExtracted, "B\n P\n  L aaaa"},
       // Text: the flow without spacing.
-      {FlowTarget::kPlainText, 0, "B\n P\n  L aaaa"},
+      {FlowTarget::kPlainText, LayoutMode::kAsExtracted, "B\n P\n  L aaaa"},
       // Slides: the table floats.
-      {FlowTarget::kSlide, 0, "Q"},
+      {FlowTarget::kSlide, LayoutMode::kAsExtracted, "Q"},
       // Spreadsheets: the table stays in the flow, no spacing.
-      {FlowTarget::kSheet, 0, "B\n P\n  L aaaa"},
+      {FlowTarget::kSheet, LayoutMode::kAsExtracted, "B\n P\n  L aaaa"},
       // E-books: lines join into reflowed paragraphs; the table stays in its area.
-      {FlowTarget::kBook, 0, "B\n P\n  Q"},
+      {FlowTarget::kBook, LayoutMode::kAsExtracted, "B\n P\n  Q"},
   };
   for (const Case& c : cases) {
     PageBuilder b = SamplePage();
-    RunPageFlow(b.page(), c.target, c.option);
+    RunPageFlow(b.page(), c.target, c.mode);
     std::string dump = DumpPage(b.page());
     EXPECT_NE(dump.find(c.dump), std::string::npos) << static_cast<int>(c.target) << "\n" << dump;
     bool tableFloats = dump.find("F\n") != std::string::npos;
     EXPECT_EQ(tableFloats, c.target == FlowTarget::kSlide) << static_cast<int>(c.target) << "\n"
                                                            << dump;
-    EXPECT_EQ(b.page()->tableAreas.empty(),
-              c.target != FlowTarget::kBook && !(c.target == FlowTarget::kWord && c.option == 0))
+    const bool wordAsExtracted =
+        c.target == FlowTarget::kWord && c.mode == LayoutMode::kAsExtracted;
+    EXPECT_EQ(b.page()->tableAreas.empty(), c.target != FlowTarget::kBook && !wordAsExtracted)
         << static_cast<int>(c.target);
   }
 }

@@ -171,10 +171,3 @@ TEST(ModelFloat, FloatItemDeletesItsObject) {
   }
   EXPECT_EQ(deaths, 1);
 }
-
-TEST(ModelHelpers, FloatOrderAndRoot) {
-  EXPECT_TRUE(IsFloatGreater(1, 2));
-  EXPECT_FALSE(IsFloatGreater(2, 2));
-  EXPECT_FALSE(IsFloatGreater(3, 2));
-  EXPECT_FLOAT_EQ(SqrtF(2.25f), 1.5f);
-}

@@ -22,7 +22,7 @@ TEST(PreviewSession, OpensAStackOfThePagesAndRecordsWhereItDrewThem) {
   pdf.Save(dir / "two.pdf");
   std::map<int, int> rotations;
   PreviewSession session(Utf8ToWide((dir / "two.pdf").string()), "", "",
-                         MeasureTextIgnoringPowerPoint, [&rotations](int page) {
+                         MeasureText, [&rotations](int page) {
                            const auto found = rotations.find(page);
                            return found == rotations.end() ? 0 : found->second;
                          });
@@ -41,7 +41,7 @@ TEST(PreviewSession, OpensAStackOfThePagesAndRecordsWhereItDrewThem) {
 }
 
 TEST(PreviewSession, AMissingFileShowsBlankAndDetectsNothing) {
-  PreviewSession missing(u"/nonexistent/missing.pdf", "", "", MeasureTextIgnoringPowerPoint,
+  PreviewSession missing(u"/nonexistent/missing.pdf", "", "", MeasureText,
                          [](int) { return 0; });
   EXPECT_FALSE(missing.IsOpen());
   EXPECT_EQ(missing.Stack().RenderView(50, 50).picture.At(25, 25), CPageStack::kBackground);

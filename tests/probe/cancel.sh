@@ -38,7 +38,7 @@ pid=$!
 # The signal goes once the job has begun (its Word writer has made its working folder), however
 # slowly a loaded machine or a sanitizer build starts the program; then the library is reading.
 for _ in $(seq 300); do
-  [ -n "$(find "$T/tmp" -name TempCreateDir 2>/dev/null)" ] && break
+  [ -n "$(find "$T/tmp" -name 'package-*' 2>/dev/null)" ] && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done

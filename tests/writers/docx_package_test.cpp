@@ -116,7 +116,7 @@ TEST(DocxPackage, EveryPartIsTypedWellFormedAndReachable) {
     EXPECT_EQ(entries.count(part), 1u) << part;
   }
   // The working folder is gone once the package is written.
-  EXPECT_FALSE(std::filesystem::exists(dir / "tmp" / "TempCreateDir"));
+  EXPECT_TRUE(fixture::FoldersIn((dir / "tmp").string()).empty());
 }
 
 std::vector<std::unique_ptr<nsPDFData::CTextPage>> NumberedPages(int count) {
@@ -272,7 +272,9 @@ TEST(DocxPackage, PictureThatCannotBeStoredFailsTheJobWithoutAnOutput) {
   job.tempFolder = Utf8ToWide(dir.str());
   CDocxWriter writer;
   ASSERT_TRUE(writer.Begin(job));
-  std::filesystem::remove_all(dir / "TempCreateDir" / "word" / "media");
+  const std::vector<std::string> working = fixture::FoldersIn(dir.str());
+  ASSERT_EQ(working.size(), 1u);
+  std::filesystem::remove_all(std::filesystem::path(working.front()) / "word" / "media");
   auto page = MakePage();
   fixture::AddPicture(*page, Rect(10, 10, 20, 20), fixture::MakeJpeg(2, 2, 1, 2, 3), 1);
   writer.AddPage(*page, 1);

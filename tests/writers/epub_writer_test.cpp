@@ -199,7 +199,7 @@ TEST_F(EpubWriterTest, EndWithoutPagesWritesNoBookAndFails) {
   EXPECT_FALSE(writer.PicturesFolder().empty());
   EXPECT_FALSE(writer.End());
   EXPECT_FALSE(fs::exists(dir_ / "book.epub"));
-  EXPECT_FALSE(fs::exists(dir_ / "temp" / "EPubDir"));
+  EXPECT_TRUE(fixture::FoldersIn((dir_ / "temp").string()).empty());
 }
 
 TEST_F(EpubWriterTest, LinksResolveAcrossChaptersAndOutsideTheJobAreText) {
@@ -233,7 +233,7 @@ TEST_F(EpubWriterTest, LinksResolveAcrossChaptersAndOutsideTheJobAreText) {
     writer.AddPage(*page, p);
   }
   ASSERT_TRUE(writer.End());
-  EXPECT_FALSE(fs::exists(dir_ / "temp" / "EPubDir"));
+  EXPECT_TRUE(fixture::FoldersIn((dir_ / "temp").string()).empty());
 
   const std::string bytes = ReadText(dir_ / "book.epub");
   // "mimetype" comes first and is stored: the local header's method is 0 and the name follows.

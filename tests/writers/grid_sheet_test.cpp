@@ -306,7 +306,7 @@ TEST(GridExport, PerPageWorkbooksListEverySheetAndLeaveNoWorkingFolder) {
       writer.AddPage(*page, position);
     }
     ASSERT_TRUE(writer.End());
-    EXPECT_FALSE(fs::exists(temp / "TempCreateDir"));
+    EXPECT_TRUE(fixture::FoldersIn(temp.str()).empty());
     const auto entries = fixture::ReadZip((temp / name).string());
     for (const char* part : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml",
                              "xl/worksheets/sheet3.xml", "xl/theme/theme1.xml"}) {

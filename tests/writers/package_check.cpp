@@ -1,6 +1,8 @@
 #include "writers/package_check.h"
 
 #include <unzip.h>
+
+#include <filesystem>
 #include <pugixml.hpp>
 
 namespace fixture {
@@ -129,6 +131,15 @@ int CountOf(const std::string& text, const std::string& needle) {
     ++count;
   }
   return count;
+}
+
+std::vector<std::string> FoldersIn(const std::string& folder) {
+  std::vector<std::string> folders;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.is_directory(error)) folders.push_back(entry.path().string());
+  }
+  return folders;
 }
 
 }  // namespace fixture

@@ -18,4 +18,8 @@ std::vector<std::string> PackageProblems(const std::map<std::string, std::string
 // The number of non-overlapping occurrences of `needle` in `text`.
 int CountOf(const std::string& text, const std::string& needle);
 
+// The paths of the folders directly inside `folder`: the package working folders a writer left
+// behind in its temporary folder. Empty when there are none or `folder` does not exist.
+std::vector<std::string> FoldersIn(const std::string& folder);
+
 }  // namespace fixture

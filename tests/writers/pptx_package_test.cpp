@@ -73,7 +73,7 @@ TEST(PptxPackage, PartsSlidesAndMediaOfAJob) {
   EXPECT_EQ(CountOf(presentation, "<p:sldId "), 2);
   EXPECT_EQ(CountOf(entries.at("[Content_Types].xml"), "presentationml.slide+xml"), 2);
   // Nothing is left in the working folder.
-  EXPECT_FALSE(std::filesystem::exists(dir / "tmp" / "TempCreateDir"));
+  EXPECT_TRUE(fixture::FoldersIn((dir / "tmp").string()).empty());
 }
 
 TEST(PptxPackage, ThumbnailIsTheFirstPagePictureWhenThereIsOne) {
@@ -120,7 +120,7 @@ TEST(PptxPackage, EndReportsAPackageThatCouldNotBeMade) {
   std::ifstream in(dir / "kept.pptx");
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
             "keep me");
-  EXPECT_FALSE(std::filesystem::exists(dir / "tmp" / "TempCreateDir"));
+  EXPECT_TRUE(fixture::FoldersIn((dir / "tmp").string()).empty());
 }
 
 // No pages: an empty slide list and the smallest slide the format allows; no slide parts named.

@@ -55,7 +55,7 @@ TEST(XlsxWriter, WorkbookHoldsRowsTablesMergesAndNumbers) {
   ASSERT_TRUE(writer.Begin(SheetJob(output, temp, 1)));
   writer.AddPage(*TablePage("Müller Straße Łódź"), 1);
   ASSERT_TRUE(writer.End());
-  EXPECT_FALSE(fs::exists(temp / "TempCreateDir"));
+  EXPECT_TRUE(fixture::FoldersIn(temp.str()).empty());
 
   const auto entries = fixture::ReadZip(output.string());
   EXPECT_TRUE(fixture::PackageProblems(entries).empty());
@@ -162,7 +162,7 @@ TEST(XlsxWriter, EndFailsWhenThePackageCannotBeWritten) {
   ASSERT_TRUE(writer.Begin(SheetJob(temp / "missing" / "out.xlsx", temp, 1)));
   writer.AddPage(*TablePage("text"), 1);
   EXPECT_FALSE(writer.End());
-  EXPECT_FALSE(fs::exists(temp / "TempCreateDir"));
+  EXPECT_TRUE(fixture::FoldersIn(temp.str()).empty());
 }
 
 TEST(CsvWriter, FilesAreUtf8WithEveryRow) {

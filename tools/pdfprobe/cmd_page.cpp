@@ -30,7 +30,7 @@ int RunPage(const std::vector<std::string>& args) {
   if (!OpenForText(processor, args[0], pageNumber)) return 1;
   ProcessorSettings settings = processor.Settings();
   settings.output = OutputProfileOfFormat(*format);
-  settings.wordFlowOption = 1;  // as every conversion job sets it
+  settings.layoutMode = LayoutMode::kFlowing;  // as every conversion job sets it
   processor.SetSettings(settings);
   if (ocr) PrepareOcr(processor, args[5]);
   // Tables are detected as a conversion by table borders detects them.

@@ -16,7 +16,7 @@ bool OpenForText(CDocProcessor& processor, const std::string& path, int pageNumb
   ProcessorSettings settings = processor.Settings();
   // Word, without the flow passes: the page keeps its lines.
   settings.output = OutputProfileOfFormat(kFormatDocx);
-  settings.wordFlowOption = 0;
+  settings.layoutMode = LayoutMode::kAsExtracted;
   processor.SetSettings(settings);
   const int pages = processor.Open(Utf8ToWide(path), password, password);
   if (pages < 0) {

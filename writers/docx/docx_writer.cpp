@@ -8,7 +8,6 @@
 
 #include "foundation/files.h"
 #include "foundation/paths.h"
-#include "foundation/zip.h"
 #include "writers/docx/ocr_page_markup.h"
 #include "writers/docx/package.h"
 
@@ -18,24 +17,20 @@ bool CDocxWriter::Begin(const WriterJob& job) {
   textStyles_ = DocxTextStyles();
   job_.textStyles = &textStyles_;
   writeFailed_ = false;
-  templatesCopied_ = false;
   documentClosed_ = true;
   outputPath_ = job.outputPath;
   programFolder_ = job.programFolder;
   ocr_ = job.ocr;
   job_.pageCount = job.pageCount;
   job_.pdfPages = job.pdfPages;
-  // Never work at the file-system root: without a temporary folder there is no working folder.
-  const WString temp = job.tempFolder.empty() ? SystemTempFolderW() : job.tempFolder;
-  if (temp.empty()) {
+  if (!package_.Create(job.tempFolder)) {
     job_.workFolder.clear();
     writeFailed_ = true;
     return false;
   }
-  job_.workFolder = temp + u"/TempCreateDir";
-  DeleteFolderTree(job_.workFolder);
+  job_.workFolder = package_.Path();
   CreateWorkFolders();
-  templatesCopied_ = CopyTemplates();
+  package_.CopyTemplateParts(programFolder_ + u"/Resource/DocxRes", DocxTemplateParts());
   OpenDocument();
   return true;
 }
@@ -46,16 +41,6 @@ void CDocxWriter::CreateWorkFolders() {
                                u"word/media", u"word/media/image"}) {
     MakeFolder(job_.workFolder + u"/" + name);
   }
-}
-
-bool CDocxWriter::CopyTemplates() {
-  bool all = true;
-  const WString resources = programFolder_ + u"/Resource/DocxRes";
-  for (const DocxTemplatePart& part : DocxTemplateParts()) {
-    if (!CopyFileReplacing(resources + part.source, job_.workFolder + part.destination))
-      all = false;
-  }
-  return all;
 }
 
 void CDocxWriter::CopyThumbnail(const nsPDFData::CTextPage& page) {
@@ -114,11 +99,8 @@ bool CDocxWriter::FinishPackage(bool documentWritten) {
   // A package with a missing part (a template, the document, its relationships or styles, a
   // picture that a relationship names, a spilled run of pages) is unreadable or incomplete: it
   // then does not replace the output at all.
-  if (!templatesCopied_ || !documentWritten || !relationshipsWritten || !stylesWritten ||
-      writeFailed_) {
-    return false;
-  }
-  return ZipFolderToFile(outputPath_, job_.workFolder) == ZipResult::kOk;
+  return package_.Finish(outputPath_,
+                         documentWritten && relationshipsWritten && stylesWritten && !writeFailed_);
 }
 
 bool CDocxWriter::AddTextStyles() {
@@ -139,12 +121,12 @@ bool CDocxWriter::End() {
     WriteToDocument(BuildClosingSectionXml(lastPageWidth_, lastPageHeight_));
     documentClosed_ = true;
   }
-  const bool ok = !job_.workFolder.empty() && FinishPackage(CloseDocument());
+  const bool ok = package_.IsOpen() && FinishPackage(CloseDocument());
   Abort();
   return ok;
 }
 
 void CDocxWriter::Abort() {
   if (document_.is_open()) document_.close();
-  if (!job_.workFolder.empty()) DeleteFolderTree(job_.workFolder);
+  package_.Remove();
 }

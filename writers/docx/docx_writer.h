@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "writers/common/output_writer.h"
+#include "writers/common/package_folder.h"
 #include "writers/docx/page_markup.h"
 #include "writers/docx/relationships.h"
 
@@ -19,7 +20,6 @@ class CDocxWriter final : public OutputWriter {
 
  private:
   void CreateWorkFolders();
-  bool CopyTemplates();
   void CopyThumbnail(const nsPDFData::CTextPage& page);
   // word/document.xml, open from Begin to End: its start, each page's markup, its end. A failed
   // write marks the job failed.
@@ -31,7 +31,8 @@ class CDocxWriter final : public OutputWriter {
 
   WString outputPath_;
   WString programFolder_;
-  DocxJobContext job_;  // positions and working folder, as the page markup reads them
+  PackageFolder package_;
+  DocxJobContext job_;  // positions and the package folder's path, as the page markup reads them
   std::ofstream document_;
   DocxRelationshipList relationships_;
   // The job's pages were read by OCR: they are laid out from their words' boxes, as the layout
@@ -40,8 +41,6 @@ class CDocxWriter final : public OutputWriter {
   DocxTextStyles textStyles_;  // named by the pages' paragraphs, added to the styles part at End
   // A part or page picture of this job could not be written; End reports it.
   bool writeFailed_ = false;
-  // Every template part reached the working folder; without them no package is made.
-  bool templatesCopied_ = false;
   // Whether the markup so far ends with the document's closing section, and the size of the
   // last page written (for closing a job that ended early).
   bool documentClosed_ = true;

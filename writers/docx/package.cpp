@@ -26,8 +26,8 @@ XmlElement RelationshipElement(int id, const WString& type, const WString& targe
 
 }  // namespace
 
-const std::vector<DocxTemplatePart>& DocxTemplateParts() {
-  static const std::vector<DocxTemplatePart> kParts = {
+const std::vector<PackageTemplatePart>& DocxTemplateParts() {
+  static const std::vector<PackageTemplatePart> kParts = {
       {u"/_rels/temp.rels", u"/_rels/.rels"},
       {u"/docProps/app.xml", u"/docProps/app.xml"},
       {u"/docProps/core.xml", u"/docProps/core.xml"},

@@ -3,14 +3,11 @@
 #include <vector>
 
 #include "foundation/wstring.h"
+#include "writers/common/package_folder.h"
 #include "writers/docx/relationships.h"
 
-// A template part copied from Resource/DocxRes (source) into the working folder (destination).
-struct DocxTemplatePart {
-  const char16_t* source;
-  const char16_t* destination;
-};
-const std::vector<DocxTemplatePart>& DocxTemplateParts();
+// The template parts copied from Resource/DocxRes into the working folder.
+const std::vector<PackageTemplatePart>& DocxTemplateParts();
 
 // word/document.xml before and after the page markup.
 const WString& DocxDocumentStart();

@@ -11,7 +11,6 @@
 #include "foundation/files.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
-#include "foundation/zip.h"
 #include "writers/epub/book_id.h"
 #include "writers/epub/book_parts.h"
 
@@ -43,32 +42,27 @@ bool CEpubWriter::Begin(const WriterJob& job) {
   pageBodies_.clear();
   anchorPositions_.clear();
   bookId_ = NewBookId();
-  const WString temp = job.tempFolder.empty() ? SystemTempFolderW() : job.tempFolder;
-  if (temp.empty()) {
-    workFolder_.clear();
-    imagesFolder_.clear();
-    return false;
-  }
-  workFolder_ = temp + u"/EPubDir";
-  imagesFolder_ = workFolder_ + u"/OEBPS/Images";
-  textFolder_ = workFolder_ + u"/OEBPS/Text";
+  imagesFolder_.clear();
+  textFolder_.clear();
+  if (!package_.Create(job.tempFolder)) return false;
+  const WString& folder = package_.Path();
+  imagesFolder_ = folder + u"/OEBPS/Images";
+  textFolder_ = folder + u"/OEBPS/Text";
   book_.imagesFolder = imagesFolder_;
-  DeleteFolderTree(workFolder_);
-  const bool ok = MakeFolder(workFolder_ + u"/META-INF") && MakeFolder(imagesFolder_) &&
+  const bool ok = MakeFolder(folder + u"/META-INF") && MakeFolder(imagesFolder_) &&
                   MakeFolder(textFolder_) &&
-                  WriteStringFile(workFolder_ + u"/mimetype", "application/epub+zip") &&
-                  WriteStringFile(workFolder_ + u"/META-INF/container.xml", ContainerXml()) &&
-                  WriteStringFile(workFolder_ + u"/OEBPS/toc.ncx", NavigationMap(title_, bookId_));
+                  WriteStringFile(folder + u"/mimetype", "application/epub+zip") &&
+                  WriteStringFile(folder + u"/META-INF/container.xml", ContainerXml()) &&
+                  WriteStringFile(folder + u"/OEBPS/toc.ncx", NavigationMap(title_, bookId_));
   if (!ok) {
-    DeleteFolderTree(workFolder_);
-    workFolder_.clear();
+    package_.Remove();
     imagesFolder_.clear();
   }
   return ok;
 }
 
 void CEpubWriter::AddPage(nsPDFData::CTextPage& page, int position) {
-  if (workFolder_.empty()) return;
+  if (!package_.IsOpen()) return;
   EpubPageMarkup markup = BuildPageXhtml(page, position, book_);
   for (int anchor : markup.anchors) anchorPositions_.emplace(anchor, position);
   pageBodies_.push_back(std::move(markup.text));
@@ -134,27 +128,27 @@ std::vector<int> CEpubWriter::PictureFiles() const {
 }
 
 bool CEpubWriter::End() {
-  if (workFolder_.empty()) return false;
-  bool ok = !pageBodies_.empty();
-  if (ok) {
+  if (!package_.IsOpen()) return false;
+  bool partsWritten = !pageBodies_.empty();
+  if (partsWritten) {
     PackageContents contents;
     contents.title = title_;
     contents.bookId = bookId_;
     contents.chapterCount = ChapterCount(static_cast<int>(pageBodies_.size()));
     contents.pictureNumbers = PictureFiles();
     contents.hasCover = FileExists(imagesFolder_ + u"/cover.jpg");
-    ok = WriteChapters() &&
-         WriteStringFile(workFolder_ + u"/OEBPS/content.opf", PackageDocument(contents)) &&
-         ZipFolderToFile(outputPath_, workFolder_, u"mimetype") == ZipResult::kOk;
+    partsWritten = WriteChapters() && WriteStringFile(package_.Path() + u"/OEBPS/content.opf",
+                                                      PackageDocument(contents));
   }
-  DeleteFolderTree(workFolder_);
+  // "mimetype" goes first and uncompressed: readers identify the book by it.
+  const bool ok = package_.Finish(outputPath_, partsWritten, u"mimetype");
   pageBodies_.clear();
   anchorPositions_.clear();
   return ok;
 }
 
 void CEpubWriter::Abort() {
-  if (!workFolder_.empty()) DeleteFolderTree(workFolder_);
+  package_.Remove();
   pageBodies_.clear();
   anchorPositions_.clear();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "writers/common/output_writer.h"
+#include "writers/common/package_folder.h"
 #include "writers/epub/page_xhtml.h"
 
 class CEpubWriter final : public OutputWriter {
@@ -29,7 +30,7 @@ class CEpubWriter final : public OutputWriter {
   std::vector<int> PictureFiles() const;
 
   WString outputPath_;
-  WString workFolder_;
+  PackageFolder package_;
   WString imagesFolder_;
   WString textFolder_;
   WString title_;

@@ -3,26 +3,10 @@
 #include "writers/pptx/pptx_writer.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "foundation/files.h"
-#include "foundation/paths.h"
 #include "foundation/text.h"
-#include "foundation/zip.h"
 #include "writers/pptx/pptx_package.h"
-
-namespace {
-
-bool RenameFile(const WString& from, const WString& to) {
-  std::string source, destination;
-  if (!NativePath(from, source) || !NativePath(to, destination)) return false;
-  std::error_code error;
-  std::filesystem::rename(source, destination, error);
-  return !error;
-}
-
-}  // namespace
 
 bool CPptxWriter::Begin(const WriterJob& job) {
   outputPath_ = job.outputPath;
@@ -34,26 +18,22 @@ bool CPptxWriter::Begin(const WriterJob& job) {
   slidesWritten_ = 0;
   maxPageWidth_ = 0;
   maxPageHeight_ = 0;
-  templatesCopied_ = false;
-  // Never work at the file-system root: without a temporary folder there is no working folder.
-  const WString temp = job.tempFolder.empty() ? SystemTempFolderW() : job.tempFolder;
-  if (temp.empty()) return false;
-  job_.workFolder = temp + u"/TempCreateDir";
-  DeleteFolderTree(job_.workFolder);
-  templatesCopied_ = PrepareWorkFolder();
+  foldersMade_ = false;
+  if (!package_.Create(job.tempFolder)) return false;
+  job_.workFolder = package_.Path();
+  PrepareWorkFolder();
   return true;
 }
 
-bool CPptxWriter::PrepareWorkFolder() {
-  bool ok = MakeFolder(job_.workFolder) &&
-            CopyFolderTree(programFolder_ + u"/Resource/PptxRes", job_.workFolder) &&
-            RenameFile(job_.workFolder + u"/_rels/temp.rels", job_.workFolder + u"/_rels/.rels");
+void CPptxWriter::PrepareWorkFolder() {
+  if (package_.CopyTemplateTree(programFolder_ + u"/Resource/PptxRes"))
+    package_.MovePart(u"/_rels/temp.rels", u"/_rels/.rels");
   // The folders of the generated parts are made here, not shipped as empty template folders.
+  foldersMade_ = true;
   for (const char16_t* name :
        {u"ppt", u"ppt/_rels", u"ppt/slides", u"ppt/slides/_rels", u"ppt/media"}) {
-    if (!MakeFolder(job_.workFolder + u"/" + name)) ok = false;
+    if (!MakeFolder(job_.workFolder + u"/" + name)) foldersMade_ = false;
   }
-  return ok;
 }
 
 void CPptxWriter::CopyThumbnail(const nsPDFData::CTextPage& page) {
@@ -89,16 +69,14 @@ bool CPptxWriter::WritePackageParts() {
 }
 
 bool CPptxWriter::End() {
-  if (job_.workFolder.empty()) return false;
+  if (!package_.IsOpen()) return false;
   // Every position must have its slide: a package that lists a missing slide is unreadable, and
   // one that leaves a page out is incomplete.
   const bool complete = slidesWritten_ == job_.pageCount;
-  const bool ok = templatesCopied_ && complete && !job_.writeFailed && WritePackageParts() &&
-                  ZipFolderToFile(outputPath_, job_.workFolder) == ZipResult::kOk;
+  const bool ok = package_.Finish(
+      outputPath_, foldersMade_ && complete && !job_.writeFailed && WritePackageParts());
   Abort();
   return ok;
 }
 
-void CPptxWriter::Abort() {
-  if (!job_.workFolder.empty()) DeleteFolderTree(job_.workFolder);
-}
+void CPptxWriter::Abort() { package_.Remove(); }

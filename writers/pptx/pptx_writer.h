@@ -4,6 +4,7 @@
 // (the template parts copied from Resource/PptxRes, then a slide part, its relationships and its
 // media files per page) and zipped into the output when the job ends.
 #include "writers/common/output_writer.h"
+#include "writers/common/package_folder.h"
 #include "writers/pptx/slide_markup.h"
 
 class CPptxWriter final : public OutputWriter {
@@ -16,7 +17,8 @@ class CPptxWriter final : public OutputWriter {
   void Abort() override;
 
  private:
-  bool PrepareWorkFolder();
+  // Copies the templates and makes the folders of the generated parts.
+  void PrepareWorkFolder();
   // The first page's picture (OCR pages have one) becomes the package's thumbnail; without one
   // the template's stays.
   void CopyThumbnail(const nsPDFData::CTextPage& page);
@@ -24,10 +26,12 @@ class CPptxWriter final : public OutputWriter {
 
   WString outputPath_;
   WString programFolder_;
-  PptxJobContext job_;
+  PackageFolder package_;
+  PptxJobContext job_;  // positions and the package folder's path, as the slide markup reads them
   int slidesWritten_ = 0;
   // The largest page width and height of the job: the slide size.
   float maxPageWidth_ = 0;
   float maxPageHeight_ = 0;
-  bool templatesCopied_ = false;
+  // Every folder of the generated parts was made.
+  bool foldersMade_ = false;
 };

@@ -22,7 +22,8 @@ bool CGridSheetExport::Begin(const WriterJob& job) {
   measure_ = job.measure;
   pageCount_ = job.pageCount;
   if (settings_.fileKind == SheetFileKind::kCsvFolder) return MakeFolder(job.outputPath);
-  if (!package_.Prepare(job)) return false;
+  if (!package_.Create(job.tempFolder)) return false;
+  package_.CopyTemplateTree(job.programFolder + u"/Resource/XlsxRes");
   workbook_ = std::make_unique<CGridWorkbook>(package_.Path(), pageCount_, settings_.oneSheet,
                                               settings_.keepFormatting, measure_);
   return true;

@@ -8,7 +8,7 @@
 
 #include "model/text_grid.h"
 #include "writers/common/output_writer.h"
-#include "writers/xlsx/sheet_package_folder.h"
+#include "writers/common/package_folder.h"
 #include "writers/xlsx/table_sheet_options.h"
 
 class CGridWorkbook;
@@ -47,6 +47,6 @@ class CGridSheetExport final : public OutputWriter {
   std::vector<GridTable> pageTables_;  // one-sheet jobs: the tables of the pages so far
   int pageCount_ = 0;
   bool sheetWritten_ = false;  // one-sheet jobs: the stacked table has been written
-  CSheetPackageFolder package_;
+  PackageFolder package_;
   bool failed_ = false;
 };

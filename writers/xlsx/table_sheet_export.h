@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "writers/common/output_writer.h"
-#include "writers/xlsx/sheet_package_folder.h"
+#include "writers/common/package_folder.h"
 #include "writers/xlsx/table_sheet_options.h"
 
 class CXlsxTableWriter;
@@ -30,5 +30,5 @@ class CTableSheetExport final : public OutputWriter {
   std::unique_ptr<CXlsxTableWriter> xlsxWriter_;
   std::unique_ptr<CCsvTableWriter> csvWriter_;
   WString outputPath_;
-  CSheetPackageFolder package_;
+  PackageFolder package_;
 };

@@ -1,0 +1,54 @@
+#pragma once
+// The working folder of one package job (Word, PowerPoint, Excel, e-book): a folder of the job's
+// own below the temporary folder, filled with the template parts of a folder of Resource/ and the
+// parts the writer adds, zipped into the output when the job ends, and removed with everything in
+// it when the job ends, is abandoned or the object goes away. Its name is made unique when it is
+// created, so two jobs running at once in one process never write into each other's folder.
+#include <vector>
+
+#include "foundation/wstring.h"
+
+// A template file copied from a template folder (source) to its place in the package
+// (destination); both are paths below their folders starting with "/".
+struct PackageTemplatePart {
+  const char16_t* source;
+  const char16_t* destination;
+};
+
+class PackageFolder {
+ public:
+  PackageFolder() = default;
+  ~PackageFolder();
+  PackageFolder(const PackageFolder&) = delete;
+  PackageFolder& operator=(const PackageFolder&) = delete;
+
+  // Removes any earlier folder of this object and makes a new, empty one below `tempFolder`
+  // (empty: the process's temporary folder; made when missing). False when no folder can be made
+  // there; the object then has none.
+  bool Create(const WString& tempFolder);
+  bool IsOpen() const { return !path_.empty(); }
+  // The folder's path; empty while there is none.
+  const WString& Path() const { return path_; }
+
+  // Copies the template folder `source` with everything below it into the working folder.
+  bool CopyTemplateTree(const WString& source);
+  // Copies each listed file of the template folder `source` to its place.
+  bool CopyTemplateParts(const WString& source, const std::vector<PackageTemplatePart>& parts);
+  // Moves a part within the working folder: templates stored under a name of their own (a
+  // folder of Resource/ keeps no file named ".rels") move to the name the package needs.
+  bool MovePart(const WString& from, const WString& to);
+
+  // Zips the folder into `outputPath` when every template step succeeded and the writer's own
+  // parts are complete (`partsWritten`), then removes the folder. `firstEntry`, when given, is
+  // the file stored first and uncompressed. False when no package was written: the output then
+  // keeps what it held before.
+  bool Finish(const WString& outputPath, bool partsWritten, const WString& firstEntry = WString());
+  // Removes the folder with everything in it; nothing when there is none.
+  void Remove();
+
+ private:
+  WString path_;
+  // Every template copy or move since Create succeeded: a package without all of its template
+  // parts would not open, so it never replaces the output.
+  bool templatesComplete_ = false;
+};
