@@ -57,10 +57,10 @@ InstallerPanel::InstallerPanel(UiServices& ui, InstallerSetup setup, QWidget* pa
 
 InstallerPanel::~InstallerPanel() = default;
 
-bool InstallerPanel::StartInstallerDownload(const QString& url, const QString& sha256) {
+bool InstallerPanel::StartInstallerDownload(const UpdateDescription& offered) {
   progressText_->setText(ProgressText(0));
   progressBar_->setValue(0);
-  if (!fetch_->Start(url.toStdString(), sha256.toStdString())) return false;
+  if (!fetch_->Start(offered)) return false;
   progressTimer_.start();
   return true;
 }
@@ -90,6 +90,13 @@ void InstallerPanel::ShowFailure(InstallerFailure failure, const std::string& st
   switch (failure) {
     case InstallerFailure::kBadAddress:
       ui_.ShowMessage(this, Tr(420), Tr("update.urlError"), false);
+      break;
+    case InstallerFailure::kBadPackage:
+      ui_.ShowMessage(this, Tr(420), Tr("update.badPackage"), false);
+      break;
+    case InstallerFailure::kTooSlow:
+      // The partial file stays, so the next try continues where this one stopped.
+      ui_.ShowMessage(this, Tr("update.status"), Tr("update.tooSlow"), false);
       break;
     case InstallerFailure::kCannotConnect:
       // The panel stays with its last texts, as after a lost connection.

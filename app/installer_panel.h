@@ -20,8 +20,9 @@ class InstallerPanel final : public QWidget, public InstallerView {
   InstallerPanel(UiServices& ui, InstallerSetup setup, QWidget* parent);
   ~InstallerPanel() override;
 
-  // Starts downloading the installer; false when the address or digest was refused.
-  bool StartInstallerDownload(const QString& url, const QString& sha256);
+  // Starts downloading the installer the signed description names; false when its address,
+  // digest, size or file name was refused.
+  bool StartInstallerDownload(const UpdateDescription& offered);
   // The Cancel button: stops the download and hides the update dialog.
   void OnCancelDownload();
   // Writes what has arrived and shows the figures (every half second while downloading).

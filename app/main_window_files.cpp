@@ -17,6 +17,7 @@
 #include "app/preview_pane.h"
 #include "app/string_table.h"
 #include "app/ui_services.h"
+#include "foundation/regular_file.h"
 #include "foundation/settings.h"
 #include "foundation/text.h"
 
@@ -38,6 +39,12 @@ TableMethod MainWindow::TableDetectMethod() const {
 }
 
 bool MainWindow::ImportOne(const QString& path, QString& errors, bool& anyLocked, int& firstRow) {
+  // A named pipe or a device is no PDF file; opening a pipe would wait for a writer for ever.
+  if (IsNonRegularFile(QFile::encodeName(path).toStdString())) {
+    if (errors.isEmpty()) errors = Tr(424);
+    errors += QStringLiteral("\r\n    \"") + path + u'"';
+    return false;
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;  // unreadable files vanish silently
   const qint64 length = file.size();

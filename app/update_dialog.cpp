@@ -154,9 +154,7 @@ void UpdateDialog::Poll() {
 void UpdateDialog::OnUpdate() {
   ShowOnly({});
   panel_->show();
-  const UpdateDescription& offered = check_->Offered();
-  panel_->StartInstallerDownload(QString::fromStdString(offered.installerUrl),
-                                 QString::fromStdString(offered.installerSha256));
+  panel_->StartInstallerDownload(check_->Offered());
 }
 
 void UpdateDialog::OnSkipVersion() {

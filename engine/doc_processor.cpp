@@ -19,6 +19,7 @@
 #include "engine/processor_state.h"
 #include "engine/render.h"
 #include "foundation/paths.h"
+#include "foundation/regular_file.h"
 #include "foundation/text.h"
 
 namespace {
@@ -55,15 +56,15 @@ std::vector<std::string> PasswordForms(const std::string& password) {
   return forms;
 }
 
-// Opens the file for reading; null for a missing, unreadable or non-regular file.
+// Opens the file for reading; null for a missing, unreadable or non-regular file. The file is
+// checked before it is read and opened without blocking, so a named pipe in place of a PDF is
+// refused at once instead of waiting for a writer that never comes.
 std::FILE* OpenPdfFile(const std::string& native) {
-  std::FILE* file = std::fopen(native.c_str(), "rb");
-  if (file == nullptr) return nullptr;
-  struct stat info;
-  if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-    std::fclose(file);
-    return nullptr;
-  }
+  RegularFileStatus status = RegularFileStatus::kOk;
+  const int fd = OpenRegularFileForReading(native, status);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) ::close(fd);
   return file;
 }
 

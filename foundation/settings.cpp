@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "foundation/atomic_write.h"
+#include "foundation/regular_file.h"
 #include "foundation/text.h"
 
 namespace {
@@ -54,28 +56,43 @@ bool MakeFolders(const std::string& folder) {
   return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-// false with errno set when the file exists but can't be read.
+// The largest settings file read. A real one holds a few dozen short values, a few kilobytes;
+// one of a megabyte or more is damaged (or something else put in its place) and is not read.
+constexpr std::int64_t kMaxSettingsBytes = 1024 * 1024;
+
+// Says on stderr why the settings file is not used, once for each file and problem, so a
+// damaged file is noticed without a line for every one of the many reads.
+void WarnOnceUnusable(const std::string& path, RegularFileStatus status) {
+  static std::mutex lock;
+  static std::string lastWarned;  // path and problem of the last warning
+  const std::string warning = path + '\n' + std::to_string(static_cast<int>(status));
+  {
+    const std::lock_guard<std::mutex> guard(lock);
+    if (warning == lastWarned) return;
+    lastWarned = warning;
+  }
+  if (status == RegularFileStatus::kNotRegular) {
+    std::fprintf(stderr,
+                 "The settings file %s is not a regular file; the default settings are used and "
+                 "it is left as it is.\n",
+                 path.c_str());
+  } else {
+    std::fprintf(stderr,
+                 "The settings file %s is larger than %lld KiB and looks damaged; the default "
+                 "settings are used and it is left as it is.\n",
+                 path.c_str(), static_cast<long long>(kMaxSettingsBytes / 1024));
+  }
+}
+
+// False when the file exists but can't be used: unreadable, not a regular file (a named pipe
+// would block, a device would never end) or too large to be real settings.
 bool ReadFile(const std::string& path, std::string& bytes, bool& missing) {
-  missing = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    missing = errno == ENOENT;
-    return missing;
+  const RegularFileStatus status = ReadRegularFileCapped(path, kMaxSettingsBytes, bytes);
+  missing = status == RegularFileStatus::kMissing;
+  if (status == RegularFileStatus::kNotRegular || status == RegularFileStatus::kTooLarge) {
+    WarnOnceUnusable(path, status);
   }
-  char buffer[16384];
-  bool ok = true;
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ok;
+  return status == RegularFileStatus::kOk || missing;
 }
 
 // ---- the line format ----

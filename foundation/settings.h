@@ -2,7 +2,9 @@
 // The program's settings: named text values kept for the current user in
 // $XDG_CONFIG_HOME/Tolvane Software/Quellan.conf (default ~/.config), one "name=value" line each.
 // The file is replaced atomically on every write and is readable by its owner only. Safe to call
-// from any thread; writers in other processes are serialised by a lock on the folder.
+// from any thread; writers in other processes are serialised by a lock on the folder. A settings
+// file that is not a regular file, or is too large to be real settings, is neither read nor
+// rewritten: the defaults are used and stderr says so once for that file.
 #include <cstddef>
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "foundation/xml.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <pugixml.hpp>
 #include <sstream>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/atomic_write.h"
+#include "foundation/regular_file.h"
 #include "foundation/text.h"
 
 namespace {
@@ -69,16 +70,19 @@ bool IsValidElementName(const WString& name) {
 }
 
 bool ReadRegularFile(const std::string& path, std::string& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  struct stat st {};
-  bool ok = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-  if (ok) {
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    ok = !std::ferror(f);
+  // Opened without blocking and checked before reading: a named pipe never stalls the reader.
+  RegularFileStatus status = RegularFileStatus::kOk;
+  const int fd = OpenRegularFileForReading(path, status);
+  if (fd < 0) return false;
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) {
+    ::close(fd);
+    return false;
   }
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+  const bool ok = !std::ferror(f);
   std::fclose(f);
   return ok;
 }

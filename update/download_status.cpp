@@ -14,7 +14,11 @@ std::string DownloadStatusText(const HttpDownload& task, std::int64_t received) 
   switch (status) {
     case 200:
     case 206:
-      if (!DownloadSucceeded(task, received)) text = "Read Error";
+      if (task.TimedOut()) {
+        text = kTookTooLongText;
+      } else if (!DownloadSucceeded(task, received)) {
+        text = "Read Error";
+      }
       if (status == 200 && task.Param().rangeStart != 0) text += " ( not support range )";
       return text;
     case 403: return "403 error : Forbidden";

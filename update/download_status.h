@@ -9,7 +9,11 @@
 // `received` counts the bytes of this transfer.
 bool DownloadSucceeded(const HttpDownload& task, std::int64_t received);
 
-// The text of a failed download: "Read Error", "403 error : Forbidden", "404 error : Not Found",
-// "407 error : Proxy Authentication Required" or "Download Error, status code : N", with
-// " ( not support range )" appended when a resumed download got the whole file (status 200).
+// Said of a download that answered but passed its deadline or stalled.
+inline constexpr char kTookTooLongText[] = "Download Error : the download took too long";
+
+// The text of a failed download: "Read Error", kTookTooLongText, "403 error : Forbidden",
+// "404 error : Not Found", "407 error : Proxy Authentication Required" or "Download Error, status
+// code : N", with " ( not support range )" appended when a resumed download got the whole file
+// (status 200).
 std::string DownloadStatusText(const HttpDownload& task, std::int64_t received);

@@ -1,6 +1,7 @@
 // The transfer of one download on its worker thread. libcurl does the protocol work; this file
-// restricts it to https, applies the size cap, counts bytes for the speed meter and lets the
-// owner stop the transfer from its own thread through the progress callback.
+// restricts it to https, applies the size cap, the deadline and the speed floor, counts bytes
+// for the speed meter and lets the owner stop the transfer from its own thread through the
+// progress callback.
 #include "update/http_download.h"
 
 #include <curl/curl.h>
@@ -11,8 +12,6 @@ namespace {
 
 // A download that cannot connect in this time is given up.
 constexpr long kConnectTimeoutSeconds = 30;
-// A transfer slower than one byte a second for this long is given up, so no worker hangs forever.
-constexpr long kStallSeconds = 60;
 // Redirects followed before a download is given up.
 constexpr long kMaxRedirects = 5;
 // The speed is measured over intervals of at least this long.
@@ -138,8 +137,11 @@ void HttpDownload::Run() {
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(param_.limits.deadline.count()));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT,
+                     static_cast<long>(param_.limits.lowSpeedBytesPerSecond));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME,
+                     static_cast<long>(param_.limits.lowSpeedWindow.count()));
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Brevik/" BREVIK_VERSION);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -159,6 +161,7 @@ void HttpDownload::Run() {
     result = curl_easy_perform(curl);
     // A response that ended without its empty header line (or no response at all).
     if (!connected_) NoteConnected(curl);
+    if (result == CURLE_OPERATION_TIMEDOUT) timedOut_ = true;
   }
   if (!connected_) connected_ = true;
   FinishSpeed(std::chrono::steady_clock::now());

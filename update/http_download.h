@@ -3,7 +3,8 @@
 // bytes in a buffer that the owner empties whenever it likes. The owner (a DownloadManager)
 // polls the task on its own thread and learns there that it has connected and finished, so
 // nothing of the owner ever runs on the worker. Only https addresses are fetched, redirects
-// included, and a body larger than the cap is cut off as a failure.
+// included, a body larger than the cap is cut off as a failure, and a transfer that passes its
+// deadline or stalls below its speed floor ends as timed out.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "update/download_limits.h"
 
 struct HttpDownloadParam {
   std::string url;
@@ -22,6 +25,8 @@ struct HttpDownloadParam {
   std::int64_t maxBytes = 0;
   // A file of trusted certificates in place of the system's (tests use their own).
   std::string caFile;
+  // The overall deadline and the stall floor; every request has both.
+  DownloadLimits limits = SmallFileLimits();
 };
 
 // The figures the owner reads while a download runs.
@@ -52,6 +57,9 @@ class HttpDownload {
   std::int64_t ContentLength() const;
   // True when the body ended cleanly (not on a failed read, a cap or a stop).
   bool BodyComplete() const { return bodyComplete_.load(); }
+  // True when the transfer was given up for passing its deadline or falling below its speed
+  // floor (also when it never connected in time).
+  bool TimedOut() const { return timedOut_.load(); }
 
   // Moves the bytes received so far to `out` (replacing its content).
   void PopReceivedData(std::string& out);
@@ -85,5 +93,6 @@ class HttpDownload {
   std::atomic<bool> connected_{false};
   std::atomic<bool> finished_{false};
   std::atomic<bool> bodyComplete_{false};
+  std::atomic<bool> timedOut_{false};
   std::thread worker_;
 };

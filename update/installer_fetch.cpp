@@ -7,8 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "update/download_status.h"
@@ -20,15 +23,19 @@ namespace {
 
 // Hex digits of the digest that name the partial file.
 constexpr std::size_t kPartialNameDigits = 16;
-// The longest file-name extension taken over from the installer's address.
-constexpr std::size_t kMaxExtensionLength = 10;
 constexpr mode_t kPrivateFileMode = 0600;
-constexpr char kInstallerBaseName[] = "brevik-installer";
 
 std::int64_t FileSize(const std::string& path) {
   struct stat info {};
   if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
   return info.st_size;
+}
+
+// ASCII letters and digits and "._+-~": what a package name is made of. Blanks, quotes and the
+// bytes of other characters are replaced, so the name reads the same in every tool.
+bool IsPlainNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("._+-~").find(c) != std::string_view::npos;
 }
 
 bool AppendToFile(const std::string& path, const std::string& bytes) {
@@ -49,27 +56,42 @@ bool AppendToFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-std::string InstallerFileName(const std::string& url) {
-  const std::string segment = LastPathSegment(url);
-  const std::size_t dot = segment.rfind('.');
-  if (dot == std::string::npos) return kInstallerBaseName;
-  const std::string extension = segment.substr(dot + 1);
-  if (extension.empty() || extension.size() > kMaxExtensionLength) return kInstallerBaseName;
-  for (const char c : extension) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) return kInstallerBaseName;
+std::string InstallerFileName(const std::string& signedName) {
+  if (signedName.empty() || signedName.size() > kMaxInstallerNameBytes) return {};
+  if (signedName.front() == '.') return {};
+  for (const char c : signedName) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f) return {};
   }
-  return std::string(kInstallerBaseName) + "." + extension;
+  const bool knownType = std::any_of(
+      std::begin(kInstallerPackageTypes), std::end(kInstallerPackageTypes),
+      [&](const std::string_view type) {
+        return signedName.size() > type.size() &&
+               std::string_view(signedName).substr(signedName.size() - type.size()) == type;
+      });
+  if (!knownType) return {};
+  std::string name = signedName;
+  for (char& c : name) {
+    if (!IsPlainNameCharacter(c)) c = '_';
+  }
+  return name;
 }
 
 InstallerFetch::InstallerFetch(InstallerView& view, InstallerSetup setup)
     : view_(view), setup_(std::move(setup)) {}
 
-bool InstallerFetch::Start(const std::string& url, const std::string& sha256) {
+bool InstallerFetch::Start(const UpdateDescription& offered) {
   DeleteAll();
   taskId_ = 0;
   connected_ = false;
-  if (!IsHttpsAddress(url) || !IsSha256Hex(sha256)) {
+  if (!IsHttpsAddress(offered.installerUrl) || !IsSha256Hex(offered.installerSha256) ||
+      offered.installerSize <= 0) {
     Fail(InstallerFailure::kBadAddress);
+    return false;
+  }
+  const std::string fileName = InstallerFileName(offered.installerName);
+  if (fileName.empty()) {
+    Fail(InstallerFailure::kBadPackage);
     return false;
   }
   if (setup_.folder.empty()) setup_.folder = PrepareUpdateFolder();
@@ -78,20 +100,25 @@ bool InstallerFetch::Start(const std::string& url, const std::string& sha256) {
     return false;
   }
   sha256_.clear();
-  for (const char c : sha256)
+  for (const char c : offered.installerSha256)
     sha256_ += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   partialPath_ = setup_.folder + "/installer-" + sha256_.substr(0, kPartialNameDigits) + ".part";
-  finalPath_ = setup_.folder + "/" + InstallerFileName(url);
+  finalPath_ = setup_.folder + "/" + fileName;
   std::int64_t resumeFrom = FileSize(partialPath_);
-  if (resumeFrom >= kMaxInstallerBytes) {
+  // A partial file as long as the whole installer or longer cannot be continued.
+  if (resumeFrom >= offered.installerSize) {
     std::remove(partialPath_.c_str());
     resumeFrom = 0;
   }
   HttpDownloadParam param;
-  param.url = url;
+  param.url = offered.installerUrl;
   param.rangeStart = resumeFrom;
-  param.maxBytes = kMaxInstallerBytes - resumeFrom;
+  // A 206 answer brings the rest and a 200 answer (the Range ignored) the whole file; neither is
+  // longer than the signed size.
+  param.maxBytes = offered.installerSize;
   param.caFile = setup_.caFile;
+  param.limits = SizedFileLimits(offered.installerSize);
+  if (setup_.deadline.count() > 0) param.limits.deadline = setup_.deadline;
   taskId_ = AddDownload(std::move(param));
   view_.ShowProgress(ComputeProgressFigures(0, -1, 0));
   return true;
@@ -140,6 +167,10 @@ void InstallerFetch::OnConnected(HttpDownload& task) {
 void InstallerFetch::OnFinished(HttpDownload& task) {
   const bool saved = SaveReceived(task);
   const std::int64_t received = task.Figures().totalBytes;
+  if (task.TimedOut() && task.StatusCode() != 0) {
+    Fail(InstallerFailure::kTooSlow);
+    return;
+  }
   if (!DownloadSucceeded(task, received)) {
     Fail(InstallerFailure::kDownload, DownloadStatusText(task, received));
     return;

@@ -55,7 +55,8 @@ const std::string& UpdateCheck::Folder() {
   return setup_.folder;
 }
 
-bool UpdateCheck::StartFetch(Stage stage, const std::string& address, std::int64_t maxBytes) {
+bool UpdateCheck::StartFetch(Stage stage, const std::string& address, std::int64_t maxBytes,
+                             const DownloadLimits& limits) {
   DeleteAll();
   received_.clear();
   stage_ = stage;
@@ -64,19 +65,24 @@ bool UpdateCheck::StartFetch(Stage stage, const std::string& address, std::int64
   param.url = address;
   param.maxBytes = maxBytes;
   param.caFile = setup_.caFile;
+  param.limits = limits;
   AddDownload(std::move(param));
   return true;
 }
 
 bool UpdateCheck::StartDownload(const std::string& address) {
   descriptionAddress_ = address;
-  if (StartFetch(Stage::kDescription, address, kMaxDescriptionBytes)) return true;
+  if (StartFetch(Stage::kDescription, address, kMaxDescriptionBytes,
+                 SmallFileLimits(setup_.deadline))) {
+    return true;
+  }
   view_.ShowFailureView();
   return false;
 }
 
 bool UpdateCheck::StartAdvertDownload() {
-  if (Folder().empty() || !StartFetch(Stage::kAdvert, advertUrl_, advertSize_)) {
+  if (Folder().empty() ||
+      !StartFetch(Stage::kAdvert, advertUrl_, advertSize_, SizedFileLimits(advertSize_))) {
     advertDownload_ = false;
     return false;
   }
@@ -126,7 +132,8 @@ void UpdateCheck::OnFinished(HttpDownload& task) {
 
 void UpdateCheck::OnDescriptionArrived() {
   description_ = std::move(received_);
-  if (!StartFetch(Stage::kSignature, descriptionAddress_ + kSignatureSuffix, kMaxSignatureBytes)) {
+  if (!StartFetch(Stage::kSignature, descriptionAddress_ + kSignatureSuffix, kMaxSignatureBytes,
+                  SmallFileLimits(setup_.deadline))) {
     view_.ShowFailureView();
   }
 }

@@ -4,8 +4,10 @@
 // skipped version, and decides whether the advertising picture is shown from the cache,
 // downloaded or left alone. What the user sees goes through UpdateCheckView; the dialog in
 // app/ implements it. A check is silent when the view is hidden as the description arrives.
+#include <chrono>
 #include <string>
 
+#include "update/download_limits.h"
 #include "update/download_manager.h"
 #include "update/update_description.h"
 #include "update/update_signature.h"
@@ -32,6 +34,9 @@ struct UpdateCheckSetup {
   std::string ownVersion = ProgramVersion();
   std::string caFile;  // trusted certificates in place of the system's; empty for the system's
   std::string folder;  // private download folder; empty for PrepareUpdateFolder()
+  // The deadline of the description and of its signature (tests set a short one); the advert's
+  // grows with its announced size.
+  std::chrono::milliseconds deadline = kDescriptionDeadline;
 };
 
 // The address of the update description: the setting "Update Description URL". Empty (the
@@ -66,7 +71,8 @@ class UpdateCheck final : public DownloadManager {
 
   void OnConnected(HttpDownload& task) override;
   void OnFinished(HttpDownload& task) override;
-  bool StartFetch(Stage stage, const std::string& address, std::int64_t maxBytes);
+  bool StartFetch(Stage stage, const std::string& address, std::int64_t maxBytes,
+                  const DownloadLimits& limits);
   bool StartAdvertDownload();
   void OnDescriptionArrived();
   void OnSignatureArrived();

@@ -37,6 +37,12 @@ std::int64_t ParseCount(const std::string& text, std::int64_t limit) {
   return std::min(value, limit);
 }
 
+// A size in bytes; 0 when missing, malformed or above `limit` (not cut down to it).
+std::int64_t ParseSize(const std::string& text, std::int64_t limit) {
+  const std::int64_t size = ParseCount(text, limit + 1);
+  return size > limit ? 0 : size;
+}
+
 bool HasSchemeAndHost(const std::string& url, const std::string& scheme) {
   const std::string prefix = scheme + "://";
   if (url.size() <= prefix.size()) return false;
@@ -93,10 +99,8 @@ bool ParseUpdateDescription(const std::string& bytes, UpdateDescription& out) {
   if (IsHttpsAddress(picture)) out.pictureUrl = picture;
   const std::string link = ChildText(root, "WebURLR");
   if (IsWebAddress(link)) out.pictureLink = link;
-  out.pictureSize = ParseCount(ChildText(root, "imagesizeR"), kMaxAdvertBytes);
-  if (out.pictureSize > 0 &&
-      ParseCount(ChildText(root, "imagesizeR"), kMaxAdvertBytes + 1) > kMaxAdvertBytes) {
-    out.pictureSize = 0;
-  }
+  out.pictureSize = ParseSize(ChildText(root, "imagesizeR"), kMaxAdvertBytes);
+  out.installerName = ChildText(root, "installerName");
+  out.installerSize = ParseSize(ChildText(root, "installerSize"), kMaxInstallerBytes);
   return true;
 }

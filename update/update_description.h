@@ -2,7 +2,8 @@
 // The update description: a small XML document on the maker's server that names the newest
 // release, its installer and an optional advertising picture. It is read only after its
 // signature has been checked, and its addresses are checked again here: the installer and the
-// picture must be https addresses with a host, the picture's link http or https.
+// picture must be https addresses with a host, the picture's link http or https. The installer
+// is named by its address, its SHA-256, its size and the file name it is saved under.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@ struct UpdateDescription {
   std::vector<std::string> newLines;  // the what's-new lines, at most kMaxNewLines
   std::string installerUrl;           // empty when missing or not an https address
   std::string installerSha256;        // lowercase hex; empty when missing or malformed
+  std::string installerName;          // file name as written; checked when the download starts
+  std::int64_t installerSize = 0;     // bytes; 0 when missing or out of range
   std::string pictureUrl;             // empty when missing or not an https address
   std::string pictureLink;            // empty when missing or not http/https
   std::int64_t pictureSize = 0;       // announced size in bytes; 0 when missing or out of range
@@ -20,6 +23,8 @@ struct UpdateDescription {
 
 // Lines of the what's-new text read at most, whatever "newCount" says.
 inline constexpr int kMaxNewLines = 100;
+// The largest installer announced and downloaded.
+inline constexpr std::int64_t kMaxInstallerBytes = std::int64_t{2} * 1024 * 1024 * 1024;
 // The largest advert picture announced and downloaded.
 inline constexpr std::int64_t kMaxAdvertBytes = 8 * 1024 * 1024;
 

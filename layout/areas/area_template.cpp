@@ -21,8 +21,11 @@
 
 namespace {
 
-// Largest template read: a thousand pages of dense tables stay far below it.
-constexpr long long kMaxTemplateBytes = 16LL * 1024 * 1024;
+// Largest template file read, checked before parsing. A page with a 30-row, 8-column table
+// takes about 9 KB, so more than two hundred such pages fit, far more than anyone marks; a
+// larger file is not a template the program wrote, and parsing it would hold the window for
+// seconds (about half a second a megabyte).
+constexpr long long kMaxTemplateBytes = 2LL * 1024 * 1024;
 // Most areas on one page; a page marked by hand or by detection has a handful.
 constexpr int kMaxAreasPerPage = 512;
 // Most rules in one rule list of an area; more than any drawn table has.
@@ -239,10 +242,14 @@ struct GridReader {
   }
 };
 
-bool FileTooLarge(const WString& path) {
+// What the file is, asked before a byte of it is read: a folder, named pipe or device is no
+// template (a pipe would block the reader), and a file larger than any template is not parsed.
+Problem CheckTemplateFile(const WString& path) {
   struct stat info {};
-  if (stat(WideToUtf8(path).c_str(), &info) != 0) return false;  // Open reports it
-  return info.st_size > kMaxTemplateBytes;
+  if (stat(WideToUtf8(path).c_str(), &info) != 0) return Problem::kNone;  // Open reports it
+  if (!S_ISREG(info.st_mode)) return Problem::kUnreadable;
+  if (info.st_size > kMaxTemplateBytes) return Problem::kFileTooLarge;
+  return Problem::kNone;
 }
 
 RectF BoxOr(const PageBoxLookup& boxOf, int page) {
@@ -265,6 +272,8 @@ const char* AreaTemplateProblemText(AreaTemplateProblem problem) {
       return "The area template holds areas off the page or cells outside their table.";
     case Problem::kTooLarge:
       return "The area template holds more areas, lines or cells than a template may hold.";
+    case Problem::kFileTooLarge:
+      return "The file is far larger than any area template and was not read.";
   }
   return "";
 }
@@ -292,7 +301,7 @@ AreaTemplateProblem ReadAreaTemplate(const WString& path, int lastPage, int targ
                                      const PageBoxLookup& boxOf,
                                      std::vector<AreaTemplatePage>& pages) {
   pages.clear();
-  if (FileTooLarge(path)) return Problem::kTooLarge;
+  if (const Problem problem = CheckTemplateFile(path); problem != Problem::kNone) return problem;
   CXmlDocument doc;
   if (!doc.Open(path)) return Problem::kUnreadable;
   CXmlNodePtr root = doc.GetRoot();

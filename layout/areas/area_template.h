@@ -21,10 +21,11 @@ struct AreaTemplatePage {
 // Why reading a template failed.
 enum class AreaTemplateProblem {
   kNone,
-  kUnreadable,  // missing, unreadable or not XML
-  kMalformed,   // an element or a number where the format has none
-  kOutOfRange,  // a non-finite or off-page rectangle, or a cell outside its table
-  kTooLarge,    // more pages, areas, rules or cells than a template may hold
+  kUnreadable,    // missing, unreadable, not a regular file or not XML
+  kMalformed,     // an element or a number where the format has none
+  kOutOfRange,    // a non-finite or off-page rectangle, or a cell outside its table
+  kTooLarge,      // more pages, areas, rules or cells than a template may hold
+  kFileTooLarge,  // the file is larger than any template; refused before it is parsed
 };
 
 // An English sentence for the problem, shown in the refusal message.

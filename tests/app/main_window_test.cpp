@@ -1,5 +1,6 @@
 // The main window end to end, offscreen: start-up, importing, passwords, converting, links,
 // page ranges, formats, menus and the language switch.
+#include <sys/stat.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -86,8 +87,10 @@ TEST_F(MainWindowTest, AddingGoodDamagedAndLockedFiles) {
   WriteTextPdf(files_ / "good.pdf", 2);
   WriteTextPdf(files_ / "locked.pdf", 1, "secret");
   WriteTruncatedCopy(files_ / "good.pdf", files_ / "damaged.pdf", 40);
+  // A named pipe is refused at once and named with the damaged file.
+  ASSERT_EQ(mkfifo((files_ / "pipe.pdf").c_str(), 0600), 0);
   ui_.filesToOpen = {Q(files_ / "good.pdf"), Q(files_ / "damaged.pdf"), Q(files_ / "locked.pdf"),
-                     Q(files_ / "missing.pdf")};
+                     Q(files_ / "pipe.pdf"), Q(files_ / "missing.pdf")};
   // Tick "Do not show this again" in the locked-file notice.
   ui_.onDialog = [](QDialog& dialog) {
     if (auto* box = dialog.findChild<QCheckBox*>(IdName(1030))) box->setChecked(true);
@@ -109,8 +112,9 @@ TEST_F(MainWindowTest, AddingGoodDamagedAndLockedFiles) {
 
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].caption, QStringLiteral("Notice"));
-  EXPECT_EQ(ui_.messages[0].text,
-            Tr(424) + QStringLiteral("\r\n    \"") + Q(files_ / "damaged.pdf") + u'"');
+  EXPECT_EQ(ui_.messages[0].text, Tr(424) + QStringLiteral("\r\n    \"") +
+                                      Q(files_ / "damaged.pdf") + QStringLiteral("\"\r\n    \"") +
+                                      Q(files_ / "pipe.pdf") + u'"');
   EXPECT_EQ(ui_.dialogs, QStringList{IdName(130)});
   EXPECT_EQ(ReadSettingString(u"ShowEncryptedTip"), u"NO");
   EXPECT_TRUE(Find(window, kIdConvert)->isEnabled());

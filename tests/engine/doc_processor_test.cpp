@@ -1,5 +1,6 @@
 // Opening documents: passwords, result codes, closing and page sizes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -104,6 +105,8 @@ TEST_F(DocProcessorTest, MissingDamagedAndOddPaths) {
   std::filesystem::create_directory(dir_ / "folder.pdf");
   std::ofstream(dir_ / "text.pdf") << "this is no PDF at all";
   std::ofstream(dir_ / "empty.pdf");
+  // A named pipe nobody writes to: opening it must not wait for a writer.
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.pdf").c_str(), 0600), 0);
 
   struct Case {
     WString path;
@@ -112,6 +115,8 @@ TEST_F(DocProcessorTest, MissingDamagedAndOddPaths) {
   const Case cases[] = {
       {W(dir_ / "missing.pdf"), kOpenFileError},
       {W(dir_ / "folder.pdf"), kOpenFileError},
+      {W(dir_ / "pipe.pdf"), kOpenFileError},
+      {u"/dev/zero", kOpenFileError},
       {WString(), kOpenFileError},
       {W(dir_ / "text.pdf"), kOpenDamaged},
       {W(dir_ / "empty.pdf"), kOpenDamaged},

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -182,6 +183,43 @@ TEST_F(SettingsTest, FolderThatCannotBeMade) {
   fs::create_directories(dir_ / "other" / "Tolvane Software" / "Quellan.conf");
   EXPECT_EQ(ReadSettingString(u"OutputDir"), u"");
   EXPECT_FALSE(Write(u"OutputDir", u"/x"));
+}
+
+TEST_F(SettingsTest, APipeDeviceOrHugeFileIsNeitherReadNorRewritten) {
+  // A real settings file is a few kilobytes; this one starts with a value but is megabytes long.
+  const std::string huge = "OutputDir=/x\n" + std::string(3 * 1024 * 1024, '#');
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"megabytes", [&](const fs::path& p) { std::ofstream(p, std::ios::binary) << huge; }},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(folder());
+    fs::create_directories(folder());
+    c.make(file());
+    const auto before = fs::symlink_status(file()).type();
+    // In a child of its own, so that a read that blocks ends as a failure; the many reads of one
+    // unusable file say so once.
+    const int status = child_process::Run([&] {
+      constexpr unsigned kHangSeconds = 20;  // every case answers at once; this is a hang
+      ::alarm(kHangSeconds);
+      ::testing::internal::CaptureStderr();
+      EXPECT_EQ(ReadSettingString(u"OutputDir"), u"") << c.name;
+      EXPECT_FALSE(Write(u"OutputDir", u"/y")) << c.name;
+      EXPECT_EQ(ReadSettingString(u"OutputDir"), u"") << c.name;
+      const std::string said = ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.name << ": " << said;
+      EXPECT_NE(said.find(file().string()), std::string::npos) << c.name << ": " << said;
+      return HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(status, 0) << c.name;
+    // Left as it was, not replaced by a fresh file.
+    EXPECT_EQ(fs::symlink_status(file()).type(), before) << c.name;
+  }
+  EXPECT_EQ(fs::file_size(file()), huge.size());
 }
 
 TEST_F(SettingsTest, ConcurrentWritersLoseNothing) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -193,6 +195,53 @@ TEST(AreaTemplate, DamagedOrCraftedFilesAreRefusedAndChangeNothing) {
             AreaTemplateProblem::kOutOfRange);
   EXPECT_EQ(ReadAreaTemplate(Path(dir, "missing.vqap"), 5, -1, nullptr, read),
             AreaTemplateProblem::kUnreadable);
+}
+
+TEST(AreaTemplate, FilesNoTemplateCouldBeAreRefusedBeforeParsing) {
+  TempDir dir;
+  // Well-formed and valid but for its size: a good template padded past 2 MiB with blanks.
+  std::string padded = kGoodTemplate;
+  padded.insert(padded.find("</root>"), std::string(2 * 1024 * 1024, ' '));
+  WriteText(dir, "padded.vqap", padded);
+  ASSERT_EQ(::mkfifo((dir / "pipe.vqap").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    AreaTemplateProblem problem;
+  } cases[] = {
+      {"padded.vqap", AreaTemplateProblem::kFileTooLarge},
+      {"pipe.vqap", AreaTemplateProblem::kUnreadable},
+  };
+  for (const auto& c : cases) {
+    std::vector<AreaTemplatePage> read;
+    EXPECT_EQ(ReadAreaTemplate(Path(dir, c.name), 5, -1, nullptr, read), c.problem) << c.name;
+    EXPECT_TRUE(read.empty()) << c.name;
+    EXPECT_STRNE(AreaTemplateProblemText(c.problem), "") << c.name;
+  }
+}
+
+TEST(AreaTemplate, ALongFileOfDenseTablesStaysWellUnderTheSizeCap) {
+  // A template of every page of a 100-page statement, each page a 30-row, 8-column table: far
+  // more than anyone marks by hand, and still read.
+  constexpr int kPages = 100;
+  constexpr int kRows = 30;
+  constexpr int kColumns = 8;
+  Lists source;
+  source.pageCount = kPages;
+  std::vector<float> ys, xs;
+  for (int r = 0; r <= kRows; ++r) ys.push_back(50.0f + 20.0f * static_cast<float>(r));
+  for (int c = 0; c <= kColumns; ++c) xs.push_back(40.0f + 60.0f * static_cast<float>(c));
+  for (int p = 1; p <= kPages; ++p) {
+    source.pages[p] = {RuledArea(p, {40, 50, 60.0f * kColumns, 20.0f * kRows}, ys, xs).release()};
+  }
+  TempDir dir;
+  ASSERT_TRUE(SaveAreaTemplate(Path(dir, "long.vqap"), kPages, -1,
+                               [&](int p) -> const AreaList& { return source.Of(p); }));
+  std::vector<AreaTemplatePage> read;
+  EXPECT_EQ(ReadAreaTemplate(Path(dir, "long.vqap"), kPages, -1, nullptr, read),
+            AreaTemplateProblem::kNone);
+  EXPECT_EQ(read.size(), static_cast<std::size_t>(kPages));
+  // About 0.9 MB: the cap leaves room for more than twice as many such pages.
+  EXPECT_LT(std::filesystem::file_size(dir / "long.vqap"), 1024u * 1024);
 }
 
 TEST(AreaTemplate, SavingToAnUnwritablePlaceFails) {

@@ -79,6 +79,16 @@ for args in "--format html" "--format epub --ocr eng" "--format docx --ocr xx" "
   [ -s "$T/err" ] || fail "'$args' printed no message"
   [ "$(ls -A "$O" | wc -l)" = "$before" ] || fail "'$args' wrote something"
 done
+# A named pipe or a device in place of a PDF is refused at once with a message naming it; before,
+# opening the pipe waited for a writer for ever.
+mkfifo "$T/in/pipe.pdf"
+for file in "$T/in/pipe.pdf" /dev/zero; do
+  before=$(ls -A "$O" | wc -l)
+  out=$(timeout 60 "$probe" convert --format docx --out "$O" "$T/in/f.pdf" "$file" 2>"$T/err"); rc=$?
+  [ $rc = 2 ] || fail "non-regular input $file gave rc $rc"
+  grep -qF "$file" "$T/err" || fail "the message for $file does not name it: $(cat "$T/err")"
+  [ "$(ls -A "$O" | wc -l)" = "$before" ] || fail "non-regular input $file: something was written"
+done
 run --format docx --pages 2-9 --out "$O" "$T/in/f.pdf"
 [ $rc = 2 ] || fail "range beyond the page count gave rc $rc"
 run --format docx --out "$T/nowhere" "$T/in/f.pdf"

@@ -1,6 +1,7 @@
 // The download engine and the installer download against a local HTTPS server.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,22 @@ std::string Sha256Of(const TempDir& dir, const std::string& bytes) {
   return Sha256OfFile((dir / "digest-input").string());
 }
 
+// What a signed description says of an installer.
+UpdateDescription Offer(const std::string& url, const std::string& sha256, std::int64_t size,
+                        const std::string& name = "brevik_7.0.0_amd64.deb") {
+  UpdateDescription offered;
+  offered.installerUrl = url;
+  offered.installerSha256 = sha256;
+  offered.installerSize = size;
+  offered.installerName = name;
+  return offered;
+}
+
+// A deadline the tests' trickling server cannot meet, short enough to keep the tests quick.
+constexpr auto kShortDeadline = std::chrono::milliseconds(1500);
+// Giving up takes the deadline and a little; this much more would mean the deadline was missed.
+constexpr auto kGiveUpLimit = std::chrono::seconds(6);
+
 // Keeps every finished download's figures.
 class Collector final : public DownloadManager {
  public:
@@ -39,6 +56,7 @@ class Collector final : public DownloadManager {
     std::string text;
     std::string body;
     DownloadFigures figures;
+    bool timedOut = false;
   };
   std::vector<Result> results;
   int connected = 0;
@@ -51,6 +69,7 @@ class Collector final : public DownloadManager {
     r.status = task.StatusCode();
     r.length = task.ContentLength();
     r.figures = task.Figures();
+    r.timedOut = task.TimedOut();
     r.succeeded = DownloadSucceeded(task, r.figures.totalBytes);
     r.text = DownloadStatusText(task, r.figures.totalBytes);
     results.push_back(r);
@@ -138,6 +157,44 @@ TEST_F(Downloads, BodyWithoutLengthSucceedsWhenItEndsCleanly) {
   EXPECT_EQ(manager.results[0].body.size(), 20000u);
 }
 
+TEST_F(Downloads, ATricklingServerIsGivenUpAtTheDeadline) {
+  server_.Serve("file.bin", Payload(5000));
+  Collector manager;
+  HttpDownloadParam param;
+  param.url = server_.Url("file.bin?trickle");
+  param.caFile = server_.CaFile();
+  param.limits.deadline = kShortDeadline;
+  const auto start = std::chrono::steady_clock::now();
+  manager.AddDownload(param);
+  RunDownloads(manager);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(manager.results.size(), 1u);
+  const Collector::Result& result = manager.results[0];
+  EXPECT_EQ(result.status, 200);
+  EXPECT_TRUE(result.timedOut);
+  EXPECT_FALSE(result.succeeded);
+  EXPECT_EQ(result.text, kTookTooLongText);
+  EXPECT_GE(took, kShortDeadline);
+  EXPECT_LT(took, kGiveUpLimit);
+}
+
+TEST(DownloadLimits, EveryRequestHasADeadlineAndSizedFilesGetTimeInProportion) {
+  // The default of every request: the description's 30 seconds.
+  EXPECT_EQ(HttpDownloadParam().limits.deadline, std::chrono::seconds(30));
+  const DownloadLimits small = SizedFileLimits(1000);
+  const DownloadLimits large = SizedFileLimits(std::int64_t{100} * 1024 * 1024);
+  EXPECT_GT(small.deadline, std::chrono::seconds(30));
+  // 100 MiB at 64 kbit/s takes 12800 s; the deadline allows that and a minute to connect.
+  EXPECT_GE(large.deadline, std::chrono::seconds(12800));
+  EXPECT_LE(large.deadline, std::chrono::seconds(12800 + 120));
+  // A line of 8 KiB/s passes the stall floor, a server sending two bytes a second does not.
+  for (const DownloadLimits& limits : {small, large, SmallFileLimits()}) {
+    EXPECT_LT(limits.lowSpeedBytesPerSecond, 8 * 1024);
+    EXPECT_GT(limits.lowSpeedBytesPerSecond, 2);
+    EXPECT_GT(limits.lowSpeedWindow.count(), 0);
+  }
+}
+
 class Installer : public UpdateTest {
  protected:
   InstallerFetch MakeFetch(RecordingInstallerView& view) {
@@ -151,6 +208,7 @@ class Installer : public UpdateTest {
       return desktopOpens;
     };
     setup.quit = [this] { ++quits; };
+    setup.deadline = deadline;
     return InstallerFetch(view, setup);
   }
   void Run(InstallerFetch& fetch) {
@@ -162,6 +220,8 @@ class Installer : public UpdateTest {
   int quits = 0;
   // What the stand-in for the desktop answers when asked to open the installer.
   bool desktopOpens = true;
+  // Zero for the deadline the installer's size gives.
+  std::chrono::milliseconds deadline{0};
 };
 
 TEST_F(Installer, VerifiedInstallerReachesTheLauncherAndQuits) {
@@ -169,11 +229,12 @@ TEST_F(Installer, VerifiedInstallerReachesTheLauncherAndQuits) {
   server_.Serve("setup.deb", body);
   RecordingInstallerView view;
   InstallerFetch fetch = MakeFetch(view);
-  ASSERT_TRUE(fetch.Start(server_.Url("setup.deb"), Sha256Of(home_, body)));
+  ASSERT_TRUE(fetch.Start(Offer(server_.Url("setup.deb"), Sha256Of(home_, body), 400000)));
   Run(fetch);
   EXPECT_TRUE(view.failures.empty());
   ASSERT_EQ(launched.size(), 1u);
-  EXPECT_EQ(launched[0], Folder() + "/brevik-installer.deb");
+  // Saved under the name the signed description gives, not the one in the address.
+  EXPECT_EQ(launched[0], Folder() + "/brevik_7.0.0_amd64.deb");
   EXPECT_EQ(launchedBytes, body);
   EXPECT_EQ(quits, 1);
   EXPECT_FALSE(std::filesystem::exists(fetch.PartialPath()));
@@ -187,7 +248,7 @@ TEST_F(Installer, AnInstallerTheDesktopCannotOpenIsReportedAndTheProgramStays) {
   desktopOpens = false;
   RecordingInstallerView view;
   InstallerFetch fetch = MakeFetch(view);
-  ASSERT_TRUE(fetch.Start(server_.Url("setup.deb"), Sha256Of(home_, body)));
+  ASSERT_TRUE(fetch.Start(Offer(server_.Url("setup.deb"), Sha256Of(home_, body), 50000)));
   Run(fetch);
   ASSERT_EQ(launched.size(), 1u);
   EXPECT_EQ(view.failures, std::vector<InstallerFailure>{InstallerFailure::kNotStarted});
@@ -208,7 +269,7 @@ TEST_F(Installer, ResumesAPartialFileWithARangeRequest) {
     std::ofstream(partial, std::ios::binary) << body.substr(0, 120000);
     launched.clear();
     const std::string url = server_.Url(serverIgnoresRange ? "setup.run?norange" : "setup.run");
-    ASSERT_TRUE(fetch.Start(url, sha));
+    ASSERT_TRUE(fetch.Start(Offer(url, sha, 200000)));
     Run(fetch);
     EXPECT_TRUE(view.failures.empty()) << serverIgnoresRange;
     ASSERT_EQ(launched.size(), 1u) << serverIgnoresRange;
@@ -227,7 +288,7 @@ TEST_F(Installer, TamperedInstallerIsDeletedAndNeverStarted) {
   server_.Serve("setup.deb", tampered);
   RecordingInstallerView view;
   InstallerFetch fetch = MakeFetch(view);
-  ASSERT_TRUE(fetch.Start(server_.Url("setup.deb"), Sha256Of(home_, body)));
+  ASSERT_TRUE(fetch.Start(Offer(server_.Url("setup.deb"), Sha256Of(home_, body), 100000)));
   Run(fetch);
   EXPECT_EQ(view.failures, std::vector<InstallerFailure>{InstallerFailure::kNotVerified});
   EXPECT_TRUE(launched.empty());
@@ -239,22 +300,34 @@ TEST_F(Installer, TamperedInstallerIsDeletedAndNeverStarted) {
 TEST_F(Installer, RefusalsAndFailuresAreReported) {
   server_.Serve("setup.deb", Payload(1000));
   const std::string sha(64, 'a');
+  const std::string deb = "brevik_7.0.0_amd64.deb";
   const struct {
     std::string url;
     std::string sha;
+    std::int64_t size;
+    std::string name;
     InstallerFailure failure;
     const char* text;
   } cases[] = {
-      {"http://127.0.0.1/setup.deb", sha, InstallerFailure::kBadAddress, ""},
-      {server_.Url("setup.deb"), "not a digest", InstallerFailure::kBadAddress, ""},
-      {"https://127.0.0.1:1/setup.deb", sha, InstallerFailure::kCannotConnect, ""},
-      {server_.Url("gone.deb"), sha, InstallerFailure::kDownload, "404 error : Not Found"},
-      {server_.Url("setup.deb?short"), sha, InstallerFailure::kDownload, "Read Error"},
+      {"http://127.0.0.1/setup.deb", sha, 1000, deb, InstallerFailure::kBadAddress, ""},
+      {server_.Url("setup.deb"), "not a digest", 1000, deb, InstallerFailure::kBadAddress, ""},
+      {server_.Url("setup.deb"), sha, 0, deb, InstallerFailure::kBadAddress, ""},
+      // Names no package this system installs, or a name that could leave the folder.
+      {server_.Url("setup.deb"), sha, 1000, "", InstallerFailure::kBadPackage, ""},
+      {server_.Url("setup.deb"), sha, 1000, "setup.exe", InstallerFailure::kBadPackage, ""},
+      {server_.Url("setup.deb"), sha, 1000, "../../.bashrc.deb", InstallerFailure::kBadPackage, ""},
+      {"https://127.0.0.1:1/setup.deb", sha, 1000, deb, InstallerFailure::kCannotConnect, ""},
+      {server_.Url("gone.deb"), sha, 1000, deb, InstallerFailure::kDownload,
+       "404 error : Not Found"},
+      {server_.Url("setup.deb?short"), sha, 1000, deb, InstallerFailure::kDownload, "Read Error"},
+      // Larger than the signed size (a digest of its own: no partial file of the cases above).
+      {server_.Url("setup.deb"), std::string(64, 'c'), 999, deb, InstallerFailure::kDownload,
+       "Read Error"},
   };
   for (const auto& c : cases) {
     RecordingInstallerView view;
     InstallerFetch fetch = MakeFetch(view);
-    fetch.Start(c.url, c.sha);
+    fetch.Start(Offer(c.url, c.sha, c.size, c.name));
     Run(fetch);
     EXPECT_EQ(view.failures, std::vector<InstallerFailure>{c.failure}) << c.url;
     EXPECT_EQ(view.statusText, c.text) << c.url;
@@ -267,12 +340,31 @@ TEST_F(Installer, FailedRenameIsReportedAndNothingStarts) {
   server_.Serve("setup.deb", body);
   RecordingInstallerView view;
   InstallerFetch fetch = MakeFetch(view);
-  ASSERT_TRUE(fetch.Start(server_.Url("setup.deb"), Sha256Of(home_, body)));
+  ASSERT_TRUE(fetch.Start(Offer(server_.Url("setup.deb"), Sha256Of(home_, body), 1000)));
   // A folder in the way of the final name makes the rename fail.
   std::filesystem::create_directories(fetch.FinalPath() + "/blocker");
   Run(fetch);
   EXPECT_EQ(view.failures, std::vector<InstallerFailure>{InstallerFailure::kNotSaved});
   EXPECT_TRUE(launched.empty());
+}
+
+TEST_F(Installer, ATricklingServerEndsAsTooSlowAndKeepsWhatCameForAResume) {
+  const std::string body = Payload(5000);
+  server_.Serve("setup.deb", body);
+  deadline = kShortDeadline;
+  RecordingInstallerView view;
+  InstallerFetch fetch = MakeFetch(view);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(fetch.Start(Offer(server_.Url("setup.deb?trickle"), Sha256Of(home_, body), 5000)));
+  Run(fetch);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kGiveUpLimit);
+  EXPECT_EQ(view.failures, std::vector<InstallerFailure>{InstallerFailure::kTooSlow});
+  EXPECT_TRUE(launched.empty());
+  EXPECT_EQ(quits, 0);
+  // The bytes that came stay in the partial file for the next try to continue from.
+  const std::string partial = ReadFile(fetch.PartialPath());
+  EXPECT_FALSE(partial.empty());
+  EXPECT_EQ(partial, body.substr(0, partial.size()));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ line written to standard output is the port. The query of a request changes the 
   ?short      announces the whole length but sends only half of the body
   ?status=N   answers with status N and a short text body
   ?to=URL     redirects (302) to URL
+  ?trickle    announces the whole length but sends the body two bytes a second
 """
 
 import http.server
@@ -17,6 +18,7 @@ import os
 import ssl
 import subprocess
 import sys
+import time
 import urllib.parse
 
 
@@ -73,7 +75,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if "nolength" not in query:
             self.send_header("Content-Length", str(len(body)))
         self.end_headers()
+        if "trickle" in query:
+            self.trickle(body)
+            return
         self.wfile.write(body[:len(body) // 2] if "short" in query else body)
+
+    def trickle(self, body):
+        """Two bytes a second, as a server that holds a connection open without serving it."""
+        try:
+            for at in range(0, len(body), 2):
+                self.wfile.write(body[at:at + 2])
+                self.wfile.flush()
+                time.sleep(1)
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
+            pass  # the client gave up
 
 
 def main():

@@ -2,6 +2,7 @@
 // the skipped version and the advertising picture.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -58,6 +59,24 @@ TEST_F(Check, GoodSignedDescriptionShowsTheNewRelease) {
   EXPECT_EQ(view.centred, 1);
   EXPECT_EQ(offered_.installerUrl, "https://127.0.0.1/setup.deb");
   EXPECT_EQ(offered_.installerSha256, std::string(64, 'b'));
+}
+
+TEST_F(Check, ADescriptionThatTricklesInFailsAtItsDeadline) {
+  server_.Serve("desc.xml", Description("10.0.0.0"));
+  constexpr auto kDeadline = std::chrono::milliseconds(1500);
+  // The deadline and a little; the trickle itself would take minutes.
+  constexpr auto kGiveUpLimit = std::chrono::seconds(6);
+  UpdateCheckSetup setup = Setup();
+  setup.deadline = kDeadline;
+  RecordingCheckView view;
+  UpdateCheck check(view, setup);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(check.StartDownload(server_.Url("desc.xml?trickle")));
+  RunDownloads(check);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(view.views, std::vector<std::string>{"failure"});
+  EXPECT_GE(took, kDeadline);
+  EXPECT_LT(took, kGiveUpLimit);
 }
 
 TEST_F(Check, OlderOrSameVersionShowsTheLatestViewOnlyOnRequest) {

@@ -44,6 +44,8 @@ TEST(UpdateDescription, ReadsElementsAndChecksAddresses) {
       "<sha256>" +
       std::string(64, 'A') +
       "</sha256>"
+      "<installerName>brevik_7.0.0_amd64.deb</installerName>"
+      "<installerSize>52428800</installerSize>"
       "<PictureR>https://example.org/ad/pic.png</PictureR><WebURLR>http://example.org/</WebURLR>"
       "<imagesizeR>1234</imagesizeR></q:Update>";
   UpdateDescription d;
@@ -53,6 +55,8 @@ TEST(UpdateDescription, ReadsElementsAndChecksAddresses) {
   EXPECT_EQ(d.newLines, (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(d.installerUrl, "https://example.org/get/setup.deb");
   EXPECT_EQ(d.installerSha256, std::string(64, 'a'));
+  EXPECT_EQ(d.installerName, "brevik_7.0.0_amd64.deb");
+  EXPECT_EQ(d.installerSize, 52428800);
   EXPECT_EQ(d.pictureUrl, "https://example.org/ad/pic.png");
   EXPECT_EQ(d.pictureLink, "http://example.org/");
   EXPECT_EQ(d.pictureSize, 1234);
@@ -60,7 +64,8 @@ TEST(UpdateDescription, ReadsElementsAndChecksAddresses) {
   const std::string unsafe =
       "<u><newCount>2147483647000</newCount><url>http://example.org/setup.deb</url>"
       "<sha256>xyz</sha256><PictureR>file:///etc/passwd</PictureR>"
-      "<WebURLR>javascript:alert(1)</WebURLR><imagesizeR>99999999999</imagesizeR></u>";
+      "<WebURLR>javascript:alert(1)</WebURLR><imagesizeR>99999999999</imagesizeR>"
+      "<installerSize>99999999999</installerSize></u>";
   ASSERT_TRUE(ParseUpdateDescription(unsafe, d));
   EXPECT_EQ(d.newLines.size(), static_cast<std::size_t>(kMaxNewLines));
   EXPECT_TRUE(d.installerUrl.empty());
@@ -68,6 +73,7 @@ TEST(UpdateDescription, ReadsElementsAndChecksAddresses) {
   EXPECT_TRUE(d.pictureUrl.empty());
   EXPECT_TRUE(d.pictureLink.empty());
   EXPECT_EQ(d.pictureSize, 0);
+  EXPECT_EQ(d.installerSize, 0);
 
   ASSERT_TRUE(ParseUpdateDescription("<u><newCount>0</newCount><new1>x</new1></u>", d));
   EXPECT_TRUE(d.newLines.empty());
@@ -146,19 +152,38 @@ TEST(UpdateSignature, Sha256OfFile) {
   EXPECT_FALSE(IsSha256Hex(std::string(64, 'g')));
 }
 
-TEST(InstallerFetch, FileNameIsOursWithAPlainExtension) {
+TEST(InstallerFetch, FileNameIsTheSignedOneWhenItIsAPackageAndPlain) {
+  const std::string longStem(kMaxInstallerNameBytes - 4, 'a');
   const struct {
-    const char* url;
-    const char* name;
+    std::string name;
+    const char* saved;  // empty: refused
   } cases[] = {
-      {"https://h/get/setup-7.deb", "brevik-installer.deb"},
-      {"https://h/get/setup.run?v=1", "brevik-installer.run"},
-      {"https://h/get/..%2f..%2fbashrc", "brevik-installer"},
-      {"https://h/get/x.tar/../y", "brevik-installer"},
-      {"https://h/", "brevik-installer"},
-      {"https://h/a.verylongextension", "brevik-installer"},
+      {"brevik_7.0.0_amd64.deb", "brevik_7.0.0_amd64.deb"},
+      {"brevik 7.0 (new)\"$x\".deb", "brevik_7.0__new___x_.deb"},
+      {"br\xc3\xa9vik.deb", "br__vik.deb"},
+      {longStem + ".deb", nullptr},
+      {longStem.substr(1) + ".deb", nullptr},
+      // Refused: no package this system installs.
+      {"brevik.exe", ""},
+      {"brevik.AppImage", ""},
+      {"brevik.tar.gz", ""},
+      {"brevik.deb.sh", ""},
+      {"brevik.DEB", ""},
+      {".deb", ""},
+      {"", ""},
+      // Refused: a path, a hidden file, a control character or a name of no real length.
+      {"../brevik.deb", ""},
+      {"sub/brevik.deb", ""},
+      {"sub\\brevik.deb", ""},
+      {".brevik.deb", ""},
+      {"brevik\n.deb", ""},
+      {longStem + "a.deb", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(InstallerFileName(c.url), c.name) << c.url;
+  for (const auto& c : cases) {
+    // nullptr: accepted as it is.
+    const std::string expected = c.saved == nullptr ? c.name : c.saved;
+    EXPECT_EQ(InstallerFileName(c.name), expected) << c.name;
+  }
 }
 
 TEST(UpdateFolder, PrivateModeAndNoSymbolicLinks) {

@@ -19,6 +19,7 @@
 #include "app/core/report_relay.h"
 #include "app/core/writer_table.h"
 #include "engine/doc_processor.h"
+#include "foundation/regular_file.h"
 #include "foundation/text.h"
 #include "probe_command.h"
 
@@ -174,6 +175,12 @@ int RunConvert(const std::vector<std::string>& args) {
   // Entries as the import of the main window makes them.
   CFileEntryList entries;
   for (const std::string& file : options.files) {
+    // A named pipe or a device would block or never end; neither is a PDF file.
+    if (IsNonRegularFile(file)) {
+      std::fprintf(stderr, "error: %s is not a regular file (a folder, named pipe or device)\n",
+                   file.c_str());
+      return 2;
+    }
     auto entry = std::make_unique<CFileEntry>(options.sheetMethod);
     entry->SetNumber(entries.Count() + 1);
     entry->SetSourcePath(Utf8ToWide(file));
