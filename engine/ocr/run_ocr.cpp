@@ -40,9 +40,7 @@ bool SetsWordFonts(OutputFormat format) {
 
 // Everything the recogniser may have put into the page; its size and picture stay.
 void EmptyPage(CTextPage& page) {
-  nsPDFData::DeleteListObjects(page.blocks);
   page.blocks.clear();
-  for (CFloatItem* item : page.floatItems) delete item;
   page.floatItems.clear();
 }
 

@@ -245,10 +245,10 @@ TEST(GridWorkbook, ColumnWidthsAndRowHeightsStayInTheirRanges) {
 
 TEST(GridTable, AFloatingTableGivesOnlyItsOwnLines) {
   auto page = MakePage();
-  auto* item = new CFloatItem();
-  auto* table = new CLogicTable();
+  auto* item = fixture::BuilderArena().Make<CFloatItem>();
+  auto* table = fixture::BuilderArena().Make<CLogicTable>();
   table->rect = Rect(300, 100, 100, 40);
-  item->object.reset(table);
+  item->object = table;
   CTextLine& line = AddLine(*table, Rect(300, 100, 100, 10));
   AddWord(line, "own", Rect(300, 100, 20, 10), 10);
   CTextLine& paragraph = AddParagraph(*table, Rect(300, 120, 100, 10));
