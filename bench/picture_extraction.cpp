@@ -14,7 +14,7 @@ namespace {
 constexpr int kStrokes = 20000;
 
 void AddStroke(nsPDFData::CTextPage& page, float x, float y, float w, float h, int number) {
-  auto* group = new DrawGroup;
+  auto* group = page.arena.Make<DrawGroup>();
   group->bounds = RectF{x, y, w, h};
   group->filled = 0;
   group->displayItemNo = number;
@@ -30,7 +30,7 @@ void AddStroke(nsPDFData::CTextPage& page, float x, float y, float w, float h, i
 }
 
 void AddPicture(nsPDFData::CTextPage& page, float x, float y, float w, float h, int number) {
-  auto* picture = new ImageItem;
+  auto* picture = page.arena.Make<ImageItem>();
   picture->rect = RectF{x, y, w, h};
   picture->displayItemNo = number;
   page.images.push_back(picture);
@@ -85,8 +85,8 @@ std::unique_ptr<nsPDFData::CTextPage> ClippedHatchingInTablePage() {
   auto page = NewPage();
   auto area = std::make_unique<CPageArea>();
   area->rect = RectF{50, 50, 500, 600};
-  auto* table = new nsPDFData::CLogicTable;
-  area->table.reset(table);
+  area->table = std::make_unique<nsPDFData::CLogicTable>();
+  nsPDFData::CLogicTable* table = area->table.get();
   table->rect = area->rect;
   for (int row = 0; row < 50; ++row) {
     for (int col = 0; col < 40; ++col) {
@@ -94,16 +94,16 @@ std::unique_ptr<nsPDFData::CTextPage> ClippedHatchingInTablePage() {
       table->cells.emplace_back(cell);
       cell->firstRow = cell->lastRow = row + 1;
       cell->firstCol = cell->lastCol = col + 1;
-      auto* line = new nsPDFData::CTextLine(nsPDFData::kTextLine);
-      cell->content.reset(line);
-      auto* word = new nsPDFData::CTextWord;
+      auto* line = page->arena.Make<nsPDFData::CTextLine>(nsPDFData::kTextLine);
+      cell->content = line;
+      auto* word = page->arena.Make<nsPDFData::CTextWord>();
       line->words.push_back(word);
       word->text = u"cell";
       word->rect =
           RectF{50 + static_cast<float>(col) * 12.5f, 50 + static_cast<float>(row) * 12, 10, 8};
     }
   }
-  page->tableAreas.push_back(area.release());
+  page->tableAreas.push_back(page->arena.Adopt(std::move(area)));
   for (int i = 0; i < kStrokes; ++i) {
     AddStroke(*page, 60 + static_cast<float>(i % 200) * 2, 60 + static_cast<float>(i / 200) * 5, 3,
               3, i + 1);

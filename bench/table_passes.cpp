@@ -19,7 +19,7 @@ void AddSegment(nsPDFData::CTextPage& page, float x0, float y0, float x1, float 
   item->lineWidth = 0.5f;
   item->bounds = {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 0.5f,
                   std::abs(y1 - y0) + 0.5f};
-  auto* group = new DrawGroup;
+  auto* group = page.arena.Make<DrawGroup>();
   group->filled = 0;
   group->alpha = 0;
   group->displayItemNo = number;
@@ -30,17 +30,17 @@ void AddSegment(nsPDFData::CTextPage& page, float x0, float y0, float x1, float 
 
 // A block of one paragraph of one line holding the one word.
 void AddWordBlock(nsPDFData::CTextPage& page, const WString& text, const RectF& rect, int itemNo) {
-  auto* word = new nsPDFData::CTextWord;
+  auto* word = page.arena.Make<nsPDFData::CTextWord>();
   word->text = text;
   word->rect = rect;
   word->itemNo = itemNo;
-  auto* line = new nsPDFData::CTextLine(nsPDFData::kTextLine);
+  auto* line = page.arena.Make<nsPDFData::CTextLine>(nsPDFData::kTextLine);
   line->words.push_back(word);
   line->rect = rect;
-  auto* par = new nsPDFData::CTextLine(nsPDFData::kTextParagraph);
+  auto* par = page.arena.Make<nsPDFData::CTextLine>(nsPDFData::kTextParagraph);
   par->children.push_back(line);
   par->rect = rect;
-  auto* block = new nsPDFData::CTextLine(nsPDFData::kTextBlock);
+  auto* block = page.arena.Make<nsPDFData::CTextLine>(nsPDFData::kTextBlock);
   block->children.push_back(par);
   block->rect = rect;
   page.blocks.push_back(block);
@@ -113,7 +113,7 @@ void RunPasses(benchmark::State& state, std::unique_ptr<nsPDFData::CTextPage> (*
     ApplyRuleShapesToText(shapes, page.get(), lines, false);
     DetectTables(page.get(), shapes);
     std::vector<SkippedDrawing> skipped;
-    RemoveTableRuleShapes(page->drawGroups, skipped);
+    RemoveTableRuleShapes(page->arena, page->drawGroups, skipped);
     benchmark::DoNotOptimize(skipped.size());
     state.counters["tables"] = static_cast<double>(page->tableAreas.size());
     state.counters["groupsLeft"] = static_cast<double>(page->drawGroups.size());

@@ -184,7 +184,8 @@ int CDocProcessor::Open(const WString& path, const std::string& userPassword,
     return result;
   }
   state.pictureCounter = 1;
-  state.pageLinkLists.assign(static_cast<std::size_t>(result), {});
+  state.pageLinkLists.clear();
+  state.pageLinkLists.resize(static_cast<std::size_t>(result));
   state.linkAnchorCounter = 1;
   return result;
 }
@@ -217,9 +218,6 @@ void CDocProcessor::Close() {
   state.keptPages.clear();
   for (const WString& file : state.tempFiles) DeleteFile(file);
   state.tempFiles.clear();
-  for (std::list<LinkItem*>& links : state.pageLinkLists) {
-    for (LinkItem* link : links) delete link;
-  }
   state.pageLinkLists.clear();
   ReleaseDocument();
 }

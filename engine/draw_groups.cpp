@@ -43,8 +43,8 @@ bool OverlapsMarkedAreaMuch(const nsPDFData::CTextPage& page, const RectF& r) {
   return false;
 }
 
-DrawItem* NewItemFromSegment(const CapturedSegment& s) {
-  auto* item = new DrawItem;
+std::unique_ptr<DrawItem> NewItemFromSegment(const CapturedSegment& s) {
+  auto item = std::make_unique<DrawItem>();
   item->points = {s.p0x, s.p0y, s.p1x, s.p1y, s.p2x, s.p2y, s.p3x, s.p3y};
   item->red = Channel(s.r);
   item->green = Channel(s.g);
@@ -211,7 +211,7 @@ void BuildDrawGroups(fz_device* captureDevice, nsPDFData::CTextPage& page) {
     const std::unique_ptr<CapturedPath, void (*)(CapturedPath*)> owned(record, FreeCapturedPath);
     std::unique_ptr<DrawGroup> group = MakeGroup(page, *record);
     if (group != nullptr && AcceptDrawGroup(page, *group))
-      page.drawGroups.push_back(group.release());
+      page.drawGroups.push_back(page.arena.Adopt(std::move(group)));
   }
 }
 
@@ -230,6 +230,7 @@ void CollectPageImages(fz_device* captureDevice, nsPDFData::CTextPage& page) {
     item->displayItemNo = placement->displayItemNo;
     item->ordinal = placement->ordinal;
     item->insideClip = placement->insideClip;
-    if (!OverlapsMarkedAreaMuch(page, item->rect)) page.images.push_back(item.release());
+    if (!OverlapsMarkedAreaMuch(page, item->rect))
+      page.images.push_back(page.arena.Adopt(std::move(item)));
   }
 }

@@ -65,15 +65,16 @@ void PageCapture::RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGrou
 
 void PageCapture::ExtractLinks(nsPDFData::CTextPage& page, int pageNumber) {
   ProcessorState& state = processor_.State();
-  std::vector<std::list<LinkItem*>>& lists = state.pageLinkLists;
+  PageLinkLists& lists = state.pageLinkLists;
   ExtractPageLinks(lists, state.linkAnchorCounter, run_->ctx, run_->page, page);
   if (pageNumber < 1 || static_cast<std::size_t>(pageNumber) > lists.size()) return;
   if (pageNumber >= 2) {
-    for (LinkItem* link : lists[pageNumber - 2]) {
-      if (link->targetPage == pageNumber) page.incomingLinks.push_back(link);
+    for (const std::unique_ptr<LinkItem>& link : lists[pageNumber - 2]) {
+      if (link->targetPage == pageNumber) page.incomingLinks.push_back(link.get());
     }
   }
-  for (LinkItem* link : lists[pageNumber - 1]) page.incomingLinks.push_back(link);
+  for (const std::unique_ptr<LinkItem>& link : lists[pageNumber - 1])
+    page.incomingLinks.push_back(link.get());
 }
 
 void PageCapture::CropPageImagesFromCapture(nsPDFData::CTextPage& page) {

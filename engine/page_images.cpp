@@ -40,7 +40,7 @@ void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>
     JpegPathBuffer target;
     if (toFile) target.path = NextPictureFile(processor, item->fileNo);
     CropImageItem(*item, target, source, dpi);
-    page.images.push_back(item.release());
+    page.images.push_back(page.arena.Adopt(std::move(item)));
   }
 }
 

@@ -226,9 +226,9 @@ bool MakeLinkItem(const RawPageLink& raw, LinkItem& item) {
   return true;
 }
 
-void AttachAndFileLinks(std::vector<LinkItem*>& links, CTextPage& page,
-                        std::vector<std::list<LinkItem*>>& pageLinkLists, int& anchorCounter) {
-  for (LinkItem* link : links) {
+void AttachAndFileLinks(std::vector<std::unique_ptr<LinkItem>>& links, CTextPage& page,
+                        PageLinkLists& pageLinkLists, int& anchorCounter) {
+  for (const std::unique_ptr<LinkItem>& link : links) {
     for (CTextBase* blockObject : page.blocks) {
       const CTextLine* block = nsPDFData::AsLine(blockObject);
       if (block == nullptr) continue;
@@ -243,7 +243,7 @@ void AttachAndFileLinks(std::vector<LinkItem*>& links, CTextPage& page,
       }
     }
   }
-  for (LinkItem* link : links) {
+  for (const std::unique_ptr<LinkItem>& link : links) {
     for (CFloatItem* item : page.floatItems) {
       const CTextLine* object =
           item->object != nullptr ? nsPDFData::AsLine(item->object.get()) : nullptr;
@@ -251,7 +251,7 @@ void AttachAndFileLinks(std::vector<LinkItem*>& links, CTextPage& page,
         TestWords(*link, *object, anchorCounter);
     }
   }
-  for (LinkItem* link : links) {
+  for (const std::unique_ptr<LinkItem>& link : links) {
     if (link->consumed) continue;
     const RectF& l = link->rect;
     for (ImageItem* image : page.images) {
@@ -262,26 +262,22 @@ void AttachAndFileLinks(std::vector<LinkItem*>& links, CTextPage& page,
       }
     }
   }
-  for (LinkItem*& link : links) {
+  for (std::unique_ptr<LinkItem>& link : links) {
     if (link->kind == kLinkPage && link->targetPage >= 1 &&
         static_cast<std::size_t>(link->targetPage) <= pageLinkLists.size()) {
-      pageLinkLists[link->targetPage - 1].push_back(link);
-    } else {
-      delete link;
+      pageLinkLists[link->targetPage - 1].push_back(std::move(link));
     }
-    link = nullptr;
   }
   links.clear();
 }
 
-void ExtractPageLinks(std::vector<std::list<LinkItem*>>& pageLinkLists, int& anchorCounter,
-                      fz_context* ctx, fz_page* libraryPage, CTextPage& page) {
-  std::vector<LinkItem*> links;
+void ExtractPageLinks(PageLinkLists& pageLinkLists, int& anchorCounter, fz_context* ctx,
+                      fz_page* libraryPage, CTextPage& page) {
+  std::vector<std::unique_ptr<LinkItem>> links;
   for (const RawPageLink& raw : ReadPageLinks(ctx, libraryPage)) {
     auto item = std::make_unique<LinkItem>();
     if (!MakeLinkItem(raw, *item)) continue;
-    links.push_back(item.get());
-    item.release();
+    links.push_back(std::move(item));
   }
   AttachAndFileLinks(links, page, pageLinkLists, anchorCounter);
 }

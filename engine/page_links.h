@@ -2,6 +2,7 @@
 // Links of a page: web, mail and in-document links read from the page's link annotations,
 // attached to the words and pictures under them, and page links filed under their target page.
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,12 @@ bool MakeLinkItem(const RawPageLink& raw, LinkItem& item);
 
 // Attaches each link to the words it covers (flow lines, then words of floating items) and,
 // when no word took it, to the pictures inside it; page links reaching a word take the next
-// anchor number. Then files page links under their target page in pageLinkLists (which takes
-// them) and deletes the others.
-void AttachAndFileLinks(std::vector<LinkItem*>& links, nsPDFData::CTextPage& page,
-                        std::vector<std::list<LinkItem*>>& pageLinkLists, int& anchorCounter);
+// anchor number. Then moves page links under their target page in pageLinkLists and frees the
+// others.
+using PageLinkLists = std::vector<std::list<std::unique_ptr<LinkItem>>>;
+void AttachAndFileLinks(std::vector<std::unique_ptr<LinkItem>>& links, nsPDFData::CTextPage& page,
+                        PageLinkLists& pageLinkLists, int& anchorCounter);
 
 // ReadPageLinks, MakeLinkItem and AttachAndFileLinks in turn.
-void ExtractPageLinks(std::vector<std::list<LinkItem*>>& pageLinkLists, int& anchorCounter,
-                      fz_context* ctx, fz_page* libraryPage, nsPDFData::CTextPage& page);
+void ExtractPageLinks(PageLinkLists& pageLinkLists, int& anchorCounter, fz_context* ctx,
+                      fz_page* libraryPage, nsPDFData::CTextPage& page);

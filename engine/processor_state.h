@@ -28,7 +28,8 @@ struct ProcessorState {
   std::unique_ptr<PageImageRecord> imageRecord;
   std::vector<WString> tempFiles;  // deleted by Close
   int pictureCounter = 1;          // the number of the next picture file of an EPUB job
-  std::vector<std::list<LinkItem*>> pageLinkLists;  // one list per page; owns the items
+  // One list per page of the page links leading to it.
+  std::vector<std::list<std::unique_ptr<LinkItem>>> pageLinkLists;
   int linkAnchorCounter = 1;
   // Glyph-name decoding of the open document: names scanned, hex style found.
   bool glyphNameScanDone = false;

@@ -68,7 +68,7 @@ void CutMarkedAreas(nsPDFData::CTextPage& page, const RgbBitmap& bitmap, int rot
     JpegPathBuffer target;
     CropImageItem(*item, target, source, bitmap.dpi);
     item->rect = rect;
-    page.images.push_back(item.release());
+    page.images.push_back(page.arena.Adopt(std::move(item)));
   }
 }
 

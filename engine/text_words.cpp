@@ -72,9 +72,11 @@ bool SkipSpan(const CTextPage& page, const std::vector<DrawGroup*>& shapes, cons
   return InMarkedImageArea(page, r) || IsSpanHidden(page, shapes, r, span.ordinal);
 }
 
-// A word of the span's kept characters; null when every character was clipped away.
-CTextWord* WordOfSpan(const TextSpan& span, const CaptureSession& capture) {
-  auto* word = new CTextWord;
+// A word of the span's kept characters, made in `arena`; null when every character was clipped
+// away.
+CTextWord* WordOfSpan(nsPDFData::NodeArena& arena, const TextSpan& span,
+                      const CaptureSession& capture) {
+  CTextWord* word = arena.Make<CTextWord>();
   word->rect.width = -1;
   bool hidden = false;
   bool first = true;
@@ -91,10 +93,7 @@ CTextWord* WordOfSpan(const TextSpan& span, const CaptureSession& capture) {
     word->rect = first ? box : UnionRect(word->rect, box);
     first = false;
   }
-  if (hidden && word->text.empty()) {
-    delete word;
-    return nullptr;
-  }
+  if (hidden && word->text.empty()) return nullptr;
   return word;
 }
 
@@ -152,8 +151,8 @@ void ReorderByTop(std::list<CTextBase*>& blocks, CTextBase* block, float oldTop)
 // Wraps a line into a new paragraph and block on the page, all three with the line's words' box.
 ClosedLine PlaceLine(CTextPage& page, CTextLine* line) {
   const RectF r = LineRectFromWords(*line);
-  auto* paragraph = new CTextLine(nsPDFData::kTextParagraph);
-  auto* block = new CTextLine(nsPDFData::kTextBlock);
+  CTextLine* paragraph = page.arena.Make<CTextLine>(nsPDFData::kTextParagraph);
+  CTextLine* block = page.arena.Make<CTextLine>(nsPDFData::kTextBlock);
   line->rect = r;
   paragraph->rect = r;
   block->rect = r;
@@ -185,7 +184,7 @@ class WordExtractor {
     for (const TextBlock& block : textPage.blocks) {
       for (const TextLine& line : block.lines) {
         state_ = LineState{};
-        state_.line = new CTextLine(nsPDFData::kTextLine);
+        state_.line = page_.arena.Make<CTextLine>(nsPDFData::kTextLine);
         state_.line->firstItemNo = -1;
         for (const TextSpan& span : line.spans) AddSpan(span);
         EndLine();
@@ -196,7 +195,7 @@ class WordExtractor {
  private:
   void AddSpan(const TextSpan& span) {
     if (span.style == nullptr || SkipSpan(page_, shapes_, span)) return;
-    CTextWord* word = WordOfSpan(span, capture_);
+    CTextWord* word = WordOfSpan(page_.arena, span, capture_);
     if (word == nullptr) return;
     const TextStyle& style = *span.style;
     fz_font* font = style.font;
@@ -274,11 +273,11 @@ class WordExtractor {
       state_.vertical->words.push_back(word);
       return;
     }
-    state_.vertical = new CTextLine(nsPDFData::kTextLine);
+    state_.vertical = page_.arena.Make<CTextLine>(nsPDFData::kTextLine);
     state_.vertical->firstItemNo = word->itemNo;
     state_.vertical->words.push_back(word);
-    auto* item = new CFloatItem;
-    item->object.reset(state_.vertical);
+    CFloatItem* item = page_.arena.Make<CFloatItem>();
+    item->object = state_.vertical;
     item->rotation = state_.angle;
     page_.floatItems.push_back(item);
     state_.verticalItem = item;
@@ -293,13 +292,12 @@ class WordExtractor {
     if (RemoveDuplicatedText(*word, page_, *state_.line) && word->text.empty()) {
       if (countCoverage_ && processor_.FontManager() != nullptr)
         processor_.FontManager()->RemovePendingWord(word);
-      delete word;
       return;
     }
     if (!state_.line->words.empty() &&
         !ContinuesLine(*word, *state_.previous, processor_.MeasureCallback())) {
       PlaceLine(page_, state_.line);
-      state_.line = new CTextLine(nsPDFData::kTextLine);
+      state_.line = page_.arena.Make<CTextLine>(nsPDFData::kTextLine);
       state_.line->firstItemNo = word->itemNo;
       last_ = ClosedLine{};
     }
@@ -315,10 +313,7 @@ class WordExtractor {
     }
     CTextLine* line = state_.line;
     state_.line = nullptr;
-    if (line->words.empty()) {
-      delete line;
-      return;
-    }
+    if (line->words.empty()) return;
     line->rect = LineRectFromWords(*line);
     if (last_.line != nullptr &&
         ContinuesPreviousLine(*line, *last_.line, processor_.MeasureCallback())) {
@@ -334,10 +329,9 @@ class WordExtractor {
     last_ = PlaceLine(page_, line);
   }
 
-  // Moves the line's words to the end of the closed line and deletes it.
+  // Moves the line's words to the end of the closed line; the emptied line is left behind.
   void JoinLine(CTextLine* line, const ClosedLine& into) {
     into.line->words.splice(into.line->words.end(), line->words);
-    delete line;
     const RectF r = LineRectFromWords(*into.line);
     const float oldTop = into.block->rect.y;
     into.line->rect = r;

@@ -46,7 +46,8 @@ struct CellFrame {
 };
 
 struct CLogicCell : CellFrame {
-  std::unique_ptr<nsPDFData::CTextBase> content;  // null when the cell holds no text
+  // Views of the page's lines, in the page's arena; null when the cell holds no text.
+  nsPDFData::ArenaRef<nsPDFData::CTextBase> content;
 
   // A new cell with the same frame and no content.
   std::unique_ptr<CLogicCell> CopyWithoutContent() const;
@@ -54,7 +55,8 @@ struct CLogicCell : CellFrame {
 
 namespace nsPDFData {
 
-// Owns its cells (and through them their contents).
+// Owns its cells; their contents belong to the page's arena, so a table with contents does not
+// outlive its page (copies of it leave the contents behind).
 class CLogicTable final : public CTextLine {
  public:
   CLogicTable() : CTextLine(kTextTable) {}

@@ -59,7 +59,14 @@ std::unique_ptr<CPageArea> CPageArea::CopyForPage(int pageNumber) const {
   return area;
 }
 
-void CPageArea::Clear() {
+void CPageArea::FreeRule(DrawItem* rule) {
+  for (DrawItem** border : {&leftRule, &topRule, &rightRule, &bottomRule}) {
+    if (*border == rule) *border = nullptr;
+  }
+  delete rule;
+}
+
+void CPageArea::DropRules() {
   leftRule = nullptr;
   topRule = nullptr;
   rightRule = nullptr;
@@ -71,5 +78,9 @@ void CPageArea::Clear() {
     doomed.swap(*rules);
     for (DrawItem* rule : doomed) delete rule;
   }
+}
+
+void CPageArea::Clear() {
+  DropRules();
   table.reset();
 }

@@ -27,6 +27,12 @@ struct CPageArea {
   void CopyFrom(const CPageArea& source);
   // A new area copied as CopyFrom does, with page number `pageNumber` and a copy of the table.
   std::unique_ptr<CPageArea> CopyForPage(int pageNumber) const;
+  // Frees a rule of this area that a pass took out of `hRules` or `vRules`; a border pointer to
+  // it is forgotten.
+  void FreeRule(DrawItem* rule);
+  // Frees all of the area's rules and forgets its borders and attached page rules; the table
+  // stays.
+  void DropRules();
 
   RectF rect;
   int page = -1;

@@ -1,13 +1,14 @@
 #pragma once
 // The container of the page tree: a line of words, a paragraph of lines, a block of paragraphs or
 // columns, told apart by their kind. Besides its children it carries what the paragraph formatting
-// decides (indents, spacing, line rule) for the writers. The copy exists for the table passes,
-// which lay copies of a page's blocks into cells while the words stay with the page.
+// decides (indents, spacing, line rule) for the writers. The view exists for the table passes,
+// which lay views of a page's blocks into cells: the views list the page's own words.
 #include <cstdint>
 #include <list>
 #include <vector>
 
 #include "model/geometry.h"
+#include "model/node_arena.h"
 #include "model/recognised_placement.h"
 #include "model/text_base.h"
 
@@ -21,16 +22,15 @@ enum LineRule : int {
   kLineRuleMultiple = 3,
 };
 
-// Owns everything in `words` and `children` (deleted through the virtual destructor) and its
-// gutters. To move an object out of a container, erase it from the list before deleting the
-// container; never leave one object in two owning lists.
+// Its `words` and `children` belong to the arena that made them (the page's): the container only
+// lists them, and an object dropped from the lists stays alive until the arena dies.
 class CTextLine : public CTextBase {
  public:
   explicit CTextLine(TextKind textKind) : CTextBase(textKind) {}
-  ~CTextLine() override;
+  ~CTextLine() override = default;
 
-  std::list<CTextBase*> words;     // the CTextWords of a line, left to right
-  std::list<CTextBase*> children;  // as TextKind describes for each kind
+  NodeList words;     // the CTextWords of a line, left to right
+  NodeList children;  // as TextKind describes for each kind
   // Empty horizontal stretches of a block (only x and width are set).
   std::vector<RectF> gutters;
   int firstItemNo = 0;
@@ -61,31 +61,28 @@ class CTextLine : public CTextBase {
   const RectF& boxRect() const { return frameRect; }
 };
 
-// A container copied from another. Words are shared with the source while `ownsWords` is 0 (the
-// copy must not outlive the source then); with `ownsWords` 1 the copy deletes its words and hands
-// that ownership down to its child copies when it dies. Child containers are always owned.
-class CTextLineCopy : public CTextLine {
+// A container that lists the words of another: the table passes lay views of the page's lines
+// into cells and rearrange them, while the words stay the page's. A change to a word shows in
+// every container that lists it, so passes that would split a run keep a view's runs whole.
+class CTextLineView final : public CTextLine {
  public:
-  // Copies kind, rect, firstItemNo, isSpacer, widthMismatch, rightExtent, maxFontSize,
-  // startsWithListNumber and frameRect. A line shares the source's words; a paragraph or block
-  // gets a new copy of every child container; other kinds copy no words and no children. A
-  // table child thus becomes a plain table-kind container without cells: AsTable on it gives null.
-  explicit CTextLineCopy(const CTextLine& source);
-  // An empty container of the copy family, for containers made inside a tree of copies.
-  CTextLineCopy(TextKind textKind, std::uint8_t ownsWordsFlag)
-      : CTextLine(textKind), ownsWords(ownsWordsFlag) {}
-  ~CTextLineCopy() override;
-
-  std::uint8_t ownsWords = 0;
+  explicit CTextLineView(TextKind textKind) : CTextLine(textKind) {}
+  ~CTextLineView() override = default;
 };
+
+// A view of `source` made in `arena`, with its kind, rect, firstItemNo, isSpacer, widthMismatch,
+// rightExtent, maxFontSize, startsWithListNumber and frameRect. A line's view lists the source's
+// words; a paragraph's or block's view gets a view of every child container; other kinds get no
+// words and no children. A table child thus becomes a plain table-kind view without cells: AsTable
+// on it gives null.
+InArena<CTextLineView> MakeView(NodeArena& arena, const CTextLine& source);
 
 inline CTextLine* AsLine(CTextBase* object) { return dynamic_cast<CTextLine*>(object); }
 inline const CTextLine* AsLine(const CTextBase* object) {
   return dynamic_cast<const CTextLine*>(object);
 }
-inline CTextLineCopy* AsLineCopy(CTextBase* object) { return dynamic_cast<CTextLineCopy*>(object); }
-
-// Deletes every object of an owning list and empties it.
-void DeleteListObjects(std::list<CTextBase*>& objects);
+inline const CTextLineView* AsLineView(const CTextBase* object) {
+  return dynamic_cast<const CTextLineView*>(object);
+}
 
 }  // namespace nsPDFData

@@ -14,6 +14,7 @@
 #include "model/geometry.h"
 #include "model/image_item.h"
 #include "model/link_item.h"
+#include "model/node_arena.h"
 #include "model/page_area.h"
 #include "model/text_base.h"
 #include "model/text_grid.h"
@@ -28,19 +29,21 @@ struct FontSubstitution {
 
 namespace nsPDFData {
 
-// Owns its blocks, drawing groups, images, floating items and the table areas still waiting in
-// `tableAreas`; dying, it removes the page picture file named by `picturePath`.
+// Its arena owns everything on the page: the blocks and all text under them, the drawing groups,
+// images, floating items and the table areas, and whatever a pass made and later dropped from
+// these lists. Dying, the page also removes the page picture file named by `picturePath`.
 class CTextPage final : public CTextBase {
  public:
   CTextPage() : CTextBase(kTextPage) {}
   ~CTextPage() override;
 
-  std::list<CTextBase*> blocks;
-  std::vector<DrawGroup*> drawGroups;
-  std::list<ImageItem*> images;
-  std::vector<CFloatItem*> floatItems;
-  // Kept table areas waiting for the flow pass. Whoever takes an area out of the vector owns it.
-  std::vector<CPageArea*> tableAreas;
+  NodeArena arena;
+  NodeList blocks;
+  std::vector<InArena<DrawGroup>> drawGroups;
+  std::list<InArena<ImageItem>> images;
+  std::vector<InArena<CFloatItem>> floatItems;
+  // Kept table areas waiting for the flow pass.
+  std::vector<InArena<CPageArea>> tableAreas;
   int pageNumber = 0;  // 1-based; set by the preview variants only
   // The page rendered as a picture (a temporary JPEG file), when it is converted as a picture or
   // shown in the preview; empty otherwise.

@@ -59,7 +59,7 @@ void RunDecorationAndTables(nsPDFData::CTextPage& page, DrawGroupList& lineList,
     }
   }
   std::vector<SkippedDrawing> skipped;
-  RemoveTableRuleShapes(page.drawGroups, skipped);
+  RemoveTableRuleShapes(page.arena, page.drawGroups, skipped);
   for (const SkippedDrawing& s : skipped) {
     session.AddSkipItem(s.box.x, s.box.y, s.box.width, s.box.height, s.displayItemNo);
   }

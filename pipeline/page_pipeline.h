@@ -33,9 +33,9 @@ nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
 std::unique_ptr<nsPDFData::CTextPage> PreparePreviewPage(CDocProcessor& processor, int pageNumber);
 // As PreparePreviewPage, with the page's ruled tables found by the border builder: each detected
 // table is a CPageArea in the page's `tableAreas` with its table, its own rules and `page` set to
-// pageNumber. The page owns these areas and deletes them with itself; they hold no pointer into
-// the page, so a caller keeps them by copying each with CPageArea::CopyForPage (or by taking it
-// out of `tableAreas`, which hands its ownership over) before the page goes.
+// pageNumber. The page's arena owns these areas and frees them with the page; they hold no
+// pointer into the page, so a caller keeps them by copying each with CPageArea::CopyForPage
+// before the page goes.
 std::unique_ptr<nsPDFData::CTextPage> DetectTablesPreview(CDocProcessor& processor, int pageNumber);
 
 // Rebuilds the table of one table area of page pageNumber (the area's rectangle in page points)

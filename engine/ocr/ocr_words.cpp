@@ -32,9 +32,9 @@ bool IsBlankText(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
-std::unique_ptr<CTextWord> PositionedWord(const OcrWordRecord& record, int number,
-                                          float pixelsPerPoint) {
-  auto word = std::make_unique<CTextWord>();
+CTextWord* PositionedWord(nsPDFData::NodeArena& arena, const OcrWordRecord& record, int number,
+                          float pixelsPerPoint) {
+  CTextWord* word = arena.Make<CTextWord>();
   const float toPoints = 1 / pixelsPerPoint;
   word->rect = {static_cast<float>(record.left) * toPoints,
                 static_cast<float>(record.top) * toPoints,
@@ -59,34 +59,34 @@ void SplitDropCap(CTextLine& line, const CTextWord& second, CTextPage& page) {
   auto* first = static_cast<CTextWord*>(line.words.front());
   if (second.rect.height * kDropCapHeightFactor >= first->rect.height) return;
   line.words.pop_front();
-  auto capLine = std::make_unique<CTextLine>(nsPDFData::kTextLine);
+  CTextLine* capLine = page.arena.Make<CTextLine>(nsPDFData::kTextLine);
   capLine->rect = first->rect;
   capLine->firstItemNo = first->itemNo;
   capLine->words.push_back(first);
-  auto item = std::make_unique<CFloatItem>();
+  CFloatItem* item = page.arena.Make<CFloatItem>();
   item->rect = first->rect;
-  item->object = std::move(capLine);
-  page.floatItems.push_back(item.release());
+  item->object = capLine;
+  page.floatItems.push_back(item);
 }
 
 // A finished line goes into a paragraph inside a block of its own, all three sharing its box.
-void AddLineAsBlock(std::unique_ptr<CTextLine> line, CTextPage& page) {
+void AddLineAsBlock(CTextLine* line, CTextPage& page) {
   if (line->words.empty()) return;
   const RectF box = ComputeLineRect(*line);
   line->rect = box;
-  auto paragraph = std::make_unique<CTextLine>(nsPDFData::kTextParagraph);
+  CTextLine* paragraph = page.arena.Make<CTextLine>(nsPDFData::kTextParagraph);
   paragraph->rect = box;
-  paragraph->children.push_back(line.release());
-  auto block = std::make_unique<CTextLine>(nsPDFData::kTextBlock);
+  paragraph->children.push_back(line);
+  CTextLine* block = page.arena.Make<CTextLine>(nsPDFData::kTextBlock);
   block->rect = box;
-  block->children.push_back(paragraph.release());
-  page.blocks.push_back(block.release());
+  block->children.push_back(paragraph);
+  page.blocks.push_back(block);
 }
 
 // Appends a finished container to its parent when it holds anything.
-void Close(std::unique_ptr<CTextLine>& child, std::list<CTextBase*>& parent, bool hasContent) {
-  if (child && hasContent) parent.push_back(child.release());
-  child.reset();
+void Close(CTextLine*& child, nsPDFData::NodeList& parent, bool hasContent) {
+  if (child && hasContent) parent.push_back(child);
+  child = nullptr;
 }
 
 }  // namespace
@@ -121,36 +121,42 @@ RectF ComputeLineRect(const CTextLine& line) {
 
 void CollectOcrLayout(const std::vector<OcrWordRecord>& words, CTextPage& page,
                       float pixelsPerPoint) {
-  std::unique_ptr<CTextLine> line;
+  CTextLine* line = nullptr;
   int number = 0;
   for (const OcrWordRecord& record : words) {
     if (record.lineStart || !line) {
-      if (line) AddLineAsBlock(std::move(line), page);
-      line = std::make_unique<CTextLine>(nsPDFData::kTextLine);
+      if (line) AddLineAsBlock(line, page);
+      line = page.arena.Make<CTextLine>(nsPDFData::kTextLine);
       line->firstItemNo = -1;
     }
     if (!IsBlankText(record.text)) {
-      std::unique_ptr<CTextWord> word = PositionedWord(record, number++, pixelsPerPoint);
+      CTextWord* word = PositionedWord(page.arena, record, number++, pixelsPerPoint);
       if (line->firstItemNo < 0) line->firstItemNo = word->itemNo;
       if (line->words.size() == 1) SplitDropCap(*line, *word, page);
-      line->words.push_back(word.release());
+      line->words.push_back(word);
     }
-    if (record.lineEnd) AddLineAsBlock(std::move(line), page);
+    if (record.lineEnd) {
+      AddLineAsBlock(line, page);
+      line = nullptr;
+    }
   }
-  if (line) AddLineAsBlock(std::move(line), page);
+  if (line) AddLineAsBlock(line, page);
 }
 
 void CollectOcrText(const std::vector<OcrWordRecord>& words, CTextPage& page) {
-  std::unique_ptr<CTextLine> block, paragraph, line;
+  nsPDFData::NodeArena& arena = page.arena;
+  CTextLine* block = nullptr;
+  CTextLine* paragraph = nullptr;
+  CTextLine* line = nullptr;
   for (const OcrWordRecord& record : words) {
-    if (record.blockStart || !block) block = std::make_unique<CTextLine>(nsPDFData::kTextBlock);
+    if (record.blockStart || !block) block = arena.Make<CTextLine>(nsPDFData::kTextBlock);
     if (record.paragraphStart || !paragraph)
-      paragraph = std::make_unique<CTextLine>(nsPDFData::kTextParagraph);
-    if (record.lineStart || !line) line = std::make_unique<CTextLine>(nsPDFData::kTextLine);
+      paragraph = arena.Make<CTextLine>(nsPDFData::kTextParagraph);
+    if (record.lineStart || !line) line = arena.Make<CTextLine>(nsPDFData::kTextLine);
     if (!IsBlankText(record.text)) {
-      auto word = std::make_unique<CTextWord>();
+      CTextWord* word = arena.Make<CTextWord>();
       word->text = Utf8ToWide(record.text);
-      line->words.push_back(word.release());
+      line->words.push_back(word);
     }
     if (record.lineEnd) Close(line, paragraph->children, !line->words.empty());
     if (record.paragraphEnd) Close(paragraph, block->children, !paragraph->children.empty());

@@ -14,9 +14,7 @@ using nsPDFData::CTextPage;
 
 // Everything the recogniser may have put into the page; its size and picture stay.
 void EmptyPage(CTextPage& page) {
-  nsPDFData::DeleteListObjects(page.blocks);
   page.blocks.clear();
-  for (CFloatItem* item : page.floatItems) delete item;
   page.floatItems.clear();
 }
 

@@ -70,7 +70,6 @@ std::optional<PairStep> DropCaps(CTextPage* page, CTextLine* a, CTextLine* b,
     if (al->words.size() > 1 ||
         (aw->text.size() > kInitialWordLength && bw->text.size() < kShortWord)) {
       JoinLineInto(a, al, bl, false);
-      delete b;
       return PairStep::kSecondGone;
     }
     FloatFirstLine(page, a);
@@ -79,7 +78,6 @@ std::optional<PairStep> DropCaps(CTextPage* page, CTextLine* a, CTextLine* b,
   if (SafeRatio(b->rect.height, a->rect.height) > kDropCapHeightRatio && b->rect.x > a->rect.x) {
     if (bw->format.size >= kDropCapMinSize || (bl->words.size() == 1 && bw->text.size() <= 1)) {
       FloatFirstLine(page, b);
-      delete b;
       return PairStep::kSecondGone;
     }
     return PairStep::kNext;
@@ -96,14 +94,12 @@ PairStep JudgePair(CTextPage* page, CTextLine* a, CTextLine* b) {
   if (!(inter.height > kSameBand * minH)) return PairStep::kNext;
   if (inter.width > kDuplicateOverlap) {
     if (MergeBlockLines(a, b, 0)) {
-      delete b;
       RecomputeBounds(a);
       return PairStep::kSecondGone;
     }
     ContainResult contain = FirstLinesContain(a, b);
     if (contain.found) {
       if (!contain.yContainsX) {
-        delete b;
         return PairStep::kSecondGone;
       }
       return PairStep::kFirstGone;
@@ -142,11 +138,9 @@ PieceJoin JoinLinePieces(CTextPage* page, CTextLine* a, CTextLine* b, const Flow
   if (bl->rect.height >= al->rect.height &&
       SafeRatio(bl->rect.height, al->rect.height) > kOutsizedPiece) {
     FloatFirstLine(page, b);
-    delete b;
     return PieceJoin::kSecondGone;
   }
   JoinLineInto(a, al, bl, al->rect.x > bl->rect.x);
-  delete b;
   return PieceJoin::kSecondGone;
 }
 
@@ -169,10 +163,7 @@ void WalkBlockPairs(CTextPage* page, const std::function<PairStep(CTextLine*, CT
     switch (judge(L(*a), L(*b))) {
       case PairStep::kNext: a = b; break;
       case PairStep::kSecondGone: blocks.erase(b); break;
-      case PairStep::kFirstGone:
-        delete *a;
-        a = blocks.erase(a);
-        break;
+      case PairStep::kFirstGone: a = blocks.erase(a); break;
     }
   }
 }
@@ -198,12 +189,10 @@ void MergeOverlappingBlocks(CTextPage* page) {
     if (aFirst && IsTable(FirstChild(aFirst))) {
       b->children.splice(b->children.end(), a->children);
       b->rect = UnionRect(b->rect, a->rect);
-      delete a;
       ai = blocks.erase(ai);
     } else {
       a->children.splice(a->children.end(), b->children);
       a->rect = UnionRect(b->rect, a->rect);
-      delete b;
       blocks.erase(bi);
     }
   }
@@ -221,7 +210,6 @@ void MergeOverlappingChildren(CTextLine* block) {
     if (OverlapWidth(b->rect, a->rect) > 0) {
       a->children.splice(a->children.end(), b->children);
       a->rect = UnionRect(b->rect, a->rect);
-      delete b;
       paragraphs.erase(bi);
     } else {
       ai = bi;

@@ -33,8 +33,8 @@ void FloatFirstLine(nsPDFData::CTextPage* page, nsPDFData::CTextLine* block);
 // What became of two neighbouring blocks judged as pieces of one line.
 enum class PieceJoin {
   kNotPieces,     // nothing changed
-  kSecondGone,    // b joined a's first line, or b's first line floated: b is deleted
-  kFirstFloated,  // a's first line floated: the caller deletes a
+  kSecondGone,    // b joined a's first line, or b's first line floated: b is to go
+  kFirstFloated,  // a's first line floated: the caller drops a
 };
 // Side-by-side pieces of one line painted one after the other (`inter` their intersection):
 // an outsized piece floats, else b's first line joins a's first line.
@@ -44,8 +44,8 @@ PieceJoin JoinLinePieces(nsPDFData::CTextPage* page, nsPDFData::CTextLine* a,
 // What a walk over neighbouring blocks does after judging one pair.
 enum class PairStep {
   kNext,        // both stay: the second becomes the first of the next pair
-  kSecondGone,  // the judge deleted the second: it only leaves the list
-  kFirstGone,   // the first is to go: the walk deletes it and takes it out of the list
+  kSecondGone,  // the judge emptied the second: it leaves the list
+  kFirstGone,   // the first is to go: the walk takes it out of the list
 };
 // The step that follows what JoinLinePieces did with a pair.
 PairStep StepAfterPieces(PieceJoin join);

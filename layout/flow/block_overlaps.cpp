@@ -68,7 +68,6 @@ void ResolveOverlaps(CTextPage* page, CTextLine* paragraph) {
         }
       } else {
         JoinLines(static_cast<CTextLine*>(cur), static_cast<CTextLine*>(nxt));
-        delete nxt;
         children.erase(n);
       }
     } else {

@@ -138,7 +138,6 @@ void MergeSingleLineFragments(CTextLine* block) {
     line->words.splice(line->words.end(), other->words);
     line->rect = UnionRect(line->rect, other->rect);
     first->rect = UnionRect(first->rect, paragraph->rect);
-    delete paragraph;
     it = paragraphs.erase(it);
   }
 }

@@ -176,15 +176,14 @@ class SectionWalk {
 void BuildSection(CTextPage* page, const std::vector<std::list<CTextBase*>::iterator>& run,
                   const GutterList& gutters) {
   if (run.empty() || gutters.size() < 2) return;  // no column to hold the text
-  // The section owns the columns, and the run's blocks stay on the page until the section takes
-  // their place: should an allocation fail half-way, every paragraph has exactly one owner.
-  auto section = std::make_unique<CTextLine>(nsPDFData::kTextBlock);
+  // The run's blocks stay on the page until the section takes their place.
+  CTextLine* section = page->arena.Make<CTextLine>(nsPDFData::kTextBlock);
   std::vector<CTextLine*> columns;
   columns.reserve(gutters.size() - 1);
   for (std::size_t i = 1; i < gutters.size(); ++i) {
-    auto column = std::make_unique<CTextLine>(nsPDFData::kTextParagraph);
-    section->children.push_back(column.get());
-    columns.push_back(column.release());
+    CTextLine* column = page->arena.Make<CTextLine>(nsPDFData::kTextParagraph);
+    section->children.push_back(column);
+    columns.push_back(column);
   }
   for (BlockIt it : run) {
     CTextLine* block = L(*it);
@@ -211,10 +210,9 @@ void BuildSection(CTextPage* page, const std::vector<std::list<CTextBase*>::iter
       }
     }
   }
-  RecomputeBounds(section.get());
+  RecomputeBounds(section);
   // The blocks gave their paragraphs' lines to the columns; what is left of them goes.
-  for (BlockIt it : run) delete *it;
-  *run.front() = section.release();
+  *run.front() = section;
   for (std::size_t i = 1; i < run.size(); ++i) page->blocks.erase(run[i]);
 }
 
@@ -244,7 +242,6 @@ void ComputeGutters(CTextLine* block, float pageWidth) {
     float gap = n->rect.x - RightOf(p->rect);
     if (gap <= kTouchingColumns && !IsTable(FirstChild(p)) && !IsTable(FirstChild(n))) {
       MergeColumnInto(n, p);
-      delete n;
       it = paragraphs.erase(it);
     } else {
       AddGutter(block, RightOf(p->rect), std::max(gap, 0.0f));

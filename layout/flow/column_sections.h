@@ -13,7 +13,7 @@ void BuildColumnSections(nsPDFData::CTextPage* page);
 // paragraphs that nearly touch.
 void ComputeGutters(nsPDFData::CTextLine* block, float pageWidth);
 // Moves src's lines into dst by vertical position (joining lines that overlap). Words taken
-// leave their line empty in src; the caller deletes src.
+// leave their line empty in src; the caller drops src.
 void MergeColumnInto(nsPDFData::CTextLine* src, nsPDFData::CTextLine* dst);
 void MergeColumnList(std::vector<nsPDFData::CTextLine*> list, nsPDFData::CTextLine* target);
 // A band of single-line paragraphs (none a table) becomes one line.

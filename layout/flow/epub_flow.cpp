@@ -118,7 +118,6 @@ PairStep JoinDropCap(CTextLine* a, CTextLine* b) {
   }
   FirstParagraph(a)->rect = al->rect;
   a->rect = al->rect;
-  delete b;
   return PairStep::kSecondGone;
 }
 
@@ -138,7 +137,6 @@ PairStep DropCapsAndPieces(CTextPage* page, CTextLine* a, CTextLine* b, const Fl
     if (bw->format.size >= kDropCapMinSize ||
         (bl->words.size() == 1 && bw->text.size() < kInitialLetter)) {
       FloatFirstLine(page, b);
-      delete b;
       return PairStep::kSecondGone;
     }
     return PairStep::kNext;
@@ -158,14 +156,12 @@ PairStep JudgeEpubPair(CTextPage* page, CTextLine* a, CTextLine* b) {
   }
   if (!(inter.height > kSameBand * minH)) return PairStep::kNext;
   if (inter.width > 0 && MergeBlockLines(a, b, 0)) {
-    delete b;
     RecomputeBounds(a);
     return PairStep::kSecondGone;
   }
   const ContainResult contain = FirstLinesContain(a, b);
   if (contain.found) {
     if (contain.yContainsX) return PairStep::kFirstGone;
-    delete b;
     return PairStep::kSecondGone;
   }
   return DropCapsAndPieces(page, a, b, inter);
@@ -212,7 +208,6 @@ void JoinOverlappingLines(CTextLine* container) {
       }
     }
     if (joined) {
-      delete h;
       lines.erase(hi);
     } else {
       gi = hi;
@@ -265,7 +260,6 @@ void JoinStackedColumns(CTextPage* page) {
       upper->children.splice(upper->children.end(), lower->children);
       upper->rect = UnionRect(upper->rect, lower->rect);
       L(*ui)->rect = UnionRect(L(*ui)->rect, L(*ti)->rect);
-      delete *ti;
       blocks.erase(ti);
     } else {
       ui = ti;
@@ -286,21 +280,18 @@ void SortAndPrune(CTextPage* page) {
       for (NodeIterator li = container->children.begin(); li != container->children.end();) {
         CTextLine* line = AsLine(*li);
         if (line != nullptr && line->kind == nsPDFData::kTextLine && line->words.empty()) {
-          delete line;
           li = container->children.erase(li);
         } else {
           ++li;
         }
       }
       if (container->children.empty()) {
-        delete container;
         ci = block->children.erase(ci);
       } else {
         ++ci;
       }
     }
     if (block->children.empty()) {
-      delete block;
       bi = blocks.erase(bi);
     } else {
       ++bi;
@@ -338,7 +329,6 @@ void MergeEpubColumns(CTextLine* block) {
     if (inter.width > 0 || (inter.height > kColumnBand * minH && inter.width > kColumnTouch)) {
       q->children.splice(q->children.end(), r->children);
       q->rect = UnionRect(q->rect, r->rect);
-      delete r;
       columns.erase(ri);
     } else {
       qi = ri;

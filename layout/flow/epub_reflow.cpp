@@ -187,10 +187,10 @@ void ReflowEpubLines(CTextPage* page) {
         } else if (b != nullptr && keepPair && IsWrapPair(a, b, columnRight)) {
           end = i + 2;
         }
-        auto paragraph = std::make_unique<CTextLine>(nsPDFData::kTextFormattedParagraph);
+        CTextLine* paragraph = page->arena.Make<CTextLine>(nsPDFData::kTextFormattedParagraph);
         for (std::size_t k = i; k < end; ++k) paragraph->children.push_back(lines[k]);
-        RecomputeBounds(paragraph.get());
-        container->children.push_back(paragraph.release());
+        RecomputeBounds(paragraph);
+        container->children.push_back(paragraph);
         i = end;
       }
     }

@@ -36,10 +36,10 @@ bool IsVertical(int rotation) { return rotation == 90 || rotation == 270; }
 
 }  // namespace
 
-void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget target,
-                        TextMeasureCallback callback, SpacerBudget& budget) {
+void LayoutFloatingItem(nsPDFData::NodeArena& arena, CFloatItem* item, MismatchFonts& fonts,
+                        FlowTarget target, TextMeasureCallback callback, SpacerBudget& budget) {
   if (!item->object) return;
-  CTextBase* object = item->object.release();
+  CTextBase* object = item->object;
   // A table the OCR flow already wrapped in a paragraph of its own is taken out again, so that
   // every floating table gets the one shape the writers read.
   if (auto* wrapper = nsPDFData::AsLine(object);
@@ -47,16 +47,15 @@ void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget targe
       nsPDFData::AsTable(wrapper->children.front())) {
     object = wrapper->children.front();
     wrapper->children.clear();
-    delete wrapper;
   }
-  auto* paragraph = new CTextLine(nsPDFData::kTextFormattedParagraph);
+  CTextLine* paragraph = arena.Make<CTextLine>(nsPDFData::kTextFormattedParagraph);
   paragraph->children.push_back(object);
   paragraph->rect = object->rect;
-  auto* container = new CTextLine(nsPDFData::kTextParagraph);
+  CTextLine* container = arena.Make<CTextLine>(nsPDFData::kTextParagraph);
   container->children.push_back(paragraph);
   container->rect = object->rect;
   container->frameRect = object->rect;
-  item->object.reset(container);
+  item->object = container;
 
   if (auto* table = nsPDFData::AsTable(object)) {
     paragraph->lineRule = nsPDFData::kLineRuleExact;

@@ -6,8 +6,9 @@
 #include "layout/flow/spacers.h"
 #include "model/flow_target.h"
 
-void LayoutFloatingItem(CFloatItem* item, MismatchFonts& fonts, FlowTarget target,
-                        TextMeasureCallback callback, SpacerBudget& budget);
+// The new containers are made in `arena`, the page's.
+void LayoutFloatingItem(nsPDFData::NodeArena& arena, CFloatItem* item, MismatchFonts& fonts,
+                        FlowTarget target, TextMeasureCallback callback, SpacerBudget& budget);
 // Line fitting for a floating line, horizontal or (rotation 90 or 270) vertical.
 void FitFloatingLine(int rotation, nsPDFData::CTextLine* line, TextMeasureCallback callback,
                      FlowTarget target);

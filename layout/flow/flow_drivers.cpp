@@ -68,7 +68,6 @@ void TidyParagraph(CTextPage* page, CTextLine* paragraph, bool first) {
         AddFloatItem(page, child, child->rect);
       }
     } else if (!HasWords(child)) {
-      delete child;
       it = children.erase(it);
     } else {
       ++it;
@@ -91,14 +90,12 @@ void TidyFlow(CTextPage* page) {
       TidyParagraph(page, paragraph, first);
       first = false;
       if (paragraph->children.empty()) {
-        delete paragraph;
         pi = paragraphs.erase(pi);
       } else {
         ++pi;
       }
     }
     if (paragraphs.empty()) {
-      delete block;
       bi = blocks.erase(bi);
     } else {
       ++bi;

@@ -47,7 +47,7 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
   ColumnResult result{leftRef, s.pageBottom};
   float paragraphBottom = s.pageBottom;
   float pageHeight = s.page->rect.height;
-  SplitParagraphs(s.callback, column, rightLimit, splitBottom, s.fonts);
+  SplitParagraphs(s.page->arena, s.callback, column, rightLimit, splitBottom, s.fonts);
 
   auto& children = column->children;
   for (auto it = children.begin(); it != children.end(); ++it) {
@@ -121,7 +121,7 @@ void LayoutBlock(PageState& s, std::list<CTextBase*>::iterator blockIt,
 
   float gap = minTop - s.pageBottom;
   if (gap > kLargestSpaceBefore)
-    gap = InsertSpacerParagraphs(s.page->blocks, block, gap, blockIt, s.spacers, pageHeight);
+    gap = InsertSpacerParagraphs(s.page->blocks, gap, blockIt, s.spacers, pageHeight);
   for (CTextLine* column : columns) {
     auto& children = column->children;
     if (children.empty() || !IsParagraph(children.front())) continue;
@@ -141,8 +141,8 @@ void FitLines(PageState& s) {
       auto* column = static_cast<CTextLine*>(c);
       for (CTextBase* p : column->children) {
         if (!IsParagraph(p)) continue;
-        FitParagraphLines(static_cast<CTextLine*>(p), column->rect.x, 0, s.fonts, s.callback,
-                          s.target);
+        FitParagraphLines(s.page->arena, static_cast<CTextLine*>(p), column->rect.x, 0, s.fonts,
+                          s.callback, s.target);
       }
     }
   }
@@ -151,7 +151,7 @@ void FitLines(PageState& s) {
 }  // namespace
 
 void LayoutFlowSpacing(CTextPage* page, FlowTarget target) {
-  PageState s{page, page->measureCallback, {}, target};
+  PageState s{page, page->measureCallback, {}, target, 0, 0, SpacerBudget(page->arena)};
   // Spacers inserted on the way are not visited.
   std::vector<std::list<CTextBase*>::iterator> blocks;
   for (auto it = page->blocks.begin(); it != page->blocks.end(); ++it) {
@@ -163,5 +163,5 @@ void LayoutFlowSpacing(CTextPage* page, FlowTarget target) {
   }
   FitLines(s);
   for (CFloatItem* item : page->floatItems)
-    LayoutFloatingItem(item, s.fonts, target, s.callback, s.spacers);
+    LayoutFloatingItem(page->arena, item, s.fonts, target, s.callback, s.spacers);
 }

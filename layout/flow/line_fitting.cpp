@@ -92,7 +92,7 @@ Ratios SpreadPlain(float e, float measured, float spaces) {
 
 // Splits a spaceless run's last word where the carried rounding, spread a step per character
 // over its head, is used up: the head takes one step more (or less) than the rest.
-void SplitForCarry(CTextWord* w, float carry, float charRatio, CTextLine* line,
+void SplitForCarry(CTextWord* w, float carry, float charRatio, const SplittableLine& line,
                    TextMeasureCallback callback) {
   float step = kSpacingStep;
   auto pieces = [&carry](float s) {
@@ -103,9 +103,9 @@ void SplitForCarry(CTextWord* w, float carry, float charRatio, CTextLine* line,
     step += kSpacingStep;
     z = pieces(step);
   }
-  std::unique_ptr<CTextWord> head = SplitWordAt(z, callback, w);
+  CTextWord* head = SplitWordAt(line.arena, z, callback, w);
   head->charSpacing += charRatio > 0 ? step : -step;
-  line->words.insert(std::find(line->words.begin(), line->words.end(), w), head.release());
+  line.line.words.insert(std::find(line.line.words.begin(), line.line.words.end(), w), head);
 }
 
 // A stand-in face (one chosen by the kind of a font the output does not know) has widths of its
@@ -121,8 +121,8 @@ bool KeepsNaturalWidth(const std::vector<CTextWord*>& words, float room) {
 
 }  // namespace
 
-void SpreadExcess(const std::vector<CTextWord*>& words, const ExcessSpread& d, CTextLine* line,
-                  TextMeasureCallback callback) {
+void SpreadExcess(const std::vector<CTextWord*>& words, const ExcessSpread& d,
+                  const SplittableLine* line, TextMeasureCallback callback) {
   const Ratios r{d.charRatio, d.spaceRatio};
   // A difference that the last run of blanks can take within its share goes there alone.
   if (r.spaces != 0 && r.chars == 0 && d.spaceCount >= 1 && d.lastSpaced) {
@@ -159,7 +159,7 @@ void SpreadExcess(const std::vector<CTextWord*>& words, const ExcessSpread& d, C
       if (d.lastWord == LastWordCarry::kShrink) {
         if (r.chars < 0) w->charSpacing -= kSpacingStep;
       } else if (w->text.size() >= kShortestSplitWord && line) {
-        SplitForCarry(w, carry, r.chars, line, callback);
+        SplitForCarry(w, carry, r.chars, *line, callback);
       } else if (r.chars < 0) {
         w->charSpacing -= kSpacingStep;
       }
@@ -197,9 +197,9 @@ float GapExcessRatio(const CTextLine* line, float width, const CTextWord* word) 
   return 0;
 }
 
-std::unique_ptr<CTextWord> SplitWordAt(std::size_t index, TextMeasureCallback callback,
-                                       CTextWord* word) {
-  auto head = std::make_unique<CTextWord>();
+CTextWord* SplitWordAt(nsPDFData::NodeArena& arena, std::size_t index, TextMeasureCallback callback,
+                       CTextWord* word) {
+  CTextWord* head = arena.Make<CTextWord>();
   head->rect = word->rect;
   head->CopyLookFrom(*word);
   head->spacesAfter = 0;
@@ -214,7 +214,7 @@ std::unique_ptr<CTextWord> SplitWordAt(std::size_t index, TextMeasureCallback ca
     word->rect.x = RightOf(head->rect);
     word->rect.width = right - word->rect.x;
   }
-  for (CTextWord* w : {head.get(), word}) {
+  for (CTextWord* w : {head, word}) {
     w->measuredWidth = w->measuredHeight = 0;
     w->spaceWidth = w->spaceHeight = 0;
     MeasureWord(w, callback);
@@ -252,9 +252,9 @@ void SpreadTabSegment(const std::vector<CTextWord*>& words, int scale, bool last
   SpreadExcess(words, d, nullptr, callback);
 }
 
-void FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchFonts& fonts,
-                    float originX, TextMeasureCallback callback, bool nextStartsNonCjk,
-                    float adjustment, FlowTarget target) {
+void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* line, bool isLastLine,
+                    MismatchFonts& fonts, float originX, TextMeasureCallback callback,
+                    bool nextStartsNonCjk, float adjustment, FlowTarget target) {
   if (IsTable(line)) return;
   std::vector<CTextWord*> words = WordsOf(line);
   if (words.empty()) return;
@@ -327,7 +327,8 @@ void FitLineToWidth(float lineRight, CTextLine* line, bool isLastLine, MismatchF
   d.blankTotal = blanks;
   d.spaceCount = s.spaceCount;
   d.lastSpaced = s.lastSpaced;
-  SpreadExcess(words, d, line, callback);
+  const SplittableLine home{*line, arena};
+  SpreadExcess(words, d, &home, callback);
 }
 
 float LineEndAdjustment(float lineRight, float rightExtent) {
@@ -336,8 +337,9 @@ float LineEndAdjustment(float lineRight, float rightExtent) {
   return 0;
 }
 
-void FitParagraphLines(CTextLine* paragraph, float originX, float extraAdjustment,
-                       MismatchFonts& fonts, TextMeasureCallback callback, FlowTarget target) {
+void FitParagraphLines(nsPDFData::NodeArena& arena, CTextLine* paragraph, float originX,
+                       float extraAdjustment, MismatchFonts& fonts, TextMeasureCallback callback,
+                       FlowTarget target) {
   std::vector<CTextLine*> lines;
   for (CTextBase* child : paragraph->children) {
     if (!IsTable(child)) lines.push_back(static_cast<CTextLine*>(child));
@@ -347,7 +349,7 @@ void FitParagraphLines(CTextLine* paragraph, float originX, float extraAdjustmen
     bool nextNonCjk = !lastLine && !IsCjkChar(FirstCharOf(lines[i + 1]));
     float right = RightOf(lines[i]->rect);
     float adjustment = LineEndAdjustment(right, paragraph->rightExtent) + extraAdjustment;
-    FitLineToWidth(right, lines[i], lastLine, fonts, originX, callback, nextNonCjk, adjustment,
-                   target);
+    FitLineToWidth(arena, right, lines[i], lastLine, fonts, originX, callback, nextNonCjk,
+                   adjustment, target);
   }
 }

@@ -13,15 +13,17 @@
 // Fits one line so that it ends at `lineRight`. `adjustment` is taken off the room kept at the
 // line's end; tab positions become relative to `originX`; a line followed by more text that is
 // not CJK ends with a blank.
-void FitLineToWidth(float lineRight, nsPDFData::CTextLine* line, bool isLastLine,
-                    MismatchFonts& fonts, float originX, TextMeasureCallback callback,
-                    bool nextStartsNonCjk, float adjustment, FlowTarget target);
+// A run split to take its carry gets its new head made in `arena`.
+void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, nsPDFData::CTextLine* line,
+                    bool isLastLine, MismatchFonts& fonts, float originX,
+                    TextMeasureCallback callback, bool nextStartsNonCjk, float adjustment,
+                    FlowTarget target);
 void SpreadTabSegment(const std::vector<nsPDFData::CTextWord*>& words, int scale, bool last,
                       TextMeasureCallback callback);
-// A new word holding the first `index` characters of `word`, which keeps the rest; the caller
-// puts the new word before `word` in its line.
-std::unique_ptr<nsPDFData::CTextWord> SplitWordAt(std::size_t index, TextMeasureCallback callback,
-                                                  nsPDFData::CTextWord* word);
+// A new word made in `arena` holding the first `index` characters of `word`, which keeps the
+// rest; the caller puts the new word before `word` in its line.
+nsPDFData::CTextWord* SplitWordAt(nsPDFData::NodeArena& arena, std::size_t index,
+                                  TextMeasureCallback callback, nsPDFData::CTextWord* word);
 // (gap after the word - width) / width; 0 when the word is not in the line or is its last.
 float GapExcessRatio(const nsPDFData::CTextLine* line, float width,
                      const nsPDFData::CTextWord* word);
@@ -30,8 +32,9 @@ float GapExcessRatio(const nsPDFData::CTextLine* line, float width,
 // paragraph's right extent, -0.3 for one reaching past the extent minus 0.4, else 0.
 float LineEndAdjustment(float lineRight, float rightExtent);
 // Fits every line of a formatted paragraph whose lines are its children.
-void FitParagraphLines(nsPDFData::CTextLine* paragraph, float originX, float extraAdjustment,
-                       MismatchFonts& fonts, TextMeasureCallback callback, FlowTarget target);
+void FitParagraphLines(nsPDFData::NodeArena& arena, nsPDFData::CTextLine* paragraph, float originX,
+                       float extraAdjustment, MismatchFonts& fonts, TextMeasureCallback callback,
+                       FlowTarget target);
 
 // What the last word of a run without blanks does with the rounding carried up to it.
 enum class LastWordCarry {
@@ -55,7 +58,14 @@ struct ExcessSpread {
       false;  // the last blank shrinks a step only past the blank carry limit
 };
 
+// The line that holds a run's words and may take the head of its split last word, and the arena
+// that head is made in.
+struct SplittableLine {
+  nsPDFData::CTextLine& line;
+  nsPDFData::NodeArena& arena;
+};
+
 // Sets the words' scale, character spacing and blank adjustments. `line` (may be null) holds the
 // words and receives the head of a split last word.
 void SpreadExcess(const std::vector<nsPDFData::CTextWord*>& words, const ExcessSpread& spread,
-                  nsPDFData::CTextLine* line, TextMeasureCallback callback);
+                  const SplittableLine* line, TextMeasureCallback callback);

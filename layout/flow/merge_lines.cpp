@@ -104,11 +104,7 @@ bool MergeLineWords(CTextLine* p, CTextLine* q, int marker) {
 
   std::vector<CTextBase*> kept;
   for (std::size_t i = 0; i < overlap.size(); ++i) {
-    if (!dropped[i]) {
-      kept.push_back(overlap[i]);
-    } else if (marker >= 0) {
-      delete overlap[i];
-    }
+    if (!dropped[i]) kept.push_back(overlap[i]);
   }
   FinishMerge(p, q, rest, kept);
   return true;

@@ -4,9 +4,9 @@
 #include "layout/flow/flow_geometry.h"
 
 // On success every remaining word of p and q is in p (left to right), q holds none and p's
-// rectangle is recomputed; on failure both word lists are unchanged. Dropped duplicates take
-// `marker` as item number when it is negative and then stay alive for the caller to delete
-// (it still holds them); with a marker of 0 or more they are deleted here.
+// rectangle is recomputed; on failure both word lists are unchanged. Dropped duplicates leave
+// the lines (the page's arena keeps them); a negative `marker` becomes their item number, so that
+// a caller still listing them elsewhere can tell them.
 bool MergeLineWords(nsPDFData::CTextLine* p, nsPDFData::CTextLine* q, int marker);
 
 // MergeLineWords on the first lines of two blocks; on success each block and its first

@@ -75,12 +75,13 @@ void AbsorbBlock(CTextLine& keeper, CTextLine& absorbed) {
     }
     target->children.splice(target->children.end(), paragraph->children);
     it = absorbed.children.erase(it);
-    delete paragraph;
   }
 }
 
-// Splits the paragraph at `at` around its tables; returns the position of its last piece.
-std::list<CTextBase*>::iterator SplitAtTables(std::list<CTextBase*>& paragraphs,
+// Splits the paragraph at `at` around its tables, the new pieces made in `arena`; returns the
+// position of its last piece.
+std::list<CTextBase*>::iterator SplitAtTables(nsPDFData::NodeArena& arena,
+                                              std::list<CTextBase*>& paragraphs,
                                               std::list<CTextBase*>::iterator at) {
   auto last = at;
   CTextLine* current = nsPDFData::AsLine(*at);
@@ -88,11 +89,11 @@ std::list<CTextBase*>::iterator SplitAtTables(std::list<CTextBase*>& paragraphs,
   current->children.sort(LessByTop);
   auto newPiece = [&](std::list<CTextBase*>& from, std::list<CTextBase*>::iterator begin,
                       std::list<CTextBase*>::iterator end) {
-    auto piece = std::make_unique<CTextLine>(nsPDFData::kTextParagraph);
+    CTextLine* piece = arena.Make<CTextLine>(nsPDFData::kTextParagraph);
     piece->children.splice(piece->children.end(), from, begin, end);
-    RecomputeBounds(piece.get());
-    last = paragraphs.insert(std::next(last), piece.get());
-    return piece.release();
+    RecomputeBounds(piece);
+    last = paragraphs.insert(std::next(last), piece);
+    return piece;
   };
   for (;;) {
     auto& children = current->children;
@@ -117,11 +118,11 @@ std::list<CTextBase*>::iterator SplitAtTables(std::list<CTextBase*>& paragraphs,
 // A floating table becomes the only child of a paragraph of its size.
 void WrapFloatingTables(CTextPage* page) {
   for (CFloatItem* item : page->floatItems) {
-    if (item == nullptr || !IsTable(item->object.get())) continue;
-    auto paragraph = std::make_unique<CTextLine>(nsPDFData::kTextParagraph);
+    if (item == nullptr || !IsTable(item->object)) continue;
+    CTextLine* paragraph = page->arena.Make<CTextLine>(nsPDFData::kTextParagraph);
     paragraph->rect = item->object->rect;
-    paragraph->children.push_back(item->object.release());
-    item->object = std::move(paragraph);
+    paragraph->children.push_back(item->object);
+    item->object = paragraph;
   }
 }
 
@@ -199,7 +200,6 @@ void MergeOcrColumns(CTextPage* page) {
     const auto absorbedAt = &absorbed == a ? current : next;
     const auto keeperAt = &keeper == a ? current : next;
     blocks.erase(absorbedAt);
-    delete &absorbed;
     RecomputeBounds(&keeper);
     ComputeGutters(&keeper, page->rect.width);
     current = keeperAt;
@@ -212,7 +212,7 @@ void SplitParagraphsAtTables(CTextPage* page) {
     auto& paragraphs = static_cast<CTextLine*>(b)->children;
     paragraphs.sort(LessByLeft);
     for (auto it = paragraphs.begin(); it != paragraphs.end();)
-      it = std::next(SplitAtTables(paragraphs, it));
+      it = std::next(SplitAtTables(page->arena, paragraphs, it));
   }
 }
 

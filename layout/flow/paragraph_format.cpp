@@ -265,7 +265,7 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
         std::clamp(index, 0, static_cast<int>(bounds.size()) - 1))];
   };
   for (const auto& cell : table->cells) {
-    auto* content = cell ? nsPDFData::AsLine(cell->content.get()) : nullptr;
+    auto* content = cell ? nsPDFData::AsLine(cell->content) : nullptr;
     if (!content || content->children.empty()) continue;
     float leftSide = cell->borders.widths[kSideLeft];
     float rightSide = cell->borders.widths[kSideRight];
@@ -273,7 +273,7 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
     float top = bound(table->rowBounds, cell->firstRow - 1) + cell->borders.widths[kSideTop];
     float right = bound(table->colBounds, cell->lastCol);
     float bottom = bound(table->rowBounds, cell->lastRow);
-    SplitParagraphs(callback, content, RightOf(content->rect), bottom, fonts);
+    SplitParagraphs(budget.arena(), callback, content, RightOf(content->rect), bottom, fonts);
 
     float previousBottom = top;
     auto& paragraphs = content->children;
@@ -306,7 +306,8 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
     for (CTextBase* p : paragraphs) {
       auto* paragraph = static_cast<CTextLine*>(p);
       if (paragraph->isSpacer) continue;
-      FitParagraphLines(paragraph, paragraph->rect.x, extra, fonts, callback, target);
+      FitParagraphLines(budget.arena(), paragraph, paragraph->rect.x, extra, fonts, callback,
+                        target);
     }
   }
   return BottomOf(table->rect) + table->ruleWidth;

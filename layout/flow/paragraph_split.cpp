@@ -16,12 +16,8 @@ using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextWord;
 
-std::unique_ptr<CTextLine> NewFormattedParagraph(const CTextLine* like) {
-  if (auto* copy = dynamic_cast<const nsPDFData::CTextLineCopy*>(like)) {
-    return std::make_unique<nsPDFData::CTextLineCopy>(nsPDFData::kTextFormattedParagraph,
-                                                      copy->ownsWords);
-  }
-  return std::make_unique<CTextLine>(nsPDFData::kTextFormattedParagraph);
+CTextLine* NewFormattedParagraph(nsPDFData::NodeArena& arena) {
+  return arena.Make<CTextLine>(nsPDFData::kTextFormattedParagraph);
 }
 
 namespace {
@@ -65,9 +61,10 @@ bool StartsOwnParagraph(WChar c) {
 
 class Splitter {
  public:
-  Splitter(TextMeasureCallback callback, CTextLine* container, float rightLimit, float bottomLimit,
-           MismatchFonts& fonts)
-      : callback_(callback),
+  Splitter(nsPDFData::NodeArena& arena, TextMeasureCallback callback, CTextLine* container,
+           float rightLimit, float bottomLimit, MismatchFonts& fonts)
+      : arena_(arena),
+        callback_(callback),
         container_(container),
         rightLimit_(rightLimit),
         bottomLimit_(bottomLimit),
@@ -84,10 +81,10 @@ class Splitter {
     std::size_t t = 0;
     while (t < n_) {
       std::size_t u = Paragraph(t);
-      std::unique_ptr<CTextLine> paragraph = NewFormattedParagraph(container_);
+      CTextLine* paragraph = NewFormattedParagraph(arena_);
       for (std::size_t i = t; i <= u; ++i) paragraph->children.push_back(lines_[i]);
-      RecomputeBounds(paragraph.get());
-      container_->children.push_back(paragraph.release());
+      RecomputeBounds(paragraph);
+      container_->children.push_back(paragraph);
       t = u + 1;
     }
   }
@@ -274,6 +271,7 @@ class Splitter {
     return u;
   }
 
+  nsPDFData::NodeArena& arena_;
   TextMeasureCallback callback_;
   CTextLine* container_;
   float rightLimit_;
@@ -287,8 +285,9 @@ class Splitter {
 
 }  // namespace
 
-void SplitParagraphs(TextMeasureCallback callback, CTextLine* container, float rightLimit,
-                     float bottomLimit, MismatchFonts& fonts) {
+void SplitParagraphs(nsPDFData::NodeArena& arena, TextMeasureCallback callback,
+                     CTextLine* container, float rightLimit, float bottomLimit,
+                     MismatchFonts& fonts) {
   if (container->children.empty()) return;
-  Splitter(callback, container, rightLimit, bottomLimit, fonts).Run();
+  Splitter(arena, callback, container, rightLimit, bottomLimit, fonts).Run();
 }

@@ -176,14 +176,12 @@ RectF BoxesRect(const std::vector<RectF>& boxes, const RectF& fallback) {
   return r;
 }
 
-bool OwnsWords(const CTextLine& line) {
-  const auto* copy = dynamic_cast<const nsPDFData::CTextLineCopy*>(&line);
-  return copy == nullptr || copy->ownsWords != 0;
-}
+bool OwnsWords(const CTextLine& line) { return nsPDFData::AsLineView(&line) == nullptr; }
 
 // Gives each piece its run: the word for its first piece, a new run of the word's look for a
 // further one. Words that gave no piece (empty ones) stay at the line's end.
-void RebuildWords(CTextLine& line, std::vector<Piece>& pieces, const CTextWord* lastVisual) {
+void RebuildWords(nsPDFData::NodeArena& arena, CTextLine& line, std::vector<Piece>& pieces,
+                  const CTextWord* lastVisual) {
   if (!pieces.empty()) {
     pieces.back().spacesAfter = lastVisual->spacesAfter;
     pieces.back().tabPosition = lastVisual->tabPosition;
@@ -194,9 +192,9 @@ void RebuildWords(CTextLine& line, std::vector<Piece>& pieces, const CTextWord* 
     CTextWord* word = piece.word;
     const bool split = std::find(used.begin(), used.end(), word) != used.end();
     if (split) {
-      auto extra = std::make_unique<CTextWord>();
+      CTextWord* extra = arena.Make<CTextWord>();
       extra->CopyLookFrom(*word);
-      word = extra.release();
+      word = extra;
     }
     used.push_back(piece.word);
     const bool whole = !split && piece.text.size() == word->text.size();
@@ -247,12 +245,12 @@ std::vector<CTextLine*> LinesOf(CTextLine& container) {
   return lines;
 }
 
-void OrderContainer(CTextBase* object) {
+void OrderContainer(nsPDFData::NodeArena& arena, CTextBase* object) {
   CTextLine* container = nsPDFData::AsLine(object);
   if (container == nullptr) return;
   if (auto* table = dynamic_cast<nsPDFData::CLogicTable*>(container)) {
     for (const auto& cell : table->cells) {
-      if (cell != nullptr) OrderContainer(cell->content.get());
+      if (cell != nullptr) OrderContainer(arena, cell->content);
     }
     return;
   }
@@ -261,17 +259,17 @@ void OrderContainer(CTextBase* object) {
   if (HasRightToLeft(text)) {
     const bool rightToLeft = DominantDirection(text) == TextDirection::kRightToLeft;
     container->rightToLeft = rightToLeft ? 1 : 0;
-    for (CTextLine* line : lines) OrderLineText(*line, rightToLeft);
+    for (CTextLine* line : lines) OrderLineText(arena, *line, rightToLeft);
   }
   for (CTextBase* child : container->children) {
     CTextLine* line = nsPDFData::AsLine(child);
-    if (line != nullptr && line->kind != nsPDFData::kTextLine) OrderContainer(line);
+    if (line != nullptr && line->kind != nsPDFData::kTextLine) OrderContainer(arena, line);
   }
 }
 
 }  // namespace
 
-void OrderLineText(CTextLine& line, bool rightToLeftParagraph) {
+void OrderLineText(nsPDFData::NodeArena& arena, CTextLine& line, bool rightToLeftParagraph) {
   const std::vector<CTextWord*> words = WordsOf(line);
   if (words.empty()) return;
   const VisualLine visual = VisualLineOf(words, rightToLeftParagraph);
@@ -283,12 +281,12 @@ void OrderLineText(CTextLine& line, bool rightToLeftParagraph) {
                                                         : TextDirection::kLeftToRight);
   std::vector<Piece> pieces = PiecesOf(visual, logical);
   if (!OwnsWords(line)) pieces = JoinPiecesOfEachWord(std::move(pieces));
-  RebuildWords(line, pieces, words.back());
+  RebuildWords(arena, line, pieces, words.back());
 }
 
 void OrderRightToLeftText(nsPDFData::CTextPage& page) {
-  for (CTextBase* block : page.blocks) OrderContainer(block);
+  for (CTextBase* block : page.blocks) OrderContainer(page.arena, block);
   for (CFloatItem* item : page.floatItems) {
-    if (item != nullptr && item->rotation == 0) OrderContainer(item->object.get());
+    if (item != nullptr && item->rotation == 0) OrderContainer(page.arena, item->object);
   }
 }

@@ -11,6 +11,8 @@
 void OrderRightToLeftText(nsPDFData::CTextPage& page);
 
 // One line (kind 1, or any container with its own words) in a paragraph of the given direction.
-// A run whose characters come apart in logical order is split into runs when the line owns its
-// words; a line that shares them with another tree keeps each run whole.
-void OrderLineText(nsPDFData::CTextLine& line, bool rightToLeftParagraph);
+// A run whose characters come apart in logical order is split into runs (the new ones made in
+// `arena`) when the line has words of its own; a view of another line's words keeps each run
+// whole.
+void OrderLineText(nsPDFData::NodeArena& arena, nsPDFData::CTextLine& line,
+                   bool rightToLeftParagraph);

@@ -27,8 +27,8 @@ bool SpacerBudget::Take(float gap) {
   return true;
 }
 
-std::unique_ptr<CTextLine> NewSpacer(const CTextLine* reference, float height) {
-  std::unique_ptr<CTextLine> spacer = NewFormattedParagraph(reference);
+CTextLine* NewSpacer(nsPDFData::NodeArena& arena, float height) {
+  CTextLine* spacer = NewFormattedParagraph(arena);
   spacer->isSpacer = 1;
   spacer->lineRule = nsPDFData::kLineRuleExact;
   spacer->lineSpacing = height;
@@ -36,19 +36,19 @@ std::unique_ptr<CTextLine> NewSpacer(const CTextLine* reference, float height) {
   return spacer;
 }
 
-float InsertSpacerParagraphs(NodeList& list, const CTextLine* reference, float gap,
-                             NodeList::iterator position, SpacerBudget& budget, float limit) {
+float InsertSpacerParagraphs(NodeList& list, float gap, NodeList::iterator position,
+                             SpacerBudget& budget, float limit) {
   if (!std::isfinite(gap)) return 0;
   limit = std::min(limit > 0 ? limit : kLargestPageSide, kLargestPageSide);
   // Only a gap that makes a run draws on the budget; a smaller one is a single spacer anyway.
   if (gap <= limit && (gap < kSpacerRunRest || budget.Take(gap))) {
     while (gap >= kSpacerRunRest) {
-      list.insert(position, NewSpacer(reference, kSpacerHeight).release());
+      list.insert(position, NewSpacer(budget.arena(), kSpacerHeight));
       gap -= kSpacerHeight;
     }
   }
   float height = flow::TruncTo20th(gap);
-  list.insert(position, NewSpacer(reference, height).release());
+  list.insert(position, NewSpacer(budget.arena(), height));
   return gap - height;
 }
 
@@ -58,8 +58,7 @@ float SetSpaceBefore(CTextLine* paragraph, NodeList& column, float top, NodeList
   nsPDFData::CTextBase* first = paragraph->children.front();
   float gap = first->rect.y - top;
   if (gap > kLargestSpaceBefore || IsTable(first)) {
-    if (gap > kSmallestSpacer)
-      return InsertSpacerParagraphs(column, paragraph, gap, position, budget);
+    if (gap > kSmallestSpacer) return InsertSpacerParagraphs(column, gap, position, budget);
     return gap;
   }
   if (gap < 0) {

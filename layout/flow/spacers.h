@@ -1,12 +1,9 @@
 #pragma once
 // Vertical gaps as word processors express them: space before a paragraph, or empty spacer
 // paragraphs of exact height.
-#include <list>
-#include <memory>
-
 #include "layout/flow/flow_geometry.h"
 
-using NodeList = std::list<nsPDFData::CTextBase*>;
+using NodeList = nsPDFData::NodeList;
 
 // Gaps above this become one spacer instead of a run of 10-pt ones (no page is that tall).
 constexpr float kLargestPageSide = 14400;
@@ -17,27 +14,29 @@ constexpr float kLargestSpaceBefore = 4;
 // cannot turn into millions of spacer paragraphs.
 constexpr float kPageSpacerRunRoom = 4 * kLargestPageSide;
 
-// What is left of one page's room for spacer runs; one budget serves every gap of the page.
+// What is left of one page's room for spacer runs, and the page's arena the spacers are made in;
+// one budget serves every gap of the page.
 class SpacerBudget {
  public:
+  explicit SpacerBudget(nsPDFData::NodeArena& arena) : arena_(&arena) {}
   // Takes `gap` points of the room and says so; takes nothing when less is left.
   bool Take(float gap);
+  nsPDFData::NodeArena& arena() const { return *arena_; }
 
  private:
+  nsPDFData::NodeArena* arena_;
   float room_ = kPageSpacerRunRoom;
 };
 
 // Inserts spacers for `gap` points before `position`: 10-pt spacers while 20 or more remain,
-// then one of the rest cut to 1/20 pt. Returns what was left over (under 1/20 pt). The spacers'
-// class follows `reference` (a plain container, or a copy). A gap above `limit` (or above
-// kLargestPageSide), or one the page's budget has no room left for, becomes a single spacer.
-float InsertSpacerParagraphs(NodeList& list, const nsPDFData::CTextLine* reference, float gap,
-                             NodeList::iterator position, SpacerBudget& budget,
-                             float limit = kLargestPageSide);
+// then one of the rest cut to 1/20 pt. Returns what was left over (under 1/20 pt). A gap above
+// `limit` (or above kLargestPageSide), or one the page's budget has no room left for, becomes a
+// single spacer.
+float InsertSpacerParagraphs(NodeList& list, float gap, NodeList::iterator position,
+                             SpacerBudget& budget, float limit = kLargestPageSide);
 // Turns the gap between `top` and the paragraph's first child into space before or spacers in
 // `column` before `position`; returns what is left over.
 float SetSpaceBefore(nsPDFData::CTextLine* paragraph, NodeList& column, float top,
                      NodeList::iterator position, SpacerBudget& budget);
-// A new spacer of the given height, of the same family as `reference`.
-std::unique_ptr<nsPDFData::CTextLine> NewSpacer(const nsPDFData::CTextLine* reference,
-                                                float height);
+// A new spacer of the given height, made in `arena`.
+nsPDFData::CTextLine* NewSpacer(nsPDFData::NodeArena& arena, float height);

@@ -14,18 +14,16 @@ namespace {
 // The item number a placed table starts from: after every word, so it never orders before text.
 constexpr int kTableItemNo = 65535;
 
-// Takes the table out of its area and frees the area, which the page does not own.
-CLogicTable* TakeTable(CPageArea* area) {
-  CLogicTable* table = area->table.release();
-  delete area;
-  return table;
+// Moves the table out of its area into the page's arena; the area stays behind.
+CLogicTable* TakeTable(CTextPage* page, CPageArea* area) {
+  return page->arena.Adopt(std::move(area->table));
 }
 
 }  // namespace
 
 void AddFloatItem(CTextPage* page, nsPDFData::CTextBase* object, const FlowRect& rect) {
-  auto* item = new CFloatItem;
-  item->object.reset(object);
+  CFloatItem* item = page->arena.Make<CFloatItem>();
+  item->object = object;
   item->rect = rect;
   item->rotation = 0;
   page->floatItems.push_back(item);
@@ -35,14 +33,14 @@ void PlaceTablesInFlow(CTextPage* page, bool evenSizes) {
   std::vector<CPageArea*> areas;
   areas.swap(page->tableAreas);
   for (CPageArea* area : areas) {
-    CLogicTable* table = TakeTable(area);
+    CLogicTable* table = TakeTable(page, area);
     if (!table) continue;
     if (evenSizes) EvenTableFontSizes(table);
     table->firstItemNo = kTableItemNo;
-    auto* paragraph = new CTextLine(nsPDFData::kTextParagraph);
+    CTextLine* paragraph = page->arena.Make<CTextLine>(nsPDFData::kTextParagraph);
     paragraph->children.push_back(table);
     paragraph->rect = table->rect;
-    auto* block = new CTextLine(nsPDFData::kTextBlock);
+    CTextLine* block = page->arena.Make<CTextLine>(nsPDFData::kTextBlock);
     block->children.push_back(paragraph);
     block->rect = table->rect;
     page->blocks.push_back(block);
@@ -53,7 +51,7 @@ void PlaceTablesAsFloating(CTextPage* page) {
   std::vector<CPageArea*> areas;
   areas.swap(page->tableAreas);
   for (CPageArea* area : areas) {
-    CLogicTable* table = TakeTable(area);
+    CLogicTable* table = TakeTable(page, area);
     if (!table) continue;
     table->firstItemNo = kTableItemNo;
     AddFloatItem(page, table, FlowRect{});

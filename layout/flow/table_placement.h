@@ -11,5 +11,5 @@ void PlaceTablesAsFloating(nsPDFData::CTextPage* page);
 // Gives every word of the table's cells the table's most frequent whole-number size.
 void EvenTableFontSizes(nsPDFData::CLogicTable* table);
 
-// Appends a floating item {object, rect, rotation 0} that owns `object`.
+// Appends a floating item {object, rect, rotation 0}, made in the page's arena, holding `object`.
 void AddFloatItem(nsPDFData::CTextPage* page, nsPDFData::CTextBase* object, const FlowRect& rect);

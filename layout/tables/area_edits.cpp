@@ -48,11 +48,7 @@ struct Axis {
 };
 
 // Frees a rule that left the area's lists; border pointers to it are forgotten.
-void FreeRule(CPageArea& area, DrawItem* rule) {
-  for (DrawItem** border : {&area.leftRule, &area.topRule, &area.rightRule, &area.bottomRule})
-    if (*border == rule) *border = nullptr;
-  delete rule;
-}
+void FreeRule(CPageArea& area, DrawItem* rule) { area.FreeRule(rule); }
 
 int FindLine(const CPageArea& area, const Axis& axis, float along, float across) {
   const nsPDFData::CLogicTable* table = area.table.get();

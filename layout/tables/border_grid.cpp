@@ -118,7 +118,7 @@ void SnapPass(CPageArea& area, RuleList& rules, RuleList& crossing, const Axes& 
     }
     if ((!ends.start && !ends.end) || ax.Length(h) < kMinJointedRuleLength) {
       it = rules.erase(it);
-      delete H;
+      area.FreeRule(H);
       continue;
     }
     const float X = ends.start ? ax.Along(h) + ax.Length(h) : ax.Along(h);

@@ -1,4 +1,4 @@
-// The text of a kept table moves from the page flow into its cells. Each cell takes copies of the
+// The text of a kept table moves from the page flow into its cells. Each cell takes views of the
 // blocks that lie in it (a block running on past the cell's right edge is split there, since the
 // flow may have joined words of neighbouring cells into one line); blocks that repeat one another
 // (text drawn twice for a bold effect) are merged or dropped, and pieces of one line that the flow
@@ -16,7 +16,7 @@
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
-using nsPDFData::CTextLineCopy;
+using nsPDFData::CTextLineView;
 using nsPDFData::CTextWord;
 
 namespace {
@@ -94,8 +94,8 @@ void JoinSideBySide(CTextLine* P, CTextLine* N) {
 enum class RepeatOutcome { kNone, kMergedIntoFirst, kSecondDropped, kFirstDropped };
 
 // Two overlapping blocks on one line are often one text drawn twice: their lines merge, or the
-// block one holds the other's first line in is dropped. Dropped blocks are deleted here; the
-// caller takes them out of its list.
+// block one holds the other's first line in is dropped. Dropped blocks have their words marked
+// here; the caller takes them out of its list.
 RepeatOutcome ResolveRepeatedBlocks(CTextLine* first, CTextLine* second) {
   if (MergeBlockLines(first, second, nsPDFData::kWordDuplicate)) {
     DiscardCellBlock(second);
@@ -142,13 +142,14 @@ bool HasWordCentreRightOf(const CTextLine* block, const RectF& cellRect) {
       block, [](float c, float edge) { return c > edge; }, RightOf(cellRect));
 }
 
-std::unique_ptr<CTextLine> SplitBlockAtCellEdge(const RectF& cellRect, CTextLine* block) {
+CTextLine* SplitBlockAtCellEdge(nsPDFData::NodeArena& arena, const RectF& cellRect,
+                                CTextLine* block) {
   CTextLine* par = FirstParagraph(block);
   if (par == nullptr) return nullptr;
   const float edge = RightOf(cellRect);
-  auto newBlock = std::make_unique<CTextLineCopy>(nsPDFData::kTextBlock, 0);
+  CTextLineView* newBlock = arena.Make<CTextLineView>(nsPDFData::kTextBlock);
   newBlock->firstItemNo = block->firstItemNo;
-  auto* newPar = new CTextLineCopy(nsPDFData::kTextParagraph, 0);
+  CTextLineView* newPar = arena.Make<CTextLineView>(nsPDFData::kTextParagraph);
   newBlock->children.push_back(newPar);
   newPar->firstItemNo = par->firstItemNo;
   bool movedAny = false;
@@ -161,7 +162,7 @@ std::unique_ptr<CTextLine> SplitBlockAtCellEdge(const RectF& cellRect, CTextLine
     CTextLine* newLine = nullptr;
     while (!line->words.empty() && WordCentre(line->words.front()) <= edge) {
       if (newLine == nullptr) {
-        newLine = new CTextLineCopy(nsPDFData::kTextLine, 0);
+        newLine = arena.Make<CTextLineView>(nsPDFData::kTextLine);
         newLine->firstItemNo = line->firstItemNo;
         newPar->children.push_back(newLine);
       }
@@ -170,18 +171,14 @@ std::unique_ptr<CTextLine> SplitBlockAtCellEdge(const RectF& cellRect, CTextLine
       movedAny = true;
     }
     if (line->words.empty()) {
-      delete line;
       it = par->children.erase(it);
     } else {
       ++it;
     }
   }
-  if (par->children.empty()) {
-    block->children.remove(par);
-    delete par;
-  }
+  if (par->children.empty()) block->children.remove(par);
   if (!movedAny) return nullptr;
-  RecomputeBounds(newBlock.get());
+  RecomputeBounds(newBlock);
   return newBlock;
 }
 
@@ -203,10 +200,9 @@ void CollectCellBlocks(const CLogicCell& cell, const nsPDFData::CLogicTable& tab
       continue;
     }
     if (HasWordCentreRightOf(block, cellRect)) {
-      if (std::unique_ptr<CTextLine> lead = SplitBlockAtCellEdge(cellRect, block)) {
-        cellBlocks.push_back(lead.release());
+      if (CTextLine* lead = SplitBlockAtCellEdge(cellBlocks.arena(), cellRect, block)) {
+        cellBlocks.push_back(lead);
         if (block->children.empty()) {
-          delete block;
           it = copies.erase(it);
         } else {
           RecomputeBounds(block);
@@ -222,7 +218,6 @@ void CollectCellBlocks(const CLogicCell& cell, const nsPDFData::CLogicTable& tab
 
 void DiscardCellBlock(CTextBase* block) {
   ForEachWord(block, [](CTextWord* w) { w->itemNo = nsPDFData::kWordDuplicate; });
-  delete block;
 }
 
 void MergeCellBlocks(BlockList& cellBlocks) {
@@ -293,9 +288,9 @@ void MoveLineGroupIntoCell(CLogicCell& cell, std::vector<CTextBase*>& group) {
     firstLine = par->children.empty() ? nullptr : nsPDFData::AsLine(par->children.front());
     if (cell.content == nullptr) {
       leftmost->children.remove(par);
-      cell.content.reset(par);
+      cell.content = par;
     } else {
-      CTextLine* content = nsPDFData::AsLine(cell.content.get());
+      CTextLine* content = nsPDFData::AsLine(cell.content);
       content->children.splice(content->children.end(), par->children);
     }
   }
@@ -303,7 +298,6 @@ void MoveLineGroupIntoCell(CLogicCell& cell, std::vector<CTextBase*>& group) {
     if (CTextLine* other = FirstLineOf(group[k]))
       firstLine->words.splice(firstLine->words.end(), other->words);
   }
-  for (CTextBase* block : group) delete block;  // copies: their words stay alive
   group.clear();
 }
 
@@ -327,19 +321,18 @@ void AssembleCellText(CLogicCell& cell, BlockList& cellBlocks) {
   MoveLineGroupIntoCell(cell, group);
   cellBlocks.clear();
 
-  CTextLineCopy* content = cell.content == nullptr ? nullptr : AsLineCopy(cell.content.get());
+  CTextLine* content = nsPDFData::AsLine(cell.content);
   if (content == nullptr || content->children.empty()) return;
   for (CTextBase* line : content->children) {
     if (CTextLine* l = nsPDFData::AsLine(line)) MarkLineWordsMoved(l);
   }
   RecomputeBounds(content);
-  content->ownsWords = 1;
 }
 
 namespace {
 
-// Takes the marked words out of a line, deleting the duplicates (the moved ones belong to a cell
-// now). True when any went.
+// Takes the marked words out of a line (the moved ones are listed by a cell now). True when any
+// went.
 bool TakeMarkedWords(CTextLine& line) {
   bool lost = false;
   for (auto w = line.words.begin(); w != line.words.end();) {
@@ -349,14 +342,13 @@ bool TakeMarkedWords(CTextLine& line) {
       continue;
     }
     w = line.words.erase(w);
-    if (word->itemNo == nsPDFData::kWordDuplicate) delete word;
     lost = true;
   }
   return lost;
 }
 
-// Takes the marked words out of a paragraph's lines and deletes the lines left empty. True when
-// any word went.
+// Takes the marked words out of a paragraph's lines and drops the lines left empty. True when any
+// word went.
 bool TakeMarkedWordsOfParagraph(CTextLine& par) {
   bool lost = false;
   for (auto l = par.children.begin(); l != par.children.end();) {
@@ -367,7 +359,6 @@ bool TakeMarkedWordsOfParagraph(CTextLine& par) {
     }
     if (TakeMarkedWords(*line)) lost = true;
     if (line->words.empty()) {
-      delete line;
       l = par.children.erase(l);
     } else {
       ++l;
@@ -378,8 +369,8 @@ bool TakeMarkedWordsOfParagraph(CTextLine& par) {
 
 }  // namespace
 
-void RemoveMovedWords(BlockList& copies, std::list<CTextBase*>& pageBlocks) {
-  nsPDFData::DeleteListObjects(copies);
+void RemoveMovedWords(BlockList& copies, nsPDFData::NodeList& pageBlocks) {
+  copies.clear();
   for (auto b = pageBlocks.begin(); b != pageBlocks.end();) {
     CTextLine* block = nsPDFData::AsLine(*b);
     if (block == nullptr || block->kind != nsPDFData::kTextBlock) {
@@ -395,14 +386,12 @@ void RemoveMovedWords(BlockList& copies, std::list<CTextBase*>& pageBlocks) {
       }
       if (TakeMarkedWordsOfParagraph(*par)) lost = true;
       if (par->children.empty()) {
-        delete par;
         p = block->children.erase(p);
       } else {
         ++p;
       }
     }
     if (block->children.empty()) {
-      delete block;
       b = pageBlocks.erase(b);
       continue;
     }
@@ -415,9 +404,9 @@ void FillTableCells(nsPDFData::CLogicTable& table, BlockList& copies, const CPag
                     std::vector<DrawGroup*>& shapes, const FillMap* fillMap,
                     const FillColourList& colours) {
   copies.sort(LessByTop);
-  BlockList cellBlocks;
+  BlockList cellBlocks(copies.arena());
   for (const auto& cell : table.cells) {
-    nsPDFData::DeleteListObjects(cellBlocks);
+    cellBlocks.clear();
     RectF cellRect;
     CollectCellBlocks(*cell, table, cellRect, copies, cellBlocks);
     if (!cellBlocks.empty()) {
@@ -426,6 +415,5 @@ void FillTableCells(nsPDFData::CLogicTable& table, BlockList& copies, const CPag
     }
     SetCellBordersAndFill(table, *cell, area, shapes, fillMap, colours);
   }
-  nsPDFData::DeleteListObjects(cellBlocks);
   if (area.bottomRule != nullptr) table.ruleWidth = area.bottomRule->ruleRect.height;
 }

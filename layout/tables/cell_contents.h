@@ -11,8 +11,9 @@
 // The rectangle a cell covers between its boundaries.
 RectF CellRect(const CLogicCell& cell, const nsPDFData::CLogicTable& table);
 
-// Fills every cell: its text from the block copies (words moved in are marked -1, duplicates
-// -2), its sides from the area's attached rules, its background from the fill map (may be null).
+// Fills every cell: its text from the block views (words moved in are marked -1, duplicates -2;
+// the cells' contents are made in the views' arena, which must be the page's), its sides from the
+// area's attached rules, its background from the fill map (may be null).
 void FillTableCells(nsPDFData::CLogicTable& table, BlockList& copies, const CPageArea& area,
                     std::vector<DrawGroup*>& shapes, const FillMap* fillMap,
                     const FillColourList& colours);
@@ -20,20 +21,20 @@ void FillTableCells(nsPDFData::CLogicTable& table, BlockList& copies, const CPag
 void CollectCellBlocks(const CLogicCell& cell, const nsPDFData::CLogicTable& table, RectF& cellRect,
                        BlockList& copies, BlockList& cellBlocks);
 // The leading words of each line of the block's first paragraph whose centres lie at or left of
-// the cell's right edge, moved into a new block; null when there are none.
-std::unique_ptr<nsPDFData::CTextLine> SplitBlockAtCellEdge(const RectF& cellRect,
-                                                           nsPDFData::CTextLine* block);
+// the cell's right edge, moved into a new block made in `arena`; null when there are none.
+nsPDFData::CTextLine* SplitBlockAtCellEdge(nsPDFData::NodeArena& arena, const RectF& cellRect,
+                                           nsPDFData::CTextLine* block);
 bool HasWordCentreLeftOf(const nsPDFData::CTextLine* block, const RectF& cellRect);
 bool HasWordCentreRightOf(const nsPDFData::CTextLine* block, const RectF& cellRect);
 void MergeCellBlocks(BlockList& cellBlocks);
-// Marks every word of the block a duplicate and deletes the block copy.
+// Marks every word of the block a duplicate; the caller drops the block view.
 void DiscardCellBlock(nsPDFData::CTextBase* block);
 void AssembleCellText(CLogicCell& cell, BlockList& cellBlocks);
 void MarkLineWordsMoved(nsPDFData::CTextLine* line);
 
-// Deletes the copies, then takes every marked word out of the page's blocks (deleting the
-// duplicates) and removes the containers left empty.
-void RemoveMovedWords(BlockList& copies, std::list<nsPDFData::CTextBase*>& pageBlocks);
+// Drops the views, then takes every marked word out of the page's blocks and removes the
+// containers left empty.
+void RemoveMovedWords(BlockList& copies, nsPDFData::NodeList& pageBlocks);
 
 void SetCellBordersAndFill(const nsPDFData::CLogicTable& table, CLogicCell& cell,
                            const CPageArea& area, std::vector<DrawGroup*>& shapes,

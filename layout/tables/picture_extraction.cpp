@@ -109,16 +109,15 @@ bool AnyWordWhite(const nsPDFData::CTextBase* node) {
 
 void AppendPicture(CTextPage& page, const RectF& rect, float pixelWidth, float pixelHeight,
                    int number) {
-  auto picture = std::make_unique<ImageItem>();
+  ImageItem* picture = page.arena.Make<ImageItem>();
   picture->rect = rect;
   picture->pixelWidth = pixelWidth;
   picture->pixelHeight = pixelHeight;
   picture->displayItemNo = number;
-  page.images.push_back(picture.get());
-  picture.release();
+  page.images.push_back(picture);
 }
 
-// The page's drawings, taken out for the pass. Deleted ones become null; whatever is left goes
+// The page's drawings, taken out for the pass. Dropped ones become null; whatever is left goes
 // back to the page in its former order, also when the pass is cut short by an exception.
 class TakenGroups {
  public:
@@ -133,10 +132,7 @@ class TakenGroups {
 
   std::size_t size() const { return groups_.size(); }
   DrawGroup* operator[](std::size_t i) const { return groups_[i]; }
-  void Delete(std::size_t i) {
-    delete groups_[i];
-    groups_[i] = nullptr;
-  }
+  void Drop(std::size_t i) { groups_[i] = nullptr; }
 
  private:
   CTextPage& page_;
@@ -153,14 +149,14 @@ std::vector<ClusterBand> SortOutGroups(CTextPage& page, TakenGroups& groups) {
     const RectF& box = group.bounds;
     if (!group.visible || !IsFiniteRect(box) ||
         (box.width <= kSpeckSize && box.height <= kSpeckSize)) {
-      groups.Delete(i);
+      groups.Drop(i);
       continue;
     }
     if (group.clipped) {
       if (!clips.IsCovered(group.clipRect)) {
         AppendPicture(page, group.clipRect, box.width, box.height, group.displayItemNo);
       }
-      groups.Delete(i);
+      groups.Drop(i);
       continue;
     }
     ClusterBand band;
@@ -227,7 +223,7 @@ void TurnDenseClustersIntoPictures(CTextPage& page, std::vector<ClusterBand>& ba
             RectF{r.x, r.y, r.width + kClusterPictureMargin, r.height + kClusterPictureMargin}, 0,
             0, first);
       }
-      for (std::size_t i : cluster.groups) groups.Delete(i);
+      for (std::size_t i : cluster.groups) groups.Drop(i);
       cluster.groups.clear();
     }
   }
@@ -245,7 +241,7 @@ void AbsorbHeldDrawings(CTextPage& page, const std::vector<ClusterBand>& bands,
         const int at = index.FindHolding(group.bounds, HoldingSlack(group));
         if (at < 0) continue;
         index.Grow(at, UnionRect(index.At(at)->rect, group.bounds));
-        groups.Delete(i);
+        groups.Drop(i);
       }
     }
   }
@@ -264,7 +260,6 @@ void MergeBand(std::list<ImageItem*>& band, std::list<ImageItem*>& done) {
     if (OverlapWidth((*current)->rect, (*it)->rect) > 0) {
       (*current)->rect = UnionRect((*current)->rect, (*it)->rect);
       (*current)->displayItemNo = std::max((*current)->displayItemNo, (*it)->displayItemNo);
-      delete *it;
       it = band.erase(it);
     } else {
       current = it++;
@@ -278,7 +273,7 @@ void MergeBand(std::list<ImageItem*>& band, std::list<ImageItem*>& done) {
 bool TableHasWhiteText(const CPageArea& area) {
   if (area.table == nullptr) return false;
   for (const auto& cell : area.table->cells) {
-    if (cell != nullptr && AnyWordWhite(cell->content.get())) return true;
+    if (cell != nullptr && AnyWordWhite(cell->content)) return true;
   }
   return false;
 }
@@ -292,9 +287,7 @@ ImageItem* FindImageHolding(const CTextPage& page, const DrawGroup& group) {
 }
 
 void ReplaceImagesByPage(CTextPage& page) {
-  for (ImageItem* picture : page.images) delete picture;
   page.images.clear();
-  for (DrawGroup* group : page.drawGroups) delete group;
   page.drawGroups.clear();
   AppendPicture(page, page.rect, 0, 0, 1);
 }
@@ -319,7 +312,6 @@ void ClipPicturesToPage(CTextPage& page) {
     if (r.height > pageHeight) r.height = pageHeight;
     // Also drops a rectangle that is not a number: it could be neither ordered nor placed.
     if (!HasPositiveFiniteSize(r)) {
-      delete *it;
       it = page.images.erase(it);
     } else {
       ++it;

@@ -26,7 +26,7 @@ bool TableHasWhiteText(const CPageArea& area);
 // filled group and half the line width of its first piece otherwise; null when none does.
 ImageItem* FindImageHolding(const nsPDFData::CTextPage& page, const DrawGroup& group);
 
-// Deletes every picture and drawing of the page and puts one picture of the whole page instead.
+// Drops every picture and drawing of the page and puts one picture of the whole page instead.
 void ReplaceImagesByPage(nsPDFData::CTextPage& page);
 
 // Strict orders for the stable sorts of the picture lists.

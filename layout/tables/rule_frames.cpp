@@ -455,9 +455,7 @@ void CollectBlocksInRect(BlockList& copies, const nsPDFData::CTextPage* page, co
     const nsPDFData::CTextLine* block = nsPDFData::AsLine(object);
     if (block == nullptr) continue;
     if (LiesMostlyIn(block->rect, rect)) {
-      auto copy = std::make_unique<nsPDFData::CTextLineCopy>(*block);
-      copies.push_back(copy.get());
-      copy.release();
+      copies.push_back(nsPDFData::MakeView(copies.arena(), *block));
     }
   }
 }

@@ -9,7 +9,17 @@
 #include "model/page_model.h"
 
 using RuleList = std::list<DrawItem*>;
-using BlockList = std::list<nsPDFData::CTextBase*>;
+
+// Views of a page's blocks that a table pass rearranges, with the arena that holds them and every
+// container the pass makes while it cuts and joins them.
+class BlockList : public nsPDFData::NodeList {
+ public:
+  explicit BlockList(nsPDFData::NodeArena& arena) : arena_(&arena) {}
+  nsPDFData::NodeArena& arena() const { return *arena_; }
+
+ private:
+  nsPDFData::NodeArena* arena_;
+};
 
 // Rule ends and corners this close are taken as meeting, in frames and grids alike: drawing
 // programs leave gaps of a few points where rules should join.
@@ -36,7 +46,8 @@ std::vector<std::unique_ptr<CPageArea>> BuildTableFrames(const RuleList& hRules,
 
 // Whether over half of the box's width and height lie in the rectangle.
 bool LiesMostlyIn(const RectF& box, const RectF& rect);
-// Appends copies (sharing the words) of the page blocks lying mostly inside the rectangle.
+// Appends views (listing the page's words) of the page blocks lying mostly inside the rectangle,
+// made in the list's arena.
 void CollectBlocksInRect(BlockList& copies, const nsPDFData::CTextPage* page, const RectF& rect);
 
 // Lists the page rules that come within touching distance (4 pt) of the area in its attached lists.

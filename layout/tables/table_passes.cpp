@@ -52,7 +52,8 @@ void BuildPageFills(PageFills& fills, nsPDFData::CTextPage* page, std::vector<Dr
 // The steps after a table is kept: its text moves into the cells, its rules are marked used.
 void FillKeptTable(nsPDFData::CTextPage* page, CPageArea& area, const PageRules& rules,
                    std::vector<DrawGroup*>& shapes, const PageFills& fills) {
-  BlockList copies;
+  // The views become the cells' contents: they are made in the page's arena.
+  BlockList copies(page->arena);
   CollectBlocksInRect(copies, page, area.rect);
   AttachPageRules(area, rules.h, rules.v);
   FillTableCells(*area.table, copies, area, shapes, fills.Map(), fills.colours);
@@ -95,17 +96,18 @@ bool UsableMarkedArea(const CPageArea& area, float pageWidth, float pageHeight) 
   return OverlapWidth(area.rect, page) > 0 && OverlapHeight(area.rect, page) > 0;
 }
 
-// Owns the block copies of one table build and deletes them.
+// The block views of one table build, in an arena of their own that frees them when the build is
+// done: a page tries many frames, and none of their views outlives the try.
 class BlockCopies {
  public:
   BlockCopies() = default;
-  ~BlockCopies() { nsPDFData::DeleteListObjects(list_); }
   BlockCopies(const BlockCopies&) = delete;
   BlockCopies& operator=(const BlockCopies&) = delete;
   BlockList& List() { return list_; }
 
  private:
-  BlockList list_;
+  nsPDFData::NodeArena arena_;
+  BlockList list_{arena_};
 };
 
 // The table of a frame or area by the builder the options choose: the individual-data builder
@@ -128,18 +130,6 @@ void SplitCachedRules(nsPDFData::CTextPage& page) {
   SplitPageRules(page.drawGroups, page.cachedHRules, page.cachedVRules, page.rect.width,
                  page.rect.height);
   page.rulesSplit = 1;
-}
-
-// Frees the area's own rules and forgets its borders and the page rules attached to it.
-void DropAreaRules(CPageArea& area) {
-  area.leftRule = area.topRule = area.rightRule = area.bottomRule = nullptr;
-  area.attachedHRules.clear();
-  area.attachedVRules.clear();
-  for (std::list<DrawItem*>* rules : {&area.hRules, &area.vRules}) {
-    std::list<DrawItem*> doomed;
-    doomed.swap(*rules);
-    for (DrawItem* rule : doomed) delete rule;
-  }
 }
 
 float Start(const DrawItem& piece) { return piece.isHorizontal ? piece.bounds.x : piece.bounds.y; }
@@ -211,8 +201,8 @@ void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
       if (table == nullptr || !Accepts(*table, copies.List())) continue;
     }
     frame->table = std::move(table);
-    page->tableAreas.push_back(frame.get());
-    CPageArea* kept = frame.release();
+    CPageArea* kept = page->arena.Adopt(std::move(frame));
+    page->tableAreas.push_back(kept);
     FillKeptTable(page, *kept, rules, shapes, fills);
   }
 }
@@ -236,15 +226,14 @@ void DetectPreviewTables(nsPDFData::CTextPage* page) {
     frame->page = page->pageNumber;
     frame->hRules.sort(LessByRuleTop);
     frame->vRules.sort(LessByRuleLeft);
-    page->tableAreas.push_back(frame.get());
-    frame.release();
+    page->tableAreas.push_back(page->arena.Adopt(std::move(frame)));
   }
 }
 
 void AnalyzeTableArea(nsPDFData::CTextPage* page, CPageArea& area, const TableGridOptions& grids) {
   area.table.reset();
   if (!page->drawGroups.empty()) SplitCachedRules(*page);
-  DropAreaRules(area);
+  area.DropRules();
   if (!UsableMarkedArea(area, page->rect.width, page->rect.height)) return;
   AreaRulesFromPage(area, page->cachedHRules, page->cachedVRules);
   std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableWith(grids, *page, area);
@@ -281,8 +270,8 @@ void BuildMarkedTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shap
     std::unique_ptr<nsPDFData::CLogicTable> table = BuildMarkedAreaTable(*area);
     if (table == nullptr) continue;
     area->table = std::move(table);
-    page->tableAreas.push_back(area.get());
-    CPageArea* kept = area.release();
+    CPageArea* kept = page->arena.Adopt(std::move(area));
+    page->tableAreas.push_back(kept);
     FillKeptTable(page, *kept, rules, shapes, fills);
   }
 }
@@ -294,7 +283,8 @@ void RecomputeGroupBox(DrawGroup& group) {
   group.bounds = box;
 }
 
-bool CutUsedStretch(DrawGroup& group, std::size_t index, std::vector<DrawGroup*>& newGroups) {
+bool CutUsedStretch(nsPDFData::NodeArena& arena, DrawGroup& group, std::size_t index,
+                    std::vector<DrawGroup*>& newGroups) {
   DrawItem* piece = group.items[index].get();
   while (!piece->usedIntervals.empty()) {
     const FloatInterval used = piece->usedIntervals.front();
@@ -314,13 +304,13 @@ bool CutUsedStretch(DrawGroup& group, std::size_t index, std::vector<DrawGroup*>
       auto before = std::make_unique<DrawItem>(*piece);
       before->usedIntervals.clear();
       EndAt(*before, used.from);
-      auto added = std::make_unique<DrawGroup>();
+      DrawGroup* added = arena.Make<DrawGroup>();
       added->filled = 0;
       added->alpha = 0;
       added->bounds = before->bounds;
       added->displayItemNo = piece->mark;
       added->items.push_back(std::move(before));
-      newGroups.push_back(added.release());
+      newGroups.push_back(added);
       StartAt(*piece, used.to);
     } else {
       EndAt(*piece, used.from);
@@ -329,14 +319,14 @@ bool CutUsedStretch(DrawGroup& group, std::size_t index, std::vector<DrawGroup*>
   return true;
 }
 
-void RemoveTableRuleShapes(std::vector<DrawGroup*>& groups, std::vector<SkippedDrawing>& skipped) {
+void RemoveTableRuleShapes(nsPDFData::NodeArena& arena, std::vector<DrawGroup*>& groups,
+                           std::vector<SkippedDrawing>& skipped) {
   std::vector<DrawGroup*> kept;
   std::vector<DrawGroup*> newGroups;
   kept.reserve(groups.size());
   for (DrawGroup* group : groups) {
     if (group->usedForDecoration) {
       skipped.push_back({group->bounds, group->displayItemNo});
-      delete group;
       continue;
     }
     bool changed = false;
@@ -349,15 +339,12 @@ void RemoveTableRuleShapes(std::vector<DrawGroup*>& groups, std::vector<SkippedD
       } else if (!piece->usedIntervals.empty()) {
         skipped.push_back({group->bounds, group->displayItemNo});
         changed = true;
-        if (CutUsedStretch(*group, i, newGroups)) ++i;
+        if (CutUsedStretch(arena, *group, i, newGroups)) ++i;
       } else {
         ++i;
       }
     }
-    if (group->items.empty()) {
-      delete group;
-      continue;
-    }
+    if (group->items.empty()) continue;
     if (changed) RecomputeGroupBox(*group);
     kept.push_back(group);
   }

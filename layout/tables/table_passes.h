@@ -43,15 +43,17 @@ struct SkippedDrawing {
   int displayItemNo = 0;
 };
 
-// Deletes the groups used for decoration and the stretches of rules that tables used; reports
-// each affected group in `skipped` for the renderer's skip list.
-void RemoveTableRuleShapes(std::vector<DrawGroup*>& groups, std::vector<SkippedDrawing>& skipped);
+// Drops the groups used for decoration and the stretches of rules that tables used; reports each
+// affected group in `skipped` for the renderer's skip list. New groups are made in `arena`.
+void RemoveTableRuleShapes(nsPDFData::NodeArena& arena, std::vector<DrawGroup*>& groups,
+                           std::vector<SkippedDrawing>& skipped);
 // The union of the group's pieces' rectangles.
 void RecomputeGroupBox(DrawGroup& group);
 // Cuts the used stretches out of piece `index` of the group: the piece shrinks, is split (the
-// part before a used middle goes into a new group appended to `newGroups`) or is deleted.
-// Returns false when the piece was deleted and removed from the group.
-bool CutUsedStretch(DrawGroup& group, std::size_t index, std::vector<DrawGroup*>& newGroups);
+// part before a used middle goes into a new group made in `arena` and appended to `newGroups`) or
+// is deleted. Returns false when the piece was deleted and removed from the group.
+bool CutUsedStretch(nsPDFData::NodeArena& arena, DrawGroup& group, std::size_t index,
+                    std::vector<DrawGroup*>& newGroups);
 
 // Maps a marked area's rectangle and rule rectangles into the rendered page; for 90 and 270
 // the rule lists exchange their roles.

@@ -14,7 +14,7 @@ namespace {
 using nsPDFData::AsLine;
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
-using nsPDFData::CTextLineCopy;
+using nsPDFData::CTextLineView;
 
 // A cell text starting or ending this far inside its row leaves a band free above or below it.
 constexpr float kRowEdgeInset = 4;
@@ -96,26 +96,26 @@ std::vector<RectF> CommonFreeBands(const CTextLine& row, TextMeasureCallback mea
   return common;
 }
 
-// Moves the lines of every cell text whose centre lies above `cut` into a new row.
-std::unique_ptr<CTextLineCopy> TakeLinesAbove(CTextLine& row, float cut) {
-  auto taken = std::make_unique<CTextLineCopy>(nsPDFData::kTextBlock, 0);
+// Moves the lines of every cell text whose centre lies above `cut` into a new row made in
+// `arena`.
+CTextLineView* TakeLinesAbove(nsPDFData::NodeArena& arena, CTextLine& row, float cut) {
+  CTextLineView* taken = arena.Make<CTextLineView>(nsPDFData::kTextBlock);
   for (CTextBase* object : row.children) {
     CTextLine* paragraph = AsLine(object);
     if (paragraph == nullptr) continue;
-    CTextLineCopy* moved = nullptr;
+    CTextLineView* moved = nullptr;
     while (!paragraph->children.empty()) {
       CTextBase* line = paragraph->children.front();
       if (!(line->rect.y + line->rect.height * 0.5f < cut)) break;
       if (moved == nullptr) {
-        auto part = std::make_unique<CTextLineCopy>(nsPDFData::kTextParagraph, 0);
-        taken->children.push_back(part.get());
-        moved = part.release();
+        moved = arena.Make<CTextLineView>(nsPDFData::kTextParagraph);
+        taken->children.push_back(moved);
       }
       paragraph->children.pop_front();
       moved->children.push_back(line);
     }
   }
-  RecomputeBounds(taken.get());
+  RecomputeBounds(taken);
   return taken;
 }
 
@@ -124,7 +124,6 @@ void DropEmptyParagraphs(CTextLine& row) {
     CTextLine* paragraph = AsLine(*it);
     if (paragraph != nullptr && paragraph->children.empty()) {
       it = row.children.erase(it);
-      delete paragraph;
     } else {
       ++it;
     }
@@ -132,7 +131,7 @@ void DropEmptyParagraphs(CTextLine& row) {
 }
 
 void SplitRows(BlockList& rows, TextMeasureCallback measure, bool keepContinuingLines) {
-  BlockList pending;
+  BlockList pending(rows.arena());
   pending.swap(rows);
   while (!pending.empty()) {
     CTextBase* object = pending.front();
@@ -143,17 +142,13 @@ void SplitRows(BlockList& rows, TextMeasureCallback measure, bool keepContinuing
       continue;
     }
     for (const RectF& band : CommonFreeBands(*row, measure, keepContinuingLines)) {
-      std::unique_ptr<CTextLineCopy> part = TakeLinesAbove(*row, band.y + band.height * 0.5f);
-      // A band that no line lies above cuts off nothing: no empty row is made for it.
+      CTextLineView* part = TakeLinesAbove(rows.arena(), *row, band.y + band.height * 0.5f);
+      // A band that no line lies above cuts off nothing: no empty row is kept for it.
       if (part->children.empty()) continue;
-      rows.push_back(part.get());
-      part.release();
+      rows.push_back(part);
     }
     DropEmptyParagraphs(*row);
-    if (row->children.empty()) {
-      delete row;
-      continue;
-    }
+    if (row->children.empty()) continue;
     RecomputeBounds(row);
     rows.push_back(row);
   }
@@ -172,7 +167,6 @@ void MergeBlocksIntoRows(BlockList& rows) {
       row->children.splice(row->children.end(), next->children);
       row->rect = UnionRect(row->rect, next->rect);
       it = rows.erase(it);
-      delete next;
     } else {
       current = it;
       ++it;
@@ -195,7 +189,6 @@ void MergeRowParagraphs(BlockList& rows) {
         paragraph->children.splice(paragraph->children.end(), next->children);
         paragraph->rect = UnionRect(paragraph->rect, next->rect);
         it = paragraphs.erase(it);
-        delete next;
         paragraph->children.sort(nsPDFData::LessByTop);
       } else {
         if (paragraph != nullptr) paragraph->children.sort(nsPDFData::LessByTop);

@@ -83,12 +83,7 @@ void SetRuleRect(DrawItem& rule, const RectF& rect) {
   rule.bounds = rect;
 }
 
-void FreeAreaRule(CPageArea& area, DrawItem* rule) {
-  for (DrawItem** border : {&area.leftRule, &area.topRule, &area.rightRule, &area.bottomRule}) {
-    if (*border == rule) *border = nullptr;
-  }
-  delete rule;
-}
+void FreeAreaRule(CPageArea& area, DrawItem* rule) { area.FreeRule(rule); }
 
 void StretchAreaRulesAt(CPageArea& area, bool horizontal, float position) {
   std::list<DrawItem*>& rules = horizontal ? area.hRules : area.vRules;

@@ -9,11 +9,17 @@ namespace {
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 
+// The nodes of these small pages, kept for the whole test program.
+nsPDFData::NodeArena& Nodes() {
+  static nsPDFData::NodeArena arena;
+  return arena;
+}
+
 // A page of one block holding one paragraph whose children are `items`.
 std::unique_ptr<nsPDFData::CTextPage> PageWith(std::vector<CTextBase*> items) {
   auto page = std::make_unique<nsPDFData::CTextPage>();
-  auto* block = new CTextLine(nsPDFData::kTextBlock);
-  auto* paragraph = new CTextLine(nsPDFData::kTextParagraph);
+  auto* block = Nodes().Make<CTextLine>(nsPDFData::kTextBlock);
+  auto* paragraph = Nodes().Make<CTextLine>(nsPDFData::kTextParagraph);
   for (CTextBase* item : items) paragraph->children.push_back(item);
   block->children.push_back(paragraph);
   page->blocks.push_back(block);
@@ -21,15 +27,15 @@ std::unique_ptr<nsPDFData::CTextPage> PageWith(std::vector<CTextBase*> items) {
 }
 
 nsPDFData::CLogicTable* Table(bool withContent) {
-  auto* table = new nsPDFData::CLogicTable;
-  auto* cell = new CLogicCell;
-  if (withContent) cell->content = std::make_unique<CTextLine>(nsPDFData::kTextLine);
-  table->cells.emplace_back(cell);
+  auto* table = Nodes().Make<nsPDFData::CLogicTable>();
+  auto cell = std::make_unique<CLogicCell>();
+  if (withContent) cell->content = Nodes().Make<CTextLine>(nsPDFData::kTextLine);
+  table->cells.push_back(std::move(cell));
   return table;
 }
 
 CTextLine* Spacer(std::vector<CTextBase*> children = {}) {
-  auto* spacer = new CTextLine(nsPDFData::kTextFormattedParagraph);
+  auto* spacer = Nodes().Make<CTextLine>(nsPDFData::kTextFormattedParagraph);
   spacer->isSpacer = 1;
   for (CTextBase* child : children) spacer->children.push_back(child);
   return spacer;
@@ -43,12 +49,12 @@ TEST(PageText, WhatCountsAsText) {
   EXPECT_FALSE(PageShowsText(*PageWith({Spacer({Table(false)})})));
   EXPECT_TRUE(PageShowsText(*PageWith({Table(true)})));
   EXPECT_TRUE(PageShowsText(*PageWith({Spacer({Table(true)})})));
-  EXPECT_TRUE(PageShowsText(*PageWith({Spacer({new CTextLine(nsPDFData::kTextLine)})})));
-  EXPECT_TRUE(PageShowsText(*PageWith({Spacer(), new CTextLine(nsPDFData::kTextLine)})));
+  EXPECT_TRUE(PageShowsText(*PageWith({Spacer({Nodes().Make<CTextLine>(nsPDFData::kTextLine)})})));
+  EXPECT_TRUE(PageShowsText(*PageWith({Spacer(), Nodes().Make<CTextLine>(nsPDFData::kTextLine)})));
 
   // A floating item is text even on a page without blocks.
   nsPDFData::CTextPage floating;
-  floating.floatItems.push_back(new CFloatItem);
+  floating.floatItems.push_back(Nodes().Make<CFloatItem>());
   EXPECT_TRUE(PageShowsText(floating));
 }
 

@@ -176,7 +176,7 @@ TEST_F(DocProcessorTest, ReopenRestartsCountersAndFailedOpenKeepsNothing) {
   EXPECT_EQ(processor.State().pageLinkLists.size(), 2u);
   processor.State().pictureCounter = 7;
   processor.State().linkAnchorCounter = 9;
-  processor.State().pageLinkLists[0].push_back(new LinkItem);
+  processor.State().pageLinkLists[0].push_back(std::make_unique<LinkItem>());
   // Open on an open processor closes the first document.
   ASSERT_EQ(processor.Open(W(second), "", ""), 4);
   EXPECT_EQ(processor.State().pictureCounter, 1);

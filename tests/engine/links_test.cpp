@@ -105,8 +105,14 @@ TEST(PageLinks, AddressNormalisation) {
   EXPECT_FALSE(MakeLinkItem(toPage, item));
 }
 
+// The test words, kept for the whole test program.
+nsPDFData::NodeArena& Nodes() {
+  static nsPDFData::NodeArena arena;
+  return arena;
+}
+
 CTextWord* NewWord(float x, float y, float w, float h) {
-  auto* word = new CTextWord;
+  auto* word = Nodes().Make<CTextWord>();
   word->text = u"w";
   word->rect = {x, y, w, h};
   return word;
@@ -114,7 +120,7 @@ CTextWord* NewWord(float x, float y, float w, float h) {
 
 // One block, paragraph and line holding `words`.
 void AddLine(CTextPage& page, std::initializer_list<CTextWord*> words) {
-  auto* line = new CTextLine(nsPDFData::kTextLine);
+  auto* line = page.arena.Make<CTextLine>(nsPDFData::kTextLine);
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   for (CTextWord* w : words) {
     line->words.push_back(w);
@@ -124,17 +130,17 @@ void AddLine(CTextPage& page, std::initializer_list<CTextWord*> words) {
     y1 = std::max(y1, w->rect.y + w->rect.height);
   }
   line->rect = {x0, y0, x1 - x0, y1 - y0};
-  auto* paragraph = new CTextLine(nsPDFData::kTextParagraph);
+  auto* paragraph = page.arena.Make<CTextLine>(nsPDFData::kTextParagraph);
   paragraph->rect = line->rect;
   paragraph->children.push_back(line);
-  auto* block = new CTextLine(nsPDFData::kTextBlock);
+  auto* block = page.arena.Make<CTextLine>(nsPDFData::kTextBlock);
   block->rect = line->rect;
   block->children.push_back(paragraph);
   page.blocks.push_back(block);
 }
 
-LinkItem* NewLink(LinkKind kind, RectF rect, int targetPage = 0) {
-  auto* link = new LinkItem;
+std::unique_ptr<LinkItem> NewLink(LinkKind kind, RectF rect, int targetPage = 0) {
+  auto link = std::make_unique<LinkItem>();
   link->kind = kind;
   link->rect = rect;
   link->targetPage = targetPage;
@@ -151,22 +157,21 @@ TEST(PageLinks, WordsTakeLinksAnchorsAndPicturesTakeTheRest) {
   CTextWord* later = NewWord(10, 40, 20, 10);
   AddLine(page, {a, b, half, wide});
   AddLine(page, {later});
-  auto* pictureUnderWords = new ImageItem;
+  auto* pictureUnderWords = page.arena.Make<ImageItem>();
   pictureUnderWords->rect = {12, 11, 5, 5};
-  auto* pictureAlone = new ImageItem;
+  auto* pictureAlone = page.arena.Make<ImageItem>();
   pictureAlone->rect = {300, 300, 50, 50};
   page.images = {pictureUnderWords, pictureAlone};
 
-  std::vector<std::list<LinkItem*>> lists(3);
+  PageLinkLists lists(3);
   int anchor = 1;
-  std::vector<LinkItem*> links{
-      NewLink(kLinkPage, {5, 5, 60, 20}, 2),    // a and b
-      NewLink(kLinkPage, {55, 15, 40, 20}, 3),  // half: 5 of 10 high
-      NewLink(kLinkPage, {105, 5, 30, 20}, 2),  // wide sticks out
-      NewLink(kLinkPage, {5, 35, 40, 20}, 7),   // later; target beyond the document
-      NewLink(kLinkWeb, {290, 290, 70, 70}),    // the lone picture
-  };
-  LinkItem* first = links[0];
+  std::vector<std::unique_ptr<LinkItem>> links;
+  links.push_back(NewLink(kLinkPage, {5, 5, 60, 20}, 2));    // a and b
+  links.push_back(NewLink(kLinkPage, {55, 15, 40, 20}, 3));  // half: 5 of 10 high
+  links.push_back(NewLink(kLinkPage, {105, 5, 30, 20}, 2));  // wide sticks out
+  links.push_back(NewLink(kLinkPage, {5, 35, 40, 20}, 7));   // later; target beyond the document
+  links.push_back(NewLink(kLinkWeb, {290, 290, 70, 70}));    // the lone picture
+  const LinkItem* first = links[0].get();
   AttachAndFileLinks(links, page, lists, anchor);
   EXPECT_TRUE(links.empty());
   EXPECT_EQ(a->linkKind, kLinkPage);
@@ -182,24 +187,23 @@ TEST(PageLinks, WordsTakeLinksAnchorsAndPicturesTakeTheRest) {
   EXPECT_EQ(pictureAlone->linkText, u"http://a.com");
   // Page links within the document are filed under their target; the others are gone.
   ASSERT_EQ(lists[1].size(), 2u);
-  EXPECT_EQ(lists[1].front(), first);
+  EXPECT_EQ(lists[1].front().get(), first);
   EXPECT_EQ(lists[2].size(), 1u);
-  for (auto& list : lists)
-    for (LinkItem* link : list) delete link;
 }
 
 TEST(PageLinks, FloatingWordsTakeLinks) {
   CTextPage page;
-  auto* group = new CTextLine(nsPDFData::kTextLine);
+  auto* group = page.arena.Make<CTextLine>(nsPDFData::kTextLine);
   CTextWord* word = NewWord(10, 10, 10, 40);
   group->words.push_back(word);
   group->rect = word->rect;
-  auto* item = new CFloatItem;
-  item->object.reset(group);
+  auto* item = page.arena.Make<CFloatItem>();
+  item->object = group;
   page.floatItems.push_back(item);
-  std::vector<std::list<LinkItem*>> lists(1);
+  PageLinkLists lists(1);
   int anchor = 1;
-  std::vector<LinkItem*> links{NewLink(kLinkWeb, {0, 0, 30, 60})};
+  std::vector<std::unique_ptr<LinkItem>> links;
+  links.push_back(NewLink(kLinkWeb, {0, 0, 30, 60}));
   AttachAndFileLinks(links, page, lists, anchor);
   EXPECT_EQ(word->linkKind, kLinkWeb);
   EXPECT_EQ(anchor, 1);

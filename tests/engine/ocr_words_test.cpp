@@ -183,8 +183,8 @@ TEST(OcrEngine, AFailedPageIsEmptiedInPlace) {
   processor.SetSettings(settings);
   CTextPage page;
   page.rect = {0, 0, 612, 792};
-  page.blocks.push_back(new CTextLine(nsPDFData::kTextBlock));
-  page.floatItems.push_back(new CFloatItem);
+  page.blocks.push_back(page.arena.Make<CTextLine>(nsPDFData::kTextBlock));
+  page.floatItems.push_back(page.arena.Make<CFloatItem>());
   testing::internal::CaptureStdout();
   EXPECT_FALSE(processor.RunOcr(page, kOcrPixelsPerPoint));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error during processing.\n");

@@ -117,14 +117,17 @@ TEST_F(PagePipelineTest, IncomingLinksComeFromTheLinkLists) {
   CDocProcessor processor;
   ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
   ASSERT_EQ(Open(processor), 3);
-  auto* handedOn = new LinkItem;  // filed under page 1, raised to page 2
-  handedOn->targetPage = 2;
-  auto* stays = new LinkItem;
-  stays->targetPage = 1;
-  auto* direct = new LinkItem;
-  direct->targetPage = 2;
-  processor.State().pageLinkLists[0] = {handedOn, stays};
-  processor.State().pageLinkLists[1] = {direct};
+  auto linkTo = [](int targetPage) {
+    auto link = std::make_unique<LinkItem>();
+    link->targetPage = targetPage;
+    return link;
+  };
+  auto& lists = processor.State().pageLinkLists;
+  lists[0].push_back(linkTo(2));  // filed under page 1, raised to page 2
+  lists[0].push_back(linkTo(1));
+  lists[1].push_back(linkTo(2));
+  const LinkItem* handedOn = lists[0].front().get();
+  const LinkItem* direct = lists[1].front().get();
   nsPDFData::CTextPage* page = ProcessPage(processor, 2, TableSearch{.detect = true});
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->incomingLinks.size(), 2u);

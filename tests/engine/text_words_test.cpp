@@ -134,11 +134,11 @@ TEST(TextWords, TextUnderALaterPictureIsDroppedOverAnEarlierOneKept) {
   // The spans' ordinals are 1 and 2; a picture painted later (ordinal 5) covers the first, one
   // painted before (ordinal 0) covers the second.
   WordsRun run(path, [](CTextPage& page) {
-    auto* later = new ImageItem;
+    auto* later = page.arena.Make<ImageItem>();
     later->rect = {60, 50, 200, 40};
     later->ordinal = 5;
     page.images.push_back(later);
-    auto* earlier = new ImageItem;
+    auto* earlier = page.arena.Make<ImageItem>();
     earlier->rect = {60, 170, 200, 40};
     earlier->ordinal = 0;
     page.images.push_back(earlier);
@@ -298,7 +298,8 @@ TEST(TextWords, CharactersAreCleaned) {
 
 TEST(TextWords, DuplicateCharsAreRemovedOneByOne) {
   CTextLine line(nsPDFData::kTextLine);
-  auto* first = new CTextWord;
+  nsPDFData::NodeArena arena;
+  auto* first = arena.Make<CTextWord>();
   first->AppendCodePoint(U'a', {0, 0, 5, 10});
   first->AppendCodePoint(U'b', {5, 0, 5, 10});
   line.words.push_back(first);
@@ -328,9 +329,9 @@ unsigned CoverNothing(const WString&, const WString&) { return 0; }
 
 // A page with one block holding `words`, each with its source font name.
 void AddWordsToPage(CTextPage& page, const std::vector<CTextWord*>& words) {
-  auto* block = new CTextLine(nsPDFData::kTextBlock);
-  auto* paragraph = new CTextLine(nsPDFData::kTextParagraph);
-  auto* line = new CTextLine(nsPDFData::kTextLine);
+  auto* block = page.arena.Make<CTextLine>(nsPDFData::kTextBlock);
+  auto* paragraph = page.arena.Make<CTextLine>(nsPDFData::kTextParagraph);
+  auto* line = page.arena.Make<CTextLine>(nsPDFData::kTextLine);
   for (CTextWord* w : words) line->words.push_back(w);
   paragraph->children.push_back(line);
   block->children.push_back(paragraph);
@@ -343,15 +344,15 @@ TEST(TextWords, FallbackFontForCjkWordsSpreadsToTheirFont) {
     manager.SetCoverageCallback(coverage);
     manager.Reset();
     CTextPage page;
-    auto* cjk = new CTextWord;
+    auto* cjk = page.arena.Make<CTextWord>();
     cjk->text = u"中文";
     cjk->format.fontName = u"MingLiU";
     cjk->format.sourceFontName = u"MingLiU";
-    auto* latin = new CTextWord;
+    auto* latin = page.arena.Make<CTextWord>();
     latin->text = u"abc";
     latin->format.fontName = u"MingLiU";
     latin->format.sourceFontName = u"MingLiU";
-    auto* other = new CTextWord;
+    auto* other = page.arena.Make<CTextWord>();
     other->text = u"xyz";
     other->format.fontName = u"Arial";
     other->format.sourceFontName = u"Arial";

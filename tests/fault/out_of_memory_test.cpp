@@ -98,12 +98,6 @@ TEST(OutOfMemory, AnAllocationFailingAnywhereInAPageMakesAnEmptyPageAndTheJobGoe
   ASSERT_GT(allocations, kFailurePoints);
   ASSERT_EQ(whole.empty, (std::vector<bool>{false, false}));
 
-  // Words and groups a pass had made but not yet handed to the page are lost with a failed
-  // allocation (the page model's lists hold raw pointers): the leak checker looks away during
-  // the failures, not during the runs above.
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan::ScopedDisabler leaksAfterFailures;
-#endif
   int standIns = 0;
   int failures = 0;
   for (long point = 0; point < kFailurePoints; ++point) {
@@ -123,6 +117,11 @@ TEST(OutOfMemory, AnAllocationFailingAnywhereInAPageMakesAnEmptyPageAndTheJobGoe
   // most failures land in the page's own passes and leave an empty page in its place.
   EXPECT_GT(failures, kFailurePoints * 9 / 10);
   EXPECT_GT(standIns, kFailurePoints / 2);
+#if defined(__SANITIZE_ADDRESS__)
+  // Whatever a pass had made when the allocation failed belonged to the page's arena and went
+  // with the page: the failures leave nothing behind.
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST(MergeOverlappingChildren, ParagraphsOverlappingHorizontallyJoinWhateverThei
                               {MakeLine({MakeWord("upper", 72, 100, 0, {}, 100)})});
   auto* lower =
       MakeContainer(nsPDFData::kTextParagraph, {MakeLine({MakeWord("lower", 171.5f, 500, 1)})});
-  std::unique_ptr<CTextLine> block(MakeContainer(nsPDFData::kTextBlock, {lower, upper}));
-  MergeOverlappingChildren(block.get());
-  EXPECT_EQ(DumpNode(block.get()), "B\n P\n  L upper\n  L lower\n");
+  CTextLine* block(MakeContainer(nsPDFData::kTextBlock, {lower, upper}));
+  MergeOverlappingChildren(block);
+  EXPECT_EQ(DumpNode(block), "B\n P\n  L upper\n  L lower\n");
 }

@@ -12,7 +12,7 @@ namespace {
 
 // A paragraph of `count` lines at x, 14 pt apart from y, item numbers from `item`.
 CTextLine* Column(float x, float y, int count, int item, const std::string& prefix) {
-  auto* paragraph = new CTextLine(nsPDFData::kTextParagraph);
+  auto* paragraph = KitArena().Make<CTextLine>(nsPDFData::kTextParagraph);
   for (int i = 0; i < count; ++i) {
     paragraph->children.push_back(MakeLine(
         {MakeWord(prefix + std::to_string(item), x, y + 14.0f * static_cast<float>(i), item)}));
@@ -104,19 +104,18 @@ TEST(BuildColumnSections, ThreeColumnsUnderTwoFormNoSection) {
 }
 
 TEST(ComputeGutters, NearlyTouchingParagraphsMergeFirst) {
-  std::unique_ptr<CTextLine> block(
-      Band({Column(72, 100, 2, 1, "a"), Column(72 + 10 + 0.5f, 100, 2, 3, "b")}));
-  ComputeGutters(block.get(), 612);
-  EXPECT_EQ(DumpNode(block.get()), "B\n P\n  L a1 b3\n  L a2 b4\n");
+  CTextLine* block = Band({Column(72, 100, 2, 1, "a"), Column(72 + 10 + 0.5f, 100, 2, 3, "b")});
+  ComputeGutters(block, 612);
+  EXPECT_EQ(DumpNode(block), "B\n P\n  L a1 b3\n  L a2 b4\n");
   ASSERT_EQ(block->gutters.size(), 2u);
   EXPECT_FLOAT_EQ(block->gutters[0].x, -10);
   EXPECT_FLOAT_EQ(block->gutters[0].width, 82);
 }
 
 TEST(MergeColumnInto, EmptyTargetTakesTheLinesInsteadOfLosingThem) {
-  std::unique_ptr<CTextLine> src(Column(72, 100, 2, 1, "a"));
+  CTextLine* src = Column(72, 100, 2, 1, "a");
   CTextLine dst(nsPDFData::kTextParagraph);
-  MergeColumnInto(src.get(), &dst);
+  MergeColumnInto(src, &dst);
   EXPECT_EQ(dst.children.size(), 2u);
   EXPECT_TRUE(src->children.empty());
 }

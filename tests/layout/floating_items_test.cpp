@@ -10,7 +10,7 @@ namespace {
 
 std::unique_ptr<CFloatItem> Item(nsPDFData::CTextBase* object, int rotation = 0) {
   auto item = std::make_unique<CFloatItem>();
-  item->object.reset(object);
+  item->object = object;
   item->rect = object->rect;
   item->rotation = rotation;
   return item;
@@ -25,8 +25,8 @@ TEST(LayoutFloatingItem, ShortBoxGrowsAQuarterUpInWordAndHalfOnSlides) {
     CTextLine* line = MakeLine({MakeWord("Drop", 72, 100, 0, {10}, -1, 9.6f)});
     auto item = Item(line);
     MismatchFonts fonts;
-    SpacerBudget budget;
-    LayoutFloatingItem(item.get(), fonts, target, FakeMeasure, budget);
+    SpacerBudget budget(KitArena());
+    LayoutFloatingItem(KitArena(), item.get(), fonts, target, FakeMeasure, budget);
     EXPECT_EQ(DumpNode(item->object.get()), "P\n Q\n  L Drop\n");
     auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object.get())->children.front());
     EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleSingle);
@@ -40,8 +40,8 @@ TEST(LayoutFloatingItem, TallBoxGetsMultipleSpacing) {
   CTextLine* line = MakeLine({MakeWord("Big", 72, 100, 0, {10}, -1, 24)});
   auto item = Item(line);
   MismatchFonts fonts;
-  SpacerBudget budget;
-  LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure, budget);
+  SpacerBudget budget(KitArena());
+  LayoutFloatingItem(KitArena(), item.get(), fonts, FlowTarget::kWord, FakeMeasure, budget);
   auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object.get())->children.front());
   EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleMultiple);
   EXPECT_FLOAT_EQ(paragraph->lineSpacing, 24);
@@ -55,8 +55,8 @@ TEST(LayoutFloatingItem, VerticalTextIsSpacedByVerticalGapsAndNeverTabs) {
                                 MakeWord("text", 100, secondTop, 1, {10}, 12, 20)});
     auto item = Item(line, 90);
     MismatchFonts fonts;
-    SpacerBudget budget;
-    LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure, budget);
+    SpacerBudget budget(KitArena());
+    LayoutFloatingItem(KitArena(), item.get(), fonts, FlowTarget::kWord, FakeMeasure, budget);
     const int blanks = nsPDFData::AsWord(line->words.front())->spacesAfter;
     EXPECT_GE(blanks, 4) << secondTop;
     EXPECT_LE(blanks, 1000) << secondTop;
@@ -68,8 +68,8 @@ TEST(LayoutFloatingItem, FloatingTableIsExactAtItsHeight) {
   auto item = Item(MakeTable(Rect(72, 100, 200, 60), 2, 2));
   item->rect = RectF{};
   MismatchFonts fonts;
-  SpacerBudget budget;
-  LayoutFloatingItem(item.get(), fonts, FlowTarget::kWord, FakeMeasure, budget);
+  SpacerBudget budget(KitArena());
+  LayoutFloatingItem(KitArena(), item.get(), fonts, FlowTarget::kWord, FakeMeasure, budget);
   EXPECT_EQ(DumpNode(item->object.get()), "P\n Q\n  T 2x2\n");
   auto* paragraph = nsPDFData::AsLine(nsPDFData::AsLine(item->object.get())->children.front());
   EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleExact);

@@ -55,11 +55,11 @@ TEST(FlowDrivers, TableInALaterColumnFloatsInTheFirstItStays) {
 
 TEST(TidyFlow, EmptyLinesAndContainersGo) {
   PageBuilder b;
-  auto* empty = new CTextLine(nsPDFData::kTextLine);
+  auto* empty = KitArena().Make<CTextLine>(nsPDFData::kTextLine);
   empty->rect = Rect(72, 90, 10, 10);
   auto* onlyEmpty = MakeContainer(nsPDFData::kTextParagraph, {empty});
   b.page()->blocks.push_back(MakeContainer(nsPDFData::kTextBlock, {onlyEmpty}));
-  auto* empty2 = new CTextLine(nsPDFData::kTextLine);
+  auto* empty2 = KitArena().Make<CTextLine>(nsPDFData::kTextLine);
   empty2->rect = Rect(72, 190, 10, 10);
   auto* kept =
       MakeContainer(nsPDFData::kTextParagraph, {empty2, MakeLine({MakeWord("kept", 72, 200)})});

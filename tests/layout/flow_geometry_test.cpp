@@ -40,18 +40,18 @@ TEST(FlowGeometry, LessByTopIsAStableSortKey) {
   std::vector<int> items;
   for (auto* w : words) items.push_back(nsPDFData::AsWord(w)->itemNo);
   EXPECT_EQ(items, (std::vector<int>{2, 1, 3}));
-  nsPDFData::DeleteListObjects(words);
+  words.clear();
 }
 
 TEST(FlowGeometry, RecomputeBoundsSkipsEmptyLinesAndSortsWords) {
-  CTextLine* empty = new CTextLine(nsPDFData::kTextLine);
+  CTextLine* empty = KitArena().Make<CTextLine>(nsPDFData::kTextLine);
   CTextLine* line = MakeLine({MakeWord("right", 100, 50, 2), MakeWord("left", 40, 50, 1)});
-  std::unique_ptr<CTextLine> paragraph(MakeContainer(nsPDFData::kTextParagraph, {empty, line}));
+  CTextLine* paragraph(MakeContainer(nsPDFData::kTextParagraph, {empty, line}));
   paragraph->rect = Rect(0, 0, 0, 0);
-  RectF r = RecomputeBounds(paragraph.get());
+  RectF r = RecomputeBounds(paragraph);
   EXPECT_FLOAT_EQ(r.x, 40);
   EXPECT_FLOAT_EQ(r.y, 50);
-  EXPECT_EQ(DumpNode(paragraph.get()), "P\n L\n L left right\n");
+  EXPECT_EQ(DumpNode(paragraph), "P\n L\n L left right\n");
 
   CTextLine bare(nsPDFData::kTextParagraph);
   bare.rect = Rect(1, 2, 3, 4);
@@ -61,27 +61,26 @@ TEST(FlowGeometry, RecomputeBoundsSkipsEmptyLinesAndSortsWords) {
 
 TEST(FlowMeasure, WordMeasuredOnceUnlessWidthWasZero) {
   ResetFakeMeasureCalls();
-  std::unique_ptr<nsPDFData::CTextWord> w(MakeWord("abcd", 0, 0, 0, {10}));
-  MeasuredSize m = MeasureWord(w.get(), FakeMeasure);
+  nsPDFData::CTextWord* w(MakeWord("abcd", 0, 0, 0, {10}));
+  MeasuredSize m = MeasureWord(w, FakeMeasure);
   EXPECT_FLOAT_EQ(m.width, 20);
   EXPECT_FLOAT_EQ(m.height, 12);
   w->text = u"changed text";
-  EXPECT_FLOAT_EQ(MeasureWord(w.get(), FakeMeasure).width, 20);
+  EXPECT_FLOAT_EQ(MeasureWord(w, FakeMeasure).width, 20);
   EXPECT_EQ(FakeMeasureCalls(), 1);
 
-  std::unique_ptr<nsPDFData::CTextWord> empty(MakeWord("", 0, 0, 0, {10}));
+  nsPDFData::CTextWord* empty(MakeWord("", 0, 0, 0, {10}));
   empty->format.size = 0;  // measures 0 wide: asked again next time
-  MeasureWord(empty.get(), FakeMeasure);
-  MeasureWord(empty.get(), FakeMeasure);
+  MeasureWord(empty, FakeMeasure);
+  MeasureWord(empty, FakeMeasure);
   EXPECT_EQ(FakeMeasureCalls(), 3);
-  EXPECT_FLOAT_EQ(MeasureSpace(w.get(), FakeMeasure).width, 2.5f);
+  EXPECT_FLOAT_EQ(MeasureSpace(w, FakeMeasure).width, 2.5f);
 }
 
 TEST(FlowMeasure, LineHeightAndItemRanges) {
-  std::unique_ptr<CTextLine> line(
-      MakeLine({MakeWord("a", 0, 0, 7, {10}), MakeWord("b", 20, 0, 3, {20})}));
-  EXPECT_FLOAT_EQ(MeasureLineHeight(line.get(), FakeMeasure), 24);
-  ItemRange r = LineItemRange(line.get());
+  CTextLine* line(MakeLine({MakeWord("a", 0, 0, 7, {10}), MakeWord("b", 20, 0, 3, {20})}));
+  EXPECT_FLOAT_EQ(MeasureLineHeight(line, FakeMeasure), 24);
+  ItemRange r = LineItemRange(line);
   EXPECT_EQ(r.lowest, 3);
   EXPECT_EQ(r.highest, 7);
   CTextLine none(nsPDFData::kTextLine);
@@ -89,28 +88,26 @@ TEST(FlowMeasure, LineHeightAndItemRanges) {
   ItemRange e = LineItemRange(&none);
   EXPECT_EQ(e.lowest, INT_MAX);  // above any real item number, however many spans a page has
   EXPECT_EQ(e.highest, -1);
-  std::unique_ptr<nsPDFData::CLogicTable> table(MakeTable(Rect(0, 0, 100, 33), 1, 1));
-  EXPECT_FLOAT_EQ(MeasureLineHeight(table.get(), FakeMeasure), 33);
+  nsPDFData::CLogicTable* table(MakeTable(Rect(0, 0, 100, 33), 1, 1));
+  EXPECT_FLOAT_EQ(MeasureLineHeight(table, FakeMeasure), 33);
 }
 
 TEST(FontSizes, DominantSizeTiesGoToTheSmaller) {
-  std::unique_ptr<CTextLine> tie(
-      MakeLine({MakeWord("a", 0, 0, 0, {10.4f}), MakeWord("b", 0, 0, 0, {10.4f}),
-                MakeWord("c", 0, 0, 0, {12.9f}), MakeWord("d", 0, 0, 0, {12.9f})}));
-  EXPECT_EQ(DominantFontSize(tie.get()), 10);
-  std::unique_ptr<CTextLine> most(MakeLine(
+  CTextLine* tie(MakeLine({MakeWord("a", 0, 0, 0, {10.4f}), MakeWord("b", 0, 0, 0, {10.4f}),
+                           MakeWord("c", 0, 0, 0, {12.9f}), MakeWord("d", 0, 0, 0, {12.9f})}));
+  EXPECT_EQ(DominantFontSize(tie), 10);
+  CTextLine* most(MakeLine(
       {MakeWord("a", 0, 0, 0, {11}), MakeWord("b", 0, 0, 0, {9}), MakeWord("c", 0, 0, 0, {9})}));
-  EXPECT_EQ(DominantFontSize(most.get()), 9);
+  EXPECT_EQ(DominantFontSize(most), 9);
   CTextLine none(nsPDFData::kTextLine);
   EXPECT_EQ(DominantFontSize(&none), 0);
 }
 
 TEST(FontSizes, SizesThatAreNoNumberCountAsZeroAndHugeOnesAreClamped) {
-  std::unique_ptr<CTextLine> line(
-      MakeLine({MakeWord("a", 0, 0, 0, {NAN}), MakeWord("b", 0, 0, 0, {INFINITY}),
-                MakeWord("c", 0, 0, 0, {-3.0e9f})}));
+  CTextLine* line(MakeLine({MakeWord("a", 0, 0, 0, {NAN}), MakeWord("b", 0, 0, 0, {INFINITY}),
+                            MakeWord("c", 0, 0, 0, {-3.0e9f})}));
   SizeHistogram histogram;
-  AddLineToHistogram(histogram, line.get());
+  AddLineToHistogram(histogram, line);
   EXPECT_EQ(histogram, (SizeHistogram{{-1000000, 1}, {0, 1}, {1000000, 1}}));
 }
 
@@ -119,11 +116,11 @@ namespace {
 // Sizes of each line's first word after EvenPageFontSizes on one paragraph of such lines.
 std::vector<float> EvenSizes(const std::vector<float>& sizes) {
   PageBuilder b;
-  auto* paragraph = new CTextLine(nsPDFData::kTextParagraph);
+  auto* paragraph = KitArena().Make<CTextLine>(nsPDFData::kTextParagraph);
   float y = 100;
   for (float size : sizes) {
     if (size == 0) {
-      auto* empty = new CTextLine(nsPDFData::kTextLine);
+      auto* empty = KitArena().Make<CTextLine>(nsPDFData::kTextLine);
       empty->rect = Rect(72, y, 0, 0);
       paragraph->children.push_back(empty);
     } else {

@@ -117,8 +117,8 @@ TEST(LayoutFlowSpacing, TableParagraphHasNoRightIndent) {
 
 TEST(LayoutFlowSpacing, PageWithoutBlocksStillLaysOutItsFloats) {
   PageBuilder b;
-  auto* item = new CFloatItem;
-  item->object.reset(MakeLine({MakeWord("Float", 72, 100)}));
+  auto* item = KitArena().Make<CFloatItem>();
+  item->object = MakeLine({MakeWord("Float", 72, 100)});
   item->rect = item->object->rect;
   b.page()->floatItems.push_back(item);
   LayoutFlowSpacing(b.page(), FlowTarget::kWord);

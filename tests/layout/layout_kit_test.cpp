@@ -34,8 +34,8 @@ TEST(LayoutKit, TableAreasAndFloats) {
   PageBuilder b;
   b.TableArea(Rect(50, 50, 200, 100), 2, 3);
   ASSERT_EQ(b.page()->tableAreas.size(), 1u);
-  auto* item = new CFloatItem;
-  item->object.reset(MakeLine({MakeWord("W", 10, 10)}));
+  auto* item = KitArena().Make<CFloatItem>();
+  item->object = MakeLine({MakeWord("W", 10, 10)});
   b.page()->floatItems.push_back(item);
   EXPECT_EQ(DumpPage(b.page()), "F\n L W\n");
 }

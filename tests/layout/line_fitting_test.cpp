@@ -31,8 +31,8 @@ void Fit(CTextLine* line, bool lastLine, FlowTarget target = FlowTarget::kWord,
   bool tab = false;
   MeasureLineSpaces(FakeMeasure, tab, line, 0, fonts);
   line->rect.width += slack;
-  FitLineToWidth(RightOf(line->rect), line, lastLine, fonts, 0, FakeMeasure, true, adjustment,
-                 target);
+  FitLineToWidth(KitArena(), RightOf(line->rect), line, lastLine, fonts, 0, FakeMeasure, true,
+                 adjustment, target);
 }
 
 }  // namespace
@@ -40,8 +40,8 @@ void Fit(CTextLine* line, bool lastLine, FlowTarget target = FlowTarget::kWord,
 TEST(FitLineToWidth, LineAsWideAsMeasuredIsLeftAlone) {
   PageBuilder b;
   // The last line of a paragraph is allowed 0.4 pt of slack.
-  std::unique_ptr<CTextLine> line(MakeLine(b.Words("plain words here", 0, 0)));
-  Fit(line.get(), true, FlowTarget::kWord, 0, 0.4f);
+  CTextLine* line(MakeLine(b.Words("plain words here", 0, 0)));
+  Fit(line, true, FlowTarget::kWord, 0, 0.4f);
   for (auto* w : line->words) {
     EXPECT_EQ(nsPDFData::AsWord(w)->scalePercent, 100);
     EXPECT_FLOAT_EQ(nsPDFData::AsWord(w)->charSpacing, 0);
@@ -53,21 +53,20 @@ TEST(FitLineToWidth, LineAsWideAsMeasuredIsLeftAlone) {
 TEST(FitLineToWidth, OneWideBlankTakesTheExcessThroughItsGap) {
   // "ab" + gap of three blank widths + "cd", written with a single blank.
   CTextWord* first = MakeWord("ab", 0, 0);
-  std::unique_ptr<CTextLine> line(MakeLine({first, MakeWord("cd", 17.5f, 0, 1)}));
+  CTextLine* line(MakeLine({first, MakeWord("cd", 17.5f, 0, 1)}));
   first->spacesAfter = 1;
   MismatchFonts fonts;
-  EXPECT_FLOAT_EQ(GapExcessRatio(line.get(), 2.5f, first), 2);
-  FitLineToWidth(27.5f, line.get(), true, fonts, 0, FakeMeasure, false, 0, FlowTarget::kWord);
+  EXPECT_FLOAT_EQ(GapExcessRatio(line, 2.5f, first), 2);
+  FitLineToWidth(KitArena(), 27.5f, line, true, fonts, 0, FakeMeasure, false, 0, FlowTarget::kWord);
   EXPECT_NEAR(first->spaceAdjust, 5.0f, 0.051f);  // two more blank widths on the single blank
-  ExpectQuantised(line.get());
+  ExpectQuantised(line);
 }
 
 TEST(FitLineToWidth, MismatchScalesInWordModeAndOnlySpacesOnSlides) {
   for (FlowTarget target : {FlowTarget::kWord, FlowTarget::kSlide}) {
     // Measured 10 + 2.5 + 10, painted 40 % narrower.
-    std::unique_ptr<CTextLine> line(
-        MakeLine({MakeWord("ab", 0, 0, 0, {}, 6), MakeWord("cd", 7.5f, 0, 1, {}, 6)}));
-    Fit(line.get(), true, target);
+    CTextLine* line(MakeLine({MakeWord("ab", 0, 0, 0, {}, 6), MakeWord("cd", 7.5f, 0, 1, {}, 6)}));
+    Fit(line, true, target);
     ASSERT_TRUE(line->widthMismatch);
     int scale = nsPDFData::AsWord(line->words.front())->scalePercent;
     if (target == FlowTarget::kWord) {
@@ -76,22 +75,22 @@ TEST(FitLineToWidth, MismatchScalesInWordModeAndOnlySpacesOnSlides) {
     } else {
       EXPECT_EQ(scale, 100);
     }
-    ExpectQuantised(line.get());
+    ExpectQuantised(line);
   }
 }
 
 TEST(FitLineToWidth, ListItemInAMismatchingFontIsScaledDespiteItsSymbolBullet) {
   // The page's Arial 10 measures narrower than the PDF's text; this item's text is painted 20 %
   // wider than measured (no mismatch of its own), after a bullet in "Symbol".
-  std::unique_ptr<CTextLine> line(
+  CTextLine* line(
       MakeLine({MakeWord("\u2022", 0, 0, 0, {10, "Symbol"}, 6), MakeWord("abcd", 15, 0, 1, {}, 24),
                 MakeWord("efgh", 42, 0, 2, {}, 24)}));
   MismatchFonts fonts{{u"Arial", 10}};
   bool tab = false;
-  MeasureLineSpaces(FakeMeasure, tab, line.get(), 0, fonts);
+  MeasureLineSpaces(FakeMeasure, tab, line, 0, fonts);
   EXPECT_TRUE(line->uniformFont);
   EXPECT_FALSE(line->widthMismatch);
-  FitLineToWidth(RightOf(line->rect), line.get(), true, fonts, 0, FakeMeasure, true, 0,
+  FitLineToWidth(KitArena(), RightOf(line->rect), line, true, fonts, 0, FakeMeasure, true, 0,
                  FlowTarget::kWord);
   for (auto* b : line->words) {
     auto* w = nsPDFData::AsWord(b);
@@ -99,12 +98,12 @@ TEST(FitLineToWidth, ListItemInAMismatchingFontIsScaledDespiteItsSymbolBullet) {
         << "scaled like the page's other Arial lines, not letter-spaced";
     EXPECT_EQ(w->charSpacing, 0);
   }
-  ExpectQuantised(line.get());
+  ExpectQuantised(line);
 
   // A symbol word at the end is text of another font: the line is not uniform.
-  std::unique_ptr<CTextLine> mixed(
+  CTextLine* mixed(
       MakeLine({MakeWord("abcd", 0, 0, 0), MakeWord("\u2022", 25, 0, 1, {10, "Symbol"})}));
-  MeasureLineSpaces(FakeMeasure, tab, mixed.get(), 0, fonts);
+  MeasureLineSpaces(FakeMeasure, tab, mixed, 0, fonts);
   EXPECT_FALSE(mixed->uniformFont);
 }
 
@@ -112,31 +111,31 @@ TEST(FitLineToWidth, LongLastWordOfASpacelessLineIsSplitForTheCarry) {
   // Ten letters measured 50 wide, painted 51.02 wide on a last line (0.4 slack): 0.62 to add,
   // 0.05 per letter, and a carry of 0.12.
   CTextWord* word = MakeWord("abcdefghij", 0, 0, 0, {}, 51.02f);
-  std::unique_ptr<CTextLine> line(MakeLine({word}));
+  CTextLine* line(MakeLine({word}));
   MismatchFonts fonts;
-  FitLineToWidth(51.02f, line.get(), true, fonts, 0, FakeMeasure, false, 0, FlowTarget::kSlide);
+  FitLineToWidth(KitArena(), 51.02f, line, true, fonts, 0, FakeMeasure, false, 0,
+                 FlowTarget::kSlide);
   ASSERT_EQ(line->words.size(), 2u);
   auto* head = nsPDFData::AsWord(line->words.front());
   EXPECT_EQ(head->text, u"abc");
   EXPECT_EQ(word->text, u"defghij");
   EXPECT_NEAR(head->charSpacing - word->charSpacing, 0.05f, 1e-4);
   EXPECT_EQ(head->charRects.size(), 3u);
-  ExpectQuantised(line.get());
+  ExpectQuantised(line);
 }
 
 TEST(FitLineToWidth, TabSegmentsAreFittedApartWithRelativeTabPositions) {
-  std::unique_ptr<CTextLine> line(
-      MakeLine({MakeWord("Name", 100, 0), MakeWord("Value", 250, 0, 1)}));
+  CTextLine* line(MakeLine({MakeWord("Name", 100, 0), MakeWord("Value", 250, 0, 1)}));
   MismatchFonts fonts;
   bool tab = false;
-  MeasureLineSpaces(FakeMeasure, tab, line.get(), 0, fonts);
+  MeasureLineSpaces(FakeMeasure, tab, line, 0, fonts);
   ASSERT_TRUE(tab);
-  FitLineToWidth(RightOf(line->rect), line.get(), true, fonts, 72, FakeMeasure, false, 0,
+  FitLineToWidth(KitArena(), RightOf(line->rect), line, true, fonts, 72, FakeMeasure, false, 0,
                  FlowTarget::kWord);
   auto* name = nsPDFData::AsWord(line->words.front());
   EXPECT_EQ(name->spacesAfter, -1);
   EXPECT_FLOAT_EQ(name->tabPosition, 250 - 72);
-  ExpectQuantised(line.get());
+  ExpectQuantised(line);
 }
 
 TEST(FitLineToWidth, QuantisedAndFiniteOverManyWidths) {
@@ -148,9 +147,9 @@ TEST(FitLineToWidth, QuantisedAndFiniteOverManyWidths) {
         w->rect.x *= stretch;
         w->rect.width *= stretch;
       }
-      std::unique_ptr<CTextLine> line(MakeLine(words));
-      Fit(line.get(), last, FlowTarget::kWord, 0.3f);
-      ExpectQuantised(line.get());
+      CTextLine* line(MakeLine(words));
+      Fit(line, last, FlowTarget::kWord, 0.3f);
+      ExpectQuantised(line);
       for (auto* w : line->words)
         EXPECT_LE(nsPDFData::AsWord(w)->scalePercent, stretch <= 1 ? 100 : 100000);
     }
@@ -158,10 +157,9 @@ TEST(FitLineToWidth, QuantisedAndFiniteOverManyWidths) {
 }
 
 TEST(FitLineToWidth, ZeroSizedWordsGiveNoNaN) {
-  std::unique_ptr<CTextLine> line(
-      MakeLine({MakeWord("", 0, 0, 0, {0}, 0, 0), MakeWord("", 0, 0, 1, {0}, 0, 0)}));
-  Fit(line.get(), false);
-  ExpectQuantised(line.get());
+  CTextLine* line(MakeLine({MakeWord("", 0, 0, 0, {0}, 0, 0), MakeWord("", 0, 0, 1, {0}, 0, 0)}));
+  Fit(line, false);
+  ExpectQuantised(line);
 }
 
 TEST(FitLineToWidth, StandInFacesKeepTheirNaturalWidthUnlessWiderThanTheDocument) {
@@ -180,8 +178,8 @@ TEST(FitLineToWidth, StandInFacesKeepTheirNaturalWidthUnlessWiderThanTheDocument
     CTextWord* first = MakeWord("ab", 0, 0, 0, {}, c.wordWidth);
     CTextWord* second = MakeWord("cd", c.wordWidth + 2.5f, 0, 1, {}, c.wordWidth);
     first->format.standIn = second->format.standIn = c.standIn ? 1 : 0;
-    std::unique_ptr<CTextLine> line(MakeLine({first, second}));
-    Fit(line.get(), false);
+    CTextLine* line(MakeLine({first, second}));
+    Fit(line, false);
     bool changed = false;
     for (auto* b : line->words) {
       const CTextWord* w = nsPDFData::AsWord(b);

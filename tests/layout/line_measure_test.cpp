@@ -10,16 +10,15 @@ using nsPDFData::CTextWord;
 namespace {
 
 // "ab" then "cd", 10 pt (each 10 wide, a blank 2.5), `gap` blank widths apart.
-std::unique_ptr<CTextLine> TwoWords(float gapInBlanks) {
-  return std::unique_ptr<CTextLine>(
-      MakeLine({MakeWord("ab", 0, 0, 0), MakeWord("cd", 10 + 2.5f * gapInBlanks, 0, 1)}));
+CTextLine* TwoWords(float gapInBlanks) {
+  return MakeLine({MakeWord("ab", 0, 0, 0), MakeWord("cd", 10 + 2.5f * gapInBlanks, 0, 1)});
 }
 
 int SpacesAfterFirst(float gapInBlanks, bool* tab = nullptr) {
   auto line = TwoWords(gapInBlanks);
   MismatchFonts fonts;
   bool t = false;
-  MeasureLineSpaces(FakeMeasure, t, line.get(), 0, fonts);
+  MeasureLineSpaces(FakeMeasure, t, line, 0, fonts);
   if (tab) *tab = t;
   return nsPDFData::AsWord(line->words.front())->spacesAfter;
 }
@@ -41,7 +40,7 @@ TEST(MeasureLineSpaces, TouchingWordsMeetHalfway) {
   auto line = TwoWords(0.3f);  // 0.75 pt apart
   MismatchFonts fonts;
   bool tab = false;
-  MeasureLineSpaces(FakeMeasure, tab, line.get(), 0, fonts);
+  MeasureLineSpaces(FakeMeasure, tab, line, 0, fonts);
   auto* a = nsPDFData::AsWord(line->words.front());
   auto* b = nsPDFData::AsWord(line->words.back());
   EXPECT_FLOAT_EQ(a->rect.width, 10.375f);
@@ -53,7 +52,7 @@ TEST(MeasureLineSpaces, TabPositionIsRelativeToTheOrigin) {
   auto line = TwoWords(8);
   MismatchFonts fonts;
   bool tab = false;
-  MeasureLineSpaces(FakeMeasure, tab, line.get(), 5, fonts);
+  MeasureLineSpaces(FakeMeasure, tab, line, 5, fonts);
   EXPECT_FLOAT_EQ(nsPDFData::AsWord(line->words.front())->tabPosition, 30 - 5);
 }
 
@@ -67,9 +66,9 @@ std::vector<int> SpacesOfFourWords(float g1, float g2, float g3, bool* tab) {
     words.push_back(MakeWord("ab", x, 0, i));
     if (i < 3) x += 10 + 2.5f * gaps[i];
   }
-  std::unique_ptr<CTextLine> line(MakeLine(words));
+  CTextLine* line(MakeLine(words));
   MismatchFonts fonts;
-  MeasureLineSpaces(FakeMeasure, *tab, line.get(), 0, fonts);
+  MeasureLineSpaces(FakeMeasure, *tab, line, 0, fonts);
   std::vector<int> spaces;
   for (nsPDFData::CTextBase* w : line->words) spaces.push_back(nsPDFData::AsWord(w)->spacesAfter);
   spaces.pop_back();  // the last word's blanks are the line fitting's business
@@ -102,19 +101,18 @@ TEST(MeasureLineSpaces, UniformLineMuchWiderThanMeasuredIsAMismatchFontOnce) {
   MismatchFonts fonts;
   for (int i = 0; i < 2; ++i) {
     // Measured 10 + 2.5 + 10 wide; the PDF shows it 1 / 0.6 times as wide.
-    std::unique_ptr<CTextLine> line(
-        MakeLine({MakeWord("ab", 0, 0, 0, {}, 10 / 0.6f),
-                  MakeWord("cd", 10 / 0.6f + 2.5f / 0.6f, 0, 1, {}, 10 / 0.6f)}));
+    CTextLine* line(MakeLine({MakeWord("ab", 0, 0, 0, {}, 10 / 0.6f),
+                              MakeWord("cd", 10 / 0.6f + 2.5f / 0.6f, 0, 1, {}, 10 / 0.6f)}));
     bool tab = false;
-    MeasureLineSpaces(FakeMeasure, tab, line.get(), 0, fonts);
+    MeasureLineSpaces(FakeMeasure, tab, line, 0, fonts);
     EXPECT_TRUE(line->widthMismatch);
     EXPECT_TRUE(line->uniformFont);
     EXPECT_FLOAT_EQ(line->maxFontSize, 10);
   }
   ASSERT_EQ(fonts.size(), 1u);
-  std::unique_ptr<CTextWord> near(MakeWord("x", 0, 0, 0, {10.05f}));
-  EXPECT_TRUE(IsMismatchFont(fonts, near.get()));
-  AddMismatchFont(near.get(), fonts);
+  CTextWord* near(MakeWord("x", 0, 0, 0, {10.05f}));
+  EXPECT_TRUE(IsMismatchFont(fonts, near));
+  AddMismatchFont(near, fonts);
   EXPECT_EQ(fonts.size(), 2u);
 }
 
@@ -129,30 +127,29 @@ TEST(MeasureLineSpaces, EnumerationAtTheStart) {
                {"7", false},
                {"Plain text", false}};
   for (const Case& c : cases) {
-    std::unique_ptr<CTextLine> line(MakeLine(b.Words(c.text, 0, 0)));
+    CTextLine* line(MakeLine(b.Words(c.text, 0, 0)));
     MismatchFonts fonts;
     bool tab = false;
-    MeasureLineSpaces(FakeMeasure, tab, line.get(), 0, fonts);
+    MeasureLineSpaces(FakeMeasure, tab, line, 0, fonts);
     EXPECT_EQ(line->startsWithListNumber != 0, c.list) << c.text;  // a one-word line never counts
   }
 }
 
 TEST(MeasureLeadIn, FirstTokenOrLeadingCjkCharacter) {
-  std::unique_ptr<CTextLine> chinese(MakeLine({MakeWord("中文字", 0, 0)}));
-  EXPECT_FLOAT_EQ(MeasureLeadIn(FakeMeasure, chinese.get()), 10);
+  CTextLine* chinese(MakeLine({MakeWord("中文字", 0, 0)}));
+  EXPECT_FLOAT_EQ(MeasureLeadIn(FakeMeasure, chinese), 10);
   // A bullet glued to the next word is measured together with it.
   CTextWord* bullet = MakeWord("•", 0, 0);
   bullet->spacesAfter = 0;
-  std::unique_ptr<CTextLine> item(
-      MakeLine({bullet, MakeWord("Item", 5, 0), MakeWord("more", 40, 0)}));
-  EXPECT_FLOAT_EQ(MeasureLeadIn(FakeMeasure, item.get()), 5 + 20);
+  CTextLine* item(MakeLine({bullet, MakeWord("Item", 5, 0), MakeWord("more", 40, 0)}));
+  EXPECT_FLOAT_EQ(MeasureLeadIn(FakeMeasure, item), 5 + 20);
 }
 
 TEST(MeasureLineSpaces, OneWordLineHasNoBlankAfter) {
-  std::unique_ptr<CTextLine> line(MakeLine({MakeWord("alone", 0, 0)}));
+  CTextLine* line(MakeLine({MakeWord("alone", 0, 0)}));
   MismatchFonts fonts;
   bool tab = false;
-  MeasureLineSpaces(FakeMeasure, tab, line.get(), 0, fonts);
+  MeasureLineSpaces(FakeMeasure, tab, line, 0, fonts);
   EXPECT_EQ(nsPDFData::AsWord(line->words.front())->spacesAfter, 0);
   EXPECT_FALSE(line->startsWithListNumber);
 }

@@ -10,8 +10,8 @@ using namespace kit;
 TEST(PageTreeJson, BlocksAndFloatsWithTheirFields) {
   PageBuilder b;
   b.RawLine("Say \"hi\"", 72, 100);
-  auto* item = new CFloatItem;
-  item->object.reset(MakeTable(Rect(10, 20, 30, 40), 2, 3));
+  auto* item = KitArena().Make<CFloatItem>();
+  item->object = MakeTable(Rect(10, 20, 30, 40), 2, 3);
   item->rotation = 90;
   b.page()->floatItems.push_back(item);
   std::string json = PageTreeJson(*b.page());

@@ -32,9 +32,8 @@ TEST(InsertSpacerParagraphs, TenPointSpacersThenTheRest) {
       {35, {10, 10, 15}, 0}, {20, {10, 10}, 0}, {19.99f, {19.95f}, 0.04f}, {0.03f, {0}, 0.03f}};
   for (const Case& c : cases) {
     NodeList list;
-    CTextLine reference(nsPDFData::kTextParagraph);
-    SpacerBudget budget;
-    float rest = InsertSpacerParagraphs(list, &reference, c.gap, list.end(), budget);
+    SpacerBudget budget(KitArena());
+    float rest = InsertSpacerParagraphs(list, c.gap, list.end(), budget);
     std::vector<float> heights = SpacerHeights(list);
     ASSERT_EQ(heights.size(), c.heights.size()) << c.gap;
     for (std::size_t i = 0; i < heights.size(); ++i)
@@ -46,49 +45,36 @@ TEST(InsertSpacerParagraphs, TenPointSpacersThenTheRest) {
       EXPECT_EQ(spacer->lineRule, nsPDFData::kLineRuleExact);
       EXPECT_TRUE(spacer->children.empty());
     }
-    nsPDFData::DeleteListObjects(list);
+    list.clear();
   }
 }
 
 TEST(InsertSpacerParagraphs, AbsurdGapBecomesOneSpacer) {
   for (float gap : {1.0e9f, 536870912.0f}) {  // 2^29: subtracting 10 would change nothing
     NodeList list;
-    CTextLine reference(nsPDFData::kTextParagraph);
-    SpacerBudget budget;
-    InsertSpacerParagraphs(list, &reference, gap, list.end(), budget, 1.0e9f);
+    SpacerBudget budget(KitArena());
+    InsertSpacerParagraphs(list, gap, list.end(), budget, 1.0e9f);
     EXPECT_EQ(list.size(), 1u);
     EXPECT_TRUE(std::isfinite(nsPDFData::AsLine(list.front())->lineSpacing));
-    nsPDFData::DeleteListObjects(list);
+    list.clear();
   }
   NodeList list;
-  CTextLine reference(nsPDFData::kTextParagraph);
-  SpacerBudget budget;
-  EXPECT_EQ(InsertSpacerParagraphs(list, &reference, INFINITY, list.end(), budget), 0);
+  SpacerBudget budget(KitArena());
+  EXPECT_EQ(InsertSpacerParagraphs(list, INFINITY, list.end(), budget), 0);
   EXPECT_TRUE(list.empty());
 }
 
 TEST(InsertSpacerParagraphs, GapsPastThePageBudgetBecomeOneSpacerEach) {
   NodeList list;
-  CTextLine reference(nsPDFData::kTextParagraph);
-  SpacerBudget budget;
+  SpacerBudget budget(KitArena());
   const float gap = kLargestPageSide;
   const int runs = static_cast<int>(kPageSpacerRunRoom / gap);
-  for (int i = 0; i < runs; ++i) InsertSpacerParagraphs(list, &reference, gap, list.end(), budget);
+  for (int i = 0; i < runs; ++i) InsertSpacerParagraphs(list, gap, list.end(), budget);
   const std::size_t spacersOfRuns = list.size();
   EXPECT_GT(spacersOfRuns, static_cast<std::size_t>(runs));  // runs of 10-pt spacers
-  for (int i = 0; i < 100; ++i) InsertSpacerParagraphs(list, &reference, gap, list.end(), budget);
+  for (int i = 0; i < 100; ++i) InsertSpacerParagraphs(list, gap, list.end(), budget);
   EXPECT_EQ(list.size(), spacersOfRuns + 100);
-  nsPDFData::DeleteListObjects(list);
-}
-
-TEST(InsertSpacerParagraphs, SpacersInACopiedTreeAreCopies) {
-  CTextLine source(nsPDFData::kTextParagraph);
-  nsPDFData::CTextLineCopy reference(source);
-  NodeList list;
-  SpacerBudget budget;
-  InsertSpacerParagraphs(list, &reference, 5, list.end(), budget);
-  EXPECT_NE(nsPDFData::AsLineCopy(list.front()), nullptr);
-  nsPDFData::DeleteListObjects(list);
+  list.clear();
 }
 
 TEST(SetSpaceBefore, SmallGapsBecomeSpaceBeforeNegativeOnesShortenTheTop) {
@@ -96,7 +82,7 @@ TEST(SetSpaceBefore, SmallGapsBecomeSpaceBeforeNegativeOnesShortenTheTop) {
   CTextLine* paragraph =
       MakeContainer(nsPDFData::kTextFormattedParagraph, {MakeLine({MakeWord("x", 72, 103.33f)})});
   column.push_back(paragraph);
-  SpacerBudget budget;
+  SpacerBudget budget(KitArena());
   EXPECT_NEAR(SetSpaceBefore(paragraph, column, 100, column.begin(), budget), 0.03f, 1e-4);
   EXPECT_NEAR(paragraph->spaceBefore, 3.3f, 1e-4);
 
@@ -108,7 +94,7 @@ TEST(SetSpaceBefore, SmallGapsBecomeSpaceBeforeNegativeOnesShortenTheTop) {
 
   SetSpaceBefore(paragraph, column, 80, column.begin(), budget);  // 25.33: spacers 10, 15.3
   EXPECT_EQ(column.size(), 3u);
-  nsPDFData::DeleteListObjects(column);
+  column.clear();
 }
 
 namespace {
@@ -124,7 +110,7 @@ Formatted Format(std::vector<CTextLine*> lines, float previousBottom, float next
                  FlowTarget target = FlowTarget::kWord) {
   Formatted f;
   f.column.reset(new CTextLine(nsPDFData::kTextParagraph));
-  f.paragraph = new CTextLine(nsPDFData::kTextFormattedParagraph);
+  f.paragraph = KitArena().Make<CTextLine>(nsPDFData::kTextFormattedParagraph);
   for (CTextLine* l : lines) f.paragraph->children.push_back(l);
   f.column->children.push_back(f.paragraph);
   for (CTextLine* l : lines) {
@@ -133,7 +119,7 @@ Formatted Format(std::vector<CTextLine*> lines, float previousBottom, float next
     MeasureLineSpaces(FakeMeasure, tab, l, 0, fonts);
   }
   MismatchFonts fonts;
-  SpacerBudget budget;
+  SpacerBudget budget(KitArena());
   FormatParagraph(f.paragraph, f.column->children, f.column->children.begin(), 0, previousBottom,
                   500, nextTop, f.box, 792, fonts, target, FakeMeasure, budget);
   return f;
@@ -184,7 +170,7 @@ TEST(FormatParagraph, TableIsExactAtItsOwnHeightAndCellsAreLaidOut) {
   column->children.push_back(paragraph);
   ParagraphBox box;
   MismatchFonts fonts;
-  SpacerBudget budget;
+  SpacerBudget budget(KitArena());
   FormatParagraph(paragraph, column->children, column->children.begin(), 0, 90, 500, 200, box, 792,
                   fonts, FlowTarget::kWord, FakeMeasure, budget);
   EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleExact);
@@ -242,7 +228,7 @@ TEST(FormatParagraph, TableReachingPastThePageFootGivesItUpFromItsLastRow) {
     column->children.push_back(paragraph);
     ParagraphBox box;
     MismatchFonts fonts;
-    SpacerBudget budget;
+    SpacerBudget budget(KitArena());
     FormatParagraph(paragraph, column->children, column->children.begin(), 0, 90, 500, 800, box,
                     792, fonts, FlowTarget::kWord, FakeMeasure, budget);
     EXPECT_FLOAT_EQ(table->rowBounds.back(), c.lastRowBottom) << c.top << " " << c.height;

@@ -20,7 +20,7 @@ std::string Split(const std::vector<Row>& rows, float rightLimit = 300) {
   std::unique_ptr<CTextLine> column(new CTextLine(nsPDFData::kTextParagraph));
   for (const Row& r : rows) column->children.push_back(MakeLine(b.Words(r.text, r.x, r.y)));
   MismatchFonts fonts;
-  SplitParagraphs(FakeMeasure, column.get(), rightLimit, 791, fonts);
+  SplitParagraphs(KitArena(), FakeMeasure, column.get(), rightLimit, 791, fonts);
   return DumpNode(column.get());
 }
 
@@ -73,7 +73,7 @@ TEST(SplitParagraphs, MarkersAndTablesStartTheirOwnParagraphs) {
   column->children.push_back(MakeTable(Rect(72, 114, 200, 40), 1, 1));
   column->children.push_back(MakeLine(b.Words("after the table", 72, 160)));
   MismatchFonts fonts;
-  SplitParagraphs(FakeMeasure, column.get(), 300, 791, fonts);
+  SplitParagraphs(KitArena(), FakeMeasure, column.get(), 300, 791, fonts);
   EXPECT_EQ(DumpNode(column.get()),
             "P\n Q\n  L " + kFull + "\n Q\n  T 1x1\n Q\n  L after the table\n");
 }
@@ -89,19 +89,8 @@ TEST(SplitParagraphs, TabLineIsAParagraphByItself) {
   column->children.push_back(MakeLine({MakeWord("Name", 72, 100), MakeWord("Value", 200, 100)}));
   column->children.push_back(MakeLine(b.Words("next line of text", 72, 114)));
   MismatchFonts fonts;
-  SplitParagraphs(FakeMeasure, column.get(), 300, 791, fonts);
+  SplitParagraphs(KitArena(), FakeMeasure, column.get(), 300, 791, fonts);
   EXPECT_EQ(DumpNode(column.get()), "P\n Q\n  L Name Value\n Q\n  L next line of text\n");
-}
-
-TEST(SplitParagraphs, ParagraphsOfACopyAreCopies) {
-  PageBuilder b;
-  CTextLine source(nsPDFData::kTextParagraph);
-  source.children.push_back(MakeLine(b.Words("one line", 72, 100)));
-  nsPDFData::CTextLineCopy copy(source);
-  MismatchFonts fonts;
-  SplitParagraphs(FakeMeasure, &copy, 300, 791, fonts);
-  ASSERT_EQ(copy.children.size(), 1u);
-  EXPECT_NE(nsPDFData::AsLineCopy(copy.children.front()), nullptr);
 }
 
 TEST(SplitParagraphs, SmallFirstLineIndentKeepsAPairHangingIndentDoesNot) {
@@ -122,7 +111,7 @@ TEST(SplitParagraphs, WingdingsBulletContinuationAlignsWithTheText) {
     column->children.push_back(MakeLine(first));
     column->children.push_back(MakeLine(b.Words("continued text", secondX, 114)));
     MismatchFonts fonts;
-    SplitParagraphs(FakeMeasure, column.get(), 330, 791, fonts);
+    SplitParagraphs(KitArena(), FakeMeasure, column.get(), 330, 791, fonts);
     EXPECT_EQ(column->children.size(), secondX == 80 ? 1u : 2u) << secondX;
   }
 }

@@ -161,7 +161,7 @@ TEST(PictureExtraction, TableWhiteTextNeedsEveryChannelAboveNineTenths) {
                         {0, 0, 0, false}};
   for (const Case& c : cases) {
     CPageArea area;
-    area.table.reset(MakeTable(Rect(0, 0, 100, 100), 2, 2));
+    area.table = NewTable(Rect(0, 0, 100, 100), 2, 2);
     nsPDFData::CTextWord* word = MakeWord("x", 10, 10);
     word->red = c.red;
     word->green = c.green;

@@ -82,8 +82,8 @@ TEST(OrderLineText, PutsTheWordsOfEachKindOfLineIntoReadingOrder) {
        {0, 1, 0}},
   };
   for (const Case& c : cases) {
-    std::unique_ptr<CTextLine> line(VisualLine(c.visual));
-    OrderLineText(*line, c.rightToLeft);
+    CTextLine* line = VisualLine(c.visual);
+    OrderLineText(KitArena(), *line, c.rightToLeft);
     EXPECT_EQ(Texts(*line), c.logical) << c.name;
     EXPECT_EQ(Directions(*line), c.wordDirections) << c.name;
     EXPECT_EQ(line->rightToLeft, c.rightToLeft ? 1 : 0) << c.name;
@@ -96,11 +96,11 @@ TEST(OrderLineText, PutsTheWordsOfEachKindOfLineIntoReadingOrder) {
 }
 
 TEST(OrderLineText, SplitRunKeepsItsLookAndCoversItsOwnCharacters) {
-  std::unique_ptr<CTextLine> line(VisualLine({Shown("כאן") + " abc", "def"}));
+  CTextLine* line = VisualLine({Shown("כאן") + " abc", "def"});
   CTextWord* first = nsPDFData::AsWord(line->words.front());
   first->format.bold = 1;
   first->red = 0.5;
-  OrderLineText(*line, true);
+  OrderLineText(KitArena(), *line, true);
   ASSERT_EQ(line->words.size(), 3u);
   const CTextWord* piece = nsPDFData::AsWord(line->words.back());
   EXPECT_EQ(piece->format.bold, 1);

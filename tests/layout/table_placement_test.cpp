@@ -34,15 +34,15 @@ TEST(PlaceTablesAsFloating, TablesFloatWithAZeroRectangle) {
 }
 
 TEST(EvenTableFontSizes, MostFrequentWholeSizeWinsTiesToTheSmaller) {
-  std::unique_ptr<nsPDFData::CLogicTable> table(MakeTable(Rect(0, 0, 100, 100), 2, 2));
+  nsPDFData::CLogicTable* table(MakeTable(Rect(0, 0, 100, 100), 2, 2));
   float sizes[] = {9.6f, 9.8f, 10.2f, 10.4f};
   for (int i = 0; i < 4; ++i)
-    SetCellLine(table.get(), i / 2 + 1, i % 2 + 1, MakeLine({MakeWord("x", 0, 0, 0, {sizes[i]})}));
-  EvenTableFontSizes(table.get());
+    SetCellLine(table, i / 2 + 1, i % 2 + 1, MakeLine({MakeWord("x", 0, 0, 0, {sizes[i]})}));
+  EvenTableFontSizes(table);
   for (const auto& cell : table->cells) {
     auto* line = nsPDFData::AsLine(nsPDFData::AsLine(cell->content.get())->children.front());
     EXPECT_FLOAT_EQ(nsPDFData::AsWord(line->words.front())->format.size, 9);
   }
-  std::unique_ptr<nsPDFData::CLogicTable> empty(MakeTable(Rect(0, 0, 100, 100), 1, 1));
-  EvenTableFontSizes(empty.get());  // no words, nothing to set
+  nsPDFData::CLogicTable* empty(MakeTable(Rect(0, 0, 100, 100), 1, 1));
+  EvenTableFontSizes(empty);  // no words, nothing to set
 }

@@ -25,7 +25,7 @@ struct CellFixture {
   FillMap map;
   FillColourList colours;
 
-  CellFixture(const RectF& rect, int rows, int cols) : table(MakeTable(rect, rows, cols)) {
+  CellFixture(const RectF& rect, int rows, int cols) : table(NewTable(rect, rows, cols)) {
     area.rect = rect;
   }
 
@@ -34,7 +34,7 @@ struct CellFixture {
     AttachPageRules(area, h, v);
     const bool mapped =
         BuildFillMap(map, colours, shapes, b.page()->rect.width + 1, b.page()->rect.height + 1);
-    BlockList copies;
+    BlockList copies(b.page()->arena);
     CollectBlocksInRect(copies, b.page(), area.rect);
     FillTableCells(*table, copies, area, shapes, mapped ? &map : nullptr, colours);
     RemoveMovedWords(copies, b.page()->blocks);
@@ -90,16 +90,15 @@ TEST(FillTableCells, BlocksSideBySideFormOneLineOtherwiseLinesInTopOrder) {
   }
 }
 
-TEST(FillTableCells, WordsInCellsAreOwnedByTheCells) {
+TEST(FillTableCells, WordsMoveFromThePageIntoTheCellsViews) {
   CellFixture f(Rect(0, 100, 200, 20), 1, 2);
   f.b.RawLine("mine", 10, 104);
   f.Run();
-  auto* content = nsPDFData::AsLineCopy(f.Cell(0).content.get());
+  const nsPDFData::CTextLine* content = nsPDFData::AsLineView(f.Cell(0).content.get());
   ASSERT_NE(content, nullptr);
-  EXPECT_EQ(content->ownsWords, 1);
   auto* word = nsPDFData::AsWord(nsPDFData::AsLine(content->children.front())->words.front());
   EXPECT_EQ(word->itemNo, nsPDFData::kWordMovedToCell);
-  f.table.reset();  // frees the word (the sanitizer run checks)
+  EXPECT_TRUE(f.b.page()->blocks.empty());
 }
 
 TEST(FillTableCells, Fills) {
@@ -194,7 +193,7 @@ TEST(RemoveMovedWords, MarkedWordsLeaveAndEmptyContainersGo) {
   nsPDFData::CTextLine* mixed = b.RawLine("stays twice", 10, 50);
   nsPDFData::AsWord(moved->words.front())->itemNo = nsPDFData::kWordDuplicate;
   nsPDFData::AsWord(mixed->words.back())->itemNo = nsPDFData::kWordDuplicate;
-  BlockList copies;
+  BlockList copies(b.page()->arena);
   RemoveMovedWords(copies, b.page()->blocks);
   EXPECT_EQ(DumpPage(b.page(), {.rects = true}),
             "B @10,50 25x12\n P @10,50 25x12\n  L @10,50 25x12 stays\n");

@@ -28,7 +28,7 @@ struct Converted {
     CollectRuleShapes(page(), lines, shapes, false);
     ApplyRuleShapesToText(shapes, page(), lines, false);
     if (detect) DetectTables(page(), shapes);
-    RemoveTableRuleShapes(page()->drawGroups, skipped);
+    RemoveTableRuleShapes(page()->arena, page()->drawGroups, skipped);
   }
   const nsPDFData::CLogicTable* Table(std::size_t i = 0) {
     return i < page()->tableAreas.size() ? page()->tableAreas[i]->table.get() : nullptr;
@@ -175,7 +175,7 @@ TEST(BuildMarkedTables, APageRuleUsedInTheMiddleSurvivesOnBothSides) {
   std::vector<CPageArea*> areas{area.get()};
   BuildMarkedTables(c.page(), c.shapes, areas, 0);
   ASSERT_EQ(c.page()->tableAreas.size(), 1u);
-  RemoveTableRuleShapes(c.page()->drawGroups, c.skipped);
+  RemoveTableRuleShapes(c.page()->arena, c.page()->drawGroups, c.skipped);
   ASSERT_EQ(c.page()->drawGroups.size(), 2u);
   EXPECT_EQ(c.page()->drawGroups[0], across);
   EXPECT_FLOAT_EQ(across->bounds.x, 300);
@@ -247,7 +247,7 @@ TEST(RemoveTableRuleShapes, ARuleUsedInTheMiddleSurvivesAsTwoDrawings) {
   g->items[0]->mark = g->displayItemNo;
   AddUsedInterval(*g->items[0], 100, 300);
   std::vector<SkippedDrawing> skipped;
-  RemoveTableRuleShapes(b.page()->drawGroups, skipped);
+  RemoveTableRuleShapes(b.page()->arena, b.page()->drawGroups, skipped);
   ASSERT_EQ(b.page()->drawGroups.size(), 2u);
   const DrawGroup& after = *b.page()->drawGroups[0];
   const DrawGroup& before = *b.page()->drawGroups[1];
@@ -269,12 +269,12 @@ TEST(CutUsedStretch, StartEndAndWhole) {
   std::vector<DrawGroup*> added;
   AddUsedInterval(*piece, 0, 20);
   AddUsedInterval(*piece, 80, 100);
-  EXPECT_TRUE(CutUsedStretch(*g, 0, added));
+  EXPECT_TRUE(CutUsedStretch(KitArena(), *g, 0, added));
   EXPECT_FLOAT_EQ(piece->bounds.y, 20);
   EXPECT_FLOAT_EQ(piece->bounds.height, 60);
   EXPECT_TRUE(added.empty());
   AddUsedInterval(*piece, 20, 80);
-  EXPECT_FALSE(CutUsedStretch(*g, 0, added));
+  EXPECT_FALSE(CutUsedStretch(KitArena(), *g, 0, added));
   EXPECT_TRUE(g->items.empty());
 }
 

@@ -282,10 +282,10 @@ TEST(CollectBlocksInRect, CopiesBlocksMostlyInside) {
   b.RawLine("inside", 110, 110);
   b.RawLine("outside", 300, 300);
   b.RawLine("half", 190, 110);  // 20 wide, 10 of it inside: not more than half
-  BlockList copies;
+  BlockList copies(b.page()->arena);
   CollectBlocksInRect(copies, b.page(), Rect(100, 100, 100, 100));
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(DumpNode(copies.front()), "B\n P\n  L inside\n");
-  nsPDFData::DeleteListObjects(copies);
+  copies.clear();
   EXPECT_EQ(b.page()->blocks.size(), 3u);
 }

@@ -10,6 +10,7 @@
 #include "foundation/text.h"
 #include "layout/tables/sheet_grid.h"
 #include "model/logic_table.h"
+#include "model/node_arena.h"
 #include "model/text_line.h"
 #include "model/text_page.h"
 #include "model/text_word.h"
@@ -22,6 +23,12 @@ namespace {
 
 RectF Rect(float x, float y, float width, float height) { return RectF{x, y, width, height}; }
 
+// Holds the nodes the builders below make; they live as long as the test program.
+nsPDFData::NodeArena& TestArena() {
+  static nsPDFData::NodeArena arena;
+  return arena;
+}
+
 std::unique_ptr<CTextPage> MakePage(float width = 612, float height = 792) {
   auto page = std::make_unique<CTextPage>();
   page->rect = Rect(0, 0, width, height);
@@ -29,14 +36,14 @@ std::unique_ptr<CTextPage> MakePage(float width = 612, float height = 792) {
 }
 
 CTextLine& AddChild(CTextLine& parent, nsPDFData::TextKind kind, RectF rect) {
-  auto* child = new CTextLine(kind);
+  CTextLine* child = TestArena().Make<CTextLine>(kind);
   child->rect = rect;
   parent.children.push_back(child);
   return *child;
 }
 
 void AddWord(CTextLine& line, const std::string& text, RectF rect, float size) {
-  auto* word = new nsPDFData::CTextWord();
+  nsPDFData::CTextWord* word = TestArena().Make<nsPDFData::CTextWord>();
   word->rect = rect;
   word->text = Utf8ToWide(text);
   word->format.size = size;
@@ -47,7 +54,7 @@ void AddWord(CTextLine& line, const std::string& text, RectF rect, float size) {
 // x positions, each `width` wide.
 CTextLine& AddRow(CTextPage& page, float y, const std::vector<std::pair<std::string, float>>& words,
                   float width = 30, float size = 10) {
-  auto* block = new CTextLine(nsPDFData::kTextBlock);
+  CTextLine* block = TestArena().Make<CTextLine>(nsPDFData::kTextBlock);
   block->rect = Rect(0, y, 600, size);
   page.blocks.push_back(block);
   CTextLine& column = AddChild(*block, nsPDFData::kTextParagraph, block->rect);
@@ -61,11 +68,11 @@ CTextLine& AddRow(CTextPage& page, float y, const std::vector<std::pair<std::str
 
 // A floating paragraph with one line of one word.
 void AddTextBox(CTextPage& page, RectF rect, const std::string& text) {
-  auto* item = new CFloatItem();
+  auto* item = TestArena().Make<CFloatItem>();
   item->rect = rect;
-  auto* object = new CTextLine(nsPDFData::kTextParagraph);
+  CTextLine* object = TestArena().Make<CTextLine>(nsPDFData::kTextParagraph);
   object->rect = rect;
-  item->object.reset(object);
+  item->object = object;
   CTextLine& paragraph = AddChild(*object, nsPDFData::kTextFormattedParagraph, rect);
   CTextLine& line = AddChild(paragraph, nsPDFData::kTextLine, rect);
   AddWord(line, text, Rect(rect.x, rect.y, 30, rect.height), rect.height);
@@ -173,10 +180,10 @@ TEST(SheetGrid, APieceMostlyOffThePageIsDropped) {
 
 TEST(SheetGrid, AFloatingTableGivesOnlyItsOwnLines) {
   auto page = MakePage();
-  auto* item = new CFloatItem();
-  auto* table = new CLogicTable();
+  auto* item = TestArena().Make<CFloatItem>();
+  auto* table = TestArena().Make<CLogicTable>();
   table->rect = Rect(300, 100, 100, 40);
-  item->object.reset(table);
+  item->object = table;
   CTextLine& line = AddChild(*table, nsPDFData::kTextLine, Rect(300, 100, 100, 10));
   AddWord(line, "own", Rect(300, 100, 20, 10), 10);
   CTextLine& paragraph =

@@ -21,13 +21,13 @@ using nsPDFData::CTextLine;
 
 namespace {
 
-// Block copies of the page's text, deleted with the holder.
+// Block views of the page's text, with an arena of their own.
 struct Copies {
-  BlockList list;
+  nsPDFData::NodeArena arena;
+  BlockList list{arena};
   Copies(const nsPDFData::CTextPage* page, const RectF& rect) {
     CollectBlocksInRect(list, page, rect);
   }
-  ~Copies() { nsPDFData::DeleteListObjects(list); }
 };
 
 // "row: cell texts | ..." per row, a cell text as its lines' words joined by "/".

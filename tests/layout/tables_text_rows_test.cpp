@@ -26,8 +26,8 @@ void AddBlock(nsPDFData::CTextPage* page, std::initializer_list<CTextBase*> line
 }
 
 struct Rows {
-  BlockList list;
-  ~Rows() { nsPDFData::DeleteListObjects(list); }
+  nsPDFData::NodeArena arena;
+  BlockList list{arena};
 };
 
 // "row: paragraph texts separated by |, lines by /" per row, rows by newlines.

@@ -17,8 +17,8 @@ namespace {
 
 void Touch(const std::filesystem::path& path) { std::ofstream(path) << "jpeg"; }
 
-DrawGroup* NewGroupOf(int items) {
-  auto* group = new DrawGroup;
+std::unique_ptr<DrawGroup> NewGroupOf(int items) {
+  auto group = std::make_unique<DrawGroup>();
   for (int i = 0; i < items; ++i) group->items.push_back(std::make_unique<DrawItem>());
   return group;
 }
@@ -49,26 +49,28 @@ TEST(ModelPage, NewRecordsHaveDocumentedDefaults) {
   EXPECT_EQ(floating.rotation, 0);
 }
 
-TEST(ModelPage, DeletingAPageDeletesWhatItOwnsOnly) {
+TEST(ModelPage, DeletingAPageFreesWhatItsArenaMadeOnly) {
   int deaths = 0;
-  auto* page = new CTextPage;
-  page->blocks.push_back(new TrackedObject(&deaths, kTextBlock));
-  auto* block = new CTextLine(kTextBlock);
-  block->children.push_back(new TrackedObject(&deaths, kTextParagraph));
+  auto page = std::make_unique<CTextPage>();
+  page->blocks.push_back(page->arena.Make<TrackedObject>(&deaths, kTextBlock));
+  CTextLine* block = page->arena.Make<CTextLine>(kTextBlock);
+  block->children.push_back(page->arena.Make<TrackedObject>(&deaths, kTextParagraph));
   page->blocks.push_back(block);
-  page->drawGroups.push_back(NewGroupOf(3));
-  auto* image = new ImageItem;
+  page->drawGroups.push_back(page->arena.Adopt(NewGroupOf(3)));
+  ImageItem* image = page->arena.Make<ImageItem>();
   AssignImageData(*image, reinterpret_cast<const std::uint8_t*>("\xff\xd8\xff\xd9"), 4);
   image->linkText = u"https://example.org/";
   page->images.push_back(image);
-  auto* floating = new CFloatItem;
-  floating->object = std::make_unique<TrackedObject>(&deaths, kTextLine);
+  CFloatItem* floating = page->arena.Make<CFloatItem>();
+  floating->object = page->arena.Make<TrackedObject>(&deaths, kTextLine);
   page->floatItems.push_back(floating);
-  auto* waiting = new CPageArea;
+  CPageArea* waiting = page->arena.Make<CPageArea>();
   waiting->hRules.push_back(new DrawItem);
   waiting->table = std::make_unique<CLogicTable>();
   page->tableAreas.push_back(waiting);
   page->fontSubstitutions.push_back({u"SimSun", u"SimSun", u"", u"ABC"});
+  // Dropped from the page's lists, an object still dies with the page.
+  page->blocks.pop_front();
 
   // Borrowed: the page must leave these alone.
   CPageArea marked;
@@ -78,7 +80,7 @@ TEST(ModelPage, DeletingAPageDeletesWhatItOwnsOnly) {
   page->cachedHRules.push_back(page->drawGroups[0]->items[0].get());
   page->rulesSplit = 1;
 
-  delete static_cast<CTextBase*>(page);
+  page.reset();
   EXPECT_EQ(deaths, 3);
   EXPECT_EQ(marked.page, -1);
   EXPECT_EQ(link.kind, kNoLink);
@@ -163,11 +165,15 @@ TEST(ModelImage, BufferRoutines) {
   EXPECT_EQ(image.data, nullptr);
 }
 
-TEST(ModelFloat, FloatItemDeletesItsObject) {
+TEST(ModelFloat, FloatItemOnlyRefersToItsObject) {
   int deaths = 0;
   {
-    CFloatItem item;
-    item.object = std::make_unique<TrackedObject>(&deaths, kTextLine);
+    NodeArena arena;
+    {
+      CFloatItem item;
+      item.object = arena.Make<TrackedObject>(&deaths, kTextLine);
+    }
+    EXPECT_EQ(deaths, 0);
   }
   EXPECT_EQ(deaths, 1);
 }

@@ -16,7 +16,7 @@ std::unique_ptr<CLogicCell> NewCell(int row, int col, CTextBase* content) {
   auto cell = std::make_unique<CLogicCell>();
   cell->firstRow = cell->lastRow = row;
   cell->firstCol = cell->lastCol = col;
-  cell->content.reset(content);
+  cell->content = content;
   cell->text = u"cell";
   cell->textIndex = 4;
   cell->mark = 9;
@@ -75,12 +75,13 @@ TEST(ModelTable, NewCellAndAreaHaveDocumentedDefaults) {
 
 TEST(ModelTable, CopyHasCellsWithoutContentAndNoRuleWidth) {
   int deaths = 0;
+  NodeArena arena;
   CLogicTable source;
   source.rect = RectF{0, 0, 40, 30};
   source.rowBounds = {0, 15, 30};
   source.colBounds = {0, 20, 40};
   source.ruleWidth = 1.5f;
-  source.cells.push_back(NewCell(1, 1, new TrackedObject(&deaths, kTextParagraph)));
+  source.cells.push_back(NewCell(1, 1, arena.Make<TrackedObject>(&deaths, kTextParagraph)));
   source.cells.push_back(NewCell(1, 2, nullptr));
 
   {
@@ -111,27 +112,31 @@ TEST(ModelTable, CopyHasCellsWithoutContentAndNoRuleWidth) {
   EXPECT_EQ(source.rowBounds[1], 15);
 }
 
-TEST(ModelTable, TableDeletesCellsAndTheirContents) {
+TEST(ModelTable, TableDeletesItsCellsTheArenaTheirContents) {
   int deaths = 0;
-  auto* table = new CLogicTable;
-  table->cells.push_back(NewCell(1, 1, new TrackedObject(&deaths)));
-  table->cells.push_back(NewCell(1, 2, new TrackedObject(&deaths)));
-  table->children.push_back(new TrackedObject(&deaths));
-  delete static_cast<CTextBase*>(table);
-  EXPECT_EQ(deaths, 3);
+  {
+    NodeArena arena;
+    auto table = std::make_unique<CLogicTable>();
+    table->cells.push_back(NewCell(1, 1, arena.Make<TrackedObject>(&deaths)));
+    table->cells.push_back(NewCell(1, 2, arena.Make<TrackedObject>(&deaths)));
+    table.reset();
+    EXPECT_EQ(deaths, 0);
+  }
+  EXPECT_EQ(deaths, 2);
 }
 
 TEST(ModelTable, CellCopyTakesTheFrameButNotTheContent) {
   int deaths = 0;
   {
-    std::unique_ptr<CLogicCell> source = NewCell(2, 3, new TrackedObject(&deaths));
+    NodeArena arena;
+    std::unique_ptr<CLogicCell> source = NewCell(2, 3, arena.Make<TrackedObject>(&deaths));
     std::unique_ptr<CLogicCell> copy = source->CopyWithoutContent();
     EXPECT_EQ(copy->content, nullptr);
     EXPECT_EQ(copy->firstCol, 3);
     EXPECT_EQ(copy->borders.dashes[kSideTop], kDashDot);
     EXPECT_EQ(copy->text, u"cell");
   }
-  EXPECT_EQ(deaths, 1);  // the source's content dies with the source alone
+  EXPECT_EQ(deaths, 1);  // the content dies once, with its arena
 }
 
 TEST(ModelArea, CopyForPageCopiesRulesBordersAndTable) {
@@ -216,14 +221,11 @@ TEST(ModelArea, CopyFromKeepsPageReplacesContentsAndLeavesTableNull) {
 }
 
 TEST(ModelArea, DeletingAnAreaDeletesOwnedRulesAndTableButNotAttachedOnes) {
-  int deaths = 0;
   auto area = NewFramedArea();
   DrawItem pageRule;
   area->attachedHRules.push_back(&pageRule);
   area->attachedVRules.push_back(&pageRule);
   area->table = std::make_unique<CLogicTable>();
-  area->table->children.push_back(new TrackedObject(&deaths));
   area.reset();
-  EXPECT_EQ(deaths, 1);
   EXPECT_EQ(pageRule.lineWidth, 0);  // the attached rule is still alive
 }

@@ -1,4 +1,4 @@
-// Words, containers and container copies of the page model.
+// Words, containers, container views and the arena that owns them all.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -16,20 +16,20 @@ namespace {
 
 RectF Box(float x) { return RectF{x, 0, 1, 2}; }
 
-CTextWord* NewWord(const char16_t* text) {
-  auto* word = new CTextWord;
+CTextWord* NewWord(NodeArena& arena, const char16_t* text) {
+  CTextWord* word = arena.Make<CTextWord>();
   for (const char16_t* c = text; *c != 0; ++c)
     word->AppendCodePoint(*c, Box(static_cast<float>(c - text)));
   return word;
 }
 
 // block (5) > paragraph (4) > line (1) > words, the tree text extraction builds.
-CTextLine* NewBlockOfWords(std::vector<CTextBase*> words) {
-  auto* line = new CTextLine(kTextLine);
+CTextLine* NewBlockOfWords(NodeArena& arena, std::vector<CTextBase*> words) {
+  CTextLine* line = arena.Make<CTextLine>(kTextLine);
   for (CTextBase* w : words) line->words.push_back(w);
-  auto* paragraph = new CTextLine(kTextParagraph);
+  CTextLine* paragraph = arena.Make<CTextLine>(kTextParagraph);
   paragraph->children.push_back(line);
-  auto* block = new CTextLine(kTextBlock);
+  CTextLine* block = arena.Make<CTextLine>(kTextBlock);
   block->children.push_back(paragraph);
   return block;
 }
@@ -83,7 +83,8 @@ TEST(ModelWord, CharRectsFollowCodeUnits) {
 }
 
 TEST(ModelWord, AppendAndEraseKeepOneBoxPerUnit) {
-  std::unique_ptr<CTextWord> word(NewWord(u"abcd"));
+  NodeArena arena;
+  CTextWord* word = NewWord(arena, u"abcd");
   word->AppendChars(*word, 1, 2);  // from itself
   EXPECT_EQ(word->text, u"abcdbc");
   ASSERT_TRUE(word->CharRectsMatchText());
@@ -112,7 +113,7 @@ TEST(ModelWord, KindsAreToldApartByCasts) {
   EXPECT_EQ(AsTable(&line), nullptr);
   EXPECT_EQ(AsLine(&table), &table);
   EXPECT_EQ(table.kind, kTextTable);
-  EXPECT_EQ(AsLineCopy(&line), nullptr);
+  EXPECT_EQ(AsLineView(&line), nullptr);
 }
 
 TEST(ModelLine, NewContainerHasDocumentedDefaults) {
@@ -126,24 +127,41 @@ TEST(ModelLine, NewContainerHasDocumentedDefaults) {
   EXPECT_TRUE(line.words.empty() && line.children.empty() && line.gutters.empty());
 }
 
-TEST(ModelLine, DeletingAContainerDeletesItsWholeTree) {
+TEST(ModelArena, ContainersOnlyListTheirObjectsTheArenaFreesThemAllAtOnce) {
   int deaths = 0;
-  auto* inner = new CTextLine(kTextLine);
-  inner->words.push_back(new TrackedObject(&deaths));
-  inner->words.push_back(new TrackedObject(&deaths));
-  auto* paragraph = new CTextLine(kTextParagraph);
-  paragraph->children.push_back(inner);
-  paragraph->children.push_back(new TrackedObject(&deaths, kTextLine));
-  paragraph->gutters.push_back(RectF{1, 0, 2, 0});
-  delete static_cast<CTextBase*>(paragraph);  // through the virtual destructor
+  {
+    NodeArena arena;
+    CTextLine* paragraph = arena.Make<CTextLine>(kTextParagraph);
+    CTextLine* inner = arena.Make<CTextLine>(kTextLine);
+    inner->words.push_back(arena.Make<TrackedObject>(&deaths));
+    inner->words.push_back(arena.Make<TrackedObject>(&deaths));
+    paragraph->children.push_back(inner);
+    // Dropped from every list, an object still lives as long as the arena.
+    arena.Make<TrackedObject>(&deaths, kTextLine);
+    paragraph->children.clear();
+    inner->words.clear();
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(arena.size(), 5u);
+  }
   EXPECT_EQ(deaths, 3);
 }
 
-TEST(ModelLineCopy, CopyDuplicatesContainersAndSharesWords) {
+TEST(ModelArena, AdoptsWhatWasMadeElsewhere) {
   int deaths = 0;
-  std::unique_ptr<CTextLine> source(
-      NewBlockOfWords({new TrackedObject(&deaths), new TrackedObject(&deaths)}));
-  CTextLine* sourceParagraph = OnlyChild(source.get());
+  {
+    NodeArena arena;
+    TrackedObject* adopted = arena.Adopt(std::make_unique<TrackedObject>(&deaths));
+    EXPECT_NE(adopted, nullptr);
+    EXPECT_EQ(arena.Adopt(std::unique_ptr<CLogicTable>()), nullptr);
+    EXPECT_EQ(arena.size(), 1u);
+  }
+  EXPECT_EQ(deaths, 1);
+}
+
+TEST(ModelLineView, ViewCopiesContainersAndListsTheSameWords) {
+  NodeArena arena;
+  CTextLine* source = NewBlockOfWords(arena, {NewWord(arena, u"a"), NewWord(arena, u"b")});
+  CTextLine* sourceParagraph = OnlyChild(source);
   CTextLine* sourceLine = OnlyChild(sourceParagraph);
   source->rect = RectF{1, 2, 3, 4};
   source->firstItemNo = 7;
@@ -154,63 +172,39 @@ TEST(ModelLineCopy, CopyDuplicatesContainersAndSharesWords) {
   sourceLine->maxFontSize = 12;
   sourceLine->frameRect = RectF{5, 6, 7, 8};
 
-  auto copy = std::make_unique<CTextLineCopy>(*source);
-  EXPECT_EQ(copy->kind, kTextBlock);
-  EXPECT_EQ(copy->rect.width, 3);
-  EXPECT_EQ(copy->firstItemNo, 7);
-  EXPECT_EQ(copy->ownsWords, 0);
+  CTextLineView* view = MakeView(arena, *source);
+  EXPECT_EQ(view->kind, kTextBlock);
+  EXPECT_EQ(view->rect.width, 3);
+  EXPECT_EQ(view->firstItemNo, 7);
   // Paragraph properties are not carried over.
-  EXPECT_EQ(copy->spaceBefore, 0);
-  EXPECT_EQ(copy->uniformFont, 1);
-  EXPECT_EQ(copy->lineRule, 0);
-  EXPECT_TRUE(copy->gutters.empty());
+  EXPECT_EQ(view->spaceBefore, 0);
+  EXPECT_EQ(view->uniformFont, 1);
+  EXPECT_EQ(view->lineRule, 0);
+  EXPECT_TRUE(view->gutters.empty());
 
-  CTextLine* paragraph = OnlyChild(copy.get());
+  CTextLine* paragraph = OnlyChild(view);
   CTextLine* line = OnlyChild(paragraph);
-  ASSERT_NE(AsLineCopy(paragraph), nullptr);
-  ASSERT_NE(AsLineCopy(line), nullptr);
+  ASSERT_NE(AsLineView(paragraph), nullptr);
+  ASSERT_NE(AsLineView(line), nullptr);
+  EXPECT_EQ(AsLineView(sourceLine), nullptr);
   EXPECT_NE(paragraph, sourceParagraph);
   EXPECT_NE(line, sourceLine);
   EXPECT_EQ(line->maxFontSize, 12);
   EXPECT_EQ(line->frameRect.height, 8);
   EXPECT_EQ(line->words, sourceLine->words);  // the same word objects
 
-  // The containers are independent: changing the copy leaves the source alone.
+  // The containers are independent: changing the view leaves the source alone.
   line->words.pop_front();
   paragraph->rect.x = 99;
   EXPECT_EQ(sourceLine->words.size(), 2u);
   EXPECT_EQ(sourceParagraph->rect.x, 0);
-
-  copy.reset();  // a copy dies first: the source's words stay
-  EXPECT_EQ(deaths, 0);
-  EXPECT_EQ(sourceLine->words.size(), 2u);
-  source.reset();
-  EXPECT_EQ(deaths, 2);
 }
 
-TEST(ModelLineCopy, CopyWithOwnsWordsDeletesWordsAtEveryLevel) {
-  int deaths = 0;
-  std::unique_ptr<CTextLine> source(
-      NewBlockOfWords({new TrackedObject(&deaths), new TrackedObject(&deaths)}));
-  auto* secondLine = new CTextLine(kTextLine);
-  secondLine->words.push_back(new TrackedObject(&deaths));
-  OnlyChild(source.get())->children.push_back(secondLine);
-
-  auto* copy = new CTextLineCopy(*source);
-  // The words move to the copy (as when they move into a table cell): the source lets go of them.
-  for (CTextBase* line : OnlyChild(source.get())->children) AsLine(line)->words.clear();
-  copy->ownsWords = 1;
-  delete copy;
-  EXPECT_EQ(deaths, 3);
-  source.reset();
-  EXPECT_EQ(deaths, 3);
-}
-
-TEST(ModelLineCopy, WhatEachKindCopies) {
+TEST(ModelLineView, WhatEachKindViews) {
   struct Case {
     TextKind kind;
-    bool copiesWords;
-    bool copiesChildren;
+    bool listsWords;
+    bool viewsChildren;
   };
   const Case cases[] = {
       {kTextLine, true, false},   {kTextFormattedParagraph, false, false},
@@ -219,45 +213,27 @@ TEST(ModelLineCopy, WhatEachKindCopies) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    int deaths = 0;
+    NodeArena arena;
     CTextLine source(c.kind);
-    source.words.push_back(new TrackedObject(&deaths));
-    source.children.push_back(new CTextLine(kTextLine));
-    source.children.push_back(new TrackedObject(&deaths));  // not a container: never copied
-    {
-      CTextLineCopy copy(source);
-      EXPECT_EQ(copy.kind, c.kind);
-      EXPECT_EQ(copy.words.size(), c.copiesWords ? 1u : 0u);
-      EXPECT_EQ(copy.children.size(), c.copiesChildren ? 1u : 0u);
-    }
-    EXPECT_EQ(deaths, 0);
+    source.words.push_back(NewWord(arena, u"w"));
+    source.children.push_back(arena.Make<CTextLine>(kTextLine));
+    source.children.push_back(NewWord(arena, u"x"));  // not a container: never viewed
+    CTextLineView* view = MakeView(arena, source);
+    EXPECT_EQ(view->kind, c.kind);
+    EXPECT_EQ(view->words.size(), c.listsWords ? 1u : 0u);
+    EXPECT_EQ(view->children.size(), c.viewsChildren ? 1u : 0u);
   }
 }
 
-TEST(ModelLineCopy, TableChildBecomesAPlainContainer) {
+TEST(ModelLineView, TableChildBecomesAPlainContainer) {
+  NodeArena arena;
   CTextLine paragraph(kTextParagraph);
-  auto* table = new CLogicTable;
+  auto* table = arena.Make<CLogicTable>();
   table->rowBounds = {0, 10, 20};
   table->cells.push_back(std::make_unique<CLogicCell>());
   paragraph.children.push_back(table);
-  CTextLineCopy copy(paragraph);
-  ASSERT_EQ(copy.children.size(), 1u);
-  EXPECT_EQ(copy.children.front()->kind, kTextTable);
-  EXPECT_EQ(AsTable(copy.children.front()), nullptr);
-}
-
-TEST(ModelLineCopy, EmptyCopyContainerKeepsTheGivenOwnership) {
-  int deaths = 0;
-  auto* spacer = new CTextLineCopy(kTextFormattedParagraph, 1);
-  spacer->words.push_back(new TrackedObject(&deaths));
-  delete spacer;
-  EXPECT_EQ(deaths, 1);
-
-  auto* shared = new TrackedObject(&deaths);
-  {
-    CTextLineCopy borrowing(kTextLine, 0);
-    borrowing.words.push_back(shared);
-  }
-  EXPECT_EQ(deaths, 1);
-  delete shared;
+  CTextLineView* view = MakeView(arena, paragraph);
+  ASSERT_EQ(view->children.size(), 1u);
+  EXPECT_EQ(view->children.front()->kind, kTextTable);
+  EXPECT_EQ(AsTable(view->children.front()), nullptr);
 }

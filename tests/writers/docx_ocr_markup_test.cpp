@@ -36,7 +36,7 @@ int Count(const std::string& text, const std::string& what) {
 }
 
 CTextLine& AddOcrLine(CTextLine& column, RectF rect, const std::string& word, float size = 10) {
-  auto* line = new CTextLine(nsPDFData::kTextLine);
+  auto* line = fixture::BuilderArena().Make<CTextLine>(nsPDFData::kTextLine);
   line->rect = rect;
   column.children.push_back(line);
   AddWord(*line, word, rect, size);

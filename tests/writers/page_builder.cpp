@@ -7,11 +7,16 @@
 
 namespace fixture {
 
+nsPDFData::NodeArena& BuilderArena() {
+  static nsPDFData::NodeArena arena;
+  return arena;
+}
+
 namespace {
 
 // An empty paragraph of exactly `height` points.
 CTextLine* NewSpacer(float height, float leftIndent) {
-  auto* spacer = new CTextLine(nsPDFData::kTextFormattedParagraph);
+  auto* spacer = BuilderArena().Make<CTextLine>(nsPDFData::kTextFormattedParagraph);
   spacer->isSpacer = 1;
   spacer->lineRule = nsPDFData::kLineRuleExact;
   spacer->lineSpacing = height;
@@ -29,7 +34,7 @@ std::unique_ptr<CTextPage> MakePage(float width, float height) {
 }
 
 CTextLine& AddBlock(CTextPage& page, RectF rect) {
-  auto* block = new CTextLine(nsPDFData::kTextBlock);
+  auto* block = BuilderArena().Make<CTextLine>(nsPDFData::kTextBlock);
   block->rect = rect;
   page.blocks.push_back(block);
   return *block;
@@ -42,14 +47,14 @@ CTextLine& AddSpacerBlock(CTextPage& page, float height, float leftIndent) {
 }
 
 CTextLine& AddColumn(CTextLine& block, RectF rect) {
-  auto* column = new CTextLine(nsPDFData::kTextParagraph);
+  auto* column = BuilderArena().Make<CTextLine>(nsPDFData::kTextParagraph);
   column->rect = rect;
   block.children.push_back(column);
   return *column;
 }
 
 CTextLine& AddParagraph(CTextLine& column, RectF rect, int lineRule, float lineSpacing) {
-  auto* paragraph = new CTextLine(nsPDFData::kTextFormattedParagraph);
+  auto* paragraph = BuilderArena().Make<CTextLine>(nsPDFData::kTextFormattedParagraph);
   paragraph->rect = rect;
   paragraph->lineRule = static_cast<nsPDFData::LineRule>(lineRule);
   paragraph->lineSpacing = lineSpacing;
@@ -64,14 +69,14 @@ CTextLine& AddSpacer(CTextLine& column, float height, float leftIndent) {
 }
 
 CTextLine& AddLine(CTextLine& paragraph, RectF rect) {
-  auto* line = new CTextLine(nsPDFData::kTextLine);
+  auto* line = BuilderArena().Make<CTextLine>(nsPDFData::kTextLine);
   line->rect = rect;
   paragraph.children.push_back(line);
   return *line;
 }
 
 CTextWord& AddWord(CTextLine& line, const std::string& utf8, RectF rect, float size) {
-  auto* word = new CTextWord();
+  auto* word = BuilderArena().Make<CTextWord>();
   word->rect = rect;
   word->text = Utf8ToWide(utf8);
   word->format.fontName = u"Arial";
@@ -125,7 +130,7 @@ CTextLine& AddTextBlock(CTextPage& page, RectF rect, const std::string& utf8, fl
 
 CLogicTable& AddTable(CTextLine& column, std::vector<float> rowBounds,
                       std::vector<float> colBounds) {
-  auto* table = new CLogicTable();
+  auto* table = BuilderArena().Make<CLogicTable>();
   table->rowBounds = std::move(rowBounds);
   table->colBounds = std::move(colBounds);
   table->rect = Rect(table->colBounds.front(), table->rowBounds.front(),
@@ -147,9 +152,9 @@ CLogicCell& AddCell(CLogicTable& table, int firstRow, int firstCol, int lastRow,
     const float x = table.colBounds[firstCol - 1];
     const float y = table.rowBounds[firstRow - 1];
     const float w = table.colBounds[lastCol] - x;
-    auto* content = new CTextLine(nsPDFData::kTextParagraph);
+    auto* content = BuilderArena().Make<CTextLine>(nsPDFData::kTextParagraph);
     content->rect = Rect(x, y, w, table.rowBounds[lastRow] - y);
-    cell->content.reset(content);
+    cell->content = content;
     CTextLine& paragraph = AddParagraph(*content, content->rect);
     CTextLine& line = AddLine(paragraph, Rect(x, y, w, 10));
     FillLine(line, utf8, 10);
@@ -178,7 +183,7 @@ void FillGrid(CLogicTable& table) {
 namespace {
 
 DrawGroup& NewGroup(CTextPage& page, int drawingOrder) {
-  auto* group = new DrawGroup();
+  auto* group = BuilderArena().Make<DrawGroup>();
   group->displayItemNo = drawingOrder;
   group->filled = 0;
   group->alpha = 0;
@@ -248,7 +253,7 @@ void FillGroup(DrawGroup& group, double red, double green, double blue) {
 
 ImageItem& AddPicture(CTextPage& page, RectF rect, const std::vector<std::uint8_t>& jpeg,
                       int drawingOrder) {
-  auto* image = new ImageItem();
+  auto* image = BuilderArena().Make<ImageItem>();
   image->rect = rect;
   image->displayItemNo = drawingOrder;
   AssignImageData(*image, jpeg.data(), jpeg.size());
@@ -258,12 +263,12 @@ ImageItem& AddPicture(CTextPage& page, RectF rect, const std::vector<std::uint8_
 
 CFloatItem& AddTextBox(CTextPage& page, RectF rect, const std::string& utf8, int rotation,
                        float size) {
-  auto* item = new CFloatItem();
+  auto* item = BuilderArena().Make<CFloatItem>();
   item->rect = rect;
   item->rotation = rotation;
-  auto* object = new CTextLine(nsPDFData::kTextParagraph);
+  auto* object = BuilderArena().Make<CTextLine>(nsPDFData::kTextParagraph);
   object->rect = rect;
-  item->object.reset(object);
+  item->object = object;
   CTextLine& paragraph = AddParagraph(*object, rect);
   CTextLine& line = AddLine(paragraph, Rect(rect.x, rect.y, rect.width, size));
   FillLine(line, utf8, size);

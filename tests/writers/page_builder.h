@@ -10,6 +10,10 @@
 
 namespace fixture {
 
+// The arena of every node the builder makes: the nodes live as long as the test program, so a
+// page or container may take any of them.
+nsPDFData::NodeArena& BuilderArena();
+
 using nsPDFData::CLogicTable;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextPage;

@@ -173,10 +173,10 @@ TEST_F(SlideMarkup, ShapeIdsAreUniqueOnASlide) {
   fixture::AddPolyline(*page, {0, 0, 50, 0, 50, 50, 0, 0}, 1);
   fixture::AddTextBlock(*page, Rect(72, 300, 200, 12), "some text");
   fixture::AddTextBox(*page, Rect(72, 400, 100, 12), "vertical", 90);
-  auto* object = new CTextLine(nsPDFData::kTextParagraph);
+  auto* object = fixture::BuilderArena().Make<CTextLine>(nsPDFData::kTextParagraph);
   fixture::FillGrid(AddTable(*object, {500, 520}, {72, 172}));
-  auto* item = new CFloatItem();
-  item->object.reset(object);
+  auto* item = fixture::BuilderArena().Make<CFloatItem>();
+  item->object = object;
   page->floatItems.push_back(item);
   job.workFolder = u"/nonexistent";
   job.pictureCount = 4;  // earlier slides' pictures

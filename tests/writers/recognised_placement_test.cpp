@@ -118,7 +118,7 @@ TEST(RecognisedPlacement, WordAndRtfPutTheSameLineInTheSamePlace) {
   const Source lines[] = {{"abcdefghijklmnopqrst", Rect(72.3f, 100.4f, 150, 12)},
                           {"xyz", Rect(90, 130, 30, 12)}};
   for (const Source& source : lines) {
-    auto* line = new CTextLine(nsPDFData::kTextLine);
+    CTextLine* line = page->arena.Make<CTextLine>(nsPDFData::kTextLine);
     line->rect = source.box;
     column.children.push_back(line);
     fixture::AddWord(*line, source.text, source.box, 10);

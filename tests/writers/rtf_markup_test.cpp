@@ -179,12 +179,12 @@ bool FlatMeasure(const WString& text, const WString&, float, bool, bool, float& 
 TEST(RtfLinePlacement, RecognisedLinesAreSqueezedAndSpaced) {
   auto writer = BegunWriter(RtfPageSource::kRecognised, &SixPointMeasure);
   nsPDFData::CTextLine column(nsPDFData::kTextParagraph);
-  auto* first = new nsPDFData::CTextLine(nsPDFData::kTextLine);
+  auto* first = fixture::BuilderArena().Make<nsPDFData::CTextLine>(nsPDFData::kTextLine);
   first->rect = Rect(72, 100, 60, 12);
   // 20 characters measure 120 points in a room of 60 x 1 + 0: squeezed to 50 percent.
   fixture::AddWord(*first, "abcdefghijklmnopqrst", Rect(72, 100, 60, 12));
   column.children.push_back(first);
-  auto* second = new nsPDFData::CTextLine(nsPDFData::kTextLine);
+  auto* second = fixture::BuilderArena().Make<nsPDFData::CTextLine>(nsPDFData::kTextLine);
   second->rect = Rect(72, 114, 60, 12);
   fixture::AddWord(*second, "ab", Rect(72, 114, 12, 12));
   column.children.push_back(second);
@@ -202,7 +202,7 @@ TEST(RtfLinePlacement, RecognisedLinesAreSqueezedAndSpaced) {
 TEST(RtfLinePlacement, UnmeasuredHeightsFallBackToTheWordBoxes) {
   auto writer = BegunWriter(RtfPageSource::kRecognised, &FlatMeasure);
   nsPDFData::CTextLine column(nsPDFData::kTextParagraph);
-  auto* line = new nsPDFData::CTextLine(nsPDFData::kTextLine);
+  auto* line = fixture::BuilderArena().Make<nsPDFData::CTextLine>(nsPDFData::kTextLine);
   line->rect = Rect(0, 0, 0, 0);
   fixture::AddWord(*line, "x", Rect(0, 0, 0, 0));
   column.children.push_back(line);
@@ -219,13 +219,13 @@ TEST(RtfLinePlacement, UnmeasuredHeightsFallBackToTheWordBoxes) {
 TEST(RtfLinePlacement, TheGapBelowATableIsKeptWhateverItsCellsWrote) {
   auto writer = BegunWriter(RtfPageSource::kRecognised, &SixPointMeasure);
   nsPDFData::CTextLine column(nsPDFData::kTextParagraph);
-  auto* table = new nsPDFData::CLogicTable();
+  auto* table = fixture::BuilderArena().Make<nsPDFData::CLogicTable>();
   table->rect = Rect(72, 100, 100, 20);
   table->rowBounds = {100, 120};
   table->colBounds = {72, 172};
   column.children.push_back(table);
   fixture::AddCell(*table, 1, 1, 1, 1, "cell");
-  auto* line = new nsPDFData::CTextLine(nsPDFData::kTextLine);
+  auto* line = fixture::BuilderArena().Make<nsPDFData::CTextLine>(nsPDFData::kTextLine);
   line->rect = Rect(72, 150, 30, 12);
   fixture::AddWord(*line, "below", Rect(72, 150, 30, 12));
   column.children.push_back(line);

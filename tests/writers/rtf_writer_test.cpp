@@ -54,7 +54,7 @@ std::unique_ptr<nsPDFData::CTextPage> BusyPage(bool recognised) {
         nsPDFData::AsLine(nsPDFData::AsLine(page->blocks.front())->children.front());
     nsPDFData::CTextBase* line = heading.children.front();
     heading.children.clear();
-    nsPDFData::DeleteListObjects(headingColumn->children);
+    headingColumn->children.clear();
     headingColumn->children.push_back(line);
   }
   nsPDFData::CTextLine& block = fixture::AddBlock(*page, Rect(72, 100, 468, 100));
@@ -74,7 +74,7 @@ std::unique_ptr<nsPDFData::CTextPage> BusyPage(bool recognised) {
   if (recognised) {
     nsPDFData::CTextLine* holder = nsPDFData::AsLine(right.children.front());
     holder->children.clear();
-    nsPDFData::DeleteListObjects(right.children);
+    right.children.clear();
     right.children.push_back(&table);
   }
   fixture::AddPolyline(*page, {10, 10, 30, 10}, 1);

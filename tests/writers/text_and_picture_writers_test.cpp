@@ -70,11 +70,11 @@ TEST(TextOutput, SeparatorsNumberPositionsAndFloatingItemsFollow) {
   CFloatItem& item = fixture::AddTextBox(*boxed, Rect(0, 0, 10, 10), "ignored");
   (void)item;  // its words sit in child paragraphs, not in the object's own list: an empty line
   auto own = MakePage();
-  auto* line = new CTextLine(nsPDFData::kTextLine);
+  auto* line = fixture::BuilderArena().Make<CTextLine>(nsPDFData::kTextLine);
   AddWord(*line, "drop", Rect(0, 0, 10, 10));
   AddWord(*line, "cap", Rect(0, 0, 10, 10));
-  auto* floating = new CFloatItem();
-  floating->object.reset(line);
+  auto* floating = fixture::BuilderArena().Make<CFloatItem>();
+  floating->object = line;
   own->floatItems.push_back(floating);
   const std::string stars(28, '*');
   EXPECT_EQ(TextJob({blank.get(), boxed.get(), own.get()}, true, dir),
@@ -87,7 +87,7 @@ TEST(TextOutput, TableTextsDoNotAppear) {
   auto page = MakePage();
   CTextLine& block = fixture::AddBlock(*page, Rect(0, 0, 100, 100));
   CTextLine& paragraph = AddParagraph(block, Rect(0, 0, 100, 30));
-  nsPDFData::CLogicTable* table = new nsPDFData::CLogicTable();
+  nsPDFData::CLogicTable* table = fixture::BuilderArena().Make<nsPDFData::CLogicTable>();
   table->rowBounds = {0, 10};
   table->colBounds = {0, 10};
   paragraph.children.push_back(table);

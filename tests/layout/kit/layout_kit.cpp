@@ -91,9 +91,14 @@ RectF Rect(float x, float y, float width, float height) {
   return r;
 }
 
+nsPDFData::NodeArena& KitArena() {
+  static nsPDFData::NodeArena arena;
+  return arena;
+}
+
 CTextWord* MakeWord(const std::string& utf8, float x, float y, int itemNo, const WordStyle& style,
                     float width, float height) {
-  auto* w = new CTextWord;
+  CTextWord* w = KitArena().Make<CTextWord>();
   w->text = Utf8ToWide(utf8);
   w->format.fontName = Utf8ToWide(style.font);
   w->format.fontFamily = w->format.fontName;
@@ -113,7 +118,7 @@ CTextWord* MakeWord(const std::string& utf8, float x, float y, int itemNo, const
 }
 
 CTextLine* MakeLine(const std::vector<CTextWord*>& words) {
-  auto* line = new CTextLine(nsPDFData::kTextLine);
+  CTextLine* line = KitArena().Make<CTextLine>(nsPDFData::kTextLine);
   for (CTextWord* w : words) line->words.push_back(w);
   line->rect = UnionOf(line->words);
   line->firstItemNo = words.empty() ? 0 : words.front()->itemNo;
@@ -125,14 +130,18 @@ CTextLine* MakeLine(std::initializer_list<CTextWord*> words) {
 }
 
 CTextLine* MakeContainer(nsPDFData::TextKind kind, std::initializer_list<CTextBase*> children) {
-  auto* c = new CTextLine(kind);
+  CTextLine* c = KitArena().Make<CTextLine>(kind);
   for (CTextBase* child : children) c->children.push_back(child);
   c->rect = UnionOf(c->children);
   return c;
 }
 
 CLogicTable* MakeTable(const RectF& rect, int rows, int cols) {
-  auto* t = new CLogicTable;
+  return KitArena().Adopt(NewTable(rect, rows, cols));
+}
+
+std::unique_ptr<CLogicTable> NewTable(const RectF& rect, int rows, int cols) {
+  auto t = std::make_unique<CLogicTable>();
   t->rect = rect;
   for (int i = 0; i <= rows; ++i)
     t->rowBounds.push_back(rect.y + rect.height * static_cast<float>(i) / static_cast<float>(rows));
@@ -140,10 +149,10 @@ CLogicTable* MakeTable(const RectF& rect, int rows, int cols) {
     t->colBounds.push_back(rect.x + rect.width * static_cast<float>(j) / static_cast<float>(cols));
   for (int i = 1; i <= rows; ++i) {
     for (int j = 1; j <= cols; ++j) {
-      auto* cell = new CLogicCell;
+      auto cell = std::make_unique<CLogicCell>();
       cell->firstRow = cell->lastRow = i;
       cell->firstCol = cell->lastCol = j;
-      t->cells.emplace_back(cell);
+      t->cells.push_back(std::move(cell));
     }
   }
   return t;
@@ -152,11 +161,10 @@ CLogicTable* MakeTable(const RectF& rect, int rows, int cols) {
 void SetCellLine(CLogicTable* table, int row, int col, CTextLine* line) {
   for (const auto& cell : table->cells) {
     if (cell->firstRow == row && cell->firstCol == col) {
-      cell->content.reset(MakeContainer(nsPDFData::kTextParagraph, {line}));
+      cell->content = MakeContainer(nsPDFData::kTextParagraph, {line});
       return;
     }
   }
-  delete line;
 }
 
 PageBuilder::PageBuilder(float width, float height) : page_(std::make_unique<CTextPage>()) {
@@ -194,15 +202,15 @@ CTextLine* PageBuilder::RawBlock(CTextLine* line) {
 }
 
 CLogicTable* PageBuilder::TableArea(const RectF& rect, int rows, int cols) {
-  auto* area = new CPageArea;
+  CPageArea* area = page_->arena.Make<CPageArea>();
   area->rect = rect;
-  area->table.reset(MakeTable(rect, rows, cols));
+  area->table = NewTable(rect, rows, cols);
   page_->tableAreas.push_back(area);
   return area->table.get();
 }
 
 DrawGroup* PageBuilder::Drawing(const RectF& bounds, bool filled) {
-  auto* group = new DrawGroup;
+  DrawGroup* group = page_->arena.Make<DrawGroup>();
   group->bounds = bounds;
   group->filled = filled;
   group->alpha = filled ? 255 : 0;

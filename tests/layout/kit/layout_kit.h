@@ -36,18 +36,24 @@ struct WordStyle {
   bool italic = false;
 };
 
+// The arena of the nodes the kit makes apart from a page: they live as long as the test program,
+// so a test may hand them to any page or container.
+nsPDFData::NodeArena& KitArena();
+
 // A word at (x, y): its box is FakeWidth wide and 1.2 x size tall unless given; one character
 // box per code unit, laid evenly across the word.
 nsPDFData::CTextWord* MakeWord(const std::string& utf8, float x, float y, int itemNo = 0,
                                const WordStyle& style = {}, float width = -1, float height = -1);
-// A line (nsPDFData::kTextLine) owning the words, its rectangle their union.
+// A line (nsPDFData::kTextLine) listing the words, its rectangle their union.
 nsPDFData::CTextLine* MakeLine(std::initializer_list<nsPDFData::CTextWord*> words);
 nsPDFData::CTextLine* MakeLine(const std::vector<nsPDFData::CTextWord*>& words);
-// A container of `kind` owning the children, its rectangle their union.
+// A container of `kind` listing the children, its rectangle their union.
 nsPDFData::CTextLine* MakeContainer(nsPDFData::TextKind kind,
                                     std::initializer_list<nsPDFData::CTextBase*> children);
-// A ruled table of evenly split rows and columns with one empty cell per slot.
+// A ruled table of evenly split rows and columns with one empty cell per slot, in the kit's
+// arena; NewTable makes the same table for an area to own.
 nsPDFData::CLogicTable* MakeTable(const RectF& rect, int rows, int cols);
+std::unique_ptr<nsPDFData::CLogicTable> NewTable(const RectF& rect, int rows, int cols);
 // Puts a line of words into cell (row, col), 1-based, as the cell's content (a container whose
 // child is the line).
 void SetCellLine(nsPDFData::CLogicTable* table, int row, int col, nsPDFData::CTextLine* line);

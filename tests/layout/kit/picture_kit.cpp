@@ -21,7 +21,7 @@ std::string Number(float v) {
 
 DrawGroup* Shape(nsPDFData::CTextPage& page, const RectF& bounds, int pieces,
                  const ShapeStyle& style) {
-  auto* group = new DrawGroup;
+  DrawGroup* group = page.arena.Make<DrawGroup>();
   group->bounds = bounds;
   group->filled = style.filled ? 1 : 0;
   group->alpha = style.filled ? 255 : 0;
@@ -53,7 +53,7 @@ DrawGroup* ClippedShape(nsPDFData::CTextPage& page, const RectF& bounds, const R
 }
 
 ImageItem* Picture(nsPDFData::CTextPage& page, const RectF& rect, int number) {
-  auto* picture = new ImageItem;
+  ImageItem* picture = page.arena.Make<ImageItem>();
   picture->rect = rect;
   picture->displayItemNo = number;
   page.images.push_back(picture);

@@ -23,7 +23,7 @@ DrawItem* Piece(float x0, float y0, float x1, float y1, float width, Ink ink, bo
 }
 
 DrawGroup* NewGroup(nsPDFData::CTextPage* page, bool filled, Ink ink) {
-  auto* group = new DrawGroup;
+  DrawGroup* group = page->arena.Make<DrawGroup>();
   group->filled = filled ? 1 : 0;
   group->alpha = filled ? 255 : 0;
   group->red = ink.red;
