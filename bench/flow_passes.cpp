@@ -152,7 +152,7 @@ void BM_WordFlow(benchmark::State& state) {
       nsPDFData::CTextPage* page = ProcessPage(processor, n, TableSearch{});
       state.ResumeTiming();
       if (page != nullptr) {
-        RunPageFlow(page, kFormatDocx, 1);
+        RunPageFlow(page, kFormatDocx, LayoutMode::kFlowing);
         paragraphs += page->blocks.size();
       }
     }
