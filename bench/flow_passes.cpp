@@ -152,7 +152,7 @@ void BM_WordFlow(benchmark::State& state) {
       nsPDFData::CTextPage* page = ProcessPage(processor, n, TableSearch{});
       state.ResumeTiming();
       if (page != nullptr) {
-        RunPageFlow(page, FlowTarget::kWord, 1);
+        RunPageFlow(page, FlowTarget::kWord, LayoutMode::kFlowing);
         paragraphs += page->blocks.size();
       }
     }

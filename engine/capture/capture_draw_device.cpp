@@ -190,14 +190,14 @@ void AddSegment(fz_context* ctx, PathWalk* w, fz_point p0, fz_point p1, fz_point
   ++w->count;
 }
 
-void FinishStrokeGroup(fz_context* ctx, PathWalk* w) {
+void FinishStrokeGroup(PathWalk* w) {
   CapturedPath* c = w->current;
   PathBounds(c);
   c->clipped = w->clipDepth > 0 && ReachesBeyondVisibleBox(c) ? 1 : 0;
   w->session->AddCaptureRect(c->x0, c->y0, c->x1, c->y1);
 }
 
-void FinishFillGroup(fz_context* ctx, PathWalk* w, bool atMoveTo) {
+void FinishFillGroup(PathWalk* w, bool atMoveTo) {
   CapturedPath* c = w->current;
   PathBounds(c);
   if (w->first == nullptr) {
@@ -235,9 +235,9 @@ void WalkMoveTo(fz_context* ctx, void* arg, float x, float y) {
   if (w->current->segments != nullptr) {
     CapturedPath* done = w->current;
     if (w->stroke) {
-      FinishStrokeGroup(ctx, w);
+      FinishStrokeGroup(w);
     } else {
-      FinishFillGroup(ctx, w, true);
+      FinishFillGroup(w, true);
     }
     if (w->stopped) return;
     CapturedPath* next = NewCapturedPath();
@@ -321,7 +321,7 @@ void CaptureFilledPath(fz_context* ctx, CaptureSession& session, CapturedPath* g
       AddSegment(ctx, &w, w.cur, w.start, w.cur, w.cur, 0);
     }
   }
-  if (w.current->segments != nullptr) FinishFillGroup(ctx, &w, false);
+  if (w.current->segments != nullptr) FinishFillGroup(&w, false);
 }
 
 void CaptureStrokedPath(fz_context* ctx, CaptureSession& session, int clipDepth,
@@ -340,7 +340,7 @@ void CaptureStrokedPath(fz_context* ctx, CaptureSession& session, int clipDepth,
   w.width = deviceWidth * w.s;
   w.dash = dash;
   fz_walk_path(ctx, path, CaptureWalker(), &w);
-  if (w.current->segments != nullptr) FinishStrokeGroup(ctx, &w);
+  if (w.current->segments != nullptr) FinishStrokeGroup(&w);
 }
 
 // A placement of `box` (device units, x0 <= x1) in whole points.
