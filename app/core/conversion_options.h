@@ -1,8 +1,8 @@
 #pragma once
 // The conversion options of one file of the list: the output format and the options of each
 // format, as the option dialogs edit them and the conversion job copies them.
+#include "app/core/output_format.h"
 #include "foundation/wstring.h"
-#include "model/output_format.h"
 
 // How the spreadsheet outputs find tables; the numbers are the stored "Table Detect Method".
 enum TableMethod : int {
