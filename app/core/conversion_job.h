@@ -8,6 +8,7 @@
 #include "app/core/file_entry.h"
 #include "app/core/output_naming.h"
 #include "foundation/wstring.h"
+#include "model/layout_mode.h"
 #include "pipeline/page_pipeline.h"
 
 struct CConversionJob {

@@ -3,6 +3,7 @@
 // format, as the option dialogs edit them and the conversion job copies them.
 #include "app/core/output_format.h"
 #include "foundation/wstring.h"
+#include "model/layout_mode.h"
 
 // How the spreadsheet outputs find tables; the numbers are the stored "Table Detect Method".
 enum TableMethod : int {
@@ -20,7 +21,7 @@ struct SheetOptions {
 
 struct ConversionOptions {
   OutputFormat format = kFormatDocx;
-  int layoutMode = 1;
+  LayoutMode layoutMode = LayoutMode::kFlowing;
   SheetOptions excel;
   SheetOptions csv;
   bool epubBlankLine = true;

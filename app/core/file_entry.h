@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/core/conversion_options.h"
+#include "app/core/entry_status.h"
 #include "app/core/output_format.h"
 #include "app/core/page_edits.h"
 #include "foundation/wstring.h"
