@@ -263,15 +263,6 @@ void PreviewPane::OnWheel(int delta) {
   ScrollToPoints(y);
 }
 
-void PreviewPane::OnKeyScroll(bool down) {
-  PreviewSession* session = UsableSession();
-  if (!session) return;
-  const CPageStack& stack = session->Stack();
-  if (!(stack.GetExtent().y > ViewHeight())) return;
-  const float step = kLinePixels * 72.0f / stack.Zoom();
-  ScrollToPoints(stack.GetScrollPoints().y + (down ? step : -step));
-}
-
 void PreviewPane::ZoomBy(float step) {
   PreviewSession* session = UsableSession();
   if (!session) return;
