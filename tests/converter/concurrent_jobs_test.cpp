@@ -110,8 +110,8 @@ class ConcurrentJobs : public ::testing::TestWithParam<PackageJobCase> {
     outputs_.push_back(std::make_unique<TempDir>());
     CFileEntry entry;
     entry.SetSourcePath(Utf8ToWide(pdf.string()));
-    entry.number = 1;
-    entry.format = GetParam().format;
+    entry.SetNumber(1);
+    entry.Options().format = GetParam().format;
     CConversionJob job;
     EXPECT_TRUE(BuildConversionJob(entry, Utf8ToWide(outputs_.back()->str()), u"All Pages", job));
     job.sheetMethod = GetParam().sheetMethod;
