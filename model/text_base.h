@@ -2,8 +2,8 @@
 // The page model: the tree of words, lines, paragraphs, blocks, tables and pages that the engine
 // builds from a PDF page, the layout passes rearrange into a flow, and the writers read. This is
 // the root of that tree. Kinds are told apart by `kind` and by dynamic_cast; the destructor is
-// the only virtual operation. Objects are never copied by value: the tree's containers own raw
-// pointers, and copies are made only through the copy constructors the model names.
+// the only virtual operation. Objects are never copied by value: the page's arena owns them, the
+// tree's containers only refer to them, and copies are made only as the model names them (views).
 #include "model/geometry.h"
 
 namespace nsPDFData {

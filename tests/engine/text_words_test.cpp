@@ -389,8 +389,14 @@ bool FailingMeasure(const WString&, const WString&, float, bool, bool, float&, f
   return false;
 }
 
+// The words the tests make, kept for the whole test program.
+nsPDFData::NodeArena& TestWords() {
+  static nsPDFData::NodeArena arena;
+  return arena;
+}
+
 CTextWord* Word(float x, float y, float w, float h, float size = 10) {
-  auto* word = new CTextWord;
+  CTextWord* word = TestWords().Make<CTextWord>();
   word->text = u"w";
   word->rect = {x, y, w, h};
   word->format.size = size;
@@ -405,13 +411,13 @@ TEST(TextWords, ContinuesLineTable) {
   } cases[] = {{0, 10, 10, true}, {9.9f, 10, 10, true},  {10, 10, 10, false}, {-3, 10, 10, true},
                {4, 18, 10, true}, {4, 18.1f, 10, false}, {8, 10, 7, false}};
   for (const auto& c : cases) {
-    std::unique_ptr<CTextWord> previous(Word(0, 0, 20, 10, c.size));
-    std::unique_ptr<CTextWord> word(Word(20 + c.gap, 0, 20, c.height));
+    CTextWord* previous = Word(0, 0, 20, 10, c.size);
+    CTextWord* word = Word(20 + c.gap, 0, 20, c.height);
     EXPECT_EQ(ContinuesLine(*word, *previous, FixedMeasure), c.result)
         << c.gap << " " << c.height << " " << c.size;
   }
-  std::unique_ptr<CTextWord> previous(Word(0, 0, 20, 10));
-  std::unique_ptr<CTextWord> word(Word(21, 0, 20, 10));
+  CTextWord* previous = Word(0, 0, 20, 10);
+  CTextWord* word = Word(21, 0, 20, 10);
   EXPECT_FALSE(ContinuesLine(*word, *previous, FailingMeasure));
   EXPECT_FALSE(ContinuesLine(*word, *previous, nullptr));
 }
