@@ -17,7 +17,7 @@ struct CPageArea;
 constexpr std::chrono::milliseconds kPageTimeLimit{60000};
 
 struct ProcessorSettings {
-  OutputProfile output;  // what the job's output needs of the passes
+  OutputProfile output;                              // what the job's output needs of the passes
   LayoutMode layoutMode = LayoutMode::kAsExtracted;  // how Word-like outputs lay pages out
   bool ocrEnabled = false;
   std::string ocrLanguage = "eng";

@@ -21,8 +21,8 @@ TEST(PreviewSession, OpensAStackOfThePagesAndRecordsWhereItDrewThem) {
   pdf.AddPage("", 300, 400);
   pdf.Save(dir / "two.pdf");
   std::map<int, int> rotations;
-  PreviewSession session(Utf8ToWide((dir / "two.pdf").string()), "", "",
-                         MeasureText, [&rotations](int page) {
+  PreviewSession session(Utf8ToWide((dir / "two.pdf").string()), "", "", MeasureText,
+                         [&rotations](int page) {
                            const auto found = rotations.find(page);
                            return found == rotations.end() ? 0 : found->second;
                          });
@@ -41,8 +41,7 @@ TEST(PreviewSession, OpensAStackOfThePagesAndRecordsWhereItDrewThem) {
 }
 
 TEST(PreviewSession, AMissingFileShowsBlankAndDetectsNothing) {
-  PreviewSession missing(u"/nonexistent/missing.pdf", "", "", MeasureText,
-                         [](int) { return 0; });
+  PreviewSession missing(u"/nonexistent/missing.pdf", "", "", MeasureText, [](int) { return 0; });
   EXPECT_FALSE(missing.IsOpen());
   EXPECT_EQ(missing.Stack().RenderView(50, 50).picture.At(25, 25), CPageStack::kBackground);
   EXPECT_EQ(missing.DetectEngine(), nullptr);
