@@ -21,8 +21,8 @@ CPageArea* AddEntryArea(CFileEntry& entry, std::unique_ptr<CPageArea> area) {
   PageAreaList* list = entry.Edits().MutableAreas(area->page);
   if (list == nullptr) return nullptr;
   if (area->kind == kAreaTable) entry.Edits().SetAutoDetect(area->page, false);
-  list->push_back(area.release());
-  return list->back();
+  list->push_back(std::move(area));
+  return list->back().get();
 }
 
 void RemoveEntryArea(CFileEntry& entry, CPageArea* area, CAreaTool* tool) {
@@ -30,10 +30,14 @@ void RemoveEntryArea(CFileEntry& entry, CPageArea* area, CAreaTool* tool) {
   // Found by address in every list, so an area is never read before it is known to be live.
   for (int page = 1; page <= entry.PageCount(); ++page) {
     PageAreaList* list = entry.Edits().MutableAreas(page);
-    if (list == nullptr || std::find(list->begin(), list->end(), area) == list->end()) continue;
-    list->remove(area);
+    if (list == nullptr) continue;
+    const auto found = std::find_if(list->begin(), list->end(),
+                                    [area](const auto& owned) { return owned.get() == area; });
+    if (found == list->end()) continue;
+    // Out of the list, the tool told, and only then destroyed as `removed` goes out of scope.
+    const std::unique_ptr<CPageArea> removed = std::move(*found);
+    list->erase(found);
     if (tool != nullptr) tool->Reset();
-    delete area;
     return;
   }
 }

@@ -175,8 +175,8 @@ void DrawPageAreas(QPainter& painter, CAreaTool& tool, const AreaList& areas, in
   painter.setRenderHint(QPainter::Antialiasing, true);
   const Drawing d{painter, mapping};
   CPageArea* current = tool.CurrentArea();
-  for (const CPageArea* area : areas)
-    if (area != nullptr) DrawArea(d, area->rect, area->kind, area, area == current);
+  for (const std::unique_ptr<CPageArea>& area : areas)
+    if (area != nullptr) DrawArea(d, area->rect, area->kind, area.get(), area.get() == current);
   RectF drawn;
   int drawnPage = 0;
   AreaKind kind = kAreaTable;

@@ -53,3 +53,8 @@ struct CPageArea {
   // Deletes the rules and the table and empties every list.
   void Clear();
 };
+
+// The areas of one page, owned by the list: taking an area out of it destroys the area, so code
+// that keeps a plain pointer to one (the area tool's current area and selection) must drop it
+// first.
+using AreaList = std::list<std::unique_ptr<CPageArea>>;

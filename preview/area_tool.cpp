@@ -119,7 +119,10 @@ AreaHit HitTestArea(const CPageArea& area, PagePoint point) {
 CPageArea* CAreaTool::Resolve(AreaRef& ref) {
   if (ref.area == nullptr) return nullptr;
   const AreaList* list = ref.page >= 1 ? host_.PageAreas(ref.page) : nullptr;
-  if (list == nullptr || std::find(list->begin(), list->end(), ref.area) == list->end()) {
+  const auto holds = [&ref](const std::unique_ptr<CPageArea>& area) {
+    return area.get() == ref.area;
+  };
+  if (list == nullptr || std::none_of(list->begin(), list->end(), holds)) {
     ref = {};
     return nullptr;
   }
@@ -169,7 +172,8 @@ CPageArea* CAreaTool::AreaAtPoint(int page, PagePoint point) {
   if (list == nullptr) return nullptr;
   const int px = Whole(point.x);
   const int py = Whole(point.y);
-  for (CPageArea* area : *list) {
+  for (const std::unique_ptr<CPageArea>& owned : *list) {
+    CPageArea* area = owned.get();
     if (area == nullptr) continue;
     const int x = Whole(area->rect.x);
     const int y = Whole(area->rect.y);

@@ -161,7 +161,8 @@ class CAreaTool {
   bool DraggedRule(bool& isRow, ViewPoint& point) const;
 
  private:
-  // An area remembered by its page and address, never dereferenced before it is found again.
+  // An area remembered by its page and address, never dereferenced before it is found again; the
+  // page's list owns it, this only points at it.
   struct AreaRef {
     CPageArea* area = nullptr;
     int page = 0;

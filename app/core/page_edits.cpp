@@ -53,7 +53,7 @@ PageSettings PageEdits::Snapshot(int page) const {
   PageSettings settings;
   settings.rotation = Rotation(page);
   settings.autoDetect = AutoDetect(page);
-  for (const CPageArea* area : Areas(page)) {
+  for (const std::unique_ptr<CPageArea>& area : Areas(page)) {
     if (!area) continue;
     settings.areas.push_back(area->CopyForPage(area->page));
   }
@@ -61,10 +61,7 @@ PageSettings PageEdits::Snapshot(int page) const {
 }
 
 void PageEdits::ClearAreas() {
-  for (auto& [page, state] : pages_) {
-    for (CPageArea* area : state.areas) delete area;
-    state.areas.clear();
-  }
+  for (auto& [page, state] : pages_) state.areas.clear();
 }
 
 void PageEdits::ReplaceTableAreas(int page, std::vector<std::unique_ptr<CPageArea>> tables) {
@@ -72,7 +69,6 @@ void PageEdits::ReplaceTableAreas(int page, std::vector<std::unique_ptr<CPageAre
   if (!state) return;
   for (auto it = state->areas.begin(); it != state->areas.end();) {
     if (*it && (*it)->kind == kAreaTable) {
-      delete *it;
       it = state->areas.erase(it);
     } else {
       ++it;
@@ -80,7 +76,7 @@ void PageEdits::ReplaceTableAreas(int page, std::vector<std::unique_ptr<CPageAre
   }
   for (std::unique_ptr<CPageArea>& table : tables) {
     table->page = page;
-    state->areas.push_back(table.release());
+    state->areas.push_back(std::move(table));
   }
   state->autoDetect = false;
 }

@@ -2,14 +2,13 @@
 // The per-page state the user changed on one file: marked areas, rotations and automatic
 // table-detection bits. Only changed pages are stored, so a file claiming a huge page count costs
 // nothing here. While the file is locked and no password was typed its pages read as untouched.
-#include <list>
 #include <map>
 #include <memory>
 #include <vector>
 
-struct CPageArea;
+#include "model/page_area.h"
 
-using PageAreaList = std::list<CPageArea*>;  // the areas are owned by the page edits
+using PageAreaList = AreaList;  // the areas are owned by the page edits
 
 // A copy of one page's areas, rotation and automatic-detection bit, taken when a job is built
 // so that the conversion never reads the entry while the user edits it.

@@ -2,11 +2,8 @@
 // The per-page area lists of one file as the area operations see them: the file owns the lists
 // and the areas in them; these callbacks reach them without tying the operations to the file.
 #include <functional>
-#include <list>
 
 #include "model/page_model.h"
-
-using AreaList = std::list<CPageArea*>;
 
 struct AreaPages {
   int pageCount = 0;

@@ -291,7 +291,7 @@ bool SaveAreaTemplate(const WString& path, int pageCount, int page,
     CXmlNodePtr pageNode = root->NewChild(u"Page" + IntToWString(10, p));
     if (pageNode->IsEmpty()) return false;
     int number = 0;
-    for (const CPageArea* area : areas)
+    for (const std::unique_ptr<CPageArea>& area : areas)
       if (area != nullptr && !WriteGrid(*pageNode, ++number, *area)) return false;
   }
   return doc.Save(path);
@@ -351,7 +351,7 @@ void ApplyAreaTemplate(const std::vector<AreaTemplatePage>& read, const AreaPage
     AreaList* list = pages.listOf(target);
     if (list == nullptr) continue;
     RemoveTableAreas(*list, pages);
-    for (const auto& area : source.areas) list->push_back(area->CopyForPage(target).release());
+    for (const auto& area : source.areas) list->push_back(area->CopyForPage(target));
     if (page >= 1) break;
   }
 }

@@ -18,7 +18,7 @@ void ApplyLine(const AreaPages& pages, float offset, bool rows) {
   for (int p = 1; p <= pages.pageCount; ++p) {
     AreaList* list = pages.listOf(p);
     if (list == nullptr) continue;
-    for (CPageArea* area : *list) {
+    for (const std::unique_ptr<CPageArea>& area : *list) {
       if (area == nullptr || area->kind != kAreaTable) continue;
       const RectF& r = area->rect;
       if ((rows ? r.height : r.width) < offset + kApplyLineMargin) continue;
@@ -43,11 +43,11 @@ void ApplyLine(const AreaPages& pages, float offset, bool rows) {
 
 void RemoveTableAreas(AreaList& list, const AreaPages& pages) {
   for (auto it = list.begin(); it != list.end();) {
-    CPageArea* area = *it;
-    if (area != nullptr && area->kind == kAreaTable) {
+    if (*it != nullptr && (*it)->kind == kAreaTable) {
+      // Out of the list first, then announced, then destroyed as `area` goes out of scope.
+      const std::unique_ptr<CPageArea> area = std::move(*it);
       it = list.erase(it);
-      if (pages.removed) pages.removed(area);
-      delete area;
+      if (pages.removed) pages.removed(area.get());
     } else {
       ++it;
     }
@@ -72,8 +72,7 @@ void ApplyLayoutToAllPages(const AreaPages& pages, int page) {
     if (list == nullptr) continue;
     RemoveTableAreas(*list, pages);
     if (source == nullptr) continue;
-    for (const CPageArea* area : *source)
-      if (area != nullptr && area->kind == kAreaTable)
-        list->push_back(area->CopyForPage(q).release());
+    for (const std::unique_ptr<CPageArea>& area : *source)
+      if (area != nullptr && area->kind == kAreaTable) list->push_back(area->CopyForPage(q));
   }
 }

@@ -44,7 +44,7 @@ bool CDlgDetectTable::StartAnalysis(const TableGridOptions& grids) {
   // The copies are made here, on the main thread; the thread owns them page by page.
   auto copies = std::make_shared<std::vector<PageAreas>>(entry_.PageCount() + 1);
   for (int page = 1; page <= entry_.PageCount(); ++page) {
-    for (const CPageArea* area : entry_.Edits().Areas(page)) {
+    for (const std::unique_ptr<CPageArea>& area : entry_.Edits().Areas(page)) {
       if (area && area->kind == kAreaTable) (*copies)[page].push_back(area->CopyForPage(page));
     }
   }

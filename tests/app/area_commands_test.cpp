@@ -96,7 +96,7 @@ TEST_F(AreaCommandsTest, TemplateFailuresAreToldAndChangeNothing) {
   ASSERT_EQ(ui_.messages.size(), 2u);
   EXPECT_EQ(ui_.messages[1].text, Tr("template.refused"));
   ASSERT_EQ(entry.Edits().Areas(1).size(), 1u);
-  EXPECT_EQ(entry.Edits().Areas(1).front(), kept);
+  EXPECT_EQ(entry.Edits().Areas(1).front().get(), kept);
   EXPECT_TRUE(entry.Edits().AutoDetect(2));
 
   const QString good = QString::fromStdString((files_ / "good.vqap").string());

@@ -105,7 +105,7 @@ TEST(AreaEntry, ARefusedTemplateLeavesTheAreasAsTheyWere) {
   EntryHost host(entry);
   CAreaTool tool(host);
   MarkTable(tool);
-  const CPageArea* before = entry.Edits().Areas(1).front();
+  const CPageArea* before = entry.Edits().Areas(1).front().get();
   const std::string spans = Spans(*before->table);
   const char* const damaged[] = {
       "<root><Page1><Grid1><Type>0</Type><Layout>nan,1,2,3</Layout></Grid1></Page1></root>",
@@ -119,7 +119,7 @@ TEST(AreaEntry, ARefusedTemplateLeavesTheAreasAsTheyWere) {
         LoadEntryAreaTemplate(entry, Utf8ToWide((dir / "bad.vqap").string()), -1, nullptr, &tool);
     EXPECT_NE(problem, AreaTemplateProblem::kNone) << text;
     ASSERT_EQ(entry.Edits().Areas(1).size(), 1u);
-    EXPECT_EQ(entry.Edits().Areas(1).front(), before);
+    EXPECT_EQ(entry.Edits().Areas(1).front().get(), before);
     EXPECT_EQ(Spans(*before->table), spans);
     EXPECT_TRUE(entry.Edits().AutoDetect(2));
     EXPECT_EQ(tool.CurrentArea(), before);

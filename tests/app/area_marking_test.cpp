@@ -124,7 +124,7 @@ class AreaMarkingTest : public AppTest {
   }
   const CPageArea* OnlyTable(CFileEntry& entry) {
     const PageAreaList& areas = entry.Edits().Areas(1);
-    return areas.size() == 1 && areas.front()->kind == kAreaTable ? areas.front() : nullptr;
+    return areas.size() == 1 && areas.front()->kind == kAreaTable ? areas.front().get() : nullptr;
   }
 };
 

@@ -19,9 +19,6 @@ constexpr int kMargin = 20;
 
 class PageHost : public StubAreaHost {
  public:
-  ~PageHost() override {
-    for (CPageArea* a : areas) delete a;
-  }
   int PageAtViewPoint(ViewPoint p) override {
     const PagePoint at = ViewToPage(p, 1);
     return at.x >= 0 && at.y >= 0 && at.x < 300 && at.y < 400 ? 1 : 0;
@@ -32,8 +29,8 @@ class PageHost : public StubAreaHost {
   }
   AreaList* PageAreas(int page) override { return page == 1 ? &areas : nullptr; }
   CPageArea* AddPageArea(std::unique_ptr<CPageArea> area) override {
-    areas.push_back(area.release());
-    return areas.back();
+    areas.push_back(std::move(area));
+    return areas.back().get();
   }
 
   AreaList areas;

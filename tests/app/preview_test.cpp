@@ -204,7 +204,8 @@ TEST_F(PreviewTest, DetectionOverAllPagesReportsProgressAndCancelStopsAfterThePa
   int tablesFound = 0;
   for (int page = 1; page <= entry.PageCount(); ++page) {
     EXPECT_FALSE(entry.Edits().AutoDetect(page));
-    for (const CPageArea* area : entry.Edits().Areas(page)) tablesFound += area->kind == kAreaTable;
+    for (const std::unique_ptr<CPageArea>& area : entry.Edits().Areas(page))
+      tablesFound += area->kind == kAreaTable;
   }
   EXPECT_EQ(tablesFound, 4);
 

@@ -68,8 +68,8 @@ class NoControl : public JobControl {
 };
 
 // A 2 x 2 table area with its rules, as the area tool leaves one.
-CPageArea* MarkedTable(int page) {
-  return RuledArea(page, {72, 100, 300, 100}, {100, 150, 200}, {72, 222, 372}).release();
+std::unique_ptr<CPageArea> MarkedTable(int page) {
+  return RuledArea(page, {72, 100, 300, 100}, {100, 150, 200}, {72, 222, 372});
 }
 
 }  // namespace
@@ -103,9 +103,9 @@ TEST(AreaSnapshot, EditingAreasWhileConvertingChangesNotTheJob) {
   auto edit = [&] {
     entry.Edits().ClearAreas();
     for (int page : {1, 2, 3}) {
-      CPageArea* other = MarkedTable(page);
+      std::unique_ptr<CPageArea> other = MarkedTable(page);
       MoveAreaRowLine(*other, 1, 120);
-      entry.Edits().MutableAreas(page)->push_back(other);
+      entry.Edits().MutableAreas(page)->push_back(std::move(other));
     }
   };
   DocumentDriver driver(

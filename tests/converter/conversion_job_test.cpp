@@ -93,9 +93,9 @@ TEST(ConversionJob, SnapshotIsTakenPerSelectedPage) {
   entry.SetPageRange(u"2,4");
   entry.Edits().SetRotation(4, 270);
   entry.Edits().SetAutoDetect(2, false);
-  auto* area = new CPageArea;
+  auto area = std::make_unique<CPageArea>();
   area->page = 4;
-  entry.Edits().MutableAreas(4)->push_back(area);
+  entry.Edits().MutableAreas(4)->push_back(std::move(area));
   CConversionJob job;
   ASSERT_TRUE(BuildConversionJob(entry, Utf8ToWide(out.str()), u"All Pages", job));
   ASSERT_EQ(job.pageSettings.size(), 2u);

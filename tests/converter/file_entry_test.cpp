@@ -53,10 +53,11 @@ TEST(FileEntry, PageStateAndSnapshot) {
   EXPECT_FALSE(entry.Edits().AutoDetect(4));
   EXPECT_EQ(entry.Edits().Rotation(-7), 0);
   entry.Edits().SetRotation(2, 90);
-  auto* area = new CPageArea;
-  area->page = 2;
-  area->kind = kAreaImage;
-  entry.Edits().MutableAreas(2)->push_back(area);
+  auto owned = std::make_unique<CPageArea>();
+  owned->page = 2;
+  owned->kind = kAreaImage;
+  const CPageArea* area = owned.get();
+  entry.Edits().MutableAreas(2)->push_back(std::move(owned));
   PageSettings snapshot = entry.Edits().Snapshot(2);
   ASSERT_EQ(snapshot.areas.size(), 1u);
   EXPECT_NE(snapshot.areas[0].get(), area);

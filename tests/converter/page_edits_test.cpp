@@ -9,8 +9,8 @@
 
 namespace {
 
-CPageArea* NewArea(int page, AreaKind kind) {
-  auto* area = new CPageArea;
+std::unique_ptr<CPageArea> NewArea(int page, AreaKind kind) {
+  auto area = std::make_unique<CPageArea>();
   area->page = page;
   area->kind = kind;
   return area;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 
 #include "layout/areas/page_area_ops.h"
@@ -13,10 +14,6 @@ struct File {
   std::map<int, AreaList> lists;
   std::set<int> cleared;
   std::set<const CPageArea*> removed;
-  ~File() {
-    for (auto& [p, list] : lists)
-      for (CPageArea* a : list) delete a;
-  }
   AreaPages Pages() {
     AreaPages pages;
     pages.pageCount = 5;
@@ -26,10 +23,10 @@ struct File {
     return pages;
   }
   CPageArea* Add(int page, AreaKind kind, float height) {
-    CPageArea* a = RuledArea(page, {0, 0, 100, height}, {0, height}, {0, 100}).release();
+    std::unique_ptr<CPageArea> a = RuledArea(page, {0, 0, 100, height}, {0, height}, {0, 100});
     a->kind = kind;
-    lists[page].push_back(a);
-    return a;
+    lists[page].push_back(std::move(a));
+    return lists[page].back().get();
   }
 };
 

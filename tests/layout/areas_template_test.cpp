@@ -22,10 +22,6 @@ struct Lists {
   int pageCount = 5;
   std::map<int, AreaList> pages;
   std::map<int, bool> autoDetect;
-  ~Lists() {
-    for (auto& [p, list] : pages)
-      for (CPageArea* a : list) delete a;
-  }
   const AreaList& Of(int p) { return pages[p]; }
   void Apply(const std::vector<AreaTemplatePage>& read, int page) {
     AreaPages access;
@@ -36,16 +32,24 @@ struct Lists {
   }
 };
 
-CPageArea* TableArea(int page, float x, float y) {
-  return RuledArea(page, {x, y, 200, 100}, {y, y + 50, y + 100}, {x, x + 100, x + 200}).release();
+std::unique_ptr<CPageArea> TableArea(int page, float x, float y) {
+  return RuledArea(page, {x, y, 200, 100}, {y, y + 50, y + 100}, {x, x + 100, x + 200});
 }
 
-CPageArea* ImageArea(int page) {
-  auto* a = new CPageArea;
+std::unique_ptr<CPageArea> ImageArea(int page) {
+  auto a = std::make_unique<CPageArea>();
   a->page = page;
   a->kind = kAreaImage;
   a->rect = {10, 20, 30, 40};
   return a;
+}
+
+// A page's list holding the given areas in order.
+template <typename... Areas>
+AreaList ListOf(Areas... areas) {
+  AreaList list;
+  (list.push_back(std::move(areas)), ...);
+  return list;
 }
 
 WString Path(const TempDir& dir, const std::string& name) {
@@ -68,8 +72,8 @@ const char* const kGoodTemplate =
 TEST(AreaTemplate, CurrentAndAllPagesTemplatesRoundTrip) {
   TempDir dir;
   Lists source;
-  source.pages[2] = {ImageArea(2), TableArea(2, 100, 100)};
-  source.pages[4] = {TableArea(4, 50, 300)};
+  source.pages[2] = ListOf(ImageArea(2), TableArea(2, 100, 100));
+  source.pages[4] = ListOf(TableArea(4, 50, 300));
   auto of = [&](int p) -> const AreaList& { return source.Of(p); };
   ASSERT_TRUE(SaveAreaTemplate(Path(dir, "all.vqap"), 5, -1, of));
   ASSERT_TRUE(SaveAreaTemplate(Path(dir, "one.vqsp"), 5, 4, of));
@@ -90,7 +94,7 @@ TEST(AreaTemplate, CurrentAndAllPagesTemplatesRoundTrip) {
 
   // Another file: its page 2 keeps its picture area, loses its table area, takes the template's.
   Lists other;
-  other.pages[2] = {TableArea(2, 0, 0), ImageArea(2)};
+  other.pages[2] = ListOf(TableArea(2, 0, 0), ImageArea(2));
   other.Apply(read, -1);
   ASSERT_EQ(other.pages[2].size(), 3u);
   EXPECT_EQ(other.pages[2].front()->kind, kAreaImage);
@@ -231,7 +235,7 @@ TEST(AreaTemplate, ALongFileOfDenseTablesStaysWellUnderTheSizeCap) {
   for (int r = 0; r <= kRows; ++r) ys.push_back(50.0f + 20.0f * static_cast<float>(r));
   for (int c = 0; c <= kColumns; ++c) xs.push_back(40.0f + 60.0f * static_cast<float>(c));
   for (int p = 1; p <= kPages; ++p) {
-    source.pages[p] = {RuledArea(p, {40, 50, 60.0f * kColumns, 20.0f * kRows}, ys, xs).release()};
+    source.pages[p] = ListOf(RuledArea(p, {40, 50, 60.0f * kColumns, 20.0f * kRows}, ys, xs));
   }
   TempDir dir;
   ASSERT_TRUE(SaveAreaTemplate(Path(dir, "long.vqap"), kPages, -1,
@@ -246,7 +250,7 @@ TEST(AreaTemplate, ALongFileOfDenseTablesStaysWellUnderTheSizeCap) {
 
 TEST(AreaTemplate, SavingToAnUnwritablePlaceFails) {
   Lists source;
-  source.pages[1] = {ImageArea(1)};
+  source.pages[1] = ListOf(ImageArea(1));
   EXPECT_FALSE(SaveAreaTemplate(u"/nonexistent-folder/x.vqap", 5, -1,
                                 [&](int p) -> const AreaList& { return source.Of(p); }));
 }

@@ -14,17 +14,14 @@ namespace {
 // One page of 600 x 800 points shown at 100 % from the view's top left: a view pixel is a point.
 class FakeHost : public StubAreaHost {
  public:
-  ~FakeHost() override {
-    for (CPageArea* a : areas) delete a;
-  }
   int PageAtViewPoint(ViewPoint p) override {
     return p.x >= 0 && p.y >= 0 && p.x < 600 && p.y < 800 ? 1 : 0;
   }
   int PageRotation(int) override { return rotation; }
   AreaList* PageAreas(int page) override { return page == 1 ? &areas : nullptr; }
   CPageArea* AddPageArea(std::unique_ptr<CPageArea> area) override {
-    areas.push_back(area.release());
-    return areas.back();
+    areas.push_back(std::move(area));
+    return areas.back().get();
   }
   void ShowModifyTips() override { ++tips; }
   void AskSwitchToBorderMethod() override { ++questions; }
@@ -61,7 +58,7 @@ TEST(AreaTool, DrawsATableAreaAndEditsItsGrid) {
   CAreaTool tool(host);
   Drag(tool, {100, 100}, {400, 300});
   ASSERT_EQ(host.areas.size(), 1u);
-  CPageArea* area = host.areas.front();
+  CPageArea* area = host.areas.front().get();
   EXPECT_EQ(area->kind, kAreaTable);
   EXPECT_FLOAT_EQ(area->rect.width, 300);
   EXPECT_EQ(host.analyses, 1);
@@ -150,7 +147,7 @@ TEST(AreaTool, MovesPictureAreasResizesAndFlipsButNeverMovesTables) {
   CAreaTool tool(host);
   tool.SetMode(AreaToolMode::kMarkImage);
   Drag(tool, {100, 100}, {200, 200});
-  CPageArea* image = host.areas.back();
+  CPageArea* image = host.areas.back().get();
   Drag(tool, {150, 150}, {170, 140});
   EXPECT_FLOAT_EQ(image->rect.x, 120);
   EXPECT_FLOAT_EQ(image->rect.y, 90);
@@ -162,7 +159,7 @@ TEST(AreaTool, MovesPictureAreasResizesAndFlipsButNeverMovesTables) {
 
   tool.SetMode(AreaToolMode::kEditTable);
   Drag(tool, {300, 300}, {500, 500});
-  CPageArea* table = host.areas.back();
+  CPageArea* table = host.areas.back().get();
   Drag(tool, {400, 400}, {450, 450});
   EXPECT_FLOAT_EQ(table->rect.x, 300);
   // A resized table area is analysed again.
@@ -198,7 +195,7 @@ TEST(AreaTool, OnATurnedPageModeThreeAddsAColumnAndMenusOfferNoApply) {
   FakeHost host;
   CAreaTool tool(host);
   Drag(tool, {100, 100}, {400, 300});
-  CPageArea* area = host.areas.front();
+  CPageArea* area = host.areas.front().get();
   host.rotation = 90;
   tool.SetShowTips(false);
   tool.SetMode(AreaToolMode::kAddRow);
@@ -222,8 +219,7 @@ TEST(AreaTool, AnAreaDestroyedElsewhereIsForgotten) {
   tool.SetShowTips(false);
   Drag(tool, {150, 120}, {350, 250});
   ASSERT_NE(tool.SelectionArea(), nullptr);
-  // The list loses the area without telling the tool.
-  delete host.areas.front();
+  // The list destroys the area without telling the tool.
   host.areas.clear();
   EXPECT_EQ(tool.CurrentArea(), nullptr);
   EXPECT_EQ(tool.SelectionArea(), nullptr);
@@ -233,7 +229,7 @@ TEST(AreaTool, AnAreaDestroyedElsewhereIsForgotten) {
   EXPECT_FALSE(tool.PrepareContextMenu({200, 200}).mergeCells);
   // And a removal it hears of is forgotten at once.
   Drag(tool, {100, 100}, {400, 300});
-  CPageArea* again = host.areas.front();
+  CPageArea* again = host.areas.front().get();
   tool.Forget(again);
   EXPECT_EQ(tool.CurrentArea(), nullptr);
 }
