@@ -171,6 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PackageJobCase{"Word", kFormatDocx, kTablesByDataStructure},
                       PackageJobCase{"ExcelByBorders", kFormatXlsx, kTablesByBorders},
                       PackageJobCase{"ExcelByTextPositions", kFormatXlsx, kTablesByDataStructure}),
-    [](const ::testing::TestParamInfo<PackageJobCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<PackageJobCase>& jobCase) { return jobCase.param.name; });
 
 }  // namespace

@@ -113,7 +113,7 @@ nsPDFData::NodeArena& Nodes() {
 
 CTextWord* NewWord(float x, float y, float w, float h) {
   auto* word = Nodes().Make<CTextWord>();
-  word->text = u"w";
+  word->text.assign(1, u'w');
   word->rect = {x, y, w, h};
   return word;
 }

@@ -171,7 +171,9 @@ TEST(PreviewTablesTest, PagesThatCannotBeBuiltGiveNoPage) {
   if (Open(processor, cut) > 0) {
     for (int n = 1; n <= processor.PageCount() + 1; ++n) {
       std::unique_ptr<CTextPage> page = DetectTablesPreview(processor, n);
-      if (page != nullptr) EXPECT_EQ(page->pageNumber, n);
+      if (page != nullptr) {
+        EXPECT_EQ(page->pageNumber, n);
+      }
     }
   }
 }

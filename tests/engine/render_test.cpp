@@ -329,8 +329,12 @@ TEST(RenderBudget, ResolutionFitsThePixelBudget) {
     EXPECT_GT(dpi, 0) << c.side;
     EXPECT_LE(dpi, c.dpi) << c.side;
     EXPECT_LE(pixels, kBudget * 1.0001) << c.side;
-    if (c.side == 612) EXPECT_EQ(dpi, c.dpi);
-    if (c.side == 14400) EXPECT_GT(pixels, kBudget * 0.999) << "lowered no further than needed";
+    if (c.side == 612) {
+      EXPECT_EQ(dpi, c.dpi);
+    }
+    if (c.side == 14400) {
+      EXPECT_GT(pixels, kBudget * 0.999) << "lowered no further than needed";
+    }
   }
   EXPECT_GT(DpiWithinPixelBudget(NAN, 612, 120, kBudget), 0);
 }
