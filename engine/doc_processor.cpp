@@ -79,8 +79,8 @@ bool FileCanHoldPages(std::FILE* file, int count) {
 // Opens the PDF document on the open file and authenticates it with the first password form the
 // document accepts. Returns the page count and the document in *out, or a negative code with
 // nothing kept. Plain data only: the library's errors jump through this frame.
-int OpenPdfDocument(fz_context* ctx, std::FILE* file, const char* const* passwords,
-                    int passwordCount, fz_document** out) {
+int OpenPdfDocument(fz_context* ctx, std::FILE* file, const StreamWatch& watch,
+                    const char* const* passwords, int passwordCount, fz_document** out) {
   fz_stream* stm = nullptr;
   fz_document* doc = nullptr;
   int result = 0;
@@ -89,7 +89,7 @@ int OpenPdfDocument(fz_context* ctx, std::FILE* file, const char* const* passwor
   fz_var(result);
   *out = nullptr;
   fz_try(ctx) {
-    stm = fz_open_file_ptr_no_close(ctx, file);
+    stm = OpenWatchedFileStream(ctx, file, watch);
     doc = &pdf_open_document_with_stream(ctx, stm)->super;
     if (fz_needs_password(ctx, doc)) {
       result = kOpenBadPassword;
@@ -107,7 +107,7 @@ int OpenPdfDocument(fz_context* ctx, std::FILE* file, const char* const* passwor
       result = kOpenDamaged;
   }
   fz_always(ctx) { fz_drop_stream(ctx, stm); }
-  fz_catch(ctx) { result = kOpenDamaged; }
+  fz_catch(ctx) { result = fz_caught(ctx) == FZ_ERROR_ABORT ? kOpenStopped : kOpenDamaged; }
   if (result < 0) {
     fz_drop_document(ctx, doc);
     return result;
@@ -116,11 +116,11 @@ int OpenPdfDocument(fz_context* ctx, std::FILE* file, const char* const* passwor
   return result;
 }
 
-int OpenWithPasswords(fz_context* ctx, std::FILE* file, const std::string& password,
-                      fz_document** out) {
+int OpenWithPasswords(fz_context* ctx, std::FILE* file, const StreamWatch& watch,
+                      const std::string& password, fz_document** out) {
   const std::vector<std::string> forms = PasswordForms(password);
   const char* passwords[2] = {forms[0].c_str(), forms.size() > 1 ? forms[1].c_str() : nullptr};
-  return OpenPdfDocument(ctx, file, passwords, static_cast<int>(forms.size()), out);
+  return OpenPdfDocument(ctx, file, watch, passwords, static_cast<int>(forms.size()), out);
 }
 
 // Bounds of page pageNumber (1-based); false when it cannot be loaded.
@@ -178,7 +178,16 @@ int CDocProcessor::Open(const WString& path, const std::string& userPassword,
     Close();
     return kOpenFileError;
   }
-  const int result = OpenWithPasswords(state.context, state.file, state.password, &state.document);
+  // Reading and repairing the file obeys the page stop: a cancel, or the time budget of
+  // opening, ends it at the next block read. Pages read the file unwatched afterwards, so a
+  // page's own stop never fails a read between pages.
+  state.pageStop.BeginPage(settings_.openTimeLimit);
+  state.streamWatch.stop = &state.pageStop;
+  int result = OpenWithPasswords(state.context, state.file, state.streamWatch, state.password,
+                                 &state.document);
+  state.streamWatch.stop = nullptr;
+  state.pageStop.EndPage();
+  if (result < 0 && state.pageStop.Stopped()) result = kOpenStopped;
   if (result < 0) {
     Close();
     return result;
@@ -201,8 +210,9 @@ int CDocProcessor::ProbePassword(const WString& path, const std::string& userPas
   } else if (NativePath(path, native)) {
     if (std::FILE* file = OpenPdfFile(native)) {
       fz_document* doc = nullptr;
-      result =
-          OpenWithPasswords(ctx, file, !userPassword.empty() ? userPassword : ownerPassword, &doc);
+      const StreamWatch unwatched;
+      result = OpenWithPasswords(ctx, file, unwatched,
+                                 !userPassword.empty() ? userPassword : ownerPassword, &doc);
       fz_drop_document(ctx, doc);
       std::fclose(file);
     }
@@ -237,6 +247,12 @@ void CDocProcessor::SetKoreanFont(const WString& name) {
 }
 
 bool CDocProcessor::IsOpen() const { return state_->document != nullptr; }
+
+std::int64_t CDocProcessor::SourceFileSize() const {
+  struct stat info;
+  if (state_->file == nullptr || ::fstat(::fileno(state_->file), &info) != 0) return -1;
+  return static_cast<std::int64_t>(info.st_size);
+}
 
 PageStop& CDocProcessor::CurrentPageStop() { return state_->pageStop; }
 

@@ -2,6 +2,7 @@
 // The document processor: one open PDF document with the settings that decide how its pages
 // are converted. Opens with a password, gives page sizes, keeps what the page pipeline builds
 // from the document, and closes again. The PDF library's handles stay in its private state.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 class CFontManager;
 class OcrEngine;
 class PageStop;
+class WriteFailureLog;
 struct ProcessorState;
 
 // Tag of the constructor without a font manager (the preview's processors).
@@ -44,6 +46,10 @@ class CDocProcessor {
   void SetKoreanFont(const WString& name);
   void SetWorkFolder(const WString& folder) { workFolder_ = folder; }
   const WString& WorkFolder() const { return workFolder_; }
+  // Where the picture files the pages write (crops, the cover, page pictures) note a failed
+  // write; null: nobody is told. The log must outlive the job that uses it.
+  void SetWriteFailureLog(WriteFailureLog* log) { writeFailures_ = log; }
+  WriteFailureLog* WriteFailures() const { return writeFailures_; }
   void SetTessdataFolder(const std::string& folder) { tessdataFolder_ = folder; }
   void SetMeasureCallback(TextMeasureCallback callback) { measureCallback_ = callback; }
   TextMeasureCallback MeasureCallback() const { return measureCallback_; }
@@ -74,6 +80,9 @@ class CDocProcessor {
 
   bool IsOpen() const;
   int PageCount() const;
+  // The size in bytes of the open source file now, asked of the handle the document reads
+  // through (so a file replaced under its name does not count); -1 when none is open.
+  std::int64_t SourceFileSize() const;
   // Stops the page being converted; its Cancel may be called from any thread.
   PageStop& CurrentPageStop();
 
@@ -93,5 +102,6 @@ class CDocProcessor {
   // and kept with its loaded language until the processor goes.
   std::unique_ptr<OcrEngine> ocrEngine_;
   WString workFolder_;
+  WriteFailureLog* writeFailures_ = nullptr;
   std::unique_ptr<ProcessorState> state_;
 };

@@ -1,6 +1,7 @@
 // JPEG encoding with libjpeg-turbo into a growing memory buffer.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -99,11 +100,19 @@ bool EncodeJpegImage(JpegPathBuffer& target, ImageItem& item) {
   if (!EncodeJpeg(item.data.get(), width, height, jpeg, target.message)) return false;
   std::string native;
   if (!target.path.empty() && NativePath(target.path, native)) {
-    // A file that cannot be opened is not an error: the picture is then kept in memory only.
-    if (std::FILE* file = std::fopen(native.c_str(), "wb")) {
+    // The picture stays in memory either way; a file that cannot be written is reported in the
+    // target, for outputs that need the file.
+    std::FILE* file = std::fopen(native.c_str(), "wb");
+    if (file == nullptr) {
+      target.writeFailed = true;
+      target.writeError = errno;
+    } else {
       const bool written = std::fwrite(jpeg.data(), 1, jpeg.size(), file) == jpeg.size();
+      const int writeError = errno;
       const bool closed = std::fclose(file) == 0;
       if (!written || !closed) {
+        target.writeFailed = true;
+        target.writeError = written ? errno : writeError;
         struct stat st {};
         if (stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
           std::remove(native.c_str());  // a torn picture must not reach a package

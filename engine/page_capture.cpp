@@ -98,5 +98,5 @@ WString RenderPagePicture(CDocProcessor& processor, int pageNumber, int dpi, Pic
                           nsPDFData::CTextPage* page) {
   ProcessorState& state = processor.State();
   return RenderPageToImage(*state.imageRecord, pageNumber, dpi, state.context, state.document, size,
-                           page, &state.pageStop);
+                           page, &state.pageStop, processor.WriteFailures());
 }

@@ -12,10 +12,17 @@
 #include "engine/processor_state.h"
 #include "engine/render.h"
 #include "foundation/text.h"
+#include "foundation/write_failure.h"
 
 namespace {
 
 constexpr std::size_t kMaxPictureName = 512;
+
+// Tells the job's log when a picture file the output needs could not be written.
+void NoteFailedPicture(const JpegPathBuffer& target, const CDocProcessor& processor) {
+  if (target.writeFailed && processor.WriteFailures() != nullptr)
+    processor.WriteFailures()->Note(target.path, target.writeError);
+}
 
 // The next numbered picture file of the work folder; advances the processor's counter.
 WString NextPictureFile(CDocProcessor& processor, int& number) {
@@ -40,6 +47,7 @@ void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>
     JpegPathBuffer target;
     if (toFile) target.path = NextPictureFile(processor, item->fileNo);
     CropImageItem(*item, target, source, dpi);
+    NoteFailedPicture(target, processor);
     page.images.push_back(page.arena.Adopt(std::move(item)));
   }
 }
@@ -92,6 +100,7 @@ void CropPageImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixm
     if (processor.Settings().output.picturesToFiles)
       target.path = NextPictureFile(processor, item->fileNo);
     CropImageItem(*item, target, source, dpi);
+    NoteFailedPicture(target, processor);
   }
 }
 
@@ -115,4 +124,5 @@ void WriteCoverImage(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pix
   // The page deletes the file at its picture path when it dies (unless the pipeline resets the
   // path), so it names only a file this call wrote.
   if (EncodeJpegImage(target, whole)) page.picturePath = target.path;
+  NoteFailedPicture(target, processor);
 }

@@ -15,6 +15,9 @@ struct CPageArea;
 // Longest time one page may take before it is abandoned and an empty page stands in: far above
 // what any real page needs, short enough that a hostile page cannot hold up a batch.
 constexpr std::chrono::milliseconds kPageTimeLimit{60000};
+// Longest time opening a document may take (reading, repairing a damaged file, counting its
+// pages): a real file of gigabytes is read in well under this, a hostile one is given up.
+constexpr std::chrono::milliseconds kOpenTimeLimit{120000};
 
 struct ProcessorSettings {
   OutputProfile output;                              // what the job's output needs of the passes
@@ -33,4 +36,7 @@ struct ProcessorSettings {
   WString fontOverride;                      // every word's font when not empty
   // A page still being converted after this long is abandoned (zero or less: no limit).
   std::chrono::milliseconds pageTimeLimit = kPageTimeLimit;
+  // Opening the document is abandoned after this long (zero or less: no limit); a cancel ends it
+  // at once either way.
+  std::chrono::milliseconds openTimeLimit = kOpenTimeLimit;
 };

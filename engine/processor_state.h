@@ -10,6 +10,7 @@
 
 #include "engine/page_stop.h"
 #include "engine/render.h"
+#include "engine/watched_stream.h"
 #include "foundation/wstring.h"
 #include "model/page_model.h"
 
@@ -36,4 +37,6 @@ struct ProcessorState {
   bool hexGlyphNames = false;
   // Stops the page being converted on a cancel or when it outlives its time limit.
   PageStop pageStop;
+  // The stop the document's file stream obeys: the page stop while the document opens.
+  StreamWatch streamWatch;
 };

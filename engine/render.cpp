@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "engine/render_budget.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "foundation/write_failure.h"
 #include "model/page_area.h"
 #include "model/text_page.h"
 
@@ -95,21 +97,32 @@ void BlackOutMarkedAreas(const nsPDFData::CTextPage& page, RgbBitmap& bitmap, in
 }
 
 // A new, exclusively created "cpc…" + ".jpg" file in the private temporary folder holding `bytes`.
-WString WritePagePicture(const std::vector<std::uint8_t>& bytes) {
+// Empty when it cannot be written; the failure is noted in `failures` when given.
+WString WritePagePicture(const std::vector<std::uint8_t>& bytes, WriteFailureLog* failures) {
   const std::string folder = SystemTempFolder();
   if (folder.empty()) return {};
   std::string name = folder + "/cpcXXXXXX.jpg";
   const int fd = ::mkstemps(name.data(), 4);
-  if (fd < 0) return {};
+  if (fd < 0) {
+    if (failures) failures->Note(name, errno);
+    return {};
+  }
   std::size_t done = 0;
+  int error = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;  // a write of nothing on a regular file: the disk is full
+      break;
+    }
     done += static_cast<std::size_t>(n);
   }
   const bool closed = ::close(fd) == 0;
+  if (!closed && error == 0) error = errno;
   if (done != bytes.size() || !closed) {
     ::unlink(name.c_str());
+    if (failures) failures->Note(name, error);
     return {};
   }
   return Utf8ToWide(name);
@@ -149,7 +162,7 @@ bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float d
 
 WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_context* ctx,
                           fz_document* doc, PictureSize& size, nsPDFData::CTextPage* page,
-                          PageStop* stop) {
+                          PageStop* stop, WriteFailureLog* failures) {
   RgbBitmap bitmap;
   if (!RenderPageBitmap(ctx, doc, pageNumber, static_cast<float>(dpi), record.rotation, bitmap,
                         stop))
@@ -165,5 +178,5 @@ WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_c
     std::fprintf(stderr, "error: %s\n", message.c_str());
     return {};
   }
-  return WritePagePicture(jpeg);
+  return WritePagePicture(jpeg, failures);
 }

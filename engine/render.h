@@ -13,6 +13,7 @@
 struct fz_context;
 struct fz_document;
 class PageStop;
+class WriteFailureLog;
 namespace nsPDFData {
 class CTextPage;
 }
@@ -30,6 +31,10 @@ struct PageImageRecord {
 struct JpegPathBuffer {
   WString path;
   std::string message;
+  // The file at `path` could not be written (errno in writeError, 0 when none was given): the
+  // picture is then in memory only, and an output that needs the file lacks it.
+  bool writeFailed = false;
+  int writeError = 0;
 };
 
 // RGB pixels, 3 bytes per pixel, rows top to bottom without padding.
@@ -64,7 +69,7 @@ struct PictureSize {
 // picture's pixel size and resolution.
 WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_context* ctx,
                           fz_document* doc, PictureSize& size, nsPDFData::CTextPage* page,
-                          PageStop* stop = nullptr);
+                          PageStop* stop = nullptr, WriteFailureLog* failures = nullptr);
 
 // Cuts the item's rect (points) out of `source` (rendered at dpi; its rect's width and height
 // hold the pixel size) and encodes it. False for an empty or off-picture rectangle.

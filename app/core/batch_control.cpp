@@ -2,9 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "app/core/entry_status.h"
 #include "app/core/format_names.h"
+#include "app/core/job_reasons.h"
 #include "foundation/paths.h"
+#include "foundation/text.h"
 
 bool IsExistingFolder(const WString& path) {
   WString trimmed = path;
@@ -23,6 +27,12 @@ void BatchControl::SetStatus(CFileEntry& entry, EntryStatus status, const WStrin
   window_.ShowRowStatus(entry.Number(), status, text);
 }
 
+void BatchControl::SetNote(CFileEntry& entry, RowNoteKind kind, const WString& sentence,
+                           int emptyPages) {
+  entry.SetNote(kind, sentence, emptyPages);
+  window_.ShowRowNote(entry.Number(), kind, sentence);
+}
+
 bool BatchControl::OnConvert(const WString& outputFolder) {
   if (converting_) return false;
   if (!IsExistingFolder(outputFolder)) {
@@ -34,7 +44,10 @@ bool BatchControl::OnConvert(const WString& outputFolder) {
   cancelRequested_ = false;
   const WString waiting = window_.LoadString(kStringWaiting);
   for (int row = 1, count = entries_.Count(); row <= count; ++row) {
-    if (CFileEntry* entry = entries_.FindByNumber(row)) SetStatus(*entry, kStatusWaiting, waiting);
+    if (CFileEntry* entry = entries_.FindByNumber(row)) {
+      SetStatus(*entry, kStatusWaiting, waiting);
+      SetNote(*entry, RowNoteKind::kNone, {});
+    }
   }
   queue_.ClearNoTextFiles();
   StartNextJob(1);
@@ -55,13 +68,17 @@ void BatchControl::StartNextJob(int row) {
     window_.SelectRow(row);
     if (!entry->IsUsable()) {
       SetStatus(*entry, kStatusSkipped, window_.LoadString(kStringSkipped));
+      SetNote(*entry, RowNoteKind::kError, PasswordMissingReason(entry->SourcePath()));
       continue;
     }
     currentRow_ = row;
     CConversionJob job;
+    errno = 0;
     if (!BuildConversionJob(*entry, outputFolder_, window_.LoadString(kStringAllPages), job)) {
       // No output name could be claimed (the folder vanished or is not writable).
+      const int error = errno;
       SetStatus(*entry, kStatusFailed, window_.LoadString(kStringFailed));
+      SetNote(*entry, RowNoteKind::kError, OutputNameReason(outputFolder_, error));
       continue;
     }
     SetStatus(*entry, kStatusConverting, window_.LoadString(kStringConverting));
@@ -80,9 +97,17 @@ void BatchControl::OnConvertProgress(const ConvertProgress& progress) {
       if (CFileEntry* entry = entries_.FindByNumber(progress.row)) {
         if (progress.kind == kConvertDone) {
           if (!progress.outputPath.empty()) entry->SetOutputPath(progress.outputPath);
-          SetStatus(*entry, kStatusDone, entry->GetShortOutputName());
+          WString text = entry->GetShortOutputName();
+          // A done row that lost pages says how many in its own text.
+          if (progress.emptyPages > 0)
+            text += u" (" + IntToWString(10, progress.emptyPages) + u" empty)";
+          SetStatus(*entry, kStatusDone, text);
+          if (progress.emptyPages > 0 || !progress.reason.empty())
+            SetNote(*entry, RowNoteKind::kWarning, progress.reason, progress.emptyPages);
         } else {
           SetStatus(*entry, kStatusFailed, window_.LoadString(kStringFailed));
+          SetNote(*entry, RowNoteKind::kError,
+                  progress.reason.empty() ? WString(u"The conversion failed.") : progress.reason);
         }
       }
       if (cancelRequested_) {
@@ -115,6 +140,13 @@ void BatchControl::FinishBatch() {
   currentRow_ = 0;
   const std::vector<WString> noText = queue_.NoTextFiles();
   if (!noText.empty()) window_.ShowNoTextFiles(noText);
+  std::vector<BatchNote> notes;
+  for (int row = 1, count = entries_.Count(); row <= count; ++row) {
+    const CFileEntry* entry = entries_.FindByNumber(row);
+    if (entry && entry->NoteKind() != RowNoteKind::kNone)
+      notes.push_back({row, entry->SourcePath(), entry->NoteKind(), entry->Note()});
+  }
+  if (!notes.empty()) window_.ShowBatchNotes(notes);
   entries_.ForEach([](CFileEntry& entry) {
     if (entry.Status() >= kStatusWaiting && entry.Status() <= kStatusConverting) {
       entry.SetStatus(kStatusReady, GetFormatName(entry.Options().format));

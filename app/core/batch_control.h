@@ -10,6 +10,14 @@
 #include "app/core/entry_status.h"
 #include "app/core/file_entry_list.h"
 
+// A row whose conversion failed, was skipped or lost content, as the end of a batch lists it.
+struct BatchNote {
+  int row = 0;
+  WString sourcePath;
+  RowNoteKind kind = RowNoteKind::kNone;
+  WString sentence;
+};
+
 // What the batch shows; the main window implements it.
 class BatchWindow {
  public:
@@ -22,6 +30,11 @@ class BatchWindow {
   virtual void SetProgress(int percent) = 0;
   virtual void ShowOutputFolderMissing() = 0;
   virtual void ShowNoTextFiles(const std::vector<WString>& sourcePaths) = 0;
+  // The row's note: its sentence where the row can show more than its status (a tooltip), and a
+  // warning or error look; kNone clears both.
+  virtual void ShowRowNote(int /*row*/, RowNoteKind /*kind*/, const WString& /*sentence*/) {}
+  // Once a batch ends: every row that failed, was skipped or lost content, in row order.
+  virtual void ShowBatchNotes(const std::vector<BatchNote>& /*notes*/) {}
   virtual void UpdateControlStates() = 0;
   // The text of a string number in the interface language.
   virtual WString LoadString(int number) { return StatusStringText(number); }
@@ -48,6 +61,7 @@ class BatchControl {
   void StartNextJob(int row);
   void FinishBatch();
   void SetStatus(CFileEntry& entry, EntryStatus status, const WString& text);
+  void SetNote(CFileEntry& entry, RowNoteKind kind, const WString& sentence, int emptyPages = 0);
 
   CFileEntryList& entries_;
   JobQueue& queue_;

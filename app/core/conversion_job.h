@@ -55,6 +55,10 @@ struct ConvertProgress {
   int kind = kConvertProgress;
   float fraction = 0;  // 0..1 for progress, 0 otherwise
   WString outputPath;  // for done: where the output was written
+  // For a result: one plain sentence saying why the job failed or what a done job lost; empty
+  // when there is nothing to say.
+  WString reason;
+  int emptyPages = 0;  // for done: pages that stand in empty because they could not be converted
 };
 
 // Receives every report of the worker, on the worker thread. A result (done, failed,
@@ -79,6 +83,10 @@ class JobControl {
 struct JobOutcome {
   int result = kConvertFailed;  // kConvertDone, kConvertFailed or kConvertCancelled
   WString outputPath;           // the published output when done
+  // Why the job failed (one sentence naming the file, folder or system error), or for a done
+  // job what it lost; empty otherwise.
+  WString reason;
+  int emptyPages = 0;  // pages that stand in empty in a done output
 };
 
 // Converts one job on the worker thread.

@@ -1,13 +1,17 @@
 #include "app/core/convert_driver.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <new>
 #include <vector>
 
 #include "app/core/format_names.h"
+#include "app/core/job_reasons.h"
 #include "app/core/page_text.h"
 #include "app/core/processor_fonts.h"
 #include "engine/doc_processor.h"
@@ -62,7 +66,7 @@ bool DetectTables(const CConversionJob& job) {
 // library could not render, so a picture output keeps one picture per selected page. Empty
 // when it cannot be written.
 WString WriteBlankPagePicture(const WString& tempFolder, int page, float width, float height,
-                              int dpi) {
+                              int dpi, WriteFailureLog& failures) {
   if (tempFolder.empty()) return {};
   // A huge page's blank picture is made at a lower resolution, as a rendered one would be.
   const double scale =
@@ -77,14 +81,55 @@ WString WriteBlankPagePicture(const WString& tempFolder, int page, float width, 
   static std::atomic<int> counter{0};
   const WString path = tempFolder + u"/blank-page-" + IntToWString(10, page) + u"-" +
                        IntToWString(10, ++counter) + u".jpeg";
-  return WriteBufferFile(path, jpeg.data(), jpeg.size()) ? path : WString();
+  errno = 0;
+  if (WriteBufferFile(path, jpeg.data(), jpeg.size())) return path;
+  failures.Note(path, errno);
+  return {};
 }
+
+// A folder with no free block left for an ordinary user: a write into it failed for want of
+// space even when the writer could not say so.
+bool IsFolderFull(const WString& folder) {
+  std::string native;
+  struct statvfs info;
+  return NativePath(folder, native) && statvfs(native.c_str(), &info) == 0 && info.f_bavail == 0;
+}
+
+// The folder part of a path ("/a/b.docx" -> "/a").
+WString FolderOf(const WString& path) {
+  const std::size_t slash = path.rfind(u'/');
+  if (slash == WString::npos) return u".";
+  return slash == 0 ? WString(u"/") : path.substr(0, slash);
+}
+
+// 0 when new files can be made in the folder, else the errno saying why not.
+int FolderWriteError(const WString& folder) {
+  std::string native;
+  if (!NativePath(folder, native)) return ENAMETOOLONG;
+  return access(native.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+// The part of Resource/ the format's writer copies its template from; empty for formats that
+// need none.
+const char16_t* TemplateFolderOf(OutputFormat format) {
+  switch (format) {
+    case kFormatDocx: return u"/Resource/DocxRes";
+    case kFormatXlsx: return u"/Resource/XlsxRes";
+    case kFormatPptx: return u"/Resource/PptxRes";
+    default: return nullptr;
+  }
+}
+
+// A failed job's outcome with its sentence.
+JobOutcome Failed(WString reason) { return {kConvertFailed, {}, std::move(reason), 0}; }
 
 }  // namespace
 
-DocumentDriver::DocumentDriver(WriterFactory writers, std::chrono::milliseconds pageTimeLimit)
+DocumentDriver::DocumentDriver(WriterFactory writers, std::chrono::milliseconds pageTimeLimit,
+                               std::chrono::milliseconds openTimeLimit)
     : writers_(std::move(writers)), engine_(std::make_unique<CDocProcessor>()) {
   settings_.pageTimeLimit = pageTimeLimit;
+  settings_.openTimeLimit = openTimeLimit;
 }
 
 DocumentDriver::~DocumentDriver() = default;
@@ -114,9 +159,12 @@ JobOutcome DocumentDriver::ConvertJob(const CConversionJob& job, JobControl& con
   std::unique_ptr<OutputWriter> writer = writers_ ? writers_(job) : nullptr;
   JobOutcome outcome;
   WString writePath;
+  writeFailures_.Clear();
+  engine_->SetWriteFailureLog(&writeFailures_);
   if (!writer) {
     std::fprintf(stderr, "error: no writer for output format %d%s\n", job.format,
                  job.ocr ? " with OCR" : "");
+    outcome = Failed(NoWriterReason());
   } else {
     // File outputs are written under a hidden name beside the final one and published only
     // when complete, so a failed or cancelled job leaves nothing half-written behind.
@@ -129,9 +177,10 @@ JobOutcome DocumentDriver::ConvertJob(const CConversionJob& job, JobControl& con
       std::fprintf(stderr, "error: out of memory while converting %s\n",
                    WideToUtf8(job.sourcePath).c_str());
       engine_->Close();
-      outcome = {kConvertFailed, {}};
+      outcome = Failed(OutOfMemoryReason(job.sourcePath));
     }
   }
+  engine_->SetWriteFailureLog(nullptr);
   if (outcome.result != kConvertDone) {
     if (writer) writer->Abort();
     if (folderOutput) {
@@ -188,7 +237,8 @@ void DocumentDriver::ApplyPageSettings(const CConversionJob& job, int pageNumber
 
 nsPDFData::CTextPage* DocumentDriver::ConvertPage(const CConversionJob& job, int p,
                                                   const TableSearch& tables, PageSize& last,
-                                                  std::unique_ptr<nsPDFData::CTextPage>& standIn) {
+                                                  std::unique_ptr<nsPDFData::CTextPage>& standIn,
+                                                  bool& empty) {
   CDocProcessor& engine = *engine_;
   // The page's own size when the library can tell it, else the last one seen.
   auto takePageSize = [&] {
@@ -226,6 +276,7 @@ nsPDFData::CTextPage* DocumentDriver::ConvertPage(const CConversionJob& job, int
                    WideToUtf8(job.sourcePath).c_str());
     }
     takePageSize();
+    empty = true;
     standIn = std::make_unique<nsPDFData::CTextPage>();
     standIn->rect = {0, 0, last.width, last.height};
     page = standIn.get();
@@ -239,15 +290,17 @@ nsPDFData::CTextPage* DocumentDriver::ConvertPage(const CConversionJob& job, int
                    WideToUtf8(job.sourcePath).c_str());
     }
     takePageSize();
+    empty = true;
     // The page (the processor's or the stand-in) removes the picture file when it goes.
-    page->picturePath =
-        WriteBlankPagePicture(folders_.tempFolder, p, last.width, last.height, job.imageDpi);
+    page->picturePath = WriteBlankPagePicture(folders_.tempFolder, p, last.width, last.height,
+                                              job.imageDpi, writeFailures_);
   }
   return page;
 }
 
-bool DocumentDriver::ConvertPages(const CConversionJob& job, JobControl& control,
-                                  OutputWriter& writer, bool& noText) {
+DocumentDriver::PagesEnd DocumentDriver::ConvertPages(const CConversionJob& job,
+                                                      JobControl& control, OutputWriter& writer,
+                                                      bool& noText, int& emptyPages) {
   const TableSearch tables{DetectTables(job), job.tableGrids};
   const int n = static_cast<int>(job.pages.size());
   PageSize last;
@@ -259,23 +312,41 @@ bool DocumentDriver::ConvertPages(const CConversionJob& job, JobControl& control
                                        : noSettings;
     ApplyPageSettings(job, p, settings);
     std::unique_ptr<nsPDFData::CTextPage> standIn;
-    nsPDFData::CTextPage* page = ConvertPage(job, p, tables, last, standIn);
+    bool empty = false;
+    nsPDFData::CTextPage* page = ConvertPage(job, p, tables, last, standIn, empty);
     if (!page) {
       std::fprintf(stderr, "warning: page %d of %s was stopped by a cancel\n", p,
                    WideToUtf8(job.sourcePath).c_str());
       control.CheckCancel();  // drops any job still queued
-      return false;
+      return PagesEnd::kCancelled;
     }
+    if (empty) ++emptyPages;
+    // A picture the page needs that could not be written would be missing from the output.
+    if (writeFailures_.Failed()) return PagesEnd::kWriteFailed;
     if (!job.ocr && noText && PageShowsText(*page)) noText = false;
 
     control.ReportProgress(job.row, static_cast<float>((2.0L * i + 1) / (2.0L * n)));
-    if (control.CheckCancel()) return false;
+    if (control.CheckCancel()) return PagesEnd::kCancelled;
     if (WriterReadsTextGrid(job)) BuildSheetTextGrid(*page);
     writer.AddPage(*page, i + 1);
+    if (writeFailures_.Failed()) return PagesEnd::kWriteFailed;
     control.ReportProgress(job.row, static_cast<float>((2.0L * i + 2) / (2.0L * n)));
-    if (control.CheckCancel()) return false;
+    if (control.CheckCancel()) return PagesEnd::kCancelled;
   }
-  return true;
+  return PagesEnd::kAll;
+}
+
+WString DocumentDriver::WriteFailureReason(const CConversionJob& job,
+                                           const WString& writePath) const {
+  if (writeFailures_.Failed()) return writeFailures_.Sentence();
+  // The writer could not say which of its files failed: name the output and the full folder.
+  const WString outputFolder = IsFolderOutput(job.format) ? job.outputPath : FolderOf(writePath);
+  for (const WString& folder : {folders_.tempFolder, outputFolder}) {
+    if (!folder.empty() && IsFolderFull(folder)) return OutputWriteReason(job.outputPath, ENOSPC);
+  }
+  if (const int error = FolderWriteError(outputFolder))
+    return OutputFolderReason(outputFolder, error);
+  return OutputWriteReason(job.outputPath, 0);
 }
 
 JobOutcome DocumentDriver::Publish(const CConversionJob& job, JobControl& control,
@@ -283,41 +354,78 @@ JobOutcome DocumentDriver::Publish(const CConversionJob& job, JobControl& contro
   OutputTarget target = job.target;
   if (target.path.empty()) target.path = job.outputPath;
   if (IsFolderOutput(job.format)) {
-    if (!HasFolder(job.outputPath)) return {kConvertFailed, {}};
+    if (!HasFolder(job.outputPath)) return Failed(OutputWriteReason(job.outputPath, ENOENT));
   } else {
-    if (!HasFileContent(writePath) || !PublishOutputFile(writePath, target)) {
-      return {kConvertFailed, {}};
-    }
+    if (!HasFileContent(writePath)) return Failed(WriteFailureReason(job, writePath));
+    errno = 0;
+    if (!PublishOutputFile(writePath, target)) return Failed(OutputWriteReason(target.path, errno));
   }
   if (noText) control.AddNoTextFile(job.sourcePath);
-  return {kConvertDone, target.path};
+  return {kConvertDone, target.path, {}, 0};
 }
 
 JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, OutputWriter& writer,
                                const WString& writePath) {
   CDocProcessor& engine = *engine_;
+  // What can be known before the document is read: the folders the job writes into and the
+  // templates of its format.
+  const WString outputFolder =
+      IsFolderOutput(job.format) ? job.outputPath : FolderOf(job.outputPath);
+  if (const int error = FolderWriteError(outputFolder))
+    return Failed(OutputFolderReason(outputFolder, error));
+  if (const char16_t* templates = TemplateFolderOf(job.format)) {
+    if (!HasFolder(folders_.programFolder + templates))
+      return Failed(ResourceFolderReason(folders_.programFolder + templates));
+  }
+
   ApplyJobSettings(job);
   const int opened =
       engine.Open(job.sourcePath, WideToUtf8(job.userPassword), WideToUtf8(job.ownerPassword));
   if (opened < 0) {
-    std::fprintf(stderr, "error: cannot open %s (%d)\n", WideToUtf8(job.sourcePath).c_str(),
-                 opened);
-    return {kConvertFailed, {}};
+    const PageStopReason stop = engine.CurrentPageStop().Reason();
+    if (opened == kOpenStopped && stop == PageStopReason::kCancelled)
+      return {kConvertCancelled, {}, {}, 0};
+    const WString reason = OpenFailureReason(
+        job.sourcePath, opened, stop, static_cast<int>(settings_.openTimeLimit.count() / 1000),
+        !job.userPassword.empty() || !job.ownerPassword.empty());
+    std::fprintf(stderr, "error: %s\n", WideToUtf8(reason).c_str());
+    return Failed(reason);
   }
-  if (!writer.Begin(MakeWriterJob(job, folders_, writePath, static_cast<int>(job.pages.size())))) {
+  if (job.format == kFormatEpub && (opened == 0 || job.pages.empty())) {
     engine.Close();
-    return {kConvertFailed, {}};
+    return Failed(NoPagesForBookReason(job.sourcePath));
+  }
+  const std::int64_t sourceSize = engine.SourceFileSize();
+  WriterJob writerJob = MakeWriterJob(job, folders_, writePath, static_cast<int>(job.pages.size()));
+  writerJob.writeFailures = &writeFailures_;
+  errno = 0;
+  if (!writer.Begin(writerJob)) {
+    const int error = errno;
+    engine.Close();
+    if (writeFailures_.Failed()) return Failed(writeFailures_.Sentence());
+    return Failed(WorkingFolderReason(folders_.tempFolder, error));
   }
   // The engine crops the pictures of the pages into the writer's folder, if it has one.
   engine.SetWorkFolder(writer.PicturesFolder());
   bool noText = !job.ocr && job.format != kFormatJpeg;
-  if (!ConvertPages(job, control, writer, noText)) {
+  int emptyPages = 0;
+  const PagesEnd pagesEnd = ConvertPages(job, control, writer, noText, emptyPages);
+  if (pagesEnd != PagesEnd::kAll) {
     engine.Close();
-    return {kConvertCancelled, {}};
+    if (pagesEnd == PagesEnd::kWriteFailed) return Failed(writeFailures_.Sentence());
+    return {kConvertCancelled, {}, {}, 0};
   }
-  const bool written = writer.End();
+  const bool written = writer.End() && !writeFailures_.Failed();
+  // A source that shrank while it was read explains its empty pages.
+  const std::int64_t sourceSizeAtEnd = engine.SourceFileSize();
+  const bool cutShort = sourceSize >= 0 && sourceSizeAtEnd >= 0 && sourceSizeAtEnd < sourceSize;
   engine.Close();
-  if (control.CheckCancel()) return {kConvertCancelled, {}};
-  if (!written) return {kConvertFailed, {}};
-  return Publish(job, control, writePath, noText);
+  if (control.CheckCancel()) return {kConvertCancelled, {}, {}, 0};
+  if (!written) return Failed(WriteFailureReason(job, writePath));
+  JobOutcome outcome = Publish(job, control, writePath, noText);
+  if (outcome.result == kConvertDone && emptyPages > 0) {
+    outcome.emptyPages = emptyPages;
+    outcome.reason = EmptyPagesReason(job.sourcePath, emptyPages, cutShort);
+  }
+  return outcome;
 }

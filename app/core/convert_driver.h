@@ -8,6 +8,7 @@
 #include "app/core/conversion_job.h"
 #include "app/core/writer_table.h"
 #include "engine/processor_settings.h"
+#include "foundation/write_failure.h"
 #include "pipeline/page_pipeline.h"
 
 class CDocProcessor;
@@ -16,8 +17,10 @@ class DocumentDriver final : public JobDriver {
  public:
   // `writers` picks the writer of each job; the default is the table of built writers. A page
   // still being converted after `pageTimeLimit` is abandoned and an empty page stands in.
+  // Opening the document is given up after `openTimeLimit`.
   explicit DocumentDriver(WriterFactory writers = MakeOutputWriter,
-                          std::chrono::milliseconds pageTimeLimit = kPageTimeLimit);
+                          std::chrono::milliseconds pageTimeLimit = kPageTimeLimit,
+                          std::chrono::milliseconds openTimeLimit = kOpenTimeLimit);
   ~DocumentDriver() override;
 
   // Start-up on the main thread: folders, installed fonts and their coverage, the Korean
@@ -45,14 +48,22 @@ class DocumentDriver final : public JobDriver {
     float height = 792;
   };
   // Converts page p; a page the library cannot convert or render, or one that outlived the time
-  // limit, gets a stand-in (held in `standIn`) of the last size seen. Null when the page was
+  // limit, gets a stand-in (held in `standIn`) of the last size seen, and so does the picture of
+  // a picture output that could not be rendered; `empty` then tells. Null when the page was
   // stopped by a cancel.
   nsPDFData::CTextPage* ConvertPage(const CConversionJob& job, int p, const TableSearch& tables,
-                                    PageSize& last, std::unique_ptr<nsPDFData::CTextPage>& standIn);
+                                    PageSize& last, std::unique_ptr<nsPDFData::CTextPage>& standIn,
+                                    bool& empty);
+  // How the run over the pages ended.
+  enum class PagesEnd { kAll, kCancelled, kWriteFailed };
   // Converts the job's pages in turn and hands each to the writer, reporting progress twice per
-  // page; clears noText when a page shows text. False when the job was cancelled.
-  bool ConvertPages(const CConversionJob& job, JobControl& control, OutputWriter& writer,
-                    bool& noText);
+  // page; clears noText when a page shows text and counts the pages that stand in empty. Stops
+  // at a cancel, and at the first picture or part file that could not be written.
+  PagesEnd ConvertPages(const CConversionJob& job, JobControl& control, OutputWriter& writer,
+                        bool& noText, int& emptyPages);
+  // The sentence of a writer that could not finish: the file it noted, else the folder that
+  // has no space or takes no files.
+  WString WriteFailureReason(const CConversionJob& job, const WString& writePath) const;
   // Checks the written output and publishes it under its final name.
   JobOutcome Publish(const CConversionJob& job, JobControl& control, const WString& writePath,
                      bool noText);
@@ -61,4 +72,6 @@ class DocumentDriver final : public JobDriver {
   WriterFolders folders_;
   std::unique_ptr<CDocProcessor> engine_;
   ProcessorSettings settings_;  // kept from job to job, as the processor kept its own before
+  // The files the running job's engine and writer could not write; cleared as each job starts.
+  WriteFailureLog writeFailures_;
 };

@@ -71,6 +71,8 @@ void CConverter::WorkerLoop() {
     report.row = job.row;
     report.kind = outcome.result;
     report.outputPath = outcome.outputPath;
+    report.reason = outcome.reason;
+    report.emptyPages = outcome.emptyPages;
     listener_.OnConvertProgress(report);
   }
 }

@@ -11,6 +11,10 @@ enum EntryStatus : int {
   kStatusFailed = 7,
 };
 
+// What a row's note is: nothing, a warning (the file was converted, but something was lost),
+// or the reason the file was not converted.
+enum class RowNoteKind { kNone, kWarning, kError };
+
 // String-table numbers of the fixed status texts (resolved by the interface language).
 enum StatusString : int {
   kStringWaiting = 415,

@@ -78,3 +78,9 @@ WString CFileEntry::GetShortOutputName() const {
   if (IsLowSurrogate(name[tailStart])) --tailStart;
   return name.substr(0, headEnd) + u"..." + name.substr(tailStart);
 }
+
+void CFileEntry::SetNote(RowNoteKind kind, const WString& sentence, int emptyPages) {
+  noteKind_ = kind;
+  note_ = sentence;
+  emptyPages_ = emptyPages;
+}

@@ -58,6 +58,12 @@ class CFileEntry final {
   void SetStatus(EntryStatus status, const WString& text);
   EntryStatus Status() const { return status_; }
   const WString& StatusText() const { return statusText_; }
+  // The sentence of the last conversion's result (why it failed, what it lost) and how many of
+  // its pages stand in empty; cleared as a batch starts.
+  void SetNote(RowNoteKind kind, const WString& sentence, int emptyPages = 0);
+  RowNoteKind NoteKind() const { return noteKind_; }
+  const WString& Note() const { return note_; }
+  int EmptyPages() const { return emptyPages_; }
 
   // The output format and the options of each format.
   ConversionOptions& Options() { return options_; }
@@ -85,6 +91,9 @@ class CFileEntry final {
   EntryStatus status_ = kStatusWaiting;
   WString statusText_ = u"Waiting...";
   bool locked_ = false;
+  RowNoteKind noteKind_ = RowNoteKind::kNone;
+  WString note_;
+  int emptyPages_ = 0;
   ConversionOptions options_;
   PageEdits edits_;
 };

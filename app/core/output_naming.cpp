@@ -18,6 +18,25 @@ namespace {
 
 // Far beyond any real folder; only stops a runaway loop on a file system that answers oddly.
 constexpr int kMaxCounter = 1000000;
+// The longest file name (in bytes) the Linux file systems take.
+constexpr std::size_t kMaxNameBytes = 255;
+// Room kept in every name for the longest "(n)" the counter can add, so that no numbered name
+// runs past the limit either.
+constexpr std::size_t kCounterRoom = sizeof("(1000000)") - 1;
+
+// The stem cut, at a whole character, to at most `maxBytes` bytes of UTF-8.
+WString FitStem(const WString& stem, std::size_t maxBytes) {
+  std::size_t bytes = 0, end = 0;
+  while (end < stem.size()) {
+    const char16_t c = stem[end];
+    const bool pair = c >= 0xD800 && c <= 0xDBFF && end + 1 < stem.size();
+    const std::size_t size = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+    if (bytes + size > maxBytes) break;
+    bytes += size;
+    end += pair ? 2 : 1;
+  }
+  return stem.substr(0, end);
+}
 
 WString Candidate(const OutputTarget& target, int counter) {
   if (counter == 0) return target.base + target.ext;
@@ -51,8 +70,13 @@ OutputTarget MakeOutputTarget(const WString& outputFolder, const WString& fileNa
   OutputTarget target;
   WString folder = outputFolder;
   if (folder.empty() || folder.back() != u'/') folder.push_back(u'/');
-  target.base = folder + OutputStem(fileName);
   target.ext = GetOutputExtension(format);
+  // A source name near the file system's limit would leave no room for the extension: the stem
+  // gives way, so the output is still made.
+  const std::size_t extBytes = WideToUtf8(target.ext).size();
+  const std::size_t room =
+      kMaxNameBytes > extBytes + kCounterRoom ? kMaxNameBytes - extBytes - kCounterRoom : 1;
+  target.base = folder + FitStem(OutputStem(fileName), room);
   target.path = target.base + target.ext;
   return target;
 }

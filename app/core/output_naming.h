@@ -17,7 +17,8 @@ struct OutputTarget {
 // extension.
 WString OutputStem(const WString& fileName);
 
-// base and ext for one file; path = base + ext, not yet checked.
+// base and ext for one file; path = base + ext, not yet checked. A stem too long for the file
+// system's 255-byte names with the extension and any "(n)" is shortened at a whole character.
 OutputTarget MakeOutputTarget(const WString& outputFolder, const WString& fileName, int format);
 
 // Picks the first free name (base + ext, then base + "(n)" + ext). Folder outputs create their

@@ -33,8 +33,8 @@ constexpr char kUsage[] =
     "[--password PW] [--ocr LANG] [--method borders|data] [--one-sheet] [--keep-formatting] "
     "[--tables-only] [--dpi N] FILE.pdf...\n"
     "  --one-sheet, --keep-formatting, --tables-only: the Excel and CSV options\n"
-    "  prints \"done OUTPUT\", \"failed FILE\" or \"cancelled FILE\" per file, then \"no text "
-    "FILE\"\n"
+    "  prints \"done OUTPUT\", \"done with N empty pages: OUTPUT\", \"failed FILE: REASON\" or\n"
+    "  \"cancelled FILE\" per file, then \"no text FILE\"\n"
     "  for every file in which no text was found; exit 0 all done, 1 any not done, 2 bad usage;\n"
     "  SIGINT or SIGTERM cancels the running file and the rest";
 
@@ -248,10 +248,13 @@ int RunConvert(const std::vector<std::string>& args) {
   for (int row = 1; row <= entries.Count(); ++row) {
     const CFileEntry* entry = entries.FindByNumber(row);
     const std::string& file = options.files[static_cast<std::size_t>(row - 1)];
-    if (entry->Status() == kStatusDone) {
+    if (entry->Status() == kStatusDone && entry->EmptyPages() > 0) {
+      std::printf("done with %d empty pages: %s\n", entry->EmptyPages(),
+                  WideToUtf8(entry->OutputPath()).c_str());
+    } else if (entry->Status() == kStatusDone) {
       std::printf("done %s\n", WideToUtf8(entry->OutputPath()).c_str());
-    } else if (entry->Status() == kStatusFailed) {
-      std::printf("failed %s\n", file.c_str());
+    } else if (entry->Status() == kStatusFailed || entry->Status() == kStatusSkipped) {
+      std::printf("failed %s: %s\n", file.c_str(), WideToUtf8(entry->Note()).c_str());
       allDone = false;
     } else {
       std::printf("cancelled %s\n", file.c_str());

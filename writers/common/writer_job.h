@@ -7,6 +7,8 @@
 #include "foundation/measure.h"
 #include "foundation/wstring.h"
 
+class WriteFailureLog;
+
 struct WriterJob {
   // File formats: a not-yet-existing file, published under the job's name afterwards. Folder
   // formats: the job's own folder.
@@ -27,6 +29,9 @@ struct WriterJob {
   bool ocr = false;
   // Measures text for writers that size boxes or spaces by their text.
   TextMeasureCallback measure = nullptr;
+  // Where the writer notes a picture, part or page file it could not write (null: nowhere); the
+  // job then fails naming that file.
+  WriteFailureLog* writeFailures = nullptr;
 };
 
 // The job position (1-based) that holds PDF page `pdfPage`, or 0 when the job does not convert

@@ -2,21 +2,29 @@
 // so that the job's folder never holds a torn picture.
 #include "writers/pictures/page_pictures_writer.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "foundation/files.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "foundation/write_failure.h"
 
 bool CPagePicturesWriter::Begin(const WriterJob& job) {
   outputFolder_ = job.outputPath;
   copyFailed_ = false;
+  writeFailures_ = job.writeFailures;
   return true;
 }
 
 void CPagePicturesWriter::AddPage(nsPDFData::CTextPage& page, int position) {
-  if (!CopyPageImage(outputFolder_, position, page)) copyFailed_ = true;
+  errno = 0;
+  if (CopyPageImage(outputFolder_, position, page)) return;
+  copyFailed_ = true;
+  // A page without a picture to copy failed earlier, where its picture was made.
+  if (writeFailures_ != nullptr && !page.picturePath.empty())
+    writeFailures_->Note(outputFolder_ + u"/" + IntToWString(10, position) + u".jpeg", errno);
 }
 
 bool CPagePicturesWriter::CopyPageImage(const WString& outputFolder, int position,

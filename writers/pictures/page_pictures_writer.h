@@ -20,4 +20,5 @@ class CPagePicturesWriter final : public OutputWriter {
  private:
   WString outputFolder_;
   bool copyFailed_ = false;
+  WriteFailureLog* writeFailures_ = nullptr;  // the job's, when it keeps one
 };
