@@ -96,6 +96,29 @@ QString FileListView::CellText(int row, int column) const {
   return cell ? cell->text() : QString();
 }
 
+namespace {
+
+// Where a Status cell keeps its note's kind and sentence.
+constexpr int kNoteKindRole = Qt::UserRole + 1;
+constexpr int kNoteTextRole = Qt::UserRole + 2;
+constexpr int kNoteWarning = 1;
+constexpr int kNoteError = 2;
+
+}  // namespace
+
+void FileListView::SetStatusNote(int row, int kind, const QString& sentence) {
+  QTableWidgetItem* cell = item(row, 4);
+  if (!cell) return;
+  cell->setData(kNoteKindRole, kind);
+  cell->setData(kNoteTextRole, sentence);
+  StyleStatusCell(row);
+}
+
+int FileListView::StatusNoteKind(int row) const {
+  const QTableWidgetItem* cell = item(row, 4);
+  return cell ? cell->data(kNoteKindRole).toInt() : 0;
+}
+
 void FileListView::StyleStatusCell(int row) {
   QTableWidgetItem* cell = item(row, 4);
   if (!cell) return;
@@ -103,7 +126,13 @@ void FileListView::StyleStatusCell(int row) {
   QFont font = this->font();
   font.setUnderline(link);
   cell->setFont(font);
-  cell->setForeground(link ? QBrush(QColor(0, 0, 0xff)) : QBrush(QColor(0x41, 0x41, 0x41)));
+  const int note = cell->data(kNoteKindRole).toInt();
+  // A row that lost pages keeps its link but in the warning colour; a failed row is red.
+  const QColor colour = note == kNoteError     ? QColor(0xc0, 0x00, 0x00)
+                        : note == kNoteWarning ? QColor(0xb0, 0x60, 0x00)
+                        : link                 ? QColor(0, 0, 0xff)
+                                               : QColor(0x41, 0x41, 0x41);
+  cell->setForeground(QBrush(colour));
 }
 
 void FileListView::Renumber() {
@@ -156,6 +185,12 @@ bool FileListView::viewportEvent(QEvent* event) {
       text = outputNameOfRow(index.row());
     }
     text = FitTooltip(text);
+    // The sentence of a failed or incomplete conversion is shown whole: it names the cause.
+    if (index.isValid() && index.column() == 4) {
+      const QString note =
+          item(index.row(), 4) ? item(index.row(), 4)->data(kNoteTextRole).toString() : QString();
+      if (!note.isEmpty()) text = text.isEmpty() ? note : text + u'\n' + note;
+    }
     if (text.isEmpty()) {
       QToolTip::hideText();
     } else {

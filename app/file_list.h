@@ -22,6 +22,10 @@ class FileListView final : public QTableWidget {
   void SetRowImage(int row, RowImage image);
   RowImage GetRowImage(int row) const;
   void SetCell(int row, int column, const QString& text);
+  // The note of a row's conversion: 0 none, 1 a warning, 2 an error (RowNoteKind's order). The
+  // Status cell takes a warning or error colour and shows the sentence in its tooltip.
+  void SetStatusNote(int row, int kind, const QString& sentence);
+  int StatusNoteKind(int row) const;
   QString CellText(int row, int column) const;
   // Rewrites column 0 as 1, 2, 3, ...
   void Renumber();

@@ -121,6 +121,8 @@ class MainWindow final : public QWidget, public BatchWindow {
   void SetProgress(int percent) override;
   void ShowOutputFolderMissing() override;
   void ShowNoTextFiles(const std::vector<WString>& sourcePaths) override;
+  void ShowRowNote(int row, RowNoteKind kind, const WString& sentence) override;
+  void ShowBatchNotes(const std::vector<BatchNote>& notes) override;
   WString LoadString(int number) override;
 
   void BuildControls();

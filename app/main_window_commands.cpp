@@ -52,6 +52,24 @@ void MainWindow::ShowNoTextFiles(const std::vector<WString>& sourcePaths) {
   ui_.RunDialog(dialog);
 }
 
+void MainWindow::ShowRowNote(int row, RowNoteKind kind, const WString& sentence) {
+  fileList_->SetStatusNote(row - 1, static_cast<int>(kind), QString::fromStdU16String(sentence));
+}
+
+void MainWindow::ShowBatchNotes(const std::vector<BatchNote>& notes) {
+  // One line per row that failed, was skipped or lost pages: its file name and the sentence.
+  QString text;
+  for (const BatchNote& note : notes) {
+    const WString& path = note.sourcePath;
+    const std::size_t slash = path.rfind(u'/');
+    const WString name = slash == WString::npos ? path : path.substr(slash + 1);
+    if (!text.isEmpty()) text += u'\n';
+    text += QString::number(note.row) + QStringLiteral(". ") + QString::fromStdU16String(name) +
+            QStringLiteral(": ") + QString::fromStdU16String(note.sentence);
+  }
+  ui_.ShowMessage(this, Tr(419), text, false);
+}
+
 WString MainWindow::LoadString(int number) { return Tr(number).toStdU16String(); }
 
 // --- Output format --------------------------------------------------------------------------

@@ -20,9 +20,9 @@ namespace {
 constexpr int kMaxCounter = 1000000;
 // The longest file name (in bytes) the Linux file systems take.
 constexpr std::size_t kMaxNameBytes = 255;
-// Room kept in every name for the longest "(n)" the counter can add, so that no numbered name
-// runs past the limit either.
-constexpr std::size_t kCounterRoom = sizeof("(1000000)") - 1;
+// Room kept in every name for a "(n)" up to 99: a folder holding a hundred outputs of one name
+// is far from real use, and a stem kept whole wherever it fits matters more.
+constexpr std::size_t kCounterRoom = sizeof("(99)") - 1;
 
 // The stem cut, at a whole character, to at most `maxBytes` bytes of UTF-8.
 WString FitStem(const WString& stem, std::size_t maxBytes) {

@@ -54,6 +54,8 @@ struct FakeRow {
   bool noText = false;
   std::string pauseAtPage;  // reach this point after the first page's progress
   std::string pauseAtEnd;   // reach this point after the last cancel check
+  WString reason;           // the sentence of the result
+  int emptyPages = 0;       // stand-in pages of a done result
 };
 
 class FakeDriver : public JobDriver {
@@ -81,7 +83,8 @@ class FakeDriver : public JobDriver {
     if (row.result == kConvertDone && !fs::exists(WideToUtf8(job.outputPath))) {
       std::ofstream(WideToUtf8(job.outputPath)) << "output";
     }
-    return {row.result, row.result == kConvertDone ? job.outputPath : WString()};
+    return {row.result, row.result == kConvertDone ? job.outputPath : WString(), row.reason,
+            row.emptyPages};
   }
 
  private:
@@ -132,8 +135,14 @@ class FakeWindow : public BatchWindow, public ConvertListener {
   void ShowOutputFolderMissing() override { ++folderMissing; }
   void ShowNoTextFiles(const std::vector<WString>& files) override { noTextShown = files; }
   void UpdateControlStates() override { ++controlUpdates; }
+  void ShowRowNote(int row, RowNoteKind kind, const WString& sentence) override {
+    rowNotes[row] = {kind, sentence};
+  }
+  void ShowBatchNotes(const std::vector<BatchNote>& notes) override { batchNotes.push_back(notes); }
 
   BatchControl* batch = nullptr;
+  std::map<int, std::pair<RowNoteKind, WString>> rowNotes;  // the last note of each row
+  std::vector<std::vector<BatchNote>> batchNotes;           // one list per batch that had any
   std::map<int, std::vector<std::pair<EntryStatus, WString>>> statuses;
   std::vector<int> selected;
   std::vector<int> progress;
@@ -295,12 +304,15 @@ TEST_F(BatchTest, RowWhoseOutputCannotBeNamedFailsAndTheBatchGoesOn) {
   AddEntry("a.pdf", 1);
   AddEntry("b.pdf", 1);
   entries_.FindByNumber(1)->Options().format = kFormatCsv;
-  // A plain file where row 1's folder would go is fine (it counts on), but a name that cannot
-  // be made at all fails: make the source name one no folder can carry.
-  entries_.FindByNumber(1)->SetSourcePath(u"/in/" + std::u16string(300, u'x') + u".pdf");
+  // A plain file where row 1's folder would go is fine (it counts on), and a name too long for
+  // the file system is shortened, but a name that cannot be made at all fails: make the source
+  // name one no file system can carry.
+  entries_.FindByNumber(1)->SetSourcePath(u"/in/a" + std::u16string(1, u'\0') + u"b.pdf");
   ASSERT_TRUE(RunBatch());
   EXPECT_EQ(SeenRows(), (std::vector<int>{2}));
   EXPECT_EQ(FinalStatus(1), kStatusFailed);
+  EXPECT_EQ(entries_.FindByNumber(1)->NoteKind(), RowNoteKind::kError);
+  EXPECT_NE(entries_.FindByNumber(1)->Note().find(u"No output name could be made"), WString::npos);
   EXPECT_EQ(FinalStatus(2), kStatusDone);
 }
 
@@ -374,6 +386,62 @@ TEST(Converter, DestroyingAnIdleOrUnstartedConverterIsClean) {
     idle.Start();
   }
   EXPECT_TRUE(recorder.reports.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Each row's note as the window last showed it, and the end-of-batch list.
+TEST_F(BatchTest, EveryRowThatFailedWasSkippedOrLostPagesSaysWhy) {
+  AddEntry("fails.pdf", 1);
+  AddEntry("locked.pdf", 1, true);
+  AddEntry("holes.pdf", 3);
+  AddEntry("fine.pdf", 1);
+  rows_[1].result = kConvertFailed;
+  rows_[1].reason = u"Could not write \"/o/x.docx\": no space left on the device.";
+  rows_[3].emptyPages = 2;
+  rows_[3].reason = u"2 pages could not be read and are empty.";
+  ASSERT_TRUE(RunBatch());
+
+  EXPECT_EQ(window_.rowNotes[1].first, RowNoteKind::kError);
+  EXPECT_EQ(window_.rowNotes[1].second, rows_[1].reason);
+  EXPECT_EQ(window_.rowNotes[2].first, RowNoteKind::kError);
+  EXPECT_NE(window_.rowNotes[2].second.find(u"locked by a password"), WString::npos);
+  EXPECT_EQ(window_.rowNotes[3].first, RowNoteKind::kWarning);
+  EXPECT_EQ(FinalStatus(3), kStatusDone);
+  EXPECT_EQ(entries_.FindByNumber(3)->EmptyPages(), 2);
+  EXPECT_NE(entries_.FindByNumber(3)->StatusText().find(u"(2 empty)"), WString::npos);
+  EXPECT_EQ(window_.rowNotes[4].first, RowNoteKind::kNone);
+
+  ASSERT_EQ(window_.batchNotes.size(), 1u);
+  const std::vector<BatchNote>& notes = window_.batchNotes[0];
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_EQ(notes[0].row, 1);
+  EXPECT_EQ(notes[1].row, 2);
+  EXPECT_EQ(notes[2].row, 3);
+  EXPECT_EQ(notes[2].sentence, rows_[3].reason);
+
+  // The next batch starts with clean rows.
+  rows_.clear();
+  entries_.FindByNumber(2)->SetPasswords(u"pw", u"pw");
+  ASSERT_TRUE(RunBatch());
+  for (int row = 1; row <= 4; ++row) EXPECT_EQ(window_.rowNotes[row].first, RowNoteKind::kNone);
+  EXPECT_EQ(window_.batchNotes.size(), 1u);
+}
+
+// Convert with nothing convertible in the list still tells the user why nothing happened.
+TEST_F(BatchTest, ConvertWithEveryRowLockedSaysWhy) {
+  AddEntry("one.pdf", 1, true);
+  AddEntry("two.pdf", 1, true);
+  ASSERT_TRUE(RunBatch());
+  EXPECT_TRUE(SeenRows().empty());
+  ASSERT_EQ(window_.batchNotes.size(), 1u);
+  ASSERT_EQ(window_.batchNotes[0].size(), 2u);
+  for (const BatchNote& note : window_.batchNotes[0]) {
+    EXPECT_EQ(note.kind, RowNoteKind::kError);
+    EXPECT_NE(note.sentence.find(u"type the password"), WString::npos);
+  }
 }
 
 }  // namespace

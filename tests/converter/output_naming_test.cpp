@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/core/format_names.h"
 #include "app/core/output_format.h"
 #include "app/core/output_naming.h"
 #include "foundation/text.h"
@@ -114,6 +115,58 @@ TEST(OutputNaming, LongAndUnicodePathsHaveNoLengthCap) {
   EXPECT_GT(target.path.size(), 260u);
   EXPECT_EQ(fs::path(WideToUtf8(target.path)).filename().string(),
             std::string(200, 'n') + "\xC3\xA9\xE6\x96\x87.docx");
+}
+
+}  // namespace
+
+namespace {
+
+// A source name at the file system's 255-byte limit still gives an output, and its "(1)" copy
+// too: the stem is shortened at a whole character, never split inside one.
+TEST(OutputNaming, StemsTooLongForTheLimitAreShortenedToFit) {
+  struct Case {
+    std::string stem;
+    int format;
+  };
+  const std::string accented = "\xC3\xA9";  // two bytes
+  const std::string wide = "\xE6\x96\x87";  // three bytes
+  const std::vector<Case> cases = {
+      {std::string(251, 'n'), kFormatDocx},
+      {std::string(251, 'n'), kFormatXlsx},
+      {std::string(251, 'n'), kFormatCsv},
+      {std::string(120, 'a') +
+           [&] {
+             std::string s;
+             for (int i = 0; i < 40; ++i) s += wide;
+             return s;
+           }(),
+       kFormatTxt},
+      {[&] {
+         std::string s;
+         for (int i = 0; i < 125; ++i) s += accented;
+         return s;
+       }() +
+           "x",
+       kFormatEpub},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    for (int copy = 0; copy < 2; ++copy) {
+      OutputTarget target =
+          MakeOutputTarget(Utf8ToWide(dir.str()), Utf8ToWide(c.stem + ".pdf"), c.format);
+      ASSERT_TRUE(ReserveOutputName(target, c.format)) << c.stem;
+      const std::string name = fs::path(WideToUtf8(target.path)).filename().string();
+      EXPECT_LE(name.size(), 255u);
+      // The name is valid UTF-8 that round-trips, so no character was cut in two.
+      EXPECT_EQ(WideToUtf8(Utf8ToWide(name)), name);
+      EXPECT_EQ(name.compare(0, 10, c.stem, 0, 10), 0);
+      if (IsFolderOutput(c.format)) continue;  // the folder is made by the reservation
+      const WString partial = PartialOutputPath(target.path);
+      Touch(WideToUtf8(partial), "new");
+      ASSERT_TRUE(PublishOutputFile(partial, target)) << name;
+      EXPECT_TRUE(fs::exists(WideToUtf8(target.path)));
+    }
+  }
 }
 
 }  // namespace
