@@ -107,7 +107,12 @@ int OpenPdfDocument(fz_context* ctx, std::FILE* file, const StreamWatch& watch,
       result = kOpenDamaged;
   }
   fz_always(ctx) { fz_drop_stream(ctx, stm); }
-  fz_catch(ctx) { result = fz_caught(ctx) == FZ_ERROR_ABORT ? kOpenStopped : kOpenDamaged; }
+  fz_catch(ctx) {
+    const int error = fz_caught(ctx);
+    result = error == FZ_ERROR_ABORT    ? kOpenStopped
+             : error == FZ_ERROR_MEMORY ? kOpenOverBudget
+                                        : kOpenDamaged;
+  }
   if (result < 0) {
     fz_drop_document(ctx, doc);
     return result;

@@ -10,6 +10,17 @@ struct fz_context;
 // needed, so a document full of large pictures does not hold them all in memory.
 constexpr std::size_t kEngineStoreLimit = std::size_t(64) << 20;
 
+// The library's memory budget, shared by every context: a single block larger than this is
+// refused (no real page needs one: the largest render, 48 million pixels with alpha, is a
+// fifth of it), and so is any block that would take the library's live memory past the
+// budget. A decompression bomb then fails its page, or its opening, with a memory error instead
+// of exhausting the machine.
+constexpr std::size_t kLargestLibraryBlock = std::size_t(1) << 30;
+constexpr std::size_t kLibraryMemoryBudget = std::size_t(2) << 30;
+
+// The bytes the library holds now (for tests and diagnostics).
+std::size_t LibraryMemoryInUse();
+
 // A new context for the calling thread, or null when none can be made. Free it with
 // fz_drop_context. Errors are printed by the library as "error: %s\n".
 fz_context* NewEngineContext();

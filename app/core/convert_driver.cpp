@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -300,7 +301,8 @@ nsPDFData::CTextPage* DocumentDriver::ConvertPage(const CConversionJob& job, int
 
 DocumentDriver::PagesEnd DocumentDriver::ConvertPages(const CConversionJob& job,
                                                       JobControl& control, OutputWriter& writer,
-                                                      bool& noText, int& emptyPages) {
+                                                      std::int64_t sourceSize, bool& noText,
+                                                      int& emptyPages) {
   const TableSearch tables{DetectTables(job), job.tableGrids};
   const int n = static_cast<int>(job.pages.size());
   PageSize last;
@@ -321,6 +323,8 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(const CConversionJob& job,
       return PagesEnd::kCancelled;
     }
     if (empty) ++emptyPages;
+    const std::int64_t sizeNow = engine_->SourceFileSize();
+    if (sourceSize >= 0 && sizeNow >= 0 && sizeNow < sourceSize) return PagesEnd::kSourceCut;
     // A picture the page needs that could not be written would be missing from the output.
     if (writeFailures_.Failed()) return PagesEnd::kWriteFailed;
     if (!job.ocr && noText && PageShowsText(*page)) noText = false;
@@ -386,7 +390,8 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
     if (opened == kOpenStopped && stop == PageStopReason::kCancelled)
       return {kConvertCancelled, {}, {}, 0};
     const WString reason = OpenFailureReason(
-        job.sourcePath, opened, stop, static_cast<int>(settings_.openTimeLimit.count() / 1000),
+        job.sourcePath, opened, stop,
+        static_cast<int>(std::max<std::int64_t>(1, (settings_.openTimeLimit.count() + 999) / 1000)),
         !job.userPassword.empty() || !job.ownerPassword.empty());
     std::fprintf(stderr, "error: %s\n", WideToUtf8(reason).c_str());
     return Failed(reason);
@@ -409,23 +414,21 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
   engine.SetWorkFolder(writer.PicturesFolder());
   bool noText = !job.ocr && job.format != kFormatJpeg;
   int emptyPages = 0;
-  const PagesEnd pagesEnd = ConvertPages(job, control, writer, noText, emptyPages);
+  const PagesEnd pagesEnd = ConvertPages(job, control, writer, sourceSize, noText, emptyPages);
   if (pagesEnd != PagesEnd::kAll) {
     engine.Close();
     if (pagesEnd == PagesEnd::kWriteFailed) return Failed(writeFailures_.Sentence());
+    if (pagesEnd == PagesEnd::kSourceCut) return Failed(SourceCutShortReason(job.sourcePath));
     return {kConvertCancelled, {}, {}, 0};
   }
   const bool written = writer.End() && !writeFailures_.Failed();
-  // A source that shrank while it was read explains its empty pages.
-  const std::int64_t sourceSizeAtEnd = engine.SourceFileSize();
-  const bool cutShort = sourceSize >= 0 && sourceSizeAtEnd >= 0 && sourceSizeAtEnd < sourceSize;
   engine.Close();
   if (control.CheckCancel()) return {kConvertCancelled, {}, {}, 0};
   if (!written) return Failed(WriteFailureReason(job, writePath));
   JobOutcome outcome = Publish(job, control, writePath, noText);
   if (outcome.result == kConvertDone && emptyPages > 0) {
     outcome.emptyPages = emptyPages;
-    outcome.reason = EmptyPagesReason(job.sourcePath, emptyPages, cutShort);
+    outcome.reason = EmptyPagesReason(emptyPages);
   }
   return outcome;
 }

@@ -32,6 +32,10 @@ class DocumentDriver final : public JobDriver {
   void InterruptPages() override;
   void ResumePages() override;
 
+  // Uses these folders instead of the program's and the process's (tests: a program folder
+  // without Resource/, a temporary folder that is full).
+  void SetFolders(const WriterFolders& folders) { folders_ = folders; }
+
   // The OCR data folder: "tessdata" beside the program when present, else the system's.
   static std::string FindTessdataFolder(const std::string& programFolder);
 
@@ -55,12 +59,14 @@ class DocumentDriver final : public JobDriver {
                                     PageSize& last, std::unique_ptr<nsPDFData::CTextPage>& standIn,
                                     bool& empty);
   // How the run over the pages ended.
-  enum class PagesEnd { kAll, kCancelled, kWriteFailed };
+  enum class PagesEnd { kAll, kCancelled, kWriteFailed, kSourceCut };
   // Converts the job's pages in turn and hands each to the writer, reporting progress twice per
   // page; clears noText when a page shows text and counts the pages that stand in empty. Stops
-  // at a cancel, and at the first picture or part file that could not be written.
+  // at a cancel, at the first picture or part file that could not be written, and when the
+  // source became shorter than `sourceSize` (the library would read the missing part as
+  // nothing, and pages would come out empty without a word).
   PagesEnd ConvertPages(const CConversionJob& job, JobControl& control, OutputWriter& writer,
-                        bool& noText, int& emptyPages);
+                        std::int64_t sourceSize, bool& noText, int& emptyPages);
   // The sentence of a writer that could not finish: the file it noted, else the folder that
   // has no space or takes no files.
   WString WriteFailureReason(const CConversionJob& job, const WString& writePath) const;

@@ -106,14 +106,15 @@ WString NoWriterReason() {
   return Sentence("This program has no writer for the chosen output format.");
 }
 
-WString EmptyPagesReason(const WString& sourcePath, int count, bool cutShort) {
-  const std::string pages = count == 1 ? "1 page could not be read and is"
-                                       : std::to_string(count) + " pages could not be read and are";
-  if (cutShort) {
-    return Sentence(Quoted(sourcePath) + " was cut short while it was converted: " + pages +
-                    " empty.");
-  }
-  return Sentence(pages + " empty.");
+WString EmptyPagesReason(int count) {
+  return Sentence(count == 1 ? "1 page could not be read and is empty."
+                             : std::to_string(count) + " pages could not be read and are empty.");
+}
+
+WString SourceCutShortReason(const WString& sourcePath) {
+  return Sentence(Quoted(sourcePath) +
+                  " was cut short by another program while it was converted; its remaining "
+                  "pages could not be read.");
 }
 
 WString PasswordMissingReason(const WString& sourcePath) {

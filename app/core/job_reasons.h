@@ -25,8 +25,9 @@ WString OutputWriteReason(const WString& outputPath, int error);
 WString OutOfMemoryReason(const WString& sourcePath);
 // No writer is built for the job's format.
 WString NoWriterReason();
-// A done job whose `count` pages stand in empty; `cutShort` when the source shrank while the job
-// read it.
-WString EmptyPagesReason(const WString& sourcePath, int count, bool cutShort);
+// A done job whose `count` pages stand in empty.
+WString EmptyPagesReason(int count);
+// The source became shorter while the job read it (another program cut or rewrote it).
+WString SourceCutShortReason(const WString& sourcePath);
 // A row that was skipped because its file needs a password nobody typed.
 WString PasswordMissingReason(const WString& sourcePath);
