@@ -49,7 +49,8 @@ WString OpenFailureReason(const WString& sourcePath, int openResult, PageStopRea
   if (stop == PageStopReason::kTimedOut) {
     return Sentence("Opening " + Quoted(sourcePath) + " took longer than " +
                     std::to_string(openTimeLimitSeconds) +
-                    " seconds and was abandoned; the file is probably damaged.");
+                    (openTimeLimitSeconds == 1 ? " second" : " seconds") +
+                    " and was given up; the file is probably damaged.");
   }
   switch (openResult) {
     case kOpenBadPassword:

@@ -232,6 +232,9 @@ TEST_F(DriverTest, PageOutlivingTheTimeLimitBecomesAnEmptyPageAndTheJobGoesOn) {
   EXPECT_EQ(log_.positions, (std::vector<int>{1, 2}));
   EXPECT_EQ(log_.pageWidths, (std::vector<float>{612.0f, 612.0f}));
   EXPECT_EQ(OutputNames(), (std::vector<std::string>{"inflating.docx"}));
+  // The result counts the page that stands in empty and says so.
+  EXPECT_EQ(outcome.emptyPages, 1);
+  EXPECT_EQ(outcome.reason, u"1 page could not be read and is empty.");
 }
 
 TEST_F(DriverTest, CancelWhileThePdfLibraryReadsAPageEndsTheJobWithinASecond) {
@@ -381,7 +384,9 @@ fs::path WriteMissingPagePdf(const fs::path& path) {
 
 TEST_F(DriverTest, APageThatCannotBeConvertedKeepsItsPosition) {
   const fs::path pdf = WriteMissingPagePdf(in_ / "short.pdf");
-  EXPECT_EQ(RunFake(Job(pdf, kFormatDocx, {1, 2})).result, kConvertDone);
+  const JobOutcome text = RunFake(Job(pdf, kFormatDocx, {1, 2}));
+  EXPECT_EQ(text.result, kConvertDone);
+  EXPECT_EQ(text.emptyPages, 1);
   EXPECT_EQ(log_.positions, (std::vector<int>{1, 2}));
   EXPECT_EQ(log_.pageWidths, (std::vector<float>{300.0f, 300.0f}));
 
@@ -391,6 +396,7 @@ TEST_F(DriverTest, APageThatCannotBeConvertedKeepsItsPosition) {
   job.imageDpi = 36;
   const JobOutcome outcome = driver.ConvertJob(job, control_);
   ASSERT_EQ(outcome.result, kConvertDone);
+  EXPECT_EQ(outcome.emptyPages, 1);
   const fs::path folder = WideToUtf8(outcome.outputPath);
   EXPECT_TRUE(fs::is_regular_file(folder / "1.jpeg"));
   EXPECT_TRUE(fs::is_regular_file(folder / "2.jpeg"));
@@ -471,6 +477,108 @@ TEST_F(DriverTest, PowerPointJobsMeasureWithFixedLineHeights) {
   EXPECT_EQ(driver.ConvertJob(Job(pdf, kFormatDocx, {1}), control_).result, kConvertDone);
   EXPECT_EQ(log_.jobMeasure, own);
   EXPECT_EQ(log_.pageMeasures, std::vector<TextMeasureCallback>{own});
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged file of `megabytes` with no cross-reference table: opening it makes the library
+// read and repair all of it, which takes seconds.
+fs::path MakeLargeDamagedPdf(const fs::path& path, int megabytes) {
+  std::string chunk;
+  for (int i = 1; chunk.size() < (1u << 20); ++i)
+    chunk += std::to_string(i) + " 0 obj\n<< /A [1 2 3] /B (text) >>\nendobj\n";
+  std::ofstream out(path, std::ios::binary);
+  out << "%PDF-1.4\n";
+  for (int i = 0; i < megabytes; ++i) out << chunk;
+  return path;
+}
+
+// Runs the job on a thread of its own and returns how long it ran after `act` was called
+// `delay` into it.
+std::chrono::milliseconds RunAndActAfter(DocumentDriver& driver, const CConversionJob& job,
+                                         JobControl& control, std::chrono::milliseconds delay,
+                                         const std::function<void()>& act, JobOutcome& outcome) {
+  std::thread worker([&] { outcome = driver.ConvertJob(job, control); });
+  std::this_thread::sleep_for(delay);
+  const auto acted = std::chrono::steady_clock::now();
+  act();
+  worker.join();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               acted);
+}
+
+TEST_F(DriverTest, CancelWhileALargeDamagedFileOpensEndsTheJobAtOnce) {
+  const CConversionJob job = Job(MakeLargeDamagedPdf(in_ / "big.pdf", 96), kFormatTxt, {1});
+  std::unique_ptr<DocumentDriver> driver = FakeDriver(kPageTimeLimit);
+  JobOutcome outcome;
+  const auto after = RunAndActAfter(
+      *driver, job, control_, std::chrono::milliseconds(300),
+      [&] {
+        control_.cancel = true;
+        driver->InterruptPages();
+      },
+      outcome);
+  EXPECT_EQ(outcome.result, kConvertCancelled);
+  EXPECT_LT(after, std::chrono::milliseconds(1500));
+  EXPECT_EQ(log_.begun, 0);
+  EXPECT_TRUE(OutputNames().empty());
+}
+
+TEST_F(DriverTest, OpeningLongerThanItsBudgetFailsWithItsReason) {
+  const CConversionJob job = Job(MakeLargeDamagedPdf(in_ / "big.pdf", 96), kFormatTxt, {1});
+  DocumentDriver driver(
+      [&](const CConversionJob&) { return std::make_unique<FakeWriter>(log_, WriterPlan()); },
+      kPageTimeLimit, std::chrono::milliseconds(300));
+  const auto started = std::chrono::steady_clock::now();
+  const JobOutcome outcome = driver.ConvertJob(job, control_);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2000));
+  EXPECT_EQ(outcome.result, kConvertFailed);
+  EXPECT_NE(outcome.reason.find(u"took longer than 1 second"), WString::npos)
+      << WideToUtf8(outcome.reason);
+  EXPECT_EQ(log_.begun, 0);
+}
+
+// The source is read through the handle opened at the start: a file renamed over its name
+// changes nothing, while a file cut short under the handle fails the job, which says so.
+TEST_F(DriverTest, ASourceReplacedDuringTheJobDoesNotMatterOneCutShortFailsIt) {
+  const fs::path source = MakePdf("f.pdf", 4);
+  {
+    const fs::path other = MakePdf("other.pdf", 1);
+    WriterPlan plan;
+    bool replaced = false;
+    plan.onPage = [&] {
+      if (!replaced) fs::rename(other, source);
+      replaced = true;
+    };
+    const JobOutcome outcome = RunFake(Job(source, kFormatDocx, {1, 2, 3, 4}), plan);
+    EXPECT_EQ(outcome.result, kConvertDone);
+    EXPECT_EQ(outcome.emptyPages, 0);
+    EXPECT_TRUE(outcome.reason.empty()) << WideToUtf8(outcome.reason);
+    EXPECT_EQ(log_.pageWidths, (std::vector<float>{400, 410, 420, 430}));
+  }
+  log_ = WriterLog();
+  fs::remove_all(out_.path() / "f.docx");
+  const fs::path cut = MakePdf("cut.pdf", 4);
+  WriterPlan plan;
+  plan.onPage = [&] { fs::resize_file(cut, fs::file_size(cut) / 2); };
+  const JobOutcome outcome = RunFake(Job(cut, kFormatDocx, {1, 2, 3, 4}), plan);
+  EXPECT_EQ(outcome.result, kConvertFailed);
+  EXPECT_NE(outcome.reason.find(u"was cut short"), WString::npos) << WideToUtf8(outcome.reason);
+  EXPECT_EQ(log_.aborted, 1);
+  EXPECT_TRUE(OutputNames().empty());
+}
+
+// A writer that could not write one of its files makes the job fail and say which file; a
+// writer that fails without saying is explained by the folder it wrote into.
+TEST_F(DriverTest, AWriteFailureNamesItsFile) {
+  WriterPlan plan;
+  plan.endOk = false;
+  const JobOutcome unexplained = RunFake(Job(MakePdf("f.pdf", 1), kFormatDocx, {1}), plan);
+  EXPECT_EQ(unexplained.result, kConvertFailed);
+  EXPECT_NE(unexplained.reason.find(u"Could not write"), WString::npos);
+  EXPECT_NE(unexplained.reason.find(u"f.docx"), WString::npos) << WideToUtf8(unexplained.reason);
 }
 
 }  // namespace
