@@ -340,9 +340,12 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(const CConversionJob& job,
   return PagesEnd::kAll;
 }
 
-WString DocumentDriver::WriteFailureReason(const CConversionJob& job,
-                                           const WString& writePath) const {
+WString DocumentDriver::WriteFailureReason(const CConversionJob& job, const WString& writePath,
+                                           int lastError) const {
   if (writeFailures_.Failed()) return writeFailures_.Sentence();
+  // Errors that only a write gives: the writer's last failed write left it.
+  if (lastError == ENOSPC || lastError == EDQUOT || lastError == EFBIG || lastError == EROFS)
+    return OutputWriteReason(job.outputPath, lastError);
   // The writer could not say which of its files failed: name the output and the full folder.
   const WString outputFolder = IsFolderOutput(job.format) ? job.outputPath : FolderOf(writePath);
   for (const WString& folder : {folders_.tempFolder, outputFolder}) {
@@ -421,10 +424,12 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
     if (pagesEnd == PagesEnd::kSourceCut) return Failed(SourceCutShortReason(job.sourcePath));
     return {kConvertCancelled, {}, {}, 0};
   }
+  errno = 0;
   const bool written = writer.End() && !writeFailures_.Failed();
+  const int endError = errno;
   engine.Close();
   if (control.CheckCancel()) return {kConvertCancelled, {}, {}, 0};
-  if (!written) return Failed(WriteFailureReason(job, writePath));
+  if (!written) return Failed(WriteFailureReason(job, writePath, endError));
   JobOutcome outcome = Publish(job, control, writePath, noText);
   if (outcome.result == kConvertDone && emptyPages > 0) {
     outcome.emptyPages = emptyPages;

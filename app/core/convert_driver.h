@@ -67,9 +67,11 @@ class DocumentDriver final : public JobDriver {
   // nothing, and pages would come out empty without a word).
   PagesEnd ConvertPages(const CConversionJob& job, JobControl& control, OutputWriter& writer,
                         std::int64_t sourceSize, bool& noText, int& emptyPages);
-  // The sentence of a writer that could not finish: the file it noted, else the folder that
-  // has no space or takes no files.
-  WString WriteFailureReason(const CConversionJob& job, const WString& writePath) const;
+  // The sentence of a writer that could not finish: the file it noted, else the system error
+  // its last write left (`lastError`, an errno value or 0), else the folder that has no space or
+  // takes no files.
+  WString WriteFailureReason(const CConversionJob& job, const WString& writePath,
+                             int lastError = 0) const;
   // Checks the written output and publishes it under its final name.
   JobOutcome Publish(const CConversionJob& job, JobControl& control, const WString& writePath,
                      bool noText);

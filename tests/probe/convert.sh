@@ -45,7 +45,8 @@ run --format jpeg --out "$O" --dpi 30 --pages 2 "$T/in/f.pdf"
 # Passwords.
 run --format txt --out "$O" "$T/in/locked.pdf"
 [ $rc = 1 ] || fail "locked file without password: rc $rc"
-[ "$out" = "failed $T/in/locked.pdf" ] || fail "locked file printed '$out'"
+[ "$out" = "failed $T/in/locked.pdf: \"$T/in/locked.pdf\" is locked by a password, and none was given." ] \
+  || fail "locked file printed '$out'"
 [ ! -e "$O/locked.txt" ] || fail "a failed job left an output"
 for pw in user-pw owner-pw; do
   run --format txt --out "$O" --password "$pw" "$T/in/locked.pdf"
@@ -56,8 +57,9 @@ done
 # Files that cannot be read fail; the others in the same run still convert.
 run --format docx --out "$O" "$T/in/garbage.pdf" "$T/in/missing.pdf" "$T/in/f.pdf"
 [ $rc = 1 ] || fail "bad files: rc $rc"
-[ "$(echo "$out" | sed -n 1,3p)" = "$(printf 'failed %s\nfailed %s\ndone %s' "$T/in/garbage.pdf" "$T/in/missing.pdf" "$O/f(2).docx")" ] \
-  || fail "bad files printed '$out'"
+expected=$(printf 'failed %s: "%s" is damaged or is not a PDF file.\nfailed %s: "%s" does not exist.\ndone %s' \
+  "$T/in/garbage.pdf" "$T/in/garbage.pdf" "$T/in/missing.pdf" "$T/in/missing.pdf" "$O/f(2).docx")
+[ "$(echo "$out" | sed -n 1,3p)" = "$expected" ] || fail "bad files printed '$out'"
 
 # A damaged file ends either way without a crash and without partial files.
 cp "$S/damaged.pdf" "$T/in/damaged.pdf"
@@ -107,6 +109,10 @@ chmod 0500 "$T/ro"
 for fmt in docx txt jpeg; do
   run --format $fmt --out "$T/ro" "$T/in/f.pdf"
   [ $rc = 1 ] || fail "read-only folder, $fmt: rc $rc"
+  case "$out" in
+    "failed $T/in/f.pdf: "*"$T/ro"*"permission denied."*) ;;
+    *) fail "read-only folder, $fmt: the reason does not name the folder and the cause: '$out'" ;;
+  esac
 done
 [ -z "$(ls -A "$T/ro")" ] || fail "read-only folder got files"
 as_user=()
@@ -134,10 +140,50 @@ if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=8k tmpfs "$F" 2>/dev/null; then
   for fmt in docx jpeg; do
     run --format $fmt --dpi 300 --out "$F" "$S/long.pdf"
     [ $rc = 1 ] || fail "full disk, $fmt: rc $rc ($out)"
+    echo "$out" | grep -q "no space left on the device" || fail "full disk, $fmt: no reason in '$out'"
   done
   [ "$(ls -A "$F")" = user-file ] || fail "full disk left: $(ls -A "$F")"
   [ "$(stat -c %s "$F/user-file")" = 4096 ] || fail "full disk changed the user's file"
   umount "$F"
+fi
+
+# A page that cannot be read stands in empty, and the run says how many.
+python3 - "$T/in/holes.pdf" <<'PDF'
+import sys
+objs = [b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [3 0 R] /Count 2 >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R >>",
+        b"<< /Length 0 >>\nstream\n\nendstream"]
+pdf, offsets = b"%PDF-1.4\n", []
+for i, body in enumerate(objs):
+    offsets.append(len(pdf))
+    pdf += b"%d 0 obj\n" % (i + 1) + body + b"\nendobj\n"
+xref = len(pdf)
+pdf += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objs) + 1)
+pdf += b"".join(b"%010d 00000 n \n" % o for o in offsets)
+pdf += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, xref)
+open(sys.argv[1], "wb").write(pdf)
+PDF
+run --format txt --out "$O" "$T/in/holes.pdf"
+[ $rc = 0 ] || fail "a file with an unreadable page: rc $rc"
+[ "$(echo "$out" | head -1)" = "done with 1 empty pages: $O/holes.txt" ] \
+  || fail "a file with an unreadable page printed '$out'"
+
+# A full temporary folder (a tiny memory file system, where this machine lets us mount one):
+# page pictures and e-book pictures cannot be written, the job fails, says why, and leaves no
+# output. Before, the pictures came out blank or went missing.
+Q=$T/tmpfull
+mkdir -p "$Q" "$T/out2"
+cp "$S/picture.pdf" "$T/in/picture.pdf"
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=64k tmpfs "$Q" 2>/dev/null; then
+  trap 'umount "$Q" 2>/dev/null; chmod -R u+w "$T"; rm -rf "$T"' EXIT
+  for fmt in jpeg epub; do
+    TMPDIR=$Q run --format $fmt --dpi 300 --out "$T/out2" "$T/in/picture.pdf"
+    [ $rc = 1 ] || fail "full temporary folder, $fmt: rc $rc ($out)"
+    echo "$out" | grep -q "no space left on the device" || fail "full temporary folder, $fmt: '$out'"
+    [ -z "$(ls -A "$T/out2")" ] || fail "full temporary folder, $fmt: left $(ls -A "$T/out2")"
+  done
+  umount "$Q"
 fi
 
 # No half-written files or hidden partial outputs anywhere.
