@@ -66,6 +66,7 @@ void* BudgetRealloc(void* user, void* pointer, std::size_t size) {
   }
   void* block = static_cast<char*>(pointer) - kBlockHeader;
   const std::size_t old = BlockSize(block);
+  if (size > kLargestLibraryBlock) return nullptr;
   if (size > old && !TakeBudget(size - old)) return nullptr;
   void* grown = std::realloc(block, size + kBlockHeader);
   if (grown == nullptr) {

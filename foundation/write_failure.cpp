@@ -17,7 +17,7 @@ void WriteFailureLog::Note(const std::string& path, int error) { Note(Utf8ToWide
 
 WString WriteFailureLog::Sentence() const {
   if (!failed_) return {};
-  std::string text = "Could not write " + WideToUtf8(path_);
+  std::string text = "Could not write \"" + WideToUtf8(path_) + "\"";
   if (error_ != 0) text += ": " + SystemErrorPhrase(error_);
   text += ".";
   return Utf8ToWide(text);

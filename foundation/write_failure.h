@@ -15,7 +15,7 @@ class WriteFailureLog {
   bool Failed() const { return failed_; }
   const WString& Path() const { return path_; }
   int Error() const { return error_; }
-  // "Could not write PATH: no space left on the device." Empty when nothing failed.
+  // "Could not write \"PATH\": no space left on the device." Empty when nothing failed.
   WString Sentence() const;
   void Clear() { *this = WriteFailureLog(); }
 
