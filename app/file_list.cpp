@@ -1,6 +1,7 @@
 #include "app/file_list.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -13,6 +14,9 @@
 
 namespace {
 constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kMissingRole = Qt::UserRole + 2;
+constexpr QColor kMissingText(0xc0, 0x20, 0x20);
+constexpr QColor kListText(0x41, 0x41, 0x41);
 constexpr double kColumnPercent[] = {12, 30, 16.5, 12.5, 28};
 }  // namespace
 
@@ -106,6 +110,21 @@ void FileListView::StyleStatusCell(int row) {
   cell->setForeground(link ? QBrush(QColor(0, 0, 0xff)) : QBrush(QColor(0x41, 0x41, 0x41)));
 }
 
+void FileListView::SetRowMissing(int row, bool missing) {
+  QTableWidgetItem* cell = item(row, 1);
+  if (!cell || IsRowMissing(row) == missing) return;
+  cell->setData(kMissingRole, missing);
+  QFont font = this->font();
+  font.setStrikeOut(missing);
+  cell->setFont(font);
+  cell->setForeground(QBrush(missing ? kMissingText : kListText));
+}
+
+bool FileListView::IsRowMissing(int row) const {
+  const QTableWidgetItem* cell = item(row, 1);
+  return cell && cell->data(kMissingRole).toBool();
+}
+
 void FileListView::Renumber() {
   for (int row = 0; row < rowCount(); ++row) SetCell(row, 0, QString::number(row + 1));
 }
@@ -156,6 +175,11 @@ bool FileListView::viewportEvent(QEvent* event) {
       text = outputNameOfRow(index.row());
     }
     text = FitTooltip(text);
+    // The source path is shown whole: its folder is what tells two files apart.
+    if (index.isValid() && index.column() == 1 && sourcePathOfRow) {
+      text = sourcePathOfRow(index.row());
+      if (IsRowMissing(index.row())) text += u'\n' + Tr("list.missing");
+    }
     if (text.isEmpty()) {
       QToolTip::hideText();
     } else {
@@ -187,6 +211,11 @@ void FileListView::mouseMoveEvent(QMouseEvent* event) {
 void FileListView::keyPressEvent(QKeyEvent* event) {
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && !ctrl) {
+    // With the pointer elsewhere (over the preview) the keys move the preview, not the rows.
+    if (!rect().contains(mapFromGlobal(QCursor::pos()))) {
+      emit PreviewKeyScroll(event->key() == Qt::Key_Down);
+      return;
+    }
     if (rowCount() == 0) return;
     const QList<int> selected = SelectedRows();
     int row;
@@ -197,6 +226,10 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
     }
     if (row < 0 || row >= rowCount()) return;  // at the ends nothing changes
     SelectOnly(row);
+    return;
+  }
+  if (event->key() == Qt::Key_Delete && !SelectedRows().isEmpty()) {
+    emit RemoveRequested();
     return;
   }
   if (event->key() == Qt::Key_A && ctrl) {
