@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolTip>
+#include <algorithm>
 
 #include "app/artwork.h"
 #include "app/control_ids.h"
@@ -53,8 +54,13 @@ FileListView::FileListView(QWidget* parent) : QTableWidget(0, 5, parent) {
 
 void FileListView::FitColumns() {
   const int width = viewport()->width();
-  for (int c = 0; c < 5; ++c)
+  int used = 0;
+  for (int c = 0; c < 4; ++c) {
     setColumnWidth(c, static_cast<int>(width * kColumnPercent[c] / 100.0));
+    used += columnWidth(c);
+  }
+  // The Status column takes the rest, so no bare header piece is left at the right end.
+  setColumnWidth(4, std::max(static_cast<int>(width * kColumnPercent[4] / 100.0), width - used));
 }
 
 void FileListView::resizeEvent(QResizeEvent* event) {

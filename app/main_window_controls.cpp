@@ -50,6 +50,8 @@ constexpr ToolButtonInfo kToolButtons[] = {
 // The file list's bottom and the left panel's right edge in the window's first size.
 constexpr int kListBottom = 289;
 constexpr int kLeftPanelRight = 464;
+// The inner right edge of the settings frames.
+constexpr int kSettingsRight = 446;
 // The fit-width and fit-page buttons' pictures, in pixels.
 constexpr int kFitIconSize = 20;
 
@@ -274,6 +276,8 @@ void MainWindow::BuildFormatChoice() {
   }
   formatList_->setCurrentIndex(0);
   SkinComboFaces(*formatList);
+  // The panel's caption font, as the check box and the buttons beside it have.
+  formatList->setFont(CaptionFont(12));
   formatList_->move(24, 321);
   connect(formatList_, &QComboBox::activated, this, &MainWindow::OnFormatChange);
 
@@ -407,9 +411,12 @@ void MainWindow::PlaceTextButtons() {
   const int w2 = measured(Control(kIdOption));
   const int w3 = measured(Control(kIdOpenFolder));
   const int w4 = measured(Control(kIdBrowse));
-  const int g = (222 - w1 - w2) / 3;
-  Control(kIdOcrOption)->move(200 + g, 321);
-  Control(kIdOption)->move(216 + w1 + 2 * g, 321);
+  // The two option buttons share the room right of the format chooser evenly: the same gap
+  // before, between and after them.
+  const int left = formatList_->x() + formatList_->width();
+  const int g = std::max(0, (kSettingsRight - left - w1 - w2) / 3);
+  Control(kIdOcrOption)->move(left + g, 321);
+  Control(kIdOption)->move(left + w1 + 2 * g, 321);
   Control(kIdBrowse)->move(434 - w4, 528);
   Control(kIdOpenFolder)->move(414 - w4 - w3, 528);
   outputFolder_->setGeometry(24, 527, (410 - w4 - w3) - 24, 25);
