@@ -15,10 +15,6 @@ constexpr float kUnreadablePageWidth = 612;
 constexpr float kUnreadablePageHeight = 792;
 // A zoom change smaller than this keeps the rendered pictures.
 constexpr float kZoomKeepsPictures = 0.1f;
-// The line drawn on a page's outermost pixels: a white page stays apart from a white view
-// around it, and from the view's edges when it fills the width.
-constexpr std::uint32_t kPageEdge = 0xFF9A9A9Au;
-
 // Which sides of a page's shown part are the page's own edges (not cut by the view).
 struct PageEdges {
   bool left = false;
@@ -30,7 +26,7 @@ struct PageEdges {
 void DrawPageEdges(Rgb32View view, int x, int y, int w, int h, const PageEdges& edges) {
   auto put = [&view](int px, int py) {
     if (px >= 0 && py >= 0 && px < view.width && py < view.height) {
-      view.pixels[static_cast<std::size_t>(py) * view.stride + px] = kPageEdge;
+      view.pixels[static_cast<std::size_t>(py) * view.stride + px] = CPageStack::kPageEdge;
     }
   };
   if (w <= 0 || h <= 0) return;
