@@ -30,6 +30,7 @@ constexpr int kUpdate = 1084;
 constexpr int kSkip = 1170;
 constexpr int kRemind = 1004;
 constexpr int kClose = 2;
+constexpr int kNoAddress = 1087;
 constexpr int kSidePicture = 1086;
 constexpr int kButtonTop = 250;
 constexpr int kButtonHeight = 23;
@@ -73,6 +74,11 @@ void UpdateDialog::BuildControls() {
   controls_[kLine1] = MakeUpdateLabel(this, kLine1, QRect(182, 114, 284, 16));
   controls_[kLine2] = MakeUpdateLabel(this, kLine2, QRect(182, 130, 284, 16));
   controls_[kLine3] = MakeUpdateLabel(this, kLine3, QRect(182, 145, 284, 16));
+  // A sentence of its own, wrapped in the width beside the picture in every language.
+  auto* noAddress = MakeUpdateLabel(this, kNoAddress, QRect(159, 100, 305, 80));
+  noAddress->setWordWrap(true);
+  noAddress->setAlignment(Qt::AlignCenter);
+  controls_[kNoAddress] = noAddress;
   QAbstractButton* update = MakeUpdateButton(this, kUpdate, QRect(), Tr(500));
   QAbstractButton* remind = MakeUpdateButton(this, kRemind, QRect(), Tr(502));
   QAbstractButton* skip = MakeUpdateButton(this, kSkip, QRect(), Tr(501));
@@ -118,8 +124,8 @@ void UpdateDialog::ShowCheckingView() {
 }
 
 void UpdateDialog::ShowNoAddressView() {
-  SetLine(kLine2, Tr("update.noAddress"));
-  ShowOnly({kLine2, kClose});
+  SetLine(kNoAddress, Tr("update.noAddress"));
+  ShowOnly({kNoAddress, kClose});
   panel_->hide();
 }
 

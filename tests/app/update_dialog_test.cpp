@@ -75,7 +75,8 @@ TEST_F(UpdateWindowTest, CheckWithoutAnAddressSaysSoAndCloses) {
   UpdateDialog* dialog = window.UpdateWindow();
   ASSERT_TRUE(dialog->isVisible());
   EXPECT_FALSE(dialog->IsChecking());
-  EXPECT_EQ(Line(1081)->text(), Tr("update.noAddress"));
+  EXPECT_EQ(Line(1087)->text(), Tr("update.noAddress"));
+  EXPECT_TRUE(Line(1087)->isVisible());
   EXPECT_FALSE(Line(1080)->isVisible());  // not the unreachable-Internet lines
   auto* close = dialog->findChild<QAbstractButton*>(IdName(2));
   ASSERT_NE(close, nullptr);
