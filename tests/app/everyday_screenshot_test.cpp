@@ -65,6 +65,13 @@ TEST_F(EverydayScreenshotTest, ListZoomProgressAndUpdatePanel) {
                         QString::fromStdString((files_ / "scan.pdf").string()),
                         QString::fromStdString((files_ / "letter.pdf").string())});
     Save(window, QStringLiteral("everyday_list"), language);
+    // The keyboard focus on a drawn button shows as a frame around it.
+    window.activateWindow();
+    QWidget* ocrOption = window.findChild<QWidget*>(IdName(kIdOcrOption));
+    ocrOption->setFocus();
+    if (WaitFor([&] { return ocrOption->hasFocus(); }, 2000)) {
+      Save(window, QStringLiteral("everyday_focus"), language);
+    }
 
     // Zoomed in twice from the fitted width about the page's first line: the level beside the
     // zoom buttons follows.
