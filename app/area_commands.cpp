@@ -127,9 +127,23 @@ bool LoadAreaTemplateOrWarn(UiServices& ui, QWidget* parent, CFileEntry& entry, 
   return false;
 }
 
+namespace {
+
+QString AreaTemplateExtension(bool currentPage) {
+  return currentPage ? QStringLiteral(".vqsp") : QStringLiteral(".vqap");
+}
+
+}  // namespace
+
+QString WithAreaTemplateExtension(const QString& path, bool currentPage) {
+  const QString extension = AreaTemplateExtension(currentPage);
+  if (path.isEmpty() || path.endsWith(extension, Qt::CaseInsensitive)) return path;
+  return path + extension;
+}
+
 QString ChooseAreaTemplatePath(QWidget* parent, bool save, bool currentPage,
                                const QString& folder) {
-  const QString pattern = currentPage ? QStringLiteral("*.vqsp") : QStringLiteral("*.vqap");
+  const QString pattern = u'*' + AreaTemplateExtension(currentPage);
   const QString filter = Tr("template.filter") + QStringLiteral(" (") + pattern + u')';
   if (save) return QFileDialog::getSaveFileName(parent, QString(), folder, filter);
   return QFileDialog::getOpenFileName(parent, QString(), folder, filter);

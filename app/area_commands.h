@@ -73,3 +73,7 @@ bool LoadAreaTemplateOrWarn(UiServices& ui, QWidget* parent, CFileEntry& entry, 
 // The file dialog for a template: ".vqsp" for one page, ".vqap" for all pages. Empty when the
 // user cancelled.
 QString ChooseAreaTemplatePath(QWidget* parent, bool save, bool currentPage, const QString& folder);
+// The template path with the extension of its kind added unless the name already ends in it, so
+// that a name typed as "first-table" (or "table.2024") is saved where the load dialog, filtered
+// by that extension, finds it again.
+QString WithAreaTemplateExtension(const QString& path, bool currentPage);

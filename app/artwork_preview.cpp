@@ -129,3 +129,49 @@ QPixmap DrawMakerLogo() {
 }
 
 QPixmap DrawProductLogo() { return DrawAppIcon(128); }
+
+namespace {
+
+const QColor kFitIconLine(0x50, 0x50, 0x50);
+
+QPixmap FitIconGround(int size, qreal ratio) {
+  QPixmap pixmap(QSize(size, size) * ratio);
+  pixmap.setDevicePixelRatio(ratio);
+  pixmap.fill(Qt::transparent);
+  return pixmap;
+}
+
+}  // namespace
+
+QPixmap DrawFitWidthIcon(int size, qreal ratio) {
+  QPixmap pixmap = FitIconGround(size, ratio);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal s = size;
+  p.setPen(QPen(kFitIconLine, s / 14));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(s * 0.3, s * 0.18, s * 0.4, s * 0.64));
+  // Arrows out to both sides.
+  const qreal y = s * 0.5;
+  p.drawLine(QPointF(s * 0.04, y), QPointF(s * 0.24, y));
+  p.drawLine(QPointF(s * 0.76, y), QPointF(s * 0.96, y));
+  p.drawLine(QPointF(s * 0.04, y), QPointF(s * 0.12, y - s * 0.08));
+  p.drawLine(QPointF(s * 0.04, y), QPointF(s * 0.12, y + s * 0.08));
+  p.drawLine(QPointF(s * 0.96, y), QPointF(s * 0.88, y - s * 0.08));
+  p.drawLine(QPointF(s * 0.96, y), QPointF(s * 0.88, y + s * 0.08));
+  return pixmap;
+}
+
+QPixmap DrawFitPageIcon(int size, qreal ratio) {
+  QPixmap pixmap = FitIconGround(size, ratio);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal s = size;
+  p.setPen(QPen(kFitIconLine, s / 14, Qt::DashLine));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(s * 0.1, s * 0.06, s * 0.8, s * 0.88));
+  p.setPen(QPen(kFitIconLine, s / 14));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(s * 0.26, s * 0.18, s * 0.48, s * 0.64));
+  return pixmap;
+}

@@ -55,6 +55,9 @@ enum ControlId : int {
   kIdDeleteLine = 1146,
   kIdMergeCells = 1147,
   kIdSplitCells = 1148,
+  kIdZoomLevel = 1190,
+  kIdFitWidth = 1191,
+  kIdFitPage = 1192,
 };
 
 // Menu commands.
@@ -67,6 +70,7 @@ enum CommandId : int {
   kCmdProduct = 32778,
   kCmdCheckUpdate = 32780,
   kCmdAboutMenu = 32781,
+  kCmdShowFaq = 32950,
 };
 
 inline QString IdName(int id) { return QString::number(id); }

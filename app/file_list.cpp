@@ -1,11 +1,13 @@
 #include "app/file_list.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolTip>
+#include <algorithm>
 
 #include "app/artwork.h"
 #include "app/control_ids.h"
@@ -13,6 +15,9 @@
 
 namespace {
 constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kMissingRole = Qt::UserRole + 2;
+constexpr QColor kMissingText(0xc0, 0x20, 0x20);
+constexpr QColor kListText(0x41, 0x41, 0x41);
 constexpr double kColumnPercent[] = {12, 30, 16.5, 12.5, 28};
 }  // namespace
 
@@ -49,8 +54,13 @@ FileListView::FileListView(QWidget* parent) : QTableWidget(0, 5, parent) {
 
 void FileListView::FitColumns() {
   const int width = viewport()->width();
-  for (int c = 0; c < 5; ++c)
+  int used = 0;
+  for (int c = 0; c < 4; ++c) {
     setColumnWidth(c, static_cast<int>(width * kColumnPercent[c] / 100.0));
+    used += columnWidth(c);
+  }
+  // The Status column takes the rest, so no bare header piece is left at the right end.
+  setColumnWidth(4, std::max(static_cast<int>(width * kColumnPercent[4] / 100.0), width - used));
 }
 
 void FileListView::resizeEvent(QResizeEvent* event) {
@@ -135,6 +145,21 @@ void FileListView::StyleStatusCell(int row) {
   cell->setForeground(QBrush(colour));
 }
 
+void FileListView::SetRowMissing(int row, bool missing) {
+  QTableWidgetItem* cell = item(row, 1);
+  if (!cell || IsRowMissing(row) == missing) return;
+  cell->setData(kMissingRole, missing);
+  QFont font = this->font();
+  font.setStrikeOut(missing);
+  cell->setFont(font);
+  cell->setForeground(QBrush(missing ? kMissingText : kListText));
+}
+
+bool FileListView::IsRowMissing(int row) const {
+  const QTableWidgetItem* cell = item(row, 1);
+  return cell && cell->data(kMissingRole).toBool();
+}
+
 void FileListView::Renumber() {
   for (int row = 0; row < rowCount(); ++row) SetCell(row, 0, QString::number(row + 1));
 }
@@ -191,6 +216,11 @@ bool FileListView::viewportEvent(QEvent* event) {
           item(index.row(), 4) ? item(index.row(), 4)->data(kNoteTextRole).toString() : QString();
       if (!note.isEmpty()) text = text.isEmpty() ? note : text + u'\n' + note;
     }
+    // The source path is shown whole: its folder is what tells two files apart.
+    if (index.isValid() && index.column() == 1 && sourcePathOfRow) {
+      text = sourcePathOfRow(index.row());
+      if (IsRowMissing(index.row())) text += u'\n' + Tr("list.missing");
+    }
     if (text.isEmpty()) {
       QToolTip::hideText();
     } else {
@@ -222,6 +252,11 @@ void FileListView::mouseMoveEvent(QMouseEvent* event) {
 void FileListView::keyPressEvent(QKeyEvent* event) {
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && !ctrl) {
+    // With the pointer elsewhere (over the preview) the keys move the preview, not the rows.
+    if (!rect().contains(mapFromGlobal(QCursor::pos()))) {
+      emit PreviewKeyScroll(event->key() == Qt::Key_Down);
+      return;
+    }
     if (rowCount() == 0) return;
     const QList<int> selected = SelectedRows();
     int row;
@@ -232,6 +267,10 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
     }
     if (row < 0 || row >= rowCount()) return;  // at the ends nothing changes
     SelectOnly(row);
+    return;
+  }
+  if (event->key() == Qt::Key_Delete && !SelectedRows().isEmpty()) {
+    emit RemoveRequested();
     return;
   }
   if (event->key() == Qt::Key_A && ctrl) {

@@ -3,7 +3,8 @@
 // size, pages, status), a lock image on rows that need a password, and the output name of a
 // converted row drawn as a link. It reports clicks and selections to the window through
 // ListNotify(row, code): code 0..4 a click on that column, 3 also a selection by keys or by the
-// window, 2 / -1 the context menu on several rows / one row.
+// window, 2 / -1 the context menu on several rows / one row. Up and Down with the pointer outside
+// the list scroll the preview instead (PreviewKeyScroll); Delete asks to remove the selection.
 #include <QTableWidget>
 #include <functional>
 
@@ -39,6 +40,14 @@ class FileListView final : public QTableWidget {
 
   // The full output name shown as a Status tooltip; set by the window.
   std::function<QString(int row)> outputNameOfRow;
+  // The full source path shown as the file name's tooltip, so two files of the same name from
+  // different folders can be told apart; set by the window.
+  std::function<QString(int row)> sourcePathOfRow;
+
+  // A row whose file has gone from the disk since it was added: its name is drawn struck out
+  // in red and its tooltip says so.
+  void SetRowMissing(int row, bool missing);
+  bool IsRowMissing(int row) const;
 
   // A Status text that is the name of a converted file (neither a format word nor a state).
   static bool IsLinkText(const QString& text);
@@ -49,6 +58,8 @@ class FileListView final : public QTableWidget {
  signals:
   void ListNotify(int row, int code);
   void RemoveRequested();
+  // Up (false) or Down (true) pressed while the pointer is outside the list.
+  void PreviewKeyScroll(bool down);
   void ClearRequested();
 
  protected:

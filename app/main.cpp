@@ -1,12 +1,25 @@
-// Start-up: Qt, the numeric locale, the interface language and its texts, then the window.
+// Start-up: the command line, Qt, the numeric locale, the interface language and its texts, then
+// the window. The usage is printed without opening a display, so it works on a console.
 #include <QApplication>
 #include <QLocale>
+#include <cstdio>
 
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/ui_services.h"
 
 int main(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  const StartArguments start = ParseStartArguments(arguments);
+  if (start.showUsage) {
+    QCoreApplication console(argc, argv);
+    PrepareInterface(QLocale::system().name().toStdString());
+    std::fputs(UsageText().toLocal8Bit().constData(), stdout);
+    return 0;
+  }
+
   QApplication app(argc, argv);
   PrepareInterface(QLocale::system().name().toStdString());
   QApplication::setApplicationName(QStringLiteral("Brevik"));
@@ -17,5 +30,7 @@ int main(int argc, char** argv) {
   options.ui = &ui;
   MainWindow window(options);
   window.show();
+  if (!start.restoreList.isEmpty()) window.RestoreHandedOverList(start.restoreList);
+  if (!start.files.isEmpty()) window.ImportCommandLineFiles(start.files);
   return app.exec();
 }

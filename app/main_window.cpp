@@ -16,12 +16,20 @@
 #include "app/control_ids.h"
 #include "app/core/convert_driver.h"
 #include "app/file_list.h"
+#include "app/list_handover.h"
 #include "app/main_window_skin.h"
 #include "app/progress_bridge.h"
 #include "app/string_table.h"
 #include "app/ui_services.h"
 #include "foundation/settings.h"
 #include "foundation/text.h"
+
+namespace {
+
+// How often the listed files are looked for on the disk: a stat per file, cheap at this pace.
+constexpr int kMissingCheckMs = 2000;
+
+}  // namespace
 
 MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
     : QWidget(parent), ui_(*options.ui), options_(options) {
@@ -44,6 +52,10 @@ MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
   applyToAll_->setChecked(true);
   Control(kIdAdd)->setFocus();
   setWindowTitle(QStringLiteral("Brevik"));
+  missingCheck_ = new QTimer(this);
+  missingCheck_->setInterval(kMissingCheckMs);
+  connect(missingCheck_, &QTimer::timeout, this, &MainWindow::MarkMissingFiles);
+  missingCheck_->start();
   StartSilentUpdateCheck();
 }
 
@@ -59,7 +71,11 @@ MainWindow::~MainWindow() {
 
 void MainWindow::StartConverter() {
   bridge_ = std::make_unique<ProgressBridge>(this, [this](const ConvertProgress& progress) {
-    if (batch_) batch_->OnConvertProgress(progress);
+    if (!batch_) return;
+    batch_->OnConvertProgress(progress);
+    if (progress.kind == kConvertProgress && IsConverting()) {
+      ShowConvertFigures(progress.row, progress.fraction);
+    }
   });
   std::unique_ptr<JobDriver> driver =
       options_.makeDriver ? options_.makeDriver() : std::make_unique<DocumentDriver>();
@@ -68,7 +84,15 @@ void MainWindow::StartConverter() {
   batch_ = std::make_unique<BatchControl>(entries_, *converter_, *this);
 }
 
+void MainWindow::RememberOutputFolder() {
+  const QString folder = outputFolder_->text().trimmed();
+  if (folder.isEmpty()) return;
+  WriteSettingString(false, u"OutputDir", folder.toStdU16String());
+}
+
 void MainWindow::SetUpOutputFolder() {
+  // A folder typed into the box is kept for the next start as one chosen by Browse is.
+  connect(outputFolder_, &QLineEdit::editingFinished, this, &MainWindow::RememberOutputFolder);
   const WString stored = ReadSettingString(u"OutputDir");
   if (!stored.empty()) {
     outputFolder_->setText(QString::fromStdU16String(stored));
@@ -96,7 +120,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  PaintWindowFrame(p, size());
+  PaintWindowFrame(p, size(), ListGrowth());
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
@@ -165,7 +189,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (restartPending_) ui_.Restart();
+  if (restartPending_) {
+    // The next start opens with the same files.
+    const QString list = WriteHandedOverList(entries_, allPagesText_);
+    QStringList arguments;
+    if (!list.isEmpty()) arguments << QString::fromLatin1(kRestoreListSwitch) << list;
+    ui_.Restart(arguments);
+  }
   event->accept();
 }
 

@@ -4,9 +4,12 @@
 // its toolbar on the right. It owns the file entries and the converter and drives batches.
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/control_states.h"
 #include "app/core/batch_control.h"
@@ -26,6 +29,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QRadioButton;
+class QTimer;
 class QToolButton;
 class QPushButton;
 class UiServices;
@@ -57,6 +61,12 @@ class MainWindow final : public QWidget, public BatchWindow {
   void ImportFiles(const QStringList& paths);
   // Only names ending exactly in ".pdf" or ".PDF" are imported.
   void ImportDroppedNames(const QStringList& names);
+  // Files named on the command line: names that are not PDF files, or not there, are refused
+  // in one message, as Add refuses files it cannot read.
+  void ImportCommandLineFiles(const QStringList& names);
+  // Opens the list handed over by the previous start (language switch): the same files with
+  // their page ranges, formats and options.
+  void RestoreHandedOverList(const QString& path);
   // Asks for the password of the row with that 1-based number until it is right or cancelled.
   bool AskPassword(int number);
   void SwitchLanguage(int languageId);
@@ -86,6 +96,7 @@ class MainWindow final : public QWidget, public BatchWindow {
   void OnBrowseFolder();
   void OnHelpMenu();
   void OnAbout();
+  void OnShowFaq();
   void OnCheckForUpdate();
   // Shows the advert picture saved at `path` on the preview's welcome screen, linked to `link`.
   void ShowAdvertPicture(const QString& path, const QString& link);
@@ -159,14 +170,24 @@ class MainWindow final : public QWidget, public BatchWindow {
   void PlaceWindowEdgeControls();
   void PlaceTextButtons();
   void PlacePageRangeChoice();
+  // The file list takes the height the window gained; the settings panel below it moves down.
+  int ListGrowth() const { return std::max(0, height() - kInitialHeight); }
+  void PlaceListAndLowerPanel();
   void StartConverter();
+  // The caption beside the progress bar: file, page and batch percentage of the running batch.
+  void ShowConvertFigures(int row, float fraction);
   void SetUpUpdateCheck();
   void StartSilentUpdateCheck();
   void SetUpOutputFolder();
+  void RememberOutputFolder();
   bool ImportOne(const QString& path, QString& errors, bool& anyLocked, int& firstRow);
+  // The format and recognition a new file starts with: those applied to all files, else Word.
+  void TakeAppliedSettings(CFileEntry& entry) const;
   void AfterImport(const QString& errors, bool anyLocked, int firstRow);
   void ShowLockedNotice();
   void ListBecameEmpty();
+  // Marks the rows whose files are gone from the disk (and unmarks those that came back).
+  void MarkMissingFiles();
   void ShowEntry(int number);
   void SetAllPagesForSelection();
   void OnPageRangeRadio(int id);
@@ -207,7 +228,11 @@ class MainWindow final : public QWidget, public BatchWindow {
   bool moving_ = false;
   QPoint lastMouse_;
 
+  // Looks for files deleted from the disk while they are listed.
+  QTimer* missingCheck_ = nullptr;
   std::map<int, QWidget*> controls_;
+  // The controls below the file list with their tops in the window's first size.
+  std::vector<std::pair<QWidget*, int>> lowerPanel_;
   FileListView* fileList_ = nullptr;
   QComboBox* formatList_ = nullptr;
   QCheckBox* applyToAll_ = nullptr;
@@ -217,8 +242,10 @@ class MainWindow final : public QWidget, public BatchWindow {
   QLabel* invalidMarker_ = nullptr;
   QLineEdit* outputFolder_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
+  QLabel* processLabel_ = nullptr;
   QLabel* pageCount_ = nullptr;
   QLineEdit* pageNumber_ = nullptr;
+  QLabel* zoomLevel_ = nullptr;
   QWidget* preview_ = nullptr;
   PreviewPane* previewPane_ = nullptr;
   AreaPreviewLayer* areaLayer_ = nullptr;  // owned by the preview

@@ -251,7 +251,8 @@ QString MainWindow::ChooseTemplatePath(bool save, bool currentPage, const CFileE
 void MainWindow::SaveAreaTemplate(bool currentPage) {
   CFileEntry* entry = areaLayer_->Host().UsableEntry();
   if (entry == nullptr) return;
-  const QString path = ChooseTemplatePath(true, currentPage, *entry);
+  const QString path =
+      WithAreaTemplateExtension(ChooseTemplatePath(true, currentPage, *entry), currentPage);
   if (path.isEmpty()) return;
   const int page = currentPage ? pageNumber_->text().toInt() : -1;
   SaveAreaTemplateOrWarn(ui_, this, *entry, path, page);

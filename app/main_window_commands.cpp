@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "app/control_ids.h"
+#include "app/convert_figures.h"
 #include "app/core/format_names.h"
 #include "app/core/page_range.h"
 #include "app/file_list.h"
@@ -29,7 +30,19 @@
 
 void MainWindow::OnConvert() {
   if (IsConverting()) return;
-  batch_->OnConvert(outputFolder_->text().toStdU16String());
+  MarkMissingFiles();
+  QStringList missing;
+  for (int row = 0; row < fileList_->rowCount(); ++row) {
+    if (fileList_->IsRowMissing(row)) missing.append(fileList_->CellText(row, 1));
+  }
+  // Said before the batch starts: those rows will fail, the others convert.
+  if (!missing.isEmpty()) {
+    ui_.ShowMessage(
+        this, Tr(419),
+        Tr("convert.missing") + QStringLiteral("\n    ") + missing.join(QStringLiteral("\n    ")),
+        false);
+  }
+  if (batch_->OnConvert(outputFolder_->text().toStdU16String())) RememberOutputFolder();
 }
 
 void MainWindow::OnCancelConvert() { batch_->OnCancel(); }
@@ -38,7 +51,26 @@ void MainWindow::ShowRowStatus(int row, EntryStatus, const WString& text) {
   fileList_->SetCell(row - 1, 4, QString::fromStdU16String(text));
 }
 
-void MainWindow::SelectRow(int row) { fileList_->SelectOnly(row - 1); }
+void MainWindow::SelectRow(int row) {
+  fileList_->SelectOnly(row - 1);
+  // The batch moves to this row: its figures start at its first page.
+  if (IsConverting()) ShowConvertFigures(row, 0);
+}
+
+void MainWindow::ShowConvertFigures(int row, float fraction) {
+  const CFileEntry* entry = entries_.FindByNumber(row);
+  if (!entry) return;
+  // All pages are counted, not listed: a file may claim a huge page count.
+  const WString allPages = allPagesText_.toStdU16String();
+  const int pages =
+      entry->PageRange() == allPages || entry->PageRange().empty()
+          ? entry->PageCount()
+          : static_cast<int>(
+                ParsePageRange(entry->PageRange(), entry->PageCount(), allPages).size());
+  const ConvertFigures figures =
+      ComputeConvertFigures(row, entries_.Count(), fraction, pages, entry->Options().ocr);
+  processLabel_->setText(Tr("main.process") + u' ' + ConvertFiguresText(figures));
+}
 
 void MainWindow::SetProgress(int percent) {
   if (percent >= progressBar_->minimum() && percent <= progressBar_->maximum())
@@ -305,6 +337,10 @@ void MainWindow::OnHelpMenu() {
   QAction* product = menu->addAction(Tr("menu.product"));
   product->setObjectName(IdName(kCmdProduct));
   connect(product, &QAction::triggered, this, [this] { OpenWebPage(kCmdProduct); });
+  // The questions shown once after the first converted file, on request.
+  QAction* faq = menu->addAction(Tr("menu.faq"));
+  faq->setObjectName(IdName(kCmdShowFaq));
+  connect(faq, &QAction::triggered, this, &MainWindow::OnShowFaq);
   menu->addSeparator();
   QAction* update = menu->addAction(Tr("menu.update"));
   update->setObjectName(IdName(kCmdCheckUpdate));
@@ -317,10 +353,20 @@ void MainWindow::OnHelpMenu() {
   menu->popup(help->mapToGlobal(QPoint(0, help->height())));
 }
 
+void MainWindow::OnShowFaq() {
+  FaqDialog faq(ui_, true, this);
+  ui_.RunDialog(faq);
+}
+
 void MainWindow::OnCheckForUpdate() {
   updateDialog_->ShowCentred();
+  const std::string address = UpdateDescriptionAddress();
+  if (address.empty()) {
+    updateDialog_->ShowNoAddressView();
+    return;
+  }
   updateDialog_->ShowCheckingView();
-  updateDialog_->StartDownload(QString::fromStdString(UpdateDescriptionAddress()));
+  updateDialog_->StartDownload(QString::fromStdString(address));
 }
 
 void MainWindow::OnAbout() {
@@ -333,7 +379,10 @@ void MainWindow::OnAbout() {
 
 void MainWindow::SwitchLanguage(int languageId) {
   WriteSettingString(false, u"Language", IntToWString(10, languageId));
-  if (ui_.ShowMessage(this, Tr(419), Tr(503), true) != UiServices::kOk) return;
+  // The list comes back after the restart; what does not come back is said beforehand.
+  QString question = Tr(503);
+  if (!listEmpty_) question += QStringLiteral("\n\n") + Tr("language.keepsList");
+  if (ui_.ShowMessage(this, Tr(419), question, true) != UiServices::kOk) return;
   restartPending_ = true;
   QTimer::singleShot(0, this, &QWidget::close);
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/artwork.h"
+#include "app/artwork_preview.h"
 #include "app/control_ids.h"
 #include "app/core/output_format.h"
 #include "app/file_list.h"
@@ -45,6 +46,14 @@ constexpr ToolButtonInfo kToolButtons[] = {
     {kIdDeleteLine, 716, 472},     {kIdMergeCells, 756, 473},  {kIdSplitCells, 796, 474},
     {kIdRotateLeft, 836, 475},     {kIdRotateRight, 876, 476},
 };
+
+// The file list's bottom and the left panel's right edge in the window's first size.
+constexpr int kListBottom = 289;
+constexpr int kLeftPanelRight = 464;
+// The inner right edge of the settings frames.
+constexpr int kSettingsRight = 446;
+// The fit-width and fit-page buttons' pictures, in pixels.
+constexpr int kFitIconSize = 20;
 
 QString CaptionFace() {
   const int language = CurrentUiLanguage();
@@ -166,6 +175,26 @@ void MainWindow::BuildPageRow() {
   Keep(pageCount_, kIdPageCount);
   for (QLabel* label : {pageLabel, pageCount_})
     label->setStyleSheet(QStringLiteral("color: #808080;"));
+  zoomLevel_ = new QLabel(this);
+  Keep(zoomLevel_, kIdZoomLevel);
+  zoomLevel_->setToolTip(Tr("zoom.level"));
+  zoomLevel_->setAlignment(Qt::AlignCenter);
+  zoomLevel_->setStyleSheet(QStringLiteral("color: #808080;"));
+  const struct {
+    int id;
+    const char* tip;
+    QPixmap (*draw)(int, qreal);
+  } fitButtons[] = {{kIdFitWidth, "zoom.fitWidth", DrawFitWidthIcon},
+                    {kIdFitPage, "zoom.fitPage", DrawFitPageIcon}};
+  for (const auto& b : fitButtons) {
+    auto* button = new QToolButton(this);
+    Keep(button, b.id);
+    button->setAutoRaise(true);
+    button->setToolTip(Tr(b.tip));
+    button->setIcon(QIcon(b.draw(kFitIconSize, devicePixelRatioF())));
+    button->setIconSize(QSize(kFitIconSize, kFitIconSize));
+    button->setFocusPolicy(Qt::NoFocus);
+  }
 }
 
 // The area-tool buttons of the toolbar band, with the band's help button at its right end.
@@ -202,6 +231,11 @@ void MainWindow::BuildFileList() {
     return entry ? QString::fromStdU16String(entry->OutputFileName()) : QString();
   };
   connect(fileList_, &FileListView::ListNotify, this, &MainWindow::OnListNotify);
+  fileList_->sourcePathOfRow = [this](int row) {
+    const CFileEntry* entry = entries_.FindByNumber(row + 1);
+    return entry ? QString::fromStdU16String(entry->SourcePath()) : QString();
+  };
+  connect(fileList_, &FileListView::PreviewKeyScroll, previewPane_, &PreviewPane::OnKeyScroll);
   connect(fileList_, &FileListView::RemoveRequested, this, &MainWindow::OnRemove);
   connect(fileList_, &FileListView::ClearRequested, this, &MainWindow::OnClear);
   connect(fileList_, &QTableWidget::itemSelectionChanged, this, [this] {
@@ -242,6 +276,8 @@ void MainWindow::BuildFormatChoice() {
   }
   formatList_->setCurrentIndex(0);
   SkinComboFaces(*formatList);
+  // The panel's caption font, as the check box and the buttons beside it have.
+  formatList->setFont(CaptionFont(12));
   formatList_->move(24, 321);
   connect(formatList_, &QComboBox::activated, this, &MainWindow::OnFormatChange);
 
@@ -298,9 +334,11 @@ void MainWindow::BuildPageRangeChoice() {
 // The progress bar and its caption, both shown only while a batch runs.
 void MainWindow::BuildProgressRow() {
   auto* processLabel = new QLabel(Tr("main.process"), this);
+  processLabel_ = processLabel;
   Keep(processLabel, kIdProcessLabel);
   processLabel->setStyleSheet(QStringLiteral("color: #808080;"));
-  processLabel->setGeometry(14, 578, 120, 18);
+  // As wide as the panel: it carries the file, page and percentage of the batch.
+  processLabel->setGeometry(14, 578, 440, 18);
   auto* progressBar = new BitmapProgressBar(this);
   progressBar_ = progressBar;
   Keep(progressBar_, kIdProgress);
@@ -316,6 +354,25 @@ void MainWindow::PlaceControls() {
   PlaceWindowEdgeControls();
   PlaceTextButtons();
   PlacePageRangeChoice();
+  PlaceListAndLowerPanel();
+}
+
+void MainWindow::PlaceListAndLowerPanel() {
+  // The list sits in its skinned scroll frame, which takes its place in the window.
+  QWidget* listBox = fileList_->parentWidget() == this ? fileList_ : fileList_->parentWidget();
+  // The panel's controls are recorded once, in the window's first size.
+  if (lowerPanel_.empty()) {
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child->isWindow() || child == listBox) continue;
+      if (child->x() < kLeftPanelRight && child->y() >= kListBottom) {
+        lowerPanel_.emplace_back(child, child->y());
+      }
+    }
+  }
+  const int growth = ListGrowth();
+  listBox->setGeometry(7, 95, 456, kListBottom - 95 + growth);
+  for (const auto& [control, top] : lowerPanel_) control->move(control->x(), top + growth);
+  update();
 }
 
 // The page row stays centred over the preview, the frame's buttons at the right edge, and the
@@ -331,6 +388,9 @@ void MainWindow::PlaceWindowEdgeControls() {
   pageCount_->setGeometry(x0 + 170, 54, 46, 20);
   Control(kIdZoomOut)->move(x0 + 220, 48);
   Control(kIdZoomIn)->move(x0 + 251, 48);
+  zoomLevel_->setGeometry(x0 + 284, 54, 44, 20);
+  Control(kIdFitWidth)->setGeometry(x0 + 330, 50, kFitIconSize + 6, kFitIconSize + 6);
+  Control(kIdFitPage)->setGeometry(x0 + 362, 50, kFitIconSize + 6, kFitIconSize + 6);
   const int shift = w - kInitialWidth;
   Control(kIdHelp)->move(941 + shift, 6);
   Control(kIdMin)->move(961 + shift, 6);
@@ -351,9 +411,12 @@ void MainWindow::PlaceTextButtons() {
   const int w2 = measured(Control(kIdOption));
   const int w3 = measured(Control(kIdOpenFolder));
   const int w4 = measured(Control(kIdBrowse));
-  const int g = (222 - w1 - w2) / 3;
-  Control(kIdOcrOption)->move(200 + g, 321);
-  Control(kIdOption)->move(216 + w1 + 2 * g, 321);
+  // The two option buttons share the room right of the format chooser evenly: the same gap
+  // before, between and after them.
+  const int left = formatList_->x() + formatList_->width();
+  const int g = std::max(0, (kSettingsRight - left - w1 - w2) / 3);
+  Control(kIdOcrOption)->move(left + g, 321);
+  Control(kIdOption)->move(left + w1 + 2 * g, 321);
   Control(kIdBrowse)->move(434 - w4, 528);
   Control(kIdOpenFolder)->move(414 - w4 - w3, 528);
   outputFolder_->setGeometry(24, 527, (410 - w4 - w3) - 24, 25);

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -10,8 +11,10 @@
 #include "app/control_ids.h"
 #include "app/core/entry_status.h"
 #include "app/core/format_names.h"
+#include "app/core/page_range.h"
 #include "app/core/password_probe.h"
 #include "app/file_list.h"
+#include "app/list_handover.h"
 #include "app/main_window.h"
 #include "app/notice_dialogs.h"
 #include "app/preview_pane.h"
@@ -68,8 +71,8 @@ bool MainWindow::ImportOne(const QString& path, QString& errors, bool& anyLocked
   }
   const bool locked = entry->IsLocked();
   entry->SetNumber(entries_.Count() + 1);
-  entry->Options().format = kFormatDocx;
-  entry->SetStatus(kStatusReady, GetFormatName(kFormatDocx));
+  TakeAppliedSettings(*entry);
+  entry->SetStatus(kStatusReady, GetFormatName(entry->Options().format));
   const QString sizeText = QString::fromStdU16String(entry->SizeText());
   const QString status = QString::fromStdU16String(entry->StatusText());
   entries_.Append(std::move(entry));
@@ -82,6 +85,21 @@ bool MainWindow::ImportOne(const QString& path, QString& errors, bool& anyLocked
   if (!locked) noUnlockedRow_ = false;
   UpdateControlStates();
   return true;
+}
+
+void MainWindow::TakeAppliedSettings(CFileEntry& entry) const {
+  entry.Options().format = kFormatDocx;
+  // With "apply to all imported files" ticked, a new file joins the format the list shows.
+  if (applyToAll_->isChecked() && formatList_->currentIndex() >= 0) {
+    entry.Options().format =
+        static_cast<OutputFormat>(formatList_->itemData(formatList_->currentIndex()).toInt());
+  }
+  // Recognition applied to all files holds for the new one too.
+  const CFileEntry* first = entries_.FindByNumber(1);
+  if (ocrApplyToAll_ && first) {
+    entry.Options().ocr = first->Options().ocr;
+    entry.Options().ocrLanguage = first->Options().ocrLanguage;
+  }
 }
 
 void MainWindow::ImportFiles(const QStringList& paths) {
@@ -101,6 +119,45 @@ void MainWindow::ImportDroppedNames(const QStringList& names) {
       pdfs.append(name);
   }
   ImportFiles(pdfs);
+}
+
+void MainWindow::ImportCommandLineFiles(const QStringList& names) {
+  if (IsConverting()) return;
+  QString errors;
+  bool anyLocked = false;
+  int firstRow = -1;
+  for (const QString& name : names) {
+    const QString path = QFileInfo(name).absoluteFilePath();
+    const bool pdfName = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    if (!pdfName || !QFileInfo(path).isFile()) {
+      if (errors.isEmpty()) errors = Tr(424);
+      errors += QStringLiteral("\r\n    \"") + path + u'"';
+      continue;
+    }
+    ImportOne(path, errors, anyLocked, firstRow);
+  }
+  AfterImport(errors, anyLocked, firstRow);
+}
+
+void MainWindow::RestoreHandedOverList(const QString& path) {
+  QString errors;
+  bool anyLocked = false;
+  int firstRow = -1;
+  for (const HandedOverFile& file : TakeHandedOverList(path)) {
+    if (!ImportOne(file.path, errors, anyLocked, firstRow)) continue;
+    CFileEntry* entry = entries_.FindByNumber(entries_.Count());
+    const int row = entries_.Count() - 1;
+    entry->Options() = file.options;
+    entry->SetStatus(kStatusReady, GetFormatName(entry->Options().format));
+    fileList_->SetCell(row, 4, QString::fromStdU16String(entry->StatusText()));
+    const WString range = file.pageRange.toStdU16String();
+    if (!range.empty() &&
+        IsValidPageRange(range, entry->PageCount(), allPagesText_.toStdU16String())) {
+      entry->SetPageRange(range);
+      fileList_->SetCell(row, 3, partText_);
+    }
+  }
+  AfterImport(errors, anyLocked, firstRow);
 }
 
 void MainWindow::AfterImport(const QString& errors, bool anyLocked, int firstRow) {
@@ -237,6 +294,7 @@ void MainWindow::ShowEntry(int number) {
     pageRange_->setText(QString::fromStdU16String(entry->PageRange()));
   }
   invalidMarker_->hide();
+  MarkMissingFiles();
   UpdateControlStates();
   pageCount_->setText(QStringLiteral("/ ") + QString::number(entry->PageCount()));
   pageNumber_->setText(entry->IsUsable() && entry->PageCount() > 0 ? QStringLiteral("1")
@@ -244,6 +302,15 @@ void MainWindow::ShowEntry(int number) {
   // Only the shown file keeps its rendered pages.
   previews_.DropPicturesExcept(entry);
   previewPane_->ShowEntry(entry);
+}
+
+void MainWindow::MarkMissingFiles() {
+  for (int row = 0; row < fileList_->rowCount(); ++row) {
+    const CFileEntry* entry = entries_.FindByNumber(row + 1);
+    if (!entry) continue;
+    const QString path = QString::fromStdU16String(entry->SourcePath());
+    fileList_->SetRowMissing(row, !QFileInfo::exists(path));
+  }
 }
 
 CFileEntry* MainWindow::FirstSelectedEntry() const {
@@ -274,6 +341,7 @@ void MainWindow::UpdateControlStates() {
     control->setVisible(state.visible);
   }
   Control(kIdProcessLabel)->setVisible(Control(kIdProgress)->isVisible());
+  if (!IsConverting()) processLabel_->setText(Tr("main.process"));
   if (states.formatListCleared) formatList_->setCurrentIndex(-1);
   ApplyAreaToolStates(states.tableAreasTakeEffect, states.areaToolReadOnly);
   if (listEmpty_) invalidMarker_->hide();

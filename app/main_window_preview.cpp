@@ -1,7 +1,10 @@
 // The main window's side of the preview: building the pane with its pictures and texts, the page
 // row's and toolbar's page commands, and table detection over all pages of the selected file.
 #include <QAbstractButton>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 
 #include "app/artwork_preview.h"
 #include "app/artwork_update.h"
@@ -46,6 +49,21 @@ void MainWindow::ConnectPreviewCommands() {
   onClick(kIdNext, [pane] { pane->GoToPage(-1); });
   onClick(kIdZoomIn, [pane] { pane->ZoomBy(PreviewPane::kZoomStep); });
   onClick(kIdZoomOut, [pane] { pane->ZoomBy(-PreviewPane::kZoomStep); });
+  onClick(kIdFitWidth, [pane] { pane->FitWidth(); });
+  onClick(kIdFitPage, [pane] { pane->FitPage(); });
+  connect(pane, &PreviewPane::zoomShown, this, [this](int percent) {
+    zoomLevel_->setText(percent > 0 ? QString::number(percent) + u'%' : QString());
+  });
+  // Ctrl+plus and Ctrl+minus zoom about the view's centre, wherever the focus is in the window.
+  const auto zoomKeys = [this, pane](const QList<QKeySequence>& keys, float step) {
+    for (const QKeySequence& key : keys) {
+      connect(new QShortcut(key, this), &QShortcut::activated, this,
+              [pane, step] { pane->ZoomByAbout(step, pane->ViewCentre()); });
+    }
+  };
+  zoomKeys({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+           PreviewPane::kZoomStep);
+  zoomKeys({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, -PreviewPane::kZoomStep);
   onClick(kIdRotateLeft, [pane] { pane->RotateCurrentPage(true); });
   onClick(kIdRotateRight, [pane] { pane->RotateCurrentPage(false); });
   // The page box moves the view when it loses the focus; text that is no number goes to page 1.

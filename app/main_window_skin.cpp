@@ -103,7 +103,8 @@ void SkinFileList(FileListView& list, const QFont& headerFont) {
   new SkinScrollFrame(&list, SkinPicture(kSkinScroll));
 }
 
-void PaintWindowFrame(QPainter& p, QSize size) {
+void PaintWindowFrame(QPainter& p, QSize size, int listGrowth) {
+  const int g = listGrowth;
   const int w = size.width();
   const int h = size.height();
   auto stretch = [&p](SkinId id, const QRect& target) {
@@ -121,8 +122,9 @@ void PaintWindowFrame(QPainter& p, QSize size) {
   natural(kSkinFrameBottomLeft, QPoint(0, h - 27));
   // White behind the command buttons and the page row.
   p.fillRect(6, 32, 458, 62, Qt::white);
-  for (const QRect& line : {QRect(464, 32, 4, h - 32), QRect(6, 94, w - 12, 1),
-                            QRect(6, 32, 1, 257), QRect(463, 32, 1, 257), QRect(6, 289, 458, 1)}) {
+  for (const QRect& line :
+       {QRect(464, 32, 4, h - 32), QRect(6, 94, w - 12, 1), QRect(6, 32, 1, 257 + g),
+        QRect(463, 32, 1, 257 + g), QRect(6, 289 + g, 458, 1)}) {
     stretch(kSkinSeparator, line);
   }
   stretch(kSkinStatusBand, QRect(468, h - 22, w - 488, 22));
@@ -134,8 +136,8 @@ void PaintWindowFrame(QPainter& p, QSize size) {
   stretch(kSkinHeaderBand, QRect(468, 32, pictureX - 468, 62));
   stretch(kSkinHeaderBand, QRect(pictureX + pictureWidth, 32, w - 6 - pictureX - pictureWidth, 62));
   natural(kSkinHeaderPicture, QPoint(pictureX, 32));
-  natural(kSkinSettingsPanel, QPoint(6, 290));
-  stretch(kSkinPanelBelow, QRect(6, 573, 458, h - 600));
+  natural(kSkinSettingsPanel, QPoint(6, 290 + g));
+  stretch(kSkinPanelBelow, QRect(6, 573 + g, 458, h - 600 - g));
 }
 
 QRegion MainWindowShape(QSize size) {

@@ -34,6 +34,8 @@ void SkinGroupBox(FlatGroupBox& box, const QFont& font);
 void SkinFileList(FileListView& list, const QFont& headerFont);
 
 // Paints the window's frame for a window of that size.
-void PaintWindowFrame(QPainter& painter, QSize size);
+// `listGrowth`: how much taller than at first the file list is; the settings panel below it
+// moves down by as much.
+void PaintWindowFrame(QPainter& painter, QSize size, int listGrowth = 0);
 // The window's shape: the whole rectangle less the corners cut by the corner mask.
 QRegion MainWindowShape(QSize size);

@@ -181,8 +181,10 @@ FaqDialog::FaqDialog(UiServices& ui, bool hideOnceNote, QWidget* parent) : QDial
     layout->addWidget(more);
   }
   layout->addWidget(Link(Tr("faq.mail"), 1168, WebPageUrl(WebPage::kSupportMail), ui, this));
+  // A web address reads well as it is; the shipped help page's file address does not.
   const QUrl home = WebPageUrl(WebPage::kHome);
-  layout->addWidget(Link(home.toDisplayString(), 1176 + 1, home, ui, this));
+  const QString homeText = home.isLocalFile() ? Tr("faq.helppage") : home.toDisplayString();
+  layout->addWidget(Link(homeText, 1176 + 1, home, ui, this));
   auto* once = Named(Wrapped(Tr("faq.1176"), this, 480), 1176);
   once->setVisible(!hideOnceNote);
   layout->addWidget(once);

@@ -21,6 +21,8 @@ namespace {
 // One line of a scroll bar, a key press and a wheel notch of 120 move the view this far.
 constexpr int kLinePixels = 30;
 constexpr int kWheelNotchDivisor = 4;
+// What one notch of a mouse wheel reports.
+constexpr int kWheelNotch = 120;
 
 bool TurnedAside(const CFileEntry& entry, int page) {
   const int rotation = entry.Edits().Rotation(page);
@@ -51,6 +53,13 @@ PreviewPane::PreviewPane(QWidget* host, const WelcomeContent& content,
   connect(hBar_, &PreviewScrollBar::valueChanged, this,
           [this](int position) { OnBarMoved(false, position); });
   connect(preview_, &CPDFPreview::wheelTurned, this, &PreviewPane::OnWheel);
+  // One zoom step per notch, about the pointer; a finer wheel's parts of a notch add up.
+  connect(preview_, &CPDFPreview::zoomWheelTurned, this, [this](int delta, QPoint at) {
+    wheelZoomRest_ += delta;
+    const int notches = wheelZoomRest_ / kWheelNotch;
+    wheelZoomRest_ -= notches * kWheelNotch;
+    if (notches != 0) ZoomByAbout(static_cast<float>(notches) * kZoomStep, at);
+  });
   connect(preview_, &CPDFPreview::commandChosen, this, [this](int command) {
     switch (command) {
       case CPDFPreview::kCommandRotateLeft: RotateCurrentPage(true); break;
@@ -155,6 +164,7 @@ void PreviewPane::RenderPreview() {
   PreviewSession* session = UsableSession();
   if (!session) {
     CFileEntry* shown = selected_ ? selected_() : nullptr;
+    emit zoomShown(0);
     if (shown && !shown->IsUsable()) {
       preview_->ShowPasswordNotice();
     } else {
@@ -162,6 +172,7 @@ void PreviewPane::RenderPreview() {
     }
     return;
   }
+  emit zoomShown(ZoomPercent());
   const StackView view = session->Stack().RenderView(ViewWidth(), ViewHeight());
   preview_->SetPageImage(ToQImage(view.picture));
   if (view.centrePage > 0 && pageNumber_) pageNumber_->setText(QString::number(view.centrePage));
@@ -263,6 +274,15 @@ void PreviewPane::OnWheel(int delta) {
   ScrollToPoints(y);
 }
 
+void PreviewPane::OnKeyScroll(bool down) {
+  PreviewSession* session = UsableSession();
+  if (!session) return;
+  const CPageStack& stack = session->Stack();
+  if (!(stack.GetExtent().y > ViewHeight())) return;
+  const float step = kLinePixels * 72.0f / stack.Zoom();
+  ScrollToPoints(stack.GetScrollPoints().y + (down ? step : -step));
+}
+
 void PreviewPane::ZoomBy(float step) {
   PreviewSession* session = UsableSession();
   if (!session) return;
@@ -277,6 +297,61 @@ void PreviewPane::ZoomTo(float zoom) {
   stack.ZoomAbout(zoom, ViewPoint{0, 0});
   const PagePoint extent = stack.GetExtent();
   UpdatePreviewScrollBars(extent.x, extent.y);
+  KeepOffsetsInRange();
+  RenderPreview();
+}
+
+void PreviewPane::ZoomByAbout(float step, QPoint pivot) {
+  PreviewSession* session = UsableSession();
+  if (!session) return;
+  CPageStack& stack = session->Stack();
+  const float zoom = std::clamp(stack.Zoom() + step, kMinZoom, kMaxZoom);
+  stack.ZoomAbout(zoom, ViewPoint{pivot.x(), pivot.y()});
+  const PagePoint extent = stack.GetExtent();
+  UpdatePreviewScrollBars(extent.x, extent.y);
+  KeepOffsetsInRange();
+  RenderPreview();
+}
+
+int PreviewPane::ZoomPercent() const {
+  PreviewSession* session = UsableSession();
+  return session ? static_cast<int>(std::lround(session->Stack().Zoom() * 100.0f / 72.0f)) : 0;
+}
+
+void PreviewPane::FitWidth() {
+  PreviewSession* session = UsableSession();
+  if (!session) return;
+  CPageStack& stack = session->Stack();
+  const int page = std::max(1, stack.PageAtOffset(ViewHeight()));
+  const int w = area_.width();
+  const int h = area_.height();
+  float zoom = stack.FitWidthZoom(0, 0, w, h);
+  stack.SetZoom(zoom);
+  // Pages taller than the view bring the vertical bar, which takes its share of the width.
+  if (stack.GetExtent().y > h) zoom = stack.FitWidthZoom(0, 0, w - barThickness_, h);
+  ApplyFitZoom(zoom, page);
+}
+
+void PreviewPane::FitPage() {
+  PreviewSession* session = UsableSession();
+  if (!session) return;
+  CPageStack& stack = session->Stack();
+  const int page = std::max(1, stack.PageAtOffset(ViewHeight()));
+  const PagePoint size = stack.GetPageSize(page);
+  if (!(size.x > 0 && size.y > 0)) return;
+  // Several pages never fit at once: the vertical bar is there and takes its share.
+  const float w = static_cast<float>(area_.width() - (stack.PageCount() > 1 ? barThickness_ : 0));
+  const float h = static_cast<float>(area_.height());
+  ApplyFitZoom(std::min(w / size.x, h / size.y) * 72.0f, page);
+}
+
+void PreviewPane::ApplyFitZoom(float zoom, int page) {
+  CPageStack& stack = UsableSession()->Stack();
+  stack.SetZoom(std::clamp(zoom, kMinZoom, kMaxZoom));
+  const PagePoint extent = stack.GetExtent();
+  UpdatePreviewScrollBars(extent.x, extent.y);
+  stack.SetScrollX(0);
+  stack.SetScrollY(stack.PageTopPixels(page));
   KeepOffsetsInRange();
   RenderPreview();
 }

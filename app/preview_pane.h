@@ -51,13 +51,32 @@ class PreviewPane final : public QObject {
   void ResetPreview();
   void ZoomBy(float step);
   void ZoomTo(float zoom);
+  // Zooms by `step` keeping the document point under `pivot` (view pixels) where it is: the
+  // pointer for Ctrl+wheel, the view's centre for Ctrl+plus and Ctrl+minus.
+  void ZoomByAbout(float step, QPoint pivot);
+  QPoint ViewCentre() const { return QPoint(view_.width() / 2, view_.height() / 2); }
+  // The widest page fills the view's width / the page at the middle of the view fits whole; the
+  // view then starts at that page.
+  void FitWidth();
+  void FitPage();
+  // The zoom in percent (100 at 72 pixels per inch), 0 while no file is shown.
+  int ZoomPercent() const;
   // n from 1, or -1 for the next page and -2 for the previous one.
   void GoToPage(int n);
   void RotateCurrentPage(bool left);
   int GetPageCount() const;
   void OnWheel(int delta);
+  // Up (false) or Down (true) from the keyboard: one line of the view, when the pages are taller
+  // than it.
+  void OnKeyScroll(bool down);
+
+ signals:
+  // After every picture: the zoom it was drawn at (ZoomPercent).
+  void zoomShown(int percent);
 
  private:
+  // Sets the zoom, places the bars and shows `page` at the top of the view.
+  void ApplyFitZoom(float zoom, int page);
   // The selected file when it is usable and its preview was opened, else null.
   CFileEntry* UsableEntry() const;
   void UpdatePreviewScrollBars(float contentWidth, float contentHeight);
@@ -83,6 +102,7 @@ class PreviewPane final : public QObject {
   std::int64_t scrollRangeV_ = 0;
   std::int64_t scrollRangeH_ = 0;
   bool settingBars_ = false;
+  int wheelZoomRest_ = 0;  // Ctrl+wheel turns short of a notch
 };
 
 // The text measure of the preview's pages and table detection: the faces' own line heights,

@@ -42,6 +42,6 @@ bool DesktopUiServices::OpenPath(const QString& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void DesktopUiServices::Restart() {
-  QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+void DesktopUiServices::Restart(const QStringList& arguments) {
+  QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
 }

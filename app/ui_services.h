@@ -28,8 +28,8 @@ class UiServices {
   // Opens a file or folder of the user's (a converted file, the output folder) with the
   // desktop's program for it. By default handed to OpenUrl as a file address.
   virtual bool OpenPath(const QString& path) { return OpenUrl(QUrl::fromLocalFile(path)); }
-  // Starts a new instance of the program (after a language change).
-  virtual void Restart() = 0;
+  // Starts a new instance of the program (after a language change) with these arguments.
+  virtual void Restart(const QStringList& arguments) = 0;
 };
 
 // The real desktop.
@@ -42,5 +42,5 @@ class DesktopUiServices final : public UiServices {
   Answer RunDialog(QDialog& dialog) override;
   bool OpenUrl(const QUrl& url) override;
   bool OpenPath(const QString& path) override;
-  void Restart() override;
+  void Restart(const QStringList& arguments) override;
 };

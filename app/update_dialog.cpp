@@ -29,6 +29,8 @@ constexpr int kLine3 = 1082;
 constexpr int kUpdate = 1084;
 constexpr int kSkip = 1170;
 constexpr int kRemind = 1004;
+constexpr int kClose = 2;
+constexpr int kNoAddress = 1087;
 constexpr int kSidePicture = 1086;
 constexpr int kButtonTop = 250;
 constexpr int kButtonHeight = 23;
@@ -72,6 +74,11 @@ void UpdateDialog::BuildControls() {
   controls_[kLine1] = MakeUpdateLabel(this, kLine1, QRect(182, 114, 284, 16));
   controls_[kLine2] = MakeUpdateLabel(this, kLine2, QRect(182, 130, 284, 16));
   controls_[kLine3] = MakeUpdateLabel(this, kLine3, QRect(182, 145, 284, 16));
+  // A sentence of its own, wrapped in the width beside the picture in every language.
+  auto* noAddress = MakeUpdateLabel(this, kNoAddress, QRect(159, 100, 305, 80));
+  noAddress->setWordWrap(true);
+  noAddress->setAlignment(Qt::AlignCenter);
+  controls_[kNoAddress] = noAddress;
   QAbstractButton* update = MakeUpdateButton(this, kUpdate, QRect(), Tr(500));
   QAbstractButton* remind = MakeUpdateButton(this, kRemind, QRect(), Tr(502));
   QAbstractButton* skip = MakeUpdateButton(this, kSkip, QRect(), Tr(501));
@@ -86,6 +93,12 @@ void UpdateDialog::BuildControls() {
   const int gapRight = kRemindRight - remindWidth;
   skip->setGeometry(gapLeft + (gapRight - gapLeft - skipWidth) / 2, kButtonTop, skipWidth,
                     kButtonHeight);
+  // Every view but the new release (which has Remind me later) can be closed.
+  QAbstractButton* close = MakeUpdateButton(this, kClose, QRect(), Tr("update.close"));
+  const int closeWidth = UpdateButtonWidth(close);
+  close->setGeometry(kRemindRight - closeWidth, kButtonTop, closeWidth, kButtonHeight);
+  controls_[kClose] = close;
+  connect(close, &QAbstractButton::clicked, this, &UpdateDialog::reject);
   controls_[kUpdate] = update;
   controls_[kRemind] = remind;
   controls_[kSkip] = skip;
@@ -106,7 +119,13 @@ void UpdateDialog::SetLine(int id, const QString& text) {
 
 void UpdateDialog::ShowCheckingView() {
   SetLine(kLine2, Tr(499));
-  ShowOnly({kLine2});
+  ShowOnly({kLine2, kClose});
+  panel_->hide();
+}
+
+void UpdateDialog::ShowNoAddressView() {
+  SetLine(kNoAddress, Tr("update.noAddress"));
+  ShowOnly({kNoAddress, kClose});
   panel_->hide();
 }
 
@@ -114,12 +133,12 @@ void UpdateDialog::ShowFailureView() {
   SetLine(kLine1, Tr(495));
   SetLine(kLine2, Tr(496));
   SetLine(kLine3, Tr(497));
-  ShowOnly({kLine1, kLine2, kLine3});
+  ShowOnly({kLine1, kLine2, kLine3, kClose});
 }
 
 void UpdateDialog::ShowLatestView() {
   SetLine(kLine2, Tr(498));
-  ShowOnly({kLine2});
+  ShowOnly({kLine2, kClose});
 }
 
 void UpdateDialog::ShowNewReleaseView(const std::string& title, const std::string& whatsNew) {
@@ -159,6 +178,15 @@ void UpdateDialog::OnUpdate() {
 
 void UpdateDialog::OnSkipVersion() {
   check_->SkipVersion();
+  hide();
+}
+
+void UpdateDialog::reject() {
+  if (panel_->isVisible()) return;
+  if (controls_.at(kRemind)->isVisible()) {
+    OnRemindLater();
+    return;
+  }
   hide();
 }
 

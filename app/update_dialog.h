@@ -33,6 +33,8 @@ class UpdateDialog final : public QDialog, private UpdateCheckView {
   ~UpdateDialog() override;
 
   void ShowCheckingView() override;
+  // No description address is set (the default): there is nothing to check.
+  void ShowNoAddressView();
   // Starts a check of the description at `address`; false when refused (failure view).
   bool StartDownload(const QString& address);
   // Centres the dialog over its parent and shows it.
@@ -45,6 +47,11 @@ class UpdateDialog final : public QDialog, private UpdateCheckView {
 
   InstallerPanel* Panel() const { return panel_; }
   bool IsChecking() const { return check_->HasTasks(); }
+
+ protected:
+  // Esc and the Close button: a new release counts as "Remind me later"; while the installer
+  // downloads, its own Cancel decides.
+  void reject() override;
 
  private:
   void ShowFailureView() override;

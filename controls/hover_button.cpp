@@ -1,4 +1,5 @@
 #include "controls/hover_button.h"
+#include "controls/focus_ring.h"
 
 #include <QPainter>
 
@@ -47,6 +48,7 @@ void HoverButton::paintEvent(QPaintEvent* event) {
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   const QRect cell = strip_.Cell(static_cast<int>(CurrentCell()), 4, sideBySide_);
   strip_.Draw(p, QRectF(rect()), QRectF(cell));
+  DrawFocusRing(p, *this, rect());
 }
 
 void HoverButton::enterEvent(QEnterEvent* event) {

@@ -1,6 +1,8 @@
 #include "controls/icon_check_box.h"
+#include "controls/focus_ring.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -63,6 +65,11 @@ void IconCheckBox::paintEvent(QPaintEvent* event) {
     p.setPen(palette().color(QPalette::Dark));
     p.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter, text());
   }
+  // Around the box and its caption, not the empty rest of the control.
+  const int captionWidth = p.fontMetrics().horizontalAdvance(text());
+  DrawFocusRing(
+      p, *this,
+      QRect(0, 0, std::min(width(), caption.left() + captionWidth + kImageMargin), height()));
 }
 
 void IconCheckBox::enterEvent(QEnterEvent* event) {

@@ -1,4 +1,5 @@
 #include "controls/radio_item.h"
+#include "controls/focus_ring.h"
 
 #include <QPainter>
 
@@ -31,4 +32,5 @@ void RadioItem::paintEvent(QPaintEvent* event) {
   }
   QPainter p(this);
   strip_.Draw(p, QRectF(rect()), QRectF(strip_.Cell(CurrentCell(), 4)));
+  DrawFocusRing(p, *this, rect());
 }

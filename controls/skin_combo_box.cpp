@@ -1,4 +1,5 @@
 #include "controls/skin_combo_box.h"
+#include "controls/focus_ring.h"
 
 #include <QPainter>
 
@@ -41,4 +42,5 @@ void SkinComboBox::paintEvent(QPaintEvent* event) {
   p.setClipRect(box);
   p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
              p.fontMetrics().elidedText(currentText(), Qt::ElideRight, box.width()));
+  DrawFocusRing(p, *this, QRect(QPoint(0, 0), face.Size().boundedTo(size())));
 }

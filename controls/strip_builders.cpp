@@ -1,6 +1,7 @@
 #include "controls/strip_builders.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -69,7 +70,9 @@ SkinImage RadioStrip(const SkinImage& glyphs, QSize size, const QString& caption
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(font);
     p.setPen(kRadioCaptionColor);
-    const int glyphTop = std::max(0, (h - kGlyphSide) / 2);
+    // The glyph follows the caption down, so both share one middle in every face.
+    const int glyphTop =
+        std::clamp((h - kGlyphSide) / 2 + captionDrop, 0, std::max(0, h - kGlyphSide));
     for (int i = 0; i < 4; ++i) {
       glyphs.Draw(p, QRectF(i * cell, glyphTop, kGlyphSide, std::min(kGlyphSide, h)),
                   QRectF(i * kGlyphSide, 0, kGlyphSide, std::min(kGlyphSide, h)));

@@ -15,6 +15,30 @@ constexpr float kUnreadablePageWidth = 612;
 constexpr float kUnreadablePageHeight = 792;
 // A zoom change smaller than this keeps the rendered pictures.
 constexpr float kZoomKeepsPictures = 0.1f;
+// Which sides of a page's shown part are the page's own edges (not cut by the view).
+struct PageEdges {
+  bool left = false;
+  bool right = false;
+  bool top = false;
+  bool bottom = false;
+};
+
+void DrawPageEdges(Rgb32View view, int x, int y, int w, int h, const PageEdges& edges) {
+  auto put = [&view](int px, int py) {
+    if (px >= 0 && py >= 0 && px < view.width && py < view.height) {
+      view.pixels[static_cast<std::size_t>(py) * view.stride + px] = CPageStack::kPageEdge;
+    }
+  };
+  if (w <= 0 || h <= 0) return;
+  for (int i = 0; i < w; ++i) {
+    if (edges.top) put(x + i, y);
+    if (edges.bottom) put(x + i, y + h - 1);
+  }
+  for (int j = 0; j < h; ++j) {
+    if (edges.left) put(x, y + j);
+    if (edges.right) put(x + w - 1, y + j);
+  }
+}
 
 int Trunc(double value) { return static_cast<int>(value); }
 
@@ -294,6 +318,16 @@ StackView CPageStack::RenderView(float viewWidth, float viewHeight) {
     } else {
       BlitRgb32(picture->View(), Trunc(sourceX), Trunc(visibleTop - top), view.picture.View(),
                 Trunc(destX), Trunc(destY), Trunc(copyWidth), visibleBottom - visibleTop);
+    }
+    {
+      const double shownWidth = std::min<double>(copyWidth, bw - sourceX);
+      PageEdges edges;
+      edges.left = sourceX == 0;
+      edges.right = sourceX + copyWidth >= bw;
+      edges.top = visibleTop == pageTop;
+      edges.bottom = visibleBottom == pageTop + bh;
+      DrawPageEdges(view.picture.View(), Trunc(destX), Trunc(destY), Trunc(shownWidth),
+                    visibleBottom - visibleTop, edges);
     }
     drawnAny = true;
     destY += (visibleBottom - visibleTop) + kGapPixels;

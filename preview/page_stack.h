@@ -41,6 +41,9 @@ class CPageStack {
  public:
   static constexpr float kGapPixels = 10;
   static constexpr std::uint32_t kBackground = 0xFF565656u;
+  // The line on a page's outermost pixels where the view shows the page's own edge: a white
+  // page stays apart from the view's edges when it fills the width.
+  static constexpr std::uint32_t kPageEdge = 0xFF9A9A9Au;
 
   CPageStack(std::unique_ptr<PageSource> source, PageViewHost& host,
              std::size_t cacheBytes = kPreviewCacheBytes);

@@ -208,7 +208,11 @@ void CPDFPreview::RepaintIf(bool asked) {
 }
 
 void CPDFPreview::wheelEvent(QWheelEvent* event) {
-  emit wheelTurned(event->angleDelta().y());
+  if (event->modifiers() & Qt::ControlModifier) {
+    emit zoomWheelTurned(event->angleDelta().y(), event->position().toPoint());
+  } else {
+    emit wheelTurned(event->angleDelta().y());
+  }
   event->accept();
 }
 

@@ -120,6 +120,8 @@ class CPDFPreview final : public QWidget {
  signals:
   // A wheel turn over the preview (positive: away from the user).
   void wheelTurned(int delta);
+  // The same with Ctrl held: a zoom about `at` (preview pixels).
+  void zoomWheelTurned(int delta, QPoint at);
   // A command of the context menu.
   void commandChosen(int command);
 

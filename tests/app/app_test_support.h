@@ -40,7 +40,10 @@ class FakeUi final : public UiServices {
     urls.append(url);
     return true;
   }
-  void Restart() override { ++restarts; }
+  void Restart(const QStringList& arguments) override {
+    ++restarts;
+    restartArguments = arguments;
+  }
 
   QStringList filesToOpen;
   QString folderToChoose;
@@ -52,6 +55,7 @@ class FakeUi final : public UiServices {
   QStringList dialogs;  // object names (dialog numbers) in the order shown
   QList<QUrl> urls;
   int restarts = 0;
+  QStringList restartArguments;
 };
 
 // A small PDF of `pages` pages with a line of text each, optionally needing a password.

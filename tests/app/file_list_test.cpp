@@ -1,6 +1,7 @@
 // The file list's keys, context menu, lock tooltip and link cursor, driven by synthetic events.
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -46,6 +47,8 @@ class FileListTest : public AppTest {
 TEST_F(FileListTest, UpAndDownStopAtTheEndsAndCtrlASelectsAll) {
   FileListView& list = ListWith(3);
   ASSERT_EQ(list.SelectedRows(), QList<int>{0});
+  // The keys move the rows while the pointer is over the list.
+  QCursor::setPos(list.mapToGlobal(list.rect().center()));
   Key(list, Qt::Key_Up);
   EXPECT_EQ(list.SelectedRows(), QList<int>{0});
   Key(list, Qt::Key_Down);

@@ -2,7 +2,9 @@
 // request, the panel's texts, the installer's hand-over to the desktop, the modeless About box
 // and the advert picture's loading, decoding limit and hand-over to the preview.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <fstream>
 
@@ -48,8 +50,8 @@ TEST_F(UpdateWindowTest, SilentCheckWithoutAnAddressDoesNothing) {
 }
 
 TEST_F(UpdateWindowTest, CheckOnRequestShowsTheDialogAndRefusesPlainHttp) {
-  for (const char16_t* address : {u"", u"http://127.0.0.1:1/desc.xml"}) {
-    WriteSettingString(false, u"Update Description URL", address);
+  {
+    WriteSettingString(false, u"Update Description URL", u"http://127.0.0.1:1/desc.xml");
     MainWindow& window = Window();
     // A plain-http address set for the silent check is refused without showing anything.
     EXPECT_FALSE(window.UpdateWindow()->isVisible());
@@ -64,6 +66,29 @@ TEST_F(UpdateWindowTest, CheckOnRequestShowsTheDialogAndRefusesPlainHttp) {
     EXPECT_EQ(Line(1081)->text(), Tr(496));
     EXPECT_FALSE(dialog->findChild<QAbstractButton*>(IdName(1084))->isVisible());
   }
+}
+
+TEST_F(UpdateWindowTest, CheckWithoutAnAddressSaysSoAndCloses) {
+  MainWindow& window = Window();
+  window.show();
+  window.OnCheckForUpdate();
+  UpdateDialog* dialog = window.UpdateWindow();
+  ASSERT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(dialog->IsChecking());
+  EXPECT_EQ(Line(1087)->text(), Tr("update.noAddress"));
+  EXPECT_TRUE(Line(1087)->isVisible());
+  EXPECT_FALSE(Line(1080)->isVisible());  // not the unreachable-Internet lines
+  auto* close = dialog->findChild<QAbstractButton*>(IdName(2));
+  ASSERT_NE(close, nullptr);
+  EXPECT_TRUE(close->isVisible());
+  close->click();
+  EXPECT_FALSE(dialog->isVisible());
+  // Esc closes it as well.
+  window.OnCheckForUpdate();
+  ASSERT_TRUE(dialog->isVisible());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(dialog, &escape);
+  EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(UpdateWindowTest, UpdateWithoutAnOfferedInstallerSaysUrlError) {

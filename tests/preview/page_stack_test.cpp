@@ -101,6 +101,25 @@ TEST(PageStack, RenderViewDrawsVisiblePagesCentredAndReportsTheMiddlePage) {
   EXPECT_EQ(host.offsets[2], 100);
 }
 
+TEST(PageStack, RenderViewLinesThePagesOwnEdgesOnly) {
+  FakeHost host;
+  auto stack = MakeStack(host, {{400, 300}, {400, 300}});
+  const StackView view = stack->RenderView(400, 400);
+  const std::uint32_t page = FakePages::ColourOf(1);
+  EXPECT_EQ(view.picture.At(0, 100), CPageStack::kPageEdge);    // left, at the view's edge
+  EXPECT_EQ(view.picture.At(399, 100), CPageStack::kPageEdge);  // right
+  EXPECT_EQ(view.picture.At(100, 0), CPageStack::kPageEdge);    // top
+  EXPECT_EQ(view.picture.At(100, 299), CPageStack::kPageEdge);  // bottom
+  EXPECT_EQ(view.picture.At(1, 100), page);
+  EXPECT_EQ(view.picture.At(100, 305), CPageStack::kBackground);  // the gap stays
+  EXPECT_EQ(view.picture.At(100, 310), CPageStack::kPageEdge);    // page 2's top
+  EXPECT_EQ(view.picture.At(100, 399), FakePages::ColourOf(2));   // cut by the view: no line
+
+  // Scrolled into page 1: its top is above the view, so the first row is the page itself.
+  stack->SetScrollY(150);
+  EXPECT_EQ(stack->RenderView(400, 400).picture.At(100, 0), page);
+}
+
 TEST(PageStack, ZoomAboutAPointKeepsItsDocumentPointUnderIt) {
   struct Case {
     float fromZoom;
