@@ -352,10 +352,14 @@ void FitParagraphLines(nsPDFData::NodeArena& arena, CTextLine* paragraph, float 
     bool nextNonCjk = !lastLine && !IsCjkChar(FirstCharOf(lines[i + 1]));
     float right = RightOf(lines[i]->rect);
     float adjustment = LineEndAdjustment(right, paragraph->rightExtent) + extraAdjustment;
-    const LineRoom room = paragraph->alignment == nsPDFData::kAlignJustify && !lastLine
-                              ? LineRoom::kBlanksOnly
-                              : LineRoom::kLettersAndBlanks;
+    const bool fullJustified = paragraph->alignment == nsPDFData::kAlignJustify && !lastLine;
+    // A justified line's blank that ends it must fit inside the paragraph too: the line is
+    // fitted to end, blank included, where its text ends, and the reader's justification
+    // widens it back to the indent.
+    const std::vector<CTextWord*> words = WordsOf(lines[i]);
+    if (fullJustified && !words.empty()) right = std::min(right, RightOf(words.back()->rect));
     FitLineToWidth(arena, right, lines[i], lastLine, fonts, originX, callback, nextNonCjk,
-                   adjustment, target, room);
+                   adjustment, target,
+                   fullJustified ? LineRoom::kBlanksOnly : LineRoom::kLettersAndBlanks);
   }
 }
