@@ -257,6 +257,19 @@ WString PptxSlideMarkup::BuildParagraphXml(bool first, const RectF& box,
   XmlElement properties(u"a:pPr");
   if (lines.size() > 1) properties.Attr(u"hangingPunct", 0);
   properties.Attr(u"marL", pptx::TextMarginText(secondOffset));
+  // A justified paragraph's full lines are widened to the box's right margin: it stands where
+  // their text ends, not where the box (grown a little past the column) does.
+  if (paragraph.alignment == nsPDFData::kAlignJustify) {
+    float textRight = 0;
+    for (std::size_t l = 0; l + 1 < lines.size(); ++l) {
+      const std::vector<const CTextWord*> words = WordsOf(*lines[l]);
+      if (!words.empty()) textRight = std::max(textRight, RightOf(words.back()->rect));
+    }
+    const float margin = box.x + box.width + kParagraphGrowth - textRight;
+    if (textRight > 0 && margin > kOffsetNoise) {
+      properties.Attr(u"marR", pptx::TextMarginText(margin));
+    }
+  }
   if (firstOffset != 0) properties.Attr(u"indent", pptx::TextIndentText(firstOffset));
   if (const char16_t* align = AlignmentValue(paragraph.alignment)) properties.Attr(u"algn", align);
   WString inner = LineSpacingXml(paragraph);
