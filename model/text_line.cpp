@@ -11,6 +11,7 @@ InArena<CTextLineView> MakeView(NodeArena& arena, const CTextLine& source) {
   view->rightExtent = source.rightExtent;
   view->maxFontSize = source.maxFontSize;
   view->startsWithListNumber = source.startsWithListNumber;
+  view->alignment = source.alignment;
   view->frameRect = source.frameRect;
   if (source.kind == kTextLine) {
     view->words = source.words;

@@ -22,6 +22,15 @@ enum LineRule : int {
   kLineRuleMultiple = 3,
 };
 
+// Where a paragraph's lines sit between its indents. Left is what every paragraph had before its
+// lines were read for more: lines start at the indent and end where their text ends.
+enum ParagraphAlignment : int {
+  kAlignLeft = 0,
+  kAlignCenter = 1,
+  kAlignRight = 2,
+  kAlignJustify = 3,  // every line but the last reaches both indents
+};
+
 // Its `words` and `children` belong to the arena that made them (the page's): the container only
 // lists them, and an object dropped from the lists stays alive until the arena dies.
 class CTextLine : public CTextBase {
@@ -49,6 +58,7 @@ class CTextLine : public CTextBase {
   float lineSpacing = 0;
   float maxFontSize = -1.0f;
   std::uint8_t startsWithListNumber = 0;
+  ParagraphAlignment alignment = kAlignLeft;
   RectF frameRect;
   // The line or paragraph reads right to left: its lines' words are in logical order, the first
   // word the rightmost.
@@ -71,10 +81,10 @@ class CTextLineView final : public CTextLine {
 };
 
 // A view of `source` made in `arena`, with its kind, rect, firstItemNo, isSpacer, widthMismatch,
-// rightExtent, maxFontSize, startsWithListNumber and frameRect. A line's view lists the source's
-// words; a paragraph's or block's view gets a view of every child container; other kinds get no
-// words and no children. A table child thus becomes a plain table-kind view without cells: AsTable
-// on it gives null.
+// rightExtent, maxFontSize, startsWithListNumber, alignment and frameRect. A line's view lists the
+// source's words; a paragraph's or block's view gets a view of every child container; other kinds
+// get no words and no children. A table child thus becomes a plain table-kind view without cells:
+// AsTable on it gives null.
 InArena<CTextLineView> MakeView(NodeArena& arena, const CTextLine& source);
 
 inline CTextLine* AsLine(CTextBase* object) { return dynamic_cast<CTextLine*>(object); }

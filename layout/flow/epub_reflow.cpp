@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "layout/flow/list_markers.h"
+#include "layout/flow/paragraph_alignment.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -192,6 +193,11 @@ void ReflowEpubLines(CTextPage* page) {
         RecomputeBounds(paragraph);
         container->children.push_back(paragraph);
         i = end;
+      }
+      const TextSpan span = ColumnTextSpan(*container);
+      for (CTextBase* child : container->children) {
+        auto* paragraph = static_cast<CTextLine*>(child);
+        paragraph->alignment = ReadParagraphAlignment(*paragraph, span);
       }
     }
   }

@@ -11,6 +11,7 @@
 #include "layout/flow/floating_items.h"
 #include "layout/flow/flow_units.h"
 #include "layout/flow/line_fitting.h"
+#include "layout/flow/paragraph_alignment.h"
 #include "layout/flow/paragraph_format.h"
 #include "layout/flow/paragraph_split.h"
 
@@ -48,8 +49,12 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
   float paragraphBottom = s.pageBottom;
   float pageHeight = s.page->rect.height;
   SplitParagraphs(s.page->arena, s.callback, column, rightLimit, splitBottom, s.fonts);
+  const TextSpan span = ColumnTextSpan(*column);
 
   auto& children = column->children;
+  for (CTextBase* child : children) {
+    if (IsParagraph(child)) AlignParagraph(*static_cast<CTextLine*>(child), span);
+  }
   for (auto it = children.begin(); it != children.end(); ++it) {
     if (!IsParagraph(*it)) continue;
     auto* paragraph = static_cast<CTextLine*>(*it);
@@ -89,6 +94,7 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
       paragraph->rightIndent = 0;
     }
     if (paragraph->children.size() == 1) paragraph->rightIndent = 0;
+    SetAlignedIndents(*paragraph, span, leftRef, rightLimit - slack);
   }
 
   column->rect.x = leftRef;

@@ -254,7 +254,7 @@ void SpreadTabSegment(const std::vector<CTextWord*>& words, int scale, bool last
 
 void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* line, bool isLastLine,
                     MismatchFonts& fonts, float originX, TextMeasureCallback callback,
-                    bool nextStartsNonCjk, float adjustment, FlowTarget target) {
+                    bool nextStartsNonCjk, float adjustment, FlowTarget target, LineRoom room) {
   if (IsTable(line)) return;
   std::vector<CTextWord*> words = WordsOf(line);
   if (words.empty()) return;
@@ -286,7 +286,10 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* lin
   const bool natural = KeepsNaturalWidth(words, c - f);
 
   ExcessSpread d;
-  if (useScale) {
+  const bool widenBlanks = room == LineRoom::kBlanksOnly && e > 0 && blanks > 0 && !hasTab;
+  if (widenBlanks) {
+    d.spaceRatio = SafeRatio(e, blanks);
+  } else if (useScale) {
     if (e > 0) {
       d.scale = TruncPercent((c - w) / f);
     } else {
@@ -322,7 +325,7 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* lin
     if (!natural) SpreadTabSegment(segment, d.scale, true, callback);
     return;
   }
-  if (natural) return;
+  if (natural && !widenBlanks) return;
 
   d.blankTotal = blanks;
   d.spaceCount = s.spaceCount;
@@ -349,7 +352,14 @@ void FitParagraphLines(nsPDFData::NodeArena& arena, CTextLine* paragraph, float 
     bool nextNonCjk = !lastLine && !IsCjkChar(FirstCharOf(lines[i + 1]));
     float right = RightOf(lines[i]->rect);
     float adjustment = LineEndAdjustment(right, paragraph->rightExtent) + extraAdjustment;
+    const bool fullJustified = paragraph->alignment == nsPDFData::kAlignJustify && !lastLine;
+    // A justified line's blank that ends it must fit inside the paragraph too: the line is
+    // fitted to end, blank included, where its text ends, and the reader's justification
+    // widens it back to the indent.
+    const std::vector<CTextWord*> words = WordsOf(lines[i]);
+    if (fullJustified && !words.empty()) right = std::min(right, RightOf(words.back()->rect));
     FitLineToWidth(arena, right, lines[i], lastLine, fonts, originX, callback, nextNonCjk,
-                   adjustment, target);
+                   adjustment, target,
+                   fullJustified ? LineRoom::kBlanksOnly : LineRoom::kLettersAndBlanks);
   }
 }

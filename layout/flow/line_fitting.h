@@ -10,6 +10,12 @@
 #include "layout/flow/line_measure.h"
 #include "model/flow_target.h"
 
+// Where a line's spare room goes when its words measure narrower than the PDF's.
+enum class LineRoom {
+  kLettersAndBlanks,  // spread over the letters and the blanks (or left where a stand-in face is)
+  kBlanksOnly,        // a full line of a justified paragraph: its blanks widen, its letters stay
+};
+
 // Fits one line so that it ends at `lineRight`. `adjustment` is taken off the room kept at the
 // line's end; tab positions become relative to `originX`; a line followed by more text that is
 // not CJK ends with a blank.
@@ -17,7 +23,7 @@
 void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, nsPDFData::CTextLine* line,
                     bool isLastLine, MismatchFonts& fonts, float originX,
                     TextMeasureCallback callback, bool nextStartsNonCjk, float adjustment,
-                    FlowTarget target);
+                    FlowTarget target, LineRoom room = LineRoom::kLettersAndBlanks);
 void SpreadTabSegment(const std::vector<nsPDFData::CTextWord*>& words, int scale, bool last,
                       TextMeasureCallback callback);
 // A new word made in `arena` holding the first `index` characters of `word`, which keeps the
@@ -31,7 +37,8 @@ float GapExcessRatio(const nsPDFData::CTextLine* line, float width,
 // The adjustment handed to line fitting: 0.3 for a line ending more than 3 pt short of its
 // paragraph's right extent, -0.3 for one reaching past the extent minus 0.4, else 0.
 float LineEndAdjustment(float lineRight, float rightExtent);
-// Fits every line of a formatted paragraph whose lines are its children.
+// Fits every line of a formatted paragraph whose lines are its children; the full lines of a
+// justified paragraph take their room in their blanks.
 void FitParagraphLines(nsPDFData::NodeArena& arena, nsPDFData::CTextLine* paragraph, float originX,
                        float extraAdjustment, MismatchFonts& fonts, TextMeasureCallback callback,
                        FlowTarget target);

@@ -131,6 +131,7 @@ void Node(JsonOut& j, const CTextBase& node) {
       j.NumberField("lineRule", line->lineRule);
       j.NumberField("lineSpacing", line->lineSpacing);
       j.NumberField("rightExtent", line->rightExtent);
+      if (line->alignment != nsPDFData::kAlignLeft) j.NumberField("alignment", line->alignment);
       j.Key("frame");
       j.Open('[');
       for (float v :

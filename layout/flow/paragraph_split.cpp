@@ -1,7 +1,9 @@
 // Paragraph splitting: a PDF has lines, a document has paragraphs. Consecutive lines form one
-// paragraph when they are evenly spaced, share a left edge (the first may be indented) and each
-// ended only because the next line's first word would not have fitted behind it. Bullets,
-// markers, list numbers, changes of size and uneven gaps start a new paragraph.
+// paragraph when they are evenly spaced, share a left edge (the first may be indented, or hang
+// out with a list item's label) and each ended only because the next line's first word would
+// not have fitted behind it. Bullets, markers, list numbers, changes of size and uneven gaps
+// start a new paragraph, and so does a change of font family, script or alignment after a line
+// that ends well short of the column.
 #include "layout/flow/paragraph_split.h"
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 
 #include "layout/flow/flow_measure.h"
 #include "layout/flow/flow_units.h"
+#include "layout/flow/line_traits.h"
 #include "layout/flow/list_markers.h"
 
 using nsPDFData::CTextBase;
@@ -46,6 +49,15 @@ constexpr float kBulletAlignShare = 0.2f;
 // hanging label, not a wrapped line.
 constexpr float kHangingLabelTolerance = 2;
 
+// A line whose width falls short of the column's text by more than this many of its heights
+// ended of itself, not because the next word did not fit.
+constexpr float kWellShortLines = 3;
+// A line's middle this close (points) to the column's middle is centred...
+constexpr float kCentredTolerance = 2;
+// ...and a centred or right-aligned line starts at least this far (points) in from the column's
+// left edge.
+constexpr float kAlignedInset = 12;
+
 const WString kSymbol = u"Symbol";
 const WString kWingdings = u"Wingdings";
 
@@ -74,6 +86,13 @@ class Splitter {
     n_ = lines_.size();
     for (CTextBase* line : lines_) h_.push_back(MeasureLineHeight(line, callback));
     cache_.resize(n_);
+    bool any = false;
+    for (CTextBase* line : lines_) {
+      if (IsTable(line)) continue;
+      textLeft_ = any ? std::min(textLeft_, line->rect.x) : line->rect.x;
+      textRight_ = any ? std::max(textRight_, RightOf(line->rect)) : RightOf(line->rect);
+      any = true;
+    }
   }
 
   void Run() {
@@ -117,8 +136,73 @@ class Splitter {
         !OpensOwnParagraph(t + 1)) {
       u = t + 1;  // a tentative pair, judged below
     }
-    if (!Table(t) && u != t) u = cache_[t].tab ? t : WrapTest(t, u);
-    return FinalChecks(t, u);
+    if (!Table(t) && u != t) u = cache_[t].tab && !TabOnlyAfterLabel(t) ? t : WrapTest(t, u);
+    u = std::min(u, FirstChangeAfterShortLine(t, u));
+    u = FinalChecks(t, u);
+    if (u > t && !Table(t) && !Table(t + 1) && HangsUnderItemText(t)) TabAfterLabel(t);
+    return u;
+  }
+
+  // A list item whose label is followed by a tab: the tab belongs to the label, and the item's
+  // text may still wrap.
+  bool TabOnlyAfterLabel(std::size_t t) const {
+    const std::vector<CTextWord*> words = WordsOf(Line(t));
+    const std::size_t text = ListItemTextIndex(*Line(t), words);
+    if (text == 0) return false;
+    for (std::size_t i = text; i + 1 < words.size(); ++i) {
+      if (words[i]->spacesAfter == -1) return false;
+    }
+    return true;
+  }
+
+  // The first line of t..u after which the paragraph must end because the line ends well short
+  // of the column and the next is in another font family, script or alignment; u when none.
+  std::size_t FirstChangeAfterShortLine(std::size_t t, std::size_t u) const {
+    for (std::size_t w = t; w < u; ++w) {
+      if (Table(w) || Table(w + 1) || !EndsWellShort(w)) continue;
+      const std::vector<CTextWord*> cur = WordsOf(Line(w));
+      const std::vector<CTextWord*> nxt = WordsOf(Line(w + 1));
+      if (cur.empty() || nxt.empty()) continue;
+      if (FamilyOfWords(cur) != FamilyOfWords(nxt) || ScriptOfWords(cur) != ScriptOfWords(nxt) ||
+          AlignmentOf(w) != AlignmentOf(w + 1)) {
+        return w;
+      }
+    }
+    return u;
+  }
+
+  bool EndsWellShort(std::size_t w) const {
+    return (textRight_ - textLeft_) - R(w).width > kWellShortLines * h_[w];
+  }
+
+  // How one line sits in the column's text: centred, flush right with an inset, or neither.
+  nsPDFData::ParagraphAlignment AlignmentOf(std::size_t w) const {
+    if (R(w).x - textLeft_ <= kAlignedInset) return nsPDFData::kAlignLeft;
+    const float middle = (textLeft_ + textRight_) / 2;
+    if (std::fabs(R(w).x + R(w).width / 2 - middle) <= kCentredTolerance)
+      return nsPDFData::kAlignCenter;
+    if (std::fabs(RightOf(R(w)) - textRight_) <= kEdgeTolerance) return nsPDFData::kAlignRight;
+    return nsPDFData::kAlignLeft;
+  }
+
+  // A list item's wrapped line starts where the item's text does (the label hangs out to the
+  // left).
+  bool HangsUnderItemText(std::size_t t) const {
+    const std::vector<CTextWord*> words = WordsOf(Line(t));
+    const std::size_t text = ListItemTextIndex(*Line(t), words);
+    return text != 0 && std::fabs(R(t + 1).x - words[text]->rect.x) <= kEdgeTolerance;
+  }
+
+  // The gap after a wrapped item's label becomes a tab to the item's text, where its hanging
+  // indent sets it.
+  void TabAfterLabel(std::size_t t) {
+    const std::vector<CTextWord*> words = WordsOf(Line(t));
+    const std::size_t text = ListItemTextIndex(*Line(t), words);
+    CTextWord* label = words[text - 1];
+    if (label->spacesAfter >= 1) {
+      label->spacesAfter = -1;
+      label->tabPosition = words[text]->rect.x;
+    }
   }
 
   // Marker characters, and bullet or symbol fonts, start a paragraph.
@@ -248,6 +332,7 @@ class Splitter {
     if (f->format.fontName == kWingdings) return t;
     if (!f->text.empty() && (f->text.front() == 0xFF1A || f->text.front() == 0xFF1B)) return t;
     if (std::fabs(R(t).x - R(t + 1).x) <= kEdgeTolerance) return u;
+    if (HangsUnderItemText(t)) return u;
     std::vector<CTextWord*> tWords = WordsOf(Line(t));
     std::vector<CTextWord*> uWords = WordsOf(Line(t + 1));
     if (FirstWordFont(Line(t)) == kWingdings) {
@@ -281,6 +366,9 @@ class Splitter {
   std::size_t n_ = 0;
   std::vector<float> h_;
   std::vector<Measured> cache_;
+  // The column's text: the left edge of its leftmost line, the right end of its longest.
+  float textLeft_ = 0;
+  float textRight_ = 0;
 };
 
 }  // namespace

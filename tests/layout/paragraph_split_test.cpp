@@ -124,3 +124,92 @@ TEST(SplitParagraphs, OnlyThePairingFallbackBridgesAWideGap) {
   EXPECT_EQ(Split({{kFull, 72, 100}, {"after a gap", 72, 112 + 2.6f * 12}}),
             "P\n Q\n  L " + kFull + "\n Q\n  L after a gap\n");
 }
+
+namespace {
+
+// A line of words of `font` from x at y.
+CTextLine* FontLine(PageBuilder& b, const std::string& text, float x, float y,
+                    const std::string& font = "Arial") {
+  LineStyle style;
+  style.word.font = font;
+  return MakeLine(b.Words(text, x, y, style));
+}
+
+// A list item's first line: the label at 72, its text from 90.
+CTextLine* ItemLine(PageBuilder& b, const std::string& label, const std::string& text, float y) {
+  std::vector<nsPDFData::CTextWord*> words = b.Words(label, 72, y);
+  for (nsPDFData::CTextWord* w : b.Words(text, 90, y)) words.push_back(w);
+  return MakeLine(words);
+}
+
+std::string SplitLines(const std::vector<CTextLine*>& lines) {
+  std::unique_ptr<CTextLine> column(new CTextLine(nsPDFData::kTextParagraph));
+  for (CTextLine* line : lines) column->children.push_back(line);
+  MismatchFonts fonts;
+  SplitParagraphs(KitArena(), FakeMeasure, column.get(), 300, 791, fonts);
+  return DumpNode(column.get());
+}
+
+const std::string kItemText = "aaaa bbbb cccc dddd eeee ffff gggg hhhh";  // 90 to 267.5
+
+}  // namespace
+
+TEST(SplitParagraphs, WrappedListItemStaysOneParagraphUnderItsText) {
+  // A number followed by three blanks' gap and a bullet followed by a tab's: either way the
+  // wrapped line at the item's text continues the item, and the label's gap becomes a tab there.
+  for (const std::string label : {"1.", "\xE2\x80\xA2"}) {
+    PageBuilder b;
+    CTextLine* first = ItemLine(b, label, kItemText, 100);
+    const std::string dump = SplitLines(
+        {first, FontLine(b, "continued item.", 90, 112), ItemLine(b, label, "next", 124)});
+    EXPECT_EQ(dump, "P\n Q\n  L " + label + " " + kItemText + "\n  L continued item.\n Q\n  L " +
+                        label + " next\n")
+        << label;
+    const nsPDFData::CTextWord* labelWord = nsPDFData::AsWord(first->words.front());
+    EXPECT_EQ(labelWord->spacesAfter, -1) << label;
+    EXPECT_FLOAT_EQ(labelWord->tabPosition, 90) << label;
+  }
+}
+
+TEST(SplitParagraphs, WrappedLineNotUnderTheItemsTextStartsAParagraph) {
+  PageBuilder b;
+  EXPECT_EQ(
+      SplitLines({ItemLine(b, "1.", kItemText, 100), FontLine(b, "continued item.", 100, 112)}),
+      "P\n Q\n  L 1. " + kItemText + "\n Q\n  L continued item.\n");
+}
+
+TEST(SplitParagraphs, ShortLineFollowedByAnotherFamilyOrScriptEndsItsParagraph) {
+  const std::string arabic =
+      "\xD8\xB0\xD9\x87\xD8\xA8 \xD8\xA7\xD9\x84\xD9\x88\xD9\x84\xD8\xAF "
+      "\xD8\xA5\xD9\x84\xD9\x89";  // three words
+  const std::string hebrew = "\xD7\x94\xD7\x99\xD7\x9C\xD7\x93 \xD7\x94\xD7\x9C\xD7\x9A";  // two
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> lines;  // text, font
+    std::string expected;                                    // after the opening paragraph
+  };
+  const Case cases[] = {
+      {"code, then Arabic and Hebrew",
+       {{"grove = harbour.open(42);", "DejaVuSansMono"},
+        {arabic, "DejaVuSans"},
+        {hebrew, "DejaVuSans"}},
+       " Q\n  L grove = harbour.open(42);\n Q\n  L " + arabic + "\n Q\n  L " + hebrew + "\n"},
+      {"Arabic, then Hebrew in the same face",
+       {{arabic, "DejaVuSans"}, {hebrew, "DejaVuSans"}},
+       " Q\n  L " + arabic + "\n Q\n  L " + hebrew + "\n"},
+      {"two lines of code in one face stay together",
+       {{"grove = harbour.open(42);", "DejaVuSansMono-Bold"}, {"x = 1;", "DejaVuSansMono"}},
+       " Q\n  L grove = harbour.open(42);\n  L x = 1;\n"},
+  };
+  for (const Case& c : cases) {
+    PageBuilder b;
+    // A paragraph whose last line is short sets the column's width.
+    std::vector<CTextLine*> lines = {FontLine(b, kFull, 72, 100), FontLine(b, "ends.", 72, 112)};
+    float y = 124;
+    for (const auto& [text, font] : c.lines) {
+      lines.push_back(FontLine(b, text, 72, y, font));
+      y += 12;
+    }
+    EXPECT_EQ(SplitLines(lines), "P\n Q\n  L " + kFull + "\n  L ends.\n" + c.expected) << c.name;
+  }
+}

@@ -17,6 +17,12 @@ OUT_DIR/picture.pdf   paragraphs around a bar-chart picture
 OUT_DIR/cjk.pdf       a Chinese and a Japanese paragraph, then a Latin one
 OUT_DIR/sheet.pdf     a spreadsheet printed: one bordered table of 26 rows x 5 columns
 OUT_DIR/long.pdf      75 pages of headings and paragraphs
+OUT_DIR/flow-report.pdf  a report page in DejaVu Serif with a sans heading: justified
+                      paragraphs, a bulleted and a numbered list whose items wrap under a hanging
+                      indent, a centred and a right-aligned line
+OUT_DIR/flow-columns.pdf  a two-column page of justified DejaVu Serif paragraphs
+OUT_DIR/flow-scripts.pdf  a short line of code in a monospaced face, then an Arabic and a Hebrew
+                      paragraph, with no space between them
 OUT_DIR/encrypted.pdf prose.pdf under AES-256: user password user-pw, owner password owner-pw
 OUT_DIR/scanned.pdf   prose.pdf as page pictures at 200 dpi, with no text layer
 OUT_DIR/damaged.pdf   the first half of prose.pdf's bytes
@@ -344,6 +350,73 @@ def make_sheet(words):
 TOOL_TIMEOUT_SECONDS = 600
 
 
+FLOW_STYLES = '''
+ <style:style style:name="FlowBody" style:family="paragraph"><style:paragraph-properties
+  fo:margin-top="0in" fo:margin-bottom="0.08in" fo:text-align="justify"/><style:text-properties
+  fo:font-family="DejaVu Serif" fo:font-size="11pt" fo:language="en" fo:country="US"/></style:style>
+ <style:style style:name="FlowHeading" style:family="paragraph"><style:paragraph-properties
+  fo:margin-top="0in" fo:margin-bottom="0.12in"/><style:text-properties
+  fo:font-family="DejaVu Sans" fo:font-size="16pt" fo:font-weight="bold"/></style:style>
+ <style:style style:name="FlowItem" style:family="paragraph" style:parent-style-name="FlowBody">
+  <style:paragraph-properties fo:text-align="start" fo:margin-bottom="0.03in"/></style:style>
+ <style:style style:name="FlowCenter" style:family="paragraph" style:parent-style-name="FlowBody">
+  <style:paragraph-properties fo:text-align="center"/></style:style>
+ <style:style style:name="FlowRight" style:family="paragraph" style:parent-style-name="FlowBody">
+  <style:paragraph-properties fo:text-align="end"/></style:style>
+ <style:style style:name="FlowCode" style:family="paragraph"><style:paragraph-properties
+  fo:margin-top="0in" fo:margin-bottom="0in"/><style:text-properties
+  fo:font-family="DejaVu Sans Mono" fo:font-size="10pt"/></style:style>
+ <style:style style:name="FlowRtl" style:family="paragraph"><style:paragraph-properties
+  fo:margin-top="0in" fo:margin-bottom="0in" fo:text-align="start" style:writing-mode="rl-tb"/>
+  <style:text-properties fo:font-family="DejaVu Sans" fo:font-size="11pt"
+  style:font-family-complex="DejaVu Sans" style:font-size-complex="11pt"/></style:style>
+ <style:style style:name="FlowCols" style:family="section"><style:section-properties
+  text:dont-balance-text-columns="false"><style:columns fo:column-count="2" fo:column-gap="0.35in"/>
+  </style:section-properties></style:style>
+'''
+
+
+def flow_list(style, words, count):
+    # Items of two or three lines each, so that every item wraps under its hanging indent.
+    items = "".join('<text:list-item>%s</text:list-item>' % para("FlowItem", esc(words.paragraph(2)))
+                    for _ in range(count))
+    return '<text:list text:style-name="%s">%s</text:list>\n' % (style, items)
+
+
+def make_flow_report(words):
+    body = [para("FlowHeading", "Quarterly %s Report" % words.phrase(2).title()),
+            para("FlowBody", esc(words.paragraph(4))), flow_list("Bullets", words, 3),
+            para("FlowBody", esc(words.paragraph(3))), flow_list("Numbers", words, 3),
+            para("FlowBody", esc(words.paragraph(3))),
+            para("FlowCenter", esc(words.sentence(4, 6))),
+            para("FlowRight", esc(words.sentence(3, 5)))]
+    return text_document(FLOW_STYLES, "".join(body))
+
+
+def make_flow_columns(words):
+    body = [para("FlowHeading", "%s Columns" % words.phrase(2).title()),
+            '<text:section text:style-name="FlowCols" text:name="Columns">']
+    body += [para("FlowBody", esc(words.paragraph(3))) for _ in range(8)]
+    body.append("</text:section>")
+    return text_document(FLOW_STYLES, "".join(body))
+
+
+def make_flow_scripts(words):
+    arabic = "\u0630\u0647\u0628 \u0627\u0644\u0648\u0644\u062f \u0625\u0644\u0649 \u0627\u0644\u0645\u062f\u0631\u0633\u0629 \u0641\u064a \u0627\u0644\u0635\u0628\u0627\u062d"
+    hebrew = "\u05d4\u05d9\u05dc\u05d3 \u05d4\u05dc\u05da \u05dc\u05d1\u05d9\u05ea \u05d4\u05e1\u05e4\u05e8 \u05d1\u05d1\u05d5\u05e7\u05e8"
+    body = [para("FlowBody", esc(words.paragraph(2))),
+            para("FlowCode", esc("grove = harbour.open(42);")),
+            para("FlowRtl", arabic), para("FlowRtl", hebrew),
+            para("FlowBody", esc(words.paragraph(2)))]
+    return text_document(FLOW_STYLES, "".join(body))
+
+
+def flow_documents():
+    return {"flow-report.fodt": make_flow_report(Words(34)),
+            "flow-columns.fodt": make_flow_columns(Words(35)),
+            "flow-scripts.fodt": make_flow_scripts(Words(36))}
+
+
 def run(*command, cwd=None):
     try:
         result = subprocess.run(command, cwd=cwd, capture_output=True, text=True,
@@ -408,6 +481,7 @@ def main():
         "cjk.fodt": make_cjk(Words(5)), "long.fodt": make_long(Words(6)),
         "sheet.fods": make_sheet(Words(7)),
     }
+    documents.update(flow_documents())
     with tempfile.TemporaryDirectory() as work:
         for name, text in documents.items():
             with open(os.path.join(work, name), "w", encoding="utf-8") as f:

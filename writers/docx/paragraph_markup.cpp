@@ -70,6 +70,19 @@ WString IndentXml(const nsPDFData::CTextLine& p) {
   return XmlLine(kPropertyDepth) + indent.Empty();
 }
 
+// The paragraph's alignment; a left-aligned paragraph, the reader's default, writes none. In a
+// right-to-left paragraph "both" still means justified.
+WString JustificationXml(const nsPDFData::CTextLine& p) {
+  const char16_t* value = nullptr;
+  switch (p.alignment) {
+    case nsPDFData::kAlignCenter: value = u"center"; break;
+    case nsPDFData::kAlignRight: value = u"right"; break;
+    case nsPDFData::kAlignJustify: value = u"both"; break;
+    case nsPDFData::kAlignLeft: return WString();
+  }
+  return XmlLine(kPropertyDepth) + XmlElement(u"w:jc").Attr(u"w:val", value).Empty();
+}
+
 WString TabStopsXml(const std::vector<int>& tabStops) {
   if (tabStops.empty()) return WString();
   const XmlElement tabs(u"w:tabs");
@@ -134,6 +147,7 @@ WString DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragraph, 
   properties.Add(ParagraphPart::kTabs, TabStopsXml(tabStops));
   properties.Add(ParagraphPart::kSpacing, SpacingXml(paragraph));
   properties.Add(ParagraphPart::kIndent, IndentXml(paragraph));
+  properties.Add(ParagraphPart::kJustification, JustificationXml(paragraph));
   // The blank after the indents is part of the text Word has always been given.
   return docx::ParagraphXml(properties.Markup() + u" ", runs.Take());
 }

@@ -38,6 +38,7 @@ enum class ParagraphPart {
   kBidi,
   kSpacing,
   kIndent,
+  kJustification,   // w:jc
   kMarkProperties,  // the paragraph mark's own run properties
 };
 

@@ -64,11 +64,23 @@ std::string HrefText(const WString& target) {
   return out;
 }
 
-// One paragraph to write: its rectangle and its lines.
+// One paragraph to write: its rectangle, its lines and how they are aligned.
 struct TextPiece {
   RectF rect;
   std::vector<const CTextLine*> lines;
+  nsPDFData::ParagraphAlignment alignment = nsPDFData::kAlignLeft;
 };
+
+// The CSS text alignment of a paragraph; null for a left-aligned one, the reader's default.
+const char* TextAlignValue(nsPDFData::ParagraphAlignment alignment) {
+  switch (alignment) {
+    case nsPDFData::kAlignCenter: return "center";
+    case nsPDFData::kAlignRight: return "right";
+    case nsPDFData::kAlignJustify: return "justify";
+    case nsPDFData::kAlignLeft: break;
+  }
+  return nullptr;
+}
 
 // The lines below a floating object (a line, or containers of lines; tables have no text here).
 void CollectLines(const CTextBase* node, std::vector<const CTextLine*>& lines) {
@@ -110,7 +122,7 @@ std::vector<TextPiece> ReadingOrder(const CTextPage& page) {
         while (nextFloat < floats.size() && floats[nextFloat].rect.y < paragraph->rect.y) {
           pieces.push_back(std::move(floats[nextFloat++]));
         }
-        TextPiece piece{paragraph->rect, {}};
+        TextPiece piece{paragraph->rect, {}, paragraph->alignment};
         for (const CTextBase* line : paragraph->children) CollectLines(line, piece.lines);
         if (!piece.lines.empty()) pieces.push_back(std::move(piece));
       }
@@ -282,6 +294,9 @@ void PageWriter::EndParagraph() {
 void PageWriter::WriteParagraph(const TextPiece& piece) {
   PlacePictures(piece.rect);
   out_.text += "\t\t";
+  // An aligned paragraph is a block of its own, so that the alignment covers it alone.
+  const char* align = TextAlignValue(piece.alignment);
+  if (align != nullptr) out_.text += std::string("<div style=\"text-align: ") + align + "\">";
   WriteAnchors(piece);
   const CTextWord* previous = nullptr;
   bool first = true;
@@ -302,6 +317,7 @@ void PageWriter::WriteParagraph(const TextPiece& piece) {
     }
   }
   EndParagraph();
+  if (align != nullptr) out_.text += "</div>\n";
 }
 
 void PageWriter::HandOnAnchors() {

@@ -51,6 +51,17 @@ int SnapRotation(int rotation) {
   return rotation;
 }
 
+// The a:pPr alignment of a paragraph; null for a left-aligned one, the default.
+const char16_t* AlignmentValue(nsPDFData::ParagraphAlignment alignment) {
+  switch (alignment) {
+    case nsPDFData::kAlignCenter: return u"ctr";
+    case nsPDFData::kAlignRight: return u"r";
+    case nsPDFData::kAlignJustify: return u"just";
+    case nsPDFData::kAlignLeft: break;
+  }
+  return nullptr;
+}
+
 std::vector<const CTextWord*> WordsOf(const CTextLine& line) {
   std::vector<const CTextWord*> words;
   for (const CTextBase* object : line.words) {
@@ -237,10 +248,30 @@ WString PptxSlideMarkup::BuildParagraphXml(bool first, const RectF& box,
   if (std::fabs(firstOffset) < kOffsetNoise) firstOffset = 0;
   if (secondOffset < kOffsetNoise) secondOffset = 0;
 
+  // A centred or right-aligned paragraph is placed by its alignment across the box, not by the
+  // offsets that happened to put its lines there.
+  const bool placedByAlignment = paragraph.alignment == nsPDFData::kAlignCenter ||
+                                 paragraph.alignment == nsPDFData::kAlignRight;
+  if (placedByAlignment) firstOffset = secondOffset = 0;
+
   XmlElement properties(u"a:pPr");
   if (lines.size() > 1) properties.Attr(u"hangingPunct", 0);
   properties.Attr(u"marL", pptx::TextMarginText(secondOffset));
+  // A justified paragraph's full lines are widened to the box's right margin: it stands where
+  // their text ends, not where the box (grown a little past the column) does.
+  if (paragraph.alignment == nsPDFData::kAlignJustify) {
+    float textRight = 0;
+    for (std::size_t l = 0; l + 1 < lines.size(); ++l) {
+      const std::vector<const CTextWord*> words = WordsOf(*lines[l]);
+      if (!words.empty()) textRight = std::max(textRight, RightOf(words.back()->rect));
+    }
+    const float margin = box.x + box.width + kParagraphGrowth - textRight;
+    if (textRight > 0 && margin > kOffsetNoise) {
+      properties.Attr(u"marR", pptx::TextMarginText(margin));
+    }
+  }
   if (firstOffset != 0) properties.Attr(u"indent", pptx::TextIndentText(firstOffset));
+  if (const char16_t* align = AlignmentValue(paragraph.alignment)) properties.Attr(u"algn", align);
   WString inner = LineSpacingXml(paragraph);
   if (!first && paragraph.spaceBefore > kOffsetNoise) {
     inner += XmlLine(7) + XmlElement(u"a:spcBef").Open() + XmlLine(8) +

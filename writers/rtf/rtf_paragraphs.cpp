@@ -13,6 +13,17 @@ std::string SpacingTwips(float points) {
   return RtfInt(twips > 0 ? twips : 0);
 }
 
+// The alignment control word; a left-aligned paragraph, the default after \pard, writes none.
+std::string AlignmentWord(nsPDFData::ParagraphAlignment alignment) {
+  switch (alignment) {
+    case nsPDFData::kAlignCenter: return "\\qc";
+    case nsPDFData::kAlignRight: return "\\qr";
+    case nsPDFData::kAlignJustify: return "\\qj";
+    case nsPDFData::kAlignLeft: break;
+  }
+  return std::string();
+}
+
 std::string PaperSize(float width, float height, bool plainTwips) {
   const RtfTwipsRule rule = plainTwips ? RtfTwipsRule::kPlain : RtfTwipsRule::kNudged;
   return "\\paperw" + RtfInt(RtfTwips(width, rule)) + "\\paperh" + RtfInt(RtfTwips(height, rule));
@@ -23,6 +34,7 @@ std::string PaperSize(float width, float height, bool plainTwips) {
 std::string BuildParagraphHeader(const nsPDFData::CTextLine& p, bool inTable) {
   std::string text = "\\pard";
   if (inTable) text += "\\intbl";
+  text += AlignmentWord(p.alignment);
   if (p.leftIndent != 0) text += "\\li" + Twips(p.leftIndent);
   if (p.rightIndent != 0) text += "\\ri" + Twips(p.rightIndent);
   if (p.spaceAfter != 0) text += "\\sa" + Twips(p.spaceAfter);

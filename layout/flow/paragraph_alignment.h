@@ -1,0 +1,32 @@
+#pragma once
+// Paragraph alignment: how a paragraph's lines sit in their column, read from where they start and
+// end. A justified paragraph is written with single blanks and its alignment, so that the reader
+// widens the gaps again and the text holds no runs of blanks; a centred or right-aligned one is
+// written with its alignment in place of the indents that happened to put each line there.
+#include "model/text_line.h"
+
+// The stretch of a column that its text covers: the left edge of its leftmost line and the right
+// end of its longest one.
+struct TextSpan {
+  float left = 0;
+  float right = 0;
+};
+
+// Over the lines of the column's paragraphs (tables left out); {0, 0} for a column without text.
+TextSpan ColumnTextSpan(const nsPDFData::CTextLine& column);
+
+// How the paragraph's lines (its children of the line kind) sit in `column`. Paragraphs holding a
+// table or right-to-left text stay left: their lines are placed by rules of their own.
+nsPDFData::ParagraphAlignment ReadParagraphAlignment(const nsPDFData::CTextLine& paragraph,
+                                                     TextSpan column);
+
+// Stores the alignment read from the paragraph's lines; in a justified paragraph every gap of
+// more than one blank becomes one blank (gaps written as tabs stay tabs).
+void AlignParagraph(nsPDFData::CTextLine& paragraph, TextSpan column);
+
+// Indents of a formatted, aligned paragraph whose indents count from `leftRef` and `rightRef`:
+// a centred or right-aligned one spans the column's text and has no first-line indent; a
+// justified one ends where its full lines' text ends, so that the reader's widened gaps bring
+// them there. A left-aligned paragraph keeps its indents.
+void SetAlignedIndents(nsPDFData::CTextLine& paragraph, TextSpan column, float leftRef,
+                       float rightRef);
