@@ -11,6 +11,7 @@
 #include "foundation/measure.h"
 #include "foundation/wstring.h"
 #include "model/page_model.h"
+#include "writers/pptx/slide_runs.h"
 
 enum class PptxRelationshipKind { kPicture, kWebLink, kMailLink, kSlide };
 
@@ -61,9 +62,9 @@ class PptxSlideMarkup {
   WString BuildParagraphsXml(const nsPDFData::CTextLine& container, bool inCell);
   WString BuildParagraphXml(bool first, const RectF& box, const nsPDFData::CTextLine& paragraph);
   WString BuildCellTextXml(const CLogicCell& cell);
-  WString BuildTextRunXml(bool& lastRunEastAsian, const nsPDFData::CTextWord& word, bool withTab);
-  WString BuildSpaceRunXml(bool lastRunEastAsian, bool sameFormatAsNext,
-                           const nsPDFData::CTextWord& word) const;
+  SlideRun BuildTextRun(bool& lastRunEastAsian, const nsPDFData::CTextWord& word, bool withTab);
+  SlideRun BuildSpaceRun(bool lastRunEastAsian, bool sameFormatAsNext,
+                         const nsPDFData::CTextWord& word) const;
 
  private:
   int NextShapeId() { return nextShapeId_++; }
