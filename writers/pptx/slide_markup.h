@@ -11,6 +11,7 @@
 #include "foundation/measure.h"
 #include "foundation/wstring.h"
 #include "model/page_model.h"
+#include "writers/common/package_pictures.h"
 #include "writers/pptx/slide_runs.h"
 
 enum class PptxRelationshipKind { kPicture, kWebLink, kMailLink, kSlide };
@@ -32,6 +33,8 @@ struct PptxJobContext {
   WString workFolder;  // pictures go below ppt/media
   TextMeasureCallback measure = nullptr;
   int pictureCount = 0;
+  // The pictures stored in the package so far, by their bytes; null: every picture gets a file.
+  PackagePictures* pictures = nullptr;
   bool writeFailed = false;  // a media file could not be written
 
   // Slide number of a PDF page that a link names; 0 when the job does not hold the page.
