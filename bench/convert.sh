@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Conversion speed and peak memory of `pdfprobe convert` (Word and text, and RTF, PowerPoint,
-# EPUB and Excel by both table methods), side by side with
-# `mutool draw -r 120` and `pdftotext` on the same generated files in the same run.
+# EPUB, CSV and Excel by both table methods), side by side with the PDF library's own rendering
+# (`mutool draw -r 120`) and structured-text extraction (`mutool draw -F stext`), and
+# `pdftotext`, on the same generated files in the same run.
 #
 #   bench/convert.sh [PDFPROBE]        (default: build/bin/pdfprobe; use a Release build)
 #
-# BENCH_TEXT_PAGES (500) and BENCH_TABLE_PAGES (200) change the page counts; BENCH_PICTURE_PAGES=N
-# adds a file of N pages with a large picture each (memory held for decoded pictures); BENCH_KEEP=1
+# BENCH_TEXT_PAGES (500) and BENCH_TABLE_PAGES (200) change the page counts; BENCH_PICTURE_PAGES
+# (50) pages with a large picture each (memory held for decoded pictures); BENCH_SCAN_PAGES (100)
+# pages of a scanned book (ten page pictures drawn over and over); BENCH_GRID_GLYPHS (90000) a
+# page of that many glyphs in a grid. A count of 0 leaves its file out. BENCH_KEEP=1
 # keeps the working folder; BENCH_BASELINE=PDFPROBE also runs an earlier build's Word conversion
 # in the same run, for before-and-after figures. The Word documents' markup per page is listed
 # at the end. Exit status 1 when a run fails; missed targets are reported, not failed.
@@ -17,7 +20,9 @@ probe=${1:-$here/../build/bin/pdfprobe}
 baseline=${BENCH_BASELINE:-}
 text_pages=${BENCH_TEXT_PAGES:-500}
 table_pages=${BENCH_TABLE_PAGES:-200}
-picture_pages=${BENCH_PICTURE_PAGES:-0}
+picture_pages=${BENCH_PICTURE_PAGES:-50}
+scan_pages=${BENCH_SCAN_PAGES:-100}
+grid_glyphs=${BENCH_GRID_GLYPHS:-90000}
 target_pages_per_second=50
 target_peak_mb=300
 
@@ -28,8 +33,9 @@ done
 T=$(mktemp -d "${TMPDIR:-/tmp}/brevik-bench.XXXXXX")
 if [ "${BENCH_KEEP:-0}" = 1 ]; then echo "working folder: $T"; else trap 'rm -rf "$T"' EXIT; fi
 
-echo "generating $text_pages text pages, $table_pages table and picture pages, $picture_pages large-picture pages..."
-python3 "$here/make_pdfs.py" "$T/in" "$text_pages" "$table_pages" "$picture_pages" || { echo "convert.sh: generator failed" >&2; exit 1; }
+echo "generating $text_pages text pages, $table_pages table and picture pages, $picture_pages large-picture pages, $scan_pages scanned pages, a page of $grid_glyphs glyphs..."
+python3 "$here/make_pdfs.py" "$T/in" "$text_pages" "$table_pages" "$picture_pages" "$scan_pages" \
+  "$grid_glyphs" || { echo "convert.sh: generator failed" >&2; exit 1; }
 
 failed=0
 notes=()
@@ -81,6 +87,8 @@ echo
 echo "$header"
 inputs=("text.pdf $text_pages" "tables.pdf $table_pages")
 [ "$picture_pages" -gt 0 ] && inputs+=("pictures.pdf $picture_pages")
+[ "$scan_pages" -gt 0 ] && inputs+=("scanned.pdf $scan_pages")
+[ "$grid_glyphs" -gt 0 ] && inputs+=("grid.pdf 1")
 for entry in "${inputs[@]}"; do
   read -r file pages <<<"$entry"
   in=$T/in/$file
@@ -90,13 +98,14 @@ for entry in "${inputs[@]}"; do
   fi
   measure "$file" "$pages" "pdfprobe docx" "$T/out/$name-docx" "$probe" convert --format docx --out "$T/out/$name-docx" "$in"
   measure "$file" "$pages" "pdfprobe txt" "$T/out/$name-txt" "$probe" convert --format txt --out "$T/out/$name-txt" "$in"
-  for format in rtf pptx epub; do
+  for format in rtf pptx epub csv; do
     measure "$file" "$pages" "pdfprobe $format" "$T/out/$name-$format" "$probe" convert --format "$format" --out "$T/out/$name-$format" "$in"
   done
   for method in borders data; do
     measure "$file" "$pages" "pdfprobe xlsx $method" "$T/out/$name-xlsx-$method" "$probe" convert --format xlsx --method "$method" --out "$T/out/$name-xlsx-$method" "$in"
   done
   measure "$file" "$pages" "mutool draw -r120" "$T/out/$name-mutool" mutool draw -q -r 120 -o "$T/out/$name-mutool/page%d.png" "$in"
+  measure "$file" "$pages" "mutool stext" "$T/out/$name-stext" mutool draw -q -F stext -o "$T/out/$name-stext/$name.stext" "$in"
   measure "$file" "$pages" "pdftotext" "$T/out/$name-pdftotext" pdftotext "$in" "$T/out/$name-pdftotext/$name.txt"
 done
 
@@ -114,6 +123,20 @@ run = os.path.basename(os.path.dirname(path)).split("-", 1)[1]
 print(f"{name + '.pdf':<12} {run:<9} word/document.xml {size / max(pages.get(name, 1), 1) / 1024:9.1f} KB per page")
 PY
 done
+# The pictures each package stores, and their bytes: a picture drawn on many pages counts once.
+echo
+for package in "$T"/out/*-docx/*.docx "$T"/out/*-pptx/*.pptx "$T"/out/*-epub/*.epub; do
+  [ -f "$package" ] || continue
+  python3 - "$package" <<'PY'
+import os, sys, zipfile
+path = sys.argv[1]
+pictures = [i for i in zipfile.ZipFile(path).infolist()
+            if i.filename.lower().endswith((".jpeg", ".jpg", ".png")) and "thumbnail" not in i.filename]
+run = os.path.basename(os.path.dirname(path))
+print(f"{run:<16} {len(pictures):6d} pictures {sum(i.file_size for i in pictures) / 1048576:9.1f} MB, package {os.path.getsize(path) / 1048576:9.1f} MB")
+PY
+done
+
 echo
 echo "wall-clock seconds of one run each; $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 echo "targets: text.pdf to docx at least $target_pages_per_second pages/s; every pdfprobe run under $target_peak_mb MB peak"

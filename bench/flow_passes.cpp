@@ -169,7 +169,7 @@ void BM_EngineRecordTextRender(benchmark::State& state) {
     for (int n = 1; n <= pages; ++n) {
       PageCapture page(processor, kDefaultCaptureDpi);  // as a page conversion renders
       if (page.LoadAndRecord(n))
-        benchmark::DoNotOptimize(page.RunTextPass(true) && page.RunCaptureRender(true));
+        benchmark::DoNotOptimize(page.RunTextPass(true) && page.RunCaptureRender(true, true));
     }
   }
 }

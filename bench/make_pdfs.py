@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the benchmark's input PDFs with nothing but the standard library.
 
-  make_pdfs.py OUT_DIR [TEXT_PAGES [TABLE_PAGES [PICTURE_PAGES]]]
+  make_pdfs.py OUT_DIR [TEXT_PAGES [TABLE_PAGES [PICTURE_PAGES [SCAN_PAGES [GRID_GLYPHS]]]]]
 
 OUT_DIR/text.pdf   TEXT_PAGES (500) A4 pages of headings and justified paragraphs.
 OUT_DIR/tables.pdf TABLE_PAGES (200) A4 pages, each with a paragraph, a ruled table with a
@@ -9,6 +9,11 @@ OUT_DIR/tables.pdf TABLE_PAGES (200) A4 pages, each with a paragraph, a ruled ta
                    cell) and a bar-chart picture.
 OUT_DIR/pictures.pdf only when PICTURE_PAGES (0) is given: the same pages with a picture of
                    1600 x 1000 pixels each, to show whether decoded pictures pile up.
+OUT_DIR/scanned.pdf only when SCAN_PAGES (0) is given: pages that are each one page-sized
+                   grey picture at 150 dpi, as a scanner writes them; ten distinct pictures
+                   are drawn over and over, as in a scanned book.
+OUT_DIR/grid.pdf   only when GRID_GLYPHS (0) is given: one large page with a square grid of
+                   that many glyphs, each placed on its own.
 
 Fonts are embedded TrueType faces with WinAnsi encoding and compressed content streams, as
 office programs write them, so the converter does the work a real document asks for.
@@ -386,6 +391,83 @@ def make_tables_pdf(path, pages, regular, bold, picture_size=(240, 150)):
     finish(pdf, path, pages_num, page_nums)
 
 
+# --- scans and glyph grids ---------------------------------------------------------------------
+
+SCAN_DPI = 150
+SCAN_DISTINCT = 10
+
+
+def scan_picture(rng, w, h):
+    """Raw grey bytes of a scanned text page: paper with a little noise and dark text bars."""
+    paper = bytes(rng.randint(236, 250) for _ in range(w))
+    rows = []
+    top, bottom, left, right = h // 10, h - h // 10, w // 8, w - w // 8
+    line_h, gap = h // 80, h // 160
+    y = 0
+    while y < h:
+        if top <= y < bottom and (y - top) % (line_h + gap) < line_h:
+            # One line of text: words as dark runs on the paper.
+            row = bytearray(paper)
+            x = left
+            while x < right:
+                word = rng.randint(w // 60, w // 14)
+                level = rng.randint(20, 70)
+                row[x:min(x + word, right)] = bytes([level]) * (min(x + word, right) - x)
+                x += word + rng.randint(w // 120, w // 60)
+            line = bytes(row)
+            for _ in range(min(line_h, h - y)):
+                rows.append(line)
+            y += line_h
+            continue
+        rows.append(paper[y % 7:] + paper[:y % 7])
+        y += 1
+    return b"".join(rows[:h])
+
+
+def make_scanned_pdf(path, pages):
+    rng = random.Random(30)
+    pdf = PdfFile()
+    pages_num = pdf.reserve()
+    w, h = int(PAGE_W * SCAN_DPI / 72), int(PAGE_H * SCAN_DPI / 72)
+    pictures = []
+    for _ in range(min(pages, SCAN_DISTINCT)):
+        pixels = scan_picture(rng, w, h)
+        pictures.append(pdf.add_stream(pixels, f" /Type /XObject /Subtype /Image /Width {w} "
+                                               f"/Height {h} /ColorSpace /DeviceGray "
+                                               "/BitsPerComponent 8"))
+    page_nums = []
+    for page in range(pages):
+        content = Content()
+        content.op(f"q {PAGE_W:g} 0 0 {PAGE_H:g} 0 0 cm /Im1 Do Q")
+        resources = f"<< /XObject << /Im1 {pictures[page % len(pictures)]} 0 R >> >>"
+        page_nums.append(add_page(pdf, pages_num, content, resources))
+    finish(pdf, path, pages_num, page_nums)
+
+
+def make_grid_pdf(path, glyphs, regular):
+    """One page with a square grid of single glyphs, each shown by its own text operator."""
+    rng = random.Random(40)
+    side = max(1, int(round(glyphs ** 0.5)))
+    pitch, size = 7.0, 6
+    page_w = page_h = side * pitch + 2 * MARGIN
+    pdf = PdfFile()
+    pages_num = pdf.reserve()
+    f1 = embed_font(pdf, regular)
+    letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+    content = Content()
+    content.op(f"BT /F1 {size} Tf")
+    for row in range(side):
+        y = page_h - MARGIN - (row + 1) * pitch
+        for col in range(side):
+            x = MARGIN + col * pitch
+            content.op(f"1 0 0 1 {x:.1f} {y:.1f} Tm ({rng.choice(letters)}) Tj")
+    content.op("ET")
+    stream = pdf.add_stream(content.data())
+    page = pdf.add(f"<< /Type /Page /Parent {pages_num} 0 R /MediaBox [0 0 {page_w:g} {page_h:g}] "
+                   f"/Resources << /Font << /F1 {f1} 0 R >> >> /Contents {stream} 0 R >>")
+    finish(pdf, path, pages_num, [page])
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
@@ -400,6 +482,12 @@ def main():
     picture_pages = int(sys.argv[4]) if len(sys.argv) > 4 else 0
     if picture_pages > 0:
         make_tables_pdf(os.path.join(out, "pictures.pdf"), picture_pages, regular, bold, (1600, 1000))
+    scan_pages = int(sys.argv[5]) if len(sys.argv) > 5 else 0
+    if scan_pages > 0:
+        make_scanned_pdf(os.path.join(out, "scanned.pdf"), scan_pages)
+    grid_glyphs = int(sys.argv[6]) if len(sys.argv) > 6 else 0
+    if grid_glyphs > 0:
+        make_grid_pdf(os.path.join(out, "grid.pdf"), grid_glyphs, regular)
 
 
 if __name__ == "__main__":

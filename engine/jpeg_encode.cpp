@@ -29,7 +29,7 @@ void OnJpegError(j_common_ptr cinfo) {
 
 // The JPEG library's errors jump back into this frame, so it holds plain data only. On success
 // *out is a malloc'd buffer of *size bytes.
-bool Compress(const std::uint8_t* rgb, int width, int height, unsigned char** out,
+bool Compress(const std::uint8_t* rgb, int width, int height, int quality, unsigned char** out,
               unsigned long* size, char* message) {
   jpeg_compress_struct cinfo;
   ErrorManager err;
@@ -53,7 +53,7 @@ bool Compress(const std::uint8_t* rgb, int width, int height, unsigned char** ou
   cinfo.input_components = 3;
   cinfo.in_color_space = JCS_RGB;
   jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 100, TRUE);
+  jpeg_set_quality(&cinfo, quality, TRUE);
   cinfo.write_JFIF_header = TRUE;
   cinfo.density_unit = 1;  // dots per inch
   cinfo.X_density = 72;
@@ -72,7 +72,7 @@ bool Compress(const std::uint8_t* rgb, int width, int height, unsigned char** ou
 }  // namespace
 
 bool EncodeJpeg(const std::uint8_t* rgb, int width, int height, std::vector<std::uint8_t>& out,
-                std::string& message) {
+                std::string& message, int quality) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   char error[JMSG_LENGTH_MAX] = {0};
@@ -80,7 +80,7 @@ bool EncodeJpeg(const std::uint8_t* rgb, int width, int height, std::vector<std:
     message = "Empty JPEG image (DNL not supported)";
     return false;
   }
-  if (!Compress(rgb, width, height, &buffer, &size, error)) {
+  if (!Compress(rgb, width, height, quality, &buffer, &size, error)) {
     message = error;
     return false;
   }
@@ -97,7 +97,10 @@ bool EncodeJpegImage(JpegPathBuffer& target, ImageItem& item) {
     return false;
   }
   std::vector<std::uint8_t> jpeg;
-  if (!EncodeJpeg(item.data.get(), width, height, jpeg, target.message)) return false;
+  if (!EncodeJpeg(item.data.get(), width, height, jpeg, target.message,
+                  kDocumentPictureJpegQuality)) {
+    return false;
+  }
   std::string native;
   if (!target.path.empty() && NativePath(target.path, native)) {
     // The picture stays in memory either way; a file that cannot be written is reported in the

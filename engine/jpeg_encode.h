@@ -5,6 +5,14 @@
 #include <string>
 #include <vector>
 
-// JPEG bytes of RGB pixels; false with `message` set on a library error.
+// The quality of pictures as they are made to be read (recognition input, the picture output):
+// as close to the pixels as the format goes.
+constexpr int kFullJpegQuality = 100;
+// The quality of pictures cut from a page for a document (page pictures, table pictures, the
+// cover): rendered pages at 120 dpi came back from it at 45 dB or better against the render,
+// with no more pixels off by over 16 levels than at quality 100, at 40 to 65 % of the size.
+constexpr int kDocumentPictureJpegQuality = 92;
+
+// JPEG bytes of RGB pixels at `quality` (1..100); false with `message` set on a library error.
 bool EncodeJpeg(const std::uint8_t* rgb, int width, int height, std::vector<std::uint8_t>& out,
-                std::string& message);
+                std::string& message, int quality = kFullJpegQuality);

@@ -40,8 +40,9 @@ CaptureSession& PageCapture::Session() { return run_->session; }
 
 bool PageCapture::RunTextPass(bool markFakeBold) { return ::RunTextPass(*run_, markFakeBold); }
 
-bool PageCapture::RunCaptureRender(bool clearCaptureRects) {
-  return ::RunCaptureRender(*run_, clearCaptureRects);
+bool PageCapture::RunCaptureRender(bool clearCaptureRects, bool paintsRaster) {
+  return ::RunCaptureRender(*run_, clearCaptureRects,
+                            paintsRaster ? CaptureRaster::kPainted : CaptureRaster::kNone);
 }
 
 void PageCapture::BuildDrawGroups(nsPDFData::CTextPage& page) {

@@ -40,8 +40,9 @@ class PageCapture {
   CaptureSession& Session();
   // Replays the page into the text device; markFakeBold marks fake-bold runs meanwhile.
   bool RunTextPass(bool markFakeBold);
-  // Renders the capture raster, recording drawings; clearCaptureRects empties the painted boxes.
-  bool RunCaptureRender(bool clearCaptureRects);
+  // Records the page's drawings, painting the capture raster when `paintsRaster` (pictures are
+  // cut from it later); clearCaptureRects empties the painted boxes.
+  bool RunCaptureRender(bool clearCaptureRects, bool paintsRaster);
   // The drawings the capture render recorded, as the page's draw groups and its pictures.
   void BuildDrawGroups(nsPDFData::CTextPage& page);
   void CollectPageImages(nsPDFData::CTextPage& page);

@@ -41,6 +41,16 @@ void ReplayInto(PageRun& run, fz_pixmap* pix, fz_device** keep = nullptr) {
   fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
+// Replays the run's list into a capture device without a raster; the device goes to
+// run.captureDevice (its records are read later).
+void RecordInto(PageRun& run) {
+  fz_context* ctx = run.ctx;
+  fz_device* dev = NewCaptureOnlyDevice(ctx, run.pixelBox, run.session);
+  run.captureDevice = dev;
+  ReplayDisplayItems(ctx, *run.list, dev, run.session, run.scale, run.pixelBox, run.cookie);
+  fz_close_device(ctx, dev);
+}
+
 }  // namespace
 
 bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber) {
@@ -93,7 +103,7 @@ bool RunTextPass(PageRun& run, bool markFakeBold) {
   return ok;
 }
 
-bool RunCaptureRender(PageRun& run, bool clearCaptureRects) {
+bool RunCaptureRender(PageRun& run, bool clearCaptureRects, CaptureRaster raster) {
   fz_context* ctx = run.ctx;
   CaptureSession& session = run.session;
   // A huge page is captured at a lower resolution; everything cut from or measured on the
@@ -108,8 +118,12 @@ bool RunCaptureRender(PageRun& run, bool clearCaptureRects) {
   session.hiddenGlyphRecords.clear();
   bool ok = true;
   fz_try(ctx) {
-    run.capture = NewWhiteRaster(ctx, run.pixelBox);
-    ReplayInto(run, run.capture, &run.captureDevice);
+    if (raster == CaptureRaster::kPainted) {
+      run.capture = NewWhiteRaster(ctx, run.pixelBox);
+      ReplayInto(run, run.capture, &run.captureDevice);
+    } else {
+      RecordInto(run);
+    }
   }
   fz_catch(ctx) { ok = false; }
   return ok;

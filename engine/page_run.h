@@ -43,10 +43,16 @@ struct PageRun {
 bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber);
 // Replays the list for the text pass; markFakeBold has the session mark fake-bold runs meanwhile.
 bool RunTextPass(PageRun& run, bool markFakeBold);
-// Renders the list at the session's render resolution (lowered for a huge page) into run.capture
-// (white, with alpha), after emptying the session's hidden-glyph records and, when asked, its
-// capture boxes.
-bool RunCaptureRender(PageRun& run, bool clearCaptureRects);
+// Whether the capture render paints a raster, or only records what the page draws.
+enum class CaptureRaster {
+  kPainted,  // run.capture holds the painted page, for pictures cut out of it later
+  kNone,     // no raster: nothing is decoded or painted, the records are the same
+};
+// Renders the list at the session's render resolution (lowered for a huge page), into
+// run.capture (white, with alpha) when `raster` asks for one, after emptying the session's
+// hidden-glyph records and, when asked, its capture boxes.
+bool RunCaptureRender(PageRun& run, bool clearCaptureRects,
+                      CaptureRaster raster = CaptureRaster::kPainted);
 // Renders the list once more into a new white raster of the capture's box; null on error.
 fz_pixmap* RenderAgain(PageRun& run);
 // Which device paints a picture of the run's page.

@@ -75,8 +75,8 @@ WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_c
 // hold the pixel size) and encodes it. False for an empty or off-picture rectangle.
 bool CropImageItem(ImageItem& item, JpegPathBuffer& target, const ImageItem& source, float dpi);
 
-// Encodes the item's RGB pixels as JPEG (quality 100, baseline, JFIF 72 dpi) into the item and,
-// when target.path is not empty and can be opened, into that file.
+// Encodes the item's RGB pixels as JPEG (the document picture quality, baseline, JFIF 72 dpi)
+// into the item and, when target.path is not empty and can be opened, into that file.
 bool EncodeJpegImage(JpegPathBuffer& target, ImageItem& item);
 
 // The edges x0, y0, x1, y1 of rect (unrotated page points) on the page turned by `rotation`;

@@ -225,10 +225,16 @@ bool RemoveDuplicateChars(CTextWord& word, const CTextLine& line) {
 }
 
 bool RemoveDuplicatedText(CTextWord& word, const CTextPage& page, const CTextLine& current) {
+  return RemoveDuplicatedText(word, page, page.blocks.cbegin(), current);
+}
+
+bool RemoveDuplicatedText(CTextWord& word, const CTextPage& page,
+                          std::list<CTextBase*>::const_iterator from, const CTextLine& current) {
   bool removed = false;
   const float top = word.rect.y;
   const float bottom = BottomOf(word.rect);
-  for (const CTextBase* object : page.blocks) {
+  for (auto it = from; it != page.blocks.cend(); ++it) {
+    const CTextBase* object = *it;
     if (BottomOf(object->rect) < top) continue;
     if (object->rect.y > bottom) break;
     const RectF o = IntersectRect(object->rect, word.rect);

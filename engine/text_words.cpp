@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/blocks_by_top.h"
 #include "engine/capture/capture_session.h"
 #include "engine/capture/text_page.h"
 #include "engine/doc_processor.h"
@@ -131,25 +132,10 @@ struct ClosedLine {
   CTextLine* block = nullptr;
 };
 
-// The page's blocks stay in top-to-bottom order while words are extracted (the duplicate search
-// stops at the first block below a word): a new block goes after the blocks at its height, as a
-// stable sort would put it.
-void InsertByTop(std::list<CTextBase*>& blocks, CTextBase* block) {
-  blocks.insert(std::upper_bound(blocks.begin(), blocks.end(), block, nsPDFData::LessByTop), block);
-}
-
-// Moves a block whose top changed from `oldTop` to where a stable sort would put it.
-void ReorderByTop(std::list<CTextBase*>& blocks, CTextBase* block, float oldTop) {
-  if (!(block->rect.y < oldTop) && !(oldTop < block->rect.y)) return;
-  blocks.remove(block);
-  auto at = block->rect.y < oldTop
-                ? std::upper_bound(blocks.begin(), blocks.end(), block, nsPDFData::LessByTop)
-                : std::lower_bound(blocks.begin(), blocks.end(), block, nsPDFData::LessByTop);
-  blocks.insert(at, block);
-}
-
 // Wraps a line into a new paragraph and block on the page, all three with the line's words' box.
-ClosedLine PlaceLine(CTextPage& page, CTextLine* line) {
+// The page's blocks stay in top-to-bottom order while words are extracted (the duplicate search
+// stops at the first block below a word).
+ClosedLine PlaceLine(CTextPage& page, BlocksByTop& blocks, CTextLine* line) {
   const RectF r = LineRectFromWords(*line);
   CTextLine* paragraph = page.arena.Make<CTextLine>(nsPDFData::kTextParagraph);
   CTextLine* block = page.arena.Make<CTextLine>(nsPDFData::kTextBlock);
@@ -158,7 +144,7 @@ ClosedLine PlaceLine(CTextPage& page, CTextLine* line) {
   block->rect = r;
   paragraph->children.push_back(line);
   block->children.push_back(paragraph);
-  InsertByTop(page.blocks, block);
+  blocks.Insert(block);
   return {line, paragraph, block};
 }
 
@@ -172,7 +158,8 @@ class WordExtractor {
         processor_(processor),
         shapes_(shapes),
         fonts_(fonts),
-        capture_(capture) {}
+        capture_(capture),
+        blocks_(page.blocks) {}
 
   void Run(const TextPage& textPage) {
     std::stable_sort(shapes_.begin(), shapes_.end(), [](const DrawGroup* a, const DrawGroup* b) {
@@ -180,7 +167,6 @@ class WordExtractor {
     });
     page_.images.sort(
         [](const ImageItem* a, const ImageItem* b) { return a->ordinal < b->ordinal; });
-    page_.blocks.sort(nsPDFData::LessByTop);
     for (const TextBlock& block : textPage.blocks) {
       for (const TextLine& line : block.lines) {
         state_ = LineState{};
@@ -289,14 +275,15 @@ class WordExtractor {
       state_.vertical->words.push_back(word);
       return;
     }
-    if (RemoveDuplicatedText(*word, page_, *state_.line) && word->text.empty()) {
+    if (RemoveDuplicatedText(*word, page_, blocks_.FirstReaching(word->rect.y), *state_.line) &&
+        word->text.empty()) {
       if (countCoverage_ && processor_.FontManager() != nullptr)
         processor_.FontManager()->RemovePendingWord(word);
       return;
     }
     if (!state_.line->words.empty() &&
         !ContinuesLine(*word, *state_.previous, processor_.MeasureCallback())) {
-      PlaceLine(page_, state_.line);
+      PlaceLine(page_, blocks_, state_.line);
       state_.line = page_.arena.Make<CTextLine>(nsPDFData::kTextLine);
       state_.line->firstItemNo = word->itemNo;
       last_ = ClosedLine{};
@@ -326,7 +313,7 @@ class WordExtractor {
       last_ = row;
       return;
     }
-    last_ = PlaceLine(page_, line);
+    last_ = PlaceLine(page_, blocks_, line);
   }
 
   // Moves the line's words to the end of the closed line; the emptied line is left behind.
@@ -337,13 +324,17 @@ class WordExtractor {
     into.line->rect = r;
     into.paragraph->rect = r;
     into.block->rect = r;
-    ReorderByTop(page_.blocks, into.block, oldTop);
+    blocks_.Moved(into.block, oldTop);
   }
 
   // The page's line that right-to-left text of the line continues on its row, wherever the text
   // page set it; none when there is no such line.
   ClosedLine RightToLeftRowOf(const CTextLine& line) {
-    for (CTextBase* item : page_.blocks) {
+    // A block ending above the line shares no row with it, unless a height is negative.
+    const bool upright = line.rect.height >= 0;
+    auto from = upright ? blocks_.FirstReaching(line.rect.y) : page_.blocks.cbegin();
+    for (auto it = from; it != blocks_.End(); ++it) {
+      CTextBase* item = *it;
       // The blocks are in top-to-bottom order: none further on reaches the line's row.
       if (item->rect.y > line.rect.y + line.rect.height) break;
       CTextLine* block = nsPDFData::AsLine(item);
@@ -364,6 +355,7 @@ class WordExtractor {
   std::vector<DrawGroup*>& shapes_;
   const PageFonts* fonts_;
   const CaptureSession& capture_;  // the hidden glyphs and fake-bold runs of the page's replays
+  BlocksByTop blocks_;             // the page's blocks, kept in order of top
   LineState state_;
   ClosedLine last_;
 };

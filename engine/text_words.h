@@ -4,6 +4,7 @@
 // vertical text set aside as floating items. Text that does not show on the rendered page
 // (clipped glyphs, text under later pictures or shapes, the repeat of fake bold, duplicated
 // characters) is dropped on the way.
+#include <list>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,13 @@ bool ContinuesRightToLeftRow(const nsPDFData::CTextLine& line, const nsPDFData::
 // Removes the word's characters that repeat a character of the line's words in the same place.
 // True when anything was removed.
 bool RemoveDuplicateChars(nsPDFData::CTextWord& word, const nsPDFData::CTextLine& line);
-// The same against the page's blocks near the word and the current line.
+// The same against the page's blocks near the word and the current line. The page's blocks are
+// in top-to-bottom order; the search starts at `from` when given (a block before it must end
+// above the word), else at the first block.
 bool RemoveDuplicatedText(nsPDFData::CTextWord& word, const nsPDFData::CTextPage& page,
+                          const nsPDFData::CTextLine& current);
+bool RemoveDuplicatedText(nsPDFData::CTextWord& word, const nsPDFData::CTextPage& page,
+                          std::list<nsPDFData::CTextBase*>::const_iterator from,
                           const nsPDFData::CTextLine& current);
 void RemoveWordChar(nsPDFData::CTextWord& word, std::size_t index);
 void RecomputeWordRect(nsPDFData::CTextWord& word);

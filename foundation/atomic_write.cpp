@@ -7,8 +7,14 @@
 #include <cerrno>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
+
+// Pieces in which a scratch file is copied into the file written.
+constexpr std::size_t kCopyChunk = 1 << 20;
+// A scratch file is private to the process that writes it.
+constexpr mode_t kScratchMode = 0600;
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -25,13 +31,14 @@ bool WriteAll(int fd, std::string_view bytes) {
 // Opens a fresh temporary file in the folder of `path`. O_EXCL so a stale or foreign file of
 // the same name is never reused; the name carries the pid, a counter and a random part so
 // threads and processes don't collide.
-int CreateTemporary(const std::string& path, mode_t mode, std::string& tmpPath) {
+int CreateTemporary(const std::string& path, mode_t mode, std::string& tmpPath,
+                    int access = O_WRONLY) {
   static std::atomic<unsigned> counter{0};
   std::random_device rd;
   for (int attempt = 0; attempt < 32; ++attempt) {
     tmpPath = path + ".tmp." + std::to_string(::getpid()) + "." +
               std::to_string(counter.fetch_add(1)) + "." + std::to_string(rd() % 1000000);
-    const int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int fd = ::open(tmpPath.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) return fd;
     if (errno != EEXIST) break;
   }
@@ -49,15 +56,48 @@ void SyncFolderOf(const std::string& path) {
   ::close(fd);
 }
 
+// Copies everything in `from` from its start to `to`.
+bool CopyFrom(int from, int to) {
+  std::vector<char> buffer(kCopyChunk);
+  off_t offset = 0;
+  for (;;) {
+    const ssize_t n = ::pread(from, buffer.data(), buffer.size(), offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    if (!WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return false;
+    offset += n;
+  }
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t mode,
                          bool exactMode) {
+  return WriteFileAtomicallyAround(path, bytes, -1, {}, mode, exactMode);
+}
+
+int OpenScratchFileBeside(const std::string& path) {
+  if (path.empty()) return -1;
+  std::string scratchPath;
+  // Written page by page and read back at the end: open for both.
+  const int fd = CreateTemporary(path, kScratchMode, scratchPath, O_RDWR);
+  if (fd < 0) return -1;
+  ::unlink(scratchPath.c_str());
+  return fd;
+}
+
+bool WriteFileAtomicallyAround(const std::string& path, std::string_view head, int scratchFd,
+                               std::string_view tail, mode_t mode, bool exactMode) {
   if (path.empty()) return false;
   std::string tmpPath;
   const int fd = CreateTemporary(path, mode, tmpPath);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes);
+  bool ok = WriteAll(fd, head);
+  if (ok && scratchFd >= 0) ok = CopyFrom(scratchFd, fd);
+  if (ok) ok = WriteAll(fd, tail);
   if (ok && exactMode) ok = ::fchmod(fd, mode) == 0;
   if (ok) ok = ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;

@@ -10,3 +10,12 @@
 // Returns false (and leaves no temporary file behind) when any step fails.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t mode,
                          bool exactMode);
+
+// A scratch file in the folder of `path`, already removed from the folder: it lives as long as
+// the returned descriptor and leaves nothing behind. -1 when it cannot be made.
+int OpenScratchFileBeside(const std::string& path);
+
+// Like WriteFileAtomically, for a file made of `head`, everything in the scratch file
+// `scratchFd` from its start (copied in pieces, so it never needs to fit in memory) and `tail`.
+bool WriteFileAtomicallyAround(const std::string& path, std::string_view head, int scratchFd,
+                               std::string_view tail, mode_t mode, bool exactMode);

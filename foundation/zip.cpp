@@ -59,10 +59,10 @@ bool NameLess(const std::string& a, const std::string& b) {
   return a < b;
 }
 
-// Archives and compressed files gain nothing from DEFLATE.
+// Archives, compressed files and compressed pictures gain nothing from DEFLATE.
 bool IsStoredName(std::string_view name) {
-  static constexpr std::string_view kStored[] = {".z",   ".zip", ".zoo", ".arc",
-                                                 ".lzh", ".arj", ".gz",  ".tgz"};
+  static constexpr std::string_view kStored[] = {".z",  ".zip", ".zoo", ".arc",  ".lzh", ".arj",
+                                                 ".gz", ".tgz", ".jpg", ".jpeg", ".png"};
   for (std::string_view ext : kStored) {
     if (name.size() < ext.size()) continue;
     const std::string_view tail = name.substr(name.size() - ext.size());

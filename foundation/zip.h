@@ -27,8 +27,8 @@ constexpr ZipFolderResult kReadError = 0x800;
 // letters as capitals; names equal but for case by their bytes), so the order is the same on
 // every machine; a subfolder gives an entry "a/" followed at once by its contents.
 // The folder itself has no entry. Files are compressed with DEFLATE level 8, except names ending,
-// in any case, in .Z .zip .zoo .arc .lzh .arj .gz .tgz, which are stored. Symbolic links and
-// special files are left out.
+// in any case, in .Z .zip .zoo .arc .lzh .arj .gz .tgz .jpg .jpeg .png, which are stored.
+// Symbolic links and special files are left out.
 //
 // `firstEntry`, when given, names a file directly inside the folder that goes first and is stored
 // uncompressed (an EPUB's "mimetype"); it is then not repeated in its sorted place.

@@ -128,7 +128,10 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
   PageCapture capture(processor, kConversionRenderDpi);
   if (!capture.LoadAndRecord(pageNumber)) return false;
   page.rect = capture.PageRect();
-  if (!capture.RunTextPass(true) || !capture.RunCaptureRender(true)) return false;
+  if (!capture.RunTextPass(true) ||
+      !capture.RunCaptureRender(true, output.CutsPicturesFromCapture())) {
+    return false;
+  }
 
   capture.BuildDrawGroups(page);
   if (output.placedPictures != PlacedPictures::kLeaveOut) capture.CollectPageImages(page);

@@ -45,7 +45,8 @@ std::unique_ptr<nsPDFData::CTextPage> BuildPreviewPage(CDocProcessor& processor,
   page->rect = capture.PageRect();
   bool ok = capture.RunTextPass(false);
   page->pageNumber = pageNumber;
-  if (ok) ok = capture.RunCaptureRender(false);
+  // The preview page cuts no pictures: its capture only records the drawings.
+  if (ok) ok = capture.RunCaptureRender(false, false);
   if (!ok) return nullptr;
   capture.BuildDrawGroups(*page);
   capture.CollectPageImages(*page);

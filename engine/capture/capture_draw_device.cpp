@@ -720,10 +720,24 @@ void EndLayer(fz_context* ctx, fz_device* dev) { fz_end_layer(ctx, Dev(dev)->inn
 
 }  // namespace
 
-fz_device* NewCaptureDrawDevice(fz_context* ctx, fz_pixmap* dest, CaptureSession& session) {
-  auto* d = reinterpret_cast<CaptureDevice*>(fz_new_device_of_size(ctx, sizeof(CaptureDevice)));
+namespace {
+
+// A capture device forwarding to `inner` (taken over, even on failure), with the clip stack's
+// bottom at `box`.
+fz_device* NewCaptureDeviceOver(fz_context* ctx, fz_device* inner, fz_irect box,
+                                CaptureSession& session) {
+  CaptureDevice* d = nullptr;
+  fz_var(d);
+  fz_try(ctx) {
+    d = reinterpret_cast<CaptureDevice*>(fz_new_device_of_size(ctx, sizeof(CaptureDevice)));
+  }
+  fz_catch(ctx) {
+    fz_drop_device(ctx, inner);
+    fz_rethrow(ctx);
+  }
   d->magic = kCaptureMagic;
   d->session = &session;
+  d->inner = inner;
   d->super.close_device = CloseDevice;
   d->super.drop_device = DropDevice;
   d->super.fill_path = FillPath;
@@ -750,12 +764,11 @@ fz_device* NewCaptureDrawDevice(fz_context* ctx, fz_pixmap* dest, CaptureSession
   d->super.set_default_colorspaces = SetDefaultColorspaces;
   d->super.begin_layer = BeginLayer;
   d->super.end_layer = EndLayer;
+  d->super.hints = inner->hints;
+  d->super.flags = inner->flags;
   fz_try(ctx) {
-    d->inner = fz_new_draw_device(ctx, fz_identity, dest);
-    d->super.hints = d->inner->hints;
-    d->super.flags = d->inner->flags;
     d->emptyPath = fz_new_path(ctx);
-    PushClip(ctx, d, fz_pixmap_bbox(ctx, dest));
+    PushClip(ctx, d, box);
   }
   fz_catch(ctx) {
     d->super.close_device = nullptr;
@@ -763,6 +776,19 @@ fz_device* NewCaptureDrawDevice(fz_context* ctx, fz_pixmap* dest, CaptureSession
     fz_rethrow(ctx);
   }
   return &d->super;
+}
+
+}  // namespace
+
+fz_device* NewCaptureDrawDevice(fz_context* ctx, fz_pixmap* dest, CaptureSession& session) {
+  return NewCaptureDeviceOver(ctx, fz_new_draw_device(ctx, fz_identity, dest),
+                              fz_pixmap_bbox(ctx, dest), session);
+}
+
+fz_device* NewCaptureOnlyDevice(fz_context* ctx, fz_irect box, CaptureSession& session) {
+  // A device without callbacks: every call forwarded to it does nothing, so nothing is decoded
+  // or painted.
+  return NewCaptureDeviceOver(ctx, fz_new_device_of_size(ctx, sizeof(fz_device)), box, session);
 }
 
 bool IsCaptureDrawDevice(fz_device* dev) {

@@ -71,7 +71,10 @@ void FreeCapturedPlacementList(CapturedPlacement* first);
 // A capture device over `dest` (RGB, the page's pixel box), replaying as `session` says and
 // recording into it; the session must outlive the device. Throws a library error on failure.
 fz_device* NewCaptureDrawDevice(fz_context* ctx, fz_pixmap* dest, CaptureSession& session);
-// True for devices made by NewCaptureDrawDevice.
+// The same records without a raster: nothing is painted (pictures are not even decoded), for
+// captures whose raster nobody reads. `box` is the page's pixel box at the session's resolution.
+fz_device* NewCaptureOnlyDevice(fz_context* ctx, fz_irect box, CaptureSession& session);
+// True for devices made by NewCaptureDrawDevice or NewCaptureOnlyDevice.
 bool IsCaptureDrawDevice(fz_device* dev);
 // Hand over the recorded lists (the device keeps nothing). Null for other devices.
 CapturedPath* TakeCapturedPaths(fz_device* dev);

@@ -321,6 +321,64 @@ TEST_F(DrawCaptureTest, GlyphsMostlyOutsideTheClipAreHidden) {
   EXPECT_TRUE(hiddenGlyphs("BT /F1 40 Tf 93 400 Td (IM) Tj ET").empty());
 }
 
+TEST_F(DrawCaptureTest, CaptureWithoutRasterRecordsTheSame) {
+  const auto resources = [](PdfFixture& pdf, int page) {
+    pdf.AddFont(page, "F1");
+    pdf.AddImage(page, "Im1", 4, 4, GradientRgb(4, 4));
+  };
+  const std::string content =
+      "1 1 1 rg 50 50 80 80 re f 0 0 1 rg 60 60 30 30 re f 0 G 2 w 100 700 m 400 700 l S "
+      "q 100 0 200 792 re W n BT /F1 40 Tf 93 400 Td (IM) Tj ET "
+      "q 100 0 0 100 120 500 cm /Im1 Do Q Q 1 0 0 rg 400 400 50 50 re f";
+  const std::filesystem::path path = SavePage(content, resources);
+  struct Captured {
+    CaptureSession session;
+    nsPDFData::CTextPage page;
+    bool painted = false;
+  };
+  const auto capture = [&](CaptureRaster raster, Captured& out) {
+    OpenedPdf opened(path);
+    PageRun run;
+    run.ctx = opened.ctx();
+    ASSERT_TRUE(LoadAndRecordPage(run, opened.doc(), 1));
+    ASSERT_TRUE(RunCaptureRender(run, true, raster));
+    out.painted = run.capture != nullptr;
+    BuildDrawGroups(run.captureDevice, out.page);
+    CollectPageImages(run.captureDevice, out.page);
+    out.session = run.session;
+  };
+  Captured painted, recorded;
+  capture(CaptureRaster::kPainted, painted);
+  capture(CaptureRaster::kNone, recorded);
+  EXPECT_TRUE(painted.painted);
+  EXPECT_FALSE(recorded.painted);
+
+  ASSERT_EQ(painted.session.captureRects.size(), recorded.session.captureRects.size());
+  for (std::size_t i = 0; i < painted.session.captureRects.size(); ++i) {
+    const CaptureRect& a = painted.session.captureRects[i];
+    const CaptureRect& b = recorded.session.captureRects[i];
+    EXPECT_EQ(std::vector<int>({a.x0, a.y0, a.x1, a.y1}),
+              std::vector<int>({b.x0, b.y0, b.x1, b.y1}));
+  }
+  ASSERT_EQ(painted.session.hiddenGlyphRecords.size(), 1u);
+  ASSERT_EQ(recorded.session.hiddenGlyphRecords.size(), 1u);
+  EXPECT_EQ(painted.session.hiddenGlyphRecords[0].glyphs,
+            recorded.session.hiddenGlyphRecords[0].glyphs);
+  ASSERT_EQ(painted.page.drawGroups.size(), recorded.page.drawGroups.size());
+  ASSERT_FALSE(painted.page.drawGroups.empty());
+  for (std::size_t i = 0; i < painted.page.drawGroups.size(); ++i) {
+    const auto& a = painted.page.drawGroups[i];
+    const auto& b = recorded.page.drawGroups[i];
+    ASSERT_EQ(a->items.size(), b->items.size());
+    EXPECT_EQ(a->items[0]->points.x0, b->items[0]->points.x0);
+    EXPECT_EQ(a->items[0]->points.y0, b->items[0]->points.y0);
+  }
+  ASSERT_EQ(painted.page.images.size(), 1u);
+  ASSERT_EQ(recorded.page.images.size(), 1u);
+  EXPECT_EQ(painted.page.images.front()->rect.x, recorded.page.images.front()->rect.x);
+  EXPECT_EQ(painted.page.images.front()->rect.width, recorded.page.images.front()->rect.width);
+}
+
 TEST_F(DrawCaptureTest, StrokeWidthIsFlooredToOneDeviceUnit) {
   auto page = CapturePage("0 w 100 400 m 300 400 l S");
   ASSERT_EQ(page->drawGroups.size(), 1u);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/doc_processor.h"
+#include "engine/jpeg_encode.h"
 #include "engine/render.h"
 #include "engine/render_budget.h"
 #include "foundation/paths.h"
@@ -209,6 +210,29 @@ TEST(JpegTest, EncodesBaselineJfifAt72Dpi) {
   DecodedPicture picture;
   ASSERT_TRUE(DecodeJpeg(bytes, picture));
   EXPECT_GT(picture.At(0, 0)[0], 240);
+}
+
+TEST(JpegTest, DocumentPicturesAreSmallerAndStayCloseToThePixels) {
+  const ImageItem source = SourcePicture(240, 160);
+  ImageItem item;
+  item.pixelWidth = 240;
+  item.pixelHeight = 160;
+  AssignImageData(item, source.data.get(), source.dataSize);
+  JpegPathBuffer target;
+  ASSERT_TRUE(EncodeJpegImage(target, item));
+  std::vector<std::uint8_t> full;
+  std::string message;
+  ASSERT_TRUE(EncodeJpeg(source.data.get(), 240, 160, full, message, kFullJpegQuality));
+  EXPECT_LT(static_cast<std::size_t>(item.dataSize), full.size());
+  DecodedPicture picture;
+  ASSERT_TRUE(DecodeJpeg(ItemBytes(item), picture));
+  double squares = 0;
+  for (int i = 0; i < 240 * 160 * 3; ++i) {
+    const double d = static_cast<double>(picture.rgb[i]) - source.data.get()[i];
+    squares += d * d;
+  }
+  const double psnr = 10 * std::log10(255.0 * 255.0 / (squares / (240 * 160 * 3)));
+  EXPECT_GT(psnr, 40.0);
 }
 
 TEST(JpegTest, WritesTheFileWhenItCanAndKeepsMemoryOtherwise) {

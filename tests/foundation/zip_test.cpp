@@ -162,11 +162,12 @@ TEST(ZipFolderToFile, CompressedKindsAreStoredEverythingElseDeflated) {
     const char* name;
     int method;
   } cases[] = {
-      {"image.gz", kStored},       {"a.Z", kStored},        {"b.z", kStored},
-      {"c.ZIP", kStored},          {"d.zoo", kStored},      {"e.Arc", kStored},
-      {"f.lzh", kStored},          {"g.arj", kStored},      {"h.TGZ", kStored},
-      {"picture.jpeg", kDeflated}, {"mimetype", kDeflated}, {"gz", kDeflated},
-      {"i.gzip", kDeflated},       {"j.zipx", kDeflated},
+      {"image.gz", kStored},     {"a.Z", kStored},      {"b.z", kStored},
+      {"c.ZIP", kStored},        {"d.zoo", kStored},    {"e.Arc", kStored},
+      {"f.lzh", kStored},        {"g.arj", kStored},    {"h.TGZ", kStored},
+      {"picture.jpeg", kStored}, {"k.JPG", kStored},    {"l.png", kStored},
+      {"mimetype", kDeflated},   {"gz", kDeflated},     {"i.gzip", kDeflated},
+      {"j.zipx", kDeflated},     {"m.pngx", kDeflated}, {"jpg", kDeflated},
   };
   for (const Case& c : cases) WriteBytes(work / c.name, std::string(300, 'q'));
   ASSERT_EQ(ZipFolderToFile(W(dir / "out.zip"), W(work)), ZipResult::kOk);

@@ -89,6 +89,31 @@ TEST(DocxPackage, RelationshipsGoldenText) {
             std::string::npos);
 }
 
+TEST(DocxPackage, ARepeatedPictureIsStoredOnce) {
+  TempDir dir;
+  const std::string out = (dir / "repeated.docx").string();
+  std::vector<std::unique_ptr<nsPDFData::CTextPage>> pages;
+  for (int p = 0; p < 3; ++p) {
+    pages.push_back(fixture::MakePage());
+    fixture::AddPicture(*pages.back(), Rect(72, 72, 40, 40), fixture::MakeJpeg(8, 8, 200, 10, 10),
+                        1);
+    fixture::AddPicture(*pages.back(), Rect(72, 200, 40, 40),
+                        fixture::MakeJpeg(8, 8, 10, 10, static_cast<std::uint8_t>(100 + p)), 2);
+  }
+  ASSERT_TRUE(fixture::WriteWordJob(pages, out, dir.str() + "/tmp"));
+  const auto entries = fixture::ReadZip(out);
+  EXPECT_TRUE(fixture::PackageProblems(entries).empty());
+  int media = 0;
+  for (const auto& [name, bytes] : entries) media += name.rfind("word/media/image/", 0) == 0;
+  EXPECT_EQ(media, 4);  // the repeated picture once, the three others each
+  const std::string& rels = entries.at("word/_rels/document.xml.rels");
+  EXPECT_EQ(CountOf(rels, "Target=\"media/image/7.jpeg\""), 3) << rels;
+  EXPECT_EQ(CountOf(rels,
+                    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                    "relationships/image\""),
+            6);
+}
+
 TEST(DocxPackage, EmptyJobGivesAnEmptyBodyAndTheSixFixedRelationships) {
   TempDir dir;
   const std::string out = (dir / "empty.docx").string();

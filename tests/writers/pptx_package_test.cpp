@@ -36,19 +36,38 @@ bool WriteSlides(const Pages& pages, const std::string& outputPath, const std::s
   return writer.End();
 }
 
-// Two pages of different sizes with two pictures each.
-Pages PicturePages() {
+// Two pages of different sizes with two pictures each, four different pictures unless
+// `repeated`, when both pages show the same two.
+Pages PicturePages(bool repeated = false) {
   Pages pages;
   pages.push_back(fixture::MakePage(612, 500));
   pages.push_back(fixture::MakePage(400, 792));
+  int shade = 0;
   for (auto& page : pages) {
     fixture::AddTextBlock(*page, Rect(72, 72, 200, 12), "hello slide");
+    if (repeated) shade = 0;
     for (int i = 0; i < 2; ++i) {
       fixture::AddPicture(*page, Rect(72, 100 + 50 * static_cast<float>(i), 40, 40),
-                          fixture::MakeJpeg(8, 8, 200, 10, 10), i + 1);
+                          fixture::MakeJpeg(8, 8, 200 - 40 * shade++, 10, 10), i + 1);
     }
   }
   return pages;
+}
+
+TEST(PptxPackage, ARepeatedPictureIsStoredOnce) {
+  TempDir dir;
+  const std::string out = (dir / "r.pptx").string();
+  ASSERT_TRUE(WriteSlides(PicturePages(true), out, dir.str() + "/tmp"));
+  const auto entries = fixture::ReadZip(out);
+  EXPECT_EQ(fixture::PackageProblems(entries), std::vector<std::string>());
+  int media = 0;
+  for (const auto& [name, bytes] : entries) {
+    if (name.rfind("ppt/media/", 0) == 0 && name.back() != '/') ++media;
+  }
+  EXPECT_EQ(media, 2);
+  const std::string& second = entries.at("ppt/slides/_rels/slide2.xml.rels");
+  EXPECT_NE(second.find("../media/1image.jpeg"), std::string::npos) << second;
+  EXPECT_NE(second.find("../media/2image.jpeg"), std::string::npos) << second;
 }
 
 TEST(PptxPackage, PartsSlidesAndMediaOfAJob) {

@@ -2,6 +2,7 @@
 // targets, tables that always match their grid, links to pages and shape numbering.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <pugixml.hpp>
 #include <regex>
 #include <set>
@@ -19,6 +20,7 @@ using fixture::AddTable;
 using fixture::CountOf;
 using fixture::Rect;
 using nsPDFData::CTextLine;
+using nsPDFData::CTextWord;
 
 std::string U8(const WString& text) { return WideToUtf8(text); }
 
@@ -71,7 +73,8 @@ TEST_F(SlideMarkup, RunsEscapeTextFontsAndLinkTargets) {
   second->linkKind = kLinkWeb;
   second->linkText = u"example.org/?a=1&b=\"2\"";
   const std::string xml = U8(slide.BuildSlideXml(*page));
-  EXPECT_NE(xml.find("<a:t>a&amp;b&lt;c\"d</a:t>"), std::string::npos) << xml;
+  // The word and the blank after it share their look: one run.
+  EXPECT_NE(xml.find("<a:t>a&amp;b&lt;c\"d </a:t>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("typeface=\"Odd&quot;Face&amp;&lt;\""), std::string::npos);
   EXPECT_NE(xml.find("sz=\"100\""), std::string::npos);  // never below the format's 1 point
   EXPECT_TRUE(WellFormed(xml));
@@ -80,6 +83,41 @@ TEST_F(SlideMarkup, RunsEscapeTextFontsAndLinkTargets) {
                       "TargetMode=\"External\""),
             std::string::npos)
       << rels;
+}
+
+TEST_F(SlideMarkup, NeighbouringRunsOfOneLookAreJoined) {
+  struct Case {
+    const char* name;
+    std::function<void(CTextWord&)> change;  // applied to the middle word
+    int runs;
+  };
+  const Case cases[] = {
+      {"all alike", [](CTextWord&) {}, 1},
+      {"bold middle", [](CTextWord& w) { w.format.bold = 1; }, 3},
+      {"linked middle",
+       [](CTextWord& w) {
+         w.linkKind = kLinkWeb;
+         w.linkText = u"example.org";
+       },
+       3},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<nsPDFData::CTextPage> casePage = fixture::MakePage();
+    PptxJobContext caseJob;
+    PptxSlideMarkup caseSlide{caseJob};
+    CTextLine& paragraph = fixture::AddTextBlock(*casePage, Rect(72, 72, 200, 12), "one two three");
+    CTextLine& line = *nsPDFData::AsLine(paragraph.children.front());
+    c.change(*nsPDFData::AsWord(*std::next(line.words.begin())));
+    const std::string xml = U8(caseSlide.BuildSlideXml(*casePage));
+    EXPECT_EQ(CountOf(xml, "<a:r>"), c.runs) << c.name << "\n" << xml;
+    EXPECT_EQ(CountOf(xml, "<a:t>"), c.runs) << c.name;
+    std::string text;
+    for (std::size_t at = xml.find("<a:t>"); at != std::string::npos;
+         at = xml.find("<a:t>", at + 1))
+      text += xml.substr(at + 5, xml.find("</a:t>", at) - at - 5);
+    EXPECT_EQ(text, "one two three") << c.name;
+    EXPECT_TRUE(WellFormed(xml)) << c.name;
+  }
 }
 
 TEST_F(SlideMarkup, MailLinksGetTheirSchemeOnce) {

@@ -16,6 +16,8 @@ bool CDocxWriter::Begin(const WriterJob& job) {
   relationships_.clear();
   textStyles_ = DocxTextStyles();
   job_.textStyles = &textStyles_;
+  pictures_.Clear();
+  job_.pictures = &pictures_;
   writeFailed_ = false;
   documentClosed_ = true;
   outputPath_ = job.outputPath;

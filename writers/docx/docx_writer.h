@@ -38,6 +38,7 @@ class CDocxWriter final : public OutputWriter {
   // The job's pages were read by OCR: they are laid out from their words' boxes, as the layout
   // placed and measured them.
   bool ocr_ = false;
+  PackagePictures pictures_;   // the pictures stored in the package so far, by their bytes
   DocxTextStyles textStyles_;  // named by the pages' paragraphs, added to the styles part at End
   // A part or page picture of this job could not be written; End reports it.
   bool writeFailed_ = false;

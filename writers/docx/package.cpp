@@ -96,8 +96,10 @@ WString BuildDocumentRelationshipsXml(const DocxRelationshipList& relationships,
   for (const DocxRelationship& relationship : relationships) {
     const int id = number++;
     if (relationship.kind == DocxRelationshipKind::kPicture) {
-      xml += XmlLine(1) +
-             RelationshipElement(id, u"image", u"media/image/" + Dec(id) + u".jpeg").EmptySpaced();
+      const int file = relationship.mediaNumber > 0 ? relationship.mediaNumber : id;
+      xml +=
+          XmlLine(1) +
+          RelationshipElement(id, u"image", u"media/image/" + Dec(file) + u".jpeg").EmptySpaced();
     } else {
       xml += XmlLine(1) +
              RelationshipElement(id, u"hyperlink", BuildRelationshipTarget(relationship, ocr))

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/wstring.h"
+#include "writers/common/package_pictures.h"
 #include "writers/docx/docx_model.h"
 #include "writers/docx/relationships.h"
 #include "writers/docx/run_markup.h"
@@ -25,6 +26,8 @@ struct DocxJobContext {
   // The job's paragraph styles, which text paragraphs name and add to; null: every run states
   // its whole look.
   DocxTextStyles* textStyles = nullptr;
+  // The pictures the package holds already; null: every picture gets a file of its own.
+  PackagePictures* pictures = nullptr;
 
   // Position in the job of a PDF page that a link points to; 0 when the job does not hold it.
   int LinkPosition(int pdfPage) const;

@@ -1,7 +1,11 @@
-// Pictures: the JPEG bytes become word/media/image/<N>.jpeg, placed by a VML shape through rId<N>.
+// Pictures: the JPEG bytes become word/media/image/<N>.jpeg, placed by a VML shape through rId<N>;
+// a picture the package holds already is not stored again, its relationship names that file.
 // The shape names the picture-frame type without defining it, so it says itself that it has no
 // outline: readers that do not know the type would otherwise frame every picture.
+#include <string>
+
 #include "foundation/files.h"
+#include "foundation/text.h"
 #include "writers/docx/page_markup.h"
 #include "writers/docx/vml.h"
 
@@ -25,8 +29,18 @@ WString DocxPageMarkup::BuildPictureXml(const ImageItem& image, bool behindText,
   const WString xml = docx::PictXml(docx::LinesAround(docx::kShapeDepth, shape, imageData));
   const std::size_t size =
       image.dataSize > 0 && image.data ? static_cast<std::size_t>(image.dataSize) : 0;
-  written = WriteBufferFile(job_.workFolder + u"/word/media/image/" + Dec(number) + u".jpeg",
-                            size > 0 ? static_cast<const void*>(image.data.get()) : "", size);
+  const WString stored =
+      job_.pictures != nullptr ? job_.pictures->Find(image.data.get(), size) : WString();
+  if (!stored.empty()) {
+    written = true;
+    relationships_.push_back(
+        DocxRelationship{DocxRelationshipKind::kPicture, u"image", std::stoi(WideToUtf8(stored))});
+    return xml;
+  }
+  const WString path = job_.workFolder + u"/word/media/image/" + Dec(number) + u".jpeg";
+  written = WriteBufferFile(path, size > 0 ? static_cast<const void*>(image.data.get()) : "", size);
+  if (written && job_.pictures != nullptr)
+    job_.pictures->Add(image.data.get(), size, Dec(number), path);
   relationships_.push_back(DocxRelationship{DocxRelationshipKind::kPicture, u"image"});
   return xml;
 }

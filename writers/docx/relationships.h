@@ -11,6 +11,9 @@ enum class DocxRelationshipKind { kPicture, kWebLink, kMailLink };
 struct DocxRelationship {
   DocxRelationshipKind kind = DocxRelationshipKind::kPicture;
   WString target;  // link address; pictures store "image"
+  // A picture stored once for several relationships: the relationship number whose file
+  // (media/image/<number>.jpeg) it shows; 0: its own number.
+  int mediaNumber = 0;
 };
 using DocxRelationshipList = std::vector<DocxRelationship>;
 

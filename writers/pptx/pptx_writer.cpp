@@ -12,6 +12,8 @@ bool CPptxWriter::Begin(const WriterJob& job) {
   outputPath_ = job.outputPath;
   programFolder_ = job.programFolder;
   job_ = PptxJobContext();
+  pictures_.Clear();
+  job_.pictures = &pictures_;
   job_.pageCount = job.pageCount;
   job_.pdfPages = job.pdfPages;
   job_.measure = job.measure;

@@ -27,6 +27,7 @@ class CPptxWriter final : public OutputWriter {
   WString outputPath_;
   WString programFolder_;
   PackageFolder package_;
+  PackagePictures pictures_;  // the pictures stored in the package so far, by their bytes
   PptxJobContext job_;  // positions and the package folder's path, as the slide markup reads them
   int slidesWritten_ = 0;
   // The largest page width and height of the job: the slide size.

@@ -11,6 +11,8 @@
 #include "foundation/measure.h"
 #include "foundation/wstring.h"
 #include "model/page_model.h"
+#include "writers/common/package_pictures.h"
+#include "writers/pptx/slide_runs.h"
 
 enum class PptxRelationshipKind { kPicture, kWebLink, kMailLink, kSlide };
 
@@ -31,6 +33,8 @@ struct PptxJobContext {
   WString workFolder;  // pictures go below ppt/media
   TextMeasureCallback measure = nullptr;
   int pictureCount = 0;
+  // The pictures stored in the package so far, by their bytes; null: every picture gets a file.
+  PackagePictures* pictures = nullptr;
   bool writeFailed = false;  // a media file could not be written
 
   // Slide number of a PDF page that a link names; 0 when the job does not hold the page.
@@ -61,9 +65,9 @@ class PptxSlideMarkup {
   WString BuildParagraphsXml(const nsPDFData::CTextLine& container, bool inCell);
   WString BuildParagraphXml(bool first, const RectF& box, const nsPDFData::CTextLine& paragraph);
   WString BuildCellTextXml(const CLogicCell& cell);
-  WString BuildTextRunXml(bool& lastRunEastAsian, const nsPDFData::CTextWord& word, bool withTab);
-  WString BuildSpaceRunXml(bool lastRunEastAsian, bool sameFormatAsNext,
-                           const nsPDFData::CTextWord& word) const;
+  SlideRun BuildTextRun(bool& lastRunEastAsian, const nsPDFData::CTextWord& word, bool withTab);
+  SlideRun BuildSpaceRun(bool lastRunEastAsian, bool sameFormatAsNext,
+                         const nsPDFData::CTextWord& word) const;
 
  private:
   int NextShapeId() { return nextShapeId_++; }

@@ -1,7 +1,8 @@
 // Runs of a slide paragraph: one text run per word with the word's look (size, spacing,
 // emphasis, lines, colour, font and web or mail link), and one run for the blanks after it,
 // which carries the word's underline or strike on only when the next word has the same, so the
-// line runs through between decorated words and stops after the last of them.
+// line runs through between decorated words and stops after the last of them. Neighbouring runs
+// of the same look are joined into one.
 #include <cmath>
 #include <iterator>
 
@@ -9,6 +10,7 @@
 #include "foundation/text.h"
 #include "writers/pptx/pptx_units.h"
 #include "writers/pptx/slide_markup.h"
+#include "writers/pptx/slide_runs.h"
 
 using nsPDFData::CTextWord;
 
@@ -80,6 +82,32 @@ WString RunXml(const WString& properties, const WString& text) {
 
 }  // namespace
 
+void SlideRuns::Add(SlideRun run) {
+  if (hasPending_ && pending_.properties == run.properties) {
+    pending_.text += run.text;
+    return;
+  }
+  Flush();
+  pending_ = std::move(run);
+  hasPending_ = true;
+}
+
+void SlideRuns::AddBreak() {
+  Flush();
+  xml_ += XmlLine(6) + XmlElement(u"a:br").Wrap(u"");
+}
+
+WString SlideRuns::Xml() {
+  Flush();
+  return xml_;
+}
+
+void SlideRuns::Flush() {
+  if (!hasPending_) return;
+  xml_ += RunXml(pending_.properties, pending_.text);
+  hasPending_ = false;
+}
+
 bool IsEastAsianRunFont(const WString& fontName) {
   for (const char16_t* name : kEastAsianRunFonts) {
     if (fontName == name) return true;
@@ -87,8 +115,8 @@ bool IsEastAsianRunFont(const WString& fontName) {
   return false;
 }
 
-WString PptxSlideMarkup::BuildTextRunXml(bool& lastRunEastAsian, const CTextWord& word,
-                                         bool withTab) {
+SlideRun PptxSlideMarkup::BuildTextRun(bool& lastRunEastAsian, const CTextWord& word,
+                                       bool withTab) {
   lastRunEastAsian = IsEastAsianRunFont(word.format.fontName);
   XmlElement properties(u"a:rPr");
   Language(properties, lastRunEastAsian);
@@ -114,11 +142,11 @@ WString PptxSlideMarkup::BuildTextRunXml(bool& lastRunEastAsian, const CTextWord
   }
   WString text = EscapeXmlMarkup(word.text);
   if (withTab) text.push_back(u'\t');
-  return RunXml(XmlLine(7) + properties.Open() + inner + XmlLine(7) + properties.Close(), text);
+  return {XmlLine(7) + properties.Open() + inner + XmlLine(7) + properties.Close(), text};
 }
 
-WString PptxSlideMarkup::BuildSpaceRunXml(bool lastRunEastAsian, bool sameFormatAsNext,
-                                          const CTextWord& word) const {
+SlideRun PptxSlideMarkup::BuildSpaceRun(bool lastRunEastAsian, bool sameFormatAsNext,
+                                        const CTextWord& word) const {
   XmlElement properties(u"a:rPr");
   Language(properties, lastRunEastAsian);
   properties.Attr(u"sz", pptx::FontSizeText(word.format.size));
@@ -132,9 +160,10 @@ WString PptxSlideMarkup::BuildSpaceRunXml(bool lastRunEastAsian, bool sameFormat
   const WString font = EscapeXmlAttribute(word.format.fontName);
   WString inner = ColorXml(8, TextColorHex(word));
   if (sameFormatAsNext && word.format.underline) inner += UnderlineFillXml(word);
+  // The same faces as a word's run, so that blanks between words of one look join their run.
   inner += XmlLine(8) + XmlElement(u"a:latin").Attr(u"typeface", font).Empty() + XmlLine(8) +
-           XmlElement(u"a:cs").Attr(u"typeface", font).Empty();
+           XmlElement(u"a:ea").Attr(u"typeface", font).Empty();
   const int blanks = word.spacesAfter > 0 ? word.spacesAfter : 0;
-  return RunXml(XmlLine(7) + properties.Open() + inner + XmlLine(7) + properties.Close(),
-                WString(static_cast<std::size_t>(blanks), u' '));
+  return {XmlLine(7) + properties.Open() + inner + XmlLine(7) + properties.Close(),
+          WString(static_cast<std::size_t>(blanks), u' ')};
 }

@@ -168,15 +168,22 @@ WString PptxSlideMarkup::BuildPictureXml(const ImageItem& picture) {
   // A picture without bytes would be an unreadable media file: it is left out.
   if (picture.dataSize <= 0 || !picture.data) return WString();
   const int id = NextShapeId();
-  const int number = ++job_.pictureCount;
   const WString link = ShapeLinkXml(picture.linkKind, picture.linkText, 6);
-  const WString name = IntToWString(10, number) + u"image";
+  const std::size_t size = static_cast<std::size_t>(picture.dataSize);
+  // A picture the package holds already is not stored again: the slide names that file.
+  WString name =
+      job_.pictures != nullptr ? job_.pictures->Find(picture.data.get(), size) : WString();
+  if (name.empty()) {
+    name = IntToWString(10, ++job_.pictureCount) + u"image";
+    const WString path = job_.workFolder + u"/ppt/media/" + name + u".jpeg";
+    if (!WriteBufferFile(path, picture.data.get(), size)) {
+      job_.writeFailed = true;
+    } else if (job_.pictures != nullptr) {
+      job_.pictures->Add(picture.data.get(), size, name, path);
+    }
+  }
   relationships_.push_back({PptxRelationshipKind::kPicture, name});
   const int embed = static_cast<int>(relationships_.size()) + 1;
-  if (!WriteBufferFile(job_.workFolder + u"/ppt/media/" + name + u".jpeg", picture.data.get(),
-                       static_cast<std::size_t>(picture.dataSize))) {
-    job_.writeFailed = true;
-  }
   const XmlElement props = std::move(
       XmlElement(u"p:cNvPr").Attr(u"id", id).Attr(u"name", u"Picture " + IntToWString(10, id)));
   return XmlLine(3) + XmlElement(u"p:pic").Open() + XmlLine(4) + XmlElement(u"p:nvPicPr").Open() +

@@ -212,7 +212,7 @@ WString PptxSlideMarkup::BuildParagraphXml(bool first, const RectF& box,
   if (paragraph.isSpacer) return BuildSpacerParagraphXml(paragraph.lineSpacing);
   const std::vector<const CTextLine*> lines = ChildLines(paragraph);
   bool lastRunEastAsian = false;
-  WString runs;
+  SlideRuns runs;
   std::vector<float> tabStops;
   float firstOffset = 0, secondOffset = 0;
   for (std::size_t l = 0; l < lines.size(); ++l) {
@@ -222,13 +222,13 @@ WString PptxSlideMarkup::BuildParagraphXml(bool first, const RectF& box,
       const CTextWord& word = *words[w];
       const bool last = w + 1 == words.size();
       if (word.spacesAfter > 0) {
-        runs += BuildTextRunXml(lastRunEastAsian, word, false);
-        runs +=
-            BuildSpaceRunXml(lastRunEastAsian, !last && SameDecoration(word, *words[w + 1]), word);
+        runs.Add(BuildTextRun(lastRunEastAsian, word, false));
+        runs.Add(
+            BuildSpaceRun(lastRunEastAsian, !last && SameDecoration(word, *words[w + 1]), word));
       } else if (word.spacesAfter == 0 || last) {
-        runs += BuildTextRunXml(lastRunEastAsian, word, false);
+        runs.Add(BuildTextRun(lastRunEastAsian, word, false));
       } else {
-        runs += BuildTextRunXml(lastRunEastAsian, word, true);
+        runs.Add(BuildTextRun(lastRunEastAsian, word, true));
         tabStops.push_back(words[w + 1]->rect.x - box.x);
       }
     }
@@ -236,7 +236,7 @@ WString PptxSlideMarkup::BuildParagraphXml(bool first, const RectF& box,
       const float lineEnd = line.rect.x + line.rect.width;
       const float boxEnd = box.x + box.width;
       if (boxEnd > lineEnd + MeasureLeadingWord(job_.measure, *lines[l + 1]) - kBreakSlack) {
-        runs += XmlLine(6) + XmlElement(u"a:br").Wrap(u"");
+        runs.AddBreak();
       }
     }
     if (l == 0) firstOffset = line.rect.x - box.x;
@@ -292,7 +292,7 @@ WString PptxSlideMarkup::BuildParagraphXml(bool first, const RectF& box,
              XmlElement(u"a:tabLst").Close();
   }
   return XmlLine(5) + XmlElement(u"a:p").Open() + XmlLine(6) + properties.Open() + inner +
-         XmlLine(6) + properties.Close() + runs + XmlLine(4) + XmlElement(u"a:p").Close();
+         XmlLine(6) + properties.Close() + runs.Xml() + XmlLine(4) + XmlElement(u"a:p").Close();
 }
 
 WString PptxSlideMarkup::BuildCellTextXml(const CLogicCell& cell) {

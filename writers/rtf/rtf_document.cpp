@@ -1,7 +1,10 @@
-// The document record: font table, colour table, document control words and body, assembled
-// into one file at the end of the job.
+// The document record: font table, colour table and document control words kept in memory, the
+// body gathered in a scratch file, and both written into one file at the end of the job.
 #include "writers/rtf/rtf_document.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 
 #include "foundation/atomic_write.h"
@@ -15,6 +18,22 @@ namespace {
 constexpr double kChannelScale = 255;
 // The output file's permissions before the umask, as any document the user saves.
 constexpr mode_t kOutputFileMode = 0666;
+// The body gathered in memory goes to the scratch file once it is this long.
+constexpr std::size_t kBodyFlushSize = 1 << 20;
+
+// Writes all of `text` to `fd`; false on an error.
+bool WriteAllTo(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 // Four named styles that readers list; no paragraph refers to them.
 constexpr const char* kStylesheet =
@@ -56,18 +75,38 @@ int CRtfDocument::FindOrAddColor(bool scaled, double red, double green, double b
   return static_cast<int>(colors_.size()) - 1;
 }
 
-std::string CRtfDocument::Assemble(bool withStylesheet) const {
+CRtfDocument::~CRtfDocument() {
+  if (scratch_ >= 0) ::close(scratch_);
+}
+
+void CRtfDocument::AppendBody(const std::string& text) {
+  body_ += text;
+  if (body_.size() < kBodyFlushSize) return;
+  if (!scratchTried_) {
+    scratchTried_ = true;
+    scratch_ = OpenScratchFileBeside(WideToUtf8(outputPath_));
+  }
+  if (scratch_ < 0) return;
+  if (!WriteAllTo(scratch_, body_)) {
+    // What the scratch file holds is torn: the document can no longer be saved.
+    ::close(scratch_);
+    scratch_ = -1;
+    failed_ = true;
+  }
+  body_.clear();
+}
+
+std::string CRtfDocument::Head(bool withStylesheet) const {
   std::string text = "{\\rtf1\\ansi\\ansicpg936 {\\fonttbl " + fontEntries_ + "}";
   if (withStylesheet) text += kStylesheet;
   if (!colors_.empty()) text += "{\\colortbl ;" + colorEntries_ + "}";
-  text.reserve(text.size() + documentFormat_.size() + body_.size() + 1);
   text += documentFormat_;
-  text += body_;
-  text += "}";
   return text;
 }
 
-bool CRtfDocument::Save(bool withStylesheet) const {
-  return WriteFileAtomically(WideToUtf8(outputPath_), Assemble(withStylesheet), kOutputFileMode,
-                             false);
+bool CRtfDocument::Save(bool withStylesheet) {
+  if (failed_) return false;
+  body_ += "}";
+  return WriteFileAtomicallyAround(WideToUtf8(outputPath_), Head(withStylesheet), scratch_, body_,
+                                   kOutputFileMode, false);
 }

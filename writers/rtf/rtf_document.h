@@ -1,7 +1,8 @@
 #pragma once
-// The RTF document of one job, held in memory: the font and colour tables grow over the whole
-// job (indices once given never change), the body grows page by page, and the end of the job
-// assembles everything into one ASCII text and saves it.
+// The RTF document of one job: the font and colour tables grow over the whole job in memory
+// (indices once given never change), the body goes page by page to a scratch file beside the
+// output, and the end of the job writes the head (tables and document control words) followed
+// by the body into the output. Memory stays the same however many pages the job has.
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 class CRtfDocument {
  public:
   explicit CRtfDocument(WString outputPath) : outputPath_(std::move(outputPath)) {}
+  ~CRtfDocument();
+  CRtfDocument(const CRtfDocument&) = delete;
+  CRtfDocument& operator=(const CRtfDocument&) = delete;
 
   // The position of the name in the font table, added at the end when new (exact comparison).
   int FindOrAddFont(const WString& name);
@@ -19,13 +23,16 @@ class CRtfDocument {
   // 0..1, otherwise 0..255.
   int FindOrAddColor(bool scaled, double red, double green, double blue);
   void AppendDocumentFormat(const std::string& text) { documentFormat_ += text; }
-  void AppendBody(const std::string& text) { body_ += text; }
+  // Adds to the body; what has gathered goes to the scratch file now and then (it stays in
+  // memory when no scratch file can be made).
+  void AppendBody(const std::string& text);
 
-  // The whole file: header, font table, the stylesheet when asked for, the colour table when a
-  // colour was used, the document control words and the body.
-  std::string Assemble(bool withStylesheet) const;
-  // Writes the assembled text under the output path, replacing it whole or not at all.
-  bool Save(bool withStylesheet) const;
+  // The head of the file: header, font table, the stylesheet when asked for, the colour table
+  // when a colour was used, and the document control words.
+  std::string Head(bool withStylesheet) const;
+  // Writes the head, the body and the closing brace under the output path, replacing it whole
+  // or not at all.
+  bool Save(bool withStylesheet);
 
  private:
   WString outputPath_;
@@ -34,5 +41,8 @@ class CRtfDocument {
   std::string fontEntries_;
   std::string colorEntries_;
   std::string documentFormat_ = "\\jexpand\\dntblnsbdb\\viewkind1";
-  std::string body_ = " ";
+  std::string body_ = " ";  // the body not yet in the scratch file
+  int scratch_ = -1;
+  bool scratchTried_ = false;
+  bool failed_ = false;  // a write to the scratch file failed
 };

@@ -1,0 +1,52 @@
+// Pictures of a package found by a hash of their bytes (FNV-1a, 64 bits), each match confirmed
+// against the file already written, so two different pictures are never taken for one.
+#include "writers/common/package_pictures.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "foundation/paths.h"
+
+namespace {
+
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+std::uint64_t HashOf(const std::uint8_t* data, std::size_t size) {
+  std::uint64_t hash = kFnvOffset;
+  for (std::size_t i = 0; i < size; ++i) {
+    hash ^= data[i];
+    hash *= kFnvPrime;
+  }
+  return hash ^ size;
+}
+
+// True when the file at `path` holds exactly these bytes.
+bool FileHolds(const WString& path, const std::uint8_t* data, std::size_t size) {
+  std::string native;
+  if (!NativePath(path, native)) return false;
+  std::FILE* file = std::fopen(native.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::vector<std::uint8_t> bytes(size + 1);
+  const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  return read == size && (size == 0 || std::memcmp(bytes.data(), data, size) == 0);
+}
+
+}  // namespace
+
+WString PackagePictures::Find(const std::uint8_t* data, std::size_t size) const {
+  if (data == nullptr || size == 0) return WString();
+  const auto [first, last] = stored_.equal_range(HashOf(data, size));
+  for (auto it = first; it != last; ++it) {
+    if (it->second.size == size && FileHolds(it->second.path, data, size)) return it->second.name;
+  }
+  return WString();
+}
+
+void PackagePictures::Add(const std::uint8_t* data, std::size_t size, const WString& name,
+                          const WString& path) {
+  if (data == nullptr || size == 0) return;
+  stored_.emplace(HashOf(data, size), Stored{size, name, path});
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The runs of one slide paragraph as they are made: a run that looks exactly like the one before
+// it (the same run properties) is joined to it, so a line of words and blanks in one look is one
+// run rather than one per word and one per blank.
+#include "foundation/wstring.h"
+
+// One text run: its properties element (with its line breaks and indentation) and its escaped
+// text.
+struct SlideRun {
+  WString properties;
+  WString text;
+};
+
+class SlideRuns {
+ public:
+  // Appends a run, joined to the last one when their properties are the same.
+  void Add(SlideRun run);
+  // Appends a line break; the runs on either side of it are never joined.
+  void AddBreak();
+  // The paragraph's run markup.
+  WString Xml();
+
+ private:
+  void Flush();
+
+  WString xml_;
+  SlideRun pending_;
+  bool hasPending_ = false;
+};
