@@ -12,6 +12,7 @@
 #include "engine/processor_state.h"
 #include "engine/render.h"
 #include "foundation/text.h"
+#include "model/table_text.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ WString NextPictureFile(CDocProcessor& processor, int& number) {
 }
 
 // A new picture per area, cut from `pixmap` (rendered at `dpi`) and appended to the page's
-// pictures; with `toFile` each is also written to the next numbered picture file.
+// pictures; with `toFile` each is also written to the next numbered picture file. A table's
+// picture carries the table's text as its description.
 void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>& areas,
                        bool toFile, CDocProcessor& processor, fz_context* ctx, fz_pixmap* pixmap,
                        float dpi) {
@@ -40,6 +42,7 @@ void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>
     JpegPathBuffer target;
     if (toFile) target.path = NextPictureFile(processor, item->fileNo);
     CropImageItem(*item, target, source, dpi);
+    if (area->table) item->altText = nsPDFData::TableTextByRows(*area->table);
     page.images.push_back(page.arena.Adopt(std::move(item)));
   }
 }
