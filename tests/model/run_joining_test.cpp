@@ -17,7 +17,7 @@ using namespace nsPDFData;
 namespace {
 
 // Runs on one baseline: text, left edge, width, size.
-struct RunSpec {
+struct RunBox {
   const char16_t* text;
   float x;
   float width;
@@ -26,16 +26,16 @@ struct RunSpec {
 
 class Runs {
  public:
-  CTextWord* Word(const RunSpec& spec) {
+  CTextWord* Word(const RunBox& box) {
     CTextWord* word = arena_.Make<CTextWord>();
-    word->text = spec.text;
-    word->rect = RectF{spec.x, 100, spec.width, spec.size};
-    word->format.size = spec.size;
+    word->text = box.text;
+    word->rect = RectF{box.x, 100, box.width, box.size};
+    word->format.size = box.size;
     return word;
   }
-  CTextLine* Line(const std::vector<RunSpec>& specs) {
+  CTextLine* Line(const std::vector<RunBox>& boxes) {
     CTextLine* line = arena_.Make<CTextLine>(kTextLine);
-    for (const RunSpec& spec : specs) line->words.push_back(Word(spec));
+    for (const RunBox& box : boxes) line->words.push_back(Word(box));
     return line;
   }
   NodeArena& arena() { return arena_; }
@@ -46,8 +46,8 @@ class Runs {
 
 struct TouchCase {
   const char* name;
-  RunSpec previous;
-  RunSpec next;
+  RunBox previous;
+  RunBox next;
   bool touch;
 };
 
