@@ -13,6 +13,7 @@
 #include "engine/render.h"
 #include "foundation/text.h"
 #include "foundation/write_failure.h"
+#include "model/table_text.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ WString NextPictureFile(CDocProcessor& processor, int& number) {
 }
 
 // A new picture per area, cut from `pixmap` (rendered at `dpi`) and appended to the page's
-// pictures; with `toFile` each is also written to the next numbered picture file.
+// pictures; with `toFile` each is also written to the next numbered picture file. A table's
+// picture carries the table's text as its description.
 void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>& areas,
                        bool toFile, CDocProcessor& processor, fz_context* ctx, fz_pixmap* pixmap,
                        float dpi) {
@@ -48,6 +50,7 @@ void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>
     if (toFile) target.path = NextPictureFile(processor, item->fileNo);
     CropImageItem(*item, target, source, dpi);
     NoteFailedPicture(target, processor);
+    if (area->table) item->altText = nsPDFData::TableTextByRows(*area->table);
     page.images.push_back(page.arena.Adopt(std::move(item)));
   }
 }

@@ -23,6 +23,9 @@ struct ImageItem {
   int ordinal = 0;
   int insideClip = 0;
   int fileNo = 0;  // picture number used in file names
+  // The words the picture shows when it stands for text (a table kept as a picture), for
+  // readers that cannot see it; empty for an ordinary picture.
+  WString altText;
 
   // The writers' name for the paint order.
   int itemNumber() const { return displayItemNo; }

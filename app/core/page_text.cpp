@@ -1,6 +1,7 @@
 #include "app/core/page_text.h"
 
 #include "model/logic_table.h"
+#include "model/page_area.h"
 #include "model/text_line.h"
 
 namespace {
@@ -51,5 +52,11 @@ bool PageHasNoText(const std::list<CTextBase*>& blocks) {
 }
 
 bool PageShowsText(const nsPDFData::CTextPage& page) {
-  return (!page.blocks.empty() && !PageHasNoText(page.blocks)) || !page.floatItems.empty();
+  if (!page.blocks.empty() && !PageHasNoText(page.blocks)) return true;
+  if (!page.floatItems.empty()) return true;
+  // A table the output keeps as a picture stays in its area: its text is there all the same.
+  for (const CPageArea* area : page.tableAreas) {
+    if (area != nullptr && area->table && TableHasContent(area->table.get())) return true;
+  }
+  return false;
 }

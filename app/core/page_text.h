@@ -9,5 +9,6 @@
 // has content; anything else is text. True when nothing was text.
 bool PageHasNoText(const std::list<nsPDFData::CTextBase*>& blocks);
 
-// A page has text when its blocks hold some, or when it has a floating item.
+// A page has text when its blocks hold some, when it has a floating item, or when a table area
+// holds a table with text (a table the output keeps as a picture).
 bool PageShowsText(const nsPDFData::CTextPage& page);

@@ -33,6 +33,9 @@ constexpr float kSameLine = 0.9f;
 constexpr float kTallerOnLine = 1.3f;
 // Word sizes within this (points) count as one size for the alignment.
 constexpr float kSameSize = 0.1f;
+// Blocks of one band overlapping horizontally by more than this (points) may be one text
+// painted twice.
+constexpr float kRepaintOverlap = 1;
 // A single word shorter than this is an initial letter.
 constexpr std::size_t kInitialLetter = 2;
 // Columns overlapping by this share of the shorter height, and apart by less than
@@ -155,14 +158,18 @@ PairStep JudgeEpubPair(CTextPage* page, CTextLine* a, CTextLine* b) {
     minH = std::min(a->rect.height, b->rect.height);
   }
   if (!(inter.height > kSameBand * minH)) return PairStep::kNext;
-  if (inter.width > 0 && MergeBlockLines(a, b, 0)) {
-    RecomputeBounds(a);
-    return PairStep::kSecondGone;
-  }
-  const ContainResult contain = FirstLinesContain(a, b);
-  if (contain.found) {
-    if (contain.yContainsX) return PairStep::kFirstGone;
-    return PairStep::kSecondGone;
+  // Only blocks painted over each other can repeat text: side by side, a block whose words
+  // recur earlier in the line (the same word twice in a sentence) is text of its own.
+  if (inter.width > kRepaintOverlap) {
+    if (MergeBlockLines(a, b, 0)) {
+      RecomputeBounds(a);
+      return PairStep::kSecondGone;
+    }
+    const ContainResult contain = FirstLinesContain(a, b);
+    if (contain.found) {
+      if (contain.yContainsX) return PairStep::kFirstGone;
+      return PairStep::kSecondGone;
+    }
   }
   return DropCapsAndPieces(page, a, b, inter);
 }

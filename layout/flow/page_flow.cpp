@@ -9,6 +9,7 @@
 #include "layout/flow/ocr_slide_flow.h"
 #include "layout/flow/reading_direction.h"
 #include "layout/flow/recognised_lines.h"
+#include "layout/flow/text_paragraphs.h"
 #include "model/flow_target.h"
 
 void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, LayoutMode layoutMode) {
@@ -28,7 +29,10 @@ void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, LayoutMode layou
       LayoutFlowSpacing(page, target);
       break;
     case FlowTarget::kSheet: BuildSlideFlow(page, false); break;
-    case FlowTarget::kPlainText: BuildWordFlow(page); break;
+    case FlowTarget::kPlainText:
+      BuildWordFlow(page);
+      SplitPlainTextParagraphs(page);
+      break;
     case FlowTarget::kNone: break;
   }
   OrderRightToLeftText(*page);

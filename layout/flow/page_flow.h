@@ -6,8 +6,8 @@
 #include "model/page_model.h"
 
 // Word-like pages run the Word flow when `layoutMode` asks for flowing pages; slides and sheets run
-// the slide flow, plain text the reading order only; e-books run their own flow and join wrapped
-// lines into paragraphs. Pages without a flow target run nothing here.
+// the slide flow, plain text the reading order and its paragraphs; e-books run their own flow and
+// join wrapped lines into paragraphs. Pages without a flow target run nothing here.
 void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, LayoutMode layoutMode);
 
 // The OCR sequence for Word-like pages: merging, tables in the flow with evened sizes, columns,

@@ -2,6 +2,7 @@
 
 #include "app/core/page_text.h"
 #include "model/logic_table.h"
+#include "model/page_area.h"
 #include "model/text_line.h"
 
 namespace {
@@ -59,3 +60,17 @@ TEST(PageText, WhatCountsAsText) {
 }
 
 }  // namespace
+
+// A table kept as a picture stays in its area: a page whose only text it holds has text.
+TEST(PageText, TableInItsAreaCountsWhenItHoldsText) {
+  for (const bool withContent : {false, true}) {
+    nsPDFData::CTextPage page;
+    CPageArea* area = page.arena.Make<CPageArea>();
+    area->table = std::make_unique<nsPDFData::CLogicTable>();
+    auto cell = std::make_unique<CLogicCell>();
+    if (withContent) cell->content = page.arena.Make<CTextLine>(nsPDFData::kTextLine);
+    area->table->cells.push_back(std::move(cell));
+    page.tableAreas.push_back(area);
+    EXPECT_EQ(PageShowsText(page), withContent);
+  }
+}

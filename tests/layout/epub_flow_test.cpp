@@ -134,3 +134,67 @@ TEST(AlignSameLineBlocks, TheTallerBlockTakesTheShortersPlace) {
   EXPECT_FLOAT_EQ(second->rect.height, shortLine->rect.height);
   EXPECT_FLOAT_EQ(words.front()->rect.y, shortLine->rect.y);
 }
+
+namespace {
+
+// The words of every line of a dump, in order, one blank apart.
+std::string DumpedWords(const std::string& dump) {
+  std::string words;
+  std::size_t at = 0;
+  while (at < dump.size()) {
+    std::size_t end = dump.find('\n', at);
+    if (end == std::string::npos) end = dump.size();
+    const std::string line = dump.substr(at, end - at);
+    const std::size_t mark = line.find("L ");
+    if (mark != std::string::npos && line.find_first_not_of(' ') == mark) {
+      if (!words.empty()) words += ' ';
+      words += line.substr(mark + 2);
+    }
+    at = end + 1;
+  }
+  return words;
+}
+
+// Lines of two justified columns as a justifying printer leaves them: every word a raw block of
+// its own, the left column painted before the right.
+void JustifiedColumn(PageBuilder& b, const std::vector<std::string>& lines, float x) {
+  float y = 100;
+  for (const std::string& line : lines) {
+    float at = x;
+    std::size_t start = 0;
+    while (start < line.size()) {
+      std::size_t end = line.find(' ', start);
+      if (end == std::string::npos) end = line.size();
+      const std::string word = line.substr(start, end - start);
+      b.RawLine(word, at, y);
+      at += FakeWidth(word, 10) + 6;  // a stretched blank
+      start = end + 1;
+    }
+    y += 14;
+  }
+}
+
+}  // namespace
+
+TEST(BuildEpubFlow, TwoColumnsReadColumnByColumnAndKeepRepeatedWords) {
+  PageBuilder b;
+  const std::vector<std::string> left = {"granite island granite pillar", "ripple ripple lattice",
+                                         "anchor signal anchor"};
+  const std::vector<std::string> right = {"velvet timber velvet", "fjord lagoon lagoon",
+                                          "mirror mirror mirror"};
+  JustifiedColumn(b, left, 72);
+  JustifiedColumn(b, right, 330);
+  BuildEpubFlow(b.page());
+  ReflowEpubLines(b.page());
+  EXPECT_EQ(DumpedWords(DumpPage(b.page())),
+            "granite island granite pillar ripple ripple lattice anchor signal anchor "
+            "velvet timber velvet fjord lagoon lagoon mirror mirror mirror");
+}
+
+TEST(BuildEpubFlow, TextPaintedTwiceOverItselfStaysOnce) {
+  PageBuilder b;
+  b.RawLine("shadowed heading", 72, 100);
+  b.RawLine("shadowed heading", 72.5f, 100.5f);
+  BuildEpubFlow(b.page());
+  EXPECT_EQ(DumpedWords(DumpPage(b.page())), "shadowed heading");
+}

@@ -30,8 +30,8 @@ TEST(RunPageFlow, EachOutputGetsItsPasses) {
       {FlowTarget::kWord, LayoutMode::kFlowing, "Q"},
       // Word as extracted: raw blocks stay as they are.
       {FlowTarget::kWord, LayoutMode::kAsExtracted, "B\n P\n  L aaaa"},
-      // Text: the flow without spacing.
-      {FlowTarget::kPlainText, LayoutMode::kAsExtracted, "B\n P\n  L aaaa"},
+      // Text: the flow and its paragraphs (Q), without spacing.
+      {FlowTarget::kPlainText, LayoutMode::kAsExtracted, "B\n P\n  Q\n   L aaaa"},
       // Slides: the table floats.
       {FlowTarget::kSlide, LayoutMode::kAsExtracted, "Q"},
       // Spreadsheets: the table stays in the flow, no spacing.
@@ -101,4 +101,19 @@ TEST(RunOcrSlideFlow, SheetsKeepTheirLinesUnformatted) {
   PageBuilder b = SamplePage();
   RunOcrSlideFlow(b.page(), FlowTarget::kSheet);
   EXPECT_EQ(DumpPage(b.page()).find("Q"), std::string::npos) << DumpPage(b.page());
+}
+
+// Plain text writes a paragraph on one line: a line that left room for the next line's first
+// word ends its paragraph even where the Word flow keeps the lines together.
+TEST(RunPageFlow, PlainTextParagraphsEndAtLinesThatDidNotWrap) {
+  PageBuilder b;
+  b.RawLine("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk", 72, 100);
+  b.RawLine("llll mmmm nnnn oooo pppp qqqq rrrr ssss tttt uuuu vvvv", 72, 112);
+  b.RawLine("short line.", 72, 124);
+  b.RawLine("Another short one.", 72, 136);
+  RunPageFlow(b.page(), FlowTarget::kPlainText, LayoutMode::kAsExtracted);
+  EXPECT_EQ(DumpPage(b.page()),
+            "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk\n"
+            "   L llll mmmm nnnn oooo pppp qqqq rrrr ssss tttt uuuu vvvv\n   L short line.\n"
+            "  Q\n   L Another short one.\n");
 }

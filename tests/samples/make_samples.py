@@ -26,6 +26,11 @@ OUT_DIR/flow-scripts.pdf  a short line of code in a monospaced face, then an Ara
 OUT_DIR/encrypted.pdf prose.pdf under AES-256: user password user-pw, owner password owner-pw
 OUT_DIR/scanned.pdf   prose.pdf as page pictures at 200 dpi, with no text layer
 OUT_DIR/damaged.pdf   the first half of prose.pdf's bytes
+OUT_DIR/book_columns.pdf  one page in DejaVu Serif: a sans heading, then justified paragraphs in
+                      two columns whose sentences repeat words within a line
+OUT_DIR/book_pieces.pdf   words drawn in pieces: small capitals, letter-spaced parts of words, and
+                      a ruled table with small-caps headers and dates
+OUT_DIR/book_table.pdf    a page whose only text is a small ruled table
 
 The words come from a fixed random seed, so every run prints the same documents. Needs soffice,
 qpdf and pdftoppm.
@@ -346,6 +351,89 @@ def make_sheet(words):
             % (NAMESPACES, LETTER_PAGE, body))
 
 
+def make_book_columns(words):
+    """Two justified columns in DejaVu faces; every sentence says one of its words twice."""
+    styles = (' <style:style style:name="Cols" style:family="section"><style:section-properties '
+              'text:dont-balance-text-columns="false">'
+              '<style:columns fo:column-count="2" fo:column-gap="0.4in"/>'
+              '</style:section-properties></style:style>\n'
+              ' <style:style style:name="DejaVuHead" style:family="paragraph"><style:paragraph-properties'
+              ' fo:margin-bottom="0.15in"/><style:text-properties fo:font-family="DejaVu Sans"'
+              ' fo:font-size="16pt" fo:font-weight="bold"/></style:style>\n'
+              ' <style:style style:name="DejaVuJustified" style:family="paragraph">'
+              '<style:paragraph-properties fo:text-align="justify" fo:margin-bottom="0.1in"/>'
+              '<style:text-properties fo:font-family="DejaVu Serif" fo:font-size="10pt"'
+              ' fo:language="en" fo:country="US" fo:hyphenate="false"/></style:style>')
+
+    def sentence():
+        text = words.sentence(5, 10).split()
+        again = text[words.rng.randrange(len(text) - 1)].strip(".!?").lower()
+        text.insert(words.rng.randint(1, len(text) - 1), again)
+        return " ".join(text)
+
+    body = [para("DejaVuHead", "Granite Island Granite Pillar"),
+            '<text:section text:style-name="Cols" text:name="Columns">']
+    body += [para("DejaVuJustified", esc(" ".join(sentence() for _ in range(4)))) for _ in range(8)]
+    body.append("</text:section>")
+    return text_document(styles, "".join(body))
+
+
+def make_book_pieces(words):
+    """Words set in small capitals and words with letter-spaced parts, in prose and in a table."""
+    styles = '''
+ <style:style style:name="Caps" style:family="text"><style:text-properties fo:font-variant="small-caps"/></style:style>
+ <style:style style:name="Spaced" style:family="text"><style:text-properties fo:letter-spacing="0.012in"/></style:style>
+ <style:style style:name="Tight" style:family="text"><style:text-properties fo:letter-spacing="-0.008in"/></style:style>
+ <style:style style:name="Tab" style:family="table"><style:table-properties style:width="5in"
+  table:align="margins" fo:margin-top="0.1in" fo:margin-bottom="0.1in"/></style:style>
+ <style:style style:name="Cell" style:family="table-cell"><style:table-cell-properties
+  fo:border="0.5pt solid #000000" fo:padding="0.04in"/></style:style>
+ <style:style style:name="CellText" style:family="paragraph"><style:text-properties
+  fo:font-family="Liberation Serif" fo:font-size="11pt"/></style:style>'''
+
+    def caps(text):
+        return '<text:span text:style-name="Caps">%s</text:span>' % esc(text)
+
+    def part(style, text):
+        return '<text:span text:style-name="%s">%s</text:span>' % (style, esc(text))
+
+    prose = [
+        "The %s rose above the %s of the lagoon." % (caps("Threshold"), caps("Species")),
+        "Open the %s between %s and %s before the harbour closes." % (
+            "Fi" + part("Spaced", "le"), "betw" + part("Tight", "een"), part("Spaced", "Ledger")),
+        "The survey of %s ended on 2000-01-05 at %s." % (caps("Granite Pillar"), caps("Raven Point")),
+    ]
+    body = [para("Left", p) for p in prose]
+    rows = ['<table:table-row>%s</table:table-row>' % "".join(
+        '<table:table-cell table:style-name="Cell" office:value-type="string">%s</table:table-cell>'
+        % para("CellText", c) for c in cells) for cells in (
+        [caps("Threshold"), caps("Species"), caps("Date")],
+        ["kelp", "Laminaria", "2000-01-05"],
+        ["heron", "Ardea", "2001-11-24"])]
+    body.append('<table:table table:name="Pieces" table:style-name="Tab">'
+                '<table:table-column table:number-columns-repeated="3"/>%s</table:table>' % "".join(rows))
+    body.append(para("Left", esc(words.paragraph(2))))
+    return text_document(styles, "".join(body))
+
+
+def make_book_table(words):
+    """A page with a small ruled table and no other text."""
+    styles = '''
+ <style:style style:name="Tab" style:family="table"><style:table-properties style:width="4in"
+  table:align="margins"/></style:style>
+ <style:style style:name="Cell" style:family="table-cell"><style:table-cell-properties
+  fo:border="0.5pt solid #000000" fo:padding="0.04in"/></style:style>
+ <style:style style:name="CellText" style:family="paragraph"><style:text-properties
+  fo:font-family="Liberation Serif" fo:font-size="11pt"/></style:style>'''
+    cells = [["Station", "Depth", "Count"], ["Harbour", "12", "40"], ["Lagoon", "3", "7"]]
+    rows = "".join('<table:table-row>%s</table:table-row>' % "".join(
+        '<table:table-cell table:style-name="Cell" office:value-type="string">%s</table:table-cell>'
+        % para("CellText", esc(c)) for c in row) for row in cells)
+    return text_document(styles, '<table:table table:name="Only" table:style-name="Tab">'
+                         '<table:table-column table:number-columns-repeated="3"/>%s</table:table>'
+                         % rows)
+
+
 # Longest wait for one tool (LibreOffice prints all documents in one run, in well under a minute).
 TOOL_TIMEOUT_SECONDS = 600
 
@@ -482,6 +570,9 @@ def main():
         "sheet.fods": make_sheet(Words(7)),
     }
     documents.update(flow_documents())
+    documents["book_columns.fodt"] = make_book_columns(Words(34))
+    documents["book_pieces.fodt"] = make_book_pieces(Words(35))
+    documents["book_table.fodt"] = make_book_table(Words(36))
     with tempfile.TemporaryDirectory() as work:
         for name, text in documents.items():
             with open(os.path.join(work, name), "w", encoding="utf-8") as f:

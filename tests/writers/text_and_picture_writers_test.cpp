@@ -57,29 +57,49 @@ std::string TextJob(const std::vector<nsPDFData::CTextPage*>& pages, bool separa
   return text.substr(bom.size());
 }
 
-TEST(TextOutput, BlocksParagraphsAndLines) {
+TEST(TextOutput, EachParagraphOnALineOfItsOwnWithAnEmptyLineAfterIt) {
   TempDir dir;
   auto page = OcrPage();
-  EXPECT_EQ(TextJob({page.get()}, false, dir), "alpha beta\r\ngamma delta\r\n\r\n");
+  EXPECT_EQ(TextJob({page.get()}, false, dir), "alpha beta\r\n\r\ngamma delta\r\n\r\n");
+}
+
+TEST(TextOutput, PiecesOfAWordJoinAndBrokenWordsBecomeWhole) {
+  TempDir dir;
+  auto page = MakePage();
+  CTextLine& block = fixture::AddBlock(*page, Rect(0, 0, 300, 100));
+  CTextLine& paragraph = AddParagraph(block, Rect(0, 0, 300, 30));
+  // "Fi" and "le" drawn apart by a kerning pair; a small-capital run after its initial; a word
+  // broken by the line end; words the justification set wide apart.
+  CTextLine& first = AddLine(paragraph, Rect(0, 0, 300, 12));
+  AddWord(first, "Open", Rect(0, 0, 24, 12));
+  AddWord(first, "Fi", Rect(40, 0, 9.5f, 12));
+  AddWord(first, "le", Rect(49.7f, 0, 8, 12));
+  AddWord(first, "T", Rect(80, 0, 7, 12));
+  AddWord(first, "HRESHOLD", Rect(87, 0, 50, 12));
+  AddWord(first, "hyphen-", Rect(160, 0, 38, 12));
+  CTextLine& second = AddLine(paragraph, Rect(0, 14, 300, 12));
+  AddWord(second, "ated", Rect(0, 14, 22, 12));
+  AddWord(second, "end.", Rect(60, 14, 20, 12));
+  EXPECT_EQ(TextJob({page.get()}, false, dir), "Open File THRESHOLD hyphenated end.\r\n\r\n");
 }
 
 TEST(TextOutput, SeparatorsNumberPositionsAndFloatingItemsFollow) {
   TempDir dir;
   auto blank = MakePage();
   auto boxed = MakePage();
-  CFloatItem& item = fixture::AddTextBox(*boxed, Rect(0, 0, 10, 10), "ignored");
-  (void)item;  // its words sit in child paragraphs, not in the object's own list: an empty line
+  // A text box's words sit in the paragraphs of its object: they are text of the page too.
+  fixture::AddTextBox(*boxed, Rect(0, 0, 10, 10), "boxed");
   auto own = MakePage();
   auto* line = fixture::BuilderArena().Make<CTextLine>(nsPDFData::kTextLine);
   AddWord(*line, "drop", Rect(0, 0, 10, 10));
-  AddWord(*line, "cap", Rect(0, 0, 10, 10));
+  AddWord(*line, "cap", Rect(14, 0, 10, 10));
   auto* floating = fixture::BuilderArena().Make<CFloatItem>();
   floating->object = line;
   own->floatItems.push_back(floating);
   const std::string stars(28, '*');
   EXPECT_EQ(TextJob({blank.get(), boxed.get(), own.get()}, true, dir),
-            stars + " Page 1" + stars + "\r\n" + stars + " Page 2" + stars + "\r\n\r\n" + stars +
-                " Page 3" + stars + "\r\ndrop cap\r\n");
+            stars + " Page 1" + stars + "\r\n" + stars + " Page 2" + stars + "\r\nboxed\r\n\r\n" +
+                stars + " Page 3" + stars + "\r\ndrop cap\r\n\r\n");
 }
 
 TEST(TextOutput, TableTextsDoNotAppear) {
@@ -92,7 +112,7 @@ TEST(TextOutput, TableTextsDoNotAppear) {
   table->colBounds = {0, 10};
   paragraph.children.push_back(table);
   fixture::AddCell(*table, 1, 1, 1, 1, "cell");
-  EXPECT_EQ(TextJob({page.get()}, false, dir), "\r\n\r\n");
+  EXPECT_EQ(TextJob({page.get()}, false, dir), "");
 }
 
 TEST(PictureOutput, PagesAreNamedByPositionAndSourcesRemovedOnceCopied) {

@@ -93,9 +93,36 @@ TEST(XlsxCells, WordTextAndFontNamesAreEscaped) {
   RunMeasureContext context{&HalfSizeMeasure, true, false};
   float gap = 0;
   const std::string run =
-      Utf8(BuildWordRun(context, false, *word, *word, 0, false, gap, true, false, true));
+      Utf8(BuildWordRun(context, false, *word, *word, nullptr, 0, false, gap, true, false, true));
   EXPECT_NE(run.find("<t>AT&amp;T &lt;x&gt;\"</t>"), std::string::npos) << run;
   EXPECT_NE(run.find("rFont val=\"Odd &quot;Font&quot; &amp; Co\""), std::string::npos) << run;
+}
+
+// A word drawn in pieces (a small capital initial, then smaller capitals) gets no blank inside
+// it; a word after a blank's gap gets its blank.
+TEST(XlsxCells, TouchingPiecesOfAWordGetNoBlank) {
+  nsPDFData::CTextWord initial;
+  initial.text = u"T";
+  initial.rect = fixture::Rect(10, 0, 7, 12);
+  initial.format.size = 11;
+  nsPDFData::CTextWord rest;
+  rest.text = u"HRESHOLD";
+  rest.rect = fixture::Rect(17, 0, 50, 10);
+  rest.format.size = 8.8f;
+  nsPDFData::CTextWord next;
+  next.text = u"kelp";
+  next.rect = fixture::Rect(70, 0, 20, 12);
+  next.format.size = 11;
+  RunMeasureContext context{&HalfSizeMeasure, true, false};
+  float gap = 0;
+  EXPECT_NE(Utf8(BuildWordRun(context, false, rest, initial, &initial, 17, false, gap, false, false,
+                              false))
+                .find("<t>HRESHOLD</t>"),
+            std::string::npos);
+  EXPECT_NE(
+      Utf8(BuildWordRun(context, false, next, initial, &rest, 67, false, gap, false, false, true))
+          .find("<t> kelp</t>"),
+      std::string::npos);
 }
 
 TEST(XlsxCells, LinkTargetsArePercentEncodedAndEscaped) {

@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "model/run_joining.h"
 #include "writers/common/writer_job.h"
 
 using nsPDFData::AsLine;
@@ -23,11 +25,6 @@ using nsPDFData::CTextWord;
 
 namespace {
 
-// A run gets a blank before it when its gap to the previous run exceeds this share of the
-// previous run's average character width.
-constexpr float kBlankGapShare = 0.3f;
-// Characters from here on (CJK radicals and up) join lines without a blank.
-constexpr WChar kCjkStart = 0x2E80;
 // Handed-on anchor records point this far above the top of the next page, so that they are
 // placed before its first paragraph.
 constexpr float kAboveNextPage = -100;
@@ -37,6 +34,20 @@ constexpr RectF kEverywhere{std::numeric_limits<float>::max() / 4,
                             std::numeric_limits<float>::max() / 4, 0, 0};
 
 std::string Decimal(int value) { return std::to_string(value); }
+
+// A picture's description as an attribute value: escaped, its row breaks kept as character
+// references (a plain line break in an attribute reads as a blank).
+std::string AltText(const WString& text) {
+  std::string out;
+  for (char c : EscapeXhtmlText(text)) {
+    if (c == '\n') {
+      out += "&#10;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 bool PictureFileExists(const WString& folder, int number) {
   std::string native;
@@ -153,8 +164,7 @@ class PageWriter {
   void PlacePictures(const RectF& rect);
   void WriteParagraph(const TextPiece& piece);
   void WriteAnchors(const TextPiece& piece);
-  void WriteRun(const CTextWord& run, bool firstOfParagraph, bool firstOrLastOfLine,
-                const CTextWord* previous);
+  void WriteRun(const CTextWord& run, const WString& text, bool blankBefore);
   void CloseStyles();
   void OpenStyles();
   void SetStyles(bool bold, bool italic);
@@ -179,7 +189,8 @@ void PageWriter::PlacePictures(const RectF& rect) {
     const int width = std::max(1, static_cast<int>(picture->pixelWidth));
     const int height = std::max(1, static_cast<int>(picture->pixelHeight));
     out_.text += "<img src=\"../Images/" + Decimal(picture->fileNo) + ".jpg\" width=\"" +
-                 Decimal(width) + "\" height=\"" + Decimal(height) + "\" alt=\"\"/><br/>\n";
+                 Decimal(width) + "\" height=\"" + Decimal(height) + "\" alt=\"" +
+                 AltText(picture->altText) + "\"/><br/>\n";
     out_.picturesPlaced.push_back(picture->fileNo);
   }
 }
@@ -250,19 +261,11 @@ void PageWriter::SetLink(const CTextWord& run) {
   OpenStyles();
 }
 
-void PageWriter::WriteRun(const CTextWord& run, bool firstOfParagraph, bool firstOrLastOfLine,
-                          const CTextWord* previous) {
-  if (!firstOfParagraph) {
-    if (firstOrLastOfLine) {
-      out_.text += ' ';
-    } else if (previous != nullptr && !previous->text.empty()) {
-      const float gap = run.rect.x - RightOf(previous->rect);
-      if (gap > kBlankGapShare * (previous->rect.width / previous->text.size())) out_.text += ' ';
-    }
-  }
+void PageWriter::WriteRun(const CTextWord& run, const WString& text, bool blankBefore) {
+  if (blankBefore) out_.text += ' ';
   SetStyles(run.format.bold != 0, run.format.italic != 0);
   SetLink(run);
-  out_.text += EscapeXhtmlText(run.text);
+  out_.text += EscapeXhtmlText(text);
 }
 
 void PageWriter::WriteAnchors(const TextPiece& piece) {
@@ -298,23 +301,35 @@ void PageWriter::WriteParagraph(const TextPiece& piece) {
   const char* align = TextAlignValue(piece.alignment);
   if (align != nullptr) out_.text += std::string("<div style=\"text-align: ") + align + "\">";
   WriteAnchors(piece);
-  const CTextWord* previous = nullptr;
-  bool first = true;
+  // The runs in order, as plain text joins them: a blank between runs that do not touch, lines
+  // joined by a blank, directly (CJK) or across a broken word's hyphen.
+  struct PlannedRun {
+    const CTextWord* run;
+    bool blankBefore;
+    bool dropsHyphen;
+  };
+  std::vector<PlannedRun> planned;
   for (const CTextLine* line : piece.lines) {
-    const CTextWord* lineFirst = AsWord(line->words.front());
-    if (previous != nullptr && lineFirst != nullptr && !previous->text.empty() &&
-        !lineFirst->text.empty() && previous->text.back() < kCjkStart &&
-        lineFirst->text.front() < kCjkStart) {
-      out_.text += ' ';
+    bool lineStart = true;
+    for (const CTextBase* item : line->words) {
+      const CTextWord* run = AsWord(item);
+      if (run == nullptr || run->text.empty()) continue;
+      bool blank = false;
+      if (!planned.empty() && lineStart) {
+        const nsPDFData::LineJoin join = nsPDFData::JoinOfLines(*planned.back().run, *run);
+        blank = join == nsPDFData::LineJoin::kBlank;
+        planned.back().dropsHyphen = join == nsPDFData::LineJoin::kDropHyphen;
+      } else if (!planned.empty()) {
+        blank = !nsPDFData::RunsTouch(*planned.back().run, *run);
+      }
+      planned.push_back({run, blank, false});
+      lineStart = false;
     }
-    for (auto it = line->words.begin(); it != line->words.end(); ++it) {
-      const CTextWord* run = AsWord(*it);
-      if (run == nullptr) continue;
-      const bool edge = it == line->words.begin() || std::next(it) == line->words.end();
-      WriteRun(*run, first, edge, previous);
-      previous = run;
-      first = false;
-    }
+  }
+  for (const PlannedRun& p : planned) {
+    WString text = p.run->text;
+    if (p.dropsHyphen) text.pop_back();
+    WriteRun(*p.run, text, p.blankBefore);
   }
   EndParagraph();
   if (align != nullptr) out_.text += "</div>\n";

@@ -1,30 +1,59 @@
-// Plain text: the page's blocks are walked as the flow built them (block, paragraph, line) and
-// each line's words are joined by single blanks; styling and positions are dropped.
+// Plain text: the page's blocks are walked as the flow built them (block, column, paragraph,
+// line); each paragraph becomes one line of text, its lines joined as the page's reading would
+// join them (pieces of a word without a blank, a word broken at a line end made whole, single
+// blanks), with an empty line after it. Tables keep their texts in their cells and give none here.
+// Styling and positions are dropped.
 #include "writers/text/text_writer.h"
+
+#include <vector>
 
 #include "foundation/files.h"
 #include "foundation/text.h"
 #include "model/page_model.h"
+#include "model/run_joining.h"
 
 namespace {
 
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+
 // Stars on either side of the page-number line, wide enough to stand out in a text editor.
 constexpr int kSeparatorStars = 28;
+constexpr const char16_t* kLineEnd = u"\r\n";
 
-// The words of the container's own word list, one blank between two.
-void AppendWords(WString& out, const nsPDFData::CTextLine& line) {
-  bool first = true;
-  for (const nsPDFData::CTextBase* item : line.words) {
-    const nsPDFData::CTextWord* word = nsPDFData::AsWord(item);
-    if (word == nullptr) continue;
-    if (!first) out += u' ';
-    out += word->text;
-    first = false;
+// One paragraph of text on a line of its own, then an empty line; nothing for no text.
+void AppendParagraph(WString& out, const std::vector<const CTextLine*>& lines) {
+  WString text;
+  nsPDFData::AppendParagraphText(text, lines);
+  if (text.empty()) return;
+  out += text;
+  out += kLineEnd;
+  out += kLineEnd;
+}
+
+// A column's paragraphs in order. Lines standing straight in the column (no paragraph around
+// them) run together as one paragraph up to the next paragraph or table.
+void AppendColumn(WString& out, const CTextLine& column) {
+  std::vector<const CTextLine*> looseLines;
+  for (const CTextBase* item : column.children) {
+    const CTextLine* child = nsPDFData::AsLine(item);
+    if (child == nullptr) continue;
+    if (child->kind == nsPDFData::kTextLine && !child->words.empty()) {
+      looseLines.push_back(child);
+      continue;
+    }
+    AppendParagraph(out, looseLines);
+    looseLines.clear();
+    // A paragraph: its lines. A table, in the column or in a paragraph, keeps its texts in its
+    // cells and gives no text here.
+    std::vector<const CTextLine*> lines;
+    nsPDFData::CollectTextLines(child, lines);
+    AppendParagraph(out, lines);
   }
+  AppendParagraph(out, looseLines);
 }
 
 }  // namespace
-
 bool CTextWriter::Begin(const WriterJob& job) {
   outputPath_ = job.outputPath;
   showPageNumbers_ = job.showPageNumbers;
@@ -48,29 +77,18 @@ WString CTextWriter::PageText(int position, const nsPDFData::CTextPage& page, bo
     const WString stars(kSeparatorStars, u'*');
     text += stars + u" Page " + IntToWString(10, position) + stars + u"\r\n";
   }
-  for (const nsPDFData::CTextBase* blockItem : page.blocks) {
-    const nsPDFData::CTextLine* block = nsPDFData::AsLine(blockItem);
+  for (const CTextBase* blockItem : page.blocks) {
+    const CTextLine* block = nsPDFData::AsLine(blockItem);
     if (block == nullptr) continue;
-    for (const nsPDFData::CTextBase* childItem : block->children) {
-      const nsPDFData::CTextLine* child = nsPDFData::AsLine(childItem);
-      if (child == nullptr) continue;
-      bool firstGrandchild = true;
-      for (const nsPDFData::CTextBase* grandchildItem : child->children) {
-        const nsPDFData::CTextLine* grandchild = nsPDFData::AsLine(grandchildItem);
-        if (grandchild == nullptr) continue;
-        if (!firstGrandchild) text += u' ';
-        AppendWords(text, *grandchild);
-        firstGrandchild = false;
-      }
-      text += u"\r\n";
+    for (const CTextBase* columnItem : block->children) {
+      if (const CTextLine* column = nsPDFData::AsLine(columnItem)) AppendColumn(text, *column);
     }
-    text += u"\r\n";
   }
   for (const CFloatItem* item : page.floatItems) {
     if (item == nullptr) continue;
-    if (const nsPDFData::CTextLine* object = nsPDFData::AsLine(item->object.get()))
-      AppendWords(text, *object);
-    text += u"\r\n";
+    std::vector<const CTextLine*> lines;
+    nsPDFData::CollectTextLines(item->object.get(), lines);
+    AppendParagraph(text, lines);
   }
   return text;
 }

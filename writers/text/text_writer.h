@@ -12,9 +12,9 @@ class CTextWriter final : public OutputWriter {
   // The text lives in memory only; there are no working files.
   void Abort() override {}
 
-  // The text of one page: each paragraph on a line of its own, a blank line after each block,
-  // then the floating text boxes; lines end with CR LF. With `showPageNumber` a line of stars
-  // naming the position comes first.
+  // The text of one page: each paragraph (and each floating text box) on a line of its own with
+  // an empty line after it; lines end with CR LF. With `showPageNumber` a line of stars naming
+  // the position comes first.
   static WString PageText(int position, const nsPDFData::CTextPage& page, bool showPageNumber);
 
  private:

@@ -8,6 +8,7 @@
 
 #include "foundation/markup.h"
 #include "foundation/text.h"
+#include "model/run_joining.h"
 
 namespace {
 
@@ -127,14 +128,15 @@ WString MakeRichRun(const RunMeasureContext& context, const RichRunStyle& style,
 
 WString BuildWordRun(const RunMeasureContext& context, bool keepFormatting,
                      const nsPDFData::CTextWord& word, const nsPDFData::CTextWord& firstWord,
-                     float prevEnd, bool prependSpace, float& gap, bool isFirst, bool lineBreak,
-                     bool isLast) {
+                     const nsPDFData::CTextWord* previous, float prevEnd, bool prependSpace,
+                     float& gap, bool isFirst, bool lineBreak, bool isLast) {
   const float spaceWidth =
       MeasureRunText(context, u" ", firstWord.format.fontFamily, firstWord.format.size,
                      firstWord.format.bold != 0, firstWord.format.italic != 0)
           .width;
   WString pad;
   if (!isFirst || context.padFirstWord) pad = GapToSpaces(word.rect.x, prevEnd, spaceWidth, gap);
+  if (previous != nullptr && nsPDFData::RunsTouch(*previous, word)) pad.clear();
   WString text = pad + EscapeXmlText(word.text);
   if (prependSpace && pad.empty()) text.insert(text.begin(), u' ');
   return MakeRichRun(context, RunStyleOf(word), text, keepFormatting, lineBreak, isLast);

@@ -59,8 +59,9 @@ WString MakeRichRun(const RunMeasureContext& context, const RichRunStyle& style,
                     const WString& text, bool keepFormatting, bool lineBreak, bool isLast);
 
 // The run of one word: the spaces for the gap before it (measured in the line's first word's
-// font), its escaped text, its style. `gap` receives the gap before it.
+// font; none when it touches `previous`, the run before it on its line, as pieces of one word
+// do), its escaped text, its style. `gap` receives the gap before it.
 WString BuildWordRun(const RunMeasureContext& context, bool keepFormatting,
                      const nsPDFData::CTextWord& word, const nsPDFData::CTextWord& firstWord,
-                     float prevEnd, bool prependSpace, float& gap, bool isFirst, bool lineBreak,
-                     bool isLast);
+                     const nsPDFData::CTextWord* previous, float prevEnd, bool prependSpace,
+                     float& gap, bool isFirst, bool lineBreak, bool isLast);

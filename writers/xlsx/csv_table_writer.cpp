@@ -7,6 +7,7 @@
 
 #include "foundation/files.h"
 #include "foundation/text.h"
+#include "model/run_joining.h"
 #include "writers/xlsx/cell_lines.h"
 
 namespace {
@@ -104,6 +105,7 @@ WString CCsvTableWriter::ContainerText(const nsPDFData::CTextLine& container, bo
 WString CCsvTableWriter::LineText(const nsPDFData::CTextLine& line, float x0) const {
   WString out;
   const nsPDFData::CTextWord* firstWord = nullptr;
+  const nsPDFData::CTextWord* previous = nullptr;
   float prev = x0;
   for (const nsPDFData::CTextBase* object : line.words) {
     const auto* word = nsPDFData::AsWord(object);
@@ -116,10 +118,13 @@ WString CCsvTableWriter::LineText(const nsPDFData::CTextLine& line, float x0) co
                          firstWord->format.bold != 0, firstWord->format.italic != 0)
               .width;
       float gap = 0;
-      out += GapToSpaces(word->rect.x, prev, spaceWidth, gap);
+      const WString pad = GapToSpaces(word->rect.x, prev, spaceWidth, gap);
+      // Pieces of one word (kerning, small capitals) touch: no blank between them.
+      if (previous == nullptr || !nsPDFData::RunsTouch(*previous, *word)) out += pad;
     }
     out += word->text;
     prev = word->rect.x + word->rect.width;
+    previous = word;
   }
   return out;
 }

@@ -1,9 +1,10 @@
-// The rich text of one text line: a run per word with the spaces of the gap before it, the cell
-// font taken from the line's first word, the row height raised to the tallest word, a one-word
-// line recorded as a number when it is one, and the line's first link kept for its cell (with
-// kept formatting only).
+// The rich text of one text line: a run per word with the spaces of the gap before it (none
+// between touching pieces of one word), the cell font taken from the line's first word, the row
+// height raised to the tallest word, a one-word line recorded as a number when it is one, and
+// the line's first link kept for its cell (with kept formatting only).
 #include <algorithm>
 
+#include "model/run_joining.h"
 #include "writers/xlsx/xlsx_table_writer.h"
 
 namespace {
@@ -32,6 +33,7 @@ WString CXlsxTableWriter::BuildLineRuns(const nsPDFData::CTextLine& line, bool c
   const bool keep = options_.keepFormatting;
   WString out;
   float prevEnd = startX;
+  const nsPDFData::CTextWord* previous = nullptr;
   bool linked = false;
   for (const nsPDFData::CTextWord* word : words) {
     const bool isFirst = word == words.front();
@@ -45,8 +47,8 @@ WString CXlsxTableWriter::BuildLineRuns(const nsPDFData::CTextLine& line, bool c
         numberTexts_.push_back(number);
       }
     }
-    out += BuildWordRun(runContext_, keep, *word, firstWord, prevEnd, prependSpace, gap, isFirst,
-                        lineBreak, isLast);
+    out += BuildWordRun(runContext_, keep, *word, firstWord, previous, prevEnd, prependSpace, gap,
+                        isFirst, lineBreak, isLast);
     const float size =
         keep ? static_cast<float>(static_cast<int>(word->format.size)) : kPlainRunSize;
     if (isFirst && (!cellMode || !notFirst)) {
@@ -59,6 +61,7 @@ WString CXlsxTableWriter::BuildLineRuns(const nsPDFData::CTextLine& line, bool c
     // The next gap starts where this word ends on the page: its measured width at the cell's
     // size would count the difference of sizes as blank space.
     prevEnd = word->rect.x + word->rect.width;
+    previous = word;
     if (!word->linkText.empty() && !linked && keep) {
       if (!HasHyperlinkAt(hyperlinks_, currentCellRef_)) {
         hyperlinks_.push_back({currentCellRef_, word->linkText});

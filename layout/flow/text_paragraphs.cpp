@@ -1,0 +1,134 @@
+// Plain-text paragraphs: each column is split as the Word flow's spacing pass splits it, with the
+// next column's left edge (or the page's right edge) as the column's right limit and the next
+// block's top (or the page's foot) as its bottom. A word processor keeps the lines of a paragraph
+// where they stand; plain text joins them into one line, so a paragraph is cut further after any
+// line that did not wrap: one that left room, up to the column's right edge (for a page's single
+// column, the widest line of the page's single columns), for a blank and the next line's first
+// word.
+#include "layout/flow/text_paragraphs.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "layout/flow/flow_units.h"
+#include "layout/flow/paragraph_split.h"
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextPage;
+using nsPDFData::CTextWord;
+
+namespace {
+
+// A blank is taken as this share of the next word's size when telling whether it would fit...
+constexpr float kBlankShareOfSize = 0.25f;
+// ...and the room must exceed word and blank by this many ems more: the widest line seen may end
+// short of the true margin, and a line that ends near the margin is better kept in its paragraph.
+constexpr float kRoomSlackEms = 1.0f;
+
+const CTextWord* FirstWordOf(const CTextLine* line) {
+  for (const CTextBase* item : line->words) {
+    if (const CTextWord* word = nsPDFData::AsWord(item)) return word;
+  }
+  return nullptr;
+}
+
+// The rightmost end of the column's lines, whether they stand in the column or in its
+// paragraphs.
+float ColumnRight(const CTextLine* column) {
+  float right = 0;
+  for (const CTextBase* child : column->children) {
+    const CTextLine* node = nsPDFData::AsLine(child);
+    if (node == nullptr || nsPDFData::AsTable(child) != nullptr) continue;
+    if (node->kind == nsPDFData::kTextLine) {
+      right = std::max(right, RightOf(node->rect));
+      continue;
+    }
+    for (const CTextBase* line : node->children) right = std::max(right, RightOf(line->rect));
+  }
+  return right;
+}
+
+// `next`'s first word, after a blank, would have fitted at the end of `line`.
+bool LineLeftRoom(const CTextLine* line, const CTextLine* next, float columnRight) {
+  const CTextWord* word = FirstWordOf(next);
+  if (word == nullptr || line->words.empty()) return false;
+  const float needed = (kBlankShareOfSize + kRoomSlackEms) * word->format.size + word->rect.width;
+  return RightOf(line->rect) + needed < columnRight;
+}
+
+// Cuts the column's paragraphs after every line that left room for the next line's first word
+// before `right`.
+void CutAtUnwrappedLines(nsPDFData::NodeArena& arena, CTextLine* column, float right) {
+  nsPDFData::NodeList result;
+  for (CTextBase* child : column->children) {
+    CTextLine* paragraph = nsPDFData::AsLine(child);
+    if (paragraph == nullptr || paragraph->kind != nsPDFData::kTextFormattedParagraph ||
+        paragraph->children.size() < 2) {
+      result.push_back(child);
+      continue;
+    }
+    std::vector<CTextLine*> lines;
+    for (CTextBase* node : paragraph->children) {
+      CTextLine* line = nsPDFData::AsLine(node);
+      if (line == nullptr || line->kind != nsPDFData::kTextLine) {
+        lines.clear();
+        break;
+      }
+      lines.push_back(line);
+    }
+    if (lines.empty()) {  // a paragraph holding a table stays as it is
+      result.push_back(child);
+      continue;
+    }
+    CTextLine* current = paragraph;
+    current->children.clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      current->children.push_back(lines[i]);
+      if (i + 1 < lines.size() && LineLeftRoom(lines[i], lines[i + 1], right)) {
+        RecomputeBounds(current);
+        result.push_back(current);
+        current = NewFormattedParagraph(arena);
+      }
+    }
+    RecomputeBounds(current);
+    result.push_back(current);
+  }
+  column->children.swap(result);
+}
+
+}  // namespace
+
+void SplitPlainTextParagraphs(CTextPage* page) {
+  if (page == nullptr) return;
+  MismatchFonts fonts;
+  // A block of one column reaches as far right as the page's text does: the widest line of all
+  // such blocks. The columns of a block of several end at their own widest line.
+  float textRight = 0;
+  for (CTextBase* b : page->blocks) {
+    const CTextLine* block = nsPDFData::AsLine(b);
+    if (block == nullptr || block->kind != nsPDFData::kTextBlock || block->children.size() != 1)
+      continue;
+    if (const CTextLine* column = nsPDFData::AsLine(block->children.front()))
+      textRight = std::max(textRight, ColumnRight(column));
+  }
+  for (auto bi = page->blocks.begin(); bi != page->blocks.end(); ++bi) {
+    auto* block = nsPDFData::AsLine(*bi);
+    if (block == nullptr || block->kind != nsPDFData::kTextBlock) continue;
+    const auto next = std::next(bi);
+    const float bottom =
+        next != page->blocks.end() ? (*next)->rect.y : page->rect.height - flow::kPageBottomMargin;
+    std::vector<CTextLine*> columns;
+    for (CTextBase* c : block->children) {
+      if (CTextLine* column = nsPDFData::AsLine(c)) columns.push_back(column);
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const float right = i + 1 < columns.size() ? columns[i + 1]->rect.x : page->rect.width;
+      SplitParagraphs(page->arena, page->measureCallback, columns[i], right, bottom, fonts);
+      const float columnRight = columns.size() == 1 ? std::max(textRight, ColumnRight(columns[i]))
+                                                    : ColumnRight(columns[i]);
+      CutAtUnwrappedLines(page->arena, columns[i], columnRight);
+    }
+  }
+}

@@ -1,0 +1,121 @@
+// Joining runs and lines into plain text. Two runs touch when the gap between their boxes is
+// below a tenth of an em: a blank is about a quarter of an em in text faces and a third in wide
+// ones, while kerning moves a pair by a few hundredths. A line that ends in a hyphen after a
+// letter and is followed by a line starting in lower case holds a word broken by the line end.
+#include "model/run_joining.h"
+
+#include <algorithm>
+
+#include "model/logic_table.h"
+
+namespace nsPDFData {
+
+namespace {
+
+// Runs apart by less than this share of the smaller size are pieces of one word.
+constexpr float kTouchShareOfSize = 0.1f;
+// Characters from here on (CJK radicals and up) join lines without a blank.
+constexpr char16_t kCjkStart = 0x2E80;
+constexpr char16_t kSoftHyphen = 0x00AD;
+constexpr char16_t kHyphen = 0x2010;
+// Containers are looked into at most this deep (paragraph, column, block, cell).
+constexpr int kMaxDepth = 8;
+
+bool IsLowerCase(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= 0x00DF && c <= 0x00FF && c != 0x00F7) ||
+         (c >= 0x03B1 && c <= 0x03C9) || (c >= 0x0430 && c <= 0x045F);
+}
+
+bool IsLetter(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+         (c >= 0x00C0 && c <= 0x024F && c != 0x00D7 && c != 0x00F7) || (c >= 0x0370 && c <= 0x04FF);
+}
+
+void AppendBlank(WString& out) {
+  if (!out.empty() && out.back() != u' ') out += u' ';
+}
+
+void Collect(const CTextBase* node, int depth, std::vector<const CTextLine*>& lines) {
+  const CTextLine* line = AsLine(node);
+  if (line == nullptr || AsTable(node) != nullptr) return;
+  if (!line->words.empty()) {
+    lines.push_back(line);
+    return;
+  }
+  if (depth >= kMaxDepth) return;
+  for (const CTextBase* child : line->children) Collect(child, depth + 1, lines);
+}
+
+}  // namespace
+
+bool RunsTouch(const CTextWord& previous, const CTextWord& next) {
+  // The distance between the boxes, whichever way the line reads.
+  const float gap =
+      std::max(next.rect.x - RightOf(previous.rect), previous.rect.x - RightOf(next.rect));
+  const float size = std::min(previous.format.size, next.format.size);
+  if (!(size > 0)) return !(gap > 0);
+  return gap < kTouchShareOfSize * size;
+}
+
+LineJoin JoinOfLines(const CTextWord& lineEnd, const CTextWord& nextStart) {
+  if (lineEnd.text.empty() || nextStart.text.empty()) return LineJoin::kBlank;
+  const char16_t last = lineEnd.text.back();
+  const char16_t first = nextStart.text.front();
+  if (last >= kCjkStart || first >= kCjkStart) return LineJoin::kDirect;
+  const std::size_t n = lineEnd.text.size();
+  const bool hyphen = last == u'-' || last == kHyphen || last == kSoftHyphen;
+  if (hyphen && n >= 2 && IsLetter(lineEnd.text[n - 2]) && IsLowerCase(first))
+    return LineJoin::kDropHyphen;
+  return LineJoin::kBlank;
+}
+
+void AppendLineText(WString& out, const CTextLine& line) {
+  const CTextWord* previous = nullptr;
+  for (const CTextBase* item : line.words) {
+    const CTextWord* word = AsWord(item);
+    if (word == nullptr || word->text.empty()) continue;
+    if (previous != nullptr && !RunsTouch(*previous, *word)) AppendBlank(out);
+    for (char16_t c : word->text) {
+      if (c == u' ') {
+        AppendBlank(out);
+      } else {
+        out += c;
+      }
+    }
+    previous = word;
+  }
+}
+
+void AppendParagraphText(WString& out, const std::vector<const CTextLine*>& lines) {
+  const std::size_t start = out.size();
+  const CTextWord* lineEnd = nullptr;
+  for (const CTextLine* line : lines) {
+    const CTextWord* first = nullptr;
+    const CTextWord* last = nullptr;
+    for (const CTextBase* item : line->words) {
+      const CTextWord* word = AsWord(item);
+      if (word == nullptr || word->text.empty()) continue;
+      if (first == nullptr) first = word;
+      last = word;
+    }
+    if (first == nullptr) continue;
+    if (lineEnd != nullptr) {
+      switch (JoinOfLines(*lineEnd, *first)) {
+        case LineJoin::kBlank: AppendBlank(out); break;
+        case LineJoin::kDirect: break;
+        case LineJoin::kDropHyphen:
+          if (!out.empty()) out.pop_back();
+          break;
+      }
+    }
+    AppendLineText(out, *line);
+    lineEnd = last;
+  }
+  while (out.size() > start && out.back() == u' ') out.pop_back();
+}
+
+void CollectTextLines(const CTextBase* node, std::vector<const CTextLine*>& lines) {
+  Collect(node, 0, lines);
+}
+
+}  // namespace nsPDFData

@@ -1,0 +1,36 @@
+#pragma once
+// How the runs of a line and the lines of a paragraph join into plain text. A word drawn in
+// pieces (kerning pairs, small capitals, a change of face inside the word) arrives as runs whose
+// boxes touch, while a blank on the page leaves a gap of a good part of a blank's width: the gap
+// alone tells whether a blank goes between two runs. Every writer that turns runs into text
+// (plain text, e-books, sheet cells, picture descriptions) takes the same decision.
+#include "foundation/wstring.h"
+#include "model/text_line.h"
+#include "model/text_word.h"
+
+namespace nsPDFData {
+
+// `next` continues `previous` without a blank: the boxes are apart by less than a small share of
+// the smaller text size (or overlap). Runs without a size touch only when their boxes do.
+bool RunsTouch(const CTextWord& previous, const CTextWord& next);
+
+// What goes between the last run of a line and the first run of the next line of a paragraph.
+enum class LineJoin {
+  kBlank,       // one blank
+  kDirect,      // nothing: CJK text runs on without blanks
+  kDropHyphen,  // the word broken at the line end goes on: its hyphen goes, nothing between
+};
+LineJoin JoinOfLines(const CTextWord& lineEnd, const CTextWord& nextStart);
+
+// Appends the line's runs, one blank between runs that do not touch; never two blanks in a row.
+void AppendLineText(WString& out, const CTextLine& line);
+
+// Appends the lines of a paragraph as one line of text: the runs of each line as AppendLineText
+// does, the lines joined as JoinOfLines says.
+void AppendParagraphText(WString& out, const std::vector<const CTextLine*>& lines);
+
+// The lines under a container in reading order: a container with words is a line; a container
+// without words is looked into; tables are left out.
+void CollectTextLines(const CTextBase* node, std::vector<const CTextLine*>& lines);
+
+}  // namespace nsPDFData

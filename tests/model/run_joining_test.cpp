@@ -1,0 +1,158 @@
+// Runs and lines joined into plain text: pieces of one word stay together, blanks between words
+// are single, a word broken at a line end is made whole, and a table reads row by row.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/text.h"
+#include "model/logic_table.h"
+#include "model/node_arena.h"
+#include "model/run_joining.h"
+#include "model/table_text.h"
+
+using namespace nsPDFData;
+
+namespace {
+
+// Runs on one baseline: text, left edge, width, size.
+struct RunBox {
+  const char16_t* text;
+  float x;
+  float width;
+  float size;
+};
+
+class Runs {
+ public:
+  CTextWord* Word(const RunBox& box) {
+    CTextWord* word = arena_.Make<CTextWord>();
+    word->text = box.text;
+    word->rect = RectF{box.x, 100, box.width, box.size};
+    word->format.size = box.size;
+    return word;
+  }
+  CTextLine* Line(const std::vector<RunBox>& boxes) {
+    CTextLine* line = arena_.Make<CTextLine>(kTextLine);
+    for (const RunBox& box : boxes) line->words.push_back(Word(box));
+    return line;
+  }
+  NodeArena& arena() { return arena_; }
+
+ private:
+  NodeArena arena_;
+};
+
+struct TouchCase {
+  const char* name;
+  RunBox previous;
+  RunBox next;
+  bool touch;
+};
+
+class RunsTouchTest : public testing::TestWithParam<TouchCase> {};
+
+TEST_P(RunsTouchTest, GapDecides) {
+  Runs runs;
+  const TouchCase& c = GetParam();
+  EXPECT_EQ(RunsTouch(*runs.Word(c.previous), *runs.Word(c.next)), c.touch) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunsTouchTest,
+    testing::Values(
+        // "Fi" and "le" with a kerning pair of a few hundredths of an em between them.
+        TouchCase{"kerned pieces", {u"Fi", 10, 9.5f, 11}, {u"le", 19.8f, 8, 11}, true},
+        // A small capital run after its full-size initial.
+        TouchCase{"small capitals", {u"T", 10, 6.7f, 11}, {u"HRESHOLD", 16.7f, 50, 8.8f}, true},
+        TouchCase{"overlapping pieces", {u"betw", 10, 22, 11}, {u"een", 31.5f, 16, 11}, true},
+        // An ordinary blank is a quarter of an em.
+        TouchCase{
+            "blank between words", {u"granite", 10, 35, 11}, {u"island", 47.75f, 30, 11}, false},
+        TouchCase{"wide justified gap", {u"granite", 10, 35, 11}, {u"island", 60, 30, 11}, false},
+        // Right-to-left runs come in logical order, the next one left of the previous.
+        TouchCase{
+            "right to left blank", {u"\u05D0\u05D1", 100, 20, 11}, {u"\u05D2", 70, 20, 11}, false},
+        TouchCase{"right to left pieces",
+                  {u"\u05D0\u05D1", 100, 20, 11},
+                  {u"\u05D2", 80.5f, 19, 11},
+                  true},
+        TouchCase{"no size, boxes apart", {u"a", 10, 5, 0}, {u"b", 16, 5, 0}, false},
+        TouchCase{"no size, boxes meeting", {u"a", 10, 5, 0}, {u"b", 15, 5, 0}, true}),
+    [](const testing::TestParamInfo<TouchCase>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) {
+        if (ch == ' ' || ch == ',') ch = '_';
+      }
+      return name;
+    });
+
+struct JoinCase {
+  const char16_t* lineEnd;
+  const char16_t* nextStart;
+  LineJoin join;
+};
+
+TEST(JoinOfLines, BrokenWordsCjkAndBlanks) {
+  const JoinCase cases[] = {
+      {u"hyphen-", u"ated", LineJoin::kDropHyphen},
+      {u"bro\u00AD", u"ken", LineJoin::kDropHyphen},
+      {u"north-", u"East", LineJoin::kBlank},  // a capital: a compound, not a broken word
+      {u"2000-", u"01", LineJoin::kBlank},     // digits are no broken word
+      {u"-", u"and", LineJoin::kBlank},        // a dash standing alone
+      {u"island", u"granite", LineJoin::kBlank},
+      {u"\u6D77\u6E7E", u"\u6E14\u8239", LineJoin::kDirect},
+      {u"harbour", u"\u6E14", LineJoin::kDirect},
+  };
+  Runs runs;
+  for (const JoinCase& c : cases) {
+    const CTextWord* end = runs.Word({c.lineEnd, 10, 20, 11});
+    const CTextWord* start = runs.Word({c.nextStart, 10, 20, 11});
+    EXPECT_EQ(JoinOfLines(*end, *start), c.join)
+        << WideToUtf8(c.lineEnd) << " / " << WideToUtf8(c.nextStart);
+  }
+}
+
+TEST(AppendParagraphText, JoinsPiecesLinesAndBrokenWords) {
+  Runs runs;
+  const CTextLine* first = runs.Line({{u"Open", 10, 24, 11},
+                                      {u"the", 36.75f, 16, 11},
+                                      {u"Fi", 55.5f, 9.5f, 11},
+                                      {u"le", 65.2f, 8, 11},
+                                      {u"hyphen-", 76, 38, 11}});
+  const CTextLine* second =
+      runs.Line({{u"ated", 10, 22, 11}, {u"granite ", 35, 40, 11}, {u" island", 90, 35, 11}});
+  const CTextLine* third = runs.Line({{u"T", 10, 6.7f, 11}, {u"HRESHOLD", 16.7f, 50, 8.8f}});
+  WString text;
+  AppendParagraphText(text, {first, second, third});
+  EXPECT_EQ(WideToUtf8(text), "Open the File hyphenated granite island THRESHOLD");
+}
+
+TEST(TableTextByRows, RowsTopToBottomCellsLeftToRight) {
+  Runs runs;
+  CLogicTable table;
+  // Cells listed out of order; one empty, one spanning two columns.
+  auto cell = [&](int row, int col, int lastCol, CTextBase* content) {
+    auto c = std::make_unique<CLogicCell>();
+    c->firstRow = c->lastRow = row;
+    c->firstCol = col;
+    c->lastCol = lastCol;
+    c->content = content;
+    table.cells.push_back(std::move(c));
+  };
+  auto paragraph = [&](std::vector<CTextLine*> lines) {
+    CTextLine* p = runs.arena().Make<CTextLine>(kTextFormattedParagraph);
+    for (CTextLine* line : lines) p->children.push_back(line);
+    return p;
+  };
+  cell(2, 2, 2, paragraph({runs.Line({{u"12", 60, 10, 11}})}));
+  cell(1, 1, 1, paragraph({runs.Line({{u"S", 10, 6, 11}, {u"TATION", 16.2f, 35, 8.8f}})}));
+  cell(2, 1, 1,
+       paragraph({runs.Line({{u"Harbour", 10, 35, 11}}), runs.Line({{u"mouth", 10, 28, 11}})}));
+  cell(1, 2, 3, paragraph({runs.Line({{u"Depth", 60, 26, 11}})}));
+  cell(2, 3, 3, nullptr);
+  EXPECT_EQ(WideToUtf8(TableTextByRows(table)), "STATION | Depth\nHarbour mouth | 12");
+}
+
+}  // namespace
