@@ -1,6 +1,8 @@
 // JPEG encoding with libjpeg-turbo into a growing memory buffer.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -26,9 +28,18 @@ void OnJpegError(j_common_ptr cinfo) {
   std::longjmp(err->jump, 1);
 }
 
+// The JFIF header holds densities as 16-bit numbers of at least 1.
+constexpr float kMinDensity = 1;
+constexpr float kMaxDensity = 65535;
+
+UINT16 DensityField(float dotsPerInch) {
+  if (!std::isfinite(dotsPerInch)) return static_cast<UINT16>(kDefaultJpegDensity);
+  return static_cast<UINT16>(std::lround(std::clamp(dotsPerInch, kMinDensity, kMaxDensity)));
+}
+
 // The JPEG library's errors jump back into this frame, so it holds plain data only. On success
 // *out is a malloc'd buffer of *size bytes.
-bool Compress(const std::uint8_t* rgb, int width, int height, unsigned char** out,
+bool Compress(const std::uint8_t* rgb, int width, int height, UINT16 density, unsigned char** out,
               unsigned long* size, char* message) {
   jpeg_compress_struct cinfo;
   ErrorManager err;
@@ -55,8 +66,8 @@ bool Compress(const std::uint8_t* rgb, int width, int height, unsigned char** ou
   jpeg_set_quality(&cinfo, 100, TRUE);
   cinfo.write_JFIF_header = TRUE;
   cinfo.density_unit = 1;  // dots per inch
-  cinfo.X_density = 72;
-  cinfo.Y_density = 72;
+  cinfo.X_density = density;
+  cinfo.Y_density = density;
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
     JSAMPROW row =
@@ -71,7 +82,7 @@ bool Compress(const std::uint8_t* rgb, int width, int height, unsigned char** ou
 }  // namespace
 
 bool EncodeJpeg(const std::uint8_t* rgb, int width, int height, std::vector<std::uint8_t>& out,
-                std::string& message) {
+                std::string& message, float dotsPerInch) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   char error[JMSG_LENGTH_MAX] = {0};
@@ -79,7 +90,7 @@ bool EncodeJpeg(const std::uint8_t* rgb, int width, int height, std::vector<std:
     message = "Empty JPEG image (DNL not supported)";
     return false;
   }
-  if (!Compress(rgb, width, height, &buffer, &size, error)) {
+  if (!Compress(rgb, width, height, DensityField(dotsPerInch), &buffer, &size, error)) {
     message = error;
     return false;
   }

@@ -14,6 +14,7 @@
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "writers/common/writer_job.h"
+#include "writers/epub/face_css.h"
 
 using nsPDFData::AsLine;
 using nsPDFData::CTextBase;
@@ -158,6 +159,8 @@ class PageWriter {
   EpubPageMarkup out_;
   bool bold_ = false;
   bool italic_ = false;
+  // The paragraph is wrapped in a span naming its face.
+  bool faceSpan_ = false;
   OpenLink link_;
 };
 
@@ -275,6 +278,8 @@ void PageWriter::EndParagraph() {
   CloseStyles();
   bold_ = italic_ = false;
   CloseLink();
+  if (faceSpan_) out_.text += "</span>";
+  faceSpan_ = false;
   out_.text += "<br/>\n";
   if (book_.blankLineAfterParagraph) out_.text += "<br/>\n";
 }
@@ -283,6 +288,13 @@ void PageWriter::WriteParagraph(const TextPiece& piece) {
   PlacePictures(piece.rect);
   out_.text += "\t\t";
   WriteAnchors(piece);
+  // The paragraph's face, as a list ending in its generic family, for the whole paragraph.
+  const CharFormat* face = DominantFace(piece.lines);
+  const std::string fontFamily = face != nullptr ? FontFamilyCss(*face) : std::string();
+  if (!fontFamily.empty()) {
+    out_.text += "<span style=\"font-family: " + fontFamily + "\">";
+    faceSpan_ = true;
+  }
   const CTextWord* previous = nullptr;
   bool first = true;
   for (const CTextLine* line : piece.lines) {
