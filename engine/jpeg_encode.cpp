@@ -1,7 +1,9 @@
 // JPEG encoding with libjpeg-turbo into a growing memory buffer.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +29,19 @@ void OnJpegError(j_common_ptr cinfo) {
   std::longjmp(err->jump, 1);
 }
 
+// The JFIF header holds densities as 16-bit numbers of at least 1.
+constexpr float kMinDensity = 1;
+constexpr float kMaxDensity = 65535;
+
+UINT16 DensityField(float dotsPerInch) {
+  if (!std::isfinite(dotsPerInch)) return static_cast<UINT16>(kDefaultJpegDensity);
+  return static_cast<UINT16>(std::lround(std::clamp(dotsPerInch, kMinDensity, kMaxDensity)));
+}
+
 // The JPEG library's errors jump back into this frame, so it holds plain data only. On success
 // *out is a malloc'd buffer of *size bytes.
-bool Compress(const std::uint8_t* rgb, int width, int height, int quality, unsigned char** out,
+bool Compress(const std::uint8_t* rgb, int width, int height, int quality, UINT16 density,
+              unsigned char** out,
               unsigned long* size, char* message) {
   jpeg_compress_struct cinfo;
   ErrorManager err;
@@ -56,8 +68,8 @@ bool Compress(const std::uint8_t* rgb, int width, int height, int quality, unsig
   jpeg_set_quality(&cinfo, quality, TRUE);
   cinfo.write_JFIF_header = TRUE;
   cinfo.density_unit = 1;  // dots per inch
-  cinfo.X_density = 72;
-  cinfo.Y_density = 72;
+  cinfo.X_density = density;
+  cinfo.Y_density = density;
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
     JSAMPROW row =
@@ -72,7 +84,7 @@ bool Compress(const std::uint8_t* rgb, int width, int height, int quality, unsig
 }  // namespace
 
 bool EncodeJpeg(const std::uint8_t* rgb, int width, int height, std::vector<std::uint8_t>& out,
-                std::string& message, int quality) {
+                std::string& message, int quality, float dotsPerInch) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   char error[JMSG_LENGTH_MAX] = {0};
@@ -80,7 +92,7 @@ bool EncodeJpeg(const std::uint8_t* rgb, int width, int height, std::vector<std:
     message = "Empty JPEG image (DNL not supported)";
     return false;
   }
-  if (!Compress(rgb, width, height, quality, &buffer, &size, error)) {
+  if (!Compress(rgb, width, height, quality, DensityField(dotsPerInch), &buffer, &size, error)) {
     message = error;
     return false;
   }

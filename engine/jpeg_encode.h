@@ -12,7 +12,11 @@ constexpr int kFullJpegQuality = 100;
 // cover): rendered pages at 120 dpi came back from it at 45 dB or better against the render,
 // with no more pixels off by over 16 levels than at quality 100, at 40 to 65 % of the size.
 constexpr int kDocumentPictureJpegQuality = 92;
+// The density pictures are said to have when their resolution is not a page's.
+constexpr float kDefaultJpegDensity = 72;
 
-// JPEG bytes of RGB pixels at `quality` (1..100); false with `message` set on a library error.
+// JPEG bytes of RGB pixels at `quality` (1..100), whose JFIF header gives `dotsPerInch` (rounded,
+// within what the header holds) as their density; false with `message` set on a library error.
 bool EncodeJpeg(const std::uint8_t* rgb, int width, int height, std::vector<std::uint8_t>& out,
-                std::string& message, int quality = kFullJpegQuality);
+                std::string& message, int quality = kFullJpegQuality,
+                float dotsPerInch = kDefaultJpegDensity);

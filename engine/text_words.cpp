@@ -229,11 +229,12 @@ class WordExtractor {
         const int flagBits = DocumentFontFlags(fonts_, font);
         const FontDescriptorFlags descriptor =
             flagBits >= 0 ? DescriptorFlagsFromBits(flagBits) : FontDescriptorFlags{};
-        bool standIn = false;
+        FaceChoice face;
         word->format.fontName = processor_.FontManager()->MapFontName(
             word->format.fontName, word->format.fontFamily, word, word->format.sourceFontName, bold,
-            italic, isCjk, text, countCoverage_, descriptor, &standIn);
-        word->format.standIn = standIn ? 1 : 0;
+            italic, isCjk, text, countCoverage_, descriptor, &face);
+        word->format.faceOrigin = face.origin;
+        word->format.faceClass = face.faceClass;
       }
     }
     word->format.bold = bold ? 1 : 0;

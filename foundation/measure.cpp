@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "foundation/font_service.h"
+#include "foundation/free_faces.h"
 
 namespace {
 
@@ -64,7 +65,16 @@ bool Measure(const WString& text, const WString& fontName, float size, bool bold
   height = 0;
   FontMetrics metrics;
   const bool faceBold = bold && !IsRegularOnly(fontName);
-  if (FontService::Instance().Measure(text, fontName, size, faceBold, italic, metrics)) {
+  FontService& fonts = FontService::Instance();
+  bool measured = fonts.Measure(text, fontName, size, faceBold, italic, metrics);
+  // A free desktop family this machine lacks is measured with the stand-in of its design.
+  if (!measured) {
+    if (const FreeFace* free = FindFreeFace(fontName)) {
+      measured =
+          fonts.Measure(text, MeasuringFamilyOf(free->design), size, faceBold, italic, metrics);
+    }
+  }
+  if (measured) {
     width = metrics.width;
     height = metrics.lineSpacing;
   }

@@ -14,6 +14,21 @@ enum UnderlineKind : int {
   kUnderlineDashed = 3,
 };
 
+// Where the face a run names came from, which tells the line fitting whether its widths are the
+// document's own.
+enum class FaceOrigin : std::uint8_t {
+  // A family the font-name table gives for the document's font (or a face set from outside).
+  kNameTable = 0,
+  // The document's own family (or a metric twin of it): it measures as the document painted it.
+  kDocument = 1,
+  // A stand-in chosen by the kind of a font the output cannot name: its widths are its own.
+  kStandIn = 2,
+};
+
+// The kind of design a face has; the writers name similar faces and classes from it so that a
+// reader lacking the face picks a like one.
+enum class FaceClass : std::uint8_t { kSerif, kSansSerif, kMonospaced };
+
 // How a run is struck through.
 enum StrikeKind : int {
   kStrikeNone = 0,
@@ -40,9 +55,11 @@ struct CharFormat {
   double underlineAlpha = 0;
   std::uint8_t strike = 0;
   StrikeKind strikeKind = kStrikeNone;
-  // 1 when the face is a stand-in the font manager chose by the kind of an unknown font: its
-  // widths are not the document font's, so the line fitting does not stretch its letters.
-  std::uint8_t standIn = 0;
+  // Where the face came from: the line fitting leaves the document's own faces at their natural
+  // width and fits stand-ins only when they measure far from the document's width.
+  FaceOrigin faceOrigin = FaceOrigin::kNameTable;
+  // The design of the document's own face (set with FaceOrigin::kDocument).
+  FaceClass faceClass = FaceClass::kSerif;
 
   // The underline colour as the writers read it (0..255).
   RgbColor underlineColor() const { return {underlineRed, underlineGreen, underlineBlue}; }

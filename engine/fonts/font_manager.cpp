@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "engine/fonts/document_faces.h"
+
 namespace {
 
 const WString kArialUnicode = u"Arial Unicode MS";
@@ -39,6 +41,7 @@ void CFontManager::SetInstalledFonts(const std::vector<WString>& installedFonts)
   installedFonts_ = installedFonts;
   usableRows_.clear();
   rowOfName_.clear();
+  ownFaceOfName_.clear();
   for (const FontNameRow& row : FontNameTable()) {
     const bool usable =
         row.installedTest.empty() || std::find(installedFonts_.begin(), installedFonts_.end(),
@@ -68,19 +71,43 @@ const FontNameRow* CFontManager::RowOf(const WString& sourceFontName) {
   return match;
 }
 
+const std::optional<DocumentFace>& CFontManager::OwnFaceOf(const WString& sourceFontName, bool cjk,
+                                                           const FontDescriptorFlags& descriptor) {
+  // CJK text asks for the installed family alone, so it is remembered apart.
+  const WString key = cjk ? u'\x01' + sourceFontName : sourceFontName;
+  const auto known = ownFaceOfName_.find(key);
+  if (known != ownFaceOfName_.end()) return known->second;
+  std::optional<DocumentFace> face =
+      cjk ? ChooseInstalledFace(sourceFontName, installedFonts_, descriptor)
+          : ChooseDocumentFace(sourceFontName, installedFonts_, descriptor);
+  return ownFaceOfName_.emplace(key, std::move(face)).first->second;
+}
+
 WString CFontManager::MapFontName(WString& fontName, WString& fontFamily,
                                   nsPDFData::CTextWord* word, WString& sourceFontName, bool& bold,
                                   bool& italic, uint8_t& isCjk, const WString& text,
                                   bool countCoverage, const FontDescriptorFlags& descriptor,
-                                  bool* standIn) {
+                                  FaceChoice* choice) {
   sourceFontName = StripSubsetTag(fontName);
   isCjk = 0;
-  if (standIn != nullptr) *standIn = false;
+  FaceChoice made;
 
   const FontNameRow* match = RowOf(sourceFontName);
 
   if (!match) {
-    if (ContainsCjkChar(text)) {
+    const bool cjk = ContainsCjkChar(text);
+    // A CJK family is kept only where it is installed: a reader's substitute is taller and
+    // moves the lines. Other families are kept when installed or common on Linux desktops.
+    const std::optional<DocumentFace>& own = OwnFaceOf(sourceFontName, cjk, descriptor);
+    if (own) {
+      fontName = own->family;
+      fontFamily = fontName;
+      made = {FaceOrigin::kDocument, own->faceClass};
+      if (choice != nullptr) *choice = made;
+      return fontName;
+    }
+    if (choice != nullptr) *choice = made;
+    if (cjk) {
       // The fallback pass picks a CJK face for the whole page later.
       isCjk = 1;
       if (countCoverage) CountFontCoverage(text, word);
@@ -89,10 +116,11 @@ WString CFontManager::MapFontName(WString& fontName, WString& fontFamily,
     const StandInKind kind = ChooseStandInKind(sourceFontName, descriptor);
     fontName = kind == StandInKind::kSerif ? defaultLatinFont_ : StandInFamily(kind);
     fontFamily = fontName;
-    if (standIn != nullptr) *standIn = true;
+    if (choice != nullptr) *choice = {FaceOrigin::kStandIn, ClassOfKind(kind)};
     return fontName;
   }
 
+  if (choice != nullptr) *choice = made;
   fontName.clear();
   fontFamily = match->family;
   if (bold && italic) {

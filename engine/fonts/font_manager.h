@@ -5,11 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/fonts/document_faces.h"
 #include "engine/fonts/font_stand_in.h"
 #include "foundation/wstring.h"
+#include "model/char_format.h"
 
 namespace nsPDFData {
 class CTextWord;
@@ -41,6 +44,12 @@ WString StripSubsetTag(const WString& name);
 // True when some character is in the CJK range the manager uses (U+2E80 and up, or Hangul
 // Jamo U+1100..U+11FF).
 bool ContainsCjkChar(const WString& text);
+
+// Where a word's output face came from and, for the document's own faces, their design class.
+struct FaceChoice {
+  FaceOrigin origin = FaceOrigin::kNameTable;
+  FaceClass faceClass = FaceClass::kSerif;
+};
 
 // The candidate faces, in the order of the flags and counters below.
 enum CjkCandidate : int {
@@ -74,14 +83,15 @@ class CFontManager {
   void Reset();
 
   // Maps the PDF font name of one word. `fontName` holds the PDF name on entry and the output
-  // name on return (also the result); bold and italic lose styles the family lacks. CJK words
-  // the table does not place keep their PDF name and are counted for the fallback pass; other
-  // words the table does not place get the stand-in face for the font's kind (from its name and
-  // `descriptor`), and *standIn (when given) tells whether they did.
+  // name on return (also the result); bold and italic lose styles the family lacks. Words the
+  // table does not place keep the document's own family when it is installed (CJK words) or
+  // installed or a common free family (other words); other CJK words keep their PDF name and are
+  // counted for the fallback pass, other words get the stand-in face for the font's kind (from
+  // its name and `descriptor`). *choice (when given) tells which of these the face is.
   WString MapFontName(WString& fontName, WString& fontFamily, nsPDFData::CTextWord* word,
                       WString& sourceFontName, bool& bold, bool& italic, uint8_t& isCjk,
                       const WString& text, bool countCoverage,
-                      const FontDescriptorFlags& descriptor = {}, bool* standIn = nullptr);
+                      const FontDescriptorFlags& descriptor = {}, FaceChoice* choice = nullptr);
 
   void CountFontCoverage(const WString& text, nsPDFData::CTextWord* word);
   void RemovePendingWord(const nsPDFData::CTextWord* word);
@@ -110,6 +120,11 @@ class CFontManager {
   // The row each font name seen so far matched (null: none); a document names few fonts and
   // every word asks, so the table is searched once per name. Emptied with the table.
   std::unordered_map<WString, const FontNameRow*> rowOfName_;
+  // The document's own face kept for each font name seen so far (none: not kept), likewise
+  // searched once per name and emptied with the table.
+  const std::optional<DocumentFace>& OwnFaceOf(const WString& sourceFontName, bool cjk,
+                                               const FontDescriptorFlags& descriptor);
+  std::unordered_map<WString, std::optional<DocumentFace>> ownFaceOfName_;
   WString defaultLatinFont_;
   WString koreanFont_;
   std::array<uint8_t, kCandidateCount> pageCovers_{};

@@ -108,15 +108,27 @@ void SplitForCarry(CTextWord* w, float carry, float charRatio, const SplittableL
   line.line.words.insert(std::find(line.line.words.begin(), line.line.words.end(), w), head);
 }
 
+// A stand-in face narrower than the document's by no more than this share of the document's
+// width is close enough to keep its own letters; further off, lines would break elsewhere than
+// the source's.
+constexpr float kStandInWidthTolerance = 0.03f;
+
+// Whether a line keeps its natural width (a list item's bullet aside); `room` is the document's
+// width (`documentWidth`) less the measured one. A line that measures wider than the document's
+// is always brought in, so that it cannot wrap (kerning the measure leaves out is enough). A line
+// in the document's own face measures as the document painted it and otherwise needs no fitting.
 // A stand-in face (one chosen by the kind of a font the output does not know) has widths of its
-// own: stretching its letters, blanks or scale to the document font's width letter-spaces text
-// that had no spacing. Such a line (a list item's bullet aside) keeps its natural width when it
-// is no wider than the document's (`room` is the document's width less the measured one); one
-// that is wider is still brought in, so that it does not wrap.
-bool KeepsNaturalWidth(const std::vector<CTextWord*>& words, float room) {
+// own: a line in it that falls short by at most kStandInWidthTolerance is left alone, one further
+// off is brought out to the document's width so that it breaks where the document's did.
+bool KeepsNaturalWidth(const std::vector<CTextWord*>& words, float documentWidth, float room) {
   if (room < 0 || words.empty()) return false;
   const auto text = std::find(words.begin(), words.end(), TextFontWord(words));
-  return std::all_of(text, words.end(), [](const CTextWord* w) { return w->format.standIn != 0; });
+  const auto all = [&](FaceOrigin origin) {
+    return std::all_of(text, words.end(),
+                       [origin](const CTextWord* w) { return w->format.faceOrigin == origin; });
+  };
+  if (all(FaceOrigin::kDocument)) return true;
+  return all(FaceOrigin::kStandIn) && room <= kStandInWidthTolerance * documentWidth;
 }
 
 }  // namespace
@@ -283,7 +295,7 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* lin
   float e = c - f - w;
   float blanks = s.spaces - trailing;
   if (!(f > 0)) useScale = false;  // nothing measured: no proportion to scale by
-  const bool natural = KeepsNaturalWidth(words, c - f);
+  const bool natural = KeepsNaturalWidth(words, c, c - f);
 
   ExcessSpread d;
   const bool widenBlanks = room == LineRoom::kBlanksOnly && e > 0 && blanks > 0 && !hasTab;

@@ -2,6 +2,7 @@
 // layout passes run.
 #include "layout/flow/page_flow.h"
 
+#include "layout/flow/bullet_faces.h"
 #include "layout/flow/epub_flow.h"
 #include "layout/flow/epub_reflow.h"
 #include "layout/flow/flow_drivers.h"
@@ -17,6 +18,7 @@ void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, LayoutMode layou
     case FlowTarget::kBook:
       BuildEpubFlow(page);
       ReflowEpubLines(page);
+      if (page != nullptr) WriteBulletsInTextFace(*page);
       return;
     case FlowTarget::kWord:
       if (layoutMode == LayoutMode::kFlowing) {
@@ -36,6 +38,7 @@ void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, LayoutMode layou
     case FlowTarget::kNone: break;
   }
   OrderRightToLeftText(*page);
+  WriteBulletsInTextFace(*page);
 }
 
 void RunOcrWordFlow(nsPDFData::CTextPage* page, FlowTarget target) {

@@ -48,30 +48,33 @@ TEST(FontStandIn, KindFromNameAndDescriptorFlags) {
   EXPECT_EQ(StandInFamily(StandInKind::kMonospaced), u"Courier New");
 }
 
-TEST(FontStandIn, OnlyFontsTheTableDoesNotKnowGetAStandIn) {
+TEST(FontStandIn, OnlyFontsNeitherTheTableNorTheMachineKnowsGetAStandIn) {
   CFontManager m;
   m.SetInstalledFonts({u"Arial", u"Times New Roman", u"Courier New", u"Cambria"});
   const struct {
     const char16_t* pdfName;
     int flags;
     const char16_t* face;
-    bool standIn;
+    FaceOrigin origin;
   } cases[] = {
-      {u"ABCDEF+DejaVuSans", 4, u"Arial", true},
-      {u"ABCDEF+DejaVuSansMono-Bold", 5, u"Courier New", true},
-      {u"ABCDEF+Cambria", 32, u"Cambria", false},  // the table's own mapping stays
-      {u"CourierNewPSMT", 32, u"Courier New", false},
-      {u"ABCDEF+Unknown", 34, u"Times New Roman", true},
+      {u"ABCDEF+HKGrotesk-Regular", 4, u"Arial", FaceOrigin::kStandIn},
+      {u"ABCDEF+Inconsolata-Bold", 1 | 32, u"Courier New", FaceOrigin::kStandIn},
+      {u"ABCDEF+Cambria", 32, u"Cambria", FaceOrigin::kNameTable},  // the table's own mapping
+      {u"CourierNewPSMT", 32, u"Courier New", FaceOrigin::kNameTable},
+      {u"ABCDEF+Unknown", 34, u"Times New Roman", FaceOrigin::kStandIn},
+      // A common free family is kept although this machine lacks it.
+      {u"ABCDEF+DejaVuSansMono-Bold", 5, u"DejaVu Sans Mono", FaceOrigin::kDocument},
   };
   for (const auto& c : cases) {
     WString name = c.pdfName, family, source;
-    bool bold = false, italic = false, standIn = !c.standIn;
+    bool bold = false, italic = false;
     uint8_t isCjk = 0;
+    FaceChoice choice;
     m.MapFontName(name, family, nullptr, source, bold, italic, isCjk, u"text", true, Flags(c.flags),
-                  &standIn);
+                  &choice);
     EXPECT_EQ(name, c.face) << WideToUtf8(c.pdfName);
     EXPECT_EQ(family, c.face) << WideToUtf8(c.pdfName);
-    EXPECT_EQ(standIn, c.standIn) << WideToUtf8(c.pdfName);
+    EXPECT_EQ(choice.origin, c.origin) << WideToUtf8(c.pdfName);
   }
 }
 

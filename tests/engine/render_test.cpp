@@ -30,6 +30,16 @@ std::vector<unsigned char> ItemBytes(const ImageItem& item) {
   return std::vector<unsigned char>(item.data.get(), item.data.get() + item.dataSize);
 }
 
+// The JFIF header's horizontal density in dots per inch (both densities when they agree); -1
+// when the header is not a JFIF one in dots per inch.
+int JfifDensity(const std::vector<unsigned char>& bytes) {
+  constexpr std::size_t kUnits = 13, kX = 14, kY = 16;
+  if (bytes.size() < kY + 2 || bytes[3] != 0xE0 || bytes[kUnits] != 1) return -1;
+  const int x = bytes[kX] << 8 | bytes[kX + 1];
+  const int y = bytes[kY] << 8 | bytes[kY + 1];
+  return x == y ? x : -1;
+}
+
 // A source picture of w x h pixels whose pixel (x, y) is (x, y, 7).
 ImageItem SourcePicture(int w, int h) {
   ImageItem source;
@@ -85,8 +95,10 @@ TEST_F(RenderTest, PagePictureSizeFollowsResolutionAndRotation) {
     EXPECT_EQ(size.width, c.width);
     EXPECT_EQ(size.height, c.height);
     EXPECT_EQ(size.dpi, c.dpi);
+    const std::vector<unsigned char> bytes = ReadFileBytes(file);
+    EXPECT_EQ(JfifDensity(bytes), c.dpi) << "the header says the resolution rendered at";
     DecodedPicture picture;
-    ASSERT_TRUE(DecodeJpeg(ReadFileBytes(file), picture));
+    ASSERT_TRUE(DecodeJpeg(bytes, picture));
     EXPECT_EQ(picture.width, c.width);
     EXPECT_EQ(picture.height, c.height);
     fs::remove(file);
@@ -233,6 +245,20 @@ TEST(JpegTest, DocumentPicturesAreSmallerAndStayCloseToThePixels) {
   }
   const double psnr = 10 * std::log10(255.0 * 255.0 / (squares / (240 * 160 * 3)));
   EXPECT_GT(psnr, 40.0);
+}
+
+TEST(JpegTest, DensityIsRoundedAndKeptWithinTheHeader) {
+  const std::uint8_t gray[3] = {128, 128, 128};
+  const struct {
+    float dpi;
+    int written;
+  } cases[] = {{150, 150}, {299.6f, 300}, {0, 1}, {1e6f, 65535}, {NAN, 72}};
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> out;
+    std::string message;
+    ASSERT_TRUE(EncodeJpeg(gray, 1, 1, out, message, kFullJpegQuality, c.dpi));
+    EXPECT_EQ(JfifDensity(out), c.written) << c.dpi;
+  }
 }
 
 TEST(JpegTest, WritesTheFileWhenItCanAndKeepsMemoryOtherwise) {

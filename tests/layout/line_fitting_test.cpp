@@ -162,22 +162,25 @@ TEST(FitLineToWidth, ZeroSizedWordsGiveNoNaN) {
   ExpectQuantised(line);
 }
 
-TEST(FitLineToWidth, StandInFacesKeepTheirNaturalWidthUnlessWiderThanTheDocument) {
-  // Measured 10 + 2.5 + 10; painted 40 % wider or 40 % narrower.
+TEST(FitLineToWidth, OwnFacesKeepTheirWidthAndStandInsAreFittedWhenFarOffOrWider) {
+  // Measured 10 + 2.5 + 10 (and a trailing blank); painted about 2 % or 40 % wider or narrower.
   const struct {
-    bool standIn;
+    FaceOrigin origin;
     float wordWidth;
     bool fitted;
   } cases[] = {
-      {true, 14, false},  // narrower in the stand-in face: no spacing, blanks or scale
-      {true, 6, true},    // wider: brought in so that it does not wrap
-      {false, 14, true},  // a face the output knows is fitted to the document's width
+      {FaceOrigin::kDocument, 14, false},    // the document's own face keeps its letters
+      {FaceOrigin::kDocument, 6, true},      // but is brought in when wider, so it cannot wrap
+      {FaceOrigin::kStandIn, 11.5f, false},  // a few per cent narrower: left alone
+      {FaceOrigin::kStandIn, 14, true},      // far narrower: brought out to the document's width
+      {FaceOrigin::kStandIn, 6, true},       // wider: brought in
+      {FaceOrigin::kNameTable, 14, true},    // a face the output knows is fitted as always
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.standIn) + " " + std::to_string(c.wordWidth));
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.origin)) + " " + std::to_string(c.wordWidth));
     CTextWord* first = MakeWord("ab", 0, 0, 0, {}, c.wordWidth);
     CTextWord* second = MakeWord("cd", c.wordWidth + 2.5f, 0, 1, {}, c.wordWidth);
-    first->format.standIn = second->format.standIn = c.standIn ? 1 : 0;
+    first->format.faceOrigin = second->format.faceOrigin = c.origin;
     CTextLine* line(MakeLine({first, second}));
     Fit(line, false);
     bool changed = false;

@@ -31,6 +31,10 @@ OUT_DIR/book_columns.pdf  one page in DejaVu Serif: a sans heading, then justifi
 OUT_DIR/book_pieces.pdf   words drawn in pieces: small capitals, letter-spaced parts of words, and
                       a ruled table with small-caps headers and dates
 OUT_DIR/book_table.pdf    a page whose only text is a small ruled table
+OUT_DIR/report_dejavu.pdf  3 Letter pages in DejaVu Serif with DejaVu Sans headings: justified
+                      paragraphs, a bulleted and a numbered list whose items wrap
+OUT_DIR/report_noto.pdf    the same report in Noto Serif and Noto Sans, made only where both
+                      families are installed (else LibreOffice would print another face)
 
 The words come from a fixed random seed, so every run prints the same documents. Needs soffice,
 qpdf and pdftoppm.
@@ -165,6 +169,64 @@ def list_of(style, words):
     items = "".join('<text:list-item>%s</text:list-item>' % para("Left", esc(words.sentence(3, 7)))
                     for _ in range(3))
     return '<text:list text:style-name="%s">%s</text:list>\n' % (style, items)
+
+
+def make_report(words, serif, sans):
+    """Three pages of a report in the given faces: a sans-serif heading per page, justified
+    paragraphs, and a bulleted list (its bullets in OpenSymbol, as the office suite's own lists
+    have them) and a numbered list whose items wrap onto a second line."""
+    styles = ('''
+ <style:style style:name="RBody" style:family="paragraph"><style:paragraph-properties
+  fo:margin-top="0in" fo:margin-bottom="0.1in" fo:text-align="justify"/><style:text-properties
+  fo:font-family="%s" fo:font-size="11pt" fo:language="en" fo:country="US"/></style:style>
+ <style:style style:name="RHead" style:family="paragraph"><style:paragraph-properties
+  fo:margin-top="0in" fo:margin-bottom="0.15in"/><style:text-properties
+  fo:font-family="%s" fo:font-size="16pt" fo:font-weight="bold"/></style:style>
+ <style:style style:name="RHeadPage" style:family="paragraph" style:parent-style-name="RHead">
+  <style:paragraph-properties fo:break-before="page"/></style:style>
+ <style:style style:name="RItem" style:family="paragraph" style:parent-style-name="RBody">
+  <style:paragraph-properties fo:text-align="start" fo:margin-bottom="0.04in"/></style:style>
+ <text:list-style style:name="RBullets"><text:list-level-style-bullet text:level="1"
+  text:bullet-char="\u2022"><style:list-level-properties
+  text:list-level-position-and-space-mode="label-alignment"><style:list-level-label-alignment
+  text:label-followed-by="listtab" text:list-tab-stop-position="0.5in" fo:text-indent="-0.25in"
+  fo:margin-left="0.5in"/></style:list-level-properties><style:text-properties
+  fo:font-family="OpenSymbol"/></text:list-level-style-bullet></text:list-style>
+ <text:list-style style:name="RNumbers"><text:list-level-style-number text:level="1"
+  style:num-suffix="." style:num-format="1"><style:list-level-properties
+  text:list-level-position-and-space-mode="label-alignment"><style:list-level-label-alignment
+  text:label-followed-by="listtab" text:list-tab-stop-position="0.5in" fo:text-indent="-0.25in"
+  fo:margin-left="0.5in"/></style:list-level-properties><style:text-properties
+  fo:font-family="%s"/></text:list-level-style-number></text:list-style>
+''' % (serif, sans, serif))
+    body = []
+    for page in range(1, 4):
+        body.append(para("RHead" if page == 1 else "RHeadPage",
+                         "Part %d: %s" % (page, esc(words.phrase(3).title()))))
+        for i in range(4):
+            body.append(para("RBody", esc(words.paragraph(4))))
+            if i == 1:
+                body.append(wrapping_list("RBullets", words))
+            if i == 2:
+                body.append(wrapping_list("RNumbers", words))
+    return text_document(styles, "".join(body))
+
+
+def wrapping_list(style, words):
+    # Items long enough to wrap once at the list's indent.
+    items = "".join('<text:list-item>%s</text:list-item>' % para("RItem", esc(words.sentence(18, 22)))
+                    for _ in range(3))
+    return '<text:list text:style-name="%s">%s</text:list>\n' % (style, items)
+
+
+def family_installed(family):
+    """Whether fontconfig knows the family by exactly that name."""
+    try:
+        result = subprocess.run(["fc-list", ":family=%s" % family, "family"], capture_output=True,
+                                text=True, timeout=TOOL_TIMEOUT_SECONDS)
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+    return bool(result.stdout.strip())
 
 
 def make_columns(words):
@@ -568,11 +630,14 @@ def main():
         "tables.fodt": make_tables(Words(3)), "picture.fodt": make_picture(Words(4)),
         "cjk.fodt": make_cjk(Words(5)), "long.fodt": make_long(Words(6)),
         "sheet.fods": make_sheet(Words(7)),
+        "report_dejavu.fodt": make_report(Words(8), "DejaVu Serif", "DejaVu Sans"),
     }
     documents.update(flow_documents())
     documents["book_columns.fodt"] = make_book_columns(Words(34))
     documents["book_pieces.fodt"] = make_book_pieces(Words(35))
     documents["book_table.fodt"] = make_book_table(Words(36))
+    if family_installed("Noto Serif") and family_installed("Noto Sans"):
+        documents["report_noto.fodt"] = make_report(Words(8), "Noto Serif", "Noto Sans")
     with tempfile.TemporaryDirectory() as work:
         for name, text in documents.items():
             with open(os.path.join(work, name), "w", encoding="utf-8") as f:

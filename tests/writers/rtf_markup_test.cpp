@@ -71,7 +71,7 @@ TEST(RtfEscape, WordTextKeepsToAsciiWithFallbacks) {
       {u"a{b}c\\", "a\\{b\\}c\\\\"},
       {u"caf\u00e9", "caf\\u233?"},
       {u"\uff08x\uff09", "\\uc1\\u-248?x\\uc1\\u-247?"},
-      {u"\u2022 x", "\\u183? x"},
+      {u"\u2022 x", "\\u8226? x"},  // the bullet stays a bullet in the text's face
       {u"a\u00a0b", "a b"},
       {u"\u4e2d", "\\u20013?"},
       {u"\u9fa5", "\\u-24667?"},

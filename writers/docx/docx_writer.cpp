@@ -15,6 +15,7 @@ bool CDocxWriter::Begin(const WriterJob& job) {
   if (document_.is_open()) document_.close();  // an earlier job that never ended
   relationships_.clear();
   textStyles_ = DocxTextStyles();
+  fontTable_ = DocxFontTable();
   job_.textStyles = &textStyles_;
   pictures_.Clear();
   job_.pictures = &pictures_;
@@ -58,6 +59,7 @@ void CDocxWriter::AddPage(nsPDFData::CTextPage& page, int position) {
   lastPageWidth_ = page.rect.width;
   lastPageHeight_ = page.rect.height;
   bool picturesWritten = true;
+  fontTable_.NotePage(page);
   if (ocr_) {
     WriteToDocument(
         BuildDocxOcrPageXml(job_, relationships_, page, isLast, position, &picturesWritten));
@@ -97,7 +99,7 @@ bool CDocxWriter::FinishPackage(bool documentWritten) {
   const bool relationshipsWritten =
       WriteUtf8File(job_.workFolder + u"/word/_rels/document.xml.rels",
                     BuildDocumentRelationshipsXml(relationships_, ocr_));
-  const bool stylesWritten = AddTextStyles();
+  const bool stylesWritten = AddTextStyles() && AddFontTableEntries();
   // A package with a missing part (a template, the document, its relationships or styles, a
   // picture that a relationship names, a spilled run of pages) is unreadable or incomplete: it
   // then does not replace the output at all.
@@ -114,6 +116,18 @@ bool CDocxWriter::AddTextStyles() {
   const std::string part((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
   return WriteStringFile(job_.workFolder + u"/word/styles.xml", textStyles_.AddToStylesPart(part));
+}
+
+bool CDocxWriter::AddFontTableEntries() {
+  if (fontTable_.empty()) return true;
+  std::string path;
+  if (!NativePath(job_.workFolder + u"/word/fontTable.xml", path)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::string part((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  return WriteStringFile(job_.workFolder + u"/word/fontTable.xml",
+                         fontTable_.AddToFontTablePart(part));
 }
 
 bool CDocxWriter::End() {

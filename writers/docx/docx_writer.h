@@ -6,6 +6,7 @@
 
 #include "writers/common/output_writer.h"
 #include "writers/common/package_folder.h"
+#include "writers/docx/font_table.h"
 #include "writers/docx/page_markup.h"
 #include "writers/docx/relationships.h"
 
@@ -28,6 +29,7 @@ class CDocxWriter final : public OutputWriter {
   bool CloseDocument();
   bool FinishPackage(bool documentWritten);
   bool AddTextStyles();
+  bool AddFontTableEntries();
 
   WString outputPath_;
   WString programFolder_;
@@ -40,6 +42,7 @@ class CDocxWriter final : public OutputWriter {
   bool ocr_ = false;
   PackagePictures pictures_;   // the pictures stored in the package so far, by their bytes
   DocxTextStyles textStyles_;  // named by the pages' paragraphs, added to the styles part at End
+  DocxFontTable fontTable_;    // the document's own faces, added to the font table at End
   // A part or page picture of this job could not be written; End reports it.
   bool writeFailed_ = false;
   // Whether the markup so far ends with the document's closing section, and the size of the

@@ -16,6 +16,7 @@
 #include "foundation/text.h"
 #include "model/run_joining.h"
 #include "writers/common/writer_job.h"
+#include "writers/epub/face_css.h"
 
 using nsPDFData::AsLine;
 using nsPDFData::CTextBase;
@@ -180,6 +181,8 @@ class PageWriter {
   EpubPageMarkup out_;
   bool bold_ = false;
   bool italic_ = false;
+  // The paragraph is wrapped in a span naming its face.
+  bool faceSpan_ = false;
   OpenLink link_;
 };
 
@@ -290,6 +293,8 @@ void PageWriter::EndParagraph() {
   CloseStyles();
   bold_ = italic_ = false;
   CloseLink();
+  if (faceSpan_) out_.text += "</span>";
+  faceSpan_ = false;
   out_.text += "<br/>\n";
   if (book_.blankLineAfterParagraph) out_.text += "<br/>\n";
 }
@@ -301,6 +306,13 @@ void PageWriter::WriteParagraph(const TextPiece& piece) {
   const char* align = TextAlignValue(piece.alignment);
   if (align != nullptr) out_.text += std::string("<div style=\"text-align: ") + align + "\">";
   WriteAnchors(piece);
+  // The paragraph's face, as a list ending in its generic family, for the whole paragraph.
+  const CharFormat* face = DominantFace(piece.lines);
+  const std::string fontFamily = face != nullptr ? FontFamilyCss(*face) : std::string();
+  if (!fontFamily.empty()) {
+    out_.text += "<span style=\"font-family: " + fontFamily + "\">";
+    faceSpan_ = true;
+  }
   // The runs in order, as plain text joins them: a blank between runs that do not touch, lines
   // joined by a blank, directly (CJK) or across a broken word's hyphen.
   struct PlannedRun {

@@ -8,6 +8,7 @@
 
 #include "foundation/markup.h"
 #include "foundation/text.h"
+#include "writers/common/face_class.h"
 #include "writers/pptx/pptx_units.h"
 #include "writers/pptx/slide_markup.h"
 #include "writers/pptx/slide_runs.h"
@@ -35,6 +36,18 @@ constexpr const char16_t* kEastAsianRunFonts[] = {u"MicrosoftJhengHei",
                                                   u"微软雅黑",
                                                   u"PMingLiU",
                                                   u"PMingLiU-ExtB"};
+
+// A text font element naming the escaped face; a document's own face also carries its class's
+// PANOSE numbers and pitch and family, from which a reader lacking the face picks a like one.
+WString TextFontXml(const char16_t* element, const WString& escapedFont, const CTextWord& word) {
+  XmlElement font(element);
+  font.Attr(u"typeface", escapedFont);
+  if (word.format.faceOrigin == FaceOrigin::kDocument) {
+    const FaceClassFields& fields = FieldsOfClass(word.format.faceClass);
+    font.Attr(u"panose", fields.panose).Attr(u"pitchFamily", fields.pitchFamily);
+  }
+  return font.Empty();
+}
 
 // Channels 0..255 as lower-case hex, each truncated; below 0 gives 0.
 WString ChannelHex(double red, double green, double blue) {
@@ -131,7 +144,7 @@ SlideRun PptxSlideMarkup::BuildTextRun(bool& lastRunEastAsian, const CTextWord& 
   const WString font = EscapeXmlAttribute(word.format.fontName);
   WString inner = ColorXml(8, TextColorHex(word));
   if (word.format.underline) inner += UnderlineFillXml(word);
-  inner += XmlLine(8) + XmlElement(u"a:latin").Attr(u"typeface", font).Empty() + XmlLine(8) +
+  inner += XmlLine(8) + TextFontXml(u"a:latin", font, word) + XmlLine(8) +
            XmlElement(u"a:ea").Attr(u"typeface", font).Empty();
   // Web and mail links only: a page link stays plain text on a slide.
   if (word.linkKind == kLinkWeb || word.linkKind == kLinkMail) {
@@ -161,7 +174,7 @@ SlideRun PptxSlideMarkup::BuildSpaceRun(bool lastRunEastAsian, bool sameFormatAs
   WString inner = ColorXml(8, TextColorHex(word));
   if (sameFormatAsNext && word.format.underline) inner += UnderlineFillXml(word);
   // The same faces as a word's run, so that blanks between words of one look join their run.
-  inner += XmlLine(8) + XmlElement(u"a:latin").Attr(u"typeface", font).Empty() + XmlLine(8) +
+  inner += XmlLine(8) + TextFontXml(u"a:latin", font, word) + XmlLine(8) +
            XmlElement(u"a:ea").Attr(u"typeface", font).Empty();
   const int blanks = word.spacesAfter > 0 ? word.spacesAfter : 0;
   return {XmlLine(7) + properties.Open() + inner + XmlLine(7) + properties.Close(),

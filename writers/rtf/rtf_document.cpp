@@ -9,6 +9,7 @@
 
 #include "foundation/atomic_write.h"
 #include "foundation/text.h"
+#include "writers/common/face_class.h"
 #include "writers/rtf/rtf_escape.h"
 #include "writers/rtf/rtf_numbers.h"
 
@@ -49,13 +50,23 @@ int Channel(double value) {
 
 }  // namespace
 
-int CRtfDocument::FindOrAddFont(const WString& name) {
+int CRtfDocument::FindOrAddFont(const WString& name, const FaceClass* faceClass) {
   for (std::size_t i = 0; i < fontNames_.size(); ++i) {
     if (fontNames_[i] == name) return static_cast<int>(i);
   }
   const int index = static_cast<int>(fontNames_.size());
   fontNames_.push_back(name);
-  fontEntries_ += "{\\f" + RtfInt(index) + "\\fnil\\fcharset0 " + EscapeRtfFontName(name) + ";}";
+  if (faceClass == nullptr) {
+    fontEntries_ += "{\\f" + RtfInt(index) + "\\fnil\\fcharset0 " + EscapeRtfFontName(name) + ";}";
+    return index;
+  }
+  const FaceClassFields& fields = FieldsOfClass(*faceClass);
+  std::string entry = "{\\f" + RtfInt(index) + fields.rtfFamily + "\\fcharset0\\fprq" +
+                      RtfInt(fields.rtfPitch) + "{\\*\\panose " + WideToUtf8(fields.panose) + "}" +
+                      EscapeRtfFontName(name);
+  if (name != fields.similarFace)
+    entry += "{\\*\\falt " + EscapeRtfFontName(fields.similarFace) + "}";
+  fontEntries_ += entry + ";}";
   return index;
 }
 

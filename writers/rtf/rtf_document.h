@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/wstring.h"
+#include "model/char_format.h"
 #include "model/geometry.h"
 
 class CRtfDocument {
@@ -17,7 +18,9 @@ class CRtfDocument {
   CRtfDocument& operator=(const CRtfDocument&) = delete;
 
   // The position of the name in the font table, added at the end when new (exact comparison).
-  int FindOrAddFont(const WString& name);
+  // A document's own face (`faceClass` given) is entered with its family class, pitch, PANOSE
+  // numbers and a similar face, for readers that lack it.
+  int FindOrAddFont(const WString& name, const FaceClass* faceClass = nullptr);
   // The 0-based position of the colour in the colour table (the number written is one more:
   // entry 0 of the table is the automatic colour). With `scaled` the components are fractions
   // 0..1, otherwise 0..255.

@@ -7,8 +7,6 @@
 namespace {
 
 constexpr char16_t kNoBreakSpace = 0x00A0;
-constexpr char16_t kBullet = 0x2022;
-constexpr char16_t kMiddleDot = 0x00B7;
 constexpr char16_t kFullWidthOpen = 0xFF08;
 constexpr char16_t kFullWidthClose = 0xFF09;
 constexpr char16_t kFirstNonAscii = 0x0080;
@@ -47,8 +45,6 @@ std::string EscapeRtfText(const WString& text) {
     } else if (unit == kFullWidthOpen || unit == kFullWidthClose) {
       out += "\\uc1";
       AppendUnicodeEscape(out, unit);
-    } else if (unit == kBullet) {
-      AppendUnicodeEscape(out, kMiddleDot);
     } else if (unit == u'\t') {
       out += "\\tab ";
     } else if (unit < kFirstPrintable || unit == kDelete) {

@@ -5,9 +5,9 @@
 
 #include "foundation/wstring.h"
 
-// Word text: backslash and braces escaped, a no-break space as a blank, the bullet as a middle
-// dot, every other character above U+007F as "\u" + its signed 16-bit value + "?". Stops at the
-// first NUL; control characters other than tab become blanks.
+// Word text: backslash and braces escaped, a no-break space as a blank, every other character above
+// U+007F as "\u" + its signed 16-bit value + "?". Stops at the first NUL; control characters other
+// than tab become blanks.
 std::string EscapeRtfText(const WString& text);
 // A font-table name: as word text, and without ";", which would end the entry early.
 std::string EscapeRtfFontName(const WString& name);

@@ -96,7 +96,9 @@ std::string CRtfWriter::WriteLine(const nsPDFData::CTextLine& line) {
 
 RtfRunFormat CRtfWriter::RunFormat(const nsPDFData::CTextWord& word) {
   RtfRunFormat format;
-  format.font = document_->FindOrAddFont(word.format.fontName);
+  format.font = document_->FindOrAddFont(
+      word.format.fontName,
+      word.format.faceOrigin == FaceOrigin::kDocument ? &word.format.faceClass : nullptr);
   format.size = word.format.size;
   format.color = document_->FindOrAddColor(true, word.red, word.green, word.blue) + 1;
   format.bold = word.format.bold != 0;

@@ -1,0 +1,108 @@
+// Bullets in the text's own face: a bullet word is one whose face is a symbol face and whose text
+// is one of that face's bullet characters. Its text becomes the Unicode bullet the symbol shows and
+// its face that of the nearest text of its line, so the bullet shows wherever the text does. The
+// rewrite is idempotent, so a word listed by a view and by its own line is handled once in effect.
+#include "layout/flow/bullet_faces.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "model/logic_table.h"
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextWord;
+
+namespace {
+
+const WString kSymbolFace = u"Symbol";
+const WString kWingdingsFace = u"Wingdings";
+
+struct BulletMapping {
+  char16_t symbol;
+  char16_t standard;
+};
+
+// The face's private-use character (0xF000 + its byte) and the standard character it draws.
+constexpr BulletMapping kSymbolBullets[] = {
+    {0xF0B7, 0x2022},  // bullet
+    {0x2022, 0x2022},  // already standard, only the face is wrong
+};
+constexpr BulletMapping kWingdingsBullets[] = {
+    {0xF06C, 0x25CF},  // black circle
+    {0xF06E, 0x25A0},  // black square
+    {0xF071, 0x2751},  // shadowed white square
+    {0xF076, 0x2756},  // black diamond minus white X
+    {0xF0A7, 0x25AA},  // small black square
+    {0xF0D8, 0x27A2},  // arrowhead
+    {0xF0FC, 0x2714},  // check mark
+    {0x2022, 0x2022},
+};
+
+bool IsSymbolFace(const WString& face) { return face == kSymbolFace || face == kWingdingsFace; }
+
+bool IsBulletWord(const CTextWord& word) {
+  return word.text.size() == 1 && IsSymbolFace(word.format.fontName) &&
+         StandardBullet(word.format.fontName, word.text.front()) != 0;
+}
+
+// The nearest word of the line after `at` (else before it) whose face is not a symbol face.
+const CTextWord* TextFaceWord(const nsPDFData::NodeList& words,
+                              nsPDFData::NodeList::const_iterator at) {
+  const auto isText = [](const CTextBase* item) {
+    const CTextWord* w = nsPDFData::AsWord(item);
+    return w != nullptr && !IsSymbolFace(w->format.fontName);
+  };
+  const auto after = std::find_if(std::next(at), words.end(), isText);
+  if (after != words.end()) return nsPDFData::AsWord(*after);
+  const auto before = std::find_if(std::make_reverse_iterator(at), words.rend(), isText);
+  return before != words.rend() ? nsPDFData::AsWord(*before) : nullptr;
+}
+
+void RewriteLineBullets(CTextLine& line) {
+  for (auto it = line.words.cbegin(); it != line.words.cend(); ++it) {
+    CTextWord* word = nsPDFData::AsWord(*it);
+    if (word == nullptr || !IsBulletWord(*word)) continue;
+    const CTextWord* text = TextFaceWord(line.words, it);
+    if (text == nullptr) continue;
+    word->text.front() = StandardBullet(word->format.fontName, word->text.front());
+    word->format.fontName = text->format.fontName;
+    word->format.fontFamily = text->format.fontFamily;
+    word->format.fontAltName = text->format.fontAltName;
+    word->format.faceOrigin = text->format.faceOrigin;
+    word->format.faceClass = text->format.faceClass;
+  }
+}
+
+void RewriteContainer(CTextBase* object) {
+  CTextLine* container = nsPDFData::AsLine(object);
+  if (container == nullptr) return;
+  if (auto* table = dynamic_cast<nsPDFData::CLogicTable*>(container)) {
+    for (const auto& cell : table->cells) {
+      if (cell != nullptr) RewriteContainer(cell->content);
+    }
+  }
+  RewriteLineBullets(*container);
+  for (CTextBase* child : container->children) RewriteContainer(child);
+}
+
+}  // namespace
+
+char16_t StandardBullet(const WString& face, char16_t symbol) {
+  auto find = [symbol](const auto& table) -> char16_t {
+    for (const BulletMapping& m : table) {
+      if (m.symbol == symbol) return m.standard;
+    }
+    return 0;
+  };
+  if (face == kSymbolFace) return find(kSymbolBullets);
+  if (face == kWingdingsFace) return find(kWingdingsBullets);
+  return 0;
+}
+
+void WriteBulletsInTextFace(nsPDFData::CTextPage& page) {
+  for (CTextBase* block : page.blocks) RewriteContainer(block);
+  for (CFloatItem* item : page.floatItems) {
+    if (item != nullptr) RewriteContainer(item->object);
+  }
+}
