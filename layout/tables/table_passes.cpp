@@ -15,6 +15,7 @@
 #include "layout/tables/data_structure_grid.h"
 #include "layout/tables/fill_map.h"
 #include "layout/tables/individual_data_grid.h"
+#include "layout/tables/rule_bands.h"
 #include "layout/tables/whole_points.h"
 #include "model/geometry.h"
 
@@ -124,6 +125,59 @@ std::unique_ptr<nsPDFData::CLogicTable> BuildTableWith(const TableGridOptions& g
   return BuildTableByDataStructure(rows.List(), area, page);
 }
 
+// Keeps the tables built in the frames of crossing rules.
+void DetectFramedTables(nsPDFData::CTextPage* page, const PageRules& rules,
+                        std::vector<DrawGroup*>& shapes, const TableGridOptions& grids,
+                        const PageFills& fills) {
+  std::vector<std::unique_ptr<CPageArea>> frames =
+      BuildTableFrames(rules.h, rules.v, page->drawGroups);
+  for (std::unique_ptr<CPageArea>& frame : frames) {
+    std::unique_ptr<nsPDFData::CLogicTable> table;
+    {
+      BlockCopies copies;
+      CollectBlocksInRect(copies.List(), page, frame->rect);
+      if (copies.List().empty()) continue;
+      table = BuildTableWith(grids, *page, *frame);
+      if (table == nullptr || !Accepts(*table, copies.List())) continue;
+    }
+    frame->table = std::move(table);
+    CPageArea* kept = page->arena.Adopt(std::move(frame));
+    page->tableAreas.push_back(kept);
+    FillKeptTable(page, *kept, rules, shapes, fills);
+  }
+}
+
+// Keeps the tables ruled by horizontal rules only, outside the tables already kept. Their rules
+// give the rows they separate; the rest of the grid comes from the text, by the data-structure
+// builder unless the individual-data builder is chosen.
+void DetectRuleBandTables(nsPDFData::CTextPage* page, const PageRules& rules,
+                          std::vector<DrawGroup*>& shapes, const TableGridOptions& grids,
+                          const PageFills& fills) {
+  std::vector<RectF> taken;
+  for (const CPageArea* area : page->tableAreas) taken.push_back(area->rect);
+  TableGridOptions textGrids = grids;
+  textGrids.dataStructureGrid = !grids.individualDataGrid;
+  for (const RectF& band : FindRuleBandTables(rules.h, *page, taken)) {
+    auto area = std::make_unique<CPageArea>();
+    area->rect = band;
+    AreaRulesFromPage(*area, rules.h, rules.v);
+    std::unique_ptr<nsPDFData::CLogicTable> table;
+    {
+      BlockCopies copies;
+      CollectBlocksInRect(copies.List(), page, area->rect);
+      if (copies.List().empty()) continue;
+      table = BuildTableWith(textGrids, *page, *area);
+      if (table == nullptr || !Accepts(*table, copies.List())) continue;
+    }
+    area->table = std::move(table);
+    area->hRules.sort(LessByRuleTop);
+    area->vRules.sort(LessByRuleLeft);
+    CPageArea* kept = page->arena.Adopt(std::move(area));
+    page->tableAreas.push_back(kept);
+    FillKeptTable(page, *kept, rules, shapes, fills);
+  }
+}
+
 // The page's rules, split once per page object into its cached lists.
 void SplitCachedRules(nsPDFData::CTextPage& page) {
   if (page.rulesSplit) return;
@@ -184,27 +238,11 @@ void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
   if (page->drawGroups.empty()) return;
   PageRules rules;
   SplitPageRules(page->drawGroups, rules.h, rules.v, page->rect.width, page->rect.height);
-  if (rules.h.empty() || rules.v.empty()) return;
-  std::vector<std::unique_ptr<CPageArea>> frames =
-      BuildTableFrames(rules.h, rules.v, page->drawGroups);
-  if (frames.empty()) return;
+  if (rules.h.empty()) return;
   PageFills fills;
   BuildPageFills(fills, page, shapes);
-
-  for (std::unique_ptr<CPageArea>& frame : frames) {
-    std::unique_ptr<nsPDFData::CLogicTable> table;
-    {
-      BlockCopies copies;
-      CollectBlocksInRect(copies.List(), page, frame->rect);
-      if (copies.List().empty()) continue;
-      table = BuildTableWith(grids, *page, *frame);
-      if (table == nullptr || !Accepts(*table, copies.List())) continue;
-    }
-    frame->table = std::move(table);
-    CPageArea* kept = page->arena.Adopt(std::move(frame));
-    page->tableAreas.push_back(kept);
-    FillKeptTable(page, *kept, rules, shapes, fills);
-  }
+  if (!rules.v.empty()) DetectFramedTables(page, rules, shapes, grids, fills);
+  DetectRuleBandTables(page, rules, shapes, grids, fills);
 }
 
 void DetectPreviewTables(nsPDFData::CTextPage* page) {

@@ -193,7 +193,8 @@ TEST(GridWorkbook, CellsGetTheirTypeStyleAndPlace) {
   const std::string strings = ReadText(folder / "xl/sharedStrings.xml");
   fs::remove_all(folder);
   EXPECT_NE(sheet.find("<dimension ref=\"A1:C3\"/>"), std::string::npos) << sheet;
-  EXPECT_NE(sheet.find("<c r=\"B1\" s=\"2\"><v>0042</v></c>"), std::string::npos) << sheet;
+  // Leading zeros a number cannot show keep the cell text.
+  EXPECT_NE(sheet.find("<c r=\"B1\" s=\"2\" t=\"s\"><v>1</v></c>"), std::string::npos) << sheet;
   EXPECT_NE(sheet.find("<c r=\"C1\" s=\"2\" t=\"s\"><v>2</v></c>"), std::string::npos) << sheet;
   EXPECT_NE(sheet.find("<c r=\"C2\" s=\"2\"><v>-0.5</v></c>"), std::string::npos) << sheet;
   EXPECT_NE(sheet.find("<c r=\"B2\" s=\"1\"/>"), std::string::npos) << sheet;

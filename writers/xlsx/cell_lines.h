@@ -7,3 +7,8 @@
 #include "model/text_line.h"
 
 std::vector<const nsPDFData::CTextLine*> CollectCellLines(const nsPDFData::CTextLine& content);
+
+// The same lines grouped by the container that holds each: the lines of one group are one
+// paragraph wrapped on the page, two groups are two paragraphs.
+std::vector<std::vector<const nsPDFData::CTextLine*>> CollectCellParagraphs(
+    const nsPDFData::CTextLine& content);

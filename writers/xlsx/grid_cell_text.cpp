@@ -39,7 +39,8 @@ WString LineRuns(const RunMeasureContext& context, bool keepFormatting, const Gr
   float reference = x;
   for (const GridWord& word : line.words) {
     const int spaces = SpacesForGap(WordGap(word, reference), GridSpaceWidth(context, word));
-    const WString text = WString(static_cast<std::size_t>(spaces), u' ') + EscapeXmlText(word.text);
+    const WString text =
+        WString(static_cast<std::size_t>(spaces), u' ') + EscapeXmlMarkup(word.text);
     runs += MakeRichRun(context, GridRunStyle(word), text, keepFormatting, false, false);
     reference = RightOf(word.rect);
   }

@@ -131,11 +131,11 @@ int CXlsxTableWriter::AddSharedString(const WString& runs) {
   return sharedStringCount_ - 1;
 }
 
-bool CXlsxTableWriter::FindNumberText(int index, WString& numberText) const {
+bool CXlsxTableWriter::FindNumberText(int index, CellNumber& number) const {
   if (index < 0) return false;
   for (std::size_t i = 0; i < numberItems_.size(); ++i) {
     if (numberItems_[i] == index) {
-      numberText = numberTexts_[i];
+      number = numberTexts_[i];
       return true;
     }
   }
@@ -143,10 +143,13 @@ bool CXlsxTableWriter::FindNumberText(int index, WString& numberText) const {
 }
 
 WString CXlsxTableWriter::CellMarkup(int index, int row, int column, int format) {
-  WString numberText;
-  const bool isNumber = FindNumberText(index, numberText);
+  CellNumber number;
+  const bool isNumber = FindNumberText(index, number);
   if (index >= 0 && !isNumber) sharedStringReferences_ += 1;
-  return MakeSheetCell(index, row, column, format, isNumber, numberText);
+  if (isNumber && !number.format.empty()) {
+    format = styles_.WithNumberFormat(format, styles_.AddNumberFormat(number.format));
+  }
+  return MakeSheetCell(index, row, column, format, isNumber, number.value);
 }
 
 WString CXlsxTableWriter::BuildSheetContent() const {
