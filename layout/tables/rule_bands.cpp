@@ -95,7 +95,8 @@ GapKind ClassifyGap(const nsPDFData::CTextPage& page, const BandRule& top, const
     pieces.push_back(std::move(piece));
   }
   if (pieces.empty()) return GapKind::kEmpty;
-  return RowsLineUpInColumns(GroupPiecesIntoRows(pieces)) ? GapKind::kTabular : GapKind::kOther;
+  return RowsLineUpInColumns(GroupPiecesIntoRows(pieces), kMaxWordsPerCell) ? GapKind::kTabular
+                                                                            : GapKind::kOther;
 }
 
 }  // namespace
@@ -120,7 +121,7 @@ std::vector<PieceRow> GroupPiecesIntoRows(const std::vector<GridPiece>& pieces) 
   return rows;
 }
 
-bool RowsLineUpInColumns(const std::vector<PieceRow>& rows) {
+bool RowsLineUpInColumns(const std::vector<PieceRow>& rows, float maxWordsPerCell) {
   if (rows.empty()) return false;
   int cut = 0, pieces = 0, words = 0;
   for (const PieceRow& row : rows) {
@@ -130,7 +131,7 @@ bool RowsLineUpInColumns(const std::vector<PieceRow>& rows) {
   }
   if (cut == 0 || static_cast<float>(cut) < kMinTabularRowShare * static_cast<float>(rows.size()))
     return false;
-  return static_cast<float>(words) <= kMaxWordsPerCell * static_cast<float>(pieces);
+  return static_cast<float>(words) <= maxWordsPerCell * static_cast<float>(pieces);
 }
 
 std::vector<RectF> FindRuleBandTables(const RuleList& hRules, const nsPDFData::CTextPage& page,

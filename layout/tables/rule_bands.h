@@ -21,8 +21,9 @@ struct PieceRow {
 std::vector<PieceRow> GroupPiecesIntoRows(const std::vector<GridPiece>& pieces);
 
 // Whether the rows read as the rows of a table rather than prose: most of them are cut into two
-// or more cells, and the cells are short (prose columns side by side give long pieces).
-bool RowsLineUpInColumns(const std::vector<PieceRow>& rows);
+// or more cells, and the cells hold at most `maxWordsPerCell` words on average (prose columns
+// side by side give long pieces).
+bool RowsLineUpInColumns(const std::vector<PieceRow>& rows, float maxWordsPerCell);
 
 // The rectangles of the page's tables ruled by horizontal rules only: runs of two or more long
 // horizontal rules of about the same extent whose gaps hold text in columns (and no prose),

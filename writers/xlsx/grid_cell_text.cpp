@@ -1,6 +1,7 @@
 // Cell text of the data-structure path. A floating object's lines go into one cell; a gap of
 // ten points or more above a line becomes a line feed per ten points, so the cell keeps the
-// object's paragraphs apart.
+// object's paragraphs apart. The lines of any other cell are one text wrapped on the page and
+// are joined by a blank.
 #include "writers/xlsx/grid_cell_text.h"
 
 #include <algorithm>
@@ -82,9 +83,17 @@ int SpacesForGap(float gap, float spaceWidth) {
 WString BuildGridCellRuns(const RunMeasureContext& context, bool keepFormatting,
                           const GridPiece& piece, float x, float y) {
   if (!piece.floating) {
-    return piece.lines.empty()
-               ? WString()
-               : LineRuns(context, keepFormatting, piece.lines.front(), piece.lines.front().rect.x);
+    // The lines of a cell that wraps on the page read on with a blank between them.
+    WString runs;
+    for (std::size_t k = 0; k < piece.lines.size(); ++k) {
+      const GridLine& line = piece.lines[k];
+      if (k > 0 && !line.words.empty()) {
+        runs += MakeRichRun(context, GridRunStyle(line.words.front()), u" ", keepFormatting, false,
+                            false);
+      }
+      runs += LineRuns(context, keepFormatting, line, line.rect.x);
+    }
+    return runs;
   }
   WString runs;
   float prevBottom = y;
@@ -106,8 +115,12 @@ WString BuildGridCellRuns(const RunMeasureContext& context, bool keepFormatting,
 
 WString GridCsvText(const RunMeasureContext& context, const GridPiece& piece) {
   if (!piece.floating) {
-    return piece.lines.empty() ? WString()
-                               : LineText(context, piece.lines.front(), piece.lines.front().rect.x);
+    WString text;
+    for (std::size_t k = 0; k < piece.lines.size(); ++k) {
+      if (k > 0) text += u' ';
+      text += LineText(context, piece.lines[k], piece.lines[k].rect.x);
+    }
+    return text;
   }
   WString text;
   float prevBottom = piece.rect.y;
