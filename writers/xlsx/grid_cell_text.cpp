@@ -34,14 +34,16 @@ float WordGap(const GridWord& word, float reference) {
   return std::max(word.rect.x - reference, 0.0f);
 }
 
+// The runs of one line; `lead` goes before its first word (the blank after a wrapped line).
 WString LineRuns(const RunMeasureContext& context, bool keepFormatting, const GridLine& line,
-                 float x) {
+                 float x, const WString& lead = {}) {
   WString runs;
   float reference = x;
   for (const GridWord& word : line.words) {
     const int spaces = SpacesForGap(WordGap(word, reference), GridSpaceWidth(context, word));
-    const WString text =
-        WString(static_cast<std::size_t>(spaces), u' ') + EscapeXmlMarkup(word.text);
+    const WString text = (runs.empty() ? lead : WString()) +
+                         WString(static_cast<std::size_t>(spaces), u' ') +
+                         EscapeXmlMarkup(word.text);
     runs += MakeRichRun(context, GridRunStyle(word), text, keepFormatting, false, false);
     reference = RightOf(word.rect);
   }
@@ -87,11 +89,7 @@ WString BuildGridCellRuns(const RunMeasureContext& context, bool keepFormatting,
     WString runs;
     for (std::size_t k = 0; k < piece.lines.size(); ++k) {
       const GridLine& line = piece.lines[k];
-      if (k > 0 && !line.words.empty()) {
-        runs += MakeRichRun(context, GridRunStyle(line.words.front()), u" ", keepFormatting, false,
-                            false);
-      }
-      runs += LineRuns(context, keepFormatting, line, line.rect.x);
+      runs += LineRuns(context, keepFormatting, line, line.rect.x, k > 0 ? u" " : u"");
     }
     return runs;
   }
