@@ -1,6 +1,7 @@
 // Tables as people draw them, converted end to end and read back cell for cell: a table ruled
 // by three horizontal rules among prose, two such tables on one page, a box with only a header
-// rule, wrapped cells, a table without rules, and two columns of prose that must give no table.
+// rule, rules coarser than the text's rows, wrapped cells, a table without rules, and two
+// columns of prose that must give no table.
 // Each goes through the workbook by borders, the workbook by data structures and Word.
 #include <gtest/gtest.h>
 #include <unzip.h>
@@ -172,6 +173,23 @@ std::string FramedWithHeaderRule() {
   c += body;
   c += "0.8 w 66 " + Num(bottom) + " 480 " + Num(top - bottom) + " re S\n";
   c += HRule(66, 546, top - 20);
+  return c;
+}
+
+// An outer box, column rules and a header rule, but no rules between the body rows: the ruled
+// body cells each hold four rows of text.
+std::string CoarseRules() {
+  std::string c;
+  float y = Prose(c, 740, 2);
+  const float top = y - 20;
+  std::string body;
+  const float bottom = Table(body, top, kStations, kFourColumns, false) + 6;
+  c += body;
+  c += "0.8 w 66 " + Num(bottom) + " 480 " + Num(top - bottom) + " re S\n";
+  c += HRule(66, 546, top - 20);
+  for (float x : {194.0f, 324.0f, 454.0f}) {
+    c += "0.8 w " + Num(x) + " " + Num(bottom) + " m " + Num(x) + " " + Num(top) + " l S\n";
+  }
   return c;
 }
 
@@ -417,6 +435,7 @@ TEST_F(TableOutputs, EveryFixtureGivesItsTablesCellForCell) {
       {"three_rules", ThreeRuleAmongProse, {kStations}, {kStations}},
       {"two_tables", TwoTables, {kStations, kItems}, {kStations, kItems}},
       {"framed", FramedWithHeaderRule, {kStations}, {kStations}},
+      {"coarse_rules", CoarseRules, {kStations}, {kStations}},
       {"wrapped", WrappedCells, {kWrapped}, {kWrapped}},
       {"without_rules", WithoutRules, {kStations}, {}, true},
       {"two_column_prose", TwoColumnProse, {}, {}},

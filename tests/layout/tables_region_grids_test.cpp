@@ -145,4 +145,71 @@ TEST(RegionGrids, CellsWrappedOverSeveralLinesJoinIntoOneRow) {
   EXPECT_EQ(table.rowBounds.size(), 5u);
 }
 
+// Rows of pieces as the page shows them, one row per y: the words of each cell at its x.
+std::vector<GridPiece> PiecesOf(CTextPage& page) { return CollectPagePieces(page, page.rect); }
+
+TEST(RegionGrids, AlignedRowsOfShortCellsAreATableAndProseIsNot) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::pair<std::string, float>>> rows;
+    std::size_t regions;
+  };
+  const Case cases[] = {
+      {"short cells in columns",
+       {{{"Station", 72}, {"Count", 300}},
+        {{"Cedar", 72}, {"14", 300}},
+        {{"Granite", 72}, {"7", 300}}},
+       1},
+      // Two columns of prose: long pieces side by side.
+      {"prose columns",
+       {{{"the harbour lantern glowed over the quarry", 72},
+         {"and ravens circled the pillars of", 320}},
+        {{"timber while the meadow drifted toward it", 72},
+         {"the lagoon beyond the hollow grove", 320}},
+        {{"as signal fires burned along the estuary", 72},
+         {"until the morning tide came in", 320}}},
+       0},
+      // Justified prose cut at its wide gaps: the middle pieces do not line up.
+      {"justified gaps",
+       {{{"anchor", 72}, {"beacon", 150}, {"cedar", 260}},
+        {{"drift", 72}, {"ember", 190}, {"fjord", 300}},
+        {{"grove", 72}, {"hollow", 125}, {"island", 235}}},
+       0},
+      // A bulleted list: the marker and the item's text are no two columns.
+      {"bulleted list",
+       {{{"\xE2\x80\xA2", 72}, {"granite", 100}}, {{"\xE2\x80\xA2", 72}, {"lantern", 100}}},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = MakePage();
+    float y = 100;
+    for (const auto& row : c.rows) {
+      AddCells(*page, y, row, 10);
+      y += 14;
+    }
+    EXPECT_EQ(FindAlignedTextRegions(PiecesOf(*page)).size(), c.regions);
+  }
+}
+
+TEST(RegionGrids, ThePageGridHoldsEachTableApartAndOtherTextLineByLine) {
+  auto page = MakePage();
+  AddRow(*page, 60, Words("a heading line", 72), 30, 10);
+  AddCells(*page, 100, {{"Station", 72}, {"Count", 300}}, 10);
+  AddCells(*page, 114, {{"Cedar", 72}, {"14", 300}}, 10);
+  AddRow(*page, 160, Words("a line of text between", 72), 30, 10);
+  AddCells(*page, 200, {{"Item", 72}, {"Colour", 200}, {"Weight", 400}}, 10);
+  AddCells(*page, 214, {{"Anchor", 72}, {"Grey", 200}, {"3.5", 400}}, 10);
+  const GridTable grid = BuildRegionGrid(*page);
+  EXPECT_EQ(CellTexts(grid), (Texts{{"a heading line", "", ""},
+                                    {"", "", ""},
+                                    {"Station", "Count", ""},
+                                    {"Cedar", "14", ""},
+                                    {"", "", ""},
+                                    {"a line of text between", "", ""},
+                                    {"", "", ""},
+                                    {"Item", "Colour", "Weight"},
+                                    {"Anchor", "Grey", "3.5"}}));
+}
+
 }  // namespace
