@@ -39,6 +39,9 @@ constexpr float kAlignSlack = 1.5f;
 // Without rules around them, cells hold at most this many words on average; lines of prose
 // columns side by side hold more.
 constexpr float kMaxWordsPerLooseCell = 4;
+// Rows of a stacked grid are this far apart: their boundaries are made up, as for pages stacked
+// into one sheet.
+constexpr float kStackRowStep = 8.38f;
 // A wrapped line starts within this of where the line above starts.
 constexpr float kWrapIndentSlack = 2;
 // A wrapped line lies under the line above with at most this share of its height between them.
@@ -240,6 +243,44 @@ GridTable LinesTable(std::vector<GridPiece> lines) {
   return table;
 }
 
+// The parts one under the other, each column as wide as its widest part's; an empty row only
+// between two tables that follow each other, so that they stay two tables. A line of text next
+// to a table needs none: it is no row of the table either way.
+GridTable StackParts(const std::vector<GridTable>& parts, const std::vector<bool>& isTable) {
+  GridTable stacked;
+  stacked.merged = true;
+  std::size_t boundaries = 0;
+  for (const GridTable& part : parts) boundaries = std::max(boundaries, part.columnBounds.size());
+  stacked.columnBounds.assign(boundaries, 0.0f);
+  for (std::size_t c = 1; c < boundaries; ++c) {
+    float widest = 0;
+    for (const GridTable& part : parts) {
+      if (c < part.columnBounds.size())
+        widest = std::max(widest, part.columnBounds[c] - part.columnBounds[c - 1]);
+    }
+    stacked.columnBounds[c] = stacked.columnBounds[c - 1] + widest;
+  }
+  const std::size_t columns = boundaries > 0 ? boundaries - 1 : 0;
+  auto addRow = [&](std::vector<int> row) {
+    stacked.rowBounds.push_back(
+        stacked.rowBounds.empty() ? 0.0f : stacked.rowBounds.back() + kStackRowStep);
+    stacked.grid.push_back(std::move(row));
+  };
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0 && isTable[i] && isTable[i - 1]) addRow(std::vector<int>(columns, kGridFillerCell));
+    const int offset = static_cast<int>(stacked.shown.size());
+    stacked.shown.insert(stacked.shown.end(), parts[i].shown.begin(), parts[i].shown.end());
+    for (const std::vector<int>& partRow : parts[i].grid) {
+      std::vector<int> row(columns, kGridFillerCell);
+      for (std::size_t c = 0; c < partRow.size() && c < columns; ++c) {
+        row[c] = partRow[c] > 0 ? partRow[c] + offset : partRow[c];
+      }
+      addRow(std::move(row));
+    }
+  }
+  return stacked;
+}
+
 }  // namespace
 
 GridTable GridFromLogicTable(const nsPDFData::CLogicTable& table) {
@@ -421,15 +462,22 @@ GridTable BuildRegionGrid(const nsPDFData::CTextPage& page) {
   }
 
   std::vector<GridTable> parts;
+  std::vector<bool> isTable;
   std::vector<GridPiece> lines;
   auto flushLines = [&] {
-    if (!lines.empty()) parts.push_back(LinesTable(JoinLinePieces(std::move(lines))));
+    if (!lines.empty()) {
+      parts.push_back(LinesTable(JoinLinePieces(std::move(lines))));
+      isTable.push_back(false);
+    }
     lines.clear();
   };
   for (FlowItem& item : items) {
     if (item.table != nullptr) {
       flushLines();
-      if (!item.table->shown.empty()) parts.push_back(std::move(*item.table));
+      if (!item.table->shown.empty()) {
+        parts.push_back(std::move(*item.table));
+        isTable.push_back(true);
+      }
     } else if (!item.taken) {
       lines.push_back(std::move(item.piece));
     }
@@ -437,5 +485,5 @@ GridTable BuildRegionGrid(const nsPDFData::CTextPage& page) {
   flushLines();
   if (parts.empty()) return {};
   if (parts.size() == 1) return std::move(parts.front());
-  return MergePageTables(parts);
+  return StackParts(parts, isTable);
 }

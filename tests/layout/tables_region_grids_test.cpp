@@ -202,14 +202,22 @@ TEST(RegionGrids, ThePageGridHoldsEachTableApartAndOtherTextLineByLine) {
   AddCells(*page, 214, {{"Anchor", 72}, {"Grey", 200}, {"3.5", 400}}, 10);
   const GridTable grid = BuildRegionGrid(*page);
   EXPECT_EQ(CellTexts(grid), (Texts{{"a heading line", "", ""},
-                                    {"", "", ""},
                                     {"Station", "Count", ""},
                                     {"Cedar", "14", ""},
-                                    {"", "", ""},
                                     {"a line of text between", "", ""},
-                                    {"", "", ""},
                                     {"Item", "Colour", "Weight"},
                                     {"Anchor", "Grey", "3.5"}}));
+  // Two tables one right under the other keep an empty row between them.
+  auto page2 = MakePage();
+  AddCells(*page2, 100, {{"Station", 72}, {"Count", 300}}, 10);
+  AddCells(*page2, 114, {{"Cedar", 72}, {"14", 300}}, 10);
+  AddCells(*page2, 150, {{"Item", 72}, {"Colour", 200}, {"Weight", 400}}, 10);
+  AddCells(*page2, 164, {{"Anchor", 72}, {"Grey", 200}, {"3.5", 400}}, 10);
+  EXPECT_EQ(CellTexts(BuildRegionGrid(*page2)), (Texts{{"Station", "Count", ""},
+                                                       {"Cedar", "14", ""},
+                                                       {"", "", ""},
+                                                       {"Item", "Colour", "Weight"},
+                                                       {"Anchor", "Grey", "3.5"}}));
 }
 
 }  // namespace

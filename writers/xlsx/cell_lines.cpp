@@ -51,3 +51,18 @@ std::vector<std::vector<const nsPDFData::CTextLine*>> CollectCellParagraphs(
   }
   return paragraphs;
 }
+
+std::vector<const nsPDFData::CLogicTable*> FloatingTables(const nsPDFData::CTextPage& page) {
+  std::vector<const nsPDFData::CLogicTable*> tables;
+  for (const CFloatItem* item : page.floatItems) {
+    const nsPDFData::CTextBase* object = item ? item->object.get() : nullptr;
+    if (const auto* table = nsPDFData::AsTable(object)) {
+      tables.push_back(table);
+    } else if (const auto* paragraph = nsPDFData::AsLine(object)) {
+      for (const nsPDFData::CTextBase* child : paragraph->children) {
+        if (const auto* inner = nsPDFData::AsTable(child)) tables.push_back(inner);
+      }
+    }
+  }
+  return tables;
+}

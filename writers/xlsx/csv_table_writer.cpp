@@ -56,6 +56,9 @@ void CCsvTableWriter::AddPage(const nsPDFData::CTextPage& page, int position) {
       }
     }
   }
+  for (const nsPDFData::CLogicTable* table : FloatingTables(page)) {
+    text += TableText(*table) + kEmptyRow;
+  }
   if (options_.oneSheet) {
     sheetText_ += text;
     return;

@@ -6,6 +6,8 @@
 // xlsx_sheet_tables.cpp, the runs of a line built in xlsx_line_runs.cpp.
 #include "writers/xlsx/xlsx_table_writer.h"
 
+#include "writers/xlsx/cell_lines.h"
+
 #include <algorithm>
 
 #include "foundation/markup.h"
@@ -33,6 +35,12 @@ CXlsxTableWriter::CXlsxTableWriter(const TableSheetOptions& options, TextMeasure
 void CXlsxTableWriter::AddPage(const nsPDFData::CTextPage& page, int position) {
   for (const nsPDFData::CTextBase* block : page.blocks) {
     if (const auto* container = nsPDFData::AsLine(block)) AddBlock(*container);
+    numberItems_.clear();
+    numberTexts_.clear();
+  }
+  for (const nsPDFData::CLogicTable* table : FloatingTables(page)) {
+    AddTable(*table);
+    AppendBlankRow();
     numberItems_.clear();
     numberTexts_.clear();
   }
