@@ -53,12 +53,10 @@ void RemoveFile(const WString& path) {
   if (NativePath(path, native)) std::remove(native.c_str());
 }
 
-// Table detection is off for sheets by data structures and for EPUB unless tables become
-// pictures.
+// Table detection is off for EPUB unless tables become pictures. Sheets by data structures
+// take the tables it places as they are and read the rest of the page's text for tables of
+// their own.
 bool DetectTables(const CConversionJob& job) {
-  if ((job.format == kFormatXlsx || job.format == kFormatCsv) &&
-      job.sheetMethod != kTablesByBorders)
-    return false;
   if (job.format == kFormatEpub && !job.epubTablesAsImages) return false;
   return true;
 }

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "layout/tables/region_grids.h"
+
 namespace {
 
 // A gap wider than this share of the next word's font size separates two cells.
@@ -234,5 +236,5 @@ GridTable BuildPageTable(const nsPDFData::CTextPage& page) {
 }
 
 void BuildPageTextGrid(nsPDFData::CTextPage& page) {
-  page.textGrid = std::make_unique<GridTable>(BuildPageTable(page));
+  page.textGrid = std::make_unique<GridTable>(BuildRegionGrid(page));
 }

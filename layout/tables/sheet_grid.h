@@ -24,5 +24,6 @@ bool OverlapsHorizontally(const RectF& a, const RectF& b);
 GridTable BuildTableFromPieces(std::vector<GridPiece> pieces);
 // The page's table: its page rectangle is the only region.
 GridTable BuildPageTable(const nsPDFData::CTextPage& page);
-// Builds the page's table and leaves it in the page's `textGrid`, replacing any earlier one.
+// Builds the page's grid table by table (BuildRegionGrid) and leaves it in the page's
+// `textGrid`, replacing any earlier one.
 void BuildPageTextGrid(nsPDFData::CTextPage& page);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "layout/tables/border_grid.h"
@@ -15,6 +16,8 @@
 #include "layout/tables/data_structure_grid.h"
 #include "layout/tables/fill_map.h"
 #include "layout/tables/individual_data_grid.h"
+#include "layout/tables/rule_bands.h"
+#include "layout/tables/sheet_grid.h"
 #include "layout/tables/whole_points.h"
 #include "model/geometry.h"
 
@@ -28,6 +31,10 @@ constexpr int kMinCellsWithText = 2;
 constexpr float kBoxCellShare = 0.7f;
 // A used stretch reaching within this of a piece's end takes the piece up to that end.
 constexpr float kStretchEndSlack = 0.1f;
+// Line tops this close are one text row.
+constexpr float kSameTopSlack = 2;
+// A ruled cell lumps rows of text together when it holds lines at this many heights or more.
+constexpr std::size_t kMinLumpedRows = 2;
 // Coordinates beyond this are no page's; bounded, so the whole-point rotation cannot overflow.
 constexpr float kCoordinateLimit = 1.0e7f;
 
@@ -124,6 +131,139 @@ std::unique_ptr<nsPDFData::CLogicTable> BuildTableWith(const TableGridOptions& g
   return BuildTableByDataStructure(rows.List(), area, page);
 }
 
+// The distinct tops of the lines of pieces, ascending.
+std::vector<float> LineTops(std::vector<float> tops) {
+  std::sort(tops.begin(), tops.end());
+  std::vector<float> distinct;
+  for (float top : tops) {
+    if (distinct.empty() || top - distinct.back() > kSameTopSlack) distinct.push_back(top);
+  }
+  return distinct;
+}
+
+// How many tops of `a` have one of `b` within the slack.
+int SharedTops(const std::vector<float>& a, const std::vector<float>& b) {
+  return static_cast<int>(std::count_if(a.begin(), a.end(), [&](float top) {
+    return std::any_of(b.begin(), b.end(),
+                       [&](float other) { return std::fabs(top - other) <= kSameTopSlack; });
+  }));
+}
+
+// Whether the rules are coarser than the text: some ruled row holds, in two or more of its
+// cells, lines at the same two or more heights (rows of text lumped into one ruled row).
+bool TextRowsFinerThanRules(const nsPDFData::CLogicTable& table, const nsPDFData::CTextPage& page) {
+  const std::vector<GridPiece> pieces = CollectPagePieces(page, table.rect);
+  std::map<int, std::vector<std::vector<float>>> cellTopsByRow;
+  for (const auto& cell : table.cells) {
+    const RectF r = CellRect(*cell, table);
+    std::vector<float> tops;
+    for (const GridPiece& piece : pieces) {
+      const float cx = piece.rect.x + piece.rect.width / 2,
+                  cy = piece.rect.y + piece.rect.height / 2;
+      if (cx >= r.x && cx < RightOf(r) && cy >= r.y && cy < BottomOf(r))
+        tops.push_back(piece.rect.y);
+    }
+    std::vector<float> distinct = LineTops(std::move(tops));
+    if (distinct.size() >= kMinLumpedRows)
+      cellTopsByRow[cell->firstRow].push_back(std::move(distinct));
+  }
+  for (const auto& [row, cells] : cellTopsByRow) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      for (std::size_t j = i + 1; j < cells.size(); ++j) {
+        if (SharedTops(cells[i], cells[j]) >= static_cast<int>(kMinLumpedRows)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The frame's table built again by the data-structure builder, which keeps the drawn rules and
+// adds rows where the text shows them; null when that gives no more rows or no table.
+std::unique_ptr<CPageArea> SplitCoarseCells(nsPDFData::CTextPage* page, const PageRules& rules,
+                                            const CPageArea& frame,
+                                            const nsPDFData::CLogicTable& ruled,
+                                            const TableGridOptions& grids) {
+  auto area = std::make_unique<CPageArea>();
+  area->rect = frame.rect;
+  AreaRulesFromPage(*area, rules.h, rules.v);
+  TableGridOptions textGrids = grids;
+  textGrids.dataStructureGrid = !grids.individualDataGrid;
+  BlockCopies copies;
+  CollectBlocksInRect(copies.List(), page, area->rect);
+  std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableWith(textGrids, *page, *area);
+  if (table == nullptr || table->rowBounds.size() <= ruled.rowBounds.size() ||
+      !Accepts(*table, copies.List())) {
+    return nullptr;
+  }
+  area->table = std::move(table);
+  area->hRules.sort(LessByRuleTop);
+  area->vRules.sort(LessByRuleLeft);
+  return area;
+}
+
+// Keeps the tables built in the frames of crossing rules. A border-built table whose ruled
+// cells hold rows of text of their own is split by the text's grid.
+void DetectFramedTables(nsPDFData::CTextPage* page, const PageRules& rules,
+                        std::vector<DrawGroup*>& shapes, const TableGridOptions& grids,
+                        const PageFills& fills) {
+  std::vector<std::unique_ptr<CPageArea>> frames =
+      BuildTableFrames(rules.h, rules.v, page->drawGroups);
+  for (std::unique_ptr<CPageArea>& frame : frames) {
+    std::unique_ptr<nsPDFData::CLogicTable> table;
+    {
+      BlockCopies copies;
+      CollectBlocksInRect(copies.List(), page, frame->rect);
+      if (copies.List().empty()) continue;
+      table = BuildTableWith(grids, *page, *frame);
+      if (table == nullptr || !Accepts(*table, copies.List())) continue;
+    }
+    const bool byBorders = !grids.individualDataGrid && !grids.dataStructureGrid;
+    if (byBorders && TextRowsFinerThanRules(*table, *page)) {
+      if (std::unique_ptr<CPageArea> split = SplitCoarseCells(page, rules, *frame, *table, grids)) {
+        CPageArea* kept = page->arena.Adopt(std::move(split));
+        page->tableAreas.push_back(kept);
+        FillKeptTable(page, *kept, rules, shapes, fills);
+        continue;
+      }
+    }
+    frame->table = std::move(table);
+    CPageArea* kept = page->arena.Adopt(std::move(frame));
+    page->tableAreas.push_back(kept);
+    FillKeptTable(page, *kept, rules, shapes, fills);
+  }
+}
+
+// Keeps the tables ruled by horizontal rules only, outside the tables already kept. Their rules
+// give the rows they separate; the rest of the grid comes from the text, by the data-structure
+// builder unless the individual-data builder is chosen.
+void DetectRuleBandTables(nsPDFData::CTextPage* page, const PageRules& rules,
+                          std::vector<DrawGroup*>& shapes, const TableGridOptions& grids,
+                          const PageFills& fills) {
+  std::vector<RectF> taken;
+  for (const CPageArea* area : page->tableAreas) taken.push_back(area->rect);
+  TableGridOptions textGrids = grids;
+  textGrids.dataStructureGrid = !grids.individualDataGrid;
+  for (const RectF& band : FindRuleBandTables(rules.h, *page, taken)) {
+    auto area = std::make_unique<CPageArea>();
+    area->rect = band;
+    AreaRulesFromPage(*area, rules.h, rules.v);
+    std::unique_ptr<nsPDFData::CLogicTable> table;
+    {
+      BlockCopies copies;
+      CollectBlocksInRect(copies.List(), page, area->rect);
+      if (copies.List().empty()) continue;
+      table = BuildTableWith(textGrids, *page, *area);
+      if (table == nullptr || !Accepts(*table, copies.List())) continue;
+    }
+    area->table = std::move(table);
+    area->hRules.sort(LessByRuleTop);
+    area->vRules.sort(LessByRuleLeft);
+    CPageArea* kept = page->arena.Adopt(std::move(area));
+    page->tableAreas.push_back(kept);
+    FillKeptTable(page, *kept, rules, shapes, fills);
+  }
+}
+
 // The page's rules, split once per page object into its cached lists.
 void SplitCachedRules(nsPDFData::CTextPage& page) {
   if (page.rulesSplit) return;
@@ -184,27 +324,11 @@ void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
   if (page->drawGroups.empty()) return;
   PageRules rules;
   SplitPageRules(page->drawGroups, rules.h, rules.v, page->rect.width, page->rect.height);
-  if (rules.h.empty() || rules.v.empty()) return;
-  std::vector<std::unique_ptr<CPageArea>> frames =
-      BuildTableFrames(rules.h, rules.v, page->drawGroups);
-  if (frames.empty()) return;
+  if (rules.h.empty()) return;
   PageFills fills;
   BuildPageFills(fills, page, shapes);
-
-  for (std::unique_ptr<CPageArea>& frame : frames) {
-    std::unique_ptr<nsPDFData::CLogicTable> table;
-    {
-      BlockCopies copies;
-      CollectBlocksInRect(copies.List(), page, frame->rect);
-      if (copies.List().empty()) continue;
-      table = BuildTableWith(grids, *page, *frame);
-      if (table == nullptr || !Accepts(*table, copies.List())) continue;
-    }
-    frame->table = std::move(table);
-    CPageArea* kept = page->arena.Adopt(std::move(frame));
-    page->tableAreas.push_back(kept);
-    FillKeptTable(page, *kept, rules, shapes, fills);
-  }
+  if (!rules.v.empty()) DetectFramedTables(page, rules, shapes, grids, fills);
+  DetectRuleBandTables(page, rules, shapes, grids, fills);
 }
 
 void DetectPreviewTables(nsPDFData::CTextPage* page) {

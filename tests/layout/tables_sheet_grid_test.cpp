@@ -203,7 +203,9 @@ TEST(SheetGrid, ThePageCarriesItsGridAndABarePageAnEmptyOne) {
   AddTextBox(*page, Rect(40, 300, 100, 10), "boxed");
   BuildPageTextGrid(*page);
   ASSERT_NE(page->textGrid, nullptr);
-  EXPECT_EQ(CellTexts(*page->textGrid), (Texts{{"a", "b"}, {"boxed", ""}}));
+  // One line cut at a wide gap is no table: the page's grid holds it as one line, the text box
+  // below it as a cell of its own.
+  EXPECT_EQ(CellTexts(*page->textGrid), (Texts{{"a b"}, {"boxed"}}));
   EXPECT_TRUE(page->textGrid->shown[page->textGrid->grid[1][0] - 1].floating);
   // The words are copies: the grid outlives the page's text.
   page->blocks.clear();

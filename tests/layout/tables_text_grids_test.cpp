@@ -235,7 +235,9 @@ TEST(TextGridBuilders, TextContinuingIntoTheNextRowJoinsTheRows) {
 
 TEST(TextGridBuilders, DetectTablesBuildsWithTheChosenBuilder) {
   // A box around a 3 x 2 table of text: the border builder sees one cell covering the box and
-  // rejects it; the text builders find the rows and columns.
+  // rejects it; the text builders find the rows and columns. Without a chosen text builder the
+  // box's top and bottom rules still enclose text in columns, which the data-structure builder
+  // reads as a table.
   for (int method = 0; method < 3; ++method) {
     PageBuilder b;
     Grid(b.page(), {100, 400}, {90, 210});
@@ -249,10 +251,6 @@ TEST(TextGridBuilders, DetectTablesBuildsWithTheChosenBuilder) {
     grids.dataStructureGrid = method == 1;
     grids.individualDataGrid = method == 2;
     DetectTables(b.page(), shapes, grids);
-    if (method == 0) {
-      EXPECT_TRUE(b.page()->tableAreas.empty());
-      continue;
-    }
     ASSERT_EQ(b.page()->tableAreas.size(), 1u) << method;
     const nsPDFData::CLogicTable& t = *b.page()->tableAreas[0]->table;
     EXPECT_EQ(t.rowBounds.size(), 4u) << method;

@@ -147,8 +147,11 @@ if at:
     header = [ws.cell(r, c + k).value for k in range(6)]
     check(header == ["Marble 1", "Ledger 2", "Pillar 3", "Ripple 4", "Ember 5", "Lagoon 6"],
           "tables: header %r" % header)
-    check([ws.cell(r + 1, c + k).value for k in range(2)] == ["willow", "2,437.74"],
+    # Figures with thousands separators are numbers shown with the separators.
+    check([ws.cell(r + 1, c + k).value for k in range(2)] == ["willow", 2437.74],
           "tables: first row %r" % [ws.cell(r + 1, c + k).value for k in range(6)])
+    check(ws.cell(r + 1, c + 1).number_format == "#,##0.00",
+          "tables: format %r" % ws.cell(r + 1, c + 1).number_format)
 
 # The landscape table: every cell at its place, numbers as numbers, a long digit string as text.
 ws = openpyxl.load_workbook(T + "/out/landscape.xlsx").worksheets[0]

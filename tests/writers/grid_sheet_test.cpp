@@ -193,7 +193,8 @@ TEST(GridWorkbook, CellsGetTheirTypeStyleAndPlace) {
   const std::string strings = ReadText(folder / "xl/sharedStrings.xml");
   fs::remove_all(folder);
   EXPECT_NE(sheet.find("<dimension ref=\"A1:C3\"/>"), std::string::npos) << sheet;
-  EXPECT_NE(sheet.find("<c r=\"B1\" s=\"2\"><v>0042</v></c>"), std::string::npos) << sheet;
+  // Leading zeros a number cannot show keep the cell text.
+  EXPECT_NE(sheet.find("<c r=\"B1\" s=\"2\" t=\"s\"><v>1</v></c>"), std::string::npos) << sheet;
   EXPECT_NE(sheet.find("<c r=\"C1\" s=\"2\" t=\"s\"><v>2</v></c>"), std::string::npos) << sheet;
   EXPECT_NE(sheet.find("<c r=\"C2\" s=\"2\"><v>-0.5</v></c>"), std::string::npos) << sheet;
   EXPECT_NE(sheet.find("<c r=\"B2\" s=\"1\"/>"), std::string::npos) << sheet;
@@ -239,7 +240,8 @@ TEST_F(GridExportTest, OneSheetCsvStacksPagesThatAreGoneByTheEnd) {
     writer.AddPage(*page, position);
   }
   EXPECT_TRUE(writer.End());
-  EXPECT_EQ(Read(folder_ / "one" / "sheet.csv"), "\xEF\xBB\xBF\"p1\",\"5\",\n,,\n\"p2\",\"5\",\n");
+  // A page of one line is no table: each page is its line, a filler row between the pages.
+  EXPECT_EQ(Read(folder_ / "one" / "sheet.csv"), "\xEF\xBB\xBF\"p1 5\",\n,\n\"p2 5\",\n");
 
   // The next job starts from its own settings.
   options.oneSheet = false;
@@ -312,10 +314,10 @@ TEST(GridExport, PerPageWorkbooksListEverySheetAndLeaveNoWorkingFolder) {
                              "xl/worksheets/sheet3.xml", "xl/theme/theme1.xml"}) {
       EXPECT_EQ(entries.count(part), 1u) << part;
     }
-    // Each job counts its own strings: two pages of two cells.
+    // Each job counts its own strings: two pages of one line (no table) each.
     const std::string strings =
         entries.count("xl/sharedStrings.xml") ? entries.at("xl/sharedStrings.xml") : std::string();
-    EXPECT_NE(strings.find("uniqueCount=\"4\""), std::string::npos) << strings;
+    EXPECT_NE(strings.find("uniqueCount=\"2\""), std::string::npos) << strings;
     const std::string workbook =
         entries.count("xl/workbook.xml") ? entries.at("xl/workbook.xml") : std::string();
     EXPECT_NE(workbook.find("name=\"Page3\""), std::string::npos) << workbook;

@@ -13,38 +13,51 @@ namespace {
 
 std::string Utf8(const WString& text) { return WideToUtf8(text); }
 
-TEST(XlsxCells, NumberTextFollowsTheNumberRule) {
+// A one-word cell is a number only when a number cell shows it as the page does: a plus sign
+// or leading zeros stay text, trailing zeros and thousands separators are kept by the format.
+TEST(XlsxCells, NumberCellsShowWhatThePageShows) {
   struct Case {
     const char* text;
     bool isNumber;
-    const char* after;
+    const char* value;
+    const char* format;
   };
   const Case cases[] = {
-      {"+5", true, "5"},
-      {".5", true, "0.5"},
-      {"-.5", true, "-0.5"},
-      {"007", true, "007"},
-      {"12.25", true, "12.25"},
-      {"5.", false, "5."},
-      {"1.2.3", false, "1.2.3"},
-      {"1,000", false, "1,000"},
-      {"1e5", false, "1e5"},
-      {"-", false, "-"},
-      {"", false, ""},
-      {".x", false, ".x"},
+      {"+14", false, "", ""},
+      {"007", false, "", ""},
+      {"0.50", true, "0.50", "0.00"},
+      {"2505.90", true, "2505.90", "0.00"},
+      {"78,924.54", true, "78924.54", "#,##0.00"},
+      {"1,000", true, "1000", "#,##0"},
+      {"12.25", true, "12.25", ""},
+      {"-14", true, "-14", ""},
+      {"0", true, "0", ""},
+      {".5", true, "0.5", ""},
+      {"-.5", true, "-0.5", ""},
+      {"0.5", true, "0.5", ""},
+      {"5.", false, "", ""},
+      {"1.2.3", false, "", ""},
+      {"1,00", false, "", ""},
+      {"12,345,67", false, "", ""},
+      {",123", false, "", ""},
+      {"1e5", false, "", ""},
+      {"-", false, "", ""},
+      {"", false, "", ""},
+      {".x", false, "", ""},
       // Fifteen significant digits are the most a number cell keeps; longer digit strings stay
-      // text, leading zeros not counted.
-      {"123456789012345", true, "123456789012345"},
-      {"0000123456789012345", true, "0000123456789012345"},
-      {"1234567890123456", false, "1234567890123456"},
-      {"12345678901234567890", false, "12345678901234567890"},
-      {"1234567890.123456", false, "1234567890.123456"},
+      // text.
+      {"123456789012345", true, "123456789012345", ""},
+      {"1234567890123456", false, "", ""},
+      {"12345678901234567890", false, "", ""},
+      {"1234567890.123456", false, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    WString text = Utf8ToWide(c.text);
-    EXPECT_EQ(NormalizeNumberText(text), c.isNumber);
-    EXPECT_EQ(Utf8(text), c.after);
+    CellNumber number;
+    ASSERT_EQ(ReadCellNumber(Utf8ToWide(c.text), number), c.isNumber);
+    if (!c.isNumber) continue;
+    EXPECT_EQ(Utf8(number.value), c.value);
+    EXPECT_EQ(Utf8(number.format), c.format);
   }
 }
 

@@ -203,4 +203,39 @@ TEST(CsvWriter, FilesAreUtf8WithEveryRow) {
   }
 }
 
+// A table the layout placed in a floating item is written as the tables of the flow are, by
+// the CSV writer and by the workbook.
+TEST(SheetWriters, TablesInFloatingItemsAreWritten) {
+  auto page = fixture::MakePage();
+  fixture::AddTextBlock(*page, Rect(72, 72, 200, 12), "flow text");
+  // A floating table: a float item whose object is the table itself.
+  auto& holder = fixture::AddBlock(*page, Rect(0, 0, 1, 1));
+  auto& column = fixture::AddColumn(holder, Rect(0, 0, 1, 1));
+  fixture::CLogicTable& table = fixture::AddTable(column, {300, 320, 340}, {72, 200, 300});
+  fixture::FillGrid(table);
+  page->blocks.pop_back();  // the table lives only in the float item
+  auto* item = fixture::BuilderArena().Make<CFloatItem>();
+  item->object = &table;
+  page->floatItems.push_back(item);
+
+  TempDir temp;
+  TableSheetOptions options;
+  options.fileKind = SheetFileKind::kCsvFolder;
+  CTableSheetExport csv(options);
+  ASSERT_TRUE(csv.Begin(SheetJob(temp / "csv", temp, 1)));
+  csv.AddPage(*page, 1);
+  ASSERT_TRUE(csv.End());
+  const std::string text = ReadBytes(temp / "csv" / "Page1.csv");
+  EXPECT_NE(text.find("\"r1c1\",\"r1c2\","), std::string::npos) << text;
+  EXPECT_NE(text.find("\"r2c1\",\"r2c2\","), std::string::npos) << text;
+
+  CTableSheetExport book(TableSheetOptions{});
+  ASSERT_TRUE(book.Begin(SheetJob(temp / "out.xlsx", temp, 1)));
+  book.AddPage(*page, 1);
+  ASSERT_TRUE(book.End());
+  const auto entries = fixture::ReadZip((temp / "out.xlsx").string());
+  ASSERT_EQ(entries.count("xl/sharedStrings.xml"), 1u);
+  EXPECT_NE(entries.at("xl/sharedStrings.xml").find("r2c2"), std::string::npos);
+}
+
 }  // namespace

@@ -9,8 +9,13 @@ namespace {
 // A cell's lines are at most this many containers deep (paragraph, column, block).
 constexpr int kMaxCellDepth = 8;
 
-void Collect(const nsPDFData::CTextLine& container, int depth,
-             std::vector<const nsPDFData::CTextLine*>& lines) {
+// Each line with the container it sits in.
+struct HeldLine {
+  const nsPDFData::CTextLine* line;
+  const nsPDFData::CTextLine* holder;
+};
+
+void Collect(const nsPDFData::CTextLine& container, int depth, std::vector<HeldLine>& lines) {
   for (const nsPDFData::CTextBase* child : container.children) {
     if (nsPDFData::AsTable(child)) continue;
     const auto* line = nsPDFData::AsLine(child);
@@ -18,7 +23,7 @@ void Collect(const nsPDFData::CTextLine& container, int depth,
     if (line->words.empty() && !line->children.empty() && depth < kMaxCellDepth) {
       Collect(*line, depth + 1, lines);
     } else {
-      lines.push_back(line);
+      lines.push_back({line, &container});
     }
   }
 }
@@ -26,7 +31,38 @@ void Collect(const nsPDFData::CTextLine& container, int depth,
 }  // namespace
 
 std::vector<const nsPDFData::CTextLine*> CollectCellLines(const nsPDFData::CTextLine& content) {
+  std::vector<HeldLine> held;
+  Collect(content, 0, held);
   std::vector<const nsPDFData::CTextLine*> lines;
-  Collect(content, 0, lines);
+  for (const HeldLine& h : held) lines.push_back(h.line);
   return lines;
+}
+
+std::vector<std::vector<const nsPDFData::CTextLine*>> CollectCellParagraphs(
+    const nsPDFData::CTextLine& content) {
+  std::vector<HeldLine> held;
+  Collect(content, 0, held);
+  std::vector<std::vector<const nsPDFData::CTextLine*>> paragraphs;
+  const nsPDFData::CTextLine* holder = nullptr;
+  for (const HeldLine& h : held) {
+    if (paragraphs.empty() || h.holder != holder) paragraphs.emplace_back();
+    paragraphs.back().push_back(h.line);
+    holder = h.holder;
+  }
+  return paragraphs;
+}
+
+std::vector<const nsPDFData::CLogicTable*> FloatingTables(const nsPDFData::CTextPage& page) {
+  std::vector<const nsPDFData::CLogicTable*> tables;
+  for (const CFloatItem* item : page.floatItems) {
+    const nsPDFData::CTextBase* object = item ? item->object.get() : nullptr;
+    if (const auto* table = nsPDFData::AsTable(object)) {
+      tables.push_back(table);
+    } else if (const auto* paragraph = nsPDFData::AsLine(object)) {
+      for (const nsPDFData::CTextBase* child : paragraph->children) {
+        if (const auto* inner = nsPDFData::AsTable(child)) tables.push_back(inner);
+      }
+    }
+  }
+  return tables;
 }

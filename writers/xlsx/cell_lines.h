@@ -4,6 +4,17 @@
 // not written and give no line.
 #include <vector>
 
+#include "model/logic_table.h"
 #include "model/text_line.h"
+#include "model/text_page.h"
 
 std::vector<const nsPDFData::CTextLine*> CollectCellLines(const nsPDFData::CTextLine& content);
+
+// The same lines grouped by the container that holds each: the lines of one group are one
+// paragraph wrapped on the page, two groups are two paragraphs.
+std::vector<std::vector<const nsPDFData::CTextLine*>> CollectCellParagraphs(
+    const nsPDFData::CTextLine& content);
+
+// The tables the layout placed in the page's floating items (a table floats by itself or
+// inside the paragraph around it), in item order: the block list does not hold them.
+std::vector<const nsPDFData::CLogicTable*> FloatingTables(const nsPDFData::CTextPage& page);

@@ -57,27 +57,47 @@ bool IsAllDigits(const WString& text) {
          std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
 }
 
-bool NormalizeNumberText(WString& text) {
+namespace {
+
+// Whole-part digits grouped by thousands separators: one to three digits, then groups of three.
+bool IsGroupedDigits(const WString& text) {
+  const std::size_t first = text.find(u',');
+  if (first == WString::npos || first == 0 || first > 3) return false;
+  if (!IsAllDigits(text.substr(0, first))) return false;
+  for (std::size_t at = first; at < text.size(); at += 4) {
+    if (text[at] != u',' || at + 4 > text.size() || !IsAllDigits(text.substr(at + 1, 3)))
+      return false;
+  }
+  return true;
+}
+
+WString Zeros(std::size_t count) { return WString(count, u'0'); }
+
+}  // namespace
+
+bool ReadCellNumber(const WString& text, CellNumber& number) {
   WString rest = text;
-  bool negative = false;
-  if (!rest.empty() && (rest[0] == u'-' || rest[0] == u'+')) {
-    negative = rest[0] == u'-';
-    rest.erase(0, 1);
-  }
+  const bool negative = !rest.empty() && rest[0] == u'-';
+  if (negative) rest.erase(0, 1);
   const std::size_t point = rest.find(u'.');
-  bool isNumber = false;
-  WString digits;
-  if (point == WString::npos) {
-    isNumber = IsAllDigits(rest);
-    digits = rest;
-  } else {
-    const WString whole = point == 0 ? WString(u"0") : rest.substr(0, point);
-    const WString fraction = rest.substr(point + 1);
-    isNumber = IsAllDigits(whole) && IsAllDigits(fraction);
-    digits = whole + fraction;
+  WString whole = point == WString::npos ? rest : rest.substr(0, point);
+  const WString fraction = point == WString::npos ? WString() : rest.substr(point + 1);
+  if (point != WString::npos && !IsAllDigits(fraction)) return false;
+  const bool grouped = IsGroupedDigits(whole);
+  if (grouped) whole.erase(std::remove(whole.begin(), whole.end(), u','), whole.end());
+  if (whole.empty() && point == 0) whole = u"0";
+  if (!IsAllDigits(whole)) return false;
+  if (whole.size() > 1 && whole[0] == u'0') return false;
+  if (SignificantDigits(whole + fraction) > kMaxNumberDigits) return false;
+  number.value = (negative ? WString(u"-") : WString()) + whole;
+  if (point != WString::npos) number.value += u"." + fraction;
+  number.format.clear();
+  const WString decimals = fraction.empty() ? WString() : u"." + Zeros(fraction.size());
+  if (grouped) {
+    number.format = u"#,##0" + decimals;
+  } else if (!fraction.empty() && fraction.back() == u'0') {
+    number.format = u"0" + decimals;
   }
-  if (!isNumber || SignificantDigits(digits) > kMaxNumberDigits) return false;
-  text = (negative ? WString(u"-") : WString()) + (point == 0 ? WString(u"0") : WString()) + rest;
   return true;
 }
 
@@ -137,7 +157,7 @@ WString BuildWordRun(const RunMeasureContext& context, bool keepFormatting,
   WString pad;
   if (!isFirst || context.padFirstWord) pad = GapToSpaces(word.rect.x, prevEnd, spaceWidth, gap);
   if (previous != nullptr && nsPDFData::RunsTouch(*previous, word)) pad.clear();
-  WString text = pad + EscapeXmlText(word.text);
+  WString text = pad + EscapeXmlMarkup(word.text);
   if (prependSpace && pad.empty()) text.insert(text.begin(), u' ');
   return MakeRichRun(context, RunStyleOf(word), text, keepFormatting, lineBreak, isLast);
 }

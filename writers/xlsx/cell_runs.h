@@ -30,11 +30,19 @@ WString GapToSpaces(float x, float prevEnd, float spaceWidth, float& gap);
 
 // True when the text is not empty and holds only the digits 0..9.
 bool IsAllDigits(const WString& text);
-// A decimal number (optional sign, digits, optional "." and digits) of at most 15 significant
-// digits becomes its plain form ("+5" -> "5", ".5" -> "0.5") and gives true; anything else
-// stays as it is and gives false. Longer digit strings (account numbers, codes) stay text, as a
-// number would lose their last digits.
-bool NormalizeNumberText(WString& text);
+// A one-word cell that a number cell can show as the page does: the value it stores, and the
+// number format that shows the same digits (empty when the general format already does).
+struct CellNumber {
+  WString value;
+  WString format;
+};
+// Reads a decimal number (optional "-", digits, optional "." and digits; the whole part may be
+// grouped by thousands separators, "78,924.54") of at most 15 significant digits. Text whose
+// number would read differently stays text and gives false: a leading "+" or leading zeros
+// ("007") that a number cannot show, a point without digits after it. Trailing zeros of the
+// fraction ("0.50") and thousands separators are kept by the format. Longer digit strings
+// (account numbers, codes) stay text, as a number would lose their last digits.
+bool ReadCellNumber(const WString& text, CellNumber& number);
 
 // The style of one run as the workbook writes it.
 struct RichRunStyle {

@@ -16,6 +16,14 @@ constexpr double kSameColorTolerance = 1e-10;
 // Solid borders up to this width (points) are thin, up to the next medium, beyond thick.
 constexpr float kThinBorderLimit = 0.3f;
 constexpr float kMediumBorderLimit = 0.45f;
+// The number formats every reader knows by id, and the first id of a workbook's own formats.
+struct BuiltInNumberFormat {
+  int id;
+  const char16_t* code;
+};
+constexpr BuiltInNumberFormat kBuiltInNumberFormats[] = {
+    {1, u"0"}, {2, u"0.00"}, {3, u"#,##0"}, {4, u"#,##0.00"}};
+constexpr int kFirstOwnNumberFormatId = 164;
 // The thin black border every table cell gets without kept formatting.
 constexpr float kDefaultBorderWidth = 0.2f;
 
@@ -90,6 +98,7 @@ WString MakeFontElement(const FontKey& key) {
 
 WString MakeCellXf(const CellFormatRecord& record) {
   XmlElement xf(u"xf");
+  if (record.numFmtId != 0) xf.Attr(u"numFmtId", record.numFmtId).Attr(u"applyNumberFormat", 1);
   xf.Attr(u"fontId", record.fontId)
       .Attr(u"fillId", record.fillId)
       .Attr(u"borderId", record.borderId)
@@ -212,24 +221,56 @@ int CCellStyleRegistry::AddBorder(const CellBorderSet& set) {
 
 int CCellStyleRegistry::AddCellXf(int borderId, int fillId, const WString& vertical,
                                   const WString& horizontal, int fontId, bool wrapText) {
+  return AddRecord(CellFormatRecord{fillId, borderId, vertical, horizontal, wrapText, fontId, 0});
+}
+
+int CCellStyleRegistry::AddRecord(CellFormatRecord record) {
   for (std::size_t i = 0; i < cellFormats_.size(); ++i) {
     const CellFormatRecord& r = cellFormats_[i];
-    if (r.fillId == fillId && r.borderId == borderId && r.vertical == vertical &&
-        r.horizontal == horizontal && r.wrapText == wrapText && r.fontId == fontId) {
+    if (r.fillId == record.fillId && r.borderId == record.borderId &&
+        r.vertical == record.vertical && r.horizontal == record.horizontal &&
+        r.wrapText == record.wrapText && r.fontId == record.fontId &&
+        r.numFmtId == record.numFmtId) {
       return static_cast<int>(i);
     }
   }
-  CellFormatRecord record{fillId, borderId, vertical, horizontal, wrapText, fontId};
   cellXfsXml_ += MakeCellXf(record);
   cellFormats_.push_back(std::move(record));
   return static_cast<int>(cellFormats_.size()) - 1;
+}
+
+int CCellStyleRegistry::AddNumberFormat(const WString& code) {
+  for (const BuiltInNumberFormat& builtIn : kBuiltInNumberFormats) {
+    if (code == builtIn.code) return builtIn.id;
+  }
+  const auto known = std::find(numberFormatCodes_.begin(), numberFormatCodes_.end(), code);
+  const std::size_t index = static_cast<std::size_t>(known - numberFormatCodes_.begin());
+  if (known == numberFormatCodes_.end()) numberFormatCodes_.push_back(code);
+  return kFirstOwnNumberFormatId + static_cast<int>(index);
+}
+
+int CCellStyleRegistry::WithNumberFormat(int cellXf, int numFmtId) {
+  if (cellXf < 0 || cellXf >= static_cast<int>(cellFormats_.size())) return cellXf;
+  CellFormatRecord record = cellFormats_[static_cast<std::size_t>(cellXf)];
+  record.numFmtId = numFmtId;
+  return AddRecord(std::move(record));
 }
 
 WString CCellStyleRegistry::BuildStyleContent() const {
   auto counted = [](const char16_t* name, std::size_t count, const WString& items) {
     return XmlElement(name).Attr(u"count", static_cast<int>(count)).Wrap(items);
   };
-  return counted(u"fonts", fontKeys_.size(), fontsXml_) +
+  WString numberFormats;
+  for (std::size_t i = 0; i < numberFormatCodes_.size(); ++i) {
+    numberFormats += XmlElement(u"numFmt")
+                         .Attr(u"numFmtId", kFirstOwnNumberFormatId + static_cast<int>(i))
+                         .Attr(u"formatCode", EscapeXmlAttribute(numberFormatCodes_[i]))
+                         .Empty();
+  }
+  const WString numFmts = numberFormats.empty()
+                              ? WString()
+                              : counted(u"numFmts", numberFormatCodes_.size(), numberFormats);
+  return numFmts + counted(u"fonts", fontKeys_.size(), fontsXml_) +
          counted(u"fills", fillKeys_.size(), fillsXml_) +
          counted(u"borders", borderSets_.size(), bordersXml_) + MakeCellStyleXfs() +
          counted(u"cellXfs", cellFormats_.size(), cellXfsXml_) + MakeCellStyles();

@@ -14,6 +14,7 @@ struct CellFormatRecord {
   WString horizontal;
   bool wrapText = false;
   int fontId = 0;
+  int numFmtId = 0;  // 0: the general format
 };
 
 struct FontKey {
@@ -38,7 +39,14 @@ class CCellStyleRegistry {
   int AddCellXf(int borderId, int fillId, const WString& vertical, const WString& horizontal,
                 int fontId, bool wrapText);
 
-  // fonts, fills, borders, cellStyleXfs and cellXfs, ready for the styleSheet element.
+  // The id of a number format code: a built-in id where the code has one, else a format of the
+  // workbook's own (ids from 164), each code registered once.
+  int AddNumberFormat(const WString& code);
+  // The cell format equal to `cellXf` but for its number format.
+  int WithNumberFormat(int cellXf, int numFmtId);
+
+  // numFmts (when any), fonts, fills, borders, cellStyleXfs and cellXfs, ready for the
+  // styleSheet element.
   WString BuildStyleContent() const;
 
  private:
@@ -47,6 +55,9 @@ class CCellStyleRegistry {
   std::vector<CellBorderSet> borderSets_;
   WString bordersXml_;
   std::vector<CellFormatRecord> cellFormats_;
+  std::vector<WString> numberFormatCodes_;  // the workbook's own, id 164 + index
+  // Registers the record unless an equal one is there; its index.
+  int AddRecord(CellFormatRecord record);
   WString cellXfsXml_;
   std::vector<FontKey> fontKeys_;
   WString fontsXml_;

@@ -57,6 +57,9 @@ void CCsvTableWriter::AddPage(const nsPDFData::CTextPage& page, int position) {
       }
     }
   }
+  for (const nsPDFData::CLogicTable* table : FloatingTables(page)) {
+    text += TableText(*table) + kEmptyRow;
+  }
   if (options_.oneSheet) {
     sheetText_ += text;
     return;
@@ -70,16 +73,17 @@ void CCsvTableWriter::AddPage(const nsPDFData::CTextPage& page, int position) {
 
 WString CCsvTableWriter::ContainerText(const nsPDFData::CTextLine& container, bool inCell) const {
   if (inCell) {
-    const std::vector<const nsPDFData::CTextLine*> lines = CollectCellLines(container);
-    WString out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      CsvLinePlace place;
-      place.multi = lines.size() > 1;
-      place.first = place.multi && i == 0;
-      place.last = place.multi && i + 1 == lines.size();
-      out += CsvField(LineText(*lines[i], container.rect.x), place);
+    // A line break the page made by wrapping a paragraph becomes a blank; two paragraphs of
+    // the cell stay on lines of their own.
+    WString text;
+    for (const auto& paragraph : CollectCellParagraphs(container)) {
+      if (!text.empty()) text += u'\n';
+      for (std::size_t i = 0; i < paragraph.size(); ++i) {
+        if (i > 0) text += u' ';
+        text += LineText(*paragraph[i], container.rect.x);
+      }
     }
-    return out;
+    return CsvField(text, {});
   }
   WString out;
   bool separated = false;

@@ -1,6 +1,7 @@
 // Cell text of the data-structure path. A floating object's lines go into one cell; a gap of
 // ten points or more above a line becomes a line feed per ten points, so the cell keeps the
-// object's paragraphs apart.
+// object's paragraphs apart. The lines of any other cell are one text wrapped on the page and
+// are joined by a blank.
 #include "writers/xlsx/grid_cell_text.h"
 
 #include <algorithm>
@@ -33,13 +34,16 @@ float WordGap(const GridWord& word, float reference) {
   return std::max(word.rect.x - reference, 0.0f);
 }
 
+// The runs of one line; `lead` goes before its first word (the blank after a wrapped line).
 WString LineRuns(const RunMeasureContext& context, bool keepFormatting, const GridLine& line,
-                 float x) {
+                 float x, const WString& lead = {}) {
   WString runs;
   float reference = x;
   for (const GridWord& word : line.words) {
     const int spaces = SpacesForGap(WordGap(word, reference), GridSpaceWidth(context, word));
-    const WString text = WString(static_cast<std::size_t>(spaces), u' ') + EscapeXmlText(word.text);
+    const WString text = (runs.empty() ? lead : WString()) +
+                         WString(static_cast<std::size_t>(spaces), u' ') +
+                         EscapeXmlMarkup(word.text);
     runs += MakeRichRun(context, GridRunStyle(word), text, keepFormatting, false, false);
     reference = RightOf(word.rect);
   }
@@ -81,9 +85,13 @@ int SpacesForGap(float gap, float spaceWidth) {
 WString BuildGridCellRuns(const RunMeasureContext& context, bool keepFormatting,
                           const GridPiece& piece, float x, float y) {
   if (!piece.floating) {
-    return piece.lines.empty()
-               ? WString()
-               : LineRuns(context, keepFormatting, piece.lines.front(), piece.lines.front().rect.x);
+    // The lines of a cell that wraps on the page read on with a blank between them.
+    WString runs;
+    for (std::size_t k = 0; k < piece.lines.size(); ++k) {
+      const GridLine& line = piece.lines[k];
+      runs += LineRuns(context, keepFormatting, line, line.rect.x, k > 0 ? u" " : u"");
+    }
+    return runs;
   }
   WString runs;
   float prevBottom = y;
@@ -105,8 +113,12 @@ WString BuildGridCellRuns(const RunMeasureContext& context, bool keepFormatting,
 
 WString GridCsvText(const RunMeasureContext& context, const GridPiece& piece) {
   if (!piece.floating) {
-    return piece.lines.empty() ? WString()
-                               : LineText(context, piece.lines.front(), piece.lines.front().rect.x);
+    WString text;
+    for (std::size_t k = 0; k < piece.lines.size(); ++k) {
+      if (k > 0) text += u' ';
+      text += LineText(context, piece.lines[k], piece.lines[k].rect.x);
+    }
+    return text;
   }
   WString text;
   float prevBottom = piece.rect.y;

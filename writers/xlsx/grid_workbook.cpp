@@ -80,12 +80,14 @@ WString CGridWorkbook::CellMarkup(const GridTable& table, int row, int column) {
                       : table.rowBounds[row];
   parts_.AddSharedString(BuildGridCellRuns(runContext_, keepFormatting_, piece, x, y));
   const int item = itemCount_++;
-  WString number;
-  if (!piece.floating && piece.lines.size() == 1 && piece.lines.front().words.size() == 1) {
-    number = piece.lines.front().words.front().text;
-    if (NormalizeNumberText(number)) {
-      return MakeSheetCell(item, row + 1, column + 1, textStyle_, true, number);
-    }
+  CellNumber number;
+  if (!piece.floating && piece.lines.size() == 1 && piece.lines.front().words.size() == 1 &&
+      ReadCellNumber(piece.lines.front().words.front().text, number)) {
+    const int style =
+        number.format.empty()
+            ? textStyle_
+            : styles_.WithNumberFormat(textStyle_, styles_.AddNumberFormat(number.format));
+    return MakeSheetCell(item, row + 1, column + 1, style, true, number.value);
   }
   return MakeSheetCell(item, row + 1, column + 1, textStyle_, false, {});
 }

@@ -41,10 +41,10 @@ WString CXlsxTableWriter::BuildLineRuns(const nsPDFData::CTextLine& line, bool c
     float gap = 0;
     const bool prependSpace = isFirst && cellMode && notFirst && !runContext_.breakBetweenLines;
     if (words.size() == 1 && (!cellMode || onlyLine)) {
-      WString number = word->text;
-      if (NormalizeNumberText(number)) {
+      CellNumber number;
+      if (ReadCellNumber(word->text, number)) {
         numberItems_.push_back(sharedStringCount_);
-        numberTexts_.push_back(number);
+        numberTexts_.push_back(std::move(number));
       }
     }
     out += BuildWordRun(runContext_, keep, *word, firstWord, previous, prevEnd, prependSpace, gap,

@@ -6,6 +6,8 @@
 // xlsx_sheet_tables.cpp, the runs of a line built in xlsx_line_runs.cpp.
 #include "writers/xlsx/xlsx_table_writer.h"
 
+#include "writers/xlsx/cell_lines.h"
+
 #include <algorithm>
 
 #include "foundation/markup.h"
@@ -33,6 +35,12 @@ CXlsxTableWriter::CXlsxTableWriter(const TableSheetOptions& options, TextMeasure
 void CXlsxTableWriter::AddPage(const nsPDFData::CTextPage& page, int position) {
   for (const nsPDFData::CTextBase* block : page.blocks) {
     if (const auto* container = nsPDFData::AsLine(block)) AddBlock(*container);
+    numberItems_.clear();
+    numberTexts_.clear();
+  }
+  for (const nsPDFData::CLogicTable* table : FloatingTables(page)) {
+    AddTable(*table);
+    AppendBlankRow();
     numberItems_.clear();
     numberTexts_.clear();
   }
@@ -131,11 +139,11 @@ int CXlsxTableWriter::AddSharedString(const WString& runs) {
   return sharedStringCount_ - 1;
 }
 
-bool CXlsxTableWriter::FindNumberText(int index, WString& numberText) const {
+bool CXlsxTableWriter::FindNumberText(int index, CellNumber& number) const {
   if (index < 0) return false;
   for (std::size_t i = 0; i < numberItems_.size(); ++i) {
     if (numberItems_[i] == index) {
-      numberText = numberTexts_[i];
+      number = numberTexts_[i];
       return true;
     }
   }
@@ -143,10 +151,13 @@ bool CXlsxTableWriter::FindNumberText(int index, WString& numberText) const {
 }
 
 WString CXlsxTableWriter::CellMarkup(int index, int row, int column, int format) {
-  WString numberText;
-  const bool isNumber = FindNumberText(index, numberText);
+  CellNumber number;
+  const bool isNumber = FindNumberText(index, number);
   if (index >= 0 && !isNumber) sharedStringReferences_ += 1;
-  return MakeSheetCell(index, row, column, format, isNumber, numberText);
+  if (isNumber && !number.format.empty()) {
+    format = styles_.WithNumberFormat(format, styles_.AddNumberFormat(number.format));
+  }
+  return MakeSheetCell(index, row, column, format, isNumber, number.value);
 }
 
 WString CXlsxTableWriter::BuildSheetContent() const {

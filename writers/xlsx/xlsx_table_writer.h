@@ -53,7 +53,7 @@ class CXlsxTableWriter {
                         bool onlyLine, int& fontIndex, float startX, bool lineBreak);
   // Adds the cell's shared-string item and gives its index.
   int AddSharedString(const WString& runs);
-  bool FindNumberText(int index, WString& numberText) const;
+  bool FindNumberText(int index, CellNumber& number) const;
   WString CellMarkup(int index, int row, int column, int format);
   WString BuildSheetContent() const;
   bool WriteSheet(int sheet);
@@ -76,7 +76,7 @@ class CXlsxTableWriter {
   std::vector<float> columnWidths_;
   std::vector<SheetHyperlink> hyperlinks_;
   std::vector<int> numberItems_;
-  std::vector<WString> numberTexts_;
+  std::vector<CellNumber> numberTexts_;
   std::set<int> sheetsWritten_;
   bool writeFailed_ = false;
 };

@@ -1,0 +1,497 @@
+// Tables as people draw them, converted end to end and read back cell for cell: a table ruled
+// by three horizontal rules among prose, two such tables on one page, a box with only a header
+// rule, rules coarser than the text's rows, wrapped cells, a table without rules, and two
+// columns of prose that must give no table.
+// Each goes through the workbook by borders, the workbook by data structures and Word.
+#include <gtest/gtest.h>
+#include <unzip.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <pugixml.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/core/convert_driver.h"
+#include "foundation/text.h"
+#include "support/pdf_fixture.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Grid = std::vector<std::vector<std::string>>;
+
+class QuietControl : public JobControl {
+ public:
+  void ReportProgress(int, float) override {}
+  bool CheckCancel() override { return false; }
+  void AddNoTextFile(const WString&) override {}
+};
+
+std::map<std::string, std::string> ZipEntries(const std::string& path) {
+  std::map<std::string, std::string> entries;
+  unzFile zip = unzOpen(path.c_str());
+  if (zip == nullptr) return entries;
+  for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+    char name[1024];
+    if (unzGetCurrentFileInfo64(zip, nullptr, name, sizeof name, nullptr, 0, nullptr, 0) !=
+        UNZ_OK) {
+      break;
+    }
+    std::string bytes;
+    if (unzOpenCurrentFile(zip) == UNZ_OK) {
+      char buffer[65536];
+      int read;
+      while ((read = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, read);
+      unzCloseCurrentFile(zip);
+    }
+    entries[name] = bytes;
+  }
+  unzClose(zip);
+  return entries;
+}
+
+// ---- drawing the fixtures (PDF user space: y grows upwards) ----
+
+std::string Escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '(' || c == ')' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string Num(float v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", v);
+  return buffer;
+}
+
+std::string Text(float x, float y, const std::string& text, bool bold = false) {
+  return "BT /" + std::string(bold ? "F2" : "F1") + " 10 Tf " + Num(x) + " " + Num(y) + " Td (" +
+         Escape(text) + ") Tj ET\n";
+}
+
+std::string HRule(float x0, float x1, float y) {
+  return "0.8 w " + Num(x0) + " " + Num(y) + " m " + Num(x1) + " " + Num(y) + " l S\n";
+}
+
+const char* const kProse[] = {
+    "The harbour lantern glowed over the granite quarry while ravens circled the timber",
+    "pillars and the meadow drifted toward the lagoon beyond the hollow willow grove",
+    "and the signal fires burned along the estuary until the morning tide came in"};
+
+// Three lines of prose from `y` down; returns the y below them.
+float Prose(std::string& c, float y, int lines = 3) {
+  for (int i = 0; i < lines; ++i, y -= 14) c += Text(72, y, kProse[i % 3]);
+  return y;
+}
+
+// The table every fixture shows, with the cell texts a sheet must keep as printed.
+const Grid kStations = {{"Station", "Species", "Count", "Share"},
+                        {"Cedar", "Raven", "14", "0.50"},
+                        {"Granite", "Heron", "7", "2505.90"},
+                        {"Harbour", "Oyster", "+14", "78,924.54"},
+                        {"Willow", "\xE2\x80\xA2", "007", "12.25"}};
+const Grid kItems = {{"Item", "Colour", "Weight"},
+                     {"Anchor", "Grey", "3.5"},
+                     {"Beacon", "Red", "1.25"},
+                     {"Cinder", "Black", "0.75"}};
+const Grid kWrapped = {{"Site", "Notes", "Count"},
+                       {"Cedar", "nectar kelp and moss", "4"},
+                       {"Granite", "plain rock", "9"},
+                       {"Harbour", "drift wood with shells and sand", "12"}};
+
+// The PDF spelling of a cell text (the bullet in the fonts' WinAnsi encoding).
+std::string PdfText(const std::string& text) {
+  return text == "\xE2\x80\xA2" ? std::string("\x95") : text;
+}
+
+// The rows of a table from `y` down, cells at the columns' x; a cell "a|b" wraps over two lines.
+// With `rules`: a rule above the header, one below it and one at the foot. Returns the bottom.
+float Table(std::string& c, float y, const Grid& rows, const std::vector<float>& columns,
+            bool rules, float right = 546) {
+  if (rules) c += HRule(66, right, y);
+  y -= 14;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::size_t lines = 1;
+    for (std::size_t i = 0; i < rows[r].size(); ++i) {
+      std::stringstream parts(rows[r][i]);
+      std::string part;
+      std::size_t k = 0;
+      while (std::getline(parts, part, '|')) {
+        c += Text(columns[i], y - 12.0f * static_cast<float>(k), PdfText(part), r == 0);
+        ++k;
+      }
+      lines = std::max(lines, k);
+    }
+    y -= 12.0f * static_cast<float>(lines) + 4;
+    if (r == 0) {
+      y += 2;
+      if (rules) c += HRule(66, right, y + 8);
+      y -= 4;
+    }
+  }
+  if (rules) c += HRule(66, right, y + 6);
+  return y;
+}
+
+const std::vector<float> kFourColumns = {72, 200, 330, 460};
+
+std::string ThreeRuleAmongProse() {
+  std::string c;
+  float y = Prose(c, 740);
+  y = Table(c, y - 20, kStations, kFourColumns, true);
+  Prose(c, y - 30);
+  return c;
+}
+
+std::string TwoTables() {
+  std::string c;
+  float y = Prose(c, 740, 2);
+  y = Table(c, y - 20, kStations, kFourColumns, true);
+  y = Prose(c, y - 30, 2);
+  Table(c, y - 20, kItems, {72, 250, 430}, true, 500);
+  return c;
+}
+
+// An outer box and a rule under the header, no inner verticals.
+std::string FramedWithHeaderRule() {
+  std::string c;
+  float y = Prose(c, 740, 2);
+  const float top = y - 20;
+  std::string body;
+  const float bottom = Table(body, top, kStations, kFourColumns, false) + 6;
+  c += body;
+  c += "0.8 w 66 " + Num(bottom) + " 480 " + Num(top - bottom) + " re S\n";
+  c += HRule(66, 546, top - 20);
+  return c;
+}
+
+// An outer box, column rules and a header rule, but no rules between the body rows: the ruled
+// body cells each hold four rows of text.
+std::string CoarseRules() {
+  std::string c;
+  float y = Prose(c, 740, 2);
+  const float top = y - 20;
+  std::string body;
+  const float bottom = Table(body, top, kStations, kFourColumns, false) + 6;
+  c += body;
+  c += "0.8 w 66 " + Num(bottom) + " 480 " + Num(top - bottom) + " re S\n";
+  c += HRule(66, 546, top - 20);
+  for (float x : {194.0f, 324.0f, 454.0f}) {
+    c += "0.8 w " + Num(x) + " " + Num(bottom) + " m " + Num(x) + " " + Num(top) + " l S\n";
+  }
+  return c;
+}
+
+std::string WrappedCells() {
+  const Grid rows = {{"Site", "Notes", "Count"},
+                     {"Cedar", "nectar kelp|and moss", "4"},
+                     {"Granite", "plain rock", "9"},
+                     {"Harbour", "drift wood|with shells|and sand", "12"}};
+  std::string c;
+  Table(c, 700, rows, {72, 220, 430}, true, 520);
+  return c;
+}
+
+std::string WithoutRules() {
+  std::string c;
+  float y = Prose(c, 740, 2);
+  y = Table(c, y - 20, kStations, kFourColumns, false);
+  Prose(c, y - 30, 2);
+  return c;
+}
+
+// Two justified columns of prose between a header rule and a footer rule.
+std::string TwoColumnProse() {
+  std::string c = HRule(72, 540, 760) + HRule(72, 540, 280);
+  for (int column = 0; column < 2; ++column) {
+    for (int i = 0; i < 30; ++i) {
+      const std::string line = kProse[(i + column) % 3];
+      c += Text(72.0f + 248.0f * static_cast<float>(column), 740.0f - 15.0f * static_cast<float>(i),
+                line.substr(0, 44));
+    }
+  }
+  return c;
+}
+
+// ---- reading the outputs back ----
+
+// Text elements that hold only blanks are text too.
+constexpr unsigned kKeepBlanks = pugi::parse_default | pugi::parse_ws_pcdata;
+
+// The text a number cell shows under its number format (the formats the writers use).
+std::string Shown(const std::string& value, const std::string& format) {
+  if (format.empty() || format == "General") return value;
+  const std::size_t point = format.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(format.size() - point - 1);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::stod(value));
+  std::string text = buffer;
+  if (format.find(',') != std::string::npos) {
+    const std::size_t end = text.find('.') == std::string::npos ? text.size() : text.find('.');
+    for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(end) - 3; at > 0; at -= 3)
+      text.insert(static_cast<std::size_t>(at), ",");
+  }
+  return text;
+}
+
+std::string BuiltInFormat(int id) {
+  switch (id) {
+    case 1: return "0";
+    case 2: return "0.00";
+    case 3: return "#,##0";
+    case 4: return "#,##0.00";
+    default: return "";
+  }
+}
+
+// The first sheet as rows of shown cell texts (blanks collapsed), columns by reference.
+Grid SheetGrid(const std::map<std::string, std::string>& entries) {
+  pugi::xml_document strings, sheet, styles;
+  if (entries.count("xl/sharedStrings.xml"))
+    strings.load_string(entries.at("xl/sharedStrings.xml").c_str(), kKeepBlanks);
+  sheet.load_string(entries.at("xl/worksheets/sheet1.xml").c_str(), kKeepBlanks);
+  styles.load_string(entries.at("xl/styles.xml").c_str());
+  std::vector<std::string> shared;
+  for (pugi::xml_node si : strings.child("sst").children("si")) {
+    std::string text;
+    for (pugi::xpath_node t : si.select_nodes(".//t")) text += t.node().text().get();
+    shared.push_back(text);
+  }
+  std::map<int, std::string> codes;
+  for (pugi::xml_node f : styles.child("styleSheet").child("numFmts").children("numFmt"))
+    codes[f.attribute("numFmtId").as_int()] = f.attribute("formatCode").value();
+  std::vector<std::string> xfFormats;
+  for (pugi::xml_node xf : styles.child("styleSheet").child("cellXfs").children("xf")) {
+    const int id = xf.attribute("numFmtId").as_int();
+    xfFormats.push_back(codes.count(id) ? codes[id] : BuiltInFormat(id));
+  }
+  Grid grid;
+  for (pugi::xml_node row : sheet.child("worksheet").child("sheetData").children("row")) {
+    const std::size_t r = static_cast<std::size_t>(row.attribute("r").as_int());
+    if (grid.size() < r) grid.resize(r);
+    for (pugi::xml_node cell : row.children("c")) {
+      const std::string ref = cell.attribute("r").value();
+      std::size_t column = 0;
+      for (char ch : ref) {
+        if (ch >= 'A' && ch <= 'Z') column = column * 26 + static_cast<std::size_t>(ch - 'A' + 1);
+      }
+      if (!cell.child("v")) continue;
+      std::string text = cell.child_value("v");
+      if (std::string(cell.attribute("t").value()) == "s") {
+        text = shared.at(std::stoul(text));
+      } else {
+        const std::size_t style = cell.attribute("s").as_uint();
+        text = Shown(text, style < xfFormats.size() ? xfFormats[style] : "");
+      }
+      std::string collapsed;
+      std::istringstream words(text);
+      for (std::string word; words >> word;) collapsed += (collapsed.empty() ? "" : " ") + word;
+      auto& line = grid[r - 1];
+      if (line.size() < column) line.resize(column);
+      line[column - 1] = collapsed;
+    }
+  }
+  return grid;
+}
+
+std::size_t Filled(const std::vector<std::string>& row) {
+  return static_cast<std::size_t>(
+      std::count_if(row.begin(), row.end(), [](const std::string& s) { return !s.empty(); }));
+}
+
+// The sheet's tables: runs of rows with two or more filled cells, without their empty columns.
+std::vector<Grid> SheetTables(const Grid& sheet) {
+  std::vector<Grid> tables;
+  Grid current;
+  auto close = [&] {
+    if (current.empty()) return;
+    std::size_t width = 0;
+    for (const auto& row : current) width = std::max(width, row.size());
+    std::vector<bool> used(width, false);
+    for (auto& row : current) {
+      row.resize(width);
+      for (std::size_t c = 0; c < width; ++c) used[c] = used[c] || !row[c].empty();
+    }
+    Grid trimmed;
+    for (const auto& row : current) {
+      trimmed.emplace_back();
+      for (std::size_t c = 0; c < width; ++c)
+        if (used[c]) trimmed.back().push_back(row[c]);
+    }
+    tables.push_back(trimmed);
+    current.clear();
+  };
+  for (const auto& row : sheet) {
+    if (Filled(row) >= 2) {
+      current.push_back(row);
+    } else {
+      close();
+    }
+  }
+  close();
+  return tables;
+}
+
+// Word's tables, each row's cells as their paragraphs' text joined by blanks.
+std::vector<Grid> WordTables(const std::map<std::string, std::string>& entries) {
+  pugi::xml_document document;
+  document.load_string(entries.at("word/document.xml").c_str(), kKeepBlanks);
+  std::vector<Grid> tables;
+  for (pugi::xpath_node tbl : document.select_nodes("//w:tbl")) {
+    Grid grid;
+    for (pugi::xml_node tr : tbl.node().children("w:tr")) {
+      grid.emplace_back();
+      for (pugi::xml_node tc : tr.children("w:tc")) {
+        std::string text;
+        for (pugi::xml_node p : tc.children("w:p")) {
+          std::string paragraph;
+          for (pugi::xpath_node t : p.select_nodes(".//w:t")) paragraph += t.node().text().get();
+          if (!paragraph.empty()) text += (text.empty() ? "" : " ") + paragraph;
+        }
+        grid.back().push_back(text);
+      }
+    }
+    tables.push_back(grid);
+  }
+  return tables;
+}
+
+enum class Output { kSheetByBorders, kSheetByData, kWord };
+
+// A page as a new entry has it: tables found automatically, no marked areas.
+PageSettings AutomaticPage() {
+  PageSettings settings;
+  settings.autoDetect = true;
+  return settings;
+}
+
+struct FixtureCase {
+  const char* name;
+  std::string (*draw)();
+  std::vector<Grid> sheetTables;  // by both methods, unless `onlyByData`
+  std::vector<Grid> wordTables;
+  bool onlyByData = false;  // a table without rules: only the data-structure method reads it
+};
+
+class TableOutputs : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    driver_ = new DocumentDriver();
+    driver_->Prepare();
+  }
+  static void TearDownTestSuite() {
+    delete driver_;
+    driver_ = nullptr;
+  }
+
+  fs::path Draw(const std::string& name, const std::string& content) {
+    PdfFixture pdf;
+    const int page = pdf.AddPage(content);
+    pdf.AddFont(page, "F1");
+    pdf.AddFont(page, "F2", "Helvetica-Bold");
+    const fs::path path = in_ / (name + ".pdf");
+    pdf.Save(path);
+    return path;
+  }
+
+  std::map<std::string, std::string> Convert(const fs::path& pdf, Output output) {
+    CFileEntry entry;
+    entry.SetSourcePath(Utf8ToWide(pdf.string()));
+    entry.SetNumber(1);
+    entry.Options().format = output == Output::kWord ? kFormatDocx : kFormatXlsx;
+    CConversionJob job;
+    const TempDir& folder = *outputs_.emplace_back(std::make_unique<TempDir>());
+    EXPECT_TRUE(BuildConversionJob(entry, Utf8ToWide(folder.str()), u"All Pages", job));
+    job.sheetMethod = output == Output::kSheetByBorders ? kTablesByBorders : kTablesByDataStructure;
+    job.autoDetect = true;
+    job.pages = {1};
+    job.pageSettings.assign(1, AutomaticPage());
+    QuietControl control;
+    const JobOutcome outcome = driver_->ConvertJob(job, control);
+    EXPECT_EQ(outcome.result, kConvertDone);
+    return ZipEntries(WideToUtf8(outcome.outputPath));
+  }
+
+  static DocumentDriver* driver_;
+  TempDir in_;
+  std::vector<std::unique_ptr<TempDir>> outputs_;
+};
+
+DocumentDriver* TableOutputs::driver_ = nullptr;
+
+TEST_F(TableOutputs, EveryFixtureGivesItsTablesCellForCell) {
+  const FixtureCase cases[] = {
+      {"three_rules", ThreeRuleAmongProse, {kStations}, {kStations}},
+      {"two_tables", TwoTables, {kStations, kItems}, {kStations, kItems}},
+      {"framed", FramedWithHeaderRule, {kStations}, {kStations}},
+      {"coarse_rules", CoarseRules, {kStations}, {kStations}},
+      {"wrapped", WrappedCells, {kWrapped}, {kWrapped}},
+      {"without_rules", WithoutRules, {kStations}, {}, true},
+      {"two_column_prose", TwoColumnProse, {}, {}},
+  };
+  for (const FixtureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path pdf = Draw(c.name, c.draw());
+    EXPECT_EQ(SheetTables(SheetGrid(Convert(pdf, Output::kSheetByData))), c.sheetTables);
+    const std::vector<Grid> byBorders = c.onlyByData ? std::vector<Grid>{} : c.sheetTables;
+    EXPECT_EQ(SheetTables(SheetGrid(Convert(pdf, Output::kSheetByBorders))), byBorders);
+    EXPECT_EQ(WordTables(Convert(pdf, Output::kWord)), c.wordTables);
+  }
+}
+
+TEST_F(TableOutputs, NumberCellsStoreNumbersWhereTheyShowTheSame) {
+  // Cell texts that stay text, and numbers that keep their digits by their format.
+  const fs::path pdf = Draw("numbers", ThreeRuleAmongProse());
+  const auto entries = Convert(pdf, Output::kSheetByData);
+  const std::string sheet = entries.at("xl/worksheets/sheet1.xml");
+  for (const char* value : {"<v>0.50</v>", "<v>2505.90</v>", "<v>78924.54</v>", "<v>14</v>"})
+    EXPECT_NE(sheet.find(value), std::string::npos) << value;
+  const std::string styles = entries.at("xl/styles.xml");
+  EXPECT_NE(styles.find("numFmtId=\"2\""), std::string::npos) << styles;
+  EXPECT_NE(styles.find("numFmtId=\"4\""), std::string::npos) << styles;
+  const std::string strings = entries.at("xl/sharedStrings.xml");
+  for (const char* text : {">+14<", ">007<", "\xE2\x80\xA2"})
+    EXPECT_NE(strings.find(text), std::string::npos) << text;
+}
+
+TEST_F(TableOutputs, CsvCellsJoinWrappedLinesWithABlank) {
+  const fs::path pdf = Draw("wrapped", WrappedCells());
+  CFileEntry entry;
+  entry.SetSourcePath(Utf8ToWide(pdf.string()));
+  entry.SetNumber(1);
+  entry.Options().format = kFormatCsv;
+  for (TableMethod method : {kTablesByBorders, kTablesByDataStructure}) {
+    SCOPED_TRACE(static_cast<int>(method));
+    CConversionJob job;
+    const TempDir& folder = *outputs_.emplace_back(std::make_unique<TempDir>());
+    ASSERT_TRUE(BuildConversionJob(entry, Utf8ToWide(folder.str()), u"All Pages", job));
+    job.sheetMethod = method;
+    job.autoDetect = true;
+    job.pages = {1};
+    job.pageSettings.assign(1, AutomaticPage());
+    QuietControl control;
+    const JobOutcome outcome = driver_->ConvertJob(job, control);
+    ASSERT_EQ(outcome.result, kConvertDone);
+    std::string csv;
+    for (const auto& item : fs::recursive_directory_iterator(WideToUtf8(outcome.outputPath))) {
+      if (item.path().extension() != ".csv") continue;
+      std::ifstream in(item.path(), std::ios::binary);
+      csv.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_NE(csv.find("\"Cedar\",\"nectar kelp and moss\",\"4\","), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\"drift wood with shells and sand\""), std::string::npos) << csv;
+  }
+}
+
+}  // namespace
