@@ -45,7 +45,7 @@ CTextWord* PositionedWord(nsPDFData::NodeArena& arena, const OcrWordRecord& reco
       record.fontName.empty() ? WString(kOcrDefaultFont) : Utf8ToWide(record.fontName);
   word->format.fontName = font;
   word->format.fontFamily = font;
-  word->format.size = static_cast<float>(OcrWordSize(record.pointSize, pixelsPerPoint));
+  word->format.size = static_cast<float>(OcrWordSize(record.pointSize));
   word->format.italic =
       (record.italic || (!record.fontName.empty() && IsItalicFontName(record.fontName))) ? 1 : 0;
   word->red = word->green = word->blue = 0;
@@ -91,14 +91,7 @@ void Close(CTextLine*& child, nsPDFData::NodeList& parent, bool hasContent) {
 
 }  // namespace
 
-int OcrWordSize(int pointSize, float pixelsPerPoint) {
-  // Whole pixels per point divide as whole numbers, as the sizes were always taken.
-  const int perPoint = static_cast<int>(pixelsPerPoint);
-  const int size = perPoint >= 1 && static_cast<float>(perPoint) == pixelsPerPoint
-                       ? pointSize / perPoint
-                       : static_cast<int>(static_cast<float>(pointSize) / pixelsPerPoint);
-  return std::max(size, kMinOcrWordSize);
-}
+int OcrWordSize(int pointSize) { return std::max(pointSize, kMinOcrWordSize); }
 
 RectF ComputeLineRect(const CTextLine& line) {
   RectF box;

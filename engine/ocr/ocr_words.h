@@ -18,7 +18,7 @@ struct OcrWordRecord {
   int right = 0;
   int bottom = 0;
   std::string fontName;  // empty when the recogniser names none
-  int pointSize = 0;     // as reported for a picture of 72 pixels per inch
+  int pointSize = 0;     // points: the recogniser is told the picture's real resolution
   bool italic = false;
   // The word opens or closes a recogniser block, paragraph or text line.
   bool blockStart = false;
@@ -36,9 +36,8 @@ inline constexpr char16_t kOcrDefaultFont[] = u"Times New Roman";
 // The OCR branch renders four pixels per point unless the page is too large for that.
 inline constexpr float kOcrPixelsPerPoint = 4;
 
-// A word's size in points from the recogniser's point size of a picture of `pixelsPerPoint`
-// (pictures carry 72 pixels per inch, so the recogniser's points are pixels).
-int OcrWordSize(int pointSize, float pixelsPerPoint = kOcrPixelsPerPoint);
+// A word's size in points from the recogniser's point size, with a floor for tiny boxes.
+int OcrWordSize(int pointSize);
 
 // Positioned words into the page: one kind-1 line per recogniser line, each wrapped in a
 // paragraph inside a block of its own; an outsized first word becomes a floating drop cap.

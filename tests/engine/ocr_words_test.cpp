@@ -38,22 +38,21 @@ const CTextLine& OnlyLine(const nsPDFData::CTextBase* block) {
 
 }  // namespace
 
-TEST(OcrWords, SizesFollowThePictureScaleWithAFloor) {
-  const struct { int pointSize, size; } cases[] = {{19, 5}, {22, 5}, {41, 10}, {0, 5}, {48, 12}};
+TEST(OcrWords, SizesAreTheRecognisedPointsWithAFloor) {
+  const struct { int pointSize, size; } cases[] = {{4, 5}, {5, 5}, {11, 11}, {0, 5}, {48, 48}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pointSize);
     EXPECT_EQ(OcrWordSize(c.pointSize), c.size);
   }
 }
 
-TEST(OcrWords, APictureRenderedSmallerGivesBoxesAndSizesInPoints) {
+TEST(OcrWords, APictureRenderedSmallerGivesBoxesInPointsAndKeepsSizes) {
   CTextPage page;
   CollectOcrLayout({Word("Large", 40, 80, 200, 120, true, true)}, page, 2);
   const auto* word = nsPDFData::AsWord(OnlyLine(page.blocks.front()).words.front());
   EXPECT_FLOAT_EQ(word->rect.x, 20);
   EXPECT_FLOAT_EQ(word->rect.width, 80);
-  EXPECT_FLOAT_EQ(word->format.size, 22);
-  EXPECT_EQ(OcrWordSize(45, 2.5f), 18);
+  EXPECT_FLOAT_EQ(word->format.size, 44);
 }
 
 TEST(OcrWords, EachLineBecomesABlockOfItsOwnInPoints) {
@@ -168,10 +167,12 @@ TEST(OcrWords, SlideSizesAreFittedToTheWordBoxes) {
 
 TEST(OcrEngine, MissingLanguageDataIsNotRememberedAsLoaded) {
   OcrEngine engine;
-  EXPECT_FALSE(engine.Load("/nonexistent/tessdata/", "eng"));
+  EXPECT_EQ(engine.Load("/nonexistent/tessdata/", "eng"), OcrLoadResult::kMissingLanguageData);
   CTextPage page;
-  EXPECT_FALSE(engine.Recognize("/nonexistent/page.jpg", OcrResultForm::kPositioned, page));
-  EXPECT_FALSE(engine.Load("/nonexistent/tessdata/", "eng"));  // tried again, fails again
+  EXPECT_EQ(engine.Recognize("/nonexistent/page.jpg", OcrResultForm::kPositioned, page).status,
+            OcrPageStatus::kNotLoaded);
+  // tried again, fails again
+  EXPECT_EQ(engine.Load("/nonexistent/tessdata/", "eng"), OcrLoadResult::kMissingLanguageData);
 }
 
 TEST(OcrEngine, AFailedPageIsEmptiedInPlace) {
