@@ -7,11 +7,13 @@
 #include <new>
 #include <vector>
 
+#include "app/core/conversion_options.h"
 #include "app/core/format_names.h"
 #include "app/core/page_text.h"
 #include "app/core/processor_fonts.h"
 #include "engine/doc_processor.h"
 #include "engine/jpeg_encode.h"
+#include "engine/ocr/ocr_engine.h"
 #include "engine/page_stop.h"
 #include "engine/render_budget.h"
 #include "foundation/files.h"
@@ -78,6 +80,57 @@ WString WriteBlankPagePicture(const WString& tempFolder, int page, float width, 
   const WString path = tempFolder + u"/blank-page-" + IntToWString(10, page) + u"-" +
                        IntToWString(10, ++counter) + u".jpeg";
   return WriteBufferFile(path, jpeg.data(), jpeg.size()) ? path : WString();
+}
+
+// A recognised page whose mean word confidence stays below this (0..100) is most likely in another
+// language or script than the chosen one: readable text in the chosen language scores about 90,
+// Cyrillic text read as English about 40.
+constexpr int kForeignTextConfidence = 60;
+// Fewer recognised words than this say too little about the page's language to report it.
+constexpr int kFewestWordsForLanguageCheck = 10;
+
+// Loads the job's OCR language before anything is written; a language whose data is missing or
+// unusable fails the job with a sentence that names it.
+bool PrepareJobOcr(CDocProcessor& engine, const CConversionJob& job) {
+  if (job.ocrLanguage.empty()) {
+    std::fprintf(stderr, "error: no OCR language was chosen for %s\n",
+                 WideToUtf8(job.sourcePath).c_str());
+    return false;
+  }
+  const std::string name = OcrLanguageName(job.ocrLanguage);
+  switch (engine.PrepareOcr()) {
+    case OcrLoadResult::kLoaded: return true;
+    case OcrLoadResult::kMissingLanguageData:
+      std::fprintf(stderr,
+                   "error: cannot recognise text in %s: its language data (%s) is not installed; "
+                   "install the package tesseract-ocr-%s\n",
+                   name.c_str(),
+                   OcrLanguageDataPath(engine.TessdataFolder(), job.ocrLanguage).c_str(),
+                   job.ocrLanguage.c_str());
+      return false;
+    case OcrLoadResult::kFailed:
+      std::fprintf(stderr,
+                   "error: cannot recognise text in %s: its language data (%s) could not "
+                   "be loaded\n",
+                   name.c_str(),
+                   OcrLanguageDataPath(engine.TessdataFolder(), job.ocrLanguage).c_str());
+      return false;
+  }
+  return false;
+}
+
+// Reports a recognised page that could not be read, or that reads like another language.
+void ReportOcrPage(const CDocProcessor& engine, const CConversionJob& job, int pageNumber) {
+  const OcrPageReading& reading = engine.LastOcrReading();
+  if (reading.status == OcrPageStatus::kUnreadable) {
+    std::fprintf(stderr, "warning: page %d of %s could not be recognised; it stays empty\n",
+                 pageNumber, WideToUtf8(job.sourcePath).c_str());
+  } else if (reading.status == OcrPageStatus::kRecognised &&
+             reading.words >= kFewestWordsForLanguageCheck &&
+             reading.meanConfidence < kForeignTextConfidence) {
+    std::fprintf(stderr, "warning: page %d: the text may not be in the chosen language (%s)\n",
+                 pageNumber, OcrLanguageName(job.ocrLanguage).c_str());
+  }
 }
 
 }  // namespace
@@ -267,6 +320,7 @@ bool DocumentDriver::ConvertPages(const CConversionJob& job, JobControl& control
       return false;
     }
     if (!job.ocr && noText && PageShowsText(*page)) noText = false;
+    if (job.ocr && !standIn) ReportOcrPage(*engine_, job, p);
 
     control.ReportProgress(job.row, static_cast<float>((2.0L * i + 1) / (2.0L * n)));
     if (control.CheckCancel()) return false;
@@ -297,6 +351,7 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
                                const WString& writePath) {
   CDocProcessor& engine = *engine_;
   ApplyJobSettings(job);
+  if (job.ocr && !PrepareJobOcr(engine, job)) return {kConvertFailed, {}};
   const int opened =
       engine.Open(job.sourcePath, WideToUtf8(job.userPassword), WideToUtf8(job.ownerPassword));
   if (opened < 0) {

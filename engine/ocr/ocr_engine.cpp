@@ -114,10 +114,10 @@ OcrPageReading OcrEngine::Recognize(const std::string& picturePath, OcrResultFor
   reading.words = static_cast<int>(words.size());
   if (!words.empty()) reading.meanConfidence = api_->MeanTextConf();
   api_->Clear();
-  if (form == OcrResultForm::kPositioned) {
-    CollectOcrLayout(words, page, pixelsPerPoint);
-  } else {
-    CollectOcrText(words, page);
+  switch (form) {
+    case OcrResultForm::kPositioned: CollectOcrLayout(words, page, pixelsPerPoint); break;
+    case OcrResultForm::kTextOnly: CollectOcrText(words, page); break;
+    case OcrResultForm::kParagraphs: CollectOcrParagraphs(words, page, pixelsPerPoint); break;
   }
   return reading;
 }

@@ -43,8 +43,13 @@ int OcrWordSize(int pointSize);
 // paragraph inside a block of its own; an outsized first word becomes a floating drop cap.
 void CollectOcrLayout(const std::vector<OcrWordRecord>& words, nsPDFData::CTextPage& page,
                       float pixelsPerPoint = kOcrPixelsPerPoint);
-// Text-only words into blocks, paragraphs and lines as the recogniser grouped them.
+// Text-only words into blocks, paragraphs and lines as the recogniser grouped them. A word broken
+// by a hyphen at the end of a line is joined with its rest from the next line of the paragraph.
 void CollectOcrText(const std::vector<OcrWordRecord>& words, nsPDFData::CTextPage& page);
+// Positioned words in the recogniser's reading order: one block per recogniser block holding one
+// column of formatted paragraphs, each of its recognised lines; every box in points.
+void CollectOcrParagraphs(const std::vector<OcrWordRecord>& words, nsPDFData::CTextPage& page,
+                          float pixelsPerPoint = kOcrPixelsPerPoint);
 
 // The line's rectangle from its words: their horizontal and top extent, the tallest word's height.
 RectF ComputeLineRect(const nsPDFData::CTextLine& line);

@@ -241,7 +241,9 @@ void PageWriter::SetLink(const CTextWord& run) {
 void PageWriter::WriteRun(const CTextWord& run, bool firstOfParagraph, bool firstOrLastOfLine,
                           const CTextWord* previous) {
   if (!firstOfParagraph) {
-    if (firstOrLastOfLine) {
+    // A recognised word is a whole word: it never runs into the one before it.
+    const bool recognisedWords = previous != nullptr && previous->recognised.blankWidth > 0;
+    if (firstOrLastOfLine || recognisedWords) {
       out_.text += ' ';
     } else if (previous != nullptr && !previous->text.empty()) {
       const float gap = run.rect.x - RightOf(previous->rect);
