@@ -21,7 +21,7 @@ bool IsOneOf(int format, std::initializer_list<OutputFormat> formats) {
 // Formats whose OCR options and whose own option dialog the window offers.
 bool OcrFormat(int format) {
   return IsOneOf(format, {kFormatDocx, kFormatPptx, kFormatXlsx, kFormatCsv, kFormatTxt, kFormatRtf,
-                          kFormatDoc});
+                          kFormatDoc, kFormatEpub});
 }
 bool OptionFormat(int format) {
   return IsOneOf(format, {kFormatXlsx, kFormatCsv, kFormatTxt, kFormatEpub, kFormatJpeg});

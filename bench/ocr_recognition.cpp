@@ -1,12 +1,14 @@
 // OCR time per page: the program's recogniser (language loaded once per thread, words turned into
 // the page model and set in the OCR face) against what the `tesseract` command does for one
-// picture (load the language, recognise the whole page, write its text), on the same 288-dpi
-// page picture of the scanned sample, rendered as the OCR branch renders it. The recogniser runs
-// one thread in the program; the first engine made sets that for both sides. bench/ocr.sh times
+// picture (load the language, recognise the whole page, write its text), on the same 300-dpi
+// page picture of the scanned sample, rendered as the OCR branch renders it, both told its real
+// resolution. The recogniser runs one thread in the program; the command side is set to one
+// thread on the benchmark's thread too. bench/ocr.sh times
 // the `tesseract` command itself, one process per picture, beside `pdfprobe ocr`.
 //
 //   build/bin/bench_ocr_recognition [--benchmark_...]   (BENCH_OCR_PDF: another PDF, page 1)
 #include <benchmark/benchmark.h>
+#include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/renderer.h>
 #include <unistd.h>
@@ -28,7 +30,7 @@
 namespace {
 
 // Resolution of the OCR branch's page pictures.
-constexpr int kOcrDpi = 288;
+constexpr int kOcrDpi = 300;
 
 struct Picture {
   std::string path;
@@ -58,13 +60,13 @@ Picture& SamplePicture() {
 void BM_ProgramRecognition(benchmark::State& state) {
   Picture& picture = SamplePicture();
   OcrEngine engine;
-  if (picture.path.empty() || !engine.Load(picture.tessdata, "eng")) {
+  if (picture.path.empty() || engine.Load(picture.tessdata, "eng") != OcrLoadResult::kLoaded) {
     state.SkipWithError("no picture or no English language data");
     return;
   }
   for (auto _ : state) {
     nsPDFData::CTextPage page;
-    engine.Recognize(picture.path, OcrResultForm::kPositioned, page);
+    engine.Recognize(picture.path, OcrResultForm::kPositioned, page, kOcrDpi / 72.0f);
     SetOcrPageFonts(page);
     benchmark::DoNotOptimize(page.blocks.size());
   }
@@ -73,7 +75,7 @@ BENCHMARK(BM_ProgramRecognition)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CommandRecognition(benchmark::State& state) {
   Picture& picture = SamplePicture();
-  OcrEngine oneThread;  // the same thread setting as the program's
+  omp_set_max_active_levels(0);  // one thread, as the program's recogniser runs
   if (picture.path.empty()) {
     state.SkipWithError("no picture");
     return;
@@ -86,6 +88,7 @@ void BM_CommandRecognition(benchmark::State& state) {
       return;
     }
     api.SetPageSegMode(tesseract::PSM_AUTO);
+    api.SetVariable("user_defined_dpi", std::to_string(kOcrDpi).c_str());
     tesseract::TessTextRenderer renderer(outBase.c_str());
     api.ProcessPages(picture.path.c_str(), nullptr, 0, &renderer);
   }

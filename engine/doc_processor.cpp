@@ -289,6 +289,7 @@ void CDocProcessor::SetPreviousPageAside() {
 
 nsPDFData::CTextPage& CDocProcessor::NewCurrentPage() {
   state_->currentPage = std::make_unique<nsPDFData::CTextPage>();
+  lastOcrReading_ = {};
   return *state_->currentPage;
 }
 

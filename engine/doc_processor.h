@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/doc_open_result.h"
+#include "engine/ocr/ocr_reading.h"
 #include "engine/processor_settings.h"
 #include "foundation/measure.h"
 #include "foundation/wstring.h"
@@ -73,10 +74,17 @@ class CDocProcessor {
   void PreparePictureRecord(int rotation);
   // A file deleted by Close.
   void AddTempFile(const WString& path);
+  // Loads the job's OCR language into this processor's recogniser (made when missing), so a job
+  // can learn before its first page whether the language's data is there.
+  OcrLoadResult PrepareOcr();
+  // The data folder the recogniser reads languages from.
+  const std::string& TessdataFolder() const { return tessdataFolder_; }
   // Recognises the page's picture (rendered at `pixelsPerPoint`) in the job's OCR language and
   // fills the page with its words. When recognition fails it prints "Error during processing."
   // and empties the page in place (the page keeps its size and picture path); false then.
   bool RunOcr(nsPDFData::CTextPage& page, float pixelsPerPoint);
+  // How the last RunOcr went (cleared when the processor makes a new current page).
+  const OcrPageReading& LastOcrReading() const { return lastOcrReading_; }
 
   bool IsOpen() const;
   int PageCount() const;
@@ -101,6 +109,7 @@ class CDocProcessor {
   // The recogniser of the thread that converts with this processor, made on the first OCR page
   // and kept with its loaded language until the processor goes.
   std::unique_ptr<OcrEngine> ocrEngine_;
+  OcrPageReading lastOcrReading_;
   WString workFolder_;
   WriteFailureLog* writeFailures_ = nullptr;
   std::unique_ptr<ProcessorState> state_;

@@ -12,6 +12,9 @@
 enum class OcrResultForm {
   kPositioned,  // blocks of lines of words, each where it stands on the page
   kTextOnly,    // the text in reading order, without positions
+  // Positioned words in the recogniser's blocks and paragraphs, in its reading order, shaped as
+  // the reflowed pages of a book (block, column, formatted paragraph, lines).
+  kParagraphs,
 };
 
 // What becomes of the pictures placed on a page.

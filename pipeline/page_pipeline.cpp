@@ -24,8 +24,8 @@ namespace {
 
 // Resolution of the capture raster of a page conversion.
 constexpr float kConversionRenderDpi = 120.0f;
-// Resolution of OCR page pictures: four times the page's size in points, for the recogniser.
-constexpr int kOcrPictureDpi = 288;
+// Resolution of OCR page pictures: an office scanner's, at which the recogniser reads best.
+constexpr int kOcrPictureDpi = 300;
 // A skipped table rule and a picture share at least this much width and height (points) before
 // the pictures are cut from a render without the rule.
 constexpr float kRuleTouchesPicture = 0.5f;
@@ -168,7 +168,7 @@ void ConvertOcrPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pa
   PictureSize size;
   page.picturePath = RenderPagePicture(processor, pageNumber, kOcrPictureDpi, size, &page);
   // A page too large for the recogniser's resolution was rendered at a lower one.
-  const float pixelsPerPoint = size.dpi > 0 ? size.dpi / 72.0f : kOcrPixelsPerPoint;
+  const float pixelsPerPoint = static_cast<float>(size.dpi > 0 ? size.dpi : kOcrPictureDpi) / 72.0f;
   page.rect = {0, 0, std::floor(size.width / pixelsPerPoint),
                std::floor(size.height / pixelsPerPoint)};
   processor.RunOcr(page, pixelsPerPoint);

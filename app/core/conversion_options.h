@@ -1,6 +1,8 @@
 #pragma once
 // The conversion options of one file of the list: the output format and the options of each
 // format, as the option dialogs edit them and the conversion job copies them.
+#include <string>
+
 #include "app/core/output_format.h"
 #include "foundation/wstring.h"
 #include "model/layout_mode.h"
@@ -38,3 +40,6 @@ struct ConversionOptions {
 // The OCR language code of a language index ("nld", "eng", "fra", "deu", "ita", "pol", "por",
 // "rus", "spa", "swe"); "eng" for an index outside the list.
 const char* OcrLanguageCode(int index);
+// The English name of an OCR language code ("German" for "deu"); the code itself for one outside
+// the list.
+std::string OcrLanguageName(const std::string& code);

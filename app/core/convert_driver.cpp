@@ -11,12 +11,14 @@
 #include <new>
 #include <vector>
 
+#include "app/core/conversion_options.h"
 #include "app/core/format_names.h"
 #include "app/core/job_reasons.h"
 #include "app/core/page_text.h"
 #include "app/core/processor_fonts.h"
 #include "engine/doc_processor.h"
 #include "engine/jpeg_encode.h"
+#include "engine/ocr/ocr_engine.h"
 #include "engine/page_stop.h"
 #include "engine/render_budget.h"
 #include "foundation/files.h"
@@ -121,6 +123,50 @@ const char16_t* TemplateFolderOf(OutputFormat format) {
 
 // A failed job's outcome with its sentence.
 JobOutcome Failed(WString reason) { return {kConvertFailed, {}, std::move(reason), 0}; }
+
+// A recognised page whose mean word confidence stays below this (0..100) is most likely in another
+// language or script than the chosen one: readable text in the chosen language scores about 90,
+// Cyrillic text read as English about 40.
+constexpr int kForeignTextConfidence = 60;
+// Fewer recognised words than this say too little about the page's language to report it.
+constexpr int kFewestWordsForLanguageCheck = 10;
+
+// Loads the job's OCR language before anything is written. Empty when it is ready, else the
+// sentence that fails the job, naming the language and its missing or unusable data.
+WString PrepareJobOcr(CDocProcessor& engine, const CConversionJob& job) {
+  if (job.ocrLanguage.empty()) {
+    return u"No OCR language was chosen for " + job.sourcePath + u".";
+  }
+  const std::string name = OcrLanguageName(job.ocrLanguage);
+  const std::string data = OcrLanguageDataPath(engine.TessdataFolder(), job.ocrLanguage);
+  std::string sentence;
+  switch (engine.PrepareOcr()) {
+    case OcrLoadResult::kLoaded: return {};
+    case OcrLoadResult::kMissingLanguageData:
+      sentence = "Cannot recognise text in " + name + ": its language data (" + data +
+                 ") is not installed; install the package tesseract-ocr-" + job.ocrLanguage + ".";
+      break;
+    case OcrLoadResult::kFailed:
+      sentence = "Cannot recognise text in " + name + ": its language data (" + data +
+                 ") could not be loaded.";
+      break;
+  }
+  return Utf8ToWide(sentence);
+}
+
+// Reports a recognised page that could not be read, or that reads like another language.
+void ReportOcrPage(const CDocProcessor& engine, const CConversionJob& job, int pageNumber) {
+  const OcrPageReading& reading = engine.LastOcrReading();
+  if (reading.status == OcrPageStatus::kUnreadable) {
+    std::fprintf(stderr, "warning: page %d of %s could not be recognised; it stays empty\n",
+                 pageNumber, WideToUtf8(job.sourcePath).c_str());
+  } else if (reading.status == OcrPageStatus::kRecognised &&
+             reading.words >= kFewestWordsForLanguageCheck &&
+             reading.meanConfidence < kForeignTextConfidence) {
+    std::fprintf(stderr, "warning: page %d: the text may not be in the chosen language (%s)\n",
+                 pageNumber, OcrLanguageName(job.ocrLanguage).c_str());
+  }
+}
 
 }  // namespace
 
@@ -326,6 +372,7 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(const CConversionJob& job,
     // A picture the page needs that could not be written would be missing from the output.
     if (writeFailures_.Failed()) return PagesEnd::kWriteFailed;
     if (!job.ocr && noText && PageShowsText(*page)) noText = false;
+    if (job.ocr && !standIn) ReportOcrPage(*engine_, job, p);
 
     control.ReportProgress(job.row, static_cast<float>((2.0L * i + 1) / (2.0L * n)));
     if (control.CheckCancel()) return PagesEnd::kCancelled;
@@ -384,6 +431,9 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
   }
 
   ApplyJobSettings(job);
+  if (job.ocr) {
+    if (WString reason = PrepareJobOcr(engine, job); !reason.empty()) return Failed(reason);
+  }
   const int opened =
       engine.Open(job.sourcePath, WideToUtf8(job.userPassword), WideToUtf8(job.ownerPassword));
   if (opened < 0) {

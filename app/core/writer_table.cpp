@@ -34,9 +34,9 @@ bool IsWriterBuilt(OutputFormat format, bool ocr, TableMethod sheetMethod) {
     case kFormatRtf:
     case kFormatDoc:
     case kFormatPptx: return true;
-    // Pictures and books take pages as they are.
-    case kFormatJpeg:
-    case kFormatEpub: return !ocr;
+    case kFormatEpub: return true;
+    // Pictures take pages as they are.
+    case kFormatJpeg: return !ocr;
     case kFormatXlsx:
     case kFormatCsv:
       return sheetMethod == kTablesByBorders || sheetMethod == kTablesByDataStructure;
@@ -115,9 +115,8 @@ OutputProfile OutputProfileOfFormat(OutputFormat format) {
               .picturesToFiles = true,
               .firstPageCover = true,
               .resetsPictureRecordOnFirstPage = true,
-              .ocrResult = OcrResultForm::kPositioned,
-              .ocrSetsWordFonts = true,
-              .ocrBuildsMarkedTables = true};
+              .ocrResult = OcrResultForm::kParagraphs,
+              .ocrSetsWordFonts = true};
     case kFormatHtml:
       return {.flowTarget = FlowTarget::kBook, .tablePasses = true, .ocrBuildsMarkedTables = true};
     case kFormatJpeg: return {.pagePictures = true};

@@ -7,6 +7,9 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <sys/stat.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -25,67 +28,98 @@ struct PixHolder {
   Pix* pix;
 };
 
+bool IsRegularFile(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Points per inch: the recogniser takes resolutions in pixels per inch.
+constexpr float kPointsPerInch = 72;
+
 }  // namespace
 
-OcrEngine::OcrEngine() : api_(std::make_unique<tesseract::TessBaseAPI>()) {
-  // The recogniser's runtime would start a team of threads for every line; on a conversion
-  // thread those teams spin against each other and the rest of the machine, and a page took
-  // many times longer than with one thread. One thread per recogniser (the setting is the
-  // runtime's own, and nothing else in the program runs parallel regions).
-  omp_set_max_active_levels(0);
+std::string OcrLanguageDataPath(const std::string& tessdataFolder, const std::string& language) {
+  std::string path = tessdataFolder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + language + ".traineddata";
 }
+
+OcrEngine::OcrEngine(OcrThreading threading)
+    : api_(std::make_unique<tesseract::TessBaseAPI>()), threading_(threading) {}
 
 OcrEngine::~OcrEngine() {
   if (api_) api_->End();
 }
 
-bool OcrEngine::Load(const std::string& tessdataFolder, const std::string& language) {
+OcrLoadResult OcrEngine::Load(const std::string& tessdataFolder, const std::string& language) {
   if (!loadedLanguage_.empty() && language == loadedLanguage_ && tessdataFolder == loadedFolder_)
-    return true;
+    return OcrLoadResult::kLoaded;
   api_->End();
   loadedLanguage_.clear();
   loadedFolder_.clear();
+  // A code is one name, never a path or the recogniser's "lang+lang" list.
+  const bool plainCode = !language.empty() && language.find_first_of("/+.") == std::string::npos;
+  if (!plainCode || !IsRegularFile(OcrLanguageDataPath(tessdataFolder, language)))
+    return OcrLoadResult::kMissingLanguageData;
   if (api_->Init(tessdataFolder.c_str(), language.c_str(), tesseract::OEM_DEFAULT, nullptr, 0,
                  nullptr, nullptr, false) != 0) {
-    return false;
+    return OcrLoadResult::kFailed;
   }
   if (api_->GetPageSegMode() == tesseract::PSM_SINGLE_BLOCK)
     api_->SetPageSegMode(kPageSegmentation);
   loadedLanguage_ = language;
   loadedFolder_ = tessdataFolder;
-  return true;
+  return OcrLoadResult::kLoaded;
 }
 
-bool OcrEngine::Recognize(const std::string& picturePath, OcrResultForm form,
-                          nsPDFData::CTextPage& page, float pixelsPerPoint) {
-  if (loadedLanguage_.empty()) return false;
+OcrPageReading OcrEngine::Recognize(const std::string& picturePath, OcrResultForm form,
+                                    nsPDFData::CTextPage& page, float pixelsPerPoint) {
+  OcrPageReading reading;
+  if (loadedLanguage_.empty()) return reading;
+  reading.status = OcrPageStatus::kUnreadable;
   std::FILE* file = std::fopen(picturePath.c_str(), "rb");
   if (file == nullptr) {
     std::fprintf(stderr, "Image file %s cannot be opened!\n", picturePath.c_str());
-    return false;
+    return reading;
   }
   std::fclose(file);
   PixHolder picture(pixRead(picturePath.c_str()));
-  if (picture.pix == nullptr) return true;  // not a picture: a page without words
+  if (picture.pix == nullptr) {
+    reading.status = OcrPageStatus::kNoPicture;
+    return reading;
+  }
+  // The recogniser's runtime starts a team of threads of its own choosing for every line; on a
+  // conversion thread those teams spin against each other and the rest of the machine, and a
+  // page took many times longer than on one thread. The runtime's nesting limit belongs to the
+  // calling thread, so it is set here, where this recogniser works: other threads (a preview,
+  // another job) keep theirs.
+  omp_set_max_active_levels(threading_ == OcrThreading::kOneThread ? 0 : 1);
   api_->SetInputName(picturePath.c_str());
   api_->SetImage(picture.pix);
+  // The picture file carries no trustworthy resolution: its real one decides how large the
+  // recogniser's layout analysis takes the text to be (and the point sizes it reports).
+  api_->SetSourceResolution(static_cast<int>(std::lround(pixelsPerPoint * kPointsPerInch)));
   const tesseract::PageSegMode mode = api_->GetPageSegMode();
   if (mode == tesseract::PSM_OSD_ONLY || mode == tesseract::PSM_AUTO_ONLY) {
     api_->Clear();
-    return true;  // layout analysis only: no words
+    reading.status = OcrPageStatus::kRecognised;
+    return reading;  // layout analysis only: no words
   }
   if (api_->Recognize(nullptr) < 0) {
     api_->Clear();
-    return false;
+    return reading;
   }
   const std::vector<OcrWordRecord> words = CollectWords();
+  reading.status = OcrPageStatus::kRecognised;
+  reading.words = static_cast<int>(words.size());
+  if (!words.empty()) reading.meanConfidence = api_->MeanTextConf();
   api_->Clear();
-  if (form == OcrResultForm::kPositioned) {
-    CollectOcrLayout(words, page, pixelsPerPoint);
-  } else {
-    CollectOcrText(words, page);
+  switch (form) {
+    case OcrResultForm::kPositioned: CollectOcrLayout(words, page, pixelsPerPoint); break;
+    case OcrResultForm::kTextOnly: CollectOcrText(words, page); break;
+    case OcrResultForm::kParagraphs: CollectOcrParagraphs(words, page, pixelsPerPoint); break;
   }
-  return true;
+  return reading;
 }
 
 std::vector<OcrWordRecord> OcrEngine::CollectWords() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ocr/ocr_reading.h"
 #include "engine/ocr/ocr_words.h"
 #include "model/output_profile.h"
 
@@ -13,26 +14,35 @@ namespace tesseract {
 class TessBaseAPI;
 }
 
+// The data file that holds a language's model inside a data folder.
+std::string OcrLanguageDataPath(const std::string& tessdataFolder, const std::string& language);
+
+// How many threads the recogniser uses on the thread that calls Recognize.
+enum class OcrThreading {
+  kOneThread,     // the calling thread alone
+  kRuntimeTeams,  // the parallel teams the recogniser's runtime chooses
+};
+
 class OcrEngine {
  public:
-  OcrEngine();
+  explicit OcrEngine(OcrThreading threading = OcrThreading::kOneThread);
   ~OcrEngine();
   OcrEngine(const OcrEngine&) = delete;
   OcrEngine& operator=(const OcrEngine&) = delete;
 
   // Loads `language` (a three-letter code) from `tessdataFolder` unless it is the language
-  // loaded already. False when the data cannot be loaded; nothing is then counted as loaded.
-  bool Load(const std::string& tessdataFolder, const std::string& language);
-  // Recognises the picture file (UTF-8 path, `pixelsPerPoint` of the page) and puts its words
-  // into the page. False when the file cannot be opened or recognition fails; a file that opens
-  // but is no picture gives true and no words.
-  bool Recognize(const std::string& picturePath, OcrResultForm form, nsPDFData::CTextPage& page,
-                 float pixelsPerPoint = kOcrPixelsPerPoint);
+  // loaded already. Nothing counts as loaded unless the result is kLoaded.
+  OcrLoadResult Load(const std::string& tessdataFolder, const std::string& language);
+  // Recognises the picture file (UTF-8 path) drawn at `pixelsPerPoint` pixels per point of the
+  // page (the recogniser is told that resolution) and puts its words into the page.
+  OcrPageReading Recognize(const std::string& picturePath, OcrResultForm form,
+                           nsPDFData::CTextPage& page, float pixelsPerPoint = kOcrPixelsPerPoint);
 
  private:
   std::vector<OcrWordRecord> CollectWords();
 
   std::unique_ptr<tesseract::TessBaseAPI> api_;
+  OcrThreading threading_;
   std::string loadedFolder_;
   std::string loadedLanguage_;  // empty: nothing loaded
 };

@@ -22,6 +22,9 @@ constexpr int kDropCapHeightFactor = 4;
 // Fitting a slide word's size to its box never goes below or above these sizes (points).
 constexpr float kMinFittedSize = 6;
 constexpr float kMaxFittedSize = 72;
+// A recognised word's blank, until the layout measures one: about a quarter of an em, the blank
+// of the usual text faces. A word that has one always stands apart from the word before it.
+constexpr float kRecognisedBlankShare = 0.25f;
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -45,12 +48,13 @@ CTextWord* PositionedWord(nsPDFData::NodeArena& arena, const OcrWordRecord& reco
       record.fontName.empty() ? WString(kOcrDefaultFont) : Utf8ToWide(record.fontName);
   word->format.fontName = font;
   word->format.fontFamily = font;
-  word->format.size = static_cast<float>(OcrWordSize(record.pointSize, pixelsPerPoint));
+  word->format.size = static_cast<float>(OcrWordSize(record.pointSize));
   word->format.italic =
       (record.italic || (!record.fontName.empty() && IsItalicFontName(record.fontName))) ? 1 : 0;
   word->red = word->green = word->blue = 0;
   word->alpha = 1.0;
   word->itemNo = number;
+  word->recognised.blankWidth = kRecognisedBlankShare * word->format.size;
   return word;
 }
 
@@ -91,14 +95,7 @@ void Close(CTextLine*& child, nsPDFData::NodeList& parent, bool hasContent) {
 
 }  // namespace
 
-int OcrWordSize(int pointSize, float pixelsPerPoint) {
-  // Whole pixels per point divide as whole numbers, as the sizes were always taken.
-  const int perPoint = static_cast<int>(pixelsPerPoint);
-  const int size = perPoint >= 1 && static_cast<float>(perPoint) == pixelsPerPoint
-                       ? pointSize / perPoint
-                       : static_cast<int>(static_cast<float>(pointSize) / pixelsPerPoint);
-  return std::max(size, kMinOcrWordSize);
-}
+int OcrWordSize(int pointSize) { return std::max(pointSize, kMinOcrWordSize); }
 
 RectF ComputeLineRect(const CTextLine& line) {
   RectF box;
@@ -143,6 +140,143 @@ void CollectOcrLayout(const std::vector<OcrWordRecord>& words, CTextPage& page,
   if (line) AddLineAsBlock(line, page);
 }
 
+namespace {
+
+// A lower-case letter of the scripts the program recognises (Latin and Cyrillic): the start of
+// the rest of a word broken at a line end, rather than of a new word or a name.
+bool IsLowerCaseLetter(char16_t c) {
+  if (c >= u'a' && c <= u'z') return true;
+  if (c >= 0xDF && c <= 0xFF) return c != 0xF7;  // Latin-1: ß à ... ÿ, not ÷
+  if (c >= 0x100 && c <= 0x17F) {  // Latin Extended-A: pairs, the lower-case one odd or even
+    const bool evenLower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    return (c % 2 == 1) != evenLower;  // ą ę ł ń ś ź ż
+  }
+  if (c >= 0x430 && c <= 0x45F) return true;  // Cyrillic а ... я, ѐ ... џ
+  return false;
+}
+
+bool IsLetterBeforeHyphen(char16_t c) {
+  return (c >= u'A' && c <= u'Z') || IsLowerCaseLetter(c) || (c >= 0xC0 && c <= 0xDE) ||
+         (c >= 0x100 && c <= 0x17F) || (c >= 0x400 && c <= 0x42F);
+}
+
+// A word broken by a hyphen at a line end, its rest starting the next line: the two become one
+// word on the first line, without the hyphen (as the page's own text extraction joins them).
+void JoinHyphenatedWords(CTextLine& paragraph) {
+  CTextLine* previous = nullptr;
+  for (auto it = paragraph.children.begin(); it != paragraph.children.end();) {
+    auto* line = nsPDFData::AsLine(*it);
+    if (line == nullptr) {
+      ++it;
+      continue;
+    }
+    if (previous != nullptr && !previous->words.empty() && !line->words.empty()) {
+      auto* last = nsPDFData::AsWord(previous->words.back());
+      auto* rest = nsPDFData::AsWord(line->words.front());
+      const WString& t = last != nullptr ? last->text : WString();
+      if (rest != nullptr && t.size() >= 2 && t.back() == u'-' &&
+          IsLetterBeforeHyphen(t[t.size() - 2]) && !rest->text.empty() &&
+          IsLowerCaseLetter(rest->text.front())) {
+        last->text.pop_back();
+        last->text += rest->text;
+        line->words.pop_front();
+      }
+    }
+    if (line->words.empty()) {
+      it = paragraph.children.erase(it);
+      continue;
+    }
+    previous = line;
+    ++it;
+  }
+}
+
+// The container's box: the union of its children's boxes.
+void Enclose(CTextLine& container) {
+  bool first = true;
+  for (const CTextBase* child : container.children) {
+    if (first) {
+      container.rect = child->rect;
+      first = false;
+      continue;
+    }
+    const RectF& r = child->rect;
+    const float right = std::max(RightOf(container.rect), RightOf(r));
+    const float bottom = std::max(container.rect.y + container.rect.height, r.y + r.height);
+    container.rect.x = std::min(container.rect.x, r.x);
+    container.rect.y = std::min(container.rect.y, r.y);
+    container.rect.width = right - container.rect.x;
+    container.rect.height = bottom - container.rect.y;
+  }
+}
+
+}  // namespace
+
+void CollectOcrParagraphs(const std::vector<OcrWordRecord>& words, CTextPage& page,
+                          float pixelsPerPoint) {
+  nsPDFData::NodeArena& arena = page.arena;
+  CTextLine* column = nullptr;  // the current recogniser block's only column
+  CTextLine* paragraph = nullptr;
+  CTextLine* line = nullptr;
+  int number = 0;
+  auto closeLine = [&] {
+    if (line != nullptr && !line->words.empty()) {
+      line->rect = ComputeLineRect(*line);
+      paragraph->children.push_back(line);
+    }
+    line = nullptr;
+  };
+  auto closeParagraph = [&] {
+    closeLine();
+    if (paragraph != nullptr && !paragraph->children.empty()) {
+      Enclose(*paragraph);
+      column->children.push_back(paragraph);
+    }
+    paragraph = nullptr;
+  };
+  auto closeBlock = [&] {
+    closeParagraph();
+    if (column != nullptr && !column->children.empty()) {
+      Enclose(*column);
+      CTextLine* block = arena.Make<CTextLine>(nsPDFData::kTextBlock);
+      block->children.push_back(column);
+      block->rect = column->rect;
+      page.blocks.push_back(block);
+    }
+    column = nullptr;
+  };
+  for (const OcrWordRecord& record : words) {
+    if (record.blockStart || column == nullptr) {
+      closeBlock();
+      column = arena.Make<CTextLine>(nsPDFData::kTextParagraph);
+    }
+    if (record.paragraphStart || paragraph == nullptr) {
+      closeParagraph();
+      paragraph = arena.Make<CTextLine>(nsPDFData::kTextFormattedParagraph);
+    }
+    if (record.lineStart || line == nullptr) {
+      closeLine();
+      line = arena.Make<CTextLine>(nsPDFData::kTextLine);
+      line->firstItemNo = -1;
+    }
+    if (!IsBlankText(record.text)) {
+      CTextWord* word = PositionedWord(arena, record, number++, pixelsPerPoint);
+      if (line->firstItemNo < 0) line->firstItemNo = word->itemNo;
+      line->words.push_back(word);
+    }
+    if (record.lineEnd) closeLine();
+    if (record.paragraphEnd) closeParagraph();
+    if (record.blockEnd) closeBlock();
+  }
+  closeBlock();
+  for (CTextBase* block : page.blocks) {
+    for (CTextBase* col : static_cast<CTextLine*>(block)->children) {
+      for (CTextBase* p : static_cast<CTextLine*>(col)->children)
+        JoinHyphenatedWords(*static_cast<CTextLine*>(p));
+    }
+  }
+}
+
 void CollectOcrText(const std::vector<OcrWordRecord>& words, CTextPage& page) {
   nsPDFData::NodeArena& arena = page.arena;
   CTextLine* block = nullptr;
@@ -166,6 +300,10 @@ void CollectOcrText(const std::vector<OcrWordRecord>& words, CTextPage& page) {
   if (line) Close(line, paragraph->children, !line->words.empty());
   if (paragraph) Close(paragraph, block->children, !paragraph->children.empty());
   if (block) Close(block, page.blocks, !block->children.empty());
+  for (CTextBase* b : page.blocks) {
+    for (CTextBase* p : static_cast<CTextLine*>(b)->children)
+      JoinHyphenatedWords(*static_cast<CTextLine*>(p));
+  }
 }
 
 namespace {

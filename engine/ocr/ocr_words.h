@@ -18,7 +18,7 @@ struct OcrWordRecord {
   int right = 0;
   int bottom = 0;
   std::string fontName;  // empty when the recogniser names none
-  int pointSize = 0;     // as reported for a picture of 72 pixels per inch
+  int pointSize = 0;     // points: the recogniser is told the picture's real resolution
   bool italic = false;
   // The word opens or closes a recogniser block, paragraph or text line.
   bool blockStart = false;
@@ -36,16 +36,20 @@ inline constexpr char16_t kOcrDefaultFont[] = u"Times New Roman";
 // The OCR branch renders four pixels per point unless the page is too large for that.
 inline constexpr float kOcrPixelsPerPoint = 4;
 
-// A word's size in points from the recogniser's point size of a picture of `pixelsPerPoint`
-// (pictures carry 72 pixels per inch, so the recogniser's points are pixels).
-int OcrWordSize(int pointSize, float pixelsPerPoint = kOcrPixelsPerPoint);
+// A word's size in points from the recogniser's point size, with a floor for tiny boxes.
+int OcrWordSize(int pointSize);
 
 // Positioned words into the page: one kind-1 line per recogniser line, each wrapped in a
 // paragraph inside a block of its own; an outsized first word becomes a floating drop cap.
 void CollectOcrLayout(const std::vector<OcrWordRecord>& words, nsPDFData::CTextPage& page,
                       float pixelsPerPoint = kOcrPixelsPerPoint);
-// Text-only words into blocks, paragraphs and lines as the recogniser grouped them.
+// Text-only words into blocks, paragraphs and lines as the recogniser grouped them. A word broken
+// by a hyphen at the end of a line is joined with its rest from the next line of the paragraph.
 void CollectOcrText(const std::vector<OcrWordRecord>& words, nsPDFData::CTextPage& page);
+// Positioned words in the recogniser's reading order: one block per recogniser block holding one
+// column of formatted paragraphs, each of its recognised lines; every box in points.
+void CollectOcrParagraphs(const std::vector<OcrWordRecord>& words, nsPDFData::CTextPage& page,
+                          float pixelsPerPoint = kOcrPixelsPerPoint);
 
 // The line's rectangle from its words: their horizontal and top extent, the tallest word's height.
 RectF ComputeLineRect(const nsPDFData::CTextLine& line);

@@ -20,14 +20,20 @@ void EmptyPage(CTextPage& page) {
 
 }  // namespace
 
+OcrLoadResult CDocProcessor::PrepareOcr() {
+  if (!ocrEngine_) ocrEngine_ = std::make_unique<OcrEngine>();
+  return ocrEngine_->Load(tessdataFolder_, settings_.ocrLanguage);
+}
+
 bool CDocProcessor::RunOcr(CTextPage& page, float pixelsPerPoint) {
+  lastOcrReading_ = {};
   if (!settings_.output.ocrResult) return true;
   const OcrResultForm form = *settings_.output.ocrResult;
-  if (!ocrEngine_) ocrEngine_ = std::make_unique<OcrEngine>();
   const std::string picture = WideToUtf8(page.picturePath);
-  const bool recognised = ocrEngine_->Load(tessdataFolder_, settings_.ocrLanguage) &&
-                          ocrEngine_->Recognize(picture, form, page, pixelsPerPoint);
-  if (!recognised) {
+  if (PrepareOcr() == OcrLoadResult::kLoaded)
+    lastOcrReading_ = ocrEngine_->Recognize(picture, form, page, pixelsPerPoint);
+  const OcrPageStatus status = lastOcrReading_.status;
+  if (status != OcrPageStatus::kRecognised && status != OcrPageStatus::kNoPicture) {
     std::printf("Error during processing.\n");
     std::fflush(stdout);
     EmptyPage(page);

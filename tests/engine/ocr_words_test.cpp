@@ -24,7 +24,7 @@ OcrWordRecord Word(const std::string& text, int left, int top, int right, int bo
   r.top = top;
   r.right = right;
   r.bottom = bottom;
-  r.pointSize = 44;
+  r.pointSize = 11;
   r.lineStart = lineStart;
   r.lineEnd = lineEnd;
   return r;
@@ -38,22 +38,21 @@ const CTextLine& OnlyLine(const nsPDFData::CTextBase* block) {
 
 }  // namespace
 
-TEST(OcrWords, SizesFollowThePictureScaleWithAFloor) {
-  const struct { int pointSize, size; } cases[] = {{19, 5}, {22, 5}, {41, 10}, {0, 5}, {48, 12}};
+TEST(OcrWords, SizesAreTheRecognisedPointsWithAFloor) {
+  const struct { int pointSize, size; } cases[] = {{4, 5}, {5, 5}, {11, 11}, {0, 5}, {48, 48}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pointSize);
     EXPECT_EQ(OcrWordSize(c.pointSize), c.size);
   }
 }
 
-TEST(OcrWords, APictureRenderedSmallerGivesBoxesAndSizesInPoints) {
+TEST(OcrWords, APictureRenderedSmallerGivesBoxesInPointsAndKeepsSizes) {
   CTextPage page;
   CollectOcrLayout({Word("Large", 40, 80, 200, 120, true, true)}, page, 2);
   const auto* word = nsPDFData::AsWord(OnlyLine(page.blocks.front()).words.front());
   EXPECT_FLOAT_EQ(word->rect.x, 20);
   EXPECT_FLOAT_EQ(word->rect.width, 80);
-  EXPECT_FLOAT_EQ(word->format.size, 22);
-  EXPECT_EQ(OcrWordSize(45, 2.5f), 18);
+  EXPECT_FLOAT_EQ(word->format.size, 11);
 }
 
 TEST(OcrWords, EachLineBecomesABlockOfItsOwnInPoints) {
@@ -116,12 +115,67 @@ TEST(OcrWords, PlainTextKeepsTheRecognisersParagraphs) {
   EXPECT_FLOAT_EQ(line->words.front()->rect.width, 0);  // text only
 }
 
+TEST(OcrWords, PlainTextJoinsWordsBrokenByAHyphenAtALineEnd) {
+  // A table of line ends and line starts inside one paragraph.
+  const struct {
+    const char* end;
+    const char* start;
+    const char16_t* joined;  // the first line's last word afterwards
+    std::size_t secondLineWords;
+  } cases[] = {
+      {"min-", "utes", u"minutes", 1},  // joined, the rest leaves the second line
+      {"obwarzan-", "ków", u"obwarzanków", 1},
+      {"gro\xC3\x9F-", "artig", u"gro\u00DFartig", 1},
+      {"North-", "East", u"North-", 2},  // a capital after the hyphen: a compound, kept
+      {"1990-", "sth", u"1990-", 2},     // no letter before the hyphen
+      {"-", "minus", u"-", 2},           // a lone dash
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.end);
+    std::vector<OcrWordRecord> words = {Word(c.end, 0, 0, 10, 10, true, true),
+                                        Word(c.start, 0, 20, 10, 30, true, false),
+                                        Word("next", 20, 20, 30, 30, false, true)};
+    words[0].blockStart = words[0].paragraphStart = true;
+    words[2].paragraphEnd = words[2].blockEnd = true;
+    CTextPage page;
+    CollectOcrText(words, page);
+    const auto* paragraph =
+        nsPDFData::AsLine(nsPDFData::AsLine(page.blocks.front())->children.front());
+    const auto* first = nsPDFData::AsLine(paragraph->children.front());
+    const auto* second = nsPDFData::AsLine(paragraph->children.back());
+    EXPECT_EQ(nsPDFData::AsWord(first->words.back())->text, c.joined);
+    EXPECT_EQ(second->words.size(), c.secondLineWords);
+  }
+}
+
+TEST(OcrWords, BookPagesKeepTheRecognisersBlocksAndParagraphsInPoints) {
+  std::vector<OcrWordRecord> words = {Word("Left", 0, 0, 40, 10, true, false),
+                                      Word("column", 50, 0, 100, 10, false, true),
+                                      Word("Right", 400, 0, 440, 10, true, true)};
+  words[0].blockStart = words[0].paragraphStart = true;
+  words[1].paragraphEnd = words[1].blockEnd = true;
+  words[2].blockStart = words[2].paragraphStart = true;
+  words[2].paragraphEnd = words[2].blockEnd = true;
+  CTextPage page;
+  CollectOcrParagraphs(words, page, 2);
+  ASSERT_EQ(page.blocks.size(), 2u);  // one per recogniser block, in its order
+  const auto* column = nsPDFData::AsLine(nsPDFData::AsLine(page.blocks.front())->children.front());
+  const auto* paragraph = nsPDFData::AsLine(column->children.front());
+  ASSERT_EQ(paragraph->kind, nsPDFData::kTextFormattedParagraph);
+  const auto* line = nsPDFData::AsLine(paragraph->children.front());
+  ASSERT_EQ(line->words.size(), 2u);
+  EXPECT_FLOAT_EQ(paragraph->rect.width, 50);
+  EXPECT_FLOAT_EQ(page.blocks.back()->rect.x, 200);
+  // Every recognised word carries a blank of its own, so that no writer glues two together.
+  EXPECT_GT(nsPDFData::AsWord(line->words.front())->recognised.blankWidth, 0);
+}
+
 TEST(OcrWords, PageFontsKeepTheRecognisedSizes) {
   // Words far wider than their size would make them in any face: the size stays as recognised.
   std::vector<OcrWordRecord> words = {Word("Wide", 0, 0, 400, 44, true, false),
                                       Word("i", 420, 0, 424, 44, false, true)};
   words[0].fontName = "DejaVuSans";
-  words[1].pointSize = 40;
+  words[1].pointSize = 10;
   CTextPage page;
   CollectOcrLayout(words, page);
   SetOcrPageFonts(page);
@@ -168,10 +222,12 @@ TEST(OcrWords, SlideSizesAreFittedToTheWordBoxes) {
 
 TEST(OcrEngine, MissingLanguageDataIsNotRememberedAsLoaded) {
   OcrEngine engine;
-  EXPECT_FALSE(engine.Load("/nonexistent/tessdata/", "eng"));
+  EXPECT_EQ(engine.Load("/nonexistent/tessdata/", "eng"), OcrLoadResult::kMissingLanguageData);
   CTextPage page;
-  EXPECT_FALSE(engine.Recognize("/nonexistent/page.jpg", OcrResultForm::kPositioned, page));
-  EXPECT_FALSE(engine.Load("/nonexistent/tessdata/", "eng"));  // tried again, fails again
+  EXPECT_EQ(engine.Recognize("/nonexistent/page.jpg", OcrResultForm::kPositioned, page).status,
+            OcrPageStatus::kNotLoaded);
+  // tried again, fails again
+  EXPECT_EQ(engine.Load("/nonexistent/tessdata/", "eng"), OcrLoadResult::kMissingLanguageData);
 }
 
 TEST(OcrEngine, AFailedPageIsEmptiedInPlace) {

@@ -3,8 +3,8 @@
 # text of the document it was scanned from (character error rate under 2 %, blanks ignored) and
 # valid parts, and as valid slides that LibreOffice renders with that document's words; German,
 # French and Spanish pages, printed here by LibreOffice and turned into picture-only PDFs, come
-# back as text with their accented letters; a job whose language data is missing still ends
-# done, with empty pages and the engine's error reported. The Word output, printed by
+# back as text with their accented letters; a job whose language data is missing fails, names
+# the language and writes nothing. The Word output, printed by
 # LibreOffice, puts every word's baseline within 0.3 times its size of where the original has it.
 # Skipped when the samples, LibreOffice, poppler-utils, mutool, xmllint or the validator are
 # missing.
@@ -185,12 +185,13 @@ grep -q "garçon" "$T/out/fra-picture.txt" && grep -q "crème" "$T/out/fra-pictu
 grep -q "niño" "$T/out/spa-picture.txt" && grep -q "piña" "$T/out/spa-picture.txt" &&
   grep -q "azúcar" "$T/out/spa-picture.txt" || fail "Spanish: $(cat "$T/out/spa-picture.txt")"
 
-# Missing language data: the program's own empty tessdata folder stands in for the system's.
-mkdir -p "$T/bin/tessdata"
+# Missing language data: the program's own empty tessdata folder stands in for the system's. The
+# job fails with a sentence naming the language and writes nothing.
+mkdir -p "$T/bin/tessdata" "$T/missing"
 cp "$probe" "$T/bin/pdfprobe"
-out=$("$T/bin/pdfprobe" convert --format txt --ocr swe --out "$T/out" "$T/scan/deu-picture.pdf" \
-  2>/dev/null)
-echo "$out" | grep -qx "Error during processing." || fail "no error reported: $out"
-echo "$out" | grep -qx "done $T/out/deu-picture(1).txt" || fail "missing data not done: $out"
-[ -z "$(tr -d '\357\273\277 \n' <"$T/out/deu-picture(1).txt")" ] || fail "missing data gave text"
+"$T/bin/pdfprobe" convert --format txt --ocr swe --out "$T/missing" "$T/scan/deu-picture.pdf" \
+  >"$T/stdout" 2>"$T/stderr" && fail "missing data reported success: $(cat "$T/stdout")"
+grep -q "cannot recognise text in Swedish" "$T/stderr" || fail "no language named: $(cat "$T/stderr")"
+grep -qx "failed $T/scan/deu-picture.pdf" "$T/stdout" || fail "not failed: $(cat "$T/stdout")"
+[ -z "$(ls -A "$T/missing")" ] || fail "missing data wrote $(ls -A "$T/missing")"
 exit 0

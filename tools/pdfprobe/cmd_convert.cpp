@@ -46,6 +46,7 @@ struct Options {
   std::string password;
   bool hasPassword = false;
   std::string ocr;
+  bool ocrRequested = false;  // --ocr was given, even with an empty language
   TableMethod sheetMethod = kTablesByDataStructure;
   bool oneSheet = false;
   bool keepFormatting = false;
@@ -95,6 +96,7 @@ int ParseOptions(const std::vector<std::string>& args, Options& options) {
       options.hasPassword = true;
     } else if (arg == "--ocr") {
       if (!value(options.ocr)) return ProbeUsage(kUsage);
+      options.ocrRequested = true;
     } else if (arg == "--method") {
       if (!value(text)) return ProbeUsage(kUsage);
       if (text == "borders") {
@@ -134,13 +136,13 @@ int ParseOptions(const std::vector<std::string>& args, Options& options) {
     return ProbeUsage(kUsage);
   }
   options.format = *format;
-  if (!options.ocr.empty() && OcrLanguageIndex(options.ocr) < 0) {
+  if (options.ocrRequested && OcrLanguageIndex(options.ocr) < 0) {
     std::fprintf(stderr, "error: unknown OCR language \"%s\"\n", options.ocr.c_str());
     return 2;
   }
-  if (!IsWriterBuilt(options.format, !options.ocr.empty(), options.sheetMethod)) {
+  if (!IsWriterBuilt(options.format, options.ocrRequested, options.sheetMethod)) {
     std::fprintf(stderr, "error: format \"%s\"%s is not available in this build\n",
-                 options.formatWord.c_str(), options.ocr.empty() ? "" : " with OCR");
+                 options.formatWord.c_str(), options.ocrRequested ? " with OCR" : "");
     return 2;
   }
   const WString range = NormalizePageRangeText(Utf8ToWide(options.pages));
@@ -192,7 +194,7 @@ int RunConvert(const std::vector<std::string>& args) {
       sheet->tablesOnly = options.tablesOnly;
     }
     entry->SetPageRange(range);
-    if (!options.ocr.empty()) {
+    if (options.ocrRequested) {
       entry->Options().ocr = true;
       entry->Options().ocrLanguage = OcrLanguageIndex(options.ocr);
     }

@@ -332,7 +332,9 @@ void PageWriter::WriteParagraph(const TextPiece& piece) {
         blank = join == nsPDFData::LineJoin::kBlank;
         planned.back().dropsHyphen = join == nsPDFData::LineJoin::kDropHyphen;
       } else if (!planned.empty()) {
-        blank = !nsPDFData::RunsTouch(*planned.back().run, *run);
+        // A recognised word is a whole word: it never runs into the one before it.
+        const CTextWord& before = *planned.back().run;
+        blank = !nsPDFData::RunsTouch(before, *run) || before.recognised.blankWidth > 0;
       }
       planned.push_back({run, blank, false});
       lineStart = false;
