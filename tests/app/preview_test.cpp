@@ -209,8 +209,11 @@ TEST_F(PreviewTest, DetectionOverAllPagesReportsProgressAndCancelStopsAfterThePa
   }
   EXPECT_EQ(tablesFound, 4);
 
-  // A second file: Cancel at once lets at most the page in progress finish.
-  WriteTextPdf(files_ / "report.pdf", 5);
+  // A second file: Cancel at once lets at most the page in progress finish. The file is long
+  // enough that the detection thread cannot finish it before the dialog's Cancel is pressed, even
+  // on a machine so busy that the main thread waits a long while for its turn.
+  constexpr int kLongFilePages = 400;
+  WriteTextPdf(files_ / "report.pdf", kLongFilePages);
   window.ImportFiles({Q(files_ / "report.pdf")});
   window.FileList()->SelectOnly(1);
   CFileEntry& second = *window.Entries().FindByNumber(2);
@@ -226,7 +229,7 @@ TEST_F(PreviewTest, DetectionOverAllPagesReportsProgressAndCancelStopsAfterThePa
   window.DetectTablesOnAllPages();
   EXPECT_LE(swapped, 1);
   EXPECT_GE(swapped, 0);
-  for (int page = 2; page <= 5; ++page) EXPECT_TRUE(second.Edits().AutoDetect(page));
+  for (int page = 2; page <= kLongFilePages; ++page) EXPECT_TRUE(second.Edits().AutoDetect(page));
 }
 
 }  // namespace
