@@ -2,8 +2,10 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QToolTip>
 
 #include "app/control_ids.h"
 #include "app/file_list.h"
@@ -80,6 +82,51 @@ TEST_F(FileListTest, EscapeAndEnterNeverCloseTheWindow) {
   Key(*window_, Qt::Key_Return);
   QCoreApplication::processEvents();
   EXPECT_TRUE(window_->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// A failed row turns red and a row that lost pages the warning colour; the Status tooltip shows
+// the whole sentence under the output name; the end of a batch lists every such row in a notice.
+TEST_F(FileListTest, RowsThatFailedOrLostPagesShowTheirSentence) {
+  FileListView& list = ListWith(3);
+  // The batch reaches the window through its batch interface.
+  BatchWindow& window = *window_;
+  const WString failed = u"\"/in/open.pdf\" is damaged or is not a PDF file.";
+  const WString lost = u"2 pages could not be read and are empty.";
+  window.ShowRowNote(1, RowNoteKind::kError, failed);
+  window.ShowRowNote(2, RowNoteKind::kWarning, lost);
+  window.ShowRowNote(3, RowNoteKind::kNone, {});
+  EXPECT_EQ(list.StatusNoteKind(0), 2);
+  EXPECT_EQ(list.StatusNoteKind(1), 1);
+  EXPECT_EQ(list.StatusNoteKind(2), 0);
+  const QColor red = list.item(0, 4)->foreground().color();
+  const QColor amber = list.item(1, 4)->foreground().color();
+  EXPECT_GT(red.red(), 150);
+  EXPECT_EQ(red.green(), 0);
+  EXPECT_NE(amber, red);
+  EXPECT_NE(amber, list.item(2, 4)->foreground().color());
+  // The colour stays when the batch rewrites the row's text.
+  list.SetCell(0, 4, QStringLiteral("Failed"));
+  EXPECT_EQ(list.item(0, 4)->foreground().color(), red);
+
+  // The tooltip of the Status cell carries the sentence whole, however long.
+  list.scrollToTop();
+  const QRect cell = list.visualItemRect(list.item(0, 4));
+  QHelpEvent help(QEvent::ToolTip, cell.center(), list.viewport()->mapToGlobal(cell.center()));
+  QCoreApplication::sendEvent(list.viewport(), &help);
+  EXPECT_TRUE(QToolTip::text().contains(QString::fromStdU16String(failed)))
+      << QToolTip::text().toStdString();
+  QToolTip::hideText();
+
+  window.ShowBatchNotes({{1, u"/in/open.pdf", RowNoteKind::kError, failed},
+                         {2, u"/in/open.pdf", RowNoteKind::kWarning, lost}});
+  ASSERT_FALSE(ui_.messages.empty());
+  const QString& text = ui_.messages.back().text;
+  EXPECT_TRUE(text.contains(QStringLiteral("1. open.pdf: ") + QString::fromStdU16String(failed)));
+  EXPECT_TRUE(text.contains(QStringLiteral("2. open.pdf: ") + QString::fromStdU16String(lost)));
 }
 
 }  // namespace
