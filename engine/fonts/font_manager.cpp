@@ -90,7 +90,8 @@ WString CFontManager::MapFontName(WString& fontName, WString& fontFamily,
                                   FaceChoice* choice) {
   sourceFontName = StripSubsetTag(fontName);
   isCjk = 0;
-  FaceChoice made;
+  // A table family (or a CJK word's later fallback) unless a branch below says otherwise.
+  if (choice != nullptr) *choice = FaceChoice{};
 
   const FontNameRow* match = RowOf(sourceFontName);
 
@@ -102,11 +103,9 @@ WString CFontManager::MapFontName(WString& fontName, WString& fontFamily,
     if (own) {
       fontName = own->family;
       fontFamily = fontName;
-      made = {FaceOrigin::kDocument, own->faceClass};
-      if (choice != nullptr) *choice = made;
+      if (choice != nullptr) *choice = {FaceOrigin::kDocument, own->faceClass};
       return fontName;
     }
-    if (choice != nullptr) *choice = made;
     if (cjk) {
       // The fallback pass picks a CJK face for the whole page later.
       isCjk = 1;
@@ -120,7 +119,6 @@ WString CFontManager::MapFontName(WString& fontName, WString& fontFamily,
     return fontName;
   }
 
-  if (choice != nullptr) *choice = made;
   fontName.clear();
   fontFamily = match->family;
   if (bold && italic) {
