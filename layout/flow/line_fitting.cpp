@@ -120,15 +120,18 @@ constexpr float kStandInWidthTolerance = 0.03f;
 // A stand-in face (one chosen by the kind of a font the output does not know) has widths of its
 // own: a line in it that falls short by at most kStandInWidthTolerance is left alone, one further
 // off is brought out to the document's width so that it breaks where the document's did.
+// Whether every word of the line's text (a list item's bullet aside) is in a face of `origin`.
+bool TextIsInFaceOf(const std::vector<CTextWord*>& words, FaceOrigin origin) {
+  const auto text = std::find(words.begin(), words.end(), TextFontWord(words));
+  return std::all_of(text, words.end(),
+                     [origin](const CTextWord* w) { return w->format.faceOrigin == origin; });
+}
+
 bool KeepsNaturalWidth(const std::vector<CTextWord*>& words, float documentWidth, float room) {
   if (room < 0 || words.empty()) return false;
-  const auto text = std::find(words.begin(), words.end(), TextFontWord(words));
-  const auto all = [&](FaceOrigin origin) {
-    return std::all_of(text, words.end(),
-                       [origin](const CTextWord* w) { return w->format.faceOrigin == origin; });
-  };
-  if (all(FaceOrigin::kDocument)) return true;
-  return all(FaceOrigin::kStandIn) && room <= kStandInWidthTolerance * documentWidth;
+  if (TextIsInFaceOf(words, FaceOrigin::kDocument)) return true;
+  return TextIsInFaceOf(words, FaceOrigin::kStandIn) &&
+         room <= kStandInWidthTolerance * documentWidth;
 }
 
 }  // namespace
@@ -298,7 +301,11 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* lin
   const bool natural = KeepsNaturalWidth(words, c, c - f);
 
   ExcessSpread d;
-  const bool widenBlanks = room == LineRoom::kBlanksOnly && e > 0 && blanks > 0 && !hasTab;
+  // A justified line in a stand-in face is widened in its blanks to end where the document's
+  // did; one in the document's own face already breaks where the document's did, and the
+  // reader's justification alone spreads it.
+  const bool widenBlanks = room == LineRoom::kBlanksOnly && e > 0 && blanks > 0 && !hasTab &&
+                           !TextIsInFaceOf(words, FaceOrigin::kDocument);
   if (widenBlanks) {
     d.spaceRatio = SafeRatio(e, blanks);
   } else if (useScale) {
