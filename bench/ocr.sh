@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# OCR time per page of `pdfprobe` side by side with the `tesseract` command on the same 288-dpi
-# page picture, in the same run. Every page is rendered once with `pdfprobe render FILE PAGE 288`
+# OCR time per page of `pdfprobe` side by side with the `tesseract` command on the same 300-dpi
+# page picture, in the same run. Every page is rendered once with `pdfprobe render FILE PAGE 300`
 # (the renderer of the OCR branch); then, per page and as the median of BENCH_RUNS runs:
 #   pdfprobe ocr       one process: open the PDF, render the page, recognise it, build the page
 #   pdfprobe render    the rendering alone, so that the recognition's share can be told apart
-#   tesseract 1 thread `tesseract PICTURE OUT -l eng` with OMP_THREAD_LIMIT=1 (the program
+#   tesseract 1 thread `tesseract PICTURE OUT -l eng --dpi 300` with OMP_THREAD_LIMIT=1 (the program
 #                      recognises on one thread per conversion)
 #   tesseract          the same with the command's own thread setting
 # and once for the whole file, `pdfprobe convert --format txt --ocr eng` (one language load for
@@ -53,11 +53,11 @@ printf '%-5s %12s %12s %12s %14s %12s\n' page 'ocr s' 'render s' 'recognise s' '
 sum_ocr=0 sum_render=0 sum_one=0 sum_default=0
 for page in $(seq "$pages"); do
   picture=$T/page$page.jpg
-  "$probe" render "$pdf" "$page" 288 "$picture" >/dev/null 2>&1 || { echo "ocr.sh: page $page not rendered" >&2; exit 1; }
+  "$probe" render "$pdf" "$page" 300 "$picture" >/dev/null 2>&1 || { echo "ocr.sh: page $page not rendered" >&2; exit 1; }
   ocr=$(median "$probe" ocr "$pdf" "$page" eng)
-  render=$(median "$probe" render "$pdf" "$page" 288 "$T/again.jpg")
-  one=$(median env OMP_THREAD_LIMIT=1 tesseract "$picture" "$T/out$page" -l eng)
-  default=$(median tesseract "$picture" "$T/out$page" -l eng)
+  render=$(median "$probe" render "$pdf" "$page" 300 "$T/again.jpg")
+  one=$(median env OMP_THREAD_LIMIT=1 tesseract "$picture" "$T/out$page" -l eng --dpi 300)
+  default=$(median tesseract "$picture" "$T/out$page" -l eng --dpi 300)
   recognise=$(awk -v a="$ocr" -v b="$render" 'BEGIN { printf "%.3f", a - b }')
   printf '%-5s %12s %12s %12s %14s %12s\n' "$page" "$ocr" "$render" "$recognise" "$one" "$default"
   sum_ocr=$(awk -v s="$sum_ocr" -v t="$ocr" 'BEGIN { print s + t }')

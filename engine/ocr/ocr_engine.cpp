@@ -109,7 +109,8 @@ OcrPageReading OcrEngine::Recognize(const std::string& picturePath, OcrResultFor
     api_->Clear();
     return reading;
   }
-  const std::vector<OcrWordRecord> words = CollectWords();
+  std::vector<OcrWordRecord> words = CollectWords();
+  DropStrayOcrWords(words);
   reading.status = OcrPageStatus::kRecognised;
   reading.words = static_cast<int>(words.size());
   if (!words.empty()) reading.meanConfidence = api_->MeanTextConf();
@@ -147,6 +148,7 @@ std::vector<OcrWordRecord> OcrEngine::CollectWords() {
                                               &smallcaps, &record.pointSize, &fontId);
     if (font != nullptr) record.fontName = font;
     record.italic = italic;
+    record.confidence = it->Confidence(RIL_WORD);
     std::unique_ptr<char[]> text(it->GetUTF8Text(RIL_WORD));
     if (text) record.text = text.get();
     words.push_back(std::move(record));

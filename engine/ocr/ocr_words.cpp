@@ -25,6 +25,9 @@ constexpr float kMaxFittedSize = 72;
 // A recognised word's blank, until the layout measures one: about a quarter of an em, the blank
 // of the usual text faces. A word that has one always stands apart from the word before it.
 constexpr float kRecognisedBlankShare = 0.25f;
+// A word alone on its line with less confidence than this (0..100) is taken for a stray mark:
+// text the recogniser can read scores far higher, even when it is misread.
+constexpr float kStrayWordConfidence = 30;
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -96,6 +99,23 @@ void Close(CTextLine*& child, nsPDFData::NodeList& parent, bool hasContent) {
 }  // namespace
 
 int OcrWordSize(int pointSize) { return std::max(pointSize, kMinOcrWordSize); }
+
+void DropStrayOcrWords(std::vector<OcrWordRecord>& words) {
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].lineStart) lineStart = i;
+    if (!words[i].lineEnd && i + 1 < words.size()) continue;
+    std::size_t kept = 0;
+    OcrWordRecord* only = nullptr;
+    for (std::size_t j = lineStart; j <= i; ++j) {
+      if (IsBlankText(words[j].text)) continue;
+      ++kept;
+      only = &words[j];
+    }
+    if (kept == 1 && only->confidence < kStrayWordConfidence) only->text.clear();
+    lineStart = i + 1;
+  }
+}
 
 RectF ComputeLineRect(const CTextLine& line) {
   RectF box;

@@ -20,6 +20,7 @@ struct OcrWordRecord {
   std::string fontName;  // empty when the recogniser names none
   int pointSize = 0;     // points: the recogniser is told the picture's real resolution
   bool italic = false;
+  float confidence = 100;  // the recogniser's confidence in the word, 0..100
   // The word opens or closes a recogniser block, paragraph or text line.
   bool blockStart = false;
   bool paragraphStart = false;
@@ -50,6 +51,11 @@ void CollectOcrText(const std::vector<OcrWordRecord>& words, nsPDFData::CTextPag
 // column of formatted paragraphs, each of its recognised lines; every box in points.
 void CollectOcrParagraphs(const std::vector<OcrWordRecord>& words, nsPDFData::CTextPage& page,
                           float pixelsPerPoint = kOcrPixelsPerPoint);
+
+// Words the recogniser made of a table rule, a picture or a speck rather than of text: a word
+// alone on its line read with very little confidence. Their texts are emptied, so that every
+// form of the result drops them as it drops blank words; the layout flags stay.
+void DropStrayOcrWords(std::vector<OcrWordRecord>& words);
 
 // The line's rectangle from its words: their horizontal and top extent, the tallest word's height.
 RectF ComputeLineRect(const nsPDFData::CTextLine& line);

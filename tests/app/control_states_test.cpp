@@ -69,7 +69,7 @@ TEST(ControlStates, Table) {
        {{kIdOcrOption, true, true}, {kIdOption, true, true}}},
       {"epub row selected",
        {false, false, false, {Row(6)}},
-       {{kIdOcrOption, true, false}, {kIdOption, true, true}}},
+       {{kIdOcrOption, true, true}, {kIdOption, true, true}}},
       {"html row selected",
        {false, false, false, {Row(7)}},
        {{kIdOcrOption, true, false}, {kIdOption, true, false}}},

@@ -36,7 +36,7 @@ TEST(ConversionJob, OptionsComeFromTheEntryByFormat) {
       {kFormatXlsx, kTablesByBorders, false, false, 0, true},
       {kFormatCsv, kTablesByDataStructure, false, false, 0, true},
       {kFormatTxt, kTablesByDataStructure, true, false, 0, true},
-      {kFormatEpub, kTablesByDataStructure, false, true, 0, false},
+      {kFormatEpub, kTablesByDataStructure, false, true, 0, true},
       {kFormatJpeg, kTablesByDataStructure, false, false, 150, false},
       {kFormatRtf, kTablesByDataStructure, false, false, 0, true},
   };

@@ -350,10 +350,9 @@ TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
     EXPECT_TRUE(IsWriterBuilt(format, false, kTablesByDataStructure));
     EXPECT_TRUE(IsWriterBuilt(format, false, kTablesByBorders));
   }
-  // OCR is refused for the formats that take pages as they are.
-  for (OutputFormat format : {kFormatEpub, kFormatHtml, kFormatJpeg})
-    EXPECT_FALSE(IsWriterBuilt(format, true));
-  for (OutputFormat format : {kFormatDocx, kFormatTxt, kFormatPptx})
+  // OCR is refused for the formats that take pages as they are; books take recognised text.
+  for (OutputFormat format : {kFormatHtml, kFormatJpeg}) EXPECT_FALSE(IsWriterBuilt(format, true));
+  for (OutputFormat format : {kFormatDocx, kFormatTxt, kFormatPptx, kFormatEpub})
     EXPECT_TRUE(IsWriterBuilt(format, true));
 }
 

@@ -88,7 +88,7 @@ TEST(WriterTable, EachFormatHasItsOutputProfile) {
        LineHeightRule::kFontMetrics},
       {kFormatTxt, FlowTarget::kPlainText, false, false, OcrResultForm::kTextOnly,
        LineHeightRule::kFontMetrics},
-      {kFormatEpub, FlowTarget::kBook, false, true, OcrResultForm::kPositioned,
+      {kFormatEpub, FlowTarget::kBook, false, true, OcrResultForm::kParagraphs,
        LineHeightRule::kFontMetrics},
       {kFormatJpeg, FlowTarget::kNone, false, true, std::nullopt, LineHeightRule::kFontMetrics},
   };

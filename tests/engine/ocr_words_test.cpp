@@ -170,6 +170,33 @@ TEST(OcrWords, BookPagesKeepTheRecognisersBlocksAndParagraphsInPoints) {
   EXPECT_GT(nsPDFData::AsWord(line->words.front())->recognised.blankWidth, 0);
 }
 
+TEST(OcrWords, AStrayMarkAloneOnItsLineIsDropped) {
+  // A table of lines: a low-confidence word alone goes; with company, or read well, it stays.
+  const struct {
+    const char* name;
+    std::vector<float> confidences;  // one word each on the line
+    std::size_t kept;
+  } cases[] = {
+      {"stray mark", {12}, 0},
+      {"word read well", {85}, 1},
+      {"poor word among others", {12, 90}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<OcrWordRecord> words;
+    for (std::size_t i = 0; i < c.confidences.size(); ++i) {
+      words.push_back(Word("De", static_cast<int>(20 * i), 0, static_cast<int>(20 * i + 10), 10,
+                           i == 0, i + 1 == c.confidences.size()));
+      words.back().confidence = c.confidences[i];
+    }
+    DropStrayOcrWords(words);
+    CTextPage page;
+    CollectOcrLayout(words, page);
+    const std::size_t kept = page.blocks.empty() ? 0 : OnlyLine(page.blocks.front()).words.size();
+    EXPECT_EQ(kept, c.kept);
+  }
+}
+
 TEST(OcrWords, PageFontsKeepTheRecognisedSizes) {
   // Words far wider than their size would make them in any face: the size stays as recognised.
   std::vector<OcrWordRecord> words = {Word("Wide", 0, 0, 400, 44, true, false),

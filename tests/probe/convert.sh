@@ -71,7 +71,7 @@ run --format txt --out "$O" "$T/in/scan.pdf"
 echo "$out" | grep -qx "no text $T/in/scan.pdf" || fail "scanned file not listed: '$out'"
 
 # Refused before anything is converted.
-for args in "--format html" "--format epub --ocr eng" "--format docx --ocr xx" "--format docx --pages 3,1" \
+for args in "--format html" "--format jpeg --ocr eng" "--format docx --ocr xx" "--format docx --pages 3,1" \
             "--format docx --pages x" "--format docx --pages 99999999999999999999" \
             "--format jpeg --dpi 0" "--format docx --method other" "--format docx --bogus"; do
   before=$(ls -A "$O" | wc -l)

@@ -30,7 +30,7 @@ for lang in eng deu pol; do
   echo "$out" | grep -qx "done $T/out/$lang.txt" || fail "$lang not done: $out"
   "$probe" render "$T/scan/$lang.pdf" 1 300 "$T/scan/$lang-picture.jpg" >/dev/null 2>&1 ||
     fail "$lang: no picture"
-  tesseract "$T/scan/$lang-picture.jpg" "$T/scan/$lang-command" -l "$lang" --dpi 300 \
+  OMP_THREAD_LIMIT=1 tesseract "$T/scan/$lang-picture.jpg" "$T/scan/$lang-command" -l "$lang" --dpi 300 \
     >/dev/null 2>&1 || fail "$lang: the tesseract command failed"
   ours=$(python3 "$here/scan_page.py" --error "$T/scan/$lang.txt" "$T/out/$lang.txt")
   command=$(python3 "$here/scan_page.py" --error "$T/scan/$lang.txt" "$T/scan/$lang-command.txt")

@@ -5,6 +5,7 @@
 #include "writers/epub/epub_writer.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -137,6 +138,13 @@ bool CEpubWriter::End() {
     contents.chapterCount = ChapterCount(static_cast<int>(pageBodies_.size()));
     contents.pictureNumbers = PictureFiles();
     contents.hasCover = FileExists(imagesFolder_ + u"/cover.jpg");
+    // A book without pictures (a recognised scan, a page of text only) leaves no empty
+    // picture folder behind: book checkers warn about empty folders in a package.
+    std::string nativeImages;
+    if (contents.pictureNumbers.empty() && !contents.hasCover &&
+        NativePath(imagesFolder_, nativeImages)) {
+      ::rmdir(nativeImages.c_str());
+    }
     partsWritten = WriteChapters() && WriteStringFile(package_.Path() + u"/OEBPS/content.opf",
                                                       PackageDocument(contents));
   }
