@@ -191,7 +191,7 @@ mkdir -p "$T/bin/tessdata" "$T/missing"
 cp "$probe" "$T/bin/pdfprobe"
 "$T/bin/pdfprobe" convert --format txt --ocr swe --out "$T/missing" "$T/scan/deu-picture.pdf" \
   >"$T/stdout" 2>"$T/stderr" && fail "missing data reported success: $(cat "$T/stdout")"
-grep -q "cannot recognise text in Swedish" "$T/stderr" || fail "no language named: $(cat "$T/stderr")"
-grep -qx "failed $T/scan/deu-picture.pdf" "$T/stdout" || fail "not failed: $(cat "$T/stdout")"
+grep -qi "^failed $T/scan/deu-picture.pdf: cannot recognise text in Swedish" "$T/stdout" ||
+  fail "not failed with the language named: $(cat "$T/stdout" "$T/stderr")"
 [ -z "$(ls -A "$T/missing")" ] || fail "missing data wrote $(ls -A "$T/missing")"
 exit 0

@@ -72,7 +72,7 @@ mkdir -p "$T/bin/tessdata"
 cp "$probe" "$T/bin/pdfprobe"
 cp -r "$(dirname "$probe")/Resource" "$T/bin/" 2>/dev/null
 python3 "$here/scan_page.py" rus "$T/scan" || fail "rus: no page made"
-# case | program | language | page | exit status | line expected on standard error | output file
+# case | program | language | page | exit status | line expected in the output | output file
 cases=(
   "missing data|$T/bin/pdfprobe|swe|deu|1|cannot recognise text in Swedish: its language data (.*swe.traineddata) is not installed|"
   "empty language|$probe||deu|2|unknown OCR language \"\"|"
@@ -85,7 +85,9 @@ for row in "${cases[@]}"; do
     >"$T/stdout" 2>"$T/stderr"
   got=$?
   [ "$got" = "$status" ] || fail "$name: exit status $got, not $status: $(cat "$T/stdout" "$T/stderr")"
-  grep -q -- "$message" "$T/stderr" || fail "$name: no \"$message\" in: $(cat "$T/stderr")"
+  # A failure's sentence is the job's reason, on the "failed" line; warnings go to standard error.
+  cat "$T/stdout" "$T/stderr" | grep -qi -- "$message" ||
+    fail "$name: no \"$message\" in: $(cat "$T/stdout" "$T/stderr")"
   written=$(cd "$T/failures" && ls -A)
   [ "$written" = "$output" ] || fail "$name: wrote '$written', expected '$output'"
   if [ "$status" != 0 ]; then
