@@ -41,8 +41,7 @@ UINT16 DensityField(float dotsPerInch) {
 // The JPEG library's errors jump back into this frame, so it holds plain data only. On success
 // *out is a malloc'd buffer of *size bytes.
 bool Compress(const std::uint8_t* rgb, int width, int height, int quality, UINT16 density,
-              unsigned char** out,
-              unsigned long* size, char* message) {
+              unsigned char** out, unsigned long* size, char* message) {
   jpeg_compress_struct cinfo;
   ErrorManager err;
   std::memset(&cinfo, 0, sizeof cinfo);

@@ -175,8 +175,8 @@ WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_c
   std::vector<std::uint8_t> jpeg;
   std::string message;
   // The picture says the resolution it was rendered at, so it prints at the page's size.
-  if (!EncodeJpeg(bitmap.pixels.data(), bitmap.width, bitmap.height, jpeg, message, kFullJpegQuality,
-                  bitmap.dpi)) {
+  if (!EncodeJpeg(bitmap.pixels.data(), bitmap.width, bitmap.height, jpeg, message,
+                  kFullJpegQuality, bitmap.dpi)) {
     std::fprintf(stderr, "error: %s\n", message.c_str());
     return {};
   }
