@@ -2,7 +2,6 @@
 // and both with the process's one temporary folder: every package writer works in a folder of
 // its own, so each output holds exactly what the same job writes when it runs alone.
 #include <gtest/gtest.h>
-#include <unzip.h>
 
 #include <filesystem>
 #include <latch>
@@ -13,6 +12,7 @@
 
 #include "app/core/convert_driver.h"
 #include "foundation/text.h"
+#include "support/package_check.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
 
@@ -31,32 +31,6 @@ class QuietControl : public JobControl {
   bool CheckCancel() override { return false; }
   void AddNoTextFile(const WString&) override {}
 };
-
-// Entry name -> bytes of a written package; empty when it is not a readable ZIP archive. The
-// entries' times are left out: they tell when the job ran, not what it wrote.
-std::map<std::string, std::string> PackageEntries(const WString& path) {
-  std::map<std::string, std::string> entries;
-  unzFile zip = unzOpen(WideToUtf8(path).c_str());
-  if (zip == nullptr) return entries;
-  for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
-    char name[1024];
-    if (unzGetCurrentFileInfo64(zip, nullptr, name, sizeof name, nullptr, 0, nullptr, 0) !=
-        UNZ_OK) {
-      break;
-    }
-    std::string bytes;
-    if (unzOpenCurrentFile(zip) == UNZ_OK) {
-      char buffer[65536];
-      int read;
-      while ((read = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, read);
-      unzCloseCurrentFile(zip);
-    }
-    entries[name] = bytes;
-  }
-  unzClose(zip);
-  return entries;
-}
 
 // The names of the entries that one package lacks or holds with other bytes than the other.
 std::string DifferingEntries(const std::map<std::string, std::string>& a,
@@ -127,7 +101,7 @@ class ConcurrentJobs : public ::testing::TestWithParam<PackageJobCase> {
     QuietControl control;
     const JobOutcome outcome = driver.ConvertJob(job, control);
     if (outcome.result != kConvertDone) return {};
-    return PackageEntries(outcome.outputPath);
+    return fixture::ReadZip(WideToUtf8(outcome.outputPath));
   }
 
   TempDir in_;

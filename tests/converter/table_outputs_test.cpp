@@ -4,7 +4,6 @@
 // columns of prose that must give no table.
 // Each goes through the workbook by borders, the workbook by data structures and Word.
 #include <gtest/gtest.h>
-#include <unzip.h>
 
 #include <cmath>
 #include <cstdio>
@@ -18,6 +17,7 @@
 
 #include "app/core/convert_driver.h"
 #include "foundation/text.h"
+#include "support/package_check.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
 
@@ -33,30 +33,6 @@ class QuietControl : public JobControl {
   bool CheckCancel() override { return false; }
   void AddNoTextFile(const WString&) override {}
 };
-
-std::map<std::string, std::string> ZipEntries(const std::string& path) {
-  std::map<std::string, std::string> entries;
-  unzFile zip = unzOpen(path.c_str());
-  if (zip == nullptr) return entries;
-  for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
-    char name[1024];
-    if (unzGetCurrentFileInfo64(zip, nullptr, name, sizeof name, nullptr, 0, nullptr, 0) !=
-        UNZ_OK) {
-      break;
-    }
-    std::string bytes;
-    if (unzOpenCurrentFile(zip) == UNZ_OK) {
-      char buffer[65536];
-      int read;
-      while ((read = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, read);
-      unzCloseCurrentFile(zip);
-    }
-    entries[name] = bytes;
-  }
-  unzClose(zip);
-  return entries;
-}
 
 // ---- drawing the fixtures (PDF user space: y grows upwards) ----
 
@@ -420,7 +396,7 @@ class TableOutputs : public ::testing::Test {
     QuietControl control;
     const JobOutcome outcome = driver_->ConvertJob(job, control);
     EXPECT_EQ(outcome.result, kConvertDone);
-    return ZipEntries(WideToUtf8(outcome.outputPath));
+    return fixture::ReadZip(WideToUtf8(outcome.outputPath));
   }
 
   static DocumentDriver* driver_;

@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "foundation/text.h"
+#include "support/package_check.h"
 #include "support/temp_dir.h"
 #include "writers/docx/page_markup.h"
 #include "writers/docx_job.h"
-#include "writers/package_check.h"
 #include "writers/page_builder.h"
 
 namespace {

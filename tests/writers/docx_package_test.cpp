@@ -11,11 +11,11 @@
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "support/child_process.h"
+#include "support/package_check.h"
 #include "support/temp_dir.h"
 #include "writers/docx/docx_writer.h"
 #include "writers/docx/package.h"
 #include "writers/docx_job.h"
-#include "writers/package_check.h"
 #include "writers/page_builder.h"
 
 namespace {

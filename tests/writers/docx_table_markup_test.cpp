@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/text.h"
+#include "support/package_check.h"
 #include "writers/docx/page_markup.h"
 #include "writers/docx_job.h"
-#include "writers/package_check.h"
 #include "writers/page_builder.h"
 
 namespace {

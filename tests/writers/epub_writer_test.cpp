@@ -5,11 +5,11 @@
 #include <regex>
 
 #include "foundation/text.h"
+#include "support/package_check.h"
 #include "support/temp_dir.h"
 #include "writers/epub/book_parts.h"
 #include "writers/epub/epub_writer.h"
 #include "writers/epub/page_xhtml.h"
-#include "writers/package_check.h"
 #include "writers/page_builder.h"
 
 using namespace fixture;

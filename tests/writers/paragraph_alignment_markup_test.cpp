@@ -5,12 +5,12 @@
 #include <string>
 
 #include "foundation/text.h"
+#include "support/package_check.h"
 #include "support/temp_dir.h"
 #include "writers/docx/page_markup.h"
 #include "writers/docx_job.h"
 #include "writers/epub/epub_writer.h"
 #include "writers/epub/page_xhtml.h"
-#include "writers/package_check.h"
 #include "writers/page_builder.h"
 #include "writers/pptx/slide_markup.h"
 #include "writers/rtf/rtf_paragraphs.h"

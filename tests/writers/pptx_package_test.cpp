@@ -8,8 +8,8 @@
 
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "support/package_check.h"
 #include "support/temp_dir.h"
-#include "writers/package_check.h"
 #include "writers/page_builder.h"
 #include "writers/pptx/pptx_package.h"
 #include "writers/pptx/pptx_writer.h"

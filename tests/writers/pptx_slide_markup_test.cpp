@@ -8,7 +8,7 @@
 #include <set>
 
 #include "foundation/text.h"
-#include "writers/package_check.h"
+#include "support/package_check.h"
 #include "writers/page_builder.h"
 #include "writers/pptx/pptx_units.h"
 #include "writers/pptx/slide_markup.h"

@@ -6,8 +6,8 @@
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "support/file_bytes.h"
+#include "support/package_check.h"
 #include "support/temp_dir.h"
-#include "writers/package_check.h"
 #include "writers/page_builder.h"
 #include "writers/xlsx/table_sheet_export.h"
 

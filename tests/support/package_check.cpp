@@ -1,4 +1,4 @@
-#include "writers/package_check.h"
+#include "support/package_check.h"
 
 #include <unzip.h>
 
