@@ -169,6 +169,14 @@ TEST_F(MainWindowTest, LockedFileUnlockedByItsPassword) {
   MainWindow& window = Window();
   window.ImportFiles({Q(files_ / "locked.pdf")});
   EXPECT_FALSE(window.Entries().FindByNumber(1)->IsUsable());
+  // Convert with every file locked says why instead of doing nothing.
+  ui_.messages.clear();
+  window.OnConvert();
+  ASSERT_TRUE(WaitFor([&] { return !window.IsConverting(); }));
+  ASSERT_FALSE(ui_.messages.empty());
+  EXPECT_TRUE(ui_.messages.back().text.contains(QStringLiteral("locked.pdf")));
+  EXPECT_TRUE(ui_.messages.back().text.contains(QStringLiteral("password")));
+  ui_.messages.clear();
 
   // A wrong password asks again after the error box; the right one unlocks the row.
   ui_.onDialog = TypePasswords({QStringLiteral("wrong"), QStringLiteral("secret")});
