@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +14,9 @@ namespace {
 
 // A handed-over list larger than this is not ours: a long list of paths stays far below it.
 constexpr qint64 kMaxListBytes = qint64{16} << 20;
+// A handed-over list is named brevik-list-XXXXXX.json in the temporary folder.
+constexpr char kListFilePrefix[] = "brevik-list-";
+constexpr char kListFileSuffix[] = ".json";
 
 // The formats the window offers.
 bool IsOfferedFormat(int format) {
@@ -75,6 +79,18 @@ ConversionOptions OptionsFromJson(const QJsonObject& json) {
   return options;
 }
 
+// Whether `path` names a list this program handed over: a regular file directly in the temporary
+// folder, named as WriteHandedOverList names them. Anything else on the command line is neither
+// read nor removed, so a mistyped switch cannot delete a user's file or hang on a pipe.
+bool IsHandedOverListFile(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isFile() || info.isSymLink()) return false;
+  const QString name = info.fileName();
+  return name.startsWith(QLatin1String(kListFilePrefix)) &&
+         name.endsWith(QLatin1String(kListFileSuffix)) &&
+         info.absoluteDir().canonicalPath() == QDir(QDir::tempPath()).canonicalPath();
+}
+
 }  // namespace
 
 QString WriteHandedOverList(const CFileEntryList& entries, const QString& allPagesText) {
@@ -89,7 +105,8 @@ QString WriteHandedOverList(const CFileEntryList& entries, const QString& allPag
   }
   if (files.isEmpty()) return {};
   // QTemporaryFile makes the file readable and writable by its owner only.
-  QTemporaryFile file(QDir::tempPath() + QStringLiteral("/brevik-list-XXXXXX.json"));
+  QTemporaryFile file(QDir::tempPath() + u'/' + QLatin1String(kListFilePrefix) +
+                      QStringLiteral("XXXXXX") + QLatin1String(kListFileSuffix));
   file.setAutoRemove(false);
   if (!file.open()) return {};
   const QByteArray bytes = QJsonDocument(QJsonObject{{"files", files}}).toJson();
@@ -102,6 +119,7 @@ QString WriteHandedOverList(const CFileEntryList& entries, const QString& allPag
 
 std::vector<HandedOverFile> TakeHandedOverList(const QString& path) {
   std::vector<HandedOverFile> list;
+  if (!IsHandedOverListFile(path)) return list;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return list;
   const QByteArray bytes = file.size() <= kMaxListBytes ? file.readAll() : QByteArray();

@@ -23,5 +23,6 @@ inline constexpr char kRestoreListSwitch[] = "--restore-list";
 // Writes the list into a new private file; returns its path, or empty when there is nothing to
 // hand over or the file could not be written.
 QString WriteHandedOverList(const CFileEntryList& entries, const QString& allPagesText);
-// Reads and deletes the file; an unreadable or damaged file gives nothing.
+// Reads and deletes the file; an unreadable or damaged file gives nothing, and a path that is not
+// a handed-over list in the temporary folder is left alone.
 std::vector<HandedOverFile> TakeHandedOverList(const QString& path);

@@ -177,6 +177,13 @@ TEST_F(EverydayWindowTest, LanguageRestartKeepsTheFileList) {
   EXPECT_EQ(next.FileList()->CellText(1, 3), Tr(448));
 }
 
+TEST_F(EverydayWindowTest, RestoreSwitchNeitherReadsNorRemovesAFileThatIsNotAHandedOverList) {
+  // A user's own file named after the switch by mistake stays where it is.
+  const QString userFile = Pdf("thesis.pdf");
+  EXPECT_TRUE(TakeHandedOverList(userFile).empty());
+  EXPECT_TRUE(QFile::exists(userFile));
+}
+
 TEST_F(EverydayWindowTest, NewFileTakesTheFormatAppliedToAll) {
   MainWindow& window = WindowWith({Pdf("first.pdf")});
   ASSERT_TRUE(Find<QAbstractButton>(window, kIdApplyToAll)->isChecked());
