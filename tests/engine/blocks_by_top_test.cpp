@@ -88,6 +88,6 @@ INSTANTIATE_TEST_SUITE_P(
     Tops, BlocksByTopTest,
     ::testing::Values(Scenario{"AllFinite", false, 0}, Scenario{"NotANumber", true, std::nanf("")},
                       Scenario{"Infinite", true, std::numeric_limits<float>::infinity()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         TouchCase{"no size, boxes apart", {u"a", 10, 5, 0}, {u"b", 16, 5, 0}, false},
         TouchCase{"no size, boxes meeting", {u"a", 10, 5, 0}, {u"b", 15, 5, 0}, true}),
-    [](const testing::TestParamInfo<TouchCase>& info) {
-      std::string name = info.param.name;
+    [](const testing::TestParamInfo<TouchCase>& testCase) {
+      std::string name = testCase.param.name;
       for (char& ch : name) {
         if (ch == ' ' || ch == ',') ch = '_';
       }
