@@ -508,6 +508,15 @@ std::chrono::milliseconds RunAndActAfter(DocumentDriver& driver, const CConversi
                                                                acted);
 }
 
+// How soon a cancel must end the opening. The thread sanitizer slows the library's parsing of each
+// block many times over, and on a machine busy with other sanitizer runs a block's parsing has
+// been seen to take seconds; its builds check the cancelled outcome with a looser bound.
+#if defined(__SANITIZE_THREAD__)
+constexpr std::chrono::milliseconds kCancelDuringOpenBound(15000);
+#else
+constexpr std::chrono::milliseconds kCancelDuringOpenBound(1500);
+#endif
+
 TEST_F(DriverTest, CancelWhileALargeDamagedFileOpensEndsTheJobAtOnce) {
   const CConversionJob job = Job(MakeLargeDamagedPdf(in_ / "big.pdf", 96), kFormatTxt, {1});
   std::unique_ptr<DocumentDriver> driver = FakeDriver(kPageTimeLimit);
@@ -520,7 +529,7 @@ TEST_F(DriverTest, CancelWhileALargeDamagedFileOpensEndsTheJobAtOnce) {
       },
       outcome);
   EXPECT_EQ(outcome.result, kConvertCancelled);
-  EXPECT_LT(after, std::chrono::milliseconds(1500));
+  EXPECT_LT(after, kCancelDuringOpenBound);
   EXPECT_EQ(log_.begun, 0);
   EXPECT_TRUE(OutputNames().empty());
 }
