@@ -508,14 +508,16 @@ std::chrono::milliseconds RunAndActAfter(DocumentDriver& driver, const CConversi
                                                                acted);
 }
 
-// How soon a cancel must end the opening. The thread sanitizer slows the library's parsing of each
-// block many times over, and on a machine busy with other sanitizer runs a block's parsing has
-// been seen to take seconds; its builds check the cancelled outcome with a looser bound.
+// How much longer stopping an opening may take in a thread-sanitizer build: the sanitizer slows
+// the library's parsing, and its walk over what it repaired after the stop, many times over (seen
+// at 7-8 s on a busy machine against 0.1 s in a normal build).
 #if defined(__SANITIZE_THREAD__)
-constexpr std::chrono::milliseconds kCancelDuringOpenBound(15000);
+constexpr int kSlowBuildFactor = 10;
 #else
-constexpr std::chrono::milliseconds kCancelDuringOpenBound(1500);
+constexpr int kSlowBuildFactor = 1;
 #endif
+constexpr std::chrono::milliseconds kCancelDuringOpenBound(1500 * kSlowBuildFactor);
+constexpr std::chrono::milliseconds kOpenBudgetStopBound(2000 * kSlowBuildFactor);
 
 TEST_F(DriverTest, CancelWhileALargeDamagedFileOpensEndsTheJobAtOnce) {
   const CConversionJob job = Job(MakeLargeDamagedPdf(in_ / "big.pdf", 96), kFormatTxt, {1});
@@ -541,7 +543,7 @@ TEST_F(DriverTest, OpeningLongerThanItsBudgetFailsWithItsReason) {
       kPageTimeLimit, std::chrono::milliseconds(300));
   const auto started = std::chrono::steady_clock::now();
   const JobOutcome outcome = driver.ConvertJob(job, control_);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2000));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kOpenBudgetStopBound);
   EXPECT_EQ(outcome.result, kConvertFailed);
   EXPECT_NE(outcome.reason.find(u"took longer than 1 second"), WString::npos)
       << WideToUtf8(outcome.reason);
