@@ -32,25 +32,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Writes a PDF from its numbered object bodies (1 0 obj ...), with a correct cross-reference
-// table, so that the library opens it without repairing.
+// Writes a PDF from its numbered object bodies, opened by the library without repairing.
 void WriteRawPdf(const fs::path& path, const std::vector<std::string>& objects) {
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (std::size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    pdf += line;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  std::ofstream(path, std::ios::binary) << pdf;
+  std::ofstream(path, std::ios::binary) << RawPdfText(objects);
 }
 
 // The window side of the batch: what the rows show, kept per row.

@@ -73,6 +73,11 @@ std::vector<std::uint8_t> SolidRgb(int width, int height, std::uint8_t r, std::u
 // A picture whose colour changes across it, so scaling and placement show in a render.
 std::vector<std::uint8_t> GradientRgb(int width, int height);
 
+// The text of a PDF made of the numbered object bodies given (object 1 the catalog) with a correct
+// cross-reference table, so that the library opens it without repairing: for files its own
+// writer would refuse or mend, such as a page tree claiming a wrong page count.
+std::string RawPdfText(const std::vector<std::string>& objects);
+
 // Writes the first `bytes` bytes of `from` to `to` (a damaged copy).
 void WriteTruncatedCopy(const std::filesystem::path& from, const std::filesystem::path& to,
                         std::uintmax_t bytes);
