@@ -14,6 +14,7 @@
 #include "layout/flow/flow_measure.h"
 #include "layout/tables/border_grid.h"
 #include "layout/tables/table_text_rows.h"
+#include "layout/tables/text_grid_columns.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ struct TextGrid {
   std::vector<GapList> gaps;
   GapList channels;
   std::vector<RowPair> pairs;
+  RowCells cells;  // the rows' cell texts, parted where columns of figures end
 };
 
 // One column of the virtual grid: its x and its vertical pieces, owned until they go back to the
@@ -129,7 +131,14 @@ TextGrid ReadTextGrid(BlockList& rows, const CPageArea& area) {
   TextGrid grid;
   grid.rows = RowsOf(rows);
   for (const CTextLine* row : grid.rows) grid.gaps.push_back(RowGaps(*row, area.rect));
-  grid.channels = ChannelsFreeInEveryRow(grid.gaps, area.rect);
+  // The gap in front of a figure on a column's edge is free too, even inside a cell text.
+  grid.cells = ReadRowCells(grid.rows);
+  std::vector<GapList> freeGaps = grid.gaps;
+  for (std::size_t k = 0; k < freeGaps.size(); ++k) {
+    const GapList& cuts = grid.cells.figureGaps[k];
+    freeGaps[k].insert(freeGaps[k].end(), cuts.begin(), cuts.end());
+  }
+  grid.channels = ChannelsFreeInEveryRow(freeGaps, area.rect);
   for (std::size_t k = 0; k < grid.rows.size(); ++k) {
     const bool hasNext = k + 1 < grid.rows.size();
     const bool joined = hasNext && JoinContinuingRows(grid, k);
@@ -186,15 +195,17 @@ std::vector<Column> PlaceColumns(CPageArea& area, const std::vector<float>& colu
   return columns;
 }
 
-// Whether some cell text of the rows runs across x.
-bool GroupCutsColumn(const std::vector<CTextLine*>& rows, std::size_t from, std::size_t to,
-                     float x) {
+// Whether some cell text of the rows runs across x (other than where it is parted at a column
+// of figures).
+bool GroupCutsColumn(const std::vector<CTextLine*>& rows, std::size_t from, std::size_t to, float x,
+                     const RowCells& cells) {
   for (std::size_t r = from; r < to; ++r) {
     for (const CTextBase* paragraph : rows[r]->children) {
       const RectF& p = paragraph->rect;
       if (x > RightOf(p) + kCutInset) continue;
       if (p.x > x + kCutInset) break;
-      if (p.x + kCutInset < x && x < RightOf(p) - kCutInset) return true;
+      if (p.x + kCutInset < x && x < RightOf(p) - kCutInset && !InFigureCut(cells, p, x))
+        return true;
     }
   }
   return false;
@@ -278,14 +289,14 @@ float GroupBottom(const std::vector<CTextLine*>& rows, std::size_t first,
 }
 
 void CutColumnsByRowGroups(std::vector<CTextLine*>& rows, const std::vector<float>& separators,
-                           std::vector<Column>& columns, const RectF& area) {
+                           std::vector<Column>& columns, const RectF& area, const RowCells& cells) {
   std::stable_sort(rows.begin(), rows.end(), nsPDFData::LessByTop);
   float top = area.y;
   for (std::size_t first = 0; first < rows.size();) {
     std::size_t end = first;
     const float bottom = GroupBottom(rows, first, separators, BottomOf(area), end);
     for (Column& column : columns) {
-      if (!GroupCutsColumn(rows, first, end, column.x)) CoverGroupSpan(column, top, bottom);
+      if (!GroupCutsColumn(rows, first, end, column.x, cells)) CoverGroupSpan(column, top, bottom);
     }
     top = bottom;
     first = end;
@@ -340,8 +351,9 @@ void AddVirtualRules(BlockList& rowList, CPageArea& area) {
   area.vRules.sort(LessByRuleLeft);
 
   const std::vector<float> separators = PlaceRowSeparators(area, rowPositions, grid.pairs);
-  std::vector<Column> columns = PlaceColumns(area, columnPositions, grid.channels);
-  CutColumnsByRowGroups(grid.rows, separators, columns, area.rect);
+  const GapList channels = DropSplitChannels(grid.channels, grid.cells, columnPositions, area.rect);
+  std::vector<Column> columns = PlaceColumns(area, columnPositions, channels);
+  CutColumnsByRowGroups(grid.rows, separators, columns, area.rect, grid.cells);
   for (Column& column : columns) {
     for (auto& piece : column.pieces) area.vRules.push_back(piece.release());
     area.vRules.sort(LessByRuleLeft);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "layout/tables/number_columns.h"
 #include "layout/tables/sheet_grid.h"
 
 namespace {
@@ -95,6 +96,7 @@ GapKind ClassifyGap(const nsPDFData::CTextPage& page, const BandRule& top, const
     pieces.push_back(std::move(piece));
   }
   if (pieces.empty()) return GapKind::kEmpty;
+  pieces = CutAtFigureColumns(std::move(pieces));
   return RowsLineUpInColumns(GroupPiecesIntoRows(pieces), kMaxWordsPerCell) ? GapKind::kTabular
                                                                             : GapKind::kOther;
 }

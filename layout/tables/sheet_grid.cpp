@@ -3,12 +3,17 @@
 // overlap enough share a row unless they overlap horizontally; pieces that start left of where a
 // column's first (leftmost-ending) piece ends share its column. Rows count top to bottom by
 // bottom edge, columns left to right by right edge. Sorts are stable, so equal edges keep page
-// order and the same page always gives the same table.
+// order and the same page always gives the same table. Two decisions look at the whole table
+// rather than one gap or one piece: figures joined under the em rule are cut apart where they
+// end on the edge of a column of figures, and a column the seeding split (a heading over
+// figures aligned the other way) is merged again.
 #include "layout/tables/sheet_grid.h"
 
 #include <algorithm>
 #include <memory>
 
+#include "layout/tables/column_merging.h"
+#include "layout/tables/number_columns.h"
 #include "layout/tables/region_grids.h"
 
 namespace {
@@ -72,28 +77,20 @@ void CollectFlowPieces(const nsPDFData::CTextLine& container, const RectF& regio
   }
 }
 
-struct SortCell {
-  std::size_t piece = 0;
-  RectF rect;
-  int row = 0;
-  int column = 0;
-  bool alone = true;
-};
-
-void AssignRows(std::vector<SortCell>& cells, GridTable& table) {
-  std::stable_sort(cells.begin(), cells.end(), [](const SortCell& a, const SortCell& b) {
+void AssignRows(std::vector<PlacedPiece>& cells, GridTable& table) {
+  std::stable_sort(cells.begin(), cells.end(), [](const PlacedPiece& a, const PlacedPiece& b) {
     return BottomOf(a.rect) < BottomOf(b.rect);
   });
   int rows = 0;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (cells[i].row != 0) continue;
-    SortCell& seed = cells[i];
+    PlacedPiece& seed = cells[i];
     seed.row = ++rows;
     if (table.rowBounds.empty()) table.rowBounds.push_back(seed.rect.y);
     table.rowBounds.push_back(BottomOf(seed.rect));
     std::vector<std::size_t> members{i};
     for (std::size_t k = i + 1; k < cells.size(); ++k) {
-      SortCell& cell = cells[k];
+      PlacedPiece& cell = cells[k];
       if (cell.row != 0) continue;
       if (!(BottomOf(seed.rect) - cell.rect.y > kRowOverlapShare * seed.rect.height)) continue;
       const bool clash = std::any_of(members.begin(), members.end(), [&](std::size_t m) {
@@ -108,14 +105,14 @@ void AssignRows(std::vector<SortCell>& cells, GridTable& table) {
   }
 }
 
-void AssignColumns(std::vector<SortCell>& cells, GridTable& table) {
-  std::stable_sort(cells.begin(), cells.end(), [](const SortCell& a, const SortCell& b) {
+void AssignColumns(std::vector<PlacedPiece>& cells, GridTable& table) {
+  std::stable_sort(cells.begin(), cells.end(), [](const PlacedPiece& a, const PlacedPiece& b) {
     return RightOf(a.rect) < RightOf(b.rect);
   });
   int columns = 0;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (cells[i].column != 0) continue;
-    SortCell& seed = cells[i];
+    PlacedPiece& seed = cells[i];
     seed.column = ++columns;
     if (table.columnBounds.empty()) table.columnBounds.push_back(seed.rect.x);
     table.columnBounds.push_back(RightOf(seed.rect));
@@ -126,7 +123,7 @@ void AssignColumns(std::vector<SortCell>& cells, GridTable& table) {
     while (joined) {
       joined = false;
       for (std::size_t k = i + 1; k < cells.size(); ++k) {
-        SortCell& cell = cells[k];
+        PlacedPiece& cell = cells[k];
         if (cell.column != 0 || !(cell.rect.x < reach)) continue;
         if (std::find(rowsTaken.begin(), rowsTaken.end(), cell.row) != rowsTaken.end()) continue;
         cell.column = columns;
@@ -210,21 +207,23 @@ std::vector<GridPiece> CollectPagePieces(const nsPDFData::CTextPage& page, const
 }
 
 GridTable BuildTableFromPieces(std::vector<GridPiece> pieces) {
+  pieces = CutAtFigureColumns(std::move(pieces));
   GridTable table;
-  std::vector<SortCell> cells(pieces.size());
+  std::vector<PlacedPiece> cells(pieces.size());
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     cells[i].piece = i;
     cells[i].rect = pieces[i].rect;
   }
   AssignRows(cells, table);
   AssignColumns(cells, table);
+  MergeSplitColumns(cells, table.columnBounds);
   if (cells.empty()) return table;
   const int rows = std::max_element(cells.begin(), cells.end(), [](auto& a, auto& b) {
                      return a.row < b.row;
                    })->row;
   const int columns = static_cast<int>(table.columnBounds.size()) - 1;
   table.grid.assign(rows, std::vector<int>(columns, kGridEmptyCell));
-  for (const SortCell& cell : cells) {
+  for (const PlacedPiece& cell : cells) {
     table.shown.push_back(std::move(pieces[cell.piece]));
     table.grid[cell.row - 1][cell.column - 1] = static_cast<int>(table.shown.size());
   }

@@ -20,7 +20,8 @@ std::vector<GridPiece> CollectPagePieces(const nsPDFData::CTextPage& page, const
 bool IsInRegion(const RectF& region, const RectF& rect);
 // True when the two spans overlap by at least 0.3 of the narrower one.
 bool OverlapsHorizontally(const RectF& a, const RectF& b);
-// Rows by bottom edges, columns by right edges, every piece in one grid cell.
+// Rows by bottom edges, columns by right edges, every piece in one grid cell; pieces joined
+// across a column of figures are cut first, and columns split by the seeding merged after.
 GridTable BuildTableFromPieces(std::vector<GridPiece> pieces);
 // The page's table: its page rectangle is the only region.
 GridTable BuildPageTable(const nsPDFData::CTextPage& page);

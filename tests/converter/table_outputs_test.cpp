@@ -1,7 +1,8 @@
 // Tables as people draw them, converted end to end and read back cell for cell: a table ruled
 // by three horizontal rules among prose, two such tables on one page, a box with only a header
-// rule, rules coarser than the text's rows, wrapped cells, a table without rules, and two
-// columns of prose that must give no table.
+// rule, rules coarser than the text's rows, wrapped cells, a table without rules, a printed
+// sheet whose figures nearly touch (bare and between three rules), and two columns of prose that
+// must give no table.
 // Each goes through the workbook by borders, the workbook by data structures and Word.
 #include <gtest/gtest.h>
 
@@ -186,6 +187,47 @@ std::string WithoutRules() {
   Prose(c, y - 30, 2);
   return c;
 }
+
+// Advance width of a figure in 10 pt Helvetica: 5.56 a digit, 2.78 a point or comma.
+float FigureWidth(const std::string& text) {
+  float width = 0;
+  for (char ch : text) width += (ch >= '0' && ch <= '9') ? 5.56f : 2.78f;
+  return width;
+}
+
+// A spreadsheet printed without grid lines: texts and headings from the left of their columns,
+// figures to the right. The units are too narrow to reach under their heading, some prices and
+// totals nearly touch (less than a blank apart), and some cells are empty.
+const Grid kPrintedSheet = {{"Item", "Region", "Units", "Price", "Total"},
+                            {"Anchor", "North", "7", "73.54", "514.78"},
+                            {"Beacon", "South", "12", "2500.36", "30004.32"},
+                            {"Cinder", "East", "35", "73.54", "857.90"},
+                            {"Dredge", "", "64", "469.14", "30024.96"},
+                            {"Ember", "West", "", "19.99", ""},
+                            {"Flint", "North", "9", "1250.00", "11250.00"},
+                            {"Garnet", "South", "48", "73.54", "30004.32"},
+                            {"Harbour", "East", "6", "", ""}};
+
+// With `rules`: a rule above the headings, one below them and one at the foot.
+std::string SheetPrint(bool rules) {
+  const float lefts[] = {72, 160, 252, 312, 356};
+  const float rights[] = {0, 0, 290, 350, 394};
+  std::string c = Text(72, 740, "Stock by region");
+  if (rules) c += HRule(66, 400, 712) + HRule(66, 400, 696) + HRule(66, 400, 584);
+  float y = 700;
+  for (std::size_t r = 0; r < kPrintedSheet.size(); ++r, y -= 14) {
+    for (std::size_t i = 0; i < kPrintedSheet[r].size(); ++i) {
+      const std::string& cell = kPrintedSheet[r][i];
+      if (cell.empty()) continue;
+      const bool figure = r > 0 && i >= 2;
+      c += Text(figure ? rights[i] - FigureWidth(cell) : lefts[i], y, cell);
+    }
+  }
+  return c;
+}
+
+std::string PrintedSheet() { return SheetPrint(false); }
+std::string RuledSheet() { return SheetPrint(true); }
 
 // Two justified columns of prose between a header rule and a footer rule.
 std::string TwoColumnProse() {
@@ -415,6 +457,8 @@ TEST_F(TableOutputs, EveryFixtureGivesItsTablesCellForCell) {
       {"wrapped", WrappedCells, {kWrapped}, {kWrapped}},
       {"without_rules", WithoutRules, {kStations}, {}, true},
       {"two_column_prose", TwoColumnProse, {}, {}},
+      {"printed_sheet", PrintedSheet, {kPrintedSheet}, {}, true},
+      {"ruled_sheet", RuledSheet, {kPrintedSheet}, {kPrintedSheet}},
   };
   for (const FixtureCase& c : cases) {
     SCOPED_TRACE(c.name);

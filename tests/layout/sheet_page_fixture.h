@@ -49,21 +49,38 @@ inline void AddWord(CTextLine& line, const std::string& text, RectF rect, float 
   line.words.push_back(word);
 }
 
-// One line at `y` in a block, column and paragraph of its own, whose words stand at the given
-// x positions, each `width` wide.
-inline CTextLine& AddRow(CTextPage& page, float y,
-                         const std::vector<std::pair<std::string, float>>& words, float width = 30,
-                         float size = 10) {
+// A word of a row of words of their own widths.
+struct WordAt {
+  std::string text;
+  float x = 0;
+  float width = 0;
+};
+
+// One line at `y` in a block, column and paragraph of its own, whose words have the places and
+// widths given.
+inline CTextLine& AddRowOfWords(CTextPage& page, float y, const std::vector<WordAt>& words,
+                                float size = 10) {
   CTextLine* block = TestArena().Make<CTextLine>(nsPDFData::kTextBlock);
   block->rect = Rect(0, y, 600, size);
   page.blocks.push_back(block);
   CTextLine& column = AddChild(*block, nsPDFData::kTextParagraph, block->rect);
   CTextLine& paragraph = AddChild(column, nsPDFData::kTextFormattedParagraph, block->rect);
-  const float x0 = words.front().second;
-  const float x1 = words.back().second + width;
+  const float x0 = words.front().x;
+  const float x1 = words.back().x + words.back().width;
   CTextLine& line = AddChild(paragraph, nsPDFData::kTextLine, Rect(x0, y, x1 - x0, size));
-  for (const auto& [text, x] : words) AddWord(line, text, Rect(x, y, width, size), size);
+  for (const WordAt& word : words)
+    AddWord(line, word.text, Rect(word.x, y, word.width, size), size);
   return line;
+}
+
+// One line at `y` in a block, column and paragraph of its own, whose words stand at the given
+// x positions, each `width` wide.
+inline CTextLine& AddRow(CTextPage& page, float y,
+                         const std::vector<std::pair<std::string, float>>& words, float width = 30,
+                         float size = 10) {
+  std::vector<WordAt> placed;
+  for (const auto& [text, x] : words) placed.push_back({text, x, width});
+  return AddRowOfWords(page, y, placed, size);
 }
 
 // A floating paragraph with one line of one word.
