@@ -299,3 +299,51 @@ TEST(TextGridBuilders, AHeadingAcrossAColumnSpansIt) {
   EXPECT_EQ(Bounds(t->colBounds), "100 190 400 ");
   EXPECT_EQ(Spans(*t), "1-1x1-2 2-2x1-1 2-2x2-2 3-3x1-1 3-3x2-2 ");
 }
+
+TEST(TextGridBuilders, ColumnsOfFiguresAreReadOverTheWholeTable) {
+  // Headings printed from their columns' left edges, figures to the right edges: "Units" ends
+  // before its narrow figures begin, and each row's price and total (right edges 320 and 364)
+  // nearly touch in one cell text.
+  struct Case {
+    const char* name;
+    std::vector<RectF> vRules;
+    const char* cols;
+  };
+  const Case cases[] = {
+      {"one column under each heading", {}, "100 168 275 321 400 "},
+      {"a drawn rule between heading and figures stays",
+       {{237, 90, 1, 150}},
+       "100 168 237 275 321 400 "},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    PageBuilder b;
+    // Item numbers apart, so that no cell text continues another in the content stream.
+    int item = 0;
+    auto word = [&](const std::string& text, float x, float y, float width) {
+      item += 10;
+      return MakeWord(text, x, y, item, {}, width);
+    };
+    for (const auto& [text, x] :
+         std::vector<std::pair<std::string, float>>{{"Name", 110}, {"Units", 200}, {"Price", 290}})
+      b.RawBlock(MakeLine({word(text, x, 100, 25)}));
+    b.RawBlock(MakeLine({word("Total", 330, 100, 25)}));
+    const char* const units[] = {"7", "12", "35"};
+    for (int r = 0; r < 3; ++r) {
+      const float y = 130.0f + 30.0f * static_cast<float>(r);
+      b.RawBlock(MakeLine({word("n" + std::to_string(r), 110, y, 25)}));
+      const float w = 5.56f * static_cast<float>(std::string(units[r]).size());
+      b.RawBlock(MakeLine({word(units[r], 260 - w, y, w)}));
+      b.RawBlock(MakeLine({word("73.54", 292.2f, y, 27.8f), word("30004.32", 322.3f, y, 41.7f)}));
+    }
+    std::unique_ptr<CPageArea> area = BorderedArea({100, 90, 300, 150});
+    for (const RectF& r : k.vRules) AppendNewRule(area->vRules, r.x, r.y, r.width, r.height);
+    Copies copies(b.page(), area->rect);
+    std::unique_ptr<nsPDFData::CLogicTable> t =
+        BuildTableByDataStructure(copies.list, *area, *b.page());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(Bounds(t->colBounds), k.cols);
+    // Every cell is one slot: no cell text runs across a column.
+    EXPECT_EQ(t->cells.size(), (t->rowBounds.size() - 1) * (t->colBounds.size() - 1)) << Spans(*t);
+  }
+}
