@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "layout/tables/number_columns.h"
 #include "layout/tables/rule_bands.h"
 #include "layout/tables/sheet_grid.h"
 
@@ -121,6 +122,16 @@ float AlignedShare(const std::vector<const GridPiece*>& pieces, const std::vecto
     }
   }
   return static_cast<float>(aligned) / static_cast<float>(pieces.size());
+}
+
+// A piece whose words are all figures.
+bool IsFigurePiece(const GridPiece& piece) {
+  for (const GridLine& line : piece.lines) {
+    for (const GridWord& word : line.words) {
+      if (!IsFigureText(word.text)) return false;
+    }
+  }
+  return true;
 }
 
 // One step of the page's reading order: a piece of a line, or a table the passes placed.
@@ -412,7 +423,9 @@ void JoinWrappedRows(GridTable& table) {
       const bool indented = std::fabs(piece.rect.x - upper.lines.back().rect.x) <= kWrapIndentSlack;
       const WString& first = piece.lines.front().words.front().text;
       const bool lowerCase = !first.empty() && first[0] >= u'a' && first[0] <= u'z';
-      if (!under || !(indented || lowerCase)) continues = false;
+      // Figures do not wrap: right-aligned figures as wide as those above start where they do,
+      // yet they are the next row's values (a row with an empty cell is no continuation).
+      if (!under || !(indented || lowerCase) || IsFigurePiece(piece)) continues = false;
     }
     if (!continues || filled == 0 || filled >= filledAbove) {
       ++r;

@@ -22,7 +22,7 @@ std::vector<RectF> FindAlignedTextRegions(const std::vector<GridPiece>& pieces);
 
 // Joins a row into the one above when it only continues the cells above: its other columns are
 // empty, it lies close under the row above, and each of its pieces starts where the piece above
-// does or starts lower-case. The joined cell holds the lines of both.
+// does or starts lower-case, and none is a figure. The joined cell holds the lines of both.
 void JoinWrappedRows(GridTable& table);
 
 // The page's sheet grid: its tables and the text between them in reading order (the flow's

@@ -67,6 +67,19 @@ TEST(RegionGrids, CellsWrappedOverSeveralLinesJoinIntoOneRow) {
   EXPECT_EQ(table.rowBounds.size(), 5u);
 }
 
+TEST(RegionGrids, ARowOfFiguresWithAnEmptyCellIsNoWrappedLine) {
+  // The second row leaves its region empty; its figures are as wide as those above, so they
+  // start where those do, like wrapped lines would.
+  auto page = MakePage();
+  AddCells(*page, 100, {{"Item", 72}, {"Region", 160}, {"Units", 300}});
+  AddCells(*page, 114, {{"Anchor", 72}, {"East", 160}, {"80", 300}});
+  AddCells(*page, 128, {{"Beacon", 72}, {"89", 300}});
+  GridTable table = BuildPageTable(*page);
+  JoinWrappedRows(table);
+  EXPECT_EQ(CellTexts(table),
+            (Texts{{"Item", "Region", "Units"}, {"Anchor", "East", "80"}, {"Beacon", "", "89"}}));
+}
+
 // Rows of pieces as the page shows them, one row per y: the words of each cell at its x.
 std::vector<GridPiece> PiecesOf(CTextPage& page) { return CollectPagePieces(page, page.rect); }
 
