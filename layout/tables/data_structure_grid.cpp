@@ -3,8 +3,11 @@
 // the content stream stay one row. Columns come from vertical channels of free space running
 // through every row, widened by the gaps around text that continues or wraps. A column rule is
 // cut into pieces per group of rows, and a group whose text runs across the column gets no piece
-// there, so that its cells merge across the column. The grid and the cells then come from the
-// area's rules exactly as for a ruled table.
+// there, so that its cells merge across the column. Two column decisions look at the whole
+// table (text_grid_columns): figures of two columns printed nearly touching in one cell text
+// leave a free gap where a column of figures ends, and a channel that only parts a heading from
+// its own figures is dropped. The grid and the cells then come from the area's rules exactly as
+// for a ruled table.
 #include "layout/tables/data_structure_grid.h"
 
 #include <algorithm>
