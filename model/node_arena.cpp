@@ -44,14 +44,14 @@ NodeArena::Record* NodeArena::Reserve(std::size_t size) {
   const std::size_t stride = RoundUp(size, kAlignment);
   const std::size_t needed = sizeof(Record) + stride;
   if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < needed) {
-    const std::size_t grown =
-        blocks_.empty() ? kFirstBlockBytes
-                        : std::min(blocks_.back().capacity * 2, kLargestBlockBytes);
+    const std::size_t grown = blocks_.empty()
+                                  ? kFirstBlockBytes
+                                  : std::min(blocks_.back().capacity * 2, kLargestBlockBytes);
     Block block;
     block.capacity = std::max(grown, needed);
     const bool huge = OnHugePages(block.capacity);
-    block.bytes = std::make_unique_for_overwrite<std::byte[]>(block.capacity +
-                                                              (huge ? kHugePageBytes : 0));
+    block.bytes =
+        std::make_unique_for_overwrite<std::byte[]>(block.capacity + (huge ? kHugePageBytes : 0));
     // Only a hint: without huge pages the block works the same.
     if (huge) {
       madvise(StartOf(block.bytes.get(), block.capacity),

@@ -93,9 +93,9 @@ TEST(TextPageBlocks, OddSizesAndBoxesJoinAsThePlainLookupSays) {
   const float sizes[] = {10, kNaN, kInf, 0, -10, 1e30f};
   for (std::size_t i = 0; i < styles.size(); ++i) styles[i].size = sizes[i];
   const TextBox boxes[] = {
-      {0, 0, 100, 10},     {0, 10, 100, 20},  {0, kInf, 100, kInf}, {0, kNaN, 100, kNaN},
-      {0, 20, 100, kInf},  {0, -kInf, 50, 5}, {1, 1, -1, -1},       {0, 1e30f, 100, 1e30f},
-      {0, 30, 100, 40},    {5, 12, 60, 25},   {0, 21, 100, 31},     {200, 0, 300, 10},
+      {0, 0, 100, 10},    {0, 10, 100, 20},  {0, kInf, 100, kInf}, {0, kNaN, 100, kNaN},
+      {0, 20, 100, kInf}, {0, -kInf, 50, 5}, {1, 1, -1, -1},       {0, 1e30f, 100, 1e30f},
+      {0, 30, 100, 40},   {5, 12, 60, 25},   {0, 21, 100, 31},     {200, 0, 300, 10},
   };
   std::vector<Placed> lines;
   for (int round = 0; round < 3; ++round) {
