@@ -51,6 +51,31 @@ void RecordInto(PageRun& run) {
   fz_close_device(ctx, dev);
 }
 
+// The list paints text alone (with clips, groups and layers around it): no picture or drawing
+// of it can be cut from a raster, so a capture render need not paint one.
+bool PaintsOnlyText(const DisplayItemList& list) {
+  for (const DisplayItem& item : list.items) {
+    switch (item.kind) {
+      case DisplayItemKind::FillText:
+      case DisplayItemKind::StrokeText:
+      case DisplayItemKind::ClipText:
+      case DisplayItemKind::ClipStrokeText:
+      case DisplayItemKind::IgnoreText:
+      case DisplayItemKind::ClipPath:
+      case DisplayItemKind::ClipStrokePath:
+      case DisplayItemKind::PopClip:
+      case DisplayItemKind::BeginGroup:
+      case DisplayItemKind::EndGroup:
+      case DisplayItemKind::RenderFlags:
+      case DisplayItemKind::SetDefaultColorspaces:
+      case DisplayItemKind::BeginLayer:
+      case DisplayItemKind::EndLayer: break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber) {
@@ -118,7 +143,7 @@ bool RunCaptureRender(PageRun& run, bool clearCaptureRects, CaptureRaster raster
   session.hiddenGlyphRecords.clear();
   bool ok = true;
   fz_try(ctx) {
-    if (raster == CaptureRaster::kPainted) {
+    if (raster == CaptureRaster::kPainted && !PaintsOnlyText(*run.list)) {
       run.capture = NewWhiteRaster(ctx, run.pixelBox);
       ReplayInto(run, run.capture, &run.captureDevice);
     } else {

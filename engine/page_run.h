@@ -49,8 +49,9 @@ enum class CaptureRaster {
   kNone,     // no raster: nothing is decoded or painted, the records are the same
 };
 // Renders the list at the session's render resolution (lowered for a huge page), into
-// run.capture (white, with alpha) when `raster` asks for one, after emptying the session's
-// hidden-glyph records and, when asked, its capture boxes.
+// run.capture (white, with alpha) when `raster` asks for one and the list paints more than text
+// (nothing could be cut from a page of text alone, so it stays null then), after emptying the
+// session's hidden-glyph records and, when asked, its capture boxes.
 bool RunCaptureRender(PageRun& run, bool clearCaptureRects,
                       CaptureRaster raster = CaptureRaster::kPainted);
 // Renders the list once more into a new white raster of the capture's box; null on error.

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <list>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -38,19 +39,27 @@ class ArenaRef {
   T* object_ = nullptr;
 };
 
+// Objects are placed one after another in large blocks of memory rather than allocated one by
+// one: a page of many thousands of glyphs makes hundreds of thousands of objects, and separate
+// allocations would cost a header, a bookkeeping pointer and an allocator call each. Every object
+// is preceded by a record of its size and how to destroy it; the arena destroys them in the order
+// they were made.
 class NodeArena {
  public:
   NodeArena() = default;
-  ~NodeArena() = default;
+  ~NodeArena();
   NodeArena(const NodeArena&) = delete;
   NodeArena& operator=(const NodeArena&) = delete;
 
   // A new object built from `args`, owned by the arena.
   template <class T, class... Args>
   InArena<T> Make(Args&&... args) {
-    auto slot = std::make_unique<Held<T>>(std::forward<Args>(args)...);
-    T* object = &slot->object;
-    slots_.push_back(std::move(slot));
+    static_assert(alignof(T) <= kAlignment, "the arena aligns objects to kAlignment only");
+    Record* record = Reserve(sizeof(T));
+    T* object = new (record + 1) T(std::forward<Args>(args)...);
+    // Only a finished object is destroyed: a constructor that threw leaves its record empty.
+    record->destroy = [](void* made) { static_cast<T*>(made)->~T(); };
+    ++count_;
     return object;
   }
 
@@ -59,32 +68,31 @@ class NodeArena {
   template <class T>
   InArena<T> Adopt(std::unique_ptr<T> object) {
     if (object == nullptr) return nullptr;
-    auto slot = std::make_unique<Adopted<T>>(std::move(object));
-    T* adopted = slot->object.get();
-    slots_.push_back(std::move(slot));
-    return adopted;
+    return Make<std::unique_ptr<T>>(std::move(object))->get();
   }
 
   // The objects owned so far.
-  std::size_t size() const { return slots_.size(); }
+  std::size_t size() const { return count_; }
 
  private:
-  struct Slot {
-    virtual ~Slot() = default;
+  // What precedes every object in a block.
+  struct alignas(16) Record {
+    std::size_t size = 0;  // bytes from the end of this record to the next record
+    void (*destroy)(void*) = nullptr;
   };
-  template <class T>
-  struct Held final : Slot {
-    template <class... Args>
-    explicit Held(Args&&... args) : object(std::forward<Args>(args)...) {}
-    T object;
-  };
-  template <class T>
-  struct Adopted final : Slot {
-    explicit Adopted(std::unique_ptr<T> owned) : object(std::move(owned)) {}
-    std::unique_ptr<T> object;
+  static constexpr std::size_t kAlignment = alignof(Record);
+
+  struct Block {
+    std::unique_ptr<std::byte[]> bytes;
+    std::size_t used = 0;
+    std::size_t capacity = 0;
   };
 
-  std::vector<std::unique_ptr<Slot>> slots_;
+  // Room for a record and `size` bytes after it, in the last block or a new one.
+  Record* Reserve(std::size_t size);
+
+  std::vector<Block> blocks_;
+  std::size_t count_ = 0;
 };
 
 }  // namespace nsPDFData

@@ -85,25 +85,67 @@ void AppendSpanToLine(TextPage& page, TextLine& line, TextSpan&& span) {
   line.spans.push_back(std::move(span));
 }
 
+namespace {
+
+// Slack (points, and a share of the coordinates) by which the search for blocks near a line
+// reaches past the exact band, far more than rounding moves a bottom edge.
+constexpr float kBandSlack = 1.0f;
+constexpr float kBandSlackShare = 1e-5f;
+
+// The line continues the block: its top lies in the band around the block's bottom, and it
+// overlaps the block across, starting within half the block's width of its left edge.
+bool Continues(const TextBox& block, const TextBox& line, float size) {
+  const float dy = line.y0 - block.y1;
+  const float width = block.x1 - block.x0;
+  return dy > kBlockOverlapSizes * size && dy < kBlockGapSizes * size && line.x0 <= block.x1 &&
+         line.x1 >= block.x0 && std::fabs(line.x0 - block.x0) < width / 2;
+}
+
+constexpr std::size_t kNoBlock = static_cast<std::size_t>(-1);
+
+// The first block, in page order, that the line continues; kNoBlock when none does.
+std::size_t ContinuedBlock(const TextPage& page, const TextBox& line, float size) {
+  // The band is empty for a size that is not positive (or not a number).
+  if (!(size > 0)) return kNoBlock;
+  const float reach = std::fmax(std::fabs(kBlockOverlapSizes), std::fabs(kBlockGapSizes)) * size;
+  const float slack = kBandSlack + (std::fabs(line.y0) + reach) * kBandSlackShare;
+  const float from = line.y0 - reach - slack;
+  const float to = line.y0 + reach + slack;
+  if (std::isfinite(size) && !std::isfinite(line.y0)) return kNoBlock;
+  if (!std::isfinite(from) || !std::isfinite(to)) {
+    // A band too wide to bound: every block is looked at, in page order.
+    for (std::size_t i = 0; i < page.blocks.size(); ++i) {
+      if (Continues(page.blocks[i].box, line, size)) return i;
+    }
+    return kNoBlock;
+  }
+  // With a finite top and size only a block with a finite bottom inside the band qualifies; of
+  // those, the first in page order wins.
+  std::size_t found = kNoBlock;
+  const auto end = page.blockBottoms.upper_bound({to, kNoBlock});
+  for (auto it = page.blockBottoms.lower_bound({from, 0}); it != end; ++it) {
+    const std::size_t index = it->second;
+    if (index < found && Continues(page.blocks[index].box, line, size)) found = index;
+  }
+  return found;
+}
+
+}  // namespace
+
 void InsertLineIntoPage(TextPage& page, TextLine&& line) {
   if (line.spans.empty()) return;
+  // The spans were gathered one by one; the page keeps only what they need.
+  line.spans.shrink_to_fit();
   const TextStyle* style = line.spans.front().style;
   const float size = style != nullptr ? style->size : 1.0f;
-  TextBlock* target = nullptr;
-  for (TextBlock& block : page.blocks) {
-    const float dy = line.box.y0 - block.box.y1;
-    const float width = block.box.x1 - block.box.x0;
-    if (dy > kBlockOverlapSizes * size && dy < kBlockGapSizes * size &&
-        line.box.x0 <= block.box.x1 && line.box.x1 >= block.box.x0 &&
-        std::fabs(line.box.x0 - block.box.x0) < width / 2) {
-      target = &block;
-      break;
-    }
-  }
-  if (target == nullptr) {
+  std::size_t index = ContinuedBlock(page, line.box, size);
+  if (index == kNoBlock) {
     page.blocks.emplace_back();
-    target = &page.blocks.back();
+    index = page.blocks.size() - 1;
   }
-  target->box.Include(line.box);
-  target->lines.push_back(std::move(line));
+  TextBlock& target = page.blocks[index];
+  if (std::isfinite(target.box.y1)) page.blockBottoms.erase({target.box.y1, index});
+  target.box.Include(line.box);
+  if (std::isfinite(target.box.y1)) page.blockBottoms.insert({target.box.y1, index});
+  target.lines.push_back(std::move(line));
 }

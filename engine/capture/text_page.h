@@ -3,7 +3,10 @@
 // each character with its own box and the index of its glyph within its text item. A span is a
 // word or a single blank of one text item; spans that hold more than blanks are numbered in
 // content order, which orders the words, lines and blocks made from them.
+#include <cstddef>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <mupdf/fitz.h>
@@ -69,6 +72,9 @@ struct TextPage {
   std::vector<std::unique_ptr<TextStyle>> styles;  // oldest first
   int nextStyleId = 0;
   int spanCounter = 0;  // the next span number
+  // (bottom, index) of every block whose bottom is finite, so that a new line finds the blocks
+  // it may continue without looking at every block of the page.
+  std::set<std::pair<float, std::size_t>> blockBottoms;
 };
 
 TextPage* NewTextPage(const fz_rect& mediaBox);
@@ -85,4 +91,6 @@ TextStyle* LookupTextStyle(fz_context* ctx, TextPage& page, fz_font* font, float
 void AppendSpanToLine(TextPage& page, TextLine& line, TextSpan&& span);
 // Puts a line into the first block it continues (just below it, overlapping it across, starting
 // within half the block's width of its left edge), else into a new block. Empty lines are dropped.
+// Only the blocks whose bottom lies near the line's top are looked at, so a page of many blocks
+// costs logarithmic time per line.
 void InsertLineIntoPage(TextPage& page, TextLine&& line);

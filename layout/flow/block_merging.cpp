@@ -124,8 +124,8 @@ void FloatFirstLine(CTextPage* page, CTextLine* block) {
 PieceJoin JoinLinePieces(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter) {
   float minW = std::min(a->rect.width, b->rect.width);
   if (!(inter.width < kPieceOverlapShare * minW && inter.width < kPieceOverlap &&
-        b->rect.x > a->rect.x && BlockItemRange(b).lowest == BlockItemRange(a).highest + 1 &&
-        b->rect.x < RightOf(a->rect) + kPieceGap)) {
+        b->rect.x > a->rect.x && b->rect.x < RightOf(a->rect) + kPieceGap &&
+        BlockItemRange(b).lowest == BlockItemRange(a).highest + 1)) {
     return PieceJoin::kNotPieces;
   }
   CTextLine* al = FirstLineOf(a);
@@ -155,7 +155,7 @@ PairStep StepAfterPieces(PieceJoin join) {
 
 void WalkBlockPairs(CTextPage* page, const std::function<PairStep(CTextLine*, CTextLine*)>& judge) {
   auto& blocks = page->blocks;
-  blocks.sort(LessByContentOrder);
+  SortByContentOrder(blocks);
   BlockIterator a = blocks.begin();
   while (a != blocks.end()) {
     BlockIterator b = std::next(a);

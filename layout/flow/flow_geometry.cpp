@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
+#include <vector>
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -29,8 +31,14 @@ int FirstWordItemNo(const CTextBase* block) {
 
 }  // namespace
 
-bool LessByContentOrder(const CTextBase* a, const CTextBase* b) {
-  return FirstWordItemNo(a) < FirstWordItemNo(b);
+void SortByContentOrder(std::list<CTextBase*>& blocks) {
+  std::vector<std::pair<int, CTextBase*>> numbered;
+  numbered.reserve(blocks.size());
+  for (CTextBase* block : blocks) numbered.emplace_back(FirstWordItemNo(block), block);
+  std::stable_sort(numbered.begin(), numbered.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto at = blocks.begin();
+  for (const auto& entry : numbered) *at++ = entry.second;
 }
 
 bool LessGroupByTop(const DrawGroup* a, const DrawGroup* b) { return a->bounds.y < b->bounds.y; }

@@ -10,9 +10,10 @@ using FlowRect = RectF;
 using nsPDFData::LessByLeft;
 using nsPDFData::LessByTop;
 
-// Strict less-than orders for the stable list sorts of the passes.
-// Blocks by the item number of their first word (first paragraph, first line).
-bool LessByContentOrder(const nsPDFData::CTextBase* a, const nsPDFData::CTextBase* b);
+// Sorts blocks by the item number of their first word (first paragraph, first line), keeping
+// equals in their order; blocks without a word go last. Each block's number is found once.
+void SortByContentOrder(std::list<nsPDFData::CTextBase*>& blocks);
+// Strict less-than order for the stable list sorts of the passes.
 bool LessGroupByTop(const DrawGroup* a, const DrawGroup* b);
 
 // The rectangle that a collected union starts from, and its emptiness test.

@@ -221,7 +221,7 @@ void DiscardCellBlock(CTextBase* block) {
 }
 
 void MergeCellBlocks(BlockList& cellBlocks) {
-  cellBlocks.sort(LessByContentOrder);
+  SortByContentOrder(cellBlocks);
   if (cellBlocks.size() < 2) return;
   auto p = cellBlocks.begin();
   ItemRange pRange = ItemRangeOf(*p);

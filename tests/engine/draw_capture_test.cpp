@@ -379,6 +379,31 @@ TEST_F(DrawCaptureTest, CaptureWithoutRasterRecordsTheSame) {
   EXPECT_EQ(painted.page.images.front()->rect.width, recorded.page.images.front()->rect.width);
 }
 
+// A page of text alone (clipped or not) leaves nothing to cut out of a raster: the capture
+// render paints none, and records the glyphs the clip hides all the same. A page that draws
+// anything else gets its raster.
+TEST_F(DrawCaptureTest, TextAloneIsCapturedWithoutARaster) {
+  const auto font = [](PdfFixture& pdf, int page) { pdf.AddFont(page, "F1"); };
+  struct Case {
+    const char* content;
+    bool painted;
+    std::size_t hiddenRecords;
+  } cases[] = {
+      {"BT /F1 40 Tf 93 400 Td (IM) Tj ET", false, 0},
+      {"q 100 0 200 792 re W n BT /F1 40 Tf 93 400 Td (IM) Tj ET Q", false, 1},
+      {"BT /F1 40 Tf 93 400 Td (IM) Tj ET 400 400 50 50 re f", true, 0},
+  };
+  for (const Case& c : cases) {
+    OpenedPdf opened(SavePage(c.content, font));
+    PageRun run;
+    run.ctx = opened.ctx();
+    ASSERT_TRUE(LoadAndRecordPage(run, opened.doc(), 1));
+    ASSERT_TRUE(RunCaptureRender(run, true, CaptureRaster::kPainted));
+    EXPECT_EQ(run.capture != nullptr, c.painted) << c.content;
+    EXPECT_EQ(run.session.hiddenGlyphRecords.size(), c.hiddenRecords) << c.content;
+  }
+}
+
 TEST_F(DrawCaptureTest, StrokeWidthIsFlooredToOneDeviceUnit) {
   auto page = CapturePage("0 w 100 400 m 300 400 l S");
   ASSERT_EQ(page->drawGroups.size(), 1u);

@@ -145,3 +145,19 @@ TEST(FontSizes, EvenPageFontSizesBreaksRunsWhenTheSpreadPasses2) {
   EXPECT_EQ(EvenSizes({10, 11, 14}), (std::vector<float>{11, 11, 14}));
   EXPECT_EQ(EvenSizes({0, 12, 12}), (std::vector<float>{0, 12, 12}));
 }
+
+TEST(FlowGeometry, ContentOrderSortKeepsEqualsInOrderAndWordlessBlocksLast) {
+  auto block = [](int itemNo) {
+    CTextLine* line = MakeLine({MakeWord("w", 0, 0, itemNo)});
+    CTextLine* paragraph = MakeContainer(nsPDFData::kTextParagraph, {line});
+    return MakeContainer(nsPDFData::kTextBlock, {paragraph});
+  };
+  CTextLine* empty = MakeContainer(nsPDFData::kTextBlock, {});
+  CTextLine* later = block(7);
+  CTextLine* first = block(2);
+  CTextLine* tieA = block(5);
+  CTextLine* tieB = block(5);
+  std::list<nsPDFData::CTextBase*> blocks = {empty, later, tieA, first, tieB};
+  SortByContentOrder(blocks);
+  EXPECT_EQ(blocks, (std::list<nsPDFData::CTextBase*>{first, tieA, tieB, later, empty}));
+}
