@@ -49,6 +49,8 @@ void Collect(const CTextBase* node, int depth, std::vector<const CTextLine*>& li
 }  // namespace
 
 bool RunsTouch(const CTextWord& previous, const CTextWord& next) {
+  // The recogniser reads whole words: two of them are two words, however close their boxes.
+  if (previous.recognised.blankWidth > 0 && next.recognised.blankWidth > 0) return false;
   // The distance between the boxes, whichever way the line reads.
   const float gap =
       std::max(next.rect.x - RightOf(previous.rect), previous.rect.x - RightOf(next.rect));

@@ -36,6 +36,14 @@ bool IsRegularFile(const std::string& path) {
 // Points per inch: the recogniser takes resolutions in pixels per inch.
 constexpr float kPointsPerInch = 72;
 
+// The height of the line through (x1, y1) and (x2, y2) at `x`: a scanned page lies a little
+// askew, and so do the baselines the recogniser fits to its text lines.
+float BaselineAt(float x, int x1, int y1, int x2, int y2) {
+  if (x2 == x1) return static_cast<float>(std::max(y1, y2));
+  const float slope = static_cast<float>(y2 - y1) / static_cast<float>(x2 - x1);
+  return static_cast<float>(y1) + slope * (x - static_cast<float>(x1));
+}
+
 }  // namespace
 
 std::string OcrLanguageDataPath(const std::string& tessdataFolder, const std::string& language) {
@@ -141,6 +149,10 @@ std::vector<OcrWordRecord> OcrEngine::CollectWords() {
     record.paragraphEnd = it->IsAtFinalElement(RIL_PARA, RIL_WORD);
     record.blockEnd = it->IsAtFinalElement(RIL_BLOCK, RIL_WORD);
     it->BoundingBox(RIL_WORD, &record.left, &record.top, &record.right, &record.bottom);
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (it->Baseline(RIL_TEXTLINE, &x1, &y1, &x2, &y2))
+      record.baseline =
+          BaselineAt(0.5f * static_cast<float>(record.left + record.right), x1, y1, x2, y2);
     bool bold = false, italic = false, underlined = false, monospace = false, serif = false,
          smallcaps = false;
     int fontId = 0;

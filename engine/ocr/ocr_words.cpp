@@ -8,6 +8,7 @@
 #include "engine/ocr/ocr_words.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/text_words.h"
@@ -22,11 +23,16 @@ constexpr int kDropCapHeightFactor = 4;
 // Fitting a slide word's size to its box never goes below or above these sizes (points).
 constexpr float kMinFittedSize = 6;
 constexpr float kMaxFittedSize = 72;
+// Words of one line fitted to their boxes differ by the stand-in face's letter widths, a fifth
+// or so; a word fitted this many times larger than every other word of its line fills a box
+// that holds no text of that size.
+constexpr float kLineFitSpread = 1.25f;
 // A recognised word's blank, until the layout measures one: about a quarter of an em, the blank
 // of the usual text faces. A word that has one always stands apart from the word before it.
 constexpr float kRecognisedBlankShare = 0.25f;
-// A word alone on its line with less confidence than this (0..100) is taken for a stray mark:
-// text the recogniser can read scores far higher, even when it is misread.
+// A line whose words all have less confidence than this (0..100) is taken for stray marks (a
+// table rule, a picture, specks): text the recogniser can read scores far higher, even when it
+// is misread.
 constexpr float kStrayWordConfidence = 30;
 
 using nsPDFData::CTextBase;
@@ -58,6 +64,7 @@ CTextWord* PositionedWord(nsPDFData::NodeArena& arena, const OcrWordRecord& reco
   word->alpha = 1.0;
   word->itemNo = number;
   word->recognised.blankWidth = kRecognisedBlankShare * word->format.size;
+  if (record.baseline >= 0) word->recognised.baseline = record.baseline * toPoints;
   return word;
 }
 
@@ -105,14 +112,14 @@ void DropStrayOcrWords(std::vector<OcrWordRecord>& words) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i].lineStart) lineStart = i;
     if (!words[i].lineEnd && i + 1 < words.size()) continue;
-    std::size_t kept = 0;
-    OcrWordRecord* only = nullptr;
+    bool allStray = true;
     for (std::size_t j = lineStart; j <= i; ++j) {
-      if (IsBlankText(words[j].text)) continue;
-      ++kept;
-      only = &words[j];
+      if (!IsBlankText(words[j].text) && words[j].confidence >= kStrayWordConfidence)
+        allStray = false;
     }
-    if (kept == 1 && only->confidence < kStrayWordConfidence) only->text.clear();
+    if (allStray) {
+      for (std::size_t j = lineStart; j <= i; ++j) words[j].text.clear();
+    }
     lineStart = i + 1;
   }
 }
@@ -310,6 +317,9 @@ void CollectOcrText(const std::vector<OcrWordRecord>& words, CTextPage& page) {
     if (!IsBlankText(record.text)) {
       CTextWord* word = arena.Make<CTextWord>();
       word->text = Utf8ToWide(record.text);
+      // Without a box, only its blank keeps the word apart from the next one in the text.
+      word->recognised.blankWidth =
+          kRecognisedBlankShare * static_cast<float>(OcrWordSize(record.pointSize));
       line->words.push_back(word);
     }
     if (record.lineEnd) Close(line, paragraph->children, !line->words.empty());
@@ -328,18 +338,25 @@ void CollectOcrText(const std::vector<OcrWordRecord>& words, CTextPage& page) {
 
 namespace {
 
-// Calls `visit` with every word of an OCR page (blocks of paragraphs of lines).
+// Calls `visit` with every line of an OCR page (blocks of paragraphs of lines).
 template <typename Visit>
-void ForEachOcrWord(CTextPage& page, Visit visit) {
+void ForEachOcrLine(CTextPage& page, Visit visit) {
   for (CTextBase* block : page.blocks) {
     for (CTextBase* child : static_cast<CTextLine*>(block)->children) {
-      for (CTextBase* line : static_cast<CTextLine*>(child)->children) {
-        for (CTextBase* item : static_cast<CTextLine*>(line)->words) {
-          if (auto* word = nsPDFData::AsWord(item)) visit(*word);
-        }
-      }
+      for (CTextBase* line : static_cast<CTextLine*>(child)->children)
+        visit(*static_cast<CTextLine*>(line));
     }
   }
+}
+
+// Calls `visit` with every word of an OCR page.
+template <typename Visit>
+void ForEachOcrWord(CTextPage& page, Visit visit) {
+  ForEachOcrLine(page, [&visit](CTextLine& line) {
+    for (CTextBase* item : line.words) {
+      if (auto* word = nsPDFData::AsWord(item)) visit(*word);
+    }
+  });
 }
 
 }  // namespace
@@ -379,8 +396,25 @@ float FitOcrFontSize(const CTextWord& word, TextMeasureCallback measure) {
 }
 
 void FitOcrPageSizes(CTextPage& page, TextMeasureCallback measure) {
-  ForEachOcrWord(page, [measure](CTextWord& word) {
-    const float size = FitOcrFontSize(word, measure);
-    if (size > 0) word.format.size = size;
+  ForEachOcrLine(page, [measure](CTextLine& line) {
+    std::vector<CTextWord*> words;
+    for (CTextBase* item : line.words) {
+      if (auto* word = nsPDFData::AsWord(item)) words.push_back(word);
+    }
+    std::vector<float> fitted;
+    for (CTextWord* word : words) {
+      const float size = FitOcrFontSize(*word, measure);
+      fitted.push_back(size > 0 ? size : word->format.size);
+    }
+    // A word read from a rule or a picture has a box far wider or taller than its text: fitted
+    // to it, it would cover the page. No word grows far past the largest of its line's others.
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      float others = 0;
+      for (std::size_t j = 0; j < words.size(); ++j) {
+        if (j != i) others = std::max(others, fitted[j]);
+      }
+      const float cap = std::floor(kLineFitSpread * others);
+      words[i]->format.size = others > 0 ? std::min(fitted[i], cap) : fitted[i];
+    }
   });
 }

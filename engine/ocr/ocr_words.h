@@ -21,6 +21,9 @@ struct OcrWordRecord {
   int pointSize = 0;     // points: the recogniser is told the picture's real resolution
   bool italic = false;
   float confidence = 100;  // the recogniser's confidence in the word, 0..100
+  // Where the word's text line has its baseline below the word's middle, in picture pixels;
+  // negative when the recogniser gave the line none.
+  float baseline = -1;
   // The word opens or closes a recogniser block, paragraph or text line.
   bool blockStart = false;
   bool paragraphStart = false;
@@ -52,9 +55,9 @@ void CollectOcrText(const std::vector<OcrWordRecord>& words, nsPDFData::CTextPag
 void CollectOcrParagraphs(const std::vector<OcrWordRecord>& words, nsPDFData::CTextPage& page,
                           float pixelsPerPoint = kOcrPixelsPerPoint);
 
-// Words the recogniser made of a table rule, a picture or a speck rather than of text: a word
-// alone on its line read with very little confidence. Their texts are emptied, so that every
-// form of the result drops them as it drops blank words; the layout flags stay.
+// Words the recogniser made of a table rule, a picture or a speck rather than of text: the words
+// of a line that it read, every one, with very little confidence. Their texts are emptied, so
+// that every form of the result drops them as it drops blank words; the layout flags stay.
 void DropStrayOcrWords(std::vector<OcrWordRecord>& words);
 
 // The line's rectangle from its words: their horizontal and top extent, the tallest word's height.
@@ -66,5 +69,6 @@ void SetOcrPageFonts(nsPDFData::CTextPage& page);
 // within 6..72), or the size it had when no step fits; -1 when measuring fails at once.
 float FitOcrFontSize(const nsPDFData::CTextWord& word, TextMeasureCallback measure);
 // Slides flow their text boxes by size: each word's size is fitted to its box, so that a line
-// set in the stand-in face is as wide as the scanned one and the slide spacing keeps its pitch.
+// set in the stand-in face is as wide as the scanned one and the slide spacing keeps its pitch;
+// no word's fitted size passes the largest fitted size of the other words of its line by much.
 void FitOcrPageSizes(nsPDFData::CTextPage& page, TextMeasureCallback measure);

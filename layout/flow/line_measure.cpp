@@ -9,6 +9,7 @@
 #include "layout/flow/flow_measure.h"
 #include "layout/flow/flow_units.h"
 #include "layout/flow/list_markers.h"
+#include "layout/flow/recognised_lines.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -77,6 +78,9 @@ bool IsMismatchFont(const MismatchFonts& fonts, const CTextWord* word) {
 
 namespace {
 
+// A word the recogniser read carries a blank of its own.
+bool IsRecognisedWord(const CTextWord& word) { return word.recognised.blankWidth > 0; }
+
 // Wider stretches stay tabs: a gap of many blanks would write a run of spaces, not a line.
 constexpr int kMostStretchedBlanks = 16;
 // Gaps of a justified line differ by at most this (points): blanks of bold and plain runs.
@@ -134,9 +138,18 @@ float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, CTextLine* line
     float gap = next->rect.x - RightOf(w->rect);
     float sp = MeasureSpace(w, callback).width;
     int n = flow::SpaceCountFor(flow::SafeRatio(gap, sp * scale));
+    // Recognised words are whole words: a blank at least between them, however close their boxes,
+    // and a tab only across the gap between columns or cells.
+    const bool recognised = IsRecognisedWord(*w) && IsRecognisedWord(*next);
+    bool tabGap = n >= flow::kTabBlanks && !(stretched && n <= kMostStretchedBlanks);
+    if (recognised) {
+      tabGap =
+          RecognisedGapBlanks(gap, sp * scale, std::max(w->format.size, next->format.size)) < 0;
+      n = std::max(n, 1);
+    }
     if (n < 0) {
       w->spacesAfter = 0;
-    } else if (n >= flow::kTabBlanks && !(stretched && n <= kMostStretchedBlanks)) {
+    } else if (tabGap) {
       w->spacesAfter = -1;
       w->tabPosition = next->rect.x - originX;
       tab = true;

@@ -41,6 +41,9 @@ void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, LayoutMode layou
   WriteBulletsInTextFace(*page);
 }
 
+// Recognised pages skip the right-to-left reading pass (OrderRightToLeftText): the recogniser
+// gives each word's letters in reading order already, while the pass takes a line's letters for
+// the page's visual order, left to right, and would turn every right-to-left word round.
 void RunOcrWordFlow(nsPDFData::CTextPage* page, FlowTarget target) {
   if (target != FlowTarget::kWord) return;
   BuildOcrWordFlow(page);

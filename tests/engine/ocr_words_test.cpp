@@ -2,12 +2,17 @@
 // engine's own handling of missing language data and unreadable pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/doc_processor.h"
 #include "engine/ocr/ocr_engine.h"
 #include "engine/ocr/ocr_words.h"
+#include "foundation/text.h"
+#include "layout/flow/page_flow.h"
+#include "layout/flow/reading_direction.h"
+#include "model/run_joining.h"
 #include "test_profiles.h"
 
 namespace {
@@ -170,8 +175,9 @@ TEST(OcrWords, BookPagesKeepTheRecognisersBlocksAndParagraphsInPoints) {
   EXPECT_GT(nsPDFData::AsWord(line->words.front())->recognised.blankWidth, 0);
 }
 
-TEST(OcrWords, AStrayMarkAloneOnItsLineIsDropped) {
-  // A table of lines: a low-confidence word alone goes; with company, or read well, it stays.
+TEST(OcrWords, StrayMarksOnALineOfTheirOwnAreDropped) {
+  // A table of lines: low-confidence words alone on their line go; with a word read well, or
+  // read well themselves, they stay.
   const struct {
     const char* name;
     std::vector<float> confidences;  // one word each on the line
@@ -180,6 +186,7 @@ TEST(OcrWords, AStrayMarkAloneOnItsLineIsDropped) {
       {"stray mark", {12}, 0},
       {"word read well", {85}, 1},
       {"poor word among others", {12, 90}, 2},
+      {"a line of stray marks (a rule read as words)", {12, 20}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -229,22 +236,119 @@ bool FailingMeasure(const WString&, const WString&, float, bool, bool, float&, f
 }
 
 TEST(OcrWords, SlideSizesAreFittedToTheWordBoxes) {
-  // 4 characters at the recognised 11 points measure 22 points; the boxes are 30 and 13 points
-  // wide. A failed measure gives -1.
-  std::vector<OcrWordRecord> words = {Word("Wide", 0, 0, 120, 44, true, false),
-                                      Word("tiny", 140, 0, 192, 44, false, true)};
+  // 4 characters at the recognised 11 points measure 22 points; the boxes, each on a line of its
+  // own, are 30 and 13 points wide. A failed measure gives -1.
+  std::vector<OcrWordRecord> words = {Word("Wide", 0, 0, 120, 44, true, true),
+                                      Word("tiny", 0, 60, 52, 104, true, true)};
   CTextPage page;
   CollectOcrLayout(words, page);
   SetOcrPageFonts(page);
-  const CTextLine& line = OnlyLine(page.blocks.front());
-  const auto* wide = nsPDFData::AsWord(line.words.front());
-  const auto* tiny = nsPDFData::AsWord(line.words.back());
+  const auto* wide = nsPDFData::AsWord(OnlyLine(page.blocks.front()).words.front());
+  const auto* tiny = nsPDFData::AsWord(OnlyLine(page.blocks.back()).words.front());
   EXPECT_FLOAT_EQ(FitOcrFontSize(*wide, &HalfEmMeasure), 15);
   EXPECT_FLOAT_EQ(FitOcrFontSize(*tiny, &HalfEmMeasure), 6);
   EXPECT_FLOAT_EQ(FitOcrFontSize(*wide, &FailingMeasure), -1);
   EXPECT_FLOAT_EQ(FitOcrFontSize(*wide, nullptr), -1);
   FitOcrPageSizes(page, &HalfEmMeasure);
   EXPECT_FLOAT_EQ(wide->format.size, 15);
+  EXPECT_FLOAT_EQ(tiny->format.size, 6);
+}
+
+TEST(OcrWords, NoSlideWordGrowsPastTheOtherWordsOfItsLine) {
+  // Half an em per character: "De" read from a 60-point stretch of a rule fits at 60 points;
+  // beside a word that fits at 11 it is cut to 1.25 times that. Alone on its line nothing caps
+  // it (a low confidence drops it before).
+  const struct {
+    const char* name;
+    std::vector<OcrWordRecord> words;
+    std::vector<float> sizes;
+  } cases[] = {
+      {"rule word beside text",
+       {Word("De", 0, 0, 240, 44, true, false), Word("text", 280, 0, 368, 44, false, true)},
+       {13, 11}},
+      {"words that fit alike keep their sizes",
+       {Word("Wide", 0, 0, 96, 44, true, false), Word("tiny", 140, 0, 228, 44, false, true)},
+       {12, 11}},
+      {"a word alone", {Word("De", 0, 0, 240, 44, true, true)}, {60}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTextPage page;
+    CollectOcrLayout(c.words, page);
+    SetOcrPageFonts(page);
+    FitOcrPageSizes(page, &HalfEmMeasure);
+    const CTextLine& line = OnlyLine(page.blocks.front());
+    std::vector<float> sizes;
+    for (const auto* item : line.words) sizes.push_back(nsPDFData::AsWord(item)->format.size);
+    EXPECT_EQ(sizes, c.sizes);
+  }
+}
+
+TEST(OcrWords, WordsCarryTheirLinesBaselineInPoints) {
+  std::vector<OcrWordRecord> words = {Word("Base", 40, 80, 200, 120, true, false),
+                                      Word("none", 240, 80, 400, 120, false, true)};
+  words[0].baseline = 112;
+  CTextPage page;
+  CollectOcrLayout(words, page, 4);
+  const CTextLine& line = OnlyLine(page.blocks.front());
+  EXPECT_FLOAT_EQ(nsPDFData::AsWord(line.words.front())->recognised.baseline, 28);
+  EXPECT_LT(nsPDFData::AsWord(line.words.back())->recognised.baseline, 0);
+}
+
+TEST(OcrWords, PlainTextKeepsABlankBetweenRecognisedWords) {
+  // Text-only words have no boxes: every two of them are still two words.
+  std::vector<OcrWordRecord> words = {Word("bread", 0, 0, 100, 40, true, false),
+                                      Word("a", 100, 0, 120, 40, false, false),
+                                      Word("loaf", 124, 0, 200, 40, false, true)};
+  words.front().blockStart = words.front().paragraphStart = true;
+  words.back().paragraphEnd = words.back().blockEnd = true;
+  CTextPage page;
+  CollectOcrText(words, page);
+  WString text;
+  nsPDFData::AppendLineText(text, OnlyLine(page.blocks.front()));
+  EXPECT_EQ(WideToUtf8(text), "bread a loaf");
+}
+
+// Every word's text of the page, blocks and their lines in order.
+std::vector<std::string> PageWordTexts(const CTextPage& page) {
+  std::vector<std::string> texts;
+  std::vector<const nsPDFData::CTextBase*> pending(page.blocks.rbegin(), page.blocks.rend());
+  while (!pending.empty()) {
+    const auto* node = nsPDFData::AsLine(pending.back());
+    pending.pop_back();
+    if (node == nullptr) continue;
+    for (const auto* item : node->words) {
+      if (const auto* word = nsPDFData::AsWord(item)) texts.push_back(WideToUtf8(word->text));
+    }
+    for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
+      pending.push_back(*it);
+  }
+  return texts;
+}
+
+TEST(OcrWords, RightToLeftWordsKeepTheRecognisersLetterOrder) {
+  // The recogniser walks a right-to-left line in reading order, from its rightmost word, and
+  // gives each word's letters in reading order: "שלום עולם" set right to left.
+  const std::vector<std::string> reading = {"שלום", "עולם"};
+  std::vector<OcrWordRecord> words = {Word(reading[0], 1200, 0, 1520, 40, true, false),
+                                      Word(reading[1], 800, 0, 1120, 40, false, true)};
+  for (FlowTarget target : {FlowTarget::kWord, FlowTarget::kSlide}) {
+    SCOPED_TRACE(static_cast<int>(target));
+    CTextPage page;
+    page.rect = {0, 0, 612, 792};
+    CollectOcrLayout(words, page);
+    RunOcrWordFlow(&page, target);
+    RunOcrSlideFlow(&page, target);
+    std::vector<std::string> texts = PageWordTexts(page);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{reading[1], reading[0]}));
+    // The reading pass of text pages takes a line's letters for the page's visual order, left
+    // to right: on recognised words it would turn every one round.
+    OrderRightToLeftText(page);
+    for (const std::string& turned : PageWordTexts(page)) {
+      EXPECT_EQ(std::find(reading.begin(), reading.end(), turned), reading.end()) << turned;
+    }
+  }
 }
 
 TEST(OcrEngine, MissingLanguageDataIsNotRememberedAsLoaded) {

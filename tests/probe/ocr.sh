@@ -5,7 +5,8 @@
 # French and Spanish pages, printed here by LibreOffice and turned into picture-only PDFs, come
 # back as text with their accented letters; a job whose language data is missing fails, names
 # the language and writes nothing. The Word output, printed by
-# LibreOffice, puts every word's baseline within 0.3 times its size of where the original has it.
+# LibreOffice, puts every word's baseline within 0.3 times its size of where the original has it,
+# and the median word within a point.
 # Skipped when the samples, LibreOffice, poppler-utils, mutool, xmllint or the validator are
 # missing.
 set -uo pipefail
@@ -73,22 +74,28 @@ def page_words(path):  # per page: (text, baseline, size) of every word
 ref, got = page_words(sys.argv[1]), page_words(sys.argv[2])
 if len(ref) != len(got):
     sys.exit("FAIL: %d printed pages, %d original" % (len(got), len(ref)))
-matched, off, worst = 0, [], 0.0
+# Lines stand on the recogniser's baselines: the median word is this close (points) to its place.
+MEDIAN_POINTS = 1.0
+matched, off, worst, points = 0, [], 0.0, []
 for number, (r, g) in enumerate(zip(ref, got), 1):
     blocks = difflib.SequenceMatcher(None, [w[0] for w in r], [w[0] for w in g], autojunk=False)
     for a, b, n in blocks.get_matching_blocks():
         for (text, y, size), (_, printed, _) in zip(r[a:a + n], g[b:b + n]):
             matched += 1
+            points.append(abs(printed - y))
             distance = abs(printed - y) / size
             worst = max(worst, distance)
             if distance > 0.3: off.append("page %d %s %.1f -> %.1f" % (number, text, y, printed))
 total = sum(len(words) for words in ref)
-print("baselines: %d of %d words matched, %d beyond 0.3 x size, worst %.2f"
-      % (matched, total, len(off), worst))
+median = sorted(points)[len(points) // 2] if points else 0.0
+print("baselines: %d of %d words matched, median %.2f pt off, %d beyond 0.3 x size, worst %.2f"
+      % (matched, total, median, len(off), worst))
 if matched < 0.95 * total:
     sys.exit("FAIL: only %d of %d words found in the printed Word output" % (matched, total))
 if off:
     sys.exit("FAIL: baselines beyond 0.3 x size: " + "; ".join(off[:10]))
+if median > MEDIAN_POINTS:
+    sys.exit("FAIL: baselines a median %.2f pt from their places" % median)
 PY
 
 # The same sample as slides: a valid package; its rendering (below, with the pages of the other

@@ -141,17 +141,14 @@ TEST(OcrNumbers, ALineWiderThanItsRoomIsCondensed) {
   AddWord(line, "abcdefghijklmnopqrstuvwxyzabcdef", Rect(0, 0, 200, 12), 10);  // 320 pt
   // 200 points and 0.7 of the 50 free on the right: 235 of 320.
   PlaceRecognisedLine(line, 250, &Measure);
-  int scale = 0;
-  ASSERT_TRUE(ComputeLineHorizontalScale(line, scale));
-  EXPECT_EQ(scale, 73);
+  EXPECT_EQ(line.recognised.scale, 73);
   line.rect.width = 320;
   PlaceRecognisedLine(line, 320, &Measure);
-  ASSERT_TRUE(ComputeLineHorizontalScale(line, scale));
-  EXPECT_EQ(scale, 100);
+  EXPECT_EQ(line.recognised.scale, 100);
   // Without the placement nothing is measured: the line keeps its natural width.
   CTextLine unplaced(nsPDFData::kTextLine);
   AddWord(unplaced, "abc", Rect(0, 0, 10, 12), 10);
-  EXPECT_FALSE(ComputeLineHorizontalScale(unplaced, scale));
+  EXPECT_EQ(unplaced.recognised.scale, 100);
 }
 
 TEST_F(OcrMarkupTest, AMultiColumnBlockGetsASpacerSectionAndColumnBreaks) {

@@ -150,14 +150,23 @@ TEST(RtfLinePlacement, SpacersAndWaitingSpace) {
             "\\pard\\charscalex100\\sl-240\\slmult0\\sb40");
   EXPECT_EQ(BuildVerticalSpacer(state, 3, 12, 0, true), "");
   EXPECT_FALSE(state.pendingSpace);
-  RtfWordGap gap = BuildWordGap(state, 10, 20, 2.5f);
-  EXPECT_EQ(gap.text, "");
-  EXPECT_EQ(BuildWordGap(state, 33, 10, 2.5f).text, " ");
-  EXPECT_EQ(BuildWordGap(state, 49, 10, 2.5f).text, "  ");
-  EXPECT_EQ(BuildWordGap(state, 70, 10, 2.5f).text, "\\tx1400\\tab ");
-  // Boxes that touch or overlap (measured words wider than the scan's) still get a blank.
-  EXPECT_EQ(BuildWordGap(state, 80, 10, 2.5f).text, " ");
-  EXPECT_EQ(BuildWordGap(state, 85, 10, 2.5f).text, " ");
+}
+
+TEST(RtfLinePlacement, WordGapsAreTheChosenBlanksOrATabToTheNextWord) {
+  const struct {
+    int spacesAfter;
+    float tabX;
+    const char* text;
+  } cases[] = {
+      {1, 0, " "},
+      {3, 0, "   "},
+      {0, 0, " "},  // two recognised words, even touching ones, keep a blank
+      {-1, 70, "\\tx1400\\tab "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spacesAfter);
+    EXPECT_EQ(BuildWordGapText(c.spacesAfter, c.tabX), c.text);
+  }
 }
 
 // A fixed measure: 6 points per character, 12 points high.

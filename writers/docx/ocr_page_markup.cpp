@@ -2,8 +2,8 @@
 // gap above a multi-column block becomes a spacer section of its own, and inside a column each
 // unit (a recognised line, or a table) is placed by spacer paragraphs for the gap above it and an
 // exact or proportional line height that reaches down to the next unit, so that every line
-// stands where the scan had it. Inside a line the gaps between words become blanks or tabs by
-// the width of a blank, and a line wider than its room is condensed.
+// stands where the scan had it. Inside a line the gaps between words are the blanks or tabs the
+// placement chose, and a line wider than its room is condensed by the placement's scale.
 #include "writers/docx/ocr_page_markup.h"
 
 #include <algorithm>
@@ -40,15 +40,11 @@ constexpr float kColumnBreakHeight = 0.95f;
 constexpr float kCrowdedLineFactor = 1.1f;
 // A table is followed by a spacer of this fraction of its height (single-column flow only).
 constexpr float kTableSpacerFraction = 0.01f;
-// Ratios this close to 1 keep the natural width.
-constexpr float kNoScaleRatio = 0.995f;
 // A condensed line is written with its scale only below this percentage.
 constexpr int kMaxCondensedScale = 99;
 // Word takes horizontal scales of 1 to 600 percent.
 constexpr int kMinScale = 1;
 constexpr int kMaxScale = 600;
-// More than this share of a blank's width counts as one blank.
-constexpr float kHalfBlank = 0.5f;
 // A unit whose words cannot be measured stands this tall at least (points): Word refuses exact
 // line heights of 0.
 constexpr float kMinLineHeight = 0.05f;
@@ -128,16 +124,6 @@ std::vector<DocxZOrderItem> SortedOcrDrawings(const nsPDFData::CTextPage& page) 
   std::stable_sort(items.begin(), items.end(),
                    [](const DocxZOrderItem& a, const DocxZOrderItem& b) { return a.key < b.key; });
   return items;
-}
-
-// The blanks a gap holds: its share of a blank's width, at least one when over half a blank. A
-// blank of no width (a word the placement did not measure) leaves one blank in any gap.
-int BlankCount(float gap, float blank) {
-  if (!(blank > 0)) return gap > 0 ? 1 : 0;
-  const float ratio = gap / blank;
-  int count = static_cast<int>(ratio);
-  if (count < 1 && ratio > kHalfBlank) count = 1;
-  return count;
 }
 
 // What a run of an OCR page shows of a word: its first font name, size, emphasis, colours and
@@ -431,45 +417,20 @@ WString DocxOcrPageMarkup::BuildOcrTableXml(CLogicTable& table, int position, bo
   return base_.BuildTableXml(grid, inTextBox, table.colBounds);
 }
 
-bool ComputeLineHorizontalScale(const CTextLine& line, int& scale) {
-  const float target = line.recognised.fitWidth;
-  float natural = 0;
-  const CTextWord* previous = nullptr;
-  for (const CTextBase* item : line.words) {
-    const auto* word = nsPDFData::AsWord(item);
-    if (word == nullptr) continue;
-    if (previous != nullptr) {
-      const float blank = previous->recognised.blankWidth;
-      if (!(blank > 0)) return false;
-      const float gap = word->rect.x - (previous->rect.x + previous->rect.width);
-      natural += blank * static_cast<float>(BlankCount(gap, blank));
-    }
-    const float width = word->recognised.width;
-    if (!(width > 0)) return false;
-    natural += width;
-    previous = word;
-  }
-  if (natural <= 0) return false;
-  const float ratio = target / natural;
-  scale = ratio > kNoScaleRatio ? 100 : std::min(static_cast<int>(100 * ratio), 100);
-  return true;
-}
-
 WString DocxOcrPageMarkup::BuildOcrLineRunsXml(CTextLine& line, std::vector<int>& tabStops,
                                                float left, bool bookmark, int position) {
-  int scale = 100;
-  const int s = ComputeLineHorizontalScale(line, scale) && scale <= kMaxCondensedScale
-                    ? std::clamp(scale, kMinScale, kMaxScale)
-                    : 100;
+  const int scale = line.recognised.scale;
+  const int s = scale <= kMaxCondensedScale ? std::clamp(scale, kMinScale, kMaxScale) : 100;
   WString xml;
   CTextWord* previous = nullptr;
   for (CTextBase* item : line.words) {
     auto* word = nsPDFData::AsWord(item);
     if (word == nullptr) continue;
     if (previous != nullptr) {
-      const float gap = word->rect.x - (previous->rect.x + previous->rect.width);
-      const int count = BlankCount(gap, previous->recognised.blankWidth);
-      if (count > 1) {
+      // The placement left blanks, at least one, between the words of a line and a tab only
+      // in the gap between columns or cells.
+      const int count = previous->spacesAfter;
+      if (count < 0) {
         tabStops.push_back(PointsToTwips(word->rect.x - left));
         xml += BuildTabRunXml();
       } else {
@@ -480,7 +441,7 @@ WString DocxOcrPageMarkup::BuildOcrLineRunsXml(CTextLine& line, std::vector<int>
         blanks.format.bold = 0;
         blanks.format.italic = 0;
         blanks.scalePercentAlt = s;
-        blanks.spacesAfter = count > 0 ? count : 0;
+        blanks.spacesAfter = std::max(count, 1);
         xml += BuildGapRunXml(blanks, word);
       }
     } else if (bookmark) {

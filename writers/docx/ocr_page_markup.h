@@ -2,10 +2,9 @@
 // The markup of one page read by OCR. Such a page carries no spacing of its own: the OCR flow
 // leaves each recognised line with its box, and this markup rebuilds the vertical layout from
 // the boxes (spacer paragraphs for gaps, exact or proportional line heights from the distance to
-// the next line) and the horizontal one from the gaps between words (blanks or tabs, and a
-// condensed scale for a line that would not fit). The words' measurements and each line's fit
-// width come from the layout's placement of recognised lines. Runs, tables and pictures are
-// written by the page markup of pages without OCR.
+// the next line) and the horizontal one from the blanks or tabs and the condensed scale that the
+// layout's placement of recognised lines chose, with the words' measurements. Runs, tables and
+// pictures are written by the page markup of pages without OCR.
 #include <vector>
 
 #include "foundation/measure.h"
@@ -35,10 +34,6 @@ WString BuildOcrSpacerParagraphXml(float height, int count, float indent, bool c
                                    bool bookmark, int position);
 // The paragraph that moves the content to the next column.
 WString BuildOcrColumnBreakXml(float indent, float height);
-
-// The horizontal scale (percent) that lets the line's words and blanks fill its fit width; false
-// when a word or a blank has no measured width.
-bool ComputeLineHorizontalScale(const nsPDFData::CTextLine& line, int& scale);
 
 class DocxOcrPageMarkup {
  public:

@@ -17,9 +17,6 @@ constexpr float kSingleSpacingPoints = 12;
 // Spacer paragraphs are ten points high; a rest below four points waits as "space before".
 constexpr int kSpacerStepPoints = 10;
 constexpr float kSmallestSpacer = 4;
-// Word gaps, in space widths: below 2 one blank, below 4 two blanks, else a tab.
-constexpr float kTwoBlankGap = 2;
-constexpr float kTabGap = 4;
 
 float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
 
@@ -117,24 +114,7 @@ std::string FlushPendingSpace(RtfRunState& state, bool inTable) {
   return text;
 }
 
-RtfWordGap BuildWordGap(RtfRunState& state, float x, float width, float spaceWidth) {
-  RtfWordGap result;
-  if (state.lineStart) {
-    state.lineStart = false;
-    state.previousRight = 0;
-  } else {
-    // Words whose measured boxes touch or overlap are still two words: one blank at least.
-    const float gap = x - state.previousRight;
-    if (!(gap >= spaceWidth)) {
-      result = {" ", spaceWidth};
-    } else if (gap < kTwoBlankGap * spaceWidth) {
-      result = {" ", gap};
-    } else if (gap < kTabGap * spaceWidth) {
-      result = {"  ", gap};
-    } else {
-      result = {"\\tx" + RtfInt(PlainTwips(x)) + "\\tab ", gap};
-    }
-  }
-  state.previousRight = x + width;
-  return result;
+std::string BuildWordGapText(int spacesAfter, float tabX) {
+  if (spacesAfter < 0) return "\\tx" + RtfInt(PlainTwips(Finite(tabX))) + "\\tab ";
+  return std::string(static_cast<std::size_t>(std::max(spacesAfter, 1)), ' ');
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Line placement of recognised pages: every line is a paragraph of its own, the distance to the
 // next line becomes an exact (or proportional) line spacing plus spacer paragraphs, the line's
-// left edge a tab stop and a tab, and the gaps between words one or two blanks or a tab.
+// left edge (its first word's) a tab stop and a tab, and the gaps between words the blanks the
+// layout chose, or a tab between columns.
 #include <string>
 
 #include "writers/rtf/rtf_runs.h"
@@ -26,9 +27,7 @@ std::string BuildVerticalSpacer(RtfRunState& state, float target, float current,
 std::string BuildSectionGapSpacer(RtfRunState& state, float gap, float carry);
 // The waiting space as a spacer paragraph, if any.
 std::string FlushPendingSpace(RtfRunState& state, bool inTable);
-// The text in front of a word at `x` (relative to the line's frame) and the room it takes.
-struct RtfWordGap {
-  std::string text;
-  float width = 0;
-};
-RtfWordGap BuildWordGap(RtfRunState& state, float x, float width, float spaceWidth);
+// What goes between two words of a recognised line: the blanks the layout chose for the gap
+// (`spacesAfter` of the word before, at least one), or for a gap between columns or cells (-1) a
+// tab to a stop at the next word's place, `tabX` points from the line's frame.
+std::string BuildWordGapText(int spacesAfter, float tabX);

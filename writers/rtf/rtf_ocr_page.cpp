@@ -1,7 +1,7 @@
-// Columns, lines and floating lines of recognised pages. Each line is one paragraph: its words
-// take the widths the layout measured in their fonts, the line is squeezed when its text is
-// wider than the fit width the layout gave it, and the distance to the next object becomes line
-// spacing and spacer paragraphs.
+// Columns, lines and floating lines of recognised pages. Each line is one paragraph of text with
+// blanks, placed by its first word: the layout chose the blanks (or a tab between columns) in
+// each gap and the scale that squeezes a line wider than its fit width, and the distance to the
+// next object becomes line spacing and spacer paragraphs.
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -15,21 +15,13 @@ namespace {
 // The spacer written after a table that ends the page's text.
 constexpr const char* kTableEndSpacer = "\\pard\\sl-14\\slmult0\\par";
 
-// Squeezes text measured `needed` wide into `room`, in whole percent; 100 when it fits.
-int ScaleFor(float room, float needed) {
-  if (!(needed > 0) || room >= needed) return 100;
-  return ClampCharScale(room / needed * 100);
-}
-
 }  // namespace
 
-// The runs of a line and what they measured.
+// The runs of a line and the height they measured.
 struct CRtfWriter::MeasuredRuns {
   std::string text;
-  float width = 0;      // gaps and words, measured
-  float height = 0;     // the tallest word; 0 or less when none could be measured
-  float tallSize = 0;   // the size of that word
-  float firstLeft = 0;  // left edge of the first word
+  float height = 0;    // the tallest word; 0 or less when none could be measured
+  float tallSize = 0;  // the size of that word
 };
 
 CRtfWriter::MeasuredRuns CRtfWriter::OcrLineRuns(const nsPDFData::CTextLine& line,
@@ -40,23 +32,20 @@ CRtfWriter::MeasuredRuns CRtfWriter::OcrLineRuns(const nsPDFData::CTextLine& lin
   for (const nsPDFData::CTextBase* item : line.words) {
     if (const nsPDFData::CTextWord* word = nsPDFData::AsWord(item)) words.push_back(word);
   }
-  if (!words.empty()) runs.firstLeft = words.front()->rect.x;
   const nsPDFData::CTextWord* previous = nullptr;
   for (const nsPDFData::CTextWord* word : words) {
     // A word the layout could not measure keeps its box.
     const bool measured = word->recognised.height > 0;
-    const float width = measured ? word->recognised.width : word->rect.width;
     const float height = measured ? word->recognised.height : word->rect.height;
-    const nsPDFData::CTextWord& spaceFont = previous != nullptr ? *previous : *word;
-    const float spaceWidth = spaceFont.recognised.blankWidth;
-    const RtfWordGap gap = BuildWordGap(state, word->rect.x - frameLeft, width, spaceWidth);
-    runs.width += gap.width + width;
     if (height > runs.height) {
       runs.height = height;
       runs.tallSize = word->format.size;
     }
+    const std::string gap = previous != nullptr
+                                ? BuildWordGapText(previous->spacesAfter, word->rect.x - frameLeft)
+                                : std::string();
     runs.text += BuildOcrRun(state, RunFormat(*word), EscapeRtfText(word->text),
-                             static_cast<int>(words.size()), gap.text);
+                             static_cast<int>(words.size()), gap);
     previous = word;
   }
   return runs;
@@ -106,7 +95,7 @@ std::string CRtfWriter::WriteOcrLine(const nsPDFData::CTextLine& line,
   const MeasuredRuns runs = OcrLineRuns(line, frame.left);
   RtfLineSpacing spacing = ChooseLineSpacing(distanceToNext, runs.height, runs.tallSize);
   spacing.spacing += carry_;
-  const int scale = ScaleFor(line.recognised.fitWidth, runs.width);
+  const int scale = line.recognised.scale;
   float left = line.rect.x;
   if (frame.inTable) {
     left -= frame.left;
@@ -145,10 +134,8 @@ std::string CRtfWriter::WriteFloatingLine(const nsPDFData::CTextLine& line, cons
   const float localCarry = LostTwipFraction(line.rect.y - item.y);
   RtfLineSpacing spacing = ChooseLineSpacing(item.height, runs.height, runs.tallSize);
   spacing.spacing += localCarry;
-  const float room = line.recognised.fitWidth;
-  const float needed = (runs.firstLeft - item.x) + runs.width;
   const std::string header =
-      BuildOcrParagraphHeader(state, spacing, line.rect.x - item.x, ScaleFor(room, needed), false);
+      BuildOcrParagraphHeader(state, spacing, line.rect.x - item.x, line.recognised.scale, false);
   state.EndLine();
   return before + header + runs.text + "\\par";
 }

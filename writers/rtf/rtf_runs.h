@@ -45,14 +45,11 @@ struct RtfRunState {
   // Recognised pages: a vertical space below a few points, waiting to become "\sb".
   bool pendingSpace = false;
   float pendingValue = 0;
-  bool lineStart = true;
-  float previousRight = -1;
 
   // The line is done: nothing of its format is assumed on the next line.
   void EndLine() {
     lastFormat.reset();
     runCounter = 1;
-    lineStart = true;
   }
 };
 
