@@ -8,6 +8,7 @@
 
 #include "foundation/markup.h"
 #include "foundation/text.h"
+#include "model/table_text.h"
 #include "writers/pptx/pptx_units.h"
 #include "writers/pptx/slide_markup.h"
 
@@ -76,6 +77,13 @@ std::vector<const CTextLine*> ChildLines(const CTextLine& container) {
     if (const CTextLine* line = nsPDFData::AsLine(object)) lines.push_back(line);
   }
   return lines;
+}
+
+// The table a paragraph stands for: the table itself, or the only child of a paragraph.
+const nsPDFData::CLogicTable* HeldTable(const CTextLine& paragraph) {
+  if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(&paragraph)) return table;
+  if (paragraph.children.size() != 1) return nullptr;
+  return nsPDFData::AsTable(paragraph.children.front());
 }
 
 bool SameDecoration(const CTextWord& a, const CTextWord& b) {
@@ -201,7 +209,16 @@ WString PptxSlideMarkup::BuildParagraphsXml(const CTextLine& container, bool inC
   const RectF& box = container.boxRect().width > 0 ? container.boxRect() : container.rect;
   for (const CTextLine* child : ChildLines(container)) {
     if (leading && child->isSpacer) continue;
-    xml += BuildParagraphXml(leading, box, *child);
+    if (const nsPDFData::CLogicTable* nested = inCell ? HeldTable(*child) : nullptr) {
+      // A slide table cannot hold a table: a table nested in a cell gives the paragraphs of its
+      // cells, row by row, in the cell where it stands.
+      for (const CLogicCell* cell : nsPDFData::CellsInReadingOrder(*nested)) {
+        if (const CTextLine* content = nsPDFData::AsLine(cell->content.get()))
+          xml += BuildParagraphsXml(*content, true);
+      }
+    } else {
+      xml += BuildParagraphXml(leading, box, *child);
+    }
     leading = false;
   }
   return xml;
