@@ -185,6 +185,37 @@ TEST(FormatParagraph, TableIsExactAtItsOwnHeightAndCellsAreLaidOut) {
   EXPECT_FLOAT_EQ(nsPDFData::AsLine(content->children.front())->lineSpacing, 5);
 }
 
+TEST(FormatParagraph, CellParagraphsTakeTheAlignmentOfTheirLines) {
+  // Three cells 100 wide; the left one's text keeps a margin of 3 from its side.
+  auto* table = MakeTable(Rect(72, 100, 300, 40), 1, 3);
+  SetCellLine(table, 1, 1, MakeLine({MakeWord("left", 75, 105, 0, {10}, 30)}));
+  SetCellLine(table, 1, 2, MakeLine({MakeWord("mid", 207, 105, 1, {10}, 30)}));    // centred
+  SetCellLine(table, 1, 3, MakeLine({MakeWord("right", 329, 105, 2, {10}, 40)}));  // to 369
+  auto column = std::make_unique<CTextLine>(nsPDFData::kTextParagraph);
+  auto* paragraph = MakeContainer(nsPDFData::kTextFormattedParagraph, {table});
+  column->children.push_back(paragraph);
+  ParagraphBox box;
+  MismatchFonts fonts;
+  SpacerBudget budget(KitArena());
+  FormatParagraph(paragraph, column->children, column->children.begin(), 0, 90, 500, 200, box, 792,
+                  fonts, FlowTarget::kWord, FakeMeasure, budget);
+  const nsPDFData::ParagraphAlignment expected[] = {nsPDFData::kAlignLeft, nsPDFData::kAlignCenter,
+                                                    nsPDFData::kAlignRight};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    auto* content = nsPDFData::AsLine(table->cells[i]->content.get());
+    ASSERT_NE(content, nullptr);
+    auto* text = nsPDFData::AsLine(content->children.back());
+    EXPECT_EQ(text->alignment, expected[i]);
+    if (i > 0) {
+      // Aligned between the cell's sides less the margin, not placed by an indent.
+      EXPECT_FLOAT_EQ(text->leftIndent, 3);
+      EXPECT_FLOAT_EQ(text->rightIndent, 3);
+      EXPECT_FLOAT_EQ(text->firstLineIndent, 0);
+    }
+  }
+}
+
 TEST(FormatParagraph, TightLinesMoveApartIntoTheSpaceAboveFirst) {
   // Two 12-pt-measured lines boxed 8 tall and 9 apart: they need 2 x 12 x 1.15 / 1.2 ... more room.
   CTextLine* a = MakeLine({MakeWord("one", 72, 100, 0, {10}, -1, 8)});
