@@ -78,6 +78,14 @@ def check_nested_word(path, who):
     texts = [squeezed(text_of(c)) for c in cells_of(inner)]
     check(texts == INNER.split(), "%s: the nested table's cells are %r" % (who, texts))
     check(squeezed(text_of(tc)) == squeezed(NESTED_CELL), "%s: the cell reads %r" % (who, text_of(tc)))
+    # The nested table stands inside its cell: indented from the cell's side by less than the
+    # cell is wide.
+    indent = inner.find(W + "tblPr/" + W + "tblInd")
+    width = tc.find(W + "tcPr/" + W + "tcW")
+    if indent is not None and width is not None:
+        check(0 <= int(indent.get(W + "w")) < int(width.get(W + "w")),
+              "%s: the nested table is indented %s in a cell %s wide"
+              % (who, indent.get(W + "w"), width.get(W + "w")))
     for cell in root.iter(W + "tc"):
         check(list(cell)[-1].tag == W + "p", "%s: a cell does not end with a paragraph" % who)
 

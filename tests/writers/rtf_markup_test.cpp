@@ -332,6 +332,9 @@ TEST(RtfTables, ATableInACellIsANestedTable) {
   EXPECT_NE(rtf.find("\\nonesttables\\par}\\pard\\intbl \\cell"), std::string::npos) << rtf;
   EXPECT_LT(second, cellEnd);
   EXPECT_EQ(Count(rtf, "\\cellx2000"), 2u);
+  // The nested table's edges count from its cell's left side (100).
+  EXPECT_EQ(Count(rtf, "\\trleft400\n"), 2u);
+  EXPECT_EQ(Count(rtf, "\\cellx3600"), 2u);
   EXPECT_TRUE(AsciiAndBalanced(rtf));
 }
 

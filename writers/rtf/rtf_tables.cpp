@@ -96,7 +96,9 @@ std::string CRtfWriter::TableRows(const nsPDFData::CLogicTable& table, bool posi
         if (topBorderCarry != nullptr)
           *topBorderCarry = TruncateToInt(cell.borders.widths[kSideTop]);
       } else {
-        text = WriteContainer(*content, {depth, leftOffset}, positioned);
+        // A table nested in the cell counts its edges from the cell's left side.
+        const float cellLeft = table.colBounds[static_cast<std::size_t>(cell.firstCol - 1)];
+        text = WriteContainer(*content, {depth, cellLeft}, positioned);
         if (HoldsTable(*content)) rowHoldsTable[static_cast<std::size_t>(cell.firstRow)] = true;
       }
     }
@@ -129,7 +131,7 @@ std::string CRtfWriter::TableRows(const nsPDFData::CLogicTable& table, bool posi
                          table.rowBounds[static_cast<std::size_t>(i - 1)];
     std::string row =
         "\n\\trowd\\irow" + RtfInt(i - 1) + "\\trgaph0\\trrh-" + twips(height) + "\\trql";
-    if (!positioned) row += "\\trleft" + twips(table.rect.x);
+    if (!positioned || nested) row += "\\trleft" + twips(table.rect.x - leftOffset);
     std::string cellTexts = CellParagraphStart(depth) + " ";
     for (int j = 1; j <= columns; ++j) {
       const std::size_t k = slot(i, j);

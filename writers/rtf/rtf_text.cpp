@@ -41,8 +41,8 @@ std::string CRtfWriter::WriteParagraph(const nsPDFData::CTextLine& paragraph, Ta
                                        bool positioned, bool isLastInContainer) {
   const bool inTable = level.depth > 0;
   const auto tableText = [&](const nsPDFData::CLogicTable& table) {
-    // A table inside a cell is written as a nested table, its cells one level deeper; its cell
-    // edges count from where the outer table's do.
+    // A table inside a cell is written as a nested table, its cells one level deeper, its
+    // edges counted from the cell's left side.
     if (inTable)
       return TableRows(table, positioned, level.leftOffset, false, nullptr, level.depth + 1);
     return BuildTableRtf(table, positioned, positioned ? table.rect.x : 0) + "\\pard";

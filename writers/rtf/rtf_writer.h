@@ -34,8 +34,8 @@ class CRtfWriter final : public OutputWriter {
   bool EndOcr();
 
   // Where text stands: outside tables (depth 0), or in the cells of a table `depth` levels deep
-  // (1 for a table of the page, 2 for one nested in a cell of it, ...), whose cell edges count
-  // from `leftOffset`.
+  // (1 for a table of the page, 2 for one nested in a cell of it, ...); a table written there
+  // counts its edges from `leftOffset` (a nested table from its cell's left side).
   struct TableLevel {
     int depth = 0;
     float leftOffset = 0;
