@@ -2,10 +2,11 @@
 # Tables that keep their cells in every output. A ruled table drawn inside a cell of another
 # stays a table in that cell: a nested table in Word (w:tbl inside w:tc, the cell ending with a
 # paragraph) and RTF (\itap2 cells ended by \nestcell, rows by \nestrow), read back as a table in
-# the cell by LibreOffice; its cells' text in order inside the outer cell on slides, in sheets
-# and in CSV, and in text output. Four ruled tables of one page, the last one ending at the foot
-# of the page, all reach Word with every cell. Centred and right-aligned cell text carries its
-# alignment (w:jc, \qc \qr, algn). Word and slide packages validate when the validator is there.
+# the cell by LibreOffice. Slides have no nested tables: there it is a table of its own, laid over
+# the room its cell keeps for it. Sheets, CSV and text hold its cells' text in order inside the
+# outer cell's. Four ruled tables of one page, the last one ending at the foot of the page, all
+# reach Word with every cell. Centred and right-aligned cell text carries its alignment (w:jc,
+# \qc \qr, algn). Word, slide and sheet packages validate when the validator is there.
 set -uo pipefail
 probe=$1
 . "$(dirname "$0")/support/checks.sh"
@@ -123,12 +124,16 @@ for value in ("ctr", "r"):
     found = sum(1 for c in cells if 'algn="%s"' % value in c)
     check(found == 4, 'slides: %d cells with algn="%s", not 4' % (found, value))
 
-# Slides: the nested table's text in order in the outer cell.
+# Slides: slide tables do not nest; the nested table is a table of its own laid over the room
+# its cell keeps between the text above and below it.
 slide = zipfile.ZipFile(folder + "/pptx/nested_table.pptx").read("ppt/slides/slide1.xml").decode()
-cell_texts = [words(" ".join(re.findall(r"<a:t>([^<]*)</a:t>", c)))
-              for c in re.findall(r"<a:tc>.*?</a:tc>", slide, re.S)]
-check(squeezed(NESTED_CELL) in [squeezed(t) for t in cell_texts],
-      "slides: no cell reads %r: %r" % (NESTED_CELL, cell_texts))
+tables = [[squeezed(" ".join(re.findall(r"<a:t>([^<]*)</a:t>", c)))
+           for c in re.findall(r"<a:tc>.*?</a:tc>", t, re.S)]
+          for t in re.findall(r"<a:tbl>.*?</a:tbl>", slide, re.S)]
+check(len(tables) == 2 and tables[1] == INNER.split(),
+      "slides: the nested table is not a table of its own: %r" % tables)
+check(squeezed("Before the inner table After the inner table") in tables[0],
+      "slides: the outer cell lost the text around the nested table: %r" % tables[:1])
 
 # Sheets: one cell holds the outer cell's text with the nested table's in order.
 with zipfile.ZipFile(folder + "/xlsx/nested_table.xlsx") as book:

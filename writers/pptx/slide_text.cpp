@@ -8,7 +8,6 @@
 
 #include "foundation/markup.h"
 #include "foundation/text.h"
-#include "model/table_text.h"
 #include "writers/pptx/pptx_units.h"
 #include "writers/pptx/slide_markup.h"
 
@@ -210,12 +209,9 @@ WString PptxSlideMarkup::BuildParagraphsXml(const CTextLine& container, bool inC
   for (const CTextLine* child : ChildLines(container)) {
     if (leading && child->isSpacer) continue;
     if (const nsPDFData::CLogicTable* nested = inCell ? HeldTable(*child) : nullptr) {
-      // A slide table cannot hold a table: a table nested in a cell gives the paragraphs of its
-      // cells, row by row, in the cell where it stands.
-      for (const CLogicCell* cell : nsPDFData::CellsInReadingOrder(*nested)) {
-        if (const CTextLine* content = nsPDFData::AsLine(cell->content.get()))
-          xml += BuildParagraphsXml(*content, true);
-      }
+      // A slide table cannot hold a table: the nested table stands in a frame of its own over
+      // this room kept in the cell (see NestedTableFramesXml).
+      xml += BuildSpacerParagraphXml(nested->rect.height);
     } else {
       xml += BuildParagraphXml(leading, box, *child);
     }
@@ -376,6 +372,23 @@ WString PptxSlideMarkup::BuildFloatItemXml(const CFloatItem& item) {
   return BuildTextBoxXml(*object, true, SnapRotation(item.rotation), object->rect);
 }
 
+WString PptxSlideMarkup::NestedTableFramesXml(const nsPDFData::CLogicTable& table) {
+  WString xml;
+  for (const auto& cell : table.cells) {
+    const CTextLine* content = cell ? nsPDFData::AsLine(cell->content.get()) : nullptr;
+    if (content == nullptr) continue;
+    for (const CTextLine* child : ChildLines(*content)) {
+      const nsPDFData::CLogicTable* nested = HeldTable(*child);
+      if (nested == nullptr || nested->rowBounds.empty() || nested->colBounds.empty()) continue;
+      // The frame covers the nested table's grid (its rect also holds the space above it).
+      const float left = nested->colBounds.front(), top = nested->rowBounds.front();
+      xml += BuildTableFrameXml(*nested, RectF{left, top, nested->colBounds.back() - left,
+                                               nested->rowBounds.back() - top});
+    }
+  }
+  return xml;
+}
+
 WString PptxSlideMarkup::BuildTableFrameXml(const nsPDFData::CLogicTable& table,
                                             const RectF& rect) {
   if (table.rowBounds.size() < 2 || table.colBounds.size() < 2) return WString();
@@ -397,5 +410,5 @@ WString PptxSlideMarkup::BuildTableFrameXml(const nsPDFData::CLogicTable& table,
              .Attr(u"uri", u"http://schemas.openxmlformats.org/drawingml/2006/table")
              .Wrap(BuildTableXml(table)) +
          XmlLine(4) + XmlElement(u"a:graphic").Close() + XmlLine(3) +
-         XmlElement(u"p:graphicFrame").Close();
+         XmlElement(u"p:graphicFrame").Close() + NestedTableFramesXml(table);
 }
