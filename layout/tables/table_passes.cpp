@@ -136,6 +136,18 @@ std::unique_ptr<nsPDFData::CLogicTable> BuildTableWith(const TableGridOptions& g
   return BuildTableByDataStructure(rows.List(), area, page);
 }
 
+// The table the border builder makes of the frame, when it holds text and is accepted; null
+// otherwise.
+std::unique_ptr<nsPDFData::CLogicTable> AcceptedBorderTable(const nsPDFData::CTextPage& page,
+                                                            CPageArea& frame) {
+  BlockCopies copies;
+  CollectBlocksInRect(copies.List(), &page, frame.rect);
+  if (copies.List().empty()) return nullptr;
+  std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableByBorders(frame);
+  if (table == nullptr || !Accepts(*table, copies.List())) return nullptr;
+  return table;
+}
+
 // The page rules lying wholly inside the rectangle.
 PageRules RulesInside(const PageRules& rules, const RectF& rect) {
   PageRules inside;
@@ -199,14 +211,8 @@ void PlaceNestedTables(nsPDFData::CTextPage* page, const nsPDFData::CLogicTable&
     if (inside.h.empty() || inside.v.empty()) continue;
     for (std::unique_ptr<CPageArea>& frame :
          BuildTableFrames(inside.h, inside.v, page->drawGroups)) {
-      std::unique_ptr<nsPDFData::CLogicTable> nested;
-      {
-        BlockCopies copies;
-        CollectBlocksInRect(copies.List(), page, frame->rect);
-        if (copies.List().empty()) continue;
-        nested = BuildTableByBorders(*frame);
-        if (nested == nullptr || !Accepts(*nested, copies.List())) continue;
-      }
+      std::unique_ptr<nsPDFData::CLogicTable> nested = AcceptedBorderTable(*page, *frame);
+      if (nested == nullptr) continue;
       PlaceNestedTables(page, *nested, inside, shapes, fills, depth + 1);
       const int firstItemNo = FirstItemIn(*page, frame->rect);
       frame->table = std::move(nested);
@@ -424,14 +430,8 @@ void DetectPreviewTables(nsPDFData::CTextPage* page) {
   std::vector<std::unique_ptr<CPageArea>> frames =
       BuildTableFrames(page->cachedHRules, page->cachedVRules, page->drawGroups);
   for (std::unique_ptr<CPageArea>& frame : frames) {
-    std::unique_ptr<nsPDFData::CLogicTable> table;
-    {
-      BlockCopies copies;
-      CollectBlocksInRect(copies.List(), page, frame->rect);
-      if (copies.List().empty()) continue;
-      table = BuildTableByBorders(*frame);
-      if (table == nullptr || !Accepts(*table, copies.List())) continue;
-    }
+    std::unique_ptr<nsPDFData::CLogicTable> table = AcceptedBorderTable(*page, *frame);
+    if (table == nullptr) continue;
     frame->table = std::move(table);
     frame->page = page->pageNumber;
     frame->hRules.sort(LessByRuleTop);
