@@ -11,10 +11,8 @@ set -uo pipefail
 probe=$1
 . "$(dirname "$0")/support/checks.sh"
 need_samples
+need_sample_files nested_table foot_tables cell_alignment
 need_tools python3 unzip
-for name in nested_table foot_tables cell_alignment; do
-  [ -f "$S/$name.pdf" ] || skip "no $name.pdf among the samples"
-done
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -158,13 +156,7 @@ sys.exit(1 if problems else 0)
 PY
 python3 "$T/check.py" "$T" || fail "tables"
 
-validator=${BREVIK_OOXML_VALIDATOR:-}
-if [ -n "$validator" ] && [ -x "$validator" ] && command -v xmllint >/dev/null; then
-  for file in "$T"/docx/*.docx "$T"/pptx/*.pptx "$T"/xlsx/*.xlsx; do
-    "$validator" "$file" >"$T/report" 2>&1 || fail "$(basename "$file"): $(head -20 "$T/report")"
-  done
-else
+validate_ooxml "$T"/docx/*.docx "$T"/pptx/*.pptx "$T"/xlsx/*.xlsx ||
   skipped="$skipped OOXML validation"
-fi
 [ -z "$skipped" ] || skip "tables passed; not run here:$skipped"
 exit 0

@@ -502,13 +502,14 @@ def make_book_table(words):
                          % rows)
 
 
-LAYOUT_TABLE_STYLES = '''
- <style:style style:name="Tab" style:family="table"><style:table-properties style:width="6.5in"
-  table:align="margins" fo:margin-top="0in" fo:margin-bottom="0.12in"/></style:style>
- <style:style style:name="FootTab" style:family="table"><style:table-properties style:width="6.5in"
-  table:align="margins" fo:margin-top="0in" fo:margin-bottom="0in"/></style:style>
- <style:style style:name="Inner" style:family="table"><style:table-properties style:width="2.6in"
-  table:align="center" fo:margin-top="0.04in" fo:margin-bottom="0.04in"/></style:style>
+def table_style(name, width, align="margins", above="0in", below="0.12in"):
+    return ('\n <style:style style:name="%s" style:family="table"><style:table-properties '
+            'style:width="%s" table:align="%s" fo:margin-top="%s" fo:margin-bottom="%s"/>'
+            '</style:style>' % (name, width, align, above, below))
+
+
+LAYOUT_TABLE_STYLES = (table_style("Tab", "6.5in") + table_style("FootTab", "6.5in", below="0in") +
+                       table_style("Inner", "2.6in", "center", "0.04in", "0.04in") + '''
  <style:style style:name="Row" style:family="table-row"><style:table-row-properties
   style:row-height="0.3in"/></style:style>
  <style:style style:name="Cell" style:family="table-cell"><style:table-cell-properties
@@ -523,7 +524,7 @@ LAYOUT_TABLE_STYLES = '''
   <style:paragraph-properties fo:margin-bottom="4in"/></style:style>
  <style:style style:name="Tail" style:family="paragraph"><style:paragraph-properties
   fo:margin-top="0in" fo:margin-bottom="0in" fo:line-height="0.02in"/><style:text-properties
-  fo:font-size="1pt"/></style:style>'''
+  fo:font-size="1pt"/></style:style>''')
 
 
 def layout_table(name, style, columns, rows, row_style=None):
