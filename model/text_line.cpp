@@ -1,5 +1,7 @@
 #include "model/text_line.h"
 
+#include "model/logic_table.h"
+
 namespace nsPDFData {
 
 InArena<CTextLineView> MakeView(NodeArena& arena, const CTextLine& source) {
@@ -16,8 +18,12 @@ InArena<CTextLineView> MakeView(NodeArena& arena, const CTextLine& source) {
   if (source.kind == kTextLine) {
     view->words = source.words;
   } else if (source.kind == kTextParagraph || source.kind == kTextBlock) {
-    for (const CTextBase* child : source.children) {
-      if (const CTextLine* container = AsLine(child)) {
+    for (CTextBase* child : source.children) {
+      if (AsTable(child) != nullptr) {
+        // A table (one nested in the text the view covers) is listed as itself, with its cells,
+        // as a line's words are: its cells' contents belong to the page, not to the view.
+        view->children.push_back(child);
+      } else if (const CTextLine* container = AsLine(child)) {
         view->children.push_back(MakeView(arena, *container));
       }
     }

@@ -82,9 +82,9 @@ class CTextLineView final : public CTextLine {
 
 // A view of `source` made in `arena`, with its kind, rect, firstItemNo, isSpacer, widthMismatch,
 // rightExtent, maxFontSize, startsWithListNumber, alignment and frameRect. A line's view lists the
-// source's words; a paragraph's or block's view gets a view of every child container; other kinds
-// get no words and no children. A table child thus becomes a plain table-kind view without cells:
-// AsTable on it gives null.
+// source's words; a paragraph's or block's view gets a view of every child container but a table,
+// which it lists as itself (the same object, cells and all); other kinds get no words and no
+// children.
 InArena<CTextLineView> MakeView(NodeArena& arena, const CTextLine& source);
 
 inline CTextLine* AsLine(CTextBase* object) { return dynamic_cast<CTextLine*>(object); }

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <vector>
 
+#include "layout/flow/cell_alignment.h"
 #include "layout/flow/flow_measure.h"
 #include "layout/flow/flow_units.h"
 #include "layout/flow/line_fitting.h"
@@ -264,6 +265,7 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
     return bounds[static_cast<std::size_t>(
         std::clamp(index, 0, static_cast<int>(bounds.size()) - 1))];
   };
+  const float margin = CellTextMargin(*table);
   for (const auto& cell : table->cells) {
     auto* content = cell ? nsPDFData::AsLine(cell->content) : nullptr;
     if (!content || content->children.empty()) continue;
@@ -277,6 +279,12 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
 
     float previousBottom = top;
     auto& paragraphs = content->children;
+    // Cell paragraphs are aligned between the cell's sides as body paragraphs are in a column.
+    const TextSpan span = CellTextSpan(left, right, margin);
+    for (CTextBase* p : paragraphs) {
+      auto* paragraph = static_cast<CTextLine*>(p);
+      if (!paragraph->isSpacer) AlignParagraph(*paragraph, span);
+    }
     for (auto it = paragraphs.begin(); it != paragraphs.end(); ++it) {
       auto* paragraph = static_cast<CTextLine*>(*it);
       if (paragraph->isSpacer) continue;
@@ -296,6 +304,7 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
           }
         }
       }
+      SetAlignedIndents(*paragraph, span, left, right);
     }
     content->frameRect.x = left;
     content->frameRect.y = top;

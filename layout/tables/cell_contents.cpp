@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <unordered_set>
 
 #include "layout/flow/flow_geometry.h"
 #include "layout/flow/merge_lines.h"
@@ -35,6 +36,14 @@ constexpr float kSideBySideOverlap = 10;
 constexpr float kCellLineShare = 0.4f;
 
 float WordCentre(const CTextBase* word) { return word->rect.x + 0.5f * word->rect.width; }
+
+// The table a block holds when it is a table placed on its own (one paragraph holding only the
+// table): a table nested in a cell of the table being filled.
+const nsPDFData::CLogicTable* NestedTableOf(const CTextBase* block) {
+  const CTextLine* paragraph = FirstParagraph(block);
+  if (paragraph == nullptr || paragraph->children.size() != 1) return nullptr;
+  return nsPDFData::AsTable(paragraph->children.front());
+}
 
 // Every word of a container tree.
 template <typename Visit>
@@ -193,6 +202,16 @@ void CollectCellBlocks(const CLogicCell& cell, const nsPDFData::CLogicTable& tab
       continue;
     }
     if (block->rect.y > bottom) break;
+    if (const nsPDFData::CLogicTable* nested = NestedTableOf(block)) {
+      // A nested table has no words to place: it goes whole into the cell it lies in.
+      if (LiesMostlyIn(nested->rect, cellRect)) {
+        cellBlocks.push_back(block);
+        it = copies.erase(it);
+      } else {
+        ++it;
+      }
+      continue;
+    }
     if (!(OverlapHeight(block->rect, cellRect) > kCellBlockHeightShare * block->rect.height) ||
         !(OverlapWidth(block->rect, cellRect) > kCellBlockWidthShare * block->rect.width) ||
         block->children.size() > 1 || !HasWordCentreLeftOf(block, cellRect)) {
@@ -221,6 +240,18 @@ void DiscardCellBlock(CTextBase* block) {
 }
 
 void MergeCellBlocks(BlockList& cellBlocks) {
+  // Nested tables never repeat or continue a line of text: they stay out of the merging.
+  BlockList tables(cellBlocks.arena());
+  for (auto it = cellBlocks.begin(); it != cellBlocks.end();) {
+    auto next = std::next(it);
+    if (NestedTableOf(*it) != nullptr) tables.splice(tables.end(), cellBlocks, it);
+    it = next;
+  }
+  MergeTextBlocks(cellBlocks);
+  cellBlocks.splice(cellBlocks.end(), tables);
+}
+
+void MergeTextBlocks(BlockList& cellBlocks) {
   SortByContentOrder(cellBlocks);
   if (cellBlocks.size() < 2) return;
   auto p = cellBlocks.begin();
@@ -306,8 +337,11 @@ void MoveLineGroupIntoCell(CLogicCell& cell, std::vector<CTextBase*>& group) {
 void AssembleCellText(CLogicCell& cell, BlockList& cellBlocks) {
   cellBlocks.sort(LessByTop);
   std::vector<CTextBase*> group;
+  bool groupIsTable = false;
   for (CTextBase* block : cellBlocks) {
-    bool apart = false;
+    // A nested table is a group of its own: no text joins it on a line.
+    const bool isTable = NestedTableOf(block) != nullptr;
+    bool apart = isTable || groupIsTable;
     for (const CTextBase* member : group) {
       const float shorter = std::min(block->rect.height, member->rect.height);
       if (OverlapHeight(block->rect, member->rect) < kCellLineShare * shorter) {
@@ -317,6 +351,7 @@ void AssembleCellText(CLogicCell& cell, BlockList& cellBlocks) {
     }
     if (apart) MoveLineGroupIntoCell(cell, group);
     group.push_back(block);
+    groupIsTable = isTable;
   }
   MoveLineGroupIntoCell(cell, group);
   cellBlocks.clear();
@@ -398,6 +433,22 @@ void RemoveMovedWords(BlockList& copies, nsPDFData::NodeList& pageBlocks) {
     if (lost) RecomputeBounds(block);
     ++b;
   }
+}
+
+void RemoveNestedTableBlocks(const nsPDFData::CLogicTable& table, nsPDFData::NodeList& pageBlocks) {
+  std::unordered_set<const CTextBase*> nested;
+  for (const auto& cell : table.cells) {
+    const CTextLine* content = cell ? nsPDFData::AsLine(cell->content.get()) : nullptr;
+    if (content == nullptr) continue;
+    for (const CTextBase* child : content->children) {
+      if (nsPDFData::AsTable(child) != nullptr) nested.insert(child);
+    }
+  }
+  if (nested.empty()) return;
+  pageBlocks.remove_if([&nested](const CTextBase* block) {
+    const nsPDFData::CLogicTable* held = NestedTableOf(block);
+    return held != nullptr && nested.count(held) != 0;
+  });
 }
 
 void FillTableCells(nsPDFData::CLogicTable& table, BlockList& copies, const CPageArea& area,

@@ -26,7 +26,10 @@ nsPDFData::CTextLine* SplitBlockAtCellEdge(nsPDFData::NodeArena& arena, const Re
                                            nsPDFData::CTextLine* block);
 bool HasWordCentreLeftOf(const nsPDFData::CTextLine* block, const RectF& cellRect);
 bool HasWordCentreRightOf(const nsPDFData::CTextLine* block, const RectF& cellRect);
+// Merges repeated and continued cell blocks (MergeTextBlocks); blocks holding a nested table are
+// left as they are and end the list.
 void MergeCellBlocks(BlockList& cellBlocks);
+void MergeTextBlocks(BlockList& cellBlocks);
 // Marks every word of the block a duplicate; the caller drops the block view.
 void DiscardCellBlock(nsPDFData::CTextBase* block);
 void AssembleCellText(CLogicCell& cell, BlockList& cellBlocks);
@@ -35,6 +38,8 @@ void MarkLineWordsMoved(nsPDFData::CTextLine* line);
 // Drops the views, then takes every marked word out of the page's blocks and removes the
 // containers left empty.
 void RemoveMovedWords(BlockList& copies, nsPDFData::NodeList& pageBlocks);
+// Takes out of the page's blocks the blocks of the nested tables that the table's cells took in.
+void RemoveNestedTableBlocks(const nsPDFData::CLogicTable& table, nsPDFData::NodeList& pageBlocks);
 
 void SetCellBordersAndFill(const nsPDFData::CLogicTable& table, CLogicCell& cell,
                            const CPageArea& area, std::vector<DrawGroup*>& shapes,

@@ -13,6 +13,7 @@
 #include "layout/tables/number_columns.h"
 #include "layout/tables/rule_bands.h"
 #include "layout/tables/sheet_grid.h"
+#include "model/table_text.h"
 
 namespace {
 
@@ -59,11 +60,17 @@ GridWord CopyWord(const nsPDFData::CTextWord& word) {
   return GridWord{word.text, word.rect, word.format, word.red, word.green, word.blue};
 }
 
-// The lines of a cell's content in order, depth first; a line is an object with words.
+// The lines of a cell's content in order, depth first; a line is an object with words. A table
+// nested in the cell gives its cells' lines in their reading order.
 void CollectContentLines(const nsPDFData::CTextBase& object, int depth,
                          std::vector<GridLine>& lines) {
   const auto* line = nsPDFData::AsLine(&object);
   if (line == nullptr || depth > kMaxContentDepth) return;
+  if (const auto* nested = nsPDFData::AsTable(&object)) {
+    for (const CLogicCell* cell : nsPDFData::CellsInReadingOrder(*nested))
+      CollectContentLines(*cell->content.get(), depth + 1, lines);
+    return;
+  }
   if (!line->words.empty()) {
     GridLine copy{line->rect, {}};
     for (const nsPDFData::CTextBase* w : line->words) {

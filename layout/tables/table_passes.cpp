@@ -37,6 +37,10 @@ constexpr float kSameTopSlack = 2;
 constexpr std::size_t kMinLumpedRows = 2;
 // Coordinates beyond this are no page's; bounded, so the whole-point rotation cannot overflow.
 constexpr float kCoordinateLimit = 1.0e7f;
+// Tables nested in cells are looked for this many levels deep; deeper drawings stay text.
+constexpr int kMaxNestingDepth = 4;
+// The content order given to a nested table whose text is not found: after every word.
+constexpr int kTableItemNo = 65535;
 
 struct PageRules {
   RuleList h;
@@ -65,6 +69,7 @@ void FillKeptTable(nsPDFData::CTextPage* page, CPageArea& area, const PageRules&
   AttachPageRules(area, rules.h, rules.v);
   FillTableCells(*area.table, copies, area, shapes, fills.Map(), fills.colours);
   RemoveMovedWords(copies, page->blocks);
+  RemoveNestedTableBlocks(*area.table, page->blocks);
   for (DrawItem* rule : area.attachedHRules) MarkRuleUse(*rule, area);
   for (DrawItem* rule : area.attachedVRules) MarkRuleUse(*rule, area);
 }
@@ -129,6 +134,92 @@ std::unique_ptr<nsPDFData::CLogicTable> BuildTableWith(const TableGridOptions& g
   CollectBlocksInRect(rows.List(), &page, area.rect);
   if (grids.individualDataGrid) return BuildTableByIndividualData(rows.List(), area, page);
   return BuildTableByDataStructure(rows.List(), area, page);
+}
+
+// The table the border builder makes of the frame, when it holds text and is accepted; null
+// otherwise.
+std::unique_ptr<nsPDFData::CLogicTable> AcceptedBorderTable(const nsPDFData::CTextPage& page,
+                                                            CPageArea& frame) {
+  BlockCopies copies;
+  CollectBlocksInRect(copies.List(), &page, frame.rect);
+  if (copies.List().empty()) return nullptr;
+  std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableByBorders(frame);
+  if (table == nullptr || !Accepts(*table, copies.List())) return nullptr;
+  return table;
+}
+
+// The page rules lying wholly inside the rectangle.
+PageRules RulesInside(const PageRules& rules, const RectF& rect) {
+  PageRules inside;
+  auto within = [&rect](const DrawItem* rule) {
+    const RectF& r = rule->ruleRect;
+    return r.x >= rect.x && r.y >= rect.y && RightOf(r) <= RightOf(rect) &&
+           BottomOf(r) <= BottomOf(rect);
+  };
+  for (DrawItem* rule : rules.h) {
+    if (within(rule)) inside.h.push_back(rule);
+  }
+  for (DrawItem* rule : rules.v) {
+    if (within(rule)) inside.v.push_back(rule);
+  }
+  return inside;
+}
+
+// The content order of the text a rectangle holds: the lowest first item of the page blocks
+// lying in it.
+int FirstItemIn(const nsPDFData::CTextPage& page, const RectF& rect) {
+  int first = kTableItemNo;
+  for (const nsPDFData::CTextBase* object : page.blocks) {
+    const nsPDFData::CTextLine* block = nsPDFData::AsLine(object);
+    if (block != nullptr && LiesMostlyIn(block->rect, rect))
+      first = std::min(first, block->firstItemNo);
+  }
+  return first;
+}
+
+// A table placed in the page's blocks as a block of its own (a block holding a paragraph holding
+// the table), where the table passes find it among the text of the table around it.
+void AddTableBlock(nsPDFData::CTextPage* page, nsPDFData::CLogicTable* table, int firstItemNo) {
+  nsPDFData::CTextLine* paragraph =
+      page->arena.Make<nsPDFData::CTextLine>(nsPDFData::kTextParagraph);
+  paragraph->children.push_back(table);
+  paragraph->rect = table->rect;
+  paragraph->firstItemNo = firstItemNo;
+  nsPDFData::CTextLine* block = page->arena.Make<nsPDFData::CTextLine>(nsPDFData::kTextBlock);
+  block->children.push_back(paragraph);
+  block->rect = table->rect;
+  block->firstItemNo = firstItemNo;
+  page->blocks.push_back(block);
+}
+
+// Tables drawn inside the cells of a kept ruled table: the rules wholly inside a cell, clear of
+// its sides, are framed and built like the page's, and a table kept there (its own nested
+// tables first) takes its text out of the page flow and goes back into the page's blocks as a
+// table block. Filling the table around it then moves that block into the cell, so the cell
+// holds the nested table with its cells instead of their words as lines.
+void PlaceNestedTables(nsPDFData::CTextPage* page, const nsPDFData::CLogicTable& table,
+                       const PageRules& rules, std::vector<DrawGroup*>& shapes,
+                       const PageFills& fills, int depth) {
+  if (depth > kMaxNestingDepth) return;
+  for (const auto& cell : table.cells) {
+    if (cell == nullptr) continue;
+    RectF inner = CellRect(*cell, table);
+    inner = {inner.x + kRuleEndSnap, inner.y + kRuleEndSnap, inner.width - 2 * kRuleEndSnap,
+             inner.height - 2 * kRuleEndSnap};
+    if (!(inner.width > 0) || !(inner.height > 0)) continue;
+    const PageRules inside = RulesInside(rules, inner);
+    if (inside.h.empty() || inside.v.empty()) continue;
+    for (std::unique_ptr<CPageArea>& frame :
+         BuildTableFrames(inside.h, inside.v, page->drawGroups)) {
+      std::unique_ptr<nsPDFData::CLogicTable> nested = AcceptedBorderTable(*page, *frame);
+      if (nested == nullptr) continue;
+      PlaceNestedTables(page, *nested, inside, shapes, fills, depth + 1);
+      const int firstItemNo = FirstItemIn(*page, frame->rect);
+      frame->table = std::move(nested);
+      FillKeptTable(page, *frame, inside, shapes, fills);
+      AddTableBlock(page, page->arena.Adopt(std::move(frame->table)), firstItemNo);
+    }
+  }
 }
 
 // The distinct tops of the lines of pieces, ascending.
@@ -218,6 +309,7 @@ void DetectFramedTables(nsPDFData::CTextPage* page, const PageRules& rules,
       if (table == nullptr || !Accepts(*table, copies.List())) continue;
     }
     const bool byBorders = !grids.individualDataGrid && !grids.dataStructureGrid;
+    if (byBorders) PlaceNestedTables(page, *table, rules, shapes, fills, 1);
     if (byBorders && TextRowsFinerThanRules(*table, *page)) {
       if (std::unique_ptr<CPageArea> split = SplitCoarseCells(page, rules, *frame, *table, grids)) {
         CPageArea* kept = page->arena.Adopt(std::move(split));
@@ -338,14 +430,8 @@ void DetectPreviewTables(nsPDFData::CTextPage* page) {
   std::vector<std::unique_ptr<CPageArea>> frames =
       BuildTableFrames(page->cachedHRules, page->cachedVRules, page->drawGroups);
   for (std::unique_ptr<CPageArea>& frame : frames) {
-    std::unique_ptr<nsPDFData::CLogicTable> table;
-    {
-      BlockCopies copies;
-      CollectBlocksInRect(copies.List(), page, frame->rect);
-      if (copies.List().empty()) continue;
-      table = BuildTableByBorders(*frame);
-      if (table == nullptr || !Accepts(*table, copies.List())) continue;
-    }
+    std::unique_ptr<nsPDFData::CLogicTable> table = AcceptedBorderTable(*page, *frame);
+    if (table == nullptr) continue;
     frame->table = std::move(table);
     frame->page = page->pageNumber;
     frame->hRules.sort(LessByRuleTop);

@@ -125,6 +125,19 @@ Formatted Format(std::vector<CTextLine*> lines, float previousBottom, float next
   return f;
 }
 
+// The table as the only child of a paragraph, formatted in a column of its own (below 90, the
+// page 792 high); the paragraph lives in the kit's arena, the column only lists it.
+CTextLine* FormatTableParagraph(nsPDFData::CLogicTable* table, ParagraphBox& box) {
+  CTextLine column(nsPDFData::kTextParagraph);
+  auto* paragraph = MakeContainer(nsPDFData::kTextFormattedParagraph, {table});
+  column.children.push_back(paragraph);
+  MismatchFonts fonts;
+  SpacerBudget budget(KitArena());
+  FormatParagraph(paragraph, column.children, column.children.begin(), 0, 90, 500, 200, box, 792,
+                  fonts, FlowTarget::kWord, FakeMeasure, budget);
+  return paragraph;
+}
+
 }  // namespace
 
 TEST(FormatParagraph, LineMatchingItsMeasuredHeightIsSingle) {
@@ -165,14 +178,8 @@ TEST(FormatParagraph, TableIsExactAtItsOwnHeightAndCellsAreLaidOut) {
   PageBuilder b;
   auto* table = MakeTable(Rect(72, 100, 200, 40), 1, 2);
   SetCellLine(table, 1, 1, MakeLine(b.Words("cell text", 80, 105)));
-  auto column = std::make_unique<CTextLine>(nsPDFData::kTextParagraph);
-  auto* paragraph = MakeContainer(nsPDFData::kTextFormattedParagraph, {table});
-  column->children.push_back(paragraph);
   ParagraphBox box;
-  MismatchFonts fonts;
-  SpacerBudget budget(KitArena());
-  FormatParagraph(paragraph, column->children, column->children.begin(), 0, 90, 500, 200, box, 792,
-                  fonts, FlowTarget::kWord, FakeMeasure, budget);
+  CTextLine* paragraph = FormatTableParagraph(table, box);
   EXPECT_EQ(paragraph->lineRule, nsPDFData::kLineRuleExact);
   EXPECT_FLOAT_EQ(paragraph->lineSpacing, 40);
   EXPECT_FLOAT_EQ(box.bottom, 140);
@@ -183,6 +190,31 @@ TEST(FormatParagraph, TableIsExactAtItsOwnHeightAndCellsAreLaidOut) {
   EXPECT_EQ(DumpNode(content, {.layout = true}).substr(0, 15), "P\n S sb=0.00 li");
   ASSERT_EQ(content->children.size(), 2u);
   EXPECT_FLOAT_EQ(nsPDFData::AsLine(content->children.front())->lineSpacing, 5);
+}
+
+TEST(FormatParagraph, CellParagraphsTakeTheAlignmentOfTheirLines) {
+  // Three cells 100 wide; the left one's text keeps a margin of 3 from its side.
+  auto* table = MakeTable(Rect(72, 100, 300, 40), 1, 3);
+  SetCellLine(table, 1, 1, MakeLine({MakeWord("left", 75, 105, 0, {10}, 30)}));
+  SetCellLine(table, 1, 2, MakeLine({MakeWord("mid", 207, 105, 1, {10}, 30)}));    // centred
+  SetCellLine(table, 1, 3, MakeLine({MakeWord("right", 329, 105, 2, {10}, 40)}));  // to 369
+  ParagraphBox box;
+  FormatTableParagraph(table, box);
+  const nsPDFData::ParagraphAlignment expected[] = {nsPDFData::kAlignLeft, nsPDFData::kAlignCenter,
+                                                    nsPDFData::kAlignRight};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    auto* content = nsPDFData::AsLine(table->cells[i]->content.get());
+    ASSERT_NE(content, nullptr);
+    auto* text = nsPDFData::AsLine(content->children.back());
+    EXPECT_EQ(text->alignment, expected[i]);
+    if (i > 0) {
+      // Aligned between the cell's sides less the margin, not placed by an indent.
+      EXPECT_FLOAT_EQ(text->leftIndent, 3);
+      EXPECT_FLOAT_EQ(text->rightIndent, 3);
+      EXPECT_FLOAT_EQ(text->firstLineIndent, 0);
+    }
+  }
 }
 
 TEST(FormatParagraph, TightLinesMoveApartIntoTheSpaceAboveFirst) {

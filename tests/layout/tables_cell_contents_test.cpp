@@ -38,6 +38,7 @@ struct CellFixture {
     CollectBlocksInRect(copies, b.page(), area.rect);
     FillTableCells(*table, copies, area, shapes, mapped ? &map : nullptr, colours);
     RemoveMovedWords(copies, b.page()->blocks);
+    RemoveNestedTableBlocks(*table, b.page()->blocks);
   }
   CLogicCell& Cell(int i) { return *table->cells[static_cast<std::size_t>(i)]; }
   std::string Text(int i) { return Cell(i).content ? DumpNode(Cell(i).content.get()) : "-"; }
@@ -88,6 +89,36 @@ TEST(FillTableCells, BlocksSideBySideFormOneLineOtherwiseLinesInTopOrder) {
     f.Run();
     EXPECT_EQ(f.Text(0), "P\n L top\n L bottom\n");
   }
+}
+
+TEST(FillTableCells, ANestedTableGoesWholeIntoItsCellBetweenTheLinesAroundIt) {
+  CellFixture f(Rect(0, 100, 200, 80), 1, 2);
+  f.b.RawLine("above", 10, 104, {.firstItem = 1});
+  CLogicTable* nested = MakeTable(Rect(10, 120, 80, 30), 2, 2);
+  nested->cells.front()->content = MakeContainer(nsPDFData::kTextParagraph, {});
+  f.b.page()->blocks.push_back(
+      MakeContainer(nsPDFData::kTextBlock, {MakeContainer(nsPDFData::kTextParagraph, {nested})}));
+  f.b.RawLine("below", 10, 160, {.firstItem = 9});
+  f.b.RawLine("beside", 110, 130, {.firstItem = 12});
+  f.Run();
+  EXPECT_EQ(f.Text(0), "P\n L above\n T 2x2\n L below\n");
+  EXPECT_EQ(f.Text(1), "P\n L beside\n");
+  // The very table, cells and all, and no copy of it left in the page flow.
+  const nsPDFData::CTextLine* content = nsPDFData::AsLine(f.Cell(0).content.get());
+  EXPECT_EQ(*std::next(content->children.begin()), nested);
+  EXPECT_TRUE(f.b.page()->blocks.empty());
+}
+
+TEST(FillTableCells, ATableAcrossTwoCellsStaysInTheFlow) {
+  CellFixture f(Rect(0, 100, 200, 40), 1, 2);
+  f.b.RawLine("cell", 10, 104);
+  // Half in each cell: it belongs to neither and is not lost.
+  CLogicTable* elsewhere = MakeTable(Rect(80, 105, 40, 30), 2, 2);
+  f.b.page()->blocks.push_back(MakeContainer(
+      nsPDFData::kTextBlock, {MakeContainer(nsPDFData::kTextParagraph, {elsewhere})}));
+  f.Run();
+  EXPECT_EQ(f.Text(0), "P\n L cell\n");
+  EXPECT_EQ(DumpPage(f.b.page()), "B\n P\n  T 2x2\n");
 }
 
 TEST(FillTableCells, WordsMoveFromThePageIntoTheCellsViews) {

@@ -155,4 +155,36 @@ TEST(TableTextByRows, RowsTopToBottomCellsLeftToRight) {
   EXPECT_EQ(WideToUtf8(TableTextByRows(table)), "STATION | Depth\nHarbour mouth | 12");
 }
 
+TEST(TableTextByRows, ATableNestedInACellGivesItsCellsTextWhereItStands) {
+  Runs runs;
+  auto cell = [&](CLogicTable& table, int row, int col, CTextBase* content) {
+    auto c = std::make_unique<CLogicCell>();
+    c->firstRow = c->lastRow = row;
+    c->firstCol = c->lastCol = col;
+    c->content = content;
+    table.cells.push_back(std::move(c));
+  };
+  auto container = [&](TextKind kind, std::vector<CTextBase*> children) {
+    CTextLine* p = runs.arena().Make<CTextLine>(kind);
+    for (CTextBase* child : children) p->children.push_back(child);
+    return p;
+  };
+  auto* inner = runs.arena().Make<CLogicTable>();
+  // Listed out of reading order.
+  cell(*inner, 2, 1, container(kTextFormattedParagraph, {runs.Line({{u"12", 70, 10, 11}})}));
+  cell(*inner, 1, 2, container(kTextFormattedParagraph, {runs.Line({{u"Count", 90, 25, 11}})}));
+  cell(*inner, 1, 1, container(kTextFormattedParagraph, {runs.Line({{u"Depth", 70, 25, 11}})}));
+  CLogicTable outer;
+  cell(outer, 1, 1, container(kTextFormattedParagraph, {runs.Line({{u"Harbour", 10, 35, 11}})}));
+  cell(outer, 1, 2,
+       container(kTextParagraph,
+                 {container(kTextFormattedParagraph, {runs.Line({{u"before", 60, 30, 11}})}),
+                  container(kTextParagraph, {inner}),
+                  container(kTextFormattedParagraph, {runs.Line({{u"after", 60, 25, 11}})})}));
+  EXPECT_EQ(WideToUtf8(TableTextByRows(outer)), "Harbour | before Depth Count 12 after");
+  std::vector<const CTextLine*> lines;
+  CollectCellTextLines(outer.cells.back()->content.get(), lines);
+  EXPECT_EQ(lines.size(), 5u);
+}
+
 }  // namespace

@@ -225,15 +225,20 @@ TEST(ModelLineView, WhatEachKindViews) {
   }
 }
 
-TEST(ModelLineView, TableChildBecomesAPlainContainer) {
+TEST(ModelLineView, TableChildIsListedWithItsCells) {
   NodeArena arena;
   CTextLine paragraph(kTextParagraph);
   auto* table = arena.Make<CLogicTable>();
   table->rowBounds = {0, 10, 20};
   table->cells.push_back(std::make_unique<CLogicCell>());
+  CTextLine* cellText = NewBlockOfWords(arena, {NewWord(arena, u"inner")});
+  table->cells.front()->content = cellText;
   paragraph.children.push_back(table);
   CTextLineView* view = MakeView(arena, paragraph);
   ASSERT_EQ(view->children.size(), 1u);
-  EXPECT_EQ(view->children.front()->kind, kTextTable);
-  EXPECT_EQ(AsTable(view->children.front()), nullptr);
+  // The very table, so a table nested in a cell keeps its cells and their text.
+  const CLogicTable* listed = AsTable(view->children.front());
+  ASSERT_EQ(listed, table);
+  ASSERT_EQ(listed->cells.size(), 1u);
+  EXPECT_EQ(listed->cells.front()->content.get(), cellText);
 }

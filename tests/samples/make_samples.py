@@ -33,6 +33,12 @@ OUT_DIR/book_pieces.pdf   words drawn in pieces: small capitals, letter-spaced p
 OUT_DIR/book_table.pdf    a page whose only text is a small ruled table
 OUT_DIR/report_dejavu.pdf  3 Letter pages in DejaVu Serif with DejaVu Sans headings: justified
                       paragraphs, a bulleted and a numbered list whose items wrap
+OUT_DIR/nested_table.pdf  a paragraph, a 3 x 2 ruled table whose second row's right cell holds
+                      a line, a 3 x 2 ruled table and another line, then a paragraph
+OUT_DIR/foot_tables.pdf   four ruled tables (3, 4, 3 and 3 rows of 3 cells) with a paragraph
+                      between each two, the last one ending at the foot of the page's text area
+OUT_DIR/cell_alignment.pdf  a paragraph, then a 4 x 3 ruled table whose first column is
+                      left-aligned, second centred and third right-aligned
 OUT_DIR/report_noto.pdf    the same report in Noto Serif and Noto Sans, made only where both
                       families are installed (else LibreOffice would print another face)
 
@@ -496,6 +502,83 @@ def make_book_table(words):
                          % rows)
 
 
+def table_style(name, width, align="margins", above="0in", below="0.12in"):
+    return ('\n <style:style style:name="%s" style:family="table"><style:table-properties '
+            'style:width="%s" table:align="%s" fo:margin-top="%s" fo:margin-bottom="%s"/>'
+            '</style:style>' % (name, width, align, above, below))
+
+
+LAYOUT_TABLE_STYLES = (table_style("Tab", "6.5in") + table_style("FootTab", "6.5in", below="0in") +
+                       table_style("Inner", "2.6in", "center", "0.04in", "0.04in") + '''
+ <style:style style:name="Row" style:family="table-row"><style:table-row-properties
+  style:row-height="0.3in"/></style:style>
+ <style:style style:name="Cell" style:family="table-cell"><style:table-cell-properties
+  fo:border="0.5pt solid #000000" fo:padding="0.04in"/></style:style>
+ <style:style style:name="CellText" style:family="paragraph"><style:text-properties
+  fo:font-family="Liberation Serif" fo:font-size="11pt"/></style:style>
+ <style:style style:name="CellCenter" style:family="paragraph" style:parent-style-name="CellText">
+  <style:paragraph-properties fo:text-align="center"/></style:style>
+ <style:style style:name="CellRight" style:family="paragraph" style:parent-style-name="CellText">
+  <style:paragraph-properties fo:text-align="end"/></style:style>
+ <style:style style:name="FootGap" style:family="paragraph" style:parent-style-name="Body">
+  <style:paragraph-properties fo:margin-bottom="4in"/></style:style>
+ <style:style style:name="Tail" style:family="paragraph"><style:paragraph-properties
+  fo:margin-top="0in" fo:margin-bottom="0in" fo:line-height="0.02in"/><style:text-properties
+  fo:font-size="1pt"/></style:style>''')
+
+
+def layout_table(name, style, columns, rows, row_style=None):
+    """A table of cells given as their contents' markup."""
+    row_open = '<table:table-row%s>' % (' table:style-name="%s"' % row_style if row_style else "")
+    body = "".join(row_open + "".join('<table:table-cell table:style-name="Cell" '
+                                      'office:value-type="string">%s</table:table-cell>' % c
+                                      for c in row) + "</table:table-row>" for row in rows)
+    return ('<table:table table:name="%s" table:style-name="%s"><table:table-column '
+            'table:number-columns-repeated="%d"/>%s</table:table>' % (name, style, columns, body))
+
+
+def cell_para(text, style="CellText"):
+    return para(style, esc(text)).strip()
+
+
+def make_nested_table(words):
+    """A ruled table with a ruled table in one of its cells, text above and below it there."""
+    inner = layout_table("Inner", "Inner", 2, [[cell_para("Depth"), cell_para("Count")],
+                                               [cell_para("12"), cell_para("40")],
+                                               [cell_para("3"), cell_para("7")]])
+    rows = [[cell_para("Station"), cell_para("Readings")],
+            [cell_para("Harbour"),
+             cell_para("Before the inner table") + inner + cell_para("After the inner table")],
+            [cell_para("Lagoon"), cell_para("quiet water")]]
+    body = (para("Body", esc(words.paragraph(1))) + layout_table("Outer", "Tab", 2, rows) +
+            para("Body", esc(words.paragraph(1))))
+    return text_document(LAYOUT_TABLE_STYLES, body)
+
+
+def make_foot_tables(words):
+    """Four ruled tables on one page, the last one's three rows ending at the text area's foot:
+    a paragraph held open below the third table pushes it there, and a tiny closing paragraph
+    keeps LibreOffice from starting a second page for the document's end."""
+    def small(name, count, style="Tab"):
+        return layout_table(name, style, 3, [[cell_para(words.phrase(1).title()) for _ in range(3)]
+                                             for _ in range(count)], "Row")
+    body = [para("Body", esc(words.paragraph(1))), small("First", 3),
+            para("Body", esc(words.paragraph(1))), small("Second", 4),
+            para("Body", esc(words.paragraph(1))), small("Third", 3),
+            para("FootGap", esc(words.sentence())), small("Fourth", 3, "FootTab"), para("Tail", "")]
+    return text_document(LAYOUT_TABLE_STYLES, "".join(body))
+
+
+def make_cell_alignment(words):
+    """A ruled table with a left-aligned, a centred and a right-aligned column."""
+    rows = [[cell_para("Left head"), cell_para("Centred head", "CellCenter"),
+             cell_para("Right head", "CellRight")]]
+    rows += [[cell_para(words.phrase(2)), cell_para(words.phrase(1), "CellCenter"),
+              cell_para(amount(words.rng), "CellRight")] for _ in range(3)]
+    body = para("Body", esc(words.paragraph(1))) + layout_table("Aligned", "Tab", 3, rows)
+    return text_document(LAYOUT_TABLE_STYLES, body)
+
+
 # Longest wait for one tool (LibreOffice prints all documents in one run, in well under a minute).
 TOOL_TIMEOUT_SECONDS = 600
 
@@ -636,6 +719,9 @@ def main():
     documents["book_columns.fodt"] = make_book_columns(Words(34))
     documents["book_pieces.fodt"] = make_book_pieces(Words(35))
     documents["book_table.fodt"] = make_book_table(Words(36))
+    documents["nested_table.fodt"] = make_nested_table(Words(40))
+    documents["foot_tables.fodt"] = make_foot_tables(Words(41))
+    documents["cell_alignment.fodt"] = make_cell_alignment(Words(42))
     if family_installed("Noto Serif") and family_installed("Noto Sans"):
         documents["report_noto.fodt"] = make_report(Words(8), "Noto Serif", "Noto Sans")
     with tempfile.TemporaryDirectory() as work:

@@ -312,6 +312,41 @@ TEST(RtfTables, EveryRowIsWrittenWithFillersAndMerges) {
   EXPECT_NE(positioned.find("\\cellx200"), std::string::npos);
 }
 
+TEST(RtfTables, ATableInACellIsANestedTable) {
+  auto writer = BegunWriter(RtfPageSource::kText, nullptr);
+  nsPDFData::CTextLine column(nsPDFData::kTextParagraph);
+  nsPDFData::CLogicTable& outer = fixture::AddTable(column, {0, 100}, {0, 100, 300});
+  fixture::AddCell(outer, 1, 1, 1, 1, "left");
+  CLogicCell& holder = fixture::AddCell(outer, 1, 2, 1, 2);
+  auto* content = fixture::BuilderArena().Make<nsPDFData::CTextLine>(nsPDFData::kTextParagraph);
+  holder.content = content;
+  nsPDFData::CLogicTable& inner = fixture::AddTable(*content, {10, 30, 50}, {120, 280});
+  fixture::AddCell(inner, 1, 1, 1, 1, "first");
+  fixture::AddCell(inner, 2, 1, 2, 1, "second");
+  const std::string rtf = writer->BuildTableRtf(outer, false, 0);
+  // The nested rows: cells at depth 2 ended by \nestcell, each row's definition in its group.
+  // Each nested row starts at depth 2, and so does each paragraph of its cells.
+  EXPECT_EQ(Count(rtf, "\\itap2"), 4u) << rtf;
+  EXPECT_EQ(Count(rtf, "\\nestcell"), 2u);
+  EXPECT_EQ(Count(rtf, "{\\*\\nesttableprops\n\\trowd"), 2u);
+  EXPECT_EQ(Count(rtf, "\\nestrow}{\\nonesttables\\par}"), 2u);
+  EXPECT_EQ(Count(rtf, "\\row"), 1u);
+  const std::size_t first = rtf.find("first"), second = rtf.find("second");
+  const std::size_t cellEnd = rtf.rfind("\\cell\n");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(first, second);
+  // The outer cell closes after its nested table, on a paragraph of its own depth, and the
+  // outer row's definition is given again after the nested one's.
+  EXPECT_NE(rtf.find("\\nonesttables\\par}\\pard\\intbl \\cell"), std::string::npos) << rtf;
+  EXPECT_LT(second, cellEnd);
+  EXPECT_EQ(Count(rtf, "\\cellx2000"), 2u);
+  // The nested table's edges count from its cell's left side (100).
+  EXPECT_EQ(Count(rtf, "\\trleft400\n"), 2u);
+  EXPECT_EQ(Count(rtf, "\\cellx3600"), 2u);
+  EXPECT_TRUE(AsciiAndBalanced(rtf));
+}
+
 TEST(RtfTables, CellsOutsideTheGridAreLeftOut) {
   auto writer = BegunWriter(RtfPageSource::kText, nullptr);
   nsPDFData::CTextLine column(nsPDFData::kTextParagraph);

@@ -197,7 +197,12 @@ WString DocxPageMarkup::BuildLogicTableXml(const nsPDFData::CLogicTable& table, 
   DocxTableTextGrid grid(rows, columns);
   for (const auto& cell : table.cells) {
     if (cell == nullptr) continue;
+    // A table nested in the cell is indented from the cell's left edge, not from the page's.
+    const float pageLeft = pageLeftOffset_;
+    if (cell->firstCol >= 1 && static_cast<std::size_t>(cell->firstCol) <= table.colBounds.size())
+      pageLeftOffset_ = table.colBounds[static_cast<std::size_t>(cell->firstCol - 1)];
     const WString content = BuildCellContentXml(*cell);
+    pageLeftOffset_ = pageLeft;
     BuildTableCellXml(*cell, grid, content, table.colBounds, table.rowBounds);
   }
   return BuildTableXml(grid, inTextBox, table.colBounds);

@@ -58,7 +58,11 @@ class PptxSlideMarkup {
   WString BuildTextBoxXml(const nsPDFData::CTextLine& container, bool floating, int rotation,
                           const RectF& rect);
   WString BuildFloatItemXml(const CFloatItem& item);
+  // The table's frame, then a frame of its own for each table nested in its cells: slide tables
+  // do not nest, so a nested table keeps its grid in a frame laid where it stands on the page,
+  // over the room its cell keeps for it.
   WString BuildTableFrameXml(const nsPDFData::CLogicTable& table, const RectF& rect);
+  WString NestedTableFramesXml(const nsPDFData::CLogicTable& table);
   WString BuildTableXml(const nsPDFData::CLogicTable& table);
 
   // Text.

@@ -78,6 +78,13 @@ std::vector<const CTextLine*> ChildLines(const CTextLine& container) {
   return lines;
 }
 
+// The table a paragraph stands for: the table itself, or the only child of a paragraph.
+const nsPDFData::CLogicTable* HeldTable(const CTextLine& paragraph) {
+  if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(&paragraph)) return table;
+  if (paragraph.children.size() != 1) return nullptr;
+  return nsPDFData::AsTable(paragraph.children.front());
+}
+
 bool SameDecoration(const CTextWord& a, const CTextWord& b) {
   return a.format.strike == b.format.strike && a.format.underline == b.format.underline &&
          a.format.strikeKind == b.format.strikeKind &&
@@ -201,7 +208,13 @@ WString PptxSlideMarkup::BuildParagraphsXml(const CTextLine& container, bool inC
   const RectF& box = container.boxRect().width > 0 ? container.boxRect() : container.rect;
   for (const CTextLine* child : ChildLines(container)) {
     if (leading && child->isSpacer) continue;
-    xml += BuildParagraphXml(leading, box, *child);
+    if (const nsPDFData::CLogicTable* nested = inCell ? HeldTable(*child) : nullptr) {
+      // A slide table cannot hold a table: the nested table stands in a frame of its own over
+      // this room kept in the cell (see NestedTableFramesXml).
+      xml += BuildSpacerParagraphXml(nested->rect.height);
+    } else {
+      xml += BuildParagraphXml(leading, box, *child);
+    }
     leading = false;
   }
   return xml;
@@ -359,6 +372,23 @@ WString PptxSlideMarkup::BuildFloatItemXml(const CFloatItem& item) {
   return BuildTextBoxXml(*object, true, SnapRotation(item.rotation), object->rect);
 }
 
+WString PptxSlideMarkup::NestedTableFramesXml(const nsPDFData::CLogicTable& table) {
+  WString xml;
+  for (const auto& cell : table.cells) {
+    const CTextLine* content = cell ? nsPDFData::AsLine(cell->content.get()) : nullptr;
+    if (content == nullptr) continue;
+    for (const CTextLine* child : ChildLines(*content)) {
+      const nsPDFData::CLogicTable* nested = HeldTable(*child);
+      if (nested == nullptr || nested->rowBounds.empty() || nested->colBounds.empty()) continue;
+      // The frame covers the nested table's grid (its rect also holds the space above it).
+      const float left = nested->colBounds.front(), top = nested->rowBounds.front();
+      xml += BuildTableFrameXml(*nested, RectF{left, top, nested->colBounds.back() - left,
+                                               nested->rowBounds.back() - top});
+    }
+  }
+  return xml;
+}
+
 WString PptxSlideMarkup::BuildTableFrameXml(const nsPDFData::CLogicTable& table,
                                             const RectF& rect) {
   if (table.rowBounds.size() < 2 || table.colBounds.size() < 2) return WString();
@@ -380,5 +410,5 @@ WString PptxSlideMarkup::BuildTableFrameXml(const nsPDFData::CLogicTable& table,
              .Attr(u"uri", u"http://schemas.openxmlformats.org/drawingml/2006/table")
              .Wrap(BuildTableXml(table)) +
          XmlLine(4) + XmlElement(u"a:graphic").Close() + XmlLine(3) +
-         XmlElement(u"p:graphicFrame").Close();
+         XmlElement(u"p:graphicFrame").Close() + NestedTableFramesXml(table);
 }

@@ -31,9 +31,10 @@ std::string PaperSize(float width, float height, bool plainTwips) {
 
 }  // namespace
 
-std::string BuildParagraphHeader(const nsPDFData::CTextLine& p, bool inTable) {
+std::string BuildParagraphHeader(const nsPDFData::CTextLine& p, int tableDepth) {
   std::string text = "\\pard";
-  if (inTable) text += "\\intbl";
+  if (tableDepth > 0) text += "\\intbl";
+  if (tableDepth > 1) text += "\\itap" + RtfInt(tableDepth);
   text += AlignmentWord(p.alignment);
   if (p.leftIndent != 0) text += "\\li" + Twips(p.leftIndent);
   if (p.rightIndent != 0) text += "\\ri" + Twips(p.rightIndent);
@@ -53,8 +54,8 @@ std::string BuildParagraphHeader(const nsPDFData::CTextLine& p, bool inTable) {
   return text;
 }
 
-std::string BuildSpacerParagraph(const nsPDFData::CTextLine& spacer, bool inTable) {
-  return BuildParagraphHeader(spacer, inTable) + "\\par";
+std::string BuildSpacerParagraph(const nsPDFData::CTextLine& spacer, int tableDepth) {
+  return BuildParagraphHeader(spacer, tableDepth) + "\\par";
 }
 
 std::string BuildPaperString(float width, float height, bool plainTwips) {

@@ -5,11 +5,12 @@
 
 #include "model/text_line.h"
 
-// "\pard" ("\intbl" in a table cell), the indents and spacings that are not 0, and the line
-// spacing by its rule.
-std::string BuildParagraphHeader(const nsPDFData::CTextLine& paragraph, bool inTable);
+// "\pard" ("\intbl" in a table cell, with "\itap" and the depth in a nested table's cell: 0
+// outside tables, 1 in a table of the page, 2 in a table nested in its cell, ...), the alignment,
+// the indents and spacings that are not 0, and the line spacing by its rule.
+std::string BuildParagraphHeader(const nsPDFData::CTextLine& paragraph, int tableDepth);
 // An empty paragraph with the spacer's properties: vertical space only.
-std::string BuildSpacerParagraph(const nsPDFData::CTextLine& spacer, bool inTable);
+std::string BuildSpacerParagraph(const nsPDFData::CTextLine& spacer, int tableDepth);
 // "\margl0..\paperw..\paperh..": zero margins and the page size, for the document's first page.
 std::string BuildPaperString(float width, float height, bool plainTwips);
 // The head of a page's first section: continuous on the first page, else a new page with its

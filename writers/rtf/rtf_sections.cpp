@@ -42,7 +42,7 @@ std::string CRtfWriter::ColumnSection(const nsPDFData::CTextLine& block) {
       if (k != 1) definitions += "\\colsr" + Twips(r.x - previousRight);
       definitions += "\\colno" + RtfInt(k) + "\\colw" + Twips(r.width);
     }
-    if (column != nullptr) contents += WriteContainer(*column, false, false);
+    if (column != nullptr) contents += WriteContainer(*column, {}, false);
     if (columnsOpen_ && std::next(it) != block.children.end()) contents += "\\column";
     previousRight = RightOf(r);
   }

@@ -14,6 +14,24 @@ namespace {
 constexpr CellSide kWrittenSides[] = {kSideLeft, kSideTop, kSideRight, kSideBottom};
 constexpr const char* kSideWords[] = {"\\clbrdrl", "\\clbrdrr", "\\clbrdrt", "\\clbrdrb"};
 
+// A new paragraph in a cell of a table `depth` tables deep.
+std::string CellParagraphStart(int depth) {
+  return "\\pard\\intbl" + (depth > 1 ? "\\itap" + RtfInt(depth) : std::string());
+}
+
+// Whether a table stands among the content's paragraphs or in one of them.
+bool HoldsTable(const nsPDFData::CTextLine& content) {
+  for (const nsPDFData::CTextBase* child : content.children) {
+    if (nsPDFData::AsTable(child) != nullptr) return true;
+    const nsPDFData::CTextLine* paragraph = nsPDFData::AsLine(child);
+    if (paragraph == nullptr) continue;
+    for (const nsPDFData::CTextBase* grandchild : paragraph->children) {
+      if (nsPDFData::AsTable(grandchild) != nullptr) return true;
+    }
+  }
+  return false;
+}
+
 bool CellInGrid(const CLogicCell& cell, int rows, int columns) {
   return cell.firstRow >= 1 && cell.firstCol >= 1 && cell.firstRow <= cell.lastRow &&
          cell.firstCol <= cell.lastCol && cell.lastRow <= rows && cell.lastCol <= columns;
@@ -23,16 +41,17 @@ bool CellInGrid(const CLogicCell& cell, int rows, int columns) {
 
 std::string CRtfWriter::BuildTableRtf(const nsPDFData::CLogicTable& table, bool positioned,
                                       float leftOffset) {
-  return TableRows(table, positioned, leftOffset, false, nullptr);
+  return TableRows(table, positioned, leftOffset, false, nullptr, 1);
 }
 
 std::string CRtfWriter::BuildOcrTableRtf(const nsPDFData::CLogicTable& table, bool positioned,
                                          float leftOffset, int& topBorderCarry) {
-  return TableRows(table, positioned, leftOffset, true, &topBorderCarry);
+  return TableRows(table, positioned, leftOffset, true, &topBorderCarry, 1);
 }
 
 std::string CRtfWriter::TableRows(const nsPDFData::CLogicTable& table, bool positioned,
-                                  float leftOffset, bool recognised, int* topBorderCarry) {
+                                  float leftOffset, bool recognised, int* topBorderCarry,
+                                  int depth) {
   const int rows = static_cast<int>(table.rowBounds.size()) - 1;
   const int columns = static_cast<int>(table.colBounds.size()) - 1;
   if (rows < 1 || columns < 1) return std::string();
@@ -46,6 +65,9 @@ std::string CRtfWriter::TableRows(const nsPDFData::CLogicTable& table, bool posi
   std::vector<std::string> definitions(static_cast<std::size_t>(rows * columns));
   std::vector<std::string> texts(definitions.size());
   std::vector<bool> covered(definitions.size(), false);
+  // Rows with a table nested in a cell: their own row definition is given again at their end,
+  // after the nested table's.
+  std::vector<bool> rowHoldsTable(static_cast<std::size_t>(rows) + 1, false);
   for (const auto& cellPointer : table.cells) {
     const CLogicCell& cell = *cellPointer;
     int colors[4];
@@ -74,7 +96,10 @@ std::string CRtfWriter::TableRows(const nsPDFData::CLogicTable& table, bool posi
         if (topBorderCarry != nullptr)
           *topBorderCarry = TruncateToInt(cell.borders.widths[kSideTop]);
       } else {
-        text = WriteContainer(*content, true, positioned);
+        // A table nested in the cell counts its edges from the cell's left side.
+        const float cellLeft = table.colBounds[static_cast<std::size_t>(cell.firstCol - 1)];
+        text = WriteContainer(*content, {depth, cellLeft}, positioned);
+        if (HoldsTable(*content)) rowHoldsTable[static_cast<std::size_t>(cell.firstRow)] = true;
       }
     }
     std::string borders;
@@ -98,25 +123,38 @@ std::string CRtfWriter::TableRows(const nsPDFData::CLogicTable& table, bool posi
       for (int j = cell.firstCol; j <= cell.lastCol; ++j) covered[slot(i, j)] = true;
     }
   }
+  const bool nested = depth > 1;
+  const std::string cellEnd = nested ? "\\nestcell" : recognised ? " \\cell" : "\\cell";
   std::string result;
   for (int i = 1; i <= rows; ++i) {
     const float height = table.rowBounds[static_cast<std::size_t>(i)] -
                          table.rowBounds[static_cast<std::size_t>(i - 1)];
-    result += "\n\\trowd\\irow" + RtfInt(i - 1) + "\\trgaph0\\trrh-" + twips(height) + "\\trql";
-    if (!positioned) result += "\\trleft" + twips(table.rect.x);
-    std::string cellTexts = "\\pard\\intbl ";
+    std::string row =
+        "\n\\trowd\\irow" + RtfInt(i - 1) + "\\trgaph0\\trrh-" + twips(height) + "\\trql";
+    if (!positioned || nested) row += "\\trleft" + twips(table.rect.x - leftOffset);
+    std::string cellTexts = CellParagraphStart(depth) + " ";
     for (int j = 1; j <= columns; ++j) {
       const std::size_t k = slot(i, j);
       if (!definitions[k].empty()) {
-        result += definitions[k];
-        cellTexts += texts[k] + (recognised ? " \\cell" : "\\cell");
+        row += definitions[k];
+        cellTexts += texts[k] + cellEnd;
       } else if (!covered[k]) {
-        result += "\n\\clvertalt\\cltxlrtb\\cellx" +
-                  twips(table.colBounds[static_cast<std::size_t>(j)] - leftOffset);
-        cellTexts += recognised ? " \\cell" : "\\cell";
+        row += "\n\\clvertalt\\cltxlrtb\\cellx" +
+               twips(table.colBounds[static_cast<std::size_t>(j)] - leftOffset);
+        cellTexts += cellEnd;
       }
     }
-    result += " " + cellTexts + "\\row";
+    if (nested) {
+      // A nested row: its cells first, then its definition in the nested-table group that
+      // readers without nested tables skip, then the paragraph they show instead.
+      result += cellTexts + "{\\*\\nesttableprops" + row + "\\nestrow}{\\nonesttables\\par}";
+    } else {
+      result +=
+          row + " " + cellTexts + (rowHoldsTable[static_cast<std::size_t>(i)] ? row : "") + "\\row";
+    }
   }
+  // Back in the cell around a nested table, so that text after it (or the cell's end) closes a
+  // paragraph of that cell.
+  if (nested) return result + CellParagraphStart(depth - 1) + " ";
   return result + "\\pard";
 }

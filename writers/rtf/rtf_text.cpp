@@ -1,6 +1,6 @@
 // Paragraphs and runs of pages converted from text. The lines of a paragraph flow into one RTF
 // paragraph, except in table cells, where each line ends its own; tables held by a paragraph
-// are written in its place.
+// are written in its place, as nested tables when the paragraph stands in a cell.
 #include "writers/rtf/rtf_escape.h"
 #include "writers/rtf/rtf_paragraphs.h"
 #include "writers/rtf/rtf_writer.h"
@@ -17,45 +17,40 @@ int WordCount(const nsPDFData::CTextLine& line) {
 
 }  // namespace
 
-std::string CRtfWriter::WriteContainer(const nsPDFData::CTextLine& container, bool inTable,
+std::string CRtfWriter::WriteContainer(const nsPDFData::CTextLine& container, TableLevel level,
                                        bool positioned) {
   std::string text;
   for (auto it = container.children.begin(); it != container.children.end(); ++it) {
     const bool isLast = std::next(it) == container.children.end();
     if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(*it)) {
-      text += WriteParagraph(*table, inTable, positioned, isLast);
+      text += WriteParagraph(*table, level, positioned, isLast);
       continue;
     }
     const nsPDFData::CTextLine* child = nsPDFData::AsLine(*it);
     if (child == nullptr) continue;
     if (child->isSpacer && child->children.empty() && child->words.empty()) {
-      text += BuildSpacerParagraph(*child, inTable);
+      text += BuildSpacerParagraph(*child, level.depth);
     } else {
-      text += WriteParagraph(*child, inTable, positioned, isLast);
+      text += WriteParagraph(*child, level, positioned, isLast);
     }
   }
   return text;
 }
 
-std::string CRtfWriter::WriteParagraph(const nsPDFData::CTextLine& paragraph, bool inTable,
+std::string CRtfWriter::WriteParagraph(const nsPDFData::CTextLine& paragraph, TableLevel level,
                                        bool positioned, bool isLastInContainer) {
+  const bool inTable = level.depth > 0;
   const auto tableText = [&](const nsPDFData::CLogicTable& table) {
-    // Tables do not nest here: a table inside a cell gives its cells' text as paragraphs.
-    if (inTable) {
-      std::string text;
-      for (const auto& cell : table.cells) {
-        if (const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell->content.get()))
-          text += WriteContainer(*content, true, positioned);
-        text += "\\par";
-      }
-      return text;
-    }
+    // A table inside a cell is written as a nested table, its cells one level deeper, its
+    // edges counted from the cell's left side.
+    if (inTable)
+      return TableRows(table, positioned, level.leftOffset, false, nullptr, level.depth + 1);
     return BuildTableRtf(table, positioned, positioned ? table.rect.x : 0) + "\\pard";
   };
   if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(&paragraph))
     return tableText(*table);
   if (paragraph.children.empty() && paragraph.words.empty()) return std::string();
-  std::string text = BuildParagraphHeader(paragraph, inTable);
+  std::string text = BuildParagraphHeader(paragraph, level.depth);
   if (paragraph.children.empty()) {
     // A bare line (a drop cap, a line of vertical text) is its own only line.
     return text + WriteLine(paragraph) + (inTable && isLastInContainer ? "" : "\\par");

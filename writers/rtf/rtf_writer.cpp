@@ -84,8 +84,8 @@ void CRtfWriter::AddPage(nsPDFData::CTextPage& page, int position) {
     if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(item->object.get())) {
       content = BuildTableRtf(*table, true, table->rect.x);
     } else if (const nsPDFData::CTextLine* object = nsPDFData::AsLine(item->object.get())) {
-      content = object->children.empty() ? WriteParagraph(*object, false, true, true)
-                                         : WriteContainer(*object, false, true);
+      content = object->children.empty() ? WriteParagraph(*object, {}, true, true)
+                                         : WriteContainer(*object, {}, true);
     }
     const RectF r = ItemRect(*item);
     objects += BuildRtfTextBox(content, r.x, r.y, r.x + r.width, r.y + r.height, z++,
@@ -154,7 +154,7 @@ std::string CRtfWriter::PageSections(const nsPDFData::CTextPage& page, const std
     if (recognised) {
       text += OcrColumnSection(block, next, i, blocks.size());
     } else if (block.isSpacer) {
-      text += BuildSpacerParagraph(block, false);
+      text += BuildSpacerParagraph(block, 0);
     } else {
       text += ColumnSection(block);
     }

@@ -33,8 +33,17 @@ class CRtfWriter final : public OutputWriter {
   void AddOcrPage(nsPDFData::CTextPage& page, int position);
   bool EndOcr();
 
+  // Where text stands: outside tables (depth 0), or in the cells of a table `depth` levels deep
+  // (1 for a table of the page, 2 for one nested in a cell of it, ...); a table written there
+  // counts its edges from `leftOffset` (a nested table from its cell's left side).
+  struct TableLevel {
+    int depth = 0;
+    float leftOffset = 0;
+  };
+
   // The parts of a page, open for tests.
-  std::string WriteContainer(const nsPDFData::CTextLine& container, bool inTable, bool positioned);
+  std::string WriteContainer(const nsPDFData::CTextLine& container, TableLevel level,
+                             bool positioned);
   std::string BuildTableRtf(const nsPDFData::CLogicTable& table, bool positioned, float leftOffset);
   // `topBorderCarry` receives the top border width of the last cell with text (whole points).
   std::string BuildOcrTableRtf(const nsPDFData::CLogicTable& table, bool positioned,
@@ -63,13 +72,15 @@ class CRtfWriter final : public OutputWriter {
                                const nsPDFData::CTextLine* nextBlock, std::size_t blockIndex,
                                std::size_t blockCount);
   std::string ColumnReset(std::size_t columnCount);
-  std::string WriteParagraph(const nsPDFData::CTextLine& paragraph, bool inTable, bool positioned,
-                             bool isLastInContainer);
+  std::string WriteParagraph(const nsPDFData::CTextLine& paragraph, TableLevel level,
+                             bool positioned, bool isLastInContainer);
   std::string WriteLine(const nsPDFData::CTextLine& line);
   RtfRunFormat RunFormat(const nsPDFData::CTextWord& word);
   MeasuredRuns OcrLineRuns(const nsPDFData::CTextLine& line, float frameLeft);
+  // The rows of a table whose cells stand `depth` tables deep: 1 for a table of the page, more
+  // for one nested in a cell, whose rows are written as nested rows.
   std::string TableRows(const nsPDFData::CLogicTable& table, bool positioned, float leftOffset,
-                        bool recognised, int* topBorderCarry);
+                        bool recognised, int* topBorderCarry, int depth);
   std::string SpaceAfter(float top, float distanceToNext, float covered, bool lastInColumn,
                          bool inTable);
   RtfRunState& RunState();

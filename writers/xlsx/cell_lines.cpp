@@ -1,8 +1,9 @@
 // Collects a cell's lines depth first: an object with words, or without children, is a line;
-// a container without words is looked into.
+// a container without words is looked into, and so are the cells of a table nested in the cell.
 #include "writers/xlsx/cell_lines.h"
 
 #include "model/logic_table.h"
+#include "model/table_text.h"
 
 namespace {
 
@@ -17,7 +18,15 @@ struct HeldLine {
 
 void Collect(const nsPDFData::CTextLine& container, int depth, std::vector<HeldLine>& lines) {
   for (const nsPDFData::CTextBase* child : container.children) {
-    if (nsPDFData::AsTable(child)) continue;
+    if (const auto* nested = nsPDFData::AsTable(child)) {
+      // A table nested in the cell: its cells' lines in reading order, each cell's apart.
+      if (depth >= kMaxCellDepth) continue;
+      for (const CLogicCell* cell : nsPDFData::CellsInReadingOrder(*nested)) {
+        if (const auto* content = nsPDFData::AsLine(cell->content.get()))
+          Collect(*content, depth + 1, lines);
+      }
+      continue;
+    }
     const auto* line = nsPDFData::AsLine(child);
     if (!line) continue;
     if (line->words.empty() && !line->children.empty() && depth < kMaxCellDepth) {

@@ -1,7 +1,7 @@
 #pragma once
 // The text lines of a table cell, in order. A cell's content is a paragraph of lines; content
-// that wraps its lines in further paragraphs gives the same lines. Tables nested in a cell are
-// not written and give no line.
+// that wraps its lines in further paragraphs gives the same lines. A sheet cell cannot hold a
+// table: a table nested in the cell gives the lines of its cells, row by row, where it stands.
 #include <vector>
 
 #include "model/logic_table.h"

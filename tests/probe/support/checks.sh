@@ -29,3 +29,27 @@ need_validator() {
     skip "no OOXML validator at '$validator' (configure with -DBREVIK_OOXML_VALIDATOR=PATH)"
   need_tools xmllint
 }
+
+# Validates each named OOXML package when the validator and xmllint are there: the check fails
+# on the first invalid one. Returns false, having checked nothing, when they are not there.
+validate_ooxml() {
+  local validator=${BREVIK_OOXML_VALIDATOR:-} file report
+  [ -n "$validator" ] && [ -x "$validator" ] && command -v xmllint >/dev/null || return 1
+  report=$(mktemp)
+  for file in "$@"; do
+    if ! "$validator" "$file" >"$report" 2>&1; then
+      echo "FAIL: $(basename "$file"): $(head -20 "$report")" >&2
+      rm -f "$report"
+      exit 1
+    fi
+  done
+  rm -f "$report"
+}
+
+# Skipped unless every named sample (NAME.pdf) is in the samples' folder $S.
+need_sample_files() {
+  local name
+  for name in "$@"; do
+    [ -f "$S/$name.pdf" ] || skip "no $name.pdf among the samples"
+  done
+}
