@@ -1,7 +1,8 @@
 // Line reflow of e-book pages. A line counts as wrapped when the first word of the next line
 // would not have fitted after its end: the lines' right edges, the gap before each line's last
 // word and the width of the next line's first word tell that without measuring text. Sizes,
-// links, vertical gaps and leader runs keep headings, list items and contents entries apart.
+// links, vertical gaps and leader runs keep headings, list items and contents entries apart. A
+// paragraph that goes on at the top of the next column is one paragraph.
 #include "layout/flow/epub_reflow.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "layout/flow/column_continuation.h"
 #include "layout/flow/list_markers.h"
 #include "layout/flow/paragraph_alignment.h"
 
@@ -170,8 +172,10 @@ bool IsWrapPair(const CTextLine* a, const CTextLine* b, float columnRight) {
 void ReflowEpubLines(CTextPage* page) {
   if (page == nullptr) return;
   for (CTextBase* block : page->blocks) {
+    std::vector<CTextLine*> containers;
     for (CTextBase* node : static_cast<CTextLine*>(block)->children) {
       auto* container = static_cast<CTextLine*>(node);
+      containers.push_back(container);
       const float columnRight = RightOf(container->rect);
       const std::vector<CTextLine*> lines = TakeLines(container);
       const std::size_t n = lines.size();
@@ -200,5 +204,7 @@ void ReflowEpubLines(CTextPage* page) {
         paragraph->alignment = ReadParagraphAlignment(*paragraph, span);
       }
     }
+    // After the alignments are read: a joined paragraph keeps the one its first piece shows.
+    JoinParagraphsAcrossColumns(containers);
   }
 }

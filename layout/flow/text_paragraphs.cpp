@@ -4,13 +4,14 @@
 // where they stand; plain text joins them into one line, so a paragraph is cut further after any
 // line that did not wrap: one that left room, up to the column's right edge (for a page's single
 // column, the widest line of the page's single columns), for a blank and the next line's first
-// word.
+// word. A paragraph that goes on at the top of the next column is one paragraph.
 #include "layout/flow/text_paragraphs.h"
 
 #include <algorithm>
 #include <iterator>
 #include <vector>
 
+#include "layout/flow/column_continuation.h"
 #include "layout/flow/flow_units.h"
 #include "layout/flow/paragraph_split.h"
 
@@ -130,5 +131,6 @@ void SplitPlainTextParagraphs(CTextPage* page) {
                                                     : ColumnRight(columns[i]);
       CutAtUnwrappedLines(page->arena, columns[i], columnRight);
     }
+    JoinParagraphsAcrossColumns(columns);
   }
 }

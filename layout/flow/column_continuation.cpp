@@ -1,0 +1,137 @@
+// A column's last paragraph continues in the next column when the break between them shows no
+// paragraph end: the last line is full and the next column's first line is not indented. Both
+// signs also hold between two paragraphs that happen to end flush and start flush, so the break
+// must also fall inside a sentence (no closing punctuation before it, or a lower-case letter
+// after it) before the pieces are joined.
+#include "layout/flow/column_continuation.h"
+
+#include <cmath>
+
+#include "layout/flow/flow_geometry.h"
+#include "layout/flow/list_markers.h"
+#include "layout/flow/paragraph_alignment.h"
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextWord;
+
+namespace {
+
+// The last line counts as full when the next word, after a blank of this share of its size and
+// this many ems of slack, would not have fitted before the column's right end: a justified line
+// ends at the edge, a ragged one within about a word of it.
+constexpr float kBlankShareOfSize = 0.25f;
+constexpr float kFullLineSlackEms = 1.0f;
+// A first line starting further than this (points) right of its column's text is indented: the
+// start of a paragraph.
+constexpr float kFlushTolerance = 4;
+// Words differing in size by more than this (points) belong to different paragraphs.
+constexpr float kSameSize = 0.6f;
+
+const CTextWord* FirstWord(const CTextLine& line) {
+  for (const CTextBase* item : line.words) {
+    if (const CTextWord* word = nsPDFData::AsWord(item)) return word;
+  }
+  return nullptr;
+}
+
+const CTextWord* LastWord(const CTextLine& line) {
+  for (auto it = line.words.rbegin(); it != line.words.rend(); ++it) {
+    if (const CTextWord* word = nsPDFData::AsWord(*it)) return word;
+  }
+  return nullptr;
+}
+
+bool EndsSentence(const WString& text) {
+  if (text.empty()) return false;
+  switch (text.back()) {
+    case u'.':
+    case u'!':
+    case u'?':
+    case u':':
+    case u';':
+    case u'\u3002':  // ideographic full stop
+      return true;
+    default: return false;
+  }
+}
+
+// Lower-case letters of the Latin, Greek and Cyrillic alphabets, the scripts whose case tells a
+// sentence's start.
+bool IsLowerCaseLetter(WChar c) {
+  if (c >= u'a' && c <= u'z') return true;
+  if (c >= u'\u00DF' && c <= u'\u00FF') return c != u'\u00F7';
+  if (c >= u'\u0100' && c <= u'\u017F') return c % 2 == 1;  // Latin Extended-A pairs
+  if (c >= u'\u03AC' && c <= u'\u03CE') return true;        // Greek small letters
+  return c >= u'\u0430' && c <= u'\u045F';                  // Cyrillic small letters
+}
+
+bool StartsListItem(const CTextWord& word) {
+  WChar lead[kListNumberLead] = {};
+  const std::size_t count = std::min(word.text.size(), kListNumberLead);
+  for (std::size_t i = 0; i < count; ++i) lead[i] = word.text[i];
+  return LooksLikeListNumber(lead, count) || word.text == u"\u2022";
+}
+
+CTextLine* LastLineOf(CTextLine& paragraph) {
+  for (auto it = paragraph.children.rbegin(); it != paragraph.children.rend(); ++it) {
+    CTextLine* line = nsPDFData::AsLine(*it);
+    if (line == nullptr || line->kind != nsPDFData::kTextLine) return nullptr;
+    return line;
+  }
+  return nullptr;
+}
+
+CTextLine* FirstLineOf(CTextLine& paragraph) {
+  if (paragraph.children.empty()) return nullptr;
+  CTextLine* line = nsPDFData::AsLine(paragraph.children.front());
+  return line != nullptr && line->kind == nsPDFData::kTextLine ? line : nullptr;
+}
+
+// The paragraph of lines at the column's end (or start); none when a table, a spacer or anything
+// but a paragraph of lines stands there.
+CTextLine* EdgeParagraph(CTextLine& column, bool last) {
+  if (column.children.empty()) return nullptr;
+  CTextLine* paragraph = nsPDFData::AsLine(last ? column.children.back() : column.children.front());
+  if (paragraph == nullptr || paragraph->isSpacer ||
+      paragraph->kind != nsPDFData::kTextFormattedParagraph || nsPDFData::AsTable(paragraph))
+    return nullptr;
+  for (const CTextBase* child : paragraph->children) {
+    const CTextLine* line = nsPDFData::AsLine(child);
+    if (line == nullptr || line->kind != nsPDFData::kTextLine) return nullptr;
+  }
+  return paragraph;
+}
+
+}  // namespace
+
+bool ContinuesInNextColumn(const CTextLine& last, float columnRight, const CTextLine& first,
+                           float nextColumnLeft) {
+  const CTextWord* end = LastWord(last);
+  const CTextWord* start = FirstWord(first);
+  if (end == nullptr || start == nullptr || start->text.empty()) return false;
+  if (std::abs(end->format.size - start->format.size) > kSameSize) return false;
+  const float needed =
+      (kBlankShareOfSize + kFullLineSlackEms) * start->format.size + start->rect.width;
+  if (RightOf(last.rect) + needed < columnRight) return false;
+  if (first.rect.x - nextColumnLeft > kFlushTolerance) return false;
+  if (StartsListItem(*start)) return false;
+  return !EndsSentence(end->text) || IsLowerCaseLetter(start->text.front());
+}
+
+void JoinParagraphsAcrossColumns(const std::vector<CTextLine*>& columns) {
+  for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
+    CTextLine* ending = EdgeParagraph(*columns[i], true);
+    CTextLine* going = EdgeParagraph(*columns[i + 1], false);
+    if (ending == nullptr || going == nullptr) continue;
+    const CTextLine* last = LastLineOf(*ending);
+    const CTextLine* first = FirstLineOf(*going);
+    if (last == nullptr || first == nullptr) continue;
+    if (!ContinuesInNextColumn(*last, ColumnTextSpan(*columns[i]).right, *first,
+                               ColumnTextSpan(*columns[i + 1]).left))
+      continue;
+    for (CTextBase* line : going->children) ending->children.push_back(line);
+    going->children.clear();
+    columns[i + 1]->children.pop_front();
+  }
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Paragraphs that go on into the next column. Running text set in columns often breaks in the
+// middle of a paragraph; outputs that reflow the text (plain text, e-books) must read the two
+// pieces as the one paragraph they are.
+#include <vector>
+
+#include "model/text_line.h"
+
+// `last` (the last line of a column whose text ends at `columnRight`) and `first` (the first line
+// of the next column, whose text starts at `nextColumnLeft`) belong to one paragraph: `last` is
+// full (the next word would not have fitted after it), `first` starts flush with its column, the
+// size does not change, neither is a list item's label, and the break falls inside a sentence (no
+// closing punctuation before it, or a lower-case letter after it).
+bool ContinuesInNextColumn(const nsPDFData::CTextLine& last, float columnRight,
+                           const nsPDFData::CTextLine& first, float nextColumnLeft);
+
+// `columns` are one block's columns in reading order, each holding paragraphs of lines. Where a
+// column's last paragraph goes on at the top of the next column, the next column's first
+// paragraph gives its lines to it and leaves the column.
+void JoinParagraphsAcrossColumns(const std::vector<nsPDFData::CTextLine*>& columns);

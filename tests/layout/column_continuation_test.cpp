@@ -1,0 +1,93 @@
+#include "layout/flow/column_continuation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "layout/kit/layout_kit.h"
+
+using namespace kit;
+using nsPDFData::CTextLine;
+
+namespace {
+
+// Two columns of 10-pt text: the first runs from 72 to 300, the second from 320 to 548.
+constexpr float kFirstLeft = 72;
+constexpr float kFirstRight = 300;
+constexpr float kSecondLeft = 320;
+constexpr float kSecondRight = 548;
+
+// A line of the given words from `x`; when `right` is given, its last word is stretched to end
+// there (as a justified line's gaps would bring it).
+CTextLine* Line(const std::string& text, float x, float y, float right = 0, float size = 10) {
+  std::vector<nsPDFData::CTextWord*> words;
+  std::size_t start = 0;
+  WordStyle style;
+  style.size = size;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    words.push_back(MakeWord(text.substr(start, end - start), x, y, 0, style));
+    x = RightOf(words.back()->rect) + 2.5f;
+    start = end + 1;
+  }
+  if (right > 0) words.back()->rect.width = right - words.back()->rect.x;
+  return MakeLine(words);
+}
+
+CTextLine* Paragraph(std::initializer_list<nsPDFData::CTextBase*> lines) {
+  return MakeContainer(nsPDFData::kTextFormattedParagraph, lines);
+}
+
+struct ColumnBreak {
+  const char* name;
+  std::string lastLine;   // the first column's last line...
+  float lastRight;        // ...and where it ends (0: where its words end)
+  std::string firstLine;  // the second column's first line...
+  float firstLeft;        // ...where it starts
+  float firstSize;
+  bool joined;
+};
+
+const ColumnBreak kBreaks[] = {
+    {"full line, sentence goes on", "granite harbour", kFirstRight, "pebble kettle", kSecondLeft,
+     10, true},
+    {"full line ends a sentence, capital after", "granite harbour.", kFirstRight, "Pebble kettle",
+     kSecondLeft, 10, false},
+    {"full line ends in a stop, lower case after", "granite harbour.", kFirstRight, "pebble kettle",
+     kSecondLeft, 10, true},
+    {"short last line", "granite harbour", 0, "pebble kettle", kSecondLeft, 10, false},
+    {"indented first line", "granite harbour", kFirstRight, "pebble kettle", kSecondLeft + 18, 10,
+     false},
+    {"list label first", "granite harbour", kFirstRight, "2. pebble kettle", kSecondLeft, 10,
+     false},
+    {"another size", "granite harbour", kFirstRight, "pebble kettle", kSecondLeft, 14, false},
+};
+
+TEST(ColumnContinuation, JoinsOnlyAParagraphThatGoesOnInTheNextColumn) {
+  for (const ColumnBreak& c : kBreaks) {
+    SCOPED_TRACE(c.name);
+    CTextLine* ending =
+        Paragraph({Line("meadow glacier lantern quarry", kFirstLeft, 100, kFirstRight),
+                   Line(c.lastLine, kFirstLeft, 112, c.lastRight)});
+    CTextLine* going = Paragraph({Line(c.firstLine, c.firstLeft, 100, 0, c.firstSize),
+                                  Line("orbit anchor", kSecondLeft, 112, 0, c.firstSize)});
+    CTextLine* next = Paragraph({Line("Ember signal", kSecondLeft, 140, kSecondRight)});
+    CTextLine* first = MakeContainer(nsPDFData::kTextParagraph, {ending});
+    CTextLine* second = MakeContainer(nsPDFData::kTextParagraph, {going, next});
+
+    JoinParagraphsAcrossColumns({first, second});
+
+    if (c.joined) {
+      EXPECT_EQ(ending->children.size(), 4u);
+      ASSERT_EQ(second->children.size(), 1u);
+      EXPECT_EQ(second->children.front(), next);
+    } else {
+      EXPECT_EQ(ending->children.size(), 2u);
+      EXPECT_EQ(second->children.size(), 2u);
+    }
+  }
+}
+
+}  // namespace
