@@ -44,16 +44,20 @@ fz_irect CropBox(const RectF& rect, float dpi) {
 // The outcome of one crop: cut (or nothing to cut), or the render it needed failed.
 enum class CropResult { kDone, kRenderFailed };
 
-// Cuts the item's rectangle out of a render of that part of the page and encodes it.
+// Cuts the item's rectangle out of a render of that part of the page and encodes it. The render
+// covers exactly the pixels the crop takes, so its pixels become the item's as they are.
 CropResult CropFromRender(ImageItem& item, JpegPathBuffer& target, const CropSource& source) {
   const fz_irect box = fz_intersect_irect(CropBox(item.rect, source.dpi), source.pageBox);
   if (fz_is_empty_irect(box)) return CropResult::kDone;  // off the page: nothing to cut
   fz_pixmap* pixmap = source.render(box);
   if (pixmap == nullptr) return CropResult::kRenderFailed;
-  ImageItem part;
-  const bool converted = PixmapToSourceBitmap(source.ctx, pixmap, part);
+  const bool converted = PixmapToSourceBitmap(source.ctx, pixmap, item);
   fz_drop_pixmap(source.ctx, pixmap);
-  if (converted) CropImageItem(item, target, part, source.dpi);
+  if (converted) {
+    const float d = source.dpi / 72.0f;
+    item.rect = {box.x0 / d, box.y0 / d, (box.x1 - box.x0) / d, (box.y1 - box.y0) / d};
+    EncodeJpegImage(target, item);
+  }
   return CropResult::kDone;
 }
 
