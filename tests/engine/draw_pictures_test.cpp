@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -249,11 +250,15 @@ TEST_F(DrawPicturesTest, AWholePagePictureIsTakenFromItsImage) {
   const std::string size = " /Width " + std::to_string(kWidth) + " /Height " +
                            std::to_string(kHeight) + " /BitsPerComponent 8";
   const std::string jpegImage =
-      "<< /Type /XObject /Subtype /Image /ColorSpace /DeviceGray /Filter /DCTDecode" + size + " >>";
-  const std::string rawImage =
-      "<< /Type /XObject /Subtype /Image /ColorSpace /DeviceGray" + size + " >>";
+      "/Type /XObject /Subtype /Image /ColorSpace /DeviceGray /Filter /DCTDecode" + size;
+  const std::string rawImage = "/Type /XObject /Subtype /Image /ColorSpace /DeviceGray" + size;
   const std::string jpegBytes(scanJpeg.begin(), scanJpeg.end());
   const std::string rawBytes(grey.begin(), grey.end());
+  // Written by hand: the library's own writer would take the JPEG stream for raw data.
+  const auto stream = [](const std::string& dictionary, const std::string& bytes) {
+    return "<< " + dictionary + " /Length " + std::to_string(bytes.size()) + " >>\nstream\n" +
+           bytes + "\nendstream";
+  };
   enum class Taken { kOwnBytes, kOwnPixels, kRender };
   struct Case {
     const char* name;
@@ -275,13 +280,14 @@ TEST_F(DrawPicturesTest, AWholePagePictureIsTakenFromItsImage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PdfFixture fixture;
-    const int index = fixture.AddPage(c.content);
-    fixture.AddFont(index, "F1");
-    fixture.AddStreamResource(index, "XObject", "S", c.jpeg ? jpegImage : rawImage,
-                              c.jpeg ? jpegBytes : rawBytes);
     const fs::path pdf = dir_ / "scan.pdf";
-    fixture.Save(pdf);
+    std::ofstream(pdf, std::ios::binary) << RawPdfText(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << "
+         "/XObject << /S 5 0 R >> /Font << /F1 6 0 R >> >> >>",
+         stream("", c.content),
+         stream(c.jpeg ? jpegImage : rawImage, c.jpeg ? jpegBytes : rawBytes),
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
     CDocProcessor processor;
     ASSERT_EQ(processor.Open(W(pdf), "", ""), 1);
     ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
