@@ -9,17 +9,21 @@ bool CropImageItem(ImageItem& item, JpegPathBuffer& target, const ImageItem& sou
   if (source.data == nullptr) return false;
   const float d = dpi / 72.0f;
   const RectF& r = item.rect;
+  // The source covers the pixels from its rectangle's origin on, so it may be a part of the page.
+  const int sourceLeft = static_cast<int>(source.rect.x);
+  const int sourceTop = static_cast<int>(source.rect.y);
+  const int sourceWidth = static_cast<int>(source.rect.width);
+  const int sourceHeight = static_cast<int>(source.rect.height);
   int left = static_cast<int>(d * r.x);
   int top = static_cast<int>(d * r.y);
   int right = static_cast<int>(std::ceil(d * RightOf(r)));
   int bottom = static_cast<int>(std::ceil(d * BottomOf(r)));
-  const int sourceWidth = static_cast<int>(source.rect.width);
-  const int sourceHeight = static_cast<int>(source.rect.height);
-  right = std::min(right, sourceWidth);
-  bottom = std::min(bottom, sourceHeight);
-  if (right - left <= 0 || bottom - top <= 0 || right <= 0 || bottom <= 0) return false;
-  left = std::max(left, 0);
-  top = std::max(top, 0);
+  right = std::min(right, sourceLeft + sourceWidth);
+  bottom = std::min(bottom, sourceTop + sourceHeight);
+  if (right - left <= 0 || bottom - top <= 0 || right <= sourceLeft || bottom <= sourceTop)
+    return false;
+  left = std::max(left, sourceLeft);
+  top = std::max(top, sourceTop);
   const int cw = right - left;
   const int ch = bottom - top;
   if (static_cast<long long>(source.dataSize) < 3LL * sourceWidth * sourceHeight) return false;
@@ -27,9 +31,11 @@ bool CropImageItem(ImageItem& item, JpegPathBuffer& target, const ImageItem& sou
   const std::size_t size = static_cast<std::size_t>(cw) * ch * 3;
   std::unique_ptr<std::uint8_t[]> pixels(new std::uint8_t[size]);
   const std::size_t stride = static_cast<std::size_t>(sourceWidth) * 3;
+  const std::uint8_t* first = source.data.get() +
+                              static_cast<std::size_t>(top - sourceTop) * stride +
+                              static_cast<std::size_t>(left - sourceLeft) * 3;
   for (int y = 0; y < ch; ++y) {
-    std::copy_n(source.data.get() + (top + y) * stride + static_cast<std::size_t>(left) * 3,
-                static_cast<std::size_t>(cw) * 3,
+    std::copy_n(first + y * stride, static_cast<std::size_t>(cw) * 3,
                 pixels.get() + static_cast<std::size_t>(y) * cw * 3);
   }
   item.pixelWidth = static_cast<float>(cw);

@@ -40,8 +40,8 @@ UINT16 DensityField(float dotsPerInch) {
 
 // The JPEG library's errors jump back into this frame, so it holds plain data only. On success
 // *out is a malloc'd buffer of *size bytes.
-bool Compress(const std::uint8_t* rgb, int width, int height, int quality, UINT16 density,
-              unsigned char** out, unsigned long* size, char* message) {
+bool Compress(const std::uint8_t* samples, int components, int width, int height, int quality,
+              UINT16 density, unsigned char** out, unsigned long* size, char* message) {
   jpeg_compress_struct cinfo;
   ErrorManager err;
   std::memset(&cinfo, 0, sizeof cinfo);
@@ -61,8 +61,8 @@ bool Compress(const std::uint8_t* rgb, int width, int height, int quality, UINT1
   jpeg_mem_dest(&cinfo, out, size);
   cinfo.image_width = static_cast<JDIMENSION>(width);
   cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
+  cinfo.input_components = components;
+  cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
   cinfo.write_JFIF_header = TRUE;
@@ -71,8 +71,8 @@ bool Compress(const std::uint8_t* rgb, int width, int height, int quality, UINT1
   cinfo.Y_density = density;
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row =
-        const_cast<JSAMPROW>(rgb + static_cast<std::size_t>(cinfo.next_scanline) * width * 3);
+    JSAMPROW row = const_cast<JSAMPROW>(samples + static_cast<std::size_t>(cinfo.next_scanline) *
+                                                      width * components);
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);
@@ -84,14 +84,21 @@ bool Compress(const std::uint8_t* rgb, int width, int height, int quality, UINT1
 
 bool EncodeJpeg(const std::uint8_t* rgb, int width, int height, std::vector<std::uint8_t>& out,
                 std::string& message, int quality, float dotsPerInch) {
+  return EncodeJpegSamples(rgb, 3, width, height, out, message, quality, dotsPerInch);
+}
+
+bool EncodeJpegSamples(const std::uint8_t* samples, int components, int width, int height,
+                       std::vector<std::uint8_t>& out, std::string& message, int quality,
+                       float dotsPerInch) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   char error[JMSG_LENGTH_MAX] = {0};
-  if (width <= 0 || height <= 0 || rgb == nullptr) {
+  if (width <= 0 || height <= 0 || samples == nullptr || (components != 1 && components != 3)) {
     message = "Empty JPEG image (DNL not supported)";
     return false;
   }
-  if (!Compress(rgb, width, height, quality, DensityField(dotsPerInch), &buffer, &size, error)) {
+  if (!Compress(samples, components, width, height, quality, DensityField(dotsPerInch), &buffer,
+                &size, error)) {
     message = error;
     return false;
   }
@@ -112,6 +119,11 @@ bool EncodeJpegImage(JpegPathBuffer& target, ImageItem& item) {
                   kDocumentPictureJpegQuality)) {
     return false;
   }
+  return StoreJpegImage(target, item, jpeg.data(), jpeg.size());
+}
+
+bool StoreJpegImage(JpegPathBuffer& target, ImageItem& item, const std::uint8_t* jpeg,
+                    std::size_t size) {
   std::string native;
   if (!target.path.empty() && NativePath(target.path, native)) {
     // The picture stays in memory either way; a file that cannot be written is reported in the
@@ -121,7 +133,7 @@ bool EncodeJpegImage(JpegPathBuffer& target, ImageItem& item) {
       target.writeFailed = true;
       target.writeError = errno;
     } else {
-      const bool written = std::fwrite(jpeg.data(), 1, jpeg.size(), file) == jpeg.size();
+      const bool written = std::fwrite(jpeg, 1, size, file) == size;
       const int writeError = errno;
       const bool closed = std::fclose(file) == 0;
       if (!written || !closed) {
@@ -136,6 +148,6 @@ bool EncodeJpegImage(JpegPathBuffer& target, ImageItem& item) {
       }
     }
   }
-  AssignImageData(item, jpeg.data(), jpeg.size());
+  AssignImageData(item, jpeg, size);
   return true;
 }

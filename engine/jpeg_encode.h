@@ -20,3 +20,8 @@ constexpr float kDefaultJpegDensity = 72;
 bool EncodeJpeg(const std::uint8_t* rgb, int width, int height, std::vector<std::uint8_t>& out,
                 std::string& message, int quality = kFullJpegQuality,
                 float dotsPerInch = kDefaultJpegDensity);
+// The same for grey (1 sample per pixel) or RGB (3) samples, rows without padding: a grey
+// picture stays grey, one channel instead of three.
+bool EncodeJpegSamples(const std::uint8_t* samples, int components, int width, int height,
+                       std::vector<std::uint8_t>& out, std::string& message, int quality,
+                       float dotsPerInch);

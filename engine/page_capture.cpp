@@ -78,20 +78,20 @@ void PageCapture::ExtractLinks(nsPDFData::CTextPage& page, int pageNumber) {
     page.incomingLinks.push_back(link.get());
 }
 
-void PageCapture::CropPageImagesFromCapture(nsPDFData::CTextPage& page) {
-  CropPageImages(page, run_->ctx, run_->capture, run_->session.renderDpi, processor_);
-}
-
 bool PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrops& crops) {
-  fz_context* ctx = run_->ctx;
-  fz_pixmap* pix = RenderAgain(*run_);
-  const float dpi = run_->session.renderDpi;
-  if (crops.pageImages) CropPageImages(page, ctx, pix, dpi, processor_);
-  if (crops.markedImages) CropMarkedImages(page, ctx, pix, dpi, processor_);
-  if (crops.tables) CropTablesAsImages(page, processor_, ctx, pix, dpi);
-  if (crops.cover) WriteCoverImage(page, ctx, pix, processor_);
-  const bool rendered = pix != nullptr;
-  fz_drop_pixmap(ctx, pix);
+  PageRun& run = *run_;
+  CropSource source;
+  source.ctx = run.ctx;
+  source.dpi = run.session.renderDpi;
+  source.pageBox = run.pixelBox;
+  source.render = [&run](fz_irect box) { return RenderAgainPart(run, box); };
+  source.list = run.list;
+  source.pageBounds = run.bounds;
+  bool rendered = true;
+  if (crops.pageImages) rendered = CropPageImages(page, source, processor_) && rendered;
+  if (crops.markedImages) rendered = CropMarkedImages(page, source, processor_) && rendered;
+  if (crops.tables) rendered = CropTablesAsImages(page, source, processor_) && rendered;
+  if (crops.cover) rendered = WriteCoverImage(page, source, processor_) && rendered;
   return rendered;
 }
 

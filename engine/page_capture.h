@@ -40,8 +40,9 @@ class PageCapture {
   CaptureSession& Session();
   // Replays the page into the text device; markFakeBold marks fake-bold runs meanwhile.
   bool RunTextPass(bool markFakeBold);
-  // Records the page's drawings, painting the capture raster when `paintsRaster` (pictures are
-  // cut from it later); clearCaptureRects empties the painted boxes.
+  // Records the page's drawings, painting the capture raster when `paintsRaster` (no crop reads
+  // it: pictures are cut from renders of their own parts); clearCaptureRects empties the painted
+  // boxes.
   bool RunCaptureRender(bool clearCaptureRects, bool paintsRaster);
   // The drawings the capture render recorded, as the page's draw groups and its pictures.
   void BuildDrawGroups(nsPDFData::CTextPage& page);
@@ -52,10 +53,9 @@ class PageCapture {
                      bool conversion);
   // The page's links, and the links of earlier pages that point at it.
   void ExtractLinks(nsPDFData::CTextPage& page, int pageNumber);
-  // Cuts the page's pictures out of the capture raster.
-  void CropPageImagesFromCapture(nsPDFData::CTextPage& page);
-  // Renders the page again and cuts `crops` out of the new raster; false when it could not be
-  // rendered (the crops then find nothing to cut).
+  // Cuts `crops` out of new renders of the page in the session's draw mode, each picture from a
+  // render of its own part of the page (a whole-page picture drawn from one image from that
+  // image); false when a render failed (its crop then holds nothing).
   bool CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrops& crops);
 
  private:

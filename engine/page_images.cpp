@@ -1,16 +1,18 @@
-// Picture crops: the page's pictures, marked areas and table regions cut out of a rendered raster
-// as JPEG; outputs that ask for picture files also get them as numbered files, and the cover.
+// Picture crops: the page's pictures, marked areas and table regions, each cut out of a render of
+// its own part of the page as JPEG; a whole-page picture drawn from one image taken from that
+// image; outputs that ask for picture files also get them as numbered files, and the cover.
 #include "engine/page_images.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
-
-#include <mupdf/fitz.h>
 
 #include "engine/capture/capture_session.h"
 #include "engine/doc_processor.h"
 #include "engine/processor_state.h"
 #include "engine/render.h"
+#include "engine/render_budget.h"
+#include "engine/whole_page_picture.h"
 #include "foundation/text.h"
 #include "foundation/write_failure.h"
 #include "model/table_text.h"
@@ -31,15 +33,63 @@ WString NextPictureFile(CDocProcessor& processor, int& number) {
   return PictureFileName(processor.WorkFolder(), IntToWString(10, number) + u".jpg");
 }
 
-// A new picture per area, cut from `pixmap` (rendered at `dpi`) and appended to the page's
+// The pixels a crop of `rect` (points) takes at `dpi`, as CropImageItem rounds them.
+fz_irect CropBox(const RectF& rect, float dpi) {
+  const float d = dpi / 72.0f;
+  return {static_cast<int>(d * rect.x), static_cast<int>(d * rect.y),
+          static_cast<int>(std::ceil(d * RightOf(rect))),
+          static_cast<int>(std::ceil(d * BottomOf(rect)))};
+}
+
+// The outcome of one crop: cut (or nothing to cut), or the render it needed failed.
+enum class CropResult { kDone, kRenderFailed };
+
+// Cuts the item's rectangle out of a render of that part of the page and encodes it. The render
+// covers exactly the pixels the crop takes, so its pixels become the item's as they are.
+CropResult CropFromRender(ImageItem& item, JpegPathBuffer& target, const CropSource& source) {
+  const fz_irect box = fz_intersect_irect(CropBox(item.rect, source.dpi), source.pageBox);
+  if (fz_is_empty_irect(box)) return CropResult::kDone;  // off the page: nothing to cut
+  fz_pixmap* pixmap = source.render(box);
+  if (pixmap == nullptr) return CropResult::kRenderFailed;
+  const bool converted = PixmapToSourceBitmap(source.ctx, pixmap, item);
+  fz_drop_pixmap(source.ctx, pixmap);
+  if (converted) {
+    const float d = source.dpi / 72.0f;
+    item.rect = {box.x0 / d, box.y0 / d, (box.x1 - box.x0) / d, (box.y1 - box.y0) / d};
+    EncodeJpegImage(target, item);
+  }
+  return CropResult::kDone;
+}
+
+// The picture taken from the image it shows when it is the whole page drawn from one image;
+// false when it is not, or the image cannot be used (it is then cut from a render). Its place and
+// its size in pixels stay those of the cut-out, so the picture stands and shows as one would.
+bool TakeWholePageImage(ImageItem& item, JpegPathBuffer& target, const CropSource& source) {
+  if (source.list == nullptr) return false;
+  fz_image* image = WholePageImage(source.ctx, *source.list, item.displayItemNo, source.pageBounds);
+  if (image == nullptr) return false;
+  std::vector<std::uint8_t> jpeg;
+  const float pageWidth = source.pageBounds.x1 - source.pageBounds.x0;
+  if (!WholePageImageJpeg(source.ctx, image, pageWidth, kDocumentPictureJpegQuality,
+                          static_cast<long long>(kMaxPicturePixels), jpeg)) {
+    return false;
+  }
+  const fz_irect box = fz_intersect_irect(CropBox(item.rect, source.dpi), source.pageBox);
+  if (fz_is_empty_irect(box)) return false;
+  const float d = source.dpi / 72.0f;
+  item.pixelWidth = static_cast<float>(box.x1 - box.x0);
+  item.pixelHeight = static_cast<float>(box.y1 - box.y0);
+  item.rect = {box.x0 / d, box.y0 / d, item.pixelWidth / d, item.pixelHeight / d};
+  StoreJpegImage(target, item, jpeg.data(), jpeg.size());
+  return true;
+}
+
+// A new picture per area, cut from a render of its part of the page and appended to the page's
 // pictures; with `toFile` each is also written to the next numbered picture file. A table's
-// picture carries the table's text as its description.
-void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>& areas,
-                       bool toFile, CDocProcessor& processor, fz_context* ctx, fz_pixmap* pixmap,
-                       float dpi) {
-  if (areas.empty()) return;
-  ImageItem source;
-  if (!PixmapToSourceBitmap(ctx, pixmap, source)) return;
+// picture carries the table's text as its description. False when a render failed.
+bool CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>& areas,
+                       bool toFile, CDocProcessor& processor, const CropSource& source) {
+  bool rendered = true;
   for (const CPageArea* area : areas) {
     auto item = std::make_unique<ImageItem>();
     item->rect = area->rect;
@@ -48,11 +98,12 @@ void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>
     item->displayItemNo = TakeDisplayItemNumber();
     JpegPathBuffer target;
     if (toFile) target.path = NextPictureFile(processor, item->fileNo);
-    CropImageItem(*item, target, source, dpi);
+    if (CropFromRender(*item, target, source) == CropResult::kRenderFailed) rendered = false;
     NoteFailedPicture(target, processor);
     if (area->table) item->altText = nsPDFData::TableTextByRows(*area->table);
     page.images.push_back(page.arena.Adopt(std::move(item)));
   }
+  return rendered;
 }
 
 }  // namespace
@@ -89,43 +140,52 @@ bool PixmapToSourceBitmap(fz_context* ctx, fz_pixmap* pixmap, ImageItem& out) {
   AdoptImageData(out, std::move(rgb), static_cast<int>(size));
   out.pixelWidth = static_cast<float>(w);
   out.pixelHeight = static_cast<float>(h);
-  out.rect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+  out.rect = {static_cast<float>(fz_pixmap_x(ctx, pixmap)),
+              static_cast<float>(fz_pixmap_y(ctx, pixmap)), static_cast<float>(w),
+              static_cast<float>(h)};
   return true;
 }
 
-void CropPageImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, float dpi,
+bool CropPageImages(nsPDFData::CTextPage& page, const CropSource& source,
                     CDocProcessor& processor) {
-  if (page.images.empty()) return;
-  ImageItem source;
-  if (!PixmapToSourceBitmap(ctx, pixmap, source)) return;
+  bool rendered = true;
   for (ImageItem* item : page.images) {
     JpegPathBuffer target;
     if (processor.Settings().output.picturesToFiles)
       target.path = NextPictureFile(processor, item->fileNo);
-    CropImageItem(*item, target, source, dpi);
+    if (!TakeWholePageImage(*item, target, source) &&
+        CropFromRender(*item, target, source) == CropResult::kRenderFailed) {
+      rendered = false;
+    }
     NoteFailedPicture(target, processor);
   }
+  return rendered;
 }
 
-void CropMarkedImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, float dpi,
+bool CropMarkedImages(nsPDFData::CTextPage& page, const CropSource& source,
                       CDocProcessor& processor) {
-  CropAreasAsImages(page, page.markedImageAreas, processor.Settings().output.picturesToFiles,
-                    processor, ctx, pixmap, dpi);
+  return CropAreasAsImages(page, page.markedImageAreas, processor.Settings().output.picturesToFiles,
+                           processor, source);
 }
 
-void CropTablesAsImages(nsPDFData::CTextPage& page, CDocProcessor& processor, fz_context* ctx,
-                        fz_pixmap* pixmap, float dpi) {
-  CropAreasAsImages(page, page.tableAreas, true, processor, ctx, pixmap, dpi);
+bool CropTablesAsImages(nsPDFData::CTextPage& page, const CropSource& source,
+                        CDocProcessor& processor) {
+  return CropAreasAsImages(page, page.tableAreas, true, processor, source);
 }
 
-void WriteCoverImage(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap,
+bool WriteCoverImage(nsPDFData::CTextPage& page, const CropSource& source,
                      CDocProcessor& processor) {
+  fz_pixmap* pixmap = source.render(source.pageBox);
+  if (pixmap == nullptr) return false;
   ImageItem whole;
-  if (!PixmapToSourceBitmap(ctx, pixmap, whole)) return;
+  const bool converted = PixmapToSourceBitmap(source.ctx, pixmap, whole);
+  fz_drop_pixmap(source.ctx, pixmap);
+  if (!converted) return true;
   JpegPathBuffer target;
   target.path = PictureFileName(processor.WorkFolder(), u"cover.jpg");
   // The page deletes the file at its picture path when it dies (unless the pipeline resets the
   // path), so it names only a file this call wrote.
   if (EncodeJpegImage(target, whole)) page.picturePath = target.path;
   NoteFailedPicture(target, processor);
+  return true;
 }

@@ -1,34 +1,53 @@
 #pragma once
-// Pictures cut out of rendered page rasters as JPEG: the page's own pictures, the user-marked
-// image areas, the tables cut out as pictures, and the cover. Outputs whose profile asks for
-// picture files (e-books) also get each picture in the work folder as "<n>.jpg" (n from the
-// processor's picture counter), and the cover as "cover.jpg".
+// Pictures cut out of renders of the page as JPEG: the page's own pictures, the user-marked
+// image areas, the tables cut out as pictures, and the cover. Each picture is cut from a render
+// of its own part of the page, so a page costs what its pictures cover, not a whole raster per
+// kind of crop. Outputs whose profile asks for picture files (e-books) also get each picture in
+// the work folder as "<n>.jpg" (n from the processor's picture counter), and the cover as
+// "cover.jpg".
+#include <functional>
 #include <string>
+
+#include <mupdf/fitz.h>
 
 #include "foundation/wstring.h"
 #include "model/page_model.h"
 
-struct fz_context;
-struct fz_pixmap;
 class CDocProcessor;
+struct DisplayItemList;
 
-// Cuts each picture of the page out of `pixmap`, rendered at `dpi`.
-void CropPageImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, float dpi,
-                    CDocProcessor& processor);
-// A new picture per marked image area of the page, cut from `pixmap` (rendered at `dpi`) and
-// appended to its pictures.
-void CropMarkedImages(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap, float dpi,
+// What pictures are cut from: a renderer of any part of the page at `dpi`.
+struct CropSource {
+  fz_context* ctx = nullptr;
+  float dpi = 0;
+  fz_irect pageBox = fz_empty_irect;  // the page's pixels at `dpi`
+  // A new RGB pixmap (the caller drops it) of the page's pixels in the box; null when the render
+  // failed or the box misses the page.
+  std::function<fz_pixmap*(fz_irect box)> render;
+  // The page's display list and bounds (points), to take a whole-page picture from its image;
+  // null: every picture is cut from a render.
+  const DisplayItemList* list = nullptr;
+  fz_rect pageBounds = fz_empty_rect;
+};
+
+// Cuts each picture of the page out of a render of its part of the page; a picture that is the
+// whole page drawn from one image is taken from that image instead. False when a render failed.
+bool CropPageImages(nsPDFData::CTextPage& page, const CropSource& source, CDocProcessor& processor);
+// A new picture per marked image area of the page, appended to its pictures. False when a render
+// failed.
+bool CropMarkedImages(nsPDFData::CTextPage& page, const CropSource& source,
                       CDocProcessor& processor);
-// A new picture per table region of the page, cut from `pixmap` (rendered at `dpi`) and always
-// written to a numbered file.
-void CropTablesAsImages(nsPDFData::CTextPage& page, CDocProcessor& processor, fz_context* ctx,
-                        fz_pixmap* pixmap, float dpi);
+// A new picture per table region of the page, always written to a numbered file. False when a
+// render failed.
+bool CropTablesAsImages(nsPDFData::CTextPage& page, const CropSource& source,
+                        CDocProcessor& processor);
 // The whole rendered page as "cover.jpg" in the work folder; the page's picture path names it.
-void WriteCoverImage(nsPDFData::CTextPage& page, fz_context* ctx, fz_pixmap* pixmap,
+// False when the render failed.
+bool WriteCoverImage(nsPDFData::CTextPage& page, const CropSource& source,
                      CDocProcessor& processor);
 
-// The RGB pixels of `pixmap` (its alpha dropped) as a source for crops: pixel size also as the
-// rectangle's width and height. False when the pixmap has no RGB form.
+// The RGB pixels of `pixmap` (its alpha dropped) as a source for crops: its pixel box (origin and
+// size) as the rectangle. False when the pixmap has no RGB form.
 bool PixmapToSourceBitmap(fz_context* ctx, fz_pixmap* pixmap, ImageItem& out);
 // "<folder>/<name>", or empty when the folder is empty or the name longer than 512 characters (the
 // picture then stays in memory).

@@ -22,13 +22,14 @@ fz_pixmap* NewWhiteRaster(fz_context* ctx, fz_irect box, fz_colorspace* colorspa
 }
 
 // Replays the run's list into a new capture draw device on `pix` (a plain draw device when the
-// session asks for a plain render). The device goes to *keep when given (its records are read
-// later).
+// session asks for a plain render), leaving out what misses the pixmap. The device goes to *keep
+// when given (its records are read later).
 void ReplayInto(PageRun& run, fz_pixmap* pix, fz_device** keep = nullptr) {
   fz_context* ctx = run.ctx;
+  const fz_irect box = fz_pixmap_bbox(ctx, pix);
   fz_device* dev = NewCaptureDrawDevice(ctx, pix, run.session);
   fz_try(ctx) {
-    ReplayDisplayItems(ctx, *run.list, dev, run.session, run.scale, run.pixelBox, run.cookie);
+    ReplayDisplayItems(ctx, *run.list, dev, run.session, run.scale, box, run.cookie);
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) {
@@ -154,12 +155,16 @@ bool RunCaptureRender(PageRun& run, bool clearCaptureRects, CaptureRaster raster
   return ok;
 }
 
-fz_pixmap* RenderAgain(PageRun& run) {
+fz_pixmap* RenderAgain(PageRun& run) { return RenderAgainPart(run, run.pixelBox); }
+
+fz_pixmap* RenderAgainPart(PageRun& run, fz_irect box) {
   fz_context* ctx = run.ctx;
+  box = fz_intersect_irect(box, run.pixelBox);
+  if (fz_is_empty_irect(box)) return nullptr;
   fz_pixmap* pix = nullptr;
   fz_var(pix);
   fz_try(ctx) {
-    pix = NewWhiteRaster(ctx, run.pixelBox);
+    pix = NewWhiteRaster(ctx, box);
     ReplayInto(run, pix);
   }
   fz_catch(ctx) {

@@ -56,6 +56,10 @@ bool RunCaptureRender(PageRun& run, bool clearCaptureRects,
                       CaptureRaster raster = CaptureRaster::kPainted);
 // Renders the list once more into a new white raster of the capture's box; null on error.
 fz_pixmap* RenderAgain(PageRun& run);
+// The same for the pixels of `box` (capture pixels) only: what lies outside is neither replayed
+// nor painted, so a picture cut from a page costs what its part of the page holds. Null on error
+// or when the box misses the page.
+fz_pixmap* RenderAgainPart(PageRun& run, fz_irect box);
 // Which device paints a picture of the run's page.
 enum class PagePainter {
   kPlain,    // the library's draw device: everything, whatever the session's draw mode

@@ -71,13 +71,18 @@ WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_c
                           fz_document* doc, PictureSize& size, nsPDFData::CTextPage* page,
                           PageStop* stop = nullptr, WriteFailureLog* failures = nullptr);
 
-// Cuts the item's rect (points) out of `source` (rendered at dpi; its rect's width and height
-// hold the pixel size) and encodes it. False for an empty or off-picture rectangle.
+// Cuts the item's rect (points) out of `source` (rendered at dpi; its rect holds the pixel box it
+// covers: origin and size, the origin 0 for a whole page) and encodes it. False for an empty or
+// off-picture rectangle.
 bool CropImageItem(ImageItem& item, JpegPathBuffer& target, const ImageItem& source, float dpi);
 
 // Encodes the item's RGB pixels as JPEG (the document picture quality, baseline, JFIF 72 dpi)
 // into the item and, when target.path is not empty and can be opened, into that file.
 bool EncodeJpegImage(JpegPathBuffer& target, ImageItem& item);
+// Makes `size` bytes of JPEG the item's picture and, when target.path is not empty, writes them
+// to that file (a failed write is noted in the target and leaves no torn file).
+bool StoreJpegImage(JpegPathBuffer& target, ImageItem& item, const std::uint8_t* jpeg,
+                    std::size_t size);
 
 // The edges x0, y0, x1, y1 of rect (unrotated page points) on the page turned by `rotation`;
 // pageWidth and pageHeight are those of the turned page. Other rotations leave out untouched.

@@ -58,10 +58,4 @@ struct OutputProfile {
 
   // How the job's text is measured: the processor and the writer measure with this rule.
   LineHeightRule lineHeights = LineHeightRule::kFontMetrics;
-
-  // The page's own pictures are cut out of the capture render, which then has to be painted;
-  // otherwise the capture only records what the page draws.
-  bool CutsPicturesFromCapture() const {
-    return cropsPictures && placedPictures != PlacedPictures::kLeaveOut;
-  }
 };

@@ -77,21 +77,23 @@ void SettlePictures(const OutputProfile& output, nsPDFData::CTextPage& page) {
   }
 }
 
-// Cuts the page's pictures out of the capture raster, or out of a new render without the table
-// rules when such a rule crosses a picture; then the marked areas, the table pictures and the
-// cover out of a full render. False when a needed render failed.
+// Cuts the page's pictures out of renders of their parts of the page as the capture paints it
+// (no glyphs), without the table rules when such a rule crosses a picture; then the marked areas,
+// the table pictures and the cover out of plain renders. False when a needed render failed.
 bool CropPictures(const OutputProfile& output, PageCapture& capture, nsPDFData::CTextPage& page,
                   int pageNumber) {
   CaptureSession& session = capture.Session();
   bool ok = true;
-  if (!session.skipList.empty() && SkippedRulesTouchPictures(session, page)) {
-    session.leavesOutSkippedDrawings = true;
-    session.SortSkipList();
+  if (!page.images.empty()) {
+    const bool leaveOutRules =
+        !session.skipList.empty() && SkippedRulesTouchPictures(session, page);
+    if (leaveOutRules) {
+      session.leavesOutSkippedDrawings = true;
+      session.SortSkipList();
+    }
     ok = capture.CropFromNewRender(page, {.pageImages = true});
     session.leavesOutSkippedDrawings = false;
-    session.skipList.clear();
-  } else {
-    capture.CropPageImagesFromCapture(page);
+    if (leaveOutRules) session.skipList.clear();
   }
   const bool tablePictures = output.tablesAsPictures && !page.tableAreas.empty();
   const bool cover = output.firstPageCover && pageNumber == 1;
@@ -128,10 +130,8 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
   PageCapture capture(processor, kConversionRenderDpi);
   if (!capture.LoadAndRecord(pageNumber)) return false;
   page.rect = capture.PageRect();
-  if (!capture.RunTextPass(true) ||
-      !capture.RunCaptureRender(true, output.CutsPicturesFromCapture())) {
-    return false;
-  }
+  // The capture only records: the pictures are cut later from renders of their own parts.
+  if (!capture.RunTextPass(true) || !capture.RunCaptureRender(true, false)) return false;
 
   capture.BuildDrawGroups(page);
   if (output.placedPictures != PlacedPictures::kLeaveOut) capture.CollectPageImages(page);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <mupdf/fitz.h>
 
 #include "engine/doc_processor.h"
+#include "engine/jpeg_encode.h"
 #include "engine/page_images.h"
 #include "foundation/text.h"
 #include "mupdf_test_util.h"
@@ -224,6 +226,100 @@ TEST_F(DrawPicturesTest, RulesTakenByTablesAreLeftOutOfPictures) {
       EXPECT_EQ(bluePixels, 0);
     } else {
       EXPECT_GT(bluePixels, 100);
+    }
+  }
+}
+
+// A grey picture of `width` x `height` whose level runs from dark at the left to light at the
+// right, as a scanner's page would have shades.
+std::vector<std::uint8_t> GreyRamp(int width, int height) {
+  std::vector<std::uint8_t> grey(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x)
+      grey[static_cast<std::size_t>(y) * width + x] = 40 + x * 180 / width;
+  }
+  return grey;
+}
+
+TEST_F(DrawPicturesTest, AWholePagePictureIsTakenFromItsImage) {
+  constexpr int kWidth = 204, kHeight = 264;  // a US letter page at 24 dpi
+  const std::vector<std::uint8_t> grey = GreyRamp(kWidth, kHeight);
+  std::vector<std::uint8_t> scanJpeg;
+  std::string message;
+  ASSERT_TRUE(EncodeJpegSamples(grey.data(), 1, kWidth, kHeight, scanJpeg, message, 80, 24));
+  const std::string size = " /Width " + std::to_string(kWidth) + " /Height " +
+                           std::to_string(kHeight) + " /BitsPerComponent 8";
+  const std::string jpegImage =
+      "/Type /XObject /Subtype /Image /ColorSpace /DeviceGray /Filter /DCTDecode" + size;
+  const std::string rawImage = "/Type /XObject /Subtype /Image /ColorSpace /DeviceGray" + size;
+  const std::string jpegBytes(scanJpeg.begin(), scanJpeg.end());
+  const std::string rawBytes(grey.begin(), grey.end());
+  // Written by hand: the library's own writer would take the JPEG stream for raw data.
+  const auto stream = [](const std::string& dictionary, const std::string& bytes) {
+    return "<< " + dictionary + " /Length " + std::to_string(bytes.size()) + " >>\nstream\n" +
+           bytes + "\nendstream";
+  };
+  enum class Taken { kOwnBytes, kOwnPixels, kRender };
+  struct Case {
+    const char* name;
+    std::string content;
+    bool jpeg;
+    Taken taken;
+  } cases[] = {
+      {"scanned JPEG", "q 612 0 0 792 0 0 cm /S Do Q", true, Taken::kOwnBytes},
+      {"scanned raw grey", "q 612 0 0 792 0 0 cm /S Do Q", false, Taken::kOwnPixels},
+      {"hidden text over the scan",
+       "q 612 0 0 792 0 0 cm /S Do Q BT 3 Tr /F1 12 Tf 72 700 Td (ocr) Tj ET", true,
+       Taken::kOwnBytes},
+      {"a stamp drawn over the scan", "q 612 0 0 792 0 0 cm /S Do Q 1 0 0 rg 100 100 50 50 re f",
+       true, Taken::kRender},
+      {"a clip around the scan", "q 0 0 300 792 re W n 612 0 0 792 0 0 cm /S Do Q", true,
+       Taken::kRender},
+      {"a scan on half the page", "q 306 0 0 396 0 0 cm /S Do Q", true, Taken::kRender},
+      {"a turned scan", "q 0 792 -612 0 612 0 cm /S Do Q", true, Taken::kRender},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path pdf = dir_ / "scan.pdf";
+    std::ofstream(pdf, std::ios::binary) << RawPdfText(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << "
+         "/XObject << /S 5 0 R >> /Font << /F1 6 0 R >> >> >>",
+         stream("", c.content),
+         stream(c.jpeg ? jpegImage : rawImage, c.jpeg ? jpegBytes : rawBytes),
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+    CDocProcessor processor;
+    ASSERT_EQ(processor.Open(W(pdf), "", ""), 1);
+    ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
+    nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{});
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->images.empty());
+    const ImageItem& picture = *page->images.front();
+    const std::vector<std::uint8_t> bytes(picture.data.get(),
+                                          picture.data.get() + picture.dataSize);
+    ASSERT_TRUE(IsJpeg(bytes));
+    DecodedPicture decoded;
+    ASSERT_TRUE(DecodeJpeg(bytes, decoded));
+    switch (c.taken) {
+      case Taken::kOwnBytes: EXPECT_EQ(bytes, scanJpeg); break;
+      case Taken::kOwnPixels:
+        EXPECT_EQ(decoded.width, kWidth);
+        EXPECT_EQ(decoded.height, kHeight);
+        // The picture shows the scan's own levels.
+        for (int x : {0, kWidth / 2, kWidth - 1}) {
+          const int expected = grey[static_cast<std::size_t>(kHeight / 2) * kWidth + x];
+          EXPECT_NEAR(decoded.At(x, kHeight / 2)[0], expected, 6) << x;
+        }
+        break;
+      case Taken::kRender: EXPECT_NE(bytes, scanJpeg); break;
+    }
+    if (c.taken != Taken::kRender) {
+      // It stands and shows where the cut-out would: the whole page, 120 dpi pixels wide.
+      EXPECT_NEAR(picture.rect.x, 0, 1);
+      EXPECT_NEAR(picture.rect.width, 612, 1);
+      EXPECT_NEAR(picture.rect.height, 792, 1);
+      EXPECT_EQ(picture.pixelWidth, 1020);
+      EXPECT_EQ(picture.pixelHeight, 1320);
     }
   }
 }

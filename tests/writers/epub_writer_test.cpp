@@ -276,3 +276,60 @@ TEST_F(EpubWriterTest, NoCoverIsListedWhenThereIsNone) {
   const std::string opf = ReadZip((dir_ / "book.epub").string())["OEBPS/content.opf"];
   EXPECT_EQ(opf.find("cover"), std::string::npos) << opf;
 }
+
+TEST_F(EpubWriterTest, APictureRepeatedOnSeveralPagesIsStoredOnce) {
+  CEpubWriter writer;
+  ASSERT_TRUE(writer.Begin(Job(3)));
+  const fs::path images = WideToUtf8(writer.PicturesFolder());
+  // Pages 1 and 3 show the same scan, page 2 another one; the engine wrote each to its own file.
+  const std::vector<std::uint8_t> scan = {0xFF, 0xD8, 's', 'c', 'a', 'n', 0xFF, 0xD9};
+  const std::vector<std::uint8_t> other = {0xFF, 0xD8, 'o', 't', 'h', 'e', 'r', 0xFF, 0xD9};
+  const std::vector<std::uint8_t>* shown[] = {&scan, &other, &scan};
+  for (int p = 1; p <= 3; ++p) {
+    const std::vector<std::uint8_t>& bytes = *shown[p - 1];
+    std::ofstream(images / (std::to_string(p) + ".jpg"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto page = MakePage(600, 800);
+    AddParagraphLines(*page, 700, {"page text"});
+    ImageItem& picture = AddPicture(*page, Rect(50, 50, 500, 600), bytes, 1);
+    picture.fileNo = p;
+    picture.pixelWidth = picture.pixelHeight = 40;
+    writer.AddPage(*page, p);
+  }
+  ASSERT_TRUE(writer.End());
+
+  auto parts = ReadZip((dir_ / "book.epub").string());
+  EXPECT_EQ(parts["OEBPS/Images/1.jpg"], std::string(scan.begin(), scan.end()));
+  EXPECT_EQ(parts["OEBPS/Images/2.jpg"], std::string(other.begin(), other.end()));
+  EXPECT_EQ(parts.count("OEBPS/Images/3.jpg"), 0u);
+  const std::string& chapter = parts["OEBPS/Text/1.html"];
+  EXPECT_EQ(CountOf(chapter, "src=\"../Images/1.jpg\""), 2) << chapter;
+  EXPECT_EQ(CountOf(chapter, "src=\"../Images/2.jpg\""), 1) << chapter;
+  const std::string& opf = parts["OEBPS/content.opf"];
+  EXPECT_EQ(CountOf(opf, "href=\"Images/1.jpg\""), 1) << opf;
+  EXPECT_EQ(CountOf(opf, "href=\"Images/2.jpg\""), 1) << opf;
+  EXPECT_EQ(opf.find("Images/3.jpg"), std::string::npos) << opf;
+}
+
+TEST_F(EpubWriterTest, DifferentPicturesOfOneSizeAreBothKept) {
+  // Pictures that differ in one byte only are two pictures.
+  CEpubWriter writer;
+  ASSERT_TRUE(writer.Begin(Job(2)));
+  const fs::path images = WideToUtf8(writer.PicturesFolder());
+  const std::vector<std::uint8_t> first = {0xFF, 0xD8, 'a', 0xFF, 0xD9};
+  const std::vector<std::uint8_t> second = {0xFF, 0xD8, 'b', 0xFF, 0xD9};
+  const std::vector<std::uint8_t>* shown[] = {&first, &second};
+  for (int p = 1; p <= 2; ++p) {
+    const std::vector<std::uint8_t>& bytes = *shown[p - 1];
+    std::ofstream(images / (std::to_string(p) + ".jpg"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto page = MakePage(600, 800);
+    ImageItem& picture = AddPicture(*page, Rect(50, 50, 500, 600), bytes, 1);
+    picture.fileNo = p;
+    writer.AddPage(*page, p);
+  }
+  ASSERT_TRUE(writer.End());
+  auto parts = ReadZip((dir_ / "book.epub").string());
+  EXPECT_EQ(parts["OEBPS/Images/1.jpg"], std::string(first.begin(), first.end()));
+  EXPECT_EQ(parts["OEBPS/Images/2.jpg"], std::string(second.begin(), second.end()));
+}

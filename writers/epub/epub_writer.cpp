@@ -42,6 +42,7 @@ bool CEpubWriter::Begin(const WriterJob& job) {
   book_.blankLineAfterParagraph = job.blankLineAfterParagraph;
   pageBodies_.clear();
   anchorPositions_.clear();
+  pictures_.Clear();
   bookId_ = NewBookId();
   imagesFolder_.clear();
   textFolder_.clear();
@@ -62,8 +63,27 @@ bool CEpubWriter::Begin(const WriterJob& job) {
   return ok;
 }
 
+void CEpubWriter::ShareRepeatedPictures(nsPDFData::CTextPage& page) {
+  for (ImageItem* picture : page.images) {
+    if (picture == nullptr || picture->fileNo <= 0 || picture->dataSize <= 0) continue;
+    const WString name = Decimal(picture->fileNo);
+    const WString path = imagesFolder_ + u"/" + name + u".jpg";
+    if (!FileExists(path)) continue;
+    const auto size = static_cast<std::size_t>(picture->dataSize);
+    const WString stored = pictures_.Find(picture->data.get(), size);
+    if (stored.empty()) {
+      pictures_.Add(picture->data.get(), size, name, path);
+    } else if (stored != name) {
+      std::string native;
+      if (!NativePath(path, native) || ::unlink(native.c_str()) != 0) continue;
+      picture->fileNo = std::stoi(WideToUtf8(stored));
+    }
+  }
+}
+
 void CEpubWriter::AddPage(nsPDFData::CTextPage& page, int position) {
   if (!package_.IsOpen()) return;
+  ShareRepeatedPictures(page);
   EpubPageMarkup markup = BuildPageXhtml(page, position, book_);
   for (int anchor : markup.anchors) anchorPositions_.emplace(anchor, position);
   pageBodies_.push_back(std::move(markup.text));
@@ -152,6 +172,7 @@ bool CEpubWriter::End() {
   const bool ok = package_.Finish(outputPath_, partsWritten, u"mimetype");
   pageBodies_.clear();
   anchorPositions_.clear();
+  pictures_.Clear();
   return ok;
 }
 
@@ -159,4 +180,5 @@ void CEpubWriter::Abort() {
   package_.Remove();
   pageBodies_.clear();
   anchorPositions_.clear();
+  pictures_.Clear();
 }

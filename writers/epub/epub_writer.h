@@ -2,13 +2,16 @@
 // The e-book writer: turns the converted pages of one job into an EPUB 2 book. The book is
 // assembled in a working folder below the temporary folder and zipped into the output at the
 // end. The pictures are not written here: the engine crops them into the folder that
-// PicturesFolder names while it converts the pages; the pages refer to them by number.
+// PicturesFolder names while it converts the pages; the pages refer to them by number. A picture
+// whose bytes an earlier page already stored (the same scanned page, a logo) is kept once: the
+// later file is removed and its page refers to the first one.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "writers/common/output_writer.h"
 #include "writers/common/package_folder.h"
+#include "writers/common/package_pictures.h"
 #include "writers/epub/page_xhtml.h"
 
 class CEpubWriter final : public OutputWriter {
@@ -24,6 +27,9 @@ class CEpubWriter final : public OutputWriter {
   WString PicturesFolder() const override { return imagesFolder_; }
 
  private:
+  // Points every picture of the page whose bytes the book already holds at that file and removes
+  // its own copy.
+  void ShareRepeatedPictures(nsPDFData::CTextPage& page);
   bool WriteChapters();
   // The page markup with every page link pointing at its target's chapter file and anchor.
   std::string ResolvePageLinks(const std::string& markup) const;
@@ -38,4 +44,5 @@ class CEpubWriter final : public OutputWriter {
   EpubBookContext book_;
   std::vector<std::string> pageBodies_;  // markup of positions 1, 2, ... in order
   std::map<int, int> anchorPositions_;   // anchor number -> position of the page holding it
+  PackagePictures pictures_;             // the picture files of the book so far, by their bytes
 };
