@@ -93,6 +93,12 @@ class CDocProcessor {
   std::int64_t SourceFileSize() const;
   // Stops the page being converted; its Cancel may be called from any thread.
   PageStop& CurrentPageStop();
+  // True once the open document's work was refused memory because it would have taken more than
+  // the settings' memoryBudget (the opening and every page count); the job should be abandoned.
+  bool MemoryBudgetSpent() const;
+  // The pictures the converted pages left out since the document was opened, each too large to
+  // decode within a page's budgets.
+  int PicturesLeftOut() const;
 
   // The open document and what is kept between pages, for the engine and the page pipeline
   // (engine/processor_state.h).
