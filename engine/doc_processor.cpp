@@ -192,7 +192,8 @@ int CDocProcessor::Open(const WString& path, const std::string& userPassword,
   int result = OpenWithPasswords(state.context, state.file, state.streamWatch, state.password,
                                  &state.document);
   state.pageStop.EndPage();
-  if (result < 0 && state.pageStop.Stopped()) result = kOpenStopped;
+  // A stopped opening fails even when the library went on without what it could not read.
+  if (state.pageStop.Stopped()) result = kOpenStopped;
   // The library may report a refused block as damage once it tried to repair around it.
   if (result < 0 && JobMemorySpent(state.context)) result = kOpenOverBudget;
   if (result < 0) {
@@ -226,7 +227,7 @@ int CDocProcessor::ProbePassword(const WString& path, const std::string& userPas
       result = OpenWithPasswords(ctx, file, watch,
                                  !userPassword.empty() ? userPassword : ownerPassword, &doc);
       stop.EndPage();
-      if (result < 0 && stop.Stopped()) result = kOpenStopped;
+      if (stop.Stopped()) result = kOpenStopped;
       if (result < 0 && JobMemorySpent(ctx)) result = kOpenOverBudget;
       fz_drop_document(ctx, doc);
       std::fclose(file);

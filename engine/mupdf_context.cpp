@@ -72,11 +72,19 @@ bool WorkerStopped(const void* user) {
   return account != nullptr && account->stop != nullptr && account->stop->AbortRaised();
 }
 
+// A block larger than any real page needs is refused; a job asking for one spends its budget
+// with it, since nothing it goes on to do can be trusted to stay small.
+bool Oversized(void* user, std::size_t size) {
+  if (size <= kLargestLibraryBlock) return false;
+  if (auto* account = static_cast<JobMemoryAccount*>(user))
+    account->spent.store(true, std::memory_order_relaxed);
+  return true;
+}
+
 // Takes `size` bytes of the library's budget and of the account's (may be null); false (and
 // nothing taken) when they do not fit. A refusal by the job's own budget marks its account
 // spent.
 bool TakeBudget(JobMemoryAccount* account, std::size_t size) {
-  if (size > kLargestLibraryBlock) return false;
   if (account != nullptr) {
     if (!TakeFrom(account->bytes, account->budget, size)) {
       account->spent.store(true, std::memory_order_relaxed);
@@ -95,7 +103,7 @@ void GiveBudget(JobMemoryAccount* account, std::size_t size) {
 
 void* BudgetMalloc(void* user, std::size_t size) {
   auto* account = static_cast<JobMemoryAccount*>(user);
-  if (WorkerStopped(user) || !TakeBudget(account, size)) return nullptr;
+  if (WorkerStopped(user) || Oversized(user, size) || !TakeBudget(account, size)) return nullptr;
   void* block = std::malloc(size + kBlockHeader);
   if (block == nullptr) {
     GiveBudget(account, size);
@@ -126,7 +134,7 @@ void* BudgetRealloc(void* user, void* pointer, std::size_t size) {
   void* block = static_cast<char*>(pointer) - kBlockHeader;
   const BlockHeader header = HeaderOf(block);
   const std::size_t old = header.size;
-  if (size > kLargestLibraryBlock) return nullptr;
+  if (Oversized(user, size)) return nullptr;
   if (size > old && (WorkerStopped(user) || !TakeBudget(header.account, size - old)))
     return nullptr;
   void* grown = std::realloc(block, size + kBlockHeader);

@@ -31,7 +31,8 @@ fz_context* NewEngineContext();
 // with a memory error at its next allocation; and its blocks may not take more than
 // `memoryBudget` bytes. Free it with DropEngineContext; `stop` must outlive it.
 fz_context* NewJobEngineContext(const PageStop& stop, std::size_t memoryBudget);
-// True once a block of the job context was refused because its memory budget was spent.
+// True once a block of the job context was refused because its memory budget was spent, or
+// because it was larger than kLargestLibraryBlock.
 bool JobMemorySpent(const fz_context* ctx);
 // The bytes charged to the job context now (0 for a context made by NewEngineContext).
 std::size_t JobMemoryInUse(const fz_context* ctx);

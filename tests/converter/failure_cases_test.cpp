@@ -313,12 +313,14 @@ const FailureCase kCases[] = {
        s.entry->SetSourcePath(Utf8ToWide((s.in / "objects.pdf").string()));
        UseShortBudgets(s);
      },
-     kStatusFailed, u"objects.pdf", RowNoteKind::kError},
+     kStatusFailed, u"took longer than 1 second", RowNoteKind::kError},
     {"PictureDeflatedTwiceToGigabytes", kFormatEpub,
      [](CaseSetup& s) {
        WriteNestedImageBombPdf(s.in / "picture.pdf");
        Import(*s.entry, s.in / "picture.pdf");
        UseShortBudgets(s);
+       // The page itself must convert: it gets the whole of the case's time.
+       s.pageTimeLimit = kFewSeconds;
      },
      kStatusDone, u"1 picture was too large to decode", RowNoteKind::kWarning},
     {"FormDrawnTenTimesInTenLevels", kFormatDocx,
