@@ -305,6 +305,8 @@ const FailureCase kCases[] = {
        WriteFontBombPdf(s.in / "font.pdf");
        Import(*s.entry, s.in / "font.pdf");
        UseShortBudgets(s);
+       // Memory, not time, is what this page runs out of first.
+       s.pageTimeLimit = kFewSeconds;
      },
      kStatusFailed, u"MB of memory a conversion may use", RowNoteKind::kError},
     {"ObjectStreamInflatingToGigabytes", kFormatEpub,
