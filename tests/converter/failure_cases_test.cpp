@@ -169,6 +169,22 @@ void Import(CFileEntry& entry, const fs::path& source, const std::string& passwo
   if (!password.empty()) entry.SetPasswords(Utf8ToWide(password), Utf8ToWide(password));
 }
 
+// How a hostile file enters the list: probed as the import does, or by its name alone when its
+// opening is the bomb (the import's probe would spend the whole opening budget first).
+enum class FileAdded { kProbed, kByName };
+
+// Makes a hostile file with `write`, adds it and gives the case short budgets.
+void AddHostileFile(CaseSetup& s, void (*write)(const fs::path&), const char* name,
+                    FileAdded added) {
+  write(s.in / name);
+  if (added == FileAdded::kProbed) {
+    Import(*s.entry, s.in / name);
+  } else {
+    s.entry->SetSourcePath(Utf8ToWide((s.in / name).string()));
+  }
+  UseShortBudgets(s);
+}
+
 class FailureCases : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailureCases, EndWithTheirStatusSentenceAndNoPartialOutput) {
@@ -302,42 +318,26 @@ const FailureCase kCases[] = {
      kStatusFailed, u"Could not write", RowNoteKind::kError},
     {"FontStreamInflatingToGigabytes", kFormatDocx,
      [](CaseSetup& s) {
-       WriteFontBombPdf(s.in / "font.pdf");
-       Import(*s.entry, s.in / "font.pdf");
-       UseShortBudgets(s);
-       // Memory, not time, is what this page runs out of first.
-       s.pageTimeLimit = kFewSeconds;
+       AddHostileFile(s, WriteFontBombPdf, "font.pdf", FileAdded::kProbed);
+       s.pageTimeLimit = kFewSeconds;  // memory, not time, is what this page runs out of first
      },
      kStatusFailed, u"MB of memory a conversion may use", RowNoteKind::kError},
     {"ObjectStreamInflatingToGigabytes", kFormatEpub,
      [](CaseSetup& s) {
-       WriteObjectStreamBombPdf(s.in / "objects.pdf");
-       s.entry->SetSourcePath(Utf8ToWide((s.in / "objects.pdf").string()));
-       UseShortBudgets(s);
+       AddHostileFile(s, WriteObjectStreamBombPdf, "objects.pdf", FileAdded::kByName);
      },
      kStatusFailed, u"took longer than 1 second", RowNoteKind::kError},
     {"PictureDeflatedTwiceToGigabytes", kFormatEpub,
      [](CaseSetup& s) {
-       WriteNestedImageBombPdf(s.in / "picture.pdf");
-       Import(*s.entry, s.in / "picture.pdf");
-       UseShortBudgets(s);
-       // The page itself must convert: it gets the whole of the case's time.
-       s.pageTimeLimit = kFewSeconds;
+       AddHostileFile(s, WriteNestedImageBombPdf, "picture.pdf", FileAdded::kProbed);
+       s.pageTimeLimit = kFewSeconds;  // the page itself must convert
      },
      kStatusDone, u"1 picture was too large to decode", RowNoteKind::kWarning},
     {"FormDrawnTenTimesInTenLevels", kFormatDocx,
-     [](CaseSetup& s) {
-       WriteFormTimeBombPdf(s.in / "forms.pdf");
-       Import(*s.entry, s.in / "forms.pdf");
-       UseShortBudgets(s);
-     },
+     [](CaseSetup& s) { AddHostileFile(s, WriteFormTimeBombPdf, "forms.pdf", FileAdded::kProbed); },
      kStatusDone, u"1 page could not be read", RowNoteKind::kWarning},
     {"PageTreeClaimingAMillionPages", kFormatTxt,
-     [](CaseSetup& s) {
-       WriteHugePageTreePdf(s.in / "tree.pdf");
-       s.entry->SetSourcePath(Utf8ToWide((s.in / "tree.pdf").string()));
-       UseShortBudgets(s);
-     },
+     [](CaseSetup& s) { AddHostileFile(s, WriteHugePageTreePdf, "tree.pdf", FileAdded::kByName); },
      kStatusFailed, u"is damaged", RowNoteKind::kError},
     {"NameAtTheFileSystemLimit", kFormatDocx,
      [](CaseSetup& s) {
