@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <new>
+#include <system_error>
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -210,6 +212,19 @@ int CDocProcessor::Open(const WString& path, const std::string& userPassword,
 
 int CDocProcessor::ProbePassword(const WString& path, const std::string& userPassword,
                                  const std::string& ownerPassword) {
+  // The stop's watchdog is a thread, and the system may refuse one (or the memory for it): the
+  // probe then fails as a library that cannot start does.
+  try {
+    return ProbeWithBudgets(path, userPassword, ownerPassword);
+  } catch (const std::bad_alloc&) {
+    return kOpenNoContext;
+  } catch (const std::system_error&) {
+    return kOpenNoContext;
+  }
+}
+
+int CDocProcessor::ProbeWithBudgets(const WString& path, const std::string& userPassword,
+                                    const std::string& ownerPassword) {
   // A probe is held to the budgets of a job's opening, so that adding a hostile file to the
   // list cannot hold up the program either.
   PageStop stop;

@@ -107,6 +107,10 @@ class CDocProcessor {
 
  private:
   void ReleaseDocument();
+  // ProbePassword's work, held to the budgets of an opening; may throw std::bad_alloc or
+  // std::system_error.
+  static int ProbeWithBudgets(const WString& path, const std::string& userPassword,
+                              const std::string& ownerPassword);
 
   ProcessorSettings settings_;
   std::unique_ptr<CFontManager> fontManager_;
