@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <new>
+#include <system_error>
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -171,7 +173,7 @@ int CDocProcessor::Open(const WString& path, const std::string& userPassword,
     state.imageRecord = std::make_unique<PageImageRecord>();
   }
 
-  state.context = NewEngineContext();
+  state.context = NewJobEngineContext(state.pageStop, settings_.memoryBudget);
   if (state.context == nullptr) {
     std::fputs("cannot initialise context\n", stderr);
     Close();
@@ -184,15 +186,18 @@ int CDocProcessor::Open(const WString& path, const std::string& userPassword,
     return kOpenFileError;
   }
   // Reading and repairing the file obeys the page stop: a cancel, or the time budget of
-  // opening, ends it at the next block read. Pages read the file unwatched afterwards, so a
-  // page's own stop never fails a read between pages.
+  // opening, ends it at the next block read (or the next block the library allocates). Pages
+  // read through the same watch; between pages the stop's abort is lowered, so a page's own
+  // stop never fails a read after it.
   state.pageStop.BeginPage(settings_.openTimeLimit);
   state.streamWatch.stop = &state.pageStop;
   int result = OpenWithPasswords(state.context, state.file, state.streamWatch, state.password,
                                  &state.document);
-  state.streamWatch.stop = nullptr;
   state.pageStop.EndPage();
-  if (result < 0 && state.pageStop.Stopped()) result = kOpenStopped;
+  // A stopped opening fails even when the library went on without what it could not read.
+  if (state.pageStop.Stopped()) result = kOpenStopped;
+  // The library may report a refused block as damage once it tried to repair around it.
+  if (result < 0 && JobMemorySpent(state.context)) result = kOpenOverBudget;
   if (result < 0) {
     Close();
     return result;
@@ -201,12 +206,29 @@ int CDocProcessor::Open(const WString& path, const std::string& userPassword,
   state.pageLinkLists.clear();
   state.pageLinkLists.resize(static_cast<std::size_t>(result));
   state.linkAnchorCounter = 1;
+  state.picturesLeftOut = 0;
   return result;
 }
 
 int CDocProcessor::ProbePassword(const WString& path, const std::string& userPassword,
                                  const std::string& ownerPassword) {
-  fz_context* ctx = NewEngineContext();
+  // The stop's watchdog is a thread, and the system may refuse one (or the memory for it): the
+  // probe then fails as a library that cannot start does.
+  try {
+    return ProbeWithBudgets(path, userPassword, ownerPassword);
+  } catch (const std::bad_alloc&) {
+    return kOpenNoContext;
+  } catch (const std::system_error&) {
+    return kOpenNoContext;
+  }
+}
+
+int CDocProcessor::ProbeWithBudgets(const WString& path, const std::string& userPassword,
+                                    const std::string& ownerPassword) {
+  // A probe is held to the budgets of a job's opening, so that adding a hostile file to the
+  // list cannot hold up the program either.
+  PageStop stop;
+  fz_context* ctx = NewJobEngineContext(stop, kJobMemoryBudget);
   if (ctx == nullptr) return kOpenNoContext;
   int result = kOpenFileError;
   std::string native;
@@ -215,14 +237,18 @@ int CDocProcessor::ProbePassword(const WString& path, const std::string& userPas
   } else if (NativePath(path, native)) {
     if (std::FILE* file = OpenPdfFile(native)) {
       fz_document* doc = nullptr;
-      const StreamWatch unwatched;
-      result = OpenWithPasswords(ctx, file, unwatched,
+      const StreamWatch watch{&stop};
+      stop.BeginPage(kOpenTimeLimit);
+      result = OpenWithPasswords(ctx, file, watch,
                                  !userPassword.empty() ? userPassword : ownerPassword, &doc);
+      stop.EndPage();
+      if (stop.Stopped()) result = kOpenStopped;
+      if (result < 0 && JobMemorySpent(ctx)) result = kOpenOverBudget;
       fz_drop_document(ctx, doc);
       std::fclose(file);
     }
   }
-  fz_drop_context(ctx);
+  DropEngineContext(ctx);
   return result;
 }
 
@@ -241,8 +267,9 @@ void CDocProcessor::ReleaseDocument() {
   ProcessorState& state = *state_;
   if (state.context != nullptr) fz_drop_document(state.context, state.document);
   state.document = nullptr;
-  fz_drop_context(state.context);
+  DropEngineContext(state.context);
   state.context = nullptr;
+  state.streamWatch.stop = nullptr;
   if (state.file != nullptr) std::fclose(state.file);
   state.file = nullptr;
 }
@@ -260,6 +287,12 @@ std::int64_t CDocProcessor::SourceFileSize() const {
 }
 
 PageStop& CDocProcessor::CurrentPageStop() { return state_->pageStop; }
+
+int CDocProcessor::PicturesLeftOut() const { return state_->picturesLeftOut; }
+
+bool CDocProcessor::MemoryBudgetSpent() const {
+  return state_->context != nullptr && JobMemorySpent(state_->context);
+}
 
 int CDocProcessor::PageCount() const { return static_cast<int>(state_->pageLinkLists.size()); }
 

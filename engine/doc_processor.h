@@ -93,6 +93,12 @@ class CDocProcessor {
   std::int64_t SourceFileSize() const;
   // Stops the page being converted; its Cancel may be called from any thread.
   PageStop& CurrentPageStop();
+  // True once the open document's work was refused memory because it would have taken more than
+  // the settings' memoryBudget (the opening and every page count); the job should be abandoned.
+  bool MemoryBudgetSpent() const;
+  // The pictures the converted pages left out since the document was opened, each too large to
+  // decode within a page's budgets.
+  int PicturesLeftOut() const;
 
   // The open document and what is kept between pages, for the engine and the page pipeline
   // (engine/processor_state.h).
@@ -101,6 +107,10 @@ class CDocProcessor {
 
  private:
   void ReleaseDocument();
+  // ProbePassword's work, held to the budgets of an opening; may throw std::bad_alloc or
+  // std::system_error.
+  static int ProbeWithBudgets(const WString& path, const std::string& userPassword,
+                              const std::string& ownerPassword);
 
   ProcessorSettings settings_;
   std::unique_ptr<CFontManager> fontManager_;

@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 
 #include <mupdf/fitz.h>
+
+#include "engine/page_stop.h"
 
 namespace {
 
@@ -22,42 +25,106 @@ void UnlockLibrary(void*, int lock) { g_library_locks[lock].unlock(); }
 // its clones that share the allocator are.
 std::atomic<std::size_t> g_library_bytes{0};
 
-// Every block carries its size in front, so that freeing and growing can keep the count; the
-// header keeps the block aligned as malloc aligns.
-constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
-
-// Takes `size` bytes of the budget; false (and nothing taken) when they do not fit.
-bool TakeBudget(std::size_t size) {
-  if (size > kLargestLibraryBlock) return false;
-  std::size_t live = g_library_bytes.load(std::memory_order_relaxed);
+// Takes `size` bytes of `live` when they stay within `budget`; false (and nothing taken) else.
+bool TakeFrom(std::atomic<std::size_t>& live, std::size_t budget, std::size_t size) {
+  std::size_t now = live.load(std::memory_order_relaxed);
   do {
-    if (size > kLibraryMemoryBudget - std::min(live, kLibraryMemoryBudget)) return false;
-  } while (!g_library_bytes.compare_exchange_weak(live, live + size, std::memory_order_relaxed));
+    if (size > budget - std::min(now, budget)) return false;
+  } while (!live.compare_exchange_weak(now, now + size, std::memory_order_relaxed));
   return true;
 }
 
-void GiveBudget(std::size_t size) { g_library_bytes.fetch_sub(size, std::memory_order_relaxed); }
+}  // namespace
 
-std::size_t& BlockSize(void* block) { return *static_cast<std::size_t*>(block); }
+// What the blocks of one job context are charged to. Blocks may outlive the context (the shared
+// store keeps decoded resources and frees them later from any thread), so the account lives
+// until the context and every block charged to it are gone: each holds one reference.
+struct JobMemoryAccount {
+  std::atomic<std::size_t> bytes{0};
+  std::atomic<std::size_t> references{1};  // the context's
+  std::atomic<bool> spent{false};
+  std::size_t budget = 0;
+  const PageStop* stop = nullptr;  // read only by the account's own context, while it lives
+};
 
-void* BudgetMalloc(void*, std::size_t size) {
-  if (!TakeBudget(size)) return nullptr;
+namespace {
+
+void ReleaseAccount(JobMemoryAccount* account) {
+  if (account->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete account;
+}
+
+// Every block carries its size and its account in front, so that freeing and growing can keep
+// the counts; the header keeps the block aligned as malloc aligns.
+struct BlockHeader {
+  std::size_t size;
+  JobMemoryAccount* account;
+};
+constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
+static_assert(sizeof(BlockHeader) <= kBlockHeader);
+
+BlockHeader& HeaderOf(void* block) { return *static_cast<BlockHeader*>(block); }
+
+// True when the context whose allocator got `user` belongs to a job that is to stop: refusing
+// its next block is what ends the library's work inside a decoder that looks at no stop of its
+// own. Asked only of the working context's own account, whose stop outlives the context.
+bool WorkerStopped(const void* user) {
+  const auto* account = static_cast<const JobMemoryAccount*>(user);
+  return account != nullptr && account->stop != nullptr && account->stop->AbortRaised();
+}
+
+// A block larger than any real page needs is refused; a job asking for one spends its budget
+// with it, since nothing it goes on to do can be trusted to stay small.
+bool Oversized(void* user, std::size_t size) {
+  if (size <= kLargestLibraryBlock) return false;
+  if (auto* account = static_cast<JobMemoryAccount*>(user))
+    account->spent.store(true, std::memory_order_relaxed);
+  return true;
+}
+
+// Takes `size` bytes of the library's budget and of the account's (may be null); false (and
+// nothing taken) when they do not fit. A refusal by the job's own budget marks its account
+// spent.
+bool TakeBudget(JobMemoryAccount* account, std::size_t size) {
+  if (account != nullptr) {
+    if (!TakeFrom(account->bytes, account->budget, size)) {
+      account->spent.store(true, std::memory_order_relaxed);
+      return false;
+    }
+  }
+  if (TakeFrom(g_library_bytes, kLibraryMemoryBudget, size)) return true;
+  if (account != nullptr) account->bytes.fetch_sub(size, std::memory_order_relaxed);
+  return false;
+}
+
+void GiveBudget(JobMemoryAccount* account, std::size_t size) {
+  g_library_bytes.fetch_sub(size, std::memory_order_relaxed);
+  if (account != nullptr) account->bytes.fetch_sub(size, std::memory_order_relaxed);
+}
+
+void* BudgetMalloc(void* user, std::size_t size) {
+  auto* account = static_cast<JobMemoryAccount*>(user);
+  if (WorkerStopped(user) || Oversized(user, size) || !TakeBudget(account, size)) return nullptr;
   void* block = std::malloc(size + kBlockHeader);
   if (block == nullptr) {
-    GiveBudget(size);
+    GiveBudget(account, size);
     return nullptr;
   }
-  BlockSize(block) = size;
+  HeaderOf(block) = {size, account};
+  if (account != nullptr) account->references.fetch_add(1, std::memory_order_relaxed);
   return static_cast<char*>(block) + kBlockHeader;
 }
 
 void BudgetFree(void*, void* pointer) {
   if (pointer == nullptr) return;
   void* block = static_cast<char*>(pointer) - kBlockHeader;
-  GiveBudget(BlockSize(block));
+  const BlockHeader header = HeaderOf(block);
+  GiveBudget(header.account, header.size);
   std::free(block);
+  if (header.account != nullptr) ReleaseAccount(header.account);
 }
 
+// A block keeps the account it was made under; its growth is charged there, and refused when
+// the context growing it belongs to a job that is to stop.
 void* BudgetRealloc(void* user, void* pointer, std::size_t size) {
   if (pointer == nullptr) return BudgetMalloc(user, size);
   if (size == 0) {
@@ -65,16 +132,18 @@ void* BudgetRealloc(void* user, void* pointer, std::size_t size) {
     return nullptr;
   }
   void* block = static_cast<char*>(pointer) - kBlockHeader;
-  const std::size_t old = BlockSize(block);
-  if (size > kLargestLibraryBlock) return nullptr;
-  if (size > old && !TakeBudget(size - old)) return nullptr;
+  const BlockHeader header = HeaderOf(block);
+  const std::size_t old = header.size;
+  if (Oversized(user, size)) return nullptr;
+  if (size > old && (WorkerStopped(user) || !TakeBudget(header.account, size - old)))
+    return nullptr;
   void* grown = std::realloc(block, size + kBlockHeader);
   if (grown == nullptr) {
-    if (size > old) GiveBudget(size - old);
+    if (size > old) GiveBudget(header.account, size - old);
     return nullptr;
   }
-  if (size < old) GiveBudget(old - size);
-  BlockSize(grown) = size;
+  if (size < old) GiveBudget(header.account, old - size);
+  HeaderOf(grown).size = size;
   return static_cast<char*>(grown) + kBlockHeader;
 }
 
@@ -103,6 +172,38 @@ fz_context* NewEngineContext() {
   fz_context* base = BaseContext();
   if (base == nullptr) return nullptr;
   return fz_clone_context(base);
+}
+
+fz_context* NewJobEngineContext(const PageStop& stop, std::size_t memoryBudget) {
+  fz_context* ctx = NewEngineContext();
+  if (ctx == nullptr) return nullptr;
+  auto* account = new (std::nothrow) JobMemoryAccount;
+  if (account == nullptr) {
+    fz_drop_context(ctx);
+    return nullptr;
+  }
+  account->budget = memoryBudget;
+  account->stop = &stop;
+  // The clone keeps its own copy of the allocator: only this context's blocks go to the account.
+  ctx->alloc.user = account;
+  return ctx;
+}
+
+bool JobMemorySpent(const fz_context* ctx) {
+  const auto* account = static_cast<const JobMemoryAccount*>(ctx->alloc.user);
+  return account != nullptr && account->spent.load(std::memory_order_relaxed);
+}
+
+std::size_t JobMemoryInUse(const fz_context* ctx) {
+  const auto* account = static_cast<const JobMemoryAccount*>(ctx->alloc.user);
+  return account != nullptr ? account->bytes.load(std::memory_order_relaxed) : 0;
+}
+
+void DropEngineContext(fz_context* ctx) {
+  if (ctx == nullptr) return;
+  auto* account = static_cast<JobMemoryAccount*>(ctx->alloc.user);
+  fz_drop_context(ctx);
+  if (account != nullptr) ReleaseAccount(account);
 }
 
 void PrintPageLoadError(int pageNumber) {

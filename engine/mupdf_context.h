@@ -5,6 +5,7 @@
 #include <cstddef>
 
 struct fz_context;
+class PageStop;
 
 // Resource-store limit of every context: decoded pictures beyond it are decoded again when
 // needed, so a document full of large pictures does not hold them all in memory.
@@ -24,6 +25,19 @@ std::size_t LibraryMemoryInUse();
 // A new context for the calling thread, or null when none can be made. Free it with
 // fz_drop_context. Errors are printed by the library as "error: %s\n".
 fz_context* NewEngineContext();
+
+// A context for one job's work, held to the job's `stop` and its memory budget: while the stop
+// has its abort raised the context gets no new block, so whatever the library decodes ends
+// with a memory error at its next allocation; and its blocks may not take more than
+// `memoryBudget` bytes. Free it with DropEngineContext; `stop` must outlive it.
+fz_context* NewJobEngineContext(const PageStop& stop, std::size_t memoryBudget);
+// True once a block of the job context was refused because its memory budget was spent, or
+// because it was larger than kLargestLibraryBlock.
+bool JobMemorySpent(const fz_context* ctx);
+// The bytes charged to the job context now (0 for a context made by NewEngineContext).
+std::size_t JobMemoryInUse(const fz_context* ctx);
+// Frees a context made by NewEngineContext or NewJobEngineContext (null: nothing).
+void DropEngineContext(fz_context* ctx);
 
 // Prints "error: cannot load page N" to standard error, in the library's own form.
 void PrintPageLoadError(int pageNumber);

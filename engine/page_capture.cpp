@@ -22,6 +22,7 @@ PageCapture::PageCapture(CDocProcessor& processor, float renderDpi)
   ProcessorState& state = processor.State();
   run_->ctx = state.context;
   run_->cookie = LibraryCookieOf(state.pageStop);
+  run_->picturesLeftOut = &state.picturesLeftOut;
   run_->glyphScanDone = &state.glyphNameScanDone;
   run_->hexGlyphNames = &state.hexGlyphNames;
 }

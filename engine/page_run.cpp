@@ -99,6 +99,7 @@ bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber) {
     if (run.glyphScanDone != nullptr)
       run.fonts = PreparePageFonts(ctx, page, {*run.glyphScanDone, *run.hexGlyphNames});
     run.list = RecordPage(ctx, page, run.cookie);
+    if (run.picturesLeftOut != nullptr) *run.picturesLeftOut += run.list->picturesLeftOut;
   }
   fz_catch(ctx) { ok = false; }
   if (!ok) {

@@ -30,6 +30,9 @@ struct PageRun {
   fz_device* captureDevice = nullptr;  // the capture device, holding its records until taken
   // Text pass: the document's glyph-name flags (null: names are not decoded), the page's fonts
   // and the text page.
+  // Where the pictures left out of the page's recording, too large to decode, are counted (may
+  // be null).
+  int* picturesLeftOut = nullptr;
   bool* glyphScanDone = nullptr;
   bool* hexGlyphNames = nullptr;
   PageFonts* fonts = nullptr;

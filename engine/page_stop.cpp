@@ -41,6 +41,7 @@ void PageStop::BeginPage(std::chrono::milliseconds limit) {
   std::lock_guard<std::mutex> hold(lock_);
   cookie_->cookie = fz_cookie{};
   reason_ = PageStopReason::kNone;
+  inPage_ = true;
   pageTimed_ = limit.count() > 0;
   if (cancelled_) {
     StopLocked(PageStopReason::kCancelled);
@@ -55,19 +56,26 @@ void PageStop::BeginPage(std::chrono::milliseconds limit) {
 void PageStop::EndPage() {
   std::lock_guard<std::mutex> hold(lock_);
   pageTimed_ = false;
+  inPage_ = false;
+  // The reason stays for the caller to read; only a held cancel keeps the library stopped.
+  if (!cancelled_) StoreAbort(cookie_->cookie, 0);
   deadlineChanged_.notify_all();
 }
 
 void PageStop::ClearCancel() {
   std::lock_guard<std::mutex> hold(lock_);
   cancelled_ = false;
+  if (!inPage_) StoreAbort(cookie_->cookie, 0);
 }
 
 void PageStop::Cancel() {
   std::lock_guard<std::mutex> hold(lock_);
   cancelled_ = true;
   StopLocked(PageStopReason::kCancelled);
+  StoreAbort(cookie_->cookie, 1);  // also after a page that timed out and lowered it
 }
+
+bool PageStop::AbortRaised() const { return CookieAborted(&cookie_->cookie); }
 
 PageStopReason PageStop::Reason() const {
   std::lock_guard<std::mutex> hold(lock_);

@@ -37,6 +37,11 @@ class PageStop {
   // Any thread: the page's work should stop, and why.
   bool Stopped() const { return Reason() != PageStopReason::kNone; }
   PageStopReason Reason() const;
+  // Any thread, without taking the lock (the allocator asks it for every block): the library's
+  // work must end now. Raised by a stop while a page or an opening runs, and by a cancel until
+  // it is cleared; a stopped page lowers it again at its end, so that the little library work
+  // between pages (a stand-in page's size) still runs.
+  bool AbortRaised() const;
 
   // The library's cookie whose abort flag this object sets (engine/page_stop_cookie.h).
   struct Cookie;
@@ -54,6 +59,7 @@ class PageStop {
   bool cancelled_ = false;
   PageStopReason reason_ = PageStopReason::kNone;
   bool pageTimed_ = false;
+  bool inPage_ = false;  // between BeginPage and EndPage
   std::chrono::steady_clock::time_point deadline_;
   bool closing_ = false;
   std::thread watchdog_;  // started by the first page with a time limit

@@ -3,6 +3,7 @@
 // that decide how its pages are converted. The driver fills one and hands it to the processor
 // before opening a document and again before each page (the marked areas change from page to page).
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ constexpr std::chrono::milliseconds kPageTimeLimit{60000};
 // Longest time opening a document may take (reading, repairing a damaged file, counting its
 // pages): a real file of gigabytes is read in well under this, a hostile one is given up.
 constexpr std::chrono::milliseconds kOpenTimeLimit{120000};
+// The PDF library memory one job may hold, its own blocks and the decoded resources it left in
+// the shared store: the largest page picture with its copies (about 340 MB), the capture raster
+// (150 MB) and the resource store (64 MB) leave more than a third of it for the pictures a page
+// decodes, and the library's process-wide budget keeps room for a second job beside it.
+constexpr std::size_t kJobMemoryBudget = std::size_t(1) << 30;
 
 struct ProcessorSettings {
   OutputProfile output;                              // what the job's output needs of the passes
@@ -39,4 +45,7 @@ struct ProcessorSettings {
   // Opening the document is abandoned after this long (zero or less: no limit); a cancel ends it
   // at once either way.
   std::chrono::milliseconds openTimeLimit = kOpenTimeLimit;
+  // The PDF library memory the job may hold, from its opening to its last page; a job that
+  // needs more is abandoned.
+  std::size_t memoryBudget = kJobMemoryBudget;
 };

@@ -32,11 +32,13 @@ struct ProcessorState {
   // One list per page of the page links leading to it.
   std::vector<std::list<std::unique_ptr<LinkItem>>> pageLinkLists;
   int linkAnchorCounter = 1;
+  // Pictures the pages left out because they were too large to decode.
+  int picturesLeftOut = 0;
   // Glyph-name decoding of the open document: names scanned, hex style found.
   bool glyphNameScanDone = false;
   bool hexGlyphNames = false;
   // Stops the page being converted on a cancel or when it outlives its time limit.
   PageStop pageStop;
-  // The stop the document's file stream obeys: the page stop while the document opens.
+  // The stop the document's file stream obeys: the page stop while a document is open.
   StreamWatch streamWatch;
 };

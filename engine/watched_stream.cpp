@@ -24,7 +24,7 @@ struct WatchedFile {
 
 void ThrowIfStopped(fz_context* ctx, const WatchedFile& state) {
   const PageStop* stop = state.watch->stop;
-  if (stop != nullptr && stop->Stopped()) fz_throw(ctx, FZ_ERROR_ABORT, "reading stopped");
+  if (stop != nullptr && stop->AbortRaised()) fz_throw(ctx, FZ_ERROR_ABORT, "reading stopped");
 }
 
 int NextBlock(fz_context* ctx, fz_stream* stm, std::size_t) {

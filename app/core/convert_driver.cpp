@@ -171,10 +171,11 @@ void ReportOcrPage(const CDocProcessor& engine, const CConversionJob& job, int p
 }  // namespace
 
 DocumentDriver::DocumentDriver(WriterFactory writers, std::chrono::milliseconds pageTimeLimit,
-                               std::chrono::milliseconds openTimeLimit)
+                               std::chrono::milliseconds openTimeLimit, std::size_t memoryBudget)
     : writers_(std::move(writers)), engine_(std::make_unique<CDocProcessor>()) {
   settings_.pageTimeLimit = pageTimeLimit;
   settings_.openTimeLimit = openTimeLimit;
+  settings_.memoryBudget = memoryBudget;
 }
 
 DocumentDriver::~DocumentDriver() = default;
@@ -360,6 +361,9 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(const CConversionJob& job,
     std::unique_ptr<nsPDFData::CTextPage> standIn;
     bool empty = false;
     nsPDFData::CTextPage* page = ConvertPage(job, p, tables, last, standIn, empty);
+    // A page that needed more memory than the whole job may have is not a damaged page but a
+    // file made to exhaust memory: the job is given up instead of going on with the next one.
+    if (engine_->MemoryBudgetSpent()) return PagesEnd::kOverBudget;
     if (!page) {
       std::fprintf(stderr, "warning: page %d of %s was stopped by a cancel\n", p,
                    WideToUtf8(job.sourcePath).c_str());
@@ -447,6 +451,12 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
     std::fprintf(stderr, "error: %s\n", WideToUtf8(reason).c_str());
     return Failed(reason);
   }
+  // An opening that went on after the library swallowed a refused block is over budget all
+  // the same.
+  if (engine.MemoryBudgetSpent()) {
+    engine.Close();
+    return Failed(MemoryBudgetReason(job.sourcePath, settings_.memoryBudget));
+  }
   if (job.format == kFormatEpub && (opened == 0 || job.pages.empty())) {
     engine.Close();
     return Failed(NoPagesForBookReason(job.sourcePath));
@@ -470,11 +480,17 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
     engine.Close();
     if (pagesEnd == PagesEnd::kWriteFailed) return Failed(writeFailures_.Sentence());
     if (pagesEnd == PagesEnd::kSourceCut) return Failed(SourceCutShortReason(job.sourcePath));
+    if (pagesEnd == PagesEnd::kOverBudget) {
+      const WString reason = MemoryBudgetReason(job.sourcePath, settings_.memoryBudget);
+      std::fprintf(stderr, "error: %s\n", WideToUtf8(reason).c_str());
+      return Failed(reason);
+    }
     return {kConvertCancelled, {}, {}, 0};
   }
   errno = 0;
   const bool written = writer.End() && !writeFailures_.Failed();
   const int endError = errno;
+  const int picturesLeftOut = engine.PicturesLeftOut();
   engine.Close();
   if (control.CheckCancel()) return {kConvertCancelled, {}, {}, 0};
   if (!written) return Failed(WriteFailureReason(job, writePath, endError));
@@ -482,6 +498,8 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
   if (outcome.result == kConvertDone && emptyPages > 0) {
     outcome.emptyPages = emptyPages;
     outcome.reason = EmptyPagesReason(emptyPages);
+  } else if (outcome.result == kConvertDone && picturesLeftOut > 0) {
+    outcome.reason = PicturesLeftOutReason(picturesLeftOut);
   }
   return outcome;
 }

@@ -3,6 +3,7 @@
 // of the job's format, reports progress twice per page, honours cancel requests, and publishes
 // the output only when everything was written.
 #include <chrono>
+#include <cstddef>
 #include <memory>
 
 #include "app/core/conversion_job.h"
@@ -17,10 +18,12 @@ class DocumentDriver final : public JobDriver {
  public:
   // `writers` picks the writer of each job; the default is the table of built writers. A page
   // still being converted after `pageTimeLimit` is abandoned and an empty page stands in.
-  // Opening the document is given up after `openTimeLimit`.
+  // Opening the document is given up after `openTimeLimit`. A job whose PDF library work would
+  // hold more than `memoryBudget` bytes is abandoned.
   explicit DocumentDriver(WriterFactory writers = MakeOutputWriter,
                           std::chrono::milliseconds pageTimeLimit = kPageTimeLimit,
-                          std::chrono::milliseconds openTimeLimit = kOpenTimeLimit);
+                          std::chrono::milliseconds openTimeLimit = kOpenTimeLimit,
+                          std::size_t memoryBudget = kJobMemoryBudget);
   ~DocumentDriver() override;
 
   // Start-up on the main thread: folders, installed fonts and their coverage, the Korean
@@ -59,12 +62,13 @@ class DocumentDriver final : public JobDriver {
                                     PageSize& last, std::unique_ptr<nsPDFData::CTextPage>& standIn,
                                     bool& empty);
   // How the run over the pages ended.
-  enum class PagesEnd { kAll, kCancelled, kWriteFailed, kSourceCut };
+  enum class PagesEnd { kAll, kCancelled, kWriteFailed, kSourceCut, kOverBudget };
   // Converts the job's pages in turn and hands each to the writer, reporting progress twice per
   // page; clears noText when a page shows text and counts the pages that stand in empty. Stops
   // at a cancel, at the first picture or part file that could not be written, and when the
   // source became shorter than `sourceSize` (the library would read the missing part as
-  // nothing, and pages would come out empty without a word).
+  // nothing, and pages would come out empty without a word), and when the job's memory budget
+  // is spent.
   PagesEnd ConvertPages(const CConversionJob& job, JobControl& control, OutputWriter& writer,
                         std::int64_t sourceSize, bool& noText, int& emptyPages);
   // The sentence of a writer that could not finish: the file it noted, else the system error

@@ -103,6 +103,14 @@ WString OutOfMemoryReason(const WString& sourcePath) {
                   " needed more memory than the system could give.");
 }
 
+WString MemoryBudgetReason(const WString& sourcePath, std::size_t budgetBytes) {
+  const std::size_t mebibytes = (budgetBytes + (std::size_t(1) << 20) - 1) >> 20;
+  return Sentence("Converting " + Quoted(sourcePath) + " was given up because it needed more " +
+                  "than the " + std::to_string(mebibytes) +
+                  " MB of memory a conversion may use; the file is probably damaged or made to "
+                  "exhaust memory.");
+}
+
 WString NoWriterReason() {
   return Sentence("This program has no writer for the chosen output format.");
 }
@@ -110,6 +118,12 @@ WString NoWriterReason() {
 WString EmptyPagesReason(int count) {
   return Sentence(count == 1 ? "1 page could not be read and is empty."
                              : std::to_string(count) + " pages could not be read and are empty.");
+}
+
+WString PicturesLeftOutReason(int count) {
+  return Sentence(count == 1 ? "1 picture was too large to decode and was left out."
+                             : std::to_string(count) +
+                                   " pictures were too large to decode and were left out.");
 }
 
 WString SourceCutShortReason(const WString& sourcePath) {

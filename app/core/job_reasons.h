@@ -2,6 +2,8 @@
 // The one plain sentence a job's result carries: why it failed, or what a done job lost. Each
 // names the file or folder concerned and, where the system gave one, its reason, so that the
 // user can act on it without looking anywhere else.
+#include <cstddef>
+
 #include "engine/page_stop.h"
 #include "foundation/wstring.h"
 
@@ -23,8 +25,12 @@ WString NoPagesForBookReason(const WString& sourcePath);
 WString OutputWriteReason(const WString& outputPath, int error);
 // The job needed more memory than the system gave it.
 WString OutOfMemoryReason(const WString& sourcePath);
+// The job's PDF library work needed more than its memory budget of `budgetBytes`.
+WString MemoryBudgetReason(const WString& sourcePath, std::size_t budgetBytes);
 // No writer is built for the job's format.
 WString NoWriterReason();
+// A done job that left out `count` pictures too large to decode.
+WString PicturesLeftOutReason(int count);
 // A done job whose `count` pages stand in empty.
 WString EmptyPagesReason(int count);
 // The source became shorter while the job read it (another program cut or rewrote it).

@@ -67,6 +67,7 @@ struct DisplayItem {
 
 struct DisplayItemList {
   std::vector<DisplayItem> items;
+  int picturesLeftOut = 0;  // pictures too large to decode (engine/capture/image_decode_budget.h)
 };
 
 // Drops every reference the list holds and deletes it. Null is fine.

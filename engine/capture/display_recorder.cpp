@@ -5,6 +5,7 @@
 
 #include "engine/capture/capture_session.h"
 #include "engine/capture/display_list.h"
+#include "engine/capture/image_decode_budget.h"
 
 namespace {
 
@@ -256,6 +257,10 @@ void FillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, 
 void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float alpha,
                fz_color_params cp) {
   Recorder* rec = AsRecorder(dev);
+  if (LeaveOutCostlyImage(ctx, image)) {
+    ++rec->list->picturesLeftOut;
+    return;
+  }
   DisplayItem item = NewItem(DisplayItemKind::FillImage);
   item.bounds = fz_transform_rect(fz_unit_rect, ctm);
   item.ctm = ctm;
@@ -269,6 +274,10 @@ void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, 
 void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,
                    fz_colorspace* cs, const float* color, float alpha, fz_color_params cp) {
   Recorder* rec = AsRecorder(dev);
+  if (LeaveOutCostlyImage(ctx, image)) {
+    ++rec->list->picturesLeftOut;
+    return;
+  }
   DisplayItem item = NewItem(DisplayItemKind::FillImageMask);
   item.bounds = fz_transform_rect(fz_unit_rect, ctm);
   item.ctm = ctm;
@@ -280,8 +289,22 @@ void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix c
   Collect(rec, item.bounds);
 }
 
+// A mask left out shows nothing of what it clips: an empty clip path stands in for it, which
+// also keeps the clip levels balanced.
+void ClipEverything(fz_context* ctx, fz_device* dev, fz_matrix ctm, fz_rect scissor) {
+  fz_path* nothing = fz_new_path(ctx);
+  fz_try(ctx) { ClipPath(ctx, dev, nothing, 0, ctm, scissor); }
+  fz_always(ctx) { fz_drop_path(ctx, nothing); }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
 void ClipImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,
                    fz_rect scissor) {
+  if (LeaveOutCostlyImage(ctx, image)) {
+    ++AsRecorder(dev)->list->picturesLeftOut;
+    ClipEverything(ctx, dev, ctm, scissor);
+    return;
+  }
   Recorder* rec = AsRecorder(dev);
   DisplayItem item = NewItem(DisplayItemKind::ClipImageMask);
   item.bounds = fz_intersect_rect(fz_transform_rect(fz_unit_rect, ctm), scissor);

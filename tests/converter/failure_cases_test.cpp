@@ -25,6 +25,7 @@
 #include "engine/doc_processor.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "support/bomb_pdfs.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
 
@@ -64,6 +65,11 @@ struct CaseSetup {
   CFileEntry* entry = nullptr;
   WriterFolders folders;  // empty: the program's and the process's
   std::chrono::milliseconds openTimeLimit = kOpenTimeLimit;
+  std::chrono::milliseconds pageTimeLimit = kPageTimeLimit;
+  std::size_t memoryBudget = kJobMemoryBudget;
+  // How long the batch may take: hostile files are given short budgets and must end within a
+  // few seconds of them, where they would run for minutes without.
+  std::chrono::milliseconds mostTime = std::chrono::seconds(30);
   // While the batch runs no file may grow beyond this many bytes (0: no limit): a write past it
   // fails as a write into a full folder does.
   rlim_t fileSizeLimit = 0;
@@ -104,6 +110,31 @@ struct FailureCase {
   RowNoteKind note;
 };
 
+// The most the process's peak memory may grow while one case runs: far below any job's memory
+// budget, so a case that reached its budget before being stopped shows.
+constexpr long kMostPeakGrowthKilobytes = 256 * 1024;
+
+// The process's peak resident memory so far, in kilobytes.
+long PeakMemoryKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Short budgets for the hostile files, so the cases take seconds: a tenth of a job's memory
+// budget is still many times what these one-page files need.
+constexpr std::size_t kShortMemoryBudget = std::size_t(64) << 20;
+constexpr std::chrono::milliseconds kShortTimeLimit{500};
+constexpr std::chrono::milliseconds kFewSeconds{8000};
+
+// A hostile file's case: short budgets, and only a few seconds in all.
+void UseShortBudgets(CaseSetup& s) {
+  s.openTimeLimit = kShortTimeLimit;
+  s.pageTimeLimit = kShortTimeLimit;
+  s.memoryBudget = kShortMemoryBudget;
+  s.mostTime = kFewSeconds;
+}
+
 fs::path MakeTextPdf(const fs::path& path, int pages) {
   PdfFixture pdf;
   for (int i = 0; i < pages; ++i) {
@@ -138,6 +169,22 @@ void Import(CFileEntry& entry, const fs::path& source, const std::string& passwo
   if (!password.empty()) entry.SetPasswords(Utf8ToWide(password), Utf8ToWide(password));
 }
 
+// How a hostile file enters the list: probed as the import does, or by its name alone when its
+// opening is the bomb (the import's probe would spend the whole opening budget first).
+enum class FileAdded { kProbed, kByName };
+
+// Makes a hostile file with `write`, adds it and gives the case short budgets.
+void AddHostileFile(CaseSetup& s, void (*write)(const fs::path&), const char* name,
+                    FileAdded added) {
+  write(s.in / name);
+  if (added == FileAdded::kProbed) {
+    Import(*s.entry, s.in / name);
+  } else {
+    s.entry->SetSourcePath(Utf8ToWide((s.in / name).string()));
+  }
+  UseShortBudgets(s);
+}
+
 class FailureCases : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailureCases, EndWithTheirStatusSentenceAndNoPartialOutput) {
@@ -156,14 +203,15 @@ TEST_P(FailureCases, EndWithTheirStatusSentenceAndNoPartialOutput) {
   BatchControl* batchPointer = nullptr;
   ReportRelay relay(
       [&](const ConvertProgress& report) { batchPointer->OnConvertProgress(report); });
-  auto driver =
-      std::make_unique<DocumentDriver>(MakeOutputWriter, kPageTimeLimit, setup.openTimeLimit);
+  auto driver = std::make_unique<DocumentDriver>(MakeOutputWriter, setup.pageTimeLimit,
+                                                 setup.openTimeLimit, setup.memoryBudget);
   DocumentDriver* driverPointer = driver.get();
   CConverter converter(std::move(driver), relay);
   BatchControl batch(entries, converter, window);
   batchPointer = &batch;
   converter.Start();
   if (!setup.folders.programFolder.empty()) driverPointer->SetFolders(setup.folders);
+  const long peakBefore = PeakMemoryKilobytes();
   const auto started = std::chrono::steady_clock::now();
   {
     FileSizeLimit limit(setup.fileSizeLimit);
@@ -196,8 +244,10 @@ TEST_P(FailureCases, EndWithTheirStatusSentenceAndNoPartialOutput) {
   } else {
     EXPECT_TRUE(left.empty()) << left[0];
   }
-  // Nothing here may take long: every case is refused or given up well within its budget.
-  EXPECT_LT(took, std::chrono::seconds(30));
+  // Nothing here may take long: every case is refused or given up well within its budget, and
+  // none comes near a job's memory budget.
+  EXPECT_LT(took, setup.mostTime);
+  EXPECT_LT(PeakMemoryKilobytes() - peakBefore, kMostPeakGrowthKilobytes);
 }
 
 const FailureCase kCases[] = {
@@ -266,6 +316,29 @@ const FailureCase kCases[] = {
        s.fileSizeLimit = kSmallFileLimit;
      },
      kStatusFailed, u"Could not write", RowNoteKind::kError},
+    {"FontStreamInflatingToGigabytes", kFormatDocx,
+     [](CaseSetup& s) {
+       AddHostileFile(s, WriteFontBombPdf, "font.pdf", FileAdded::kProbed);
+       s.pageTimeLimit = kFewSeconds;  // memory, not time, is what this page runs out of first
+     },
+     kStatusFailed, u"MB of memory a conversion may use", RowNoteKind::kError},
+    {"ObjectStreamInflatingToGigabytes", kFormatEpub,
+     [](CaseSetup& s) {
+       AddHostileFile(s, WriteObjectStreamBombPdf, "objects.pdf", FileAdded::kByName);
+     },
+     kStatusFailed, u"took longer than 1 second", RowNoteKind::kError},
+    {"PictureDeflatedTwiceToGigabytes", kFormatEpub,
+     [](CaseSetup& s) {
+       AddHostileFile(s, WriteNestedImageBombPdf, "picture.pdf", FileAdded::kProbed);
+       s.pageTimeLimit = kFewSeconds;  // the page itself must convert
+     },
+     kStatusDone, u"1 picture was too large to decode", RowNoteKind::kWarning},
+    {"FormDrawnTenTimesInTenLevels", kFormatDocx,
+     [](CaseSetup& s) { AddHostileFile(s, WriteFormTimeBombPdf, "forms.pdf", FileAdded::kProbed); },
+     kStatusDone, u"1 page could not be read", RowNoteKind::kWarning},
+    {"PageTreeClaimingAMillionPages", kFormatTxt,
+     [](CaseSetup& s) { AddHostileFile(s, WriteHugePageTreePdf, "tree.pdf", FileAdded::kByName); },
+     kStatusFailed, u"is damaged", RowNoteKind::kError},
     {"NameAtTheFileSystemLimit", kFormatDocx,
      [](CaseSetup& s) {
        Import(*s.entry, MakeTextPdf(s.in / (std::string(251, 'n') + ".pdf"), 1));

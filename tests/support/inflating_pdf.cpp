@@ -1,7 +1,8 @@
-// The inflating page is built without compressing a gigabyte: one mebibyte of "q Q" is deflated
-// once and ended with a full flush, which leaves a byte-aligned run of blocks that needs no
-// history; repeating those bytes gives a valid stream of many mebibytes, closed by an empty final
-// block and the checksum of the whole, combined from the checksum of one run.
+// Streams of gigabytes are built without compressing a gigabyte: each part (one mebibyte of
+// "q Q", say) is deflated once and ended with a full flush, which leaves a byte-aligned run of
+// blocks that needs no history; repeating those bytes gives a valid stream of many gigabytes,
+// closed by an empty final block and the checksum of the whole, combined from the checksums of
+// the parts.
 #include "support/inflating_pdf.h"
 
 #include <zlib.h>
@@ -14,12 +15,13 @@
 
 namespace {
 
-// One run of the content before it is deflated.
+// One run of the inflating page's content before it is deflated.
 constexpr std::size_t kRunBytes = 1 << 20;
-// Runs in the stream: a gibibyte of content from a few hundred kilobytes of file.
+// Runs in the page's stream: a gibibyte of content from a few hundred kilobytes of file.
 constexpr int kRuns = 1024;
 
-// Raw deflate of `data` ended with a full flush.
+// Raw deflate of `data` ended with a full flush: a byte-aligned run of blocks that refers to
+// nothing before it, so runs can be put one after another.
 std::string DeflateRun(const std::string& data) {
   z_stream z{};
   if (deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
@@ -36,28 +38,31 @@ std::string DeflateRun(const std::string& data) {
   return std::string(reinterpret_cast<const char*>(out.data()), written);
 }
 
-// The zlib stream of kRuns copies of the run.
-std::string InflatingStream() {
-  std::string run;
-  while (run.size() < kRunBytes) run += "q Q\n";
-  const std::string block = DeflateRun(run);
-  const uLong runSum = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(run.data()),
-                               static_cast<uInt>(run.size()));
+}  // namespace
+
+std::string RepeatedZlib(const std::vector<RepeatedPart>& parts) {
   uLong sum = adler32(0, nullptr, 0);
   std::string stream = "\x78\x9c";
-  for (int i = 0; i < kRuns; ++i) {
-    stream += block;
-    sum = adler32_combine(sum, runSum, static_cast<z_off_t>(run.size()));
+  for (const RepeatedPart& part : parts) {
+    if (part.copies <= 0 || part.text.empty()) continue;
+    const std::string block = DeflateRun(part.text);
+    const uLong partSum =
+        adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(part.text.data()),
+                static_cast<uInt>(part.text.size()));
+    for (long long i = 0; i < part.copies; ++i) {
+      stream += block;
+      sum = adler32_combine(sum, partSum, static_cast<z_off_t>(part.text.size()));
+    }
   }
   stream += std::string("\x03\x00", 2);  // an empty final block
   for (int shift = 24; shift >= 0; shift -= 8) stream += static_cast<char>((sum >> shift) & 0xff);
   return stream;
 }
 
-}  // namespace
-
 void WriteInflatingPagePdf(const std::filesystem::path& path, int plainPages) {
-  const std::string bomb = InflatingStream();
+  std::string run;
+  while (run.size() < kRunBytes) run += "q Q\n";
+  const std::string bomb = RepeatedZlib({{run, kRuns}});
   const std::string line = "10 10 m 300 300 l S\n";
   std::vector<std::string> objects;
   std::string kids;
