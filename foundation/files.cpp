@@ -129,8 +129,14 @@ bool FileExists(const WString& path) {
 }
 
 bool WriteUtf8File(const WString& path, const WString& text) {
+  // An empty text is judged before conversion: text that starts with a NUL still makes a file.
   if (text.empty()) return false;
   const std::string utf8 = WideToUtf8(text);
+  return WriteWideFile(path, {utf8});
+}
+
+bool WriteUtf8File(const WString& path, std::string_view utf8) {
+  if (utf8.empty()) return false;
   return WriteWideFile(path, {utf8});
 }
 
@@ -140,7 +146,10 @@ bool WriteStringFile(const WString& path, const std::string& bytes) {
 }
 
 bool WriteUtf8FileWithBom(const WString& path, const WString& text) {
-  const std::string utf8 = WideToUtf8(text);
+  return WriteUtf8FileWithBom(path, WideToUtf8(text));
+}
+
+bool WriteUtf8FileWithBom(const WString& path, std::string_view utf8) {
   return WriteWideFile(path, {kBom, utf8});
 }
 

@@ -4,6 +4,7 @@
 // throws; the writers answer true when every byte reached the file.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/wstring.h"
@@ -21,6 +22,9 @@ bool WriteStringFile(const WString& path, const std::string& bytes);
 // A byte-order mark and the text as UTF-8. An empty path gives false; an empty text gives a file
 // holding only the mark.
 bool WriteUtf8FileWithBom(const WString& path, const WString& text);
+// The same two for text built as UTF-8, written as it is, without a conversion.
+bool WriteUtf8File(const WString& path, std::string_view utf8);
+bool WriteUtf8FileWithBom(const WString& path, std::string_view utf8);
 // `count` bytes from `data` (0 gives an empty file).
 bool WriteBufferFile(const WString& path, const void* data, std::size_t count);
 // Copies the bytes of `source` into a new file `destination`, which must not exist yet. The copy

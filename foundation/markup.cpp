@@ -1,47 +1,67 @@
+// Markup building for both character types. Every fixed piece (brackets, the declaration, hex
+// digits) is ASCII, appended code unit by code unit into strings of either type, so the UTF-8
+// and UTF-16 forms give the same characters.
 #include "foundation/markup.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
-#include "foundation/text.h"
+namespace {
 
-WString IntToHexUpper(int value) {
+// ASCII text as a string of either character type.
+template <class Char>
+std::basic_string<Char> FromAscii(std::string_view ascii) {
+  return std::basic_string<Char>(ascii.begin(), ascii.end());
+}
+
+}  // namespace
+
+template <class Char>
+std::basic_string<Char> IntToHexUpper(int value) {
   char digits[16];
   const auto result =
       std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(value), 16);
-  WString out;
+  std::basic_string<Char> out;
   for (const char* p = digits; p != result.ptr; ++p) {
     const char c = *p;
-    out.push_back(static_cast<WChar>(c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c));
+    out.push_back(static_cast<Char>(c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c));
   }
   return out;
 }
 
 // Markup is built in one buffer per element: a document's worth of runs makes millions of
 // these, so each piece is appended rather than concatenated through temporaries.
-XmlElement& XmlElement::Attr(std::u16string_view name, std::u16string_view value) {
+template <class Char>
+BasicXmlElement<Char>& BasicXmlElement<Char>::Attr(View name, View value) {
   attributes_.reserve(attributes_.size() + name.size() + value.size() + 4);
-  attributes_ += u' ';
+  attributes_ += Char(' ');
   attributes_ += name;
-  attributes_ += u"=\"";
+  attributes_ += Char('=');
+  attributes_ += Char('"');
   attributes_ += value;
-  attributes_ += u'"';
+  attributes_ += Char('"');
   return *this;
 }
 
-XmlElement& XmlElement::Attr(std::u16string_view name, int value) {
-  return Attr(name, IntToWString(10, value));
+template <class Char>
+BasicXmlElement<Char>& BasicXmlElement<Char>::Attr(View name, int value) {
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  const String text(digits, result.ptr);
+  return Attr(name, text);
 }
 
-XmlElement& XmlElement::Blank() {
-  attributes_ += u' ';
+template <class Char>
+BasicXmlElement<Char>& BasicXmlElement<Char>::Blank() {
+  attributes_ += Char(' ');
   return *this;
 }
 
-WString XmlElement::Tag(std::u16string_view open, std::u16string_view close,
-                        std::size_t extra) const {
-  WString tag;
+template <class Char>
+typename BasicXmlElement<Char>::String BasicXmlElement<Char>::Tag(View open, View close,
+                                                                  std::size_t extra) const {
+  String tag;
   tag.reserve(open.size() + name_.size() + attributes_.size() + close.size() + extra);
   tag += open;
   tag += name_;
@@ -50,43 +70,75 @@ WString XmlElement::Tag(std::u16string_view open, std::u16string_view close,
   return tag;
 }
 
-WString XmlElement::Empty() const { return Tag(u"<", u"/>"); }
+namespace {
 
-WString XmlElement::EmptySpaced() const { return Tag(u"<", u" />"); }
+// The brackets around tags, in each character type.
+template <class Char>
+struct Brackets;
+template <>
+struct Brackets<char16_t> {
+  static constexpr std::u16string_view kOpen = u"<", kEnd = u">", kEmpty = u"/>",
+                                       kEmptySpaced = u" />", kClose = u"</";
+};
+template <>
+struct Brackets<char> {
+  static constexpr std::string_view kOpen = "<", kEnd = ">", kEmpty = "/>", kEmptySpaced = " />",
+                                    kClose = "</";
+};
 
-WString XmlElement::Open() const { return Tag(u"<", u">"); }
+}  // namespace
 
-WString XmlElement::Close() const {
-  WString tag;
+template <class Char>
+typename BasicXmlElement<Char>::String BasicXmlElement<Char>::Empty() const {
+  return Tag(Brackets<Char>::kOpen, Brackets<Char>::kEmpty);
+}
+
+template <class Char>
+typename BasicXmlElement<Char>::String BasicXmlElement<Char>::EmptySpaced() const {
+  return Tag(Brackets<Char>::kOpen, Brackets<Char>::kEmptySpaced);
+}
+
+template <class Char>
+typename BasicXmlElement<Char>::String BasicXmlElement<Char>::Open() const {
+  return Tag(Brackets<Char>::kOpen, Brackets<Char>::kEnd);
+}
+
+template <class Char>
+typename BasicXmlElement<Char>::String BasicXmlElement<Char>::Close() const {
+  String tag;
   tag.reserve(name_.size() + 3);
-  tag += u"</";
+  tag += Brackets<Char>::kClose;
   tag += name_;
-  tag += u'>';
+  tag += Char('>');
   return tag;
 }
 
-WString XmlElement::Wrap(std::u16string_view content) const {
-  WString xml = Tag(u"<", u">", content.size() + name_.size() + 3);
+template <class Char>
+typename BasicXmlElement<Char>::String BasicXmlElement<Char>::Wrap(View content) const {
+  String xml = Tag(Brackets<Char>::kOpen, Brackets<Char>::kEnd, content.size() + name_.size() + 3);
   xml += content;
-  xml += u"</";
+  xml += Brackets<Char>::kClose;
   xml += name_;
-  xml += u'>';
+  xml += Char('>');
   return xml;
 }
 
-WString XmlLine(int depth) {
-  WString line = u"\n";
-  line.append(static_cast<std::size_t>(depth > 0 ? depth : 0), u'\t');
+template <class Char>
+std::basic_string<Char> XmlLine(int depth) {
+  std::basic_string<Char> line(1, Char('\n'));
+  line.append(static_cast<std::size_t>(depth > 0 ? depth : 0), Char('\t'));
   return line;
 }
 
-WString XmlDeclaration() {
-  return u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
+template <class Char>
+std::basic_string<Char> XmlDeclaration() {
+  return FromAscii<Char>("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
 }
 
-WString ColorComponentToHex(float component) {
+template <class Char>
+std::basic_string<Char> ColorComponentToHex(float component) {
   // NaN and values beyond int have no colour; they would make the conversion undefined.
-  if (component == 0.0f || std::isnan(component)) return u"00";
+  if (component == 0.0f || std::isnan(component)) return FromAscii<Char>("00");
   const double whole = std::trunc(static_cast<double>(component));
   int value = 0;
   if (whole >= 2147483647.0)
@@ -95,11 +147,26 @@ WString ColorComponentToHex(float component) {
     value = -2147483647 - 1;
   else
     value = static_cast<int>(whole);
-  WString digits = IntToHexUpper(value);
-  if (digits.size() == 1) digits.insert(digits.begin(), u'0');
+  std::basic_string<Char> digits = IntToHexUpper<Char>(value);
+  if (digits.size() == 1) digits.insert(digits.begin(), Char('0'));
   return digits;
 }
 
-WString RgbFloatToHex(float red, float green, float blue) {
-  return ColorComponentToHex(red) + ColorComponentToHex(green) + ColorComponentToHex(blue);
+template <class Char>
+std::basic_string<Char> RgbFloatToHex(float red, float green, float blue) {
+  return ColorComponentToHex<Char>(red) + ColorComponentToHex<Char>(green) +
+         ColorComponentToHex<Char>(blue);
 }
+
+template class BasicXmlElement<char16_t>;
+template class BasicXmlElement<char>;
+template std::u16string XmlLine<char16_t>(int);
+template std::string XmlLine<char>(int);
+template std::u16string XmlDeclaration<char16_t>();
+template std::string XmlDeclaration<char>();
+template std::u16string IntToHexUpper<char16_t>(int);
+template std::string IntToHexUpper<char>(int);
+template std::u16string RgbFloatToHex<char16_t>(float, float, float);
+template std::string RgbFloatToHex<char>(float, float, float);
+template std::u16string ColorComponentToHex<char16_t>(float);
+template std::string ColorComponentToHex<char>(float);

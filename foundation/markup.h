@@ -5,48 +5,70 @@
 // breaks and indentation are the caller's choice (XmlLine), so that a part keeps the layout its
 // readers have always been given.
 //
+// The builder comes in two character types with one implementation: UTF-8 (Utf8XmlElement over
+// std::string, what a part is written as) and UTF-16 (XmlElement over WString), kept for the
+// writers that still build their markup that way and convert it when they write.
+//
 //   XmlElement(u"w:sz").Attr(u"w:val", 21).EmptySpaced()      ->  <w:sz w:val="21" />
 //   XmlLine(1) + XmlElement(u"w:p").Wrap(content)             ->  \n\t<w:p>content</w:p>
+//   Utf8XmlElement("v").Wrap("42")                            ->  <v>42</v>
+//   XmlLine<char>(1)                                          ->  "\n\t"
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "foundation/wstring.h"
 
-class XmlElement {
+template <class Char>
+class BasicXmlElement {
  public:
-  explicit XmlElement(WString name) : name_(std::move(name)) {}
+  using String = std::basic_string<Char>;
+  using View = std::basic_string_view<Char>;
+
+  explicit BasicXmlElement(String name) : name_(std::move(name)) {}
 
   // ` name="value"`, after the attributes so far.
-  XmlElement& Attr(std::u16string_view name, std::u16string_view value);
+  BasicXmlElement& Attr(View name, View value);
   // The value in plain decimal whatever the locale.
-  XmlElement& Attr(std::u16string_view name, int value);
+  BasicXmlElement& Attr(View name, int value);
   // One more blank before the next attribute (some parts carry two after the element name).
-  XmlElement& Blank();
+  BasicXmlElement& Blank();
 
-  WString Empty() const;        // <name a="1"/>
-  WString EmptySpaced() const;  // <name a="1" />
-  WString Open() const;         // <name a="1">
-  WString Close() const;        // </name>
+  String Empty() const;        // <name a="1"/>
+  String EmptySpaced() const;  // <name a="1" />
+  String Open() const;         // <name a="1">
+  String Close() const;        // </name>
   // <name a="1">content</name>
-  WString Wrap(std::u16string_view content) const;
+  String Wrap(View content) const;
 
  private:
   // `open`, the name, the attributes and `close`, with room for `extra` more characters.
-  WString Tag(std::u16string_view open, std::u16string_view close, std::size_t extra = 0) const;
+  String Tag(View open, View close, std::size_t extra = 0) const;
 
-  WString name_;
-  WString attributes_;
+  String name_;
+  String attributes_;
 };
 
+using XmlElement = BasicXmlElement<char16_t>;
+using Utf8XmlElement = BasicXmlElement<char>;
+
+// The helpers below answer in UTF-16 unless asked for another character type (XmlLine<char>).
+
 // A line break followed by `depth` tabs: the indentation before an element on a line of its own.
-WString XmlLine(int depth);
+template <class Char = char16_t>
+std::basic_string<Char> XmlLine(int depth);
 
 // <?xml version="1.0" encoding="UTF-8" standalone="yes"?> with nothing after it.
-WString XmlDeclaration();
+template <class Char = char16_t>
+std::basic_string<Char> XmlDeclaration();
 
 // Upper-case hex without prefix or leading zeros; negatives as 32-bit two's complement.
-WString IntToHexUpper(int value);
+template <class Char = char16_t>
+std::basic_string<Char> IntToHexUpper(int value);
 // ColorComponentToHex of each component, in argument order (0..255 scale).
-WString RgbFloatToHex(float red, float green, float blue);
+template <class Char = char16_t>
+std::basic_string<Char> RgbFloatToHex(float red, float green, float blue);
 // Two or more upper-case hex digits of the truncated component; no clamp (256 gives "100").
-WString ColorComponentToHex(float component);
+template <class Char = char16_t>
+std::basic_string<Char> ColorComponentToHex(float component);
+// (Each of these, and BasicXmlElement, exists for char16_t and char.)

@@ -9,16 +9,52 @@
 
 namespace {
 
-void AppendAscii(WString& out, const char* first, const char* last) {
-  for (; first != last; ++first) out.push_back(static_cast<WChar>(*first));
+template <class Char>
+void AppendAscii(std::basic_string<Char>& out, const char* first, const char* last) {
+  for (; first != last; ++first) out.push_back(static_cast<Char>(*first));
 }
 
 // Decimal digits of an integral value held in a double (up to float's 3.4e38).
-void AppendWholeNumber(WString& out, double whole) {
+template <class Char>
+void AppendWholeNumber(std::basic_string<Char>& out, double whole) {
   char digits[64];
   const auto result =
       std::to_chars(digits, digits + sizeof digits, whole, std::chars_format::fixed, 0);
   AppendAscii(out, digits, result.ptr);
+}
+
+template <class Char>
+void AppendIntRadix(std::basic_string<Char>& out, int value, int radix) {
+  if (radix < 2 || radix > 36) radix = 10;
+  // The magnitude is taken unsigned so the most negative int has one.
+  const std::uint32_t magnitude =
+      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  char digits[40];
+  const auto result = std::to_chars(digits, digits + sizeof digits, magnitude, radix);
+  if (value < 0) out.push_back(Char('-'));
+  AppendAscii(out, digits, result.ptr);
+}
+
+template <class Char>
+std::basic_string<Char> FloatText(float value) {
+  std::basic_string<Char> out;
+  // Infinity and NaN have no length or cell value to write; a zero keeps the output readable.
+  if (!std::isfinite(value)) {
+    const char zero[] = "0.000";
+    AppendAscii(out, zero, zero + sizeof zero - 1);
+    return out;
+  }
+  const double exact = value;
+  const double whole = std::trunc(exact);
+  const double thousandths = std::trunc((exact - whole) * 1000.0);
+  if (whole < 0 || thousandths < 0) out.push_back(Char('-'));
+  AppendWholeNumber(out, std::fabs(whole));
+  out.push_back(Char('.'));
+  const int fraction = static_cast<int>(std::fabs(thousandths));
+  out.push_back(static_cast<Char>('0' + fraction / 100));
+  out.push_back(static_cast<Char>('0' + fraction / 10 % 10));
+  out.push_back(static_cast<Char>('0' + fraction % 10));
+  return out;
 }
 
 }  // namespace
@@ -39,45 +75,27 @@ int PointsToTwips(float points) {
 }
 
 void FormatIntRadix(WString& out, int value, int radix) {
-  if (radix < 2 || radix > 36) radix = 10;
-  // The magnitude is taken unsigned so the most negative int has one.
-  const std::uint32_t magnitude =
-      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  char digits[40];
-  const auto result = std::to_chars(digits, digits + sizeof digits, magnitude, radix);
   out.clear();
-  if (value < 0) out.push_back(u'-');
-  AppendAscii(out, digits, result.ptr);
+  AppendIntRadix(out, value, radix);
 }
 
 WString FormatIntRadix(int value, int radix) {
   WString out;
-  FormatIntRadix(out, value, radix);
+  AppendIntRadix(out, value, radix);
   return out;
 }
 
-WString IntToWString(int radix, int value) {
-  WString out;
-  FormatIntRadix(out, value, radix);
+WString IntToWString(int radix, int value) { return FormatIntRadix(value, radix); }
+
+std::string IntToUtf8(int radix, int value) {
+  std::string out;
+  AppendIntRadix(out, value, radix);
   return out;
 }
 
-WString FloatToWString(float value) {
-  // Infinity and NaN have no length or cell value to write; a zero keeps the output readable.
-  if (!std::isfinite(value)) return u"0.000";
-  const double exact = value;
-  const double whole = std::trunc(exact);
-  const double thousandths = std::trunc((exact - whole) * 1000.0);
-  WString out;
-  if (whole < 0 || thousandths < 0) out.push_back(u'-');
-  AppendWholeNumber(out, std::fabs(whole));
-  out.push_back(u'.');
-  const int fraction = static_cast<int>(std::fabs(thousandths));
-  out.push_back(static_cast<WChar>(u'0' + fraction / 100));
-  out.push_back(static_cast<WChar>(u'0' + fraction / 10 % 10));
-  out.push_back(static_cast<WChar>(u'0' + fraction % 10));
-  return out;
-}
+WString FloatToWString(float value) { return FloatText<char16_t>(value); }
+
+std::string FloatToUtf8(float value) { return FloatText<char>(value); }
 
 WString RgbToHexLower(int red, int green, int blue) {
   WString out;

@@ -1,4 +1,6 @@
-// UTF-8 <-> UTF-16 and XML escaping. Written out by hand rather than through the C library so
+// UTF-8 <-> UTF-16 and XML escaping. One escape serves every pairing of encodings: it reads
+// characters, whatever their encoding, and appends them in the encoding of its result.
+// Written out by hand rather than through the C library so
 // that the result never depends on the process locale.
 #include "foundation/text.h"
 
@@ -107,48 +109,107 @@ std::string EncodeUtf8UpToNul(const WChar* text, std::size_t length) {
   return out;
 }
 
-// Code units XML 1.0 does not allow anywhere in a document (surrogates are judged in pairs).
-bool IsForbiddenInXml(WChar unit) {
-  if (unit < 0x20) return unit != 0x09 && unit != 0x0A && unit != 0x0D;
-  return unit == 0xFFFE || unit == 0xFFFF;
+// Characters XML 1.0 does not allow anywhere in a document.
+bool IsForbiddenInXml(char32_t code) {
+  if (code < 0x20) return code != 0x09 && code != 0x0A && code != 0x0D;
+  return code == 0xFFFE || code == 0xFFFF;
 }
 
-// Builds into its own string so that out and text may be the same string.
-WString Escaped(const WString& text, bool bulletAsMiddleDot, bool escapeQuote) {
-  WString out;
-  const std::size_t length = text.size();
-  out.reserve(length);
-  for (std::size_t i = 0; i < length; ++i) {
-    const WChar unit = text[i];
-    if (unit == 0) break;
-    if (IsHighSurrogate(unit)) {
-      if (i + 1 < length && IsLowSurrogate(text[i + 1])) {
-        out.push_back(unit);
-        out.push_back(text[++i]);
-      }
-      continue;  // a lone half is dropped
+// Characters of UTF-16 text, one at a time: a surrogate pair gives its character, a lone half
+// of one is not valid.
+class Utf16Reader {
+ public:
+  explicit Utf16Reader(std::u16string_view text) : text_(text) {}
+  bool Done() const { return pos_ >= text_.size(); }
+  char32_t Next(bool& valid) {
+    const WChar unit = text_[pos_++];
+    valid = true;
+    if (IsHighSurrogate(unit) && pos_ < text_.size() && IsLowSurrogate(text_[pos_])) {
+      return 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text_[pos_++]) - 0xDC00);
     }
-    if (IsLowSurrogate(unit) || IsForbiddenInXml(unit)) continue;
-    switch (unit) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'"':
-        if (escapeQuote)
-          out += u"&quot;";
+    valid = !IsHighSurrogate(unit) && !IsLowSurrogate(unit);
+    return unit;
+  }
+
+ private:
+  std::u16string_view text_;
+  std::size_t pos_ = 0;
+};
+
+// Characters of UTF-8 text, one at a time; a malformed sequence is not valid.
+class Utf8Reader {
+ public:
+  explicit Utf8Reader(std::string_view bytes) : bytes_(bytes) {}
+  bool Done() const { return pos_ >= bytes_.size(); }
+  char32_t Next(bool& valid) { return DecodeUtf8(bytes_, pos_, valid); }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+void AppendCode(WString& out, char32_t code) { AppendUtf16(out, code); }
+void AppendCode(std::string& out, char32_t code) { AppendUtf8(out, code); }
+
+template <class Char>
+void AppendAscii(std::basic_string<Char>& out, std::string_view ascii) {
+  out.append(ascii.begin(), ascii.end());
+}
+
+// How the three escapes differ.
+struct EscapeForm {
+  bool bulletAsMiddleDot;
+  bool escapeQuote;
+};
+constexpr EscapeForm kTextForm{true, false};
+constexpr EscapeForm kMarkupForm{false, false};
+constexpr EscapeForm kAttributeForm{false, true};
+
+// Escapes what `reader` reads into a string of type Out, whichever encodings the two have:
+// unreadable input and characters XML forbids are dropped, a NUL ends the text. Builds into
+// its own string so that the caller's out and text may be the same string.
+template <class Out, class Reader>
+Out Escaped(Reader reader, std::size_t length, EscapeForm form) {
+  Out out;
+  out.reserve(length);
+  while (!reader.Done()) {
+    bool valid = true;
+    const char32_t code = reader.Next(valid);
+    if (!valid) continue;
+    if (code == 0) break;
+    if (IsForbiddenInXml(code)) continue;
+    switch (code) {
+      case U'&': AppendAscii(out, "&amp;"); break;
+      case U'<': AppendAscii(out, "&lt;"); break;
+      case U'>': AppendAscii(out, "&gt;"); break;
+      case U'"':
+        if (form.escapeQuote)
+          AppendAscii(out, "&quot;");
         else
-          out.push_back(unit);
+          AppendCode(out, code);
         break;
       case 0x2022:
-        if (bulletAsMiddleDot)
-          out += u"&#183;";
+        if (form.bulletAsMiddleDot)
+          AppendAscii(out, "&#183;");
         else
-          out.push_back(unit);
+          AppendCode(out, code);
         break;
-      default: out.push_back(unit);
+      default: AppendCode(out, code);
     }
   }
   return out;
+}
+
+WString EscapedUtf16(std::u16string_view text, EscapeForm form) {
+  return Escaped<WString>(Utf16Reader(text), text.size(), form);
+}
+
+std::string EscapedUtf16ToUtf8(std::u16string_view text, EscapeForm form) {
+  return Escaped<std::string>(Utf16Reader(text), text.size(), form);
+}
+
+std::string EscapedUtf8(std::string_view utf8, EscapeForm form) {
+  return Escaped<std::string>(Utf8Reader(utf8), utf8.size(), form);
 }
 
 }  // namespace
@@ -191,10 +252,26 @@ void WideToUtf8(WString text, std::string& out) {
 
 std::string WideToUtf8(const WString& text) { return EncodeUtf8UpToNul(text.data(), text.size()); }
 
-void EscapeXmlText(WString& out, const WString& text) { out = Escaped(text, true, false); }
-void EscapeXmlMarkup(WString& out, const WString& text) { out = Escaped(text, false, false); }
-void EscapeXmlAttribute(WString& out, const WString& text) { out = Escaped(text, false, true); }
+void EscapeXmlText(WString& out, const WString& text) { out = EscapedUtf16(text, kTextForm); }
+void EscapeXmlMarkup(WString& out, const WString& text) { out = EscapedUtf16(text, kMarkupForm); }
+void EscapeXmlAttribute(WString& out, const WString& text) {
+  out = EscapedUtf16(text, kAttributeForm);
+}
 
-WString EscapeXmlText(const WString& text) { return Escaped(text, true, false); }
-WString EscapeXmlMarkup(const WString& text) { return Escaped(text, false, false); }
-WString EscapeXmlAttribute(const WString& text) { return Escaped(text, false, true); }
+WString EscapeXmlText(const WString& text) { return EscapedUtf16(text, kTextForm); }
+WString EscapeXmlMarkup(const WString& text) { return EscapedUtf16(text, kMarkupForm); }
+WString EscapeXmlAttribute(const WString& text) { return EscapedUtf16(text, kAttributeForm); }
+
+std::string EscapeXmlTextToUtf8(std::u16string_view text) {
+  return EscapedUtf16ToUtf8(text, kTextForm);
+}
+std::string EscapeXmlMarkupToUtf8(std::u16string_view text) {
+  return EscapedUtf16ToUtf8(text, kMarkupForm);
+}
+std::string EscapeXmlAttributeToUtf8(std::u16string_view text) {
+  return EscapedUtf16ToUtf8(text, kAttributeForm);
+}
+
+std::string EscapeXmlText(std::string_view utf8) { return EscapedUtf8(utf8, kTextForm); }
+std::string EscapeXmlMarkup(std::string_view utf8) { return EscapedUtf8(utf8, kMarkupForm); }
+std::string EscapeXmlAttribute(std::string_view utf8) { return EscapedUtf8(utf8, kAttributeForm); }

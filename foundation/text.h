@@ -36,6 +36,17 @@ void EscapeXmlAttribute(WString& out, const WString& text);
 WString EscapeXmlText(const WString& text);
 WString EscapeXmlMarkup(const WString& text);
 WString EscapeXmlAttribute(const WString& text);
+// The same three escapes giving UTF-8, for markup built as UTF-8. The ToUtf8 forms take document
+// text as UTF-16 and convert it while escaping, in one pass; the others take text that is UTF-8
+// already. What cannot be read as a character is dropped, as the UTF-16 forms drop a lone
+// surrogate half: a lone half here too, and any malformed UTF-8 sequence (an encoded surrogate
+// among them). The results are the UTF-8 of what the UTF-16 forms give.
+std::string EscapeXmlTextToUtf8(std::u16string_view text);
+std::string EscapeXmlMarkupToUtf8(std::u16string_view text);
+std::string EscapeXmlAttributeToUtf8(std::u16string_view text);
+std::string EscapeXmlText(std::string_view utf8);
+std::string EscapeXmlMarkup(std::string_view utf8);
+std::string EscapeXmlAttribute(std::string_view utf8);
 
 // Radix 10 or 16 (lower-case digits), "-" before a negative value, no leading zeros.
 WString IntToWString(int radix, int value);
@@ -43,6 +54,9 @@ void FormatIntRadix(WString& out, int value, int radix);
 WString FormatIntRadix(int value, int radix);
 // Three decimals, truncated, never rounded: 1.05f gives "1.049", -0.0004f gives "0.000".
 WString FloatToWString(float value);
+// IntToWString and FloatToWString as UTF-8.
+std::string IntToUtf8(int radix, int value);
+std::string FloatToUtf8(float value);
 // Each component at least two lower-case hex digits; below 0 counts as 0, no upper clamp.
 WString RgbToHexLower(int red, int green, int blue);
 

@@ -68,6 +68,23 @@ TEST(WriteUtf8File, EmptyTextLeavesExistingFileAlone) {
   EXPECT_FALSE(fs::exists(dir / "new.xml"));
 }
 
+// Text built as UTF-8 goes out as it is, under the same rules as UTF-16 text.
+TEST(WriteUtf8File, Utf8TextIsWrittenWithoutConversion) {
+  TempDir dir;
+  const fs::path part = dir / "part.xml";
+  const std::string utf8 = "<a>\xC3\xA9\xF0\x9F\x98\x80</a>";
+  EXPECT_TRUE(WriteUtf8File(W(part), std::string_view(utf8)));
+  EXPECT_EQ(ReadBytes(part), utf8);
+  EXPECT_FALSE(WriteUtf8File(W(part), std::string_view()));
+  EXPECT_EQ(ReadBytes(part), utf8);
+  const fs::path csv = dir / "t.csv";
+  EXPECT_TRUE(WriteUtf8FileWithBom(W(csv), std::string_view("\xC3\x85se")));
+  EXPECT_EQ(ReadBytes(csv), kBom + "\xC3\x85se");
+  EXPECT_TRUE(WriteUtf8FileWithBom(W(csv), std::string_view()));
+  EXPECT_EQ(ReadBytes(csv), kBom);
+  EXPECT_FALSE(WriteUtf8FileWithBom(u"", std::string_view("x")));
+}
+
 TEST(WriteStringFile, BytesGoOutUnchanged) {
   TempDir dir;
   const std::string bytes("a\0b\r\n\xFF", 6);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <vector>
+
+#include "foundation/text.h"
 
 namespace {
 
@@ -31,6 +34,36 @@ TEST(Markup, ElementShapes) {
       {XmlElement(u"w:tcW").Blank().Attr(u"w:w", 1440).Attr(u"w:type", u"dxa").Empty(),
        u"<w:tcW  w:w=\"1440\" w:type=\"dxa\"/>"},
   });
+}
+
+// The UTF-8 builder makes the same markup as the UTF-16 one.
+TEST(Markup, Utf8ElementsMatchUtf16Elements) {
+  struct Pair {
+    WString wide;
+    std::string utf8;
+    const char* expected;
+  };
+  const std::vector<Pair> pairs = {
+      {XmlElement(u"w:tab").Empty(), Utf8XmlElement("w:tab").Empty(), "<w:tab/>"},
+      {XmlElement(u"w:b").EmptySpaced(), Utf8XmlElement("w:b").EmptySpaced(), "<w:b />"},
+      {XmlElement(u"t").Wrap(u"\u00e9<"), Utf8XmlElement("t").Wrap("\xC3\xA9<"),
+       "<t>\xC3\xA9<</t>"},
+      {XmlElement(u"p").Open() + XmlElement(u"p").Close(),
+       Utf8XmlElement("p").Open() + Utf8XmlElement("p").Close(), "<p></p>"},
+      {XmlElement(u"n").Attr(u"v", INT_MIN).Blank().Attr(u"s", u"\u4E2D").Empty(),
+       Utf8XmlElement("n").Attr("v", INT_MIN).Blank().Attr("s", "\xE4\xB8\xAD").Empty(),
+       "<n v=\"-2147483648\"  s=\"\xE4\xB8\xAD\"/>"},
+      {XmlLine(2), XmlLine<char>(2), "\n\t\t"},
+      {XmlDeclaration(), XmlDeclaration<char>(),
+       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"},
+      {IntToHexUpper(-1), IntToHexUpper<char>(-1), "FFFFFFFF"},
+      {ColorComponentToHex(10.0f), ColorComponentToHex<char>(10.0f), "0A"},
+      {RgbFloatToHex(255.0f, 128.0f, 0.0f), RgbFloatToHex<char>(255.0f, 128.0f, 0.0f), "FF8000"},
+  };
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    EXPECT_EQ(pairs[i].utf8, pairs[i].expected) << "case " << i;
+    EXPECT_EQ(WideToUtf8(pairs[i].wide), pairs[i].expected) << "case " << i;
+  }
 }
 
 TEST(Markup, LinesBreakThenIndentWithTabs) {

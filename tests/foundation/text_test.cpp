@@ -61,6 +61,7 @@ TEST(IntToWString, DecimalAndHexadecimal) {
     FormatIntRadix(out, c.value, c.radix);
     EXPECT_EQ(out, WString(c.text));
     EXPECT_EQ(FormatIntRadix(c.value, c.radix), WString(c.text));
+    EXPECT_EQ(IntToUtf8(c.radix, c.value), Narrow(c.text));
   }
 }
 
@@ -76,12 +77,17 @@ TEST(FloatToWString, ThreeDecimalsTruncatedNeverRounded) {
       {13.0f, u"13.000"},        {2.5f, u"2.500"},     {1.25f, u"1.250"},    {-0.001f, u"-0.001"},
       {3e9f, u"3000000000.000"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FloatToWString(c.value), WString(c.text)) << c.value;
+  for (const Case& c : cases) {
+    EXPECT_EQ(FloatToWString(c.value), WString(c.text)) << c.value;
+    EXPECT_EQ(FloatToUtf8(c.value), Narrow(c.text)) << c.value;
+  }
 }
 
 TEST(FloatToWString, NonFiniteGivesZero) {
   EXPECT_EQ(FloatToWString(std::numeric_limits<float>::infinity()), u"0.000");
   EXPECT_EQ(FloatToWString(std::numeric_limits<float>::quiet_NaN()), u"0.000");
+  EXPECT_EQ(FloatToUtf8(std::numeric_limits<float>::infinity()), "0.000");
+  EXPECT_EQ(FloatToUtf8(std::numeric_limits<float>::quiet_NaN()), "0.000");
 }
 
 TEST(RgbToHexLower, PadsAndClampsOnlyBelowZero) {
@@ -137,6 +143,75 @@ TEST(EscapeXml, InPlaceWhenOutIsTheInput) {
   WString text = u"a<b\u2022";
   EscapeXmlText(text, text);
   EXPECT_EQ(text, u"a&lt;b&#183;");
+}
+
+// The UTF-8 escapes, for each class of character: the same text given as UTF-16 (escaped while
+// converted) and as UTF-8, and what each of the three forms makes of it.
+struct Utf8EscapeCase {
+  WString wide;
+  std::string utf8;
+  std::string text;
+  std::string markup;
+  std::string attribute;
+};
+
+std::vector<Utf8EscapeCase> Utf8EscapeCases() {
+  const WChar high = 0xD800;
+  const WChar low = 0xDC00;
+  return {
+      {u"", "", "", "", ""},
+      {u"plain <&\"'>", "plain <&\"'>", "plain &lt;&amp;\"'&gt;", "plain &lt;&amp;\"'&gt;",
+       "plain &lt;&amp;&quot;'&gt;"},
+      // Accented letters, CJK and a character beyond the BMP (a surrogate pair in UTF-16).
+      {u"caf\u00E9 \u00FC", "caf\xC3\xA9 \xC3\xBC", "caf\xC3\xA9 \xC3\xBC", "caf\xC3\xA9 \xC3\xBC",
+       "caf\xC3\xA9 \xC3\xBC"},
+      {u"\u4E2D\u6587<", "\xE4\xB8\xAD\xE6\x96\x87<", "\xE4\xB8\xAD\xE6\x96\x87&lt;",
+       "\xE4\xB8\xAD\xE6\x96\x87&lt;", "\xE4\xB8\xAD\xE6\x96\x87&lt;"},
+      {u"a\U0001F600!", "a\xF0\x9F\x98\x80!", "a\xF0\x9F\x98\x80!", "a\xF0\x9F\x98\x80!",
+       "a\xF0\x9F\x98\x80!"},
+      {u"\u2022 item", "\xE2\x80\xA2 item", "&#183; item", "\xE2\x80\xA2 item",
+       "\xE2\x80\xA2 item"},
+      // Tab, line feed and carriage return stay; other controls and U+FFFE/U+FFFF are dropped.
+      {u"\x01x\ty\nz\r\x0B\x1F", "\x01x\ty\nz\r\x0B\x1F", "x\ty\nz\r", "x\ty\nz\r", "x\ty\nz\r"},
+      {u"a\uFFFE-\uFFFF.", "a\xEF\xBF\xBE-\xEF\xBF\xBF.", "a-.", "a-.", "a-."},
+      // A NUL ends the text.
+      {WString(u"a<\0b", 4), std::string("a<\0b", 4), "a&lt;", "a&lt;", "a&lt;"},
+      // Lone surrogate halves are dropped, as the UTF-16 forms drop them; in UTF-8 they come as
+      // encoded surrogates, which are malformed.
+      {WString(u"x") + high + u"y" + low, "x\xED\xA0\x80y\xED\xB0\x80", "xy", "xy", "xy"},
+      {WString(u"end") + high, "end\xED\xA0\x80", "end", "end", "end"},
+  };
+}
+
+TEST(EscapeXmlUtf8, EveryCharacterClassFromUtf16AndFromUtf8) {
+  for (const Utf8EscapeCase& c : Utf8EscapeCases()) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(EscapeXmlTextToUtf8(c.wide), c.text);
+    EXPECT_EQ(EscapeXmlMarkupToUtf8(c.wide), c.markup);
+    EXPECT_EQ(EscapeXmlAttributeToUtf8(c.wide), c.attribute);
+    EXPECT_EQ(EscapeXmlText(c.utf8), c.text);
+    EXPECT_EQ(EscapeXmlMarkup(c.utf8), c.markup);
+    EXPECT_EQ(EscapeXmlAttribute(c.utf8), c.attribute);
+    // Byte for byte what the UTF-16 forms give once converted.
+    EXPECT_EQ(c.text, WideToUtf8(EscapeXmlText(c.wide)));
+    EXPECT_EQ(c.markup, WideToUtf8(EscapeXmlMarkup(c.wide)));
+    EXPECT_EQ(c.attribute, WideToUtf8(EscapeXmlAttribute(c.wide)));
+  }
+}
+
+TEST(EscapeXmlUtf8, MalformedSequencesAreDroppedNotReplaced) {
+  struct Case {
+    std::string input;
+    std::string escaped;
+  };
+  const std::vector<Case> cases = {
+      {"a\xFF-", "a-"},            // not a UTF-8 byte
+      {"a\xC3", "a"},              // cut short at the end
+      {"\xE4\xB8<", "&lt;"},       // cut short before markup
+      {"\xC0\xAF-", "-"},          // overlong
+      {"\xF4\x90\x80\x80-", "-"},  // above U+10FFFF
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapeXmlText(c.input), c.escaped) << c.input;
 }
 
 TEST(Utf8ToWide, ConvertsAndCutsAtNul) {

@@ -57,8 +57,7 @@ std::vector<std::vector<std::string>> CellTexts(const GridTable& table) {
   for (const auto& row : table.grid) {
     rows.emplace_back();
     for (int cell : row) {
-      rows.back().push_back(cell > 0 ? WideToUtf8(GridCsvText(context, table.shown[cell - 1]))
-                                     : std::string());
+      rows.back().push_back(cell > 0 ? GridCsvText(context, table.shown[cell - 1]) : std::string());
     }
   }
   return rows;
@@ -91,10 +90,10 @@ TEST(GridCellText, GapsBecomeMeasuredSpacesInSheetsAndOneSpaceInCsv) {
   CTextLine& line = AddRow(*page, 100, {{"a\"<b", 40}, {"c", 77.5f}});
   const GridPiece piece = SplitLineIntoPieces(line).front();
   const RunMeasureContext context{&MeasureFourPoints, false, false};
-  const std::string runs = WideToUtf8(BuildGridCellRuns(context, false, piece, 0, 0));
+  const std::string runs = BuildGridCellRuns(context, false, piece, 0, 0);
   EXPECT_NE(runs.find(">  c</t>"), std::string::npos) << runs;
   EXPECT_NE(runs.find(">a\"&lt;b</t>"), std::string::npos) << runs;
-  EXPECT_EQ(WideToUtf8(GridCsvText(context, piece)), "a\"<b c");
+  EXPECT_EQ(GridCsvText(context, piece), "a\"<b c");
   // Nothing measured and no font size: no division by zero, no spaces.
   GridWord word;
   word.rect = Rect(10, 0, 5, 5);
@@ -113,11 +112,11 @@ TEST(GridCellText, KeptFormattingUnderlinesWithTheUnderlineElement) {
   word->format.bold = 1;
   const GridPiece piece = SplitLineIntoPieces(line).front();
   const RunMeasureContext context{&MeasureFourPoints, false, false};
-  const std::string kept = WideToUtf8(BuildGridCellRuns(context, true, piece, 0, 0));
+  const std::string kept = BuildGridCellRuns(context, true, piece, 0, 0);
   EXPECT_NE(kept.find("<b/>"), std::string::npos) << kept;
   EXPECT_NE(kept.find("<u/>"), std::string::npos) << kept;
   EXPECT_EQ(kept.find("outline"), std::string::npos) << kept;
-  const std::string plain = WideToUtf8(BuildGridCellRuns(context, false, piece, 0, 0));
+  const std::string plain = BuildGridCellRuns(context, false, piece, 0, 0);
   EXPECT_EQ(plain.find("<u/>"), std::string::npos) << plain;
 }
 
@@ -126,9 +125,9 @@ TEST(GridCellText, CsvRowsQuoteFieldsAndLeaveEmptyCellsEmpty) {
   AddRow(*page, 100, {{"a\"b", 40}, {"mid", 120}, {"end", 200}});
   AddRow(*page, 120, {{"x", 40}, {"z", 200}});
   const RunMeasureContext context{&MeasureFourPoints, false, false};
-  EXPECT_EQ(WideToUtf8(GridCsvFile(context, BuildPageTable(*page))),
+  EXPECT_EQ(GridCsvFile(context, BuildPageTable(*page)),
             "\"a\"\"b\",\"mid\",\"end\",\n\"x\",,\"z\",\n");
-  EXPECT_EQ(WideToUtf8(GridCsvFile(context, GridTable{})), "\"\"");
+  EXPECT_EQ(GridCsvFile(context, GridTable{}), "\"\"");
 }
 
 TEST(GridCellText, AFloatingBoxKeepsItsLinesApartByLineFeeds) {
@@ -144,10 +143,10 @@ TEST(GridCellText, AFloatingBoxKeepsItsLinesApartByLineFeeds) {
   ASSERT_TRUE(pieces[0].floating);
   // Unmeasured spaces are a fifth of the size: the box's 3-point word gap holds one.
   const RunMeasureContext context{&MeasureNothing, false, false};
-  EXPECT_EQ(WideToUtf8(GridCsvText(context, pieces[0])), "first line\nsecond");
+  EXPECT_EQ(GridCsvText(context, pieces[0]), "first line\nsecond");
   // At its own position, the first line needs no line feed before it and the second two.
   const std::string runs =
-      WideToUtf8(BuildGridCellRuns(context, false, pieces[0], pieces[0].rect.x, pieces[0].rect.y));
+      BuildGridCellRuns(context, false, pieces[0], pieces[0].rect.x, pieces[0].rect.y);
   EXPECT_EQ(runs.find(">\n</t>"), std::string::npos) << runs;
   EXPECT_NE(runs.find(">\n\n</t>"), std::string::npos) << runs;
 }

@@ -18,8 +18,8 @@ WString W(const fs::path& path) { return Utf8ToWide(path.string()); }
 TEST(SharedStringStream, ItemsFollowATagWhoseCountsAreFilledInLast) {
   TempDir dir;
   CSharedStringStream stream(W(dir / "xl" / "sharedStrings.xml"));
-  stream.Add(u"<t>a</t>");
-  stream.Add(u"<t>M\u00fcller &amp; b</t>");
+  stream.Add("<t>a</t>");
+  stream.Add("<t>M\u00fcller &amp; b</t>");
   ASSERT_TRUE(stream.Close(2, 5));
   const std::string part = ReadBytes(dir / "xl" / "sharedStrings.xml");
   EXPECT_NE(part.find(" count=\"5\" uniqueCount=\"2\""), std::string::npos);
@@ -40,7 +40,7 @@ TEST(SharedStringStream, APartThatCannotBeWrittenReportsFailure) {
   TempDir dir;
   WriteBytes(dir / "file", "x");
   CSharedStringStream stream(W(dir / "file" / "sharedStrings.xml"));
-  stream.Add(u"<t>a</t>");
+  stream.Add("<t>a</t>");
   EXPECT_FALSE(stream.Close(1, 1));
 }
 

@@ -63,6 +63,20 @@ TEST(TextOutput, EachParagraphOnALineOfItsOwnWithAnEmptyLineAfterIt) {
   EXPECT_EQ(TextJob({page.get()}, false, dir), "alpha beta\r\n\r\ngamma delta\r\n\r\n");
 }
 
+// A NUL in a word's text (a font may map a glyph to it) ends that paragraph's text only: the
+// paragraphs after it are still written.
+TEST(TextOutput, ANulInAWordKeepsTheParagraphsAfterIt) {
+  TempDir dir;
+  auto page = MakePage();
+  CTextLine& block = fixture::AddBlock(*page, Rect(0, 0, 100, 100));
+  CTextLine& first = AddParagraph(block, Rect(0, 0, 100, 30));
+  AddWord(AddLine(first, Rect(0, 0, 100, 12)), "x", Rect(0, 0, 30, 12)).text =
+      WString(u"al\0pha", 6);
+  CTextLine& second = AddParagraph(block, Rect(0, 40, 100, 30));
+  AddWord(AddLine(second, Rect(0, 40, 100, 12)), "gamma", Rect(0, 40, 30, 12));
+  EXPECT_EQ(TextJob({page.get()}, false, dir), "al\r\n\r\ngamma\r\n\r\n");
+}
+
 TEST(TextOutput, PiecesOfAWordJoinAndBrokenWordsBecomeWhole) {
   TempDir dir;
   auto page = MakePage();

@@ -11,8 +11,6 @@
 
 namespace {
 
-std::string Utf8(const WString& text) { return WideToUtf8(text); }
-
 // A one-word cell is a number only when a number cell shows it as the page does: a plus sign
 // or leading zeros stay text, trailing zeros and thousands separators are kept by the format.
 TEST(XlsxCells, NumberCellsShowWhatThePageShows) {
@@ -56,19 +54,19 @@ TEST(XlsxCells, NumberCellsShowWhatThePageShows) {
     CellNumber number;
     ASSERT_EQ(ReadCellNumber(Utf8ToWide(c.text), number), c.isNumber);
     if (!c.isNumber) continue;
-    EXPECT_EQ(Utf8(number.value), c.value);
-    EXPECT_EQ(Utf8(number.format), c.format);
+    EXPECT_EQ(number.value, c.value);
+    EXPECT_EQ(number.format, c.format);
   }
 }
 
 TEST(XlsxCells, GapsBecomeWholeSpacesAndTouchingWordsOneSpace) {
   float gap = 0;
-  EXPECT_EQ(GapToSpaces(22, 10, 3, gap), u"    ");
+  EXPECT_EQ(GapToSpaces(22, 10, 3, gap), "    ");
   EXPECT_FLOAT_EQ(gap, 12);
-  EXPECT_EQ(GapToSpaces(10, 12, 3, gap), u" ");
+  EXPECT_EQ(GapToSpaces(10, 12, 3, gap), " ");
   // Without a measured space a gap gives no spaces, an overlap still one.
-  EXPECT_EQ(GapToSpaces(12, 10, 0, gap), u"");
-  EXPECT_EQ(GapToSpaces(9, 10, 0, gap), u" ");
+  EXPECT_EQ(GapToSpaces(12, 10, 0, gap), "");
+  EXPECT_EQ(GapToSpaces(9, 10, 0, gap), " ");
 }
 
 TEST(XlsxCells, RichRunsCarryFormattingOnlyWhenKept) {
@@ -80,10 +78,10 @@ TEST(XlsxCells, RichRunsCarryFormattingOnlyWhenKept) {
   style.red = 1.0;
   style.green = 0.5;
   style.blue = 0;
-  EXPECT_EQ(Utf8(MakeRichRun(context, style, u"x", false, false, false)),
+  EXPECT_EQ(MakeRichRun(context, style, "x", false, false, false),
             "<r><rPr><sz val=\"10\"/><color rgb=\"FF000000\"/><rFont val=\"Arial\"/></rPr>"
             "<t>x</t></r>");
-  EXPECT_EQ(Utf8(MakeRichRun(context, style, u"x", true, true, true)),
+  EXPECT_EQ(MakeRichRun(context, style, "x", true, true, true),
             "<r><rPr><b/><i/><u val=\"double\"/><strike/><sz val=\"14\"/>"
             "<color rgb=\"FFFF7F00\"/><rFont val=\"Arial\"/></rPr><t>x\r\n</t></r>");
 }
@@ -106,7 +104,7 @@ TEST(XlsxCells, WordTextAndFontNamesAreEscaped) {
   RunMeasureContext context{&HalfSizeMeasure, true, false};
   float gap = 0;
   const std::string run =
-      Utf8(BuildWordRun(context, false, *word, *word, nullptr, 0, false, gap, true, false, true));
+      BuildWordRun(context, false, *word, *word, nullptr, 0, false, gap, true, false, true);
   EXPECT_NE(run.find("<t>AT&amp;T &lt;x&gt;\"</t>"), std::string::npos) << run;
   EXPECT_NE(run.find("rFont val=\"Odd &quot;Font&quot; &amp; Co\""), std::string::npos) << run;
 }
@@ -128,46 +126,45 @@ TEST(XlsxCells, TouchingPiecesOfAWordGetNoBlank) {
   next.format.size = 11;
   RunMeasureContext context{&HalfSizeMeasure, true, false};
   float gap = 0;
-  EXPECT_NE(Utf8(BuildWordRun(context, false, rest, initial, &initial, 17, false, gap, false, false,
-                              false))
-                .find("<t>HRESHOLD</t>"),
-            std::string::npos);
   EXPECT_NE(
-      Utf8(BuildWordRun(context, false, next, initial, &rest, 67, false, gap, false, false, true))
-          .find("<t> kelp</t>"),
+      BuildWordRun(context, false, rest, initial, &initial, 17, false, gap, false, false, false)
+          .find("<t>HRESHOLD</t>"),
       std::string::npos);
+  EXPECT_NE(BuildWordRun(context, false, next, initial, &rest, 67, false, gap, false, false, true)
+                .find("<t> kelp</t>"),
+            std::string::npos);
 }
 
 TEST(XlsxCells, LinkTargetsArePercentEncodedAndEscaped) {
-  EXPECT_EQ(Utf8(SafeLinkTarget(u"http://a/?b=1&c=\"d\"\u0001\n")),
+  EXPECT_EQ(SafeLinkTarget(u"http://a/?b=1&c=\"d\"\u0001\n"),
             "http://a/?b=1&amp;c=&quot;d&quot;%01%0A");
-  const std::vector<SheetHyperlink> links = {{u"A1", u"x&y"}, {u"B2", u"z"}};
-  const std::string rels = Utf8(MakeSheetRels(links));
+  const std::vector<SheetHyperlink> links = {{"A1", u"x&y"}, {"B2", u"z"}};
+  const std::string rels = MakeSheetRels(links);
   EXPECT_NE(rels.find("Target=\"x&amp;y\""), std::string::npos);
   EXPECT_NE(rels.find("Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                       "relationships/printerSettings\""),
             std::string::npos);
-  EXPECT_NE(Utf8(MakePageSetup(2)).find("r:id=\"rId3\""), std::string::npos);
+  EXPECT_NE(MakePageSetup(2).find("r:id=\"rId3\""), std::string::npos);
 }
 
 TEST(XlsxCells, CellReferencesUseBijectiveColumnLetters) {
-  EXPECT_EQ(ColumnLetters(0), u"A");
-  EXPECT_EQ(ColumnLetters(25), u"Z");
-  EXPECT_EQ(ColumnLetters(26), u"AA");
-  EXPECT_EQ(ColumnLetters(701), u"ZZ");
-  EXPECT_EQ(ColumnLetters(702), u"AAA");
-  EXPECT_EQ(CellReference(2, 3), u"B3");
-  EXPECT_EQ(CellReference(27, 1), u"AA1");
+  EXPECT_EQ(ColumnLetters(0), "A");
+  EXPECT_EQ(ColumnLetters(25), "Z");
+  EXPECT_EQ(ColumnLetters(26), "AA");
+  EXPECT_EQ(ColumnLetters(701), "ZZ");
+  EXPECT_EQ(ColumnLetters(702), "AAA");
+  EXPECT_EQ(CellReference(2, 3), "B3");
+  EXPECT_EQ(CellReference(27, 1), "AA1");
 }
 
 TEST(XlsxCells, StylesAreRegisteredOnce) {
   CCellStyleRegistry styles;
-  const std::string fresh = Utf8(styles.BuildStyleContent());
+  const std::string fresh = styles.BuildStyleContent();
   for (const char* count : {"<fonts count=\"1\">", "<fills count=\"2\">", "<borders count=\"2\">",
                             "<cellXfs count=\"1\">"}) {
     EXPECT_NE(fresh.find(count), std::string::npos) << count;
   }
-  EXPECT_EQ(styles.AddCellXf(0, 0, u"center", u"left", 0, false), 0);
+  EXPECT_EQ(styles.AddCellXf(0, 0, "center", "left", 0, false), 0);
   EXPECT_EQ(styles.AddFont(u"Arial", 11), 1);
   EXPECT_EQ(styles.AddFont(u"Arial", 11), 1);
   EXPECT_EQ(styles.AddFont(u"Arial", 12), 2);
@@ -184,7 +181,7 @@ TEST(XlsxCells, StylesAreRegisteredOnce) {
   EXPECT_EQ(styles.AddBorder(set), border);
   set.widths[kSideTop] = 0.5000001f;
   EXPECT_EQ(styles.AddBorder(set), 3);
-  const std::string content = Utf8(styles.BuildStyleContent());
+  const std::string content = styles.BuildStyleContent();
   // Colours are eight hex digits, as the styles schema asks.
   EXPECT_NE(content.find("<fgColor rgb=\"FFFF7F00\"/>"), std::string::npos) << content;
   EXPECT_NE(content.find("<top style=\"thick\"><color rgb=\"FF000000\"/></top>"),
@@ -192,33 +189,33 @@ TEST(XlsxCells, StylesAreRegisteredOnce) {
 }
 
 TEST(XlsxCells, BorderStylesFollowDashAndWidth) {
-  EXPECT_EQ(BorderStyleName(kDashSolid, 0.25f), u"thin");
-  EXPECT_EQ(BorderStyleName(kDashSolid, 0.4f), u"medium");
-  EXPECT_EQ(BorderStyleName(kDashSolid, 0.5f), u"thick");
-  EXPECT_EQ(BorderStyleName(kDashDashDot, 0.2f), u"dashDot");
-  EXPECT_EQ(BorderStyleName(kDashDashDot, 1.0f), u"mediumDashDot");
-  EXPECT_EQ(BorderStyleName(kDashDot, 1.0f), u"dotted");
+  EXPECT_EQ(BorderStyleName(kDashSolid, 0.25f), "thin");
+  EXPECT_EQ(BorderStyleName(kDashSolid, 0.4f), "medium");
+  EXPECT_EQ(BorderStyleName(kDashSolid, 0.5f), "thick");
+  EXPECT_EQ(BorderStyleName(kDashDashDot, 0.2f), "dashDot");
+  EXPECT_EQ(BorderStyleName(kDashDashDot, 1.0f), "mediumDashDot");
+  EXPECT_EQ(BorderStyleName(kDashDot, 1.0f), "dotted");
 }
 
 TEST(CsvFields, QuotesAreDoubledAndMultiLineCellsStayBalanced) {
   struct Case {
-    const char16_t* text;
+    const char* text;
     CsvLinePlace place;
-    const char16_t* field;
+    const char* field;
   };
   const Case cases[] = {
-      {u"a", {}, u"\"a\","},
-      {u"", {}, u","},
-      {u"say \"hi\"", {}, u"\"say \"\"hi\"\"\","},
-      {u"a", {true, true, false}, u"\"a\n"},
-      {u"b", {true, false, false}, u"b\n"},
-      {u"c", {true, false, true}, u"c\","},
+      {"a", {}, "\"a\","},
+      {"", {}, ","},
+      {"say \"hi\"", {}, "\"say \"\"hi\"\"\","},
+      {"a", {true, true, false}, "\"a\n"},
+      {"b", {true, false, false}, "b\n"},
+      {"c", {true, false, true}, "c\","},
       // An empty first or last line of a cell still opens or closes its quotes.
-      {u"", {true, true, false}, u"\"\n"},
-      {u"", {true, false, true}, u"\","},
+      {"", {true, true, false}, "\"\n"},
+      {"", {true, false, true}, "\","},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Utf8(c.text));
+    SCOPED_TRACE(c.text);
     EXPECT_EQ(CsvField(c.text, c.place), c.field);
   }
 }

@@ -19,21 +19,21 @@ using nsPDFData::CTextLine;
 
 // Stars on either side of the page-number line, wide enough to stand out in a text editor.
 constexpr int kSeparatorStars = 28;
-constexpr const char16_t* kLineEnd = u"\r\n";
+constexpr const char* kLineEnd = "\r\n";
 
 // One paragraph of text on a line of its own, then an empty line; nothing for no text.
-void AppendParagraph(WString& out, const std::vector<const CTextLine*>& lines) {
+void AppendParagraph(std::string& out, const std::vector<const CTextLine*>& lines) {
   WString text;
   nsPDFData::AppendParagraphText(text, lines);
   if (text.empty()) return;
-  out += text;
+  out += WideToUtf8(text);
   out += kLineEnd;
   out += kLineEnd;
 }
 
 // A column's paragraphs in order. Lines standing straight in the column (no paragraph around
 // them) run together as one paragraph up to the next paragraph or table.
-void AppendColumn(WString& out, const CTextLine& column) {
+void AppendColumn(std::string& out, const CTextLine& column) {
   std::vector<const CTextLine*> looseLines;
   for (const CTextBase* item : column.children) {
     const CTextLine* child = nsPDFData::AsLine(item);
@@ -71,11 +71,12 @@ bool CTextWriter::End() {
   return written;
 }
 
-WString CTextWriter::PageText(int position, const nsPDFData::CTextPage& page, bool showPageNumber) {
-  WString text;
+std::string CTextWriter::PageText(int position, const nsPDFData::CTextPage& page,
+                                  bool showPageNumber) {
+  std::string text;
   if (showPageNumber) {
-    const WString stars(kSeparatorStars, u'*');
-    text += stars + u" Page " + IntToWString(10, position) + stars + u"\r\n";
+    const std::string stars(kSeparatorStars, '*');
+    text += stars + " Page " + IntToUtf8(10, position) + stars + kLineEnd;
   }
   for (const CTextBase* blockItem : page.blocks) {
     const CTextLine* block = nsPDFData::AsLine(blockItem);

@@ -18,15 +18,15 @@ constexpr int kMaxNumberDigits = 15;
 // broken measurement, not a wider gap.
 constexpr double kMaxGapSpaces = 4096.0;
 
-int SignificantDigits(const WString& digits) {
-  const std::size_t first = digits.find_first_not_of(u'0');
-  return first == WString::npos ? 0 : static_cast<int>(digits.size() - first);
+int SignificantDigits(const std::string& digits) {
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? 0 : static_cast<int>(digits.size() - first);
 }
 
-WString ColorChannelHex(double fraction) {
+std::string ColorChannelHex(double fraction) {
   const double scaled = std::clamp(fraction * 255.0, 0.0, 255.0);
-  WString digits = ColorComponentToHex(static_cast<float>(scaled));
-  if (digits.size() < 2) digits.insert(digits.begin(), u'0');
+  std::string digits = ColorComponentToHex<char>(static_cast<float>(scaled));
+  if (digits.size() < 2) digits.insert(digits.begin(), '0');
   return digits;
 }
 
@@ -42,61 +42,63 @@ TextExtent MeasureRunText(const RunMeasureContext& context, const WString& text,
   return extent;
 }
 
-WString GapToSpaces(float x, float prevEnd, float spaceWidth, float& gap) {
+std::string GapToSpaces(float x, float prevEnd, float spaceWidth, float& gap) {
   gap = x - prevEnd;
   if (spaceWidth <= gap) {
     const double count = std::trunc(static_cast<double>(gap) / spaceWidth);
     if (!std::isfinite(count) || count <= 0) return {};
-    return WString(static_cast<std::size_t>(std::min(count, kMaxGapSpaces)), u' ');
+    return std::string(static_cast<std::size_t>(std::min(count, kMaxGapSpaces)), ' ');
   }
-  return u" ";
+  return " ";
 }
 
-bool IsAllDigits(const WString& text) {
+bool IsAllDigits(const std::string& text) {
   return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 namespace {
 
 // Whole-part digits grouped by thousands separators: one to three digits, then groups of three.
-bool IsGroupedDigits(const WString& text) {
-  const std::size_t first = text.find(u',');
-  if (first == WString::npos || first == 0 || first > 3) return false;
+bool IsGroupedDigits(const std::string& text) {
+  const std::size_t first = text.find(',');
+  if (first == std::string::npos || first == 0 || first > 3) return false;
   if (!IsAllDigits(text.substr(0, first))) return false;
   for (std::size_t at = first; at < text.size(); at += 4) {
-    if (text[at] != u',' || at + 4 > text.size() || !IsAllDigits(text.substr(at + 1, 3)))
+    if (text[at] != ',' || at + 4 > text.size() || !IsAllDigits(text.substr(at + 1, 3)))
       return false;
   }
   return true;
 }
 
-WString Zeros(std::size_t count) { return WString(count, u'0'); }
+std::string Zeros(std::size_t count) { return std::string(count, '0'); }
 
 }  // namespace
 
 bool ReadCellNumber(const WString& text, CellNumber& number) {
-  WString rest = text;
-  const bool negative = !rest.empty() && rest[0] == u'-';
+  // A number is ASCII throughout; any other character leaves the text as text.
+  if (!std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) return false;
+  std::string rest(text.begin(), text.end());
+  const bool negative = !rest.empty() && rest[0] == '-';
   if (negative) rest.erase(0, 1);
-  const std::size_t point = rest.find(u'.');
-  WString whole = point == WString::npos ? rest : rest.substr(0, point);
-  const WString fraction = point == WString::npos ? WString() : rest.substr(point + 1);
-  if (point != WString::npos && !IsAllDigits(fraction)) return false;
+  const std::size_t point = rest.find('.');
+  std::string whole = point == std::string::npos ? rest : rest.substr(0, point);
+  const std::string fraction = point == std::string::npos ? std::string() : rest.substr(point + 1);
+  if (point != std::string::npos && !IsAllDigits(fraction)) return false;
   const bool grouped = IsGroupedDigits(whole);
-  if (grouped) whole.erase(std::remove(whole.begin(), whole.end(), u','), whole.end());
-  if (whole.empty() && point == 0) whole = u"0";
+  if (grouped) whole.erase(std::remove(whole.begin(), whole.end(), ','), whole.end());
+  if (whole.empty() && point == 0) whole = "0";
   if (!IsAllDigits(whole)) return false;
-  if (whole.size() > 1 && whole[0] == u'0') return false;
+  if (whole.size() > 1 && whole[0] == '0') return false;
   if (SignificantDigits(whole + fraction) > kMaxNumberDigits) return false;
-  number.value = (negative ? WString(u"-") : WString()) + whole;
-  if (point != WString::npos) number.value += u"." + fraction;
+  number.value = (negative ? std::string("-") : std::string()) + whole;
+  if (point != std::string::npos) number.value += "." + fraction;
   number.format.clear();
-  const WString decimals = fraction.empty() ? WString() : u"." + Zeros(fraction.size());
+  const std::string decimals = fraction.empty() ? std::string() : "." + Zeros(fraction.size());
   if (grouped) {
-    number.format = u"#,##0" + decimals;
-  } else if (!fraction.empty() && fraction.back() == u'0') {
-    number.format = u"0" + decimals;
+    number.format = "#,##0" + decimals;
+  } else if (!fraction.empty() && fraction.back() == '0') {
+    number.format = "0" + decimals;
   }
   return true;
 }
@@ -120,44 +122,47 @@ RichRunStyle RunStyleOf(const nsPDFData::CTextWord& word) {
   return RunStyleOf(word.format, word.red, word.green, word.blue);
 }
 
-WString MakeRichRun(const RunMeasureContext& context, const RichRunStyle& style,
-                    const WString& text, bool keepFormatting, bool lineBreak, bool isLast) {
-  WString properties;
+std::string MakeRichRun(const RunMeasureContext& context, const RichRunStyle& style,
+                        const std::string& text, bool keepFormatting, bool lineBreak, bool isLast) {
+  std::string properties;
   if (keepFormatting) {
-    if (style.bold) properties += XmlElement(u"b").Empty();
-    if (style.italic) properties += XmlElement(u"i").Empty();
+    if (style.bold) properties += Utf8XmlElement("b").Empty();
+    if (style.italic) properties += Utf8XmlElement("i").Empty();
     if (style.underline) {
-      properties += style.doubleUnderline ? XmlElement(u"u").Attr(u"val", u"double").Empty()
-                                          : XmlElement(u"u").Empty();
+      properties += style.doubleUnderline ? Utf8XmlElement("u").Attr("val", "double").Empty()
+                                          : Utf8XmlElement("u").Empty();
     }
-    if (style.strike) properties += XmlElement(u"strike").Empty();
+    if (style.strike) properties += Utf8XmlElement("strike").Empty();
   }
   const int size = keepFormatting ? static_cast<int>(style.size) : static_cast<int>(kPlainRunSize);
-  properties += XmlElement(u"sz").Attr(u"val", size).Empty();
-  const WString color = keepFormatting ? ColorChannelHex(style.red) + ColorChannelHex(style.green) +
-                                             ColorChannelHex(style.blue)
-                                       : WString(u"000000");
-  properties += XmlElement(u"color").Attr(u"rgb", u"FF" + color).Empty();
-  properties += XmlElement(u"rFont").Attr(u"val", EscapeXmlAttribute(style.fontName)).Empty();
+  properties += Utf8XmlElement("sz").Attr("val", size).Empty();
+  const std::string color =
+      keepFormatting
+          ? ColorChannelHex(style.red) + ColorChannelHex(style.green) + ColorChannelHex(style.blue)
+          : std::string("000000");
+  properties += Utf8XmlElement("color").Attr("rgb", "FF" + color).Empty();
+  properties +=
+      Utf8XmlElement("rFont").Attr("val", EscapeXmlAttributeToUtf8(style.fontName)).Empty();
   // The schema of shared strings gives t no xml:space attribute; XML keeps every blank of the
   // text anyway.
-  WString body = text;
-  if (lineBreak && context.breakBetweenLines && isLast) body += u"\r\n";
-  return XmlElement(u"r").Wrap(XmlElement(u"rPr").Wrap(properties) + XmlElement(u"t").Wrap(body));
+  std::string body = text;
+  if (lineBreak && context.breakBetweenLines && isLast) body += "\r\n";
+  return Utf8XmlElement("r").Wrap(Utf8XmlElement("rPr").Wrap(properties) +
+                                  Utf8XmlElement("t").Wrap(body));
 }
 
-WString BuildWordRun(const RunMeasureContext& context, bool keepFormatting,
-                     const nsPDFData::CTextWord& word, const nsPDFData::CTextWord& firstWord,
-                     const nsPDFData::CTextWord* previous, float prevEnd, bool prependSpace,
-                     float& gap, bool isFirst, bool lineBreak, bool isLast) {
+std::string BuildWordRun(const RunMeasureContext& context, bool keepFormatting,
+                         const nsPDFData::CTextWord& word, const nsPDFData::CTextWord& firstWord,
+                         const nsPDFData::CTextWord* previous, float prevEnd, bool prependSpace,
+                         float& gap, bool isFirst, bool lineBreak, bool isLast) {
   const float spaceWidth =
       MeasureRunText(context, u" ", firstWord.format.fontFamily, firstWord.format.size,
                      firstWord.format.bold != 0, firstWord.format.italic != 0)
           .width;
-  WString pad;
+  std::string pad;
   if (!isFirst || context.padFirstWord) pad = GapToSpaces(word.rect.x, prevEnd, spaceWidth, gap);
   if (previous != nullptr && nsPDFData::RunsTouch(*previous, word)) pad.clear();
-  WString text = pad + EscapeXmlMarkup(word.text);
-  if (prependSpace && pad.empty()) text.insert(text.begin(), u' ');
+  std::string text = pad + EscapeXmlMarkupToUtf8(word.text);
+  if (prependSpace && pad.empty()) text.insert(text.begin(), ' ');
   return MakeRichRun(context, RunStyleOf(word), text, keepFormatting, lineBreak, isLast);
 }

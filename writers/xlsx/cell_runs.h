@@ -1,6 +1,9 @@
 #pragma once
 // The rich text of a workbook cell: one run per word with its font, size, emphasis and colour,
 // the gaps between words as measured spaces, and the test that makes a one-word cell a number.
+// The runs are UTF-8 markup; the words' text is converted as it is escaped.
+#include <string>
+
 #include "foundation/measure.h"
 #include "foundation/wstring.h"
 #include "model/text_word.h"
@@ -26,15 +29,15 @@ TextExtent MeasureRunText(const RunMeasureContext& context, const WString& text,
 
 // Spaces for the gap from `prevEnd` to `x`: as many whole space widths as fit, at least one.
 // `gap` receives x - prevEnd.
-WString GapToSpaces(float x, float prevEnd, float spaceWidth, float& gap);
+std::string GapToSpaces(float x, float prevEnd, float spaceWidth, float& gap);
 
 // True when the text is not empty and holds only the digits 0..9.
-bool IsAllDigits(const WString& text);
+bool IsAllDigits(const std::string& text);
 // A one-word cell that a number cell can show as the page does: the value it stores, and the
 // number format that shows the same digits (empty when the general format already does).
 struct CellNumber {
-  WString value;
-  WString format;
+  std::string value;
+  std::string format;
 };
 // Reads a decimal number (optional "-", digits, optional "." and digits; the whole part may be
 // grouped by thousands separators, "78,924.54") of at most 15 significant digits. Text whose
@@ -46,7 +49,7 @@ bool ReadCellNumber(const WString& text, CellNumber& number);
 
 // The style of one run as the workbook writes it.
 struct RichRunStyle {
-  WString fontName;
+  WString fontName;  // as the page names it
   float size = 0;
   bool bold = false;
   bool italic = false;
@@ -63,13 +66,13 @@ RichRunStyle RunStyleOf(const nsPDFData::CTextWord& word);
 // One r element holding the run's properties and its text (`text` is markup, already escaped).
 // Without kept formatting every run is 10 points black; a line break ends the last run of a line
 // that is followed by another in the same cell.
-WString MakeRichRun(const RunMeasureContext& context, const RichRunStyle& style,
-                    const WString& text, bool keepFormatting, bool lineBreak, bool isLast);
+std::string MakeRichRun(const RunMeasureContext& context, const RichRunStyle& style,
+                        const std::string& text, bool keepFormatting, bool lineBreak, bool isLast);
 
 // The run of one word: the spaces for the gap before it (measured in the line's first word's
 // font; none when it touches `previous`, the run before it on its line, as pieces of one word
 // do), its escaped text, its style. `gap` receives the gap before it.
-WString BuildWordRun(const RunMeasureContext& context, bool keepFormatting,
-                     const nsPDFData::CTextWord& word, const nsPDFData::CTextWord& firstWord,
-                     const nsPDFData::CTextWord* previous, float prevEnd, bool prependSpace,
-                     float& gap, bool isFirst, bool lineBreak, bool isLast);
+std::string BuildWordRun(const RunMeasureContext& context, bool keepFormatting,
+                         const nsPDFData::CTextWord& word, const nsPDFData::CTextWord& firstWord,
+                         const nsPDFData::CTextWord* previous, float prevEnd, bool prependSpace,
+                         float& gap, bool isFirst, bool lineBreak, bool isLast);

@@ -19,24 +19,24 @@ constexpr float kMediumBorderLimit = 0.45f;
 // The number formats every reader knows by id, and the first id of a workbook's own formats.
 struct BuiltInNumberFormat {
   int id;
-  const char16_t* code;
+  const char* code;
 };
 constexpr BuiltInNumberFormat kBuiltInNumberFormats[] = {
-    {1, u"0"}, {2, u"0.00"}, {3, u"#,##0"}, {4, u"#,##0.00"}};
+    {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}};
 constexpr int kFirstOwnNumberFormatId = 164;
 // The thin black border every table cell gets without kept formatting.
 constexpr float kDefaultBorderWidth = 0.2f;
 
 // Six upper-case hex digits of three 0..255 channels, each truncated and kept in range.
-WString ColorHex(double red, double green, double blue) {
+std::string ColorHex(double red, double green, double blue) {
   auto channel = [](double value) {
     if (!(value > 0)) return 0.0f;
     return static_cast<float>(std::min(value, 255.0));
   };
-  WString hex;
+  std::string hex;
   for (double value : {red, green, blue}) {
-    WString digits = ColorComponentToHex(channel(value));
-    if (digits.size() < 2) digits.insert(digits.begin(), u'0');
+    std::string digits = ColorComponentToHex<char>(channel(value));
+    if (digits.size() < 2) digits.insert(digits.begin(), '0');
     hex += digits;
   }
   return hex;
@@ -59,116 +59,117 @@ bool IsSameBorderSet(const CellBorderSet& a, const CellBorderSet& b) {
   return true;
 }
 
-WString MakeBorderSide(const char16_t* name, const WString& style, const WString& color,
-                       double alpha) {
-  if (alpha == 0) return XmlElement(name).Empty();
-  return XmlElement(name)
-      .Attr(u"style", style)
-      .Wrap(XmlElement(u"color").Attr(u"rgb", u"FF" + color).Empty());
+std::string MakeBorderSide(const char* name, const std::string& style, const std::string& color,
+                           double alpha) {
+  if (alpha == 0) return Utf8XmlElement(name).Empty();
+  return Utf8XmlElement(name)
+      .Attr("style", style)
+      .Wrap(Utf8XmlElement("color").Attr("rgb", "FF" + color).Empty());
 }
 
-WString MakeBorderElement(const CellBorderSet& set) {
-  static constexpr const char16_t* kSideNames[4] = {u"left", u"right", u"top", u"bottom"};
-  WString sides;
+std::string MakeBorderElement(const CellBorderSet& set) {
+  static constexpr const char* kSideNames[4] = {"left", "right", "top", "bottom"};
+  std::string sides;
   for (int side = 0; side < 4; ++side) {
     const RgbaColor& color = set.colors[side];
     sides += MakeBorderSide(kSideNames[side], BorderStyleName(set.dashes[side], set.widths[side]),
                             ColorHex(color.red, color.green, color.blue), color.alpha);
   }
-  return XmlElement(u"border").Wrap(sides);
+  return Utf8XmlElement("border").Wrap(sides);
 }
 
 // A fill: the plain pattern of the initial fills without a colour, else a solid colour.
-WString MakeFillElement(const WString& pattern, const WString& color) {
+std::string MakeFillElement(const std::string& pattern, const std::string& color) {
   if (color.empty()) {
-    return XmlElement(u"fill").Wrap(
-        XmlElement(u"patternFill").Attr(u"patternType", pattern).Empty());
+    return Utf8XmlElement("fill").Wrap(
+        Utf8XmlElement("patternFill").Attr("patternType", pattern).Empty());
   }
-  const WString colors = XmlElement(u"fgColor").Attr(u"rgb", u"FF" + color).Empty() +
-                         XmlElement(u"bgColor").Attr(u"indexed", 64).Empty();
-  return XmlElement(u"fill").Wrap(
-      XmlElement(u"patternFill").Attr(u"patternType", pattern).Wrap(colors));
+  const std::string colors = Utf8XmlElement("fgColor").Attr("rgb", "FF" + color).Empty() +
+                             Utf8XmlElement("bgColor").Attr("indexed", 64).Empty();
+  return Utf8XmlElement("fill").Wrap(
+      Utf8XmlElement("patternFill").Attr("patternType", pattern).Wrap(colors));
 }
 
-WString MakeFontElement(const FontKey& key) {
-  return XmlElement(u"font").Wrap(
-      XmlElement(u"sz").Attr(u"val", key.size).Empty() +
-      XmlElement(u"name").Attr(u"val", EscapeXmlAttribute(key.name)).Empty());
+std::string MakeFontElement(const FontKey& key) {
+  return Utf8XmlElement("font").Wrap(
+      Utf8XmlElement("sz").Attr("val", key.size).Empty() +
+      Utf8XmlElement("name").Attr("val", EscapeXmlAttributeToUtf8(key.name)).Empty());
 }
 
-WString MakeCellXf(const CellFormatRecord& record) {
-  XmlElement xf(u"xf");
-  if (record.numFmtId != 0) xf.Attr(u"numFmtId", record.numFmtId).Attr(u"applyNumberFormat", 1);
-  xf.Attr(u"fontId", record.fontId)
-      .Attr(u"fillId", record.fillId)
-      .Attr(u"borderId", record.borderId)
-      .Attr(u"xfId", 0);
-  if (record.borderId != 0) xf.Attr(u"applyBorder", 1);
-  if (record.fillId != 0 && record.fillId != 1) xf.Attr(u"applyFill", 1);
-  xf.Attr(u"applyAlignment", 1);
-  XmlElement alignment(u"alignment");
-  if (record.wrapText) alignment.Attr(u"wrapText", 1);
-  if (!record.horizontal.empty()) alignment.Attr(u"horizontal", record.horizontal);
-  if (!record.vertical.empty()) alignment.Attr(u"vertical", record.vertical);
+std::string MakeCellXf(const CellFormatRecord& record) {
+  Utf8XmlElement xf("xf");
+  if (record.numFmtId != 0) xf.Attr("numFmtId", record.numFmtId).Attr("applyNumberFormat", 1);
+  xf.Attr("fontId", record.fontId)
+      .Attr("fillId", record.fillId)
+      .Attr("borderId", record.borderId)
+      .Attr("xfId", 0);
+  if (record.borderId != 0) xf.Attr("applyBorder", 1);
+  if (record.fillId != 0 && record.fillId != 1) xf.Attr("applyFill", 1);
+  xf.Attr("applyAlignment", 1);
+  Utf8XmlElement alignment("alignment");
+  if (record.wrapText) alignment.Attr("wrapText", 1);
+  if (!record.horizontal.empty()) alignment.Attr("horizontal", record.horizontal);
+  if (!record.vertical.empty()) alignment.Attr("vertical", record.vertical);
   return xf.Wrap(alignment.Empty());
 }
 
-WString MakeCellStyleXfs() {
-  const WString first = XmlElement(u"xf")
-                            .Attr(u"numFmtId", 0)
-                            .Attr(u"fontId", 0)
-                            .Attr(u"fillId", 0)
-                            .Attr(u"borderId", 0)
-                            .Wrap(XmlElement(u"alignment").Attr(u"vertical", u"center").Empty());
-  const WString second = XmlElement(u"xf")
-                             .Attr(u"numFmtId", 0)
-                             .Attr(u"fontId", 0)
-                             .Attr(u"fillId", 0)
-                             .Attr(u"borderId", 0)
-                             .Attr(u"applyNumberFormat", 0)
-                             .Attr(u"applyFill", 0)
-                             .Attr(u"applyBorder", 0)
-                             .Attr(u"applyAlignment", 0)
-                             .Attr(u"applyProtection", 0)
-                             .Wrap(XmlElement(u"alignment").Attr(u"vertical", u"top").Empty() +
-                                   XmlElement(u"protection").Attr(u"locked", 0).Empty());
-  return XmlElement(u"cellStyleXfs").Attr(u"count", 2).Wrap(first + second);
+std::string MakeCellStyleXfs() {
+  const std::string first =
+      Utf8XmlElement("xf")
+          .Attr("numFmtId", 0)
+          .Attr("fontId", 0)
+          .Attr("fillId", 0)
+          .Attr("borderId", 0)
+          .Wrap(Utf8XmlElement("alignment").Attr("vertical", "center").Empty());
+  const std::string second = Utf8XmlElement("xf")
+                                 .Attr("numFmtId", 0)
+                                 .Attr("fontId", 0)
+                                 .Attr("fillId", 0)
+                                 .Attr("borderId", 0)
+                                 .Attr("applyNumberFormat", 0)
+                                 .Attr("applyFill", 0)
+                                 .Attr("applyBorder", 0)
+                                 .Attr("applyAlignment", 0)
+                                 .Attr("applyProtection", 0)
+                                 .Wrap(Utf8XmlElement("alignment").Attr("vertical", "top").Empty() +
+                                       Utf8XmlElement("protection").Attr("locked", 0).Empty());
+  return Utf8XmlElement("cellStyleXfs").Attr("count", 2).Wrap(first + second);
 }
 
 // The named style "Normal" over the first cell style format, which readers take as the
 // workbook's default style.
-WString MakeCellStyles() {
-  return XmlElement(u"cellStyles")
-      .Attr(u"count", 1)
-      .Wrap(XmlElement(u"cellStyle")
-                .Attr(u"name", u"Normal")
-                .Attr(u"xfId", 0)
-                .Attr(u"builtinId", 0)
+std::string MakeCellStyles() {
+  return Utf8XmlElement("cellStyles")
+      .Attr("count", 1)
+      .Wrap(Utf8XmlElement("cellStyle")
+                .Attr("name", "Normal")
+                .Attr("xfId", 0)
+                .Attr("builtinId", 0)
                 .Empty());
 }
 
 }  // namespace
 
-WString BorderStyleName(DashClass dash, float width) {
+std::string BorderStyleName(DashClass dash, float width) {
   const int weight = width < kThinBorderLimit ? 0 : (width < kMediumBorderLimit ? 1 : 2);
   switch (dash) {
-    case kDashSolid: return weight == 0 ? u"thin" : (weight == 1 ? u"medium" : u"thick");
-    case kDashDash: return u"dashed";
-    case kDashDot: return u"dotted";
-    case kDashDashDot: return weight == 0 ? u"dashDot" : u"mediumDashDot";
-    case kDashDashDotDot: return weight == 0 ? u"dashDotDot" : u"mediumDashDotDot";
+    case kDashSolid: return weight == 0 ? "thin" : (weight == 1 ? "medium" : "thick");
+    case kDashDash: return "dashed";
+    case kDashDot: return "dotted";
+    case kDashDashDot: return weight == 0 ? "dashDot" : "mediumDashDot";
+    case kDashDashDotDot: return weight == 0 ? "dashDotDot" : "mediumDashDotDot";
   }
-  return u"thin";
+  return "thin";
 }
 
 CCellStyleRegistry::CCellStyleRegistry() {
-  fillKeys_ = {u"none", u"gray125"};
-  fillsXml_ = MakeFillElement(u"none", {}) + MakeFillElement(u"gray125", {});
+  fillKeys_ = {"none", "gray125"};
+  fillsXml_ = MakeFillElement("none", {}) + MakeFillElement("gray125", {});
 
   borderSets_.push_back(CellBorderSet{});
-  bordersXml_ =
-      XmlElement(u"border").Wrap(XmlElement(u"left").Empty() + XmlElement(u"right").Empty() +
-                                 XmlElement(u"top").Empty() + XmlElement(u"bottom").Empty());
+  bordersXml_ = Utf8XmlElement("border").Wrap(
+      Utf8XmlElement("left").Empty() + Utf8XmlElement("right").Empty() +
+      Utf8XmlElement("top").Empty() + Utf8XmlElement("bottom").Empty());
   CellBorderSet thin;
   for (int side = 0; side < 4; ++side) {
     thin.colors[side] = {0, 0, 0, 255};
@@ -178,17 +179,17 @@ CCellStyleRegistry::CCellStyleRegistry() {
   bordersXml_ += MakeBorderElement(thin);
 
   CellFormatRecord first;
-  first.vertical = u"center";
-  first.horizontal = u"left";
+  first.vertical = "center";
+  first.horizontal = "left";
   cellFormats_.push_back(first);
   cellXfsXml_ = MakeCellXf(first);
 
-  fontKeys_.push_back({u"Verdana", u"10"});
+  fontKeys_.push_back({u"Verdana", "10"});
   fontsXml_ = MakeFontElement(fontKeys_.front());
 }
 
 int CCellStyleRegistry::AddFont(const WString& name, int size) {
-  const FontKey key{name, IntToWString(10, size)};
+  const FontKey key{name, IntToUtf8(10, size)};
   for (std::size_t i = 0; i < fontKeys_.size(); ++i) {
     if (fontKeys_[i].name == key.name && fontKeys_[i].size == key.size) return static_cast<int>(i);
   }
@@ -198,12 +199,12 @@ int CCellStyleRegistry::AddFont(const WString& name, int size) {
 }
 
 int CCellStyleRegistry::AddFill(double red, double green, double blue, double alpha) {
-  const WString key = alpha == 0 ? WString(u"none") : ColorHex(red, green, blue);
+  const std::string key = alpha == 0 ? std::string("none") : ColorHex(red, green, blue);
   for (std::size_t i = 0; i < fillKeys_.size(); ++i) {
     if (fillKeys_[i] == key) return static_cast<int>(i);
   }
   fillKeys_.push_back(key);
-  fillsXml_ += MakeFillElement(u"solid", key);
+  fillsXml_ += MakeFillElement("solid", key);
   return static_cast<int>(fillKeys_.size()) - 1;
 }
 
@@ -219,8 +220,8 @@ int CCellStyleRegistry::AddBorder(const CellBorderSet& set) {
   return static_cast<int>(borderSets_.size()) - 1;
 }
 
-int CCellStyleRegistry::AddCellXf(int borderId, int fillId, const WString& vertical,
-                                  const WString& horizontal, int fontId, bool wrapText) {
+int CCellStyleRegistry::AddCellXf(int borderId, int fillId, const std::string& vertical,
+                                  const std::string& horizontal, int fontId, bool wrapText) {
   return AddRecord(CellFormatRecord{fillId, borderId, vertical, horizontal, wrapText, fontId, 0});
 }
 
@@ -239,7 +240,7 @@ int CCellStyleRegistry::AddRecord(CellFormatRecord record) {
   return static_cast<int>(cellFormats_.size()) - 1;
 }
 
-int CCellStyleRegistry::AddNumberFormat(const WString& code) {
+int CCellStyleRegistry::AddNumberFormat(const std::string& code) {
   for (const BuiltInNumberFormat& builtIn : kBuiltInNumberFormats) {
     if (code == builtIn.code) return builtIn.id;
   }
@@ -256,22 +257,22 @@ int CCellStyleRegistry::WithNumberFormat(int cellXf, int numFmtId) {
   return AddRecord(std::move(record));
 }
 
-WString CCellStyleRegistry::BuildStyleContent() const {
-  auto counted = [](const char16_t* name, std::size_t count, const WString& items) {
-    return XmlElement(name).Attr(u"count", static_cast<int>(count)).Wrap(items);
+std::string CCellStyleRegistry::BuildStyleContent() const {
+  auto counted = [](const char* name, std::size_t count, const std::string& items) {
+    return Utf8XmlElement(name).Attr("count", static_cast<int>(count)).Wrap(items);
   };
-  WString numberFormats;
+  std::string numberFormats;
   for (std::size_t i = 0; i < numberFormatCodes_.size(); ++i) {
-    numberFormats += XmlElement(u"numFmt")
-                         .Attr(u"numFmtId", kFirstOwnNumberFormatId + static_cast<int>(i))
-                         .Attr(u"formatCode", EscapeXmlAttribute(numberFormatCodes_[i]))
+    numberFormats += Utf8XmlElement("numFmt")
+                         .Attr("numFmtId", kFirstOwnNumberFormatId + static_cast<int>(i))
+                         .Attr("formatCode", EscapeXmlAttribute(numberFormatCodes_[i]))
                          .Empty();
   }
-  const WString numFmts = numberFormats.empty()
-                              ? WString()
-                              : counted(u"numFmts", numberFormatCodes_.size(), numberFormats);
-  return numFmts + counted(u"fonts", fontKeys_.size(), fontsXml_) +
-         counted(u"fills", fillKeys_.size(), fillsXml_) +
-         counted(u"borders", borderSets_.size(), bordersXml_) + MakeCellStyleXfs() +
-         counted(u"cellXfs", cellFormats_.size(), cellXfsXml_) + MakeCellStyles();
+  const std::string numFmts = numberFormats.empty()
+                                  ? std::string()
+                                  : counted("numFmts", numberFormatCodes_.size(), numberFormats);
+  return numFmts + counted("fonts", fontKeys_.size(), fontsXml_) +
+         counted("fills", fillKeys_.size(), fillsXml_) +
+         counted("borders", borderSets_.size(), bordersXml_) + MakeCellStyleXfs() +
+         counted("cellXfs", cellFormats_.size(), cellXfsXml_) + MakeCellStyles();
 }

@@ -2,6 +2,7 @@
 // The fonts, fills, borders and cell formats of a table-path workbook, each registered once and
 // known by its index, and the styles part content made from them.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/wstring.h"
@@ -10,20 +11,20 @@
 struct CellFormatRecord {
   int fillId = 0;
   int borderId = 0;
-  WString vertical;
-  WString horizontal;
+  std::string vertical;
+  std::string horizontal;
   bool wrapText = false;
   int fontId = 0;
   int numFmtId = 0;  // 0: the general format
 };
 
 struct FontKey {
-  WString name;
-  WString size;  // whole points as decimal text
+  WString name;      // as the page names it
+  std::string size;  // whole points as decimal text
 };
 
 // A border side's style name for its dash class and width in points.
-WString BorderStyleName(DashClass dash, float width);
+std::string BorderStyleName(DashClass dash, float width);
 
 class CCellStyleRegistry {
  public:
@@ -36,29 +37,29 @@ class CCellStyleRegistry {
   int AddFill(double red, double green, double blue, double alpha);
   // A set without any side gives border 0.
   int AddBorder(const CellBorderSet& set);
-  int AddCellXf(int borderId, int fillId, const WString& vertical, const WString& horizontal,
-                int fontId, bool wrapText);
+  int AddCellXf(int borderId, int fillId, const std::string& vertical,
+                const std::string& horizontal, int fontId, bool wrapText);
 
   // The id of a number format code: a built-in id where the code has one, else a format of the
   // workbook's own (ids from 164), each code registered once.
-  int AddNumberFormat(const WString& code);
+  int AddNumberFormat(const std::string& code);
   // The cell format equal to `cellXf` but for its number format.
   int WithNumberFormat(int cellXf, int numFmtId);
 
   // numFmts (when any), fonts, fills, borders, cellStyleXfs and cellXfs, ready for the
   // styleSheet element.
-  WString BuildStyleContent() const;
+  std::string BuildStyleContent() const;
 
  private:
-  std::vector<WString> fillKeys_;
-  WString fillsXml_;
+  std::vector<std::string> fillKeys_;
+  std::string fillsXml_;
   std::vector<CellBorderSet> borderSets_;
-  WString bordersXml_;
+  std::string bordersXml_;
   std::vector<CellFormatRecord> cellFormats_;
-  std::vector<WString> numberFormatCodes_;  // the workbook's own, id 164 + index
+  std::vector<std::string> numberFormatCodes_;  // the workbook's own, id 164 + index
   // Registers the record unless an equal one is there; its index.
   int AddRecord(CellFormatRecord record);
-  WString cellXfsXml_;
+  std::string cellXfsXml_;
   std::vector<FontKey> fontKeys_;
-  WString fontsXml_;
+  std::string fontsXml_;
 };

@@ -12,29 +12,29 @@
 
 namespace {
 
-constexpr char16_t kEmptyRow[] = u",\n";
+constexpr char kEmptyRow[] = ",\n";
 
-WString DoubleQuotes(const WString& text) {
-  WString out;
+std::string DoubleQuotes(const std::string& text) {
+  std::string out;
   out.reserve(text.size());
-  for (char16_t c : text) {
+  for (char c : text) {
     out += c;
-    if (c == u'"') out += u'"';
+    if (c == '"') out += '"';
   }
   return out;
 }
 
 }  // namespace
 
-WString CsvField(const WString& text, CsvLinePlace place) {
-  const WString quoted = DoubleQuotes(text);
+std::string CsvField(const std::string& text, CsvLinePlace place) {
+  const std::string quoted = DoubleQuotes(text);
   if (place.multi) {
-    if (place.first) return u"\"" + quoted + u"\n";
-    if (place.last) return quoted + u"\",";
-    return quoted + u"\n";
+    if (place.first) return "\"" + quoted + "\n";
+    if (place.last) return quoted + "\",";
+    return quoted + "\n";
   }
-  if (quoted.empty()) return u",";
-  return u"\"" + quoted + u"\",";
+  if (quoted.empty()) return ",";
+  return "\"" + quoted + "\",";
 }
 
 CCsvTableWriter::CCsvTableWriter(const TableSheetOptions& options, TextMeasureCallback measure,
@@ -45,7 +45,7 @@ CCsvTableWriter::CCsvTableWriter(const TableSheetOptions& options, TextMeasureCa
       outputFolder_(std::move(outputFolder)) {}
 
 void CCsvTableWriter::AddPage(const nsPDFData::CTextPage& page, int position) {
-  WString text;
+  std::string text;
   for (const nsPDFData::CTextBase* block : page.blocks) {
     const auto* container = nsPDFData::AsLine(block);
     if (!container) continue;
@@ -71,21 +71,22 @@ void CCsvTableWriter::AddPage(const nsPDFData::CTextPage& page, int position) {
   pageTexts_[static_cast<std::size_t>(position) - 1] = text;
 }
 
-WString CCsvTableWriter::ContainerText(const nsPDFData::CTextLine& container, bool inCell) const {
+std::string CCsvTableWriter::ContainerText(const nsPDFData::CTextLine& container,
+                                           bool inCell) const {
   if (inCell) {
     // A line break the page made by wrapping a paragraph becomes a blank; two paragraphs of
     // the cell stay on lines of their own.
-    WString text;
+    std::string text;
     for (const auto& paragraph : CollectCellParagraphs(container)) {
-      if (!text.empty()) text += u'\n';
+      if (!text.empty()) text += '\n';
       for (std::size_t i = 0; i < paragraph.size(); ++i) {
-        if (i > 0) text += u' ';
+        if (i > 0) text += ' ';
         text += LineText(*paragraph[i], container.rect.x);
       }
     }
     return CsvField(text, {});
   }
-  WString out;
+  std::string out;
   bool separated = false;
   for (const nsPDFData::CTextBase* child : container.children) {
     if (const auto* table = nsPDFData::AsTable(child)) {
@@ -99,15 +100,15 @@ WString CCsvTableWriter::ContainerText(const nsPDFData::CTextLine& container, bo
       out += ContainerText(*line, false);
       separated = true;
     } else if (options_.allContent) {
-      out += CsvField(LineText(*line, container.rect.x), CsvLinePlace{}) + u"\n";
+      out += CsvField(LineText(*line, container.rect.x), CsvLinePlace{}) + "\n";
     }
   }
   if (!separated && options_.allContent) out += kEmptyRow;
   return out;
 }
 
-WString CCsvTableWriter::LineText(const nsPDFData::CTextLine& line, float x0) const {
-  WString out;
+std::string CCsvTableWriter::LineText(const nsPDFData::CTextLine& line, float x0) const {
+  std::string out;
   const nsPDFData::CTextWord* firstWord = nullptr;
   const nsPDFData::CTextWord* previous = nullptr;
   float prev = x0;
@@ -122,22 +123,22 @@ WString CCsvTableWriter::LineText(const nsPDFData::CTextLine& line, float x0) co
                          firstWord->format.bold != 0, firstWord->format.italic != 0)
               .width;
       float gap = 0;
-      const WString pad = GapToSpaces(word->rect.x, prev, spaceWidth, gap);
+      const std::string pad = GapToSpaces(word->rect.x, prev, spaceWidth, gap);
       // Pieces of one word (kerning, small capitals) touch: no blank between them.
       if (previous == nullptr || !nsPDFData::RunsTouch(*previous, *word)) out += pad;
     }
-    out += word->text;
+    out += WideToUtf8(word->text);
     prev = word->rect.x + word->rect.width;
     previous = word;
   }
   return out;
 }
 
-WString CCsvTableWriter::TableText(const nsPDFData::CLogicTable& table) const {
+std::string CCsvTableWriter::TableText(const nsPDFData::CLogicTable& table) const {
   if (table.rowBounds.size() < 2 || table.colBounds.size() < 2) return {};
   const std::size_t rows = table.rowBounds.size() - 1;
   const std::size_t columns = table.colBounds.size() - 1;
-  std::vector<WString> slots(rows * columns);
+  std::vector<std::string> slots(rows * columns);
   for (const auto& cell : table.cells) {
     if (!cell || cell->firstRow < 1 || cell->firstCol < 1 ||
         static_cast<std::size_t>(cell->lastRow) > rows ||
@@ -146,32 +147,32 @@ WString CCsvTableWriter::TableText(const nsPDFData::CLogicTable& table) const {
       continue;
     }
     const bool merged = cell->lastRow > cell->firstRow || cell->lastCol > cell->firstCol;
-    WString text;
+    std::string text;
     if (const auto* content = nsPDFData::AsLine(cell->content.get())) {
       text = ContainerText(*content, true);
     }
     // A cell whose content gives no text still keeps its field, so the row keeps its columns.
-    if (text.empty()) text = u",";
+    if (text.empty()) text = ",";
     for (int r = cell->firstRow; r <= cell->lastRow; ++r) {
       for (int c = cell->firstCol; c <= cell->lastCol; ++c) {
         const bool topLeft = r == cell->firstRow && c == cell->firstCol;
         slots[static_cast<std::size_t>(r - 1) * columns + static_cast<std::size_t>(c - 1)] =
-            topLeft || !merged ? text : WString(u",");
+            topLeft || !merged ? text : std::string(",");
       }
     }
   }
-  WString out;
+  std::string out;
   for (std::size_t r = 0; r < rows; ++r) {
     for (std::size_t c = 0; c < columns; ++c) out += slots[r * columns + c];
-    out += u"\n";
+    out += "\n";
   }
   return out;
 }
 
-bool CCsvTableWriter::WriteFile(int index, const WString& text) const {
+bool CCsvTableWriter::WriteFile(int index, const std::string& text) const {
   const WString name =
       options_.oneSheet ? WString(u"sheet.csv") : u"Page" + IntToWString(10, index) + u".csv";
-  return WriteUtf8FileWithBom(outputFolder_ + u"/" + name, text.empty() ? WString(u",") : text);
+  return WriteUtf8FileWithBom(outputFolder_ + u"/" + name, text.empty() ? std::string(",") : text);
 }
 
 bool CCsvTableWriter::WriteFiles() const {
@@ -181,7 +182,7 @@ bool CCsvTableWriter::WriteFiles() const {
       std::max(pageTexts_.size(), static_cast<std::size_t>(std::max(pageCount_, 1)));
   bool all = true;
   for (std::size_t i = 0; i < count; ++i) {
-    const WString text = i < pageTexts_.size() ? pageTexts_[i] : WString();
+    const std::string text = i < pageTexts_.size() ? pageTexts_[i] : std::string();
     all = WriteFile(static_cast<int>(i) + 1, text) && all;
   }
   return all;

@@ -2,7 +2,8 @@
 // The CSV writer of the table path: text lines become one-field rows, ruled tables one row per
 // table row with merged cells spread over their slots, and word gaps measured runs of spaces.
 // One file for the whole document ("sheet.csv") or one per page ("Page1.csv", ...), written as
-// UTF-8 with a byte-order mark when the job ends.
+// UTF-8 with a byte-order mark when the job ends. The text is built as UTF-8 from the start.
+#include <string>
 #include <vector>
 
 #include "model/logic_table.h"
@@ -18,7 +19,7 @@ struct CsvLinePlace {
   bool first = false;
   bool last = false;
 };
-WString CsvField(const WString& text, CsvLinePlace place);
+std::string CsvField(const std::string& text, CsvLinePlace place);
 
 class CCsvTableWriter {
  public:
@@ -30,15 +31,15 @@ class CCsvTableWriter {
   bool WriteFiles() const;
 
  private:
-  WString ContainerText(const nsPDFData::CTextLine& container, bool inCell) const;
-  WString LineText(const nsPDFData::CTextLine& line, float x0) const;
-  WString TableText(const nsPDFData::CLogicTable& table) const;
-  bool WriteFile(int index, const WString& text) const;
+  std::string ContainerText(const nsPDFData::CTextLine& container, bool inCell) const;
+  std::string LineText(const nsPDFData::CTextLine& line, float x0) const;
+  std::string TableText(const nsPDFData::CLogicTable& table) const;
+  bool WriteFile(int index, const std::string& text) const;
 
   TableSheetOptions options_;
   RunMeasureContext runContext_;
   int pageCount_ = 0;
   WString outputFolder_;
-  WString sheetText_;
-  std::vector<WString> pageTexts_;
+  std::string sheetText_;
+  std::vector<std::string> pageTexts_;
 };

@@ -35,27 +35,27 @@ float WordGap(const GridWord& word, float reference) {
 }
 
 // The runs of one line; `lead` goes before its first word (the blank after a wrapped line).
-WString LineRuns(const RunMeasureContext& context, bool keepFormatting, const GridLine& line,
-                 float x, const WString& lead = {}) {
-  WString runs;
+std::string LineRuns(const RunMeasureContext& context, bool keepFormatting, const GridLine& line,
+                     float x, const std::string& lead = {}) {
+  std::string runs;
   float reference = x;
   for (const GridWord& word : line.words) {
     const int spaces = SpacesForGap(WordGap(word, reference), GridSpaceWidth(context, word));
-    const WString text = (runs.empty() ? lead : WString()) +
-                         WString(static_cast<std::size_t>(spaces), u' ') +
-                         EscapeXmlMarkup(word.text);
+    const std::string text = (runs.empty() ? lead : std::string()) +
+                             std::string(static_cast<std::size_t>(spaces), ' ') +
+                             EscapeXmlMarkupToUtf8(word.text);
     runs += MakeRichRun(context, GridRunStyle(word), text, keepFormatting, false, false);
     reference = RightOf(word.rect);
   }
   return runs;
 }
 
-WString LineText(const RunMeasureContext& context, const GridLine& line, float x) {
-  WString text;
+std::string LineText(const RunMeasureContext& context, const GridLine& line, float x) {
+  std::string text;
   float reference = x;
   for (const GridWord& word : line.words) {
-    if (SpacesForGap(WordGap(word, reference), GridSpaceWidth(context, word)) > 0) text += u' ';
-    text += word.text;
+    if (SpacesForGap(WordGap(word, reference), GridSpaceWidth(context, word)) > 0) text += ' ';
+    text += WideToUtf8(word.text);
     reference = RightOf(word.rect);
   }
   return text;
@@ -82,18 +82,18 @@ int SpacesForGap(float gap, float spaceWidth) {
   return static_cast<int>(std::min(std::trunc(gap / spaceWidth), kMaxGapSpaces));
 }
 
-WString BuildGridCellRuns(const RunMeasureContext& context, bool keepFormatting,
-                          const GridPiece& piece, float x, float y) {
+std::string BuildGridCellRuns(const RunMeasureContext& context, bool keepFormatting,
+                              const GridPiece& piece, float x, float y) {
   if (!piece.floating) {
     // The lines of a cell that wraps on the page read on with a blank between them.
-    WString runs;
+    std::string runs;
     for (std::size_t k = 0; k < piece.lines.size(); ++k) {
       const GridLine& line = piece.lines[k];
-      runs += LineRuns(context, keepFormatting, line, line.rect.x, k > 0 ? u" " : u"");
+      runs += LineRuns(context, keepFormatting, line, line.rect.x, k > 0 ? " " : "");
     }
     return runs;
   }
-  WString runs;
+  std::string runs;
   float prevBottom = y;
   for (std::size_t k = 0; k < piece.lines.size(); ++k) {
     const GridLine& line = piece.lines[k];
@@ -102,7 +102,7 @@ WString BuildGridCellRuns(const RunMeasureContext& context, bool keepFormatting,
       if (k > 0) ++feeds;
       RichRunStyle style;
       if (!line.words.empty()) style.fontName = line.words.front().format.fontFamily;
-      runs += MakeRichRun(context, style, WString(static_cast<std::size_t>(feeds), u'\n'), false,
+      runs += MakeRichRun(context, style, std::string(static_cast<std::size_t>(feeds), '\n'), false,
                           false, false);
     }
     runs += LineRuns(context, keepFormatting, line, x);
@@ -111,33 +111,34 @@ WString BuildGridCellRuns(const RunMeasureContext& context, bool keepFormatting,
   return runs;
 }
 
-WString GridCsvText(const RunMeasureContext& context, const GridPiece& piece) {
+std::string GridCsvText(const RunMeasureContext& context, const GridPiece& piece) {
   if (!piece.floating) {
-    WString text;
+    std::string text;
     for (std::size_t k = 0; k < piece.lines.size(); ++k) {
-      if (k > 0) text += u' ';
+      if (k > 0) text += ' ';
       text += LineText(context, piece.lines[k], piece.lines[k].rect.x);
     }
     return text;
   }
-  WString text;
+  std::string text;
   float prevBottom = piece.rect.y;
   for (const GridLine& line : piece.lines) {
-    if (LineFeedsBefore(line.rect.y, prevBottom) > 0) text += u'\n';
+    if (LineFeedsBefore(line.rect.y, prevBottom) > 0) text += '\n';
     text += LineText(context, line, piece.rect.x);
     prevBottom = BottomOf(line.rect);
   }
   return text;
 }
 
-WString GridCsvFile(const RunMeasureContext& context, const GridTable& table) {
-  if (table.shown.empty()) return u"\"\"";
-  WString text;
+std::string GridCsvFile(const RunMeasureContext& context, const GridTable& table) {
+  if (table.shown.empty()) return "\"\"";
+  std::string text;
   for (const std::vector<int>& row : table.grid) {
     for (int cell : row) {
-      text += cell > 0 ? CsvField(GridCsvText(context, table.shown[cell - 1]), {}) : WString(u",");
+      text +=
+          cell > 0 ? CsvField(GridCsvText(context, table.shown[cell - 1]), {}) : std::string(",");
     }
-    text += u'\n';
+    text += '\n';
   }
   return text;
 }

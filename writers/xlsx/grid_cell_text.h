@@ -1,6 +1,8 @@
 #pragma once
 // The text of one grid cell: the rich-text runs of its shared-string item, with the gaps before
 // words kept as measured spaces, and its CSV field, with every gap one space.
+#include <string>
+
 #include "foundation/wstring.h"
 #include "model/text_grid.h"
 #include "writers/xlsx/cell_runs.h"
@@ -15,9 +17,9 @@ int SpacesForGap(float gap, float spaceWidth);
 
 // The runs of a cell's item. `x` and `y` are where the cell starts: the first word of each line
 // is spaced from `x`, and a floating cell's lines are spaced from `y` by line feeds.
-WString BuildGridCellRuns(const RunMeasureContext& context, bool keepFormatting,
-                          const GridPiece& piece, float x, float y);
+std::string BuildGridCellRuns(const RunMeasureContext& context, bool keepFormatting,
+                              const GridPiece& piece, float x, float y);
 // The field's text before quoting.
-WString GridCsvText(const RunMeasureContext& context, const GridPiece& piece);
+std::string GridCsvText(const RunMeasureContext& context, const GridPiece& piece);
 // The CSV file of a table: one line per grid row, each cell's field and a ",".
-WString GridCsvFile(const RunMeasureContext& context, const GridTable& table);
+std::string GridCsvFile(const RunMeasureContext& context, const GridTable& table);

@@ -62,11 +62,11 @@ CGridWorkbook::CGridWorkbook(WString folder, int pageCount, bool oneSheet, bool 
       keepFormatting_(keepFormatting) {
   // Format 0 (no border) marks the filler rows between pages; empty cells inside a page's
   // table get thin borders, and so do text cells, which read from the top left.
-  emptyStyle_ = styles_.AddCellXf(1, 0, u"center", u"left", 0, false);
-  textStyle_ = styles_.AddCellXf(1, 0, u"top", u"left", 0, false);
+  emptyStyle_ = styles_.AddCellXf(1, 0, "center", "left", 0, false);
+  textStyle_ = styles_.AddCellXf(1, 0, "top", "left", 0, false);
 }
 
-WString CGridWorkbook::CellMarkup(const GridTable& table, int row, int column) {
+std::string CGridWorkbook::CellMarkup(const GridTable& table, int row, int column) {
   const int cell = table.grid[row][column];
   if (cell == kGridFillerCell) return MakeSheetCell(-1, row + 1, column + 1, 0, false, {});
   if (cell <= 0) return MakeSheetCell(-1, row + 1, column + 1, emptyStyle_, false, {});
@@ -92,7 +92,7 @@ WString CGridWorkbook::CellMarkup(const GridTable& table, int row, int column) {
   return MakeSheetCell(item, row + 1, column + 1, textStyle_, false, {});
 }
 
-WString CGridWorkbook::SheetContent(const GridTable& table) {
+std::string CGridWorkbook::SheetContent(const GridTable& table) {
   if (table.shown.empty()) {
     return MakeSheetDimension({}) + MakeSheetViews(false) + MakeSheetFormatPr() +
            MakeSheetData({}) + MakePhoneticPr() + MakePageSetup(0);
@@ -100,9 +100,9 @@ WString CGridWorkbook::SheetContent(const GridTable& table) {
   const int rows = table.Rows();
   const int columns = table.Columns();
   const std::vector<float> heights = GridRowHeights(table);
-  WString rowsXml;
+  std::string rowsXml;
   for (int r = 0; r < rows; ++r) {
-    WString cells;
+    std::string cells;
     for (int c = 0; c < columns; ++c) cells += CellMarkup(table, r, c);
     rowsXml += InsertIntoElement(MakeSheetRow(columns, r + 1, heights[r]), cells);
   }

@@ -28,8 +28,8 @@ class CGridWorkbook {
   bool WriteParts();
 
  private:
-  WString CellMarkup(const GridTable& table, int row, int column);
-  WString SheetContent(const GridTable& table);
+  std::string CellMarkup(const GridTable& table, int row, int column);
+  std::string SheetContent(const GridTable& table);
 
   CXlsxPartWriter parts_;
   CCellStyleRegistry styles_;

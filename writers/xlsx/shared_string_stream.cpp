@@ -40,8 +40,8 @@ bool CSharedStringStream::Open() {
     failed_ = true;
     return false;
   }
-  const std::string namespaceUri = WideToUtf8(OfficeSchemaUri(u"/spreadsheetml/2006/main"));
-  Write(WideToUtf8(XmlDeclaration()) + "<sst xmlns=\"" + namespaceUri + "\"");
+  Write(XmlDeclaration<char>() + "<sst xmlns=\"" + OfficeSchemaUri("/spreadsheetml/2006/main") +
+        "\"");
   countsAt_ = out_.tellp();
   Write(std::string(kCountsRoom, ' ') + ">");
   return !failed_;
@@ -53,9 +53,9 @@ void CSharedStringStream::Write(const std::string& bytes) {
   if (!out_) failed_ = true;
 }
 
-void CSharedStringStream::Add(const WString& innerMarkup) {
+void CSharedStringStream::Add(const std::string& innerMarkup) {
   if (!Open()) return;
-  Write(WideToUtf8(XmlElement(u"si").Wrap(innerMarkup)));
+  Write(Utf8XmlElement("si").Wrap(innerMarkup));
 }
 
 bool CSharedStringStream::Close(int itemCount, int references) {

@@ -4,6 +4,7 @@
 // with every page until the end of the job. The two counts of the opening tag are unknown until
 // then; room is kept for them in the tag and they are written there when the part is closed.
 #include <fstream>
+#include <string>
 
 #include "foundation/wstring.h"
 
@@ -11,8 +12,8 @@ class CSharedStringStream {
  public:
   explicit CSharedStringStream(WString path);
 
-  // Appends one si item around the rich text of a cell.
-  void Add(const WString& innerMarkup);
+  // Appends one si item around the rich text (UTF-8 markup) of a cell.
+  void Add(const std::string& innerMarkup);
   // Ends the part and fills in its counts; `references` is the number of cells that refer to a
   // shared string. False when any write failed.
   bool Close(int itemCount, int references);

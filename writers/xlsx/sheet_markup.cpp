@@ -9,123 +9,125 @@
 
 namespace {
 
-constexpr char16_t kSchemaHost[] = u"http://schemas.openxmlformats.org";
+constexpr char kSchemaHost[] = "http://schemas.openxmlformats.org";
 // Column widths are stored in characters of the default font, about 5.5 points each.
 constexpr float kPointsPerWidthUnit = 5.5f;
 
 }  // namespace
 
-WString OfficeSchemaUri(const char16_t* path) { return WString(kSchemaHost) + path; }
+std::string OfficeSchemaUri(const char* path) { return std::string(kSchemaHost) + path; }
 
-WString ColumnLetters(int index) {
-  WString letters;
+std::string ColumnLetters(int index) {
+  std::string letters;
   int n = std::max(index, 0) + 1;
   while (n > 0) {
     const int digit = (n - 1) % 26;
-    letters.insert(letters.begin(), static_cast<char16_t>(u'A' + digit));
+    letters.insert(letters.begin(), static_cast<char>('A' + digit));
     n = (n - 1) / 26;
   }
   return letters;
 }
 
-WString CellReference(int column, int row) {
-  return ColumnLetters(column - 1) + IntToWString(10, row);
+std::string CellReference(int column, int row) {
+  return ColumnLetters(column - 1) + IntToUtf8(10, row);
 }
 
-WString InsertIntoElement(const WString& element, const WString& content) {
-  const std::size_t at = element.find(u"</");
-  if (at == WString::npos) return element + content;
-  WString out = element;
+std::string InsertIntoElement(const std::string& element, const std::string& content) {
+  const std::size_t at = element.find("</");
+  if (at == std::string::npos) return element + content;
+  std::string out = element;
   out.insert(at, content);
   return out;
 }
 
-WString MakeSheetDimension(const WString& lastCell) {
-  return XmlElement(u"dimension")
-      .Attr(u"ref", lastCell.empty() ? u"A1" : u"A1:" + lastCell)
+std::string MakeSheetDimension(const std::string& lastCell) {
+  return Utf8XmlElement("dimension")
+      .Attr("ref", lastCell.empty() ? "A1" : "A1:" + lastCell)
       .Empty();
 }
 
-WString MakeSheetViews(bool hasRows) {
+std::string MakeSheetViews(bool hasRows) {
   if (!hasRows) {
-    return XmlElement(u"sheetViews")
-        .Wrap(XmlElement(u"sheetView").Attr(u"workbookViewId", 0).Wrap(u""));
+    return Utf8XmlElement("sheetViews")
+        .Wrap(Utf8XmlElement("sheetView").Attr("workbookViewId", 0).Wrap(""));
   }
-  const WString selection =
-      XmlElement(u"selection").Attr(u"activeCell", u"A1").Attr(u"sqref", u"A1").Empty();
-  return XmlElement(u"sheetViews")
-      .Wrap(XmlElement(u"sheetView")
-                .Attr(u"tabSelected", 1)
-                .Attr(u"workbookViewId", 0)
+  const std::string selection =
+      Utf8XmlElement("selection").Attr("activeCell", "A1").Attr("sqref", "A1").Empty();
+  return Utf8XmlElement("sheetViews")
+      .Wrap(Utf8XmlElement("sheetView")
+                .Attr("tabSelected", 1)
+                .Attr("workbookViewId", 0)
                 .Wrap(selection));
 }
 
-WString MakeSheetFormatPr() {
-  return XmlElement(u"sheetFormatPr").Attr(u"defaultRowHeight", u"13.5").Empty();
+std::string MakeSheetFormatPr() {
+  return Utf8XmlElement("sheetFormatPr").Attr("defaultRowHeight", "13.5").Empty();
 }
 
-WString BuildSheetCols(const std::vector<float>& widths) {
+std::string BuildSheetCols(const std::vector<float>& widths) {
   std::vector<float> chars;
   for (float width : widths) chars.push_back(width / kPointsPerWidthUnit);
   return BuildSheetColsInChars(chars);
 }
 
-WString BuildSheetColsInChars(const std::vector<float>& widths) {
+std::string BuildSheetColsInChars(const std::vector<float>& widths) {
   if (widths.empty()) return {};
-  WString cols;
+  std::string cols;
   for (std::size_t k = 0; k < widths.size(); ++k) {
     const int number = static_cast<int>(k) + 1;
-    cols += XmlElement(u"col")
-                .Attr(u"min", number)
-                .Attr(u"max", number)
-                .Attr(u"width", FloatToWString(widths[k]))
-                .Attr(u"customWidth", 1)
+    cols += Utf8XmlElement("col")
+                .Attr("min", number)
+                .Attr("max", number)
+                .Attr("width", FloatToUtf8(widths[k]))
+                .Attr("customWidth", 1)
                 .Empty();
   }
-  return XmlElement(u"cols").Wrap(cols);
+  return Utf8XmlElement("cols").Wrap(cols);
 }
 
-WString MakeSheetData(const WString& rows) { return XmlElement(u"sheetData").Wrap(rows); }
-
-WString MakeMergeCells(const WString& mergeCells, int count) {
-  return XmlElement(u"mergeCells").Attr(u"count", count).Wrap(mergeCells);
+std::string MakeSheetData(const std::string& rows) {
+  return Utf8XmlElement("sheetData").Wrap(rows);
 }
 
-WString MakePhoneticPr() {
-  return XmlElement(u"phoneticPr").Attr(u"fontId", 1).Attr(u"type", u"noConversion").Empty();
+std::string MakeMergeCells(const std::string& mergeCells, int count) {
+  return Utf8XmlElement("mergeCells").Attr("count", count).Wrap(mergeCells);
 }
 
-WString BuildSheetHyperlinks(const std::vector<SheetHyperlink>& links) {
+std::string MakePhoneticPr() {
+  return Utf8XmlElement("phoneticPr").Attr("fontId", 1).Attr("type", "noConversion").Empty();
+}
+
+std::string BuildSheetHyperlinks(const std::vector<SheetHyperlink>& links) {
   if (links.empty()) return {};
-  WString items;
+  std::string items;
   for (std::size_t i = 0; i < links.size(); ++i) {
-    items += XmlElement(u"hyperlink")
-                 .Attr(u"ref", links[i].cellRef)
-                 .Attr(u"r:id", u"rId" + IntToWString(10, static_cast<int>(i) + 1))
+    items += Utf8XmlElement("hyperlink")
+                 .Attr("ref", links[i].cellRef)
+                 .Attr("r:id", "rId" + IntToUtf8(10, static_cast<int>(i) + 1))
                  .Empty();
   }
-  return XmlElement(u"hyperlinks").Wrap(items);
+  return Utf8XmlElement("hyperlinks").Wrap(items);
 }
 
-WString MakePageSetup(int linkCount) {
-  const WString margins = XmlElement(u"pageMargins")
-                              .Attr(u"left", u"0.7")
-                              .Attr(u"right", u"0.7")
-                              .Attr(u"top", u"0.75")
-                              .Attr(u"bottom", u"0.75")
-                              .Attr(u"header", u"0.3")
-                              .Attr(u"footer", u"0.3")
-                              .Empty();
-  return margins + XmlElement(u"pageSetup")
-                       .Attr(u"paperSize", 9)
-                       .Attr(u"orientation", u"portrait")
-                       .Attr(u"horizontalDpi", 200)
-                       .Attr(u"verticalDpi", 200)
-                       .Attr(u"r:id", u"rId" + IntToWString(10, linkCount + 1))
+std::string MakePageSetup(int linkCount) {
+  const std::string margins = Utf8XmlElement("pageMargins")
+                                  .Attr("left", "0.7")
+                                  .Attr("right", "0.7")
+                                  .Attr("top", "0.75")
+                                  .Attr("bottom", "0.75")
+                                  .Attr("header", "0.3")
+                                  .Attr("footer", "0.3")
+                                  .Empty();
+  return margins + Utf8XmlElement("pageSetup")
+                       .Attr("paperSize", 9)
+                       .Attr("orientation", "portrait")
+                       .Attr("horizontalDpi", 200)
+                       .Attr("verticalDpi", 200)
+                       .Attr("r:id", "rId" + IntToUtf8(10, linkCount + 1))
                        .Empty();
 }
 
-WString SafeLinkTarget(const WString& target) {
+std::string SafeLinkTarget(const WString& target) {
   static constexpr char16_t kHex[] = u"0123456789ABCDEF";
   WString encoded;
   for (char16_t c : target) {
@@ -137,50 +139,49 @@ WString SafeLinkTarget(const WString& target) {
       encoded += c;
     }
   }
-  return EscapeXmlAttribute(encoded);
+  return EscapeXmlAttributeToUtf8(encoded);
 }
 
-WString MakeSheetRels(const std::vector<SheetHyperlink>& links) {
-  WString items;
+std::string MakeSheetRels(const std::vector<SheetHyperlink>& links) {
+  std::string items;
   for (std::size_t i = 0; i < links.size(); ++i) {
-    items += XmlElement(u"Relationship")
-                 .Attr(u"Target", SafeLinkTarget(links[i].target))
-                 .Attr(u"Type", OfficeSchemaUri(u"/officeDocument/2006/relationships/hyperlink"))
-                 .Attr(u"Id", u"rId" + IntToWString(10, static_cast<int>(i) + 1))
-                 .Attr(u"TargetMode", u"External")
+    items += Utf8XmlElement("Relationship")
+                 .Attr("Target", SafeLinkTarget(links[i].target))
+                 .Attr("Type", OfficeSchemaUri("/officeDocument/2006/relationships/hyperlink"))
+                 .Attr("Id", "rId" + IntToUtf8(10, static_cast<int>(i) + 1))
+                 .Attr("TargetMode", "External")
                  .Empty();
   }
-  items +=
-      XmlElement(u"Relationship")
-          .Attr(u"Id", u"rId" + IntToWString(10, static_cast<int>(links.size()) + 1))
-          .Attr(u"Type", OfficeSchemaUri(u"/officeDocument/2006/relationships/printerSettings"))
-          .Attr(u"Target", u"../printerSettings/printerSettings1.bin")
-          .Empty();
-  return XmlElement(u"Relationships")
-      .Attr(u"xmlns", OfficeSchemaUri(u"/package/2006/relationships"))
+  items += Utf8XmlElement("Relationship")
+               .Attr("Id", "rId" + IntToUtf8(10, static_cast<int>(links.size()) + 1))
+               .Attr("Type", OfficeSchemaUri("/officeDocument/2006/relationships/printerSettings"))
+               .Attr("Target", "../printerSettings/printerSettings1.bin")
+               .Empty();
+  return Utf8XmlElement("Relationships")
+      .Attr("xmlns", OfficeSchemaUri("/package/2006/relationships"))
       .Wrap(items);
 }
 
-WString MakeSheetRow(int columns, int row, float height) {
-  return XmlElement(u"row")
-      .Attr(u"r", row)
-      .Attr(u"spans", u"1:" + IntToWString(10, std::max(columns, 1)))
-      .Attr(u"ht", FloatToWString(height))
-      .Attr(u"customHeight", 1)
-      .Wrap(u"");
+std::string MakeSheetRow(int columns, int row, float height) {
+  return Utf8XmlElement("row")
+      .Attr("r", row)
+      .Attr("spans", "1:" + IntToUtf8(10, std::max(columns, 1)))
+      .Attr("ht", FloatToUtf8(height))
+      .Attr("customHeight", 1)
+      .Wrap("");
 }
 
-WString MakeSheetCell(int sharedString, int row, int column, int format, bool isNumber,
-                      const WString& numberText) {
-  XmlElement cell(u"c");
-  cell.Attr(u"r", CellReference(column, row)).Attr(u"s", format);
+std::string MakeSheetCell(int sharedString, int row, int column, int format, bool isNumber,
+                          const std::string& numberText) {
+  Utf8XmlElement cell("c");
+  cell.Attr("r", CellReference(column, row)).Attr("s", format);
   if (sharedString < 0) return cell.Empty();
-  if (isNumber) return cell.Wrap(XmlElement(u"v").Wrap(numberText));
-  return cell.Attr(u"t", u"s").Wrap(XmlElement(u"v").Wrap(IntToWString(10, sharedString)));
+  if (isNumber) return cell.Wrap(Utf8XmlElement("v").Wrap(numberText));
+  return cell.Attr("t", "s").Wrap(Utf8XmlElement("v").Wrap(IntToUtf8(10, sharedString)));
 }
 
-WString MakeMergeCell(const WString& first, const WString& last) {
-  return XmlElement(u"mergeCell").Attr(u"ref", first + u":" + last).Empty();
+std::string MakeMergeCell(const std::string& first, const std::string& last) {
+  return Utf8XmlElement("mergeCell").Attr("ref", first + ":" + last).Empty();
 }
 
 void MergeColumnWidths(std::vector<float>& widths, const std::vector<float>& bounds) {

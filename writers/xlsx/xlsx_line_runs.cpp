@@ -17,21 +17,21 @@ std::vector<const nsPDFData::CTextWord*> WordsOf(const nsPDFData::CTextLine& lin
   return words;
 }
 
-bool HasHyperlinkAt(const std::vector<SheetHyperlink>& links, const WString& ref) {
+bool HasHyperlinkAt(const std::vector<SheetHyperlink>& links, const std::string& ref) {
   return std::any_of(links.begin(), links.end(),
                      [&](const SheetHyperlink& link) { return link.cellRef == ref; });
 }
 
 }  // namespace
 
-WString CXlsxTableWriter::BuildLineRuns(const nsPDFData::CTextLine& line, bool cellMode,
-                                        bool notFirst, bool onlyLine, int& fontIndex, float startX,
-                                        bool lineBreak) {
+std::string CXlsxTableWriter::BuildLineRuns(const nsPDFData::CTextLine& line, bool cellMode,
+                                            bool notFirst, bool onlyLine, int& fontIndex,
+                                            float startX, bool lineBreak) {
   const std::vector<const nsPDFData::CTextWord*> words = WordsOf(line);
   if (words.empty()) return {};
   const nsPDFData::CTextWord& firstWord = *words.front();
   const bool keep = options_.keepFormatting;
-  WString out;
+  std::string out;
   float prevEnd = startX;
   const nsPDFData::CTextWord* previous = nullptr;
   bool linked = false;

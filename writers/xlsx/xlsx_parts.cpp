@@ -12,18 +12,18 @@
 
 namespace {
 
-constexpr char16_t kSheetContentType[] =
-    u"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+constexpr char kSheetContentType[] =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 
-WString Number(int value) { return IntToWString(10, value); }
+std::string Number(int value) { return IntToUtf8(10, value); }
 
-WString ContentType(const char16_t* kind, const char16_t* key, const WString& value,
-                    const WString& type) {
-  return XmlElement(kind).Attr(key, value).Attr(u"ContentType", type).Empty();
+std::string ContentType(const char* kind, const char* key, const std::string& value,
+                        const std::string& type) {
+  return Utf8XmlElement(kind).Attr(key, value).Attr("ContentType", type).Empty();
 }
 
-WString SheetName(bool oneSheet, int sheet) {
-  return oneSheet ? WString(u"Sheet1") : u"Page" + Number(sheet);
+std::string SheetName(bool oneSheet, int sheet) {
+  return oneSheet ? std::string("Sheet1") : "Page" + Number(sheet);
 }
 
 }  // namespace
@@ -36,30 +36,31 @@ CXlsxPartWriter::CXlsxPartWriter(WString folder, int pageCount, bool oneSheet)
 
 int CXlsxPartWriter::SheetCount() const { return oneSheet_ ? 1 : std::max(pageCount_, 1); }
 
-void CXlsxPartWriter::AddSharedString(const WString& innerMarkup) {
+void CXlsxPartWriter::AddSharedString(const std::string& innerMarkup) {
   sharedStrings_.Add(innerMarkup);
 }
 
-bool CXlsxPartWriter::WritePart(const WString& path, const WString& markup) const {
-  const std::size_t slash = path.rfind(u'/');
-  if (slash != WString::npos && slash > 0) MakeFolder(folder_ + path.substr(0, slash));
-  return WriteUtf8File(folder_ + path, XmlDeclaration() + markup);
+bool CXlsxPartWriter::WritePart(const std::string& path, const std::string& markup) const {
+  const WString file = folder_ + Utf8ToWide(path);
+  const std::size_t slash = file.rfind(u'/');
+  if (slash != WString::npos && slash > folder_.size()) MakeFolder(file.substr(0, slash));
+  return WriteUtf8File(file, XmlDeclaration<char>() + markup);
 }
 
-bool CXlsxPartWriter::WriteSheet(int sheet, const WString& content) const {
-  const WString markup =
-      XmlElement(u"worksheet")
-          .Attr(u"xmlns", OfficeSchemaUri(u"/spreadsheetml/2006/main"))
-          .Attr(u"xmlns:r", OfficeSchemaUri(u"/officeDocument/2006/relationships"))
+bool CXlsxPartWriter::WriteSheet(int sheet, const std::string& content) const {
+  const std::string markup =
+      Utf8XmlElement("worksheet")
+          .Attr("xmlns", OfficeSchemaUri("/spreadsheetml/2006/main"))
+          .Attr("xmlns:r", OfficeSchemaUri("/officeDocument/2006/relationships"))
           .Wrap(content);
-  return WritePart(u"/xl/worksheets/sheet" + Number(sheet) + u".xml", markup);
+  return WritePart("/xl/worksheets/sheet" + Number(sheet) + ".xml", markup);
 }
 
-bool CXlsxPartWriter::WriteSheetRels(int sheet, const WString& relationships) const {
-  return WritePart(u"/xl/worksheets/_rels/sheet" + Number(sheet) + u".xml.rels", relationships);
+bool CXlsxPartWriter::WriteSheetRels(int sheet, const std::string& relationships) const {
+  return WritePart("/xl/worksheets/_rels/sheet" + Number(sheet) + ".xml.rels", relationships);
 }
 
-bool CXlsxPartWriter::WritePackageParts(const WString& styleContent, int itemCount,
+bool CXlsxPartWriter::WritePackageParts(const std::string& styleContent, int itemCount,
                                         int references) {
   bool all = WriteContentTypes();
   all = WriteAppProperties() && all;
@@ -71,113 +72,114 @@ bool CXlsxPartWriter::WritePackageParts(const WString& styleContent, int itemCou
 }
 
 bool CXlsxPartWriter::WriteContentTypes() const {
-  WString items =
-      ContentType(u"Default", u"Extension", u"bin",
-                  u"application/vnd.openxmlformats-officedocument.spreadsheetml.printerSettings") +
-      ContentType(u"Override", u"PartName", u"/xl/theme/theme1.xml",
-                  u"application/vnd.openxmlformats-officedocument.theme+xml") +
-      ContentType(u"Override", u"PartName", u"/xl/styles.xml",
-                  u"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml") +
-      ContentType(u"Default", u"Extension", u"rels",
-                  u"application/vnd.openxmlformats-package.relationships+xml") +
-      ContentType(u"Default", u"Extension", u"xml", u"application/xml") +
-      ContentType(u"Override", u"PartName", u"/xl/workbook.xml",
-                  u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml") +
-      ContentType(u"Override", u"PartName", u"/docProps/app.xml",
-                  u"application/vnd.openxmlformats-officedocument.extended-properties+xml");
+  std::string items =
+      ContentType("Default", "Extension", "bin",
+                  "application/vnd.openxmlformats-officedocument.spreadsheetml.printerSettings") +
+      ContentType("Override", "PartName", "/xl/theme/theme1.xml",
+                  "application/vnd.openxmlformats-officedocument.theme+xml") +
+      ContentType("Override", "PartName", "/xl/styles.xml",
+                  "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml") +
+      ContentType("Default", "Extension", "rels",
+                  "application/vnd.openxmlformats-package.relationships+xml") +
+      ContentType("Default", "Extension", "xml", "application/xml") +
+      ContentType("Override", "PartName", "/xl/workbook.xml",
+                  "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml") +
+      ContentType("Override", "PartName", "/docProps/app.xml",
+                  "application/vnd.openxmlformats-officedocument.extended-properties+xml");
   // Only the sheets the workbook holds: a content type for a part that is not there would name
   // a missing part.
   for (int n = 1; n <= SheetCount(); ++n) {
-    items += ContentType(u"Override", u"PartName", u"/xl/worksheets/sheet" + Number(n) + u".xml",
+    items += ContentType("Override", "PartName", "/xl/worksheets/sheet" + Number(n) + ".xml",
                          kSheetContentType);
   }
   items +=
-      ContentType(u"Override", u"PartName", u"/xl/sharedStrings.xml",
-                  u"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
-  items += ContentType(u"Override", u"PartName", u"/docProps/core.xml",
-                       u"application/vnd.openxmlformats-package.core-properties+xml");
-  return WritePart(u"/[Content_Types].xml",
-                   XmlElement(u"Types")
-                       .Attr(u"xmlns", OfficeSchemaUri(u"/package/2006/content-types"))
+      ContentType("Override", "PartName", "/xl/sharedStrings.xml",
+                  "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
+  items += ContentType("Override", "PartName", "/docProps/core.xml",
+                       "application/vnd.openxmlformats-package.core-properties+xml");
+  return WritePart("/[Content_Types].xml",
+                   Utf8XmlElement("Types")
+                       .Attr("xmlns", OfficeSchemaUri("/package/2006/content-types"))
                        .Wrap(items));
 }
 
 bool CXlsxPartWriter::WriteAppProperties() const {
-  auto text = [](const char16_t* name, const WString& value) {
-    return XmlElement(name).Wrap(value);
+  auto text = [](const char* name, const std::string& value) {
+    return Utf8XmlElement(name).Wrap(value);
   };
-  const WString headings =
-      XmlElement(u"vt:vector")
-          .Attr(u"size", 2)
-          .Attr(u"baseType", u"variant")
-          .Wrap(XmlElement(u"vt:variant").Wrap(text(u"vt:lpstr", u"Worksheets")) +
-                XmlElement(u"vt:variant").Wrap(text(u"vt:i4", Number(SheetCount()))));
-  WString titles;
-  for (int n = 1; n <= SheetCount(); ++n) titles += text(u"vt:lpstr", SheetName(oneSheet_, n));
-  const WString titleVector =
-      XmlElement(u"vt:vector").Attr(u"size", SheetCount()).Attr(u"baseType", u"lpstr").Wrap(titles);
-  const WString body = text(u"Application", u"Brevik") + text(u"DocSecurity", u"0") +
-                       text(u"ScaleCrop", u"false") + XmlElement(u"HeadingPairs").Wrap(headings) +
-                       XmlElement(u"TitlesOfParts").Wrap(titleVector) + text(u"Company", u"") +
-                       text(u"LinksUpToDate", u"false") + text(u"SharedDoc", u"false") +
-                       text(u"HyperlinksChanged", u"false");
-  return WritePart(u"/docProps/app.xml",
-                   XmlElement(u"Properties")
-                       .Attr(u"xmlns", OfficeSchemaUri(u"/officeDocument/2006/extended-properties"))
-                       .Attr(u"xmlns:vt", OfficeSchemaUri(u"/officeDocument/2006/docPropsVTypes"))
+  const std::string headings =
+      Utf8XmlElement("vt:vector")
+          .Attr("size", 2)
+          .Attr("baseType", "variant")
+          .Wrap(Utf8XmlElement("vt:variant").Wrap(text("vt:lpstr", "Worksheets")) +
+                Utf8XmlElement("vt:variant").Wrap(text("vt:i4", Number(SheetCount()))));
+  std::string titles;
+  for (int n = 1; n <= SheetCount(); ++n) titles += text("vt:lpstr", SheetName(oneSheet_, n));
+  const std::string titleVector =
+      Utf8XmlElement("vt:vector").Attr("size", SheetCount()).Attr("baseType", "lpstr").Wrap(titles);
+  const std::string body = text("Application", "Brevik") + text("DocSecurity", "0") +
+                           text("ScaleCrop", "false") +
+                           Utf8XmlElement("HeadingPairs").Wrap(headings) +
+                           Utf8XmlElement("TitlesOfParts").Wrap(titleVector) + text("Company", "") +
+                           text("LinksUpToDate", "false") + text("SharedDoc", "false") +
+                           text("HyperlinksChanged", "false");
+  return WritePart("/docProps/app.xml",
+                   Utf8XmlElement("Properties")
+                       .Attr("xmlns", OfficeSchemaUri("/officeDocument/2006/extended-properties"))
+                       .Attr("xmlns:vt", OfficeSchemaUri("/officeDocument/2006/docPropsVTypes"))
                        .Wrap(body));
 }
 
 bool CXlsxPartWriter::WriteWorkbookRels() const {
   const int n = SheetCount();
-  auto relationship = [](int id, const char16_t* type, const WString& target) {
-    return XmlElement(u"Relationship")
-        .Attr(u"Id", u"rId" + Number(id))
-        .Attr(u"Type", OfficeSchemaUri(type))
-        .Attr(u"Target", target)
+  auto relationship = [](int id, const char* type, const std::string& target) {
+    return Utf8XmlElement("Relationship")
+        .Attr("Id", "rId" + Number(id))
+        .Attr("Type", OfficeSchemaUri(type))
+        .Attr("Target", target)
         .Empty();
   };
-  WString items;
+  std::string items;
   // The target names the part exactly as it is stored: readers that compare part names by
   // their case would find no sheet otherwise.
   for (int i = n; i >= 1; --i) {
-    items += relationship(i, u"/officeDocument/2006/relationships/worksheet",
-                          u"worksheets/sheet" + Number(i) + u".xml");
+    items += relationship(i, "/officeDocument/2006/relationships/worksheet",
+                          "worksheets/sheet" + Number(i) + ".xml");
   }
-  items += relationship(n + 3, u"/officeDocument/2006/relationships/sharedStrings",
-                        u"sharedStrings.xml");
-  items += relationship(n + 2, u"/officeDocument/2006/relationships/styles", u"styles.xml");
-  items += relationship(n + 1, u"/officeDocument/2006/relationships/theme", u"theme/theme1.xml");
-  return WritePart(u"/xl/_rels/workbook.xml.rels",
-                   XmlElement(u"Relationships")
-                       .Attr(u"xmlns", OfficeSchemaUri(u"/package/2006/relationships"))
+  items +=
+      relationship(n + 3, "/officeDocument/2006/relationships/sharedStrings", "sharedStrings.xml");
+  items += relationship(n + 2, "/officeDocument/2006/relationships/styles", "styles.xml");
+  items += relationship(n + 1, "/officeDocument/2006/relationships/theme", "theme/theme1.xml");
+  return WritePart("/xl/_rels/workbook.xml.rels",
+                   Utf8XmlElement("Relationships")
+                       .Attr("xmlns", OfficeSchemaUri("/package/2006/relationships"))
                        .Wrap(items));
 }
 
 bool CXlsxPartWriter::WriteWorkbook() const {
-  WString sheets;
+  std::string sheets;
   for (int k = 1; k <= SheetCount(); ++k) {
-    sheets += XmlElement(u"sheet")
-                  .Attr(u"name", SheetName(oneSheet_, k))
-                  .Attr(u"sheetId", k)
-                  .Attr(u"r:id", u"rId" + Number(k))
+    sheets += Utf8XmlElement("sheet")
+                  .Attr("name", SheetName(oneSheet_, k))
+                  .Attr("sheetId", k)
+                  .Attr("r:id", "rId" + Number(k))
                   .Empty();
   }
   // Only what a reader needs: no version stamps of some other program, no calculation record
   // (the sheets hold values, never formulas).
-  const WString body = XmlElement(u"workbookPr").Attr(u"filterPrivacy", 1).Empty() +
-                       XmlElement(u"bookViews")
-                           .Wrap(XmlElement(u"workbookView")
-                                     .Attr(u"xWindow", 0)
-                                     .Attr(u"yWindow", 90)
-                                     .Attr(u"windowWidth", 19200)
-                                     .Attr(u"windowHeight", 11640)
-                                     .Empty()) +
-                       XmlElement(u"sheets").Wrap(sheets);
-  return WritePart(u"/xl/workbook.xml",
-                   XmlElement(u"workbook")
-                       .Attr(u"xmlns", OfficeSchemaUri(u"/spreadsheetml/2006/main"))
-                       .Attr(u"xmlns:r", OfficeSchemaUri(u"/officeDocument/2006/relationships"))
+  const std::string body = Utf8XmlElement("workbookPr").Attr("filterPrivacy", 1).Empty() +
+                           Utf8XmlElement("bookViews")
+                               .Wrap(Utf8XmlElement("workbookView")
+                                         .Attr("xWindow", 0)
+                                         .Attr("yWindow", 90)
+                                         .Attr("windowWidth", 19200)
+                                         .Attr("windowHeight", 11640)
+                                         .Empty()) +
+                           Utf8XmlElement("sheets").Wrap(sheets);
+  return WritePart("/xl/workbook.xml",
+                   Utf8XmlElement("workbook")
+                       .Attr("xmlns", OfficeSchemaUri("/spreadsheetml/2006/main"))
+                       .Attr("xmlns:r", OfficeSchemaUri("/officeDocument/2006/relationships"))
                        .Wrap(body));
 }
 
@@ -185,15 +187,14 @@ bool CXlsxPartWriter::WriteSharedStrings(int itemCount, int references) {
   return sharedStrings_.Close(itemCount, references);
 }
 
-bool CXlsxPartWriter::WriteStyles(const WString& styleContent) const {
-  const WString tail = XmlElement(u"dxfs").Attr(u"count", 0).Empty() +
-                       XmlElement(u"tableStyles")
-                           .Attr(u"count", 0)
-                           .Attr(u"defaultTableStyle", u"TableStyleMedium9")
-                           .Attr(u"defaultPivotStyle", u"PivotStyleLight16")
-                           .Empty();
-  return WritePart(u"/xl/styles.xml",
-                   XmlElement(u"styleSheet")
-                       .Attr(u"xmlns", OfficeSchemaUri(u"/spreadsheetml/2006/main"))
-                       .Wrap(styleContent + tail));
+bool CXlsxPartWriter::WriteStyles(const std::string& styleContent) const {
+  const std::string tail = Utf8XmlElement("dxfs").Attr("count", 0).Empty() +
+                           Utf8XmlElement("tableStyles")
+                               .Attr("count", 0)
+                               .Attr("defaultTableStyle", "TableStyleMedium9")
+                               .Attr("defaultPivotStyle", "PivotStyleLight16")
+                               .Empty();
+  return WritePart("/xl/styles.xml", Utf8XmlElement("styleSheet")
+                                         .Attr("xmlns", OfficeSchemaUri("/spreadsheetml/2006/main"))
+                                         .Wrap(styleContent + tail));
 }

@@ -2,6 +2,8 @@
 // The package parts of a table-path workbook that the writer generates: content types, the
 // application properties, the workbook and its relationships, the shared strings, the styles
 // frame and every worksheet with its relationships. The other parts come from the templates.
+#include <string>
+
 #include "foundation/wstring.h"
 #include "writers/xlsx/shared_string_stream.h"
 
@@ -15,21 +17,22 @@ class CXlsxPartWriter {
   int SheetCount() const;
 
   // Adds one si item around the rich text of a cell; it goes into its part at once.
-  void AddSharedString(const WString& innerMarkup);
+  void AddSharedString(const std::string& innerMarkup);
   // Each returns false when the part could not be written.
-  bool WriteSheet(int sheet, const WString& content) const;
-  bool WriteSheetRels(int sheet, const WString& relationships) const;
+  bool WriteSheet(int sheet, const std::string& content) const;
+  bool WriteSheetRels(int sheet, const std::string& relationships) const;
   // `references`: the number of cells that refer to a shared string.
-  bool WritePackageParts(const WString& styleContent, int itemCount, int references);
+  bool WritePackageParts(const std::string& styleContent, int itemCount, int references);
 
  private:
-  bool WritePart(const WString& path, const WString& markup) const;
+  // `path`: the part's name in the package, from its root ("/xl/workbook.xml").
+  bool WritePart(const std::string& path, const std::string& markup) const;
   bool WriteContentTypes() const;
   bool WriteAppProperties() const;
   bool WriteWorkbookRels() const;
   bool WriteWorkbook() const;
   bool WriteSharedStrings(int itemCount, int references);
-  bool WriteStyles(const WString& styleContent) const;
+  bool WriteStyles(const std::string& styleContent) const;
 
   WString folder_;
   CSharedStringStream sharedStrings_;

@@ -14,13 +14,13 @@ namespace {
 // sitting on a rule is not cut.
 constexpr double kTableRowPadding = 5.0;
 
-const char16_t* AlignmentText(CellAlignment alignment) {
+const char* AlignmentText(CellAlignment alignment) {
   switch (alignment) {
-    case CellAlignment::kLeft: return u"left";
-    case CellAlignment::kCenter: return u"center";
-    case CellAlignment::kRight: return u"right";
+    case CellAlignment::kLeft: return "left";
+    case CellAlignment::kCenter: return "center";
+    case CellAlignment::kRight: return "right";
   }
-  return u"right";
+  return "right";
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ void CXlsxTableWriter::AddTable(const nsPDFData::CLogicTable& table) {
   }
   rowCount_ += rows;
   for (int k = 0; k < rows; ++k) {
-    WString cells;
+    std::string cells;
     for (int j = 0; j < columns; ++j) {
       cells += grid.cellMarkup[static_cast<std::size_t>(k) * static_cast<std::size_t>(columns) +
                                static_cast<std::size_t>(j)];
@@ -73,7 +73,7 @@ void CXlsxTableWriter::AddTableCell(const CLogicCell& cell, CSheetTableGrid& gri
   if (const auto* content = nsPDFData::AsLine(cell.content.get())) {
     const std::vector<const nsPDFData::CTextLine*> lines = CollectCellLines(*content);
     const bool multiLine = lines.size() > 1;
-    const WString text =
+    const std::string text =
         BuildCellText(lines, colBounds[static_cast<std::size_t>(cell.firstCol) - 1], fontIndex);
     float width = 0;
     for (int c = cell.firstCol; c <= cell.lastCol; ++c) {
@@ -86,7 +86,7 @@ void CXlsxTableWriter::AddTableCell(const CLogicCell& cell, CSheetTableGrid& gri
   const int border = keep ? styles_.AddBorder(cell.borders) : 1;
   const int fill =
       keep ? styles_.AddFill(cell.fillRed, cell.fillGreen, cell.fillBlue, cell.fillAlpha) : 0;
-  const int format = styles_.AddCellXf(border, fill, u"center",
+  const int format = styles_.AddCellXf(border, fill, "center",
                                        AlignmentText(options_.cellAlignment), fontIndex, wrap);
   for (int r = cell.firstRow; r <= cell.lastRow; ++r) {
     for (int c = cell.firstCol; c <= cell.lastCol; ++c) {
@@ -101,9 +101,9 @@ void CXlsxTableWriter::AddTableCell(const CLogicCell& cell, CSheetTableGrid& gri
   rowHeight_ = 0;  // a cell's line heights are not the next text row's
 }
 
-WString CXlsxTableWriter::BuildCellText(const std::vector<const nsPDFData::CTextLine*>& lines,
-                                        float startX, int& fontIndex) {
-  WString text;
+std::string CXlsxTableWriter::BuildCellText(const std::vector<const nsPDFData::CTextLine*>& lines,
+                                            float startX, int& fontIndex) {
+  std::string text;
   const bool multiLine = lines.size() > 1;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     text += BuildLineRuns(*lines[i], true, i > 0, !multiLine, fontIndex, startX,

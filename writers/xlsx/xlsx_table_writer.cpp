@@ -120,9 +120,10 @@ void CXlsxTableWriter::AddTextRow(const nsPDFData::CTextLine& line,
                                   const nsPDFData::CTextLine& container, int& fontIndex) {
   const int row = rowCount_ + 1;
   currentCellRef_ = CellReference(1, row);
-  const WString runs = BuildLineRuns(line, false, false, true, fontIndex, container.rect.x, false);
+  const std::string runs =
+      BuildLineRuns(line, false, false, true, fontIndex, container.rect.x, false);
   const int index = AddSharedString(runs);
-  const int style = styles_.AddCellXf(0, 0, u"center", u"left", fontIndex, false);
+  const int style = styles_.AddCellXf(0, 0, "center", "left", fontIndex, false);
   rowsXml_ += InsertIntoElement(MakeSheetRow(1, row, rowHeight_), CellMarkup(index, row, 1, style));
   rowCount_ += 1;
   rowHeight_ = 0;
@@ -133,7 +134,7 @@ void CXlsxTableWriter::AppendBlankRow() {
   rowCount_ += 1;
 }
 
-int CXlsxTableWriter::AddSharedString(const WString& runs) {
+int CXlsxTableWriter::AddSharedString(const std::string& runs) {
   parts_.AddSharedString(runs);
   sharedStringCount_ += 1;
   return sharedStringCount_ - 1;
@@ -150,7 +151,7 @@ bool CXlsxTableWriter::FindNumberText(int index, CellNumber& number) const {
   return false;
 }
 
-WString CXlsxTableWriter::CellMarkup(int index, int row, int column, int format) {
+std::string CXlsxTableWriter::CellMarkup(int index, int row, int column, int format) {
   CellNumber number;
   const bool isNumber = FindNumberText(index, number);
   if (index >= 0 && !isNumber) sharedStringReferences_ += 1;
@@ -160,13 +161,14 @@ WString CXlsxTableWriter::CellMarkup(int index, int row, int column, int format)
   return MakeSheetCell(index, row, column, format, isNumber, number.value);
 }
 
-WString CXlsxTableWriter::BuildSheetContent() const {
-  WString lastCell;
+std::string CXlsxTableWriter::BuildSheetContent() const {
+  std::string lastCell;
   if (!columnWidths_.empty()) {
     lastCell = CellReference(static_cast<int>(columnWidths_.size()), std::max(rowCount_, 1));
   }
-  WString content = MakeSheetDimension(lastCell) + MakeSheetViews(!rowsXml_.empty()) +
-                    MakeSheetFormatPr() + BuildSheetCols(columnWidths_) + MakeSheetData(rowsXml_);
+  std::string content = MakeSheetDimension(lastCell) + MakeSheetViews(!rowsXml_.empty()) +
+                        MakeSheetFormatPr() + BuildSheetCols(columnWidths_) +
+                        MakeSheetData(rowsXml_);
   if (mergeCount_ > 0) content += MakeMergeCells(mergeCellsXml_, mergeCount_);
   content += MakePhoneticPr() + BuildSheetHyperlinks(hyperlinks_) +
              MakePageSetup(static_cast<int>(hyperlinks_.size()));

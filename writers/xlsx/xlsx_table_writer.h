@@ -18,8 +18,8 @@
 // cell markup of every slot, row by row.
 struct CSheetTableGrid {
   CSheetTableGrid(int firstRowOffset, int rows, int columns);
-  std::vector<WString> rowElements;
-  std::vector<WString> cellMarkup;
+  std::vector<std::string> rowElements;
+  std::vector<std::string> cellMarkup;
   int firstRowOffset = 0;
   int columns = 0;
 };
@@ -42,20 +42,20 @@ class CXlsxTableWriter {
                   int& fontIndex);
   void AppendBlankRow();
   // The rich text of a cell's lines, joined by line breaks.
-  WString BuildCellText(const std::vector<const nsPDFData::CTextLine*>& lines, float startX,
-                        int& fontIndex);
+  std::string BuildCellText(const std::vector<const nsPDFData::CTextLine*>& lines, float startX,
+                            int& fontIndex);
   void AddTable(const nsPDFData::CLogicTable& table);
   void AddTableCell(const CLogicCell& cell, CSheetTableGrid& grid,
                     const std::vector<float>& colBounds);
   // The runs of one line. In a cell, `notFirst` marks every line after the first; the cell's
   // font comes from its first line, and only a cell of one line may be a number.
-  WString BuildLineRuns(const nsPDFData::CTextLine& line, bool cellMode, bool notFirst,
-                        bool onlyLine, int& fontIndex, float startX, bool lineBreak);
+  std::string BuildLineRuns(const nsPDFData::CTextLine& line, bool cellMode, bool notFirst,
+                            bool onlyLine, int& fontIndex, float startX, bool lineBreak);
   // Adds the cell's shared-string item and gives its index.
-  int AddSharedString(const WString& runs);
+  int AddSharedString(const std::string& runs);
   bool FindNumberText(int index, CellNumber& number) const;
-  WString CellMarkup(int index, int row, int column, int format);
-  WString BuildSheetContent() const;
+  std::string CellMarkup(int index, int row, int column, int format);
+  std::string BuildSheetContent() const;
   bool WriteSheet(int sheet);
   void ResetSheet();
 
@@ -70,9 +70,9 @@ class CXlsxTableWriter {
   int sharedStringReferences_ = 0;
   int rowCount_ = 0;
   int mergeCount_ = 0;
-  WString mergeCellsXml_;
-  WString rowsXml_;
-  WString currentCellRef_;
+  std::string mergeCellsXml_;
+  std::string rowsXml_;
+  std::string currentCellRef_;
   std::vector<float> columnWidths_;
   std::vector<SheetHyperlink> hyperlinks_;
   std::vector<int> numberItems_;
