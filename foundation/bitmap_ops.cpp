@@ -50,8 +50,15 @@ RotatedSize BoundsFor(int width, int height, Angle a) {
 
 }  // namespace
 
-Rgb32Image::Rgb32Image(int w, int h, std::uint32_t fill) {
-  if (w <= 0 || h <= 0 || std::int64_t{w} * h > kMaxPixels) return;
+Rgb32Image::Rgb32Image(int w, int h, std::uint32_t fill) { Reset(w, h, fill); }
+
+void Rgb32Image::Reset(int w, int h, std::uint32_t fill) {
+  if (w <= 0 || h <= 0 || std::int64_t{w} * h > kMaxPixels) {
+    width = 0;
+    height = 0;
+    pixels = std::vector<std::uint32_t>();
+    return;
+  }
   width = w;
   height = h;
   pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill);
