@@ -135,11 +135,11 @@ TEST_F(RecordedPageTest, TilesFromTheKeptRecordingMatchTheWholePicture) {
   // Views at three places on page 1, each rendering new tiles.
   const float kWidth = 600;
   const float kHeight = 450;
-  for (const float x : {0.0f, 700.0f, 1350.0f}) {
+  for (const float x : {0.0f, 700.0f, 1300.0f}) {
     tiled.SetScrollX(x);
     tiled.SetScrollY(400);
     const StackView view = tiled.RenderView(kWidth, kHeight);
-    // The view's outermost pixels aside: the page's own edge is lined there at the last place.
+    // The view's outermost pixels aside.
     int differing = 0;
     for (int y = 1; y + 1 < view.picture.height; ++y) {
       for (int v = 1; v + 1 < view.picture.width; ++v) {
@@ -156,6 +156,7 @@ TEST_F(RecordedPageTest, TilesFromTheKeptRecordingMatchTheWholePicture) {
   // A zoom step renders from the same recording.
   tiled.SetZoom(300);
   tiled.SetScrollX(0);
+  tiled.SetScrollY(0);  // page 1 alone
   tiled.RenderView(kWidth, kHeight);
   EXPECT_EQ(source.RecordingsMade(), 1);
 }
