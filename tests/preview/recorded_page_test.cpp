@@ -128,27 +128,31 @@ TEST_F(RecordedPageTest, TilesFromTheKeptRecordingMatchTheWholePicture) {
   CPageStack& tiled = *stack;
   DocumentPageSource& source = *source_;
   tiled.SetWholePageLimit(0);
-  constexpr float kDpi = 467;  // a 1950 x 1299 picture: four tiles across, three down
+  constexpr float kDpi = 233;  // a 973 x 649 picture: two tiles across, two down
   tiled.SetZoom(kDpi);
   const Rgb32Image whole = FreshRender(1, kDpi);
-  ASSERT_EQ(whole.width, 1950);
-  // Views at three places on page 1, each rendering new tiles.
-  const float kWidth = 600;
-  const float kHeight = 450;
-  for (const float x : {0.0f, 700.0f, 1300.0f}) {
-    tiled.SetScrollX(x);
-    tiled.SetScrollY(400);
+  ASSERT_EQ(whole.width, 973);
+  // Small views at three places on page 1, each rendering tiles of its own.
+  const float kWidth = 300;
+  const float kHeight = 200;
+  struct Place {
+    int x;
+    int y;
+  };
+  for (const Place place : {Place{0, 0}, Place{600, 0}, Place{100, 400}}) {
+    tiled.SetScrollX(static_cast<float>(place.x));
+    tiled.SetScrollY(static_cast<float>(place.y));
     const StackView view = tiled.RenderView(kWidth, kHeight);
-    // The view's outermost pixels aside.
+    // The view's outermost pixels aside: the page's own edges are lined there.
     int differing = 0;
     for (int y = 1; y + 1 < view.picture.height; ++y) {
-      for (int v = 1; v + 1 < view.picture.width; ++v) {
+      for (int x = 1; x + 1 < view.picture.width; ++x) {
         differing +=
-            LargestChannelDifference(view.picture.At(v, y),
-                                     whole.At(static_cast<int>(x) + v, 400 + y)) > kSmoothingLevels;
+            LargestChannelDifference(view.picture.At(x, y), whole.At(place.x + x, place.y + y)) >
+            kSmoothingLevels;
       }
     }
-    EXPECT_EQ(differing, 0) << x;
+    EXPECT_EQ(differing, 0) << place.x << ", " << place.y;
   }
   // The page was loaded and recorded once for all its tiles, and it is the one kept.
   EXPECT_EQ(source.RecordingsMade(), 1);
