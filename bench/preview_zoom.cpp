@@ -153,6 +153,7 @@ bool LibraryRender(fz_context* ctx, fz_document* doc, int pageNumber, float dpi)
 
 fz_document* OpenLibraryDocument(fz_context* ctx, const char* path) {
   fz_document* doc = nullptr;
+  fz_var(doc);
   fz_try(ctx) {
     fz_register_document_handlers(ctx);
     doc = fz_open_document(ctx, path);

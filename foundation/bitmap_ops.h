@@ -37,6 +37,9 @@ struct Rgb32Image {
 
 constexpr std::uint32_t kRgb32White = 0xFFFFFFFFu;
 
+// Sets every pixel of `view` to `fill`.
+void FillRgb32(Rgb32View view, std::uint32_t fill);
+
 // Copies w x h pixels from (sx, sy) of `source` to (x, y) of `dest`. Only pixels that lie
 // inside both buffers are touched; the rest of the rectangle is left as it was.
 void BlitRgb32(Rgb32ConstView source, int sx, int sy, Rgb32View dest, int x, int y, int w, int h);

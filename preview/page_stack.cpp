@@ -278,10 +278,7 @@ void CPageStack::DropPictures() {
 }
 
 int CPageStack::ComposeView(float viewWidth, float viewHeight, Rgb32View target) {
-  for (int row = 0; row < target.height; ++row) {
-    std::uint32_t* line = target.pixels + static_cast<std::ptrdiff_t>(row) * target.stride;
-    std::fill(line, line + target.width, kBackground);
-  }
+  FillRgb32(target, kBackground);
   int centrePage = 0;
   int firstShown = 0;
   int lastShown = -1;
