@@ -41,7 +41,7 @@ echo "$(echo "$zooms" | wc -l) zoom steps: $(echo $zooms)"
       printf "one page, median ms:  %6s %10s %10s %7s\n", "dpi", "preview", "library", "ratio"
       for (i = 1; i <= n; i++) {
         d = order[i]
-        printf "                      %6s %10.2f %10.2f %7.2f\n", d, preview[d], library[d],
-               library[d] > 0 ? preview[d] / library[d] : 0
+        ratio = library[d] > 0 ? preview[d] / library[d] : 0
+        printf "                      %6s %10.2f %10.2f %7.2f\n", d, preview[d], library[d], ratio
       }
     }'
