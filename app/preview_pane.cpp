@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/control_ids.h"
 #include "app/core/file_entry.h"
@@ -173,9 +174,15 @@ void PreviewPane::RenderPreview() {
     return;
   }
   emit zoomShown(ZoomPercent());
-  const StackView view = session->Stack().RenderView(ViewWidth(), ViewHeight());
-  preview_->SetPageImage(ToQImage(view.picture));
-  if (view.centrePage > 0 && pageNumber_) pageNumber_->setText(QString::number(view.centrePage));
+  // The view is composed straight into the picture the preview shows, kept from the last view
+  // while its size holds.
+  const QSize size(std::max(1, ViewWidth()), std::max(1, ViewHeight()));
+  QImage canvas = preview_->TakePageImage();
+  if (canvas.size() != size || canvas.format() != QImage::Format_RGB32)
+    canvas = QImage(size, QImage::Format_RGB32);
+  const int centrePage = session->Stack().ComposeView(ViewWidth(), ViewHeight(), PixelsOf(canvas));
+  preview_->SetPageImage(std::move(canvas));
+  if (centrePage > 0 && pageNumber_) pageNumber_->setText(QString::number(centrePage));
 }
 
 void PreviewPane::ResetPreview() {

@@ -1,17 +1,23 @@
 // The preview stepping its zoom from fit-width to the top (640 dpi) on one letter page, composing
 // a 1000 x 800 view on the page's middle at each step as the window does, with pages shown in tiles
-// at high zoom
-// (/1) and with whole pages at every zoom (/0, the earlier way). Each step starts from an
-// emptied cache, as a zoom step does.
+// at high zoom (Zoom/1) and with whole pages at every zoom (Zoom/0, the earlier way). Each step
+// starts from an emptied cache, as a zoom step does.
 //
-//   build/bin/bench_preview_zoom [--benchmark_filter=Zoom/1]
+// Beside it, one page at a few resolutions, side by side in the same run: the preview showing a
+// page it has not rendered yet, the whole page in the view (PreviewPage/DPI), and the PDF
+// library's own rendering of the same page at the same resolution, loaded and drawn onto white
+// as its command-line renderer does it (LibraryPage/DPI).
 //
-// BENCH_PDF names the file (default: the shared samples' picture.pdf), BENCH_PAGE its page (1).
+//   build/bin/bench_preview_zoom [--benchmark_filter=Zoom/1|Page/96]
+//
+// BENCH_PDF names the file (default: the build's sample picture.pdf), BENCH_PAGE its page (1).
 // The zooms are printed with --list-zooms, for a reference renderer run at the same resolutions.
 #include <benchmark/benchmark.h>
+#include <mupdf/fitz.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,7 +46,7 @@ class UprightHost final : public PageViewHost {
 
 std::string PdfPath() {
   const char* named = std::getenv("BENCH_PDF");
-  return named ? named : BREVIK_SOURCE_DIR "/../shared/samples/picture.pdf";
+  return named ? named : BREVIK_SAMPLES_DIR "/picture.pdf";
 }
 
 int PageNumber() {
@@ -51,6 +57,14 @@ int PageNumber() {
 std::unique_ptr<CPageStack> OpenStack(PageViewHost& host) {
   return std::make_unique<CPageStack>(
       std::make_unique<DocumentPageSource>(Utf8ToWide(PdfPath()), "", "", MeasureText), host);
+}
+
+// The stack of a benchmark; null after telling the benchmark that the page is not there.
+std::unique_ptr<CPageStack> OpenBenchStack(PageViewHost& host, benchmark::State& state) {
+  std::unique_ptr<CPageStack> stack = OpenStack(host);
+  if (stack->PageCount() >= PageNumber()) return stack;
+  state.SkipWithError("the PDF did not open");
+  return nullptr;
 }
 
 // Fit-width, then every zoom-in step up to the top.
@@ -65,11 +79,8 @@ std::vector<float> Zooms(CPageStack& stack) {
 
 void BM_Zoom(benchmark::State& state) {
   UprightHost host;
-  std::unique_ptr<CPageStack> stack = OpenStack(host);
-  if (stack->PageCount() < PageNumber()) {
-    state.SkipWithError("the PDF did not open");
-    return;
-  }
+  const std::unique_ptr<CPageStack> stack = OpenBenchStack(host, state);
+  if (!stack) return;
   if (state.range(0) == 0) stack->SetWholePageLimit(std::numeric_limits<std::size_t>::max());
   const std::vector<float> zooms = Zooms(*stack);
   double slowestStep = 0;
@@ -94,6 +105,82 @@ void BM_Zoom(benchmark::State& state) {
   state.counters["slowest_step_ms"] = slowestStep;
 }
 BENCHMARK(BM_Zoom)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The resolutions of the side-by-side pages: the window's 100 % zoom at 96 dpi, a large window's
+// fit-width, and one at which the preview shows the page in tiles.
+constexpr int kPageDpis[] = {96, 150, 300};
+
+void AtPageDpis(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgName("dpi");
+  for (const int dpi : kPageDpis) benchmark->Arg(dpi);
+}
+
+void BM_PreviewPage(benchmark::State& state) {
+  UprightHost host;
+  const std::unique_ptr<CPageStack> stack = OpenBenchStack(host, state);
+  if (!stack) return;
+  const float dpi = static_cast<float>(state.range(0));
+  stack->SetZoom(dpi);
+  const PagePoint page = stack->GetPageSize(PageNumber());
+  const float viewWidth = std::ceil(page.x * dpi / 72);
+  const float viewHeight = std::ceil(page.y * dpi / 72);
+  // One view buffer for every picture, as the window keeps one.
+  Rgb32Image view(static_cast<int>(viewWidth), static_cast<int>(viewHeight), 0);
+  for (auto _ : state) {
+    stack->DropPictures();  // the page has not been rendered yet, as a page newly scrolled in
+    stack->SetScrollX(0);
+    stack->SetScrollY(stack->PageTopPixels(PageNumber()));
+    benchmark::DoNotOptimize(stack->ComposeView(viewWidth, viewHeight, view.View()));
+  }
+}
+BENCHMARK(BM_PreviewPage)->Apply(AtPageDpis)->Unit(benchmark::kMillisecond);
+
+// The library's own rendering of a page: load it, then draw it on a new white RGB pixmap at
+// dpi. False after a library error.
+bool LibraryRender(fz_context* ctx, fz_document* doc, int pageNumber, float dpi) {
+  fz_pixmap* pix = nullptr;
+  fz_var(pix);
+  bool ok = true;
+  fz_try(ctx) {
+    pix = fz_new_pixmap_from_page_number(ctx, doc, pageNumber - 1,
+                                         fz_scale(dpi / 72.0f, dpi / 72.0f), fz_device_rgb(ctx), 0);
+    benchmark::DoNotOptimize(fz_pixmap_samples(ctx, pix));
+  }
+  fz_always(ctx) { fz_drop_pixmap(ctx, pix); }
+  fz_catch(ctx) { ok = false; }
+  return ok;
+}
+
+fz_document* OpenLibraryDocument(fz_context* ctx, const char* path) {
+  fz_document* doc = nullptr;
+  fz_var(doc);
+  fz_try(ctx) {
+    fz_register_document_handlers(ctx);
+    doc = fz_open_document(ctx, path);
+  }
+  fz_catch(ctx) { doc = nullptr; }
+  return doc;
+}
+
+void BM_LibraryPage(benchmark::State& state) {
+  fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+  const std::string path = PdfPath();
+  fz_document* doc = ctx ? OpenLibraryDocument(ctx, path.c_str()) : nullptr;
+  if (doc == nullptr) {
+    state.SkipWithError("the PDF did not open");
+  } else {
+    const float dpi = static_cast<float>(state.range(0));
+    for (auto _ : state) {
+      if (!LibraryRender(ctx, doc, PageNumber(), dpi)) {
+        state.SkipWithError("the page did not render");
+        break;
+      }
+    }
+  }
+  fz_drop_document(ctx, doc);
+  fz_drop_context(ctx);
+}
+BENCHMARK(BM_LibraryPage)->Apply(AtPageDpis)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

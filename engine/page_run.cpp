@@ -77,6 +77,20 @@ bool PaintsOnlyText(const DisplayItemList& list) {
   return true;
 }
 
+// Replays the run's list at `ctm` onto `pix` as it is, limited to the pixmap's own box.
+// Throws a library error on failure.
+void PaintRunOnto(PageRun& run, fz_matrix ctm, fz_pixmap* pix, PagePainter painter) {
+  fz_context* ctx = run.ctx;
+  fz_device* dev = painter == PagePainter::kPlain ? fz_new_draw_device(ctx, fz_identity, pix)
+                                                  : NewCaptureDrawDevice(ctx, pix, run.session);
+  fz_try(ctx) {
+    ReplayDisplayItems(ctx, *run.list, dev, run.session, ctm, fz_pixmap_bbox(ctx, pix), run.cookie);
+    fz_close_device(ctx, dev);
+  }
+  fz_always(ctx) { fz_drop_device(ctx, dev); }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+}
+
 }  // namespace
 
 bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber) {
@@ -185,22 +199,35 @@ fz_pixmap* RenderRunPixmapPart(PageRun& run, fz_matrix ctm, fz_irect box, fz_col
                                PagePainter painter) {
   fz_context* ctx = run.ctx;
   fz_pixmap* pix = nullptr;
-  fz_device* dev = nullptr;
   fz_var(pix);
-  fz_var(dev);
   fz_try(ctx) {
     pix = NewWhiteRaster(ctx, box, colorspace);
-    dev = painter == PagePainter::kPlain ? fz_new_draw_device(ctx, fz_identity, pix)
-                                         : NewCaptureDrawDevice(ctx, pix, run.session);
-    ReplayDisplayItems(ctx, *run.list, dev, run.session, ctm, box, run.cookie);
-    fz_close_device(ctx, dev);
+    PaintRunOnto(run, ctm, pix, painter);
   }
-  fz_always(ctx) { fz_drop_device(ctx, dev); }
   fz_catch(ctx) {
     fz_drop_pixmap(ctx, pix);
     pix = nullptr;
   }
   return pix;
+}
+
+bool PaintRunInto(PageRun& run, fz_matrix ctm, fz_irect box, fz_colorspace* colorspace,
+                  unsigned char* samples, int strideBytes, PagePainter painter) {
+  fz_context* ctx = run.ctx;
+  fz_pixmap* pix = nullptr;
+  bool ok = true;
+  fz_var(pix);
+  fz_try(ctx) {
+    pix = fz_new_pixmap_with_data(ctx, colorspace, box.x1 - box.x0, box.y1 - box.y0, nullptr, 1,
+                                  strideBytes, samples);
+    // The caller's pixels stand for `box` of the device space.
+    pix->x = box.x0;
+    pix->y = box.y0;
+    PaintRunOnto(run, ctm, pix, painter);
+  }
+  fz_always(ctx) { fz_drop_pixmap(ctx, pix); }
+  fz_catch(ctx) { ok = false; }
+  return ok;
 }
 
 PageRun::~PageRun() {

@@ -76,3 +76,8 @@ fz_pixmap* RenderRunPixmap(PageRun& run, fz_matrix ctm, fz_colorspace* colorspac
 // painted, so a part of a large page costs what the part holds.
 fz_pixmap* RenderRunPixmapPart(PageRun& run, fz_matrix ctm, fz_irect box, fz_colorspace* colorspace,
                                PagePainter painter);
+// Paints the pixels of `box` (device pixels at `ctm`) onto the caller's `samples` as they are
+// (nothing is cleared first): pixels of `colorspace` with alpha, rows top to bottom,
+// strideBytes apart. False on a library error.
+bool PaintRunInto(PageRun& run, fz_matrix ctm, fz_irect box, fz_colorspace* colorspace,
+                  unsigned char* samples, int strideBytes, PagePainter painter);

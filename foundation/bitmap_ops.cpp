@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -50,11 +51,38 @@ RotatedSize BoundsFor(int width, int height, Angle a) {
 
 }  // namespace
 
-Rgb32Image::Rgb32Image(int w, int h, std::uint32_t fill) {
-  if (w <= 0 || h <= 0 || std::int64_t{w} * h > kMaxPixels) return;
+Rgb32Image::Rgb32Image(int w, int h, std::uint32_t fill) { Reset(w, h, fill); }
+
+void Rgb32Image::Reset(int w, int h, std::uint32_t fill) {
+  if (w <= 0 || h <= 0 || std::int64_t{w} * h > kMaxPixels) {
+    width = 0;
+    height = 0;
+    pixels = std::vector<std::uint32_t>();
+    return;
+  }
   width = w;
   height = h;
-  pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill);
+  const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  const bool sameBytes = fill == (fill & 0xFFu) * 0x01010101u;
+  if (!sameBytes) {
+    pixels.assign(count, fill);
+    return;
+  }
+  // White, black and the like are one byte repeated: a byte fill is several times faster than
+  // storing the pixels one by one.
+  pixels.resize(count);
+  std::memset(pixels.data(), static_cast<int>(fill & 0xFFu), count * sizeof(std::uint32_t));
+}
+
+void FillRgb32(Rgb32View view, std::uint32_t fill) {
+  if (!view.pixels || view.width <= 0 || view.height <= 0) return;
+  // The first row pixel by pixel, the others copied from it: a row copy is far faster than
+  // storing pixels one by one.
+  std::fill_n(view.pixels, view.width, fill);
+  const std::size_t rowBytes = static_cast<std::size_t>(view.width) * sizeof(std::uint32_t);
+  for (int row = 1; row < view.height; ++row)
+    std::memcpy(view.pixels + static_cast<std::ptrdiff_t>(row) * view.stride, view.pixels,
+                rowBytes);
 }
 
 std::uint32_t Rgb32Image::At(int x, int y) const {

@@ -27,12 +27,18 @@ struct Rgb32Image {
   // Stays empty for a size that isn't positive or is beyond 2^28 pixels.
   Rgb32Image(int w, int h, std::uint32_t fill);
   bool IsEmpty() const { return width <= 0 || height <= 0; }
+  // The same as assigning Rgb32Image(w, h, fill), but the storage is kept when it is large
+  // enough: a buffer used again is not faulted in again.
+  void Reset(int w, int h, std::uint32_t fill);
   std::uint32_t At(int x, int y) const;
   Rgb32ConstView View() const { return {pixels.data(), width, height, width}; }
   Rgb32View View() { return {pixels.data(), width, height, width}; }
 };
 
 constexpr std::uint32_t kRgb32White = 0xFFFFFFFFu;
+
+// Sets every pixel of `view` to `fill`.
+void FillRgb32(Rgb32View view, std::uint32_t fill);
 
 // Copies w x h pixels from (sx, sy) of `source` to (x, y) of `dest`. Only pixels that lie
 // inside both buffers are touched; the rest of the rectangle is left as it was.

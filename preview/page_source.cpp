@@ -41,3 +41,10 @@ Rgb32Image PageSource::RenderPart(int page, float dpi, const PixelRect& part) {
   BlitRgb32(whole.View(), cut.left, cut.top, result.View(), 0, 0, cut.Width(), cut.Height());
   return result;
 }
+
+bool PageSource::PaintPart(int page, float dpi, const PixelRect& part, Rgb32View target) {
+  const Rgb32Image rendered = RenderPart(page, dpi, part);
+  if (rendered.IsEmpty()) return false;
+  BlitRgb32(rendered.View(), 0, 0, target, 0, 0, rendered.width, rendered.height);
+  return true;
+}

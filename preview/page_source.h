@@ -39,6 +39,15 @@ class PageSource {
   // The pixels `part` of that picture, cut to the picture, rows top to bottom; empty when they
   // cannot be rendered. By default the whole page is rendered and the part copied out of it.
   virtual Rgb32Image RenderPart(int page, float dpi, const PixelRect& part);
+  // Paints the pixels `part` of that picture (cut to the picture and to the target) onto the
+  // top-left corner of `target`, which holds white: the stack renders into pictures it keeps or
+  // reuses, so nothing is copied on the way. False when nothing could be painted. By default
+  // RenderPart's picture is copied in.
+  virtual bool PaintPart(int page, float dpi, const PixelRect& part, Rgb32View target);
+  // The pages first to last (none when last < first) are the ones shown now: a source that
+  // keeps what it prepared for rendering pages (their recorded drawing) frees it for the other
+  // pages. By default nothing is kept.
+  virtual void KeepPreparedPages(int /*first*/, int /*last*/) {}
 };
 
 // What the page stack reads from and records into the file it shows.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -136,15 +137,17 @@ float CPageStack::FitWidthZoom(int left, int /*top*/, int right, int /*bottom*/)
 PagePicture CPageStack::GetPageBitmap(int n) {
   if (n < 1 || n > pageCount_) return std::make_shared<const Rgb32Image>();
   if (PagePicture cached = cache_.Find(n)) return cached;
-  GetPageSize(n);  // measures the page, for the blank stand-in below
-  Rgb32Image rendered = source_->RenderPage(n, zoom_);
-  if (rendered.IsEmpty()) {
+  // The page is painted straight into the picture the cache keeps: no copy on the way.
+  const PixelSize size = PictureSizeOf(n);
+  auto picture = std::make_shared<Rgb32Image>(size.width, size.height, kRgb32White);
+  if (picture->IsEmpty() ||
+      !source_->PaintPart(n, zoom_, {0, 0, size.width, size.height}, picture->View())) {
     // A page that fails to render shows blank at its size, so the stack keeps its shape.
-    const PagePoint& size = pageSizes_[static_cast<std::size_t>(n - 1)];
-    rendered = Rgb32Image(std::max(1, Trunc(Scale() * size.x)),
-                          std::max(1, Trunc(Scale() * size.y)), kRgb32White);
+    GetPageSize(n);  // measures the page
+    const PagePoint& upright = pageSizes_[static_cast<std::size_t>(n - 1)];
+    picture->Reset(std::max(1, Trunc(Scale() * upright.x)), std::max(1, Trunc(Scale() * upright.y)),
+                   kRgb32White);
   }
-  auto picture = std::make_shared<const Rgb32Image>(std::move(rendered));
   cache_.Insert(n, picture);
   return picture;
 }
@@ -172,29 +175,41 @@ bool CPageStack::ShowsInTiles(int n) {
   return bytes > static_cast<double>(wholePageBytes_);
 }
 
-Rgb32Image CPageStack::ShownPart(int n, int rotation, const PixelRect& shown) {
-  const Rgb32Image upright = UprightPart(n, UnturnedRect(shown, rotation, PictureSizeOf(n)));
-  if (rotation == 0 || upright.IsEmpty()) return upright;
-  return RotateRgb32(upright.View(), static_cast<float>(rotation));
+void CPageStack::DrawShownPart(int n, const Rgb32Image* whole, int rotation, const PixelRect& shown,
+                               Rgb32View target, int x, int y) {
+  const PixelSize upright = whole ? PixelSize{whole->width, whole->height} : PictureSizeOf(n);
+  const PixelRect rect = ClipToPicture(UnturnedRect(shown, rotation, upright), upright);
+  if (rect.IsEmpty()) return;
+  if (rotation == 0) {
+    // Upright pixels go straight into the target.
+    DrawUprightPart(n, whole, rect, target, x, y);
+    return;
+  }
+  // Only the shown part is turned, never the whole page.
+  Rgb32Image part(rect.Width(), rect.Height(), kRgb32White);
+  DrawUprightPart(n, whole, rect, part.View(), 0, 0);
+  const Rgb32Image turned = RotateRgb32(std::as_const(part).View(), static_cast<float>(rotation));
+  BlitRgb32(turned.View(), 0, 0, target, x, y, turned.width, turned.height);
 }
 
-Rgb32Image CPageStack::UprightPart(int n, const PixelRect& rect) {
-  const PixelRect wanted = ClipToPicture(rect, PictureSizeOf(n));
-  if (wanted.IsEmpty()) return {};
-  const TileSpan span = TilesCovering(wanted, kTilePixels);
+void CPageStack::DrawUprightPart(int n, const Rgb32Image* whole, const PixelRect& rect,
+                                 Rgb32View target, int x, int y) {
+  if (whole) {
+    BlitRgb32(whole->View(), rect.left, rect.top, target, x, y, rect.Width(), rect.Height());
+    return;
+  }
+  const TileSpan span = TilesCovering(rect, kTilePixels);
   const std::vector<PagePicture> tiles = TilesOf(n, span);
   const int columns = span.lastColumn - span.firstColumn + 1;
-  Rgb32Image part(wanted.Width(), wanted.Height(), kRgb32White);
   for (std::size_t at = 0; at < tiles.size(); ++at) {
     const PixelRect tile = TileRect(span.firstColumn + static_cast<int>(at) % columns,
                                     span.firstRow + static_cast<int>(at) / columns, kTilePixels);
-    const int left = std::max(tile.left, wanted.left);
-    const int top = std::max(tile.top, wanted.top);
-    BlitRgb32(tiles[at]->View(), left - tile.left, top - tile.top, part.View(), left - wanted.left,
-              top - wanted.top, std::min(tile.right, wanted.right) - left,
-              std::min(tile.bottom, wanted.bottom) - top);
+    const int left = std::max(tile.left, rect.left);
+    const int top = std::max(tile.top, rect.top);
+    BlitRgb32(tiles[at]->View(), left - tile.left, top - tile.top, target, x + left - rect.left,
+              y + top - rect.top, std::min(tile.right, rect.right) - left,
+              std::min(tile.bottom, rect.bottom) - top);
   }
-  return part;
 }
 
 std::vector<PagePicture> CPageStack::TilesOf(int n, const TileSpan& span) {
@@ -214,7 +229,10 @@ std::vector<PagePicture> CPageStack::TilesOf(int n, const TileSpan& span) {
   missing = ClipToPicture(missing, pictureSize);
   if (missing.IsEmpty()) return tiles;
   // A part that fails to render leaves its tiles blank, as a whole page that fails shows blank.
-  const Rgb32Image rendered = source_->RenderPart(n, zoom_, missing);
+  tileScratch_.Reset(missing.Width(), missing.Height(), kRgb32White);
+  if (!tileScratch_.IsEmpty() && !source_->PaintPart(n, zoom_, missing, tileScratch_.View()))
+    tileScratch_.Reset(missing.Width(), missing.Height(), kRgb32White);
+  const Rgb32Image& rendered = tileScratch_;
   for (std::size_t at = 0; at < tiles.size(); ++at) {
     if (tiles[at]) continue;
     const int column = span.firstColumn + static_cast<int>(at) % columns;
@@ -249,6 +267,21 @@ StackView CPageStack::RenderView(float viewWidth, float viewHeight) {
   view.picture =
       Rgb32Image(std::max(1, Trunc(viewWidth)), std::max(1, Trunc(viewHeight)), kBackground);
   if (view.picture.IsEmpty()) return view;
+  view.centrePage = ComposeView(viewWidth, viewHeight, view.picture.View());
+  return view;
+}
+
+void CPageStack::DropPictures() {
+  cache_.Clear();
+  tileScratch_ = Rgb32Image();
+  source_->KeepPreparedPages(0, -1);
+}
+
+int CPageStack::ComposeView(float viewWidth, float viewHeight, Rgb32View target) {
+  FillRgb32(target, kBackground);
+  int centrePage = 0;
+  int firstShown = 0;
+  int lastShown = -1;
   const float k = Scale();
   double destY = viewHeight > stackHeight_ ? -scrollY_ : 0;
   const int viewLeft = Trunc(scrollX_);
@@ -266,23 +299,12 @@ StackView CPageStack::RenderView(float viewWidth, float viewHeight) {
     }
     const int rotation = host_.PageRotation(i);
     const bool tiled = ShowsInTiles(i);
-    PagePicture picture;
-    int bw = 0;
-    int bh = 0;
-    if (tiled) {
-      const PixelSize upright = PictureSizeOf(i);
-      const bool aside = IsQuarterTurnAside(rotation);
-      bw = aside ? upright.height : upright.width;
-      bh = aside ? upright.width : upright.height;
-    } else {
-      picture = GetPageBitmap(i);
-      if (rotation != 0) {
-        picture = std::make_shared<const Rgb32Image>(
-            RotateRgb32(picture->View(), static_cast<float>(rotation)));
-      }
-      bw = picture->width;
-      bh = picture->height;
-    }
+    // A whole picture is kept upright; a turned page shows its shown part turned.
+    const PagePicture picture = tiled ? nullptr : GetPageBitmap(i);
+    const PixelSize upright = tiled ? PictureSizeOf(i) : PixelSize{picture->width, picture->height};
+    const bool aside = IsQuarterTurnAside(rotation);
+    const int bw = aside ? upright.height : upright.width;
+    const int bh = aside ? upright.width : upright.height;
     const int pageLeft = std::max(0, (viewRight - viewLeft - bw) / 2);
     const int pageTop = Trunc(top);
     const int visibleLeft = std::max(pageLeft, viewLeft);
@@ -293,7 +315,7 @@ StackView CPageStack::RenderView(float viewWidth, float viewHeight) {
     const int middleY = viewTop + (viewBottom - viewTop + 10) / 2;
     if (middleX >= visibleLeft && middleX < visibleRight && middleY >= visibleTop &&
         middleY < visibleBottom) {
-      view.centrePage = i;
+      centrePage = i;
     }
     double destX = (stackWidth_ - bw) * 0.5 - scrollX_;
     double copyWidth = std::min<double>(bw, scrollX_ + viewWidth);
@@ -304,20 +326,19 @@ StackView CPageStack::RenderView(float viewWidth, float viewHeight) {
       copyWidth = viewWidth;
     }
     host_.RecordPageOffsetX(i, Trunc(0.5 * Trunc(stackWidth_ - bw)));
-    if (tiled) {
+    if (tiled || rotation != 0) {
       const int shownLeft = Trunc(sourceX);
       const int shownTop = Trunc(visibleTop - top);
       const PixelRect shown = ClipToPicture({shownLeft, shownTop, shownLeft + Trunc(copyWidth),
                                              shownTop + (visibleBottom - visibleTop)},
                                             {bw, bh});
       if (!shown.IsEmpty()) {
-        const Rgb32Image part = ShownPart(i, rotation, shown);
-        BlitRgb32(part.View(), 0, 0, view.picture.View(), Trunc(destX), Trunc(destY), part.width,
-                  part.height);
+        DrawShownPart(i, tiled ? nullptr : picture.get(), rotation, shown, target, Trunc(destX),
+                      Trunc(destY));
       }
     } else {
-      BlitRgb32(picture->View(), Trunc(sourceX), Trunc(visibleTop - top), view.picture.View(),
-                Trunc(destX), Trunc(destY), Trunc(copyWidth), visibleBottom - visibleTop);
+      BlitRgb32(picture->View(), Trunc(sourceX), Trunc(visibleTop - top), target, Trunc(destX),
+                Trunc(destY), Trunc(copyWidth), visibleBottom - visibleTop);
     }
     {
       const double shownWidth = std::min<double>(copyWidth, bw - sourceX);
@@ -326,14 +347,19 @@ StackView CPageStack::RenderView(float viewWidth, float viewHeight) {
       edges.right = sourceX + copyWidth >= bw;
       edges.top = visibleTop == pageTop;
       edges.bottom = visibleBottom == pageTop + bh;
-      DrawPageEdges(view.picture.View(), Trunc(destX), Trunc(destY), Trunc(shownWidth),
+      DrawPageEdges(target, Trunc(destX), Trunc(destY), Trunc(shownWidth),
                     visibleBottom - visibleTop, edges);
     }
     drawnAny = true;
+    if (firstShown == 0) firstShown = i;
+    lastShown = i;
     destY += (visibleBottom - visibleTop) + kGapPixels;
     top += bh + kGapPixels;
   }
-  return view;
+  // What the source prepared for pages no longer shown is freed; the shown pages keep theirs
+  // for their next tiles and the next zoom.
+  source_->KeepPreparedPages(firstShown, lastShown);
+  return centrePage;
 }
 
 int CPageStack::PageAtPoint(int x, int y) {

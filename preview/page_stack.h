@@ -56,6 +56,10 @@ class CPageStack {
 
   // The visible part of the stack at the current zoom and offsets, viewWidth x viewHeight.
   StackView RenderView(float viewWidth, float viewHeight);
+  // The same picture composed into `target` (trunc(viewWidth) x trunc(viewHeight), at least one
+  // pixel each way), so that a caller may keep one buffer for every view it shows. Returns the
+  // page at the view's middle (StackView::centrePage).
+  int ComposeView(float viewWidth, float viewHeight, Rgb32View target);
   // The 1-based page under a view point; 0 in a gap or outside every page.
   int PageAtPoint(int x, int y);
   // The page at the middle of a view of height viewHeight; the last page when none holds it.
@@ -96,8 +100,9 @@ class CPageStack {
   float PageTopPixels(int n);
 
   const PageCache& Cache() const { return cache_; }
-  // Frees the rendered pictures (the file is no longer shown); they are rendered again on need.
-  void DropPictures() { cache_.Clear(); }
+  // Frees the rendered pictures and what the source keeps for rendering (the file is no longer
+  // shown); they are made again on need.
+  void DropPictures();
 
  private:
   float Scale() const { return zoom_ / 72.0f; }
@@ -106,10 +111,14 @@ class CPageStack {
   // The pixel size of page n's upright picture at the current zoom, measured once per zoom.
   PixelSize PictureSizeOf(int n);
   bool ShowsInTiles(int n);
-  // The pixels `shown` of page n's picture turned by `rotation`, from tiles.
-  Rgb32Image ShownPart(int n, int rotation, const PixelRect& shown);
-  // The pixels `rect` of page n's upright picture, put together from tiles.
-  Rgb32Image UprightPart(int n, const PixelRect& rect);
+  // Copies the pixels `shown` of page n's picture turned by `rotation` to (x, y) of `target`,
+  // from its whole upright picture `whole`, or from tiles when that is null.
+  void DrawShownPart(int n, const Rgb32Image* whole, int rotation, const PixelRect& shown,
+                     Rgb32View target, int x, int y);
+  // Copies the pixels `rect` (inside the picture) of page n's upright picture to (x, y) of
+  // `target`, from `whole` or from tiles when that is null.
+  void DrawUprightPart(int n, const Rgb32Image* whole, const PixelRect& rect, Rgb32View target,
+                       int x, int y);
   // The tiles of `span`, row by row, from the cache; the missing ones are rendered in one call
   // for the rectangle they cover together and kept. The caller holds them whatever the cache
   // drops meanwhile.
@@ -125,6 +134,9 @@ class CPageStack {
   PageCache cache_;
   std::size_t wholePageBytes_ = kWholePageBytes;
   std::vector<PixelSize> pictureSizes_;  // at the current zoom; width -1 until asked
+  // The rectangle of missing tiles is rendered here before it is cut into tiles; kept between
+  // views (it is at most a view and two tiles each way) so that it is not faulted in anew.
+  Rgb32Image tileScratch_;
   float stackWidth_ = 0;
   float stackHeight_ = 0;
 };

@@ -31,13 +31,17 @@ QImage ToQImage(const Rgb32Image& picture) {
   return image;
 }
 
+Rgb32View PixelsOf(QImage& image) {
+  if (image.isNull() || image.format() != QImage::Format_RGB32) return {};
+  return {reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
+          static_cast<int>(image.bytesPerLine() / 4)};
+}
+
 void BlitBitmap(const QImage& source, int sx, int sy, QImage& dest, int x, int y, int w, int h) {
   if (source.isNull() || dest.isNull()) return;
   const QImage from = AsRgb32(source);
   if (dest.format() != QImage::Format_RGB32) dest = dest.convertToFormat(QImage::Format_RGB32);
-  Rgb32View to{reinterpret_cast<std::uint32_t*>(dest.bits()), dest.width(), dest.height(),
-               static_cast<int>(dest.bytesPerLine() / 4)};
-  BlitRgb32(ConstViewOf(from), sx, sy, to, x, y, w, h);
+  BlitRgb32(ConstViewOf(from), sx, sy, PixelsOf(dest), x, y, w, h);
 }
 
 QImage RotateBitmap(const QImage& source, float degrees) {

@@ -7,6 +7,9 @@
 
 // A Format_RGB32 copy of a composed picture; a null image for an empty one.
 QImage ToQImage(const Rgb32Image& picture);
+// The pixels of a Format_RGB32 image, to compose into in place (a shared image is detached
+// first); an empty view for an image of another format or a null one.
+Rgb32View PixelsOf(QImage& image);
 // Copies w x h pixels from (sx, sy) of `source` to (x, y) of `dest`, clipped to both; pictures of
 // another format are converted first.
 void BlitBitmap(const QImage& source, int sx, int sy, QImage& dest, int x, int y, int w, int h);

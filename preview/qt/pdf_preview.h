@@ -22,6 +22,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "preview/page_stack.h"
@@ -83,6 +84,9 @@ class CPDFPreview final : public QWidget {
   // Shows the page view with `image` (pixels of the view's size); a null image shows the
   // welcome screen. Repaints.
   void SetPageImage(QImage image);
+  // Hands the page view's picture over (a null image when none is shown), so that the next one
+  // is composed into the same memory and given back with SetPageImage.
+  QImage TakePageImage() { return std::exchange(pageImage_, QImage()); }
   void ShowPasswordNotice();
   void ShowWelcome() { SetPageImage({}); }
   Screen CurrentScreen() const;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "drawn_pages.h"
 #include "fake_pages.h"
 #include "foundation/measure.h"
 #include "foundation/text.h"
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr std::size_t kWholeAlways = std::numeric_limits<std::size_t>::max();
-// A path cut by a border may start one sub-pixel sample (of 17 across) off: 255 / 17 levels.
-constexpr int kSmoothingLevels = 15;
 
 // Pages whose every pixel tells its place; the parts asked for are recorded.
 class PatternPages final : public PageSource {
@@ -71,16 +70,6 @@ struct ViewCase {
   float scrollX;
   float scrollY;
 };
-
-int LargestChannelDifference(std::uint32_t a, std::uint32_t b) {
-  int largest = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const int difference =
-        static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    largest = std::max(largest, std::abs(difference));
-  }
-  return largest;
-}
 
 // Composes the same view with whole pages and with tiles; pixels may differ by `tolerance` per
 // channel.
@@ -189,22 +178,7 @@ TEST(PageTiles, QuarterTurnsMapTheShownRectangleBack) {
 TEST(TiledView, ARealPageInTilesMatchesItsWholePicture) {
   TempDir dir;
   PdfFixture pdf;
-  for (int i = 0; i < 2; ++i) {
-    const int page = pdf.AddPage(
-        "0 0 1 RG 0.7 w 20 30 m 290 190 l S 1 0 0 rg 40 120 200 6 re f "
-        "q 120 0 0 60 150 20 cm /Im1 Do Q BT /F1 31 Tf 30 150 Td (Tiles Ag) Tj ET",
-        300, 200);
-    pdf.AddFont(page, "F1");
-    std::vector<std::uint8_t> rgb;
-    for (int y = 0; y < 6; ++y) {
-      for (int x = 0; x < 8; ++x) {
-        rgb.push_back(static_cast<std::uint8_t>(x * 30));
-        rgb.push_back(static_cast<std::uint8_t>(y * 40));
-        rgb.push_back(static_cast<std::uint8_t>(200));
-      }
-    }
-    pdf.AddImage(page, "Im1", 8, 6, rgb);
-  }
+  for (int i = 0; i < 2; ++i) AddDrawnPage(pdf, 300, 200, "Tiles", 200);
   pdf.Save(dir / "tiles.pdf");
   const WString path = Utf8ToWide((dir / "tiles.pdf").string());
   auto open = [&] { return std::make_unique<DocumentPageSource>(path, "", "", MeasureText); };
