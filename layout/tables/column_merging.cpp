@@ -1,4 +1,4 @@
-// Merges the columns that the right-edge seeding of the text grid split, deciding from the whole
+// Merges the columns that reading the text grid by right edges split, deciding from the whole
 // table rather than row by row. A column of a few pieces whose rows its neighbour leaves empty
 // (and that share no row with it) holds the same column's other cells: typically the heading,
 // printed from the column's left edge, above figures printed to its right edge. It joins the

@@ -1,7 +1,7 @@
 #pragma once
-// Columns of a grid read from the text that are one column of the table: the right-edge
-// seeding gives a left-aligned heading over right-aligned figures a column of its own, since the
-// heading ends before the figures begin. Seen over the whole table, the heading fills a row the
+// Columns of a grid read from the text that are one column of the table: reading columns by
+// right edges gives a left-aligned heading over right-aligned figures a column of its own, since
+// the heading ends before the figures begin. Seen over the whole table, the heading fills a row the
 // figures leave empty, beside no figure, so the two are one column.
 #include <cstddef>
 #include <vector>

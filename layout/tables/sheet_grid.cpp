@@ -5,8 +5,8 @@
 // bottom edge, columns left to right by right edge. Sorts are stable, so equal edges keep page
 // order and the same page always gives the same table. Two decisions look at the whole table
 // rather than one gap or one piece: figures joined under the em rule are cut apart where they
-// end on the edge of a column of figures, and a column the seeding split (a heading over
-// figures aligned the other way) is merged again.
+// end on the edge of a column of figures, and a column that reading by right edges split (a
+// heading over figures aligned the other way) is merged again.
 #include "layout/tables/sheet_grid.h"
 
 #include <algorithm>

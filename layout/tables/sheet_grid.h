@@ -21,7 +21,7 @@ bool IsInRegion(const RectF& region, const RectF& rect);
 // True when the two spans overlap by at least 0.3 of the narrower one.
 bool OverlapsHorizontally(const RectF& a, const RectF& b);
 // Rows by bottom edges, columns by right edges, every piece in one grid cell; pieces joined
-// across a column of figures are cut first, and columns split by the seeding merged after.
+// across a column of figures are cut first, and columns split by their right edges merged after.
 GridTable BuildTableFromPieces(std::vector<GridPiece> pieces);
 // The page's table: its page rectangle is the only region.
 GridTable BuildPageTable(const nsPDFData::CTextPage& page);
