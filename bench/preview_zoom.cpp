@@ -126,12 +126,19 @@ void BM_PreviewPage(benchmark::State& state) {
   const float viewHeight = std::ceil(page.y * dpi / 72);
   // One view buffer for every picture, as the window keeps one.
   Rgb32Image view(static_cast<int>(viewWidth), static_cast<int>(viewHeight), 0);
-  for (auto _ : state) {
-    stack->DropPictures();  // the page has not been rendered yet, as a page newly scrolled in
+  // One page shown before, untimed, as the library's side renders one before: both then run on
+  // memory they have used already, and a short run does not count the first use of it.
+  auto show = [&] {
+    // The page has not been rendered or recorded yet, as a page newly scrolled in; the preview
+    // keeps its working memory meanwhile, as the library's side gets its pixmap's memory back
+    // from the allocator each time.
+    stack->ForgetPictures();
     stack->SetScrollX(0);
     stack->SetScrollY(stack->PageTopPixels(PageNumber()));
     benchmark::DoNotOptimize(stack->ComposeView(viewWidth, viewHeight, view.View()));
-  }
+  };
+  show();
+  for (auto _ : state) show();
 }
 BENCHMARK(BM_PreviewPage)->Apply(AtPageDpis)->Unit(benchmark::kMillisecond);
 
@@ -170,6 +177,7 @@ void BM_LibraryPage(benchmark::State& state) {
     state.SkipWithError("the PDF did not open");
   } else {
     const float dpi = static_cast<float>(state.range(0));
+    if (!LibraryRender(ctx, doc, PageNumber(), dpi)) state.SkipWithError("the page did not render");
     for (auto _ : state) {
       if (!LibraryRender(ctx, doc, PageNumber(), dpi)) {
         state.SkipWithError("the page did not render");

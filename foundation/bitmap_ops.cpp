@@ -62,24 +62,28 @@ void Rgb32Image::Reset(int w, int h, std::uint32_t fill) {
   }
   width = w;
   height = h;
-  const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  const bool sameBytes = fill == (fill & 0xFFu) * 0x01010101u;
-  if (!sameBytes) {
-    pixels.assign(count, fill);
-    return;
-  }
-  // White, black and the like are one byte repeated: a byte fill is several times faster than
-  // storing the pixels one by one.
-  pixels.resize(count);
-  std::memset(pixels.data(), static_cast<int>(fill & 0xFFu), count * sizeof(std::uint32_t));
+  pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  FillRgb32(View(), fill);
 }
 
 void FillRgb32(Rgb32View view, std::uint32_t fill) {
   if (!view.pixels || view.width <= 0 || view.height <= 0) return;
+  const std::size_t rowBytes = static_cast<std::size_t>(view.width) * sizeof(std::uint32_t);
+  // White, black and the like are one byte repeated: byte fills, in one go when the rows are
+  // contiguous.
+  if (fill == (fill & 0xFFu) * 0x01010101u) {
+    const int value = static_cast<int>(fill & 0xFFu);
+    if (view.stride == view.width) {
+      std::memset(view.pixels, value, rowBytes * static_cast<std::size_t>(view.height));
+      return;
+    }
+    for (int row = 0; row < view.height; ++row)
+      std::memset(view.pixels + static_cast<std::ptrdiff_t>(row) * view.stride, value, rowBytes);
+    return;
+  }
   // The first row pixel by pixel, the others copied from it: a row copy is far faster than
   // storing pixels one by one.
   std::fill_n(view.pixels, view.width, fill);
-  const std::size_t rowBytes = static_cast<std::size_t>(view.width) * sizeof(std::uint32_t);
   for (int row = 1; row < view.height; ++row)
     std::memcpy(view.pixels + static_cast<std::ptrdiff_t>(row) * view.stride, view.pixels,
                 rowBytes);

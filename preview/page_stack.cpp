@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "preview/view_background.h"
+
 namespace {
 
 // A page whose size cannot be read is shown as a blank letter page.
@@ -139,7 +141,7 @@ PagePicture CPageStack::GetPageBitmap(int n) {
   if (PagePicture cached = cache_.Find(n)) return cached;
   // The page is painted straight into the picture the cache keeps: no copy on the way.
   const PixelSize size = PictureSizeOf(n);
-  auto picture = std::make_shared<Rgb32Image>(size.width, size.height, kRgb32White);
+  std::unique_ptr<Rgb32Image> picture = picturePool_->Take(size.width, size.height, kRgb32White);
   if (picture->IsEmpty() ||
       !source_->PaintPart(n, zoom_, {0, 0, size.width, size.height}, picture->View())) {
     // A page that fails to render shows blank at its size, so the stack keeps its shape.
@@ -148,8 +150,9 @@ PagePicture CPageStack::GetPageBitmap(int n) {
     picture->Reset(std::max(1, Trunc(Scale() * upright.x)), std::max(1, Trunc(Scale() * upright.y)),
                    kRgb32White);
   }
-  cache_.Insert(n, picture);
-  return picture;
+  PagePicture shared = picturePool_->Share(std::move(picture));
+  cache_.Insert(n, shared);
+  return shared;
 }
 
 PixelSize CPageStack::PictureSizeOf(int n) {
@@ -198,23 +201,20 @@ void CPageStack::DrawUprightPart(int n, const Rgb32Image* whole, const PixelRect
     BlitRgb32(whole->View(), rect.left, rect.top, target, x, y, rect.Width(), rect.Height());
     return;
   }
-  const TileSpan span = TilesCovering(rect, kTilePixels);
-  const std::vector<PagePicture> tiles = TilesOf(n, span);
-  const int columns = span.lastColumn - span.firstColumn + 1;
-  for (std::size_t at = 0; at < tiles.size(); ++at) {
-    const PixelRect tile = TileRect(span.firstColumn + static_cast<int>(at) % columns,
-                                    span.firstRow + static_cast<int>(at) / columns, kTilePixels);
-    const int left = std::max(tile.left, rect.left);
-    const int top = std::max(tile.top, rect.top);
-    BlitRgb32(tiles[at]->View(), left - tile.left, top - tile.top, target, x + left - rect.left,
-              y + top - rect.top, std::min(tile.right, rect.right) - left,
-              std::min(tile.bottom, rect.bottom) - top);
-  }
+  ForEachTile(
+      n, TilesCovering(rect, kTilePixels), [&](const PixelRect& tile, const Rgb32Image& pixels) {
+        const int left = std::max(tile.left, rect.left);
+        const int top = std::max(tile.top, rect.top);
+        BlitRgb32(pixels.View(), left - tile.left, top - tile.top, target, x + left - rect.left,
+                  y + top - rect.top, std::min(tile.right, rect.right) - left,
+                  std::min(tile.bottom, rect.bottom) - top);
+      });
 }
 
-std::vector<PagePicture> CPageStack::TilesOf(int n, const TileSpan& span) {
+void CPageStack::ForEachTile(int n, const TileSpan& span, const TileVisitor& visit) {
   const PixelSize pictureSize = PictureSizeOf(n);
   const int columns = span.lastColumn - span.firstColumn + 1;
+  // Held here whatever the cache drops while the missing ones are added.
   std::vector<PagePicture> tiles;
   PixelRect missing{pictureSize.width, pictureSize.height, 0, 0};
   for (int row = span.firstRow; row <= span.lastRow; ++row) {
@@ -227,24 +227,30 @@ std::vector<PagePicture> CPageStack::TilesOf(int n, const TileSpan& span) {
     }
   }
   missing = ClipToPicture(missing, pictureSize);
-  if (missing.IsEmpty()) return tiles;
-  // A part that fails to render leaves its tiles blank, as a whole page that fails shows blank.
-  tileScratch_.Reset(missing.Width(), missing.Height(), kRgb32White);
-  if (!tileScratch_.IsEmpty() && !source_->PaintPart(n, zoom_, missing, tileScratch_.View()))
+  if (!missing.IsEmpty()) {
+    // The missing tiles are painted together, in one replay over the rectangle they cover, so
+    // that a page's pixels do not depend on where its tiles' borders fall. A part that fails to
+    // render leaves its tiles blank, as a whole page that fails shows blank.
     tileScratch_.Reset(missing.Width(), missing.Height(), kRgb32White);
-  const Rgb32Image& rendered = tileScratch_;
+    if (!tileScratch_.IsEmpty() && !source_->PaintPart(n, zoom_, missing, tileScratch_.View()))
+      tileScratch_.Reset(missing.Width(), missing.Height(), kRgb32White);
+  }
   for (std::size_t at = 0; at < tiles.size(); ++at) {
-    if (tiles[at]) continue;
     const int column = span.firstColumn + static_cast<int>(at) % columns;
     const int row = span.firstRow + static_cast<int>(at) / columns;
     const PixelRect tile = ClipToPicture(TileRect(column, row, kTilePixels), pictureSize);
-    Rgb32Image pixels(tile.Width(), tile.Height(), kRgb32White);
-    BlitRgb32(rendered.View(), tile.left - missing.left, tile.top - missing.top, pixels.View(), 0,
-              0, tile.Width(), tile.Height());
-    tiles[at] = std::make_shared<const Rgb32Image>(std::move(pixels));
-    cache_.Insert(PictureKey{n, column, row}, tiles[at]);
+    if (!tiles[at]) {
+      // The tile lies inside `missing`, so the copy writes every one of its pixels.
+      std::unique_ptr<Rgb32Image> pixels = picturePool_->TakeUnfilled(tile.Width(), tile.Height());
+      if (tileScratch_.IsEmpty()) FillRgb32(pixels->View(), kRgb32White);
+      BlitRgb32(std::as_const(tileScratch_).View(), tile.left - missing.left,
+                tile.top - missing.top, pixels->View(), 0, 0, tile.Width(), tile.Height());
+      tiles[at] = picturePool_->Share(std::move(pixels));
+      cache_.Insert(PictureKey{n, column, row}, tiles[at]);
+    }
+    // A new tile is visited while its pixels are still in the processor's cache.
+    visit(tile, *tiles[at]);
   }
-  return tiles;
 }
 
 float CPageStack::PageTopPixels(int n) {
@@ -273,12 +279,18 @@ StackView CPageStack::RenderView(float viewWidth, float viewHeight) {
 
 void CPageStack::DropPictures() {
   cache_.Clear();
+  picturePool_->Release();  // after the cache, which gave its pictures back
   tileScratch_ = Rgb32Image();
   source_->KeepPreparedPages(0, -1);
 }
 
+void CPageStack::ForgetPictures() {
+  cache_.Clear();
+  source_->KeepPreparedPages(0, -1);
+}
+
 int CPageStack::ComposeView(float viewWidth, float viewHeight, Rgb32View target) {
-  FillRgb32(target, kBackground);
+  ViewBackground background(target, kBackground);
   int centrePage = 0;
   int firstShown = 0;
   int lastShown = -1;
@@ -326,6 +338,13 @@ int CPageStack::ComposeView(float viewWidth, float viewHeight, Rgb32View target)
       copyWidth = viewWidth;
     }
     host_.RecordPageOffsetX(i, Trunc(0.5 * Trunc(stackWidth_ - bw)));
+    // The pixels below are all drawn from the page (both ways of drawing it copy at least this
+    // much), so the background leaves them out.
+    const double shownWidth = std::min<double>(copyWidth, bw - sourceX);
+    const int shownHeight = std::max(0, visibleBottom - visibleTop);
+    background.PaintAround({Trunc(destX), Trunc(destY),
+                            Trunc(destX) + std::max(0, Trunc(shownWidth)),
+                            Trunc(destY) + shownHeight});
     if (tiled || rotation != 0) {
       const int shownLeft = Trunc(sourceX);
       const int shownTop = Trunc(visibleTop - top);
@@ -341,7 +360,6 @@ int CPageStack::ComposeView(float viewWidth, float viewHeight, Rgb32View target)
                 Trunc(destY), Trunc(copyWidth), visibleBottom - visibleTop);
     }
     {
-      const double shownWidth = std::min<double>(copyWidth, bw - sourceX);
       PageEdges edges;
       edges.left = sourceX == 0;
       edges.right = sourceX + copyWidth >= bw;
@@ -356,6 +374,7 @@ int CPageStack::ComposeView(float viewWidth, float viewHeight, Rgb32View target)
     destY += (visibleBottom - visibleTop) + kGapPixels;
     top += bh + kGapPixels;
   }
+  background.PaintRest();
   // What the source prepared for pages no longer shown is freed; the shown pages keep theirs
   // for their next tiles and the next zoom.
   source_->KeepPreparedPages(firstShown, lastShown);

@@ -12,6 +12,7 @@
 // is smaller than the view inside it.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "preview/page_cache.h"
 #include "preview/page_source.h"
 #include "preview/page_tiles.h"
+#include "preview/picture_pool.h"
 
 // Rendered pages kept per preview: two letter pages at the highest zoom, many at ordinary ones.
 constexpr std::size_t kPreviewCacheBytes = std::size_t{320} << 20;
@@ -103,6 +105,10 @@ class CPageStack {
   // Frees the rendered pictures and what the source keeps for rendering (the file is no longer
   // shown); they are made again on need.
   void DropPictures();
+  // Drops the rendered pictures and what the source keeps for rendering, so that every page is
+  // rendered anew as a page never shown before, but keeps the stack's working buffers (spare
+  // tiles, the tile scratch) as a preview that goes on showing the file keeps them.
+  void ForgetPictures();
 
  private:
   float Scale() const { return zoom_ / 72.0f; }
@@ -119,10 +125,11 @@ class CPageStack {
   // `target`, from `whole` or from tiles when that is null.
   void DrawUprightPart(int n, const Rgb32Image* whole, const PixelRect& rect, Rgb32View target,
                        int x, int y);
-  // The tiles of `span`, row by row, from the cache; the missing ones are rendered in one call
-  // for the rectangle they cover together and kept. The caller holds them whatever the cache
-  // drops meanwhile.
-  std::vector<PagePicture> TilesOf(int n, const TileSpan& span);
+  // Visits the tiles of `span` row by row with their rectangles (cut to the picture) and
+  // pixels: kept ones from the cache, missing ones rendered in one call for the rectangle they
+  // cover together, then cut out, kept and visited one by one.
+  using TileVisitor = std::function<void(const PixelRect& tile, const Rgb32Image& pixels)>;
+  void ForEachTile(int n, const TileSpan& span, const TileVisitor& visit);
 
   float zoom_ = 72;
   float scrollX_ = 0;
@@ -137,6 +144,8 @@ class CPageStack {
   // The rectangle of missing tiles is rendered here before it is cut into tiles; kept between
   // views (it is at most a view and two tiles each way) so that it is not faulted in anew.
   Rgb32Image tileScratch_;
+  // Buffers of pictures the cache let go of, for the next pictures.
+  std::shared_ptr<PicturePool> picturePool_ = std::make_shared<PicturePool>();
   float stackWidth_ = 0;
   float stackHeight_ = 0;
 };

@@ -123,6 +123,38 @@ TEST_F(RecordedPageTest, AViewComposedIntoAUsedBufferEqualsAFreshView) {
   }
 }
 
+// Whole pages and tiles rendered after a zoom step, or after the pictures were forgotten, are
+// painted on the buffers of earlier ones: the views must be those of a stack that never had
+// pictures, whatever the reused buffers and the view's buffer held.
+TEST_F(RecordedPageTest, PicturesOnReusedBuffersMatchAFreshStack) {
+  struct Step {
+    float zoom;
+    float scrollX;
+    float scrollY;
+    bool forget;
+  };
+  const Step steps[] = {{150, 0, 100, false},   {144, 0, 200, false},   {144, 0, 200, true},
+                        {600, 600, 800, false}, {580, 500, 700, false}, {580, 500, 700, true},
+                        {72, -100, -20, false}};
+  host_.rotations[2] = 90;
+  CPageStack reusing(Open(), host_);
+  Rgb32Image canvas(700, 500, kStale);
+  for (const Step& step : steps) {
+    if (step.forget) reusing.ForgetPictures();
+    CPageStack fresh(Open(), host_);
+    for (CPageStack* stack : {&reusing, &fresh}) {
+      stack->SetZoom(step.zoom);
+      stack->SetScrollX(step.scrollX);
+      stack->SetScrollY(step.scrollY);
+    }
+    std::fill(canvas.pixels.begin(), canvas.pixels.end(), kStale);
+    const int centre = reusing.ComposeView(700, 500, canvas.View());
+    const StackView expected = fresh.RenderView(700, 500);
+    EXPECT_EQ(centre, expected.centrePage);
+    EXPECT_EQ(DifferingPixels(canvas, expected.picture), 0) << "at zoom " << step.zoom;
+  }
+}
+
 TEST_F(RecordedPageTest, TilesFromTheKeptRecordingMatchTheWholePicture) {
   const std::unique_ptr<CPageStack> stack = OpenStack();
   CPageStack& tiled = *stack;
