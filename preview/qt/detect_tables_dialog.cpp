@@ -77,6 +77,8 @@ void CDlgDetectTable::Cancel() {
   if (loop_) loop_->RequestStop();
 }
 
+int CDlgDetectTable::PagesFinished() const { return loop_ ? loop_->PagesDone() : 0; }
+
 QString CDlgDetectTable::ProgressText() const { return progress_->text(); }
 
 void CDlgDetectTable::SwapInFinishedPages() {

@@ -41,6 +41,8 @@ class CDlgDetectTable final : public QDialog {
   void Cancel();
   bool Done() const { return done_; }
   int PagesSwappedIn() const { return swappedIn_; }
+  // Pages the detection thread has finished so far, swapped in or not yet.
+  int PagesFinished() const;
   QString ProgressText() const;
 
  private:

@@ -209,27 +209,32 @@ TEST_F(PreviewTest, DetectionOverAllPagesReportsProgressAndCancelStopsAfterThePa
   }
   EXPECT_EQ(tablesFound, 4);
 
-  // A second file: Cancel at once lets at most the page in progress finish. The file is long
-  // enough that the detection thread cannot finish it before the dialog's Cancel is pressed, even
-  // on a machine so busy that the main thread waits a long while for its turn.
+  // A second file: Cancel lets at most the page in progress finish. However many pages the
+  // thread finished before the dialog's Cancel was pressed (on a busy machine the main thread may
+  // wait a long while for its turn), the pages finished once the stop is asked for, plus the one
+  // in progress then, are all that are swapped in; the rest keep their areas.
   constexpr int kLongFilePages = 400;
   WriteTextPdf(files_ / "report.pdf", kLongFilePages);
   window.ImportFiles({Q(files_ / "report.pdf")});
   window.FileList()->SelectOnly(1);
   CFileEntry& second = *window.Entries().FindByNumber(2);
   int swapped = -1;
-  ui_.onDialog = [this, &swapped](QDialog& dialog) {
+  int finishedAtStop = -1;
+  ui_.onDialog = [this, &swapped, &finishedAtStop](QDialog& dialog) {
     auto& detect = static_cast<CDlgDetectTable&>(dialog);
     detect.Cancel();
+    // Read after the stop was asked for: no page is started from here on.
+    finishedAtStop = detect.PagesFinished();
     EXPECT_EQ(detect.ProgressText(), QStringLiteral("Canceling..."));
     EXPECT_TRUE(WaitFor([&detect] { return detect.Done(); }));
     swapped = detect.PagesSwappedIn();
     return FakeUi::kOk;
   };
   window.DetectTablesOnAllPages();
-  EXPECT_LE(swapped, 1);
-  EXPECT_GE(swapped, 0);
-  for (int page = 2; page <= kLongFilePages; ++page) EXPECT_TRUE(second.Edits().AutoDetect(page));
+  EXPECT_GE(swapped, finishedAtStop);
+  EXPECT_LE(swapped, finishedAtStop + 1);
+  for (int page = 1; page <= kLongFilePages; ++page)
+    EXPECT_EQ(second.Edits().AutoDetect(page), page > swapped) << page;
 }
 
 }  // namespace
