@@ -144,6 +144,8 @@ bool PixmapToSourceBitmap(fz_context* ctx, fz_pixmap* pixmap, ImageItem& out) {
     std::uint8_t* dest = rgb.get() + static_cast<std::size_t>(y) * w * 3;
     if (n == 4) {
       CopyRgbaRowAsRgb(row, w, dest);
+    } else if (n == 3) {
+      std::memcpy(dest, row, static_cast<std::size_t>(w) * 3);
     } else {
       for (int x = 0; x < w; ++x) std::memcpy(dest + 3 * x, row + n * x, 3);
     }
