@@ -4,6 +4,7 @@
 #include "engine/page_images.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,16 @@ fz_irect CropBox(const RectF& rect, float dpi) {
   return {static_cast<int>(d * rect.x), static_cast<int>(d * rect.y),
           static_cast<int>(std::ceil(d * RightOf(rect))),
           static_cast<int>(std::ceil(d * BottomOf(rect)))};
+}
+
+// Copies one row of RGBA pixels (the renders' own form) to RGB at `out`. Each pixel moves as
+// one four-byte word and the next pixel's word overwrites the alpha it brought along; the last
+// pixel moves by its three bytes, so nothing is written past the row. A crop's pixels all pass
+// through here, so it is kept to one load and one store a pixel.
+void CopyRgbaRowAsRgb(const unsigned char* row, int width, std::uint8_t* out) {
+  if (width <= 0) return;
+  for (int x = 0; x + 1 < width; ++x) std::memcpy(out + 3 * x, row + 4 * x, 4);
+  std::memcpy(out + 3 * (width - 1), row + 4 * (width - 1), 3);
 }
 
 // The outcome of one crop: cut (or nothing to cut), or the render it needed failed.
@@ -128,13 +139,15 @@ bool PixmapToSourceBitmap(fz_context* ctx, fz_pixmap* pixmap, ImageItem& out) {
   const unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
   const std::size_t size = static_cast<std::size_t>(w) * h * 3;
   std::unique_ptr<std::uint8_t[]> rgb(new std::uint8_t[size]);
-  std::uint8_t* d = rgb.get();
   for (int y = 0; y < h; ++y) {
-    const unsigned char* s = samples + y * stride;
-    for (int x = 0; x < w; ++x, s += n) {
-      *d++ = s[0];
-      *d++ = s[1];
-      *d++ = s[2];
+    const unsigned char* row = samples + y * stride;
+    std::uint8_t* dest = rgb.get() + static_cast<std::size_t>(y) * w * 3;
+    if (n == 4) {
+      CopyRgbaRowAsRgb(row, w, dest);
+    } else if (n == 3) {
+      std::memcpy(dest, row, static_cast<std::size_t>(w) * 3);
+    } else {
+      for (int x = 0; x < w; ++x) std::memcpy(dest + 3 * x, row + n * x, 3);
     }
   }
   AdoptImageData(out, std::move(rgb), static_cast<int>(size));

@@ -13,10 +13,15 @@
 
 namespace {
 
-// A white raster with alpha over `box` (RGB unless told).
-fz_pixmap* NewWhiteRaster(fz_context* ctx, fz_irect box, fz_colorspace* colorspace = nullptr) {
+// Whether a raster carries alpha: an opaque one is smaller and is painted with no alpha to keep.
+enum class RasterAlpha { kWith, kWithout };
+
+// A white raster over `box` (RGB unless told), with alpha unless told.
+fz_pixmap* NewWhiteRaster(fz_context* ctx, fz_irect box, fz_colorspace* colorspace = nullptr,
+                          RasterAlpha alpha = RasterAlpha::kWith) {
   if (colorspace == nullptr) colorspace = fz_device_rgb(ctx);
-  fz_pixmap* pix = fz_new_pixmap_with_bbox(ctx, colorspace, box, nullptr, 1);
+  fz_pixmap* pix =
+      fz_new_pixmap_with_bbox(ctx, colorspace, box, nullptr, alpha == RasterAlpha::kWith ? 1 : 0);
   fz_clear_pixmap_with_value(ctx, pix, 255);
   return pix;
 }
@@ -179,7 +184,7 @@ fz_pixmap* RenderAgainPart(PageRun& run, fz_irect box) {
   fz_pixmap* pix = nullptr;
   fz_var(pix);
   fz_try(ctx) {
-    pix = NewWhiteRaster(ctx, box);
+    pix = NewWhiteRaster(ctx, box, nullptr, RasterAlpha::kWithout);
     ReplayInto(run, pix);
   }
   fz_catch(ctx) {

@@ -57,7 +57,9 @@ enum class CaptureRaster {
 // session's hidden-glyph records and, when asked, its capture boxes.
 bool RunCaptureRender(PageRun& run, bool clearCaptureRects,
                       CaptureRaster raster = CaptureRaster::kPainted);
-// Renders the list once more into a new white raster of the capture's box; null on error.
+// Renders the list once more into a new opaque white RGB raster of the capture's box, without
+// alpha: what is cut from it is opaque anyway, and its pixels are those of a render with alpha
+// over white, in the form the pictures take. Null on error.
 fz_pixmap* RenderAgain(PageRun& run);
 // The same for the pixels of `box` (capture pixels) only: what lies outside is neither replayed
 // nor painted, so a picture cut from a page costs what its part of the page holds. Null on error

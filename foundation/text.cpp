@@ -90,11 +90,21 @@ void AppendUtf8(std::string& out, char32_t code) {
 bool IsHighSurrogate(WChar unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(WChar unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// Text up to the first NUL, decoded; unpaired surrogates become U+FFFD.
+// Text up to the first NUL, decoded; unpaired surrogates become U+FFFD. Runs of ASCII, most of
+// any markup a writer encodes, are copied a run at a time rather than appended unit by unit.
 std::string EncodeUtf8UpToNul(const WChar* text, std::size_t length) {
   std::string out;
   out.reserve(length);
   for (std::size_t i = 0; i < length && text[i] != 0; ++i) {
+    std::size_t end = i;
+    while (end < length && text[end] != 0 && text[end] < 0x80) ++end;
+    if (end > i) {
+      const std::size_t at = out.size();
+      out.resize(at + (end - i));
+      for (std::size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<char>(text[k]);
+      i = end;
+      if (i == length || text[i] == 0) break;
+    }
     const WChar unit = text[i];
     if (IsHighSurrogate(unit) && i + 1 < length && IsLowSurrogate(text[i + 1])) {
       AppendUtf8(out,

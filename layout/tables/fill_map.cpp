@@ -29,10 +29,23 @@ void Span(float start, float length, int limit, int& from, int& to) {
 }  // namespace
 
 std::uint16_t FillMap::At(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-  return cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-               static_cast<std::size_t>(x)];
+  // Widened first: a far point minus the origin must not overflow.
+  const long long col = static_cast<long long>(x) - left;
+  const long long row = static_cast<long long>(y) - top;
+  if (col < 0 || row < 0 || col >= width || row >= height) return 0;
+  return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(col)];
 }
+
+namespace {
+
+// One shape's whole-point span on the page and the colour index it paints.
+struct PaintedSpan {
+  int x0, x1, y0, y1;
+  std::uint16_t index;
+};
+
+}  // namespace
 
 bool BuildFillMap(FillMap& map, FillColourList& colours, std::vector<DrawGroup*>& shapes,
                   float width, float height) {
@@ -43,15 +56,17 @@ bool BuildFillMap(FillMap& map, FillColourList& colours, std::vector<DrawGroup*>
   if (static_cast<double>(width) * static_cast<double>(height) >
       static_cast<double>(kMaxFillMapCells))
     return false;
-  map.width = static_cast<int>(width);
-  map.height = static_cast<int>(height);
-  map.cells.assign(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height), 0);
+  const int pageWidth = static_cast<int>(width);
+  const int pageHeight = static_cast<int>(height);
 
   std::stable_sort(shapes.begin(), shapes.end(), GroupLessByItemNumber);
   // Looked up by value: a page of shaded strips brings thousands of colours, and a linear
   // search per shape would make the map quadratic. The list itself starts empty here.
   colours.clear();
   std::map<std::array<double, 4>, int> known;
+  std::vector<PaintedSpan> spans;
+  spans.reserve(shapes.size());
+  int left = pageWidth, top = pageHeight, right = 0, bottom = 0;
   for (const DrawGroup* shape : shapes) {
     auto channel = [](double v) {
       return std::isnan(v) ? 0.0 : v;
@@ -72,14 +87,31 @@ bool BuildFillMap(FillMap& map, FillColourList& colours, std::vector<DrawGroup*>
     if (!std::isfinite(b.x) || !std::isfinite(b.y) || !std::isfinite(b.width) ||
         !std::isfinite(b.height))
       continue;
-    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    Span(b.x, b.width, map.width, x0, x1);
-    Span(b.y, b.height, map.height, y0, y1);
-    for (int row = y0; row < y1; ++row) {
-      std::fill_n(map.cells.begin() + static_cast<std::ptrdiff_t>(row) * map.width + x0,
-                  std::max(x1 - x0, 0), static_cast<std::uint16_t>(index));
-    }
+    PaintedSpan span{0, 0, 0, 0, static_cast<std::uint16_t>(index)};
+    Span(b.x, b.width, pageWidth, span.x0, span.x1);
+    Span(b.y, b.height, pageHeight, span.y0, span.y1);
+    if (span.x0 >= span.x1 || span.y0 >= span.y1) continue;  // paints no point
+    left = std::min(left, span.x0);
+    top = std::min(top, span.y0);
+    right = std::max(right, span.x1);
+    bottom = std::max(bottom, span.y1);
+    spans.push_back(span);
   }
   std::stable_sort(shapes.begin(), shapes.end(), LessGroupByTop);
+  if (spans.empty()) return true;  // a map of nothing: every point is empty
+
+  // Painted in drawing order into the box they cover, so the last shape over a point wins.
+  map.left = left;
+  map.top = top;
+  map.width = right - left;
+  map.height = bottom - top;
+  map.cells.assign(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height), 0);
+  for (const PaintedSpan& span : spans) {
+    for (int row = span.y0; row < span.y1; ++row) {
+      std::fill_n(
+          map.cells.begin() + static_cast<std::ptrdiff_t>(row - top) * map.width + (span.x0 - left),
+          span.x1 - span.x0, span.index);
+    }
+  }
   return true;
 }

@@ -9,13 +9,17 @@
 using FillColourList = std::vector<RgbaColor>;
 
 // Indexes are 16-bit so that a page of many colours never wraps onto a wrong one. The map is
-// bounded: a page too large for it gets none.
+// bounded: a page too large for it gets none. It holds only the box the shapes paint on the page
+// (whole points from left, top), since a page's fills usually cover a small part of it and the
+// map is made anew for every page.
 struct FillMap {
+  int left = 0;
+  int top = 0;
   int width = 0;
   int height = 0;
-  std::vector<std::uint16_t> cells;  // row by row; 0: no filled shape
+  std::vector<std::uint16_t> cells;  // row by row from (left, top); 0: no filled shape
 
-  // The index at a whole point; points outside the map count as empty.
+  // The index at a whole point of the page; points outside the map count as empty.
   std::uint16_t At(int x, int y) const;
 };
 

@@ -379,6 +379,73 @@ TEST_F(DrawCaptureTest, CaptureWithoutRasterRecordsTheSame) {
   EXPECT_EQ(painted.page.images.front()->rect.width, recorded.page.images.front()->rect.width);
 }
 
+// A crop is rendered onto opaque white without alpha, straight into the form the pictures take;
+// its pixels are those of the same render with alpha, over translucent fills, blend modes and
+// groups as much as over plain drawings, in both draw modes.
+TEST_F(DrawCaptureTest, CropRenderPaintsAsTheRenderWithAlpha) {
+  const auto resources = [](PdfFixture& pdf, int page) {
+    pdf.AddFont(page, "F1");
+    pdf.AddImage(page, "Im1", 4, 4, GradientRgb(4, 4));
+    pdf.AddResource(page, "ExtGState", "Half", "<< /ca 0.5 /CA 0.5 >>");
+    pdf.AddResource(page, "ExtGState", "Mul", "<< /BM /Multiply /ca 0.8 >>");
+    pdf.AddStreamResource(page, "XObject", "Knock",
+                          "<< /Subtype /Form /BBox [0 0 200 150] /Group << /S /Transparency /I "
+                          "false /K true >> /Resources << /ExtGState << /Half << /ca 0.5 >> >> >> "
+                          ">>",
+                          "0 1 0 rg 10 10 120 70 re f /Half gs 1 0 1 rg 60 40 120 70 re f");
+    pdf.AddStreamResource(page, "XObject", "Alone",
+                          "<< /Subtype /Form /BBox [0 0 200 150] /Group << /S /Transparency /I "
+                          "true >> >>",
+                          "1 1 0 rg 20 20 160 110 re f");
+  };
+  const char* contents[] = {
+      "q 200 0 0 150 100 500 cm /Im1 Do Q BT /F1 40 Tf 110 560 Td (IM) Tj ET 0 G 2 w 90 520 m "
+      "320 640 l S",
+      "q 200 0 0 150 100 500 cm /Im1 Do Q q /Half gs 1 0 0 rg 150 530 100 60 re f Q",
+      "q 200 0 0 150 100 500 cm /Im1 Do Q q /Mul gs 1 0 0 1 100 500 cm /Knock Do Q",
+      "q 200 0 0 150 100 500 cm /Im1 Do Q q /Half gs 1 0 0 1 100 500 cm /Alone Do Q",
+  };
+  for (const char* content : contents) {
+    for (DrawReplayMode mode : {DrawReplayMode::kCapture, DrawReplayMode::kPlainRender}) {
+      OpenedPdf opened(SavePage(content, resources));
+      PageRun run;
+      run.ctx = opened.ctx();
+      run.session.renderDpi = 120;
+      ASSERT_TRUE(LoadAndRecordPage(run, opened.doc(), 1));
+      ASSERT_TRUE(RunCaptureRender(run, true, CaptureRaster::kNone));
+      run.session.drawMode = mode;
+      const fz_irect box = fz_round_rect(fz_transform_rect({90, 130, 340, 300}, run.scale));
+      fz_pixmap* crop = RenderAgainPart(run, box);
+      fz_pixmap* withAlpha =
+          RenderRunPixmapPart(run, run.scale, box, fz_device_rgb(run.ctx), PagePainter::kCapture);
+      ASSERT_NE(crop, nullptr) << content;
+      ASSERT_NE(withAlpha, nullptr) << content;
+      EXPECT_EQ(fz_pixmap_alpha(run.ctx, crop), 0) << content;
+      const int w = fz_pixmap_width(run.ctx, crop), h = fz_pixmap_height(run.ctx, crop);
+      ASSERT_EQ(w, fz_pixmap_width(run.ctx, withAlpha));
+      ASSERT_EQ(h, fz_pixmap_height(run.ctx, withAlpha));
+      const unsigned char* a = fz_pixmap_samples(run.ctx, crop);
+      const unsigned char* b = fz_pixmap_samples(run.ctx, withAlpha);
+      const std::ptrdiff_t strideA = fz_pixmap_stride(run.ctx, crop);
+      const std::ptrdiff_t strideB = fz_pixmap_stride(run.ctx, withAlpha);
+      int differing = 0, coloured = 0;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          for (int k = 0; k < 3; ++k) {
+            const unsigned char pa = a[y * strideA + x * 3 + k];
+            if (pa != b[y * strideB + x * 4 + k]) ++differing;
+            if (pa != 255) ++coloured;
+          }
+        }
+      }
+      EXPECT_EQ(differing, 0) << content;
+      EXPECT_GT(coloured, 0) << content;  // the crop shows something
+      fz_drop_pixmap(run.ctx, crop);
+      fz_drop_pixmap(run.ctx, withAlpha);
+    }
+  }
+}
+
 // A page of text alone (clipped or not) leaves nothing to cut out of a raster: the capture
 // render paints none, and records the glyphs the clip hides all the same. A page that draws
 // anything else gets its raster.

@@ -347,6 +347,40 @@ TEST_F(DrawPicturesTest, UnwritableWorkFolderKeepsPicturesInMemory) {
   EXPECT_FALSE(fs::exists(dir_ / "no such folder"));
 }
 
+// Every pixel of every row comes across in place, its alpha left out, whatever the width
+// (the last pixel of a row is copied apart) and with or without alpha in the pixmap.
+TEST_F(DrawPicturesTest, SourceBitmapKeepsEveryPixelInPlace) {
+  fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+  const struct {
+    int width, height, alpha;
+  } cases[] = {{1, 1, 1}, {2, 3, 1}, {7, 4, 1}, {1, 2, 0}, {5, 3, 0}};
+  for (const auto& c : cases) {
+    fz_pixmap* pix = fz_new_pixmap(ctx, fz_device_rgb(ctx), c.width, c.height, nullptr, c.alpha);
+    const int n = fz_pixmap_components(ctx, pix);
+    const std::ptrdiff_t stride = fz_pixmap_stride(ctx, pix);
+    unsigned char* samples = fz_pixmap_samples(ctx, pix);
+    auto value = [](int x, int y, int k) { return static_cast<unsigned char>(40 * y + 4 * x + k); };
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        for (int k = 0; k < n; ++k) samples[y * stride + x * n + k] = value(x, y, k);
+      }
+    }
+    ImageItem item;
+    ASSERT_TRUE(PixmapToSourceBitmap(ctx, pix, item)) << c.width << "x" << c.height;
+    ASSERT_EQ(item.dataSize, c.width * c.height * 3);
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        for (int k = 0; k < 3; ++k) {
+          EXPECT_EQ(item.data[static_cast<std::size_t>((y * c.width + x) * 3 + k)], value(x, y, k))
+              << c.width << "x" << c.height << " alpha " << c.alpha << " at " << x << "," << y;
+        }
+      }
+    }
+    fz_drop_pixmap(ctx, pix);
+  }
+  fz_drop_context(ctx);
+}
+
 TEST_F(DrawPicturesTest, SourceBitmapDropsAlpha) {
   fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
   fz_pixmap* pix = fz_new_pixmap(ctx, fz_device_rgb(ctx), 3, 2, nullptr, 1);

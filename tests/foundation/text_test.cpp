@@ -256,6 +256,16 @@ TEST(WideToUtf8, ConvertsAndCutsAtNul) {
       {u"\U0001F600", "\xF0\x9F\x98\x80"},
       {WString(u"ab\0cd", 5), "ab"},
       {WString(1, WChar(0xDC00)), "\xEF\xBF\xBD"},  // lone surrogate
+      // Runs of ASCII meeting other characters, a NUL and the end on either side.
+      {u"a\u00E9b",
+       "a\xC3\xA9"
+       "b"},
+      {u"\u007F\u0080\u007F", "\x7F\xC2\x80\x7F"},
+      {WString(u"\u00E9ab\0c", 5),
+       "\xC3\xA9"
+       "ab"},
+      {u"x\U0001F600yz", "x\xF0\x9F\x98\x80yz"},
+      {WString(u"ab") + WChar(0xD800), "ab\xEF\xBF\xBD"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WideToUtf8(c.input), c.utf8);

@@ -201,6 +201,28 @@ TEST(BuildFillMap, ManyColoursKeepTheirOwnIndexes) {
   EXPECT_EQ(map.At(5, 100000), 0);
 }
 
+TEST(BuildFillMap, PointsReadAsPaintedWhereverTheShapesLie) {
+  PageBuilder b;
+  DrawGroupList shapes;
+  // Drawn in this order: a band, a cell painted over its middle, and a fill hanging off the page.
+  shapes.push_back(FillRect(b.page(), Rect(100, 300, 200, 40), {10, 10, 10}));
+  shapes.push_back(FillRect(b.page(), Rect(150, 310, 20, 10), {20, 20, 20}));
+  shapes.push_back(FillRect(b.page(), Rect(600, -50, 50, 60), {30, 30, 30}));
+  FillMap map;
+  FillColourList colours;
+  ASSERT_TRUE(BuildFillMap(map, colours, shapes, 613, 793));
+  ASSERT_EQ(colours.size(), 3u);
+  const struct {
+    int x, y, index;
+  } cases[] = {
+      {100, 300, 1}, {299, 339, 1}, {300, 339, 0}, {299, 340, 0},   // the band's corners
+      {99, 320, 0},  {150, 310, 2}, {169, 319, 2}, {170, 319, 1},   // the cell over it
+      {600, 0, 3},   {612, 9, 3},   {612, 10, 0},  {613, 5, 0},     // cut at the page's edges
+      {0, 0, 0},     {400, 600, 0}, {-5, 305, 0},  {120, 5000, 0},  // unpainted and outside
+  };
+  for (const auto& c : cases) EXPECT_EQ(map.At(c.x, c.y), c.index) << c.x << "," << c.y;
+}
+
 TEST(BuildFillMap, NoMapWithoutShapesOrForABogusPage) {
   PageBuilder b;
   DrawGroupList none;

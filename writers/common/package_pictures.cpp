@@ -1,5 +1,7 @@
-// Pictures of a package found by a hash of their bytes (FNV-1a, 64 bits), each match confirmed
-// against the file already written, so two different pictures are never taken for one.
+// Pictures of a package found by a hash of their bytes, each match confirmed against the file
+// already written, so two different pictures are never taken for one. The hash is FNV-1a taken
+// over eight bytes at a time: every picture of a book passes through it twice (looked for, then
+// noted), and a byte at a time made it a noticeable part of writing a book of many pictures.
 #include "writers/common/package_pictures.h"
 
 #include <cstdio>
@@ -15,7 +17,15 @@ constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 
 std::uint64_t HashOf(const std::uint8_t* data, std::size_t size) {
   std::uint64_t hash = kFnvOffset;
-  for (std::size_t i = 0; i < size; ++i) {
+  std::size_t i = 0;
+  for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, data + i, sizeof word);
+    hash ^= word;
+    hash *= kFnvPrime;
+    hash ^= hash >> 32;  // the high bits of a product reach the low ones only this way
+  }
+  for (; i < size; ++i) {
     hash ^= data[i];
     hash *= kFnvPrime;
   }
