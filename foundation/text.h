@@ -58,7 +58,9 @@ WString FloatToWString(float value);
 std::string IntToUtf8(int radix, int value);
 std::string FloatToUtf8(float value);
 // Each component at least two lower-case hex digits; below 0 counts as 0, no upper clamp.
-WString RgbToHexLower(int red, int green, int blue);
+// UTF-16 unless asked for UTF-8 (RgbToHexLower<char>); exists for char16_t and char.
+template <class Char = char16_t>
+std::basic_string<Char> RgbToHexLower(int red, int green, int blue);
 
 // Code page 936 bytes of `text` up to its first NUL; conversion stops at the first character
 // that code page cannot hold.

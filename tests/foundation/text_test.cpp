@@ -99,7 +99,10 @@ TEST(RgbToHexLower, PadsAndClampsOnlyBelowZero) {
       {0, 0, 0, u"000000"},    {-3, 10, 300, u"000a12c"}, {255, 128, 0, u"ff8000"},
       {256, 0, 0, u"1000000"}, {26, 43, 60, u"1a2b3c"},   {INT_MIN, 1, 15, u"00010f"},
   };
-  for (const Case& c : cases) EXPECT_EQ(RgbToHexLower(c.r, c.g, c.b), WString(c.text));
+  for (const Case& c : cases) {
+    EXPECT_EQ(RgbToHexLower(c.r, c.g, c.b), WString(c.text));
+    EXPECT_EQ(RgbToHexLower<char>(c.r, c.g, c.b), WideToUtf8(c.text));
+  }
 }
 
 struct EscapeCase {
