@@ -5,7 +5,8 @@
 // A PptxSlideMarkup is made for one slide. It is told the job (which PDF page each slide holds,
 // where media files go, the job's picture count) and collects the relationships its pictures and
 // links need; the slide's relationship part is written from them afterwards. Builders that need
-// neither are free functions.
+// neither are free functions. All markup is UTF-8: page text is escaped into UTF-8 once, where it
+// enters a run or a relationship, and the parts are written as they are built.
 #include <string>
 #include <vector>
 
