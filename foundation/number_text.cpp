@@ -97,12 +97,17 @@ WString FloatToWString(float value) { return FloatText<char16_t>(value); }
 
 std::string FloatToUtf8(float value) { return FloatText<char>(value); }
 
-WString RgbToHexLower(int red, int green, int blue) {
-  WString out;
+template <class Char>
+std::basic_string<Char> RgbToHexLower(int red, int green, int blue) {
+  std::basic_string<Char> out;
   for (const int component : {red, green, blue}) {
-    const WString digits = IntToWString(16, component < 0 ? 0 : component);
-    if (digits.size() == 1) out.push_back(u'0');
+    std::basic_string<Char> digits;
+    AppendIntRadix(digits, component < 0 ? 0 : component, 16);
+    if (digits.size() == 1) out.push_back(Char('0'));
     out += digits;
   }
   return out;
 }
+
+template std::basic_string<char16_t> RgbToHexLower<char16_t>(int red, int green, int blue);
+template std::basic_string<char> RgbToHexLower<char>(int red, int green, int blue);

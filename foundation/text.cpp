@@ -262,15 +262,10 @@ void WideToUtf8(WString text, std::string& out) {
 
 std::string WideToUtf8(const WString& text) { return EncodeUtf8UpToNul(text.data(), text.size()); }
 
-void EscapeXmlText(WString& out, const WString& text) { out = EscapedUtf16(text, kTextForm); }
 void EscapeXmlMarkup(WString& out, const WString& text) { out = EscapedUtf16(text, kMarkupForm); }
 void EscapeXmlAttribute(WString& out, const WString& text) {
   out = EscapedUtf16(text, kAttributeForm);
 }
-
-WString EscapeXmlText(const WString& text) { return EscapedUtf16(text, kTextForm); }
-WString EscapeXmlMarkup(const WString& text) { return EscapedUtf16(text, kMarkupForm); }
-WString EscapeXmlAttribute(const WString& text) { return EscapedUtf16(text, kAttributeForm); }
 
 std::string EscapeXmlTextToUtf8(std::u16string_view text) {
   return EscapedUtf16ToUtf8(text, kTextForm);

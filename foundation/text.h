@@ -26,18 +26,15 @@ void WideToUtf8(WString text, std::string& out);
 WString Utf8ToWide(const std::string& utf8);
 std::string WideToUtf8(const WString& text);
 
-// XML element text: & < > escaped, U+2022 written as the middle-dot reference, characters XML 1.0
-// forbids dropped; stops at the first NUL.
-void EscapeXmlText(WString& out, const WString& text);
-// As EscapeXmlText, but the bullet passes unchanged.
+// XML escapes of three forms. Text: & < > escaped, U+2022 written as the middle-dot reference,
+// characters XML 1.0 forbids dropped; stops at the first NUL. Markup: as text, but the bullet
+// passes unchanged. Attribute: as markup, plus " escaped.
+//
+// Markup and attribute forms giving UTF-16, for markup still built that way.
 void EscapeXmlMarkup(WString& out, const WString& text);
-// For attribute values: as EscapeXmlMarkup, plus " escaped.
 void EscapeXmlAttribute(WString& out, const WString& text);
-WString EscapeXmlText(const WString& text);
-WString EscapeXmlMarkup(const WString& text);
-WString EscapeXmlAttribute(const WString& text);
-// The same three escapes giving UTF-8, for markup built as UTF-8. The ToUtf8 forms take document
-// text as UTF-16 and convert it while escaping, in one pass; the others take text that is UTF-8
+// All three giving UTF-8, for markup built as UTF-8. The ToUtf8 forms take document text as
+// UTF-16 and convert it while escaping, in one pass; the others take text that is UTF-8
 // already. What cannot be read as a character is dropped, as the UTF-16 forms drop a lone
 // surrogate half: a lone half here too, and any malformed UTF-8 sequence (an encoded surrogate
 // among them). The results are the UTF-8 of what the UTF-16 forms give.
@@ -58,7 +55,9 @@ WString FloatToWString(float value);
 std::string IntToUtf8(int radix, int value);
 std::string FloatToUtf8(float value);
 // Each component at least two lower-case hex digits; below 0 counts as 0, no upper clamp.
-WString RgbToHexLower(int red, int green, int blue);
+// UTF-16 unless asked for UTF-8 (RgbToHexLower<char>); exists for char16_t and char.
+template <class Char = char16_t>
+std::basic_string<Char> RgbToHexLower(int red, int green, int blue);
 
 // Code page 936 bytes of `text` up to its first NUL; conversion stops at the first character
 // that code page cannot hold.

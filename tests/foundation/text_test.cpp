@@ -99,50 +99,47 @@ TEST(RgbToHexLower, PadsAndClampsOnlyBelowZero) {
       {0, 0, 0, u"000000"},    {-3, 10, 300, u"000a12c"}, {255, 128, 0, u"ff8000"},
       {256, 0, 0, u"1000000"}, {26, 43, 60, u"1a2b3c"},   {INT_MIN, 1, 15, u"00010f"},
   };
-  for (const Case& c : cases) EXPECT_EQ(RgbToHexLower(c.r, c.g, c.b), WString(c.text));
+  for (const Case& c : cases) {
+    EXPECT_EQ(RgbToHexLower(c.r, c.g, c.b), WString(c.text));
+    EXPECT_EQ(RgbToHexLower<char>(c.r, c.g, c.b), WideToUtf8(c.text));
+  }
 }
 
 struct EscapeCase {
   WString input;
-  const char16_t* text;
   const char16_t* markup;
   const char16_t* attribute;
 };
 
-TEST(EscapeXml, TextMarkupAndAttributeForms) {
+TEST(EscapeXml, MarkupAndAttributeForms) {
   const WString nulInside(u"a<b\0c>", 6);
   const std::vector<EscapeCase> cases = {
-      {u"", u"", u"", u""},
-      {u"<&\"'", u"&lt;&amp;\"'", u"&lt;&amp;\"'", u"&lt;&amp;&quot;'"},
-      {u"a>b", u"a&gt;b", u"a&gt;b", u"a&gt;b"},
-      {u"\u2022 item", u"&#183; item", u"\u2022 item", u"\u2022 item"},
-      {nulInside, u"a&lt;b", u"a&lt;b", u"a&lt;b"},
+      {u"", u"", u""},
+      {u"<&\"'", u"&lt;&amp;\"'", u"&lt;&amp;&quot;'"},
+      {u"a>b", u"a&gt;b", u"a&gt;b"},
+      {u"\u2022 item", u"\u2022 item", u"\u2022 item"},
+      {nulInside, u"a&lt;b", u"a&lt;b"},
       // Tab, line feed and carriage return are allowed; other controls are dropped.
-      {u"\x01x\ty\nz\r\x0B\x0C\x1F", u"x\ty\nz\r", u"x\ty\nz\r", u"x\ty\nz\r"},
-      {u"a\uFFFEb\uFFFFc", u"abc", u"abc", u"abc"},
+      {u"\x01x\ty\nz\r\x0B\x0C\x1F", u"x\ty\nz\r", u"x\ty\nz\r"},
+      {u"a\uFFFEb\uFFFFc", u"abc", u"abc"},
       // A surrogate pair passes; a lone half of one is dropped.
-      {u"\U0001F600", u"\U0001F600", u"\U0001F600", u"\U0001F600"},
-      {WString(u"x") + WChar(0xD800) + u"y" + WChar(0xDC00), u"xy", u"xy", u"xy"},
-      {WString(u"end") + WChar(0xD83D), u"end", u"end", u"end"},
+      {u"\U0001F600", u"\U0001F600", u"\U0001F600"},
+      {WString(u"x") + WChar(0xD800) + u"y" + WChar(0xDC00), u"xy", u"xy"},
+      {WString(u"end") + WChar(0xD83D), u"end", u"end"},
   };
   for (const EscapeCase& c : cases) {
     WString out = u"stale";
-    EscapeXmlText(out, c.input);
-    EXPECT_EQ(out, WString(c.text)) << Narrow(c.input);
     EscapeXmlMarkup(out, c.input);
     EXPECT_EQ(out, WString(c.markup)) << Narrow(c.input);
     EscapeXmlAttribute(out, c.input);
     EXPECT_EQ(out, WString(c.attribute)) << Narrow(c.input);
-    EXPECT_EQ(EscapeXmlText(c.input), WString(c.text));
-    EXPECT_EQ(EscapeXmlMarkup(c.input), WString(c.markup));
-    EXPECT_EQ(EscapeXmlAttribute(c.input), WString(c.attribute));
   }
 }
 
 TEST(EscapeXml, InPlaceWhenOutIsTheInput) {
-  WString text = u"a<b\u2022";
-  EscapeXmlText(text, text);
-  EXPECT_EQ(text, u"a&lt;b&#183;");
+  WString text = u"a<b\u2022\"";
+  EscapeXmlAttribute(text, text);
+  EXPECT_EQ(text, u"a&lt;b\u2022&quot;");
 }
 
 // The UTF-8 escapes, for each class of character: the same text given as UTF-16 (escaped while
@@ -193,9 +190,11 @@ TEST(EscapeXmlUtf8, EveryCharacterClassFromUtf16AndFromUtf8) {
     EXPECT_EQ(EscapeXmlMarkup(c.utf8), c.markup);
     EXPECT_EQ(EscapeXmlAttribute(c.utf8), c.attribute);
     // Byte for byte what the UTF-16 forms give once converted.
-    EXPECT_EQ(c.text, WideToUtf8(EscapeXmlText(c.wide)));
-    EXPECT_EQ(c.markup, WideToUtf8(EscapeXmlMarkup(c.wide)));
-    EXPECT_EQ(c.attribute, WideToUtf8(EscapeXmlAttribute(c.wide)));
+    WString wide;
+    EscapeXmlMarkup(wide, c.wide);
+    EXPECT_EQ(c.markup, WideToUtf8(wide));
+    EscapeXmlAttribute(wide, c.wide);
+    EXPECT_EQ(c.attribute, WideToUtf8(wide));
   }
 }
 

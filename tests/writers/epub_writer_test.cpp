@@ -94,9 +94,12 @@ TEST(EpubPageMarkup, TextIsEscapedAndForbiddenCharactersDropped) {
   TempDir images;
   auto page = MakePage();
   CTextLine& paragraph = AddParagraphLines(*page, 100, {"x"});
-  FirstWordOf(paragraph).text = u"a<b & \"c\">\u0001\u00e9";
+  // A surrogate pair is one character; a lone half is dropped.
+  FirstWordOf(paragraph).text = u"a<b & \"c\">\u0001\u00e9\U0001D11E\xDC00";
   const std::string text = BuildPageXhtml(*page, 1, Book(1, images)).text;
-  EXPECT_NE(text.find("a&lt;b &amp; &quot;c&quot;&gt;\xC3\xA9<br/>"), std::string::npos) << text;
+  EXPECT_NE(text.find("a&lt;b &amp; &quot;c&quot;&gt;\xC3\xA9\xF0\x9D\x84\x9E<br/>"),
+            std::string::npos)
+      << text;
   EXPECT_EQ(text.find('\x01'), std::string::npos);
 }
 

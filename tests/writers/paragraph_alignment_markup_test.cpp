@@ -80,7 +80,7 @@ TEST(ParagraphAlignmentMarkup, SlidesRtfAndBooksCarryTheAlignment) {
     auto page = AlignedPage(c.alignment);
     PptxJobContext job;
     PptxSlideMarkup slide(job);
-    const std::string slideXml = U8(slide.BuildSlideXml(*page));
+    const std::string slideXml = slide.BuildSlideXml(*page);
     EXPECT_EQ(CountOf(slideXml, "algn=\"just\"") + CountOf(slideXml, "algn=\"ctr\"") +
                   CountOf(slideXml, "algn=\"r\""),
               *c.slide ? 1 : 0)

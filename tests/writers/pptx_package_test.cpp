@@ -144,11 +144,11 @@ TEST(PptxPackage, EndReportsAPackageThatCouldNotBeMade) {
 
 // No pages: an empty slide list and the smallest slide the format allows; no slide parts named.
 TEST(PptxPackage, PartsOfAJobWithoutSlides) {
-  const std::string presentation = WideToUtf8(BuildPresentationXml(0, 0, 0));
+  const std::string presentation = BuildPresentationXml(0, 0, 0);
   EXPECT_NE(presentation.find("<p:sldIdLst>\n\t</p:sldIdLst>"), std::string::npos);
   EXPECT_NE(presentation.find("<p:sldSz cx=\"914400\" cy=\"914400\"/>"), std::string::npos);
-  EXPECT_EQ(CountOf(WideToUtf8(BuildContentTypesXml(0)), "/ppt/slides/"), 0);
-  EXPECT_EQ(CountOf(WideToUtf8(BuildPresentationRelationshipsXml(0)), "slides/"), 0);
+  EXPECT_EQ(CountOf(BuildContentTypesXml(0), "/ppt/slides/"), 0);
+  EXPECT_EQ(CountOf(BuildPresentationRelationshipsXml(0), "slides/"), 0);
 }
 
 }  // namespace

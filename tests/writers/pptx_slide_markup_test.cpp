@@ -22,8 +22,6 @@ using fixture::Rect;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextWord;
 
-std::string U8(const WString& text) { return WideToUtf8(text); }
-
 bool WellFormed(const std::string& xml) {
   pugi::xml_document document;
   return document.load_string(xml.c_str());
@@ -31,7 +29,7 @@ bool WellFormed(const std::string& xml) {
 
 TEST(PptxUnits, ValuesStayInsideTheFormatsRanges) {
   struct Case {
-    WString (*format)(float);
+    std::string (*format)(float);
     float points;
     const char* text;
   };
@@ -50,10 +48,10 @@ TEST(PptxUnits, ValuesStayInsideTheFormatsRanges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(U8(c.format(c.points)), c.text);
+    EXPECT_EQ(c.format(c.points), c.text);
   }
-  EXPECT_EQ(U8(pptx::OpacityText(255)), "100000");
-  EXPECT_EQ(U8(pptx::OpacityText(1000)), "100000");
+  EXPECT_EQ(pptx::OpacityText(255), "100000");
+  EXPECT_EQ(pptx::OpacityText(1000), "100000");
 }
 
 class SlideMarkup : public ::testing::Test {
@@ -72,17 +70,31 @@ TEST_F(SlideMarkup, RunsEscapeTextFontsAndLinkTargets) {
   auto* second = nsPDFData::AsWord(line.words.back());
   second->linkKind = kLinkWeb;
   second->linkText = u"example.org/?a=1&b=\"2\"";
-  const std::string xml = U8(slide.BuildSlideXml(*page));
+  const std::string xml = slide.BuildSlideXml(*page);
   // The word and the blank after it share their look: one run.
   EXPECT_NE(xml.find("<a:t>a&amp;b&lt;c\"d </a:t>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("typeface=\"Odd&quot;Face&amp;&lt;\""), std::string::npos);
   EXPECT_NE(xml.find("sz=\"100\""), std::string::npos);  // never below the format's 1 point
   EXPECT_TRUE(WellFormed(xml));
-  const std::string rels = U8(slide.BuildRelationshipsXml());
+  const std::string rels = slide.BuildRelationshipsXml();
   EXPECT_NE(rels.find("Target=\"http://example.org/?a=1&amp;b=&quot;2&quot;\" "
                       "TargetMode=\"External\""),
             std::string::npos)
       << rels;
+}
+
+// Text and faces beyond ASCII reach the part as UTF-8: a surrogate pair is one character, a lone
+// half is dropped.
+TEST_F(SlideMarkup, TextBeyondAsciiIsWrittenAsUtf8) {
+  CTextLine& paragraph = fixture::AddTextBlock(*page, Rect(72, 72, 200, 12), "x");
+  auto* word = nsPDFData::AsWord(nsPDFData::AsLine(paragraph.children.front())->words.front());
+  word->text = u"\u00e9\U0001D11E\xD800z";
+  word->format.fontName = u"\u5B8B\u4F53";
+  const std::string xml = slide.BuildSlideXml(*page);
+  EXPECT_NE(xml.find("<a:t>\xC3\xA9\xF0\x9D\x84\x9Ez"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<a:ea typeface=\"\xE5\xAE\x8B\xE4\xBD\x93\"/>"), std::string::npos);
+  EXPECT_NE(xml.find("lang=\"zh-CN\""), std::string::npos);  // a Chinese face's run
+  EXPECT_TRUE(WellFormed(xml));
 }
 
 TEST_F(SlideMarkup, NeighbouringRunsOfOneLookAreJoined) {
@@ -108,7 +120,7 @@ TEST_F(SlideMarkup, NeighbouringRunsOfOneLookAreJoined) {
     CTextLine& paragraph = fixture::AddTextBlock(*casePage, Rect(72, 72, 200, 12), "one two three");
     CTextLine& line = *nsPDFData::AsLine(paragraph.children.front());
     c.change(*nsPDFData::AsWord(*std::next(line.words.begin())));
-    const std::string xml = U8(caseSlide.BuildSlideXml(*casePage));
+    const std::string xml = caseSlide.BuildSlideXml(*casePage);
     EXPECT_EQ(CountOf(xml, "<a:r>"), c.runs) << c.name << "\n" << xml;
     EXPECT_EQ(CountOf(xml, "<a:t>"), c.runs) << c.name;
     std::string text;
@@ -131,7 +143,7 @@ TEST_F(SlideMarkup, MailLinksGetTheirSchemeOnce) {
     word->linkText = targets[i++];
   }
   slide.BuildSlideXml(*page);
-  const std::string rels = U8(slide.BuildRelationshipsXml());
+  const std::string rels = slide.BuildRelationshipsXml();
   EXPECT_EQ(CountOf(rels, "Target=\"mailto:me@example.org\""), 1);  // one relationship, shared
   EXPECT_EQ(CountOf(rels, "Target=\"mailto:you@example.org\""), 1);
   EXPECT_EQ(CountOf(rels, "mailto:mailto:"), 0);
@@ -146,7 +158,7 @@ TEST_F(SlideMarkup, TablesFillEveryGridPosition) {
   fixture::SetBorder(wide, kSideTop, 255, 0, 0, kDashDot, 0.5f);
   AddCell(table, 2, 3, 2, 3, "last");
   AddCell(table, 0, 1, 3, 9, "");  // no room in the grid: left out
-  const std::string xml = U8(slide.BuildTableXml(table));
+  const std::string xml = slide.BuildTableXml(table);
   EXPECT_EQ(CountOf(xml, "<a:gridCol "), 3);
   EXPECT_EQ(CountOf(xml, "<a:tr "), 2);
   EXPECT_NE(xml.find("<a:tr h=\"254000\">"), std::string::npos);  // 20 pt
@@ -170,11 +182,11 @@ TEST_F(SlideMarkup, TablesFillEveryGridPosition) {
 }
 
 TEST(PptxCellMarkup, SidesAndFills) {
-  EXPECT_TRUE(BuildCellBorderXml(u"a:lnL", 1, kDashSolid, RgbaColor{0, 0, 0, 0}).empty());
-  EXPECT_EQ(U8(DrawingDashName(static_cast<DashClass>(7))), "solid");
+  EXPECT_TRUE(BuildCellBorderXml("a:lnL", 1, kDashSolid, RgbaColor{0, 0, 0, 0}).empty());
+  EXPECT_EQ(DrawingDashName(static_cast<DashClass>(7)), "solid");
   EXPECT_TRUE(BuildCellFillXml(240, 240, 240, 255).empty());  // the page's white
   EXPECT_TRUE(BuildCellFillXml(10, 10, 10, 0).empty());       // no fill
-  EXPECT_NE(U8(BuildCellFillXml(225, 240, 240, 255)).find("val=\"E1F0F0\""), std::string::npos);
+  EXPECT_NE(BuildCellFillXml(225, 240, 240, 255).find("val=\"E1F0F0\""), std::string::npos);
 }
 
 // Converting PDF pages 3 and 5: a picture linking to page 5 jumps to slide 2, one linking to
@@ -193,10 +205,10 @@ TEST_F(SlideMarkup, PageLinksNameSlidesOfTheJobOnly) {
   group.linkKind = kLinkPage;
   group.linkText = u"4";
   job.workFolder = u"/nonexistent";
-  const std::string xml = U8(slide.BuildSlideXml(*page));
+  const std::string xml = slide.BuildSlideXml(*page);
   EXPECT_EQ(CountOf(xml, "<a:hlinkClick "), 1) << xml;
   EXPECT_EQ(CountOf(xml, "action=\"ppaction://hlinksldjump\""), 1);
-  const std::string rels = U8(slide.BuildRelationshipsXml());
+  const std::string rels = slide.BuildRelationshipsXml();
   EXPECT_EQ(CountOf(rels, "Target=\"slide2.xml\""), 1) << rels;
   EXPECT_EQ(CountOf(rels, "slide4.xml"), 0);
   EXPECT_EQ(CountOf(rels, "/relationships/image\""), 2);
@@ -218,7 +230,7 @@ TEST_F(SlideMarkup, ShapeIdsAreUniqueOnASlide) {
   page->floatItems.push_back(item);
   job.workFolder = u"/nonexistent";
   job.pictureCount = 4;  // earlier slides' pictures
-  const std::string xml = U8(slide.BuildSlideXml(*page));
+  const std::string xml = slide.BuildSlideXml(*page);
   std::multiset<std::string> ids;
   const std::regex id("<p:cNvPr id=\"(\\d+)\"");
   for (std::sregex_iterator it(xml.begin(), xml.end(), id), end; it != end; ++it) {
@@ -231,7 +243,7 @@ TEST_F(SlideMarkup, ShapeIdsAreUniqueOnASlide) {
                     "table\"><a:tbl>"),
             1);
   EXPECT_NE(xml.find("rot=\"16200000\""), std::string::npos);  // turned by 90 degrees
-  EXPECT_NE(U8(slide.BuildRelationshipsXml()).find("Target=\"../media/5image.jpeg\""),
+  EXPECT_NE(slide.BuildRelationshipsXml().find("Target=\"../media/5image.jpeg\""),
             std::string::npos);
   // Freeform before the picture: painted first, stacked below it.
   EXPECT_LT(xml.find("name=\"Freeform"), xml.find("name=\"Picture"));
@@ -245,11 +257,11 @@ TEST(PptxParagraphs, SpacersAndEmptyBoxesStayValid) {
   fixture::AddBlock(*page, Rect(72, 200, 200, 100));  // a block without containers
   PptxJobContext job;
   PptxSlideMarkup slide(job);
-  const std::string xml = U8(slide.BuildSlideXml(*page));
+  const std::string xml = slide.BuildSlideXml(*page);
   // The leading spacer is dropped; the text body still holds a paragraph.
   EXPECT_EQ(CountOf(xml, "<a:p>"), 1) << xml;
   EXPECT_EQ(CountOf(xml, "<a:spcPts"), 0);
-  EXPECT_EQ(U8(BuildSpacerParagraphXml(7.5f)).find("<a:spcPts val=\"750\"/>") == std::string::npos,
+  EXPECT_EQ(BuildSpacerParagraphXml(7.5f).find("<a:spcPts val=\"750\"/>") == std::string::npos,
             false);
 }
 
@@ -309,8 +321,7 @@ TEST(PptxParagraphs, BreaksOnlyWhereTheNextWordWouldHaveFitted) {
     PptxJobContext job;
     job.measure = &TenPerCharacter;
     PptxSlideMarkup slide(job);
-    EXPECT_EQ(CountOf(U8(slide.BuildSlideXml(*page)), "<a:br></a:br>"), c.breaks)
-        << c.firstLineWidth;
+    EXPECT_EQ(CountOf(slide.BuildSlideXml(*page), "<a:br></a:br>"), c.breaks) << c.firstLineWidth;
   }
 }
 

@@ -14,7 +14,7 @@ constexpr const char* kOpfNamespace = "http://www.idpf.org/2007/opf";
 std::string Decimal(int value) { return std::to_string(value); }
 
 // A title as element text: markup characters escaped, characters XML forbids dropped.
-std::string TitleText(const WString& title) { return WideToUtf8(EscapeXmlAttribute(title)); }
+std::string TitleText(const WString& title) { return EscapeXmlAttributeToUtf8(title); }
 
 }  // namespace
 

@@ -53,7 +53,7 @@ std::string AltText(const WString& text) {
 bool PictureFileExists(const WString& folder, int number) {
   std::string native;
   struct stat info;
-  return number > 0 && NativePath(folder + u"/" + Utf8ToWide(Decimal(number)) + u".jpg", native) &&
+  return number > 0 && NativePath(folder + u"/" + IntToWString(10, number) + u".jpg", native) &&
          stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -147,8 +147,9 @@ std::vector<TextPiece> ReadingOrder(const CTextPage& page) {
 // The open inline state of one paragraph.
 struct OpenLink {
   LinkKind kind = kNoLink;
-  WString target;  // web or mail address
-  int anchor = 0;  // page link
+  WString target;    // web or mail address
+  int anchor = 0;    // page link: the anchor number
+  int position = 0;  // page link: the target page's position in the book
 };
 
 class PageWriter {
@@ -165,7 +166,7 @@ class PageWriter {
   void PlacePictures(const RectF& rect);
   void WriteParagraph(const TextPiece& piece);
   void WriteAnchors(const TextPiece& piece);
-  void WriteRun(const CTextWord& run, const WString& text, bool blankBefore);
+  void WriteRun(const CTextWord& run, std::u16string_view text, bool blankBefore);
   void CloseStyles();
   void OpenStyles();
   void SetStyles(bool bold, bool italic);
@@ -229,23 +230,24 @@ void PageWriter::SetLink(const CTextWord& run) {
     wanted.target = run.linkText;
   } else if (run.linkKind == kLinkPage) {
     int pdfPage = 0;
-    const std::string digits = WideToUtf8(run.linkText);
-    for (char c : digits) {
-      if (c < '0' || c > '9' || pdfPage > 1000000) {
+    for (char16_t c : run.linkText) {
+      if (c == 0) break;
+      if (c < u'0' || c > u'9' || pdfPage > 1000000) {
         pdfPage = 0;
         break;
       }
-      pdfPage = pdfPage * 10 + (c - '0');
+      pdfPage = pdfPage * 10 + (c - u'0');
     }
     const int target = book_.PositionOf(pdfPage);
     // A page the book does not hold is plain text.
     if (target > 0) {
       wanted.kind = kLinkPage;
       wanted.anchor = run.linkAnchor;
-      wanted.target = Utf8ToWide(Decimal(target));
+      wanted.position = target;
     }
   }
-  if (wanted.kind == link_.kind && wanted.target == link_.target && wanted.anchor == link_.anchor)
+  if (wanted.kind == link_.kind && wanted.target == link_.target && wanted.anchor == link_.anchor &&
+      wanted.position == link_.position)
     return;
   CloseStyles();
   CloseLink();
@@ -256,7 +258,7 @@ void PageWriter::SetLink(const CTextWord& run) {
   } else if (wanted.kind == kLinkPage) {
     out_.text += "<a href=\"";
     out_.text += kPageLinkMark;
-    out_.text += Decimal(wanted.anchor) + ":" + WideToUtf8(wanted.target);
+    out_.text += Decimal(wanted.anchor) + ":" + Decimal(wanted.position);
     out_.text += kPageLinkMark;
     out_.text += "\">";
   }
@@ -264,7 +266,7 @@ void PageWriter::SetLink(const CTextWord& run) {
   OpenStyles();
 }
 
-void PageWriter::WriteRun(const CTextWord& run, const WString& text, bool blankBefore) {
+void PageWriter::WriteRun(const CTextWord& run, std::u16string_view text, bool blankBefore) {
   if (blankBefore) out_.text += ' ';
   SetStyles(run.format.bold != 0, run.format.italic != 0);
   SetLink(run);
@@ -341,8 +343,8 @@ void PageWriter::WriteParagraph(const TextPiece& piece) {
     }
   }
   for (const PlannedRun& p : planned) {
-    WString text = p.run->text;
-    if (p.dropsHyphen) text.pop_back();
+    std::u16string_view text = p.run->text;
+    if (p.dropsHyphen) text.remove_suffix(1);
     WriteRun(*p.run, text, p.blankBefore);
   }
   EndParagraph();
@@ -374,7 +376,7 @@ int EpubBookContext::PositionOf(int pdfPage) const {
   return JobPositionOfPage(pdfPages, pageCount, pdfPage);
 }
 
-std::string EscapeXhtmlText(const WString& text) { return WideToUtf8(EscapeXmlAttribute(text)); }
+std::string EscapeXhtmlText(std::u16string_view text) { return EscapeXmlAttributeToUtf8(text); }
 
 ImageItem* TakeNextPicture(std::list<ImageItem*>& pictures, const RectF& rect) {
   ImageItem* best = nullptr;

@@ -3,6 +3,7 @@
 // ended by line breaks, its pictures between them, bold, italic and links as the only markup.
 #include <list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/page_model.h"
@@ -40,7 +41,7 @@ EpubPageMarkup BuildPageXhtml(nsPDFData::CTextPage& page, int position,
                               const EpubBookContext& book);
 
 // The text for XHTML: characters XML forbids dropped, then & < > " escaped; UTF-8.
-std::string EscapeXhtmlText(const WString& text);
+std::string EscapeXhtmlText(std::u16string_view text);
 
 // The next picture to place before content at the rectangle: among the pictures (in top to
 // bottom order) not starting below the rectangle, the leftmost of those ending above it or

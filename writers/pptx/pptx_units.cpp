@@ -6,8 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/text.h"
-
 namespace pptx {
 
 namespace {
@@ -23,54 +21,51 @@ std::int64_t Held(double value, double low, double high) {
 
 }  // namespace
 
-WString Dec(std::int64_t value) {
-  std::string digits = std::to_string(value);
-  return WString(digits.begin(), digits.end());
-}
+std::string Dec(std::int64_t value) { return std::to_string(value); }
 
 std::int64_t PointsToEmu(float points) {
   return Held(static_cast<double>(points) * kEmuPerPoint, kMinInt32, kMaxInt32);
 }
 
-WString PointsToEmuText(float points) { return Dec(PointsToEmu(points)); }
+std::string PointsToEmuText(float points) { return Dec(PointsToEmu(points)); }
 
-WString PositiveEmuText(float points) {
+std::string PositiveEmuText(float points) {
   return Dec(std::max<std::int64_t>(0, PointsToEmu(points)));
 }
 
-WString SlideSideText(float points) {
+std::string SlideSideText(float points) {
   return Dec(std::clamp(PointsToEmu(points), kMinSlideSideEmu, kMaxSlideSideEmu));
 }
 
-WString FontSizeText(float points) {
+std::string FontSizeText(float points) {
   return Dec(Held(static_cast<double>(points) * 100, kMinFontSize, kMaxFontSize));
 }
 
-WString CharSpacingText(float points) {
+std::string CharSpacingText(float points) {
   return Dec(Held(static_cast<double>(points) * 100, -kMaxCharSpacing, kMaxCharSpacing));
 }
 
-WString SpacingPointsText(float points) {
+std::string SpacingPointsText(float points) {
   return Dec(Held(static_cast<double>(points) * 100, 0, kMaxSpacingPoints));
 }
 
-WString SpacingPercentText(float percent) {
+std::string SpacingPercentText(float percent) {
   return Dec(Held(static_cast<double>(percent) * 1000, 0, kMaxSpacingPercent));
 }
 
-WString TextMarginText(float points) {
+std::string TextMarginText(float points) {
   return Dec(std::clamp<std::int64_t>(PointsToEmu(points), 0, kMaxTextMargin));
 }
 
-WString TextIndentText(float points) {
+std::string TextIndentText(float points) {
   return Dec(std::clamp<std::int64_t>(PointsToEmu(points), -kMaxTextMargin, kMaxTextMargin));
 }
 
-WString LineWidthText(float points) {
+std::string LineWidthText(float points) {
   return Dec(std::clamp<std::int64_t>(PointsToEmu(points), 0, kMaxLineWidth));
 }
 
-WString OpacityText(double opacity) {
+std::string OpacityText(double opacity) {
   return Dec(Held(opacity / 255.0 * kFullOpacity, 0, kFullOpacity));
 }
 

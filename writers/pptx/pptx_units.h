@@ -2,9 +2,9 @@
 // Number forms of PresentationML and DrawingML markup: lengths in English Metric Units, font
 // sizes and spacing in hundredths of a point, each held inside the range the format declares,
 // so that a strange page (a giant font, a negative box) still gives a package readers open.
+// The texts are ASCII digits, for markup built as UTF-8.
 #include <cstdint>
-
-#include "foundation/wstring.h"
+#include <string>
 
 namespace pptx {
 
@@ -32,26 +32,26 @@ constexpr int kFullOpacity = 100000;
 // Points as EMU, truncated toward zero and held inside 32 bits.
 std::int64_t PointsToEmu(float points);
 // Decimal text of PointsToEmu.
-WString PointsToEmuText(float points);
+std::string PointsToEmuText(float points);
 // As PointsToEmuText, but a negative length (an extent, a width) is written as 0.
-WString PositiveEmuText(float points);
+std::string PositiveEmuText(float points);
 // A slide side of the given points, within the slide sizes the format allows.
-WString SlideSideText(float points);
+std::string SlideSideText(float points);
 // The sz of a run of `points` size.
-WString FontSizeText(float points);
+std::string FontSizeText(float points);
 // The spc of `points` extra spacing.
-WString CharSpacingText(float points);
+std::string CharSpacingText(float points);
 // Spacing in points as spcPts writes it, and a percentage (100 = single) as spcPct writes it.
-WString SpacingPointsText(float points);
-WString SpacingPercentText(float percent);
+std::string SpacingPointsText(float points);
+std::string SpacingPercentText(float percent);
 // A paragraph's left margin (never negative) and first-line indent, in EMU.
-WString TextMarginText(float points);
-WString TextIndentText(float points);
+std::string TextMarginText(float points);
+std::string TextIndentText(float points);
 // An outline width in EMU.
-WString LineWidthText(float points);
+std::string LineWidthText(float points);
 // An opacity of 0..255 as thousandths of a percent.
-WString OpacityText(double opacity);
+std::string OpacityText(double opacity);
 // A decimal integer.
-WString Dec(std::int64_t value);
+std::string Dec(std::int64_t value);
 
 }  // namespace pptx

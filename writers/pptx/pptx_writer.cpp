@@ -50,7 +50,7 @@ void CPptxWriter::AddPage(nsPDFData::CTextPage& page, int position) {
   maxPageHeight_ = std::max(maxPageHeight_, page.rect.height);
   PptxSlideMarkup slide(job_);
   const WString number = IntToWString(10, position);
-  const WString markup = slide.BuildSlideXml(page);
+  const std::string markup = slide.BuildSlideXml(page);
   if (!WriteUtf8File(job_.workFolder + u"/ppt/slides/slide" + number + u".xml", markup) ||
       !WriteUtf8File(job_.workFolder + u"/ppt/slides/_rels/slide" + number + u".xml.rels",
                      slide.BuildRelationshipsXml())) {

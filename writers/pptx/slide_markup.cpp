@@ -15,8 +15,8 @@ namespace {
 // The longest page number a link text may hold.
 constexpr std::size_t kMaxLinkPageDigits = 9;
 
-const char16_t kRelationshipTypes[] =
-    u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+const char kRelationshipTypes[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 // One painted object of the page, picture or drawn shape, keyed by its paint order.
 struct PaintedItem {
@@ -39,37 +39,39 @@ std::vector<PaintedItem> PaintOrder(const nsPDFData::CTextPage& page) {
   return items;
 }
 
-WString ShapeTreeStart() {
-  return XmlLine(3) + XmlElement(u"p:nvGrpSpPr").Open() + XmlLine(4) +
-         XmlElement(u"p:cNvPr").Attr(u"id", 1).Attr(u"name", u"").Empty() + XmlLine(4) +
-         XmlElement(u"p:cNvGrpSpPr").Empty() + XmlLine(4) + XmlElement(u"p:nvPr").Empty() +
-         XmlLine(3) + XmlElement(u"p:nvGrpSpPr").Close() + XmlLine(3) +
-         XmlElement(u"p:grpSpPr").Open() + XmlLine(4) + XmlElement(u"a:xfrm").Open() + XmlLine(5) +
-         XmlElement(u"a:off").Attr(u"x", 0).Attr(u"y", 0).Empty() + XmlLine(5) +
-         XmlElement(u"a:ext").Attr(u"cx", 0).Attr(u"cy", 0).Empty() + XmlLine(5) +
-         XmlElement(u"a:chOff").Attr(u"x", 0).Attr(u"y", 0).Empty() + XmlLine(5) +
-         XmlElement(u"a:chExt").Attr(u"cx", 0).Attr(u"cy", 0).Empty() + XmlLine(4) +
-         XmlElement(u"a:xfrm").Close() + XmlLine(3) + XmlElement(u"p:grpSpPr").Close();
+std::string ShapeTreeStart() {
+  return XmlLine<char>(3) + Utf8XmlElement("p:nvGrpSpPr").Open() + XmlLine<char>(4) +
+         Utf8XmlElement("p:cNvPr").Attr("id", 1).Attr("name", "").Empty() + XmlLine<char>(4) +
+         Utf8XmlElement("p:cNvGrpSpPr").Empty() + XmlLine<char>(4) +
+         Utf8XmlElement("p:nvPr").Empty() + XmlLine<char>(3) +
+         Utf8XmlElement("p:nvGrpSpPr").Close() + XmlLine<char>(3) +
+         Utf8XmlElement("p:grpSpPr").Open() + XmlLine<char>(4) + Utf8XmlElement("a:xfrm").Open() +
+         XmlLine<char>(5) + Utf8XmlElement("a:off").Attr("x", 0).Attr("y", 0).Empty() +
+         XmlLine<char>(5) + Utf8XmlElement("a:ext").Attr("cx", 0).Attr("cy", 0).Empty() +
+         XmlLine<char>(5) + Utf8XmlElement("a:chOff").Attr("x", 0).Attr("y", 0).Empty() +
+         XmlLine<char>(5) + Utf8XmlElement("a:chExt").Attr("cx", 0).Attr("cy", 0).Empty() +
+         XmlLine<char>(4) + Utf8XmlElement("a:xfrm").Close() + XmlLine<char>(3) +
+         Utf8XmlElement("p:grpSpPr").Close();
 }
 
-bool StartsWith(const WString& text, std::u16string_view prefix) {
+bool StartsWith(const std::string& text, std::string_view prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// The Target of a link relationship: escaped, with the scheme a bare address lacks.
-WString LinkTarget(const PptxRelationship& relationship) {
-  WString target = EscapeXmlAttribute(relationship.target);
+// The Target of a link relationship (escaped already), with the scheme a bare address lacks.
+std::string LinkTarget(const PptxRelationship& relationship) {
+  std::string target = relationship.target;
   if (relationship.kind == PptxRelationshipKind::kMailLink) {
-    if (!StartsWith(target, u"mailto:")) target = u"mailto:" + target;
-  } else if (!StartsWith(target, u"http://") && !StartsWith(target, u"https://")) {
-    target = u"http://" + target;
+    if (!StartsWith(target, "mailto:")) target = "mailto:" + target;
+  } else if (!StartsWith(target, "http://") && !StartsWith(target, "https://")) {
+    target = "http://" + target;
   }
   return target;
 }
 
 }  // namespace
 
-WString PptxRelationshipId(int number) { return u"rId" + IntToWString(10, number); }
+std::string PptxRelationshipId(int number) { return "rId" + IntToUtf8(10, number); }
 
 int PptxJobContext::SlideOfPage(int pdfPage) const {
   return JobPositionOfPage(pdfPages, pageCount, pdfPage);
@@ -85,7 +87,7 @@ int PptxJobContext::SlideOfPage(const WString& pageText) const {
   return SlideOfPage(value);
 }
 
-int PptxSlideMarkup::LinkRelationship(PptxRelationshipKind kind, const WString& target) {
+int PptxSlideMarkup::LinkRelationship(PptxRelationshipKind kind, const std::string& target) {
   for (std::size_t k = 0; k < relationships_.size(); ++k) {
     if (relationships_[k].kind == kind && relationships_[k].target == target) {
       return static_cast<int>(k) + 2;
@@ -95,32 +97,32 @@ int PptxSlideMarkup::LinkRelationship(PptxRelationshipKind kind, const WString& 
   return static_cast<int>(relationships_.size()) + 1;
 }
 
-WString PptxSlideMarkup::ShapeLinkXml(LinkKind kind, const WString& text, int depth) {
-  XmlElement link(u"a:hlinkClick");
+std::string PptxSlideMarkup::ShapeLinkXml(LinkKind kind, const WString& text, int depth) {
+  Utf8XmlElement link("a:hlinkClick");
   switch (kind) {
     case kLinkWeb:
-      link.Attr(u"r:id",
-                PptxRelationshipId(LinkRelationship(PptxRelationshipKind::kWebLink, text)));
+      link.Attr("r:id", PptxRelationshipId(LinkRelationship(PptxRelationshipKind::kWebLink,
+                                                            EscapeXmlAttributeToUtf8(text))));
       break;
     case kLinkMail:
-      link.Attr(u"r:id",
-                PptxRelationshipId(LinkRelationship(PptxRelationshipKind::kMailLink, text)));
+      link.Attr("r:id", PptxRelationshipId(LinkRelationship(PptxRelationshipKind::kMailLink,
+                                                            EscapeXmlAttributeToUtf8(text))));
       break;
     case kLinkPage: {
       const int slide = job_.SlideOfPage(text);
-      if (slide == 0) return WString();
-      link.Attr(u"r:id", PptxRelationshipId(LinkRelationship(PptxRelationshipKind::kSlide,
-                                                             IntToWString(10, slide))))
-          .Attr(u"action", u"ppaction://hlinksldjump");
+      if (slide == 0) return std::string();
+      link.Attr("r:id", PptxRelationshipId(
+                            LinkRelationship(PptxRelationshipKind::kSlide, IntToUtf8(10, slide))))
+          .Attr("action", "ppaction://hlinksldjump");
       break;
     }
-    default: return WString();
+    default: return std::string();
   }
-  return XmlLine(depth) + link.Empty();
+  return XmlLine<char>(depth) + link.Empty();
 }
 
-WString PptxSlideMarkup::BuildSlideXml(const nsPDFData::CTextPage& page) {
-  WString shapes;
+std::string PptxSlideMarkup::BuildSlideXml(const nsPDFData::CTextPage& page) {
+  std::string shapes;
   for (const PaintedItem& item : PaintOrder(page)) {
     shapes += item.group ? BuildFreeformXml(*item.group) : BuildPictureXml(*item.picture);
   }
@@ -135,48 +137,49 @@ WString PptxSlideMarkup::BuildSlideXml(const nsPDFData::CTextPage& page) {
   for (const CFloatItem* item : page.floatItems) {
     if (item) shapes += BuildFloatItemXml(*item);
   }
-  const XmlElement slide = std::move(
-      XmlElement(u"p:sld")
-          .Attr(u"xmlns:a", u"http://schemas.openxmlformats.org/drawingml/2006/main")
-          .Attr(u"xmlns:r", u"http://schemas.openxmlformats.org/officeDocument/2006/relationships")
-          .Attr(u"xmlns:p", u"http://schemas.openxmlformats.org/presentationml/2006/main"));
-  return XmlDeclaration() + XmlLine(0) + slide.Open() + XmlLine(1) + XmlElement(u"p:cSld").Open() +
-         XmlLine(2) + XmlElement(u"p:spTree").Open() + ShapeTreeStart() + shapes + XmlLine(2) +
-         XmlElement(u"p:spTree").Close() + XmlLine(1) + XmlElement(u"p:cSld").Close() + XmlLine(1) +
-         XmlElement(u"p:clrMapOvr").Open() + XmlLine(2) +
-         XmlElement(u"a:masterClrMapping").Empty() + XmlLine(1) +
-         XmlElement(u"p:clrMapOvr").Close() + XmlLine(0) + slide.Close();
+  const Utf8XmlElement slide = std::move(
+      Utf8XmlElement("p:sld")
+          .Attr("xmlns:a", "http://schemas.openxmlformats.org/drawingml/2006/main")
+          .Attr("xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships")
+          .Attr("xmlns:p", "http://schemas.openxmlformats.org/presentationml/2006/main"));
+  return XmlDeclaration<char>() + XmlLine<char>(0) + slide.Open() + XmlLine<char>(1) +
+         Utf8XmlElement("p:cSld").Open() + XmlLine<char>(2) + Utf8XmlElement("p:spTree").Open() +
+         ShapeTreeStart() + shapes + XmlLine<char>(2) + Utf8XmlElement("p:spTree").Close() +
+         XmlLine<char>(1) + Utf8XmlElement("p:cSld").Close() + XmlLine<char>(1) +
+         Utf8XmlElement("p:clrMapOvr").Open() + XmlLine<char>(2) +
+         Utf8XmlElement("a:masterClrMapping").Empty() + XmlLine<char>(1) +
+         Utf8XmlElement("p:clrMapOvr").Close() + XmlLine<char>(0) + slide.Close();
 }
 
-WString PptxSlideMarkup::BuildRelationshipsXml() const {
-  const XmlElement list = std::move(
-      XmlElement(u"Relationships")
-          .Attr(u"xmlns", u"http://schemas.openxmlformats.org/package/2006/relationships"));
-  WString xml = XmlDeclaration() + XmlLine(0) + list.Open();
-  auto add = [&xml](int number, const WString& type, const WString& target, bool external) {
-    XmlElement relationship(u"Relationship");
-    relationship.Attr(u"Id", PptxRelationshipId(number))
-        .Attr(u"Type", kRelationshipTypes + type)
-        .Attr(u"Target", target);
-    if (external) relationship.Attr(u"TargetMode", u"External");
-    xml += XmlLine(1) + relationship.Empty();
+std::string PptxSlideMarkup::BuildRelationshipsXml() const {
+  const Utf8XmlElement list =
+      std::move(Utf8XmlElement("Relationships")
+                    .Attr("xmlns", "http://schemas.openxmlformats.org/package/2006/relationships"));
+  std::string xml = XmlDeclaration<char>() + XmlLine<char>(0) + list.Open();
+  auto add = [&xml](int number, const std::string& type, const std::string& target, bool external) {
+    Utf8XmlElement relationship("Relationship");
+    relationship.Attr("Id", PptxRelationshipId(number))
+        .Attr("Type", kRelationshipTypes + type)
+        .Attr("Target", target);
+    if (external) relationship.Attr("TargetMode", "External");
+    xml += XmlLine<char>(1) + relationship.Empty();
   };
-  add(1, u"slideLayout", u"../slideLayouts/slideLayout1.xml", false);
+  add(1, "slideLayout", "../slideLayouts/slideLayout1.xml", false);
   int number = 2;
   for (const PptxRelationship& relationship : relationships_) {
     switch (relationship.kind) {
       case PptxRelationshipKind::kPicture:
-        add(number, u"image", u"../media/" + relationship.target + u".jpeg", false);
+        add(number, "image", "../media/" + relationship.target + ".jpeg", false);
         break;
       case PptxRelationshipKind::kSlide:
-        add(number, u"slide", u"slide" + relationship.target + u".xml", false);
+        add(number, "slide", "slide" + relationship.target + ".xml", false);
         break;
       case PptxRelationshipKind::kWebLink:
       case PptxRelationshipKind::kMailLink:
-        add(number, u"hyperlink", LinkTarget(relationship), true);
+        add(number, "hyperlink", LinkTarget(relationship), true);
         break;
     }
     ++number;
   }
-  return xml + XmlLine(0) + list.Close();
+  return xml + XmlLine<char>(0) + list.Close();
 }

@@ -5,7 +5,9 @@
 // A PptxSlideMarkup is made for one slide. It is told the job (which PDF page each slide holds,
 // where media files go, the job's picture count) and collects the relationships its pictures and
 // links need; the slide's relationship part is written from them afterwards. Builders that need
-// neither are free functions.
+// neither are free functions. All markup is UTF-8: page text is escaped into UTF-8 once, where it
+// enters a run or a relationship, and the parts are written as they are built.
+#include <string>
 #include <vector>
 
 #include "foundation/measure.h"
@@ -19,8 +21,8 @@ enum class PptxRelationshipKind { kPicture, kWebLink, kMailLink, kSlide };
 struct PptxRelationship {
   PptxRelationshipKind kind = PptxRelationshipKind::kPicture;
   // Picture: the media file's name without ".jpeg"; slide: its number in the job; links: the
-  // address as the page holds it.
-  WString target;
+  // address as the page holds it, escaped for an attribute. All UTF-8.
+  std::string target;
 };
 using PptxRelationshipList = std::vector<PptxRelationship>;
 
@@ -47,28 +49,29 @@ class PptxSlideMarkup {
   explicit PptxSlideMarkup(PptxJobContext& job) : job_(job) {}
 
   // The slide part, and then its relationship part.
-  WString BuildSlideXml(const nsPDFData::CTextPage& page);
-  WString BuildRelationshipsXml() const;
+  std::string BuildSlideXml(const nsPDFData::CTextPage& page);
+  std::string BuildRelationshipsXml() const;
   const PptxRelationshipList& Relationships() const { return relationships_; }
 
   // Shapes; each takes the slide's next shape id.
-  WString BuildPictureXml(const ImageItem& picture);
-  WString BuildFreeformXml(const DrawGroup& group);
+  std::string BuildPictureXml(const ImageItem& picture);
+  std::string BuildFreeformXml(const DrawGroup& group);
   // A page container (floating false, no rotation) or a floating item's object.
-  WString BuildTextBoxXml(const nsPDFData::CTextLine& container, bool floating, int rotation,
-                          const RectF& rect);
-  WString BuildFloatItemXml(const CFloatItem& item);
+  std::string BuildTextBoxXml(const nsPDFData::CTextLine& container, bool floating, int rotation,
+                              const RectF& rect);
+  std::string BuildFloatItemXml(const CFloatItem& item);
   // The table's frame, then a frame of its own for each table nested in its cells: slide tables
   // do not nest, so a nested table keeps its grid in a frame laid where it stands on the page,
   // over the room its cell keeps for it.
-  WString BuildTableFrameXml(const nsPDFData::CLogicTable& table, const RectF& rect);
-  WString NestedTableFramesXml(const nsPDFData::CLogicTable& table);
-  WString BuildTableXml(const nsPDFData::CLogicTable& table);
+  std::string BuildTableFrameXml(const nsPDFData::CLogicTable& table, const RectF& rect);
+  std::string NestedTableFramesXml(const nsPDFData::CLogicTable& table);
+  std::string BuildTableXml(const nsPDFData::CLogicTable& table);
 
   // Text.
-  WString BuildParagraphsXml(const nsPDFData::CTextLine& container, bool inCell);
-  WString BuildParagraphXml(bool first, const RectF& box, const nsPDFData::CTextLine& paragraph);
-  WString BuildCellTextXml(const CLogicCell& cell);
+  std::string BuildParagraphsXml(const nsPDFData::CTextLine& container, bool inCell);
+  std::string BuildParagraphXml(bool first, const RectF& box,
+                                const nsPDFData::CTextLine& paragraph);
+  std::string BuildCellTextXml(const CLogicCell& cell);
   SlideRun BuildTextRun(bool& lastRunEastAsian, const nsPDFData::CTextWord& word, bool withTab);
   SlideRun BuildSpaceRun(bool lastRunEastAsian, bool sameFormatAsNext,
                          const nsPDFData::CTextWord& word) const;
@@ -76,10 +79,10 @@ class PptxSlideMarkup {
  private:
   int NextShapeId() { return nextShapeId_++; }
   // The relationship number ("rId" + number) of a link, added when the slide has none like it.
-  int LinkRelationship(PptxRelationshipKind kind, const WString& target);
+  int LinkRelationship(PptxRelationshipKind kind, const std::string& target);
   // The hyperlink of a picture or drawn shape at `depth`; empty when it has none, or when it
   // names a page the job does not hold.
-  WString ShapeLinkXml(LinkKind kind, const WString& text, int depth);
+  std::string ShapeLinkXml(LinkKind kind, const WString& text, int depth);
 
   PptxJobContext& job_;
   PptxRelationshipList relationships_;
@@ -87,10 +90,10 @@ class PptxSlideMarkup {
 };
 
 // The relationship id of relationship number `number`.
-WString PptxRelationshipId(int number);
+std::string PptxRelationshipId(int number);
 
 // An empty paragraph whose exact line spacing is `height` points.
-WString BuildSpacerParagraphXml(float height);
+std::string BuildSpacerParagraphXml(float height);
 // The width in points of the first word of `line` as the next line would bring it up: the
 // characters up to the first blank or ideograph.
 float MeasureLeadingWord(TextMeasureCallback measure, const nsPDFData::CTextLine& line);
@@ -98,23 +101,23 @@ float MeasureLeadingWord(TextMeasureCallback measure, const nsPDFData::CTextLine
 bool IsEastAsianRunFont(const WString& fontName);
 
 // Tables.
-WString DrawingDashName(DashClass dash);
+std::string DrawingDashName(DashClass dash);
 // One side of a cell: empty when the side has no line.
-WString BuildCellBorderXml(const char16_t* name, float width, DashClass dash,
-                           const RgbaColor& color);
+std::string BuildCellBorderXml(const char* name, float width, DashClass dash,
+                               const RgbaColor& color);
 // A cell's fill: empty without a fill or for a near-white one.
-WString BuildCellFillXml(double red, double green, double blue, double alpha);
+std::string BuildCellFillXml(double red, double green, double blue, double alpha);
 
 // Rows and cells of one table while its markup is assembled.
 struct PptxTableGrid {
   PptxTableGrid(int rows, int columns);
   int rows = 0;
   int columns = 0;
-  std::vector<float> rowHeights;   // rows entries, from the row boundaries
-  std::vector<WString> cellTexts;  // rows x columns entries, row by row; empty: not covered
+  std::vector<float> rowHeights;       // rows entries, from the row boundaries
+  std::vector<std::string> cellTexts;  // rows x columns entries, row by row; empty: not covered
 };
 // Lays the cell into every grid position it covers that no earlier cell took. A cell outside the
 // grid is left out.
-void PlaceTableCell(PptxTableGrid& grid, const CLogicCell& cell, const WString& text);
+void PlaceTableCell(PptxTableGrid& grid, const CLogicCell& cell, const std::string& text);
 // The a:tbl of the grid: every row, every position (a filler cell where no cell lies).
-WString BuildTableGridXml(const PptxTableGrid& grid, const std::vector<float>& colBounds);
+std::string BuildTableGridXml(const PptxTableGrid& grid, const std::vector<float>& colBounds);

@@ -39,58 +39,60 @@ constexpr const char16_t* kEastAsianRunFonts[] = {u"MicrosoftJhengHei",
 
 // A text font element naming the escaped face; a document's own face also carries its class's
 // PANOSE numbers and pitch and family, from which a reader lacking the face picks a like one.
-WString TextFontXml(const char16_t* element, const WString& escapedFont, const CTextWord& word) {
-  XmlElement font(element);
-  font.Attr(u"typeface", escapedFont);
+std::string TextFontXml(const char* element, const std::string& escapedFont,
+                        const CTextWord& word) {
+  Utf8XmlElement font(element);
+  font.Attr("typeface", escapedFont);
   if (word.format.faceOrigin == FaceOrigin::kDocument) {
     const FaceClassFields& fields = FieldsOfClass(word.format.faceClass);
-    font.Attr(u"panose", fields.panose).Attr(u"pitchFamily", fields.pitchFamily);
+    font.Attr("panose", WideToUtf8(fields.panose)).Attr("pitchFamily", fields.pitchFamily);
   }
   return font.Empty();
 }
 
 // Channels 0..255 as lower-case hex, each truncated; below 0 gives 0.
-WString ChannelHex(double red, double green, double blue) {
-  return RgbToHexLower(static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue));
+std::string ChannelHex(double red, double green, double blue) {
+  return RgbToHexLower<char>(static_cast<int>(red), static_cast<int>(green),
+                             static_cast<int>(blue));
 }
 
-WString ColorXml(int depth, const WString& hex) {
-  return XmlLine(depth) + XmlElement(u"a:solidFill").Open() + XmlLine(depth + 1) +
-         XmlElement(u"a:srgbClr").Attr(u"val", hex).Empty() + XmlLine(depth) +
-         XmlElement(u"a:solidFill").Close();
+std::string ColorXml(int depth, const std::string& hex) {
+  return XmlLine<char>(depth) + Utf8XmlElement("a:solidFill").Open() + XmlLine<char>(depth + 1) +
+         Utf8XmlElement("a:srgbClr").Attr("val", hex).Empty() + XmlLine<char>(depth) +
+         Utf8XmlElement("a:solidFill").Close();
 }
 
-WString TextColorHex(const CTextWord& word) {
+std::string TextColorHex(const CTextWord& word) {
   return ChannelHex(std::trunc(word.red * 255), std::trunc(word.green * 255),
                     std::trunc(word.blue * 255));
 }
 
-WString UnderlineFillXml(const CTextWord& word) {
+std::string UnderlineFillXml(const CTextWord& word) {
   const RgbColor color = word.format.underlineColor();
-  return XmlLine(7) + XmlElement(u"a:uFill").Open() +
-         ColorXml(8, ChannelHex(color.red, color.green, color.blue)) + XmlLine(7) +
-         XmlElement(u"a:uFill").Close();
+  return XmlLine<char>(7) + Utf8XmlElement("a:uFill").Open() +
+         ColorXml(8, ChannelHex(color.red, color.green, color.blue)) + XmlLine<char>(7) +
+         Utf8XmlElement("a:uFill").Close();
 }
 
-void Language(XmlElement& properties, bool eastAsian) {
-  properties.Attr(u"lang", eastAsian ? u"zh-CN" : u"en-US")
-      .Attr(u"altLang", eastAsian ? u"en-US" : u"zh-CN");
+void Language(Utf8XmlElement& properties, bool eastAsian) {
+  properties.Attr("lang", eastAsian ? "zh-CN" : "en-US")
+      .Attr("altLang", eastAsian ? "en-US" : "zh-CN");
 }
 
-void Decoration(XmlElement& properties, const CTextWord& word) {
+void Decoration(Utf8XmlElement& properties, const CTextWord& word) {
   if (word.format.underline) {
-    if (word.format.underlineKind == kUnderlineSingle) properties.Attr(u"u", u"sng");
-    if (word.format.underlineKind == kUnderlineDouble) properties.Attr(u"u", u"dbl");
+    if (word.format.underlineKind == kUnderlineSingle) properties.Attr("u", "sng");
+    if (word.format.underlineKind == kUnderlineDouble) properties.Attr("u", "dbl");
   }
   if (word.format.strike) {
-    if (word.format.strikeKind == kStrikeSingle) properties.Attr(u"strike", u"sngStrike");
-    if (word.format.strikeKind == kStrikeDouble) properties.Attr(u"strike", u"dblStrike");
+    if (word.format.strikeKind == kStrikeSingle) properties.Attr("strike", "sngStrike");
+    if (word.format.strikeKind == kStrikeDouble) properties.Attr("strike", "dblStrike");
   }
 }
 
-WString RunXml(const WString& properties, const WString& text) {
-  return XmlLine(6) + XmlElement(u"a:r").Open() + properties + XmlLine(7) +
-         XmlElement(u"a:t").Wrap(text) + XmlLine(6) + XmlElement(u"a:r").Close();
+std::string RunXml(const std::string& properties, const std::string& text) {
+  return XmlLine<char>(6) + Utf8XmlElement("a:r").Open() + properties + XmlLine<char>(7) +
+         Utf8XmlElement("a:t").Wrap(text) + XmlLine<char>(6) + Utf8XmlElement("a:r").Close();
 }
 
 }  // namespace
@@ -107,10 +109,10 @@ void SlideRuns::Add(SlideRun run) {
 
 void SlideRuns::AddBreak() {
   Flush();
-  xml_ += XmlLine(6) + XmlElement(u"a:br").Wrap(u"");
+  xml_ += XmlLine<char>(6) + Utf8XmlElement("a:br").Wrap("");
 }
 
-WString SlideRuns::Xml() {
+std::string SlideRuns::Xml() {
   Flush();
   return xml_;
 }
@@ -131,52 +133,54 @@ bool IsEastAsianRunFont(const WString& fontName) {
 SlideRun PptxSlideMarkup::BuildTextRun(bool& lastRunEastAsian, const CTextWord& word,
                                        bool withTab) {
   lastRunEastAsian = IsEastAsianRunFont(word.format.fontName);
-  XmlElement properties(u"a:rPr");
+  Utf8XmlElement properties("a:rPr");
   Language(properties, lastRunEastAsian);
-  properties.Attr(u"sz", pptx::FontSizeText(word.format.size));
+  properties.Attr("sz", pptx::FontSizeText(word.format.size));
   if (std::fabs(word.charSpacing) > kSpacingNoise) {
-    properties.Attr(u"spc", pptx::CharSpacingText(word.charSpacing));
+    properties.Attr("spc", pptx::CharSpacingText(word.charSpacing));
   }
-  if (word.format.bold) properties.Attr(u"b", 1);
-  if (word.format.italic) properties.Attr(u"i", 1);
+  if (word.format.bold) properties.Attr("b", 1);
+  if (word.format.italic) properties.Attr("i", 1);
   Decoration(properties, word);
-  properties.Attr(u"dirty", 0);
-  const WString font = EscapeXmlAttribute(word.format.fontName);
-  WString inner = ColorXml(8, TextColorHex(word));
+  properties.Attr("dirty", 0);
+  const std::string font = EscapeXmlAttributeToUtf8(word.format.fontName);
+  std::string inner = ColorXml(8, TextColorHex(word));
   if (word.format.underline) inner += UnderlineFillXml(word);
-  inner += XmlLine(8) + TextFontXml(u"a:latin", font, word) + XmlLine(8) +
-           XmlElement(u"a:ea").Attr(u"typeface", font).Empty();
+  inner += XmlLine<char>(8) + TextFontXml("a:latin", font, word) + XmlLine<char>(8) +
+           Utf8XmlElement("a:ea").Attr("typeface", font).Empty();
   // Web and mail links only: a page link stays plain text on a slide.
   if (word.linkKind == kLinkWeb || word.linkKind == kLinkMail) {
     const int id = LinkRelationship(word.linkKind == kLinkWeb ? PptxRelationshipKind::kWebLink
                                                               : PptxRelationshipKind::kMailLink,
-                                    word.linkText);
-    inner += XmlLine(8) + XmlElement(u"a:hlinkClick").Attr(u"r:id", PptxRelationshipId(id)).Empty();
+                                    EscapeXmlAttributeToUtf8(word.linkText));
+    inner += XmlLine<char>(8) +
+             Utf8XmlElement("a:hlinkClick").Attr("r:id", PptxRelationshipId(id)).Empty();
   }
-  WString text = EscapeXmlMarkup(word.text);
-  if (withTab) text.push_back(u'\t');
-  return {XmlLine(7) + properties.Open() + inner + XmlLine(7) + properties.Close(), text};
+  std::string text = EscapeXmlMarkupToUtf8(word.text);
+  if (withTab) text.push_back('\t');
+  return {XmlLine<char>(7) + properties.Open() + inner + XmlLine<char>(7) + properties.Close(),
+          text};
 }
 
 SlideRun PptxSlideMarkup::BuildSpaceRun(bool lastRunEastAsian, bool sameFormatAsNext,
                                         const CTextWord& word) const {
-  XmlElement properties(u"a:rPr");
+  Utf8XmlElement properties("a:rPr");
   Language(properties, lastRunEastAsian);
-  properties.Attr(u"sz", pptx::FontSizeText(word.format.size));
+  properties.Attr("sz", pptx::FontSizeText(word.format.size));
   if (std::fabs(word.spaceSpacing()) > kSpacingNoise) {
-    properties.Attr(u"spc", pptx::CharSpacingText(word.spaceSpacing()));
+    properties.Attr("spc", pptx::CharSpacingText(word.spaceSpacing()));
   }
-  if (word.format.bold) properties.Attr(u"b", 1);
-  if (word.format.italic) properties.Attr(u"i", 1);
+  if (word.format.bold) properties.Attr("b", 1);
+  if (word.format.italic) properties.Attr("i", 1);
   if (sameFormatAsNext) Decoration(properties, word);
-  properties.Attr(u"dirty", 0);
-  const WString font = EscapeXmlAttribute(word.format.fontName);
-  WString inner = ColorXml(8, TextColorHex(word));
+  properties.Attr("dirty", 0);
+  const std::string font = EscapeXmlAttributeToUtf8(word.format.fontName);
+  std::string inner = ColorXml(8, TextColorHex(word));
   if (sameFormatAsNext && word.format.underline) inner += UnderlineFillXml(word);
   // The same faces as a word's run, so that blanks between words of one look join their run.
-  inner += XmlLine(8) + TextFontXml(u"a:latin", font, word) + XmlLine(8) +
-           XmlElement(u"a:ea").Attr(u"typeface", font).Empty();
+  inner += XmlLine<char>(8) + TextFontXml("a:latin", font, word) + XmlLine<char>(8) +
+           Utf8XmlElement("a:ea").Attr("typeface", font).Empty();
   const int blanks = word.spacesAfter > 0 ? word.spacesAfter : 0;
-  return {XmlLine(7) + properties.Open() + inner + XmlLine(7) + properties.Close(),
-          WString(static_cast<std::size_t>(blanks), u' ')};
+  return {XmlLine<char>(7) + properties.Open() + inner + XmlLine<char>(7) + properties.Close(),
+          std::string(static_cast<std::size_t>(blanks), ' ')};
 }

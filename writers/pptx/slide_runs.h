@@ -2,13 +2,13 @@
 // The runs of one slide paragraph as they are made: a run that looks exactly like the one before
 // it (the same run properties) is joined to it, so a line of words and blanks in one look is one
 // run rather than one per word and one per blank.
-#include "foundation/wstring.h"
+#include <string>
 
 // One text run: its properties element (with its line breaks and indentation) and its escaped
-// text.
+// text, both UTF-8.
 struct SlideRun {
-  WString properties;
-  WString text;
+  std::string properties;
+  std::string text;
 };
 
 class SlideRuns {
@@ -18,12 +18,12 @@ class SlideRuns {
   // Appends a line break; the runs on either side of it are never joined.
   void AddBreak();
   // The paragraph's run markup.
-  WString Xml();
+  std::string Xml();
 
  private:
   void Flush();
 
-  WString xml_;
+  std::string xml_;
   SlideRun pending_;
   bool hasPending_ = false;
 };

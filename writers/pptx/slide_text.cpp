@@ -37,11 +37,11 @@ constexpr char16_t kFirstIdeograph = 0x2E80;
 // Rotation is written in 60000ths of a degree.
 constexpr int kAngleUnitsPerDegree = 60000;
 // A table cell without text holds one small blank so that its row keeps its height.
-constexpr char16_t kEmptyCellParagraph[] =
-    u"<a:p><a:pPr><a:lnSpc><a:spcPct val=\"100000\"/></a:lnSpc></a:pPr><a:r><a:rPr "
-    u"lang=\"en-US\" altLang=\"zh-CN\" sz=\"600\" dirty=\"0\"><a:solidFill><a:srgbClr "
-    u"val=\"000000\"/></a:solidFill><a:latin typeface=\"Times New Roman\"/><a:ea "
-    u"typeface=\"Times New Roman\"/></a:rPr><a:t> </a:t></a:r></a:p>";
+constexpr char kEmptyCellParagraph[] =
+    "<a:p><a:pPr><a:lnSpc><a:spcPct val=\"100000\"/></a:lnSpc></a:pPr><a:r><a:rPr "
+    "lang=\"en-US\" altLang=\"zh-CN\" sz=\"600\" dirty=\"0\"><a:solidFill><a:srgbClr "
+    "val=\"000000\"/></a:solidFill><a:latin typeface=\"Times New Roman\"/><a:ea "
+    "typeface=\"Times New Roman\"/></a:rPr><a:t> </a:t></a:r></a:p>";
 
 int SnapRotation(int rotation) {
   for (int right : {90, 180, 270}) {
@@ -52,11 +52,11 @@ int SnapRotation(int rotation) {
 }
 
 // The a:pPr alignment of a paragraph; null for a left-aligned one, the default.
-const char16_t* AlignmentValue(nsPDFData::ParagraphAlignment alignment) {
+const char* AlignmentValue(nsPDFData::ParagraphAlignment alignment) {
   switch (alignment) {
-    case nsPDFData::kAlignCenter: return u"ctr";
-    case nsPDFData::kAlignRight: return u"r";
-    case nsPDFData::kAlignJustify: return u"just";
+    case nsPDFData::kAlignCenter: return "ctr";
+    case nsPDFData::kAlignRight: return "r";
+    case nsPDFData::kAlignJustify: return "just";
     case nsPDFData::kAlignLeft: break;
   }
   return nullptr;
@@ -117,38 +117,38 @@ BoxGeometry Geometry(int rotation, float x, float y, float w, float h, float gro
   }
 }
 
-WString OffsetExtentXml(int depth, const BoxGeometry& g) {
-  return XmlLine(depth) +
-         XmlElement(u"a:off")
-             .Attr(u"x", pptx::PointsToEmuText(g.x))
-             .Attr(u"y", pptx::PointsToEmuText(g.y))
+std::string OffsetExtentXml(int depth, const BoxGeometry& g) {
+  return XmlLine<char>(depth) +
+         Utf8XmlElement("a:off")
+             .Attr("x", pptx::PointsToEmuText(g.x))
+             .Attr("y", pptx::PointsToEmuText(g.y))
              .Empty() +
-         XmlLine(depth) +
-         XmlElement(u"a:ext")
-             .Attr(u"cx", pptx::PositiveEmuText(g.cx))
-             .Attr(u"cy", pptx::PositiveEmuText(g.cy))
+         XmlLine<char>(depth) +
+         Utf8XmlElement("a:ext")
+             .Attr("cx", pptx::PositiveEmuText(g.cx))
+             .Attr("cy", pptx::PositiveEmuText(g.cy))
              .Empty();
 }
 
-WString LineSpacingXml(const CTextLine& paragraph) {
-  WString value;
+std::string LineSpacingXml(const CTextLine& paragraph) {
+  std::string value;
   switch (paragraph.lineSpacingRule()) {
     case nsPDFData::kLineRuleSingle:
-      value = XmlElement(u"a:spcPct").Attr(u"val", pptx::SpacingPercentText(100)).Empty();
+      value = Utf8XmlElement("a:spcPct").Attr("val", pptx::SpacingPercentText(100)).Empty();
       break;
     case nsPDFData::kLineRuleMultiple:
-      value = XmlElement(u"a:spcPct")
-                  .Attr(u"val", pptx::SpacingPercentText(paragraph.lineSpacing / 12 * 100))
+      value = Utf8XmlElement("a:spcPct")
+                  .Attr("val", pptx::SpacingPercentText(paragraph.lineSpacing / 12 * 100))
                   .Empty();
       break;
     default:
-      value = XmlElement(u"a:spcPts")
-                  .Attr(u"val", pptx::SpacingPointsText(paragraph.lineSpacing))
+      value = Utf8XmlElement("a:spcPts")
+                  .Attr("val", pptx::SpacingPointsText(paragraph.lineSpacing))
                   .Empty();
       break;
   }
-  return XmlLine(7) + XmlElement(u"a:lnSpc").Open() + XmlLine(8) + value + XmlLine(7) +
-         XmlElement(u"a:lnSpc").Close();
+  return XmlLine<char>(7) + Utf8XmlElement("a:lnSpc").Open() + XmlLine<char>(8) + value +
+         XmlLine<char>(7) + Utf8XmlElement("a:lnSpc").Close();
 }
 
 }  // namespace
@@ -187,22 +187,23 @@ float MeasureLeadingWord(TextMeasureCallback measure, const CTextLine& line) {
   return total;
 }
 
-WString BuildSpacerParagraphXml(float height) {
-  return XmlLine(5) + XmlElement(u"a:p").Open() + XmlLine(6) + XmlElement(u"a:pPr").Open() +
-         XmlLine(7) + XmlElement(u"a:lnSpc").Open() + XmlLine(8) +
-         XmlElement(u"a:spcPts").Attr(u"val", pptx::SpacingPointsText(height)).Empty() +
-         XmlLine(7) + XmlElement(u"a:lnSpc").Close() + XmlLine(6) + XmlElement(u"a:pPr").Close() +
-         XmlLine(5) +
-         XmlElement(u"a:endParaRPr")
-             .Attr(u"lang", u"en-US")
-             .Attr(u"dirty", 0)
-             .Attr(u"smtClean", 0)
+std::string BuildSpacerParagraphXml(float height) {
+  return XmlLine<char>(5) + Utf8XmlElement("a:p").Open() + XmlLine<char>(6) +
+         Utf8XmlElement("a:pPr").Open() + XmlLine<char>(7) + Utf8XmlElement("a:lnSpc").Open() +
+         XmlLine<char>(8) +
+         Utf8XmlElement("a:spcPts").Attr("val", pptx::SpacingPointsText(height)).Empty() +
+         XmlLine<char>(7) + Utf8XmlElement("a:lnSpc").Close() + XmlLine<char>(6) +
+         Utf8XmlElement("a:pPr").Close() + XmlLine<char>(5) +
+         Utf8XmlElement("a:endParaRPr")
+             .Attr("lang", "en-US")
+             .Attr("dirty", 0)
+             .Attr("smtClean", 0)
              .Empty() +
-         XmlLine(4) + XmlElement(u"a:p").Close();
+         XmlLine<char>(4) + Utf8XmlElement("a:p").Close();
 }
 
-WString PptxSlideMarkup::BuildParagraphsXml(const CTextLine& container, bool inCell) {
-  WString xml;
+std::string PptxSlideMarkup::BuildParagraphsXml(const CTextLine& container, bool inCell) {
+  std::string xml;
   bool leading = !inCell;
   // Offsets are taken from the box's left edge; a container without a box uses its own rect.
   const RectF& box = container.boxRect().width > 0 ? container.boxRect() : container.rect;
@@ -220,8 +221,8 @@ WString PptxSlideMarkup::BuildParagraphsXml(const CTextLine& container, bool inC
   return xml;
 }
 
-WString PptxSlideMarkup::BuildParagraphXml(bool first, const RectF& box,
-                                           const CTextLine& paragraph) {
+std::string PptxSlideMarkup::BuildParagraphXml(bool first, const RectF& box,
+                                               const CTextLine& paragraph) {
   if (paragraph.isSpacer) return BuildSpacerParagraphXml(paragraph.lineSpacing);
   const std::vector<const CTextLine*> lines = ChildLines(paragraph);
   bool lastRunEastAsian = false;
@@ -267,9 +268,9 @@ WString PptxSlideMarkup::BuildParagraphXml(bool first, const RectF& box,
                                  paragraph.alignment == nsPDFData::kAlignRight;
   if (placedByAlignment) firstOffset = secondOffset = 0;
 
-  XmlElement properties(u"a:pPr");
-  if (lines.size() > 1) properties.Attr(u"hangingPunct", 0);
-  properties.Attr(u"marL", pptx::TextMarginText(secondOffset));
+  Utf8XmlElement properties("a:pPr");
+  if (lines.size() > 1) properties.Attr("hangingPunct", 0);
+  properties.Attr("marL", pptx::TextMarginText(secondOffset));
   // A justified paragraph's full lines are widened to the box's right margin: it stands where
   // their text ends, not where the box (grown a little past the column) does.
   if (paragraph.alignment == nsPDFData::kAlignJustify) {
@@ -280,53 +281,55 @@ WString PptxSlideMarkup::BuildParagraphXml(bool first, const RectF& box,
     }
     const float margin = box.x + box.width + kParagraphGrowth - textRight;
     if (textRight > 0 && margin > kOffsetNoise) {
-      properties.Attr(u"marR", pptx::TextMarginText(margin));
+      properties.Attr("marR", pptx::TextMarginText(margin));
     }
   }
-  if (firstOffset != 0) properties.Attr(u"indent", pptx::TextIndentText(firstOffset));
-  if (const char16_t* align = AlignmentValue(paragraph.alignment)) properties.Attr(u"algn", align);
-  WString inner = LineSpacingXml(paragraph);
+  if (firstOffset != 0) properties.Attr("indent", pptx::TextIndentText(firstOffset));
+  if (const char* align = AlignmentValue(paragraph.alignment)) properties.Attr("algn", align);
+  std::string inner = LineSpacingXml(paragraph);
   if (!first && paragraph.spaceBefore > kOffsetNoise) {
-    inner += XmlLine(7) + XmlElement(u"a:spcBef").Open() + XmlLine(8) +
-             XmlElement(u"a:spcPts")
-                 .Attr(u"val", pptx::SpacingPointsText(paragraph.spaceBefore))
+    inner += XmlLine<char>(7) + Utf8XmlElement("a:spcBef").Open() + XmlLine<char>(8) +
+             Utf8XmlElement("a:spcPts")
+                 .Attr("val", pptx::SpacingPointsText(paragraph.spaceBefore))
                  .Empty() +
-             XmlLine(7) + XmlElement(u"a:spcBef").Close();
+             XmlLine<char>(7) + Utf8XmlElement("a:spcBef").Close();
   }
   if (!tabStops.empty()) {
-    WString tabs;
+    std::string tabs;
     for (float stop : tabStops) {
-      tabs += XmlLine(8) + XmlElement(u"a:tab")
-                               .Attr(u"pos", pptx::PointsToEmuText(stop))
-                               .Attr(u"algn", u"l")
-                               .Empty();
+      tabs += XmlLine<char>(8) + Utf8XmlElement("a:tab")
+                                     .Attr("pos", pptx::PointsToEmuText(stop))
+                                     .Attr("algn", "l")
+                                     .Empty();
     }
-    inner += XmlLine(7) + XmlElement(u"a:tabLst").Open() + tabs + XmlLine(7) +
-             XmlElement(u"a:tabLst").Close();
+    inner += XmlLine<char>(7) + Utf8XmlElement("a:tabLst").Open() + tabs + XmlLine<char>(7) +
+             Utf8XmlElement("a:tabLst").Close();
   }
-  return XmlLine(5) + XmlElement(u"a:p").Open() + XmlLine(6) + properties.Open() + inner +
-         XmlLine(6) + properties.Close() + runs.Xml() + XmlLine(4) + XmlElement(u"a:p").Close();
+  return XmlLine<char>(5) + Utf8XmlElement("a:p").Open() + XmlLine<char>(6) + properties.Open() +
+         inner + XmlLine<char>(6) + properties.Close() + runs.Xml() + XmlLine<char>(4) +
+         Utf8XmlElement("a:p").Close();
 }
 
-WString PptxSlideMarkup::BuildCellTextXml(const CLogicCell& cell) {
+std::string PptxSlideMarkup::BuildCellTextXml(const CLogicCell& cell) {
   const CTextLine* content = nsPDFData::AsLine(cell.content.get());
   if (!content) return kEmptyCellParagraph;
-  const WString paragraphs = BuildParagraphsXml(*content, true);
-  return paragraphs.empty() ? WString(kEmptyCellParagraph) : paragraphs;
+  const std::string paragraphs = BuildParagraphsXml(*content, true);
+  return paragraphs.empty() ? std::string(kEmptyCellParagraph) : paragraphs;
 }
 
-WString PptxSlideMarkup::BuildTextBoxXml(const CTextLine& container, bool floating, int rotation,
-                                         const RectF& rect) {
+std::string PptxSlideMarkup::BuildTextBoxXml(const CTextLine& container, bool floating,
+                                             int rotation, const RectF& rect) {
   if (floating) {
     if (const nsPDFData::CLogicTable* table = FloatingTable(container)) {
       return BuildTableFrameXml(*table, rect);
     }
   }
-  WString paragraphs = BuildParagraphsXml(container, false);
+  std::string paragraphs = BuildParagraphsXml(container, false);
   // A text body holds at least one paragraph.
   if (paragraphs.empty()) {
-    paragraphs = XmlLine(5) + XmlElement(u"a:p").Wrap(
-                                  XmlElement(u"a:endParaRPr").Attr(u"lang", u"en-US").Empty());
+    paragraphs =
+        XmlLine<char>(5) +
+        Utf8XmlElement("a:p").Wrap(Utf8XmlElement("a:endParaRPr").Attr("lang", "en-US").Empty());
   }
   bool singleLine = floating;
   if (!floating && container.children.size() == 1) {
@@ -336,44 +339,45 @@ WString PptxSlideMarkup::BuildTextBoxXml(const CTextLine& container, bool floati
   const BoxGeometry g = Geometry(rotation, rect.x, rect.y, rect.width, rect.height,
                                  singleLine ? kSingleLineGrowth : kParagraphGrowth);
   const int id = NextShapeId();
-  XmlElement xfrm(u"a:xfrm");
-  if (rotation != 0) xfrm.Attr(u"rot", (360 - rotation) * kAngleUnitsPerDegree);
-  return XmlLine(3) + XmlElement(u"p:sp").Open() + XmlLine(4) + XmlElement(u"p:nvSpPr").Open() +
-         XmlLine(5) +
-         XmlElement(u"p:cNvPr")
-             .Attr(u"id", id)
-             .Attr(u"name", u"TextBox " + IntToWString(10, id))
+  Utf8XmlElement xfrm("a:xfrm");
+  if (rotation != 0) xfrm.Attr("rot", (360 - rotation) * kAngleUnitsPerDegree);
+  return XmlLine<char>(3) + Utf8XmlElement("p:sp").Open() + XmlLine<char>(4) +
+         Utf8XmlElement("p:nvSpPr").Open() + XmlLine<char>(5) +
+         Utf8XmlElement("p:cNvPr")
+             .Attr("id", id)
+             .Attr("name", "TextBox " + IntToUtf8(10, id))
              .Empty() +
-         XmlLine(5) + XmlElement(u"p:cNvSpPr").Attr(u"txBox", 1).Empty() + XmlLine(5) +
-         XmlElement(u"p:nvPr").Empty() + XmlLine(4) + XmlElement(u"p:nvSpPr").Close() + XmlLine(4) +
-         XmlElement(u"p:spPr").Open() + XmlLine(5) + xfrm.Open() + OffsetExtentXml(6, g) +
-         XmlLine(5) + xfrm.Close() + XmlLine(5) +
-         XmlElement(u"a:prstGeom").Attr(u"prst", u"rect").Open() + XmlLine(6) +
-         XmlElement(u"a:avLst").Empty() + XmlLine(5) + XmlElement(u"a:prstGeom").Close() +
-         XmlLine(5) + XmlElement(u"a:noFill").Empty() + XmlLine(4) + XmlElement(u"p:spPr").Close() +
-         XmlLine(4) + XmlElement(u"p:txBody").Open() + XmlLine(5) +
-         XmlElement(u"a:bodyPr")
-             .Attr(u"wrap", u"square")
-             .Attr(u"lIns", 0)
-             .Attr(u"tIns", 0)
-             .Attr(u"rIns", 0)
-             .Attr(u"bIns", 0)
-             .Attr(u"rtlCol", 0)
+         XmlLine<char>(5) + Utf8XmlElement("p:cNvSpPr").Attr("txBox", 1).Empty() +
+         XmlLine<char>(5) + Utf8XmlElement("p:nvPr").Empty() + XmlLine<char>(4) +
+         Utf8XmlElement("p:nvSpPr").Close() + XmlLine<char>(4) + Utf8XmlElement("p:spPr").Open() +
+         XmlLine<char>(5) + xfrm.Open() + OffsetExtentXml(6, g) + XmlLine<char>(5) + xfrm.Close() +
+         XmlLine<char>(5) + Utf8XmlElement("a:prstGeom").Attr("prst", "rect").Open() +
+         XmlLine<char>(6) + Utf8XmlElement("a:avLst").Empty() + XmlLine<char>(5) +
+         Utf8XmlElement("a:prstGeom").Close() + XmlLine<char>(5) +
+         Utf8XmlElement("a:noFill").Empty() + XmlLine<char>(4) + Utf8XmlElement("p:spPr").Close() +
+         XmlLine<char>(4) + Utf8XmlElement("p:txBody").Open() + XmlLine<char>(5) +
+         Utf8XmlElement("a:bodyPr")
+             .Attr("wrap", "square")
+             .Attr("lIns", 0)
+             .Attr("tIns", 0)
+             .Attr("rIns", 0)
+             .Attr("bIns", 0)
+             .Attr("rtlCol", 0)
              .Open() +
-         XmlLine(6) + XmlElement(u"a:spAutoFit").Empty() + XmlLine(5) +
-         XmlElement(u"a:bodyPr").Close() + XmlLine(5) + XmlElement(u"a:lstStyle").Empty() +
-         paragraphs + XmlLine(4) + XmlElement(u"p:txBody").Close() + XmlLine(3) +
-         XmlElement(u"p:sp").Close();
+         XmlLine<char>(6) + Utf8XmlElement("a:spAutoFit").Empty() + XmlLine<char>(5) +
+         Utf8XmlElement("a:bodyPr").Close() + XmlLine<char>(5) +
+         Utf8XmlElement("a:lstStyle").Empty() + paragraphs + XmlLine<char>(4) +
+         Utf8XmlElement("p:txBody").Close() + XmlLine<char>(3) + Utf8XmlElement("p:sp").Close();
 }
 
-WString PptxSlideMarkup::BuildFloatItemXml(const CFloatItem& item) {
+std::string PptxSlideMarkup::BuildFloatItemXml(const CFloatItem& item) {
   const CTextLine* object = nsPDFData::AsLine(item.object.get());
-  if (!object) return WString();
+  if (!object) return std::string();
   return BuildTextBoxXml(*object, true, SnapRotation(item.rotation), object->rect);
 }
 
-WString PptxSlideMarkup::NestedTableFramesXml(const nsPDFData::CLogicTable& table) {
-  WString xml;
+std::string PptxSlideMarkup::NestedTableFramesXml(const nsPDFData::CLogicTable& table) {
+  std::string xml;
   for (const auto& cell : table.cells) {
     const CTextLine* content = cell ? nsPDFData::AsLine(cell->content.get()) : nullptr;
     if (content == nullptr) continue;
@@ -389,26 +393,28 @@ WString PptxSlideMarkup::NestedTableFramesXml(const nsPDFData::CLogicTable& tabl
   return xml;
 }
 
-WString PptxSlideMarkup::BuildTableFrameXml(const nsPDFData::CLogicTable& table,
-                                            const RectF& rect) {
-  if (table.rowBounds.size() < 2 || table.colBounds.size() < 2) return WString();
+std::string PptxSlideMarkup::BuildTableFrameXml(const nsPDFData::CLogicTable& table,
+                                                const RectF& rect) {
+  if (table.rowBounds.size() < 2 || table.colBounds.size() < 2) return std::string();
   const int id = NextShapeId();
-  return XmlLine(3) + XmlElement(u"p:graphicFrame").Open() + XmlLine(4) +
-         XmlElement(u"p:nvGraphicFramePr").Open() + XmlLine(5) +
-         XmlElement(u"p:cNvPr")
-             .Attr(u"id", id)
-             .Attr(u"name", u"Table " + IntToWString(10, id))
+  return XmlLine<char>(3) + Utf8XmlElement("p:graphicFrame").Open() + XmlLine<char>(4) +
+         Utf8XmlElement("p:nvGraphicFramePr").Open() + XmlLine<char>(5) +
+         Utf8XmlElement("p:cNvPr")
+             .Attr("id", id)
+             .Attr("name", "Table " + IntToUtf8(10, id))
              .Empty() +
-         XmlLine(5) + XmlElement(u"p:cNvGraphicFramePr").Open() + XmlLine(6) +
-         XmlElement(u"a:graphicFrameLocks").Attr(u"noGrp", 1).Empty() + XmlLine(5) +
-         XmlElement(u"p:cNvGraphicFramePr").Close() + XmlLine(5) + XmlElement(u"p:nvPr").Empty() +
-         XmlLine(4) + XmlElement(u"p:nvGraphicFramePr").Close() + XmlLine(4) +
-         XmlElement(u"p:xfrm").Open() +
-         OffsetExtentXml(5, Geometry(0, rect.x, rect.y, rect.width, rect.height, 0)) + XmlLine(4) +
-         XmlElement(u"p:xfrm").Close() + XmlLine(4) + XmlElement(u"a:graphic").Open() + XmlLine(5) +
-         XmlElement(u"a:graphicData")
-             .Attr(u"uri", u"http://schemas.openxmlformats.org/drawingml/2006/table")
+         XmlLine<char>(5) + Utf8XmlElement("p:cNvGraphicFramePr").Open() + XmlLine<char>(6) +
+         Utf8XmlElement("a:graphicFrameLocks").Attr("noGrp", 1).Empty() + XmlLine<char>(5) +
+         Utf8XmlElement("p:cNvGraphicFramePr").Close() + XmlLine<char>(5) +
+         Utf8XmlElement("p:nvPr").Empty() + XmlLine<char>(4) +
+         Utf8XmlElement("p:nvGraphicFramePr").Close() + XmlLine<char>(4) +
+         Utf8XmlElement("p:xfrm").Open() +
+         OffsetExtentXml(5, Geometry(0, rect.x, rect.y, rect.width, rect.height, 0)) +
+         XmlLine<char>(4) + Utf8XmlElement("p:xfrm").Close() + XmlLine<char>(4) +
+         Utf8XmlElement("a:graphic").Open() + XmlLine<char>(5) +
+         Utf8XmlElement("a:graphicData")
+             .Attr("uri", "http://schemas.openxmlformats.org/drawingml/2006/table")
              .Wrap(BuildTableXml(table)) +
-         XmlLine(4) + XmlElement(u"a:graphic").Close() + XmlLine(3) +
-         XmlElement(u"p:graphicFrame").Close() + NestedTableFramesXml(table);
+         XmlLine<char>(4) + Utf8XmlElement("a:graphic").Close() + XmlLine<char>(3) +
+         Utf8XmlElement("p:graphicFrame").Close() + NestedTableFramesXml(table);
 }
