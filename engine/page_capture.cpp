@@ -86,6 +86,10 @@ bool PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrop
   source.dpi = run.session.renderDpi;
   source.pageBox = run.pixelBox;
   source.render = [&run](fz_irect box) { return RenderAgainPart(run, box); };
+  source.renderWhole = [&run](float dpi) {
+    const float s = dpi / 72.0f;
+    return RenderRunPixmap(run, fz_scale(s, s), nullptr, PagePainter::kCapture);
+  };
   source.list = run.list;
   source.pageBounds = run.bounds;
   bool rendered = true;

@@ -188,7 +188,11 @@ bool CropTablesAsImages(nsPDFData::CTextPage& page, const CropSource& source,
 
 bool WriteCoverImage(nsPDFData::CTextPage& page, const CropSource& source,
                      CDocProcessor& processor) {
-  fz_pixmap* pixmap = source.render(source.pageBox);
+  const float dpi = DpiWithinPixelBudget(source.pageBounds.x1 - source.pageBounds.x0,
+                                         source.pageBounds.y1 - source.pageBounds.y0, source.dpi,
+                                         kMaxCoverPixels);
+  fz_pixmap* pixmap = dpi < source.dpi && source.renderWhole ? source.renderWhole(dpi)
+                                                             : source.render(source.pageBox);
   if (pixmap == nullptr) return false;
   ImageItem whole;
   const bool converted = PixmapToSourceBitmap(source.ctx, pixmap, whole);

@@ -24,6 +24,9 @@ struct CropSource {
   // A new RGB pixmap (the caller drops it) of the page's pixels in the box; null when the render
   // failed or the box misses the page.
   std::function<fz_pixmap*(fz_irect box)> render;
+  // A new RGB pixmap (the caller drops it) of the whole page rendered as `render` renders it, but
+  // at `dpi`; null when the render failed.
+  std::function<fz_pixmap*(float dpi)> renderWhole;
   // The page's display list and bounds (points), to take a whole-page picture from its image;
   // null: every picture is cut from a render.
   const DisplayItemList* list = nullptr;
@@ -41,8 +44,9 @@ bool CropMarkedImages(nsPDFData::CTextPage& page, const CropSource& source,
 // render failed.
 bool CropTablesAsImages(nsPDFData::CTextPage& page, const CropSource& source,
                         CDocProcessor& processor);
-// The whole rendered page as "cover.jpg" in the work folder; the page's picture path names it.
-// False when the render failed.
+// The whole rendered page as "cover.jpg" in the work folder, at the source's resolution or, for a
+// page too large for a cover, at a lower one; the page's picture path names it. False when the
+// render failed.
 bool WriteCoverImage(nsPDFData::CTextPage& page, const CropSource& source,
                      CDocProcessor& processor);
 

@@ -4,6 +4,7 @@
 // that land on the same place and removed once.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/text_words.h"
@@ -32,8 +33,6 @@ constexpr float kSameLineGapBlanks = 2.0f;
 constexpr float kContinuedLineGapBlanks = 1.5f;
 // Two equal characters overlapping this share of the smaller box both ways are one drawn twice.
 constexpr float kDuplicateCharOverlap = 0.7f;
-// A block must overlap a word by at least a point both ways before its text is searched.
-constexpr float kMinBlockOverlap = 1.0f;
 
 std::string Upper(const std::string& text) {
   std::string out = text;
@@ -156,6 +155,43 @@ bool HoldsRightToLeftLetter(const CTextLine& line) {
   return false;
 }
 
+// A box of finite place and size, neither negative.
+bool SoundBox(const RectF& box) {
+  return std::isfinite(box.x) && std::isfinite(box.y) && std::isfinite(RightOf(box)) &&
+         std::isfinite(BottomOf(box)) && box.width >= 0 && box.height >= 0;
+}
+
+// Where a word's characters lie: the box around them, when every one has a finite size of at
+// least zero. Two such boxes overlap by a share of the smaller one only when they overlap at
+// all, so a character outside the box (and itself of such a size) repeats none of the word's;
+// a long line's characters are then passed over at the cost of a comparison each.
+struct CharReach {
+  bool sound = true;
+  float left = std::numeric_limits<float>::infinity();
+  float top = std::numeric_limits<float>::infinity();
+  float right = -std::numeric_limits<float>::infinity();
+  float bottom = -std::numeric_limits<float>::infinity();
+
+  bool Misses(const RectF& box) const {
+    return sound && SoundBox(box) &&
+           !(RightOf(box) > left && right > box.x && BottomOf(box) > top && bottom > box.y);
+  }
+};
+
+CharReach ReachOf(const CTextWord& word) {
+  CharReach reach;
+  const std::size_t count = std::min(word.text.size(), word.charRects.size());
+  for (std::size_t j = 0; j < count; ++j) {
+    const RectF& box = word.charRects[j];
+    if (!SoundBox(box)) return CharReach{.sound = false};
+    reach.left = std::min(reach.left, box.x);
+    reach.top = std::min(reach.top, box.y);
+    reach.right = std::max(reach.right, RightOf(box));
+    reach.bottom = std::max(reach.bottom, BottomOf(box));
+  }
+  return reach;
+}
+
 }  // namespace
 
 bool ContinuesPreviousLine(const CTextLine& line, const CTextLine& last,
@@ -199,12 +235,14 @@ void RecomputeWordRect(CTextWord& word) {
 
 bool RemoveDuplicateChars(CTextWord& word, const CTextLine& line) {
   bool removed = false;
+  const CharReach reach = ReachOf(word);
   for (const CTextBase* object : line.words) {
     const CTextWord* other = nsPDFData::AsWord(object);
     if (other == nullptr || other == &word || other->charRects.empty()) continue;
     const std::size_t count = std::min(other->text.size(), other->charRects.size());
     for (std::size_t i = 0; i < count; ++i) {
       const RectF& a = other->charRects[i];
+      if (reach.Misses(a)) continue;
       std::size_t j = 0;
       while (j < word.text.size() && j < word.charRects.size()) {
         const RectF& b = word.charRects[j];
@@ -238,7 +276,7 @@ bool RemoveDuplicatedText(CTextWord& word, const CTextPage& page,
     if (BottomOf(object->rect) < top) continue;
     if (object->rect.y > bottom) break;
     const RectF o = IntersectRect(object->rect, word.rect);
-    if (o.width < kMinBlockOverlap || o.height < kMinBlockOverlap) continue;
+    if (o.width < kMinDuplicateBlockOverlap || o.height < kMinDuplicateBlockOverlap) continue;
     const CTextLine* block = nsPDFData::AsLine(object);
     if (block == nullptr) continue;
     for (const CTextBase* paragraph : block->children) {

@@ -276,8 +276,10 @@ class WordExtractor {
       state_.vertical->words.push_back(word);
       return;
     }
-    if (RemoveDuplicatedText(*word, page_, blocks_.FirstReaching(word->rect.y), *state_.line) &&
-        word->text.empty()) {
+    // Blocks ending less than the least overlap below the word's top cannot hold its
+    // duplicate: on a page of tight rows the search then leaves the row above alone.
+    const auto from = blocks_.FirstReaching(word->rect.y + kMinDuplicateBlockOverlap);
+    if (RemoveDuplicatedText(*word, page_, from, *state_.line) && word->text.empty()) {
       if (countCoverage_ && processor_.FontManager() != nullptr)
         processor_.FontManager()->RemovePendingWord(word);
       return;

@@ -54,6 +54,10 @@ bool ContinuesPreviousLine(const nsPDFData::CTextLine& line, const nsPDFData::CT
 // comes in reading order, right to left, and the text page may set its pieces apart.
 bool ContinuesRightToLeftRow(const nsPDFData::CTextLine& line, const nsPDFData::CTextLine& other,
                              TextMeasureCallback measure);
+// A block must overlap a word by at least this many points both ways before its text is
+// searched for the word's characters: a block ending less than this below the word's top is
+// passed over, so the search may start at the first block reaching that far down.
+inline constexpr float kMinDuplicateBlockOverlap = 1.0f;
 // Removes the word's characters that repeat a character of the line's words in the same place.
 // True when anything was removed.
 bool RemoveDuplicateChars(nsPDFData::CTextWord& word, const nsPDFData::CTextLine& line);

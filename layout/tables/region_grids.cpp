@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 #include "layout/tables/number_columns.h"
@@ -233,8 +234,9 @@ std::vector<GridPiece> JoinLinePieces(std::vector<GridPiece> pieces) {
         !piece.lines.empty() && !last->lines.empty()) {
       GridLine& line = last->lines.front();
       line.rect = UnionRect(line.rect, piece.lines.front().rect);
-      line.words.insert(line.words.end(), piece.lines.front().words.begin(),
-                        piece.lines.front().words.end());
+      std::vector<GridWord>& words = piece.lines.front().words;
+      line.words.insert(line.words.end(), std::make_move_iterator(words.begin()),
+                        std::make_move_iterator(words.end()));
       last->rect = UnionRect(last->rect, piece.rect);
       continue;
     }
@@ -456,13 +458,15 @@ void JoinWrappedRows(GridTable& table) {
 GridTable BuildRegionGrid(const nsPDFData::CTextPage& page) {
   std::vector<FlowItem> items = CollectPageFlow(page);
   if (items.empty()) return {};
-  // Rule-less tables among the pieces outside the placed tables.
+  // Rule-less tables among the pieces outside the placed tables. The pieces move out of the
+  // items for the search and back once it is done: a page of many thousands of words is not
+  // copied for it.
   std::vector<std::size_t> pieceItems;
   std::vector<GridPiece> pieces;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (items[i].table != nullptr) continue;
     pieceItems.push_back(i);
-    pieces.push_back(items[i].piece);
+    pieces.push_back(std::move(items[i].piece));
   }
   for (const RectF& region : FindAlignedTextRegions(pieces)) {
     std::vector<GridPiece> inside;
@@ -479,6 +483,9 @@ GridTable BuildRegionGrid(const nsPDFData::CTextPage& page) {
     for (std::size_t m : members) items[m].taken = true;
     // The table stands where its first piece stood in the reading order.
     items[members.front()].table = std::make_unique<GridTable>(std::move(grid));
+  }
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    items[pieceItems[k]].piece = std::move(pieces[k]);
   }
 
   std::vector<GridTable> parts;

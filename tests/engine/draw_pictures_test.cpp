@@ -2,6 +2,7 @@
 // the source bitmap taken from a rendered raster.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -115,6 +116,50 @@ TEST_F(DrawPicturesTest, EpubWithoutKeptPicturesWritesOnlyTheCover) {
   }
   processor.Close();
   EXPECT_EQ(FileNames(work), std::vector<std::string>{"cover.jpg"});
+}
+
+// The RGB of the decoded picture's pixel at (x, y).
+std::array<int, 3> PixelAt(const DecodedPicture& picture, int x, int y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * 3;
+  return {picture.rgb[at], picture.rgb[at + 1], picture.rgb[at + 2]};
+}
+
+// A cover is the whole first page: at the capture resolution while it fits the cover's pixel
+// budget, else at the resolution that fills the budget, the page's proportions and drawing kept.
+TEST_F(DrawPicturesTest, CoverOfAHugePageKeepsToItsPixelBudget) {
+  struct Case {
+    float width, height;
+    int coverWidth, coverHeight;
+  };
+  const Case cases[] = {{612, 792, 1020, 1320},     // Letter at 120 dpi: 1.3 Mpx
+                        {2400, 2400, 2000, 2000},   // 16 Mpx at 120 dpi: 4 Mpx at 60 dpi
+                        {4800, 1200, 4000, 1000}};  // the same area, four times as wide as high
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    PdfFixture pdf;
+    // A red square over the top left quarter of the page, the rest white.
+    const std::string w = std::to_string(c.width / 2), h = std::to_string(c.height / 2);
+    pdf.AddPage("1 0 0 rg 0 " + h + " " + w + " " + h + " re f", c.width, c.height);
+    const fs::path path = dir_ / "huge.pdf";
+    pdf.Save(path);
+    const fs::path work = dir_ / ("work" + std::to_string(static_cast<int>(c.width)));
+    fs::create_directories(work);
+    CDocProcessor processor;
+    ASSERT_EQ(processor.Open(W(path), "", ""), 1);
+    ChangeSettings(processor, [](ProcessorSettings& s) { s.output = BookProfile(); });
+    processor.SetWorkFolder(W(work));
+    ASSERT_NE(ProcessPage(processor, 1, TableSearch{}), nullptr);
+    processor.Close();
+    DecodedPicture cover;
+    ASSERT_TRUE(DecodeJpeg(ReadFileBytes(work / "cover.jpg"), cover));
+    EXPECT_NEAR(cover.width, c.coverWidth, 1);
+    EXPECT_NEAR(cover.height, c.coverHeight, 1);
+    const std::array<int, 3> red = PixelAt(cover, cover.width / 4, cover.height / 4);
+    const std::array<int, 3> white = PixelAt(cover, cover.width * 3 / 4, cover.height * 3 / 4);
+    EXPECT_GT(red[0], 240);
+    EXPECT_LT(red[1], 20);
+    EXPECT_GT(white[1], 240);
+  }
 }
 
 TEST_F(DrawPicturesTest, OtherFormatsKeepJpegBytesInMemoryOnly) {

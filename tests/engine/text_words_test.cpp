@@ -2,6 +2,8 @@
 // bold, duplicates, hidden text, vertical text and fallback fonts.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,6 +321,64 @@ TEST(TextWords, DuplicateCharsAreRemovedOneByOne) {
   single.AppendCodePoint(U'a', {0, 0, 5, 10});
   EXPECT_TRUE(RemoveDuplicateChars(single, line));
   EXPECT_TRUE(single.text.empty());
+}
+
+// On a long line of one-letter words a repeat is found wherever it lies, and only a repeat: the
+// same letter a share of its width away, or another letter in the same place, stays.
+TEST(TextWords, DuplicateCharsOnALongLineTable) {
+  constexpr int kWords = 500;
+  constexpr float kPitch = 7;
+  nsPDFData::NodeArena arena;
+  CTextLine line(nsPDFData::kTextLine);
+  for (int i = 0; i < kWords; ++i) {
+    auto* word = arena.Make<CTextWord>();
+    word->AppendCodePoint(i % 2 ? U'x' : U'o', {i * kPitch, 0, 4, 6});
+    line.words.push_back(word);
+  }
+  struct Case {
+    char32_t letter;
+    float x, y;
+    bool removed;
+  };
+  const Case cases[] = {
+      {U'o', 0, 0, true},                      // the first word
+      {U'x', 251 * kPitch, 0, true},           // one in the middle
+      {U'x', (kWords - 1) * kPitch, 0, true},  // the last
+      {U'x', 250 * kPitch, 0, false},          // another letter in that place
+      {U'o', 250 * kPitch + 0.5f, 1, true},    // off by less than 30 % both ways
+      {U'o', 250 * kPitch + 1.5f, 0, false},   // off by more than 30 % of its width
+      {U'o', 250 * kPitch, 2, false},          // off by more than 30 % of its height
+      {U'o', kWords * kPitch, 0, false},       // past the line's end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    CTextWord word;
+    word.AppendCodePoint(c.letter, {c.x, c.y, 4, 6});
+    EXPECT_EQ(RemoveDuplicateChars(word, line), c.removed);
+    EXPECT_EQ(word.text.empty(), c.removed);
+  }
+  // A box of no finite size on the line is compared as before and repeats nothing.
+  auto* broken = arena.Make<CTextWord>();
+  broken->AppendCodePoint(U'o', {std::numeric_limits<float>::quiet_NaN(), 0, 4, 6});
+  line.words.push_front(broken);
+  CTextWord word;
+  word.AppendCodePoint(U'o', {2 * kPitch, 0, 4, 6});
+  EXPECT_TRUE(RemoveDuplicateChars(word, line));
+}
+
+// Text drawn twice on rows closer than their height plus a point is kept once per row: the
+// repeat in the word's own row is found, and the row above hides nothing.
+TEST(TextWords, TextDrawnTwiceOnTightRowsIsKeptOncePerRow) {
+  TempDir dir;
+  std::string content = "BT /F1 8 Tf";
+  for (int row = 0; row < 3; ++row) {
+    const std::string y = std::to_string(720 - row * 7);
+    for (int copy = 0; copy < 2; ++copy) content += " 1 0 0 1 72 " + y + " Tm (ab) Tj";
+  }
+  content += " ET";
+  WordsRun run(MakePdf(dir, content));
+  ASSERT_TRUE(run.text.ok());
+  EXPECT_EQ(run.Lines(), (std::vector<std::string>{"ab", "ab", "ab"}));
 }
 
 unsigned CoverOnlySimSun(const WString& text, const WString& face) {

@@ -1,6 +1,7 @@
 // The data-structure path's front end: prepares the package working folder (the templates of
-// Resource/XlsxRes copied into it) or the CSV output folder, copies each page's grid table at
-// once, so nothing refers to a page after its AddPage, and writes sheets and CSV files.
+// Resource/XlsxRes copied into it) or the CSV output folder, writes each page's grid table at
+// once or keeps a copy of it for one sheet of all pages, so nothing refers to a page after its
+// AddPage, and writes sheets and CSV files.
 #include "writers/xlsx/grid_sheet_export.h"
 
 #include "foundation/files.h"
@@ -30,13 +31,15 @@ bool CGridSheetExport::Begin(const WriterJob& job) {
 }
 
 void CGridSheetExport::AddPage(nsPDFData::CTextPage& page, int position) {
-  // A page whose grid was not built shows nothing.
-  GridTable table = page.textGrid ? *page.textGrid : GridTable{};
+  // A page whose grid was not built shows nothing. A sheet per page is written from the page's
+  // grid at once; one sheet for all pages keeps a copy until the last page.
+  const GridTable empty;
+  const GridTable& grid = page.textGrid ? *page.textGrid : empty;
   if (!settings_.oneSheet) {
-    WriteTable(table, position);
+    WriteTable(grid, position);
     return;
   }
-  pageTables_.push_back(std::move(table));
+  pageTables_.push_back(grid);
   if (position >= pageCount_ && !sheetWritten_) {
     WriteTable(MergePageTables(pageTables_), 1);
     sheetWritten_ = true;
