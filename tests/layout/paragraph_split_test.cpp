@@ -171,6 +171,36 @@ TEST(SplitParagraphs, WrappedListItemStaysOneParagraphUnderItsText) {
   }
 }
 
+TEST(SplitParagraphs, WrappedItemWithABulletInASymbolFaceStaysOneParagraph) {
+  // The bullet as a symbol face's private-use character and as the standard one: the item's
+  // wrapped line continues it, the bullet's gap becomes a tab to the text, and the next item
+  // starts its own paragraph.
+  for (const std::string bullet : {"\xEF\x82\xB7", "\xE2\x80\xA2"}) {
+    PageBuilder b;
+    auto item = [&](const std::string& text, float y) {
+      std::vector<nsPDFData::CTextWord*> words = {MakeWord(bullet, 72, y, 0, {.font = "Symbol"})};
+      for (nsPDFData::CTextWord* w : b.Words(text, 90, y)) words.push_back(w);
+      return MakeLine(words);
+    };
+    CTextLine* first = item(kItemText, 100);
+    const std::string dump =
+        SplitLines({first, FontLine(b, "continued item.", 90, 112), item("next", 124)});
+    EXPECT_EQ(dump, "P\n Q\n  L " + bullet + " " + kItemText + "\n  L continued item.\n Q\n  L " +
+                        bullet + " next\n")
+        << bullet;
+    const nsPDFData::CTextWord* label = nsPDFData::AsWord(first->words.front());
+    EXPECT_EQ(label->spacesAfter, -1) << bullet;
+    EXPECT_FLOAT_EQ(label->tabPosition, 90) << bullet;
+  }
+}
+
+TEST(SplitParagraphs, LineOpeningInTheSymbolFaceWithoutTextStandsAlone) {
+  PageBuilder b;
+  const std::string dump = SplitLines({MakeLine({MakeWord("\xEF\x82\xB7", 72, 100, 0, {.font = "Symbol"})}),
+                                       FontLine(b, "text below", 72, 112)});
+  EXPECT_EQ(dump, "P\n Q\n  L \xEF\x82\xB7\n Q\n  L text below\n");
+}
+
 TEST(SplitParagraphs, WrappedLineNotUnderTheItemsTextStartsAParagraph) {
   PageBuilder b;
   EXPECT_EQ(
