@@ -196,8 +196,9 @@ TEST(SplitParagraphs, WrappedItemWithABulletInASymbolFaceStaysOneParagraph) {
 
 TEST(SplitParagraphs, LineOpeningInTheSymbolFaceWithoutTextStandsAlone) {
   PageBuilder b;
-  const std::string dump = SplitLines({MakeLine({MakeWord("\xEF\x82\xB7", 72, 100, 0, {.font = "Symbol"})}),
-                                       FontLine(b, "text below", 72, 112)});
+  const std::string dump =
+      SplitLines({MakeLine({MakeWord("\xEF\x82\xB7", 72, 100, 0, {.font = "Symbol"})}),
+                  FontLine(b, "text below", 72, 112)});
   EXPECT_EQ(dump, "P\n Q\n  L \xEF\x82\xB7\n Q\n  L text below\n");
 }
 
