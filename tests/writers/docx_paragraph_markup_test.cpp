@@ -116,14 +116,10 @@ TEST(ParagraphMarkup, AlignmentNamesTheSidesOfTheParagraphsDirection) {
     const char* jc;  // empty: no w:jc
   };
   const Case cases[] = {
-      {nsPDFData::kAlignLeft, false, ""},
-      {nsPDFData::kAlignRight, false, "right"},
-      {nsPDFData::kAlignCenter, false, "center"},
-      {nsPDFData::kAlignJustify, false, "both"},
-      {nsPDFData::kAlignLeft, true, "right"},
-      {nsPDFData::kAlignRight, true, ""},
-      {nsPDFData::kAlignCenter, true, "center"},
-      {nsPDFData::kAlignJustify, true, "both"},
+      {nsPDFData::kAlignLeft, false, ""},         {nsPDFData::kAlignRight, false, "right"},
+      {nsPDFData::kAlignCenter, false, "center"}, {nsPDFData::kAlignJustify, false, "both"},
+      {nsPDFData::kAlignLeft, true, "right"},     {nsPDFData::kAlignRight, true, ""},
+      {nsPDFData::kAlignCenter, true, "center"},  {nsPDFData::kAlignJustify, true, "both"},
   };
   for (const Case& c : cases) {
     CTextLine column(nsPDFData::kTextParagraph);
