@@ -36,6 +36,9 @@ constexpr float kCjkIndentChars = 2.5f;
 constexpr float kGapShare = 0.6f;
 constexpr float kGapFloor = 6;
 constexpr float kGapRatio = 4;
+// Gaps both within this (points) of nothing are line boxes that touch or barely overlap, as
+// lines set at their font's own pitch do: evenly spaced, whatever rounding left between them.
+constexpr float kTouchingGap = 0.5f;
 // A two-line paragraph's first line ends within this (points) of the column's right edge.
 constexpr float kPairRightSlack = 60;
 // This many repeats of one leader character in a row (after the first) make a contents entry.
@@ -78,6 +81,7 @@ bool WordFitted(const CTextLine* line, const CTextLine* next, float right) {
 bool GapsDiffer(float above, float below) {
   const float smaller = std::min(above, below);
   const float larger = std::max(above, below);
+  if (std::fabs(smaller) <= kTouchingGap && std::fabs(larger) <= kTouchingGap) return false;
   if (smaller < kGapShare * larger && smaller > kGapFloor) return true;
   if (smaller <= 0) return larger > 0;
   return larger / smaller > kGapRatio;

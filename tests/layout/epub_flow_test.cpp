@@ -61,6 +61,16 @@ TEST(ReflowEpubLines, WrappedLinesJoinWhileBreaksThatMatterStay) {
        "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n"
        "   L iiii jjjj kkkk llll mmmm nnnn oooo pppp\n"
        "  Q\n   L qqqq rrrr ssss tttt uuuu vvvv wwww xxxx\n   L the end.\n"},
+      {"lines set at their own pitch, boxes touching but for rounding, join",
+       {{"aaaa bbbb cccc dddd eeee ffff gggg hhhh", 72, 110},
+        {"iiii jjjj kkkk llll mmmm nnnn oooo pppp", 72, 122.01f},
+        {"qqqq rrrr ssss tttt uuuu vvvv wwww xxxx", 72, 134.0101f},
+        {"yyyy zzzz aaaa bbbb cccc dddd eeee ffff", 72, 146.0201f},
+        {"the end.", 72, 158.0202f}},
+       "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n"
+       "   L iiii jjjj kkkk llll mmmm nnnn oooo pppp\n"
+       "   L qqqq rrrr ssss tttt uuuu vvvv wwww xxxx\n"
+       "   L yyyy zzzz aaaa bbbb cccc dddd eeee ffff\n   L the end.\n"},
       {"a one-word line of three letters starts no paragraph",
        {{"1.2", 72, 110},
         {"aaaa bbbb cccc dddd eeee ffff gggg hhhh", 72, 124},
