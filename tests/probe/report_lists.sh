@@ -8,8 +8,9 @@ probe=$1
 . "$(dirname "$0")/support/checks.sh"
 need_samples
 need_tools python3
-[ -f "$S/report_dejavu.pdf" ] || skip "no report_dejavu.pdf in $S"
-[ -f "$S/flow-columns.pdf" ] || skip "no flow-columns.pdf in $S"
+for name in report_dejavu flow-columns; do
+  [ -f "$S/$name.pdf" ] || skip "no $name.pdf among the samples"
+done
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
