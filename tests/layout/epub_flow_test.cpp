@@ -86,6 +86,33 @@ TEST(ReflowEpubLines, WrappedLinesJoinWhileBreaksThatMatterStay) {
   }
 }
 
+TEST(ReflowEpubLines, TextAboveAndBelowATableNeverJoins) {
+  const std::string apart =
+      "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n  Q\n   L the end.\n";
+  const std::string joined =
+      "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n   L the end.\n";
+  struct Case {
+    const char* name;
+    bool hasTable;
+    RectF table;
+    std::string dump;
+  } cases[] = {
+      {"no table: the two lines are one paragraph", false, Rect(0, 0, 0, 0), joined},
+      {"a table between them keeps them apart", true, Rect(72, 125, 200, 90), apart},
+      {"a table whose border runs through the lines' boxes keeps them apart", true,
+       Rect(70, 118, 200, 106), apart},
+      {"a table above both lines changes nothing", true, Rect(72, 20, 200, 60), joined},
+      {"a table beside the text changes nothing", true, Rect(400, 125, 100, 90), joined},
+  };
+  for (const Case& c : cases) {
+    PageBuilder b;
+    b.RawLine("aaaa bbbb cccc dddd eeee ffff gggg hhhh", 72, 110);
+    b.RawLine("the end.", 72, 225);
+    if (c.hasTable) b.TableArea(c.table, 2, 2);
+    EXPECT_EQ(Flowed(b), c.dump) << c.name;
+  }
+}
+
 TEST(ReflowEpubLines, LeaderRunsNeedSevenDotsOrEightOfAnotherLeader) {
   struct Case {
     const char* text;
