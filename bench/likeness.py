@@ -2,13 +2,14 @@
 """How much a Word conversion looks like its source: each PDF is converted to .docx by the given
 pdfprobe, the document is printed back to PDF by LibreOffice, source and print are rendered by
 pdftoppm at 30 dpi in gray, and the share of the source's dark pixels that are dark at the same
-place in the print is reported, with both page counts and the conversion time.
+place in the print is reported, with both page counts, the conversion time and how many of the
+source's lines the print starts more than 2 pt away or lacks (line_starts.py).
 
   bench/likeness.py PDFPROBE FILE.pdf...
 
 Pages the print lacks count as covering nothing; pages it has beyond the source's are ignored
 (their number shows in the page counts). LIKENESS_KEEP=DIR keeps the documents and renders
-there. Needs soffice and pdftoppm.
+there. Needs soffice, pdftoppm and pdftotext.
 """
 import os
 import shutil
@@ -16,6 +17,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+import line_starts
 
 # The resolution both renders are compared at: coarse enough that a line set a point or two
 # apart still overlaps, fine enough that words and line breaks tell.
@@ -96,24 +99,27 @@ def likeness(probe, pdf, work, number):
         dark += d
         covered += c
     share = covered / dark if dark else 0.0
-    return name, share, len(source_pages), len(output_pages), seconds
+    _, off, missing = line_starts.compare(pdf, printed)
+    return name, share, len(source_pages), len(output_pages), seconds, len(off) + len(missing)
 
 
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
-    for tool in ("soffice", "pdftoppm"):
+    for tool in ("soffice", "pdftoppm", "pdftotext"):
         if shutil.which(tool) is None:
             sys.exit("likeness.py: %s not found" % tool)
     probe = os.path.abspath(sys.argv[1])
-    print("%-20s %8s %7s %7s %9s" % ("file", "likeness", "pages", "printed", "convert s"))
+    print("%-20s %8s %7s %7s %9s %9s" % ("file", "likeness", "pages", "printed", "convert s",
+                                          "lines off"))
     keep = os.environ.get("LIKENESS_KEEP")  # a folder to keep the documents and renders in
     with tempfile.TemporaryDirectory() as scratch:
         work = keep or scratch
         os.makedirs(work, exist_ok=True)
         for number, pdf in enumerate(sys.argv[2:]):
-            name, share, pages, printed, seconds = likeness(probe, os.path.abspath(pdf), work, number)
-            print("%-20s %8.2f %7d %7d %9.2f" % (name, share, pages, printed, seconds))
+            name, share, pages, printed, seconds, off = likeness(probe, os.path.abspath(pdf), work,
+                                                                 number)
+            print("%-20s %8.2f %7d %7d %9.2f %9d" % (name, share, pages, printed, seconds, off))
 
 
 if __name__ == "__main__":

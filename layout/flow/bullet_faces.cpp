@@ -41,11 +41,6 @@ constexpr BulletMapping kWingdingsBullets[] = {
 
 bool IsSymbolFace(const WString& face) { return face == kSymbolFace || face == kWingdingsFace; }
 
-bool IsBulletWord(const CTextWord& word) {
-  return word.text.size() == 1 && IsSymbolFace(word.format.fontName) &&
-         StandardBullet(word.format.fontName, word.text.front()) != 0;
-}
-
 // The nearest word of the line after `at` (else before it) whose face is not a symbol face.
 const CTextWord* TextFaceWord(const nsPDFData::NodeList& words,
                               nsPDFData::NodeList::const_iterator at) {
@@ -62,7 +57,7 @@ const CTextWord* TextFaceWord(const nsPDFData::NodeList& words,
 void RewriteLineBullets(CTextLine& line) {
   for (auto it = line.words.cbegin(); it != line.words.cend(); ++it) {
     CTextWord* word = nsPDFData::AsWord(*it);
-    if (word == nullptr || !IsBulletWord(*word)) continue;
+    if (word == nullptr || !IsSymbolFaceBullet(*word)) continue;
     const CTextWord* text = TextFaceWord(line.words, it);
     if (text == nullptr) continue;
     word->text.front() = StandardBullet(word->format.fontName, word->text.front());
@@ -98,6 +93,11 @@ char16_t StandardBullet(const WString& face, char16_t symbol) {
   if (face == kSymbolFace) return find(kSymbolBullets);
   if (face == kWingdingsFace) return find(kWingdingsBullets);
   return 0;
+}
+
+bool IsSymbolFaceBullet(const CTextWord& word) {
+  return word.text.size() == 1 && IsSymbolFace(word.format.fontName) &&
+         StandardBullet(word.format.fontName, word.text.front()) != 0;
 }
 
 void WriteBulletsInTextFace(nsPDFData::CTextPage& page) {

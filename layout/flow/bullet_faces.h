@@ -9,6 +9,10 @@
 // of the bullets known for that face.
 char16_t StandardBullet(const WString& face, char16_t symbol);
 
+// A one-character word in a symbol face whose character is one of that face's bullets: the
+// output writes it in the face of its text instead.
+bool IsSymbolFaceBullet(const nsPDFData::CTextWord& word);
+
 // Every bullet word of the page (blocks, floating items, table cells) in a symbol face gets its
 // standard character and the face of the first following word of its line in another face (else
 // the nearest such word before it); a bullet alone on its line keeps its face.

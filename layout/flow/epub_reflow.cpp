@@ -1,8 +1,9 @@
 // Line reflow of e-book pages. A line counts as wrapped when the first word of the next line
 // would not have fitted after its end: the lines' right edges, the gap before each line's last
 // word and the width of the next line's first word tell that without measuring text. Sizes,
-// links, vertical gaps and leader runs keep headings, list items and contents entries apart. A
-// paragraph that goes on at the top of the next column is one paragraph.
+// links, vertical gaps and leader runs keep headings, list items and contents entries apart; no
+// paragraph reaches over a table of the page. A paragraph that goes on at the top of the next
+// column is one paragraph.
 #include "layout/flow/epub_reflow.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "layout/flow/column_continuation.h"
 #include "layout/flow/list_markers.h"
 #include "layout/flow/paragraph_alignment.h"
+#include "model/page_area.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -36,10 +38,16 @@ constexpr float kCjkIndentChars = 2.5f;
 constexpr float kGapShare = 0.6f;
 constexpr float kGapFloor = 6;
 constexpr float kGapRatio = 4;
+// Gaps both within this (points) of nothing are line boxes that touch or barely overlap, as
+// lines set at their font's own pitch do: evenly spaced, whatever rounding left between them.
+constexpr float kTouchingGap = 0.5f;
 // A two-line paragraph's first line ends within this (points) of the column's right edge.
 constexpr float kPairRightSlack = 60;
 // This many repeats of one leader character in a row (after the first) make a contents entry.
 constexpr int kLeaderRepeats = 6;
+// A table overlapping a line by less than this share of the line's height (its border drawn
+// through the line's box) still stands apart from it.
+constexpr float kTableTouchShare = 0.5f;
 
 const CTextWord* Word(const CTextBase* b) { return static_cast<const CTextWord*>(b); }
 const CTextWord* First(const CTextLine* l) { return Word(l->words.front()); }
@@ -78,6 +86,7 @@ bool WordFitted(const CTextLine* line, const CTextLine* next, float right) {
 bool GapsDiffer(float above, float below) {
   const float smaller = std::min(above, below);
   const float larger = std::max(above, below);
+  if (std::fabs(smaller) <= kTouchingGap && std::fabs(larger) <= kTouchingGap) return false;
   if (smaller < kGapShare * larger && smaller > kGapFloor) return true;
   if (smaller <= 0) return larger > 0;
   return larger / smaller > kGapRatio;
@@ -100,6 +109,43 @@ std::vector<CTextLine*> TakeLines(CTextLine* container) {
     }
   }
   return lines;
+}
+
+// A table of the page stands between the two lines: it overlaps them horizontally and lies
+// below the upper line and above the lower one, allowing for borders drawn through their boxes.
+// The text above a table and the text below it are never one paragraph, whether the table is
+// kept as a picture or left out.
+bool TableBetween(const std::vector<RectF>& tables, const CTextLine* upper,
+                  const CTextLine* lower) {
+  const float left = std::min(upper->rect.x, lower->rect.x);
+  const float right = std::max(Right(upper), Right(lower));
+  for (const RectF& table : tables) {
+    if (std::min(right, RightOf(table)) <= std::max(left, table.x)) continue;
+    const bool belowUpper = table.y >= Bottom(upper) - kTableTouchShare * upper->rect.height;
+    const bool aboveLower =
+        BottomOf(table) <= lower->rect.y + kTableTouchShare * lower->rect.height;
+    if (belowUpper && aboveLower) return true;
+  }
+  return false;
+}
+
+// Where each line's run of lines ends: the index of the first later line with a table between
+// it and the line before it, or the count of lines.
+std::vector<std::size_t> RunEnds(const std::vector<CTextLine*>& lines,
+                                 const std::vector<RectF>& tables) {
+  std::vector<std::size_t> ends(lines.size(), lines.size());
+  for (std::size_t k = lines.size(); k-- > 1;) {
+    ends[k - 1] = TableBetween(tables, lines[k - 1], lines[k]) ? k : ends[k];
+  }
+  return ends;
+}
+
+std::vector<RectF> TableRects(const CTextPage& page) {
+  std::vector<RectF> rects;
+  for (const CPageArea* area : page.tableAreas) {
+    if (area != nullptr) rects.push_back(area->rect);
+  }
+  return rects;
 }
 
 }  // namespace
@@ -171,6 +217,7 @@ bool IsWrapPair(const CTextLine* a, const CTextLine* b, float columnRight) {
 
 void ReflowEpubLines(CTextPage* page) {
   if (page == nullptr) return;
+  const std::vector<RectF> tables = TableRects(*page);
   for (CTextBase* block : page->blocks) {
     std::vector<CTextLine*> containers;
     for (CTextBase* node : static_cast<CTextLine*>(block)->children) {
@@ -178,9 +225,11 @@ void ReflowEpubLines(CTextPage* page) {
       containers.push_back(container);
       const float columnRight = RightOf(container->rect);
       const std::vector<CTextLine*> lines = TakeLines(container);
-      const std::size_t n = lines.size();
+      const std::vector<std::size_t> runEnds = RunEnds(lines, tables);
       std::size_t i = 0;
-      while (i < n) {
+      while (i < lines.size()) {
+        // No paragraph reaches over a table.
+        const std::size_t n = runEnds[i];
         CTextLine* a = lines[i];
         CTextLine* b = i + 1 < n ? lines[i + 1] : nullptr;
         CTextLine* c = i + 2 < n ? lines[i + 2] : nullptr;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "layout/flow/bullet_faces.h"
+
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextWord;
@@ -45,9 +47,16 @@ float MeasureLineHeight(CTextBase* line, TextMeasureCallback callback) {
   float tallest = -1;
   auto* l = dynamic_cast<CTextLine*>(line);
   if (!l) return tallest;
+  // A symbol-face bullet is written in its text's face, so the text alone sets the line's height;
+  // a bullet alone on its line keeps its face and its own height.
+  const bool hasText = std::any_of(l->words.begin(), l->words.end(), [](const CTextBase* b) {
+    auto* w = dynamic_cast<const CTextWord*>(b);
+    return w != nullptr && !IsSymbolFaceBullet(*w);
+  });
   for (CTextBase* b : l->words) {
-    if (auto* w = dynamic_cast<CTextWord*>(b))
-      tallest = std::max(tallest, MeasureWord(w, callback).height);
+    auto* w = dynamic_cast<CTextWord*>(b);
+    if (w == nullptr || (hasText && IsSymbolFaceBullet(*w))) continue;
+    tallest = std::max(tallest, MeasureWord(w, callback).height);
   }
   return tallest;
 }

@@ -132,7 +132,7 @@ class Splitter {
     if (!Table(t)) Measure(t);
     std::size_t u = Scan(t);
     // A line that opens with a marker never continues the one above, paired or not.
-    if (u == t && t + 1 < n_ && !Table(t) && !Table(t + 1) && FirstWordFont(lines_[t]) != kSymbol &&
+    if (u == t && t + 1 < n_ && !Table(t) && !Table(t + 1) && !StandsAlone(t) &&
         !OpensOwnParagraph(t + 1)) {
       u = t + 1;  // a tentative pair, judged below
     }
@@ -205,6 +205,13 @@ class Splitter {
     }
   }
 
+  // A line opening in the symbol face is a paragraph of its own, unless it is a list item (a
+  // bullet, then its text): an item's wrapped lines continue it under its text.
+  bool StandsAlone(std::size_t t) const {
+    if (FirstWordFont(lines_[t]) != kSymbol) return false;
+    return ListItemTextIndex(*Line(t), WordsOf(Line(t))) == 0;
+  }
+
   // Marker characters, and bullet or symbol fonts, start a paragraph.
   bool OpensOwnParagraph(std::size_t j) const {
     if (StartsOwnParagraph(FirstCharOf(lines_[j]))) return true;
@@ -218,7 +225,7 @@ class Splitter {
     for (std::size_t j = t; j < n_; ++j) {
       if (Table(j)) break;
       if (j == t) {
-        if (FirstWordFont(lines_[t]) == kSymbol) break;
+        if (StandsAlone(t)) break;
         continue;
       }
       std::size_t prev = j - 1;

@@ -61,6 +61,16 @@ TEST(ReflowEpubLines, WrappedLinesJoinWhileBreaksThatMatterStay) {
        "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n"
        "   L iiii jjjj kkkk llll mmmm nnnn oooo pppp\n"
        "  Q\n   L qqqq rrrr ssss tttt uuuu vvvv wwww xxxx\n   L the end.\n"},
+      {"lines set at their own pitch, boxes touching but for rounding, join",
+       {{"aaaa bbbb cccc dddd eeee ffff gggg hhhh", 72, 110},
+        {"iiii jjjj kkkk llll mmmm nnnn oooo pppp", 72, 122.01f},
+        {"qqqq rrrr ssss tttt uuuu vvvv wwww xxxx", 72, 134.0101f},
+        {"yyyy zzzz aaaa bbbb cccc dddd eeee ffff", 72, 146.0201f},
+        {"the end.", 72, 158.0202f}},
+       "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n"
+       "   L iiii jjjj kkkk llll mmmm nnnn oooo pppp\n"
+       "   L qqqq rrrr ssss tttt uuuu vvvv wwww xxxx\n"
+       "   L yyyy zzzz aaaa bbbb cccc dddd eeee ffff\n   L the end.\n"},
       {"a one-word line of three letters starts no paragraph",
        {{"1.2", 72, 110},
         {"aaaa bbbb cccc dddd eeee ffff gggg hhhh", 72, 124},
@@ -72,6 +82,33 @@ TEST(ReflowEpubLines, WrappedLinesJoinWhileBreaksThatMatterStay) {
   for (const Case& c : cases) {
     PageBuilder b;
     for (const RawText& line : c.lines) b.RawLine(line.text, line.x, line.y, {.word = {line.size}});
+    EXPECT_EQ(Flowed(b), c.dump) << c.name;
+  }
+}
+
+TEST(ReflowEpubLines, TextAboveAndBelowATableNeverJoins) {
+  const std::string apart =
+      "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n  Q\n   L the end.\n";
+  const std::string joined =
+      "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n   L the end.\n";
+  struct Case {
+    const char* name;
+    bool hasTable;
+    RectF table;
+    std::string dump;
+  } cases[] = {
+      {"no table: the two lines are one paragraph", false, Rect(0, 0, 0, 0), joined},
+      {"a table between them keeps them apart", true, Rect(72, 125, 200, 90), apart},
+      {"a table whose border runs through the lines' boxes keeps them apart", true,
+       Rect(70, 118, 200, 106), apart},
+      {"a table above both lines changes nothing", true, Rect(72, 20, 200, 60), joined},
+      {"a table beside the text changes nothing", true, Rect(400, 125, 100, 90), joined},
+  };
+  for (const Case& c : cases) {
+    PageBuilder b;
+    b.RawLine("aaaa bbbb cccc dddd eeee ffff gggg hhhh", 72, 110);
+    b.RawLine("the end.", 72, 225);
+    if (c.hasTable) b.TableArea(c.table, 2, 2);
     EXPECT_EQ(Flowed(b), c.dump) << c.name;
   }
 }

@@ -92,6 +92,30 @@ TEST(FlowMeasure, LineHeightAndItemRanges) {
   EXPECT_FLOAT_EQ(MeasureLineHeight(table, FakeMeasure), 33);
 }
 
+TEST(FlowMeasure, SymbolFaceBulletLeavesTheLineHeightToItsText) {
+  // The bullet is written in its text's face, so a taller symbol face must not open the line up;
+  // alone on its line it keeps its own height, and a symbol that is no bullet counts as text.
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> words;  // text, face; the first at 14 pt
+    float height;
+  } cases[] = {
+      {"bullet then text", {{"\xEF\x82\xB7", "Symbol"}, {"text", "Arial"}}, 12},
+      {"Wingdings bullet then text", {{"\xEF\x81\xAC", "Wingdings"}, {"text", "Arial"}}, 12},
+      {"bullet alone", {{"\xEF\x82\xB7", "Symbol"}}, 16.8f},
+      {"a symbol that is no bullet", {{"\xCE\xB1", "Symbol"}, {"text", "Arial"}}, 16.8f},
+  };
+  for (const Case& c : cases) {
+    std::vector<nsPDFData::CTextWord*> words;
+    float x = 0;
+    for (const auto& [text, face] : c.words) {
+      words.push_back(MakeWord(text, x, 0, 0, {words.empty() ? 14.0f : 10.0f, face}));
+      x += 20;
+    }
+    EXPECT_FLOAT_EQ(MeasureLineHeight(MakeLine(words), FakeMeasure), c.height) << c.name;
+  }
+}
+
 TEST(FontSizes, DominantSizeTiesGoToTheSmaller) {
   CTextLine* tie(MakeLine({MakeWord("a", 0, 0, 0, {10.4f}), MakeWord("b", 0, 0, 0, {10.4f}),
                            MakeWord("c", 0, 0, 0, {12.9f}), MakeWord("d", 0, 0, 0, {12.9f})}));

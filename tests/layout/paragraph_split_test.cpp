@@ -135,9 +135,10 @@ CTextLine* FontLine(PageBuilder& b, const std::string& text, float x, float y,
   return MakeLine(b.Words(text, x, y, style));
 }
 
-// A list item's first line: the label at 72, its text from 90.
-CTextLine* ItemLine(PageBuilder& b, const std::string& label, const std::string& text, float y) {
-  std::vector<nsPDFData::CTextWord*> words = b.Words(label, 72, y);
+// A list item's first line: the label at 72 in `labelFace`, its text from 90.
+CTextLine* ItemLine(PageBuilder& b, const std::string& label, const std::string& text, float y,
+                    const std::string& labelFace = "Arial") {
+  std::vector<nsPDFData::CTextWord*> words = {MakeWord(label, 72, y, 0, {.font = labelFace})};
   for (nsPDFData::CTextWord* w : b.Words(text, 90, y)) words.push_back(w);
   return MakeLine(words);
 }
@@ -155,20 +156,33 @@ const std::string kItemText = "aaaa bbbb cccc dddd eeee ffff gggg hhhh";  // 90 
 }  // namespace
 
 TEST(SplitParagraphs, WrappedListItemStaysOneParagraphUnderItsText) {
-  // A number followed by three blanks' gap and a bullet followed by a tab's: either way the
-  // wrapped line at the item's text continues the item, and the label's gap becomes a tab there.
-  for (const std::string label : {"1.", "\xE2\x80\xA2"}) {
+  // A number followed by three blanks' gap and a bullet followed by a tab's, the bullet also in a
+  // symbol face (as its private-use character or the standard one): either way the wrapped line
+  // at the item's text continues the item, and the label's gap becomes a tab there.
+  const std::pair<std::string, std::string> labels[] = {{"1.", "Arial"},
+                                                        {"\xE2\x80\xA2", "Arial"},
+                                                        {"\xEF\x82\xB7", "Symbol"},
+                                                        {"\xE2\x80\xA2", "Symbol"}};
+  for (const auto& [label, face] : labels) {
     PageBuilder b;
-    CTextLine* first = ItemLine(b, label, kItemText, 100);
+    CTextLine* first = ItemLine(b, label, kItemText, 100, face);
     const std::string dump = SplitLines(
-        {first, FontLine(b, "continued item.", 90, 112), ItemLine(b, label, "next", 124)});
+        {first, FontLine(b, "continued item.", 90, 112), ItemLine(b, label, "next", 124, face)});
     EXPECT_EQ(dump, "P\n Q\n  L " + label + " " + kItemText + "\n  L continued item.\n Q\n  L " +
                         label + " next\n")
-        << label;
+        << label << " " << face;
     const nsPDFData::CTextWord* labelWord = nsPDFData::AsWord(first->words.front());
-    EXPECT_EQ(labelWord->spacesAfter, -1) << label;
-    EXPECT_FLOAT_EQ(labelWord->tabPosition, 90) << label;
+    EXPECT_EQ(labelWord->spacesAfter, -1) << label << " " << face;
+    EXPECT_FLOAT_EQ(labelWord->tabPosition, 90) << label << " " << face;
   }
+}
+
+TEST(SplitParagraphs, LineOpeningInTheSymbolFaceWithoutTextStandsAlone) {
+  PageBuilder b;
+  const std::string dump =
+      SplitLines({MakeLine({MakeWord("\xEF\x82\xB7", 72, 100, 0, {.font = "Symbol"})}),
+                  FontLine(b, "text below", 72, 112)});
+  EXPECT_EQ(dump, "P\n Q\n  L \xEF\x82\xB7\n Q\n  L text below\n");
 }
 
 TEST(SplitParagraphs, WrappedLineNotUnderTheItemsTextStartsAParagraph) {

@@ -6,7 +6,9 @@
 # the room its cell keeps for it. Sheets, CSV and text hold its cells' text in order inside the
 # outer cell's. Four ruled tables of one page, the last one ending at the foot of the page, all
 # reach Word with every cell. Centred and right-aligned cell text carries its alignment (w:jc,
-# \qc \qr, algn). Word, slide and sheet packages validate when the validator is there.
+# \qc \qr, algn). In a book each table, kept as a picture, stands between the paragraphs above
+# and below it, which stay apart. Word, slide and sheet packages validate when the validator is
+# there.
 set -uo pipefail
 probe=$1
 . "$(dirname "$0")/support/checks.sh"
@@ -18,7 +20,7 @@ trap 'rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 skipped=""
 
-for format in docx rtf pptx xlsx csv txt; do
+for format in docx rtf pptx xlsx csv txt epub; do
   mkdir -p "$T/$format"
   "$probe" convert --format $format --out "$T/$format" "$S"/nested_table.pdf "$S"/foot_tables.pdf \
     "$S"/cell_alignment.pdf >"$T/out" 2>&1 || fail "conversion to $format: $(cat "$T/out")"
@@ -149,6 +151,16 @@ check(squeezed(NESTED_CELL) in [squeezed(f) for f in fields],
 
 text = words(open(folder + "/txt/nested_table.txt", encoding="utf-8-sig").read())
 check(NESTED_CELL in text, "text: the nested table's text is not in order")
+
+# Books: the page reads paragraph, table picture, paragraph, in the order of the PDF page; each
+# paragraph is one face span, so the text above a table never runs on into the text below it.
+for name, wanted in (("nested_table", ["text", "picture", "text"]),
+                     ("foot_tables", ["text", "picture"] * 4)):
+    with zipfile.ZipFile(folder + "/epub/%s.epub" % name) as book:
+        page = book.read("OEBPS/Text/1.html").decode()
+    kinds = ["picture" if m.startswith("<img") else "text"
+             for m in re.findall(r"<img |<span[^>]*>", page)]
+    check(kinds == wanted, "book %s: the page reads %r, not %r" % (name, kinds, wanted))
 
 for p in problems:
     print("FAIL: " + p)

@@ -107,6 +107,36 @@ TEST(ParagraphMarkup, RightToLeftParagraphAndRuns) {
   EXPECT_EQ(CountOf(xml, "<w:rtl />"), 1) << xml;
 }
 
+// Alignment as it shows on the page: in a right-to-left paragraph "right" names the side where
+// lines end, the left one, and the side where they start, the right one, is the default.
+TEST(ParagraphMarkup, AlignmentNamesTheSidesOfTheParagraphsDirection) {
+  struct Case {
+    nsPDFData::ParagraphAlignment alignment;
+    bool rightToLeft;
+    const char* jc;  // empty: no w:jc
+  };
+  const Case cases[] = {
+      {nsPDFData::kAlignLeft, false, ""},         {nsPDFData::kAlignRight, false, "right"},
+      {nsPDFData::kAlignCenter, false, "center"}, {nsPDFData::kAlignJustify, false, "both"},
+      {nsPDFData::kAlignLeft, true, "right"},     {nsPDFData::kAlignRight, true, ""},
+      {nsPDFData::kAlignCenter, true, "center"},  {nsPDFData::kAlignJustify, true, "both"},
+  };
+  for (const Case& c : cases) {
+    CTextLine column(nsPDFData::kTextParagraph);
+    CTextLine& p = AddParagraph(column, Rect(0, 0, 100, 12), 1, 12);
+    p.alignment = c.alignment;
+    p.rightToLeft = c.rightToLeft ? 1 : 0;
+    AddWord(AddLine(p, Rect(0, 0, 100, 12)), "w", Rect(0, 0, 6, 12)).spacesAfter = 0;
+    DocxRelationshipList rels;
+    const std::string xml =
+        U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false));
+    const std::string want = *c.jc ? "<w:jc w:val=\"" + std::string(c.jc) + "\"/>" : "";
+    const std::size_t at = xml.find("<w:jc ");
+    EXPECT_EQ(at == std::string::npos ? "" : xml.substr(at, xml.find("/>", at) + 2 - at), want)
+        << c.alignment << " " << c.rightToLeft;
+  }
+}
+
 TEST(ParagraphMarkup, LeftToRightParagraphHasNoDirectionMarks) {
   CTextLine column(nsPDFData::kTextParagraph);
   CTextLine& p = AddParagraph(column, Rect(0, 0, 100, 12), 1, 12);

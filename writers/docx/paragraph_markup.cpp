@@ -70,15 +70,23 @@ WString IndentXml(const nsPDFData::CTextLine& p) {
   return XmlLine(kPropertyDepth) + indent.Empty();
 }
 
-// The paragraph's alignment; a left-aligned paragraph, the reader's default, writes none. In a
-// right-to-left paragraph "both" still means justified.
+// The paragraph's alignment as it shows on the page; the side where lines start, the reader's
+// default, writes none. In a right-to-left paragraph "left" and "right" name the sides where
+// lines start and end, as the indents do: lines flush with the left edge are "right" there, and
+// lines flush with the right edge need nothing. "both" still means justified.
 WString JustificationXml(const nsPDFData::CTextLine& p) {
   const char16_t* value = nullptr;
   switch (p.alignment) {
     case nsPDFData::kAlignCenter: value = u"center"; break;
-    case nsPDFData::kAlignRight: value = u"right"; break;
+    case nsPDFData::kAlignRight:
+      if (p.rightToLeft) return WString();
+      value = u"right";
+      break;
     case nsPDFData::kAlignJustify: value = u"both"; break;
-    case nsPDFData::kAlignLeft: return WString();
+    case nsPDFData::kAlignLeft:
+      if (!p.rightToLeft) return WString();
+      value = u"right";
+      break;
   }
   return XmlLine(kPropertyDepth) + XmlElement(u"w:jc").Attr(u"w:val", value).Empty();
 }
