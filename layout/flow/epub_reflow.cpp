@@ -77,9 +77,20 @@ bool SizesDiffer(const CTextWord* x, const CTextWord* y) {
   return std::abs(x->format.size - y->format.size) > kSameSize;
 }
 
+// What of the next line had to fit after a line's end for the line to have gone on: its first
+// word, or its first character when that is CJK, since CJK text breaks between any two
+// characters and a whole line of it comes as one word.
+float FirstBreakWidth(const CTextLine* next) {
+  const CTextWord* w = First(next);
+  if (!w->text.empty() && IsCjkChar(w->text.front()) && !w->charRects.empty()) {
+    return w->charRects.front().width;
+  }
+  return w->rect.width;
+}
+
 // The next line's first word would have fitted after `line`'s end within `right`.
 bool WordFitted(const CTextLine* line, const CTextLine* next, float right) {
-  return Right(line) + LastGap(line) + First(next)->rect.width < right;
+  return Right(line) + LastGap(line) + FirstBreakWidth(next) < right;
 }
 
 // The two vertical gaps around a middle line are too unequal for one paragraph.
@@ -174,7 +185,7 @@ bool IsWrapTriple(const CTextLine* a, const CTextLine* b, const CTextLine* c, bo
   const float right = std::max({Right(a), Right(b), Right(c)});
   if (WordFitted(a, b, right)) return false;
   if (SizesDiffer(Last(a), First(b)) || !SameLink(Last(a), First(b))) return false;
-  if (right > Right(b) + LastGap(b) + First(c)->rect.width) return false;
+  if (right > Right(b) + LastGap(b) + FirstBreakWidth(c)) return false;
   if (SizesDiffer(Last(b), First(c)) || !SameLinkTarget(Last(b), First(c))) return false;
   if (c->words.size() > 1) {
     if (Second(c)->rect.x < b->rect.x) return false;

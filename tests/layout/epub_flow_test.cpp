@@ -71,6 +71,15 @@ TEST(ReflowEpubLines, WrappedLinesJoinWhileBreaksThatMatterStay) {
        "   L iiii jjjj kkkk llll mmmm nnnn oooo pppp\n"
        "   L qqqq rrrr ssss tttt uuuu vvvv wwww xxxx\n"
        "   L yyyy zzzz aaaa bbbb cccc dddd eeee ffff\n   L the end.\n"},
+      {"CJK lines break between any characters: a short last line ends the paragraph",
+       {{"港口的灯塔在夜里照亮了海湾渔船一艘接一艘地回到码头", 72, 110},
+        {"清晨的雾气慢慢散去山坡上的草地和松树都显得格外清新", 72, 122.01f},
+        {"天。", 72, 134.0101f},
+        {"港の灯台は夜の海を照らし漁船は一隻ずつ桟橋に戻ってき", 72, 146.0201f},
+        {"ます。", 72, 158.0202f}},
+       "B\n P\n  Q\n   L 港口的灯塔在夜里照亮了海湾渔船一艘接一艘地回到码头\n"
+       "   L 清晨的雾气慢慢散去山坡上的草地和松树都显得格外清新\n   L 天。\n"
+       "  Q\n   L 港の灯台は夜の海を照らし漁船は一隻ずつ桟橋に戻ってき\n   L ます。\n"},
       {"a one-word line of three letters starts no paragraph",
        {{"1.2", 72, 110},
         {"aaaa bbbb cccc dddd eeee ffff gggg hhhh", 72, 124},
