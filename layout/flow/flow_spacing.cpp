@@ -20,6 +20,7 @@
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextPage;
+using nsPDFData::CTextWord;
 
 namespace {
 
@@ -172,6 +173,21 @@ void LayoutBlock(PageState& s, std::list<CTextBase*>::iterator blockIt,
 // section's top, with no room for any space before it.
 constexpr float kLevelColumnTop = 2;
 
+// The words on both sides of the column break stay apart for readers that take the text out of
+// the paragraph: the word before the break keeps a blank after it, which hangs at the line's end.
+void KeepBlankBeforeBreak(CTextLine& paragraph) {
+  CTextLine* before = nullptr;
+  for (CTextBase* child : paragraph.children) {
+    CTextLine* line = nsPDFData::AsLine(child);
+    if (line == nullptr) continue;
+    if (line->opensNextColumn) break;
+    before = line;
+  }
+  if (before == nullptr || before->words.empty()) return;
+  CTextWord* last = nsPDFData::AsWord(before->words.back());
+  if (last != nullptr && last->spacesAfter == 0) last->spacesAfter = 1;
+}
+
 // Joins the paragraphs that run on from the foot of a column into the top of the next one; the
 // join keeps both pieces' lines as they were fitted, and the justification of either.
 void JoinAcrossColumnBreaks(CTextLine* block) {
@@ -185,9 +201,9 @@ void JoinAcrossColumnBreaks(CTextLine* block) {
     if (going->spaceBefore > kLevelColumnTop) continue;
     const nsPDFData::ParagraphAlignment goingAlignment = going->alignment;
     JoinParagraphsAcrossColumns({columns[i], columns[i + 1]});
-    if (ending != nullptr && nsPDFData::ColumnEndsInsideParagraph(*columns[i]) &&
-        goingAlignment == nsPDFData::kAlignJustify)
-      ending->alignment = nsPDFData::kAlignJustify;
+    if (ending == nullptr || !nsPDFData::ColumnEndsInsideParagraph(*columns[i])) continue;
+    if (goingAlignment == nsPDFData::kAlignJustify) ending->alignment = nsPDFData::kAlignJustify;
+    KeepBlankBeforeBreak(*ending);
   }
 }
 

@@ -232,6 +232,8 @@ TEST(LayoutFlowSpacing, ParagraphRunsOnAcrossTheColumnBreakBelowALiftedHeading) 
   ASSERT_EQ(lines.size(), 7u);
   for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i]->opensNextColumn, i == 5) << i;
   EXPECT_EQ(FirstWordOf(lines[5]), "carry");
+  // A blank keeps the words on both sides of the break apart.
+  EXPECT_EQ(nsPDFData::AsWord(lines[4]->words.back())->spacesAfter, 1);
   EXPECT_EQ(left[0]->alignment, nsPDFData::kAlignJustify);
   // Indents count from the column's own edges.
   EXPECT_NEAR(left[0]->leftIndent, 0, 0.01);
