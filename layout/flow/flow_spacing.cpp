@@ -45,6 +45,10 @@ bool IsParagraph(const CTextBase* node) {
 // paragraph go on across a column break with one set of indents. Readers keep a page's margins
 // for all of its sections, so a page with several such blocks, and slides, place their columns
 // on the page as before.
+// Columns narrower than this (points) hold no running text that could go on into the next one
+// (a page of vertical writing gives one per line): such blocks keep their place on the page.
+constexpr float kLeastFramedColumnWidth = 72;
+
 void MarkFramingBlock(CTextPage* page) {
   CTextLine* framing = nullptr;
   for (CTextBase* b : page->blocks) {
@@ -55,7 +59,11 @@ void MarkFramingBlock(CTextPage* page) {
     if (framing != nullptr) return;
     framing = block;
   }
-  if (framing != nullptr) framing->framesColumns = 1;
+  if (framing == nullptr) return;
+  for (const CTextBase* column : framing->children) {
+    if (column->rect.width < kLeastFramedColumnWidth) return;
+  }
+  framing->framesColumns = 1;
 }
 
 struct ColumnResult {
