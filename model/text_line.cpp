@@ -31,4 +31,33 @@ InArena<CTextLineView> MakeView(NodeArena& arena, const CTextLine& source) {
   return view;
 }
 
+ColumnFrameMargins FrameMarginsOf(const CTextLine& block, float pageWidth) {
+  ColumnFrameMargins margins;
+  if (block.children.empty()) return margins;
+  const RectF& first = block.children.front()->rect;
+  const RectF& last = block.children.back()->rect;
+  margins.left = first.x;
+  margins.right = pageWidth - (last.x + last.width);
+  return margins;
+}
+
+const CTextLine* FramingBlock(const std::list<CTextBase*>& blocks) {
+  for (const CTextBase* block : blocks) {
+    const CTextLine* line = AsLine(block);
+    if (line != nullptr && line->framesColumns) return line;
+  }
+  return nullptr;
+}
+
+bool ColumnEndsInsideParagraph(const CTextLine& column) {
+  if (column.children.empty()) return false;
+  const CTextLine* paragraph = AsLine(column.children.back());
+  if (paragraph == nullptr) return false;
+  for (const CTextBase* child : paragraph->children) {
+    const CTextLine* line = AsLine(child);
+    if (line != nullptr && line->opensNextColumn) return true;
+  }
+  return false;
+}
+
 }  // namespace nsPDFData

@@ -63,6 +63,13 @@ class CTextLine : public CTextBase {
   // The line or paragraph reads right to left: its lines' words are in logical order, the first
   // word the rightmost.
   std::uint8_t rightToLeft = 0;
+  // A line of a paragraph that goes on from the foot of one column to the top of the next: this
+  // line is the first one set in the next column.
+  std::uint8_t opensNextColumn = 0;
+  // A block whose columns are set each in its own frame: the page's margins lie outside its first
+  // and last columns, every section of the page shares them, and all paragraph indents on the page
+  // count from them (a column's from its own edges).
+  std::uint8_t framesColumns = 0;
   // Recognised pages: where the placement pass put the line.
   RecognisedLinePlacement recognised;
 
@@ -70,6 +77,20 @@ class CTextLine : public CTextBase {
   LineRule lineSpacingRule() const { return lineRule; }
   const RectF& boxRect() const { return frameRect; }
 };
+
+// The column's last paragraph goes on into the next column (one of its lines opens it), so
+// the break to the next column stands inside that paragraph.
+bool ColumnEndsInsideParagraph(const CTextLine& column);
+
+// The page margins a block that frames its columns gives its page: left up to its first column,
+// right beyond its last.
+struct ColumnFrameMargins {
+  float left = 0;
+  float right = 0;
+};
+ColumnFrameMargins FrameMarginsOf(const CTextLine& block, float pageWidth);
+// The page's block that frames its columns, or null.
+const CTextLine* FramingBlock(const std::list<CTextBase*>& blocks);
 
 // A container that lists the words of another: the table passes lay views of the page's lines
 // into cells and rearrange them, while the words stay the page's. A change to a word shows in

@@ -130,6 +130,8 @@ void JoinParagraphsAcrossColumns(const std::vector<CTextLine*>& columns) {
     if (!ContinuesInNextColumn(*last, ColumnTextSpan(*columns[i]).right, *first,
                                ColumnTextSpan(*columns[i + 1]).left))
       continue;
+    // The writers that keep the columns set a column break before this line.
+    FirstLineOf(*going)->opensNextColumn = 1;
     for (CTextBase* line : going->children) ending->children.push_back(line);
     going->children.clear();
     columns[i + 1]->children.pop_front();

@@ -16,5 +16,6 @@ bool ContinuesInNextColumn(const nsPDFData::CTextLine& last, float columnRight,
 
 // `columns` are one block's columns in reading order, each holding paragraphs of lines. Where a
 // column's last paragraph goes on at the top of the next column, the next column's first
-// paragraph gives its lines to it and leaves the column.
+// paragraph gives its lines to it and leaves the column; the first of those lines is marked as
+// opening the next column.
 void JoinParagraphsAcrossColumns(const std::vector<nsPDFData::CTextLine*>& columns);

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <vector>
 
+#include "layout/flow/column_continuation.h"
+#include "layout/flow/column_heads.h"
 #include "layout/flow/floating_items.h"
 #include "layout/flow/flow_units.h"
 #include "layout/flow/line_fitting.h"
@@ -18,6 +20,7 @@
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextPage;
+using nsPDFData::CTextWord;
 
 namespace {
 
@@ -36,6 +39,33 @@ bool IsParagraph(const CTextBase* node) {
   return line && !line->isSpacer;
 }
 
+// A Word page with one block of several columns sets each of them in its own frame: the page's
+// margins and the column widths come from the columns, and every paragraph's indents count from
+// its own column's edges (the page's other paragraphs from the margins). This is what lets a
+// paragraph go on across a column break with one set of indents. Readers keep a page's margins
+// for all of its sections, so a page with several such blocks, and slides, place their columns
+// on the page as before.
+// Columns narrower than this (points) hold no running text that could go on into the next one
+// (a page of vertical writing gives one per line): such blocks keep their place on the page.
+constexpr float kLeastFramedColumnWidth = 72;
+
+void MarkFramingBlock(CTextPage* page) {
+  CTextLine* framing = nullptr;
+  for (CTextBase* b : page->blocks) {
+    CTextLine* block = nsPDFData::AsLine(b);
+    if (block == nullptr || block->kind != nsPDFData::kTextBlock || block->isSpacer ||
+        block->children.size() < 2)
+      continue;
+    if (framing != nullptr) return;
+    framing = block;
+  }
+  if (framing == nullptr) return;
+  for (const CTextBase* column : framing->children) {
+    if (column->rect.width < kLeastFramedColumnWidth) return;
+  }
+  framing->framesColumns = 1;
+}
+
 struct ColumnResult {
   float right = 0;
   float bottom = 0;
@@ -43,8 +73,8 @@ struct ColumnResult {
 
 ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, bool lastColumn,
                           float rightLimit, float splitBottom, float blockBottom, bool multiColumn,
-                          float& minTop) {
-  float leftRef = firstColumn ? 0 : column->rect.x;
+                          bool ownMargins, float& minTop) {
+  float leftRef = firstColumn && !ownMargins ? 0 : column->rect.x;
   ColumnResult result{leftRef, s.pageBottom};
   float paragraphBottom = s.pageBottom;
   float pageHeight = s.page->rect.height;
@@ -65,7 +95,12 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
                                 nextTop, box, pageHeight, s.fonts, s.target, s.callback, s.spacers);
     minTop = std::min(minTop, top);
     paragraphBottom = box.bottom;
-    result.right = std::max(result.right, box.rightEdge);
+    // A one-line paragraph reports the column's whole room; a column set in its own frame is
+    // as wide as its text.
+    float right = box.rightEdge;
+    if (ownMargins && paragraph->children.size() == 1)
+      right = std::min(right, RightOf(paragraph->children.front()->rect));
+    result.right = std::max(result.right, right);
     result.bottom = std::max(result.bottom, box.bottom);
     paragraph->rightExtent = box.rightEdge;
   }
@@ -86,7 +121,7 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
     column->frameRect = frame;
   }
 
-  float slack = lastColumn ? 0 : rightLimit - result.right;
+  float slack = lastColumn && !ownMargins ? 0 : rightLimit - result.right;
   for (CTextLine* paragraph : paragraphs) {
     if (multiColumn) {
       paragraph->rightIndent -= slack;
@@ -98,7 +133,8 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
   }
 
   column->rect.x = leftRef;
-  column->rect.width = lastColumn ? s.page->rect.width - leftRef : result.right - leftRef;
+  column->rect.width =
+      lastColumn && !ownMargins ? s.page->rect.width - leftRef : result.right - leftRef;
   column->rect.height = result.bottom - column->rect.y;
   return result;
 }
@@ -120,7 +156,7 @@ void LayoutBlock(PageState& s, std::list<CTextBase*>::iterator blockIt,
     bool last = i + 1 == columns.size();
     float rightLimit = last ? pageWidth : columns[i + 1]->rect.x;
     ColumnResult r = LayoutColumn(s, columns[i], i == 0, last, rightLimit, splitBottom, blockBottom,
-                                  multiColumn, minTop);
+                                  multiColumn, block->framesColumns != 0, minTop);
     blockRight = std::max(blockRight, r.right);
     s.runningBottom = std::max(s.runningBottom, r.bottom);
   }
@@ -140,6 +176,73 @@ void LayoutBlock(PageState& s, std::list<CTextBase*>::iterator blockIt,
   s.pageBottom = s.runningBottom;
 }
 
+// The most space before (points) the first paragraph of a later column may have and still be
+// the rest of the paragraph ending the column before: after a column break the text starts at the
+// section's top, with no room for any space before it.
+constexpr float kLevelColumnTop = 2;
+
+// The words on both sides of the column break stay apart for readers that take the text out of
+// the paragraph: the word before the break keeps a blank after it, which hangs at the line's end.
+void KeepBlankBeforeBreak(CTextLine& paragraph) {
+  CTextLine* before = nullptr;
+  for (CTextBase* child : paragraph.children) {
+    CTextLine* line = nsPDFData::AsLine(child);
+    if (line == nullptr) continue;
+    if (line->opensNextColumn) break;
+    before = line;
+  }
+  if (before == nullptr || before->words.empty()) return;
+  CTextWord* last = nsPDFData::AsWord(before->words.back());
+  if (last != nullptr && last->spacesAfter == 0) last->spacesAfter = 1;
+}
+
+// Joins the paragraphs that run on from the foot of a column into the top of the next one; the
+// join keeps both pieces' lines as they were fitted, and the justification of either.
+void JoinAcrossColumnBreaks(CTextLine* block) {
+  std::vector<CTextLine*> columns;
+  for (CTextBase* c : block->children) columns.push_back(static_cast<CTextLine*>(c));
+  for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
+    auto& next = columns[i + 1]->children;
+    if (columns[i]->children.empty() || next.empty() || !IsParagraph(next.front())) continue;
+    auto* ending = nsPDFData::AsLine(columns[i]->children.back());
+    const auto* going = static_cast<const CTextLine*>(next.front());
+    if (going->spaceBefore > kLevelColumnTop) continue;
+    const nsPDFData::ParagraphAlignment goingAlignment = going->alignment;
+    JoinParagraphsAcrossColumns({columns[i], columns[i + 1]});
+    if (ending == nullptr || !nsPDFData::ColumnEndsInsideParagraph(*columns[i])) continue;
+    if (goingAlignment == nsPDFData::kAlignJustify) ending->alignment = nsPDFData::kAlignJustify;
+    KeepBlankBeforeBreak(*ending);
+  }
+}
+
+// The page's other paragraphs count their indents (and tab stops) from the page margins that the
+// framing block gives.
+void ShiftIndentsToFrame(CTextPage* page, const CTextLine& framing) {
+  const nsPDFData::ColumnFrameMargins margins =
+      nsPDFData::FrameMarginsOf(framing, page->rect.width);
+  for (CTextBase* b : page->blocks) {
+    if (b == &framing || b->kind != nsPDFData::kTextBlock) continue;
+    for (CTextBase* c : static_cast<CTextLine*>(b)->children) {
+      auto* column = nsPDFData::AsLine(c);
+      if (column == nullptr) continue;
+      for (CTextBase* p : column->children) {
+        if (!IsParagraph(p) || nsPDFData::AsTable(p) != nullptr) continue;
+        auto* paragraph = static_cast<CTextLine*>(p);
+        paragraph->leftIndent -= margins.left;
+        paragraph->rightIndent -= margins.right;
+        for (CTextBase* l : paragraph->children) {
+          auto* line = nsPDFData::AsLine(l);
+          if (line == nullptr || nsPDFData::AsTable(l) != nullptr) continue;
+          for (CTextBase* w : line->words) {
+            auto* word = nsPDFData::AsWord(w);
+            if (word != nullptr && word->spacesAfter < 0) word->tabPosition -= margins.left;
+          }
+        }
+      }
+    }
+  }
+}
+
 void FitLines(PageState& s) {
   for (CTextBase* b : s.page->blocks) {
     if (b->kind != nsPDFData::kTextBlock) continue;
@@ -157,6 +260,10 @@ void FitLines(PageState& s) {
 }  // namespace
 
 void LayoutFlowSpacing(CTextPage* page, FlowTarget target) {
+  if (target == FlowTarget::kWord) {
+    MarkFramingBlock(page);
+    LiftTextAboveColumns(page);
+  }
   PageState s{page, page->measureCallback, {}, target, 0, 0, SpacerBudget(page->arena)};
   // Spacers inserted on the way are not visited.
   std::vector<std::list<CTextBase*>::iterator> blocks;
@@ -168,6 +275,13 @@ void LayoutFlowSpacing(CTextPage* page, FlowTarget target) {
     LayoutBlock(s, blocks[i], next);
   }
   FitLines(s);
+  for (CTextBase* b : page->blocks) {
+    CTextLine* block = nsPDFData::AsLine(b);
+    if (block == nullptr || !block->framesColumns) continue;
+    JoinAcrossColumnBreaks(block);
+    ShiftIndentsToFrame(page, *block);
+    break;
+  }
   for (CFloatItem* item : page->floatItems)
     LayoutFloatingItem(page->arena, item, s.fonts, target, s.callback, s.spacers);
 }

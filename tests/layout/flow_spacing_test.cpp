@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/text.h"
 #include "layout/flow/flow_drivers.h"
 #include "layout/flow/flow_spacing.h"
 #include "layout/flow/spacers.h"
@@ -70,7 +71,7 @@ TEST(LayoutFlowSpacing, LargerGapsBecomeSpacers) {
   }
 }
 
-TEST(LayoutFlowSpacing, ColumnsSpanThePageAndSingleLinesHaveNoRightIndent) {
+TEST(LayoutFlowSpacing, ColumnsFrameTheirTextAndSingleLinesHaveNoRightIndent) {
   PageBuilder b;
   for (int i = 0; i < 3; ++i)
     b.RawLine("left column text " + std::to_string(i), 72, 100 + 14.0f * static_cast<float>(i),
@@ -88,8 +89,11 @@ TEST(LayoutFlowSpacing, ColumnsSpanThePageAndSingleLinesHaveNoRightIndent) {
   ASSERT_EQ(block->children.size(), 2u);
   auto* left = nsPDFData::AsLine(block->children.front());
   auto* right = nsPDFData::AsLine(block->children.back());
-  EXPECT_FLOAT_EQ(left->rect.x, 0);
-  EXPECT_FLOAT_EQ(RightOf(right->rect), 612);
+  // The page's only block of columns frames them: each column is as wide as its text.
+  EXPECT_TRUE(block->framesColumns);
+  EXPECT_FLOAT_EQ(left->rect.x, 72);
+  EXPECT_FLOAT_EQ(right->rect.x, 320);
+  EXPECT_LT(RightOf(right->rect), 612);
   for (CTextBase* column : block->children) {
     for (CTextBase* p : nsPDFData::AsLine(column)->children) {
       auto* paragraph = nsPDFData::AsLine(p);
@@ -154,4 +158,106 @@ TEST(LayoutFlowSpacing, SpacersOfAPageStayWithinItsBudget) {
   for (CTextBase* node : Blocks(b.page())) spacers += nsPDFData::AsLine(node)->isSpacer;
   const std::size_t runSpacers = static_cast<std::size_t>(kPageSpacerRunRoom / 10);
   EXPECT_LE(spacers, runSpacers + kBands);
+}
+
+namespace {
+
+// The line pitch of the column fixture (points).
+constexpr float kLinePitch = 14;
+
+// A heading above two columns; the left column's only paragraph (lines of one length, so all
+// full) runs on into the right column, whose second paragraph starts after a gap.
+PageBuilder TwoColumnsUnderAHeading() {
+  PageBuilder b;
+  b.RawLine("Heading", 72, 70, {.firstItem = 0});
+  const char* left[] = {"alpha beta gamma delta one", "alpha beta gamma delta two",
+                        "alpha beta gamma delta six", "alpha beta gamma delta ten",
+                        "alpha beta gamma delta and"};
+  const char* right[] = {"carry on with words here", "and end this paragraph.",
+                         "Second paragraph starts", "and ends right here."};
+  const float rightTops[] = {100, 100 + kLinePitch, 100 + 3 * kLinePitch, 100 + 4 * kLinePitch};
+  for (int i = 0; i < 5; ++i)
+    b.RawLine(left[i], 72, 100 + kLinePitch * static_cast<float>(i), {.firstItem = 10 + i * 10});
+  for (int i = 0; i < 4; ++i) b.RawLine(right[i], 320, rightTops[i], {.firstItem = 100 + i * 10});
+  BuildWordFlow(b.page());
+  LayoutFlowSpacing(b.page(), FlowTarget::kWord);
+  return b;
+}
+
+std::vector<CTextLine*> Paragraphs(CTextBase* column) {
+  std::vector<CTextLine*> paragraphs;
+  for (CTextBase* p : nsPDFData::AsLine(column)->children) {
+    if (!nsPDFData::AsLine(p)->isSpacer) paragraphs.push_back(nsPDFData::AsLine(p));
+  }
+  return paragraphs;
+}
+
+std::string FirstWordOf(const CTextLine* line) {
+  return WideToUtf8(nsPDFData::AsWord(line->words.front())->text);
+}
+
+// The letters of a line's words (fitting may split a word in two).
+std::string LettersOf(const CTextLine* line) {
+  std::string letters;
+  for (const CTextBase* word : line->words) letters += WideToUtf8(nsPDFData::AsWord(word)->text);
+  return letters;
+}
+
+}  // namespace
+
+TEST(LayoutFlowSpacing, ParagraphRunsOnAcrossTheColumnBreakBelowALiftedHeading) {
+  PageBuilder b = TwoColumnsUnderAHeading();
+  std::vector<CTextLine*> blocks;
+  for (CTextBase* node : b.page()->blocks) {
+    if (node->kind == nsPDFData::kTextBlock && !nsPDFData::AsLine(node)->isSpacer)
+      blocks.push_back(nsPDFData::AsLine(node));
+  }
+  // The heading stands in a block of its own before the columns, which start level.
+  ASSERT_EQ(blocks.size(), 2u);
+  ASSERT_EQ(blocks[0]->children.size(), 1u);
+  EXPECT_EQ(
+      LettersOf(nsPDFData::AsLine(Paragraphs(blocks[0]->children.front())[0]->children.front())),
+      "Heading");
+  CTextLine* section = blocks[1];
+  ASSERT_EQ(section->children.size(), 2u);
+  EXPECT_TRUE(section->framesColumns);
+  EXPECT_FLOAT_EQ(section->children.front()->rect.x, 72);
+  EXPECT_FLOAT_EQ(section->children.back()->rect.x, 320);
+
+  // The left column's paragraph holds its own five lines and the right column's first two.
+  std::vector<CTextLine*> left = Paragraphs(section->children.front());
+  ASSERT_EQ(left.size(), 1u);
+  std::vector<CTextLine*> lines;
+  for (CTextBase* l : left[0]->children) lines.push_back(nsPDFData::AsLine(l));
+  ASSERT_EQ(lines.size(), 7u);
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i]->opensNextColumn, i == 5) << i;
+  EXPECT_EQ(FirstWordOf(lines[5]), "carry");
+  // A blank keeps the words on both sides of the break apart.
+  EXPECT_EQ(nsPDFData::AsWord(lines[4]->words.back())->spacesAfter, 1);
+  EXPECT_EQ(left[0]->alignment, nsPDFData::kAlignJustify);
+  // Indents count from the column's own edges.
+  EXPECT_NEAR(left[0]->leftIndent, 0, 0.01);
+
+  std::vector<CTextLine*> right = Paragraphs(section->children.back());
+  ASSERT_EQ(right.size(), 1u);
+  EXPECT_EQ(FirstWordOf(nsPDFData::AsLine(right[0]->children.front())), "Second");
+  EXPECT_NEAR(right[0]->leftIndent, 0, 0.01);
+}
+
+TEST(LayoutFlowSpacing, SlidesKeepTheirColumnsOnThePage) {
+  PageBuilder b;
+  for (int i = 0; i < 2; ++i) {
+    b.RawLine("left text " + std::to_string(i), 72, 100 + 14.0f * static_cast<float>(i),
+              {.firstItem = i * 10});
+    b.RawLine("right text " + std::to_string(i), 320, 100 + 14.0f * static_cast<float>(i),
+              {.firstItem = 100 + i * 10});
+  }
+  BuildSlideFlow(b.page(), true);
+  LayoutFlowSpacing(b.page(), FlowTarget::kSlide);
+  for (CTextBase* node : b.page()->blocks) {
+    const CTextLine* block = nsPDFData::AsLine(node);
+    if (block == nullptr || block->children.size() < 2) continue;
+    EXPECT_FALSE(block->framesColumns);
+    EXPECT_FLOAT_EQ(block->children.front()->rect.x, 0);
+  }
 }

@@ -381,3 +381,29 @@ TEST(ParagraphMarkup, TextStyleCarriesTheCommonLookAndAlikeRunsJoin) {
 }
 
 }  // namespace
+
+TEST(SectionMarkup, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
+  auto page = fixture::MakePage(612, 792);
+  fixture::AddHeadingAndRunningColumns(*page);
+  DocxRelationshipList rels;
+  const std::string xml =
+      U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 1));
+  // One break, inside the paragraph that holds the words of both columns.
+  ASSERT_EQ(CountOf(xml, "<w:br w:type=\"column\"/>"), 1) << xml;
+  const std::size_t breakAt = xml.find("<w:br w:type=\"column\"/>");
+  const std::size_t start = xml.rfind("<w:p>", breakAt);
+  const std::size_t end = xml.find("</w:p>", breakAt);
+  const std::string paragraph = xml.substr(start, end - start);
+  EXPECT_LT(paragraph.find(">foot<"), paragraph.find("w:type=\"column\""));
+  EXPECT_GT(paragraph.find(">top<"), paragraph.find("w:type=\"column\""));
+  EXPECT_NE(paragraph.find("<w:jc w:val=\"both\"/>"), std::string::npos);
+  EXPECT_EQ(paragraph.find(">next<"), std::string::npos);
+  // Every section of the page lies between the columns' margins: 72 pt on the left, 92 on the
+  // right.
+  const std::string margins = "w:left=\"1440\" w:right=\"1840\" w:gutter=\"0\"/>";
+  EXPECT_EQ(CountOf(xml, "<w:pgMar "), 2);
+  EXPECT_EQ(CountOf(xml, margins), 2) << xml;
+  EXPECT_NE(xml.find("<w:col w:w=\"4000\" w:space=\"960\"/><w:col w:w=\"4000\"/>"),
+            std::string::npos)
+      << xml;
+}

@@ -128,6 +128,22 @@ CTextLine& AddTextBlock(CTextPage& page, RectF rect, const std::string& utf8, fl
   return paragraph;
 }
 
+void AddHeadingAndRunningColumns(CTextPage& page) {
+  AddTextBlock(page, Rect(72, 60, 200, 12), "Heading");
+  CTextLine& block = AddBlock(page, Rect(72, 100, 448, 40));
+  block.framesColumns = 1;
+  CTextLine& left = AddColumn(block, Rect(72, 100, 200, 40));
+  CTextLine& right = AddColumn(block, Rect(320, 100, 200, 40));
+  CTextLine& running = AddParagraph(left, Rect(72, 100, 200, 40));
+  running.alignment = nsPDFData::kAlignJustify;
+  AddWord(AddLine(running, Rect(72, 100, 200, 12)), "foot", Rect(72, 100, 40, 12)).spacesAfter = 0;
+  CTextLine& carried = AddLine(running, Rect(320, 100, 200, 12));
+  carried.opensNextColumn = 1;
+  AddWord(carried, "top", Rect(320, 100, 30, 12)).spacesAfter = 0;
+  CTextLine& next = AddParagraph(right, Rect(320, 120, 200, 12));
+  AddWord(AddLine(next, Rect(320, 120, 200, 12)), "next", Rect(320, 120, 40, 12)).spacesAfter = 0;
+}
+
 CLogicTable& AddTable(CTextLine& column, std::vector<float> rowBounds,
                       std::vector<float> colBounds) {
   auto* table = BuilderArena().Make<CLogicTable>();

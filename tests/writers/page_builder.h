@@ -39,6 +39,11 @@ CTextWord& AddWord(CTextLine& line, const std::string& utf8, RectF rect, float s
 // One paragraph of one line of words (split at blanks) in a new single-column block.
 CTextLine& AddTextBlock(CTextPage& page, RectF rect, const std::string& utf8, float size = 12);
 
+// A heading block over a two-column block that frames its columns (72 to 272, 320 to 520 pt):
+// the left column's justified paragraph ("foot") goes on at the top of the right column ("top"),
+// whose own paragraph ("next") follows.
+void AddHeadingAndRunningColumns(CTextPage& page);
+
 // A table inside a new paragraph of the column; cells are added with AddCell.
 CLogicTable& AddTable(CTextLine& column, std::vector<float> rowBounds,
                       std::vector<float> colBounds);

@@ -129,6 +129,34 @@ TEST(RtfDocument, TextPagesPlaceColumnsAndSections) {
   EXPECT_NE(rtf.find("\\f1\\fs24\\cf2\\b0\\i0"), std::string::npos);
 }
 
+TEST(RtfDocument, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
+  TempDir dir;
+  CRtfWriter writer(RtfPageSource::kText, std::make_unique<CountingIds>());
+  WriterJob job;
+  job.outputPath = Utf8ToWide((dir / "f.rtf").string());
+  job.pageCount = 1;
+  job.measure = &MeasureText;
+  ASSERT_TRUE(writer.Begin(job));
+  auto page = fixture::MakePage(612, 792);
+  fixture::AddHeadingAndRunningColumns(*page);
+  writer.AddPage(*page, 1);
+  ASSERT_TRUE(writer.End());
+  const std::string rtf = ReadFile(dir / "f.rtf");
+  // One break, between the two columns' words of the one paragraph; both sections take the
+  // columns' margins.
+  const std::size_t foot = rtf.find("foot");
+  const std::size_t top = rtf.find("top", foot);
+  const std::size_t columnBreak = rtf.find("\\column", foot);
+  ASSERT_NE(columnBreak, std::string::npos);
+  EXPECT_EQ(rtf.find("\\column", columnBreak + 1), std::string::npos);
+  EXPECT_LT(columnBreak, top);
+  EXPECT_EQ(rtf.find("\\par", foot), rtf.find("\\par", top));
+  const std::string margins = "\\marglsxn1440\\margrsxn1840";
+  const std::size_t first = rtf.find(margins);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(rtf.find(margins, first + 1), std::string::npos);
+}
+
 TEST(RtfDocument, EmptyJobStillGivesADocument) {
   TempDir dir;
   CRtfWriter writer;

@@ -102,7 +102,12 @@ WString PageBookmarkXml(int position) {
 WString BuildDocxPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
                          const nsPDFData::CTextPage& page, bool isLast, int position,
                          bool* picturesWritten) {
-  DocxPageMarkup markup(job, relationships, DocxPageMarkup::PageLeftOffset(PageContentLeft(page)));
+  // Tables count their indent from the page's left margin.
+  const nsPDFData::CTextLine* framing = nsPDFData::FramingBlock(page.blocks);
+  const float marginLeft =
+      framing != nullptr ? nsPDFData::FrameMarginsOf(*framing, page.rect.width).left : 0.0f;
+  DocxPageMarkup markup(job, relationships,
+                        DocxPageMarkup::PageLeftOffset(PageContentLeft(page)) + marginLeft);
   WString xml = markup.BuildPageXml(page, isLast, position);
   if (picturesWritten != nullptr && !markup.PicturesWritten()) *picturesWritten = false;
   return xml;
@@ -142,15 +147,20 @@ WString DocxPageMarkup::BuildPageXml(const nsPDFData::CTextPage& page, bool isLa
            BuildPageSectPrXml(position, pageWidth, pageHeight, !isLast);
   }
   WString xml = BuildCarrierParagraph(PageBookmarkXml(position), drawings);
+  // A block that frames its columns gives every section of the page its margins.
+  const nsPDFData::CTextLine* framing = nsPDFData::FramingBlock(page.blocks);
+  nsPDFData::ColumnFrameMargins margins;
+  if (framing != nullptr) margins = nsPDFData::FrameMarginsOf(*framing, pageWidth);
+  const nsPDFData::ColumnFrameMargins* frame = framing != nullptr ? &margins : nullptr;
   bool afterFirst = false;
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const nsPDFData::CTextLine& block = *sections[i];
     const bool notLastOfDocument = !(isLast && i + 1 == sections.size());
     if (block.isSpacer) {
       xml += BuildContinuousSectPrXml(block.lineSpacing, block.leftIndent, afterFirst,
-                                      notLastOfDocument, pageWidth, pageHeight);
+                                      notLastOfDocument, pageWidth, pageHeight, frame);
     } else {
-      xml += BuildSectionXml(notLastOfDocument, block, afterFirst, pageWidth, pageHeight);
+      xml += BuildSectionXml(notLastOfDocument, block, afterFirst, pageWidth, pageHeight, frame);
     }
     afterFirst = true;
   }

@@ -60,7 +60,8 @@ class DocxPageMarkup {
 
   // Sections and columns.
   WString BuildSectionXml(bool notLastOfDocument, const nsPDFData::CTextLine& block,
-                          bool afterFirst, float pageWidth, float pageHeight);
+                          bool afterFirst, float pageWidth, float pageHeight,
+                          const nsPDFData::ColumnFrameMargins* frame = nullptr);
   WString BuildColumnXml(const nsPDFData::CTextLine& column, bool multiColumn, bool firstColumn,
                          bool inTextBox);
 
@@ -105,16 +106,20 @@ WString BuildDocxPageXml(const DocxJobContext& job, DocxRelationshipList& relati
 
 // Builders that read neither the job nor the relationships.
 
-// Section properties of a block: page size, zero margins, the block's columns; inside an empty
-// paragraph unless the section is the document's last.
+// Section properties of a block: page size, margins (zero, or those of the page's block that
+// frames its columns, `frame`), the block's columns; inside an empty paragraph unless the section
+// is the document's last.
 WString BuildSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
-                                  bool notLastOfDocument, float pageWidth, float pageHeight);
+                                  bool notLastOfDocument, float pageWidth, float pageHeight,
+                                  const nsPDFData::ColumnFrameMargins* frame = nullptr);
 // As BuildSectionPropertiesXml for pages read by OCR: columns reach from edge to edge.
 WString BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
                                      bool notLastOfDocument, float pageWidth, float pageHeight);
-// A spacer block: a spacer paragraph, then a continuous section of the given left margin.
+// A spacer block: a spacer paragraph, then a continuous section of the given left margin, or of
+// the margins of the page's block that frames its columns.
 WString BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
-                                 bool notLastOfDocument, float pageWidth, float pageHeight);
+                                 bool notLastOfDocument, float pageWidth, float pageHeight,
+                                 const nsPDFData::ColumnFrameMargins* frame = nullptr);
 // A page without sections: its bookmark paragraph and one section of the page's size.
 WString BuildPageSectPrXml(int position, float pageWidth, float pageHeight, bool notLastPage);
 WString BuildSpacerParagraphXml(float height, float leftIndent, bool columnBreak);

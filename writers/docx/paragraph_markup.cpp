@@ -145,6 +145,13 @@ WString DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragraph, 
   }
   for (const nsPDFData::CTextBase* child : paragraph.children) {
     if (const nsPDFData::CTextLine* line = nsPDFData::AsLine(child)) {
+      // The paragraph goes on in the next column from this line. Some readers open a new
+      // paragraph at the break whose text takes the paragraph mark's tiny size instead of the
+      // style's, so the runs from there on carry their whole look.
+      if (line->opensNextColumn) {
+        runs.AddRun(ColumnBreakXml());
+        inherited = nullptr;
+      }
       BuildLineRuns(*line, tabStops, eastAsian, runs, inherited);
     }
   }

@@ -1,8 +1,11 @@
-// Sections: every block of a page is a section with the page's size, zero margins and, with
-// several columns, its column layout. The page's text is placed by indents and spacing alone,
-// so no section keeps a margin of its own except a spacer block's left one. A section ends
-// with its properties inside an empty paragraph, except the document's last, whose properties
-// stand in the body itself.
+// Sections: every block of a page is a section with the page's size and, with several columns,
+// its column layout. The page's text is placed by indents and spacing alone, so sections have
+// zero margins, but for a spacer block's left one; on a page whose block of several columns
+// frames its columns, every section takes that block's margins (left up to its first column,
+// right beyond its last), so that each column's paragraphs count their indents from the
+// column's own edges and a paragraph may go on across a column break. A section ends with its
+// properties inside an empty paragraph, except the document's last, whose properties stand in
+// the body itself.
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
@@ -75,31 +78,43 @@ WString ColumnsXml(const std::vector<ColumnBox>& columns, bool ocr, float pageWi
       texts);
 }
 
+// Zero margins, or those of the page's block that frames its columns.
+WString MarginsXml(const nsPDFData::ColumnFrameMargins* frame) {
+  if (frame == nullptr) return docx::PageMarginsXml(u"0");
+  return docx::PageMarginsXml(UnsignedTwips(frame->left), UnsignedTwips(frame->right));
+}
+
 WString SectionProperties(const nsPDFData::CTextLine& block, bool afterFirst,
-                          bool notLastOfDocument, float pageWidth, float pageHeight, bool ocr) {
-  const WString sectPr = docx::SectionPropertiesXml(
-      TypeXml(afterFirst) + docx::PageSizeXml(pageWidth, pageHeight) + docx::PageMarginsXml(u"0") +
-      ColumnsXml(Columns(block), ocr, pageWidth));
+                          bool notLastOfDocument, float pageWidth, float pageHeight, bool ocr,
+                          const nsPDFData::ColumnFrameMargins* frame) {
+  const WString sectPr =
+      docx::SectionPropertiesXml(TypeXml(afterFirst) + docx::PageSizeXml(pageWidth, pageHeight) +
+                                 MarginsXml(frame) + ColumnsXml(Columns(block), ocr, pageWidth));
   return notLastOfDocument ? WrapInParagraph(sectPr) : sectPr;
 }
 
 }  // namespace
 
 WString BuildSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
-                                  bool notLastOfDocument, float pageWidth, float pageHeight) {
-  return SectionProperties(block, afterFirst, notLastOfDocument, pageWidth, pageHeight, false);
+                                  bool notLastOfDocument, float pageWidth, float pageHeight,
+                                  const nsPDFData::ColumnFrameMargins* frame) {
+  return SectionProperties(block, afterFirst, notLastOfDocument, pageWidth, pageHeight, false,
+                           frame);
 }
 
 WString BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
                                      bool notLastOfDocument, float pageWidth, float pageHeight) {
-  return SectionProperties(block, afterFirst, notLastOfDocument, pageWidth, pageHeight, true);
+  return SectionProperties(block, afterFirst, notLastOfDocument, pageWidth, pageHeight, true,
+                           nullptr);
 }
 
 WString BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
-                                 bool notLastOfDocument, float pageWidth, float pageHeight) {
-  const WString sectPr =
-      docx::SectionPropertiesXml(TypeXml(afterFirst) + docx::PageSizeXml(pageWidth, pageHeight) +
-                                 docx::PageMarginsXml(UnsignedTwips(leftIndent)));
+                                 bool notLastOfDocument, float pageWidth, float pageHeight,
+                                 const nsPDFData::ColumnFrameMargins* frame) {
+  const WString margins =
+      frame != nullptr ? MarginsXml(frame) : docx::PageMarginsXml(UnsignedTwips(leftIndent));
+  const WString sectPr = docx::SectionPropertiesXml(
+      TypeXml(afterFirst) + docx::PageSizeXml(pageWidth, pageHeight) + margins);
   // The document's last section sits in the body itself: a trailing section break would open
   // one more, empty section and thus a blank page.
   return BuildSpacerParagraphXml(height, 0, false) +
@@ -122,19 +137,25 @@ WString BuildPageSectPrXml(int position, float pageWidth, float pageHeight, bool
 }
 
 WString DocxPageMarkup::BuildSectionXml(bool notLastOfDocument, const nsPDFData::CTextLine& block,
-                                        bool afterFirst, float pageWidth, float pageHeight) {
+                                        bool afterFirst, float pageWidth, float pageHeight,
+                                        const nsPDFData::ColumnFrameMargins* frame) {
   if (block.children.empty()) return WString();
   WString xml;
   const bool multiColumn = block.children.size() > 1;
   bool firstColumn = true;
+  // A column whose last paragraph goes on into the next one holds the break to it already.
+  bool brokenInside = false;
   for (const nsPDFData::CTextBase* child : block.children) {
     if (const nsPDFData::CTextLine* column = nsPDFData::AsLine(child)) {
-      xml += BuildColumnXml(*column, multiColumn, firstColumn, false);
+      xml += BuildColumnXml(*column, multiColumn, firstColumn || brokenInside, false);
+      brokenInside = nsPDFData::ColumnEndsInsideParagraph(*column);
+    } else {
+      brokenInside = false;
     }
     firstColumn = false;
   }
-  return xml +
-         BuildSectionPropertiesXml(block, afterFirst, notLastOfDocument, pageWidth, pageHeight);
+  return xml + BuildSectionPropertiesXml(block, afterFirst, notLastOfDocument, pageWidth,
+                                         pageHeight, frame);
 }
 
 WString DocxPageMarkup::BuildColumnXml(const nsPDFData::CTextLine& column, bool multiColumn,

@@ -20,15 +20,15 @@ inline WString PageSizeXml(float width, float height) {
          XmlElement(u"w:pgSz").Attr(u"w:w", Twips(width)).Attr(u"w:h", Twips(height)).Empty();
 }
 
-// No header, footer, gutter or margin but the left one.
-inline WString PageMarginsXml(const WString& left) {
+// No header, footer, gutter or margin but the left and right ones.
+inline WString PageMarginsXml(const WString& left, const WString& right = u"0") {
   return XmlLine(kSectionPartDepth) + XmlElement(u"w:pgMar")
                                           .Attr(u"w:header", u"0")
                                           .Attr(u"w:footer", u"0")
                                           .Attr(u"w:top", u"0")
                                           .Attr(u"w:bottom", u"0")
                                           .Attr(u"w:left", left)
-                                          .Attr(u"w:right", u"0")
+                                          .Attr(u"w:right", right)
                                           .Attr(u"w:gutter", u"0")
                                           .Empty();
 }

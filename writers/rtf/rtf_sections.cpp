@@ -43,7 +43,10 @@ std::string CRtfWriter::ColumnSection(const nsPDFData::CTextLine& block) {
       definitions += "\\colno" + RtfInt(k) + "\\colw" + Twips(r.width);
     }
     if (column != nullptr) contents += WriteContainer(*column, {}, false);
-    if (columnsOpen_ && std::next(it) != block.children.end()) contents += "\\column";
+    // A column whose last paragraph goes on into the next one holds the break to it already.
+    const bool brokenInside = column != nullptr && nsPDFData::ColumnEndsInsideParagraph(*column);
+    if (columnsOpen_ && std::next(it) != block.children.end() && !brokenInside)
+      contents += "\\column";
     previousRight = RightOf(r);
   }
   return text + definitions + contents;

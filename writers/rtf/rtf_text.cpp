@@ -63,6 +63,8 @@ std::string CRtfWriter::WriteParagraph(const nsPDFData::CTextLine& paragraph, Ta
     }
     const nsPDFData::CTextLine* line = nsPDFData::AsLine(*it);
     if (line == nullptr) continue;
+    // The paragraph goes on in the next column from this line.
+    if (line->opensNextColumn) text += "\\column ";
     text += WriteLine(*line);
     if (inTable ? !isLastInContainer : isLastLine) text += "\\par";
   }

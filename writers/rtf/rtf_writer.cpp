@@ -142,13 +142,20 @@ std::string CRtfWriter::PageSections(const nsPDFData::CTextPage& page, const std
   const std::string pageHead =
       BuildPageSectionHeader(pageNumber_, pageWidth_, pageHeight_, recognised);
   if (blocks.empty()) return pageHead + objects + kEmptyParagraph;
+  // A block that frames its columns gives every section of the page its margins.
+  std::string margins;
+  if (const nsPDFData::CTextLine* framing = nsPDFData::FramingBlock(page.blocks)) {
+    const nsPDFData::ColumnFrameMargins frame = nsPDFData::FrameMarginsOf(*framing, pageWidth_);
+    margins = "\\marglsxn" + RtfInt(RtfTwips(frame.left, RtfTwipsRule::kNudged)) + "\\margrsxn" +
+              RtfInt(RtfTwips(frame.right, RtfTwipsRule::kNudged));
+  }
   std::string text;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const nsPDFData::CTextLine& block = *blocks[i];
     if (i == 0) {
-      text += pageHead + objects + (recognised ? kObjectsSpacer : "");
+      text += pageHead + margins + objects + (recognised ? kObjectsSpacer : "");
     } else {
-      text += "\\sect\\sectd\\sbknone";
+      text += "\\sect\\sectd\\sbknone" + margins;
     }
     const nsPDFData::CTextLine* next = i + 1 < blocks.size() ? blocks[i + 1] : nullptr;
     if (recognised) {
