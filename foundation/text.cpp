@@ -158,7 +158,6 @@ class Utf8Reader {
   std::size_t pos_ = 0;
 };
 
-void AppendCode(WString& out, char32_t code) { AppendUtf16(out, code); }
 void AppendCode(std::string& out, char32_t code) { AppendUtf8(out, code); }
 
 template <class Char>
@@ -175,9 +174,8 @@ constexpr EscapeForm kTextForm{true, false};
 constexpr EscapeForm kMarkupForm{false, false};
 constexpr EscapeForm kAttributeForm{false, true};
 
-// Escapes what `reader` reads into a string of type Out, whichever encodings the two have:
-// unreadable input and characters XML forbids are dropped, a NUL ends the text. Builds into
-// its own string so that the caller's out and text may be the same string.
+// Escapes what `reader` reads, in whichever encoding, into a string of type Out: unreadable
+// input and characters XML forbids are dropped, a NUL ends the text.
 template <class Out, class Reader>
 Out Escaped(Reader reader, std::size_t length, EscapeForm form) {
   Out out;
@@ -208,10 +206,6 @@ Out Escaped(Reader reader, std::size_t length, EscapeForm form) {
     }
   }
   return out;
-}
-
-WString EscapedUtf16(std::u16string_view text, EscapeForm form) {
-  return Escaped<WString>(Utf16Reader(text), text.size(), form);
 }
 
 std::string EscapedUtf16ToUtf8(std::u16string_view text, EscapeForm form) {
@@ -261,11 +255,6 @@ void WideToUtf8(WString text, std::string& out) {
 }
 
 std::string WideToUtf8(const WString& text) { return EncodeUtf8UpToNul(text.data(), text.size()); }
-
-void EscapeXmlMarkup(WString& out, const WString& text) { out = EscapedUtf16(text, kMarkupForm); }
-void EscapeXmlAttribute(WString& out, const WString& text) {
-  out = EscapedUtf16(text, kAttributeForm);
-}
 
 std::string EscapeXmlTextToUtf8(std::u16string_view text) {
   return EscapedUtf16ToUtf8(text, kTextForm);

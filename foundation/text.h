@@ -30,14 +30,10 @@ std::string WideToUtf8(const WString& text);
 // characters XML 1.0 forbids dropped; stops at the first NUL. Markup: as text, but the bullet
 // passes unchanged. Attribute: as markup, plus " escaped.
 //
-// Markup and attribute forms giving UTF-16, for markup still built that way.
-void EscapeXmlMarkup(WString& out, const WString& text);
-void EscapeXmlAttribute(WString& out, const WString& text);
-// All three giving UTF-8, for markup built as UTF-8. The ToUtf8 forms take document text as
-// UTF-16 and convert it while escaping, in one pass; the others take text that is UTF-8
-// already. What cannot be read as a character is dropped, as the UTF-16 forms drop a lone
-// surrogate half: a lone half here too, and any malformed UTF-8 sequence (an encoded surrogate
-// among them). The results are the UTF-8 of what the UTF-16 forms give.
+// All three give UTF-8, the encoding every part is built in. The ToUtf8 forms take document
+// text as UTF-16 and convert it while escaping, in one pass; the others take text that is
+// UTF-8 already. What cannot be read as a character is dropped: a lone surrogate half, and any
+// malformed UTF-8 sequence (an encoded surrogate among them).
 std::string EscapeXmlTextToUtf8(std::u16string_view text);
 std::string EscapeXmlMarkupToUtf8(std::u16string_view text);
 std::string EscapeXmlAttributeToUtf8(std::u16string_view text);

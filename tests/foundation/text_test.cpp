@@ -128,18 +128,9 @@ TEST(EscapeXml, MarkupAndAttributeForms) {
       {WString(u"end") + WChar(0xD83D), u"end", u"end"},
   };
   for (const EscapeCase& c : cases) {
-    WString out = u"stale";
-    EscapeXmlMarkup(out, c.input);
-    EXPECT_EQ(out, WString(c.markup)) << Narrow(c.input);
-    EscapeXmlAttribute(out, c.input);
-    EXPECT_EQ(out, WString(c.attribute)) << Narrow(c.input);
+    EXPECT_EQ(EscapeXmlMarkupToUtf8(c.input), WideToUtf8(c.markup)) << Narrow(c.input);
+    EXPECT_EQ(EscapeXmlAttributeToUtf8(c.input), WideToUtf8(c.attribute)) << Narrow(c.input);
   }
-}
-
-TEST(EscapeXml, InPlaceWhenOutIsTheInput) {
-  WString text = u"a<b\u2022\"";
-  EscapeXmlAttribute(text, text);
-  EXPECT_EQ(text, u"a&lt;b\u2022&quot;");
 }
 
 // The UTF-8 escapes, for each class of character: the same text given as UTF-16 (escaped while
@@ -173,8 +164,8 @@ std::vector<Utf8EscapeCase> Utf8EscapeCases() {
       {u"a\uFFFE-\uFFFF.", "a\xEF\xBF\xBE-\xEF\xBF\xBF.", "a-.", "a-.", "a-."},
       // A NUL ends the text.
       {WString(u"a<\0b", 4), std::string("a<\0b", 4), "a&lt;", "a&lt;", "a&lt;"},
-      // Lone surrogate halves are dropped, as the UTF-16 forms drop them; in UTF-8 they come as
-      // encoded surrogates, which are malformed.
+      // Lone surrogate halves are dropped; in UTF-8 they come as encoded surrogates, which are
+      // malformed.
       {WString(u"x") + high + u"y" + low, "x\xED\xA0\x80y\xED\xB0\x80", "xy", "xy", "xy"},
       {WString(u"end") + high, "end\xED\xA0\x80", "end", "end", "end"},
   };
@@ -189,12 +180,6 @@ TEST(EscapeXmlUtf8, EveryCharacterClassFromUtf16AndFromUtf8) {
     EXPECT_EQ(EscapeXmlText(c.utf8), c.text);
     EXPECT_EQ(EscapeXmlMarkup(c.utf8), c.markup);
     EXPECT_EQ(EscapeXmlAttribute(c.utf8), c.attribute);
-    // Byte for byte what the UTF-16 forms give once converted.
-    WString wide;
-    EscapeXmlMarkup(wide, c.wide);
-    EXPECT_EQ(c.markup, WideToUtf8(wide));
-    EscapeXmlAttribute(wide, c.wide);
-    EXPECT_EQ(c.attribute, WideToUtf8(wide));
   }
 }
 

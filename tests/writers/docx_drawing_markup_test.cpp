@@ -18,8 +18,6 @@ using fixture::CountOf;
 using fixture::MakePage;
 using fixture::Rect;
 
-std::string U8(const WString& text) { return WideToUtf8(text); }
-
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -29,7 +27,7 @@ TEST(ShapeMarkup, StraightLineIsSampledIntoTwips) {
   auto page = MakePage();
   DrawGroup& line = AddPolyline(*page, {10, 20, 110, 20}, 1);
   fixture::StrokeGroup(line, 255, 0, 0, 1.5f, 0);
-  const std::string xml = U8(BuildShapeXml(line));
+  const std::string xml = BuildShapeXml(line);
   EXPECT_NE(xml.find(" path=\"m200,400l200,400,"), std::string::npos) << xml.substr(0, 600);
   EXPECT_NE(xml.find(",2200,400e\" filled=\"f\" stroked=\"t\" strokeweight=\"1.500pt\" "
                      "strokecolor=\"#ff0000\">"),
@@ -54,16 +52,16 @@ TEST(ShapeMarkup, ClosedFilledAndDashedGroups) {
   auto page = MakePage();
   DrawGroup& triangle = AddPolyline(*page, {0, 0, 10, 0, 5, 8, 0, 0}, 1);
   fixture::FillGroup(triangle, 0, 128, 255);
-  const std::string closed = U8(BuildShapeXml(triangle));
+  const std::string closed = BuildShapeXml(triangle);
   EXPECT_NE(closed.find("e x\" fillcolor=\"#0080ff\" stroke=\"f\">"), std::string::npos);
 
   DrawGroup& open = AddPolyline(*page, {0, 0, 10, 0, 5, 8, 0.001f, 0}, 2);
   fixture::FillGroup(open, 0, 128, 255);
-  EXPECT_NE(U8(BuildShapeXml(open)).find("e\" filled=\"f\" stroke=\"f\">"), std::string::npos);
+  EXPECT_NE(BuildShapeXml(open).find("e\" filled=\"f\" stroke=\"f\">"), std::string::npos);
 
   DrawGroup& two = AddPolyline(*page, {0, 0, 10, 0, 0, 0}, 3);
   fixture::FillGroup(two, 1, 2, 3);
-  EXPECT_NE(U8(BuildShapeXml(two)).find("filled=\"f\""), std::string::npos);
+  EXPECT_NE(BuildShapeXml(two).find("filled=\"f\""), std::string::npos);
 
   struct Dash {
     int dash;
@@ -75,21 +73,20 @@ TEST(ShapeMarkup, ClosedFilledAndDashedGroups) {
     fixture::StrokeGroup(dashed, 0, 0, 0, 1, 0);
     dashed.items.front()->dash =
         static_cast<DashClass>(d.dash);  // only the first piece styles the shape
-    EXPECT_NE(
-        U8(BuildShapeXml(dashed)).find(std::string("<v:stroke dashstyle=\"") + d.name + "\" />"),
-        std::string::npos);
+    EXPECT_NE(BuildShapeXml(dashed).find(std::string("<v:stroke dashstyle=\"") + d.name + "\" />"),
+              std::string::npos);
     dashed.items.front()->dash = kDashSolid;
     dashed.items.back()->dash = static_cast<DashClass>(d.dash);
-    EXPECT_EQ(U8(BuildShapeXml(dashed)).find("dashstyle"), std::string::npos);
+    EXPECT_EQ(BuildShapeXml(dashed).find("dashstyle"), std::string::npos);
   }
   DrawGroup empty;
-  EXPECT_EQ(BuildShapeXml(empty), u"");
+  EXPECT_EQ(BuildShapeXml(empty), "");
 }
 
 TEST(ShapeMarkup, NegativeCoordinatesKeepTheirSign) {
   auto page = MakePage();
   DrawGroup& line = AddPolyline(*page, {-3, -1.5f, 10, 5}, 1);
-  const std::string xml = U8(BuildShapeXml(line));
+  const std::string xml = BuildShapeXml(line);
   EXPECT_NE(xml.find("margin-left:-3.000pt;margin-top:-1.500pt"), std::string::npos);
   EXPECT_NE(xml.find("path=\"m-60,-30l-60,-30,"), std::string::npos);
 }
@@ -102,8 +99,8 @@ TEST(PictureMarkup, FileRelationshipAndPlace) {
       fixture::AddPicture(*page, Rect(72.5f, 100, 50, 40), fixture::MakeJpeg(4, 3, 255, 0, 0), 3);
   DocxRelationshipList rels = {{DocxRelationshipKind::kWebLink, u"https://example.org"}};
   bool written = false;
-  const std::string xml = U8(DocxPageMarkup(fixture::JobContext(0, Utf8ToWide(dir.str())), rels)
-                                 .BuildPictureXml(picture, false, written));
+  const std::string xml = DocxPageMarkup(fixture::JobContext(0, Utf8ToWide(dir.str())), rels)
+                              .BuildPictureXml(picture, false, written);
   EXPECT_TRUE(written);
   EXPECT_EQ(xml,
             "\n\t<w:pict>\n\t\t<v:shape "
@@ -117,8 +114,8 @@ TEST(PictureMarkup, FileRelationshipAndPlace) {
             static_cast<std::uintmax_t>(picture.dataSize));
 
   ImageItem empty;
-  EXPECT_NE(U8(DocxPageMarkup(fixture::JobContext(0, Utf8ToWide(dir.str())), rels)
-                   .BuildPictureXml(empty, true, written))
+  EXPECT_NE(DocxPageMarkup(fixture::JobContext(0, Utf8ToWide(dir.str())), rels)
+                .BuildPictureXml(empty, true, written)
                 .find("z-index:-10"),
             std::string::npos);
   EXPECT_TRUE(written);
@@ -140,7 +137,7 @@ TEST(PageMarkup, DrawingsGoInPaintingOrderIntoOneCarrierParagraph) {
   fixture::AddTextBox(*page, Rect(300, 600, 100, 20), "boxed");
   DocxRelationshipList rels;
   const std::string xml =
-      U8(BuildDocxPageXml(fixture::JobContext(0, Utf8ToWide(dir.str())), rels, *page, true, 1));
+      BuildDocxPageXml(fixture::JobContext(0, Utf8ToWide(dir.str())), rels, *page, true, 1);
   const std::size_t first = xml.find("rId7");
   const std::size_t shape = xml.find("<v:group");
   const std::size_t second = xml.find("rId8");
@@ -173,8 +170,7 @@ TEST(TextBoxMarkup, SizesAndDirections) {
   auto page = MakePage();
   CFloatItem& flat = fixture::AddTextBox(*page, Rect(100, 200, 50, 20), "box");
   DocxRelationshipList rels;
-  const std::string xml =
-      U8(DocxPageMarkup(fixture::JobContext(), rels).BuildVerticalTextBoxXml(flat));
+  const std::string xml = DocxPageMarkup(fixture::JobContext(), rels).BuildVerticalTextBoxXml(flat);
   EXPECT_EQ(
       xml.rfind(
           "\n\t<w:pict>\n\t\t<v:shapetype id=\"_x0000_t202\" "
@@ -197,7 +193,8 @@ TEST(TextBoxMarkup, SizesAndDirections) {
       "\n\t</w:p>\n\t\t\t\t</w:txbxContent>\n\t\t\t</v:textbox>\n\t\t</v:shape>\n\t</w:pict>"));
 
   CFloatItem& low = fixture::AddTextBox(*page, Rect(0, 0, 50, 12.5f), "low");
-  EXPECT_NE(U8(DocxPageMarkup(fixture::JobContext(), rels).BuildVerticalTextBoxXml(low))
+  EXPECT_NE(DocxPageMarkup(fixture::JobContext(), rels)
+                .BuildVerticalTextBoxXml(low)
                 .find("height:13.750pt"),
             std::string::npos);
 
@@ -218,7 +215,7 @@ TEST(TextBoxMarkup, SizesAndDirections) {
   for (const Case& c : cases) {
     flat.rotation = c.angle;
     const std::string box =
-        U8(DocxPageMarkup(fixture::JobContext(), rels).BuildVerticalTextBoxXml(flat));
+        DocxPageMarkup(fixture::JobContext(), rels).BuildVerticalTextBoxXml(flat);
     EXPECT_NE(box.find(c.style), std::string::npos) << c.angle;
     EXPECT_NE(box.find(c.place), std::string::npos) << c.angle << box.substr(0, 700);
     EXPECT_NE(box.find(">box</w:t>"), std::string::npos) << c.angle;
@@ -232,12 +229,13 @@ TEST(TextBoxMarkup, TableObjectKeepsItsWidth) {
   fixture::FillGrid(table);
   DocxRelationshipList rels;
   const std::string xml =
-      U8(DocxPageMarkup(fixture::JobContext(), rels).BuildTextBoxXml(object.rect, object));
+      DocxPageMarkup(fixture::JobContext(), rels).BuildTextBoxXml(object.rect, object);
   EXPECT_NE(xml.find("width:100.000pt;height:202.000pt"), std::string::npos);
   EXPECT_EQ(xml.find("w:tblInd"), std::string::npos);
   EXPECT_NE(xml.find("</w:tbl><w:p><w:pPr/></w:p>\n\t\t\t\t</w:txbxContent>"), std::string::npos);
   fixture::AddParagraph(object, Rect(10, 220, 100, 12));
-  EXPECT_NE(U8(DocxPageMarkup(fixture::JobContext(), rels).BuildTextBoxXml(object.rect, object))
+  EXPECT_NE(DocxPageMarkup(fixture::JobContext(), rels)
+                .BuildTextBoxXml(object.rect, object)
                 .find("width:110.000pt;height:220.000pt"),
             std::string::npos);
 }

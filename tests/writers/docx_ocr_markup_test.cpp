@@ -19,8 +19,6 @@ using fixture::AddWord;
 using fixture::Rect;
 using nsPDFData::CTextLine;
 
-std::string U8(const WString& text) { return WideToUtf8(text); }
-
 // Every text is 12 points high and 10 points wide per character at size 10 (blanks included).
 bool Measure(const WString& text, const WString&, float size, bool, bool, float& width,
              float& height) {
@@ -98,7 +96,7 @@ TEST_F(OcrMarkupTest, GapsBecomeTenPointSpacersAndTheRest) {
   PlaceRecognisedFrame(column, 300, &Measure);
   float endY = 0;
   const std::string xml =
-      U8(markup_.BuildOcrParagraphsXml(column, 0, 100, 200, endY, 0, false, true, 1, false, false));
+      markup_.BuildOcrParagraphsXml(column, 0, 100, 200, endY, 0, false, true, 1, false, false);
   EXPECT_NEAR(line.rect.y, 123.3f, 1e-4);  // moved down to the rounded gap
   EXPECT_EQ(Count(xml, "w:line=\"200\" w:lineRule=\"exact\""), 1);
   EXPECT_EQ(Count(xml, "w:line=\"266\" w:lineRule=\"exact\""), 1);
@@ -112,8 +110,8 @@ TEST_F(OcrMarkupTest, ASmallGapBecomesTheSpaceBefore) {
   AddOcrLine(column, Rect(0, 103, 40, 12), "abcd");
   PlaceRecognisedFrame(column, 300, &Measure);
   float endY = 0;
-  const std::string xml = U8(
-      markup_.BuildOcrParagraphsXml(column, 0, 100, 200, endY, 0, false, false, 1, false, false));
+  const std::string xml =
+      markup_.BuildOcrParagraphsXml(column, 0, 100, 200, endY, 0, false, false, 1, false, false);
   // 3 pt rounds up to 3.05 pt: the line moves down by the difference.
   EXPECT_NE(xml.find("<w:spacing w:before=\"61\" w:after=\"0\""), std::string::npos) << xml;
   EXPECT_EQ(Count(xml, "<w:p>"), 1);
@@ -128,8 +126,8 @@ TEST_F(OcrMarkupTest, WideGapsBecomeTabsAndNarrowOnesBlanks) {
   line.rect.width = 34.6f;
   PlaceRecognisedFrame(column, 600, &Measure);
   float endY = 0;
-  const std::string xml = U8(
-      markup_.BuildOcrParagraphsXml(column, 0, 100, 200, endY, 0, false, false, 1, false, false));
+  const std::string xml =
+      markup_.BuildOcrParagraphsXml(column, 0, 100, 200, endY, 0, false, false, 1, false, false);
   EXPECT_EQ(Count(xml, "<w:tab/>"), 1);
   EXPECT_EQ(Count(xml, "<w:tab w:val=\"left\" w:pos=\"652\"/>"), 1);
   EXPECT_EQ(Count(xml, "<w:t xml:space=\"preserve\"> </w:t>"), 1);
@@ -160,7 +158,7 @@ TEST_F(OcrMarkupTest, AMultiColumnBlockGetsASpacerSectionAndColumnBreaks) {
   AddOcrLine(right, Rect(320, 30, 50, 12), "right");
   page->measureCallback = &Measure;
   PlaceRecognisedLines(*page);
-  const std::string xml = U8(markup_.BuildOcrPageXml(*page, false, true, 2));
+  const std::string xml = markup_.BuildOcrPageXml(*page, false, true, 2);
   // The 30 pt above the block: a spacer holding the page's bookmark, then its section break.
   EXPECT_NE(xml.find("w:line=\"600\" w:lineRule=\"exact\""), std::string::npos);
   EXPECT_EQ(Count(xml, "PageMark2"), 1);
@@ -175,7 +173,7 @@ TEST_F(OcrMarkupTest, AMultiColumnBlockGetsASpacerSectionAndColumnBreaks) {
 
 TEST_F(OcrMarkupTest, APageWithoutTextKeepsItsBookmarkAndSize) {
   auto page = fixture::MakePage(500, 700);
-  const std::string xml = U8(markup_.BuildOcrPageXml(*page, true, true, 1));
+  const std::string xml = markup_.BuildOcrPageXml(*page, true, true, 1);
   EXPECT_EQ(Count(xml, "PageMark1"), 1);
   EXPECT_NE(xml.find("<w:pgSz w:w=\"10000\" w:h=\"14000\"/>"), std::string::npos);
 }

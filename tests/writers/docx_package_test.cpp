@@ -26,15 +26,15 @@ using fixture::MakePage;
 using fixture::Rect;
 
 TEST(DocxPackage, DocumentStartTagIsTheWord2007One) {
-  const WString& start = DocxDocumentStart();
-  const std::size_t tag = start.find(u"\n<w:document");
-  const std::size_t body = start.find(u"\n<w:body>");
-  ASSERT_NE(tag, WString::npos);
+  const std::string& start = DocxDocumentStart();
+  const std::size_t tag = start.find("\n<w:document");
+  const std::size_t body = start.find("\n<w:body>");
+  ASSERT_NE(tag, std::string::npos);
   EXPECT_EQ(body - tag, 589u);
   // Blanks are kept where a text element asks, never for the whole document.
-  EXPECT_EQ(start.find(u"xml:space"), WString::npos);
-  EXPECT_EQ(start.substr(0, tag), u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
-  EXPECT_EQ(DocxDocumentEnd(), u"\n</w:body>\n</w:document>");
+  EXPECT_EQ(start.find("xml:space"), std::string::npos);
+  EXPECT_EQ(start.substr(0, tag), "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
+  EXPECT_EQ(DocxDocumentEnd(), "\n</w:body>\n</w:document>");
 }
 
 TEST(DocxPackage, RelationshipsGoldenText) {
@@ -43,7 +43,7 @@ TEST(DocxPackage, RelationshipsGoldenText) {
                                {DocxRelationshipKind::kMailLink, u"someone@example.org"},
                                {DocxRelationshipKind::kMailLink, u"mailto:x@example.org"},
                                {DocxRelationshipKind::kWebLink, u"www.example.org"}};
-  const std::string text = WideToUtf8(BuildDocumentRelationshipsXml(list, false));
+  const std::string text = BuildDocumentRelationshipsXml(list, false);
   const std::string type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
   const std::string expected =
       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?> "
@@ -84,8 +84,7 @@ TEST(DocxPackage, RelationshipsGoldenText) {
       "\n</Relationships>";
   EXPECT_EQ(text, expected);
   // The OCR form gives scheme-less web addresses a scheme.
-  EXPECT_NE(WideToUtf8(BuildDocumentRelationshipsXml(list, true))
-                .find("Target=\"http://www.example.org\""),
+  EXPECT_NE(BuildDocumentRelationshipsXml(list, true).find("Target=\"http://www.example.org\""),
             std::string::npos);
 }
 
@@ -121,7 +120,7 @@ TEST(DocxPackage, EmptyJobGivesAnEmptyBodyAndTheSixFixedRelationships) {
   const auto entries = fixture::ReadZip(out);
   EXPECT_TRUE(fixture::PackageProblems(entries).empty());
   const std::string document = entries.at("word/document.xml");
-  EXPECT_EQ(document, WideToUtf8(DocxDocumentStart() + DocxDocumentEnd()));
+  EXPECT_EQ(document, DocxDocumentStart() + DocxDocumentEnd());
   EXPECT_EQ(CountOf(entries.at("word/_rels/document.xml.rels"), "<Relationship "), 6);
 }
 

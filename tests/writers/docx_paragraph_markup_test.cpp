@@ -18,14 +18,12 @@ using fixture::CountOf;
 using fixture::Rect;
 using nsPDFData::CTextLine;
 
-std::string U8(const WString& text) { return WideToUtf8(text); }
-
 TEST(ParagraphMarkup, SpacerParagraph) {
-  EXPECT_EQ(U8(BuildSpacerParagraphXml(10, 56.7f, false)),
+  EXPECT_EQ(BuildSpacerParagraphXml(10, 56.7f, false),
             "\n\t<w:p>\n\t\t<w:pPr>"
             "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"200\" w:lineRule=\"exact\"/>"
             "\n\t\t\t<w:ind w:left=\"1134\" w:right=\"0\"/>\n\t\t</w:pPr>\n\t</w:p>");
-  EXPECT_NE(U8(BuildSpacerParagraphXml(10, 0, true))
+  EXPECT_NE(BuildSpacerParagraphXml(10, 0, true)
                 .find("</w:pPr>\n\t\t<w:r>\n\t\t\t<w:br w:type=\"column\"/>\n\t\t</w:r>\n\t</w:p>"),
             std::string::npos);
 }
@@ -57,7 +55,7 @@ TEST(ParagraphMarkup, SpacingByLineRule) {
     AddWord(AddLine(p, Rect(0, 0, 100, 12)), "w", Rect(0, 0, 6, 12)).spacesAfter = 0;
     DocxRelationshipList rels;
     const std::string xml =
-        U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false));
+        DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false);
     if (*c.spacing) {
       EXPECT_NE(xml.find(c.spacing), std::string::npos) << c.rule << xml;
     } else {
@@ -89,7 +87,7 @@ TEST(ParagraphMarkup, RightToLeftParagraphAndRuns) {
   AddWord(line, "365", Rect(20, 0, 20, 12)).spacesAfter = 0;
   DocxRelationshipList rels;
   const std::string xml =
-      U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false));
+      DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false);
   const std::size_t bidi = xml.find("<w:bidi/>");
   const std::size_t spacing = xml.find("<w:spacing w:before");
   ASSERT_NE(bidi, std::string::npos) << xml;
@@ -129,7 +127,7 @@ TEST(ParagraphMarkup, AlignmentNamesTheSidesOfTheParagraphsDirection) {
     AddWord(AddLine(p, Rect(0, 0, 100, 12)), "w", Rect(0, 0, 6, 12)).spacesAfter = 0;
     DocxRelationshipList rels;
     const std::string xml =
-        U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false));
+        DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false);
     const std::string want = *c.jc ? "<w:jc w:val=\"" + std::string(c.jc) + "\"/>" : "";
     const std::size_t at = xml.find("<w:jc ");
     EXPECT_EQ(at == std::string::npos ? "" : xml.substr(at, xml.find("/>", at) + 2 - at), want)
@@ -143,7 +141,7 @@ TEST(ParagraphMarkup, LeftToRightParagraphHasNoDirectionMarks) {
   AddWord(AddLine(p, Rect(0, 0, 100, 12)), "Hello", Rect(0, 0, 30, 12)).format.bold = 1;
   DocxRelationshipList rels;
   const std::string xml =
-      U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false));
+      DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false);
   EXPECT_EQ(xml.find("w:bidi"), std::string::npos) << xml;
   EXPECT_EQ(xml.find("w:rtl"), std::string::npos) << xml;
   EXPECT_EQ(xml.find("w:bCs"), std::string::npos) << xml;
@@ -155,7 +153,8 @@ TEST(ParagraphMarkup, PositiveFirstLineIndent) {
   p.firstLineIndent = 18;
   AddWord(AddLine(p, Rect(0, 0, 100, 12)), "w", Rect(0, 0, 6, 12)).spacesAfter = 0;
   DocxRelationshipList rels;
-  EXPECT_NE(U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false))
+  EXPECT_NE(DocxPageMarkup(fixture::JobContext(), rels)
+                .BuildParagraphXml(p, false, false)
                 .find("w:right=\"0\" w:firstLine=\"360\"/> "),
             std::string::npos);
 }
@@ -171,7 +170,7 @@ TEST(ParagraphMarkup, TabsEastAsianTextAndColumnBreak) {
   }
   DocxRelationshipList rels;
   const std::string xml =
-      U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, true, false));
+      DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, true, false);
   EXPECT_EQ(CountOf(xml, "<w:tab w:val=\"left\" w:pos=\"2880\"/>"), 3);
   EXPECT_EQ(CountOf(xml, "<w:tab/>"), 3);
   // Tab stops come before the automatic spacing, as the format orders them.
@@ -188,7 +187,8 @@ TEST(ParagraphMarkup, TabsEastAsianTextAndColumnBreak) {
   CTextLine other(nsPDFData::kTextParagraph);
   CTextLine& latin = AddParagraph(other, Rect(0, 0, 300, 12));
   AddWord(AddLine(latin, Rect(0, 0, 300, 12)), "\xE2\xB9\xBF", Rect(0, 0, 6, 12));  // U+2E7F
-  EXPECT_EQ(U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(latin, false, false))
+  EXPECT_EQ(DocxPageMarkup(fixture::JobContext(), rels)
+                .BuildParagraphXml(latin, false, false)
                 .find("autoSpace"),
             std::string::npos);
 }
@@ -199,7 +199,7 @@ TEST(ParagraphMarkup, TableOnlyParagraphIsTheTable) {
   fixture::FillGrid(table);
   DocxRelationshipList rels;
   const std::string xml =
-      U8(DocxPageMarkup(fixture::JobContext(), rels).BuildColumnXml(column, false, true, false));
+      DocxPageMarkup(fixture::JobContext(), rels).BuildColumnXml(column, false, true, false);
   EXPECT_EQ(xml.rfind("<w:tbl>", 0), 0u) << xml;
   EXPECT_EQ(CountOf(xml, "<w:tc>"), 1);
 }
@@ -218,7 +218,7 @@ CTextLine& ThreeColumnBlock(nsPDFData::CTextPage& page) {
 TEST(SectionMarkup, ColumnsAndPageSetup) {
   auto page = fixture::MakePage(612, 792);
   CTextLine& block = ThreeColumnBlock(*page);
-  EXPECT_EQ(U8(BuildSectionPropertiesXml(block, true, true, 612, 792)),
+  EXPECT_EQ(BuildSectionPropertiesXml(block, true, true, 612, 792),
             "\n\t<w:p>\n\t\t<w:pPr>"
             "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"1\" w:lineRule=\"exact\"/>"
             "\n\t\t\t<w:sectPr>\n\t\t\t\t<w:type w:val=\"continuous\"/>"
@@ -229,7 +229,7 @@ TEST(SectionMarkup, ColumnsAndPageSetup) {
             "\n\t\t\t\t\t<w:col w:w=\"3000\" w:space=\"400\"/>"
             "\n\t\t\t\t\t<w:col w:w=\"3000\" w:space=\"400\"/><w:col w:w=\"3000\"/>"
             "\n\t\t\t\t</w:cols>\n\t\t\t</w:sectPr>\n\t\t</w:pPr>\n\t</w:p>");
-  const std::string ocr = U8(BuildOcrSectionPropertiesXml(block, false, false, 612, 792));
+  const std::string ocr = BuildOcrSectionPropertiesXml(block, false, false, 612, 792);
   EXPECT_EQ(ocr.rfind("\n\t\t\t<w:sectPr>\n\t\t\t\t\t<w:pgSz", 0), 0u) << ocr;
   EXPECT_NE(ocr.find("<w:col w:w=\"4400\" w:space=\"0\"/>\n\t\t\t\t\t<w:col w:w=\"3400\" "
                      "w:space=\"0\"/><w:col w:w=\"4440\"/>"),
@@ -238,7 +238,7 @@ TEST(SectionMarkup, ColumnsAndPageSetup) {
 
   DocxRelationshipList rels;
   const std::string section =
-      U8(DocxPageMarkup(fixture::JobContext(), rels).BuildSectionXml(true, block, false, 612, 792));
+      DocxPageMarkup(fixture::JobContext(), rels).BuildSectionXml(true, block, false, 612, 792);
   EXPECT_EQ(CountOf(section, "<w:br w:type=\"column\"/>"), 2);
 }
 
@@ -247,17 +247,17 @@ TEST(SectionMarkup, OverlappingColumnsGetNoNegativeGap) {
   CTextLine& block = fixture::AddBlock(*page, Rect(50, 72, 320, 100));
   AddColumn(block, Rect(50, 72, 200, 100));
   AddColumn(block, Rect(220, 72, 150, 100));
-  EXPECT_NE(U8(BuildSectionPropertiesXml(block, false, false, 612, 792))
+  EXPECT_NE(BuildSectionPropertiesXml(block, false, false, 612, 792)
                 .find("<w:col w:w=\"4000\" w:space=\"0\"/><w:col w:w=\"3000\"/>"),
             std::string::npos);
-  EXPECT_NE(U8(BuildContinuousSectPrXml(5, -4, false, false, 612, 792))
+  EXPECT_NE(BuildContinuousSectPrXml(5, -4, false, false, 612, 792)
                 .find("w:left=\"0\" w:right=\"0\" w:gutter=\"0\"/>"),
             std::string::npos);
 }
 
 TEST(SectionMarkup, BlankPageCarriesItsBookmark) {
   EXPECT_EQ(
-      U8(BuildPageSectPrXml(5, 612, 792, true)),
+      BuildPageSectPrXml(5, 612, 792, true),
       "\n\t<w:p>\n\t\t<w:pPr>"
       "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\"/>"
       "\n\t\t\t<w:ind w:left=\"2000\" w:right=\"0\"/>\n\t\t</w:pPr>"
@@ -277,7 +277,7 @@ TEST(PageMarkup, BlocksBecomeSectionsAndEveryPageHasItsBookmark) {
   fixture::AddTextBlock(*page, Rect(72, 200, 300, 12), "second block");
   DocxRelationshipList rels;
   const std::string middle =
-      U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, false, 2));
+      BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, false, 2);
   EXPECT_EQ(CountOf(middle, "<w:sectPr>"), 2);
   EXPECT_EQ(CountOf(middle, "<w:type w:val=\"continuous\"/>"), 1);
   EXPECT_LT(middle.find("</w:sectPr>"), middle.find("continuous"));
@@ -285,7 +285,7 @@ TEST(PageMarkup, BlocksBecomeSectionsAndEveryPageHasItsBookmark) {
   EXPECT_NE(middle.find("w:name=\"PageMark2\""), std::string::npos);
 
   const std::string last =
-      U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 3));
+      BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 3);
   EXPECT_EQ(last.substr(last.size() - 15), "\n\t\t\t</w:sectPr>");  // bare, closes the body
 }
 
@@ -295,7 +295,7 @@ TEST(PageMarkup, TrailingSpacerBlockStillClosesTheDocument) {
   fixture::AddSpacerBlock(*page, 30, 10);
   DocxRelationshipList rels;
   const std::string xml =
-      U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 1));
+      BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 1);
   EXPECT_NE(xml.find("w:line=\"600\" w:lineRule=\"exact\""), std::string::npos);
   EXPECT_NE(xml.find("w:left=\"200\" w:right=\"0\" w:gutter=\"0\"/>\n\t\t\t</w:sectPr>"),
             std::string::npos);
@@ -308,14 +308,14 @@ TEST(PageMarkup, EmptyBlocksDoNotSwallowThePageBreak) {
   fixture::AddTextBlock(*page, Rect(72, 72, 300, 12), "text");
   DocxRelationshipList rels;
   const std::string xml =
-      U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, false, 4));
+      BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, false, 4);
   EXPECT_EQ(CountOf(xml, "<w:sectPr>"), 1);
   EXPECT_EQ(xml.find("continuous"), std::string::npos);
 
   auto onlyEmpty = fixture::MakePage();
   fixture::AddBlock(*onlyEmpty, Rect(0, 0, 10, 10));
   const std::string blank =
-      U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *onlyEmpty, true, 4));
+      BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *onlyEmpty, true, 4);
   EXPECT_NE(blank.find("PageMark4"), std::string::npos);
   EXPECT_EQ(CountOf(blank, "<w:sectPr>"), 1);
 }
@@ -349,7 +349,7 @@ TEST(ParagraphMarkup, TextStyleCarriesTheCommonLookAndAlikeRunsJoin) {
   DocxJobContext job = fixture::JobContext();
   job.textStyles = &styles;
   DocxRelationshipList rels;
-  const std::string xml = U8(DocxPageMarkup(job, rels).BuildParagraphXml(p, false, false));
+  const std::string xml = DocxPageMarkup(job, rels).BuildParagraphXml(p, false, false);
   EXPECT_NE(xml.find("<w:pPr>\n\t\t\t<w:pStyle w:val=\"BodyText1\"/>"), std::string::npos) << xml;
   // The mark keeps the documents' tiny default size.
   EXPECT_NE(xml.find("<w:rPr><w:sz w:val=\"2\"/><w:szCs w:val=\"2\"/></w:rPr> \n\t\t</w:pPr>"),
@@ -377,7 +377,7 @@ TEST(ParagraphMarkup, TextStyleCarriesTheCommonLookAndAlikeRunsJoin) {
             "w:eastAsia=\"Arial\"/><w:color w:val=\"000000\"/><w:sz w:val=\"24\"/>"
             "<w:szCs w:val=\"24\"/></w:rPr></w:style>\n</w:styles>");
   // A paragraph of the same look names the same style.
-  EXPECT_EQ(styles.StyleOf(LookOfWord(*nsPDFData::AsWord(line.words.front()))), u"BodyText1");
+  EXPECT_EQ(styles.StyleOf(LookOfWord(*nsPDFData::AsWord(line.words.front()))), "BodyText1");
 }
 
 }  // namespace
@@ -387,7 +387,7 @@ TEST(SectionMarkup, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
   fixture::AddHeadingAndRunningColumns(*page);
   DocxRelationshipList rels;
   const std::string xml =
-      U8(BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 1));
+      BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 1);
   // One break, inside the paragraph that holds the words of both columns.
   ASSERT_EQ(CountOf(xml, "<w:br w:type=\"column\"/>"), 1) << xml;
   const std::size_t breakAt = xml.find("<w:br w:type=\"column\"/>");

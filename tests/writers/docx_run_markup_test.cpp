@@ -15,8 +15,6 @@ namespace {
 using fixture::Rect;
 using nsPDFData::CTextWord;
 
-std::string U8(const WString& text) { return WideToUtf8(text); }
-
 std::unique_ptr<CTextWord> NewWord(const std::string& text, float size = 12) {
   auto word = std::make_unique<CTextWord>();
   word->text = Utf8ToWide(text);
@@ -39,7 +37,7 @@ TEST_F(RunMarkup, WordRunGoldenText) {
   CTextWord& word = *wordOwner;
   word.format.bold = 1;
   word.red = 1;
-  EXPECT_EQ(U8(Markup().BuildRunXml(word)),
+  EXPECT_EQ(Markup().BuildRunXml(word),
             "\n\t\t<w:r><w:rPr>"
             "<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" "
             "w:eastAsia=\"Arial\"/>"
@@ -61,7 +59,7 @@ TEST_F(RunMarkup, ColoursSizesScaleSpacingAndUnderline) {
   word.format.underlineRed = 255;
   word.format.italic = 1;
   word.format.strike = 1;
-  const std::string run = U8(Markup().BuildRunXml(word));
+  const std::string run = Markup().BuildRunXml(word);
   EXPECT_NE(run.find("/><w:i /><w:strike /><w:color w:val=\"7f7f7f\" />"
                      "<w:spacing w:val=\"10\" /><w:w w:val=\"90\" /><w:sz w:val=\"19\" />"),
             std::string::npos)
@@ -71,9 +69,9 @@ TEST_F(RunMarkup, ColoursSizesScaleSpacingAndUnderline) {
             std::string::npos)
       << run;
   word.scalePercent = 900;  // beyond what WordprocessingML takes
-  EXPECT_NE(U8(Markup().BuildRunXml(word)).find("<w:w w:val=\"600\" />"), std::string::npos);
+  EXPECT_NE(Markup().BuildRunXml(word).find("<w:w w:val=\"600\" />"), std::string::npos);
   word.format.underlineKind = kUnderlineDouble;
-  EXPECT_EQ(U8(BuildUnderlineXml(word)), "<w:u w:val=\"double\" w:color=\"ff0000\" />");
+  EXPECT_EQ(BuildUnderlineXml(word), "<w:u w:val=\"double\" w:color=\"ff0000\" />");
 }
 
 TEST_F(RunMarkup, FontSizesStayWithinWhatWordprocessingMLTakes) {
@@ -89,8 +87,8 @@ TEST_F(RunMarkup, FontSizesStayWithinWhatWordprocessingMLTakes) {
     auto word = NewWord("x", c.size);
     const std::string sizes = "<w:sz w:val=\"" + std::string(c.halfPoints) +
                               "\" /><w:szCs w:val=\"" + c.halfPoints + "\" />";
-    EXPECT_NE(U8(Markup().BuildRunXml(*word)).find(sizes), std::string::npos) << c.size;
-    EXPECT_NE(U8(BuildGapRunXml(*word, nullptr)).find(sizes), std::string::npos) << c.size;
+    EXPECT_NE(Markup().BuildRunXml(*word).find(sizes), std::string::npos) << c.size;
+    EXPECT_NE(BuildGapRunXml(*word, nullptr).find(sizes), std::string::npos) << c.size;
   }
 }
 
@@ -98,7 +96,7 @@ TEST_F(RunMarkup, TextAndFontNamesFromThePdfCannotBreakTheXml) {
   auto wordOwner = NewWord("bad\x01\x02 & good");
   CTextWord& word = *wordOwner;
   word.format.fontFamily = u"Evil\"Font<&";
-  const std::string run = U8(Markup().BuildRunXml(word));
+  const std::string run = Markup().BuildRunXml(word);
   EXPECT_NE(run.find("<w:t>bad &amp; good</w:t>"), std::string::npos) << run;
   EXPECT_NE(run.find("w:ascii=\"Evil&quot;Font&lt;&amp;\""), std::string::npos) << run;
 }
@@ -106,7 +104,7 @@ TEST_F(RunMarkup, TextAndFontNamesFromThePdfCannotBreakTheXml) {
 TEST_F(RunMarkup, BulletPassesUnchanged) {
   auto wordOwner = NewWord("\xE2\x80\xA2");
   CTextWord& word = *wordOwner;
-  EXPECT_NE(U8(Markup().BuildRunXml(word)).find("<w:t>\xE2\x80\xA2</w:t>"), std::string::npos);
+  EXPECT_NE(Markup().BuildRunXml(word).find("<w:t>\xE2\x80\xA2</w:t>"), std::string::npos);
 }
 
 TEST_F(RunMarkup, LinksToPagesUseTheJobPosition) {
@@ -114,8 +112,8 @@ TEST_F(RunMarkup, LinksToPagesUseTheJobPosition) {
   CTextWord& word = *wordOwner;
   word.linkKind = kLinkPage;
   word.linkText = u"5";
-  EXPECT_EQ(U8(Markup().BuildRunXml(word))
-                .rfind("\n\t\t<w:hyperlink w:anchor=\"PageMark5\" w:history=\"1\">", 0),
+  EXPECT_EQ(Markup().BuildRunXml(word).rfind(
+                "\n\t\t<w:hyperlink w:anchor=\"PageMark5\" w:history=\"1\">", 0),
             0u);
   EXPECT_TRUE(relationships.empty());
 
@@ -124,12 +122,12 @@ TEST_F(RunMarkup, LinksToPagesUseTheJobPosition) {
   job.pdfPages = pages;
   job.pageCount = 3;
   word.linkText = u"8";
-  EXPECT_NE(U8(Markup().BuildRunXml(word)).find("w:anchor=\"PageMark2\""), std::string::npos);
+  EXPECT_NE(Markup().BuildRunXml(word).find("w:anchor=\"PageMark2\""), std::string::npos);
   word.linkText = u"3";
-  EXPECT_EQ(U8(Markup().BuildRunXml(word)).find("hyperlink"), std::string::npos);
+  EXPECT_EQ(Markup().BuildRunXml(word).find("hyperlink"), std::string::npos);
   job.pdfPages.clear();
   word.linkText = u"11";  // beyond a 3-page job converted from page 1
-  EXPECT_EQ(U8(Markup().BuildRunXml(word)).find("hyperlink"), std::string::npos);
+  EXPECT_EQ(Markup().BuildRunXml(word).find("hyperlink"), std::string::npos);
 }
 
 TEST_F(RunMarkup, WebAndMailLinksAddRelationshipsInOrder) {
@@ -139,7 +137,7 @@ TEST_F(RunMarkup, WebAndMailLinksAddRelationshipsInOrder) {
   CTextWord& web = *webOwner;
   web.linkKind = kLinkWeb;
   web.linkText = u"https://example.org/a?b=1&c=2";
-  const std::string run = U8(Markup().BuildRunXml(web));
+  const std::string run = Markup().BuildRunXml(web);
   EXPECT_EQ(run.rfind("\n\t\t<w:hyperlink r:id=\"rId9\" w:history=\"1\">\n\t\t<w:r>", 0), 0u)
       << run;
   EXPECT_EQ(run.substr(run.size() - 23), "</w:r>\n\t\t</w:hyperlink>");
@@ -147,7 +145,7 @@ TEST_F(RunMarkup, WebAndMailLinksAddRelationshipsInOrder) {
   CTextWord& mail = *mailOwner;
   mail.linkKind = kLinkMail;
   mail.linkText = u"me@example.org";
-  EXPECT_NE(U8(Markup().BuildRunXml(mail)).find("r:id=\"rId10\""), std::string::npos);
+  EXPECT_NE(Markup().BuildRunXml(mail).find("r:id=\"rId10\""), std::string::npos);
   ASSERT_EQ(relationships.size(), 4u);
   EXPECT_EQ(relationships[2].kind, DocxRelationshipKind::kWebLink);
   EXPECT_EQ(relationships[2].target, web.linkText);  // escaped only when written
@@ -167,7 +165,7 @@ TEST_F(RunMarkup, GapRunTakesSharedDecorationOnlyWithANextWord) {
   word.highlightGreen = 255;
   word.scalePercentAlt = 80;
   word.spaceAdjust = 1;
-  EXPECT_EQ(U8(BuildGapRunXml(word, nullptr)),
+  EXPECT_EQ(BuildGapRunXml(word, nullptr),
             "\n\t\t<w:r><w:rPr>"
             "<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" "
             "w:eastAsia=\"Arial\"/><w:b />"
@@ -179,7 +177,7 @@ TEST_F(RunMarkup, GapRunTakesSharedDecorationOnlyWithANextWord) {
   CTextWord& next = *nextOwner;
   next.format.strike = next.format.underline = 1;
   next.highlighted = 1;
-  const std::string shared = U8(BuildGapRunXml(word, &next));
+  const std::string shared = BuildGapRunXml(word, &next);
   EXPECT_NE(shared.find("<w:b /><w:strike /><w:color w:val=\"000000\" />"
                         "<w:spacing w:val=\"20\" /><w:w w:val=\"80\" />"),
             std::string::npos)
@@ -188,7 +186,7 @@ TEST_F(RunMarkup, GapRunTakesSharedDecorationOnlyWithANextWord) {
                         "<w:u w:val=\"single\" w:color=\"000000\" />"),
             std::string::npos)
       << shared;
-  EXPECT_EQ(U8(BuildTabRunXml()), "\n\t\t<w:r><w:tab/></w:r>");
+  EXPECT_EQ(BuildTabRunXml(), "\n\t\t<w:r><w:tab/></w:r>");
 }
 
 TEST(HighlightColorName, Table) {
@@ -218,8 +216,7 @@ TEST(HighlightColorName, Table) {
       {150.9, 150.9, 150.9, "darkGray"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(WideToUtf8(HighlightColorName(c.r, c.g, c.b)), c.name)
-        << c.r << "," << c.g << "," << c.b;
+    EXPECT_EQ(HighlightColorName(c.r, c.g, c.b), c.name) << c.r << "," << c.g << "," << c.b;
   }
 }
 

@@ -17,8 +17,8 @@ using nsPDFData::CTextLine;
 std::string TableXml(const nsPDFData::CLogicTable& table, bool inTextBox = false,
                      float pageLeftOffset = 0) {
   DocxRelationshipList rels;
-  return WideToUtf8(DocxPageMarkup(fixture::JobContext(), rels, pageLeftOffset)
-                        .BuildLogicTableXml(table, inTextBox));
+  return DocxPageMarkup(fixture::JobContext(), rels, pageLeftOffset)
+      .BuildLogicTableXml(table, inTextBox);
 }
 
 class TableMarkup : public ::testing::Test {
@@ -138,7 +138,7 @@ TEST_F(TableMarkup, LinkInACellAddsARelationshipAndNestedTableIsClosed) {
   AddCell(inner, 1, 1, 1, 1);
   DocxRelationshipList rels;
   const std::string xml =
-      WideToUtf8(DocxPageMarkup(fixture::JobContext(), rels).BuildLogicTableXml(table, false));
+      DocxPageMarkup(fixture::JobContext(), rels).BuildLogicTableXml(table, false);
   EXPECT_EQ(rels.size(), 1u);
   EXPECT_NE(xml.find("</w:tbl><w:p><w:pPr/></w:p></w:tc>"), std::string::npos) << xml;
 }

@@ -22,8 +22,6 @@ using fixture::Rect;
 using nsPDFData::CTextLine;
 using nsPDFData::ParagraphAlignment;
 
-std::string U8(const WString& text) { return WideToUtf8(text); }
-
 struct Case {
   ParagraphAlignment alignment;
   const char* word;   // empty: nothing written
@@ -62,7 +60,7 @@ TEST(ParagraphAlignmentMarkup, WordWritesJcAfterTheIndents) {
             ->children.front());
     DocxRelationshipList rels;
     const std::string xml =
-        U8(DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(paragraph, false, false));
+        DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(paragraph, false, false);
     if (*c.word) {
       // w:jc follows w:ind among the paragraph's properties, as the schema orders them.
       const std::size_t jc = xml.find(c.word);

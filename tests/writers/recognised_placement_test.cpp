@@ -126,8 +126,7 @@ WrittenPage WritePage(nsPDFData::CTextPage& page, TextMeasureCallback measure) {
   PlaceRecognisedLines(page);
   WrittenPage written;
   DocxRelationshipList relationships;
-  written.word =
-      WideToUtf8(BuildDocxOcrPageXml(fixture::JobContext(1), relationships, page, true, 1));
+  written.word = BuildDocxOcrPageXml(fixture::JobContext(1), relationships, page, true, 1);
   TempDir temp;
   const std::string rtfPath = (temp / "page.rtf").string();
   CRtfWriter writer(RtfPageSource::kRecognised);

@@ -14,14 +14,14 @@ constexpr int kRtfFixedPitch = 1;
 constexpr int kRtfVariablePitch = 2;
 
 constexpr FaceClassFields kSerifFields = {
-    u"Times New Roman", u"02020603050405020304", u"roman",       u"variable",
-    "\\froman",         kRtfVariablePitch,       kRomanVariable, u"serif"};
+    u"Times New Roman", "02020603050405020304", "roman",        "variable",
+    "\\froman",         kRtfVariablePitch,      kRomanVariable, u"serif"};
 constexpr FaceClassFields kSansSerifFields = {
-    u"Arial",   u"020B0604020202020204", u"swiss",       u"variable",
-    "\\fswiss", kRtfVariablePitch,       kSwissVariable, u"sans-serif"};
+    u"Arial",   "020B0604020202020204", "swiss",        "variable",
+    "\\fswiss", kRtfVariablePitch,      kSwissVariable, u"sans-serif"};
 constexpr FaceClassFields kMonospacedFields = {
-    u"Courier New", u"02070309020205020404", u"modern",    u"fixed",
-    "\\fmodern",    kRtfFixedPitch,          kModernFixed, u"monospace"};
+    u"Courier New", "02070309020205020404", "modern",     "fixed",
+    "\\fmodern",    kRtfFixedPitch,         kModernFixed, u"monospace"};
 
 }  // namespace
 

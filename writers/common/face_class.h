@@ -7,9 +7,9 @@
 
 struct FaceClassFields {
   const char16_t* similarFace;  // the common face of the same design
-  const char16_t* panose;       // ten PANOSE bytes in hexadecimal, of the similar face
-  const char16_t* wordFamily;   // WordprocessingML's w:family value
-  const char16_t* wordPitch;    // WordprocessingML's w:pitch value
+  const char* panose;           // ten PANOSE bytes in hexadecimal, of the similar face
+  const char* wordFamily;       // WordprocessingML's w:family value
+  const char* wordPitch;        // WordprocessingML's w:pitch value
   const char* rtfFamily;        // RTF's font-family control word
   int rtfPitch;                 // RTF's \fprq value
   int pitchFamily;              // DrawingML's pitchFamily byte (pitch in the low bits)

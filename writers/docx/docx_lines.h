@@ -14,36 +14,40 @@ constexpr int kSubPropertyDepth = 4;    // run properties, tab stops, section pa
 
 // `element` on a line of its own around `content`, which brings its own line breaks; the end
 // tag on a line of its own too.
-inline WString LinesAround(int depth, const XmlElement& element, const WString& content) {
-  return XmlLine(depth) + element.Open() + content + XmlLine(depth) + element.Close();
+inline std::string LinesAround(int depth, const Utf8XmlElement& element,
+                               const std::string& content) {
+  return XmlLine<char>(depth) + element.Open() + content + XmlLine<char>(depth) + element.Close();
 }
 
 // A paragraph: its properties on lines of their own, then the content, which brings its own
 // line breaks.
-inline WString ParagraphXml(const WString& properties, const WString& content) {
-  return LinesAround(kBodyDepth, XmlElement(u"w:p"),
-                     LinesAround(kParagraphPartDepth, XmlElement(u"w:pPr"), properties) + content);
+inline std::string ParagraphXml(const std::string& properties, const std::string& content) {
+  return LinesAround(
+      kBodyDepth, Utf8XmlElement("w:p"),
+      LinesAround(kParagraphPartDepth, Utf8XmlElement("w:pPr"), properties) + content);
 }
 
 // Line spacing of `lineTwips` exactly, nothing before or after.
-inline WString ExactSpacingXml(const WString& lineTwips) {
-  return XmlLine(kPropertyDepth) + XmlElement(u"w:spacing")
-                                       .Attr(u"w:before", u"0")
-                                       .Attr(u"w:after", u"0")
-                                       .Attr(u"w:line", lineTwips)
-                                       .Attr(u"w:lineRule", u"exact")
-                                       .Empty();
+inline std::string ExactSpacingXml(const std::string& lineTwips) {
+  return XmlLine<char>(kPropertyDepth) + Utf8XmlElement("w:spacing")
+                                             .Attr("w:before", "0")
+                                             .Attr("w:after", "0")
+                                             .Attr("w:line", lineTwips)
+                                             .Attr("w:lineRule", "exact")
+                                             .Empty();
 }
 
 // A paragraph with nothing in it and no line breaks: what a table cell or text box holds at
 // least, since Word refuses one without a paragraph.
-inline WString EmptyParagraphXml() { return XmlElement(u"w:p").Wrap(XmlElement(u"w:pPr").Empty()); }
+inline std::string EmptyParagraphXml() {
+  return Utf8XmlElement("w:p").Wrap(Utf8XmlElement("w:pPr").Empty());
+}
 
 // A column break as a paragraph's first content: a run of its own holding the break.
-inline WString ColumnBreakXml() {
+inline std::string ColumnBreakXml() {
   return LinesAround(
-      kParagraphPartDepth, XmlElement(u"w:r"),
-      XmlLine(kPropertyDepth) + XmlElement(u"w:br").Attr(u"w:type", u"column").Empty());
+      kParagraphPartDepth, Utf8XmlElement("w:r"),
+      XmlLine<char>(kPropertyDepth) + Utf8XmlElement("w:br").Attr("w:type", "column").Empty());
 }
 
 }  // namespace docx

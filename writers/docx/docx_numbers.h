@@ -6,13 +6,15 @@
 namespace docx {
 
 // A decimal integer.
-inline WString Dec(int value) { return IntToWString(10, value); }
+inline std::string Dec(int value) { return IntToUtf8(10, value); }
 // A length in points written as twips.
-inline WString Twips(float points) { return IntToWString(10, PointsToTwips(points)); }
+inline std::string Twips(float points) { return IntToUtf8(10, PointsToTwips(points)); }
 // For attributes that WordprocessingML declares unsigned (spacing before, column widths and
 // gaps, page margins): a negative length is written as 0, which readers accept.
-inline WString UnsignedTwips(float points) { return points > 0 ? Twips(points) : WString(u"0"); }
+inline std::string UnsignedTwips(float points) {
+  return points > 0 ? Twips(points) : std::string("0");
+}
 // A length in points written with three truncated decimals (VML styles add "pt").
-inline WString Pt(float points) { return FloatToWString(points); }
+inline std::string Pt(float points) { return FloatToUtf8(points); }
 
 }  // namespace docx

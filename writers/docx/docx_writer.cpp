@@ -81,10 +81,9 @@ void CDocxWriter::OpenDocument() {
   WriteToDocument(DocxDocumentStart());
 }
 
-void CDocxWriter::WriteToDocument(const WString& markup) {
+void CDocxWriter::WriteToDocument(std::string_view markup) {
   if (!document_.is_open()) return;
-  const std::string bytes = WideToUtf8(markup);
-  document_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  document_.write(markup.data(), static_cast<std::streamsize>(markup.size()));
   if (!document_) writeFailed_ = true;
 }
 

@@ -3,6 +3,7 @@
 // parts are assembled in a working folder below the temporary folder (templates copied from
 // Resource/DocxRes, pictures, the page markup) and zipped into the output when the job ends.
 #include <fstream>
+#include <string_view>
 
 #include "writers/common/output_writer.h"
 #include "writers/common/package_folder.h"
@@ -25,7 +26,7 @@ class CDocxWriter final : public OutputWriter {
   // word/document.xml, open from Begin to End: its start, each page's markup, its end. A failed
   // write marks the job failed.
   void OpenDocument();
-  void WriteToDocument(const WString& markup);
+  void WriteToDocument(std::string_view markup);
   bool CloseDocument();
   bool FinishPackage(bool documentWritten);
   bool AddTextStyles();

@@ -15,21 +15,24 @@ namespace {
 constexpr int kEntryDepth = 1;
 constexpr int kFieldDepth = 2;
 
-WString EntryXml(const WString& escapedFamily, FaceClass faceClass) {
+std::string EntryXml(const std::string& escapedFamily, FaceClass faceClass) {
   const FaceClassFields& fields = FieldsOfClass(faceClass);
-  WString children;
-  if (escapedFamily != fields.similarFace) {
+  std::string children;
+  const std::string similarFace = WideToUtf8(fields.similarFace);
+  if (escapedFamily != similarFace) {
     children +=
-        XmlLine(kFieldDepth) + XmlElement(u"w:altName").Attr(u"w:val", fields.similarFace).Empty();
+        XmlLine<char>(kFieldDepth) + Utf8XmlElement("w:altName").Attr("w:val", similarFace).Empty();
   }
-  children += XmlLine(kFieldDepth) + XmlElement(u"w:panose1").Attr(u"w:val", fields.panose).Empty();
-  children += XmlLine(kFieldDepth) + XmlElement(u"w:charset").Attr(u"w:val", u"00").Empty();
   children +=
-      XmlLine(kFieldDepth) + XmlElement(u"w:family").Attr(u"w:val", fields.wordFamily).Empty();
-  children +=
-      XmlLine(kFieldDepth) + XmlElement(u"w:pitch").Attr(u"w:val", fields.wordPitch).Empty();
-  return XmlLine(kEntryDepth) + XmlElement(u"w:font").Attr(u"w:name", escapedFamily).Open() +
-         children + XmlLine(kEntryDepth) + XmlElement(u"w:font").Close();
+      XmlLine<char>(kFieldDepth) + Utf8XmlElement("w:panose1").Attr("w:val", fields.panose).Empty();
+  children += XmlLine<char>(kFieldDepth) + Utf8XmlElement("w:charset").Attr("w:val", "00").Empty();
+  children += XmlLine<char>(kFieldDepth) +
+              Utf8XmlElement("w:family").Attr("w:val", fields.wordFamily).Empty();
+  children += XmlLine<char>(kFieldDepth) +
+              Utf8XmlElement("w:pitch").Attr("w:val", fields.wordPitch).Empty();
+  return XmlLine<char>(kEntryDepth) +
+         Utf8XmlElement("w:font").Attr("w:name", escapedFamily).Open() + children +
+         XmlLine<char>(kEntryDepth) + Utf8XmlElement("w:font").Close();
 }
 
 }  // namespace
@@ -52,11 +55,10 @@ std::string DocxFontTable::AddToFontTablePart(const std::string& part) const {
   static const std::string kEnd = "</w:fonts>";
   const std::size_t end = part.rfind(kEnd);
   if (faces_.empty() || end == std::string::npos) return part;
-  WString entries;
+  std::string entries;
   for (const Face& face : faces_) {
-    WString escaped;
-    EscapeXmlAttribute(escaped, face.family);
-    const std::string named = "w:name=\"" + WideToUtf8(escaped) + "\"";
+    const std::string escaped = EscapeXmlAttributeToUtf8(face.family);
+    const std::string named = "w:name=\"" + escaped + "\"";
     if (part.find(named) != std::string::npos) continue;
     entries += EntryXml(escaped, face.faceClass);
   }
@@ -64,5 +66,5 @@ std::string DocxFontTable::AddToFontTablePart(const std::string& part) const {
   // The entries go after the last one, before the line break that precedes the end tag.
   std::size_t at = end;
   while (at > 0 && (part[at - 1] == '\n' || part[at - 1] == ' ' || part[at - 1] == '\r')) --at;
-  return part.substr(0, at) + WideToUtf8(entries) + part.substr(at);
+  return part.substr(0, at) + entries + part.substr(at);
 }

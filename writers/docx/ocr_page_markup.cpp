@@ -64,51 +64,51 @@ constexpr int kBackgroundKey = 1;
 
 bool IsTableUnit(const CTextLine& unit) { return unit.kind == nsPDFData::kTextTable; }
 
-WString SpacingXml(const OcrLineSpacing& spacing, float exactBefore) {
-  return XmlLine(docx::kPropertyDepth) +
-         XmlElement(u"w:spacing")
-             .Attr(u"w:before", exactBefore > 0 ? UnsignedTwips(exactBefore) : WString(u"0"))
-             .Attr(u"w:after", u"0")
-             .Attr(u"w:line", Twips(std::max(spacing.value, kMinLineHeight)))
-             .Attr(u"w:lineRule", spacing.rule == OcrLineRule::kExact ? u"exact" : u"auto")
+std::string SpacingXml(const OcrLineSpacing& spacing, float exactBefore) {
+  return XmlLine<char>(docx::kPropertyDepth) +
+         Utf8XmlElement("w:spacing")
+             .Attr("w:before", exactBefore > 0 ? UnsignedTwips(exactBefore) : std::string("0"))
+             .Attr("w:after", "0")
+             .Attr("w:line", Twips(std::max(spacing.value, kMinLineHeight)))
+             .Attr("w:lineRule", spacing.rule == OcrLineRule::kExact ? "exact" : "auto")
              .Empty();
 }
 
-WString IndentXml(float left) {
-  return XmlLine(docx::kPropertyDepth) +
-         XmlElement(u"w:ind").Attr(u"w:left", Twips(left)).Attr(u"w:right", u"0").Empty();
+std::string IndentXml(float left) {
+  return XmlLine<char>(docx::kPropertyDepth) +
+         Utf8XmlElement("w:ind").Attr("w:left", Twips(left)).Attr("w:right", "0").Empty();
 }
 
-WString TabsXml(const std::vector<int>& stops) {
-  if (stops.empty()) return WString();
-  WString tabs;
+std::string TabsXml(const std::vector<int>& stops) {
+  if (stops.empty()) return std::string();
+  std::string tabs;
   for (int stop : stops) {
-    tabs += XmlLine(docx::kSubPropertyDepth) +
-            XmlElement(u"w:tab").Attr(u"w:val", u"left").Attr(u"w:pos", stop).Empty();
+    tabs += XmlLine<char>(docx::kSubPropertyDepth) +
+            Utf8XmlElement("w:tab").Attr("w:val", "left").Attr("w:pos", stop).Empty();
   }
-  return docx::LinesAround(docx::kPropertyDepth, XmlElement(u"w:tabs"), tabs);
+  return docx::LinesAround(docx::kPropertyDepth, Utf8XmlElement("w:tabs"), tabs);
 }
 
 // The section break that closes a spacer section: page size, no margins.
-WString SpacerSectionBreakXml(bool continuous, float width, float height) {
-  WString parts;
+std::string SpacerSectionBreakXml(bool continuous, float width, float height) {
+  std::string parts;
   if (continuous) {
-    parts += XmlLine(docx::kSubPropertyDepth) +
-             XmlElement(u"w:type").Attr(u"w:val", u"continuous").Empty();
+    parts += XmlLine<char>(docx::kSubPropertyDepth) +
+             Utf8XmlElement("w:type").Attr("w:val", "continuous").Empty();
   }
-  parts += XmlLine(docx::kSubPropertyDepth) +
-           XmlElement(u"w:pgSz").Attr(u"w:w", Twips(width)).Attr(u"w:h", Twips(height)).Empty();
-  parts += XmlLine(docx::kSubPropertyDepth) + XmlElement(u"w:pgMar")
-                                                  .Attr(u"w:header", u"0")
-                                                  .Attr(u"w:footer", u"0")
-                                                  .Attr(u"w:top", u"0")
-                                                  .Attr(u"w:bottom", u"0")
-                                                  .Attr(u"w:left", u"0")
-                                                  .Attr(u"w:right", u"0")
-                                                  .Attr(u"w:gutter", u"0")
-                                                  .Empty();
-  return docx::ParagraphXml(docx::LinesAround(docx::kPropertyDepth, XmlElement(u"w:sectPr"), parts),
-                            WString());
+  parts += XmlLine<char>(docx::kSubPropertyDepth) +
+           Utf8XmlElement("w:pgSz").Attr("w:w", Twips(width)).Attr("w:h", Twips(height)).Empty();
+  parts += XmlLine<char>(docx::kSubPropertyDepth) + Utf8XmlElement("w:pgMar")
+                                                        .Attr("w:header", "0")
+                                                        .Attr("w:footer", "0")
+                                                        .Attr("w:top", "0")
+                                                        .Attr("w:bottom", "0")
+                                                        .Attr("w:left", "0")
+                                                        .Attr("w:right", "0")
+                                                        .Attr("w:gutter", "0")
+                                                        .Empty();
+  return docx::ParagraphXml(
+      docx::LinesAround(docx::kPropertyDepth, Utf8XmlElement("w:sectPr"), parts), std::string());
 }
 
 std::vector<DocxZOrderItem> SortedOcrDrawings(const nsPDFData::CTextPage& page) {
@@ -179,19 +179,19 @@ float ComputeOcrLineSpacing(const CTextLine& unit, float nextTop, float height, 
   return unit.rect.y + spacing.value;
 }
 
-WString BuildOcrSpacerParagraphXml(float height, int count, float indent, bool columnBreak,
-                                   bool bookmark, int position) {
-  if (count <= 0) return WString();
-  const WString properties = docx::ExactSpacingXml(Twips(std::max(height, kMinLineHeight))) +
-                             IndentXml(std::max(indent, 0.0f));
-  const WString content = (columnBreak ? docx::ColumnBreakXml() : WString()) +
-                          (bookmark ? PageBookmarkXml(position) : WString());
-  WString xml;
+std::string BuildOcrSpacerParagraphXml(float height, int count, float indent, bool columnBreak,
+                                       bool bookmark, int position) {
+  if (count <= 0) return std::string();
+  const std::string properties = docx::ExactSpacingXml(Twips(std::max(height, kMinLineHeight))) +
+                                 IndentXml(std::max(indent, 0.0f));
+  const std::string content = (columnBreak ? docx::ColumnBreakXml() : std::string()) +
+                              (bookmark ? PageBookmarkXml(position) : std::string());
+  std::string xml;
   for (int i = 0; i < count; ++i) xml += docx::ParagraphXml(properties, content);
   return xml;
 }
 
-WString BuildOcrColumnBreakXml(float indent, float height) {
+std::string BuildOcrColumnBreakXml(float indent, float height) {
   return docx::ParagraphXml(docx::ExactSpacingXml(Twips(height)) + IndentXml(indent),
                             docx::ColumnBreakXml());
 }
@@ -208,15 +208,15 @@ float OcrColumnBreakIndent(const std::vector<const CTextLine*>& columns, std::si
   return end - current.rect.x > indent ? indent : 0;
 }
 
-WString DocxOcrPageMarkup::BuildOcrPageXml(nsPDFData::CTextPage& page, bool isFirst, bool isLast,
-                                           int position) {
+std::string DocxOcrPageMarkup::BuildOcrPageXml(nsPDFData::CTextPage& page, bool isFirst,
+                                               bool isLast, int position) {
   const float width = page.rect.width;
   const float height = page.rect.height;
   const std::vector<RectF> lineRects = TextLineRects(page);
-  std::vector<WString> drawings;
+  std::vector<std::string> drawings;
   for (const DocxZOrderItem& item : SortedOcrDrawings(page)) {
     if (item.isShape) {
-      WString shape =
+      std::string shape =
           BuildOcrShapeXml(*item.group, IntersectsAnyRect(lineRects, item.group->bounds));
       if (!shape.empty()) drawings.push_back(std::move(shape));
     } else {
@@ -227,11 +227,11 @@ WString DocxOcrPageMarkup::BuildOcrPageXml(nsPDFData::CTextPage& page, bool isFi
   }
   for (CFloatItem* item : page.floatItems) {
     if (item == nullptr) continue;
-    WString box = BuildOcrFloatItemXml(*item, position);
+    std::string box = BuildOcrFloatItemXml(*item, position);
     if (!box.empty()) drawings.push_back(std::move(box));
   }
   // Drawings and boxes stand in one carrier paragraph ahead of the text, as on other pages.
-  WString xml = BuildCarrierParagraph(WString(), drawings);
+  std::string xml = BuildCarrierParagraph(std::string(), drawings);
 
   std::vector<CTextLine*> blocks;
   for (CTextBase* item : page.blocks) {
@@ -261,15 +261,15 @@ WString DocxOcrPageMarkup::BuildOcrPageXml(nsPDFData::CTextPage& page, bool isFi
   return xml;
 }
 
-WString DocxOcrPageMarkup::BuildOcrBlockGapXml(const CTextLine& block, float topOffset,
-                                               bool continuous, bool bookmark, int position,
-                                               float width, float height, bool& gapWritten,
-                                               float& offset) {
+std::string DocxOcrPageMarkup::BuildOcrBlockGapXml(const CTextLine& block, float topOffset,
+                                                   bool continuous, bool bookmark, int position,
+                                                   float width, float height, bool& gapWritten,
+                                                   float& offset) {
   const float gap = block.rect.y - topOffset;
   if (gap <= kNegligibleGap || block.children.size() == 1) {
     gapWritten = false;
     offset = gap;
-    return WString();
+    return std::string();
   }
   gapWritten = true;
   const float rest = gap - kBlockGapAllowance;
@@ -278,11 +278,11 @@ WString DocxOcrPageMarkup::BuildOcrBlockGapXml(const CTextLine& block, float top
          SpacerSectionBreakXml(continuous, width, height);
 }
 
-WString DocxOcrPageMarkup::BuildOcrSectionXml(bool continuous, bool notLastOfDocument,
-                                              CTextLine& block, float top, float nextTop,
-                                              float& pageBottom, bool bookmark, int position,
-                                              float width, float height) {
-  if (block.children.empty()) return WString();
+std::string DocxOcrPageMarkup::BuildOcrSectionXml(bool continuous, bool notLastOfDocument,
+                                                  CTextLine& block, float top, float nextTop,
+                                                  float& pageBottom, bool bookmark, int position,
+                                                  float width, float height) {
+  if (block.children.empty()) return std::string();
   std::vector<const CTextLine*> columns;
   for (const CTextBase* child : block.children) {
     if (const auto* column = nsPDFData::AsLine(child)) columns.push_back(column);
@@ -290,7 +290,7 @@ WString DocxOcrPageMarkup::BuildOcrSectionXml(bool continuous, bool notLastOfDoc
   const bool multiColumn = columns.size() > 1;
   const float bottom = multiColumn ? nextTop - kNegligibleGap : nextTop;
   float run = 0;
-  WString xml;
+  std::string xml;
   for (std::size_t j = 0; j < columns.size(); ++j) {
     auto& column = const_cast<CTextLine&>(*columns[j]);
     if (j == 0) {
@@ -307,10 +307,10 @@ WString DocxOcrPageMarkup::BuildOcrSectionXml(bool continuous, bool notLastOfDoc
   return xml + BuildOcrSectionPropertiesXml(block, continuous, notLastOfDocument, width, height);
 }
 
-WString DocxOcrPageMarkup::BuildOcrParagraphsXml(CTextLine& container, float left, float top,
-                                                 float bottom, float& endY, float breakIndent,
-                                                 bool columnBreak, bool bookmark, int position,
-                                                 bool inTextBox, bool multiColumn) {
+std::string DocxOcrPageMarkup::BuildOcrParagraphsXml(CTextLine& container, float left, float top,
+                                                     float bottom, float& endY, float breakIndent,
+                                                     bool columnBreak, bool bookmark, int position,
+                                                     bool inTextBox, bool multiColumn) {
   std::vector<CTextLine*> units;
   for (CTextBase* child : container.children) {
     if (auto* unit = nsPDFData::AsLine(child)) units.push_back(unit);
@@ -319,7 +319,7 @@ WString DocxOcrPageMarkup::BuildOcrParagraphsXml(CTextLine& container, float lef
   const float indent = container.rect.x - left;
   float y = top;
   float exactBefore = -1;
-  WString xml;
+  std::string xml;
   for (std::size_t i = 0; i < units.size(); ++i) {
     CTextLine& unit = *units[i];
     RectF& box = unit.rect;
@@ -374,11 +374,12 @@ WString DocxOcrPageMarkup::BuildOcrParagraphsXml(CTextLine& container, float lef
   return xml;
 }
 
-WString DocxOcrPageMarkup::BuildOcrParagraphXml(CTextLine& unit, float left, int position,
-                                                const OcrLineSpacing& spacing, float exactBefore,
-                                                bool inTextBox, bool multiColumn, bool bookmark) {
+std::string DocxOcrPageMarkup::BuildOcrParagraphXml(CTextLine& unit, float left, int position,
+                                                    const OcrLineSpacing& spacing,
+                                                    float exactBefore, bool inTextBox,
+                                                    bool multiColumn, bool bookmark) {
   if (auto* table = nsPDFData::AsTable(&unit)) {
-    WString xml = BuildOcrTableXml(*table, position, inTextBox);
+    std::string xml = BuildOcrTableXml(*table, position, inTextBox);
     if (!multiColumn) {
       xml += BuildOcrSpacerParagraphXml(kTableSpacerFraction * unit.rect.height, 1, 0, false,
                                         bookmark, position);
@@ -386,23 +387,23 @@ WString DocxOcrPageMarkup::BuildOcrParagraphXml(CTextLine& unit, float left, int
     return xml;
   }
   std::vector<int> tabStops;
-  const WString runs = BuildOcrLineRunsXml(unit, tabStops, left, bookmark, position);
-  const WString properties =
+  const std::string runs = BuildOcrLineRunsXml(unit, tabStops, left, bookmark, position);
+  const std::string properties =
       TabsXml(tabStops) + SpacingXml(spacing, exactBefore) + IndentXml(unit.rect.x - left);
   return docx::ParagraphXml(properties, runs);
 }
 
-WString DocxOcrPageMarkup::BuildOcrTableXml(CLogicTable& table, int position, bool inTextBox) {
+std::string DocxOcrPageMarkup::BuildOcrTableXml(CLogicTable& table, int position, bool inTextBox) {
   const int rows = static_cast<int>(table.rowBounds.size()) - 1;
   const int columns = static_cast<int>(table.colBounds.size()) - 1;
-  if (rows < 1 || columns < 1) return WString();
+  if (rows < 1 || columns < 1) return std::string();
   DocxTableTextGrid grid(rows, columns);
   for (const auto& cell : table.cells) {
     if (cell == nullptr || cell->firstRow < 1 || cell->firstCol < 1 || cell->lastRow > rows ||
         cell->lastCol > columns) {
       continue;
     }
-    WString content;
+    std::string content;
     if (auto* text = nsPDFData::AsLine(cell->content.get())) {
       const float left = table.colBounds[cell->firstCol - 1] + cell->borders.widths[kSideLeft];
       const float top = table.rowBounds[cell->firstRow - 1] + cell->borders.widths[kSideTop];
@@ -417,11 +418,11 @@ WString DocxOcrPageMarkup::BuildOcrTableXml(CLogicTable& table, int position, bo
   return base_.BuildTableXml(grid, inTextBox, table.colBounds);
 }
 
-WString DocxOcrPageMarkup::BuildOcrLineRunsXml(CTextLine& line, std::vector<int>& tabStops,
-                                               float left, bool bookmark, int position) {
+std::string DocxOcrPageMarkup::BuildOcrLineRunsXml(CTextLine& line, std::vector<int>& tabStops,
+                                                   float left, bool bookmark, int position) {
   const int scale = line.recognised.scale;
   const int s = scale <= kMaxCondensedScale ? std::clamp(scale, kMinScale, kMaxScale) : 100;
-  WString xml;
+  std::string xml;
   CTextWord* previous = nullptr;
   for (CTextBase* item : line.words) {
     auto* word = nsPDFData::AsWord(item);
@@ -454,7 +455,7 @@ WString DocxOcrPageMarkup::BuildOcrLineRunsXml(CTextLine& line, std::vector<int>
   return xml;
 }
 
-WString DocxOcrPageMarkup::BuildOcrRunXml(const CTextWord& word, int scale) {
+std::string DocxOcrPageMarkup::BuildOcrRunXml(const CTextWord& word, int scale) {
   CTextWord run;
   CopyRunLook(word, run);
   run.text = word.text;
@@ -464,20 +465,20 @@ WString DocxOcrPageMarkup::BuildOcrRunXml(const CTextWord& word, int scale) {
   return base_.BuildRunXml(run);
 }
 
-WString DocxOcrPageMarkup::BuildOcrTextBoxXml(CTextLine& object, int position) {
+std::string DocxOcrPageMarkup::BuildOcrTextBoxXml(CTextLine& object, int position) {
   const RectF rect = object.rect;
   RectF box{rect.x - kBoxLeftAllowance, rect.y, rect.width * kBoxWidthGrowth,
             rect.height * kBoxHeightGrowth};
   if (IsTableUnit(object)) box = {rect.x, rect.y, rect.width, rect.height * kTableBoxHeightGrowth};
   float endY = 0;
-  WString content = BuildOcrParagraphsXml(object, rect.x, rect.y, rect.y + rect.height, endY, 0,
-                                          false, false, position, true, false);
+  std::string content = BuildOcrParagraphsXml(object, rect.x, rect.y, rect.y + rect.height, endY, 0,
+                                              false, false, position, true, false);
   return DocxPageMarkup::BuildPlacedTextBoxXml(box, content);
 }
 
-WString DocxOcrPageMarkup::BuildOcrFloatItemXml(CFloatItem& item, int position) {
+std::string DocxOcrPageMarkup::BuildOcrFloatItemXml(CFloatItem& item, int position) {
   auto* object = nsPDFData::AsLine(item.object.get());
-  if (object == nullptr) return WString();
+  if (object == nullptr) return std::string();
   if (item.rotation != 0) return base_.BuildVerticalTextBoxXml(item);
   const float lineHeight = RecognisedLineHeight(*object);
   if (lineHeight > 0 && lineHeight + kShrinkSlack < item.rect.height) {
@@ -489,13 +490,13 @@ WString DocxOcrPageMarkup::BuildOcrFloatItemXml(CFloatItem& item, int position) 
   return BuildOcrTextBoxXml(*object, position);
 }
 
-WString BuildDocxOcrPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
-                            nsPDFData::CTextPage& page, bool isLast, int position,
-                            bool* picturesWritten) {
+std::string BuildDocxOcrPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
+                                nsPDFData::CTextPage& page, bool isLast, int position,
+                                bool* picturesWritten) {
   // Pages read by OCR keep the page edge as their left: their columns reach from edge to edge.
   DocxPageMarkup base(job, relationships);
   DocxOcrPageMarkup markup(base);
-  WString xml = markup.BuildOcrPageXml(page, position == 1, isLast, position);
+  std::string xml = markup.BuildOcrPageXml(page, position == 1, isLast, position);
   if (picturesWritten != nullptr && !base.PicturesWritten()) *picturesWritten = false;
   return xml;
 }

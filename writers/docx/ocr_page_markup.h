@@ -30,40 +30,41 @@ float ComputeOcrLineSpacing(const nsPDFData::CTextLine& unit, float nextTop, flo
                             bool multiColumn, OcrLineSpacing& spacing);
 
 // A spacer paragraph `height` points tall, `count` times.
-WString BuildOcrSpacerParagraphXml(float height, int count, float indent, bool columnBreak,
-                                   bool bookmark, int position);
+std::string BuildOcrSpacerParagraphXml(float height, int count, float indent, bool columnBreak,
+                                       bool bookmark, int position);
 // The paragraph that moves the content to the next column.
-WString BuildOcrColumnBreakXml(float indent, float height);
+std::string BuildOcrColumnBreakXml(float indent, float height);
 
 class DocxOcrPageMarkup {
  public:
   explicit DocxOcrPageMarkup(DocxPageMarkup& base) : base_(base) {}
 
   // The whole page; `isFirst` and `isLast` tell where it stands in the job.
-  WString BuildOcrPageXml(nsPDFData::CTextPage& page, bool isFirst, bool isLast, int position);
+  std::string BuildOcrPageXml(nsPDFData::CTextPage& page, bool isFirst, bool isLast, int position);
 
   // The units of a container from `top` down, bounded by `left` and `bottom`; `endY` receives the
   // running bottom after the last unit.
-  WString BuildOcrParagraphsXml(nsPDFData::CTextLine& container, float left, float top,
-                                float bottom, float& endY, float breakIndent, bool columnBreak,
-                                bool bookmark, int position, bool inTextBox, bool multiColumn);
+  std::string BuildOcrParagraphsXml(nsPDFData::CTextLine& container, float left, float top,
+                                    float bottom, float& endY, float breakIndent, bool columnBreak,
+                                    bool bookmark, int position, bool inTextBox, bool multiColumn);
 
  private:
-  WString BuildOcrBlockGapXml(const nsPDFData::CTextLine& block, float topOffset, bool continuous,
-                              bool bookmark, int position, float width, float height,
-                              bool& gapWritten, float& offset);
-  WString BuildOcrSectionXml(bool continuous, bool notLastOfDocument, nsPDFData::CTextLine& block,
-                             float top, float nextTop, float& pageBottom, bool bookmark,
-                             int position, float width, float height);
-  WString BuildOcrParagraphXml(nsPDFData::CTextLine& unit, float left, int position,
-                               const OcrLineSpacing& spacing, float exactBefore, bool inTextBox,
-                               bool multiColumn, bool bookmark);
-  WString BuildOcrTableXml(nsPDFData::CLogicTable& table, int position, bool inTextBox);
-  WString BuildOcrLineRunsXml(nsPDFData::CTextLine& line, std::vector<int>& tabStops, float left,
-                              bool bookmark, int position);
-  WString BuildOcrRunXml(const nsPDFData::CTextWord& word, int scale);
-  WString BuildOcrTextBoxXml(nsPDFData::CTextLine& object, int position);
-  WString BuildOcrFloatItemXml(CFloatItem& item, int position);
+  std::string BuildOcrBlockGapXml(const nsPDFData::CTextLine& block, float topOffset,
+                                  bool continuous, bool bookmark, int position, float width,
+                                  float height, bool& gapWritten, float& offset);
+  std::string BuildOcrSectionXml(bool continuous, bool notLastOfDocument,
+                                 nsPDFData::CTextLine& block, float top, float nextTop,
+                                 float& pageBottom, bool bookmark, int position, float width,
+                                 float height);
+  std::string BuildOcrParagraphXml(nsPDFData::CTextLine& unit, float left, int position,
+                                   const OcrLineSpacing& spacing, float exactBefore, bool inTextBox,
+                                   bool multiColumn, bool bookmark);
+  std::string BuildOcrTableXml(nsPDFData::CLogicTable& table, int position, bool inTextBox);
+  std::string BuildOcrLineRunsXml(nsPDFData::CTextLine& line, std::vector<int>& tabStops,
+                                  float left, bool bookmark, int position);
+  std::string BuildOcrRunXml(const nsPDFData::CTextWord& word, int scale);
+  std::string BuildOcrTextBoxXml(nsPDFData::CTextLine& object, int position);
+  std::string BuildOcrFloatItemXml(CFloatItem& item, int position);
   DocxPageMarkup& base_;
 };
 
@@ -74,6 +75,6 @@ float OcrColumnBreakIndent(const std::vector<const nsPDFData::CTextLine*>& colum
 
 // One page of an OCR job; `picturesWritten` (when given) turns false when a picture file could
 // not be written.
-WString BuildDocxOcrPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
-                            nsPDFData::CTextPage& page, bool isLast, int position,
-                            bool* picturesWritten = nullptr);
+std::string BuildDocxOcrPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
+                                nsPDFData::CTextPage& page, bool isLast, int position,
+                                bool* picturesWritten = nullptr);

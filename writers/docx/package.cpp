@@ -13,15 +13,15 @@ using docx::Dec;
 
 namespace {
 
-const char16_t kRelationshipTypes[] =
-    u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+const char kRelationshipTypes[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 // One relationship; its type is named below kRelationshipTypes.
-XmlElement RelationshipElement(int id, const WString& type, const WString& target) {
-  return std::move(XmlElement(u"Relationship")
-                       .Attr(u"Id", RelationshipId(id))
-                       .Attr(u"Type", kRelationshipTypes + type)
-                       .Attr(u"Target", target));
+Utf8XmlElement RelationshipElement(int id, const std::string& type, const std::string& target) {
+  return std::move(Utf8XmlElement("Relationship")
+                       .Attr("Id", RelationshipId(id))
+                       .Attr("Type", kRelationshipTypes + type)
+                       .Attr("Target", target));
 }
 
 }  // namespace
@@ -46,73 +46,73 @@ const std::vector<PackageTemplatePart>& DocxTemplateParts() {
   return kParts;
 }
 
-const WString& DocxDocumentStart() {
-  static const WString kStart =
-      XmlDeclaration() + XmlLine(0) +
-      XmlElement(u"w:document")
-          .Attr(u"xmlns:ve", u"http://schemas.openxmlformats.org/markup-compatibility/2006")
-          .Attr(u"xmlns:o", u"urn:schemas-microsoft-com:office:office")
-          .Attr(u"xmlns:r", u"http://schemas.openxmlformats.org/officeDocument/2006/relationships")
-          .Attr(u"xmlns:m", u"http://schemas.openxmlformats.org/officeDocument/2006/math")
-          .Attr(u"xmlns:v", u"urn:schemas-microsoft-com:vml")
-          .Attr(u"xmlns:wp",
-                u"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing")
-          .Attr(u"xmlns:w10", u"urn:schemas-microsoft-com:office:word")
-          .Attr(u"xmlns:w", u"http://schemas.openxmlformats.org/wordprocessingml/2006/main")
-          .Attr(u"xmlns:wne", u"http://schemas.microsoft.com/office/word/2006/wordml")
+const std::string& DocxDocumentStart() {
+  static const std::string kStart =
+      XmlDeclaration<char>() + XmlLine<char>(0) +
+      Utf8XmlElement("w:document")
+          .Attr("xmlns:ve", "http://schemas.openxmlformats.org/markup-compatibility/2006")
+          .Attr("xmlns:o", "urn:schemas-microsoft-com:office:office")
+          .Attr("xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships")
+          .Attr("xmlns:m", "http://schemas.openxmlformats.org/officeDocument/2006/math")
+          .Attr("xmlns:v", "urn:schemas-microsoft-com:vml")
+          .Attr("xmlns:wp",
+                "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing")
+          .Attr("xmlns:w10", "urn:schemas-microsoft-com:office:word")
+          .Attr("xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main")
+          .Attr("xmlns:wne", "http://schemas.microsoft.com/office/word/2006/wordml")
           .Open() +
-      XmlLine(0) + XmlElement(u"w:body").Open();
+      XmlLine<char>(0) + Utf8XmlElement("w:body").Open();
   return kStart;
 }
 
-const WString& DocxDocumentEnd() {
-  static const WString kEnd =
-      XmlLine(0) + XmlElement(u"w:body").Close() + XmlLine(0) + XmlElement(u"w:document").Close();
+const std::string& DocxDocumentEnd() {
+  static const std::string kEnd = XmlLine<char>(0) + Utf8XmlElement("w:body").Close() +
+                                  XmlLine<char>(0) + Utf8XmlElement("w:document").Close();
   return kEnd;
 }
 
-WString BuildDocumentRelationshipsXml(const DocxRelationshipList& relationships, bool ocr) {
+std::string BuildDocumentRelationshipsXml(const DocxRelationshipList& relationships, bool ocr) {
   // This part's declaration has always had a blank before its end and after it.
-  WString xml = u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?> ";
-  const XmlElement list = std::move(
-      XmlElement(u"Relationships")
-          .Attr(u"xmlns", u"http://schemas.openxmlformats.org/package/2006/relationships"));
-  xml += XmlLine(0) + list.Open();
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?> ";
+  const Utf8XmlElement list =
+      std::move(Utf8XmlElement("Relationships")
+                    .Attr("xmlns", "http://schemas.openxmlformats.org/package/2006/relationships"));
+  xml += XmlLine<char>(0) + list.Open();
   struct Fixed {
-    const char16_t* type;
-    const char16_t* target;
-    const char16_t* tail;
+    const char* type;
+    const char* target;
+    const char* tail;
   };
   static const Fixed kFixed[] = {
-      {u"styles", u"styles.xml", u" "},          {u"settings", u"settings.xml", u""},
-      {u"webSettings", u"webSettings.xml", u""}, {u"footnotes", u"footnotes.xml", u" "},
-      {u"endnotes", u"endnotes.xml", u" "},      {u"theme", u"theme/theme1.xml", u" "},
+      {"styles", "styles.xml", " "},          {"settings", "settings.xml", ""},
+      {"webSettings", "webSettings.xml", ""}, {"footnotes", "footnotes.xml", " "},
+      {"endnotes", "endnotes.xml", " "},      {"theme", "theme/theme1.xml", " "},
   };
   static_assert(std::size(kFixed) == kFixedRelationshipCount);
   int number = 1;
   for (const Fixed& f : kFixed) {
-    xml += XmlLine(1) + RelationshipElement(number++, f.type, f.target).EmptySpaced() + f.tail;
+    xml +=
+        XmlLine<char>(1) + RelationshipElement(number++, f.type, f.target).EmptySpaced() + f.tail;
   }
   for (const DocxRelationship& relationship : relationships) {
     const int id = number++;
     if (relationship.kind == DocxRelationshipKind::kPicture) {
       const int file = relationship.mediaNumber > 0 ? relationship.mediaNumber : id;
-      xml +=
-          XmlLine(1) +
-          RelationshipElement(id, u"image", u"media/image/" + Dec(file) + u".jpeg").EmptySpaced();
+      xml += XmlLine<char>(1) +
+             RelationshipElement(id, "image", "media/image/" + Dec(file) + ".jpeg").EmptySpaced();
     } else {
-      xml += XmlLine(1) +
-             RelationshipElement(id, u"hyperlink", BuildRelationshipTarget(relationship, ocr))
-                 .Attr(u"TargetMode", u"External")
+      xml += XmlLine<char>(1) +
+             RelationshipElement(id, "hyperlink", BuildRelationshipTarget(relationship, ocr))
+                 .Attr("TargetMode", "External")
                  .EmptySpaced();
     }
   }
-  return xml + XmlLine(0) + list.Close();
+  return xml + XmlLine<char>(0) + list.Close();
 }
 
-WString BuildClosingSectionXml(float pageWidth, float pageHeight) {
-  return docx::SectionPropertiesXml(XmlLine(docx::kSubPropertyDepth) +
-                                    XmlElement(u"w:type").Attr(u"w:val", u"continuous").Empty() +
+std::string BuildClosingSectionXml(float pageWidth, float pageHeight) {
+  return docx::SectionPropertiesXml(XmlLine<char>(docx::kSubPropertyDepth) +
+                                    Utf8XmlElement("w:type").Attr("w:val", "continuous").Empty() +
                                     docx::PageSizeXml(pageWidth, pageHeight) +
-                                    docx::PageMarginsXml(u"0"));
+                                    docx::PageMarginsXml("0"));
 }

@@ -10,12 +10,12 @@
 const std::vector<PackageTemplatePart>& DocxTemplateParts();
 
 // word/document.xml before and after the page markup.
-const WString& DocxDocumentStart();
-const WString& DocxDocumentEnd();
+const std::string& DocxDocumentStart();
+const std::string& DocxDocumentEnd();
 
 // word/_rels/document.xml.rels: the six fixed relationships, then one per list entry.
 // `ocr` puts "http://" before web addresses without a scheme.
-WString BuildDocumentRelationshipsXml(const DocxRelationshipList& relationships, bool ocr);
+std::string BuildDocumentRelationshipsXml(const DocxRelationshipList& relationships, bool ocr);
 
 // Body-level section properties of a continuous, empty last section of the given page size.
-WString BuildClosingSectionXml(float pageWidth, float pageHeight);
+std::string BuildClosingSectionXml(float pageWidth, float pageHeight);

@@ -77,51 +77,53 @@ std::vector<DocxZOrderItem> SortedDrawings(const nsPDFData::CTextPage& page) {
   return items;
 }
 
-WString BuildCarrierParagraph(const WString& bookmark, const std::vector<WString>& drawings) {
-  if (bookmark.empty() && drawings.empty()) return WString();
-  WString runs;
-  for (const WString& drawing : drawings) {
-    runs += docx::LinesAround(docx::kParagraphPartDepth, XmlElement(u"w:r"), drawing);
+std::string BuildCarrierParagraph(const std::string& bookmark,
+                                  const std::vector<std::string>& drawings) {
+  if (bookmark.empty() && drawings.empty()) return std::string();
+  std::string runs;
+  for (const std::string& drawing : drawings) {
+    runs += docx::LinesAround(docx::kParagraphPartDepth, Utf8XmlElement("w:r"), drawing);
   }
   return docx::ParagraphXml(docx::ExactSpacingXml(Dec(kCarrierLineTwips)), bookmark + runs);
 }
 
-WString PageBookmarkName(int position) { return u"PageMark" + Dec(position); }
+std::string PageBookmarkName(int position) { return "PageMark" + Dec(position); }
 
-WString PageBookmarkXml(int position) {
+std::string PageBookmarkXml(int position) {
   const int id = position - 1;
-  return XmlLine(docx::kParagraphPartDepth) +
-         XmlElement(u"w:bookmarkStart")
-             .Attr(u"w:id", id)
-             .Attr(u"w:name", PageBookmarkName(position))
+  return XmlLine<char>(docx::kParagraphPartDepth) +
+         Utf8XmlElement("w:bookmarkStart")
+             .Attr("w:id", id)
+             .Attr("w:name", PageBookmarkName(position))
              .Empty() +
-         XmlLine(docx::kParagraphPartDepth) +
-         XmlElement(u"w:bookmarkEnd").Attr(u"w:id", id).Empty();
+         XmlLine<char>(docx::kParagraphPartDepth) +
+         Utf8XmlElement("w:bookmarkEnd").Attr("w:id", id).Empty();
 }
 
-WString BuildDocxPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
-                         const nsPDFData::CTextPage& page, bool isLast, int position,
-                         bool* picturesWritten) {
+std::string BuildDocxPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
+                             const nsPDFData::CTextPage& page, bool isLast, int position,
+                             bool* picturesWritten) {
   // Tables count their indent from the page's left margin.
   const nsPDFData::CTextLine* framing = nsPDFData::FramingBlock(page.blocks);
   const float marginLeft =
       framing != nullptr ? nsPDFData::FrameMarginsOf(*framing, page.rect.width).left : 0.0f;
   DocxPageMarkup markup(job, relationships,
                         DocxPageMarkup::PageLeftOffset(PageContentLeft(page)) + marginLeft);
-  WString xml = markup.BuildPageXml(page, isLast, position);
+  std::string xml = markup.BuildPageXml(page, isLast, position);
   if (picturesWritten != nullptr && !markup.PicturesWritten()) *picturesWritten = false;
   return xml;
 }
 
-WString DocxPageMarkup::BuildPageXml(const nsPDFData::CTextPage& page, bool isLast, int position) {
+std::string DocxPageMarkup::BuildPageXml(const nsPDFData::CTextPage& page, bool isLast,
+                                         int position) {
   const float pageWidth = page.rect.width;
   const float pageHeight = page.rect.height;
   const std::vector<RectF> lineRects = TextLineRects(page);
 
-  std::vector<WString> drawings;
+  std::vector<std::string> drawings;
   for (const DocxZOrderItem& item : SortedDrawings(page)) {
     if (item.isShape) {
-      WString shape = BuildShapeXml(*item.group);
+      std::string shape = BuildShapeXml(*item.group);
       if (!shape.empty()) drawings.push_back(std::move(shape));
     } else {
       bool written = true;
@@ -132,7 +134,7 @@ WString DocxPageMarkup::BuildPageXml(const nsPDFData::CTextPage& page, bool isLa
   }
   for (const CFloatItem* item : page.floatItems) {
     if (item == nullptr) continue;
-    WString box = BuildVerticalTextBoxXml(*item);
+    std::string box = BuildVerticalTextBoxXml(*item);
     if (!box.empty()) drawings.push_back(std::move(box));
   }
 
@@ -143,10 +145,10 @@ WString DocxPageMarkup::BuildPageXml(const nsPDFData::CTextPage& page, bool isLa
   }
 
   if (sections.empty()) {
-    return BuildCarrierParagraph(WString(), drawings) +
+    return BuildCarrierParagraph(std::string(), drawings) +
            BuildPageSectPrXml(position, pageWidth, pageHeight, !isLast);
   }
-  WString xml = BuildCarrierParagraph(PageBookmarkXml(position), drawings);
+  std::string xml = BuildCarrierParagraph(PageBookmarkXml(position), drawings);
   // A block that frames its columns gives every section of the page its margins.
   const nsPDFData::CTextLine* framing = nsPDFData::FramingBlock(page.blocks);
   nsPDFData::ColumnFrameMargins margins;

@@ -38,8 +38,8 @@ struct DocxTableTextGrid {
   DocxTableTextGrid(int rows, int columns);
   int rows = 0;
   int columns = 0;
-  std::vector<WString> rowTexts;   // rows entries: the row's properties; empty: no row
-  std::vector<WString> cellTexts;  // rows x columns entries, row by row
+  std::vector<std::string> rowTexts;   // rows entries: the row's properties; empty: no row
+  std::vector<std::string> cellTexts;  // rows x columns entries, row by row
 };
 
 class DocxPageMarkup {
@@ -54,43 +54,43 @@ class DocxPageMarkup {
   static float PageLeftOffset(float contentLeft);
 
   // The whole page.
-  WString BuildPageXml(const nsPDFData::CTextPage& page, bool isLast, int position);
+  std::string BuildPageXml(const nsPDFData::CTextPage& page, bool isLast, int position);
   // False once a picture file of this page could not be written.
   bool PicturesWritten() const { return picturesWritten_; }
 
   // Sections and columns.
-  WString BuildSectionXml(bool notLastOfDocument, const nsPDFData::CTextLine& block,
-                          bool afterFirst, float pageWidth, float pageHeight,
-                          const nsPDFData::ColumnFrameMargins* frame = nullptr);
-  WString BuildColumnXml(const nsPDFData::CTextLine& column, bool multiColumn, bool firstColumn,
-                         bool inTextBox);
+  std::string BuildSectionXml(bool notLastOfDocument, const nsPDFData::CTextLine& block,
+                              bool afterFirst, float pageWidth, float pageHeight,
+                              const nsPDFData::ColumnFrameMargins* frame = nullptr);
+  std::string BuildColumnXml(const nsPDFData::CTextLine& column, bool multiColumn, bool firstColumn,
+                             bool inTextBox);
 
   // Paragraphs and runs.
-  WString BuildParagraphXml(const nsPDFData::CTextLine& paragraph, bool columnBreak,
-                            bool inTextBox);
-  WString BuildCellContentXml(const CLogicCell& cell);
-  WString BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph);
+  std::string BuildParagraphXml(const nsPDFData::CTextLine& paragraph, bool columnBreak,
+                                bool inTextBox);
+  std::string BuildCellContentXml(const CLogicCell& cell);
+  std::string BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph);
   // Adds the runs of the line's words, and of the gaps and tabs between them, to `runs`; the
   // paragraph's style gives `inherited` (may be null).
   void BuildLineRuns(const nsPDFData::CTextLine& line, std::vector<int>& tabStops, bool& eastAsian,
                      DocxRunList& runs, const TextLook* inherited);
-  WString BuildRunXml(const nsPDFData::CTextWord& word, const TextLook* inherited = nullptr);
+  std::string BuildRunXml(const nsPDFData::CTextWord& word, const TextLook* inherited = nullptr);
 
   // Tables: the whole w:tbl of a table of the flow or of a text box, cell contents included.
-  WString BuildLogicTableXml(const nsPDFData::CLogicTable& table, bool inTextBox);
-  WString BuildTableXml(const DocxTableTextGrid& grid, bool inTextBox,
-                        const std::vector<float>& columnBoundaries) const;
+  std::string BuildLogicTableXml(const nsPDFData::CLogicTable& table, bool inTextBox);
+  std::string BuildTableXml(const DocxTableTextGrid& grid, bool inTextBox,
+                            const std::vector<float>& columnBoundaries) const;
 
   // Pictures and text boxes (each returns a w:pict; the page puts them into runs).
-  WString BuildPictureXml(const ImageItem& image, bool behindText, bool& written);
-  WString BuildTextBoxXml(const RectF& rect, const nsPDFData::CTextLine& object);
-  WString BuildVerticalTextBoxXml(const CFloatItem& item);
-  WString BuildVerticalBoxContentXml(const nsPDFData::CTextLine& object);
+  std::string BuildPictureXml(const ImageItem& image, bool behindText, bool& written);
+  std::string BuildTextBoxXml(const RectF& rect, const nsPDFData::CTextLine& object);
+  std::string BuildVerticalTextBoxXml(const CFloatItem& item);
+  std::string BuildVerticalBoxContentXml(const nsPDFData::CTextLine& object);
   // A horizontal box placed on the page around markup built elsewhere (the OCR paragraphs).
-  static WString BuildPlacedTextBoxXml(const RectF& box, const WString& content);
+  static std::string BuildPlacedTextBoxXml(const RectF& box, const std::string& content);
 
  private:
-  WString TextParagraphXml(const nsPDFData::CTextLine& paragraph, bool columnBreak);
+  std::string TextParagraphXml(const nsPDFData::CTextLine& paragraph, bool columnBreak);
 
   const DocxJobContext& job_;
   DocxRelationshipList& relationships_;
@@ -100,41 +100,41 @@ class DocxPageMarkup {
 
 // One page of the job, with the page's own left offset; `picturesWritten` (when given) turns
 // false when a picture file could not be written.
-WString BuildDocxPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
-                         const nsPDFData::CTextPage& page, bool isLast, int position,
-                         bool* picturesWritten = nullptr);
+std::string BuildDocxPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
+                             const nsPDFData::CTextPage& page, bool isLast, int position,
+                             bool* picturesWritten = nullptr);
 
 // Builders that read neither the job nor the relationships.
 
 // Section properties of a block: page size, margins (zero, or those of the page's block that
 // frames its columns, `frame`), the block's columns; inside an empty paragraph unless the section
 // is the document's last.
-WString BuildSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
-                                  bool notLastOfDocument, float pageWidth, float pageHeight,
-                                  const nsPDFData::ColumnFrameMargins* frame = nullptr);
+std::string BuildSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
+                                      bool notLastOfDocument, float pageWidth, float pageHeight,
+                                      const nsPDFData::ColumnFrameMargins* frame = nullptr);
 // As BuildSectionPropertiesXml for pages read by OCR: columns reach from edge to edge.
-WString BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
-                                     bool notLastOfDocument, float pageWidth, float pageHeight);
+std::string BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
+                                         bool notLastOfDocument, float pageWidth, float pageHeight);
 // A spacer block: a spacer paragraph, then a continuous section of the given left margin, or of
 // the margins of the page's block that frames its columns.
-WString BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
-                                 bool notLastOfDocument, float pageWidth, float pageHeight,
-                                 const nsPDFData::ColumnFrameMargins* frame = nullptr);
+std::string BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
+                                     bool notLastOfDocument, float pageWidth, float pageHeight,
+                                     const nsPDFData::ColumnFrameMargins* frame = nullptr);
 // A page without sections: its bookmark paragraph and one section of the page's size.
-WString BuildPageSectPrXml(int position, float pageWidth, float pageHeight, bool notLastPage);
-WString BuildSpacerParagraphXml(float height, float leftIndent, bool columnBreak);
-WString BuildGapRunXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next);
-WString BuildTabRunXml();
-WString BuildUnderlineXml(const nsPDFData::CTextWord& word);
-WString BuildHighlightXml(double red, double green, double blue);
-void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const WString& content,
+std::string BuildPageSectPrXml(int position, float pageWidth, float pageHeight, bool notLastPage);
+std::string BuildSpacerParagraphXml(float height, float leftIndent, bool columnBreak);
+std::string BuildGapRunXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next);
+std::string BuildTabRunXml();
+std::string BuildUnderlineXml(const nsPDFData::CTextWord& word);
+std::string BuildHighlightXml(double red, double green, double blue);
+void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const std::string& content,
                        const std::vector<float>& columnBoundaries,
                        const std::vector<float>& rowBoundaries);
 // Vector drawings: one absolutely placed VML group per drawing group, behind the text.
-WString BuildShapeXml(const DrawGroup& group);
-WString BuildShapePathXml(const DrawItem& item, bool isFirst);
+std::string BuildShapeXml(const DrawGroup& group);
+std::string BuildShapePathXml(const DrawItem& item, bool isFirst);
 // The same drawing on a page read by OCR: behind the text only where it overlaps the text.
-WString BuildOcrShapeXml(const DrawGroup& group, bool behindText);
+std::string BuildOcrShapeXml(const DrawGroup& group, bool behindText);
 
 // A drawing group or picture with its painting-order key.
 struct DocxZOrderItem {
@@ -151,8 +151,9 @@ std::vector<RectF> TextLineRects(const nsPDFData::CTextPage& page);
 // Drawing groups and pictures sorted by painting order; equal keys keep page order.
 std::vector<DocxZOrderItem> SortedDrawings(const nsPDFData::CTextPage& page);
 // The paragraph that anchors the page's drawings (each in a run of its own) and its bookmark.
-WString BuildCarrierParagraph(const WString& bookmark, const std::vector<WString>& drawings);
+std::string BuildCarrierParagraph(const std::string& bookmark,
+                                  const std::vector<std::string>& drawings);
 // The name of the bookmark every page carries, "PageMark<position>"; links between pages use it.
-WString PageBookmarkName(int position);
+std::string PageBookmarkName(int position);
 // The page's bookmark, with id position - 1.
-WString PageBookmarkXml(int position);
+std::string PageBookmarkXml(int position);

@@ -33,97 +33,99 @@ constexpr char16_t kFirstEastAsianChar = 0x2E80;
 // The size of a paragraph mark under a text style (half points): the documents' default size.
 constexpr int kMarkHalfPoints = 2;
 
-WString SpacingXml(const nsPDFData::CTextLine& p) {
+std::string SpacingXml(const nsPDFData::CTextLine& p) {
   const bool exact = p.lineRule == nsPDFData::kLineRuleExact;
   float line = 0;
   switch (p.lineRule) {
     case nsPDFData::kLineRuleSingle: line = kSingleLineSpacing; break;
     case nsPDFData::kLineRuleExact:
     case nsPDFData::kLineRuleMultiple: line = p.lineSpacing; break;
-    default: return WString();
+    default: return std::string();
   }
-  return XmlLine(kPropertyDepth) + XmlElement(u"w:spacing")
-                                       .Attr(u"w:before", UnsignedTwips(p.spaceBefore))
-                                       .Attr(u"w:after", u"0")
-                                       .Attr(u"w:line", Twips(line))
-                                       .Attr(u"w:lineRule", exact ? u"exact" : u"auto")
-                                       .Empty();
+  return XmlLine<char>(kPropertyDepth) + Utf8XmlElement("w:spacing")
+                                             .Attr("w:before", UnsignedTwips(p.spaceBefore))
+                                             .Attr("w:after", "0")
+                                             .Attr("w:line", Twips(line))
+                                             .Attr("w:lineRule", exact ? "exact" : "auto")
+                                             .Empty();
 }
 
 // The indents; a negative first-line indent is a hanging indent, which WordprocessingML writes
 // as its own unsigned attribute. In a right-to-left paragraph "left" names the side where lines
 // start, the right one, and "right" the side where they end; the flow measured the first
 // line's indent on the left, where such lines end, so there it is left out.
-WString IndentXml(const nsPDFData::CTextLine& p) {
-  XmlElement indent(u"w:ind");
+std::string IndentXml(const nsPDFData::CTextLine& p) {
+  Utf8XmlElement indent("w:ind");
   if (p.rightToLeft) {
-    indent.Attr(u"w:left", Twips(p.rightIndent)).Attr(u"w:right", Twips(p.leftIndent));
-    indent.Attr(u"w:firstLine", u"0");
-    return XmlLine(kPropertyDepth) + indent.Empty();
+    indent.Attr("w:left", Twips(p.rightIndent)).Attr("w:right", Twips(p.leftIndent));
+    indent.Attr("w:firstLine", "0");
+    return XmlLine<char>(kPropertyDepth) + indent.Empty();
   }
-  indent.Attr(u"w:left", Twips(p.leftIndent)).Attr(u"w:right", Twips(p.rightIndent));
+  indent.Attr("w:left", Twips(p.leftIndent)).Attr("w:right", Twips(p.rightIndent));
   if (PointsToTwips(p.firstLineIndent) < 0) {
-    indent.Attr(u"w:hanging", Twips(-p.firstLineIndent));
+    indent.Attr("w:hanging", Twips(-p.firstLineIndent));
   } else {
-    indent.Attr(u"w:firstLine", Twips(p.firstLineIndent));
+    indent.Attr("w:firstLine", Twips(p.firstLineIndent));
   }
-  return XmlLine(kPropertyDepth) + indent.Empty();
+  return XmlLine<char>(kPropertyDepth) + indent.Empty();
 }
 
 // The paragraph's alignment as it shows on the page; the side where lines start, the reader's
 // default, writes none. In a right-to-left paragraph "left" and "right" name the sides where
 // lines start and end, as the indents do: lines flush with the left edge are "right" there, and
 // lines flush with the right edge need nothing. "both" still means justified.
-WString JustificationXml(const nsPDFData::CTextLine& p) {
-  const char16_t* value = nullptr;
+std::string JustificationXml(const nsPDFData::CTextLine& p) {
+  const char* value = nullptr;
   switch (p.alignment) {
-    case nsPDFData::kAlignCenter: value = u"center"; break;
+    case nsPDFData::kAlignCenter: value = "center"; break;
     case nsPDFData::kAlignRight:
-      if (p.rightToLeft) return WString();
-      value = u"right";
+      if (p.rightToLeft) return std::string();
+      value = "right";
       break;
-    case nsPDFData::kAlignJustify: value = u"both"; break;
+    case nsPDFData::kAlignJustify: value = "both"; break;
     case nsPDFData::kAlignLeft:
-      if (!p.rightToLeft) return WString();
-      value = u"right";
+      if (!p.rightToLeft) return std::string();
+      value = "right";
       break;
   }
-  return XmlLine(kPropertyDepth) + XmlElement(u"w:jc").Attr(u"w:val", value).Empty();
+  return XmlLine<char>(kPropertyDepth) + Utf8XmlElement("w:jc").Attr("w:val", value).Empty();
 }
 
-WString TabStopsXml(const std::vector<int>& tabStops) {
-  if (tabStops.empty()) return WString();
-  const XmlElement tabs(u"w:tabs");
-  WString xml = XmlLine(kPropertyDepth) + tabs.Open();
+std::string TabStopsXml(const std::vector<int>& tabStops) {
+  if (tabStops.empty()) return std::string();
+  const Utf8XmlElement tabs("w:tabs");
+  std::string xml = XmlLine<char>(kPropertyDepth) + tabs.Open();
   for (int stop : tabStops) {
-    xml += XmlLine(kSubPropertyDepth) +
-           XmlElement(u"w:tab").Attr(u"w:val", u"left").Attr(u"w:pos", stop).Empty();
+    xml += XmlLine<char>(kSubPropertyDepth) +
+           Utf8XmlElement("w:tab").Attr("w:val", "left").Attr("w:pos", stop).Empty();
   }
-  return xml + XmlLine(kPropertyDepth) + tabs.Close();
+  return xml + XmlLine<char>(kPropertyDepth) + tabs.Close();
 }
 
 // Word's automatic spacing between Asian text and Latin letters and digits, turned off.
 void AddNoAutoSpace(docx::PropertyChildren<ParagraphPart>& properties) {
-  properties.Add(
-      ParagraphPart::kAutoSpaceDE,
-      XmlLine(kPropertyDepth) + XmlElement(u"w:autoSpaceDE").Attr(u"w:val", u"0").EmptySpaced());
+  properties.Add(ParagraphPart::kAutoSpaceDE,
+                 XmlLine<char>(kPropertyDepth) +
+                     Utf8XmlElement("w:autoSpaceDE").Attr("w:val", "0").EmptySpaced());
   properties.Add(
       ParagraphPart::kAutoSpaceDN,
-      XmlLine(kPropertyDepth) + XmlElement(u"w:autoSpaceDN").Attr(u"w:val", u"0").Empty());
+      XmlLine<char>(kPropertyDepth) + Utf8XmlElement("w:autoSpaceDN").Attr("w:val", "0").Empty());
 }
 
 }  // namespace
 
 // The paragraph mark keeps the tiny size of the document's defaults under a text style, so that
 // the mark adds no height to the last line, as before styles were named.
-WString MarkPropertiesXml() {
-  return XmlLine(kPropertyDepth) +
-         XmlElement(u"w:rPr").Wrap(XmlElement(u"w:sz").Attr(u"w:val", kMarkHalfPoints).Empty() +
-                                   XmlElement(u"w:szCs").Attr(u"w:val", kMarkHalfPoints).Empty());
+std::string MarkPropertiesXml() {
+  return XmlLine<char>(kPropertyDepth) +
+         Utf8XmlElement("w:rPr").Wrap(
+             Utf8XmlElement("w:sz").Attr("w:val", kMarkHalfPoints).Empty() +
+             Utf8XmlElement("w:szCs").Attr("w:val", kMarkHalfPoints).Empty());
 }
 
 // Properties, then the runs of every child taken as a text line.
-WString DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragraph, bool columnBreak) {
+std::string DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragraph,
+                                             bool columnBreak) {
   docx::PropertyChildren<ParagraphPart> properties;
   TextLook look;
   const TextLook* inherited = nullptr;
@@ -131,8 +133,8 @@ WString DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragraph, 
     inherited = &look;
     properties.Add(
         ParagraphPart::kStyle,
-        XmlLine(kPropertyDepth) +
-            XmlElement(u"w:pStyle").Attr(u"w:val", job_.textStyles->StyleOf(look)).Empty());
+        XmlLine<char>(kPropertyDepth) +
+            Utf8XmlElement("w:pStyle").Attr("w:val", job_.textStyles->StyleOf(look)).Empty());
     properties.Add(ParagraphPart::kMarkProperties, MarkPropertiesXml());
   }
   std::vector<int> tabStops;
@@ -157,34 +159,35 @@ WString DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragraph, 
   }
   if (eastAsian) AddNoAutoSpace(properties);
   if (paragraph.rightToLeft) {
-    properties.Add(ParagraphPart::kBidi, XmlLine(kPropertyDepth) + XmlElement(u"w:bidi").Empty());
+    properties.Add(ParagraphPart::kBidi,
+                   XmlLine<char>(kPropertyDepth) + Utf8XmlElement("w:bidi").Empty());
   }
   properties.Add(ParagraphPart::kTabs, TabStopsXml(tabStops));
   properties.Add(ParagraphPart::kSpacing, SpacingXml(paragraph));
   properties.Add(ParagraphPart::kIndent, IndentXml(paragraph));
   properties.Add(ParagraphPart::kJustification, JustificationXml(paragraph));
   // The blank after the indents is part of the text Word has always been given.
-  return docx::ParagraphXml(properties.Markup() + u" ", runs.Take());
+  return docx::ParagraphXml(properties.Markup() + " ", runs.Take());
 }
 
 static bool IsEmptyContainer(const nsPDFData::CTextLine& paragraph) {
   return paragraph.children.empty() && paragraph.words.empty();
 }
 
-WString DocxPageMarkup::BuildParagraphXml(const nsPDFData::CTextLine& paragraph, bool columnBreak,
-                                          bool inTextBox) {
+std::string DocxPageMarkup::BuildParagraphXml(const nsPDFData::CTextLine& paragraph,
+                                              bool columnBreak, bool inTextBox) {
   if (const auto* table = dynamic_cast<const nsPDFData::CLogicTable*>(&paragraph)) {
     return BuildLogicTableXml(*table, inTextBox);
   }
-  if (IsEmptyContainer(paragraph)) return WString();
+  if (IsEmptyContainer(paragraph)) return std::string();
   if (const nsPDFData::CLogicTable* table = OnlyTable(paragraph)) {
     return BuildLogicTableXml(*table, inTextBox);
   }
   return TextParagraphXml(paragraph, columnBreak);
 }
 
-WString DocxPageMarkup::BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph) {
-  if (IsEmptyContainer(paragraph)) return WString();
+std::string DocxPageMarkup::BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph) {
+  if (IsEmptyContainer(paragraph)) return std::string();
   return TextParagraphXml(paragraph, false);
 }
 
@@ -198,9 +201,7 @@ void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector
       next = nsPDFData::AsWord(*after);
     }
     if (word->linkKind == kNoLink) {
-      WString text;
-      EscapeXmlMarkup(text, word->text);
-      runs.AddText(WordPropertiesXml(*word, inherited), text);
+      runs.AddText(WordPropertiesXml(*word, inherited), EscapeXmlMarkupToUtf8(word->text));
     } else {
       runs.AddRun(BuildRunXml(*word, inherited));
     }
@@ -221,14 +222,14 @@ void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector
   }
 }
 
-WString BuildSpacerParagraphXml(float height, float leftIndent, bool columnBreak) {
-  const WString properties =
-      docx::ExactSpacingXml(Twips(height)) + XmlLine(kPropertyDepth) +
-      XmlElement(u"w:ind").Attr(u"w:left", Twips(leftIndent)).Attr(u"w:right", u"0").Empty();
-  return docx::ParagraphXml(properties, columnBreak ? ColumnBreakXml() : WString());
+std::string BuildSpacerParagraphXml(float height, float leftIndent, bool columnBreak) {
+  const std::string properties =
+      docx::ExactSpacingXml(Twips(height)) + XmlLine<char>(kPropertyDepth) +
+      Utf8XmlElement("w:ind").Attr("w:left", Twips(leftIndent)).Attr("w:right", "0").Empty();
+  return docx::ParagraphXml(properties, columnBreak ? ColumnBreakXml() : std::string());
 }
 
-WString DocxPageMarkup::BuildCellContentXml(const CLogicCell& cell) {
+std::string DocxPageMarkup::BuildCellContentXml(const CLogicCell& cell) {
   const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell.content.get());
   if (content == nullptr) return docx::EmptyParagraphXml();
   return BuildColumnXml(*content, false, true, false);

@@ -11,22 +11,23 @@
 
 using docx::Dec;
 
-WString DocxPageMarkup::BuildPictureXml(const ImageItem& image, bool behindText, bool& written) {
+std::string DocxPageMarkup::BuildPictureXml(const ImageItem& image, bool behindText,
+                                            bool& written) {
   const int number = NextRelationshipId(relationships_);
   const RectF& r = image.rect;
-  const XmlElement shape =
-      std::move(XmlElement(u"v:shape")
-                    .Attr(u"style", docx::PagePlacedStyle(
-                                        r.x, r.y, r.width, r.height,
-                                        behindText ? docx::kBehindText : docx::kInFrontOfText))
-                    .Attr(u"type", u"#_x0000_t75")
-                    .Attr(u"stroked", u"f"));
-  const WString imageData =
-      XmlLine(docx::kShapePartDepth) + XmlElement(u"v:imagedata")
-                                           .Attr(u"r:id", RelationshipId(number))
-                                           .Attr(u"o:title", u"")
-                                           .Empty();
-  const WString xml = docx::PictXml(docx::LinesAround(docx::kShapeDepth, shape, imageData));
+  const Utf8XmlElement shape =
+      std::move(Utf8XmlElement("v:shape")
+                    .Attr("style", docx::PagePlacedStyle(
+                                       r.x, r.y, r.width, r.height,
+                                       behindText ? docx::kBehindText : docx::kInFrontOfText))
+                    .Attr("type", "#_x0000_t75")
+                    .Attr("stroked", "f"));
+  const std::string imageData =
+      XmlLine<char>(docx::kShapePartDepth) + Utf8XmlElement("v:imagedata")
+                                                 .Attr("r:id", RelationshipId(number))
+                                                 .Attr("o:title", "")
+                                                 .Empty();
+  const std::string xml = docx::PictXml(docx::LinesAround(docx::kShapeDepth, shape, imageData));
   const std::size_t size =
       image.dataSize > 0 && image.data ? static_cast<std::size_t>(image.dataSize) : 0;
   const WString stored =
@@ -37,10 +38,10 @@ WString DocxPageMarkup::BuildPictureXml(const ImageItem& image, bool behindText,
         DocxRelationship{DocxRelationshipKind::kPicture, u"image", std::stoi(WideToUtf8(stored))});
     return xml;
   }
-  const WString path = job_.workFolder + u"/word/media/image/" + Dec(number) + u".jpeg";
+  const WString name = IntToWString(10, number);
+  const WString path = job_.workFolder + u"/word/media/image/" + name + u".jpeg";
   written = WriteBufferFile(path, size > 0 ? static_cast<const void*>(image.data.get()) : "", size);
-  if (written && job_.pictures != nullptr)
-    job_.pictures->Add(image.data.get(), size, Dec(number), path);
+  if (written && job_.pictures != nullptr) job_.pictures->Add(image.data.get(), size, name, path);
   relationships_.push_back(DocxRelationship{DocxRelationshipKind::kPicture, u"image"});
   return xml;
 }

@@ -73,24 +73,24 @@ enum class Side {
 template <typename Part>
 class PropertyChildren {
  public:
-  void Add(Part part, WString markup) { parts_.emplace_back(part, std::move(markup)); }
+  void Add(Part part, std::string markup) { parts_.emplace_back(part, std::move(markup)); }
   bool empty() const { return parts_.empty(); }
 
   // The children's markup in the schema's sequence; children of one kind keep the order they
   // were added in.
-  WString Markup() const {
-    std::vector<const std::pair<Part, WString>*> sorted;
+  std::string Markup() const {
+    std::vector<const std::pair<Part, std::string>*> sorted;
     sorted.reserve(parts_.size());
     for (const auto& part : parts_) sorted.push_back(&part);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto* a, const auto* b) { return a->first < b->first; });
-    WString xml;
+    std::string xml;
     for (const auto* part : sorted) xml += part->second;
     return xml;
   }
 
  private:
-  std::vector<std::pair<Part, WString>> parts_;
+  std::vector<std::pair<Part, std::string>> parts_;
 };
 
 }  // namespace docx

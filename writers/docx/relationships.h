@@ -22,7 +22,7 @@ using DocxRelationshipList = std::vector<DocxRelationship>;
 constexpr int kFixedRelationshipCount = 6;
 
 // The id of relationship number `number`, as markup names it.
-inline WString RelationshipId(int number) { return u"rId" + IntToWString(10, number); }
+inline std::string RelationshipId(int number) { return "rId" + IntToUtf8(10, number); }
 
 // The id number ("rId" + number) the next entry of the list will have.
 inline int NextRelationshipId(const DocxRelationshipList& relationships) {

@@ -31,27 +31,28 @@ constexpr float kMinFontPoints = 1;
 constexpr float kMaxFontPoints = 1638;
 
 // Font sizes are written in half points (RunHalfPoints keeps them within what Word takes).
-WString SizesXml(int halfPoints) {
-  return XmlElement(u"w:sz").Attr(u"w:val", halfPoints).EmptySpaced() +
-         XmlElement(u"w:szCs").Attr(u"w:val", halfPoints).EmptySpaced();
+std::string SizesXml(int halfPoints) {
+  return Utf8XmlElement("w:sz").Attr("w:val", halfPoints).EmptySpaced() +
+         Utf8XmlElement("w:szCs").Attr("w:val", halfPoints).EmptySpaced();
 }
 
-WString ScaleXml(int scale) {
-  return XmlElement(u"w:w")
-      .Attr(u"w:val", std::clamp(scale, kMinScalePercent, kMaxScalePercent))
+std::string ScaleXml(int scale) {
+  return Utf8XmlElement("w:w")
+      .Attr("w:val", std::clamp(scale, kMinScalePercent, kMaxScalePercent))
       .EmptySpaced();
 }
-WString SpacingXml(float spacing) {
-  return XmlElement(u"w:spacing").Attr(u"w:val", Twips(spacing)).EmptySpaced();
+std::string SpacingXml(float spacing) {
+  return Utf8XmlElement("w:spacing").Attr("w:val", Twips(spacing)).EmptySpaced();
 }
 
-WString FlagXml(const char16_t* name) { return XmlElement(name).EmptySpaced(); }
+std::string FlagXml(const char* name) { return Utf8XmlElement(name).EmptySpaced(); }
 
 // A run of the given properties (none: no w:rPr at all) and content, on a line of its own.
-WString RunXml(const WString& properties, const WString& content) {
-  return XmlLine(kRunDepth) +
-         XmlElement(u"w:r").Wrap(
-             (properties.empty() ? WString() : XmlElement(u"w:rPr").Wrap(properties)) + content);
+std::string RunXml(const std::string& properties, const std::string& content) {
+  return XmlLine<char>(kRunDepth) +
+         Utf8XmlElement("w:r").Wrap(
+             (properties.empty() ? std::string() : Utf8XmlElement("w:rPr").Wrap(properties)) +
+             content);
 }
 
 // The font, colour and size of a run, each left out where the paragraph's style (may be null)
@@ -62,7 +63,7 @@ void AddLook(docx::PropertyChildren<RunPart>& properties, const TextLook& look,
     properties.Add(RunPart::kFonts, RunFontsXml(look.font));
   if (inherited == nullptr || look.color != inherited->color) {
     properties.Add(RunPart::kColor,
-                   XmlElement(u"w:color").Attr(u"w:val", look.color).EmptySpaced());
+                   Utf8XmlElement("w:color").Attr("w:val", look.color).EmptySpaced());
   }
   if (inherited == nullptr || look.halfPoints != inherited->halfPoints)
     properties.Add(RunPart::kSize, SizesXml(look.halfPoints));
@@ -73,29 +74,29 @@ void AddLook(docx::PropertyChildren<RunPart>& properties, const TextLook& look,
 void AddBoldItalic(docx::PropertyChildren<RunPart>& properties, const nsPDFData::CTextWord& word) {
   const bool complex = word.rightToLeft != 0;
   if (word.format.bold) {
-    properties.Add(RunPart::kBold, FlagXml(u"w:b"));
-    if (complex) properties.Add(RunPart::kBoldComplex, FlagXml(u"w:bCs"));
+    properties.Add(RunPart::kBold, FlagXml("w:b"));
+    if (complex) properties.Add(RunPart::kBoldComplex, FlagXml("w:bCs"));
   }
   if (word.format.italic) {
-    properties.Add(RunPart::kItalic, FlagXml(u"w:i"));
-    if (complex) properties.Add(RunPart::kItalicComplex, FlagXml(u"w:iCs"));
+    properties.Add(RunPart::kItalic, FlagXml("w:i"));
+    if (complex) properties.Add(RunPart::kItalicComplex, FlagXml("w:iCs"));
   }
 }
 
 // The run's text; blanks at either end are kept only when the element says so.
-WString TextXml(const WString& escapedText) {
-  XmlElement text(u"w:t");
-  if (!escapedText.empty() && (escapedText.front() == u' ' || escapedText.back() == u' '))
-    text.Attr(u"xml:space", u"preserve");
+std::string TextXml(const std::string& escapedText) {
+  Utf8XmlElement text("w:t");
+  if (!escapedText.empty() && (escapedText.front() == ' ' || escapedText.back() == ' '))
+    text.Attr("xml:space", "preserve");
   return text.Wrap(escapedText);
 }
 
 // The run wrapped in a link: to a bookmark of the document, or through a relationship.
-WString LinkXml(XmlElement link, const WString& run) {
-  return docx::LinesAround(kRunDepth, link.Attr(u"w:history", u"1"), run);
+std::string LinkXml(Utf8XmlElement link, const std::string& run) {
+  return docx::LinesAround(kRunDepth, link.Attr("w:history", "1"), run);
 }
 
-bool StartsWith(const WString& text, const char16_t* prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 }  // namespace
 
@@ -104,7 +105,7 @@ bool IsIntBetween(double value, double upper, double lower) {
   return lower <= truncated && truncated <= upper;
 }
 
-WString HighlightColorName(double red, double green, double blue) {
+std::string HighlightColorName(double red, double green, double blue) {
   const int r = static_cast<int>(red);
   const int g = static_cast<int>(green);
   const int b = static_cast<int>(blue);
@@ -112,11 +113,11 @@ WString HighlightColorName(double red, double green, double blue) {
   // bands overlap at 150 and 151, which stay dark.
   constexpr int kNearGrayDifference = 20;
   struct GrayBand {
-    const char16_t* name;
+    const char* name;
     double low, high;
   };
   static const GrayBand kGrayBands[] = {
-      {u"black", 0, 40}, {u"darkGray", 41, 151}, {u"lightGray", 150, 240}};
+      {"black", 0, 40}, {"darkGray", 41, 151}, {"lightGray", 150, 240}};
   if (std::abs(r - g) <= kNearGrayDifference && std::abs(g - b) <= kNearGrayDifference) {
     for (const GrayBand& band : kGrayBands) {
       if (IsIntBetween(red, band.high, band.low) && IsIntBetween(green, band.high, band.low) &&
@@ -127,18 +128,18 @@ WString HighlightColorName(double red, double green, double blue) {
   }
   // Other colours: the first row whose channel ranges hold the colour; yellow when none does.
   struct Row {
-    const char16_t* name;
+    const char* name;
     double rLow, rHigh, gLow, gHigh, bLow, bHigh;
   };
   static const Row kRows[] = {
-      {u"darkCyan", 0, 55, 41, 199, 41, 199},       {u"darkCyan", 20, 75, 31, 128, 31, 128},
-      {u"cyan", 0, 220, 190, 255, 180, 255},        {u"darkGreen", 0, 55, 41, 191, 0, 55},
-      {u"darkGreen", 55, 90, 41, 191, 55, 100},     {u"green", 0, 200, 170, 255, 0, 200},
-      {u"darkMagenta", 41, 190, 0, 90, 41, 190},    {u"magenta", 180, 255, 0, 220, 120, 255},
-      {u"red", 200, 255, 0, 220, 0, 220},           {u"darkRed", 41, 229, 0, 41, 0, 41},
-      {u"yellow", 170, 255, 170, 255, 0, 190},      {u"darkYellow", 46, 190, 46, 190, 0, 50},
-      {u"darkYellow", 150, 190, 150, 190, 41, 149}, {u"blue", 0, 180, 0, 180, 140, 255},
-      {u"darkBlue", 0, 65, 0, 100, 41, 179},
+      {"darkCyan", 0, 55, 41, 199, 41, 199},       {"darkCyan", 20, 75, 31, 128, 31, 128},
+      {"cyan", 0, 220, 190, 255, 180, 255},        {"darkGreen", 0, 55, 41, 191, 0, 55},
+      {"darkGreen", 55, 90, 41, 191, 55, 100},     {"green", 0, 200, 170, 255, 0, 200},
+      {"darkMagenta", 41, 190, 0, 90, 41, 190},    {"magenta", 180, 255, 0, 220, 120, 255},
+      {"red", 200, 255, 0, 220, 0, 220},           {"darkRed", 41, 229, 0, 41, 0, 41},
+      {"yellow", 170, 255, 170, 255, 0, 190},      {"darkYellow", 46, 190, 46, 190, 0, 50},
+      {"darkYellow", 150, 190, 150, 190, 41, 149}, {"blue", 0, 180, 0, 180, 140, 255},
+      {"darkBlue", 0, 65, 0, 100, 41, 179},
   };
   for (const Row& row : kRows) {
     if (IsIntBetween(red, row.rHigh, row.rLow) && IsIntBetween(green, row.gHigh, row.gLow) &&
@@ -146,32 +147,32 @@ WString HighlightColorName(double red, double green, double blue) {
       return row.name;
     }
   }
-  return u"yellow";
+  return "yellow";
 }
 
-WString BuildUnderlineXml(const nsPDFData::CTextWord& word) {
+std::string BuildUnderlineXml(const nsPDFData::CTextWord& word) {
   const CharFormat& f = word.format;
-  return XmlElement(u"w:u")
+  return Utf8XmlElement("w:u")
       // Every underline kind but the double one is written single.
-      .Attr(u"w:val", f.underlineKind == kUnderlineDouble ? u"double" : u"single")
-      .Attr(u"w:color",
-            RgbToHexLower(static_cast<int>(f.underlineRed), static_cast<int>(f.underlineGreen),
-                          static_cast<int>(f.underlineBlue)))
+      .Attr("w:val", f.underlineKind == kUnderlineDouble ? "double" : "single")
+      .Attr("w:color", RgbToHexLower<char>(static_cast<int>(f.underlineRed),
+                                           static_cast<int>(f.underlineGreen),
+                                           static_cast<int>(f.underlineBlue)))
       .EmptySpaced();
 }
 
-WString BuildHighlightXml(double red, double green, double blue) {
-  return XmlElement(u"w:highlight")
-      .Attr(u"w:val", HighlightColorName(red, green, blue))
+std::string BuildHighlightXml(double red, double green, double blue) {
+  return Utf8XmlElement("w:highlight")
+      .Attr("w:val", HighlightColorName(red, green, blue))
       .EmptySpaced();
 }
 
-WString RunFontsXml(const WString& escapedFont) {
-  return XmlElement(u"w:rFonts")
-      .Attr(u"w:ascii", escapedFont)
-      .Attr(u"w:hAnsi", escapedFont)
-      .Attr(u"w:cs", escapedFont)
-      .Attr(u"w:eastAsia", escapedFont)
+std::string RunFontsXml(const std::string& escapedFont) {
+  return Utf8XmlElement("w:rFonts")
+      .Attr("w:ascii", escapedFont)
+      .Attr("w:hAnsi", escapedFont)
+      .Attr("w:cs", escapedFont)
+      .Attr("w:eastAsia", escapedFont)
       .Empty();
 }
 
@@ -183,18 +184,18 @@ int RunHalfPoints(float size) {
   return static_cast<int>(2 * points);
 }
 
-WString RunColorHex(const nsPDFData::CTextWord& word) {
-  return RgbToHexLower(static_cast<int>(255 * word.red), static_cast<int>(255 * word.green),
-                       static_cast<int>(255 * word.blue));
+std::string RunColorHex(const nsPDFData::CTextWord& word) {
+  return RgbToHexLower<char>(static_cast<int>(255 * word.red), static_cast<int>(255 * word.green),
+                             static_cast<int>(255 * word.blue));
 }
 
-WString WordPropertiesXml(const nsPDFData::CTextWord& word, const TextLook* inherited) {
+std::string WordPropertiesXml(const nsPDFData::CTextWord& word, const TextLook* inherited) {
   const CharFormat& f = word.format;
   docx::PropertyChildren<RunPart> properties;
   AddLook(properties, LookOfWord(word), inherited);
   AddBoldItalic(properties, word);
-  if (f.strike) properties.Add(RunPart::kStrike, FlagXml(u"w:strike"));
-  if (word.rightToLeft) properties.Add(RunPart::kRightToLeft, FlagXml(u"w:rtl"));
+  if (f.strike) properties.Add(RunPart::kStrike, FlagXml("w:strike"));
+  if (word.rightToLeft) properties.Add(RunPart::kRightToLeft, FlagXml("w:rtl"));
   if (word.scalePercent != 100) properties.Add(RunPart::kScale, ScaleXml(word.scalePercent));
   if (word.charSpacing != 0) properties.Add(RunPart::kSpacing, SpacingXml(word.charSpacing));
   if (f.underline) properties.Add(RunPart::kUnderline, BuildUnderlineXml(word));
@@ -205,14 +206,14 @@ WString WordPropertiesXml(const nsPDFData::CTextWord& word, const TextLook* inhe
   return properties.Markup();
 }
 
-WString PlainRunXml(const WString& properties, const WString& escapedText) {
+std::string PlainRunXml(const std::string& properties, const std::string& escapedText) {
   return RunXml(properties, TextXml(escapedText));
 }
 
-WString DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word, const TextLook* inherited) {
-  WString text;
-  EscapeXmlMarkup(text, word.text);
-  const WString run = PlainRunXml(WordPropertiesXml(word, inherited), text);
+std::string DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word,
+                                        const TextLook* inherited) {
+  const std::string run =
+      PlainRunXml(WordPropertiesXml(word, inherited), EscapeXmlMarkupToUtf8(word.text));
 
   switch (word.linkKind) {
     case kLinkPage: {
@@ -221,7 +222,8 @@ WString DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word, const Text
       const int target = ParseLinkPage(word.linkText);
       const int position = target > 0 ? job_.LinkPosition(target) : 0;
       if (position == 0) return run;
-      return LinkXml(XmlElement(u"w:hyperlink").Attr(u"w:anchor", PageBookmarkName(position)), run);
+      return LinkXml(Utf8XmlElement("w:hyperlink").Attr("w:anchor", PageBookmarkName(position)),
+                     run);
     }
     case kLinkWeb:
     case kLinkMail: {
@@ -231,14 +233,14 @@ WString DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word, const Text
                                                     ? DocxRelationshipKind::kMailLink
                                                     : DocxRelationshipKind::kWebLink,
                                                 word.linkText});
-      return LinkXml(XmlElement(u"w:hyperlink").Attr(u"r:id", RelationshipId(number)), run);
+      return LinkXml(Utf8XmlElement("w:hyperlink").Attr("r:id", RelationshipId(number)), run);
     }
     default: return run;
   }
 }
 
-WString GapPropertiesXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next,
-                         const TextLook* inherited) {
+std::string GapPropertiesXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next,
+                             const TextLook* inherited) {
   const CharFormat& f = word.format;
   docx::PropertyChildren<RunPart> properties;
   // The blanks take their word's look, so that a word and the gap after it can share a run.
@@ -246,9 +248,9 @@ WString GapPropertiesXml(const nsPDFData::CTextWord& word, const nsPDFData::CTex
   AddBoldItalic(properties, word);
   // Blanks between two right-to-left runs read right to left with them, in one run.
   if (next != nullptr && word.rightToLeft && next->rightToLeft)
-    properties.Add(RunPart::kRightToLeft, FlagXml(u"w:rtl"));
+    properties.Add(RunPart::kRightToLeft, FlagXml("w:rtl"));
   if (next != nullptr && f.strike && next->format.strike)
-    properties.Add(RunPart::kStrike, FlagXml(u"w:strike"));
+    properties.Add(RunPart::kStrike, FlagXml("w:strike"));
   if (next != nullptr && f.underline && next->format.underline) {
     properties.Add(RunPart::kUnderline, BuildUnderlineXml(word));
   }
@@ -261,15 +263,15 @@ WString GapPropertiesXml(const nsPDFData::CTextWord& word, const nsPDFData::CTex
   return properties.Markup();
 }
 
-WString GapBlanks(const nsPDFData::CTextWord& word) {
-  return WString(static_cast<std::size_t>(word.spacesAfter > 0 ? word.spacesAfter : 0), u' ');
+std::string GapBlanks(const nsPDFData::CTextWord& word) {
+  return std::string(static_cast<std::size_t>(word.spacesAfter > 0 ? word.spacesAfter : 0), ' ');
 }
 
-WString BuildGapRunXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next) {
+std::string BuildGapRunXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next) {
   return PlainRunXml(GapPropertiesXml(word, next, nullptr), GapBlanks(word));
 }
 
-void DocxRunList::AddText(WString properties, const WString& escapedText) {
+void DocxRunList::AddText(std::string properties, const std::string& escapedText) {
   if (pending_ && properties == pendingProperties_) {
     pendingText_ += escapedText;
     return;
@@ -280,12 +282,12 @@ void DocxRunList::AddText(WString properties, const WString& escapedText) {
   pendingText_ = escapedText;
 }
 
-void DocxRunList::AddRun(const WString& markup) {
+void DocxRunList::AddRun(const std::string& markup) {
   Flush();
   markup_ += markup;
 }
 
-WString DocxRunList::Take() {
+std::string DocxRunList::Take() {
   Flush();
   return std::move(markup_);
 }
@@ -296,19 +298,18 @@ void DocxRunList::Flush() {
   pending_ = false;
 }
 
-WString BuildTabRunXml() {
-  return XmlLine(kRunDepth) + XmlElement(u"w:r").Wrap(XmlElement(u"w:tab").Empty());
+std::string BuildTabRunXml() {
+  return XmlLine<char>(kRunDepth) + Utf8XmlElement("w:r").Wrap(Utf8XmlElement("w:tab").Empty());
 }
 
-WString BuildRelationshipTarget(const DocxRelationship& relationship, bool addWebScheme) {
-  WString target;
-  EscapeXmlAttribute(target, relationship.target);
-  if (relationship.kind == DocxRelationshipKind::kMailLink && !StartsWith(target, u"mailto:")) {
-    target = u"mailto:" + target;
+std::string BuildRelationshipTarget(const DocxRelationship& relationship, bool addWebScheme) {
+  std::string target = EscapeXmlAttributeToUtf8(relationship.target);
+  if (relationship.kind == DocxRelationshipKind::kMailLink && !StartsWith(target, "mailto:")) {
+    target = "mailto:" + target;
   }
   if (relationship.kind == DocxRelationshipKind::kWebLink && addWebScheme &&
-      !StartsWith(target, u"http://") && !StartsWith(target, u"https://")) {
-    target = u"http://" + target;
+      !StartsWith(target, "http://") && !StartsWith(target, "https://")) {
+    target = "http://" + target;
   }
   return target;
 }

@@ -9,39 +9,39 @@
 struct TextLook;
 
 // w:rFonts naming one font (escaped for an attribute) for every script.
-WString RunFontsXml(const WString& escapedFont);
+std::string RunFontsXml(const std::string& escapedFont);
 // A run's font size in the half points w:sz takes, within the 1 to 1638 points Word accepts.
 int RunHalfPoints(float size);
 // A word's colour as w:color writes it.
-WString RunColorHex(const nsPDFData::CTextWord& word);
+std::string RunColorHex(const nsPDFData::CTextWord& word);
 
 // The w:rPr children of a word's run and of the gap run after it (next: the word after the
 // gap, if any), leaving out the font, colour and size the paragraph's style gives (inherited,
 // may be null).
-WString WordPropertiesXml(const nsPDFData::CTextWord& word, const TextLook* inherited);
-WString GapPropertiesXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next,
-                         const TextLook* inherited);
+std::string WordPropertiesXml(const nsPDFData::CTextWord& word, const TextLook* inherited);
+std::string GapPropertiesXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next,
+                             const TextLook* inherited);
 // The blanks of the gap run after a word.
-WString GapBlanks(const nsPDFData::CTextWord& word);
+std::string GapBlanks(const nsPDFData::CTextWord& word);
 // A run of the given w:rPr children (empty: none) around escaped text.
-WString PlainRunXml(const WString& properties, const WString& escapedText);
+std::string PlainRunXml(const std::string& properties, const std::string& escapedText);
 
 // The runs of a paragraph as they are written: a text run whose properties are those of the run
 // before it joins that run (same look, fewer runs); any other run is written as it comes.
 class DocxRunList {
  public:
-  void AddText(WString properties, const WString& escapedText);
-  void AddRun(const WString& markup);
+  void AddText(std::string properties, const std::string& escapedText);
+  void AddRun(const std::string& markup);
   // The runs' markup; the list is empty afterwards.
-  WString Take();
+  std::string Take();
 
  private:
   void Flush();
 
-  WString markup_;
+  std::string markup_;
   bool pending_ = false;
-  WString pendingProperties_;
-  WString pendingText_;
+  std::string pendingProperties_;
+  std::string pendingText_;
 };
 
 // The decimal page number of a page link; 0 when the text is not one.
@@ -50,8 +50,8 @@ int ParseLinkPage(const WString& text);
 // True when lower <= trunc(value) <= upper.
 bool IsIntBetween(double value, double upper, double lower);
 // The WordprocessingML highlight name nearest to a colour of channels 0..255.
-WString HighlightColorName(double red, double green, double blue);
+std::string HighlightColorName(double red, double green, double blue);
 
 // The Target text of a link relationship: escaped, "mailto:" put before a mail address that
 // lacks it, and (addWebScheme) "http://" before a web address without a scheme.
-WString BuildRelationshipTarget(const DocxRelationship& relationship, bool addWebScheme);
+std::string BuildRelationshipTarget(const DocxRelationship& relationship, bool addWebScheme);

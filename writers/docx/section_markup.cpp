@@ -28,16 +28,16 @@ constexpr int kLonePageIndentTwips = 2000;
 // for it, so any more would add up, section by section, past the page's bottom edge.
 constexpr int kSectionBreakLineTwips = 1;
 
-WString TypeXml(bool afterFirst) {
-  return afterFirst ? XmlLine(kSubPropertyDepth) +
-                          XmlElement(u"w:type").Attr(u"w:val", u"continuous").Empty()
-                    : WString();
+std::string TypeXml(bool afterFirst) {
+  return afterFirst ? XmlLine<char>(kSubPropertyDepth) +
+                          Utf8XmlElement("w:type").Attr("w:val", "continuous").Empty()
+                    : std::string();
 }
 
 // A section break carried by an empty paragraph of the least height.
-WString WrapInParagraph(const WString& sectPr) {
+std::string WrapInParagraph(const std::string& sectPr) {
   return docx::ParagraphXml(docx::ExactSpacingXml(docx::Dec(kSectionBreakLineTwips)) + sectPr,
-                            WString());
+                            std::string());
 }
 
 struct ColumnBox {
@@ -52,10 +52,10 @@ std::vector<ColumnBox> Columns(const nsPDFData::CTextLine& block) {
   return columns;
 }
 
-WString ColumnsXml(const std::vector<ColumnBox>& columns, bool ocr, float pageWidth) {
+std::string ColumnsXml(const std::vector<ColumnBox>& columns, bool ocr, float pageWidth) {
   const std::size_t n = columns.size();
-  if (n <= 1) return WString();
-  WString texts;
+  if (n <= 1) return std::string();
+  std::string texts;
   for (std::size_t j = 0; j + 1 < n; ++j) {
     float space = columns[j + 1].x - (columns[j].x + columns[j].width);
     float width = columns[j].width;
@@ -64,30 +64,30 @@ WString ColumnsXml(const std::vector<ColumnBox>& columns, bool ocr, float pageWi
       space = space < 0 ? space : 0;
       width = columns[j + 1].x - space - (j > 0 ? columns[j].x : 0.0f);
     }
-    texts += XmlLine(kSectionPartDepth) + XmlElement(u"w:col")
-                                              .Attr(u"w:w", UnsignedTwips(width))
-                                              .Attr(u"w:space", UnsignedTwips(space))
-                                              .Empty();
+    texts += XmlLine<char>(kSectionPartDepth) + Utf8XmlElement("w:col")
+                                                    .Attr("w:w", UnsignedTwips(width))
+                                                    .Attr("w:space", UnsignedTwips(space))
+                                                    .Empty();
   }
   const float lastWidth = ocr ? pageWidth - columns[n - 1].x : columns[n - 1].width;
-  texts += XmlElement(u"w:col").Attr(u"w:w", UnsignedTwips(lastWidth)).Empty();
+  texts += Utf8XmlElement("w:col").Attr("w:w", UnsignedTwips(lastWidth)).Empty();
   return docx::LinesAround(
       kSubPropertyDepth,
       std::move(
-          XmlElement(u"w:cols").Attr(u"w:num", static_cast<int>(n)).Attr(u"w:equalWidth", u"0")),
+          Utf8XmlElement("w:cols").Attr("w:num", static_cast<int>(n)).Attr("w:equalWidth", "0")),
       texts);
 }
 
 // Zero margins, or those of the page's block that frames its columns.
-WString MarginsXml(const nsPDFData::ColumnFrameMargins* frame) {
-  if (frame == nullptr) return docx::PageMarginsXml(u"0");
+std::string MarginsXml(const nsPDFData::ColumnFrameMargins* frame) {
+  if (frame == nullptr) return docx::PageMarginsXml("0");
   return docx::PageMarginsXml(UnsignedTwips(frame->left), UnsignedTwips(frame->right));
 }
 
-WString SectionProperties(const nsPDFData::CTextLine& block, bool afterFirst,
-                          bool notLastOfDocument, float pageWidth, float pageHeight, bool ocr,
-                          const nsPDFData::ColumnFrameMargins* frame) {
-  const WString sectPr =
+std::string SectionProperties(const nsPDFData::CTextLine& block, bool afterFirst,
+                              bool notLastOfDocument, float pageWidth, float pageHeight, bool ocr,
+                              const nsPDFData::ColumnFrameMargins* frame) {
+  const std::string sectPr =
       docx::SectionPropertiesXml(TypeXml(afterFirst) + docx::PageSizeXml(pageWidth, pageHeight) +
                                  MarginsXml(frame) + ColumnsXml(Columns(block), ocr, pageWidth));
   return notLastOfDocument ? WrapInParagraph(sectPr) : sectPr;
@@ -95,25 +95,26 @@ WString SectionProperties(const nsPDFData::CTextLine& block, bool afterFirst,
 
 }  // namespace
 
-WString BuildSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
-                                  bool notLastOfDocument, float pageWidth, float pageHeight,
-                                  const nsPDFData::ColumnFrameMargins* frame) {
+std::string BuildSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
+                                      bool notLastOfDocument, float pageWidth, float pageHeight,
+                                      const nsPDFData::ColumnFrameMargins* frame) {
   return SectionProperties(block, afterFirst, notLastOfDocument, pageWidth, pageHeight, false,
                            frame);
 }
 
-WString BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
-                                     bool notLastOfDocument, float pageWidth, float pageHeight) {
+std::string BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
+                                         bool notLastOfDocument, float pageWidth,
+                                         float pageHeight) {
   return SectionProperties(block, afterFirst, notLastOfDocument, pageWidth, pageHeight, true,
                            nullptr);
 }
 
-WString BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
-                                 bool notLastOfDocument, float pageWidth, float pageHeight,
-                                 const nsPDFData::ColumnFrameMargins* frame) {
-  const WString margins =
+std::string BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
+                                     bool notLastOfDocument, float pageWidth, float pageHeight,
+                                     const nsPDFData::ColumnFrameMargins* frame) {
+  const std::string margins =
       frame != nullptr ? MarginsXml(frame) : docx::PageMarginsXml(UnsignedTwips(leftIndent));
-  const WString sectPr = docx::SectionPropertiesXml(
+  const std::string sectPr = docx::SectionPropertiesXml(
       TypeXml(afterFirst) + docx::PageSizeXml(pageWidth, pageHeight) + margins);
   // The document's last section sits in the body itself: a trailing section break would open
   // one more, empty section and thus a blank page.
@@ -121,26 +122,27 @@ WString BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst
          (notLastOfDocument ? WrapInParagraph(sectPr) : sectPr);
 }
 
-WString BuildPageSectPrXml(int position, float pageWidth, float pageHeight, bool notLastPage) {
-  const XmlElement paragraph(u"w:p");
-  const WString properties =
-      docx::ExactSpacingXml(Twips(kLonePageLinePoints)) + XmlLine(kPropertyDepth) +
-      XmlElement(u"w:ind").Attr(u"w:left", kLonePageIndentTwips).Attr(u"w:right", u"0").Empty();
+std::string BuildPageSectPrXml(int position, float pageWidth, float pageHeight, bool notLastPage) {
+  const Utf8XmlElement paragraph("w:p");
+  const std::string properties =
+      docx::ExactSpacingXml(Twips(kLonePageLinePoints)) + XmlLine<char>(kPropertyDepth) +
+      Utf8XmlElement("w:ind").Attr("w:left", kLonePageIndentTwips).Attr("w:right", "0").Empty();
   // Unlike the others, this paragraph closes on the bookmark's line.
-  const WString xml =
-      XmlLine(docx::kBodyDepth) + paragraph.Open() +
-      docx::LinesAround(docx::kParagraphPartDepth, XmlElement(u"w:pPr"), properties) +
+  const std::string xml =
+      XmlLine<char>(docx::kBodyDepth) + paragraph.Open() +
+      docx::LinesAround(docx::kParagraphPartDepth, Utf8XmlElement("w:pPr"), properties) +
       PageBookmarkXml(position) + paragraph.Close();
-  const WString sectPr = docx::SectionPropertiesXml(docx::PageSizeXml(pageWidth, pageHeight) +
-                                                    docx::PageMarginsXml(u"0"));
+  const std::string sectPr = docx::SectionPropertiesXml(docx::PageSizeXml(pageWidth, pageHeight) +
+                                                        docx::PageMarginsXml("0"));
   return xml + (notLastPage ? WrapInParagraph(sectPr) : sectPr);
 }
 
-WString DocxPageMarkup::BuildSectionXml(bool notLastOfDocument, const nsPDFData::CTextLine& block,
-                                        bool afterFirst, float pageWidth, float pageHeight,
-                                        const nsPDFData::ColumnFrameMargins* frame) {
-  if (block.children.empty()) return WString();
-  WString xml;
+std::string DocxPageMarkup::BuildSectionXml(bool notLastOfDocument,
+                                            const nsPDFData::CTextLine& block, bool afterFirst,
+                                            float pageWidth, float pageHeight,
+                                            const nsPDFData::ColumnFrameMargins* frame) {
+  if (block.children.empty()) return std::string();
+  std::string xml;
   const bool multiColumn = block.children.size() > 1;
   bool firstColumn = true;
   // A column whose last paragraph goes on into the next one holds the break to it already.
@@ -158,9 +160,9 @@ WString DocxPageMarkup::BuildSectionXml(bool notLastOfDocument, const nsPDFData:
                                          pageHeight, frame);
 }
 
-WString DocxPageMarkup::BuildColumnXml(const nsPDFData::CTextLine& column, bool multiColumn,
-                                       bool firstColumn, bool inTextBox) {
-  WString xml;
+std::string DocxPageMarkup::BuildColumnXml(const nsPDFData::CTextLine& column, bool multiColumn,
+                                           bool firstColumn, bool inTextBox) {
+  std::string xml;
   bool first = true;
   for (const nsPDFData::CTextBase* child : column.children) {
     const nsPDFData::CTextLine* line = nsPDFData::AsLine(child);

@@ -11,26 +11,26 @@ namespace docx {
 constexpr int kSectionPartDepth = kSubPropertyDepth + 1;
 
 // w:sectPr on a line of its own around the given parts.
-inline WString SectionPropertiesXml(const WString& parts) {
-  return LinesAround(kPropertyDepth, XmlElement(u"w:sectPr"), parts);
+inline std::string SectionPropertiesXml(const std::string& parts) {
+  return LinesAround(kPropertyDepth, Utf8XmlElement("w:sectPr"), parts);
 }
 
-inline WString PageSizeXml(float width, float height) {
-  return XmlLine(kSectionPartDepth) +
-         XmlElement(u"w:pgSz").Attr(u"w:w", Twips(width)).Attr(u"w:h", Twips(height)).Empty();
+inline std::string PageSizeXml(float width, float height) {
+  return XmlLine<char>(kSectionPartDepth) +
+         Utf8XmlElement("w:pgSz").Attr("w:w", Twips(width)).Attr("w:h", Twips(height)).Empty();
 }
 
 // No header, footer, gutter or margin but the left and right ones.
-inline WString PageMarginsXml(const WString& left, const WString& right = u"0") {
-  return XmlLine(kSectionPartDepth) + XmlElement(u"w:pgMar")
-                                          .Attr(u"w:header", u"0")
-                                          .Attr(u"w:footer", u"0")
-                                          .Attr(u"w:top", u"0")
-                                          .Attr(u"w:bottom", u"0")
-                                          .Attr(u"w:left", left)
-                                          .Attr(u"w:right", right)
-                                          .Attr(u"w:gutter", u"0")
-                                          .Empty();
+inline std::string PageMarginsXml(const std::string& left, const std::string& right = "0") {
+  return XmlLine<char>(kSectionPartDepth) + Utf8XmlElement("w:pgMar")
+                                                .Attr("w:header", "0")
+                                                .Attr("w:footer", "0")
+                                                .Attr("w:top", "0")
+                                                .Attr("w:bottom", "0")
+                                                .Attr("w:left", left)
+                                                .Attr("w:right", right)
+                                                .Attr("w:gutter", "0")
+                                                .Empty();
 }
 
 }  // namespace docx

@@ -19,16 +19,17 @@ constexpr double kClosedPathTolerance = 1e-13;
 // A closed path has at least this many pieces.
 constexpr std::size_t kMinClosedPieces = 3;
 
-WString HexOf(double red, double green, double blue) {
-  return RgbToHexLower(static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue));
+std::string HexOf(double red, double green, double blue) {
+  return RgbToHexLower<char>(static_cast<int>(red), static_cast<int>(green),
+                             static_cast<int>(blue));
 }
 
-const char16_t* DashStyleName(int dash) {
+const char* DashStyleName(int dash) {
   switch (dash) {
-    case kDashDash: return u"longDash";
-    case kDashDot: return u"dash";
-    case kDashDashDot: return u"longDashDot";
-    case kDashDashDotDot: return u"longDashDotDot";
+    case kDashDash: return "longDash";
+    case kDashDot: return "dash";
+    case kDashDashDot: return "longDashDot";
+    case kDashDashDotDot: return "longDashDotDot";
     default: return nullptr;
   }
 }
@@ -51,74 +52,74 @@ bool IsClosed(const DrawGroup& group) {
 
 }  // namespace
 
-WString BuildShapePathXml(const DrawItem& item, bool isFirst) {
+std::string BuildShapePathXml(const DrawItem& item, bool isFirst) {
   // Start point, end point, first control point, second control point.
   const DrawPoints& p = item.points;
-  WString path;
-  if (isFirst) path = u"m" + Twips(p.x0) + u"," + Twips(p.y0) + u"l";
+  std::string path;
+  if (isFirst) path = "m" + Twips(p.x0) + "," + Twips(p.y0) + "l";
   const float xControls[2] = {p.x2, p.x3};
   const float xEnds[2] = {p.x0, p.x1};
   const float yControls[2] = {p.y2, p.y3};
   const float yEnds[2] = {p.y0, p.y1};
   for (int k = 0; k < kSamplesPerPiece; ++k) {
     const float t = static_cast<float>(k) / static_cast<float>(kSamplesPerPiece - 1);
-    const WString x = Twips(EvalCubicBezier(xControls, xEnds, t));
-    const WString y = Twips(EvalCubicBezier(yControls, yEnds, t));
-    if (!(isFirst && k == 0)) path += u",";
-    path += x + u"," + y;
+    const std::string x = Twips(EvalCubicBezier(xControls, xEnds, t));
+    const std::string y = Twips(EvalCubicBezier(yControls, yEnds, t));
+    if (!(isFirst && k == 0)) path += ",";
+    path += x + "," + y;
   }
   return path;
 }
 
-WString BuildShapeXml(const DrawGroup& group) { return BuildOcrShapeXml(group, true); }
+std::string BuildShapeXml(const DrawGroup& group) { return BuildOcrShapeXml(group, true); }
 
-WString BuildOcrShapeXml(const DrawGroup& group, bool behindText) {
-  if (group.items.empty()) return WString();
+std::string BuildOcrShapeXml(const DrawGroup& group, bool behindText) {
+  if (group.items.empty()) return std::string();
   const DrawItem& first = *group.items.front();
   const bool closed = IsClosed(group);
-  WString path;
+  std::string path;
   bool isFirst = true;
   for (const auto& item : group.items) {
     path += BuildShapePathXml(*item, isFirst);
     isFirst = false;
   }
-  path += closed ? u"e x" : u"e";
+  path += closed ? "e x" : "e";
 
   const RectF& r = group.bounds;
-  const WString origin = Twips(r.x) + u"," + Twips(r.y);
-  const WString size = Twips(r.width) + u"," + Twips(r.height);
-  XmlElement shape(u"v:shape");
+  const std::string origin = Twips(r.x) + "," + Twips(r.y);
+  const std::string size = Twips(r.width) + "," + Twips(r.height);
+  Utf8XmlElement shape("v:shape");
   shape
-      .Attr(u"style", u"position:absolute;left:" + Twips(r.x) + u";top:" + Twips(r.y) + u";width:" +
-                          Twips(r.width) + u";height:" + Twips(r.height))
-      .Attr(u"coordorigin", origin)
-      .Attr(u"coordsize", size)
-      .Attr(u"path", path);
+      .Attr("style", "position:absolute;left:" + Twips(r.x) + ";top:" + Twips(r.y) +
+                         ";width:" + Twips(r.width) + ";height:" + Twips(r.height))
+      .Attr("coordorigin", origin)
+      .Attr("coordsize", size)
+      .Attr("path", path);
   if (closed && group.filled) {
-    shape.Attr(u"fillcolor", u"#" + HexOf(group.red, group.green, group.blue));
+    shape.Attr("fillcolor", "#" + HexOf(group.red, group.green, group.blue));
   } else {
-    shape.Attr(u"filled", u"f");
+    shape.Attr("filled", "f");
   }
   if (first.isStroked) {
-    shape.Attr(u"stroked", u"t")
-        .Attr(u"strokeweight", Pt(first.lineWidth) + u"pt")
-        .Attr(u"strokecolor", u"#" + HexOf(first.red, first.green, first.blue));
+    shape.Attr("stroked", "t")
+        .Attr("strokeweight", Pt(first.lineWidth) + "pt")
+        .Attr("strokecolor", "#" + HexOf(first.red, first.green, first.blue));
   } else {
-    shape.Attr(u"stroke", u"f");
+    shape.Attr("stroke", "f");
   }
-  WString shapeParts =
-      XmlLine(docx::kSubPropertyDepth) + XmlElement(u"v:path").Attr(u"arrowok", u"t").EmptySpaced();
-  if (const char16_t* name = DashStyleName(first.dash)) {
-    shapeParts += XmlLine(docx::kSubPropertyDepth) +
-                  XmlElement(u"v:stroke").Attr(u"dashstyle", name).EmptySpaced();
+  std::string shapeParts = XmlLine<char>(docx::kSubPropertyDepth) +
+                           Utf8XmlElement("v:path").Attr("arrowok", "t").EmptySpaced();
+  if (const char* name = DashStyleName(first.dash)) {
+    shapeParts += XmlLine<char>(docx::kSubPropertyDepth) +
+                  Utf8XmlElement("v:stroke").Attr("dashstyle", name).EmptySpaced();
   }
-  const XmlElement placedGroup =
-      std::move(XmlElement(u"v:group")
-                    .Attr(u"style", docx::PagePlacedStyle(
-                                        r.x, r.y, r.width, r.height,
-                                        behindText ? docx::kBehindText : docx::kInFrontOfText))
-                    .Attr(u"coordorigin", origin)
-                    .Attr(u"coordsize", size));
+  const Utf8XmlElement placedGroup =
+      std::move(Utf8XmlElement("v:group")
+                    .Attr("style", docx::PagePlacedStyle(
+                                       r.x, r.y, r.width, r.height,
+                                       behindText ? docx::kBehindText : docx::kInFrontOfText))
+                    .Attr("coordorigin", origin)
+                    .Attr("coordsize", size));
   return docx::PictXml(docx::LinesAround(
       docx::kShapeDepth, placedGroup, docx::LinesAround(docx::kShapePartDepth, shape, shapeParts)));
 }

@@ -21,60 +21,60 @@ constexpr int kBorderSizePerPoint = 8;
 
 // The table's elements name their first attribute after two blanks, as its readers have always
 // been given it.
-XmlElement Spaced(const char16_t* name) { return std::move(XmlElement(name).Blank()); }
+Utf8XmlElement Spaced(const char* name) { return std::move(Utf8XmlElement(name).Blank()); }
 
-WString BorderXml(const char16_t* side, int dash, float width, const RgbaColor& colour) {
-  XmlElement border(side);
-  border.Attr(u"w:space", u"0");
+std::string BorderXml(const char* side, int dash, float width, const RgbaColor& colour) {
+  Utf8XmlElement border(side);
+  border.Attr("w:space", "0");
   if (colour.alpha != 0) {
-    border.Attr(u"w:color", TableColorHex(colour.red, colour.green, colour.blue))
-        .Attr(u"w:val", WordBorderStyleName(dash));
+    border.Attr("w:color", TableColorHex(colour.red, colour.green, colour.blue))
+        .Attr("w:val", WordBorderStyleName(dash));
   } else {
-    border.Attr(u"w:color", u"auto").Attr(u"w:val", u"nil");
+    border.Attr("w:color", "auto").Attr("w:val", "nil");
   }
-  return border.Attr(u"w:sz", static_cast<int>(width * kBorderSizePerPoint)).Empty();
+  return border.Attr("w:sz", static_cast<int>(width * kBorderSizePerPoint)).Empty();
 }
 
 // The cell's four borders; the border set keeps its sides as left, right, top, bottom.
-WString CellBordersXml(const CellBorderSet& b) {
+std::string CellBordersXml(const CellBorderSet& b) {
   struct SideOfSet {
     Side side;
-    const char16_t* name;
+    const char* name;
     std::size_t index;
   };
-  static const SideOfSet kSides[] = {{Side::kLeft, u"w:left", 0},
-                                     {Side::kRight, u"w:right", 1},
-                                     {Side::kTop, u"w:top", 2},
-                                     {Side::kBottom, u"w:bottom", 3}};
+  static const SideOfSet kSides[] = {{Side::kLeft, "w:left", 0},
+                                     {Side::kRight, "w:right", 1},
+                                     {Side::kTop, "w:top", 2},
+                                     {Side::kBottom, "w:bottom", 3}};
   docx::PropertyChildren<Side> sides;
   for (const SideOfSet& s : kSides) {
     sides.Add(s.side, BorderXml(s.name, b.dashes[s.index], b.widths[s.index], b.colors[s.index]));
   }
-  return XmlElement(u"w:tcBorders").Wrap(sides.Markup());
+  return Utf8XmlElement("w:tcBorders").Wrap(sides.Markup());
 }
 
-WString CellPropertiesXml(float width, int span, bool horizontal, bool vertical, bool first,
-                          const CLogicCell& cell) {
+std::string CellPropertiesXml(float width, int span, bool horizontal, bool vertical, bool first,
+                              const CLogicCell& cell) {
   docx::PropertyChildren<CellPart> properties;
   properties.Add(CellPart::kWidth,
-                 Spaced(u"w:tcW").Attr(u"w:w", Twips(width)).Attr(u"w:type", u"dxa").Empty());
+                 Spaced("w:tcW").Attr("w:w", Twips(width)).Attr("w:type", "dxa").Empty());
   if (horizontal)
-    properties.Add(CellPart::kGridSpan, XmlElement(u"w:gridSpan").Attr(u"w:val", span).Empty());
+    properties.Add(CellPart::kGridSpan, Utf8XmlElement("w:gridSpan").Attr("w:val", span).Empty());
   if (vertical) {
     properties.Add(CellPart::kVerticalMerge,
-                   first ? XmlElement(u"w:vMerge").Attr(u"w:val", u"restart").Empty()
-                         : XmlElement(u"w:vMerge").EmptySpaced());
+                   first ? Utf8XmlElement("w:vMerge").Attr("w:val", "restart").Empty()
+                         : Utf8XmlElement("w:vMerge").EmptySpaced());
   }
   properties.Add(CellPart::kBorders, CellBordersXml(cell.borders));
   if (static_cast<float>(cell.fillAlpha) != 0) {
     properties.Add(CellPart::kShading,
-                   Spaced(u"w:shd")
-                       .Attr(u"w:val", u"clear")
-                       .Attr(u"w:color", u"auto")
-                       .Attr(u"w:fill", TableColorHex(cell.fillRed, cell.fillGreen, cell.fillBlue))
+                   Spaced("w:shd")
+                       .Attr("w:val", "clear")
+                       .Attr("w:color", "auto")
+                       .Attr("w:fill", TableColorHex(cell.fillRed, cell.fillGreen, cell.fillBlue))
                        .Empty());
   }
-  return XmlElement(u"w:tcPr").Wrap(properties.Markup());
+  return Utf8XmlElement("w:tcPr").Wrap(properties.Markup());
 }
 
 bool CellFitsGrid(const CLogicCell& cell, int rows, int columns) {
@@ -83,10 +83,10 @@ bool CellFitsGrid(const CLogicCell& cell, int rows, int columns) {
 }
 
 // Word refuses a cell or text box whose content is empty or ends with a table.
-WString ClosedContent(const WString& content) {
-  static const WString kEmptyParagraph = docx::EmptyParagraphXml();
+std::string ClosedContent(const std::string& content) {
+  static const std::string kEmptyParagraph = docx::EmptyParagraphXml();
   if (content.empty()) return kEmptyParagraph;
-  static const WString kTableEnd = u"</w:tbl>";
+  static const std::string kTableEnd = "</w:tbl>";
   if (content.size() >= kTableEnd.size() &&
       content.compare(content.size() - kTableEnd.size(), kTableEnd.size(), kTableEnd) == 0) {
     return content + kEmptyParagraph;
@@ -96,22 +96,22 @@ WString ClosedContent(const WString& content) {
 
 }  // namespace
 
-WString WordBorderStyleName(int dash) {
+std::string WordBorderStyleName(int dash) {
   switch (dash) {
-    case kDashDash: return u"dashSmallGap";
-    case kDashDot: return u"dotted";
-    case kDashDashDot: return u"dotDash";
-    case kDashDashDotDot: return u"dotDotDash";
-    default: return u"single";
+    case kDashDash: return "dashSmallGap";
+    case kDashDot: return "dotted";
+    case kDashDashDot: return "dotDash";
+    case kDashDashDotDot: return "dotDotDash";
+    default: return "single";
   }
 }
 
-WString TableColorHex(double red, double green, double blue) {
-  return RgbFloatToHex(static_cast<float>(red), static_cast<float>(green),
-                       static_cast<float>(blue));
+std::string TableColorHex(double red, double green, double blue) {
+  return RgbFloatToHex<char>(static_cast<float>(red), static_cast<float>(green),
+                             static_cast<float>(blue));
 }
 
-WString CloseBlockContent(const WString& content) { return ClosedContent(content); }
+std::string CloseBlockContent(const std::string& content) { return ClosedContent(content); }
 
 DocxTableTextGrid::DocxTableTextGrid(int rowCount, int columnCount)
     : rows(rowCount > 0 ? rowCount : 0),
@@ -119,7 +119,7 @@ DocxTableTextGrid::DocxTableTextGrid(int rowCount, int columnCount)
       rowTexts(static_cast<std::size_t>(rows)),
       cellTexts(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)) {}
 
-void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const WString& content,
+void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const std::string& content,
                        const std::vector<float>& columnBoundaries,
                        const std::vector<float>& rowBoundaries) {
   // Cells outside the grid would index past the boundaries; they are left out.
@@ -133,65 +133,67 @@ void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const WS
   for (int r = r0; r <= r1; ++r) {
     if (c0 == 1) {
       const float height = rowBoundaries[r] - rowBoundaries[r - 1];
-      grid.rowTexts[r - 1] = XmlElement(u"w:trPr").Wrap(
-          Spaced(u"w:trHeight").Attr(u"w:val", Twips(height)).Attr(u"w:hRule", u"exact").Empty());
+      grid.rowTexts[r - 1] = Utf8XmlElement("w:trPr").Wrap(
+          Spaced("w:trHeight").Attr("w:val", Twips(height)).Attr("w:hRule", "exact").Empty());
     }
     const bool first = r == r0;
-    const WString body = first ? ClosedContent(content)
-                               : XmlElement(u"w:p").Wrap(XmlElement(u"w:pPr").EmptySpaced());
+    const std::string body =
+        first ? ClosedContent(content)
+              : Utf8XmlElement("w:p").Wrap(Utf8XmlElement("w:pPr").EmptySpaced());
     grid.cellTexts[static_cast<std::size_t>(r - 1) * grid.columns + (c0 - 1)] =
-        XmlElement(u"w:tc").Wrap(CellPropertiesXml(width, span, horizontal, vertical, first, cell) +
-                                 body);
+        Utf8XmlElement("w:tc").Wrap(
+            CellPropertiesXml(width, span, horizontal, vertical, first, cell) + body);
   }
 }
 
-WString DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, bool inTextBox,
-                                      const std::vector<float>& columnBoundaries) const {
-  WString rows;
+std::string DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, bool inTextBox,
+                                          const std::vector<float>& columnBoundaries) const {
+  std::string rows;
   for (int u = 0; u < grid.rows; ++u) {
-    const WString& rowProperties = grid.rowTexts[u];
+    const std::string& rowProperties = grid.rowTexts[u];
     if (rowProperties.empty()) continue;  // no cell starts in the row's first column
-    WString cells;
+    std::string cells;
     for (int c = 0; c < grid.columns; ++c)
       cells += grid.cellTexts[static_cast<std::size_t>(u) * grid.columns + c];
-    rows += XmlElement(u"w:tr").Wrap(rowProperties + cells);
+    rows += Utf8XmlElement("w:tr").Wrap(rowProperties + cells);
   }
 
-  if (rows.empty()) return WString();  // a table needs at least one row
+  if (rows.empty()) return std::string();  // a table needs at least one row
 
   const float left = columnBoundaries.empty() ? 0.0f : columnBoundaries[0];
   docx::PropertyChildren<TablePart> properties;
   properties.Add(TablePart::kWidth,
-                 Spaced(u"w:tblW").Attr(u"w:w", u"0").Attr(u"w:type", u"auto").Empty());
-  properties.Add(TablePart::kAlignment, XmlElement(u"w:jc").Attr(u"w:val", u"left").Empty());
+                 Spaced("w:tblW").Attr("w:w", "0").Attr("w:type", "auto").Empty());
+  properties.Add(TablePart::kAlignment, Utf8XmlElement("w:jc").Attr("w:val", "left").Empty());
   if (!inTextBox) {
-    properties.Add(TablePart::kIndent, Spaced(u"w:tblInd")
-                                           .Attr(u"w:w", Twips(left - pageLeftOffset_))
-                                           .Attr(u"w:type", u"dxa")
+    properties.Add(TablePart::kIndent, Spaced("w:tblInd")
+                                           .Attr("w:w", Twips(left - pageLeftOffset_))
+                                           .Attr("w:type", "dxa")
                                            .Empty());
   }
-  properties.Add(TablePart::kLayout, XmlElement(u"w:tblLayout").Attr(u"w:type", u"fixed").Empty());
-  properties.Add(TablePart::kLook, XmlElement(u"w:tblLook").Attr(u"w:val", u"01E0").Empty());
+  properties.Add(TablePart::kLayout, Utf8XmlElement("w:tblLayout").Attr("w:type", "fixed").Empty());
+  properties.Add(TablePart::kLook, Utf8XmlElement("w:tblLook").Attr("w:val", "01E0").Empty());
   // No cell margins on any side.
   docx::PropertyChildren<Side> margins;
   for (const auto& [side, name] :
-       {std::pair{Side::kLeft, u"w:left"}, std::pair{Side::kTop, u"w:top"},
-        std::pair{Side::kRight, u"w:right"}, std::pair{Side::kBottom, u"w:bottom"}}) {
-    margins.Add(side, Spaced(name).Attr(u"w:type", u"dxa").Attr(u"w:w", u"0").Empty());
+       {std::pair{Side::kLeft, "w:left"}, std::pair{Side::kTop, "w:top"},
+        std::pair{Side::kRight, "w:right"}, std::pair{Side::kBottom, "w:bottom"}}) {
+    margins.Add(side, Spaced(name).Attr("w:type", "dxa").Attr("w:w", "0").Empty());
   }
-  properties.Add(TablePart::kCellMargins, XmlElement(u"w:tblCellMar").Wrap(margins.Markup()));
+  properties.Add(TablePart::kCellMargins, Utf8XmlElement("w:tblCellMar").Wrap(margins.Markup()));
 
-  WString gridColumns;
+  std::string gridColumns;
   for (std::size_t i = 0; i + 1 < columnBoundaries.size(); ++i) {
-    gridColumns += XmlElement(u"w:gridCol")
-                       .Attr(u"w:w", Twips(columnBoundaries[i + 1] - columnBoundaries[i]))
+    gridColumns += Utf8XmlElement("w:gridCol")
+                       .Attr("w:w", Twips(columnBoundaries[i + 1] - columnBoundaries[i]))
                        .Empty();
   }
-  return XmlElement(u"w:tbl").Wrap(XmlElement(u"w:tblPr").Wrap(properties.Markup()) +
-                                   XmlElement(u"w:tblGrid").Wrap(gridColumns) + rows);
+  return Utf8XmlElement("w:tbl").Wrap(Utf8XmlElement("w:tblPr").Wrap(properties.Markup()) +
+                                      Utf8XmlElement("w:tblGrid").Wrap(gridColumns) + rows);
 }
 
-WString DocxPageMarkup::BuildLogicTableXml(const nsPDFData::CLogicTable& table, bool inTextBox) {
+std::string DocxPageMarkup::BuildLogicTableXml(const nsPDFData::CLogicTable& table,
+                                               bool inTextBox) {
   const int rows = static_cast<int>(table.rowBounds.size()) - 1;
   const int columns = static_cast<int>(table.colBounds.size()) - 1;
   DocxTableTextGrid grid(rows, columns);
@@ -201,7 +203,7 @@ WString DocxPageMarkup::BuildLogicTableXml(const nsPDFData::CLogicTable& table, 
     const float pageLeft = pageLeftOffset_;
     if (cell->firstCol >= 1 && static_cast<std::size_t>(cell->firstCol) <= table.colBounds.size())
       pageLeftOffset_ = table.colBounds[static_cast<std::size_t>(cell->firstCol - 1)];
-    const WString content = BuildCellContentXml(*cell);
+    const std::string content = BuildCellContentXml(*cell);
     pageLeftOffset_ = pageLeft;
     BuildTableCellXml(*cell, grid, content, table.colBounds, table.rowBounds);
   }

@@ -4,8 +4,8 @@
 
 // Border style of a DashClass: dashes, dots, dash-dots and dash-dot-dots as Word names them,
 // else single.
-WString WordBorderStyleName(int dash);
+std::string WordBorderStyleName(int dash);
 // Upper-case hex of three channels 0..255 ("FF0000"); a channel of exactly 0 gives "00".
-WString TableColorHex(double red, double green, double blue);
+std::string TableColorHex(double red, double green, double blue);
 // Content of a cell or text box as Word accepts it: never empty, never ending with a table.
-WString CloseBlockContent(const WString& content);
+std::string CloseBlockContent(const std::string& content);

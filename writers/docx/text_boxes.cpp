@@ -25,39 +25,40 @@ constexpr float kVerticalBoxAllowance = 2;
 // How the box's text runs.
 enum class TextFlow { kHorizontal, kTopToBottom, kBottomToTop };
 
-XmlElement TextBox(TextFlow flow) {
-  XmlElement textBox(u"v:textbox");
-  textBox.Attr(u"inset", u"0,0,0,0");
-  if (flow == TextFlow::kTopToBottom) textBox.Attr(u"style", u"layout-flow:vertical");
+Utf8XmlElement TextBox(TextFlow flow) {
+  Utf8XmlElement textBox("v:textbox");
+  textBox.Attr("inset", "0,0,0,0");
+  if (flow == TextFlow::kTopToBottom) textBox.Attr("style", "layout-flow:vertical");
   if (flow == TextFlow::kBottomToTop) {
-    textBox.Attr(u"style", u"layout-flow:vertical;mso-layout-flow-alt:bottom-to-top");
+    textBox.Attr("style", "layout-flow:vertical;mso-layout-flow-alt:bottom-to-top");
   }
   return textBox;
 }
 
-WString BoxXml(float left, float top, float width, float height, TextFlow flow,
-               const WString& content) {
-  const XmlElement shapeType = std::move(XmlElement(u"v:shapetype")
-                                             .Attr(u"id", u"_x0000_t202")
-                                             .Attr(u"o:spt", u"202")
-                                             .Attr(u"coordsize", u"21600,21600")
-                                             .Attr(u"path", u"m,l,21600r21600,l21600,xe"));
-  const WString shapeTypeParts =
-      XmlLine(docx::kShapePartDepth) +
-      XmlElement(u"v:stroke").Attr(u"joinstyle", u"miter").Empty() +
-      XmlLine(docx::kShapePartDepth) +
-      XmlElement(u"v:path").Attr(u"gradientshapeok", u"t").Attr(u"o:connecttype", u"rect").Empty();
-  const XmlElement shape = std::move(
-      XmlElement(u"v:shape")
-          .Attr(u"style", docx::PagePlacedStyle(left, top, width, height, docx::kInFrontOfText))
-          .Attr(u"type", u"#_x0000_t202")
-          .Attr(u"filled", u"f")
-          .Attr(u"stroked", u"f"));
+std::string BoxXml(float left, float top, float width, float height, TextFlow flow,
+                   const std::string& content) {
+  const Utf8XmlElement shapeType = std::move(Utf8XmlElement("v:shapetype")
+                                                 .Attr("id", "_x0000_t202")
+                                                 .Attr("o:spt", "202")
+                                                 .Attr("coordsize", "21600,21600")
+                                                 .Attr("path", "m,l,21600r21600,l21600,xe"));
+  const std::string shapeTypeParts =
+      XmlLine<char>(docx::kShapePartDepth) +
+      Utf8XmlElement("v:stroke").Attr("joinstyle", "miter").Empty() +
+      XmlLine<char>(docx::kShapePartDepth) +
+      Utf8XmlElement("v:path").Attr("gradientshapeok", "t").Attr("o:connecttype", "rect").Empty();
+  const Utf8XmlElement shape = std::move(
+      Utf8XmlElement("v:shape")
+          .Attr("style", docx::PagePlacedStyle(left, top, width, height, docx::kInFrontOfText))
+          .Attr("type", "#_x0000_t202")
+          .Attr("filled", "f")
+          .Attr("stroked", "f"));
   // The box lets the text flow past it: its wrapping belongs to the shape.
-  const WString shapeParts =
-      XmlLine(docx::kShapePartDepth) + XmlElement(u"w10:wrap").Attr(u"type", u"none").Empty() +
+  const std::string shapeParts =
+      XmlLine<char>(docx::kShapePartDepth) +
+      Utf8XmlElement("w10:wrap").Attr("type", "none").Empty() +
       docx::LinesAround(docx::kShapePartDepth, TextBox(flow),
-                        docx::LinesAround(docx::kSubPropertyDepth, XmlElement(u"w:txbxContent"),
+                        docx::LinesAround(docx::kSubPropertyDepth, Utf8XmlElement("w:txbxContent"),
                                           CloseBlockContent(content)));
   return docx::PictXml(docx::LinesAround(docx::kShapeDepth, shapeType, shapeTypeParts) +
                        docx::LinesAround(docx::kShapeDepth, shape, shapeParts));
@@ -73,14 +74,14 @@ bool HoldsOnlyATable(const nsPDFData::CTextLine& object) {
 
 }  // namespace
 
-WString DocxPageMarkup::BuildTextBoxXml(const RectF& rect, const nsPDFData::CTextLine& object) {
+std::string DocxPageMarkup::BuildTextBoxXml(const RectF& rect, const nsPDFData::CTextLine& object) {
   float width = rect.width * kTextBoxGrowth;
   float height = rect.height * kTextBoxGrowth;
   if (HoldsOnlyATable(object) || object.kind == nsPDFData::kTextTable) {
     width = rect.width;
     height = rect.height / 100 * kTableBoxHeightPercent;
   }
-  WString content;
+  std::string content;
   if (const auto* table = dynamic_cast<const nsPDFData::CLogicTable*>(&object)) {
     content = BuildLogicTableXml(*table, true);
   } else {
@@ -89,13 +90,13 @@ WString DocxPageMarkup::BuildTextBoxXml(const RectF& rect, const nsPDFData::CTex
   return BoxXml(rect.x, rect.y, width, height, TextFlow::kHorizontal, content);
 }
 
-WString DocxPageMarkup::BuildPlacedTextBoxXml(const RectF& box, const WString& content) {
+std::string DocxPageMarkup::BuildPlacedTextBoxXml(const RectF& box, const std::string& content) {
   return BoxXml(box.x, box.y, box.width, box.height, TextFlow::kHorizontal, content);
 }
 
-WString DocxPageMarkup::BuildVerticalTextBoxXml(const CFloatItem& item) {
+std::string DocxPageMarkup::BuildVerticalTextBoxXml(const CFloatItem& item) {
   const auto* object = dynamic_cast<const nsPDFData::CTextLine*>(item.object.get());
-  if (object == nullptr) return WString();
+  if (object == nullptr) return std::string();
   const RectF& r = item.rect;
   if (std::abs(item.rotation - kBottomToTopRotation) <= kRotationTolerance) {
     return BoxXml(r.x, r.y - kVerticalBoxAllowance, r.width, r.height + kVerticalBoxAllowance,
@@ -108,8 +109,8 @@ WString DocxPageMarkup::BuildVerticalTextBoxXml(const CFloatItem& item) {
   return BuildTextBoxXml(object->rect, *object);
 }
 
-WString DocxPageMarkup::BuildVerticalBoxContentXml(const nsPDFData::CTextLine& object) {
-  WString xml;
+std::string DocxPageMarkup::BuildVerticalBoxContentXml(const nsPDFData::CTextLine& object) {
+  std::string xml;
   for (const nsPDFData::CTextBase* child : object.children) {
     if (const auto* paragraph = dynamic_cast<const nsPDFData::CTextLine*>(child)) {
       xml += BuildVerticalBoxParagraphXml(*paragraph);

@@ -10,7 +10,7 @@
 namespace {
 
 // Style ids and names are numbered after this prefix.
-constexpr char16_t kStylePrefix[] = u"BodyText";
+constexpr char kStylePrefix[] = "BodyText";
 
 int TextLength(const nsPDFData::CTextWord& word) { return static_cast<int>(word.text.size()); }
 
@@ -26,7 +26,7 @@ bool TextLook::operator==(const TextLook& other) const {
 
 TextLook LookOfWord(const nsPDFData::CTextWord& word) {
   TextLook look;
-  EscapeXmlAttribute(look.font, word.format.fontFamily);
+  look.font = EscapeXmlAttributeToUtf8(word.format.fontFamily);
   look.halfPoints = RunHalfPoints(word.format.size);
   look.color = RunColorHex(word);
   return look;
@@ -58,8 +58,8 @@ bool DominantLook(const nsPDFData::CTextLine& paragraph, TextLook& look) {
   return true;
 }
 
-const WString& DocxTextStyles::StyleOf(const TextLook& look) {
-  auto [it, added] = ids_.emplace(look, WString());
+const std::string& DocxTextStyles::StyleOf(const TextLook& look) {
+  auto [it, added] = ids_.emplace(look, std::string());
   if (added) {
     it->second = kStylePrefix + docx::Dec(static_cast<int>(ids_.size()));
     order_.push_back(&it->first);
@@ -67,21 +67,22 @@ const WString& DocxTextStyles::StyleOf(const TextLook& look) {
   return it->second;
 }
 
-WString DocxTextStyles::StylesXml() const {
-  WString xml;
+std::string DocxTextStyles::StylesXml() const {
+  std::string xml;
   for (const TextLook* look : order_) {
-    const WString& id = ids_.at(*look);
-    const WString properties = RunFontsXml(look->font) +
-                               XmlElement(u"w:color").Attr(u"w:val", look->color).Empty() +
-                               XmlElement(u"w:sz").Attr(u"w:val", look->halfPoints).Empty() +
-                               XmlElement(u"w:szCs").Attr(u"w:val", look->halfPoints).Empty();
-    xml += XmlLine(1) + XmlElement(u"w:style")
-                            .Attr(u"w:type", u"paragraph")
-                            .Attr(u"w:customStyle", u"1")
-                            .Attr(u"w:styleId", id)
-                            .Wrap(XmlElement(u"w:name").Attr(u"w:val", id).Empty() +
-                                  XmlElement(u"w:basedOn").Attr(u"w:val", u"Normal").Empty() +
-                                  XmlElement(u"w:rPr").Wrap(properties));
+    const std::string& id = ids_.at(*look);
+    const std::string properties = RunFontsXml(look->font) +
+                                   Utf8XmlElement("w:color").Attr("w:val", look->color).Empty() +
+                                   Utf8XmlElement("w:sz").Attr("w:val", look->halfPoints).Empty() +
+                                   Utf8XmlElement("w:szCs").Attr("w:val", look->halfPoints).Empty();
+    xml +=
+        XmlLine<char>(1) + Utf8XmlElement("w:style")
+                               .Attr("w:type", "paragraph")
+                               .Attr("w:customStyle", "1")
+                               .Attr("w:styleId", id)
+                               .Wrap(Utf8XmlElement("w:name").Attr("w:val", id).Empty() +
+                                     Utf8XmlElement("w:basedOn").Attr("w:val", "Normal").Empty() +
+                                     Utf8XmlElement("w:rPr").Wrap(properties));
   }
   return xml;
 }
@@ -90,5 +91,5 @@ std::string DocxTextStyles::AddToStylesPart(const std::string& part) const {
   static const std::string kEnd = "</w:styles>";
   const std::size_t end = part.rfind(kEnd);
   if (empty() || end == std::string::npos) return part;
-  return part.substr(0, end) + WideToUtf8(StylesXml()) + "\n" + part.substr(end);
+  return part.substr(0, end) + StylesXml() + "\n" + part.substr(end);
 }

@@ -12,9 +12,9 @@
 
 // The font, size and colour of a run as the run markup writes them.
 struct TextLook {
-  WString font;        // escaped for an attribute
+  std::string font;    // escaped for an attribute
   int halfPoints = 0;  // w:sz
-  WString color;       // w:color, rrggbb
+  std::string color;   // w:color, rrggbb
   bool operator<(const TextLook& other) const;
   bool operator==(const TextLook& other) const;
 };
@@ -28,15 +28,15 @@ bool DominantLook(const nsPDFData::CTextLine& paragraph, TextLook& look);
 class DocxTextStyles {
  public:
   // The style id of the look, made on its first use.
-  const WString& StyleOf(const TextLook& look);
+  const std::string& StyleOf(const TextLook& look);
   bool empty() const { return ids_.empty(); }
   // The w:style elements of every look used, in the order of first use.
-  WString StylesXml() const;
+  std::string StylesXml() const;
   // The styles part with the styles added before its end; unchanged when no look was used or
   // the part has no end tag.
   std::string AddToStylesPart(const std::string& part) const;
 
  private:
-  std::map<TextLook, WString> ids_;
+  std::map<TextLook, std::string> ids_;
   std::vector<const TextLook*> order_;
 };

@@ -12,21 +12,21 @@ constexpr int kShapeDepth = kParagraphPartDepth;  // the shape (or group) inside
 constexpr int kShapePartDepth = kPropertyDepth;   // its image data, text box, inner shape
 
 // z-index of shapes painted behind the text, and of those in front of it.
-constexpr const char16_t* kBehindText = u"-10";
-constexpr const char16_t* kInFrontOfText = u"0";
+constexpr const char* kBehindText = "-10";
+constexpr const char* kInFrontOfText = "0";
 
 // The style of a shape at (left, top) of the given size, in points from the page's corner.
-inline WString PagePlacedStyle(float left, float top, float width, float height,
-                               const WString& zIndex) {
-  return u"position:absolute;margin-left:" + Pt(left) + u"pt;margin-top:" + Pt(top) + u"pt;width:" +
-         Pt(width) + u"pt;height:" + Pt(height) +
-         u"pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:page;z-index:" +
+inline std::string PagePlacedStyle(float left, float top, float width, float height,
+                                   const std::string& zIndex) {
+  return "position:absolute;margin-left:" + Pt(left) + "pt;margin-top:" + Pt(top) +
+         "pt;width:" + Pt(width) + "pt;height:" + Pt(height) +
+         "pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:page;z-index:" +
          zIndex;
 }
 
 // The w:pict that holds a drawing, on lines of its own at the body's depth.
-inline WString PictXml(const WString& content) {
-  return LinesAround(kBodyDepth, XmlElement(u"w:pict"), content);
+inline std::string PictXml(const std::string& content) {
+  return LinesAround(kBodyDepth, Utf8XmlElement("w:pict"), content);
 }
 
 }  // namespace docx

@@ -45,7 +45,7 @@ std::string TextFontXml(const char* element, const std::string& escapedFont,
   font.Attr("typeface", escapedFont);
   if (word.format.faceOrigin == FaceOrigin::kDocument) {
     const FaceClassFields& fields = FieldsOfClass(word.format.faceClass);
-    font.Attr("panose", WideToUtf8(fields.panose)).Attr("pitchFamily", fields.pitchFamily);
+    font.Attr("panose", fields.panose).Attr("pitchFamily", fields.pitchFamily);
   }
   return font.Empty();
 }

@@ -62,7 +62,7 @@ int CRtfDocument::FindOrAddFont(const WString& name, const FaceClass* faceClass)
   }
   const FaceClassFields& fields = FieldsOfClass(*faceClass);
   std::string entry = "{\\f" + RtfInt(index) + fields.rtfFamily + "\\fcharset0\\fprq" +
-                      RtfInt(fields.rtfPitch) + "{\\*\\panose " + WideToUtf8(fields.panose) + "}" +
+                      RtfInt(fields.rtfPitch) + "{\\*\\panose " + fields.panose + "}" +
                       EscapeRtfFontName(name);
   if (name != fields.similarFace)
     entry += "{\\*\\falt " + EscapeRtfFontName(fields.similarFace) + "}";
