@@ -1,13 +1,14 @@
 #pragma once
 // Builds the text of XML parts, element by element, exactly as told. Every writer makes its
 // markup this way. Nothing here escapes: names, values and texts go in as given, so document
-// text must pass through EscapeXmlText or EscapeXmlAttribute (foundation/text.h) first. Line
+// text must pass through EscapeXmlText or EscapeXmlAttribute, or their ToUtf8 forms for UTF-16
+// text (foundation/text.h), first. Line
 // breaks and indentation are the caller's choice (XmlLine), so that a part keeps the layout its
 // readers have always been given.
 //
 // The builder comes in two character types with one implementation: UTF-8 (Utf8XmlElement over
-// std::string, what a part is written as) and UTF-16 (XmlElement over WString), kept for the
-// writers that still build their markup that way and convert it when they write.
+// std::string), which every writer builds its parts in because it is what a part is written as,
+// and UTF-16 (XmlElement over WString), which no writer uses any more.
 //
 //   XmlElement(u"w:sz").Attr(u"w:val", 21).EmptySpaced()      ->  <w:sz w:val="21" />
 //   XmlLine(1) + XmlElement(u"w:p").Wrap(content)             ->  \n\t<w:p>content</w:p>
