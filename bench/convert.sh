@@ -85,7 +85,9 @@ measure() {
 header=$(printf '%-12s %-17s %6s %9s %9s %10s %10s  %s' file tool pages seconds 'pages/s' 'cpu s' 'peak MB' status)
 echo
 echo "$header"
-inputs=("text.pdf $text_pages" "tables.pdf $table_pages")
+inputs=()
+[ "$text_pages" -gt 0 ] && inputs+=("text.pdf $text_pages")
+[ "$table_pages" -gt 0 ] && inputs+=("tables.pdf $table_pages")
 [ "$picture_pages" -gt 0 ] && inputs+=("pictures.pdf $picture_pages")
 [ "$scan_pages" -gt 0 ] && inputs+=("scanned.pdf $scan_pages")
 [ "$grid_glyphs" -gt 0 ] && inputs+=("grid.pdf 1")

@@ -477,8 +477,10 @@ def main():
     os.makedirs(out, exist_ok=True)
     regular = TrueType(find_font("Liberation Serif"))
     bold = TrueType(find_font("Liberation Serif:bold"))
-    make_text_pdf(os.path.join(out, "text.pdf"), text_pages, regular, bold)
-    make_tables_pdf(os.path.join(out, "tables.pdf"), table_pages, regular, bold)
+    if text_pages > 0:
+        make_text_pdf(os.path.join(out, "text.pdf"), text_pages, regular, bold)
+    if table_pages > 0:
+        make_tables_pdf(os.path.join(out, "tables.pdf"), table_pages, regular, bold)
     picture_pages = int(sys.argv[4]) if len(sys.argv) > 4 else 0
     if picture_pages > 0:
         make_tables_pdf(os.path.join(out, "pictures.pdf"), picture_pages, regular, bold, (1600, 1000))

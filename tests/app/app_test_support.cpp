@@ -14,7 +14,10 @@
 
 QString ScreenshotFolder() {
   QString folder = qEnvironmentVariable("BREVIK_SCREENSHOTS");
-  if (folder.isEmpty()) folder = QDir::currentPath() + QStringLiteral("/screenshots");
+  // Beside the test program, so a run started from a source tree leaves nothing in it.
+  if (folder.isEmpty()) {
+    folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+  }
   QDir().mkpath(folder);
   return folder;
 }

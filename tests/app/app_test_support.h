@@ -63,7 +63,7 @@ void WriteTextPdf(const std::filesystem::path& path, int pages = 1,
                   const std::string& password = {});
 
 // The folder screenshots are written to for a person to look at ($BREVIK_SCREENSHOTS, else
-// "screenshots" in the working folder); made when missing.
+// "screenshots" beside the test program); made when missing.
 QString ScreenshotFolder();
 
 class AppTest : public ::testing::Test {

@@ -1,5 +1,5 @@
 // Pictures of the window and of every dialog, written into the build folder for a person to
-// look at (BREVIK_SCREENSHOTS, else ./screenshots).
+// look at (BREVIK_SCREENSHOTS, else screenshots/ beside the test program).
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>

@@ -152,7 +152,7 @@ std::string CCsvTableWriter::TableText(const nsPDFData::CLogicTable& table) cons
       text = ContainerText(*content, true);
     }
     // A cell whose content gives no text still keeps its field, so the row keeps its columns.
-    if (text.empty()) text = ",";
+    if (text.empty()) text.push_back(',');
     for (int r = cell->firstRow; r <= cell->lastRow; ++r) {
       for (int c = cell->firstCol; c <= cell->lastCol; ++c) {
         const bool topLeft = r == cell->firstRow && c == cell->firstCol;
