@@ -255,6 +255,22 @@ TEST(SectionMarkup, OverlappingColumnsGetNoNegativeGap) {
             std::string::npos);
 }
 
+TEST(SectionMarkup, FramedColumnsReachTheRightMarginWithoutRoundingLoss) {
+  auto page = fixture::MakePage(612, 792);
+  CTextLine& block = fixture::AddBlock(*page, Rect(72.1f, 90, 470.93f, 600));
+  AddColumn(block, Rect(72.1f, 90, 222.47f, 600));
+  AddColumn(block, Rect(320.5f, 90, 222.53f, 600));
+  const nsPDFData::ColumnFrameMargins frame = nsPDFData::FrameMarginsOf(block, 612);
+  const std::string xml = BuildSectionPropertiesXml(block, false, false, 612, 792, &frame);
+  // Margins 1442 and 1379 twips leave 9419: the second column starts where it lies
+  // ((320.5 - 72.1) x 20 twips from the first) and ends at the right margin; widths and gaps
+  // rounded one by one would have come to 9417.
+  EXPECT_NE(xml.find("w:left=\"1442\" w:right=\"1379\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<w:col w:w=\"4450\" w:space=\"518\"/><w:col w:w=\"4451\"/>"),
+            std::string::npos)
+      << xml;
+}
+
 TEST(SectionMarkup, BlankPageCarriesItsBookmark) {
   EXPECT_EQ(
       BuildPageSectPrXml(5, 612, 792, true),
