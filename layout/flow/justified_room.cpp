@@ -79,7 +79,8 @@ void MakeRoomForJustifiedLines(CTextLine& block, TextMeasureCallback callback) {
     if (column == nullptr) continue;
     for (nsPDFData::CTextBase* child : column->children) {
       CTextLine* paragraph = nsPDFData::AsLine(child);
-      if (paragraph == nullptr || paragraph->isSpacer ||
+      // Right-to-left lines start at the right indent: moving it would move where they start.
+      if (paragraph == nullptr || paragraph->isSpacer || paragraph->rightToLeft ||
           paragraph->alignment != nsPDFData::kAlignJustify || nsPDFData::AsTable(child) != nullptr)
         continue;
       const float shortfall = Shortfall(block, *paragraph, callback);

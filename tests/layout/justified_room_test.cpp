@@ -12,11 +12,12 @@ using nsPDFData::CTextLine;
 
 namespace {
 
-// Two columns: the first from 72 to 300, the second from 320 to 540.
-constexpr float kFirstLeft = 72;
-constexpr float kFirstRight = 300;
-constexpr float kSecondLeft = 320;
-constexpr float kSecondRight = 540;
+// The section's two columns: their left and right edges.
+struct Span {
+  float left, right;
+};
+constexpr Span kFirst{72, 300};
+constexpr Span kSecond{320, 540};
 
 // Four words of ten letters: 207.5 pt at their natural widths (letters 5 pt, blanks 2.5 pt),
 // set by the PDF in 200 pt, as a kerned face would.
@@ -58,18 +59,18 @@ class JustifiedRoom : public ::testing::TestWithParam<RoomCase> {};
 
 TEST_P(JustifiedRoom, RightIndentGivesWhatTheWidestFullLineLacks) {
   const RoomCase& c = GetParam();
-  const float x = c.wideLineCarried ? kSecondLeft : kFirstLeft;
+  const float x = c.wideLineCarried ? kSecond.left : kFirst.left;
   CTextLine* wide = WideLine(x, 100);
-  CTextLine* other = ShortLine(kFirstLeft, 112);
+  CTextLine* other = ShortLine(kFirst.left, 112);
   CTextLine* paragraph = c.wideLineLast
                              ? MakeContainer(nsPDFData::kTextFormattedParagraph, {other, wide})
                              : MakeContainer(nsPDFData::kTextFormattedParagraph, {wide, other});
   paragraph->alignment = c.alignment;
   paragraph->rightIndent = c.rightIndent;
   CTextLine* first = MakeContainer(nsPDFData::kTextParagraph, {paragraph});
-  first->rect = Rect(kFirstLeft, 100, kFirstRight - kFirstLeft, 400);
+  first->rect = Rect(kFirst.left, 100, kFirst.right - kFirst.left, 400);
   CTextLine* second = MakeContainer(nsPDFData::kTextParagraph, {});
-  second->rect = Rect(kSecondLeft, 100, kSecondRight - kSecondLeft, 400);
+  second->rect = Rect(kSecond.left, 100, kSecond.right - kSecond.left, 400);
   CTextLine* block = MakeContainer(nsPDFData::kTextBlock, {first, second});
 
   MakeRoomForJustifiedLines(*block, &FakeMeasure);
@@ -79,7 +80,7 @@ TEST_P(JustifiedRoom, RightIndentGivesWhatTheWidestFullLineLacks) {
 INSTANTIATE_TEST_SUITE_P(Cases, JustifiedRoom, ::testing::ValuesIn(kCases));
 
 TEST(JustifiedRoomWidth, NaturalWidthCountsScaleSpacingAndBlanksBetweenWords) {
-  CTextLine* line = WideLine(kFirstLeft, 100);
+  CTextLine* line = WideLine(kFirst.left, 100);
   EXPECT_FLOAT_EQ(NaturalLineWidth(*line, &FakeMeasure), 207.5f);
   nsPDFData::CTextWord* first = nsPDFData::AsWord(line->words.front());
   first->scalePercent = 90;   // 50 pt -> 45
