@@ -12,6 +12,7 @@
 #include "layout/flow/column_heads.h"
 #include "layout/flow/floating_items.h"
 #include "layout/flow/flow_units.h"
+#include "layout/flow/justified_room.h"
 #include "layout/flow/line_fitting.h"
 #include "layout/flow/paragraph_alignment.h"
 #include "layout/flow/paragraph_format.h"
@@ -279,6 +280,7 @@ void LayoutFlowSpacing(CTextPage* page, FlowTarget target) {
     CTextLine* block = nsPDFData::AsLine(b);
     if (block == nullptr || !block->framesColumns) continue;
     JoinAcrossColumnBreaks(block);
+    MakeRoomForJustifiedLines(*block, s.callback);
     ShiftIndentsToFrame(page, *block);
     break;
   }

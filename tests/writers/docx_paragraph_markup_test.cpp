@@ -255,6 +255,22 @@ TEST(SectionMarkup, OverlappingColumnsGetNoNegativeGap) {
             std::string::npos);
 }
 
+TEST(SectionMarkup, FramedColumnsReachTheRightMarginWithoutRoundingLoss) {
+  auto page = fixture::MakePage(612, 792);
+  CTextLine& block = fixture::AddBlock(*page, Rect(72.1f, 90, 470.93f, 600));
+  AddColumn(block, Rect(72.1f, 90, 222.47f, 600));
+  AddColumn(block, Rect(320.5f, 90, 222.53f, 600));
+  const nsPDFData::ColumnFrameMargins frame = nsPDFData::FrameMarginsOf(block, 612);
+  const std::string xml = BuildSectionPropertiesXml(block, false, false, 612, 792, &frame);
+  // Margins 1442 and 1379 twips leave 9419: the second column starts where it lies
+  // ((320.5 - 72.1) x 20 twips from the first) and ends at the right margin; widths and gaps
+  // rounded one by one would have come to 9417.
+  EXPECT_NE(xml.find("w:left=\"1442\" w:right=\"1379\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<w:col w:w=\"4450\" w:space=\"518\"/><w:col w:w=\"4451\"/>"),
+            std::string::npos)
+      << xml;
+}
+
 TEST(SectionMarkup, BlankPageCarriesItsBookmark) {
   EXPECT_EQ(
       BuildPageSectPrXml(5, 612, 792, true),
@@ -385,19 +401,43 @@ TEST(ParagraphMarkup, TextStyleCarriesTheCommonLookAndAlikeRunsJoin) {
 TEST(SectionMarkup, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
   auto page = fixture::MakePage(612, 792);
   fixture::AddHeadingAndRunningColumns(*page);
+  // The running paragraph opens with space before and an indented first line, and its word
+  // before the break keeps a blank after it.
+  CTextLine* running = nullptr;
+  for (nsPDFData::CTextBase* b : page->blocks) {
+    CTextLine* block = nsPDFData::AsLine(b);
+    if (block != nullptr && block->framesColumns) {
+      running = nsPDFData::AsLine(nsPDFData::AsLine(block->children.front())->children.front());
+    }
+  }
+  ASSERT_NE(running, nullptr);
+  running->spaceBefore = 6;
+  running->firstLineIndent = 10;
+  nsPDFData::AsWord(nsPDFData::AsLine(running->children.front())->words.back())->spacesAfter = 1;
   DocxRelationshipList rels;
   const std::string xml =
       BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 1);
-  // One break, inside the paragraph that holds the words of both columns.
+  // One break, which opens the paragraph that goes on from the one before: readers leave the
+  // lines after a break inside a paragraph ragged.
   ASSERT_EQ(CountOf(xml, "<w:br w:type=\"column\"/>"), 1) << xml;
   const std::size_t breakAt = xml.find("<w:br w:type=\"column\"/>");
-  const std::size_t start = xml.rfind("<w:p>", breakAt);
-  const std::size_t end = xml.find("</w:p>", breakAt);
-  const std::string paragraph = xml.substr(start, end - start);
-  EXPECT_LT(paragraph.find(">foot<"), paragraph.find("w:type=\"column\""));
-  EXPECT_GT(paragraph.find(">top<"), paragraph.find("w:type=\"column\""));
-  EXPECT_NE(paragraph.find("<w:jc w:val=\"both\"/>"), std::string::npos);
-  EXPECT_EQ(paragraph.find(">next<"), std::string::npos);
+  const std::size_t secondStart = xml.rfind("<w:p>", breakAt);
+  const std::size_t firstStart = xml.rfind("<w:p>", secondStart - 1);
+  const std::string first = xml.substr(firstStart, secondStart - firstStart);
+  const std::string second = xml.substr(secondStart, xml.find("</w:p>", breakAt) - secondStart);
+  // The first part's last line ends in a line break, so that it is justified too, with no
+  // blank before it that would stop the text short of the edge.
+  EXPECT_NE(first.find("<w:t>foot</w:t></w:r>\n\t\t<w:r>\n\t\t\t<w:br/>"), std::string::npos)
+      << first;
+  EXPECT_NE(first.find("<w:jc w:val=\"both\"/>"), std::string::npos);
+  EXPECT_NE(first.find("w:before=\"120\""), std::string::npos) << first;
+  EXPECT_NE(first.find("w:firstLine=\"200\""), std::string::npos) << first;
+  // The second part starts with the break, in the same look, without space or indent.
+  EXPECT_LT(second.find("w:type=\"column\""), second.find(">top<"));
+  EXPECT_NE(second.find("<w:jc w:val=\"both\"/>"), std::string::npos);
+  EXPECT_NE(second.find("w:before=\"0\""), std::string::npos) << second;
+  EXPECT_NE(second.find("w:firstLine=\"0\""), std::string::npos) << second;
+  EXPECT_EQ(second.find(">next<"), std::string::npos);
   // Every section of the page lies between the columns' margins: 72 pt on the left, 92 on the
   // right.
   const std::string margins = "w:left=\"1440\" w:right=\"1840\" w:gutter=\"0\"/>";

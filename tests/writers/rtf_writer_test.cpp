@@ -142,15 +142,19 @@ TEST(RtfDocument, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
   writer.AddPage(*page, 1);
   ASSERT_TRUE(writer.End());
   const std::string rtf = ReadFile(dir / "f.rtf");
-  // One break, between the two columns' words of the one paragraph; both sections take the
-  // columns' margins.
+  // One break, between the two columns' words. Readers leave the lines after a break inside a
+  // paragraph ragged, so the justified paragraph is written as two: the first ends its last line
+  // with a line break, the second, of the same look, opens with the column break. Both sections
+  // take the columns' margins.
   const std::size_t foot = rtf.find("foot");
   const std::size_t top = rtf.find("top", foot);
   const std::size_t columnBreak = rtf.find("\\column", foot);
   ASSERT_NE(columnBreak, std::string::npos);
   EXPECT_EQ(rtf.find("\\column", columnBreak + 1), std::string::npos);
   EXPECT_LT(columnBreak, top);
-  EXPECT_EQ(rtf.find("\\par", foot), rtf.find("\\par", top));
+  const std::size_t split = rtf.find("\\line\\par\\pard\\qj", foot);
+  EXPECT_LT(split, columnBreak) << rtf;
+  EXPECT_EQ(rtf.find("\\par", foot), split + std::string("\\line").size());
   const std::string margins = "\\marglsxn1440\\margrsxn1840";
   const std::size_t first = rtf.find(margins);
   ASSERT_NE(first, std::string::npos);

@@ -50,4 +50,11 @@ inline std::string ColumnBreakXml() {
       XmlLine<char>(kPropertyDepth) + Utf8XmlElement("w:br").Attr("w:type", "column").Empty());
 }
 
+// A line break as a run of its own: it ends a justified paragraph's last line, which readers
+// then justify as they do the lines before it.
+inline std::string LineBreakXml() {
+  return LinesAround(kParagraphPartDepth, Utf8XmlElement("w:r"),
+                     XmlLine<char>(kPropertyDepth) + Utf8XmlElement("w:br").Empty());
+}
+
 }  // namespace docx

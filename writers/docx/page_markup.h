@@ -71,9 +71,10 @@ class DocxPageMarkup {
   std::string BuildCellContentXml(const CLogicCell& cell);
   std::string BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph);
   // Adds the runs of the line's words, and of the gaps and tabs between them, to `runs`; the
-  // paragraph's style gives `inherited` (may be null).
+  // paragraph's style gives `inherited` (may be null). Without `trailingBlank`, the blanks after
+  // the last word are left out.
   void BuildLineRuns(const nsPDFData::CTextLine& line, std::vector<int>& tabStops, bool& eastAsian,
-                     DocxRunList& runs, const TextLook* inherited);
+                     DocxRunList& runs, const TextLook* inherited, bool trailingBlank = true);
   std::string BuildRunXml(const nsPDFData::CTextWord& word, const TextLook* inherited = nullptr);
 
   // Tables: the whole w:tbl of a table of the flow or of a text box, cell contents included.

@@ -33,7 +33,7 @@ constexpr char16_t kFirstEastAsianChar = 0x2E80;
 // The size of a paragraph mark under a text style (half points): the documents' default size.
 constexpr int kMarkHalfPoints = 2;
 
-std::string SpacingXml(const nsPDFData::CTextLine& p) {
+std::string SpacingXml(const nsPDFData::CTextLine& p, float spaceBefore) {
   const bool exact = p.lineRule == nsPDFData::kLineRuleExact;
   float line = 0;
   switch (p.lineRule) {
@@ -43,7 +43,7 @@ std::string SpacingXml(const nsPDFData::CTextLine& p) {
     default: return std::string();
   }
   return XmlLine<char>(kPropertyDepth) + Utf8XmlElement("w:spacing")
-                                             .Attr("w:before", UnsignedTwips(p.spaceBefore))
+                                             .Attr("w:before", UnsignedTwips(spaceBefore))
                                              .Attr("w:after", "0")
                                              .Attr("w:line", Twips(line))
                                              .Attr("w:lineRule", exact ? "exact" : "auto")
@@ -54,7 +54,7 @@ std::string SpacingXml(const nsPDFData::CTextLine& p) {
 // as its own unsigned attribute. In a right-to-left paragraph "left" names the side where lines
 // start, the right one, and "right" the side where they end; the flow measured the first
 // line's indent on the left, where such lines end, so there it is left out.
-std::string IndentXml(const nsPDFData::CTextLine& p) {
+std::string IndentXml(const nsPDFData::CTextLine& p, float firstLineIndent) {
   Utf8XmlElement indent("w:ind");
   if (p.rightToLeft) {
     indent.Attr("w:left", Twips(p.rightIndent)).Attr("w:right", Twips(p.leftIndent));
@@ -62,10 +62,10 @@ std::string IndentXml(const nsPDFData::CTextLine& p) {
     return XmlLine<char>(kPropertyDepth) + indent.Empty();
   }
   indent.Attr("w:left", Twips(p.leftIndent)).Attr("w:right", Twips(p.rightIndent));
-  if (PointsToTwips(p.firstLineIndent) < 0) {
-    indent.Attr("w:hanging", Twips(-p.firstLineIndent));
+  if (PointsToTwips(firstLineIndent) < 0) {
+    indent.Attr("w:hanging", Twips(-firstLineIndent));
   } else {
-    indent.Attr("w:firstLine", Twips(p.firstLineIndent));
+    indent.Attr("w:firstLine", Twips(firstLineIndent));
   }
   return XmlLine<char>(kPropertyDepth) + indent.Empty();
 }
@@ -123,51 +123,69 @@ std::string MarkPropertiesXml() {
              Utf8XmlElement("w:szCs").Attr("w:val", kMarkHalfPoints).Empty());
 }
 
-// Properties, then the runs of every child taken as a text line.
+// Properties, then the runs of every child taken as a text line. A paragraph that goes on across
+// a column break is written as two paragraphs of the same look: readers leave the lines after a
+// column break inside a paragraph ragged. The first part ends its last line with a line break,
+// so that it is justified as it is in the PDF; the second starts with the column break, with no
+// space before it and no first-line indent.
 std::string DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragraph,
                                              bool columnBreak) {
-  docx::PropertyChildren<ParagraphPart> properties;
+  std::string styleXml;
   TextLook look;
   const TextLook* inherited = nullptr;
   if (job_.textStyles != nullptr && DominantLook(paragraph, look)) {
     inherited = &look;
-    properties.Add(
-        ParagraphPart::kStyle,
-        XmlLine<char>(kPropertyDepth) +
-            Utf8XmlElement("w:pStyle").Attr("w:val", job_.textStyles->StyleOf(look)).Empty());
-    properties.Add(ParagraphPart::kMarkProperties, MarkPropertiesXml());
+    styleXml = XmlLine<char>(kPropertyDepth) +
+               Utf8XmlElement("w:pStyle").Attr("w:val", job_.textStyles->StyleOf(look)).Empty();
   }
   std::vector<int> tabStops;
   bool eastAsian = false;
-  DocxRunList runs;
-  if (columnBreak) runs.AddRun(ColumnBreakXml());
+  std::vector<DocxRunList> parts(1);
+  if (columnBreak) parts.back().AddRun(ColumnBreakXml());
   if (paragraph.children.empty()) {
     // A bare line (a drop cap, a line of vertical text) is its own only line.
-    BuildLineRuns(paragraph, tabStops, eastAsian, runs, inherited);
+    BuildLineRuns(paragraph, tabStops, eastAsian, parts.back(), inherited);
   }
-  for (const nsPDFData::CTextBase* child : paragraph.children) {
-    if (const nsPDFData::CTextLine* line = nsPDFData::AsLine(child)) {
-      // The paragraph goes on in the next column from this line. Some readers open a new
-      // paragraph at the break whose text takes the paragraph mark's tiny size instead of the
-      // style's, so the runs from there on carry their whole look.
-      if (line->opensNextColumn) {
-        runs.AddRun(ColumnBreakXml());
-        inherited = nullptr;
-      }
-      BuildLineRuns(*line, tabStops, eastAsian, runs, inherited);
+  const bool justified = paragraph.alignment == nsPDFData::kAlignJustify;
+  for (auto it = paragraph.children.begin(); it != paragraph.children.end(); ++it) {
+    const nsPDFData::CTextLine* line = nsPDFData::AsLine(*it);
+    if (line == nullptr) continue;
+    if (line->opensNextColumn) {
+      if (justified) parts.back().AddRun(docx::LineBreakXml());
+      parts.emplace_back();
+      parts.back().AddRun(ColumnBreakXml());
     }
+    const auto next = std::next(it);
+    const nsPDFData::CTextLine* nextLine =
+        next != paragraph.children.end() ? nsPDFData::AsLine(*next) : nullptr;
+    // A line that a line break ends keeps no blank before it: readers would justify the line
+    // up to the blank and leave the text short of the edge.
+    const bool beforeBreak = justified && nextLine != nullptr && nextLine->opensNextColumn;
+    BuildLineRuns(*line, tabStops, eastAsian, parts.back(), inherited, !beforeBreak);
   }
-  if (eastAsian) AddNoAutoSpace(properties);
-  if (paragraph.rightToLeft) {
-    properties.Add(ParagraphPart::kBidi,
-                   XmlLine<char>(kPropertyDepth) + Utf8XmlElement("w:bidi").Empty());
+  std::string xml;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const bool first = i == 0;
+    docx::PropertyChildren<ParagraphPart> properties;
+    if (!styleXml.empty()) {
+      properties.Add(ParagraphPart::kStyle, styleXml);
+      properties.Add(ParagraphPart::kMarkProperties, MarkPropertiesXml());
+    }
+    if (eastAsian) AddNoAutoSpace(properties);
+    if (paragraph.rightToLeft) {
+      properties.Add(ParagraphPart::kBidi,
+                     XmlLine<char>(kPropertyDepth) + Utf8XmlElement("w:bidi").Empty());
+    }
+    properties.Add(ParagraphPart::kTabs, TabStopsXml(tabStops));
+    properties.Add(ParagraphPart::kSpacing,
+                   SpacingXml(paragraph, first ? paragraph.spaceBefore : 0));
+    properties.Add(ParagraphPart::kIndent,
+                   IndentXml(paragraph, first ? paragraph.firstLineIndent : 0));
+    properties.Add(ParagraphPart::kJustification, JustificationXml(paragraph));
+    // The blank after the indents is part of the text Word has always been given.
+    xml += docx::ParagraphXml(properties.Markup() + " ", parts[i].Take());
   }
-  properties.Add(ParagraphPart::kTabs, TabStopsXml(tabStops));
-  properties.Add(ParagraphPart::kSpacing, SpacingXml(paragraph));
-  properties.Add(ParagraphPart::kIndent, IndentXml(paragraph));
-  properties.Add(ParagraphPart::kJustification, JustificationXml(paragraph));
-  // The blank after the indents is part of the text Word has always been given.
-  return docx::ParagraphXml(properties.Markup() + " ", runs.Take());
+  return xml;
 }
 
 static bool IsEmptyContainer(const nsPDFData::CTextLine& paragraph) {
@@ -192,7 +210,8 @@ std::string DocxPageMarkup::BuildVerticalBoxParagraphXml(const nsPDFData::CTextL
 }
 
 void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector<int>& tabStops,
-                                   bool& eastAsian, DocxRunList& runs, const TextLook* inherited) {
+                                   bool& eastAsian, DocxRunList& runs, const TextLook* inherited,
+                                   bool trailingBlank) {
   for (auto it = line.words.begin(); it != line.words.end(); ++it) {
     const nsPDFData::CTextWord* word = nsPDFData::AsWord(*it);
     if (word == nullptr) continue;
@@ -214,6 +233,7 @@ void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector
       }
     }
     if (word->spacesAfter >= 1) {
+      if (next == nullptr && !trailingBlank) continue;
       runs.AddText(GapPropertiesXml(*word, next, inherited), GapBlanks(*word));
     } else if (word->spacesAfter < 0) {
       tabStops.push_back(PointsToTwips(word->tabPosition));

@@ -6,6 +6,9 @@
 // column's own edges and a paragraph may go on across a column break. A section ends with its
 // properties inside an empty paragraph, except the document's last, whose properties stand in
 // the body itself.
+#include <algorithm>
+#include <cmath>
+
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
@@ -27,6 +30,8 @@ constexpr int kLonePageIndentTwips = 2000;
 // that paragraph a line of its own, and so do others after a table; the flow counts no height
 // for it, so any more would add up, section by section, past the page's bottom edge.
 constexpr int kSectionBreakLineTwips = 1;
+// WordprocessingML lengths are twentieths of a point.
+constexpr float kTwipsPerPoint = 20;
 
 std::string TypeXml(bool afterFirst) {
   return afterFirst ? XmlLine<char>(kSubPropertyDepth) +
@@ -52,25 +57,66 @@ std::vector<ColumnBox> Columns(const nsPDFData::CTextLine& block) {
   return columns;
 }
 
-std::string ColumnsXml(const std::vector<ColumnBox>& columns, bool ocr, float pageWidth) {
+int CeilTwips(float points) { return static_cast<int>(std::ceil(points * kTwipsPerPoint)); }
+
+// Where each column starts and ends, in twips from the first column's left edge. Edges are
+// rounded once, where they lie, rather than widths and gaps one by one, so that rounding does
+// not add up from column to column and take a column's last fraction of a point of room.
+struct ColumnEdges {
+  std::vector<int> starts, ends;
+};
+
+ColumnEdges EdgesOf(const std::vector<ColumnBox>& columns, int lastEnd) {
+  ColumnEdges edges;
+  const float origin = columns.front().x;
+  for (const ColumnBox& column : columns) {
+    const int start = static_cast<int>(std::lround((column.x - origin) * kTwipsPerPoint));
+    // A column overlapping the one before keeps its width and starts after it.
+    edges.starts.push_back(edges.ends.empty() ? start : std::max(start, edges.ends.back()));
+    edges.ends.push_back(edges.starts.back() + CeilTwips(column.width));
+    const int exactEnd = CeilTwips(column.x - origin + column.width);
+    if (exactEnd > edges.starts.back()) edges.ends.back() = std::max(edges.ends.back(), exactEnd);
+  }
+  if (lastEnd >= edges.starts.back()) edges.ends.back() = lastEnd;
+  return edges;
+}
+
+std::string ColumnXml(int width, const int* space) {
+  Utf8XmlElement column("w:col");
+  column.Attr("w:w", std::max(width, 0));
+  if (space != nullptr) column.Attr("w:space", std::max(*space, 0));
+  return column.Empty();
+}
+
+// `lastEnd` (twips from the first column's left edge), when not negative, is where the last
+// column ends: at the right margin.
+std::string ColumnsXml(const std::vector<ColumnBox>& columns, bool ocr, float pageWidth,
+                       int lastEnd) {
   const std::size_t n = columns.size();
   if (n <= 1) return std::string();
   std::string texts;
-  for (std::size_t j = 0; j + 1 < n; ++j) {
-    float space = columns[j + 1].x - (columns[j].x + columns[j].width);
-    float width = columns[j].width;
-    if (ocr) {
+  if (ocr) {
+    for (std::size_t j = 0; j + 1 < n; ++j) {
       // Columns run from the page's left edge to its right edge, each up to the next one.
+      float space = columns[j + 1].x - (columns[j].x + columns[j].width);
       space = space < 0 ? space : 0;
-      width = columns[j + 1].x - space - (j > 0 ? columns[j].x : 0.0f);
+      const float width = columns[j + 1].x - space - (j > 0 ? columns[j].x : 0.0f);
+      texts += XmlLine<char>(kSectionPartDepth) + Utf8XmlElement("w:col")
+                                                      .Attr("w:w", UnsignedTwips(width))
+                                                      .Attr("w:space", UnsignedTwips(space))
+                                                      .Empty();
     }
-    texts += XmlLine<char>(kSectionPartDepth) + Utf8XmlElement("w:col")
-                                                    .Attr("w:w", UnsignedTwips(width))
-                                                    .Attr("w:space", UnsignedTwips(space))
-                                                    .Empty();
+    texts +=
+        Utf8XmlElement("w:col").Attr("w:w", UnsignedTwips(pageWidth - columns[n - 1].x)).Empty();
+  } else {
+    const ColumnEdges edges = EdgesOf(columns, lastEnd);
+    for (std::size_t j = 0; j + 1 < n; ++j) {
+      const int space = edges.starts[j + 1] - edges.ends[j];
+      texts +=
+          XmlLine<char>(kSectionPartDepth) + ColumnXml(edges.ends[j] - edges.starts[j], &space);
+    }
+    texts += ColumnXml(edges.ends[n - 1] - edges.starts[n - 1], nullptr);
   }
-  const float lastWidth = ocr ? pageWidth - columns[n - 1].x : columns[n - 1].width;
-  texts += Utf8XmlElement("w:col").Attr("w:w", UnsignedTwips(lastWidth)).Empty();
   return docx::LinesAround(
       kSubPropertyDepth,
       std::move(
@@ -84,12 +130,19 @@ std::string MarginsXml(const nsPDFData::ColumnFrameMargins* frame) {
   return docx::PageMarginsXml(UnsignedTwips(frame->left), UnsignedTwips(frame->right));
 }
 
+// Twips between the margins of a page with the given frame.
+int WidthBetweenMargins(const nsPDFData::ColumnFrameMargins& frame, float pageWidth) {
+  return PointsToTwips(pageWidth) - std::max(PointsToTwips(frame.left), 0) -
+         std::max(PointsToTwips(frame.right), 0);
+}
+
 std::string SectionProperties(const nsPDFData::CTextLine& block, bool afterFirst,
                               bool notLastOfDocument, float pageWidth, float pageHeight, bool ocr,
                               const nsPDFData::ColumnFrameMargins* frame) {
-  const std::string sectPr =
-      docx::SectionPropertiesXml(TypeXml(afterFirst) + docx::PageSizeXml(pageWidth, pageHeight) +
-                                 MarginsXml(frame) + ColumnsXml(Columns(block), ocr, pageWidth));
+  const int lastEnd = frame != nullptr ? WidthBetweenMargins(*frame, pageWidth) : -1;
+  const std::string sectPr = docx::SectionPropertiesXml(
+      TypeXml(afterFirst) + docx::PageSizeXml(pageWidth, pageHeight) + MarginsXml(frame) +
+      ColumnsXml(Columns(block), ocr, pageWidth, lastEnd));
   return notLastOfDocument ? WrapInParagraph(sectPr) : sectPr;
 }
 

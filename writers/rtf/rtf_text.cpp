@@ -55,6 +55,7 @@ std::string CRtfWriter::WriteParagraph(const nsPDFData::CTextLine& paragraph, Ta
     // A bare line (a drop cap, a line of vertical text) is its own only line.
     return text + WriteLine(paragraph) + (inTable && isLastInContainer ? "" : "\\par");
   }
+  const bool justified = paragraph.alignment == nsPDFData::kAlignJustify && !inTable;
   for (auto it = paragraph.children.begin(); it != paragraph.children.end(); ++it) {
     const bool isLastLine = std::next(it) == paragraph.children.end();
     if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(*it)) {
@@ -63,15 +64,22 @@ std::string CRtfWriter::WriteParagraph(const nsPDFData::CTextLine& paragraph, Ta
     }
     const nsPDFData::CTextLine* line = nsPDFData::AsLine(*it);
     if (line == nullptr) continue;
-    // The paragraph goes on in the next column from this line.
-    if (line->opensNextColumn) text += "\\column ";
-    text += WriteLine(*line);
+    // The paragraph goes on in the next column from this line. Readers leave the lines after a
+    // column break inside a justified paragraph ragged, so such a paragraph is written as two:
+    // the first ends its last line with a line break, which keeps that line justified, and the
+    // second, without space before it or a first-line indent, opens with the break.
+    if (line->opensNextColumn) {
+      if (justified) text += "\\line\\par" + BuildParagraphHeader(paragraph, level.depth, true);
+      text += "\\column ";
+    }
+    const nsPDFData::CTextLine* next = isLastLine ? nullptr : nsPDFData::AsLine(*std::next(it));
+    text += WriteLine(*line, !(justified && next != nullptr && next->opensNextColumn));
     if (inTable ? !isLastInContainer : isLastLine) text += "\\par";
   }
   return text;
 }
 
-std::string CRtfWriter::WriteLine(const nsPDFData::CTextLine& line) {
+std::string CRtfWriter::WriteLine(const nsPDFData::CTextLine& line, bool trailingBlank) {
   RtfRunState& state = RunState();
   const int count = WordCount(line);
   std::string text;
@@ -83,6 +91,7 @@ std::string CRtfWriter::WriteLine(const nsPDFData::CTextLine& line) {
     spacing.scale = word->scalePercent;
     if (word->spacesAfter < 0) spacing.tabPosition = word->tabPosition;
     spacing.spacesAfter = word->spacesAfter > 0 ? word->spacesAfter : 0;
+    if (!trailingBlank && item == line.words.back()) spacing.spacesAfter = 0;
     spacing.spaceSpacing = word->spaceSpacing();
     spacing.spaceScale = word->scalePercentAlt;
     text += BuildRun(state, RunFormat(*word), EscapeRtfText(word->text), count, spacing);

@@ -74,7 +74,8 @@ class CRtfWriter final : public OutputWriter {
   std::string ColumnReset(std::size_t columnCount);
   std::string WriteParagraph(const nsPDFData::CTextLine& paragraph, TableLevel level,
                              bool positioned, bool isLastInContainer);
-  std::string WriteLine(const nsPDFData::CTextLine& line);
+  // The line's runs; without `trailingBlank`, the blanks after its last word are left out.
+  std::string WriteLine(const nsPDFData::CTextLine& line, bool trailingBlank = true);
   RtfRunFormat RunFormat(const nsPDFData::CTextWord& word);
   MeasuredRuns OcrLineRuns(const nsPDFData::CTextLine& line, float frameLeft);
   // The rows of a table whose cells stand `depth` tables deep: 1 for a table of the page, more
