@@ -34,6 +34,7 @@ struct PictureEncoder::Task {
   Done done;
   RasterMemory memory;
   EncodedPicture result;
+  bool taken = false;    // by a worker or the caller; guarded by the encoder's mutex
   bool encoded = false;  // guarded by the encoder's mutex
 };
 
@@ -88,6 +89,16 @@ void PictureEncoder::FinishOldest() {
   Task& task = *pending_.front();
   {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (!task.taken) {
+      // No worker got to it (on a busy machine they may not run for a while): the caller,
+      // which would only wait, encodes it itself.
+      task.taken = true;
+      queue_.erase(std::find(queue_.begin(), queue_.end(), &task));
+      lock.unlock();
+      Encode(task.raster, task.quality, task.result);
+      lock.lock();
+      task.encoded = true;
+    }
     finished_.wait(lock, [&task] { return task.encoded; });
   }
   task.done(task.result);
@@ -126,6 +137,7 @@ void PictureEncoder::Work() {
     if (queue_.empty()) return;  // closing, and nothing left to take
     Task* task = queue_.front();
     queue_.pop_front();
+    task->taken = true;
     lock.unlock();
     Encode(task->raster, task->quality, task->result);
     lock.lock();

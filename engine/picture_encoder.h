@@ -67,7 +67,8 @@ class PictureEncoder {
               RasterMemory memory = {});
   // Memory for a raster of `bytes` bytes: the smallest kept block that holds it, else a new one.
   RasterMemory LendMemory(std::size_t bytes);
-  // Waits for every queued picture and runs their `done` in the order they were handed in.
+  // Waits for every queued picture and runs their `done` in the order they were handed in. A
+  // picture no worker has taken yet is encoded on the caller's thread rather than waited for.
   void Finish();
 
  private:
