@@ -1,6 +1,7 @@
 #pragma once
 // RGB pixels encoded as JPEG in memory, for page pictures and for stand-in pictures made outside
 // the engine.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,3 +26,10 @@ bool EncodeJpeg(const std::uint8_t* rgb, int width, int height, std::vector<std:
 bool EncodeJpegSamples(const std::uint8_t* samples, int components, int width, int height,
                        std::vector<std::uint8_t>& out, std::string& message, int quality,
                        float dotsPerInch);
+// Samples as a rendered raster holds them: grey (1 sample per pixel), RGB (3) or RGB with a
+// fourth byte that is not looked at (4, an alpha over opaque white), rows `stride` bytes apart.
+// RGB with the extra byte encodes to the same bytes as the RGB alone, so a raster is encoded
+// where it lies, without copying it first.
+bool EncodeJpegRows(const std::uint8_t* samples, int components, int width, int height,
+                    std::ptrdiff_t stride, std::vector<std::uint8_t>& out, std::string& message,
+                    int quality, float dotsPerInch);

@@ -12,6 +12,7 @@
 #include "engine/page_links.h"
 #include "engine/page_run.h"
 #include "engine/page_stop_cookie.h"
+#include "engine/picture_encoder.h"
 #include "engine/processor_state.h"
 #include "engine/render.h"
 #include "engine/text_stage.h"
@@ -85,18 +86,26 @@ bool PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrop
   source.ctx = run.ctx;
   source.dpi = run.session.renderDpi;
   source.pageBox = run.pixelBox;
-  source.render = [&run](fz_irect box) { return RenderAgainPart(run, box); };
+  source.render = [&run](fz_irect box, unsigned char* samples, std::size_t capacity) {
+    return RenderAgainPart(run, box, samples, capacity);
+  };
   source.renderWhole = [&run](float dpi) {
     const float s = dpi / 72.0f;
     return RenderRunPixmap(run, fz_scale(s, s), nullptr, PagePainter::kCapture);
   };
   source.list = run.list;
   source.pageBounds = run.bounds;
+  ProcessorState& state = processor_.State();
+  if (state.pictureEncoder == nullptr)
+    state.pictureEncoder = std::make_unique<PictureEncoder>(PictureEncoder::DefaultWorkers());
+  source.encoder = state.pictureEncoder.get();
   bool rendered = true;
   if (crops.pageImages) rendered = CropPageImages(page, source, processor_) && rendered;
   if (crops.markedImages) rendered = CropMarkedImages(page, source, processor_) && rendered;
   if (crops.tables) rendered = CropTablesAsImages(page, source, processor_) && rendered;
   if (crops.cover) rendered = WriteCoverImage(page, source, processor_) && rendered;
+  // The page leaves with its pictures complete and their renders freed.
+  source.encoder->Finish();
   return rendered;
 }
 

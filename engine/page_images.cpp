@@ -10,6 +10,8 @@
 
 #include "engine/capture/capture_session.h"
 #include "engine/doc_processor.h"
+#include "engine/page_run.h"
+#include "engine/picture_encoder.h"
 #include "engine/processor_state.h"
 #include "engine/render.h"
 #include "engine/render_budget.h"
@@ -55,20 +57,50 @@ void CopyRgbaRowAsRgb(const unsigned char* row, int width, std::uint8_t* out) {
 // The outcome of one crop: cut (or nothing to cut), or the render it needed failed.
 enum class CropResult { kDone, kRenderFailed };
 
-// Cuts the item's rectangle out of a render of that part of the page and encodes it. The render
-// covers exactly the pixels the crop takes, so its pixels become the item's as they are.
-CropResult CropFromRender(ImageItem& item, JpegPathBuffer& target, const CropSource& source) {
+// The pixels of a page render as they lie in it: RGB, with or without alpha. False for any
+// other form.
+bool RasterOf(fz_context* ctx, fz_pixmap* pixmap, PictureRaster& out) {
+  const int n = fz_pixmap_components(ctx, pixmap);
+  if (fz_colorspace_n(ctx, fz_pixmap_colorspace(ctx, pixmap)) != 3 || (n != 3 && n != 4))
+    return false;
+  out.samples = fz_pixmap_samples(ctx, pixmap);
+  out.components = n;
+  out.width = fz_pixmap_width(ctx, pixmap);
+  out.height = fz_pixmap_height(ctx, pixmap);
+  out.stride = fz_pixmap_stride(ctx, pixmap);
+  return out.width > 0 && out.height > 0;
+}
+
+// Cuts the item's rectangle out of a render of that part of the page and hands it to the
+// source's encoder. The render covers exactly the pixels the crop takes, so it is encoded where
+// it lies and freed once the item has its picture.
+CropResult CropFromRender(ImageItem& item, JpegPathBuffer target, const CropSource& source,
+                          CDocProcessor& processor) {
   const fz_irect box = fz_intersect_irect(CropBox(item.rect, source.dpi), source.pageBox);
   if (fz_is_empty_irect(box)) return CropResult::kDone;  // off the page: nothing to cut
-  fz_pixmap* pixmap = source.render(box);
+  fz_context* ctx = source.ctx;
+  RasterMemory memory = source.encoder->LendMemory(RgbRasterBytes(box));
+  fz_pixmap* pixmap = source.render(box, memory.bytes.get(), memory.capacity);
   if (pixmap == nullptr) return CropResult::kRenderFailed;
-  const bool converted = PixmapToSourceBitmap(source.ctx, pixmap, item);
-  fz_drop_pixmap(source.ctx, pixmap);
-  if (converted) {
-    const float d = source.dpi / 72.0f;
-    item.rect = {box.x0 / d, box.y0 / d, (box.x1 - box.x0) / d, (box.y1 - box.y0) / d};
-    EncodeJpegImage(target, item);
+  PictureRaster raster;
+  if (!RasterOf(ctx, pixmap, raster)) {
+    fz_drop_pixmap(ctx, pixmap);
+    return CropResult::kDone;
   }
+  const float d = source.dpi / 72.0f;
+  item.pixelWidth = static_cast<float>(raster.width);
+  item.pixelHeight = static_cast<float>(raster.height);
+  item.rect = {box.x0 / d, box.y0 / d, (box.x1 - box.x0) / d, (box.y1 - box.y0) / d};
+  source.encoder->Submit(
+      raster, kDocumentPictureJpegQuality, std::move(target),
+      [ctx, pixmap, &item, &processor](EncodedPicture& picture) {
+        fz_drop_pixmap(ctx, pixmap);
+        // A picture that could not be encoded is left out rather than
+        // handed on as bytes that are not a picture.
+        AssignImageData(item, picture.jpeg.data(), picture.jpeg.size());
+        NoteFailedPicture(picture.target, processor);
+      },
+      std::move(memory));
   return CropResult::kDone;
 }
 
@@ -109,8 +141,8 @@ bool CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>
     item->displayItemNo = TakeDisplayItemNumber();
     JpegPathBuffer target;
     if (toFile) target.path = NextPictureFile(processor, item->fileNo);
-    if (CropFromRender(*item, target, source) == CropResult::kRenderFailed) rendered = false;
-    NoteFailedPicture(target, processor);
+    if (CropFromRender(*item, std::move(target), source, processor) == CropResult::kRenderFailed)
+      rendered = false;
     if (area->table) item->altText = nsPDFData::TableTextByRows(*area->table);
     page.images.push_back(page.arena.Adopt(std::move(item)));
   }
@@ -166,11 +198,12 @@ bool CropPageImages(nsPDFData::CTextPage& page, const CropSource& source,
     JpegPathBuffer target;
     if (processor.Settings().output.picturesToFiles)
       target.path = NextPictureFile(processor, item->fileNo);
-    if (!TakeWholePageImage(*item, target, source) &&
-        CropFromRender(*item, target, source) == CropResult::kRenderFailed) {
+    if (TakeWholePageImage(*item, target, source)) {
+      NoteFailedPicture(target, processor);
+    } else if (CropFromRender(*item, std::move(target), source, processor) ==
+               CropResult::kRenderFailed) {
       rendered = false;
     }
-    NoteFailedPicture(target, processor);
   }
   return rendered;
 }
@@ -191,18 +224,25 @@ bool WriteCoverImage(nsPDFData::CTextPage& page, const CropSource& source,
   const float dpi = DpiWithinPixelBudget(source.pageBounds.x1 - source.pageBounds.x0,
                                          source.pageBounds.y1 - source.pageBounds.y0, source.dpi,
                                          kMaxCoverPixels);
-  fz_pixmap* pixmap = dpi < source.dpi && source.renderWhole ? source.renderWhole(dpi)
-                                                             : source.render(source.pageBox);
+  fz_context* ctx = source.ctx;
+  fz_pixmap* pixmap = dpi < source.dpi && source.renderWhole
+                          ? source.renderWhole(dpi)
+                          : source.render(source.pageBox, nullptr, 0);
   if (pixmap == nullptr) return false;
-  ImageItem whole;
-  const bool converted = PixmapToSourceBitmap(source.ctx, pixmap, whole);
-  fz_drop_pixmap(source.ctx, pixmap);
-  if (!converted) return true;
+  PictureRaster raster;
+  if (!RasterOf(ctx, pixmap, raster)) {
+    fz_drop_pixmap(ctx, pixmap);
+    return true;
+  }
   JpegPathBuffer target;
   target.path = PictureFileName(processor.WorkFolder(), u"cover.jpg");
   // The page deletes the file at its picture path when it dies (unless the pipeline resets the
   // path), so it names only a file this call wrote.
-  if (EncodeJpegImage(target, whole)) page.picturePath = target.path;
-  NoteFailedPicture(target, processor);
+  source.encoder->Submit(raster, kDocumentPictureJpegQuality, std::move(target),
+                         [ctx, pixmap, &page, &processor](EncodedPicture& picture) {
+                           fz_drop_pixmap(ctx, pixmap);
+                           if (picture.stored) page.picturePath = picture.target.path;
+                           NoteFailedPicture(picture.target, processor);
+                         });
   return true;
 }

@@ -5,6 +5,7 @@
 // kind of crop. Outputs whose profile asks for picture files (e-books) also get each picture in
 // the work folder as "<n>.jpg" (n from the processor's picture counter), and the cover as
 // "cover.jpg".
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "model/page_model.h"
 
 class CDocProcessor;
+class PictureEncoder;
 struct DisplayItemList;
 
 // What pictures are cut from: a renderer of any part of the page at `dpi`.
@@ -22,8 +24,9 @@ struct CropSource {
   float dpi = 0;
   fz_irect pageBox = fz_empty_irect;  // the page's pixels at `dpi`
   // A new RGB pixmap (the caller drops it) of the page's pixels in the box; null when the render
-  // failed or the box misses the page.
-  std::function<fz_pixmap*(fz_irect box)> render;
+  // failed or the box misses the page. It is painted in `samples` when their `capacity` bytes
+  // hold it (see RgbRasterBytes), else in memory of its own.
+  std::function<fz_pixmap*(fz_irect box, unsigned char* samples, std::size_t capacity)> render;
   // A new RGB pixmap (the caller drops it) of the whole page rendered as `render` renders it, but
   // at `dpi`; null when the render failed.
   std::function<fz_pixmap*(float dpi)> renderWhole;
@@ -31,10 +34,14 @@ struct CropSource {
   // null: every picture is cut from a render.
   const DisplayItemList* list = nullptr;
   fz_rect pageBounds = fz_empty_rect;
+  // Encodes the cut-out pictures (the cover excepted); a picture is complete in its page once the
+  // caller has run the encoder's Finish.
+  PictureEncoder* encoder = nullptr;
 };
 
 // Cuts each picture of the page out of a render of its part of the page; a picture that is the
 // whole page drawn from one image is taken from that image instead. False when a render failed.
+// The crops of these three reach their pictures through the source's encoder.
 bool CropPageImages(nsPDFData::CTextPage& page, const CropSource& source, CDocProcessor& processor);
 // A new picture per marked image area of the page, appended to its pictures. False when a render
 // failed.

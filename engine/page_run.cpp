@@ -16,12 +16,17 @@ namespace {
 // Whether a raster carries alpha: an opaque one is smaller and is painted with no alpha to keep.
 enum class RasterAlpha { kWith, kWithout };
 
-// A white raster over `box` (RGB unless told), with alpha unless told.
+// A white raster over `box` (RGB unless told), with alpha unless told; painted in `samples` when
+// given (they must hold its rows unpadded, and stay the caller's), else in memory of its own.
 fz_pixmap* NewWhiteRaster(fz_context* ctx, fz_irect box, fz_colorspace* colorspace = nullptr,
-                          RasterAlpha alpha = RasterAlpha::kWith) {
+                          RasterAlpha alpha = RasterAlpha::kWith,
+                          unsigned char* samples = nullptr) {
   if (colorspace == nullptr) colorspace = fz_device_rgb(ctx);
+  const int alphaChannel = alpha == RasterAlpha::kWith ? 1 : 0;
   fz_pixmap* pix =
-      fz_new_pixmap_with_bbox(ctx, colorspace, box, nullptr, alpha == RasterAlpha::kWith ? 1 : 0);
+      samples != nullptr
+          ? fz_new_pixmap_with_bbox_and_data(ctx, colorspace, box, nullptr, alphaChannel, samples)
+          : fz_new_pixmap_with_bbox(ctx, colorspace, box, nullptr, alphaChannel);
   fz_clear_pixmap_with_value(ctx, pix, 255);
   return pix;
 }
@@ -177,14 +182,21 @@ bool RunCaptureRender(PageRun& run, bool clearCaptureRects, CaptureRaster raster
 
 fz_pixmap* RenderAgain(PageRun& run) { return RenderAgainPart(run, run.pixelBox); }
 
-fz_pixmap* RenderAgainPart(PageRun& run, fz_irect box) {
+std::size_t RgbRasterBytes(fz_irect box) {
+  if (fz_is_empty_irect(box)) return 0;
+  return static_cast<std::size_t>(box.x1 - box.x0) * static_cast<std::size_t>(box.y1 - box.y0) * 3;
+}
+
+fz_pixmap* RenderAgainPart(PageRun& run, fz_irect box, unsigned char* samples,
+                           std::size_t capacity) {
   fz_context* ctx = run.ctx;
   box = fz_intersect_irect(box, run.pixelBox);
   if (fz_is_empty_irect(box)) return nullptr;
+  if (capacity < RgbRasterBytes(box)) samples = nullptr;
   fz_pixmap* pix = nullptr;
   fz_var(pix);
   fz_try(ctx) {
-    pix = NewWhiteRaster(ctx, box, nullptr, RasterAlpha::kWithout);
+    pix = NewWhiteRaster(ctx, box, nullptr, RasterAlpha::kWithout, samples);
     ReplayInto(run, pix);
   }
   fz_catch(ctx) {

@@ -3,6 +3,8 @@
 // text pass and the capture render, and render it again or as a picture. Each step keeps the
 // library's error handling inside itself, so the passes of the page model run between them as plain
 // C++.
+#include <cstddef>
+
 #include <mupdf/fitz.h>
 
 #include "engine/capture/capture_session.h"
@@ -63,8 +65,13 @@ bool RunCaptureRender(PageRun& run, bool clearCaptureRects,
 fz_pixmap* RenderAgain(PageRun& run);
 // The same for the pixels of `box` (capture pixels) only: what lies outside is neither replayed
 // nor painted, so a picture cut from a page costs what its part of the page holds. Null on error
-// or when the box misses the page.
-fz_pixmap* RenderAgainPart(PageRun& run, fz_irect box);
+// or when the box misses the page. When `capacity` bytes at `samples` hold the raster of the box
+// (within the page; see RgbRasterBytes) it is painted there, and that memory stays the caller's:
+// memory used again is not faulted in again, which on a busy machine costs more than painting.
+fz_pixmap* RenderAgainPart(PageRun& run, fz_irect box, unsigned char* samples = nullptr,
+                           std::size_t capacity = 0);
+// The bytes of an RGB raster without alpha over `box`, rows unpadded.
+std::size_t RgbRasterBytes(fz_irect box);
 // Which device paints a picture of the run's page.
 enum class PagePainter {
   kPlain,    // the library's draw device: everything, whatever the session's draw mode

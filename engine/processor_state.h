@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/page_stop.h"
+#include "engine/picture_encoder.h"
 #include "engine/render.h"
 #include "engine/watched_stream.h"
 #include "foundation/wstring.h"
@@ -41,4 +42,6 @@ struct ProcessorState {
   PageStop pageStop;
   // The stop the document's file stream obeys: the page stop while a document is open.
   StreamWatch streamWatch;
+  // Encodes the pictures cut from the pages; made with the first of them.
+  std::unique_ptr<PictureEncoder> pictureEncoder;
 };

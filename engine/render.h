@@ -83,6 +83,10 @@ bool EncodeJpegImage(JpegPathBuffer& target, ImageItem& item);
 // to that file (a failed write is noted in the target and leaves no torn file).
 bool StoreJpegImage(JpegPathBuffer& target, ImageItem& item, const std::uint8_t* jpeg,
                     std::size_t size);
+// Writes `size` bytes of JPEG to target.path (nothing when it is empty). A file that cannot be
+// opened is noted in the target and counts as done (the picture lives on in memory); a torn
+// write is noted, its file removed, and false returned.
+bool WriteJpegFile(JpegPathBuffer& target, const std::uint8_t* jpeg, std::size_t size);
 
 // The edges x0, y0, x1, y1 of rect (unrotated page points) on the page turned by `rotation`;
 // pageWidth and pageHeight are those of the turned page. Other rotations leave out untouched.

@@ -1,0 +1,147 @@
+// A small fixed pool of threads that encode picture rasters as JPEG and write their files. The
+// caller hands pictures in and collects them strictly in that order: the worker that finishes
+// first does not decide anything about the output, so the result is the same for any number of
+// workers, and the bounded backlog keeps the rasters in memory to a handful.
+#include "engine/picture_encoder.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Encoding is a fraction of a page's work, and the machine is often shared: a few workers take
+// all of it off the converting thread.
+constexpr unsigned kMaxPictureWorkers = 4;
+// Pending pictures per worker before the caller waits: enough to keep every worker busy while
+// the caller renders the next picture, few enough that only a handful of rasters are alive.
+constexpr std::size_t kPendingPerWorker = 2;
+// Raster blocks kept for later renders: as many as can be pending at once and one being painted,
+// so a steady run of pictures paints in memory it already touched.
+constexpr std::size_t kSpareRasters = kMaxPictureWorkers * kPendingPerWorker + 1;
+
+void Encode(const PictureRaster& raster, int quality, EncodedPicture& out) {
+  out.encoded =
+      EncodeJpegRows(raster.samples, raster.components, raster.width, raster.height, raster.stride,
+                     out.jpeg, out.target.message, quality, kDefaultJpegDensity);
+  out.stored = out.encoded && WriteJpegFile(out.target, out.jpeg.data(), out.jpeg.size());
+}
+
+}  // namespace
+
+struct PictureEncoder::Task {
+  PictureRaster raster;
+  int quality = 0;
+  Done done;
+  RasterMemory memory;
+  EncodedPicture result;
+  bool taken = false;    // by a worker or the caller; guarded by the encoder's mutex
+  bool encoded = false;  // guarded by the encoder's mutex
+};
+
+PictureEncoder::PictureEncoder(unsigned workers) {
+  threads_.reserve(workers);
+  for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+}
+
+PictureEncoder::~PictureEncoder() {
+  Finish();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closing_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+unsigned PictureEncoder::DefaultWorkers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores <= 1 ? 0 : std::min(cores - 1, kMaxPictureWorkers);
+}
+
+void PictureEncoder::Submit(const PictureRaster& raster, int quality, JpegPathBuffer target,
+                            Done done, RasterMemory memory) {
+  auto task = std::make_unique<Task>();
+  task->raster = raster;
+  task->quality = quality;
+  task->done = std::move(done);
+  task->memory = std::move(memory);
+  task->result.target = std::move(target);
+  if (threads_.empty()) {
+    Encode(task->raster, task->quality, task->result);
+    task->done(task->result);
+    TakeBack(std::move(task->memory));
+    return;
+  }
+  while (pending_.size() >= threads_.size() * kPendingPerWorker) FinishOldest();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(task.get());
+  }
+  pending_.push_back(std::move(task));
+  wake_.notify_one();
+}
+
+void PictureEncoder::Finish() {
+  while (!pending_.empty()) FinishOldest();
+}
+
+void PictureEncoder::FinishOldest() {
+  Task& task = *pending_.front();
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!task.taken) {
+      // No worker got to it (on a busy machine they may not run for a while): the caller,
+      // which would only wait, encodes it itself.
+      task.taken = true;
+      queue_.erase(std::find(queue_.begin(), queue_.end(), &task));
+      lock.unlock();
+      Encode(task.raster, task.quality, task.result);
+      lock.lock();
+      task.encoded = true;
+    }
+    finished_.wait(lock, [&task] { return task.encoded; });
+  }
+  task.done(task.result);
+  TakeBack(std::move(task.memory));
+  pending_.pop_front();
+}
+
+RasterMemory PictureEncoder::LendMemory(std::size_t bytes) {
+  auto best = spare_.end();
+  for (auto it = spare_.begin(); it != spare_.end(); ++it) {
+    if (it->capacity >= bytes && (best == spare_.end() || it->capacity < best->capacity)) best = it;
+  }
+  if (best == spare_.end()) {
+    return {std::make_unique_for_overwrite<std::uint8_t[]>(bytes), bytes};
+  }
+  RasterMemory lent = std::move(*best);
+  spare_.erase(best);
+  return lent;
+}
+
+void PictureEncoder::TakeBack(RasterMemory memory) {
+  if (memory.bytes == nullptr) return;
+  spare_.push_back(std::move(memory));
+  if (spare_.size() <= kSpareRasters) return;
+  // Too many kept: the smallest goes, the larger ones serve more rasters.
+  auto smallest = std::min_element(
+      spare_.begin(), spare_.end(),
+      [](const RasterMemory& a, const RasterMemory& b) { return a.capacity < b.capacity; });
+  spare_.erase(smallest);
+}
+
+void PictureEncoder::Work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+    if (queue_.empty()) return;  // closing, and nothing left to take
+    Task* task = queue_.front();
+    queue_.pop_front();
+    task->taken = true;
+    lock.unlock();
+    Encode(task->raster, task->quality, task->result);
+    lock.lock();
+    task->encoded = true;
+    finished_.notify_all();
+  }
+}

@@ -1,0 +1,269 @@
+// Pictures encoded on worker threads: the same bytes, files and order as on the caller's thread,
+// few rasters pending at once, raster memory lent out again, and a whole book's pictures the same
+// with workers as without.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/doc_processor.h"
+#include "engine/jpeg_encode.h"
+#include "engine/picture_encoder.h"
+#include "engine/processor_state.h"
+#include "foundation/text.h"
+#include "mupdf_test_util.h"
+#include "pipeline/page_pipeline.h"
+#include "processor_test_util.h"
+#include "support/pdf_fixture.h"
+#include "support/temp_dir.h"
+#include "test_profiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+WString W(const fs::path& path) { return Utf8ToWide(path.string()); }
+
+// A raster of `components` samples a pixel with `padding` spare bytes after each row; the
+// pixels vary with place so that every picture differs.
+struct TestRaster {
+  int width, height, components, padding;
+  std::vector<std::uint8_t> bytes;
+
+  TestRaster(int w, int h, int n, int pad, int seed)
+      : width(w), height(h), components(n), padding(pad) {
+    bytes.assign(static_cast<std::size_t>(Stride()) * h, 0xEE);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < n; ++c)
+          bytes[y * Stride() + x * n + c] =
+              static_cast<std::uint8_t>((x * 7 + y * 3 + c * 50) ^ seed);
+  }
+  std::ptrdiff_t Stride() const {
+    return static_cast<std::ptrdiff_t>(width) * components + padding;
+  }
+  PictureRaster View() const { return {bytes.data(), components, width, height, Stride()}; }
+};
+
+std::vector<TestRaster> SomeRasters() {
+  std::vector<TestRaster> rasters;
+  const struct {
+    int width, height, components, padding;
+  } cases[] = {{40, 30, 3, 0}, {17, 5, 4, 0},   {64, 64, 1, 3}, {1, 1, 3, 0},
+               {33, 90, 3, 5}, {200, 20, 4, 8}, {9, 9, 1, 0}};
+  int seed = 0;
+  for (int round = 0; round < 3; ++round)
+    for (const auto& c : cases)
+      rasters.emplace_back(c.width, c.height, c.components, c.padding, seed++);
+  return rasters;
+}
+
+// Each picture as `done` saw it, in the order `done` ran.
+struct Outcome {
+  std::vector<int> order;
+  std::vector<std::vector<std::uint8_t>> jpegs;
+  std::vector<std::vector<unsigned char>> files;
+};
+
+Outcome EncodeAll(unsigned workers, const std::vector<TestRaster>& rasters, const fs::path& dir) {
+  Outcome outcome;
+  {
+    PictureEncoder encoder(workers);
+    for (std::size_t i = 0; i < rasters.size(); ++i) {
+      JpegPathBuffer target;
+      target.path = W(dir / (std::to_string(i) + ".jpg"));
+      encoder.Submit(rasters[i].View(), kDocumentPictureJpegQuality, target,
+                     [&outcome, i](EncodedPicture& picture) {
+                       EXPECT_TRUE(picture.encoded) << picture.target.message;
+                       EXPECT_TRUE(picture.stored);
+                       outcome.order.push_back(static_cast<int>(i));
+                       outcome.jpegs.push_back(picture.jpeg);
+                     });
+    }
+    encoder.Finish();
+  }
+  for (std::size_t i = 0; i < rasters.size(); ++i)
+    outcome.files.push_back(ReadFileBytes(dir / (std::to_string(i) + ".jpg")));
+  return outcome;
+}
+
+TEST(PictureEncoderTest, WorkersGiveTheBytesFilesAndOrderOfTheCallersThread) {
+  const std::vector<TestRaster> rasters = SomeRasters();
+  TempDir serialDir, threadedDir;
+  const Outcome serial = EncodeAll(0, rasters, serialDir.path());
+  const Outcome threaded = EncodeAll(3, rasters, threadedDir.path());
+  std::vector<int> inOrder(rasters.size());
+  for (std::size_t i = 0; i < inOrder.size(); ++i) inOrder[i] = static_cast<int>(i);
+  EXPECT_EQ(serial.order, inOrder);
+  EXPECT_EQ(threaded.order, inOrder);
+  ASSERT_EQ(threaded.jpegs.size(), rasters.size());
+  for (std::size_t i = 0; i < rasters.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(threaded.jpegs[i], serial.jpegs[i]);
+    EXPECT_EQ(std::vector<unsigned char>(serial.jpegs[i].begin(), serial.jpegs[i].end()),
+              serial.files[i]);
+    EXPECT_EQ(threaded.files[i], serial.files[i]);
+    // Padding after the rows is not part of the picture: the same pixels unpadded encode alike.
+    const TestRaster& r = rasters[i];
+    if (r.components == 4) continue;  // EncodeJpegSamples takes grey or RGB only
+    std::vector<std::uint8_t> packed;
+    for (int y = 0; y < r.height; ++y) {
+      const auto row = r.bytes.begin() + y * r.Stride();
+      packed.insert(packed.end(), row, row + r.width * r.components);
+    }
+    std::vector<std::uint8_t> jpeg;
+    std::string message;
+    ASSERT_TRUE(EncodeJpegSamples(packed.data(), r.components, r.width, r.height, jpeg, message,
+                                  kDocumentPictureJpegQuality, kDefaultJpegDensity));
+    EXPECT_EQ(jpeg, serial.jpegs[i]);
+  }
+}
+
+// A render with alpha over white is encoded where it lies: the fourth byte changes nothing.
+TEST(PictureEncoderTest, RgbWithAnUnusedFourthByteEncodesAsRgb) {
+  for (const auto& [w, h] : {std::pair{1, 1}, {13, 7}, {120, 45}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const TestRaster rgbx(w, h, 4, 0, 11);
+    std::vector<std::uint8_t> rgb;
+    for (std::size_t p = 0; p + 3 < rgbx.bytes.size(); p += 4)
+      rgb.insert(rgb.end(), rgbx.bytes.begin() + p, rgbx.bytes.begin() + p + 3);
+    std::vector<std::uint8_t> fromRgb, fromRgbx;
+    std::string message;
+    ASSERT_TRUE(EncodeJpegSamples(rgb.data(), 3, w, h, fromRgb, message, 92, 72));
+    ASSERT_TRUE(
+        EncodeJpegRows(rgbx.bytes.data(), 4, w, h, rgbx.Stride(), fromRgbx, message, 92, 72));
+    EXPECT_EQ(fromRgbx, fromRgb);
+  }
+}
+
+TEST(PictureEncoderTest, RowsShorterThanTheirPixelsAreRefused) {
+  const TestRaster r(10, 10, 3, 0, 1);
+  std::vector<std::uint8_t> jpeg;
+  std::string message;
+  EXPECT_FALSE(EncodeJpegRows(r.bytes.data(), 3, 10, 10, 29, jpeg, message, 92, 72));
+  EXPECT_FALSE(EncodeJpegRows(r.bytes.data(), 2, 10, 10, 30, jpeg, message, 92, 72));
+  EXPECT_TRUE(jpeg.empty());
+}
+
+// However many pictures are handed in, only a few are waiting for their `done` at any time, so
+// only a few rasters are alive.
+TEST(PictureEncoderTest, KeepsFewPicturesPending) {
+  const TestRaster raster(300, 200, 3, 0, 5);
+  PictureEncoder encoder(2);
+  int submitted = 0, done = 0, mostPending = 0;
+  for (int i = 0; i < 40; ++i) {
+    encoder.Submit(raster.View(), 92, JpegPathBuffer{}, [&done](EncodedPicture&) { ++done; });
+    ++submitted;
+    mostPending = std::max(mostPending, submitted - done);
+  }
+  EXPECT_LE(mostPending, 4);
+  encoder.Finish();
+  EXPECT_EQ(done, 40);
+}
+
+TEST(PictureEncoderTest, FailedPicturesComeBackWithoutBytes) {
+  for (unsigned workers : {0u, 2u}) {
+    PictureEncoder encoder(workers);
+    bool ran = false;
+    encoder.Submit(PictureRaster{nullptr, 3, 0, 0, 0}, 92, JpegPathBuffer{},
+                   [&ran](EncodedPicture& picture) {
+                     ran = true;
+                     EXPECT_FALSE(picture.encoded);
+                     EXPECT_FALSE(picture.stored);
+                     EXPECT_TRUE(picture.jpeg.empty());
+                     EXPECT_FALSE(picture.target.message.empty());
+                   });
+    encoder.Finish();
+    EXPECT_TRUE(ran) << workers;
+  }
+}
+
+// Memory lent for a raster comes back after the picture's `done` and is lent again for a raster
+// it holds; a larger raster gets a block of its own.
+TEST(PictureEncoderTest, LentRasterMemoryIsLentAgain) {
+  PictureEncoder encoder(1);
+  RasterMemory memory = encoder.LendMemory(3000);
+  ASSERT_NE(memory.bytes, nullptr);
+  EXPECT_GE(memory.capacity, 3000u);
+  const std::uint8_t* block = memory.bytes.get();
+  std::fill_n(memory.bytes.get(), 3000, 128);
+  encoder.Submit(
+      {block, 3, 25, 40, 75}, 92, JpegPathBuffer{}, [](EncodedPicture&) {}, std::move(memory));
+  encoder.Finish();
+  EXPECT_EQ(encoder.LendMemory(2000).bytes.get(), block);
+  RasterMemory larger = encoder.LendMemory(5000);
+  EXPECT_NE(larger.bytes.get(), block);
+  EXPECT_GE(larger.capacity, 5000u);
+}
+
+// A book of table pages and pictures: every picture file and every picture in the pages is the
+// same with the default workers as with none.
+std::map<std::string, std::vector<unsigned char>> BookPictures(
+    const fs::path& pdf, const fs::path& work, unsigned workers,
+    std::vector<std::vector<std::uint8_t>>& inPages) {
+  CDocProcessor processor;
+  EXPECT_EQ(processor.Open(W(pdf), "", ""), 3);
+  ChangeSettings(processor, [](ProcessorSettings& s) {
+    s.output = BookProfile(/*keepPictures=*/true);
+    s.output.tablesAsPictures = true;
+  });
+  processor.SetWorkFolder(W(work));
+  processor.State().pictureEncoder = std::make_unique<PictureEncoder>(workers);
+  for (int page = 1; page <= 3; ++page) {
+    nsPDFData::CTextPage* result = ProcessPage(processor, page, TableSearch{.detect = true});
+    EXPECT_NE(result, nullptr);
+    if (result == nullptr) continue;
+    for (const ImageItem* image : result->images)
+      inPages.emplace_back(image->data.get(), image->data.get() + image->dataSize);
+  }
+  processor.Close();
+  std::map<std::string, std::vector<unsigned char>> files;
+  for (const auto& entry : fs::directory_iterator(work))
+    files[entry.path().filename().string()] = ReadFileBytes(entry.path());
+  return files;
+}
+
+TEST(PictureEncoderTest, BookPicturesAreTheSameWithWorkersAsWithout) {
+  TempDir dir;
+  PdfFixture fixture;
+  // Each page: two pictures and a ruled table of three rows and three columns.
+  std::string table = "0 0 0 RG 1 w ";
+  for (int r = 0; r <= 3; ++r)
+    table +=
+        "72 " + std::to_string(300 - 20 * r) + " m 372 " + std::to_string(300 - 20 * r) + " l S ";
+  for (int c = 0; c <= 3; ++c)
+    table += std::to_string(72 + 100 * c) + " 300 m " + std::to_string(72 + 100 * c) + " 240 l S ";
+  table += "BT /F1 10 Tf ";
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      table += "1 0 0 1 " + std::to_string(80 + 100 * c) + " " + std::to_string(286 - 20 * r) +
+               " Tm (cell " + std::to_string(r * 3 + c) + ") Tj ";
+  table += "ET ";
+  for (int page = 0; page < 3; ++page) {
+    const int p =
+        fixture.AddPage("q 150 0 0 90 72 600 cm /A Do Q q 60 0 0 60 300 420 cm /B Do Q " + table);
+    fixture.AddFont(p, "F1");
+    fixture.AddImage(p, "A", 24, 16, GradientRgb(24, 16));
+    fixture.AddImage(p, "B", 8, 8, SolidRgb(8, 8, 40 * page, 90, 200));
+  }
+  const fs::path pdf = dir / "book.pdf";
+  fixture.Save(pdf);
+  fs::create_directories(dir / "serial");
+  fs::create_directories(dir / "threaded");
+  std::vector<std::vector<std::uint8_t>> serialPages, threadedPages;
+  const auto serial = BookPictures(pdf, dir / "serial", 0, serialPages);
+  const auto threaded = BookPictures(pdf, dir / "threaded",
+                                     std::max(2u, PictureEncoder::DefaultWorkers()), threadedPages);
+  EXPECT_EQ(serial.size(), 10u);  // six pictures, three tables and the cover
+  EXPECT_EQ(serial.count("cover.jpg"), 1u);
+  EXPECT_EQ(threaded, serial);
+  EXPECT_EQ(threadedPages, serialPages);
+  for (const auto& bytes : serialPages) EXPECT_FALSE(bytes.empty());
+}
+
+}  // namespace
