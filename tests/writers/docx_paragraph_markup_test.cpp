@@ -407,3 +407,15 @@ TEST(SectionMarkup, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
             std::string::npos)
       << xml;
 }
+
+TEST(DocxPageMarkup, TablesOfAPageWithFramedColumnsCountFromItsMargin) {
+  auto page = fixture::MakePage(612, 792);
+  fixture::AddRunningColumnsAndTableBelow(*page);
+  DocxRelationshipList rels;
+  const std::string xml =
+      BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 1);
+  // Every section, the table's too, starts 72 pt in; the table at 100 pt is indented 28 pt.
+  EXPECT_EQ(CountOf(xml, "<w:pgMar "), 3);
+  EXPECT_EQ(CountOf(xml, "w:left=\"1440\" w:right=\"1840\" w:gutter=\"0\"/>"), 3) << xml;
+  EXPECT_NE(xml.find("<w:tblInd  w:w=\"560\" w:type=\"dxa\"/>"), std::string::npos) << xml;
+}
