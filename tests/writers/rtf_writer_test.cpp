@@ -8,6 +8,7 @@
 
 #include "foundation/text.h"
 #include "page_builder.h"
+#include "support/package_check.h"
 #include "support/temp_dir.h"
 #include "writers/rtf/rtf_writer.h"
 
@@ -155,6 +156,38 @@ TEST(RtfDocument, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
   const std::size_t first = rtf.find(margins);
   ASSERT_NE(first, std::string::npos);
   EXPECT_NE(rtf.find(margins, first + 1), std::string::npos);
+}
+
+TEST(RtfDocument, TablesOfAPageWithFramedColumnsCountFromItsMargin) {
+  TempDir dir;
+  CRtfWriter writer(RtfPageSource::kText, std::make_unique<CountingIds>());
+  WriterJob job;
+  job.outputPath = Utf8ToWide((dir / "t.rtf").string());
+  job.pageCount = 1;
+  job.measure = &MeasureText;
+  ASSERT_TRUE(writer.Begin(job));
+  auto page = fixture::MakePage(612, 792);
+  fixture::AddRunningColumnsAndTableBelow(*page);
+  fixture::AddTextBlock(*page, Rect(72, 260, 200, 12), "after");
+  writer.AddPage(*page, 1);
+  ASSERT_TRUE(writer.End());
+  const std::string rtf = ReadFile(dir / "t.rtf");
+  // The table's section starts 72 pt in: its edges at 100, 250 and 400 pt stand 28, 178 and
+  // 328 pt from that margin, as the columns' text does.
+  const std::size_t table = rtf.find("\\trowd");
+  ASSERT_NE(table, std::string::npos) << rtf;
+  EXPECT_LT(rtf.rfind("\\marglsxn1440", table), table);
+  EXPECT_EQ(fixture::CountOf(rtf, "\\trleft560"), 2) << rtf;
+  EXPECT_EQ(fixture::CountOf(rtf, "\\cellx3560"), 2) << rtf;
+  EXPECT_EQ(fixture::CountOf(rtf, "\\cellx6560"), 2) << rtf;
+  EXPECT_EQ(rtf.find("\\trleft2000"), std::string::npos);
+  // The table's section ends in a paragraph of one twip, not in one of the reader's own height.
+  const std::size_t lastRow = rtf.rfind("\\row");
+  const std::size_t sectionEnd = rtf.find("\\sect", lastRow);
+  ASSERT_NE(sectionEnd, std::string::npos);
+  EXPECT_LT(sectionEnd, rtf.find("after"));
+  EXPECT_EQ(rtf.rfind("\\pard\\sl-1\\slmult0", sectionEnd), sectionEnd - 18) << rtf.substr(lastRow);
+  EXPECT_TRUE(Balanced(rtf));
 }
 
 TEST(RtfDocument, EmptyJobStillGivesADocument) {

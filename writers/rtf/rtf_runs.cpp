@@ -39,10 +39,24 @@ std::string Closers(const RtfRunFormat& last, const RtfRunFormat& run, int runCo
   return closers;
 }
 
-std::string ControlWords(const RtfRunFormat& last, const RtfRunFormat& run, bool forced) {
+// `turned`: the run's direction differs from that of the characters before it. The direction
+// word comes first, since it decides which set of face and size the words after it give; a run
+// that turns states its face and size again for that set. Right-to-left runs give them to the
+// associated properties as well.
+std::string ControlWords(const RtfRunFormat& last, const RtfRunFormat& run, bool forced,
+                         bool turned) {
   std::string text;
-  if (forced || run.font != last.font) text += "\\f" + RtfInt(run.font);
-  if (forced || run.size != last.size) text += "\\fs" + RtfInt(TruncateToInt(run.size * 2.0));
+  if (turned) text += run.rightToLeft ? "\\rtlch" : "\\ltrch";
+  forced = forced || turned;
+  if (forced || run.font != last.font) {
+    text += "\\f" + RtfInt(run.font);
+    if (run.rightToLeft) text += "\\af" + RtfInt(run.font);
+  }
+  if (forced || run.size != last.size) {
+    const std::string halfPoints = RtfInt(TruncateToInt(run.size * 2.0));
+    text += "\\fs" + halfPoints;
+    if (run.rightToLeft) text += "\\afs" + halfPoints;
+  }
   if (forced || run.color != last.color) text += "\\cf" + RtfInt(run.color);
   if (!run.bold) {
     text += "\\b0";
@@ -113,7 +127,8 @@ RunHead BeginRun(RtfRunState& state, const RtfRunFormat& run) {
   const RtfRunFormat& last = *state.lastFormat;
   RunHead head;
   head.closers = Closers(last, run, state.runCounter);
-  head.controls = ControlWords(last, run, state.forced);
+  head.controls = ControlWords(last, run, state.forced, run.rightToLeft != state.rightToLeft);
+  state.rightToLeft = run.rightToLeft;
   head.openers = Openers(last, run, state.runCounter == 1, !head.closers.empty());
   return head;
 }

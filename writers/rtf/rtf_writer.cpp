@@ -93,7 +93,7 @@ void CRtfWriter::AddPage(nsPDFData::CTextPage& page, int position) {
   }
   document_->AppendBody(PageSections(page, objects, false));
   carry_ = 0;
-  runState_.reset();
+  EndPageRuns();
 }
 
 void CRtfWriter::AddOcrPage(nsPDFData::CTextPage& page, int position) {
@@ -130,7 +130,7 @@ void CRtfWriter::AddOcrPage(nsPDFData::CTextPage& page, int position) {
   }
   document_->AppendBody(PageSections(page, objects, true));
   carry_ = 0;
-  runState_.reset();
+  EndPageRuns();
 }
 
 std::string CRtfWriter::PageSections(const nsPDFData::CTextPage& page, const std::string& objects,
@@ -142,12 +142,15 @@ std::string CRtfWriter::PageSections(const nsPDFData::CTextPage& page, const std
   const std::string pageHead =
       BuildPageSectionHeader(pageNumber_, pageWidth_, pageHeight_, recognised);
   if (blocks.empty()) return pageHead + objects + kEmptyParagraph;
-  // A block that frames its columns gives every section of the page its margins.
+  // A block that frames its columns gives every section of the page its margins; the tables of
+  // the page's text then count their edges from the left one.
   std::string margins;
+  float marginLeft = 0;
   if (const nsPDFData::CTextLine* framing = nsPDFData::FramingBlock(page.blocks)) {
     const nsPDFData::ColumnFrameMargins frame = nsPDFData::FrameMarginsOf(*framing, pageWidth_);
     margins = "\\marglsxn" + RtfInt(RtfTwips(frame.left, RtfTwipsRule::kNudged)) + "\\margrsxn" +
               RtfInt(RtfTwips(frame.right, RtfTwipsRule::kNudged));
+    marginLeft = frame.left;
   }
   std::string text;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -163,7 +166,7 @@ std::string CRtfWriter::PageSections(const nsPDFData::CTextPage& page, const std
     } else if (block.isSpacer) {
       text += BuildSpacerParagraph(block, 0);
     } else {
-      text += ColumnSection(block);
+      text += ColumnSection(block, marginLeft);
     }
   }
   return text;
@@ -188,6 +191,13 @@ bool CRtfWriter::Finish(bool recognised) {
 void CRtfWriter::Abort() {
   document_.reset();
   runState_.reset();
+}
+
+void CRtfWriter::EndPageRuns() {
+  // The text direction is the document's, not the page's: the next page's first run knows it.
+  const bool rightToLeft = runState_ != nullptr && runState_->rightToLeft;
+  runState_.reset();
+  if (rightToLeft) RunState().rightToLeft = true;
 }
 
 RtfRunState& CRtfWriter::RunState() {
