@@ -23,6 +23,12 @@ struct RawText {
   float size = 10;
 };
 
+// The dumps of a full line and "the end." below it: two paragraphs, or one.
+const std::string apart =
+    "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n  Q\n   L the end.\n";
+const std::string joined =
+    "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n   L the end.\n";
+
 }  // namespace
 
 TEST(ReflowEpubLines, WrappedLinesJoinWhileBreaksThatMatterStay) {
@@ -96,10 +102,6 @@ TEST(ReflowEpubLines, WrappedLinesJoinWhileBreaksThatMatterStay) {
 }
 
 TEST(ReflowEpubLines, TextAboveAndBelowATableNeverJoins) {
-  const std::string apart =
-      "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n  Q\n   L the end.\n";
-  const std::string joined =
-      "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n   L the end.\n";
   struct Case {
     const char* name;
     bool hasTable;
@@ -124,10 +126,6 @@ TEST(ReflowEpubLines, TextAboveAndBelowATableNeverJoins) {
 }
 
 TEST(ReflowEpubLines, TwoLinesJoinOnlyAtTheDistanceOfConsecutiveLines) {
-  const std::string apart =
-      "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n  Q\n   L the end.\n";
-  const std::string joined =
-      "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n   L the end.\n";
   // The first line is 12 points high, from 110 to 122.
   struct Case {
     const char* name;

@@ -382,12 +382,20 @@ TEST(ParagraphMarkup, TextStyleCarriesTheCommonLookAndAlikeRunsJoin) {
 
 }  // namespace
 
-TEST(SectionMarkup, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
+namespace {
+
+// The markup of the one page of a job, a letter-sized page that `build` fills.
+std::string LetterPageXml(void (*build)(nsPDFData::CTextPage&)) {
   auto page = fixture::MakePage(612, 792);
-  fixture::AddHeadingAndRunningColumns(*page);
+  build(*page);
   DocxRelationshipList rels;
-  const std::string xml =
-      BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 1);
+  return BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 1);
+}
+
+}  // namespace
+
+TEST(SectionMarkup, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
+  const std::string xml = LetterPageXml(fixture::AddHeadingAndRunningColumns);
   // One break, inside the paragraph that holds the words of both columns.
   ASSERT_EQ(CountOf(xml, "<w:br w:type=\"column\"/>"), 1) << xml;
   const std::size_t breakAt = xml.find("<w:br w:type=\"column\"/>");
@@ -409,11 +417,7 @@ TEST(SectionMarkup, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
 }
 
 TEST(DocxPageMarkup, TablesOfAPageWithFramedColumnsCountFromItsMargin) {
-  auto page = fixture::MakePage(612, 792);
-  fixture::AddRunningColumnsAndTableBelow(*page);
-  DocxRelationshipList rels;
-  const std::string xml =
-      BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 1);
+  const std::string xml = LetterPageXml(fixture::AddRunningColumnsAndTableBelow);
   // Every section, the table's too, starts 72 pt in; the table at 100 pt is indented 28 pt.
   EXPECT_EQ(CountOf(xml, "<w:pgMar "), 3);
   EXPECT_EQ(CountOf(xml, "w:left=\"1440\" w:right=\"1840\" w:gutter=\"0\"/>"), 3) << xml;

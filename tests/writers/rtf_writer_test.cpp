@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "foundation/text.h"
@@ -42,6 +43,22 @@ bool Balanced(const std::string& text) {
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The text of a one-page job of a letter-sized page from text, which `build` fills.
+std::string WrittenLetterPage(const std::function<void(nsPDFData::CTextPage&)>& build) {
+  TempDir dir;
+  CRtfWriter writer(RtfPageSource::kText, std::make_unique<CountingIds>());
+  WriterJob job;
+  job.outputPath = Utf8ToWide((dir / "page.rtf").string());
+  job.pageCount = 1;
+  job.measure = &MeasureText;
+  if (!writer.Begin(job)) return std::string();
+  auto page = fixture::MakePage(612, 792);
+  build(*page);
+  writer.AddPage(*page, 1);
+  if (!writer.End()) return std::string();
+  return ReadFile(dir / "page.rtf");
 }
 
 // A page with a two-column block, a table, a link, a drawing, a picture and a text box. The
@@ -131,18 +148,7 @@ TEST(RtfDocument, TextPagesPlaceColumnsAndSections) {
 }
 
 TEST(RtfDocument, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
-  TempDir dir;
-  CRtfWriter writer(RtfPageSource::kText, std::make_unique<CountingIds>());
-  WriterJob job;
-  job.outputPath = Utf8ToWide((dir / "f.rtf").string());
-  job.pageCount = 1;
-  job.measure = &MeasureText;
-  ASSERT_TRUE(writer.Begin(job));
-  auto page = fixture::MakePage(612, 792);
-  fixture::AddHeadingAndRunningColumns(*page);
-  writer.AddPage(*page, 1);
-  ASSERT_TRUE(writer.End());
-  const std::string rtf = ReadFile(dir / "f.rtf");
+  const std::string rtf = WrittenLetterPage(fixture::AddHeadingAndRunningColumns);
   // One break, between the two columns' words of the one paragraph; both sections take the
   // columns' margins.
   const std::size_t foot = rtf.find("foot");
@@ -159,19 +165,10 @@ TEST(RtfDocument, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
 }
 
 TEST(RtfDocument, TablesOfAPageWithFramedColumnsCountFromItsMargin) {
-  TempDir dir;
-  CRtfWriter writer(RtfPageSource::kText, std::make_unique<CountingIds>());
-  WriterJob job;
-  job.outputPath = Utf8ToWide((dir / "t.rtf").string());
-  job.pageCount = 1;
-  job.measure = &MeasureText;
-  ASSERT_TRUE(writer.Begin(job));
-  auto page = fixture::MakePage(612, 792);
-  fixture::AddRunningColumnsAndTableBelow(*page);
-  fixture::AddTextBlock(*page, Rect(72, 260, 200, 12), "after");
-  writer.AddPage(*page, 1);
-  ASSERT_TRUE(writer.End());
-  const std::string rtf = ReadFile(dir / "t.rtf");
+  const std::string rtf = WrittenLetterPage([](nsPDFData::CTextPage& page) {
+    fixture::AddRunningColumnsAndTableBelow(page);
+    fixture::AddTextBlock(page, Rect(72, 260, 200, 12), "after");
+  });
   // The table's section starts 72 pt in: its edges at 100, 250 and 400 pt stand 28, 178 and
   // 328 pt from that margin, as the columns' text does.
   const std::size_t table = rtf.find("\\trowd");
