@@ -324,6 +324,24 @@ TEST(RtfRuns, RightToLeftRunsGiveTheirFaceAndSizeToTheAssociatedSet) {
   EXPECT_LT(mixed.find("FFF"), back) << mixed;
   EXPECT_LT(back, mixed.find("GGG")) << mixed;
   EXPECT_TRUE(AsciiAndBalanced(line + next + mixed));
+
+  // A link opened by left-to-right text turns inside its group; once the group closes, readers
+  // are back to left to right, so the next right-to-left run turns again.
+  RtfRunState linked;
+  RtfRunFormat latinLink = latin;
+  latinLink.link = true;
+  latinLink.linkKind = kLinkWeb;
+  latinLink.linkTarget = "http://a";
+  RtfRunFormat hebrewLink = latinLink;
+  hebrewLink.font = 2;
+  hebrewLink.rightToLeft = true;
+  std::string link = BuildRun(linked, latinLink, "AAA", 4, spacing);
+  link += BuildRun(linked, hebrewLink, "BBB", 4, spacing);
+  link += BuildRun(linked, hebrew, "CCC", 4, spacing);
+  const std::size_t closed = link.find("}}", link.find("BBB"));
+  ASSERT_NE(closed, std::string::npos) << link;
+  EXPECT_LT(link.find("\\rtlch", closed), link.find("CCC")) << link;
+  EXPECT_TRUE(AsciiAndBalanced(link));
 }
 
 TEST(RtfTables, EveryRowIsWrittenWithFillersAndMerges) {

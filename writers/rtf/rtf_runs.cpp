@@ -127,15 +127,21 @@ RunHead BeginRun(RtfRunState& state, const RtfRunFormat& run) {
   const RtfRunFormat& last = *state.lastFormat;
   RunHead head;
   head.closers = Closers(last, run, state.runCounter);
-  head.controls = ControlWords(last, run, state.forced, run.rightToLeft != state.rightToLeft);
+  if (!head.closers.empty() && state.wroteRightToLeft) state.directionUnsure = true;
+  const bool turned = run.rightToLeft != state.rightToLeft || state.directionUnsure;
+  head.controls = ControlWords(last, run, state.forced, turned);
   state.rightToLeft = run.rightToLeft;
+  state.directionUnsure = false;
+  state.wroteRightToLeft = state.wroteRightToLeft || run.rightToLeft;
   head.openers = Openers(last, run, state.runCounter == 1, !head.closers.empty());
   return head;
 }
 
 std::string FinishRun(RtfRunState& state, const RtfRunFormat& run, int lineWordCount,
                       std::string text) {
-  text += FinalClosers(run, lineWordCount, state.runCounter);
+  const std::string closers = FinalClosers(run, lineWordCount, state.runCounter);
+  if (!closers.empty() && state.wroteRightToLeft) state.directionUnsure = true;
+  text += closers;
   *state.lastFormat = run;
   ++state.runCounter;
   return text;

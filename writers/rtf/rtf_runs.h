@@ -51,6 +51,10 @@ struct RtfRunState {
   // The direction the characters written last were given ("\\rtlch" or the default
   // "\\ltrch"); unlike the look of runs, it holds on across lines and paragraphs.
   bool rightToLeft = false;
+  // A group closed after right-to-left text was written: readers are back to the direction the
+  // group opened with, which may not be rightToLeft, so the next run states its own.
+  bool directionUnsure = false;
+  bool wroteRightToLeft = false;
 
   // The line is done: nothing of its format is assumed on the next line.
   void EndLine() {

@@ -78,8 +78,11 @@ void CRtfWriter::AddPage(nsPDFData::CTextPage& page, int position) {
   const RtfTwipsRule rule = RuleOf(false);
   int z = 0;
   std::string objects = ShapesAndPictures(page, rule, *ids_, z);
+  // Every text box is a group: after it, readers are back to the direction of the text before.
+  const bool rightToLeft = RunState().rightToLeft;
   for (const CFloatItem* item : page.floatItems) {
     if (item == nullptr) continue;
+    RunState().rightToLeft = rightToLeft;
     std::string content;
     if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(item->object.get())) {
       content = BuildTableRtf(*table, true, table->rect.x);
@@ -91,6 +94,7 @@ void CRtfWriter::AddPage(nsPDFData::CTextPage& page, int position) {
     objects += BuildRtfTextBox(content, r.x, r.y, r.x + r.width, r.y + r.height, z++,
                                item->rotation > 0, item->rotation, rule, *ids_);
   }
+  RunState().rightToLeft = rightToLeft;
   document_->AppendBody(PageSections(page, objects, false));
   carry_ = 0;
   EndPageRuns();
@@ -195,9 +199,12 @@ void CRtfWriter::Abort() {
 
 void CRtfWriter::EndPageRuns() {
   // The text direction is the document's, not the page's: the next page's first run knows it.
-  const bool rightToLeft = runState_ != nullptr && runState_->rightToLeft;
-  runState_.reset();
-  if (rightToLeft) RunState().rightToLeft = true;
+  if (runState_ == nullptr) return;
+  const RtfRunState ended = std::move(*runState_);
+  runState_ = std::make_unique<RtfRunState>();
+  runState_->rightToLeft = ended.rightToLeft;
+  runState_->directionUnsure = ended.directionUnsure;
+  runState_->wroteRightToLeft = ended.wroteRightToLeft;
 }
 
 RtfRunState& CRtfWriter::RunState() {
