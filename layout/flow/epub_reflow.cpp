@@ -43,6 +43,9 @@ constexpr float kGapRatio = 4;
 constexpr float kTouchingGap = 0.5f;
 // A two-line paragraph's first line ends within this (points) of the column's right edge.
 constexpr float kPairRightSlack = 60;
+// Consecutive lines of one paragraph stand less than this many line heights apart, even set
+// double-spaced; a wider gap is a break between paragraphs or the room of a picture left out.
+constexpr float kPairGapLines = 1.0f;
 // This many repeats of one leader character in a row (after the first) make a contents entry.
 constexpr int kLeaderRepeats = 6;
 // A table overlapping a line by less than this share of the line's height (its border drawn
@@ -223,6 +226,7 @@ bool IsWrapPair(const CTextLine* a, const CTextLine* b, float columnRight) {
   if (Right(b) > Right(a) + LastGap(a) + First(b)->rect.width) return false;
   if (SizesDiffer(Last(a), First(b)) || !SameLinkTarget(Last(a), First(b))) return false;
   if (columnRight > Right(a) + kPairRightSlack) return false;
+  if (b->rect.y - Bottom(a) > kPairGapLines * a->rect.height) return false;
   return !HasLeaderRun(a) && !HasLeaderRun(b);
 }
 

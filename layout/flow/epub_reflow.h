@@ -15,7 +15,8 @@ bool IsWrapTriple(const nsPDFData::CTextLine* a, const nsPDFData::CTextLine* b,
 // A paragraph that reached `line` goes on with `next`.
 bool IsWrapContinued(const nsPDFData::CTextLine* line, const nsPDFData::CTextLine* previous,
                      const nsPDFData::CTextLine* next);
-// A and B form a paragraph of two lines in a column ending at `columnRight`.
+// A and B form a paragraph of two lines in a column ending at `columnRight`: A is full, and B
+// follows it at the distance of consecutive lines.
 bool IsWrapPair(const nsPDFData::CTextLine* a, const nsPDFData::CTextLine* b, float columnRight);
 // The line holds a run of one repeated leader character (dots, hyphens, underscores, middle
 // dots), as contents entries do.

@@ -23,6 +23,12 @@ struct RawText {
   float size = 10;
 };
 
+// The dumps of a full line and "the end." below it: two paragraphs, or one.
+const std::string apart =
+    "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n  Q\n   L the end.\n";
+const std::string joined =
+    "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n   L the end.\n";
+
 }  // namespace
 
 TEST(ReflowEpubLines, WrappedLinesJoinWhileBreaksThatMatterStay) {
@@ -96,10 +102,6 @@ TEST(ReflowEpubLines, WrappedLinesJoinWhileBreaksThatMatterStay) {
 }
 
 TEST(ReflowEpubLines, TextAboveAndBelowATableNeverJoins) {
-  const std::string apart =
-      "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n  Q\n   L the end.\n";
-  const std::string joined =
-      "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh\n   L the end.\n";
   struct Case {
     const char* name;
     bool hasTable;
@@ -107,17 +109,39 @@ TEST(ReflowEpubLines, TextAboveAndBelowATableNeverJoins) {
     std::string dump;
   } cases[] = {
       {"no table: the two lines are one paragraph", false, Rect(0, 0, 0, 0), joined},
-      {"a table between them keeps them apart", true, Rect(72, 125, 200, 90), apart},
+      {"a thin table between them keeps them apart", true, Rect(72, 122, 200, 4), apart},
       {"a table whose border runs through the lines' boxes keeps them apart", true,
-       Rect(70, 118, 200, 106), apart},
+       Rect(70, 118, 200, 12), apart},
       {"a table above both lines changes nothing", true, Rect(72, 20, 200, 60), joined},
-      {"a table beside the text changes nothing", true, Rect(400, 125, 100, 90), joined},
+      {"a table beside the text changes nothing", true, Rect(400, 112, 100, 12), joined},
+  };
+  for (const Case& c : cases) {
+    PageBuilder b;
+    // Lines 12 points high, 4 apart: as close as consecutive lines of a paragraph.
+    b.RawLine("aaaa bbbb cccc dddd eeee ffff gggg hhhh", 72, 110);
+    b.RawLine("the end.", 72, 126);
+    if (c.hasTable) b.TableArea(c.table, 2, 2);
+    EXPECT_EQ(Flowed(b), c.dump) << c.name;
+  }
+}
+
+TEST(ReflowEpubLines, TwoLinesJoinOnlyAtTheDistanceOfConsecutiveLines) {
+  // The first line is 12 points high, from 110 to 122.
+  struct Case {
+    const char* name;
+    float secondTop;
+    std::string dump;
+  } cases[] = {
+      {"single-spaced lines join", 124, joined},
+      {"double-spaced lines join", 133, joined},
+      {"lines overlapping a little join", 121, joined},
+      {"a gap of more than a line's height parts them", 136, apart},
+      {"the room of a picture left out between them parts them", 225, apart},
   };
   for (const Case& c : cases) {
     PageBuilder b;
     b.RawLine("aaaa bbbb cccc dddd eeee ffff gggg hhhh", 72, 110);
-    b.RawLine("the end.", 72, 225);
-    if (c.hasTable) b.TableArea(c.table, 2, 2);
+    b.RawLine("the end.", 72, c.secondTop);
     EXPECT_EQ(Flowed(b), c.dump) << c.name;
   }
 }

@@ -398,6 +398,18 @@ TEST(ParagraphMarkup, TextStyleCarriesTheCommonLookAndAlikeRunsJoin) {
 
 }  // namespace
 
+namespace {
+
+// The markup of the one page of a job, a letter-sized page that `build` fills.
+std::string LetterPageXml(void (*build)(nsPDFData::CTextPage&)) {
+  auto page = fixture::MakePage(612, 792);
+  build(*page);
+  DocxRelationshipList rels;
+  return BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 1);
+}
+
+}  // namespace
+
 TEST(SectionMarkup, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
   auto page = fixture::MakePage(612, 792);
   fixture::AddHeadingAndRunningColumns(*page);
@@ -446,4 +458,12 @@ TEST(SectionMarkup, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
   EXPECT_NE(xml.find("<w:col w:w=\"4000\" w:space=\"960\"/><w:col w:w=\"4000\"/>"),
             std::string::npos)
       << xml;
+}
+
+TEST(DocxPageMarkup, TablesOfAPageWithFramedColumnsCountFromItsMargin) {
+  const std::string xml = LetterPageXml(fixture::AddRunningColumnsAndTableBelow);
+  // Every section, the table's too, starts 72 pt in; the table at 100 pt is indented 28 pt.
+  EXPECT_EQ(CountOf(xml, "<w:pgMar "), 3);
+  EXPECT_EQ(CountOf(xml, "w:left=\"1440\" w:right=\"1840\" w:gutter=\"0\"/>"), 3) << xml;
+  EXPECT_NE(xml.find("<w:tblInd  w:w=\"560\" w:type=\"dxa\"/>"), std::string::npos) << xml;
 }

@@ -144,6 +144,12 @@ void AddHeadingAndRunningColumns(CTextPage& page) {
   AddWord(AddLine(next, Rect(320, 120, 200, 12)), "next", Rect(320, 120, 40, 12)).spacesAfter = 0;
 }
 
+void AddRunningColumnsAndTableBelow(CTextPage& page) {
+  AddHeadingAndRunningColumns(page);
+  CTextLine& block = AddBlock(page, Rect(100, 200, 300, 40));
+  FillGrid(AddTable(AddColumn(block, Rect(100, 200, 300, 40)), {200, 220, 240}, {100, 250, 400}));
+}
+
 CLogicTable& AddTable(CTextLine& column, std::vector<float> rowBounds,
                       std::vector<float> colBounds) {
   auto* table = BuilderArena().Make<CLogicTable>();

@@ -43,6 +43,9 @@ CTextLine& AddTextBlock(CTextPage& page, RectF rect, const std::string& utf8, fl
 // the left column's justified paragraph ("foot") goes on at the top of the right column ("top"),
 // whose own paragraph ("next") follows.
 void AddHeadingAndRunningColumns(CTextPage& page);
+// The same page with a block below the columns holding a filled table of two rows and two
+// columns, from 100 to 400 pt across (edges 100, 250, 400) and 200 to 240 pt down.
+void AddRunningColumnsAndTableBelow(CTextPage& page);
 
 // A table inside a new paragraph of the column; cells are added with AddCell.
 CLogicTable& AddTable(CTextLine& column, std::vector<float> rowBounds,

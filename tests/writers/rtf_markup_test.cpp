@@ -286,6 +286,64 @@ TEST(RtfRuns, GroupsStayOpenAcrossLikeRunsAndCloseAtTheLineEnd) {
   EXPECT_TRUE(AsciiAndBalanced(last));
 }
 
+TEST(RtfRuns, RightToLeftRunsGiveTheirFaceAndSizeToTheAssociatedSet) {
+  RtfRunState state;
+  RtfRunSpacing spacing;
+  RtfRunFormat hebrew = Plain();
+  hebrew.font = 2;
+  hebrew.size = 11;
+  hebrew.rightToLeft = true;
+  RtfRunFormat latin = Plain();
+  latin.size = 11;
+  // A line of right-to-left runs: the direction and the associated face and size once.
+  std::string line = BuildRun(state, hebrew, "a", 2, spacing);
+  line += BuildRun(state, hebrew, "b", 2, spacing);
+  EXPECT_EQ(line.rfind("\\rtlch\\f2\\af2\\fs22\\afs22\\cf1", 0), 0u) << line;
+  EXPECT_EQ(Count(line, "\\rtlch"), 1u) << line;
+  EXPECT_EQ(Count(line, "\\afs"), 1u) << line;
+  state.EndLine();
+  // The direction holds on into the next line: its first left-to-right run turns it back and
+  // states its face and size again.
+  std::string next = BuildRun(state, latin, "c", 2, spacing);
+  next += BuildRun(state, latin, "d", 2, spacing);
+  EXPECT_EQ(next.rfind("\\ltrch\\f0\\fs22\\cf1", 0), 0u) << next;
+  EXPECT_EQ(Count(next, "\\ltrch"), 1u) << next;
+  EXPECT_EQ(next.find("\\af"), std::string::npos) << next;
+  // A word of the other direction within a line turns it, whatever else stays the same.
+  std::string mixed = BuildRun(state, latin, "EEE", 3, spacing);
+  mixed += BuildRun(state, hebrew, "FFF", 3, spacing);
+  mixed += BuildRun(state, latin, "GGG", 3, spacing);
+  EXPECT_EQ(Count(mixed, "\\rtlch"), 1u) << mixed;
+  EXPECT_EQ(Count(mixed, "\\ltrch"), 1u) << mixed;
+  const std::size_t turn = mixed.find("\\rtlch\\f2\\af2\\fs22\\afs22");
+  const std::size_t back = mixed.find("\\ltrch\\f0\\fs22");
+  ASSERT_NE(turn, std::string::npos) << mixed;
+  ASSERT_NE(back, std::string::npos) << mixed;
+  EXPECT_LT(mixed.find("EEE"), turn) << mixed;
+  EXPECT_LT(turn, mixed.find("FFF")) << mixed;
+  EXPECT_LT(mixed.find("FFF"), back) << mixed;
+  EXPECT_LT(back, mixed.find("GGG")) << mixed;
+  EXPECT_TRUE(AsciiAndBalanced(line + next + mixed));
+
+  // A link opened by left-to-right text turns inside its group; once the group closes, readers
+  // are back to left to right, so the next right-to-left run turns again.
+  RtfRunState linked;
+  RtfRunFormat latinLink = latin;
+  latinLink.link = true;
+  latinLink.linkKind = kLinkWeb;
+  latinLink.linkTarget = "http://a";
+  RtfRunFormat hebrewLink = latinLink;
+  hebrewLink.font = 2;
+  hebrewLink.rightToLeft = true;
+  std::string link = BuildRun(linked, latinLink, "AAA", 4, spacing);
+  link += BuildRun(linked, hebrewLink, "BBB", 4, spacing);
+  link += BuildRun(linked, hebrew, "CCC", 4, spacing);
+  const std::size_t closed = link.find("}}", link.find("BBB"));
+  ASSERT_NE(closed, std::string::npos) << link;
+  EXPECT_LT(link.find("\\rtlch", closed), link.find("CCC")) << link;
+  EXPECT_TRUE(AsciiAndBalanced(link));
+}
+
 TEST(RtfTables, EveryRowIsWrittenWithFillersAndMerges) {
   auto writer = BegunWriter(RtfPageSource::kText, nullptr);
   nsPDFData::CTextLine column(nsPDFData::kTextParagraph);

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "foundation/text.h"
 #include "page_builder.h"
+#include "support/package_check.h"
 #include "support/temp_dir.h"
 #include "writers/rtf/rtf_writer.h"
 
@@ -41,6 +43,22 @@ bool Balanced(const std::string& text) {
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The text of a one-page job of a letter-sized page from text, which `build` fills.
+std::string WrittenLetterPage(const std::function<void(nsPDFData::CTextPage&)>& build) {
+  TempDir dir;
+  CRtfWriter writer(RtfPageSource::kText, std::make_unique<CountingIds>());
+  WriterJob job;
+  job.outputPath = Utf8ToWide((dir / "page.rtf").string());
+  job.pageCount = 1;
+  job.measure = &MeasureText;
+  if (!writer.Begin(job)) return std::string();
+  auto page = fixture::MakePage(612, 792);
+  build(*page);
+  writer.AddPage(*page, 1);
+  if (!writer.End()) return std::string();
+  return ReadFile(dir / "page.rtf");
 }
 
 // A page with a two-column block, a table, a link, a drawing, a picture and a text box. The
@@ -130,18 +148,7 @@ TEST(RtfDocument, TextPagesPlaceColumnsAndSections) {
 }
 
 TEST(RtfDocument, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
-  TempDir dir;
-  CRtfWriter writer(RtfPageSource::kText, std::make_unique<CountingIds>());
-  WriterJob job;
-  job.outputPath = Utf8ToWide((dir / "f.rtf").string());
-  job.pageCount = 1;
-  job.measure = &MeasureText;
-  ASSERT_TRUE(writer.Begin(job));
-  auto page = fixture::MakePage(612, 792);
-  fixture::AddHeadingAndRunningColumns(*page);
-  writer.AddPage(*page, 1);
-  ASSERT_TRUE(writer.End());
-  const std::string rtf = ReadFile(dir / "f.rtf");
+  const std::string rtf = WrittenLetterPage(fixture::AddHeadingAndRunningColumns);
   // One break, between the two columns' words. Readers leave the lines after a break inside a
   // paragraph ragged, so the justified paragraph is written as two: the first ends its last line
   // with a line break, the second, of the same look, opens with the column break. Both sections
@@ -159,6 +166,29 @@ TEST(RtfDocument, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
   const std::size_t first = rtf.find(margins);
   ASSERT_NE(first, std::string::npos);
   EXPECT_NE(rtf.find(margins, first + 1), std::string::npos);
+}
+
+TEST(RtfDocument, TablesOfAPageWithFramedColumnsCountFromItsMargin) {
+  const std::string rtf = WrittenLetterPage([](nsPDFData::CTextPage& page) {
+    fixture::AddRunningColumnsAndTableBelow(page);
+    fixture::AddTextBlock(page, Rect(72, 260, 200, 12), "after");
+  });
+  // The table's section starts 72 pt in: its edges at 100, 250 and 400 pt stand 28, 178 and
+  // 328 pt from that margin, as the columns' text does.
+  const std::size_t table = rtf.find("\\trowd");
+  ASSERT_NE(table, std::string::npos) << rtf;
+  EXPECT_LT(rtf.rfind("\\marglsxn1440", table), table);
+  EXPECT_EQ(fixture::CountOf(rtf, "\\trleft560"), 2) << rtf;
+  EXPECT_EQ(fixture::CountOf(rtf, "\\cellx3560"), 2) << rtf;
+  EXPECT_EQ(fixture::CountOf(rtf, "\\cellx6560"), 2) << rtf;
+  EXPECT_EQ(rtf.find("\\trleft2000"), std::string::npos);
+  // The table's section ends in a paragraph of one twip, not in one of the reader's own height.
+  const std::size_t lastRow = rtf.rfind("\\row");
+  const std::size_t sectionEnd = rtf.find("\\sect", lastRow);
+  ASSERT_NE(sectionEnd, std::string::npos);
+  EXPECT_LT(sectionEnd, rtf.find("after"));
+  EXPECT_EQ(rtf.rfind("\\pard\\sl-1\\slmult0", sectionEnd), sectionEnd - 18) << rtf.substr(lastRow);
+  EXPECT_TRUE(Balanced(rtf));
 }
 
 TEST(RtfDocument, EmptyJobStillGivesADocument) {

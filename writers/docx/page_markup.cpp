@@ -5,6 +5,7 @@
 #include "writers/docx/page_markup.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "foundation/markup.h"
 #include "writers/common/writer_job.h"
@@ -103,19 +104,22 @@ std::string PageBookmarkXml(int position) {
 std::string BuildDocxPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
                              const nsPDFData::CTextPage& page, bool isLast, int position,
                              bool* picturesWritten) {
-  // Tables count their indent from the page's left margin.
-  const nsPDFData::CTextLine* framing = nsPDFData::FramingBlock(page.blocks);
-  const float marginLeft =
-      framing != nullptr ? nsPDFData::FrameMarginsOf(*framing, page.rect.width).left : 0.0f;
+  // A block that frames its columns gives every section of the page its margins, and tables
+  // count their indent from the left one.
+  std::optional<nsPDFData::ColumnFrameMargins> margins;
+  if (const nsPDFData::CTextLine* framing = nsPDFData::FramingBlock(page.blocks))
+    margins = nsPDFData::FrameMarginsOf(*framing, page.rect.width);
+  const float marginLeft = margins.has_value() ? margins->left : 0.0f;
   DocxPageMarkup markup(job, relationships,
                         DocxPageMarkup::PageLeftOffset(PageContentLeft(page)) + marginLeft);
-  std::string xml = markup.BuildPageXml(page, isLast, position);
+  std::string xml =
+      markup.BuildPageXml(page, isLast, position, margins.has_value() ? &*margins : nullptr);
   if (picturesWritten != nullptr && !markup.PicturesWritten()) *picturesWritten = false;
   return xml;
 }
 
 std::string DocxPageMarkup::BuildPageXml(const nsPDFData::CTextPage& page, bool isLast,
-                                         int position) {
+                                         int position, const nsPDFData::ColumnFrameMargins* frame) {
   const float pageWidth = page.rect.width;
   const float pageHeight = page.rect.height;
   const std::vector<RectF> lineRects = TextLineRects(page);
@@ -149,11 +153,6 @@ std::string DocxPageMarkup::BuildPageXml(const nsPDFData::CTextPage& page, bool 
            BuildPageSectPrXml(position, pageWidth, pageHeight, !isLast);
   }
   std::string xml = BuildCarrierParagraph(PageBookmarkXml(position), drawings);
-  // A block that frames its columns gives every section of the page its margins.
-  const nsPDFData::CTextLine* framing = nsPDFData::FramingBlock(page.blocks);
-  nsPDFData::ColumnFrameMargins margins;
-  if (framing != nullptr) margins = nsPDFData::FrameMarginsOf(*framing, pageWidth);
-  const nsPDFData::ColumnFrameMargins* frame = framing != nullptr ? &margins : nullptr;
   bool afterFirst = false;
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const nsPDFData::CTextLine& block = *sections[i];

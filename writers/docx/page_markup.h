@@ -53,8 +53,10 @@ class DocxPageMarkup {
   // within bounds.
   static float PageLeftOffset(float contentLeft);
 
-  // The whole page.
-  std::string BuildPageXml(const nsPDFData::CTextPage& page, bool isLast, int position);
+  // The whole page; `frame` (may be null) gives every section the margins of the page's block
+  // that frames its columns.
+  std::string BuildPageXml(const nsPDFData::CTextPage& page, bool isLast, int position,
+                           const nsPDFData::ColumnFrameMargins* frame);
   // False once a picture file of this page could not be written.
   bool PicturesWritten() const { return picturesWritten_; }
 

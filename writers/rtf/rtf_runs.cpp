@@ -39,10 +39,24 @@ std::string Closers(const RtfRunFormat& last, const RtfRunFormat& run, int runCo
   return closers;
 }
 
-std::string ControlWords(const RtfRunFormat& last, const RtfRunFormat& run, bool forced) {
+// `turned`: the run's direction differs from that of the characters before it. The direction
+// word comes first, since it decides which set of face and size the words after it give; a run
+// that turns states its face and size again for that set. Right-to-left runs give them to the
+// associated properties as well.
+std::string ControlWords(const RtfRunFormat& last, const RtfRunFormat& run, bool forced,
+                         bool turned) {
   std::string text;
-  if (forced || run.font != last.font) text += "\\f" + RtfInt(run.font);
-  if (forced || run.size != last.size) text += "\\fs" + RtfInt(TruncateToInt(run.size * 2.0));
+  if (turned) text += run.rightToLeft ? "\\rtlch" : "\\ltrch";
+  forced = forced || turned;
+  if (forced || run.font != last.font) {
+    text += "\\f" + RtfInt(run.font);
+    if (run.rightToLeft) text += "\\af" + RtfInt(run.font);
+  }
+  if (forced || run.size != last.size) {
+    const std::string halfPoints = RtfInt(TruncateToInt(run.size * 2.0));
+    text += "\\fs" + halfPoints;
+    if (run.rightToLeft) text += "\\afs" + halfPoints;
+  }
   if (forced || run.color != last.color) text += "\\cf" + RtfInt(run.color);
   if (!run.bold) {
     text += "\\b0";
@@ -113,14 +127,21 @@ RunHead BeginRun(RtfRunState& state, const RtfRunFormat& run) {
   const RtfRunFormat& last = *state.lastFormat;
   RunHead head;
   head.closers = Closers(last, run, state.runCounter);
-  head.controls = ControlWords(last, run, state.forced);
+  if (!head.closers.empty() && state.wroteRightToLeft) state.directionUnsure = true;
+  const bool turned = run.rightToLeft != state.rightToLeft || state.directionUnsure;
+  head.controls = ControlWords(last, run, state.forced, turned);
+  state.rightToLeft = run.rightToLeft;
+  state.directionUnsure = false;
+  state.wroteRightToLeft = state.wroteRightToLeft || run.rightToLeft;
   head.openers = Openers(last, run, state.runCounter == 1, !head.closers.empty());
   return head;
 }
 
 std::string FinishRun(RtfRunState& state, const RtfRunFormat& run, int lineWordCount,
                       std::string text) {
-  text += FinalClosers(run, lineWordCount, state.runCounter);
+  const std::string closers = FinalClosers(run, lineWordCount, state.runCounter);
+  if (!closers.empty() && state.wroteRightToLeft) state.directionUnsure = true;
+  text += closers;
   *state.lastFormat = run;
   ++state.runCounter;
   return text;

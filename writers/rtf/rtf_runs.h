@@ -25,6 +25,9 @@ struct RtfRunFormat {
   StrikeKind strikeKind = kStrikeNone;
   bool highlight = false;
   int highlightColor = 0;
+  // Right-to-left text: readers take its face and size from the associated (complex-script)
+  // properties, which only count after "\\rtlch".
+  bool rightToLeft = false;
 };
 
 // Pages converted from text: the spacing, scale and what follows the word.
@@ -45,6 +48,13 @@ struct RtfRunState {
   // Recognised pages: a vertical space below a few points, waiting to become "\sb".
   bool pendingSpace = false;
   float pendingValue = 0;
+  // The direction the characters written last were given ("\\rtlch" or the default
+  // "\\ltrch"); unlike the look of runs, it holds on across lines and paragraphs.
+  bool rightToLeft = false;
+  // A group closed after right-to-left text was written: readers are back to the direction the
+  // group opened with, which may not be rightToLeft, so the next run states its own.
+  bool directionUnsure = false;
+  bool wroteRightToLeft = false;
 
   // The line is done: nothing of its format is assumed on the next line.
   void EndLine() {

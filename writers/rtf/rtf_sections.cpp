@@ -11,6 +11,22 @@ namespace {
 
 std::string Twips(float points) { return RtfInt(RtfTwips(points, RtfTwipsRule::kNudged)); }
 
+// The paragraph that carries the end of a section whose text ends with a table: readers give
+// the section's end a paragraph of its own, of their default height unless told otherwise, which
+// would push everything after the table down. One twip high, exactly.
+constexpr const char* kEndAfterTable = "\\pard\\sl-1\\slmult0";
+
+// The column's text ends with a table: its last child is one, or a paragraph whose last piece is.
+bool EndsWithTable(const nsPDFData::CTextBase* column) {
+  const nsPDFData::CTextLine* line = nsPDFData::AsLine(column);
+  if (line == nullptr || line->children.empty()) return false;
+  const nsPDFData::CTextBase* last = line->children.back();
+  if (nsPDFData::AsTable(last) != nullptr) return true;
+  const nsPDFData::CTextLine* paragraph = nsPDFData::AsLine(last);
+  return paragraph != nullptr && !paragraph->children.empty() &&
+         nsPDFData::AsTable(paragraph->children.back()) != nullptr;
+}
+
 }  // namespace
 
 std::string CRtfWriter::ColumnReset(std::size_t columnCount) {
@@ -28,7 +44,7 @@ std::string CRtfWriter::ColumnReset(std::size_t columnCount) {
   return text;
 }
 
-std::string CRtfWriter::ColumnSection(const nsPDFData::CTextLine& block) {
+std::string CRtfWriter::ColumnSection(const nsPDFData::CTextLine& block, float marginLeft) {
   sectionBottom_ = BottomOf(block.rect);
   std::string text = ColumnReset(block.children.size());
   std::string definitions;
@@ -42,13 +58,14 @@ std::string CRtfWriter::ColumnSection(const nsPDFData::CTextLine& block) {
       if (k != 1) definitions += "\\colsr" + Twips(r.x - previousRight);
       definitions += "\\colno" + RtfInt(k) + "\\colw" + Twips(r.width);
     }
-    if (column != nullptr) contents += WriteContainer(*column, {}, false);
+    if (column != nullptr) contents += WriteContainer(*column, {0, marginLeft}, false);
     // A column whose last paragraph goes on into the next one holds the break to it already.
     const bool brokenInside = column != nullptr && nsPDFData::ColumnEndsInsideParagraph(*column);
     if (columnsOpen_ && std::next(it) != block.children.end() && !brokenInside)
       contents += "\\column";
     previousRight = RightOf(r);
   }
+  if (!block.children.empty() && EndsWithTable(block.children.back())) contents += kEndAfterTable;
   return text + definitions + contents;
 }
 

@@ -45,7 +45,8 @@ std::string CRtfWriter::WriteParagraph(const nsPDFData::CTextLine& paragraph, Ta
     // edges counted from the cell's left side.
     if (inTable)
       return TableRows(table, positioned, level.leftOffset, false, nullptr, level.depth + 1);
-    return BuildTableRtf(table, positioned, positioned ? table.rect.x : 0) + "\\pard";
+    return BuildTableRtf(table, positioned, positioned ? table.rect.x : level.leftOffset) +
+           "\\pard";
   };
   if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(&paragraph))
     return tableText(*table);
@@ -123,5 +124,6 @@ RtfRunFormat CRtfWriter::RunFormat(const nsPDFData::CTextWord& word) {
       document_->FindOrAddColor(false, underline.red, underline.green, underline.blue) + 1;
   format.strike = word.format.strike != 0;
   format.strikeKind = word.format.strikeKind;
+  format.rightToLeft = word.rightToLeft != 0;
   return format;
 }

@@ -78,8 +78,11 @@ void CRtfWriter::AddPage(nsPDFData::CTextPage& page, int position) {
   const RtfTwipsRule rule = RuleOf(false);
   int z = 0;
   std::string objects = ShapesAndPictures(page, rule, *ids_, z);
+  // Every text box is a group: after it, readers are back to the direction of the text before.
+  const bool rightToLeft = RunState().rightToLeft;
   for (const CFloatItem* item : page.floatItems) {
     if (item == nullptr) continue;
+    RunState().rightToLeft = rightToLeft;
     std::string content;
     if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(item->object.get())) {
       content = BuildTableRtf(*table, true, table->rect.x);
@@ -91,9 +94,10 @@ void CRtfWriter::AddPage(nsPDFData::CTextPage& page, int position) {
     objects += BuildRtfTextBox(content, r.x, r.y, r.x + r.width, r.y + r.height, z++,
                                item->rotation > 0, item->rotation, rule, *ids_);
   }
+  RunState().rightToLeft = rightToLeft;
   document_->AppendBody(PageSections(page, objects, false));
   carry_ = 0;
-  runState_.reset();
+  EndPageRuns();
 }
 
 void CRtfWriter::AddOcrPage(nsPDFData::CTextPage& page, int position) {
@@ -130,7 +134,7 @@ void CRtfWriter::AddOcrPage(nsPDFData::CTextPage& page, int position) {
   }
   document_->AppendBody(PageSections(page, objects, true));
   carry_ = 0;
-  runState_.reset();
+  EndPageRuns();
 }
 
 std::string CRtfWriter::PageSections(const nsPDFData::CTextPage& page, const std::string& objects,
@@ -142,12 +146,15 @@ std::string CRtfWriter::PageSections(const nsPDFData::CTextPage& page, const std
   const std::string pageHead =
       BuildPageSectionHeader(pageNumber_, pageWidth_, pageHeight_, recognised);
   if (blocks.empty()) return pageHead + objects + kEmptyParagraph;
-  // A block that frames its columns gives every section of the page its margins.
+  // A block that frames its columns gives every section of the page its margins; the tables of
+  // the page's text then count their edges from the left one.
   std::string margins;
+  float marginLeft = 0;
   if (const nsPDFData::CTextLine* framing = nsPDFData::FramingBlock(page.blocks)) {
     const nsPDFData::ColumnFrameMargins frame = nsPDFData::FrameMarginsOf(*framing, pageWidth_);
     margins = "\\marglsxn" + RtfInt(RtfTwips(frame.left, RtfTwipsRule::kNudged)) + "\\margrsxn" +
               RtfInt(RtfTwips(frame.right, RtfTwipsRule::kNudged));
+    marginLeft = frame.left;
   }
   std::string text;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -163,7 +170,7 @@ std::string CRtfWriter::PageSections(const nsPDFData::CTextPage& page, const std
     } else if (block.isSpacer) {
       text += BuildSpacerParagraph(block, 0);
     } else {
-      text += ColumnSection(block);
+      text += ColumnSection(block, marginLeft);
     }
   }
   return text;
@@ -188,6 +195,16 @@ bool CRtfWriter::Finish(bool recognised) {
 void CRtfWriter::Abort() {
   document_.reset();
   runState_.reset();
+}
+
+void CRtfWriter::EndPageRuns() {
+  // The text direction is the document's, not the page's: the next page's first run knows it.
+  if (runState_ == nullptr) return;
+  const RtfRunState ended = std::move(*runState_);
+  runState_ = std::make_unique<RtfRunState>();
+  runState_->rightToLeft = ended.rightToLeft;
+  runState_->directionUnsure = ended.directionUnsure;
+  runState_->wroteRightToLeft = ended.wroteRightToLeft;
 }
 
 RtfRunState& CRtfWriter::RunState() {

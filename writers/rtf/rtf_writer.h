@@ -35,7 +35,8 @@ class CRtfWriter final : public OutputWriter {
 
   // Where text stands: outside tables (depth 0), or in the cells of a table `depth` levels deep
   // (1 for a table of the page, 2 for one nested in a cell of it, ...); a table written there
-  // counts its edges from `leftOffset` (a nested table from its cell's left side).
+  // counts its edges from `leftOffset` (a table of the page from the section's left margin, a
+  // nested table from its cell's left side).
   struct TableLevel {
     int depth = 0;
     float leftOffset = 0;
@@ -67,7 +68,8 @@ class CRtfWriter final : public OutputWriter {
   struct MeasuredRuns;
   std::string PageSections(const nsPDFData::CTextPage& page, const std::string& objects,
                            bool recognised);
-  std::string ColumnSection(const nsPDFData::CTextLine& block);
+  // `marginLeft`: the section's left margin, from which the tables of its columns count.
+  std::string ColumnSection(const nsPDFData::CTextLine& block, float marginLeft);
   std::string OcrColumnSection(const nsPDFData::CTextLine& block,
                                const nsPDFData::CTextLine* nextBlock, std::size_t blockIndex,
                                std::size_t blockCount);
@@ -85,6 +87,8 @@ class CRtfWriter final : public OutputWriter {
   std::string SpaceAfter(float top, float distanceToNext, float covered, bool lastInColumn,
                          bool inTable);
   RtfRunState& RunState();
+  // A page is written: the next page's runs state their whole look again.
+  void EndPageRuns();
   bool Finish(bool recognised);
 
   RtfPageSource source_;
