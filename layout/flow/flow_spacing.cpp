@@ -13,6 +13,7 @@
 #include "layout/flow/floating_items.h"
 #include "layout/flow/flow_units.h"
 #include "layout/flow/line_fitting.h"
+#include "layout/flow/pair_kerning.h"
 #include "layout/flow/paragraph_alignment.h"
 #include "layout/flow/paragraph_format.h"
 #include "layout/flow/paragraph_split.h"
@@ -122,6 +123,7 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
   }
 
   float slack = lastColumn && !ownMargins ? 0 : rightLimit - result.right;
+  const float justifiedEdge = JustifiedEdge(paragraphs);
   for (CTextLine* paragraph : paragraphs) {
     if (multiColumn) {
       paragraph->rightIndent -= slack;
@@ -129,7 +131,7 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
       paragraph->rightIndent = 0;
     }
     if (paragraph->children.size() == 1) paragraph->rightIndent = 0;
-    SetAlignedIndents(*paragraph, span, leftRef, rightLimit - slack);
+    SetAlignedIndents(*paragraph, span, leftRef, rightLimit - slack, justifiedEdge);
   }
 
   column->rect.x = leftRef;
@@ -265,6 +267,7 @@ void LayoutFlowSpacing(CTextPage* page, FlowTarget target) {
     LiftTextAboveColumns(page);
   }
   PageState s{page, page->measureCallback, {}, target, 0, 0, SpacerBudget(page->arena)};
+  MarkPairKerning(*page, s.callback);
   // Spacers inserted on the way are not visited.
   std::vector<std::list<CTextBase*>::iterator> blocks;
   for (auto it = page->blocks.begin(); it != page->blocks.end(); ++it) {
