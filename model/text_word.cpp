@@ -42,6 +42,7 @@ void CTextWord::CopyLookFrom(const CTextWord& source) {
   scalePercent = source.scalePercent;
   scalePercentAlt = source.scalePercentAlt;
   rightToLeft = source.rightToLeft;
+  kerned = source.kerned;
 }
 
 void CTextWord::AppendCodePoint(char32_t codePoint, const RectF& box) {

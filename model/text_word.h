@@ -57,6 +57,8 @@ class CTextWord final : public CTextBase {
   // Blanks written after the run (0..3), or -1 for a tab to `tabPosition`.
   int spacesAfter = 1;
   float tabPosition = 0;
+  // The document set the run with its font's pair kerning, so the reader should too.
+  std::uint8_t kerned = 0;
   // The run reads right to left (Arabic, Hebrew); its text is in logical order either way.
   std::uint8_t rightToLeft = 0;
   // Recognised pages: the word as the placement pass measured it.
@@ -66,8 +68,8 @@ class CTextWord final : public CTextBase {
   float spaceSpacing() const { return spaceAdjust; }
 
   // Takes the source's look: format, link, colours, content order, highlight, the line fitting's
-  // spacing and scales, and its direction. Text, boxes, rectangle, measurements and what follows
-  // the run stay.
+  // spacing and scales, its kerning and its direction. Text, boxes, rectangle, measurements and
+  // what follows the run stay.
   void CopyLookFrom(const CTextWord& source);
 
   // Appends one character; a code point outside the BMP becomes a surrogate pair with `box` twice.

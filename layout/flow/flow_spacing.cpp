@@ -14,6 +14,7 @@
 #include "layout/flow/flow_units.h"
 #include "layout/flow/justified_room.h"
 #include "layout/flow/line_fitting.h"
+#include "layout/flow/pair_kerning.h"
 #include "layout/flow/paragraph_alignment.h"
 #include "layout/flow/paragraph_format.h"
 #include "layout/flow/paragraph_split.h"
@@ -123,6 +124,7 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
   }
 
   float slack = lastColumn && !ownMargins ? 0 : rightLimit - result.right;
+  const float justifiedEdge = JustifiedEdge(paragraphs);
   for (CTextLine* paragraph : paragraphs) {
     if (multiColumn) {
       paragraph->rightIndent -= slack;
@@ -130,7 +132,7 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
       paragraph->rightIndent = 0;
     }
     if (paragraph->children.size() == 1) paragraph->rightIndent = 0;
-    SetAlignedIndents(*paragraph, span, leftRef, rightLimit - slack);
+    SetAlignedIndents(*paragraph, span, leftRef, rightLimit - slack, justifiedEdge);
   }
 
   column->rect.x = leftRef;
@@ -266,6 +268,7 @@ void LayoutFlowSpacing(CTextPage* page, FlowTarget target) {
     LiftTextAboveColumns(page);
   }
   PageState s{page, page->measureCallback, {}, target, 0, 0, SpacerBudget(page->arena)};
+  MarkPairKerning(*page, s.callback);
   // Spacers inserted on the way are not visited.
   std::vector<std::list<CTextBase*>::iterator> blocks;
   for (auto it = page->blocks.begin(); it != page->blocks.end(); ++it) {

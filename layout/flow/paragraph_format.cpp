@@ -304,7 +304,14 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
           }
         }
       }
-      SetAlignedIndents(*paragraph, span, left, right);
+    }
+    std::vector<CTextLine*> formatted;
+    for (CTextBase* p : paragraphs) {
+      if (!static_cast<CTextLine*>(p)->isSpacer) formatted.push_back(static_cast<CTextLine*>(p));
+    }
+    const float justifiedEdge = JustifiedEdge(formatted);
+    for (CTextLine* paragraph : formatted) {
+      SetAlignedIndents(*paragraph, span, left, right, justifiedEdge);
     }
     content->frameRect.x = left;
     content->frameRect.y = top;

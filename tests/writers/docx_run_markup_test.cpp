@@ -74,6 +74,21 @@ TEST_F(RunMarkup, ColoursSizesScaleSpacingAndUnderline) {
   EXPECT_EQ(BuildUnderlineXml(word), "<w:u w:val=\"double\" w:color=\"ff0000\" />");
 }
 
+TEST_F(RunMarkup, KernedWordsAndTheirBlanksAskForPairKerning) {
+  auto wordOwner = NewWord("Yonder");
+  CTextWord& word = *wordOwner;
+  word.scalePercent = word.scalePercentAlt = 90;
+  EXPECT_EQ(Markup().BuildRunXml(word).find("w:kern"), std::string::npos);
+  EXPECT_EQ(BuildGapRunXml(word, nullptr).find("w:kern"), std::string::npos);
+  word.kerned = 1;
+  // w:kern follows the scale and comes before the size, as the run properties' order asks.
+  for (const std::string& run : {Markup().BuildRunXml(word), BuildGapRunXml(word, nullptr)}) {
+    EXPECT_NE(run.find("<w:w w:val=\"90\" /><w:kern w:val=\"1\" /><w:sz w:val=\"24\" />"),
+              std::string::npos)
+        << run;
+  }
+}
+
 TEST_F(RunMarkup, FontSizesStayWithinWhatWordprocessingMLTakes) {
   struct Case {
     float size;

@@ -23,6 +23,7 @@ enum class RunPart {
   kColor,
   kSpacing,
   kScale,
+  kKern,  // w:kern, pair kerning
   kSize,  // w:sz and w:szCs, which follow each other
   kHighlight,
   kUnderline,

@@ -47,6 +47,9 @@ std::string SpacingXml(float spacing) {
 
 std::string FlagXml(const char* name) { return Utf8XmlElement(name).EmptySpaced(); }
 
+// Pair kerning from the smallest size up (the value is in half points).
+std::string KernXml() { return Utf8XmlElement("w:kern").Attr("w:val", 1).EmptySpaced(); }
+
 // A run of the given properties (none: no w:rPr at all) and content, on a line of its own.
 std::string RunXml(const std::string& properties, const std::string& content) {
   return XmlLine<char>(kRunDepth) +
@@ -197,6 +200,7 @@ std::string WordPropertiesXml(const nsPDFData::CTextWord& word, const TextLook* 
   if (f.strike) properties.Add(RunPart::kStrike, FlagXml("w:strike"));
   if (word.rightToLeft) properties.Add(RunPart::kRightToLeft, FlagXml("w:rtl"));
   if (word.scalePercent != 100) properties.Add(RunPart::kScale, ScaleXml(word.scalePercent));
+  if (word.kerned) properties.Add(RunPart::kKern, KernXml());
   if (word.charSpacing != 0) properties.Add(RunPart::kSpacing, SpacingXml(word.charSpacing));
   if (f.underline) properties.Add(RunPart::kUnderline, BuildUnderlineXml(word));
   if (word.highlighted) {
@@ -259,6 +263,7 @@ std::string GapPropertiesXml(const nsPDFData::CTextWord& word, const nsPDFData::
                    BuildHighlightXml(word.highlightRed, word.highlightGreen, word.highlightBlue));
   }
   if (word.scalePercentAlt != 100) properties.Add(RunPart::kScale, ScaleXml(word.scalePercentAlt));
+  if (word.kerned) properties.Add(RunPart::kKern, KernXml());
   if (word.spaceAdjust != 0) properties.Add(RunPart::kSpacing, SpacingXml(word.spaceAdjust));
   return properties.Markup();
 }
