@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/line_char_index.h"
 #include "engine/text_words.h"
 #include "foundation/bidi_text.h"
 
@@ -155,12 +156,6 @@ bool HoldsRightToLeftLetter(const CTextLine& line) {
   return false;
 }
 
-// A box of finite place and size, neither negative.
-bool SoundBox(const RectF& box) {
-  return std::isfinite(box.x) && std::isfinite(box.y) && std::isfinite(RightOf(box)) &&
-         std::isfinite(BottomOf(box)) && box.width >= 0 && box.height >= 0;
-}
-
 // Where a word's characters lie: the box around them, when every one has a finite size of at
 // least zero. Two such boxes overlap by a share of the smaller one only when they overlap at
 // all, so a character outside the box (and itself of such a size) repeats none of the word's;
@@ -233,41 +228,94 @@ void RecomputeWordRect(CTextWord& word) {
   word.rect = r;
 }
 
-bool RemoveDuplicateChars(CTextWord& word, const CTextLine& line) {
-  bool removed = false;
-  const CharReach reach = ReachOf(word);
+namespace {
+
+// A line of fewer words than this is walked word by word: its characters are few, and keeping
+// an index of them costs more than the comparisons it saves.
+constexpr std::size_t kIndexedLineWords = 32;
+
+// Removes the word's characters equal to `other`'s character `i` and in the same place; true
+// when that left the word without text. `removed` is set when anything went.
+bool RemoveRepeatsOf(CTextWord& word, const CTextWord& other, std::size_t i, bool& removed) {
+  const RectF& a = other.charRects[i];
+  std::size_t j = 0;
+  while (j < word.text.size() && j < word.charRects.size()) {
+    const RectF& b = word.charRects[j];
+    const RectF o = IntersectRect(a, b);
+    if (word.text[j] == other.text[i] &&
+        o.width > kDuplicateCharOverlap * std::min(a.width, b.width) &&
+        o.height > kDuplicateCharOverlap * std::min(a.height, b.height)) {
+      RemoveWordChar(word, j);
+      removed = true;
+      if (word.text.empty()) return true;
+    }
+    ++j;
+  }
+  return false;
+}
+
+// Walks the line's characters in order.
+bool RemoveDuplicateCharsByWalk(CTextWord& word, const CTextLine& line, const CharReach& reach,
+                                bool& removed) {
   for (const CTextBase* object : line.words) {
     const CTextWord* other = nsPDFData::AsWord(object);
-    if (other == nullptr || other == &word || other->charRects.empty()) continue;
+    if (other == nullptr || other == &word) continue;
     const std::size_t count = std::min(other->text.size(), other->charRects.size());
     for (std::size_t i = 0; i < count; ++i) {
-      const RectF& a = other->charRects[i];
-      if (reach.Misses(a)) continue;
-      std::size_t j = 0;
-      while (j < word.text.size() && j < word.charRects.size()) {
-        const RectF& b = word.charRects[j];
-        const RectF o = IntersectRect(a, b);
-        if (word.text[j] == other->text[i] &&
-            o.width > kDuplicateCharOverlap * std::min(a.width, b.width) &&
-            o.height > kDuplicateCharOverlap * std::min(a.height, b.height)) {
-          RemoveWordChar(word, j);
-          removed = true;
-          if (word.text.empty()) return true;
-        }
-        ++j;
-      }
+      if (reach.Misses(other->charRects[i])) continue;
+      if (RemoveRepeatsOf(word, *other, i, removed)) return true;
     }
   }
+  return false;
+}
+
+// Compares only the indexed line's characters that reach into the word's span, in the line's
+// order, so the same characters go as in a walk over the whole line.
+bool RemoveDuplicateCharsByIndex(CTextWord& word, const LineCharIndex& index,
+                                 const CharReach& reach, bool& removed) {
+  const std::vector<LineCharRef> near =
+      reach.sound ? index.Near(reach.left, reach.right) : index.All();
+  for (const LineCharRef& ref : near) {
+    const CTextWord* other = ref.word;
+    const std::size_t i = ref.charIndex;
+    if (other == &word || i >= std::min(other->text.size(), other->charRects.size())) continue;
+    if (reach.Misses(other->charRects[i])) continue;
+    if (RemoveRepeatsOf(word, *other, i, removed)) return true;
+  }
+  return false;
+}
+
+bool RemoveDuplicateChars(CTextWord& word, const CTextLine& line, LineCharIndexes& indexes) {
+  bool removed = false;
+  const CharReach reach = ReachOf(word);
+  bool emptied = false;
+  if (line.words.size() < kIndexedLineWords) {
+    emptied = RemoveDuplicateCharsByWalk(word, line, reach, removed);
+  } else {
+    LineCharIndex& index = indexes[&line];
+    index.Update(line);
+    emptied = RemoveDuplicateCharsByIndex(word, index, reach, removed);
+  }
+  if (emptied) return true;
   if (removed) RecomputeWordRect(word);
   return removed;
 }
 
+}  // namespace
+
+bool RemoveDuplicateChars(CTextWord& word, const CTextLine& line) {
+  LineCharIndexes indexes;
+  return RemoveDuplicateChars(word, line, indexes);
+}
+
 bool RemoveDuplicatedText(CTextWord& word, const CTextPage& page, const CTextLine& current) {
-  return RemoveDuplicatedText(word, page, page.blocks.cbegin(), current);
+  LineCharIndexes indexes;
+  return RemoveDuplicatedText(word, page, page.blocks.cbegin(), current, indexes);
 }
 
 bool RemoveDuplicatedText(CTextWord& word, const CTextPage& page,
-                          std::list<CTextBase*>::const_iterator from, const CTextLine& current) {
+                          std::list<CTextBase*>::const_iterator from, const CTextLine& current,
+                          LineCharIndexes& indexes) {
   bool removed = false;
   const float top = word.rect.y;
   const float bottom = BottomOf(word.rect);
@@ -285,12 +333,12 @@ bool RemoveDuplicatedText(CTextWord& word, const CTextPage& page,
       for (const CTextBase* child : p->children) {
         const CTextLine* line = nsPDFData::AsLine(child);
         if (line == nullptr) continue;
-        if (RemoveDuplicateChars(word, *line)) removed = true;
+        if (RemoveDuplicateChars(word, *line, indexes)) removed = true;
         if (word.text.empty()) return true;
       }
     }
   }
-  if (RemoveDuplicateChars(word, current)) removed = true;
+  if (RemoveDuplicateChars(word, current, indexes)) removed = true;
   return removed;
 }
 

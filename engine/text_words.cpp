@@ -279,7 +279,7 @@ class WordExtractor {
     // Blocks ending less than the least overlap below the word's top cannot hold its
     // duplicate: on a page of tight rows the search then leaves the row above alone.
     const auto from = blocks_.FirstReaching(word->rect.y + kMinDuplicateBlockOverlap);
-    if (RemoveDuplicatedText(*word, page_, from, *state_.line) && word->text.empty()) {
+    if (RemoveDuplicatedText(*word, page_, from, *state_.line, lineChars_) && word->text.empty()) {
       if (countCoverage_ && processor_.FontManager() != nullptr)
         processor_.FontManager()->RemovePendingWord(word);
       return;
@@ -361,6 +361,7 @@ class WordExtractor {
   BlocksByTop blocks_;             // the page's blocks, kept in order of top
   LineState state_;
   ClosedLine last_;
+  LineCharIndexes lineChars_;  // the characters of the lines searched for repeated text
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/line_char_index.h"
 #include "model/page_model.h"
 
 class CaptureSession;
@@ -63,12 +64,13 @@ inline constexpr float kMinDuplicateBlockOverlap = 1.0f;
 bool RemoveDuplicateChars(nsPDFData::CTextWord& word, const nsPDFData::CTextLine& line);
 // The same against the page's blocks near the word and the current line. The page's blocks are
 // in top-to-bottom order; the search starts at `from` when given (a block before it must end
-// above the word), else at the first block.
+// above the word), else at the first block. `indexes` keeps the lines' character indexes from
+// one word to the next.
 bool RemoveDuplicatedText(nsPDFData::CTextWord& word, const nsPDFData::CTextPage& page,
                           const nsPDFData::CTextLine& current);
 bool RemoveDuplicatedText(nsPDFData::CTextWord& word, const nsPDFData::CTextPage& page,
                           std::list<nsPDFData::CTextBase*>::const_iterator from,
-                          const nsPDFData::CTextLine& current);
+                          const nsPDFData::CTextLine& current, LineCharIndexes& indexes);
 void RemoveWordChar(nsPDFData::CTextWord& word, std::size_t index);
 void RecomputeWordRect(nsPDFData::CTextWord& word);
 RectF LineRectFromWords(const nsPDFData::CTextLine& line);

@@ -2,10 +2,18 @@
 // pages for each file format through the page pipeline, and writes them with that format's
 // writer from the writer table (Word, RTF, workbook, slides, book). Every file it makes lives in
 // the process's private temporary folder, and what one input wrote is removed before the next one
-// runs, so a long run leaves nothing behind and never touches a file outside that folder.
+// runs, so a long run leaves nothing behind and never touches a file outside that folder, with
+// one exception asked for by the caller: when BREVIK_FUZZ_SLOW_DIR names a folder, every input
+// whose conversion took longer than BREVIK_FUZZ_SLOW_SECONDS (2 when unset) is copied there.
+// The fuzzer's own slow-input report keeps only an input slower than every earlier one, so an
+// input a little faster than the slowest so far would otherwise be lost.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -118,6 +126,48 @@ bool ConvertAs(CDocProcessor& processor, const WString& pdfPath, OutputFormat fo
   return true;
 }
 
+// Where slow inputs are copied and from how many seconds, read once from the environment; an
+// empty folder saves none.
+struct SlowInputSaving {
+  std::string folder;
+  // A conversion of the target's few pages in every format should take well under this, even
+  // under the sanitizers; an input beyond it points at work that grows out of proportion.
+  double seconds = 2.0;
+};
+
+const SlowInputSaving& SlowInputs() {
+  static const SlowInputSaving saving = [] {
+    SlowInputSaving made;
+    if (const char* folder = std::getenv("BREVIK_FUZZ_SLOW_DIR")) made.folder = folder;
+    if (const char* seconds = std::getenv("BREVIK_FUZZ_SLOW_SECONDS")) {
+      const double parsed = std::atof(seconds);
+      if (parsed > 0) made.seconds = parsed;
+    }
+    return made;
+  }();
+  return saving;
+}
+
+// A name that stays the same for the same bytes (FNV-1a of the input), so an input met twice is
+// saved once.
+std::string SlowInputName(const std::uint8_t* data, std::size_t size) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
+  char name[40];
+  std::snprintf(name, sizeof name, "slow-%016llx.pdf", static_cast<unsigned long long>(hash));
+  return name;
+}
+
+void SaveSlowInput(const std::uint8_t* data, std::size_t size, double seconds) {
+  const SlowInputSaving& saving = SlowInputs();
+  if (saving.folder.empty() || seconds < saving.seconds) return;
+  const std::string path = saving.folder + "/" + SlowInputName(data, size);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  std::fprintf(stderr, "fuzz target: input of %zu bytes took %.1f s, saved as %s\n", size, seconds,
+               path.c_str());
+}
+
 void ConvertInput(const WString& pdfPath) {
   CDocProcessor& processor = Processor();
   for (OutputFormat format : kOutputFormats) {
@@ -130,7 +180,10 @@ void ConvertInput(const WString& pdfPath) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (PrivateFolder().empty()) return 0;
   const WString pdfPath = PrivateFolder() + u"/input.pdf";
+  const auto started = std::chrono::steady_clock::now();
   if (WriteBufferFile(pdfPath, data, size)) ConvertInput(pdfPath);
   EmptyPrivateFolder();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+  SaveSlowInput(data, size, took.count());
   return 0;
 }

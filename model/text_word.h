@@ -3,6 +3,7 @@
 // that later passes can split and join runs and still know where each character stood.
 #include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "foundation/wstring.h"
@@ -83,9 +84,16 @@ class CTextWord final : public CTextBase {
   bool CharRectsMatchText() const { return charRects.size() == text.size(); }
 };
 
-inline CTextWord* AsWord(CTextBase* object) { return dynamic_cast<CTextWord*>(object); }
+// A word is of no class derived from CTextWord (it is final), so comparing the object's own type
+// tells what a dynamic_cast would, without its walk of the class tree: layout passes ask this of
+// every word on a page, many times over.
 inline const CTextWord* AsWord(const CTextBase* object) {
-  return dynamic_cast<const CTextWord*>(object);
+  return object != nullptr && typeid(*object) == typeid(CTextWord)
+             ? static_cast<const CTextWord*>(object)
+             : nullptr;
+}
+inline CTextWord* AsWord(CTextBase* object) {
+  return const_cast<CTextWord*>(AsWord(static_cast<const CTextBase*>(object)));
 }
 
 }  // namespace nsPDFData

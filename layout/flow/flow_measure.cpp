@@ -73,7 +73,7 @@ ItemRange LineItemRange(const CTextBase* line) {
   auto* l = dynamic_cast<const CTextLine*>(line);
   if (!l) return r;
   for (const CTextBase* b : l->words) {
-    if (auto* w = dynamic_cast<const CTextWord*>(b)) FoldItemRange(r, {w->itemNo, w->itemNo});
+    if (auto* w = nsPDFData::AsWord(b)) FoldItemRange(r, {w->itemNo, w->itemNo});
   }
   return r;
 }

@@ -224,23 +224,47 @@ std::vector<FlowItem> CollectPageFlow(const nsPDFData::CTextPage& page) {
   return onPage;
 }
 
-// Consecutive pieces of one page line (same top and height, left to right) as one piece.
+// Consecutive pieces of one page line (same top and height, left to right) as one piece. Which
+// pieces join is settled first, from their rectangles alone, so that each joined line's words
+// are moved once into room made for all of them: a line of thousands of one-glyph pieces would
+// otherwise move its words over and over as their list grows.
 std::vector<GridPiece> JoinLinePieces(std::vector<GridPiece> pieces) {
-  std::vector<GridPiece> lines;
-  for (GridPiece& piece : pieces) {
-    GridPiece* last = lines.empty() ? nullptr : &lines.back();
-    if (last != nullptr && !piece.floating && !last->floating && piece.rect.y == last->rect.y &&
-        piece.rect.height == last->rect.height && piece.rect.x >= RightOf(last->rect) &&
-        !piece.lines.empty() && !last->lines.empty()) {
-      GridLine& line = last->lines.front();
-      line.rect = UnionRect(line.rect, piece.lines.front().rect);
-      std::vector<GridWord>& words = piece.lines.front().words;
-      line.words.insert(line.words.end(), std::make_move_iterator(words.begin()),
-                        std::make_move_iterator(words.end()));
-      last->rect = UnionRect(last->rect, piece.rect);
+  // For each piece, the piece it joins (its own index when it starts a line), and the words of
+  // each starting piece's joined line.
+  std::vector<std::size_t> joins(pieces.size());
+  std::vector<std::size_t> words(pieces.size(), 0);
+  std::size_t start = 0;
+  RectF joined;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const GridPiece& piece = pieces[i];
+    const GridPiece& last = pieces[start];
+    if (i > 0 && !piece.floating && !last.floating && piece.rect.y == joined.y &&
+        piece.rect.height == joined.height && piece.rect.x >= RightOf(joined) &&
+        !piece.lines.empty() && !last.lines.empty()) {
+      joins[i] = start;
+      words[start] += piece.lines.front().words.size();
+      joined = UnionRect(joined, piece.rect);
       continue;
     }
-    lines.push_back(std::move(piece));
+    start = joins[i] = i;
+    words[i] = piece.lines.empty() ? 0 : piece.lines.front().words.size();
+    joined = piece.rect;
+  }
+  std::vector<GridPiece> lines;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    GridPiece& piece = pieces[i];
+    if (joins[i] == i) {
+      if (!piece.lines.empty()) piece.lines.front().words.reserve(words[i]);
+      lines.push_back(std::move(piece));
+      continue;
+    }
+    GridPiece& last = lines.back();
+    GridLine& line = last.lines.front();
+    line.rect = UnionRect(line.rect, piece.lines.front().rect);
+    std::vector<GridWord>& moved = piece.lines.front().words;
+    line.words.insert(line.words.end(), std::make_move_iterator(moved.begin()),
+                      std::make_move_iterator(moved.end()));
+    last.rect = UnionRect(last.rect, piece.rect);
   }
   return lines;
 }

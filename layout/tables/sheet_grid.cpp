@@ -65,11 +65,22 @@ void AddPieces(std::vector<GridPiece> pieces, const RectF& region, std::vector<G
   }
 }
 
+// Whether a piece of the line can lie in the region: every piece spans the line's height, and a
+// piece belongs to a region only with some height inside it. A search of a narrow strip of a
+// page (the gap between two rules) then copies the words of the few lines crossing it, not of
+// the whole page.
+bool LineMayReachRegion(const nsPDFData::CTextLine& line, const RectF& region) {
+  const float overlapHeight =
+      std::min(BottomOf(region), BottomOf(line.rect)) - std::max(region.y, line.rect.y);
+  return overlapHeight > 0;
+}
+
 // The lines of the page's flow in reading order, through its blocks, columns and paragraphs.
 void CollectFlowPieces(const nsPDFData::CTextLine& container, const RectF& region,
                        std::vector<GridPiece>& pieces) {
   if (container.kind == nsPDFData::kTextLine) {
-    AddPieces(SplitLineIntoPieces(container), region, pieces);
+    if (LineMayReachRegion(container, region))
+      AddPieces(SplitLineIntoPieces(container), region, pieces);
     return;
   }
   for (const nsPDFData::CTextBase* child : container.children) {
@@ -192,7 +203,8 @@ std::vector<GridPiece> CollectPagePieces(const nsPDFData::CTextPage& page, const
     const auto* object = item ? nsPDFData::AsLine(item->object.get()) : nullptr;
     if (!object) continue;
     if (object->kind == nsPDFData::kTextLine) {
-      AddPieces(SplitLineIntoPieces(*object), region, pieces);
+      if (LineMayReachRegion(*object, region))
+        AddPieces(SplitLineIntoPieces(*object), region, pieces);
       continue;
     }
     GridPiece piece;

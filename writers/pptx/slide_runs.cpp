@@ -90,9 +90,16 @@ void Decoration(Utf8XmlElement& properties, const CTextWord& word) {
   }
 }
 
-std::string RunXml(const std::string& properties, const std::string& text) {
-  return XmlLine<char>(6) + Utf8XmlElement("a:r").Open() + properties + XmlLine<char>(7) +
-         Utf8XmlElement("a:t").Wrap(text) + XmlLine<char>(6) + Utf8XmlElement("a:r").Close();
+// Appends a run's markup to `xml` piece by piece: a slide of many short runs would otherwise
+// build each run as a chain of temporary strings before copying it in.
+void AppendRunXml(std::string& xml, const std::string& properties, const std::string& text) {
+  xml += XmlLine<char>(6);
+  xml += Utf8XmlElement("a:r").Open();
+  xml += properties;
+  xml += XmlLine<char>(7);
+  xml += Utf8XmlElement("a:t").Wrap(text);
+  xml += XmlLine<char>(6);
+  xml += Utf8XmlElement("a:r").Close();
 }
 
 }  // namespace
@@ -119,7 +126,7 @@ std::string SlideRuns::Xml() {
 
 void SlideRuns::Flush() {
   if (!hasPending_) return;
-  xml_ += RunXml(pending_.properties, pending_.text);
+  AppendRunXml(xml_, pending_.properties, pending_.text);
   hasPending_ = false;
 }
 
