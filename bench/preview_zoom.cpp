@@ -6,7 +6,7 @@
 // Beside it, one page at a few resolutions, side by side in the same run: the preview showing a
 // page it has not rendered yet, the whole page in the view (PreviewPage/DPI), and the PDF
 // library's own rendering of the same page at the same resolution, loaded and drawn onto white
-// as its command-line renderer does it (LibraryPage/DPI).
+// in the same 32-bit pixels as the preview's (LibraryPage/DPI).
 //
 //   build/bin/bench_preview_zoom [--benchmark_filter=Zoom/1|Page/96]
 //
@@ -142,18 +142,37 @@ void BM_PreviewPage(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewPage)->Apply(AtPageDpis)->Unit(benchmark::kMillisecond);
 
-// The library's own rendering of a page: load it, then draw it on a new white RGB pixmap at
-// dpi. False after a library error.
-bool LibraryRender(fz_context* ctx, fz_document* doc, int pageNumber, float dpi) {
+// The library's own rendering of a page: load it, then draw it on a white pixmap at dpi, in the
+// preview's pixel layout (blue, green, red and alpha bytes, four to a pixel) so that both sides
+// fill and paint the same bytes. The pixmap lies over `memory`, kept from one rendering to the
+// next as the preview keeps its buffers: a letter page at 300 dpi is past the size the allocator
+// reuses, and fresh memory costs more than painting it. False after a library error.
+bool LibraryRender(fz_context* ctx, fz_document* doc, int pageNumber, float dpi,
+                   std::vector<unsigned char>& memory) {
+  fz_page* page = nullptr;
   fz_pixmap* pix = nullptr;
+  fz_device* dev = nullptr;
+  fz_var(page);
   fz_var(pix);
+  fz_var(dev);
   bool ok = true;
   fz_try(ctx) {
-    pix = fz_new_pixmap_from_page_number(ctx, doc, pageNumber - 1,
-                                         fz_scale(dpi / 72.0f, dpi / 72.0f), fz_device_rgb(ctx), 0);
+    page = fz_load_page(ctx, doc, pageNumber - 1);
+    const fz_matrix ctm = fz_scale(dpi / 72.0f, dpi / 72.0f);
+    const fz_irect box = fz_round_rect(fz_transform_rect(fz_bound_page(ctx, page), ctm));
+    memory.resize(static_cast<std::size_t>(box.x1 - box.x0) * (box.y1 - box.y0) * 4);
+    pix = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_bgr(ctx), box, nullptr, 1, memory.data());
+    fz_clear_pixmap_with_value(ctx, pix, 255);
+    dev = fz_new_draw_device(ctx, fz_identity, pix);
+    fz_run_page(ctx, page, dev, ctm, nullptr);
+    fz_close_device(ctx, dev);
     benchmark::DoNotOptimize(fz_pixmap_samples(ctx, pix));
   }
-  fz_always(ctx) { fz_drop_pixmap(ctx, pix); }
+  fz_always(ctx) {
+    fz_drop_device(ctx, dev);
+    fz_drop_pixmap(ctx, pix);
+    fz_drop_page(ctx, page);
+  }
   fz_catch(ctx) { ok = false; }
   return ok;
 }
@@ -177,9 +196,11 @@ void BM_LibraryPage(benchmark::State& state) {
     state.SkipWithError("the PDF did not open");
   } else {
     const float dpi = static_cast<float>(state.range(0));
-    if (!LibraryRender(ctx, doc, PageNumber(), dpi)) state.SkipWithError("the page did not render");
+    std::vector<unsigned char> memory;
+    if (!LibraryRender(ctx, doc, PageNumber(), dpi, memory))
+      state.SkipWithError("the page did not render");
     for (auto _ : state) {
-      if (!LibraryRender(ctx, doc, PageNumber(), dpi)) {
+      if (!LibraryRender(ctx, doc, PageNumber(), dpi, memory)) {
         state.SkipWithError("the page did not render");
         break;
       }

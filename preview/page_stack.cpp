@@ -201,25 +201,25 @@ void CPageStack::DrawUprightPart(int n, const Rgb32Image* whole, const PixelRect
     BlitRgb32(whole->View(), rect.left, rect.top, target, x, y, rect.Width(), rect.Height());
     return;
   }
-  ForEachTile(
-      n, TilesCovering(rect, kTilePixels), [&](const PixelRect& tile, const Rgb32Image& pixels) {
-        const int left = std::max(tile.left, rect.left);
-        const int top = std::max(tile.top, rect.top);
-        BlitRgb32(pixels.View(), left - tile.left, top - tile.top, target, x + left - rect.left,
-                  y + top - rect.top, std::min(tile.right, rect.right) - left,
-                  std::min(tile.bottom, rect.bottom) - top);
-      });
+  ForEachTile(n, TilesCovering(rect, kTilePixels),
+              [&](const PixelRect& tile, Rgb32ConstView pixels) {
+                const int left = std::max(tile.left, rect.left);
+                const int top = std::max(tile.top, rect.top);
+                BlitRgb32(pixels, left - tile.left, top - tile.top, target, x + left - rect.left,
+                          y + top - rect.top, std::min(tile.right, rect.right) - left,
+                          std::min(tile.bottom, rect.bottom) - top);
+              });
 }
 
 void CPageStack::ForEachTile(int n, const TileSpan& span, const TileVisitor& visit) {
   const PixelSize pictureSize = PictureSizeOf(n);
   const int columns = span.lastColumn - span.firstColumn + 1;
   // Held here whatever the cache drops while the missing ones are added.
-  std::vector<PagePicture> tiles;
+  std::vector<PicturePart> tiles;
   PixelRect missing{pictureSize.width, pictureSize.height, 0, 0};
   for (int row = span.firstRow; row <= span.lastRow; ++row) {
     for (int column = span.firstColumn; column <= span.lastColumn; ++column) {
-      tiles.push_back(cache_.Find(PictureKey{n, column, row}));
+      tiles.push_back(cache_.FindPart(PictureKey{n, column, row}));
       if (tiles.back()) continue;
       const PixelRect tile = TileRect(column, row, kTilePixels);
       missing = {std::min(missing.left, tile.left), std::min(missing.top, tile.top),
@@ -227,29 +227,28 @@ void CPageStack::ForEachTile(int n, const TileSpan& span, const TileVisitor& vis
     }
   }
   missing = ClipToPicture(missing, pictureSize);
+  PagePicture painted;
   if (!missing.IsEmpty()) {
     // The missing tiles are painted together, in one replay over the rectangle they cover, so
-    // that a page's pixels do not depend on where its tiles' borders fall. A part that fails to
-    // render leaves its tiles blank, as a whole page that fails shows blank.
-    tileScratch_.Reset(missing.Width(), missing.Height(), kRgb32White);
-    if (!tileScratch_.IsEmpty() && !source_->PaintPart(n, zoom_, missing, tileScratch_.View()))
-      tileScratch_.Reset(missing.Width(), missing.Height(), kRgb32White);
+    // that a page's pixels do not depend on where its tiles' borders fall. The tiles keep their
+    // places in that picture rather than copies of their pixels. A part that fails to render
+    // leaves its tiles blank, as a whole page that fails shows blank.
+    std::unique_ptr<Rgb32Image> picture =
+        picturePool_->Take(missing.Width(), missing.Height(), kRgb32White);
+    if (!picture->IsEmpty() && !source_->PaintPart(n, zoom_, missing, picture->View()))
+      FillRgb32(picture->View(), kRgb32White);
+    painted = picturePool_->Share(std::move(picture));
   }
   for (std::size_t at = 0; at < tiles.size(); ++at) {
     const int column = span.firstColumn + static_cast<int>(at) % columns;
     const int row = span.firstRow + static_cast<int>(at) / columns;
     const PixelRect tile = ClipToPicture(TileRect(column, row, kTilePixels), pictureSize);
     if (!tiles[at]) {
-      // The tile lies inside `missing`, so the copy writes every one of its pixels.
-      std::unique_ptr<Rgb32Image> pixels = picturePool_->TakeUnfilled(tile.Width(), tile.Height());
-      if (tileScratch_.IsEmpty()) FillRgb32(pixels->View(), kRgb32White);
-      BlitRgb32(std::as_const(tileScratch_).View(), tile.left - missing.left,
-                tile.top - missing.top, pixels->View(), 0, 0, tile.Width(), tile.Height());
-      tiles[at] = picturePool_->Share(std::move(pixels));
+      // The tile lies inside `missing`, so the painted picture holds every one of its pixels.
+      tiles[at] = PicturePart{painted, tile.left - missing.left, tile.top - missing.top};
       cache_.Insert(PictureKey{n, column, row}, tiles[at]);
     }
-    // A new tile is visited while its pixels are still in the processor's cache.
-    visit(tile, *tiles[at]);
+    visit(tile, tiles[at].Pixels(tile.Width(), tile.Height()));
   }
 }
 
@@ -280,7 +279,6 @@ StackView CPageStack::RenderView(float viewWidth, float viewHeight) {
 void CPageStack::DropPictures() {
   cache_.Clear();
   picturePool_->Release();  // after the cache, which gave its pictures back
-  tileScratch_ = Rgb32Image();
   source_->KeepPreparedPages(0, -1);
 }
 

@@ -106,8 +106,8 @@ class CPageStack {
   // shown); they are made again on need.
   void DropPictures();
   // Drops the rendered pictures and what the source keeps for rendering, so that every page is
-  // rendered anew as a page never shown before, but keeps the stack's working buffers (spare
-  // tiles, the tile scratch) as a preview that goes on showing the file keeps them.
+  // rendered anew as a page never shown before, but keeps the stack's spare buffers as a
+  // preview that goes on showing the file keeps them.
   void ForgetPictures();
 
  private:
@@ -127,8 +127,8 @@ class CPageStack {
                        int x, int y);
   // Visits the tiles of `span` row by row with their rectangles (cut to the picture) and
   // pixels: kept ones from the cache, missing ones rendered in one call for the rectangle they
-  // cover together, then cut out, kept and visited one by one.
-  using TileVisitor = std::function<void(const PixelRect& tile, const Rgb32Image& pixels)>;
+  // cover together, into one picture that each of them is kept as a part of.
+  using TileVisitor = std::function<void(const PixelRect& tile, Rgb32ConstView pixels)>;
   void ForEachTile(int n, const TileSpan& span, const TileVisitor& visit);
 
   float zoom_ = 72;
@@ -141,9 +141,6 @@ class CPageStack {
   PageCache cache_;
   std::size_t wholePageBytes_ = kWholePageBytes;
   std::vector<PixelSize> pictureSizes_;  // at the current zoom; width -1 until asked
-  // The rectangle of missing tiles is rendered here before it is cut into tiles; kept between
-  // views (it is at most a view and two tiles each way) so that it is not faulted in anew.
-  Rgb32Image tileScratch_;
   // Buffers of pictures the cache let go of, for the next pictures.
   std::shared_ptr<PicturePool> picturePool_ = std::make_shared<PicturePool>();
   float stackWidth_ = 0;

@@ -9,7 +9,7 @@ std::size_t PicturePool::CapacityBytes(const Rgb32Image& picture) {
   return picture.pixels.capacity() * sizeof(std::uint32_t);
 }
 
-std::unique_ptr<Rgb32Image> PicturePool::TakeSpare(int w, int h) {
+std::unique_ptr<Rgb32Image> PicturePool::TakeSpare(int w, int h, const std::uint32_t* fill) {
   if (w <= 0 || h <= 0) return nullptr;
   const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
   auto fits = spares_.end();
@@ -22,22 +22,25 @@ std::unique_ptr<Rgb32Image> PicturePool::TakeSpare(int w, int h) {
   std::unique_ptr<Rgb32Image> picture = std::move(*fits);
   spares_.erase(fits);
   heldBytes_ -= CapacityBytes(*picture);
-  // Within the capacity: no new memory, and the pixels kept are not written.
-  picture->pixels.resize(count);
+  // Within the capacity: no new memory. A fill writes every pixel once (growing by resize would
+  // first zero the part added); otherwise the pixels kept are not written.
+  if (fill)
+    picture->pixels.assign(count, *fill);
+  else
+    picture->pixels.resize(count);
   picture->width = w;
   picture->height = h;
   return picture;
 }
 
 std::unique_ptr<Rgb32Image> PicturePool::Take(int w, int h, std::uint32_t fill) {
-  std::unique_ptr<Rgb32Image> picture = TakeSpare(w, h);
+  std::unique_ptr<Rgb32Image> picture = TakeSpare(w, h, &fill);
   if (!picture) return std::make_unique<Rgb32Image>(w, h, fill);
-  FillRgb32(picture->View(), fill);
   return picture;
 }
 
 std::unique_ptr<Rgb32Image> PicturePool::TakeUnfilled(int w, int h) {
-  std::unique_ptr<Rgb32Image> picture = TakeSpare(w, h);
+  std::unique_ptr<Rgb32Image> picture = TakeSpare(w, h, nullptr);
   if (!picture) return std::make_unique<Rgb32Image>(w, h, kRgb32White);
   return picture;
 }

@@ -38,8 +38,10 @@ class PicturePool : public std::enable_shared_from_this<PicturePool> {
   std::size_t SpareCount() const { return spares_.size(); }
 
  private:
-  // The smallest spare that holds w x h pixels, sized to them; null when none does.
-  std::unique_ptr<Rgb32Image> TakeSpare(int w, int h);
+  // The smallest spare that holds w x h pixels, sized to them and every pixel set to `fill`, or
+  // with the pixels it holds left as they are (any part it grows by zeroed) when `fill` is
+  // null; null when none holds them.
+  std::unique_ptr<Rgb32Image> TakeSpare(int w, int h, const std::uint32_t* fill);
   void GiveBack(std::unique_ptr<Rgb32Image> picture);
   static std::size_t CapacityBytes(const Rgb32Image& picture);
 

@@ -38,4 +38,29 @@ TEST(PageCache, KeepsAPictureLargerThanTheBudgetAloneAndAlive) {
   EXPECT_EQ(cache.Bytes(), 0u);
 }
 
+TEST(PageCache, TilesSharingAPictureCountItOnceAndLeaveTogether) {
+  PageCache cache(2 * 400 + 200);  // two 10 x 10 pictures and a half
+  const PagePicture painted = Picture(10, 10);
+  cache.Insert(PictureKey{1, 0, 0}, PicturePart{painted, 0, 0});
+  cache.Insert(PictureKey{1, 1, 0}, PicturePart{painted, 5, 0});
+  EXPECT_EQ(cache.Bytes(), 400u);
+  {
+    const PicturePart right = cache.FindPart(PictureKey{1, 1, 0});
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right.Pixels(5, 10).pixels, painted->pixels.data() + 5);
+    EXPECT_EQ(right.Pixels(5, 10).stride, 10);
+  }
+  cache.Insert(2, Picture(10, 10));
+  EXPECT_EQ(cache.Bytes(), 800u);
+  // Over budget: the least recently used key's picture goes, with the other key on it, though
+  // that one was used more recently than page 2.
+  cache.Insert(3, Picture(10, 10));
+  EXPECT_FALSE(cache.Contains(PictureKey{1, 0, 0}));
+  EXPECT_FALSE(cache.Contains(PictureKey{1, 1, 0}));
+  EXPECT_TRUE(cache.Contains(2));
+  EXPECT_TRUE(cache.Contains(3));
+  EXPECT_EQ(cache.Bytes(), 800u);
+  EXPECT_EQ(painted.use_count(), 1);  // the cache let go of it entirely
+}
+
 }  // namespace

@@ -50,6 +50,18 @@ TEST(PicturePool, APictureLetGoOfLendsItsBufferFilledAsAsked) {
   EXPECT_TRUE(AllPixelsAre(*fresh, kRgb32White));
 }
 
+TEST(PicturePool, ASpareGrownWithinItsBufferIsFilledThroughout) {
+  auto pool = std::make_shared<PicturePool>(std::size_t{1} << 20);
+  const std::uint32_t* first = nullptr;
+  Painted(*pool, 40, 30, kStale, &first).reset();
+  // Shrunk, let go again, then grown back past its size into the rest of its buffer.
+  Painted(*pool, 10, 10, kStale, &first).reset();
+  const std::unique_ptr<Rgb32Image> grown = pool->Take(40, 30, kRgb32White);
+  EXPECT_EQ(grown->pixels.data(), first);
+  EXPECT_EQ(grown->pixels.size(), 1200u);
+  EXPECT_TRUE(AllPixelsAre(*grown, kRgb32White));
+}
+
 TEST(PicturePool, TakesTheSmallestSpareThatHoldsThePicture) {
   auto pool = std::make_shared<PicturePool>(std::size_t{1} << 20);
   const std::uint32_t* large = nullptr;

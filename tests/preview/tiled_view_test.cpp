@@ -134,13 +134,37 @@ TEST(TiledView, RendersOnlyTheTilesInViewAndOnlyOnce) {
   EXPECT_GE(part.bottom, 3600);
   EXPECT_LE(part.Width(), 800 + 2 * kTilePixels);
   EXPECT_LE(part.Height(), 600 + 2 * kTilePixels);
-  EXPECT_LT(stack.Cache().Bytes(), std::size_t{16} << 20);
+  // The tiles are kept as places in the one picture painted for them, not as copies.
+  EXPECT_EQ(stack.Cache().Bytes(), std::size_t{4} * part.Width() * part.Height());
   stack.RenderView(800, 600);
   EXPECT_EQ(asked.size(), 1u);              // the same view again comes from the kept tiles
   stack.SetScrollY(stack.ScrollY() + 600);  // scrolling down asks for the new row of tiles only
   stack.RenderView(800, 600);
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[1].Height(), kTilePixels);
+}
+
+TEST(TiledView, ViewsOverTilesPaintedAtDifferentTimesMatchAFreshView) {
+  // Each step leaves some tiles kept from earlier pictures and paints the rest anew, so a view
+  // draws from several pictures at their own offsets.
+  const ViewCase steps[] = {{0, 700, 900}, {0, 1000, 1300}, {0, 300, 1100}, {0, 100, 400}};
+  FakeHost host;
+  CPageStack walking(std::make_unique<PatternPages>(612, 792, nullptr), host);
+  walking.SetWholePageLimit(0);
+  walking.SetZoom(300);
+  for (const ViewCase& step : steps) {
+    walking.SetScrollX(step.scrollX);
+    walking.SetScrollY(step.scrollY);
+    const StackView shown = walking.RenderView(700, 600);
+    CPageStack fresh(std::make_unique<PatternPages>(612, 792, nullptr), host);
+    fresh.SetWholePageLimit(0);
+    fresh.SetZoom(300);
+    fresh.SetScrollX(step.scrollX);
+    fresh.SetScrollY(step.scrollY);
+    const StackView expected = fresh.RenderView(700, 600);
+    EXPECT_EQ(shown.picture.pixels, expected.picture.pixels)
+        << "at " << step.scrollX << ", " << step.scrollY;
+  }
 }
 
 TEST(TiledView, APartThatFailsToRenderShowsBlank) {
