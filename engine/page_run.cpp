@@ -193,6 +193,7 @@ fz_pixmap* RenderAgainPart(PageRun& run, fz_irect box, unsigned char* samples,
   box = fz_intersect_irect(box, run.pixelBox);
   if (fz_is_empty_irect(box)) return nullptr;
   if (capacity < RgbRasterBytes(box)) samples = nullptr;
+  fz_var(samples);
   fz_pixmap* pix = nullptr;
   fz_var(pix);
   fz_try(ctx) {
