@@ -18,31 +18,6 @@ constexpr float kUnreadablePageWidth = 612;
 constexpr float kUnreadablePageHeight = 792;
 // A zoom change smaller than this keeps the rendered pictures.
 constexpr float kZoomKeepsPictures = 0.1f;
-// Which sides of a page's shown part are the page's own edges (not cut by the view).
-struct PageEdges {
-  bool left = false;
-  bool right = false;
-  bool top = false;
-  bool bottom = false;
-};
-
-void DrawPageEdges(Rgb32View view, int x, int y, int w, int h, const PageEdges& edges) {
-  auto put = [&view](int px, int py) {
-    if (px >= 0 && py >= 0 && px < view.width && py < view.height) {
-      view.pixels[static_cast<std::size_t>(py) * view.stride + px] = CPageStack::kPageEdge;
-    }
-  };
-  if (w <= 0 || h <= 0) return;
-  for (int i = 0; i < w; ++i) {
-    if (edges.top) put(x + i, y);
-    if (edges.bottom) put(x + i, y + h - 1);
-  }
-  for (int j = 0; j < h; ++j) {
-    if (edges.left) put(x, y + j);
-    if (edges.right) put(x + w - 1, y + j);
-  }
-}
-
 int Trunc(double value) { return static_cast<int>(value); }
 
 bool IsQuarterTurnAside(int rotation) { return rotation == 90 || rotation == 270; }
@@ -202,11 +177,12 @@ void CPageStack::DrawUprightPart(int n, const Rgb32Image* whole, const PixelRect
     return;
   }
   ForEachTile(n, TilesCovering(rect, kTilePixels),
-              [&](const PixelRect& tile, Rgb32ConstView pixels) {
+              [&](const PixelRect& tile, const PicturePart& part) {
                 const int left = std::max(tile.left, rect.left);
                 const int top = std::max(tile.top, rect.top);
-                BlitRgb32(pixels, left - tile.left, top - tile.top, target, x + left - rect.left,
-                          y + top - rect.top, std::min(tile.right, rect.right) - left,
+                BlitRgb32(part.Pixels(tile.Width(), tile.Height()), left - tile.left,
+                          top - tile.top, target, x + left - rect.left, y + top - rect.top,
+                          std::min(tile.right, rect.right) - left,
                           std::min(tile.bottom, rect.bottom) - top);
               });
 }
@@ -248,7 +224,7 @@ void CPageStack::ForEachTile(int n, const TileSpan& span, const TileVisitor& vis
       tiles[at] = PicturePart{painted, tile.left - missing.left, tile.top - missing.top};
       cache_.Insert(PictureKey{n, column, row}, tiles[at]);
     }
-    visit(tile, tiles[at].Pixels(tile.Width(), tile.Height()));
+    visit(tile, tiles[at]);
   }
 }
 
@@ -288,10 +264,25 @@ void CPageStack::ForgetPictures() {
 }
 
 int CPageStack::ComposeView(float viewWidth, float viewHeight, Rgb32View target) {
-  ViewBackground background(target, kBackground);
-  int centrePage = 0;
-  int firstShown = 0;
-  int lastShown = -1;
+  const ViewPlan plan = PlanView(viewWidth, viewHeight);
+  DrawPlan(plan, target);
+  // What the source prepared for pages no longer shown is freed; the shown pages keep theirs
+  // for their next tiles and the next zoom.
+  source_->KeepPreparedPages(plan.firstShown, plan.lastShown);
+  return plan.centrePage;
+}
+
+SharedView CPageStack::ShareView(float viewWidth, float viewHeight) {
+  const ViewPlan plan = PlanView(viewWidth, viewHeight);
+  SharedView shared = ShareFromOnePicture(plan);
+  source_->KeepPreparedPages(plan.firstShown, plan.lastShown);
+  return shared;
+}
+
+CPageStack::ViewPlan CPageStack::PlanView(float viewWidth, float viewHeight) {
+  ViewPlan plan;
+  plan.width = std::max(1, Trunc(viewWidth));
+  plan.height = std::max(1, Trunc(viewHeight));
   const float k = Scale();
   double destY = viewHeight > stackHeight_ ? -scrollY_ : 0;
   const int viewLeft = Trunc(scrollX_);
@@ -299,22 +290,24 @@ int CPageStack::ComposeView(float viewWidth, float viewHeight, Rgb32View target)
   const int viewRight = Trunc(scrollX_ + viewWidth);
   const int viewBottom = Trunc(viewHeight + scrollY_);
   double top = 0;  // of the current page in the stack
-  bool drawnAny = false;
   for (int i = 1; i <= pageCount_; ++i) {
     const float pageHeight = k * GetPageSize(i).y;
     if (!(viewBottom > top && viewTop < top + pageHeight)) {
-      if (drawnAny) break;
+      if (!plan.pages.empty()) break;
       top += pageHeight + kGapPixels;
       continue;
     }
-    const int rotation = host_.PageRotation(i);
-    const bool tiled = ShowsInTiles(i);
+    PlacedPage placed;
+    placed.page = i;
+    placed.rotation = host_.PageRotation(i);
     // A whole picture is kept upright; a turned page shows its shown part turned.
-    const PagePicture picture = tiled ? nullptr : GetPageBitmap(i);
-    const PixelSize upright = tiled ? PictureSizeOf(i) : PixelSize{picture->width, picture->height};
-    const bool aside = IsQuarterTurnAside(rotation);
+    if (!ShowsInTiles(i)) placed.whole = GetPageBitmap(i);
+    const PixelSize upright =
+        placed.whole ? PixelSize{placed.whole->width, placed.whole->height} : PictureSizeOf(i);
+    const bool aside = IsQuarterTurnAside(placed.rotation);
     const int bw = aside ? upright.height : upright.width;
     const int bh = aside ? upright.width : upright.height;
+    placed.turned = {bw, bh};
     const int pageLeft = std::max(0, (viewRight - viewLeft - bw) / 2);
     const int pageTop = Trunc(top);
     const int visibleLeft = std::max(pageLeft, viewLeft);
@@ -325,7 +318,7 @@ int CPageStack::ComposeView(float viewWidth, float viewHeight, Rgb32View target)
     const int middleY = viewTop + (viewBottom - viewTop + 10) / 2;
     if (middleX >= visibleLeft && middleX < visibleRight && middleY >= visibleTop &&
         middleY < visibleBottom) {
-      centrePage = i;
+      plan.centrePage = i;
     }
     double destX = (stackWidth_ - bw) * 0.5 - scrollX_;
     double copyWidth = std::min<double>(bw, scrollX_ + viewWidth);
@@ -336,47 +329,99 @@ int CPageStack::ComposeView(float viewWidth, float viewHeight, Rgb32View target)
       copyWidth = viewWidth;
     }
     host_.RecordPageOffsetX(i, Trunc(0.5 * Trunc(stackWidth_ - bw)));
+    placed.destX = Trunc(destX);
+    placed.destY = Trunc(destY);
+    placed.sourceX = Trunc(sourceX);
+    placed.sourceY = Trunc(visibleTop - top);
+    placed.copyWidth = Trunc(copyWidth);
     // The pixels below are all drawn from the page (both ways of drawing it copy at least this
     // much), so the background leaves them out.
     const double shownWidth = std::min<double>(copyWidth, bw - sourceX);
     const int shownHeight = std::max(0, visibleBottom - visibleTop);
-    background.PaintAround({Trunc(destX), Trunc(destY),
-                            Trunc(destX) + std::max(0, Trunc(shownWidth)),
-                            Trunc(destY) + shownHeight});
-    if (tiled || rotation != 0) {
-      const int shownLeft = Trunc(sourceX);
-      const int shownTop = Trunc(visibleTop - top);
-      const PixelRect shown = ClipToPicture({shownLeft, shownTop, shownLeft + Trunc(copyWidth),
-                                             shownTop + (visibleBottom - visibleTop)},
-                                            {bw, bh});
-      if (!shown.IsEmpty()) {
-        DrawShownPart(i, tiled ? nullptr : picture.get(), rotation, shown, target, Trunc(destX),
-                      Trunc(destY));
-      }
-    } else {
-      BlitRgb32(picture->View(), Trunc(sourceX), Trunc(visibleTop - top), target, Trunc(destX),
-                Trunc(destY), Trunc(copyWidth), visibleBottom - visibleTop);
-    }
-    {
-      PageEdges edges;
-      edges.left = sourceX == 0;
-      edges.right = sourceX + copyWidth >= bw;
-      edges.top = visibleTop == pageTop;
-      edges.bottom = visibleBottom == pageTop + bh;
-      DrawPageEdges(target, Trunc(destX), Trunc(destY), Trunc(shownWidth),
-                    visibleBottom - visibleTop, edges);
-    }
-    drawnAny = true;
-    if (firstShown == 0) firstShown = i;
-    lastShown = i;
+    placed.covered = {placed.destX, placed.destY, placed.destX + std::max(0, Trunc(shownWidth)),
+                      placed.destY + shownHeight};
+    placed.edges.left = sourceX == 0;
+    placed.edges.right = sourceX + copyWidth >= bw;
+    placed.edges.top = visibleTop == pageTop;
+    placed.edges.bottom = visibleBottom == pageTop + bh;
+    plan.pages.push_back(std::move(placed));
+    if (plan.firstShown == 0) plan.firstShown = i;
+    plan.lastShown = i;
     destY += (visibleBottom - visibleTop) + kGapPixels;
     top += bh + kGapPixels;
   }
+  return plan;
+}
+
+void CPageStack::DrawPlan(const ViewPlan& plan, Rgb32View target) {
+  ViewBackground background(target, kBackground);
+  for (const PlacedPage& placed : plan.pages) {
+    background.PaintAround(placed.covered);
+    const int shownHeight = placed.covered.Height();
+    if (!placed.whole || placed.rotation != 0) {
+      const PixelRect shown =
+          ClipToPicture({placed.sourceX, placed.sourceY, placed.sourceX + placed.copyWidth,
+                         placed.sourceY + shownHeight},
+                        placed.turned);
+      if (!shown.IsEmpty()) {
+        DrawShownPart(placed.page, placed.whole.get(), placed.rotation, shown, target, placed.destX,
+                      placed.destY);
+      }
+    } else {
+      BlitRgb32(placed.whole->View(), placed.sourceX, placed.sourceY, target, placed.destX,
+                placed.destY, placed.copyWidth, shownHeight);
+    }
+    PaintEdgeLines(target, PageEdgeLines(placed.covered, placed.edges, target.width, target.height),
+                   kPageEdge);
+  }
   background.PaintRest();
-  // What the source prepared for pages no longer shown is freed; the shown pages keep theirs
-  // for their next tiles and the next zoom.
-  source_->KeepPreparedPages(firstShown, lastShown);
-  return centrePage;
+}
+
+SharedView CPageStack::ShareFromOnePicture(const ViewPlan& plan) {
+  if (plan.pages.size() != 1) return {};
+  const PlacedPage& placed = plan.pages.front();
+  // One upright page over every pixel of the view: no background, no turning.
+  const PixelRect& covered = placed.covered;
+  if (placed.rotation != 0 || covered.left > 0 || covered.top > 0 || covered.right < plan.width ||
+      covered.bottom < plan.height)
+    return {};
+  const PixelRect need{placed.sourceX, placed.sourceY, placed.sourceX + plan.width,
+                       placed.sourceY + plan.height};
+  if (need.left < 0 || need.top < 0 || need.right > placed.turned.width ||
+      need.bottom > placed.turned.height)
+    return {};
+  // Where the page's pixel (0, 0) lies in the picture that holds the view.
+  PagePicture holder = placed.whole;
+  int originX = 0;
+  int originY = 0;
+  if (!holder) {
+    bool onePicture = true;
+    ForEachTile(placed.page, TilesCovering(need, kTilePixels),
+                [&](const PixelRect& tile, const PicturePart& part) {
+                  const int x = part.left - tile.left;
+                  const int y = part.top - tile.top;
+                  if (!holder) {
+                    holder = part.picture;
+                    originX = x;
+                    originY = y;
+                  } else if (part.picture != holder || x != originX || y != originY) {
+                    onePicture = false;
+                  }
+                });
+    if (!onePicture || !holder) return {};
+  }
+  const int left = originX + need.left;
+  const int top = originY + need.top;
+  if (left < 0 || top < 0 || left + plan.width > holder->width ||
+      top + plan.height > holder->height)
+    return {};
+  SharedView shared;
+  shared.rows = {holder->pixels.data() + static_cast<std::size_t>(top) * holder->width + left,
+                 plan.width, plan.height, holder->width};
+  shared.holder = std::move(holder);
+  shared.edgeLines = PageEdgeLines(covered, placed.edges, plan.width, plan.height);
+  shared.centrePage = plan.centrePage;
+  return shared;
 }
 
 int CPageStack::PageAtPoint(int x, int y) {

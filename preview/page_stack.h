@@ -19,6 +19,7 @@
 #include "foundation/bitmap_ops.h"
 #include "model/geometry.h"
 #include "preview/page_cache.h"
+#include "preview/page_edges.h"
 #include "preview/page_source.h"
 #include "preview/page_tiles.h"
 #include "preview/picture_pool.h"
@@ -37,6 +38,19 @@ constexpr int kTilePixels = 512;
 struct StackView {
   Rgb32Image picture;
   int centrePage = 0;
+};
+
+// A view shown straight from the rows of one kept picture, without composing a copy: the usual
+// case when one page fills the view. `holder` keeps the rows alive (and their buffer out of the
+// spares) for as long as it is held; the rows are read only. The window draws `edgeLines` (view
+// pixels) over the rows in CPageStack::kPageEdge. Empty (no holder) when the view must be
+// composed: it spans several pictures, shows the background or a turned page.
+struct SharedView {
+  PagePicture holder;
+  Rgb32ConstView rows;  // the view's width and height; the stride of the picture
+  std::vector<PixelRect> edgeLines;
+  int centrePage = 0;
+  explicit operator bool() const { return holder != nullptr; }
 };
 
 class CPageStack {
@@ -62,6 +76,9 @@ class CPageStack {
   // pixel each way), so that a caller may keep one buffer for every view it shows. Returns the
   // page at the view's middle (StackView::centrePage).
   int ComposeView(float viewWidth, float viewHeight, Rgb32View target);
+  // The same view as the rows of the one picture it lies within, when it does (see SharedView);
+  // an empty one when it must be composed. Either way the pages it shows are rendered and kept.
+  SharedView ShareView(float viewWidth, float viewHeight);
   // The 1-based page under a view point; 0 in a gap or outside every page.
   int PageAtPoint(int x, int y);
   // The page at the middle of a view of height viewHeight; the last page when none holds it.
@@ -111,6 +128,36 @@ class CPageStack {
   void ForgetPictures();
 
  private:
+  // One visible page's place in a view: which of its pixels go where, and which of its edges
+  // show.
+  struct PlacedPage {
+    int page = 0;
+    int rotation = 0;
+    PagePicture whole;  // null for a page shown in tiles
+    PixelSize turned;   // its picture's size as shown
+    int destX = 0;      // the view pixel of the shown part's top left corner
+    int destY = 0;
+    int sourceX = 0;  // the shown part's top left corner in the turned picture
+    int sourceY = 0;
+    int copyWidth = 0;  // columns copied (cut to the picture when drawn)
+    PixelRect covered;  // the view pixels drawn from the page
+    PageEdges edges;
+  };
+  // What a view shows, worked out before anything is drawn, so that a view within one picture
+  // can be shared rather than composed.
+  struct ViewPlan {
+    int width = 1;  // view pixels
+    int height = 1;
+    std::vector<PlacedPage> pages;
+    int centrePage = 0;
+    int firstShown = 0;
+    int lastShown = -1;
+  };
+  ViewPlan PlanView(float viewWidth, float viewHeight);
+  void DrawPlan(const ViewPlan& plan, Rgb32View target);
+  // The rows of the one picture that holds every pixel of a plan's single upright page filling
+  // the view; empty when there is no such picture.
+  SharedView ShareFromOnePicture(const ViewPlan& plan);
   float Scale() const { return zoom_ / 72.0f; }
   // The horizontal centring of page n inside the stack, in points.
   float CentringPoints(float displayedWidth) const;
@@ -128,7 +175,7 @@ class CPageStack {
   // Visits the tiles of `span` row by row with their rectangles (cut to the picture) and
   // pixels: kept ones from the cache, missing ones rendered in one call for the rectangle they
   // cover together, into one picture that each of them is kept as a part of.
-  using TileVisitor = std::function<void(const PixelRect& tile, Rgb32ConstView pixels)>;
+  using TileVisitor = std::function<void(const PixelRect& tile, const PicturePart& part)>;
   void ForEachTile(int n, const TileSpan& span, const TileVisitor& visit);
 
   float zoom_ = 72;
