@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "app/control_ids.h"
 #include "app/core/file_entry.h"
@@ -174,14 +175,28 @@ void PreviewPane::RenderPreview() {
     return;
   }
   emit zoomShown(ZoomPercent());
-  // The view is composed straight into the picture the preview shows, kept from the last view
-  // while its size holds.
-  const QSize size(std::max(1, ViewWidth()), std::max(1, ViewHeight()));
-  QImage canvas = preview_->TakePageImage();
-  if (canvas.size() != size || canvas.format() != QImage::Format_RGB32)
-    canvas = QImage(size, QImage::Format_RGB32);
-  const int centrePage = session->Stack().ComposeView(ViewWidth(), ViewHeight(), PixelsOf(canvas));
-  preview_->SetPageImage(std::move(canvas));
+  CPageStack& stack = session->Stack();
+  // The shown picture goes first: shared rows it held are let go of before the next view is
+  // rendered, and a picture of its own is kept for composing into.
+  QImage shown = preview_->TakePageImage();
+  if (!shown.isNull()) canvas_ = std::move(shown);
+  int centrePage = 0;
+  // A view within one kept picture is shown from that picture's rows, without a copy.
+  if (const SharedView shared = stack.ShareView(ViewWidth(), ViewHeight())) {
+    std::vector<QRect> edgeLines;
+    for (const PixelRect& line : shared.edgeLines)
+      edgeLines.emplace_back(line.left, line.top, line.Width(), line.Height());
+    preview_->SetSharedPageImage(SharedRowsImage(shared), std::move(edgeLines));
+    centrePage = shared.centrePage;
+  } else {
+    // Otherwise the view is composed into the picture the preview showed last, kept while its
+    // size holds.
+    const QSize size(std::max(1, ViewWidth()), std::max(1, ViewHeight()));
+    if (canvas_.size() != size || canvas_.format() != QImage::Format_RGB32)
+      canvas_ = QImage(size, QImage::Format_RGB32);
+    centrePage = stack.ComposeView(ViewWidth(), ViewHeight(), PixelsOf(canvas_));
+    preview_->SetPageImage(std::move(canvas_));
+  }
   if (centrePage > 0 && pageNumber_) pageNumber_->setText(QString::number(centrePage));
 }
 

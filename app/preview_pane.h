@@ -4,6 +4,7 @@
 // wheel and key input into the stack's offsets, zooms about the view's top left corner, moves
 // between pages, turns the page at the middle of the view and asks the stack for a new picture of
 // the visible part. The scroll bars are drawn from the scroll skin, made by one small function.
+#include <QImage>
 #include <QObject>
 #include <QRect>
 #include <cstdint>
@@ -103,6 +104,8 @@ class PreviewPane final : public QObject {
   std::int64_t scrollRangeH_ = 0;
   bool settingBars_ = false;
   int wheelZoomRest_ = 0;  // Ctrl+wheel turns short of a notch
+  // The picture views are composed into while the preview shows shared rows.
+  QImage canvas_;
 };
 
 // The text measure of the preview's pages and table detection: the faces' own line heights,

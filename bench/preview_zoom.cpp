@@ -4,9 +4,11 @@
 // starts from an emptied cache, as a zoom step does.
 //
 // Beside it, one page at a few resolutions, side by side in the same run: the preview showing a
-// page it has not rendered yet, the whole page in the view (PreviewPage/DPI), and the PDF
-// library's own rendering of the same page at the same resolution, loaded and drawn onto white
-// in the same 32-bit pixels as the preview's (LibraryPage/DPI).
+// page it has not rendered yet, the whole page in the view, as the window shows it (the rows of
+// the kept picture when the view lies within one, PreviewPage/DPI) and composed into a view
+// buffer of its own (ComposedPage/DPI), and the PDF library's own rendering of the same page at
+// the same resolution, loaded and drawn onto white in the same 32-bit pixels as the preview's
+// (LibraryPage/DPI).
 //
 //   build/bin/bench_preview_zoom [--benchmark_filter=Zoom/1|Page/96]
 //
@@ -115,7 +117,9 @@ void AtPageDpis(benchmark::internal::Benchmark* benchmark) {
   for (const int dpi : kPageDpis) benchmark->Arg(dpi);
 }
 
-void BM_PreviewPage(benchmark::State& state) {
+// The page newly shown in a view of its size: shared from the kept picture where the window
+// would share it (`share`), else composed into one view buffer kept for every picture.
+void ShowPageBench(benchmark::State& state, bool share) {
   UprightHost host;
   const std::unique_ptr<CPageStack> stack = OpenBenchStack(host, state);
   if (!stack) return;
@@ -135,12 +139,24 @@ void BM_PreviewPage(benchmark::State& state) {
     stack->ForgetPictures();
     stack->SetScrollX(0);
     stack->SetScrollY(stack->PageTopPixels(PageNumber()));
+    if (share) {
+      const SharedView shared = stack->ShareView(viewWidth, viewHeight);
+      if (shared) {
+        benchmark::DoNotOptimize(shared.rows.pixels);
+        return;
+      }
+    }
     benchmark::DoNotOptimize(stack->ComposeView(viewWidth, viewHeight, view.View()));
   };
   show();
   for (auto _ : state) show();
 }
+
+void BM_PreviewPage(benchmark::State& state) { ShowPageBench(state, true); }
 BENCHMARK(BM_PreviewPage)->Apply(AtPageDpis)->Unit(benchmark::kMillisecond);
+
+void BM_ComposedPage(benchmark::State& state) { ShowPageBench(state, false); }
+BENCHMARK(BM_ComposedPage)->Apply(AtPageDpis)->Unit(benchmark::kMillisecond);
 
 // The library's own rendering of a page: load it, then draw it on a white pixmap at dpi, in the
 // preview's pixel layout (blue, green, red and alpha bytes, four to a pixel) so that both sides

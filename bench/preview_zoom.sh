@@ -2,7 +2,8 @@
 # The preview's zoom steps from fit-width to 640 dpi on one letter page, timed as whole runs:
 # pages in tiles, whole pages (the earlier way), and `mutool draw` rendering the same page at
 # the same resolutions, whole, for reference. Then one page newly shown by the preview beside
-# the PDF library's own rendering of it, at the same resolutions, in the same run.
+# the PDF library's own rendering of it, at the same resolutions, in the same run; the preview
+# as the window shows it and, for comparison, always composed into a view buffer.
 #
 #   bench/preview_zoom.sh [BENCH_PROGRAM]   (default: build/bin/bench_preview_zoom)
 #
@@ -34,14 +35,19 @@ echo "$(echo "$zooms" | wc -l) zoom steps: $(echo $zooms)"
     /_median"?,/ {
       name = $1; gsub(/"/, "", name)
       split(name, part, "/"); dpi = part[2]; sub(/dpi:/, "", dpi); sub(/_median/, "", dpi)
-      if (name ~ /PreviewPage/) preview[dpi] = $3; else library[dpi] = $3
+      if (name ~ /PreviewPage/) preview[dpi] = $3
+      else if (name ~ /ComposedPage/) composed[dpi] = $3
+      else library[dpi] = $3
       if (!(dpi in seen)) { seen[dpi] = 1; order[++n] = dpi }
     }
     END {
-      printf "one page, median ms:  %6s %10s %10s %7s\n", "dpi", "preview", "library", "ratio"
+      printf "one page, median ms:  %6s %10s %10s %10s %7s %7s\n", "dpi", "preview", "composed",
+             "library", "ratio", "composed ratio"
       for (i = 1; i <= n; i++) {
         d = order[i]
         ratio = library[d] > 0 ? preview[d] / library[d] : 0
-        printf "                      %6s %10.2f %10.2f %7.2f\n", d, preview[d], library[d], ratio
+        cratio = library[d] > 0 ? composed[d] / library[d] : 0
+        printf "                      %6s %10.2f %10.2f %10.2f %7.2f %7.2f\n", d, preview[d],
+               composed[d], library[d], ratio, cratio
       }
     }'

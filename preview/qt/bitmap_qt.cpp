@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -17,7 +18,22 @@ Rgb32ConstView ConstViewOf(const QImage& image) {
           static_cast<int>(image.bytesPerLine() / 4)};
 }
 
+// The cleanup of an image over shared rows: lets go of the rows' owner.
+void ReleaseRows(void* holder) { delete static_cast<PagePicture*>(holder); }
+
 }  // namespace
+
+QImage SharedRowsImage(const SharedView& view) {
+  if (!view || !view.rows.pixels || view.rows.width <= 0 || view.rows.height <= 0) return {};
+  auto holder = std::make_unique<PagePicture>(view.holder);
+  // The const constructor: a write to the image detaches it onto its own copy first.
+  QImage image(reinterpret_cast<const uchar*>(view.rows.pixels), view.rows.width, view.rows.height,
+               static_cast<qsizetype>(view.rows.stride) * 4, QImage::Format_RGB32, ReleaseRows,
+               holder.get());
+  if (image.isNull()) return {};  // the holder is released with `holder`
+  holder.release();               // now the image's, released by its cleanup
+  return image;
+}
 
 QImage ToQImage(const Rgb32Image& picture) {
   if (picture.IsEmpty()) return {};

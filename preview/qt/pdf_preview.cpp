@@ -48,12 +48,32 @@ CPDFPreview::~CPDFPreview() = default;
 
 void CPDFPreview::SetPageImage(QImage image) {
   pageImage_ = std::move(image);
+  sharedRows_ = false;
+  pageEdgeLines_.clear();
   passwordNotice_ = false;
   repaint();
 }
 
+void CPDFPreview::SetSharedPageImage(QImage rows, std::vector<QRect> edgeLines) {
+  pageImage_ = std::move(rows);
+  sharedRows_ = !pageImage_.isNull();
+  pageEdgeLines_ = std::move(edgeLines);
+  passwordNotice_ = false;
+  repaint();
+}
+
+QImage CPDFPreview::TakePageImage() {
+  QImage image = std::exchange(pageImage_, QImage());
+  pageEdgeLines_.clear();
+  // Shared rows are not for composing into: they go back to their owner now.
+  if (std::exchange(sharedRows_, false)) return {};
+  return image;
+}
+
 void CPDFPreview::ShowPasswordNotice() {
   pageImage_ = QImage();
+  sharedRows_ = false;
+  pageEdgeLines_.clear();
   passwordNotice_ = true;
   repaint();
 }
@@ -138,8 +158,11 @@ void CPDFPreview::PaintPasswordNotice(QPainter& painter) {
 
 void CPDFPreview::PaintPageView(QPainter& painter) {
   painter.fillRect(rect(), Qt::white);
-  painter.drawImage(QPoint(static_cast<int>((width() - pageImage_.width()) * 0.5), 0), pageImage_,
-                    QRect(0, 0, pageImage_.width(), height()));
+  const int imageLeft = static_cast<int>((width() - pageImage_.width()) * 0.5);
+  painter.drawImage(QPoint(imageLeft, 0), pageImage_, QRect(0, 0, pageImage_.width(), height()));
+  // Shared rows hold no page edges: they are drawn here, over the rows, never into them.
+  const QColor edge = QColor::fromRgb(CPageStack::kPageEdge);
+  for (const QRect& line : pageEdgeLines_) painter.fillRect(line.translated(imageLeft, 0), edge);
   const int h = height();
   int first = PageAtViewPoint(QPoint(0, 0));
   if (first == 0) first = PageAtViewPoint(QPoint(0, 10));

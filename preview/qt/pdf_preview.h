@@ -84,9 +84,15 @@ class CPDFPreview final : public QWidget {
   // Shows the page view with `image` (pixels of the view's size); a null image shows the
   // welcome screen. Repaints.
   void SetPageImage(QImage image);
-  // Hands the page view's picture over (a null image when none is shown), so that the next one
-  // is composed into the same memory and given back with SetPageImage.
-  QImage TakePageImage() { return std::exchange(pageImage_, QImage()); }
+  // Shows the page view from rows the preview does not own (SharedRowsImage), read only, with
+  // `edgeLines` (preview pixels) drawn over them in the page-edge colour. Repaints.
+  void SetSharedPageImage(QImage rows, std::vector<QRect> edgeLines);
+  // Hands the page view's picture over, so that the next one is composed into the same memory
+  // and given back with SetPageImage; a null image when none is shown or when it shows shared
+  // rows, which it lets go of here.
+  QImage TakePageImage();
+  // Whether the page view shows shared rows rather than a picture of its own.
+  bool ShowsSharedRows() const { return sharedRows_; }
   void ShowPasswordNotice();
   void ShowWelcome() { SetPageImage({}); }
   Screen CurrentScreen() const;
@@ -151,6 +157,8 @@ class CPDFPreview final : public QWidget {
 
   WelcomeContent content_;
   QImage pageImage_;
+  bool sharedRows_ = false;           // pageImage_ lies over shared rows
+  std::vector<QRect> pageEdgeLines_;  // drawn over shared rows
   bool passwordNotice_ = false;
   bool leftButtonDown_ = false;
   std::unique_ptr<PreviewAreaLayer> areaLayer_;

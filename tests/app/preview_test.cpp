@@ -12,6 +12,7 @@
 #include "app/preview_scroll_bar.h"
 #include "app_test_support.h"
 #include "model/page_area.h"
+#include "preview/qt/bitmap_qt.h"
 #include "preview/qt/detect_tables_dialog.h"
 #include "preview/qt/pdf_preview.h"
 #include "support/pdf_fixture.h"
@@ -235,6 +236,49 @@ TEST_F(PreviewTest, DetectionOverAllPagesReportsProgressAndCancelStopsAfterThePa
   EXPECT_LE(swapped, finishedAtStop + 1);
   for (int page = 1; page <= kLongFilePages; ++page)
     EXPECT_EQ(second.Edits().AutoDetect(page), page > swapped) << page;
+}
+
+// What the preview widget shows on screen, in the stack's 32-bit pixels.
+QImage Grabbed(CPDFPreview& preview) {
+  return preview.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// How many pixels two pictures differ in; every one when their sizes differ.
+qsizetype DifferingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height() + 1;
+  qsizetype differing = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+  }
+  return differing;
+}
+
+TEST_F(PreviewTest, AViewShownFromSharedRowsShowsTheComposedViewsPixels) {
+  MainWindow& window = WithFile(3);
+  PreviewPane& pane = *window.Preview();
+  CPDFPreview& preview = *pane.Preview();
+  CPageStack& stack = Stack(window);
+  const float w = static_cast<float>(pane.ViewRect().width());
+  const float h = static_cast<float>(pane.ViewRect().height());
+  auto composed = [&] { return ToQImage(stack.RenderView(w, h).picture); };
+  // Page 1 fills the view: it is shown from the kept picture's rows, its edges drawn over them.
+  ASSERT_TRUE(preview.ShowsSharedRows());
+  const QImage shared = Grabbed(preview);
+  EXPECT_EQ(DifferingPixels(shared, composed()), 0);
+  // The rows stay whole on screen after the stack lets go of every picture and spare.
+  stack.DropPictures();
+  preview.repaint();
+  EXPECT_EQ(DifferingPixels(Grabbed(preview), shared), 0);
+  // Across the gap between pages the view is composed into a picture of the preview's own.
+  stack.SetScrollY(stack.PageTopPixels(2) - 50);
+  pane.RenderPreview();
+  EXPECT_FALSE(preview.ShowsSharedRows());
+  EXPECT_EQ(DifferingPixels(Grabbed(preview), composed()), 0);
+  // And back: shared rows again, the same pixels as before.
+  stack.SetScrollY(0);
+  pane.RenderPreview();
+  EXPECT_TRUE(preview.ShowsSharedRows());
+  EXPECT_EQ(DifferingPixels(Grabbed(preview), shared), 0);
 }
 
 }  // namespace
