@@ -132,6 +132,7 @@ void ShowPageBench(benchmark::State& state, bool share) {
   Rgb32Image view(static_cast<int>(viewWidth), static_cast<int>(viewHeight), 0);
   // One page shown before, untimed, as the library's side renders one before: both then run on
   // memory they have used already, and a short run does not count the first use of it.
+  int sharedViews = 0;
   auto show = [&] {
     // The page has not been rendered or recorded yet, as a page newly scrolled in; the preview
     // keeps its working memory meanwhile, as the library's side gets its pixmap's memory back
@@ -142,6 +143,7 @@ void ShowPageBench(benchmark::State& state, bool share) {
     if (share) {
       const SharedView shared = stack->ShareView(viewWidth, viewHeight);
       if (shared) {
+        ++sharedViews;
         benchmark::DoNotOptimize(shared.rows.pixels);
         return;
       }
@@ -149,7 +151,11 @@ void ShowPageBench(benchmark::State& state, bool share) {
     benchmark::DoNotOptimize(stack->ComposeView(viewWidth, viewHeight, view.View()));
   };
   show();
+  sharedViews = 0;
   for (auto _ : state) show();
+  // The share of the views shown without a copy.
+  state.counters["shared"] =
+      static_cast<double>(sharedViews) / std::max<double>(1, state.iterations());
 }
 
 void BM_PreviewPage(benchmark::State& state) { ShowPageBench(state, true); }
