@@ -173,8 +173,9 @@ class CPageStack {
   void DrawUprightPart(int n, const Rgb32Image* whole, const PixelRect& rect, Rgb32View target,
                        int x, int y);
   // Visits the tiles of `span` row by row with their rectangles (cut to the picture) and
-  // pixels: kept ones from the cache, missing ones rendered in one call for the rectangle they
-  // cover together, into one picture that each of them is kept as a part of.
+  // places in the pictures that hold them: kept ones from the cache, missing ones rendered in one
+  // call for the rectangle they cover together, into one picture that each of them is kept as a
+  // part of.
   using TileVisitor = std::function<void(const PixelRect& tile, const PicturePart& part)>;
   void ForEachTile(int n, const TileSpan& span, const TileVisitor& visit);
 
