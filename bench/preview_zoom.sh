@@ -3,7 +3,7 @@
 # pages in tiles, whole pages (the earlier way), and `mutool draw` rendering the same page at
 # the same resolutions, whole, for reference. Then one page newly shown by the preview beside
 # the PDF library's own rendering of it, at the same resolutions, in the same run; the preview
-# as the window shows it and, for comparison, always composed into a view buffer.
+# as the window shows it and, for comparison, always composed into a view buffer (c.ratio).
 #
 #   bench/preview_zoom.sh [BENCH_PROGRAM]   (default: build/bin/bench_preview_zoom)
 #
@@ -42,7 +42,7 @@ echo "$(echo "$zooms" | wc -l) zoom steps: $(echo $zooms)"
     }
     END {
       printf "one page, median ms:  %6s %10s %10s %10s %7s %7s\n", "dpi", "preview", "composed",
-             "library", "ratio", "composed ratio"
+             "library", "ratio", "c.ratio"
       for (i = 1; i <= n; i++) {
         d = order[i]
         ratio = library[d] > 0 ? preview[d] / library[d] : 0
