@@ -124,7 +124,7 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
   }
 
   float slack = lastColumn && !ownMargins ? 0 : rightLimit - result.right;
-  const float justifiedEdge = JustifiedEdge(paragraphs);
+  const float justifiedEdge = JustifiedEdge(paragraphs, s.callback);
   for (CTextLine* paragraph : paragraphs) {
     if (multiColumn) {
       paragraph->rightIndent -= slack;
@@ -184,9 +184,8 @@ void LayoutBlock(PageState& s, std::list<CTextBase*>::iterator blockIt,
 // section's top, with no room for any space before it.
 constexpr float kLevelColumnTop = 2;
 
-// The words on both sides of the column break stay apart for readers that take the text out of
-// the paragraph: the word before the break keeps a blank after it, which hangs at the line's end.
-void KeepBlankBeforeBreak(CTextLine& paragraph) {
+// The paragraph's last line before the column break; null when it has none with words.
+CTextLine* LineBeforeBreak(CTextLine& paragraph) {
   CTextLine* before = nullptr;
   for (CTextBase* child : paragraph.children) {
     CTextLine* line = nsPDFData::AsLine(child);
@@ -194,14 +193,34 @@ void KeepBlankBeforeBreak(CTextLine& paragraph) {
     if (line->opensNextColumn) break;
     before = line;
   }
-  if (before == nullptr || before->words.empty()) return;
+  return before != nullptr && !before->words.empty() ? before : nullptr;
+}
+
+// The words on both sides of the column break stay apart for readers that take the text out of
+// the paragraph: the word before the break keeps a blank after it, which hangs at the line's end.
+void KeepBlankBeforeBreak(CTextLine& paragraph) {
+  CTextLine* before = LineBeforeBreak(paragraph);
+  if (before == nullptr) return;
   CTextWord* last = nsPDFData::AsWord(before->words.back());
   if (last != nullptr && last->spacesAfter == 0) last->spacesAfter = 1;
 }
 
+// A justified paragraph joined across a column break keeps the room of both its parts: each
+// column's frame counts the indent from its own right side, and the line before the break,
+// its column's last until the join, becomes a full line that needs its edge too.
+void KeepRoomAcrossBreak(CTextLine& ending, const CTextLine& column, float goingRightIndent,
+                         TextMeasureCallback callback) {
+  float indent = std::min(ending.rightIndent, goingRightIndent);
+  if (CTextLine* before = LineBeforeBreak(ending)) {
+    const float edge = JustifiedLineEdge(*before, callback);
+    if (edge > 0) indent = std::min(indent, std::max(0.0f, RightOf(column.rect) - edge));
+  }
+  ending.rightIndent = indent;
+}
+
 // Joins the paragraphs that run on from the foot of a column into the top of the next one; the
 // join keeps both pieces' lines as they were fitted, and the justification of either.
-void JoinAcrossColumnBreaks(CTextLine* block) {
+void JoinAcrossColumnBreaks(CTextLine* block, TextMeasureCallback callback) {
   std::vector<CTextLine*> columns;
   for (CTextBase* c : block->children) columns.push_back(static_cast<CTextLine*>(c));
   for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
@@ -211,9 +230,13 @@ void JoinAcrossColumnBreaks(CTextLine* block) {
     const auto* going = static_cast<const CTextLine*>(next.front());
     if (going->spaceBefore > kLevelColumnTop) continue;
     const nsPDFData::ParagraphAlignment goingAlignment = going->alignment;
+    const float goingRightIndent = going->rightIndent;
     JoinParagraphsAcrossColumns({columns[i], columns[i + 1]});
     if (ending == nullptr || !nsPDFData::ColumnEndsInsideParagraph(*columns[i])) continue;
-    if (goingAlignment == nsPDFData::kAlignJustify) ending->alignment = nsPDFData::kAlignJustify;
+    if (goingAlignment == nsPDFData::kAlignJustify) {
+      ending->alignment = nsPDFData::kAlignJustify;
+      KeepRoomAcrossBreak(*ending, *columns[i], goingRightIndent, callback);
+    }
     KeepBlankBeforeBreak(*ending);
   }
 }
@@ -282,8 +305,7 @@ void LayoutFlowSpacing(CTextPage* page, FlowTarget target) {
   for (CTextBase* b : page->blocks) {
     CTextLine* block = nsPDFData::AsLine(b);
     if (block == nullptr || !block->framesColumns) continue;
-    JoinAcrossColumnBreaks(block);
-    MakeRoomForJustifiedLines(*block, s.callback);
+    JoinAcrossColumnBreaks(block, s.callback);
     ShiftIndentsToFrame(page, *block);
     break;
   }

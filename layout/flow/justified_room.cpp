@@ -1,12 +1,13 @@
-// Room for the full lines of justified paragraphs: each line but a paragraph's last is measured
-// at its natural width in the output fonts and set against the room from where it starts to the
-// column's right edge less the paragraph's right indent. The largest shortfall (with a little
-// over, for rounding to twips) comes off the right indent: the lines then spread a fraction of a
-// point further right, and no line is broken where the PDF did not break it. A lack of room
-// only the column's gap could give is left alone.
+// The shared edge of a column's justified paragraphs, found in one pass over their full lines
+// (every line but a paragraph's last, which is set ragged): each line needs room up to the end
+// of its text as the PDF painted it, and up to where its words and plain blanks end at their
+// natural width in the output fonts. The furthest of these, rounded out to the frame grid, is
+// the column's edge; lines then spread by the reader's justification end where the PDF ends
+// them, and none is broken where the PDF did not break it.
 #include "layout/flow/justified_room.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "layout/flow/flow_measure.h"
 #include "layout/flow/line_measure.h"
@@ -16,46 +17,41 @@ using nsPDFData::CTextWord;
 
 namespace {
 
-// Room given beyond a line's measured shortfall (points): lengths are written in whole twips and
-// readers round glyph advances their own way.
-constexpr float kRoomOverShortfall = 0.25f;
+// Room given beyond a line's natural width where that passes its painted text (points): lengths
+// are written in whole twips and readers round glyph advances their own way.
+constexpr float kRoomOverNatural = 0.25f;
 // Percent of a word's natural width at which its horizontal scale leaves it.
 constexpr float kFullScalePercent = 100;
 
 float WordWidth(CTextWord& word, TextMeasureCallback callback) {
   const float scale = word.scalePercent > 0 ? word.scalePercent / kFullScalePercent : 1;
-  return MeasureWord(&word, callback).width * scale +
-         word.charSpacing * static_cast<float>(word.text.size());
+  float width = MeasureWord(&word, callback).width;
+  if (word.kerned && word.format.faceOrigin == FaceOrigin::kDocument && word.rect.width > 0)
+    width = std::min(width, word.rect.width);
+  return width * scale + word.charSpacing * static_cast<float>(word.text.size());
 }
 
-// The right edge of the column a line starts in: a paragraph that goes on across a column
-// break has lines in two.
-float ColumnRightAt(const CTextLine& block, float x) {
-  float right = 0;
-  for (const nsPDFData::CTextBase* column : block.children) {
-    if (column->rect.x <= x || right == 0) right = RightOf(column->rect);
-  }
-  return right;
+// Where the line needs its paragraph's edge: past its text, and past its natural width.
+float LineNeed(CTextLine& line, TextMeasureCallback callback) {
+  const std::vector<CTextWord*> words = WordsOf(&line);
+  if (words.empty()) return 0;
+  const float painted = RightOf(words.back()->rect);
+  if (callback == nullptr) return painted;
+  const float natural = NaturalLineWidth(line, callback);
+  if (natural < 0 || line.rect.x + natural <= painted) return painted;
+  return line.rect.x + natural + kRoomOverNatural;
 }
 
-// The largest amount by which a line of the paragraph but its last (the one line set ragged)
-// measures wider than its room.
-float Shortfall(const CTextLine& block, CTextLine& paragraph, TextMeasureCallback callback) {
-  float shortfall = 0;
-  std::size_t index = 0;
-  const std::size_t count = paragraph.children.size();
-  for (nsPDFData::CTextBase* child : paragraph.children) {
-    CTextLine* line = nsPDFData::AsLine(child);
-    if (++index == count || line == nullptr || line->kind != nsPDFData::kTextLine) continue;
-    const float width = NaturalLineWidth(*line, callback);
-    if (width < 0) continue;
-    const float right = ColumnRightAt(block, line->rect.x) - paragraph.rightIndent;
-    shortfall = std::max(shortfall, width - (right - line->rect.x));
-  }
-  return shortfall;
+float ToFrameGrid(float edge) {
+  return std::ceil(edge / kJustifiedFrameGrid) * kJustifiedFrameGrid;
 }
 
 }  // namespace
+
+float JustifiedLineEdge(CTextLine& line, TextMeasureCallback callback) {
+  const float need = LineNeed(line, callback);
+  return need > 0 ? ToFrameGrid(need) : 0;
+}
 
 float NaturalLineWidth(CTextLine& line, TextMeasureCallback callback) {
   const std::vector<CTextWord*> words = WordsOf(&line);
@@ -72,21 +68,20 @@ float NaturalLineWidth(CTextLine& line, TextMeasureCallback callback) {
   return width;
 }
 
-void MakeRoomForJustifiedLines(CTextLine& block, TextMeasureCallback callback) {
-  if (callback == nullptr) return;
-  for (nsPDFData::CTextBase* c : block.children) {
-    CTextLine* column = nsPDFData::AsLine(c);
-    if (column == nullptr) continue;
-    for (nsPDFData::CTextBase* child : column->children) {
-      CTextLine* paragraph = nsPDFData::AsLine(child);
-      // Right-to-left lines start at the right indent: moving it would move where they start.
-      if (paragraph == nullptr || paragraph->isSpacer || paragraph->rightToLeft ||
-          paragraph->alignment != nsPDFData::kAlignJustify || nsPDFData::AsTable(child) != nullptr)
-        continue;
-      const float shortfall = Shortfall(block, *paragraph, callback);
-      if (shortfall <= 0) continue;
-      paragraph->rightIndent =
-          std::max(0.0f, paragraph->rightIndent - shortfall - kRoomOverShortfall);
+float JustifiedEdge(const std::vector<CTextLine*>& paragraphs, TextMeasureCallback callback) {
+  float edge = 0;
+  for (CTextLine* paragraph : paragraphs) {
+    // Right-to-left lines start at the right indent: their edge is where they start.
+    if (paragraph->alignment != nsPDFData::kAlignJustify || paragraph->rightToLeft) continue;
+    std::vector<CTextLine*> lines;
+    for (nsPDFData::CTextBase* child : paragraph->children) {
+      CTextLine* line = nsPDFData::AsLine(child);
+      if (line != nullptr && line->kind == nsPDFData::kTextLine && !line->words.empty())
+        lines.push_back(line);
+    }
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+      edge = std::max(edge, JustifiedLineEdge(*lines[i], callback));
     }
   }
+  return edge;
 }

@@ -1,18 +1,32 @@
 #pragma once
-// Room for the full lines of justified paragraphs in columns. A reader sets a line's words in
-// the output fonts at their own widths, unkerned, and stretches its blanks but does not always
-// narrow them as the fitting asks; a full line that measures wider than the room its column and
-// right indent leave is broken before its last word, and every line after it lands one line
-// lower. Such a paragraph's right indent gives up what the line lacks.
+// The right edge of a column's justified paragraphs. A reader sets a justified line's words in
+// the output fonts at their own widths and widens its blanks to the indent, but breaks a line
+// whose natural width does not fit before its last word, and every line after it lands one line
+// lower. The column's justified paragraphs share one edge, as the document's frame gave them,
+// placed where every full line fits at its natural width.
+#include <vector>
+
 #include "foundation/measure.h"
 #include "model/text_line.h"
 
+// A justifying printer sets its lines a fraction of a point short of its frame, rounding each to
+// its own units; frames are set in round measures, so the edge is taken at the next multiple of
+// this (points) at or past the furthest line.
+constexpr float kJustifiedFrameGrid = 0.5f;
+
 // The natural width of a line's words in the output fonts: the words at their scale and letter
-// spacing, one plain blank between neighbours, none after the last. Negative for a line holding
-// a tab or no words.
+// spacing, one plain blank between neighbours, none after the last. A pair-kerned word in the
+// document's own face is set kerned by the reader too: it counts no wider than the PDF painted
+// it. Negative for a line holding a tab or no words.
 float NaturalLineWidth(nsPDFData::CTextLine& line, TextMeasureCallback callback);
 
-// For every justified paragraph in the columns of `block`, lowers the right indent (not below
-// zero) until each line but the last fits at its natural width between where it starts and the
-// right edge of the column it starts in.
-void MakeRoomForJustifiedLines(nsPDFData::CTextLine& block, TextMeasureCallback callback);
+// The edge one full line of a justified paragraph needs, moved out to the next multiple of
+// kJustifiedFrameGrid: past the end of its text and past where it would end at its natural width
+// (with a little over, for twips and the reader's own rounding). 0 for a line without words.
+float JustifiedLineEdge(nsPDFData::CTextLine& line, TextMeasureCallback callback);
+
+// The right edge that the justified paragraphs among `paragraphs` (one column's, formatted and
+// aligned) share: the furthest JustifiedLineEdge of their full lines; 0 when none is justified.
+// Without a callback only the text's ends count.
+float JustifiedEdge(const std::vector<nsPDFData::CTextLine*>& paragraphs,
+                    TextMeasureCallback callback);

@@ -196,7 +196,8 @@ void SpreadExcess(const std::vector<CTextWord*>& words, const ExcessSpread& d,
         (n * sp * r.spaces + SafeRatio(carry, static_cast<float>(d.spaceCount)) * n + spaceCarry) /
         n;
     w->spaceAdjust = TruncTo20th(raw);
-    spaceCarry += raw - w->spaceAdjust;
+    // `raw` already holds the carry so far: what is left over is this word's blanks' rounding.
+    spaceCarry = n * (raw - w->spaceAdjust);
   }
   if (d.lastSpaced && r.spaces < 0 && (!d.lastBlankNeedsCarry || spaceCarry < kBlankCarryLimit)) {
     d.lastSpaced->spaceAdjust -= kSpacingStep;

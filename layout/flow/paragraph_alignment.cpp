@@ -156,41 +156,6 @@ void AlignParagraph(CTextLine& paragraph, TextSpan column) {
   }
 }
 
-namespace {
-
-// How far the line's text reaches: its last word's box (formatting widened the line by the blank
-// that ends it), or, in the document's own face, its words at their painted widths with blanks
-// of their measured width between them.
-float LineTextEdge(const CTextLine& line) {
-  const std::vector<CTextWord*> words = WordsOf(&line);
-  if (words.empty()) return 0;
-  float edge = RightOf(words.back()->rect);
-  float natural = line.rect.x;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const CTextWord* w = words[i];
-    if (w->format.faceOrigin != FaceOrigin::kDocument) return edge;
-    natural += w->rect.width;
-    if (i + 1 == words.size()) break;
-    if (w->spacesAfter < 0 || (w->spacesAfter > 0 && !(w->spaceWidth > 0))) return edge;
-    natural += static_cast<float>(w->spacesAfter) * w->spaceWidth;
-  }
-  return std::max(edge, natural);
-}
-
-}  // namespace
-
-float JustifiedEdge(const std::vector<CTextLine*>& paragraphs) {
-  float edge = 0;
-  for (const CTextLine* paragraph : paragraphs) {
-    if (paragraph->alignment != nsPDFData::kAlignJustify) continue;
-    const std::vector<const CTextLine*> lines = TextLinesOf(*paragraph);
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-      edge = std::max(edge, LineTextEdge(*lines[i]));
-    }
-  }
-  return edge > 0 ? std::ceil(edge / kJustifiedFrameGrid) * kJustifiedFrameGrid : 0;
-}
-
 void SetAlignedIndents(CTextLine& paragraph, TextSpan column, float leftRef, float rightRef,
                        float justifiedEdge) {
   switch (paragraph.alignment) {
@@ -201,7 +166,8 @@ void SetAlignedIndents(CTextLine& paragraph, TextSpan column, float leftRef, flo
       paragraph.firstLineIndent = 0;
       break;
     case nsPDFData::kAlignJustify:
-      if (justifiedEdge > 0) paragraph.rightIndent = std::max(0.0f, rightRef - justifiedEdge);
+      if (justifiedEdge > 0 && !paragraph.rightToLeft)
+        paragraph.rightIndent = std::max(0.0f, rightRef - justifiedEdge);
       break;
     case nsPDFData::kAlignLeft: break;
   }

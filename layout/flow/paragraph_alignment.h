@@ -26,23 +26,10 @@ nsPDFData::ParagraphAlignment ReadParagraphAlignment(const nsPDFData::CTextLine&
 // more than one blank becomes one blank (gaps written as tabs stay tabs).
 void AlignParagraph(nsPDFData::CTextLine& paragraph, TextSpan column);
 
-// A justifying printer sets its lines a fraction of a point short of its frame, rounding each to
-// its own units; frames are set in round measures, so the edge is taken at the next multiple of
-// this (points) at or past the furthest line.
-constexpr float kJustifiedFrameGrid = 0.5f;
-
-// The right edge that the justified paragraphs among `paragraphs` (formatted, aligned) share: the
-// furthest their full lines reach, or would reach at their natural width in the document's own
-// face. A justifying printer sets lines a fraction of a point short of its frame, each by its
-// own amount, so one paragraph's widest line can lie inside the frame; a line the document set
-// at its natural width needed at least that room. The edge found is moved out to the next
-// multiple of kJustifiedFrameGrid; 0 when none is justified.
-float JustifiedEdge(const std::vector<nsPDFData::CTextLine*>& paragraphs);
-
 // Indents of a formatted, aligned paragraph whose indents count from `leftRef` and `rightRef`:
 // a centred or right-aligned one spans the column's text and has no first-line indent; a
-// justified one ends at `justifiedEdge` (from JustifiedEdge over its column's paragraphs), so
-// that the reader's widened gaps bring its lines there. A left-aligned paragraph keeps its
-// indents.
+// justified one ends at `justifiedEdge` (the edge its column's justified paragraphs share), so
+// that the reader's widened gaps bring its lines there; a right-to-left one keeps its indents,
+// as its lines start at the right one. A left-aligned paragraph keeps its indents.
 void SetAlignedIndents(nsPDFData::CTextLine& paragraph, TextSpan column, float leftRef,
                        float rightRef, float justifiedEdge);

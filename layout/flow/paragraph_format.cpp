@@ -13,6 +13,7 @@
 #include "layout/flow/cell_alignment.h"
 #include "layout/flow/flow_measure.h"
 #include "layout/flow/flow_units.h"
+#include "layout/flow/justified_room.h"
 #include "layout/flow/line_fitting.h"
 #include "layout/flow/list_markers.h"
 #include "layout/flow/paragraph_split.h"
@@ -309,7 +310,7 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
     for (CTextBase* p : paragraphs) {
       if (!static_cast<CTextLine*>(p)->isSpacer) formatted.push_back(static_cast<CTextLine*>(p));
     }
-    const float justifiedEdge = JustifiedEdge(formatted);
+    const float justifiedEdge = JustifiedEdge(formatted, callback);
     for (CTextLine* paragraph : formatted) {
       SetAlignedIndents(*paragraph, span, left, right, justifiedEdge);
     }

@@ -3,7 +3,7 @@
 // out with a list item's label) and each ended only because the next line's first word would
 // not have fitted behind it. Bullets, markers, list numbers, changes of size and uneven gaps
 // start a new paragraph, and so does a change of font family, script or alignment after a line
-// that ends well short of the column.
+// that ends well short of the column, and a line ending short between justified lines.
 #include "layout/flow/paragraph_split.h"
 
 #include <algorithm>
@@ -52,6 +52,12 @@ constexpr float kHangingLabelTolerance = 2;
 // A line whose width falls short of the column's text by more than this many of its heights
 // ended of itself, not because the next word did not fit.
 constexpr float kWellShortLines = 3;
+// Justified lines end this close (points) to one another: a justifying printer sets them within
+// a fraction of a point, ragged lines seldom agree so closely.
+constexpr float kJustifiedEndTolerance = 1;
+// This many lines ending together before a short line, and one after it, show justified text.
+constexpr std::size_t kJustifiedLinesBefore = 2;
+
 // A line's middle this close (points) to the column's middle is centred...
 constexpr float kCentredTolerance = 2;
 // ...and a centred or right-aligned line starts at least this far (points) in from the column's
@@ -138,6 +144,7 @@ class Splitter {
     }
     if (!Table(t) && u != t) u = cache_[t].tab && !TabOnlyAfterLabel(t) ? t : WrapTest(t, u);
     u = std::min(u, FirstChangeAfterShortLine(t, u));
+    u = std::min(u, FirstJustifiedEnd(t, u));
     u = FinalChecks(t, u);
     if (u > t && !Table(t) && !Table(t + 1) && HangsUnderItemText(t)) TabAfterLabel(t);
     return u;
@@ -165,6 +172,27 @@ class Splitter {
       if (cur.empty() || nxt.empty()) continue;
       if (FamilyOfWords(cur) != FamilyOfWords(nxt) || ScriptOfWords(cur) != ScriptOfWords(nxt) ||
           AlignmentOf(w) != AlignmentOf(w + 1)) {
+        return w;
+      }
+    }
+    return u;
+  }
+
+  // The first line of t..u that ends short of the justified lines around it: the lines before
+  // it and the one after end together, so it is the last of its paragraph; u when none.
+  std::size_t FirstJustifiedEnd(std::size_t t, std::size_t u) const {
+    for (std::size_t w = t + kJustifiedLinesBefore; w < u; ++w) {
+      bool together = true;
+      for (std::size_t i = w - kJustifiedLinesBefore; i <= w + 1 && together; ++i) {
+        if (Table(i)) together = false;
+      }
+      if (!together) continue;
+      const float right = RightOf(R(w - 1));
+      for (std::size_t i = w - kJustifiedLinesBefore; i < w; ++i) {
+        together = together && std::fabs(RightOf(R(i)) - right) <= kJustifiedEndTolerance;
+      }
+      if (together && std::fabs(RightOf(R(w + 1)) - right) <= kJustifiedEndTolerance &&
+          RightOf(R(w)) < right - kEdgeTolerance) {
         return w;
       }
     }

@@ -5,6 +5,7 @@
 #include "foundation/text.h"
 #include "layout/flow/flow_drivers.h"
 #include "layout/flow/flow_spacing.h"
+#include "layout/flow/justified_room.h"
 #include "layout/flow/spacers.h"
 #include "layout/kit/layout_kit.h"
 
@@ -235,6 +236,13 @@ TEST(LayoutFlowSpacing, ParagraphRunsOnAcrossTheColumnBreakBelowALiftedHeading) 
   // A blank keeps the words on both sides of the break apart.
   EXPECT_EQ(nsPDFData::AsWord(lines[4]->words.back())->spacesAfter, 1);
   EXPECT_EQ(left[0]->alignment, nsPDFData::kAlignJustify);
+  // Every full line, the one before the break and those carried into the right column among
+  // them, fits at its natural width before the right indent of the column it stands in.
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    const CTextBase* column = i < 5 ? section->children.front() : section->children.back();
+    const float room = RightOf(column->rect) - left[0]->rightIndent - lines[i]->rect.x;
+    EXPECT_LE(NaturalLineWidth(*lines[i], FakeMeasure), room) << i;
+  }
   // Indents count from the column's own edges.
   EXPECT_NEAR(left[0]->leftIndent, 0, 0.01);
 

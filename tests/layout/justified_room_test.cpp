@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "layout/kit/layout_kit.h"
@@ -12,75 +11,87 @@ using nsPDFData::CTextLine;
 
 namespace {
 
-// The section's two columns: their left and right edges.
-struct Span {
-  float left, right;
-};
-constexpr Span kFirst{72, 300};
-constexpr Span kSecond{320, 540};
+constexpr float kLeft = 72;
 
 // Four words of ten letters: 207.5 pt at their natural widths (letters 5 pt, blanks 2.5 pt),
-// set by the PDF in 200 pt, as a kerned face would.
-CTextLine* WideLine(float x, float y) {
+// each painted 48 pt wide, `pitch` apart.
+CTextLine* WideLine(float y, float pitch, FaceOrigin face, bool kerned) {
   std::vector<nsPDFData::CTextWord*> words;
   for (int i = 0; i < 4; ++i) {
-    words.push_back(MakeWord("abcdefghij", x + 50.0f * i, y, 0, {}, 48));
+    words.push_back(MakeWord("abcdefghij", kLeft + pitch * static_cast<float>(i), y, 0, {}, 48));
     words.back()->spacesAfter = i < 3 ? 1 : 0;
+    words.back()->format.faceOrigin = face;
+    words.back()->kerned = kerned ? 1 : 0;
   }
   return MakeLine(words);
 }
 
-CTextLine* ShortLine(float x, float y) {
-  nsPDFData::CTextWord* word = MakeWord("end.", x, y);
+CTextLine* ShortLine(float y) {
+  nsPDFData::CTextWord* word = MakeWord("end.", kLeft, y);
   word->spacesAfter = 0;
   return MakeLine({word});
 }
 
-struct RoomCase {
+struct EdgeCase {
   const char* name;
   nsPDFData::ParagraphAlignment alignment;
-  float rightIndent;
-  bool wideLineLast;     // the wide line is the paragraph's last, set ragged
-  bool wideLineCarried;  // the wide line starts in the second column
+  float pitch;  // between the wide line's words; 50 paints it up to 270
+  FaceOrigin face;
+  bool kerned;
+  bool wideLineLast;  // the wide line is the paragraph's last, set ragged
+  bool measured;      // a measuring callback is given
   float expected;
 };
 
-// Room in the first column: 300 - 72 - indent; in the second: 540 - 320 - indent.
-const RoomCase kCases[] = {
-    {"full line lacks 4.5 pt", nsPDFData::kAlignJustify, 25, false, false, 25 - 4.5f - 0.25f},
-    {"full line fits", nsPDFData::kAlignJustify, 15, false, false, 15},
-    {"only the ragged last line is wide", nsPDFData::kAlignJustify, 25, true, false, 25},
-    {"left-aligned lines break as they will", nsPDFData::kAlignLeft, 25, false, false, 25},
-    {"a carried line counts in its own column", nsPDFData::kAlignJustify, 25, false, true,
-     25 - 12.5f - 0.25f},
+constexpr auto kJustify = nsPDFData::kAlignJustify;
+constexpr auto kDoc = FaceOrigin::kDocument;
+constexpr auto kStandIn = FaceOrigin::kStandIn;
+
+// Natural width 207.5 from 72: 279.5, with the room over it 279.75, on the frame grid 280.
+const EdgeCase kCases[] = {
+    {"a full line needs its natural width", kJustify, 50, kDoc, false, false, true, 280},
+    {"a line painted past its natural width needs its text's end", kJustify, 60, kDoc, false, false,
+     true, 300},
+    {"only the ragged last line is wide", kJustify, 50, kDoc, false, true, true, 92},
+    {"left-aligned lines break as they will", nsPDFData::kAlignLeft, 50, kDoc, false, false, true,
+     0},
+    // Words of 48 pt and three blanks: 199.5 from 72 is 271.5, with the room over it 272.
+    {"kerned words in the document's face count as painted", kJustify, 50, kDoc, true, false, true,
+     272},
+    {"kerned words in a stand-in face are measured", kJustify, 50, kStandIn, true, false, true,
+     280},
+    {"without measures only the text's end counts", kJustify, 50, kDoc, false, false, false, 270},
 };
 
-class JustifiedRoom : public ::testing::TestWithParam<RoomCase> {};
+class JustifiedRoom : public ::testing::TestWithParam<EdgeCase> {};
 
-TEST_P(JustifiedRoom, RightIndentGivesWhatTheWidestFullLineLacks) {
-  const RoomCase& c = GetParam();
-  const float x = c.wideLineCarried ? kSecond.left : kFirst.left;
-  CTextLine* wide = WideLine(x, 100);
-  CTextLine* other = ShortLine(kFirst.left, 112);
+TEST_P(JustifiedRoom, EdgeHoldsEveryFullLineAtItsNaturalWidth) {
+  const EdgeCase& c = GetParam();
+  CTextLine* wide = WideLine(100, c.pitch, c.face, c.kerned);
+  CTextLine* other = ShortLine(112);
   CTextLine* paragraph = c.wideLineLast
                              ? MakeContainer(nsPDFData::kTextFormattedParagraph, {other, wide})
                              : MakeContainer(nsPDFData::kTextFormattedParagraph, {wide, other});
   paragraph->alignment = c.alignment;
-  paragraph->rightIndent = c.rightIndent;
-  CTextLine* first = MakeContainer(nsPDFData::kTextParagraph, {paragraph});
-  first->rect = Rect(kFirst.left, 100, kFirst.right - kFirst.left, 400);
-  CTextLine* second = MakeContainer(nsPDFData::kTextParagraph, {});
-  second->rect = Rect(kSecond.left, 100, kSecond.right - kSecond.left, 400);
-  CTextLine* block = MakeContainer(nsPDFData::kTextBlock, {first, second});
-
-  MakeRoomForJustifiedLines(*block, &FakeMeasure);
-  EXPECT_NEAR(paragraph->rightIndent, c.expected, 0.001) << c.name;
+  EXPECT_NEAR(JustifiedEdge({paragraph}, c.measured ? &FakeMeasure : nullptr), c.expected, 0.001)
+      << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JustifiedRoom, ::testing::ValuesIn(kCases));
 
+TEST(JustifiedRoomEdge, ColumnSharesTheFurthestEdgeAndRightToLeftTakesNone) {
+  CTextLine* narrow = MakeContainer(nsPDFData::kTextFormattedParagraph,
+                                    {WideLine(100, 50, kDoc, true), ShortLine(112)});
+  CTextLine* wide = MakeContainer(nsPDFData::kTextFormattedParagraph,
+                                  {WideLine(130, 50, kDoc, false), ShortLine(142)});
+  narrow->alignment = wide->alignment = kJustify;
+  EXPECT_NEAR(JustifiedEdge({narrow, wide}, &FakeMeasure), 280, 0.001);
+  wide->rightToLeft = 1;
+  EXPECT_NEAR(JustifiedEdge({narrow, wide}, &FakeMeasure), 272, 0.001);
+}
+
 TEST(JustifiedRoomWidth, NaturalWidthCountsScaleSpacingAndBlanksBetweenWords) {
-  CTextLine* line = WideLine(kFirst.left, 100);
+  CTextLine* line = WideLine(100, 50, kDoc, false);
   EXPECT_FLOAT_EQ(NaturalLineWidth(*line, &FakeMeasure), 207.5f);
   nsPDFData::CTextWord* first = nsPDFData::AsWord(line->words.front());
   first->scalePercent = 90;   // 50 pt -> 45

@@ -191,3 +191,46 @@ TEST(FitLineToWidth, OwnFacesKeepTheirWidthAndStandInsAreFittedWhenFarOffOrWider
     EXPECT_EQ(changed, c.fitted);
   }
 }
+
+namespace {
+
+struct BlankSpreadCase {
+  const char* name;
+  float perBlank;    // excess asked of each measured blank (points)
+  int blanksPerGap;  // blanks written between neighbouring words
+  float leftShort;   // what the line may end short of its excess on purpose
+};
+
+// Growing lines end where asked, within one step; a shrinking one gives its last blank one step
+// more, so that the reader cannot wrap it.
+const BlankSpreadCase kBlankSpreadCases[] = {
+    {"growing single blanks", 0.17f, 1, 0},
+    {"growing double blanks", 0.17f, 2, 0},
+    {"barely growing blanks", 0.07f, 1, 0},
+    {"shrinking single blanks", -0.17f, 1, flow::kSpacingStep},
+};
+
+}  // namespace
+
+TEST(SpreadExcess, BlanksTogetherTakeTheLinesExcess) {
+  for (const BlankSpreadCase& c : kBlankSpreadCases) {
+    constexpr int kWords = 12;
+    std::vector<CTextWord*> words;
+    for (int i = 0; i < kWords; ++i) {
+      words.push_back(MakeWord("abcd", 40.0f * static_cast<float>(i), 0));
+      words.back()->spacesAfter = i + 1 < kWords ? c.blanksPerGap : 0;
+    }
+    const float blank = 2.5f;  // FakeMeasure's blank
+    ExcessSpread d;
+    d.blankTotal = blank * static_cast<float>(c.blanksPerGap * (kWords - 1));
+    d.spaceCount = c.blanksPerGap * (kWords - 1);
+    d.spaceRatio = c.perBlank / blank;
+    d.lastSpaced = words[kWords - 2];
+    SpreadExcess(words, d, nullptr, FakeMeasure);
+    float given = 0;
+    for (const CTextWord* w : words) given += w->spaceAdjust * static_cast<float>(w->spacesAfter);
+    const float excess = c.perBlank * static_cast<float>(d.spaceCount);
+    EXPECT_LE(std::fabs(given - (excess - c.leftShort)), flow::kSpacingStep + 1e-4f)
+        << c.name << ": " << given << " of " << excess;
+  }
+}

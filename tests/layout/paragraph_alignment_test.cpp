@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/flow/justified_room.h"
 #include "layout/flow/line_measure.h"
 #include "layout/kit/layout_kit.h"
 
@@ -144,7 +145,7 @@ TEST(ParagraphAlignment, AlignedParagraphsSpanTheColumnsText) {
   CTextLine* justified = Paragraph({{kEight, kLeft, 298}, {kEight, kLeft, 298}, {"end.", kLeft}});
   justified->alignment = nsPDFData::kAlignJustify;
   for (nsPDFData::CTextBase* line : justified->children) line->rect.width += 2.5f;
-  SetAlignedIndents(*justified, {kLeft, kRight}, 0, 612, JustifiedEdge({justified}));
+  SetAlignedIndents(*justified, {kLeft, kRight}, 0, 612, JustifiedEdge({justified}, nullptr));
   EXPECT_NEAR(justified->rightIndent, 612 - 298, 0.01);
 
   CTextLine* left = Paragraph({{"aaaa", kLeft}});
@@ -165,40 +166,12 @@ TEST(ParagraphAlignment, JustifiedParagraphsOfAColumnShareItsEdge) {
   ragged->rightIndent = 40;
   const std::vector<CTextLine*> column{first, ragged, second};
   // The furthest line, 299.4, taken out to the frame's next round measure.
-  const float edge = JustifiedEdge(column);
+  const float edge = JustifiedEdge(column, nullptr);
   EXPECT_NEAR(edge, 299.5f, 0.01);
   for (CTextLine* paragraph : column) SetAlignedIndents(*paragraph, {kLeft, kRight}, 0, 612, edge);
   EXPECT_FLOAT_EQ(first->rightIndent, second->rightIndent);
   EXPECT_NEAR(first->rightIndent, 612 - 299.5f, 0.01);
   // The ragged paragraph is not pushed to the justified text's edge.
   EXPECT_FLOAT_EQ(ragged->rightIndent, 40);
-  EXPECT_EQ(JustifiedEdge({ragged}), 0);
-}
-
-TEST(ParagraphAlignment, JustifiedEdgeHoldsTheDocumentFacesNaturalWidth) {
-  // A full line set with gaps narrower than its face's blank (3 pt): 160 pt of words and seven
-  // blanks need 181 pt from the line's start, more than the 178 pt the line was painted over.
-  constexpr float kPaintedRight = kLeft + 178;
-  constexpr float kNaturalRight = kLeft + 181;
-  struct Case {
-    const char* name;
-    FaceOrigin face;
-    float expectedEdge;
-  };
-  const Case cases[] = {
-      {"the document's own face", FaceOrigin::kDocument, kNaturalRight},
-      {"a stand-in face measures the document's blanks wrongly", FaceOrigin::kStandIn,
-       kPaintedRight},
-  };
-  for (const Case& c : cases) {
-    CTextLine* paragraph = Paragraph({{kEight, kLeft, kPaintedRight}, {"end.", kLeft}});
-    paragraph->alignment = nsPDFData::kAlignJustify;
-    for (nsPDFData::CTextBase* line : paragraph->children) {
-      for (CTextWord* w : WordsOf(line)) {
-        w->format.faceOrigin = c.face;
-        w->spaceWidth = 3;
-      }
-    }
-    EXPECT_NEAR(JustifiedEdge({paragraph}), c.expectedEdge, 0.01) << c.name;
-  }
+  EXPECT_EQ(JustifiedEdge({ragged}, &FakeMeasure), 0);
 }

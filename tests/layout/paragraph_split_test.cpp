@@ -227,3 +227,32 @@ TEST(SplitParagraphs, ShortLineFollowedByAnotherFamilyOrScriptEndsItsParagraph) 
     EXPECT_EQ(SplitLines(lines), "P\n Q\n  L " + kFull + "\n  L ends.\n" + c.expected) << c.name;
   }
 }
+
+TEST(SplitParagraphs, ShortLineBetweenJustifiedLinesEndsItsParagraph) {
+  // "continued" (45 wide) would not have fitted behind the short line, which ends at 272.
+  const std::string shortLine = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii";
+  const std::string next = "continued bbbb bbbb bbbb bbbb bbbb bbbb cccccccc";    // ends at 294.5
+  const std::string ragged = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjj";  // at 289.5
+  struct Case {
+    const char* name;
+    std::string second;  // the line before the short one
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"the lines around it end together", kFull,
+       "P\n Q\n  L " + kFull + "\n  L " + kFull + "\n  L " + shortLine + "\n Q\n  L " + next +
+           "\n  L ends.\n"},
+      {"ragged lines stay one paragraph", ragged,
+       "P\n Q\n  L " + kFull + "\n  L " + ragged + "\n  L " + shortLine + "\n  L " + next +
+           "\n  L ends.\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Split({{kFull, 72, 100},
+                     {c.second, 72, 114},
+                     {shortLine, 72, 128},
+                     {next, 72, 142},
+                     {"ends.", 72, 156}}),
+              c.expected)
+        << c.name;
+  }
+}
