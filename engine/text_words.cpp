@@ -79,6 +79,9 @@ CTextWord* WordOfSpan(nsPDFData::NodeArena& arena, const TextSpan& span,
                       const CaptureSession& capture) {
   CTextWord* word = arena.Make<CTextWord>();
   word->rect.width = -1;
+  // One code unit and box per character but outside the BMP: room made once, not grown.
+  word->text.reserve(span.chars.size());
+  word->charRects.reserve(span.chars.size());
   bool hidden = false;
   bool first = true;
   for (const TextChar& ch : span.chars) {

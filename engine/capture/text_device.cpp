@@ -7,13 +7,13 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_ADVANCES_H
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
 #include "engine/capture/capture_session.h"
+#include "engine/capture/glyph_advances.h"
 #include "engine/capture/text_page.h"
 #include "engine/glyph_names.h"
 #include "foundation/bidi_text.h"
@@ -45,6 +45,7 @@ struct DeviceState {
   int glyphIndex = 0;   // index of the glyph being added within its text object
   long pageGlyphs = 0;  // glyphs of the page so far
   bool tooManyGlyphs = false;
+  GlyphAdvanceCache advances;  // released when the device is dropped
 };
 
 struct CaptureTextDevice {
@@ -75,24 +76,6 @@ FontMetrics MetricsOf(fz_context* ctx, fz_font* font, const PageFonts* fonts) {
     m.descender = font->bbox.y0;
   }
   return m;
-}
-
-// Advance of a glyph in text space (em = 1).
-float AdvanceOf(fz_context* ctx, fz_font* font, int gid, int wmode) {
-  auto* face = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
-  if (face != nullptr) {
-    FT_Fixed advance = 0;
-    FT_Int32 flags = FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING | FT_LOAD_IGNORE_TRANSFORM;
-    if (wmode) flags |= FT_LOAD_VERTICAL_LAYOUT;
-    fz_lock(ctx, FZ_LOCK_FREETYPE);
-    FT_Set_Char_Size(face, 64, 64, 72, 72);  // an error here leaves the advance as it comes
-    const FT_Error error = FT_Get_Advance(face, static_cast<FT_UInt>(gid), flags, &advance);
-    fz_unlock(ctx, FZ_LOCK_FREETYPE);
-    if (error != 0) return 0;
-    return std::fabs(static_cast<float>(advance) / 65536.0f);
-  }
-  if (font->t3widths != nullptr && gid >= 0 && gid < 256) return font->t3widths[gid];
-  return 0;
 }
 
 TextBox BoxOf(fz_rect r, fz_matrix m) {
@@ -210,7 +193,8 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
         s.lastChar = kBlank;
       }
     }
-    const float advance = item.gid >= 0 ? AdvanceOf(ctx, span->font, item.gid, span->wmode) : 0;
+    const float advance =
+        item.gid >= 0 ? s.advances.Advance(ctx, span->font, item.gid, span->wmode) : 0;
     const TextBox glyphBox =
         BoxOf(fz_make_rect(0, metrics.descender, advance, metrics.ascender), g);
     s.penX = g.e + dir.x * advance;
@@ -332,8 +316,9 @@ void CloseDevice(fz_context* ctx, fz_device* dev) {
   if (!Flush(StateOf(dev))) ThrowOutOfMemory(ctx);
 }
 
-void DropDevice(fz_context*, fz_device* dev) {
+void DropDevice(fz_context* ctx, fz_device* dev) {
   auto* device = reinterpret_cast<CaptureTextDevice*>(dev);
+  if (device->state != nullptr) device->state->advances.Release(ctx);
   delete device->state;
   device->state = nullptr;
 }

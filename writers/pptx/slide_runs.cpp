@@ -56,10 +56,13 @@ std::string ChannelHex(double red, double green, double blue) {
                              static_cast<int>(blue));
 }
 
-std::string ColorXml(int depth, const std::string& hex) {
-  return XmlLine<char>(depth) + Utf8XmlElement("a:solidFill").Open() + XmlLine<char>(depth + 1) +
-         Utf8XmlElement("a:srgbClr").Attr("val", hex).Empty() + XmlLine<char>(depth) +
-         Utf8XmlElement("a:solidFill").Close();
+void AppendColorXml(std::string& xml, int depth, const std::string& hex) {
+  xml += XmlLine<char>(depth);
+  xml += Utf8XmlElement("a:solidFill").Open();
+  xml += XmlLine<char>(depth + 1);
+  xml += Utf8XmlElement("a:srgbClr").Attr("val", hex).Empty();
+  xml += XmlLine<char>(depth);
+  xml += Utf8XmlElement("a:solidFill").Close();
 }
 
 std::string TextColorHex(const CTextWord& word) {
@@ -67,11 +70,39 @@ std::string TextColorHex(const CTextWord& word) {
                     std::trunc(word.blue * 255));
 }
 
-std::string UnderlineFillXml(const CTextWord& word) {
+void AppendUnderlineFillXml(std::string& xml, const CTextWord& word) {
   const RgbColor color = word.format.underlineColor();
-  return XmlLine<char>(7) + Utf8XmlElement("a:uFill").Open() +
-         ColorXml(8, ChannelHex(color.red, color.green, color.blue)) + XmlLine<char>(7) +
-         Utf8XmlElement("a:uFill").Close();
+  xml += XmlLine<char>(7);
+  xml += Utf8XmlElement("a:uFill").Open();
+  AppendColorXml(xml, 8, ChannelHex(color.red, color.green, color.blue));
+  xml += XmlLine<char>(7);
+  xml += Utf8XmlElement("a:uFill").Close();
+}
+
+// Room for the properties of a run in one allocation: colour and faces take some 250 bytes,
+// a long face name or a link more, which only grows the string once.
+constexpr std::size_t kRunPropertiesBytes = 512;
+
+// The properties of a word's run or of the blanks after it: the element with its attributes
+// around the word's colour, the underline's fill when `underlineFill`, the faces and `extra`
+// (a link), appended into one string: a slide of many short runs builds these for every word.
+std::string RunPropertiesXml(const Utf8XmlElement& properties, const CTextWord& word,
+                             bool underlineFill, const std::string& extra) {
+  const std::string font = EscapeXmlAttributeToUtf8(word.format.fontName);
+  std::string xml;
+  xml.reserve(kRunPropertiesBytes);
+  xml += XmlLine<char>(7);
+  xml += properties.Open();
+  AppendColorXml(xml, 8, TextColorHex(word));
+  if (underlineFill) AppendUnderlineFillXml(xml, word);
+  xml += XmlLine<char>(8);
+  xml += TextFontXml("a:latin", font, word);
+  xml += XmlLine<char>(8);
+  xml += Utf8XmlElement("a:ea").Attr("typeface", font).Empty();
+  xml += extra;
+  xml += XmlLine<char>(7);
+  xml += properties.Close();
+  return xml;
 }
 
 void Language(Utf8XmlElement& properties, bool eastAsian) {
@@ -121,7 +152,9 @@ void SlideRuns::AddBreak() {
 
 std::string SlideRuns::Xml() {
   Flush();
-  return xml_;
+  std::string xml;
+  xml.swap(xml_);
+  return xml;
 }
 
 void SlideRuns::Flush() {
@@ -150,23 +183,18 @@ SlideRun PptxSlideMarkup::BuildTextRun(bool& lastRunEastAsian, const CTextWord& 
   if (word.format.italic) properties.Attr("i", 1);
   Decoration(properties, word);
   properties.Attr("dirty", 0);
-  const std::string font = EscapeXmlAttributeToUtf8(word.format.fontName);
-  std::string inner = ColorXml(8, TextColorHex(word));
-  if (word.format.underline) inner += UnderlineFillXml(word);
-  inner += XmlLine<char>(8) + TextFontXml("a:latin", font, word) + XmlLine<char>(8) +
-           Utf8XmlElement("a:ea").Attr("typeface", font).Empty();
   // Web and mail links only: a page link stays plain text on a slide.
+  std::string link;
   if (word.linkKind == kLinkWeb || word.linkKind == kLinkMail) {
     const int id = LinkRelationship(word.linkKind == kLinkWeb ? PptxRelationshipKind::kWebLink
                                                               : PptxRelationshipKind::kMailLink,
                                     EscapeXmlAttributeToUtf8(word.linkText));
-    inner += XmlLine<char>(8) +
-             Utf8XmlElement("a:hlinkClick").Attr("r:id", PptxRelationshipId(id)).Empty();
+    link = XmlLine<char>(8) +
+           Utf8XmlElement("a:hlinkClick").Attr("r:id", PptxRelationshipId(id)).Empty();
   }
   std::string text = EscapeXmlMarkupToUtf8(word.text);
   if (withTab) text.push_back('\t');
-  return {XmlLine<char>(7) + properties.Open() + inner + XmlLine<char>(7) + properties.Close(),
-          text};
+  return {RunPropertiesXml(properties, word, word.format.underline != 0, link), std::move(text)};
 }
 
 SlideRun PptxSlideMarkup::BuildSpaceRun(bool lastRunEastAsian, bool sameFormatAsNext,
@@ -181,13 +209,8 @@ SlideRun PptxSlideMarkup::BuildSpaceRun(bool lastRunEastAsian, bool sameFormatAs
   if (word.format.italic) properties.Attr("i", 1);
   if (sameFormatAsNext) Decoration(properties, word);
   properties.Attr("dirty", 0);
-  const std::string font = EscapeXmlAttributeToUtf8(word.format.fontName);
-  std::string inner = ColorXml(8, TextColorHex(word));
-  if (sameFormatAsNext && word.format.underline) inner += UnderlineFillXml(word);
   // The same faces as a word's run, so that blanks between words of one look join their run.
-  inner += XmlLine<char>(8) + TextFontXml("a:latin", font, word) + XmlLine<char>(8) +
-           Utf8XmlElement("a:ea").Attr("typeface", font).Empty();
   const int blanks = word.spacesAfter > 0 ? word.spacesAfter : 0;
-  return {XmlLine<char>(7) + properties.Open() + inner + XmlLine<char>(7) + properties.Close(),
+  return {RunPropertiesXml(properties, word, sameFormatAsNext && word.format.underline != 0, {}),
           std::string(static_cast<std::size_t>(blanks), ' ')};
 }

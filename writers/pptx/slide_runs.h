@@ -17,7 +17,7 @@ class SlideRuns {
   void Add(SlideRun run);
   // Appends a line break; the runs on either side of it are never joined.
   void AddBreak();
-  // The paragraph's run markup.
+  // The paragraph's run markup, handed over: the runs are empty after it.
   std::string Xml();
 
  private:

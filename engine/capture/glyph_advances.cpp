@@ -1,0 +1,67 @@
+// Glyph advances of a text pass, kept per font and writing mode in blocks of glyphs. A value not
+// yet measured is NaN; the font library's answer, 0 for a failure included, is kept as it is.
+#include "engine/capture/glyph_advances.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
+#include <cmath>
+#include <limits>
+
+float MeasureGlyphAdvance(fz_context* ctx, fz_font* font, int gid, int wmode) {
+  auto* face = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
+  if (face != nullptr) {
+    FT_Fixed advance = 0;
+    FT_Int32 flags = FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING | FT_LOAD_IGNORE_TRANSFORM;
+    if (wmode) flags |= FT_LOAD_VERTICAL_LAYOUT;
+    fz_lock(ctx, FZ_LOCK_FREETYPE);
+    FT_Set_Char_Size(face, 64, 64, 72, 72);  // an error here leaves the advance as it comes
+    const FT_Error error = FT_Get_Advance(face, static_cast<FT_UInt>(gid), flags, &advance);
+    fz_unlock(ctx, FZ_LOCK_FREETYPE);
+    if (error != 0) return 0;
+    return std::fabs(static_cast<float>(advance) / 65536.0f);
+  }
+  if (font->t3widths != nullptr && gid >= 0 && gid < 256) return font->t3widths[gid];
+  return 0;
+}
+
+GlyphAdvanceCache::FontAdvances* GlyphAdvanceCache::EntryOf(fz_context* ctx, fz_font* font,
+                                                            int wmode) {
+  if (last_ < fonts_.size() && fonts_[last_].font == font && fonts_[last_].wmode == wmode) {
+    return &fonts_[last_];
+  }
+  for (std::size_t i = 0; i < fonts_.size(); ++i) {
+    if (fonts_[i].font == font && fonts_[i].wmode == wmode) {
+      last_ = i;
+      return &fonts_[i];
+    }
+  }
+  FontAdvances entry;
+  entry.font = fz_keep_font(ctx, font);
+  entry.wmode = wmode;
+  fonts_.push_back(std::move(entry));
+  last_ = fonts_.size() - 1;
+  return &fonts_.back();
+}
+
+float GlyphAdvanceCache::Advance(fz_context* ctx, fz_font* font, int gid, int wmode) {
+  if (gid < 0 || gid >= kMostGlyphs) return MeasureGlyphAdvance(ctx, font, gid, wmode);
+  FontAdvances* entry = EntryOf(ctx, font, wmode);
+  const auto blockIndex = static_cast<std::size_t>(gid / kBlockGlyphs);
+  if (blockIndex >= entry->blocks.size()) entry->blocks.resize(blockIndex + 1);
+  std::unique_ptr<Block>& block = entry->blocks[blockIndex];
+  if (!block) {
+    block = std::make_unique<Block>();
+    block->fill(std::numeric_limits<float>::quiet_NaN());
+  }
+  float& advance = (*block)[static_cast<std::size_t>(gid % kBlockGlyphs)];
+  if (std::isnan(advance)) advance = MeasureGlyphAdvance(ctx, font, gid, wmode);
+  return advance;
+}
+
+void GlyphAdvanceCache::Release(fz_context* ctx) {
+  for (FontAdvances& entry : fonts_) fz_drop_font(ctx, entry.font);
+  fonts_.clear();
+  last_ = 0;
+}
