@@ -167,6 +167,19 @@ TEST(FormatParagraph, EvenPitchOfOneAndAHalfGivesMultipleSpacing) {
   EXPECT_NEAR(factor * 240, std::round(factor * 240), 1e-3);  // a multiple of 1/240
 }
 
+TEST(FormatParagraph, MultipleSpacingIsAWholePercentInWordDocuments) {
+  // Lines 13.75 pt apart, measured 12 high: 275/240 of a line, which a reader keeping whole
+  // percents would set at 114 % and so lift every line after the first.
+  std::vector<CTextLine*> lines;
+  for (int i = 0; i < 6; ++i)
+    lines.push_back(MakeLine({MakeWord("line", 72, 100 + 13.75f * static_cast<float>(i))}));
+  Formatted f = Format(lines, 80, 200);
+  ASSERT_EQ(f.paragraph->lineRule, nsPDFData::kLineRuleMultiple);
+  const long twoForty = std::lround(f.paragraph->lineSpacing / 12 * 240);
+  EXPECT_EQ(twoForty, 276);
+  EXPECT_EQ(twoForty * 100 / 240, 115);
+}
+
 TEST(FormatParagraph, HangingIndent) {
   Formatted f = Format(
       {MakeLine({MakeWord("First", 72, 100)}), MakeLine({MakeWord("second", 92, 114)})}, 80, 200);

@@ -191,6 +191,31 @@ TEST(RtfDocument, TablesOfAPageWithFramedColumnsCountFromItsMargin) {
   EXPECT_TRUE(Balanced(rtf));
 }
 
+TEST(RtfDocument, SectionOpeningWithATableHoldingATableStartsWithAOneTwipParagraph) {
+  // A section that opens with a table one of whose cells holds text and a table below it. Given
+  // no paragraph to start the section on, a reader adds one of its default height before the
+  // table, and the table with all that follows prints that much too low.
+  const std::string rtf = WrittenLetterPage([](nsPDFData::CTextPage& page) {
+    fixture::AddTextBlock(page, Rect(72, 72, 200, 12), "before");
+    nsPDFData::CTextLine& block = fixture::AddBlock(page, Rect(100, 100, 300, 80));
+    nsPDFData::CLogicTable& outer = fixture::AddTable(
+        fixture::AddColumn(block, Rect(100, 100, 300, 80)), {100, 180}, {100, 200, 400});
+    fixture::AddCell(outer, 1, 1, 1, 1, "left");
+    CLogicCell& holder = fixture::AddCell(outer, 1, 2, 1, 2, "above");
+    fixture::FillGrid(
+        fixture::AddTable(*nsPDFData::AsLine(holder.content), {130, 150, 170}, {210, 300, 390}));
+  });
+  const std::size_t table = rtf.find("\\trowd");
+  ASSERT_NE(table, std::string::npos) << rtf;
+  ASSERT_NE(rtf.find("\\nestrow"), std::string::npos) << rtf;
+  const std::string opening = "\\sectd\\sbknone\\pard\\sl-1\\slmult0\\par\\pard";
+  const std::size_t section = rtf.rfind("\\sectd", table);
+  EXPECT_EQ(rtf.find(opening, section), section) << rtf.substr(section, table - section);
+  // Sections that open with text need no such paragraph.
+  EXPECT_EQ(fixture::CountOf(rtf, opening), 1) << rtf;
+  EXPECT_TRUE(Balanced(rtf));
+}
+
 TEST(RtfDocument, EmptyJobStillGivesADocument) {
   TempDir dir;
   CRtfWriter writer;
