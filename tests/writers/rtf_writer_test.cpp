@@ -168,6 +168,29 @@ TEST(RtfDocument, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
   EXPECT_NE(rtf.find(margins, first + 1), std::string::npos);
 }
 
+TEST(RtfDocument, ParagraphAfterAColumnBreakKeepsNoSpaceBefore) {
+  // Two columns, each opening with a paragraph 4 pt below the block's top. Readers keep space
+  // before below a hard column break, so only the first column's paragraph carries it.
+  const std::string rtf = WrittenLetterPage([](nsPDFData::CTextPage& page) {
+    nsPDFData::CTextLine& block = fixture::AddBlock(page, Rect(72, 100, 448, 40));
+    for (const float x : {72.0f, 320.0f}) {
+      nsPDFData::CTextLine& column = fixture::AddColumn(block, Rect(x, 100, 200, 40));
+      nsPDFData::CTextLine& paragraph = fixture::AddParagraph(column, Rect(x, 104, 200, 12));
+      paragraph.spaceBefore = 4;
+      paragraph.firstLineIndent = 10;
+      fixture::AddWord(fixture::AddLine(paragraph, Rect(x, 104, 200, 12)), "text",
+                       Rect(x, 104, 40, 12))
+          .spacesAfter = 0;
+    }
+  });
+  const std::size_t columnBreak = rtf.find("\\column");
+  ASSERT_NE(columnBreak, std::string::npos) << rtf;
+  EXPECT_EQ(fixture::CountOf(rtf, "\\sb80"), 1) << rtf;
+  EXPECT_LT(rtf.find("\\sb80"), columnBreak);
+  // The first-line indent stays.
+  EXPECT_NE(rtf.find("\\fi200", columnBreak), std::string::npos) << rtf.substr(columnBreak);
+}
+
 TEST(RtfDocument, TablesOfAPageWithFramedColumnsCountFromItsMargin) {
   const std::string rtf = WrittenLetterPage([](nsPDFData::CTextPage& page) {
     fixture::AddRunningColumnsAndTableBelow(page);

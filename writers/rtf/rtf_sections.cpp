@@ -64,6 +64,7 @@ std::string CRtfWriter::ColumnSection(const nsPDFData::CTextLine& block, float m
   if (!block.children.empty() && TableAtEdge(block.children.front(), ColumnEdge::kStart))
     contents += kStartBeforeTable;
   int k = 1;
+  bool afterBreak = false;
   for (auto it = block.children.begin(); it != block.children.end(); ++it, ++k) {
     const nsPDFData::CTextLine* column = nsPDFData::AsLine(*it);
     const RectF& r = (*it)->rect;
@@ -71,11 +72,15 @@ std::string CRtfWriter::ColumnSection(const nsPDFData::CTextLine& block, float m
       if (k != 1) definitions += "\\colsr" + Twips(r.x - previousRight);
       definitions += "\\colno" + RtfInt(k) + "\\colw" + Twips(r.width);
     }
-    if (column != nullptr) contents += WriteContainer(*column, {0, marginLeft}, false);
+    if (column != nullptr) {
+      contents += WriteContainer(
+          *column, {0, marginLeft}, false,
+          afterBreak ? ParagraphOpening::kAfterColumnBreak : ParagraphOpening::kFresh);
+    }
     // A column whose last paragraph goes on into the next one holds the break to it already.
     const bool brokenInside = column != nullptr && nsPDFData::ColumnEndsInsideParagraph(*column);
-    if (columnsOpen_ && std::next(it) != block.children.end() && !brokenInside)
-      contents += "\\column";
+    afterBreak = columnsOpen_ && std::next(it) != block.children.end() && !brokenInside;
+    if (afterBreak) contents += "\\column";
     previousRight = RightOf(r);
   }
   if (!block.children.empty() && TableAtEdge(block.children.back(), ColumnEdge::kEnd))
