@@ -158,7 +158,6 @@ std::basic_string<Char> RgbFloatToHex(float red, float green, float blue) {
          ColorComponentToHex<Char>(blue);
 }
 
-template class BasicXmlElement<char16_t>;
 template class BasicXmlElement<char>;
 template std::u16string XmlLine<char16_t>(int);
 template std::string XmlLine<char>(int);

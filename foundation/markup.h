@@ -6,12 +6,11 @@
 // breaks and indentation are the caller's choice (XmlLine), so that a part keeps the layout its
 // readers have always been given.
 //
-// The builder comes in two character types with one implementation: UTF-8 (Utf8XmlElement over
-// std::string), which every writer builds its parts in because it is what a part is written as,
-// and UTF-16 (XmlElement over WString), which no writer uses any more.
+// The builder makes UTF-8 (Utf8XmlElement over std::string), which every writer builds its parts
+// in because it is what a part is written as. The helpers below it come in UTF-16 as well.
 //
-//   XmlElement(u"w:sz").Attr(u"w:val", 21).EmptySpaced()      ->  <w:sz w:val="21" />
-//   XmlLine(1) + XmlElement(u"w:p").Wrap(content)             ->  \n\t<w:p>content</w:p>
+//   Utf8XmlElement("w:sz").Attr("w:val", 21).EmptySpaced()    ->  <w:sz w:val="21" />
+//   XmlLine<char>(1) + Utf8XmlElement("w:p").Wrap(content)    ->  \n\t<w:p>content</w:p>
 //   Utf8XmlElement("v").Wrap("42")                            ->  <v>42</v>
 //   XmlLine<char>(1)                                          ->  "\n\t"
 #include <string>
@@ -50,7 +49,6 @@ class BasicXmlElement {
   String attributes_;
 };
 
-using XmlElement = BasicXmlElement<char16_t>;
 using Utf8XmlElement = BasicXmlElement<char>;
 
 // The helpers below answer in UTF-16 unless asked for another character type (XmlLine<char>).
@@ -72,4 +70,4 @@ std::basic_string<Char> RgbFloatToHex(float red, float green, float blue);
 // Two or more upper-case hex digits of the truncated component; no clamp (256 gives "100").
 template <class Char = char16_t>
 std::basic_string<Char> ColorComponentToHex(float component);
-// (Each of these, and BasicXmlElement, exists for char16_t and char.)
+// (Each of these exists for char16_t and char.)

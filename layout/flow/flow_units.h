@@ -39,6 +39,17 @@ inline float TruncTo20th(float value) { return std::trunc(value * 20.0f) / 20.0f
 // Down (toward zero) to a multiple of 1/240: multiple line spacing factors.
 inline float TruncTo240th(float value) { return std::trunc(value * 240.0f) / 240.0f; }
 
+// A multiple line spacing as readers of Word-like documents take it. The file says it in 240ths
+// of a line, but some readers keep only whole percents and cut the rest off (275/240, 114.58 %,
+// reads as 114 %), which moves every further line up by the lost part. The factor goes to the
+// nearest whole percent, written as the fewest 240ths that read back as that percent, so both
+// kinds of reader set nearly the same pitch (within a third of a percent).
+inline float WholePercentMultiple(float value) {
+  const long percent = std::lround(value * 100.0f);
+  const long twoForty = (percent * 12 + 4) / 5;  // ceil(percent * 2.4)
+  return static_cast<float>(twoForty) / 240.0f;
+}
+
 // A gap counts one blank more once its fraction of a blank exceeds this many hundredths...
 constexpr int kRoundUpHundredths = 70;
 // ...and at least one blank once it passes this share of a blank.

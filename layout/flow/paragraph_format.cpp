@@ -47,6 +47,13 @@ struct Spacing {
 
 Spacing Multiple(float factor) { return {nsPDFData::kLineRuleMultiple, kSingleSpacing * factor}; }
 
+// The multiple a reader sets as the factor: whole percents in Word-like documents, 240ths on
+// slides.
+float ReadableMultiple(float factor, FlowTarget target) {
+  return target == FlowTarget::kWord ? flow::WholePercentMultiple(factor)
+                                     : flow::TruncTo240th(factor);
+}
+
 // Lines whose text starts with a CJK character. Their faces differ most between the readers of
 // Word-like documents (a stand-in CJK face may be a third taller than the face measured here),
 // and spacing by a multiple of the face's own height would carry that difference into every
@@ -119,7 +126,7 @@ Spacing FormatOneLine(CTextLine* line, float previousBottom, float nextTop, floa
     r.y = previousBottom;
     factor = (nextTop - previousBottom) / h;
   }
-  factor = flow::TruncTo240th(factor);
+  factor = ReadableMultiple(factor, target);
   r.height = h * factor;
   bottom = BottomOf(r);
   return Multiple(factor);
@@ -177,7 +184,7 @@ Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines,
   if (span2 - sum > 0 && span2 - sum < kHeightMatch * static_cast<float>(lines.size())) {
     bottom = first->rect.y + sum;
   } else {
-    float factor = flow::TruncTo240th(SafeRatio(span2, sum));
+    float factor = ReadableMultiple(SafeRatio(span2, sum), target);
     bottom = first->rect.y;
     for (float hi : h) bottom += factor * hi;
     spacing = Multiple(factor);

@@ -10,49 +10,39 @@
 
 namespace {
 
-struct ShapeCase {
-  WString built;
-  const char16_t* expected;
-};
-
-void ExpectShapes(const std::vector<ShapeCase>& cases) {
-  for (std::size_t i = 0; i < cases.size(); ++i)
-    EXPECT_EQ(cases[i].built, WString(cases[i].expected)) << "case " << i;
-}
-
 TEST(Markup, ElementShapes) {
-  ExpectShapes({
-      {XmlElement(u"w:tab").Empty(), u"<w:tab/>"},
-      {XmlElement(u"w:b").EmptySpaced(), u"<w:b />"},
-      {XmlElement(u"row").Wrap(u""), u"<row></row>"},
-      {XmlElement(u"t").Wrap(u"x<y"), u"<t>x<y</t>"},
-      {XmlElement(u"w:p").Open() + XmlElement(u"w:p").Close(), u"<w:p></w:p>"},
-      {XmlElement(u"c").Attr(u"v", u"").Empty(), u"<c v=\"\"/>"},
-      {XmlElement(u"c").Attr(u"w:val", u"a\"b").Empty(), u"<c w:val=\"a\"b\"/>"},
-      {XmlElement(u"col").Attr(u"min", 1).Attr(u"max", -2).Open(), u"<col min=\"1\" max=\"-2\">"},
-      {XmlElement(u"n").Attr(u"v", INT_MIN).EmptySpaced(), u"<n v=\"-2147483648\" />"},
-      {XmlElement(u"w:tcW").Blank().Attr(u"w:w", 1440).Attr(u"w:type", u"dxa").Empty(),
-       u"<w:tcW  w:w=\"1440\" w:type=\"dxa\"/>"},
-  });
+  struct Case {
+    std::string built;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {Utf8XmlElement("w:tab").Empty(), "<w:tab/>"},
+      {Utf8XmlElement("w:b").EmptySpaced(), "<w:b />"},
+      {Utf8XmlElement("row").Wrap(""), "<row></row>"},
+      {Utf8XmlElement("t").Wrap("x<y"), "<t>x<y</t>"},
+      {Utf8XmlElement("t").Wrap("\xC3\xA9<"), "<t>\xC3\xA9<</t>"},
+      {Utf8XmlElement("w:p").Open() + Utf8XmlElement("w:p").Close(), "<w:p></w:p>"},
+      {Utf8XmlElement("c").Attr("v", "").Empty(), "<c v=\"\"/>"},
+      {Utf8XmlElement("c").Attr("w:val", "a\"b").Empty(), "<c w:val=\"a\"b\"/>"},
+      {Utf8XmlElement("col").Attr("min", 1).Attr("max", -2).Open(), "<col min=\"1\" max=\"-2\">"},
+      {Utf8XmlElement("n").Attr("v", INT_MIN).EmptySpaced(), "<n v=\"-2147483648\" />"},
+      {Utf8XmlElement("n").Attr("v", INT_MIN).Blank().Attr("s", "\xE4\xB8\xAD").Empty(),
+       "<n v=\"-2147483648\"  s=\"\xE4\xB8\xAD\"/>"},
+      {Utf8XmlElement("w:tcW").Blank().Attr("w:w", 1440).Attr("w:type", "dxa").Empty(),
+       "<w:tcW  w:w=\"1440\" w:type=\"dxa\"/>"},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(cases[i].built, cases[i].expected) << "case " << i;
 }
 
-// The UTF-8 builder makes the same markup as the UTF-16 one.
-TEST(Markup, Utf8ElementsMatchUtf16Elements) {
+// The UTF-8 helpers make the same text as the UTF-16 ones.
+TEST(Markup, Utf8HelpersMatchUtf16Helpers) {
   struct Pair {
     WString wide;
     std::string utf8;
     const char* expected;
   };
   const std::vector<Pair> pairs = {
-      {XmlElement(u"w:tab").Empty(), Utf8XmlElement("w:tab").Empty(), "<w:tab/>"},
-      {XmlElement(u"w:b").EmptySpaced(), Utf8XmlElement("w:b").EmptySpaced(), "<w:b />"},
-      {XmlElement(u"t").Wrap(u"\u00e9<"), Utf8XmlElement("t").Wrap("\xC3\xA9<"),
-       "<t>\xC3\xA9<</t>"},
-      {XmlElement(u"p").Open() + XmlElement(u"p").Close(),
-       Utf8XmlElement("p").Open() + Utf8XmlElement("p").Close(), "<p></p>"},
-      {XmlElement(u"n").Attr(u"v", INT_MIN).Blank().Attr(u"s", u"\u4E2D").Empty(),
-       Utf8XmlElement("n").Attr("v", INT_MIN).Blank().Attr("s", "\xE4\xB8\xAD").Empty(),
-       "<n v=\"-2147483648\"  s=\"\xE4\xB8\xAD\"/>"},
       {XmlLine(2), XmlLine<char>(2), "\n\t\t"},
       {XmlDeclaration(), XmlDeclaration<char>(),
        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"},

@@ -363,7 +363,7 @@ NumberTexts FormatNumbers() {
   NumberTexts t;
   for (const float v : {1234.5f, -0.25f, 1.05f}) t.floats += FloatToWString(v) + u";";
   for (const int v : {1234567, -42}) t.ints += IntToWString(10, v) + u";";
-  t.attribute = XmlElement(u"c").Attr(u"w:w", 1234567).Empty();
+  t.attribute = Utf8ToWide(Utf8XmlElement("c").Attr("w:w", 1234567).Empty());
   t.twips = PointsToTwips(3.55f);
   return t;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "layout/flow/flow_units.h"
 #include "layout/flow/list_markers.h"
 
@@ -38,6 +40,21 @@ TEST(FlowUnits, SpaceCountRule) {
   } cases[] = {{0.4f, 1},  {0.3f, 0},  {3.75f, 4},  {3.70f, 3}, {1.0f, 1},
                {2.71f, 3}, {-0.5f, 0}, {-1.5f, -1}, {1e30f, 4}};
   for (const Case& c : cases) EXPECT_EQ(flow::SpaceCountFor(c.t), c.n) << c.t;
+}
+
+TEST(FlowUnits, MultiplesReadBackAsWholePercents) {
+  // Factor, the 240ths written for it. A reader keeping whole percents cuts 240ths * 100 / 240
+  // down, and must get the nearest percent back.
+  struct Case {
+    float factor;
+    int twoForty;
+  } cases[] = {{275.0f / 240, 276}, {1.5f, 360}, {1.0f, 240},       {1.1401f, 274},
+               {1.1449f, 274},      {0.9f, 216}, {1.3333333f, 320}, {2.0f, 480}};
+  for (const Case& c : cases) {
+    const float multiple = flow::WholePercentMultiple(c.factor);
+    EXPECT_NEAR(multiple * 240, static_cast<float>(c.twoForty), 1e-3) << c.factor;
+    EXPECT_EQ(c.twoForty * 100 / 240, std::lround(c.factor * 100)) << c.factor;
+  }
 }
 
 TEST(FlowUnits, QuantisingTruncates) {

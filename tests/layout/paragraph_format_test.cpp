@@ -156,15 +156,25 @@ TEST(FormatParagraph, SymbolLineKeepsAnExactHeight) {
   EXPECT_NEAR(f.paragraph->lineSpacing, 15.3f, 1e-4);
 }
 
-TEST(FormatParagraph, EvenPitchOfOneAndAHalfGivesMultipleSpacing) {
-  std::vector<CTextLine*> lines;
-  for (int i = 0; i < 4; ++i)
-    lines.push_back(MakeLine({MakeWord("line", 72, 100 + 18.0f * static_cast<float>(i))}));
-  Formatted f = Format(lines, 80, 200);
-  EXPECT_EQ(f.paragraph->lineRule, nsPDFData::kLineRuleMultiple);
-  float factor = f.paragraph->lineSpacing / 12;
-  EXPECT_NEAR(factor, 1.5f, 0.05f);
-  EXPECT_NEAR(factor * 240, std::round(factor * 240), 1e-3);  // a multiple of 1/240
+// Evenly pitched lines, measured 12 high, take a multiple of their height in 240ths of a line
+// that reads back as the nearest whole percent: a reader that keeps whole percents would set
+// 275/240 (114.58 %) at 114 % and so lift every line after the first.
+TEST(FormatParagraph, EvenPitchGivesMultipleSpacingInWholePercents) {
+  struct Case {
+    int count;
+    float pitch;
+    long twoForty;
+  } cases[] = {{4, 18, 360}, {6, 13.75f, 276}};
+  for (const Case& c : cases) {
+    std::vector<CTextLine*> lines;
+    for (int i = 0; i < c.count; ++i)
+      lines.push_back(MakeLine({MakeWord("line", 72, 100 + c.pitch * static_cast<float>(i))}));
+    Formatted f = Format(lines, 80, 200);
+    ASSERT_EQ(f.paragraph->lineRule, nsPDFData::kLineRuleMultiple) << c.pitch;
+    const float twoForty = f.paragraph->lineSpacing / 12 * 240;
+    EXPECT_NEAR(twoForty, static_cast<float>(c.twoForty), 1e-3) << c.pitch;
+    EXPECT_EQ(c.twoForty * 100 / 240, std::lround(c.pitch / 12 * 100)) << c.pitch;
+  }
 }
 
 TEST(FormatParagraph, HangingIndent) {

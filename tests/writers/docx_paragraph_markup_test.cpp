@@ -34,6 +34,7 @@ TEST(ParagraphMarkup, SpacingByLineRule) {
     float before;
     float line;
     const char* spacing;  // empty: no w:spacing
+    bool columnBreak = false;
   };
   const Case cases[] = {
       {1, 6, 12, "<w:spacing w:before=\"120\" w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/>"},
@@ -44,6 +45,10 @@ TEST(ParagraphMarkup, SpacingByLineRule) {
       {3, 2, 13.8f,
        "<w:spacing w:before=\"40\" w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>"},
       {0, 6, 12, ""},
+      // A paragraph that opens with a column break keeps no space before: readers would set it
+      // below the next column's top.
+      {3, 2, 13.8f, "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>",
+       true},
   };
   for (const Case& c : cases) {
     CTextLine column(nsPDFData::kTextParagraph);
@@ -55,7 +60,7 @@ TEST(ParagraphMarkup, SpacingByLineRule) {
     AddWord(AddLine(p, Rect(0, 0, 100, 12)), "w", Rect(0, 0, 6, 12)).spacesAfter = 0;
     DocxRelationshipList rels;
     const std::string xml =
-        DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false);
+        DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, c.columnBreak, false);
     if (*c.spacing) {
       EXPECT_NE(xml.find(c.spacing), std::string::npos) << c.rule << xml;
     } else {

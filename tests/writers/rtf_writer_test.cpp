@@ -168,6 +168,29 @@ TEST(RtfDocument, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
   EXPECT_NE(rtf.find(margins, first + 1), std::string::npos);
 }
 
+TEST(RtfDocument, ParagraphAfterAColumnBreakKeepsNoSpaceBefore) {
+  // Two columns, each opening with a paragraph 4 pt below the block's top. Readers keep space
+  // before below a hard column break, so only the first column's paragraph carries it.
+  const std::string rtf = WrittenLetterPage([](nsPDFData::CTextPage& page) {
+    nsPDFData::CTextLine& block = fixture::AddBlock(page, Rect(72, 100, 448, 40));
+    for (const float x : {72.0f, 320.0f}) {
+      nsPDFData::CTextLine& column = fixture::AddColumn(block, Rect(x, 100, 200, 40));
+      nsPDFData::CTextLine& paragraph = fixture::AddParagraph(column, Rect(x, 104, 200, 12));
+      paragraph.spaceBefore = 4;
+      paragraph.firstLineIndent = 10;
+      fixture::AddWord(fixture::AddLine(paragraph, Rect(x, 104, 200, 12)), "text",
+                       Rect(x, 104, 40, 12))
+          .spacesAfter = 0;
+    }
+  });
+  const std::size_t columnBreak = rtf.find("\\column");
+  ASSERT_NE(columnBreak, std::string::npos) << rtf;
+  EXPECT_EQ(fixture::CountOf(rtf, "\\sb80"), 1) << rtf;
+  EXPECT_LT(rtf.find("\\sb80"), columnBreak);
+  // The first-line indent stays.
+  EXPECT_NE(rtf.find("\\fi200", columnBreak), std::string::npos) << rtf.substr(columnBreak);
+}
+
 TEST(RtfDocument, TablesOfAPageWithFramedColumnsCountFromItsMargin) {
   const std::string rtf = WrittenLetterPage([](nsPDFData::CTextPage& page) {
     fixture::AddRunningColumnsAndTableBelow(page);
@@ -188,6 +211,31 @@ TEST(RtfDocument, TablesOfAPageWithFramedColumnsCountFromItsMargin) {
   ASSERT_NE(sectionEnd, std::string::npos);
   EXPECT_LT(sectionEnd, rtf.find("after"));
   EXPECT_EQ(rtf.rfind("\\pard\\sl-1\\slmult0", sectionEnd), sectionEnd - 18) << rtf.substr(lastRow);
+  EXPECT_TRUE(Balanced(rtf));
+}
+
+TEST(RtfDocument, SectionOpeningWithATableHoldingATableStartsWithAOneTwipParagraph) {
+  // A section that opens with a table one of whose cells holds text and a table below it. Given
+  // no paragraph to start the section on, a reader adds one of its default height before the
+  // table, and the table with all that follows prints that much too low.
+  const std::string rtf = WrittenLetterPage([](nsPDFData::CTextPage& page) {
+    fixture::AddTextBlock(page, Rect(72, 72, 200, 12), "before");
+    nsPDFData::CTextLine& block = fixture::AddBlock(page, Rect(100, 100, 300, 80));
+    nsPDFData::CLogicTable& outer = fixture::AddTable(
+        fixture::AddColumn(block, Rect(100, 100, 300, 80)), {100, 180}, {100, 200, 400});
+    fixture::AddCell(outer, 1, 1, 1, 1, "left");
+    CLogicCell& holder = fixture::AddCell(outer, 1, 2, 1, 2, "above");
+    fixture::FillGrid(
+        fixture::AddTable(*nsPDFData::AsLine(holder.content), {130, 150, 170}, {210, 300, 390}));
+  });
+  const std::size_t table = rtf.find("\\trowd");
+  ASSERT_NE(table, std::string::npos) << rtf;
+  ASSERT_NE(rtf.find("\\nestrow"), std::string::npos) << rtf;
+  const std::string opening = "\\sectd\\sbknone\\pard\\sl-1\\slmult0\\par\\pard";
+  const std::size_t section = rtf.rfind("\\sectd", table);
+  EXPECT_EQ(rtf.find(opening, section), section) << rtf.substr(section, table - section);
+  // Sections that open with text need no such paragraph.
+  EXPECT_EQ(fixture::CountOf(rtf, opening), 1) << rtf;
   EXPECT_TRUE(Balanced(rtf));
 }
 

@@ -177,8 +177,11 @@ std::string DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragra
                      XmlLine<char>(kPropertyDepth) + Utf8XmlElement("w:bidi").Empty());
     }
     properties.Add(ParagraphPart::kTabs, TabStopsXml(tabStops));
+    // A paragraph that opens with a column break keeps no space before it either: some readers
+    // take the break as the paragraph's own and set the whole paragraph, space and all, at the
+    // top of the next column, below where that column's text starts.
     properties.Add(ParagraphPart::kSpacing,
-                   SpacingXml(paragraph, first ? paragraph.spaceBefore : 0));
+                   SpacingXml(paragraph, first && !columnBreak ? paragraph.spaceBefore : 0));
     properties.Add(ParagraphPart::kIndent,
                    IndentXml(paragraph, first ? paragraph.firstLineIndent : 0));
     properties.Add(ParagraphPart::kJustification, JustificationXml(paragraph));

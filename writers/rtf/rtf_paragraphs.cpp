@@ -31,7 +31,8 @@ std::string PaperSize(float width, float height, bool plainTwips) {
 
 }  // namespace
 
-std::string BuildParagraphHeader(const nsPDFData::CTextLine& p, int tableDepth, bool continuation) {
+std::string BuildParagraphHeader(const nsPDFData::CTextLine& p, int tableDepth,
+                                 ParagraphOpening opening) {
   std::string text = "\\pard";
   if (tableDepth > 0) text += "\\intbl";
   if (tableDepth > 1) text += "\\itap" + RtfInt(tableDepth);
@@ -39,8 +40,10 @@ std::string BuildParagraphHeader(const nsPDFData::CTextLine& p, int tableDepth, 
   if (p.leftIndent != 0) text += "\\li" + Twips(p.leftIndent);
   if (p.rightIndent != 0) text += "\\ri" + Twips(p.rightIndent);
   if (p.spaceAfter != 0) text += "\\sa" + Twips(p.spaceAfter);
-  if (p.spaceBefore != 0 && !continuation) text += "\\sb" + Twips(p.spaceBefore);
-  if (p.firstLineIndent != 0 && !continuation) text += "\\fi" + Twips(p.firstLineIndent);
+  if (p.spaceBefore != 0 && opening == ParagraphOpening::kFresh)
+    text += "\\sb" + Twips(p.spaceBefore);
+  if (p.firstLineIndent != 0 && opening != ParagraphOpening::kContinuation)
+    text += "\\fi" + Twips(p.firstLineIndent);
   switch (p.lineRule) {
     case nsPDFData::kLineRuleSingle: break;
     case nsPDFData::kLineRuleExact:

@@ -7,11 +7,15 @@
 
 // "\pard" ("\intbl" in a table cell, with "\itap" and the depth in a nested table's cell: 0
 // outside tables, 1 in a table of the page, 2 in a table nested in its cell, ...), the alignment,
-// the indents and spacings that are not 0, and the line spacing by its rule. The header of a
-// paragraph's `continuation` after a column break leaves out the space before and the first-line
+// the indents and spacings that are not 0, and the line spacing by its rule.
+//
+// How the header opens its paragraph. A paragraph after a column break leaves out its space
+// before: readers keep that space below a hard break, where the PDF's column started its text
+// at the top. A paragraph's continuation after a column break also leaves out its first-line
 // indent.
+enum class ParagraphOpening { kFresh, kAfterColumnBreak, kContinuation };
 std::string BuildParagraphHeader(const nsPDFData::CTextLine& paragraph, int tableDepth,
-                                 bool continuation = false);
+                                 ParagraphOpening opening = ParagraphOpening::kFresh);
 // An empty paragraph with the spacer's properties: vertical space only.
 std::string BuildSpacerParagraph(const nsPDFData::CTextLine& spacer, int tableDepth);
 // "\margl0..\paperw..\paperh..": zero margins and the page size, for the document's first page.

@@ -16,15 +16,26 @@ std::string Twips(float points) { return RtfInt(RtfTwips(points, RtfTwipsRule::k
 // would push everything after the table down. One twip high, exactly.
 constexpr const char* kEndAfterTable = "\\pard\\sl-1\\slmult0";
 
-// The column's text ends with a table: its last child is one, or a paragraph whose last piece is.
-bool EndsWithTable(const nsPDFData::CTextBase* column) {
+// The paragraph that opens a section whose text starts with a table. A reader needs a paragraph
+// to start a section on; given none it may add one of its default height before the table (it
+// does when a cell of the table holds several paragraphs, as a cell holding a table does), which
+// would push the table and everything after it down. One twip high, exactly.
+constexpr const char* kStartBeforeTable = "\\pard\\sl-1\\slmult0\\par";
+
+enum class ColumnEdge { kStart, kEnd };
+
+// The column's text starts (or ends) with a table: its first (last) child is one, or a paragraph
+// whose first (last) piece is.
+bool TableAtEdge(const nsPDFData::CTextBase* column, ColumnEdge edge) {
+  const auto piece = [edge](const nsPDFData::CTextLine& line) {
+    return edge == ColumnEdge::kStart ? line.children.front() : line.children.back();
+  };
   const nsPDFData::CTextLine* line = nsPDFData::AsLine(column);
   if (line == nullptr || line->children.empty()) return false;
-  const nsPDFData::CTextBase* last = line->children.back();
-  if (nsPDFData::AsTable(last) != nullptr) return true;
-  const nsPDFData::CTextLine* paragraph = nsPDFData::AsLine(last);
+  if (nsPDFData::AsTable(piece(*line)) != nullptr) return true;
+  const nsPDFData::CTextLine* paragraph = nsPDFData::AsLine(piece(*line));
   return paragraph != nullptr && !paragraph->children.empty() &&
-         nsPDFData::AsTable(paragraph->children.back()) != nullptr;
+         nsPDFData::AsTable(piece(*paragraph)) != nullptr;
 }
 
 }  // namespace
@@ -50,7 +61,10 @@ std::string CRtfWriter::ColumnSection(const nsPDFData::CTextLine& block, float m
   std::string definitions;
   std::string contents;
   float previousRight = 0;
+  if (!block.children.empty() && TableAtEdge(block.children.front(), ColumnEdge::kStart))
+    contents += kStartBeforeTable;
   int k = 1;
+  bool afterBreak = false;
   for (auto it = block.children.begin(); it != block.children.end(); ++it, ++k) {
     const nsPDFData::CTextLine* column = nsPDFData::AsLine(*it);
     const RectF& r = (*it)->rect;
@@ -58,14 +72,19 @@ std::string CRtfWriter::ColumnSection(const nsPDFData::CTextLine& block, float m
       if (k != 1) definitions += "\\colsr" + Twips(r.x - previousRight);
       definitions += "\\colno" + RtfInt(k) + "\\colw" + Twips(r.width);
     }
-    if (column != nullptr) contents += WriteContainer(*column, {0, marginLeft}, false);
+    if (column != nullptr) {
+      contents += WriteContainer(
+          *column, {0, marginLeft}, false,
+          afterBreak ? ParagraphOpening::kAfterColumnBreak : ParagraphOpening::kFresh);
+    }
     // A column whose last paragraph goes on into the next one holds the break to it already.
     const bool brokenInside = column != nullptr && nsPDFData::ColumnEndsInsideParagraph(*column);
-    if (columnsOpen_ && std::next(it) != block.children.end() && !brokenInside)
-      contents += "\\column";
+    afterBreak = columnsOpen_ && std::next(it) != block.children.end() && !brokenInside;
+    if (afterBreak) contents += "\\column";
     previousRight = RightOf(r);
   }
-  if (!block.children.empty() && EndsWithTable(block.children.back())) contents += kEndAfterTable;
+  if (!block.children.empty() && TableAtEdge(block.children.back(), ColumnEdge::kEnd))
+    contents += kEndAfterTable;
   return text + definitions + contents;
 }
 

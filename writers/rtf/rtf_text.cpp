@@ -18,10 +18,12 @@ int WordCount(const nsPDFData::CTextLine& line) {
 }  // namespace
 
 std::string CRtfWriter::WriteContainer(const nsPDFData::CTextLine& container, TableLevel level,
-                                       bool positioned) {
+                                       bool positioned, ParagraphOpening firstOpening) {
   std::string text;
   for (auto it = container.children.begin(); it != container.children.end(); ++it) {
     const bool isLast = std::next(it) == container.children.end();
+    const ParagraphOpening opening =
+        it == container.children.begin() ? firstOpening : ParagraphOpening::kFresh;
     if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(*it)) {
       text += WriteParagraph(*table, level, positioned, isLast);
       continue;
@@ -31,14 +33,15 @@ std::string CRtfWriter::WriteContainer(const nsPDFData::CTextLine& container, Ta
     if (child->isSpacer && child->children.empty() && child->words.empty()) {
       text += BuildSpacerParagraph(*child, level.depth);
     } else {
-      text += WriteParagraph(*child, level, positioned, isLast);
+      text += WriteParagraph(*child, level, positioned, isLast, opening);
     }
   }
   return text;
 }
 
 std::string CRtfWriter::WriteParagraph(const nsPDFData::CTextLine& paragraph, TableLevel level,
-                                       bool positioned, bool isLastInContainer) {
+                                       bool positioned, bool isLastInContainer,
+                                       ParagraphOpening opening) {
   const bool inTable = level.depth > 0;
   const auto tableText = [&](const nsPDFData::CLogicTable& table) {
     // A table inside a cell is written as a nested table, its cells one level deeper, its
@@ -51,7 +54,7 @@ std::string CRtfWriter::WriteParagraph(const nsPDFData::CTextLine& paragraph, Ta
   if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(&paragraph))
     return tableText(*table);
   if (paragraph.children.empty() && paragraph.words.empty()) return std::string();
-  std::string text = BuildParagraphHeader(paragraph, level.depth);
+  std::string text = BuildParagraphHeader(paragraph, level.depth, opening);
   if (paragraph.children.empty()) {
     // A bare line (a drop cap, a line of vertical text) is its own only line.
     return text + WriteLine(paragraph) + (inTable && isLastInContainer ? "" : "\\par");
@@ -70,7 +73,9 @@ std::string CRtfWriter::WriteParagraph(const nsPDFData::CTextLine& paragraph, Ta
     // the first ends its last line with a line break, which keeps that line justified, and the
     // second, without space before it or a first-line indent, opens with the break.
     if (line->opensNextColumn) {
-      if (justified) text += "\\line\\par" + BuildParagraphHeader(paragraph, level.depth, true);
+      if (justified)
+        text += "\\line\\par" +
+                BuildParagraphHeader(paragraph, level.depth, ParagraphOpening::kContinuation);
       text += "\\column ";
     }
     const nsPDFData::CTextLine* next = isLastLine ? nullptr : nsPDFData::AsLine(*std::next(it));

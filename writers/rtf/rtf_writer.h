@@ -11,6 +11,7 @@
 #include "writers/rtf/rtf_document.h"
 #include "writers/rtf/rtf_ids.h"
 #include "writers/rtf/rtf_ocr_lines.h"
+#include "writers/rtf/rtf_paragraphs.h"
 #include "writers/rtf/rtf_runs.h"
 
 // Which pages a writer serves: converted from their text, or recognised from their pictures.
@@ -43,8 +44,10 @@ class CRtfWriter final : public OutputWriter {
   };
 
   // The parts of a page, open for tests.
+  // `firstOpening`: how the header of the container's first paragraph opens it.
   std::string WriteContainer(const nsPDFData::CTextLine& container, TableLevel level,
-                             bool positioned);
+                             bool positioned,
+                             ParagraphOpening firstOpening = ParagraphOpening::kFresh);
   std::string BuildTableRtf(const nsPDFData::CLogicTable& table, bool positioned, float leftOffset);
   // `topBorderCarry` receives the top border width of the last cell with text (whole points).
   std::string BuildOcrTableRtf(const nsPDFData::CLogicTable& table, bool positioned,
@@ -75,7 +78,8 @@ class CRtfWriter final : public OutputWriter {
                                std::size_t blockCount);
   std::string ColumnReset(std::size_t columnCount);
   std::string WriteParagraph(const nsPDFData::CTextLine& paragraph, TableLevel level,
-                             bool positioned, bool isLastInContainer);
+                             bool positioned, bool isLastInContainer,
+                             ParagraphOpening opening = ParagraphOpening::kFresh);
   // The line's runs; without `trailingBlank`, the blanks after its last word are left out.
   std::string WriteLine(const nsPDFData::CTextLine& line, bool trailingBlank = true);
   RtfRunFormat RunFormat(const nsPDFData::CTextWord& word);
