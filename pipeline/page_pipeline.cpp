@@ -16,6 +16,7 @@
 #include "engine/render.h"
 #include "foundation/paths.h"
 #include "layout/flow/page_flow.h"
+#include "layout/tables/fill_map.h"
 #include "layout/tables/picture_extraction.h"
 #include "layout/tables/rule_shapes.h"
 #include "layout/tables/table_passes.h"
@@ -55,7 +56,7 @@ void RunDecorationAndTables(nsPDFData::CTextPage& page, DrawGroupList& lineList,
     if (markedAreas != nullptr) {
       BuildMarkedTables(&page, shapeList, *markedAreas, 0);
     } else {
-      DetectTables(&page, shapeList, tables.grids);
+      DetectTables(&page, shapeList, tables.grids, tables.fillMemory.get());
     }
   }
   std::vector<SkippedDrawing> skipped;
@@ -195,6 +196,8 @@ void ConvertPicturePage(CDocProcessor& processor, nsPDFData::CTextPage& page, in
 }
 
 }  // namespace
+
+std::shared_ptr<FillMap> KeptTableMemory() { return std::make_shared<FillMap>(); }
 
 nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
                                   const TableSearch& tables) {
