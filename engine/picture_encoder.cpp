@@ -50,19 +50,31 @@ PictureEncoder::PictureEncoder(unsigned workers, fz_context* painting) {
       ctx = CloneEngineContext(painting);
       if (ctx == nullptr) continue;
     }
-    threads_.emplace_back([this, ctx] { Work(ctx); });
+    try {
+      threads_.emplace_back([this, ctx] { Work(ctx); });
+    } catch (...) {
+      // No memory or no thread: the workers started so far end, and the encoder is not made.
+      DropEngineContext(ctx);
+      Close();
+      throw;
+    }
   }
   paintsOnWorkers_ = painting != nullptr && !threads_.empty();
 }
 
 PictureEncoder::~PictureEncoder() {
   Finish();
+  Close();
+}
+
+void PictureEncoder::Close() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     closing_ = true;
   }
   wake_.notify_all();
   for (std::thread& thread : threads_) thread.join();
+  threads_.clear();
 }
 
 unsigned PictureEncoder::DefaultWorkers() {

@@ -104,6 +104,8 @@ class PictureEncoder {
   void Queue(std::unique_ptr<Task> task);
   // Waits for the oldest pending picture and runs its `done`.
   void FinishOldest();
+  // Ends the workers once the queue is empty.
+  void Close();
   // Keeps `memory` for a later raster, within the number of blocks kept.
   void TakeBack(RasterMemory memory);
 

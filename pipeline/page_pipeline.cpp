@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <new>
 
 #include "engine/capture/capture_session.h"
 #include "engine/doc_processor.h"
@@ -197,7 +198,15 @@ void ConvertPicturePage(CDocProcessor& processor, nsPDFData::CTextPage& page, in
 
 }  // namespace
 
-std::shared_ptr<FillMap> KeptTableMemory() { return std::make_shared<FillMap>(); }
+std::shared_ptr<FillMap> KeptTableMemory() {
+  // Made before any page, outside the pages' own recovery from a lack of memory: without it each
+  // page paints a map of its own.
+  try {
+    return std::make_shared<FillMap>();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 
 nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
                                   const TableSearch& tables) {
