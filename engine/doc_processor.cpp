@@ -265,6 +265,8 @@ void CDocProcessor::Close() {
 
 void CDocProcessor::ReleaseDocument() {
   ProcessorState& state = *state_;
+  // Its workers hold contexts cloned from the document's: they end with the document.
+  state.pictureEncoder.reset();
   if (state.context != nullptr) fz_drop_document(state.context, state.document);
   state.document = nullptr;
   DropEngineContext(state.context);

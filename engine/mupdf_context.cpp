@@ -44,7 +44,7 @@ struct JobMemoryAccount {
   std::atomic<std::size_t> references{1};  // the context's
   std::atomic<bool> spent{false};
   std::size_t budget = 0;
-  const PageStop* stop = nullptr;  // read only by the account's own context, while it lives
+  const PageStop* stop = nullptr;  // read only by the account's contexts, while they live
 };
 
 namespace {
@@ -187,6 +187,17 @@ fz_context* NewJobEngineContext(const PageStop& stop, std::size_t memoryBudget) 
   // The clone keeps its own copy of the allocator: only this context's blocks go to the account.
   ctx->alloc.user = account;
   return ctx;
+}
+
+fz_context* CloneEngineContext(fz_context* ctx) {
+  if (ctx == nullptr) return nullptr;
+  fz_context* clone = fz_clone_context(ctx);
+  if (clone == nullptr) return nullptr;
+  // The clone's allocator is a copy of the job context's, account and all: it holds a reference
+  // of its own, given back by DropEngineContext.
+  if (auto* account = static_cast<JobMemoryAccount*>(clone->alloc.user))
+    account->references.fetch_add(1, std::memory_order_relaxed);
+  return clone;
 }
 
 bool JobMemorySpent(const fz_context* ctx) {

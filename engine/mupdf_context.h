@@ -36,7 +36,12 @@ fz_context* NewJobEngineContext(const PageStop& stop, std::size_t memoryBudget);
 bool JobMemorySpent(const fz_context* ctx);
 // The bytes charged to the job context now (0 for a context made by NewEngineContext).
 std::size_t JobMemoryInUse(const fz_context* ctx);
-// Frees a context made by NewEngineContext or NewJobEngineContext (null: nothing).
+// A context for another thread doing the same job's work: it shares the job's memory account and
+// stop with `ctx` (made by NewEngineContext or NewJobEngineContext), and may outlive it. Null
+// when none can be made. Free it with DropEngineContext.
+fz_context* CloneEngineContext(fz_context* ctx);
+// Frees a context made by NewEngineContext, NewJobEngineContext or CloneEngineContext (null:
+// nothing).
 void DropEngineContext(fz_context* ctx);
 
 // Prints "error: cannot load page N" to standard error, in the library's own form.

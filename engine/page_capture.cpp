@@ -89,6 +89,16 @@ bool PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrop
   source.render = [&run](fz_irect box, unsigned char* samples, std::size_t capacity) {
     return RenderAgainPart(run, box, samples, capacity);
   };
+  // Each later render replays in a session of its own, so renders on several threads share
+  // nothing the replay changes.
+  bool renderFailed = false;
+  source.cropRender = [&run](fz_irect box, unsigned char* samples, std::size_t capacity) {
+    return [&run, box, samples, capacity,
+            session = ReplaySessionOf(run.session)](fz_context* ctx) mutable {
+      return RenderPartIn(run, ctx, session, box, samples, capacity);
+    };
+  };
+  source.renderFailed = &renderFailed;
   source.renderWhole = [&run](float dpi) {
     const float s = dpi / 72.0f;
     return RenderRunPixmap(run, fz_scale(s, s), nullptr, PagePainter::kCapture);
@@ -96,17 +106,19 @@ bool PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrop
   source.list = run.list;
   source.pageBounds = run.bounds;
   ProcessorState& state = processor_.State();
+  // The workers paint in contexts cloned from the document's, made with the encoder; the
+  // processor ends the encoder before it lets the document's context go.
   if (state.pictureEncoder == nullptr)
-    state.pictureEncoder = std::make_unique<PictureEncoder>(PictureEncoder::DefaultWorkers());
+    state.pictureEncoder =
+        std::make_unique<PictureEncoder>(PictureEncoder::DefaultWorkers(), state.context);
   source.encoder = state.pictureEncoder.get();
-  bool rendered = true;
-  if (crops.pageImages) rendered = CropPageImages(page, source, processor_) && rendered;
-  if (crops.markedImages) rendered = CropMarkedImages(page, source, processor_) && rendered;
-  if (crops.tables) rendered = CropTablesAsImages(page, source, processor_) && rendered;
-  if (crops.cover) rendered = WriteCoverImage(page, source, processor_) && rendered;
+  if (crops.pageImages) CropPageImages(page, source, processor_);
+  if (crops.markedImages) CropMarkedImages(page, source, processor_);
+  if (crops.tables) CropTablesAsImages(page, source, processor_);
+  const bool coverRendered = !crops.cover || WriteCoverImage(page, source, processor_);
   // The page leaves with its pictures complete and their renders freed.
   source.encoder->Finish();
-  return rendered;
+  return coverRendered && !renderFailed;
 }
 
 WString RenderPagePicture(CDocProcessor& processor, int pageNumber, int dpi, PictureSize& size,

@@ -54,9 +54,6 @@ void CopyRgbaRowAsRgb(const unsigned char* row, int width, std::uint8_t* out) {
   std::memcpy(out + 3 * (width - 1), row + 4 * (width - 1), 3);
 }
 
-// The outcome of one crop: cut (or nothing to cut), or the render it needed failed.
-enum class CropResult { kDone, kRenderFailed };
-
 // The pixels of a page render as they lie in it: RGB, with or without alpha. False for any
 // other form.
 bool RasterOf(fz_context* ctx, fz_pixmap* pixmap, PictureRaster& out) {
@@ -71,37 +68,50 @@ bool RasterOf(fz_context* ctx, fz_pixmap* pixmap, PictureRaster& out) {
   return out.width > 0 && out.height > 0;
 }
 
-// Cuts the item's rectangle out of a render of that part of the page and hands it to the
-// source's encoder. The render covers exactly the pixels the crop takes, so it is encoded where
-// it lies and freed once the item has its picture.
-CropResult CropFromRender(ImageItem& item, JpegPathBuffer target, const CropSource& source,
-                          CDocProcessor& processor) {
-  const fz_irect box = fz_intersect_irect(CropBox(item.rect, source.dpi), source.pageBox);
-  if (fz_is_empty_irect(box)) return CropResult::kDone;  // off the page: nothing to cut
-  fz_context* ctx = source.ctx;
-  RasterMemory memory = source.encoder->LendMemory(RgbRasterBytes(box));
-  fz_pixmap* pixmap = source.render(box, memory.bytes.get(), memory.capacity);
-  if (pixmap == nullptr) return CropResult::kRenderFailed;
-  PictureRaster raster;
-  if (!RasterOf(ctx, pixmap, raster)) {
-    fz_drop_pixmap(ctx, pixmap);
-    return CropResult::kDone;
-  }
-  const float d = source.dpi / 72.0f;
-  item.pixelWidth = static_cast<float>(raster.width);
-  item.pixelHeight = static_cast<float>(raster.height);
+// Sets the item's place and pixel size to those of the crop of `box` (pixels at `dpi`).
+void PlaceCrop(ImageItem& item, fz_irect box, float dpi) {
+  const float d = dpi / 72.0f;
+  item.pixelWidth = static_cast<float>(box.x1 - box.x0);
+  item.pixelHeight = static_cast<float>(box.y1 - box.y0);
   item.rect = {box.x0 / d, box.y0 / d, (box.x1 - box.x0) / d, (box.y1 - box.y0) / d};
-  source.encoder->Submit(
-      raster, kDocumentPictureJpegQuality, std::move(target),
-      [ctx, pixmap, &item, &processor](EncodedPicture& picture) {
-        fz_drop_pixmap(ctx, pixmap);
+}
+
+// Cuts the item's rectangle out of a render of that part of the page, left to the source's
+// encoder, which may run it on a worker while the page goes on to its next crop. The render
+// covers exactly the pixels the crop takes, so it is encoded where it lies and freed once the
+// item has its picture; the item takes its place and picture then, and a failed render is noted
+// in the source's flag.
+void CropFromRender(ImageItem& item, JpegPathBuffer target, const CropSource& source,
+                    CDocProcessor& processor) {
+  const fz_irect box = fz_intersect_irect(CropBox(item.rect, source.dpi), source.pageBox);
+  if (fz_is_empty_irect(box)) return;  // off the page: nothing to cut
+  RasterMemory memory = source.encoder->LendMemory(RgbRasterBytes(box));
+  // The render's pixmap, kept from the paint to the picture's `done`, which drops it.
+  auto pixmap = std::make_shared<fz_pixmap*>(nullptr);
+  std::function<fz_pixmap*(fz_context*)> render =
+      source.cropRender(box, memory.bytes.get(), memory.capacity);
+  PictureEncoder::Paint paint = [render = std::move(render), pixmap](fz_context* ctx,
+                                                                     PictureRaster& raster) {
+    *pixmap = render(ctx);
+    if (*pixmap == nullptr) return PaintOutcome::kRenderFailed;
+    return RasterOf(ctx, *pixmap, raster) ? PaintOutcome::kPainted : PaintOutcome::kNothing;
+  };
+  fz_context* ctx = source.ctx;
+  const float dpi = source.dpi;
+  bool* failed = source.renderFailed;
+  source.encoder->SubmitPainting(
+      ctx, std::move(paint), kDocumentPictureJpegQuality, std::move(target),
+      [ctx, pixmap, box, dpi, failed, &item, &processor](EncodedPicture& picture) {
+        fz_drop_pixmap(ctx, *pixmap);
+        if (picture.painting == PaintOutcome::kRenderFailed) *failed = true;
+        if (picture.painting != PaintOutcome::kPainted) return;
+        PlaceCrop(item, box, dpi);
         // A picture that could not be encoded is left out rather than
         // handed on as bytes that are not a picture.
         AssignImageData(item, picture.jpeg.data(), picture.jpeg.size());
         NoteFailedPicture(picture.target, processor);
       },
       std::move(memory));
-  return CropResult::kDone;
 }
 
 // The picture taken from the image it shows when it is the whole page drawn from one image;
@@ -129,10 +139,9 @@ bool TakeWholePageImage(ImageItem& item, JpegPathBuffer& target, const CropSourc
 
 // A new picture per area, cut from a render of its part of the page and appended to the page's
 // pictures; with `toFile` each is also written to the next numbered picture file. A table's
-// picture carries the table's text as its description. False when a render failed.
-bool CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>& areas,
+// picture carries the table's text as its description.
+void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>& areas,
                        bool toFile, CDocProcessor& processor, const CropSource& source) {
-  bool rendered = true;
   for (const CPageArea* area : areas) {
     auto item = std::make_unique<ImageItem>();
     item->rect = area->rect;
@@ -141,12 +150,10 @@ bool CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>
     item->displayItemNo = TakeDisplayItemNumber();
     JpegPathBuffer target;
     if (toFile) target.path = NextPictureFile(processor, item->fileNo);
-    if (CropFromRender(*item, std::move(target), source, processor) == CropResult::kRenderFailed)
-      rendered = false;
+    CropFromRender(*item, std::move(target), source, processor);
     if (area->table) item->altText = nsPDFData::TableTextByRows(*area->table);
     page.images.push_back(page.arena.Adopt(std::move(item)));
   }
-  return rendered;
 }
 
 }  // namespace
@@ -191,32 +198,29 @@ bool PixmapToSourceBitmap(fz_context* ctx, fz_pixmap* pixmap, ImageItem& out) {
   return true;
 }
 
-bool CropPageImages(nsPDFData::CTextPage& page, const CropSource& source,
+void CropPageImages(nsPDFData::CTextPage& page, const CropSource& source,
                     CDocProcessor& processor) {
-  bool rendered = true;
   for (ImageItem* item : page.images) {
     JpegPathBuffer target;
     if (processor.Settings().output.picturesToFiles)
       target.path = NextPictureFile(processor, item->fileNo);
     if (TakeWholePageImage(*item, target, source)) {
       NoteFailedPicture(target, processor);
-    } else if (CropFromRender(*item, std::move(target), source, processor) ==
-               CropResult::kRenderFailed) {
-      rendered = false;
+    } else {
+      CropFromRender(*item, std::move(target), source, processor);
     }
   }
-  return rendered;
 }
 
-bool CropMarkedImages(nsPDFData::CTextPage& page, const CropSource& source,
+void CropMarkedImages(nsPDFData::CTextPage& page, const CropSource& source,
                       CDocProcessor& processor) {
-  return CropAreasAsImages(page, page.markedImageAreas, processor.Settings().output.picturesToFiles,
-                           processor, source);
+  CropAreasAsImages(page, page.markedImageAreas, processor.Settings().output.picturesToFiles,
+                    processor, source);
 }
 
-bool CropTablesAsImages(nsPDFData::CTextPage& page, const CropSource& source,
+void CropTablesAsImages(nsPDFData::CTextPage& page, const CropSource& source,
                         CDocProcessor& processor) {
-  return CropAreasAsImages(page, page.tableAreas, true, processor, source);
+  CropAreasAsImages(page, page.tableAreas, true, processor, source);
 }
 
 bool WriteCoverImage(nsPDFData::CTextPage& page, const CropSource& source,

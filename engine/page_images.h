@@ -23,10 +23,20 @@ struct CropSource {
   fz_context* ctx = nullptr;
   float dpi = 0;
   fz_irect pageBox = fz_empty_irect;  // the page's pixels at `dpi`
-  // A new RGB pixmap (the caller drops it) of the page's pixels in the box; null when the render
-  // failed or the box misses the page. It is painted in `samples` when their `capacity` bytes
-  // hold it (see RgbRasterBytes), else in memory of its own.
+  // A new RGB pixmap (the caller drops it) of the page's pixels in the box, rendered now on the
+  // caller's thread (the cover); null when the render failed or the box misses the page. It is
+  // painted in `samples` when their `capacity` bytes hold it (see RgbRasterBytes), else in
+  // memory of its own.
   std::function<fz_pixmap*(fz_irect box, unsigned char* samples, std::size_t capacity)> render;
+  // The crops' renders: a render as `render` makes it, to be run later in `ctx`, the context of
+  // whichever thread runs it, possibly while the caller goes on. It takes all it needs with it;
+  // the page's run must outlive it (the encoder's Finish ends them all).
+  std::function<std::function<fz_pixmap*(fz_context* ctx)>(fz_irect box, unsigned char* samples,
+                                                           std::size_t capacity)>
+      cropRender;
+  // Set when a crop's render failed. The crops hand their renders on and do not see them end, so
+  // the caller reads it after the encoder's Finish.
+  bool* renderFailed = nullptr;
   // A new RGB pixmap (the caller drops it) of the whole page rendered as `render` renders it, but
   // at `dpi`; null when the render failed.
   std::function<fz_pixmap*(float dpi)> renderWhole;
@@ -40,16 +50,15 @@ struct CropSource {
 };
 
 // Cuts each picture of the page out of a render of its part of the page; a picture that is the
-// whole page drawn from one image is taken from that image instead. False when a render failed.
-// The crops of these three reach their pictures through the source's encoder.
-bool CropPageImages(nsPDFData::CTextPage& page, const CropSource& source, CDocProcessor& processor);
-// A new picture per marked image area of the page, appended to its pictures. False when a render
-// failed.
-bool CropMarkedImages(nsPDFData::CTextPage& page, const CropSource& source,
+// whole page drawn from one image is taken from that image instead. The crops of these three
+// reach their pictures through the source's encoder, and a failed render sets the source's
+// `renderFailed` flag.
+void CropPageImages(nsPDFData::CTextPage& page, const CropSource& source, CDocProcessor& processor);
+// A new picture per marked image area of the page, appended to its pictures.
+void CropMarkedImages(nsPDFData::CTextPage& page, const CropSource& source,
                       CDocProcessor& processor);
-// A new picture per table region of the page, always written to a numbered file. False when a
-// render failed.
-bool CropTablesAsImages(nsPDFData::CTextPage& page, const CropSource& source,
+// A new picture per table region of the page, always written to a numbered file.
+void CropTablesAsImages(nsPDFData::CTextPage& page, const CropSource& source,
                         CDocProcessor& processor);
 // The whole rendered page as "cover.jpg" in the work folder, at the source's resolution or, for a
 // page too large for a cover, at a lower one; the page's picture path names it. False when the

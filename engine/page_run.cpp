@@ -31,15 +31,15 @@ fz_pixmap* NewWhiteRaster(fz_context* ctx, fz_irect box, fz_colorspace* colorspa
   return pix;
 }
 
-// Replays the run's list into a new capture draw device on `pix` (a plain draw device when the
-// session asks for a plain render), leaving out what misses the pixmap. The device goes to *keep
-// when given (its records are read later).
-void ReplayInto(PageRun& run, fz_pixmap* pix, fz_device** keep = nullptr) {
-  fz_context* ctx = run.ctx;
+// Replays the run's list in `ctx` into a new capture draw device on `pix` (a plain draw device
+// when `session` asks for a plain render), leaving out what misses the pixmap. The device goes to
+// *keep when given (its records are read later).
+void ReplayInto(const PageRun& run, fz_context* ctx, CaptureSession& session, fz_pixmap* pix,
+                fz_device** keep = nullptr) {
   const fz_irect box = fz_pixmap_bbox(ctx, pix);
-  fz_device* dev = NewCaptureDrawDevice(ctx, pix, run.session);
+  fz_device* dev = NewCaptureDrawDevice(ctx, pix, session);
   fz_try(ctx) {
-    ReplayDisplayItems(ctx, *run.list, dev, run.session, run.scale, box, run.cookie);
+    ReplayDisplayItems(ctx, *run.list, dev, session, run.scale, box, run.cookie);
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) {
@@ -171,7 +171,7 @@ bool RunCaptureRender(PageRun& run, bool clearCaptureRects, CaptureRaster raster
   fz_try(ctx) {
     if (raster == CaptureRaster::kPainted && !PaintsOnlyText(*run.list)) {
       run.capture = NewWhiteRaster(ctx, run.pixelBox);
-      ReplayInto(run, run.capture, &run.captureDevice);
+      ReplayInto(run, ctx, run.session, run.capture, &run.captureDevice);
     } else {
       RecordInto(run);
     }
@@ -189,7 +189,21 @@ std::size_t RgbRasterBytes(fz_irect box) {
 
 fz_pixmap* RenderAgainPart(PageRun& run, fz_irect box, unsigned char* samples,
                            std::size_t capacity) {
-  fz_context* ctx = run.ctx;
+  return RenderPartIn(run, run.ctx, run.session, box, samples, capacity);
+}
+
+CaptureSession ReplaySessionOf(const CaptureSession& session) {
+  CaptureSession copy;
+  copy.drawMode = session.drawMode;
+  copy.marksFakeBold = session.marksFakeBold;
+  copy.renderDpi = session.renderDpi;
+  copy.leavesOutSkippedDrawings = session.leavesOutSkippedDrawings;
+  copy.skipList = session.skipList;
+  return copy;
+}
+
+fz_pixmap* RenderPartIn(const PageRun& run, fz_context* ctx, CaptureSession& session, fz_irect box,
+                        unsigned char* samples, std::size_t capacity) {
   box = fz_intersect_irect(box, run.pixelBox);
   if (fz_is_empty_irect(box)) return nullptr;
   if (capacity < RgbRasterBytes(box)) samples = nullptr;
@@ -198,7 +212,7 @@ fz_pixmap* RenderAgainPart(PageRun& run, fz_irect box, unsigned char* samples,
   fz_var(pix);
   fz_try(ctx) {
     pix = NewWhiteRaster(ctx, box, nullptr, RasterAlpha::kWithout, samples);
-    ReplayInto(run, pix);
+    ReplayInto(run, ctx, session, pix);
   }
   fz_catch(ctx) {
     fz_drop_pixmap(ctx, pix);

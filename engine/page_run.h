@@ -70,6 +70,16 @@ fz_pixmap* RenderAgain(PageRun& run);
 // memory used again is not faulted in again, which on a busy machine costs more than painting.
 fz_pixmap* RenderAgainPart(PageRun& run, fz_irect box, unsigned char* samples = nullptr,
                            std::size_t capacity = 0);
+// The same, replayed in `ctx` with `session` instead of the run's own: a render on another thread,
+// in that thread's context and a session of its own (see ReplaySessionOf). It reads the run
+// (its list, scale, box and cookie) and changes nothing of it, so several may run at once while
+// the run's thread leaves the run alone.
+fz_pixmap* RenderPartIn(const PageRun& run, fz_context* ctx, CaptureSession& session, fz_irect box,
+                        unsigned char* samples = nullptr, std::size_t capacity = 0);
+// A session that replays as `session` does (its switches and skip list) and has found nothing
+// yet. The painting of a replay depends on nothing else of the session: what a replay finds
+// only adds to the page's records.
+CaptureSession ReplaySessionOf(const CaptureSession& session);
 // The bytes of an RGB raster without alpha over `box`, rows unpadded.
 std::size_t RgbRasterBytes(fz_irect box);
 // Which device paints a picture of the run's page.

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/mupdf_context.h"
+
 namespace {
 
 // Encoding is a fraction of a page's work, and the machine is often shared: a few workers take
@@ -30,6 +32,8 @@ void Encode(const PictureRaster& raster, int quality, EncodedPicture& out) {
 
 struct PictureEncoder::Task {
   PictureRaster raster;
+  Paint paint;                // empty: the raster is given
+  fz_context* ctx = nullptr;  // the caller's, for a picture the caller paints
   int quality = 0;
   Done done;
   RasterMemory memory;
@@ -38,24 +42,53 @@ struct PictureEncoder::Task {
   bool encoded = false;  // guarded by the encoder's mutex
 };
 
-PictureEncoder::PictureEncoder(unsigned workers) {
+PictureEncoder::PictureEncoder(unsigned workers, fz_context* painting) {
   threads_.reserve(workers);
-  for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+  for (unsigned i = 0; i < workers; ++i) {
+    fz_context* ctx = nullptr;
+    if (painting != nullptr) {
+      ctx = CloneEngineContext(painting);
+      if (ctx == nullptr) continue;
+    }
+    try {
+      threads_.emplace_back([this, ctx] { Work(ctx); });
+    } catch (...) {
+      // No memory or no thread: the workers started so far end, and the encoder is not made.
+      DropEngineContext(ctx);
+      Close();
+      throw;
+    }
+  }
+  paintsOnWorkers_ = painting != nullptr && !threads_.empty();
 }
 
 PictureEncoder::~PictureEncoder() {
   Finish();
+  Close();
+}
+
+void PictureEncoder::Close() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     closing_ = true;
   }
   wake_.notify_all();
   for (std::thread& thread : threads_) thread.join();
+  threads_.clear();
 }
 
 unsigned PictureEncoder::DefaultWorkers() {
   const unsigned cores = std::thread::hardware_concurrency();
   return cores <= 1 ? 0 : std::min(cores - 1, kMaxPictureWorkers);
+}
+
+void PictureEncoder::Run(Task& task, fz_context* ctx) {
+  if (task.paint) {
+    task.result.painting = task.paint(ctx, task.raster);
+    task.paint = nullptr;  // whatever it holds goes now, on the thread that used it
+    if (task.result.painting != PaintOutcome::kPainted) return;
+  }
+  Encode(task.raster, task.quality, task.result);
 }
 
 void PictureEncoder::Submit(const PictureRaster& raster, int quality, JpegPathBuffer target,
@@ -66,8 +99,34 @@ void PictureEncoder::Submit(const PictureRaster& raster, int quality, JpegPathBu
   task->done = std::move(done);
   task->memory = std::move(memory);
   task->result.target = std::move(target);
+  Queue(std::move(task));
+}
+
+void PictureEncoder::SubmitPainting(fz_context* ctx, Paint paint, int quality,
+                                    JpegPathBuffer target, Done done, RasterMemory memory) {
+  auto task = std::make_unique<Task>();
+  task->paint = std::move(paint);
+  task->ctx = ctx;
+  task->quality = quality;
+  task->done = std::move(done);
+  task->memory = std::move(memory);
+  task->result.target = std::move(target);
+  if (!paintsOnWorkers_ && !threads_.empty()) {
+    // Workers without contexts of their own only encode: the caller paints now.
+    task->result.painting = task->paint(ctx, task->raster);
+    task->paint = nullptr;
+    if (task->result.painting != PaintOutcome::kPainted) {
+      task->done(task->result);
+      TakeBack(std::move(task->memory));
+      return;
+    }
+  }
+  Queue(std::move(task));
+}
+
+void PictureEncoder::Queue(std::unique_ptr<Task> task) {
   if (threads_.empty()) {
-    Encode(task->raster, task->quality, task->result);
+    Run(*task, task->ctx);
     task->done(task->result);
     TakeBack(std::move(task->memory));
     return;
@@ -95,7 +154,7 @@ void PictureEncoder::FinishOldest() {
       task.taken = true;
       queue_.erase(std::find(queue_.begin(), queue_.end(), &task));
       lock.unlock();
-      Encode(task.raster, task.quality, task.result);
+      Run(task, task.ctx);
       lock.lock();
       task.encoded = true;
     }
@@ -130,18 +189,20 @@ void PictureEncoder::TakeBack(RasterMemory memory) {
   spare_.erase(smallest);
 }
 
-void PictureEncoder::Work() {
+void PictureEncoder::Work(fz_context* ctx) {
   std::unique_lock<std::mutex> lock(mutex_);
   while (true) {
     wake_.wait(lock, [this] { return closing_ || !queue_.empty(); });
-    if (queue_.empty()) return;  // closing, and nothing left to take
+    if (queue_.empty()) break;  // closing, and nothing left to take
     Task* task = queue_.front();
     queue_.pop_front();
     task->taken = true;
     lock.unlock();
-    Encode(task->raster, task->quality, task->result);
+    Run(*task, ctx);
     lock.lock();
     task->encoded = true;
     finished_.notify_all();
   }
+  lock.unlock();
+  DropEngineContext(ctx);
 }

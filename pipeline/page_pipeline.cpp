@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <new>
 
 #include "engine/capture/capture_session.h"
 #include "engine/doc_processor.h"
@@ -16,6 +17,7 @@
 #include "engine/render.h"
 #include "foundation/paths.h"
 #include "layout/flow/page_flow.h"
+#include "layout/tables/fill_map.h"
 #include "layout/tables/picture_extraction.h"
 #include "layout/tables/rule_shapes.h"
 #include "layout/tables/table_passes.h"
@@ -55,7 +57,7 @@ void RunDecorationAndTables(nsPDFData::CTextPage& page, DrawGroupList& lineList,
     if (markedAreas != nullptr) {
       BuildMarkedTables(&page, shapeList, *markedAreas, 0);
     } else {
-      DetectTables(&page, shapeList, tables.grids);
+      DetectTables(&page, shapeList, tables.grids, tables.fillMemory.get());
     }
   }
   std::vector<SkippedDrawing> skipped;
@@ -195,6 +197,16 @@ void ConvertPicturePage(CDocProcessor& processor, nsPDFData::CTextPage& page, in
 }
 
 }  // namespace
+
+std::shared_ptr<FillMap> KeptTableMemory() {
+  // Made before any page, outside the pages' own recovery from a lack of memory: without it each
+  // page paints a map of its own.
+  try {
+    return std::make_shared<FillMap>();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 
 nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
                                   const TableSearch& tables) {

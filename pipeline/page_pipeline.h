@@ -9,11 +9,21 @@
 
 class CDocProcessor;
 
+struct FillMap;
+
 // How a page's tables are found.
 struct TableSearch {
   bool detect = false;  // look for tables at all (marked areas or the automatic detection)
   TableGridOptions grids;
+  // The fill map kept from page to page by a run of pages (see KeptTableMemory); null: each page
+  // paints one of its own. A map is about a megabyte per page, and fresh memory costs more to
+  // touch than painting it does.
+  std::shared_ptr<FillMap> fillMemory;
 };
+
+// Memory the table passes keep from one page to the next, for a TableSearch's `fillMemory`.
+// One search's pages run one after another: it is not shared between threads.
+std::shared_ptr<FillMap> KeptTableMemory();
 
 // Converts page pageNumber (1-based) as the processor's settings ask: a recognised page picture
 // for OCR, a page picture for picture outputs, else words, drawings, tables, links, flow and

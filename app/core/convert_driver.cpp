@@ -348,7 +348,7 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(const CConversionJob& job,
                                                       JobControl& control, OutputWriter& writer,
                                                       std::int64_t sourceSize, bool& noText,
                                                       int& emptyPages) {
-  const TableSearch tables{DetectTables(job), job.tableGrids};
+  const TableSearch tables{DetectTables(job), job.tableGrids, KeptTableMemory()};
   const int n = static_cast<int>(job.pages.size());
   PageSize last;
   const PageSettings noSettings;

@@ -49,7 +49,10 @@ struct PaintedSpan {
 
 bool BuildFillMap(FillMap& map, FillColourList& colours, std::vector<DrawGroup*>& shapes,
                   float width, float height) {
-  map = FillMap{};
+  // The cells keep their memory: a map used again for the next page paints in memory already
+  // touched, which costs far less than fresh memory's first touch.
+  map.left = map.top = map.width = map.height = 0;
+  map.cells.clear();
   if (shapes.empty()) return false;
   if (!std::isfinite(width) || !std::isfinite(height) || !(width >= 1) || !(height >= 1))
     return false;

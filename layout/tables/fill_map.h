@@ -27,7 +27,8 @@ constexpr std::size_t kMaxFillMapCells = 16u * 1024u * 1024u;
 // Painted where a shape brings one colour more than the indexes can name: it never gives a fill.
 constexpr std::uint16_t kFillIndexOverflow = 0xFFFF;
 
-// Paints the shapes in drawing order into a new map of width x height points, refilling the
+// Paints the shapes in drawing order into the map (emptied first, its memory kept) of width x
+// height points, refilling the
 // colour list (equal colours share an index). False (no map) without shapes, or when the size is
 // not finite, not positive or beyond the bound. `shapes` ends sorted by top again.
 bool BuildFillMap(FillMap& map, FillColourList& colours, std::vector<DrawGroup*>& shapes,

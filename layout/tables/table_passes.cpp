@@ -47,9 +47,15 @@ struct PageRules {
   RuleList v;
 };
 
-// The fill map of the page, when it has shapes and a sane size.
+// The fill map of the page, when it has shapes and a sane size; painted in memory kept from an
+// earlier page when the caller keeps some, else in a map of its own.
 struct PageFills {
-  FillMap map;
+  explicit PageFills(FillMap* kept) : map(kept != nullptr ? *kept : own) {}
+  PageFills(const PageFills&) = delete;
+  PageFills& operator=(const PageFills&) = delete;
+
+  FillMap own;
+  FillMap& map;
   FillColourList colours;
   bool built = false;
   const FillMap* Map() const { return built ? &map : nullptr; }
@@ -412,12 +418,12 @@ int CellHasText(const CLogicCell& cell, const nsPDFData::CLogicTable& table,
 }
 
 void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
-                  const TableGridOptions& grids) {
+                  const TableGridOptions& grids, FillMap* fillMemory) {
   if (page->drawGroups.empty()) return;
   PageRules rules;
   SplitPageRules(page->drawGroups, rules.h, rules.v, page->rect.width, page->rect.height);
   if (rules.h.empty()) return;
-  PageFills fills;
+  PageFills fills(fillMemory);
   BuildPageFills(fills, page, shapes);
   if (!rules.v.empty()) DetectFramedTables(page, rules, shapes, grids, fills);
   DetectRuleBandTables(page, rules, shapes, grids, fills);
@@ -474,7 +480,7 @@ void BuildMarkedTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shap
     copies.push_back(std::move(copy));
   }
   if (copies.empty()) return;
-  PageFills fills;
+  PageFills fills(nullptr);
   BuildPageFills(fills, page, shapes);
   for (std::unique_ptr<CPageArea>& area : copies) {
     std::unique_ptr<nsPDFData::CLogicTable> table = BuildMarkedAreaTable(*area);

@@ -4,6 +4,7 @@
 // fills out of the page.
 #include <vector>
 
+#include "layout/tables/fill_map.h"
 #include "layout/tables/rule_frames.h"
 #include "layout/tables/table_grid_options.h"
 #include "model/page_model.h"
@@ -11,9 +12,10 @@
 // Finds, accepts, fills and keeps the page's ruled tables (as table areas of the page); their
 // text leaves the page flow. `shapes` is the shape list of CollectRuleShapes. The grids choose
 // the builder of each frame's table: the individual-data builder, else the data-structure
-// builder, else (neither chosen, as in conversions) the border builder.
+// builder, else (neither chosen, as in conversions) the border builder. The page's fill map is
+// painted in `fillMemory` when given (a map kept from page to page), else in a map of its own.
 void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
-                  const TableGridOptions& grids = {});
+                  const TableGridOptions& grids = {}, FillMap* fillMemory = nullptr);
 
 // The preview's detection: the page's ruled tables by the border builder, each accepted as in
 // DetectTables and appended to the page's table areas (numbered with the page's number), while

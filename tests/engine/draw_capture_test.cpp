@@ -7,12 +7,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/capture/capture_draw_device.h"
 #include "engine/capture/capture_session.h"
 #include "engine/draw_capture.h"
 #include "engine/draw_groups.h"
+#include "engine/mupdf_context.h"
 #include "engine/page_run.h"
 #include "mupdf_test_util.h"
 #include "support/pdf_fixture.h"
@@ -444,6 +446,61 @@ TEST_F(DrawCaptureTest, CropRenderPaintsAsTheRenderWithAlpha) {
       fz_drop_pixmap(run.ctx, withAlpha);
     }
   }
+}
+
+// Crops rendered on other threads, each in a context cloned from the page's and a replay
+// session of its own, paint the pixels of a crop rendered on the page's thread, several at once,
+// and leave the page's session as it was.
+TEST_F(DrawCaptureTest, CropsRenderedOnOtherThreadsPaintAsOnThePagesThread) {
+  OpenedPdf opened(SavePage(
+      "q 200 0 0 150 100 500 cm /Im1 Do Q BT /F1 40 Tf 110 560 Td (IM) Tj ET 1 0 0 rg 150 530 "
+      "100 60 re f 0 G 2 w 90 520 m 320 640 l S",
+      [](PdfFixture& pdf, int page) {
+        pdf.AddFont(page, "F1");
+        pdf.AddImage(page, "Im1", 4, 4, GradientRgb(4, 4));
+      }));
+  PageRun run;
+  run.ctx = opened.ctx();
+  run.session.renderDpi = 120;
+  ASSERT_TRUE(LoadAndRecordPage(run, opened.doc(), 1));
+  ASSERT_TRUE(RunCaptureRender(run, true, CaptureRaster::kNone));
+  const std::size_t rectsBefore = run.session.captureRects.size();
+  const fz_irect box = fz_round_rect(fz_transform_rect({90, 130, 340, 300}, run.scale));
+  fz_pixmap* here = RenderAgainPart(run, box);
+  ASSERT_NE(here, nullptr);
+  const std::size_t bytes = RgbRasterBytes(box);
+  ASSERT_EQ(static_cast<std::size_t>(fz_pixmap_stride(run.ctx, here)) *
+                static_cast<std::size_t>(fz_pixmap_height(run.ctx, here)),
+            bytes);
+  const std::vector<unsigned char> expected(fz_pixmap_samples(run.ctx, here),
+                                            fz_pixmap_samples(run.ctx, here) + bytes);
+  fz_drop_pixmap(run.ctx, here);
+  run.session.captureRects.resize(rectsBefore);  // what the crop found here is not looked at
+
+  constexpr int kThreads = 3;
+  std::vector<std::vector<unsigned char>> painted(kThreads);
+  std::vector<fz_context*> contexts;
+  for (int i = 0; i < kThreads; ++i) contexts.push_back(CloneEngineContext(run.ctx));
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      fz_context* ctx = contexts[static_cast<std::size_t>(i)];
+      if (ctx == nullptr) return;
+      CaptureSession session = ReplaySessionOf(run.session);
+      std::vector<unsigned char>& out = painted[static_cast<std::size_t>(i)];
+      out.assign(bytes, 0);
+      fz_pixmap* pix = RenderPartIn(run, ctx, session, box, out.data(), out.size());
+      if (pix == nullptr) out.clear();
+      fz_drop_pixmap(ctx, pix);
+      DropEngineContext(ctx);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int i = 0; i < kThreads; ++i) {
+    ASSERT_NE(contexts[static_cast<std::size_t>(i)], nullptr);
+    EXPECT_EQ(painted[static_cast<std::size_t>(i)], expected) << i;
+  }
+  EXPECT_EQ(run.session.captureRects.size(), rectsBefore);
 }
 
 // A page of text alone (clipped or not) leaves nothing to cut out of a raster: the capture

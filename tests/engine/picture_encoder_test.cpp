@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,7 @@
 
 #include "engine/doc_processor.h"
 #include "engine/jpeg_encode.h"
+#include "engine/mupdf_context.h"
 #include "engine/picture_encoder.h"
 #include "engine/processor_state.h"
 #include "foundation/text.h"
@@ -183,6 +185,67 @@ TEST(PictureEncoderTest, FailedPicturesComeBackWithoutBytes) {
   }
 }
 
+// Painted pictures: each is painted once, in a context of the library (a worker's own, never
+// shared by two threads at once, or the caller's), and comes back in the order handed in with
+// what its paint said: encoded when painted, nothing when there was nothing or the render failed.
+TEST(PictureEncoderTest, PaintedPicturesComeBackInOrderWithTheirOutcome) {
+  const std::vector<TestRaster> rasters = SomeRasters();
+  fz_context* caller = NewEngineContext();
+  ASSERT_NE(caller, nullptr);
+  for (unsigned workers : {0u, 3u}) {
+    SCOPED_TRACE(workers);
+    std::vector<int> order;
+    std::vector<PaintOutcome> outcomes;
+    std::vector<std::vector<std::uint8_t>> jpegs;
+    std::atomic<int> painted{0};
+    std::atomic<bool> withoutContext{false};
+    {
+      PictureEncoder encoder(workers, caller);
+      for (std::size_t i = 0; i < rasters.size(); ++i) {
+        const PaintOutcome wanted = i % 5 == 3   ? PaintOutcome::kRenderFailed
+                                    : i % 5 == 4 ? PaintOutcome::kNothing
+                                                 : PaintOutcome::kPainted;
+        const TestRaster* raster = &rasters[i];
+        encoder.SubmitPainting(
+            caller,
+            [raster, wanted, &painted, &withoutContext](fz_context* ctx, PictureRaster& out) {
+              if (ctx == nullptr) withoutContext = true;
+              ++painted;
+              if (wanted == PaintOutcome::kPainted) out = raster->View();
+              return wanted;
+            },
+            kDocumentPictureJpegQuality, JpegPathBuffer{},
+            [&, i](EncodedPicture& picture) {
+              order.push_back(static_cast<int>(i));
+              outcomes.push_back(picture.painting);
+              EXPECT_EQ(picture.encoded, picture.painting == PaintOutcome::kPainted);
+              jpegs.push_back(picture.jpeg);
+            });
+      }
+      encoder.Finish();
+    }
+    EXPECT_EQ(painted, static_cast<int>(rasters.size()));
+    EXPECT_FALSE(withoutContext);
+    ASSERT_EQ(order.size(), rasters.size());
+    for (std::size_t i = 0; i < rasters.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(order[i], static_cast<int>(i));
+      if (outcomes[i] != PaintOutcome::kPainted) {
+        EXPECT_TRUE(jpegs[i].empty());
+        continue;
+      }
+      std::vector<std::uint8_t> direct;
+      std::string message;
+      const TestRaster& r = rasters[i];
+      ASSERT_TRUE(EncodeJpegRows(r.bytes.data(), r.components, r.width, r.height, r.Stride(),
+                                 direct, message, kDocumentPictureJpegQuality,
+                                 kDefaultJpegDensity));
+      EXPECT_EQ(jpegs[i], direct);
+    }
+  }
+  DropEngineContext(caller);
+}
+
 // Memory lent for a raster comes back after the picture's `done` and is lent again for a raster
 // it holds; a larger raster gets a block of its own.
 TEST(PictureEncoderTest, LentRasterMemoryIsLentAgain) {
@@ -213,7 +276,9 @@ std::map<std::string, std::vector<unsigned char>> BookPictures(
     s.output.tablesAsPictures = true;
   });
   processor.SetWorkFolder(W(work));
-  processor.State().pictureEncoder = std::make_unique<PictureEncoder>(workers);
+  // The workers paint the crops too, in contexts cloned from the document's.
+  processor.State().pictureEncoder =
+      std::make_unique<PictureEncoder>(workers, processor.State().context);
   for (int page = 1; page <= 3; ++page) {
     nsPDFData::CTextPage* result = ProcessPage(processor, page, TableSearch{.detect = true});
     EXPECT_NE(result, nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include <limits>
 #include "layout/kit/layout_kit.h"
@@ -221,6 +222,30 @@ TEST(BuildFillMap, PointsReadAsPaintedWhereverTheShapesLie) {
       {0, 0, 0},     {400, 600, 0}, {-5, 305, 0},  {120, 5000, 0},  // unpainted and outside
   };
   for (const auto& c : cases) EXPECT_EQ(map.At(c.x, c.y), c.index) << c.x << "," << c.y;
+}
+
+TEST(BuildFillMap, AMapUsedAgainReadsAsAFreshOne) {
+  PageBuilder b;
+  // The first page paints a large box; the second a small one elsewhere, and a third none at all.
+  DrawGroupList first{FillRect(b.page(), Rect(0, 0, 600, 700), {10, 10, 10})};
+  DrawGroupList second{FillRect(b.page(), Rect(300, 400, 20, 10), {20, 20, 20})};
+  DrawGroupList none;
+  FillMap kept, fresh;
+  FillColourList colours, freshColours;
+  ASSERT_TRUE(BuildFillMap(kept, colours, first, 613, 793));
+  ASSERT_TRUE(BuildFillMap(kept, colours, second, 613, 793));
+  ASSERT_TRUE(BuildFillMap(fresh, freshColours, second, 613, 793));
+  EXPECT_EQ(colours.size(), 1u);
+  EXPECT_EQ(kept.left, fresh.left);
+  EXPECT_EQ(kept.top, fresh.top);
+  EXPECT_EQ(kept.width, fresh.width);
+  EXPECT_EQ(kept.height, fresh.height);
+  EXPECT_EQ(kept.cells, fresh.cells);
+  for (const auto& [x, y] : {std::pair{5, 5}, {299, 400}, {300, 400}, {319, 409}, {320, 409}})
+    EXPECT_EQ(kept.At(x, y), fresh.At(x, y)) << x << "," << y;
+  EXPECT_FALSE(BuildFillMap(kept, colours, none, 613, 793));
+  EXPECT_EQ(kept.At(300, 400), 0);
+  EXPECT_EQ(kept.width, 0);
 }
 
 TEST(BuildFillMap, NoMapWithoutShapesOrForABogusPage) {
