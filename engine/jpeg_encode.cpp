@@ -1,4 +1,5 @@
-// JPEG encoding with libjpeg-turbo into a growing memory buffer.
+// JPEG encoding with libjpeg-turbo into a growing memory buffer. The buffer starts at a size
+// guessed from the raster, so a picture is seldom copied while it is being compressed.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -8,8 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <jpeglib.h>
+
+// The library's error codes, which need jpeglib.h before them.
+#include <jerror.h>
 
 #include "engine/jpeg_encode.h"
 #include "engine/render.h"
@@ -47,28 +52,63 @@ J_COLOR_SPACE InputColorSpace(int components) {
   }
 }
 
+// A document picture compresses to well under this share of its raw samples (a table or chart
+// at quality 92 takes about 1/20): the first buffer holds most pictures whole.
+constexpr std::size_t kRawBytesPerGuessedJpegByte = 16;
+// The smallest first buffer, the size the library's own memory destination starts with.
+constexpr std::size_t kMinJpegBuffer = 4096;
+
+// Where the compressed stream goes: one malloc'd block, grown (by realloc, which may extend it in
+// place) to twice its size whenever the library fills it.
+struct GrowingDestination {
+  jpeg_destination_mgr base;  // first member: the library hands this back as cinfo->dest
+  unsigned char* buffer = nullptr;
+  std::size_t capacity = 0;
+};
+
+struct FreeBlock {
+  void operator()(unsigned char* block) const { std::free(block); }
+};
+
+void StartDestination(j_compress_ptr) {}
+void EndDestination(j_compress_ptr) {}
+
+boolean GrowDestination(j_compress_ptr cinfo) {
+  GrowingDestination* dest = reinterpret_cast<GrowingDestination*>(cinfo->dest);
+  const std::size_t used = dest->capacity;
+  auto* grown = static_cast<unsigned char*>(std::realloc(dest->buffer, used * 2));
+  if (grown == nullptr) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 10);
+  dest->buffer = grown;
+  dest->capacity = used * 2;
+  dest->base.next_output_byte = grown + used;
+  dest->base.free_in_buffer = used;
+  return TRUE;
+}
+
 // The JPEG library's errors jump back into this frame, so it holds plain data only. On success
-// *out is a malloc'd buffer of *size bytes.
+// `dest` holds the stream in its first `*size` bytes; the caller frees dest->buffer either way.
 bool Compress(const std::uint8_t* samples, int components, int width, int height,
-              std::ptrdiff_t stride, int quality, UINT16 density, unsigned char** out,
-              unsigned long* size, char* message) {
+              std::ptrdiff_t stride, int quality, UINT16 density, GrowingDestination* dest,
+              std::size_t* size, char* message) {
   jpeg_compress_struct cinfo;
   ErrorManager err;
   std::memset(&cinfo, 0, sizeof cinfo);
   err.message[0] = 0;
   cinfo.err = jpeg_std_error(&err.base);
   err.base.error_exit = OnJpegError;
-  *out = nullptr;
   *size = 0;
   if (setjmp(err.jump)) {
     jpeg_destroy_compress(&cinfo);
-    std::free(*out);
-    *out = nullptr;
     std::memcpy(message, err.message, JMSG_LENGTH_MAX);
     return false;
   }
   jpeg_create_compress(&cinfo);
-  jpeg_mem_dest(&cinfo, out, size);
+  dest->base.init_destination = StartDestination;
+  dest->base.empty_output_buffer = GrowDestination;
+  dest->base.term_destination = EndDestination;
+  dest->base.next_output_byte = dest->buffer;
+  dest->base.free_in_buffer = dest->capacity;
+  cinfo.dest = &dest->base;
   cinfo.image_width = static_cast<JDIMENSION>(width);
   cinfo.image_height = static_cast<JDIMENSION>(height);
   cinfo.input_components = components;
@@ -86,6 +126,7 @@ bool Compress(const std::uint8_t* samples, int components, int width, int height
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);
+  *size = dest->capacity - dest->base.free_in_buffer;
   jpeg_destroy_compress(&cinfo);
   return true;
 }
@@ -112,8 +153,6 @@ bool EncodeJpegSamples(const std::uint8_t* samples, int components, int width, i
 bool EncodeJpegRows(const std::uint8_t* samples, int components, int width, int height,
                     std::ptrdiff_t stride, std::vector<std::uint8_t>& out, std::string& message,
                     int quality, float dotsPerInch) {
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
   char error[JMSG_LENGTH_MAX] = {0};
   if (width <= 0 || height <= 0 || samples == nullptr ||
       (components != 1 && components != 3 && components != 4) ||
@@ -121,13 +160,24 @@ bool EncodeJpegRows(const std::uint8_t* samples, int components, int width, int 
     message = "Empty JPEG image (DNL not supported)";
     return false;
   }
-  if (!Compress(samples, components, width, height, stride, quality, DensityField(dotsPerInch),
-                &buffer, &size, error)) {
+  const std::size_t raw = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                          static_cast<std::size_t>(components);
+  GrowingDestination dest;
+  dest.capacity = std::max(kMinJpegBuffer, raw / kRawBytesPerGuessedJpegByte);
+  dest.buffer = static_cast<unsigned char*>(std::malloc(dest.capacity));
+  if (dest.buffer == nullptr) {
+    message = "Insufficient memory (case 10)";  // as the library words its own failed block
+    return false;
+  }
+  std::size_t size = 0;
+  const bool compressed = Compress(samples, components, width, height, stride, quality,
+                                   DensityField(dotsPerInch), &dest, &size, error);
+  const std::unique_ptr<unsigned char, FreeBlock> stream(dest.buffer);
+  if (!compressed) {
     message = error;
     return false;
   }
-  out.assign(buffer, buffer + size);
-  std::free(buffer);
+  out.assign(stream.get(), stream.get() + size);
   return true;
 }
 

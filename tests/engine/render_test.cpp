@@ -247,6 +247,34 @@ TEST(JpegTest, DocumentPicturesAreSmallerAndStayCloseToThePixels) {
   EXPECT_GT(psnr, 40.0);
 }
 
+// Noise compresses worst: its stream outgrows the buffer guessed from the raster many times over,
+// and must still come out whole, ending in its end-of-image marker and decoding to the pixels.
+TEST(JpegTest, StreamsLargerThanTheFirstGuessComeOutWhole) {
+  constexpr int kSide = 256;
+  std::vector<std::uint8_t> noise(static_cast<std::size_t>(kSide) * kSide * 3);
+  std::uint32_t state = 12345;
+  // Grey noise: the colour planes, which the encoder halves, carry none of it.
+  for (std::size_t i = 0; i < noise.size(); i += 3) {
+    state = state * 1664525u + 1013904223u;
+    noise[i] = noise[i + 1] = noise[i + 2] = static_cast<std::uint8_t>(state >> 24);
+  }
+  std::vector<std::uint8_t> out;
+  std::string message;
+  ASSERT_TRUE(EncodeJpeg(noise.data(), kSide, kSide, out, message, kFullJpegQuality));
+  EXPECT_GT(out.size(), noise.size() / 4);  // many times the first buffer (1/16 of the raw size)
+  ASSERT_GE(out.size(), 2u);
+  EXPECT_EQ(out[out.size() - 2], 0xFF);
+  EXPECT_EQ(out[out.size() - 1], 0xD9);
+  DecodedPicture picture;
+  ASSERT_TRUE(DecodeJpeg(out, picture));
+  ASSERT_EQ(picture.width, kSide);
+  ASSERT_EQ(picture.height, kSide);
+  double off = 0;
+  for (std::size_t i = 0; i < noise.size(); ++i)
+    off += std::abs(static_cast<double>(picture.rgb[i]) - noise[i]);
+  EXPECT_LT(off / static_cast<double>(noise.size()), 8.0);
+}
+
 TEST(JpegTest, DensityIsRoundedAndKeptWithinTheHeader) {
   const std::uint8_t gray[3] = {128, 128, 128};
   const struct {
