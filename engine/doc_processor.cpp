@@ -18,6 +18,8 @@
 #include "engine/fonts/font_manager.h"
 #include "engine/mupdf_context.h"
 #include "engine/ocr/ocr_engine.h"
+#include "engine/page_capture.h"
+#include "engine/page_images.h"
 #include "engine/processor_state.h"
 #include "engine/render.h"
 #include "foundation/paths.h"
@@ -254,6 +256,11 @@ int CDocProcessor::ProbeWithBudgets(const WString& path, const std::string& user
 
 void CDocProcessor::Close() {
   ProcessorState& state = *state_;
+  // The pictures still being painted fill their pages and replay their runs: they end first.
+  state.previousCapture.reset();
+  state.currentCapture.reset();
+  state.previousPage.reset();
+  state.previousPicturesFailed = false;
   state.currentPage.reset();
   state.imageRecord.reset();
   state.keptPages.clear();
@@ -314,12 +321,56 @@ bool CDocProcessor::GetPageSize(int pageNumber, float& width, float& height) {
 
 void CDocProcessor::SetPreviousPageAside() {
   ProcessorState& state = *state_;
-  if (settings_.dropPreviousPage) {
-    state.currentPage.reset();
+  state.previousCapture.reset();
+  if (state.previousPage != nullptr) PutPageAway(std::move(state.previousPage));
+  state.previousPicturesFailed = false;
+  // A page whose pictures may overlap the next one is written after that one is converted.
+  if (state.currentCapture != nullptr || settings_.picturesOverlapNextPage) {
+    state.previousCapture = std::move(state.currentCapture);
+    state.previousPage = std::move(state.currentPage);
   } else {
-    state.keptPages.push_back(std::move(state.currentPage));
+    PutPageAway(std::move(state.currentPage));
   }
   state.currentPage = nullptr;
+}
+
+void CDocProcessor::PutPageAway(std::unique_ptr<nsPDFData::CTextPage> page) {
+  if (!settings_.dropPreviousPage) state_->keptPages.push_back(std::move(page));
+}
+
+void CDocProcessor::KeepPicturesInFlight(std::unique_ptr<PageCapture> capture) {
+  state_->currentCapture = std::move(capture);
+}
+
+nsPDFData::CTextPage* CDocProcessor::PreviousPage() const { return state_->previousPage.get(); }
+
+bool CDocProcessor::CompletePreviousPage() {
+  ProcessorState& state = *state_;
+  if (state.previousCapture != nullptr) {
+    state.previousPicturesFailed =
+        !CompletePictures(std::move(state.previousCapture), *state.previousPage);
+  }
+  return !state.previousPicturesFailed;
+}
+
+bool CDocProcessor::CompleteCurrentPage() {
+  ProcessorState& state = *state_;
+  if (state.currentCapture == nullptr) return true;
+  return CompletePictures(std::move(state.currentCapture), *state.currentPage);
+}
+
+bool CDocProcessor::CompletePictures(std::unique_ptr<PageCapture> capture,
+                                     const nsPDFData::CTextPage& page) {
+  const bool complete = capture->FinishCrops();
+  capture.reset();
+  if (complete) return true;
+  // The page will not be written: its numbered picture files would be left in the output's
+  // picture folder without a page that shows them.
+  for (const ImageItem* item : page.images) {
+    if (item->fileNo > 0)
+      DeleteFile(PictureFileName(workFolder_, IntToWString(10, item->fileNo) + u".jpg"));
+  }
+  return false;
 }
 
 nsPDFData::CTextPage& CDocProcessor::NewCurrentPage() {
@@ -330,7 +381,10 @@ nsPDFData::CTextPage& CDocProcessor::NewCurrentPage() {
 
 nsPDFData::CTextPage* CDocProcessor::CurrentPage() const { return state_->currentPage.get(); }
 
-void CDocProcessor::DropCurrentPage() { state_->currentPage.reset(); }
+void CDocProcessor::DropCurrentPage() {
+  state_->currentCapture.reset();
+  state_->currentPage.reset();
+}
 
 void CDocProcessor::PreparePictureRecord(int rotation) {
   if (state_->imageRecord == nullptr) state_->imageRecord = std::make_unique<PageImageRecord>();

@@ -15,6 +15,7 @@
 
 class CFontManager;
 class OcrEngine;
+class PageCapture;
 class PageStop;
 class WriteFailureLog;
 struct ProcessorState;
@@ -65,11 +66,24 @@ class CDocProcessor {
 
   // The page the pipeline is converting. SetPreviousPageAside deletes the last page, or keeps it
   // until Close while the settings keep pages; DropCurrentPage deletes a page that could not be
-  // converted.
+  // converted. While the settings let pictures overlap the next page, SetPreviousPageAside
+  // first sets the last page aside as the previous page, and puts away the one set aside before.
   void SetPreviousPageAside();
   nsPDFData::CTextPage& NewCurrentPage();
   nsPDFData::CTextPage* CurrentPage() const;
   void DropCurrentPage();
+  // Keeps the capture of the current page, whose pictures are still being painted, with the
+  // page: the next SetPreviousPageAside sets both aside together, and CompletePreviousPage, or
+  // CompleteCurrentPage for the last page, puts the pictures in it.
+  void KeepPicturesInFlight(std::unique_ptr<PageCapture> capture);
+  // The page the last SetPreviousPageAside set aside; null when none was. It stays valid until
+  // the next SetPreviousPageAside.
+  nsPDFData::CTextPage* PreviousPage() const;
+  // Waits for the previous page's pictures; false when one of their renders failed, and the page
+  // is incomplete. Asked again, it answers as it did.
+  bool CompletePreviousPage();
+  // The same for the current page's pictures.
+  bool CompleteCurrentPage();
   // Makes the page picture record when missing and sets the turn of the page pictures (degrees).
   void PreparePictureRecord(int rotation);
   // A file deleted by Close.
@@ -107,6 +121,12 @@ class CDocProcessor {
 
  private:
   void ReleaseDocument();
+  // Deletes a page the pipeline is done with, or keeps it until Close while the settings keep
+  // pages.
+  void PutPageAway(std::unique_ptr<nsPDFData::CTextPage> page);
+  // Finishes the capture's pictures in `page`; when a render of them failed (false) the page's
+  // numbered picture files are deleted, as the page will not be written.
+  bool CompletePictures(std::unique_ptr<PageCapture> capture, const nsPDFData::CTextPage& page);
   // ProbePassword's work, held to the budgets of an opening; may throw std::bad_alloc or
   // std::system_error.
   static int ProbeWithBudgets(const WString& path, const std::string& userPassword,

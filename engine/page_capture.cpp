@@ -2,6 +2,8 @@
 // the engine never sees the library's handles.
 #include "engine/page_capture.h"
 
+#include <new>
+
 #include <mupdf/fitz.h>
 
 #include "engine/capture/capture_session.h"
@@ -28,7 +30,23 @@ PageCapture::PageCapture(CDocProcessor& processor, float renderDpi)
   run_->hexGlyphNames = &state.hexGlyphNames;
 }
 
-PageCapture::~PageCapture() = default;
+PageCapture::~PageCapture() {
+  // A page given up half-way (a failed pass, no memory) may leave crops queued: they end here,
+  // before the run they replay goes. A `done` refused memory loses only its own picture.
+  while (true) {
+    try {
+      FinishCrops();
+      return;
+    } catch (const std::bad_alloc&) {
+    }
+  }
+}
+
+bool PageCapture::FinishCrops() {
+  PictureEncoder* encoder = processor_.State().pictureEncoder.get();
+  if (encoder != nullptr && cropsEnd_ > 0) encoder->FinishThrough(cropsEnd_);
+  return !renderFailed_;
+}
 
 bool PageCapture::LoadAndRecord(int pageNumber) {
   return LoadAndRecordPage(*run_, processor_.State().document, pageNumber);
@@ -91,14 +109,13 @@ bool PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrop
   };
   // Each later render replays in a session of its own, so renders on several threads share
   // nothing the replay changes.
-  bool renderFailed = false;
   source.cropRender = [&run](fz_irect box, unsigned char* samples, std::size_t capacity) {
     return [&run, box, samples, capacity,
             session = ReplaySessionOf(run.session)](fz_context* ctx) mutable {
       return RenderPartIn(run, ctx, session, box, samples, capacity);
     };
   };
-  source.renderFailed = &renderFailed;
+  source.renderFailed = &renderFailed_;
   source.renderWhole = [&run](float dpi) {
     const float s = dpi / 72.0f;
     return RenderRunPixmap(run, fz_scale(s, s), nullptr, PagePainter::kCapture);
@@ -116,9 +133,8 @@ bool PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrop
   if (crops.markedImages) CropMarkedImages(page, source, processor_);
   if (crops.tables) CropTablesAsImages(page, source, processor_);
   const bool coverRendered = !crops.cover || WriteCoverImage(page, source, processor_);
-  // The page leaves with its pictures complete and their renders freed.
-  source.encoder->Finish();
-  return coverRendered && !renderFailed;
+  cropsEnd_ = source.encoder->HandedIn();
+  return coverRendered;
 }
 
 WString RenderPagePicture(CDocProcessor& processor, int pageNumber, int dpi, PictureSize& size,

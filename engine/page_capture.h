@@ -4,6 +4,7 @@
 // pictures are cut out. The PDF library's handles stay inside; every step that can fail says so
 // with false, and everything the page holds is freed with the capture. The capture owns the page's
 // capture session: its replays and the passes between them share it, and nothing else does.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,7 @@ class PageCapture {
  public:
   // A capture whose raster is rendered at renderDpi (lowered for a huge page).
   PageCapture(CDocProcessor& processor, float renderDpi);
+  // Finishes the crops still being painted first, as they read the page's run and fill the page.
   ~PageCapture();
   PageCapture(const PageCapture&) = delete;
   PageCapture& operator=(const PageCapture&) = delete;
@@ -55,12 +57,20 @@ class PageCapture {
   void ExtractLinks(nsPDFData::CTextPage& page, int pageNumber);
   // Cuts `crops` out of new renders of the page in the session's draw mode, each picture from a
   // render of its own part of the page (a whole-page picture drawn from one image from that
-  // image); false when a render failed (its crop then holds nothing).
+  // image). The pictures are painted and encoded on the processor's picture workers and reach
+  // the page with FinishCrops; false when a render made here (the cover's) failed.
   bool CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrops& crops);
+  // Waits for the pictures cut so far and puts them in the page; false when one of their renders
+  // failed (its crop then holds nothing). The page must still be alive.
+  bool FinishCrops();
 
  private:
   CDocProcessor& processor_;
   std::unique_ptr<PageRun> run_;
+  // The processor's picture encoder's count of pictures handed in after this page's last crop;
+  // 0 before the first.
+  std::size_t cropsEnd_ = 0;
+  bool renderFailed_ = false;  // set by a crop's render, read once its pictures are finished
 };
 
 // Renders page pageNumber as a picture file through the processor's page picture record (see

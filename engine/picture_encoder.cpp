@@ -38,6 +38,7 @@ struct PictureEncoder::Task {
   Done done;
   RasterMemory memory;
   EncodedPicture result;
+  std::size_t sequence = 0;  // its place among the pictures handed in
   bool taken = false;    // by a worker or the caller; guarded by the encoder's mutex
   bool encoded = false;  // guarded by the encoder's mutex
 };
@@ -94,6 +95,7 @@ void PictureEncoder::Run(Task& task, fz_context* ctx) {
 void PictureEncoder::Submit(const PictureRaster& raster, int quality, JpegPathBuffer target,
                             Done done, RasterMemory memory) {
   auto task = std::make_unique<Task>();
+  task->sequence = handedIn_++;
   task->raster = raster;
   task->quality = quality;
   task->done = std::move(done);
@@ -105,6 +107,7 @@ void PictureEncoder::Submit(const PictureRaster& raster, int quality, JpegPathBu
 void PictureEncoder::SubmitPainting(fz_context* ctx, Paint paint, int quality,
                                     JpegPathBuffer target, Done done, RasterMemory memory) {
   auto task = std::make_unique<Task>();
+  task->sequence = handedIn_++;
   task->paint = std::move(paint);
   task->ctx = ctx;
   task->quality = quality;
@@ -144,6 +147,10 @@ void PictureEncoder::Finish() {
   while (!pending_.empty()) FinishOldest();
 }
 
+void PictureEncoder::FinishThrough(std::size_t mark) {
+  while (!pending_.empty() && pending_.front()->sequence < mark) FinishOldest();
+}
+
 void PictureEncoder::FinishOldest() {
   Task& task = *pending_.front();
   {
@@ -160,9 +167,11 @@ void PictureEncoder::FinishOldest() {
     }
     finished_.wait(lock, [&task] { return task.encoded; });
   }
-  task.done(task.result);
-  TakeBack(std::move(task.memory));
+  // Off the list before its `done` runs, so a `done` that throws is not run a second time.
+  const std::unique_ptr<Task> finished = std::move(pending_.front());
   pending_.pop_front();
+  finished->done(finished->result);
+  TakeBack(std::move(finished->memory));
 }
 
 RasterMemory PictureEncoder::LendMemory(std::size_t bytes) {

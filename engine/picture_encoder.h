@@ -94,6 +94,10 @@ class PictureEncoder {
   // Waits for every queued picture and runs their `done` in the order they were handed in. A
   // picture no worker has taken yet is encoded on the caller's thread rather than waited for.
   void Finish();
+  // How many pictures were handed in so far: a mark for FinishThrough.
+  std::size_t HandedIn() const { return handedIn_; }
+  // As Finish, for the pictures handed in before HandedIn() was `mark` only; later ones go on.
+  void FinishThrough(std::size_t mark);
 
  private:
   struct Task;
@@ -118,4 +122,5 @@ class PictureEncoder {
   std::deque<Task*> queue_;                    // not yet taken by a worker
   bool closing_ = false;
   std::vector<RasterMemory> spare_;  // the caller's thread only
+  std::size_t handedIn_ = 0;         // the caller's thread only
 };

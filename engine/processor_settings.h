@@ -35,6 +35,9 @@ struct ProcessorSettings {
   // False keeps every converted page alive until Close. Every writer copies what it needs of a
   // page while it is written, so the converter drops each page once the next one starts.
   bool dropPreviousPage = true;
+  // A converted page is handed back while its pictures are still being painted on the picture
+  // workers, so they overlap the next page; see CDocProcessor::KeepPicturesInFlight.
+  bool picturesOverlapNextPage = false;
   // Tables come from the user's marked areas instead of the automatic detection.
   bool useMarkedTableAreas = false;
   std::vector<CPageArea*> markedImageAreas;  // not owned

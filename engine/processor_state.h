@@ -15,6 +15,7 @@
 #include "foundation/wstring.h"
 #include "model/page_model.h"
 
+class PageCapture;
 struct fz_context;
 struct fz_document;
 
@@ -44,4 +45,10 @@ struct ProcessorState {
   StreamWatch streamWatch;
   // Encodes the pictures cut from the pages; made with the first of them.
   std::unique_ptr<PictureEncoder> pictureEncoder;
+  // Pictures still being painted for the current page, and the page set aside by the last
+  // ProcessPage with its own (each capture goes before its page: it fills the page).
+  std::unique_ptr<PageCapture> currentCapture;
+  std::unique_ptr<nsPDFData::CTextPage> previousPage;
+  std::unique_ptr<PageCapture> previousCapture;
+  bool previousPicturesFailed = false;  // a render of the previous page's pictures failed
 };

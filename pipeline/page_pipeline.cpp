@@ -129,7 +129,8 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
   const ProcessorSettings& settings = processor.Settings();
   const OutputProfile& output = settings.output;
   const PageStop& stop = processor.CurrentPageStop();
-  PageCapture capture(processor, kConversionRenderDpi);
+  auto owned = std::make_unique<PageCapture>(processor, kConversionRenderDpi);
+  PageCapture& capture = *owned;
   if (!capture.LoadAndRecord(pageNumber)) return false;
   page.rect = capture.PageRect();
   // The capture only records: the pictures are cut later from renders of their own parts.
@@ -155,7 +156,15 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
   if (stop.Stopped()) return false;
 
   if (output.cropsPictures && !CropPictures(output, capture, page, pageNumber)) return false;
-  if (pageNumber == 1 && output.resetsPictureRecordOnFirstPage) processor.ResetPageImagePath();
+  // The cover's picture reaches the page's picture path when it is done, and the first page of
+  // a job that resets that path waits for it.
+  const bool resetsPicturePath = pageNumber == 1 && output.resetsPictureRecordOnFirstPage;
+  if (settings.picturesOverlapNextPage && !resetsPicturePath) {
+    processor.KeepPicturesInFlight(std::move(owned));
+  } else if (!capture.FinishCrops()) {
+    return false;
+  }
+  if (resetsPicturePath) processor.ResetPageImagePath();
   return true;
 }
 
@@ -228,5 +237,13 @@ nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
   }
   // A stopped page is no page at all, however far it got.
   if (processor.CurrentPageStop().Stopped()) processor.DropCurrentPage();
+  // The page set aside painted its pictures alongside this one; they are waited for within this
+  // page's stop window, so a render that hangs is stopped as this page's own would be.
+  processor.CompletePreviousPage();
   return processor.CurrentPage();
+}
+
+bool CompleteLastPage(CDocProcessor& processor) {
+  PageStopWindow stopWindow(processor.CurrentPageStop(), processor.Settings().pageTimeLimit);
+  return processor.CompleteCurrentPage() && !processor.CurrentPageStop().Stopped();
 }

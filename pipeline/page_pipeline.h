@@ -30,8 +30,15 @@ std::shared_ptr<FillMap> KeptTableMemory();
 // picture crops. The page belongs to the processor and stays valid until the next ProcessPage
 // or Close; null when the page could not be converted or was stopped (a cancel, or the page
 // outlived the settings' time limit: the processor's CurrentPageStop says which).
+// When the settings let pictures overlap the next page, the page comes back while its pictures
+// are still being painted: the next ProcessPage sets it aside (the processor's PreviousPage)
+// and completes it, after which CompletePreviousPage says whether its pictures came out whole;
+// the last page is completed by CompleteLastPage.
 nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
                                   const TableSearch& tables);
+// Puts the pictures still being painted in the current page, within a page's stop window; false
+// when a render of them failed or was stopped (the page is then incomplete).
+bool CompleteLastPage(CDocProcessor& processor);
 
 // The page built up to its words, drawings and decorations (underline and strike-through) for the
 // analysis of a marked table area, or with automatic table detection added; null when the page

@@ -251,6 +251,7 @@ void DocumentDriver::ApplyJobSettings(const CConversionJob& job) {
   settings_.output = MakeOutputProfile(job);
   settings_.layoutMode = job.layoutMode;
   settings_.ocrEnabled = job.ocr;
+  settings_.picturesOverlapNextPage = true;
   if (job.ocr) settings_.ocrLanguage = job.ocrLanguage;
   if (job.imageDpi >= 1) settings_.imageDpi = job.imageDpi;
   engine_->SetSettings(settings_);
@@ -352,6 +353,8 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(const CConversionJob& job,
   const int n = static_cast<int>(job.pages.size());
   PageSize last;
   const PageSettings noSettings;
+  // Each page is written once the next one is converted: its pictures are painted meanwhile.
+  HeldPage held;
   for (int i = 0; i < n; ++i) {
     const int p = job.pages[static_cast<std::size_t>(i)];
     const PageSettings& settings = static_cast<std::size_t>(i) < job.pageSettings.size()
@@ -373,19 +376,50 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(const CConversionJob& job,
     if (empty) ++emptyPages;
     const std::int64_t sizeNow = engine_->SourceFileSize();
     if (sourceSize >= 0 && sizeNow >= 0 && sizeNow < sourceSize) return PagesEnd::kSourceCut;
-    // A picture the page needs that could not be written would be missing from the output.
-    if (writeFailures_.Failed()) return PagesEnd::kWriteFailed;
-    if (!job.ocr && noText && PageShowsText(*page)) noText = false;
     if (job.ocr && !standIn) ReportOcrPage(*engine_, job, p);
-
-    control.ReportProgress(job.row, static_cast<float>((2.0L * i + 1) / (2.0L * n)));
-    if (control.CheckCancel()) return PagesEnd::kCancelled;
-    if (WriterReadsTextGrid(job)) BuildSheetTextGrid(*page);
-    writer.AddPage(*page, i + 1);
-    if (writeFailures_.Failed()) return PagesEnd::kWriteFailed;
-    control.ReportProgress(job.row, static_cast<float>((2.0L * i + 2) / (2.0L * n)));
-    if (control.CheckCancel()) return PagesEnd::kCancelled;
+    if (held.page != nullptr) {
+      const PagesEnd end = WritePage(job, control, writer, held,
+                                     engine_->CompletePreviousPage(), last, noText, emptyPages);
+      if (end != PagesEnd::kAll) return end;
+    }
+    held = {page, std::move(standIn), p, i};
   }
+  if (held.page == nullptr) return PagesEnd::kAll;
+  const bool complete = CompleteLastPage(*engine_);
+  if (engine_->MemoryBudgetSpent()) return PagesEnd::kOverBudget;
+  return WritePage(job, control, writer, held, complete, last, noText, emptyPages);
+}
+
+DocumentDriver::PagesEnd DocumentDriver::WritePage(const CConversionJob& job, JobControl& control,
+                                                   OutputWriter& writer, HeldPage& held,
+                                                   bool picturesComplete, PageSize& last,
+                                                   bool& noText, int& emptyPages) {
+  const int n = static_cast<int>(job.pages.size());
+  const int i = held.index;
+  if (!picturesComplete) {
+    std::fprintf(stderr,
+                 "warning: page %d of %s could not be converted; an empty page stands in\n",
+                 held.number, WideToUtf8(job.sourcePath).c_str());
+    float width = 0, height = 0;
+    if (engine_->GetPageSize(held.number, width, height) && width > 0 && height > 0)
+      last = {width, height};
+    held.standIn = std::make_unique<nsPDFData::CTextPage>();
+    held.standIn->rect = {0, 0, last.width, last.height};
+    held.page = held.standIn.get();
+    ++emptyPages;
+  }
+  nsPDFData::CTextPage& page = *held.page;
+  // A picture the page needs that could not be written would be missing from the output.
+  if (writeFailures_.Failed()) return PagesEnd::kWriteFailed;
+  if (!job.ocr && noText && PageShowsText(page)) noText = false;
+
+  control.ReportProgress(job.row, static_cast<float>((2.0L * i + 1) / (2.0L * n)));
+  if (control.CheckCancel()) return PagesEnd::kCancelled;
+  if (WriterReadsTextGrid(job)) BuildSheetTextGrid(page);
+  writer.AddPage(page, i + 1);
+  if (writeFailures_.Failed()) return PagesEnd::kWriteFailed;
+  control.ReportProgress(job.row, static_cast<float>((2.0L * i + 2) / (2.0L * n)));
+  if (control.CheckCancel()) return PagesEnd::kCancelled;
   return PagesEnd::kAll;
 }
 

@@ -71,6 +71,20 @@ class DocumentDriver final : public JobDriver {
   // is spent.
   PagesEnd ConvertPages(const CConversionJob& job, JobControl& control, OutputWriter& writer,
                         std::int64_t sourceSize, bool& noText, int& emptyPages);
+  // A converted page not yet handed to the writer: its pictures may still be being painted
+  // while the next page is converted.
+  struct HeldPage {
+    nsPDFData::CTextPage* page = nullptr;
+    std::unique_ptr<nsPDFData::CTextPage> standIn;
+    int number = 0;  // in the document
+    int index = 0;   // among the job's pages
+  };
+  // Hands a held page to the writer, with the checks and the progress of ConvertPages. When
+  // `picturesComplete` is false a render of its pictures failed, and an empty page stands in
+  // for it as for any page that could not be converted.
+  PagesEnd WritePage(const CConversionJob& job, JobControl& control, OutputWriter& writer,
+                     HeldPage& held, bool picturesComplete, PageSize& last, bool& noText,
+                     int& emptyPages);
   // The sentence of a writer that could not finish: the file it noted, else the system error
   // its last write left (`lastError`, an errno value or 0), else the folder that has no space or
   // takes no files.

@@ -29,7 +29,8 @@ struct PageLog {
 };
 
 // A writer that starts the allocation plan as the pages begin and ends it at the first page it
-// is handed, so only the first page's conversion meets the failure.
+// is handed. The first page is handed once the second is converted (its pictures are painted
+// meanwhile), so the failure meets the conversion of the first two pages, never the third.
 class PlanWriter : public OutputWriter {
  public:
   PlanWriter(PageLog& log, long failAt) : log_(log), failAt_(failAt) {}
@@ -67,7 +68,7 @@ class QuietControl : public JobControl {
   void AddNoTextFile(const WString&) override {}
 };
 
-// Sweeps over this many evenly spread points of the first page's allocations.
+// Sweeps over this many evenly spread points of the allocations before the first page is handed.
 constexpr long kFailurePoints = 400;
 
 TEST(OutOfMemory, AnAllocationFailingAnywhereInAPageMakesAnEmptyPageAndTheJobGoesOn) {
@@ -85,8 +86,8 @@ TEST(OutOfMemory, AnAllocationFailingAnywhereInAPageMakesAnEmptyPageAndTheJobGoe
   entry.Options().format = kFormatDocx;
   CConversionJob job;
   ASSERT_TRUE(BuildConversionJob(entry, Utf8ToWide(out.str()), u"All Pages", job));
-  job.pages = {1, 2};
-  job.pageSettings.assign(2, PageSettings());
+  job.pages = {1, 2, 1};
+  job.pageSettings.assign(3, PageSettings());
 
   // Runs without failures: the first warms the caches that live from job to job, the second
   // counts the allocations the first page makes and shows what it gives.
@@ -96,7 +97,7 @@ TEST(OutOfMemory, AnAllocationFailingAnywhereInAPageMakesAnEmptyPageAndTheJobGoe
   const long allocations = CountedAllocations();
   const PageLog whole = log;
   ASSERT_GT(allocations, kFailurePoints);
-  ASSERT_EQ(whole.empty, (std::vector<bool>{false, false}));
+  ASSERT_EQ(whole.empty, (std::vector<bool>{false, false, false}));
 
   int standIns = 0;
   int failures = 0;
@@ -107,11 +108,12 @@ TEST(OutOfMemory, AnAllocationFailingAnywhereInAPageMakesAnEmptyPageAndTheJobGoe
     SCOPED_TRACE("allocation " + std::to_string(failAt) + " of " + std::to_string(allocations));
     if (AnAllocationFailed()) ++failures;
     ASSERT_EQ(outcome.result, kConvertDone);
-    EXPECT_EQ(log.positions, (std::vector<int>{1, 2}));
+    EXPECT_EQ(log.positions, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(log.widths, whole.widths);
-    // The second page never meets the failure.
-    EXPECT_FALSE(log.empty[1]);
-    if (log.empty[0]) ++standIns;
+    // The failure empties the page that met it and no other: the third page never meets it.
+    EXPECT_FALSE(log.empty[0] && log.empty[1]);
+    EXPECT_FALSE(log.empty[2]);
+    if (log.empty[0] || log.empty[1]) ++standIns;
   }
   // Nearly every point is reached (a failure may spare later allocations a cache already gave);
   // most failures land in the page's own passes and leave an empty page in its place.
