@@ -39,8 +39,8 @@ struct PictureEncoder::Task {
   RasterMemory memory;
   EncodedPicture result;
   std::size_t sequence = 0;  // its place among the pictures handed in
-  bool taken = false;    // by a worker or the caller; guarded by the encoder's mutex
-  bool encoded = false;  // guarded by the encoder's mutex
+  bool taken = false;        // by a worker or the caller; guarded by the encoder's mutex
+  bool encoded = false;      // guarded by the encoder's mutex
 };
 
 PictureEncoder::PictureEncoder(unsigned workers, fz_context* painting) {

@@ -378,8 +378,8 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(const CConversionJob& job,
     if (sourceSize >= 0 && sizeNow >= 0 && sizeNow < sourceSize) return PagesEnd::kSourceCut;
     if (job.ocr && !standIn) ReportOcrPage(*engine_, job, p);
     if (held.page != nullptr) {
-      const PagesEnd end = WritePage(job, control, writer, held,
-                                     engine_->CompletePreviousPage(), last, noText, emptyPages);
+      const PagesEnd end = WritePage(job, control, writer, held, engine_->CompletePreviousPage(),
+                                     last, noText, emptyPages);
       if (end != PagesEnd::kAll) return end;
     }
     held = {page, std::move(standIn), p, i};
@@ -397,8 +397,7 @@ DocumentDriver::PagesEnd DocumentDriver::WritePage(const CConversionJob& job, Jo
   const int n = static_cast<int>(job.pages.size());
   const int i = held.index;
   if (!picturesComplete) {
-    std::fprintf(stderr,
-                 "warning: page %d of %s could not be converted; an empty page stands in\n",
+    std::fprintf(stderr, "warning: page %d of %s could not be converted; an empty page stands in\n",
                  held.number, WideToUtf8(job.sourcePath).c_str());
     float width = 0, height = 0;
     if (engine_->GetPageSize(held.number, width, height) && width > 0 && height > 0)
