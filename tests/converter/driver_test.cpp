@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "foundation/measure.h"
 #include "foundation/text.h"
 #include "support/inflating_pdf.h"
+#include "support/package_check.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
 
@@ -137,6 +139,23 @@ class DriverTest : public ::testing::Test {
     return std::make_unique<DocumentDriver>(
         [&](const CConversionJob&) { return std::make_unique<FakeWriter>(log_, WriterPlan()); },
         pageTimeLimit);
+  }
+
+  // Pages of two pictures each over a line of text, every page's pictures its own.
+  fs::path MakePicturePdf(const std::string& name, int pages) {
+    PdfFixture pdf;
+    for (int i = 0; i < pages; ++i) {
+      const int page = pdf.AddPage(
+          "q 150 0 0 90 72 600 cm /A Do Q q 60 0 0 60 300 420 cm /B Do Q "
+          "BT /F1 12 Tf 72 720 Td (Page " +
+          std::to_string(i + 1) + ") Tj ET");
+      pdf.AddFont(page, "F1");
+      pdf.AddImage(page, "A", 24, 16, GradientRgb(24, 16));
+      pdf.AddImage(page, "B", 8, 8, SolidRgb(8, 8, static_cast<std::uint8_t>(30 * i), 90, 200));
+    }
+    const fs::path path = in_ / name;
+    pdf.Save(path);
+    return path;
   }
 
   std::vector<std::string> OutputNames() {
@@ -277,6 +296,51 @@ TEST_F(DriverTest, CancelInsideTheLoopOrAfterTheEndLeavesNoOutput) {
   control_.cancelAtCheck = 2;
   EXPECT_EQ(RunFake(Job(pdf, kFormatJpeg, {1, 2, 3})).result, kConvertCancelled);
   EXPECT_TRUE(OutputNames().empty());
+}
+
+// Each page's pictures are painted while the next page is converted: a cancel at any point of
+// the run ends the job with no output, and nothing the workers still paint outlives its page.
+TEST_F(DriverTest, CancelWhilePicturesArePaintedLeavesNoOutput) {
+  const fs::path pdf = MakePicturePdf("pictures.pdf", 4);
+  DocumentDriver driver;
+  driver.Prepare();
+  // Checks 1 to 8 come between the pages; the last one follows the end call.
+  for (int check = 1; check <= 9; ++check) {
+    SCOPED_TRACE(check);
+    control_ = Control();
+    control_.cancelAtCheck = check;
+    EXPECT_EQ(driver.ConvertJob(Job(pdf, kFormatEpub, {1, 2, 3, 4}), control_).result,
+              kConvertCancelled);
+    EXPECT_TRUE(OutputNames().empty());
+  }
+  // The driver goes on to convert the same document whole.
+  control_ = Control();
+  EXPECT_EQ(driver.ConvertJob(Job(pdf, kFormatEpub, {1, 2, 3, 4}), control_).result, kConvertDone);
+}
+
+// The pictures are painted on worker threads, and pages are written while the next page's
+// pictures are painted: two runs still give the same book, but for its own identifier.
+TEST_F(DriverTest, BooksWithPicturesComeOutTheSameFromRunToRun) {
+  const fs::path pdf = MakePicturePdf("pictures.pdf", 5);
+  DocumentDriver driver;
+  driver.Prepare();
+  std::vector<std::map<std::string, std::string>> books;
+  for (int run = 0; run < 2; ++run) {
+    const JobOutcome outcome = driver.ConvertJob(Job(pdf, kFormatEpub, {1, 2, 3, 4, 5}), control_);
+    ASSERT_EQ(outcome.result, kConvertDone);
+    std::map<std::string, std::string> entries = fixture::ReadZip(WideToUtf8(outcome.outputPath));
+    fs::remove(WideToUtf8(outcome.outputPath));
+    // The book's identifier is new in every run.
+    for (auto& [name, text] : entries) {
+      const std::size_t at = text.find("urn:uuid:");
+      if (at != std::string::npos) text.erase(at, 45);
+    }
+    books.push_back(std::move(entries));
+  }
+  std::size_t pictures = 0;
+  for (const auto& entry : books[0]) pictures += entry.first.ends_with(".jpg") ? 1 : 0;
+  EXPECT_EQ(pictures, 7u);  // each page's own, the one all pages share, and the cover
+  EXPECT_EQ(books[1], books[0]);
 }
 
 TEST_F(DriverTest, UnreadableDocumentsFailWithoutBeginningTheWriter) {

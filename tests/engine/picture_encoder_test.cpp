@@ -248,6 +248,34 @@ TEST(PictureEncoderTest, PaintedPicturesComeBackInOrderWithTheirOutcome) {
 
 // Memory lent for a raster comes back after the picture's `done` and is lent again for a raster
 // it holds; a larger raster gets a block of its own.
+// A page's pictures are finished up to its mark while the next page's go on being encoded.
+TEST(PictureEncoderTest, FinishingThroughAMarkLeavesLaterPicturesPending) {
+  const std::vector<TestRaster> rasters = SomeRasters();
+  ASSERT_GE(rasters.size(), 6u);
+  for (unsigned workers : {0u, 2u}) {
+    SCOPED_TRACE(workers);
+    PictureEncoder encoder(workers);
+    std::vector<int> done;
+    auto submit = [&](int i) {
+      encoder.Submit(rasters[i].View(), 90, JpegPathBuffer{}, [&done, i](EncodedPicture& picture) {
+        EXPECT_TRUE(picture.encoded);
+        done.push_back(i);
+      });
+    };
+    for (int i = 0; i < 3; ++i) submit(i);
+    const std::size_t mark = encoder.HandedIn();
+    EXPECT_EQ(mark, 3u);
+    for (int i = 3; i < 6; ++i) submit(i);
+    encoder.FinishThrough(mark);
+    ASSERT_GE(done.size(), 3u);
+    EXPECT_EQ(std::vector<int>(done.begin(), done.begin() + 3), (std::vector<int>{0, 1, 2}));
+    // Without workers each picture is done as it is handed in; with two, four may wait.
+    EXPECT_EQ(done.size(), workers == 0 ? 6u : 3u);
+    encoder.Finish();
+    EXPECT_EQ(done, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  }
+}
+
 TEST(PictureEncoderTest, LentRasterMemoryIsLentAgain) {
   PictureEncoder encoder(1);
   RasterMemory memory = encoder.LendMemory(3000);
@@ -265,26 +293,41 @@ TEST(PictureEncoderTest, LentRasterMemoryIsLentAgain) {
 }
 
 // A book of table pages and pictures: every picture file and every picture in the pages is the
-// same with the default workers as with none.
+// same with the default workers as with none, and with each page's pictures still being painted
+// while the next page is converted (`overlap`) as with each page complete when it comes back.
 std::map<std::string, std::vector<unsigned char>> BookPictures(
     const fs::path& pdf, const fs::path& work, unsigned workers,
-    std::vector<std::vector<std::uint8_t>>& inPages) {
+    std::vector<std::vector<std::uint8_t>>& inPages, bool overlap = false) {
   CDocProcessor processor;
   EXPECT_EQ(processor.Open(W(pdf), "", ""), 3);
-  ChangeSettings(processor, [](ProcessorSettings& s) {
+  ChangeSettings(processor, [overlap](ProcessorSettings& s) {
     s.output = BookProfile(/*keepPictures=*/true);
     s.output.tablesAsPictures = true;
+    s.picturesOverlapNextPage = overlap;
   });
   processor.SetWorkFolder(W(work));
   // The workers paint the crops too, in contexts cloned from the document's.
   processor.State().pictureEncoder =
       std::make_unique<PictureEncoder>(workers, processor.State().context);
+  auto takePictures = [&inPages](const nsPDFData::CTextPage& page) {
+    for (const ImageItem* image : page.images)
+      inPages.emplace_back(image->data.get(), image->data.get() + image->dataSize);
+  };
   for (int page = 1; page <= 3; ++page) {
     nsPDFData::CTextPage* result = ProcessPage(processor, page, TableSearch{.detect = true});
     EXPECT_NE(result, nullptr);
-    if (result == nullptr) continue;
-    for (const ImageItem* image : result->images)
-      inPages.emplace_back(image->data.get(), image->data.get() + image->dataSize);
+    if (overlap) {
+      // The page before is complete now, and still there.
+      EXPECT_EQ(processor.PreviousPage() != nullptr, page > 1);
+      EXPECT_TRUE(processor.CompletePreviousPage());
+      if (processor.PreviousPage() != nullptr) takePictures(*processor.PreviousPage());
+    } else if (result != nullptr) {
+      takePictures(*result);
+    }
+  }
+  if (overlap) {
+    EXPECT_TRUE(CompleteLastPage(processor));
+    if (processor.CurrentPage() != nullptr) takePictures(*processor.CurrentPage());
   }
   processor.Close();
   std::map<std::string, std::vector<unsigned char>> files;
@@ -329,6 +372,14 @@ TEST(PictureEncoderTest, BookPicturesAreTheSameWithWorkersAsWithout) {
   EXPECT_EQ(threaded, serial);
   EXPECT_EQ(threadedPages, serialPages);
   for (const auto& bytes : serialPages) EXPECT_FALSE(bytes.empty());
+
+  fs::create_directories(dir / "overlapped");
+  std::vector<std::vector<std::uint8_t>> overlappedPages;
+  const auto overlapped =
+      BookPictures(pdf, dir / "overlapped", std::max(2u, PictureEncoder::DefaultWorkers()),
+                   overlappedPages, /*overlap=*/true);
+  EXPECT_EQ(overlapped, serial);
+  EXPECT_EQ(overlappedPages, serialPages);
 }
 
 }  // namespace
