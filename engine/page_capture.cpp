@@ -30,22 +30,23 @@ PageCapture::PageCapture(CDocProcessor& processor, float renderDpi)
   run_->hexGlyphNames = &state.hexGlyphNames;
 }
 
-PageCapture::~PageCapture() {
-  // A page given up half-way (a failed pass, no memory) may leave crops queued: they end here,
-  // before the run they replay goes. A `done` refused memory loses only its own picture.
-  while (true) {
-    try {
-      FinishCrops();
-      return;
-    } catch (const std::bad_alloc&) {
-    }
-  }
-}
+// A page given up half-way (a failed pass, no memory) may leave crops queued: they end here,
+// before the run they replay goes.
+PageCapture::~PageCapture() { FinishCrops(); }
 
 bool PageCapture::FinishCrops() {
   PictureEncoder* encoder = processor_.State().pictureEncoder.get();
-  if (encoder != nullptr && cropsEnd_ > 0) encoder->FinishThrough(cropsEnd_);
-  return !renderFailed_;
+  if (encoder == nullptr || cropsEnd_ == 0) return !renderFailed_;
+  while (true) {
+    try {
+      encoder->FinishThrough(cropsEnd_);
+      return !renderFailed_;
+    } catch (const std::bad_alloc&) {
+      // A picture refused the memory to reach its page: the page is incomplete, as with a
+      // failed render, and the rest of its pictures are finished all the same.
+      renderFailed_ = true;
+    }
+  }
 }
 
 bool PageCapture::LoadAndRecord(int pageNumber) {

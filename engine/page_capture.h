@@ -61,7 +61,8 @@ class PageCapture {
   // the page with FinishCrops; false when a render made here (the cover's) failed.
   bool CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrops& crops);
   // Waits for the pictures cut so far and puts them in the page; false when one of their renders
-  // failed (its crop then holds nothing). The page must still be alive.
+  // failed (its crop then holds nothing) or a picture found no memory to reach the page. The
+  // page must still be alive.
   bool FinishCrops();
 
  private:

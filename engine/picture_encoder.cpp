@@ -5,6 +5,7 @@
 #include "engine/picture_encoder.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "engine/mupdf_context.h"
@@ -21,11 +22,18 @@ constexpr std::size_t kPendingPerWorker = 2;
 // so a steady run of pictures paints in memory it already touched.
 constexpr std::size_t kSpareRasters = kMaxPictureWorkers * kPendingPerWorker + 1;
 
+// Never throws: it runs on the workers, and a picture refused memory is a picture not encoded.
 void Encode(const PictureRaster& raster, int quality, EncodedPicture& out) {
-  out.encoded =
-      EncodeJpegRows(raster.samples, raster.components, raster.width, raster.height, raster.stride,
-                     out.jpeg, out.target.message, quality, kDefaultJpegDensity);
-  out.stored = out.encoded && WriteJpegFile(out.target, out.jpeg.data(), out.jpeg.size());
+  try {
+    out.encoded =
+        EncodeJpegRows(raster.samples, raster.components, raster.width, raster.height,
+                       raster.stride, out.jpeg, out.target.message, quality, kDefaultJpegDensity);
+    out.stored = out.encoded && WriteJpegFile(out.target, out.jpeg.data(), out.jpeg.size());
+  } catch (const std::bad_alloc&) {
+    out.encoded = false;
+    out.stored = false;
+    out.jpeg.clear();
+  }
 }
 
 }  // namespace
