@@ -39,7 +39,14 @@ PageStop::~PageStop() {
 
 void PageStop::BeginPage(std::chrono::milliseconds limit) {
   std::lock_guard<std::mutex> hold(lock_);
-  cookie_->cookie = fz_cookie{};
+  // The pictures of the page before may still be painted on other threads, which read the abort
+  // flag as they go: it is lowered as the flag is written elsewhere, the counters plainly.
+  fz_cookie& cookie = cookie_->cookie;
+  cookie.progress = 0;
+  cookie.progress_max = 0;
+  cookie.errors = 0;
+  cookie.incomplete = 0;
+  StoreAbort(cookie, 0);
   reason_ = PageStopReason::kNone;
   inPage_ = true;
   pageTimed_ = limit.count() > 0;
