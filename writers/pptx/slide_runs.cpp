@@ -150,11 +150,10 @@ void SlideRuns::AddBreak() {
   xml_ += XmlLine<char>(6) + Utf8XmlElement("a:br").Wrap("");
 }
 
-std::string SlideRuns::Xml() {
+void SlideRuns::MoveTo(std::string& xml) {
   Flush();
-  std::string xml;
-  xml.swap(xml_);
-  return xml;
+  xml += xml_;
+  xml_.clear();
 }
 
 void SlideRuns::Flush() {

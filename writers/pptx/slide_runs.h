@@ -17,8 +17,9 @@ class SlideRuns {
   void Add(SlideRun run);
   // Appends a line break; the runs on either side of it are never joined.
   void AddBreak();
-  // The paragraph's run markup, handed over: the runs are empty after it.
-  std::string Xml();
+  // Adds the paragraph's run markup to `xml`; the runs are empty after it, and keep their room
+  // for the next paragraph.
+  void MoveTo(std::string& xml);
 
  private:
   void Flush();
