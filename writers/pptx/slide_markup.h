@@ -75,9 +75,11 @@ class PptxSlideMarkup {
   void AppendParagraphXml(std::string& xml, bool first, const RectF& box,
                           const nsPDFData::CTextLine& paragraph);
   std::string BuildCellTextXml(const CLogicCell& cell);
-  SlideRun BuildTextRun(bool& lastRunEastAsian, const nsPDFData::CTextWord& word, bool withTab);
-  SlideRun BuildSpaceRun(bool lastRunEastAsian, bool sameFormatAsNext,
-                         const nsPDFData::CTextWord& word) const;
+  // A word's run and the run of the blanks after it, added to `runs`.
+  void AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const nsPDFData::CTextWord& word,
+                  bool withTab);
+  void AddSpaceRun(SlideRuns& runs, bool lastRunEastAsian, bool sameFormatAsNext,
+                   const nsPDFData::CTextWord& word) const;
 
  private:
   int NextShapeId() { return nextShapeId_++; }

@@ -240,13 +240,12 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
       const CTextWord& word = *words[w];
       const bool last = w + 1 == words.size();
       if (word.spacesAfter > 0) {
-        runs.Add(BuildTextRun(lastRunEastAsian, word, false));
-        runs.Add(
-            BuildSpaceRun(lastRunEastAsian, !last && SameDecoration(word, *words[w + 1]), word));
+        AddTextRun(runs, lastRunEastAsian, word, false);
+        AddSpaceRun(runs, lastRunEastAsian, !last && SameDecoration(word, *words[w + 1]), word);
       } else if (word.spacesAfter == 0 || last) {
-        runs.Add(BuildTextRun(lastRunEastAsian, word, false));
+        AddTextRun(runs, lastRunEastAsian, word, false);
       } else {
-        runs.Add(BuildTextRun(lastRunEastAsian, word, true));
+        AddTextRun(runs, lastRunEastAsian, word, true);
         tabStops.push_back(words[w + 1]->rect.x - box.x);
       }
     }
