@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/blocks_by_top.h"
 #include "engine/capture/capture_session.h"
@@ -182,16 +183,39 @@ class WordExtractor {
   }
 
  private:
+  // What a word takes from its font alone: the name it is known by and the emphasis that the
+  // font's flags or names give.
+  struct FontFace {
+    WString name;
+    bool bold = false;
+    bool italic = false;
+  };
+
+  // The face of a font, worked out at its first span: a page of many short spans in a few fonts
+  // would otherwise look up and convert the same names for every word.
+  const FontFace& FaceOf(fz_font* font) {
+    const auto known = faces_.find(font);
+    if (known != faces_.end()) return known->second;
+    const char* documentName = DocumentFontName(fonts_, font);
+    const std::string libraryName = font != nullptr ? font->name : "";
+    const std::string pdfName = documentName != nullptr ? documentName : libraryName;
+    FontFace face;
+    AnsiToWide(pdfName, face.name);
+    face.bold = (font != nullptr && font->flags.is_bold) || IsBoldFontName(libraryName) ||
+                IsBoldFontName(pdfName);
+    face.italic = (font != nullptr && font->flags.is_italic) || IsItalicFontName(libraryName) ||
+                  IsItalicFontName(pdfName);
+    return faces_.emplace(font, std::move(face)).first->second;
+  }
+
   void AddSpan(const TextSpan& span) {
     if (span.style == nullptr || SkipSpan(page_, shapes_, span)) return;
     CTextWord* word = WordOfSpan(page_.arena, span, capture_);
     if (word == nullptr) return;
     const TextStyle& style = *span.style;
     fz_font* font = style.font;
-    const char* documentName = DocumentFontName(fonts_, font);
-    const std::string libraryName = font != nullptr ? font->name : "";
-    const std::string pdfName = documentName != nullptr ? documentName : libraryName;
-    AnsiToWide(pdfName, word->format.fontName);
+    const FontFace& fontFace = FaceOf(font);
+    word->format.fontName = fontFace.name;
 
     const float* m = span.matrix;
     int angle = SpanAngle(m[0], -m[1], -m[2], m[3]);
@@ -214,10 +238,8 @@ class WordExtractor {
     word->itemNo = span.number;
     if (state_.line->firstItemNo < 0) state_.line->firstItemNo = span.number;
 
-    bool bold = (font != nullptr && font->flags.is_bold) || IsBoldFontName(libraryName) ||
-                IsBoldFontName(pdfName);
-    bool italic = (font != nullptr && font->flags.is_italic) || IsItalicFontName(libraryName) ||
-                  IsItalicFontName(pdfName);
+    bool bold = fontFace.bold;
+    bool italic = fontFace.italic;
     if (!bold && capture_.IsFakeBold(span.ordinal)) bold = true;
 
     if (processor_.FontManager() != nullptr) {
@@ -365,6 +387,8 @@ class WordExtractor {
   LineState state_;
   ClosedLine last_;
   LineCharIndexes lineChars_;  // the characters of the lines searched for repeated text
+  // The faces of the page's fonts met so far; the text page holds its fonts while it is read.
+  std::unordered_map<const fz_font*, FontFace> faces_;
 };
 
 }  // namespace

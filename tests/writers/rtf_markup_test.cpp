@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "foundation/text.h"
 #include "layout/flow/recognised_lines.h"
@@ -439,6 +441,23 @@ TEST(RtfShapes, StraightAndClosedOutlines) {
   EXPECT_NE(rtf.find("{\\sv 2;154;"), std::string::npos);
   EXPECT_NE(rtf.find("{\\sn fillColor}{\\sv 255}"), std::string::npos);
   EXPECT_TRUE(AsciiAndBalanced(rtf));
+}
+
+TEST(RtfHex, EveryByteAsTwoLowerCaseDigitsAfterWhatTheBufferHolds) {
+  std::vector<std::uint8_t> bytes(256);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(255 - i);
+  std::string expected = "head ";
+  for (const std::uint8_t byte : bytes) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02x", byte);
+    expected += pair;
+  }
+  std::string out = "head ";
+  AppendRtfHex(out, bytes.data(), bytes.size());
+  EXPECT_EQ(out, expected);
+  AppendRtfHex(out, nullptr, 4);
+  AppendRtfHex(out, bytes.data(), 0);
+  EXPECT_EQ(out, expected);
 }
 
 TEST(RtfShapes, PicturesAndTextBoxes) {

@@ -8,6 +8,34 @@
 #include "foundation/text.h"
 #include "writers/pptx/pptx_package.h"
 
+namespace {
+
+// Slide markup per word of the page: a run with its properties and the blanks' run after it
+// take some 600 bytes; room for a slide's markup is made once from this, not grown by doubling.
+constexpr std::size_t kSlideBytesPerWord = 600;
+// The slide's frame, shape tree and a few shapes around the text.
+constexpr std::size_t kSlideFrameBytes = 4096;
+
+std::size_t WordsBelow(const nsPDFData::CTextBase& node) {
+  const nsPDFData::CTextLine* line = nsPDFData::AsLine(&node);
+  if (line == nullptr) return 0;
+  std::size_t count = line->words.size();
+  for (const nsPDFData::CTextBase* child : line->children) {
+    if (child != nullptr) count += WordsBelow(*child);
+  }
+  return count;
+}
+
+std::size_t EstimatedSlideBytes(const nsPDFData::CTextPage& page) {
+  std::size_t words = 0;
+  for (const nsPDFData::CTextBase* block : page.blocks) {
+    if (block != nullptr) words += WordsBelow(*block);
+  }
+  return kSlideFrameBytes + words * kSlideBytesPerWord;
+}
+
+}  // namespace
+
 bool CPptxWriter::Begin(const WriterJob& job) {
   outputPath_ = job.outputPath;
   programFolder_ = job.programFolder;
@@ -50,8 +78,11 @@ void CPptxWriter::AddPage(nsPDFData::CTextPage& page, int position) {
   maxPageHeight_ = std::max(maxPageHeight_, page.rect.height);
   PptxSlideMarkup slide(job_);
   const WString number = IntToWString(10, position);
-  const std::string markup = slide.BuildSlideXml(page);
-  if (!WriteUtf8File(job_.workFolder + u"/ppt/slides/slide" + number + u".xml", markup) ||
+  // One buffer for all slides: emptied, it keeps its room for the next one.
+  slideXml_.clear();
+  slideXml_.reserve(EstimatedSlideBytes(page));
+  slide.AppendSlideXml(page, slideXml_);
+  if (!WriteUtf8File(job_.workFolder + u"/ppt/slides/slide" + number + u".xml", slideXml_) ||
       !WriteUtf8File(job_.workFolder + u"/ppt/slides/_rels/slide" + number + u".xml.rels",
                      slide.BuildRelationshipsXml())) {
     job_.writeFailed = true;

@@ -3,6 +3,8 @@
 // one slide per page. The package is assembled in a working folder below the temporary folder
 // (the template parts copied from Resource/PptxRes, then a slide part, its relationships and its
 // media files per page) and zipped into the output when the job ends.
+#include <string>
+
 #include "writers/common/output_writer.h"
 #include "writers/common/package_folder.h"
 #include "writers/pptx/slide_markup.h"
@@ -35,4 +37,6 @@ class CPptxWriter final : public OutputWriter {
   float maxPageHeight_ = 0;
   // Every folder of the generated parts was made.
   bool foldersMade_ = false;
+  // The markup of the slide being written, reused from slide to slide.
+  std::string slideXml_;
 };

@@ -122,30 +122,38 @@ std::string PptxSlideMarkup::ShapeLinkXml(LinkKind kind, const WString& text, in
 }
 
 std::string PptxSlideMarkup::BuildSlideXml(const nsPDFData::CTextPage& page) {
-  std::string shapes;
+  std::string xml;
+  AppendSlideXml(page, xml);
+  return xml;
+}
+
+void PptxSlideMarkup::AppendSlideXml(const nsPDFData::CTextPage& page, std::string& xml) {
+  const Utf8XmlElement slide = std::move(
+      Utf8XmlElement("p:sld")
+          .Attr("xmlns:a", "http://schemas.openxmlformats.org/drawingml/2006/main")
+          .Attr("xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships")
+          .Attr("xmlns:p", "http://schemas.openxmlformats.org/presentationml/2006/main"));
+  xml += XmlDeclaration<char>() + XmlLine<char>(0) + slide.Open() + XmlLine<char>(1) +
+         Utf8XmlElement("p:cSld").Open() + XmlLine<char>(2) + Utf8XmlElement("p:spTree").Open() +
+         ShapeTreeStart();
+  // The shapes go straight into the slide's markup: a slide of many runs is a large string,
+  // which is not copied again for every level it passes.
   for (const PaintedItem& item : PaintOrder(page)) {
-    shapes += item.group ? BuildFreeformXml(*item.group) : BuildPictureXml(*item.picture);
+    xml += item.group ? BuildFreeformXml(*item.group) : BuildPictureXml(*item.picture);
   }
   for (const nsPDFData::CTextBase* entry : page.blocks) {
     const auto* block = nsPDFData::AsLine(entry);
     if (!block) continue;
     for (const nsPDFData::CTextBase* child : block->children) {
       const auto* container = nsPDFData::AsLine(child);
-      if (container) shapes += BuildTextBoxXml(*container, false, 0, container->boxRect());
+      if (container) AppendTextBoxXml(xml, *container, false, 0, container->boxRect());
     }
   }
   for (const CFloatItem* item : page.floatItems) {
-    if (item) shapes += BuildFloatItemXml(*item);
+    if (item) AppendFloatItemXml(xml, *item);
   }
-  const Utf8XmlElement slide = std::move(
-      Utf8XmlElement("p:sld")
-          .Attr("xmlns:a", "http://schemas.openxmlformats.org/drawingml/2006/main")
-          .Attr("xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships")
-          .Attr("xmlns:p", "http://schemas.openxmlformats.org/presentationml/2006/main"));
-  return XmlDeclaration<char>() + XmlLine<char>(0) + slide.Open() + XmlLine<char>(1) +
-         Utf8XmlElement("p:cSld").Open() + XmlLine<char>(2) + Utf8XmlElement("p:spTree").Open() +
-         ShapeTreeStart() + shapes + XmlLine<char>(2) + Utf8XmlElement("p:spTree").Close() +
-         XmlLine<char>(1) + Utf8XmlElement("p:cSld").Close() + XmlLine<char>(1) +
+  xml += XmlLine<char>(2) + Utf8XmlElement("p:spTree").Close() + XmlLine<char>(1) +
+         Utf8XmlElement("p:cSld").Close() + XmlLine<char>(1) +
          Utf8XmlElement("p:clrMapOvr").Open() + XmlLine<char>(2) +
          Utf8XmlElement("a:masterClrMapping").Empty() + XmlLine<char>(1) +
          Utf8XmlElement("p:clrMapOvr").Close() + XmlLine<char>(0) + slide.Close();

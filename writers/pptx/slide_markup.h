@@ -48,18 +48,21 @@ class PptxSlideMarkup {
  public:
   explicit PptxSlideMarkup(PptxJobContext& job) : job_(job) {}
 
-  // The slide part, and then its relationship part.
+  // The slide part, and then its relationship part. AppendSlideXml adds the slide part to `xml`
+  // (a slide of many runs takes megabytes: a caller keeps one buffer for all its slides).
   std::string BuildSlideXml(const nsPDFData::CTextPage& page);
+  void AppendSlideXml(const nsPDFData::CTextPage& page, std::string& xml);
   std::string BuildRelationshipsXml() const;
   const PptxRelationshipList& Relationships() const { return relationships_; }
 
   // Shapes; each takes the slide's next shape id.
   std::string BuildPictureXml(const ImageItem& picture);
   std::string BuildFreeformXml(const DrawGroup& group);
-  // A page container (floating false, no rotation) or a floating item's object.
-  std::string BuildTextBoxXml(const nsPDFData::CTextLine& container, bool floating, int rotation,
-                              const RectF& rect);
-  std::string BuildFloatItemXml(const CFloatItem& item);
+  // A page container (floating false, no rotation) or a floating item's object, added to `xml`:
+  // its paragraphs are written straight into it.
+  void AppendTextBoxXml(std::string& xml, const nsPDFData::CTextLine& container, bool floating,
+                        int rotation, const RectF& rect);
+  void AppendFloatItemXml(std::string& xml, const CFloatItem& item);
   // The table's frame, then a frame of its own for each table nested in its cells: slide tables
   // do not nest, so a nested table keeps its grid in a frame laid where it stands on the page,
   // over the room its cell keeps for it.
@@ -67,14 +70,16 @@ class PptxSlideMarkup {
   std::string NestedTableFramesXml(const nsPDFData::CLogicTable& table);
   std::string BuildTableXml(const nsPDFData::CLogicTable& table);
 
-  // Text.
-  std::string BuildParagraphsXml(const nsPDFData::CTextLine& container, bool inCell);
-  std::string BuildParagraphXml(bool first, const RectF& box,
-                                const nsPDFData::CTextLine& paragraph);
+  // Text, added to `xml`.
+  void AppendParagraphsXml(std::string& xml, const nsPDFData::CTextLine& container, bool inCell);
+  void AppendParagraphXml(std::string& xml, bool first, const RectF& box,
+                          const nsPDFData::CTextLine& paragraph);
   std::string BuildCellTextXml(const CLogicCell& cell);
-  SlideRun BuildTextRun(bool& lastRunEastAsian, const nsPDFData::CTextWord& word, bool withTab);
-  SlideRun BuildSpaceRun(bool lastRunEastAsian, bool sameFormatAsNext,
-                         const nsPDFData::CTextWord& word) const;
+  // A word's run and the run of the blanks after it, added to `runs`.
+  void AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const nsPDFData::CTextWord& word,
+                  bool withTab);
+  void AddSpaceRun(SlideRuns& runs, bool lastRunEastAsian, bool sameFormatAsNext,
+                   const nsPDFData::CTextWord& word) const;
 
  private:
   int NextShapeId() { return nextShapeId_++; }
@@ -86,6 +91,8 @@ class PptxSlideMarkup {
 
   PptxJobContext& job_;
   PptxRelationshipList relationships_;
+  // The runs of the paragraph being written; one buffer for the slide, emptied by every paragraph.
+  SlideRuns paragraphRuns_;
   int nextShapeId_ = 2;  // 1 is the slide's shape tree
 };
 

@@ -5,6 +5,7 @@
 // of the same look are joined into one.
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "foundation/markup.h"
 #include "foundation/text.h"
@@ -83,14 +84,12 @@ void AppendUnderlineFillXml(std::string& xml, const CTextWord& word) {
 // a long face name or a link more, which only grows the string once.
 constexpr std::size_t kRunPropertiesBytes = 512;
 
-// The properties of a word's run or of the blanks after it: the element with its attributes
-// around the word's colour, the underline's fill when `underlineFill`, the faces and `extra`
-// (a link), appended into one string: a slide of many short runs builds these for every word.
-std::string RunPropertiesXml(const Utf8XmlElement& properties, const CTextWord& word,
-                             bool underlineFill, const std::string& extra) {
+// Adds the properties of a word's run or of the blanks after it to `xml`: the element with its
+// attributes around the word's colour, the underline's fill when `underlineFill`, the faces and
+// `extra` (a link), piece by piece: a slide of many short runs builds these for every word.
+void AppendRunPropertiesXml(std::string& xml, const Utf8XmlElement& properties,
+                            const CTextWord& word, bool underlineFill, const std::string& extra) {
   const std::string font = EscapeXmlAttributeToUtf8(word.format.fontName);
-  std::string xml;
-  xml.reserve(kRunPropertiesBytes);
   xml += XmlLine<char>(7);
   xml += properties.Open();
   AppendColorXml(xml, 8, TextColorHex(word));
@@ -102,7 +101,6 @@ std::string RunPropertiesXml(const Utf8XmlElement& properties, const CTextWord& 
   xml += extra;
   xml += XmlLine<char>(7);
   xml += properties.Close();
-  return xml;
 }
 
 void Language(Utf8XmlElement& properties, bool eastAsian) {
@@ -135,13 +133,20 @@ void AppendRunXml(std::string& xml, const std::string& properties, const std::st
 
 }  // namespace
 
-void SlideRuns::Add(SlideRun run) {
-  if (hasPending_ && pending_.properties == run.properties) {
-    pending_.text += run.text;
+SlideRun& SlideRuns::Next() {
+  next_.properties.clear();
+  next_.text.clear();
+  return next_;
+}
+
+void SlideRuns::AddNext() {
+  if (hasPending_ && pending_.properties == next_.properties) {
+    pending_.text += next_.text;
     return;
   }
   Flush();
-  pending_ = std::move(run);
+  // The written run becomes the pending one; the old pending one's strings take the next run.
+  std::swap(pending_, next_);
   hasPending_ = true;
 }
 
@@ -150,11 +155,10 @@ void SlideRuns::AddBreak() {
   xml_ += XmlLine<char>(6) + Utf8XmlElement("a:br").Wrap("");
 }
 
-std::string SlideRuns::Xml() {
+void SlideRuns::MoveTo(std::string& xml) {
   Flush();
-  std::string xml;
-  xml.swap(xml_);
-  return xml;
+  xml += xml_;
+  xml_.clear();
 }
 
 void SlideRuns::Flush() {
@@ -170,8 +174,8 @@ bool IsEastAsianRunFont(const WString& fontName) {
   return false;
 }
 
-SlideRun PptxSlideMarkup::BuildTextRun(bool& lastRunEastAsian, const CTextWord& word,
-                                       bool withTab) {
+void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const CTextWord& word,
+                                 bool withTab) {
   lastRunEastAsian = IsEastAsianRunFont(word.format.fontName);
   Utf8XmlElement properties("a:rPr");
   Language(properties, lastRunEastAsian);
@@ -192,13 +196,15 @@ SlideRun PptxSlideMarkup::BuildTextRun(bool& lastRunEastAsian, const CTextWord& 
     link = XmlLine<char>(8) +
            Utf8XmlElement("a:hlinkClick").Attr("r:id", PptxRelationshipId(id)).Empty();
   }
-  std::string text = EscapeXmlMarkupToUtf8(word.text);
-  if (withTab) text.push_back('\t');
-  return {RunPropertiesXml(properties, word, word.format.underline != 0, link), std::move(text)};
+  SlideRun& run = runs.Next();
+  AppendRunPropertiesXml(run.properties, properties, word, word.format.underline != 0, link);
+  run.text += EscapeXmlMarkupToUtf8(word.text);
+  if (withTab) run.text.push_back('\t');
+  runs.AddNext();
 }
 
-SlideRun PptxSlideMarkup::BuildSpaceRun(bool lastRunEastAsian, bool sameFormatAsNext,
-                                        const CTextWord& word) const {
+void PptxSlideMarkup::AddSpaceRun(SlideRuns& runs, bool lastRunEastAsian, bool sameFormatAsNext,
+                                  const CTextWord& word) const {
   Utf8XmlElement properties("a:rPr");
   Language(properties, lastRunEastAsian);
   properties.Attr("sz", pptx::FontSizeText(word.format.size));
@@ -211,6 +217,9 @@ SlideRun PptxSlideMarkup::BuildSpaceRun(bool lastRunEastAsian, bool sameFormatAs
   properties.Attr("dirty", 0);
   // The same faces as a word's run, so that blanks between words of one look join their run.
   const int blanks = word.spacesAfter > 0 ? word.spacesAfter : 0;
-  return {RunPropertiesXml(properties, word, sameFormatAsNext && word.format.underline != 0, {}),
-          std::string(static_cast<std::size_t>(blanks), ' ')};
+  SlideRun& run = runs.Next();
+  AppendRunPropertiesXml(run.properties, properties, word,
+                         sameFormatAsNext && word.format.underline != 0, {});
+  run.text.append(static_cast<std::size_t>(blanks), ' ');
+  runs.AddNext();
 }

@@ -13,17 +13,23 @@ struct SlideRun {
 
 class SlideRuns {
  public:
-  // Appends a run, joined to the last one when their properties are the same.
-  void Add(SlideRun run);
+  // The run to add next, emptied: its properties and text are written into it, then AddNext
+  // adds it. Its strings keep their room from run to run (a slide of many short runs would
+  // otherwise make two new strings for every word).
+  SlideRun& Next();
+  // Adds the run written into Next, joined to the last one when their properties are the same.
+  void AddNext();
   // Appends a line break; the runs on either side of it are never joined.
   void AddBreak();
-  // The paragraph's run markup, handed over: the runs are empty after it.
-  std::string Xml();
+  // Adds the paragraph's run markup to `xml`; the runs are empty after it, and keep their room
+  // for the next paragraph.
+  void MoveTo(std::string& xml);
 
  private:
   void Flush();
 
   std::string xml_;
   SlideRun pending_;
+  SlideRun next_;
   bool hasPending_ = false;
 };

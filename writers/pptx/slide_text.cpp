@@ -202,8 +202,8 @@ std::string BuildSpacerParagraphXml(float height) {
          XmlLine<char>(4) + Utf8XmlElement("a:p").Close();
 }
 
-std::string PptxSlideMarkup::BuildParagraphsXml(const CTextLine& container, bool inCell) {
-  std::string xml;
+void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& container,
+                                          bool inCell) {
   bool leading = !inCell;
   // Offsets are taken from the box's left edge; a container without a box uses its own rect.
   const RectF& box = container.boxRect().width > 0 ? container.boxRect() : container.rect;
@@ -214,19 +214,23 @@ std::string PptxSlideMarkup::BuildParagraphsXml(const CTextLine& container, bool
       // this room kept in the cell (see NestedTableFramesXml).
       xml += BuildSpacerParagraphXml(nested->rect.height);
     } else {
-      xml += BuildParagraphXml(leading, box, *child);
+      AppendParagraphXml(xml, leading, box, *child);
     }
     leading = false;
   }
-  return xml;
 }
 
-std::string PptxSlideMarkup::BuildParagraphXml(bool first, const RectF& box,
-                                               const CTextLine& paragraph) {
-  if (paragraph.isSpacer) return BuildSpacerParagraphXml(paragraph.lineSpacing);
+void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const RectF& box,
+                                         const CTextLine& paragraph) {
+  if (paragraph.isSpacer) {
+    xml += BuildSpacerParagraphXml(paragraph.lineSpacing);
+    return;
+  }
   const std::vector<const CTextLine*> lines = ChildLines(paragraph);
   bool lastRunEastAsian = false;
-  SlideRuns runs;
+  // The runs are gathered before the paragraph's properties, which depend on where its lines
+  // start and on its tabs; the slide's one run buffer keeps its room from paragraph to paragraph.
+  SlideRuns& runs = paragraphRuns_;
   std::vector<float> tabStops;
   float firstOffset = 0, secondOffset = 0;
   for (std::size_t l = 0; l < lines.size(); ++l) {
@@ -236,13 +240,12 @@ std::string PptxSlideMarkup::BuildParagraphXml(bool first, const RectF& box,
       const CTextWord& word = *words[w];
       const bool last = w + 1 == words.size();
       if (word.spacesAfter > 0) {
-        runs.Add(BuildTextRun(lastRunEastAsian, word, false));
-        runs.Add(
-            BuildSpaceRun(lastRunEastAsian, !last && SameDecoration(word, *words[w + 1]), word));
+        AddTextRun(runs, lastRunEastAsian, word, false);
+        AddSpaceRun(runs, lastRunEastAsian, !last && SameDecoration(word, *words[w + 1]), word);
       } else if (word.spacesAfter == 0 || last) {
-        runs.Add(BuildTextRun(lastRunEastAsian, word, false));
+        AddTextRun(runs, lastRunEastAsian, word, false);
       } else {
-        runs.Add(BuildTextRun(lastRunEastAsian, word, true));
+        AddTextRun(runs, lastRunEastAsian, word, true);
         tabStops.push_back(words[w + 1]->rect.x - box.x);
       }
     }
@@ -305,31 +308,33 @@ std::string PptxSlideMarkup::BuildParagraphXml(bool first, const RectF& box,
     inner += XmlLine<char>(7) + Utf8XmlElement("a:tabLst").Open() + tabs + XmlLine<char>(7) +
              Utf8XmlElement("a:tabLst").Close();
   }
-  return XmlLine<char>(5) + Utf8XmlElement("a:p").Open() + XmlLine<char>(6) + properties.Open() +
-         inner + XmlLine<char>(6) + properties.Close() + runs.Xml() + XmlLine<char>(4) +
-         Utf8XmlElement("a:p").Close();
+  xml += XmlLine<char>(5);
+  xml += Utf8XmlElement("a:p").Open();
+  xml += XmlLine<char>(6);
+  xml += properties.Open();
+  xml += inner;
+  xml += XmlLine<char>(6);
+  xml += properties.Close();
+  runs.MoveTo(xml);
+  xml += XmlLine<char>(4);
+  xml += Utf8XmlElement("a:p").Close();
 }
 
 std::string PptxSlideMarkup::BuildCellTextXml(const CLogicCell& cell) {
   const CTextLine* content = nsPDFData::AsLine(cell.content.get());
   if (!content) return kEmptyCellParagraph;
-  const std::string paragraphs = BuildParagraphsXml(*content, true);
+  std::string paragraphs;
+  AppendParagraphsXml(paragraphs, *content, true);
   return paragraphs.empty() ? std::string(kEmptyCellParagraph) : paragraphs;
 }
 
-std::string PptxSlideMarkup::BuildTextBoxXml(const CTextLine& container, bool floating,
-                                             int rotation, const RectF& rect) {
+void PptxSlideMarkup::AppendTextBoxXml(std::string& xml, const CTextLine& container, bool floating,
+                                       int rotation, const RectF& rect) {
   if (floating) {
     if (const nsPDFData::CLogicTable* table = FloatingTable(container)) {
-      return BuildTableFrameXml(*table, rect);
+      xml += BuildTableFrameXml(*table, rect);
+      return;
     }
-  }
-  std::string paragraphs = BuildParagraphsXml(container, false);
-  // A text body holds at least one paragraph.
-  if (paragraphs.empty()) {
-    paragraphs =
-        XmlLine<char>(5) +
-        Utf8XmlElement("a:p").Wrap(Utf8XmlElement("a:endParaRPr").Attr("lang", "en-US").Empty());
   }
   bool singleLine = floating;
   if (!floating && container.children.size() == 1) {
@@ -341,7 +346,7 @@ std::string PptxSlideMarkup::BuildTextBoxXml(const CTextLine& container, bool fl
   const int id = NextShapeId();
   Utf8XmlElement xfrm("a:xfrm");
   if (rotation != 0) xfrm.Attr("rot", (360 - rotation) * kAngleUnitsPerDegree);
-  return XmlLine<char>(3) + Utf8XmlElement("p:sp").Open() + XmlLine<char>(4) +
+  xml += XmlLine<char>(3) + Utf8XmlElement("p:sp").Open() + XmlLine<char>(4) +
          Utf8XmlElement("p:nvSpPr").Open() + XmlLine<char>(5) +
          Utf8XmlElement("p:cNvPr")
              .Attr("id", id)
@@ -366,14 +371,21 @@ std::string PptxSlideMarkup::BuildTextBoxXml(const CTextLine& container, bool fl
              .Open() +
          XmlLine<char>(6) + Utf8XmlElement("a:spAutoFit").Empty() + XmlLine<char>(5) +
          Utf8XmlElement("a:bodyPr").Close() + XmlLine<char>(5) +
-         Utf8XmlElement("a:lstStyle").Empty() + paragraphs + XmlLine<char>(4) +
-         Utf8XmlElement("p:txBody").Close() + XmlLine<char>(3) + Utf8XmlElement("p:sp").Close();
+         Utf8XmlElement("a:lstStyle").Empty();
+  const std::size_t bodyStart = xml.size();
+  AppendParagraphsXml(xml, container, false);
+  // A text body holds at least one paragraph.
+  if (xml.size() == bodyStart) {
+    xml += XmlLine<char>(5) +
+           Utf8XmlElement("a:p").Wrap(Utf8XmlElement("a:endParaRPr").Attr("lang", "en-US").Empty());
+  }
+  xml += XmlLine<char>(4) + Utf8XmlElement("p:txBody").Close() + XmlLine<char>(3) +
+         Utf8XmlElement("p:sp").Close();
 }
 
-std::string PptxSlideMarkup::BuildFloatItemXml(const CFloatItem& item) {
+void PptxSlideMarkup::AppendFloatItemXml(std::string& xml, const CFloatItem& item) {
   const CTextLine* object = nsPDFData::AsLine(item.object.get());
-  if (!object) return std::string();
-  return BuildTextBoxXml(*object, true, SnapRotation(item.rotation), object->rect);
+  if (object) AppendTextBoxXml(xml, *object, true, SnapRotation(item.rotation), object->rect);
 }
 
 std::string PptxSlideMarkup::NestedTableFramesXml(const nsPDFData::CLogicTable& table) {

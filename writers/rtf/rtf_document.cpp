@@ -23,7 +23,7 @@ constexpr mode_t kOutputFileMode = 0666;
 constexpr std::size_t kBodyFlushSize = 1 << 20;
 
 // Writes all of `text` to `fd`; false on an error.
-bool WriteAllTo(int fd, const std::string& text) {
+bool WriteAllTo(int fd, std::string_view text) {
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -90,15 +90,22 @@ CRtfDocument::~CRtfDocument() {
   if (scratch_ >= 0) ::close(scratch_);
 }
 
-void CRtfDocument::AppendBody(const std::string& text) {
-  body_ += text;
-  if (body_.size() < kBodyFlushSize) return;
+void CRtfDocument::AppendBody(std::string_view text) {
+  if (body_.size() + text.size() < kBodyFlushSize) {
+    body_ += text;
+    return;
+  }
   if (!scratchTried_) {
     scratchTried_ = true;
     scratch_ = OpenScratchFileBeside(WideToUtf8(outputPath_));
   }
-  if (scratch_ < 0) return;
-  if (!WriteAllTo(scratch_, body_)) {
+  if (scratch_ < 0) {
+    body_ += text;
+    return;
+  }
+  // What has gathered goes first, then the new text as it is: a large page is not copied into
+  // the body only to be written out at once.
+  if (!WriteAllTo(scratch_, body_) || !WriteAllTo(scratch_, text)) {
     // What the scratch file holds is torn: the document can no longer be saved.
     ::close(scratch_);
     scratch_ = -1;

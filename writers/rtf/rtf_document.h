@@ -4,6 +4,7 @@
 // output, and the end of the job writes the head (tables and document control words) followed
 // by the body into the output. Memory stays the same however many pages the job has.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/wstring.h"
@@ -28,7 +29,7 @@ class CRtfDocument {
   void AppendDocumentFormat(const std::string& text) { documentFormat_ += text; }
   // Adds to the body; what has gathered goes to the scratch file now and then (it stays in
   // memory when no scratch file can be made).
-  void AppendBody(const std::string& text);
+  void AppendBody(std::string_view text);
 
   // The head of the file: header, font table, the stylesheet when asked for, the colour table
   // when a colour was used, and the document control words.

@@ -91,3 +91,15 @@ std::string EscapeRtfLinkTarget(const WString& target) {
   }
   return out;
 }
+
+void AppendRtfHex(std::string& out, const std::uint8_t* bytes, std::size_t count) {
+  static constexpr char kHexDigits[] = "0123456789abcdef";
+  if (bytes == nullptr || count == 0) return;
+  const std::size_t start = out.size();
+  out.resize(start + 2 * count);
+  char* digits = out.data() + start;
+  for (std::size_t i = 0; i < count; ++i) {
+    digits[2 * i] = kHexDigits[bytes[i] >> 4];
+    digits[2 * i + 1] = kHexDigits[bytes[i] & 0xF];
+  }
+}

@@ -1,6 +1,8 @@
 #pragma once
 // Text from the PDF as RTF text. Every character the writer puts into the file is 7-bit ASCII:
 // other characters become "\u" escapes with "?" as the fallback for readers without Unicode.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "foundation/wstring.h"
@@ -15,3 +17,6 @@ std::string EscapeRtfFontName(const WString& name);
 // Backslash and braces are escaped; blanks, quotes and control characters are percent-encoded
 // (the target is a URL); characters above U+007F become "\u" escapes.
 std::string EscapeRtfLinkTarget(const WString& target);
+// Appends `count` bytes as two lower-case hex digits each (a picture's data): written into the
+// caller's buffer, room made once, one table lookup per digit.
+void AppendRtfHex(std::string& out, const std::uint8_t* bytes, std::size_t count);

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "writers/rtf/rtf_escape.h"
+
 namespace {
 
 // Samples per Bezier piece, at t = 0.05, 0.10, ... 0.95.
@@ -191,6 +193,15 @@ std::string BuildRtfShapes(const std::vector<DrawGroup*>& groups, RtfTwipsRule r
 std::string BuildRtfTextBox(const std::string& content, float left, float top, float right,
                             float bottom, int z, bool vertical, int angle, RtfTwipsRule rule,
                             RtfIdSource& ids) {
+  std::string text;
+  AppendRtfTextBoxOpening(text, left, top, right, bottom, z, vertical, angle, rule, ids);
+  text += content;
+  AppendRtfTextBoxClosing(text);
+  return text;
+}
+
+void AppendRtfTextBoxOpening(std::string& text, float left, float top, float right, float bottom,
+                             int z, bool vertical, int angle, RtfTwipsRule rule, RtfIdSource& ids) {
   const int shapeId = ids.NextId();
   const std::string properties = RtfShapeProp("shapeType", 1) +
                                  RtfShapeProp("lTxid", ids.NextId()) + RtfShapeProp("fFilled", 0) +
@@ -198,30 +209,34 @@ std::string BuildRtfTextBox(const std::string& content, float left, float top, f
                                  RtfShapeProp("dyTextTop", 0) + RtfShapeProp("dxTextRight", 0) +
                                  RtfShapeProp("dyTextBottom", 0) +
                                  RtfShapeProp("fBehindDocument", 1) + TextFlow(vertical, angle);
-  return "\n{\\shp{\\*\\shpinst" +
-         Frame(left, top, right + kTextBoxExtraWidth, bottom + kTextBoxExtraHeight, shapeId, z,
-               rule) +
-         properties + "\n{\\shptxt\\pard\\plain\\ql\\li0\\ri0\\widctlpar\\slmult0\\sl" +
-         RtfInt(RtfTwips(bottom - top, rule)) +
-         "\\pvpara\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0 " + content + "}}}\n";
+  text += "\n{\\shp{\\*\\shpinst";
+  text +=
+      Frame(left, top, right + kTextBoxExtraWidth, bottom + kTextBoxExtraHeight, shapeId, z, rule);
+  text += properties;
+  text += "\n{\\shptxt\\pard\\plain\\ql\\li0\\ri0\\widctlpar\\slmult0\\sl";
+  text += RtfInt(RtfTwips(bottom - top, rule));
+  text += "\\pvpara\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0 ";
 }
 
+void AppendRtfTextBoxClosing(std::string& text) { text += "}}}\n"; }
+
 std::string BuildRtfPicture(const ImageItem& picture, RtfTwipsRule rule) {
-  static const char kHexDigits[] = "0123456789abcdef";
-  std::string text = "{\\*\\shppict{\\pict{\\*\\picprop" + RtfShapeProp("shapeType", 75) +
-                     RtfShapeProp("fFlipH", 0) + RtfShapeProp("fFlipV", 0) +
-                     RtfShapeProp("pibFlags", 2) + RtfShapeProp("fLine", 0) +
-                     "}\\picscalex100\\picscaley100\\piccropl0\\piccropr0\\piccropt0\\piccropb0"
-                     "\\picwgoal" +
-                     RtfInt(RtfTwips(picture.rect.width, rule)) + "\\pichgoal" +
-                     RtfInt(RtfTwips(picture.rect.height, rule)) + "\\jpegblip\n";
-  const int count = picture.data != nullptr && picture.dataSize > 0 ? picture.dataSize : 0;
-  std::string hex(static_cast<std::size_t>(count) * 2, '0');
-  for (int i = 0; i < count; ++i) {
-    const std::uint8_t byte = picture.data[static_cast<std::size_t>(i)];
-    hex[2 * static_cast<std::size_t>(i)] = kHexDigits[byte >> 4];
-    hex[2 * static_cast<std::size_t>(i) + 1] = kHexDigits[byte & 0xF];
-  }
-  return text + hex +
-         "}{\\par}\\pard \\ql \\li0\\ri0\\nowidctlpar\\faauto\\rin0\\lin0\\itap0 {\\par}}";
+  std::string text;
+  AppendRtfPicture(text, picture, rule);
+  return text;
+}
+
+void AppendRtfPicture(std::string& text, const ImageItem& picture, RtfTwipsRule rule) {
+  text += "{\\*\\shppict{\\pict{\\*\\picprop" + RtfShapeProp("shapeType", 75) +
+          RtfShapeProp("fFlipH", 0) + RtfShapeProp("fFlipV", 0) + RtfShapeProp("pibFlags", 2) +
+          RtfShapeProp("fLine", 0) +
+          "}\\picscalex100\\picscaley100\\piccropl0\\piccropr0\\piccropt0\\piccropb0"
+          "\\picwgoal" +
+          RtfInt(RtfTwips(picture.rect.width, rule)) + "\\pichgoal" +
+          RtfInt(RtfTwips(picture.rect.height, rule)) + "\\jpegblip\n";
+  const std::size_t count = picture.data != nullptr && picture.dataSize > 0
+                                ? static_cast<std::size_t>(picture.dataSize)
+                                : 0;
+  AppendRtfHex(text, picture.data.get(), count);
+  text += "}{\\par}\\pard \\ql \\li0\\ri0\\nowidctlpar\\faauto\\rin0\\lin0\\itap0 {\\par}}";
 }

@@ -26,5 +26,12 @@ std::string BuildRtfShapes(const std::vector<DrawGroup*>& groups, RtfTwipsRule r
 std::string BuildRtfTextBox(const std::string& content, float left, float top, float right,
                             float bottom, int z, bool vertical, int angle, RtfTwipsRule rule,
                             RtfIdSource& ids);
-// A JPEG picture as an RTF picture group, shown at its size on the page.
+// The same box in two halves, for content written straight into `text` between them: the
+// opening takes the box's two ids, the closing ends it.
+void AppendRtfTextBoxOpening(std::string& text, float left, float top, float right, float bottom,
+                             int z, bool vertical, int angle, RtfTwipsRule rule, RtfIdSource& ids);
+void AppendRtfTextBoxClosing(std::string& text);
+// A JPEG picture as an RTF picture group, shown at its size on the page; Append adds it to
+// `text`, its data's hex written straight in.
 std::string BuildRtfPicture(const ImageItem& picture, RtfTwipsRule rule);
+void AppendRtfPicture(std::string& text, const ImageItem& picture, RtfTwipsRule rule);

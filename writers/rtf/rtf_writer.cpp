@@ -12,6 +12,10 @@ namespace {
 constexpr const char* kObjectsSpacer = "\\pard\\sl-14\\slmult0\\par";
 // An empty paragraph: a page without text still gets one, to carry its objects.
 constexpr const char* kEmptyParagraph = "\\pard\\par";
+// Room for a picture's box and picture group around its hex, and for a page's sections beside
+// its objects: the page's buffers are sized once from these, not grown by doubling.
+constexpr std::size_t kPictureFrameBytes = 1024;
+constexpr std::size_t kPageTextBytes = 64 * 1024;
 
 RtfTwipsRule RuleOf(bool recognised) {
   return recognised ? RtfTwipsRule::kPlain : RtfTwipsRule::kNudged;
@@ -29,19 +33,25 @@ RectF ItemRect(const CFloatItem& item) {
   return item.object->rect;
 }
 
-// The page's drawings (z numbers from 0), then its pictures in text boxes; `z` ends at the next
-// free number.
-std::string ShapesAndPictures(const nsPDFData::CTextPage& page, RtfTwipsRule rule, RtfIdSource& ids,
-                              int& z) {
-  std::string text = BuildRtfShapes(page.drawGroups, rule, ids);
+// Adds the page's drawings (z numbers from 0), then its pictures in text boxes, to `text`; `z`
+// ends at the next free number. A picture's data goes straight in, as the box's content.
+void AppendShapesAndPictures(std::string& text, const nsPDFData::CTextPage& page, RtfTwipsRule rule,
+                             RtfIdSource& ids, int& z) {
+  std::size_t pictureBytes = 0;
+  for (const ImageItem* picture : page.images) {
+    if (picture != nullptr && picture->dataSize > 0)
+      pictureBytes += 2 * static_cast<std::size_t>(picture->dataSize) + kPictureFrameBytes;
+  }
+  text.reserve(text.size() + pictureBytes);
+  text += BuildRtfShapes(page.drawGroups, rule, ids);
   z = static_cast<int>(page.drawGroups.size());
   for (const ImageItem* picture : page.images) {
     if (picture == nullptr) continue;
     const RectF& r = picture->rect;
-    text += BuildRtfTextBox(BuildRtfPicture(*picture, rule), r.x, r.y, RightOf(r), BottomOf(r), z++,
-                            false, 0, rule, ids);
+    AppendRtfTextBoxOpening(text, r.x, r.y, RightOf(r), BottomOf(r), z++, false, 0, rule, ids);
+    AppendRtfPicture(text, *picture, rule);
+    AppendRtfTextBoxClosing(text);
   }
-  return text;
 }
 
 }  // namespace
@@ -77,7 +87,9 @@ void CRtfWriter::AddPage(nsPDFData::CTextPage& page, int position) {
     document_->AppendDocumentFormat(BuildPaperString(pageWidth_, pageHeight_, false));
   const RtfTwipsRule rule = RuleOf(false);
   int z = 0;
-  std::string objects = ShapesAndPictures(page, rule, *ids_, z);
+  std::string& objects = objectsRtf_;
+  objects.clear();
+  AppendShapesAndPictures(objects, page, rule, *ids_, z);
   // Every text box is a group: after it, readers are back to the direction of the text before.
   const bool rightToLeft = RunState().rightToLeft;
   for (const CFloatItem* item : page.floatItems) {
@@ -95,7 +107,7 @@ void CRtfWriter::AddPage(nsPDFData::CTextPage& page, int position) {
                                item->rotation > 0, item->rotation, rule, *ids_);
   }
   RunState().rightToLeft = rightToLeft;
-  document_->AppendBody(PageSections(page, objects, false));
+  WritePageSections(page, objects, false);
   carry_ = 0;
   EndPageRuns();
 }
@@ -109,7 +121,9 @@ void CRtfWriter::AddOcrPage(nsPDFData::CTextPage& page, int position) {
     document_->AppendDocumentFormat(BuildPaperString(pageWidth_, pageHeight_, true));
   const RtfTwipsRule rule = RuleOf(true);
   int z = 0;
-  std::string objects = ShapesAndPictures(page, rule, *ids_, z);
+  std::string& objects = objectsRtf_;
+  objects.clear();
+  AppendShapesAndPictures(objects, page, rule, *ids_, z);
   for (const CFloatItem* item : page.floatItems) {
     if (item == nullptr) continue;
     const RectF r = ItemRect(*item);
@@ -132,20 +146,34 @@ void CRtfWriter::AddOcrPage(nsPDFData::CTextPage& page, int position) {
     objects += BuildRtfTextBox(content, r.x, r.y, r.x + r.width, r.y + r.height, z++,
                                item->rotation > 0, item->rotation, rule, *ids_);
   }
-  document_->AppendBody(PageSections(page, objects, true));
+  WritePageSections(page, objects, true);
   carry_ = 0;
   EndPageRuns();
 }
 
-std::string CRtfWriter::PageSections(const nsPDFData::CTextPage& page, const std::string& objects,
-                                     bool recognised) {
+void CRtfWriter::WritePageSections(const nsPDFData::CTextPage& page, const std::string& objects,
+                                   bool recognised) {
+  std::string& text = pageRtf_;
+  text.clear();
+  text.reserve(objects.size() + kPageTextBytes);
+  AppendPageSections(text, page, objects, recognised);
+  document_->AppendBody(text);
+}
+
+void CRtfWriter::AppendPageSections(std::string& text, const nsPDFData::CTextPage& page,
+                                    const std::string& objects, bool recognised) {
   std::vector<const nsPDFData::CTextLine*> blocks;
   for (const nsPDFData::CTextBase* block : page.blocks) {
     if (MakesSection(block)) blocks.push_back(nsPDFData::AsLine(block));
   }
   const std::string pageHead =
       BuildPageSectionHeader(pageNumber_, pageWidth_, pageHeight_, recognised);
-  if (blocks.empty()) return pageHead + objects + kEmptyParagraph;
+  if (blocks.empty()) {
+    text += pageHead;
+    text += objects;
+    text += kEmptyParagraph;
+    return;
+  }
   // A block that frames its columns gives every section of the page its margins; the tables of
   // the page's text then count their edges from the left one.
   std::string margins;
@@ -156,11 +184,13 @@ std::string CRtfWriter::PageSections(const nsPDFData::CTextPage& page, const std
               RtfInt(RtfTwips(frame.right, RtfTwipsRule::kNudged));
     marginLeft = frame.left;
   }
-  std::string text;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const nsPDFData::CTextLine& block = *blocks[i];
     if (i == 0) {
-      text += pageHead + margins + objects + (recognised ? kObjectsSpacer : "");
+      text += pageHead;
+      text += margins;
+      text += objects;
+      if (recognised) text += kObjectsSpacer;
     } else {
       text += "\\sect\\sectd\\sbknone" + margins;
     }
@@ -173,7 +203,6 @@ std::string CRtfWriter::PageSections(const nsPDFData::CTextPage& page, const std
       text += ColumnSection(block, marginLeft);
     }
   }
-  return text;
 }
 
 bool CRtfWriter::End() {

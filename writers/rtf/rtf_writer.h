@@ -69,8 +69,11 @@ class CRtfWriter final : public OutputWriter {
 
  private:
   struct MeasuredRuns;
-  std::string PageSections(const nsPDFData::CTextPage& page, const std::string& objects,
-                           bool recognised);
+  // The page's sections, with its objects at the head of the first, into the document's body.
+  void WritePageSections(const nsPDFData::CTextPage& page, const std::string& objects,
+                         bool recognised);
+  void AppendPageSections(std::string& text, const nsPDFData::CTextPage& page,
+                          const std::string& objects, bool recognised);
   // `marginLeft`: the section's left margin, from which the tables of its columns count.
   std::string ColumnSection(const nsPDFData::CTextLine& block, float marginLeft);
   std::string OcrColumnSection(const nsPDFData::CTextLine& block,
@@ -106,4 +109,8 @@ class CRtfWriter final : public OutputWriter {
   float sectionBottom_ = 0;
   float carry_ = 0;
   const nsPDFData::CTextBase* nextObject_ = nullptr;
+  // The page's objects and the page's markup while it is written; reused from page to page, so
+  // a page of pictures (megabytes of hex) does not grow fresh strings every time.
+  std::string objectsRtf_;
+  std::string pageRtf_;
 };
