@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "layout/flow/cell_alignment.h"
@@ -36,7 +37,7 @@ constexpr float kLeastLineShare = 0.7f;
 // In Word-like documents a line may grow upward only while the gap below holds a twelfth of
 // what it lacks (the rest grows below); on slides it grows half up, half down.
 constexpr float kWordRoomBelowDivisor = 12;
-// Most room a paragraph keeps past its widest line.
+// Least room a paragraph keeps past its widest line, where no next word comes near.
 constexpr float kLineEndRoom = 1.5f;
 // A reader rounds each run's width to its own units: a line of many runs ends about this much
 // further right than measured (points).
@@ -137,15 +138,16 @@ Spacing FormatOneLine(CTextLine* line, float previousBottom, float nextTop, floa
   return Multiple(factor);
 }
 
-// The right edge a paragraph of several lines is set to. Every line must fit, yet no line's
-// following word may come up into it: the edge lies a little past the widest line's text, and
-// where the first place a next line's first word would end (after the blank) is near, midway
-// between the two, moved by what the reader adds to both. Each line that a blank ends takes that
-// blank into its width, as the fitting ends it with one.
+// The right edge a paragraph of several lines is set to. Every line must fit, its ending blank
+// too (the fitting ends a line that more text follows with one), with some room past the widest
+// line's text. But no line's following word may come up into it: where the first place a next
+// line's first word would end (after the blank) is near, the edge lies midway between the widest
+// text and that place, moved by what the reader adds to both.
 float ParagraphRightEdge(const std::vector<CTextLine*>& lines, float rightLimit,
                          TextMeasureCallback callback) {
   float widest = 0;
-  float firstWrap = rightLimit + kLineEndRoom;
+  float widestWithBlank = 0;
+  float firstWrap = std::numeric_limits<float>::infinity();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     CTextLine* line = lines[i];
     float end = std::min(RightOf(line->rect), rightLimit);
@@ -158,8 +160,10 @@ float ParagraphRightEdge(const std::vector<CTextLine*>& lines, float rightLimit,
       end = std::min(end, rightLimit);
     }
     line->rect.width = end - line->rect.x;
+    widestWithBlank = std::max(widestWithBlank, end);
   }
-  float edge = std::min(widest + kLineEndRoom, (widest + firstWrap) / 2 + kReaderOverrun);
+  const float roomy = std::max(widest + kLineEndRoom, widestWithBlank);
+  const float edge = std::min(roomy, (widest + firstWrap) / 2 + kReaderOverrun);
   return std::min(std::max(edge, widest), rightLimit);
 }
 
