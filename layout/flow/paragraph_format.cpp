@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "layout/flow/cell_alignment.h"
@@ -36,6 +37,11 @@ constexpr float kLeastLineShare = 0.7f;
 // In Word-like documents a line may grow upward only while the gap below holds a twelfth of
 // what it lacks (the rest grows below); on slides it grows half up, half down.
 constexpr float kWordRoomBelowDivisor = 12;
+// Least room a paragraph keeps past its widest line, where no next word comes near.
+constexpr float kLineEndRoom = 1.5f;
+// A reader rounds each run's width to its own units: a line of many runs ends about this much
+// further right than measured (points).
+constexpr float kReaderOverrun = 0.3f;
 // A table reaching past the page's foot takes the excess from its last row, but never more
 // than this share of that row, so the row keeps room for its text.
 constexpr float kMostLastRowCut = 0.5f;
@@ -132,6 +138,35 @@ Spacing FormatOneLine(CTextLine* line, float previousBottom, float nextTop, floa
   return Multiple(factor);
 }
 
+// The right edge a paragraph of several lines is set to. Every line must fit, its ending blank
+// too (the fitting ends a line that more text follows with one), with some room past the widest
+// line's text. But no line's following word may come up into it: where the first place a next
+// line's first word would end (after the blank) is near, the edge lies midway between the widest
+// text and that place, moved by what the reader adds to both.
+float ParagraphRightEdge(const std::vector<CTextLine*>& lines, float rightLimit,
+                         TextMeasureCallback callback) {
+  float widest = 0;
+  float widestWithBlank = 0;
+  float firstWrap = std::numeric_limits<float>::infinity();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    CTextLine* line = lines[i];
+    float end = std::min(RightOf(line->rect), rightLimit);
+    widest = std::max(widest, end);
+    if (i + 1 < lines.size() && !IsCjkChar(LastCharOf(line)) &&
+        !IsCjkChar(FirstCharOf(lines[i + 1]))) {
+      if (auto* w = LastWord(line)) end += MeasureSpace(w, callback).width;
+      if (auto* next = FirstWord(lines[i + 1]))
+        firstWrap = std::min(firstWrap, end + MeasureWord(next, callback).width);
+      end = std::min(end, rightLimit);
+    }
+    line->rect.width = end - line->rect.x;
+    widestWithBlank = std::max(widestWithBlank, end);
+  }
+  const float roomy = std::max(widest + kLineEndRoom, widestWithBlank);
+  const float edge = std::min(roomy, (widest + firstWrap) / 2 + kReaderOverrun);
+  return std::min(std::max(edge, widest), rightLimit);
+}
+
 // Two or more lines: spacing from their pitch, the first and last boxes grown into the gaps.
 Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines,
                     float previousBottom, float rightLimit, float nextTop, float pageHeight,
@@ -191,18 +226,7 @@ Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines,
   }
 
   paragraph->leftIndent = minX;  // made relative by the caller
-  rightEdge = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    CTextLine* line = lines[i];
-    float end = RightOf(line->rect);
-    if (i + 1 < lines.size() && !IsCjkChar(LastCharOf(line)) &&
-        !IsCjkChar(FirstCharOf(lines[i + 1]))) {
-      if (auto* w = LastWord(line)) end += MeasureSpace(w, callback).width;
-    }
-    end = std::min(end, rightLimit);
-    line->rect.width = end - line->rect.x;
-    rightEdge = std::max(rightEdge, end);
-  }
+  rightEdge = ParagraphRightEdge(lines, rightLimit, callback);
   paragraph->firstLineIndent = first->rect.x - second->rect.x;
   paragraph->frameRect.x = minX;
   paragraph->frameRect.y = first->rect.y;

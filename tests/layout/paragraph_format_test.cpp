@@ -177,6 +177,42 @@ TEST(FormatParagraph, EvenPitchGivesMultipleSpacingInWholePercents) {
   }
 }
 
+// A left-aligned paragraph's right edge (the column's right is 500): a little room past its
+// widest line, since a reader rounds each run's width and sets a line slightly wider than
+// measured, but short of where a line's blank and the next line's first word would end, or
+// that word would come up. Words are 5 per character wide, blanks 2.5.
+TEST(FormatParagraph, RightEdgeLeavesRoomPastTheWidestLineButNotForTheNextWord) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::pair<const char*, float>>> lines;  // words and their x
+    float edge;
+  } cases[] = {
+      // The last line is widest (148), the next word far off: 1.5 past it.
+      {"last line widest",
+       {{{"aaaa", 72}, {"bbbb", 95}}, {{"cccccccc", 72}, {"dddd", 115}, {"ee", 138}}},
+       149.5f},
+      // The first line's text ends at 138, its blank at 140.5; the second line ends at 82, and
+      // the third line's first word would end at 82 + 2.5 + 55 = 139.5: the edge lies midway
+      // between 138 and 139.5, moved 0.3 right.
+      {"next word near",
+       {{{"aaaa", 72}, {"bbbb", 95}, {"cccc", 118}}, {{"dd", 72}}, {{"eeeeeeeeeee", 72}}},
+       139.05f},
+  };
+  for (const Case& c : cases) {
+    std::vector<CTextLine*> lines;
+    float y = 100;
+    for (const auto& words : c.lines) {
+      std::vector<nsPDFData::CTextWord*> made;
+      for (const auto& [text, x] : words) made.push_back(MakeWord(text, x, y));
+      lines.push_back(MakeLine(made));
+      y += 14;
+    }
+    Formatted f = Format(lines, 80, 200);
+    EXPECT_NEAR(f.box.rightEdge, c.edge, 1e-3) << c.name;
+    EXPECT_NEAR(f.paragraph->rightIndent, 500 - c.edge, 1e-3) << c.name;
+  }
+}
+
 TEST(FormatParagraph, HangingIndent) {
   Formatted f = Format(
       {MakeLine({MakeWord("First", 72, 100)}), MakeLine({MakeWord("second", 92, 114)})}, 80, 200);

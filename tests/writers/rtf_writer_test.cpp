@@ -191,6 +191,55 @@ TEST(RtfDocument, ParagraphAfterAColumnBreakKeepsNoSpaceBefore) {
   EXPECT_NE(rtf.find("\\fi200", columnBreak), std::string::npos) << rtf.substr(columnBreak);
 }
 
+// A paragraph of two lines: "name" (tab to 100 pt), "name" (tab to 200 pt), "12.50"; then
+// "kerned" (set with pair kerning) and "plain".
+std::string TabbedAndKernedParagraph() {
+  return WrittenLetterPage([](nsPDFData::CTextPage& page) {
+    nsPDFData::CTextLine& block = fixture::AddBlock(page, Rect(72, 100, 448, 40));
+    nsPDFData::CTextLine& column = fixture::AddColumn(block, Rect(72, 100, 448, 40));
+    nsPDFData::CTextLine& paragraph = fixture::AddParagraph(column, Rect(72, 100, 448, 28));
+    nsPDFData::CTextLine& first = fixture::AddLine(paragraph, Rect(72, 100, 448, 14));
+    for (const float stop : {100.0f, 200.0f}) {
+      nsPDFData::CTextWord& word = fixture::AddWord(first, "name", Rect(72, 100, 30, 14));
+      word.spacesAfter = -1;
+      word.tabPosition = stop;
+    }
+    fixture::AddWord(first, "12.50", Rect(272, 100, 30, 14));
+    nsPDFData::CTextLine& second = fixture::AddLine(paragraph, Rect(72, 114, 448, 14));
+    fixture::AddWord(second, "kerned", Rect(72, 114, 40, 14)).kerned = 1;
+    fixture::AddWord(second, "plain", Rect(120, 114, 30, 14));
+  });
+}
+
+// A paragraph's tab stops come with its other properties, before its text: readers may ignore
+// a stop given after the text has begun and tab to their default stops instead.
+TEST(RtfDocument, TabStopsOpenTheParagraph) {
+  const std::string rtf = TabbedAndKernedParagraph();
+  const std::size_t text = rtf.find("name");
+  ASSERT_NE(text, std::string::npos) << rtf;
+  const std::size_t head = rtf.rfind("\\pard", text);
+  const std::string opening = rtf.substr(head, text - head);
+  EXPECT_NE(opening.find("\\tx2000\\tx4000"), std::string::npos) << opening;
+  EXPECT_EQ(rtf.find("\\tx", text), std::string::npos) << rtf.substr(text);
+  EXPECT_EQ(fixture::CountOf(rtf.substr(text), "\\tab"), 2) << rtf.substr(text);
+}
+
+// Pair kerning is stated on every line, on where the document kerned and off elsewhere: readers
+// differ in what they do when nothing is said, and some kern every run.
+TEST(RtfDocument, EveryLineStatesItsKerning) {
+  const std::string rtf = TabbedAndKernedParagraph();
+  const std::size_t text = rtf.find("name");
+  ASSERT_NE(text, std::string::npos) << rtf;
+  const std::size_t head = rtf.rfind("\\pard", text);
+  EXPECT_NE(rtf.substr(head, text - head).find("\\kerning0"), std::string::npos) << rtf;
+  const std::size_t kerned = rtf.find("kerned");
+  const std::size_t plain = rtf.find("plain");
+  ASSERT_NE(rtf.rfind("\\kerning1", kerned), std::string::npos) << rtf;
+  EXPECT_EQ(rtf.rfind("\\kerning", kerned), rtf.rfind("\\kerning1", kerned)) << rtf;
+  EXPECT_GT(rtf.rfind("\\kerning1", kerned), rtf.find("12.50"));
+  EXPECT_GT(rtf.rfind("\\kerning0", plain), kerned) << rtf.substr(kerned);
+}
+
 TEST(RtfDocument, TablesOfAPageWithFramedColumnsCountFromItsMargin) {
   const std::string rtf = WrittenLetterPage([](nsPDFData::CTextPage& page) {
     fixture::AddRunningColumnsAndTableBelow(page);

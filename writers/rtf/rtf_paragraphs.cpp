@@ -1,6 +1,10 @@
 // Paragraph headers, spacer paragraphs, paper size and page section heads.
 #include "writers/rtf/rtf_paragraphs.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "model/text_word.h"
 #include "writers/rtf/rtf_numbers.h"
 
 namespace {
@@ -29,6 +33,29 @@ std::string PaperSize(float width, float height, bool plainTwips) {
   return "\\paperw" + RtfInt(RtfTwips(width, rule)) + "\\paperh" + RtfInt(RtfTwips(height, rule));
 }
 
+// The paragraph's tab stops, one for each word a tab follows (a bare line's own words, else its
+// lines'), in order and each once. They belong with the paragraph's other properties before its
+// text: readers may ignore a stop given after text has begun and fall back to default stops.
+std::string TabStops(const nsPDFData::CTextLine& p) {
+  std::vector<int> stops;
+  const auto collect = [&stops](const nsPDFData::CTextLine& line) {
+    for (const nsPDFData::CTextBase* item : line.words) {
+      const nsPDFData::CTextWord* word = nsPDFData::AsWord(item);
+      if (word != nullptr && word->spacesAfter < 0 && word->tabPosition > 0)
+        stops.push_back(RtfTwips(word->tabPosition, RtfTwipsRule::kNudged));
+    }
+  };
+  if (p.children.empty()) collect(p);
+  for (const nsPDFData::CTextBase* child : p.children) {
+    if (const nsPDFData::CTextLine* line = nsPDFData::AsLine(child)) collect(*line);
+  }
+  std::sort(stops.begin(), stops.end());
+  stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+  std::string text;
+  for (int stop : stops) text += "\\tx" + RtfInt(stop);
+  return text;
+}
+
 }  // namespace
 
 std::string BuildParagraphHeader(const nsPDFData::CTextLine& p, int tableDepth,
@@ -54,7 +81,7 @@ std::string BuildParagraphHeader(const nsPDFData::CTextLine& p, int tableDepth,
       break;
     default: text += "\\sl-" + SpacingTwips(p.lineSpacing) + "\\slmult1"; break;
   }
-  return text;
+  return text + TabStops(p);
 }
 
 std::string BuildSpacerParagraph(const nsPDFData::CTextLine& spacer, int tableDepth) {

@@ -68,6 +68,8 @@ std::string ControlWords(const RtfRunFormat& last, const RtfRunFormat& run, bool
   } else if (forced || !last.italic) {
     text += "\\i1";
   }
+  // Kerning from the smallest size up, or none (the value is in half points).
+  if (forced || run.kerned != last.kerned) text += run.kerned ? "\\kerning1" : "\\kerning0";
   return text;
 }
 
@@ -159,8 +161,7 @@ std::string BuildRun(RtfRunState& state, const RtfRunFormat& format, const std::
   const RunHead head = BeginRun(state, format);
   std::string run = head.closers + head.controls + head.openers +
                     ScaleWords(spacing.scale, spacing.charSpacing) + text;
-  if (spacing.tabPosition > 0)
-    run += "\\tx" + RtfInt(RtfTwips(spacing.tabPosition, RtfTwipsRule::kNudged)) + "\\tab";
+  if (spacing.tabPosition > 0) run += "\\tab";
   if (spacing.spacesAfter > 0) {
     run += ScaleWords(spacing.spaceScale, spacing.spaceSpacing) +
            std::string(static_cast<std::size_t>(spacing.spacesAfter), ' ');

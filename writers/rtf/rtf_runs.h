@@ -28,13 +28,16 @@ struct RtfRunFormat {
   // Right-to-left text: readers take its face and size from the associated (complex-script)
   // properties, which only count after "\\rtlch".
   bool rightToLeft = false;
+  // The document set the run with its face's pair kerning. Readers differ in what they do when
+  // the document says nothing (some kern every run), so every line states it either way.
+  bool kerned = false;
 };
 
 // Pages converted from text: the spacing, scale and what follows the word.
 struct RtfRunSpacing {
   float charSpacing = 0;
   int scale = 100;
-  float tabPosition = 0;  // above 0: a tab to this position follows the text
+  float tabPosition = 0;  // above 0: a tab follows the text (its stop is the paragraph's)
   int spacesAfter = 0;
   float spaceSpacing = 0;
   int spaceScale = 100;

@@ -130,5 +130,6 @@ RtfRunFormat CRtfWriter::RunFormat(const nsPDFData::CTextWord& word) {
   format.strike = word.format.strike != 0;
   format.strikeKind = word.format.strikeKind;
   format.rightToLeft = word.rightToLeft != 0;
+  format.kerned = word.kerned != 0;
   return format;
 }
