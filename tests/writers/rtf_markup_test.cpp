@@ -129,6 +129,11 @@ TEST(RtfLinePlacement, SpacingIsAlwaysAFiniteNonNegativeNumber) {
             "\\pard\\charscalex90\\sl200\\slmult1\\tx1440 \\tab");
   EXPECT_EQ(BuildOcrParagraphHeader(state, {12, false}, 0.6f, 100, true),
             "\\pard\\intbl\\charscalex100\\sl-240\\slmult0");
+  // The word gaps' stops come with the left one, in order and each once, before any text.
+  EXPECT_EQ(BuildOcrParagraphHeader(state, {10, true}, 72, 90, false, {2000, 1400, 2000}),
+            "\\pard\\charscalex90\\sl200\\slmult1\\tx1400\\tx1440\\tx2000 \\tab");
+  EXPECT_EQ(BuildOcrParagraphHeader(state, {12, false}, 0, 100, false, {1400}),
+            "\\pard\\charscalex100\\sl-240\\slmult0\\tx1400 ");
 }
 
 TEST(RtfLinePlacement, CharacterScaleStaysWithinOneToSixHundred) {
@@ -157,18 +162,19 @@ TEST(RtfLinePlacement, SpacersAndWaitingSpace) {
 TEST(RtfLinePlacement, WordGapsAreTheChosenBlanksOrATabToTheNextWord) {
   const struct {
     int spacesAfter;
-    float tabX;
     const char* text;
   } cases[] = {
-      {1, 0, " "},
-      {3, 0, "   "},
-      {0, 0, " "},  // two recognised words, even touching ones, keep a blank
-      {-1, 70, "\\tx1400\\tab "},
+      {1, " "},
+      {3, "   "},
+      {0, " "},        // two recognised words, even touching ones, keep a blank
+      {-1, "\\tab "},  // its stop goes in the paragraph's header
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.spacesAfter);
-    EXPECT_EQ(BuildWordGapText(c.spacesAfter, c.tabX), c.text);
+    EXPECT_EQ(BuildWordGapText(c.spacesAfter), c.text);
   }
+  EXPECT_EQ(WordGapTabStop(70), 1400);
+  EXPECT_EQ(WordGapTabStop(std::nanf("")), 0);
 }
 
 // A fixed measure: 6 points per character, 12 points high.

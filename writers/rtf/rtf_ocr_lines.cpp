@@ -53,7 +53,7 @@ RtfLineSpacing ChooseLineSpacing(float distance, float height, float size) {
 }
 
 std::string BuildOcrParagraphHeader(RtfRunState& state, const RtfLineSpacing& spacing, float left,
-                                    int scale, bool inTable) {
+                                    int scale, bool inTable, const std::vector<int>& tabStops) {
   std::string text = "\\pard";
   if (inTable) text += "\\intbl";
   text += "\\charscalex" + RtfInt(ClampCharScale(static_cast<float>(scale)));
@@ -65,8 +65,19 @@ std::string BuildOcrParagraphHeader(RtfRunState& state, const RtfLineSpacing& sp
     state.pendingSpace = false;
     state.pendingValue = 0;
   }
+  // Every stop goes before the text: readers may ignore a stop given after text has begun.
   left = Finite(left);
-  if (TruncateToInt(left) > 0) text += "\\tx" + RtfInt(PlainTwips(left)) + " \\tab";
+  const bool tabToLeft = TruncateToInt(left) > 0;
+  std::vector<int> stops = tabStops;
+  if (tabToLeft) stops.push_back(PlainTwips(left));
+  std::sort(stops.begin(), stops.end());
+  stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+  for (int stop : stops) text += "\\tx" + RtfInt(stop);
+  if (tabToLeft) {
+    text += " \\tab";
+  } else if (!stops.empty()) {
+    text += ' ';  // ends the last control word before the line's text
+  }
   return text;
 }
 
@@ -114,7 +125,9 @@ std::string FlushPendingSpace(RtfRunState& state, bool inTable) {
   return text;
 }
 
-std::string BuildWordGapText(int spacesAfter, float tabX) {
-  if (spacesAfter < 0) return "\\tx" + RtfInt(PlainTwips(Finite(tabX))) + "\\tab ";
+int WordGapTabStop(float tabX) { return PlainTwips(Finite(tabX)); }
+
+std::string BuildWordGapText(int spacesAfter) {
+  if (spacesAfter < 0) return "\\tab ";
   return std::string(static_cast<std::size_t>(std::max(spacesAfter, 1)), ' ');
 }

@@ -4,6 +4,7 @@
 // left edge (its first word's) a tab stop and a tab, and the gaps between words the blanks the
 // layout chose, or a tab between columns.
 #include <string>
+#include <vector>
 
 #include "writers/rtf/rtf_runs.h"
 
@@ -16,9 +17,10 @@ struct RtfLineSpacing {
 // whose tallest word is `size` points. A height of 0 or less counts as unmeasured and a
 // distance of 0 or less gives spacing 0; the result is always finite and never negative.
 RtfLineSpacing ChooseLineSpacing(float distance, float height, float size);
-// "\pard", the scale, the spacing, a waiting space before, and the tab to the line's left.
+// "\pard", the scale, the spacing, a waiting space before, the line's tab stops (`tabStops`,
+// twips, those of its word gaps) with one at its left, and the tab to the line's left.
 std::string BuildOcrParagraphHeader(RtfRunState& state, const RtfLineSpacing& spacing, float left,
-                                    int scale, bool inTable);
+                                    int scale, bool inTable, const std::vector<int>& tabStops = {});
 // Spacer paragraphs that move the text from `current` down to `target` (points, with `carry`
 // added); a rest below a few points waits as the next paragraph's space before.
 std::string BuildVerticalSpacer(RtfRunState& state, float target, float current, float carry,
@@ -29,5 +31,7 @@ std::string BuildSectionGapSpacer(RtfRunState& state, float gap, float carry);
 std::string FlushPendingSpace(RtfRunState& state, bool inTable);
 // What goes between two words of a recognised line: the blanks the layout chose for the gap
 // (`spacesAfter` of the word before, at least one), or for a gap between columns or cells (-1) a
-// tab to a stop at the next word's place, `tabX` points from the line's frame.
-std::string BuildWordGapText(int spacesAfter, float tabX);
+// tab; its stop, at the next word's place, goes in the paragraph's header (WordGapTabStop).
+std::string BuildWordGapText(int spacesAfter);
+// The stop of a word gap's tab, `tabX` points from the line's frame, in twips.
+int WordGapTabStop(float tabX);

@@ -20,8 +20,9 @@ constexpr const char* kTableEndSpacer = "\\pard\\sl-14\\slmult0\\par";
 // The runs of a line and the height they measured.
 struct CRtfWriter::MeasuredRuns {
   std::string text;
-  float height = 0;    // the tallest word; 0 or less when none could be measured
-  float tallSize = 0;  // the size of that word
+  float height = 0;           // the tallest word; 0 or less when none could be measured
+  float tallSize = 0;         // the size of that word
+  std::vector<int> tabStops;  // twips, of the tabs between its words, for the paragraph's header
 };
 
 CRtfWriter::MeasuredRuns CRtfWriter::OcrLineRuns(const nsPDFData::CTextLine& line,
@@ -41,9 +42,12 @@ CRtfWriter::MeasuredRuns CRtfWriter::OcrLineRuns(const nsPDFData::CTextLine& lin
       runs.height = height;
       runs.tallSize = word->format.size;
     }
-    const std::string gap = previous != nullptr
-                                ? BuildWordGapText(previous->spacesAfter, word->rect.x - frameLeft)
-                                : std::string();
+    std::string gap;
+    if (previous != nullptr) {
+      gap = BuildWordGapText(previous->spacesAfter);
+      if (previous->spacesAfter < 0)
+        runs.tabStops.push_back(WordGapTabStop(word->rect.x - frameLeft));
+    }
     runs.text += BuildOcrRun(state, RunFormat(*word), EscapeRtfText(word->text),
                              static_cast<int>(words.size()), gap);
     previous = word;
@@ -103,7 +107,8 @@ std::string CRtfWriter::WriteOcrLine(const nsPDFData::CTextLine& line,
     left -= column.rect.x;
   }
   RtfRunState& state = RunState();
-  const std::string header = BuildOcrParagraphHeader(state, spacing, left, scale, frame.inTable);
+  const std::string header =
+      BuildOcrParagraphHeader(state, spacing, left, scale, frame.inTable, runs.tabStops);
   carry_ = LostTwipFraction(spacing.spacing);
   std::string after;
   if (nextObject_ != nullptr) {
@@ -134,8 +139,8 @@ std::string CRtfWriter::WriteFloatingLine(const nsPDFData::CTextLine& line, cons
   const float localCarry = LostTwipFraction(line.rect.y - item.y);
   RtfLineSpacing spacing = ChooseLineSpacing(item.height, runs.height, runs.tallSize);
   spacing.spacing += localCarry;
-  const std::string header =
-      BuildOcrParagraphHeader(state, spacing, line.rect.x - item.x, line.recognised.scale, false);
+  const std::string header = BuildOcrParagraphHeader(state, spacing, line.rect.x - item.x,
+                                                     line.recognised.scale, false, runs.tabStops);
   state.EndLine();
   return before + header + runs.text + "\\par";
 }
