@@ -5,6 +5,8 @@
 // the kinds' order whatever order they were added in, so the order lives here and nowhere else.
 // Each list holds the children this writer uses, in the schema's sequence.
 #include <algorithm>
+#include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -74,23 +76,39 @@ enum class Side {
 template <typename Part>
 class PropertyChildren {
  public:
-  void Add(Part part, std::string markup) { parts_.emplace_back(part, std::move(markup)); }
+  void Add(Part part, std::string markup) {
+    // Room for a usual element's children at once: a page of many short runs builds one of
+    // these for every run.
+    if (parts_.empty()) parts_.reserve(kUsualChildren);
+    parts_.emplace_back(part, std::move(markup));
+  }
   bool empty() const { return parts_.empty(); }
 
   // The children's markup in the schema's sequence; children of one kind keep the order they
   // were added in.
   std::string Markup() const {
+    std::size_t length = 0;
+    for (const auto& part : parts_) length += part.second.size();
+    std::string xml;
+    xml.reserve(length);
+    const auto byKind = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // Builders mostly add the children in order already.
+    if (std::is_sorted(parts_.begin(), parts_.end(), byKind)) {
+      for (const auto& part : parts_) xml += part.second;
+      return xml;
+    }
     std::vector<const std::pair<Part, std::string>*> sorted;
     sorted.reserve(parts_.size());
     for (const auto& part : parts_) sorted.push_back(&part);
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto* a, const auto* b) { return a->first < b->first; });
-    std::string xml;
+                     [&byKind](const auto* a, const auto* b) { return byKind(*a, *b); });
     for (const auto* part : sorted) xml += part->second;
     return xml;
   }
 
  private:
+  // Children of a run's or a paragraph's properties the writer usually gives.
+  static constexpr std::size_t kUsualChildren = 8;
   std::vector<std::pair<Part, std::string>> parts_;
 };
 

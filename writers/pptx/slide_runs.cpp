@@ -3,6 +3,7 @@
 // which carries the word's underline or strike on only when the next word has the same, so the
 // line runs through between decorated words and stops after the last of them. Neighbouring runs
 // of the same look are joined into one.
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <utility>
@@ -80,24 +81,59 @@ void AppendUnderlineFillXml(std::string& xml, const CTextWord& word) {
   xml += Utf8XmlElement("a:uFill").Close();
 }
 
-// Room for the properties of a run in one allocation: colour and faces take some 250 bytes,
-// a long face name or a link more, which only grows the string once.
-constexpr std::size_t kRunPropertiesBytes = 512;
+// The channels 0..255 of a colour as the markup writes them, each truncated.
+void ColourChannels(double red, double green, double blue, int (&channels)[3]) {
+  channels[0] = static_cast<int>(red);
+  channels[1] = static_cast<int>(green);
+  channels[2] = static_cast<int>(blue);
+}
 
-// Adds the properties of a word's run or of the blanks after it to `xml`: the element with its
-// attributes around the word's colour, the underline's fill when `underlineFill`, the faces and
-// `extra` (a link), piece by piece: a slide of many short runs builds these for every word.
-void AppendRunPropertiesXml(std::string& xml, const Utf8XmlElement& properties,
-                            const CTextWord& word, bool underlineFill, const std::string& extra) {
-  const std::string font = EscapeXmlAttributeToUtf8(word.format.fontName);
-  xml += XmlLine<char>(7);
-  xml += properties.Open();
+// The word's colour and faces (and its underline's fill when `underlineFill`) as markup, made
+// again only when they differ from the last run's.
+const std::string& LookXml(RunLookMarkup& look, const CTextWord& word, bool underlineFill) {
+  int colour[3];
+  ColourChannels(std::trunc(word.red * 255), std::trunc(word.green * 255),
+                 std::trunc(word.blue * 255), colour);
+  int underlineColour[3] = {0, 0, 0};
+  if (underlineFill) {
+    const RgbColor color = word.format.underlineColor();
+    ColourChannels(color.red, color.green, color.blue, underlineColour);
+  }
+  const CharFormat& format = word.format;
+  if (look.made && std::equal(colour, colour + 3, look.colour) &&
+      look.underlineFill == underlineFill &&
+      std::equal(underlineColour, underlineColour + 3, look.underlineColour) &&
+      look.faceOrigin == format.faceOrigin && look.faceClass == format.faceClass &&
+      look.fontName == format.fontName) {
+    return look.xml;
+  }
+  look.made = true;
+  std::copy(colour, colour + 3, look.colour);
+  look.underlineFill = underlineFill;
+  std::copy(underlineColour, underlineColour + 3, look.underlineColour);
+  look.faceOrigin = format.faceOrigin;
+  look.faceClass = format.faceClass;
+  look.fontName = format.fontName;
+  std::string& xml = look.xml;
+  xml.clear();
+  const std::string font = EscapeXmlAttributeToUtf8(format.fontName);
   AppendColorXml(xml, 8, TextColorHex(word));
   if (underlineFill) AppendUnderlineFillXml(xml, word);
   xml += XmlLine<char>(8);
   xml += TextFontXml("a:latin", font, word);
   xml += XmlLine<char>(8);
   xml += Utf8XmlElement("a:ea").Attr("typeface", font).Empty();
+  return xml;
+}
+
+// Adds the properties of a word's run or of the blanks after it to `xml`: the element with its
+// attributes around the word's colour, the underline's fill when `underlineFill`, the faces and
+// `extra` (a link), piece by piece: a slide of many short runs builds these for every word.
+void AppendRunPropertiesXml(std::string& xml, RunLookMarkup& look, const Utf8XmlElement& properties,
+                            const CTextWord& word, bool underlineFill, const std::string& extra) {
+  xml += XmlLine<char>(7);
+  xml += properties.Open();
+  xml += LookXml(look, word, underlineFill);
   xml += extra;
   xml += XmlLine<char>(7);
   xml += properties.Close();
@@ -197,7 +233,8 @@ void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const 
            Utf8XmlElement("a:hlinkClick").Attr("r:id", PptxRelationshipId(id)).Empty();
   }
   SlideRun& run = runs.Next();
-  AppendRunPropertiesXml(run.properties, properties, word, word.format.underline != 0, link);
+  AppendRunPropertiesXml(run.properties, runs.Look(), properties, word, word.format.underline != 0,
+                         link);
   run.text += EscapeXmlMarkupToUtf8(word.text);
   if (withTab) run.text.push_back('\t');
   runs.AddNext();
@@ -218,7 +255,7 @@ void PptxSlideMarkup::AddSpaceRun(SlideRuns& runs, bool lastRunEastAsian, bool s
   // The same faces as a word's run, so that blanks between words of one look join their run.
   const int blanks = word.spacesAfter > 0 ? word.spacesAfter : 0;
   SlideRun& run = runs.Next();
-  AppendRunPropertiesXml(run.properties, properties, word,
+  AppendRunPropertiesXml(run.properties, runs.Look(), properties, word,
                          sameFormatAsNext && word.format.underline != 0, {});
   run.text.append(static_cast<std::size_t>(blanks), ' ');
   runs.AddNext();

@@ -4,6 +4,23 @@
 // run rather than one per word and one per blank.
 #include <string>
 
+#include "foundation/text.h"
+#include "model/char_format.h"
+
+// The colour and faces of the last run's properties as markup, with what they were made from:
+// neighbouring runs mostly share them, and a slide of many short runs would otherwise build them
+// again for every word and every blank.
+struct RunLookMarkup {
+  bool made = false;
+  int colour[3] = {0, 0, 0};
+  bool underlineFill = false;
+  int underlineColour[3] = {0, 0, 0};
+  WString fontName;
+  FaceOrigin faceOrigin = FaceOrigin::kNameTable;
+  FaceClass faceClass = FaceClass::kSerif;
+  std::string xml;
+};
+
 // One text run: its properties element (with its line breaks and indentation) and its escaped
 // text, both UTF-8.
 struct SlideRun {
@@ -24,6 +41,8 @@ class SlideRuns {
   // Adds the paragraph's run markup to `xml`; the runs are empty after it, and keep their room
   // for the next paragraph.
   void MoveTo(std::string& xml);
+  // The colour and faces of the runs' properties, kept from run to run.
+  RunLookMarkup& Look() { return look_; }
 
  private:
   void Flush();
@@ -32,4 +51,5 @@ class SlideRuns {
   SlideRun pending_;
   SlideRun next_;
   bool hasPending_ = false;
+  RunLookMarkup look_;
 };
