@@ -251,10 +251,13 @@ TEST(RecognisedPlacement, GapsBetweenWordsAreBlanksAndOnlyColumnGapsTabs) {
     const WrittenPage written = WritePage(*page, &HalfEmMeasure);
     EXPECT_EQ(WordLineText(written.word, c.words.front().text), c.text) << written.word;
     EXPECT_EQ(RtfLineText(written.rtf, c.words.front().text), c.text) << written.rtf;
-    // The tab stop stands where the next word does, 160 points from the page's edge.
+    // The tab stop stands where the next word does, 160 points from the page's edge; in RTF it
+    // comes before the line's text, where readers take it.
     if (std::string(c.text).find('\t') != std::string::npos) {
       EXPECT_NE(written.word.find("w:pos=\"3200\""), std::string::npos) << written.word;
-      EXPECT_NE(written.rtf.find("\\tx3200\\tab"), std::string::npos) << written.rtf;
+      const std::size_t stop = written.rtf.find("\\tx3200");
+      ASSERT_NE(stop, std::string::npos) << written.rtf;
+      EXPECT_LT(stop, written.rtf.find(c.words.front().text)) << written.rtf;
     }
   }
 }
