@@ -170,6 +170,7 @@ int CDocProcessor::Open(const WString& path, const std::string& userPassword,
   state.sourcePath = path;
   state.glyphNameScanDone = false;
   state.hexGlyphNames = false;
+  state.fontNotes.clear();
   state.password = !userPassword.empty() ? userPassword : ownerPassword;
   if (settings_.output.pagePictures || settings_.ocrEnabled) {
     state.imageRecord = std::make_unique<PageImageRecord>();

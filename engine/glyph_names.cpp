@@ -3,6 +3,7 @@
 #include "engine/glyph_names.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -175,10 +176,18 @@ void GlyphNamesOf(fz_context* ctx, pdf_obj* font, const char* names[256]) {
   }
 }
 
-// Overwrites the library's guesses for names outside the standard list. True when some code got
-// its character from the rules.
-bool DecodeFontNames(fz_context* ctx, pdf_obj* font, pdf_font_desc* desc, GlyphNameFlags flags) {
-  if (desc->cid_to_ucs == nullptr || desc->cid_to_ucs_len < 256) return false;
+// The characters a font's decoding wrote: plain data, for the frames the library's errors cross.
+struct DecodedChars {
+  bool written[256];
+  unsigned short value[256];
+};
+
+// Overwrites the library's guesses for names outside the standard list, noting each write in
+// `found`. True when some code got its character from the rules. The font's character table
+// must hold at least 256 codes.
+bool DecodeFontNames(fz_context* ctx, pdf_obj* font, pdf_font_desc* desc, GlyphNameFlags flags,
+                     DecodedChars& found) {
+  for (bool& written : found.written) written = false;
   const char* names[256];
   GlyphNamesOf(ctx, font, names);
   bool decoded = false;
@@ -199,8 +208,52 @@ bool DecodeFontNames(fz_context* ctx, pdf_obj* font, pdf_font_desc* desc, GlyphN
     if (std::strcmp(name, ".notdef") == 0) continue;
     const int v = DecodeGlyphName(name, flags.hexNames);
     desc->cid_to_ucs[code] = static_cast<unsigned short>(v >= 0 ? v : 0);
+    found.written[code] = true;
+    found.value[code] = desc->cid_to_ucs[code];
     if (v >= 0) decoded = true;
   }
+  return decoded;
+}
+
+// The note of font object `number` from an earlier page; null for none and direct objects.
+const FontNote* FindNote(const FontNotes* notes, int number) noexcept {
+  if (notes == nullptr || number <= 0) return nullptr;
+  auto it = notes->find(number);
+  return it == notes->end() ? nullptr : &it->second;
+}
+
+// Keeps what decoding font object `number` wrote for later pages; without memory they decode it
+// again.
+void KeepNote(FontNotes* notes, int number, bool decoded, const DecodedChars& found) noexcept {
+  if (notes == nullptr || number <= 0) return;
+  try {
+    FontNote note;
+    note.decoded = decoded;
+    for (int code = 0; code < 256; ++code) {
+      if (found.written[code])
+        note.chars.emplace_back(static_cast<std::uint8_t>(code), found.value[code]);
+    }
+    (*notes)[number] = std::move(note);
+  } catch (...) {
+  }
+}
+
+// Writes the characters of an earlier page's decoding of the same font object.
+bool ApplyNote(const FontNote& note, pdf_font_desc* desc) noexcept {
+  for (const auto& [code, value] : note.chars) desc->cid_to_ucs[code] = value;
+  return note.decoded;
+}
+
+// Decodes a simple font's names, or writes what an earlier page decoded for its object: the
+// characters depend only on the font object's names and the document's hex-style flag, fixed
+// by the first font that needed it.
+bool DecodeSimpleFont(fz_context* ctx, pdf_obj* font, pdf_font_desc* desc, GlyphNameFlags flags) {
+  if (desc->cid_to_ucs == nullptr || desc->cid_to_ucs_len < 256) return false;
+  const int number = pdf_to_num(ctx, font);
+  if (const FontNote* note = FindNote(flags.notes, number)) return ApplyNote(*note, desc);
+  DecodedChars found;
+  const bool decoded = DecodeFontNames(ctx, font, desc, flags, found);
+  KeepNote(flags.notes, number, decoded, found);
   return decoded;
 }
 
@@ -225,7 +278,7 @@ void WalkFont(fz_context* ctx, pdf_document* doc, pdf_obj* rdb, pdf_obj* font, P
   pdf_font_desc* desc = pdf_load_font(ctx, doc, rdb, font);
   bool decoded = false;
   fz_try(ctx) {
-    if (IsSimpleFont(ctx, font)) decoded = DecodeFontNames(ctx, font, desc, flags);
+    if (IsSimpleFont(ctx, font)) decoded = DecodeSimpleFont(ctx, font, desc, flags);
   }
   fz_catch(ctx) {
     pdf_drop_font(ctx, desc);

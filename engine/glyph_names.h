@@ -5,9 +5,13 @@
 // names, so the flags live with the document.
 #include <mupdf/fitz.h>
 
+#include "engine/font_notes.h"
+
 struct GlyphNameFlags {
   bool& scanDone;  // the hexadecimal-style scan has run for this document
   bool& hexNames;  // the scan found hexadecimal-style names
+  // What earlier pages of the document decoded, by font object; null: every page decodes anew.
+  FontNotes* notes = nullptr;
 };
 
 // True when some name of the 256 (entries may be null) looks hexadecimal: a letter and two hex

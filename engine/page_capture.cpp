@@ -28,6 +28,7 @@ PageCapture::PageCapture(CDocProcessor& processor, float renderDpi)
   run_->picturesLeftOut = &state.picturesLeftOut;
   run_->glyphScanDone = &state.glyphNameScanDone;
   run_->hexGlyphNames = &state.hexGlyphNames;
+  run_->fontNotes = &state.fontNotes;
 }
 
 // A page given up half-way (a failed pass, no memory) may leave crops queued: they end here,

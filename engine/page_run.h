@@ -8,6 +8,7 @@
 #include <mupdf/fitz.h>
 
 #include "engine/capture/capture_session.h"
+#include "engine/font_notes.h"
 
 struct DisplayItemList;
 struct PageFonts;
@@ -37,6 +38,7 @@ struct PageRun {
   int* picturesLeftOut = nullptr;
   bool* glyphScanDone = nullptr;
   bool* hexGlyphNames = nullptr;
+  FontNotes* fontNotes = nullptr;  // the document's decoded fonts; may be null
   PageFonts* fonts = nullptr;
   TextPage* textPage = nullptr;
   // How the replays of the page run, and what they found. Devices made for the run point at it.

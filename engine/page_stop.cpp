@@ -57,7 +57,9 @@ void PageStop::BeginPage(std::chrono::milliseconds limit) {
   if (!pageTimed_) return;
   deadline_ = std::chrono::steady_clock::now() + limit;
   if (!watchdog_.joinable()) watchdog_ = std::thread(&PageStop::WatchDeadlines, this);
-  deadlineChanged_.notify_all();
+  // A watchdog already set to wake before this deadline finds it when it wakes: waking it on
+  // every page would cost a thread switch each.
+  if (deadline_ < watchedUntil_) deadlineChanged_.notify_all();
 }
 
 void PageStop::EndPage() {
@@ -66,7 +68,7 @@ void PageStop::EndPage() {
   inPage_ = false;
   // The reason stays for the caller to read; only a held cancel keeps the library stopped.
   if (!cancelled_) StoreAbort(cookie_->cookie, 0);
-  deadlineChanged_.notify_all();
+  // The watchdog is not woken: at its deadline it finds no page timed and waits for the next.
 }
 
 void PageStop::ClearCancel() {
@@ -99,11 +101,13 @@ void PageStop::WatchDeadlines() {
   std::unique_lock<std::mutex> hold(lock_);
   while (!closing_) {
     if (!pageTimed_) {
+      watchedUntil_ = std::chrono::steady_clock::time_point::max();
       deadlineChanged_.wait(hold);
     } else if (std::chrono::steady_clock::now() >= deadline_) {
       StopLocked(PageStopReason::kTimedOut);
       pageTimed_ = false;
     } else {
+      watchedUntil_ = deadline_;
       deadlineChanged_.wait_until(hold, deadline_);
     }
   }

@@ -61,6 +61,9 @@ class PageStop {
   bool pageTimed_ = false;
   bool inPage_ = false;  // between BeginPage and EndPage
   std::chrono::steady_clock::time_point deadline_;
+  // When the watchdog wakes next by itself (max: not before it is woken).
+  std::chrono::steady_clock::time_point watchedUntil_ =
+      std::chrono::steady_clock::time_point::max();
   bool closing_ = false;
   std::thread watchdog_;  // started by the first page with a time limit
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/font_notes.h"
 #include "engine/page_stop.h"
 #include "engine/picture_encoder.h"
 #include "engine/render.h"
@@ -39,6 +40,7 @@ struct ProcessorState {
   // Glyph-name decoding of the open document: names scanned, hex style found.
   bool glyphNameScanDone = false;
   bool hexGlyphNames = false;
+  FontNotes fontNotes;  // what the fonts' glyph names decoded to, by font object
   // Stops the page being converted on a cancel or when it outlives its time limit.
   PageStop pageStop;
   // The stop the document's file stream obeys: the page stop while a document is open.

@@ -1,7 +1,8 @@
 #pragma once
 // Hands the worker's reports to one owner thread and keeps the worker waiting until the owner
-// has handled each, as a window's blocking queued call does. For front ends without an event
-// loop of their own (the developer tool).
+// has handled each result (done, failed, cancelled), as a window's blocking queued call does;
+// progress fractions are queued without waiting, the newest of a row replacing one not yet
+// handled. For front ends without an event loop of their own (the developer tool).
 #include <condition_variable>
 #include <deque>
 #include <functional>

@@ -2,6 +2,7 @@
 // render that finds pictures painted over text, fake bold, and links filed for later pages.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +141,52 @@ TEST_F(TextPipelineTest, GlyphNamesAreDecodedBeforeThePageIsRecorded) {
   EXPECT_EQ(Texts(PageWords(*page)), "Hi");
   EXPECT_TRUE(processor_.State().glyphNameScanDone);
   EXPECT_FALSE(processor_.State().hexGlyphNames);
+}
+
+// Two pages sharing font object 6, whose /Differences name codes 65-67 by numbered glyph names;
+// the first page shows two codes directly, the second another code through a form of its own.
+std::string SharedFontPdf(const std::string& differences) {
+  const std::string stream1 = "BT /F9 12 Tf 72 720 Td (AB) Tj ET";
+  const std::string stream2 = "q /Fm1 Do Q";
+  const std::string form = "BT /G1 12 Tf 72 700 Td (CA) Tj ET";
+  const std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 7 0 R "
+      "/Resources << /Font << /F9 6 0 R >> >> >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 8 0 R "
+      "/Resources << /XObject << /Fm1 5 0 R >> >> >>",
+      "<< /Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /Font << /G1 6 0 R >> "
+      ">> /Length " +
+          std::to_string(form.size()) + " >>\nstream\n" + form + "\nendstream",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Differences [" +
+          differences + "] >> >>",
+      "<< /Length " + std::to_string(stream1.size()) + " >>\nstream\n" + stream1 + "\nendstream",
+      "<< /Length " + std::to_string(stream2.size()) + " >>\nstream\n" + stream2 + "\nendstream",
+  };
+  return RawPdfText(objects);
+}
+
+TEST_F(TextPipelineTest, AFontDecodedOnceServesLaterPagesAndOnlyItsDocument) {
+  const auto first = dir_ / "shared1.pdf";
+  const auto second = dir_ / "shared2.pdf";
+  std::ofstream(first, std::ios::binary) << SharedFontPdf("65 /g72 /g105 /g33");
+  // The same object numbers with other names: nothing decoded for the first file may carry over.
+  std::ofstream(second, std::ios::binary) << SharedFontPdf("65 /g79 /g75 /g63");
+  const struct {
+    std::filesystem::path path;
+    const char* pageOne;
+    const char* pageTwo;
+  } cases[] = {{first, "Hi", "!H"}, {second, "OK", "?O"}, {first, "Hi", "!H"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Open(c.path)) << c.path;
+    const CTextPage* one = ProcessPage(processor_, 1, TableSearch{});
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(Texts(PageWords(*one)), c.pageOne) << c.path;
+    const CTextPage* two = ProcessPage(processor_, 2, TableSearch{});
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(Texts(PageWords(*two)), c.pageTwo) << c.path;
+  }
 }
 
 TEST_F(TextPipelineTest, LinksReachWordsAndPageLinksTheirTargetPage) {
