@@ -265,7 +265,6 @@ void CDocProcessor::Close() {
   state.currentPage.reset();
   state.imageRecord.reset();
   state.keptPages.clear();
-  state.pageDisposer.Drain();
   for (const WString& file : state.tempFiles) DeleteFile(file);
   state.tempFiles.clear();
   state.pageLinkLists.clear();
@@ -337,11 +336,7 @@ void CDocProcessor::SetPreviousPageAside() {
 }
 
 void CDocProcessor::PutPageAway(std::unique_ptr<nsPDFData::CTextPage> page) {
-  if (!settings_.dropPreviousPage) {
-    state_->keptPages.push_back(std::move(page));
-  } else {
-    state_->pageDisposer.Dispose(std::move(page));
-  }
+  if (!settings_.dropPreviousPage) state_->keptPages.push_back(std::move(page));
 }
 
 void CDocProcessor::KeepPicturesInFlight(std::unique_ptr<PageCapture> capture) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/font_notes.h"
-#include "engine/page_disposer.h"
 #include "engine/page_stop.h"
 #include "engine/picture_encoder.h"
 #include "engine/render.h"
@@ -28,8 +27,6 @@ struct ProcessorState {
   WString sourcePath;
   std::string password;
   std::unique_ptr<nsPDFData::CTextPage> currentPage;  // the last converted page
-  // Earlier pages the settings do not keep, freed on a thread of their own.
-  PageDisposer pageDisposer;
   // Earlier pages, kept while the settings ask for it; an entry may be null.
   std::list<std::unique_ptr<nsPDFData::CTextPage>> keptPages;
   std::unique_ptr<PageImageRecord> imageRecord;
