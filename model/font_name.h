@@ -17,7 +17,7 @@ class FontName {
   FontName(const WChar* text);    // NOLINT(google-explicit-constructor)
 
   const WString& str() const;
-  operator const WString&() const { return str(); }  // NOLINT(google-explicit-constructor)
+  operator const WString&() const { return str(); }       // NOLINT(google-explicit-constructor)
   operator std::u16string_view() const { return str(); }  // NOLINT(google-explicit-constructor)
 
   bool empty() const { return text_ == nullptr || text_->empty(); }
