@@ -13,7 +13,7 @@ namespace {
 constexpr int kFallbackOrder[] = {kCandidateSimSun, kCandidateJhengHei, kCandidateMsGothic,
                                   kCandidateKorean, kCandidateArialUnicode};
 
-void ApplyFallbackFont(CTextPage& page, CTextWord& word, const WString& name) {
+void ApplyFallbackFont(CTextPage& page, CTextWord& word, const FontName& name) {
   word.format.fontName = name;
   word.format.fontFamily = name;
   RecordFontSubstitution(page, word);
@@ -51,7 +51,7 @@ void ChooseFallbackFonts(CTextPage& page, CFontManager& manager) {
   if (manager.PendingWords().empty()) return;
   for (int c : kFallbackOrder) {
     if (!manager.PageCovers(c)) continue;
-    const WString name = manager.CandidateFace(c);
+    const FontName name = manager.CandidateFace(c);
     for (const auto& pending : manager.PendingWords()) {
       if (pending->word != nullptr) ApplyFallbackFont(page, *pending->word, name);
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/blocks_by_top.h"
@@ -33,6 +34,8 @@ constexpr float kMinMatrixSize = 5;
 constexpr float kMaxMatrixSize = 100;
 // A word flatter than this (points) gets its height from the measure.
 constexpr float kFlatWordHeight = 0.1f;
+// A CJK character standing for a word's text when its font is mapped once for all its words.
+constexpr WChar kCjkSample = 0x4E00;
 
 RectF BoxRect(const TextBox& b) { return {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}; }
 
@@ -186,9 +189,35 @@ class WordExtractor {
   // What a word takes from its font alone: the name it is known by and the emphasis that the
   // font's flags or names give.
   struct FontFace {
-    WString name;
+    FontName name;
     bool bold = false;
     bool italic = false;
+  };
+
+  // What the font manager made of a font for a word: the names and emphasis the word takes, and
+  // whether it waits for the page's CJK fallback face.
+  struct MappedFace {
+    FontName fontName;
+    FontName fontFamily;
+    FontName sourceFontName;
+    bool bold = false;
+    bool italic = false;
+    bool waitsForCjkFace = false;
+    FaceChoice choice;
+  };
+
+  // The manager's answer depends on the font, the emphasis asked for and whether the word holds
+  // a CJK character, never on the rest of the word's text.
+  struct MappingKey {
+    const fz_font* font = nullptr;
+    bool bold = false;
+    bool cjk = false;
+    bool operator==(const MappingKey&) const = default;
+  };
+  struct MappingKeyHash {
+    std::size_t operator()(const MappingKey& k) const {
+      return std::hash<const void*>()(k.font) ^ (k.bold ? 1u : 0u) ^ (k.cjk ? 2u : 0u);
+    }
   };
 
   // The face of a font, worked out at its first span: a page of many short spans in a few fonts
@@ -200,7 +229,9 @@ class WordExtractor {
     const std::string libraryName = font != nullptr ? font->name : "";
     const std::string pdfName = documentName != nullptr ? documentName : libraryName;
     FontFace face;
-    AnsiToWide(pdfName, face.name);
+    WString name;
+    AnsiToWide(pdfName, name);
+    face.name = std::move(name);
     face.bold = (font != nullptr && font->flags.is_bold) || IsBoldFontName(libraryName) ||
                 IsBoldFontName(pdfName);
     face.italic = (font != nullptr && font->flags.is_italic) || IsItalicFontName(libraryName) ||
@@ -244,22 +275,22 @@ class WordExtractor {
 
     if (processor_.FontManager() != nullptr) {
       if (!processor_.Settings().fontOverride.empty()) {
-        word->format.fontName = processor_.Settings().fontOverride;
-        word->format.fontFamily = processor_.Settings().fontOverride;
+        if (override_.empty()) override_ = processor_.Settings().fontOverride;
+        word->format.fontName = override_;
+        word->format.fontFamily = override_;
         bold = false;
         italic = false;
       } else {
-        std::uint8_t isCjk = 0;
-        const WString text = word->text;
-        const int flagBits = DocumentFontFlags(fonts_, font);
-        const FontDescriptorFlags descriptor =
-            flagBits >= 0 ? DescriptorFlagsFromBits(flagBits) : FontDescriptorFlags{};
-        FaceChoice face;
-        word->format.fontName = processor_.FontManager()->MapFontName(
-            word->format.fontName, word->format.fontFamily, word, word->format.sourceFontName, bold,
-            italic, isCjk, text, countCoverage_, descriptor, &face);
-        word->format.faceOrigin = face.origin;
-        word->format.faceClass = face.faceClass;
+        const MappedFace& mapped = MappedFaceOf(font, fontFace, bold, ContainsCjkChar(word->text));
+        word->format.fontName = mapped.fontName;
+        word->format.fontFamily = mapped.fontFamily;
+        word->format.sourceFontName = mapped.sourceFontName;
+        word->format.faceOrigin = mapped.choice.origin;
+        word->format.faceClass = mapped.choice.faceClass;
+        bold = mapped.bold;
+        italic = mapped.italic;
+        if (mapped.waitsForCjkFace && countCoverage_)
+          processor_.FontManager()->CountFontCoverage(word->text, word);
       }
     }
     word->format.bold = bold ? 1 : 0;
@@ -272,6 +303,36 @@ class WordExtractor {
     } else {
       AddHorizontal(word);
     }
+  }
+
+  // The font manager's mapping of the font for a word asking for `bold` (the italic comes from
+  // the font alone), made at the first such word. Coverage of CJK words is counted by the caller,
+  // word by word.
+  const MappedFace& MappedFaceOf(fz_font* font, const FontFace& fontFace, bool bold, bool cjk) {
+    const MappingKey key{font, bold, cjk};
+    const auto known = mapped_.find(key);
+    if (known != mapped_.end()) return known->second;
+    const int flagBits = DocumentFontFlags(fonts_, font);
+    const FontDescriptorFlags descriptor =
+        flagBits >= 0 ? DescriptorFlagsFromBits(flagBits) : FontDescriptorFlags{};
+    WString fontName = fontFace.name;
+    WString fontFamily;
+    WString sourceFontName;
+    MappedFace mapped;
+    mapped.bold = bold;
+    mapped.italic = fontFace.italic;
+    std::uint8_t isCjk = 0;
+    // A text of one CJK character (or none) stands for the word's: only that matters here. No
+    // word is given, so nothing is counted.
+    const WString sample = cjk ? WString(1, kCjkSample) : WString();
+    processor_.FontManager()->MapFontName(fontName, fontFamily, nullptr, sourceFontName,
+                                          mapped.bold, mapped.italic, isCjk, sample, false,
+                                          descriptor, &mapped.choice);
+    mapped.fontName = std::move(fontName);
+    mapped.fontFamily = std::move(fontFamily);
+    mapped.sourceFontName = std::move(sourceFontName);
+    mapped.waitsForCjkFace = isCjk != 0;
+    return mapped_.emplace(key, std::move(mapped)).first->second;
   }
 
   void AddVertical(CTextWord* word) {
@@ -389,6 +450,9 @@ class WordExtractor {
   LineCharIndexes lineChars_;  // the characters of the lines searched for repeated text
   // The faces of the page's fonts met so far; the text page holds its fonts while it is read.
   std::unordered_map<const fz_font*, FontFace> faces_;
+  // The font manager's mappings met so far, and the name set to replace every font, if any.
+  std::unordered_map<MappingKey, MappedFace, MappingKeyHash> mapped_;
+  FontName override_;
 };
 
 }  // namespace

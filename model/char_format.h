@@ -3,7 +3,7 @@
 // drawn under or through it. The spreadsheet export uses it as a cell's font too.
 #include <cstdint>
 
-#include "foundation/wstring.h"
+#include "model/font_name.h"
 #include "model/geometry.h"
 
 // How a run is underlined; the table passes find the lines among the page's drawings.
@@ -38,12 +38,12 @@ enum StrikeKind : int {
 
 struct CharFormat {
   // The name written into the output: first the PDF font name, then the face the font manager
-  // chose.
-  WString fontName;
-  WString fontFamily;
-  WString fontAltName;
+  // chose. Names are shared by the copies of a format.
+  FontName fontName;
+  FontName fontFamily;
+  FontName fontAltName;
   // PDF font name without its subset tag: the key of the page's font substitutions.
-  WString sourceFontName;
+  FontName sourceFontName;
   float size = 0;
   std::uint8_t bold = 0;
   std::uint8_t italic = 0;

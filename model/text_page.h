@@ -11,6 +11,7 @@
 #include "foundation/wstring.h"
 #include "model/draw_items.h"
 #include "model/float_item.h"
+#include "model/font_name.h"
 #include "model/geometry.h"
 #include "model/image_item.h"
 #include "model/link_item.h"
@@ -21,10 +22,10 @@
 
 // The fallback font a page's words of one PDF font received.
 struct FontSubstitution {
-  WString fontName;
-  WString fontFamily;
-  WString fontAltName;
-  WString sourceFontName;
+  FontName fontName;
+  FontName fontFamily;
+  FontName fontAltName;
+  FontName sourceFontName;
 };
 
 namespace nsPDFData {

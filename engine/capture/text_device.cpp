@@ -83,14 +83,26 @@ TextBox BoxOf(fz_rect r, fz_matrix m) {
   return {t.x0, t.y0, t.x1, t.y1};
 }
 
+// A fresh span in the device's span, which keeps the room its characters had: spans come and go
+// with every word and blank, and growing each one's characters anew cost several allocations.
 void StartSpan(DeviceState& s, const TextStyle* style) {
+  std::vector<TextChar> room = std::move(s.span.chars);
+  room.clear();
   s.span = TextSpan{};
+  s.span.chars = std::move(room);
   s.span.style = style;
   if (style != nullptr) std::copy(style->matrix, style->matrix + 6, s.span.matrix);
 }
 
+// Hands the line a copy of the span sized to its characters (none for an empty span, which the
+// line drops), so that the device's span keeps its room for the next one.
+void AppendSpanCopy(DeviceState& s) {
+  if (s.span.chars.empty()) return;
+  AppendSpanToLine(*s.page, s.line, TextSpan(s.span));
+}
+
 void FlushLine(DeviceState& s, const TextStyle* style) {
-  AppendSpanToLine(*s.page, s.line, std::move(s.span));
+  AppendSpanCopy(s);
   InsertLineIntoPage(*s.page, std::move(s.line));
   s.line = TextLine{};
   StartSpan(s, style);
@@ -102,7 +114,7 @@ void AddOneChar(DeviceState& s, TextStyle* style, int c, const TextBox& box) {
   if (s.span.style == nullptr) StartSpan(s, style);
   const bool lone_blank = s.span.chars.size() == 1 && s.span.chars.front().c == kBlank;
   if (style->newSpan == 1 || c == kBlank || lone_blank) {
-    AppendSpanToLine(*s.page, s.line, std::move(s.span));
+    AppendSpanCopy(s);
     StartSpan(s, style);
     style->newSpan = 0;
   }

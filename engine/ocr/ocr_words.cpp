@@ -53,7 +53,7 @@ CTextWord* PositionedWord(nsPDFData::NodeArena& arena, const OcrWordRecord& reco
                 static_cast<float>(record.right - record.left) * toPoints,
                 static_cast<float>(record.bottom - record.top) * toPoints};
   word->text = Utf8ToWide(record.text);
-  const WString font =
+  const FontName font =
       record.fontName.empty() ? WString(kOcrDefaultFont) : Utf8ToWide(record.fontName);
   word->format.fontName = font;
   word->format.fontFamily = font;
@@ -362,9 +362,10 @@ void ForEachOcrWord(CTextPage& page, Visit visit) {
 }  // namespace
 
 void SetOcrPageFonts(CTextPage& page) {
-  ForEachOcrWord(page, [](CTextWord& word) {
-    word.format.fontName = kOcrDefaultFont;
-    word.format.fontFamily = kOcrDefaultFont;
+  const FontName font = kOcrDefaultFont;
+  ForEachOcrWord(page, [&font](CTextWord& word) {
+    word.format.fontName = font;
+    word.format.fontFamily = font;
   });
 }
 

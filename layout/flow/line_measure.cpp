@@ -26,6 +26,7 @@ std::vector<CTextWord*> WordsOf(const CTextBase* line) {
   std::vector<CTextWord*> words;
   auto* l = nsPDFData::AsLine(line);
   if (!l) return words;
+  words.reserve(l->words.size());
   for (CTextBase* b : l->words) {
     if (auto* w = nsPDFData::AsWord(b)) words.push_back(w);
   }
@@ -50,7 +51,7 @@ WString FirstWordFont(const CTextBase* line) {
   auto* l = nsPDFData::AsLine(line);
   if (!l || l->words.empty()) return WString();
   auto* w = nsPDFData::AsWord(l->words.front());
-  return w ? w->format.fontName : WString();
+  return w ? w->format.fontName.str() : WString();
 }
 
 void AddMismatchFont(const CTextWord* word, MismatchFonts& fonts) {

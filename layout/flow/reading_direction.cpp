@@ -65,6 +65,7 @@ void AppendWord(VisualLine& line, CTextWord* word) {
 
 std::vector<CTextWord*> WordsOf(const CTextLine& line) {
   std::vector<CTextWord*> words;
+  words.reserve(line.words.size());
   for (CTextBase* item : line.words) {
     if (CTextWord* word = nsPDFData::AsWord(item)) words.push_back(word);
   }

@@ -429,6 +429,56 @@ TEST(TextWords, FallbackFontForCjkWordsSpreadsToTheirFont) {
   }
 }
 
+// Words of one font that its mapping treats differently by their text: the Latin words of an
+// unknown font get the stand-in face, its CJK words keep the document's name and each waits for
+// the page's fallback face. Mapping the font once per kind of text must not merge the two.
+TEST(TextWords, WordsOfOneFontGetTheFaceTheirOwnTextAsksFor) {
+  TempDir dir;
+  const auto path = MakePdf(dir, "BT /F7 12 Tf 72 720 Td (ab AB AB ab) Tj ET");
+  AddPageFont(path, 0, "F7", "<< /Type /Font /Subtype /Type1 /BaseFont /Zorblax /ToUnicode @S0 >>",
+              {},
+              {{"<< >>",
+                "/CIDInit /ProcSet findresource begin 12 dict begin begincmap "
+                "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def "
+                "/CMapName /Adobe-Identity-UCS def /CMapType 2 def 1 begincodespacerange <00> <FF> "
+                "endcodespacerange "
+                "5 beginbfchar <41> <4E2D> <42> <6587> <61> <0061> <62> <0062> <20> <0020> "
+                "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end"}});
+  TextPassRun text(path);
+  ASSERT_TRUE(text.ok());
+  CDocProcessor processor;
+  ASSERT_NE(processor.FontManager(), nullptr);
+  processor.FontManager()->SetInstalledFonts({});
+  processor.FontManager()->Reset();
+  CTextPage page;
+  page.rect = {0, 0, 612, 792};
+  std::vector<DrawGroup*> shapes;
+  ExtractTextWords(page, true, processor, text.page(), shapes, nullptr, text.session());
+
+  const auto words = PageWords(page);
+  ASSERT_EQ(words.size(), 4u);
+  struct Expected {
+    const char* text;
+    const char16_t* fontName;
+    FaceOrigin origin;
+  };
+  const Expected expected[] = {{"ab", u"Times New Roman", FaceOrigin::kStandIn},
+                               {"\xe4\xb8\xad\xe6\x96\x87", u"Zorblax", FaceOrigin::kNameTable},
+                               {"\xe4\xb8\xad\xe6\x96\x87", u"Zorblax", FaceOrigin::kNameTable},
+                               {"ab", u"Times New Roman", FaceOrigin::kStandIn}};
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    EXPECT_EQ(WideToUtf8(words[i]->text), expected[i].text) << i;
+    EXPECT_EQ(WideToUtf8(words[i]->format.fontName), WideToUtf8(expected[i].fontName)) << i;
+    EXPECT_EQ(WideToUtf8(words[i]->format.sourceFontName), "Zorblax") << i;
+    EXPECT_EQ(words[i]->format.faceOrigin, expected[i].origin) << i;
+  }
+  // Each CJK word is counted for the fallback choice, not just the first of its font.
+  const auto& pending = processor.FontManager()->PendingWords();
+  ASSERT_EQ(pending.size(), 2u);
+  EXPECT_EQ(pending[0]->word, words[1]);
+  EXPECT_EQ(pending[1]->word, words[2]);
+}
+
 TEST(TextWords, NothingToChooseWithoutCjkWords) {
   CFontManager manager;
   manager.Reset();

@@ -49,7 +49,7 @@ bool ReadCellNumber(const WString& text, CellNumber& number);
 
 // The style of one run as the workbook writes it.
 struct RichRunStyle {
-  WString fontName;  // as the page names it
+  FontName fontName;  // as the page names it, shared with its words
   float size = 0;
   bool bold = false;
   bool italic = false;
