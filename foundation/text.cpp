@@ -174,12 +174,11 @@ constexpr EscapeForm kTextForm{true, false};
 constexpr EscapeForm kMarkupForm{false, false};
 constexpr EscapeForm kAttributeForm{false, true};
 
-// Escapes what `reader` reads, in whichever encoding, into a string of type Out: unreadable
-// input and characters XML forbids are dropped, a NUL ends the text.
+// Escapes what `reader` reads, in whichever encoding, onto the end of `out`: unreadable input
+// and characters XML forbids are dropped, a NUL ends the text.
 template <class Out, class Reader>
-Out Escaped(Reader reader, std::size_t length, EscapeForm form) {
-  Out out;
-  out.reserve(length);
+void AppendEscaped(Out& out, Reader reader, std::size_t length, EscapeForm form) {
+  out.reserve(out.size() + length);
   while (!reader.Done()) {
     bool valid = true;
     const char32_t code = reader.Next(valid);
@@ -205,6 +204,12 @@ Out Escaped(Reader reader, std::size_t length, EscapeForm form) {
       default: AppendCode(out, code);
     }
   }
+}
+
+template <class Out, class Reader>
+Out Escaped(Reader reader, std::size_t length, EscapeForm form) {
+  Out out;
+  AppendEscaped(out, reader, length, form);
   return out;
 }
 
@@ -264,6 +269,13 @@ std::string EscapeXmlMarkupToUtf8(std::u16string_view text) {
 }
 std::string EscapeXmlAttributeToUtf8(std::u16string_view text) {
   return EscapedUtf16ToUtf8(text, kAttributeForm);
+}
+
+void AppendEscapedXmlMarkupToUtf8(std::string& out, std::u16string_view text) {
+  AppendEscaped(out, Utf16Reader(text), text.size(), kMarkupForm);
+}
+void AppendEscapedXmlAttributeToUtf8(std::string& out, std::u16string_view text) {
+  AppendEscaped(out, Utf16Reader(text), text.size(), kAttributeForm);
 }
 
 std::string EscapeXmlText(std::string_view utf8) { return EscapedUtf8(utf8, kTextForm); }

@@ -37,6 +37,10 @@ std::string WideToUtf8(const WString& text);
 std::string EscapeXmlTextToUtf8(std::u16string_view text);
 std::string EscapeXmlMarkupToUtf8(std::u16string_view text);
 std::string EscapeXmlAttributeToUtf8(std::u16string_view text);
+// The markup and attribute forms of UTF-16 text appended to `out`, for markup built in one
+// buffer.
+void AppendEscapedXmlMarkupToUtf8(std::string& out, std::u16string_view text);
+void AppendEscapedXmlAttributeToUtf8(std::string& out, std::u16string_view text);
 std::string EscapeXmlText(std::string_view utf8);
 std::string EscapeXmlMarkup(std::string_view utf8);
 std::string EscapeXmlAttribute(std::string_view utf8);

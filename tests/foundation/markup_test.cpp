@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/text.h"
+#include "foundation/xml_append.h"
 
 namespace {
 
@@ -33,6 +34,19 @@ TEST(Markup, ElementShapes) {
   };
   for (std::size_t i = 0; i < cases.size(); ++i)
     EXPECT_EQ(cases[i].built, cases[i].expected) << "case " << i;
+}
+
+// Tags appended onto a buffer read as the element builder writes them, after what it held.
+TEST(Markup, AppendedTagsMatchTheElementBuilder) {
+  std::string out = "x";
+  AppendXmlTag(out, "w:b").EmptySpaced();
+  AppendXmlTag(out, "col").Attr("min", 1).Attr("max", INT_MIN).Open();
+  AppendXmlTag(out, "c").Attr("v", "\xE4\xB8\xAD").Attr("w", "").Empty();
+  AppendXmlClose(out, "col");
+  EXPECT_EQ(out, "x" + Utf8XmlElement("w:b").EmptySpaced() +
+                     Utf8XmlElement("col").Attr("min", 1).Attr("max", INT_MIN).Open() +
+                     Utf8XmlElement("c").Attr("v", "\xE4\xB8\xAD").Attr("w", "").Empty() +
+                     Utf8XmlElement("col").Close());
 }
 
 // The UTF-8 helpers make the same text as the UTF-16 ones.

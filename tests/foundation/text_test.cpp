@@ -130,6 +130,13 @@ TEST(EscapeXml, MarkupAndAttributeForms) {
   for (const EscapeCase& c : cases) {
     EXPECT_EQ(EscapeXmlMarkupToUtf8(c.input), WideToUtf8(c.markup)) << Narrow(c.input);
     EXPECT_EQ(EscapeXmlAttributeToUtf8(c.input), WideToUtf8(c.attribute)) << Narrow(c.input);
+    // The appending forms write the same after what the buffer held.
+    std::string markup = "x";
+    AppendEscapedXmlMarkupToUtf8(markup, c.input);
+    EXPECT_EQ(markup, "x" + WideToUtf8(c.markup)) << Narrow(c.input);
+    std::string attribute = "x";
+    AppendEscapedXmlAttributeToUtf8(attribute, c.input);
+    EXPECT_EQ(attribute, "x" + WideToUtf8(c.attribute)) << Narrow(c.input);
   }
 }
 

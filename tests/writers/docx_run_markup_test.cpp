@@ -3,10 +3,13 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "foundation/text.h"
 #include "writers/docx/page_markup.h"
 #include "writers/docx/run_markup.h"
+#include "writers/docx/text_styles.h"
 #include "writers/docx_job.h"
 #include "writers/page_builder.h"
 
@@ -202,6 +205,78 @@ TEST_F(RunMarkup, GapRunTakesSharedDecorationOnlyWithANextWord) {
             std::string::npos)
       << shared;
   EXPECT_EQ(BuildTabRunXml(), "\n\t\t<w:r><w:tab/></w:r>");
+}
+
+// The names of the elements in a run's w:rPr, in the order they were written.
+std::vector<std::string> PropertyNames(const std::string& run) {
+  const std::size_t begin = run.find("<w:rPr>");
+  const std::size_t end = run.find("</w:rPr>");
+  std::vector<std::string> names;
+  if (begin == std::string::npos || end == std::string::npos) return names;
+  for (std::size_t at = run.find('<', begin + 1); at < end; at = run.find('<', at + 1))
+    names.push_back(run.substr(at + 1, run.find_first_of(" />", at + 1) - at - 1));
+  return names;
+}
+
+// A right-to-left word with every property the writer gives: the children come in the schema's
+// sequence, for the word's run and for the gap before a word that shares its decorations.
+TEST_F(RunMarkup, EveryRunPropertyInSchemaOrder) {
+  auto wordOwner = NewWord("a");
+  CTextWord& word = *wordOwner;
+  word.rightToLeft = 1;
+  word.format.bold = word.format.italic = word.format.strike = word.format.underline = 1;
+  word.highlighted = 1;
+  word.kerned = 1;
+  word.scalePercent = word.scalePercentAlt = 80;
+  word.charSpacing = word.spaceAdjust = 1;
+  word.spacesAfter = 1;
+  auto nextOwner = NewWord("b");
+  CTextWord& next = *nextOwner;
+  next.rightToLeft = next.format.strike = next.format.underline = next.highlighted = 1;
+  const std::vector<std::string> schemaOrder = {
+      "w:rFonts", "w:b",    "w:bCs", "w:i",    "w:iCs",       "w:strike", "w:color", "w:spacing",
+      "w:w",      "w:kern", "w:sz",  "w:szCs", "w:highlight", "w:u",      "w:rtl"};
+  EXPECT_EQ(PropertyNames(Markup().BuildRunXml(word)), schemaOrder);
+  EXPECT_EQ(PropertyNames(BuildGapRunXml(word, &next)), schemaOrder);
+}
+
+// The font, colour and size the paragraph's style gives are left out of a run, each on its own.
+TEST_F(RunMarkup, InheritedLookIsLeftOut) {
+  auto wordOwner = NewWord("a&b", 10);
+  CTextWord& word = *wordOwner;
+  word.format.fontFamily = u"A&B";
+  TextLook look = LookOfWord(word);
+  EXPECT_EQ(WordPropertiesXml(word, &look), "");
+  look.font = "Other";
+  EXPECT_EQ(WordPropertiesXml(word, &look),
+            "<w:rFonts w:ascii=\"A&amp;B\" w:hAnsi=\"A&amp;B\" w:cs=\"A&amp;B\" "
+            "w:eastAsia=\"A&amp;B\"/>");
+  // A long name is copied within the buffer it is written into, which grows meanwhile.
+  const std::string longName(200, 'F');
+  word.format.fontFamily = Utf8ToWide(longName);
+  const std::string fonts = WordPropertiesXml(word, &look);
+  EXPECT_EQ(fonts.find("w:eastAsia=\"" + longName + "\"/>"), fonts.size() - longName.size() - 15);
+  word.format.fontFamily = u"A&B";
+  look = LookOfWord(word);
+  look.halfPoints = 1;
+  EXPECT_EQ(WordPropertiesXml(word, &look), "<w:sz w:val=\"20\" /><w:szCs w:val=\"20\" />");
+}
+
+// A text run with the properties of the run before joins it; any other run ends it.
+TEST(DocxRunList, JoinsTextRunsOfTheSameProperties) {
+  DocxRunList runs;
+  runs.NextProperties() = "<w:b />";
+  runs.AddText(u"a<");
+  runs.NextProperties() = "<w:b />";
+  runs.AddBlanks(2);
+  runs.NextProperties() = "";
+  runs.AddText(u"c");
+  runs.AddRun("<tab/>");
+  runs.NextProperties() = "";
+  runs.AddText(u"d");
+  EXPECT_EQ(runs.Take(),
+            "\n\t\t<w:r><w:rPr><w:b /></w:rPr><w:t xml:space=\"preserve\">a&lt;  </w:t></w:r>"
+            "\n\t\t<w:r><w:t>c</w:t></w:r><tab/>\n\t\t<w:r><w:t>d</w:t></w:r>");
 }
 
 TEST(HighlightColorName, Table) {

@@ -129,7 +129,6 @@ std::string BuildSpacerParagraphXml(float height, float leftIndent, bool columnB
 std::string BuildGapRunXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next);
 std::string BuildTabRunXml();
 std::string BuildUnderlineXml(const nsPDFData::CTextWord& word);
-std::string BuildHighlightXml(double red, double green, double blue);
 void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const std::string& content,
                        const std::vector<float>& columnBoundaries,
                        const std::vector<float>& rowBoundaries);

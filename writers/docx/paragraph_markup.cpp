@@ -223,7 +223,8 @@ void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector
       next = nsPDFData::AsWord(*after);
     }
     if (word->linkKind == kNoLink) {
-      runs.AddText(WordPropertiesXml(*word, inherited), EscapeXmlMarkupToUtf8(word->text));
+      AppendWordProperties(runs.NextProperties(), *word, inherited);
+      runs.AddText(word->text);
     } else {
       runs.AddRun(BuildRunXml(*word, inherited));
     }
@@ -237,7 +238,8 @@ void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector
     }
     if (word->spacesAfter >= 1) {
       if (next == nullptr && !trailingBlank) continue;
-      runs.AddText(GapPropertiesXml(*word, next, inherited), GapBlanks(*word));
+      AppendGapProperties(runs.NextProperties(), *word, next, inherited);
+      runs.AddBlanks(word->spacesAfter);
     } else if (word->spacesAfter < 0) {
       tabStops.push_back(PointsToTwips(word->tabPosition));
       runs.AddRun(BuildTabRunXml());

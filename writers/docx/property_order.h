@@ -2,7 +2,9 @@
 // The children of WordprocessingML's property elements must come in the schema's sequence: the
 // readers that follow the schema refuse or repair a file whose order differs. Every builder of a
 // property element names its children by the kinds below, and PropertyChildren writes them in
-// the kinds' order whatever order they were added in, so the order lives here and nowhere else.
+// the kinds' order whatever order they were added in (a run's properties, the most numerous,
+// are written kind by kind in the same order without collecting them), so the order lives here
+// and nowhere else.
 // Each list holds the children this writer uses, in the schema's sequence.
 #include <algorithm>
 #include <cstddef>
@@ -31,6 +33,8 @@ enum class RunPart {
   kUnderline,
   kRightToLeft,
 };
+// Run properties are written kind by kind up to this one, straight into the run's buffer.
+constexpr RunPart kLastRunPart = RunPart::kRightToLeft;
 
 // Children of w:pPr.
 enum class ParagraphPart {

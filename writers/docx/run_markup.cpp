@@ -4,8 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <string_view>
 
 #include "foundation/markup.h"
+#include "foundation/text.h"
+#include "foundation/xml_append.h"
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
@@ -30,68 +34,137 @@ constexpr int kMaxScalePercent = 600;
 constexpr float kMinFontPoints = 1;
 constexpr float kMaxFontPoints = 1638;
 
-// Font sizes are written in half points (RunHalfPoints keeps them within what Word takes).
-std::string SizesXml(int halfPoints) {
-  return Utf8XmlElement("w:sz").Attr("w:val", halfPoints).EmptySpaced() +
-         Utf8XmlElement("w:szCs").Attr("w:val", halfPoints).EmptySpaced();
-}
-
-std::string ScaleXml(int scale) {
-  return Utf8XmlElement("w:w")
-      .Attr("w:val", std::clamp(scale, kMinScalePercent, kMaxScalePercent))
-      .EmptySpaced();
-}
-std::string SpacingXml(float spacing) {
-  return Utf8XmlElement("w:spacing").Attr("w:val", Twips(spacing)).EmptySpaced();
-}
-
-std::string FlagXml(const char* name) { return Utf8XmlElement(name).EmptySpaced(); }
-
-// Pair kerning from the smallest size up (the value is in half points).
-std::string KernXml() { return Utf8XmlElement("w:kern").Attr("w:val", 1).EmptySpaced(); }
-
-// A run of the given properties (none: no w:rPr at all) and content, on a line of its own.
-std::string RunXml(const std::string& properties, const std::string& content) {
-  return XmlLine<char>(kRunDepth) +
-         Utf8XmlElement("w:r").Wrap(
-             (properties.empty() ? std::string() : Utf8XmlElement("w:rPr").Wrap(properties)) +
-             content);
-}
-
-// The font, colour and size of a run, each left out where the paragraph's style (may be null)
-// gives it already.
-void AddLook(docx::PropertyChildren<RunPart>& properties, const TextLook& look,
-             const TextLook* inherited) {
-  if (inherited == nullptr || look.font != inherited->font)
-    properties.Add(RunPart::kFonts, RunFontsXml(look.font));
-  if (inherited == nullptr || look.color != inherited->color) {
-    properties.Add(RunPart::kColor,
-                   Utf8XmlElement("w:color").Attr("w:val", look.color).EmptySpaced());
-  }
-  if (inherited == nullptr || look.halfPoints != inherited->halfPoints)
-    properties.Add(RunPart::kSize, SizesXml(look.halfPoints));
-}
+// What a run's w:rPr holds besides its look; each child is written only when set.
+struct RunFlags {
+  bool bold = false;
+  bool boldComplex = false;
+  bool italic = false;
+  bool italicComplex = false;
+  bool strike = false;
+  float spacing = 0;  // points between characters; 0: none
+  int scale = 100;    // horizontal scale in percent; 100: none
+  bool kern = false;
+  bool highlight = false;
+  bool underline = false;
+  bool rightToLeft = false;
+};
 
 // Bold and italic; right-to-left text takes them from their complex-script twins, so it gets
 // both.
-void AddBoldItalic(docx::PropertyChildren<RunPart>& properties, const nsPDFData::CTextWord& word) {
+void SetBoldItalic(RunFlags& flags, const nsPDFData::CTextWord& word) {
   const bool complex = word.rightToLeft != 0;
-  if (word.format.bold) {
-    properties.Add(RunPart::kBold, FlagXml("w:b"));
-    if (complex) properties.Add(RunPart::kBoldComplex, FlagXml("w:bCs"));
-  }
-  if (word.format.italic) {
-    properties.Add(RunPart::kItalic, FlagXml("w:i"));
-    if (complex) properties.Add(RunPart::kItalicComplex, FlagXml("w:iCs"));
-  }
+  flags.bold = word.format.bold != 0;
+  flags.boldComplex = flags.bold && complex;
+  flags.italic = word.format.italic != 0;
+  flags.italicComplex = flags.italic && complex;
 }
 
-// The run's text; blanks at either end are kept only when the element says so.
-std::string TextXml(const std::string& escapedText) {
-  Utf8XmlElement text("w:t");
-  if (!escapedText.empty() && (escapedText.front() == ' ' || escapedText.back() == ' '))
-    text.Attr("xml:space", "preserve");
-  return text.Wrap(escapedText);
+void AppendFlag(std::string& out, const char* name) { AppendXmlTag(out, name).EmptySpaced(); }
+
+// w:rFonts naming the family for every script, left out when the paragraph's style (may be
+// null) names it already. The family is escaped once, straight into `out`, and compared there.
+void AppendFonts(std::string& out, const WString& family, const TextLook* inherited) {
+  const std::size_t start = out.size();
+  out += "<w:rFonts w:ascii=\"";
+  const std::size_t fontStart = out.size();
+  AppendEscapedXmlAttributeToUtf8(out, family);
+  const std::size_t fontLength = out.size() - fontStart;
+  if (inherited != nullptr && std::string_view(out).substr(fontStart) == inherited->font) {
+    out.resize(start);
+    return;
+  }
+  static constexpr std::string_view kOtherScripts[] = {"w:hAnsi", "w:cs", "w:eastAsia"};
+  // Room for the copies first: they are taken from `out` itself.
+  constexpr std::size_t kAttributeFrame = 16;
+  out.reserve(out.size() + std::size(kOtherScripts) * (fontLength + kAttributeFrame) + 2);
+  for (const std::string_view name : kOtherScripts) {
+    out += "\" ";
+    out += name;
+    out += "=\"";
+    out.append(out, fontStart, fontLength);
+  }
+  out += "\"/>";
+}
+
+void AppendUnderline(std::string& out, const nsPDFData::CTextWord& word) {
+  const CharFormat& f = word.format;
+  AppendXmlTag(out, "w:u")
+      // Every underline kind but the double one is written single.
+      .Attr("w:val", f.underlineKind == kUnderlineDouble ? "double" : "single")
+      .Attr("w:color", RgbToHexLower<char>(static_cast<int>(f.underlineRed),
+                                           static_cast<int>(f.underlineGreen),
+                                           static_cast<int>(f.underlineBlue)))
+      .EmptySpaced();
+}
+
+// The w:rPr children of a word's run or of its gap run, in the order of their kinds: the font,
+// colour and size of the word, each left out where the paragraph's style (may be null) gives
+// it already, and what `flags` sets.
+void AppendRunProperties(std::string& out, const nsPDFData::CTextWord& word,
+                         const TextLook* inherited, const RunFlags& flags) {
+  const int halfPoints = RunHalfPoints(word.format.size);
+  const std::string color = RunColorHex(word);
+  for (int kind = 0; kind <= static_cast<int>(docx::kLastRunPart); ++kind) {
+    switch (static_cast<RunPart>(kind)) {
+      case RunPart::kFonts: AppendFonts(out, word.format.fontFamily, inherited); break;
+      case RunPart::kBold:
+        if (flags.bold) AppendFlag(out, "w:b");
+        break;
+      case RunPart::kBoldComplex:
+        if (flags.boldComplex) AppendFlag(out, "w:bCs");
+        break;
+      case RunPart::kItalic:
+        if (flags.italic) AppendFlag(out, "w:i");
+        break;
+      case RunPart::kItalicComplex:
+        if (flags.italicComplex) AppendFlag(out, "w:iCs");
+        break;
+      case RunPart::kStrike:
+        if (flags.strike) AppendFlag(out, "w:strike");
+        break;
+      case RunPart::kColor:
+        if (inherited == nullptr || color != inherited->color)
+          AppendXmlTag(out, "w:color").Attr("w:val", color).EmptySpaced();
+        break;
+      case RunPart::kSpacing:
+        if (flags.spacing != 0)
+          AppendXmlTag(out, "w:spacing").Attr("w:val", PointsToTwips(flags.spacing)).EmptySpaced();
+        break;
+      case RunPart::kScale:
+        if (flags.scale != 100) {
+          AppendXmlTag(out, "w:w")
+              .Attr("w:val", std::clamp(flags.scale, kMinScalePercent, kMaxScalePercent))
+              .EmptySpaced();
+        }
+        break;
+      case RunPart::kKern:
+        // Pair kerning from the smallest size up (the value is in half points).
+        if (flags.kern) AppendXmlTag(out, "w:kern").Attr("w:val", 1).EmptySpaced();
+        break;
+      case RunPart::kSize:
+        // Font sizes are written in half points (RunHalfPoints keeps them within what Word
+        // takes).
+        if (inherited == nullptr || halfPoints != inherited->halfPoints) {
+          AppendXmlTag(out, "w:sz").Attr("w:val", halfPoints).EmptySpaced();
+          AppendXmlTag(out, "w:szCs").Attr("w:val", halfPoints).EmptySpaced();
+        }
+        break;
+      case RunPart::kHighlight:
+        if (flags.highlight) {
+          AppendXmlTag(out, "w:highlight")
+              .Attr("w:val",
+                    HighlightColorName(word.highlightRed, word.highlightGreen, word.highlightBlue))
+              .EmptySpaced();
+        }
+        break;
+      case RunPart::kUnderline:
+        if (flags.underline) AppendUnderline(out, word);
+        break;
+      case RunPart::kRightToLeft:
+        if (flags.rightToLeft) AppendFlag(out, "w:rtl");
+        break;
+    }
+  }
 }
 
 // The run wrapped in a link: to a bookmark of the document, or through a relationship.
@@ -154,20 +227,9 @@ std::string HighlightColorName(double red, double green, double blue) {
 }
 
 std::string BuildUnderlineXml(const nsPDFData::CTextWord& word) {
-  const CharFormat& f = word.format;
-  return Utf8XmlElement("w:u")
-      // Every underline kind but the double one is written single.
-      .Attr("w:val", f.underlineKind == kUnderlineDouble ? "double" : "single")
-      .Attr("w:color", RgbToHexLower<char>(static_cast<int>(f.underlineRed),
-                                           static_cast<int>(f.underlineGreen),
-                                           static_cast<int>(f.underlineBlue)))
-      .EmptySpaced();
-}
-
-std::string BuildHighlightXml(double red, double green, double blue) {
-  return Utf8XmlElement("w:highlight")
-      .Attr("w:val", HighlightColorName(red, green, blue))
-      .EmptySpaced();
+  std::string xml;
+  AppendUnderline(xml, word);
+  return xml;
 }
 
 std::string RunFontsXml(const std::string& escapedFont) {
@@ -192,26 +254,48 @@ std::string RunColorHex(const nsPDFData::CTextWord& word) {
                              static_cast<int>(255 * word.blue));
 }
 
+void AppendWordProperties(std::string& out, const nsPDFData::CTextWord& word,
+                          const TextLook* inherited) {
+  RunFlags flags;
+  SetBoldItalic(flags, word);
+  flags.strike = word.format.strike != 0;
+  flags.rightToLeft = word.rightToLeft != 0;
+  flags.scale = word.scalePercent;
+  flags.kern = word.kerned != 0;
+  flags.spacing = word.charSpacing;
+  flags.underline = word.format.underline != 0;
+  flags.highlight = word.highlighted != 0;
+  AppendRunProperties(out, word, inherited, flags);
+}
+
 std::string WordPropertiesXml(const nsPDFData::CTextWord& word, const TextLook* inherited) {
-  const CharFormat& f = word.format;
-  docx::PropertyChildren<RunPart> properties;
-  AddLook(properties, LookOfWord(word), inherited);
-  AddBoldItalic(properties, word);
-  if (f.strike) properties.Add(RunPart::kStrike, FlagXml("w:strike"));
-  if (word.rightToLeft) properties.Add(RunPart::kRightToLeft, FlagXml("w:rtl"));
-  if (word.scalePercent != 100) properties.Add(RunPart::kScale, ScaleXml(word.scalePercent));
-  if (word.kerned) properties.Add(RunPart::kKern, KernXml());
-  if (word.charSpacing != 0) properties.Add(RunPart::kSpacing, SpacingXml(word.charSpacing));
-  if (f.underline) properties.Add(RunPart::kUnderline, BuildUnderlineXml(word));
-  if (word.highlighted) {
-    properties.Add(RunPart::kHighlight,
-                   BuildHighlightXml(word.highlightRed, word.highlightGreen, word.highlightBlue));
+  std::string xml;
+  AppendWordProperties(xml, word, inherited);
+  return xml;
+}
+
+void AppendPlainRun(std::string& out, std::string_view properties, std::string_view escapedText) {
+  out += '\n';
+  out.append(kRunDepth, '\t');
+  out += "<w:r>";
+  if (!properties.empty()) {
+    out += "<w:rPr>";
+    out += properties;
+    out += "</w:rPr>";
   }
-  return properties.Markup();
+  // Blanks at either end of the text are kept only when the element says so.
+  XmlTagAppender text = AppendXmlTag(out, "w:t");
+  if (!escapedText.empty() && (escapedText.front() == ' ' || escapedText.back() == ' '))
+    text.Attr("xml:space", "preserve");
+  text.Open();
+  out += escapedText;
+  out += "</w:t></w:r>";
 }
 
 std::string PlainRunXml(const std::string& properties, const std::string& escapedText) {
-  return RunXml(properties, TextXml(escapedText));
+  std::string xml;
+  AppendPlainRun(xml, properties, escapedText);
+  return xml;
 }
 
 std::string DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word,
@@ -243,29 +327,28 @@ std::string DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word,
   }
 }
 
+void AppendGapProperties(std::string& out, const nsPDFData::CTextWord& word,
+                         const nsPDFData::CTextWord* next, const TextLook* inherited) {
+  // The blanks take their word's look, so that a word and the gap after it can share a run;
+  // strike, underline, highlight and direction only when the next word has them too, so that
+  // the blanks between two such words read as part of them.
+  RunFlags flags;
+  SetBoldItalic(flags, word);
+  flags.rightToLeft = next != nullptr && word.rightToLeft && next->rightToLeft;
+  flags.strike = next != nullptr && word.format.strike && next->format.strike;
+  flags.underline = next != nullptr && word.format.underline && next->format.underline;
+  flags.highlight = next != nullptr && word.highlighted && next->highlighted;
+  flags.scale = word.scalePercentAlt;
+  flags.kern = word.kerned != 0;
+  flags.spacing = word.spaceAdjust;
+  AppendRunProperties(out, word, inherited, flags);
+}
+
 std::string GapPropertiesXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next,
                              const TextLook* inherited) {
-  const CharFormat& f = word.format;
-  docx::PropertyChildren<RunPart> properties;
-  // The blanks take their word's look, so that a word and the gap after it can share a run.
-  AddLook(properties, LookOfWord(word), inherited);
-  AddBoldItalic(properties, word);
-  // Blanks between two right-to-left runs read right to left with them, in one run.
-  if (next != nullptr && word.rightToLeft && next->rightToLeft)
-    properties.Add(RunPart::kRightToLeft, FlagXml("w:rtl"));
-  if (next != nullptr && f.strike && next->format.strike)
-    properties.Add(RunPart::kStrike, FlagXml("w:strike"));
-  if (next != nullptr && f.underline && next->format.underline) {
-    properties.Add(RunPart::kUnderline, BuildUnderlineXml(word));
-  }
-  if (next != nullptr && word.highlighted && next->highlighted) {
-    properties.Add(RunPart::kHighlight,
-                   BuildHighlightXml(word.highlightRed, word.highlightGreen, word.highlightBlue));
-  }
-  if (word.scalePercentAlt != 100) properties.Add(RunPart::kScale, ScaleXml(word.scalePercentAlt));
-  if (word.kerned) properties.Add(RunPart::kKern, KernXml());
-  if (word.spaceAdjust != 0) properties.Add(RunPart::kSpacing, SpacingXml(word.spaceAdjust));
-  return properties.Markup();
+  std::string xml;
+  AppendGapProperties(xml, word, next, inherited);
+  return xml;
 }
 
 std::string GapBlanks(const nsPDFData::CTextWord& word) {
@@ -276,15 +359,27 @@ std::string BuildGapRunXml(const nsPDFData::CTextWord& word, const nsPDFData::CT
   return PlainRunXml(GapPropertiesXml(word, next, nullptr), GapBlanks(word));
 }
 
-void DocxRunList::AddText(std::string properties, const std::string& escapedText) {
-  if (pending_ && properties == pendingProperties_) {
-    pendingText_ += escapedText;
+void DocxRunList::AddText(std::u16string_view text) {
+  StartText();
+  AppendEscapedXmlMarkupToUtf8(pendingText_, text);
+}
+
+void DocxRunList::AddBlanks(int count) {
+  StartText();
+  pendingText_.append(static_cast<std::size_t>(count > 0 ? count : 0), ' ');
+}
+
+void DocxRunList::StartText() {
+  if (pending_ && nextProperties_ == pendingProperties_) {
+    nextProperties_.clear();
     return;
   }
   Flush();
   pending_ = true;
-  pendingProperties_ = std::move(properties);
-  pendingText_ = escapedText;
+  // The two buffers trade places and keep their room for the runs to come.
+  pendingProperties_.swap(nextProperties_);
+  nextProperties_.clear();
+  pendingText_.clear();
 }
 
 void DocxRunList::AddRun(const std::string& markup) {
@@ -299,7 +394,7 @@ std::string DocxRunList::Take() {
 
 void DocxRunList::Flush() {
   if (!pending_) return;
-  markup_ += PlainRunXml(pendingProperties_, pendingText_);
+  AppendPlainRun(markup_, pendingProperties_, pendingText_);
   pending_ = false;
 }
 

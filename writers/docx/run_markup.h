@@ -1,5 +1,7 @@
 #pragma once
 // Helpers of the run markup shared with the package assembly and the tests.
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/wstring.h"
@@ -17,31 +19,46 @@ std::string RunColorHex(const nsPDFData::CTextWord& word);
 
 // The w:rPr children of a word's run and of the gap run after it (next: the word after the
 // gap, if any), leaving out the font, colour and size the paragraph's style gives (inherited,
-// may be null).
+// may be null): appended to `out`, or as a string.
+void AppendWordProperties(std::string& out, const nsPDFData::CTextWord& word,
+                          const TextLook* inherited);
+void AppendGapProperties(std::string& out, const nsPDFData::CTextWord& word,
+                         const nsPDFData::CTextWord* next, const TextLook* inherited);
 std::string WordPropertiesXml(const nsPDFData::CTextWord& word, const TextLook* inherited);
 std::string GapPropertiesXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next,
                              const TextLook* inherited);
 // The blanks of the gap run after a word.
 std::string GapBlanks(const nsPDFData::CTextWord& word);
-// A run of the given w:rPr children (empty: none) around escaped text.
+// A run of the given w:rPr children (empty: none) around escaped text, on a line of its own:
+// appended to `out`, or as a string.
+void AppendPlainRun(std::string& out, std::string_view properties, std::string_view escapedText);
 std::string PlainRunXml(const std::string& properties, const std::string& escapedText);
 
 // The runs of a paragraph as they are written: a text run whose properties are those of the run
-// before it joins that run (same look, fewer runs); any other run is written as it comes.
+// before it joins that run (same look, fewer runs); any other run is written as it comes. A text
+// run's properties are written into NextProperties() before its text is added; the buffers are
+// kept and reused from run to run.
 class DocxRunList {
  public:
-  void AddText(std::string properties, const std::string& escapedText);
+  std::string& NextProperties() { return nextProperties_; }
+  // A text run of the properties in NextProperties(), of the text (escaped here) or of `count`
+  // blanks.
+  void AddText(std::u16string_view text);
+  void AddBlanks(int count);
   void AddRun(const std::string& markup);
   // The runs' markup; the list is empty afterwards.
   std::string Take();
 
  private:
+  // Either the run before goes on (same properties) or it is written and a new one begins.
+  void StartText();
   void Flush();
 
   std::string markup_;
   bool pending_ = false;
   std::string pendingProperties_;
   std::string pendingText_;
+  std::string nextProperties_;
 };
 
 // The decimal page number of a page link; 0 when the text is not one.

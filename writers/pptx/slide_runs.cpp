@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "foundation/markup.h"
 #include "foundation/text.h"
+#include "foundation/xml_append.h"
 #include "writers/common/face_class.h"
 #include "writers/pptx/pptx_units.h"
 #include "writers/pptx/slide_markup.h"
@@ -126,25 +128,36 @@ const std::string& LookXml(RunLookMarkup& look, const CTextWord& word, bool unde
   return xml;
 }
 
-// Adds the properties of a word's run or of the blanks after it to `xml`: the element with its
-// attributes around the word's colour, the underline's fill when `underlineFill`, the faces and
-// `extra` (a link), piece by piece: a slide of many short runs builds these for every word.
-void AppendRunPropertiesXml(std::string& xml, RunLookMarkup& look, const Utf8XmlElement& properties,
-                            const CTextWord& word, bool underlineFill, const std::string& extra) {
-  xml += XmlLine<char>(7);
-  xml += properties.Open();
-  xml += LookXml(look, word, underlineFill);
-  xml += extra;
-  xml += XmlLine<char>(7);
-  xml += properties.Close();
+// A line break and `depth` tabs, appended.
+void AppendLine(std::string& xml, int depth) {
+  xml += '\n';
+  xml.append(static_cast<std::size_t>(depth), '\t');
 }
 
-void Language(Utf8XmlElement& properties, bool eastAsian) {
+// Opens the properties element of a word's run or of the blanks after it on a line of its own
+// in `xml`; its attributes follow, then Open() and EndRunPropertiesXml.
+XmlTagAppender StartRunPropertiesXml(std::string& xml) {
+  AppendLine(xml, 7);
+  return AppendXmlTag(xml, "a:rPr");
+}
+
+// The rest of the properties: the word's colour, the underline's fill when `underlineFill`, the
+// faces and `extra` (a link), and the element's end, appended piece by piece: a slide of many
+// short runs builds these for every word.
+void EndRunPropertiesXml(std::string& xml, RunLookMarkup& look, const CTextWord& word,
+                         bool underlineFill, std::string_view extra) {
+  xml += LookXml(look, word, underlineFill);
+  xml += extra;
+  AppendLine(xml, 7);
+  AppendXmlClose(xml, "a:rPr");
+}
+
+void Language(XmlTagAppender& properties, bool eastAsian) {
   properties.Attr("lang", eastAsian ? "zh-CN" : "en-US")
       .Attr("altLang", eastAsian ? "en-US" : "zh-CN");
 }
 
-void Decoration(Utf8XmlElement& properties, const CTextWord& word) {
+void Decoration(XmlTagAppender& properties, const CTextWord& word) {
   if (word.format.underline) {
     if (word.format.underlineKind == kUnderlineSingle) properties.Attr("u", "sng");
     if (word.format.underlineKind == kUnderlineDouble) properties.Attr("u", "dbl");
@@ -158,13 +171,15 @@ void Decoration(Utf8XmlElement& properties, const CTextWord& word) {
 // Appends a run's markup to `xml` piece by piece: a slide of many short runs would otherwise
 // build each run as a chain of temporary strings before copying it in.
 void AppendRunXml(std::string& xml, const std::string& properties, const std::string& text) {
-  xml += XmlLine<char>(6);
-  xml += Utf8XmlElement("a:r").Open();
+  AppendLine(xml, 6);
+  xml += "<a:r>";
   xml += properties;
-  xml += XmlLine<char>(7);
-  xml += Utf8XmlElement("a:t").Wrap(text);
-  xml += XmlLine<char>(6);
-  xml += Utf8XmlElement("a:r").Close();
+  AppendLine(xml, 7);
+  xml += "<a:t>";
+  xml += text;
+  xml += "</a:t>";
+  AppendLine(xml, 6);
+  xml += "</a:r>";
 }
 
 }  // namespace
@@ -213,7 +228,8 @@ bool IsEastAsianRunFont(const WString& fontName) {
 void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const CTextWord& word,
                                  bool withTab) {
   lastRunEastAsian = IsEastAsianRunFont(word.format.fontName);
-  Utf8XmlElement properties("a:rPr");
+  SlideRun& run = runs.Next();
+  XmlTagAppender properties = StartRunPropertiesXml(run.properties);
   Language(properties, lastRunEastAsian);
   properties.Attr("sz", pptx::FontSizeText(word.format.size));
   if (std::fabs(word.charSpacing) > kSpacingNoise) {
@@ -223,6 +239,7 @@ void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const 
   if (word.format.italic) properties.Attr("i", 1);
   Decoration(properties, word);
   properties.Attr("dirty", 0);
+  properties.Open();
   // Web and mail links only: a page link stays plain text on a slide.
   std::string link;
   if (word.linkKind == kLinkWeb || word.linkKind == kLinkMail) {
@@ -232,17 +249,16 @@ void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const 
     link = XmlLine<char>(8) +
            Utf8XmlElement("a:hlinkClick").Attr("r:id", PptxRelationshipId(id)).Empty();
   }
-  SlideRun& run = runs.Next();
-  AppendRunPropertiesXml(run.properties, runs.Look(), properties, word, word.format.underline != 0,
-                         link);
-  run.text += EscapeXmlMarkupToUtf8(word.text);
+  EndRunPropertiesXml(run.properties, runs.Look(), word, word.format.underline != 0, link);
+  AppendEscapedXmlMarkupToUtf8(run.text, word.text);
   if (withTab) run.text.push_back('\t');
   runs.AddNext();
 }
 
 void PptxSlideMarkup::AddSpaceRun(SlideRuns& runs, bool lastRunEastAsian, bool sameFormatAsNext,
                                   const CTextWord& word) const {
-  Utf8XmlElement properties("a:rPr");
+  SlideRun& run = runs.Next();
+  XmlTagAppender properties = StartRunPropertiesXml(run.properties);
   Language(properties, lastRunEastAsian);
   properties.Attr("sz", pptx::FontSizeText(word.format.size));
   if (std::fabs(word.spaceSpacing()) > kSpacingNoise) {
@@ -252,11 +268,11 @@ void PptxSlideMarkup::AddSpaceRun(SlideRuns& runs, bool lastRunEastAsian, bool s
   if (word.format.italic) properties.Attr("i", 1);
   if (sameFormatAsNext) Decoration(properties, word);
   properties.Attr("dirty", 0);
+  properties.Open();
   // The same faces as a word's run, so that blanks between words of one look join their run.
+  EndRunPropertiesXml(run.properties, runs.Look(), word,
+                      sameFormatAsNext && word.format.underline != 0, {});
   const int blanks = word.spacesAfter > 0 ? word.spacesAfter : 0;
-  SlideRun& run = runs.Next();
-  AppendRunPropertiesXml(run.properties, runs.Look(), properties, word,
-                         sameFormatAsNext && word.format.underline != 0, {});
   run.text.append(static_cast<std::size_t>(blanks), ' ');
   runs.AddNext();
 }

@@ -19,7 +19,9 @@ constexpr int kUnitRange = 0x10000;
 void AppendUnicodeEscape(std::string& out, char16_t unit) {
   int value = unit;
   if (value >= kFirstNegativeUnit) value -= kUnitRange;
-  out += "\\u" + RtfInt(value) + "?";
+  out += "\\u";
+  AppendRtfInt(out, value);
+  out += '?';
 }
 
 // Backslash and braces, which would end or open a group or start a control word.
@@ -36,7 +38,12 @@ bool AppendRtfSpecial(std::string& out, char16_t unit) {
 
 std::string EscapeRtfText(const WString& text) {
   std::string out;
-  out.reserve(text.size());
+  AppendEscapedRtfText(out, text);
+  return out;
+}
+
+void AppendEscapedRtfText(std::string& out, const WString& text) {
+  out.reserve(out.size() + text.size());
   for (char16_t unit : text) {
     if (unit == 0) break;
     if (AppendRtfSpecial(out, unit)) continue;
@@ -55,7 +62,6 @@ std::string EscapeRtfText(const WString& text) {
       AppendUnicodeEscape(out, unit);
     }
   }
-  return out;
 }
 
 std::string EscapeRtfFontName(const WString& name) {

@@ -11,6 +11,7 @@
 // U+007F as "\u" + its signed 16-bit value + "?". Stops at the first NUL; control characters other
 // than tab become blanks.
 std::string EscapeRtfText(const WString& text);
+void AppendEscapedRtfText(std::string& out, const WString& text);
 // A font-table name: as word text, and without ";", which would end the entry early.
 std::string EscapeRtfFontName(const WString& name);
 // A link target inside a HYPERLINK field instruction: it cannot end the field or its group.

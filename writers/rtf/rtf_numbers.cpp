@@ -1,6 +1,7 @@
 // Twips, lost fractions and decimal numbers for the RTF writer.
 #include "writers/rtf/rtf_numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -38,6 +39,12 @@ float LostTwipFraction(float points) {
 }
 
 std::string RtfInt(int value) { return std::to_string(value); }
+
+void AppendRtfInt(std::string& out, int value) {
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
 
 int ClampCharScale(float percent) {
   if (std::isnan(percent)) return 100;

@@ -22,5 +22,6 @@ int RtfTwips(float points, RtfTwipsRule rule);
 float LostTwipFraction(float points);
 // A decimal integer, "-" before a negative value.
 std::string RtfInt(int value);
+void AppendRtfInt(std::string& out, int value);
 // A character scale in whole percent, kept within what readers accept.
 int ClampCharScale(float percent);

@@ -16,110 +16,109 @@ bool SameUnderline(const RtfRunFormat& a, const RtfRunFormat& b) {
   return b.underline && a.underlineKind == b.underlineKind && a.underlineColor == b.underlineColor;
 }
 
-std::string Closers(const RtfRunFormat& last, const RtfRunFormat& run, int runCounter) {
-  std::string closers;
+// The groups the previous run left open that this one does not continue.
+void AppendClosers(std::string& out, const RtfRunFormat& last, const RtfRunFormat& run,
+                   int runCounter) {
   if (last.link && !SameLink(last, run)) {
-    closers = "}}";
-    if (last.underline) closers += "}";
-    if (last.strike) closers += "}";
-    if (last.highlight) closers += "}";
-    return closers;
+    out += "}}";
+    if (last.underline) out += '}';
+    if (last.strike) out += '}';
+    if (last.highlight) out += '}';
+    return;
   }
-  if (runCounter == 1) return closers;
+  if (runCounter == 1) return;
   if (last.underline && !SameUnderline(last, run)) {
-    closers = "}";
-    if (last.strike) closers += "}";
-    if (last.highlight) closers += "}";
+    out += '}';
+    if (last.strike) out += '}';
+    if (last.highlight) out += '}';
   } else if (last.strike && !(run.strike && run.strikeKind == last.strikeKind)) {
-    closers = "}";
-    if (last.highlight) closers += "}";
+    out += '}';
+    if (last.highlight) out += '}';
   } else if (last.highlight && !(run.highlight && run.highlightColor == last.highlightColor)) {
-    closers = "}";
+    out += '}';
   }
-  return closers;
+}
+
+// A control word and its number.
+void AppendControl(std::string& out, const char* word, int value) {
+  out += word;
+  AppendRtfInt(out, value);
 }
 
 // `turned`: the run's direction differs from that of the characters before it. The direction
 // word comes first, since it decides which set of face and size the words after it give; a run
 // that turns states its face and size again for that set. Right-to-left runs give them to the
 // associated properties as well.
-std::string ControlWords(const RtfRunFormat& last, const RtfRunFormat& run, bool forced,
-                         bool turned) {
-  std::string text;
-  if (turned) text += run.rightToLeft ? "\\rtlch" : "\\ltrch";
+void AppendControlWords(std::string& out, const RtfRunFormat& last, const RtfRunFormat& run,
+                        bool forced, bool turned) {
+  if (turned) out += run.rightToLeft ? "\\rtlch" : "\\ltrch";
   forced = forced || turned;
   if (forced || run.font != last.font) {
-    text += "\\f" + RtfInt(run.font);
-    if (run.rightToLeft) text += "\\af" + RtfInt(run.font);
+    AppendControl(out, "\\f", run.font);
+    if (run.rightToLeft) AppendControl(out, "\\af", run.font);
   }
   if (forced || run.size != last.size) {
-    const std::string halfPoints = RtfInt(TruncateToInt(run.size * 2.0));
-    text += "\\fs" + halfPoints;
-    if (run.rightToLeft) text += "\\afs" + halfPoints;
+    const int halfPoints = TruncateToInt(run.size * 2.0);
+    AppendControl(out, "\\fs", halfPoints);
+    if (run.rightToLeft) AppendControl(out, "\\afs", halfPoints);
   }
-  if (forced || run.color != last.color) text += "\\cf" + RtfInt(run.color);
+  if (forced || run.color != last.color) AppendControl(out, "\\cf", run.color);
   if (!run.bold) {
-    text += "\\b0";
+    out += "\\b0";
   } else if (forced || !last.bold) {
-    text += "\\b1";
+    out += "\\b1";
   }
   if (!run.italic) {
-    text += "\\i0";
+    out += "\\i0";
   } else if (forced || !last.italic) {
-    text += "\\i1";
+    out += "\\i1";
   }
   // Kerning from the smallest size up, or none (the value is in half points).
-  if (forced || run.kerned != last.kerned) text += run.kerned ? "\\kerning1" : "\\kerning0";
-  return text;
+  if (forced || run.kerned != last.kerned) out += run.kerned ? "\\kerning1" : "\\kerning0";
 }
 
-std::string UnderlineOpen(const RtfRunFormat& run) {
+void AppendUnderlineOpen(std::string& out, const RtfRunFormat& run) {
   switch (run.underlineKind) {
-    case kUnderlineDouble: return "{\\uldb\\ulc" + RtfInt(run.underlineColor);
-    case kUnderlineDashed: return "{\\uld\\ulc" + RtfInt(run.underlineColor);
-    default: return "{\\ul\\ulc" + RtfInt(run.underlineColor);
+    case kUnderlineDouble: out += "{\\uldb"; break;
+    case kUnderlineDashed: out += "{\\uld"; break;
+    default: out += "{\\ul"; break;
   }
+  AppendControl(out, "\\ulc", run.underlineColor);
 }
 
 // Field start and the groups this run opens.
-std::string Openers(const RtfRunFormat& last, const RtfRunFormat& run, bool firstRun, bool reopen) {
-  std::string text;
+void AppendOpeners(std::string& out, const RtfRunFormat& last, const RtfRunFormat& run,
+                   bool firstRun, bool reopen) {
   if (run.link && (firstRun || !SameLink(last, run)))
-    text += BuildHyperlinkFieldStart(run.linkKind, run.linkTarget);
+    out += BuildHyperlinkFieldStart(run.linkKind, run.linkTarget);
   if (run.underline && (firstRun || reopen || !SameUnderline(last, run)))
-    text += UnderlineOpen(run);
+    AppendUnderlineOpen(out, run);
   if (run.strike && (firstRun || reopen || !last.strike || last.strikeKind != run.strikeKind))
-    text += run.strikeKind == kStrikeDouble ? "{\\striked1 " : "{\\strike ";
+    out += run.strikeKind == kStrikeDouble ? "{\\striked1 " : "{\\strike ";
   if (run.highlight &&
       (firstRun || reopen || !last.highlight || last.highlightColor != run.highlightColor))
-    text += "{\\highlight" + RtfInt(run.highlightColor);
-  return text;
+    AppendControl(out, "{\\highlight", run.highlightColor);
 }
 
-std::string FinalClosers(const RtfRunFormat& run, int lineWordCount, int runCounter) {
-  if (lineWordCount != 1 && lineWordCount != runCounter) return std::string();
-  std::string text;
-  if (run.link) text += "}}";
-  if (run.underline) text += "}";
-  if (run.strike) text += "}";
-  if (run.highlight) text += "}";
-  return text;
+void AppendFinalClosers(std::string& out, const RtfRunFormat& run, int lineWordCount,
+                        int runCounter) {
+  if (lineWordCount != 1 && lineWordCount != runCounter) return;
+  if (run.link) out += "}}";
+  if (run.underline) out += '}';
+  if (run.strike) out += '}';
+  if (run.highlight) out += '}';
 }
 
-std::string ScaleWords(int scale, float spacing) {
-  return "\\charscalex" + RtfInt(ClampCharScale(static_cast<float>(scale))) + "\\expnd" +
-         RtfInt(2 * TruncateToInt(spacing * 2.0)) + "\\expndtw" +
-         RtfInt(RtfTwips(spacing, RtfTwipsRule::kNudged)) + " ";
+void AppendScaleWords(std::string& out, int scale, float spacing) {
+  AppendControl(out, "\\charscalex", ClampCharScale(static_cast<float>(scale)));
+  AppendControl(out, "\\expnd", 2 * TruncateToInt(spacing * 2.0));
+  AppendControl(out, "\\expndtw", RtfTwips(spacing, RtfTwipsRule::kNudged));
+  out += ' ';
 }
 
-// The shared part of both builders: closers, control words and openers; `tail` comes next.
-struct RunHead {
-  std::string closers;
-  std::string controls;
-  std::string openers;
-};
-
-RunHead BeginRun(RtfRunState& state, const RtfRunFormat& run) {
+// The shared start of both builders: the closers, then `gap`, then the control words and
+// openers. Answers whether any control word or opener was written.
+bool BeginRun(std::string& out, RtfRunState& state, const RtfRunFormat& run, std::string_view gap) {
   if (state.lastFormat == nullptr) {
     state.lastFormat = std::make_unique<RtfRunFormat>(run);
     state.forced = true;
@@ -127,26 +126,27 @@ RunHead BeginRun(RtfRunState& state, const RtfRunFormat& run) {
     state.forced = false;
   }
   const RtfRunFormat& last = *state.lastFormat;
-  RunHead head;
-  head.closers = Closers(last, run, state.runCounter);
-  if (!head.closers.empty() && state.wroteRightToLeft) state.directionUnsure = true;
+  const std::size_t closersStart = out.size();
+  AppendClosers(out, last, run, state.runCounter);
+  const bool closed = out.size() != closersStart;
+  if (closed && state.wroteRightToLeft) state.directionUnsure = true;
+  out += gap;
+  const std::size_t headStart = out.size();
   const bool turned = run.rightToLeft != state.rightToLeft || state.directionUnsure;
-  head.controls = ControlWords(last, run, state.forced, turned);
+  AppendControlWords(out, last, run, state.forced, turned);
   state.rightToLeft = run.rightToLeft;
   state.directionUnsure = false;
   state.wroteRightToLeft = state.wroteRightToLeft || run.rightToLeft;
-  head.openers = Openers(last, run, state.runCounter == 1, !head.closers.empty());
-  return head;
+  AppendOpeners(out, last, run, state.runCounter == 1, closed);
+  return out.size() != headStart;
 }
 
-std::string FinishRun(RtfRunState& state, const RtfRunFormat& run, int lineWordCount,
-                      std::string text) {
-  const std::string closers = FinalClosers(run, lineWordCount, state.runCounter);
-  if (!closers.empty() && state.wroteRightToLeft) state.directionUnsure = true;
-  text += closers;
+void FinishRun(std::string& out, RtfRunState& state, const RtfRunFormat& run, int lineWordCount) {
+  const std::size_t closersStart = out.size();
+  AppendFinalClosers(out, run, lineWordCount, state.runCounter);
+  if (out.size() != closersStart && state.wroteRightToLeft) state.directionUnsure = true;
   *state.lastFormat = run;
   ++state.runCounter;
-  return text;
 }
 
 }  // namespace
@@ -156,23 +156,32 @@ std::string BuildHyperlinkFieldStart(LinkKind kind, const std::string& target) {
          target + " }}{\\fldrslt ";
 }
 
+void AppendRun(std::string& out, RtfRunState& state, const RtfRunFormat& format,
+               std::string_view text, int lineWordCount, const RtfRunSpacing& spacing) {
+  BeginRun(out, state, format, {});
+  AppendScaleWords(out, spacing.scale, spacing.charSpacing);
+  out += text;
+  if (spacing.tabPosition > 0) out += "\\tab";
+  if (spacing.spacesAfter > 0) {
+    AppendScaleWords(out, spacing.spaceScale, spacing.spaceSpacing);
+    out.append(static_cast<std::size_t>(spacing.spacesAfter), ' ');
+  }
+  FinishRun(out, state, format, lineWordCount);
+}
+
 std::string BuildRun(RtfRunState& state, const RtfRunFormat& format, const std::string& text,
                      int lineWordCount, const RtfRunSpacing& spacing) {
-  const RunHead head = BeginRun(state, format);
-  std::string run = head.closers + head.controls + head.openers +
-                    ScaleWords(spacing.scale, spacing.charSpacing) + text;
-  if (spacing.tabPosition > 0) run += "\\tab";
-  if (spacing.spacesAfter > 0) {
-    run += ScaleWords(spacing.spaceScale, spacing.spaceSpacing) +
-           std::string(static_cast<std::size_t>(spacing.spacesAfter), ' ');
-  }
-  return FinishRun(state, format, lineWordCount, std::move(run));
+  std::string run;
+  AppendRun(run, state, format, text, lineWordCount, spacing);
+  return run;
 }
 
 std::string BuildOcrRun(RtfRunState& state, const RtfRunFormat& format, const std::string& text,
                         int lineWordCount, const std::string& gap) {
-  const RunHead head = BeginRun(state, format);
-  const std::string written = head.controls + head.openers;
-  std::string run = head.closers + gap + written + (written.empty() ? "" : " ") + text;
-  return FinishRun(state, format, lineWordCount, std::move(run));
+  std::string run;
+  // A blank separates the control words from the text only when any were written.
+  if (BeginRun(run, state, format, gap)) run += ' ';
+  run += text;
+  FinishRun(run, state, format, lineWordCount);
+  return run;
 }

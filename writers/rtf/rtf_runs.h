@@ -4,6 +4,7 @@
 // highlight. Everything a run opens is closed at the end of its line.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "model/char_format.h"
 #include "model/link_item.h"
@@ -68,7 +69,10 @@ struct RtfRunState {
 
 // "{\field{\fldinst{ HYPERLINK target }}{\fldrslt " (with "mailto:" for a mail link).
 std::string BuildHyperlinkFieldStart(LinkKind kind, const std::string& target);
-// One run of a page converted from text. `lineWordCount` closes the groups at the line's end.
+// One run of a page converted from text (`text` escaped already), appended to `out` or as a
+// string. `lineWordCount` closes the groups at the line's end.
+void AppendRun(std::string& out, RtfRunState& state, const RtfRunFormat& format,
+               std::string_view text, int lineWordCount, const RtfRunSpacing& spacing);
 std::string BuildRun(RtfRunState& state, const RtfRunFormat& format, const std::string& text,
                      int lineWordCount, const RtfRunSpacing& spacing);
 // One run of a recognised page: `gap` (blanks or a tab) comes before the control words, and a

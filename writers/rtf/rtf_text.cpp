@@ -89,6 +89,8 @@ std::string CRtfWriter::WriteLine(const nsPDFData::CTextLine& line, bool trailin
   RtfRunState& state = RunState();
   const int count = WordCount(line);
   std::string text;
+  // Each word's escaped text, in one buffer reused along the line.
+  std::string escaped;
   for (const nsPDFData::CTextBase* item : line.words) {
     const nsPDFData::CTextWord* word = nsPDFData::AsWord(item);
     if (word == nullptr) continue;
@@ -100,7 +102,9 @@ std::string CRtfWriter::WriteLine(const nsPDFData::CTextLine& line, bool trailin
     if (!trailingBlank && item == line.words.back()) spacing.spacesAfter = 0;
     spacing.spaceSpacing = word->spaceSpacing();
     spacing.spaceScale = word->scalePercentAlt;
-    text += BuildRun(state, RunFormat(*word), EscapeRtfText(word->text), count, spacing);
+    escaped.clear();
+    AppendEscapedRtfText(escaped, word->text);
+    AppendRun(text, state, RunFormat(*word), escaped, count, spacing);
   }
   state.EndLine();
   return text;

@@ -8,6 +8,7 @@
 
 #include "foundation/markup.h"
 #include "foundation/text.h"
+#include "foundation/xml_append.h"
 #include "model/run_joining.h"
 
 namespace {
@@ -122,33 +123,44 @@ RichRunStyle RunStyleOf(const nsPDFData::CTextWord& word) {
   return RunStyleOf(word.format, word.red, word.green, word.blue);
 }
 
-std::string MakeRichRun(const RunMeasureContext& context, const RichRunStyle& style,
-                        const std::string& text, bool keepFormatting, bool lineBreak, bool isLast) {
-  std::string properties;
+void AppendRichRunStart(std::string& out, const RichRunStyle& style, bool keepFormatting) {
+  out += "<r><rPr>";
   if (keepFormatting) {
-    if (style.bold) properties += Utf8XmlElement("b").Empty();
-    if (style.italic) properties += Utf8XmlElement("i").Empty();
-    if (style.underline) {
-      properties += style.doubleUnderline ? Utf8XmlElement("u").Attr("val", "double").Empty()
-                                          : Utf8XmlElement("u").Empty();
-    }
-    if (style.strike) properties += Utf8XmlElement("strike").Empty();
+    if (style.bold) out += "<b/>";
+    if (style.italic) out += "<i/>";
+    if (style.underline) out += style.doubleUnderline ? "<u val=\"double\"/>" : "<u/>";
+    if (style.strike) out += "<strike/>";
   }
   const int size = keepFormatting ? static_cast<int>(style.size) : static_cast<int>(kPlainRunSize);
-  properties += Utf8XmlElement("sz").Attr("val", size).Empty();
-  const std::string color =
-      keepFormatting
-          ? ColorChannelHex(style.red) + ColorChannelHex(style.green) + ColorChannelHex(style.blue)
-          : std::string("000000");
-  properties += Utf8XmlElement("color").Attr("rgb", "FF" + color).Empty();
-  properties +=
-      Utf8XmlElement("rFont").Attr("val", EscapeXmlAttributeToUtf8(style.fontName)).Empty();
+  AppendXmlTag(out, "sz").Attr("val", size).Empty();
+  out += "<color rgb=\"FF";
+  if (keepFormatting) {
+    out += ColorChannelHex(style.red);
+    out += ColorChannelHex(style.green);
+    out += ColorChannelHex(style.blue);
+  } else {
+    out += "000000";
+  }
+  out += "\"/><rFont val=\"";
+  AppendEscapedXmlAttributeToUtf8(out, style.fontName);
+  out += "\"/></rPr><t>";
+}
+
+void AppendRichRunEnd(std::string& out, const RunMeasureContext& context, bool lineBreak,
+                      bool isLast) {
   // The schema of shared strings gives t no xml:space attribute; XML keeps every blank of the
   // text anyway.
-  std::string body = text;
-  if (lineBreak && context.breakBetweenLines && isLast) body += "\r\n";
-  return Utf8XmlElement("r").Wrap(Utf8XmlElement("rPr").Wrap(properties) +
-                                  Utf8XmlElement("t").Wrap(body));
+  if (lineBreak && context.breakBetweenLines && isLast) out += "\r\n";
+  out += "</t></r>";
+}
+
+std::string MakeRichRun(const RunMeasureContext& context, const RichRunStyle& style,
+                        const std::string& text, bool keepFormatting, bool lineBreak, bool isLast) {
+  std::string run;
+  AppendRichRunStart(run, style, keepFormatting);
+  run += text;
+  AppendRichRunEnd(run, context, lineBreak, isLast);
+  return run;
 }
 
 std::string BuildWordRun(const RunMeasureContext& context, bool keepFormatting,

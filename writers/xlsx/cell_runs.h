@@ -3,6 +3,7 @@
 // the gaps between words as measured spaces, and the test that makes a one-word cell a number.
 // The runs are UTF-8 markup; the words' text is converted as it is escaped.
 #include <string>
+#include <string_view>
 
 #include "foundation/measure.h"
 #include "foundation/wstring.h"
@@ -49,7 +50,8 @@ bool ReadCellNumber(const WString& text, CellNumber& number);
 
 // The style of one run as the workbook writes it.
 struct RichRunStyle {
-  FontName fontName;  // as the page names it, shared with its words
+  // As the page names it; a view of the name in the word's format, which outlives the style.
+  std::u16string_view fontName;
   float size = 0;
   bool bold = false;
   bool italic = false;
@@ -66,6 +68,11 @@ RichRunStyle RunStyleOf(const nsPDFData::CTextWord& word);
 // One r element holding the run's properties and its text (`text` is markup, already escaped).
 // Without kept formatting every run is 10 points black; a line break ends the last run of a line
 // that is followed by another in the same cell.
+// The same in two halves around text appended between them: the r element's start, its
+// properties and the t element's start; then the line break and the ends of both elements.
+void AppendRichRunStart(std::string& out, const RichRunStyle& style, bool keepFormatting);
+void AppendRichRunEnd(std::string& out, const RunMeasureContext& context, bool lineBreak,
+                      bool isLast);
 std::string MakeRichRun(const RunMeasureContext& context, const RichRunStyle& style,
                         const std::string& text, bool keepFormatting, bool lineBreak, bool isLast);
 

@@ -34,20 +34,22 @@ float WordGap(const GridWord& word, float reference) {
   return std::max(word.rect.x - reference, 0.0f);
 }
 
-// The runs of one line; `lead` goes before its first word (the blank after a wrapped line).
-std::string LineRuns(const RunMeasureContext& context, bool keepFormatting, const GridLine& line,
-                     float x, const std::string& lead = {}) {
-  std::string runs;
+// The runs of one line, appended to `out`; `lead` goes before its first word (the blank after a
+// wrapped line).
+void AppendLineRuns(std::string& out, const RunMeasureContext& context, bool keepFormatting,
+                    const GridLine& line, float x, std::string_view lead = {}) {
   float reference = x;
+  bool first = true;
   for (const GridWord& word : line.words) {
     const int spaces = SpacesForGap(WordGap(word, reference), GridSpaceWidth(context, word));
-    const std::string text = (runs.empty() ? lead : std::string()) +
-                             std::string(static_cast<std::size_t>(spaces), ' ') +
-                             EscapeXmlMarkupToUtf8(word.text);
-    runs += MakeRichRun(context, GridRunStyle(word), text, keepFormatting, false, false);
+    AppendRichRunStart(out, GridRunStyle(word), keepFormatting);
+    if (first) out += lead;
+    first = false;
+    out.append(static_cast<std::size_t>(spaces), ' ');
+    AppendEscapedXmlMarkupToUtf8(out, word.text);
+    AppendRichRunEnd(out, context, false, false);
     reference = RightOf(word.rect);
   }
-  return runs;
 }
 
 std::string LineText(const RunMeasureContext& context, const GridLine& line, float x) {
@@ -68,13 +70,14 @@ RichRunStyle GridRunStyle(const GridWord& word) {
 }
 
 float GridSpaceWidth(const RunMeasureContext& context, const GridWord& word) {
-  const RichRunStyle style = GridRunStyle(word);
-  const float measured =
-      MeasureRunText(context, u" ", style.fontName, style.size, style.bold, style.italic).width;
+  const CharFormat& format = word.format;
+  const float measured = MeasureRunText(context, u" ", format.fontFamily, format.size,
+                                        format.bold != 0, format.italic != 0)
+                             .width;
   if (std::isfinite(measured) && std::fabs(measured) >= kMinMeasuredWidth) {
     return kSpaceShare * measured;
   }
-  return kFallbackSpaceShare * style.size;
+  return kFallbackSpaceShare * format.size;
 }
 
 int SpacesForGap(float gap, float spaceWidth) {
@@ -89,7 +92,7 @@ std::string BuildGridCellRuns(const RunMeasureContext& context, bool keepFormatt
     std::string runs;
     for (std::size_t k = 0; k < piece.lines.size(); ++k) {
       const GridLine& line = piece.lines[k];
-      runs += LineRuns(context, keepFormatting, line, line.rect.x, k > 0 ? " " : "");
+      AppendLineRuns(runs, context, keepFormatting, line, line.rect.x, k > 0 ? " " : "");
     }
     return runs;
   }
@@ -102,10 +105,11 @@ std::string BuildGridCellRuns(const RunMeasureContext& context, bool keepFormatt
       if (k > 0) ++feeds;
       RichRunStyle style;
       if (!line.words.empty()) style.fontName = line.words.front().format.fontFamily;
-      runs += MakeRichRun(context, style, std::string(static_cast<std::size_t>(feeds), '\n'), false,
-                          false, false);
+      AppendRichRunStart(runs, style, false);
+      runs.append(static_cast<std::size_t>(feeds), '\n');
+      AppendRichRunEnd(runs, context, false, false);
     }
-    runs += LineRuns(context, keepFormatting, line, x);
+    AppendLineRuns(runs, context, keepFormatting, line, x);
     prevBottom = BottomOf(line.rect);
   }
   return runs;
