@@ -21,6 +21,7 @@ WString Decimal(int value) { return IntToWString(10, value); }
 
 // Where the picture files lie in the package.
 constexpr char kPictureEntryFolder[] = "OEBPS/Images/";
+constexpr char kChapterEntryFolder[] = "OEBPS/Text/";
 
 // The decimal number a picture file is named by ("12.jpg" gives 12), or 0.
 int PictureNumber(const std::string& name) {
@@ -137,7 +138,11 @@ bool CEpubWriter::WriteChapters() {
       if (ChapterOf(p, pages) == k) text += ResolvePageLinks(pageBodies_[p - 1]);
     }
     text += ChapterTail();
-    ok = WriteStringFile(textFolder_ + u"/" + Decimal(k) + u".html", text) && ok;
+    const WString name = Decimal(k) + u".html";
+    const bool written = WriteStringFile(textFolder_ + u"/" + name, text);
+    // Compressed on the packing thread while the next chapter is put together.
+    if (written) package_.StreamPart(kChapterEntryFolder + WideToUtf8(name));
+    ok = written && ok;
   }
   return ok;
 }
