@@ -83,6 +83,10 @@ void PackageFolder::StreamPart(const std::string& relative) {
   if (stream_) stream_->Append(relative);
 }
 
+void PackageFolder::ReleaseStreamedParts() {
+  if (stream_) stream_->ReleaseAppended();
+}
+
 bool PackageFolder::Finish(const WString& outputPath, bool partsWritten,
                            const WString& firstEntry) {
   const bool complete = IsOpen() && templatesComplete_ && partsWritten;
