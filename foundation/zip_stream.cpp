@@ -2,8 +2,7 @@
 // archive writer; after a failure it drops the rest, so the caller learns of it at Finish. While
 // it runs, the archive is touched by that thread only; Finish and Cancel join it before using
 // the archive again. After each file the disk is asked to start writing, so the flush at the
-// end has little left to wait for. Once the caller no longer reads the files handed in, the
-// thread also removes each from the folder after it is in.
+// end has little left to wait for.
 #include "foundation/zip_stream.h"
 
 #include <fcntl.h>
@@ -38,8 +37,7 @@ ZipFolderResult StreamedZip::Start(const WString& outputPath, const WString& fol
     Close();
     return result;
   }
-  stopping_ = dropQueue_ = removeAppended_ = false;
-  appended_.clear();
+  stopping_ = dropQueue_ = false;
   failure_ = ZipResult::kOk;
   failureErrno_ = 0;
   packer_ = std::thread([this] { Pack(); });
@@ -62,23 +60,15 @@ void StreamedZip::Pack() {
     if (queue_.empty() || dropQueue_ || failure_ != ZipResult::kOk) return;
     const std::string relative = std::move(queue_.front());
     queue_.pop_front();
-    const bool remove = removeAppended_;
     lock.unlock();
     struct stat st;
     ZipFolderResult result = ZipResult::kOk;
     int error = 0;
     // A file gone meanwhile is no failure: the sweep at the end adds whatever is there then.
-    if (!relative.empty() && fstatat(root_, relative.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (fstatat(root_, relative.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
       result = archive_.AddFile(root_, relative, ZipStoresName(relative));
       error = errno;
-      if (result == ZipResult::kOk) {
-        archive_.Flushing();
-        appended_.push_back(relative);
-      }
-    }
-    if (remove && result == ZipResult::kOk) {
-      for (const std::string& done : appended_) unlinkat(root_, done.c_str(), 0);
-      appended_.clear();
+      if (result == ZipResult::kOk) archive_.Flushing();
     }
     lock.lock();
     if (result != ZipResult::kOk) {
@@ -86,16 +76,6 @@ void StreamedZip::Pack() {
       failureErrno_ = error;
     }
   }
-}
-
-void StreamedZip::ReleaseAppended() {
-  if (!IsStarted()) return;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    removeAppended_ = true;
-    queue_.emplace_back();  // no file: the files in so far go now
-  }
-  wake_.notify_one();
 }
 
 void StreamedZip::Stop(bool drain) {

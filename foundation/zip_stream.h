@@ -10,7 +10,6 @@
 #include <string>
 #include <thread>
 #include <unordered_set>
-#include <vector>
 
 #include "foundation/wstring.h"
 #include "foundation/zip.h"
@@ -36,11 +35,6 @@ class StreamedZip {
   // file gone by the time its turn comes is left to the end.
   void Append(const std::string& relative);
 
-  // From now on the packing thread removes each file handed in from the folder once it is in
-  // the archive, and those already in at once: for when nothing reads them any more, so that
-  // the folder is quicker to remove at the end.
-  void ReleaseAppended();
-
   // Waits for the files handed in, adds everything else of the folder in the folder zip's
   // order, finishes the archive and renames it over the output. The first failure of any step
   // is returned (with errno as that step left it); the output then keeps what it held.
@@ -62,8 +56,6 @@ class StreamedZip {
   std::deque<std::string> queue_;
   bool stopping_ = false;
   bool dropQueue_ = false;
-  bool removeAppended_ = false;
-  std::vector<std::string> appended_;         // the packing thread's: files in, still in the folder
   ZipFolderResult failure_ = ZipResult::kOk;  // the packing thread's first failure
   int failureErrno_ = 0;
   std::unordered_set<std::string> handedIn_;  // the caller's thread only

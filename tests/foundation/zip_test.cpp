@@ -471,27 +471,3 @@ TEST(StreamedZip, RefusesWhatTheFolderZipRefuses) {
   EXPECT_FALSE(stream.IsStarted());
   EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"taken", "work"}));
 }
-
-TEST(StreamedZip, ReleasedFilesLeaveTheFolderOnceTheyAreIn) {
-  TempDir dir;
-  const fs::path work = MakeBookFolder(dir);
-  const std::string first = ReadBytes(work / "OEBPS" / "Images" / "1.jpg");
-  const std::string second = ReadBytes(work / "OEBPS" / "Images" / "2.jpg");
-  StreamedZip stream;
-  ASSERT_EQ(stream.Start(W(dir / "out.zip"), W(work), u"mimetype"), ZipResult::kOk);
-  stream.Append("OEBPS/Images/1.jpg");
-  stream.ReleaseAppended();
-  stream.Append("OEBPS/Images/2.jpg");
-  ASSERT_EQ(stream.Finish(), ZipResult::kOk);
-  const Archive archive = ReadArchive(dir / "out.zip");
-  ASSERT_TRUE(archive.ok);
-  const auto entries = ByName(archive);
-  EXPECT_EQ(entries.at("OEBPS/Images/1.jpg").data, first);
-  EXPECT_EQ(entries.at("OEBPS/Images/2.jpg").data, second);
-  EXPECT_EQ(entries.at("a/b/c.xml").data, ReadBytes(work / "a" / "b" / "c.xml"));
-  // Only what was handed in goes; the rest of the folder stays for its owner to remove.
-  EXPECT_FALSE(fs::exists(work / "OEBPS" / "Images" / "1.jpg"));
-  EXPECT_FALSE(fs::exists(work / "OEBPS" / "Images" / "2.jpg"));
-  EXPECT_TRUE(fs::exists(work / "OEBPS" / "book.opf"));
-  EXPECT_TRUE(fs::exists(work / "mimetype"));
-}

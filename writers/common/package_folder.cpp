@@ -83,10 +83,6 @@ void PackageFolder::StreamPart(const std::string& relative) {
   if (stream_) stream_->Append(relative);
 }
 
-void PackageFolder::ReleaseStreamedParts() {
-  if (stream_) stream_->ReleaseAppended();
-}
-
 bool PackageFolder::Finish(const WString& outputPath, bool partsWritten,
                            const WString& firstEntry) {
   const bool complete = IsOpen() && templatesComplete_ && partsWritten;

@@ -49,9 +49,6 @@ class PackageFolder {
   // Hands a finished part ("OEBPS/Images/3.jpg", below the folder) to the packing thread; it
   // must not change any more. Nothing when the package is not being streamed.
   void StreamPart(const std::string& relative);
-  // The parts streamed so far, and those streamed from now on, are no longer read: the packing
-  // thread may remove each once it is in the archive.
-  void ReleaseStreamedParts();
 
   // Zips the folder into `outputPath` when every template step succeeded and the writer's own
   // parts are complete (`partsWritten`), then removes the folder. `firstEntry`, when given, is

@@ -179,9 +179,6 @@ bool CEpubWriter::End() {
         NativePath(imagesFolder_, nativeImages)) {
       ::rmdir(nativeImages.c_str());
     }
-    // Every page is in and the pictures are listed: no repeated picture is looked for again, so
-    // the packing thread may remove the files it has packed while the chapters are written.
-    package_.ReleaseStreamedParts();
     partsWritten = WriteChapters() && WriteStringFile(package_.Path() + u"/OEBPS/content.opf",
                                                       PackageDocument(contents));
   }
