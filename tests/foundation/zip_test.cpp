@@ -378,6 +378,16 @@ std::string Noise(std::size_t size) {
   return noise;
 }
 
+// `count` incompressible pictures of `size` bytes in the book folder; their names below it.
+std::vector<std::string> AddNoisePictures(const fs::path& work, int count, std::size_t size) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= count; ++i) {
+    names.push_back("OEBPS/Images/" + std::to_string(10 + i) + ".jpg");
+    WriteBytes(work / names.back(), Noise(size));
+  }
+  return names;
+}
+
 }  // namespace
 
 TEST(StreamedZip, HoldsWhatTheFolderZipHoldsWithStreamedFilesEarly) {
@@ -419,13 +429,12 @@ TEST(StreamedZip, HoldsWhatTheFolderZipHoldsWithStreamedFilesEarly) {
 TEST(StreamedZip, FullDiskMidWayFailsAndKeepsTheExistingOutput) {
   TempDir dir;
   const fs::path work = MakeBookFolder(dir);
-  for (int i = 1; i <= 4; ++i)
-    WriteBytes(work / "OEBPS" / "Images" / (std::to_string(10 + i) + ".jpg"), Noise(40 * 1024));
+  const std::vector<std::string> pictures = AddNoisePictures(work, 4, 40 * 1024);
   WriteBytes(dir / "out.zip", "old");
   const int result = child_process::RunWithFileSizeLimit(64 * 1024, [&] {
     StreamedZip stream;
     if (stream.Start(W(dir / "out.zip"), W(work), u"mimetype") != ZipResult::kOk) return 2;
-    for (int i = 1; i <= 4; ++i) stream.Append("OEBPS/Images/" + std::to_string(10 + i) + ".jpg");
+    for (const std::string& name : pictures) stream.Append(name);
     errno = 0;
     const ZipFolderResult finished = stream.Finish();
     // The caller learns why, as from a write on its own thread.
@@ -439,14 +448,13 @@ TEST(StreamedZip, FullDiskMidWayFailsAndKeepsTheExistingOutput) {
 TEST(StreamedZip, CancelledOrAbandonedArchiveLeavesNothingBehind) {
   TempDir dir;
   const fs::path work = MakeBookFolder(dir);
-  for (int i = 1; i <= 8; ++i)
-    WriteBytes(work / "OEBPS" / "Images" / (std::to_string(10 + i) + ".jpg"), Noise(256 * 1024));
+  const std::vector<std::string> pictures = AddNoisePictures(work, 8, 256 * 1024);
   WriteBytes(dir / "out.zip", "old");
   for (const bool cancel : {true, false}) {
     {
       StreamedZip stream;
       ASSERT_EQ(stream.Start(W(dir / "out.zip"), W(work), u"mimetype"), ZipResult::kOk);
-      for (int i = 1; i <= 8; ++i) stream.Append("OEBPS/Images/" + std::to_string(10 + i) + ".jpg");
+      for (const std::string& name : pictures) stream.Append(name);
       if (cancel) {
         stream.Cancel();
         EXPECT_FALSE(stream.IsStarted());
