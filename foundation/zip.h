@@ -1,5 +1,7 @@
 #pragma once
 // Packs a working folder (the tree of a DOCX, PPTX, XLSX or EPUB package) into a ZIP file.
+#include <string>
+
 #include "foundation/wstring.h"
 
 // 0 success, or one of the codes below, or the errno of a failed replacement of the output.
@@ -38,3 +40,7 @@ constexpr ZipFolderResult kReadError = 0x800;
 // existing output that may not be replaced (a folder, a write-protected file) gives its errno.
 ZipFolderResult ZipFolderToFile(const WString& outputPath, const WString& folder,
                                 const WString& firstEntry = WString());
+
+// The native name of a first entry: a file directly inside the folder. False when it is not one
+// (a path, "." or ".."); an empty entry gives an empty name.
+bool NativeZipFirstEntry(const WString& firstEntry, std::string& native);

@@ -1,4 +1,5 @@
 #include "foundation/zip.h"
+#include "foundation/zip_stream.h"
 
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -347,4 +349,133 @@ TEST(ZipFolderToFile, FullDiskFailsAndKeepsTheExistingOutput) {
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ReadBytes(dir / "out.zip"), "old");
   EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"out.zip", "work"}));
+}
+
+namespace {
+
+// A folder of a book being written: the first entry, parts in folders, pictures to stream.
+fs::path MakeBookFolder(const TempDir& dir) {
+  const fs::path work = MakePackageFolder(dir);
+  fs::create_directories(work / "OEBPS" / "Images");
+  WriteBytes(work / "OEBPS" / "Images" / "1.jpg", std::string(3000, '1'));
+  WriteBytes(work / "OEBPS" / "Images" / "2.jpg", std::string(5000, '2'));
+  WriteBytes(work / "OEBPS" / "book.opf", "<package/>");
+  return work;
+}
+
+// The entries by name, for comparing archives whose order may differ.
+std::map<std::string, Entry> ByName(const Archive& archive) {
+  std::map<std::string, Entry> entries;
+  for (const Entry& e : archive.entries) entries[e.name] = e;
+  return entries;
+}
+
+// Random bytes that DEFLATE cannot shrink.
+std::string Noise(std::size_t size) {
+  std::mt19937 random(7);
+  std::string noise(size, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  return noise;
+}
+
+// `count` incompressible pictures of `size` bytes in the book folder; their names below it.
+std::vector<std::string> AddNoisePictures(const fs::path& work, int count, std::size_t size) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= count; ++i) {
+    names.push_back("OEBPS/Images/" + std::to_string(10 + i) + ".jpg");
+    WriteBytes(work / names.back(), Noise(size));
+  }
+  return names;
+}
+
+}  // namespace
+
+TEST(StreamedZip, HoldsWhatTheFolderZipHoldsWithStreamedFilesEarly) {
+  TempDir dir;
+  const fs::path work = MakeBookFolder(dir);
+  StreamedZip stream;
+  ASSERT_EQ(stream.Start(W(dir / "streamed.zip"), W(work), u"mimetype"), ZipResult::kOk);
+  stream.Append("OEBPS/Images/2.jpg");
+  stream.Append("OEBPS/Images/1.jpg");
+  stream.Append("OEBPS/Images/2.jpg");  // handed in twice
+  stream.Append("OEBPS/Images/9.jpg");  // never written
+  // Parts written after the streaming started still get in at the end.
+  WriteBytes(work / "OEBPS" / "late.xml", "<late/>");
+  ASSERT_EQ(stream.Finish(), ZipResult::kOk);
+  ASSERT_EQ(ZipFolderToFile(W(dir / "folder.zip"), W(work), u"mimetype"), ZipResult::kOk);
+
+  const Archive streamed = ReadArchive(dir / "streamed.zip");
+  const Archive folder = ReadArchive(dir / "folder.zip");
+  ASSERT_TRUE(streamed.ok);
+  ASSERT_TRUE(folder.ok);
+  std::vector<std::string> early = streamed.Names();
+  early.resize(5);
+  EXPECT_EQ(early, (std::vector<std::string>{"mimetype", "OEBPS/", "OEBPS/Images/",
+                                             "OEBPS/Images/2.jpg", "OEBPS/Images/1.jpg"}));
+  const auto a = ByName(streamed);
+  const auto b = ByName(folder);
+  ASSERT_EQ(a.size(), b.size());
+  ASSERT_EQ(streamed.entries.size(), folder.entries.size());
+  for (const auto& [name, entry] : b) {
+    ASSERT_EQ(a.count(name), 1u) << name;
+    EXPECT_EQ(a.at(name).data, entry.data) << name;
+    EXPECT_EQ(a.at(name).method, entry.method) << name;
+    EXPECT_EQ(a.at(name).flag, entry.flag) << name;
+  }
+  EXPECT_EQ(FolderNames(dir.path()),
+            (std::vector<std::string>{"folder.zip", "streamed.zip", "work"}));
+}
+
+TEST(StreamedZip, FullDiskMidWayFailsAndKeepsTheExistingOutput) {
+  TempDir dir;
+  const fs::path work = MakeBookFolder(dir);
+  const std::vector<std::string> pictures = AddNoisePictures(work, 4, 40 * 1024);
+  WriteBytes(dir / "out.zip", "old");
+  const int result = child_process::RunWithFileSizeLimit(64 * 1024, [&] {
+    StreamedZip stream;
+    if (stream.Start(W(dir / "out.zip"), W(work), u"mimetype") != ZipResult::kOk) return 2;
+    for (const std::string& name : pictures) stream.Append(name);
+    errno = 0;
+    const ZipFolderResult finished = stream.Finish();
+    // The caller learns why, as from a write on its own thread.
+    return finished == ZipResult::kWriteError && errno == EFBIG ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(dir / "out.zip"), "old");
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"out.zip", "work"}));
+}
+
+TEST(StreamedZip, CancelledOrAbandonedArchiveLeavesNothingBehind) {
+  TempDir dir;
+  const fs::path work = MakeBookFolder(dir);
+  const std::vector<std::string> pictures = AddNoisePictures(work, 8, 256 * 1024);
+  WriteBytes(dir / "out.zip", "old");
+  for (const bool cancel : {true, false}) {
+    {
+      StreamedZip stream;
+      ASSERT_EQ(stream.Start(W(dir / "out.zip"), W(work), u"mimetype"), ZipResult::kOk);
+      for (const std::string& name : pictures) stream.Append(name);
+      if (cancel) {
+        stream.Cancel();
+        EXPECT_FALSE(stream.IsStarted());
+        EXPECT_EQ(stream.Finish(), ZipResult::kCannotCreate);
+      }
+    }
+    EXPECT_EQ(ReadBytes(dir / "out.zip"), "old") << cancel;
+    EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"out.zip", "work"})) << cancel;
+  }
+}
+
+TEST(StreamedZip, RefusesWhatTheFolderZipRefuses) {
+  TempDir dir;
+  const fs::path work = MakeBookFolder(dir);
+  fs::create_directory(dir / "taken");
+  StreamedZip stream;
+  EXPECT_EQ(stream.Start(W(dir / "out.zip"), W(work), u"absent"), ZipResult::kBadArgument);
+  EXPECT_EQ(stream.Start(W(dir / "out.zip"), W(work), u"a/b"), ZipResult::kBadArgument);
+  EXPECT_EQ(stream.Start(W(dir / "missing" / "out.zip"), W(work), u""), ZipResult::kPathNotFound);
+  EXPECT_EQ(stream.Start(W(dir / "taken"), W(work), u""), EISDIR);
+  EXPECT_EQ(stream.Start(W(dir / "out.zip"), W(dir / "none"), u""), ZipResult::kCannotCreate);
+  EXPECT_FALSE(stream.IsStarted());
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"taken", "work"}));
 }

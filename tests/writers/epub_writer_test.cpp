@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -184,6 +185,17 @@ TEST(EpubPageMarkup, FloatingTextIsWrittenAtItsPlaceInReadingOrder) {
 
 class EpubWriterTest : public ::testing::Test {
  protected:
+  // Writes `bytes` as picture file `p`, as the engine would, and hands the writer page `p`
+  // showing it.
+  static void AddPicturePage(CEpubWriter& writer, const std::vector<std::uint8_t>& bytes, int p) {
+    const fs::path images = WideToUtf8(writer.PicturesFolder());
+    std::ofstream(images / (std::to_string(p) + ".jpg"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto page = MakePage(600, 800);
+    ImageItem& picture = AddPicture(*page, Rect(50, 50, 500, 600), bytes, 1);
+    picture.fileNo = p;
+    writer.AddPage(*page, p);
+  }
   WriterJob Job(int pageCount) {
     WriterJob job;
     job.outputPath = Utf8ToWide((dir_ / "book.epub").string());
@@ -318,21 +330,30 @@ TEST_F(EpubWriterTest, DifferentPicturesOfOneSizeAreBothKept) {
   // Pictures that differ in one byte only are two pictures.
   CEpubWriter writer;
   ASSERT_TRUE(writer.Begin(Job(2)));
-  const fs::path images = WideToUtf8(writer.PicturesFolder());
   const std::vector<std::uint8_t> first = {0xFF, 0xD8, 'a', 0xFF, 0xD9};
   const std::vector<std::uint8_t> second = {0xFF, 0xD8, 'b', 0xFF, 0xD9};
-  const std::vector<std::uint8_t>* shown[] = {&first, &second};
-  for (int p = 1; p <= 2; ++p) {
-    const std::vector<std::uint8_t>& bytes = *shown[p - 1];
-    std::ofstream(images / (std::to_string(p) + ".jpg"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    auto page = MakePage(600, 800);
-    ImageItem& picture = AddPicture(*page, Rect(50, 50, 500, 600), bytes, 1);
-    picture.fileNo = p;
-    writer.AddPage(*page, p);
-  }
+  AddPicturePage(writer, first, 1);
+  AddPicturePage(writer, second, 2);
   ASSERT_TRUE(writer.End());
   auto parts = ReadZip((dir_ / "book.epub").string());
   EXPECT_EQ(parts["OEBPS/Images/1.jpg"], std::string(first.begin(), first.end()));
   EXPECT_EQ(parts["OEBPS/Images/2.jpg"], std::string(second.begin(), second.end()));
+}
+
+TEST_F(EpubWriterTest, AbortAfterPicturesWerePackedLeavesTheEarlierBookAlone) {
+  // The pictures go into the archive while the pages come; a job given up half-way must still
+  // leave no partial book and the earlier book as it was.
+  { std::ofstream(dir_ / "book.epub") << "earlier book"; }
+  CEpubWriter writer;
+  ASSERT_TRUE(writer.Begin(Job(4)));
+  for (int p = 1; p <= 2; ++p)
+    AddPicturePage(writer, std::vector<std::uint8_t>(64 * 1024, static_cast<std::uint8_t>(p)), p);
+  writer.Abort();
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_.path()))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"book.epub", "temp"}));
+  EXPECT_EQ(ReadText(dir_ / "book.epub"), "earlier book");
+  EXPECT_TRUE(fixture::FoldersIn((dir_ / "temp").string()).empty());
 }

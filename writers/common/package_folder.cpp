@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "foundation/zip.h"
+#include "foundation/zip_stream.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ constexpr char16_t kFolderPrefix[] = u"package-";
 constexpr char kUniqueEnding[] = "XXXXXX";
 
 }  // namespace
+
+PackageFolder::PackageFolder() = default;
 
 PackageFolder::~PackageFolder() { Remove(); }
 
@@ -67,15 +71,37 @@ bool PackageFolder::MovePart(const WString& from, const WString& to) {
   return moved;
 }
 
+bool PackageFolder::StreamTo(const WString& outputPath, const WString& firstEntry) {
+  if (!IsOpen()) return false;
+  auto stream = std::make_unique<StreamedZip>();
+  if (stream->Start(outputPath, path_, firstEntry) != ZipResult::kOk) return false;
+  stream_ = std::move(stream);
+  return true;
+}
+
+void PackageFolder::StreamPart(const std::string& relative) {
+  if (stream_) stream_->Append(relative);
+}
+
 bool PackageFolder::Finish(const WString& outputPath, bool partsWritten,
                            const WString& firstEntry) {
-  const bool written = IsOpen() && templatesComplete_ && partsWritten &&
-                       ZipFolderToFile(outputPath, path_, firstEntry) == ZipResult::kOk;
+  const bool complete = IsOpen() && templatesComplete_ && partsWritten;
+  bool written = false;
+  if (stream_) {
+    written = complete && stream_->Finish() == ZipResult::kOk;
+  } else {
+    written = complete && ZipFolderToFile(outputPath, path_, firstEntry) == ZipResult::kOk;
+  }
+  // The removal below must not hide why the package failed.
+  const int error = errno;
   Remove();
+  errno = error;
   return written;
 }
 
 void PackageFolder::Remove() {
+  // The packing thread reads the folder: it stops, and its partial archive goes, first.
+  stream_.reset();
   if (!path_.empty()) DeleteFolderTree(path_);
   path_.clear();
   templatesComplete_ = false;

@@ -4,9 +4,13 @@
 // parts the writer adds, zipped into the output when the job ends, and removed with everything in
 // it when the job ends, is abandoned or the object goes away. Its name is made unique when it is
 // created, so two jobs running at once in one process never write into each other's folder.
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/wstring.h"
+
+class StreamedZip;
 
 // A template file copied from a template folder (source) to its place in the package
 // (destination); both are paths below their folders starting with "/".
@@ -17,7 +21,7 @@ struct PackageTemplatePart {
 
 class PackageFolder {
  public:
-  PackageFolder() = default;
+  PackageFolder();
   ~PackageFolder();
   PackageFolder(const PackageFolder&) = delete;
   PackageFolder& operator=(const PackageFolder&) = delete;
@@ -38,16 +42,26 @@ class PackageFolder {
   // folder of Resource/ keeps no file named ".rels") move to the name the package needs.
   bool MovePart(const WString& from, const WString& to);
 
+  // Starts zipping the package into `outputPath` while the job runs: `firstEntry` (which must
+  // be written already) goes in at once, each part handed to StreamPart on a packing thread, the
+  // rest at Finish. False when that cannot start; Finish then zips the whole folder as usual.
+  bool StreamTo(const WString& outputPath, const WString& firstEntry);
+  // Hands a finished part ("OEBPS/Images/3.jpg", below the folder) to the packing thread; it
+  // must not change any more. Nothing when the package is not being streamed.
+  void StreamPart(const std::string& relative);
+
   // Zips the folder into `outputPath` when every template step succeeded and the writer's own
   // parts are complete (`partsWritten`), then removes the folder. `firstEntry`, when given, is
-  // the file stored first and uncompressed. False when no package was written: the output then
-  // keeps what it held before.
+  // the file stored first and uncompressed. A streamed package is completed instead, into the
+  // output and with the first entry given to StreamTo. False when no package was written: the
+  // output then keeps what it held before.
   bool Finish(const WString& outputPath, bool partsWritten, const WString& firstEntry = WString());
   // Removes the folder with everything in it; nothing when there is none.
   void Remove();
 
  private:
   WString path_;
+  std::unique_ptr<StreamedZip> stream_;  // while the package is zipped as the job runs
   // Every template copy or move since Create succeeded: a package without all of its template
   // parts would not open, so it never replaces the output.
   bool templatesComplete_ = false;

@@ -19,6 +19,10 @@ namespace {
 
 WString Decimal(int value) { return IntToWString(10, value); }
 
+// Where the picture files lie in the package.
+constexpr char kPictureEntryFolder[] = "OEBPS/Images/";
+constexpr char kChapterEntryFolder[] = "OEBPS/Text/";
+
 // The decimal number a picture file is named by ("12.jpg" gives 12), or 0.
 int PictureNumber(const std::string& name) {
   if (name.size() < 5 || name.compare(name.size() - 4, 4, ".jpg") != 0) return 0;
@@ -59,8 +63,12 @@ bool CEpubWriter::Begin(const WriterJob& job) {
   if (!ok) {
     package_.Remove();
     imagesFolder_.clear();
+    return false;
   }
-  return ok;
+  // The pictures make up most of a book: they go into the archive page by page while the job
+  // runs, instead of all at the end. When that cannot start, End zips the folder as a whole.
+  package_.StreamTo(outputPath_, u"mimetype");
+  return true;
 }
 
 void CEpubWriter::ShareRepeatedPictures(nsPDFData::CTextPage& page) {
@@ -73,6 +81,8 @@ void CEpubWriter::ShareRepeatedPictures(nsPDFData::CTextPage& page) {
     const WString stored = pictures_.Find(picture->data.get(), size);
     if (stored.empty()) {
       pictures_.Add(picture->data.get(), size, name, path);
+      // The encoder has finished the file and no later page changes it: it can be packed now.
+      package_.StreamPart(kPictureEntryFolder + WideToUtf8(name) + ".jpg");
     } else if (stored != name) {
       std::string native;
       if (!NativePath(path, native) || ::unlink(native.c_str()) != 0) continue;
@@ -128,7 +138,11 @@ bool CEpubWriter::WriteChapters() {
       if (ChapterOf(p, pages) == k) text += ResolvePageLinks(pageBodies_[p - 1]);
     }
     text += ChapterTail();
-    ok = WriteStringFile(textFolder_ + u"/" + Decimal(k) + u".html", text) && ok;
+    const WString name = Decimal(k) + u".html";
+    const bool written = WriteStringFile(textFolder_ + u"/" + name, text);
+    // Compressed on the packing thread while the next chapter is put together.
+    if (written) package_.StreamPart(kChapterEntryFolder + WideToUtf8(name));
+    ok = written && ok;
   }
   return ok;
 }

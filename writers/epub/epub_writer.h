@@ -1,10 +1,11 @@
 #pragma once
 // The e-book writer: turns the converted pages of one job into an EPUB 2 book. The book is
-// assembled in a working folder below the temporary folder and zipped into the output at the
-// end. The pictures are not written here: the engine crops them into the folder that
-// PicturesFolder names while it converts the pages; the pages refer to them by number. A picture
-// whose bytes an earlier page already stored (the same scanned page, a logo) is kept once: the
-// later file is removed and its page refers to the first one.
+// assembled in a working folder below the temporary folder and zipped into the output: each
+// page's new pictures while the job goes on, the rest at the end. The pictures are not written
+// here: the engine crops them into the folder that PicturesFolder names while it converts the
+// pages; the pages refer to them by number. A picture whose bytes an earlier page already stored
+// (the same scanned page, a logo) is kept once: the later file is removed and its page refers to
+// the first one.
 #include <map>
 #include <string>
 #include <vector>
