@@ -147,20 +147,24 @@ void* BudgetRealloc(void* user, void* pointer, std::size_t size) {
   return static_cast<char*>(grown) + kBlockHeader;
 }
 
+// A context with a resource store, fonts and glyph cache of its own, under the library's
+// locks, whose blocks are charged to `account` (null: to no job). Null when none can be made.
+fz_context* NewRootContext(JobMemoryAccount* account) {
+  static fz_locks_context locks{nullptr, LockLibrary, UnlockLibrary};
+  const fz_alloc_context budgeted{account, BudgetMalloc, BudgetRealloc, BudgetFree};
+  fz_context* ctx = fz_new_context(&budgeted, &locks, kEngineStoreLimit);
+  if (ctx == nullptr) return nullptr;
+  fz_try(ctx) { fz_register_document_handlers(ctx); }
+  fz_catch(ctx) {
+    fz_drop_context(ctx);
+    ctx = nullptr;
+  }
+  return ctx;
+}
+
 // Made once and kept for the whole process: clones share its store and caches.
 fz_context* BaseContext() {
-  static fz_context* base = [] {
-    static fz_locks_context locks{nullptr, LockLibrary, UnlockLibrary};
-    static fz_alloc_context budgeted{nullptr, BudgetMalloc, BudgetRealloc, BudgetFree};
-    fz_context* ctx = fz_new_context(&budgeted, &locks, kEngineStoreLimit);
-    if (ctx == nullptr) return ctx;
-    fz_try(ctx) { fz_register_document_handlers(ctx); }
-    fz_catch(ctx) {
-      fz_drop_context(ctx);
-      ctx = nullptr;
-    }
-    return ctx;
-  }();
+  static fz_context* base = NewRootContext(nullptr);
   return base;
 }
 
@@ -174,18 +178,19 @@ fz_context* NewEngineContext() {
   return fz_clone_context(base);
 }
 
+// A job's context is a root of its own rather than a clone of the base: the library's store
+// hands one document the fonts it loaded for another whenever their font dictionaries compare
+// equal, and a font makes the blocks of its glyph-bounds table as glyphs are first bounded,
+// with no lock. Two jobs at once, or a job and the preview, would bound glyphs of one font
+// together and could each make the same block, one of them lost. A job's own store keeps its
+// fonts to the job's threads, and frees what the job decoded once the job ends.
 fz_context* NewJobEngineContext(const PageStop& stop, std::size_t memoryBudget) {
-  fz_context* ctx = NewEngineContext();
-  if (ctx == nullptr) return nullptr;
   auto* account = new (std::nothrow) JobMemoryAccount;
-  if (account == nullptr) {
-    fz_drop_context(ctx);
-    return nullptr;
-  }
+  if (account == nullptr) return nullptr;
   account->budget = memoryBudget;
   account->stop = &stop;
-  // The clone keeps its own copy of the allocator: only this context's blocks go to the account.
-  ctx->alloc.user = account;
+  fz_context* ctx = NewRootContext(account);
+  if (ctx == nullptr) ReleaseAccount(account);
   return ctx;
 }
 

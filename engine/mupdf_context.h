@@ -1,7 +1,8 @@
 #pragma once
-// PDF library contexts. Every thread that uses the library works in a context of its own, cloned
-// from one process-wide base context so that fonts, glyphs and the resource store are shared
-// under the library's locks.
+// PDF library contexts. Every thread that uses the library works in a context of its own. Those
+// outside any job are cloned from one process-wide base context, sharing its fonts, glyphs and
+// resource store under the library's locks; each job has a root context of its own, whose store,
+// fonts and glyphs only its clones share.
 #include <cstddef>
 
 struct fz_context;
@@ -29,7 +30,8 @@ fz_context* NewEngineContext();
 // A context for one job's work, held to the job's `stop` and its memory budget: while the stop
 // has its abort raised the context gets no new block, so whatever the library decodes ends
 // with a memory error at its next allocation; and its blocks may not take more than
-// `memoryBudget` bytes. Free it with DropEngineContext; `stop` must outlive it.
+// `memoryBudget` bytes. It shares no store, font or glyph with other jobs or the base context.
+// Free it with DropEngineContext; `stop` must outlive it.
 fz_context* NewJobEngineContext(const PageStop& stop, std::size_t memoryBudget);
 // True once a block of the job context was refused because its memory budget was spent, or
 // because it was larger than kLargestLibraryBlock.

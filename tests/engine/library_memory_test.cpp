@@ -56,29 +56,30 @@ TEST(LibraryMemory, AJobContextIsHeldToItsOwnBudget) {
   constexpr std::size_t kBudget = std::size_t(4) << 20;
   fz_context* ctx = NewJobEngineContext(stop, kBudget);
   ASSERT_NE(ctx, nullptr);
+  const std::size_t own = JobMemoryInUse(ctx);  // the context's own store and caches
   EXPECT_TRUE(CanAllocate(ctx, kBudget / 2));
   EXPECT_FALSE(JobMemorySpent(ctx));
   EXPECT_FALSE(CanAllocate(ctx, kBudget + 1));
   EXPECT_TRUE(JobMemorySpent(ctx));
-  EXPECT_EQ(JobMemoryInUse(ctx), 0u);
+  EXPECT_EQ(JobMemoryInUse(ctx), own);
 
   // Growth is charged too, and refused past the budget with the block kept as it was.
   void* block = fz_malloc(ctx, 1024);
   block = fz_realloc(ctx, block, 4096);
-  EXPECT_EQ(JobMemoryInUse(ctx), 4096u);
+  EXPECT_EQ(JobMemoryInUse(ctx), own + 4096);
   bool refused = false;
   fz_var(refused);
   fz_var(block);
   fz_try(ctx) { block = fz_realloc(ctx, block, kBudget * 2); }
   fz_catch(ctx) { refused = true; }
   EXPECT_TRUE(refused);
-  EXPECT_EQ(JobMemoryInUse(ctx), 4096u);
+  EXPECT_EQ(JobMemoryInUse(ctx), own + 4096);
 
-  // A block may outlive its context (the shared store frees it later, from another context):
-  // its account goes with the last of them.
-  const std::size_t before = LibraryMemoryInUse();
+  // A block may outlive its context (a clone sharing the job's store frees it later): its
+  // account goes with the last of them.
   fz_context* other = NewEngineContext();
   DropEngineContext(ctx);
+  const std::size_t before = LibraryMemoryInUse();
   fz_free(other, block);
   EXPECT_EQ(LibraryMemoryInUse(), before - 4096);
   fz_drop_context(other);
