@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iterator>
+#include <span>
 #include <string_view>
 
 #include "foundation/markup.h"
@@ -61,11 +61,16 @@ void SetBoldItalic(RunFlags& flags, const nsPDFData::CTextWord& word) {
 
 void AppendFlag(std::string& out, const char* name) { AppendXmlTag(out, name).EmptySpaced(); }
 
+// The attributes of w:rFonts, one per script; a run or style names one font for all of them.
+constexpr std::string_view kFontScripts[] = {"w:ascii", "w:hAnsi", "w:cs", "w:eastAsia"};
+
 // w:rFonts naming the family for every script, left out when the paragraph's style (may be
 // null) names it already. The family is escaped once, straight into `out`, and compared there.
 void AppendFonts(std::string& out, const WString& family, const TextLook* inherited) {
   const std::size_t start = out.size();
-  out += "<w:rFonts w:ascii=\"";
+  out += "<w:rFonts ";
+  out += kFontScripts[0];
+  out += "=\"";
   const std::size_t fontStart = out.size();
   AppendEscapedXmlAttributeToUtf8(out, family);
   const std::size_t fontLength = out.size() - fontStart;
@@ -73,11 +78,11 @@ void AppendFonts(std::string& out, const WString& family, const TextLook* inheri
     out.resize(start);
     return;
   }
-  static constexpr std::string_view kOtherScripts[] = {"w:hAnsi", "w:cs", "w:eastAsia"};
+  const auto otherScripts = std::span(kFontScripts).subspan(1);
   // Room for the copies first: they are taken from `out` itself.
   constexpr std::size_t kAttributeFrame = 16;
-  out.reserve(out.size() + std::size(kOtherScripts) * (fontLength + kAttributeFrame) + 2);
-  for (const std::string_view name : kOtherScripts) {
+  out.reserve(out.size() + otherScripts.size() * (fontLength + kAttributeFrame) + 2);
+  for (const std::string_view name : otherScripts) {
     out += "\" ";
     out += name;
     out += "=\"";
@@ -233,12 +238,9 @@ std::string BuildUnderlineXml(const nsPDFData::CTextWord& word) {
 }
 
 std::string RunFontsXml(const std::string& escapedFont) {
-  return Utf8XmlElement("w:rFonts")
-      .Attr("w:ascii", escapedFont)
-      .Attr("w:hAnsi", escapedFont)
-      .Attr("w:cs", escapedFont)
-      .Attr("w:eastAsia", escapedFont)
-      .Empty();
+  auto fonts = Utf8XmlElement("w:rFonts");
+  for (const std::string_view name : kFontScripts) fonts.Attr(name, escapedFont);
+  return fonts.Empty();
 }
 
 // A size from the file outside the range Word takes (or not a number) is brought inside before
