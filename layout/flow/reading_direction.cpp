@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/bidi_text.h"
+#include "layout/flow/line_measure.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -61,15 +62,6 @@ void AppendWord(VisualLine& line, CTextWord* word) {
       ++i;
     }
   }
-}
-
-std::vector<CTextWord*> WordsOf(const CTextLine& line) {
-  std::vector<CTextWord*> words;
-  words.reserve(line.words.size());
-  for (CTextBase* item : line.words) {
-    if (CTextWord* word = nsPDFData::AsWord(item)) words.push_back(word);
-  }
-  return words;
 }
 
 // The words and the gaps between them (not the one after the last word) as one string.
@@ -220,7 +212,7 @@ void RebuildWords(nsPDFData::NodeArena& arena, CTextLine& line, std::vector<Piec
 std::u32string LinesText(const std::vector<CTextLine*>& lines) {
   VisualLine all;
   for (const CTextLine* line : lines) {
-    for (CTextWord* word : WordsOf(*line)) AppendWord(all, word);
+    for (CTextWord* word : WordsOf(line)) AppendWord(all, word);
   }
   return all.text;
 }
@@ -271,7 +263,7 @@ void OrderContainer(nsPDFData::NodeArena& arena, CTextBase* object) {
 }  // namespace
 
 void OrderLineText(nsPDFData::NodeArena& arena, CTextLine& line, bool rightToLeftParagraph) {
-  const std::vector<CTextWord*> words = WordsOf(line);
+  const std::vector<CTextWord*> words = WordsOf(&line);
   if (words.empty()) return;
   const VisualLine visual = VisualLineOf(words, rightToLeftParagraph);
   // Left-to-right lines without a right-to-left letter read as they show.
