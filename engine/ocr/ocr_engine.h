@@ -1,27 +1,19 @@
 #pragma once
-// One recognition engine (Tesseract with Leptonica reading the picture). Its owner keeps it for
-// the life of the thread that converts: loading a language's data costs a large share of a
-// page's time, so the engine loads again only when the language changes.
+// One recognition engine: the recogniser (from its module, loaded with the first language) and
+// the grouping of its words into the page. Its owner keeps it for the life of the thread that
+// converts: loading a language's data costs a large share of a page's time, so the engine loads
+// again only when the language changes.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ocr/ocr_reading.h"
 #include "engine/ocr/ocr_words.h"
+#include "engine/ocr/recogniser.h"
 #include "model/output_profile.h"
-
-namespace tesseract {
-class TessBaseAPI;
-}
 
 // The data file that holds a language's model inside a data folder.
 std::string OcrLanguageDataPath(const std::string& tessdataFolder, const std::string& language);
-
-// How many threads the recogniser uses on the thread that calls Recognize.
-enum class OcrThreading {
-  kOneThread,     // the calling thread alone
-  kRuntimeTeams,  // the parallel teams the recogniser's runtime chooses
-};
 
 class OcrEngine {
  public:
@@ -31,7 +23,8 @@ class OcrEngine {
   OcrEngine& operator=(const OcrEngine&) = delete;
 
   // Loads `language` (a three-letter code) from `tessdataFolder` unless it is the language
-  // loaded already. Nothing counts as loaded unless the result is kLoaded.
+  // loaded already. Nothing counts as loaded unless the result is kLoaded; kFailed also when the
+  // recogniser's module cannot be loaded (the reason is printed as "error: ...").
   OcrLoadResult Load(const std::string& tessdataFolder, const std::string& language);
   // Recognises the picture file (UTF-8 path) drawn at `pixelsPerPoint` pixels per point of the
   // page (the recogniser is told that resolution) and puts its words into the page.
@@ -39,9 +32,7 @@ class OcrEngine {
                            nsPDFData::CTextPage& page, float pixelsPerPoint = kOcrPixelsPerPoint);
 
  private:
-  std::vector<OcrWordRecord> CollectWords();
-
-  std::unique_ptr<tesseract::TessBaseAPI> api_;
+  std::unique_ptr<OcrRecogniser> recogniser_;  // null until a language is first loaded
   OcrThreading threading_;
   std::string loadedFolder_;
   std::string loadedLanguage_;  // empty: nothing loaded

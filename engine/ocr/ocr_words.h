@@ -1,37 +1,14 @@
 #pragma once
 // Turns the recogniser's words into the page model: positioned words grouped one line per block
 // for the formats that keep positions, text-only words in the recogniser's blocks, paragraphs and
-// lines for plain text. The recogniser's own types stay in ocr_engine.cpp; what it reports of a
+// lines for plain text. The recogniser's own types stay in its module; what it reports of a
 // word arrives here as an OcrWordRecord, so the grouping can be tested without it.
 #include <string>
 #include <vector>
 
+#include "engine/ocr/ocr_word_record.h"
 #include "foundation/measure.h"
 #include "model/page_model.h"
-
-// One recognised word as the recogniser reports it, with where it stands in its layout.
-struct OcrWordRecord {
-  std::string text;  // UTF-8, the symbols' texts joined
-  // Box in picture pixels.
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  std::string fontName;  // empty when the recogniser names none
-  int pointSize = 0;     // points: the recogniser is told the picture's real resolution
-  bool italic = false;
-  float confidence = 100;  // the recogniser's confidence in the word, 0..100
-  // Where the word's text line has its baseline below the word's middle, in picture pixels;
-  // negative when the recogniser gave the line none.
-  float baseline = -1;
-  // The word opens or closes a recogniser block, paragraph or text line.
-  bool blockStart = false;
-  bool paragraphStart = false;
-  bool lineStart = false;
-  bool lineEnd = false;
-  bool paragraphEnd = false;
-  bool blockEnd = false;
-};
 
 // The face an OCR word is written in when the recogniser names none, and the one the formats that
 // fit sizes use for every word.

@@ -1,0 +1,151 @@
+// The recogniser's module: Tesseract with Leptonica reading the picture, walked word by word into
+// OcrWordRecords. Built as a shared module of its own and loaded only when a job first recognises
+// a page (see recogniser.h); it uses nothing of the engine but the plain types it reports in.
+#include <leptonica/allheaders.h>
+#include <omp.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "engine/ocr/recogniser.h"
+
+namespace {
+
+// Pictures are read as a whole page of unknown layout, without orientation detection.
+constexpr tesseract::PageSegMode kPageSegmentation = tesseract::PSM_AUTO;
+
+// Leptonica's picture, destroyed with its scope.
+struct PixHolder {
+  explicit PixHolder(Pix* p) : pix(p) {}
+  ~PixHolder() {
+    if (pix != nullptr) pixDestroy(&pix);
+  }
+  PixHolder(const PixHolder&) = delete;
+  PixHolder& operator=(const PixHolder&) = delete;
+  Pix* pix;
+};
+
+// The height of the line through (x1, y1) and (x2, y2) at `x`: a scanned page lies a little
+// askew, and so do the baselines the recogniser fits to its text lines.
+float BaselineAt(float x, int x1, int y1, int x2, int y2) {
+  if (x2 == x1) return static_cast<float>(std::max(y1, y2));
+  const float slope = static_cast<float>(y2 - y1) / static_cast<float>(x2 - x1);
+  return static_cast<float>(y1) + slope * (x - static_cast<float>(x1));
+}
+
+// One word where the iterator stands, with where it stands in the recogniser's layout.
+OcrWordRecord WordAt(tesseract::ResultIterator& it) {
+  using tesseract::RIL_BLOCK;
+  using tesseract::RIL_PARA;
+  using tesseract::RIL_TEXTLINE;
+  using tesseract::RIL_WORD;
+  OcrWordRecord record;
+  record.blockStart = it.IsAtBeginningOf(RIL_BLOCK);
+  record.paragraphStart = it.IsAtBeginningOf(RIL_PARA);
+  record.lineStart = it.IsAtBeginningOf(RIL_TEXTLINE);
+  record.lineEnd = it.IsAtFinalElement(RIL_TEXTLINE, RIL_WORD);
+  record.paragraphEnd = it.IsAtFinalElement(RIL_PARA, RIL_WORD);
+  record.blockEnd = it.IsAtFinalElement(RIL_BLOCK, RIL_WORD);
+  it.BoundingBox(RIL_WORD, &record.left, &record.top, &record.right, &record.bottom);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (it.Baseline(RIL_TEXTLINE, &x1, &y1, &x2, &y2))
+    record.baseline =
+        BaselineAt(0.5f * static_cast<float>(record.left + record.right), x1, y1, x2, y2);
+  bool bold = false, italic = false, underlined = false, monospace = false, serif = false,
+       smallcaps = false;
+  int fontId = 0;
+  const char* font = it.WordFontAttributes(&bold, &italic, &underlined, &monospace, &serif,
+                                           &smallcaps, &record.pointSize, &fontId);
+  if (font != nullptr) record.fontName = font;
+  record.italic = italic;
+  record.confidence = it.Confidence(RIL_WORD);
+  std::unique_ptr<char[]> text(it.GetUTF8Text(RIL_WORD));
+  if (text) record.text = text.get();
+  return record;
+}
+
+class TesseractRecogniser final : public OcrRecogniser {
+ public:
+  ~TesseractRecogniser() override { api_.End(); }
+
+  bool Start(const std::string& tessdataFolder, const std::string& language) override {
+    api_.End();
+    if (api_.Init(tessdataFolder.c_str(), language.c_str(), tesseract::OEM_DEFAULT, nullptr, 0,
+                  nullptr, nullptr, false) != 0) {
+      return false;
+    }
+    if (api_.GetPageSegMode() == tesseract::PSM_SINGLE_BLOCK)
+      api_.SetPageSegMode(kPageSegmentation);
+    return true;
+  }
+
+  OcrRecognition Recognise(const std::string& picturePath, int pixelsPerInch,
+                           OcrThreading threading) override {
+    OcrRecognition result;
+    std::FILE* file = std::fopen(picturePath.c_str(), "rb");
+    if (file == nullptr) {
+      std::fprintf(stderr, "Image file %s cannot be opened!\n", picturePath.c_str());
+      return result;
+    }
+    std::fclose(file);
+    PixHolder picture(pixRead(picturePath.c_str()));
+    if (picture.pix == nullptr) {
+      result.status = OcrPageStatus::kNoPicture;
+      return result;
+    }
+    // The recogniser's runtime starts a team of threads of its own choosing for every line; on a
+    // conversion thread those teams spin against each other and the rest of the machine, and a
+    // page took many times longer than on one thread. The runtime's nesting limit belongs to the
+    // calling thread, so it is set here, where this recogniser works: other threads (a preview,
+    // another job) keep theirs.
+    omp_set_max_active_levels(threading == OcrThreading::kOneThread ? 0 : 1);
+    api_.SetInputName(picturePath.c_str());
+    api_.SetImage(picture.pix);
+    // The picture file carries no trustworthy resolution: its real one decides how large the
+    // recogniser's layout analysis takes the text to be (and the point sizes it reports).
+    api_.SetSourceResolution(pixelsPerInch);
+    const tesseract::PageSegMode mode = api_.GetPageSegMode();
+    if (mode == tesseract::PSM_OSD_ONLY || mode == tesseract::PSM_AUTO_ONLY) {
+      api_.Clear();
+      result.status = OcrPageStatus::kRecognised;
+      result.layoutOnly = true;
+      return result;
+    }
+    if (api_.Recognize(nullptr) < 0) {
+      api_.Clear();
+      return result;
+    }
+    result.words = CollectWords();
+    result.status = OcrPageStatus::kRecognised;
+    if (!result.words.empty()) result.meanConfidence = api_.MeanTextConf();
+    api_.Clear();
+    return result;
+  }
+
+ private:
+  std::vector<OcrWordRecord> CollectWords() {
+    std::vector<OcrWordRecord> words;
+    std::unique_ptr<tesseract::ResultIterator> it(api_.GetIterator());
+    if (!it || it->Empty(tesseract::RIL_WORD)) return words;
+    do {
+      words.push_back(WordAt(*it));
+    } while (it->Next(tesseract::RIL_WORD));
+    return words;
+  }
+
+  tesseract::TessBaseAPI api_;
+};
+
+}  // namespace
+
+// Nothing thrown crosses the module's edge: a recogniser that cannot be made is null.
+extern "C" __attribute__((visibility("default"))) OcrRecogniser* BrevikNewOcrRecogniser() {
+  try {
+    return new TesseractRecogniser;
+  } catch (...) {
+    return nullptr;
+  }
+}
