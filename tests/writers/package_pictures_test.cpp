@@ -35,16 +35,19 @@ TEST(PackagePictures, FindsTheSameBytesAndNothingElse) {
     PackagePictures pictures;
     const std::vector<std::uint8_t> bytes = Bytes(size, 3);
     const std::string file = "p" + std::to_string(size) + ".jpg";
-    pictures.Add(bytes.data(), bytes.size(), u"Images/" + Utf8ToWide(file),
+    pictures.Add(PictureBytes(bytes.data(), bytes.size()), u"Images/" + Utf8ToWide(file),
                  Store(dir, file, bytes));
-    EXPECT_EQ(pictures.Find(bytes.data(), bytes.size()), u"Images/" + Utf8ToWide(file)) << size;
+    EXPECT_EQ(pictures.Find(PictureBytes(bytes.data(), bytes.size())),
+              u"Images/" + Utf8ToWide(file))
+        << size;
     for (std::size_t at : {std::size_t{0}, size / 2, size - 1}) {
       std::vector<std::uint8_t> other = bytes;
       other[at] ^= 0x40;
-      EXPECT_EQ(pictures.Find(other.data(), other.size()), u"") << size << " changed at " << at;
+      EXPECT_EQ(pictures.Find(PictureBytes(other.data(), other.size())), u"")
+          << size << " changed at " << at;
     }
-    EXPECT_EQ(pictures.Find(bytes.data(), size - 1), u"") << size;
+    EXPECT_EQ(pictures.Find(PictureBytes(bytes.data(), size - 1)), u"") << size;
     Store(dir, file, Bytes(size, 4));  // the file changed under the package
-    EXPECT_EQ(pictures.Find(bytes.data(), bytes.size()), u"") << size;
+    EXPECT_EQ(pictures.Find(PictureBytes(bytes.data(), bytes.size())), u"") << size;
   }
 }

@@ -1,7 +1,7 @@
 // Pictures of a package found by a hash of their bytes, each match confirmed against the file
 // already written, so two different pictures are never taken for one. The hash is FNV-1a taken
-// over eight bytes at a time: every picture of a book passes through it twice (looked for, then
-// noted), and a byte at a time made it a noticeable part of writing a book of many pictures.
+// over eight bytes at a time, once per picture: a byte at a time, and once for looking a picture
+// up and again for noting it, made it a noticeable part of writing a book of many pictures.
 #include "writers/common/package_pictures.h"
 
 #include <cstdio>
@@ -46,17 +46,20 @@ bool FileHolds(const WString& path, const std::uint8_t* data, std::size_t size) 
 
 }  // namespace
 
-WString PackagePictures::Find(const std::uint8_t* data, std::size_t size) const {
-  if (data == nullptr || size == 0) return WString();
-  const auto [first, last] = stored_.equal_range(HashOf(data, size));
+PictureBytes::PictureBytes(const std::uint8_t* bytes, std::size_t count)
+    : data(bytes), size(bytes != nullptr ? count : 0), hash(size > 0 ? HashOf(bytes, size) : 0) {}
+
+WString PackagePictures::Find(const PictureBytes& picture) const {
+  if (picture.size == 0) return WString();
+  const auto [first, last] = stored_.equal_range(picture.hash);
   for (auto it = first; it != last; ++it) {
-    if (it->second.size == size && FileHolds(it->second.path, data, size)) return it->second.name;
+    if (it->second.size == picture.size && FileHolds(it->second.path, picture.data, picture.size))
+      return it->second.name;
   }
   return WString();
 }
 
-void PackagePictures::Add(const std::uint8_t* data, std::size_t size, const WString& name,
-                          const WString& path) {
-  if (data == nullptr || size == 0) return;
-  stored_.emplace(HashOf(data, size), Stored{size, name, path});
+void PackagePictures::Add(const PictureBytes& picture, const WString& name, const WString& path) {
+  if (picture.size == 0) return;
+  stored_.emplace(picture.hash, Stored{picture.size, name, path});
 }

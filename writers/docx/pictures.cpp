@@ -30,8 +30,8 @@ std::string DocxPageMarkup::BuildPictureXml(const ImageItem& image, bool behindT
   const std::string xml = docx::PictXml(docx::LinesAround(docx::kShapeDepth, shape, imageData));
   const std::size_t size =
       image.dataSize > 0 && image.data ? static_cast<std::size_t>(image.dataSize) : 0;
-  const WString stored =
-      job_.pictures != nullptr ? job_.pictures->Find(image.data.get(), size) : WString();
+  const PictureBytes bytes(image.data.get(), size);
+  const WString stored = job_.pictures != nullptr ? job_.pictures->Find(bytes) : WString();
   if (!stored.empty()) {
     written = true;
     relationships_.push_back(
@@ -41,7 +41,7 @@ std::string DocxPageMarkup::BuildPictureXml(const ImageItem& image, bool behindT
   const WString name = IntToWString(10, number);
   const WString path = job_.workFolder + u"/word/media/image/" + name + u".jpeg";
   written = WriteBufferFile(path, size > 0 ? static_cast<const void*>(image.data.get()) : "", size);
-  if (written && job_.pictures != nullptr) job_.pictures->Add(image.data.get(), size, name, path);
+  if (written && job_.pictures != nullptr) job_.pictures->Add(bytes, name, path);
   relationships_.push_back(DocxRelationship{DocxRelationshipKind::kPicture, u"image"});
   return xml;
 }

@@ -77,10 +77,10 @@ void CEpubWriter::ShareRepeatedPictures(nsPDFData::CTextPage& page) {
     const WString name = Decimal(picture->fileNo);
     const WString path = imagesFolder_ + u"/" + name + u".jpg";
     if (!FileExists(path)) continue;
-    const auto size = static_cast<std::size_t>(picture->dataSize);
-    const WString stored = pictures_.Find(picture->data.get(), size);
+    const PictureBytes bytes(picture->data.get(), static_cast<std::size_t>(picture->dataSize));
+    const WString stored = pictures_.Find(bytes);
     if (stored.empty()) {
-      pictures_.Add(picture->data.get(), size, name, path);
+      pictures_.Add(bytes, name, path);
       // The encoder has finished the file and no later page changes it: it can be packed now.
       package_.StreamPart(kPictureEntryFolder + WideToUtf8(name) + ".jpg");
     } else if (stored != name) {

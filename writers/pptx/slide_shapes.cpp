@@ -177,15 +177,15 @@ std::string PptxSlideMarkup::BuildPictureXml(const ImageItem& picture) {
   const std::string link = ShapeLinkXml(picture.linkKind, picture.linkText, 6);
   const std::size_t size = static_cast<std::size_t>(picture.dataSize);
   // A picture the package holds already is not stored again: the slide names that file.
-  WString name =
-      job_.pictures != nullptr ? job_.pictures->Find(picture.data.get(), size) : WString();
+  const PictureBytes bytes(picture.data.get(), size);
+  WString name = job_.pictures != nullptr ? job_.pictures->Find(bytes) : WString();
   if (name.empty()) {
     name = IntToWString(10, ++job_.pictureCount) + u"image";
     const WString path = job_.workFolder + u"/ppt/media/" + name + u".jpeg";
     if (!WriteBufferFile(path, picture.data.get(), size)) {
       job_.writeFailed = true;
     } else if (job_.pictures != nullptr) {
-      job_.pictures->Add(picture.data.get(), size, name, path);
+      job_.pictures->Add(bytes, name, path);
     }
   }
   relationships_.push_back({PptxRelationshipKind::kPicture, WideToUtf8(name)});
