@@ -10,6 +10,7 @@
 // loaded for the process.
 NewOcrRecogniserFunction LoadOcrModule(const std::string& folder, std::string& error);
 
-// A new recogniser from the module in the program's folder; null when the module cannot be loaded or makes none, with
-// the reason in `error`. The first call loads the module; it stays loaded for the process.
+// A new recogniser from the module in the program's folder; null when the module cannot be loaded
+// or makes none, with the reason in `error`. The first call loads the module; it stays loaded for
+// the process.
 std::unique_ptr<OcrRecogniser> NewOcrRecogniser(std::string& error);
