@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/end_signals.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/ui_services.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
   MainWindowOptions options;
   options.ui = &ui;
   MainWindow window(options);
+  EndSignals endSignals;
+  QObject::connect(&endSignals, &EndSignals::EndRequested, &window, &MainWindow::EndOnRequest);
   window.show();
   if (!start.restoreList.isEmpty()) window.RestoreHandedOverList(start.restoreList);
   if (!start.files.isEmpty()) window.ImportCommandLineFiles(start.files);

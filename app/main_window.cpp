@@ -180,6 +180,11 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+void MainWindow::EndOnRequest() {
+  restartPending_ = false;
+  QApplication::closeAllWindows();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (IsConverting()) {
     // The worker may be waiting inside this window's handler: cancel, and close once the

@@ -76,6 +76,9 @@ class MainWindow final : public QWidget, public BatchWindow {
   PreviewSessions& Previews() { return previews_; }
   FileListView* FileList() const { return fileList_; }
   bool IsConverting() const { return batch_ && batch_->IsConverting(); }
+  // The session or a terminal asks the program to end: every window closes as if its user
+  // closed it (a running conversion is cancelled first) and no restart waits.
+  void EndOnRequest();
   // What the enable rules were last given.
   WindowFacts CurrentFacts() const;
   // The preview area: pane, scroll bars and the selected file's page view.
