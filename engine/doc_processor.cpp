@@ -375,7 +375,7 @@ bool CDocProcessor::CompletePictures(std::unique_ptr<PageCapture> capture,
 }
 
 nsPDFData::CTextPage& CDocProcessor::NewCurrentPage() {
-  state_->currentPage = std::make_unique<nsPDFData::CTextPage>();
+  state_->currentPage = std::make_unique<nsPDFData::CTextPage>(state_->spareArenaBlocks);
   lastOcrReading_ = {};
   return *state_->currentPage;
 }

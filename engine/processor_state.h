@@ -27,6 +27,10 @@ struct ProcessorState {
   WString sourcePath;
   std::string password;
   std::unique_ptr<nsPDFData::CTextPage> currentPage;  // the last converted page
+  // The large arena blocks the document's dead pages left, for the next pages to fill; shared
+  // with the pages alive, which may outlive the state.
+  std::shared_ptr<nsPDFData::SpareArenaBlocks> spareArenaBlocks =
+      std::make_shared<nsPDFData::SpareArenaBlocks>();
   // Earlier pages, kept while the settings ask for it; an entry may be null.
   std::list<std::unique_ptr<nsPDFData::CTextPage>> keptPages;
   std::unique_ptr<PageImageRecord> imageRecord;

@@ -3,7 +3,8 @@
 // of a hundred thousand glyphs needs few blocks). The arena's end walks the records in order.
 // The largest blocks start on a huge-page boundary and ask the system for huge pages: filling
 // a block then costs one page fault instead of hundreds, which on a page of many glyphs is a
-// good part of the time spent making its words.
+// good part of the time spent making its words. With a store of spare blocks, the blocks outlive
+// their arena and serve the next one, already faulted in.
 #include "model/node_arena.h"
 
 #include <sys/mman.h>
@@ -38,26 +39,42 @@ std::byte* StartOf(std::byte* allocation, std::size_t capacity) {
   return allocation + (RoundUp(at, kHugePageBytes) - at);
 }
 
+// The bytes allocated for a block of `capacity` bytes: a huge-page block has room to be moved
+// onto a huge-page boundary.
+std::size_t AllocationOf(std::size_t capacity) {
+  return capacity + (OnHugePages(capacity) ? kHugePageBytes : 0);
+}
+
 }  // namespace
+
+NodeArena::Block NodeArena::NewBlock(std::size_t needed) {
+  Block block;
+  if (spareBlocks_ != nullptr) {
+    ArenaMemory spare = spareBlocks_->Take(needed);
+    if (spare.bytes != nullptr) {
+      block.bytes = std::move(spare.bytes);
+      block.capacity = spare.capacity;
+      return block;
+    }
+  }
+  const std::size_t grown = blocks_.empty()
+                                ? kFirstBlockBytes
+                                : std::min(blocks_.back().capacity * 2, kLargestBlockBytes);
+  block.capacity = std::max(grown, needed);
+  block.bytes = std::make_unique_for_overwrite<std::byte[]>(AllocationOf(block.capacity));
+  // Only a hint: without huge pages the block works the same.
+  if (OnHugePages(block.capacity)) {
+    madvise(StartOf(block.bytes.get(), block.capacity),
+            block.capacity / kHugePageBytes * kHugePageBytes, MADV_HUGEPAGE);
+  }
+  return block;
+}
 
 NodeArena::Record* NodeArena::Reserve(std::size_t size) {
   const std::size_t stride = RoundUp(size, kAlignment);
   const std::size_t needed = sizeof(Record) + stride;
   if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < needed) {
-    const std::size_t grown = blocks_.empty()
-                                  ? kFirstBlockBytes
-                                  : std::min(blocks_.back().capacity * 2, kLargestBlockBytes);
-    Block block;
-    block.capacity = std::max(grown, needed);
-    const bool huge = OnHugePages(block.capacity);
-    block.bytes =
-        std::make_unique_for_overwrite<std::byte[]>(block.capacity + (huge ? kHugePageBytes : 0));
-    // Only a hint: without huge pages the block works the same.
-    if (huge) {
-      madvise(StartOf(block.bytes.get(), block.capacity),
-              block.capacity / kHugePageBytes * kHugePageBytes, MADV_HUGEPAGE);
-    }
-    blocks_.push_back(std::move(block));
+    blocks_.push_back(NewBlock(needed));
   }
   Block& block = blocks_.back();
   auto* record = new (StartOf(block.bytes.get(), block.capacity) + block.used) Record;
@@ -74,6 +91,19 @@ NodeArena::~NodeArena() {
       if (record->destroy != nullptr) record->destroy(record + 1);
       at += sizeof(Record) + record->size;
     }
+  }
+  if (spareBlocks_ == nullptr) return;
+  // Largest first: when the store is nearly full, the blocks that save the most are kept. A block
+  // made for one object larger than the largest size is not: it would rarely fit another.
+  for (;;) {
+    Block* largest = nullptr;
+    for (Block& block : blocks_) {
+      if (block.bytes == nullptr || block.capacity > kLargestBlockBytes) continue;
+      if (largest == nullptr || block.capacity > largest->capacity) largest = &block;
+    }
+    if (largest == nullptr) break;
+    spareBlocks_->Give(
+        {std::move(largest->bytes), AllocationOf(largest->capacity), largest->capacity});
   }
 }
 

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/spare_arena_blocks.h"
+
 namespace nsPDFData {
 
 class CTextBase;
@@ -43,10 +45,13 @@ class ArenaRef {
 // one: a page of many thousands of glyphs makes hundreds of thousands of objects, and separate
 // allocations would cost a header, a bookkeeping pointer and an allocator call each. Every object
 // is preceded by a record of its size and how to destroy it; the arena destroys them in the order
-// they were made.
+// they were made. An arena given a store of spare blocks fills the store's blocks before it asks
+// for fresh memory, and leaves its large blocks there when it dies.
 class NodeArena {
  public:
   NodeArena() = default;
+  explicit NodeArena(std::shared_ptr<SpareArenaBlocks> spareBlocks)
+      : spareBlocks_(std::move(spareBlocks)) {}
   ~NodeArena();
   NodeArena(const NodeArena&) = delete;
   NodeArena& operator=(const NodeArena&) = delete;
@@ -90,7 +95,10 @@ class NodeArena {
 
   // Room for a record and `size` bytes after it, in the last block or a new one.
   Record* Reserve(std::size_t size);
+  // A new block with room for `needed` bytes: a spare one when there is one, else fresh memory.
+  Block NewBlock(std::size_t needed);
 
+  std::shared_ptr<SpareArenaBlocks> spareBlocks_;  // null: blocks are freed with the arena
   std::vector<Block> blocks_;
   std::size_t count_ = 0;
 };

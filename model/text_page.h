@@ -36,6 +36,9 @@ namespace nsPDFData {
 class CTextPage final : public CTextBase {
  public:
   CTextPage() : CTextBase(kTextPage) {}
+  // A page whose arena fills, and leaves behind, the spare blocks of the pages before it.
+  explicit CTextPage(std::shared_ptr<SpareArenaBlocks> spareBlocks)
+      : CTextBase(kTextPage), arena(std::move(spareBlocks)) {}
   ~CTextPage() override;
 
   NodeArena arena;

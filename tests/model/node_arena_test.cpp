@@ -5,11 +5,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/node_arena.h"
 
 using nsPDFData::NodeArena;
+using nsPDFData::SpareArenaBlocks;
 
 namespace {
 
@@ -94,4 +96,89 @@ TEST(NodeArena, AdoptedObjectsDieWithTheArena) {
     EXPECT_EQ(arena.size(), 1u);
   }
   EXPECT_EQ(log, (std::vector<int>{5}));
+}
+
+namespace {
+
+// Fills an arena with objects of 40 bytes until it holds more than `bytes` bytes of them.
+void FillArena(NodeArena& arena, std::vector<int>* log, int firstNumber, std::size_t bytes) {
+  for (int n = firstNumber; static_cast<std::size_t>(n - firstNumber) * 40 < bytes; ++n) {
+    arena.Make<Logged<40>>(log, n);
+  }
+}
+
+}  // namespace
+
+// An arena that takes the blocks an earlier arena left destroys only its own objects (the old
+// records in the block are not walked again), and its objects are intact until it dies.
+TEST(NodeArena, AReusedBlockHoldsOnlyTheNewArenasObjects) {
+  auto spares = std::make_shared<SpareArenaBlocks>();
+  std::vector<int> log;
+  {
+    NodeArena first(spares);
+    FillArena(first, &log, 0, 6 << 20);
+  }
+  const std::size_t firstCount = log.size();
+  ASSERT_GT(spares->size(), 0u);
+  const std::size_t kept = spares->size();
+  const std::size_t keptBytes = spares->bytes();
+  log.clear();
+  {
+    NodeArena second(spares);
+    second.Make<Logged<40>>(&log, 1000000);
+    EXPECT_EQ(spares->size(), kept - 1);  // its first block is a spare one
+    FillArena(second, &log, 1000001, 1 << 20);
+  }
+  ASSERT_GT(firstCount, 0u);
+  ASSERT_FALSE(log.empty());
+  for (std::size_t i = 0; i < log.size(); ++i) EXPECT_EQ(log[i], 1000000 + static_cast<int>(i));
+  EXPECT_EQ(spares->size(), kept);
+  EXPECT_EQ(spares->bytes(), keptBytes);
+}
+
+// However many arenas die at once, the store keeps no more than its bound; an object larger than
+// any block leaves nothing behind; an arena without a store keeps nothing.
+TEST(NodeArena, SpareBlocksKeptAreBounded) {
+  auto spares = std::make_shared<SpareArenaBlocks>();
+  std::vector<int> log;
+  {
+    std::vector<std::unique_ptr<NodeArena>> arenas;
+    for (int i = 0; i < 6; ++i) {
+      arenas.push_back(std::make_unique<NodeArena>(spares));
+      FillArena(*arenas.back(), &log, 0, 3 << 20);
+    }
+  }
+  EXPECT_GT(spares->size(), 0u);
+  EXPECT_LE(spares->size(), SpareArenaBlocks::kMaxKeptBlocks);
+  EXPECT_GT(spares->bytes(), SpareArenaBlocks::kMaxKeptBytes / 2);
+  EXPECT_LE(spares->bytes(), SpareArenaBlocks::kMaxKeptBytes);
+
+  auto fresh = std::make_shared<SpareArenaBlocks>();
+  {
+    NodeArena arena(fresh);
+    arena.Make<Logged<3 << 20>>(&log, 0);
+  }
+  EXPECT_EQ(fresh->size(), 0u);
+}
+
+// Pages are made on one thread and may die on another: arenas sharing a store on several threads
+// each see only their own objects.
+TEST(NodeArena, ArenasOnSeveralThreadsShareOneStore) {
+  auto spares = std::make_shared<SpareArenaBlocks>();
+  auto work = [&spares](int thread) {
+    for (int round = 0; round < 4; ++round) {
+      std::vector<int> log;
+      {
+        NodeArena arena(spares);
+        FillArena(arena, &log, thread * 1000000, 3 << 20);
+      }
+      for (std::size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i], thread * 1000000 + static_cast<int>(i));
+      }
+    }
+  };
+  std::thread other(work, 1);
+  work(2);
+  other.join();
+  EXPECT_LE(spares->bytes(), SpareArenaBlocks::kMaxKeptBytes);
 }
