@@ -13,6 +13,7 @@
 
 class CaptureSession;
 class CDocProcessor;
+struct JobPageState;
 struct PageRun;
 struct PictureSize;
 
@@ -26,8 +27,10 @@ struct RenderCrops {
 
 class PageCapture {
  public:
-  // A capture whose raster is rendered at renderDpi (lowered for a huge page).
-  PageCapture(CDocProcessor& processor, float renderDpi);
+  // A capture of a page of the processor's open document whose raster is rendered at renderDpi
+  // (lowered for a huge page). It numbers its pictures and links, paints its pictures and counts
+  // those left out in `job`, the state its run of pages shares; both must outlive it.
+  PageCapture(CDocProcessor& processor, JobPageState& job, float renderDpi);
   // Finishes the crops still being painted first, as they read the page's run and fill the page.
   ~PageCapture();
   PageCapture(const PageCapture&) = delete;
@@ -67,6 +70,7 @@ class PageCapture {
 
  private:
   CDocProcessor& processor_;
+  JobPageState& job_;
   std::unique_ptr<PageRun> run_;
   // The processor's picture encoder's count of pictures handed in after this page's last crop;
   // 0 before the first.
@@ -74,7 +78,8 @@ class PageCapture {
   bool renderFailed_ = false;  // set by a crop's render, read once its pictures are finished
 };
 
-// Renders page pageNumber as a picture file through the processor's page picture record (see
-// RenderPageToImage); the marked image areas of `page` (may be null) are cut out of it first.
-WString RenderPagePicture(CDocProcessor& processor, int pageNumber, int dpi, PictureSize& size,
-                          nsPDFData::CTextPage* page);
+// Renders page pageNumber as a picture file through the job's page picture record (see
+// RenderPageToImage; made when missing); the marked image areas of `page` (may be null) are cut
+// out of it first.
+WString RenderPagePicture(CDocProcessor& processor, JobPageState& job, int pageNumber, int dpi,
+                          PictureSize& size, nsPDFData::CTextPage* page);
