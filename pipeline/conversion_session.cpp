@@ -7,7 +7,9 @@
 //      tables, flow and picture crops;
 //   4. drop the page when it failed or was stopped;
 //   5. wait, still within this page's stop window, for the pictures of the page set aside.
-// The converter then writes the page set aside, and after the last page asks CompleteLastPage.
+// ConvertPage runs ProcessPage for a converter and puts an empty page in place of one that could
+// not be converted; TakeFinishedPage then hands over the page set aside, once its pictures are
+// complete, and FinishLastPage the last one.
 #include "pipeline/conversion_session.h"
 
 #include <unistd.h>
@@ -17,6 +19,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/doc_processor.h"
@@ -79,8 +84,9 @@ WString WriteBlankPagePicture(const WString& tempFolder, int page, float width, 
 
 }  // namespace
 
-ConversionSession::ConversionSession(CDocProcessor& processor)
+ConversionSession::ConversionSession(CDocProcessor& processor, SessionJob job)
     : processor_(processor),
+      sessionJob_(std::move(job)),
       job_(std::make_unique<JobPageState>()),
       spareArenaBlocks_(std::make_shared<nsPDFData::SpareArenaBlocks>()) {
   const ProcessorSettings& settings = processor.Settings();
@@ -94,6 +100,8 @@ ConversionSession::~ConversionSession() { End(); }
 void ConversionSession::End() {
   // The pictures still being painted fill their pages and replay their runs: they end first,
   // and the picture workers before the pages go.
+  held_ = {};
+  handing_ = {};
   previousCapture_.reset();
   currentCapture_.reset();
   previousPage_.reset();
@@ -146,6 +154,111 @@ bool ConversionSession::CompletePreviousPage() {
   return !previousPicturesFailed_;
 }
 
+PageResult ConversionSession::ConvertPage(int pageNumber, int index, const TableSearch& tables) {
+  handing_ = std::move(held_);
+  held_ = {};
+  const std::string source = WideToUtf8(sessionJob_.sourcePath);
+  bool outOfMemory = false;
+  nsPDFData::CTextPage* page = TryProcessPage(pageNumber, tables, outOfMemory);
+  const PageStopReason stopped =
+      page ? PageStopReason::kNone : processor_.CurrentPageStop().Reason();
+  if (stopped == PageStopReason::kCancelled) return PageResult::kCancelled;
+  held_.number = pageNumber;
+  held_.index = index;
+  bool standsIn = false;
+  // A page the library cannot convert becomes an empty page of its size, so every output
+  // keeps one page per selected page.
+  if (!page) {
+    if (outOfMemory) {
+      std::fprintf(stderr,
+                   "warning: page %d of %s needed more memory than there is; an empty page "
+                   "stands in\n",
+                   pageNumber, source.c_str());
+    } else if (stopped == PageStopReason::kTimedOut) {
+      std::fprintf(stderr,
+                   "warning: page %d of %s took longer than %lld ms and was abandoned; an empty "
+                   "page stands in\n",
+                   pageNumber, source.c_str(),
+                   static_cast<long long>(processor_.Settings().pageTimeLimit.count()));
+    } else {
+      std::fprintf(stderr,
+                   "warning: page %d of %s could not be converted; an empty page stands in\n",
+                   pageNumber, source.c_str());
+    }
+    TakePageSize(pageNumber);
+    standsIn = true;
+    StandIn(held_);
+  } else {
+    held_.page = page;
+    if (page->rect.width > 0 && page->rect.height > 0)
+      last_ = {page->rect.width, page->rect.height};
+  }
+  if (processor_.Settings().output.blankPictureStandsIn && held_.page->picturePath.empty()) {
+    if (!standsIn) {
+      std::fprintf(stderr,
+                   "warning: page %d of %s could not be rendered; a blank picture stands in\n",
+                   pageNumber, source.c_str());
+    }
+    TakePageSize(pageNumber);
+    standsIn = true;
+    // The page (the session's or the stand-in) removes the picture file when it goes.
+    GiveBlankPicture(*held_.page, pageNumber);
+  }
+  return standsIn ? PageResult::kStandsIn : PageResult::kConverted;
+}
+
+FinishedPage ConversionSession::TakeFinishedPage() {
+  if (handing_.page == nullptr) return {};
+  return HandOver(handing_, CompletePreviousPage());
+}
+
+FinishedPage ConversionSession::FinishLastPage() {
+  handing_ = std::move(held_);
+  held_ = {};
+  if (handing_.page == nullptr) return {};
+  return HandOver(handing_, CompleteLastPage());
+}
+
+nsPDFData::CTextPage* ConversionSession::TryProcessPage(int pageNumber, const TableSearch& tables,
+                                                        bool& outOfMemory) {
+  try {
+    return ProcessPage(pageNumber, tables);
+  } catch (const std::bad_alloc&) {
+    // The passes unwind as far as they got; what the page held goes with it.
+    DropCurrentPage();
+    outOfMemory = true;
+    return nullptr;
+  }
+}
+
+void ConversionSession::TakePageSize(int pageNumber) {
+  float width = 0, height = 0;
+  if (processor_.GetPageSize(pageNumber, width, height) && width > 0 && height > 0)
+    last_ = {width, height};
+}
+
+void ConversionSession::StandIn(HeldPage& held) {
+  held.standIn = std::make_unique<nsPDFData::CTextPage>();
+  held.standIn->rect = {0, 0, last_.width, last_.height};
+  held.page = held.standIn.get();
+}
+
+FinishedPage ConversionSession::HandOver(HeldPage& held, bool picturesComplete) {
+  if (!picturesComplete) {
+    std::fprintf(stderr, "warning: page %d of %s could not be converted; an empty page stands in\n",
+                 held.number, WideToUtf8(sessionJob_.sourcePath).c_str());
+    TakePageSize(held.number);
+    StandIn(held);
+  }
+  return {held.page, held.number, held.index, !picturesComplete};
+}
+
+void ConversionSession::GiveBlankPicture(nsPDFData::CTextPage& page, int pageNumber) const {
+  page.picturePath =
+      WriteBlankPagePicture(sessionJob_.tempFolder, pageNumber, last_.width, last_.height,
+                            sessionJob_.imageDpi, processor_.WriteFailures());
+}
+
 void ConversionSession::DropCurrentPage() {
   currentCapture_.reset();
   currentPage_.reset();
@@ -153,12 +266,6 @@ void ConversionSession::DropCurrentPage() {
 
 void ConversionSession::FinishPage(nsPDFData::CTextPage& page) const {
   if (processor_.Settings().output.sheetTextGrid) BuildPageTextGrid(page);
-}
-
-void ConversionSession::GiveBlankPicture(nsPDFData::CTextPage& page, int pageNumber, float width,
-                                         float height, int dpi, const WString& tempFolder) const {
-  page.picturePath =
-      WriteBlankPagePicture(tempFolder, pageNumber, width, height, dpi, processor_.WriteFailures());
 }
 
 int ConversionSession::PicturesLeftOut() const { return job_->picturesLeftOut; }

@@ -19,11 +19,35 @@ class CDocProcessor;
 class PageCapture;
 struct JobPageState;
 
+// What a session is told of its job beyond the processor's settings, for the pages that stand in.
+struct SessionJob {
+  WString sourcePath;  // named in the warnings about pages that stand in
+  WString tempFolder;  // where the blank pictures of a picture output are written
+  int imageDpi = 0;    // their resolution (96 when less than 1)
+};
+
+// How ConvertPage went.
+enum class PageResult {
+  kConverted,  // the page was converted
+  kStandsIn,   // an empty page (or, for a picture output, a blank picture) stands in for it
+  kCancelled,  // a cancel stopped it: the job ends
+};
+
+// A page ready for the writer: its pictures are complete. Null `page`: no page is ready.
+struct FinishedPage {
+  nsPDFData::CTextPage* page = nullptr;  // valid until the next ConvertPage
+  int number = 0;                        // in the document
+  int index = 0;                         // among the job's pages
+  // A render of its pictures failed and an empty page of its size stands in; it counts among
+  // the empty pages as one that stood in when it was converted does.
+  bool picturesLost = false;
+};
+
 class ConversionSession {
  public:
   // The session of a run of pages of the processor's open document (the processor must outlive
   // it). A job whose output renders page pictures gets its page picture record now.
-  explicit ConversionSession(CDocProcessor& processor);
+  explicit ConversionSession(CDocProcessor& processor, SessionJob job = {});
   // Ends the session (see End).
   ~ConversionSession();
   ConversionSession(const ConversionSession&) = delete;
@@ -55,18 +79,20 @@ class ConversionSession {
   bool CompleteLastPage();
   // The page the last ProcessPage converted; null when it failed.
   nsPDFData::CTextPage* CurrentPage() const { return currentPage_.get(); }
-  // Deletes a page that could not be converted (a pass ran out of memory, say).
-  void DropCurrentPage();
+
+  // The job's page loop, for a converter: converts page pageNumber, the index-th of the job, and
+  // holds it until the next page is converted (its pictures are painted meanwhile). A page the
+  // library cannot convert or render, or one that outlived the time limit, gets an empty page of
+  // the last size seen in its place, and so does the picture of a picture output; each is named
+  // in a warning. Then TakeFinishedPage hands over the page converted before it, and after the
+  // last page FinishLastPage hands over that one.
+  PageResult ConvertPage(int pageNumber, int index, const TableSearch& tables);
+  FinishedPage TakeFinishedPage();
+  FinishedPage FinishLastPage();
 
   // Readies a page for its writer as the output profile asks: the cell grid of a sheet job by
   // data structures is read from where the page's text stands.
   void FinishPage(nsPDFData::CTextPage& page) const;
-  // Gives a page of a picture output that has no picture a white one of `width` x `height`
-  // points at `dpi` (96 when less than 1), written into `tempFolder`; the page deletes it when
-  // it goes. A picture that cannot be written is noted in the processor's failure log and the
-  // page keeps no picture.
-  void GiveBlankPicture(nsPDFData::CTextPage& page, int pageNumber, float width, float height,
-                        int dpi, const WString& tempFolder) const;
 
   // The pictures the converted pages left out, each too large to decode within a page's budgets.
   int PicturesLeftOut() const;
@@ -76,6 +102,8 @@ class ConversionSession {
   const std::list<std::unique_ptr<nsPDFData::CTextPage>>& KeptPages() const { return keptPages_; }
 
  private:
+  // Deletes a page that could not be converted (a pass ran out of memory, say).
+  void DropCurrentPage();
   // Deletes the last page, or keeps it while the settings keep pages; while the settings let
   // pictures overlap the next page it first becomes the previous page, and the one set aside
   // before is put away.
@@ -87,8 +115,39 @@ class ConversionSession {
   // numbered picture files are deleted, as the page will not be written.
   bool CompletePictures(std::unique_ptr<PageCapture> capture, const nsPDFData::CTextPage& page);
 
+  // A page converted by ConvertPage and not yet handed over: the session's page, or the
+  // stand-in it owns here.
+  struct HeldPage {
+    nsPDFData::CTextPage* page = nullptr;
+    std::unique_ptr<nsPDFData::CTextPage> standIn;
+    int number = 0;
+    int index = 0;
+  };
+  // The size of the last page seen, for pages that cannot tell their own.
+  struct PageSize {
+    float width = 612;  // a Letter page until a real one is seen
+    float height = 792;
+  };
+  // Runs ProcessPage; a page that ran out of memory is dropped (`outOfMemory` then tells).
+  nsPDFData::CTextPage* TryProcessPage(int pageNumber, const TableSearch& tables,
+                                       bool& outOfMemory);
+  // Takes the size of page pageNumber as the last seen when the library can tell it.
+  void TakePageSize(int pageNumber);
+  // An empty page of the last size seen, in `held`.
+  void StandIn(HeldPage& held);
+  // Hands `held` over, with an empty page in its place when `picturesComplete` is false.
+  FinishedPage HandOver(HeldPage& held, bool picturesComplete);
+  // Gives a page of a picture output that has no picture a white one of the last size seen;
+  // the page deletes it when it goes. A picture that cannot be written is noted in the
+  // processor's failure log and the page keeps no picture.
+  void GiveBlankPicture(nsPDFData::CTextPage& page, int pageNumber) const;
+
   CDocProcessor& processor_;
+  const SessionJob sessionJob_;
   std::unique_ptr<JobPageState> job_;
+  HeldPage held_;     // the last page ConvertPage converted
+  HeldPage handing_;  // the page before it, handed over by TakeFinishedPage
+  PageSize last_;
   // The large arena blocks the session's dead pages left, for the next pages to fill; shared
   // with the pages alive, which may outlive the session.
   std::shared_ptr<nsPDFData::SpareArenaBlocks> spareArenaBlocks_;

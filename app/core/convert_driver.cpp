@@ -252,69 +252,6 @@ void DocumentDriver::ApplyPageSettings(const CConversionJob& job, int pageNumber
   engine_->SetSettings(settings_);
 }
 
-nsPDFData::CTextPage* DocumentDriver::ConvertPage(ConversionSession& session,
-                                                  const CConversionJob& job, int p,
-                                                  const TableSearch& tables, PageSize& last,
-                                                  std::unique_ptr<nsPDFData::CTextPage>& standIn,
-                                                  bool& empty) {
-  CDocProcessor& engine = *engine_;
-  // The page's own size when the library can tell it, else the last one seen.
-  auto takePageSize = [&] {
-    float width = 0, height = 0;
-    if (engine.GetPageSize(p, width, height) && width > 0 && height > 0) last = {width, height};
-  };
-  nsPDFData::CTextPage* page = nullptr;
-  bool outOfMemory = false;
-  try {
-    page = session.ProcessPage(p, tables);
-  } catch (const std::bad_alloc&) {
-    // The passes unwind as far as they got; what the page held goes with it.
-    session.DropCurrentPage();
-    outOfMemory = true;
-  }
-  const PageStopReason stopped = page ? PageStopReason::kNone : engine.CurrentPageStop().Reason();
-  if (stopped == PageStopReason::kCancelled) return nullptr;
-  // A page the library cannot convert becomes an empty page of its size, so every output
-  // keeps one page per selected page.
-  if (!page) {
-    if (outOfMemory) {
-      std::fprintf(stderr,
-                   "warning: page %d of %s needed more memory than there is; an empty page "
-                   "stands in\n",
-                   p, WideToUtf8(job.sourcePath).c_str());
-    } else if (stopped == PageStopReason::kTimedOut) {
-      std::fprintf(stderr,
-                   "warning: page %d of %s took longer than %lld ms and was abandoned; an empty "
-                   "page stands in\n",
-                   p, WideToUtf8(job.sourcePath).c_str(),
-                   static_cast<long long>(settings_.pageTimeLimit.count()));
-    } else {
-      std::fprintf(stderr,
-                   "warning: page %d of %s could not be converted; an empty page stands in\n", p,
-                   WideToUtf8(job.sourcePath).c_str());
-    }
-    takePageSize();
-    empty = true;
-    standIn = std::make_unique<nsPDFData::CTextPage>();
-    standIn->rect = {0, 0, last.width, last.height};
-    page = standIn.get();
-  } else if (page->rect.width > 0 && page->rect.height > 0) {
-    last = {page->rect.width, page->rect.height};
-  }
-  if (settings_.output.blankPictureStandsIn && page->picturePath.empty()) {
-    if (!standIn) {
-      std::fprintf(stderr,
-                   "warning: page %d of %s could not be rendered; a blank picture stands in\n", p,
-                   WideToUtf8(job.sourcePath).c_str());
-    }
-    takePageSize();
-    empty = true;
-    // The page (the session's or the stand-in) removes the picture file when it goes.
-    session.GiveBlankPicture(*page, p, last.width, last.height, job.imageDpi, folders_.tempFolder);
-  }
-  return page;
-}
-
 DocumentDriver::PagesEnd DocumentDriver::ConvertPages(ConversionSession& session,
                                                       const CConversionJob& job,
                                                       JobControl& control, OutputWriter& writer,
@@ -322,64 +259,48 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(ConversionSession& session
                                                       int& emptyPages) {
   const TableSearch tables{DetectTables(job), job.tableGrids, KeptTableMemory()};
   const int n = static_cast<int>(job.pages.size());
-  PageSize last;
   const PageSettings noSettings;
   // Each page is written once the next one is converted: its pictures are painted meanwhile.
-  HeldPage held;
   for (int i = 0; i < n; ++i) {
     const int p = job.pages[static_cast<std::size_t>(i)];
     const PageSettings& settings = static_cast<std::size_t>(i) < job.pageSettings.size()
                                        ? job.pageSettings[static_cast<std::size_t>(i)]
                                        : noSettings;
     ApplyPageSettings(job, p, settings);
-    std::unique_ptr<nsPDFData::CTextPage> standIn;
-    bool empty = false;
-    nsPDFData::CTextPage* page = ConvertPage(session, job, p, tables, last, standIn, empty);
+    const PageResult result = session.ConvertPage(p, i, tables);
     // A page that needed more memory than the whole job may have is not a damaged page but a
     // file made to exhaust memory: the job is given up instead of going on with the next one.
     if (engine_->MemoryBudgetSpent()) return PagesEnd::kOverBudget;
-    if (!page) {
+    if (result == PageResult::kCancelled) {
       std::fprintf(stderr, "warning: page %d of %s was stopped by a cancel\n", p,
                    WideToUtf8(job.sourcePath).c_str());
       control.CheckCancel();  // drops any job still queued
       return PagesEnd::kCancelled;
     }
-    if (empty) ++emptyPages;
+    if (result == PageResult::kStandsIn) ++emptyPages;
     const std::int64_t sizeNow = engine_->SourceFileSize();
     if (sourceSize >= 0 && sizeNow >= 0 && sizeNow < sourceSize) return PagesEnd::kSourceCut;
-    if (job.ocr && !standIn) ReportOcrPage(*engine_, job, p);
-    if (held.page != nullptr) {
-      const PagesEnd end = WritePage(session, job, control, writer, held,
-                                     session.CompletePreviousPage(), last, noText, emptyPages);
+    if (job.ocr && result == PageResult::kConverted) ReportOcrPage(*engine_, job, p);
+    if (const FinishedPage finished = session.TakeFinishedPage(); finished.page != nullptr) {
+      const PagesEnd end = WritePage(session, job, control, writer, finished, noText, emptyPages);
       if (end != PagesEnd::kAll) return end;
     }
-    held = {page, std::move(standIn), p, i};
   }
-  if (held.page == nullptr) return PagesEnd::kAll;
-  const bool complete = session.CompleteLastPage();
+  const FinishedPage last = session.FinishLastPage();
+  if (last.page == nullptr) return PagesEnd::kAll;
   if (engine_->MemoryBudgetSpent()) return PagesEnd::kOverBudget;
-  return WritePage(session, job, control, writer, held, complete, last, noText, emptyPages);
+  return WritePage(session, job, control, writer, last, noText, emptyPages);
 }
 
 DocumentDriver::PagesEnd DocumentDriver::WritePage(ConversionSession& session,
                                                    const CConversionJob& job, JobControl& control,
-                                                   OutputWriter& writer, HeldPage& held,
-                                                   bool picturesComplete, PageSize& last,
-                                                   bool& noText, int& emptyPages) {
+                                                   OutputWriter& writer,
+                                                   const FinishedPage& finished, bool& noText,
+                                                   int& emptyPages) {
   const int n = static_cast<int>(job.pages.size());
-  const int i = held.index;
-  if (!picturesComplete) {
-    std::fprintf(stderr, "warning: page %d of %s could not be converted; an empty page stands in\n",
-                 held.number, WideToUtf8(job.sourcePath).c_str());
-    float width = 0, height = 0;
-    if (engine_->GetPageSize(held.number, width, height) && width > 0 && height > 0)
-      last = {width, height};
-    held.standIn = std::make_unique<nsPDFData::CTextPage>();
-    held.standIn->rect = {0, 0, last.width, last.height};
-    held.page = held.standIn.get();
-    ++emptyPages;
-  }
-  nsPDFData::CTextPage& page = *held.page;
+  const int i = finished.index;
+  if (finished.picturesLost) ++emptyPages;
+  nsPDFData::CTextPage& page = *finished.page;
   // A picture the page needs that could not be written would be missing from the output.
   if (writeFailures_.Failed()) return PagesEnd::kWriteFailed;
   if (!job.ocr && noText && PageShowsText(page)) noText = false;
@@ -457,7 +378,7 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
     return Failed(reason);
   }
   // The job's run of pages over the open document; it ends before the document closes.
-  ConversionSession session(engine);
+  ConversionSession session(engine, {job.sourcePath, folders_.tempFolder, job.imageDpi});
   const auto closeDocument = [&] {
     session.End();
     engine.Close();

@@ -142,6 +142,36 @@ TEST_F(PagePipelineTest, IncomingLinksComeFromTheLinkLists) {
   EXPECT_EQ(page->incomingLinks.back(), direct);
 }
 
+// The job's loop: each page is handed over once the next one is converted, and a page that
+// cannot be converted has an empty page of the last size seen in its place.
+TEST_F(PagePipelineTest, SessionHandsEachPageOverOnceTheNextIsConverted) {
+  CDocProcessor processor;
+  ChangeSettings(processor, [](ProcessorSettings& s) {
+    s.output = DocumentProfile();
+    s.picturesOverlapNextPage = true;
+  });
+  ASSERT_EQ(Open(processor), 3);
+  ConversionSession session(processor);
+  EXPECT_EQ(session.TakeFinishedPage().page, nullptr);  // nothing converted yet
+  ASSERT_EQ(session.ConvertPage(1, 0, TableSearch{}), PageResult::kConverted);
+  EXPECT_EQ(session.TakeFinishedPage().page, nullptr);  // page 1 is held
+  ASSERT_EQ(session.ConvertPage(9, 1, TableSearch{}), PageResult::kStandsIn);
+  const FinishedPage first = session.TakeFinishedPage();
+  ASSERT_NE(first.page, nullptr);
+  EXPECT_EQ(first.number, 1);
+  EXPECT_EQ(first.index, 0);
+  EXPECT_FALSE(first.picturesLost);
+  EXPECT_FALSE(first.page->blocks.empty());
+  const FinishedPage standIn = session.FinishLastPage();
+  ASSERT_NE(standIn.page, nullptr);
+  EXPECT_EQ(standIn.number, 9);
+  EXPECT_EQ(standIn.index, 1);
+  EXPECT_TRUE(standIn.page->blocks.empty());
+  EXPECT_FLOAT_EQ(standIn.page->rect.width, 612);
+  EXPECT_FLOAT_EQ(standIn.page->rect.height, 792);
+  EXPECT_EQ(session.FinishLastPage().page, nullptr);  // handed over once
+}
+
 struct SecondRenderCase {
   OutputProfile profile;
   int pageNumber;
