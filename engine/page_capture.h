@@ -60,7 +60,7 @@ class PageCapture {
   void ExtractLinks(nsPDFData::CTextPage& page, int pageNumber);
   // Cuts `crops` out of new renders of the page in the session's draw mode, each picture from a
   // render of its own part of the page (a whole-page picture drawn from one image from that
-  // image). The pictures are painted and encoded on the processor's picture workers and reach
+  // image). The pictures are painted and encoded on the job's picture workers and reach
   // the page with FinishCrops; false when a render made here (the cover's) failed.
   bool CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrops& crops);
   // Waits for the pictures cut so far and puts them in the page; false when one of their renders
@@ -72,7 +72,7 @@ class PageCapture {
   CDocProcessor& processor_;
   JobPageState& job_;
   std::unique_ptr<PageRun> run_;
-  // The processor's picture encoder's count of pictures handed in after this page's last crop;
+  // The job's picture encoder's count of pictures handed in after this page's last crop;
   // 0 before the first.
   std::size_t cropsEnd_ = 0;
   bool renderFailed_ = false;  // set by a crop's render, read once its pictures are finished
