@@ -110,8 +110,7 @@ void SetSpacers(float gap, RecognisedVerticalPlacement& placement) {
   }
 }
 
-float PlaceUnits(CTextLine& container, const RectF& ownBox, float top, float bottom,
-                 bool columnBreak, bool multiColumn);
+float PlaceUnits(CTextLine& container, const RectF& ownBox, const RecognisedUnitFrame& frame);
 
 void PlaceTableCellsVertically(CLogicTable& table) {
   const int rows = static_cast<int>(table.rowBounds.size()) - 1;
@@ -124,21 +123,21 @@ void PlaceTableCellsVertically(CLogicTable& table) {
     }
     if (auto* text = nsPDFData::AsLine(cell->content.get())) {
       const float top = table.rowBounds[cell->firstRow - 1] + cell->borders.widths[kSideTop];
-      PlaceUnits(*text, text->rect, top, table.rowBounds[cell->lastRow], false, false);
+      PlaceUnits(*text, text->rect, {.top = top, .bottom = table.rowBounds[cell->lastRow]});
     }
   }
 }
 
 // As PlaceRecognisedUnitsVertically; a container that is its own unit stands in `ownBox`.
-float PlaceUnits(CTextLine& container, const RectF& ownBox, float top, float bottom,
-                 bool columnBreak, bool multiColumn) {
+float PlaceUnits(CTextLine& container, const RectF& ownBox, const RecognisedUnitFrame& frame) {
   std::vector<CTextLine*> units;
   for (CTextBase* child : container.children) {
     if (auto* unit = nsPDFData::AsLine(child)) units.push_back(unit);
   }
   if (container.children.empty()) units.push_back(&container);
-  float y = top;
-  float endY = top;
+  const bool multiColumn = frame.multiColumn;
+  float y = frame.top;
+  float endY = frame.top;
   for (std::size_t i = 0; i < units.size(); ++i) {
     CTextLine& unit = *units[i];
     RecognisedVerticalPlacement& placement = unit.recognised.vertical;
@@ -153,7 +152,7 @@ float PlaceUnits(CTextLine& container, const RectF& ownBox, float top, float bot
       box.y += box.height - lineHeight;
       box.height = lineHeight;
     }
-    if (i == 0 && columnBreak) {
+    if (i == 0 && frame.belowColumnBreak) {
       y += kColumnBreakHeight;
       placement.columnBreakHeight = kColumnBreakHeight;
     }
@@ -177,7 +176,7 @@ float PlaceUnits(CTextLine& container, const RectF& ownBox, float top, float bot
       }
     }
     SetSpacers(gap, placement);
-    const float nextTop = i + 1 < units.size() ? units[i + 1]->rect.y : bottom;
+    const float nextTop = i + 1 < units.size() ? units[i + 1]->rect.y : frame.bottom;
     endY = SetLineHeight(unit, box, nextTop, lineHeight, multiColumn, placement);
     if (auto* held = nsPDFData::AsTable(&unit)) {
       PlaceTableCellsVertically(*held);
@@ -210,7 +209,9 @@ float PlaceBlockColumns(CTextLine& block, float top, float nextTop, float pageBo
   const bool multiColumn = columns.size() > 1;
   const float bottom = multiColumn ? nextTop - kNegligibleGap : nextTop;
   for (std::size_t j = 0; j < columns.size(); ++j) {
-    float run = PlaceUnits(*columns[j], columns[j]->rect, top, bottom, j > 0, multiColumn);
+    float run = PlaceUnits(
+        *columns[j], columns[j]->rect,
+        {.top = top, .bottom = bottom, .belowColumnBreak = j > 0, .multiColumn = multiColumn});
     if (multiColumn && j + 1 < columns.size()) run += kColumnBreakHeight;
     pageBottom = std::max(pageBottom, run);
   }
@@ -225,7 +226,7 @@ void PlaceFloatingObject(const CFloatItem& item, CTextLine& object) {
     rect.y = item.rect.y + item.rect.height - lineHeight;
     rect.height = lineHeight + kFloatLineAllowance;
   }
-  PlaceUnits(object, rect, rect.y, rect.y + rect.height, false, false);
+  PlaceUnits(object, rect, {.top = rect.y, .bottom = rect.y + rect.height});
   RectF box{rect.x - kBoxLeftAllowance, rect.y, rect.width * kBoxWidthGrowth,
             rect.height * kBoxHeightGrowth};
   if (IsTableUnit(object)) box = {rect.x, rect.y, rect.width, rect.height * kTableBoxHeightGrowth};
@@ -236,9 +237,8 @@ void PlaceFloatingObject(const CFloatItem& item, CTextLine& object) {
 
 float Up20(float value) { return (1 - std::trunc(-20 * value)) / 20; }
 
-float PlaceRecognisedUnitsVertically(CTextLine& container, float top, float bottom,
-                                     bool columnBreak, bool multiColumn) {
-  return PlaceUnits(container, container.rect, top, bottom, columnBreak, multiColumn);
+float PlaceRecognisedUnitsVertically(CTextLine& container, const RecognisedUnitFrame& frame) {
+  return PlaceUnits(container, container.rect, frame);
 }
 
 void PlaceRecognisedPageVertically(nsPDFData::CTextPage& page) {

@@ -12,11 +12,20 @@
 // strictly above a length of 0 or more.
 float Up20(float value);
 
-// The units of `container` (its line children, or the container itself when it has none) from
-// `top` down, the last one reaching to `bottom`; the first unit of a column after the first
-// (`columnBreak`) goes below its column break. Returns the running bottom after the last unit.
-float PlaceRecognisedUnitsVertically(nsPDFData::CTextLine& container, float top, float bottom,
-                                     bool columnBreak, bool multiColumn);
+// Where the units of a column, a cell or a text box are placed.
+struct RecognisedUnitFrame {
+  float top = 0;     // the first unit's gap counts from here
+  float bottom = 0;  // the last unit reaches down to here
+  // A column after the first: its first unit goes below the column break.
+  bool belowColumnBreak = false;
+  // The column is one of several side by side: tables get no spacer below them.
+  bool multiColumn = false;
+};
+
+// The units of `container` (its line children, or the container itself when it has none) in
+// `frame`. Returns the running bottom after the last unit.
+float PlaceRecognisedUnitsVertically(nsPDFData::CTextLine& container,
+                                     const RecognisedUnitFrame& frame);
 
 // Places every unit of the page vertically: the columns of its blocks top to bottom, the cells of
 // its tables and its floating objects. Runs after the lines were placed on their baselines.

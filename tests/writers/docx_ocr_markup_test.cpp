@@ -77,7 +77,7 @@ TEST(OcrNumbers, LineSpacingFromTheDistanceToTheNextLine) {
     CTextLine& line = AddOcrLine(column, Rect(10, 100, 50, 12), "word", c.size);
     line.recognised.textHeight = 12;
     AddOcrLine(column, Rect(10, 100 + c.nextBelow, 50, 12), "next", c.size);
-    PlaceRecognisedUnitsVertically(column, 100, 200, false, false);
+    PlaceRecognisedUnitsVertically(column, {.top = 100, .bottom = 200});
     EXPECT_EQ(line.recognised.vertical.lineRule, c.rule);
     EXPECT_EQ(PointsToTwips(line.recognised.vertical.lineValue), c.twips);
   }
@@ -89,7 +89,7 @@ TEST(OcrNumbers, AUnitWithoutWordsKeepsItsBoxAsItsLine) {
   line->rect = Rect(0, 100, 40, 7);
   column.children.push_back(line);
   PlaceRecognisedLine(*line, 100, &Measure);
-  PlaceRecognisedUnitsVertically(column, 100, 200, false, false);
+  PlaceRecognisedUnitsVertically(column, {.top = 100, .bottom = 200});
   EXPECT_EQ(line->recognised.vertical.lineRule, RecognisedLineRule::kExact);
   EXPECT_NEAR(line->recognised.vertical.lineValue, 7.05f, 1e-4);
 }
@@ -99,7 +99,7 @@ TEST_F(OcrMarkupTest, GapsBecomeTenPointSpacersAndTheRest) {
   column.rect = Rect(0, 100, 300, 100);
   CTextLine& line = AddOcrLine(column, Rect(0, 123.25f, 40, 12), "abcd");
   PlaceRecognisedFrame(column, 300, &Measure);
-  const float endY = PlaceRecognisedUnitsVertically(column, 100, 200, false, false);
+  const float endY = PlaceRecognisedUnitsVertically(column, {.top = 100, .bottom = 200});
   const std::string xml = markup_.BuildOcrParagraphsXml(column, 0, 0, true, 1, false);
   EXPECT_EQ(line.recognised.vertical.spacers.size(), 2u);
   EXPECT_EQ(Count(xml, "w:line=\"200\" w:lineRule=\"exact\""), 1);
@@ -113,7 +113,7 @@ TEST_F(OcrMarkupTest, ASmallGapBecomesTheSpaceBefore) {
   column.rect = Rect(0, 100, 300, 100);
   AddOcrLine(column, Rect(0, 103, 40, 12), "abcd");
   PlaceRecognisedFrame(column, 300, &Measure);
-  PlaceRecognisedUnitsVertically(column, 100, 200, false, false);
+  PlaceRecognisedUnitsVertically(column, {.top = 100, .bottom = 200});
   const std::string xml = markup_.BuildOcrParagraphsXml(column, 0, 0, false, 1, false);
   // 3 pt rounds up to 3.05 pt: the line moves down by the difference.
   EXPECT_NE(xml.find("<w:spacing w:before=\"61\" w:after=\"0\""), std::string::npos) << xml;
@@ -128,7 +128,7 @@ TEST_F(OcrMarkupTest, WideGapsBecomeTabsAndNarrowOnesBlanks) {
   AddWord(line, "ef", Rect(32.6f, 100, 2, 12), 1);                      // 10 blanks: a tab
   line.rect.width = 34.6f;
   PlaceRecognisedFrame(column, 600, &Measure);
-  PlaceRecognisedUnitsVertically(column, 100, 200, false, false);
+  PlaceRecognisedUnitsVertically(column, {.top = 100, .bottom = 200});
   const std::string xml = markup_.BuildOcrParagraphsXml(column, 0, 0, false, 1, false);
   EXPECT_EQ(Count(xml, "<w:tab/>"), 1);
   EXPECT_EQ(Count(xml, "<w:tab w:val=\"left\" w:pos=\"652\"/>"), 1);
