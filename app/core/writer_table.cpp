@@ -117,8 +117,6 @@ OutputProfile OutputProfileOfFormat(OutputFormat format) {
               .resetsPictureRecordOnFirstPage = true,
               .ocrResult = OcrResultForm::kParagraphs,
               .ocrSetsWordFonts = true};
-    case kFormatHtml:
-      return {.flowTarget = FlowTarget::kBook, .tablePasses = true, .ocrBuildsMarkedTables = true};
     case kFormatJpeg: return {.pagePictures = true, .blankPictureStandsIn = true};
   }
   return {};

@@ -27,7 +27,6 @@ PROJECT_FOLDERS = {
     "app/core/": "converter",
     "app/": "application",
     "preview/": "preview",
-    "preview/qt/": "application",
     "controls/": "application",
     "update/": "update",
     "tools/pdfprobe/": "pdfprobe",
