@@ -309,13 +309,14 @@ TEST_F(EverydayWindowTest, PageKeysTurnThePreviewsPageWhenThePointerIsOverIt) {
     EXPECT_EQ(page->text(), QLatin1String(step.page)) << step.key;
     EXPECT_EQ(list.SelectedRows(), QList<int>{0}) << step.key;
   }
-  // With the pointer over the list the keys move through the rows.
+  // With the pointer over the list the keys move through the rows, and the preview follows.
   QCursor::setPos(list.mapToGlobal(list.rect().center()));
-  Key(list, Qt::Key_End);
+  Key(list, Qt::Key_PageDown);
   EXPECT_EQ(list.SelectedRows(), QList<int>{1});
-  Key(list, Qt::Key_Home);
+  EXPECT_EQ(window.Preview()->GetPageCount(), 2);
+  Key(list, Qt::Key_PageUp);
   EXPECT_EQ(list.SelectedRows(), QList<int>{0});
-  EXPECT_EQ(page->text(), QStringLiteral("1"));
+  EXPECT_EQ(window.Preview()->GetPageCount(), 4);
 }
 
 TEST_F(EverydayWindowTest, DeleteKeyRemovesTheSelectedRows) {
