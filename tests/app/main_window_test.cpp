@@ -7,9 +7,9 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QToolButton>
@@ -174,13 +174,18 @@ TEST_F(MainWindowTest, LockedFileUnlockedByItsPassword) {
   MainWindow& window = Window();
   window.ImportFiles({Q(files_ / "locked.pdf")});
   EXPECT_FALSE(window.Entries().FindByNumber(1)->IsUsable());
-  // Convert with every file locked says why instead of doing nothing.
+  // Convert with every file locked says why (in the summary) instead of doing nothing.
   ui_.messages.clear();
+  QString summaryRows;
+  ui_.onDialog = [&](QDialog& dialog) {
+    if (auto* summary = qobject_cast<BatchSummaryDialog*>(&dialog))
+      summaryRows = summary->RowsText();
+    return UiServices::kOk;
+  };
   window.OnConvert();
   ASSERT_TRUE(WaitFor([&] { return !window.IsConverting(); }));
-  ASSERT_FALSE(ui_.messages.empty());
-  EXPECT_TRUE(ui_.messages.back().text.contains(QStringLiteral("locked.pdf")));
-  EXPECT_TRUE(ui_.messages.back().text.contains(QStringLiteral("password")));
+  EXPECT_TRUE(summaryRows.contains(QStringLiteral("locked.pdf")));
+  EXPECT_TRUE(summaryRows.contains(QStringLiteral("password")));
   ui_.messages.clear();
 
   // A wrong password asks again after the error box; the right one unlocks the row.
