@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QStandardPaths>
 
@@ -19,6 +20,7 @@
 #include "app/preview_pane.h"
 #include "app/string_table.h"
 #include "app/ui_services.h"
+#include "foundation/settings.h"
 
 namespace {
 
@@ -232,9 +234,19 @@ void MainWindow::AnalyzeAllAreas(bool byData, bool byEachValue) {
 }
 
 QString MainWindow::AreaTemplateFolder() const {
+  // Where the last template was saved or loaded, while that folder is there; else the output
+  // folder, else Documents.
+  const QString last = QString::fromStdU16String(ReadSettingString(kTemplateFolderSetting));
+  if (!last.isEmpty() && QDir(last).exists()) return last;
   const QString folder = outputFolder_ ? outputFolder_->text() : QString();
   if (!folder.isEmpty() && QDir(folder).exists()) return folder;
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void MainWindow::RememberTemplateFolder(const QString& templatePath) {
+  const QFileInfo file(templatePath);
+  if (!file.isFile()) return;  // nothing was saved or there was nothing to load
+  WriteSettingString(false, kTemplateFolderSetting, file.absolutePath().toStdU16String());
 }
 
 QString MainWindow::ChooseTemplatePath(bool save, bool currentPage, const CFileEntry& entry) {
@@ -256,6 +268,7 @@ void MainWindow::SaveAreaTemplate(bool currentPage) {
   if (path.isEmpty()) return;
   const int page = currentPage ? pageNumber_->text().toInt() : -1;
   SaveAreaTemplateOrWarn(ui_, this, *entry, path, page);
+  RememberTemplateFolder(path);
 }
 
 void MainWindow::LoadAreaTemplate(bool currentPage) {
@@ -270,5 +283,6 @@ void MainWindow::LoadAreaTemplate(bool currentPage) {
     return UnturnedPageBox(*entry, session, n);
   };
   LoadAreaTemplateOrWarn(ui_, this, *entry, path, page, boxOf, tool);
+  RememberTemplateFolder(path);
   if (!tool.BorderMethod()) areaLayer_->Host().AskSwitchToBorderMethod();
 }

@@ -1,6 +1,9 @@
 // The main window's side of the preview: building the pane with its pictures and texts, the page
 // row's and toolbar's page commands, and table detection over all pages of the selected file.
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +81,25 @@ void MainWindow::ConnectPreviewCommands() {
   };
   preview->openUrl = [this](const QUrl& url) { ui_.OpenUrl(url); };
   ConnectAreaTool();
+}
+
+bool MainWindow::TurnPreviewPageByKey(QObject* watched, QEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != this || !preview_) return false;
+  // Text boxes and lists of choices keep their own meaning of the keys.
+  if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget)) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) return false;
+  const bool overPreview =
+      preview_->isVisible() && preview_->rect().contains(preview_->mapFromGlobal(QCursor::pos()));
+  if (!overPreview && !preview_->hasFocus()) return false;
+  switch (key->key()) {
+    case Qt::Key_PageDown: previewPane_->GoToPage(-1); return true;
+    case Qt::Key_PageUp: previewPane_->GoToPage(-2); return true;
+    case Qt::Key_Home: previewPane_->GoToPage(1); return true;
+    case Qt::Key_End: previewPane_->GoToPage(previewPane_->GetPageCount()); return true;
+    default: return false;
+  }
 }
 
 void MainWindow::DetectTablesOnAllPages() {
