@@ -274,8 +274,52 @@ bool TextRowsFinerThanRules(const nsPDFData::CLogicTable& table, const nsPDFData
   return false;
 }
 
+// The column of the table's grid that holds x (1-based), or 0 outside the grid.
+int GridColumnAt(const nsPDFData::CLogicTable& table, float x) {
+  const auto& bounds = table.colBounds;
+  const auto at = std::upper_bound(bounds.begin(), bounds.end(), x);
+  if (at == bounds.begin() || at == bounds.end()) return 0;
+  return static_cast<int>(at - bounds.begin());
+}
+
+// Whether the rules are coarser than the text across: some ruled cell spans columns of the grid
+// (drawn above or below it) and holds, on one line, pieces of text standing in two of them (a
+// body row whose column rules are drawn only in the header).
+bool TextColumnsFinerThanRules(const nsPDFData::CLogicTable& table,
+                               const nsPDFData::CTextPage& page) {
+  const std::vector<GridPiece> pieces = CollectPagePieces(page, table.rect);
+  for (const auto& cell : table.cells) {
+    if (cell->lastCol <= cell->firstCol) continue;
+    const RectF r = CellRect(*cell, table);
+    std::vector<const GridPiece*> inside;
+    for (const GridPiece& piece : pieces) {
+      if (LiesMostlyIn(piece.rect, r)) inside.push_back(&piece);
+    }
+    for (std::size_t i = 0; i < inside.size(); ++i) {
+      for (std::size_t j = i + 1; j < inside.size(); ++j) {
+        const RectF& a = inside[i]->rect;
+        const RectF& b = inside[j]->rect;
+        if (std::fabs(a.y - b.y) > kSameTopSlack) continue;
+        const int columnA = GridColumnAt(table, a.x + a.width / 2);
+        const int columnB = GridColumnAt(table, b.x + b.width / 2);
+        if (columnA != 0 && columnB != 0 && columnA != columnB) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The number of cells of the table that are not merged with others.
+std::size_t SingleCells(const nsPDFData::CLogicTable& table) {
+  return static_cast<std::size_t>(
+      std::count_if(table.cells.begin(), table.cells.end(), [](const auto& cell) {
+        return cell->firstRow == cell->lastRow && cell->firstCol == cell->lastCol;
+      }));
+}
+
 // The frame's table built again by the data-structure builder, which keeps the drawn rules and
-// adds rows where the text shows them; null when that gives no more rows or no table.
+// adds rows and columns where the text shows them; null when that gives no finer grid (no more
+// rows, and no more cells of their own) or no table.
 std::unique_ptr<CPageArea> SplitCoarseCells(nsPDFData::CTextPage* page, const PageRules& rules,
                                             const CPageArea& frame,
                                             const nsPDFData::CLogicTable& ruled,
@@ -288,8 +332,9 @@ std::unique_ptr<CPageArea> SplitCoarseCells(nsPDFData::CTextPage* page, const Pa
   BlockCopies copies;
   CollectBlocksInRect(copies.List(), page, area->rect);
   std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableWith(textGrids, *page, *area);
-  if (table == nullptr || table->rowBounds.size() <= ruled.rowBounds.size() ||
-      !Accepts(*table, copies.List())) {
+  const bool finer = table != nullptr && (table->rowBounds.size() > ruled.rowBounds.size() ||
+                                          SingleCells(*table) > SingleCells(ruled));
+  if (!finer || !Accepts(*table, copies.List())) {
     return nullptr;
   }
   area->table = std::move(table);
@@ -316,7 +361,8 @@ void DetectFramedTables(nsPDFData::CTextPage* page, const PageRules& rules,
     }
     const bool byBorders = !grids.individualDataGrid && !grids.dataStructureGrid;
     if (byBorders) PlaceNestedTables(page, *table, rules, shapes, fills, 1);
-    if (byBorders && TextRowsFinerThanRules(*table, *page)) {
+    if (byBorders &&
+        (TextRowsFinerThanRules(*table, *page) || TextColumnsFinerThanRules(*table, *page))) {
       if (std::unique_ptr<CPageArea> split = SplitCoarseCells(page, rules, *frame, *table, grids)) {
         CPageArea* kept = page->arena.Adopt(std::move(split));
         page->tableAreas.push_back(kept);

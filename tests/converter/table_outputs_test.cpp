@@ -170,6 +170,25 @@ std::string CoarseRules() {
   return c;
 }
 
+// An outer box with column rules in the header row only; the body rows are parted by rules
+// across the box, so each ruled body row spans every column.
+std::string HeaderColumnRules() {
+  std::string c;
+  float y = Prose(c, 740, 2);
+  const float top = y - 20;
+  std::string body;
+  const float bottom = Table(body, top, kStations, kFourColumns, false) + 6;
+  c += body;
+  c += "0.8 w 66 " + Num(bottom) + " 480 " + Num(top - bottom) + " re S\n";
+  c += HRule(66, 546, top - 20);
+  for (float x : {194.0f, 324.0f, 454.0f}) {
+    c += "0.8 w " + Num(x) + " " + Num(top - 20) + " m " + Num(x) + " " + Num(top) + " l S\n";
+  }
+  for (std::size_t r = 2; r < kStations.size(); ++r)
+    c += HRule(66, 546, top - 20 - 16.0f * static_cast<float>(r - 1));
+  return c;
+}
+
 std::string WrappedCells() {
   const Grid rows = {{"Site", "Notes", "Count"},
                      {"Cedar", "nectar kelp|and moss", "4"},
@@ -241,6 +260,67 @@ std::string TwoColumnProse() {
   }
   return c;
 }
+
+// The station table under a two-line header: "Birds" heads the species and count columns with a
+// short rule under it, and a short rule over the two figure columns sets off a total row.
+std::string SpannedHeader() {
+  std::string c;
+  float y = Prose(c, 740, 2) - 20;
+  c += HRule(66, 546, y);
+  y -= 14;
+  c += Text(72, y, "Survey", true) + Text(250, y, "Birds", true) + Text(460, y, "Ratio", true);
+  c += HRule(194, 390, y - 4);
+  y -= 16;
+  for (std::size_t i = 0; i < 4; ++i) c += Text(kFourColumns[i], y, kStations[0][i], true);
+  c += HRule(66, 546, y - 4);
+  y -= 18;
+  for (std::size_t r = 1; r < kStations.size(); ++r, y -= 14) {
+    for (std::size_t i = 0; i < 4; ++i) c += Text(kFourColumns[i], y, PdfText(kStations[r][i]));
+  }
+  c += HRule(324, 546, y + 10);
+  y -= 2;
+  c += Text(72, y, "Total") + Text(330, y, "42") + Text(460, y, "99.75");
+  c += HRule(66, 546, y - 6);
+  Prose(c, y - 40, 2);
+  return c;
+}
+
+const Grid kSpanned = {{"Survey", "Birds", "", "Ratio"},
+                       {"Station", "Species", "Count", "Share"},
+                       {"Cedar", "Raven", "14", "0.50"},
+                       {"Granite", "Heron", "7", "2505.90"},
+                       {"Harbour", "Oyster", "+14", "78,924.54"},
+                       {"Willow", "\xE2\x80\xA2", "007", "12.25"},
+                       {"Total", "", "42", "99.75"}};
+
+// Rows of the station table with a section heading of one cell between them.
+std::string SectionRows() {
+  std::string c;
+  float y = Prose(c, 740, 2) - 20;
+  c += HRule(66, 546, y);
+  y -= 14;
+  for (std::size_t i = 0; i < 4; ++i) c += Text(kFourColumns[i], y, kStations[0][i], true);
+  c += HRule(66, 546, y - 4);
+  y -= 18;
+  for (std::size_t r = 1; r < kStations.size(); ++r, y -= 14) {
+    if (r == 1 || r == 3) {
+      c += Text(72, y, r == 1 ? "Inland sites" : "Coastal sites", true);
+      y -= 14;
+    }
+    for (std::size_t i = 0; i < 4; ++i) c += Text(kFourColumns[i], y, PdfText(kStations[r][i]));
+  }
+  c += HRule(66, 546, y + 6);
+  Prose(c, y - 30, 2);
+  return c;
+}
+
+const Grid kSections = {{"Station", "Species", "Count", "Share"},
+                        {"Inland sites", "", "", ""},
+                        {"Cedar", "Raven", "14", "0.50"},
+                        {"Granite", "Heron", "7", "2505.90"},
+                        {"Coastal sites", "", "", ""},
+                        {"Harbour", "Oyster", "+14", "78,924.54"},
+                        {"Willow", "\xE2\x80\xA2", "007", "12.25"}};
 
 // ---- reading the outputs back ----
 
@@ -328,7 +408,8 @@ std::size_t Filled(const std::vector<std::string>& row) {
       std::count_if(row.begin(), row.end(), [](const std::string& s) { return !s.empty(); }));
 }
 
-// The sheet's tables: runs of rows with two or more filled cells, without their empty columns.
+// The sheet's tables: runs of rows with two or more filled cells (and rows of one cell between
+// two such rows: section headings), without their empty columns.
 std::vector<Grid> SheetTables(const Grid& sheet) {
   std::vector<Grid> tables;
   Grid current;
@@ -350,9 +431,11 @@ std::vector<Grid> SheetTables(const Grid& sheet) {
     tables.push_back(trimmed);
     current.clear();
   };
-  for (const auto& row : sheet) {
-    if (Filled(row) >= 2) {
-      current.push_back(row);
+  for (std::size_t r = 0; r < sheet.size(); ++r) {
+    const bool heading = !current.empty() && Filled(sheet[r]) == 1 && r + 1 < sheet.size() &&
+                         Filled(sheet[r + 1]) >= 2;
+    if (Filled(sheet[r]) >= 2 || heading) {
+      current.push_back(sheet[r]);
     } else {
       close();
     }
@@ -454,11 +537,14 @@ TEST_F(TableOutputs, EveryFixtureGivesItsTablesCellForCell) {
       {"two_tables", TwoTables, {kStations, kItems}, {kStations, kItems}},
       {"framed", FramedWithHeaderRule, {kStations}, {kStations}},
       {"coarse_rules", CoarseRules, {kStations}, {kStations}},
+      {"header_column_rules", HeaderColumnRules, {kStations}, {kStations}},
       {"wrapped", WrappedCells, {kWrapped}, {kWrapped}},
       {"without_rules", WithoutRules, {kStations}, {}, true},
       {"two_column_prose", TwoColumnProse, {}, {}},
       {"printed_sheet", PrintedSheet, {kPrintedSheet}, {}, true},
       {"ruled_sheet", RuledSheet, {kPrintedSheet}, {kPrintedSheet}},
+      {"spanned_header", SpannedHeader, {kSpanned}, {kSpanned}},
+      {"section_rows", SectionRows, {kSections}, {kSections}},
   };
   for (const FixtureCase& c : cases) {
     SCOPED_TRACE(c.name);
