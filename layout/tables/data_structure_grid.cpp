@@ -1,13 +1,14 @@
 // The data-structure grid builder. Rows are told apart by a horizontal rule midway between them
 // (or a drawn rule that already lies there); rows whose text continues from one to the next in
-// the content stream stay one row. Columns come from vertical channels of free space running
-// through every row, widened by the gaps around text that continues or wraps. A column rule is
-// cut into pieces per group of rows, and a group whose text runs across the column gets no piece
-// there, so that its cells merge across the column. Two column decisions look at the whole
-// table (text_grid_columns): figures of two columns printed nearly touching in one cell text
-// leave a free gap where a column of figures ends, and a channel that only parts a heading from
-// its own figures is dropped. The grid and the cells then come from the area's rules exactly as
-// for a ruled table.
+// the content stream stay one row, except a row of one cell text over a row of cells (a section
+// heading). Columns come from vertical channels of free space running through every row of cells
+// (rows of one cell text and headings over a short rule stand across the columns), widened by the
+// gaps around text that continues or wraps. A column rule is cut into pieces per group of rows, and
+// a group whose text runs across the column gets no piece there, so that its cells merge across the
+// column. Two column decisions look at the whole table (text_grid_columns): figures of two columns
+// printed nearly touching in one cell text leave a free gap where a column of figures ends, and a
+// channel that only parts a heading from its own figures is dropped. The grid and the cells then
+// come from the area's rules exactly as for a ruled table.
 #include "layout/tables/data_structure_grid.h"
 
 #include <algorithm>
@@ -37,6 +38,13 @@ constexpr float kGroupStartShare = 0.4f;
 constexpr float kGroupEndShare = 0.6f;
 // A column cuts a paragraph when it lies this far inside it.
 constexpr float kCutInset = 1;
+// A drawn rule narrower than this share of the area is a rule inside the table (under a group of
+// column headings), not one of its row rules.
+constexpr float kShortRuleShare = 0.9f;
+// A row sits on a short rule lying at most this many of its heights under its bottom.
+constexpr float kRuleUnderRowShare = 1;
+// Columns are read from the other rows only when at least this many rows of cells remain.
+constexpr std::size_t kMinColumnRows = 2;
 
 // The rows, their gaps, the channels and the row pairs of one call.
 struct TextGrid {
@@ -71,6 +79,8 @@ const CTextBase* LastOf(const CTextLine& row) {
 bool JoinContinuingRows(TextGrid& grid, std::size_t k) {
   const CTextLine& row = *grid.rows[k];
   const CTextLine& next = *grid.rows[k + 1];
+  // One cell text over a row of cells heads a section of the rows: it stays a row of its own.
+  if (row.children.size() < 2 && next.children.size() >= 2) return false;
   const GapList shared = OverlapByWidth(grid.gaps[k], grid.gaps[k + 1]);
   bool joined = false;
   for (std::size_t i = 0; i + 1 < shared.size(); ++i) {
@@ -130,7 +140,57 @@ GapList MergeChannels(GapList channels) {
   return kept;
 }
 
-TextGrid ReadTextGrid(BlockList& rows, const CPageArea& area) {
+// Whether one of the short rules lies right under the row: the row heads a group of columns
+// (and may stand across them).
+bool SitsOnShortRule(const CTextLine& row, const std::vector<RectF>& shortRules) {
+  const float bottom = BottomOf(row.rect);
+  return std::any_of(shortRules.begin(), shortRules.end(), [&](const RectF& r) {
+    return r.y >= bottom - kGridPositionSlack &&
+           r.y - bottom <= kRuleUnderRowShare * row.rect.height && OverlapWidth(r, row.rect) > 0;
+  });
+}
+
+// Whether the row stands across the columns rather than in them: a row of one cell text (a
+// section heading, or the lone line of a cell that wraps) or a row of headings over a group of
+// columns.
+bool SpansColumns(const CTextLine& row, const std::vector<RectF>& shortRules) {
+  return row.children.size() < 2 || SitsOnShortRule(row, shortRules);
+}
+
+// The widest stretch of the channel that the gaps leave free; the channel itself when they leave
+// none of it free.
+GapInterval NarrowChannel(const GapInterval& channel, const GapList& gaps) {
+  GapInterval widest = channel;
+  float width = 0;
+  for (const GapInterval& part : OverlapByWidth({channel}, gaps)) {
+    if (part.width > width) widest = part, width = part.width;
+  }
+  return widest;
+}
+
+// The stretches free in every row of cells. Rows standing across the columns narrow a channel
+// where they leave some of it free, and are passed over where their text crosses it all: their
+// cells merge across that column.
+GapList ColumnChannels(const std::vector<CTextLine*>& rows, const std::vector<GapList>& freeGaps,
+                       const CPageArea& area, const std::vector<RectF>& shortRules) {
+  std::vector<GapList> cellRows;
+  std::vector<const GapList*> spanningRows;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (SpansColumns(*rows[k], shortRules))
+      spanningRows.push_back(&freeGaps[k]);
+    else
+      cellRows.push_back(freeGaps[k]);
+  }
+  if (cellRows.size() < kMinColumnRows) return ChannelsFreeInEveryRow(freeGaps, area.rect);
+  GapList channels = ChannelsFreeInEveryRow(cellRows, area.rect);
+  for (const GapList* gaps : spanningRows) {
+    for (GapInterval& channel : channels) channel = NarrowChannel(channel, *gaps);
+  }
+  return channels;
+}
+
+TextGrid ReadTextGrid(BlockList& rows, const CPageArea& area,
+                      const std::vector<RectF>& shortRules) {
   TextGrid grid;
   grid.rows = RowsOf(rows);
   for (const CTextLine* row : grid.rows) grid.gaps.push_back(RowGaps(*row, area.rect));
@@ -141,7 +201,7 @@ TextGrid ReadTextGrid(BlockList& rows, const CPageArea& area) {
     const GapList& cuts = grid.cells.figureGaps[k];
     freeGaps[k].insert(freeGaps[k].end(), cuts.begin(), cuts.end());
   }
-  grid.channels = ChannelsFreeInEveryRow(freeGaps, area.rect);
+  grid.channels = ColumnChannels(grid.rows, freeGaps, area, shortRules);
   for (std::size_t k = 0; k < grid.rows.size(); ++k) {
     const bool hasNext = k + 1 < grid.rows.size();
     const bool joined = hasNext && JoinContinuingRows(grid, k);
@@ -345,8 +405,23 @@ bool ParagraphWraps(const CTextLine& paragraph) {
   return false;
 }
 
-void AddVirtualRules(BlockList& rowList, CPageArea& area) {
-  TextGrid grid = ReadTextGrid(rowList, area);
+namespace {
+
+// The area's horizontal rules narrower than the area: rules inside the table, drawn under a
+// group of column headings or over a total.
+std::vector<RectF> ShortRulesOf(const CPageArea& area) {
+  std::vector<RectF> rules;
+  for (const DrawItem* rule : area.hRules) {
+    if (rule->ruleRect.width < kShortRuleShare * area.rect.width) rules.push_back(rule->ruleRect);
+  }
+  return rules;
+}
+
+// AddVirtualRules, with the short rules the area had before its rules were snapped into a grid
+// (snapping drops rules that meet no crossing rule).
+void AddVirtualRulesWith(BlockList& rowList, CPageArea& area,
+                         const std::vector<RectF>& shortRules) {
+  TextGrid grid = ReadTextGrid(rowList, area, shortRules);
   const std::vector<float> columnPositions = RuleBoundaries(area.vRules, false);
   const std::vector<float> rowPositions = RuleBoundaries(area.hRules, true);
   rowList.sort(nsPDFData::LessByTop);
@@ -363,14 +438,21 @@ void AddVirtualRules(BlockList& rowList, CPageArea& area) {
   }
 }
 
+}  // namespace
+
+void AddVirtualRules(BlockList& rowList, CPageArea& area) {
+  AddVirtualRulesWith(rowList, area, ShortRulesOf(area));
+}
+
 std::unique_ptr<nsPDFData::CLogicTable> BuildTableByDataStructure(
     BlockList& copies, CPageArea& area, const nsPDFData::CTextPage& page) {
+  const std::vector<RectF> shortRules = ShortRulesOf(area);
   SnapAreaRules(area);
   if (!copies.empty()) {
     MergeBlocksIntoRows(copies);
     MergeRowParagraphs(copies);
     SplitRowsAtCommonGaps(copies, page.measureCallback);
-    AddVirtualRules(copies, area);
+    AddVirtualRulesWith(copies, area, shortRules);
   }
   return BuildMarkedAreaTable(area);
 }

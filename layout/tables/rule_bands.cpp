@@ -4,6 +4,8 @@
 // anything else (prose, a boxed note, text sticking out past the rules). A run of rules whose
 // gaps are all empty or tabular, at least one of them tabular, is a table from its first rule to
 // its last; a prose gap ends the run, so two tables with a paragraph between stay two tables.
+// Shorter rules lying within the run's span (under a group of column headings, over a total)
+// belong to the table: the gaps are read from one rule of the table's width to the next.
 #include "layout/tables/rule_bands.h"
 
 #include <algorithm>
@@ -78,6 +80,13 @@ bool SameExtent(const BandRule& a, const BandRule& b) {
   return std::fabs(a.left - b.left) <= slack && std::fabs(a.right - b.right) <= slack;
 }
 
+// Whether `inner` is a shorter rule within the span of `outer`: a rule under a group of column
+// headings or over a total, drawn inside the table rather than bounding it.
+bool WithinExtent(const BandRule& outer, const BandRule& inner) {
+  const float slack = kExtentSlackShare * (outer.right - outer.left);
+  return inner.left >= outer.left - slack && inner.right <= outer.right + slack;
+}
+
 RectF Between(const BandRule& top, const BandRule& bottom) {
   const float left = std::min(top.left, bottom.left) - kTextOverhang;
   const float right = std::max(top.right, bottom.right) + kTextOverhang;
@@ -144,11 +153,15 @@ std::vector<RectF> FindRuleBandTables(const RuleList& hRules, const nsPDFData::C
   while (first + 1 < rules.size()) {
     std::size_t last = first;
     bool tabular = false;
-    while (last + 1 < rules.size() && SameExtent(rules[first], rules[last + 1])) {
-      const GapKind kind = ClassifyGap(page, rules[last], rules[last + 1]);
+    for (std::size_t next = first + 1; next < rules.size(); ++next) {
+      if (!SameExtent(rules[first], rules[next])) {
+        if (WithinExtent(rules[first], rules[next])) continue;  // a rule inside the table
+        break;
+      }
+      const GapKind kind = ClassifyGap(page, rules[last], rules[next]);
       if (kind == GapKind::kOther) break;
       tabular = tabular || kind == GapKind::kTabular;
-      ++last;
+      last = next;
     }
     if (tabular) {
       const float left =

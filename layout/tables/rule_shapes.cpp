@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "layout/flow/flow_geometry.h"
 #include "model/geometry.h"
@@ -35,6 +36,9 @@ constexpr float kDecorationEndSlack = 6;
 constexpr float kAboveLineShare = 0.2f;
 // A line under (through) more than this share of a word's width decorates the word.
 constexpr float kDecoratedWordShare = 0.6f;
+// The decorated words reach along at least this share of their line; a line reaching much
+// further is a rule of its own.
+constexpr float kMinDecoratedLineShare = 0.5f;
 // A line above this share of a word's height, from its top, strikes it through; lower, it
 // underlines.
 constexpr float kStrikeHeightShare = 0.6f;
@@ -118,6 +122,7 @@ Visit AlongX(const RectF& box, const RectF& r) {
 struct UnderlineWalk final : DecorationWalk {
   RectF rule;  // the line's box
   const DrawItem* item = nullptr;
+  std::vector<CTextWord*> touched;
   bool decorated = false;
 
   Visit Block(const RectF& b) const override {
@@ -135,10 +140,32 @@ struct UnderlineWalk final : DecorationWalk {
     return Visit::kEnter;
   }
   Visit Word(const RectF& w) const override { return AlongX(rule, w); }
+  // Notes the words the line lies under or through; they are decorated afterwards, when they
+  // reach along most of the line.
   void Touch(CTextWord* word) override {
     const RectF& w = word->rect;
     if (!(w.y < rule.y) || !(OverlapWidth(rule, w) > kDecoratedWordShare * w.width)) return;
-    CharFormat& f = word->format;
+    if (!(w.y + kStrikeHeightShare * w.height > rule.y) && !(BottomOf(w) + kUnderlineDrop > rule.y))
+      return;
+    touched.push_back(word);
+  }
+  // Decorates the noted words unless the line reaches far past them: a rule under a group of
+  // column headings is the table's, not an underline of the heading.
+  void Decorate() {
+    if (touched.empty()) return;
+    float left = touched.front()->rect.x, right = RightOf(touched.front()->rect);
+    for (const CTextWord* word : touched) {
+      left = std::min(left, word->rect.x);
+      right = std::max(right, RightOf(word->rect));
+    }
+    if (std::min(right, RightOf(rule)) - std::max(left, rule.x) <
+        kMinDecoratedLineShare * rule.width)
+      return;
+    for (CTextWord* word : touched) Apply(*word);
+  }
+  void Apply(CTextWord& word) {
+    const RectF& w = word.rect;
+    CharFormat& f = word.format;
     if (w.y + kStrikeHeightShare * w.height > rule.y) {
       if (!f.strike) {
         f.strike = 1;
@@ -282,6 +309,7 @@ void ApplyUnderlineStrike(const DrawGroupList& lines, nsPDFData::CTextPage* page
     walk.item = group->items.front().get();
     walk.rule = walk.item->bounds;
     Walk(page, walk);
+    walk.Decorate();
     if (walk.decorated) group->usedForDecoration = 1;
   }
 }

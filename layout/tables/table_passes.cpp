@@ -35,6 +35,9 @@ constexpr float kStretchEndSlack = 0.1f;
 constexpr float kSameTopSlack = 2;
 // A ruled cell lumps rows of text together when it holds lines at this many heights or more.
 constexpr std::size_t kMinLumpedRows = 2;
+// Ruled cells spanning columns whose text stands in the columns lump the columns together when
+// at least this many of them do.
+constexpr std::size_t kMinLumpedColumnRows = 2;
 // Coordinates beyond this are no page's; bounded, so the whole-point rotation cannot overflow.
 constexpr float kCoordinateLimit = 1.0e7f;
 // Tables nested in cells are looked for this many levels deep; deeper drawings stay text.
@@ -274,12 +277,70 @@ bool TextRowsFinerThanRules(const nsPDFData::CLogicTable& table, const nsPDFData
   return false;
 }
 
+// How a ruled table's rules are coarser than its text: not, rows of text lumped into ruled rows,
+// or columns of text lumped into cells spanning columns.
+enum class CoarseRules { kNo, kDown, kAcross };
+
+// The column of the table's grid that holds x (1-based), or 0 outside the grid.
+int GridColumnAt(const nsPDFData::CLogicTable& table, float x) {
+  const auto& bounds = table.colBounds;
+  const auto at = std::upper_bound(bounds.begin(), bounds.end(), x);
+  if (at == bounds.begin() || at == bounds.end()) return 0;
+  return static_cast<int>(at - bounds.begin());
+}
+
+// Whether pieces of text on one line of the cell stand in two columns of the table's grid.
+bool HoldsTextInTwoColumns(const CLogicCell& cell, const nsPDFData::CLogicTable& table,
+                           const std::vector<GridPiece>& pieces) {
+  const RectF r = CellRect(cell, table);
+  std::vector<const GridPiece*> inside;
+  for (const GridPiece& piece : pieces) {
+    if (LiesMostlyIn(piece.rect, r)) inside.push_back(&piece);
+  }
+  for (std::size_t i = 0; i < inside.size(); ++i) {
+    for (std::size_t j = i + 1; j < inside.size(); ++j) {
+      const RectF& a = inside[i]->rect;
+      const RectF& b = inside[j]->rect;
+      if (std::fabs(a.y - b.y) > kSameTopSlack) continue;
+      const int columnA = GridColumnAt(table, a.x + a.width / 2);
+      const int columnB = GridColumnAt(table, b.x + b.width / 2);
+      if (columnA != 0 && columnB != 0 && columnA != columnB) return true;
+    }
+  }
+  return false;
+}
+
+// Whether the rules are coarser than the text across: ruled cells of several rows span columns
+// of the grid (drawn above or below them) and hold, on one line, pieces of text standing in two
+// of them (body rows whose column rules are drawn only in the header). One such cell is a cell
+// merged on purpose.
+bool TextColumnsFinerThanRules(const nsPDFData::CLogicTable& table,
+                               const nsPDFData::CTextPage& page) {
+  const std::vector<GridPiece> pieces = CollectPagePieces(page, table.rect);
+  std::size_t lumped = 0;
+  for (const auto& cell : table.cells) {
+    if (cell->lastCol > cell->firstCol && HoldsTextInTwoColumns(*cell, table, pieces) &&
+        ++lumped >= kMinLumpedColumnRows)
+      return true;
+  }
+  return false;
+}
+
+// The number of cells of the table that are not merged with others.
+std::size_t SingleCells(const nsPDFData::CLogicTable& table) {
+  return static_cast<std::size_t>(
+      std::count_if(table.cells.begin(), table.cells.end(), [](const auto& cell) {
+        return cell->firstRow == cell->lastRow && cell->firstCol == cell->lastCol;
+      }));
+}
+
 // The frame's table built again by the data-structure builder, which keeps the drawn rules and
-// adds rows where the text shows them; null when that gives no more rows or no table.
+// adds rows and columns where the text shows them; null when that gives no finer grid (no more
+// rows, nor, for columns lumped together, more cells of their own) or no table.
 std::unique_ptr<CPageArea> SplitCoarseCells(nsPDFData::CTextPage* page, const PageRules& rules,
                                             const CPageArea& frame,
                                             const nsPDFData::CLogicTable& ruled,
-                                            const TableGridOptions& grids) {
+                                            const TableGridOptions& grids, CoarseRules coarse) {
   auto area = std::make_unique<CPageArea>();
   area->rect = frame.rect;
   AreaRulesFromPage(*area, rules.h, rules.v);
@@ -288,8 +349,10 @@ std::unique_ptr<CPageArea> SplitCoarseCells(nsPDFData::CTextPage* page, const Pa
   BlockCopies copies;
   CollectBlocksInRect(copies.List(), page, area->rect);
   std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableWith(textGrids, *page, *area);
-  if (table == nullptr || table->rowBounds.size() <= ruled.rowBounds.size() ||
-      !Accepts(*table, copies.List())) {
+  const bool finer = table != nullptr &&
+                     (table->rowBounds.size() > ruled.rowBounds.size() ||
+                      (coarse == CoarseRules::kAcross && SingleCells(*table) > SingleCells(ruled)));
+  if (!finer || !Accepts(*table, copies.List())) {
     return nullptr;
   }
   area->table = std::move(table);
@@ -316,8 +379,13 @@ void DetectFramedTables(nsPDFData::CTextPage* page, const PageRules& rules,
     }
     const bool byBorders = !grids.individualDataGrid && !grids.dataStructureGrid;
     if (byBorders) PlaceNestedTables(page, *table, rules, shapes, fills, 1);
-    if (byBorders && TextRowsFinerThanRules(*table, *page)) {
-      if (std::unique_ptr<CPageArea> split = SplitCoarseCells(page, rules, *frame, *table, grids)) {
+    const CoarseRules coarse = !byBorders                                 ? CoarseRules::kNo
+                               : TextRowsFinerThanRules(*table, *page)    ? CoarseRules::kDown
+                               : TextColumnsFinerThanRules(*table, *page) ? CoarseRules::kAcross
+                                                                          : CoarseRules::kNo;
+    if (coarse != CoarseRules::kNo) {
+      if (std::unique_ptr<CPageArea> split =
+              SplitCoarseCells(page, rules, *frame, *table, grids, coarse)) {
         CPageArea* kept = page->arena.Adopt(std::move(split));
         page->tableAreas.push_back(kept);
         FillKeptTable(page, *kept, rules, shapes, fills);

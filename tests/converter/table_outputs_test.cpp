@@ -140,16 +140,29 @@ std::string TwoTables() {
   return c;
 }
 
+std::string VRule(float x, float y0, float y1) {
+  return "0.8 w " + Num(x) + " " + Num(y0) + " m " + Num(x) + " " + Num(y1) + " l S\n";
+}
+
+// The top and bottom of a drawn box.
+struct BoxSides {
+  float top = 0;
+  float bottom = 0;
+};
+
+// Two lines of prose, then the station table in an outer box with a rule under its header.
+BoxSides BoxedStations(std::string& c) {
+  const float top = Prose(c, 740, 2) - 20;
+  const float bottom = Table(c, top, kStations, kFourColumns, false) + 6;
+  c += "0.8 w 66 " + Num(bottom) + " 480 " + Num(top - bottom) + " re S\n";
+  c += HRule(66, 546, top - 20);
+  return {top, bottom};
+}
+
 // An outer box and a rule under the header, no inner verticals.
 std::string FramedWithHeaderRule() {
   std::string c;
-  float y = Prose(c, 740, 2);
-  const float top = y - 20;
-  std::string body;
-  const float bottom = Table(body, top, kStations, kFourColumns, false) + 6;
-  c += body;
-  c += "0.8 w 66 " + Num(bottom) + " 480 " + Num(top - bottom) + " re S\n";
-  c += HRule(66, 546, top - 20);
+  BoxedStations(c);
   return c;
 }
 
@@ -157,16 +170,19 @@ std::string FramedWithHeaderRule() {
 // body cells each hold four rows of text.
 std::string CoarseRules() {
   std::string c;
-  float y = Prose(c, 740, 2);
-  const float top = y - 20;
-  std::string body;
-  const float bottom = Table(body, top, kStations, kFourColumns, false) + 6;
-  c += body;
-  c += "0.8 w 66 " + Num(bottom) + " 480 " + Num(top - bottom) + " re S\n";
-  c += HRule(66, 546, top - 20);
-  for (float x : {194.0f, 324.0f, 454.0f}) {
-    c += "0.8 w " + Num(x) + " " + Num(bottom) + " m " + Num(x) + " " + Num(top) + " l S\n";
-  }
+  const BoxSides box = BoxedStations(c);
+  for (float x : {194.0f, 324.0f, 454.0f}) c += VRule(x, box.bottom, box.top);
+  return c;
+}
+
+// An outer box with column rules in the header row only; the body rows are parted by rules
+// across the box, so each ruled body row spans every column.
+std::string HeaderColumnRules() {
+  std::string c;
+  const BoxSides box = BoxedStations(c);
+  for (float x : {194.0f, 324.0f, 454.0f}) c += VRule(x, box.top - 20, box.top);
+  for (std::size_t r = 2; r < kStations.size(); ++r)
+    c += HRule(66, 546, box.top - 20 - 16.0f * static_cast<float>(r - 1));
   return c;
 }
 
@@ -241,6 +257,64 @@ std::string TwoColumnProse() {
   }
   return c;
 }
+
+// The station table's headings at `y` with a rule under them, then its body rows, each of the
+// `sections` (by body row) a heading of one cell over its row. Returns the y of the next row.
+float StationRows(std::string& c, float y, const std::map<std::size_t, std::string>& sections) {
+  for (std::size_t i = 0; i < 4; ++i) c += Text(kFourColumns[i], y, kStations[0][i], true);
+  c += HRule(66, 546, y - 4);
+  y -= 18;
+  for (std::size_t r = 1; r < kStations.size(); ++r, y -= 14) {
+    if (sections.count(r)) {
+      c += Text(72, y, sections.at(r), true);
+      y -= 14;
+    }
+    for (std::size_t i = 0; i < 4; ++i) c += Text(kFourColumns[i], y, PdfText(kStations[r][i]));
+  }
+  return y;
+}
+
+// The station table under a two-line header: "Birds" heads the species and count columns with a
+// short rule under it, and a short rule over the two figure columns sets off a total row.
+std::string SpannedHeader() {
+  std::string c;
+  float y = Prose(c, 740, 2) - 20;
+  c += HRule(66, 546, y);
+  y -= 14;
+  c += Text(72, y, "Survey", true) + Text(250, y, "Birds", true) + Text(460, y, "Ratio", true);
+  c += HRule(194, 390, y - 4);
+  y = StationRows(c, y - 16, {});
+  c += HRule(324, 546, y + 10);
+  y -= 2;
+  c += Text(72, y, "Total") + Text(330, y, "42") + Text(460, y, "99.75");
+  c += HRule(66, 546, y - 6);
+  Prose(c, y - 40, 2);
+  return c;
+}
+
+// The rows with rows added, each before the row of `rows` it names (the rows' count: at the end).
+Grid WithRows(Grid rows, const std::map<std::size_t, std::vector<std::string>>& added) {
+  for (auto it = added.rbegin(); it != added.rend(); ++it)
+    rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(it->first), it->second);
+  return rows;
+}
+
+const Grid kSpanned = WithRows(kStations, {{0, {"Survey", "Birds", "", "Ratio"}},
+                                           {kStations.size(), {"Total", "", "42", "99.75"}}});
+
+// Rows of the station table with a section heading of one cell between them.
+std::string SectionRows() {
+  std::string c;
+  float y = Prose(c, 740, 2) - 20;
+  c += HRule(66, 546, y);
+  y = StationRows(c, y - 14, {{1, "Inland sites"}, {3, "Coastal sites"}});
+  c += HRule(66, 546, y + 6);
+  Prose(c, y - 30, 2);
+  return c;
+}
+
+const Grid kSections =
+    WithRows(kStations, {{1, {"Inland sites", "", "", ""}}, {3, {"Coastal sites", "", "", ""}}});
 
 // ---- reading the outputs back ----
 
@@ -328,7 +402,8 @@ std::size_t Filled(const std::vector<std::string>& row) {
       std::count_if(row.begin(), row.end(), [](const std::string& s) { return !s.empty(); }));
 }
 
-// The sheet's tables: runs of rows with two or more filled cells, without their empty columns.
+// The sheet's tables: runs of rows with two or more filled cells (and rows of one cell between
+// two such rows: section headings), without their empty columns.
 std::vector<Grid> SheetTables(const Grid& sheet) {
   std::vector<Grid> tables;
   Grid current;
@@ -350,9 +425,11 @@ std::vector<Grid> SheetTables(const Grid& sheet) {
     tables.push_back(trimmed);
     current.clear();
   };
-  for (const auto& row : sheet) {
-    if (Filled(row) >= 2) {
-      current.push_back(row);
+  for (std::size_t r = 0; r < sheet.size(); ++r) {
+    const bool heading = !current.empty() && Filled(sheet[r]) == 1 && r + 1 < sheet.size() &&
+                         Filled(sheet[r + 1]) >= 2;
+    if (Filled(sheet[r]) >= 2 || heading) {
+      current.push_back(sheet[r]);
     } else {
       close();
     }
@@ -454,11 +531,14 @@ TEST_F(TableOutputs, EveryFixtureGivesItsTablesCellForCell) {
       {"two_tables", TwoTables, {kStations, kItems}, {kStations, kItems}},
       {"framed", FramedWithHeaderRule, {kStations}, {kStations}},
       {"coarse_rules", CoarseRules, {kStations}, {kStations}},
+      {"header_column_rules", HeaderColumnRules, {kStations}, {kStations}},
       {"wrapped", WrappedCells, {kWrapped}, {kWrapped}},
       {"without_rules", WithoutRules, {kStations}, {}, true},
       {"two_column_prose", TwoColumnProse, {}, {}},
       {"printed_sheet", PrintedSheet, {kPrintedSheet}, {}, true},
       {"ruled_sheet", RuledSheet, {kPrintedSheet}, {kPrintedSheet}},
+      {"spanned_header", SpannedHeader, {kSpanned}, {kSpanned}},
+      {"section_rows", SectionRows, {kSections}, {kSections}},
   };
   for (const FixtureCase& c : cases) {
     SCOPED_TRACE(c.name);

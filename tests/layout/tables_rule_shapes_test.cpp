@@ -79,6 +79,27 @@ TEST(RuleShapes, LinesThatDecorateNothing) {
   }
 }
 
+TEST(RuleShapes, LineReachingFarPastItsWordsIsARule) {
+  // "Hello" at 100..125 and "World" at 175..200 in one line: a line under "Hello" from 100 to
+  // 160 reaches far past it (a rule under a heading of a group of columns); one to 140 still
+  // underlines it.
+  struct Case {
+    float x1;
+    int underline;
+  } cases[] = {{160, 0}, {140, 1}};
+  for (const Case& c : cases) {
+    PageBuilder b;
+    nsPDFData::CTextLine* line = b.RawLine("Hello          World", 100, 100);
+    CTextWord* word = nsPDFData::AsWord(line->words.front());
+    DrawGroup* g = StrokeLine(b.page(), 100, 113, c.x1, 113, 0.5f);
+    DrawGroupList lines, shapes;
+    CollectRuleShapes(b.page(), lines, shapes, false);
+    ApplyRuleShapesToText(shapes, b.page(), lines, false);
+    EXPECT_EQ(word->format.underline, c.underline) << c.x1;
+    EXPECT_EQ(g->usedForDecoration, c.underline) << c.x1;
+  }
+}
+
 TEST(RuleShapes, LineEndingAtAVerticalRuleIsATableRule) {
   DecoratedPage p;
   StrokeLine(p.b.page(), 127, 90, 127, 130);  // a vertical rule at x = 127
