@@ -61,9 +61,10 @@ TEST_F(UpdateWindowTest, CheckOnRequestShowsTheDialogAndRefusesPlainHttp) {
     EXPECT_FALSE(dialog->isModal());
     EXPECT_FALSE(dialog->IsChecking());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Online Update"));
-    EXPECT_TRUE(Line(1080)->isVisible());
-    EXPECT_EQ(Line(1080)->text(), Tr(495));
-    EXPECT_EQ(Line(1081)->text(), Tr(496));
+    // The window says which check failed, not that the Internet is out of reach.
+    EXPECT_FALSE(Line(1080)->isVisible());
+    EXPECT_TRUE(Line(1087)->isVisible());
+    EXPECT_EQ(Line(1087)->text(), Tr("update.fail.https"));
     EXPECT_FALSE(dialog->findChild<QAbstractButton*>(IdName(1084))->isVisible());
   }
 }
