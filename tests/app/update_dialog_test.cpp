@@ -69,6 +69,27 @@ TEST_F(UpdateWindowTest, CheckOnRequestShowsTheDialogAndRefusesPlainHttp) {
   }
 }
 
+// Each failed check has a sentence of its own; only a server out of reach speaks of the
+// Internet. The status of an HTTP error is in its sentence.
+TEST_F(UpdateWindowTest, EachFailedCheckHasItsOwnSentence) {
+  const UpdateProblem problems[] = {
+      {UpdateFailure::kNotHttps},        {UpdateFailure::kCertificate},
+      {UpdateFailure::kHttpStatus, 503}, {UpdateFailure::kTooLarge},
+      {UpdateFailure::kTimedOut},        {UpdateFailure::kSignature},
+      {UpdateFailure::kUnreadable},      {UpdateFailure::kNetwork},
+  };
+  QStringList sentences;
+  for (const UpdateProblem& problem : problems) {
+    const QString sentence = UpdateDialog::FailureSentence(problem);
+    EXPECT_FALSE(sentence.isEmpty());
+    EXPECT_FALSE(sentences.contains(sentence)) << sentence.toStdString();
+    EXPECT_EQ(sentence.contains(Tr(495)), problem.failure == UpdateFailure::kNetwork)
+        << sentence.toStdString();
+    sentences.append(sentence);
+  }
+  EXPECT_TRUE(sentences[2].contains(QStringLiteral("503"))) << sentences[2].toStdString();
+}
+
 TEST_F(UpdateWindowTest, CheckWithoutAnAddressSaysSoAndCloses) {
   MainWindow& window = Window();
   window.show();
