@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/ui_services.h"
+#include "foundation/paths.h"
 
 int main(int argc, char** argv) {
   QStringList arguments;
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);
+  // Killed runs leave their temporary folders; their working files beside outputs go when a
+  // job next writes into that folder.
+  RemoveTemporaryFoldersOfEndedRuns();
   PrepareInterface(QLocale::system().name().toStdString());
   QApplication::setApplicationName(QStringLiteral("Brevik"));
   QApplication::setApplicationVersion(QStringLiteral(BREVIK_VERSION));

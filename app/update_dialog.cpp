@@ -129,11 +129,32 @@ void UpdateDialog::ShowNoAddressView() {
   panel_->hide();
 }
 
-void UpdateDialog::ShowFailureView() {
-  SetLine(kLine1, Tr(495));
-  SetLine(kLine2, Tr(496));
-  SetLine(kLine3, Tr(497));
-  ShowOnly({kLine1, kLine2, kLine3, kClose});
+void UpdateDialog::ShowFailureView(const UpdateProblem& problem) {
+  // A server out of reach is what the three lines say; every other check names itself in a
+  // sentence of its own.
+  if (problem.failure == UpdateFailure::kNetwork) {
+    SetLine(kLine1, Tr(495));
+    SetLine(kLine2, Tr(496));
+    SetLine(kLine3, Tr(497));
+    ShowOnly({kLine1, kLine2, kLine3, kClose});
+    return;
+  }
+  SetLine(kNoAddress, FailureSentence(problem));
+  ShowOnly({kNoAddress, kClose});
+}
+
+QString UpdateDialog::FailureSentence(const UpdateProblem& problem) {
+  switch (problem.failure) {
+    case UpdateFailure::kNotHttps: return Tr("update.fail.https");
+    case UpdateFailure::kCertificate: return Tr("update.fail.certificate");
+    case UpdateFailure::kHttpStatus: return Tr("update.fail.status").arg(problem.httpStatus);
+    case UpdateFailure::kTooLarge: return Tr("update.fail.size");
+    case UpdateFailure::kTimedOut: return Tr("update.fail.time");
+    case UpdateFailure::kSignature: return Tr("update.fail.signature");
+    case UpdateFailure::kUnreadable: return Tr("update.fail.unreadable");
+    case UpdateFailure::kNetwork: break;
+  }
+  return Tr(495) + QLatin1Char(' ') + Tr(496);
 }
 
 void UpdateDialog::ShowLatestView() {

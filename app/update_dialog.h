@@ -39,6 +39,8 @@ class UpdateDialog final : public QDialog, private UpdateCheckView {
   bool StartDownload(const QString& address);
   // Centres the dialog over its parent and shows it.
   void ShowCentred() override;
+  // The sentence the window shows for a failed check, in the interface language.
+  static QString FailureSentence(const UpdateProblem& problem);
 
   // The buttons.
   void OnUpdate();
@@ -54,7 +56,7 @@ class UpdateDialog final : public QDialog, private UpdateCheckView {
   void reject() override;
 
  private:
-  void ShowFailureView() override;
+  void ShowFailureView(const UpdateProblem& problem) override;
   void ShowLatestView() override;
   void ShowNewReleaseView(const std::string& title, const std::string& whatsNew) override;
   bool IsShown() const override { return isVisible(); }

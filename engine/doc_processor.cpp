@@ -264,10 +264,9 @@ std::string CDocProcessor::OcrLanguageData(const std::string& language) const {
 
 bool CDocProcessor::IsOpen() const { return state_->document != nullptr; }
 
-std::int64_t CDocProcessor::SourceFileSize() const {
-  struct stat info;
-  if (state_->file == nullptr || ::fstat(::fileno(state_->file), &info) != 0) return -1;
-  return static_cast<std::int64_t>(info.st_size);
+FileIdentity CDocProcessor::SourceFileIdentity() const {
+  if (state_->file == nullptr) return {};
+  return IdentityOfOpenFile(::fileno(state_->file));
 }
 
 PageStop& CDocProcessor::CurrentPageStop() { return state_->pageStop; }

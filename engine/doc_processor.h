@@ -12,6 +12,7 @@
 #include "engine/ocr/ocr_reading.h"
 #include "engine/processor_settings.h"
 #include "foundation/measure.h"
+#include "foundation/regular_file.h"
 #include "foundation/wstring.h"
 #include "model/text_page.h"
 
@@ -80,9 +81,10 @@ class CDocProcessor {
 
   bool IsOpen() const;
   int PageCount() const;
-  // The size in bytes of the open source file now, asked of the handle the document reads
-  // through (so a file replaced under its name does not count); -1 when none is open.
-  std::int64_t SourceFileSize() const;
+  // The identity (device, inode, size, times) of the open source file now, asked of the handle
+  // the document reads through (so a file replaced under its name does not count, one rewritten
+  // in place does); unknown when none is open.
+  FileIdentity SourceFileIdentity() const;
   // Stops the page being converted; its Cancel may be called from any thread.
   PageStop& CurrentPageStop();
   // True once the open document's work was refused memory because it would have taken more than

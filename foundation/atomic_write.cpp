@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <atomic>
 #include <cerrno>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "foundation/leftovers.h"
 
 namespace {
 
@@ -15,6 +15,9 @@ namespace {
 constexpr std::size_t kCopyChunk = 1 << 20;
 // A scratch file is private to the process that writes it.
 constexpr mode_t kScratchMode = 0600;
+// The longest file name kept in a temporary name: with the tag the name stays within the
+// 255 bytes the file systems take.
+constexpr std::size_t kMaxKeptNameBytes = 180;
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -29,15 +32,17 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // Opens a fresh temporary file in the folder of `path`. O_EXCL so a stale or foreign file of
-// the same name is never reused; the name carries the pid, a counter and a random part so
-// threads and processes don't collide.
+// the same name is never reused; the hidden name carries the process's tag and a part new on
+// every call, so threads and processes don't collide and a later run can remove what a killed
+// one left.
 int CreateTemporary(const std::string& path, mode_t mode, std::string& tmpPath,
                     int access = O_WRONLY) {
-  static std::atomic<unsigned> counter{0};
-  std::random_device rd;
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name.size() > kMaxKeptNameBytes) name = "file";
   for (int attempt = 0; attempt < 32; ++attempt) {
-    tmpPath = path + ".tmp." + std::to_string(::getpid()) + "." +
-              std::to_string(counter.fetch_add(1)) + "." + std::to_string(rd() % 1000000);
+    tmpPath = folder + (name.front() == '.' ? "" : ".") + name + "." + UniqueWorkTag() + ".part";
     const int fd = ::open(tmpPath.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) return fd;
     if (errno != EEXIST) break;
@@ -100,10 +105,18 @@ bool WriteFileAtomicallyAround(const std::string& path, std::string_view head, i
   if (ok) ok = WriteAll(fd, tail);
   if (ok && exactMode) ok = ::fchmod(fd, mode) == 0;
   if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
+  int error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  errno = error;
   if (ok) ok = ::rename(tmpPath.c_str(), path.c_str()) == 0;
   if (!ok) {
+    // The caller's sentence says why the write failed, not what the clean-up met.
+    error = errno;
     ::unlink(tmpPath.c_str());
+    errno = error;
     return false;
   }
   SyncFolderOf(path);

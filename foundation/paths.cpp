@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/files.h"
+#include "foundation/leftovers.h"
 #include "foundation/text.h"
 
 namespace {
@@ -70,7 +71,8 @@ std::string SystemTempFolder() {
   if (state.path.empty()) {
     std::string pattern = TempParent();
     if (pattern.back() != '/') pattern += '/';
-    pattern += "brevik-XXXXXX";
+    // Named by the process's tag, so a later run can tell the folder of a killed process.
+    pattern += ProcessWorkTag() + "-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (!mkdtemp(buffer.data())) return std::string();
@@ -82,6 +84,8 @@ std::string SystemTempFolder() {
 }
 
 WString SystemTempFolderW() { return Utf8ToWide(SystemTempFolder()); }
+
+void RemoveTemporaryFoldersOfEndedRuns() { RemoveTemporaryLeftovers(TempParent()); }
 
 bool NativePath(const WString& path, std::string& out) {
   out.clear();

@@ -16,6 +16,10 @@ WString ProgramFolderW();
 std::string SystemTempFolder();
 WString SystemTempFolderW();
 
+// Removes the temporary folders that this user's ended (killed) runs left in $TMPDIR or /tmp.
+// Folders of running processes are left alone.
+void RemoveTemporaryFoldersOfEndedRuns();
+
 // The file-system name of a wide path. False for an empty path and for one holding a NUL, which
 // would otherwise name a different file.
 bool NativePath(const WString& path, std::string& out);

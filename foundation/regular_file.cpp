@@ -73,3 +73,16 @@ RegularFileStatus ReadRegularFileCapped(const std::string& path, std::int64_t ma
   if (status != RegularFileStatus::kOk) bytes.clear();
   return status;
 }
+
+FileIdentity IdentityOfOpenFile(int fd) {
+  FileIdentity identity;
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0) return identity;
+  constexpr std::int64_t kNsPerSecond = 1000000000;
+  identity.device = static_cast<std::uint64_t>(info.st_dev);
+  identity.inode = static_cast<std::uint64_t>(info.st_ino);
+  identity.size = static_cast<std::int64_t>(info.st_size);
+  identity.modifiedNs =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * kNsPerSecond + info.st_mtim.tv_nsec;
+  return identity;
+}

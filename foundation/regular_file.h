@@ -27,3 +27,18 @@ int OpenRegularFileForReading(const std::string& path, RegularFileStatus& status
 // anything is read, and also when it grows past the cap while it is read; `bytes` is then empty.
 RegularFileStatus ReadRegularFileCapped(const std::string& path, std::int64_t maxBytes,
                                         std::string& bytes);
+
+// What tells one version of a file from another: where it lives (device and inode), its size and
+// when its content last changed. A file rewritten in place, even at the same size, gets a new
+// time; one merely renamed or unlinked keeps it (the status-change time would not).
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = -1;  // -1: unknown
+  std::int64_t modifiedNs = 0;
+  bool Known() const { return size >= 0; }
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the open file `fd`; unknown (size -1) when the system cannot tell it.
+FileIdentity IdentityOfOpenFile(int fd);

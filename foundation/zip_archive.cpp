@@ -13,12 +13,11 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <random>
 
+#include "foundation/leftovers.h"
 #include "foundation/text.h"
 
 namespace {
@@ -76,13 +75,9 @@ voidpf ZCALLBACK OpenDescriptor(voidpf opaque, const void*, int) {
 
 // A fresh file beside the output, created exclusively; -1 with errno set when that fails.
 int CreateSiblingTemp(const std::string& folder, std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  thread_local std::mt19937_64 random{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char name[64];
-    std::snprintf(name, sizeof name, "/.brevik-%d-%u-%08llx.zip.part", static_cast<int>(getpid()),
-                  counter.fetch_add(1), static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
-    path = folder + name;
+    // Hidden and named by the process's tag, so a later run removes it if this one is killed.
+    path = folder + "/." + UniqueWorkTag() + ".part";
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

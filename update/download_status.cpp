@@ -16,6 +16,10 @@ std::string DownloadStatusText(const HttpDownload& task, std::int64_t received) 
     case 206:
       if (task.TimedOut()) {
         text = kTookTooLongText;
+      } else if (task.Problem() == TransferProblem::kTooLarge) {
+        // Said whole: the server sent more than was announced, whether or not it kept to the
+        // range asked for.
+        return kTooLargeText;
       } else if (!DownloadSucceeded(task, received)) {
         text = "Read Error";
       }

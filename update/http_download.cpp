@@ -109,6 +109,7 @@ std::size_t HttpDownload::OnBody(char* data, std::size_t size, std::size_t count
   std::lock_guard guard(task->lock_);
   if (task->param_.maxBytes > 0 &&
       task->totalBytes_ + static_cast<std::int64_t>(n) > task->param_.maxBytes) {
+    task->overCap_ = true;
     return 0;  // ends the transfer as failed
   }
   task->received_.append(data, n);
@@ -119,6 +120,22 @@ std::size_t HttpDownload::OnBody(char* data, std::size_t size, std::size_t count
 
 int HttpDownload::OnProgress(void* self, std::int64_t, std::int64_t, std::int64_t, std::int64_t) {
   return static_cast<HttpDownload*>(self)->stop_.load() ? 1 : 0;
+}
+
+TransferProblem HttpDownload::ProblemOf(int result, bool overCap) {
+  if (overCap) return TransferProblem::kTooLarge;
+  switch (static_cast<CURLcode>(result)) {
+    case CURLE_OK: return TransferProblem::kNone;
+    case CURLE_UNSUPPORTED_PROTOCOL: return TransferProblem::kNotHttps;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return TransferProblem::kCertificate;
+    case CURLE_FILESIZE_EXCEEDED: return TransferProblem::kTooLarge;
+    case CURLE_OPERATION_TIMEDOUT: return TransferProblem::kTimedOut;
+    default: return TransferProblem::kNetwork;
+  }
 }
 
 void HttpDownload::Run() {
@@ -159,9 +176,13 @@ void HttpDownload::Run() {
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &HttpDownload::OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
     result = curl_easy_perform(curl);
+    // Known before the owner can hear of a failed connection.
+    problem_ = ProblemOf(result, overCap_.load());
+    if (result == CURLE_OPERATION_TIMEDOUT) timedOut_ = true;
     // A response that ended without its empty header line (or no response at all).
     if (!connected_) NoteConnected(curl);
-    if (result == CURLE_OPERATION_TIMEDOUT) timedOut_ = true;
+  } else {
+    problem_ = TransferProblem::kNetwork;
   }
   if (!connected_) connected_ = true;
   FinishSpeed(std::chrono::steady_clock::now());

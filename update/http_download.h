@@ -29,6 +29,16 @@ struct HttpDownloadParam {
   DownloadLimits limits = SmallFileLimits();
 };
 
+// Why a transfer did not end cleanly, as far as the transfer itself can tell.
+enum class TransferProblem {
+  kNone,         // ended cleanly
+  kNotHttps,     // the address or a redirect was not https
+  kCertificate,  // the server's certificate was not trusted or did not name it
+  kTooLarge,     // the body went past the cap
+  kTimedOut,     // the deadline passed or the speed fell below the floor
+  kNetwork,      // no answer, a broken connection or any other failure
+};
+
 // The figures the owner reads while a download runs.
 struct DownloadFigures {
   std::int64_t totalBytes = 0;      // bytes received since the task started
@@ -61,6 +71,8 @@ class HttpDownload {
   // floor (also when it never connected in time).
   bool TimedOut() const { return timedOut_.load(); }
 
+  // Why the transfer failed; meaningful once it has finished.
+  TransferProblem Problem() const { return problem_.load(); }
   // Moves the bytes received so far to `out` (replacing its content).
   void PopReceivedData(std::string& out);
   // Measures the speed when at least a second has passed since the last measurement.
@@ -69,6 +81,8 @@ class HttpDownload {
 
  private:
   void Run();
+  // The problem a finished transfer's libcurl result (`result`) stands for.
+  static TransferProblem ProblemOf(int result, bool overCap);
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
   static int OnProgress(void* self, std::int64_t, std::int64_t, std::int64_t, std::int64_t);
@@ -94,5 +108,7 @@ class HttpDownload {
   std::atomic<bool> finished_{false};
   std::atomic<bool> bodyComplete_{false};
   std::atomic<bool> timedOut_{false};
+  std::atomic<bool> overCap_{false};
+  std::atomic<TransferProblem> problem_{TransferProblem::kNone};
   std::thread worker_;
 };

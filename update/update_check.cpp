@@ -76,7 +76,7 @@ bool UpdateCheck::StartDownload(const std::string& address) {
                  SmallFileLimits(setup_.deadline))) {
     return true;
   }
-  view_.ShowFailureView();
+  view_.ShowFailureView({UpdateFailure::kNotHttps});
   return false;
 }
 
@@ -105,7 +105,7 @@ void UpdateCheck::OnConnected(HttpDownload& task) {
   if (stage_ == Stage::kAdvert) {
     EndAdvertDownload();
   } else {
-    view_.ShowFailureView();
+    view_.ShowFailureView(ProblemOfDownload(task));
   }
   RemoveTask(id);
 }
@@ -118,7 +118,7 @@ void UpdateCheck::OnFinished(HttpDownload& task) {
     if (stage_ == Stage::kAdvert) {
       EndAdvertDownload();
     } else {
-      view_.ShowFailureView();
+      view_.ShowFailureView(ProblemOfDownload(task));
     }
     return;
   }
@@ -134,18 +134,21 @@ void UpdateCheck::OnDescriptionArrived() {
   description_ = std::move(received_);
   if (!StartFetch(Stage::kSignature, descriptionAddress_ + kSignatureSuffix, kMaxSignatureBytes,
                   SmallFileLimits(setup_.deadline))) {
-    view_.ShowFailureView();
+    view_.ShowFailureView({UpdateFailure::kNotHttps});
   }
 }
 
 void UpdateCheck::OnSignatureArrived() {
   // A description that does not carry the maker's signature is treated as no answer at all.
   if (!VerifyEd25519(description_, received_, setup_.publicKey)) {
-    view_.ShowFailureView();
+    view_.ShowFailureView({UpdateFailure::kSignature});
     return;
   }
   UpdateDescription description;
-  if (!ParseUpdateDescription(description_, description)) return;
+  if (!ParseUpdateDescription(description_, description)) {
+    view_.ShowFailureView({UpdateFailure::kUnreadable});
+    return;
+  }
   HandleDescription(description);
 }
 

@@ -10,6 +10,7 @@
 #include "update/download_limits.h"
 #include "update/download_manager.h"
 #include "update/update_description.h"
+#include "update/update_failure.h"
 #include "update/update_signature.h"
 #include "update/version_rule.h"
 
@@ -17,7 +18,8 @@ class UpdateCheckView {
  public:
   virtual ~UpdateCheckView() = default;
   virtual void ShowCheckingView() = 0;
-  virtual void ShowFailureView() = 0;
+  // `problem` says which check failed.
+  virtual void ShowFailureView(const UpdateProblem& problem) = 0;
   virtual void ShowLatestView() = 0;
   // `whatsNew` holds the lines joined by "\n".
   virtual void ShowNewReleaseView(const std::string& title, const std::string& whatsNew) = 0;
@@ -56,7 +58,7 @@ class UpdateCheck final : public DownloadManager {
   UpdateCheck(UpdateCheckView& view, UpdateCheckSetup setup);
 
   // Starts downloading the description from `address` (https only); false when refused, which
-  // shows the failure view.
+  // shows the failure view (not https).
   bool StartDownload(const std::string& address);
   // The buttons of the new-release view.
   void SkipVersion();

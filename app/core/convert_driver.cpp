@@ -17,6 +17,7 @@
 #include "engine/page_stop.h"
 #include "foundation/files.h"
 #include "foundation/font_service.h"
+#include "foundation/leftovers.h"
 #include "foundation/measure.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
@@ -182,9 +183,10 @@ JobOutcome DocumentDriver::ConvertJob(const CConversionJob& job, JobControl& con
                  job.ocr ? " with OCR" : "");
     outcome = Failed(NoWriterReason());
   } else {
-    // File outputs are written under a hidden name beside the final one and published only
-    // when complete, so a failed or cancelled job leaves nothing half-written behind.
-    writePath = folderOutput ? job.outputPath : PartialOutputPath(job.outputPath);
+    // Outputs are written under a hidden name beside the final one (a working folder for the
+    // folder outputs) and published only when complete, so a failed, cancelled or killed job
+    // leaves nothing half-written under the final name.
+    writePath = PartialOutputPath(job.outputPath);
     try {
       outcome = Run(job, control, *writer, writePath);
     } catch (const std::bad_alloc&) {
@@ -200,10 +202,7 @@ JobOutcome DocumentDriver::ConvertJob(const CConversionJob& job, JobControl& con
   if (outcome.result != kConvertDone) {
     if (writer) writer->Abort();
     if (folderOutput) {
-      // Only a folder made for this job when its name was chosen is removed, never one that
-      // was there before.
-      if (job.target.createdFolder && job.target.path == job.outputPath)
-        DeleteFolderTree(job.outputPath);
+      DeleteFolderTree(writePath);
     } else if (!writePath.empty()) {
       RemoveFile(writePath);
     }
@@ -255,7 +254,7 @@ void DocumentDriver::ApplyPageSettings(const CConversionJob& job, int pageNumber
 DocumentDriver::PagesEnd DocumentDriver::ConvertPages(ConversionSession& session,
                                                       const CConversionJob& job,
                                                       JobControl& control, OutputWriter& writer,
-                                                      std::int64_t sourceSize, bool& noText,
+                                                      const FileIdentity& source, bool& noText,
                                                       int& emptyPages) {
   const TableSearch tables{DetectTables(job), job.tableGrids, KeptTableMemory()};
   const int n = static_cast<int>(job.pages.size());
@@ -278,8 +277,7 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(ConversionSession& session
       return PagesEnd::kCancelled;
     }
     if (result == PageResult::kStandsIn) ++emptyPages;
-    const std::int64_t sizeNow = engine_->SourceFileSize();
-    if (sourceSize >= 0 && sizeNow >= 0 && sizeNow < sourceSize) return PagesEnd::kSourceCut;
+    if (const PagesEnd changed = CheckSource(source); changed != PagesEnd::kAll) return changed;
     if (job.ocr && result == PageResult::kConverted) ReportOcrPage(*engine_, job, p);
     if (const FinishedPage finished = session.TakeFinishedPage(); finished.page != nullptr) {
       const PagesEnd end = WritePage(session, job, control, writer, finished, noText, emptyPages);
@@ -289,7 +287,15 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(ConversionSession& session
   const FinishedPage last = session.FinishLastPage();
   if (last.page == nullptr) return PagesEnd::kAll;
   if (engine_->MemoryBudgetSpent()) return PagesEnd::kOverBudget;
+  // The last page's pictures were painted from the file just now.
+  if (const PagesEnd changed = CheckSource(source); changed != PagesEnd::kAll) return changed;
   return WritePage(session, job, control, writer, last, noText, emptyPages);
+}
+
+DocumentDriver::PagesEnd DocumentDriver::CheckSource(const FileIdentity& source) const {
+  const FileIdentity now = engine_->SourceFileIdentity();
+  if (!source.Known() || !now.Known() || now == source) return PagesEnd::kAll;
+  return now.size < source.size ? PagesEnd::kSourceCut : PagesEnd::kSourceChanged;
 }
 
 DocumentDriver::PagesEnd DocumentDriver::WritePage(ConversionSession& session,
@@ -319,10 +325,11 @@ WString DocumentDriver::WriteFailureReason(const CConversionJob& job, const WStr
                                            int lastError) const {
   if (writeFailures_.Failed()) return writeFailures_.Sentence();
   // Errors that only a write gives: the writer's last failed write left it.
-  if (lastError == ENOSPC || lastError == EDQUOT || lastError == EFBIG || lastError == EROFS)
+  if (lastError == ENOSPC || lastError == EDQUOT || lastError == EFBIG || lastError == EROFS ||
+      lastError == EIO)
     return OutputWriteReason(job.outputPath, lastError);
   // The writer could not say which of its files failed: name the output and the full folder.
-  const WString outputFolder = IsFolderOutput(job.format) ? job.outputPath : FolderOf(writePath);
+  const WString outputFolder = FolderOf(writePath);
   for (const WString& folder : {folders_.tempFolder, outputFolder}) {
     if (!folder.empty() && IsFolderFull(folder)) return OutputWriteReason(job.outputPath, ENOSPC);
   }
@@ -336,12 +343,12 @@ JobOutcome DocumentDriver::Publish(const CConversionJob& job, JobControl& contro
   OutputTarget target = job.target;
   if (target.path.empty()) target.path = job.outputPath;
   if (IsFolderOutput(job.format)) {
-    if (!HasFolder(job.outputPath)) return Failed(OutputWriteReason(job.outputPath, ENOENT));
-  } else {
-    if (!HasFileContent(writePath)) return Failed(WriteFailureReason(job, writePath));
-    errno = 0;
-    if (!PublishOutputFile(writePath, target)) return Failed(OutputWriteReason(target.path, errno));
+    if (!HasFolder(writePath)) return Failed(OutputWriteReason(job.outputPath, ENOENT));
+  } else if (!HasFileContent(writePath)) {
+    return Failed(WriteFailureReason(job, writePath));
   }
+  errno = 0;
+  if (!PublishOutputFile(writePath, target)) return Failed(OutputWriteReason(target.path, errno));
   if (noText) control.AddNoTextFile(job.sourcePath);
   return {kConvertDone, target.path, {}, 0};
 }
@@ -351,10 +358,17 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
   CDocProcessor& engine = *engine_;
   // What can be known before the document is read: the folders the job writes into and the
   // templates of its format.
-  const WString outputFolder =
-      IsFolderOutput(job.format) ? job.outputPath : FolderOf(job.outputPath);
+  const WString outputFolder = FolderOf(job.outputPath);
   if (const int error = FolderWriteError(outputFolder))
     return Failed(OutputFolderReason(outputFolder, error));
+  // What killed runs left beside their outputs goes before this job adds its own.
+  std::string nativeFolder;
+  if (NativePath(outputFolder, nativeFolder)) RemoveLeftoversOnce(nativeFolder);
+  if (IsFolderOutput(job.format)) {
+    std::string working;
+    if (!NativePath(writePath, working) || mkdir(working.c_str(), 0777) != 0)
+      return Failed(OutputFolderReason(outputFolder, errno));
+  }
   if (const char16_t* templates = TemplateFolderOf(job.format)) {
     if (!HasFolder(folders_.programFolder + templates))
       return Failed(ResourceFolderReason(folders_.programFolder + templates));
@@ -393,7 +407,7 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
     closeDocument();
     return Failed(NoPagesForBookReason(job.sourcePath));
   }
-  const std::int64_t sourceSize = engine.SourceFileSize();
+  const FileIdentity source = engine.SourceFileIdentity();
   WriterJob writerJob = MakeWriterJob(job, folders_, writePath, static_cast<int>(job.pages.size()));
   writerJob.writeFailures = &writeFailures_;
   errno = 0;
@@ -407,12 +421,12 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
   engine.SetWorkFolder(writer.PicturesFolder());
   bool noText = !job.ocr && job.format != kFormatJpeg;
   int emptyPages = 0;
-  const PagesEnd pagesEnd =
-      ConvertPages(session, job, control, writer, sourceSize, noText, emptyPages);
+  const PagesEnd pagesEnd = ConvertPages(session, job, control, writer, source, noText, emptyPages);
   if (pagesEnd != PagesEnd::kAll) {
     closeDocument();
     if (pagesEnd == PagesEnd::kWriteFailed) return Failed(writeFailures_.Sentence());
     if (pagesEnd == PagesEnd::kSourceCut) return Failed(SourceCutShortReason(job.sourcePath));
+    if (pagesEnd == PagesEnd::kSourceChanged) return Failed(SourceChangedReason(job.sourcePath));
     if (pagesEnd == PagesEnd::kOverBudget) {
       const WString reason = MemoryBudgetReason(job.sourcePath, settings_.memoryBudget);
       std::fprintf(stderr, "error: %s\n", WideToUtf8(reason).c_str());

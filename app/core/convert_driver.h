@@ -9,6 +9,7 @@
 #include "app/core/conversion_job.h"
 #include "app/core/writer_table.h"
 #include "engine/processor_settings.h"
+#include "foundation/regular_file.h"
 #include "foundation/write_failure.h"
 #include "pipeline/page_pipeline.h"
 
@@ -52,16 +53,18 @@ class DocumentDriver final : public JobDriver {
   void ApplyJobSettings(const CConversionJob& job);
   void ApplyPageSettings(const CConversionJob& job, int pageNumber, const PageSettings& settings);
   // How the run over the pages ended.
-  enum class PagesEnd { kAll, kCancelled, kWriteFailed, kSourceCut, kOverBudget };
+  enum class PagesEnd { kAll, kCancelled, kWriteFailed, kSourceCut, kSourceChanged, kOverBudget };
   // Converts the job's pages in turn and hands each to the writer, reporting progress twice per
   // page; clears noText when a page shows text and counts the pages that stand in empty. Stops
   // at a cancel, at the first picture or part file that could not be written, and when the
-  // source became shorter than `sourceSize` (the library would read the missing part as
-  // nothing, and pages would come out empty without a word), and when the job's memory budget
-  // is spent.
+  // source is no longer the file `source` opened (cut short, the library would read the
+  // missing part as nothing; rewritten in place, pages would mix two versions), and when the
+  // job's memory budget is spent.
   PagesEnd ConvertPages(ConversionSession& session, const CConversionJob& job, JobControl& control,
-                        OutputWriter& writer, std::int64_t sourceSize, bool& noText,
+                        OutputWriter& writer, const FileIdentity& source, bool& noText,
                         int& emptyPages);
+  // kSourceCut or kSourceChanged when the open source is no longer the file `source`, else kAll.
+  PagesEnd CheckSource(const FileIdentity& source) const;
   // Hands a finished page to the writer, with the checks and the progress of ConvertPages.
   PagesEnd WritePage(ConversionSession& session, const CConversionJob& job, JobControl& control,
                      OutputWriter& writer, const FinishedPage& finished, bool& noText,

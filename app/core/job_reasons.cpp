@@ -132,6 +132,12 @@ WString SourceCutShortReason(const WString& sourcePath) {
                   "pages could not be read.");
 }
 
+WString SourceChangedReason(const WString& sourcePath) {
+  return Sentence(Quoted(sourcePath) +
+                  " was changed by another program while it was converted; convert it again "
+                  "once it is saved.");
+}
+
 WString PasswordMissingReason(const WString& sourcePath) {
   return Sentence(Quoted(sourcePath) +
                   " is locked by a password; type the password before converting it.");

@@ -35,5 +35,7 @@ WString PicturesLeftOutReason(int count);
 WString EmptyPagesReason(int count);
 // The source became shorter while the job read it (another program cut or rewrote it).
 WString SourceCutShortReason(const WString& sourcePath);
+// The source was rewritten in place while the job read it, at the same size or larger.
+WString SourceChangedReason(const WString& sourcePath);
 // A row that was skipped because its file needs a password nobody typed.
 WString PasswordMissingReason(const WString& sourcePath);

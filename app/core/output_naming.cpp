@@ -3,14 +3,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <random>
 #include <string>
 
 #include "app/core/format_names.h"
 #include "foundation/files.h"
+#include "foundation/leftovers.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 
@@ -23,6 +22,9 @@ constexpr std::size_t kMaxNameBytes = 255;
 // Room kept in every name for a "(n)" up to 99: a folder holding a hundred outputs of one name
 // is far from real use, and a stem kept whole wherever it fits matters more.
 constexpr std::size_t kCounterRoom = sizeof("(99)") - 1;
+// The longest final name kept in a hidden working name: with the process tag and ".part" it
+// leaves room for a writer's own temporary name beside it.
+constexpr std::size_t kMaxPartialStemBytes = 120;
 
 // The stem cut, at a whole character, to at most `maxBytes` bytes of UTF-8.
 WString FitStem(const WString& stem, std::size_t maxBytes) {
@@ -82,20 +84,21 @@ OutputTarget MakeOutputTarget(const WString& outputFolder, const WString& fileNa
 }
 
 bool ReserveOutputName(OutputTarget& target, int format) {
-  const bool folderOutput = IsFolderOutput(format);
+  // A folder output is written beside its final name and moved there when complete, as a file
+  // output is: nothing is made under the name yet, but the folder must take new entries.
+  if (IsFolderOutput(format)) {
+    std::string folder;
+    const std::size_t slash = target.base.rfind(u'/');
+    if (!NativePath(slash == WString::npos ? WString(u".") : target.base.substr(0, slash + 1),
+                    folder) ||
+        access(folder.c_str(), W_OK | X_OK) != 0)
+      return false;
+  }
   for (int counter = 0; counter <= kMaxCounter; ++counter) {
     WString candidate = Candidate(target, counter);
     std::string native;
     if (!NativePath(candidate, native)) return false;
-    if (folderOutput) {
-      if (mkdir(native.c_str(), 0777) == 0) {
-        target.path = candidate;
-        target.counter = counter;
-        target.createdFolder = true;
-        return true;
-      }
-      if (errno != EEXIST) return false;
-    } else if (!FileExists(native)) {
+    if (!FileExists(native)) {
       target.path = candidate;
       target.counter = counter;
       return true;
@@ -105,18 +108,16 @@ bool ReserveOutputName(OutputTarget& target, int format) {
 }
 
 WString PartialOutputPath(const WString& finalPath) {
-  static std::atomic<unsigned> sequence{0};
-  thread_local std::mt19937 random{std::random_device{}()};
   const std::size_t slash = finalPath.rfind(u'/');
   const WString folder = slash == WString::npos ? WString() : finalPath.substr(0, slash + 1);
   WString name = slash == WString::npos ? finalPath : finalPath.substr(slash + 1);
-  // Keep the hidden name within the file system's name limit even when the final one is near it.
-  if (WideToUtf8(name).size() > 200) name = u"output";
+  // Keep the hidden name within the file system's name limit even when the final one is near
+  // it, with room for a writer's own temporary name made from it.
+  if (WideToUtf8(name).size() > kMaxPartialStemBytes) name = u"output";
   WString candidate;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const unsigned tag = random() ^ (sequence.fetch_add(1) << 20);
-    candidate = folder + u"." + name + u"." + IntToWString(16, static_cast<int>(tag & 0x7fffffff)) +
-                u".part";
+    // The process's tag lets a later run tell the leftovers of a killed process.
+    candidate = folder + u"." + name + u"." + Utf8ToWide(UniqueWorkTag()) + u".part";
     if (!FileExists(candidate)) break;
   }
   return candidate;

@@ -61,11 +61,33 @@ TEST_F(UpdateWindowTest, CheckOnRequestShowsTheDialogAndRefusesPlainHttp) {
     EXPECT_FALSE(dialog->isModal());
     EXPECT_FALSE(dialog->IsChecking());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Online Update"));
-    EXPECT_TRUE(Line(1080)->isVisible());
-    EXPECT_EQ(Line(1080)->text(), Tr(495));
-    EXPECT_EQ(Line(1081)->text(), Tr(496));
+    // The window says which check failed, not that the Internet is out of reach.
+    EXPECT_FALSE(Line(1080)->isVisible());
+    EXPECT_TRUE(Line(1087)->isVisible());
+    EXPECT_EQ(Line(1087)->text(), Tr("update.fail.https"));
     EXPECT_FALSE(dialog->findChild<QAbstractButton*>(IdName(1084))->isVisible());
   }
+}
+
+// Each failed check has a sentence of its own; only a server out of reach speaks of the
+// Internet. The status of an HTTP error is in its sentence.
+TEST_F(UpdateWindowTest, EachFailedCheckHasItsOwnSentence) {
+  const UpdateProblem problems[] = {
+      {UpdateFailure::kNotHttps},        {UpdateFailure::kCertificate},
+      {UpdateFailure::kHttpStatus, 503}, {UpdateFailure::kTooLarge},
+      {UpdateFailure::kTimedOut},        {UpdateFailure::kSignature},
+      {UpdateFailure::kUnreadable},      {UpdateFailure::kNetwork},
+  };
+  QStringList sentences;
+  for (const UpdateProblem& problem : problems) {
+    const QString sentence = UpdateDialog::FailureSentence(problem);
+    EXPECT_FALSE(sentence.isEmpty());
+    EXPECT_FALSE(sentences.contains(sentence)) << sentence.toStdString();
+    EXPECT_EQ(sentence.contains(Tr(495)), problem.failure == UpdateFailure::kNetwork)
+        << sentence.toStdString();
+    sentences.append(sentence);
+  }
+  EXPECT_TRUE(sentences[2].contains(QStringLiteral("503"))) << sentences[2].toStdString();
 }
 
 TEST_F(UpdateWindowTest, CheckWithoutAnAddressSaysSoAndCloses) {

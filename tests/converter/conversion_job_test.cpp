@@ -63,7 +63,8 @@ TEST(ConversionJob, OptionsComeFromTheEntryByFormat) {
     EXPECT_EQ(job.ocrLanguage, "deu");
     EXPECT_EQ(job.outputPath, entry.OutputPath());
     EXPECT_EQ(job.pages, (std::vector<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(fs::is_directory(WideToUtf8(job.outputPath)), IsFolderOutput(c.format));
+    // Nothing is made under the name before the output is complete.
+    EXPECT_FALSE(fs::exists(WideToUtf8(job.outputPath)));
   }
 }
 

@@ -2,6 +2,10 @@
 // calls, and with the built Word-family writers end to end.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -355,7 +359,7 @@ TEST_F(DriverTest, UnreadableDocumentsFailWithoutBeginningTheWriter) {
     EXPECT_EQ(RunFake(Job(pdf, kFormatDocx, {1})).result, kConvertFailed);
     EXPECT_EQ(log_.begun, 0);
   }
-  // The csv-style folder claimed for a failed job does not stay behind either.
+  // The working folder of a failed folder output does not stay behind either.
   EXPECT_EQ(RunFake(Job(in_ / "missing.pdf", kFormatJpeg, {1})).result, kConvertFailed);
   EXPECT_TRUE(OutputNames().empty());
 }
@@ -644,6 +648,76 @@ TEST_F(DriverTest, ASourceReplacedDuringTheJobDoesNotMatterOneCutShortFailsIt) {
   EXPECT_NE(outcome.reason.find(u"was cut short"), WString::npos) << WideToUtf8(outcome.reason);
   EXPECT_EQ(log_.aborted, 1);
   EXPECT_TRUE(OutputNames().empty());
+}
+
+// A source rewritten in place at its own size (the same inode, new content) fails the job: its
+// pages would mix two versions of the file.
+TEST_F(DriverTest, ASourceRewrittenInPlaceAtTheSameSizeFailsTheJob) {
+  const fs::path source = MakePdf("same.pdf", 4);
+  // Made a while ago, as a real source is: the rewrite is then sure to give it a new time.
+  fs::last_write_time(source, fs::last_write_time(source) - std::chrono::hours(1));
+  const auto size = fs::file_size(source);
+  WriterPlan plan;
+  bool rewritten = false;
+  plan.onPage = [&] {
+    if (rewritten) return;
+    rewritten = true;
+    std::fstream file(source, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(size) - 1);
+    file.put('\n');
+  };
+  const JobOutcome outcome = RunFake(Job(source, kFormatDocx, {1, 2, 3, 4}), plan);
+  EXPECT_EQ(fs::file_size(source), size);
+  EXPECT_EQ(outcome.result, kConvertFailed);
+  EXPECT_NE(outcome.reason.find(u"was changed by another program"), WString::npos)
+      << WideToUtf8(outcome.reason);
+  EXPECT_EQ(log_.aborted, 1);
+  EXPECT_TRUE(OutputNames().empty());
+}
+
+// A folder output is filled under a hidden name and moved into place when complete: a job
+// killed on the way leaves nothing under the final name, and the next job into the folder
+// removes what the killed one left.
+TEST_F(DriverTest, AFolderOutputKilledOnTheWayLeavesNothingUnderItsName) {
+  const fs::path pdf = MakePdf("long.pdf", 1);
+  const CConversionJob job = Job(pdf, kFormatCsv, std::vector<int>(40, 1));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A writer that puts one file per page into its folder, slowly enough to be caught.
+    WriterPlan plan;
+    int page = 0;
+    plan.writeOutput = false;
+    plan.onPage = [&] {
+      std::ofstream(WideToUtf8(log_.writePath) + "/" + std::to_string(++page) + ".csv") << "a,b";
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    };
+    RunFake(job, plan);
+    _exit(0);
+  }
+  // Killed once a few pages are in.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  fs::path working;
+  while (working.empty() && std::chrono::steady_clock::now() < limit) {
+    for (const auto& item : fs::directory_iterator(out_.path())) {
+      const std::string name = item.path().filename().string();
+      if (name.rfind(".long.", 0) == 0 && fs::exists(item.path() / "3.csv")) working = item.path();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_FALSE(working.empty());
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(OutputNames(), std::vector<std::string>{working.filename().string()});
+  EXPECT_EQ(working.extension(), ".part");
+
+  // The next job into the folder: its own output, and nothing of the killed one.
+  const JobOutcome next = RunFake(Job(MakePdf("next.pdf", 1), kFormatCsv, {1}));
+  EXPECT_EQ(next.result, kConvertDone);
+  EXPECT_EQ(OutputNames(), std::vector<std::string>{"next"});
+  EXPECT_TRUE(fs::exists(out_ / "next" / "1.jpeg"));
 }
 
 // A writer that could not write one of its files makes the job fail and say which file; a

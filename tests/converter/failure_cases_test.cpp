@@ -252,6 +252,33 @@ TEST_P(FailureCases, EndWithTheirStatusSentenceAndNoPartialOutput) {
   EXPECT_LT(PeakMemoryKilobytes() - peakBefore, kMostPeakGrowthKilobytes);
 }
 
+// Sources whose outputs outgrow kSmallFileLimit, to be written while no file may: as on a full
+// disk, every writer's failure keeps the system's reason. A large picture fills the packages;
+// a page full of text in columns fills the text formats, with no picture file written before.
+void FillWithPicture(CaseSetup& s) {
+  Import(*s.entry, MakePicturePdf(s.in / "f.pdf"));
+  s.fileSizeLimit = kSmallFileLimit;
+}
+
+void FillWithText(CaseSetup& s) {
+  PdfFixture pdf;
+  std::string content = "BT /F1 8 Tf 30 790 Td";
+  for (int row = 0; row < 85; ++row) {
+    const std::string n = std::to_string(row);
+    content += " 0 -9 Td (" + n + "    alpha " + n + "1    beta " + n + "2    gamma " + n +
+               "3    delta " + n + "4    epsilon zeta eta theta iota kappa lambda) Tj";
+  }
+  content += " ET";
+  pdf.AddFont(pdf.AddPage(content), "F1");
+  pdf.Save(s.in / "text.pdf");
+  Import(*s.entry, s.in / "text.pdf");
+  s.fileSizeLimit = kSmallFileLimit;
+}
+
+// What a write past the file size limit is reported with.
+constexpr char16_t kFileTooLargePhrase[] =
+    u"the file is too large for the file system or the process's limit";
+
 const FailureCase kCases[] = {
     {"WrongPassword", kFormatDocx,
      [](CaseSetup& s) {
@@ -300,24 +327,24 @@ const FailureCase kCases[] = {
        s.folders.tempFolder = SystemTempFolderW();
      },
      kStatusFailed, u"Resource folder is missing", RowNoteKind::kError},
-    {"PagePicturesCannotBeWritten", kFormatJpeg,
-     [](CaseSetup& s) {
-       Import(*s.entry, MakePicturePdf(s.in / "f.pdf"));
-       s.fileSizeLimit = kSmallFileLimit;
-     },
-     kStatusFailed, u"Could not write", RowNoteKind::kError},
-    {"BookPicturesCannotBeWritten", kFormatEpub,
-     [](CaseSetup& s) {
-       Import(*s.entry, MakePicturePdf(s.in / "f.pdf"));
-       s.fileSizeLimit = kSmallFileLimit;
-     },
-     kStatusFailed, u"Could not write", RowNoteKind::kError},
-    {"WordPackageCannotBeWritten", kFormatDocx,
-     [](CaseSetup& s) {
-       Import(*s.entry, MakePicturePdf(s.in / "f.pdf"));
-       s.fileSizeLimit = kSmallFileLimit;
-     },
-     kStatusFailed, u"Could not write", RowNoteKind::kError},
+    {"PagePicturesCannotBeWritten", kFormatJpeg, FillWithPicture, kStatusFailed,
+     kFileTooLargePhrase, RowNoteKind::kError},
+    {"BookPicturesCannotBeWritten", kFormatEpub, FillWithPicture, kStatusFailed,
+     kFileTooLargePhrase, RowNoteKind::kError},
+    {"WordPackageCannotBeWritten", kFormatDocx, FillWithPicture, kStatusFailed, kFileTooLargePhrase,
+     RowNoteKind::kError},
+    {"SlidesCannotBeWritten", kFormatPptx, FillWithPicture, kStatusFailed, kFileTooLargePhrase,
+     RowNoteKind::kError},
+    {"WorkbookCannotBeWritten", kFormatXlsx, FillWithText, kStatusFailed, kFileTooLargePhrase,
+     RowNoteKind::kError},
+    {"RichTextCannotBeWritten", kFormatRtf, FillWithText, kStatusFailed, kFileTooLargePhrase,
+     RowNoteKind::kError},
+    {"Word97DocumentCannotBeWritten", kFormatDoc, FillWithText, kStatusFailed, kFileTooLargePhrase,
+     RowNoteKind::kError},
+    {"PlainTextCannotBeWritten", kFormatTxt, FillWithText, kStatusFailed, kFileTooLargePhrase,
+     RowNoteKind::kError},
+    {"CsvFolderCannotBeWritten", kFormatCsv, FillWithText, kStatusFailed, kFileTooLargePhrase,
+     RowNoteKind::kError},
     {"FontStreamInflatingToGigabytes", kFormatDocx,
      [](CaseSetup& s) {
        AddHostileFile(s, WriteFontBombPdf, "font.pdf", FileAdded::kProbed);

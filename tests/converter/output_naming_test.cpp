@@ -46,10 +46,12 @@ TEST(OutputNaming, FileOutputsCountPastEveryExistingName) {
   EXPECT_EQ(Reserve(dir, "other.pdf", kFormatDocx), "other.docx");
 }
 
-TEST(OutputNaming, FolderOutputsCreateTheirFolder) {
+TEST(OutputNaming, FolderOutputsTakeAFreeNameAndMakeNothingYet) {
   TempDir dir;
   EXPECT_EQ(Reserve(dir, "data.pdf", kFormatCsv), "data");
-  EXPECT_TRUE(fs::is_directory(dir / "data"));
+  // The folder is written under a hidden name and moved there when complete.
+  EXPECT_FALSE(fs::exists(dir / "data"));
+  fs::create_directory(dir / "data");
   EXPECT_EQ(Reserve(dir, "data.pdf", kFormatCsv), "data(1)");
   // A plain file of the name also takes it: the folder could not be made there.
   Touch(dir / "pics");
@@ -160,9 +162,13 @@ TEST(OutputNaming, StemsTooLongForTheLimitAreShortenedToFit) {
       // The name is valid UTF-8 that round-trips, so no character was cut in two.
       EXPECT_EQ(WideToUtf8(Utf8ToWide(name)), name);
       EXPECT_EQ(name.compare(0, 10, c.stem, 0, 10), 0);
-      if (IsFolderOutput(c.format)) continue;  // the folder is made by the reservation
       const WString partial = PartialOutputPath(target.path);
-      Touch(WideToUtf8(partial), "new");
+      EXPECT_LE(fs::path(WideToUtf8(partial)).filename().string().size(), 255u);
+      if (IsFolderOutput(c.format)) {
+        fs::create_directory(WideToUtf8(partial));
+      } else {
+        Touch(WideToUtf8(partial), "new");
+      }
       ASSERT_TRUE(PublishOutputFile(partial, target)) << name;
       EXPECT_TRUE(fs::exists(WideToUtf8(target.path)));
     }

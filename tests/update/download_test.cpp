@@ -119,8 +119,8 @@ TEST_F(Downloads, RefusesPlainHttpUntrustedServersCapsAndCutBodies) {
       // A certificate nobody trusts.
       {server_.Url("file.bin"), false, 0, 0, "Download Error, status code : 0"},
       // Larger than the cap, announced or not.
-      {server_.Url("file.bin"), true, 4000, 200, "Read Error"},
-      {server_.Url("file.bin?nolength"), true, 4000, 200, "Read Error"},
+      {server_.Url("file.bin"), true, 4000, 200, kTooLargeText},
+      {server_.Url("file.bin?nolength"), true, 4000, 200, kTooLargeText},
       // A body shorter than its length.
       {server_.Url("file.bin?short"), true, 0, 200, "Read Error"},
       {server_.Url("file.bin?status=403"), true, 0, 403, "403 error : Forbidden"},
@@ -322,7 +322,7 @@ TEST_F(Installer, RefusalsAndFailuresAreReported) {
       {server_.Url("setup.deb?short"), sha, 1000, deb, InstallerFailure::kDownload, "Read Error"},
       // Larger than the signed size (a digest of its own: no partial file of the cases above).
       {server_.Url("setup.deb"), std::string(64, 'c'), 999, deb, InstallerFailure::kDownload,
-       "Read Error"},
+       kTooLargeText},
   };
   for (const auto& c : cases) {
     RecordingInstallerView view;

@@ -75,6 +75,7 @@ TEST_F(Check, ADescriptionThatTricklesInFailsAtItsDeadline) {
   RunDownloads(check);
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(view.views, std::vector<std::string>{"failure"});
+  EXPECT_EQ(view.problems, std::vector<UpdateProblem>{{UpdateFailure::kTimedOut}});
   EXPECT_GE(took, kDeadline);
   EXPECT_LT(took, kGiveUpLimit);
 }
@@ -120,6 +121,49 @@ TEST_F(Check, PlainHttpAddressIsRefusedWithoutARequest) {
   EXPECT_FALSE(check.StartDownload("http://127.0.0.1:1/desc.xml"));
   EXPECT_FALSE(check.HasTasks());
   EXPECT_EQ(view.views, std::vector<std::string>{"failure"});
+}
+
+TEST_F(Check, EachFailedCheckIsNamed) {
+  const std::string good = Description("10.0.0.0");
+  server_.Serve("good.xml", good);
+  server_.Serve("good.xml.sig", key_.Sign(good));
+  server_.Serve("tampered.xml", Description("11.0.0.0"));
+  server_.Serve("tampered.xml.sig", key_.Sign(good));
+  server_.Serve("unsigned.xml", good);
+  const std::string garbled = "not a description";
+  server_.Serve("garbled.xml", garbled);
+  server_.Serve("garbled.xml.sig", key_.Sign(garbled));
+  const std::string huge(kMaxDescriptionBytes + 1, 'x');
+  server_.Serve("huge.xml", huge);
+  const struct {
+    std::string address;
+    bool trusted;
+    UpdateProblem problem;
+  } cases[] = {
+      {server_.Url("x?to=http://127.0.0.1:1/desc.xml"), true, {UpdateFailure::kNotHttps}},
+      {server_.Url("good.xml"), false, {UpdateFailure::kCertificate}},
+      {server_.Url("good.xml?status=500"), true, {UpdateFailure::kHttpStatus, 500}},
+      {server_.Url("unsigned.xml"), true, {UpdateFailure::kHttpStatus, 404}},  // no .sig
+      {server_.Url("huge.xml"), true, {UpdateFailure::kTooLarge}},
+      {server_.Url("huge.xml?nolength"), true, {UpdateFailure::kTooLarge}},
+      {server_.Url("good.xml?short"), true, {UpdateFailure::kNetwork}},
+      {"https://127.0.0.1:1/desc.xml", true, {UpdateFailure::kNetwork}},
+      {server_.Url("tampered.xml"), true, {UpdateFailure::kSignature}},
+      {server_.Url("garbled.xml"), true, {UpdateFailure::kUnreadable}},
+  };
+  for (const auto& c : cases) {
+    UpdateCheckSetup setup = Setup();
+    if (!c.trusted) setup.caFile.clear();  // the system's certificates: the test's is not one
+    RecordingCheckView view;
+    UpdateCheck check(view, setup);
+    check.StartDownload(c.address);
+    RunDownloads(check);
+    EXPECT_EQ(view.problems, std::vector<UpdateProblem>{c.problem}) << c.address;
+  }
+  RecordingCheckView plain;
+  UpdateCheck check(plain, Setup());
+  check.StartDownload("http://127.0.0.1:1/desc.xml");
+  EXPECT_EQ(plain.problems, std::vector<UpdateProblem>{{UpdateFailure::kNotHttps}});
 }
 
 TEST_F(Check, SilentCheckHonoursTheSkippedVersion) {

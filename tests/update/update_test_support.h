@@ -49,7 +49,10 @@ class UpdateTest : public ::testing::Test {
 
 struct RecordingCheckView final : UpdateCheckView {
   void ShowCheckingView() override { views.push_back("checking"); }
-  void ShowFailureView() override { views.push_back("failure"); }
+  void ShowFailureView(const UpdateProblem& problem) override {
+    views.push_back("failure");
+    problems.push_back(problem);
+  }
   void ShowLatestView() override { views.push_back("latest"); }
   void ShowNewReleaseView(const std::string& t, const std::string& w) override {
     views.push_back("new");
@@ -69,6 +72,7 @@ struct RecordingCheckView final : UpdateCheckView {
   bool shown = false;
   int centred = 0;
   std::vector<std::string> views;
+  std::vector<UpdateProblem> problems;
   std::string title, whatsNew, advertPath, advertLink;
 };
 

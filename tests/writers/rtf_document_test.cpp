@@ -1,13 +1,16 @@
 // The RTF document's body goes through a scratch file: a long body comes out whole and in order
-// after the head, and nothing but the output is left in its folder.
+// after the head, nothing but the output is left in its folder, and a failed write keeps its
+// reason.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "foundation/text.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "writers/rtf/rtf_document.h"
 
@@ -45,6 +48,27 @@ TEST(RtfDocumentBody, LongBodiesComeOutWholeAfterTheHead) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
               1);
+  }
+}
+
+// A disk that fills while the body goes to the scratch file, or while the output is written:
+// Save fails with the system's reason (here a file-size limit, which fails writes as a full
+// disk does) and leaves nothing in the folder.
+TEST(RtfDocumentBody, AFailedWriteKeepsItsReason) {
+  // The smaller limit stops the scratch file, the larger one the output after it.
+  for (const std::size_t limit : {std::size_t(64) << 10, std::size_t(1536) << 10}) {
+    SCOPED_TRACE(limit);
+    TempDir dir;
+    const int status = child_process::RunWithFileSizeLimit(limit, [&] {
+      CRtfDocument document(Utf8ToWide((dir / "out.rtf").string()));
+      // 1.2 MB go to the scratch file, 0.6 MB more stay in memory until the end.
+      for (int i = 0; i < 3; ++i) document.AppendBody(std::string(600 << 10, 'x'));
+      errno = 0;
+      if (document.Save(false)) return 1;
+      return errno == EFBIG ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/paths.h"
 #include "probe_command.h"
 
 std::vector<ProbeCommand>& ProbeCommands() {
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
     PrintHelp(stdout);
     return 0;
   }
+  // Killed runs leave their temporary folders; their working files beside outputs go when a
+  // conversion next writes into that folder.
+  RemoveTemporaryFoldersOfEndedRuns();
   for (const ProbeCommand& c : ProbeCommands()) {
     if (c.name == name) return c.run(std::vector<std::string>(argv + 2, argv + argc));
   }

@@ -3,6 +3,8 @@
 // memory), and the zip of the package.
 #include "writers/docx/docx_writer.h"
 
+#include <cerrno>
+
 #include <fstream>
 #include <iterator>
 
@@ -20,6 +22,7 @@ bool CDocxWriter::Begin(const WriterJob& job) {
   pictures_.Clear();
   job_.pictures = &pictures_;
   writeFailed_ = false;
+  writeError_ = 0;
   documentClosed_ = true;
   outputPath_ = job.outputPath;
   programFolder_ = job.programFolder;
@@ -28,7 +31,7 @@ bool CDocxWriter::Begin(const WriterJob& job) {
   job_.pdfPages = job.pdfPages;
   if (!package_.Create(job.tempFolder)) {
     job_.workFolder.clear();
-    writeFailed_ = true;
+    NoteWriteFailure();
     return false;
   }
   job_.workFolder = package_.Path();
@@ -67,38 +70,41 @@ void CDocxWriter::AddPage(nsPDFData::CTextPage& page, int position) {
     WriteToDocument(
         BuildDocxPageXml(job_, relationships_, page, isLast, position, &picturesWritten));
   }
-  if (!picturesWritten) writeFailed_ = true;
+  if (!picturesWritten) NoteWriteFailure();
 }
 
 void CDocxWriter::OpenDocument() {
   std::string path;
   if (!NativePath(job_.workFolder + u"/word/document.xml", path)) {
-    writeFailed_ = true;
+    NoteWriteFailure();
     return;
   }
   document_.open(path, std::ios::binary | std::ios::trunc);
-  if (!document_) writeFailed_ = true;
+  if (!document_) NoteWriteFailure();
   WriteToDocument(DocxDocumentStart());
 }
 
 void CDocxWriter::WriteToDocument(std::string_view markup) {
   if (!document_.is_open()) return;
   document_.write(markup.data(), static_cast<std::streamsize>(markup.size()));
-  if (!document_) writeFailed_ = true;
+  if (!document_) NoteWriteFailure();
 }
 
 bool CDocxWriter::CloseDocument() {
   if (!document_.is_open()) return false;
   WriteToDocument(DocxDocumentEnd());
   document_.close();
-  return !document_.fail() && !writeFailed_;
+  if (document_.fail()) NoteWriteFailure();
+  return !writeFailed_;
 }
 
 bool CDocxWriter::FinishPackage(bool documentWritten) {
   const bool relationshipsWritten =
       WriteUtf8File(job_.workFolder + u"/word/_rels/document.xml.rels",
                     BuildDocumentRelationshipsXml(relationships_, ocr_));
+  if (!relationshipsWritten) NoteWriteFailure();
   const bool stylesWritten = AddTextStyles() && AddFontTableEntries();
+  if (!stylesWritten) NoteWriteFailure();
   // A package with a missing part (a template, the document, its relationships or styles, a
   // picture that a relationship names, a spilled run of pages) is unreadable or incomplete: it
   // then does not replace the output at all.
@@ -137,8 +143,16 @@ bool CDocxWriter::End() {
     documentClosed_ = true;
   }
   const bool ok = package_.IsOpen() && FinishPackage(CloseDocument());
+  const int error = writeFailed_ ? writeError_ : errno;
   Abort();
+  // The reason of the write that failed first, not of what followed it.
+  errno = error;
   return ok;
+}
+
+void CDocxWriter::NoteWriteFailure() {
+  if (!writeFailed_) writeError_ = errno;
+  writeFailed_ = true;
 }
 
 void CDocxWriter::Abort() {

@@ -44,8 +44,11 @@ class CDocxWriter final : public OutputWriter {
   PackagePictures pictures_;   // the pictures stored in the package so far, by their bytes
   DocxTextStyles textStyles_;  // named by the pages' paragraphs, added to the styles part at End
   DocxFontTable fontTable_;    // the document's own faces, added to the font table at End
-  // A part or page picture of this job could not be written; End reports it.
+  // A part or page picture of this job could not be written; End reports it with the errno of
+  // the first such write.
   bool writeFailed_ = false;
+  int writeError_ = 0;
+  void NoteWriteFailure();
   // Whether the markup so far ends with the document's closing section, and the size of the
   // last page written (for closing a job that ended early).
   bool documentClosed_ = true;

@@ -2,6 +2,8 @@
 // call, and at the end the parts that list the slides and the zip of the package.
 #include "writers/pptx/pptx_writer.h"
 
+#include <cerrno>
+
 #include <algorithm>
 
 #include "foundation/files.h"
@@ -84,7 +86,7 @@ void CPptxWriter::AddPage(nsPDFData::CTextPage& page, int position) {
   if (!WriteUtf8File(job_.workFolder + u"/ppt/slides/slide" + number + u".xml", slideXml_) ||
       !WriteUtf8File(job_.workFolder + u"/ppt/slides/_rels/slide" + number + u".xml.rels",
                      slide.BuildRelationshipsXml())) {
-    job_.writeFailed = true;
+    job_.NoteWriteFailure();
   }
   slidesWritten_ = std::max(slidesWritten_, position);
 }
@@ -107,7 +109,10 @@ bool CPptxWriter::End() {
   const bool complete = slidesWritten_ == job_.pageCount;
   const bool ok = package_.Finish(
       outputPath_, foldersMade_ && complete && !job_.writeFailed && WritePackageParts());
+  // The reason of the write that failed first, not of what followed it.
+  const int error = job_.writeFailed ? job_.writeError : errno;
   Abort();
+  errno = error;
   return ok;
 }
 

@@ -7,6 +7,7 @@
 // links need; the slide's relationship part is written from them afterwards. Builders that need
 // neither are free functions. All markup is UTF-8: page text is escaped into UTF-8 once, where it
 // enters a run or a relationship, and the parts are written as they are built.
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ struct PptxJobContext {
   // The pictures stored in the package so far, by their bytes; null: every picture gets a file.
   PackagePictures* pictures = nullptr;
   bool writeFailed = false;  // a media file could not be written
+  int writeError = 0;        // the errno of the first write that failed
+  // Notes a failed write, keeping the first one's errno.
+  void NoteWriteFailure() {
+    if (!writeFailed) writeError = errno;
+    writeFailed = true;
+  }
 
   // Slide number of a PDF page that a link names; 0 when the job does not hold the page.
   int SlideOfPage(int pdfPage) const;

@@ -183,7 +183,7 @@ std::string PptxSlideMarkup::BuildPictureXml(const ImageItem& picture) {
     name = IntToWString(10, ++job_.pictureCount) + u"image";
     const WString path = job_.workFolder + u"/ppt/media/" + name + u".jpeg";
     if (!WriteBufferFile(path, picture.data.get(), size)) {
-      job_.writeFailed = true;
+      job_.NoteWriteFailure();
     } else if (job_.pictures != nullptr) {
       job_.pictures->Add(bytes, name, path);
     }

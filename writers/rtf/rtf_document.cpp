@@ -106,7 +106,9 @@ void CRtfDocument::AppendBody(std::string_view text) {
   // What has gathered goes first, then the new text as it is: a large page is not copied into
   // the body only to be written out at once.
   if (!WriteAllTo(scratch_, body_) || !WriteAllTo(scratch_, text)) {
-    // What the scratch file holds is torn: the document can no longer be saved.
+    // What the scratch file holds is torn: the document can no longer be saved. Why is kept
+    // for the job's sentence (a full disk, mostly).
+    error_ = errno;
     ::close(scratch_);
     scratch_ = -1;
     failed_ = true;
@@ -123,7 +125,10 @@ std::string CRtfDocument::Head(bool withStylesheet) const {
 }
 
 bool CRtfDocument::Save(bool withStylesheet) {
-  if (failed_) return false;
+  if (failed_) {
+    errno = error_;
+    return false;
+  }
   body_ += "}";
   return WriteFileAtomicallyAround(WideToUtf8(outputPath_), Head(withStylesheet), scratch_, body_,
                                    kOutputFileMode, false);

@@ -35,7 +35,7 @@ class CRtfDocument {
   // when a colour was used, and the document control words.
   std::string Head(bool withStylesheet) const;
   // Writes the head, the body and the closing brace under the output path, replacing it whole
-  // or not at all.
+  // or not at all. False with errno saying why, also when an earlier write of the body failed.
   bool Save(bool withStylesheet);
 
  private:
@@ -49,4 +49,5 @@ class CRtfDocument {
   int scratch_ = -1;
   bool scratchTried_ = false;
   bool failed_ = false;  // a write to the scratch file failed
+  int error_ = 0;        // the errno of that write
 };

@@ -3,6 +3,8 @@
 // others), and a blank row "," follows every table and every paragraph.
 #include "writers/xlsx/csv_table_writer.h"
 
+#include <cerrno>
+
 #include <algorithm>
 
 #include "foundation/files.h"
@@ -181,9 +183,13 @@ bool CCsvTableWriter::WriteFiles() const {
   const std::size_t count =
       std::max(pageTexts_.size(), static_cast<std::size_t>(std::max(pageCount_, 1)));
   bool all = true;
+  int firstError = 0;  // the reason of the first file that failed, for the job's sentence
   for (std::size_t i = 0; i < count; ++i) {
     const std::string text = i < pageTexts_.size() ? pageTexts_[i] : std::string();
-    all = WriteFile(static_cast<int>(i) + 1, text) && all;
+    if (WriteFile(static_cast<int>(i) + 1, text)) continue;
+    if (all) firstError = errno;
+    all = false;
   }
+  if (!all) errno = firstError;
   return all;
 }

@@ -4,6 +4,8 @@
 // AddPage, and writes sheets and CSV files.
 #include "writers/xlsx/grid_sheet_export.h"
 
+#include <cerrno>
+
 #include "foundation/files.h"
 #include "foundation/text.h"
 #include "writers/xlsx/grid_cell_text.h"
@@ -47,11 +49,11 @@ void CGridSheetExport::AddPage(nsPDFData::CTextPage& page, int position) {
 }
 
 void CGridSheetExport::WriteTable(const GridTable& table, int position) {
-  if (workbook_) {
-    if (!workbook_->WriteSheet(position, table)) failed_ = true;
-  } else if (!WriteCsv(table, position)) {
-    failed_ = true;
-  }
+  const bool written =
+      workbook_ ? workbook_->WriteSheet(position, table) : WriteCsv(table, position);
+  // The first failure's reason is what the job's sentence gives at the end.
+  if (!written && !failed_) error_ = errno;
+  if (!written) failed_ = true;
 }
 
 bool CGridSheetExport::WriteCsv(const GridTable& table, int position) const {
@@ -70,7 +72,9 @@ bool CGridSheetExport::End() {
   bool written = !failed_;
   if (workbook_)
     written = package_.Finish(settings_.outputPath, workbook_->WriteParts()) && written;
+  const int error = failed_ ? error_ : errno;
   Release();
+  errno = error;
   return written;
 }
 
@@ -84,4 +88,5 @@ void CGridSheetExport::Release() {
   pageTables_.clear();
   sheetWritten_ = false;
   failed_ = false;
+  error_ = 0;
 }

@@ -49,4 +49,5 @@ class CGridSheetExport final : public OutputWriter {
   bool sheetWritten_ = false;  // one-sheet jobs: the stacked table has been written
   PackageFolder package_;
   bool failed_ = false;
+  int error_ = 0;  // the errno of the first write that failed
 };
