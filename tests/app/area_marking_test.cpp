@@ -279,6 +279,8 @@ TEST_F(AreaMarkingTest, AnalysesCursorsButtonsAndTheBorderMethodFlag) {
     return FakeUi::kOk;
   };
   window.OnAreaCommand(kCmdAnalyzeBorderAll);
+  // Later dialogs (the batch's summary) are answered as usual.
+  ui_.onDialog = nullptr;
   EXPECT_EQ(progress, QStringLiteral("Analyzing page 1 of 1"));
   table = OnlyTable(entry);
   ASSERT_NE(table, nullptr);

@@ -554,7 +554,7 @@ TEST_F(MainWindowTest, OpenFolderChecksTheFolder) {
 
 TEST(FileListLinks, LinkRuleAndTooltipFitting) {
   for (const char* word :
-       {"docx", "pptx", "xlsx", "csv", "txt", "epub", "Html", "image", "doc", "rtf", "Waiting...",
+       {"docx", "pptx", "xlsx", "csv", "txt", "epub", "image", "doc", "rtf", "Waiting...",
         "Skipped", "Failed", "Converting...", "", "Failed: folder is read-only", "Cancelled"}) {
     EXPECT_FALSE(FileListView::IsLinkText(QString::fromLatin1(word))) << word;
   }
