@@ -122,7 +122,8 @@ C=$T/cancel
 mkdir "$C"
 "$probe" convert --format jpeg --dpi 300 --out "$C" "$S/long.pdf" "$T/in/f.pdf" >"$T/cancel.out" 2>/dev/null &
 pid=$!
-for _ in $(seq 1 300); do [ -n "$(ls -A "$C/long" 2>/dev/null)" ] && break; sleep 0.05; done
+# The pages go into a hidden working folder until the whole folder is done: wait for the first.
+for _ in $(seq 1 300); do [ -n "$(find "$C" -mindepth 2 -type f 2>/dev/null)" ] && break; sleep 0.05; done
 kill -TERM "$pid"
 wait "$pid"; rc=$?
 [ $rc = 1 ] || fail "cancelled run: rc $rc"
