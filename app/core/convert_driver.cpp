@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "app/core/conversion_options.h"
 #include "app/core/format_names.h"
+#include "app/core/job_page_budget.h"
 #include "app/core/job_reasons.h"
 #include "app/core/page_text.h"
 #include "app/core/processor_fonts.h"
@@ -168,6 +170,18 @@ void ReportOcrPage(const CDocProcessor& engine, const CConversionJob& job, int p
   }
 }
 
+// Why a page the library gave no page for was lost.
+PageLossCause PageLost(const CConversionJob& job, const CDocProcessor& engine, PageStopReason stop,
+                       bool outOfMemory) {
+  if (outOfMemory) return PageLossCause::kOutOfMemory;
+  if (stop == PageStopReason::kTimedOut) return PageLossCause::kTimedOut;
+  const OcrPageStatus reading = engine.LastOcrReading().status;
+  if (job.ocr && reading != OcrPageStatus::kRecognised && reading != OcrPageStatus::kNoPicture &&
+      reading != OcrPageStatus::kNotLoaded)
+    return PageLossCause::kNotRecognised;
+  return PageLossCause::kUnreadable;
+}
+
 }  // namespace
 
 DocumentDriver::DocumentDriver(WriterFactory writers, std::chrono::milliseconds pageTimeLimit,
@@ -285,7 +299,7 @@ void DocumentDriver::ApplyPageSettings(const CConversionJob& job, int pageNumber
 nsPDFData::CTextPage* DocumentDriver::ConvertPage(const CConversionJob& job, int p,
                                                   const TableSearch& tables, PageSize& last,
                                                   std::unique_ptr<nsPDFData::CTextPage>& standIn,
-                                                  bool& empty) {
+                                                  std::optional<PageLossCause>& lost) {
   CDocProcessor& engine = *engine_;
   // The page's own size when the library can tell it, else the last one seen.
   auto takePageSize = [&] {
@@ -306,6 +320,7 @@ nsPDFData::CTextPage* DocumentDriver::ConvertPage(const CConversionJob& job, int
   // A page the library cannot convert becomes an empty page of its size, so every output
   // keeps one page per selected page.
   if (!page) {
+    lost = PageLost(job, engine, stopped, outOfMemory);
     if (outOfMemory) {
       std::fprintf(stderr,
                    "warning: page %d of %s needed more memory than there is; an empty page "
@@ -323,7 +338,6 @@ nsPDFData::CTextPage* DocumentDriver::ConvertPage(const CConversionJob& job, int
                    WideToUtf8(job.sourcePath).c_str());
     }
     takePageSize();
-    empty = true;
     standIn = std::make_unique<nsPDFData::CTextPage>();
     standIn->rect = {0, 0, last.width, last.height};
     page = standIn.get();
@@ -337,7 +351,7 @@ nsPDFData::CTextPage* DocumentDriver::ConvertPage(const CConversionJob& job, int
                    WideToUtf8(job.sourcePath).c_str());
     }
     takePageSize();
-    empty = true;
+    if (!lost) lost = PageLossCause::kNotRendered;
     // The page (the processor's or the stand-in) removes the picture file when it goes.
     page->picturePath = WriteBlankPagePicture(folders_.tempFolder, p, last.width, last.height,
                                               job.imageDpi, writeFailures_);
@@ -348,7 +362,7 @@ nsPDFData::CTextPage* DocumentDriver::ConvertPage(const CConversionJob& job, int
 DocumentDriver::PagesEnd DocumentDriver::ConvertPages(const CConversionJob& job,
                                                       JobControl& control, OutputWriter& writer,
                                                       std::int64_t sourceSize, bool& noText,
-                                                      int& emptyPages) {
+                                                      JobPageBudget& budget) {
   const TableSearch tables{DetectTables(job), job.tableGrids, KeptTableMemory()};
   const int n = static_cast<int>(job.pages.size());
   PageSize last;
@@ -362,8 +376,9 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(const CConversionJob& job,
                                        : noSettings;
     ApplyPageSettings(job, p, settings);
     std::unique_ptr<nsPDFData::CTextPage> standIn;
-    bool empty = false;
-    nsPDFData::CTextPage* page = ConvertPage(job, p, tables, last, standIn, empty);
+    std::optional<PageLossCause> lost;
+    budget.StartPage();
+    nsPDFData::CTextPage* page = ConvertPage(job, p, tables, last, standIn, lost);
     // A page that needed more memory than the whole job may have is not a damaged page but a
     // file made to exhaust memory: the job is given up instead of going on with the next one.
     if (engine_->MemoryBudgetSpent()) return PagesEnd::kOverBudget;
@@ -373,13 +388,17 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(const CConversionJob& job,
       control.CheckCancel();  // drops any job still queued
       return PagesEnd::kCancelled;
     }
-    if (empty) ++emptyPages;
+    if (lost)
+      budget.PageLost(p, *lost);
+    else
+      budget.PageArrived();
+    if (budget.Spent()) return PagesEnd::kBudgetSpent;
     const std::int64_t sizeNow = engine_->SourceFileSize();
     if (sourceSize >= 0 && sizeNow >= 0 && sizeNow < sourceSize) return PagesEnd::kSourceCut;
     if (job.ocr && !standIn) ReportOcrPage(*engine_, job, p);
     if (held.page != nullptr) {
       const PagesEnd end = WritePage(job, control, writer, held, engine_->CompletePreviousPage(),
-                                     last, noText, emptyPages);
+                                     last, noText, budget);
       if (end != PagesEnd::kAll) return end;
     }
     held = {page, std::move(standIn), p, i};
@@ -387,13 +406,13 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(const CConversionJob& job,
   if (held.page == nullptr) return PagesEnd::kAll;
   const bool complete = CompleteLastPage(*engine_);
   if (engine_->MemoryBudgetSpent()) return PagesEnd::kOverBudget;
-  return WritePage(job, control, writer, held, complete, last, noText, emptyPages);
+  return WritePage(job, control, writer, held, complete, last, noText, budget);
 }
 
 DocumentDriver::PagesEnd DocumentDriver::WritePage(const CConversionJob& job, JobControl& control,
                                                    OutputWriter& writer, HeldPage& held,
                                                    bool picturesComplete, PageSize& last,
-                                                   bool& noText, int& emptyPages) {
+                                                   bool& noText, JobPageBudget& budget) {
   const int n = static_cast<int>(job.pages.size());
   const int i = held.index;
   if (!picturesComplete) {
@@ -405,7 +424,8 @@ DocumentDriver::PagesEnd DocumentDriver::WritePage(const CConversionJob& job, Jo
     held.standIn = std::make_unique<nsPDFData::CTextPage>();
     held.standIn->rect = {0, 0, last.width, last.height};
     held.page = held.standIn.get();
-    ++emptyPages;
+    budget.PageLost(held.number, PageLossCause::kUnreadable, false);
+    if (budget.Spent()) return PagesEnd::kBudgetSpent;
   }
   nsPDFData::CTextPage& page = *held.page;
   // A picture the page needs that could not be written would be missing from the output.
@@ -507,12 +527,17 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
   // The engine crops the pictures of the pages into the writer's folder, if it has one.
   engine.SetWorkFolder(writer.PicturesFolder());
   bool noText = !job.ocr && job.format != kFormatJpeg;
-  int emptyPages = 0;
-  const PagesEnd pagesEnd = ConvertPages(job, control, writer, sourceSize, noText, emptyPages);
+  JobPageBudget budget(settings_.pageTimeLimit);
+  const PagesEnd pagesEnd = ConvertPages(job, control, writer, sourceSize, noText, budget);
   if (pagesEnd != PagesEnd::kAll) {
     engine.Close();
     if (pagesEnd == PagesEnd::kWriteFailed) return Failed(writeFailures_.Sentence());
     if (pagesEnd == PagesEnd::kSourceCut) return Failed(SourceCutShortReason(job.sourcePath));
+    if (pagesEnd == PagesEnd::kBudgetSpent) {
+      const WString reason = budget.StopReason(job.sourcePath);
+      std::fprintf(stderr, "error: %s\n", WideToUtf8(reason).c_str());
+      return Failed(reason);
+    }
     if (pagesEnd == PagesEnd::kOverBudget) {
       const WString reason = MemoryBudgetReason(job.sourcePath, settings_.memoryBudget);
       std::fprintf(stderr, "error: %s\n", WideToUtf8(reason).c_str());
@@ -528,9 +553,10 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
   if (control.CheckCancel()) return {kConvertCancelled, {}, {}, 0};
   if (!written) return Failed(WriteFailureReason(job, writePath, endError));
   JobOutcome outcome = Publish(job, control, writePath, noText);
-  if (outcome.result == kConvertDone && emptyPages > 0) {
-    outcome.emptyPages = emptyPages;
-    outcome.reason = EmptyPagesReason(emptyPages);
+  if (outcome.result == kConvertDone && budget.LostCount() > 0) {
+    outcome.emptyPages = budget.LostCount();
+    outcome.lostPages = budget.Losses();
+    outcome.reason = budget.LostPagesReason();
   } else if (outcome.result == kConvertDone && picturesLeftOut > 0) {
     outcome.reason = PicturesLeftOutReason(picturesLeftOut);
   }

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "app/core/conversion_job.h"
+#include "app/core/job_page_budget.h"
 #include "app/core/writer_table.h"
 #include "engine/processor_settings.h"
 #include "foundation/write_failure.h"
@@ -56,21 +58,21 @@ class DocumentDriver final : public JobDriver {
   };
   // Converts page p; a page the library cannot convert or render, or one that outlived the time
   // limit, gets a stand-in (held in `standIn`) of the last size seen, and so does the picture of
-  // a picture output that could not be rendered; `empty` then tells. Null when the page was
+  // a picture output that could not be rendered; `lost` then says why. Null when the page was
   // stopped by a cancel.
   nsPDFData::CTextPage* ConvertPage(const CConversionJob& job, int p, const TableSearch& tables,
                                     PageSize& last, std::unique_ptr<nsPDFData::CTextPage>& standIn,
-                                    bool& empty);
+                                    std::optional<PageLossCause>& lost);
   // How the run over the pages ended.
-  enum class PagesEnd { kAll, kCancelled, kWriteFailed, kSourceCut, kOverBudget };
+  enum class PagesEnd { kAll, kCancelled, kWriteFailed, kSourceCut, kOverBudget, kBudgetSpent };
   // Converts the job's pages in turn and hands each to the writer, reporting progress twice per
-  // page; clears noText when a page shows text and counts the pages that stand in empty. Stops
+  // page; clears noText when a page shows text and tells `budget` of every page given up. Stops
   // at a cancel, at the first picture or part file that could not be written, and when the
   // source became shorter than `sourceSize` (the library would read the missing part as
   // nothing, and pages would come out empty without a word), and when the job's memory budget
-  // is spent.
+  // is spent, or the budget of pages given up.
   PagesEnd ConvertPages(const CConversionJob& job, JobControl& control, OutputWriter& writer,
-                        std::int64_t sourceSize, bool& noText, int& emptyPages);
+                        std::int64_t sourceSize, bool& noText, JobPageBudget& budget);
   // A converted page not yet handed to the writer: its pictures may still be being painted
   // while the next page is converted.
   struct HeldPage {
@@ -84,7 +86,7 @@ class DocumentDriver final : public JobDriver {
   // for it as for any page that could not be converted.
   PagesEnd WritePage(const CConversionJob& job, JobControl& control, OutputWriter& writer,
                      HeldPage& held, bool picturesComplete, PageSize& last, bool& noText,
-                     int& emptyPages);
+                     JobPageBudget& budget);
   // The sentence of a writer that could not finish: the file it noted, else the system error
   // its last write left (`lastError`, an errno value or 0), else the folder that has no space or
   // takes no files.
