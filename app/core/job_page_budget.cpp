@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "foundation/paths.h"
 #include "foundation/text.h"
 
 namespace {
 
-WString Quoted(const WString& path) { return u"\"" + path + u"\""; }
+WString Quoted(const WString& path) { return u"\"" + Utf8ToWide(ReadablePath(path)) + u"\""; }
 
 // "page 3 could not be read: <cause>" or "pages 3–5, 8 could not be read: <cause>".
 WString LossClause(const PageLosses& losses, std::chrono::milliseconds pageTimeLimit) {
@@ -55,8 +56,6 @@ WString JobPageBudget::StopReason(const WString& sourcePath) const {
   const auto group = std::find_if(losses_.begin(), losses_.end(),
                                   [this](const PageLosses& l) { return l.cause == lastCause_; });
   if (group == losses_.end()) return {};
-  WString clause = LossClause(*group, pageTimeLimit_);
-  clause[0] = u'P';
   const WString why =
       spentOnTime_
           ? u"the pages given up took more than " +
@@ -65,7 +64,10 @@ WString JobPageBudget::StopReason(const WString& sourcePath) const {
                                                       .count())) +
                 u" seconds in all"
           : IntToWString(10, inARow_) + u" pages in a row were given up";
-  return clause + u" of " + Quoted(sourcePath) + u"; " + why + u", so the conversion was stopped.";
+  return (group->pages.size() == 1 ? u"Page " : u"Pages ") + PageRangesText(group->pages) +
+         u" of " + Quoted(sourcePath) + u" could not be read: " +
+         PageLossCauseText(group->cause, pageTimeLimit_) + u"; " + why +
+         u", so the conversion was stopped.";
 }
 
 WString JobPageBudget::LostPagesReason() const {

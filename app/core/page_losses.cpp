@@ -32,7 +32,7 @@ WString PageLossCauseText(PageLossCause cause, std::chrono::milliseconds pageTim
     case PageLossCause::kTimedOut: {
       const long long seconds = std::max<long long>(1, (pageTimeLimit.count() + 999) / 1000);
       return u"the time limit of a page (" + IntToWString(10, static_cast<int>(seconds)) +
-             u" seconds) ran out";
+             (seconds == 1 ? u" second) ran out" : u" seconds) ran out");
     }
     case PageLossCause::kOutOfMemory: return u"there was not enough memory";
     case PageLossCause::kUnreadable: return u"damaged or unsupported content";

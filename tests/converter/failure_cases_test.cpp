@@ -349,7 +349,8 @@ const FailureCase kCases[] = {
        AddHostileFile(
            s, [](const fs::path& path) { WriteRepeatedPageReferencesPdf(path, 1000000); },
            "references.pdf", FileAdded::kByName);
-       s.openTimeLimit = kOpenTimeLimit;  // refused for what it is, not for its time
+       s.openTimeLimit = kOpenTimeLimit;       // refused for what it is, not for its time
+       s.mostTime = std::chrono::seconds(60);  // a file of 6 MB written and parsed
      },
      kStatusFailed, u"is damaged", RowNoteKind::kError},
     {"PageTreeClaimingAMillionPages", kFormatTxt,

@@ -200,9 +200,11 @@ int RunConvert(const std::vector<std::string>& args) {
     const WString path = PathFromNative(file);
     const int pages = CDocProcessor::ProbePassword(path, options.password, options.password);
     if (pages < 0 && pages != kOpenBadPassword) {
-      inputs[i].failure =
-          OpenFailureReason(path, pages, PageStopReason::kTimedOut,
-                            static_cast<int>(kOpenTimeLimit.count() / 1000), options.hasPassword);
+      // A probe is stopped only by its time limit: nothing cancels it.
+      const PageStopReason stop =
+          pages == kOpenStopped ? PageStopReason::kTimedOut : PageStopReason::kNone;
+      inputs[i].failure = OpenFailureReason(
+          path, pages, stop, static_cast<int>(kOpenTimeLimit.count() / 1000), options.hasPassword);
       continue;
     }
     if (pages > 0 && !IsValidPageRange(range, pages)) {
