@@ -182,16 +182,20 @@ void FileListView::SelectOnly(int row) {
 
 bool FileListView::IsLinkText(const QString& text) {
   if (text.isEmpty()) return false;
-  static const char* const kWords[] = {"docx",       "pptx",    "xlsx",   "csv",          "txt",
-                                       "epub",       "Html",    "image",  "doc",          "rtf",
-                                       "Waiting...", "Skipped", "Failed", "Converting..."};
+  static const char* const kWords[] = {"docx",    "pptx",   "xlsx",         "csv", "txt",
+                                       "epub",    "image",  "doc",          "rtf", "Waiting...",
+                                       "Skipped", "Failed", "Converting..."};
   for (const char* word : kWords) {
     if (text == QLatin1String(word)) return false;
   }
   for (int number : {415, 416, 417, 418}) {
     if (text == Tr(number)) return false;
   }
-  return true;
+  // "Failed: <cause>" and "Cancelled" are states too.
+  for (const QString& failed : {Tr(418), QStringLiteral("Failed")}) {
+    if (text.startsWith(failed + u':')) return false;
+  }
+  return text != Tr("status.cancelled") && text != QLatin1String("Cancelled");
 }
 
 QString FileListView::FitTooltip(const QString& text) {
@@ -278,7 +282,12 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
     emit ListNotify(0, 3);
     return;
   }
+  // Home, End, PageUp and PageDown move the current row; the selection, and with it the
+  // preview, follows it.
+  const int before = currentRow();
   QTableWidget::keyPressEvent(event);
+  const bool extending = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+  if (!extending && currentRow() >= 0 && currentRow() != before) SelectOnly(currentRow());
 }
 
 void FileListView::contextMenuEvent(QContextMenuEvent* event) {

@@ -190,6 +190,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // The worker may be waiting inside this window's handler: cancel, and close once the
     // batch has ended.
     closeAfterBatch_ = true;
+    closingAfterBatch_ = true;
     OnCancelConvert();
     event->ignore();
     return;
@@ -219,6 +220,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && TurnPreviewPageByKey(watched, event)) return true;
   if (watched == pageRange_ && event->type() == QEvent::FocusOut) {
     OnPageRangeKillFocus();
   }

@@ -114,6 +114,9 @@ class MainWindow final : public QWidget, public BatchWindow {
   void OnAreaCommand(int command);
   // Answers the template file for the template commands instead of the file dialog (tests).
   std::function<QString(bool save, bool currentPage)> chooseAreaTemplatePath;
+  // The folder the template dialogs open in.
+  QString AreaTemplateFolder() const;
+  static constexpr const char16_t* kTemplateFolderSetting = u"TemplateDir";
   void UpdateControlStates() override;
 
  protected:
@@ -134,10 +137,11 @@ class MainWindow final : public QWidget, public BatchWindow {
   void SelectRow(int row) override;
   void SetProgress(int percent) override;
   void ShowOutputFolderMissing() override;
-  void ShowNoTextFiles(const std::vector<WString>& sourcePaths) override;
   void ShowRowNote(int row, RowNoteKind kind, const WString& sentence) override;
-  void ShowBatchNotes(const std::vector<BatchNote>& notes) override;
+  void ShowBatchSummary(const BatchSummary& summary) override;
   WString LoadString(int number) override;
+  WString CancelledText() override;
+  WString CauseText(FailureCause cause) override;
 
   void BuildControls();
   void BuildCommandButtons(const QFont& captionFont);
@@ -148,13 +152,16 @@ class MainWindow final : public QWidget, public BatchWindow {
   // The preview area's widgets and their commands (main_window_preview.cpp).
   void BuildPreviewPane();
   void ConnectPreviewCommands();
+  // PageUp/PageDown turn the preview's page and Home/End go to its first/last page while the
+  // pointer is over the preview or it has the focus; true when the key was taken.
+  bool TurnPreviewPageByKey(QObject* watched, QEvent* event);
   void ConnectAreaTool();
   void ApplyAreaToolStates(bool bordersTakeEffect, bool readOnly);
   void DisableCellButtons();
   void RecognizeTablesOnVisiblePage();
   void AnalyzeSelectedArea(bool byData, bool byEachValue);
   void AnalyzeAllAreas(bool byData, bool byEachValue);
-  QString AreaTemplateFolder() const;
+  void RememberTemplateFolder(const QString& templatePath);
   QString ChooseTemplatePath(bool save, bool currentPage, const CFileEntry& entry);
   void SaveAreaTemplate(bool currentPage);
   void LoadAreaTemplate(bool currentPage);
@@ -186,7 +193,11 @@ class MainWindow final : public QWidget, public BatchWindow {
   bool ImportOne(const QString& path, QString& errors, bool& anyLocked, int& firstRow);
   // The format and recognition a new file starts with: those applied to all files, else Word.
   void TakeAppliedSettings(CFileEntry& entry) const;
-  void AfterImport(const QString& errors, bool anyLocked, int firstRow);
+  // Whether the files just added that need a password ask for it at once.
+  enum class LockedFiles { kAskPasswords, kLeaveLocked };
+  void AfterImport(const QString& errors, bool anyLocked, int firstRow, LockedFiles locked);
+  // Asks the password of every locked row from `firstRow` on; true when any stays locked.
+  bool AskNewPasswords(int firstRow);
   void ShowLockedNotice();
   void ListBecameEmpty();
   // Marks the rows whose files are gone from the disk (and unmarks those that came back).
@@ -220,6 +231,8 @@ class MainWindow final : public QWidget, public BatchWindow {
   bool noUnlockedRow_ = false;
   bool restartPending_ = false;
   bool closeAfterBatch_ = false;
+  // The window is closing once its batch ends: the batch's summary is not shown.
+  bool closingAfterBatch_ = false;
   bool validatingRange_ = false;
   bool ocrApplyToAll_ = true;
   CFileEntry* currentEntry_ = nullptr;

@@ -7,18 +7,20 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QStandardPaths>
 
 #include "app/area_commands.h"
 #include "app/area_layer.h"
 #include "app/control_ids.h"
+#include "app/detect_tables_dialog.h"
 #include "app/main_window.h"
+#include "app/pdf_preview.h"
 #include "app/preview_pane.h"
 #include "app/string_table.h"
 #include "app/ui_services.h"
-#include "preview/qt/detect_tables_dialog.h"
-#include "preview/qt/pdf_preview.h"
+#include "foundation/settings.h"
 
 namespace {
 
@@ -225,16 +227,26 @@ void MainWindow::AnalyzeAllAreas(bool byData, bool byEachValue) {
   CPDFPreview* preview = previewPane_->Preview();
   preview->ResetAreaTool();
   CDlgDetectTable dialog(
-      *entry, *session, [](int number) { return Tr(number); }, this);
+      entry->Edits(), *session, [](int number) { return Tr(number); }, this);
   if (dialog.StartAnalysis(AreaAnalysisGrids(byData, byEachValue))) ui_.RunDialog(dialog);
   AreaTool().ForgetSelection();
   DisableCellButtons();
 }
 
 QString MainWindow::AreaTemplateFolder() const {
+  // Where the last template was saved or loaded, while that folder is there; else the output
+  // folder, else Documents.
+  const QString last = QString::fromStdU16String(ReadSettingString(kTemplateFolderSetting));
+  if (!last.isEmpty() && QDir(last).exists()) return last;
   const QString folder = outputFolder_ ? outputFolder_->text() : QString();
   if (!folder.isEmpty() && QDir(folder).exists()) return folder;
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void MainWindow::RememberTemplateFolder(const QString& templatePath) {
+  const QFileInfo file(templatePath);
+  if (!file.isFile()) return;  // nothing was saved or there was nothing to load
+  WriteSettingString(false, kTemplateFolderSetting, file.absolutePath().toStdU16String());
 }
 
 QString MainWindow::ChooseTemplatePath(bool save, bool currentPage, const CFileEntry& entry) {
@@ -256,6 +268,7 @@ void MainWindow::SaveAreaTemplate(bool currentPage) {
   if (path.isEmpty()) return;
   const int page = currentPage ? pageNumber_->text().toInt() : -1;
   SaveAreaTemplateOrWarn(ui_, this, *entry, path, page);
+  RememberTemplateFolder(path);
 }
 
 void MainWindow::LoadAreaTemplate(bool currentPage) {
@@ -270,5 +283,6 @@ void MainWindow::LoadAreaTemplate(bool currentPage) {
     return UnturnedPageBox(*entry, session, n);
   };
   LoadAreaTemplateOrWarn(ui_, this, *entry, path, page, boxOf, tool);
+  RememberTemplateFolder(path);
   if (!tool.BorderMethod()) areaLayer_->Host().AskSwitchToBorderMethod();
 }

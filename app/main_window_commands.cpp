@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/batch_summary_dialog.h"
 #include "app/control_ids.h"
 #include "app/convert_figures.h"
 #include "app/core/format_names.h"
@@ -30,18 +31,9 @@
 
 void MainWindow::OnConvert() {
   if (IsConverting()) return;
+  // Files gone from the disk are struck out now; their rows fail with the reason, which the
+  // summary at the end lists with the rest.
   MarkMissingFiles();
-  QStringList missing;
-  for (int row = 0; row < fileList_->rowCount(); ++row) {
-    if (fileList_->IsRowMissing(row)) missing.append(fileList_->CellText(row, 1));
-  }
-  // Said before the batch starts: those rows will fail, the others convert.
-  if (!missing.isEmpty()) {
-    ui_.ShowMessage(
-        this, Tr(419),
-        Tr("convert.missing") + QStringLiteral("\n    ") + missing.join(QStringLiteral("\n    ")),
-        false);
-  }
   if (batch_->OnConvert(outputFolder_->text().toStdU16String())) RememberOutputFolder();
 }
 
@@ -79,30 +71,24 @@ void MainWindow::SetProgress(int percent) {
 
 void MainWindow::ShowOutputFolderMissing() { ui_.ShowMessage(this, Tr(419), Tr(423), false); }
 
-void MainWindow::ShowNoTextFiles(const std::vector<WString>& sourcePaths) {
-  ConvertFinishedDialog dialog(sourcePaths, ui_, this);
-  ui_.RunDialog(dialog);
-}
-
 void MainWindow::ShowRowNote(int row, RowNoteKind kind, const WString& sentence) {
   fileList_->SetStatusNote(row - 1, static_cast<int>(kind), QString::fromStdU16String(sentence));
 }
 
-void MainWindow::ShowBatchNotes(const std::vector<BatchNote>& notes) {
-  // One line per row that failed, was skipped or lost pages: its file name and the sentence.
-  QString text;
-  for (const BatchNote& note : notes) {
-    const WString& path = note.sourcePath;
-    const std::size_t slash = path.rfind(u'/');
-    const WString name = slash == WString::npos ? path : path.substr(slash + 1);
-    if (!text.isEmpty()) text += u'\n';
-    text += QString::number(note.row) + QStringLiteral(". ") + QString::fromStdU16String(name) +
-            QStringLiteral(": ") + QString::fromStdU16String(note.sentence);
-  }
-  ui_.ShowMessage(this, Tr(419), text, false);
+void MainWindow::ShowBatchSummary(const BatchSummary& summary) {
+  if (closingAfterBatch_) return;
+  BatchSummaryDialog dialog(summary, ui_, this);
+  ui_.RunDialog(dialog);
 }
 
 WString MainWindow::LoadString(int number) { return Tr(number).toStdU16String(); }
+
+WString MainWindow::CancelledText() { return Tr("status.cancelled").toStdU16String(); }
+
+WString MainWindow::CauseText(FailureCause cause) {
+  const char* key = FailureCauseKey(cause);
+  return key ? Tr(key).toStdU16String() : WString();
+}
 
 // --- Output format --------------------------------------------------------------------------
 
@@ -257,7 +243,7 @@ bool MainWindow::EditPictureOptions(CFileEntry& entry) {
 void MainWindow::OnOcrOption() {
   CFileEntry* entry = FirstSelectedEntry();
   if (!entry || IsConverting()) return;
-  if (entry->Options().format == kFormatHtml || entry->Options().format == kFormatJpeg) return;
+  if (entry->Options().format == kFormatJpeg) return;
   OcrOptionDialog dialog(entry->Options().ocr, ocrApplyToAll_, entry->Options().ocrLanguage, ui_,
                          this);
   if (ui_.RunDialog(dialog) != UiServices::kOk) return;

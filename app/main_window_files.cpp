@@ -134,7 +134,7 @@ void MainWindow::ImportFiles(const QStringList& paths) {
   bool anyLocked = false;
   int firstRow = -1;
   for (const QString& path : paths) ImportOne(path, errors, anyLocked, firstRow);
-  AfterImport(errors, anyLocked, firstRow);
+  AfterImport(errors, anyLocked, firstRow, LockedFiles::kAskPasswords);
 }
 
 void MainWindow::ImportDroppedNames(const QStringList& names) {
@@ -162,7 +162,7 @@ void MainWindow::ImportCommandLineFiles(const QStringList& names) {
     }
     ImportOne(path, errors, anyLocked, firstRow);
   }
-  AfterImport(errors, anyLocked, firstRow);
+  AfterImport(errors, anyLocked, firstRow, LockedFiles::kAskPasswords);
 }
 
 void MainWindow::RestoreHandedOverList(const QString& path) {
@@ -183,13 +183,31 @@ void MainWindow::RestoreHandedOverList(const QString& path) {
       fileList_->SetCell(row, 3, partText_);
     }
   }
-  AfterImport(errors, anyLocked, firstRow);
+  AfterImport(errors, anyLocked, firstRow, LockedFiles::kLeaveLocked);
 }
 
-void MainWindow::AfterImport(const QString& errors, bool anyLocked, int firstRow) {
+void MainWindow::AfterImport(const QString& errors, bool anyLocked, int firstRow,
+                             LockedFiles locked) {
   if (firstRow >= 0 && fileList_->rowCount() > 0) fileList_->SelectOnly(firstRow);
   if (!errors.isEmpty()) ui_.ShowMessage(this, Tr(419), errors, false);
+  if (anyLocked && locked == LockedFiles::kAskPasswords) anyLocked = AskNewPasswords(firstRow);
   if (anyLocked) ShowLockedNotice();
+}
+
+bool MainWindow::AskNewPasswords(int firstRow) {
+  bool anyStillLocked = false;
+  for (int row = std::max(firstRow, 0); row < fileList_->rowCount(); ++row) {
+    if (fileList_->GetRowImage(row) != FileListView::kImageLocked) continue;
+    fileList_->SelectOnly(row);
+    if (AskPassword(row + 1)) {
+      noUnlockedRow_ = false;
+    } else {
+      anyStillLocked = true;
+    }
+  }
+  if (firstRow >= 0 && firstRow < fileList_->rowCount()) fileList_->SelectOnly(firstRow);
+  UpdateControlStates();
+  return anyStillLocked;
 }
 
 void MainWindow::ShowLockedNotice() {

@@ -1,6 +1,9 @@
 // The main window's side of the preview: building the pane with its pictures and texts, the page
 // row's and toolbar's page commands, and table detection over all pages of the selected file.
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,16 +12,16 @@
 #include "app/artwork_preview.h"
 #include "app/artwork_update.h"
 #include "app/control_ids.h"
+#include "app/detect_tables_dialog.h"
 #include "app/file_list.h"
 #include "app/main_window.h"
+#include "app/pdf_preview.h"
 #include "app/preview_pane.h"
 #include "app/preview_scroll_bar.h"
 #include "app/string_table.h"
 #include "app/ui_language.h"
 #include "app/ui_services.h"
 #include "app/web_pages.h"
-#include "preview/qt/detect_tables_dialog.h"
-#include "preview/qt/pdf_preview.h"
 
 void MainWindow::BuildPreviewPane() {
   WelcomeContent content;
@@ -80,6 +83,25 @@ void MainWindow::ConnectPreviewCommands() {
   ConnectAreaTool();
 }
 
+bool MainWindow::TurnPreviewPageByKey(QObject* watched, QEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != this || !preview_) return false;
+  // Text boxes and lists of choices keep their own meaning of the keys.
+  if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget)) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) return false;
+  const bool overPreview =
+      preview_->isVisible() && preview_->rect().contains(preview_->mapFromGlobal(QCursor::pos()));
+  if (!overPreview && !preview_->hasFocus()) return false;
+  switch (key->key()) {
+    case Qt::Key_PageDown: previewPane_->GoToPage(-1); return true;
+    case Qt::Key_PageUp: previewPane_->GoToPage(-2); return true;
+    case Qt::Key_Home: previewPane_->GoToPage(1); return true;
+    case Qt::Key_End: previewPane_->GoToPage(previewPane_->GetPageCount()); return true;
+    default: return false;
+  }
+}
+
 void MainWindow::DetectTablesOnAllPages() {
   CFileEntry* entry = FirstSelectedEntry();
   if (!entry || !entry->IsUsable()) return;
@@ -88,7 +110,7 @@ void MainWindow::DetectTablesOnAllPages() {
   CPDFPreview* preview = previewPane_->Preview();
   preview->ResetAreaTool();
   CDlgDetectTable dialog(
-      *entry, *session, [](int number) { return Tr(number); }, this);
+      entry->Edits(), *session, [](int number) { return Tr(number); }, this);
   if (dialog.Start()) ui_.RunDialog(dialog);
   preview->repaint();
 }

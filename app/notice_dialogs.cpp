@@ -11,6 +11,7 @@
 
 #include "app/artwork.h"
 #include "app/control_ids.h"
+#include "app/dialog_parts.h"
 #include "app/string_table.h"
 #include "app/ui_services.h"
 #include "app/web_pages.h"
@@ -18,26 +19,6 @@
 #include "foundation/text.h"
 
 namespace {
-
-template <typename W>
-W* Named(W* widget, int id) {
-  widget->setObjectName(IdName(id));
-  return widget;
-}
-
-// A wrapped text of a fixed width, as tall as its lines (top-level layouts do not ask a
-// wrapped label for its height at a width).
-void FitHeight(QLabel* label, int width) {
-  label->setFixedWidth(width);
-  label->setMinimumHeight(label->heightForWidth(width));
-}
-
-QLabel* Wrapped(const QString& text, QWidget* parent, int width = 360) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  FitHeight(label, width);
-  return label;
-}
 
 // A link that opens its target through the program's one opener of addresses.
 HyperLink* Link(const QString& text, int id, const QUrl& target, UiServices& ui, QWidget* parent) {
@@ -63,13 +44,6 @@ QDialogButtonBox* Buttons(QDialog* dialog, bool withCancel) {
   QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   return box;
-}
-
-void WhiteBackground(QDialog* dialog) {
-  QPalette palette = dialog->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  dialog->setPalette(palette);
-  dialog->setAutoFillBackground(true);
 }
 
 }  // namespace
@@ -189,47 +163,6 @@ FaqDialog::FaqDialog(UiServices& ui, bool hideOnceNote, QWidget* parent) : QDial
   once->setVisible(!hideOnceNote);
   layout->addWidget(once);
   layout->addWidget(Buttons(this, false));
-}
-
-ConvertFinishedDialog::ConvertFinishedDialog(const std::vector<WString>& sourcePaths,
-                                             UiServices& ui, QWidget* parent)
-    : QDialog(parent) {
-  setObjectName(IdName(249));
-  setWindowTitle(Tr("finished.title"));
-  WhiteBackground(this);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(
-      new QLabel(QStringLiteral("<b>%1</b>").arg(Tr("finished.notice").toHtmlEscaped()), this));
-  layout->addWidget(Wrapped(Tr("finished.text"), this, 400));
-  QString names;
-  for (const WString& path : sourcePaths) {
-    const WString::size_type slash = path.find_last_of(u'/');
-    names += QString::fromStdU16String(slash == WString::npos ? path : path.substr(slash + 1));
-    names += u'\n';
-  }
-  auto* list = Named(new QLabel(names.trimmed(), this), 1124);
-  list->setStyleSheet(QStringLiteral("color: #414141;"));
-  layout->addWidget(list);
-  layout->addWidget(Named(Wrapped(Tr("finished.1182"), this, 400), 1182));
-  layout->addWidget(Named(Wrapped(Tr("finished.1120"), this, 400), 1120));
-  auto* row = new QHBoxLayout;
-  auto* more = Named(new QPushButton(Tr(441), this), 1143);
-  auto* upgrade = Named(new QPushButton(Tr("finished.1142"), this), 1142);
-  auto* ok = Named(new QPushButton(Tr(407), this), 1075);
-  connect(more, &QPushButton::clicked, this, [this, &ui] {
-    ui.OpenUrl(WebPageUrl(WebPage::kProduct));
-    accept();
-  });
-  connect(upgrade, &QPushButton::clicked, this, [this, &ui] {
-    ui.OpenUrl(WebPageUrl(WebPage::kPurchase));
-    accept();
-  });
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  row->addWidget(more);
-  row->addWidget(upgrade);
-  row->addStretch();
-  row->addWidget(ok);
-  layout->addLayout(row);
 }
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {

@@ -59,14 +59,6 @@ class FaqDialog final : public QDialog {
   FaqDialog(UiServices& ui, bool hideOnceNote = true, QWidget* parent = nullptr);
 };
 
-// The end-of-batch notice listing the converted files in which no text was found.
-class ConvertFinishedDialog final : public QDialog {
-  Q_OBJECT
- public:
-  ConvertFinishedDialog(const std::vector<WString>& sourcePaths, UiServices& ui,
-                        QWidget* parent = nullptr);
-};
-
 class AboutDialog final : public QDialog {
   Q_OBJECT
  public:

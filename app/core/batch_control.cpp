@@ -10,6 +10,20 @@
 #include "foundation/paths.h"
 #include "foundation/text.h"
 
+std::vector<BatchNote> BatchSummary::Noted() const {
+  std::vector<BatchNote> noted;
+  for (const BatchNote& row : rows) {
+    if (row.kind != RowNoteKind::kNone) noted.push_back(row);
+  }
+  return noted;
+}
+
+int BatchSummary::CountWithStatus(EntryStatus status) const {
+  int count = 0;
+  for (const BatchNote& row : rows) count += row.status == status ? 1 : 0;
+  return count;
+}
+
 bool IsExistingFolder(const WString& path) {
   WString trimmed = path;
   if (trimmed.size() > 1 && trimmed.back() == u'/') trimmed.pop_back();
@@ -102,9 +116,9 @@ void BatchControl::StartNextJob(int row) {
     errno = 0;
     if (!BuildConversionJob(*entry, outputFolder_, window_.LoadString(kStringAllPages), job)) {
       // No output name could be claimed (the folder vanished or is not writable).
-      const int error = errno;
-      SetStatus(*entry, kStatusFailed, window_.LoadString(kStringFailed));
-      SetNote(*entry, RowNoteKind::kError, OutputNameReason(outputFolder_, error));
+      const WString reason = OutputNameReason(outputFolder_, errno);
+      SetStatus(*entry, kStatusFailed, FailedText(reason));
+      SetNote(*entry, RowNoteKind::kError, reason);
       continue;
     }
     SetStatus(*entry, kStatusConverting, window_.LoadString(kStringConverting));
@@ -134,9 +148,10 @@ void BatchControl::OnConvertProgress(const ConvertProgress& progress) {
           else if (progress.emptyPages > 0 || !progress.reason.empty())
             SetNote(*entry, RowNoteKind::kWarning, progress.reason, progress.emptyPages);
         } else {
-          SetStatus(*entry, kStatusFailed, window_.LoadString(kStringFailed));
-          SetNote(*entry, RowNoteKind::kError,
-                  progress.reason.empty() ? WString(u"The conversion failed.") : progress.reason);
+          const WString reason =
+              progress.reason.empty() ? WString(u"The conversion failed.") : progress.reason;
+          SetStatus(*entry, kStatusFailed, FailedText(reason));
+          SetNote(*entry, RowNoteKind::kError, reason);
         }
       }
       if (cancelRequested_) {
@@ -146,7 +161,10 @@ void BatchControl::OnConvertProgress(const ConvertProgress& progress) {
       }
       return;
     }
-    case kConvertCancelled: FinishBatch(); return;
+    case kConvertCancelled:
+      cancelRequested_ = true;
+      FinishBatch();
+      return;
     case kConvertProgress: {
       if (progress.row != currentRow_) return;
       const float percent = progress.fraction * 100.0f;
@@ -163,19 +181,45 @@ void BatchControl::OnCancel() {
   queue_.Cancel();
 }
 
+WString BatchControl::FailedText(const WString& sentence) {
+  const WString failed = window_.LoadString(kStringFailed);
+  const FailureCause cause = CauseOfReason(sentence);
+  const WString words = cause == FailureCause::kUnknown ? WString() : window_.CauseText(cause);
+  return words.empty() ? failed : failed + u": " + words;
+}
+
+void BatchControl::MarkUnfinishedCancelled() {
+  const WString cancelled = window_.CancelledText();
+  for (int row = 1, count = entries_.Count(); row <= count; ++row) {
+    CFileEntry* entry = entries_.FindByNumber(row);
+    if (entry && (entry->Status() == kStatusWaiting || entry->Status() == kStatusConverting))
+      SetStatus(*entry, kStatusCancelled, cancelled);
+  }
+}
+
+BatchSummary BatchControl::SummaryOfRows() const {
+  BatchSummary summary;
+  for (int row = 1, count = entries_.Count(); row <= count; ++row) {
+    const CFileEntry* entry = entries_.FindByNumber(row);
+    if (!entry) continue;
+    summary.rows.push_back({row, entry->SourcePath(), entry->NoteKind(), entry->Note(),
+                            entry->Status(), entry->StatusText(),
+                            entry->Status() == kStatusDone ? entry->OutputPath() : WString()});
+  }
+  return summary;
+}
+
 void BatchControl::FinishBatch() {
+  const bool cancelled = cancelRequested_;
   converting_ = false;
   cancelRequested_ = false;
   currentRow_ = 0;
-  const std::vector<WString> noText = queue_.NoTextFiles();
-  if (!noText.empty()) window_.ShowNoTextFiles(noText);
-  std::vector<BatchNote> notes;
-  for (int row = 1, count = entries_.Count(); row <= count; ++row) {
-    const CFileEntry* entry = entries_.FindByNumber(row);
-    if (entry && entry->NoteKind() != RowNoteKind::kNone)
-      notes.push_back({row, entry->SourcePath(), entry->NoteKind(), entry->Note()});
-  }
-  if (!notes.empty()) window_.ShowBatchNotes(notes);
+  if (cancelled) MarkUnfinishedCancelled();
+  // Taken before skipped rows return to ready, so the summary says they were skipped.
+  BatchSummary summary = SummaryOfRows();
+  summary.noTextFiles = queue_.NoTextFiles();
+  summary.outputFolder = outputFolder_;
+  summary.cancelled = cancelled;
   entries_.ForEach([](CFileEntry& entry) {
     if (entry.Status() >= kStatusWaiting && entry.Status() <= kStatusConverting) {
       entry.SetStatus(kStatusReady, GetFormatName(entry.Options().format));
@@ -187,4 +231,5 @@ void BatchControl::FinishBatch() {
     }
   }
   window_.UpdateControlStates();
+  window_.ShowBatchSummary(summary);
 }

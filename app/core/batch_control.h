@@ -8,14 +8,31 @@
 #include "app/core/conversion_job.h"
 #include "app/core/converter.h"
 #include "app/core/entry_status.h"
+#include "app/core/failure_cause.h"
 #include "app/core/file_entry_list.h"
 
-// A row whose conversion failed, was skipped or lost content, as the end of a batch lists it.
+// One row as the end of a batch lists it: its status as the row said it when the batch ended,
+// and its note (why it failed or was skipped, or what a converted file lost).
 struct BatchNote {
   int row = 0;
   WString sourcePath;
   RowNoteKind kind = RowNoteKind::kNone;
   WString sentence;
+  EntryStatus status = kStatusReady;
+  WString statusText;
+  WString outputPath;  // a converted row's output
+};
+
+// What a batch did, shown once when it ends.
+struct BatchSummary {
+  std::vector<BatchNote> rows;       // every row of the list, in order
+  std::vector<WString> noTextFiles;  // converted files in which no text was found
+  WString outputFolder;
+  bool cancelled = false;
+
+  // The rows that failed, were skipped or lost content.
+  std::vector<BatchNote> Noted() const;
+  int CountWithStatus(EntryStatus status) const;
 };
 
 // What the batch shows; the main window implements it.
@@ -29,15 +46,17 @@ class BatchWindow {
   // Progress bar position, 0..100.
   virtual void SetProgress(int percent) = 0;
   virtual void ShowOutputFolderMissing() = 0;
-  virtual void ShowNoTextFiles(const std::vector<WString>& sourcePaths) = 0;
   // The row's note: its sentence where the row can show more than its status (a tooltip), and a
   // warning or error look; kNone clears both.
   virtual void ShowRowNote(int /*row*/, RowNoteKind /*kind*/, const WString& /*sentence*/) {}
-  // Once a batch ends: every row that failed, was skipped or lost content, in row order.
-  virtual void ShowBatchNotes(const std::vector<BatchNote>& /*notes*/) {}
+  // Once a batch ends, finished or cancelled: what became of every row, in one place.
+  virtual void ShowBatchSummary(const BatchSummary& /*summary*/) {}
   virtual void UpdateControlStates() = 0;
   // The text of a string number in the interface language.
   virtual WString LoadString(int number) { return StatusStringText(number); }
+  // The status of a cancelled row, and the short cause after "Failed", in the interface language.
+  virtual WString CancelledText() { return u"Cancelled"; }
+  virtual WString CauseText(FailureCause cause) { return FailureCauseText(cause); }
 };
 
 // True when the path (one trailing "/" ignored) names an existing folder.
@@ -60,6 +79,11 @@ class BatchControl {
  private:
   void StartNextJob(int row);
   void FinishBatch();
+  // "Failed", or "Failed: <short cause>" when the sentence has one.
+  WString FailedText(const WString& sentence);
+  // The rows still waiting or converting when a cancel ends the batch.
+  void MarkUnfinishedCancelled();
+  BatchSummary SummaryOfRows() const;
   void SetStatus(CFileEntry& entry, EntryStatus status, const WString& text);
   void SetNote(CFileEntry& entry, RowNoteKind kind, const WString& sentence, int emptyPages = 0);
   // "done, pages 2–4 could not be read: <cause>" in the window's language.

@@ -9,6 +9,8 @@ enum EntryStatus : int {
   kStatusConverting = 5,
   kStatusDone = 6,
   kStatusFailed = 7,
+  // The row was being converted, or waiting its turn, when the batch was cancelled.
+  kStatusCancelled = 8,
 };
 
 // What a row's note is: nothing, a warning (the file was converted, but something was lost),

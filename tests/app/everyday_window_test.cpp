@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "app/area_commands.h"
+#include "app/batch_summary_dialog.h"
 #include "app/command_line.h"
 #include "app/control_ids.h"
 #include "app/convert_figures.h"
@@ -23,6 +24,7 @@
 #include "app/file_list.h"
 #include "app/list_handover.h"
 #include "app/notice_dialogs.h"
+#include "app/pdf_preview.h"
 #include "app/preview_pane.h"
 #include "app/preview_sessions.h"
 #include "app/string_table.h"
@@ -30,7 +32,6 @@
 #include "app_test_support.h"
 #include "controls/hyper_link.h"
 #include "foundation/settings.h"
-#include "preview/qt/pdf_preview.h"
 
 namespace {
 
@@ -204,6 +205,25 @@ TEST_F(EverydayWindowTest, NewFileTakesTheFormatAppliedToAll) {
   EXPECT_EQ(window.Entries().FindByNumber(3)->Options().format, kFormatDocx);
 }
 
+TEST_F(EverydayWindowTest, TemplateDialogsOpenWhereTheLastTemplateWas) {
+  MainWindow& window = WindowWith({Pdf("table.pdf")});
+  EXPECT_EQ(window.AreaTemplateFolder(), Find<QLineEdit>(window, kIdOutputFolder)->text());
+  std::filesystem::create_directories(files_ / "templates");
+  std::filesystem::create_directories(files_ / "elsewhere");
+  window.chooseAreaTemplatePath = [&](bool, bool) { return Q(files_ / "templates" / "mine"); };
+  window.OnAreaCommand(kCmdSaveTemplateAll);
+  EXPECT_EQ(window.AreaTemplateFolder(), Q(files_ / "templates"));
+  // Loading from another folder moves the start there; a next window starts there too.
+  std::filesystem::copy_file(files_ / "templates" / "mine.vqap", files_ / "elsewhere" / "b.vqap");
+  window.chooseAreaTemplatePath = [&](bool, bool) { return Q(files_ / "elsewhere" / "b.vqap"); };
+  window.OnAreaCommand(kCmdLoadTemplateAll);
+  EXPECT_EQ(Window().AreaTemplateFolder(), Q(files_ / "elsewhere"));
+  // A folder that has gone falls back to the output folder.
+  std::filesystem::remove_all(files_ / "elsewhere");
+  MainWindow& next = Window();
+  EXPECT_EQ(next.AreaTemplateFolder(), Find<QLineEdit>(next, kIdOutputFolder)->text());
+}
+
 TEST_F(EverydayWindowTest, TypedOutputFolderIsRemembered) {
   MainWindow& window = Window();
   window.show();
@@ -225,12 +245,23 @@ TEST_F(EverydayWindowTest, FileDeletedFromDiskIsMarkedAndToldAtConvert) {
   ASSERT_TRUE(WaitFor([&] { return list.IsRowMissing(1); }, 10000));
   EXPECT_FALSE(list.IsRowMissing(0));
   ui_.messages.clear();
+  // No notice before the batch: the missing file's row fails with its reason, and the one
+  // summary at the end lists it beside the file that was converted.
+  QString summaryRows;
+  ui_.onDialog = [&](QDialog& dialog) {
+    if (auto* summary = qobject_cast<BatchSummaryDialog*>(&dialog))
+      summaryRows = summary->RowsText();
+    return UiServices::kOk;
+  };
   window.OnConvert();
-  ASSERT_FALSE(ui_.messages.empty());
-  EXPECT_TRUE(ui_.messages.front().text.startsWith(Tr("convert.missing")));
-  EXPECT_TRUE(ui_.messages.front().text.contains(QStringLiteral("goes.pdf")));
-  EXPECT_FALSE(ui_.messages.front().text.contains(QStringLiteral("stays.pdf")));
+  EXPECT_TRUE(ui_.messages.empty());
   ASSERT_TRUE(WaitFor([&] { return !window.IsConverting(); }));
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_EQ(ui_.dialogs, QStringList{IdName(249)});
+  EXPECT_EQ(list.CellText(1, 4), Tr(418) + QStringLiteral(": ") + Tr("cause.sourcemissing"));
+  EXPECT_TRUE(summaryRows.contains(QStringLiteral("stays.docx")));
+  EXPECT_TRUE(summaryRows.contains(QStringLiteral("goes.pdf")));
+  EXPECT_TRUE(summaryRows.contains(QStringLiteral("does not exist"))) << summaryRows.toStdString();
   // The file back in its place: the mark goes.
   WriteTextPdf(files_ / "goes.pdf");
   ASSERT_TRUE(WaitFor([&] { return !list.IsRowMissing(1); }, 10000));
@@ -258,6 +289,34 @@ TEST_F(EverydayWindowTest, UpAndDownScrollThePreviewWhenThePointerIsOutsideTheLi
   QCursor::setPos(list.mapToGlobal(list.rect().center()));
   Key(list, Qt::Key_Down);
   EXPECT_EQ(list.SelectedRows(), QList<int>{1});
+}
+
+TEST_F(EverydayWindowTest, PageKeysTurnThePreviewsPageWhenThePointerIsOverIt) {
+  MainWindow& window = WindowWith({Pdf("long.pdf", 4), Pdf("other.pdf", 2)});
+  FileListView& list = *window.FileList();
+  list.SelectOnly(0);
+  CPDFPreview* preview = window.Preview()->Preview();
+  auto* page = Find<QLineEdit>(window, kIdPageNumber);
+  QCursor::setPos(preview->mapToGlobal(preview->rect().center()));
+  const struct {
+    int key;
+    const char* page;
+  } steps[] = {{Qt::Key_PageDown, "2"}, {Qt::Key_PageDown, "3"}, {Qt::Key_PageUp, "2"},
+               {Qt::Key_End, "4"},      {Qt::Key_PageDown, "4"}, {Qt::Key_Home, "1"},
+               {Qt::Key_PageUp, "1"}};
+  for (const auto& step : steps) {
+    Key(list, step.key);  // the list has the focus; the pointer decides
+    EXPECT_EQ(page->text(), QLatin1String(step.page)) << step.key;
+    EXPECT_EQ(list.SelectedRows(), QList<int>{0}) << step.key;
+  }
+  // With the pointer over the list the keys move through the rows, and the preview follows.
+  QCursor::setPos(list.mapToGlobal(list.rect().center()));
+  Key(list, Qt::Key_PageDown);
+  EXPECT_EQ(list.SelectedRows(), QList<int>{1});
+  EXPECT_EQ(window.Preview()->GetPageCount(), 2);
+  Key(list, Qt::Key_PageUp);
+  EXPECT_EQ(list.SelectedRows(), QList<int>{0});
+  EXPECT_EQ(window.Preview()->GetPageCount(), 4);
 }
 
 TEST_F(EverydayWindowTest, DeleteKeyRemovesTheSelectedRows) {

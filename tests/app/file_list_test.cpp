@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QToolTip>
 
+#include "app/batch_summary_dialog.h"
 #include "app/control_ids.h"
 #include "app/file_list.h"
 #include "app/string_table.h"
@@ -89,7 +90,7 @@ TEST_F(FileListTest, EscapeAndEnterNeverCloseTheWindow) {
 namespace {
 
 // A failed row turns red and a row that lost pages the warning colour; the Status tooltip shows
-// the whole sentence under the output name; the end of a batch lists every such row in a notice.
+// the whole sentence under the output name; the summary at the end of a batch lists them.
 TEST_F(FileListTest, RowsThatFailedOrLostPagesShowTheirSentence) {
   FileListView& list = ListWith(3);
   // The batch reaches the window through its batch interface.
@@ -121,12 +122,23 @@ TEST_F(FileListTest, RowsThatFailedOrLostPagesShowTheirSentence) {
       << QToolTip::text().toStdString();
   QToolTip::hideText();
 
-  window.ShowBatchNotes({{1, u"/in/open.pdf", RowNoteKind::kError, failed},
-                         {2, u"/in/open.pdf", RowNoteKind::kWarning, lost}});
-  ASSERT_FALSE(ui_.messages.empty());
-  const QString& text = ui_.messages.back().text;
-  EXPECT_TRUE(text.contains(QStringLiteral("1. open.pdf: ") + QString::fromStdU16String(failed)));
-  EXPECT_TRUE(text.contains(QStringLiteral("2. open.pdf: ") + QString::fromStdU16String(lost)));
+  // The summary at the end lists each row with its status and, under it, its sentence.
+  QString rowsText;
+  ui_.onDialog = [&](QDialog& dialog) {
+    if (auto* summary = qobject_cast<BatchSummaryDialog*>(&dialog)) rowsText = summary->RowsText();
+    return UiServices::kOk;
+  };
+  BatchSummary summary;
+  summary.rows = {
+      {1, u"/in/open.pdf", RowNoteKind::kError, failed, kStatusFailed, u"Failed: file is damaged"},
+      {2, u"/in/open.pdf", RowNoteKind::kWarning, lost, kStatusDone, u"open.docx"}};
+  window.ShowBatchSummary(summary);
+  EXPECT_EQ(ui_.dialogs, QStringList{IdName(249)});
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_TRUE(rowsText.contains(QStringLiteral("open.pdf")));
+  EXPECT_TRUE(rowsText.contains(QStringLiteral("Failed: file is damaged")));
+  EXPECT_TRUE(rowsText.contains(QString::fromStdU16String(failed)));
+  EXPECT_TRUE(rowsText.contains(QString::fromStdU16String(lost)));
 }
 
 }  // namespace

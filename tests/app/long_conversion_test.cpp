@@ -65,7 +65,7 @@ TEST_F(LongConversionTest, CancelStopsTheJobAndLeavesNoOutput) {
   const QString status = window.FileList()->CellText(0, 4);
   if (status == QStringLiteral("long.docx"))
     GTEST_SKIP() << "the job finished before the cancel arrived";
-  EXPECT_EQ(status, QStringLiteral("docx"));
+  EXPECT_EQ(status, QStringLiteral("Cancelled"));
   for (const auto& item : std::filesystem::directory_iterator(out())) {
     ADD_FAILURE() << "left behind: " << item.path();
   }

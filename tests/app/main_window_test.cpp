@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QToolButton>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/batch_summary_dialog.h"
 #include "app/control_ids.h"
 #include "app/file_list.h"
 #include "app/notice_dialogs.h"
@@ -92,7 +94,10 @@ TEST_F(MainWindowTest, AddingGoodDamagedAndLockedFiles) {
   ui_.filesToOpen = {Q(files_ / "good.pdf"), Q(files_ / "damaged.pdf"), Q(files_ / "locked.pdf"),
                      Q(files_ / "pipe.pdf"), Q(files_ / "missing.pdf")};
   // Tick "Do not show this again" in the locked-file notice.
+  // The password asked at once is cancelled; then tick "Do not show this again" in the
+  // locked-file notice.
   ui_.onDialog = [](QDialog& dialog) {
+    if (dialog.objectName() == IdName(144)) return UiServices::kCancel;
     if (auto* box = dialog.findChild<QCheckBox*>(IdName(1030))) box->setChecked(true);
     return UiServices::kOk;
   };
@@ -115,14 +120,14 @@ TEST_F(MainWindowTest, AddingGoodDamagedAndLockedFiles) {
   EXPECT_EQ(ui_.messages[0].text, Tr(424) + QStringLiteral("\r\n    \"") +
                                       Q(files_ / "damaged.pdf") + QStringLiteral("\"\r\n    \"") +
                                       Q(files_ / "pipe.pdf") + u'"');
-  EXPECT_EQ(ui_.dialogs, QStringList{IdName(130)});
+  EXPECT_EQ(ui_.dialogs, (QStringList{IdName(144), IdName(130)}));
   EXPECT_EQ(ReadSettingString(u"ShowEncryptedTip"), u"NO");
   EXPECT_TRUE(Find(window, kIdConvert)->isEnabled());
 
-  // The notice stays away once refused.
+  // The notice stays away once refused; the password is still asked.
   ui_.filesToOpen = {Q(files_ / "locked.pdf")};
   window.OnAdd();
-  EXPECT_EQ(ui_.dialogs.size(), 1);
+  EXPECT_EQ(ui_.dialogs, (QStringList{IdName(144), IdName(130), IdName(144)}));
   EXPECT_EQ(list->rowCount(), 3);
 }
 
@@ -169,13 +174,18 @@ TEST_F(MainWindowTest, LockedFileUnlockedByItsPassword) {
   MainWindow& window = Window();
   window.ImportFiles({Q(files_ / "locked.pdf")});
   EXPECT_FALSE(window.Entries().FindByNumber(1)->IsUsable());
-  // Convert with every file locked says why instead of doing nothing.
+  // Convert with every file locked says why (in the summary) instead of doing nothing.
   ui_.messages.clear();
+  QString summaryRows;
+  ui_.onDialog = [&](QDialog& dialog) {
+    if (auto* summary = qobject_cast<BatchSummaryDialog*>(&dialog))
+      summaryRows = summary->RowsText();
+    return UiServices::kOk;
+  };
   window.OnConvert();
   ASSERT_TRUE(WaitFor([&] { return !window.IsConverting(); }));
-  ASSERT_FALSE(ui_.messages.empty());
-  EXPECT_TRUE(ui_.messages.back().text.contains(QStringLiteral("locked.pdf")));
-  EXPECT_TRUE(ui_.messages.back().text.contains(QStringLiteral("password")));
+  EXPECT_TRUE(summaryRows.contains(QStringLiteral("locked.pdf")));
+  EXPECT_TRUE(summaryRows.contains(QStringLiteral("password")));
   ui_.messages.clear();
 
   // A wrong password asks again after the error box; the right one unlocks the row.
@@ -202,6 +212,27 @@ TEST_F(MainWindowTest, CancelledPasswordLeavesTheRowLocked) {
   EXPECT_FALSE(window.AskPassword(1));
   EXPECT_TRUE(ui_.messages.empty());
   EXPECT_EQ(window.FileList()->GetRowImage(0), FileListView::kImageLocked);
+}
+
+TEST_F(MainWindowTest, AddingALockedFileAsksItsPasswordAtOnce) {
+  WriteTextPdf(files_ / "locked.pdf", 2, "secret");
+  WriteTextPdf(files_ / "open.pdf");
+  MainWindow& window = Window();
+  // Typed right: the row is unlocked and no notice about the lock follows.
+  ui_.onDialog = TypePasswords({QStringLiteral("secret")});
+  window.ImportFiles({Q(files_ / "open.pdf"), Q(files_ / "locked.pdf")});
+  EXPECT_EQ(ui_.dialogs, QStringList{IdName(144)});
+  EXPECT_TRUE(window.Entries().FindByNumber(2)->IsUsable());
+  EXPECT_EQ(window.FileList()->GetRowImage(1), FileListView::kImageUnlocked);
+  EXPECT_EQ(window.FileList()->CellText(1, 3), QStringLiteral("2"));
+  EXPECT_EQ(window.FileList()->SelectedRows(), QList<int>{0});  // the first file added
+  // Cancelled: the row stays locked, and the notice says how to unlock it later.
+  ui_.dialogs.clear();
+  ui_.onDialog = TypePasswords({});
+  window.ImportFiles({Q(files_ / "locked.pdf")});
+  EXPECT_EQ(ui_.dialogs, (QStringList{IdName(144), IdName(130)}));
+  EXPECT_FALSE(window.Entries().FindByNumber(3)->IsUsable());
+  EXPECT_EQ(window.FileList()->GetRowImage(2), FileListView::kImageLocked);
 }
 
 TEST_F(MainWindowTest, PasswordIsCutTo259Characters) {
@@ -263,6 +294,8 @@ TEST_F(MainWindowTest, ConvertingTwoFilesOfTheSameNameGivesTwoLinks) {
   EXPECT_TRUE(std::filesystem::is_regular_file(out() / "report(1).docx"));
   EXPECT_TRUE(Find(window, kIdConvert)->isEnabled());
 
+  EXPECT_EQ(ui_.dialogs, QStringList{IdName(249)});  // the one summary at the end
+
   // A click on the link opens that output (and, the first time, the questions people ask).
   ui_.dialogs.clear();
   window.OnListNotify(1, 4);
@@ -286,7 +319,7 @@ TEST_F(MainWindowTest, MissingOutputFolderStopsConvert) {
   EXPECT_EQ(window.FileList()->CellText(0, 4), QStringLiteral("docx"));
 }
 
-TEST_F(MainWindowTest, CancelEndsTheBatchAndRowsReturnToReady) {
+TEST_F(MainWindowTest, CancelEndsTheBatchAndItsRowsSayCancelled) {
   WriteTextPdf(files_ / "one.pdf");
   WriteTextPdf(files_ / "two.pdf");
   MainWindow& window = Window([] { return std::make_unique<EndlessDriver>(); });
@@ -297,8 +330,40 @@ TEST_F(MainWindowTest, CancelEndsTheBatchAndRowsReturnToReady) {
   EXPECT_EQ(window.FileList()->CellText(1, 4), Tr(415));
   window.OnCancelConvert();
   ASSERT_TRUE(WaitFor([&] { return !window.IsConverting(); }));
-  EXPECT_EQ(window.FileList()->CellText(0, 4), QStringLiteral("docx"));
-  EXPECT_EQ(window.FileList()->CellText(1, 4), QStringLiteral("docx"));
+  EXPECT_EQ(window.FileList()->CellText(0, 4), Tr("status.cancelled"));
+  EXPECT_EQ(window.FileList()->CellText(1, 4), Tr("status.cancelled"));
+  EXPECT_EQ(Tr("status.cancelled"), QStringLiteral("Cancelled"));
+  // The summary says the batch was cancelled.
+  EXPECT_EQ(ui_.dialogs, QStringList{IdName(249)});
+  // A new format takes the place of the word.
+  window.OnFormatChange(1);
+  EXPECT_NE(window.FileList()->CellText(0, 4), Tr("status.cancelled"));
+}
+
+TEST_F(MainWindowTest, TheSummarysButtonOpensTheOutputFolder) {
+  WriteTextPdf(files_ / "one.pdf");
+  MainWindow& window = Window();
+  ui_.onDialog = [](QDialog& dialog) {
+    auto* open = dialog.findChild<QPushButton*>(QLatin1String(BatchSummaryDialog::kOpenFolderName));
+    if (open) open->click();
+    return UiServices::kOk;
+  };
+  window.ImportFiles({Q(files_ / "one.pdf")});
+  window.OnConvert();
+  ASSERT_TRUE(WaitFor([&] { return !window.IsConverting(); }));
+  ASSERT_EQ(ui_.urls.size(), 1);
+  EXPECT_EQ(ui_.urls[0], QUrl::fromLocalFile(Q(out())));
+}
+
+TEST_F(MainWindowTest, ClosingDuringABatchShowsNoSummary) {
+  WriteTextPdf(files_ / "one.pdf");
+  MainWindow& window = Window([] { return std::make_unique<EndlessDriver>(); });
+  window.show();
+  window.ImportFiles({Q(files_ / "one.pdf")});
+  window.OnConvert();
+  window.close();
+  ASSERT_TRUE(WaitFor([&] { return !window.isVisible(); }));
+  EXPECT_TRUE(ui_.dialogs.isEmpty());
 }
 
 TEST_F(MainWindowTest, ClosingDuringABatchCancelsItFirst) {
@@ -488,8 +553,9 @@ TEST_F(MainWindowTest, OpenFolderChecksTheFolder) {
 }
 
 TEST(FileListLinks, LinkRuleAndTooltipFitting) {
-  for (const char* word : {"docx", "pptx", "xlsx", "csv", "txt", "epub", "Html", "image", "doc",
-                           "rtf", "Waiting...", "Skipped", "Failed", "Converting...", ""}) {
+  for (const char* word :
+       {"docx", "pptx", "xlsx", "csv", "txt", "epub", "Html", "image", "doc", "rtf", "Waiting...",
+        "Skipped", "Failed", "Converting...", "", "Failed: folder is read-only", "Cancelled"}) {
     EXPECT_FALSE(FileListView::IsLinkText(QString::fromLatin1(word))) << word;
   }
   EXPECT_TRUE(FileListView::IsLinkText(QStringLiteral("report.docx")));

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "app/batch_summary_dialog.h"
 #include "app/file_list.h"
 #include "app/notice_dialogs.h"
 #include "app/option_dialogs.h"
@@ -80,7 +81,12 @@ TEST_F(ScreenshotTest, EveryDialog) {
   Shoot(grid, "dialog_area_tips");
   FaqDialog faq(ui_, false);
   Shoot(faq, "dialog_faq");
-  ConvertFinishedDialog finished({u"/tmp/scan one.pdf", u"/tmp/scan two.pdf"}, ui_);
+  BatchSummary summary;
+  summary.rows = {{1, u"/tmp/scan one.pdf", RowNoteKind::kNone, {}, kStatusDone, u"scan one.docx"},
+                  {2, u"/tmp/scan two.pdf", RowNoteKind::kNone, {}, kStatusDone, u"scan two.docx"}};
+  summary.noTextFiles = {u"/tmp/scan one.pdf", u"/tmp/scan two.pdf"};
+  summary.outputFolder = u"/tmp";
+  BatchSummaryDialog finished(summary, ui_);
   Shoot(finished, "dialog_conversion_finished");
   AboutDialog about;
   Shoot(about, "dialog_about");

@@ -134,16 +134,20 @@ class FakeWindow : public BatchWindow, public ConvertListener {
   void SelectRow(int row) override { selected.push_back(row); }
   void SetProgress(int percent) override { progress.push_back(percent); }
   void ShowOutputFolderMissing() override { ++folderMissing; }
-  void ShowNoTextFiles(const std::vector<WString>& files) override { noTextShown = files; }
   void UpdateControlStates() override { ++controlUpdates; }
   void ShowRowNote(int row, RowNoteKind kind, const WString& sentence) override {
     rowNotes[row] = {kind, sentence};
   }
-  void ShowBatchNotes(const std::vector<BatchNote>& notes) override { batchNotes.push_back(notes); }
+  void ShowBatchSummary(const BatchSummary& summary) override {
+    summaries.push_back(summary);
+    if (!summary.noTextFiles.empty()) noTextShown = summary.noTextFiles;
+    if (!summary.Noted().empty()) batchNotes.push_back(summary.Noted());
+  }
 
   BatchControl* batch = nullptr;
   std::map<int, std::pair<RowNoteKind, WString>> rowNotes;  // the last note of each row
   std::vector<std::vector<BatchNote>> batchNotes;           // one list per batch that had any
+  std::vector<BatchSummary> summaries;                      // one per batch
   std::map<int, std::vector<std::pair<EntryStatus, WString>>> statuses;
   std::vector<int> selected;
   std::vector<int> progress;
@@ -267,8 +271,15 @@ TEST_F(BatchTest, CancelDuringAJobEndsTheBatch) {
   hub_.Release("page");
   ASSERT_TRUE(window_.Pump([&] { return !batch_.IsConverting(); }));
   EXPECT_EQ(SeenRows(), (std::vector<int>{1}));
-  EXPECT_EQ(FinalStatus(1), kStatusReady);
-  EXPECT_EQ(FinalStatus(2), kStatusReady);
+  // The row being converted and the row waiting its turn both say so.
+  for (int row : {1, 2}) {
+    EXPECT_EQ(FinalStatus(row), kStatusCancelled);
+    EXPECT_EQ(entries_.FindByNumber(row)->StatusText(), u"Cancelled");
+    EXPECT_EQ(window_.statuses[row].back().second, u"Cancelled");
+  }
+  ASSERT_EQ(window_.summaries.size(), 1u);
+  EXPECT_TRUE(window_.summaries[0].cancelled);
+  EXPECT_EQ(window_.summaries[0].CountWithStatus(kStatusCancelled), 2);
 }
 
 TEST_F(BatchTest, CancelBetweenLastCheckAndNextJobIsNotLost) {
@@ -282,7 +293,7 @@ TEST_F(BatchTest, CancelBetweenLastCheckAndNextJobIsNotLost) {
   ASSERT_TRUE(window_.Pump([&] { return !batch_.IsConverting(); }));
   EXPECT_EQ(SeenRows(), (std::vector<int>{1}));
   EXPECT_EQ(FinalStatus(1), kStatusDone);
-  EXPECT_EQ(FinalStatus(2), kStatusReady);
+  EXPECT_EQ(FinalStatus(2), kStatusCancelled);
 }
 
 TEST_F(BatchTest, ReportsForAnotherRowChangeNothing) {
@@ -315,6 +326,41 @@ TEST_F(BatchTest, RowWhoseOutputCannotBeNamedFailsAndTheBatchGoesOn) {
   EXPECT_EQ(entries_.FindByNumber(1)->NoteKind(), RowNoteKind::kError);
   EXPECT_NE(entries_.FindByNumber(1)->Note().find(u"No output name could be made"), WString::npos);
   EXPECT_EQ(FinalStatus(2), kStatusDone);
+}
+
+// The end of a batch shows one summary: every row with the status it ended with (a skipped row
+// as skipped, before it returns to ready), the sentence behind each, the files without text and
+// the output folder; a failed row's status carries the short cause of its sentence.
+TEST_F(BatchTest, OneSummaryListsEveryRowWithItsStatusAndSentence) {
+  AddEntry("done.pdf", 1);
+  AddEntry("locked.pdf", 1, true);
+  AddEntry("readonly.pdf", 1);
+  AddEntry("scan.pdf", 1);
+  AddEntry("vague.pdf", 1);
+  rows_[3].result = kConvertFailed;
+  rows_[3].reason =
+      u"The output folder \"/o\" cannot take new files: the file system is read-only.";
+  rows_[4].noText = true;
+  rows_[5].result = kConvertFailed;
+  ASSERT_TRUE(RunBatch());
+
+  ASSERT_EQ(window_.summaries.size(), 1u);
+  const BatchSummary& summary = window_.summaries[0];
+  EXPECT_FALSE(summary.cancelled);
+  EXPECT_EQ(summary.outputFolder, Utf8ToWide(out_.str()));
+  EXPECT_EQ(summary.noTextFiles, (std::vector<WString>{u"/in/scan.pdf"}));
+  ASSERT_EQ(summary.rows.size(), 5u);
+  EXPECT_EQ(summary.CountWithStatus(kStatusDone), 2);
+  EXPECT_EQ(summary.rows[0].statusText, u"done.docx");
+  EXPECT_NE(summary.rows[0].outputPath.find(u"done.docx"), WString::npos);
+  EXPECT_EQ(summary.rows[1].status, kStatusSkipped);
+  EXPECT_EQ(summary.rows[1].statusText, u"Skipped");
+  EXPECT_NE(summary.rows[1].sentence.find(u"locked by a password"), WString::npos);
+  EXPECT_EQ(summary.rows[2].statusText, u"Failed: folder is read-only");
+  EXPECT_EQ(summary.rows[2].sentence, rows_[3].reason);
+  EXPECT_EQ(summary.rows[4].statusText, u"Failed");  // a sentence with no short cause
+  EXPECT_EQ(entries_.FindByNumber(3)->StatusText(), u"Failed: folder is read-only");
+  EXPECT_EQ(summary.Noted().size(), 3u);
 }
 
 // The converter alone.

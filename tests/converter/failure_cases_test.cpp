@@ -45,12 +45,11 @@ class RecordingWindow : public BatchWindow {
   void SelectRow(int) override {}
   void SetProgress(int) override {}
   void ShowOutputFolderMissing() override {}
-  void ShowNoTextFiles(const std::vector<WString>&) override {}
   void UpdateControlStates() override {}
   void ShowRowNote(int row, RowNoteKind kind, const WString& sentence) override {
     rowNote[row] = {kind, sentence};
   }
-  void ShowBatchNotes(const std::vector<BatchNote>& notes) override { batchNotes = notes; }
+  void ShowBatchSummary(const BatchSummary& summary) override { batchNotes = summary.Noted(); }
 
   std::map<int, WString> rowText;
   std::map<int, std::pair<RowNoteKind, WString>> rowNote;
@@ -232,7 +231,10 @@ TEST_P(FailureCases, EndWithTheirStatusSentenceAndNoPartialOutput) {
     EXPECT_EQ(window.batchNotes[0].sentence, entry.Note());
   }
   if (c.status == kStatusFailed) {
-    EXPECT_EQ(window.rowText[1], u"Failed");
+    // "Failed: " and the few words of the sentence's cause; every failure here has one.
+    const FailureCause cause = CauseOfReason(entry.Note());
+    EXPECT_NE(cause, FailureCause::kUnknown) << WideToUtf8(entry.Note());
+    EXPECT_EQ(window.rowText[1], u"Failed: " + FailureCauseText(cause));
   }
   // A failed or skipped row leaves the output folder as it was; a done row adds its output only.
   std::vector<std::string> left;

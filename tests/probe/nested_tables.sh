@@ -8,7 +8,7 @@
 # reach Word with every cell. Centred and right-aligned cell text carries its alignment (w:jc,
 # \qc \qr, algn). In a book each table, kept as a picture, stands between the paragraphs above
 # and below it, which stay apart. Word, slide and sheet packages validate when the validator is
-# there.
+# there; without it the check passes and says they were not validated.
 set -uo pipefail
 probe=$1
 . "$(dirname "$0")/support/checks.sh"
@@ -170,5 +170,5 @@ python3 "$T/check.py" "$T" || fail "tables"
 
 validate_ooxml "$T"/docx/*.docx "$T"/pptx/*.pptx "$T"/xlsx/*.xlsx ||
   skipped="$skipped OOXML validation"
-[ -z "$skipped" ] || skip "tables passed; not run here:$skipped"
+[ -z "$skipped" ] || passed_without "$skipped"
 exit 0

@@ -23,7 +23,10 @@ mkdir -p "$T/out" "$T/scan"
 MAX_ERROR=0.02
 MAX_ABOVE_COMMAND=0.005
 
-for lang in eng deu pol; do
+# One language's page: made, converted, and read beside the command. The three languages run side
+# by side, each recognising with one thread, so the check takes about as long as its slowest page.
+check_language() {
+  local lang=$1 out ours command
   python3 "$here/scan_page.py" "$lang" "$T/scan" || fail "$lang: no page made"
   out=$("$probe" convert --format txt --ocr "$lang" --out "$T/out" "$T/scan/$lang.pdf" 2>&1) ||
     fail "$lang: $out"
@@ -39,7 +42,20 @@ for lang in eng deu pol; do
     fail "$lang: character error $ours: $(cat "$T/out/$lang.txt")"
   awk -v e="$ours" -v c="$command" -v m="$MAX_ABOVE_COMMAND" 'BEGIN { exit !(e <= c + m) }' ||
     fail "$lang: character error $ours against the command's $command"
+}
+
+languages=(eng deu pol)
+pids=()
+for lang in "${languages[@]}"; do
+  check_language "$lang" >"$T/$lang.log" 2>&1 &
+  pids+=($!)
 done
+failed=0
+for i in "${!languages[@]}"; do
+  wait "${pids[$i]}" || failed=1
+  cat "$T/${languages[$i]}.log"
+done
+[ "$failed" = 0 ] || exit 1
 
 # A recognised page as a book: its words are in the book, which epubcheck passes cleanly.
 out=$("$probe" convert --format epub --ocr eng --out "$T/out" "$T/scan/eng.pdf" 2>&1) ||

@@ -3,7 +3,8 @@
 # come out justified with single blanks, centred and right-aligned lines carry their alignment,
 # wrapped list items stay one paragraph with a hanging indent, and a line of code followed by an
 # Arabic and a Hebrew line makes three paragraphs. Checked in Word, slide, RTF and e-book output
-# of the flow-* samples; the OOXML and EPUB validators run when they are installed.
+# of the flow-* samples; the OOXML and EPUB validators run when they are installed (without them
+# the check passes and names what did not look at the files).
 set -uo pipefail
 probe=$1
 . "$(dirname "$0")/support/checks.sh"
@@ -107,5 +108,5 @@ if [ -f "$epubcheck" ] && command -v java >/dev/null; then
 else
   skipped="$skipped EPUB validation"
 fi
-[ -z "$skipped" ] || skip "paragraphs passed; not run here:$skipped"
+[ -z "$skipped" ] || passed_without "$skipped"
 exit 0

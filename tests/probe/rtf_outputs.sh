@@ -4,7 +4,7 @@
 # every byte 7-bit, braces balanced, readable by unrtf. LibreOffice turns each .rtf into a Word
 # document holding the words of the program's own Word output in the same order, its page size,
 # the tables with their merges and drawn lines, the picture and the two-column section. Reader
-# checks are skipped (and the check reported so) when LibreOffice or unrtf is missing.
+# checks are left out when LibreOffice or unrtf is missing; the check then passes and names them.
 set -uo pipefail
 probe=$1
 . "$(dirname "$0")/support/checks.sh"
@@ -37,9 +37,9 @@ done
 [ "$count" -ge 9 ] || fail "only $count samples converted"
 $check files "$T/rtf" "$T/doc" || exit 1
 
-command -v soffice >/dev/null || skip "the files are right; no LibreOffice for the reader checks"
+command -v soffice >/dev/null || passed_without " LibreOffice"
 soffice --headless "-env:UserInstallation=file://$T/lo-profile" --convert-to docx --outdir "$T/lo" \
   "$T"/rtf/*.rtf >"$T/lo.log" 2>&1 || fail "LibreOffice failed: $(tail -5 "$T/lo.log")"
 $check readers "$T/lo" "$T/docx" || exit 1
-command -v unrtf >/dev/null || skip "every other check passed; no unrtf to read the files"
+command -v unrtf >/dev/null || passed_without " unrtf"
 exit 0

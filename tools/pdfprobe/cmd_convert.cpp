@@ -181,7 +181,7 @@ class QuietWindow : public BatchWindow {
   void SelectRow(int) override {}
   void SetProgress(int) override {}
   void ShowOutputFolderMissing() override {}
-  void ShowNoTextFiles(const std::vector<WString>& files) override { noText = files; }
+  void ShowBatchSummary(const BatchSummary& summary) override { noText = summary.noTextFiles; }
   void UpdateControlStates() override {}
   std::vector<WString> noText;
 };

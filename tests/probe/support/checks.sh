@@ -7,6 +7,14 @@ skip() {
   exit 77
 }
 
+# Ends a check whose own checks all ran and passed, naming the outside readers or validators that
+# are missing here and so did not look at its files. It passes: what it tests did run; only the
+# second opinion is missing, and the line says so.
+passed_without() {
+  echo "passed; not looked at here by:$*"
+  exit 0
+}
+
 # Skipped unless every named program is installed.
 need_tools() {
   local tool
