@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "app/notice_dialogs.h"
+#include "app/off_window_thread.h"
 #include "app/string_table.h"
 #include "foundation/settings.h"
 
@@ -121,7 +122,7 @@ bool SaveAreaTemplateOrWarn(UiServices& ui, QWidget* parent, CFileEntry& entry, 
 bool LoadAreaTemplateOrWarn(UiServices& ui, QWidget* parent, CFileEntry& entry, const QString& path,
                             int page, const PageBoxLookup& boxOf, CAreaTool& tool) {
   const AreaTemplateProblem problem =
-      LoadEntryAreaTemplate(entry, path.toStdU16String(), page, boxOf, &tool);
+      LoadEntryAreaTemplate(entry, path.toStdU16String(), page, boxOf, &tool, RunOffWindowThread);
   if (problem == AreaTemplateProblem::kNone) return true;
   ui.ShowMessage(parent, Tr(419), Tr("template.refused"), false);
   return false;

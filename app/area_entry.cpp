@@ -52,10 +52,38 @@ bool SaveEntryAreaTemplate(CFileEntry& entry, const WString& path, int page) {
                           [&entry](int p) -> const AreaList& { return entry.Edits().Areas(p); });
 }
 
+namespace {
+
+// The boxes of the pages a template may be laid on, asked for now: the lookup the reader gets
+// answers from them alone, so it may run on any thread.
+PageBoxLookup CachedPageBoxes(const PageBoxLookup& boxOf, int pageCount, int page) {
+  if (!boxOf) return nullptr;
+  const int first = page >= 1 ? page : 1;
+  const int last = page >= 1 ? page : pageCount;
+  std::vector<RectF> boxes;
+  for (int p = first; p <= last; ++p) boxes.push_back(boxOf(p));
+  return [first, boxes = std::move(boxes)](int p) {
+    const long long at = static_cast<long long>(p) - first;
+    return at >= 0 && at < static_cast<long long>(boxes.size())
+               ? boxes[static_cast<std::size_t>(at)]
+               : RectF{};
+  };
+}
+
+}  // namespace
+
 AreaTemplateProblem LoadEntryAreaTemplate(CFileEntry& entry, const WString& path, int page,
-                                          const PageBoxLookup& boxOf, CAreaTool* tool) {
+                                          const PageBoxLookup& boxOf, CAreaTool* tool,
+                                          const BlockingRunner& runRead) {
   std::vector<AreaTemplatePage> read;
-  const AreaTemplateProblem problem = ReadAreaTemplate(path, entry.PageCount(), page, boxOf, read);
+  AreaTemplateProblem problem = AreaTemplateProblem::kNone;
+  const int pageCount = entry.PageCount();
+  const PageBoxLookup boxes = CachedPageBoxes(boxOf, pageCount, page);
+  const auto readFile = [&] { problem = ReadAreaTemplate(path, pageCount, page, boxes, read); };
+  if (runRead)
+    runRead(readFile);
+  else
+    readFile();
   if (problem != AreaTemplateProblem::kNone) return problem;
   ApplyAreaTemplate(read, EntryAreaPages(entry, tool), page);
   if (tool != nullptr) tool->Reset();

@@ -4,6 +4,7 @@
 // rows, columns and layouts applied to all pages, and area templates saved and loaded. Every
 // operation that destroys areas resets the area tool (and tells it of each area as it goes), so
 // it never keeps one.
+#include <functional>
 #include <memory>
 
 #include "app/core/file_entry.h"
@@ -23,7 +24,13 @@ void ClearEntryAreas(CFileEntry& entry, CAreaTool* tool);
 
 // `page` < 1 saves every page. False when the file could not be written.
 bool SaveEntryAreaTemplate(CFileEntry& entry, const WString& path, int page);
+// Runs the work it is given and returns once it has ended (on another thread, say).
+using BlockingRunner = std::function<void(const std::function<void()>&)>;
+
 // `page` < 1 lays an all-pages template page by page, else the template's first page with areas
-// on `page`. A refused file changes nothing and answers why.
+// on `page`. A refused file changes nothing and answers why. The file is read through `runRead`
+// when one is given (the page boxes are asked for beforehand, on the calling thread); the areas
+// are always laid on the calling thread.
 AreaTemplateProblem LoadEntryAreaTemplate(CFileEntry& entry, const WString& path, int page,
-                                          const PageBoxLookup& boxOf, CAreaTool* tool);
+                                          const PageBoxLookup& boxOf, CAreaTool* tool,
+                                          const BlockingRunner& runRead = {});

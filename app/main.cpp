@@ -13,7 +13,9 @@
 
 int main(int argc, char** argv) {
   QStringList arguments;
-  for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  // File names are bytes: each is kept whole, even one that is not UTF-8.
+  for (int i = 1; i < argc; ++i)
+    arguments.append(QString::fromStdU16String(PathFromNative(argv[i])));
   const StartArguments start = ParseStartArguments(arguments);
   if (start.showUsage) {
     QCoreApplication console(argc, argv);

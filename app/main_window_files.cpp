@@ -1,7 +1,9 @@
 // Importing files, passwords, removing and clearing rows, and what a click in the list does.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include "app/preview_pane.h"
 #include "app/string_table.h"
 #include "app/ui_services.h"
+#include "foundation/paths.h"
 #include "foundation/regular_file.h"
 #include "foundation/settings.h"
 #include "foundation/text.h"
@@ -27,6 +30,30 @@
 namespace {
 
 QString FileNameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
+
+// The file-system name of a path from the list, by its bytes: the list keeps any name the
+// system allows (see PathFromNative), which Qt's own file classes would not find.
+std::string NativeOf(const QString& path) {
+  std::string native;
+  NativePath(path.toStdU16String(), native);
+  return native;
+}
+
+// The size of the regular file, or -1 when it is none or cannot be opened.
+qint64 RegularFileSize(const std::string& native) {
+  RegularFileStatus status = RegularFileStatus::kOk;
+  const int fd = native.empty() ? -1 : OpenRegularFileForReading(native, status);
+  if (fd < 0) return -1;
+  struct stat info {};
+  const bool known = ::fstat(fd, &info) == 0;
+  ::close(fd);
+  return known ? static_cast<qint64>(info.st_size) : -1;
+}
+
+bool IsRegularFile(const std::string& native) {
+  struct stat info {};
+  return !native.empty() && ::stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
 
 }  // namespace
 
@@ -43,15 +70,14 @@ TableMethod MainWindow::TableDetectMethod() const {
 
 bool MainWindow::ImportOne(const QString& path, QString& errors, bool& anyLocked, int& firstRow) {
   // A named pipe or a device is no PDF file; opening a pipe would wait for a writer for ever.
-  if (IsNonRegularFile(QFile::encodeName(path).toStdString())) {
+  const std::string native = NativeOf(path);
+  if (IsNonRegularFile(native)) {
     if (errors.isEmpty()) errors = Tr(424);
     errors += QStringLiteral("\r\n    \"") + path + u'"';
     return false;
   }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;  // unreadable files vanish silently
-  const qint64 length = file.size();
-  file.close();
+  const qint64 length = RegularFileSize(native);
+  if (length < 0) return false;  // unreadable files vanish silently
 
   auto entry = std::make_unique<CFileEntry>(TableDetectMethod());
   entry->SetSourcePath(path.toStdU16String());
@@ -129,7 +155,7 @@ void MainWindow::ImportCommandLineFiles(const QStringList& names) {
   for (const QString& name : names) {
     const QString path = QFileInfo(name).absoluteFilePath();
     const bool pdfName = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
-    if (!pdfName || !QFileInfo(path).isFile()) {
+    if (!pdfName || !IsRegularFile(NativeOf(path))) {
       if (errors.isEmpty()) errors = Tr(424);
       errors += QStringLiteral("\r\n    \"") + path + u'"';
       continue;
@@ -327,7 +353,9 @@ void MainWindow::MarkMissingFiles() {
     const CFileEntry* entry = entries_.FindByNumber(row + 1);
     if (!entry) continue;
     const QString path = QString::fromStdU16String(entry->SourcePath());
-    fileList_->SetRowMissing(row, !QFileInfo::exists(path));
+    struct stat info {};
+    const std::string native = NativeOf(path);
+    fileList_->SetRowMissing(row, native.empty() || ::stat(native.c_str(), &info) != 0);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "engine/fonts/font_manager.h"
 #include "engine/mupdf_context.h"
 #include "engine/ocr/ocr_engine.h"
+#include "engine/page_tree_check.h"
 #include "engine/processor_state.h"
 #include "foundation/paths.h"
 #include "foundation/regular_file.h"
@@ -31,20 +32,6 @@ constexpr int kMaxPageCount = 1000000;
 // Every page is an object of its own and takes at least this many bytes of the file, even packed
 // into a compressed object stream; a claimed count the file's size cannot hold is damage.
 constexpr std::int64_t kMinBytesPerPage = 2;
-
-// True when every surrogate of the path is paired, so that it has a UTF-8 form.
-bool HasUtf8Form(const WString& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const WChar c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
-      ++i;
-    } else if (c >= 0xDC00 && c <= 0xDFFF) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // The password as typed (UTF-8) and, when it differs, as code page 936 bytes.
 std::vector<std::string> PasswordForms(const std::string& password) {
@@ -101,6 +88,14 @@ int OpenPdfDocument(fz_context* ctx, std::FILE* file, const StreamWatch& watch,
     if (result == 0) {
       const int count = fz_count_pages(ctx, doc);
       result = FileCanHoldPages(file, count) ? count : kOpenDamaged;
+      // Counting pages is part of opening, under its time limit: a tree that lists its pages
+      // over and over holds fewer pages than it claims.
+      if (result > 0) {
+        const PageTreeCheck tree =
+            CheckPageTree(ctx, pdf_document_from_fz_document(ctx, doc), watch.stop);
+        if (tree == PageTreeCheck::kStopped) result = kOpenStopped;
+        if (tree == PageTreeCheck::kRepeats) result = kOpenDamaged;
+      }
     }
     // A file the library had to rebuild and in which it found no page is a damaged file (one
     // cut short, say), not an empty document.
@@ -172,7 +167,7 @@ int CDocProcessor::Open(const WString& path, const std::string& userPassword,
     return kOpenNoContext;
   }
   std::string native;
-  if (HasUtf8Form(path) && NativePath(path, native)) state.file = OpenPdfFile(native);
+  if (NativePath(path, native)) state.file = OpenPdfFile(native);
   if (state.file == nullptr) {
     Close();
     return kOpenFileError;
@@ -220,9 +215,9 @@ int CDocProcessor::ProbeWithBudgets(const WString& path, const std::string& user
   if (ctx == nullptr) return kOpenNoContext;
   int result = kOpenFileError;
   std::string native;
-  if (!path.empty() && !HasUtf8Form(path)) {
+  if (!path.empty() && !NativePath(path, native)) {
     result = kOpenBadPath;
-  } else if (NativePath(path, native)) {
+  } else if (!native.empty()) {
     if (std::FILE* file = OpenPdfFile(native)) {
       fz_document* doc = nullptr;
       const StreamWatch watch{&stop};

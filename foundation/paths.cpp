@@ -87,9 +87,84 @@ WString SystemTempFolderW() { return Utf8ToWide(SystemTempFolder()); }
 
 void RemoveTemporaryFoldersOfEndedRuns() { RemoveTemporaryLeftovers(TempParent()); }
 
+namespace {
+
+// A byte of a name that is not part of well-formed UTF-8 is kept as the lone low surrogate
+// U+DC00 + byte: no UTF-8 text decodes to one, so the name goes back to its bytes unchanged.
+constexpr char16_t kKeptByteBase = 0xDC00;
+
+bool IsKeptByte(char16_t unit) {
+  return unit >= kKeptByteBase + 0x80 && unit <= kKeptByteBase + 0xFF;
+}
+
+// Bytes of the UTF-8 sequence a lead byte opens; 0 for a byte no sequence starts with.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+}  // namespace
+
+WString PathFromNative(const std::string& bytes) {
+  WString path;
+  path.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0';) {
+    const std::size_t length = SequenceLength(static_cast<unsigned char>(bytes[i]));
+    if (length > 0 && i + length <= bytes.size()) {
+      const std::string sequence = bytes.substr(i, length);
+      if (IsValidUtf8(sequence)) {
+        path += Utf8ToWide(sequence);
+        i += length;
+        continue;
+      }
+    }
+    path += static_cast<char16_t>(kKeptByteBase + static_cast<unsigned char>(bytes[i]));
+    ++i;
+  }
+  return path;
+}
+
+std::string ReadablePath(const WString& path) {
+  std::string text;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && !IsKeptByte(path[i])) continue;
+    text += WideToUtf8(path.substr(from, i - from));
+    if (i < path.size()) {
+      static const char kHex[] = "0123456789ABCDEF";
+      const unsigned byte = path[i] - kKeptByteBase;
+      text += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+    }
+    from = i + 1;
+  }
+  return text;
+}
+
 bool NativePath(const WString& path, std::string& out) {
   out.clear();
   if (path.empty() || path.find(u'\0') != WString::npos) return false;
-  out = WideToUtf8(path);
+  std::size_t from = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    const char16_t unit = i < path.size() ? path[i] : 0;
+    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (high && i + 1 < path.size() && path[i + 1] >= 0xDC00 && path[i + 1] <= 0xDFFF) {
+      ++i;  // a pair: one character
+      continue;
+    }
+    if (i < path.size() && !high && !low) continue;
+    out += WideToUtf8(path.substr(from, i - from));
+    if (i == path.size()) break;
+    // Any other lone surrogate has no bytes: the path names no file.
+    if (!IsKeptByte(unit)) {
+      out.clear();
+      return false;
+    }
+    out += static_cast<char>(unit - kKeptByteBase);
+    from = i + 1;
+  }
   return !out.empty();
 }

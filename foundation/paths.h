@@ -20,6 +20,13 @@ WString SystemTempFolderW();
 // Folders of running processes are left alone.
 void RemoveTemporaryFoldersOfEndedRuns();
 
-// The file-system name of a wide path. False for an empty path and for one holding a NUL, which
-// would otherwise name a different file.
+// File names are bytes; wide paths carry them whole. A name's UTF-8 is read as text, and each
+// byte that is not part of well-formed UTF-8 is kept as a lone surrogate, so that any name the
+// system allows converts back to the very same bytes.
+WString PathFromNative(const std::string& bytes);
+// The file-system name of a wide path: PathFromNative undone. False for an empty path, for one
+// holding a NUL (it would name a different file) and for one holding a lone surrogate that
+// stands for no byte.
 bool NativePath(const WString& path, std::string& out);
+// The path as people read it, in UTF-8: the bytes that are not text shown as \xE9.
+std::string ReadablePath(const WString& path);

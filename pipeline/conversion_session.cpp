@@ -157,6 +157,7 @@ bool ConversionSession::CompletePreviousPage() {
 PageResult ConversionSession::ConvertPage(int pageNumber, int index, const TableSearch& tables) {
   handing_ = std::move(held_);
   held_ = {};
+  standInCause_ = StandInCause::kNone;
   const std::string source = WideToUtf8(sessionJob_.sourcePath);
   bool outOfMemory = false;
   nsPDFData::CTextPage* page = TryProcessPage(pageNumber, tables, outOfMemory);
@@ -187,6 +188,9 @@ PageResult ConversionSession::ConvertPage(int pageNumber, int index, const Table
     }
     TakePageSize(pageNumber);
     standsIn = true;
+    standInCause_ = outOfMemory                            ? StandInCause::kOutOfMemory
+                    : stopped == PageStopReason::kTimedOut ? StandInCause::kTimedOut
+                                                           : StandInCause::kNotConverted;
     StandIn(held_);
   } else {
     held_.page = page;
@@ -201,6 +205,7 @@ PageResult ConversionSession::ConvertPage(int pageNumber, int index, const Table
     }
     TakePageSize(pageNumber);
     standsIn = true;
+    if (standInCause_ == StandInCause::kNone) standInCause_ = StandInCause::kNotRendered;
     // The page (the session's or the stand-in) removes the picture file when it goes.
     GiveBlankPicture(*held_.page, pageNumber);
   }

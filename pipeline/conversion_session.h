@@ -33,6 +33,15 @@ enum class PageResult {
   kCancelled,  // a cancel stopped it: the job ends
 };
 
+// Why the page ConvertPage converted last stands in; a converter words the cause in its own terms.
+enum class StandInCause {
+  kNone,          // the page was converted
+  kOutOfMemory,   // a pass needed more memory than there is
+  kTimedOut,      // the page outlived the settings' time limit
+  kNotConverted,  // the library could not convert it
+  kNotRendered,   // the page picture of a picture output could not be drawn
+};
+
 // A page ready for the writer: its pictures are complete. Null `page`: no page is ready.
 struct FinishedPage {
   nsPDFData::CTextPage* page = nullptr;  // valid until the next ConvertPage
@@ -87,6 +96,8 @@ class ConversionSession {
   // in a warning. Then TakeFinishedPage hands over the page converted before it, and after the
   // last page FinishLastPage hands over that one.
   PageResult ConvertPage(int pageNumber, int index, const TableSearch& tables);
+  // Why the page the last ConvertPage converted stands in (kNone when it does not).
+  StandInCause LastStandInCause() const { return standInCause_; }
   FinishedPage TakeFinishedPage();
   FinishedPage FinishLastPage();
 
@@ -148,6 +159,7 @@ class ConversionSession {
   HeldPage held_;     // the last page ConvertPage converted
   HeldPage handing_;  // the page before it, handed over by TakeFinishedPage
   PageSize last_;
+  StandInCause standInCause_ = StandInCause::kNone;  // of held_
   // The large arena blocks the session's dead pages left, for the next pages to fill; shared
   // with the pages alive, which may outlive the session.
   std::shared_ptr<nsPDFData::SpareArenaBlocks> spareArenaBlocks_;

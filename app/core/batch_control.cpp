@@ -36,6 +36,32 @@ bool IsExistingFolder(const WString& path) {
 BatchControl::BatchControl(CFileEntryList& entries, JobQueue& queue, BatchWindow& window)
     : entries_(entries), queue_(queue), window_(window) {}
 
+namespace {
+
+// `text` with its first "%1" (and "%2") replaced.
+WString Filled(WString text, const WString& first, const WString& second = {}) {
+  for (const auto& [mark, value] : {std::pair<const char16_t*, const WString*>{u"%1", &first},
+                                    std::pair<const char16_t*, const WString*>{u"%2", &second}}) {
+    const std::size_t at = text.find(mark);
+    if (at != WString::npos) text.replace(at, 2, *value);
+  }
+  return text;
+}
+
+}  // namespace
+
+WString BatchControl::PagesLostSentence(const std::vector<PageLosses>& losses) {
+  WString clauses;
+  for (const PageLosses& loss : losses) {
+    if (!clauses.empty()) clauses += u"; ";
+    const int form = loss.pages.size() == 1 ? kStringPageLost : kStringPagesLost;
+    const int cause = kStringLostTimedOut + static_cast<int>(loss.cause);
+    clauses +=
+        Filled(window_.LoadString(form), PageRangesText(loss.pages), window_.LoadString(cause));
+  }
+  return Filled(window_.LoadString(kStringDonePagesLost), clauses);
+}
+
 void BatchControl::SetStatus(CFileEntry& entry, EntryStatus status, const WString& text) {
   entry.SetStatus(status, text);
   window_.ShowRowStatus(entry.Number(), status, text);
@@ -116,7 +142,10 @@ void BatchControl::OnConvertProgress(const ConvertProgress& progress) {
           if (progress.emptyPages > 0)
             text += u" (" + IntToWString(10, progress.emptyPages) + u" empty)";
           SetStatus(*entry, kStatusDone, text);
-          if (progress.emptyPages > 0 || !progress.reason.empty())
+          if (!progress.lostPages.empty())
+            SetNote(*entry, RowNoteKind::kWarning, PagesLostSentence(progress.lostPages),
+                    progress.emptyPages);
+          else if (progress.emptyPages > 0 || !progress.reason.empty())
             SetNote(*entry, RowNoteKind::kWarning, progress.reason, progress.emptyPages);
         } else {
           const WString reason =

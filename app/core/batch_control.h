@@ -86,6 +86,8 @@ class BatchControl {
   BatchSummary SummaryOfRows() const;
   void SetStatus(CFileEntry& entry, EntryStatus status, const WString& text);
   void SetNote(CFileEntry& entry, RowNoteKind kind, const WString& sentence, int emptyPages = 0);
+  // "done, pages 2–4 could not be read: <cause>" in the window's language.
+  WString PagesLostSentence(const std::vector<PageLosses>& losses);
 
   CFileEntryList& entries_;
   JobQueue& queue_;

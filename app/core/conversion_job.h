@@ -7,6 +7,7 @@
 
 #include "app/core/file_entry.h"
 #include "app/core/output_naming.h"
+#include "app/core/page_losses.h"
 #include "foundation/wstring.h"
 #include "model/layout_mode.h"
 #include "pipeline/page_pipeline.h"
@@ -59,6 +60,7 @@ struct ConvertProgress {
   // when there is nothing to say.
   WString reason;
   int emptyPages = 0;  // for done: pages that stand in empty because they could not be converted
+  std::vector<PageLosses> lostPages;  // for done: those pages by cause
 };
 
 // Receives every report of the worker, on the worker thread. A result (done, failed,
@@ -86,7 +88,8 @@ struct JobOutcome {
   // Why the job failed (one sentence naming the file, folder or system error), or for a done
   // job what it lost; empty otherwise.
   WString reason;
-  int emptyPages = 0;  // pages that stand in empty in a done output
+  int emptyPages = 0;                 // pages that stand in empty in a done output
+  std::vector<PageLosses> lostPages;  // those pages by cause
 };
 
 // Converts one job on the worker thread.

@@ -11,6 +11,7 @@
 
 #include "app/core/conversion_options.h"
 #include "app/core/format_names.h"
+#include "app/core/job_page_budget.h"
 #include "app/core/job_reasons.h"
 #include "app/core/page_text.h"
 #include "engine/doc_processor.h"
@@ -139,6 +140,18 @@ void ReportOcrPage(const CDocProcessor& engine, const CConversionJob& job, int p
   }
 }
 
+// Why a page the session put a stand-in in place of was lost.
+PageLossCause PageLost(const CConversionJob& job, const CDocProcessor& engine, StandInCause cause) {
+  if (cause == StandInCause::kOutOfMemory) return PageLossCause::kOutOfMemory;
+  if (cause == StandInCause::kTimedOut) return PageLossCause::kTimedOut;
+  if (cause == StandInCause::kNotRendered) return PageLossCause::kNotRendered;
+  const OcrPageStatus reading = engine.LastOcrReading().status;
+  if (job.ocr && reading != OcrPageStatus::kRecognised && reading != OcrPageStatus::kNoPicture &&
+      reading != OcrPageStatus::kNotLoaded)
+    return PageLossCause::kNotRecognised;
+  return PageLossCause::kUnreadable;
+}
+
 }  // namespace
 
 DocumentDriver::DocumentDriver(WriterFactory writers, std::chrono::milliseconds pageTimeLimit,
@@ -255,7 +268,7 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(ConversionSession& session
                                                       const CConversionJob& job,
                                                       JobControl& control, OutputWriter& writer,
                                                       const FileIdentity& source, bool& noText,
-                                                      int& emptyPages) {
+                                                      JobPageBudget& budget) {
   const TableSearch tables{DetectTables(job), job.tableGrids, KeptTableMemory()};
   const int n = static_cast<int>(job.pages.size());
   const PageSettings noSettings;
@@ -266,6 +279,7 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(ConversionSession& session
                                        ? job.pageSettings[static_cast<std::size_t>(i)]
                                        : noSettings;
     ApplyPageSettings(job, p, settings);
+    budget.StartPage();
     const PageResult result = session.ConvertPage(p, i, tables);
     // A page that needed more memory than the whole job may have is not a damaged page but a
     // file made to exhaust memory: the job is given up instead of going on with the next one.
@@ -276,11 +290,15 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(ConversionSession& session
       control.CheckCancel();  // drops any job still queued
       return PagesEnd::kCancelled;
     }
-    if (result == PageResult::kStandsIn) ++emptyPages;
+    if (result == PageResult::kStandsIn)
+      budget.PageLost(p, PageLost(job, *engine_, session.LastStandInCause()));
+    else
+      budget.PageArrived();
+    if (budget.Spent()) return PagesEnd::kBudgetSpent;
     if (const PagesEnd changed = CheckSource(source); changed != PagesEnd::kAll) return changed;
     if (job.ocr && result == PageResult::kConverted) ReportOcrPage(*engine_, job, p);
     if (const FinishedPage finished = session.TakeFinishedPage(); finished.page != nullptr) {
-      const PagesEnd end = WritePage(session, job, control, writer, finished, noText, emptyPages);
+      const PagesEnd end = WritePage(session, job, control, writer, finished, noText, budget);
       if (end != PagesEnd::kAll) return end;
     }
   }
@@ -289,7 +307,7 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(ConversionSession& session
   if (engine_->MemoryBudgetSpent()) return PagesEnd::kOverBudget;
   // The last page's pictures were painted from the file just now.
   if (const PagesEnd changed = CheckSource(source); changed != PagesEnd::kAll) return changed;
-  return WritePage(session, job, control, writer, last, noText, emptyPages);
+  return WritePage(session, job, control, writer, last, noText, budget);
 }
 
 DocumentDriver::PagesEnd DocumentDriver::CheckSource(const FileIdentity& source) const {
@@ -302,10 +320,14 @@ DocumentDriver::PagesEnd DocumentDriver::WritePage(ConversionSession& session,
                                                    const CConversionJob& job, JobControl& control,
                                                    OutputWriter& writer,
                                                    const FinishedPage& finished, bool& noText,
-                                                   int& emptyPages) {
+                                                   JobPageBudget& budget) {
   const int n = static_cast<int>(job.pages.size());
   const int i = finished.index;
-  if (finished.picturesLost) ++emptyPages;
+  if (finished.picturesLost) {
+    // Converted in its time, then lost with its pictures: no page time is counted for it.
+    budget.PageLost(finished.number, PageLossCause::kUnreadable, false);
+    if (budget.Spent()) return PagesEnd::kBudgetSpent;
+  }
   nsPDFData::CTextPage& page = *finished.page;
   // A picture the page needs that could not be written would be missing from the output.
   if (writeFailures_.Failed()) return PagesEnd::kWriteFailed;
@@ -420,13 +442,18 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
   // The engine crops the pictures of the pages into the writer's folder, if it has one.
   engine.SetWorkFolder(writer.PicturesFolder());
   bool noText = !job.ocr && job.format != kFormatJpeg;
-  int emptyPages = 0;
-  const PagesEnd pagesEnd = ConvertPages(session, job, control, writer, source, noText, emptyPages);
+  JobPageBudget budget(settings_.pageTimeLimit);
+  const PagesEnd pagesEnd = ConvertPages(session, job, control, writer, source, noText, budget);
   if (pagesEnd != PagesEnd::kAll) {
     closeDocument();
     if (pagesEnd == PagesEnd::kWriteFailed) return Failed(writeFailures_.Sentence());
     if (pagesEnd == PagesEnd::kSourceCut) return Failed(SourceCutShortReason(job.sourcePath));
     if (pagesEnd == PagesEnd::kSourceChanged) return Failed(SourceChangedReason(job.sourcePath));
+    if (pagesEnd == PagesEnd::kBudgetSpent) {
+      const WString reason = budget.StopReason(job.sourcePath);
+      std::fprintf(stderr, "error: %s\n", WideToUtf8(reason).c_str());
+      return Failed(reason);
+    }
     if (pagesEnd == PagesEnd::kOverBudget) {
       const WString reason = MemoryBudgetReason(job.sourcePath, settings_.memoryBudget);
       std::fprintf(stderr, "error: %s\n", WideToUtf8(reason).c_str());
@@ -442,9 +469,10 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
   if (control.CheckCancel()) return {kConvertCancelled, {}, {}, 0};
   if (!written) return Failed(WriteFailureReason(job, writePath, endError));
   JobOutcome outcome = Publish(job, control, writePath, noText);
-  if (outcome.result == kConvertDone && emptyPages > 0) {
-    outcome.emptyPages = emptyPages;
-    outcome.reason = EmptyPagesReason(emptyPages);
+  if (outcome.result == kConvertDone && budget.LostCount() > 0) {
+    outcome.emptyPages = budget.LostCount();
+    outcome.lostPages = budget.Losses();
+    outcome.reason = budget.LostPagesReason();
   } else if (outcome.result == kConvertDone && picturesLeftOut > 0) {
     outcome.reason = PicturesLeftOutReason(picturesLeftOut);
   }

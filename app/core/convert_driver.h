@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/core/conversion_job.h"
+#include "app/core/job_page_budget.h"
 #include "app/core/writer_table.h"
 #include "engine/processor_settings.h"
 #include "foundation/regular_file.h"
@@ -53,22 +54,25 @@ class DocumentDriver final : public JobDriver {
   void ApplyJobSettings(const CConversionJob& job);
   void ApplyPageSettings(const CConversionJob& job, int pageNumber, const PageSettings& settings);
   // How the run over the pages ended.
-  enum class PagesEnd { kAll, kCancelled, kWriteFailed, kSourceCut, kSourceChanged, kOverBudget };
+  enum class PagesEnd {
+    kAll, kCancelled, kWriteFailed, kSourceCut, kSourceChanged, kOverBudget, kBudgetSpent
+  };
   // Converts the job's pages in turn and hands each to the writer, reporting progress twice per
-  // page; clears noText when a page shows text and counts the pages that stand in empty. Stops
+  // page; clears noText when a page shows text and tells `budget` of every page given up. Stops
   // at a cancel, at the first picture or part file that could not be written, and when the
   // source is no longer the file `source` opened (cut short, the library would read the
   // missing part as nothing; rewritten in place, pages would mix two versions), and when the
-  // job's memory budget is spent.
+  // job's memory budget is spent, or the budget of pages given up.
   PagesEnd ConvertPages(ConversionSession& session, const CConversionJob& job, JobControl& control,
                         OutputWriter& writer, const FileIdentity& source, bool& noText,
-                        int& emptyPages);
+                        JobPageBudget& budget);
   // kSourceCut or kSourceChanged when the open source is no longer the file `source`, else kAll.
   PagesEnd CheckSource(const FileIdentity& source) const;
-  // Hands a finished page to the writer, with the checks and the progress of ConvertPages.
+  // Hands a finished page to the writer, with the checks and the progress of ConvertPages; a
+  // page whose pictures were lost is told to `budget`.
   PagesEnd WritePage(ConversionSession& session, const CConversionJob& job, JobControl& control,
                      OutputWriter& writer, const FinishedPage& finished, bool& noText,
-                     int& emptyPages);
+                     JobPageBudget& budget);
   // The sentence of a writer that could not finish: the file it noted, else the system error
   // its last write left (`lastError`, an errno value or 0), else the folder that has no space or
   // takes no files.

@@ -73,6 +73,7 @@ void CConverter::WorkerLoop() {
     report.outputPath = outcome.outputPath;
     report.reason = outcome.reason;
     report.emptyPages = outcome.emptyPages;
+    report.lostPages = outcome.lostPages;
     listener_.OnConvertProgress(report);
   }
 }

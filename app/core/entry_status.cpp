@@ -7,6 +7,14 @@ WString StatusStringText(int stringNumber) {
     case kStringConverting: return u"Converting...";
     case kStringFailed: return u"Failed";
     case kStringAllPages: return u"All Pages";
+    case kStringDonePagesLost: return u"done, %1";
+    case kStringPageLost: return u"page %1 could not be read: %2";
+    case kStringPagesLost: return u"pages %1 could not be read: %2";
+    case kStringLostTimedOut: return u"the time limit of a page ran out";
+    case kStringLostOutOfMemory: return u"there was not enough memory";
+    case kStringLostUnreadable: return u"damaged or unsupported content";
+    case kStringLostNotRecognised: return u"text recognition failed";
+    case kStringLostNotRendered: return u"the page could not be drawn";
     default: return {};
   }
 }

@@ -24,6 +24,17 @@ enum StatusString : int {
   kStringConverting = 417,
   kStringFailed = 418,
   kStringAllPages = 447,
+  // "done, %1": a done row that lost pages; %1 the clauses below, joined by "; ".
+  kStringDonePagesLost = 580,
+  // "page %1 could not be read: %2" and "pages %1 ...": %1 the pages, %2 the cause.
+  kStringPageLost = 581,
+  kStringPagesLost = 582,
+  // The causes, in the order of PageLossCause.
+  kStringLostTimedOut = 583,
+  kStringLostOutOfMemory = 584,
+  kStringLostUnreadable = 585,
+  kStringLostNotRecognised = 586,
+  kStringLostNotRendered = 587,
 };
 
 // The English text of a status string number; empty for others.

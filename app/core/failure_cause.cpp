@@ -63,6 +63,7 @@ constexpr CauseWords kCauseWords[] = {
     {FailureCause::kNoPages, "cause.nopages", u"no pages"},
     {FailureCause::kSourceChanged, "cause.changed", u"file changed while read"},
     {FailureCause::kNoWriter, "cause.nowriter", u"format not available"},
+    {FailureCause::kPagesGivenUp, "cause.pagesgivenup", u"pages could not be read"},
 };
 
 const CauseWords* WordsOf(FailureCause cause) {
@@ -94,6 +95,9 @@ FailureCause CauseOfReason(const WString& sentence) {
       StartsWith(text, "Cannot read ") || StartsWith(text, "Cannot open "))
     return FailureCause::kSourceUnreadable;
   if (Has(text, "memory")) return FailureCause::kOutOfMemory;
+  // A job stopped for the pages it gave up (job_page_budget.cpp); pages lost to memory read as
+  // memory above.
+  if (Has(text, ", so the conversion was stopped.")) return FailureCause::kPagesGivenUp;
   if (Has(text, " has no pages")) return FailureCause::kNoPages;
   if (Has(text, " was cut short by another program")) return FailureCause::kSourceChanged;
   if (Has(text, " no writer for ")) return FailureCause::kNoWriter;

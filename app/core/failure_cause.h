@@ -24,6 +24,7 @@ enum class FailureCause {
   kNoPages,
   kSourceChanged,
   kNoWriter,
+  kPagesGivenUp,  // too many pages could not be read, and the job was stopped
 };
 
 // The cause of a job result's sentence (as the job reasons word it).

@@ -17,7 +17,8 @@ namespace {
 
 WString Sentence(const std::string& text) { return Utf8ToWide(text); }
 
-std::string Quoted(const WString& path) { return "\"" + WideToUtf8(path) + "\""; }
+// The path as people read it: bytes of the name that are not text shown as \xE9.
+std::string Quoted(const WString& path) { return "\"" + ReadablePath(path) + "\""; }
 
 // ": reason" for a sentence that goes on with the system's reason, or nothing without one.
 std::string Because(int error) { return error != 0 ? ": " + SystemErrorPhrase(error) : ""; }
@@ -113,11 +114,6 @@ WString MemoryBudgetReason(const WString& sourcePath, std::size_t budgetBytes) {
 
 WString NoWriterReason() {
   return Sentence("This program has no writer for the chosen output format.");
-}
-
-WString EmptyPagesReason(int count) {
-  return Sentence(count == 1 ? "1 page could not be read and is empty."
-                             : std::to_string(count) + " pages could not be read and are empty.");
 }
 
 WString PicturesLeftOutReason(int count) {

@@ -31,8 +31,6 @@ WString MemoryBudgetReason(const WString& sourcePath, std::size_t budgetBytes);
 WString NoWriterReason();
 // A done job that left out `count` pictures too large to decode.
 WString PicturesLeftOutReason(int count);
-// A done job whose `count` pages stand in empty.
-WString EmptyPagesReason(int count);
 // The source became shorter while the job read it (another program cut or rewrote it).
 WString SourceCutShortReason(const WString& sourcePath);
 // The source was rewritten in place while the job read it, at the same size or larger.

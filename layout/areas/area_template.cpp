@@ -163,17 +163,22 @@ struct GridReader {
   bool ReadLines(const CXmlNode& list, CPageArea& area, bool rows, std::vector<float>& bounds) {
     const std::vector<CXmlNodePtr> lines = ChildElements(list);
     if (static_cast<int>(lines.size()) > kMaxRulesPerList) return Fail(Problem::kTooLarge);
+    std::vector<RectF> rules;
+    rules.reserve(lines.size());
+    std::vector<float> positions;
+    positions.reserve(lines.size());
     for (const CXmlNodePtr& line : lines) {
       if (line->GetName() != u"Line") return Fail(Problem::kMalformed);
       RectF r;
       if (!ReadRect(*line, r)) return false;
-      AddAreaRuleLine(area, r.x, r.y, r.width, r.height);
-      const float at = rows ? r.y : r.x;
-      const bool known = std::any_of(bounds.begin(), bounds.end(),
-                                     [&](float b) { return std::fabs(b - at) < kBoundaryDedup; });
-      if (!known) bounds.push_back(at);
+      rules.push_back(r);
+      positions.push_back(rows ? r.y : r.x);
     }
-    std::sort(bounds.begin(), bounds.end());
+    // Sorted once for the whole list: a template of thousands of rules reads in n log n.
+    AddAreaRuleLines(area, rules);
+    std::sort(positions.begin(), positions.end());
+    for (const float at : positions)
+      if (bounds.empty() || at - bounds.back() >= kBoundaryDedup) bounds.push_back(at);
     return true;
   }
 

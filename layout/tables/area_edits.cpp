@@ -234,6 +234,19 @@ void AddAreaRuleLine(CPageArea& area, float x, float y, float w, float h) {
   axis.Sort(area);
 }
 
+void AddAreaRuleLines(CPageArea& area, const std::vector<RectF>& rules) {
+  bool added[2] = {false, false};
+  for (const RectF& r : rules) {
+    std::unique_ptr<DrawItem> rule = NewRuleItem(r.x, r.y, r.width, r.height);
+    const bool rows = rule->isHorizontal != 0;
+    Axis{rows}.Rules(area).push_back(rule.release());
+    added[rows ? 1 : 0] = true;
+  }
+  // One stable sort per list orders the rules exactly as adding them one by one would.
+  for (const bool rows : {false, true})
+    if (added[rows ? 1 : 0]) Axis{rows}.Sort(area);
+}
+
 int FindAreaRowLine(const CPageArea& area, float x, float y) {
   return FindLine(area, Axis{true}, x, y);
 }

@@ -35,6 +35,9 @@ struct AreaCellSelection {
 
 // A new rule (horizontal when w > 2) added to the matching list, which stays sorted.
 void AddAreaRuleLine(CPageArea& area, float x, float y, float w, float h);
+// Many rules at once (each horizontal when wider than 2), each list sorted once afterwards: for
+// readers that add thousands of rules, where sorting after each would cost n^2 log n.
+void AddAreaRuleLines(CPageArea& area, const std::vector<RectF>& rules);
 // The inner row (column) boundary within the tolerance of y (x) while the other coordinate lies
 // within the table; -1 without a table, with no inner boundary, or when none is near.
 int FindAreaRowLine(const CPageArea& area, float x, float y);

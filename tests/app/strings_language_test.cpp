@@ -6,6 +6,7 @@
 #include <clocale>
 
 #include "app/startup.h"
+#include "app/core/entry_status.h"
 #include "app/string_table.h"
 #include "app/ui_language.h"
 #include "foundation/settings.h"
@@ -50,6 +51,18 @@ TEST(StringTables, EnglishTextsAreTheDesignsOwn) {
   EXPECT_EQ(english.Get(461), QStringLiteral("(For example: 1,3-5,19)"));
   EXPECT_EQ(english.Get(QStringLiteral("format.8")), QStringLiteral("Image (.jpeg)"));
   EXPECT_EQ(english.Get(QStringLiteral("no.such.key")), QStringLiteral("no.such.key"));
+}
+
+// The converter's own words for the texts it asks the window for (pdfprobe shows those) are the
+// English table's.
+TEST(StringTables, TheConvertersFallbackTextsAreTheEnglishTables) {
+  StringTable english;
+  ASSERT_TRUE(english.Load(StringTable::PathFor(1033)));
+  for (int number : {kStringWaiting, kStringSkipped, kStringConverting, kStringFailed,
+                     kStringAllPages, kStringDonePagesLost, kStringPageLost, kStringPagesLost,
+                     kStringLostTimedOut, kStringLostOutOfMemory, kStringLostUnreadable,
+                     kStringLostNotRecognised, kStringLostNotRendered})
+    EXPECT_EQ(english.Get(number).toStdU16String(), StatusStringText(number)) << number;
 }
 
 TEST(StringTables, LineBreakEscapesAndCarriageReturns) {

@@ -52,10 +52,11 @@ struct Hub {
 struct FakeRow {
   int result = kConvertDone;
   bool noText = false;
-  std::string pauseAtPage;  // reach this point after the first page's progress
-  std::string pauseAtEnd;   // reach this point after the last cancel check
-  WString reason;           // the sentence of the result
-  int emptyPages = 0;       // stand-in pages of a done result
+  std::string pauseAtPage;            // reach this point after the first page's progress
+  std::string pauseAtEnd;             // reach this point after the last cancel check
+  WString reason;                     // the sentence of the result
+  int emptyPages = 0;                 // stand-in pages of a done result
+  std::vector<PageLosses> lostPages;  // those pages by cause
 };
 
 class FakeDriver : public JobDriver {
@@ -84,7 +85,7 @@ class FakeDriver : public JobDriver {
       std::ofstream(WideToUtf8(job.outputPath)) << "output";
     }
     return {row.result, row.result == kConvertDone ? job.outputPath : WString(), row.reason,
-            row.emptyPages};
+            row.emptyPages, row.lostPages};
   }
 
  private:
@@ -444,10 +445,13 @@ TEST_F(BatchTest, EveryRowThatFailedWasSkippedOrLostPagesSaysWhy) {
   AddEntry("locked.pdf", 1, true);
   AddEntry("holes.pdf", 3);
   AddEntry("fine.pdf", 1);
+  AddEntry("bombs.pdf", 9);
   rows_[1].result = kConvertFailed;
   rows_[1].reason = u"Could not write \"/o/x.docx\": no space left on the device.";
   rows_[3].emptyPages = 2;
   rows_[3].reason = u"2 pages could not be read and are empty.";
+  rows_[5].emptyPages = 4;
+  rows_[5].lostPages = {{PageLossCause::kTimedOut, {2, 3, 4}}, {PageLossCause::kUnreadable, {9}}};
   ASSERT_TRUE(RunBatch());
 
   EXPECT_EQ(window_.rowNotes[1].first, RowNoteKind::kError);
@@ -459,10 +463,17 @@ TEST_F(BatchTest, EveryRowThatFailedWasSkippedOrLostPagesSaysWhy) {
   EXPECT_EQ(entries_.FindByNumber(3)->EmptyPages(), 2);
   EXPECT_NE(entries_.FindByNumber(3)->StatusText().find(u"(2 empty)"), WString::npos);
   EXPECT_EQ(window_.rowNotes[4].first, RowNoteKind::kNone);
+  // Pages lost by cause, in the window's words.
+  EXPECT_EQ(FinalStatus(5), kStatusDone);
+  EXPECT_EQ(window_.rowNotes[5].first, RowNoteKind::kWarning);
+  EXPECT_EQ(window_.rowNotes[5].second,
+            u"done, pages 2–4 could not be read: the time limit of a page ran out; page 9 could "
+            u"not be read: damaged or unsupported content");
 
   ASSERT_EQ(window_.batchNotes.size(), 1u);
   const std::vector<BatchNote>& notes = window_.batchNotes[0];
-  ASSERT_EQ(notes.size(), 3u);
+  ASSERT_EQ(notes.size(), 4u);
+  EXPECT_EQ(notes[3].sentence, window_.rowNotes[5].second);
   EXPECT_EQ(notes[0].row, 1);
   EXPECT_EQ(notes[1].row, 2);
   EXPECT_EQ(notes[2].row, 3);
@@ -472,7 +483,7 @@ TEST_F(BatchTest, EveryRowThatFailedWasSkippedOrLostPagesSaysWhy) {
   rows_.clear();
   entries_.FindByNumber(2)->SetPasswords(u"pw", u"pw");
   ASSERT_TRUE(RunBatch());
-  for (int row = 1; row <= 4; ++row) EXPECT_EQ(window_.rowNotes[row].first, RowNoteKind::kNone);
+  for (int row = 1; row <= 5; ++row) EXPECT_EQ(window_.rowNotes[row].first, RowNoteKind::kNone);
   EXPECT_EQ(window_.batchNotes.size(), 1u);
 }
 

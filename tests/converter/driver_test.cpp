@@ -255,9 +255,13 @@ TEST_F(DriverTest, PageOutlivingTheTimeLimitBecomesAnEmptyPageAndTheJobGoesOn) {
   EXPECT_EQ(log_.positions, (std::vector<int>{1, 2}));
   EXPECT_EQ(log_.pageWidths, (std::vector<float>{612.0f, 612.0f}));
   EXPECT_EQ(OutputNames(), (std::vector<std::string>{"inflating.docx"}));
-  // The result counts the page that stands in empty and says so.
+  // The result counts the page that stands in empty and says which and why.
   EXPECT_EQ(outcome.emptyPages, 1);
-  EXPECT_EQ(outcome.reason, u"1 page could not be read and is empty.");
+  ASSERT_EQ(outcome.lostPages.size(), 1u);
+  EXPECT_EQ(outcome.lostPages[0].cause, PageLossCause::kTimedOut);
+  EXPECT_EQ(outcome.lostPages[0].pages, (std::vector<int>{1}));
+  EXPECT_EQ(outcome.reason,
+            u"page 1 could not be read: the time limit of a page (1 second) ran out");
 }
 
 TEST_F(DriverTest, CancelWhileThePdfLibraryReadsAPageEndsTheJobWithinASecond) {

@@ -364,7 +364,24 @@ const FailureCase kCases[] = {
      kStatusDone, u"1 picture was too large to decode", RowNoteKind::kWarning},
     {"FormDrawnTenTimesInTenLevels", kFormatDocx,
      [](CaseSetup& s) { AddHostileFile(s, WriteFormTimeBombPdf, "forms.pdf", FileAdded::kProbed); },
-     kStatusDone, u"1 page could not be read", RowNoteKind::kWarning},
+     kStatusDone, u"done, page 1 could not be read: the time limit of a page ran out",
+     RowNoteKind::kWarning},
+    {"InflatingPageRepeated", kFormatDocx,
+     [](CaseSetup& s) {
+       AddHostileFile(
+           s, [](const fs::path& path) { WriteInflatingPagesPdf(path, 20); }, "pages.pdf",
+           FileAdded::kProbed);
+     },
+     kStatusFailed, u"Pages 1–3 of \"", RowNoteKind::kError},
+    {"PageTreeOfAMillionReferencesToOnePage", kFormatTxt,
+     [](CaseSetup& s) {
+       AddHostileFile(
+           s, [](const fs::path& path) { WriteRepeatedPageReferencesPdf(path, 1000000); },
+           "references.pdf", FileAdded::kByName);
+       s.openTimeLimit = kOpenTimeLimit;       // refused for what it is, not for its time
+       s.mostTime = std::chrono::seconds(60);  // a file of 6 MB written and parsed
+     },
+     kStatusFailed, u"is damaged", RowNoteKind::kError},
     {"PageTreeClaimingAMillionPages", kFormatTxt,
      [](CaseSetup& s) { AddHostileFile(s, WriteHugePageTreePdf, "tree.pdf", FileAdded::kByName); },
      kStatusFailed, u"is damaged", RowNoteKind::kError},

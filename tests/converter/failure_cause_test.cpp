@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "app/core/failure_cause.h"
+#include "app/core/job_page_budget.h"
 #include "app/core/job_reasons.h"
 #include "engine/doc_open_result.h"
 #include "foundation/text.h"
@@ -13,6 +14,13 @@ namespace {
 
 const WString kSource = u"/in/report.pdf";
 const WString kFolder = u"/out";
+
+// The sentence of a job stopped for the pages it gave up in a row for `cause`.
+WString PagesGivenUpReason(PageLossCause cause) {
+  JobPageBudget budget(std::chrono::seconds(1));
+  for (int page = 1; !budget.Spent(); ++page) budget.PageLost(page, cause, false);
+  return budget.StopReason(kSource);
+}
 
 TEST(FailureCause, EverySentenceKindHasItsCause) {
   const struct {
@@ -60,6 +68,10 @@ TEST(FailureCause, EverySentenceKindHasItsCause) {
       {"memory budget", MemoryBudgetReason(kSource, 512u << 20), FailureCause::kOutOfMemory},
       {"no writer", NoWriterReason(), FailureCause::kNoWriter},
       {"cut short", SourceCutShortReason(kSource), FailureCause::kSourceChanged},
+      {"pages given up", PagesGivenUpReason(PageLossCause::kUnreadable),
+       FailureCause::kPagesGivenUp},
+      {"pages given up to memory", PagesGivenUpReason(PageLossCause::kOutOfMemory),
+       FailureCause::kOutOfMemory},
       {"anything else", u"The conversion failed.", FailureCause::kUnknown},
   };
   for (const auto& c : cases) {
@@ -71,7 +83,7 @@ TEST(FailureCause, EveryCauseButUnknownHasWordsAndAKey) {
   EXPECT_TRUE(FailureCauseText(FailureCause::kUnknown).empty());
   EXPECT_EQ(FailureCauseKey(FailureCause::kUnknown), nullptr);
   for (int i = static_cast<int>(FailureCause::kNoPassword);
-       i <= static_cast<int>(FailureCause::kNoWriter); ++i) {
+       i <= static_cast<int>(FailureCause::kPagesGivenUp); ++i) {
     const auto cause = static_cast<FailureCause>(i);
     EXPECT_FALSE(FailureCauseText(cause).empty()) << i;
     ASSERT_NE(FailureCauseKey(cause), nullptr) << i;

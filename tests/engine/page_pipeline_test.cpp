@@ -154,8 +154,10 @@ TEST_F(PagePipelineTest, SessionHandsEachPageOverOnceTheNextIsConverted) {
   ConversionSession session(processor);
   EXPECT_EQ(session.TakeFinishedPage().page, nullptr);  // nothing converted yet
   ASSERT_EQ(session.ConvertPage(1, 0, TableSearch{}), PageResult::kConverted);
+  EXPECT_EQ(session.LastStandInCause(), StandInCause::kNone);
   EXPECT_EQ(session.TakeFinishedPage().page, nullptr);  // page 1 is held
   ASSERT_EQ(session.ConvertPage(9, 1, TableSearch{}), PageResult::kStandsIn);
+  EXPECT_EQ(session.LastStandInCause(), StandInCause::kNotConverted);
   const FinishedPage first = session.TakeFinishedPage();
   ASSERT_NE(first.page, nullptr);
   EXPECT_EQ(first.number, 1);

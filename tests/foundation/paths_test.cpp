@@ -127,3 +127,46 @@ TEST(NativePath, IsUtf8AndRefusesEmptyOrNulPaths) {
   EXPECT_FALSE(NativePath(withNul, out));
   EXPECT_TRUE(out.empty());
 }
+
+TEST(NativePath, AnyNameTheSystemAllowsGoesBackToItsBytes) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* readable;
+  };
+  const Case cases[] = {
+      {"utf8", "/tmp/r\xC3\xA9sum\xC3\xA9.pdf", "/tmp/r\xC3\xA9sum\xC3\xA9.pdf"},
+      {"latin1", "/tmp/bad\xE9name.pdf", "/tmp/bad\\xE9name.pdf"},
+      {"cut short", "/tmp/\xE4\xB8.pdf", "/tmp/\\xE4\\xB8.pdf"},
+      {"overlong", "/tmp/\xC0\xAF", "/tmp/\\xC0\\xAF"},
+      {"encoded surrogate", "/tmp/\xED\xB3\xA9", "/tmp/\\xED\\xB3\\xA9"},
+      {"every high byte",
+       [] {
+         std::string all = "/";
+         for (int b = 0x80; b <= 0xFF; ++b) all += static_cast<char>(b);
+         return all;
+       }(),
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    const WString path = PathFromNative(c.bytes);
+    std::string back;
+    ASSERT_TRUE(NativePath(path, back)) << c.name;
+    EXPECT_EQ(back, c.bytes) << c.name;
+    if (c.readable != nullptr) EXPECT_EQ(ReadablePath(path), c.readable) << c.name;
+  }
+  // A lone surrogate that stands for no byte names no file.
+  std::string out;
+  EXPECT_FALSE(NativePath(WString(u"/tmp/") + char16_t(0xDC41), out));
+  EXPECT_FALSE(NativePath(WString(u"/tmp/") + char16_t(0xD800), out));
+}
+
+TEST(NativePath, AFileWithANameThatIsNotUtf8IsFoundAndMade) {
+  TempDir dir;
+  const std::string name = dir.str() + "/bad\xE9name.txt";
+  const WString path = PathFromNative(name);
+  std::string native;
+  ASSERT_TRUE(NativePath(path + u".copy", native));
+  std::ofstream(native) << "kept";
+  EXPECT_TRUE(fs::exists(name + ".copy"));
+}

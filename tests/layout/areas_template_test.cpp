@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -246,6 +247,48 @@ TEST(AreaTemplate, ALongFileOfDenseTablesStaysWellUnderTheSizeCap) {
   EXPECT_EQ(read.size(), static_cast<std::size_t>(kPages));
   // About 0.9 MB: the cap leaves room for more than twice as many such pages.
   EXPECT_LT(std::filesystem::file_size(dir / "long.vqap"), 1024u * 1024);
+}
+
+TEST(AreaTemplate, TheLargestTemplateWithinTheCapsIsReadWhole) {
+  // Nine table areas of 3,999 row and 3,999 column rules each, listed in shuffled order: near the
+  // size cap and at the rule cap, the worst a template may ask of the reader.
+  constexpr int kAreas = 9;
+  constexpr int kRules = 3999;
+  std::vector<int> order(kRules);
+  for (int i = 0; i < kRules; ++i) order[static_cast<std::size_t>(i)] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(7));
+  std::string text = "<root><Page1>";
+  for (int m = 1; m <= kAreas; ++m) {
+    const std::string grid = "Grid" + std::to_string(m);
+    text += "<" + grid + "><Type>0</Type><Layout>0,0,4000,4000</Layout><Horilize>";
+    for (int i : order) text += "<Line>0," + std::to_string(i) + ",4000,1</Line>";
+    text += "</Horilize><Vertical>";
+    for (int i : order) text += "<Line>" + std::to_string(i) + ",0,1,4000</Line>";
+    text += "</Vertical><Cells/></" + grid + ">";
+  }
+  text += "</Page1></root>";
+  TempDir dir;
+  WriteText(dir, "big.vqap", text);
+  ASSERT_LT(std::filesystem::file_size(dir / "big.vqap"), 2u * 1024 * 1024);
+  std::vector<AreaTemplatePage> read;
+  ASSERT_EQ(ReadAreaTemplate(Path(dir, "big.vqap"), 1, -1, nullptr, read),
+            AreaTemplateProblem::kNone);
+  ASSERT_EQ(read.size(), 1u);
+  ASSERT_EQ(read[0].areas.size(), static_cast<std::size_t>(kAreas));
+  for (const auto& area : read[0].areas) {
+    ASSERT_EQ(area->hRules.size(), static_cast<std::size_t>(kRules));
+    ASSERT_EQ(area->vRules.size(), static_cast<std::size_t>(kRules));
+    float y = -1;
+    for (const DrawItem* rule : area->hRules) {
+      EXPECT_GT(rule->ruleRect.y, y);
+      y = rule->ruleRect.y;
+    }
+    EXPECT_EQ(area->topRule, area->hRules.front());
+    EXPECT_EQ(area->rightRule, area->vRules.back());
+    EXPECT_EQ(area->rightRule->ruleRect.x, kRules - 1);
+    EXPECT_EQ(area->table->rowBounds.size(), static_cast<std::size_t>(kRules));
+    EXPECT_EQ(area->table->colBounds.back(), kRules - 1);
+  }
 }
 
 TEST(AreaTemplate, SavingToAnUnwritablePlaceFails) {

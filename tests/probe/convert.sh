@@ -64,7 +64,7 @@ expected=$(printf 'failed %s: "%s" is damaged or is not a PDF file.\nfailed %s: 
 # A damaged file ends either way without a crash and without partial files.
 cp "$S/damaged.pdf" "$T/in/damaged.pdf"
 run --format docx --out "$O" "$T/in/damaged.pdf"
-[ $rc = 0 ] || [ $rc = 1 ] || fail "damaged file: rc $rc"
+[ $rc = 0 ] || [ $rc = 1 ] || [ $rc = 3 ] || fail "damaged file: rc $rc"
 
 # A file whose pages are only pictures is listed among the files without text.
 run --format txt --out "$O" "$T/in/scan.pdf"
@@ -81,18 +81,38 @@ for args in "--format html" "--format jpeg --ocr eng" "--format docx --ocr xx" "
   [ -s "$T/err" ] || fail "'$args' printed no message"
   [ "$(ls -A "$O" | wc -l)" = "$before" ] || fail "'$args' wrote something"
 done
-# A named pipe or a device in place of a PDF is refused at once with a message naming it; before,
-# opening the pipe waited for a writer for ever.
+# An input that cannot be read (a named pipe, a device, a folder, a missing file) fails at once
+# with a line naming it and why, and the other inputs, before and after it, are still converted;
+# before, opening the pipe waited for a writer for ever, and later one input stopped the batch.
 mkfifo "$T/in/pipe.pdf"
-for file in "$T/in/pipe.pdf" /dev/zero; do
-  before=$(ls -A "$O" | wc -l)
-  out=$(timeout 60 "$probe" convert --format docx --out "$O" "$T/in/f.pdf" "$file" 2>"$T/err"); rc=$?
-  [ $rc = 2 ] || fail "non-regular input $file gave rc $rc"
-  grep -qF "$file" "$T/err" || fail "the message for $file does not name it: $(cat "$T/err")"
-  [ "$(ls -A "$O" | wc -l)" = "$before" ] || fail "non-regular input $file: something was written"
+mkdir "$T/in/folder.pdf"
+for file in "$T/in/pipe.pdf" /dev/zero "$T/in/folder.pdf" "$T/in/missing.pdf"; do
+  B=$T/bad-input
+  rm -rf "$B"; mkdir "$B"
+  out=$(timeout 60 "$probe" convert --format txt --out "$B" "$T/in/f.pdf" "$file" "$S/sheet.pdf" \
+        2>"$T/err"); rc=$?
+  [ $rc = 1 ] || fail "unreadable input $file gave rc $rc"
+  [ "$(echo "$out" | sed -n 1p)" = "done $B/f.txt" ] || fail "before $file: '$out'"
+  echo "$out" | sed -n 2p | grep -q "^failed $file: " || fail "the line for $file: '$out'"
+  [ "$(echo "$out" | sed -n 3p)" = "done $B/sheet.txt" ] || fail "after $file: '$out'"
+  [ "$(ls -A "$B" | sort | tr '\n' ' ')" = "f.txt sheet.txt " ] || fail "$file: $(ls -A "$B")"
 done
+rmdir "$T/in/folder.pdf"
 run --format docx --pages 2-9 --out "$O" "$T/in/f.pdf"
-[ $rc = 2 ] || fail "range beyond the page count gave rc $rc"
+[ $rc = 1 ] || fail "range beyond the page count gave rc $rc"
+echo "$out" | grep -q "^failed $T/in/f.pdf: the page range \"2-9\" does not fit its [0-9]* pages.$" \
+  || fail "range beyond the page count printed '$out'"
+# A file name whose bytes are not UTF-8 converts like any other: the output is named with the
+# same bytes, and the line shows the name readably.
+bad=$(printf '%s/in/bad\351name.pdf' "$T")
+cp "$T/in/f.pdf" "$bad"
+N=$T/bytes
+mkdir "$N"
+run --format txt --out "$N" "$bad"
+[ $rc = 0 ] || fail "a non-UTF-8 name: rc $rc ($out)"
+[ "$out" = "done $N/bad\xE9name.txt" ] || fail "a non-UTF-8 name printed '$out'"
+[ -s "$(printf '%s/bad\351name.txt' "$N")" ] || fail "a non-UTF-8 name: $(ls "$N" | od -c)"
+rm -f "$bad"
 run --format docx --out "$T/nowhere" "$T/in/f.pdf"
 [ $rc = 2 ] || fail "missing output folder gave rc $rc"
 run --format docx --out "$O"
@@ -166,8 +186,9 @@ pdf += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(o
 open(sys.argv[1], "wb").write(pdf)
 PDF
 run --format txt --out "$O" "$T/in/holes.pdf"
-[ $rc = 0 ] || fail "a file with an unreadable page: rc $rc"
-[ "$(echo "$out" | head -1)" = "done with 1 empty pages: $O/holes.txt" ] \
+[ $rc = 3 ] || fail "a file with an unreadable page: rc $rc"
+[ "$(echo "$out" | head -1)" = \
+  "done, page 2 could not be read: damaged or unsupported content; written to $O/holes.txt" ] \
   || fail "a file with an unreadable page printed '$out'"
 
 # A full temporary folder (a tiny memory file system, where this machine lets us mount one):

@@ -154,3 +154,39 @@ void WriteHugePageTreePdf(const std::filesystem::path& path) {
   objects.push_back("<< /Type /Page /MediaBox [0 0 612 792] >>");
   WriteText(path, RawPdfText(objects));
 }
+
+namespace {
+
+// A mebibyte of "q Q" operators: nothing drawn, but every one of them interpreted.
+std::string SaveRestoreBlock() {
+  std::string block;
+  block.reserve(kMebibyte);
+  while (block.size() + 4 <= kMebibyte) block += "q Q\n";
+  return block;
+}
+
+}  // namespace
+
+void WriteInflatingPagesPdf(const std::filesystem::path& path, int pages) {
+  constexpr long long kContentMebibytes = 1024;
+  // Objects 1-2: catalog and pages; 3: the shared content; the pages from 4 on.
+  std::string kids;
+  for (int i = 0; i < pages; ++i) kids += std::to_string(4 + i) + " 0 R ";
+  std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>",
+      Stream("/Filter /FlateDecode", RepeatedZlib({{SaveRestoreBlock(), kContentMebibytes}}))};
+  for (int i = 0; i < pages; ++i)
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 3 0 R >>");
+  WriteText(path, RawPdfText(objects));
+}
+
+void WriteRepeatedPageReferencesPdf(const std::filesystem::path& path, int references) {
+  std::string kids;
+  kids.reserve(static_cast<std::size_t>(references) * 6);
+  for (int i = 0; i < references; ++i) kids += "3 0 R ";
+  WriteText(path, RawPdfText({"<< /Type /Catalog /Pages 2 0 R >>",
+                              "<< /Type /Pages /Kids [" + kids + "] /Count " +
+                                  std::to_string(references) + " >>",
+                              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"}));
+}

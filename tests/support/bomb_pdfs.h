@@ -17,3 +17,8 @@ void WriteObjectStreamBombPdf(const std::filesystem::path& path);
 // A page tree of six levels in which every node lists the next one ten times, claiming a million
 // pages in a file of a few hundred bytes.
 void WriteHugePageTreePdf(const std::filesystem::path& path);
+// `pages` pages sharing one content stream that inflates to a gibibyte of save and restore
+// operators: every page runs out its time limit while the library interprets it.
+void WriteInflatingPagesPdf(const std::filesystem::path& path, int pages);
+// A page tree of one node listing the same page `references` times.
+void WriteRepeatedPageReferencesPdf(const std::filesystem::path& path, int references);

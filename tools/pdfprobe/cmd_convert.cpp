@@ -15,11 +15,14 @@
 #include "app/core/entry_status.h"
 #include "app/core/file_entry_list.h"
 #include "app/core/format_names.h"
+#include "app/core/job_reasons.h"
 #include "app/core/page_range.h"
 #include "app/core/report_relay.h"
 #include "app/core/writer_table.h"
+#include "engine/doc_open_result.h"
 #include "engine/doc_processor.h"
-#include "foundation/regular_file.h"
+#include "engine/processor_settings.h"
+#include "foundation/paths.h"
 #include "foundation/text.h"
 #include "probe_command.h"
 
@@ -33,10 +36,24 @@ constexpr char kUsage[] =
     "[--password PW] [--ocr LANG] [--method borders|data] [--one-sheet] [--keep-formatting] "
     "[--tables-only] [--dpi N] FILE.pdf...\n"
     "  --one-sheet, --keep-formatting, --tables-only: the Excel and CSV options\n"
-    "  prints \"done OUTPUT\", \"done with N empty pages: OUTPUT\", \"failed FILE: REASON\" or\n"
-    "  \"cancelled FILE\" per file, then \"no text FILE\"\n"
-    "  for every file in which no text was found; exit 0 all done, 1 any not done, 2 bad usage;\n"
+    "  prints one line per file: \"done OUTPUT\", \"done, pages N-M could not be read: REASON;\n"
+    "  written to OUTPUT\", \"failed FILE: REASON\" or \"cancelled FILE\"; then \"no text FILE\" "
+    "for\n"
+    "  every file in which no text was found. A file that cannot be read (missing, a folder, a\n"
+    "  named pipe, damaged) fails alone; the others are still converted.\n"
+    "  exit status: 0 every page of every file arrived; 1 some file failed or was cancelled;\n"
+    "  2 bad usage; 3 every file was written, but some pages could not be read\n"
     "  SIGINT or SIGTERM cancels the running file and the rest";
+
+// Exit statuses beside 0 (everything arrived) and 2 (bad usage).
+constexpr int kExitSomeFailed = 1;
+constexpr int kExitPagesLost = 3;
+
+// What became of one input: the row of its entry in the batch, or why it was not converted.
+struct InputResult {
+  int row = 0;
+  WString failure;
+};
 
 struct Options {
   OutputFormat format = kFormatDocx;
@@ -150,7 +167,7 @@ int ParseOptions(const std::vector<std::string>& args, Options& options) {
     std::fprintf(stderr, "error: invalid page range \"%s\"\n", options.pages.c_str());
     return 2;
   }
-  if (!IsExistingFolder(Utf8ToWide(options.outputFolder))) {
+  if (!IsExistingFolder(PathFromNative(options.outputFolder))) {
     std::fprintf(stderr, "error: output folder does not exist: %s\n", options.outputFolder.c_str());
     return 2;
   }
@@ -174,18 +191,31 @@ int RunConvert(const std::vector<std::string>& args) {
   if (const int status = ParseOptions(args, options)) return status;
   const WString range = NormalizePageRangeText(Utf8ToWide(options.pages));
 
-  // Entries as the import of the main window makes them.
+  // Entries as the import of the main window makes them. An input that cannot be read fails at
+  // once with its reason, and the others go on.
   CFileEntryList entries;
-  for (const std::string& file : options.files) {
-    // A named pipe or a device would block or never end; neither is a PDF file.
-    if (IsNonRegularFile(file)) {
-      std::fprintf(stderr, "error: %s is not a regular file (a folder, named pipe or device)\n",
-                   file.c_str());
-      return 2;
+  std::vector<InputResult> inputs(options.files.size());
+  for (std::size_t i = 0; i < options.files.size(); ++i) {
+    const std::string& file = options.files[i];
+    const WString path = PathFromNative(file);
+    const int pages = CDocProcessor::ProbePassword(path, options.password, options.password);
+    if (pages < 0 && pages != kOpenBadPassword) {
+      // A probe is stopped only by its time limit: nothing cancels it.
+      const PageStopReason stop =
+          pages == kOpenStopped ? PageStopReason::kTimedOut : PageStopReason::kNone;
+      inputs[i].failure = OpenFailureReason(
+          path, pages, stop, static_cast<int>(kOpenTimeLimit.count() / 1000), options.hasPassword);
+      continue;
+    }
+    if (pages > 0 && !IsValidPageRange(range, pages)) {
+      inputs[i].failure = Utf8ToWide("the page range \"" + options.pages + "\" does not fit its " +
+                                     std::to_string(pages) + " pages.");
+      continue;
     }
     auto entry = std::make_unique<CFileEntry>(options.sheetMethod);
     entry->SetNumber(entries.Count() + 1);
-    entry->SetSourcePath(Utf8ToWide(file));
+    inputs[i].row = entry->Number();
+    entry->SetSourcePath(path);
     entry->Options().format = options.format;
     entry->Options().imageDpi = options.dpi;
     for (SheetOptions* sheet : {&entry->Options().excel, &entry->Options().csv}) {
@@ -202,16 +232,7 @@ int RunConvert(const std::vector<std::string>& args) {
       entry->SetLocked(true);
       entry->SetPasswords(Utf8ToWide(options.password), Utf8ToWide(options.password));
     }
-    const int pages =
-        CDocProcessor::ProbePassword(entry->SourcePath(), options.password, options.password);
-    if (pages > 0) {
-      entry->SetPageCount(pages);
-      if (!IsValidPageRange(range, pages)) {
-        std::fprintf(stderr, "error: invalid page range \"%s\" for %s (%d pages)\n",
-                     options.pages.c_str(), file.c_str(), pages);
-        return 2;
-      }
-    }
+    if (pages > 0) entry->SetPageCount(pages);
     entry->SetStatus(kStatusReady, GetFormatName(options.format));
     entries.Append(std::move(entry));
   }
@@ -240,31 +261,35 @@ int RunConvert(const std::vector<std::string>& args) {
     }
   });
   converter.Start();
-  if (batch.OnConvert(Utf8ToWide(options.outputFolder))) {
+  if (entries.Count() > 0 && batch.OnConvert(PathFromNative(options.outputFolder))) {
     relay.Pump([&] { return !batch.IsConverting(); });
   }
   pthread_kill(watcher.native_handle(), SIGUSR2);
   watcher.join();
 
-  bool allDone = true;
-  for (int row = 1; row <= entries.Count(); ++row) {
-    const CFileEntry* entry = entries.FindByNumber(row);
-    const std::string& file = options.files[static_cast<std::size_t>(row - 1)];
-    if (entry->Status() == kStatusDone && entry->EmptyPages() > 0) {
-      std::printf("done with %d empty pages: %s\n", entry->EmptyPages(),
-                  WideToUtf8(entry->OutputPath()).c_str());
+  int status = 0;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const std::string file = ReadablePath(PathFromNative(options.files[i]));
+    const CFileEntry* entry = inputs[i].row > 0 ? entries.FindByNumber(inputs[i].row) : nullptr;
+    if (entry == nullptr) {
+      std::printf("failed %s: %s\n", file.c_str(), WideToUtf8(inputs[i].failure).c_str());
+      status = kExitSomeFailed;
+    } else if (entry->Status() == kStatusDone && entry->EmptyPages() > 0) {
+      std::printf("%s; written to %s\n", WideToUtf8(entry->Note()).c_str(),
+                  ReadablePath(entry->OutputPath()).c_str());
+      if (status == 0) status = kExitPagesLost;
     } else if (entry->Status() == kStatusDone) {
-      std::printf("done %s\n", WideToUtf8(entry->OutputPath()).c_str());
+      std::printf("done %s\n", ReadablePath(entry->OutputPath()).c_str());
     } else if (entry->Status() == kStatusFailed || entry->Status() == kStatusSkipped) {
       std::printf("failed %s: %s\n", file.c_str(), WideToUtf8(entry->Note()).c_str());
-      allDone = false;
+      status = kExitSomeFailed;
     } else {
       std::printf("cancelled %s\n", file.c_str());
-      allDone = false;
+      status = kExitSomeFailed;
     }
   }
-  for (const WString& file : window.noText) std::printf("no text %s\n", WideToUtf8(file).c_str());
-  return allDone ? 0 : 1;
+  for (const WString& file : window.noText) std::printf("no text %s\n", ReadablePath(file).c_str());
+  return status;
 }
 
 const ProbeCommandRegistration registration{"convert", kUsage, RunConvert};

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "foundation/atomic_write.h"
+#include "foundation/paths.h"
 #include "foundation/text.h"
 #include "writers/common/face_class.h"
 #include "writers/rtf/rtf_escape.h"
@@ -97,7 +98,8 @@ void CRtfDocument::AppendBody(std::string_view text) {
   }
   if (!scratchTried_) {
     scratchTried_ = true;
-    scratch_ = OpenScratchFileBeside(WideToUtf8(outputPath_));
+    std::string native;
+    scratch_ = NativePath(outputPath_, native) ? OpenScratchFileBeside(native) : -1;
   }
   if (scratch_ < 0) {
     body_ += text;
@@ -130,6 +132,8 @@ bool CRtfDocument::Save(bool withStylesheet) {
     return false;
   }
   body_ += "}";
-  return WriteFileAtomicallyAround(WideToUtf8(outputPath_), Head(withStylesheet), scratch_, body_,
-                                   kOutputFileMode, false);
+  std::string native;
+  if (!NativePath(outputPath_, native)) return false;
+  return WriteFileAtomicallyAround(native, Head(withStylesheet), scratch_, body_, kOutputFileMode,
+                                   false);
 }

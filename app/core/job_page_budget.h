@@ -1,0 +1,58 @@
+#pragma once
+// The job-wide budget beside each page's own limits: which pages a job gave up and why, how many
+// were given up in a row for one cause, and how long the pages given up took altogether. A file
+// whose pages keep running out their limits (the same hostile page repeated, say) is given up
+// as a whole within a bounded time, with one sentence naming the cause and the pages, instead
+// of spending every page's full limit on it.
+#include <chrono>
+#include <vector>
+
+#include "app/core/page_losses.h"
+#include "foundation/wstring.h"
+
+class JobPageBudget {
+ public:
+  // More pages than this given up one after the other for the same cause stop the job: three
+  // such pages say the file is made that way, and the rest would go the same.
+  static constexpr int kMostLostInARow = 2;
+  // Time the pages given up may take in all: two and a half times a page's limit lets two pages
+  // run out their time anywhere in a file, and stops the job in the third.
+  static constexpr double kLostTimeInPageLimits = 2.5;
+
+  explicit JobPageBudget(std::chrono::milliseconds pageTimeLimit);
+
+  // Before each page's work: its time starts.
+  void StartPage();
+  // The page arrived whole; the run of pages given up ends.
+  void PageArrived();
+  // The page was given up; counts its time since StartPage (none for a page that was converted
+  // but lost later, when `timed` is false).
+  void PageLost(int page, PageLossCause cause, bool timed = true);
+  // The same with the time the page took given.
+  void PageLostAfter(int page, PageLossCause cause, std::chrono::steady_clock::duration spent);
+
+  // The job must stop: too many pages in a row for one cause, or too much time spent on pages
+  // given up.
+  bool Spent() const { return spent_; }
+  int LostCount() const { return lostCount_; }
+  // The pages given up, grouped by cause in the order the causes first came.
+  const std::vector<PageLosses>& Losses() const { return losses_; }
+
+  // The sentence that fails a job whose budget is spent: the cause and the pages.
+  WString StopReason(const WString& sourcePath) const;
+  // What a done job lost: "pages 2–4 could not be read: ...; page 9 could not be read: ...".
+  WString LostPagesReason() const;
+
+  std::chrono::milliseconds PageTimeLimit() const { return pageTimeLimit_; }
+
+ private:
+  std::chrono::milliseconds pageTimeLimit_;
+  std::chrono::steady_clock::duration lostTime_{};
+  std::chrono::steady_clock::time_point pageStart_;
+  std::vector<PageLosses> losses_;
+  int lostCount_ = 0;
+  int inARow_ = 0;
+  PageLossCause lastCause_ = PageLossCause::kUnreadable;
+  bool spent_ = false;
+  bool spentOnTime_ = false;  // spent by the time of the pages given up, not by a run
+};
