@@ -17,6 +17,7 @@
 
 #include "engine/fonts/font_manager.h"
 #include "engine/mupdf_context.h"
+#include "engine/ocr/ocr_ahead.h"
 #include "engine/ocr/ocr_engine.h"
 #include "engine/page_capture.h"
 #include "engine/page_images.h"
@@ -256,6 +257,7 @@ int CDocProcessor::ProbeWithBudgets(const WString& path, const std::string& user
 }
 
 void CDocProcessor::Close() {
+  ocrAhead_.reset();  // its workers end at their next word; its pictures go
   ProcessorState& state = *state_;
   // The pictures still being painted fill their pages and replay their runs: they end first.
   state.previousCapture.reset();

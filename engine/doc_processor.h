@@ -14,7 +14,9 @@
 #include "model/text_page.h"
 
 class CFontManager;
+class OcrAhead;
 class OcrEngine;
+struct PictureSize;
 class PageCapture;
 class PageStop;
 class WriteFailureLog;
@@ -95,8 +97,18 @@ class CDocProcessor {
   const std::string& TessdataFolder() const { return tessdataFolder_; }
   // Recognises the page's picture (rendered at `pixelsPerPoint`) in the job's OCR language and
   // fills the page with its words. When recognition fails it prints "Error during processing."
-  // and empties the page in place (the page keeps its size and picture path); false then.
-  bool RunOcr(nsPDFData::CTextPage& page, float pixelsPerPoint);
+  // and empties the page in place (the page keeps its size and picture path); false then. The
+  // page's time limit is lifted for the recognition, which has its own (the settings'
+  // ocrPageTimeLimit); a recognition cancelled or given up empties the page too, without the
+  // message, and LastOcrReading says which (see OcrGaveUp).
+  // A page that RecogniseAhead handed to the recognition pool is taken from it instead.
+  bool RunOcr(nsPDFData::CTextPage& page, float pixelsPerPoint, int pageNumber = 0);
+  // When the settings name the job's pages and more than one OCR worker, draws the pictures of
+  // `pageNumber` and of the pages after it and hands them to the recognition pool (made with the
+  // first page); true when the page is in the pool, with its picture's size.
+  bool RecogniseAhead(int pageNumber, PictureSize& size);
+  // The recognition engine the processor uses from now on, instead of one of its own.
+  void SetOcrEngine(std::unique_ptr<OcrEngine> engine);
   // How the last RunOcr went (cleared when the processor makes a new current page).
   const OcrPageReading& LastOcrReading() const { return lastOcrReading_; }
 
@@ -139,6 +151,7 @@ class CDocProcessor {
   // The recogniser of the thread that converts with this processor, made on the first OCR page
   // and kept with its loaded language until the processor goes.
   std::unique_ptr<OcrEngine> ocrEngine_;
+  std::unique_ptr<OcrAhead> ocrAhead_;  // the open document's pages recognised ahead
   OcrPageReading lastOcrReading_;
   WString workFolder_;
   WriteFailureLog* writeFailures_ = nullptr;
