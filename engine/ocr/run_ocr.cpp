@@ -77,6 +77,8 @@ bool CDocProcessor::RunOcr(CTextPage& page, float pixelsPerPoint, int pageNumber
   stop.LiftTimeLimit();
   const PageStopSignal signal(stop);
   if (stop.Stopped()) {
+    // A recognition under way for the page is waited for and left, so the pool's place is free.
+    if (ocrAhead_ && ocrAhead_->Holds(pageNumber)) ocrAhead_->Take(pageNumber);
     lastOcrReading_.status = OcrPageStatus::kStopped;
   } else if (ocrAhead_ && ocrAhead_->Holds(pageNumber)) {
     OcrRecognition recognition = ocrAhead_->Take(pageNumber);
