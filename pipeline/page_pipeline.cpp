@@ -178,6 +178,7 @@ void WriteOcrCover(CDocProcessor& processor, int pageNumber, const nsPDFData::CT
   const float dpi = DpiWithinPixelBudget(page.rect.width, page.rect.height,
                                          static_cast<float>(kOcrPictureDpi), kMaxCoverPixels);
   PictureSize size;
+  processor.PreparePictureRecord(processor.Settings().rotationCorrection);
   const WString drawn =
       RenderPagePicture(processor, pageNumber, static_cast<int>(dpi), size, nullptr);
   if (drawn.empty()) return;
