@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A whole scanned file through OCR beside the `tesseract` command on the same pages one after
 # another, in the same run: every page is rendered once with `pdfprobe render FILE PAGE 300` (the
-# renderer of the OCR branch) and read by `tesseract PICTURE OUT -l LANG --dpi 300` with the
-# command's own thread setting, page after page; then `pdfprobe convert --format txt --ocr LANG`
+# renderer of the OCR branch) and read by `tesseract PICTURE OUT -l LANG --dpi 300` on one thread
+# (OMP_THREAD_LIMIT=1: on a busy machine the command's own thread teams spin against the other
+# work and take many times longer), page after page; then `pdfprobe convert --format txt --ocr LANG`
 # converts the whole file (its pages recognised side by side, one recogniser per core).
 #
 #   bench/ocr_file.sh [PDFPROBE] [FILE.pdf] [LANG]   (defaults: build/bin/pdfprobe, the scanned
@@ -30,7 +31,7 @@ for page in $(seq "$pages"); do
 done
 start=$(now)
 for page in $(seq "$pages"); do
-  tesseract "$T/page$page.jpg" "$T/cli$page" -l "$lang" --dpi 300 >/dev/null 2>&1 ||
+  OMP_THREAD_LIMIT=1 tesseract "$T/page$page.jpg" "$T/cli$page" -l "$lang" --dpi 300 >/dev/null 2>&1 ||
     { echo "ocr_file.sh: the command failed on page $page" >&2; exit 1; }
 done
 command=$(( $(now) - start ))
