@@ -12,6 +12,7 @@
 #include "engine/render.h"
 
 class CDocProcessor;
+struct JobPageState;
 
 // Resolution of OCR page pictures: an office scanner's, at which the recogniser reads best.
 inline constexpr int kOcrPictureDpi = 300;
@@ -24,7 +25,8 @@ class OcrAhead {
   const std::vector<OcrJobPage>& Pages() const { return pages_; }
   // Draws and hands in the pictures from `pageNumber` on while a worker has none; true when the
   // page is in the pool, with the size its picture was drawn at.
-  bool HandIn(CDocProcessor& processor, int pageNumber, PictureSize& size);
+  // The pictures are drawn with the run's page picture record, in `job`.
+  bool HandIn(CDocProcessor& processor, JobPageState& job, int pageNumber, PictureSize& size);
   // The page is in the pool.
   bool Holds(int pageNumber) const { return pool_->Holds(pageNumber); }
   // Waits for the page's recognition.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/doc_processor.h"
+#include "engine/job_page_state.h"
 #include "engine/ocr/ocr_ahead.h"
 #include "engine/ocr/ocr_engine.h"
 #include "engine/page_stop.h"
@@ -39,26 +40,26 @@ void CDocProcessor::SetOcrEngine(std::unique_ptr<OcrEngine> engine) {
   ocrEngine_ = std::move(engine);
 }
 
-bool CDocProcessor::RecogniseAhead(int pageNumber, PictureSize& size) {
+bool CDocProcessor::RecogniseAhead(JobPageState& job, int pageNumber, PictureSize& size) {
   const std::vector<OcrJobPage>& pages = settings_.ocrJobPages;
   // Pictures with marked areas cut out of them fill the page they belong to: those pages are
   // drawn by the loop, one at a time.
   if (settings_.ocrWorkers < 2 || pages.empty() || !settings_.markedImageAreas.empty() ||
       !settings_.output.ocrResult) {
-    ocrAhead_.reset();
+    job.ocrAhead.reset();
     return false;
   }
-  if (ocrAhead_ && ocrAhead_->Pages() != pages) ocrAhead_.reset();
-  if (!ocrAhead_) {
+  if (job.ocrAhead && job.ocrAhead->Pages() != pages) job.ocrAhead.reset();
+  if (!job.ocrAhead) {
     if (PrepareOcr() != OcrLoadResult::kLoaded) return false;
     const PageStop& stop = CurrentPageStop();
-    ocrAhead_ = std::make_unique<OcrAhead>(
+    job.ocrAhead = std::make_unique<OcrAhead>(
         std::make_unique<OcrPagePool>(settings_.ocrWorkers, tessdataFolder_, settings_.ocrLanguage,
                                       settings_.ocrPageTimeLimit,
                                       [&stop] { return stop.CancelHeld(); }),
         pages);
   }
-  return ocrAhead_->HandIn(*this, pageNumber, size);
+  return job.ocrAhead->HandIn(*this, job, pageNumber, size);
 }
 
 OcrLoadResult CDocProcessor::PrepareOcr() {
@@ -66,7 +67,7 @@ OcrLoadResult CDocProcessor::PrepareOcr() {
   return ocrEngine_->Load(tessdataFolder_, settings_.ocrLanguage);
 }
 
-bool CDocProcessor::RunOcr(CTextPage& page, float pixelsPerPoint, int pageNumber) {
+bool CDocProcessor::RunOcr(CTextPage& page, float pixelsPerPoint, OcrAhead* ahead, int pageNumber) {
   lastOcrReading_ = {};
   if (!settings_.output.ocrResult) return true;
   const OcrResultForm form = *settings_.output.ocrResult;
@@ -78,10 +79,10 @@ bool CDocProcessor::RunOcr(CTextPage& page, float pixelsPerPoint, int pageNumber
   const PageStopSignal signal(stop);
   if (stop.Stopped()) {
     // A recognition under way for the page is waited for and left, so the pool's place is free.
-    if (ocrAhead_ && ocrAhead_->Holds(pageNumber)) ocrAhead_->Take(pageNumber);
+    if (ahead != nullptr && ahead->Holds(pageNumber)) ahead->Take(pageNumber);
     lastOcrReading_.status = OcrPageStatus::kStopped;
-  } else if (ocrAhead_ && ocrAhead_->Holds(pageNumber)) {
-    OcrRecognition recognition = ocrAhead_->Take(pageNumber);
+  } else if (ahead != nullptr && ahead->Holds(pageNumber)) {
+    OcrRecognition recognition = ahead->Take(pageNumber);
     lastOcrReading_ = PlaceOcrRecognition(recognition, form, page, pixelsPerPoint);
   } else if (PrepareOcr() == OcrLoadResult::kLoaded) {
     lastOcrReading_ = ocrEngine_->Recognize(picture, form, page, pixelsPerPoint,

@@ -13,11 +13,13 @@
 #include <thread>
 
 #include "engine/doc_processor.h"
+#include "engine/job_page_state.h"
 #include "engine/ocr/ocr_engine.h"
 #include "engine/ocr/recogniser_module.h"
 #include "engine/page_capture.h"
 #include "engine/page_stop.h"
 #include "foundation/text.h"
+#include "pipeline/conversion_session.h"
 #include "pipeline/page_pipeline.h"
 #include "processor_test_util.h"
 #include "support/pdf_fixture.h"
@@ -72,9 +74,10 @@ class RecogniserBoundsTest : public ::testing::Test {
     ChangeSettings(processor, [](ProcessorSettings& s) { s.ocrEnabled = true; });
     ASSERT_EQ(processor.Open(Utf8ToWide(WriteTextPage(dir_.path(), "text.pdf").string()), "", ""),
               1);
-    processor.PreparePictureRecord(0);
+    JobPageState job;
+    job.imageRecord = std::make_unique<PageImageRecord>();
     PictureSize size;
-    const WString rendered = RenderPagePicture(processor, 1, kPictureDpi, size, nullptr);
+    const WString rendered = RenderPagePicture(processor, job, 1, kPictureDpi, size, nullptr);
     ASSERT_FALSE(rendered.empty());
     picture_ = (dir_.path() / "page.jpg").string();
     fs::copy_file(WideToUtf8(rendered), picture_);
@@ -197,7 +200,8 @@ class OcrPageBoundsTest : public ::testing::Test {
 TEST_F(OcrPageBoundsTest, ARecognitionLongerThanThePageLimitKeepsItsText) {
   // Recognition takes ten times the page's limit, which covers only the page's picture.
   Prepare(StandInRecogniser::Kind::kSlow, 500ms, 50ms);
-  const nsPDFData::CTextPage* page = ProcessPage(processor_, 1, TableSearch{});
+  ConversionSession session(processor_);
+  const nsPDFData::CTextPage* page = session.ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(processor_.LastOcrReading().status, OcrPageStatus::kRecognised);
   EXPECT_EQ(processor_.LastOcrReading().words, 2);
@@ -212,7 +216,8 @@ TEST_F(OcrPageBoundsTest, ACancelDuringRecognitionEndsThePage) {
     while (!holding_ && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(1ms);
     processor_.CurrentPageStop().Cancel();
   });
-  const nsPDFData::CTextPage* page = ProcessPage(processor_, 1, TableSearch{});
+  ConversionSession session(processor_);
+  const nsPDFData::CTextPage* page = session.ProcessPage(1, TableSearch{});
   canceller.join();
   EXPECT_EQ(page, nullptr);
   EXPECT_EQ(processor_.LastOcrReading().status, OcrPageStatus::kStopped);
@@ -221,7 +226,8 @@ TEST_F(OcrPageBoundsTest, ACancelDuringRecognitionEndsThePage) {
 
 TEST_F(OcrPageBoundsTest, ARecognitionGivenUpLeavesNoPageAndSaysWhy) {
   Prepare(StandInRecogniser::Kind::kOutlivesItsLimit, 0ms, kPageTimeLimit);
-  EXPECT_EQ(ProcessPage(processor_, 1, TableSearch{}), nullptr);
+  ConversionSession session(processor_);
+  EXPECT_EQ(session.ProcessPage(1, TableSearch{}), nullptr);
   EXPECT_EQ(processor_.LastOcrReading().status, OcrPageStatus::kTimedOut);
   // Not the page's own limit: the driver names the recognition's.
   EXPECT_EQ(processor_.CurrentPageStop().Reason(), PageStopReason::kNone);

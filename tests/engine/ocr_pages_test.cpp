@@ -9,6 +9,7 @@
 
 #include "engine/doc_processor.h"
 #include "foundation/text.h"
+#include "pipeline/conversion_session.h"
 #include "pipeline/page_pipeline.h"
 #include "processor_test_util.h"
 #include "support/pdf_fixture.h"
@@ -78,10 +79,11 @@ std::vector<std::vector<std::string>> ConvertAll(const fs::path& pdf,
   });
   std::vector<std::vector<std::string>> words;
   if (processor.Open(Utf8ToWide(pdf.string()), "", "") != 5) return words;
+  ConversionSession session(processor);
   for (const OcrJobPage& page : pages) {
     ChangeSettings(processor,
                    [&](ProcessorSettings& s) { s.rotationCorrection = page.rotationCorrection; });
-    const nsPDFData::CTextPage* converted = ProcessPage(processor, page.pageNumber, TableSearch{});
+    const nsPDFData::CTextPage* converted = session.ProcessPage(page.pageNumber, TableSearch{});
     words.push_back(converted != nullptr ? PageWords(*converted)
                                          : std::vector<std::string>{"(no page)"});
   }
@@ -131,7 +133,8 @@ TEST(OcrOrientation, APageLyingTurnedReadsAsTheUprightPage) {
         s.rotationCorrection = turn;
       });
       ASSERT_EQ(processor.Open(Utf8ToWide(pdf.string()), "", ""), 5);
-      const nsPDFData::CTextPage* page = ProcessPage(processor, 3, TableSearch{});
+      ConversionSession session(processor);
+      const nsPDFData::CTextPage* page = session.ProcessPage(3, TableSearch{});
       ASSERT_NE(page, nullptr);
       if (turn == 0) {
         upright = PageTexts(*page);
