@@ -17,6 +17,7 @@
 
 #include "engine/fonts/font_manager.h"
 #include "engine/mupdf_context.h"
+#include "engine/ocr/ocr_ahead.h"
 #include "engine/ocr/ocr_engine.h"
 #include "engine/page_tree_check.h"
 #include "engine/processor_state.h"

@@ -17,7 +17,10 @@
 #include "model/text_page.h"
 
 class CFontManager;
+class OcrAhead;
 class OcrEngine;
+struct JobPageState;
+struct PictureSize;
 class PageStop;
 class WriteFailureLog;
 struct ProcessorState;
@@ -73,8 +76,19 @@ class CDocProcessor {
   std::string OcrLanguageData(const std::string& language) const;
   // Recognises the page's picture (rendered at `pixelsPerPoint`) in the job's OCR language and
   // fills the page with its words. When recognition fails it prints "Error during processing."
-  // and empties the page in place (the page keeps its size and picture path); false then.
-  bool RunOcr(nsPDFData::CTextPage& page, float pixelsPerPoint);
+  // and empties the page in place (the page keeps its size and picture path); false then. The
+  // page's time limit is lifted for the recognition, which has its own (the settings'
+  // ocrPageTimeLimit); a recognition cancelled or given up empties the page too, without the
+  // message, and LastOcrReading says which (see OcrGaveUp).
+  // A page that RecogniseAhead handed to `ahead` (the run's recognition pool) is taken from it.
+  bool RunOcr(nsPDFData::CTextPage& page, float pixelsPerPoint, OcrAhead* ahead = nullptr,
+              int pageNumber = 0);
+  // When the settings name the job's pages and more than one OCR worker, draws the pictures of
+  // `pageNumber` and of the pages after it and hands them to the run's recognition pool (made in
+  // `job` with the first page); true when the page is in the pool, with its picture's size.
+  bool RecogniseAhead(JobPageState& job, int pageNumber, PictureSize& size);
+  // The recognition engine the processor uses from now on, instead of one of its own.
+  void SetOcrEngine(std::unique_ptr<OcrEngine> engine);
   // How the last RunOcr went (cleared by ForgetOcrReading as a new page starts).
   const OcrPageReading& LastOcrReading() const { return lastOcrReading_; }
   void ForgetOcrReading() { lastOcrReading_ = {}; }

@@ -1,13 +1,14 @@
 #pragma once
 // What a job's run of pages keeps from one page to the next on the engine's side: the picture
 // workers, the numbering of picture files and link anchors, the links waiting for their target
-// page, the page picture record and the files to delete afterwards. The pipeline's conversion
-// session owns it and lends it to each page's capture; the document processor knows nothing of
-// it, so one open document can serve a job, a preview and a probe alike.
+// page, the page picture record, the files to delete afterwards and the pages recognised ahead. The
+// pipeline's conversion session owns it and lends it to each page's capture; the document processor
+// knows nothing of it, so one open document can serve a job, a preview and a probe alike.
 #include <list>
 #include <memory>
 #include <vector>
 
+#include "engine/ocr/ocr_ahead.h"
 #include "engine/page_links.h"
 #include "engine/picture_encoder.h"
 #include "engine/render.h"
@@ -26,4 +27,6 @@ struct JobPageState {
   // Made for jobs that render page pictures (and by the first such page otherwise).
   std::unique_ptr<PageImageRecord> imageRecord;
   std::vector<WString> tempFiles;  // deleted when the session ends
+  // The pages of an OCR job recognised ahead of the loop, made with the first of them.
+  std::unique_ptr<OcrAhead> ocrAhead;
 };

@@ -71,6 +71,11 @@ void PageStop::EndPage() {
   // The watchdog is not woken: at its deadline it finds no page timed and waits for the next.
 }
 
+void PageStop::LiftTimeLimit() {
+  std::lock_guard<std::mutex> hold(lock_);
+  pageTimed_ = false;
+}
+
 void PageStop::ClearCancel() {
   std::lock_guard<std::mutex> hold(lock_);
   cancelled_ = false;
@@ -82,6 +87,11 @@ void PageStop::Cancel() {
   cancelled_ = true;
   StopLocked(PageStopReason::kCancelled);
   StoreAbort(cookie_->cookie, 1);  // also after a page that timed out and lowered it
+}
+
+bool PageStop::CancelHeld() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return cancelled_;
 }
 
 bool PageStop::AbortRaised() const { return CookieAborted(&cookie_->cookie); }

@@ -29,11 +29,16 @@ class PageStop {
   void BeginPage(std::chrono::milliseconds limit);
   // Worker thread, once the page is done: its time limit no longer runs.
   void EndPage();
+  // Worker thread, within a page: its time limit no longer runs, while a stop that came already
+  // and a later cancel still hold. For work that keeps a time limit of its own.
+  void LiftTimeLimit();
   // Worker thread, as a job starts: forgets the cancel of an earlier job.
   void ClearCancel();
   // Any thread: stops the page being processed and every page after it until ClearCancel.
   void Cancel();
 
+  // Any thread: a cancel holds (until ClearCancel), whatever the page's own time did.
+  bool CancelHeld() const;
   // Any thread: the page's work should stop, and why.
   bool Stopped() const { return Reason() != PageStopReason::kNone; }
   PageStopReason Reason() const;

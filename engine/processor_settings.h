@@ -16,6 +16,11 @@ struct CPageArea;
 // Longest time one page may take before it is abandoned and an empty page stands in: far above
 // what any real page needs, short enough that a hostile page cannot hold up a batch.
 constexpr std::chrono::milliseconds kPageTimeLimit{60000};
+// Longest time the recognition of one OCR page may take, on top of the page's own limit for
+// drawing its picture: a dense printed A4 page at 300 dpi is recognised in about ten seconds on
+// one core here, and a slow machine kept busy by other work may take many times that; a page of
+// noise that would run for half an hour is given up.
+constexpr std::chrono::milliseconds kOcrPageTimeLimit{300000};
 // Longest time opening a document may take (reading, repairing a damaged file, counting its
 // pages): a real file of gigabytes is read in well under this, a hostile one is given up.
 constexpr std::chrono::milliseconds kOpenTimeLimit{120000};
@@ -25,13 +30,25 @@ constexpr std::chrono::milliseconds kOpenTimeLimit{120000};
 // decodes, and the library's process-wide budget keeps room for a second job beside it.
 constexpr std::size_t kJobMemoryBudget = std::size_t(1) << 30;
 
+// A page of an OCR job and the turn its picture is drawn with (degrees).
+struct OcrJobPage {
+  int pageNumber = 0;
+  int rotationCorrection = 0;
+  bool operator==(const OcrJobPage&) const = default;
+};
+
 struct ProcessorSettings {
   OutputProfile output;                              // what the job's output needs of the passes
   LayoutMode layoutMode = LayoutMode::kAsExtracted;  // how Word-like outputs lay pages out
   bool ocrEnabled = false;
   std::string ocrLanguage = "eng";
   int rotationCorrection = 0;  // degrees OCR page pictures are turned by
-  int imageDpi = 0;            // resolution of the page pictures of a picture output
+  // The OCR job's pages in the order they are converted, so that the pictures of the pages after
+  // the current one are recognised beside it on `ocrWorkers` threads; fewer than two workers, or
+  // no pages: one page at a time, on the converting thread.
+  std::vector<OcrJobPage> ocrJobPages;
+  int ocrWorkers = 0;
+  int imageDpi = 0;  // resolution of the page pictures of a picture output
   // False keeps every converted page alive until Close. Every writer copies what it needs of a
   // page while it is written, so the converter drops each page once the next one starts.
   bool dropPreviousPage = true;
@@ -45,6 +62,9 @@ struct ProcessorSettings {
   WString fontOverride;                      // every word's font when not empty
   // A page still being converted after this long is abandoned (zero or less: no limit).
   std::chrono::milliseconds pageTimeLimit = kPageTimeLimit;
+  // Recognising an OCR page is given up after this long (zero or less: no limit); the page's
+  // own limit covers drawing its picture, never its recognition.
+  std::chrono::milliseconds ocrPageTimeLimit = kOcrPageTimeLimit;
   // Opening the document is abandoned after this long (zero or less: no limit); a cancel ends it
   // at once either way.
   std::chrono::milliseconds openTimeLimit = kOpenTimeLimit;

@@ -102,6 +102,7 @@ void ConversionSession::End() {
   // and the picture workers before the pages go.
   held_ = {};
   handing_ = {};
+  job_->ocrAhead.reset();  // its workers end at their next word; its pictures go
   previousCapture_.reset();
   currentCapture_.reset();
   previousPage_.reset();
@@ -126,7 +127,7 @@ nsPDFData::CTextPage* ConversionSession::ProcessPage(int pageNumber, const Table
   page.markedImageAreas.assign(settings.markedImageAreas.begin(), settings.markedImageAreas.end());
 
   if (settings.ocrEnabled) {
-    ConvertOcrPage(processor_, *job_, page, pageNumber, tables);
+    if (!ConvertOcrPage(processor_, *job_, page, pageNumber, tables)) DropCurrentPage();
   } else if (settings.output.pagePictures) {
     ConvertPicturePage(processor_, *job_, page, pageNumber);
   } else if (!ConvertTextPage(processor_, *job_, page, pageNumber, tables, currentCapture_)) {
@@ -175,6 +176,12 @@ PageResult ConversionSession::ConvertPage(int pageNumber, int index, const Table
                    "warning: page %d of %s needed more memory than there is; an empty page "
                    "stands in\n",
                    pageNumber, source.c_str());
+    } else if (processor_.LastOcrReading().status == OcrPageStatus::kTimedOut) {
+      std::fprintf(stderr,
+                   "warning: the recognition of page %d of %s took longer than %lld s and was "
+                   "given up; an empty page stands in\n",
+                   pageNumber, source.c_str(),
+                   static_cast<long long>(processor_.Settings().ocrPageTimeLimit.count() / 1000));
     } else if (stopped == PageStopReason::kTimedOut) {
       std::fprintf(stderr,
                    "warning: page %d of %s took longer than %lld ms and was abandoned; an empty "

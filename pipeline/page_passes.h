@@ -19,7 +19,9 @@ bool ConvertTextPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTe
                      int pageNumber, const TableSearch& tables,
                      std::unique_ptr<PageCapture>& inFlight);
 // An OCR page: a recognised page picture, with the marked tables and the OCR flow of the output.
-void ConvertOcrPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTextPage& page,
+// False when the recognition was cancelled or given up at its time limit: the page has nothing to
+// keep.
+bool ConvertOcrPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTextPage& page,
                     int pageNumber, const TableSearch& tables);
 // A page of a picture output: the page picture at the job's resolution.
 void ConvertPicturePage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTextPage& page,

@@ -12,10 +12,14 @@
 #include "engine/capture/capture_session.h"
 #include "engine/doc_processor.h"
 #include "engine/job_page_state.h"
+#include "engine/ocr/ocr_ahead.h"
 #include "engine/ocr/ocr_words.h"
 #include "engine/page_capture.h"
+#include "engine/page_images.h"
 #include "engine/page_stop.h"
 #include "engine/render.h"
+#include "engine/render_budget.h"
+#include "foundation/files.h"
 #include "foundation/paths.h"
 #include "layout/flow/page_flow.h"
 #include "layout/tables/fill_map.h"
@@ -28,8 +32,6 @@ namespace {
 
 // Resolution of the capture raster of a page conversion.
 constexpr float kConversionRenderDpi = 120.0f;
-// Resolution of OCR page pictures: an office scanner's, at which the recogniser reads best.
-constexpr int kOcrPictureDpi = 300;
 // A skipped table rule and a picture share at least this much width and height (points) before
 // the pictures are cut from a render without the rule.
 constexpr float kRuleTouchesPicture = 0.5f;
@@ -167,24 +169,54 @@ bool ConvertTextPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTe
   return true;
 }
 
+namespace {
+
+// The first page's picture as the book's cover, drawn again within the pixel budget of a cover
+// (a cover of a text page is cut to the same), where the book's writer looks for it.
+void WriteOcrCover(CDocProcessor& processor, JobPageState& job, int pageNumber,
+                   const nsPDFData::CTextPage& page) {
+  const WString cover = PictureFileName(processor.WorkFolder(), u"cover.jpg");
+  if (cover.empty()) return;
+  const float dpi = DpiWithinPixelBudget(page.rect.width, page.rect.height,
+                                         static_cast<float>(kOcrPictureDpi), kMaxCoverPixels);
+  PictureSize size;
+  PreparePictureRecord(job, processor.Settings().rotationCorrection);
+  const WString drawn =
+      RenderPagePicture(processor, job, pageNumber, static_cast<int>(dpi), size, nullptr);
+  if (drawn.empty()) return;
+  CopyFileReplacing(drawn, cover);
+  std::string native;
+  if (NativePath(drawn, native)) ::unlink(native.c_str());
+}
+
+}  // namespace
+
 // The page picture at the recogniser's resolution, turned by the rotation correction; the page's
 // size follows from the picture's. The picture is recognised, then removed (the writers never see
 // it: a package keeps its own thumbnail), and the page's marked tables and the OCR flow of the
 // output run on the words.
-void ConvertOcrPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTextPage& page,
+bool ConvertOcrPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTextPage& page,
                     int pageNumber, const TableSearch& tables) {
   const ProcessorSettings& settings = processor.Settings();
-  PreparePictureRecord(job, settings.rotationCorrection);
   PictureSize size;
-  page.picturePath = RenderPagePicture(processor, job, pageNumber, kOcrPictureDpi, size, &page);
+  // Recognition ahead: this page's picture and those of the pages after it go to the
+  // recognition pool, which reads them side by side; RunOcr takes this page's words from it.
+  const bool inPool = processor.RecogniseAhead(job, pageNumber, size);
+  if (!inPool) {
+    PreparePictureRecord(job, settings.rotationCorrection);
+    page.picturePath = RenderPagePicture(processor, job, pageNumber, kOcrPictureDpi, size, &page);
+  }
   // A page too large for the recogniser's resolution was rendered at a lower one.
   const float pixelsPerPoint = static_cast<float>(size.dpi > 0 ? size.dpi : kOcrPictureDpi) / 72.0f;
   page.rect = {0, 0, std::floor(size.width / pixelsPerPoint),
                std::floor(size.height / pixelsPerPoint)};
-  processor.RunOcr(page, pixelsPerPoint);
+  processor.RunOcr(page, pixelsPerPoint, job.ocrAhead.get(), pageNumber);
   std::string native;
   if (NativePath(page.picturePath, native)) ::unlink(native.c_str());
   page.picturePath.clear();
+  if (OcrGaveUp(processor.LastOcrReading().status)) return false;
+  if (settings.output.firstPageCover && pageNumber == 1)
+    WriteOcrCover(processor, job, pageNumber, page);
   if (tables.detect && !settings.markedTableAreas.empty() &&
       settings.output.ocrBuildsMarkedTables) {
     std::vector<DrawGroup*> noShapes;
@@ -192,6 +224,7 @@ void ConvertOcrPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTex
   }
   RunOcrWordFlow(&page, settings.output.flowTarget);
   RunOcrSlideFlow(&page, settings.output.flowTarget);
+  return true;
 }
 
 // The picture is removed with the session's temporary files.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "app/core/conversion_options.h"
@@ -126,6 +127,9 @@ WString PrepareJobOcr(CDocProcessor& engine, const CConversionJob& job) {
   return Utf8ToWide(sentence);
 }
 
+// The turn an OCR page picture is drawn with, undoing the turn the user gave the page.
+int OcrRotationCorrection(int rotation) { return rotation > 0 ? 360 - rotation : 0; }
+
 // Reports a recognised page that could not be read, or that reads like another language.
 void ReportOcrPage(const CDocProcessor& engine, const CConversionJob& job, int pageNumber) {
   const OcrPageReading& reading = engine.LastOcrReading();
@@ -236,6 +240,16 @@ void DocumentDriver::ApplyJobSettings(const CConversionJob& job) {
   settings_.picturesOverlapNextPage = true;
   if (job.ocr) settings_.ocrLanguage = job.ocrLanguage;
   if (job.imageDpi >= 1) settings_.imageDpi = job.imageDpi;
+  // Recognition ahead: the OCR job's pages go to as many recognisers as there are cores.
+  settings_.ocrJobPages.clear();
+  settings_.ocrWorkers = 0;
+  if (job.ocr) {
+    for (std::size_t i = 0; i < job.pages.size(); ++i) {
+      const int rotation = i < job.pageSettings.size() ? job.pageSettings[i].rotation : 0;
+      settings_.ocrJobPages.push_back({job.pages[i], OcrRotationCorrection(rotation)});
+    }
+    settings_.ocrWorkers = static_cast<int>(std::thread::hardware_concurrency());
+  }
   engine_->SetSettings(settings_);
   // Every pass of the job measures text with its output's line-height rule.
   engine_->SetMeasureCallback(MeasureTextFor(settings_.output.lineHeights));
@@ -250,7 +264,7 @@ void DocumentDriver::ApplyPageSettings(const CConversionJob& job, int pageNumber
       if (area->kind == kAreaTable) settings_.markedTableAreas.push_back(area.get());
       if (area->kind == kAreaImage) settings_.markedImageAreas.push_back(area.get());
     }
-    settings_.rotationCorrection = settings.rotation > 0 ? 360 - settings.rotation : 0;
+    settings_.rotationCorrection = OcrRotationCorrection(settings.rotation);
   } else {
     settings_.fontOverride = job.fontOverride;
     const bool automatic = job.autoDetect && settings.autoDetect;

@@ -28,6 +28,9 @@ std::string OcrLanguageDataPath(const std::string& tessdataFolder, const std::st
 
 OcrEngine::OcrEngine(OcrThreading threading) : threading_(threading) {}
 
+OcrEngine::OcrEngine(std::unique_ptr<OcrRecogniser> recogniser, OcrThreading threading)
+    : recogniser_(std::move(recogniser)), threading_(threading) {}
+
 OcrEngine::~OcrEngine() = default;
 
 OcrLoadResult OcrEngine::Load(const std::string& tessdataFolder, const std::string& language) {
@@ -56,12 +59,20 @@ OcrLoadResult OcrEngine::Load(const std::string& tessdataFolder, const std::stri
 }
 
 OcrPageReading OcrEngine::Recognize(const std::string& picturePath, OcrResultForm form,
-                                    nsPDFData::CTextPage& page, float pixelsPerPoint) {
-  OcrPageReading reading;
-  if (loadedLanguage_.empty()) return reading;
+                                    nsPDFData::CTextPage& page, float pixelsPerPoint,
+                                    const OcrBounds& bounds) {
+  if (loadedLanguage_.empty()) return {};
   OcrRecognition recognition = recogniser_->Recognise(
-      picturePath, static_cast<int>(std::lround(pixelsPerPoint * kPointsPerInch)), threading_);
+      picturePath, static_cast<int>(std::lround(pixelsPerPoint * kPointsPerInch)), threading_,
+      bounds);
+  return PlaceOcrRecognition(recognition, form, page, pixelsPerPoint);
+}
+
+OcrPageReading PlaceOcrRecognition(OcrRecognition& recognition, OcrResultForm form,
+                                   nsPDFData::CTextPage& page, float pixelsPerPoint) {
+  OcrPageReading reading;
   reading.status = recognition.status;
+  reading.quarterTurns = recognition.quarterTurns;
   if (recognition.status != OcrPageStatus::kRecognised || recognition.layoutOnly) return reading;
   std::vector<OcrWordRecord>& words = recognition.words;
   DropStrayOcrWords(words);

@@ -15,9 +15,16 @@
 // The data file that holds a language's model inside a data folder.
 std::string OcrLanguageDataPath(const std::string& tessdataFolder, const std::string& language);
 
+// Puts a recognition's words into the page in `form` (boxes from pixels at `pixelsPerPoint`) and
+// says how the page was read. The words are the recognition's no longer.
+OcrPageReading PlaceOcrRecognition(OcrRecognition& recognition, OcrResultForm form,
+                                   nsPDFData::CTextPage& page, float pixelsPerPoint);
+
 class OcrEngine {
  public:
   explicit OcrEngine(OcrThreading threading = OcrThreading::kOneThread);
+  // An engine over the given recogniser instead of one from the module.
+  OcrEngine(std::unique_ptr<OcrRecogniser> recogniser, OcrThreading threading);
   ~OcrEngine();
   OcrEngine(const OcrEngine&) = delete;
   OcrEngine& operator=(const OcrEngine&) = delete;
@@ -27,9 +34,11 @@ class OcrEngine {
   // recogniser's module cannot be loaded (the reason is printed as "error: ...").
   OcrLoadResult Load(const std::string& tessdataFolder, const std::string& language);
   // Recognises the picture file (UTF-8 path) drawn at `pixelsPerPoint` pixels per point of the
-  // page (the recogniser is told that resolution) and puts its words into the page.
+  // page (the recogniser is told that resolution) within `bounds`, and puts its words into the
+  // page.
   OcrPageReading Recognize(const std::string& picturePath, OcrResultForm form,
-                           nsPDFData::CTextPage& page, float pixelsPerPoint = kOcrPixelsPerPoint);
+                           nsPDFData::CTextPage& page, float pixelsPerPoint = kOcrPixelsPerPoint,
+                           const OcrBounds& bounds = {});
 
  private:
   std::unique_ptr<OcrRecogniser> recogniser_;  // null until a language is first loaded

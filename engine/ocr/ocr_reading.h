@@ -15,10 +15,18 @@ enum class OcrPageStatus {
   kNoPicture,   // the file opened but held no picture the reader knows: a page without words
   kUnreadable,  // the file could not be opened, or recognition failed
   kNotLoaded,   // no language loaded
+  kStopped,     // the job was cancelled while the page was recognised
+  kTimedOut,    // recognition outlived its time limit and was given up
 };
+
+// The recognition was cancelled or outlived its time limit: the page has no words to keep.
+inline bool OcrGaveUp(OcrPageStatus status) {
+  return status == OcrPageStatus::kStopped || status == OcrPageStatus::kTimedOut;
+}
 
 struct OcrPageReading {
   OcrPageStatus status = OcrPageStatus::kNotLoaded;
   int words = 0;           // recognised words kept in the page
   int meanConfidence = 0;  // the recogniser's mean word confidence, 0..100 (0 without words)
+  int quarterTurns = 0;    // clockwise quarter turns the picture was read with (0..3)
 };

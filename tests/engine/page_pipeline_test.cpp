@@ -119,6 +119,30 @@ TEST_F(PagePipelineTest, OcrPageTakesItsSizeFromThePicture) {
   EXPECT_TRUE(session.JobState().tempFiles.empty());
 }
 
+TEST_F(PagePipelineTest, AnOcrBookTakesTheFirstPagePictureAsItsCover) {
+  CDocProcessor processor;
+  TempDir work;
+  processor.SetWorkFolder(Utf8ToWide(work.str()));
+  processor.SetTessdataFolder("/nonexistent/tessdata/");  // the page stays empty: no matter
+  ChangeSettings(processor, [](ProcessorSettings& s) {
+    s.output = BookProfile();
+    s.ocrEnabled = true;
+  });
+  ASSERT_EQ(Open(processor), 3);
+  ConversionSession session(processor);
+  testing::internal::CaptureStdout();
+  ASSERT_NE(session.ProcessPage(2, TableSearch{}), nullptr);
+  EXPECT_FALSE(fs::exists(work / "cover.jpg"));  // only the first page makes one
+  ASSERT_NE(session.ProcessPage(1, TableSearch{}), nullptr);
+  testing::internal::GetCapturedStdout();
+  DecodedPicture decoded;
+  ASSERT_TRUE(DecodeJpeg(ReadFileBytes(work / "cover.jpg"), decoded));
+  EXPECT_GT(decoded.width, 600);
+  EXPECT_NEAR(static_cast<double>(decoded.height) / decoded.width, 792.0 / 612, 0.01);
+  processor.Close();
+  EXPECT_TRUE(fs::exists(work / "cover.jpg"));  // the book's, not a temporary file
+}
+
 TEST_F(PagePipelineTest, IncomingLinksComeFromTheLinkLists) {
   CDocProcessor processor;
   ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });

@@ -4,9 +4,12 @@
 #include <leptonica/allheaders.h>
 #include <omp.h>
 #include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -14,8 +17,15 @@
 
 namespace {
 
-// Pictures are read as a whole page of unknown layout, without orientation detection.
+// Pictures are read as a whole page of unknown layout; their orientation is found beforehand by
+// a recogniser of its own (see UprightQuarterTurns).
 constexpr tesseract::PageSegMode kPageSegmentation = tesseract::PSM_AUTO;
+// The data of orientation detection, in the same data folder as the languages.
+constexpr char kOrientationData[] = "osd";
+// A page is turned only when orientation detection is at least this sure of its turn (its own
+// scale: about 15 is reasonably sure, a page of text reads 30 and more); a page turned wrongly
+// reads as noise, so an unsure page is read as it lies.
+constexpr float kMinTurnConfidence = 7;
 
 // Leptonica's picture, destroyed with its scope.
 struct PixHolder {
@@ -67,9 +77,43 @@ OcrWordRecord WordAt(tesseract::ResultIterator& it) {
   return record;
 }
 
+// The recogniser's monitor asks this between words; true ends the recognition.
+bool StopRaised(void* signal, int /*words*/) {
+  return signal != nullptr && static_cast<const OcrStopSignal*>(signal)->Raised();
+}
+
+// The recogniser's progress monitor for one recognition within `bounds`.
+void ArmMonitor(tesseract::ETEXT_DESC& monitor, const OcrBounds& bounds) {
+  if (bounds.stop != nullptr) {
+    monitor.cancel = &StopRaised;
+    monitor.cancel_this = const_cast<OcrStopSignal*>(bounds.stop);
+  }
+  if (bounds.timeLimit.count() > 0) {
+    monitor.set_deadline_msecs(static_cast<int32_t>(
+        std::min<std::chrono::milliseconds::rep>(bounds.timeLimit.count(), INT32_MAX)));
+  }
+}
+
+// Why a recognition that reported failure ended: its bounds, or the recogniser itself.
+OcrPageStatus FailureStatus(tesseract::ETEXT_DESC& monitor, const OcrBounds& bounds) {
+  if (bounds.stop != nullptr && bounds.stop->Raised()) return OcrPageStatus::kStopped;
+  if (bounds.timeLimit.count() > 0 && monitor.deadline_exceeded()) return OcrPageStatus::kTimedOut;
+  return OcrPageStatus::kUnreadable;
+}
+
+bool FileExists(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
 class TesseractRecogniser final : public OcrRecogniser {
  public:
-  ~TesseractRecogniser() override { api_.End(); }
+  ~TesseractRecogniser() override {
+    api_.End();
+    orientation_.End();
+  }
 
   bool Start(const std::string& tessdataFolder, const std::string& language) override {
     api_.End();
@@ -79,11 +123,12 @@ class TesseractRecogniser final : public OcrRecogniser {
     }
     if (api_.GetPageSegMode() == tesseract::PSM_SINGLE_BLOCK)
       api_.SetPageSegMode(kPageSegmentation);
+    StartOrientation(tessdataFolder);
     return true;
   }
 
   OcrRecognition Recognise(const std::string& picturePath, int pixelsPerInch,
-                           OcrThreading threading) override {
+                           OcrThreading threading, const OcrBounds& bounds) override {
     OcrRecognition result;
     std::FILE* file = std::fopen(picturePath.c_str(), "rb");
     if (file == nullptr) {
@@ -102,8 +147,12 @@ class TesseractRecogniser final : public OcrRecogniser {
     // calling thread, so it is set here, where this recogniser works: other threads (a preview,
     // another job) keep theirs.
     omp_set_max_active_levels(threading == OcrThreading::kOneThread ? 0 : 1);
+    result.quarterTurns = UprightQuarterTurns(picture.pix, pixelsPerInch);
+    PixHolder upright(result.quarterTurns != 0 ? pixRotateOrth(picture.pix, result.quarterTurns)
+                                               : nullptr);
+    if (result.quarterTurns != 0 && upright.pix == nullptr) result.quarterTurns = 0;
     api_.SetInputName(picturePath.c_str());
-    api_.SetImage(picture.pix);
+    api_.SetImage(upright.pix != nullptr ? upright.pix : picture.pix);
     // The picture file carries no trustworthy resolution: its real one decides how large the
     // recogniser's layout analysis takes the text to be (and the point sizes it reports).
     api_.SetSourceResolution(pixelsPerInch);
@@ -114,7 +163,12 @@ class TesseractRecogniser final : public OcrRecogniser {
       result.layoutOnly = true;
       return result;
     }
-    if (api_.Recognize(nullptr) < 0) {
+    // The monitor ends the recognition at the next word once the job is cancelled or the time
+    // limit passes; the layout analysis before the first word does not look at it.
+    tesseract::ETEXT_DESC monitor;
+    ArmMonitor(monitor, bounds);
+    if (api_.Recognize(&monitor) < 0) {
+      result.status = FailureStatus(monitor, bounds);
       api_.Clear();
       return result;
     }
@@ -126,6 +180,36 @@ class TesseractRecogniser final : public OcrRecogniser {
   }
 
  private:
+  // Orientation detection starts with the language when its data is in the same folder; without
+  // it every picture is read as it lies.
+  void StartOrientation(const std::string& tessdataFolder) {
+    orientation_.End();
+    std::string folder = tessdataFolder;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    orientationStarted_ =
+        FileExists(folder + kOrientationData + ".traineddata") &&
+        orientation_.Init(tessdataFolder.c_str(), kOrientationData, tesseract::OEM_TESSERACT_ONLY,
+                          nullptr, 0, nullptr, nullptr, false) == 0;
+    if (orientationStarted_) orientation_.SetPageSegMode(tesseract::PSM_OSD_ONLY);
+  }
+
+  // Clockwise quarter turns that stand the picture's text upright: 0 for text upright already,
+  // and when orientation detection is missing or unsure.
+  int UprightQuarterTurns(Pix* picture, int pixelsPerInch) {
+    if (!orientationStarted_) return 0;
+    orientation_.SetImage(picture);
+    orientation_.SetSourceResolution(pixelsPerInch);
+    int degrees = 0;  // how far the text is turned clockwise
+    float confidence = 0;
+    const char* script = nullptr;
+    float scriptConfidence = 0;
+    const bool found =
+        orientation_.DetectOrientationScript(&degrees, &confidence, &script, &scriptConfidence);
+    orientation_.Clear();
+    if (!found || confidence < kMinTurnConfidence) return 0;
+    return (4 - (degrees / 90) % 4) % 4;
+  }
+
   std::vector<OcrWordRecord> CollectWords() {
     std::vector<OcrWordRecord> words;
     std::unique_ptr<tesseract::ResultIterator> it(api_.GetIterator());
@@ -137,6 +221,8 @@ class TesseractRecogniser final : public OcrRecogniser {
   }
 
   tesseract::TessBaseAPI api_;
+  tesseract::TessBaseAPI orientation_;  // orientation detection alone
+  bool orientationStarted_ = false;
 };
 
 }  // namespace

@@ -1,0 +1,152 @@
+// Pages recognised side by side by the recognition pool read exactly as pages recognised one after
+// another, page for page, turned pages included; a page whose picture lies turned reads as the
+// upright page. Needs the system's English and orientation data and skips without them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/doc_processor.h"
+#include "foundation/text.h"
+#include "pipeline/conversion_session.h"
+#include "pipeline/page_pipeline.h"
+#include "processor_test_util.h"
+#include "support/pdf_fixture.h"
+#include "support/temp_dir.h"
+#include "test_profiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kSystemTessdata[] = "/usr/share/tesseract-ocr/5/tessdata/";
+
+// Every word of a page with its box, in the page's order.
+std::vector<std::string> PageWords(const nsPDFData::CTextPage& page) {
+  std::vector<std::string> words;
+  std::vector<const nsPDFData::CTextBase*> pending(page.blocks.rbegin(), page.blocks.rend());
+  while (!pending.empty()) {
+    const auto* node = nsPDFData::AsLine(pending.back());
+    pending.pop_back();
+    if (node == nullptr) continue;
+    for (const auto* item : node->words) {
+      if (const auto* word = nsPDFData::AsWord(item)) {
+        words.push_back(WideToUtf8(word->text) + " @" + std::to_string(word->rect.x) + "," +
+                        std::to_string(word->rect.y) + " " + std::to_string(word->format.size));
+      }
+    }
+    for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
+      pending.push_back(*it);
+  }
+  return words;
+}
+
+// Five pages of eight lines each, every page its own words.
+fs::path WritePages(const fs::path& dir) {
+  const std::vector<std::string> lines = {
+      "Harbour lights flicker over the grey water", "Seven ships waited for the morning tide",
+      "Numbers like 1984 and 2026 stay numbers", "A careful reader notices every comma",
+      "Quiet streets wake slowly after the rain"};
+  PdfFixture pdf;
+  for (int p = 0; p < 5; ++p) {
+    std::string content = "BT /F1 14 Tf 40 300 Td 20 TL ";
+    for (int l = 0; l < 8; ++l)
+      content += "(" + lines[static_cast<std::size_t>((p + l) % 5)] + ", page " +
+                 std::to_string(p + 1) + ".) '";
+    content += " ET";
+    const int page = pdf.AddPage(content, 420, 340);
+    pdf.AddFont(page, "F1");
+  }
+  const fs::path path = dir / "pages.pdf";
+  pdf.Save(path);
+  return path;
+}
+
+// The words of every page of the job converted with `workers` recognisers (fewer than two: one
+// page at a time on the converting thread).
+std::vector<std::vector<std::string>> ConvertAll(const fs::path& pdf,
+                                                 const std::vector<OcrJobPage>& pages,
+                                                 int workers) {
+  CDocProcessor processor;
+  processor.SetTessdataFolder(kSystemTessdata);
+  ChangeSettings(processor, [&](ProcessorSettings& s) {
+    s.output = DocumentProfile();
+    s.ocrEnabled = true;
+    s.ocrLanguage = "eng";
+    s.ocrJobPages = pages;
+    s.ocrWorkers = workers;
+  });
+  std::vector<std::vector<std::string>> words;
+  if (processor.Open(Utf8ToWide(pdf.string()), "", "") != 5) return words;
+  ConversionSession session(processor);
+  for (const OcrJobPage& page : pages) {
+    ChangeSettings(processor,
+                   [&](ProcessorSettings& s) { s.rotationCorrection = page.rotationCorrection; });
+    const nsPDFData::CTextPage* converted = session.ProcessPage(page.pageNumber, TableSearch{});
+    words.push_back(converted != nullptr ? PageWords(*converted)
+                                         : std::vector<std::string>{"(no page)"});
+  }
+  return words;
+}
+
+TEST(OcrParallel, PagesRecognisedSideBySideReadAsOneByOne) {
+  if (!fs::exists(fs::path(kSystemTessdata) / "eng.traineddata"))
+    GTEST_SKIP() << "no English language data in " << kSystemTessdata;
+  TempDir dir;
+  const fs::path pdf = WritePages(dir.path());
+  // Out of order, one page turned, and more pages than workers.
+  const std::vector<OcrJobPage> pages = {{2, 0}, {1, 0}, {5, 180}, {3, 0}, {4, 0}};
+  const auto sequential = ConvertAll(pdf, pages, 0);
+  const auto parallel = ConvertAll(pdf, pages, 3);
+  ASSERT_EQ(sequential.size(), pages.size());
+  ASSERT_EQ(parallel.size(), pages.size());
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    EXPECT_GT(sequential[i].size(), 20u) << "page " << pages[i].pageNumber;
+    EXPECT_EQ(parallel[i], sequential[i]) << "page " << pages[i].pageNumber;
+  }
+}
+
+// Every word of a page, in the page's order, without boxes.
+std::vector<std::string> PageTexts(const nsPDFData::CTextPage& page) {
+  std::vector<std::string> texts;
+  for (const std::string& word : PageWords(page)) texts.push_back(word.substr(0, word.find(" @")));
+  return texts;
+}
+
+TEST(OcrOrientation, APageLyingTurnedReadsAsTheUprightPage) {
+  if (!fs::exists(fs::path(kSystemTessdata) / "osd.traineddata"))
+    GTEST_SKIP() << "no orientation data in " << kSystemTessdata;
+  TempDir dir;
+  const fs::path pdf = WritePages(dir.path());
+  for (const OutputProfile& profile : {DocumentProfile(), PlainTextProfile()}) {
+    std::vector<std::string> upright;
+    RectF uprightRect;
+    for (const int turn : {0, 90, 180, 270}) {
+      CDocProcessor processor;
+      processor.SetTessdataFolder(kSystemTessdata);
+      // The picture drawn turned stands for a page scanned lying on its side or upside down.
+      ChangeSettings(processor, [&](ProcessorSettings& s) {
+        s.output = profile;
+        s.ocrEnabled = true;
+        s.ocrLanguage = "eng";
+        s.rotationCorrection = turn;
+      });
+      ASSERT_EQ(processor.Open(Utf8ToWide(pdf.string()), "", ""), 5);
+      ConversionSession session(processor);
+      const nsPDFData::CTextPage* page = session.ProcessPage(3, TableSearch{});
+      ASSERT_NE(page, nullptr);
+      if (turn == 0) {
+        upright = PageTexts(*page);
+        uprightRect = page->rect;
+        ASSERT_GT(upright.size(), 20u);
+        continue;
+      }
+      EXPECT_EQ(PageTexts(*page), upright) << "turned by " << turn;
+      EXPECT_FLOAT_EQ(page->rect.width, uprightRect.width) << "turned by " << turn;
+      EXPECT_FLOAT_EQ(page->rect.height, uprightRect.height) << "turned by " << turn;
+    }
+  }
+}
+
+}  // namespace
