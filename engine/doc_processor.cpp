@@ -210,6 +210,7 @@ int CDocProcessor::Open(const WString& path, const std::string& userPassword,
   state.pageLinkLists.resize(static_cast<std::size_t>(result));
   state.linkAnchorCounter = 1;
   state.picturesLeftOut = 0;
+  state.unreadableChars = 0;
   return result;
 }
 
@@ -299,6 +300,8 @@ std::int64_t CDocProcessor::SourceFileSize() const {
 PageStop& CDocProcessor::CurrentPageStop() { return state_->pageStop; }
 
 int CDocProcessor::PicturesLeftOut() const { return state_->picturesLeftOut; }
+
+int CDocProcessor::UnreadableChars() const { return state_->unreadableChars; }
 
 bool CDocProcessor::MemoryBudgetSpent() const {
   return state_->context != nullptr && JobMemorySpent(state_->context);

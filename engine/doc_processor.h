@@ -113,6 +113,9 @@ class CDocProcessor {
   // The pictures the converted pages left out since the document was opened, each too large to
   // decode within a page's budgets.
   int PicturesLeftOut() const;
+  // The characters the converted pages left out since the document was opened: neither the
+  // document nor its embedded font tells what they are.
+  int UnreadableChars() const;
 
   // The open document and what is kept between pages, for the engine and the page pipeline
   // (engine/processor_state.h).

@@ -41,6 +41,8 @@ struct ProcessorState {
   int linkAnchorCounter = 1;
   // Pictures the pages left out because they were too large to decode.
   int picturesLeftOut = 0;
+  // Characters the pages left out because nothing tells what they are.
+  int unreadableChars = 0;
   // Glyph-name decoding of the open document: names scanned, hex style found.
   bool glyphNameScanDone = false;
   bool hexGlyphNames = false;

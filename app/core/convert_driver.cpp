@@ -524,6 +524,7 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
   const bool written = writer.End() && !writeFailures_.Failed();
   const int endError = errno;
   const int picturesLeftOut = engine.PicturesLeftOut();
+  const int unreadableChars = engine.UnreadableChars();
   engine.Close();
   if (control.CheckCancel()) return {kConvertCancelled, {}, {}, 0};
   if (!written) return Failed(WriteFailureReason(job, writePath, endError));
@@ -533,6 +534,8 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
     outcome.reason = EmptyPagesReason(emptyPages);
   } else if (outcome.result == kConvertDone && picturesLeftOut > 0) {
     outcome.reason = PicturesLeftOutReason(picturesLeftOut);
+  } else if (outcome.result == kConvertDone && unreadableChars > 0) {
+    outcome.reason = UnreadableCharsReason(unreadableChars);
   }
   return outcome;
 }
