@@ -127,9 +127,9 @@ WString PicturesLeftOutReason(int count) {
 }
 
 WString UnreadableCharsReason(int count) {
-  return Sentence(count == 1 ? "1 character could not be read and was left out."
-                             : std::to_string(count) +
-                                   " characters could not be read and were left out.");
+  return Sentence(count == 1
+                      ? "1 character could not be read and was left out."
+                      : std::to_string(count) + " characters could not be read and were left out.");
 }
 
 WString SourceCutShortReason(const WString& sourcePath) {

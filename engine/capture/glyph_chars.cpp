@@ -20,9 +20,7 @@ constexpr int kLastSurrogate = 0xDFFF;
 constexpr int kReplacementMark = 0xFFFD;
 constexpr int kLastUnicode = 0x10FFFF;
 
-bool IsPrivateUse(int c) {
-  return (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000;
-}
+bool IsPrivateUse(int c) { return (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000; }
 
 // Holds the font library's lock for a scope.
 class FreeTypeLock {

@@ -248,7 +248,8 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
         TextBox slice = glyphBox;
         slice.x0 = glyphBox.x0 + k * w / n;
         slice.x1 = glyphBox.x0 + (k + 1) * w / n;
-        const int c = ReadableCharOf(ctx, s, span->font, span->items[i + j].gid, span->items[i + j].ucs);
+        const int c =
+            ReadableCharOf(ctx, s, span->font, span->items[i + j].gid, span->items[i + j].ucs);
         if (j == n - 1) last = c;
         AddChar(s, style, c, slice);
       }

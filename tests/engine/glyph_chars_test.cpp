@@ -29,9 +29,9 @@ TEST(GlyphChars, ReadableCharsLeaveOutControlsAndMarks) {
     int c;
     bool readable;
   } cases[] = {
-      {'A', true},     {0x20, true},    {0x416, true},   {0x1F600, true}, {0xE000, true},
-      {0x00, false},   {0x09, false},   {0x1F, false},   {0x7F, false},   {0x80, false},
-      {0x8B, false},   {0x9F, false},   {0xD800, false}, {0xFFFD, false}, {0xFFFE, false},
+      {'A', true},     {0x20, true},      {0x416, true},   {0x1F600, true}, {0xE000, true},
+      {0x00, false},   {0x09, false},     {0x1F, false},   {0x7F, false},   {0x80, false},
+      {0x8B, false},   {0x9F, false},     {0xD800, false}, {0xFFFD, false}, {0xFFFE, false},
       {0xFDD0, false}, {0x110000, false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsReadableChar(c.c), c.readable) << std::hex << c.c;
@@ -42,9 +42,9 @@ TEST(GlyphChars, GlyphNamesGiveStandardAndNumberedCharacters) {
     const char* name;
     int c;
   } cases[] = {
-      {"A", 'A'},          {"Zhecyrillic", 0x416}, {"uni0416", 0x416}, {"u1F600", 0x1F600},
-      {"A.sc", 'A'},       {"uni0041.alt", 'A'},   {".notdef", -1},    {"g12", -1},
-      {"uni0009", -1},     {"uni00", -1},          {"", -1},           {"uniZZZZ", -1},
+      {"A", 'A'},      {"Zhecyrillic", 0x416}, {"uni0416", 0x416}, {"u1F600", 0x1F600},
+      {"A.sc", 'A'},   {"uni0041.alt", 'A'},   {".notdef", -1},    {"g12", -1},
+      {"uni0009", -1}, {"uni00", -1},          {"", -1},           {"uniZZZZ", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(CharOfGlyphName(c.name), c.c) << c.name;
 }
@@ -152,8 +152,8 @@ TEST(GlyphChars, GlyphsNothingTellsAreLeftOutAndCounted) {
                             "BT /F1 12 Tf 72 700 Td (kept) Tj ET");
   AddPageFont(path, 0, "F7",
               "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] "
-              "/FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << /square @S0 >> "
-              "/Encoding << /Type /Encoding /Differences [65 /square] >> "
+              "/FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << /blotch @S0 >> "
+              "/Encoding << /Type /Encoding /Differences [65 /blotch] >> "
               "/FirstChar 65 /LastChar 65 /Widths [1000] /Resources << >> >>",
               {}, {{"<< >>", "1000 0 0 0 1000 1000 d1 0 0 1000 1000 re f"}});
   TextPassRun run(path);
