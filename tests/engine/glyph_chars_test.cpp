@@ -80,7 +80,7 @@ TEST(GlyphChars, CodesMappedToControlCharactersReadTheGlyphNames) {
   const auto path = MakePdf(dir, "BT /F7 12 Tf 72 720 Td <8B898A> Tj ET");
   AddPageFont(path, 0, "F7",
               "<< /Type /Font /Subtype /TrueType /BaseFont /Custom /FirstChar 137 /LastChar 139 "
-              "/Widths [600 600 600] /Encoding << /Differences [137 /i /b /R] >> "
+              "/Widths [278 635 695] /Encoding << /Differences [137 /i /b /R] >> "
               "/ToUnicode @S1 /FontDescriptor @O0 >>",
               {Descriptor("Custom", 32)},
               {{"<< >>", ReadBytes(kNamedFont)}, {"<< >>", kCodesAsCharsCMap}});
@@ -90,14 +90,22 @@ TEST(GlyphChars, CodesMappedToControlCharactersReadTheGlyphNames) {
   EXPECT_EQ(run.page().unreadableChars, 0);
 }
 
-// The glyphs of the characters of `text` in the font file `bytes`, as hexadecimal two-byte codes
-// of an Identity-H font; empty when the library cannot read the font.
-std::string HexGlyphs(const std::string& bytes, const std::string& text) {
+// The characters of a text as glyphs of a font shown through Identity-H: the string of their
+// two-byte codes and the /W array entries of their widths.
+struct GlyphText {
+  std::string codes;   // "<0012003A...>"
+  std::string widths;  // "18 [512] 58 [600] ..."
+};
+
+// The glyphs of the characters of `text` in the font file `bytes`; empty when the library
+// cannot read the font.
+GlyphText GlyphsOf(const std::string& bytes, const std::string& text) {
   fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
   if (ctx == nullptr) return {};
   fz_buffer* buffer = nullptr;
   fz_font* font = nullptr;
   int gids[16] = {};
+  int widths[16] = {};
   const int n = static_cast<int>(std::min<std::size_t>(text.size(), 16));
   fz_var(buffer);
   fz_var(font);
@@ -106,7 +114,10 @@ std::string HexGlyphs(const std::string& bytes, const std::string& text) {
     buffer = fz_new_buffer_from_copied_data(
         ctx, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     font = fz_new_font_from_buffer(ctx, nullptr, buffer, 0, 0);
-    for (int i = 0; i < n; ++i) gids[i] = fz_encode_character(ctx, font, text[i]);
+    for (int i = 0; i < n; ++i) {
+      gids[i] = fz_encode_character(ctx, font, text[i]);
+      widths[i] = static_cast<int>(fz_advance_glyph(ctx, font, gids[i], 0) * 1000 + 0.5f);
+    }
   }
   fz_always(ctx) {
     fz_drop_font(ctx, font);
@@ -115,29 +126,33 @@ std::string HexGlyphs(const std::string& bytes, const std::string& text) {
   fz_catch(ctx) { ok = false; }
   fz_drop_context(ctx);
   if (!ok) return {};
-  std::string hex;
-  char digits[8];
+  GlyphText out;
+  char digits[32];
   for (int i = 0; i < n; ++i) {
     std::snprintf(digits, sizeof digits, "%04X", gids[i]);
-    hex += digits;
+    out.codes += digits;
+    std::snprintf(digits, sizeof digits, "%d [%d] ", gids[i], widths[i]);
+    out.widths += digits;
   }
-  return hex;
+  out.codes = "<" + out.codes + ">";
+  return out;
 }
 
 TEST(GlyphChars, AFontWithoutGlyphNamesReadsItsCharacterMapBackwards) {
   if (!std::filesystem::exists(kUnnamedFont)) GTEST_SKIP() << "no Carlito";
   const std::string bytes = ReadBytes(kUnnamedFont);
   TempDir dir;
-  const std::string glyphs = HexGlyphs(bytes, "Word");
-  ASSERT_EQ(glyphs.size(), 16u);
-  const auto path = MakePdf(dir, "BT /F7 12 Tf 72 720 Td <" + glyphs + "> Tj ET");
+  const GlyphText glyphs = GlyphsOf(bytes, "Word");
+  ASSERT_EQ(glyphs.codes.size(), 18u);
+  const auto path = MakePdf(dir, "BT /F7 12 Tf 72 720 Td " + glyphs.codes + " Tj ET");
   AddPageFont(path, 0, "F7",
               "<< /Type /Font /Subtype /Type0 /BaseFont /Unnamed /Encoding /Identity-H "
               "/DescendantFonts [@O1] >>",
               {Descriptor("Unnamed", 4),
                "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Unnamed /CIDToGIDMap /Identity "
                "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
-               "/DW 500 /FontDescriptor @O0 >>"},
+               "/W [" +
+                   glyphs.widths + "] /FontDescriptor @O0 >>"},
               {{"<< >>", bytes}});
   TextPassRun run(path);
   ASSERT_TRUE(run.ok());
@@ -145,17 +160,19 @@ TEST(GlyphChars, AFontWithoutGlyphNamesReadsItsCharacterMapBackwards) {
   EXPECT_EQ(run.page().unreadableChars, 0);
 }
 
+// A glyph of a Type 3 font, mapped to a control code: the font has no file to ask.
 TEST(GlyphChars, GlyphsNothingTellsAreLeftOutAndCounted) {
   TempDir dir;
   const auto path = MakePdf(dir,
-                            "BT /F7 12 Tf 72 720 Td (AA) Tj ET "
+                            "BT /F7 12 Tf 72 720 Td (\\001\\001) Tj ET "
                             "BT /F1 12 Tf 72 700 Td (kept) Tj ET");
-  AddPageFont(path, 0, "F7",
-              "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] "
-              "/FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << /blotch @S0 >> "
-              "/Encoding << /Type /Encoding /Differences [65 /blotch] >> "
-              "/FirstChar 65 /LastChar 65 /Widths [1000] /Resources << >> >>",
-              {}, {{"<< >>", "1000 0 0 0 1000 1000 d1 0 0 1000 1000 re f"}});
+  AddPageFont(
+      path, 0, "F7",
+      "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] "
+      "/FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << /blotch @S0 >> "
+      "/Encoding << /Type /Encoding /Differences [1 /blotch] >> /ToUnicode @S1 "
+      "/FirstChar 1 /LastChar 1 /Widths [1000] /Resources << >> >>",
+      {}, {{"<< >>", "1000 0 0 0 1000 1000 d1 0 0 1000 1000 re f"}, {"<< >>", kCodesAsCharsCMap}});
   TextPassRun run(path);
   ASSERT_TRUE(run.ok());
   EXPECT_EQ(run.SpanTexts(), "kept");
