@@ -142,15 +142,15 @@ const char* LigatureParts(int c) {
 // Whitespace control codes a broken map may give a blank glyph.
 bool IsWhitespaceControl(int c) { return c == '\t' || c == '\n' || c == '\r'; }
 
-// The character recorded for character `c` of glyph `gid`: `c` itself when readable, else what
-// the embedded font tells of the glyph, else a blank for a whitespace code, else -1: the
-// character is left out and counted as unreadable. -1 (no character of its own: a later glyph
-// of one character) stays as it is.
+// The character recorded for character `c` of glyph `gid`: `c` itself when readable, a blank for
+// a whitespace code (the document maps the glyph to a space of its own), else what the embedded
+// font tells of the glyph, else -1: the character is left out and counted as unreadable. -1 (no
+// character of its own: a later glyph of one character) stays as it is.
 int ReadableCharOf(fz_context* ctx, DeviceState& s, fz_font* font, int gid, int c) {
   if (c == -1 || IsReadableChar(c)) return c;
+  if (IsWhitespaceControl(c)) return kBlank;
   const int recovered = gid >= 0 ? s.recovery.Recover(ctx, font, gid) : -1;
   if (recovered >= 0) return recovered;
-  if (IsWhitespaceControl(c)) return kBlank;
   ++s.page->unreadableChars;
   return -1;
 }
