@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include "app/pdf_preview.h"
 #include "app/ui_services.h"
-#include "preview/qt/pdf_preview.h"
 
 namespace {
 

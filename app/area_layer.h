@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "app/area_host.h"
-#include "preview/qt/pdf_preview.h"
+#include "app/pdf_preview.h"
 
 class AreaPreviewLayer final : public PreviewAreaLayer {
  public:

@@ -182,9 +182,9 @@ void FileListView::SelectOnly(int row) {
 
 bool FileListView::IsLinkText(const QString& text) {
   if (text.isEmpty()) return false;
-  static const char* const kWords[] = {"docx",       "pptx",    "xlsx",   "csv",          "txt",
-                                       "epub",       "Html",    "image",  "doc",          "rtf",
-                                       "Waiting...", "Skipped", "Failed", "Converting..."};
+  static const char* const kWords[] = {"docx",    "pptx",   "xlsx",         "csv", "txt",
+                                       "epub",    "image",  "doc",          "rtf", "Waiting...",
+                                       "Skipped", "Failed", "Converting..."};
   for (const char* word : kWords) {
     if (text == QLatin1String(word)) return false;
   }

@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 
 #include "app/core/file_entry_list.h"
+#include "app/core/format_names.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ constexpr char kListFilePrefix[] = "brevik-list-";
 constexpr char kListFileSuffix[] = ".json";
 
 // The formats the window offers.
-bool IsOfferedFormat(int format) {
-  return format >= kFormatDocx && format <= kFormatDoc && format != kFormatHtml;
-}
+bool IsOfferedFormat(int format) { return !GetFormatName(format).empty(); }
 
 QJsonObject SheetToJson(const SheetOptions& sheet) {
   return {{"method", static_cast<int>(sheet.method)},

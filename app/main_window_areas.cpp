@@ -13,12 +13,12 @@
 #include "app/area_commands.h"
 #include "app/area_layer.h"
 #include "app/control_ids.h"
+#include "app/detect_tables_dialog.h"
 #include "app/main_window.h"
+#include "app/pdf_preview.h"
 #include "app/preview_pane.h"
 #include "app/string_table.h"
 #include "app/ui_services.h"
-#include "preview/qt/detect_tables_dialog.h"
-#include "preview/qt/pdf_preview.h"
 
 namespace {
 
@@ -225,7 +225,7 @@ void MainWindow::AnalyzeAllAreas(bool byData, bool byEachValue) {
   CPDFPreview* preview = previewPane_->Preview();
   preview->ResetAreaTool();
   CDlgDetectTable dialog(
-      *entry, *session, [](int number) { return Tr(number); }, this);
+      entry->Edits(), *session, [](int number) { return Tr(number); }, this);
   if (dialog.StartAnalysis(AreaAnalysisGrids(byData, byEachValue))) ui_.RunDialog(dialog);
   AreaTool().ForgetSelection();
   DisableCellButtons();

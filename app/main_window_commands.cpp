@@ -257,7 +257,7 @@ bool MainWindow::EditPictureOptions(CFileEntry& entry) {
 void MainWindow::OnOcrOption() {
   CFileEntry* entry = FirstSelectedEntry();
   if (!entry || IsConverting()) return;
-  if (entry->Options().format == kFormatHtml || entry->Options().format == kFormatJpeg) return;
+  if (entry->Options().format == kFormatJpeg) return;
   OcrOptionDialog dialog(entry->Options().ocr, ocrApplyToAll_, entry->Options().ocrLanguage, ui_,
                          this);
   if (ui_.RunDialog(dialog) != UiServices::kOk) return;

@@ -9,16 +9,16 @@
 #include "app/artwork_preview.h"
 #include "app/artwork_update.h"
 #include "app/control_ids.h"
+#include "app/detect_tables_dialog.h"
 #include "app/file_list.h"
 #include "app/main_window.h"
+#include "app/pdf_preview.h"
 #include "app/preview_pane.h"
 #include "app/preview_scroll_bar.h"
 #include "app/string_table.h"
 #include "app/ui_language.h"
 #include "app/ui_services.h"
 #include "app/web_pages.h"
-#include "preview/qt/detect_tables_dialog.h"
-#include "preview/qt/pdf_preview.h"
 
 void MainWindow::BuildPreviewPane() {
   WelcomeContent content;
@@ -88,7 +88,7 @@ void MainWindow::DetectTablesOnAllPages() {
   CPDFPreview* preview = previewPane_->Preview();
   preview->ResetAreaTool();
   CDlgDetectTable dialog(
-      *entry, *session, [](int number) { return Tr(number); }, this);
+      entry->Edits(), *session, [](int number) { return Tr(number); }, this);
   if (dialog.Start()) ui_.RunDialog(dialog);
   preview->repaint();
 }

@@ -8,11 +8,11 @@
 #include "app/advert_picture.h"
 #include "app/main_window.h"
 #include "app/notice_dialogs.h"
+#include "app/pdf_preview.h"
 #include "app/preview_pane.h"
 #include "app/ui_services.h"
 #include "app/update_dialog.h"
 #include "foundation/settings.h"
-#include "preview/qt/pdf_preview.h"
 
 void MainWindow::SetUpUpdateCheck() {
   aboutDialog_ = new AboutDialog(this);

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/bitmap_qt.h"
 #include "app/control_ids.h"
 #include "app/core/file_entry.h"
+#include "app/pdf_preview.h"
 #include "app/preview_scroll_bar.h"
 #include "app/preview_sessions.h"
 #include "app/skin_artwork.h"
-#include "preview/qt/bitmap_qt.h"
-#include "preview/qt/pdf_preview.h"
 #include "preview/scroll_math.h"
 
 namespace {

@@ -16,16 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "app/core/processor_fonts.h"
 #include "app/core/writer_table.h"
 #include "engine/capture/capture_session.h"
 #include "engine/doc_processor.h"
+#include "engine/job_page_state.h"
 #include "engine/page_capture.h"
 #include "foundation/font_service.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
 #include "layout/flow/page_flow.h"
-#include "pipeline/page_pipeline.h"
+#include "pipeline/conversion_session.h"
+#include "pipeline/processor_fonts.h"
 
 namespace {
 
@@ -147,9 +148,10 @@ void BM_WordFlow(benchmark::State& state) {
   if (!Ready(state, processor, pages)) return;
   std::size_t paragraphs = 0;
   for (auto _ : state) {
+    ConversionSession session(processor);
     for (int n = 1; n <= pages; ++n) {
       state.PauseTiming();
-      nsPDFData::CTextPage* page = ProcessPage(processor, n, TableSearch{});
+      nsPDFData::CTextPage* page = session.ProcessPage(n, TableSearch{});
       state.ResumeTiming();
       if (page != nullptr) {
         RunPageFlow(page, FlowTarget::kWord, LayoutMode::kFlowing);
@@ -166,8 +168,9 @@ void BM_EngineRecordTextRender(benchmark::State& state) {
   int pages = 0;
   if (!Ready(state, processor, pages)) return;
   for (auto _ : state) {
+    JobPageState job;
     for (int n = 1; n <= pages; ++n) {
-      PageCapture page(processor, kDefaultCaptureDpi);  // as a page conversion renders
+      PageCapture page(processor, job, kDefaultCaptureDpi);  // as a page conversion renders
       if (page.LoadAndRecord(n))
         benchmark::DoNotOptimize(page.RunTextPass(true) && page.RunCaptureRender(true, true));
     }

@@ -18,14 +18,15 @@
 #include <string>
 
 #include "app/core/convert_driver.h"
-#include "app/core/processor_fonts.h"
 #include "engine/doc_processor.h"
+#include "engine/job_page_state.h"
 #include "engine/ocr/ocr_engine.h"
 #include "engine/page_capture.h"
 #include "engine/render.h"
 #include "foundation/font_service.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "pipeline/processor_fonts.h"
 
 namespace {
 
@@ -47,9 +48,9 @@ Picture& SamplePicture() {
     p.processor = std::make_unique<CDocProcessor>();
     PrepareProcessorFonts(*p.processor, FontService::Instance().InstalledFamilies());
     if (p.processor->Open(Utf8ToWide(pdf), "", "") > 0) {
-      p.processor->PreparePictureRecord(0);
+      JobPageState job;
       PictureSize size;
-      p.path = WideToUtf8(RenderPagePicture(*p.processor, 1, kOcrDpi, size, nullptr));
+      p.path = WideToUtf8(RenderPagePicture(*p.processor, job, 1, kOcrDpi, size, nullptr));
     }
     p.tessdata = DocumentDriver::FindTessdataFolder(ProgramFolder());
     return p;

@@ -21,7 +21,6 @@ class HoverButton : public QToolButton {
   void SetStrip(const SkinImage& strip, bool sideBySide = true);
   QSize CellSize() const { return cellSize_; }
   void SetSelectedLook(bool selected);
-  bool Hovering() const { return hovering_; }
   StripCell CurrentCell() const;
 
   QSize sizeHint() const override;

@@ -23,7 +23,6 @@ class IconCheckBox : public QCheckBox {
   void SetColors(const QColor& text, const QColor& normalBackground, const QColor& hotBackground);
   // Moves an enabled caption this many pixels down (the Chinese interfaces use 2).
   void SetCaptionDrop(int pixels);
-  bool Hovering() const { return hovering_; }
   // The icon that shows in the present state.
   const SkinImage& CurrentIcon() const;
   QColor CurrentBackground() const;

@@ -18,10 +18,7 @@
 #include "engine/fonts/font_manager.h"
 #include "engine/mupdf_context.h"
 #include "engine/ocr/ocr_engine.h"
-#include "engine/page_capture.h"
-#include "engine/page_images.h"
 #include "engine/processor_state.h"
-#include "engine/render.h"
 #include "foundation/paths.h"
 #include "foundation/regular_file.h"
 #include "foundation/text.h"
@@ -146,11 +143,6 @@ bool BoundPage(fz_context* ctx, fz_document* doc, int pageNumber, fz_rect* bound
   return ok;
 }
 
-void DeleteFile(const WString& path) {
-  std::string native;
-  if (NativePath(path, native)) ::unlink(native.c_str());
-}
-
 }  // namespace
 
 CDocProcessor::CDocProcessor()
@@ -172,9 +164,6 @@ int CDocProcessor::Open(const WString& path, const std::string& userPassword,
   state.hexGlyphNames = false;
   state.fontNotes.clear();
   state.password = !userPassword.empty() ? userPassword : ownerPassword;
-  if (settings_.output.pagePictures || settings_.ocrEnabled) {
-    state.imageRecord = std::make_unique<PageImageRecord>();
-  }
 
   state.context = NewJobEngineContext(state.pageStop, settings_.memoryBudget);
   if (state.context == nullptr) {
@@ -205,12 +194,7 @@ int CDocProcessor::Open(const WString& path, const std::string& userPassword,
     Close();
     return result;
   }
-  state.pictureCounter = 1;
-  state.pageLinkLists.clear();
-  state.pageLinkLists.resize(static_cast<std::size_t>(result));
-  state.linkAnchorCounter = 1;
-  state.picturesLeftOut = 0;
-  state.unreadableChars = 0;
+  state.pageCount = result;
   return result;
 }
 
@@ -256,26 +240,11 @@ int CDocProcessor::ProbeWithBudgets(const WString& path, const std::string& user
   return result;
 }
 
-void CDocProcessor::Close() {
-  ProcessorState& state = *state_;
-  // The pictures still being painted fill their pages and replay their runs: they end first.
-  state.previousCapture.reset();
-  state.currentCapture.reset();
-  state.previousPage.reset();
-  state.previousPicturesFailed = false;
-  state.currentPage.reset();
-  state.imageRecord.reset();
-  state.keptPages.clear();
-  for (const WString& file : state.tempFiles) DeleteFile(file);
-  state.tempFiles.clear();
-  state.pageLinkLists.clear();
-  ReleaseDocument();
-}
+void CDocProcessor::Close() { ReleaseDocument(); }
 
 void CDocProcessor::ReleaseDocument() {
   ProcessorState& state = *state_;
-  // Its workers hold contexts cloned from the document's: they end with the document.
-  state.pictureEncoder.reset();
+  state.pageCount = 0;
   if (state.context != nullptr) fz_drop_document(state.context, state.document);
   state.document = nullptr;
   DropEngineContext(state.context);
@@ -289,6 +258,10 @@ void CDocProcessor::SetKoreanFont(const WString& name) {
   if (fontManager_ != nullptr) fontManager_->SetKoreanFont(name);
 }
 
+std::string CDocProcessor::OcrLanguageData(const std::string& language) const {
+  return OcrLanguageDataPath(tessdataFolder_, language);
+}
+
 bool CDocProcessor::IsOpen() const { return state_->document != nullptr; }
 
 std::int64_t CDocProcessor::SourceFileSize() const {
@@ -299,15 +272,11 @@ std::int64_t CDocProcessor::SourceFileSize() const {
 
 PageStop& CDocProcessor::CurrentPageStop() { return state_->pageStop; }
 
-int CDocProcessor::PicturesLeftOut() const { return state_->picturesLeftOut; }
-
-int CDocProcessor::UnreadableChars() const { return state_->unreadableChars; }
-
 bool CDocProcessor::MemoryBudgetSpent() const {
   return state_->context != nullptr && JobMemorySpent(state_->context);
 }
 
-int CDocProcessor::PageCount() const { return static_cast<int>(state_->pageLinkLists.size()); }
+int CDocProcessor::PageCount() const { return state_->pageCount; }
 
 bool CDocProcessor::GetPageSize(int pageNumber, float& width, float& height) {
   width = 0;
@@ -321,83 +290,4 @@ bool CDocProcessor::GetPageSize(int pageNumber, float& width, float& height) {
   width = bounds.x1 - bounds.x0;
   height = bounds.y1 - bounds.y0;
   return true;
-}
-
-void CDocProcessor::SetPreviousPageAside() {
-  ProcessorState& state = *state_;
-  state.previousCapture.reset();
-  if (state.previousPage != nullptr) PutPageAway(std::move(state.previousPage));
-  state.previousPicturesFailed = false;
-  // A page whose pictures may overlap the next one is written after that one is converted.
-  if (state.currentCapture != nullptr || settings_.picturesOverlapNextPage) {
-    state.previousCapture = std::move(state.currentCapture);
-    state.previousPage = std::move(state.currentPage);
-  } else {
-    PutPageAway(std::move(state.currentPage));
-  }
-  state.currentPage = nullptr;
-}
-
-void CDocProcessor::PutPageAway(std::unique_ptr<nsPDFData::CTextPage> page) {
-  if (!settings_.dropPreviousPage) state_->keptPages.push_back(std::move(page));
-}
-
-void CDocProcessor::KeepPicturesInFlight(std::unique_ptr<PageCapture> capture) {
-  state_->currentCapture = std::move(capture);
-}
-
-nsPDFData::CTextPage* CDocProcessor::PreviousPage() const { return state_->previousPage.get(); }
-
-bool CDocProcessor::CompletePreviousPage() {
-  ProcessorState& state = *state_;
-  if (state.previousCapture != nullptr) {
-    state.previousPicturesFailed =
-        !CompletePictures(std::move(state.previousCapture), *state.previousPage);
-  }
-  return !state.previousPicturesFailed;
-}
-
-bool CDocProcessor::CompleteCurrentPage() {
-  ProcessorState& state = *state_;
-  if (state.currentCapture == nullptr) return true;
-  return CompletePictures(std::move(state.currentCapture), *state.currentPage);
-}
-
-bool CDocProcessor::CompletePictures(std::unique_ptr<PageCapture> capture,
-                                     const nsPDFData::CTextPage& page) {
-  const bool complete = capture->FinishCrops();
-  capture.reset();
-  if (complete) return true;
-  // The page will not be written: its numbered picture files would be left in the output's
-  // picture folder without a page that shows them.
-  for (const ImageItem* item : page.images) {
-    if (item->fileNo > 0)
-      DeleteFile(PictureFileName(workFolder_, IntToWString(10, item->fileNo) + u".jpg"));
-  }
-  return false;
-}
-
-nsPDFData::CTextPage& CDocProcessor::NewCurrentPage() {
-  state_->currentPage = std::make_unique<nsPDFData::CTextPage>(state_->spareArenaBlocks);
-  lastOcrReading_ = {};
-  return *state_->currentPage;
-}
-
-nsPDFData::CTextPage* CDocProcessor::CurrentPage() const { return state_->currentPage.get(); }
-
-void CDocProcessor::DropCurrentPage() {
-  state_->currentCapture.reset();
-  state_->currentPage.reset();
-}
-
-void CDocProcessor::PreparePictureRecord(int rotation) {
-  if (state_->imageRecord == nullptr) state_->imageRecord = std::make_unique<PageImageRecord>();
-  state_->imageRecord->rotation = rotation;
-}
-
-void CDocProcessor::AddTempFile(const WString& path) { state_->tempFiles.push_back(path); }
-
-void CDocProcessor::ResetPageImagePath() {
-  if (state_->imageRecord == nullptr) state_->imageRecord = std::make_unique<PageImageRecord>();
-  if (state_->currentPage != nullptr) state_->currentPage->picturePath.clear();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The document processor: one open PDF document with the settings that decide how its pages
-// are converted. Opens with a password, gives page sizes, keeps what the page pipeline builds
-// from the document, and closes again. The PDF library's handles stay in its private state.
+// are converted. Opens with a password, gives page sizes, holds the fonts, the recogniser and the
+// library's context, and closes again. The PDF library's handles stay in its private state. The
+// pages a job converts from it belong to the pipeline's conversion session, which must end
+// before the document closes.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,7 +17,6 @@
 
 class CFontManager;
 class OcrEngine;
-class PageCapture;
 class PageStop;
 class WriteFailureLog;
 struct ProcessorState;
@@ -38,7 +39,8 @@ class CDocProcessor {
   // Opens, tests and closes the file without touching any processor.
   static int ProbePassword(const WString& path, const std::string& userPassword,
                            const std::string& ownerPassword);
-  // Frees the document and everything built from it; the settings keep their values.
+  // Frees the document; the settings keep their values. No conversion session may still be
+  // running over it.
   void Close();
 
   // The choices of the job and page being converted; Open reads them too.
@@ -61,44 +63,20 @@ class CDocProcessor {
   // Width and height in points of page pageNumber (1-based) as the library bounds it, with the
   // page's own rotation; false (and 0 x 0) when the page cannot be loaded.
   bool GetPageSize(int pageNumber, float& width, float& height);
-  // Makes the page picture record when missing and empties the picture path of the current page.
-  void ResetPageImagePath();
-
-  // The page the pipeline is converting. SetPreviousPageAside deletes the last page, or keeps it
-  // until Close while the settings keep pages; DropCurrentPage deletes a page that could not be
-  // converted. While the settings let pictures overlap the next page, SetPreviousPageAside
-  // first sets the last page aside as the previous page, and puts away the one set aside before.
-  void SetPreviousPageAside();
-  nsPDFData::CTextPage& NewCurrentPage();
-  nsPDFData::CTextPage* CurrentPage() const;
-  void DropCurrentPage();
-  // Keeps the capture of the current page, whose pictures are still being painted, with the
-  // page: the next SetPreviousPageAside sets both aside together, and CompletePreviousPage, or
-  // CompleteCurrentPage for the last page, puts the pictures in it.
-  void KeepPicturesInFlight(std::unique_ptr<PageCapture> capture);
-  // The page the last SetPreviousPageAside set aside; null when none was. It stays valid until
-  // the next SetPreviousPageAside.
-  nsPDFData::CTextPage* PreviousPage() const;
-  // Waits for the previous page's pictures; false when one of their renders failed, and the page
-  // is incomplete. Asked again, it answers as it did.
-  bool CompletePreviousPage();
-  // The same for the current page's pictures.
-  bool CompleteCurrentPage();
-  // Makes the page picture record when missing and sets the turn of the page pictures (degrees).
-  void PreparePictureRecord(int rotation);
-  // A file deleted by Close.
-  void AddTempFile(const WString& path);
   // Loads the job's OCR language into this processor's recogniser (made when missing), so a job
   // can learn before its first page whether the language's data is there.
   OcrLoadResult PrepareOcr();
   // The data folder the recogniser reads languages from.
   const std::string& TessdataFolder() const { return tessdataFolder_; }
+  // The file in that folder that holds `language`'s model (a three-letter code).
+  std::string OcrLanguageData(const std::string& language) const;
   // Recognises the page's picture (rendered at `pixelsPerPoint`) in the job's OCR language and
   // fills the page with its words. When recognition fails it prints "Error during processing."
   // and empties the page in place (the page keeps its size and picture path); false then.
   bool RunOcr(nsPDFData::CTextPage& page, float pixelsPerPoint);
-  // How the last RunOcr went (cleared when the processor makes a new current page).
+  // How the last RunOcr went (cleared by ForgetOcrReading as a new page starts).
   const OcrPageReading& LastOcrReading() const { return lastOcrReading_; }
+  void ForgetOcrReading() { lastOcrReading_ = {}; }
 
   bool IsOpen() const;
   int PageCount() const;
@@ -110,26 +88,13 @@ class CDocProcessor {
   // True once the open document's work was refused memory because it would have taken more than
   // the settings' memoryBudget (the opening and every page count); the job should be abandoned.
   bool MemoryBudgetSpent() const;
-  // The pictures the converted pages left out since the document was opened, each too large to
-  // decode within a page's budgets.
-  int PicturesLeftOut() const;
-  // The characters the converted pages left out since the document was opened: neither the
-  // document nor its embedded font tells what they are.
-  int UnreadableChars() const;
-
-  // The open document and what is kept between pages, for the engine and the page pipeline
+  // The open document's handles, for the engine and the developer tools
   // (engine/processor_state.h).
   ProcessorState& State() { return *state_; }
   const ProcessorState& State() const { return *state_; }
 
  private:
   void ReleaseDocument();
-  // Deletes a page the pipeline is done with, or keeps it until Close while the settings keep
-  // pages.
-  void PutPageAway(std::unique_ptr<nsPDFData::CTextPage> page);
-  // Finishes the capture's pictures in `page`; when a render of them failed (false) the page's
-  // numbered picture files are deleted, as the page will not be written.
-  bool CompletePictures(std::unique_ptr<PageCapture> capture, const nsPDFData::CTextPage& page);
   // ProbePassword's work, held to the budgets of an opening; may throw std::bad_alloc or
   // std::system_error.
   static int ProbeWithBudgets(const WString& path, const std::string& userPassword,

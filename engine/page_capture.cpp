@@ -10,6 +10,7 @@
 #include "engine/doc_processor.h"
 #include "engine/draw_groups.h"
 #include "engine/fonts/font_manager.h"
+#include "engine/job_page_state.h"
 #include "engine/page_images.h"
 #include "engine/page_links.h"
 #include "engine/page_run.h"
@@ -19,13 +20,13 @@
 #include "engine/render.h"
 #include "engine/text_stage.h"
 
-PageCapture::PageCapture(CDocProcessor& processor, float renderDpi)
-    : processor_(processor), run_(std::make_unique<PageRun>()) {
+PageCapture::PageCapture(CDocProcessor& processor, JobPageState& job, float renderDpi)
+    : processor_(processor), job_(job), run_(std::make_unique<PageRun>()) {
   run_->session.renderDpi = renderDpi;
   ProcessorState& state = processor.State();
   run_->ctx = state.context;
   run_->cookie = LibraryCookieOf(state.pageStop);
-  run_->picturesLeftOut = &state.picturesLeftOut;
+  run_->picturesLeftOut = &job.picturesLeftOut;
   run_->glyphScanDone = &state.glyphNameScanDone;
   run_->hexGlyphNames = &state.hexGlyphNames;
   run_->fontNotes = &state.fontNotes;
@@ -36,7 +37,7 @@ PageCapture::PageCapture(CDocProcessor& processor, float renderDpi)
 PageCapture::~PageCapture() { FinishCrops(); }
 
 bool PageCapture::FinishCrops() {
-  PictureEncoder* encoder = processor_.State().pictureEncoder.get();
+  PictureEncoder* encoder = job_.pictureEncoder.get();
   if (encoder == nullptr || cropsEnd_ == 0) return !renderFailed_;
   while (true) {
     try {
@@ -81,15 +82,16 @@ void PageCapture::RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGrou
   if (fonts != nullptr) fonts->Reset();
   CaptureSession& session = run_->session;
   ::RunWordStages(processor_, page, run_->textPage, run_->fonts, session, shapeList, conversion);
+  if (conversion && run_->textPage != nullptr)
+    job_.unreadableChars += run_->textPage->unreadableChars;
   if (fonts != nullptr) fonts->Reset();
   session.hiddenGlyphRecords.clear();
   session.fakeBoldItems.clear();
 }
 
 void PageCapture::ExtractLinks(nsPDFData::CTextPage& page, int pageNumber) {
-  ProcessorState& state = processor_.State();
-  PageLinkLists& lists = state.pageLinkLists;
-  ExtractPageLinks(lists, state.linkAnchorCounter, run_->ctx, run_->page, page);
+  PageLinkLists& lists = job_.pageLinkLists;
+  ExtractPageLinks(lists, job_.linkAnchorCounter, run_->ctx, run_->page, page);
   if (pageNumber < 1 || static_cast<std::size_t>(pageNumber) > lists.size()) return;
   if (pageNumber >= 2) {
     for (const std::unique_ptr<LinkItem>& link : lists[pageNumber - 2]) {
@@ -124,13 +126,13 @@ bool PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrop
   };
   source.list = run.list;
   source.pageBounds = run.bounds;
-  ProcessorState& state = processor_.State();
   // The workers paint in contexts cloned from the document's, made with the encoder; the
-  // processor ends the encoder before it lets the document's context go.
-  if (state.pictureEncoder == nullptr)
-    state.pictureEncoder =
-        std::make_unique<PictureEncoder>(PictureEncoder::DefaultWorkers(), state.context);
-  source.encoder = state.pictureEncoder.get();
+  // session that owns the encoder ends before the document's context goes.
+  if (job_.pictureEncoder == nullptr)
+    job_.pictureEncoder =
+        std::make_unique<PictureEncoder>(PictureEncoder::DefaultWorkers(), run.ctx);
+  source.encoder = job_.pictureEncoder.get();
+  source.pictureCounter = &job_.pictureCounter;
   if (crops.pageImages) CropPageImages(page, source, processor_);
   if (crops.markedImages) CropMarkedImages(page, source, processor_);
   if (crops.tables) CropTablesAsImages(page, source, processor_);
@@ -139,9 +141,10 @@ bool PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrop
   return coverRendered;
 }
 
-WString RenderPagePicture(CDocProcessor& processor, int pageNumber, int dpi, PictureSize& size,
-                          nsPDFData::CTextPage* page) {
+WString RenderPagePicture(CDocProcessor& processor, JobPageState& job, int pageNumber, int dpi,
+                          PictureSize& size, nsPDFData::CTextPage* page) {
   ProcessorState& state = processor.State();
-  return RenderPageToImage(*state.imageRecord, pageNumber, dpi, state.context, state.document, size,
+  if (job.imageRecord == nullptr) job.imageRecord = std::make_unique<PageImageRecord>();
+  return RenderPageToImage(*job.imageRecord, pageNumber, dpi, state.context, state.document, size,
                            page, &state.pageStop, processor.WriteFailures());
 }

@@ -13,6 +13,7 @@
 
 class CaptureSession;
 class CDocProcessor;
+struct JobPageState;
 struct PageRun;
 struct PictureSize;
 
@@ -26,8 +27,10 @@ struct RenderCrops {
 
 class PageCapture {
  public:
-  // A capture whose raster is rendered at renderDpi (lowered for a huge page).
-  PageCapture(CDocProcessor& processor, float renderDpi);
+  // A capture of a page of the processor's open document whose raster is rendered at renderDpi
+  // (lowered for a huge page). It numbers its pictures and links, paints its pictures and counts
+  // those left out in `job`, the state its run of pages shares; both must outlive it.
+  PageCapture(CDocProcessor& processor, JobPageState& job, float renderDpi);
   // Finishes the crops still being painted first, as they read the page's run and fill the page.
   ~PageCapture();
   PageCapture(const PageCapture&) = delete;
@@ -50,14 +53,15 @@ class PageCapture {
   void BuildDrawGroups(nsPDFData::CTextPage& page);
   void CollectPageImages(nsPDFData::CTextPage& page);
   // Words of the text pass (see RunWordStages), with the font manager's per-page counts reset
-  // around them; the hidden-glyph and fake-bold records are used up afterwards.
+  // around them; the hidden-glyph and fake-bold records are used up afterwards. A conversion adds
+  // the page's unreadable characters to the job's count.
   void RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGroup*>& shapeList,
                      bool conversion);
   // The page's links, and the links of earlier pages that point at it.
   void ExtractLinks(nsPDFData::CTextPage& page, int pageNumber);
   // Cuts `crops` out of new renders of the page in the session's draw mode, each picture from a
   // render of its own part of the page (a whole-page picture drawn from one image from that
-  // image). The pictures are painted and encoded on the processor's picture workers and reach
+  // image). The pictures are painted and encoded on the job's picture workers and reach
   // the page with FinishCrops; false when a render made here (the cover's) failed.
   bool CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrops& crops);
   // Waits for the pictures cut so far and puts them in the page; false when one of their renders
@@ -67,14 +71,16 @@ class PageCapture {
 
  private:
   CDocProcessor& processor_;
+  JobPageState& job_;
   std::unique_ptr<PageRun> run_;
-  // The processor's picture encoder's count of pictures handed in after this page's last crop;
+  // The job's picture encoder's count of pictures handed in after this page's last crop;
   // 0 before the first.
   std::size_t cropsEnd_ = 0;
   bool renderFailed_ = false;  // set by a crop's render, read once its pictures are finished
 };
 
-// Renders page pageNumber as a picture file through the processor's page picture record (see
-// RenderPageToImage); the marked image areas of `page` (may be null) are cut out of it first.
-WString RenderPagePicture(CDocProcessor& processor, int pageNumber, int dpi, PictureSize& size,
-                          nsPDFData::CTextPage* page);
+// Renders page pageNumber as a picture file through the job's page picture record (see
+// RenderPageToImage; made when missing); the marked image areas of `page` (may be null) are cut
+// out of it first.
+WString RenderPagePicture(CDocProcessor& processor, JobPageState& job, int pageNumber, int dpi,
+                          PictureSize& size, nsPDFData::CTextPage* page);

@@ -12,7 +12,6 @@
 #include "engine/doc_processor.h"
 #include "engine/page_run.h"
 #include "engine/picture_encoder.h"
-#include "engine/processor_state.h"
 #include "engine/render.h"
 #include "engine/render_budget.h"
 #include "engine/whole_page_picture.h"
@@ -30,9 +29,9 @@ void NoteFailedPicture(const JpegPathBuffer& target, const CDocProcessor& proces
     processor.WriteFailures()->Note(target.path, target.writeError);
 }
 
-// The next numbered picture file of the work folder; advances the processor's counter.
-WString NextPictureFile(CDocProcessor& processor, int& number) {
-  number = processor.State().pictureCounter++;
+// The next numbered picture file of the work folder; advances the source's counter.
+WString NextPictureFile(const CDocProcessor& processor, const CropSource& source, int& number) {
+  number = (*source.pictureCounter)++;
   return PictureFileName(processor.WorkFolder(), IntToWString(10, number) + u".jpg");
 }
 
@@ -149,7 +148,7 @@ void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>
     item->pixelHeight = area->rect.height;
     item->displayItemNo = TakeDisplayItemNumber();
     JpegPathBuffer target;
-    if (toFile) target.path = NextPictureFile(processor, item->fileNo);
+    if (toFile) target.path = NextPictureFile(processor, source, item->fileNo);
     CropFromRender(*item, std::move(target), source, processor);
     if (area->table) item->altText = nsPDFData::TableTextByRows(*area->table);
     page.images.push_back(page.arena.Adopt(std::move(item)));
@@ -203,7 +202,7 @@ void CropPageImages(nsPDFData::CTextPage& page, const CropSource& source,
   for (ImageItem* item : page.images) {
     JpegPathBuffer target;
     if (processor.Settings().output.picturesToFiles)
-      target.path = NextPictureFile(processor, item->fileNo);
+      target.path = NextPictureFile(processor, source, item->fileNo);
     if (TakeWholePageImage(*item, target, source)) {
       NoteFailedPicture(target, processor);
     } else {

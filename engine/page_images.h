@@ -3,7 +3,7 @@
 // image areas, the tables cut out as pictures, and the cover. Each picture is cut from a render
 // of its own part of the page, so a page costs what its pictures cover, not a whole raster per
 // kind of crop. Outputs whose profile asks for picture files (e-books) also get each picture in
-// the work folder as "<n>.jpg" (n from the processor's picture counter), and the cover as
+// the work folder as "<n>.jpg" (n from the job's picture counter), and the cover as
 // "cover.jpg".
 #include <cstddef>
 #include <functional>
@@ -47,6 +47,8 @@ struct CropSource {
   // Encodes the cut-out pictures (the cover excepted); a picture is complete in its page once the
   // caller has run the encoder's Finish.
   PictureEncoder* encoder = nullptr;
+  // The number of the next picture file of the work folder, advanced by each one written.
+  int* pictureCounter = nullptr;
 };
 
 // Cuts each picture of the page out of a render of its part of the page; a picture that is the

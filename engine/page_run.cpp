@@ -181,8 +181,6 @@ bool RunCaptureRender(PageRun& run, bool clearCaptureRects, CaptureRaster raster
   return ok;
 }
 
-fz_pixmap* RenderAgain(PageRun& run) { return RenderAgainPart(run, run.pixelBox); }
-
 std::size_t RgbRasterBytes(fz_irect box) {
   if (fz_is_empty_irect(box)) return 0;
   return static_cast<std::size_t>(box.x1 - box.x0) * static_cast<std::size_t>(box.y1 - box.y0) * 3;

@@ -61,15 +61,14 @@ enum class CaptureRaster {
 // session's hidden-glyph records and, when asked, its capture boxes.
 bool RunCaptureRender(PageRun& run, bool clearCaptureRects,
                       CaptureRaster raster = CaptureRaster::kPainted);
-// Renders the list once more into a new opaque white RGB raster of the capture's box, without
-// alpha: what is cut from it is opaque anyway, and its pixels are those of a render with alpha
-// over white, in the form the pictures take. Null on error.
-fz_pixmap* RenderAgain(PageRun& run);
-// The same for the pixels of `box` (capture pixels) only: what lies outside is neither replayed
-// nor painted, so a picture cut from a page costs what its part of the page holds. Null on error
-// or when the box misses the page. When `capacity` bytes at `samples` hold the raster of the box
-// (within the page; see RgbRasterBytes) it is painted there, and that memory stays the caller's:
-// memory used again is not faulted in again, which on a busy machine costs more than painting.
+// Renders the list once more into a new opaque white RGB raster of the pixels of `box` (capture
+// pixels), without alpha: what is cut from it is opaque anyway, and its pixels are those of a
+// render with alpha over white, in the form the pictures take. What lies outside the box is
+// neither replayed nor painted, so a picture cut from a page costs what its part of the page
+// holds. Null on error or when the box misses the page. When `capacity` bytes at `samples` hold
+// the raster of the box (within the page; see RgbRasterBytes) it is painted there, and that
+// memory stays the caller's: memory used again is not faulted in again, which on a busy machine
+// costs more than painting.
 fz_pixmap* RenderAgainPart(PageRun& run, fz_irect box, unsigned char* samples = nullptr,
                            std::size_t capacity = 0);
 // The same, replayed in `ctx` with `session` instead of the run's own: a render on another thread,

@@ -36,7 +36,7 @@ struct ProcessorSettings {
   // page while it is written, so the converter drops each page once the next one starts.
   bool dropPreviousPage = true;
   // A converted page is handed back while its pictures are still being painted on the picture
-  // workers, so they overlap the next page; see CDocProcessor::KeepPicturesInFlight.
+  // workers, so they overlap the next page; see ConversionSession::ProcessPage.
   bool picturesOverlapNextPage = false;
   // Tables come from the user's marked areas instead of the automatic detection.
   bool useMarkedTableAreas = false;

@@ -7,7 +7,6 @@
 #include "engine/capture/text_device.h"
 #include "engine/capture/text_page.h"
 #include "engine/doc_processor.h"
-#include "engine/processor_state.h"
 #include "engine/text_words.h"
 
 namespace {
@@ -34,7 +33,6 @@ void RunWordStages(CDocProcessor& processor, nsPDFData::CTextPage& page, const T
                    std::vector<DrawGroup*>& shapeList, bool conversion) {
   if (textPage == nullptr) return;
   ExtractTextWords(page, conversion, processor, *textPage, shapeList, fonts, session);
-  if (conversion) processor.State().unreadableChars += textPage->unreadableChars;
   if (!conversion || processor.FontManager() == nullptr) return;
   ChooseFallbackFonts(page, *processor.FontManager());
   if (!page.fontSubstitutions.empty()) ApplyFontSubstitutions(page);

@@ -21,7 +21,6 @@
 
 #include "app/core/conversion_job.h"
 #include "app/core/format_names.h"
-#include "app/core/processor_fonts.h"
 #include "app/core/writer_table.h"
 #include "engine/doc_processor.h"
 #include "foundation/files.h"
@@ -29,8 +28,9 @@
 #include "foundation/measure.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "pipeline/conversion_session.h"
 #include "pipeline/page_pipeline.h"
-#include "pipeline/sheet_text_grid.h"
+#include "pipeline/processor_fonts.h"
 
 namespace {
 
@@ -73,31 +73,32 @@ CDocProcessor& Processor() {
   return *processor;
 }
 
-ProcessorSettings SettingsFor(OutputFormat format) {
+// The format's profile, with the cell grid on each page when the job's writer reads it.
+ProcessorSettings SettingsFor(const CConversionJob& job) {
   ProcessorSettings settings;
-  settings.output = OutputProfileOfFormat(format);
+  settings.output = OutputProfileOfFormat(job.format);
+  settings.output.sheetTextGrid = MakeOutputProfile(job).sheetTextGrid;
   return settings;
 }
 
 // Converts the first pages of the open document as its settings ask; with a writer, each page
-// goes into it, a page that could not be converted as an empty page of its size, so that the
-// writer sees every position in order as in a conversion; with `textGrid` each page gets its
-// cell grid first, as the sheet writers by data structures read it.
-void ConvertPages(CDocProcessor& processor, int pageCount, OutputWriter* writer, bool textGrid) {
+// goes into it, readied as the profile asks, a page that could not be converted as an empty page
+// of its size, so that the writer sees every position in order as in a conversion.
+void ConvertPages(ConversionSession& session, int pageCount, OutputWriter* writer) {
   const TableSearch tables{true, {}};
   for (int page = 1; page <= pageCount; ++page) {
-    nsPDFData::CTextPage* converted = ProcessPage(processor, page, tables);
+    nsPDFData::CTextPage* converted = session.ProcessPage(page, tables);
     if (!writer) continue;
     if (converted) {
-      if (textGrid) BuildSheetTextGrid(*converted);
+      session.FinishPage(*converted);
       writer->AddPage(*converted, page);
       continue;
     }
     nsPDFData::CTextPage standIn;
     float width = 0, height = 0;
-    processor.GetPageSize(page, width, height);
+    session.Processor().GetPageSize(page, width, height);
     standIn.rect = {0, 0, width, height};
-    if (textGrid) BuildSheetTextGrid(standIn);
+    session.FinishPage(standIn);
     writer->AddPage(standIn, page);
   }
 }
@@ -105,23 +106,26 @@ void ConvertPages(CDocProcessor& processor, int pageCount, OutputWriter* writer,
 // Opens the input for `format`, converts its first pages and writes them with the format's
 // writer, as a conversion job of that format would. False when the input does not open.
 bool ConvertAs(CDocProcessor& processor, const WString& pdfPath, OutputFormat format) {
-  processor.SetSettings(SettingsFor(format));
-  const int opened = processor.Open(pdfPath, "", "");
-  if (opened <= 0) return false;
-  const int pageCount = opened < kMaxPagesPerInput ? opened : kMaxPagesPerInput;
   CConversionJob job;
   job.format = format;
   job.title = u"input";
+  processor.SetSettings(SettingsFor(job));
+  const int opened = processor.Open(pdfPath, "", "");
+  if (opened <= 0) return false;
+  const int pageCount = opened < kMaxPagesPerInput ? opened : kMaxPagesPerInput;
   std::unique_ptr<OutputWriter> writer = MakeOutputWriter(job);
   const WriterFolders folders{ProgramFolderW(), PrivateFolder()};
   const WString output = PrivateFolder() + u"/out" + GetOutputExtension(format);
-  if (writer && writer->Begin(MakeWriterJob(job, folders, output, pageCount))) {
-    const WString pictures = writer->PicturesFolder();
-    if (!pictures.empty()) processor.SetWorkFolder(pictures);
-    ConvertPages(processor, pageCount, writer.get(), WriterReadsTextGrid(job));
-    if (!writer->End()) writer->Abort();
-    processor.SetWorkFolder(PrivateFolder());
-  }
+  {
+    ConversionSession session(processor);
+    if (writer && writer->Begin(MakeWriterJob(job, folders, output, pageCount))) {
+      const WString pictures = writer->PicturesFolder();
+      if (!pictures.empty()) processor.SetWorkFolder(pictures);
+      ConvertPages(session, pageCount, writer.get());
+      if (!writer->End()) writer->Abort();
+      processor.SetWorkFolder(PrivateFolder());
+    }
+  }  // the session ends before the document closes
   processor.Close();
   return true;
 }

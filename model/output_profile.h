@@ -45,6 +45,12 @@ struct OutputProfile {
   // Once the first page is converted, the page picture record is made and the page lets go of
   // its picture path (the cover stays on disk for the writer).
   bool resetsPictureRecordOnFirstPage = false;
+  // A page of a picture output that has no picture (it could not be rendered, or an empty page
+  // stands in for it) gets a white one of its size, so the output keeps one picture per page.
+  bool blankPictureStandsIn = false;
+  // Each page gets its cell grid, read from where its text stands, before it is written: the
+  // sheet's rows and columns by data structures.
+  bool sheetTextGrid = false;
 
   // The form recognised pages are read in; none: recognition is skipped and the page stays empty.
   std::optional<OcrResultForm> ocrResult;

@@ -70,6 +70,9 @@ class CTextLine : public CTextBase {
   // and last columns, every section of the page shares them, and all paragraph indents on the page
   // count from them (a column's from its own edges).
   std::uint8_t framesColumns = 0;
+  // Slides: a line of a paragraph that ends with an explicit break, because the page ended it
+  // where the next line's first word would still have fitted in the text box.
+  std::uint8_t endsWithBreak = 0;
   // Recognised pages: where the placement pass put the line.
   RecognisedLinePlacement recognised;
 

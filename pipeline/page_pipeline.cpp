@@ -11,6 +11,7 @@
 
 #include "engine/capture/capture_session.h"
 #include "engine/doc_processor.h"
+#include "engine/job_page_state.h"
 #include "engine/ocr/ocr_words.h"
 #include "engine/page_capture.h"
 #include "engine/page_stop.h"
@@ -21,6 +22,7 @@
 #include "layout/tables/picture_extraction.h"
 #include "layout/tables/rule_shapes.h"
 #include "layout/tables/table_passes.h"
+#include "pipeline/page_passes.h"
 
 namespace {
 
@@ -107,29 +109,23 @@ bool CropPictures(const OutputProfile& output, PageCapture& capture, nsPDFData::
   return ok;
 }
 
-// Arms the processor's page stop for one page and disarms it when the page is done.
-class PageStopWindow {
- public:
-  PageStopWindow(PageStop& stop, std::chrono::milliseconds limit) : stop_(stop) {
-    stop_.BeginPage(limit);
-  }
-  ~PageStopWindow() { stop_.EndPage(); }
-  PageStopWindow(const PageStopWindow&) = delete;
-  PageStopWindow& operator=(const PageStopWindow&) = delete;
+// Makes the job's page picture record when missing and sets the turn of the page pictures
+// (degrees).
+void PreparePictureRecord(JobPageState& job, int rotation) {
+  if (job.imageRecord == nullptr) job.imageRecord = std::make_unique<PageImageRecord>();
+  job.imageRecord->rotation = rotation;
+}
 
- private:
-  PageStop& stop_;
-};
+}  // namespace
 
-// A text page: capture, words, decorations and tables, pictures, links, flow and crops. False
-// when the page could not be loaded, a render failed or the page was stopped; the stop is
-// looked at between the passes, since the layout's passes do not see it.
-bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pageNumber,
-                     const TableSearch& tables) {
+// The stop is looked at between the passes, since the layout's passes do not see it.
+bool ConvertTextPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTextPage& page,
+                     int pageNumber, const TableSearch& tables,
+                     std::unique_ptr<PageCapture>& inFlight) {
   const ProcessorSettings& settings = processor.Settings();
   const OutputProfile& output = settings.output;
   const PageStop& stop = processor.CurrentPageStop();
-  auto owned = std::make_unique<PageCapture>(processor, kConversionRenderDpi);
+  auto owned = std::make_unique<PageCapture>(processor, job, kConversionRenderDpi);
   PageCapture& capture = *owned;
   if (!capture.LoadAndRecord(pageNumber)) return false;
   page.rect = capture.PageRect();
@@ -160,24 +156,27 @@ bool ConvertTextPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int p
   // a job that resets that path waits for it.
   const bool resetsPicturePath = pageNumber == 1 && output.resetsPictureRecordOnFirstPage;
   if (settings.picturesOverlapNextPage && !resetsPicturePath) {
-    processor.KeepPicturesInFlight(std::move(owned));
+    inFlight = std::move(owned);
   } else if (!capture.FinishCrops()) {
     return false;
   }
-  if (resetsPicturePath) processor.ResetPageImagePath();
+  if (resetsPicturePath) {
+    if (job.imageRecord == nullptr) job.imageRecord = std::make_unique<PageImageRecord>();
+    page.picturePath.clear();
+  }
   return true;
 }
 
-// An OCR page: the page picture at the recogniser's resolution, turned by the rotation
-// correction; the page's size follows from the picture's. The picture is recognised, then
-// removed (the writers never see it: a package keeps its own thumbnail), and the page's marked
-// tables and the OCR flow of the output run on the words.
-void ConvertOcrPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pageNumber,
-                    const TableSearch& tables) {
+// The page picture at the recogniser's resolution, turned by the rotation correction; the page's
+// size follows from the picture's. The picture is recognised, then removed (the writers never see
+// it: a package keeps its own thumbnail), and the page's marked tables and the OCR flow of the
+// output run on the words.
+void ConvertOcrPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTextPage& page,
+                    int pageNumber, const TableSearch& tables) {
   const ProcessorSettings& settings = processor.Settings();
-  processor.PreparePictureRecord(settings.rotationCorrection);
+  PreparePictureRecord(job, settings.rotationCorrection);
   PictureSize size;
-  page.picturePath = RenderPagePicture(processor, pageNumber, kOcrPictureDpi, size, &page);
+  page.picturePath = RenderPagePicture(processor, job, pageNumber, kOcrPictureDpi, size, &page);
   // A page too large for the recogniser's resolution was rendered at a lower one.
   const float pixelsPerPoint = static_cast<float>(size.dpi > 0 ? size.dpi : kOcrPictureDpi) / 72.0f;
   page.rect = {0, 0, std::floor(size.width / pixelsPerPoint),
@@ -195,17 +194,15 @@ void ConvertOcrPage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pa
   RunOcrSlideFlow(&page, settings.output.flowTarget);
 }
 
-// A page of a picture output: the page picture at the job's resolution, removed with the
-// processor's temporary files.
-void ConvertPicturePage(CDocProcessor& processor, nsPDFData::CTextPage& page, int pageNumber) {
-  processor.PreparePictureRecord(0);
+// The picture is removed with the session's temporary files.
+void ConvertPicturePage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTextPage& page,
+                        int pageNumber) {
+  PreparePictureRecord(job, 0);
   PictureSize size;
   page.picturePath =
-      RenderPagePicture(processor, pageNumber, processor.Settings().imageDpi, size, nullptr);
-  processor.AddTempFile(page.picturePath);
+      RenderPagePicture(processor, job, pageNumber, processor.Settings().imageDpi, size, nullptr);
+  job.tempFiles.push_back(page.picturePath);
 }
-
-}  // namespace
 
 std::shared_ptr<FillMap> KeptTableMemory() {
   // Made before any page, outside the pages' own recovery from a lack of memory: without it each
@@ -215,35 +212,4 @@ std::shared_ptr<FillMap> KeptTableMemory() {
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-}
-
-nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
-                                  const TableSearch& tables) {
-  processor.SetPreviousPageAside();
-  if (!processor.IsOpen()) return nullptr;
-
-  PageStopWindow stopWindow(processor.CurrentPageStop(), processor.Settings().pageTimeLimit);
-  nsPDFData::CTextPage& page = processor.NewCurrentPage();
-  page.measureCallback = processor.MeasureCallback();
-  page.markedImageAreas.assign(processor.Settings().markedImageAreas.begin(),
-                               processor.Settings().markedImageAreas.end());
-
-  if (processor.Settings().ocrEnabled) {
-    ConvertOcrPage(processor, page, pageNumber, tables);
-  } else if (processor.Settings().output.pagePictures) {
-    ConvertPicturePage(processor, page, pageNumber);
-  } else if (!ConvertTextPage(processor, page, pageNumber, tables)) {
-    processor.DropCurrentPage();
-  }
-  // A stopped page is no page at all, however far it got.
-  if (processor.CurrentPageStop().Stopped()) processor.DropCurrentPage();
-  // The page set aside painted its pictures alongside this one; they are waited for within this
-  // page's stop window, so a render that hangs is stopped as this page's own would be.
-  processor.CompletePreviousPage();
-  return processor.CurrentPage();
-}
-
-bool CompleteLastPage(CDocProcessor& processor) {
-  PageStopWindow stopWindow(processor.CurrentPageStop(), processor.Settings().pageTimeLimit);
-  return processor.CompleteCurrentPage() && !processor.CurrentPageStop().Stopped();
 }

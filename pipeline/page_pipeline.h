@@ -1,7 +1,9 @@
 #pragma once
 // The page pipeline: turns one page of the processor's open document into the page model by
 // running the engine's capture and words, then the layout's table passes and flow. It sits above
-// both the engine and the layout, so that neither needs the other.
+// both the engine and the layout, so that neither needs the other. A job's run of pages goes
+// through a conversion session (pipeline/conversion_session.h); the preview's pages are built
+// here on their own.
 #include <memory>
 
 #include "layout/tables/table_grid_options.h"
@@ -24,21 +26,6 @@ struct TableSearch {
 // Memory the table passes keep from one page to the next, for a TableSearch's `fillMemory`.
 // One search's pages run one after another: it is not shared between threads.
 std::shared_ptr<FillMap> KeptTableMemory();
-
-// Converts page pageNumber (1-based) as the processor's settings ask: a recognised page picture
-// for OCR, a page picture for picture outputs, else words, drawings, tables, links, flow and
-// picture crops. The page belongs to the processor and stays valid until the next ProcessPage
-// or Close; null when the page could not be converted or was stopped (a cancel, or the page
-// outlived the settings' time limit: the processor's CurrentPageStop says which).
-// When the settings let pictures overlap the next page, the page comes back while its pictures
-// are still being painted: the next ProcessPage sets it aside (the processor's PreviousPage)
-// and completes it, after which CompletePreviousPage says whether its pictures came out whole;
-// the last page is completed by CompleteLastPage.
-nsPDFData::CTextPage* ProcessPage(CDocProcessor& processor, int pageNumber,
-                                  const TableSearch& tables);
-// Puts the pictures still being painted in the current page, within a page's stop window; false
-// when a render of them failed or was stopped (the page is then incomplete).
-bool CompleteLastPage(CDocProcessor& processor);
 
 // The page built up to its words, drawings and decorations (underline and strike-through) for the
 // analysis of a marked table area, or with automatic table detection added; null when the page

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/doc_processor.h"
+#include "engine/job_page_state.h"
 #include "engine/page_capture.h"
 #include "layout/tables/rule_shapes.h"
 #include "layout/tables/table_passes.h"
@@ -40,7 +41,10 @@ std::unique_ptr<nsPDFData::CTextPage> BuildPreviewPage(CDocProcessor& processor,
   auto page = std::make_unique<nsPDFData::CTextPage>();
   page->measureCallback = &MeasureText;
 
-  PageCapture capture(processor, kPreviewRenderDpi);
+  // The page is built on its own, outside any job's run of pages: nothing it numbers or paints
+  // is kept.
+  JobPageState ownState;
+  PageCapture capture(processor, ownState, kPreviewRenderDpi);
   if (!capture.LoadAndRecord(pageNumber)) return nullptr;
   page->rect = capture.PageRect();
   bool ok = capture.RunTextPass(false);

@@ -49,7 +49,7 @@ bool BuildConversionJob(CFileEntry& entry, const WString& outputFolder, const WS
   }
   job.autoDetect = options.autoDetect;
   job.row = entry.Number();
-  const bool ocrPossible = options.format != kFormatHtml && options.format != kFormatJpeg;
+  const bool ocrPossible = options.format != kFormatJpeg;
   job.ocr = ocrPossible && options.ocr;
   job.ocrLanguage = OcrLanguageCode(options.ocrLanguage);
   job.fontOverride = options.fontOverride;

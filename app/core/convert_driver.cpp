@@ -4,9 +4,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -15,19 +13,16 @@
 #include "app/core/format_names.h"
 #include "app/core/job_reasons.h"
 #include "app/core/page_text.h"
-#include "app/core/processor_fonts.h"
 #include "engine/doc_processor.h"
-#include "engine/jpeg_encode.h"
-#include "engine/ocr/ocr_engine.h"
 #include "engine/page_stop.h"
-#include "engine/render_budget.h"
 #include "foundation/files.h"
 #include "foundation/font_service.h"
 #include "foundation/measure.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "pipeline/conversion_session.h"
 #include "pipeline/page_pipeline.h"
-#include "pipeline/sheet_text_grid.h"
+#include "pipeline/processor_fonts.h"
 
 namespace {
 
@@ -61,31 +56,6 @@ void RemoveFile(const WString& path) {
 bool DetectTables(const CConversionJob& job) {
   if (job.format == kFormatEpub && !job.epubTablesAsImages) return false;
   return true;
-}
-
-// A white picture of the page's size at the job's resolution, standing in for a page the
-// library could not render, so a picture output keeps one picture per selected page. Empty
-// when it cannot be written.
-WString WriteBlankPagePicture(const WString& tempFolder, int page, float width, float height,
-                              int dpi, WriteFailureLog& failures) {
-  if (tempFolder.empty()) return {};
-  // A huge page's blank picture is made at a lower resolution, as a rendered one would be.
-  const double scale =
-      DpiWithinPixelBudget(width, height, dpi >= 1 ? dpi : 96, kMaxPicturePixels) / 72.0;
-  const int w = static_cast<int>(std::max(1.0, std::round(width * scale)));
-  const int h = static_cast<int>(std::max(1.0, std::round(height * scale)));
-  std::vector<std::uint8_t> white(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3,
-                                  255);
-  std::vector<std::uint8_t> jpeg;
-  std::string message;
-  if (!EncodeJpeg(white.data(), w, h, jpeg, message)) return {};
-  static std::atomic<int> counter{0};
-  const WString path = tempFolder + u"/blank-page-" + IntToWString(10, page) + u"-" +
-                       IntToWString(10, ++counter) + u".jpeg";
-  errno = 0;
-  if (WriteBufferFile(path, jpeg.data(), jpeg.size())) return path;
-  failures.Note(path, errno);
-  return {};
 }
 
 // A folder with no free block left for an ordinary user: a write into it failed for want of
@@ -138,7 +108,7 @@ WString PrepareJobOcr(CDocProcessor& engine, const CConversionJob& job) {
     return u"No OCR language was chosen for " + job.sourcePath + u".";
   }
   const std::string name = OcrLanguageName(job.ocrLanguage);
-  const std::string data = OcrLanguageDataPath(engine.TessdataFolder(), job.ocrLanguage);
+  const std::string data = engine.OcrLanguageData(job.ocrLanguage);
   std::string sentence;
   switch (engine.PrepareOcr()) {
     case OcrLoadResult::kLoaded: return {};
@@ -282,139 +252,62 @@ void DocumentDriver::ApplyPageSettings(const CConversionJob& job, int pageNumber
   engine_->SetSettings(settings_);
 }
 
-nsPDFData::CTextPage* DocumentDriver::ConvertPage(const CConversionJob& job, int p,
-                                                  const TableSearch& tables, PageSize& last,
-                                                  std::unique_ptr<nsPDFData::CTextPage>& standIn,
-                                                  bool& empty) {
-  CDocProcessor& engine = *engine_;
-  // The page's own size when the library can tell it, else the last one seen.
-  auto takePageSize = [&] {
-    float width = 0, height = 0;
-    if (engine.GetPageSize(p, width, height) && width > 0 && height > 0) last = {width, height};
-  };
-  nsPDFData::CTextPage* page = nullptr;
-  bool outOfMemory = false;
-  try {
-    page = ProcessPage(engine, p, tables);
-  } catch (const std::bad_alloc&) {
-    // The passes unwind as far as they got; what the page held goes with it.
-    engine.DropCurrentPage();
-    outOfMemory = true;
-  }
-  const PageStopReason stopped = page ? PageStopReason::kNone : engine.CurrentPageStop().Reason();
-  if (stopped == PageStopReason::kCancelled) return nullptr;
-  // A page the library cannot convert becomes an empty page of its size, so every output
-  // keeps one page per selected page.
-  if (!page) {
-    if (outOfMemory) {
-      std::fprintf(stderr,
-                   "warning: page %d of %s needed more memory than there is; an empty page "
-                   "stands in\n",
-                   p, WideToUtf8(job.sourcePath).c_str());
-    } else if (stopped == PageStopReason::kTimedOut) {
-      std::fprintf(stderr,
-                   "warning: page %d of %s took longer than %lld ms and was abandoned; an empty "
-                   "page stands in\n",
-                   p, WideToUtf8(job.sourcePath).c_str(),
-                   static_cast<long long>(settings_.pageTimeLimit.count()));
-    } else {
-      std::fprintf(stderr,
-                   "warning: page %d of %s could not be converted; an empty page stands in\n", p,
-                   WideToUtf8(job.sourcePath).c_str());
-    }
-    takePageSize();
-    empty = true;
-    standIn = std::make_unique<nsPDFData::CTextPage>();
-    standIn->rect = {0, 0, last.width, last.height};
-    page = standIn.get();
-  } else if (page->rect.width > 0 && page->rect.height > 0) {
-    last = {page->rect.width, page->rect.height};
-  }
-  if (job.format == kFormatJpeg && page->picturePath.empty()) {
-    if (!standIn) {
-      std::fprintf(stderr,
-                   "warning: page %d of %s could not be rendered; a blank picture stands in\n", p,
-                   WideToUtf8(job.sourcePath).c_str());
-    }
-    takePageSize();
-    empty = true;
-    // The page (the processor's or the stand-in) removes the picture file when it goes.
-    page->picturePath = WriteBlankPagePicture(folders_.tempFolder, p, last.width, last.height,
-                                              job.imageDpi, writeFailures_);
-  }
-  return page;
-}
-
-DocumentDriver::PagesEnd DocumentDriver::ConvertPages(const CConversionJob& job,
+DocumentDriver::PagesEnd DocumentDriver::ConvertPages(ConversionSession& session,
+                                                      const CConversionJob& job,
                                                       JobControl& control, OutputWriter& writer,
                                                       std::int64_t sourceSize, bool& noText,
                                                       int& emptyPages) {
   const TableSearch tables{DetectTables(job), job.tableGrids, KeptTableMemory()};
   const int n = static_cast<int>(job.pages.size());
-  PageSize last;
   const PageSettings noSettings;
   // Each page is written once the next one is converted: its pictures are painted meanwhile.
-  HeldPage held;
   for (int i = 0; i < n; ++i) {
     const int p = job.pages[static_cast<std::size_t>(i)];
     const PageSettings& settings = static_cast<std::size_t>(i) < job.pageSettings.size()
                                        ? job.pageSettings[static_cast<std::size_t>(i)]
                                        : noSettings;
     ApplyPageSettings(job, p, settings);
-    std::unique_ptr<nsPDFData::CTextPage> standIn;
-    bool empty = false;
-    nsPDFData::CTextPage* page = ConvertPage(job, p, tables, last, standIn, empty);
+    const PageResult result = session.ConvertPage(p, i, tables);
     // A page that needed more memory than the whole job may have is not a damaged page but a
     // file made to exhaust memory: the job is given up instead of going on with the next one.
     if (engine_->MemoryBudgetSpent()) return PagesEnd::kOverBudget;
-    if (!page) {
+    if (result == PageResult::kCancelled) {
       std::fprintf(stderr, "warning: page %d of %s was stopped by a cancel\n", p,
                    WideToUtf8(job.sourcePath).c_str());
       control.CheckCancel();  // drops any job still queued
       return PagesEnd::kCancelled;
     }
-    if (empty) ++emptyPages;
+    if (result == PageResult::kStandsIn) ++emptyPages;
     const std::int64_t sizeNow = engine_->SourceFileSize();
     if (sourceSize >= 0 && sizeNow >= 0 && sizeNow < sourceSize) return PagesEnd::kSourceCut;
-    if (job.ocr && !standIn) ReportOcrPage(*engine_, job, p);
-    if (held.page != nullptr) {
-      const PagesEnd end = WritePage(job, control, writer, held, engine_->CompletePreviousPage(),
-                                     last, noText, emptyPages);
+    if (job.ocr && result == PageResult::kConverted) ReportOcrPage(*engine_, job, p);
+    if (const FinishedPage finished = session.TakeFinishedPage(); finished.page != nullptr) {
+      const PagesEnd end = WritePage(session, job, control, writer, finished, noText, emptyPages);
       if (end != PagesEnd::kAll) return end;
     }
-    held = {page, std::move(standIn), p, i};
   }
-  if (held.page == nullptr) return PagesEnd::kAll;
-  const bool complete = CompleteLastPage(*engine_);
+  const FinishedPage last = session.FinishLastPage();
+  if (last.page == nullptr) return PagesEnd::kAll;
   if (engine_->MemoryBudgetSpent()) return PagesEnd::kOverBudget;
-  return WritePage(job, control, writer, held, complete, last, noText, emptyPages);
+  return WritePage(session, job, control, writer, last, noText, emptyPages);
 }
 
-DocumentDriver::PagesEnd DocumentDriver::WritePage(const CConversionJob& job, JobControl& control,
-                                                   OutputWriter& writer, HeldPage& held,
-                                                   bool picturesComplete, PageSize& last,
-                                                   bool& noText, int& emptyPages) {
+DocumentDriver::PagesEnd DocumentDriver::WritePage(ConversionSession& session,
+                                                   const CConversionJob& job, JobControl& control,
+                                                   OutputWriter& writer,
+                                                   const FinishedPage& finished, bool& noText,
+                                                   int& emptyPages) {
   const int n = static_cast<int>(job.pages.size());
-  const int i = held.index;
-  if (!picturesComplete) {
-    std::fprintf(stderr, "warning: page %d of %s could not be converted; an empty page stands in\n",
-                 held.number, WideToUtf8(job.sourcePath).c_str());
-    float width = 0, height = 0;
-    if (engine_->GetPageSize(held.number, width, height) && width > 0 && height > 0)
-      last = {width, height};
-    held.standIn = std::make_unique<nsPDFData::CTextPage>();
-    held.standIn->rect = {0, 0, last.width, last.height};
-    held.page = held.standIn.get();
-    ++emptyPages;
-  }
-  nsPDFData::CTextPage& page = *held.page;
+  const int i = finished.index;
+  if (finished.picturesLost) ++emptyPages;
+  nsPDFData::CTextPage& page = *finished.page;
   // A picture the page needs that could not be written would be missing from the output.
   if (writeFailures_.Failed()) return PagesEnd::kWriteFailed;
   if (!job.ocr && noText && PageShowsText(page)) noText = false;
 
   control.ReportProgress(job.row, static_cast<float>((2.0L * i + 1) / (2.0L * n)));
   if (control.CheckCancel()) return PagesEnd::kCancelled;
-  if (WriterReadsTextGrid(job)) BuildSheetTextGrid(page);
+  session.FinishPage(page);
   writer.AddPage(page, i + 1);
   if (writeFailures_.Failed()) return PagesEnd::kWriteFailed;
   control.ReportProgress(job.row, static_cast<float>((2.0L * i + 2) / (2.0L * n)));
@@ -484,14 +377,20 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
     std::fprintf(stderr, "error: %s\n", WideToUtf8(reason).c_str());
     return Failed(reason);
   }
+  // The job's run of pages over the open document; it ends before the document closes.
+  ConversionSession session(engine, {job.sourcePath, folders_.tempFolder, job.imageDpi});
+  const auto closeDocument = [&] {
+    session.End();
+    engine.Close();
+  };
   // An opening that went on after the library swallowed a refused block is over budget all
   // the same.
   if (engine.MemoryBudgetSpent()) {
-    engine.Close();
+    closeDocument();
     return Failed(MemoryBudgetReason(job.sourcePath, settings_.memoryBudget));
   }
   if (job.format == kFormatEpub && (opened == 0 || job.pages.empty())) {
-    engine.Close();
+    closeDocument();
     return Failed(NoPagesForBookReason(job.sourcePath));
   }
   const std::int64_t sourceSize = engine.SourceFileSize();
@@ -500,7 +399,7 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
   errno = 0;
   if (!writer.Begin(writerJob)) {
     const int error = errno;
-    engine.Close();
+    closeDocument();
     if (writeFailures_.Failed()) return Failed(writeFailures_.Sentence());
     return Failed(WorkingFolderReason(folders_.tempFolder, error));
   }
@@ -508,9 +407,10 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
   engine.SetWorkFolder(writer.PicturesFolder());
   bool noText = !job.ocr && job.format != kFormatJpeg;
   int emptyPages = 0;
-  const PagesEnd pagesEnd = ConvertPages(job, control, writer, sourceSize, noText, emptyPages);
+  const PagesEnd pagesEnd =
+      ConvertPages(session, job, control, writer, sourceSize, noText, emptyPages);
   if (pagesEnd != PagesEnd::kAll) {
-    engine.Close();
+    closeDocument();
     if (pagesEnd == PagesEnd::kWriteFailed) return Failed(writeFailures_.Sentence());
     if (pagesEnd == PagesEnd::kSourceCut) return Failed(SourceCutShortReason(job.sourcePath));
     if (pagesEnd == PagesEnd::kOverBudget) {
@@ -523,9 +423,9 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
   errno = 0;
   const bool written = writer.End() && !writeFailures_.Failed();
   const int endError = errno;
-  const int picturesLeftOut = engine.PicturesLeftOut();
-  const int unreadableChars = engine.UnreadableChars();
-  engine.Close();
+  const int picturesLeftOut = session.PicturesLeftOut();
+  const int unreadableChars = session.UnreadableChars();
+  closeDocument();
   if (control.CheckCancel()) return {kConvertCancelled, {}, {}, 0};
   if (!written) return Failed(WriteFailureReason(job, writePath, endError));
   JobOutcome outcome = Publish(job, control, writePath, noText);

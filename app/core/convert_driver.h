@@ -13,6 +13,8 @@
 #include "pipeline/page_pipeline.h"
 
 class CDocProcessor;
+class ConversionSession;
+struct FinishedPage;
 
 class DocumentDriver final : public JobDriver {
  public:
@@ -49,18 +51,6 @@ class DocumentDriver final : public JobDriver {
   // The processor's settings from the job, and from the page's own settings before each page.
   void ApplyJobSettings(const CConversionJob& job);
   void ApplyPageSettings(const CConversionJob& job, int pageNumber, const PageSettings& settings);
-  // The size of the last page seen, for pages that cannot tell their own.
-  struct PageSize {
-    float width = 612;  // a Letter page until a real one is seen
-    float height = 792;
-  };
-  // Converts page p; a page the library cannot convert or render, or one that outlived the time
-  // limit, gets a stand-in (held in `standIn`) of the last size seen, and so does the picture of
-  // a picture output that could not be rendered; `empty` then tells. Null when the page was
-  // stopped by a cancel.
-  nsPDFData::CTextPage* ConvertPage(const CConversionJob& job, int p, const TableSearch& tables,
-                                    PageSize& last, std::unique_ptr<nsPDFData::CTextPage>& standIn,
-                                    bool& empty);
   // How the run over the pages ended.
   enum class PagesEnd { kAll, kCancelled, kWriteFailed, kSourceCut, kOverBudget };
   // Converts the job's pages in turn and hands each to the writer, reporting progress twice per
@@ -69,21 +59,12 @@ class DocumentDriver final : public JobDriver {
   // source became shorter than `sourceSize` (the library would read the missing part as
   // nothing, and pages would come out empty without a word), and when the job's memory budget
   // is spent.
-  PagesEnd ConvertPages(const CConversionJob& job, JobControl& control, OutputWriter& writer,
-                        std::int64_t sourceSize, bool& noText, int& emptyPages);
-  // A converted page not yet handed to the writer: its pictures may still be being painted
-  // while the next page is converted.
-  struct HeldPage {
-    nsPDFData::CTextPage* page = nullptr;
-    std::unique_ptr<nsPDFData::CTextPage> standIn;
-    int number = 0;  // in the document
-    int index = 0;   // among the job's pages
-  };
-  // Hands a held page to the writer, with the checks and the progress of ConvertPages. When
-  // `picturesComplete` is false a render of its pictures failed, and an empty page stands in
-  // for it as for any page that could not be converted.
-  PagesEnd WritePage(const CConversionJob& job, JobControl& control, OutputWriter& writer,
-                     HeldPage& held, bool picturesComplete, PageSize& last, bool& noText,
+  PagesEnd ConvertPages(ConversionSession& session, const CConversionJob& job, JobControl& control,
+                        OutputWriter& writer, std::int64_t sourceSize, bool& noText,
+                        int& emptyPages);
+  // Hands a finished page to the writer, with the checks and the progress of ConvertPages.
+  PagesEnd WritePage(ConversionSession& session, const CConversionJob& job, JobControl& control,
+                     OutputWriter& writer, const FinishedPage& finished, bool& noText,
                      int& emptyPages);
   // The sentence of a writer that could not finish: the file it noted, else the system error
   // its last write left (`lastError`, an errno value or 0), else the folder that has no space or

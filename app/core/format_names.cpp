@@ -8,7 +8,6 @@ WString GetFormatName(int format) {
     case kFormatCsv: return u"csv";
     case kFormatTxt: return u"txt";
     case kFormatEpub: return u"epub";
-    case kFormatHtml: return u"Html";
     case kFormatJpeg: return u"image";
     case kFormatRtf: return u"rtf";
     case kFormatDoc: return u"doc";
@@ -29,9 +28,7 @@ WString GetOutputExtension(int format) {
   }
 }
 
-bool IsFolderOutput(int format) {
-  return format == kFormatCsv || format == kFormatHtml || format == kFormatJpeg;
-}
+bool IsFolderOutput(int format) { return format == kFormatCsv || format == kFormatJpeg; }
 
 std::optional<OutputFormat> FormatFromWord(std::string_view word) {
   struct Pair {

@@ -1,7 +1,8 @@
 #pragma once
 // The output formats a file can be converted to. The numbers are the ones stored in settings
-// and used on the command line. Only the converter and the application know them: the writer
-// table turns a format into the output profile the engine and the layout passes read.
+// and used on the command line (7 names no format). Only the converter and the application know
+// them: the writer table turns a format into the output profile the engine and the layout
+// passes read.
 
 enum OutputFormat : int {
   kFormatDocx = 1,
@@ -10,7 +11,6 @@ enum OutputFormat : int {
   kFormatCsv = 4,
   kFormatTxt = 5,
   kFormatEpub = 6,
-  kFormatHtml = 7,  // never offered
   kFormatJpeg = 8,
   kFormatRtf = 9,
   kFormatDoc = 10,

@@ -31,6 +31,7 @@ class PageEdits {
   int PageCount() const { return pageCount_; }
   // False while the file cannot be read (locked, no password): every page reads untouched.
   void SetReadable(bool readable) { readable_ = readable; }
+  bool Readable() const { return readable_; }
 
   // Page is 1-based. Out-of-range pages and an unreadable file give the empty list, rotation 0
   // and no automatic detection.

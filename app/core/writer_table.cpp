@@ -117,9 +117,7 @@ OutputProfile OutputProfileOfFormat(OutputFormat format) {
               .resetsPictureRecordOnFirstPage = true,
               .ocrResult = OcrResultForm::kParagraphs,
               .ocrSetsWordFonts = true};
-    case kFormatHtml:
-      return {.flowTarget = FlowTarget::kBook, .tablePasses = true, .ocrBuildsMarkedTables = true};
-    case kFormatJpeg: return {.pagePictures = true};
+    case kFormatJpeg: return {.pagePictures = true, .blankPictureStandsIn = true};
   }
   return {};
 }
@@ -130,12 +128,9 @@ OutputProfile MakeOutputProfile(const CConversionJob& job) {
     if (job.epubKeepImages) profile.placedPictures = PlacedPictures::kKeepAsPlaced;
     profile.tablesAsPictures = job.epubTablesAsImages;
   }
+  profile.sheetTextGrid = (job.format == kFormatXlsx || job.format == kFormatCsv) &&
+                          job.sheetMethod == kTablesByDataStructure;
   return profile;
-}
-
-bool WriterReadsTextGrid(const CConversionJob& job) {
-  return (job.format == kFormatXlsx || job.format == kFormatCsv) &&
-         job.sheetMethod == kTablesByDataStructure;
 }
 
 WriterJob MakeWriterJob(const CConversionJob& job, const WriterFolders& folders,

@@ -26,11 +26,10 @@ std::unique_ptr<OutputWriter> MakeOutputWriter(const CConversionJob& job);
 // What the writer of a format needs of the passes, with the choices of a job at their defaults.
 OutputProfile OutputProfileOfFormat(OutputFormat format);
 // What the job's writer needs of the passes: its format's profile with the job's own picture
-// choices (an e-book's kept pictures and table pictures).
+// choices (an e-book's kept pictures and table pictures), and the cell grid on each page for the
+// sheet writers by data structures (Excel and CSV), which write the grid the layout builds from
+// where each page's text stands.
 OutputProfile MakeOutputProfile(const CConversionJob& job);
-// True when the job's writer writes the cell grid the layout builds from where each page's text
-// stands (Excel and CSV by data structures): each page must carry it before AddPage.
-bool WriterReadsTextGrid(const CConversionJob& job);
 // What the writer is told of the job when it begins. `outputPath` is where the writer puts its
 // output: a not-yet-existing file for file formats (published under the job's name afterwards),
 // the job's own folder for folder formats. The writer measures text with the job's line-height

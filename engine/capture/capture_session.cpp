@@ -25,7 +25,8 @@ void CaptureSession::AddSkipItem(float x, float y, float width, float height, in
 }
 
 void CaptureSession::SortSkipList() {
-  skipList.sort([](const SkipItem& a, const SkipItem& b) { return a.number < b.number; });
+  std::stable_sort(skipList.begin(), skipList.end(),
+                   [](const SkipItem& a, const SkipItem& b) { return a.number < b.number; });
 }
 
 bool CaptureSession::IsSkippedItem(int number) const {

@@ -7,7 +7,6 @@
 // owns its session and hands it to the replay and the devices, so captures on other threads (a
 // preview, table detection) never share one. Only the display item numbers are process-wide.
 #include <cstdint>
-#include <list>
 #include <vector>
 
 #include "model/geometry.h"
@@ -56,7 +55,7 @@ class CaptureSession {
   bool nextIsFakeBoldStroke = false;  // the next played item is the stroke copy of a fake-bold pair
 
   // ---- What the replays found ----
-  std::list<SkipItem> skipList;
+  std::vector<SkipItem> skipList;
   std::vector<CaptureRect> captureRects;
   std::vector<int> fakeBoldItems;  // replay ordinals of fake-bold fills, ascending
   std::vector<HiddenGlyphRecord> hiddenGlyphRecords;

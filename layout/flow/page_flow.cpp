@@ -10,6 +10,7 @@
 #include "layout/flow/ocr_slide_flow.h"
 #include "layout/flow/reading_direction.h"
 #include "layout/flow/recognised_lines.h"
+#include "layout/flow/slide_line_breaks.h"
 #include "layout/flow/text_paragraphs.h"
 #include "model/flow_target.h"
 
@@ -39,6 +40,7 @@ void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, LayoutMode layou
   }
   OrderRightToLeftText(*page);
   WriteBulletsInTextFace(*page);
+  if (target == FlowTarget::kSlide) MarkSlideLineBreaks(*page);
 }
 
 // Recognised pages skip the right-to-left reading pass (OrderRightToLeftText): the recogniser
@@ -57,6 +59,7 @@ void RunOcrSlideFlow(nsPDFData::CTextPage* page, FlowTarget target) {
     BuildOcrSlideFlow(page, true);
     FitRecognisedSizesToPitch(page);
     LayoutFlowSpacing(page, target);
+    if (page != nullptr) MarkSlideLineBreaks(*page);
   }
   if (target == FlowTarget::kSheet) BuildOcrSlideFlow(page, false);
 }

@@ -16,8 +16,6 @@ namespace {
 
 class JsonOut {
  public:
-  void Raw(const char* s) { out_ += s; }
-
   void Key(const char* name) {
     Comma();
     out_ += '"';

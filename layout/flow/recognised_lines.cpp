@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "layout/flow/recognised_spacing.h"
 #include "model/logic_table.h"
 #include "model/text_word.h"
 
@@ -228,4 +229,5 @@ void PlaceRecognisedLines(nsPDFData::CTextPage& page) {
       PlaceRecognisedFrame(*object, RightOf(FloatingBox(*item)), measure);
     }
   }
+  PlaceRecognisedPageVertically(page);
 }

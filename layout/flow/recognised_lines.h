@@ -34,6 +34,7 @@ int RecognisedGapBlanks(float gap, float blank, float size);
 // with the page's measureCallback (nothing is measured without one). The lines of the columns
 // then stand on their recognised baselines, a line closer to its neighbour than its measured
 // height taking that distance as its height, and the columns and blocks grow to hold them.
+// Last, every unit of the page is placed vertically (see recognised_spacing.h).
 void PlaceRecognisedLines(nsPDFData::CTextPage& page);
 // Places the lines of one frame whose right edge is `right`: a column, a cell's content or a
 // floating object; a frame without children is a line itself.

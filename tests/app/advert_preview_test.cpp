@@ -5,10 +5,10 @@
 #include <QImage>
 #include <QMouseEvent>
 
+#include "app/pdf_preview.h"
 #include "app/preview_pane.h"
 #include "app_test_support.h"
 #include "foundation/settings.h"
-#include "preview/qt/pdf_preview.h"
 
 namespace {
 

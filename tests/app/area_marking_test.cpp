@@ -13,14 +13,14 @@
 
 #include "app/area_commands.h"
 #include "app/control_ids.h"
+#include "app/detect_tables_dialog.h"
 #include "app/file_list.h"
+#include "app/pdf_preview.h"
 #include "app/preview_pane.h"
 #include "app/string_table.h"
 #include "app_test_support.h"
 #include "model/page_area.h"
 #include "preview/area_tool.h"
-#include "preview/qt/detect_tables_dialog.h"
-#include "preview/qt/pdf_preview.h"
 #include "support/pdf_fixture.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "app/file_list.h"
 #include "app/list_handover.h"
 #include "app/notice_dialogs.h"
+#include "app/pdf_preview.h"
 #include "app/preview_pane.h"
 #include "app/preview_sessions.h"
 #include "app/string_table.h"
@@ -30,7 +31,6 @@
 #include "app_test_support.h"
 #include "controls/hyper_link.h"
 #include "foundation/settings.h"
-#include "preview/qt/pdf_preview.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "preview/qt/bitmap_qt.h"
+#include "app/bitmap_qt.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include "app/bitmap_qt.h"
 #include "app/control_ids.h"
+#include "app/detect_tables_dialog.h"
 #include "app/file_list.h"
+#include "app/pdf_preview.h"
 #include "app/preview_pane.h"
 #include "app/preview_scroll_bar.h"
 #include "app_test_support.h"
 #include "model/page_area.h"
-#include "preview/qt/bitmap_qt.h"
-#include "preview/qt/detect_tables_dialog.h"
-#include "preview/qt/pdf_preview.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
 

@@ -13,6 +13,7 @@
 #include "app/control_ids.h"
 #include "app/installer_panel.h"
 #include "app/notice_dialogs.h"
+#include "app/pdf_preview.h"
 #include "app/preview_pane.h"
 #include "app/string_table.h"
 #include "app/update_controls.h"
@@ -21,7 +22,6 @@
 #include "controls/bitmap_progress_bar.h"
 #include "controls/hover_button.h"
 #include "foundation/settings.h"
-#include "preview/qt/pdf_preview.h"
 
 namespace {
 

@@ -398,7 +398,9 @@ TEST_F(DriverTest, ANameTakenWhileConvertingMovesToTheNextNumber) {
 
 TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
   const fs::path pdf = MakePdf("f.pdf", 1);
-  for (OutputFormat format : {kFormatXlsx, kFormatCsv, kFormatHtml}) {
+  // 7 is a stored number that no format has.
+  const auto unknown = static_cast<OutputFormat>(7);
+  for (OutputFormat format : {kFormatXlsx, kFormatCsv, unknown}) {
     SCOPED_TRACE(format);
     // Excel and CSV are refused only for a detection method that does not exist.
     CConversionJob job = Job(pdf, format, {1});
@@ -415,7 +417,7 @@ TEST_F(DriverTest, FormatsWithoutAWriterAreRefused) {
     EXPECT_TRUE(IsWriterBuilt(format, false, kTablesByBorders));
   }
   // OCR is refused for the formats that take pages as they are; books take recognised text.
-  for (OutputFormat format : {kFormatHtml, kFormatJpeg}) EXPECT_FALSE(IsWriterBuilt(format, true));
+  for (OutputFormat format : {unknown, kFormatJpeg}) EXPECT_FALSE(IsWriterBuilt(format, true));
   for (OutputFormat format : {kFormatDocx, kFormatTxt, kFormatPptx, kFormatEpub})
     EXPECT_TRUE(IsWriterBuilt(format, true));
 }

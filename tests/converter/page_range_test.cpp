@@ -88,7 +88,7 @@ TEST(OutputFormat, WordsExtensionsAndFolders) {
   const Row rows[] = {
       {1, u"docx", u".docx", false}, {2, u"pptx", u".pptx", false}, {3, u"xlsx", u".xlsx", false},
       {4, u"csv", u"", true},        {5, u"txt", u".txt", false},   {6, u"epub", u".epub", false},
-      {7, u"Html", u"", true},       {8, u"image", u"", true},      {9, u"rtf", u".rtf", false},
+      {7, u"", u"", false},          {8, u"image", u"", true},      {9, u"rtf", u".rtf", false},
       {10, u"doc", u".doc", false},  {0, u"", u"", false},          {11, u"", u"", false},
       {-1, u"", u"", false},
   };

@@ -14,7 +14,7 @@ TEST(WriterTable, BuiltFormatsGetTheirWriter) {
     CConversionJob job;
     job.format = format;
     EXPECT_NE(MakeOutputWriter(job), nullptr);
-    EXPECT_FALSE(WriterReadsTextGrid(job));
+    EXPECT_FALSE(MakeOutputProfile(job).sheetTextGrid);
     job.ocr = true;
     // Recognised pages go to the Word, text and slide writers; picture outputs never run OCR.
     if (format == kFormatJpeg) {
@@ -33,10 +33,10 @@ TEST(WriterTable, SheetsHaveAWriterForEachDetectionMethod) {
     job.sheetMethod = kTablesByDataStructure;
     EXPECT_NE(dynamic_cast<CGridSheetExport*>(MakeOutputWriter(job).get()), nullptr);
     // Only that writer needs each page's cell grid built before it.
-    EXPECT_TRUE(WriterReadsTextGrid(job));
+    EXPECT_TRUE(MakeOutputProfile(job).sheetTextGrid);
     job.sheetMethod = kTablesByBorders;
     EXPECT_NE(dynamic_cast<CTableSheetExport*>(MakeOutputWriter(job).get()), nullptr);
-    EXPECT_FALSE(WriterReadsTextGrid(job));
+    EXPECT_FALSE(MakeOutputProfile(job).sheetTextGrid);
     job.sheetMethod = static_cast<TableMethod>(0);
     EXPECT_EQ(MakeOutputWriter(job), nullptr);
     job.sheetMethod = kTablesByBorders;

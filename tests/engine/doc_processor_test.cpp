@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/doc_processor.h"
+#include "engine/job_page_state.h"
 #include "engine/render.h"
 #include "foundation/text.h"
+#include "pipeline/conversion_session.h"
 #include "processor_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
@@ -120,13 +122,14 @@ TEST_F(DocProcessorTest, MissingDamagedAndOddPaths) {
   EXPECT_EQ(processor.Open(broken, "", ""), kOpenFileError);
 }
 
-TEST_F(DocProcessorTest, DocumentWithoutPagesHasNoLinkLists) {
+TEST_F(DocProcessorTest, DocumentWithoutPagesGivesASessionNoLinkLists) {
   const auto path = MakePdf("none.pdf", 0);
   CDocProcessor processor;
   const int pages = processor.Open(W(path), "", "");
   // The library may refuse a page tree without pages; either way nothing is left open.
   if (pages == 0) {
-    EXPECT_TRUE(processor.State().pageLinkLists.empty());
+    ConversionSession session(processor);
+    EXPECT_TRUE(session.JobState().pageLinkLists.empty());
   } else {
     EXPECT_EQ(pages, kOpenDamaged);
   }
@@ -147,35 +150,43 @@ TEST_F(DocProcessorTest, APageCountTheFileCannotHoldIsDamage) {
     std::ofstream(path, std::ios::binary) << OnePageClaiming(c.count);
     CDocProcessor processor;
     EXPECT_EQ(processor.Open(W(path), "", ""), c.expected) << c.count;
-    EXPECT_EQ(processor.State().pageLinkLists.size(), c.expected > 0 ? 1u : 0u) << c.count;
+    EXPECT_EQ(processor.PageCount(), c.expected > 0 ? 1 : 0) << c.count;
     EXPECT_EQ(CDocProcessor::ProbePassword(W(path), "", ""), c.expected) << c.count;
   }
 }
 
-TEST_F(DocProcessorTest, ReopenRestartsCountersAndFailedOpenKeepsNothing) {
+TEST_F(DocProcessorTest, ReopenStartsANewSessionAfreshAndFailedOpenKeepsNothing) {
   const auto first = MakePdf("first.pdf", 2);
   const auto second = MakePdf("second.pdf", 4);
   CDocProcessor processor;
   processor.Close();  // closing a processor that never opened anything is harmless
   ASSERT_EQ(processor.Open(W(first), "", ""), 2);
-  EXPECT_EQ(processor.State().pageLinkLists.size(), 2u);
-  processor.State().pictureCounter = 7;
-  processor.State().linkAnchorCounter = 9;
-  processor.State().pageLinkLists[0].push_back(std::make_unique<LinkItem>());
+  {
+    ConversionSession session(processor);
+    EXPECT_EQ(session.JobState().pageLinkLists.size(), 2u);
+    session.JobState().pictureCounter = 7;
+    session.JobState().linkAnchorCounter = 9;
+    session.JobState().pageLinkLists[0].push_back(std::make_unique<LinkItem>());
+  }
   // Open on an open processor closes the first document.
   ASSERT_EQ(processor.Open(W(second), "", ""), 4);
-  EXPECT_EQ(processor.State().pictureCounter, 1);
-  EXPECT_EQ(processor.State().linkAnchorCounter, 1);
-  EXPECT_EQ(processor.State().pageLinkLists.size(), 4u);
+  {
+    ConversionSession session(processor);
+    EXPECT_EQ(session.JobState().pictureCounter, 1);
+    EXPECT_EQ(session.JobState().linkAnchorCounter, 1);
+    EXPECT_EQ(session.JobState().pageLinkLists.size(), 4u);
+    EXPECT_EQ(session.JobState().imageRecord, nullptr);
+  }
   EXPECT_EQ(W(second), processor.State().sourcePath);
 
   ChangeSettings(processor, [](ProcessorSettings& s) { s.output = PagePicturesProfile(); });
   EXPECT_EQ(processor.Open(W(dir_ / "missing.pdf"), "", ""), kOpenFileError);
   EXPECT_FALSE(processor.IsOpen());
-  EXPECT_EQ(processor.State().imageRecord, nullptr);
-  EXPECT_TRUE(processor.State().pageLinkLists.empty());
+  EXPECT_EQ(processor.PageCount(), 0);
   ASSERT_EQ(processor.Open(W(first), "", ""), 2);
-  EXPECT_NE(processor.State().imageRecord, nullptr);
+  // A session of a picture output has its page picture record from the start.
+  ConversionSession session(processor);
+  EXPECT_NE(session.JobState().imageRecord, nullptr);
 }
 
 TEST_F(DocProcessorTest, PageSizesIncludeThePageRotation) {
@@ -221,17 +232,19 @@ TEST_F(DocProcessorTest, TruncatedFileIsRepairedOrRefused) {
   }
 }
 
-TEST_F(DocProcessorTest, CloseDeletesTemporaryFiles) {
+TEST_F(DocProcessorTest, SessionEndDeletesTemporaryFiles) {
   const auto path = MakePdf("doc.pdf", 1);
   const auto temp = dir_ / "page.jpg";
   std::ofstream(temp) << "x";
   CDocProcessor processor;
   ASSERT_EQ(processor.Open(W(path), "", ""), 1);
-  processor.State().tempFiles.push_back(W(temp));
-  processor.State().tempFiles.push_back(W(dir_ / "never-made.jpg"));
-  processor.Close();
+  {
+    ConversionSession session(processor);
+    session.JobState().tempFiles.push_back(W(temp));
+    session.JobState().tempFiles.push_back(W(dir_ / "never-made.jpg"));
+  }
   EXPECT_FALSE(std::filesystem::exists(temp));
-  EXPECT_TRUE(processor.State().tempFiles.empty());
+  processor.Close();
 }
 
 }  // namespace

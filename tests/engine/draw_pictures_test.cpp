@@ -11,11 +11,12 @@
 #include <mupdf/fitz.h>
 
 #include "engine/doc_processor.h"
+#include "engine/job_page_state.h"
 #include "engine/jpeg_encode.h"
 #include "engine/page_images.h"
 #include "foundation/text.h"
 #include "mupdf_test_util.h"
-#include "pipeline/page_pipeline.h"
+#include "pipeline/conversion_session.h"
 #include "processor_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
@@ -79,8 +80,9 @@ TEST_F(DrawPicturesTest, EpubKeepsNumberedPicturesAndCover) {
   ChangeSettings(processor,
                  [](ProcessorSettings& s) { s.output = BookProfile(/*keepPictures=*/true); });
   processor.SetWorkFolder(W(work));
+  ConversionSession session(processor);
   for (int page = 1; page <= 2; ++page) {
-    nsPDFData::CTextPage* result = ProcessPage(processor, page, TableSearch{});
+    nsPDFData::CTextPage* result = session.ProcessPage(page, TableSearch{});
     ASSERT_NE(result, nullptr);
     for (const ImageItem* image : result->images) {
       EXPECT_GT(image->fileNo, 0);
@@ -88,6 +90,7 @@ TEST_F(DrawPicturesTest, EpubKeepsNumberedPicturesAndCover) {
           std::vector<std::uint8_t>(image->data.get(), image->data.get() + image->dataSize)));
     }
   }
+  session.End();
   processor.Close();
   EXPECT_EQ(FileNames(work), (std::vector<std::string>{"1.jpg", "2.jpg", "3.jpg", "cover.jpg"}));
   for (const char* name : {"1.jpg", "2.jpg", "3.jpg", "cover.jpg"}) {
@@ -99,7 +102,7 @@ TEST_F(DrawPicturesTest, EpubKeepsNumberedPicturesAndCover) {
   EXPECT_EQ(JpegSize(work / "cover.jpg"), std::make_pair(1020, 1320));
   // The second picture of page 1 is 50 x 50 points: about 84 pixels at 120 dpi.
   EXPECT_NEAR(JpegSize(work / "2.jpg").first, 84, 2);
-  EXPECT_EQ(processor.State().pictureCounter, 4);
+  EXPECT_EQ(session.JobState().pictureCounter, 4);
 }
 
 TEST_F(DrawPicturesTest, EpubWithoutKeptPicturesWritesOnlyTheCover) {
@@ -109,11 +112,13 @@ TEST_F(DrawPicturesTest, EpubWithoutKeptPicturesWritesOnlyTheCover) {
   ASSERT_EQ(processor.Open(W(pdf), "", ""), 2);
   ChangeSettings(processor, [](ProcessorSettings& s) { s.output = BookProfile(); });
   processor.SetWorkFolder(W(work));
+  ConversionSession session(processor);
   for (int page = 1; page <= 2; ++page) {
-    nsPDFData::CTextPage* result = ProcessPage(processor, page, TableSearch{});
+    nsPDFData::CTextPage* result = session.ProcessPage(page, TableSearch{});
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(result->images.empty());
   }
+  session.End();
   processor.Close();
   EXPECT_EQ(FileNames(work), std::vector<std::string>{"cover.jpg"});
 }
@@ -148,7 +153,10 @@ TEST_F(DrawPicturesTest, CoverOfAHugePageKeepsToItsPixelBudget) {
     ASSERT_EQ(processor.Open(W(path), "", ""), 1);
     ChangeSettings(processor, [](ProcessorSettings& s) { s.output = BookProfile(); });
     processor.SetWorkFolder(W(work));
-    ASSERT_NE(ProcessPage(processor, 1, TableSearch{}), nullptr);
+    {
+      ConversionSession session(processor);
+      ASSERT_NE(session.ProcessPage(1, TableSearch{}), nullptr);
+    }
     processor.Close();
     DecodedPicture cover;
     ASSERT_TRUE(DecodeJpeg(ReadFileBytes(work / "cover.jpg"), cover));
@@ -169,7 +177,8 @@ TEST_F(DrawPicturesTest, OtherFormatsKeepJpegBytesInMemoryOnly) {
   ASSERT_EQ(processor.Open(W(pdf), "", ""), 2);
   ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
   processor.SetWorkFolder(W(work));
-  nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{});
+  ConversionSession session(processor);
+  nsPDFData::CTextPage* page = session.ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->images.size(), 2u);
   for (const ImageItem* image : page->images) {
@@ -177,6 +186,7 @@ TEST_F(DrawPicturesTest, OtherFormatsKeepJpegBytesInMemoryOnly) {
     EXPECT_TRUE(
         IsJpeg(std::vector<std::uint8_t>(image->data.get(), image->data.get() + image->dataSize)));
   }
+  session.End();
   processor.Close();
   EXPECT_TRUE(FileNames(work).empty());
 }
@@ -186,7 +196,8 @@ TEST_F(DrawPicturesTest, SpreadsheetPagesGetNoCrops) {
   CDocProcessor processor;
   ASSERT_EQ(processor.Open(W(pdf), "", ""), 2);
   ChangeSettings(processor, [](ProcessorSettings& s) { s.output = SheetProfile(); });
-  nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{});
+  ConversionSession session(processor);
+  nsPDFData::CTextPage* page = session.ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->images.size(), 2u);
   for (const ImageItem* image : page->images) EXPECT_EQ(image->data, nullptr);
@@ -208,7 +219,8 @@ TEST_F(DrawPicturesTest, MarkedImageAreaBecomesOnePicture) {
   ChangeSettings(processor, [](ProcessorSettings& s) { s.output = BookProfile(); });
   processor.SetWorkFolder(W(work));
   ChangeSettings(processor, [&](ProcessorSettings& s) { s.markedImageAreas.push_back(&area); });
-  nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{});
+  ConversionSession session(processor);
+  nsPDFData::CTextPage* page = session.ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->drawGroups.size(), 1u);  // the square in the area is part of the picture
   ASSERT_EQ(page->images.size(), 1u);
@@ -217,6 +229,7 @@ TEST_F(DrawPicturesTest, MarkedImageAreaBecomesOnePicture) {
   EXPECT_NEAR(picture.rect.x, 90, 1);
   EXPECT_NEAR(picture.rect.width, 200, 1);
   EXPECT_GT(picture.displayItemNo, 0);
+  session.End();
   processor.Close();
   EXPECT_EQ(FileNames(work), (std::vector<std::string>{"1.jpg", "cover.jpg"}));
 }
@@ -262,7 +275,8 @@ TEST_F(DrawPicturesTest, RulesTakenByTablesAreLeftOutOfPictures) {
     CDocProcessor processor;
     ASSERT_EQ(processor.Open(W(pdf), "", ""), 1);
     ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
-    nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{.detect = detect});
+    ConversionSession session(processor);
+    nsPDFData::CTextPage* page = session.ProcessPage(1, TableSearch{.detect = detect});
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->images.size(), 1u);
     const int bluePixels = CountJpegPixels(*page->images.front(), blue);
@@ -336,7 +350,8 @@ TEST_F(DrawPicturesTest, AWholePagePictureIsTakenFromItsImage) {
     CDocProcessor processor;
     ASSERT_EQ(processor.Open(W(pdf), "", ""), 1);
     ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
-    nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{});
+    ConversionSession session(processor);
+    nsPDFData::CTextPage* page = session.ProcessPage(1, TableSearch{});
     ASSERT_NE(page, nullptr);
     ASSERT_FALSE(page->images.empty());
     const ImageItem& picture = *page->images.front();
@@ -385,7 +400,8 @@ TEST_F(DrawPicturesTest, UnwritableWorkFolderKeepsPicturesInMemory) {
   ChangeSettings(processor,
                  [](ProcessorSettings& s) { s.output = BookProfile(/*keepPictures=*/true); });
   processor.SetWorkFolder(W(dir_ / "no such folder"));
-  nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{});
+  ConversionSession session(processor);
+  nsPDFData::CTextPage* page = session.ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->images.size(), 2u);
   for (const ImageItem* image : page->images) EXPECT_GT(image->dataSize, 0);

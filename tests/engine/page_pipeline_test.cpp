@@ -5,10 +5,11 @@
 #include <memory>
 
 #include "engine/doc_processor.h"
+#include "engine/job_page_state.h"
 #include "engine/render.h"
 #include "foundation/text.h"
 #include "mupdf_test_util.h"
-#include "pipeline/page_pipeline.h"
+#include "pipeline/conversion_session.h"
 #include "processor_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
@@ -36,25 +37,27 @@ class PagePipelineTest : public ::testing::Test {
   fs::path path_;
 };
 
-TEST_F(PagePipelineTest, ContentPageBelongsToTheProcessor) {
+TEST_F(PagePipelineTest, ContentPageBelongsToTheSession) {
   CDocProcessor processor;
   ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
   ASSERT_EQ(Open(processor), 3);
-  nsPDFData::CTextPage* page = ProcessPage(processor, 2, TableSearch{.detect = true});
+  ConversionSession session(processor);
+  nsPDFData::CTextPage* page = session.ProcessPage(2, TableSearch{.detect = true});
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page, processor.State().currentPage.get());
+  EXPECT_EQ(page, session.CurrentPage());
   EXPECT_FLOAT_EQ(page->rect.width, 612);
   EXPECT_FLOAT_EQ(page->rect.height, 792);
-  EXPECT_TRUE(processor.State().keptPages.empty());
+  EXPECT_TRUE(session.KeptPages().empty());
 }
 
 TEST_F(PagePipelineTest, MissingPageGivesNoPageAndLaterPagesStillWork) {
   CDocProcessor processor;
   ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
   ASSERT_EQ(Open(processor), 3);
-  EXPECT_EQ(ProcessPage(processor, 4, TableSearch{.detect = true}), nullptr);
-  EXPECT_EQ(processor.State().currentPage.get(), nullptr);
-  EXPECT_NE(ProcessPage(processor, 3, TableSearch{.detect = true}), nullptr);
+  ConversionSession session(processor);
+  EXPECT_EQ(session.ProcessPage(4, TableSearch{.detect = true}), nullptr);
+  EXPECT_EQ(session.CurrentPage(), nullptr);
+  EXPECT_NE(session.ProcessPage(3, TableSearch{.detect = true}), nullptr);
 }
 
 TEST_F(PagePipelineTest, KeptPagesStartWithNull) {
@@ -63,37 +66,39 @@ TEST_F(PagePipelineTest, KeptPagesStartWithNull) {
                  [](ProcessorSettings& s) { s.output = SheetProfile(/*workbook=*/false); });
   ASSERT_EQ(Open(processor), 3);
   ChangeSettings(processor, [](ProcessorSettings& s) { s.dropPreviousPage = false; });
-  nsPDFData::CTextPage* first = ProcessPage(processor, 1, TableSearch{});
-  nsPDFData::CTextPage* second = ProcessPage(processor, 2, TableSearch{});
-  nsPDFData::CTextPage* third = ProcessPage(processor, 3, TableSearch{});
+  ConversionSession session(processor);
+  nsPDFData::CTextPage* first = session.ProcessPage(1, TableSearch{});
+  nsPDFData::CTextPage* second = session.ProcessPage(2, TableSearch{});
+  nsPDFData::CTextPage* third = session.ProcessPage(3, TableSearch{});
   ASSERT_TRUE(first && second && third);
-  ASSERT_EQ(processor.State().keptPages.size(), 3u);
-  auto it = processor.State().keptPages.begin();
+  ASSERT_EQ(session.KeptPages().size(), 3u);
+  auto it = session.KeptPages().begin();
   EXPECT_EQ((it++)->get(), nullptr);
   EXPECT_EQ((it++)->get(), first);
   EXPECT_EQ((it++)->get(), second);
-  EXPECT_EQ(processor.State().currentPage.get(), third);
-  processor.Close();
-  EXPECT_TRUE(processor.State().keptPages.empty());
+  EXPECT_EQ(session.CurrentPage(), third);
 }
 
-TEST_F(PagePipelineTest, ImageOutputPicturesLiveUntilClose) {
+TEST_F(PagePipelineTest, ImageOutputPicturesLiveUntilTheSessionEnds) {
   CDocProcessor processor;
   ChangeSettings(processor, [](ProcessorSettings& s) {
     s.output = PagePicturesProfile();
     s.imageDpi = 144;
   });
   ASSERT_EQ(Open(processor), 3);
-  nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{});
-  ASSERT_NE(page, nullptr);
-  const fs::path picture(WideToUtf8(page->picturePath));
-  ASSERT_TRUE(fs::exists(picture));
-  ASSERT_EQ(processor.State().tempFiles.size(), 1u);
-  DecodedPicture decoded;
-  ASSERT_TRUE(DecodeJpeg(ReadFileBytes(picture), decoded));
-  EXPECT_EQ(decoded.width, 1224);
-  EXPECT_EQ(decoded.height, 1584);
-  processor.Close();
+  fs::path picture;
+  {
+    ConversionSession session(processor);
+    nsPDFData::CTextPage* page = session.ProcessPage(1, TableSearch{});
+    ASSERT_NE(page, nullptr);
+    picture = WideToUtf8(page->picturePath);
+    ASSERT_TRUE(fs::exists(picture));
+    ASSERT_EQ(session.JobState().tempFiles.size(), 1u);
+    DecodedPicture decoded;
+    ASSERT_TRUE(DecodeJpeg(ReadFileBytes(picture), decoded));
+    EXPECT_EQ(decoded.width, 1224);
+    EXPECT_EQ(decoded.height, 1584);
+  }
   EXPECT_FALSE(fs::exists(picture));
 }
 
@@ -101,16 +106,17 @@ TEST_F(PagePipelineTest, OcrPageTakesItsSizeFromThePicture) {
   CDocProcessor processor;
   ChangeSettings(processor, [](ProcessorSettings& s) { s.ocrEnabled = true; });
   ASSERT_EQ(Open(processor), 3);
-  ASSERT_NE(processor.State().imageRecord, nullptr);
+  ConversionSession session(processor);
+  ASSERT_NE(session.JobState().imageRecord, nullptr);
   ChangeSettings(processor, [](ProcessorSettings& s) { s.rotationCorrection = 90; });
-  nsPDFData::CTextPage* page = ProcessPage(processor, 1, TableSearch{});
+  nsPDFData::CTextPage* page = session.ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);
   EXPECT_FLOAT_EQ(page->rect.width, 792);  // 3168 / 4
   EXPECT_FLOAT_EQ(page->rect.height, 612);
   // The picture is removed after recognition, and the page no longer names it: the writers
   // keep their own thumbnails.
   EXPECT_TRUE(page->picturePath.empty());
-  EXPECT_TRUE(processor.State().tempFiles.empty());
+  EXPECT_TRUE(session.JobState().tempFiles.empty());
 }
 
 TEST_F(PagePipelineTest, IncomingLinksComeFromTheLinkLists) {
@@ -122,17 +128,48 @@ TEST_F(PagePipelineTest, IncomingLinksComeFromTheLinkLists) {
     link->targetPage = targetPage;
     return link;
   };
-  auto& lists = processor.State().pageLinkLists;
+  ConversionSession session(processor);
+  auto& lists = session.JobState().pageLinkLists;
   lists[0].push_back(linkTo(2));  // filed under page 1, raised to page 2
   lists[0].push_back(linkTo(1));
   lists[1].push_back(linkTo(2));
   const LinkItem* handedOn = lists[0].front().get();
   const LinkItem* direct = lists[1].front().get();
-  nsPDFData::CTextPage* page = ProcessPage(processor, 2, TableSearch{.detect = true});
+  nsPDFData::CTextPage* page = session.ProcessPage(2, TableSearch{.detect = true});
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->incomingLinks.size(), 2u);
   EXPECT_EQ(page->incomingLinks.front(), handedOn);
   EXPECT_EQ(page->incomingLinks.back(), direct);
+}
+
+// The job's loop: each page is handed over once the next one is converted, and a page that
+// cannot be converted has an empty page of the last size seen in its place.
+TEST_F(PagePipelineTest, SessionHandsEachPageOverOnceTheNextIsConverted) {
+  CDocProcessor processor;
+  ChangeSettings(processor, [](ProcessorSettings& s) {
+    s.output = DocumentProfile();
+    s.picturesOverlapNextPage = true;
+  });
+  ASSERT_EQ(Open(processor), 3);
+  ConversionSession session(processor);
+  EXPECT_EQ(session.TakeFinishedPage().page, nullptr);  // nothing converted yet
+  ASSERT_EQ(session.ConvertPage(1, 0, TableSearch{}), PageResult::kConverted);
+  EXPECT_EQ(session.TakeFinishedPage().page, nullptr);  // page 1 is held
+  ASSERT_EQ(session.ConvertPage(9, 1, TableSearch{}), PageResult::kStandsIn);
+  const FinishedPage first = session.TakeFinishedPage();
+  ASSERT_NE(first.page, nullptr);
+  EXPECT_EQ(first.number, 1);
+  EXPECT_EQ(first.index, 0);
+  EXPECT_FALSE(first.picturesLost);
+  EXPECT_FALSE(first.page->blocks.empty());
+  const FinishedPage standIn = session.FinishLastPage();
+  ASSERT_NE(standIn.page, nullptr);
+  EXPECT_EQ(standIn.number, 9);
+  EXPECT_EQ(standIn.index, 1);
+  EXPECT_TRUE(standIn.page->blocks.empty());
+  EXPECT_FLOAT_EQ(standIn.page->rect.width, 612);
+  EXPECT_FLOAT_EQ(standIn.page->rect.height, 792);
+  EXPECT_EQ(session.FinishLastPage().page, nullptr);  // handed over once
 }
 
 struct SecondRenderCase {
@@ -151,9 +188,10 @@ TEST_P(SecondRenderTest, ProfilesDecideTheSecondRenderAndThePictureRecord) {
   processor.SetWorkFolder(Utf8ToWide(dir_.path().string()));
   ChangeSettings(processor, [&](ProcessorSettings& s) { s.output = c.profile; });
   ASSERT_EQ(Open(processor), 3);
-  ASSERT_NE(ProcessPage(processor, c.pageNumber, TableSearch{}), nullptr);
+  ConversionSession session(processor);
+  ASSERT_NE(session.ProcessPage(c.pageNumber, TableSearch{}), nullptr);
   EXPECT_EQ(fs::exists(dir_ / "cover.jpg"), c.coverWritten);
-  EXPECT_EQ(processor.State().imageRecord != nullptr, c.imageRecordMade);
+  EXPECT_EQ(session.JobState().imageRecord != nullptr, c.imageRecordMade);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,7 +212,6 @@ TEST_F(PagePipelineTest, PreviewPagesBelongToTheCaller) {
   ASSERT_EQ(Open(processor), 3);
   std::unique_ptr<nsPDFData::CTextPage> page(PreparePreviewPage(processor, 2));
   ASSERT_NE(page, nullptr);
-  EXPECT_NE(page.get(), processor.State().currentPage.get());
   EXPECT_EQ(page->pageNumber, 2);
   EXPECT_FLOAT_EQ(page->rect.width, 612);
   // The capture found the filled rectangle (72 72 100 50), in points.

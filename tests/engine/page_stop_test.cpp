@@ -8,7 +8,7 @@
 #include "engine/doc_processor.h"
 #include "engine/page_stop.h"
 #include "foundation/text.h"
-#include "pipeline/page_pipeline.h"
+#include "pipeline/conversion_session.h"
 #include "processor_test_util.h"
 #include "support/inflating_pdf.h"
 #include "support/temp_dir.h"
@@ -44,11 +44,12 @@ TEST_P(PageStopTest, PageOutlivingItsLimitIsAbandonedAndTheNextPageConverts) {
   CDocProcessor processor;
   Open(processor, kShortLimit);
   const Clock::time_point start = Clock::now();
-  EXPECT_EQ(ProcessPage(processor, 1, {}), nullptr);
+  ConversionSession session(processor);
+  EXPECT_EQ(session.ProcessPage(1, {}), nullptr);
   EXPECT_LT(Clock::now() - start, kShortLimit + kStopBound);
   EXPECT_EQ(processor.CurrentPageStop().Reason(), PageStopReason::kTimedOut);
 
-  EXPECT_NE(ProcessPage(processor, 2, {}), nullptr);
+  EXPECT_NE(session.ProcessPage(2, {}), nullptr);
   EXPECT_EQ(processor.CurrentPageStop().Reason(), PageStopReason::kNone);
 }
 
@@ -61,16 +62,17 @@ TEST_P(PageStopTest, CancelFromAnotherThreadStopsThePageUntilCleared) {
     cancelled = Clock::now();
     processor.CurrentPageStop().Cancel();
   });
-  EXPECT_EQ(ProcessPage(processor, 1, {}), nullptr);
+  ConversionSession session(processor);
+  EXPECT_EQ(session.ProcessPage(1, {}), nullptr);
   const Clock::time_point ended = Clock::now();
   canceller.join();
   EXPECT_LT(ended - cancelled, kStopBound);
   EXPECT_EQ(processor.CurrentPageStop().Reason(), PageStopReason::kCancelled);
 
   // The cancel holds for the pages after it until the next job clears it.
-  EXPECT_EQ(ProcessPage(processor, 2, {}), nullptr);
+  EXPECT_EQ(session.ProcessPage(2, {}), nullptr);
   processor.CurrentPageStop().ClearCancel();
-  EXPECT_NE(ProcessPage(processor, 2, {}), nullptr);
+  EXPECT_NE(session.ProcessPage(2, {}), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PageStopTest,

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "engine/doc_processor.h"
+#include "engine/job_page_state.h"
 #include "engine/jpeg_encode.h"
 #include "engine/mupdf_context.h"
 #include "engine/picture_encoder.h"
 #include "engine/processor_state.h"
 #include "foundation/text.h"
 #include "mupdf_test_util.h"
-#include "pipeline/page_pipeline.h"
+#include "pipeline/conversion_session.h"
 #include "processor_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
@@ -306,29 +307,31 @@ std::map<std::string, std::vector<unsigned char>> BookPictures(
     s.picturesOverlapNextPage = overlap;
   });
   processor.SetWorkFolder(W(work));
+  ConversionSession session(processor);
   // The workers paint the crops too, in contexts cloned from the document's.
-  processor.State().pictureEncoder =
+  session.JobState().pictureEncoder =
       std::make_unique<PictureEncoder>(workers, processor.State().context);
   auto takePictures = [&inPages](const nsPDFData::CTextPage& page) {
     for (const ImageItem* image : page.images)
       inPages.emplace_back(image->data.get(), image->data.get() + image->dataSize);
   };
   for (int page = 1; page <= 3; ++page) {
-    nsPDFData::CTextPage* result = ProcessPage(processor, page, TableSearch{.detect = true});
+    nsPDFData::CTextPage* result = session.ProcessPage(page, TableSearch{.detect = true});
     EXPECT_NE(result, nullptr);
     if (overlap) {
       // The page before is complete now, and still there.
-      EXPECT_EQ(processor.PreviousPage() != nullptr, page > 1);
-      EXPECT_TRUE(processor.CompletePreviousPage());
-      if (processor.PreviousPage() != nullptr) takePictures(*processor.PreviousPage());
+      EXPECT_EQ(session.PreviousPage() != nullptr, page > 1);
+      EXPECT_TRUE(session.CompletePreviousPage());
+      if (session.PreviousPage() != nullptr) takePictures(*session.PreviousPage());
     } else if (result != nullptr) {
       takePictures(*result);
     }
   }
   if (overlap) {
-    EXPECT_TRUE(CompleteLastPage(processor));
-    if (processor.CurrentPage() != nullptr) takePictures(*processor.CurrentPage());
+    EXPECT_TRUE(session.CompleteLastPage());
+    if (session.CurrentPage() != nullptr) takePictures(*session.CurrentPage());
   }
+  session.End();
   processor.Close();
   std::map<std::string, std::vector<unsigned char>> files;
   for (const auto& entry : fs::directory_iterator(work))

@@ -14,7 +14,7 @@
 #include "engine/doc_processor.h"
 #include "foundation/measure.h"
 #include "foundation/text.h"
-#include "pipeline/page_pipeline.h"
+#include "pipeline/conversion_session.h"
 #include "processor_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/table_spans.h"
@@ -132,9 +132,10 @@ TEST(PreviewTablesTest, DetectsOnOneThreadWhileAnotherConverts) {
     converter.SetMeasureCallback(&MeasureText);
     ChangeSettings(converter, [](ProcessorSettings& s) { s.output = SheetProfile(); });
     if (Open(converter, prose) <= 0) return;
+    ConversionSession session(converter);
     for (int round = 0; round < 2; ++round) {
       for (int n = 1; n <= converter.PageCount(); ++n) {
-        if (ProcessPage(converter, n, TableSearch{.detect = true}) != nullptr) ++converted;
+        if (session.ProcessPage(n, TableSearch{.detect = true}) != nullptr) ++converted;
       }
     }
   });

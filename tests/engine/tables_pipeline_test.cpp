@@ -6,13 +6,14 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/doc_processor.h"
 #include "foundation/measure.h"
 #include "foundation/text.h"
-#include "pipeline/page_pipeline.h"
+#include "pipeline/conversion_session.h"
 #include "processor_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/table_spans.h"
@@ -59,8 +60,10 @@ class TablesPipelineTest : public ::testing::Test {
   CTextPage* Convert(const std::filesystem::path& path, int pageNumber = 1) {
     processor_.SetMeasureCallback(MeasureText);
     ChangeSettings(processor_, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
+    session_.reset();
     if (processor_.Open(Utf8ToWide(path.string()), "", "") <= 0) return nullptr;
-    return ProcessPage(processor_, pageNumber, TableSearch{.detect = true});
+    session_ = std::make_unique<ConversionSession>(processor_);
+    return session_->ProcessPage(pageNumber, TableSearch{.detect = true});
   }
 
   // The 3 x 4 grid (x 100..400, top-down y 100..180) whose header row has no inner verticals,
@@ -98,6 +101,7 @@ class TablesPipelineTest : public ::testing::Test {
 
   TempDir dir_;
   CDocProcessor processor_{WithoutFontManager{}};
+  std::unique_ptr<ConversionSession> session_;  // ends before the processor closes
 };
 
 // The folder of the sample PDFs, or empty when they are not at hand.
@@ -172,7 +176,7 @@ TEST_F(TablesPipelineTest, SampleTables) {
   EXPECT_TRUE(page->drawGroups.empty());
 
   // One row alone is no table: it stays text.
-  CTextPage* two = ProcessPage(processor_, 2, TableSearch{.detect = true});
+  CTextPage* two = session_->ProcessPage(2, TableSearch{.detect = true});
   ASSERT_NE(two, nullptr);
   EXPECT_TRUE(two->tableAreas.empty());
   EXPECT_EQ(FlowTexts(*two).size(), 6u);

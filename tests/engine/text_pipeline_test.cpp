@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "engine/doc_processor.h"
+#include "engine/job_page_state.h"
 #include "foundation/measure.h"
 #include "foundation/text.h"
-#include "pipeline/page_pipeline.h"
+#include "pipeline/conversion_session.h"
 #include "processor_test_util.h"
 #include "support/pdf_fixture.h"
 #include "support/pdf_fixture_text.h"
@@ -35,7 +36,10 @@ class TextPipelineTest : public ::testing::Test {
   bool Open(const std::filesystem::path& path) {
     processor_.SetMeasureCallback(MeasureText);
     ChangeSettings(processor_, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
-    return processor_.Open(Utf8ToWide(path.string()), "", "") > 0;
+    session_.reset();
+    if (processor_.Open(Utf8ToWide(path.string()), "", "") <= 0) return false;
+    session_ = std::make_unique<ConversionSession>(processor_);
+    return true;
   }
 
   std::filesystem::path OnePage(const std::string& content, const std::string& name) {
@@ -54,6 +58,7 @@ class TextPipelineTest : public ::testing::Test {
 
   TempDir dir_;
   CDocProcessor processor_{WithoutFontManager{}};
+  std::unique_ptr<ConversionSession> session_;  // ends before the processor closes
 };
 
 TEST_F(TextPipelineTest, FakeBoldIsOneBoldWordAndDoubleFillOnePlainWord) {
@@ -61,7 +66,7 @@ TEST_F(TextPipelineTest, FakeBoldIsOneBoldWordAndDoubleFillOnePlainWord) {
       Open(OnePage("BT /F1 12 Tf 72 720 Td (Heavy) Tj ET BT /F1 12 Tf 1 Tr 73 720 Td (Heavy) Tj ET "
                    "BT /F1 12 Tf 72 600 Td (Twice) Tj ET BT /F1 12 Tf 72 600 Td (Twice) Tj ET",
                    "bold.pdf")));
-  const CTextPage* page = ProcessPage(processor_, 1, TableSearch{});
+  const CTextPage* page = session_->ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);
   const auto words = PageWords(*page);
   ASSERT_EQ(Texts(words), "Heavy|Twice");
@@ -74,7 +79,7 @@ TEST_F(TextPipelineTest, TextUnderALaterPictureIsDropped) {
       Open(OnePage("BT /F1 12 Tf 72 720 Td (Covered) Tj ET q 200 0 0 40 60 705 cm /Im1 Do Q "
                    "q 200 0 0 40 60 585 cm /Im1 Do Q BT /F1 12 Tf 72 600 Td (Above) Tj ET",
                    "picture.pdf")));
-  const CTextPage* page = ProcessPage(processor_, 1, TableSearch{});
+  const CTextPage* page = session_->ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Texts(PageWords(*page)), "Above");
 }
@@ -110,7 +115,7 @@ std::string RingTableContent() {
 
 TEST_F(TextPipelineTest, FillsThroughARingClipHideNoText) {
   ASSERT_TRUE(Open(OnePage(RingTableContent(), "rings.pdf")));
-  const CTextPage* page = ProcessPage(processor_, 1, TableSearch{});
+  const CTextPage* page = session_->ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Texts(PageWords(*page)), "r0c0|r0c1|r1c0|r1c1|r2c0|r2c1|After");
 }
@@ -144,7 +149,7 @@ TEST_F(TextPipelineTest, ClippedGlyphsAreLeftOut) {
                    "q 300 300 10 10 re W n BT /F1 20 Tf 72 600 Td (Gone) Tj ET Q "
                    "BT /F1 12 Tf 72 500 Td (Whole) Tj ET",
                    "clip.pdf")));
-  const CTextPage* page = ProcessPage(processor_, 1, TableSearch{});
+  const CTextPage* page = session_->ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);
   const auto words = PageWords(*page);
   ASSERT_EQ(words.size(), 2u);
@@ -158,7 +163,7 @@ TEST_F(TextPipelineTest, ClippedGlyphsAreLeftOut) {
 
 TEST_F(TextPipelineTest, GlyphNamesAreDecodedBeforeThePageIsRecorded) {
   ASSERT_TRUE(Open(OnePage("BT /F9 12 Tf 72 720 Td (AB) Tj ET", "names.pdf")));
-  const CTextPage* page = ProcessPage(processor_, 1, TableSearch{});
+  const CTextPage* page = session_->ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Texts(PageWords(*page)), "Hi");
   EXPECT_TRUE(processor_.State().glyphNameScanDone);
@@ -202,10 +207,10 @@ TEST_F(TextPipelineTest, AFontDecodedOnceServesLaterPagesAndOnlyItsDocument) {
   } cases[] = {{first, "Hi", "!H"}, {second, "OK", "?O"}, {first, "Hi", "!H"}};
   for (const auto& c : cases) {
     ASSERT_TRUE(Open(c.path)) << c.path;
-    const CTextPage* one = ProcessPage(processor_, 1, TableSearch{});
+    const CTextPage* one = session_->ProcessPage(1, TableSearch{});
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(Texts(PageWords(*one)), c.pageOne) << c.path;
-    const CTextPage* two = ProcessPage(processor_, 2, TableSearch{});
+    const CTextPage* two = session_->ProcessPage(2, TableSearch{});
     ASSERT_NE(two, nullptr);
     EXPECT_EQ(Texts(PageWords(*two)), c.pageTwo) << c.path;
   }
@@ -227,7 +232,7 @@ TEST_F(TextPipelineTest, LinksReachWordsAndPageLinksTheirTargetPage) {
        ">>",
        "<< /Type /Annot /Subtype /Link /Rect [60 670 150 695] /Dest [@P1 /XYZ 0 700 0] >>"});
   ASSERT_TRUE(Open(path));
-  const CTextPage* page = ProcessPage(processor_, 1, TableSearch{});
+  const CTextPage* page = session_->ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);
   const auto words = PageWords(*page);
   ASSERT_EQ(Texts(words), "web|mail|jump");
@@ -238,10 +243,10 @@ TEST_F(TextPipelineTest, LinksReachWordsAndPageLinksTheirTargetPage) {
   EXPECT_EQ(words[2]->linkKind, kLinkPage);
   EXPECT_EQ(words[2]->linkText, u"2");
   EXPECT_EQ(words[2]->linkAnchor, 1);
-  ASSERT_EQ(processor_.State().pageLinkLists.size(), 2u);
-  EXPECT_EQ(processor_.State().pageLinkLists[1].size(), 1u);
+  ASSERT_EQ(session_->JobState().pageLinkLists.size(), 2u);
+  EXPECT_EQ(session_->JobState().pageLinkLists[1].size(), 1u);
 
-  const CTextPage* target = ProcessPage(processor_, 2, TableSearch{});
+  const CTextPage* target = session_->ProcessPage(2, TableSearch{});
   ASSERT_NE(target, nullptr);
   ASSERT_EQ(target->incomingLinks.size(), 1u);
   EXPECT_EQ(target->incomingLinks.front()->anchor, 1);

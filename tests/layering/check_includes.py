@@ -27,7 +27,6 @@ PROJECT_FOLDERS = {
     "app/core/": "converter",
     "app/": "application",
     "preview/": "preview",
-    "preview/qt/": "application",
     "controls/": "application",
     "update/": "update",
     "tools/pdfprobe/": "pdfprobe",
@@ -64,8 +63,13 @@ RULES = {
                 "forbidden": {"Qt"}},
     # The converter reaches the layout passes only through the pipeline; the previews of its
     # files belong to the application, so it never sees the preview.
+    # Of the engine it sees only the document: opening it and its settings. The pages are the
+    # pipeline's conversion session's.
     "converter": {"may_include": (CORE_BELOW_CONVERTER - {"layout"}) | {"converter"},
-                  "forbidden": {"Qt", "the PDF library"}},
+                  "forbidden": {"Qt", "the PDF library"},
+                  "only_headers": {"engine": {"engine/doc_processor.h", "engine/doc_open_result.h",
+                                              "engine/processor_settings.h",
+                                              "engine/page_stop.h"}}},
     "pdfprobe": {"may_include": CORE_BELOW_CONVERTER | {"converter", "pdfprobe"},
                  "forbidden": {"Qt"}},
     # The update check's downloads, without Qt, so the core's tests and sanitizers run them.
@@ -134,6 +138,10 @@ def check_file(root, source, rule):
                 if floor != own and floor not in rule["may_include"]:
                     problems.append(f"{source}:{number}: {own} may not include {floor} "
                                     f"(\"{spelling}\")")
+                allowed = rule.get("only_headers", {}).get(floor)
+                if allowed is not None and spelling not in allowed:
+                    problems.append(f"{source}:{number}: {own} may include of {floor} only "
+                                    f"{', '.join(sorted(allowed))} (\"{spelling}\")")
                 continue
             for library in rule["forbidden"]:
                 if THIRD_PARTY[library].match(spelling):

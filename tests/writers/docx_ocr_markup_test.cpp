@@ -7,6 +7,7 @@
 
 #include "foundation/text.h"
 #include "layout/flow/recognised_lines.h"
+#include "layout/flow/recognised_spacing.h"
 #include "writers/docx/ocr_page_markup.h"
 #include "writers/docx_job.h"
 #include "writers/page_builder.h"
@@ -62,31 +63,35 @@ TEST(OcrNumbers, Up20IsTheNextMultipleOfAHundredthOfTwentyAbove) {
 TEST(OcrNumbers, LineSpacingFromTheDistanceToTheNextLine) {
   const struct {
     float nextBelow, size;
-    OcrLineRule rule;
+    RecognisedLineRule rule;
     int twips;
   } cases[] = {
-      {14, 11, OcrLineRule::kExact, 241},  // room for the line: its own height
-      {10, 11, OcrLineRule::kAuto, 201},   // crowded by a large font: a share of a line
-      {10, 9, OcrLineRule::kExact, 201},   // crowded by a small font: the distance
-      {-5, 9, OcrLineRule::kExact, 241},   // a follower above: never a negative height
+      {14, 11, RecognisedLineRule::kExact, 241},         // room for the line: its own height
+      {10, 11, RecognisedLineRule::kProportional, 201},  // crowded by a large font: a share
+      {10, 9, RecognisedLineRule::kExact, 201},          // crowded by a small font: the distance
+      {-5, 9, RecognisedLineRule::kExact, 241},  // a follower above: never a negative height
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.nextBelow);
-    CTextLine line(nsPDFData::kTextLine);
-    line.rect = Rect(10, 100, 50, 12);
-    AddWord(line, "word", line.rect, c.size);
-    OcrLineSpacing spacing;
-    ComputeOcrLineSpacing(line, 100 + c.nextBelow, 12, false, spacing);
-    EXPECT_EQ(spacing.rule, c.rule);
-    EXPECT_EQ(PointsToTwips(spacing.value), c.twips);
+    CTextLine column(nsPDFData::kTextParagraph);
+    CTextLine& line = AddOcrLine(column, Rect(10, 100, 50, 12), "word", c.size);
+    line.recognised.textHeight = 12;
+    AddOcrLine(column, Rect(10, 100 + c.nextBelow, 50, 12), "next", c.size);
+    PlaceRecognisedUnitsVertically(column, {.top = 100, .bottom = 200});
+    EXPECT_EQ(line.recognised.vertical.lineRule, c.rule);
+    EXPECT_EQ(PointsToTwips(line.recognised.vertical.lineValue), c.twips);
   }
 }
 
-TEST(OcrNumbers, AUnitWithoutWordsHasNoMeasuredHeight) {
-  CTextLine line(nsPDFData::kTextLine);
-  PlaceRecognisedLine(line, 100, &Measure);
-  EXPECT_FLOAT_EQ(RecognisedLineHeight(line), -1);
-  EXPECT_FLOAT_EQ(MaxFontSize(line), -1);
+TEST(OcrNumbers, AUnitWithoutWordsKeepsItsBoxAsItsLine) {
+  CTextLine column(nsPDFData::kTextParagraph);
+  auto* line = fixture::BuilderArena().Make<CTextLine>(nsPDFData::kTextLine);
+  line->rect = Rect(0, 100, 40, 7);
+  column.children.push_back(line);
+  PlaceRecognisedLine(*line, 100, &Measure);
+  PlaceRecognisedUnitsVertically(column, {.top = 100, .bottom = 200});
+  EXPECT_EQ(line->recognised.vertical.lineRule, RecognisedLineRule::kExact);
+  EXPECT_NEAR(line->recognised.vertical.lineValue, 7.05f, 1e-4);
 }
 
 TEST_F(OcrMarkupTest, GapsBecomeTenPointSpacersAndTheRest) {
@@ -94,10 +99,9 @@ TEST_F(OcrMarkupTest, GapsBecomeTenPointSpacersAndTheRest) {
   column.rect = Rect(0, 100, 300, 100);
   CTextLine& line = AddOcrLine(column, Rect(0, 123.25f, 40, 12), "abcd");
   PlaceRecognisedFrame(column, 300, &Measure);
-  float endY = 0;
-  const std::string xml =
-      markup_.BuildOcrParagraphsXml(column, 0, 100, 200, endY, 0, false, true, 1, false, false);
-  EXPECT_NEAR(line.rect.y, 123.3f, 1e-4);  // moved down to the rounded gap
+  const float endY = PlaceRecognisedUnitsVertically(column, {.top = 100, .bottom = 200});
+  const std::string xml = markup_.BuildOcrParagraphsXml(column, 0, 0, true, 1, false);
+  EXPECT_EQ(line.recognised.vertical.spacers.size(), 2u);
   EXPECT_EQ(Count(xml, "w:line=\"200\" w:lineRule=\"exact\""), 1);
   EXPECT_EQ(Count(xml, "w:line=\"266\" w:lineRule=\"exact\""), 1);
   EXPECT_EQ(Count(xml, "<w:bookmarkStart w:id=\"0\" w:name=\"PageMark1\"/>"), 1);
@@ -109,9 +113,8 @@ TEST_F(OcrMarkupTest, ASmallGapBecomesTheSpaceBefore) {
   column.rect = Rect(0, 100, 300, 100);
   AddOcrLine(column, Rect(0, 103, 40, 12), "abcd");
   PlaceRecognisedFrame(column, 300, &Measure);
-  float endY = 0;
-  const std::string xml =
-      markup_.BuildOcrParagraphsXml(column, 0, 100, 200, endY, 0, false, false, 1, false, false);
+  PlaceRecognisedUnitsVertically(column, {.top = 100, .bottom = 200});
+  const std::string xml = markup_.BuildOcrParagraphsXml(column, 0, 0, false, 1, false);
   // 3 pt rounds up to 3.05 pt: the line moves down by the difference.
   EXPECT_NE(xml.find("<w:spacing w:before=\"61\" w:after=\"0\""), std::string::npos) << xml;
   EXPECT_EQ(Count(xml, "<w:p>"), 1);
@@ -125,9 +128,8 @@ TEST_F(OcrMarkupTest, WideGapsBecomeTabsAndNarrowOnesBlanks) {
   AddWord(line, "ef", Rect(32.6f, 100, 2, 12), 1);                      // 10 blanks: a tab
   line.rect.width = 34.6f;
   PlaceRecognisedFrame(column, 600, &Measure);
-  float endY = 0;
-  const std::string xml =
-      markup_.BuildOcrParagraphsXml(column, 0, 100, 200, endY, 0, false, false, 1, false, false);
+  PlaceRecognisedUnitsVertically(column, {.top = 100, .bottom = 200});
+  const std::string xml = markup_.BuildOcrParagraphsXml(column, 0, 0, false, 1, false);
   EXPECT_EQ(Count(xml, "<w:tab/>"), 1);
   EXPECT_EQ(Count(xml, "<w:tab w:val=\"left\" w:pos=\"652\"/>"), 1);
   EXPECT_EQ(Count(xml, "<w:t xml:space=\"preserve\"> </w:t>"), 1);

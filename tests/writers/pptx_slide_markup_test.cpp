@@ -8,6 +8,7 @@
 #include <set>
 
 #include "foundation/text.h"
+#include "layout/flow/slide_line_breaks.h"
 #include "support/package_check.h"
 #include "writers/page_builder.h"
 #include "writers/pptx/pptx_units.h"
@@ -318,8 +319,9 @@ TEST(PptxParagraphs, BreaksOnlyWhereTheNextWordWouldHaveFitted) {
     first->rect.width = c.firstLineWidth;
     nsPDFData::CTextLine& second = fixture::AddLine(paragraph, Rect(72, 84, 100, 12));
     fixture::AddWord(second, "next", Rect(72, 84, 30, 12));
+    page->measureCallback = &TenPerCharacter;
+    MarkSlideLineBreaks(*page);
     PptxJobContext job;
-    job.measure = &TenPerCharacter;
     PptxSlideMarkup slide(job);
     EXPECT_EQ(CountOf(slide.BuildSlideXml(*page), "<a:br></a:br>"), c.breaks) << c.firstLineWidth;
   }

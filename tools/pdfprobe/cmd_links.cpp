@@ -8,7 +8,7 @@
 #include "engine/page_links.h"
 #include "engine/processor_state.h"
 #include "foundation/text.h"
-#include "pipeline/page_pipeline.h"
+#include "pipeline/conversion_session.h"
 #include "probe_command.h"
 #include "probe_page_text.h"
 
@@ -69,7 +69,8 @@ int RunLinks(const std::vector<std::string>& args) {
 
   // The words that carry them after the page's conversion.
   std::printf("],\n\"linkedWords\": [");
-  const nsPDFData::CTextPage* page = ProcessPage(processor, pageNumber, TableSearch{});
+  ConversionSession session(processor);
+  const nsPDFData::CTextPage* page = session.ProcessPage(pageNumber, TableSearch{});
   std::vector<const CTextWord*> words;
   if (page != nullptr) {
     for (const CTextBase* block : page->blocks) {

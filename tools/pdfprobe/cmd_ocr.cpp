@@ -6,7 +6,7 @@
 
 #include "engine/doc_processor.h"
 #include "model/page_model.h"
-#include "pipeline/page_pipeline.h"
+#include "pipeline/conversion_session.h"
 #include "probe_command.h"
 #include "probe_page_text.h"
 
@@ -38,7 +38,8 @@ int RunOcrCommand(const std::vector<std::string>& args) {
   CDocProcessor processor;
   if (!OpenForText(processor, args[0], pageNumber)) return 1;
   PrepareOcr(processor, args[2]);
-  const nsPDFData::CTextPage* page = ProcessPage(processor, pageNumber, TableSearch{});
+  ConversionSession session(processor);
+  const nsPDFData::CTextPage* page = session.ProcessPage(pageNumber, TableSearch{});
   if (page == nullptr) {
     std::fprintf(stderr, "page %d could not be converted\n", pageNumber);
     return 1;

@@ -8,7 +8,7 @@
 #include "app/core/writer_table.h"
 #include "engine/doc_processor.h"
 #include "layout/flow/page_tree_json.h"
-#include "pipeline/page_pipeline.h"
+#include "pipeline/conversion_session.h"
 #include "probe_command.h"
 #include "probe_page_text.h"
 
@@ -34,8 +34,8 @@ int RunPage(const std::vector<std::string>& args) {
   processor.SetSettings(settings);
   if (ocr) PrepareOcr(processor, args[5]);
   // Tables are detected as a conversion by table borders detects them.
-  const nsPDFData::CTextPage* page =
-      ProcessPage(processor, pageNumber, TableSearch{.detect = true});
+  ConversionSession session(processor);
+  const nsPDFData::CTextPage* page = session.ProcessPage(pageNumber, TableSearch{.detect = true});
   if (page == nullptr) {
     std::fprintf(stderr, "page %d could not be converted\n", pageNumber);
     return 1;

@@ -6,7 +6,7 @@
 
 #include "engine/doc_processor.h"
 #include "foundation/text.h"
-#include "pipeline/page_pipeline.h"
+#include "pipeline/conversion_session.h"
 #include "probe_command.h"
 #include "probe_page_text.h"
 
@@ -44,7 +44,8 @@ int RunWords(const std::vector<std::string>& args) {
     return ProbeUsage(kUsage);
   CDocProcessor processor;
   if (!OpenForText(processor, args[0], pageNumber, args.size() == 3 ? args[2] : "")) return 1;
-  const nsPDFData::CTextPage* page = ProcessPage(processor, pageNumber, TableSearch{});
+  ConversionSession session(processor);
+  const nsPDFData::CTextPage* page = session.ProcessPage(pageNumber, TableSearch{});
   if (page == nullptr) {
     std::fprintf(stderr, "page %d could not be converted\n", pageNumber);
     return 1;

@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "app/core/convert_driver.h"
-#include "app/core/processor_fonts.h"
 #include "app/core/writer_table.h"
 #include "foundation/font_service.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "pipeline/processor_fonts.h"
 
 bool OpenForText(CDocProcessor& processor, const std::string& path, int pageNumber,
                  const std::string& password) {

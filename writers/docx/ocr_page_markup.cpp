@@ -1,9 +1,9 @@
 // Word markup of pages read by OCR. The page's blocks are written top to bottom as sections; the
 // gap above a multi-column block becomes a spacer section of its own, and inside a column each
-// unit (a recognised line, or a table) is placed by spacer paragraphs for the gap above it and an
-// exact or proportional line height that reaches down to the next unit, so that every line
-// stands where the scan had it. Inside a line the gaps between words are the blanks or tabs the
-// placement chose, and a line wider than its room is condensed by the placement's scale.
+// unit (a recognised line, or a table) is written with the spacer paragraphs, space before and
+// line height the layout's vertical placement gave it, so that every line stands where the scan
+// had it. Inside a line the gaps between words are the blanks or tabs the placement chose, and a
+// line wider than its room is condensed by the placement's scale.
 #include "writers/docx/ocr_page_markup.h"
 
 #include <algorithm>
@@ -23,54 +23,27 @@ using nsPDFData::CTextWord;
 
 namespace {
 
-// Gaps up to this size (points) between blocks or units are not worth a spacer.
-constexpr float kNegligibleGap = 0.95f;
-// A gap up to this size (points) above a line becomes the paragraph's space before.
-constexpr float kSpaceBeforeGap = 4;
-// Spacer paragraphs are at most this tall (points): taller ones are cut in such pieces.
-constexpr float kSpacerPiece = 10;
-// The spacer above a multi-column block is shortened by this (points) before rounding.
-constexpr float kBlockGapAllowance = 10;
-// A unit whose box is taller than its measured line by more than this (points) shrinks to it.
-constexpr float kShrinkSlack = 2;
-// Columns after the first start this much (points) lower, below their column-break paragraph.
-constexpr float kColumnBreakHeight = 0.95f;
-// Below a line's lines are set proportionally when the next line is this close (times the
-// largest size).
-constexpr float kCrowdedLineFactor = 1.1f;
-// A table is followed by a spacer of this fraction of its height (single-column flow only).
-constexpr float kTableSpacerFraction = 0.01f;
 // A condensed line is written with its scale only below this percentage.
 constexpr int kMaxCondensedScale = 99;
 // Word takes horizontal scales of 1 to 600 percent.
 constexpr int kMinScale = 1;
 constexpr int kMaxScale = 600;
-// A unit whose words cannot be measured stands this tall at least (points): Word refuses exact
-// line heights of 0.
+// Word refuses exact line heights of 0: a line is at least this tall (points).
 constexpr float kMinLineHeight = 0.05f;
-// OCR text boxes start this far (points) left of their text and are wider and taller by these
-// factors, so that Word's slightly different metrics do not cut their text.
-constexpr float kBoxLeftAllowance = 2;
-constexpr float kBoxWidthGrowth = 1.2f;
-constexpr float kBoxHeightGrowth = 1.1f;
-constexpr float kTableBoxHeightGrowth = 1.01f;
-// A floating line taller than its measured height by more than kShrinkSlack keeps this much
-// (points) above the measured height.
-constexpr float kFloatLineAllowance = 1;
 // A filled group of this colour (each channel) is a white background and goes first.
 constexpr int kWhite = 255;
 // Drawing-order key of white background areas: before everything the page painted.
 constexpr int kBackgroundKey = 1;
 
-bool IsTableUnit(const CTextLine& unit) { return unit.kind == nsPDFData::kTextTable; }
-
-std::string SpacingXml(const OcrLineSpacing& spacing, float exactBefore) {
+std::string SpacingXml(const RecognisedVerticalPlacement& placement) {
+  const float before = placement.spaceBefore;
   return XmlLine<char>(docx::kPropertyDepth) +
          Utf8XmlElement("w:spacing")
-             .Attr("w:before", exactBefore > 0 ? UnsignedTwips(exactBefore) : std::string("0"))
+             .Attr("w:before", before > 0 ? UnsignedTwips(before) : std::string("0"))
              .Attr("w:after", "0")
-             .Attr("w:line", Twips(std::max(spacing.value, kMinLineHeight)))
-             .Attr("w:lineRule", spacing.rule == OcrLineRule::kExact ? "exact" : "auto")
+             .Attr("w:line", Twips(std::max(placement.lineValue, kMinLineHeight)))
+             .Attr("w:lineRule",
+                   placement.lineRule == RecognisedLineRule::kExact ? "exact" : "auto")
              .Empty();
 }
 
@@ -142,43 +115,6 @@ void CopyRunLook(const CTextWord& word, CTextWord& run) {
 
 }  // namespace
 
-float Up20(float value) { return (1 - std::trunc(-20 * value)) / 20; }
-
-float RecognisedLineHeight(const CTextLine& unit) {
-  if (IsTableUnit(unit)) return unit.rect.height;
-  return unit.recognised.textHeight > 0 ? unit.recognised.textHeight : -1;
-}
-
-float MaxFontSize(const CTextLine& line) {
-  float size = -1;
-  for (const CTextBase* item : line.words) {
-    if (const auto* word = nsPDFData::AsWord(item)) size = std::max(size, word->format.size);
-  }
-  return size;
-}
-
-float ComputeOcrLineSpacing(const CTextLine& unit, float nextTop, float height, bool multiColumn,
-                            OcrLineSpacing& spacing) {
-  if (IsTableUnit(unit)) {
-    spacing = {OcrLineRule::kExact, height};
-    const float bottom = unit.rect.y + unit.rect.height;
-    return multiColumn ? bottom : bottom + kTableSpacerFraction * unit.rect.height;
-  }
-  const float distance = nextTop - unit.rect.y;
-  if (height <= distance) {
-    spacing = {OcrLineRule::kExact, Up20(height)};
-    return unit.rect.y + spacing.value;
-  }
-  if (distance > 0 && distance < kCrowdedLineFactor * MaxFontSize(unit)) {
-    const float twelfths = static_cast<float>(12 * distance / height);
-    spacing = {OcrLineRule::kAuto, Up20(twelfths)};
-    return unit.rect.y + height * spacing.value / 12;
-  }
-  // A follower at or above this line's top: the line keeps its own height.
-  spacing = {OcrLineRule::kExact, Up20(distance > 0 ? distance : height)};
-  return unit.rect.y + spacing.value;
-}
-
 std::string BuildOcrSpacerParagraphXml(float height, int count, float indent, bool columnBreak,
                                        bool bookmark, int position) {
   if (count <= 0) return std::string();
@@ -239,157 +175,89 @@ std::string DocxOcrPageMarkup::BuildOcrPageXml(nsPDFData::CTextPage& page, bool 
   }
   if (blocks.empty()) return xml + BuildPageSectPrXml(position, width, height, !isLast);
 
-  float pageBottom = 0;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     CTextLine& block = *blocks[i];
-    const float topOffset = pageBottom;
     bool continuous = i > 0 || isFirst;
     const bool notLastOfDocument = !(isLast && i + 1 == blocks.size());
     bool bookmark = i == 0;
-    bool gapWritten = false;
-    float offset = 0;
-    xml += BuildOcrBlockGapXml(block, topOffset, continuous, bookmark, position, width, height,
-                               gapWritten, offset);
-    if (gapWritten) {
+    const std::string gap =
+        BuildOcrBlockGapXml(block, continuous, bookmark, position, width, height);
+    if (!gap.empty()) {
+      xml += gap;
       continuous = true;
       bookmark = false;
     }
-    const float nextTop = i + 1 < blocks.size() ? blocks[i + 1]->rect.y : height;
-    xml += BuildOcrSectionXml(continuous, notLastOfDocument, block, block.rect.y - offset, nextTop,
-                              pageBottom, bookmark, position, width, height);
+    xml +=
+        BuildOcrSectionXml(continuous, notLastOfDocument, block, bookmark, position, width, height);
   }
   return xml;
 }
 
-std::string DocxOcrPageMarkup::BuildOcrBlockGapXml(const CTextLine& block, float topOffset,
-                                                   bool continuous, bool bookmark, int position,
-                                                   float width, float height, bool& gapWritten,
-                                                   float& offset) {
-  const float gap = block.rect.y - topOffset;
-  if (gap <= kNegligibleGap || block.children.size() == 1) {
-    gapWritten = false;
-    offset = gap;
-    return std::string();
-  }
-  gapWritten = true;
-  const float rest = gap - kBlockGapAllowance;
-  offset = rest <= 0 ? 0 : rest - Up20(rest);
-  return BuildOcrSpacerParagraphXml(gap, 1, block.rect.x, false, bookmark, position) +
+std::string DocxOcrPageMarkup::BuildOcrBlockGapXml(const CTextLine& block, bool continuous,
+                                                   bool bookmark, int position, float width,
+                                                   float height) {
+  const float spacer = block.recognised.vertical.sectionSpacer;
+  if (spacer < 0) return std::string();
+  return BuildOcrSpacerParagraphXml(spacer, 1, block.rect.x, false, bookmark, position) +
          SpacerSectionBreakXml(continuous, width, height);
 }
 
 std::string DocxOcrPageMarkup::BuildOcrSectionXml(bool continuous, bool notLastOfDocument,
-                                                  CTextLine& block, float top, float nextTop,
-                                                  float& pageBottom, bool bookmark, int position,
+                                                  CTextLine& block, bool bookmark, int position,
                                                   float width, float height) {
   if (block.children.empty()) return std::string();
   std::vector<const CTextLine*> columns;
   for (const CTextBase* child : block.children) {
     if (const auto* column = nsPDFData::AsLine(child)) columns.push_back(column);
   }
-  const bool multiColumn = columns.size() > 1;
-  const float bottom = multiColumn ? nextTop - kNegligibleGap : nextTop;
-  float run = 0;
   std::string xml;
   for (std::size_t j = 0; j < columns.size(); ++j) {
     auto& column = const_cast<CTextLine&>(*columns[j]);
     if (j == 0) {
-      xml += BuildOcrParagraphsXml(column, 0, top, bottom, run, 0, false, bookmark, position, false,
-                                   multiColumn);
+      xml += BuildOcrParagraphsXml(column, 0, 0, bookmark, position, false);
     } else {
-      xml += BuildOcrParagraphsXml(column, column.rect.x, top, bottom, run,
-                                   OcrColumnBreakIndent(columns, j, width), true, false, position,
-                                   false, multiColumn);
+      xml += BuildOcrParagraphsXml(column, column.rect.x, OcrColumnBreakIndent(columns, j, width),
+                                   false, position, false);
     }
-    if (multiColumn && j + 1 < columns.size()) run += kColumnBreakHeight;
-    pageBottom = std::max(pageBottom, run);
   }
   return xml + BuildOcrSectionPropertiesXml(block, continuous, notLastOfDocument, width, height);
 }
 
-std::string DocxOcrPageMarkup::BuildOcrParagraphsXml(CTextLine& container, float left, float top,
-                                                     float bottom, float& endY, float breakIndent,
-                                                     bool columnBreak, bool bookmark, int position,
-                                                     bool inTextBox, bool multiColumn) {
+std::string DocxOcrPageMarkup::BuildOcrParagraphsXml(CTextLine& container, float left,
+                                                     float breakIndent, bool bookmark, int position,
+                                                     bool inTextBox) {
   std::vector<CTextLine*> units;
   for (CTextBase* child : container.children) {
     if (auto* unit = nsPDFData::AsLine(child)) units.push_back(unit);
   }
   if (container.children.empty()) units.push_back(&container);
   const float indent = container.rect.x - left;
-  float y = top;
-  float exactBefore = -1;
   std::string xml;
   for (std::size_t i = 0; i < units.size(); ++i) {
     CTextLine& unit = *units[i];
-    RectF& box = unit.rect;
-    const bool table = IsTableUnit(unit);
-    bool exact = false;
-    float lineHeight = RecognisedLineHeight(unit);
-    // A unit without measurable words keeps its own box as its line.
-    if (lineHeight <= 0) lineHeight = std::max(box.height, kMinLineHeight);
-    if (lineHeight + kShrinkSlack < box.height) {
-      box.y += box.height - lineHeight;
-      box.height = lineHeight;
-    }
-    if (i == 0 && columnBreak) y += kColumnBreakHeight;
-    float gap = box.y - y;
-    if (gap < 0 && !table) {
-      box.y -= gap;
-      box.height += gap;
-      gap = 0;
-    } else if (gap > 0) {
-      if (!table) {
-        const float rounded = Up20(gap);
-        if (rounded - gap > 0) {
-          box.y += rounded - gap;
-          box.height -= rounded - gap;
-        }
-        gap = rounded;
-      }
-      if (gap <= kSpaceBeforeGap) {
-        exact = true;
-        exactBefore = gap;
-        gap = 0;
-      }
-    }
-    if (i == 0 && columnBreak) xml += BuildOcrColumnBreakXml(breakIndent, kColumnBreakHeight);
-    const int pieces = gap > 0.01f ? static_cast<int>(gap) / static_cast<int>(kSpacerPiece) : 0;
-    const float nextTop = i + 1 < units.size() ? units[i + 1]->rect.y : bottom;
-    OcrLineSpacing spacing;
-    const float below = ComputeOcrLineSpacing(unit, nextTop, lineHeight, multiColumn, spacing);
-    endY = below;
-    if (pieces >= 2) {
-      xml += BuildOcrSpacerParagraphXml(kSpacerPiece, pieces - 1, indent, false, false, position);
-      xml += BuildOcrSpacerParagraphXml(gap - kSpacerPiece * static_cast<float>(pieces - 1), 1,
-                                        indent, false, false, position);
-    } else if (gap > 0) {
-      xml += BuildOcrSpacerParagraphXml(gap, 1, indent, false, false, position);
-    }
-    xml += BuildOcrParagraphXml(unit, left, position, spacing, exact ? exactBefore : -1, inTextBox,
-                                multiColumn, bookmark && i == 0);
-    y = below;
+    const RecognisedVerticalPlacement& placement = unit.recognised.vertical;
+    if (placement.columnBreakHeight > 0)
+      xml += BuildOcrColumnBreakXml(breakIndent, placement.columnBreakHeight);
+    for (float spacer : placement.spacers)
+      xml += BuildOcrSpacerParagraphXml(spacer, 1, indent, false, false, position);
+    xml += BuildOcrParagraphXml(unit, left, position, inTextBox, bookmark && i == 0);
   }
-  if (units.empty()) endY = y;
   return xml;
 }
 
 std::string DocxOcrPageMarkup::BuildOcrParagraphXml(CTextLine& unit, float left, int position,
-                                                    const OcrLineSpacing& spacing,
-                                                    float exactBefore, bool inTextBox,
-                                                    bool multiColumn, bool bookmark) {
+                                                    bool inTextBox, bool bookmark) {
+  const RecognisedVerticalPlacement& placement = unit.recognised.vertical;
   if (auto* table = nsPDFData::AsTable(&unit)) {
     std::string xml = BuildOcrTableXml(*table, position, inTextBox);
-    if (!multiColumn) {
-      xml += BuildOcrSpacerParagraphXml(kTableSpacerFraction * unit.rect.height, 1, 0, false,
-                                        bookmark, position);
-    }
+    if (placement.spacerBelow >= 0)
+      xml += BuildOcrSpacerParagraphXml(placement.spacerBelow, 1, 0, false, bookmark, position);
     return xml;
   }
   std::vector<int> tabStops;
   const std::string runs = BuildOcrLineRunsXml(unit, tabStops, left, bookmark, position);
   const std::string properties =
-      TabsXml(tabStops) + SpacingXml(spacing, exactBefore) + IndentXml(unit.rect.x - left);
+      TabsXml(tabStops) + SpacingXml(placement) + IndentXml(unit.rect.x - left);
   return docx::ParagraphXml(properties, runs);
 }
 
@@ -406,10 +274,7 @@ std::string DocxOcrPageMarkup::BuildOcrTableXml(CLogicTable& table, int position
     std::string content;
     if (auto* text = nsPDFData::AsLine(cell->content.get())) {
       const float left = table.colBounds[cell->firstCol - 1] + cell->borders.widths[kSideLeft];
-      const float top = table.rowBounds[cell->firstRow - 1] + cell->borders.widths[kSideTop];
-      float endY = 0;
-      content = BuildOcrParagraphsXml(*text, left, top, table.rowBounds[cell->lastRow], endY, 0,
-                                      false, false, position, false, false);
+      content = BuildOcrParagraphsXml(*text, left, 0, false, position, false);
     }
     // Word refuses a cell without a paragraph.
     if (content.empty()) content = docx::EmptyParagraphXml();
@@ -466,27 +331,15 @@ std::string DocxOcrPageMarkup::BuildOcrRunXml(const CTextWord& word, int scale) 
 }
 
 std::string DocxOcrPageMarkup::BuildOcrTextBoxXml(CTextLine& object, int position) {
-  const RectF rect = object.rect;
-  RectF box{rect.x - kBoxLeftAllowance, rect.y, rect.width * kBoxWidthGrowth,
-            rect.height * kBoxHeightGrowth};
-  if (IsTableUnit(object)) box = {rect.x, rect.y, rect.width, rect.height * kTableBoxHeightGrowth};
-  float endY = 0;
-  std::string content = BuildOcrParagraphsXml(object, rect.x, rect.y, rect.y + rect.height, endY, 0,
-                                              false, false, position, true, false);
-  return DocxPageMarkup::BuildPlacedTextBoxXml(box, content);
+  const std::string content =
+      BuildOcrParagraphsXml(object, object.rect.x, 0, false, position, true);
+  return DocxPageMarkup::BuildPlacedTextBoxXml(object.recognised.vertical.textBox, content);
 }
 
 std::string DocxOcrPageMarkup::BuildOcrFloatItemXml(CFloatItem& item, int position) {
   auto* object = nsPDFData::AsLine(item.object.get());
   if (object == nullptr) return std::string();
   if (item.rotation != 0) return base_.BuildVerticalTextBoxXml(item);
-  const float lineHeight = RecognisedLineHeight(*object);
-  if (lineHeight > 0 && lineHeight + kShrinkSlack < item.rect.height) {
-    item.rect.y += item.rect.height - lineHeight;
-    item.rect.height = lineHeight + kFloatLineAllowance;
-    object->rect.y = item.rect.y;
-    object->rect.height = item.rect.height;
-  }
   return BuildOcrTextBoxXml(*object, position);
 }
 

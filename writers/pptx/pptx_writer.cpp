@@ -44,7 +44,6 @@ bool CPptxWriter::Begin(const WriterJob& job) {
   job_.pictures = &pictures_;
   job_.pageCount = job.pageCount;
   job_.pdfPages = job.pdfPages;
-  job_.measure = job.measure;
   slidesWritten_ = 0;
   maxPageWidth_ = 0;
   maxPageHeight_ = 0;

@@ -33,7 +33,6 @@ struct PptxJobContext {
   // page without gaps.
   std::vector<int> pdfPages;
   WString workFolder;  // pictures go below ppt/media
-  TextMeasureCallback measure = nullptr;
   int pictureCount = 0;
   // The pictures stored in the package so far, by their bytes; null: every picture gets a file.
   PackagePictures* pictures = nullptr;
@@ -101,9 +100,6 @@ std::string PptxRelationshipId(int number);
 
 // An empty paragraph whose exact line spacing is `height` points.
 std::string BuildSpacerParagraphXml(float height);
-// The width in points of the first word of `line` as the next line would bring it up: the
-// characters up to the first blank or ideograph.
-float MeasureLeadingWord(TextMeasureCallback measure, const nsPDFData::CTextLine& line);
 // True when the family is one of the Chinese faces whose runs are marked Chinese.
 bool IsEastAsianRunFont(const WString& fontName);
 

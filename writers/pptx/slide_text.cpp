@@ -1,8 +1,8 @@
 // Text boxes of a slide: every text container of the page becomes a borderless box where its
 // text stood, every floating item a box of its own (turned for vertical text) or, holding a
 // table, a table frame. Inside a box the paragraphs keep the page's lines: explicit breaks end a
-// line where the page ended it and the next word would still have fitted, and the margins and
-// first-line indent follow where the first two lines start.
+// line where the layout marked one, and the margins and first-line indent follow where the first
+// two lines start.
 #include <cmath>
 #include <cstdlib>
 
@@ -27,13 +27,6 @@ constexpr float kTurnedBoxShift = 5;
 constexpr int kRotationSnap = 2;
 // Offsets and spacing smaller than this many points are noise of the page's positions.
 constexpr float kOffsetNoise = 0.95f;
-// Character spacing smaller than this many points does not change a measured width.
-constexpr float kSpacingNoise = 0.04f;
-// A line is broken explicitly when the next line's first word would have fitted with this many
-// points to spare.
-constexpr float kBreakSlack = 2;
-// The first character of the scripts that break between any two characters.
-constexpr char16_t kFirstIdeograph = 0x2E80;
 // Rotation is written in 60000ths of a degree.
 constexpr int kAngleUnitsPerDegree = 60000;
 // A table cell without text holds one small blank so that its row keeps its height.
@@ -153,40 +146,6 @@ std::string LineSpacingXml(const CTextLine& paragraph) {
 
 }  // namespace
 
-float MeasureLeadingWord(TextMeasureCallback measure, const CTextLine& line) {
-  if (!measure) return 0;
-  float total = 0;
-  bool anyGathered = false;
-  for (const CTextWord* word : WordsOf(line)) {
-    // Each word's own characters up to the first ideograph, measured in its own font.
-    WString gathered;
-    bool stop = false;
-    for (char16_t c : word->text) {
-      if (c >= kFirstIdeograph) {
-        // An ideograph that starts the line is a word by itself.
-        if (!anyGathered && gathered.empty()) gathered.push_back(c);
-        stop = true;
-        break;
-      }
-      gathered.push_back(c);
-    }
-    if (!gathered.empty()) {
-      anyGathered = true;
-      float width = 0, height = 0;
-      if (measure(gathered, word->format.fontName, word->format.size, word->format.bold != 0,
-                  word->format.italic != 0, width, height)) {
-        if (word->scalePercent != 100) width = width * static_cast<float>(word->scalePercent) / 100;
-        if (std::fabs(word->charSpacing) > kSpacingNoise) {
-          width += word->charSpacing * static_cast<float>(gathered.size());
-        }
-        total += width;
-      }
-    }
-    if (stop || word->spacesAfter != 0) break;
-  }
-  return total;
-}
-
 std::string BuildSpacerParagraphXml(float height) {
   return XmlLine<char>(5) + Utf8XmlElement("a:p").Open() + XmlLine<char>(6) +
          Utf8XmlElement("a:pPr").Open() + XmlLine<char>(7) + Utf8XmlElement("a:lnSpc").Open() +
@@ -249,13 +208,8 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
         tabStops.push_back(words[w + 1]->rect.x - box.x);
       }
     }
-    if (l + 1 < lines.size()) {
-      const float lineEnd = line.rect.x + line.rect.width;
-      const float boxEnd = box.x + box.width;
-      if (boxEnd > lineEnd + MeasureLeadingWord(job_.measure, *lines[l + 1]) - kBreakSlack) {
-        runs.AddBreak();
-      }
-    }
+    // The flow marked the lines the page ended early on purpose.
+    if (l + 1 < lines.size() && line.endsWithBreak) runs.AddBreak();
     if (l == 0) firstOffset = line.rect.x - box.x;
     if (l == 1) {
       secondOffset = line.rect.x - box.x;

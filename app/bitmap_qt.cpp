@@ -1,6 +1,6 @@
 // Thin views of QImage memory over the foundation's pixel work, so the same copying and turning
 // serve the core's pictures and the window's.
-#include "preview/qt/bitmap_qt.h"
+#include "app/bitmap_qt.h"
 
 #include <cstdint>
 #include <cstring>

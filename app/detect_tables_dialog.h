@@ -1,10 +1,10 @@
 #pragma once
 // The modal progress dialog of table detection over all pages of one file: "Detecting page ***
 // of xxx" and a Cancel button while the detection loop works on its own thread. Each page's new
-// table areas are swapped into the file entry here, on the main thread, as the page finishes; a
-// page that cannot be detected keeps its areas. Cancel lets the current page finish. In its
-// analyse mode ("Analyzing page *** of xxx") the new areas are copies of the page's marked table
-// areas, made before the thread starts and rebuilt from the page there.
+// table areas are swapped into the file's page edits here, on the main thread, as the page
+// finishes; a page that cannot be detected keeps its areas. Cancel lets the current page finish. In
+// its analyse mode ("Analyzing page *** of xxx") the new areas are copies of the page's marked
+// table areas, made before the thread starts and rebuilt from the page there.
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -14,7 +14,7 @@
 #include "layout/tables/table_grid_options.h"
 
 class CDocProcessor;
-class CFileEntry;
+class PageEdits;
 class PreviewSession;
 struct CPageArea;
 class DetectionLoop;
@@ -24,9 +24,9 @@ class QPushButton;
 class CDlgDetectTable final : public QDialog {
   Q_OBJECT
  public:
-  // The detection runs on `session`'s own document processor; `text` gives the strings of the
-  // interface language by number.
-  CDlgDetectTable(CFileEntry& entry, PreviewSession& session, std::function<QString(int)> text,
+  // The detection runs on `session`'s own document processor and swaps its areas into `edits`,
+  // the file's; `text` gives the strings of the interface language by number.
+  CDlgDetectTable(PageEdits& edits, PreviewSession& session, std::function<QString(int)> text,
                   QWidget* parent = nullptr);
   ~CDlgDetectTable() override;
 
@@ -52,7 +52,7 @@ class CDlgDetectTable final : public QDialog {
                  std::optional<std::vector<std::unique_ptr<CPageArea>>>(CDocProcessor&, int page)>
                      work);
 
-  CFileEntry& entry_;
+  PageEdits& edits_;
   PreviewSession& session_;
   std::function<QString(int)> text_;
   QLabel* progress_ = nullptr;

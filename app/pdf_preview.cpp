@@ -1,5 +1,5 @@
 // Painting of the three screens and the pointer handling of the preview pane.
-#include "preview/qt/pdf_preview.h"
+#include "app/pdf_preview.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -1,18 +1,18 @@
-#include "preview/qt/detect_tables_dialog.h"
+#include "app/detect_tables_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/core/file_entry.h"
+#include "app/core/page_edits.h"
 #include "model/page_area.h"
 #include "preview/preview_session.h"
 #include "preview/table_detection.h"
 
-CDlgDetectTable::CDlgDetectTable(CFileEntry& entry, PreviewSession& session,
+CDlgDetectTable::CDlgDetectTable(PageEdits& edits, PreviewSession& session,
                                  std::function<QString(int)> text, QWidget* parent)
-    : QDialog(parent), entry_(entry), session_(session), text_(std::move(text)) {
+    : QDialog(parent), edits_(edits), session_(session), text_(std::move(text)) {
   setObjectName(QStringLiteral("284"));
   setModal(true);
   auto* layout = new QVBoxLayout(this);
@@ -40,11 +40,11 @@ bool CDlgDetectTable::Start() {
 }
 
 bool CDlgDetectTable::StartAnalysis(const TableGridOptions& grids) {
-  if (loop_ || !entry_.IsUsable() || entry_.PageCount() < 1) return false;
+  if (loop_ || !edits_.Readable() || edits_.PageCount() < 1) return false;
   // The copies are made here, on the main thread; the thread owns them page by page.
-  auto copies = std::make_shared<std::vector<PageAreas>>(entry_.PageCount() + 1);
-  for (int page = 1; page <= entry_.PageCount(); ++page) {
-    for (const std::unique_ptr<CPageArea>& area : entry_.Edits().Areas(page)) {
+  auto copies = std::make_shared<std::vector<PageAreas>>(edits_.PageCount() + 1);
+  for (int page = 1; page <= edits_.PageCount(); ++page) {
+    for (const std::unique_ptr<CPageArea>& area : edits_.Areas(page)) {
       if (area && area->kind == kAreaTable) (*copies)[page].push_back(area->CopyForPage(page));
     }
   }
@@ -57,11 +57,11 @@ bool CDlgDetectTable::StartAnalysis(const TableGridOptions& grids) {
 
 bool CDlgDetectTable::StartLoop(
     std::function<std::optional<PageAreas>(CDocProcessor&, int page)> work) {
-  if (loop_ || !entry_.IsUsable() || entry_.PageCount() < 1) return false;
+  if (loop_ || !edits_.Readable() || edits_.PageCount() < 1) return false;
   CDocProcessor* engine = session_.DetectEngine();
   if (!engine) return false;
   loop_ = std::make_unique<DetectionLoop>(
-      entry_.PageCount(),
+      edits_.PageCount(),
       [engine, work = std::move(work)](int page) { return work(*engine, page); },
       [this](int page) {
         // Runs on the detection thread: the dialog handles it on the main thread.
@@ -85,7 +85,7 @@ void CDlgDetectTable::SwapInFinishedPages() {
   if (!loop_) return;
   for (DetectedPage& result : loop_->TakeFinished()) {
     if (!result.tables) continue;
-    entry_.Edits().ReplaceTableAreas(result.page, std::move(*result.tables));
+    edits_.ReplaceTableAreas(result.page, std::move(*result.tables));
     ++swappedIn_;
   }
 }
@@ -102,7 +102,7 @@ void CDlgDetectTable::OnProgress(int page) {
   }
   if (loop_ && loop_->StopRequested()) return;  // keeps "Canceling..."
   QString line = text_(analysing_ ? 445 : 444);
-  line.replace(QStringLiteral("xxx"), QString::number(entry_.PageCount()));
+  line.replace(QStringLiteral("xxx"), QString::number(edits_.PageCount()));
   line.replace(QStringLiteral("***"), QString::number(page));
   progress_->setText(line);
 }

@@ -1,4 +1,4 @@
-#include "app/core/processor_fonts.h"
+#include "pipeline/processor_fonts.h"
 
 #include "engine/doc_processor.h"
 #include "engine/fonts/font_manager.h"
