@@ -7,6 +7,7 @@
 #include <mupdf/fitz.h>
 
 #include "engine/capture/capture_session.h"
+#include "engine/capture/text_page.h"
 #include "engine/doc_processor.h"
 #include "engine/draw_groups.h"
 #include "engine/fonts/font_manager.h"

@@ -137,7 +137,7 @@ TEST_F(TextPipelineTest, OnlyOpaqueShapesOverTheGlyphsHideText) {
   const auto path = dir_ / "fills.pdf";
   pdf.Save(path);
   ASSERT_TRUE(Open(path));
-  const CTextPage* converted = ProcessPage(processor_, 1, TableSearch{});
+  const CTextPage* converted = session_->ProcessPage(1, TableSearch{});
   ASSERT_NE(converted, nullptr);
   EXPECT_EQ(Texts(PageWords(*converted)), "Sleep|Dizzy|Corner|After");
 }
