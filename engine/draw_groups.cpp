@@ -107,7 +107,8 @@ std::unique_ptr<DrawGroup> MakeGroup(const nsPDFData::CTextPage& page, CapturedP
   group->displayItemNo = record.displayItemNo;
   group->ordinal = record.ordinal;
   group->visible = record.visible ? 1 : 0;
-  group->partlyPainted = record.throughHollowClip ? 1 : 0;
+  group->partlyPainted =
+      record.throughHollowClip || record.seeThroughPaint || record.notBoxShaped ? 1 : 0;
   return group;
 }
 

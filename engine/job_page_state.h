@@ -1,9 +1,10 @@
 #pragma once
 // What a job's run of pages keeps from one page to the next on the engine's side: the picture
-// workers, the numbering of picture files and link anchors, the links waiting for their target
-// page, the page picture record, the files to delete afterwards and the pages recognised ahead. The
-// pipeline's conversion session owns it and lends it to each page's capture; the document processor
-// knows nothing of it, so one open document can serve a job, a preview and a probe alike.
+// workers, the numbering of picture files and link anchors, the counts of what the pages left
+// out, the links waiting for their target page, the page picture record, the files to delete
+// afterwards and the pages recognised ahead. The pipeline's conversion session owns it and lends
+// it to each page's capture; the document processor knows nothing of it, so one open document can
+// serve a job, a preview and a probe alike.
 #include <list>
 #include <memory>
 #include <vector>
@@ -21,6 +22,8 @@ struct JobPageState {
   int pictureCounter = 1;  // the number of the next picture file of an EPUB job
   // Pictures the pages left out because they were too large to decode.
   int picturesLeftOut = 0;
+  // Characters the pages left out because nothing tells what they are.
+  int unreadableChars = 0;
   // One list per page of the document of the page links leading to it.
   PageLinkLists pageLinkLists;
   int linkAnchorCounter = 1;

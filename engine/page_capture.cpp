@@ -7,6 +7,7 @@
 #include <mupdf/fitz.h>
 
 #include "engine/capture/capture_session.h"
+#include "engine/capture/text_page.h"
 #include "engine/doc_processor.h"
 #include "engine/draw_groups.h"
 #include "engine/fonts/font_manager.h"
@@ -82,6 +83,8 @@ void PageCapture::RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGrou
   if (fonts != nullptr) fonts->Reset();
   CaptureSession& session = run_->session;
   ::RunWordStages(processor_, page, run_->textPage, run_->fonts, session, shapeList, conversion);
+  if (conversion && run_->textPage != nullptr)
+    job_.unreadableChars += run_->textPage->unreadableChars;
   if (fonts != nullptr) fonts->Reset();
   session.hiddenGlyphRecords.clear();
   session.fakeBoldItems.clear();

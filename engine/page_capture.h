@@ -53,7 +53,8 @@ class PageCapture {
   void BuildDrawGroups(nsPDFData::CTextPage& page);
   void CollectPageImages(nsPDFData::CTextPage& page);
   // Words of the text pass (see RunWordStages), with the font manager's per-page counts reset
-  // around them; the hidden-glyph and fake-bold records are used up afterwards.
+  // around them; the hidden-glyph and fake-bold records are used up afterwards. A conversion adds
+  // the page's unreadable characters to the job's count.
   void RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGroup*>& shapeList,
                      bool conversion);
   // The page's links, and the links of earlier pages that point at it.

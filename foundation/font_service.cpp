@@ -26,6 +26,8 @@ struct Alias {
   const char* target;
 };
 
+// The OS/2 selection bit by which a face asks to be set by its typographic metrics.
+constexpr unsigned kUseTypoMetrics = 1u << 7;
 constexpr const char* kSerifSc = "Noto Serif CJK SC";
 constexpr const char* kSansSc = "Noto Sans CJK SC";
 constexpr const char* kSerifTc = "Noto Serif CJK TC";
@@ -174,12 +176,18 @@ class Face {
   }
 
  private:
-  // Line spacing as the Windows text measuring gives it: the win ascent and descent plus the
-  // part of the typographic line gap that they do not already cover.
+  // Line spacing as the readers of the output set a single line: a face that asks for its
+  // typographic metrics (Caladea, which stands in for Cambria, does) gets its typographic ascent,
+  // descent and line gap; any other the win ascent and descent plus the part of the typographic
+  // line gap that they do not already cover, as the Windows text measuring gives it.
   static long LineSpacingUnits(FT_Face face) {
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
     if (!os2 || os2->version == 0xFFFF || !hhea) return face->height;
+    if ((os2->fsSelection & kUseTypoMetrics) != 0 && os2->sTypoAscender != 0 &&
+        os2->sTypoDescender != 0) {
+      return static_cast<long>(os2->sTypoAscender) - os2->sTypoDescender + os2->sTypoLineGap;
+    }
     const long win = static_cast<long>(os2->usWinAscent) + os2->usWinDescent;
     const long typo = static_cast<long>(hhea->Ascender) - hhea->Descender;
     const long extra = static_cast<long>(hhea->Line_Gap) - (win - typo);

@@ -72,8 +72,9 @@ struct DrawGroup {
   // Written another way: as the underline, strike or highlight of words, or as a cell's fill.
   std::uint8_t usedForDecoration = 0;
   std::uint8_t visible = 1;
-  // 1 when a clip with holes (a ring, an outline) let only part of the box be painted: the group
-  // hides nothing that lies under its box.
+  // 1 when what lies under the box may still show: a clip with holes (a ring, an outline) let
+  // only part of the box be painted, the shape is not its box, or the paint is not opaque or is
+  // blended. The group hides nothing that lies under its box.
   std::uint8_t partlyPainted = 0;
   RectF bounds;
   RectF clipRect;  // meaningful when `clipped` is 1

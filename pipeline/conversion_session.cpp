@@ -282,6 +282,8 @@ void ConversionSession::FinishPage(nsPDFData::CTextPage& page) const {
 
 int ConversionSession::PicturesLeftOut() const { return job_->picturesLeftOut; }
 
+int ConversionSession::UnreadableChars() const { return job_->unreadableChars; }
+
 void ConversionSession::SetPreviousPageAside() {
   previousCapture_.reset();
   if (previousPage_ != nullptr) PutPageAway(std::move(previousPage_));

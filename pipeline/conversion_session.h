@@ -107,6 +107,9 @@ class ConversionSession {
 
   // The pictures the converted pages left out, each too large to decode within a page's budgets.
   int PicturesLeftOut() const;
+  // The characters the converted pages left out: neither the document nor its embedded font tells
+  // what they are.
+  int UnreadableChars() const;
   // The state the run's pages share on the engine's side (the developer tools and tests look in).
   JobPageState& JobState() { return *job_; }
   // The earlier pages, kept while the settings keep pages (an entry may be null).

@@ -479,6 +479,7 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
   const bool written = writer.End() && !writeFailures_.Failed();
   const int endError = errno;
   const int picturesLeftOut = session.PicturesLeftOut();
+  const int unreadableChars = session.UnreadableChars();
   closeDocument();
   if (control.CheckCancel()) return {kConvertCancelled, {}, {}, 0};
   if (!written) return Failed(WriteFailureReason(job, writePath, endError));
@@ -489,6 +490,8 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
     outcome.reason = budget.LostPagesReason();
   } else if (outcome.result == kConvertDone && picturesLeftOut > 0) {
     outcome.reason = PicturesLeftOutReason(picturesLeftOut);
+  } else if (outcome.result == kConvertDone && unreadableChars > 0) {
+    outcome.reason = UnreadableCharsReason(unreadableChars);
   }
   return outcome;
 }

@@ -122,6 +122,12 @@ WString PicturesLeftOutReason(int count) {
                                    " pictures were too large to decode and were left out.");
 }
 
+WString UnreadableCharsReason(int count) {
+  return Sentence(count == 1
+                      ? "1 character could not be read and was left out."
+                      : std::to_string(count) + " characters could not be read and were left out.");
+}
+
 WString SourceCutShortReason(const WString& sourcePath) {
   return Sentence(Quoted(sourcePath) +
                   " was cut short by another program while it was converted; its remaining "

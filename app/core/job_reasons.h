@@ -31,6 +31,8 @@ WString MemoryBudgetReason(const WString& sourcePath, std::size_t budgetBytes);
 WString NoWriterReason();
 // A done job that left out `count` pictures too large to decode.
 WString PicturesLeftOutReason(int count);
+// Characters of the text that could not be read and were left out.
+WString UnreadableCharsReason(int count);
 // The source became shorter while the job read it (another program cut or rewrote it).
 WString SourceCutShortReason(const WString& sourcePath);
 // The source was rewritten in place while the job read it, at the same size or larger.

@@ -6,6 +6,7 @@
 // let no C++ exception out (failures become library errors).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/capture/capture_draw_device.h"
 #include "engine/capture/capture_session.h"
@@ -19,6 +20,10 @@ constexpr float kHiddenGlyphWidthShare = 0.6f;
 constexpr float kHiddenGlyphHeightShare = 0.4f;
 // Strokes thinner than this on the device are hairlines, drawn one device pixel wide.
 constexpr float kHairlineWidth = 0.1f;
+// A paint or group this opaque or more hides what lies under it.
+constexpr float kOpaqueAlpha = 0.999f;
+// Transparency groups nest rarely more than a few deep; this many are told apart.
+constexpr int kMaxTrackedGroups = 64;
 
 }  // namespace
 
@@ -44,6 +49,11 @@ struct CaptureDevice {
   ClipLevel* clips;
   int clipCount, clipCap;
   int openTiles;  // tiles begun and not yet ended: their content is painted, not captured
+  // Transparency groups open, and how many of them are blended or not opaque; which of the
+  // first kMaxTrackedGroups are, bit by bit (deeper ones count as see-through when opened so).
+  int openGroups;
+  int seeThroughGroups;
+  std::uint64_t seeThroughBits;
   CapturedPath* pathHead;
   CapturedPath* pathTail;
   CapturedPath* lastFill;  // first group of the last captured fill
@@ -218,6 +228,7 @@ void FinishFillGroup(PathWalk* w, bool atMoveTo) {
     w->stopped = 1;
     return;
   }
+  c->notBoxShaped = shape > 0 || !IsRectangleChain(c) ? 1 : 0;
   c->visible = IsVisibleFill(c, *w->session) ? 1 : 0;
   if (c->visible) {
     if (w->clipDepth > 0 && ReachesBeyondVisibleBox(c)) c->clipped = 1;
@@ -254,6 +265,7 @@ void WalkMoveTo(fz_context* ctx, void* arg, float x, float y) {
       next->b = done->b;
       next->ordinal = done->ordinal;
       next->throughHollowClip = done->throughHollowClip;
+      next->seeThroughPaint = done->seeThroughPaint;
     }
     done->next = next;
     w->current = next;
@@ -482,6 +494,7 @@ void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd,
   g->displayItemNo = session.currentDisplayItem;
   g->ordinal = session.replayOrdinal;
   g->throughHollowClip = TopClipHollow(d);
+  g->seeThroughPaint = alpha < kOpaqueAlpha || d->seeThroughGroups > 0 ? 1 : 0;
   float rgb[3];
   CaptureColor(ctx, cs, color, alpha, params, rgb);
   g->r = rgb[0];
@@ -676,12 +689,27 @@ void BeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs
                 int knockout, int blendmode, float alpha) {
   CaptureDevice* d = Dev(dev);
   PushClip(ctx, d, Clipped(fz_round_rect(area), TopClip(d)));
+  const bool seeThrough = blendmode != FZ_BLEND_NORMAL || alpha < kOpaqueAlpha;
+  if (d->openGroups < kMaxTrackedGroups && seeThrough) d->seeThroughBits |= 1ull << d->openGroups;
+  if (seeThrough) ++d->seeThroughGroups;
+  ++d->openGroups;
   fz_begin_group(ctx, d->inner, area, cs, isolated, knockout, blendmode, alpha);
 }
 
 void EndGroup(fz_context* ctx, fz_device* dev) {
   CaptureDevice* d = Dev(dev);
   PopClip(d);
+  if (d->openGroups > 0) {
+    --d->openGroups;
+    const bool tracked = d->openGroups < kMaxTrackedGroups;
+    const std::uint64_t bit = tracked ? 1ull << d->openGroups : 0;
+    // A see-through group deeper than the bits hold stays counted after it ends: the count errs
+    // towards see-through, which only keeps text that a fill might have hidden.
+    if (tracked && (d->seeThroughBits & bit) != 0 && d->seeThroughGroups > 0) {
+      --d->seeThroughGroups;
+      d->seeThroughBits &= ~bit;
+    }
+  }
   fz_end_group(ctx, d->inner);
 }
 

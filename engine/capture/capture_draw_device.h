@@ -43,6 +43,10 @@ struct CapturedPath {
   int ordinal;             // replay ordinal of a fill; 0 for strokes
   int visible;             // 0 for a near-white fill over nothing drawn before
   int throughHollowClip;   // 1 when painted through a clip with holes: only part of its box
+  // 1 when the paint lets what lies under show: not opaque, or blended with what is below.
+  int seeThroughPaint;
+  // 1 for a filled subpath that paints only part of its box: not a plain rectangle.
+  int notBoxShaped;
   CapturedSegment*
       lastSegment;  // end of the chain while `segments` is not null (appends stay cheap)
 };
@@ -88,6 +92,9 @@ void SegmentBounds(CapturedSegment* segment, CapturedPath* group);
 // Turns a thin four- or five-sided group into one line; 1 when the group has a curve or a piece
 // slanted by more than 5 degrees.
 int AnalyseCapturedRect(CapturedPath* group);
+// True when the group's pieces make a plain rectangle: three to five straight pieces, none of
+// them slanted (AnalyseCapturedRect returned 0 for it).
+bool IsRectangleChain(const CapturedPath* group);
 bool SubpathOverlapsMuch(const CapturedPath* first, const CapturedPath* other);
 // False only for a filled near-white group that meets nothing the session's capture painted before.
 bool IsVisibleFill(const CapturedPath* group, const CaptureSession& session);

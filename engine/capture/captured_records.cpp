@@ -16,6 +16,9 @@ namespace {
 constexpr int kSlantedDegrees = 5;
 // A closed four- or five-piece path thinner than this (points) is one line of that width.
 constexpr float kThinRectSize = 3.1f;
+// A rectangle is three straight pieces (closed by the fill) up to five (closed twice over).
+constexpr int kFewestRectSides = 3;
+constexpr int kMostRectSides = 5;
 // A single line shorter than this (points) gets the line width as its extent.
 constexpr int kMinLineExtent = 1;
 // Two subpaths overlapping this share of the smaller both ways overlap much.
@@ -188,6 +191,15 @@ int AnalyseCapturedRect(CapturedPath* group) {
     if (group->y1 - group->y0 < kMinLineExtent) group->y1 = static_cast<int>(group->y0 + w0);
   }
   return curve || slanted ? 1 : 0;
+}
+
+bool IsRectangleChain(const CapturedPath* group) {
+  int n = 0;
+  for (const CapturedSegment* s = group->segments; s != nullptr; s = s->next) {
+    if (s->isCurve) return false;
+    ++n;
+  }
+  return n >= kFewestRectSides && n <= kMostRectSides;
 }
 
 bool SubpathOverlapsMuch(const CapturedPath* first, const CapturedPath* other) {

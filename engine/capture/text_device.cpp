@@ -14,6 +14,7 @@
 
 #include "engine/capture/capture_session.h"
 #include "engine/capture/glyph_advances.h"
+#include "engine/capture/glyph_chars.h"
 #include "engine/capture/text_page.h"
 #include "engine/glyph_names.h"
 #include "foundation/bidi_text.h"
@@ -46,6 +47,7 @@ struct DeviceState {
   long pageGlyphs = 0;  // glyphs of the page so far
   bool tooManyGlyphs = false;
   GlyphAdvanceCache advances;  // released when the device is dropped
+  GlyphCharRecovery recovery;  // the same
 };
 
 struct CaptureTextDevice {
@@ -137,9 +139,24 @@ const char* LigatureParts(int c) {
   }
 }
 
+// Whitespace control codes a broken map may give a blank glyph.
+bool IsWhitespaceControl(int c) { return c == '\t' || c == '\n' || c == '\r'; }
+
+// The character recorded for character `c` of glyph `gid`: `c` itself when readable, a blank for
+// a whitespace code (the document maps the glyph to a space of its own), else what the embedded
+// font tells of the glyph, else -1: the character is left out and counted as unreadable. -1 (no
+// character of its own: a later glyph of one character) stays as it is.
+int ReadableCharOf(fz_context* ctx, DeviceState& s, fz_font* font, int gid, int c) {
+  if (c == -1 || IsReadableChar(c)) return c;
+  if (IsWhitespaceControl(c)) return kBlank;
+  const int recovered = gid >= 0 ? s.recovery.Recover(ctx, font, gid) : -1;
+  if (recovered >= 0) return recovered;
+  ++s.page->unreadableChars;
+  return -1;
+}
+
 void AddChar(DeviceState& s, TextStyle* style, int c, const TextBox& box) {
   if (c == -1) return;
-  if (c == 0xFFFD) c = kBlank;  // the library's mark of an unmapped code: a blank, as before
   const char* parts = LigatureParts(c);
   if (parts == nullptr) {
     AddOneChar(s, style, c, box);
@@ -215,8 +232,10 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
     int n = 1;
     while (i + n < span->len && span->items[i + n].gid < 0) ++n;
     const int first = s.glyphIndex;
+    int last = -1;
     if (n == 1) {
-      AddChar(s, style, item.ucs, glyphBox);
+      last = ReadableCharOf(ctx, s, span->font, item.gid, item.ucs);
+      AddChar(s, style, last, glyphBox);
     } else {
       // The glyph's characters share its box in slices. Right-to-left ones (an Arabic ligature)
       // go from right to left, so that the line's text reads in the order it shows, as the
@@ -229,11 +248,14 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
         TextBox slice = glyphBox;
         slice.x0 = glyphBox.x0 + k * w / n;
         slice.x1 = glyphBox.x0 + (k + 1) * w / n;
-        AddChar(s, style, span->items[i + j].ucs, slice);
+        const int c =
+            ReadableCharOf(ctx, s, span->font, span->items[i + j].gid, span->items[i + j].ucs);
+        if (j == n - 1) last = c;
+        AddChar(s, style, c, slice);
       }
     }
     s.glyphIndex = first + n;
-    s.lastChar = span->items[i + n - 1].ucs;
+    if (last != -1) s.lastChar = last;
     i += n;
   }
 }
@@ -330,7 +352,10 @@ void CloseDevice(fz_context* ctx, fz_device* dev) {
 
 void DropDevice(fz_context* ctx, fz_device* dev) {
   auto* device = reinterpret_cast<CaptureTextDevice*>(dev);
-  if (device->state != nullptr) device->state->advances.Release(ctx);
+  if (device->state != nullptr) {
+    device->state->advances.Release(ctx);
+    device->state->recovery.Release(ctx);
+  }
   delete device->state;
   device->state = nullptr;
 }

@@ -72,6 +72,8 @@ struct TextPage {
   std::vector<std::unique_ptr<TextStyle>> styles;  // oldest first
   int nextStyleId = 0;
   int spanCounter = 0;  // the next span number
+  // Characters left out because neither the document nor the embedded font tells what they are.
+  int unreadableChars = 0;
   // (bottom, index) of every block whose bottom is finite, so that a new line finds the blocks
   // it may continue without looking at every block of the page.
   std::set<std::pair<float, std::size_t>> blockBottoms;

@@ -74,11 +74,12 @@ TEST(GlyphNames, HexNamesFoundByTheScan) {
   EXPECT_EQ(decoded.SpanTexts(), "Hi:");
 }
 
-TEST(GlyphNames, UndecodableNamesShowAsBlanks) {
+// A name neither the list nor the rules know reads as the glyph the font shows for the code.
+TEST(GlyphNames, UndecodableNamesReadTheGlyphShown) {
   TempDir dir;
   TextPassRun decoded(FontPdf(dir, "65 /A /foo /C", "blank.pdf"), 0, true);
   ASSERT_TRUE(decoded.ok());
-  EXPECT_EQ(decoded.SpanTexts(), "A| |C");
+  EXPECT_EQ(decoded.SpanTexts(), "ABC");
 }
 
 TEST(GlyphNames, DocumentNamesAreKeptWhole) {

@@ -120,6 +120,28 @@ TEST_F(TextPipelineTest, FillsThroughARingClipHideNoText) {
   EXPECT_EQ(Texts(PageWords(*page)), "r0c0|r0c1|r1c0|r1c1|r2c0|r2c1|After");
 }
 
+// Grey cell fills drawn after their text: a see-through fill, a blended one and one whose shape
+// misses the glyphs leave the text shown; only an opaque rectangle over it hides it.
+TEST_F(TextPipelineTest, OnlyOpaqueShapesOverTheGlyphsHideText) {
+  PdfFixture pdf;
+  const int page = pdf.AddPage(
+      "BT /F1 12 Tf 72 720 Td (Sleep) Tj ET q /Half gs 0.8 g 60 710 150 30 re f Q "
+      "BT /F1 12 Tf 72 680 Td (Dizzy) Tj ET q /Multiply gs 0.8 g 60 670 150 30 re f Q "
+      "BT /F1 12 Tf 72 640 Td (Corner) Tj ET "
+      "q 0.8 g 60 630 m 210 630 l 210 660 l 200 660 l 200 632 l 60 632 l f Q "
+      "BT /F1 12 Tf 72 600 Td (Covered) Tj ET q 0.8 g 60 590 150 30 re f Q "
+      "BT /F1 12 Tf 72 500 Td (After) Tj ET");
+  pdf.AddFont(page, "F1");
+  pdf.AddResource(page, "ExtGState", "Half", "<< /ca 0.5 >>");
+  pdf.AddResource(page, "ExtGState", "Multiply", "<< /BM /Multiply >>");
+  const auto path = dir_ / "fills.pdf";
+  pdf.Save(path);
+  ASSERT_TRUE(Open(path));
+  const CTextPage* converted = session_->ProcessPage(1, TableSearch{});
+  ASSERT_NE(converted, nullptr);
+  EXPECT_EQ(Texts(PageWords(*converted)), "Sleep|Dizzy|Corner|After");
+}
+
 TEST_F(TextPipelineTest, ClippedGlyphsAreLeftOut) {
   // The clip keeps about the first two letters of the first word and none of the second.
   ASSERT_TRUE(

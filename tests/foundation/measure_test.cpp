@@ -51,6 +51,19 @@ TEST_F(MeasureTest, WidthsAndLineSpacingOfMetricCompatibleFaces) {
   }
 }
 
+// A face that asks for its typographic metrics (Caladea, for Cambria) is set by them; others
+// by their win metrics and what the line gap adds (Carlito, for Calibri).
+TEST_F(MeasureTest, LineSpacingFollowsTheMetricsTheFaceAsksFor) {
+  const struct {
+    const char16_t* font;
+    float height;  // at size 10
+  } cases[] = {{u"Cambria", 11.5f}, {u"Calibri", 12.207f}, {u"Arial", 11.499f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.font));
+    EXPECT_NEAR(Measure(u"Hello", c.font, 10).height, c.height, 0.0006f);
+  }
+}
+
 TEST_F(MeasureTest, UnmeasurableGivesTheSize) {
   struct Case {
     const char16_t* font;
