@@ -316,6 +316,87 @@ std::string SectionRows() {
 const Grid kSections =
     WithRows(kStations, {{1, {"Inland sites", "", "", ""}}, {3, {"Coastal sites", "", "", ""}}});
 
+// The station table with eight body rows, for grids whose ruled rows hold several of them.
+const Grid kEightStations = {{"Station", "Species", "Count", "Share"},
+                             {"Cedar", "Raven", "14", "0.50"},
+                             {"Granite", "Heron", "7", "2505.90"},
+                             {"Harbour", "Oyster", "+14", "78,924.54"},
+                             {"Willow", "\xE2\x80\xA2", "007", "12.25"},
+                             {"Quarry", "Gull", "3", "1.75"},
+                             {"Meadow", "Lark", "21", "4.00"},
+                             {"Lagoon", "Tern", "9", "0.25"},
+                             {"Hollow", "Owl", "5", "8.50"}};
+
+// How the text of a grid's cells is drawn: line by line across the table, or cell by cell.
+enum class TextOrder { kByLine, kByCell };
+
+// A box with column rules, a rule under the header and a rule under every four body rows, so
+// each ruled body row lumps four rows of text.
+std::string LumpedRows(TextOrder order) {
+  std::string c;
+  const float top = 700;
+  for (std::size_t i = 0; i < 4; ++i) c += Text(kFourColumns[i], top - 14, kEightStations[0][i], true);
+  c += HRule(66, 546, top - 20);
+  const float firstLine = top - 34;
+  const float groupHeight = 4 * 12 + 8;
+  auto lineY = [&](std::size_t body) {
+    const std::size_t group = body / 4;
+    return firstLine - groupHeight * static_cast<float>(group) - 12.0f * static_cast<float>(body % 4);
+  };
+  const std::size_t bodyRows = kEightStations.size() - 1;
+  if (order == TextOrder::kByLine) {
+    for (std::size_t b = 0; b < bodyRows; ++b) {
+      for (std::size_t i = 0; i < 4; ++i)
+        c += Text(kFourColumns[i], lineY(b), PdfText(kEightStations[b + 1][i]));
+    }
+  } else {
+    for (std::size_t g = 0; g < bodyRows; g += 4) {
+      for (std::size_t i = 0; i < 4; ++i) {
+        for (std::size_t b = g; b < g + 4; ++b)
+          c += Text(kFourColumns[i], lineY(b), PdfText(kEightStations[b + 1][i]));
+      }
+    }
+  }
+  const float bottom = firstLine - 2 * groupHeight + 12;
+  c += HRule(66, 546, firstLine - groupHeight + 12);
+  c += "0.8 w 66 " + Num(bottom) + " 480 " + Num(top - bottom) + " re S\n";
+  for (float x : {194.0f, 324.0f, 454.0f}) c += VRule(x, bottom, top);
+  return c;
+}
+
+std::string LumpedRowsByLine() { return LumpedRows(TextOrder::kByLine); }
+std::string LumpedRowsByCell() { return LumpedRows(TextOrder::kByCell); }
+
+// A full grid whose narrow cells wrap their notes over two lines in two columns of a row (the
+// next word would not have fit): each ruled row is one row of the table.
+std::string WrappedGrid() {
+  const Grid rows = {{"Site", "Notes", "Remarks"},
+                     {"Cedar", "nectar kelp|and moss", "calm water|at dawn"},
+                     {"Granite", "plain rock|and sand", "strong wind|at noon"}};
+  std::string c;
+  const float top = 700;
+  const std::vector<float> columns = {72, 220, 296};
+  float y = top - 14;
+  for (const auto& row : rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      std::stringstream parts(row[i]);
+      std::string part;
+      for (float k = 0; std::getline(parts, part, '|'); ++k)
+        c += Text(columns[i], y - 12 * k, part, &row == &rows.front());
+    }
+    c += HRule(66, 360, y - 18);
+    y -= 30;
+  }
+  const float bottom = y + 12;
+  c += "0.8 w 66 " + Num(bottom) + " 294 " + Num(top - bottom) + " re S\n";
+  for (float x : {214.0f, 290.0f}) c += VRule(x, bottom, top);
+  return c;
+}
+
+const Grid kWrappedGrid = {{"Site", "Notes", "Remarks"},
+                           {"Cedar", "nectar kelp and moss", "calm water at dawn"},
+                           {"Granite", "plain rock and sand", "strong wind at noon"}};
+
 // ---- reading the outputs back ----
 
 // Text elements that hold only blanks are text too.
@@ -539,6 +620,9 @@ TEST_F(TableOutputs, EveryFixtureGivesItsTablesCellForCell) {
       {"ruled_sheet", RuledSheet, {kPrintedSheet}, {kPrintedSheet}},
       {"spanned_header", SpannedHeader, {kSpanned}, {kSpanned}},
       {"section_rows", SectionRows, {kSections}, {kSections}},
+      {"lumped_rows_by_line", LumpedRowsByLine, {kEightStations}, {kEightStations}},
+      {"lumped_rows_by_cell", LumpedRowsByCell, {kEightStations}, {kEightStations}},
+      {"wrapped_grid", WrappedGrid, {kWrappedGrid}, {kWrappedGrid}},
   };
   for (const FixtureCase& c : cases) {
     SCOPED_TRACE(c.name);
