@@ -56,7 +56,7 @@ struct TextGrid {
   std::vector<GapList> gaps;
   GapList channels;
   std::vector<RowPair> pairs;
-  RowCells cells;  // the rows' cell texts, parted where columns of figures end
+  RowCells cells;            // the rows' cell texts, parted where columns of figures end
   std::vector<RectF> walls;  // the column rules of ruled cells (CellWalls)
 };
 

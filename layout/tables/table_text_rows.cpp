@@ -136,7 +136,8 @@ std::vector<RectF> RowCutBands(const CTextLine& row, TextMeasureCallback measure
     const bool known = std::any_of(bands.begin(), bands.end(), [&](const RectF& b) {
       return IntersectRect(b, band).height > 0;
     });
-    if (!known && StackedCellsAcrossCut(row, band.y + band.height * 0.5f, *walls) >= kMinStackedCells)
+    if (!known &&
+        StackedCellsAcrossCut(row, band.y + band.height * 0.5f, *walls) >= kMinStackedCells)
       bands.push_back(band);
   }
   std::sort(bands.begin(), bands.end(), [](const RectF& a, const RectF& b) { return a.y < b.y; });

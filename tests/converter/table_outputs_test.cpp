@@ -335,13 +335,15 @@ enum class TextOrder { kByLine, kByCell };
 std::string LumpedRows(TextOrder order) {
   std::string c;
   const float top = 700;
-  for (std::size_t i = 0; i < 4; ++i) c += Text(kFourColumns[i], top - 14, kEightStations[0][i], true);
+  for (std::size_t i = 0; i < 4; ++i)
+    c += Text(kFourColumns[i], top - 14, kEightStations[0][i], true);
   c += HRule(66, 546, top - 20);
   const float firstLine = top - 34;
   const float groupHeight = 4 * 12 + 8;
   auto lineY = [&](std::size_t body) {
     const std::size_t group = body / 4;
-    return firstLine - groupHeight * static_cast<float>(group) - 12.0f * static_cast<float>(body % 4);
+    return firstLine - groupHeight * static_cast<float>(group) -
+           12.0f * static_cast<float>(body % 4);
   };
   const std::size_t bodyRows = kEightStations.size() - 1;
   if (order == TextOrder::kByLine) {
