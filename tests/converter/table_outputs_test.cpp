@@ -399,6 +399,57 @@ const Grid kWrappedGrid = {{"Site", "Notes", "Remarks"},
                            {"Cedar", "nectar kelp and moss", "calm water at dawn"},
                            {"Granite", "plain rock and sand", "strong wind at noon"}};
 
+// A bar chart: grid lines both ways, tick labels outside the grid, a value over each bar.
+std::string BarChart() {
+  std::string c = Text(150, 640, "Catch by region", true);
+  for (int i = 0; i <= 4; ++i) {
+    const float y = 400 + 50.0f * static_cast<float>(i);
+    const float x = 100 + 75.0f * static_cast<float>(i);
+    c += HRule(100, 400, y) + VRule(x, 400, 600);
+    c += Text(80, y - 3, std::to_string(10 * i));
+  }
+  const char* const regions[] = {"North", "South", "East", "West"};
+  const float heights[] = {120, 80, 160, 60};
+  for (int i = 0; i < 4; ++i) {
+    const float x = 120 + 75.0f * static_cast<float>(i);
+    c += "0.3 0.5 0.8 rg " + Num(x) + " 400 35 " + Num(heights[i]) + " re f 0 g\n";
+    c += Text(x + 8, 404 + heights[i], std::to_string(static_cast<int>(heights[i] / 5)));
+    c += Text(x, 385, regions[i]);
+  }
+  return c;
+}
+
+// Two framed panels side by side, each a title over a plotted line.
+std::string PlotPanels() {
+  std::string c = "0.8 w 72 400 468 200 re S\n" + VRule(306, 400, 600) + HRule(72, 540, 580);
+  c += Text(80, 586, "Harbour catch", true) + Text(314, 586, "Quarry output", true);
+  c += "1 w 90 420 m 140 500 l 190 460 l 240 560 l 290 520 l S\n";
+  c += "1 w 324 520 m 374 430 l 424 470 l 474 440 l 524 560 l S\n";
+  return c;
+}
+
+// The station table in a full grid whose body rows are shaded in turn, fills drawn to the rules:
+// fills on the grid are the table's, not a chart's.
+std::string ShadedGrid() {
+  std::string c;
+  const float top = 700;
+  const float rowHeight = 18;
+  const float bottom = top - rowHeight * static_cast<float>(kStations.size());
+  for (std::size_t r = 1; r < kStations.size(); r += 2) {
+    const float y = top - rowHeight * static_cast<float>(r + 1);
+    c += "0.85 g 66 " + Num(y) + " 480 " + Num(rowHeight) + " re f 0 g\n";
+  }
+  for (std::size_t r = 0; r < kStations.size(); ++r) {
+    const float y = top - rowHeight * static_cast<float>(r);
+    for (std::size_t i = 0; i < 4; ++i)
+      c += Text(kFourColumns[i], y - 13, PdfText(kStations[r][i]), r == 0);
+    if (r > 0) c += HRule(66, 546, y);
+  }
+  c += "0.8 w 66 " + Num(bottom) + " 480 " + Num(top - bottom) + " re S\n";
+  for (float x : {194.0f, 324.0f, 454.0f}) c += VRule(x, bottom, top);
+  return c;
+}
+
 // ---- reading the outputs back ----
 
 // Text elements that hold only blanks are text too.
@@ -625,6 +676,9 @@ TEST_F(TableOutputs, EveryFixtureGivesItsTablesCellForCell) {
       {"lumped_rows_by_line", LumpedRowsByLine, {kEightStations}, {kEightStations}},
       {"lumped_rows_by_cell", LumpedRowsByCell, {kEightStations}, {kEightStations}},
       {"wrapped_grid", WrappedGrid, {kWrappedGrid}, {kWrappedGrid}},
+      {"shaded_grid", ShadedGrid, {kStations}, {kStations}},
+      {"bar_chart", BarChart, {}, {}},
+      {"plot_panels", PlotPanels, {}, {}},
   };
   for (const FixtureCase& c : cases) {
     SCOPED_TRACE(c.name);
