@@ -419,6 +419,24 @@ std::string BarChart() {
   return c;
 }
 
+// A scatter plot: grid lines both ways, tick labels outside, dots and two labels among them.
+std::string ScatterPlot() {
+  std::string c;
+  for (int i = 0; i <= 4; ++i) {
+    const float step = 50.0f * static_cast<float>(i);
+    c += HRule(100, 400, 400 + step) + VRule(100 + 75.0f * static_cast<float>(i), 400, 600);
+    c += Text(80, 397 + step, std::to_string(10 * i)) +
+         Text(95 + 75.0f * static_cast<float>(i), 385, std::to_string(i));
+  }
+  for (int i = 0; i < 6; ++i) {
+    const float x = 130 + 45.0f * static_cast<float>(i), y = 430 + 25.0f * static_cast<float>(i);
+    c += Num(x) + " " + Num(y) + " m " + Num(x + 3) + " " + Num(y) + " l " + Num(x + 3) + " " +
+         Num(y + 3) + " l f\n";
+  }
+  c += Text(140, 440, "Cedar") + Text(330, 560, "Willow");
+  return c;
+}
+
 // Two framed panels side by side, each a title over a plotted line.
 std::string PlotPanels() {
   std::string c = "0.8 w 72 400 468 200 re S\n" + VRule(306, 400, 600) + HRule(72, 540, 580);
@@ -678,6 +696,7 @@ TEST_F(TableOutputs, EveryFixtureGivesItsTablesCellForCell) {
       {"wrapped_grid", WrappedGrid, {kWrappedGrid}, {kWrappedGrid}},
       {"shaded_grid", ShadedGrid, {kStations}, {kStations}},
       {"bar_chart", BarChart, {}, {}},
+      {"scatter_plot", ScatterPlot, {}, {}},
       {"plot_panels", PlotPanels, {}, {}},
   };
   for (const FixtureCase& c : cases) {
