@@ -17,6 +17,7 @@
 #include "layout/tables/chart_grids.h"
 #include "layout/tables/data_structure_grid.h"
 #include "layout/tables/fill_map.h"
+#include "layout/tables/fill_rows.h"
 #include "layout/tables/individual_data_grid.h"
 #include "layout/tables/rule_bands.h"
 #include "layout/tables/sheet_grid.h"
@@ -512,12 +513,16 @@ void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
   if (page->drawGroups.empty()) return;
   PageRules rules;
   SplitPageRules(page->drawGroups, rules.h, rules.v, page->rect.width, page->rect.height);
-  if (rules.h.empty()) return;
+  // Rows shaded in turn part the rows of a table as rules do, for the search by horizontal rules.
+  PageRules bandRules = rules;
+  AddShadedRowRules(*page, shapes, bandRules.h);
+  if (bandRules.h.empty()) return;
   PageFills fills(fillMemory);
   BuildPageFills(fills, page, shapes);
   std::vector<RectF> charts;
-  if (!rules.v.empty()) charts = DetectFramedTables(page, rules, shapes, grids, fills);
-  DetectRuleBandTables(page, rules, shapes, grids, fills, std::move(charts));
+  if (!rules.h.empty() && !rules.v.empty())
+    charts = DetectFramedTables(page, rules, shapes, grids, fills);
+  DetectRuleBandTables(page, bandRules, shapes, grids, fills, std::move(charts));
 }
 
 void DetectPreviewTables(nsPDFData::CTextPage* page) {

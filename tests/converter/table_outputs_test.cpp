@@ -399,6 +399,21 @@ const Grid kWrappedGrid = {{"Site", "Notes", "Remarks"},
                            {"Cedar", "nectar kelp and moss", "calm water at dawn"},
                            {"Granite", "plain rock and sand", "strong wind at noon"}};
 
+// The station table without rules, every other body row shaded.
+std::string ShadedRows() {
+  std::string c;
+  float y = Prose(c, 740, 2) - 20;
+  const float rowHeight = 18;
+  for (std::size_t r = 0; r < kStations.size(); ++r, y -= rowHeight) {
+    if (r % 2 == 1)
+      c += "0.85 g 66 " + Num(y - rowHeight) + " 480 " + Num(rowHeight) + " re f 0 g\n";
+    for (std::size_t i = 0; i < 4; ++i)
+      c += Text(kFourColumns[i], y - 13, PdfText(kStations[r][i]), r == 0);
+  }
+  Prose(c, y - 30, 2);
+  return c;
+}
+
 // A bar chart: grid lines both ways, tick labels outside the grid, a value over each bar.
 std::string BarChart() {
   std::string c = Text(150, 640, "Catch by region", true);
@@ -695,6 +710,7 @@ TEST_F(TableOutputs, EveryFixtureGivesItsTablesCellForCell) {
       {"lumped_rows_by_cell", LumpedRowsByCell, {kEightStations}, {kEightStations}},
       {"wrapped_grid", WrappedGrid, {kWrappedGrid}, {kWrappedGrid}},
       {"shaded_grid", ShadedGrid, {kStations}, {kStations}},
+      {"shaded_rows", ShadedRows, {kStations}, {kStations}},
       {"bar_chart", BarChart, {}, {}},
       {"scatter_plot", ScatterPlot, {}, {}},
       {"plot_panels", PlotPanels, {}, {}},
