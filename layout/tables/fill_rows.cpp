@@ -1,12 +1,14 @@
 // Shaded rows as row rules. Rows shaded in turn are filled rectangles of one extent, each a row
-// high, one under the other with a plain row (no wider than two shaded rows) between them. Two or
-// more such make a run; its edges, and one plain row above and below it (where a plain header or
-// last row stands), become horizontal rules that the rule-band search reads like drawn ones.
+// high, one under the other with a plain row (no higher than two shaded rows) or none between
+// them (rows shaded in two colours). Two or more such make a run; its edges, and one plain row
+// above and below it where text stands there (a plain header or last row), become horizontal
+// rules that the rule-band search reads like drawn ones.
 #include "layout/tables/fill_rows.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "layout/tables/sheet_grid.h"
 #include "model/geometry.h"
 
 namespace {
@@ -34,17 +36,22 @@ bool SameExtent(const RectF& a, const RectF& b) {
          std::fabs(RightOf(a) - RightOf(b)) <= kSameEdgeSlack;
 }
 
-// Whether `next` follows `row` in a run: same extent, a plain row between them no higher than
-// the bound, and about as high as `row`.
+// Whether `next` follows `row` in a run: same extent, right under it or with a plain row between
+// them no higher than the bound, and about as high as `row`.
 bool Follows(const RectF& row, const RectF& next) {
   const float gap = next.y - BottomOf(row);
-  return SameExtent(row, next) && gap > 0 && gap <= kMaxPlainRowShare * row.height &&
+  return SameExtent(row, next) && gap >= -kSameEdgeSlack && gap <= kMaxPlainRowShare * row.height &&
          std::fabs(next.height - row.height) <= kSameEdgeSlack;
 }
 
 void AddRule(DrawGroup& owner, RuleList& hRules, const RectF& row, float y) {
   owner.items.push_back(NewRuleItem(row.x, y, row.width, 1));
   hRules.push_back(owner.items.back().get());
+}
+
+// Whether text stands in the band of the row's extent from `top`, `height` high.
+bool HoldsText(const nsPDFData::CTextPage& page, const RectF& row, float top, float height) {
+  return !CollectPagePieces(page, {row.x, top, row.width, height}).empty();
 }
 
 }  // namespace
@@ -74,9 +81,12 @@ void AddShadedRowRules(nsPDFData::CTextPage& page, const std::vector<DrawGroup*>
     }
     const RectF& top = rows[run.front()];
     const RectF& bottom = rows[run.back()];
-    const float plain = rows[run[1]].y - BottomOf(top);
-    AddRule(*owner, hRules, top, top.y - plain);
-    AddRule(*owner, hRules, bottom, BottomOf(bottom) + plain);
+    // Rows shaded in two colours touch: the row outside the run is taken as high as a shaded one.
+    const float gap = rows[run[1]].y - BottomOf(top);
+    const float plain = gap > kSameEdgeSlack ? gap : top.height;
+    if (HoldsText(page, top, top.y - plain, plain)) AddRule(*owner, hRules, top, top.y - plain);
+    if (HoldsText(page, bottom, BottomOf(bottom), plain))
+      AddRule(*owner, hRules, bottom, BottomOf(bottom) + plain);
   }
   if (owner != nullptr) hRules.sort(LessByRuleTop);
 }

@@ -8,6 +8,7 @@
 
 // Appends to `hRules` (keeping them ordered by top) a rule along the top and bottom edge of every
 // shaded row of each run of like shaded rows among `shapes` (filled rectangles), and one a
-// plain row's height above and below the run. The rules are made in the page's arena.
+// plain row's height above and below the run where text stands in that row. The rules are made
+// in the page's arena.
 void AddShadedRowRules(nsPDFData::CTextPage& page, const std::vector<DrawGroup*>& shapes,
                        RuleList& hRules);

@@ -399,20 +399,26 @@ const Grid kWrappedGrid = {{"Site", "Notes", "Remarks"},
                            {"Cedar", "nectar kelp and moss", "calm water at dawn"},
                            {"Granite", "plain rock and sand", "strong wind at noon"}};
 
-// The station table without rules, every other body row shaded.
-std::string ShadedRows() {
+// The station table without rules, every other body row shaded; in two colours, the rows between
+// them shaded lighter.
+std::string ShadedRows(bool twoColours) {
   std::string c;
   float y = Prose(c, 740, 2) - 20;
   const float rowHeight = 18;
   for (std::size_t r = 0; r < kStations.size(); ++r, y -= rowHeight) {
-    if (r % 2 == 1)
-      c += "0.85 g 66 " + Num(y - rowHeight) + " 480 " + Num(rowHeight) + " re f 0 g\n";
+    const char* const grey = r % 2 == 1 ? "0.85" : twoColours && r > 0 ? "0.95" : nullptr;
+    if (grey != nullptr)
+      c += std::string(grey) + " g 66 " + Num(y - rowHeight) + " 480 " + Num(rowHeight) +
+           " re f 0 g\n";
     for (std::size_t i = 0; i < 4; ++i)
       c += Text(kFourColumns[i], y - 13, PdfText(kStations[r][i]), r == 0);
   }
   Prose(c, y - 30, 2);
   return c;
 }
+
+std::string ShadedRowsInTurn() { return ShadedRows(false); }
+std::string ShadedRowsInTwoColours() { return ShadedRows(true); }
 
 // A bar chart: grid lines both ways, tick labels outside the grid, a value over each bar.
 std::string BarChart() {
@@ -710,7 +716,8 @@ TEST_F(TableOutputs, EveryFixtureGivesItsTablesCellForCell) {
       {"lumped_rows_by_cell", LumpedRowsByCell, {kEightStations}, {kEightStations}},
       {"wrapped_grid", WrappedGrid, {kWrappedGrid}, {kWrappedGrid}},
       {"shaded_grid", ShadedGrid, {kStations}, {kStations}},
-      {"shaded_rows", ShadedRows, {kStations}, {kStations}},
+      {"shaded_rows", ShadedRowsInTurn, {kStations}, {kStations}},
+      {"two_colour_rows", ShadedRowsInTwoColours, {kStations}, {kStations}},
       {"bar_chart", BarChart, {}, {}},
       {"scatter_plot", ScatterPlot, {}, {}},
       {"plot_panels", PlotPanels, {}, {}},
