@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "model/geometry.h"
 
@@ -76,10 +78,31 @@ float AreaInside(const RectF& box, const RectF& table) {
   return area * 2 > AreaOf(box) ? area : 0;
 }
 
-bool SparseText(const nsPDFData::CLogicTable& table, int cellsWithText) {
+// Whether some row or some column of the grid has text in each of its cells (two or more): a
+// row of headings, a column of labels.
+bool HasFilledLine(const nsPDFData::CLogicTable& table, const std::vector<bool>& textCells) {
+  std::map<int, std::pair<int, int>> rows, columns;  // cells, cells with text
+  for (std::size_t i = 0; i < table.cells.size() && i < textCells.size(); ++i) {
+    const CLogicCell& cell = *table.cells[i];
+    for (auto* line : {&rows[cell.firstRow], &columns[cell.firstCol]}) {
+      ++line->first;
+      if (textCells[i]) ++line->second;
+    }
+  }
+  for (const auto* lines : {&rows, &columns}) {
+    for (const auto& [at, counts] : *lines) {
+      if (counts.first >= 2 && counts.second == counts.first) return true;
+    }
+  }
+  return false;
+}
+
+bool SparseText(const nsPDFData::CLogicTable& table, const std::vector<bool>& textCells) {
   const std::size_t cells = table.cells.size();
+  const auto withText = std::count(textCells.begin(), textCells.end(), true);
   return cells >= kMinSparseGridCells &&
-         static_cast<float>(cellsWithText) < kMinTextCellShare * static_cast<float>(cells);
+         static_cast<float>(withText) < kMinTextCellShare * static_cast<float>(cells) &&
+         !HasFilledLine(table, textCells);
 }
 
 bool CoveredByPlots(const nsPDFData::CLogicTable& table, const nsPDFData::CTextPage& page) {
@@ -105,6 +128,6 @@ bool CoveredByPlots(const nsPDFData::CLogicTable& table, const nsPDFData::CTextP
 }  // namespace
 
 bool LooksLikeChart(const nsPDFData::CLogicTable& table, const nsPDFData::CTextPage& page,
-                    int cellsWithText) {
-  return SparseText(table, cellsWithText) || CoveredByPlots(table, page);
+                    const std::vector<bool>& textCells) {
+  return SparseText(table, textCells) || CoveredByPlots(table, page);
 }

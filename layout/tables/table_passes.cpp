@@ -100,11 +100,12 @@ bool Accepts(const nsPDFData::CLogicTable& table, BlockList& copies) {
   return false;
 }
 
-// The number of the table's cells holding text (block copies sorted by top).
-int CellsWithText(const nsPDFData::CLogicTable& table, const BlockList& copies) {
-  int sum = 0;
-  for (const auto& cell : table.cells) sum += std::max(0, CellHasText(*cell, table, copies));
-  return sum;
+// Which of the table's cells hold text, in the order of its cells (block copies sorted by top).
+std::vector<bool> CellsWithText(const nsPDFData::CLogicTable& table, const BlockList& copies) {
+  std::vector<bool> holds;
+  holds.reserve(table.cells.size());
+  for (const auto& cell : table.cells) holds.push_back(CellHasText(*cell, table, copies) > 0);
+  return holds;
 }
 
 // Accepts, for a table found in a frame of crossing rules, which must also not be a chart.

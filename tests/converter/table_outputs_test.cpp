@@ -420,6 +420,27 @@ std::string ShadedRows(bool twoColours) {
 std::string ShadedRowsInTurn() { return ShadedRows(false); }
 std::string ShadedRowsInTwoColours() { return ShadedRows(true); }
 
+const std::vector<std::string> kWeekDays = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+
+// A form to fill in: a full grid of the days' headings over seven empty rows. Nearly all its
+// cells are empty, but a row of headings makes it a table, not a plot's grid.
+std::string EmptyForm() {
+  std::string c;
+  for (int i = 0; i <= 7; ++i) {
+    const float x = 66 + 60.0f * static_cast<float>(i);
+    c += VRule(x, 556, 700);
+    if (i < 7) c += Text(x + 6, 686, kWeekDays[static_cast<std::size_t>(i)], true);
+  }
+  for (int r = 0; r <= 8; ++r) c += HRule(66, 486, 700 - 18.0f * static_cast<float>(r));
+  return c;
+}
+
+Grid EmptyFormInWord() {
+  Grid rows(8, std::vector<std::string>(7));
+  rows[0] = kWeekDays;
+  return rows;
+}
+
 // A bar chart: grid lines both ways, tick labels outside the grid, a value over each bar.
 std::string BarChart() {
   std::string c = Text(150, 640, "Catch by region", true);
@@ -718,6 +739,7 @@ TEST_F(TableOutputs, EveryFixtureGivesItsTablesCellForCell) {
       {"shaded_grid", ShadedGrid, {kStations}, {kStations}},
       {"shaded_rows", ShadedRowsInTurn, {kStations}, {kStations}},
       {"two_colour_rows", ShadedRowsInTwoColours, {kStations}, {kStations}},
+      {"empty_form", EmptyForm, {{kWeekDays}}, {EmptyFormInWord()}},
       {"bar_chart", BarChart, {}, {}},
       {"scatter_plot", ScatterPlot, {}, {}},
       {"plot_panels", PlotPanels, {}, {}},
