@@ -68,8 +68,14 @@ bool SpooledText::Save(std::string_view head, std::string_view tail) {
     errno = error_;
     return false;
   }
-  gathered_ += tail;
   std::string native;
   if (!NativePath(outputPath_, native)) return false;
-  return WriteFileAtomicallyAround(native, head, scratch_, gathered_, kOutputFileMode, false);
+  if (scratch_ < 0) {
+    gathered_ += tail;
+    return WriteFileAtomicallyAround(native, head, -1, gathered_, kOutputFileMode, false);
+  }
+  // The rest goes after what the scratch file holds, rather than being copied before the tail.
+  if (!WriteAllTo(scratch_, gathered_)) return false;
+  gathered_ = std::string();
+  return WriteFileAtomicallyAround(native, head, scratch_, tail, kOutputFileMode, false);
 }
