@@ -6,7 +6,6 @@
 #include <string>
 
 #include "foundation/spooled_text.h"
-
 #include "writers/common/output_writer.h"
 
 class CTextWriter final : public OutputWriter {
