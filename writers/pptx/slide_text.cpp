@@ -170,7 +170,7 @@ void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& con
     if (leading && child->isSpacer) continue;
     if (const nsPDFData::CLogicTable* nested = inCell ? HeldTable(*child) : nullptr) {
       // A slide table cannot hold a table: the nested table stands in a frame of its own over
-      // this room kept in the cell (see NestedTableFramesXml).
+      // this room kept in the cell (see AppendNestedTableFramesXml).
       xml += BuildSpacerParagraphXml(nested->rect.height);
     } else {
       AppendParagraphXml(xml, leading, box, *child);
@@ -274,19 +274,19 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   xml += Utf8XmlElement("a:p").Close();
 }
 
-std::string PptxSlideMarkup::BuildCellTextXml(const CLogicCell& cell) {
-  const CTextLine* content = nsPDFData::AsLine(cell.content.get());
-  if (!content) return kEmptyCellParagraph;
-  std::string paragraphs;
-  AppendParagraphsXml(paragraphs, *content, true);
-  return paragraphs.empty() ? std::string(kEmptyCellParagraph) : paragraphs;
+void PptxSlideMarkup::AppendCellTextXml(std::string& xml, const CLogicCell& cell) {
+  const std::size_t start = xml.size();
+  if (const CTextLine* content = nsPDFData::AsLine(cell.content.get())) {
+    AppendParagraphsXml(xml, *content, true);
+  }
+  if (xml.size() == start) xml += kEmptyCellParagraph;
 }
 
 void PptxSlideMarkup::AppendTextBoxXml(std::string& xml, const CTextLine& container, bool floating,
                                        int rotation, const RectF& rect) {
   if (floating) {
     if (const nsPDFData::CLogicTable* table = FloatingTable(container)) {
-      xml += BuildTableFrameXml(*table, rect);
+      AppendTableFrameXml(xml, *table, rect);
       return;
     }
   }
@@ -342,8 +342,8 @@ void PptxSlideMarkup::AppendFloatItemXml(std::string& xml, const CFloatItem& ite
   if (object) AppendTextBoxXml(xml, *object, true, SnapRotation(item.rotation), object->rect);
 }
 
-std::string PptxSlideMarkup::NestedTableFramesXml(const nsPDFData::CLogicTable& table) {
-  std::string xml;
+void PptxSlideMarkup::AppendNestedTableFramesXml(std::string& xml,
+                                                 const nsPDFData::CLogicTable& table) {
   for (const auto& cell : table.cells) {
     const CTextLine* content = cell ? nsPDFData::AsLine(cell->content.get()) : nullptr;
     if (content == nullptr) continue;
@@ -352,35 +352,47 @@ std::string PptxSlideMarkup::NestedTableFramesXml(const nsPDFData::CLogicTable& 
       if (nested == nullptr || nested->rowBounds.empty() || nested->colBounds.empty()) continue;
       // The frame covers the nested table's grid (its rect also holds the space above it).
       const float left = nested->colBounds.front(), top = nested->rowBounds.front();
-      xml += BuildTableFrameXml(*nested, RectF{left, top, nested->colBounds.back() - left,
-                                               nested->rowBounds.back() - top});
+      AppendTableFrameXml(
+          xml, *nested,
+          RectF{left, top, nested->colBounds.back() - left, nested->rowBounds.back() - top});
     }
   }
-  return xml;
 }
 
-std::string PptxSlideMarkup::BuildTableFrameXml(const nsPDFData::CLogicTable& table,
-                                                const RectF& rect) {
-  if (table.rowBounds.size() < 2 || table.colBounds.size() < 2) return std::string();
+void PptxSlideMarkup::AppendTableFrameXml(std::string& xml, const nsPDFData::CLogicTable& table,
+                                          const RectF& rect) {
+  if (table.rowBounds.size() < 2 || table.colBounds.size() < 2) return;
   const int id = NextShapeId();
-  return XmlLine<char>(3) + Utf8XmlElement("p:graphicFrame").Open() + XmlLine<char>(4) +
-         Utf8XmlElement("p:nvGraphicFramePr").Open() + XmlLine<char>(5) +
-         Utf8XmlElement("p:cNvPr")
-             .Attr("id", id)
-             .Attr("name", "Table " + IntToUtf8(10, id))
-             .Empty() +
-         XmlLine<char>(5) + Utf8XmlElement("p:cNvGraphicFramePr").Open() + XmlLine<char>(6) +
-         Utf8XmlElement("a:graphicFrameLocks").Attr("noGrp", 1).Empty() + XmlLine<char>(5) +
-         Utf8XmlElement("p:cNvGraphicFramePr").Close() + XmlLine<char>(5) +
-         Utf8XmlElement("p:nvPr").Empty() + XmlLine<char>(4) +
-         Utf8XmlElement("p:nvGraphicFramePr").Close() + XmlLine<char>(4) +
-         Utf8XmlElement("p:xfrm").Open() +
-         OffsetExtentXml(5, Geometry(0, rect.x, rect.y, rect.width, rect.height, 0)) +
-         XmlLine<char>(4) + Utf8XmlElement("p:xfrm").Close() + XmlLine<char>(4) +
-         Utf8XmlElement("a:graphic").Open() + XmlLine<char>(5) +
-         Utf8XmlElement("a:graphicData")
-             .Attr("uri", "http://schemas.openxmlformats.org/drawingml/2006/table")
-             .Wrap(BuildTableXml(table)) +
-         XmlLine<char>(4) + Utf8XmlElement("a:graphic").Close() + XmlLine<char>(3) +
-         Utf8XmlElement("p:graphicFrame").Close() + NestedTableFramesXml(table);
+  AppendXmlLine(xml, 3);
+  xml += "<p:graphicFrame>";
+  AppendXmlLine(xml, 4);
+  xml += "<p:nvGraphicFramePr>";
+  AppendXmlLine(xml, 5);
+  Utf8XmlElement("p:cNvPr").Attr("id", id).Attr("name", "Table " + IntToUtf8(10, id)).EmptyTo(xml);
+  AppendXmlLine(xml, 5);
+  xml += "<p:cNvGraphicFramePr>";
+  AppendXmlLine(xml, 6);
+  xml += "<a:graphicFrameLocks noGrp=\"1\"/>";
+  AppendXmlLine(xml, 5);
+  xml += "</p:cNvGraphicFramePr>";
+  AppendXmlLine(xml, 5);
+  xml += "<p:nvPr/>";
+  AppendXmlLine(xml, 4);
+  xml += "</p:nvGraphicFramePr>";
+  AppendXmlLine(xml, 4);
+  xml += "<p:xfrm>";
+  xml += OffsetExtentXml(5, Geometry(0, rect.x, rect.y, rect.width, rect.height, 0));
+  AppendXmlLine(xml, 4);
+  xml += "</p:xfrm>";
+  AppendXmlLine(xml, 4);
+  xml += "<a:graphic>";
+  AppendXmlLine(xml, 5);
+  xml += "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\">";
+  AppendTableXml(xml, table);
+  xml += "</a:graphicData>";
+  AppendXmlLine(xml, 4);
+  xml += "</a:graphic>";
+  AppendXmlLine(xml, 3);
+  xml += "</p:graphicFrame>";
+  AppendNestedTableFramesXml(xml, table);
 }
