@@ -111,6 +111,7 @@ std::string PptxRelationshipId(int number);
 
 // An empty paragraph whose exact line spacing is `height` points.
 std::string BuildSpacerParagraphXml(float height);
+void AppendSpacerParagraphXml(std::string& xml, float height);
 // True when the family is one of the Chinese faces whose runs are marked Chinese.
 bool IsEastAsianRunFont(const WString& fontName);
 

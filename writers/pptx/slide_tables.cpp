@@ -33,6 +33,39 @@ void AppendColorFillXml(std::string& xml, double red, double green, double blue)
   xml += "\"/></a:solidFill>";
 }
 
+// What follows a cell line's name up to its end tag: width, colour and dash. The cells of a
+// table mostly share their lines, so the last one made is kept and used again while it fits.
+class CellLineMarkup {
+ public:
+  // Adds `<name ...>...</name>` to `xml`.
+  void Append(std::string& xml, const char* name, float width, DashClass dash,
+              const RgbaColor& color) {
+    if (!made_ || width != width_ || dash != dash_ || color.red != color_.red ||
+        color.green != color_.green || color.blue != color_.blue) {
+      made_ = true;
+      width_ = width;
+      dash_ = dash;
+      color_ = color;
+      body_ = " w=\"" + pptx::LineWidthText(width) + "\">";
+      AppendColorFillXml(body_, color.red, color.green, color.blue);
+      body_ += "<a:prstDash val=\"" + DrawingDashName(dash) + "\"/>";
+    }
+    xml += '<';
+    xml += name;
+    xml += body_;
+    xml += "</";
+    xml += name;
+    xml += '>';
+  }
+
+ private:
+  bool made_ = false;
+  float width_ = 0;
+  DashClass dash_ = kDashSolid;
+  RgbaColor color_;
+  std::string body_;
+};
+
 // The opening tag of the cell at grid position (row, column), with its merge marks.
 void AppendCellStartXml(std::string& xml, const CLogicCell& cell, int row, int column) {
   Utf8XmlElement tc("a:tc");
@@ -56,14 +89,15 @@ void AppendCellStartXml(std::string& xml, const CLogicCell& cell, int row, int c
 }
 
 // The cell's properties: its four lines and its fill, each only where it has one.
-void AppendCellPropertiesXml(std::string& xml, const CLogicCell& cell) {
+void AppendCellPropertiesXml(std::string& xml, const CLogicCell& cell, CellLineMarkup& lines) {
   xml += kCellPropertiesStart;
   const std::size_t start = xml.size();
   xml += '>';
   static const char* const kSides[4] = {"a:lnL", "a:lnR", "a:lnT", "a:lnB"};
   for (int side = 0; side < 4; ++side) {
-    AppendCellBorderXml(xml, kSides[side], cell.borders.widths[side], cell.borders.dashes[side],
-                        cell.borders.colors[side]);
+    if (cell.borders.colors[side].alpha == 0) continue;  // the side has no line
+    lines.Append(xml, kSides[side], cell.borders.widths[side], cell.borders.dashes[side],
+                 cell.borders.colors[side]);
   }
   AppendCellFillXml(xml, cell.fillRed, cell.fillGreen, cell.fillBlue, cell.fillAlpha);
   if (xml.size() == start + 1) {
@@ -88,11 +122,7 @@ std::string DrawingDashName(DashClass dash) {
 void AppendCellBorderXml(std::string& xml, const char* name, float width, DashClass dash,
                          const RgbaColor& color) {
   if (color.alpha == 0) return;
-  const Utf8XmlElement line = std::move(Utf8XmlElement(name).Attr("w", pptx::LineWidthText(width)));
-  line.OpenTo(xml);
-  AppendColorFillXml(xml, color.red, color.green, color.blue);
-  Utf8XmlElement("a:prstDash").Attr("val", DrawingDashName(dash)).EmptyTo(xml);
-  line.CloseTo(xml);
+  CellLineMarkup().Append(xml, name, width, dash, color);
 }
 
 void AppendCellFillXml(std::string& xml, double red, double green, double blue, double alpha) {
@@ -142,6 +172,7 @@ void PptxSlideMarkup::AppendTableXml(std::string& xml, const nsPDFData::CLogicTa
   }
   xml += "</a:tblGrid>";
   // Every row and every position of the grid, cell by cell straight into the slide's markup.
+  CellLineMarkup lines;
   for (int r = 0; r < grid.rows; ++r) {
     Utf8XmlElement("a:tr")
         .Attr("h", pptx::PositiveEmuText(grid.rowHeights[static_cast<std::size_t>(r)]))
@@ -160,7 +191,7 @@ void PptxSlideMarkup::AppendTableXml(std::string& xml, const nsPDFData::CLogicTa
         xml += kNoTextParagraph;
       }
       xml += kCellBodyEnd;
-      AppendCellPropertiesXml(xml, *cell);
+      AppendCellPropertiesXml(xml, *cell, lines);
       xml += "</a:tc>";
     }
     xml += "</a:tr>";

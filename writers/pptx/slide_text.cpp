@@ -123,42 +123,55 @@ std::string OffsetExtentXml(int depth, const BoxGeometry& g) {
              .Empty();
 }
 
-std::string LineSpacingXml(const CTextLine& paragraph) {
-  std::string value;
+// The paragraph's line spacing, added to `xml`.
+void AppendLineSpacingXml(std::string& xml, const CTextLine& paragraph) {
+  AppendXmlLine(xml, 7);
+  xml += "<a:lnSpc>";
+  AppendXmlLine(xml, 8);
   switch (paragraph.lineSpacingRule()) {
     case nsPDFData::kLineRuleSingle:
-      value = Utf8XmlElement("a:spcPct").Attr("val", pptx::SpacingPercentText(100)).Empty();
+      Utf8XmlElement("a:spcPct").Attr("val", pptx::SpacingPercentText(100)).EmptyTo(xml);
       break;
     case nsPDFData::kLineRuleMultiple:
-      value = Utf8XmlElement("a:spcPct")
-                  .Attr("val", pptx::SpacingPercentText(paragraph.lineSpacing / 12 * 100))
-                  .Empty();
+      Utf8XmlElement("a:spcPct")
+          .Attr("val", pptx::SpacingPercentText(paragraph.lineSpacing / 12 * 100))
+          .EmptyTo(xml);
       break;
     default:
-      value = Utf8XmlElement("a:spcPts")
-                  .Attr("val", pptx::SpacingPointsText(paragraph.lineSpacing))
-                  .Empty();
+      Utf8XmlElement("a:spcPts")
+          .Attr("val", pptx::SpacingPointsText(paragraph.lineSpacing))
+          .EmptyTo(xml);
       break;
   }
-  return XmlLine<char>(7) + Utf8XmlElement("a:lnSpc").Open() + XmlLine<char>(8) + value +
-         XmlLine<char>(7) + Utf8XmlElement("a:lnSpc").Close();
+  AppendXmlLine(xml, 7);
+  xml += "</a:lnSpc>";
 }
 
 }  // namespace
 
 std::string BuildSpacerParagraphXml(float height) {
-  return XmlLine<char>(5) + Utf8XmlElement("a:p").Open() + XmlLine<char>(6) +
-         Utf8XmlElement("a:pPr").Open() + XmlLine<char>(7) + Utf8XmlElement("a:lnSpc").Open() +
-         XmlLine<char>(8) +
-         Utf8XmlElement("a:spcPts").Attr("val", pptx::SpacingPointsText(height)).Empty() +
-         XmlLine<char>(7) + Utf8XmlElement("a:lnSpc").Close() + XmlLine<char>(6) +
-         Utf8XmlElement("a:pPr").Close() + XmlLine<char>(5) +
-         Utf8XmlElement("a:endParaRPr")
-             .Attr("lang", "en-US")
-             .Attr("dirty", 0)
-             .Attr("smtClean", 0)
-             .Empty() +
-         XmlLine<char>(4) + Utf8XmlElement("a:p").Close();
+  std::string xml;
+  AppendSpacerParagraphXml(xml, height);
+  return xml;
+}
+
+void AppendSpacerParagraphXml(std::string& xml, float height) {
+  AppendXmlLine(xml, 5);
+  xml += "<a:p>";
+  AppendXmlLine(xml, 6);
+  xml += "<a:pPr>";
+  AppendXmlLine(xml, 7);
+  xml += "<a:lnSpc>";
+  AppendXmlLine(xml, 8);
+  Utf8XmlElement("a:spcPts").Attr("val", pptx::SpacingPointsText(height)).EmptyTo(xml);
+  AppendXmlLine(xml, 7);
+  xml += "</a:lnSpc>";
+  AppendXmlLine(xml, 6);
+  xml += "</a:pPr>";
+  AppendXmlLine(xml, 5);
+  xml += "<a:endParaRPr lang=\"en-US\" dirty=\"0\" smtClean=\"0\"/>";
+  AppendXmlLine(xml, 4);
+  xml += "</a:p>";
 }
 
 void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& container,
@@ -171,7 +184,7 @@ void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& con
     if (const nsPDFData::CLogicTable* nested = inCell ? HeldTable(*child) : nullptr) {
       // A slide table cannot hold a table: the nested table stands in a frame of its own over
       // this room kept in the cell (see AppendNestedTableFramesXml).
-      xml += BuildSpacerParagraphXml(nested->rect.height);
+      AppendSpacerParagraphXml(xml, nested->rect.height);
     } else {
       AppendParagraphXml(xml, leading, box, *child);
     }
@@ -182,7 +195,7 @@ void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& con
 void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const RectF& box,
                                          const CTextLine& paragraph) {
   if (paragraph.isSpacer) {
-    xml += BuildSpacerParagraphXml(paragraph.lineSpacing);
+    AppendSpacerParagraphXml(xml, paragraph.lineSpacing);
     return;
   }
   const std::vector<const CTextLine*> lines = ChildLines(paragraph);
@@ -243,35 +256,39 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   }
   if (firstOffset != 0) properties.Attr("indent", pptx::TextIndentText(firstOffset));
   if (const char* align = AlignmentValue(paragraph.alignment)) properties.Attr("algn", align);
-  std::string inner = LineSpacingXml(paragraph);
+  AppendXmlLine(xml, 5);
+  xml += "<a:p>";
+  AppendXmlLine(xml, 6);
+  properties.OpenTo(xml);
+  AppendLineSpacingXml(xml, paragraph);
   if (!first && paragraph.spaceBefore > kOffsetNoise) {
-    inner += XmlLine<char>(7) + Utf8XmlElement("a:spcBef").Open() + XmlLine<char>(8) +
-             Utf8XmlElement("a:spcPts")
-                 .Attr("val", pptx::SpacingPointsText(paragraph.spaceBefore))
-                 .Empty() +
-             XmlLine<char>(7) + Utf8XmlElement("a:spcBef").Close();
+    AppendXmlLine(xml, 7);
+    xml += "<a:spcBef>";
+    AppendXmlLine(xml, 8);
+    Utf8XmlElement("a:spcPts")
+        .Attr("val", pptx::SpacingPointsText(paragraph.spaceBefore))
+        .EmptyTo(xml);
+    AppendXmlLine(xml, 7);
+    xml += "</a:spcBef>";
   }
   if (!tabStops.empty()) {
-    std::string tabs;
+    AppendXmlLine(xml, 7);
+    xml += "<a:tabLst>";
     for (float stop : tabStops) {
-      tabs += XmlLine<char>(8) + Utf8XmlElement("a:tab")
-                                     .Attr("pos", pptx::PointsToEmuText(stop))
-                                     .Attr("algn", "l")
-                                     .Empty();
+      AppendXmlLine(xml, 8);
+      Utf8XmlElement("a:tab")
+          .Attr("pos", pptx::PointsToEmuText(stop))
+          .Attr("algn", "l")
+          .EmptyTo(xml);
     }
-    inner += XmlLine<char>(7) + Utf8XmlElement("a:tabLst").Open() + tabs + XmlLine<char>(7) +
-             Utf8XmlElement("a:tabLst").Close();
+    AppendXmlLine(xml, 7);
+    xml += "</a:tabLst>";
   }
-  xml += XmlLine<char>(5);
-  xml += Utf8XmlElement("a:p").Open();
-  xml += XmlLine<char>(6);
-  xml += properties.Open();
-  xml += inner;
-  xml += XmlLine<char>(6);
-  xml += properties.Close();
+  AppendXmlLine(xml, 6);
+  properties.CloseTo(xml);
   runs.MoveTo(xml);
-  xml += XmlLine<char>(4);
-  xml += Utf8XmlElement("a:p").Close();
+  AppendXmlLine(xml, 4);
+  xml += "</a:p>";
 }
 
 void PptxSlideMarkup::AppendCellTextXml(std::string& xml, const CLogicCell& cell) {
@@ -347,8 +364,9 @@ void PptxSlideMarkup::AppendNestedTableFramesXml(std::string& xml,
   for (const auto& cell : table.cells) {
     const CTextLine* content = cell ? nsPDFData::AsLine(cell->content.get()) : nullptr;
     if (content == nullptr) continue;
-    for (const CTextLine* child : ChildLines(*content)) {
-      const nsPDFData::CLogicTable* nested = HeldTable(*child);
+    for (const CTextBase* object : content->children) {
+      const CTextLine* child = nsPDFData::AsLine(object);
+      const nsPDFData::CLogicTable* nested = child ? HeldTable(*child) : nullptr;
       if (nested == nullptr || nested->rowBounds.empty() || nested->colBounds.empty()) continue;
       // The frame covers the nested table's grid (its rect also holds the space above it).
       const float left = nested->colBounds.front(), top = nested->rowBounds.front();
