@@ -84,29 +84,6 @@ bool CellFitsGrid(const CLogicCell& cell, int rows, int columns) {
          cell.firstCol >= 1 && cell.firstCol <= cell.lastCol && cell.lastCol <= columns;
 }
 
-// Word refuses a cell or text box whose content is empty or ends with a table.
-void AppendClosedContent(std::string& xml, const std::string& content) {
-  static const std::string kEmptyParagraph = docx::EmptyParagraphXml();
-  static const std::string_view kTableEnd = "</w:tbl>";
-  xml += content;
-  if (content.empty() ||
-      (content.size() >= kTableEnd.size() &&
-       content.compare(content.size() - kTableEnd.size(), kTableEnd.size(), kTableEnd) == 0)) {
-    xml += kEmptyParagraph;
-  }
-}
-
-std::string ClosedContent(const std::string& content) {
-  static const std::string kEmptyParagraph = docx::EmptyParagraphXml();
-  if (content.empty()) return kEmptyParagraph;
-  static const std::string kTableEnd = "</w:tbl>";
-  if (content.size() >= kTableEnd.size() &&
-      content.compare(content.size() - kTableEnd.size(), kTableEnd.size(), kTableEnd) == 0) {
-    return content + kEmptyParagraph;
-  }
-  return content;
-}
-
 }  // namespace
 
 std::string WordBorderStyleName(int dash) {
@@ -124,7 +101,17 @@ std::string TableColorHex(double red, double green, double blue) {
                              static_cast<float>(blue));
 }
 
-std::string CloseBlockContent(const std::string& content) { return ClosedContent(content); }
+// Word refuses a cell or text box whose content is empty or ends with a table.
+void AppendClosedBlockContent(std::string& xml, const std::string& content) {
+  static const std::string kEmptyParagraph = docx::EmptyParagraphXml();
+  static const std::string_view kTableEnd = "</w:tbl>";
+  xml += content;
+  if (content.empty() ||
+      (content.size() >= kTableEnd.size() &&
+       content.compare(content.size() - kTableEnd.size(), kTableEnd.size(), kTableEnd) == 0)) {
+    xml += kEmptyParagraph;
+  }
+}
 
 DocxTableTextGrid::DocxTableTextGrid(int rowCount, int columnCount)
     : rows(rowCount > 0 ? rowCount : 0),
@@ -155,7 +142,7 @@ void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const st
     xml = "<w:tc>";
     xml += CellPropertiesXml(width, span, horizontal, vertical, first, cell);
     if (first) {
-      AppendClosedContent(xml, content);
+      AppendClosedBlockContent(xml, content);
     } else {
       xml += "<w:p><w:pPr /></w:p>";
     }
