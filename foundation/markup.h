@@ -16,7 +16,9 @@
 //
 // Large parts are written from the outside in: OpenTo, the content appended straight after it,
 // then CloseTo, all into one buffer, so content is never copied once more for every element it
-// sits in (as Wrap does).
+// sits in (as Wrap does). These suit an element made once and written around content; a tag
+// written once, with no element kept, goes straight onto the buffer with AppendXmlTag
+// (foundation/xml_append.h).
 #include <string>
 #include <string_view>
 #include <utility>
