@@ -216,7 +216,8 @@ def finish(pdf, path, pages_num, page_nums):
 
 def add_page(pdf, pages_num, content, resources, size=(PAGE_W, PAGE_H)):
     stream = pdf.add_stream(content.data())
-    return pdf.add(f"<< /Type /Page /Parent {pages_num} 0 R /MediaBox [0 0 {size[0]:g} {size[1]:g}] "
+    return pdf.add(f"<< /Type /Page /Parent {pages_num} 0 R "
+                   f"/MediaBox [0 0 {size[0]:g} {size[1]:g}] "
                    f"/Resources {resources} /Contents {stream} 0 R >>")
 
 
@@ -373,8 +374,8 @@ def make_tables_pdf(path, pages, regular, bold, picture_size=(240, 150), charts=
         resources = f"<< /Font << /F1 {f1} 0 R /F2 {f2} 0 R >> >>"
         if charts:
             pixels, w, h = bar_chart(rng, *picture_size)
-            image = pdf.add_stream(pixels, f" /Type /XObject /Subtype /Image /Width {w} /Height {h} "
-                                           "/ColorSpace /DeviceRGB /BitsPerComponent 8")
+            image = pdf.add_stream(pixels, f" /Type /XObject /Subtype /Image /Width {w} "
+                                           f"/Height {h} /ColorSpace /DeviceRGB /BitsPerComponent 8")
             resources = (f"<< /Font << /F1 {f1} 0 R /F2 {f2} 0 R >> "
                          f"/XObject << /Im1 {image} 0 R >> >>")
         content = Content()

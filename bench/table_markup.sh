@@ -60,7 +60,8 @@ bench() {
     commands+=("$probe convert --format $format --out $T/out/$name-$format $T/in/$file")
     if [ -n "$baseline" ]; then
       labels+=("$name-$format-baseline")
-      commands+=("$baseline convert --format $format --out $T/out/$name-$format-baseline $T/in/$file")
+      local before=$T/out/$name-$format-baseline
+      commands+=("$baseline convert --format $format --out $before $T/in/$file")
     fi
   done
   mkdir -p "$T/out"
