@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the benchmark's input PDFs with nothing but the standard library.
 
-  make_pdfs.py OUT_DIR [TEXT_PAGES [TABLE_PAGES [PICTURE_PAGES [SCAN_PAGES [GRID_GLYPHS]]]]]
+  make_pdfs.py OUT_DIR [TEXT_PAGES [TABLE_PAGES [PICTURE_PAGES [SCAN_PAGES [GRID_GLYPHS
+                      [SLIDE_PAGES [BOOK_PAGES]]]]]]]
 
 OUT_DIR/text.pdf   TEXT_PAGES (500) A4 pages of headings and justified paragraphs.
 OUT_DIR/tables.pdf TABLE_PAGES (200) A4 pages, each with a paragraph, a ruled table with a
@@ -14,6 +15,10 @@ OUT_DIR/scanned.pdf only when SCAN_PAGES (0) is given: pages that are each one p
                    are drawn over and over, as in a scanned book.
 OUT_DIR/grid.pdf   only when GRID_GLYPHS (0) is given: one large page with a square grid of
                    that many glyphs, each placed on its own.
+OUT_DIR/slides.pdf only when SLIDE_PAGES (0) is given: wide slide-sized pages, each a title and
+                   two ruled tables and nothing else, so that table markup is most of the work.
+OUT_DIR/book.pdf   only when BOOK_PAGES (0) is given: the pages of tables.pdf without their
+                   bar-chart pictures: paragraphs and ruled tables only.
 
 Fonts are embedded TrueType faces with WinAnsi encoding and compressed content streams, as
 office programs write them, so the converter does the work a real document asks for.
@@ -209,9 +214,10 @@ def finish(pdf, path, pages_num, page_nums):
     pdf.write(path, root)
 
 
-def add_page(pdf, pages_num, content, resources):
+def add_page(pdf, pages_num, content, resources, size=(PAGE_W, PAGE_H)):
     stream = pdf.add_stream(content.data())
-    return pdf.add(f"<< /Type /Page /Parent {pages_num} 0 R /MediaBox [0 0 {PAGE_W:g} {PAGE_H:g}] "
+    return pdf.add(f"<< /Type /Page /Parent {pages_num} 0 R "
+                   f"/MediaBox [0 0 {size[0]:g} {size[1]:g}] "
                    f"/Resources {resources} /Contents {stream} 0 R >>")
 
 
@@ -357,7 +363,7 @@ def ruled_table(content, font, bold, x, top, cols, rows, row_h, rng, merged_head
     return top - height
 
 
-def make_tables_pdf(path, pages, regular, bold, picture_size=(240, 150)):
+def make_tables_pdf(path, pages, regular, bold, picture_size=(240, 150), charts=True):
     rng = random.Random(20)
     pdf = PdfFile()
     pages_num = pdf.reserve()
@@ -365,11 +371,13 @@ def make_tables_pdf(path, pages, regular, bold, picture_size=(240, 150)):
     width = PAGE_W - 2 * MARGIN
     page_nums = []
     for page in range(1, pages + 1):
-        pixels, w, h = bar_chart(rng, *picture_size)
-        image = pdf.add_stream(pixels, f" /Type /XObject /Subtype /Image /Width {w} /Height {h} "
-                                       "/ColorSpace /DeviceRGB /BitsPerComponent 8")
-        resources = (f"<< /Font << /F1 {f1} 0 R /F2 {f2} 0 R >> "
-                     f"/XObject << /Im1 {image} 0 R >> >>")
+        resources = f"<< /Font << /F1 {f1} 0 R /F2 {f2} 0 R >> >>"
+        if charts:
+            pixels, w, h = bar_chart(rng, *picture_size)
+            image = pdf.add_stream(pixels, f" /Type /XObject /Subtype /Image /Width {w} "
+                                           f"/Height {h} /ColorSpace /DeviceRGB /BitsPerComponent 8")
+            resources = (f"<< /Font << /F1 {f1} 0 R /F2 {f2} 0 R >> "
+                         f"/XObject << /Im1 {image} 0 R >> >>")
         content = Content()
         y = PAGE_H - MARGIN
         content.text("F2", 14, MARGIN, y, f"Table {page}: {rng.choice(WORDS)} {rng.choice(WORDS)}")
@@ -379,7 +387,8 @@ def make_tables_pdf(path, pages, regular, bold, picture_size=(240, 150)):
         y = ruled_table(content, regular, bold, MARGIN, y, [130, 75, 75, 85, 86], 12, 16, rng,
                         False) - 20
         chart_w, chart_h = 288.0, 180.0
-        content.op(f"q {chart_w:g} 0 0 {chart_h:g} {MARGIN:.2f} {y - chart_h:.2f} cm /Im1 Do Q")
+        if charts:
+            content.op(f"q {chart_w:g} 0 0 {chart_h:g} {MARGIN:.2f} {y - chart_h:.2f} cm /Im1 Do Q")
         y -= chart_h + 14
         content.text("F1", 9, MARGIN, y, f"Figure {page}. {sentence(rng)}"[:80])
         y -= 24
@@ -388,6 +397,28 @@ def make_tables_pdf(path, pages, regular, bold, picture_size=(240, 150)):
         number = str(page)
         content.text("F1", 9, (PAGE_W - regular.width(number, 9)) / 2, 40, number)
         page_nums.append(add_page(pdf, pages_num, content, resources))
+    finish(pdf, path, pages_num, page_nums)
+
+
+SLIDE_W, SLIDE_H = 960.0, 540.0
+
+
+def make_slides_pdf(path, pages, regular, bold):
+    """Wide pages of a title over two ruled tables side by side (one with a merged header)."""
+    rng = random.Random(30)
+    pdf = PdfFile()
+    pages_num = pdf.reserve()
+    f1, f2 = embed_font(pdf, regular), embed_font(pdf, bold)
+    resources = f"<< /Font << /F1 {f1} 0 R /F2 {f2} 0 R >> >>"
+    page_nums = []
+    for page in range(1, pages + 1):
+        content = Content()
+        top = SLIDE_H - 48
+        content.text("F2", 24, 48, top, f"Slide {page}: {rng.choice(WORDS)} {rng.choice(WORDS)}")
+        top -= 30
+        ruled_table(content, regular, bold, 48, top, [120, 80, 80, 80, 80], 22, 18, rng, False)
+        ruled_table(content, regular, bold, 520, top, [130, 100, 100, 60], 22, 18, rng, True)
+        page_nums.append(add_page(pdf, pages_num, content, resources, (SLIDE_W, SLIDE_H)))
     finish(pdf, path, pages_num, page_nums)
 
 
@@ -490,6 +521,12 @@ def main():
     grid_glyphs = int(sys.argv[6]) if len(sys.argv) > 6 else 0
     if grid_glyphs > 0:
         make_grid_pdf(os.path.join(out, "grid.pdf"), grid_glyphs, regular)
+    slide_pages = int(sys.argv[7]) if len(sys.argv) > 7 else 0
+    if slide_pages > 0:
+        make_slides_pdf(os.path.join(out, "slides.pdf"), slide_pages, regular, bold)
+    book_pages = int(sys.argv[8]) if len(sys.argv) > 8 else 0
+    if book_pages > 0:
+        make_tables_pdf(os.path.join(out, "book.pdf"), book_pages, regular, bold, charts=False)
 
 
 if __name__ == "__main__":

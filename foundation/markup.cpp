@@ -70,6 +70,14 @@ typename BasicXmlElement<Char>::String BasicXmlElement<Char>::Tag(View open, Vie
   return tag;
 }
 
+template <class Char>
+void BasicXmlElement<Char>::TagTo(String& out, View open, View close) const {
+  out += open;
+  out += name_;
+  out += attributes_;
+  out += close;
+}
+
 namespace {
 
 // The brackets around tags, in each character type.
@@ -124,6 +132,29 @@ typename BasicXmlElement<Char>::String BasicXmlElement<Char>::Wrap(View content)
 }
 
 template <class Char>
+void BasicXmlElement<Char>::EmptyTo(String& out) const {
+  TagTo(out, Brackets<Char>::kOpen, Brackets<Char>::kEmpty);
+}
+
+template <class Char>
+void BasicXmlElement<Char>::OpenTo(String& out) const {
+  TagTo(out, Brackets<Char>::kOpen, Brackets<Char>::kEnd);
+}
+
+template <class Char>
+void BasicXmlElement<Char>::CloseTo(String& out) const {
+  out += Brackets<Char>::kClose;
+  out += name_;
+  out += Char('>');
+}
+
+template <class Char>
+void AppendXmlLine(std::basic_string<Char>& out, int depth) {
+  out += Char('\n');
+  out.append(static_cast<std::size_t>(depth > 0 ? depth : 0), Char('\t'));
+}
+
+template <class Char>
 std::basic_string<Char> XmlLine(int depth) {
   std::basic_string<Char> line(1, Char('\n'));
   line.append(static_cast<std::size_t>(depth > 0 ? depth : 0), Char('\t'));
@@ -161,6 +192,8 @@ std::basic_string<Char> RgbFloatToHex(float red, float green, float blue) {
 template class BasicXmlElement<char>;
 template std::u16string XmlLine<char16_t>(int);
 template std::string XmlLine<char>(int);
+template void AppendXmlLine<char16_t>(std::u16string&, int);
+template void AppendXmlLine<char>(std::string&, int);
 template std::u16string XmlDeclaration<char16_t>();
 template std::string XmlDeclaration<char>();
 template std::u16string IntToHexUpper<char16_t>(int);

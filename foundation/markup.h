@@ -13,6 +13,12 @@
 //   XmlLine<char>(1) + Utf8XmlElement("w:p").Wrap(content)    ->  \n\t<w:p>content</w:p>
 //   Utf8XmlElement("v").Wrap("42")                            ->  <v>42</v>
 //   XmlLine<char>(1)                                          ->  "\n\t"
+//
+// Large parts are written from the outside in: OpenTo, the content appended straight after it,
+// then CloseTo, all into one buffer, so content is never copied once more for every element it
+// sits in (as Wrap does). These suit an element made once and written around content; a tag
+// written once, with no element kept, goes straight onto the buffer with AppendXmlTag
+// (foundation/xml_append.h).
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,9 +47,15 @@ class BasicXmlElement {
   // <name a="1">content</name>
   String Wrap(View content) const;
 
+  // The same tags, added to the end of `out`.
+  void EmptyTo(String& out) const;
+  void OpenTo(String& out) const;
+  void CloseTo(String& out) const;
+
  private:
   // `open`, the name, the attributes and `close`, with room for `extra` more characters.
   String Tag(View open, View close, std::size_t extra = 0) const;
+  void TagTo(String& out, View open, View close) const;
 
   String name_;
   String attributes_;
@@ -56,6 +68,10 @@ using Utf8XmlElement = BasicXmlElement<char>;
 // A line break followed by `depth` tabs: the indentation before an element on a line of its own.
 template <class Char = char16_t>
 std::basic_string<Char> XmlLine(int depth);
+
+// XmlLine(depth), added to the end of `out`.
+template <class Char>
+void AppendXmlLine(std::basic_string<Char>& out, int depth);
 
 // <?xml version="1.0" encoding="UTF-8" standalone="yes"?> with nothing after it.
 template <class Char = char16_t>

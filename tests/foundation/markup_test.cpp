@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/text.h"
@@ -47,6 +48,25 @@ TEST(Markup, AppendedTagsMatchTheElementBuilder) {
                      Utf8XmlElement("col").Attr("min", 1).Attr("max", INT_MIN).Open() +
                      Utf8XmlElement("c").Attr("v", "\xE4\xB8\xAD").Attr("w", "").Empty() +
                      Utf8XmlElement("col").Close());
+}
+
+// An element written around content into one buffer reads as Open, content and Close, and its
+// empty form as Empty; lines appended read as XmlLine.
+TEST(Markup, ElementsWrittenIntoABufferMatchTheirStrings) {
+  const Utf8XmlElement cell = std::move(Utf8XmlElement("a:tc").Attr("rowSpan", 2));
+  std::string out = "x";
+  cell.OpenTo(out);
+  AppendXmlLine(out, 2);
+  Utf8XmlElement("a:p").EmptyTo(out);
+  AppendXmlLine(out, -1);
+  cell.CloseTo(out);
+  cell.EmptyTo(out);
+  EXPECT_EQ(out, "x" + cell.Open() + XmlLine<char>(2) + Utf8XmlElement("a:p").Empty() +
+                     XmlLine<char>(-1) + cell.Close() + cell.Empty());
+  EXPECT_EQ(out, "x<a:tc rowSpan=\"2\">\n\t\t<a:p/>\n</a:tc><a:tc rowSpan=\"2\"/>");
+  std::u16string wide = u"y";
+  AppendXmlLine(wide, 1);
+  EXPECT_EQ(wide, u"y" + XmlLine(1));
 }
 
 // The UTF-8 helpers make the same text as the UTF-16 ones.

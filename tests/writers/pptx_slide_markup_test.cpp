@@ -159,7 +159,8 @@ TEST_F(SlideMarkup, TablesFillEveryGridPosition) {
   fixture::SetBorder(wide, kSideTop, 255, 0, 0, kDashDot, 0.5f);
   AddCell(table, 2, 3, 2, 3, "last");
   AddCell(table, 0, 1, 3, 9, "");  // no room in the grid: left out
-  const std::string xml = slide.BuildTableXml(table);
+  std::string xml;
+  slide.AppendTableXml(xml, table);
   EXPECT_EQ(CountOf(xml, "<a:gridCol "), 3);
   EXPECT_EQ(CountOf(xml, "<a:tr "), 2);
   EXPECT_NE(xml.find("<a:tr h=\"254000\">"), std::string::npos);  // 20 pt
@@ -183,11 +184,18 @@ TEST_F(SlideMarkup, TablesFillEveryGridPosition) {
 }
 
 TEST(PptxCellMarkup, SidesAndFills) {
-  EXPECT_TRUE(BuildCellBorderXml("a:lnL", 1, kDashSolid, RgbaColor{0, 0, 0, 0}).empty());
+  auto fill = [](double red, double green, double blue, double alpha) {
+    std::string xml = "<";
+    AppendCellFillXml(xml, red, green, blue, alpha);
+    return xml;
+  };
+  std::string side = "<";
+  AppendCellBorderXml(side, "a:lnL", 1, kDashSolid, RgbaColor{0, 0, 0, 0});
+  EXPECT_EQ(side, "<");
   EXPECT_EQ(DrawingDashName(static_cast<DashClass>(7)), "solid");
-  EXPECT_TRUE(BuildCellFillXml(240, 240, 240, 255).empty());  // the page's white
-  EXPECT_TRUE(BuildCellFillXml(10, 10, 10, 0).empty());       // no fill
-  EXPECT_NE(BuildCellFillXml(225, 240, 240, 255).find("val=\"E1F0F0\""), std::string::npos);
+  EXPECT_EQ(fill(240, 240, 240, 255), "<");  // the page's white
+  EXPECT_EQ(fill(10, 10, 10, 0), "<");       // no fill
+  EXPECT_EQ(fill(225, 240, 240, 255), "<<a:solidFill><a:srgbClr val=\"E1F0F0\"/></a:solidFill>");
 }
 
 // Converting PDF pages 3 and 5: a picture linking to page 5 jumps to slide 2, one linking to

@@ -1,5 +1,7 @@
 // Ruled tables: properties, column grid, rows of exact height, merged and bordered cells.
 // The table's own markup has no line breaks or indentation; only the cell contents do.
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "foundation/markup.h"
@@ -82,18 +84,6 @@ bool CellFitsGrid(const CLogicCell& cell, int rows, int columns) {
          cell.firstCol >= 1 && cell.firstCol <= cell.lastCol && cell.lastCol <= columns;
 }
 
-// Word refuses a cell or text box whose content is empty or ends with a table.
-std::string ClosedContent(const std::string& content) {
-  static const std::string kEmptyParagraph = docx::EmptyParagraphXml();
-  if (content.empty()) return kEmptyParagraph;
-  static const std::string kTableEnd = "</w:tbl>";
-  if (content.size() >= kTableEnd.size() &&
-      content.compare(content.size() - kTableEnd.size(), kTableEnd.size(), kTableEnd) == 0) {
-    return content + kEmptyParagraph;
-  }
-  return content;
-}
-
 }  // namespace
 
 std::string WordBorderStyleName(int dash) {
@@ -111,7 +101,17 @@ std::string TableColorHex(double red, double green, double blue) {
                              static_cast<float>(blue));
 }
 
-std::string CloseBlockContent(const std::string& content) { return ClosedContent(content); }
+// Word refuses a cell or text box whose content is empty or ends with a table.
+void AppendClosedBlockContent(std::string& xml, const std::string& content) {
+  static const std::string kEmptyParagraph = docx::EmptyParagraphXml();
+  static const std::string_view kTableEnd = "</w:tbl>";
+  xml += content;
+  if (content.empty() ||
+      (content.size() >= kTableEnd.size() &&
+       content.compare(content.size() - kTableEnd.size(), kTableEnd.size(), kTableEnd) == 0)) {
+    xml += kEmptyParagraph;
+  }
+}
 
 DocxTableTextGrid::DocxTableTextGrid(int rowCount, int columnCount)
     : rows(rowCount > 0 ? rowCount : 0),
@@ -137,28 +137,24 @@ void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const st
           Spaced("w:trHeight").Attr("w:val", Twips(height)).Attr("w:hRule", "exact").Empty());
     }
     const bool first = r == r0;
-    const std::string body =
-        first ? ClosedContent(content)
-              : Utf8XmlElement("w:p").Wrap(Utf8XmlElement("w:pPr").EmptySpaced());
-    grid.cellTexts[static_cast<std::size_t>(r - 1) * grid.columns + (c0 - 1)] =
-        Utf8XmlElement("w:tc").Wrap(
-            CellPropertiesXml(width, span, horizontal, vertical, first, cell) + body);
+    // The cell is assembled in its grid slot, its content copied once, into it.
+    std::string& xml = grid.cellTexts[static_cast<std::size_t>(r - 1) * grid.columns + (c0 - 1)];
+    xml = "<w:tc>";
+    xml += CellPropertiesXml(width, span, horizontal, vertical, first, cell);
+    if (first) {
+      AppendClosedBlockContent(xml, content);
+    } else {
+      xml += "<w:p><w:pPr /></w:p>";
+    }
+    xml += "</w:tc>";
   }
 }
 
 std::string DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, bool inTextBox,
                                           const std::vector<float>& columnBoundaries) const {
-  std::string rows;
-  for (int u = 0; u < grid.rows; ++u) {
-    const std::string& rowProperties = grid.rowTexts[u];
-    if (rowProperties.empty()) continue;  // no cell starts in the row's first column
-    std::string cells;
-    for (int c = 0; c < grid.columns; ++c)
-      cells += grid.cellTexts[static_cast<std::size_t>(u) * grid.columns + c];
-    rows += Utf8XmlElement("w:tr").Wrap(rowProperties + cells);
-  }
-
-  if (rows.empty()) return std::string();  // a table needs at least one row
+  // A row is written only where a cell starts in its first column; a table needs one row.
+  const auto written = [](const std::string& rowProperties) { return !rowProperties.empty(); };
+  if (std::none_of(grid.rowTexts.begin(), grid.rowTexts.end(), written)) return std::string();
 
   const float left = columnBoundaries.empty() ? 0.0f : columnBoundaries[0];
   docx::PropertyChildren<TablePart> properties;
@@ -188,8 +184,19 @@ std::string DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, bool in
                        .Attr("w:w", Twips(columnBoundaries[i + 1] - columnBoundaries[i]))
                        .Empty();
   }
-  return Utf8XmlElement("w:tbl").Wrap(Utf8XmlElement("w:tblPr").Wrap(properties.Markup()) +
-                                      Utf8XmlElement("w:tblGrid").Wrap(gridColumns) + rows);
+  // The table is written from the outside in: each cell's markup is copied once, into it.
+  std::string xml = "<w:tbl>" + Utf8XmlElement("w:tblPr").Wrap(properties.Markup()) +
+                    Utf8XmlElement("w:tblGrid").Wrap(gridColumns);
+  for (int u = 0; u < grid.rows; ++u) {
+    if (!written(grid.rowTexts[u])) continue;
+    xml += "<w:tr>";
+    xml += grid.rowTexts[u];
+    for (int c = 0; c < grid.columns; ++c)
+      xml += grid.cellTexts[static_cast<std::size_t>(u) * grid.columns + c];
+    xml += "</w:tr>";
+  }
+  xml += "</w:tbl>";
+  return xml;
 }
 
 std::string DocxPageMarkup::BuildLogicTableXml(const nsPDFData::CLogicTable& table,

@@ -7,5 +7,6 @@
 std::string WordBorderStyleName(int dash);
 // Upper-case hex of three channels 0..255 ("FF0000"); a channel of exactly 0 gives "00".
 std::string TableColorHex(double red, double green, double blue);
-// Content of a cell or text box as Word accepts it: never empty, never ending with a table.
-std::string CloseBlockContent(const std::string& content);
+// Content of a cell or text box as Word accepts it, added to `xml`: never empty, never ending
+// with a table.
+void AppendClosedBlockContent(std::string& xml, const std::string& content);

@@ -42,26 +42,44 @@ std::string BoxXml(float left, float top, float width, float height, TextFlow fl
                                                  .Attr("o:spt", "202")
                                                  .Attr("coordsize", "21600,21600")
                                                  .Attr("path", "m,l,21600r21600,l21600,xe"));
-  const std::string shapeTypeParts =
-      XmlLine<char>(docx::kShapePartDepth) +
-      Utf8XmlElement("v:stroke").Attr("joinstyle", "miter").Empty() +
-      XmlLine<char>(docx::kShapePartDepth) +
-      Utf8XmlElement("v:path").Attr("gradientshapeok", "t").Attr("o:connecttype", "rect").Empty();
   const Utf8XmlElement shape = std::move(
       Utf8XmlElement("v:shape")
           .Attr("style", docx::PagePlacedStyle(left, top, width, height, docx::kInFrontOfText))
           .Attr("type", "#_x0000_t202")
           .Attr("filled", "f")
           .Attr("stroked", "f"));
+  const Utf8XmlElement textBox = TextBox(flow);
+  // Written from the outside in, so the content (a whole table, perhaps) is copied once.
+  std::string xml;
+  AppendXmlLine(xml, docx::kBodyDepth);
+  xml += "<w:pict>";
+  AppendXmlLine(xml, docx::kShapeDepth);
+  shapeType.OpenTo(xml);
+  AppendXmlLine(xml, docx::kShapePartDepth);
+  Utf8XmlElement("v:stroke").Attr("joinstyle", "miter").EmptyTo(xml);
+  AppendXmlLine(xml, docx::kShapePartDepth);
+  Utf8XmlElement("v:path").Attr("gradientshapeok", "t").Attr("o:connecttype", "rect").EmptyTo(xml);
+  AppendXmlLine(xml, docx::kShapeDepth);
+  shapeType.CloseTo(xml);
+  AppendXmlLine(xml, docx::kShapeDepth);
+  shape.OpenTo(xml);
   // The box lets the text flow past it: its wrapping belongs to the shape.
-  const std::string shapeParts =
-      XmlLine<char>(docx::kShapePartDepth) +
-      Utf8XmlElement("w10:wrap").Attr("type", "none").Empty() +
-      docx::LinesAround(docx::kShapePartDepth, TextBox(flow),
-                        docx::LinesAround(docx::kSubPropertyDepth, Utf8XmlElement("w:txbxContent"),
-                                          CloseBlockContent(content)));
-  return docx::PictXml(docx::LinesAround(docx::kShapeDepth, shapeType, shapeTypeParts) +
-                       docx::LinesAround(docx::kShapeDepth, shape, shapeParts));
+  AppendXmlLine(xml, docx::kShapePartDepth);
+  Utf8XmlElement("w10:wrap").Attr("type", "none").EmptyTo(xml);
+  AppendXmlLine(xml, docx::kShapePartDepth);
+  textBox.OpenTo(xml);
+  AppendXmlLine(xml, docx::kSubPropertyDepth);
+  xml += "<w:txbxContent>";
+  AppendClosedBlockContent(xml, content);
+  AppendXmlLine(xml, docx::kSubPropertyDepth);
+  xml += "</w:txbxContent>";
+  AppendXmlLine(xml, docx::kShapePartDepth);
+  textBox.CloseTo(xml);
+  AppendXmlLine(xml, docx::kShapeDepth);
+  shape.CloseTo(xml);
+  AppendXmlLine(xml, docx::kBodyDepth);
+  xml += "</w:pict>";
+  return xml;
 }
 
 // One paragraph holding one table: such an object keeps its width and grows by 1 percent.

@@ -69,18 +69,22 @@ class PptxSlideMarkup {
   void AppendTextBoxXml(std::string& xml, const nsPDFData::CTextLine& container, bool floating,
                         int rotation, const RectF& rect);
   void AppendFloatItemXml(std::string& xml, const CFloatItem& item);
-  // The table's frame, then a frame of its own for each table nested in its cells: slide tables
-  // do not nest, so a nested table keeps its grid in a frame laid where it stands on the page,
-  // over the room its cell keeps for it.
-  std::string BuildTableFrameXml(const nsPDFData::CLogicTable& table, const RectF& rect);
-  std::string NestedTableFramesXml(const nsPDFData::CLogicTable& table);
-  std::string BuildTableXml(const nsPDFData::CLogicTable& table);
+  // The table's frame, then a frame of its own for each table nested in its cells, added to
+  // `xml`: slide tables do not nest, so a nested table keeps its grid in a frame laid where it
+  // stands on the page, over the room its cell keeps for it.
+  void AppendTableFrameXml(std::string& xml, const nsPDFData::CLogicTable& table,
+                           const RectF& rect);
+  void AppendNestedTableFramesXml(std::string& xml, const nsPDFData::CLogicTable& table);
+  // The a:tbl of the table, added to `xml`: every row, every grid position (a filler cell where
+  // no cell lies), each cell's text written straight into it.
+  void AppendTableXml(std::string& xml, const nsPDFData::CLogicTable& table);
 
   // Text, added to `xml`.
   void AppendParagraphsXml(std::string& xml, const nsPDFData::CTextLine& container, bool inCell);
   void AppendParagraphXml(std::string& xml, bool first, const RectF& box,
                           const nsPDFData::CTextLine& paragraph);
-  std::string BuildCellTextXml(const CLogicCell& cell);
+  // A cell's paragraphs (at least one), added to `xml`.
+  void AppendCellTextXml(std::string& xml, const CLogicCell& cell);
   // A word's run and the run of the blanks after it, added to `runs`.
   void AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const nsPDFData::CTextWord& word,
                   bool withTab);
@@ -107,27 +111,27 @@ std::string PptxRelationshipId(int number);
 
 // An empty paragraph whose exact line spacing is `height` points.
 std::string BuildSpacerParagraphXml(float height);
+void AppendSpacerParagraphXml(std::string& xml, float height);
 // True when the family is one of the Chinese faces whose runs are marked Chinese.
 bool IsEastAsianRunFont(const WString& fontName);
 
 // Tables.
 std::string DrawingDashName(DashClass dash);
-// One side of a cell: empty when the side has no line.
-std::string BuildCellBorderXml(const char* name, float width, DashClass dash,
-                               const RgbaColor& color);
-// A cell's fill: empty without a fill or for a near-white one.
-std::string BuildCellFillXml(double red, double green, double blue, double alpha);
+// One side of a cell, added to `xml`: nothing when the side has no line.
+void AppendCellBorderXml(std::string& xml, const char* name, float width, DashClass dash,
+                         const RgbaColor& color);
+// A cell's fill, added to `xml`: nothing without a fill or for a near-white one.
+void AppendCellFillXml(std::string& xml, double red, double green, double blue, double alpha);
 
-// Rows and cells of one table while its markup is assembled.
+// Rows and cells of one table while its markup is written.
 struct PptxTableGrid {
   PptxTableGrid(int rows, int columns);
   int rows = 0;
   int columns = 0;
-  std::vector<float> rowHeights;       // rows entries, from the row boundaries
-  std::vector<std::string> cellTexts;  // rows x columns entries, row by row; empty: not covered
+  std::vector<float> rowHeights;  // rows entries, from the row boundaries
+  // rows x columns entries, row by row: the cell that covers the position; null: none does.
+  std::vector<const CLogicCell*> owners;
 };
-// Lays the cell into every grid position it covers that no earlier cell took. A cell outside the
+// Lays the cell onto every grid position it covers that no earlier cell took. A cell outside the
 // grid is left out.
-void PlaceTableCell(PptxTableGrid& grid, const CLogicCell& cell, const std::string& text);
-// The a:tbl of the grid: every row, every position (a filler cell where no cell lies).
-std::string BuildTableGridXml(const PptxTableGrid& grid, const std::vector<float>& colBounds);
+void PlaceTableCell(PptxTableGrid& grid, const CLogicCell& cell);

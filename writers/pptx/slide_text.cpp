@@ -123,42 +123,55 @@ std::string OffsetExtentXml(int depth, const BoxGeometry& g) {
              .Empty();
 }
 
-std::string LineSpacingXml(const CTextLine& paragraph) {
-  std::string value;
+// The paragraph's line spacing, added to `xml`.
+void AppendLineSpacingXml(std::string& xml, const CTextLine& paragraph) {
+  AppendXmlLine(xml, 7);
+  xml += "<a:lnSpc>";
+  AppendXmlLine(xml, 8);
   switch (paragraph.lineSpacingRule()) {
     case nsPDFData::kLineRuleSingle:
-      value = Utf8XmlElement("a:spcPct").Attr("val", pptx::SpacingPercentText(100)).Empty();
+      Utf8XmlElement("a:spcPct").Attr("val", pptx::SpacingPercentText(100)).EmptyTo(xml);
       break;
     case nsPDFData::kLineRuleMultiple:
-      value = Utf8XmlElement("a:spcPct")
-                  .Attr("val", pptx::SpacingPercentText(paragraph.lineSpacing / 12 * 100))
-                  .Empty();
+      Utf8XmlElement("a:spcPct")
+          .Attr("val", pptx::SpacingPercentText(paragraph.lineSpacing / 12 * 100))
+          .EmptyTo(xml);
       break;
     default:
-      value = Utf8XmlElement("a:spcPts")
-                  .Attr("val", pptx::SpacingPointsText(paragraph.lineSpacing))
-                  .Empty();
+      Utf8XmlElement("a:spcPts")
+          .Attr("val", pptx::SpacingPointsText(paragraph.lineSpacing))
+          .EmptyTo(xml);
       break;
   }
-  return XmlLine<char>(7) + Utf8XmlElement("a:lnSpc").Open() + XmlLine<char>(8) + value +
-         XmlLine<char>(7) + Utf8XmlElement("a:lnSpc").Close();
+  AppendXmlLine(xml, 7);
+  xml += "</a:lnSpc>";
 }
 
 }  // namespace
 
 std::string BuildSpacerParagraphXml(float height) {
-  return XmlLine<char>(5) + Utf8XmlElement("a:p").Open() + XmlLine<char>(6) +
-         Utf8XmlElement("a:pPr").Open() + XmlLine<char>(7) + Utf8XmlElement("a:lnSpc").Open() +
-         XmlLine<char>(8) +
-         Utf8XmlElement("a:spcPts").Attr("val", pptx::SpacingPointsText(height)).Empty() +
-         XmlLine<char>(7) + Utf8XmlElement("a:lnSpc").Close() + XmlLine<char>(6) +
-         Utf8XmlElement("a:pPr").Close() + XmlLine<char>(5) +
-         Utf8XmlElement("a:endParaRPr")
-             .Attr("lang", "en-US")
-             .Attr("dirty", 0)
-             .Attr("smtClean", 0)
-             .Empty() +
-         XmlLine<char>(4) + Utf8XmlElement("a:p").Close();
+  std::string xml;
+  AppendSpacerParagraphXml(xml, height);
+  return xml;
+}
+
+void AppendSpacerParagraphXml(std::string& xml, float height) {
+  AppendXmlLine(xml, 5);
+  xml += "<a:p>";
+  AppendXmlLine(xml, 6);
+  xml += "<a:pPr>";
+  AppendXmlLine(xml, 7);
+  xml += "<a:lnSpc>";
+  AppendXmlLine(xml, 8);
+  Utf8XmlElement("a:spcPts").Attr("val", pptx::SpacingPointsText(height)).EmptyTo(xml);
+  AppendXmlLine(xml, 7);
+  xml += "</a:lnSpc>";
+  AppendXmlLine(xml, 6);
+  xml += "</a:pPr>";
+  AppendXmlLine(xml, 5);
+  xml += "<a:endParaRPr lang=\"en-US\" dirty=\"0\" smtClean=\"0\"/>";
+  AppendXmlLine(xml, 4);
+  xml += "</a:p>";
 }
 
 void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& container,
@@ -170,8 +183,8 @@ void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& con
     if (leading && child->isSpacer) continue;
     if (const nsPDFData::CLogicTable* nested = inCell ? HeldTable(*child) : nullptr) {
       // A slide table cannot hold a table: the nested table stands in a frame of its own over
-      // this room kept in the cell (see NestedTableFramesXml).
-      xml += BuildSpacerParagraphXml(nested->rect.height);
+      // this room kept in the cell (see AppendNestedTableFramesXml).
+      AppendSpacerParagraphXml(xml, nested->rect.height);
     } else {
       AppendParagraphXml(xml, leading, box, *child);
     }
@@ -182,7 +195,7 @@ void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& con
 void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const RectF& box,
                                          const CTextLine& paragraph) {
   if (paragraph.isSpacer) {
-    xml += BuildSpacerParagraphXml(paragraph.lineSpacing);
+    AppendSpacerParagraphXml(xml, paragraph.lineSpacing);
     return;
   }
   const std::vector<const CTextLine*> lines = ChildLines(paragraph);
@@ -243,50 +256,54 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   }
   if (firstOffset != 0) properties.Attr("indent", pptx::TextIndentText(firstOffset));
   if (const char* align = AlignmentValue(paragraph.alignment)) properties.Attr("algn", align);
-  std::string inner = LineSpacingXml(paragraph);
+  AppendXmlLine(xml, 5);
+  xml += "<a:p>";
+  AppendXmlLine(xml, 6);
+  properties.OpenTo(xml);
+  AppendLineSpacingXml(xml, paragraph);
   if (!first && paragraph.spaceBefore > kOffsetNoise) {
-    inner += XmlLine<char>(7) + Utf8XmlElement("a:spcBef").Open() + XmlLine<char>(8) +
-             Utf8XmlElement("a:spcPts")
-                 .Attr("val", pptx::SpacingPointsText(paragraph.spaceBefore))
-                 .Empty() +
-             XmlLine<char>(7) + Utf8XmlElement("a:spcBef").Close();
+    AppendXmlLine(xml, 7);
+    xml += "<a:spcBef>";
+    AppendXmlLine(xml, 8);
+    Utf8XmlElement("a:spcPts")
+        .Attr("val", pptx::SpacingPointsText(paragraph.spaceBefore))
+        .EmptyTo(xml);
+    AppendXmlLine(xml, 7);
+    xml += "</a:spcBef>";
   }
   if (!tabStops.empty()) {
-    std::string tabs;
+    AppendXmlLine(xml, 7);
+    xml += "<a:tabLst>";
     for (float stop : tabStops) {
-      tabs += XmlLine<char>(8) + Utf8XmlElement("a:tab")
-                                     .Attr("pos", pptx::PointsToEmuText(stop))
-                                     .Attr("algn", "l")
-                                     .Empty();
+      AppendXmlLine(xml, 8);
+      Utf8XmlElement("a:tab")
+          .Attr("pos", pptx::PointsToEmuText(stop))
+          .Attr("algn", "l")
+          .EmptyTo(xml);
     }
-    inner += XmlLine<char>(7) + Utf8XmlElement("a:tabLst").Open() + tabs + XmlLine<char>(7) +
-             Utf8XmlElement("a:tabLst").Close();
+    AppendXmlLine(xml, 7);
+    xml += "</a:tabLst>";
   }
-  xml += XmlLine<char>(5);
-  xml += Utf8XmlElement("a:p").Open();
-  xml += XmlLine<char>(6);
-  xml += properties.Open();
-  xml += inner;
-  xml += XmlLine<char>(6);
-  xml += properties.Close();
+  AppendXmlLine(xml, 6);
+  properties.CloseTo(xml);
   runs.MoveTo(xml);
-  xml += XmlLine<char>(4);
-  xml += Utf8XmlElement("a:p").Close();
+  AppendXmlLine(xml, 4);
+  xml += "</a:p>";
 }
 
-std::string PptxSlideMarkup::BuildCellTextXml(const CLogicCell& cell) {
-  const CTextLine* content = nsPDFData::AsLine(cell.content.get());
-  if (!content) return kEmptyCellParagraph;
-  std::string paragraphs;
-  AppendParagraphsXml(paragraphs, *content, true);
-  return paragraphs.empty() ? std::string(kEmptyCellParagraph) : paragraphs;
+void PptxSlideMarkup::AppendCellTextXml(std::string& xml, const CLogicCell& cell) {
+  const std::size_t start = xml.size();
+  if (const CTextLine* content = nsPDFData::AsLine(cell.content.get())) {
+    AppendParagraphsXml(xml, *content, true);
+  }
+  if (xml.size() == start) xml += kEmptyCellParagraph;
 }
 
 void PptxSlideMarkup::AppendTextBoxXml(std::string& xml, const CTextLine& container, bool floating,
                                        int rotation, const RectF& rect) {
   if (floating) {
     if (const nsPDFData::CLogicTable* table = FloatingTable(container)) {
-      xml += BuildTableFrameXml(*table, rect);
+      AppendTableFrameXml(xml, *table, rect);
       return;
     }
   }
@@ -342,45 +359,58 @@ void PptxSlideMarkup::AppendFloatItemXml(std::string& xml, const CFloatItem& ite
   if (object) AppendTextBoxXml(xml, *object, true, SnapRotation(item.rotation), object->rect);
 }
 
-std::string PptxSlideMarkup::NestedTableFramesXml(const nsPDFData::CLogicTable& table) {
-  std::string xml;
+void PptxSlideMarkup::AppendNestedTableFramesXml(std::string& xml,
+                                                 const nsPDFData::CLogicTable& table) {
   for (const auto& cell : table.cells) {
     const CTextLine* content = cell ? nsPDFData::AsLine(cell->content.get()) : nullptr;
     if (content == nullptr) continue;
-    for (const CTextLine* child : ChildLines(*content)) {
-      const nsPDFData::CLogicTable* nested = HeldTable(*child);
+    for (const CTextBase* object : content->children) {
+      const CTextLine* child = nsPDFData::AsLine(object);
+      const nsPDFData::CLogicTable* nested = child ? HeldTable(*child) : nullptr;
       if (nested == nullptr || nested->rowBounds.empty() || nested->colBounds.empty()) continue;
       // The frame covers the nested table's grid (its rect also holds the space above it).
       const float left = nested->colBounds.front(), top = nested->rowBounds.front();
-      xml += BuildTableFrameXml(*nested, RectF{left, top, nested->colBounds.back() - left,
-                                               nested->rowBounds.back() - top});
+      AppendTableFrameXml(
+          xml, *nested,
+          RectF{left, top, nested->colBounds.back() - left, nested->rowBounds.back() - top});
     }
   }
-  return xml;
 }
 
-std::string PptxSlideMarkup::BuildTableFrameXml(const nsPDFData::CLogicTable& table,
-                                                const RectF& rect) {
-  if (table.rowBounds.size() < 2 || table.colBounds.size() < 2) return std::string();
+void PptxSlideMarkup::AppendTableFrameXml(std::string& xml, const nsPDFData::CLogicTable& table,
+                                          const RectF& rect) {
+  if (table.rowBounds.size() < 2 || table.colBounds.size() < 2) return;
   const int id = NextShapeId();
-  return XmlLine<char>(3) + Utf8XmlElement("p:graphicFrame").Open() + XmlLine<char>(4) +
-         Utf8XmlElement("p:nvGraphicFramePr").Open() + XmlLine<char>(5) +
-         Utf8XmlElement("p:cNvPr")
-             .Attr("id", id)
-             .Attr("name", "Table " + IntToUtf8(10, id))
-             .Empty() +
-         XmlLine<char>(5) + Utf8XmlElement("p:cNvGraphicFramePr").Open() + XmlLine<char>(6) +
-         Utf8XmlElement("a:graphicFrameLocks").Attr("noGrp", 1).Empty() + XmlLine<char>(5) +
-         Utf8XmlElement("p:cNvGraphicFramePr").Close() + XmlLine<char>(5) +
-         Utf8XmlElement("p:nvPr").Empty() + XmlLine<char>(4) +
-         Utf8XmlElement("p:nvGraphicFramePr").Close() + XmlLine<char>(4) +
-         Utf8XmlElement("p:xfrm").Open() +
-         OffsetExtentXml(5, Geometry(0, rect.x, rect.y, rect.width, rect.height, 0)) +
-         XmlLine<char>(4) + Utf8XmlElement("p:xfrm").Close() + XmlLine<char>(4) +
-         Utf8XmlElement("a:graphic").Open() + XmlLine<char>(5) +
-         Utf8XmlElement("a:graphicData")
-             .Attr("uri", "http://schemas.openxmlformats.org/drawingml/2006/table")
-             .Wrap(BuildTableXml(table)) +
-         XmlLine<char>(4) + Utf8XmlElement("a:graphic").Close() + XmlLine<char>(3) +
-         Utf8XmlElement("p:graphicFrame").Close() + NestedTableFramesXml(table);
+  AppendXmlLine(xml, 3);
+  xml += "<p:graphicFrame>";
+  AppendXmlLine(xml, 4);
+  xml += "<p:nvGraphicFramePr>";
+  AppendXmlLine(xml, 5);
+  Utf8XmlElement("p:cNvPr").Attr("id", id).Attr("name", "Table " + IntToUtf8(10, id)).EmptyTo(xml);
+  AppendXmlLine(xml, 5);
+  xml += "<p:cNvGraphicFramePr>";
+  AppendXmlLine(xml, 6);
+  xml += "<a:graphicFrameLocks noGrp=\"1\"/>";
+  AppendXmlLine(xml, 5);
+  xml += "</p:cNvGraphicFramePr>";
+  AppendXmlLine(xml, 5);
+  xml += "<p:nvPr/>";
+  AppendXmlLine(xml, 4);
+  xml += "</p:nvGraphicFramePr>";
+  AppendXmlLine(xml, 4);
+  xml += "<p:xfrm>";
+  xml += OffsetExtentXml(5, Geometry(0, rect.x, rect.y, rect.width, rect.height, 0));
+  AppendXmlLine(xml, 4);
+  xml += "</p:xfrm>";
+  AppendXmlLine(xml, 4);
+  xml += "<a:graphic>";
+  AppendXmlLine(xml, 5);
+  xml += "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\">";
+  AppendTableXml(xml, table);
+  xml += "</a:graphicData>";
+  AppendXmlLine(xml, 4);
+  xml += "</a:graphic>";
+  AppendXmlLine(xml, 3);
+  xml += "</p:graphicFrame>";
+  AppendNestedTableFramesXml(xml, table);
 }

@@ -194,10 +194,16 @@ std::string BuildRtfTextBox(const std::string& content, float left, float top, f
                             float bottom, int z, bool vertical, int angle, RtfTwipsRule rule,
                             RtfIdSource& ids) {
   std::string text;
+  AppendRtfTextBox(text, content, left, top, right, bottom, z, vertical, angle, rule, ids);
+  return text;
+}
+
+void AppendRtfTextBox(std::string& text, const std::string& content, float left, float top,
+                      float right, float bottom, int z, bool vertical, int angle, RtfTwipsRule rule,
+                      RtfIdSource& ids) {
   AppendRtfTextBoxOpening(text, left, top, right, bottom, z, vertical, angle, rule, ids);
   text += content;
   AppendRtfTextBoxClosing(text);
-  return text;
 }
 
 void AppendRtfTextBoxOpening(std::string& text, float left, float top, float right, float bottom,

@@ -26,6 +26,10 @@ std::string BuildRtfShapes(const std::vector<DrawGroup*>& groups, RtfTwipsRule r
 std::string BuildRtfTextBox(const std::string& content, float left, float top, float right,
                             float bottom, int z, bool vertical, int angle, RtfTwipsRule rule,
                             RtfIdSource& ids);
+// The same box, added to `text`.
+void AppendRtfTextBox(std::string& text, const std::string& content, float left, float top,
+                      float right, float bottom, int z, bool vertical, int angle, RtfTwipsRule rule,
+                      RtfIdSource& ids);
 // The same box in two halves, for content written straight into `text` between them: the
 // opening takes the box's two ids, the closing ends it.
 void AppendRtfTextBoxOpening(std::string& text, float left, float top, float right, float bottom,

@@ -3,6 +3,8 @@
 // spanning columns is one cell up to its last column's edge; a cell spanning rows appears in
 // each of them, merged downward. Grid positions no cell covers get empty filler cells, so that
 // every row keeps the table's column edges.
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "writers/rtf/rtf_numbers.h"
@@ -119,42 +121,60 @@ std::string CRtfWriter::TableRows(const nsPDFData::CLogicTable& table, bool posi
       definition += "\n\\cltxlrtb\\cellx" + twips(right);
       definitions[slot(i, cell.firstCol)] = definition;
       // The text stands in the first row only: readers join the text of merged rows into it.
-      if (i == cell.firstRow) texts[slot(i, cell.firstCol)] = text;
+      if (i == cell.firstRow) texts[slot(i, cell.firstCol)] = std::move(text);
       for (int j = cell.firstCol; j <= cell.lastCol; ++j) covered[slot(i, j)] = true;
     }
   }
   const bool nested = depth > 1;
-  const std::string cellEnd = nested ? "\\nestcell" : recognised ? " \\cell" : "\\cell";
+  const std::string_view cellEnd = nested ? "\\nestcell" : recognised ? " \\cell" : "\\cell";
+  // The rows go straight into one buffer: a cell's text is copied once, into it.
   std::string result;
+  std::string row;
+  const auto appendCellTexts = [&](int i) {
+    result += CellParagraphStart(depth);
+    result += ' ';
+    for (int j = 1; j <= columns; ++j) {
+      const std::size_t k = slot(i, j);
+      if (!definitions[k].empty()) result += texts[k];
+      if (!definitions[k].empty() || !covered[k]) result += cellEnd;
+    }
+  };
   for (int i = 1; i <= rows; ++i) {
     const float height = table.rowBounds[static_cast<std::size_t>(i)] -
                          table.rowBounds[static_cast<std::size_t>(i - 1)];
-    std::string row =
-        "\n\\trowd\\irow" + RtfInt(i - 1) + "\\trgaph0\\trrh-" + twips(height) + "\\trql";
+    row = "\n\\trowd\\irow" + RtfInt(i - 1) + "\\trgaph0\\trrh-" + twips(height) + "\\trql";
     if (!positioned || nested) row += "\\trleft" + twips(table.rect.x - leftOffset);
-    std::string cellTexts = CellParagraphStart(depth) + " ";
     for (int j = 1; j <= columns; ++j) {
       const std::size_t k = slot(i, j);
       if (!definitions[k].empty()) {
         row += definitions[k];
-        cellTexts += texts[k] + cellEnd;
       } else if (!covered[k]) {
         row += "\n\\clvertalt\\cltxlrtb\\cellx" +
                twips(table.colBounds[static_cast<std::size_t>(j)] - leftOffset);
-        cellTexts += cellEnd;
       }
     }
     if (nested) {
       // A nested row: its cells first, then its definition in the nested-table group that
       // readers without nested tables skip, then the paragraph they show instead.
-      result += cellTexts + "{\\*\\nesttableprops" + row + "\\nestrow}{\\nonesttables\\par}";
+      appendCellTexts(i);
+      result += "{\\*\\nesttableprops";
+      result += row;
+      result += "\\nestrow}{\\nonesttables\\par}";
     } else {
-      result +=
-          row + " " + cellTexts + (rowHoldsTable[static_cast<std::size_t>(i)] ? row : "") + "\\row";
+      result += row;
+      result += ' ';
+      appendCellTexts(i);
+      if (rowHoldsTable[static_cast<std::size_t>(i)]) result += row;
+      result += "\\row";
     }
   }
   // Back in the cell around a nested table, so that text after it (or the cell's end) closes a
   // paragraph of that cell.
-  if (nested) return result + CellParagraphStart(depth - 1) + " ";
-  return result + "\\pard";
+  if (nested) {
+    result += CellParagraphStart(depth - 1);
+    result += ' ';
+  } else {
+    result += "\\pard";
+  }
+  return result;
 }

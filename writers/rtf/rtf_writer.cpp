@@ -103,8 +103,8 @@ void CRtfWriter::AddPage(nsPDFData::CTextPage& page, int position) {
                                          : WriteContainer(*object, {}, true);
     }
     const RectF r = ItemRect(*item);
-    objects += BuildRtfTextBox(content, r.x, r.y, r.x + r.width, r.y + r.height, z++,
-                               item->rotation > 0, item->rotation, rule, *ids_);
+    AppendRtfTextBox(objects, content, r.x, r.y, r.x + r.width, r.y + r.height, z++,
+                     item->rotation > 0, item->rotation, rule, *ids_);
   }
   RunState().rightToLeft = rightToLeft;
   WritePageSections(page, objects, false);
@@ -143,8 +143,8 @@ void CRtfWriter::AddOcrPage(nsPDFData::CTextPage& page, int position) {
         content = WriteOcrColumn(*object, frame);
       }
     }
-    objects += BuildRtfTextBox(content, r.x, r.y, r.x + r.width, r.y + r.height, z++,
-                               item->rotation > 0, item->rotation, rule, *ids_);
+    AppendRtfTextBox(objects, content, r.x, r.y, r.x + r.width, r.y + r.height, z++,
+                     item->rotation > 0, item->rotation, rule, *ids_);
   }
   WritePageSections(page, objects, true);
   carry_ = 0;
