@@ -15,14 +15,17 @@ namespace {
 // adds a blank, a quarter of a size or more.
 constexpr float kLetterGapSpread = 0.12f;
 
-// The letter spacing beside gap i: the smaller of its neighbours, none (0) at a line of one gap
-// or when either neighbour is not a forward gap.
+// The letter spacing beside gap i: the smaller of its forward neighbours (a jump back tells no
+// spacing), none (0) when it has none.
 float SpacingBeside(const std::vector<PenGap>& gaps, std::size_t i) {
-  float spacing = -1;
-  if (i > 0) spacing = gaps[i - 1].sizes;
-  if (i + 1 < gaps.size())
-    spacing = spacing < 0 ? gaps[i + 1].sizes : std::min(spacing, gaps[i + 1].sizes);
-  return std::max(spacing, 0.0f);
+  float spacing = 0;
+  bool any = false;
+  for (std::size_t j : {i - 1, i + 1}) {
+    if (j >= gaps.size() || !(gaps[j].sizes > 0)) continue;  // i - 1 wraps past the end at 0
+    spacing = any ? std::min(spacing, gaps[j].sizes) : gaps[j].sizes;
+    any = true;
+  }
+  return spacing;
 }
 
 // For each inferred blank of the line, in order, whether it stands for letter spacing.
@@ -31,7 +34,9 @@ std::vector<bool> LetterSpacingBlanks(const std::vector<PenGap>& gaps) {
   for (std::size_t i = 0; i < gaps.size(); ++i) {
     if (!gaps[i].inferredBlank) continue;
     const float spacing = SpacingBeside(gaps, i);
-    drop.push_back(spacing > 0 && gaps[i].sizes - spacing < kLetterGapSpread);
+    // A blank the pen left going back (a line set right to left) is no letter spacing.
+    const bool forward = gaps[i].sizes > 0;
+    drop.push_back(forward && spacing > 0 && gaps[i].sizes - spacing < kLetterGapSpread);
   }
   return drop;
 }

@@ -3,7 +3,7 @@
 // A jump longer than a share of the font size stands for a blank the document did not draw; but a
 // letter-spaced line widens every gap between its letters alike, and its letters are no words of
 // their own. Once a line is complete, each inferred blank is compared with the gaps beside it:
-// a gap no wider than its neighbours by a blank's jump is letter spacing, and its blank goes.
+// a forward gap about as wide as the narrower of them is letter spacing, and its blank goes.
 #include <vector>
 
 #include "engine/capture/text_page.h"

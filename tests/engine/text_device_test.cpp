@@ -139,6 +139,8 @@ TEST(TextDevice, LetterSpacedWordsStayWhole) {
       {"BT /F1 11 Tf 2 Tc 72 720 Td [(SU) -30 (VOROV)] TJ ET", "SUVOROV"},
       // A plain label before a letter-spaced name.
       {"BT /F1 11 Tf 72 720 Td [(Name:) -350] TJ 3 Tc (SMITH) Tj ET", "Name:| |SMITH"},
+      // A jump back within a letter-spaced line is no letter spacing.
+      {"BT /F1 11 Tf 3 Tc 72 720 Td [(ABC) 600 (DEF)] TJ ET", "ABC| |DEF"},
       // Plain words set apart by pen moves alone keep their blanks.
       {"BT /F1 11 Tf 72 720 Td [(Plain) -400 (words) -300 (set) -350 (apart)] TJ ET",
        "Plain| |words| |set| |apart"},
