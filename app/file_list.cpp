@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -19,6 +20,13 @@ constexpr int kMissingRole = Qt::UserRole + 2;
 constexpr QColor kMissingText(0xc0, 0x20, 0x20);
 constexpr QColor kListText(0x41, 0x41, 0x41);
 constexpr double kColumnPercent[] = {12, 30, 16.5, 12.5, 28};
+// A Status cell wider than its share ("Failed: folder is read-only") widens its column up to this
+// share of the list, taken from the file name column, so the short cause reads whole.
+constexpr double kWidestStatusPercent = 48;
+// The file name column keeps at least this share, enough for a short name's start.
+constexpr double kNarrowestNamePercent = 14;
+// Room beside a cell's text for its margins.
+constexpr int kCellTextPadding = 12;
 }  // namespace
 
 FileListView::FileListView(QWidget* parent) : QTableWidget(0, 5, parent) {
@@ -52,11 +60,25 @@ FileListView::FileListView(QWidget* parent) : QTableWidget(0, 5, parent) {
   FitColumns();
 }
 
+int FileListView::WidestStatusText() const {
+  int widest = 0;
+  for (int row = 0; row < rowCount(); ++row) {
+    if (const QTableWidgetItem* cell = item(row, 4))
+      widest = std::max(widest, QFontMetrics(cell->font()).horizontalAdvance(cell->text()));
+  }
+  return widest + kCellTextPadding;
+}
+
 void FileListView::FitColumns() {
   const int width = viewport()->width();
+  const auto share = [width](double percent) { return static_cast<int>(width * percent / 100.0); };
+  // What the Status column needs beyond its share comes out of the file name column.
+  const int statusWanted = std::min(WidestStatusText(), share(kWidestStatusPercent));
+  const int nameGives = std::clamp(statusWanted - share(kColumnPercent[4]), 0,
+                                   share(kColumnPercent[1]) - share(kNarrowestNamePercent));
   int used = 0;
   for (int c = 0; c < 4; ++c) {
-    setColumnWidth(c, static_cast<int>(width * kColumnPercent[c] / 100.0));
+    setColumnWidth(c, share(kColumnPercent[c]) - (c == 1 ? nameGives : 0));
     used += columnWidth(c);
   }
   // The Status column takes the rest, so no bare header piece is left at the right end.
@@ -143,6 +165,7 @@ void FileListView::StyleStatusCell(int row) {
                         : link                 ? QColor(0, 0, 0xff)
                                                : QColor(0x41, 0x41, 0x41);
   cell->setForeground(QBrush(colour));
+  FitColumns();
 }
 
 void FileListView::SetRowMissing(int row, bool missing) {
@@ -162,6 +185,7 @@ bool FileListView::IsRowMissing(int row) const {
 
 void FileListView::Renumber() {
   for (int row = 0; row < rowCount(); ++row) SetCell(row, 0, QString::number(row + 1));
+  FitColumns();  // rows were removed: the Status column may need less room
 }
 
 QList<int> FileListView::SelectedRows() const {

@@ -73,4 +73,6 @@ class FileListView final : public QTableWidget {
  private:
   void StyleStatusCell(int row);
   void FitColumns();
+  // The width the widest Status cell's text needs, with its margins.
+  int WidestStatusText() const;
 };

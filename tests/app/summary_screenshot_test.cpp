@@ -2,6 +2,7 @@
 // look at: the one summary (a converted file, a file the read-only output folder refused, a file
 // without text with its advice) and the window's list with the failed row's short cause.
 #include <QDialog>
+#include <QFontMetrics>
 #include <QTextBrowser>
 
 #include "app/batch_summary_dialog.h"
@@ -68,6 +69,14 @@ TEST_F(SummaryScreenshotTest, SummaryAndFailedRowInEnglishAndGerman) {
     ASSERT_TRUE(WaitFor([&] { return !window.IsConverting(); }));
     const QString failed = Tr(418) + QStringLiteral(": ") + Tr("cause.readonly");
     EXPECT_EQ(window.FileList()->CellText(1, 4), failed);
+    // The Status column widens for the cause, taking room from the file names: the English one
+    // reads whole; the longer German one as far as the names can give.
+    const QFontMetrics metrics(window.FileList()->item(1, 4)->font());
+    const int statusWidth = window.FileList()->columnWidth(4);
+    if (language == 1033)
+      EXPECT_GE(statusWidth, metrics.horizontalAdvance(failed));
+    else
+      EXPECT_GT(statusWidth, window.FileList()->viewport()->width() * 40 / 100);
     EXPECT_TRUE(rows.contains(failed)) << rows.toStdString();
     EXPECT_TRUE(rows.contains(QStringLiteral("read-only"))) << rows.toStdString();
     window.FileList()->SelectOnly(1);

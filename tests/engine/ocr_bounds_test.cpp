@@ -198,8 +198,9 @@ class OcrPageBoundsTest : public ::testing::Test {
 };
 
 TEST_F(OcrPageBoundsTest, ARecognitionLongerThanThePageLimitKeepsItsText) {
-  // Recognition takes ten times the page's limit, which covers only the page's picture.
-  Prepare(StandInRecogniser::Kind::kSlow, 500ms, 50ms);
+  // Recognition takes three times the page's limit, which covers only the page's picture. The
+  // limit leaves a loaded machine's sanitized build time enough to draw the page.
+  Prepare(StandInRecogniser::Kind::kSlow, 3s, 1s);
   ConversionSession session(processor_);
   const nsPDFData::CTextPage* page = session.ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);

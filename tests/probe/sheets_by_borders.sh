@@ -77,9 +77,12 @@ done
   fail "csv: $(cat "$T/log")"
 "$probe" convert --format csv --method borders --one-sheet --out "$T/one" "$T/landscape.pdf" \
   >"$T/log" 2>&1 || fail "csv one sheet: $(cat "$T/log")"
-# The second page fails; one-sheet mode still writes the sheet with the first page's table.
+# The second page fails; one-sheet mode still writes the sheet with the first page's table, and
+# the run says a page was lost (exit status 3) instead of calling the file done.
+rc=0
 "$probe" convert --format xlsx --method borders --one-sheet --out "$T/short" \
-  "$T/short/landscape.pdf" >"$T/log" 2>&1 || fail "short: $(cat "$T/log")"
+  "$T/short/landscape.pdf" >"$T/log" 2>&1 || rc=$?
+[ $rc = 3 ] && [ -s "$T/short/landscape.xlsx" ] || fail "short: rc $rc: $(cat "$T/log")"
 # Sheets by data structures are converted too (sheets_by_data.sh looks inside them).
 mkdir -p "$T/data"
 "$probe" convert --format xlsx --method data --out "$T/data" "$T/landscape.pdf" >/dev/null 2>&1 &&
