@@ -3,37 +3,21 @@
 // so this takes a fraction of a second; sorting after every rule took close to a minute.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <numeric>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "foundation/text.h"
 #include "layout/areas/area_template.h"
+#include "tests/support/largest_area_template.h"
 
 namespace {
 
 constexpr int kAreas = 9;
 constexpr int kRules = 3999;
 
-std::string LargestTemplate() {
-  std::vector<int> order(kRules);
-  std::iota(order.begin(), order.end(), 0);
-  std::shuffle(order.begin(), order.end(), std::mt19937(7));
-  std::string text = "<root><Page1>";
-  for (int m = 1; m <= kAreas; ++m) {
-    const std::string grid = "Grid" + std::to_string(m);
-    text += "<" + grid + "><Type>0</Type><Layout>0,0,4000,4000</Layout><Horilize>";
-    for (int i : order) text += "<Line>0," + std::to_string(i) + ",4000,1</Line>";
-    text += "</Horilize><Vertical>";
-    for (int i : order) text += "<Line>" + std::to_string(i) + ",0,1,4000</Line>";
-    text += "</Vertical><Cells/></" + grid + ">";
-  }
-  return text + "</Page1></root>";
-}
+std::string LargestTemplate() { return LargestAreaTemplateText(kAreas, kRules); }
 
 void BM_ReadLargestAreaTemplate(benchmark::State& state) {
   const std::filesystem::path path =

@@ -12,6 +12,7 @@
 #include "pipeline/conversion_session.h"
 #include "pipeline/page_pipeline.h"
 #include "processor_test_util.h"
+#include "support/page_words.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
 #include "test_profiles.h"
@@ -25,20 +26,10 @@ constexpr char kSystemTessdata[] = "/usr/share/tesseract-ocr/5/tessdata/";
 // Every word of a page with its box, in the page's order.
 std::vector<std::string> PageWords(const nsPDFData::CTextPage& page) {
   std::vector<std::string> words;
-  std::vector<const nsPDFData::CTextBase*> pending(page.blocks.rbegin(), page.blocks.rend());
-  while (!pending.empty()) {
-    const auto* node = nsPDFData::AsLine(pending.back());
-    pending.pop_back();
-    if (node == nullptr) continue;
-    for (const auto* item : node->words) {
-      if (const auto* word = nsPDFData::AsWord(item)) {
-        words.push_back(WideToUtf8(word->text) + " @" + std::to_string(word->rect.x) + "," +
-                        std::to_string(word->rect.y) + " " + std::to_string(word->format.size));
-      }
-    }
-    for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
-      pending.push_back(*it);
-  }
+  ForEachPageWord(page, [&words](const nsPDFData::CTextWord& word) {
+    words.push_back(WideToUtf8(word.text) + " @" + std::to_string(word.rect.x) + "," +
+                    std::to_string(word.rect.y) + " " + std::to_string(word.format.size));
+  });
   return words;
 }
 

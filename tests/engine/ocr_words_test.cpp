@@ -13,6 +13,7 @@
 #include "layout/flow/page_flow.h"
 #include "layout/flow/reading_direction.h"
 #include "model/run_joining.h"
+#include "support/page_words.h"
 #include "test_profiles.h"
 
 namespace {
@@ -312,17 +313,8 @@ TEST(OcrWords, PlainTextKeepsABlankBetweenRecognisedWords) {
 // Every word's text of the page, blocks and their lines in order.
 std::vector<std::string> PageWordTexts(const CTextPage& page) {
   std::vector<std::string> texts;
-  std::vector<const nsPDFData::CTextBase*> pending(page.blocks.rbegin(), page.blocks.rend());
-  while (!pending.empty()) {
-    const auto* node = nsPDFData::AsLine(pending.back());
-    pending.pop_back();
-    if (node == nullptr) continue;
-    for (const auto* item : node->words) {
-      if (const auto* word = nsPDFData::AsWord(item)) texts.push_back(WideToUtf8(word->text));
-    }
-    for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
-      pending.push_back(*it);
-  }
+  ForEachPageWord(
+      page, [&texts](const nsPDFData::CTextWord& word) { texts.push_back(WideToUtf8(word.text)); });
   return texts;
 }
 

@@ -13,6 +13,7 @@
 #include "layout/areas/area_template.h"
 #include "layout/tables/area_edits.h"
 #include "support/area_fixture.h"
+#include "support/largest_area_template.h"
 #include "support/table_spans.h"
 #include "support/temp_dir.h"
 
@@ -254,19 +255,7 @@ TEST(AreaTemplate, TheLargestTemplateWithinTheCapsIsReadWhole) {
   // size cap and at the rule cap, the worst a template may ask of the reader.
   constexpr int kAreas = 9;
   constexpr int kRules = 3999;
-  std::vector<int> order(kRules);
-  for (int i = 0; i < kRules; ++i) order[static_cast<std::size_t>(i)] = i;
-  std::shuffle(order.begin(), order.end(), std::mt19937(7));
-  std::string text = "<root><Page1>";
-  for (int m = 1; m <= kAreas; ++m) {
-    const std::string grid = "Grid" + std::to_string(m);
-    text += "<" + grid + "><Type>0</Type><Layout>0,0,4000,4000</Layout><Horilize>";
-    for (int i : order) text += "<Line>0," + std::to_string(i) + ",4000,1</Line>";
-    text += "</Horilize><Vertical>";
-    for (int i : order) text += "<Line>" + std::to_string(i) + ",0,1,4000</Line>";
-    text += "</Vertical><Cells/></" + grid + ">";
-  }
-  text += "</Page1></root>";
+  const std::string text = LargestAreaTemplateText(kAreas, kRules);
   TempDir dir;
   WriteText(dir, "big.vqap", text);
   ASSERT_LT(std::filesystem::file_size(dir / "big.vqap"), 2u * 1024 * 1024);
