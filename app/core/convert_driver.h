@@ -55,7 +55,13 @@ class DocumentDriver final : public JobDriver {
   void ApplyPageSettings(const CConversionJob& job, int pageNumber, const PageSettings& settings);
   // How the run over the pages ended.
   enum class PagesEnd {
-    kAll, kCancelled, kWriteFailed, kSourceCut, kSourceChanged, kOverBudget, kBudgetSpent
+    kAll,
+    kCancelled,
+    kWriteFailed,
+    kSourceCut,
+    kSourceChanged,
+    kOverBudget,
+    kBudgetSpent
   };
   // Converts the job's pages in turn and hands each to the writer, reporting progress twice per
   // page; clears noText when a page shows text and tells `budget` of every page given up. Stops

@@ -17,6 +17,7 @@
 
 #include "layout/flow/flow_measure.h"
 #include "layout/tables/border_grid.h"
+#include "layout/tables/stacked_entries.h"
 #include "layout/tables/table_text_rows.h"
 #include "layout/tables/text_grid_columns.h"
 
@@ -45,6 +46,9 @@ constexpr float kShortRuleShare = 0.9f;
 constexpr float kRuleUnderRowShare = 1;
 // Columns are read from the other rows only when at least this many rows of cells remain.
 constexpr std::size_t kMinColumnRows = 2;
+// Two rows hold entries stacked in ruled cells, not text that wraps, when at least this many of
+// their cell texts stack.
+constexpr int kMinStackedCells = 2;
 
 // The rows, their gaps, the channels and the row pairs of one call.
 struct TextGrid {
@@ -52,7 +56,8 @@ struct TextGrid {
   std::vector<GapList> gaps;
   GapList channels;
   std::vector<RowPair> pairs;
-  RowCells cells;  // the rows' cell texts, parted where columns of figures end
+  RowCells cells;            // the rows' cell texts, parted where columns of figures end
+  std::vector<RectF> walls;  // the column rules of ruled cells (CellWalls)
 };
 
 // One column of the virtual grid: its x and its vertical pieces, owned until they go back to the
@@ -74,6 +79,33 @@ const CTextBase* LastOf(const CTextLine& row) {
   return row.children.empty() ? nullptr : row.children.back();
 }
 
+// The last line of a cell text, or the text itself when it holds no lines.
+const CTextBase& LastLineOf(const CTextBase& paragraph) {
+  const CTextLine* p = AsLine(&paragraph);
+  return p != nullptr && !p->children.empty() ? *p->children.back() : paragraph;
+}
+const CTextBase& FirstLineOf(const CTextBase& paragraph) {
+  const CTextLine* p = AsLine(&paragraph);
+  return p != nullptr && !p->children.empty() ? *p->children.front() : paragraph;
+}
+
+// Whether the two rows are entries stacked in ruled cells: in two or more cell texts of the row,
+// the first word of the text under it would have fit on its last line.
+bool StackEntries(const CTextLine& row, const CTextLine& next, const std::vector<RectF>& walls) {
+  if (walls.empty()) return false;
+  int stacked = 0;
+  for (const CTextBase* above : row.children) {
+    for (const CTextBase* below : next.children) {
+      if (OverlapWidth(above->rect, below->rect) <= 0) continue;
+      if (NextWordFitsOnLine(LastLineOf(*above), FirstLineOf(*below), walls)) {
+        ++stacked;
+        break;
+      }
+    }
+  }
+  return stacked >= kMinStackedCells;
+}
+
 // Gaps free in two consecutive rows: the text between neighbouring ones, when it continues from
 // one row into the next, joins the rows and makes the gaps around it channels.
 bool JoinContinuingRows(TextGrid& grid, std::size_t k) {
@@ -81,6 +113,7 @@ bool JoinContinuingRows(TextGrid& grid, std::size_t k) {
   const CTextLine& next = *grid.rows[k + 1];
   // One cell text over a row of cells heads a section of the rows: it stays a row of its own.
   if (row.children.size() < 2 && next.children.size() >= 2) return false;
+  if (StackEntries(row, next, grid.walls)) return false;
   const GapList shared = OverlapByWidth(grid.gaps[k], grid.gaps[k + 1]);
   bool joined = false;
   for (std::size_t i = 0; i + 1 < shared.size(); ++i) {
@@ -192,6 +225,7 @@ GapList ColumnChannels(const std::vector<CTextLine*>& rows, const std::vector<Ga
 TextGrid ReadTextGrid(BlockList& rows, const CPageArea& area,
                       const std::vector<RectF>& shortRules) {
   TextGrid grid;
+  grid.walls = CellWalls(area);
   grid.rows = RowsOf(rows);
   for (const CTextLine* row : grid.rows) grid.gaps.push_back(RowGaps(*row, area.rect));
   // The gap in front of a figure on a column's edge is free too, even inside a cell text.
@@ -451,7 +485,8 @@ std::unique_ptr<nsPDFData::CLogicTable> BuildTableByDataStructure(
   if (!copies.empty()) {
     MergeBlocksIntoRows(copies);
     MergeRowParagraphs(copies);
-    SplitRowsAtCommonGaps(copies, page.measureCallback);
+    const std::vector<RectF> walls = CellWalls(area);
+    SplitRowsAtCommonGaps(copies, page.measureCallback, &walls);
     AddVirtualRulesWith(copies, area, shortRules);
   }
   return BuildMarkedAreaTable(area);

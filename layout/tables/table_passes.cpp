@@ -1,6 +1,7 @@
 // The page-level table passes. A search builds a grid in every frame of crossing rules and keeps
 // it only when it looks like a table: at least two rows and two columns, text in two cells, and no
-// cell covering most of the table (that is a box around text, not a table). A kept table takes
+// cell covering most of the table (that is a box around text, not a table), and not a chart (a
+// plot's grid lines, framed panels of plots or pictures: chart_grids). A kept table takes
 // the text in its cells out of the page flow and marks the stretches of page rules it used, so
 // that those can leave the page's drawings afterwards and stay out of the picture crops. Areas the
 // user marked become tables as they are, rotated with the page first.
@@ -13,8 +14,10 @@
 
 #include "layout/tables/border_grid.h"
 #include "layout/tables/cell_contents.h"
+#include "layout/tables/chart_grids.h"
 #include "layout/tables/data_structure_grid.h"
 #include "layout/tables/fill_map.h"
+#include "layout/tables/fill_rows.h"
 #include "layout/tables/individual_data_grid.h"
 #include "layout/tables/rule_bands.h"
 #include "layout/tables/sheet_grid.h"
@@ -97,6 +100,20 @@ bool Accepts(const nsPDFData::CLogicTable& table, BlockList& copies) {
   return false;
 }
 
+// Which of the table's cells hold text, in the order of its cells (block copies sorted by top).
+std::vector<bool> CellsWithText(const nsPDFData::CLogicTable& table, const BlockList& copies) {
+  std::vector<bool> holds;
+  holds.reserve(table.cells.size());
+  for (const auto& cell : table.cells) holds.push_back(CellHasText(*cell, table, copies) > 0);
+  return holds;
+}
+
+// Accepts, for a table found in a frame of crossing rules, which must also not be a chart.
+bool AcceptsFramed(const nsPDFData::CLogicTable& table, BlockList& copies,
+                   const nsPDFData::CTextPage& page) {
+  return Accepts(table, copies) && !LooksLikeChart(table, page, CellsWithText(table, copies));
+}
+
 // Finite, and within kCoordinateLimit.
 bool Finite(const RectF& r) {
   for (float v : {r.x, r.y, r.width, r.height}) {
@@ -153,7 +170,7 @@ std::unique_ptr<nsPDFData::CLogicTable> AcceptedBorderTable(const nsPDFData::CTe
   CollectBlocksInRect(copies.List(), &page, frame.rect);
   if (copies.List().empty()) return nullptr;
   std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableByBorders(frame);
-  if (table == nullptr || !Accepts(*table, copies.List())) return nullptr;
+  if (table == nullptr || !AcceptsFramed(*table, copies.List(), page)) return nullptr;
   return table;
 }
 
@@ -362,10 +379,12 @@ std::unique_ptr<CPageArea> SplitCoarseCells(nsPDFData::CTextPage* page, const Pa
 }
 
 // Keeps the tables built in the frames of crossing rules. A border-built table whose ruled
-// cells hold rows of text of their own is split by the text's grid.
-void DetectFramedTables(nsPDFData::CTextPage* page, const PageRules& rules,
-                        std::vector<DrawGroup*>& shapes, const TableGridOptions& grids,
-                        const PageFills& fills) {
+// cells hold rows of text of their own is split by the text's grid. Returns the frames passed
+// over as charts, which no later pass may read as a table.
+std::vector<RectF> DetectFramedTables(nsPDFData::CTextPage* page, const PageRules& rules,
+                                      std::vector<DrawGroup*>& shapes,
+                                      const TableGridOptions& grids, const PageFills& fills) {
+  std::vector<RectF> charts;
   std::vector<std::unique_ptr<CPageArea>> frames =
       BuildTableFrames(rules.h, rules.v, page->drawGroups);
   for (std::unique_ptr<CPageArea>& frame : frames) {
@@ -376,6 +395,10 @@ void DetectFramedTables(nsPDFData::CTextPage* page, const PageRules& rules,
       if (copies.List().empty()) continue;
       table = BuildTableWith(grids, *page, *frame);
       if (table == nullptr || !Accepts(*table, copies.List())) continue;
+      if (LooksLikeChart(*table, *page, CellsWithText(*table, copies.List()))) {
+        charts.push_back(frame->rect);
+        continue;
+      }
     }
     const bool byBorders = !grids.individualDataGrid && !grids.dataStructureGrid;
     if (byBorders) PlaceNestedTables(page, *table, rules, shapes, fills, 1);
@@ -397,15 +420,16 @@ void DetectFramedTables(nsPDFData::CTextPage* page, const PageRules& rules,
     page->tableAreas.push_back(kept);
     FillKeptTable(page, *kept, rules, shapes, fills);
   }
+  return charts;
 }
 
-// Keeps the tables ruled by horizontal rules only, outside the tables already kept. Their rules
-// give the rows they separate; the rest of the grid comes from the text, by the data-structure
-// builder unless the individual-data builder is chosen.
+// Keeps the tables ruled by horizontal rules only, outside the tables already kept and the
+// `charts`. Their rules give the rows they separate; the rest of the grid comes from the text, by
+// the data-structure builder unless the individual-data builder is chosen.
 void DetectRuleBandTables(nsPDFData::CTextPage* page, const PageRules& rules,
                           std::vector<DrawGroup*>& shapes, const TableGridOptions& grids,
-                          const PageFills& fills) {
-  std::vector<RectF> taken;
+                          const PageFills& fills, std::vector<RectF> charts) {
+  std::vector<RectF> taken = std::move(charts);
   for (const CPageArea* area : page->tableAreas) taken.push_back(area->rect);
   TableGridOptions textGrids = grids;
   textGrids.dataStructureGrid = !grids.individualDataGrid;
@@ -490,11 +514,16 @@ void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
   if (page->drawGroups.empty()) return;
   PageRules rules;
   SplitPageRules(page->drawGroups, rules.h, rules.v, page->rect.width, page->rect.height);
-  if (rules.h.empty()) return;
+  // Rows shaded in turn part the rows of a table as rules do, for the search by horizontal rules.
+  PageRules bandRules = rules;
+  AddShadedRowRules(*page, shapes, bandRules.h);
+  if (bandRules.h.empty()) return;
   PageFills fills(fillMemory);
   BuildPageFills(fills, page, shapes);
-  if (!rules.v.empty()) DetectFramedTables(page, rules, shapes, grids, fills);
-  DetectRuleBandTables(page, rules, shapes, grids, fills);
+  std::vector<RectF> charts;
+  if (!rules.h.empty() && !rules.v.empty())
+    charts = DetectFramedTables(page, rules, shapes, grids, fills);
+  DetectRuleBandTables(page, bandRules, shapes, grids, fills, std::move(charts));
 }
 
 void DetectPreviewTables(nsPDFData::CTextPage* page) {

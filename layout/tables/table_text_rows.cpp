@@ -1,13 +1,18 @@
 // Text rows of a table area. Blocks at the same height become one row, side-by-side paragraphs
 // that overlap horizontally become one cell text, and a row whose cell texts all leave free the
 // same horizontal band is cut there into sub-rows: two rows of a table that the text extraction
-// saw as one block come apart again. Lines move between containers; they are never copied.
+// saw as one block come apart again. Lines written one after the other stay together as a cell
+// text that wraps, except in ruled cells where two or more cell texts of the row stack entries
+// across the same cut: lines short of their cell's right rule by more than the next word. Lines
+// move between containers; they are never copied.
 #include "layout/tables/table_text_rows.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "layout/flow/flow_geometry.h"
 #include "layout/flow/flow_measure.h"
+#include "layout/tables/stacked_entries.h"
 
 namespace {
 
@@ -25,6 +30,9 @@ constexpr float kNarrowBandHeight = 2;
 // Overlapping lines count as two when their measured heights, times this, fall short of the span
 // they cover together.
 constexpr float kOverlapHeightShare = 0.8f;
+// Rows of text stacked in ruled cells are clear when at least this many cell texts of a row hold
+// lines on both sides of the same cut.
+constexpr int kMinStackedCells = 2;
 
 RectF Band(float top, float height) { return {0, top, 0, height}; }
 
@@ -96,6 +104,46 @@ std::vector<RectF> CommonFreeBands(const CTextLine& row, TextMeasureCallback mea
   return common;
 }
 
+// How many cell texts of the row stack entries across the cut: the first word of the line under
+// it would have fit on the line over it, before the cell's right wall.
+int StackedCellsAcrossCut(const CTextLine& row, float cut, const std::vector<RectF>& walls) {
+  int stacked = 0;
+  for (const CTextBase* object : row.children) {
+    const CTextLine* paragraph = AsLine(object);
+    if (paragraph == nullptr) continue;
+    const CTextBase* over = nullptr;
+    const CTextBase* under = nullptr;
+    for (const CTextBase* line : paragraph->children) {
+      const float centre = line->rect.y + line->rect.height * 0.5f;
+      if (centre < cut) {
+        over = line;
+      } else if (under == nullptr) {
+        under = line;
+      }
+    }
+    if (over != nullptr && under != nullptr && NextWordFitsOnLine(*over, *under, walls)) ++stacked;
+  }
+  return stacked;
+}
+
+// The bands at which the row is cut: those free in every cell text, and, given the walls of
+// ruled cells, those between any two lines where two or more cell texts stack entries.
+std::vector<RectF> RowCutBands(const CTextLine& row, TextMeasureCallback measure,
+                               bool keepContinuingLines, const std::vector<RectF>* walls) {
+  std::vector<RectF> bands = CommonFreeBands(row, measure, keepContinuingLines);
+  if (walls == nullptr || !keepContinuingLines) return bands;
+  for (const RectF& band : CommonFreeBands(row, measure, false)) {
+    const bool known = std::any_of(bands.begin(), bands.end(), [&](const RectF& b) {
+      return IntersectRect(b, band).height > 0;
+    });
+    if (!known &&
+        StackedCellsAcrossCut(row, band.y + band.height * 0.5f, *walls) >= kMinStackedCells)
+      bands.push_back(band);
+  }
+  std::sort(bands.begin(), bands.end(), [](const RectF& a, const RectF& b) { return a.y < b.y; });
+  return bands;
+}
+
 // Moves the lines of every cell text whose centre lies above `cut` into a new row made in
 // `arena`.
 CTextLineView* TakeLinesAbove(nsPDFData::NodeArena& arena, CTextLine& row, float cut) {
@@ -130,7 +178,8 @@ void DropEmptyParagraphs(CTextLine& row) {
   }
 }
 
-void SplitRows(BlockList& rows, TextMeasureCallback measure, bool keepContinuingLines) {
+void SplitRows(BlockList& rows, TextMeasureCallback measure, bool keepContinuingLines,
+               const std::vector<RectF>* walls) {
   BlockList pending(rows.arena());
   pending.swap(rows);
   while (!pending.empty()) {
@@ -141,7 +190,7 @@ void SplitRows(BlockList& rows, TextMeasureCallback measure, bool keepContinuing
       rows.push_back(object);
       continue;
     }
-    for (const RectF& band : CommonFreeBands(*row, measure, keepContinuingLines)) {
+    for (const RectF& band : RowCutBands(*row, measure, keepContinuingLines, walls)) {
       CTextLineView* part = TakeLinesAbove(rows.arena(), *row, band.y + band.height * 0.5f);
       // A band that no line lies above cuts off nothing: no empty row is kept for it.
       if (part->children.empty()) continue;
@@ -200,12 +249,13 @@ void MergeRowParagraphs(BlockList& rows) {
   }
 }
 
-void SplitRowsAtCommonGaps(BlockList& rows, TextMeasureCallback measure) {
-  SplitRows(rows, measure, true);
+void SplitRowsAtCommonGaps(BlockList& rows, TextMeasureCallback measure,
+                           const std::vector<RectF>* walls) {
+  SplitRows(rows, measure, true, walls);
 }
 
 void SplitRowsAtLineGaps(BlockList& rows, TextMeasureCallback measure) {
-  SplitRows(rows, measure, false);
+  SplitRows(rows, measure, false, nullptr);
 }
 
 void OverlapByHeight(std::vector<RectF>& a, const std::vector<RectF>& b) {

@@ -13,8 +13,11 @@ void MergeBlocksIntoRows(BlockList& rows);
 // row's paragraphs end ordered by left, their lines by top.
 void MergeRowParagraphs(BlockList& rows);
 // Cuts each row at the horizontal gaps that all its cell texts share. Lines whose words follow
-// each other in the content stream stay together (a cell text that wraps).
-void SplitRowsAtCommonGaps(BlockList& rows, TextMeasureCallback measure);
+// each other in the content stream stay together (a cell text that wraps), except, given the
+// `walls` of ruled cells (CellWalls), entries stacked at the same heights in two or more cell
+// texts, whose next words would have fit on the lines above them.
+void SplitRowsAtCommonGaps(BlockList& rows, TextMeasureCallback measure,
+                           const std::vector<RectF>* walls = nullptr);
 // As SplitRowsAtCommonGaps, but any two lines may be cut apart.
 void SplitRowsAtLineGaps(BlockList& rows, TextMeasureCallback measure);
 

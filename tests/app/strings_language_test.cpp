@@ -5,8 +5,8 @@
 
 #include <clocale>
 
-#include "app/startup.h"
 #include "app/core/entry_status.h"
+#include "app/startup.h"
 #include "app/string_table.h"
 #include "app/ui_language.h"
 #include "foundation/settings.h"

@@ -316,6 +316,200 @@ std::string SectionRows() {
 const Grid kSections =
     WithRows(kStations, {{1, {"Inland sites", "", "", ""}}, {3, {"Coastal sites", "", "", ""}}});
 
+// The station table with eight body rows, for grids whose ruled rows hold several of them.
+const Grid kEightStations = {{"Station", "Species", "Count", "Share"},
+                             {"Cedar", "Raven", "14", "0.50"},
+                             {"Granite", "Heron", "7", "2505.90"},
+                             {"Harbour", "Oyster", "+14", "78,924.54"},
+                             {"Willow", "\xE2\x80\xA2", "007", "12.25"},
+                             {"Quarry", "Gull", "3", "1.75"},
+                             {"Meadow", "Lark", "21", "4.00"},
+                             {"Lagoon", "Tern", "9", "0.25"},
+                             {"Hollow", "Owl", "5", "8.50"}};
+
+// How the text of a grid's cells is drawn: line by line across the table, or cell by cell.
+enum class TextOrder { kByLine, kByCell };
+
+// A box with column rules, a rule under the header and a rule under every four body rows, so
+// each ruled body row lumps four rows of text.
+std::string LumpedRows(TextOrder order) {
+  std::string c;
+  const float top = 700;
+  for (std::size_t i = 0; i < 4; ++i)
+    c += Text(kFourColumns[i], top - 14, kEightStations[0][i], true);
+  c += HRule(66, 546, top - 20);
+  const float firstLine = top - 34;
+  const float groupHeight = 4 * 12 + 8;
+  auto lineY = [&](std::size_t body) {
+    const std::size_t group = body / 4;
+    return firstLine - groupHeight * static_cast<float>(group) -
+           12.0f * static_cast<float>(body % 4);
+  };
+  const std::size_t bodyRows = kEightStations.size() - 1;
+  if (order == TextOrder::kByLine) {
+    for (std::size_t b = 0; b < bodyRows; ++b) {
+      for (std::size_t i = 0; i < 4; ++i)
+        c += Text(kFourColumns[i], lineY(b), PdfText(kEightStations[b + 1][i]));
+    }
+  } else {
+    for (std::size_t g = 0; g < bodyRows; g += 4) {
+      for (std::size_t i = 0; i < 4; ++i) {
+        for (std::size_t b = g; b < g + 4; ++b)
+          c += Text(kFourColumns[i], lineY(b), PdfText(kEightStations[b + 1][i]));
+      }
+    }
+  }
+  const float bottom = firstLine - 2 * groupHeight + 12;
+  c += HRule(66, 546, firstLine - groupHeight + 12);
+  c += "0.8 w 66 " + Num(bottom) + " 480 " + Num(top - bottom) + " re S\n";
+  for (float x : {194.0f, 324.0f, 454.0f}) c += VRule(x, bottom, top);
+  return c;
+}
+
+std::string LumpedRowsByLine() { return LumpedRows(TextOrder::kByLine); }
+std::string LumpedRowsByCell() { return LumpedRows(TextOrder::kByCell); }
+
+// A full grid whose narrow cells wrap their notes over two lines in two columns of a row (the
+// next word would not have fit): each ruled row is one row of the table.
+std::string WrappedGrid() {
+  const Grid rows = {{"Site", "Notes", "Remarks"},
+                     {"Cedar", "nectar kelp|and moss", "calm water|at dawn"},
+                     {"Granite", "plain rock|and sand", "strong wind|at noon"}};
+  std::string c;
+  const float top = 700;
+  const std::vector<float> columns = {72, 220, 296};
+  float y = top - 14;
+  for (const auto& row : rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      std::stringstream parts(row[i]);
+      std::string part;
+      for (float k = 0; std::getline(parts, part, '|'); ++k)
+        c += Text(columns[i], y - 12 * k, part, &row == &rows.front());
+    }
+    c += HRule(66, 360, y - 18);
+    y -= 30;
+  }
+  const float bottom = y + 12;
+  c += "0.8 w 66 " + Num(bottom) + " 294 " + Num(top - bottom) + " re S\n";
+  for (float x : {214.0f, 290.0f}) c += VRule(x, bottom, top);
+  return c;
+}
+
+const Grid kWrappedGrid = {{"Site", "Notes", "Remarks"},
+                           {"Cedar", "nectar kelp and moss", "calm water at dawn"},
+                           {"Granite", "plain rock and sand", "strong wind at noon"}};
+
+// The station table without rules, every other body row shaded; in two colours, the rows between
+// them shaded lighter.
+std::string ShadedRows(bool twoColours) {
+  std::string c;
+  float y = Prose(c, 740, 2) - 20;
+  const float rowHeight = 18;
+  for (std::size_t r = 0; r < kStations.size(); ++r, y -= rowHeight) {
+    const char* const grey = r % 2 == 1 ? "0.85" : twoColours && r > 0 ? "0.95" : nullptr;
+    if (grey != nullptr)
+      c += std::string(grey) + " g 66 " + Num(y - rowHeight) + " 480 " + Num(rowHeight) +
+           " re f 0 g\n";
+    for (std::size_t i = 0; i < 4; ++i)
+      c += Text(kFourColumns[i], y - 13, PdfText(kStations[r][i]), r == 0);
+  }
+  Prose(c, y - 30, 2);
+  return c;
+}
+
+std::string ShadedRowsInTurn() { return ShadedRows(false); }
+std::string ShadedRowsInTwoColours() { return ShadedRows(true); }
+
+const std::vector<std::string> kWeekDays = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+
+// A form to fill in: a full grid of the days' headings over seven empty rows. Nearly all its
+// cells are empty, but a row of headings makes it a table, not a plot's grid.
+std::string EmptyForm() {
+  std::string c;
+  for (int i = 0; i <= 7; ++i) {
+    const float x = 66 + 60.0f * static_cast<float>(i);
+    c += VRule(x, 556, 700);
+    if (i < 7) c += Text(x + 6, 686, kWeekDays[static_cast<std::size_t>(i)], true);
+  }
+  for (int r = 0; r <= 8; ++r) c += HRule(66, 486, 700 - 18.0f * static_cast<float>(r));
+  return c;
+}
+
+Grid EmptyFormInWord() {
+  Grid rows(8, std::vector<std::string>(7));
+  rows[0] = kWeekDays;
+  return rows;
+}
+
+// A bar chart: grid lines both ways, tick labels outside the grid, a value over each bar.
+std::string BarChart() {
+  std::string c = Text(150, 640, "Catch by region", true);
+  for (int i = 0; i <= 4; ++i) {
+    const float y = 400 + 50.0f * static_cast<float>(i);
+    const float x = 100 + 75.0f * static_cast<float>(i);
+    c += HRule(100, 400, y) + VRule(x, 400, 600);
+    c += Text(80, y - 3, std::to_string(10 * i));
+  }
+  const char* const regions[] = {"North", "South", "East", "West"};
+  const float heights[] = {120, 80, 160, 60};
+  for (int i = 0; i < 4; ++i) {
+    const float x = 120 + 75.0f * static_cast<float>(i);
+    c += "0.3 0.5 0.8 rg " + Num(x) + " 400 35 " + Num(heights[i]) + " re f 0 g\n";
+    c += Text(x + 8, 404 + heights[i], std::to_string(static_cast<int>(heights[i] / 5)));
+    c += Text(x, 385, regions[i]);
+  }
+  return c;
+}
+
+// A scatter plot: grid lines both ways, tick labels outside, dots and two labels among them.
+std::string ScatterPlot() {
+  std::string c;
+  for (int i = 0; i <= 4; ++i) {
+    const float step = 50.0f * static_cast<float>(i);
+    c += HRule(100, 400, 400 + step) + VRule(100 + 75.0f * static_cast<float>(i), 400, 600);
+    c += Text(80, 397 + step, std::to_string(10 * i)) +
+         Text(95 + 75.0f * static_cast<float>(i), 385, std::to_string(i));
+  }
+  for (int i = 0; i < 6; ++i) {
+    const float x = 130 + 45.0f * static_cast<float>(i), y = 430 + 25.0f * static_cast<float>(i);
+    c += Num(x) + " " + Num(y) + " m " + Num(x + 3) + " " + Num(y) + " l " + Num(x + 3) + " " +
+         Num(y + 3) + " l f\n";
+  }
+  c += Text(140, 440, "Cedar") + Text(330, 560, "Willow");
+  return c;
+}
+
+// Two framed panels side by side, each a title over a plotted line.
+std::string PlotPanels() {
+  std::string c = "0.8 w 72 400 468 200 re S\n" + VRule(306, 400, 600) + HRule(72, 540, 580);
+  c += Text(80, 586, "Harbour catch", true) + Text(314, 586, "Quarry output", true);
+  c += "1 w 90 420 m 140 500 l 190 460 l 240 560 l 290 520 l S\n";
+  c += "1 w 324 520 m 374 430 l 424 470 l 474 440 l 524 560 l S\n";
+  return c;
+}
+
+// The station table in a full grid whose body rows are shaded in turn, fills drawn to the rules:
+// fills on the grid are the table's, not a chart's.
+std::string ShadedGrid() {
+  std::string c;
+  const float top = 700;
+  const float rowHeight = 18;
+  const float bottom = top - rowHeight * static_cast<float>(kStations.size());
+  for (std::size_t r = 1; r < kStations.size(); r += 2) {
+    const float y = top - rowHeight * static_cast<float>(r + 1);
+    c += "0.85 g 66 " + Num(y) + " 480 " + Num(rowHeight) + " re f 0 g\n";
+  }
+  for (std::size_t r = 0; r < kStations.size(); ++r) {
+    const float y = top - rowHeight * static_cast<float>(r);
+    for (std::size_t i = 0; i < 4; ++i)
+      c += Text(kFourColumns[i], y - 13, PdfText(kStations[r][i]), r == 0);
+    if (r > 0) c += HRule(66, 546, y);
+  }
+  c += "0.8 w 66 " + Num(bottom) + " 480 " + Num(top - bottom) + " re S\n";
+  for (float x : {194.0f, 324.0f, 454.0f}) c += VRule(x, bottom, top);
+  return c;
+}
+
 // ---- reading the outputs back ----
 
 // Text elements that hold only blanks are text too.
@@ -539,6 +733,16 @@ TEST_F(TableOutputs, EveryFixtureGivesItsTablesCellForCell) {
       {"ruled_sheet", RuledSheet, {kPrintedSheet}, {kPrintedSheet}},
       {"spanned_header", SpannedHeader, {kSpanned}, {kSpanned}},
       {"section_rows", SectionRows, {kSections}, {kSections}},
+      {"lumped_rows_by_line", LumpedRowsByLine, {kEightStations}, {kEightStations}},
+      {"lumped_rows_by_cell", LumpedRowsByCell, {kEightStations}, {kEightStations}},
+      {"wrapped_grid", WrappedGrid, {kWrappedGrid}, {kWrappedGrid}},
+      {"shaded_grid", ShadedGrid, {kStations}, {kStations}},
+      {"shaded_rows", ShadedRowsInTurn, {kStations}, {kStations}},
+      {"two_colour_rows", ShadedRowsInTwoColours, {kStations}, {kStations}},
+      {"empty_form", EmptyForm, {{kWeekDays}}, {EmptyFormInWord()}},
+      {"bar_chart", BarChart, {}, {}},
+      {"scatter_plot", ScatterPlot, {}, {}},
+      {"plot_panels", PlotPanels, {}, {}},
   };
   for (const FixtureCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -127,3 +127,37 @@ TEST(TextRows, OverlapByHeightKeepsEveryPairsCommonBand) {
   EXPECT_FLOAT_EQ(a[1].height, 5);
   EXPECT_FLOAT_EQ(a[2].y, 28);
 }
+
+TEST_F(TextRowsTest, EntriesStackedInRuledCellsAreCutApartButWrappedTextIsNot) {
+  // Two ruled cells (walls at 150 and 300) of two lines each, written cell by cell. A line whose
+  // next word would have fit before its wall holds an entry of its own; two such cells make the
+  // cut. Without walls, lines written one after the other always stay together.
+  const std::vector<RectF> walls = {Rect(40, 90, 1, 40), Rect(150, 90, 1, 40),
+                                    Rect(300, 90, 1, 40)};
+  struct Case {
+    const char* name;
+    float leftWidth;  // of the left cell's first line
+    bool ruled;
+    const char* rows;
+  };
+  const Case cases[] = {
+      {"short entries in two cells", 20, true, "a1|b1\na2|b2\n"},
+      {"the left cell wraps: one stacked cell", 95, true, "a1/a2|b1/b2\n"},
+      {"no walls", 20, false, "a1/a2|b1/b2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageBuilder builder;
+    auto line = [](const char* text, float x, float y, int item, float width) {
+      return MakeLine({MakeWord(text, x, y, item, {}, width)});
+    };
+    AddBlock(builder.page(), {line("a1", 50, 100, 1, c.leftWidth), line("a2", 50, 114, 2, 20)});
+    AddBlock(builder.page(), {line("b1", 200, 100, 3, 20), line("b2", 200, 114, 4, 20)});
+    Rows rows;
+    CollectBlocksInRect(rows.list, builder.page(), Rect(0, 0, 612, 792));
+    MergeBlocksIntoRows(rows.list);
+    MergeRowParagraphs(rows.list);
+    SplitRowsAtCommonGaps(rows.list, FakeMeasure, c.ruled ? &walls : nullptr);
+    EXPECT_EQ(Dump(rows.list), c.rows);
+  }
+}
