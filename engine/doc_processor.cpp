@@ -161,7 +161,9 @@ int CDocProcessor::Open(const WString& path, const std::string& userPassword,
   state.fontNotes.clear();
   state.password = !userPassword.empty() ? userPassword : ownerPassword;
 
-  state.context = NewJobEngineContext(state.pageStop, settings_.memoryBudget);
+  const std::size_t storeLimit =
+      settings_.output.pagePictures ? kPagePictureStoreLimit : kEngineStoreLimit;
+  state.context = NewJobEngineContext(state.pageStop, settings_.memoryBudget, storeLimit);
   if (state.context == nullptr) {
     std::fputs("cannot initialise context\n", stderr);
     Close();

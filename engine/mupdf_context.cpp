@@ -148,11 +148,12 @@ void* BudgetRealloc(void* user, void* pointer, std::size_t size) {
 }
 
 // A context with a resource store, fonts and glyph cache of its own, under the library's
-// locks, whose blocks are charged to `account` (null: to no job). Null when none can be made.
-fz_context* NewRootContext(JobMemoryAccount* account) {
+// locks, whose blocks are charged to `account` (null: to no job), and whose store keeps at most
+// `storeLimit` bytes. Null when none can be made.
+fz_context* NewRootContext(JobMemoryAccount* account, std::size_t storeLimit) {
   static fz_locks_context locks{nullptr, LockLibrary, UnlockLibrary};
   const fz_alloc_context budgeted{account, BudgetMalloc, BudgetRealloc, BudgetFree};
-  fz_context* ctx = fz_new_context(&budgeted, &locks, kEngineStoreLimit);
+  fz_context* ctx = fz_new_context(&budgeted, &locks, storeLimit);
   if (ctx == nullptr) return nullptr;
   fz_try(ctx) { fz_register_document_handlers(ctx); }
   fz_catch(ctx) {
@@ -164,7 +165,7 @@ fz_context* NewRootContext(JobMemoryAccount* account) {
 
 // Made once and kept for the whole process: clones share its store and caches.
 fz_context* BaseContext() {
-  static fz_context* base = NewRootContext(nullptr);
+  static fz_context* base = NewRootContext(nullptr, kEngineStoreLimit);
   return base;
 }
 
@@ -184,12 +185,13 @@ fz_context* NewEngineContext() {
 // with no lock. Two jobs at once, or a job and the preview, would bound glyphs of one font
 // together and could each make the same block, one of them lost. A job's own store keeps its
 // fonts to the job's threads, and frees what the job decoded once the job ends.
-fz_context* NewJobEngineContext(const PageStop& stop, std::size_t memoryBudget) {
+fz_context* NewJobEngineContext(const PageStop& stop, std::size_t memoryBudget,
+                                std::size_t storeLimit) {
   auto* account = new (std::nothrow) JobMemoryAccount;
   if (account == nullptr) return nullptr;
   account->budget = memoryBudget;
   account->stop = &stop;
-  fz_context* ctx = NewRootContext(account);
+  fz_context* ctx = NewRootContext(account, storeLimit);
   if (ctx == nullptr) ReleaseAccount(account);
   return ctx;
 }

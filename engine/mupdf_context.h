@@ -11,6 +11,11 @@ class PageStop;
 // Resource-store limit of every context: decoded pictures beyond it are decoded again when
 // needed, so a document full of large pictures does not hold them all in memory.
 constexpr std::size_t kEngineStoreLimit = std::size_t(64) << 20;
+// Resource-store limit of a job that renders every page once as a whole picture: room for the
+// fonts and small repeated pictures (logos) a page shares with the next, none for keeping decoded
+// page-sized pictures, which a scanned book never draws twice; without it the store fills with
+// them up to its limit and the job holds several times what one page needs.
+constexpr std::size_t kPagePictureStoreLimit = std::size_t(8) << 20;
 
 // The library's memory budget, shared by every context: a single block larger than this is
 // refused (no real page needs one: the largest render, 48 million pixels with alpha, is a
@@ -31,8 +36,10 @@ fz_context* NewEngineContext();
 // has its abort raised the context gets no new block, so whatever the library decodes ends
 // with a memory error at its next allocation; and its blocks may not take more than
 // `memoryBudget` bytes. It shares no store, font or glyph with other jobs or the base context.
+// Its resource store keeps at most `storeLimit` bytes of decoded resources.
 // Free it with DropEngineContext; `stop` must outlive it.
-fz_context* NewJobEngineContext(const PageStop& stop, std::size_t memoryBudget);
+fz_context* NewJobEngineContext(const PageStop& stop, std::size_t memoryBudget,
+                                std::size_t storeLimit = kEngineStoreLimit);
 // True once a block of the job context was refused because its memory budget was spent, or
 // because it was larger than kLargestLibraryBlock.
 bool JobMemorySpent(const fz_context* ctx);

@@ -104,6 +104,14 @@ void BlitRgb32(Rgb32ConstView source, int sx, int sy, Rgb32View dest, int x, int
   bottom = std::min({bottom, std::int64_t{source.height} - sy, std::int64_t{dest.height} - y});
   if (left >= right || top >= bottom) return;
   const std::size_t count = static_cast<std::size_t>(right - left);
+  // Whole rows of buffers that hold nothing between their rows: one copy, which for a page-sized
+  // picture writes past the caches instead of reading every row of the target in first.
+  if (std::int64_t(count) == source.stride && source.stride == dest.stride) {
+    std::memmove(dest.pixels + (y + top) * dest.stride + (x + left),
+                 source.pixels + (sy + top) * source.stride + (sx + left),
+                 count * static_cast<std::size_t>(bottom - top) * sizeof(std::uint32_t));
+    return;
+  }
   for (std::int64_t row = top; row < bottom; ++row) {
     const std::uint32_t* from = source.pixels + (sy + row) * source.stride + (sx + left);
     std::uint32_t* to = dest.pixels + (y + row) * dest.stride + (x + left);

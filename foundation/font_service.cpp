@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "foundation/sanitizers.h"
 #include "foundation/text.h"
 
 namespace {
@@ -418,7 +419,7 @@ std::string FontService::AliasTarget(const WString& windowsFamily) {
   return AliasFor(WideToUtf8(windowsFamily));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BREVIK_ADDRESS_SANITIZER)
 // fontconfig keeps a few blocks of its parsed configuration for the life of the process; they
 // are not ours to free, so the leak checker is told to ignore them in every program that
 // measures text.

@@ -22,14 +22,12 @@ std::unique_ptr<Rgb32Image> PicturePool::TakeSpare(int w, int h, const std::uint
   std::unique_ptr<Rgb32Image> picture = std::move(*fits);
   spares_.erase(fits);
   heldBytes_ -= CapacityBytes(*picture);
-  // Within the capacity: no new memory. A fill writes every pixel once (growing by resize would
-  // first zero the part added); otherwise the pixels kept are not written.
-  if (fill)
-    picture->pixels.assign(count, *fill);
-  else
-    picture->pixels.resize(count);
+  // Within the capacity: no new memory. A fill writes every pixel as a new picture's fill does
+  // (white as one byte fill, not pixel by pixel); otherwise the pixels kept are not written.
+  picture->pixels.resize(count);
   picture->width = w;
   picture->height = h;
+  if (fill) FillRgb32(picture->View(), *fill);
   return picture;
 }
 

@@ -9,11 +9,12 @@
 #include "app/core/conversion_job.h"
 #include "app/core/convert_driver.h"
 #include "failing_allocator.h"
+#include "foundation/sanitizers.h"
 #include "foundation/text.h"
 #include "model/text_page.h"
 #include "support/temp_dir.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BREVIK_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -119,7 +120,7 @@ TEST(OutOfMemory, AnAllocationFailingAnywhereInAPageMakesAnEmptyPageAndTheJobGoe
   // most failures land in the page's own passes and leave an empty page in its place.
   EXPECT_GT(failures, kFailurePoints * 9 / 10);
   EXPECT_GT(standIns, kFailurePoints / 2);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BREVIK_ADDRESS_SANITIZER)
   // Whatever a pass had made when the allocation failed belonged to the page's arena and went
   // with the page: the failures leave nothing behind.
   EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/spooled_text.h"
 #include "foundation/wstring.h"
 #include "model/char_format.h"
 #include "model/geometry.h"
 
 class CRtfDocument {
  public:
-  explicit CRtfDocument(WString outputPath) : outputPath_(std::move(outputPath)) {}
-  ~CRtfDocument();
+  explicit CRtfDocument(const WString& outputPath) : body_(outputPath) { body_.Append(" "); }
   CRtfDocument(const CRtfDocument&) = delete;
   CRtfDocument& operator=(const CRtfDocument&) = delete;
 
@@ -29,7 +29,7 @@ class CRtfDocument {
   void AppendDocumentFormat(const std::string& text) { documentFormat_ += text; }
   // Adds to the body; what has gathered goes to the scratch file now and then (it stays in
   // memory when no scratch file can be made).
-  void AppendBody(std::string_view text);
+  void AppendBody(std::string_view text) { body_.Append(text); }
 
   // The head of the file: header, font table, the stylesheet when asked for, the colour table
   // when a colour was used, and the document control words.
@@ -39,15 +39,10 @@ class CRtfDocument {
   bool Save(bool withStylesheet);
 
  private:
-  WString outputPath_;
   std::vector<WString> fontNames_;
   std::vector<RgbColor> colors_;
   std::string fontEntries_;
   std::string colorEntries_;
   std::string documentFormat_ = "\\jexpand\\dntblnsbdb\\viewkind1";
-  std::string body_ = " ";  // the body not yet in the scratch file
-  int scratch_ = -1;
-  bool scratchTried_ = false;
-  bool failed_ = false;  // a write to the scratch file failed
-  int error_ = 0;        // the errno of that write
+  SpooledText body_;
 };

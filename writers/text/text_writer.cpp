@@ -5,9 +5,9 @@
 // Styling and positions are dropped.
 #include "writers/text/text_writer.h"
 
+#include <string_view>
 #include <vector>
 
-#include "foundation/files.h"
 #include "foundation/text.h"
 #include "model/page_model.h"
 #include "model/run_joining.h"
@@ -20,6 +20,8 @@ using nsPDFData::CTextLine;
 // Stars on either side of the page-number line, wide enough to stand out in a text editor.
 constexpr int kSeparatorStars = 28;
 constexpr const char* kLineEnd = "\r\n";
+// UTF-8's byte-order mark, which opens the file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // One paragraph of text on a line of its own, then an empty line; nothing for no text.
 void AppendParagraph(std::string& out, const std::vector<const CTextLine*>& lines) {
@@ -55,19 +57,19 @@ void AppendColumn(std::string& out, const CTextLine& column) {
 
 }  // namespace
 bool CTextWriter::Begin(const WriterJob& job) {
-  outputPath_ = job.outputPath;
   showPageNumbers_ = job.showPageNumbers;
-  text_.clear();
+  text_ = std::make_unique<SpooledText>(job.outputPath);
   return true;
 }
 
 void CTextWriter::AddPage(nsPDFData::CTextPage& page, int position) {
-  text_ += PageText(position, page, showPageNumbers_);
+  if (text_ != nullptr) text_->Append(PageText(position, page, showPageNumbers_));
 }
 
 bool CTextWriter::End() {
-  const bool written = WriteUtf8FileWithBom(outputPath_, text_);
-  text_.clear();
+  if (text_ == nullptr) return false;
+  const bool written = text_->Save(kByteOrderMark, {});
+  text_.reset();
   return written;
 }
 

@@ -1,0 +1,10 @@
+#pragma once
+// BREVIK_ADDRESS_SANITIZER is 1 in a build with the address sanitizer: gcc says so by a macro,
+// clang by a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define BREVIK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BREVIK_ADDRESS_SANITIZER 1
+#endif
+#endif
