@@ -15,6 +15,7 @@
 #include "engine/capture/capture_session.h"
 #include "engine/capture/glyph_advances.h"
 #include "engine/capture/glyph_chars.h"
+#include "engine/capture/letter_spacing.h"
 #include "engine/capture/text_page.h"
 #include "engine/glyph_names.h"
 #include "foundation/bidi_text.h"
@@ -23,10 +24,9 @@ namespace {
 
 // A pen jump longer than this share of the font size starts a new line.
 constexpr float kNewLineJump = 0.9f;
-// A shorter jump this close to the writing direction (cosine) and longer than this share of the
-// size stands for a blank.
+// A shorter jump this close to the writing direction (cosine) and longer than kInferredBlankJump
+// of the size stands for a blank, unless the line turns out letter-spaced there.
 constexpr float kBlankDirection = 0.95f;
-constexpr float kBlankJump = 0.2f;
 // The width of such a blank's box, in font size units before it.
 constexpr float kBlankBoxWidth = -0.2f;
 // The character code of a blank.
@@ -41,6 +41,7 @@ struct DeviceState {
   const CaptureSession* session = nullptr;  // the replay's ordinal and text suppression
   TextLine line;
   TextSpan span;
+  std::vector<PenGap> gaps;  // the gaps between the line's glyphs so far
   float penX = -1, penY = -1;
   int lastChar = kBlank;
   int glyphIndex = 0;   // index of the glyph being added within its text object
@@ -105,6 +106,8 @@ void AppendSpanCopy(DeviceState& s) {
 
 void FlushLine(DeviceState& s, const TextStyle* style) {
   AppendSpanCopy(s);
+  DropLetterSpacingBlanks(*s.page, s.line, s.gaps);
+  s.gaps.clear();
   InsertLineIntoPage(*s.page, std::move(s.line));
   s.line = TextLine{};
   StartSpan(s, style);
@@ -211,16 +214,25 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
       dy = s.penY - g.f;
     }
     const float dist = std::hypot(dx, dy);
+    const bool continuesLine = !(s.penX == -1 && s.penY == -1) && !(dist > kNewLineJump * size);
+    bool inferredBlank = false;
     if (dist > 0) {
-      if (dist > kNewLineJump * size) {
+      if (!continuesLine) {
         FlushLine(s, style);
         s.lastChar = kBlank;
       } else if (std::fabs((dx / dist) * unit.x + (dy / dist) * unit.y) > kBlankDirection &&
-                 dist > kBlankJump * size && s.lastChar != kBlank) {
+                 dist > kInferredBlankJump * size && s.lastChar != kBlank) {
         AddChar(s, style, kBlank,
                 BoxOf(fz_make_rect(kBlankBoxWidth, metrics.descender, 0, metrics.ascender), g));
+        s.span.inferred = true;
         s.lastChar = kBlank;
+        inferredBlank = true;
       }
+    }
+    if (continuesLine && size > 0) {
+      // The jump along the writing direction: dx, dy point from the glyph back to the pen.
+      const float forward = -(dx * unit.x + dy * unit.y);
+      s.gaps.push_back({forward / size, inferredBlank});
     }
     const float advance =
         item.gid >= 0 ? s.advances.Advance(ctx, span->font, item.gid, span->wmode) : 0;

@@ -51,7 +51,8 @@ struct TextSpan {
   int ordinal = -1;  // replay ordinal of its text item; -1 for a span of blanks only
   const TextStyle* style = nullptr;
   float matrix[6] = {1, 0, 0, 1, 0, 0};
-  int suppress = 0;  // the item was invisible text or the stroke copy of fake bold
+  int suppress = 0;       // the item was invisible text or the stroke copy of fake bold
+  bool inferred = false;  // a blank the device inferred from a pen jump, not one the text holds
 };
 
 struct TextLine {

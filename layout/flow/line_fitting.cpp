@@ -288,8 +288,12 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* lin
   }
   s.gaps += lineRight - RightOf(last->rect);
 
+  // Letter spacing is given back as character spacing, never as a scale: the letters keep their
+  // shapes, and the line is fitted whatever face it is set in.
+  const bool letterSpaced = HoldsLetterSpacedWord(words);
   bool mismatched =
-      line->widthMismatch || (line->uniformFont && IsMismatchFont(fonts, TextFontWord(words)));
+      !letterSpaced &&
+      (line->widthMismatch || (line->uniformFont && IsMismatchFont(fonts, TextFontWord(words))));
   bool useScale = target == FlowTarget::kWord && mismatched;
   float width = line->rect.width;
   if (s.gaps + s.pdf > width) s.pdf = width - s.gaps;
@@ -299,14 +303,14 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* lin
   float e = c - f - w;
   float blanks = s.spaces - trailing;
   if (!(f > 0)) useScale = false;  // nothing measured: no proportion to scale by
-  const bool natural = KeepsNaturalWidth(words, c, c - f);
+  const bool natural = !letterSpaced && KeepsNaturalWidth(words, c, c - f);
 
   ExcessSpread d;
   // A justified line in a stand-in face is widened in its blanks to end where the document's
   // did; one in the document's own face already breaks where the document's did, and the
   // reader's justification alone spreads it.
-  const bool widenBlanks = room == LineRoom::kBlanksOnly && e > 0 && blanks > 0 && !hasTab &&
-                           !TextIsInFaceOf(words, FaceOrigin::kDocument);
+  const bool widenBlanks = room == LineRoom::kBlanksOnly && !letterSpaced && e > 0 && blanks > 0 &&
+                           !hasTab && !TextIsInFaceOf(words, FaceOrigin::kDocument);
   if (widenBlanks) {
     d.spaceRatio = SafeRatio(e, blanks);
   } else if (useScale) {

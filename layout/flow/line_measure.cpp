@@ -19,6 +19,9 @@ namespace {
 
 // Font sizes this close (points) are one size.
 constexpr float kSameFontSize = 0.1f;
+// Letters standing apart by more than this share of the size on average are letter-spaced: the
+// boxes of a word's letters are their advances, which abut in text set without spacing.
+constexpr float kLetterSpacedGap = 0.05f;
 
 }  // namespace
 
@@ -59,6 +62,21 @@ void AddMismatchFont(const CTextWord* word, MismatchFonts& fonts) {
     if (f.fontName == word->format.fontName && f.size == word->format.size) return;
   }
   fonts.push_back({word->format.fontName, word->format.size});
+}
+
+bool IsLetterSpaced(const CTextWord& word) {
+  if (!word.CharRectsMatchText() || word.charRects.size() < 2 || !(word.format.size > 0))
+    return false;
+  float gaps = 0;
+  for (std::size_t i = 1; i < word.charRects.size(); ++i)
+    gaps += word.charRects[i].x - RightOf(word.charRects[i - 1]);
+  const float mean = gaps / static_cast<float>(word.charRects.size() - 1);
+  return mean > kLetterSpacedGap * word.format.size;
+}
+
+bool HoldsLetterSpacedWord(const std::vector<CTextWord*>& words) {
+  return std::any_of(words.begin(), words.end(),
+                     [](const CTextWord* w) { return IsLetterSpaced(*w); });
 }
 
 const CTextWord* TextFontWord(const std::vector<CTextWord*>& words) {
@@ -183,7 +201,10 @@ float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, CTextLine* line
   float measured = measuredWidths + spaces;
   float m = extent - measured;
   line->widthMismatch = std::fabs(m) > flow::kMismatchShare * measured ? 1 : 0;
-  if (line->widthMismatch && uniform) AddMismatchFont(first, fonts);
+  // A letter-spaced line is wider than its font sets it by its spacing alone: the font is no
+  // less a match for the page's other lines.
+  if (line->widthMismatch && uniform && !HoldsLetterSpacedWord(words))
+    AddMismatchFont(first, fonts);
   line->uniformFont = uniform ? 1 : 0;
   return flow::SafeRatio(extent, measured);
 }

@@ -26,6 +26,10 @@ float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, nsPDFData::CTex
 // Width of the line's first token: up to the first blank or tab, or a leading CJK character.
 float MeasureLeadIn(TextMeasureCallback callback, const nsPDFData::CTextLine* line);
 void AddMismatchFont(const nsPDFData::CTextWord* word, MismatchFonts& fonts);
+// A word whose letters stand apart by an even gap of their own (letter spacing), which no output
+// font's widths give: its line is as wide as the PDF's only with character spacing.
+bool IsLetterSpaced(const nsPDFData::CTextWord& word);
+bool HoldsLetterSpacedWord(const std::vector<nsPDFData::CTextWord*>& words);
 bool IsMismatchFont(const MismatchFonts& fonts, const nsPDFData::CTextWord* word);
 
 // First character of a line's first word and last character of its last word; 0 when none.

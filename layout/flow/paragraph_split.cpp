@@ -4,6 +4,9 @@
 // not have fitted behind it. Bullets, markers, list numbers, changes of size and uneven gaps
 // start a new paragraph, and so does a change of font family, script or alignment after a line
 // that ends well short of the column, and a line ending short between justified lines.
+// Left-to-right text set flush right mirrors this: evenly spaced lines ending at the column's
+// right edge whose left edges vary form one paragraph while each line ended because the next
+// line's first word would not have fitted before it.
 #include "layout/flow/paragraph_split.h"
 
 #include <algorithm>
@@ -136,6 +139,8 @@ class Splitter {
 
   std::size_t Paragraph(std::size_t t) {
     if (!Table(t)) Measure(t);
+    const std::size_t rightAligned = RightAlignedRun(t);
+    if (rightAligned > t) return RightAlignedWrapEnd(t, rightAligned);
     std::size_t u = Scan(t);
     // A line that opens with a marker never continues the one above, paired or not.
     if (u == t && t + 1 < n_ && !Table(t) && !Table(t + 1) && !StandsAlone(t) &&
@@ -287,6 +292,81 @@ class Splitter {
       float r2 = flow::SafeRatio(std::fabs(a2 - b2), std::max(a2, b2));
       if (r1 > kUnevenPitchShare && r2 > kUnevenPitchShare) return j;
       u = j;
+    }
+    return u;
+  }
+
+  // Right-to-left text ends at the right of itself: its paragraphs are set from their own left
+  // edges, not the column's, and read as any other.
+  bool ReadsRightToLeft(std::size_t t) const {
+    const LineScript script = ScriptOfWords(WordsOf(Line(t)));
+    return script != LineScript::kNone && script != LineScript::kLeftToRight;
+  }
+
+  // The gap above line j is as wide as `pitchGap` (the gap above the run's second line).
+  bool EvenGap(std::size_t j, float pitchGap) const {
+    const float gap = R(j).y - BottomOf(R(j - 1));
+    const float d = std::fabs(gap - pitchGap);
+    return d <= kEvenGapShare * std::min(gap, pitchGap) || d <= kEdgeTolerance;
+  }
+
+  // The last line of a run of right-aligned lines from t: lines of one height, evenly spaced,
+  // ending at the column's right edge, whose left edges spread by more than a clear inset and are
+  // not one edge after the first (that is an indented paragraph); t when there is no such run.
+  std::size_t RightAlignedRun(std::size_t t) const {
+    if (Table(t) || StandsAlone(t) || std::fabs(RightOf(R(t)) - textRight_) > kEdgeTolerance ||
+        ReadsRightToLeft(t)) {
+      return t;
+    }
+    std::size_t u = t;
+    float pitchGap = 0;
+    for (std::size_t j = t + 1; j < n_; ++j) {
+      if (Table(j) || OpensOwnParagraph(j) || std::fabs(h_[j] - h_[t]) >= kSameHeight ||
+          std::fabs(RightOf(R(j)) - RightOf(R(t))) > kEdgeTolerance) {
+        break;
+      }
+      const float gap = R(j).y - BottomOf(R(j - 1));
+      if (gap > kParagraphGapLines * h_[t]) break;
+      if (j == t + 1) {
+        pitchGap = gap;
+      } else if (!EvenGap(j, pitchGap)) {
+        break;
+      }
+      u = j;
+    }
+    if (u == t) return t;
+    // A pair stands apart from the line after it by no less than the pair's own gap.
+    if (u == t + 1 && u + 1 < n_ && !Table(u + 1) &&
+        R(u + 1).y - BottomOf(R(u)) < pitchGap - kEdgeTolerance) {
+      return t;
+    }
+    float left = R(t).x;
+    float right = R(t).x;
+    bool oneEdgeAfterFirst = true;
+    for (std::size_t j = t + 1; j <= u; ++j) {
+      left = std::min(left, R(j).x);
+      right = std::max(right, R(j).x);
+      if (std::fabs(R(j).x - R(t + 1).x) > kEdgeTolerance) oneEdgeAfterFirst = false;
+    }
+    if (right - left <= kAlignedInset) return t;
+    // Two lines, the first further in: an indented paragraph as likely as right-aligned text.
+    if (u == t + 1) return R(t + 1).x > R(t).x ? u : t;
+    return oneEdgeAfterFirst ? t : u;
+  }
+
+  // The wrap test of right-aligned lines t..u: a line ended of itself when the next line's first
+  // token, set after it, would still have started within the column's text, from whose left edge
+  // a right-aligned paragraph is set. Returns the last line of the paragraph.
+  std::size_t RightAlignedWrapEnd(std::size_t t, std::size_t u) {
+    for (std::size_t w = t; w < u; ++w) {
+      CTextLine* cur = Line(w);
+      CTextLine* nxt = Line(w + 1);
+      if (EndsUnbreakable(LastCharOf(cur)) || StartsUnbreakable(FirstCharOf(nxt))) return w;
+      CTextWord* curLast = LastWord(cur);
+      if (curLast == nullptr || FirstWord(nxt) == nullptr) return w;
+      const float sp = MeasureSpace(curLast, callback_).width;
+      const float start = R(w).x - sp - Measure(w + 1).scale * MeasureLeadIn(callback_, nxt);
+      if (start + kFitTolerance > textLeft_) return w;
     }
     return u;
   }

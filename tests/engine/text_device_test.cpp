@@ -123,6 +123,41 @@ TEST(TextDevice, PenJumpsMakeLinesAndBlanks) {
   EXPECT_EQ(lines, 3);
 }
 
+// Letter spacing widens every gap between the letters of a line alike: gaps as wide as those
+// beside them are no blanks, while a word break in the same line (a blank more) stays one.
+TEST(TextDevice, LetterSpacedWordsStayWhole) {
+  struct Case {
+    const char* content;
+    const char* spans;
+  };
+  const Case cases[] = {
+      // Every gap 3 pt at 11 pt, past the jump that stands for a blank.
+      {"BT /F1 11 Tf 3 Tc 72 720 Td (MEMORANDUM) Tj ET", "MEMORANDUM"},
+      // Letter-spaced words set apart by a blank's width more.
+      {"BT /F1 11 Tf 3 Tc 72 720 Td [(MEMO) -400 (OF) -400 (ACCORD)] TJ ET", "MEMO| |OF| |ACCORD"},
+      // Gaps near the jump, one of them just past it.
+      {"BT /F1 11 Tf 2 Tc 72 720 Td [(SU) -30 (VOROV)] TJ ET", "SUVOROV"},
+      // A plain label before a letter-spaced name.
+      {"BT /F1 11 Tf 72 720 Td [(Name:) -350] TJ 3 Tc (SMITH) Tj ET", "Name:| |SMITH"},
+      // A jump back within a letter-spaced line is no letter spacing.
+      {"BT /F1 11 Tf 3 Tc 72 720 Td [(ABC) 600 (DEF)] TJ ET", "ABC| |DEF"},
+      // Plain words set apart by pen moves alone keep their blanks.
+      {"BT /F1 11 Tf 72 720 Td [(Plain) -400 (words) -300 (set) -350 (apart)] TJ ET",
+       "Plain| |words| |set| |apart"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    TextPassRun run(MakePdf(dir, c.content));
+    ASSERT_TRUE(run.ok()) << c.content;
+    EXPECT_EQ(run.SpanTexts(), c.spans) << c.content;
+    // Spans joined across a dropped blank leave the numbers in unbroken order.
+    int expected = 0;
+    for (const TextSpan* span : AllSpans(run.page())) {
+      if (span->number >= 0) EXPECT_EQ(span->number, expected++) << c.content;
+    }
+  }
+}
+
 TEST(TextDevice, LigaturesSplitAndNonBreakingSpaceEndsSpan) {
   TempDir dir;
   TextPassRun run(

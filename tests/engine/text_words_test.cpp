@@ -15,6 +15,7 @@
 #include "foundation/measure.h"
 #include "foundation/text.h"
 #include "processor_test_util.h"
+#include "support/file_bytes.h"
 #include "support/pdf_fixture.h"
 #include "support/pdf_fixture_text.h"
 #include "support/temp_dir.h"
@@ -105,6 +106,32 @@ TEST(TextWords, FarApartWordsOnOneBaselineSplitIntoBlocks) {
   WordsRun run(MakePdf(dir, "BT /F1 12 Tf 40 Tw 72 720 Td (left right) Tj ET"));
   ASSERT_TRUE(run.text.ok());
   EXPECT_EQ(run.Lines(), (std::vector<std::string>{"left", "right"}));
+}
+
+// A form's letter-spaced name in an embedded Cyrillic face whose widths are its glyphs' own
+// advances rounded, so that the gaps between the spaced letters vary around the jump that stands
+// for a blank (the one after У passes it): the name stays one word, the break after it a break.
+TEST(TextWords, LetterSpacedCyrillicNameIsOneWord) {
+  const std::filesystem::path ttf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(ttf)) GTEST_SKIP() << "no DejaVu Sans";
+  TempDir dir;
+  // Codes A.. stand for Ф а м и л я С У В О Р И А Н.
+  const auto path = MakePdf(dir,
+                            "BT /F7 11 Tf 72 720 Td [(ABCDEDF:) -350] TJ 2.15 Tc "
+                            "[(GHIJKJI) -300 (LIMN)] TJ ET");
+  const std::string descriptor =
+      "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 1232] "
+      "/ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 700 /StemV 80 /FontFile2 @S0 >>";
+  AddPageFont(path, 0, "F7",
+              "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 58 /LastChar 78 "
+              "/Widths [337 0 0 0 0 0 0 860 610 750 650 640 600 700 620 690 790 600 750 680 750] "
+              "/Encoding << /BaseEncoding /WinAnsiEncoding /Differences [65 /uni0424 /uni0430 "
+              "/uni043C /uni0438 /uni043B /uni044F /uni0421 /uni0423 /uni0412 /uni041E /uni0420 "
+              "/uni0418 /uni0410 /uni041D] >> /FontDescriptor @O0 >>",
+              {descriptor}, {{"<< >>", ReadBytes(ttf)}});
+  WordsRun run(path);
+  ASSERT_TRUE(run.text.ok());
+  EXPECT_EQ(run.Lines(), (std::vector<std::string>{"Фамилия:|СУВОРОВ|ИВАН"}));
 }
 
 TEST(TextWords, FakeBoldGivesOneBoldWordAndDoubleFillOnePlainWord) {

@@ -192,6 +192,31 @@ TEST(FitLineToWidth, OwnFacesKeepTheirWidthAndStandInsAreFittedWhenFarOffOrWider
   }
 }
 
+// A letter-spaced word's letters stand apart inside its box: in the document's own face too it
+// is fitted, with character spacing and no scale, and the font is not marked as mismatching.
+TEST(FitLineToWidth, LetterSpacedWordsTakeCharacterSpacing) {
+  // Measured 4 x 5 = 20; painted 32 wide, each letter's 5-point box 3 points from the next.
+  CTextWord* spaced = MakeWord("abcd", 0, 0, 0, {}, 32);
+  for (std::size_t i = 0; i < spaced->charRects.size(); ++i) {
+    spaced->charRects[i].x = 8 * static_cast<float>(i);
+    spaced->charRects[i].width = 5;
+  }
+  CTextWord* plain = MakeWord("ab", 0, 20);
+  spaced->format.faceOrigin = plain->format.faceOrigin = FaceOrigin::kDocument;
+  EXPECT_TRUE(IsLetterSpaced(*spaced));
+  EXPECT_FALSE(IsLetterSpaced(*plain));
+  CTextLine* line(MakeLine({spaced}));
+  MismatchFonts fonts;
+  bool tab = false;
+  MeasureLineSpaces(FakeMeasure, tab, line, 0, fonts);
+  EXPECT_TRUE(fonts.empty());
+  FitLineToWidth(KitArena(), RightOf(line->rect), line, true, fonts, 0, FakeMeasure, true, 0,
+                 FlowTarget::kWord);
+  EXPECT_EQ(spaced->scalePercent, 100);
+  EXPECT_NEAR(spaced->charSpacing, 3, 0.2);
+  ExpectQuantised(line);
+}
+
 namespace {
 
 struct BlankSpreadCase {

@@ -256,3 +256,19 @@ TEST(SplitParagraphs, ShortLineBetweenJustifiedLinesEndsItsParagraph) {
         << c.name;
   }
 }
+
+TEST(SplitParagraphs, RightAlignedLinesWrapIntoOneParagraph) {
+  // Lines ending at 300, set from x = 300 minus their width: 222.5, 200 and 47.5 wide. The next
+  // line's first word would not have started within the column's text (from 77.5) after the
+  // first two; a signature's two short lines end of themselves.
+  const std::string first = kFull;
+  const std::string second = "kkkk llll mmmm nnnn oooo pppp qqqq rrrr ssss";
+  const std::string third = "ttttt end.";
+  const std::string paragraph = " Q\n  L " + first + "\n  L " + second + "\n  L " + third + "\n";
+  EXPECT_EQ(Split({{first, 77.5f, 100},
+                   {second, 100, 114},
+                   {third, 252.5f, 128},
+                   {"Signed here", 247.5f, 160},
+                   {"by me", 277.5f, 174}}),
+            "P\n" + paragraph + " Q\n  L Signed here\n Q\n  L by me\n");
+}

@@ -1,0 +1,93 @@
+// Letter spacing of a line: an inferred blank whose gap is about as wide as the gaps beside it is
+// the line's own spacing between letters, not a word break. The gaps beside a gap are the nearest
+// letter spacing the line shows there; the smaller of the two is taken, so a word break between
+// a letter-spaced word and a plain one still counts from the plain side.
+#include "engine/capture/letter_spacing.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+
+namespace {
+
+// Gaps of one letter-spaced run differ by less than this (font sizes): the widths the document
+// gives and the font's own advances disagree a little from letter to letter, while a word break
+// adds a blank, a quarter of a size or more.
+constexpr float kLetterGapSpread = 0.12f;
+
+// The letter spacing beside gap i: the smaller of its forward neighbours (a jump back tells no
+// spacing), none (0) when it has none.
+float SpacingBeside(const std::vector<PenGap>& gaps, std::size_t i) {
+  float spacing = 0;
+  bool any = false;
+  for (std::size_t j : {i - 1, i + 1}) {
+    if (j >= gaps.size() || !(gaps[j].sizes > 0)) continue;  // i - 1 wraps past the end at 0
+    spacing = any ? std::min(spacing, gaps[j].sizes) : gaps[j].sizes;
+    any = true;
+  }
+  return spacing;
+}
+
+// For each inferred blank of the line, in order, whether it stands for letter spacing.
+std::vector<bool> LetterSpacingBlanks(const std::vector<PenGap>& gaps) {
+  std::vector<bool> drop;
+  for (std::size_t i = 0; i < gaps.size(); ++i) {
+    if (!gaps[i].inferredBlank) continue;
+    const float spacing = SpacingBeside(gaps, i);
+    // A blank the pen left going back (a line set right to left) is no letter spacing.
+    const bool forward = gaps[i].sizes > 0;
+    drop.push_back(forward && spacing > 0 && gaps[i].sizes - spacing < kLetterGapSpread);
+  }
+  return drop;
+}
+
+bool SameMatrix(const TextSpan& a, const TextSpan& b) {
+  return std::equal(std::begin(a.matrix), std::end(a.matrix), std::begin(b.matrix));
+}
+
+// Two word spans that one span could hold: the same text item, style, matrix and visibility.
+bool Joinable(const TextSpan& a, const TextSpan& b) {
+  return a.number >= 0 && b.number >= 0 && a.ordinal == b.ordinal && a.style == b.style &&
+         a.suppress == b.suppress && SameMatrix(a, b);
+}
+
+void Renumber(TextPage& page, TextLine& line) {
+  int next = -1;
+  for (TextSpan& span : line.spans) {
+    if (span.number < 0) continue;
+    if (next < 0) next = span.number;
+    span.number = next++;
+  }
+  if (next >= 0) page.spanCounter = next;
+}
+
+}  // namespace
+
+void DropLetterSpacingBlanks(TextPage& page, TextLine& line, const std::vector<PenGap>& gaps) {
+  const std::vector<bool> drop = LetterSpacingBlanks(gaps);
+  if (std::find(drop.begin(), drop.end(), true) == drop.end()) return;
+  std::vector<TextSpan> kept;
+  kept.reserve(line.spans.size());
+  std::size_t blank = 0;
+  bool joinNext = false;
+  for (TextSpan& span : line.spans) {
+    if (span.inferred) {
+      const bool letterSpacing = blank < drop.size() && drop[blank];
+      ++blank;
+      if (letterSpacing) {
+        joinNext = true;
+        continue;
+      }
+    }
+    if (joinNext && !kept.empty() && Joinable(kept.back(), span)) {
+      TextSpan& into = kept.back();
+      into.chars.insert(into.chars.end(), span.chars.begin(), span.chars.end());
+      into.box.Include(span.box);
+    } else {
+      kept.push_back(std::move(span));
+    }
+    joinNext = false;
+  }
+  line.spans = std::move(kept);
+  Renumber(page, line);
+}

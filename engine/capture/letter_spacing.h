@@ -1,0 +1,26 @@
+#pragma once
+// Blanks the text device infers from pen jumps, judged against the letter spacing of their line.
+// A jump longer than a share of the font size stands for a blank the document did not draw; but a
+// letter-spaced line widens every gap between its letters alike, and its letters are no words of
+// their own. Once a line is complete, each inferred blank is compared with the gaps beside it:
+// a forward gap about as wide as the narrower of them is letter spacing, and its blank goes.
+#include <vector>
+
+#include "engine/capture/text_page.h"
+
+// A forward pen jump longer than this share of the font size stands for a blank...
+constexpr float kInferredBlankJump = 0.2f;
+
+// The gap before one glyph of a line: the jump from where the previous glyph ended along the
+// writing direction, in font sizes (negative when the pen went back), and whether the device
+// inferred a blank there.
+struct PenGap {
+  float sizes = 0;
+  bool inferredBlank = false;
+};
+
+// Removes the line's inferred blanks (spans marked `inferred`, in the order of the gaps that have
+// `inferredBlank`) that stand for letter spacing, joins the spans on both sides of each such
+// blank when they are of one text item, style and matrix, and numbers the line's spans anew from
+// its first, setting the page's counter after its last.
+void DropLetterSpacingBlanks(TextPage& page, TextLine& line, const std::vector<PenGap>& gaps);
