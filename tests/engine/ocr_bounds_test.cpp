@@ -198,9 +198,10 @@ class OcrPageBoundsTest : public ::testing::Test {
 };
 
 TEST_F(OcrPageBoundsTest, ARecognitionLongerThanThePageLimitKeepsItsText) {
-  // Recognition takes three times the page's limit, which covers only the page's picture. The
-  // limit leaves a loaded machine's sanitized build time enough to draw the page.
-  Prepare(StandInRecogniser::Kind::kSlow, 3s, 1s);
+  // Recognition takes longer than the page's limit, which covers only the page's picture. The
+  // limit leaves a loaded machine's sanitized build (the thread checker draws a page in over a
+  // second) time enough to draw the page.
+  Prepare(StandInRecogniser::Kind::kSlow, 6s, 5s);
   ConversionSession session(processor_);
   const nsPDFData::CTextPage* page = session.ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);
