@@ -5,6 +5,8 @@
 // two lines start.
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "foundation/markup.h"
 #include "foundation/text.h"
@@ -35,6 +37,12 @@ constexpr char kEmptyCellParagraph[] =
     "lang=\"en-US\" altLang=\"zh-CN\" sz=\"600\" dirty=\"0\"><a:solidFill><a:srgbClr "
     "val=\"000000\"/></a:solidFill><a:latin typeface=\"Times New Roman\"/><a:ea "
     "typeface=\"Times New Roman\"/></a:rPr><a:t> </a:t></a:r></a:p>";
+
+// A new line indented `depth` levels, then `markup`, at the end of `xml`.
+void AppendOnLine(std::string& xml, int depth, std::string_view markup) {
+  AppendXmlLine(xml, depth);
+  xml += markup;
+}
 
 int SnapRotation(int rotation) {
   for (int right : {90, 180, 270}) {
@@ -125,8 +133,7 @@ std::string OffsetExtentXml(int depth, const BoxGeometry& g) {
 
 // The paragraph's line spacing, added to `xml`.
 void AppendLineSpacingXml(std::string& xml, const CTextLine& paragraph) {
-  AppendXmlLine(xml, 7);
-  xml += "<a:lnSpc>";
+  AppendOnLine(xml, 7, "<a:lnSpc>");
   AppendXmlLine(xml, 8);
   switch (paragraph.lineSpacingRule()) {
     case nsPDFData::kLineRuleSingle:
@@ -143,8 +150,7 @@ void AppendLineSpacingXml(std::string& xml, const CTextLine& paragraph) {
           .EmptyTo(xml);
       break;
   }
-  AppendXmlLine(xml, 7);
-  xml += "</a:lnSpc>";
+  AppendOnLine(xml, 7, "</a:lnSpc>");
 }
 
 }  // namespace
@@ -156,22 +162,15 @@ std::string BuildSpacerParagraphXml(float height) {
 }
 
 void AppendSpacerParagraphXml(std::string& xml, float height) {
-  AppendXmlLine(xml, 5);
-  xml += "<a:p>";
-  AppendXmlLine(xml, 6);
-  xml += "<a:pPr>";
-  AppendXmlLine(xml, 7);
-  xml += "<a:lnSpc>";
+  AppendOnLine(xml, 5, "<a:p>");
+  AppendOnLine(xml, 6, "<a:pPr>");
+  AppendOnLine(xml, 7, "<a:lnSpc>");
   AppendXmlLine(xml, 8);
   Utf8XmlElement("a:spcPts").Attr("val", pptx::SpacingPointsText(height)).EmptyTo(xml);
-  AppendXmlLine(xml, 7);
-  xml += "</a:lnSpc>";
-  AppendXmlLine(xml, 6);
-  xml += "</a:pPr>";
-  AppendXmlLine(xml, 5);
-  xml += "<a:endParaRPr lang=\"en-US\" dirty=\"0\" smtClean=\"0\"/>";
-  AppendXmlLine(xml, 4);
-  xml += "</a:p>";
+  AppendOnLine(xml, 7, "</a:lnSpc>");
+  AppendOnLine(xml, 6, "</a:pPr>");
+  AppendOnLine(xml, 5, "<a:endParaRPr lang=\"en-US\" dirty=\"0\" smtClean=\"0\"/>");
+  AppendOnLine(xml, 4, "</a:p>");
 }
 
 void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& container,
@@ -256,24 +255,20 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   }
   if (firstOffset != 0) properties.Attr("indent", pptx::TextIndentText(firstOffset));
   if (const char* align = AlignmentValue(paragraph.alignment)) properties.Attr("algn", align);
-  AppendXmlLine(xml, 5);
-  xml += "<a:p>";
+  AppendOnLine(xml, 5, "<a:p>");
   AppendXmlLine(xml, 6);
   properties.OpenTo(xml);
   AppendLineSpacingXml(xml, paragraph);
   if (!first && paragraph.spaceBefore > kOffsetNoise) {
-    AppendXmlLine(xml, 7);
-    xml += "<a:spcBef>";
+    AppendOnLine(xml, 7, "<a:spcBef>");
     AppendXmlLine(xml, 8);
     Utf8XmlElement("a:spcPts")
         .Attr("val", pptx::SpacingPointsText(paragraph.spaceBefore))
         .EmptyTo(xml);
-    AppendXmlLine(xml, 7);
-    xml += "</a:spcBef>";
+    AppendOnLine(xml, 7, "</a:spcBef>");
   }
   if (!tabStops.empty()) {
-    AppendXmlLine(xml, 7);
-    xml += "<a:tabLst>";
+    AppendOnLine(xml, 7, "<a:tabLst>");
     for (float stop : tabStops) {
       AppendXmlLine(xml, 8);
       Utf8XmlElement("a:tab")
@@ -281,14 +276,12 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
           .Attr("algn", "l")
           .EmptyTo(xml);
     }
-    AppendXmlLine(xml, 7);
-    xml += "</a:tabLst>";
+    AppendOnLine(xml, 7, "</a:tabLst>");
   }
   AppendXmlLine(xml, 6);
   properties.CloseTo(xml);
   runs.MoveTo(xml);
-  AppendXmlLine(xml, 4);
-  xml += "</a:p>";
+  AppendOnLine(xml, 4, "</a:p>");
 }
 
 void PptxSlideMarkup::AppendCellTextXml(std::string& xml, const CLogicCell& cell) {
@@ -381,36 +374,24 @@ void PptxSlideMarkup::AppendTableFrameXml(std::string& xml, const nsPDFData::CLo
                                           const RectF& rect) {
   if (table.rowBounds.size() < 2 || table.colBounds.size() < 2) return;
   const int id = NextShapeId();
-  AppendXmlLine(xml, 3);
-  xml += "<p:graphicFrame>";
-  AppendXmlLine(xml, 4);
-  xml += "<p:nvGraphicFramePr>";
+  AppendOnLine(xml, 3, "<p:graphicFrame>");
+  AppendOnLine(xml, 4, "<p:nvGraphicFramePr>");
   AppendXmlLine(xml, 5);
   Utf8XmlElement("p:cNvPr").Attr("id", id).Attr("name", "Table " + IntToUtf8(10, id)).EmptyTo(xml);
-  AppendXmlLine(xml, 5);
-  xml += "<p:cNvGraphicFramePr>";
-  AppendXmlLine(xml, 6);
-  xml += "<a:graphicFrameLocks noGrp=\"1\"/>";
-  AppendXmlLine(xml, 5);
-  xml += "</p:cNvGraphicFramePr>";
-  AppendXmlLine(xml, 5);
-  xml += "<p:nvPr/>";
-  AppendXmlLine(xml, 4);
-  xml += "</p:nvGraphicFramePr>";
-  AppendXmlLine(xml, 4);
-  xml += "<p:xfrm>";
+  AppendOnLine(xml, 5, "<p:cNvGraphicFramePr>");
+  AppendOnLine(xml, 6, "<a:graphicFrameLocks noGrp=\"1\"/>");
+  AppendOnLine(xml, 5, "</p:cNvGraphicFramePr>");
+  AppendOnLine(xml, 5, "<p:nvPr/>");
+  AppendOnLine(xml, 4, "</p:nvGraphicFramePr>");
+  AppendOnLine(xml, 4, "<p:xfrm>");
   xml += OffsetExtentXml(5, Geometry(0, rect.x, rect.y, rect.width, rect.height, 0));
-  AppendXmlLine(xml, 4);
-  xml += "</p:xfrm>";
-  AppendXmlLine(xml, 4);
-  xml += "<a:graphic>";
-  AppendXmlLine(xml, 5);
-  xml += "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\">";
+  AppendOnLine(xml, 4, "</p:xfrm>");
+  AppendOnLine(xml, 4, "<a:graphic>");
+  AppendOnLine(xml, 5,
+               "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\">");
   AppendTableXml(xml, table);
   xml += "</a:graphicData>";
-  AppendXmlLine(xml, 4);
-  xml += "</a:graphic>";
-  AppendXmlLine(xml, 3);
-  xml += "</p:graphicFrame>";
+  AppendOnLine(xml, 4, "</a:graphic>");
+  AppendOnLine(xml, 3, "</p:graphicFrame>");
   AppendNestedTableFramesXml(xml, table);
 }
