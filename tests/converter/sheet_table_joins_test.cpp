@@ -21,7 +21,8 @@ nsPDFData::CLogicTable* MakeTable(NodeArena& arena, const std::vector<float>& co
                                   const Rows& rows) {
   auto* table = arena.Make<nsPDFData::CLogicTable>();
   table->colBounds = columns;
-  for (std::size_t r = 0; r <= rows.size(); ++r) table->rowBounds.push_back(18.0f * static_cast<float>(r));
+  for (std::size_t r = 0; r <= rows.size(); ++r)
+    table->rowBounds.push_back(18.0f * static_cast<float>(r));
   for (std::size_t r = 0; r < rows.size(); ++r) {
     for (std::size_t c = 0; c < rows[r].size(); ++c) {
       if (rows[r][c] == "^") {
