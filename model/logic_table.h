@@ -8,6 +8,7 @@
 #include "foundation/wstring.h"
 #include "model/draw_items.h"
 #include "model/geometry.h"
+#include "model/sheet_join.h"
 #include "model/text_base.h"
 #include "model/text_line.h"
 
@@ -68,6 +69,8 @@ class CLogicTable final : public CTextLine {
   std::vector<float> colBounds;  // ascending x
   std::vector<std::unique_ptr<CLogicCell>> cells;
   float ruleWidth = 0;  // height of the bottom border rule's rectangle
+  // Set for one-sheet outputs when the table goes on from the last table of the page before.
+  SheetContinuation continuation;
 };
 
 inline CLogicTable* AsTable(CTextBase* object) { return dynamic_cast<CLogicTable*>(object); }

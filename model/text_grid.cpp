@@ -1,6 +1,7 @@
 // Stacks the grid tables of several pages into one: the column boundaries take the widest
 // column of any page, each page's rows follow the last one's with a filler row between pages, and
-// the piece numbers of later pages move past those of earlier ones.
+// the piece numbers of later pages move past those of earlier ones. A page whose first table goes
+// on from the page before joins it without the filler row, its repeated header rows left out.
 #include "model/text_grid.h"
 
 #include <algorithm>
@@ -9,6 +10,17 @@ namespace {
 
 // Height (points) of each row boundary of a stacked table; the boundaries only order the rows.
 constexpr float kMergedRowStep = 8.38f;
+
+bool GoesOn(const GridTable& table) {
+  return table.continuation.join == SheetJoin::kContinuesAbove;
+}
+
+// The first rows of a page's grid that repeat the header of the table it goes on from.
+std::size_t RepeatedRows(const GridTable& table) {
+  if (!GoesOn(table) || table.continuation.repeatedHeaderRows < 0) return 0;
+  return std::min(static_cast<std::size_t>(table.continuation.repeatedHeaderRows),
+                  table.grid.size());
+}
 
 }  // namespace
 
@@ -40,14 +52,16 @@ GridTable MergePageTables(const std::vector<GridTable>& tables) {
     const GridTable& table = tables[t];
     const int offset = static_cast<int>(merged.shown.size());
     merged.shown.insert(merged.shown.end(), table.shown.begin(), table.shown.end());
-    for (const std::vector<int>& pageRow : table.grid) {
+    const std::size_t skipped = RepeatedRows(table);
+    for (std::size_t r = skipped; r < table.grid.size(); ++r) {
+      const std::vector<int>& pageRow = table.grid[r];
       std::vector<int> row(columns, kGridFillerCell);
       for (std::size_t c = 0; c < pageRow.size() && c < columns; ++c) {
         row[c] = pageRow[c] > 0 ? pageRow[c] + offset : pageRow[c];
       }
       addRow(std::move(row));
     }
-    if (t + 1 < tables.size() && !merged.rowBounds.empty()) {
+    if (t + 1 < tables.size() && !merged.rowBounds.empty() && !GoesOn(tables[t + 1])) {
       addRow(std::vector<int>(columns, kGridFillerCell));
     }
   }

@@ -8,6 +8,7 @@
 #include "foundation/wstring.h"
 #include "model/char_format.h"
 #include "model/geometry.h"
+#include "model/sheet_join.h"
 
 // One word as a cell shows it: its text, box, format and colour (fractions 0..1).
 struct GridWord {
@@ -36,17 +37,29 @@ struct GridPiece {
 constexpr int kGridEmptyCell = -1;
 constexpr int kGridFillerCell = -2;
 
+// A table the passes placed that a page's grid begins or ends with: its page rectangle and its
+// rows in the grid (none: zero rows).
+struct GridEdgeTable {
+  RectF rect;
+  int rows = 0;
+};
+
 struct GridTable {
   std::vector<float> rowBounds;
   std::vector<float> columnBounds;
   std::vector<GridPiece> shown;
   std::vector<std::vector<int>> grid;  // row-major; kGridEmptyCell, kGridFillerCell or n > 0
   bool merged = false;                 // stacked from the tables of several pages
+  GridEdgeTable firstTable;            // the placed table the grid's first rows show, if any
+  GridEdgeTable lastTable;             // the placed table the grid's last rows show, if any
+  // Set for one-sheet outputs when the grid's first rows go on from the page before's last rows.
+  SheetContinuation continuation;
 
   int Rows() const { return static_cast<int>(grid.size()); }
   int Columns() const { return grid.empty() ? 0 : static_cast<int>(grid.front().size()); }
 };
 
 // The tables of all pages one under the other, a filler row between two pages; the columns are
-// as wide as the widest of each page's.
+// as wide as the widest of each page's. A table that goes on from the page before follows it
+// without the filler row and without its repeated header rows.
 GridTable MergePageTables(const std::vector<GridTable>& tables);

@@ -15,6 +15,7 @@
 #include "app/core/job_page_budget.h"
 #include "app/core/job_reasons.h"
 #include "app/core/page_text.h"
+#include "app/core/sheet_table_joins.h"
 #include "engine/doc_processor.h"
 #include "engine/page_stop.h"
 #include "foundation/files.h"
@@ -59,6 +60,11 @@ void RemoveFile(const WString& path) {
 bool DetectTables(const CConversionJob& job) {
   if (job.format == kFormatEpub && !job.epubTablesAsImages) return false;
   return true;
+}
+
+// A sheet that holds the whole document writes a table going on over a page break once.
+bool JoinsContinuedTables(const CConversionJob& job) {
+  return job.oneSheet && (job.format == kFormatXlsx || job.format == kFormatCsv);
 }
 
 // A folder with no free block left for an ordinary user: a write into it failed for want of
@@ -284,6 +290,9 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(ConversionSession& session
                                                       const FileIdentity& source, bool& noText,
                                                       JobPageBudget& budget) {
   const TableSearch tables{DetectTables(job), job.tableGrids, KeptTableMemory()};
+  // One sheet for the whole document joins a table that goes on over a page break.
+  SheetTableJoins joins;
+  SheetTableJoins* const sheetJoins = JoinsContinuedTables(job) ? &joins : nullptr;
   const int n = static_cast<int>(job.pages.size());
   const PageSettings noSettings;
   // Each page is written once the next one is converted: its pictures are painted meanwhile.
@@ -312,7 +321,8 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(ConversionSession& session
     if (const PagesEnd changed = CheckSource(source); changed != PagesEnd::kAll) return changed;
     if (job.ocr && result == PageResult::kConverted) ReportOcrPage(*engine_, job, p);
     if (const FinishedPage finished = session.TakeFinishedPage(); finished.page != nullptr) {
-      const PagesEnd end = WritePage(session, job, control, writer, finished, noText, budget);
+      const PagesEnd end =
+          WritePage(session, job, control, writer, finished, noText, budget, sheetJoins);
       if (end != PagesEnd::kAll) return end;
     }
   }
@@ -321,7 +331,7 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(ConversionSession& session
   if (engine_->MemoryBudgetSpent()) return PagesEnd::kOverBudget;
   // The last page's pictures were painted from the file just now.
   if (const PagesEnd changed = CheckSource(source); changed != PagesEnd::kAll) return changed;
-  return WritePage(session, job, control, writer, last, noText, budget);
+  return WritePage(session, job, control, writer, last, noText, budget, sheetJoins);
 }
 
 DocumentDriver::PagesEnd DocumentDriver::CheckSource(const FileIdentity& source) const {
@@ -334,7 +344,8 @@ DocumentDriver::PagesEnd DocumentDriver::WritePage(ConversionSession& session,
                                                    const CConversionJob& job, JobControl& control,
                                                    OutputWriter& writer,
                                                    const FinishedPage& finished, bool& noText,
-                                                   JobPageBudget& budget) {
+                                                   JobPageBudget& budget,
+                                                   SheetTableJoins* sheetJoins) {
   const int n = static_cast<int>(job.pages.size());
   const int i = finished.index;
   if (finished.picturesLost) {
@@ -351,6 +362,7 @@ DocumentDriver::PagesEnd DocumentDriver::WritePage(ConversionSession& session,
   control.ReportProgress(job.row, static_cast<float>((2.0L * i + 1) / (2.0L * n)));
   if (control.CheckCancel()) return PagesEnd::kCancelled;
   session.FinishPage(page);
+  if (sheetJoins != nullptr) sheetJoins->MarkPage(page, finished.number);
   writer.AddPage(page, i + 1);
   if (writeFailures_.Failed()) return PagesEnd::kWriteFailed;
   control.ReportProgress(job.row, static_cast<float>((2.0L * i + 2) / (2.0L * n)));

@@ -16,6 +16,7 @@
 
 class CDocProcessor;
 class ConversionSession;
+class SheetTableJoins;
 struct FinishedPage;
 
 class DocumentDriver final : public JobDriver {
@@ -75,10 +76,11 @@ class DocumentDriver final : public JobDriver {
   // kSourceCut or kSourceChanged when the open source is no longer the file `source`, else kAll.
   PagesEnd CheckSource(const FileIdentity& source) const;
   // Hands a finished page to the writer, with the checks and the progress of ConvertPages; a
-  // page whose pictures were lost is told to `budget`.
+  // page whose pictures were lost is told to `budget`. `sheetJoins`, when given, marks the
+  // page's table that goes on from the page before.
   PagesEnd WritePage(ConversionSession& session, const CConversionJob& job, JobControl& control,
                      OutputWriter& writer, const FinishedPage& finished, bool& noText,
-                     JobPageBudget& budget);
+                     JobPageBudget& budget, SheetTableJoins* sheetJoins);
   // The sentence of a writer that could not finish: the file it noted, else the system error
   // its last write left (`lastError`, an errno value or 0), else the folder that has no space or
   // takes no files.

@@ -146,7 +146,8 @@ bool IsFigurePiece(const GridPiece& piece) {
 struct FlowItem {
   GridPiece piece;
   std::unique_ptr<GridTable> table;
-  bool taken = false;  // its piece went into a table read from the text
+  bool taken = false;    // its piece went into a table read from the text
+  GridEdgeTable placed;  // a table the passes placed: its rectangle and rows
 };
 
 void AddLinePieces(const nsPDFData::CTextLine& line, std::vector<FlowItem>& items) {
@@ -154,8 +155,9 @@ void AddLinePieces(const nsPDFData::CTextLine& line, std::vector<FlowItem>& item
 }
 
 void AddTable(const nsPDFData::CLogicTable& table, std::vector<FlowItem>& items) {
-  items.push_back(
-      {GridPiece{table.rect, {}, false}, std::make_unique<GridTable>(GridFromLogicTable(table))});
+  auto grid = std::make_unique<GridTable>(GridFromLogicTable(table));
+  const GridEdgeTable placed{table.rect, grid->Rows()};
+  items.push_back({GridPiece{table.rect, {}, false}, std::move(grid), false, placed});
 }
 
 // The flow's lines and tables in reading order, through blocks, columns and paragraphs.
@@ -514,11 +516,13 @@ GridTable BuildRegionGrid(const nsPDFData::CTextPage& page) {
 
   std::vector<GridTable> parts;
   std::vector<bool> isTable;
+  std::vector<GridEdgeTable> placed;
   std::vector<GridPiece> lines;
   auto flushLines = [&] {
     if (!lines.empty()) {
       parts.push_back(LinesTable(JoinLinePieces(std::move(lines))));
       isTable.push_back(false);
+      placed.emplace_back();
     }
     lines.clear();
   };
@@ -528,6 +532,7 @@ GridTable BuildRegionGrid(const nsPDFData::CTextPage& page) {
       if (!item.table->shown.empty()) {
         parts.push_back(std::move(*item.table));
         isTable.push_back(true);
+        placed.push_back(item.placed);
       }
     } else if (!item.taken) {
       lines.push_back(std::move(item.piece));
@@ -535,6 +540,10 @@ GridTable BuildRegionGrid(const nsPDFData::CTextPage& page) {
   }
   flushLines();
   if (parts.empty()) return {};
-  if (parts.size() == 1) return std::move(parts.front());
-  return StackParts(parts, isTable);
+  GridTable grid = parts.size() == 1 ? std::move(parts.front()) : StackParts(parts, isTable);
+  // The placed tables the grid begins and ends with, so that a table going on over a page break
+  // can be joined on one sheet.
+  grid.firstTable = placed.front();
+  grid.lastTable = placed.back();
+  return grid;
 }

@@ -510,6 +510,57 @@ std::string ShadedGrid() {
   return c;
 }
 
+// The rows of a table in a full grid of rules from `top` down, 18 points a row, the columns'
+// rules 6 points left of their text and the right edge at `right`. Returns the bottom.
+float FullGrid(std::string& c, float top, const Grid& rows, const std::vector<float>& columns,
+               float right = 546) {
+  const float rowHeight = 18;
+  const float bottom = top - rowHeight * static_cast<float>(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const float y = top - rowHeight * static_cast<float>(r);
+    for (std::size_t i = 0; i < rows[r].size(); ++i)
+      c += Text(columns[i], y - 13, PdfText(rows[r][i]), r == 0);
+    if (r > 0) c += HRule(columns.front() - 6, right, y);
+  }
+  c += "0.8 w " + Num(columns.front() - 6) + " " + Num(bottom) + " " +
+       Num(right - columns.front() + 6) + " " + Num(top - bottom) + " re S\n";
+  for (std::size_t i = 1; i < columns.size(); ++i) c += VRule(columns[i] - 6, bottom, top);
+  return bottom;
+}
+
+// The rows `from` to `to` (exclusive) of `rows`, under `rows`' header when `header`.
+Grid RowsOf(const Grid& rows, std::size_t from, std::size_t to, bool header) {
+  Grid part;
+  if (header) part.push_back(rows.front());
+  part.insert(part.end(), rows.begin() + static_cast<std::ptrdiff_t>(from),
+              rows.begin() + static_cast<std::ptrdiff_t>(to));
+  return part;
+}
+
+// The eight-station table printed over two pages: its header and first four rows at the foot
+// of the first page, the other four at the head of the second.
+const Grid kFirstPageRows = RowsOf(kEightStations, 1, 5, true);
+const Grid kSecondPageRows = RowsOf(kEightStations, 5, 9, true);
+const Grid kSecondPageBody = RowsOf(kEightStations, 5, 9, false);
+const std::vector<float> kOtherColumns = {72, 180, 300, 420};
+
+// The first page: two lines of prose, the table's first part, and with `proseBelow` more prose
+// under it.
+std::string FirstPage(bool proseBelow) {
+  std::string c;
+  const float bottom = FullGrid(c, Prose(c, 740, 2) - 20, kFirstPageRows, kFourColumns);
+  if (proseBelow) Prose(c, bottom - 30, 2);
+  return c;
+}
+
+// The second page: the rest of the table at its head (under prose with `proseAbove`).
+std::string SecondPage(const Grid& rows, const std::vector<float>& columns, bool proseAbove) {
+  std::string c;
+  const float top = proseAbove ? Prose(c, 740, 2) - 20 : 740;
+  FullGrid(c, top, rows, columns, columns == kFourColumns ? 546 : 500);
+  return c;
+}
+
 // ---- reading the outputs back ----
 
 // Text elements that hold only blanks are text too.
@@ -588,6 +639,43 @@ Grid SheetGrid(const std::map<std::string, std::string>& entries) {
       line[column - 1] = collapsed;
     }
   }
+  return grid;
+}
+
+// The rows of a CSV file of the writers' shape (every field ends with ","; a field in quotes may
+// hold line breaks), blanks collapsed as in SheetGrid.
+Grid CsvGrid(const std::string& csv) {
+  Grid grid(1);
+  std::string field;
+  bool quoted = false;
+  std::size_t i = csv.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  auto collapse = [](const std::string& text) {
+    std::string collapsed;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) collapsed += (collapsed.empty() ? "" : " ") + word;
+    return collapsed;
+  };
+  for (; i < csv.size(); ++i) {
+    const char ch = csv[i];
+    if (quoted) {
+      if (ch == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (ch == '"') {
+        quoted = false;
+      } else {
+        field += ch;
+      }
+    } else if (ch == '"') {
+      quoted = true;
+    } else if (ch == ',') {
+      grid.back().push_back(collapse(field));
+      field.clear();
+    } else if (ch == '\n') {
+      grid.emplace_back();
+    }
+  }
+  if (grid.back().empty()) grid.pop_back();
   return grid;
 }
 
@@ -712,6 +800,41 @@ class TableOutputs : public ::testing::Test {
     return fixture::ReadZip(WideToUtf8(outcome.outputPath));
   }
 
+  fs::path DrawPages(const std::string& name, const std::vector<std::string>& contents) {
+    PdfFixture pdf;
+    for (const std::string& content : contents) {
+      const int page = pdf.AddPage(content);
+      pdf.AddFont(page, "F1");
+      pdf.AddFont(page, "F2", "Helvetica-Bold");
+    }
+    const fs::path path = in_ / (name + ".pdf");
+    pdf.Save(path);
+    return path;
+  }
+
+  // Every page of `pdf` on one sheet, as the workbook's or the CSV file's rows.
+  Grid OneSheet(const fs::path& pdf, int pages, OutputFormat format, TableMethod method) {
+    CFileEntry entry;
+    entry.SetSourcePath(Utf8ToWide(pdf.string()));
+    entry.SetNumber(1);
+    entry.Options().format = format;
+    CConversionJob job;
+    const TempDir& folder = *outputs_.emplace_back(std::make_unique<TempDir>());
+    EXPECT_TRUE(BuildConversionJob(entry, Utf8ToWide(folder.str()), u"All Pages", job));
+    job.sheetMethod = method;
+    job.oneSheet = true;
+    job.autoDetect = true;
+    job.pages.clear();
+    for (int p = 1; p <= pages; ++p) job.pages.push_back(p);
+    job.pageSettings.assign(static_cast<std::size_t>(pages), AutomaticPage());
+    QuietControl control;
+    const JobOutcome outcome = driver_->ConvertJob(job, control);
+    EXPECT_EQ(outcome.result, kConvertDone);
+    if (format == kFormatXlsx) return SheetGrid(fixture::ReadZip(WideToUtf8(outcome.outputPath)));
+    std::ifstream in(fs::path(WideToUtf8(outcome.outputPath)) / "sheet.csv", std::ios::binary);
+    return CsvGrid(std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+
   static DocumentDriver* driver_;
   TempDir in_;
   std::vector<std::unique_ptr<TempDir>> outputs_;
@@ -751,6 +874,50 @@ TEST_F(TableOutputs, EveryFixtureGivesItsTablesCellForCell) {
     const std::vector<Grid> byBorders = c.onlyByData ? std::vector<Grid>{} : c.sheetTables;
     EXPECT_EQ(SheetTables(SheetGrid(Convert(pdf, Output::kSheetByBorders))), byBorders);
     EXPECT_EQ(WordTables(Convert(pdf, Output::kWord)), c.wordTables);
+  }
+}
+
+// A table printed on over a page break under its repeated header is one table on a sheet of the
+// whole document. Tables stay apart when the second part's columns stand elsewhere, when text
+// lies above it or below the first part, and when the second part repeats no header.
+TEST_F(TableOutputs, ATableGoingOnUnderItsRepeatedHeaderIsWrittenOnceOnOneSheet) {
+  struct ContinuedCase {
+    const char* name;
+    std::string first;
+    std::string second;
+    std::vector<Grid> tables;
+  };
+  const ContinuedCase cases[] = {
+      {"continued",
+       FirstPage(false),
+       SecondPage(kSecondPageRows, kFourColumns, false),
+       {kEightStations}},
+      {"other_columns",
+       FirstPage(false),
+       SecondPage(kSecondPageRows, kOtherColumns, false),
+       {kFirstPageRows, kSecondPageRows}},
+      {"prose_above",
+       FirstPage(false),
+       SecondPage(kSecondPageRows, kFourColumns, true),
+       {kFirstPageRows, kSecondPageRows}},
+      {"prose_below",
+       FirstPage(true),
+       SecondPage(kSecondPageRows, kFourColumns, false),
+       {kFirstPageRows, kSecondPageRows}},
+      {"no_repeated_header",
+       FirstPage(false),
+       SecondPage(kSecondPageBody, kFourColumns, false),
+       {kFirstPageRows, kSecondPageBody}},
+  };
+  for (const ContinuedCase& c : cases) {
+    const fs::path pdf = DrawPages(c.name, {c.first, c.second});
+    for (OutputFormat format : {kFormatXlsx, kFormatCsv}) {
+      for (TableMethod method : {kTablesByBorders, kTablesByDataStructure}) {
+        SCOPED_TRACE(testing::Message() << c.name << " format " << static_cast<int>(format)
+                                        << " method " << static_cast<int>(method));
+        EXPECT_EQ(SheetTables(OneSheet(pdf, 2, format, method)), c.tables);
+      }
+    }
   }
 }
 

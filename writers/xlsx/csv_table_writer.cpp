@@ -1,6 +1,8 @@
 // CSV output of the table path. Every field ends with its own ",", every row with a line feed;
 // a table row keeps one field per column (a merged cell's text in its first slot, "," in the
-// others), and a blank row "," follows every table and every paragraph.
+// others), and a blank row "," follows every table and every paragraph. In one file for the
+// document, a table marked to go on from the table above follows it without that blank row and
+// without the header rows it repeats.
 #include "writers/xlsx/csv_table_writer.h"
 
 #include <cerrno>
@@ -24,6 +26,29 @@ std::string DoubleQuotes(const std::string& text) {
     if (c == '"') out += '"';
   }
   return out;
+}
+
+// Cell contents and flow containers are looked into at most this many levels deep.
+constexpr int kMaxDepth = 8;
+
+// The table of the flow marked to go on from the page before, if any.
+const nsPDFData::CLogicTable* MarkedTable(const nsPDFData::CTextBase* object, int depth) {
+  const auto* line = nsPDFData::AsLine(object);
+  if (line == nullptr || depth > kMaxDepth) return nullptr;
+  if (const auto* table = nsPDFData::AsTable(object)) {
+    return table->continuation.join == SheetJoin::kContinuesAbove ? table : nullptr;
+  }
+  for (const nsPDFData::CTextBase* child : line->children) {
+    if (const auto* table = MarkedTable(child, depth + 1)) return table;
+  }
+  return nullptr;
+}
+
+const nsPDFData::CLogicTable* ContinuingTable(const nsPDFData::CTextPage& page) {
+  for (const nsPDFData::CTextBase* block : page.blocks) {
+    if (const auto* table = MarkedTable(block, 0)) return table;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -63,6 +88,7 @@ void CCsvTableWriter::AddPage(const nsPDFData::CTextPage& page, int position) {
     text += TableText(*table) + kEmptyRow;
   }
   if (options_.oneSheet) {
+    JoinContinuedTable(page, text);
     sheetText_ += text;
     return;
   }
@@ -136,14 +162,30 @@ std::string CCsvTableWriter::LineText(const nsPDFData::CTextLine& line, float x0
   return out;
 }
 
-std::string CCsvTableWriter::TableText(const nsPDFData::CLogicTable& table) const {
+void CCsvTableWriter::JoinContinuedTable(const nsPDFData::CTextPage& page, std::string& text) {
+  const nsPDFData::CLogicTable* table = ContinuingTable(page);
+  if (table == nullptr || sheetText_.empty()) return;
+  // The marked table opens the page's text and the table it goes on from closed the file so far:
+  // its blank rows go, and the rows follow without the header rows they repeat.
+  const std::string whole = TableText(*table);
+  if (whole.empty() || text.compare(0, whole.size(), whole) != 0) return;
+  text.replace(0, whole.size(), TableText(*table, table->continuation.repeatedHeaderRows));
+  const std::size_t blank = sizeof kEmptyRow - 1;
+  while (sheetText_.size() > blank &&
+         sheetText_.compare(sheetText_.size() - blank, blank, kEmptyRow) == 0 &&
+         sheetText_[sheetText_.size() - blank - 1] == '\n')
+    sheetText_.resize(sheetText_.size() - blank);
+}
+
+std::string CCsvTableWriter::TableText(const nsPDFData::CLogicTable& table, int skippedRows) const {
   if (table.rowBounds.size() < 2 || table.colBounds.size() < 2) return {};
   const std::size_t rows = table.rowBounds.size() - 1;
   const std::size_t columns = table.colBounds.size() - 1;
+  const std::size_t skipped = std::min(static_cast<std::size_t>(std::max(skippedRows, 0)), rows);
   std::vector<std::string> slots(rows * columns);
   for (const auto& cell : table.cells) {
-    if (!cell || cell->firstRow < 1 || cell->firstCol < 1 ||
-        static_cast<std::size_t>(cell->lastRow) > rows ||
+    if (!cell || cell->firstRow < 1 || static_cast<std::size_t>(cell->firstRow) <= skipped ||
+        cell->firstCol < 1 || static_cast<std::size_t>(cell->lastRow) > rows ||
         static_cast<std::size_t>(cell->lastCol) > columns || cell->firstRow > cell->lastRow ||
         cell->firstCol > cell->lastCol) {
       continue;
@@ -164,7 +206,7 @@ std::string CCsvTableWriter::TableText(const nsPDFData::CLogicTable& table) cons
     }
   }
   std::string out;
-  for (std::size_t r = 0; r < rows; ++r) {
+  for (std::size_t r = skipped; r < rows; ++r) {
     for (std::size_t c = 0; c < columns; ++c) out += slots[r * columns + c];
     out += "\n";
   }

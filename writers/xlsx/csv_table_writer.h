@@ -33,7 +33,11 @@ class CCsvTableWriter {
  private:
   std::string ContainerText(const nsPDFData::CTextLine& container, bool inCell) const;
   std::string LineText(const nsPDFData::CTextLine& line, float x0) const;
-  std::string TableText(const nsPDFData::CLogicTable& table) const;
+  // The table's rows but its first `skippedRows`.
+  std::string TableText(const nsPDFData::CLogicTable& table, int skippedRows = 0) const;
+  // One file for the document: when the page's text opens with the table marked to go on from
+  // the table above, joins it to that table (see the writer's file).
+  void JoinContinuedTable(const nsPDFData::CTextPage& page, std::string& text);
   bool WriteFile(int index, const std::string& text) const;
 
   TableSheetOptions options_;

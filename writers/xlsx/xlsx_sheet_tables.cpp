@@ -25,23 +25,43 @@ const char* AlignmentText(CellAlignment alignment) {
 
 }  // namespace
 
-void CXlsxTableWriter::AddTable(const nsPDFData::CLogicTable& table) {
+void CXlsxTableWriter::AddTableAndGap(const nsPDFData::CLogicTable& table) {
+  int skippedRows = 0;
+  const bool goesOn = options_.oneSheet && table.continuation.join == SheetJoin::kContinuesAbove &&
+                      tableGapEnd_ > 0 && rowsXml_.size() == tableGapEnd_;
+  if (goesOn) {
+    // The table above was the last thing written: its blank row goes, and the rows go on
+    // directly under it without the header rows they repeat.
+    rowsXml_.resize(tableGapStart_);
+    rowCount_ -= 1;
+    skippedRows = table.continuation.repeatedHeaderRows;
+  }
+  AddTable(table, skippedRows);
+  tableGapStart_ = rowsXml_.size();
+  AppendBlankRow();
+  tableGapEnd_ = rowsXml_.size();
+}
+
+void CXlsxTableWriter::AddTable(const nsPDFData::CLogicTable& table, int skippedRows) {
   if (table.rowBounds.size() < 2 || table.colBounds.size() < 2) return;
-  const int rows = static_cast<int>(table.rowBounds.size()) - 1;
+  const int allRows = static_cast<int>(table.rowBounds.size()) - 1;
+  const int skipped = std::clamp(skippedRows, 0, allRows);
+  const int rows = allRows - skipped;
   const int columns = static_cast<int>(table.colBounds.size()) - 1;
-  CSheetTableGrid grid(rowCount_, rows, columns);
+  // The grid keeps every row of the table; the skipped ones lie above the sheet rows written.
+  CSheetTableGrid grid(rowCount_ - skipped, allRows, columns);
   MergeColumnWidths(columnWidths_, table.colBounds);
-  for (int i = 0; i < rows; ++i) {
+  for (int i = skipped; i < allRows; ++i) {
     const double gap = static_cast<double>(table.rowBounds[static_cast<std::size_t>(i) + 1]) -
                        table.rowBounds[static_cast<std::size_t>(i)];
-    grid.rowElements[static_cast<std::size_t>(i)] =
-        MakeSheetRow(columns, rowCount_ + i + 1, static_cast<float>(gap + kTableRowPadding));
+    grid.rowElements[static_cast<std::size_t>(i)] = MakeSheetRow(
+        columns, rowCount_ + i - skipped + 1, static_cast<float>(gap + kTableRowPadding));
   }
   for (const auto& cell : table.cells) {
-    if (cell) AddTableCell(*cell, grid, table.colBounds);
+    if (cell && cell->firstRow > skipped) AddTableCell(*cell, grid, table.colBounds);
   }
   rowCount_ += rows;
-  for (int k = 0; k < rows; ++k) {
+  for (int k = skipped; k < allRows; ++k) {
     std::string cells;
     for (int j = 0; j < columns; ++j) {
       cells += grid.cellMarkup[static_cast<std::size_t>(k) * static_cast<std::size_t>(columns) +

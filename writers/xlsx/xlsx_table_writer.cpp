@@ -1,9 +1,11 @@
 // The table-path workbook writer. Each page's blocks are walked in order: a paragraph's text
 // lines become one-cell rows in column A followed by a blank row, a ruled table becomes its rows
 // with every cell at its column (merged cells as merged ranges, the value in the top-left
-// slot) followed by a blank row. Every cell's text is a shared-string item of its own, in rich
-// text; a cell of one number word is stored as that number. Tables are laid out in
-// xlsx_sheet_tables.cpp, the runs of a line built in xlsx_line_runs.cpp.
+// slot) followed by a blank row; on one sheet for the document, a table marked to go on from the
+// table above follows it without that blank row and without the header rows it repeats. Every
+// cell's text is a shared-string item of its own, in rich text; a cell of one number word is stored
+// as that number. Tables are laid out in xlsx_sheet_tables.cpp, the runs of a line built in
+// xlsx_line_runs.cpp.
 #include "writers/xlsx/xlsx_table_writer.h"
 
 #include "writers/xlsx/cell_lines.h"
@@ -39,8 +41,7 @@ void CXlsxTableWriter::AddPage(const nsPDFData::CTextPage& page, int position) {
     numberTexts_.clear();
   }
   for (const nsPDFData::CLogicTable* table : FloatingTables(page)) {
-    AddTable(*table);
-    AppendBlankRow();
+    AddTableAndGap(*table);
     numberItems_.clear();
     numberTexts_.clear();
   }
@@ -82,14 +83,15 @@ void CXlsxTableWriter::ResetSheet() {
   mergeCount_ = 0;
   hyperlinks_.clear();
   columnWidths_.clear();
+  tableGapStart_ = 0;
+  tableGapEnd_ = 0;
 }
 
 void CXlsxTableWriter::AddBlock(const nsPDFData::CTextLine& block) {
   for (const nsPDFData::CTextBase* child : block.children) {
     int fontIndex = 0;
     if (const auto* table = nsPDFData::AsTable(child)) {
-      AddTable(*table);
-      AppendBlankRow();
+      AddTableAndGap(*table);
     } else if (const auto* container = nsPDFData::AsLine(child)) {
       AddSheetRows(*container, fontIndex);
     }
@@ -100,8 +102,7 @@ void CXlsxTableWriter::AddSheetRows(const nsPDFData::CTextLine& container, int& 
   bool tableSeen = false;
   for (const nsPDFData::CTextBase* child : container.children) {
     if (const auto* table = nsPDFData::AsTable(child)) {
-      AddTable(*table);
-      AppendBlankRow();
+      AddTableAndGap(*table);
       tableSeen = true;
     } else if (const auto* line = nsPDFData::AsLine(child)) {
       if (line->words.empty() && !line->children.empty()) {

@@ -44,7 +44,11 @@ class CXlsxTableWriter {
   // The rich text of a cell's lines, joined by line breaks.
   std::string BuildCellText(const std::vector<const nsPDFData::CTextLine*>& lines, float startX,
                             int& fontIndex);
-  void AddTable(const nsPDFData::CLogicTable& table);
+  // A table and the blank row after it; a table marked to go on from the one above joins it
+  // when that one was the last thing written.
+  void AddTableAndGap(const nsPDFData::CLogicTable& table);
+  // The table's rows but its first `skippedRows`.
+  void AddTable(const nsPDFData::CLogicTable& table, int skippedRows);
   void AddTableCell(const CLogicCell& cell, CSheetTableGrid& grid,
                     const std::vector<float>& colBounds);
   // The runs of one line. In a cell, `notFirst` marks every line after the first; the cell's
@@ -78,5 +82,8 @@ class CXlsxTableWriter {
   std::vector<int> numberItems_;
   std::vector<CellNumber> numberTexts_;
   std::set<int> sheetsWritten_;
+  // Where the blank row after the last table written starts and ends in rowsXml_ (0: none).
+  std::size_t tableGapStart_ = 0;
+  std::size_t tableGapEnd_ = 0;
   bool writeFailed_ = false;
 };
