@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/capture/capture_draw_device.h"
 #include "engine/capture/capture_session.h"
@@ -60,7 +61,7 @@ std::unique_ptr<DrawItem> NewItemFromSegment(const CapturedSegment& s) {
 
 // One captured subpath as a drawing group; null when nothing of it is kept.
 std::unique_ptr<DrawGroup> MakeGroup(const nsPDFData::CTextPage& page, CapturedPath& record) {
-  if (record.segments == nullptr) return nullptr;
+  if (record.segments.empty()) return nullptr;
   auto group = std::make_unique<DrawGroup>();
   if (record.clipped) {
     group->clipped = 1;
@@ -69,8 +70,8 @@ std::unique_ptr<DrawGroup> MakeGroup(const nsPDFData::CTextPage& page, CapturedP
                        static_cast<float>(record.vy1 - record.vy0)};
   }
   float widest = 0;
-  for (const CapturedSegment* s = record.segments; s != nullptr; s = s->next) {
-    std::unique_ptr<DrawItem> item(NewItemFromSegment(*s));
+  for (const CapturedSegment& s : record.segments) {
+    std::unique_ptr<DrawItem> item(NewItemFromSegment(s));
     widest = std::max(widest, item->lineWidth);
     if (!(item->bounds.width > 0) && !(item->bounds.height > 0)) continue;
     if (CoveredByMarkedArea(page, item->bounds)) continue;
@@ -111,13 +112,6 @@ std::unique_ptr<DrawGroup> MakeGroup(const nsPDFData::CTextPage& page, CapturedP
       record.throughHollowClip || record.seeThroughPaint || record.notBoxShaped ? 1 : 0;
   return group;
 }
-
-// Owns the records of a capture list not yet consumed.
-template <typename Record, void (*FreeList)(Record*)>
-struct RecordsGuard {
-  Record* first;
-  ~RecordsGuard() { FreeList(first); }
-};
 
 }  // namespace
 
@@ -204,33 +198,28 @@ bool AcceptDrawGroup(const nsPDFData::CTextPage& page, DrawGroup& group) {
 }
 
 void BuildDrawGroups(fz_device* captureDevice, nsPDFData::CTextPage& page) {
-  // Records are freed one by one as they are used; the guard frees the rest if a step throws.
-  RecordsGuard<CapturedPath, FreeCapturedPathList> records{TakeCapturedPaths(captureDevice)};
-  while (CapturedPath* record = records.first) {
-    records.first = record->next;
-    record->next = nullptr;
-    const std::unique_ptr<CapturedPath, void (*)(CapturedPath*)> owned(record, FreeCapturedPath);
-    std::unique_ptr<DrawGroup> group = MakeGroup(page, *record);
+  std::vector<CapturedPath> records = TakeCapturedPaths(captureDevice);
+  for (CapturedPath& record : records) {
+    std::unique_ptr<DrawGroup> group = MakeGroup(page, record);
+    // The record's pieces go as soon as they are used, so that the page's groups and all the
+    // pieces are never held at once.
+    std::vector<CapturedSegment>().swap(record.segments);
     if (group != nullptr && AcceptDrawGroup(page, *group))
       page.drawGroups.push_back(page.arena.Adopt(std::move(group)));
   }
 }
 
 void CollectPageImages(fz_device* captureDevice, nsPDFData::CTextPage& page) {
-  RecordsGuard<CapturedPlacement, FreeCapturedPlacementList> records{
-      TakeCapturedPlacements(captureDevice)};
-  while (CapturedPlacement* placement = records.first) {
-    records.first = placement->next;
-    const std::unique_ptr<CapturedPlacement> owned(placement);
+  for (const CapturedPlacement& placement : TakeCapturedPlacements(captureDevice)) {
     auto item = std::make_unique<ImageItem>();
-    item->rect = {static_cast<float>(placement->x0), static_cast<float>(placement->y0),
-                  static_cast<float>(placement->x1 - placement->x0),
-                  static_cast<float>(placement->y1 - placement->y0)};
-    item->pixelWidth = placement->deviceWidth;
-    item->pixelHeight = placement->deviceHeight;
-    item->displayItemNo = placement->displayItemNo;
-    item->ordinal = placement->ordinal;
-    item->insideClip = placement->insideClip;
+    item->rect = {static_cast<float>(placement.x0), static_cast<float>(placement.y0),
+                  static_cast<float>(placement.x1 - placement.x0),
+                  static_cast<float>(placement.y1 - placement.y0)};
+    item->pixelWidth = placement.deviceWidth;
+    item->pixelHeight = placement.deviceHeight;
+    item->displayItemNo = placement.displayItemNo;
+    item->ordinal = placement.ordinal;
+    item->insideClip = placement.insideClip;
     if (!OverlapsMarkedAreaMuch(page, item->rect))
       page.images.push_back(page.arena.Adopt(std::move(item)));
   }

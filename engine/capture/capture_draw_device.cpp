@@ -3,10 +3,16 @@
 // device keeps its own stack of device-space clip boxes (bottom: the raster's box).
 //
 // Callbacks are called from the library's C code: they hold no C++ objects with destructors and
-// let no C++ exception out (failures become library errors).
+// let no C++ exception out. The records live in vectors, whose growth may throw std::bad_alloc:
+// every append goes through a helper that catches it and answers null, and the callback then
+// raises the library's out-of-memory error.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
+#include <vector>
 
 #include "engine/capture/capture_draw_device.h"
 #include "engine/capture/capture_session.h"
@@ -40,6 +46,17 @@ struct ClipLevel {
 
 constexpr unsigned kCaptureMagic = 0x43415054;  // tells our devices apart after fz_close_device
 
+// No group: the index of a path that is not there.
+constexpr std::size_t kNoPath = static_cast<std::size_t>(-1);
+
+// What the device recorded, owned by the device (the library allocates the device itself, so
+// the vectors live in an object of their own).
+struct CaptureRecords {
+  std::vector<CapturedPath> paths;
+  std::size_t lastFill = kNoPath;  // index of the first group of the last captured fill
+  std::vector<CapturedPlacement> placements;
+};
+
 struct CaptureDevice {
   fz_device super;
   unsigned magic;
@@ -54,11 +71,7 @@ struct CaptureDevice {
   int openGroups;
   int seeThroughGroups;
   std::uint64_t seeThroughBits;
-  CapturedPath* pathHead;
-  CapturedPath* pathTail;
-  CapturedPath* lastFill;  // first group of the last captured fill
-  CapturedPlacement* placementHead;
-  CapturedPlacement* placementTail;
+  CaptureRecords* records;
 };
 
 CaptureDevice* Dev(fz_device* dev) { return reinterpret_cast<CaptureDevice*>(dev); }
@@ -121,31 +134,14 @@ void CaptureColor(fz_context* ctx, fz_colorspace* cs, const float* color, float 
   BlendCaptureColor(rgb, alpha, out);
 }
 
-void AppendGroups(CaptureDevice* d, CapturedPath* first) {
-  if (d->pathTail != nullptr) {
-    d->pathTail->next = first;
-  } else {
-    d->pathHead = first;
+// Appends a default record to `records` and gives it; null when out of memory. Never throws.
+template <typename Record>
+Record* AppendRecord(std::vector<Record>& records) noexcept {
+  try {
+    return &records.emplace_back();
+  } catch (...) {
+    return nullptr;
   }
-  CapturedPath* tail = first;
-  while (tail->next != nullptr) tail = tail->next;
-  d->pathTail = tail;
-}
-
-void AppendPlacement(CaptureDevice* d, CapturedPlacement* p) {
-  if (d->placementTail != nullptr) {
-    d->placementTail->next = p;
-  } else {
-    d->placementHead = p;
-  }
-  d->placementTail = p;
-}
-
-// Re-links the list's tail after the groups behind `from` changed.
-void FixTail(CaptureDevice* d, CapturedPath* from) {
-  CapturedPath* tail = from;
-  while (tail->next != nullptr) tail = tail->next;
-  d->pathTail = tail;
 }
 
 bool ReachesBeyondVisibleBox(const CapturedPath* g) {
@@ -154,14 +150,17 @@ bool ReachesBeyondVisibleBox(const CapturedPath* g) {
 
 // ---- Walking a path into groups of pieces ----
 
+// Plain data, as the library's error handling may jump over the frame that holds it. Groups are
+// named by index: appending a group moves the others.
 struct PathWalk {
   CaptureSession* session;
+  std::vector<CapturedPath>* paths;
   fz_matrix ctm;
   float s;  // points per device unit
   int stroke;
   int clipDepth;
-  CapturedPath* current;
-  CapturedPath* first;  // first finished group of a fill
+  std::size_t current;  // the group being walked: always the last one
+  std::size_t first;    // first finished group of a fill, or kNoPath
   fz_point start, cur;
   int count;  // pieces in the current subpath
   int any;    // the path had a command
@@ -171,9 +170,11 @@ struct PathWalk {
   DashClass dash;
 };
 
+CapturedPath& Current(PathWalk* w) { return (*w->paths)[w->current]; }
+
 void AddSegment(fz_context* ctx, PathWalk* w, fz_point p0, fz_point p1, fz_point p2, fz_point p3,
                 int curve) {
-  CapturedSegment* seg = NewCapturedSegment();
+  CapturedSegment* seg = AppendRecord(Current(w).segments);
   if (seg == nullptr) ThrowOutOfMemory(ctx);
   const fz_point q0 = fz_transform_point(p0, w->ctm);
   const fz_point q1 = fz_transform_point(p1, w->ctm);
@@ -196,27 +197,27 @@ void AddSegment(fz_context* ctx, PathWalk* w, fz_point p0, fz_point p1, fz_point
     seg->b = w->b;
     seg->lineWidth = w->width;
   }
-  SegmentBounds(seg, w->current);
+  SegmentBounds(*seg);
   ++w->count;
 }
 
 void FinishStrokeGroup(PathWalk* w) {
-  CapturedPath* c = w->current;
+  CapturedPath* c = &Current(w);
   PathBounds(c);
   c->clipped = w->clipDepth > 0 && ReachesBeyondVisibleBox(c) ? 1 : 0;
   w->session->AddCaptureRect(c->x0, c->y0, c->x1, c->y1);
 }
 
 void FinishFillGroup(PathWalk* w, bool atMoveTo) {
-  CapturedPath* c = w->current;
+  CapturedPath* c = &Current(w);
   PathBounds(c);
-  if (w->first == nullptr) {
-    w->first = c;
-  } else if (SubpathOverlapsMuch(w->first, c)) {
+  if (w->first == kNoPath) {
+    w->first = w->current;
+  } else if (SubpathOverlapsMuch(&(*w->paths)[w->first], c)) {
     // A frame drawn as outer and inner outline: keep the outer one only.
-    FreeCapturedPathList(w->first->next);
-    w->first->next = nullptr;
-    w->first->clipped = 1;
+    std::vector<CapturedPath>& paths = *w->paths;
+    paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(w->first) + 1, paths.end());
+    paths[w->first].clipped = 1;
     w->current = w->first;
     w->stopped = 1;
     return;
@@ -243,16 +244,16 @@ void WalkMoveTo(fz_context* ctx, void* arg, float x, float y) {
   auto* w = static_cast<PathWalk*>(arg);
   if (w->stopped) return;
   w->any = 1;
-  if (w->current->segments != nullptr) {
-    CapturedPath* done = w->current;
+  if (!Current(w).segments.empty()) {
     if (w->stroke) {
       FinishStrokeGroup(w);
     } else {
       FinishFillGroup(w, true);
     }
     if (w->stopped) return;
-    CapturedPath* next = NewCapturedPath();
+    CapturedPath* next = AppendRecord(*w->paths);
     if (next == nullptr) ThrowOutOfMemory(ctx);
+    const CapturedPath* done = &(*w->paths)[w->current];
     next->vx0 = done->vx0;
     next->vy0 = done->vy0;
     next->vx1 = done->vx1;
@@ -267,8 +268,7 @@ void WalkMoveTo(fz_context* ctx, void* arg, float x, float y) {
       next->throughHollowClip = done->throughHollowClip;
       next->seeThroughPaint = done->seeThroughPaint;
     }
-    done->next = next;
-    w->current = next;
+    w->current = w->paths->size() - 1;
   }
   w->count = 0;
   w->start = w->cur = fz_make_point(x, y);
@@ -298,7 +298,7 @@ void WalkClosePath(fz_context* ctx, void* arg) {
   if (w->stopped) return;
   w->any = 1;
   AddSegment(ctx, w, w->cur, w->start, w->cur, w->cur, 0);
-  w->current->closed = 1;
+  Current(w).closed = 1;
   w->cur = w->start;
 }
 
@@ -316,31 +316,37 @@ const fz_path_walker* CaptureWalker() {
   return &walker;
 }
 
-void CaptureFilledPath(fz_context* ctx, CaptureSession& session, CapturedPath* group, int clipDepth,
-                       const fz_path* path, fz_matrix ctm) {
+// Walks a fill into groups from `paths[group]`, the last group, on.
+void CaptureFilledPath(fz_context* ctx, CaptureSession& session, std::vector<CapturedPath>& paths,
+                       std::size_t group, int clipDepth, const fz_path* path, fz_matrix ctm) {
   PathWalk w{};
   w.session = &session;
+  w.paths = &paths;
   w.ctm = ctm;
   w.s = PointsPerUnit(session);
   w.clipDepth = clipDepth;
   w.current = group;
+  w.first = kNoPath;
   fz_walk_path(ctx, path, CaptureWalker(), &w);
   if (w.stopped) return;
   if (w.any && (w.cur.x != w.start.x || w.cur.y != w.start.y)) {
     if (w.count < 2) {
-      w.current->filled = 0;
+      Current(&w).filled = 0;
     } else {
       AddSegment(ctx, &w, w.cur, w.start, w.cur, w.cur, 0);
     }
   }
-  if (w.current->segments != nullptr) FinishFillGroup(&w, false);
+  if (!Current(&w).segments.empty()) FinishFillGroup(&w, false);
 }
 
+// Walks a stroke into groups from `paths[group]`, the last group, on.
 void CaptureStrokedPath(fz_context* ctx, CaptureSession& session, int clipDepth,
-                        CapturedPath* group, const fz_path* path, fz_matrix ctm, DashClass dash,
-                        float deviceWidth, const float rgb[3]) {
+                        std::vector<CapturedPath>& paths, std::size_t group, const fz_path* path,
+                        fz_matrix ctm, DashClass dash, float deviceWidth, const float rgb[3]) {
   PathWalk w{};
   w.session = &session;
+  w.paths = &paths;
+  w.first = kNoPath;
   w.ctm = ctm;
   w.s = PointsPerUnit(session);
   w.stroke = 1;
@@ -352,13 +358,13 @@ void CaptureStrokedPath(fz_context* ctx, CaptureSession& session, int clipDepth,
   w.width = deviceWidth * w.s;
   w.dash = dash;
   fz_walk_path(ctx, path, CaptureWalker(), &w);
-  if (w.current->segments != nullptr) FinishStrokeGroup(&w);
+  if (!Current(&w).segments.empty()) FinishStrokeGroup(&w);
 }
 
 // A placement of `box` (device units, x0 <= x1) in whole points.
 void RecordPlacement(fz_context* ctx, CaptureDevice* d, float x0, float y0, float x1, float y1,
                      int insideClip) {
-  CapturedPlacement* p = new (std::nothrow) CapturedPlacement{};
+  CapturedPlacement* p = AppendRecord(d->records->placements);
   if (p == nullptr) ThrowOutOfMemory(ctx);
   CaptureSession& session = *d->session;
   const float s = PointsPerUnit(session);
@@ -371,7 +377,6 @@ void RecordPlacement(fz_context* ctx, CaptureDevice* d, float x0, float y0, floa
   p->displayItemNo = session.currentDisplayItem;
   p->ordinal = session.replayOrdinal;
   p->insideClip = insideClip;
-  AppendPlacement(d, p);
   session.AddCaptureRect(p->x0, p->y0, p->x1, p->y1);
 }
 
@@ -465,10 +470,8 @@ void CloseDevice(fz_context* ctx, fz_device* dev) { fz_close_device(ctx, Dev(dev
 
 void DropDevice(fz_context* ctx, fz_device* dev) {
   CaptureDevice* d = Dev(dev);
-  FreeCapturedPathList(d->pathHead);
-  FreeCapturedPlacementList(d->placementHead);
-  d->pathHead = d->pathTail = d->lastFill = nullptr;
-  d->placementHead = d->placementTail = nullptr;
+  delete d->records;
+  d->records = nullptr;
   fz_free(ctx, d->clips);
   fz_drop_path(ctx, d->emptyPath);
   fz_drop_device(ctx, d->inner);
@@ -483,7 +486,8 @@ void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd,
   if (!Capturing(d)) return;
 
   CaptureSession& session = *d->session;
-  CapturedPath* g = NewCapturedPath();
+  CaptureRecords& records = *d->records;
+  CapturedPath* g = AppendRecord(records.paths);
   if (g == nullptr) ThrowOutOfMemory(ctx);
   const float s = PointsPerUnit(session);
   g->filled = 1;
@@ -500,11 +504,8 @@ void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd,
   g->r = rgb[0];
   g->g = rgb[1];
   g->b = rgb[2];
-  // Linked first, so the device frees the groups if the walk fails half way.
-  AppendGroups(d, g);
-  d->lastFill = g;
-  CaptureFilledPath(ctx, session, g, ClipDepth(d), path, ctm);
-  FixTail(d, g);
+  records.lastFill = records.paths.size() - 1;
+  CaptureFilledPath(ctx, session, records.paths, records.lastFill, ClipDepth(d), path, ctm);
 }
 
 void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
@@ -528,18 +529,19 @@ void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_s
   CaptureColor(ctx, cs, color, alpha, params, rgb);
 
   const int number = session.currentDisplayItem;
-  CapturedPath* fill = d->lastFill;
+  CaptureRecords& records = *d->records;
+  CapturedPath* fill = records.lastFill != kNoPath ? &records.paths[records.lastFill] : nullptr;
   if (fill != nullptr && fill->displayItemNo == number && fill->visible >= 1) {
     // The fill of the same operator: the stroke becomes a property of the filled shape.
-    for (CapturedSegment* seg = fill->segments; seg != nullptr; seg = seg->next) {
-      seg->r = rgb[0];
-      seg->g = rgb[1];
-      seg->b = rgb[2];
-      seg->isStroked = 1;
-      seg->dash = dash;
-      seg->lineWidth = deviceWidth * s;
+    for (CapturedSegment& seg : fill->segments) {
+      seg.r = rgb[0];
+      seg.g = rgb[1];
+      seg.b = rgb[2];
+      seg.isStroked = 1;
+      seg.dash = dash;
+      seg.lineWidth = deviceWidth * s;
     }
-    const float h = fill->segments != nullptr ? fill->segments->lineWidth / 2 : 0;
+    const float h = !fill->segments.empty() ? fill->segments.front().lineWidth / 2 : 0;
     fill->x0 = static_cast<int>(fill->x0 - h);
     fill->y0 = static_cast<int>(fill->y0 - h);
     fill->x1 = static_cast<int>(fill->x1 + h);
@@ -548,7 +550,7 @@ void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_s
     return;
   }
 
-  CapturedPath* g = NewCapturedPath();
+  CapturedPath* g = AppendRecord(records.paths);
   if (g == nullptr) ThrowOutOfMemory(ctx);
   g->displayItemNo = number;
   g->filled = 0;
@@ -557,10 +559,10 @@ void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_s
   g->vy0 = static_cast<int>(area.y0 * s - deviceWidth * s);
   g->vx1 = static_cast<int>(area.x1 * s + deviceWidth * s);
   g->vy1 = static_cast<int>(area.y1 * s + deviceWidth * s);
-  AppendGroups(d, g);
-  CaptureStrokedPath(ctx, session, ClipDepth(d), g, path, ctm, dash, deviceWidth, rgb);
-  FixTail(d, g);
-  AnalyseCapturedRect(g);
+  const std::size_t index = records.paths.size() - 1;
+  CaptureStrokedPath(ctx, session, ClipDepth(d), records.paths, index, path, ctm, dash, deviceWidth,
+                     rgb);
+  AnalyseCapturedRect(&records.paths[index]);
 }
 
 void ClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm,
@@ -768,6 +770,7 @@ fz_device* NewCaptureDeviceOver(fz_context* ctx, fz_device* inner, fz_irect box,
   d->inner = inner;
   d->super.close_device = CloseDevice;
   d->super.drop_device = DropDevice;
+  d->records = new (std::nothrow) CaptureRecords;
   d->super.fill_path = FillPath;
   d->super.stroke_path = StrokePath;
   d->super.clip_path = ClipPath;
@@ -795,6 +798,7 @@ fz_device* NewCaptureDeviceOver(fz_context* ctx, fz_device* inner, fz_irect box,
   d->super.hints = inner->hints;
   d->super.flags = inner->flags;
   fz_try(ctx) {
+    if (d->records == nullptr) ThrowOutOfMemory(ctx);
     d->emptyPath = fz_new_path(ctx);
     PushClip(ctx, d, box);
   }
@@ -823,18 +827,14 @@ bool IsCaptureDrawDevice(fz_device* dev) {
   return dev != nullptr && dev->drop_device == DropDevice && Dev(dev)->magic == kCaptureMagic;
 }
 
-CapturedPath* TakeCapturedPaths(fz_device* dev) {
-  if (!IsCaptureDrawDevice(dev)) return nullptr;
-  CaptureDevice* d = Dev(dev);
-  CapturedPath* head = d->pathHead;
-  d->pathHead = d->pathTail = d->lastFill = nullptr;
-  return head;
+std::vector<CapturedPath> TakeCapturedPaths(fz_device* dev) {
+  if (!IsCaptureDrawDevice(dev)) return {};
+  CaptureRecords& records = *Dev(dev)->records;
+  records.lastFill = kNoPath;
+  return std::exchange(records.paths, {});
 }
 
-CapturedPlacement* TakeCapturedPlacements(fz_device* dev) {
-  if (!IsCaptureDrawDevice(dev)) return nullptr;
-  CaptureDevice* d = Dev(dev);
-  CapturedPlacement* head = d->placementHead;
-  d->placementHead = d->placementTail = nullptr;
-  return head;
+std::vector<CapturedPlacement> TakeCapturedPlacements(fz_device* dev) {
+  if (!IsCaptureDrawDevice(dev)) return {};
+  return std::exchange(Dev(dev)->records->placements, {});
 }

@@ -5,9 +5,11 @@
 // and tiled area as a placement, and in the session the boxes it painted and the glyphs that lie
 // mostly outside the clip. For a plain render it is a plain draw device.
 //
-// The records are plain linked lists allocated with new; the device owns them until
-// TakeCapturedPaths / TakeCapturedPlacements hands them over, and frees what is left when dropped.
+// The records are kept in vectors owned by the device until TakeCapturedPaths /
+// TakeCapturedPlacements hands them over; what is left goes with the device.
 #include <mupdf/fitz.h>
+
+#include <vector>
 
 #include "model/draw_items.h"
 
@@ -18,59 +20,45 @@ constexpr float kNearWhiteChannel = 253;
 
 // One piece of a captured path, in points.
 struct CapturedSegment {
-  CapturedSegment* next;
-  float x0, y0, x1, y1;      // box of the end points, widened by the line width on the far sides
-  float p0x, p0y, p1x, p1y;  // start and end point
-  float p2x, p2y, p3x, p3y;  // control points of a curve; both equal p0 for a straight piece
-  float r, g, b;             // 0..255
-  float lineWidth;
-  int isCurve;
-  int isStroked;
-  DashClass dash;
+  // Box of the end points, widened by the line width on the far sides.
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  float p0x = 0, p0y = 0, p1x = 0, p1y = 0;  // start and end point
+  // Control points of a curve; both equal p0 for a straight piece.
+  float p2x = 0, p2y = 0, p3x = 0, p3y = 0;
+  float r = 0, g = 0, b = 0;  // 0..255
+  float lineWidth = 1;
+  int isCurve = 0;
+  int isStroked = 0;
+  DashClass dash = kDashSolid;
 };
 
 // One subpath of a captured path.
 struct CapturedPath {
-  CapturedPath* next;
-  CapturedSegment* segments;
-  int clipped;  // reaches more than 6 points beyond its visible box, or abandoned
-  float r, g, b;
-  int closed;
-  int filled;
-  int x0, y0, x1, y1;      // whole points, from the pieces' end points
-  int vx0, vy0, vx1, vy1;  // whole points: where the operation could paint
-  int displayItemNo;       // -2 until set
-  int ordinal;             // replay ordinal of a fill; 0 for strokes
-  int visible;             // 0 for a near-white fill over nothing drawn before
-  int throughHollowClip;   // 1 when painted through a clip with holes: only part of its box
+  std::vector<CapturedSegment> segments;
+  int clipped = 0;  // reaches more than 6 points beyond its visible box, or abandoned
+  float r = 0, g = 0, b = 0;
+  int closed = 0;
+  int filled = 0;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;      // whole points, from the pieces' end points
+  int vx0 = 0, vy0 = 0, vx1 = 0, vy1 = 0;  // whole points: where the operation could paint
+  int displayItemNo = -2;                  // -2 until set
+  int ordinal = 0;                         // replay ordinal of a fill; 0 for strokes
+  int visible = 1;                         // 0 for a near-white fill over nothing drawn before
+  int throughHollowClip = 0;  // 1 when painted through a clip with holes: only part of its box
   // 1 when the paint lets what lies under show: not opaque, or blended with what is below.
-  int seeThroughPaint;
+  int seeThroughPaint = 0;
   // 1 for a filled subpath that paints only part of its box: not a plain rectangle.
-  int notBoxShaped;
-  CapturedSegment*
-      lastSegment;  // end of the chain while `segments` is not null (appends stay cheap)
+  int notBoxShaped = 0;
 };
 
 // One picture, picture mask, shading or tiled area.
 struct CapturedPlacement {
-  CapturedPlacement* next;
-  int x0, y0, x1, y1;  // whole points
-  float deviceWidth, deviceHeight;
-  int displayItemNo;
-  int ordinal;
-  int insideClip;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // whole points
+  float deviceWidth = 0, deviceHeight = 0;
+  int displayItemNo = 0;
+  int ordinal = 0;
+  int insideClip = 0;
 };
-
-// Zeroed with line width 1 (null when out of memory).
-CapturedSegment* NewCapturedSegment();
-// Zeroed with display item number -2 and visible flag 1 (null when out of memory).
-CapturedPath* NewCapturedPath();
-void FreeSegmentChain(CapturedSegment* first);
-// Frees the group and its pieces (not the groups behind it).
-void FreeCapturedPath(CapturedPath* group);
-// Frees a whole list linked by `next`.
-void FreeCapturedPathList(CapturedPath* first);
-void FreeCapturedPlacementList(CapturedPlacement* first);
 
 // A capture device over `dest` (RGB, the page's pixel box), replaying as `session` says and
 // recording into it; the session must outlive the device. Throws a library error on failure.
@@ -80,15 +68,15 @@ fz_device* NewCaptureDrawDevice(fz_context* ctx, fz_pixmap* dest, CaptureSession
 fz_device* NewCaptureOnlyDevice(fz_context* ctx, fz_irect box, CaptureSession& session);
 // True for devices made by NewCaptureDrawDevice or NewCaptureOnlyDevice.
 bool IsCaptureDrawDevice(fz_device* dev);
-// Hand over the recorded lists (the device keeps nothing). Null for other devices.
-CapturedPath* TakeCapturedPaths(fz_device* dev);
-CapturedPlacement* TakeCapturedPlacements(fz_device* dev);
+// Hand over the records (the device keeps nothing). Empty for other devices.
+std::vector<CapturedPath> TakeCapturedPaths(fz_device* dev);
+std::vector<CapturedPlacement> TakeCapturedPlacements(fz_device* dev);
 
 // Helpers of the capture, exposed for tests.
 // Sets the group's box from the pieces' end points (truncated).
 void PathBounds(CapturedPath* group);
-// Computes the piece's box and appends it to the group's chain.
-void SegmentBounds(CapturedSegment* segment, CapturedPath* group);
+// Sets the piece's box from its end points and line width.
+void SegmentBounds(CapturedSegment& segment);
 // Turns a thin four- or five-sided group into one line; 1 when the group has a curve or a piece
 // slanted by more than 5 degrees.
 int AnalyseCapturedRect(CapturedPath* group);

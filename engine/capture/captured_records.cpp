@@ -4,7 +4,7 @@
 // nothing are invisible, and dash patterns are sorted into dotted, dashed and long-dashed.
 #include <algorithm>
 #include <cmath>
-#include <new>
+#include <cstddef>
 
 #include "engine/capture/capture_draw_device.h"
 #include "engine/capture/capture_session.h"
@@ -17,8 +17,8 @@ constexpr int kSlantedDegrees = 5;
 // A closed four- or five-piece path thinner than this (points) is one line of that width.
 constexpr float kThinRectSize = 3.1f;
 // A rectangle is three straight pieces (closed by the fill) up to five (closed twice over).
-constexpr int kFewestRectSides = 3;
-constexpr int kMostRectSides = 5;
+constexpr std::size_t kFewestRectSides = 3;
+constexpr std::size_t kMostRectSides = 5;
 // A single line shorter than this (points) gets the line width as its extent.
 constexpr int kMinLineExtent = 1;
 // Two subpaths overlapping this share of the smaller both ways overlap much.
@@ -37,77 +37,23 @@ constexpr float kDotDash = 3;
 
 }  // namespace
 
-CapturedSegment* NewCapturedSegment() {
-  auto* segment = new (std::nothrow) CapturedSegment{};
-  if (segment != nullptr) segment->lineWidth = 1.0f;
-  return segment;
-}
-
-CapturedPath* NewCapturedPath() {
-  auto* group = new (std::nothrow) CapturedPath{};
-  if (group != nullptr) {
-    group->displayItemNo = -2;
-    group->visible = 1;
-  }
-  return group;
-}
-
-void FreeSegmentChain(CapturedSegment* first) {
-  while (first != nullptr) {
-    CapturedSegment* next = first->next;
-    delete first;
-    first = next;
-  }
-}
-
-void FreeCapturedPath(CapturedPath* group) {
-  if (group == nullptr) return;
-  FreeSegmentChain(group->segments);
-  delete group;
-}
-
-void FreeCapturedPathList(CapturedPath* first) {
-  while (first != nullptr) {
-    CapturedPath* next = first->next;
-    FreeCapturedPath(first);
-    first = next;
-  }
-}
-
-void FreeCapturedPlacementList(CapturedPlacement* first) {
-  while (first != nullptr) {
-    CapturedPlacement* next = first->next;
-    delete first;
-    first = next;
-  }
-}
-
-void SegmentBounds(CapturedSegment* segment, CapturedPath* group) {
-  const float w = segment->lineWidth;
-  segment->x0 = std::min(segment->p0x, segment->p1x);
-  segment->y0 = std::min(segment->p0y, segment->p1y);
-  segment->x1 = std::max(segment->p0x, segment->p1x) + w;
-  segment->y1 = std::max(segment->p0y, segment->p1y) + w;
-  segment->next = nullptr;
-  if (group->segments == nullptr) {
-    group->segments = segment;
-  } else {
-    CapturedSegment* tail = group->lastSegment != nullptr ? group->lastSegment : group->segments;
-    while (tail->next != nullptr) tail = tail->next;
-    tail->next = segment;
-  }
-  group->lastSegment = segment;
+void SegmentBounds(CapturedSegment& segment) {
+  const float w = segment.lineWidth;
+  segment.x0 = std::min(segment.p0x, segment.p1x);
+  segment.y0 = std::min(segment.p0y, segment.p1y);
+  segment.x1 = std::max(segment.p0x, segment.p1x) + w;
+  segment.y1 = std::max(segment.p0y, segment.p1y) + w;
 }
 
 void PathBounds(CapturedPath* group) {
-  const CapturedSegment* s = group->segments;
-  if (s == nullptr) return;
-  float x0 = s->p0x, y0 = s->p0y, x1 = s->p0x, y1 = s->p0y;
-  for (; s != nullptr; s = s->next) {
-    x0 = std::min({x0, s->p0x, s->p1x});
-    y0 = std::min({y0, s->p0y, s->p1y});
-    x1 = std::max({x1, s->p0x, s->p1x});
-    y1 = std::max({y1, s->p0y, s->p1y});
+  if (group->segments.empty()) return;
+  const CapturedSegment& first = group->segments.front();
+  float x0 = first.p0x, y0 = first.p0y, x1 = first.p0x, y1 = first.p0y;
+  for (const CapturedSegment& s : group->segments) {
+    x0 = std::min({x0, s.p0x, s.p1x});
+    y0 = std::min({y0, s.p0y, s.p1y});
+    x1 = std::max({x1, s.p0x, s.p1x});
+    y1 = std::max({y1, s.p0y, s.p1y});
   }
   group->x0 = static_cast<int>(x0);
   group->y0 = static_cast<int>(y0);
@@ -115,23 +61,24 @@ void PathBounds(CapturedPath* group) {
   group->y1 = static_cast<int>(y1);
 }
 
+// Called inside device callbacks: it allocates nothing (the one line takes the room of the
+// pieces it replaces).
 int AnalyseCapturedRect(CapturedPath* group) {
-  CapturedSegment* first = group->segments;
-  if (first == nullptr) return 0;
-  int n = 0;
+  if (group->segments.empty()) return 0;
+  const CapturedSegment& first = group->segments.front();
+  const std::size_t n = group->segments.size();
   float minX = 65535, minY = 65535, maxX = -65535, maxY = -65535;
   bool curve = false;
   bool slanted = false;
-  const float w0 = first->lineWidth;
-  for (const CapturedSegment* s = first; s != nullptr; s = s->next) {
-    ++n;
-    minX = std::min({minX, s->p0x, s->p1x});
-    minY = std::min({minY, s->p0y, s->p1y});
-    maxX = std::max({maxX, s->p0x, s->p1x});
-    maxY = std::max({maxY, s->p0y, s->p1y});
-    if (s->isCurve) curve = true;
-    const float dx = std::fabs(s->p0x - s->p1x);
-    const float dy = std::fabs(s->p0y - s->p1y);
+  const float w0 = first.lineWidth;
+  for (const CapturedSegment& s : group->segments) {
+    minX = std::min({minX, s.p0x, s.p1x});
+    minY = std::min({minY, s.p0y, s.p1y});
+    maxX = std::max({maxX, s.p0x, s.p1x});
+    maxY = std::max({maxY, s.p0y, s.p1y});
+    if (s.isCurve) curve = true;
+    const float dx = std::fabs(s.p0x - s.p1x);
+    const float dy = std::fabs(s.p0y - s.p1y);
     if (dx != 0 && dy != 0) {
       // Angle to the nearer axis, in whole degrees.
       const int degrees =
@@ -142,47 +89,45 @@ int AnalyseCapturedRect(CapturedPath* group) {
   if ((n == 4 || n == 5) && !curve) {
     const float w = maxX - minX;
     const float h = maxY - minY;
-    CapturedSegment* line = nullptr;
-    if ((w < kThinRectSize && w < h) || h < kThinRectSize) line = NewCapturedSegment();
-    if (line != nullptr) {
+    if ((w < kThinRectSize && w < h) || h < kThinRectSize) {
+      CapturedSegment line;
       if (w < kThinRectSize && w < h) {
-        line->p0x = minX + w / 2;
-        line->p0y = minY;
-        line->p1x = minX + w / 2;
-        line->p1y = maxY;
-        line->lineWidth = w;
+        line.p0x = minX + w / 2;
+        line.p0y = minY;
+        line.p1x = minX + w / 2;
+        line.p1y = maxY;
+        line.lineWidth = w;
       } else {
-        line->p0x = minX;
-        line->p0y = minY + h / 2;
-        line->p1x = maxX;
-        line->p1y = minY + h / 2;
-        line->lineWidth = h;
+        line.p0x = minX;
+        line.p0y = minY + h / 2;
+        line.p1x = maxX;
+        line.p1y = minY + h / 2;
+        line.lineWidth = h;
       }
-      line->p2x = line->p3x = line->p0x;
-      line->p2y = line->p3y = line->p0y;
-      line->isStroked = 1;
+      line.p2x = line.p3x = line.p0x;
+      line.p2y = line.p3y = line.p0y;
+      line.isStroked = 1;
       // A stroked outline keeps its own colour and dashes; a fill gives its colour.
-      line->dash = first->dash;
+      line.dash = first.dash;
       if (group->filled) {
-        line->r = group->r;
-        line->g = group->g;
-        line->b = group->b;
+        line.r = group->r;
+        line.g = group->g;
+        line.b = group->b;
       } else {
-        line->r = first->r;
-        line->g = first->g;
-        line->b = first->b;
+        line.r = first.r;
+        line.g = first.g;
+        line.b = first.b;
       }
-      const float t = line->lineWidth / 2;
+      const float t = line.lineWidth / 2;
       group->x0 = static_cast<int>(minX + t);
       group->y0 = static_cast<int>(minY + t);
       group->x1 = static_cast<int>(maxX + t);
       group->y1 = static_cast<int>(maxY + t);
       group->filled = 0;
       group->closed = 0;
-      FreeSegmentChain(group->segments);
-      group->segments = nullptr;
-      group->lastSegment = nullptr;
-      SegmentBounds(line, group);
+      SegmentBounds(line);
+      group->segments.resize(1);
+      group->segments.front() = line;
     }
   } else if (n == 1 && !curve) {
     if (group->x1 < group->x0) std::swap(group->x0, group->x1);
@@ -194,11 +139,10 @@ int AnalyseCapturedRect(CapturedPath* group) {
 }
 
 bool IsRectangleChain(const CapturedPath* group) {
-  int n = 0;
-  for (const CapturedSegment* s = group->segments; s != nullptr; s = s->next) {
-    if (s->isCurve) return false;
-    ++n;
+  for (const CapturedSegment& s : group->segments) {
+    if (s.isCurve) return false;
   }
+  const std::size_t n = group->segments.size();
   return n >= kFewestRectSides && n <= kMostRectSides;
 }
 

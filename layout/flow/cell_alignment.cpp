@@ -42,6 +42,6 @@ float CellTextMargin(const nsPDFData::CLogicTable& table) {
   return std::max(0.0f, least);
 }
 
-TextSpan CellTextSpan(float left, float right, float margin) {
+TextReach CellTextReach(float left, float right, float margin) {
   return {left + margin, right - margin};
 }

@@ -13,4 +13,4 @@ float CellTextMargin(const nsPDFData::CLogicTable& table);
 
 // The stretch a cell's text may cover between `left` and `right`, its inner sides, less the
 // margin on both sides.
-TextSpan CellTextSpan(float left, float right, float margin);
+TextReach CellTextReach(float left, float right, float margin);

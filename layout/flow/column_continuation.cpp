@@ -130,8 +130,8 @@ void JoinParagraphsAcrossColumns(const std::vector<CTextLine*>& columns) {
     const CTextLine* last = LastLineOf(*ending);
     const CTextLine* first = FirstLineOf(*going);
     if (last == nullptr || first == nullptr) continue;
-    if (!ContinuesInNextColumn(*last, ColumnTextSpan(*columns[i]).right, *first,
-                               ColumnTextSpan(*columns[i + 1]).left))
+    if (!ContinuesInNextColumn(*last, ColumnTextReach(*columns[i]).right, *first,
+                               ColumnTextReach(*columns[i + 1]).left))
       continue;
     // The writers that keep the columns set a column break before this line.
     FirstLineOf(*going)->opensNextColumn = 1;

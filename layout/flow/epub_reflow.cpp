@@ -262,7 +262,7 @@ void ReflowEpubLines(CTextPage* page) {
         container->children.push_back(paragraph);
         i = end;
       }
-      const TextSpan span = ColumnTextSpan(*container);
+      const TextReach span = ColumnTextReach(*container);
       for (CTextBase* child : container->children) {
         auto* paragraph = static_cast<CTextLine*>(child);
         paragraph->alignment = ReadParagraphAlignment(*paragraph, span);

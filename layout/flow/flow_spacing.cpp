@@ -81,7 +81,7 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
   float paragraphBottom = s.pageBottom;
   float pageHeight = s.page->rect.height;
   SplitParagraphs(s.page->arena, s.callback, column, rightLimit, splitBottom, s.fonts);
-  const TextSpan span = ColumnTextSpan(*column);
+  const TextReach span = ColumnTextReach(*column);
 
   auto& children = column->children;
   for (CTextBase* child : children) {

@@ -75,7 +75,7 @@ float MeanGap(const CTextLine* line) {
   return gaps / static_cast<float>(words.size() - 1);
 }
 
-bool Justified(const std::vector<const CTextLine*>& lines, TextSpan column) {
+bool Justified(const std::vector<const CTextLine*>& lines, TextReach column) {
   if (lines.size() < 2) return false;
   const std::size_t full = lines.size() - 1;
   for (std::size_t i = 0; i < full; ++i) {
@@ -90,13 +90,13 @@ bool Justified(const std::vector<const CTextLine*>& lines, TextSpan column) {
   return lastGap >= 0 && MeanGap(lines.front()) > lastGap + kStretchedGap;
 }
 
-bool Inset(const std::vector<const CTextLine*>& lines, TextSpan column) {
+bool Inset(const std::vector<const CTextLine*>& lines, TextReach column) {
   return std::any_of(lines.begin(), lines.end(), [&column](const CTextLine* line) {
     return line->rect.x - column.left > kLeastInset;
   });
 }
 
-bool Centred(const std::vector<const CTextLine*>& lines, TextSpan column) {
+bool Centred(const std::vector<const CTextLine*>& lines, TextReach column) {
   const float middle = (column.left + column.right) / 2;
   for (const CTextLine* line : lines) {
     if (std::fabs(line->rect.x + line->rect.width / 2 - middle) > kCentreTolerance) return false;
@@ -104,7 +104,7 @@ bool Centred(const std::vector<const CTextLine*>& lines, TextSpan column) {
   return Inset(lines, column);
 }
 
-bool RightAligned(const std::vector<const CTextLine*>& lines, TextSpan column) {
+bool RightAligned(const std::vector<const CTextLine*>& lines, TextReach column) {
   for (const CTextLine* line : lines) {
     if (std::fabs(RightOf(line->rect) - column.right) > kFlushTolerance) return false;
   }
@@ -116,9 +116,9 @@ bool RightAligned(const std::vector<const CTextLine*>& lines, TextSpan column) {
 
 }  // namespace
 
-TextSpan ColumnTextSpan(const CTextLine& column) {
+TextReach ColumnTextReach(const CTextLine& column) {
   bool any = false;
-  TextSpan span;
+  TextReach span;
   for (const CTextBase* child : column.children) {
     const CTextLine* paragraph = nsPDFData::AsLine(child);
     if (paragraph == nullptr || paragraph->isSpacer) continue;
@@ -131,7 +131,7 @@ TextSpan ColumnTextSpan(const CTextLine& column) {
   return span;
 }
 
-ParagraphAlignment ReadParagraphAlignment(const CTextLine& paragraph, TextSpan column) {
+ParagraphAlignment ReadParagraphAlignment(const CTextLine& paragraph, TextReach column) {
   const std::vector<const CTextLine*> lines = TextLinesOf(paragraph);
   if (lines.empty() || lines.size() != paragraph.children.size() || HoldsTable(paragraph) ||
       HoldsRightToLeft(lines) || !(column.right > column.left)) {
@@ -146,7 +146,7 @@ ParagraphAlignment ReadParagraphAlignment(const CTextLine& paragraph, TextSpan c
   return nsPDFData::kAlignLeft;
 }
 
-void AlignParagraph(CTextLine& paragraph, TextSpan column) {
+void AlignParagraph(CTextLine& paragraph, TextReach column) {
   paragraph.alignment = ReadParagraphAlignment(paragraph, column);
   if (paragraph.alignment != nsPDFData::kAlignJustify) return;
   for (CTextBase* child : paragraph.children) {
@@ -156,7 +156,7 @@ void AlignParagraph(CTextLine& paragraph, TextSpan column) {
   }
 }
 
-void SetAlignedIndents(CTextLine& paragraph, TextSpan column, float leftRef, float rightRef,
+void SetAlignedIndents(CTextLine& paragraph, TextReach column, float leftRef, float rightRef,
                        float justifiedEdge) {
   switch (paragraph.alignment) {
     case nsPDFData::kAlignCenter:

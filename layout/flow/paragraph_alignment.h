@@ -9,27 +9,27 @@
 
 // The stretch of a column that its text covers: the left edge of its leftmost line and the right
 // end of its longest one.
-struct TextSpan {
+struct TextReach {
   float left = 0;
   float right = 0;
 };
 
 // Over the lines of the column's paragraphs (tables left out); {0, 0} for a column without text.
-TextSpan ColumnTextSpan(const nsPDFData::CTextLine& column);
+TextReach ColumnTextReach(const nsPDFData::CTextLine& column);
 
 // How the paragraph's lines (its children of the line kind) sit in `column`. Paragraphs holding a
 // table or right-to-left text stay left: their lines are placed by rules of their own.
 nsPDFData::ParagraphAlignment ReadParagraphAlignment(const nsPDFData::CTextLine& paragraph,
-                                                     TextSpan column);
+                                                     TextReach column);
 
 // Stores the alignment read from the paragraph's lines; in a justified paragraph every gap of
 // more than one blank becomes one blank (gaps written as tabs stay tabs).
-void AlignParagraph(nsPDFData::CTextLine& paragraph, TextSpan column);
+void AlignParagraph(nsPDFData::CTextLine& paragraph, TextReach column);
 
 // Indents of a formatted, aligned paragraph whose indents count from `leftRef` and `rightRef`:
 // a centred or right-aligned one spans the column's text and has no first-line indent; a
 // justified one ends at `justifiedEdge` (the edge its column's justified paragraphs share), so
 // that the reader's widened gaps bring its lines there; a right-to-left one keeps its indents,
 // as its lines start at the right one. A left-aligned paragraph keeps its indents.
-void SetAlignedIndents(nsPDFData::CTextLine& paragraph, TextSpan column, float leftRef,
+void SetAlignedIndents(nsPDFData::CTextLine& paragraph, TextReach column, float leftRef,
                        float rightRef, float justifiedEdge);

@@ -312,7 +312,7 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
     float previousBottom = top;
     auto& paragraphs = content->children;
     // Cell paragraphs are aligned between the cell's sides as body paragraphs are in a column.
-    const TextSpan span = CellTextSpan(left, right, margin);
+    const TextReach span = CellTextReach(left, right, margin);
     for (CTextBase* p : paragraphs) {
       auto* paragraph = static_cast<CTextLine*>(p);
       if (!paragraph->isSpacer) AlignParagraph(*paragraph, span);

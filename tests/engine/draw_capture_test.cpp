@@ -608,7 +608,7 @@ TEST_F(DrawCaptureTest, CapturePaintsNoGlyphsAndRendersLikeTheDrawDevice) {
   CollectPageImages(dev, page);
   EXPECT_EQ(page.drawGroups.size(), 2u);
   EXPECT_EQ(page.images.size(), 1u);
-  EXPECT_EQ(TakeCapturedPaths(dev), nullptr);  // handed over once
+  EXPECT_TRUE(TakeCapturedPaths(dev).empty());  // handed over once
   fz_drop_device(ctx, dev);
 
   // Without glyphs the text area of the capture raster is white.
@@ -696,34 +696,33 @@ TEST_F(DrawCaptureTest, ColouredType3GlyphsArePaintedInTheCapture) {
 }
 
 TEST_F(DrawCaptureTest, AnalyseCapturedRectOnHandMadeGroups) {
-  CapturedPath* group = NewCapturedPath();
-  group->filled = 1;
-  group->r = 10;
+  CapturedPath group;
+  group.filled = 1;
+  group.r = 10;
   const float corners[5][2] = {{0, 0}, {200, 0}, {200, 2}, {0, 2}, {0, 0}};
   for (int i = 0; i < 4; ++i) {
-    CapturedSegment* s = NewCapturedSegment();
-    s->p0x = corners[i][0];
-    s->p0y = corners[i][1];
-    s->p1x = corners[i + 1][0];
-    s->p1y = corners[i + 1][1];
-    SegmentBounds(s, group);
+    CapturedSegment s;
+    s.p0x = corners[i][0];
+    s.p0y = corners[i][1];
+    s.p1x = corners[i + 1][0];
+    s.p1y = corners[i + 1][1];
+    SegmentBounds(s);
+    group.segments.push_back(s);
   }
-  EXPECT_EQ(AnalyseCapturedRect(group), 0);
-  ASSERT_NE(group->segments, nullptr);
-  EXPECT_EQ(group->segments->next, nullptr);
-  EXPECT_FLOAT_EQ(group->segments->lineWidth, 2);
-  EXPECT_FLOAT_EQ(group->segments->p0y, 1);
-  EXPECT_FLOAT_EQ(group->segments->r, 10);
-  EXPECT_EQ(group->filled, 0);
-  FreeCapturedPath(group);
+  EXPECT_EQ(AnalyseCapturedRect(&group), 0);
+  ASSERT_EQ(group.segments.size(), 1u);
+  EXPECT_FLOAT_EQ(group.segments[0].lineWidth, 2);
+  EXPECT_FLOAT_EQ(group.segments[0].p0y, 1);
+  EXPECT_FLOAT_EQ(group.segments[0].r, 10);
+  EXPECT_EQ(group.filled, 0);
 
-  CapturedPath* curve = NewCapturedPath();
-  CapturedSegment* c = NewCapturedSegment();
-  c->isCurve = 1;
-  c->p1x = 10;
-  SegmentBounds(c, curve);
-  EXPECT_EQ(AnalyseCapturedRect(curve), 1);
-  FreeCapturedPath(curve);
+  CapturedPath curve;
+  CapturedSegment c;
+  c.isCurve = 1;
+  c.p1x = 10;
+  SegmentBounds(c);
+  curve.segments.push_back(c);
+  EXPECT_EQ(AnalyseCapturedRect(&curve), 1);
 }
 
 }  // namespace
