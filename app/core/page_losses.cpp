@@ -37,8 +37,8 @@ WString PageLossCauseText(PageLossCause cause, std::chrono::milliseconds pageTim
     case PageLossCause::kOutOfMemory: return u"there was not enough memory";
     case PageLossCause::kUnreadable: return u"damaged or unsupported content";
     case PageLossCause::kNotRecognised: return u"text recognition failed";
-    case PageLossCause::kNoise: return u"the page is speckle noise, not text";
     case PageLossCause::kNotRendered: return u"the page could not be drawn";
+    case PageLossCause::kNoise: return u"the page is speckle noise, not text";
   }
   return {};
 }

@@ -12,8 +12,8 @@ enum class PageLossCause {
   kOutOfMemory,    // the page needed more memory than there is
   kUnreadable,     // the PDF library could not convert it
   kNotRecognised,  // text recognition could not read it
-  kNoise,          // its picture is speckle noise, not text, and was not recognised
   kNotRendered,    // its picture could not be drawn
+  kNoise,          // its picture is speckle noise, not text, and was not recognised
 };
 
 // The pages (in the document, ascending) given up for one cause.
