@@ -186,7 +186,8 @@ class TesseractRecogniser final : public OcrRecogniser {
       return result;
     }
     // The monitor ends the recognition at the next word once the job is cancelled or the time
-    // limit passes; the layout analysis before the first word does not look at it.
+    // limit passes; the layout analysis before the first word does not look at it (the engine
+    // leaves such a recognition to end in the background).
     tesseract::ETEXT_DESC monitor;
     ArmMonitor(monitor, bounds);
     if (api_.Recognize(&monitor) < 0) {
