@@ -9,21 +9,13 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/ui_services.h"
+#include "engine/ocr/stoppable_recogniser.h"
 #include "foundation/paths.h"
 
-int main(int argc, char** argv) {
-  QStringList arguments;
-  // File names are bytes: each is kept whole, even one that is not UTF-8.
-  for (int i = 1; i < argc; ++i)
-    arguments.append(QString::fromStdU16String(PathFromNative(argv[i])));
-  const StartArguments start = ParseStartArguments(arguments);
-  if (start.showUsage) {
-    QCoreApplication console(argc, argv);
-    PrepareInterface(QLocale::system().name().toStdString());
-    std::fputs(UsageText().toLocal8Bit().constData(), stdout);
-    return 0;
-  }
+namespace {
 
+// The window and everything under it, from Qt's start to its end; the window's end status.
+int RunWindow(int& argc, char** argv, const StartArguments& start) {
   QApplication app(argc, argv);
   // Killed runs leave their temporary folders; their working files beside outputs go when a
   // job next writes into that folder.
@@ -42,4 +34,25 @@ int main(int argc, char** argv) {
   if (!start.restoreList.isEmpty()) window.RestoreHandedOverList(start.restoreList);
   if (!start.files.isEmpty()) window.ImportCommandLineFiles(start.files);
   return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QStringList arguments;
+  // File names are bytes: each is kept whole, even one that is not UTF-8.
+  for (int i = 1; i < argc; ++i)
+    arguments.append(QString::fromStdU16String(PathFromNative(argv[i])));
+  const StartArguments start = ParseStartArguments(arguments);
+  if (start.showUsage) {
+    QCoreApplication console(argc, argv);
+    PrepareInterface(QLocale::system().name().toStdString());
+    std::fputs(UsageText().toLocal8Bit().constData(), stdout);
+    return 0;
+  }
+
+  const int status = RunWindow(argc, argv, start);
+  // A recognition left running when its job was cancelled must not hold the program's end.
+  EndProcessAfterAbandonedRecognitions(status);
+  return status;
 }

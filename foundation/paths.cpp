@@ -85,6 +85,8 @@ std::string SystemTempFolder() {
 
 WString SystemTempFolderW() { return Utf8ToWide(SystemTempFolder()); }
 
+void RemoveSystemTempFolder() { RemoveTempFolder(); }
+
 void RemoveTemporaryFoldersOfEndedRuns() { RemoveTemporaryLeftovers(TempParent()); }
 
 namespace {

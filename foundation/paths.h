@@ -15,6 +15,9 @@ WString ProgramFolderW();
 // it cannot be made (a later call tries again). Safe to call from any thread.
 std::string SystemTempFolder();
 WString SystemTempFolderW();
+// Removes the process's temporary folder now, as its exit would (for a process that must end
+// without running its exit handlers).
+void RemoveSystemTempFolder();
 
 // Removes the temporary folders that this user's ended (killed) runs left in $TMPDIR or /tmp.
 // Folders of running processes are left alone.

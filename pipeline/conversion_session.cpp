@@ -182,6 +182,11 @@ PageResult ConversionSession::ConvertPage(int pageNumber, int index, const Table
                    "given up; an empty page stands in\n",
                    pageNumber, source.c_str(),
                    static_cast<long long>(processor_.Settings().ocrPageTimeLimit.count() / 1000));
+    } else if (processor_.LastOcrReading().status == OcrPageStatus::kNoise) {
+      std::fprintf(stderr,
+                   "warning: page %d of %s is speckle noise rather than text and was not "
+                   "recognised; an empty page stands in\n",
+                   pageNumber, source.c_str());
     } else if (stopped == PageStopReason::kTimedOut) {
       std::fprintf(stderr,
                    "warning: page %d of %s took longer than %lld ms and was abandoned; an empty "

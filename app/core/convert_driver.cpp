@@ -156,6 +156,7 @@ PageLossCause PageLost(const CConversionJob& job, const CDocProcessor& engine, S
   if (cause == StandInCause::kTimedOut) return PageLossCause::kTimedOut;
   if (cause == StandInCause::kNotRendered) return PageLossCause::kNotRendered;
   const OcrPageStatus reading = engine.LastOcrReading().status;
+  if (job.ocr && reading == OcrPageStatus::kNoise) return PageLossCause::kNoise;
   if (job.ocr && reading != OcrPageStatus::kRecognised && reading != OcrPageStatus::kNoPicture &&
       reading != OcrPageStatus::kNotLoaded)
     return PageLossCause::kNotRecognised;

@@ -15,6 +15,7 @@ WString StatusStringText(int stringNumber) {
     case kStringLostUnreadable: return u"damaged or unsupported content";
     case kStringLostNotRecognised: return u"text recognition failed";
     case kStringLostNotRendered: return u"the page could not be drawn";
+    case kStringLostNoise: return u"the page is speckle noise, not text";
     default: return {};
   }
 }

@@ -35,6 +35,7 @@ enum StatusString : int {
   kStringLostUnreadable = 585,
   kStringLostNotRecognised = 586,
   kStringLostNotRendered = 587,
+  kStringLostNoise = 588,
 };
 
 // The English text of a status string number; empty for others.

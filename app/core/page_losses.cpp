@@ -38,6 +38,7 @@ WString PageLossCauseText(PageLossCause cause, std::chrono::milliseconds pageTim
     case PageLossCause::kUnreadable: return u"damaged or unsupported content";
     case PageLossCause::kNotRecognised: return u"text recognition failed";
     case PageLossCause::kNotRendered: return u"the page could not be drawn";
+    case PageLossCause::kNoise: return u"the page is speckle noise, not text";
   }
   return {};
 }

@@ -13,6 +13,7 @@ enum class PageLossCause {
   kUnreadable,     // the PDF library could not convert it
   kNotRecognised,  // text recognition could not read it
   kNotRendered,    // its picture could not be drawn
+  kNoise,          // its picture is speckle noise, not text, and was not recognised
 };
 
 // The pages (in the document, ascending) given up for one cause.

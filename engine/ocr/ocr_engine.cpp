@@ -46,7 +46,7 @@ OcrLoadResult OcrEngine::Load(const std::string& tessdataFolder, const std::stri
   }
   if (!recogniser_) {
     std::string error;
-    recogniser_ = NewOcrRecogniser(error);
+    recogniser_ = NewStoppableOcrRecogniser(error);
     if (!recogniser_) {
       std::fprintf(stderr, "error: cannot load the recogniser: %s\n", error.c_str());
       return OcrLoadResult::kFailed;

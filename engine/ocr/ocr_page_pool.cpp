@@ -85,7 +85,7 @@ void OcrPagePool::Work() {
     }
     if (!recogniser) {
       std::string error;
-      recogniser = NewOcrRecogniser(error);
+      recogniser = NewStoppableOcrRecogniser(error);
       started = recogniser && recogniser->Start(tessdataFolder_, language_);
     }
     OcrRecognition recognition;  // unreadable unless recognised

@@ -1,6 +1,7 @@
 #pragma once
 // Recognises the page pictures of one document on several threads at once. Each worker thread
-// starts a recogniser of its own (the recogniser is held to the one thread that calls it), takes
+// starts a recogniser of its own (each recognition single-threaded, and answering a stop within
+// a bound however long it runs: see StoppableRecogniser), takes
 // the pictures in the order they were handed in and deletes each file once it is read. The page
 // loop hands in the pictures of the pages ahead of the one it converts and takes the recognitions
 // back in page order, so the pages recognise side by side while the loop, its progress and the

@@ -17,11 +17,15 @@ enum class OcrPageStatus {
   kNotLoaded,   // no language loaded
   kStopped,     // the job was cancelled while the page was recognised
   kTimedOut,    // recognition outlived its time limit and was given up
+  kNoise,       // the picture is speckle, not text: given up before the recogniser's layout
+                // analysis, which runs for many minutes on such a picture
 };
 
-// The recognition was cancelled or outlived its time limit: the page has no words to keep.
+// The recognition was cancelled, outlived its time limit or found only noise: the page has no
+// words to keep.
 inline bool OcrGaveUp(OcrPageStatus status) {
-  return status == OcrPageStatus::kStopped || status == OcrPageStatus::kTimedOut;
+  return status == OcrPageStatus::kStopped || status == OcrPageStatus::kTimedOut ||
+         status == OcrPageStatus::kNoise;
 }
 
 struct OcrPageReading {

@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 
+#include "engine/ocr/stoppable_recogniser.h"
 #include "foundation/paths.h"
 
 NewOcrRecogniserFunction LoadOcrModule(const std::string& folder, std::string& error) {
@@ -50,4 +51,13 @@ std::unique_ptr<OcrRecogniser> NewOcrRecogniser(std::string& error) {
   std::unique_ptr<OcrRecogniser> recogniser(module.make());
   if (!recogniser) error = "the recogniser could not be made";
   return recogniser;
+}
+
+std::unique_ptr<OcrRecogniser> NewStoppableOcrRecogniser(std::string& error) {
+  std::unique_ptr<OcrRecogniser> first = NewOcrRecogniser(error);
+  if (!first) return nullptr;
+  return std::make_unique<StoppableRecogniser>(std::move(first), [] {
+    std::string unused;  // the module loaded for the first one
+    return NewOcrRecogniser(unused);
+  });
 }

@@ -14,3 +14,7 @@ NewOcrRecogniserFunction LoadOcrModule(const std::string& folder, std::string& e
 // or makes none, with the reason in `error`. The first call loads the module; it stays loaded for
 // the process.
 std::unique_ptr<OcrRecogniser> NewOcrRecogniser(std::string& error);
+
+// The same as a StoppableRecogniser: a stop or time limit answered within a bound, a new
+// recogniser from the module in place of each one left to finish in the background.
+std::unique_ptr<OcrRecogniser> NewStoppableOcrRecogniser(std::string& error);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ocr/stoppable_recogniser.h"
 #include "foundation/paths.h"
 #include "probe_command.h"
 
@@ -40,7 +41,11 @@ int main(int argc, char** argv) {
   // conversion next writes into that folder.
   RemoveTemporaryFoldersOfEndedRuns();
   for (const ProbeCommand& c : ProbeCommands()) {
-    if (c.name == name) return c.run(std::vector<std::string>(argv + 2, argv + argc));
+    if (c.name != name) continue;
+    const int status = c.run(std::vector<std::string>(argv + 2, argv + argc));
+    // A recognition left running when its job was cancelled must not hold the program's end.
+    EndProcessAfterAbandonedRecognitions(status);
+    return status;
   }
   std::fprintf(stderr, "pdfprobe: unknown command '%s'\n\n", name.c_str());
   PrintHelp(stderr);

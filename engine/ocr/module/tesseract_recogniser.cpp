@@ -26,6 +26,11 @@ constexpr char kOrientationData[] = "osd";
 // scale: about 15 is reasonably sure, a page of text reads 30 and more); a page turned wrongly
 // reads as noise, so an unsure page is read as it lies.
 constexpr float kMinTurnConfidence = 7;
+// A picture with more separate specks than this per square inch, once the recogniser has made it
+// black and white, is noise rather than text: the densest legible print (5-point type, close set)
+// makes under 500, a page of random speckle from 5000 up. The recogniser's layout analysis, which
+// nothing can interrupt, runs for many minutes on such a picture, so it is given up before.
+constexpr double kMostSpecksPerSquareInch = 1500;
 
 // Leptonica's picture, destroyed with its scope.
 struct PixHolder {
@@ -101,6 +106,18 @@ OcrPageStatus FailureStatus(tesseract::ETEXT_DESC& monitor, const OcrBounds& bou
   return OcrPageStatus::kUnreadable;
 }
 
+// Specks (4-connected black components) per square inch of the recogniser's black-and-white
+// picture; 0 when it has none.
+double SpecksPerSquareInch(tesseract::TessBaseAPI& api, int pixelsPerInch) {
+  PixHolder binary(api.GetThresholdedImage());
+  if (binary.pix == nullptr || pixelsPerInch <= 0) return 0;
+  l_int32 specks = 0;
+  if (pixCountConnComp(binary.pix, 4, &specks) != 0) return 0;
+  const double inches = static_cast<double>(pixGetWidth(binary.pix)) / pixelsPerInch *
+                        (static_cast<double>(pixGetHeight(binary.pix)) / pixelsPerInch);
+  return inches > 0 ? specks / inches : 0;
+}
+
 bool FileExists(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return false;
@@ -147,15 +164,20 @@ class TesseractRecogniser final : public OcrRecogniser {
     // calling thread, so it is set here, where this recogniser works: other threads (a preview,
     // another job) keep theirs.
     omp_set_max_active_levels(threading == OcrThreading::kOneThread ? 0 : 1);
+    api_.SetInputName(picturePath.c_str());
+    SetPicture(picture.pix, pixelsPerInch);
+    // The black-and-white picture made here is the one the recognition reads: it costs nothing
+    // more on a page read as it lies.
+    if (SpecksPerSquareInch(api_, pixelsPerInch) > kMostSpecksPerSquareInch) {
+      api_.Clear();
+      result.status = OcrPageStatus::kNoise;
+      return result;
+    }
     result.quarterTurns = UprightQuarterTurns(picture.pix, pixelsPerInch);
     PixHolder upright(result.quarterTurns != 0 ? pixRotateOrth(picture.pix, result.quarterTurns)
                                                : nullptr);
     if (result.quarterTurns != 0 && upright.pix == nullptr) result.quarterTurns = 0;
-    api_.SetInputName(picturePath.c_str());
-    api_.SetImage(upright.pix != nullptr ? upright.pix : picture.pix);
-    // The picture file carries no trustworthy resolution: its real one decides how large the
-    // recogniser's layout analysis takes the text to be (and the point sizes it reports).
-    api_.SetSourceResolution(pixelsPerInch);
+    if (upright.pix != nullptr) SetPicture(upright.pix, pixelsPerInch);
     const tesseract::PageSegMode mode = api_.GetPageSegMode();
     if (mode == tesseract::PSM_OSD_ONLY || mode == tesseract::PSM_AUTO_ONLY) {
       api_.Clear();
@@ -164,7 +186,8 @@ class TesseractRecogniser final : public OcrRecogniser {
       return result;
     }
     // The monitor ends the recognition at the next word once the job is cancelled or the time
-    // limit passes; the layout analysis before the first word does not look at it.
+    // limit passes; the layout analysis before the first word does not look at it (the engine
+    // leaves such a recognition to end in the background).
     tesseract::ETEXT_DESC monitor;
     ArmMonitor(monitor, bounds);
     if (api_.Recognize(&monitor) < 0) {
@@ -180,6 +203,13 @@ class TesseractRecogniser final : public OcrRecogniser {
   }
 
  private:
+  void SetPicture(Pix* picture, int pixelsPerInch) {
+    api_.SetImage(picture);
+    // The picture file carries no trustworthy resolution: its real one decides how large the
+    // recogniser's layout analysis takes the text to be (and the point sizes it reports).
+    api_.SetSourceResolution(pixelsPerInch);
+  }
+
   // Orientation detection starts with the language when its data is in the same folder; without
   // it every picture is read as it lies.
   void StartOrientation(const std::string& tessdataFolder) {
