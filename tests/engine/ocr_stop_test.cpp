@@ -220,6 +220,22 @@ class NoisePictureTest : public ::testing::Test {
     return path.string();
   }
 
+  // A white picture `side` pixels square with a halftone screen over all but an eighth at each
+  // side: dots of two pixels every four, as a printed photograph scans, far denser than any
+  // print, and over more than half the picture.
+  std::string WriteHalftonePatch(const std::string& name, int side) {
+    const fs::path path = dir_.path() / name;
+    std::ofstream out(path, std::ios::binary);
+    out << "P5\n" << side << ' ' << side << "\n255\n";
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        const bool inPatch = x >= side / 8 && x < side * 7 / 8 && y >= side / 8 && y < side * 7 / 8;
+        out.put(inPatch && x % 4 < 2 && y % 4 < 2 ? '\0' : '\xff');
+      }
+    }
+    return path.string();
+  }
+
   // A 3-inch square page filled with 5-point print, drawn at the recogniser's resolution.
   std::string WriteDensePrint() {
     PdfFixture pdf;
@@ -257,6 +273,13 @@ TEST_F(NoisePictureTest, SpeckleIsGivenUpAsNoise) {
     EXPECT_EQ(read.status, OcrPageStatus::kNoise) << blackShare;
     EXPECT_TRUE(read.words.empty());
   }
+}
+
+TEST_F(NoisePictureTest, APagePartlyCoveredByAHalftonePictureIsReadNotGivenUp) {
+  const std::string picture = WriteHalftonePatch("halftone.pgm", 4 * kPictureDpi);
+  const OcrRecognition read =
+      recogniser_->Recognise(picture, kPictureDpi, OcrThreading::kOneThread, {});
+  EXPECT_EQ(read.status, OcrPageStatus::kRecognised);
 }
 
 TEST_F(NoisePictureTest, DenseSmallPrintIsReadNotGivenUp) {

@@ -31,6 +31,12 @@ constexpr float kMinTurnConfidence = 7;
 // makes under 500, a page of random speckle from 5000 up. The recogniser's layout analysis, which
 // nothing can interrupt, runs for many minutes on such a picture, so it is given up before.
 constexpr double kMostSpecksPerSquareInch = 1500;
+// The density is judged in squares of this side (inches). Speckle covers a scanned page from edge
+// to edge; a halftone photograph or a dark picture is as dense, but only over part of the page,
+// beside margins and text, and such a page must still be read.
+constexpr int kNoiseSquareInches = 1;
+// A page is noise only when at least this share of its squares is as dense as noise.
+constexpr double kNoisySquareShare = 0.9;
 
 // Leptonica's picture, destroyed with its scope.
 struct PixHolder {
@@ -108,14 +114,41 @@ OcrPageStatus FailureStatus(tesseract::ETEXT_DESC& monitor, const OcrBounds& bou
 
 // Specks (4-connected black components) per square inch of the recogniser's black-and-white
 // picture; 0 when it has none.
-double SpecksPerSquareInch(tesseract::TessBaseAPI& api, int pixelsPerInch) {
-  PixHolder binary(api.GetThresholdedImage());
-  if (binary.pix == nullptr || pixelsPerInch <= 0) return 0;
+// Separate specks per square inch in `box` of the black-and-white `binary` picture.
+double SpeckDensity(Pix* binary, int x, int y, int w, int h, int pixelsPerInch) {
+  BOX* box = boxCreate(x, y, w, h);
+  PixHolder part(box != nullptr ? pixClipRectangle(binary, box, nullptr) : nullptr);
+  boxDestroy(&box);
   l_int32 specks = 0;
-  if (pixCountConnComp(binary.pix, 4, &specks) != 0) return 0;
-  const double inches = static_cast<double>(pixGetWidth(binary.pix)) / pixelsPerInch *
-                        (static_cast<double>(pixGetHeight(binary.pix)) / pixelsPerInch);
+  if (part.pix == nullptr || pixCountConnComp(part.pix, 4, &specks) != 0) return 0;
+  const double inches = static_cast<double>(w) / pixelsPerInch * h / pixelsPerInch;
   return inches > 0 ? specks / inches : 0;
+}
+
+// Whether the black-and-white picture the recogniser made is speckle all over: nearly every
+// whole square of the page as dense as noise. Squares cut short by the picture's edge count when
+// they hold at least half a square.
+bool IsSpeckleNoise(tesseract::TessBaseAPI& api, int pixelsPerInch) {
+  PixHolder binary(api.GetThresholdedImage());
+  if (binary.pix == nullptr || pixelsPerInch <= 0) return false;
+  const int side = pixelsPerInch * kNoiseSquareInches;
+  const int width = pixGetWidth(binary.pix);
+  const int height = pixGetHeight(binary.pix);
+  int squares = 0;
+  int noisy = 0;
+  for (int y = 0; y < height; y += side) {
+    for (int x = 0; x < width; x += side) {
+      const int w = std::min(side, width - x);
+      const int h = std::min(side, height - y);
+      if (2 * w < side || 2 * h < side) continue;
+      ++squares;
+      if (SpeckDensity(binary.pix, x, y, w, h, pixelsPerInch) > kMostSpecksPerSquareInch) ++noisy;
+    }
+  }
+  // A picture smaller than half a square is judged whole.
+  if (squares == 0)
+    return SpeckDensity(binary.pix, 0, 0, width, height, pixelsPerInch) > kMostSpecksPerSquareInch;
+  return noisy >= kNoisySquareShare * squares;
 }
 
 bool FileExists(const std::string& path) {
@@ -168,7 +201,7 @@ class TesseractRecogniser final : public OcrRecogniser {
     SetPicture(picture.pix, pixelsPerInch);
     // The black-and-white picture made here is the one the recognition reads: it costs nothing
     // more on a page read as it lies.
-    if (SpecksPerSquareInch(api_, pixelsPerInch) > kMostSpecksPerSquareInch) {
+    if (IsSpeckleNoise(api_, pixelsPerInch)) {
       api_.Clear();
       result.status = OcrPageStatus::kNoise;
       return result;
