@@ -80,8 +80,8 @@ bool CopyFrom(int from, int to) {
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t mode,
-                         bool exactMode) {
-  return WriteFileAtomicallyAround(path, bytes, -1, {}, mode, exactMode);
+                         FileModeRule modeRule) {
+  return WriteFileAtomicallyAround(path, bytes, -1, {}, mode, modeRule);
 }
 
 int OpenScratchFileBeside(const std::string& path) {
@@ -95,7 +95,7 @@ int OpenScratchFileBeside(const std::string& path) {
 }
 
 bool WriteFileAtomicallyAround(const std::string& path, std::string_view head, int scratchFd,
-                               std::string_view tail, mode_t mode, bool exactMode) {
+                               std::string_view tail, mode_t mode, FileModeRule modeRule) {
   if (path.empty()) return false;
   std::string tmpPath;
   const int fd = CreateTemporary(path, mode, tmpPath);
@@ -103,7 +103,7 @@ bool WriteFileAtomicallyAround(const std::string& path, std::string_view head, i
   bool ok = WriteAll(fd, head);
   if (ok && scratchFd >= 0) ok = CopyFrom(scratchFd, fd);
   if (ok) ok = WriteAll(fd, tail);
-  if (ok && exactMode) ok = ::fchmod(fd, mode) == 0;
+  if (ok && modeRule == FileModeRule::kExact) ok = ::fchmod(fd, mode) == 0;
   if (ok) ok = ::fsync(fd) == 0;
   int error = errno;
   if (::close(fd) != 0 && ok) {

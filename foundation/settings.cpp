@@ -99,7 +99,11 @@ bool ReadFile(const std::string& path, std::string& bytes, bool& missing) {
 
 const char kHex[] = "0123456789ABCDEF";
 
-void AppendEscaped(std::string& out, const std::string& text, bool isName) {
+// A name also escapes what would end it ('=') or make the line a comment or a group header.
+enum class LinePart { kName, kValue };
+
+void AppendEscaped(std::string& out, const std::string& text, LinePart part) {
+  const bool isName = part == LinePart::kName;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\\') {
@@ -205,9 +209,9 @@ std::string Serialise(const std::vector<Line>& lines) {
   std::string out;
   for (const Line& line : lines) {
     if (line.isValue) {
-      AppendEscaped(out, line.name, true);
+      AppendEscaped(out, line.name, LinePart::kName);
       out += '=';
-      AppendEscaped(out, line.value, false);
+      AppendEscaped(out, line.value, LinePart::kValue);
     } else {
       out += line.raw;
     }
@@ -312,7 +316,7 @@ bool WriteSettingString(bool /*wow64View*/, const WString& name, const WString& 
       ++it;
     }
     if (!stored) lines.push_back(Line{{}, true, key, text});
-    return WriteFileAtomically(path, Serialise(lines), 0600, true);
+    return WriteFileAtomically(path, Serialise(lines), 0600, FileModeRule::kExact);
   } catch (...) {
     return false;
   }

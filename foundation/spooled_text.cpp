@@ -72,10 +72,12 @@ bool SpooledText::Save(std::string_view head, std::string_view tail) {
   if (!NativePath(outputPath_, native)) return false;
   if (scratch_ < 0) {
     gathered_ += tail;
-    return WriteFileAtomicallyAround(native, head, -1, gathered_, kOutputFileMode, false);
+    return WriteFileAtomicallyAround(native, head, -1, gathered_, kOutputFileMode,
+                                     FileModeRule::kLessUmask);
   }
   // The rest goes after what the scratch file holds, rather than being copied before the tail.
   if (!WriteAllTo(scratch_, gathered_)) return false;
   gathered_ = std::string();
-  return WriteFileAtomicallyAround(native, head, scratch_, tail, kOutputFileMode, false);
+  return WriteFileAtomicallyAround(native, head, scratch_, tail, kOutputFileMode,
+                                   FileModeRule::kLessUmask);
 }

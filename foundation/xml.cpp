@@ -201,7 +201,8 @@ bool CXmlDocument::Save(const WString& path) {
     doc_->save(text, "\t", pugi::format_default | pugi::format_skip_control_chars,
                pugi::encoding_utf8);
     if (!text) return false;
-    if (!WriteFileAtomically(WideToUtf8(path), text.str(), 0666, false)) return false;
+    if (!WriteFileAtomically(WideToUtf8(path), text.str(), 0666, FileModeRule::kLessUmask))
+      return false;
     path_ = path;
     return true;
   } catch (...) {

@@ -78,12 +78,12 @@ void StreamedZip::Pack() {
   }
 }
 
-void StreamedZip::Stop(bool drain) {
+void StreamedZip::Stop(QueuedFiles queued) {
   if (!IsStarted()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
-    dropQueue_ = !drain;
+    dropQueue_ = queued == QueuedFiles::kDrop;
   }
   wake_.notify_one();
   packer_.join();
@@ -91,7 +91,7 @@ void StreamedZip::Stop(bool drain) {
 
 ZipFolderResult StreamedZip::Finish() {
   if (!IsStarted()) return ZipResult::kCannotCreate;
-  Stop(true);
+  Stop(QueuedFiles::kPack);
   ZipFolderResult result = failure_;
   if (result == ZipResult::kOk) result = archive_.AddTree(root_);
   if (result == ZipResult::kOk) {
@@ -108,7 +108,7 @@ ZipFolderResult StreamedZip::Finish() {
 }
 
 void StreamedZip::Cancel() {
-  Stop(false);
+  Stop(QueuedFiles::kDrop);
   Close();
 }
 

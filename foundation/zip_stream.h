@@ -44,8 +44,10 @@ class StreamedZip {
 
  private:
   void Pack();
-  // Ends the packing thread: after the queue when `drain`, else after the file in hand.
-  void Stop(bool drain);
+  // What the packing thread does with the files still queued when it is stopped.
+  enum class QueuedFiles { kPack, kDrop };
+  // Ends the packing thread: after the queue, or after the file in hand.
+  void Stop(QueuedFiles queued);
   void Close();
 
   ZipArchiveWriter archive_;  // the packing thread's while it runs, the caller's after

@@ -212,7 +212,8 @@ void UpdateCheck::PrepareAdvert(const UpdateDescription& description) {
 void UpdateCheck::FinishAdvertDownload() {
   const std::string path = AdvertPath();
   const bool complete = static_cast<std::int64_t>(received_.size()) == advertSize_;
-  if (complete && !path.empty() && WriteFileAtomically(path, received_, kPrivateFileMode, true)) {
+  if (complete && !path.empty() &&
+      WriteFileAtomically(path, received_, kPrivateFileMode, FileModeRule::kExact)) {
     WriteSetting("Advertise Image", advertFileName_);
     WriteSetting("Advertise URL", advertLink_);
     WriteSetting("Show Advertise", "Show");

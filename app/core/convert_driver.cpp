@@ -339,7 +339,8 @@ DocumentDriver::PagesEnd DocumentDriver::WritePage(ConversionSession& session,
   const int i = finished.index;
   if (finished.picturesLost) {
     // Converted in its time, then lost with its pictures: no page time is counted for it.
-    budget.PageLost(finished.number, PageLossCause::kUnreadable, false);
+    budget.PageLostAfter(finished.number, PageLossCause::kUnreadable,
+                         std::chrono::steady_clock::duration::zero());
     if (budget.Spent()) return PagesEnd::kBudgetSpent;
   }
   nsPDFData::CTextPage& page = *finished.page;

@@ -25,10 +25,8 @@ void JobPageBudget::StartPage() { pageStart_ = std::chrono::steady_clock::now();
 
 void JobPageBudget::PageArrived() { inARow_ = 0; }
 
-void JobPageBudget::PageLost(int page, PageLossCause cause, bool timed) {
-  PageLostAfter(page, cause,
-                timed ? std::chrono::steady_clock::now() - pageStart_
-                      : std::chrono::steady_clock::duration::zero());
+void JobPageBudget::PageLost(int page, PageLossCause cause) {
+  PageLostAfter(page, cause, std::chrono::steady_clock::now() - pageStart_);
 }
 
 void JobPageBudget::PageLostAfter(int page, PageLossCause cause,

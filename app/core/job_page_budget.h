@@ -25,10 +25,10 @@ class JobPageBudget {
   void StartPage();
   // The page arrived whole; the run of pages given up ends.
   void PageArrived();
-  // The page was given up; counts its time since StartPage (none for a page that was converted
-  // but lost later, when `timed` is false).
-  void PageLost(int page, PageLossCause cause, bool timed = true);
-  // The same with the time the page took given.
+  // The page was given up; counts its time since StartPage.
+  void PageLost(int page, PageLossCause cause);
+  // The same with the time the page took given: none for a page that was converted in its time
+  // but lost later.
   void PageLostAfter(int page, PageLossCause cause, std::chrono::steady_clock::duration spent);
 
   // The job must stop: too many pages in a row for one cause, or too much time spent on pages

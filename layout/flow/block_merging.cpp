@@ -42,10 +42,13 @@ constexpr float kBlockOverlap = 1;
 
 CTextLine* L(CTextBase* b) { return static_cast<CTextLine*>(b); }
 
-// Moves `from`'s words into `into` (before its words when `front`) and gives the block of
-// `into` and its first paragraph the joined rectangle.
-void JoinLineInto(CTextLine* blockA, CTextLine* into, CTextLine* from, bool front) {
-  if (front) {
+// Where the moved words go in the line that takes them: after its words or before them.
+enum class JoinAt { kBack, kFront };
+
+// Moves `from`'s words into `into` and gives the block of `into` and its first paragraph the
+// joined rectangle.
+void JoinLineInto(CTextLine* blockA, CTextLine* into, CTextLine* from, JoinAt at) {
+  if (at == JoinAt::kFront) {
     into->words.splice(into->words.begin(), from->words);
   } else {
     into->words.splice(into->words.end(), from->words);
@@ -69,7 +72,7 @@ std::optional<PairStep> DropCaps(CTextPage* page, CTextLine* a, CTextLine* b,
       return PairStep::kNext;
     if (al->words.size() > 1 ||
         (aw->text.size() > kInitialWordLength && bw->text.size() < kShortWord)) {
-      JoinLineInto(a, al, bl, false);
+      JoinLineInto(a, al, bl, JoinAt::kBack);
       return PairStep::kSecondGone;
     }
     FloatFirstLine(page, a);
@@ -140,7 +143,7 @@ PieceJoin JoinLinePieces(CTextPage* page, CTextLine* a, CTextLine* b, const Flow
     FloatFirstLine(page, b);
     return PieceJoin::kSecondGone;
   }
-  JoinLineInto(a, al, bl, al->rect.x > bl->rect.x);
+  JoinLineInto(a, al, bl, al->rect.x > bl->rect.x ? JoinAt::kFront : JoinAt::kBack);
   return PieceJoin::kSecondGone;
 }
 

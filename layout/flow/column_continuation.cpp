@@ -88,11 +88,14 @@ CTextLine* FirstLineOf(CTextLine& paragraph) {
   return line != nullptr && line->kind == nsPDFData::kTextLine ? line : nullptr;
 }
 
-// The paragraph of lines at the column's end (or start); none when a table, a spacer or anything
+enum class ColumnEdge { kStart, kEnd };
+
+// The paragraph of lines at the column's start or end; none when a table, a spacer or anything
 // but a paragraph of lines stands there.
-CTextLine* EdgeParagraph(CTextLine& column, bool last) {
+CTextLine* EdgeParagraph(CTextLine& column, ColumnEdge edge) {
   if (column.children.empty()) return nullptr;
-  CTextLine* paragraph = nsPDFData::AsLine(last ? column.children.back() : column.children.front());
+  CTextLine* paragraph = nsPDFData::AsLine(edge == ColumnEdge::kEnd ? column.children.back()
+                                                                    : column.children.front());
   if (paragraph == nullptr || paragraph->isSpacer ||
       paragraph->kind != nsPDFData::kTextFormattedParagraph || nsPDFData::AsTable(paragraph))
     return nullptr;
@@ -121,8 +124,8 @@ bool ContinuesInNextColumn(const CTextLine& last, float columnRight, const CText
 
 void JoinParagraphsAcrossColumns(const std::vector<CTextLine*>& columns) {
   for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
-    CTextLine* ending = EdgeParagraph(*columns[i], true);
-    CTextLine* going = EdgeParagraph(*columns[i + 1], false);
+    CTextLine* ending = EdgeParagraph(*columns[i], ColumnEdge::kEnd);
+    CTextLine* going = EdgeParagraph(*columns[i + 1], ColumnEdge::kStart);
     if (ending == nullptr || going == nullptr) continue;
     const CTextLine* last = LastLineOf(*ending);
     const CTextLine* first = FirstLineOf(*going);

@@ -8,7 +8,6 @@
 #include "layout/flow/block_overlaps.h"
 #include "layout/flow/column_sections.h"
 #include "layout/flow/font_sizes.h"
-#include "layout/flow/table_placement.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -26,7 +25,8 @@ void PlaceTables(CTextPage* page, TablePlacement placement) {
   if (placement == TablePlacement::kFloating) {
     PlaceTablesAsFloating(page);
   } else {
-    PlaceTablesInFlow(page, placement == TablePlacement::kInFlowEvened);
+    PlaceTablesInFlow(page, placement == TablePlacement::kInFlowEvened ? TableWordSizes::kEvened
+                                                                       : TableWordSizes::kAsRead);
   }
 }
 
@@ -45,8 +45,9 @@ bool ArrangeBlocks(CTextPage* page, TablePlacement placement) {
   return true;
 }
 
-void RunFlow(CTextPage* page, bool tablesFloat) {
-  if (ArrangeBlocks(page, tablesFloat ? TablePlacement::kFloating : TablePlacement::kInFlow))
+void RunFlow(CTextPage* page, TableHome tables) {
+  if (ArrangeBlocks(page, tables == TableHome::kFloating ? TablePlacement::kFloating
+                                                         : TablePlacement::kInFlow))
     TidyFlow(page);
 }
 
@@ -103,9 +104,9 @@ void TidyFlow(CTextPage* page) {
   }
 }
 
-void BuildWordFlow(CTextPage* page) { RunFlow(page, false); }
+void BuildWordFlow(CTextPage* page) { RunFlow(page, TableHome::kInFlow); }
 
-void BuildSlideFlow(CTextPage* page, bool tablesFloat) { RunFlow(page, tablesFloat); }
+void BuildSlideFlow(CTextPage* page, TableHome tables) { RunFlow(page, tables); }
 
 void BuildOcrWordFlow(CTextPage* page) {
   if (ArrangeBlocks(page, TablePlacement::kInFlowEvened)) EvenPageFontSizes(page);

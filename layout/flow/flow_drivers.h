@@ -2,11 +2,12 @@
 // The flow drivers: turn a page's raw blocks (one line each) into bands, column sections and
 // floating items, in the order every Word-like and slide output expects.
 #include "layout/flow/flow_geometry.h"
+#include "layout/flow/table_placement.h"
 
 // Word, RTF, DOC and plain text: tables join the flow.
 void BuildWordFlow(nsPDFData::CTextPage* page);
-// Presentations (tablesFloat) and spreadsheets (tables in the flow).
-void BuildSlideFlow(nsPDFData::CTextPage* page, bool tablesFloat);
+// Presentations (tables floating) and spreadsheets (tables in the flow).
+void BuildSlideFlow(nsPDFData::CTextPage* page, TableHome tables);
 // Recognised text for Word-like documents: tables join the flow with evened sizes, and font
 // sizes are evened over runs of lines instead of the tidying.
 void BuildOcrWordFlow(nsPDFData::CTextPage* page);

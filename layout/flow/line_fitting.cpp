@@ -239,12 +239,13 @@ CTextWord* SplitWordAt(nsPDFData::NodeArena& arena, std::size_t index, TextMeasu
   return head;
 }
 
-void SpreadTabSegment(const std::vector<CTextWord*>& words, int scale, bool last,
+void SpreadTabSegment(const std::vector<CTextWord*>& words, int scale, SegmentPlace place,
                       TextMeasureCallback callback) {
   if (words.empty()) return;
   bool hasTab = false;
   Sums s = Collect(words, callback, hasTab);
-  float e = s.gaps + s.pdf - (s.spaces + s.measured) - (last ? kLineEndSlack : 0.0f);
+  float e = s.gaps + s.pdf - (s.spaces + s.measured) -
+            (place == SegmentPlace::kLineEnd ? kLineEndSlack : 0.0f);
   ExcessSpread d;
   d.scale = scale;
   if (scale == 100) {
@@ -342,11 +343,11 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* lin
       bool lastWord = i + 1 == words.size();
       if (words[i]->spacesAfter == -1 && !lastWord) {
         words[i]->tabPosition -= originX;
-        if (!natural) SpreadTabSegment(segment, d.scale, false, callback);
+        if (!natural) SpreadTabSegment(segment, d.scale, SegmentPlace::kInside, callback);
         segment.clear();
       }
     }
-    if (!natural) SpreadTabSegment(segment, d.scale, true, callback);
+    if (!natural) SpreadTabSegment(segment, d.scale, SegmentPlace::kLineEnd, callback);
     return;
   }
   if (natural && !widenBlanks) return;

@@ -24,8 +24,10 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, nsPDFData::CTe
                     bool isLastLine, MismatchFonts& fonts, float originX,
                     TextMeasureCallback callback, bool nextStartsNonCjk, float adjustment,
                     FlowTarget target, LineRoom room = LineRoom::kLettersAndBlanks);
-void SpreadTabSegment(const std::vector<nsPDFData::CTextWord*>& words, int scale, bool last,
-                      TextMeasureCallback callback);
+// Whether a tab segment ends its line, which keeps a little slack at its end.
+enum class SegmentPlace { kInside, kLineEnd };
+void SpreadTabSegment(const std::vector<nsPDFData::CTextWord*>& words, int scale,
+                      SegmentPlace place, TextMeasureCallback callback);
 // A new word made in `arena` holding the first `index` characters of `word`, which keeps the
 // rest; the caller puts the new word before `word` in its line.
 nsPDFData::CTextWord* SplitWordAt(nsPDFData::NodeArena& arena, std::size_t index,

@@ -216,12 +216,12 @@ void SplitParagraphsAtTables(CTextPage* page) {
   }
 }
 
-void BuildOcrSlideFlow(CTextPage* page, bool tablesFloat) {
+void BuildOcrSlideFlow(CTextPage* page, TableHome tables) {
   const bool hadBlocks = !page->blocks.empty();
-  if (tablesFloat) {
+  if (tables == TableHome::kFloating) {
     PlaceTablesAsFloating(page);
   } else {
-    PlaceTablesInFlow(page, false);
+    PlaceTablesInFlow(page, TableWordSizes::kAsRead);
   }
   if (hadBlocks) {
     MergeOverlappingBlocks(page);

@@ -2,6 +2,7 @@
 // The flow of pages read by OCR for slides and sheets: blocks whose columns line up are stacked
 // into one, every table shares no paragraph with text, floating tables are wrapped in paragraphs,
 // and the recognised sizes are evened over runs of lines.
+#include "layout/flow/table_placement.h"
 #include "model/page_model.h"
 
 // Stacks neighbouring blocks whose gutters match one to one into one block, each paragraph's
@@ -14,5 +15,5 @@ void SplitParagraphsAtTables(nsPDFData::CTextPage* page);
 // a wider face: a line whose size needs more room than the pitch to its neighbouring line gets
 // the size that pitch holds, so that slide lines stay where the page had them.
 void FitRecognisedSizesToPitch(nsPDFData::CTextPage* page);
-// The whole flow; tables float on slides (`tablesFloat`) and stay in the flow on sheets.
-void BuildOcrSlideFlow(nsPDFData::CTextPage* page, bool tablesFloat);
+// The whole flow; tables float on slides and stay in the flow on sheets.
+void BuildOcrSlideFlow(nsPDFData::CTextPage* page, TableHome tables);

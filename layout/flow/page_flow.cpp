@@ -28,10 +28,10 @@ void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, LayoutMode layou
       }
       break;
     case FlowTarget::kSlide:
-      BuildSlideFlow(page, true);
+      BuildSlideFlow(page, TableHome::kFloating);
       LayoutFlowSpacing(page, target);
       break;
-    case FlowTarget::kSheet: BuildSlideFlow(page, false); break;
+    case FlowTarget::kSheet: BuildSlideFlow(page, TableHome::kInFlow); break;
     case FlowTarget::kPlainText:
       BuildWordFlow(page);
       SplitPlainTextParagraphs(page);
@@ -56,10 +56,10 @@ void RunOcrSlideFlow(nsPDFData::CTextPage* page, FlowTarget target) {
   if (target == FlowTarget::kSlide) {
     // The slide writer reads formatted paragraphs of lines in each column, as the spacing pass
     // leaves them; the OCR flow alone leaves lines straight in the columns.
-    BuildOcrSlideFlow(page, true);
+    BuildOcrSlideFlow(page, TableHome::kFloating);
     FitRecognisedSizesToPitch(page);
     LayoutFlowSpacing(page, target);
     if (page != nullptr) MarkSlideLineBreaks(*page);
   }
-  if (target == FlowTarget::kSheet) BuildOcrSlideFlow(page, false);
+  if (target == FlowTarget::kSheet) BuildOcrSlideFlow(page, TableHome::kInFlow);
 }

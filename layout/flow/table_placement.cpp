@@ -29,13 +29,13 @@ void AddFloatItem(CTextPage* page, nsPDFData::CTextBase* object, const FlowRect&
   page->floatItems.push_back(item);
 }
 
-void PlaceTablesInFlow(CTextPage* page, bool evenSizes) {
+void PlaceTablesInFlow(CTextPage* page, TableWordSizes sizes) {
   std::vector<CPageArea*> areas;
   areas.swap(page->tableAreas);
   for (CPageArea* area : areas) {
     CLogicTable* table = TakeTable(page, area);
     if (!table) continue;
-    if (evenSizes) EvenTableFontSizes(table);
+    if (sizes == TableWordSizes::kEvened) EvenTableFontSizes(table);
     table->firstItemNo = kTableItemNo;
     CTextLine* paragraph = page->arena.Make<CTextLine>(nsPDFData::kTextParagraph);
     paragraph->children.push_back(table);

@@ -3,9 +3,16 @@
 // floating items that slides place at absolute positions.
 #include "layout/flow/flow_geometry.h"
 
-// Each table becomes a block holding one paragraph holding the table, appended to the blocks;
-// with evenSizes its words first share one size. The emptied areas are freed.
-void PlaceTablesInFlow(nsPDFData::CTextPage* page, bool evenSizes);
+// Where a page's tables go: into the block flow, or into floating items that slides place at
+// absolute positions.
+enum class TableHome { kInFlow, kFloating };
+// Whether the words of a table keep their sizes or first share the table's most frequent one
+// (recognised text, whose sizes scatter).
+enum class TableWordSizes { kAsRead, kEvened };
+
+// Each table becomes a block holding one paragraph holding the table, appended to the blocks.
+// The emptied areas are freed.
+void PlaceTablesInFlow(nsPDFData::CTextPage* page, TableWordSizes sizes);
 // Each table becomes a floating item with a zero rectangle (writers place it by its own).
 void PlaceTablesAsFloating(nsPDFData::CTextPage* page);
 // Gives every word of the table's cells the table's most frequent whole-number size.

@@ -18,7 +18,7 @@ const WString kFolder = u"/out";
 // The sentence of a job stopped for the pages it gave up in a row for `cause`.
 WString PagesGivenUpReason(PageLossCause cause) {
   JobPageBudget budget(std::chrono::seconds(1));
-  for (int page = 1; !budget.Spent(); ++page) budget.PageLost(page, cause, false);
+  for (int page = 1; !budget.Spent(); ++page) budget.PageLostAfter(page, cause, {});
   return budget.StopReason(kSource);
 }
 

@@ -73,7 +73,7 @@ TEST(MergeOverlappingBlocks, TableBandJoinsTheTextBandItOverlaps) {
     float tableY = tableAbove ? 100 : 110;  // 2 pt of vertical overlap either way
     b.RawLine("Beside the table", 300, textY);
     b.TableArea(Rect(72, tableY, 200, 50));
-    PlaceTablesInFlow(b.page(), false);
+    PlaceTablesInFlow(b.page(), TableWordSizes::kAsRead);
     MergeOverlappingBlocks(b.page());
     ASSERT_EQ(b.page()->blocks.size(), 1u) << tableAbove;
     EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L Beside the table\n P\n  T 2x2\n") << tableAbove;

@@ -16,7 +16,7 @@ TEST(FlowDrivers, PageWithOnlyTables) {
   PageBuilder slide;
   slide.TableArea(Rect(72, 100, 200, 50));
   slide.TableArea(Rect(72, 300, 200, 50));
-  BuildSlideFlow(slide.page(), true);
+  BuildSlideFlow(slide.page(), TableHome::kFloating);
   EXPECT_EQ(DumpPage(slide.page()), "F\n T 2x2\nF\n T 2x2\n");
   EXPECT_TRUE(slide.page()->tableAreas.empty());
 }
@@ -24,7 +24,7 @@ TEST(FlowDrivers, PageWithOnlyTables) {
 TEST(FlowDrivers, EmptyPageStaysEmpty) {
   PageBuilder b;
   BuildWordFlow(b.page());
-  BuildSlideFlow(b.page(), false);
+  BuildSlideFlow(b.page(), TableHome::kInFlow);
   EXPECT_EQ(DumpPage(b.page()), "");
 }
 
@@ -32,7 +32,7 @@ TEST(FlowDrivers, TablesFloatBeforeAnyMergingOnSlides) {
   PageBuilder b;
   b.RawLine("Beside", 300, 110);
   b.TableArea(Rect(72, 100, 200, 50));
-  BuildSlideFlow(b.page(), true);
+  BuildSlideFlow(b.page(), TableHome::kFloating);
   EXPECT_EQ(DumpPage(b.page()), "B\n P\n  L Beside\nF\n T 2x2\n");
 }
 

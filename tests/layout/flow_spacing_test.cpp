@@ -260,7 +260,7 @@ TEST(LayoutFlowSpacing, SlidesKeepTheirColumnsOnThePage) {
     b.RawLine("right text " + std::to_string(i), 320, 100 + 14.0f * static_cast<float>(i),
               {.firstItem = 100 + i * 10});
   }
-  BuildSlideFlow(b.page(), true);
+  BuildSlideFlow(b.page(), TableHome::kFloating);
   LayoutFlowSpacing(b.page(), FlowTarget::kSlide);
   for (CTextBase* node : b.page()->blocks) {
     const CTextLine* block = nsPDFData::AsLine(node);

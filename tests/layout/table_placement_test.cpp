@@ -9,7 +9,7 @@ TEST(PlaceTablesInFlow, EachTableBecomesABlockAndTheAreasAreFreed) {
   PageBuilder b;
   b.RawLine("text", 72, 50);
   for (float y : {100.0f, 200.0f, 300.0f}) b.TableArea(Rect(72, y, 100, 40));
-  PlaceTablesInFlow(b.page(), false);
+  PlaceTablesInFlow(b.page(), TableWordSizes::kAsRead);
   EXPECT_TRUE(b.page()->tableAreas.empty());
   EXPECT_EQ(DumpPage(b.page(), {.rects = true}),
             "B @72,50 20x12\n P @72,50 20x12\n  L @72,50 20x12 text\n"
@@ -19,7 +19,7 @@ TEST(PlaceTablesInFlow, EachTableBecomesABlockAndTheAreasAreFreed) {
   auto* table = nsPDFData::AsLine(nsPDFData::AsLine(b.page()->blocks.back())->children.front())
                     ->children.front();
   EXPECT_EQ(nsPDFData::AsTable(table)->firstItemNo, 65535);
-  PlaceTablesInFlow(b.page(), false);  // nothing left to place
+  PlaceTablesInFlow(b.page(), TableWordSizes::kAsRead);  // nothing left to place
   EXPECT_EQ(b.page()->blocks.size(), 4u);
 }
 

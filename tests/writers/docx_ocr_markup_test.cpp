@@ -100,7 +100,8 @@ TEST_F(OcrMarkupTest, GapsBecomeTenPointSpacersAndTheRest) {
   CTextLine& line = AddOcrLine(column, Rect(0, 123.25f, 40, 12), "abcd");
   PlaceRecognisedFrame(column, 300, &Measure);
   const float endY = PlaceRecognisedUnitsVertically(column, {.top = 100, .bottom = 200});
-  const std::string xml = markup_.BuildOcrParagraphsXml(column, 0, 0, true, 1, false);
+  const std::string xml =
+      markup_.BuildOcrParagraphsXml(column, 0, 0, PageBookmark::kHere, 1, TextHolder::kPageFlow);
   EXPECT_EQ(line.recognised.vertical.spacers.size(), 2u);
   EXPECT_EQ(Count(xml, "w:line=\"200\" w:lineRule=\"exact\""), 1);
   EXPECT_EQ(Count(xml, "w:line=\"266\" w:lineRule=\"exact\""), 1);
@@ -114,7 +115,8 @@ TEST_F(OcrMarkupTest, ASmallGapBecomesTheSpaceBefore) {
   AddOcrLine(column, Rect(0, 103, 40, 12), "abcd");
   PlaceRecognisedFrame(column, 300, &Measure);
   PlaceRecognisedUnitsVertically(column, {.top = 100, .bottom = 200});
-  const std::string xml = markup_.BuildOcrParagraphsXml(column, 0, 0, false, 1, false);
+  const std::string xml = markup_.BuildOcrParagraphsXml(column, 0, 0, PageBookmark::kElsewhere, 1,
+                                                        TextHolder::kPageFlow);
   // 3 pt rounds up to 3.05 pt: the line moves down by the difference.
   EXPECT_NE(xml.find("<w:spacing w:before=\"61\" w:after=\"0\""), std::string::npos) << xml;
   EXPECT_EQ(Count(xml, "<w:p>"), 1);
@@ -129,7 +131,8 @@ TEST_F(OcrMarkupTest, WideGapsBecomeTabsAndNarrowOnesBlanks) {
   line.rect.width = 34.6f;
   PlaceRecognisedFrame(column, 600, &Measure);
   PlaceRecognisedUnitsVertically(column, {.top = 100, .bottom = 200});
-  const std::string xml = markup_.BuildOcrParagraphsXml(column, 0, 0, false, 1, false);
+  const std::string xml = markup_.BuildOcrParagraphsXml(column, 0, 0, PageBookmark::kElsewhere, 1,
+                                                        TextHolder::kPageFlow);
   EXPECT_EQ(Count(xml, "<w:tab/>"), 1);
   EXPECT_EQ(Count(xml, "<w:tab w:val=\"left\" w:pos=\"652\"/>"), 1);
   EXPECT_EQ(Count(xml, "<w:t xml:space=\"preserve\"> </w:t>"), 1);

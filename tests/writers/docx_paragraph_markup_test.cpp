@@ -19,11 +19,11 @@ using fixture::Rect;
 using nsPDFData::CTextLine;
 
 TEST(ParagraphMarkup, SpacerParagraph) {
-  EXPECT_EQ(BuildSpacerParagraphXml(10, 56.7f, false),
+  EXPECT_EQ(BuildSpacerParagraphXml(10, 56.7f, ColumnStart::kSameColumn),
             "\n\t<w:p>\n\t\t<w:pPr>"
             "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"200\" w:lineRule=\"exact\"/>"
             "\n\t\t\t<w:ind w:left=\"1134\" w:right=\"0\"/>\n\t\t</w:pPr>\n\t</w:p>");
-  EXPECT_NE(BuildSpacerParagraphXml(10, 0, true)
+  EXPECT_NE(BuildSpacerParagraphXml(10, 0, ColumnStart::kNextColumn)
                 .find("</w:pPr>\n\t\t<w:r>\n\t\t\t<w:br w:type=\"column\"/>\n\t\t</w:r>\n\t</w:p>"),
             std::string::npos);
 }
@@ -34,7 +34,7 @@ TEST(ParagraphMarkup, SpacingByLineRule) {
     float before;
     float line;
     const char* spacing;  // empty: no w:spacing
-    bool columnBreak = false;
+    ColumnStart start = ColumnStart::kSameColumn;
   };
   const Case cases[] = {
       {1, 6, 12, "<w:spacing w:before=\"120\" w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/>"},
@@ -48,7 +48,7 @@ TEST(ParagraphMarkup, SpacingByLineRule) {
       // A paragraph that opens with a column break keeps no space before: readers would set it
       // below the next column's top.
       {3, 2, 13.8f, "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>",
-       true},
+       ColumnStart::kNextColumn},
   };
   for (const Case& c : cases) {
     CTextLine column(nsPDFData::kTextParagraph);
@@ -59,8 +59,8 @@ TEST(ParagraphMarkup, SpacingByLineRule) {
     p.firstLineIndent = -18;
     AddWord(AddLine(p, Rect(0, 0, 100, 12)), "w", Rect(0, 0, 6, 12)).spacesAfter = 0;
     DocxRelationshipList rels;
-    const std::string xml =
-        DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, c.columnBreak, false);
+    const std::string xml = DocxPageMarkup(fixture::JobContext(), rels)
+                                .BuildParagraphXml(p, c.start, TextHolder::kPageFlow);
     if (*c.spacing) {
       EXPECT_NE(xml.find(c.spacing), std::string::npos) << c.rule << xml;
     } else {
@@ -92,7 +92,8 @@ TEST(ParagraphMarkup, RightToLeftParagraphAndRuns) {
   AddWord(line, "365", Rect(20, 0, 20, 12)).spacesAfter = 0;
   DocxRelationshipList rels;
   const std::string xml =
-      DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false);
+      DocxPageMarkup(fixture::JobContext(), rels)
+          .BuildParagraphXml(p, ColumnStart::kSameColumn, TextHolder::kPageFlow);
   const std::size_t bidi = xml.find("<w:bidi/>");
   const std::size_t spacing = xml.find("<w:spacing w:before");
   ASSERT_NE(bidi, std::string::npos) << xml;
@@ -132,7 +133,8 @@ TEST(ParagraphMarkup, AlignmentNamesTheSidesOfTheParagraphsDirection) {
     AddWord(AddLine(p, Rect(0, 0, 100, 12)), "w", Rect(0, 0, 6, 12)).spacesAfter = 0;
     DocxRelationshipList rels;
     const std::string xml =
-        DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false);
+        DocxPageMarkup(fixture::JobContext(), rels)
+            .BuildParagraphXml(p, ColumnStart::kSameColumn, TextHolder::kPageFlow);
     const std::string want = *c.jc ? "<w:jc w:val=\"" + std::string(c.jc) + "\"/>" : "";
     const std::size_t at = xml.find("<w:jc ");
     EXPECT_EQ(at == std::string::npos ? "" : xml.substr(at, xml.find("/>", at) + 2 - at), want)
@@ -146,7 +148,8 @@ TEST(ParagraphMarkup, LeftToRightParagraphHasNoDirectionMarks) {
   AddWord(AddLine(p, Rect(0, 0, 100, 12)), "Hello", Rect(0, 0, 30, 12)).format.bold = 1;
   DocxRelationshipList rels;
   const std::string xml =
-      DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, false, false);
+      DocxPageMarkup(fixture::JobContext(), rels)
+          .BuildParagraphXml(p, ColumnStart::kSameColumn, TextHolder::kPageFlow);
   EXPECT_EQ(xml.find("w:bidi"), std::string::npos) << xml;
   EXPECT_EQ(xml.find("w:rtl"), std::string::npos) << xml;
   EXPECT_EQ(xml.find("w:bCs"), std::string::npos) << xml;
@@ -159,7 +162,7 @@ TEST(ParagraphMarkup, PositiveFirstLineIndent) {
   AddWord(AddLine(p, Rect(0, 0, 100, 12)), "w", Rect(0, 0, 6, 12)).spacesAfter = 0;
   DocxRelationshipList rels;
   EXPECT_NE(DocxPageMarkup(fixture::JobContext(), rels)
-                .BuildParagraphXml(p, false, false)
+                .BuildParagraphXml(p, ColumnStart::kSameColumn, TextHolder::kPageFlow)
                 .find("w:right=\"0\" w:firstLine=\"360\"/> "),
             std::string::npos);
 }
@@ -175,7 +178,8 @@ TEST(ParagraphMarkup, TabsEastAsianTextAndColumnBreak) {
   }
   DocxRelationshipList rels;
   const std::string xml =
-      DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(p, true, false);
+      DocxPageMarkup(fixture::JobContext(), rels)
+          .BuildParagraphXml(p, ColumnStart::kNextColumn, TextHolder::kPageFlow);
   EXPECT_EQ(CountOf(xml, "<w:tab w:val=\"left\" w:pos=\"2880\"/>"), 3);
   EXPECT_EQ(CountOf(xml, "<w:tab/>"), 3);
   // Tab stops come before the automatic spacing, as the format orders them.
@@ -193,7 +197,7 @@ TEST(ParagraphMarkup, TabsEastAsianTextAndColumnBreak) {
   CTextLine& latin = AddParagraph(other, Rect(0, 0, 300, 12));
   AddWord(AddLine(latin, Rect(0, 0, 300, 12)), "\xE2\xB9\xBF", Rect(0, 0, 6, 12));  // U+2E7F
   EXPECT_EQ(DocxPageMarkup(fixture::JobContext(), rels)
-                .BuildParagraphXml(latin, false, false)
+                .BuildParagraphXml(latin, ColumnStart::kSameColumn, TextHolder::kPageFlow)
                 .find("autoSpace"),
             std::string::npos);
 }
@@ -204,7 +208,8 @@ TEST(ParagraphMarkup, TableOnlyParagraphIsTheTable) {
   fixture::FillGrid(table);
   DocxRelationshipList rels;
   const std::string xml =
-      DocxPageMarkup(fixture::JobContext(), rels).BuildColumnXml(column, false, true, false);
+      DocxPageMarkup(fixture::JobContext(), rels)
+          .BuildColumnXml(column, ColumnStart::kSameColumn, TextHolder::kPageFlow);
   EXPECT_EQ(xml.rfind("<w:tbl>", 0), 0u) << xml;
   EXPECT_EQ(CountOf(xml, "<w:tc>"), 1);
 }
@@ -370,7 +375,8 @@ TEST(ParagraphMarkup, TextStyleCarriesTheCommonLookAndAlikeRunsJoin) {
   DocxJobContext job = fixture::JobContext();
   job.textStyles = &styles;
   DocxRelationshipList rels;
-  const std::string xml = DocxPageMarkup(job, rels).BuildParagraphXml(p, false, false);
+  const std::string xml = DocxPageMarkup(job, rels).BuildParagraphXml(p, ColumnStart::kSameColumn,
+                                                                      TextHolder::kPageFlow);
   EXPECT_NE(xml.find("<w:pPr>\n\t\t\t<w:pStyle w:val=\"BodyText1\"/>"), std::string::npos) << xml;
   // The mark keeps the documents' tiny default size.
   EXPECT_NE(xml.find("<w:rPr><w:sz w:val=\"2\"/><w:szCs w:val=\"2\"/></w:rPr> \n\t\t</w:pPr>"),

@@ -14,11 +14,11 @@ using fixture::AddTable;
 using fixture::CountOf;
 using nsPDFData::CTextLine;
 
-std::string TableXml(const nsPDFData::CLogicTable& table, bool inTextBox = false,
+std::string TableXml(const nsPDFData::CLogicTable& table, TextHolder holder = TextHolder::kPageFlow,
                      float pageLeftOffset = 0) {
   DocxRelationshipList rels;
   return DocxPageMarkup(fixture::JobContext(), rels, pageLeftOffset)
-      .BuildLogicTableXml(table, inTextBox);
+      .BuildLogicTableXml(table, holder);
 }
 
 class TableMarkup : public ::testing::Test {
@@ -51,8 +51,9 @@ TEST_F(TableMarkup, FourCellGoldenText) {
             "<w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"2000\"/></w:tblGrid>" +
                 row + row + "</w:tbl>");
   // Inside a text box the table has no indent; a page offset moves it left.
-  EXPECT_EQ(TableXml(table, true).find("w:tblInd"), std::string::npos);
-  EXPECT_NE(TableXml(table, false, 4.1f).find("<w:tblInd  w:w=\"918\""), std::string::npos);
+  EXPECT_EQ(TableXml(table, TextHolder::kTextBox).find("w:tblInd"), std::string::npos);
+  EXPECT_NE(TableXml(table, TextHolder::kPageFlow, 4.1f).find("<w:tblInd  w:w=\"918\""),
+            std::string::npos);
 }
 
 TEST_F(TableMarkup, SpansAndMerges) {
@@ -138,7 +139,7 @@ TEST_F(TableMarkup, LinkInACellAddsARelationshipAndNestedTableIsClosed) {
   AddCell(inner, 1, 1, 1, 1);
   DocxRelationshipList rels;
   const std::string xml =
-      DocxPageMarkup(fixture::JobContext(), rels).BuildLogicTableXml(table, false);
+      DocxPageMarkup(fixture::JobContext(), rels).BuildLogicTableXml(table, TextHolder::kPageFlow);
   EXPECT_EQ(rels.size(), 1u);
   EXPECT_NE(xml.find("</w:tbl><w:p><w:pPr/></w:p></w:tc>"), std::string::npos) << xml;
 }

@@ -52,7 +52,7 @@ TEST(RtfFontTable, OwnFacesAreEnteredWithFamilyPitchPanoseAndASimilarFace) {
   EXPECT_EQ(document.FindOrAddFont(u"Times New Roman"), 0);
   EXPECT_EQ(document.FindOrAddFont(u"DejaVu Sans", &sans), 1);
   EXPECT_EQ(document.FindOrAddFont(u"DejaVu Sans", &sans), 1);
-  const std::string rtf = document.Head(false);
+  const std::string rtf = document.Head(CRtfDocument::Stylesheet::kWithout);
   EXPECT_NE(rtf.find("{\\f0\\fnil\\fcharset0 Times New Roman;}"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("{\\f1\\fswiss\\fcharset0\\fprq2{\\*\\panose 020B0604020202020204}DejaVu "
                      "Sans{\\*\\falt Arial};}"),

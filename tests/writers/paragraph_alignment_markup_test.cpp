@@ -60,7 +60,8 @@ TEST(ParagraphAlignmentMarkup, WordWritesJcAfterTheIndents) {
             ->children.front());
     DocxRelationshipList rels;
     const std::string xml =
-        DocxPageMarkup(fixture::JobContext(), rels).BuildParagraphXml(paragraph, false, false);
+        DocxPageMarkup(fixture::JobContext(), rels)
+            .BuildParagraphXml(paragraph, ColumnStart::kSameColumn, TextHolder::kPageFlow);
     if (*c.word) {
       // w:jc follows w:ind among the paragraph's properties, as the schema orders them.
       const std::size_t jc = xml.find(c.word);

@@ -43,8 +43,8 @@ TEST(RtfDocumentBody, LongBodiesComeOutWholeAfterTheHead) {
       document.AppendBody(piece);
       body += piece;
     }
-    ASSERT_TRUE(document.Save(false));
-    EXPECT_EQ(ReadAll(path), document.Head(false) + body + "}");
+    ASSERT_TRUE(document.Save(CRtfDocument::Stylesheet::kWithout));
+    EXPECT_EQ(ReadAll(path), document.Head(CRtfDocument::Stylesheet::kWithout) + body + "}");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
               1);
@@ -64,7 +64,7 @@ TEST(RtfDocumentBody, AFailedWriteKeepsItsReason) {
       // 1.2 MB go to the scratch file, 0.6 MB more stay in memory until the end.
       for (int i = 0; i < 3; ++i) document.AppendBody(std::string(600 << 10, 'x'));
       errno = 0;
-      if (document.Save(false)) return 1;
+      if (document.Save(CRtfDocument::Stylesheet::kWithout)) return 1;
       return errno == EFBIG ? 0 : 2;
     });
     EXPECT_EQ(status, 0);

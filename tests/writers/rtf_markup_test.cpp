@@ -361,7 +361,7 @@ TEST(RtfTables, EveryRowIsWrittenWithFillersAndMerges) {
   fixture::AddCell(table, 1, 2, 1, 3, "across");  // merged across two columns
   fixture::AddCell(table, 3, 3, 3, 3, "{x}");
   // Row 2, columns 2 and 3 and row 3, column 2 are covered by no cell.
-  const std::string rtf = writer->BuildTableRtf(table, false, 0);
+  const std::string rtf = writer->BuildTableRtf(table, TextHolder::kPageFlow, 0);
   EXPECT_EQ(Count(rtf, "\\trowd"), 3u);
   EXPECT_EQ(Count(rtf, "\\row"), 3u);
   EXPECT_EQ(Count(rtf, "\\clvmgf"), 1u);
@@ -373,7 +373,7 @@ TEST(RtfTables, EveryRowIsWrittenWithFillersAndMerges) {
   EXPECT_NE(rtf.find("\\cellx800"), std::string::npos);
   EXPECT_TRUE(AsciiAndBalanced(rtf));
 
-  const std::string positioned = writer->BuildTableRtf(table, true, 10);
+  const std::string positioned = writer->BuildTableRtf(table, TextHolder::kTextBox, 10);
   EXPECT_EQ(positioned.find("\\trleft"), std::string::npos);
   EXPECT_NE(positioned.find("\\cellx200"), std::string::npos);
 }
@@ -389,7 +389,7 @@ TEST(RtfTables, ATableInACellIsANestedTable) {
   nsPDFData::CLogicTable& inner = fixture::AddTable(*content, {10, 30, 50}, {120, 280});
   fixture::AddCell(inner, 1, 1, 1, 1, "first");
   fixture::AddCell(inner, 2, 1, 2, 1, "second");
-  const std::string rtf = writer->BuildTableRtf(outer, false, 0);
+  const std::string rtf = writer->BuildTableRtf(outer, TextHolder::kPageFlow, 0);
   // The nested rows: cells at depth 2 ended by \nestcell, each row's definition in its group.
   // Each nested row starts at depth 2, and so does each paragraph of its cells.
   EXPECT_EQ(Count(rtf, "\\itap2"), 4u) << rtf;
@@ -420,7 +420,7 @@ TEST(RtfTables, CellsOutsideTheGridAreLeftOut) {
   // Without text: the fixture places a cell's text by the grid, which these cells leave.
   fixture::AddCell(table, 1, 1, 1, 5);
   fixture::AddCell(table, 0, 1, 1, 1);
-  const std::string rtf = writer->BuildTableRtf(table, false, 0);
+  const std::string rtf = writer->BuildTableRtf(table, TextHolder::kPageFlow, 0);
   EXPECT_EQ(Count(rtf, "\\cellx"), 2u);
   EXPECT_TRUE(AsciiAndBalanced(rtf));
 }

@@ -115,13 +115,13 @@ void CopyRunLook(const CTextWord& word, CTextWord& run) {
 
 }  // namespace
 
-std::string BuildOcrSpacerParagraphXml(float height, int count, float indent, bool columnBreak,
-                                       bool bookmark, int position) {
+std::string BuildOcrSpacerParagraphXml(float height, int count, float indent, PageBookmark bookmark,
+                                       int position) {
   if (count <= 0) return std::string();
   const std::string properties = docx::ExactSpacingXml(Twips(std::max(height, kMinLineHeight))) +
                                  IndentXml(std::max(indent, 0.0f));
-  const std::string content = (columnBreak ? docx::ColumnBreakXml() : std::string()) +
-                              (bookmark ? PageBookmarkXml(position) : std::string());
+  const std::string content =
+      bookmark == PageBookmark::kHere ? PageBookmarkXml(position) : std::string();
   std::string xml;
   for (int i = 0; i < count; ++i) xml += docx::ParagraphXml(properties, content);
   return xml;
@@ -179,13 +179,13 @@ std::string DocxOcrPageMarkup::BuildOcrPageXml(nsPDFData::CTextPage& page, bool 
     CTextLine& block = *blocks[i];
     bool continuous = i > 0 || isFirst;
     const bool notLastOfDocument = !(isLast && i + 1 == blocks.size());
-    bool bookmark = i == 0;
+    PageBookmark bookmark = i == 0 ? PageBookmark::kHere : PageBookmark::kElsewhere;
     const std::string gap =
         BuildOcrBlockGapXml(block, continuous, bookmark, position, width, height);
     if (!gap.empty()) {
       xml += gap;
       continuous = true;
-      bookmark = false;
+      bookmark = PageBookmark::kElsewhere;
     }
     xml +=
         BuildOcrSectionXml(continuous, notLastOfDocument, block, bookmark, position, width, height);
@@ -194,17 +194,17 @@ std::string DocxOcrPageMarkup::BuildOcrPageXml(nsPDFData::CTextPage& page, bool 
 }
 
 std::string DocxOcrPageMarkup::BuildOcrBlockGapXml(const CTextLine& block, bool continuous,
-                                                   bool bookmark, int position, float width,
+                                                   PageBookmark bookmark, int position, float width,
                                                    float height) {
   const float spacer = block.recognised.vertical.sectionSpacer;
   if (spacer < 0) return std::string();
-  return BuildOcrSpacerParagraphXml(spacer, 1, block.rect.x, false, bookmark, position) +
+  return BuildOcrSpacerParagraphXml(spacer, 1, block.rect.x, bookmark, position) +
          SpacerSectionBreakXml(continuous, width, height);
 }
 
 std::string DocxOcrPageMarkup::BuildOcrSectionXml(bool continuous, bool notLastOfDocument,
-                                                  CTextLine& block, bool bookmark, int position,
-                                                  float width, float height) {
+                                                  CTextLine& block, PageBookmark bookmark,
+                                                  int position, float width, float height) {
   if (block.children.empty()) return std::string();
   std::vector<const CTextLine*> columns;
   for (const CTextBase* child : block.children) {
@@ -214,18 +214,18 @@ std::string DocxOcrPageMarkup::BuildOcrSectionXml(bool continuous, bool notLastO
   for (std::size_t j = 0; j < columns.size(); ++j) {
     auto& column = const_cast<CTextLine&>(*columns[j]);
     if (j == 0) {
-      xml += BuildOcrParagraphsXml(column, 0, 0, bookmark, position, false);
+      xml += BuildOcrParagraphsXml(column, 0, 0, bookmark, position, TextHolder::kPageFlow);
     } else {
       xml += BuildOcrParagraphsXml(column, column.rect.x, OcrColumnBreakIndent(columns, j, width),
-                                   false, position, false);
+                                   PageBookmark::kElsewhere, position, TextHolder::kPageFlow);
     }
   }
   return xml + BuildOcrSectionPropertiesXml(block, continuous, notLastOfDocument, width, height);
 }
 
 std::string DocxOcrPageMarkup::BuildOcrParagraphsXml(CTextLine& container, float left,
-                                                     float breakIndent, bool bookmark, int position,
-                                                     bool inTextBox) {
+                                                     float breakIndent, PageBookmark bookmark,
+                                                     int position, TextHolder holder) {
   std::vector<CTextLine*> units;
   for (CTextBase* child : container.children) {
     if (auto* unit = nsPDFData::AsLine(child)) units.push_back(unit);
@@ -239,19 +239,20 @@ std::string DocxOcrPageMarkup::BuildOcrParagraphsXml(CTextLine& container, float
     if (placement.columnBreakHeight > 0)
       xml += BuildOcrColumnBreakXml(breakIndent, placement.columnBreakHeight);
     for (float spacer : placement.spacers)
-      xml += BuildOcrSpacerParagraphXml(spacer, 1, indent, false, false, position);
-    xml += BuildOcrParagraphXml(unit, left, position, inTextBox, bookmark && i == 0);
+      xml += BuildOcrSpacerParagraphXml(spacer, 1, indent, PageBookmark::kElsewhere, position);
+    xml += BuildOcrParagraphXml(unit, left, position, holder,
+                                i == 0 ? bookmark : PageBookmark::kElsewhere);
   }
   return xml;
 }
 
 std::string DocxOcrPageMarkup::BuildOcrParagraphXml(CTextLine& unit, float left, int position,
-                                                    bool inTextBox, bool bookmark) {
+                                                    TextHolder holder, PageBookmark bookmark) {
   const RecognisedVerticalPlacement& placement = unit.recognised.vertical;
   if (auto* table = nsPDFData::AsTable(&unit)) {
-    std::string xml = BuildOcrTableXml(*table, position, inTextBox);
+    std::string xml = BuildOcrTableXml(*table, position, holder);
     if (placement.spacerBelow >= 0)
-      xml += BuildOcrSpacerParagraphXml(placement.spacerBelow, 1, 0, false, bookmark, position);
+      xml += BuildOcrSpacerParagraphXml(placement.spacerBelow, 1, 0, bookmark, position);
     return xml;
   }
   std::vector<int> tabStops;
@@ -261,7 +262,8 @@ std::string DocxOcrPageMarkup::BuildOcrParagraphXml(CTextLine& unit, float left,
   return docx::ParagraphXml(properties, runs);
 }
 
-std::string DocxOcrPageMarkup::BuildOcrTableXml(CLogicTable& table, int position, bool inTextBox) {
+std::string DocxOcrPageMarkup::BuildOcrTableXml(CLogicTable& table, int position,
+                                                TextHolder holder) {
   const int rows = static_cast<int>(table.rowBounds.size()) - 1;
   const int columns = static_cast<int>(table.colBounds.size()) - 1;
   if (rows < 1 || columns < 1) return std::string();
@@ -274,17 +276,19 @@ std::string DocxOcrPageMarkup::BuildOcrTableXml(CLogicTable& table, int position
     std::string content;
     if (auto* text = nsPDFData::AsLine(cell->content.get())) {
       const float left = table.colBounds[cell->firstCol - 1] + cell->borders.widths[kSideLeft];
-      content = BuildOcrParagraphsXml(*text, left, 0, false, position, false);
+      content = BuildOcrParagraphsXml(*text, left, 0, PageBookmark::kElsewhere, position,
+                                      TextHolder::kPageFlow);
     }
     // Word refuses a cell without a paragraph.
     if (content.empty()) content = docx::EmptyParagraphXml();
     BuildTableCellXml(*cell, grid, content, table.colBounds, table.rowBounds);
   }
-  return base_.BuildTableXml(grid, inTextBox, table.colBounds);
+  return base_.BuildTableXml(grid, holder, table.colBounds);
 }
 
 std::string DocxOcrPageMarkup::BuildOcrLineRunsXml(CTextLine& line, std::vector<int>& tabStops,
-                                                   float left, bool bookmark, int position) {
+                                                   float left, PageBookmark bookmark,
+                                                   int position) {
   const int scale = line.recognised.scale;
   const int s = scale <= kMaxCondensedScale ? std::clamp(scale, kMinScale, kMaxScale) : 100;
   std::string xml;
@@ -310,13 +314,13 @@ std::string DocxOcrPageMarkup::BuildOcrLineRunsXml(CTextLine& line, std::vector<
         blanks.spacesAfter = std::max(count, 1);
         xml += BuildGapRunXml(blanks, word);
       }
-    } else if (bookmark) {
+    } else if (bookmark == PageBookmark::kHere) {
       xml += PageBookmarkXml(position);
     }
     xml += BuildOcrRunXml(*word, s);
     previous = word;
   }
-  if (previous == nullptr && bookmark) xml += PageBookmarkXml(position);
+  if (previous == nullptr && bookmark == PageBookmark::kHere) xml += PageBookmarkXml(position);
   return xml;
 }
 
@@ -331,8 +335,8 @@ std::string DocxOcrPageMarkup::BuildOcrRunXml(const CTextWord& word, int scale) 
 }
 
 std::string DocxOcrPageMarkup::BuildOcrTextBoxXml(CTextLine& object, int position) {
-  const std::string content =
-      BuildOcrParagraphsXml(object, object.rect.x, 0, false, position, true);
+  const std::string content = BuildOcrParagraphsXml(
+      object, object.rect.x, 0, PageBookmark::kElsewhere, position, TextHolder::kTextBox);
   return DocxPageMarkup::BuildPlacedTextBoxXml(object.recognised.vertical.textBox, content);
 }
 

@@ -10,8 +10,8 @@
 #include "writers/docx/page_markup.h"
 
 // A spacer paragraph `height` points tall, `count` times.
-std::string BuildOcrSpacerParagraphXml(float height, int count, float indent, bool columnBreak,
-                                       bool bookmark, int position);
+std::string BuildOcrSpacerParagraphXml(float height, int count, float indent, PageBookmark bookmark,
+                                       int position);
 // The paragraph that moves the content to the next column.
 std::string BuildOcrColumnBreakXml(float indent, float height);
 
@@ -25,20 +25,20 @@ class DocxOcrPageMarkup {
   // The units of a container as the vertical placement placed them, indented from `left`; a
   // column break paragraph is indented by `breakIndent`.
   std::string BuildOcrParagraphsXml(nsPDFData::CTextLine& container, float left, float breakIndent,
-                                    bool bookmark, int position, bool inTextBox);
+                                    PageBookmark bookmark, int position, TextHolder holder);
 
  private:
   // The spacer section above a block, empty when it has none.
-  std::string BuildOcrBlockGapXml(const nsPDFData::CTextLine& block, bool continuous, bool bookmark,
-                                  int position, float width, float height);
+  std::string BuildOcrBlockGapXml(const nsPDFData::CTextLine& block, bool continuous,
+                                  PageBookmark bookmark, int position, float width, float height);
   std::string BuildOcrSectionXml(bool continuous, bool notLastOfDocument,
-                                 nsPDFData::CTextLine& block, bool bookmark, int position,
+                                 nsPDFData::CTextLine& block, PageBookmark bookmark, int position,
                                  float width, float height);
   std::string BuildOcrParagraphXml(nsPDFData::CTextLine& unit, float left, int position,
-                                   bool inTextBox, bool bookmark);
-  std::string BuildOcrTableXml(nsPDFData::CLogicTable& table, int position, bool inTextBox);
+                                   TextHolder holder, PageBookmark bookmark);
+  std::string BuildOcrTableXml(nsPDFData::CLogicTable& table, int position, TextHolder holder);
   std::string BuildOcrLineRunsXml(nsPDFData::CTextLine& line, std::vector<int>& tabStops,
-                                  float left, bool bookmark, int position);
+                                  float left, PageBookmark bookmark, int position);
   std::string BuildOcrRunXml(const nsPDFData::CTextWord& word, int scale);
   std::string BuildOcrTextBoxXml(nsPDFData::CTextLine& object, int position);
   std::string BuildOcrFloatItemXml(CFloatItem& item, int position);

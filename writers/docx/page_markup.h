@@ -10,6 +10,7 @@
 
 #include "foundation/wstring.h"
 #include "writers/common/package_pictures.h"
+#include "writers/common/text_holder.h"
 #include "writers/docx/docx_model.h"
 #include "writers/docx/relationships.h"
 #include "writers/docx/run_markup.h"
@@ -42,6 +43,12 @@ struct DocxTableTextGrid {
   std::vector<std::string> cellTexts;  // rows x columns entries, row by row
 };
 
+// Whether the first paragraph of a column opens with the break that moves it to the next column
+// of its section.
+enum class ColumnStart { kSameColumn, kNextColumn };
+// Whether the page's bookmark, the target of links to the page, is written at this place.
+enum class PageBookmark { kElsewhere, kHere };
+
 class DocxPageMarkup {
  public:
   // `pageLeftOffset` is subtracted from the indent of the tables of the flow (PageLeftOffset).
@@ -64,12 +71,12 @@ class DocxPageMarkup {
   std::string BuildSectionXml(bool notLastOfDocument, const nsPDFData::CTextLine& block,
                               bool afterFirst, float pageWidth, float pageHeight,
                               const nsPDFData::ColumnFrameMargins* frame = nullptr);
-  std::string BuildColumnXml(const nsPDFData::CTextLine& column, bool multiColumn, bool firstColumn,
-                             bool inTextBox);
+  std::string BuildColumnXml(const nsPDFData::CTextLine& column, ColumnStart start,
+                             TextHolder holder);
 
   // Paragraphs and runs.
-  std::string BuildParagraphXml(const nsPDFData::CTextLine& paragraph, bool columnBreak,
-                                bool inTextBox);
+  std::string BuildParagraphXml(const nsPDFData::CTextLine& paragraph, ColumnStart start,
+                                TextHolder holder);
   std::string BuildCellContentXml(const CLogicCell& cell);
   std::string BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph);
   // Adds the runs of the line's words, and of the gaps and tabs between them, to `runs`; the
@@ -80,8 +87,8 @@ class DocxPageMarkup {
   std::string BuildRunXml(const nsPDFData::CTextWord& word, const TextLook* inherited = nullptr);
 
   // Tables: the whole w:tbl of a table of the flow or of a text box, cell contents included.
-  std::string BuildLogicTableXml(const nsPDFData::CLogicTable& table, bool inTextBox);
-  std::string BuildTableXml(const DocxTableTextGrid& grid, bool inTextBox,
+  std::string BuildLogicTableXml(const nsPDFData::CLogicTable& table, TextHolder holder);
+  std::string BuildTableXml(const DocxTableTextGrid& grid, TextHolder holder,
                             const std::vector<float>& columnBoundaries) const;
 
   // Pictures and text boxes (each returns a w:pict; the page puts them into runs).
@@ -93,7 +100,7 @@ class DocxPageMarkup {
   static std::string BuildPlacedTextBoxXml(const RectF& box, const std::string& content);
 
  private:
-  std::string TextParagraphXml(const nsPDFData::CTextLine& paragraph, bool columnBreak);
+  std::string TextParagraphXml(const nsPDFData::CTextLine& paragraph, ColumnStart start);
 
   const DocxJobContext& job_;
   DocxRelationshipList& relationships_;
@@ -125,7 +132,7 @@ std::string BuildContinuousSectPrXml(float height, float leftIndent, bool afterF
                                      const nsPDFData::ColumnFrameMargins* frame = nullptr);
 // A page without sections: its bookmark paragraph and one section of the page's size.
 std::string BuildPageSectPrXml(int position, float pageWidth, float pageHeight, bool notLastPage);
-std::string BuildSpacerParagraphXml(float height, float leftIndent, bool columnBreak);
+std::string BuildSpacerParagraphXml(float height, float leftIndent, ColumnStart start);
 std::string BuildGapRunXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next);
 std::string BuildTabRunXml();
 std::string BuildUnderlineXml(const nsPDFData::CTextWord& word);

@@ -129,7 +129,8 @@ std::string MarkPropertiesXml() {
 // so that it is justified as it is in the PDF; the second starts with the column break, with no
 // space before it and no first-line indent.
 std::string DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragraph,
-                                             bool columnBreak) {
+                                             ColumnStart start) {
+  const bool columnBreak = start == ColumnStart::kNextColumn;
   std::string styleXml;
   TextLook look;
   const TextLook* inherited = nullptr;
@@ -196,20 +197,20 @@ static bool IsEmptyContainer(const nsPDFData::CTextLine& paragraph) {
 }
 
 std::string DocxPageMarkup::BuildParagraphXml(const nsPDFData::CTextLine& paragraph,
-                                              bool columnBreak, bool inTextBox) {
+                                              ColumnStart start, TextHolder holder) {
   if (const auto* table = dynamic_cast<const nsPDFData::CLogicTable*>(&paragraph)) {
-    return BuildLogicTableXml(*table, inTextBox);
+    return BuildLogicTableXml(*table, holder);
   }
   if (IsEmptyContainer(paragraph)) return std::string();
   if (const nsPDFData::CLogicTable* table = OnlyTable(paragraph)) {
-    return BuildLogicTableXml(*table, inTextBox);
+    return BuildLogicTableXml(*table, holder);
   }
-  return TextParagraphXml(paragraph, columnBreak);
+  return TextParagraphXml(paragraph, start);
 }
 
 std::string DocxPageMarkup::BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph) {
   if (IsEmptyContainer(paragraph)) return std::string();
-  return TextParagraphXml(paragraph, false);
+  return TextParagraphXml(paragraph, ColumnStart::kSameColumn);
 }
 
 void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector<int>& tabStops,
@@ -247,15 +248,16 @@ void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector
   }
 }
 
-std::string BuildSpacerParagraphXml(float height, float leftIndent, bool columnBreak) {
+std::string BuildSpacerParagraphXml(float height, float leftIndent, ColumnStart start) {
   const std::string properties =
       docx::ExactSpacingXml(Twips(height)) + XmlLine<char>(kPropertyDepth) +
       Utf8XmlElement("w:ind").Attr("w:left", Twips(leftIndent)).Attr("w:right", "0").Empty();
-  return docx::ParagraphXml(properties, columnBreak ? ColumnBreakXml() : std::string());
+  return docx::ParagraphXml(properties,
+                            start == ColumnStart::kNextColumn ? ColumnBreakXml() : std::string());
 }
 
 std::string DocxPageMarkup::BuildCellContentXml(const CLogicCell& cell) {
   const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell.content.get());
   if (content == nullptr) return docx::EmptyParagraphXml();
-  return BuildColumnXml(*content, false, true, false);
+  return BuildColumnXml(*content, ColumnStart::kSameColumn, TextHolder::kPageFlow);
 }

@@ -171,7 +171,7 @@ std::string BuildContinuousSectPrXml(float height, float leftIndent, bool afterF
       TypeXml(afterFirst) + docx::PageSizeXml(pageWidth, pageHeight) + margins);
   // The document's last section sits in the body itself: a trailing section break would open
   // one more, empty section and thus a blank page.
-  return BuildSpacerParagraphXml(height, 0, false) +
+  return BuildSpacerParagraphXml(height, 0, ColumnStart::kSameColumn) +
          (notLastOfDocument ? WrapInParagraph(sectPr) : sectPr);
 }
 
@@ -202,7 +202,12 @@ std::string DocxPageMarkup::BuildSectionXml(bool notLastOfDocument,
   bool brokenInside = false;
   for (const nsPDFData::CTextBase* child : block.children) {
     if (const nsPDFData::CTextLine* column = nsPDFData::AsLine(child)) {
-      xml += BuildColumnXml(*column, multiColumn, firstColumn || brokenInside, false);
+      // A column after the first opens with a column break, unless the one before it ended
+      // inside a paragraph that carries the break already.
+      const ColumnStart start = multiColumn && !firstColumn && !brokenInside
+                                    ? ColumnStart::kNextColumn
+                                    : ColumnStart::kSameColumn;
+      xml += BuildColumnXml(*column, start, TextHolder::kPageFlow);
       brokenInside = nsPDFData::ColumnEndsInsideParagraph(*column);
     } else {
       brokenInside = false;
@@ -213,17 +218,18 @@ std::string DocxPageMarkup::BuildSectionXml(bool notLastOfDocument,
                                          pageHeight, frame);
 }
 
-std::string DocxPageMarkup::BuildColumnXml(const nsPDFData::CTextLine& column, bool multiColumn,
-                                           bool firstColumn, bool inTextBox) {
+std::string DocxPageMarkup::BuildColumnXml(const nsPDFData::CTextLine& column, ColumnStart start,
+                                           TextHolder holder) {
   std::string xml;
   bool first = true;
   for (const nsPDFData::CTextBase* child : column.children) {
     const nsPDFData::CTextLine* line = nsPDFData::AsLine(child);
     if (line == nullptr) continue;
+    const ColumnStart lineStart = first ? start : ColumnStart::kSameColumn;
     if (line->isSpacer) {
-      xml += BuildSpacerParagraphXml(line->lineSpacing, line->leftIndent, first && !firstColumn);
+      xml += BuildSpacerParagraphXml(line->lineSpacing, line->leftIndent, lineStart);
     } else {
-      xml += BuildParagraphXml(*line, first && multiColumn && !firstColumn, inTextBox);
+      xml += BuildParagraphXml(*line, lineStart, holder);
     }
     first = false;
   }

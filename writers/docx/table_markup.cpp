@@ -150,7 +150,7 @@ void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const st
   }
 }
 
-std::string DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, bool inTextBox,
+std::string DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, TextHolder holder,
                                           const std::vector<float>& columnBoundaries) const {
   // A row is written only where a cell starts in its first column; a table needs one row.
   const auto written = [](const std::string& rowProperties) { return !rowProperties.empty(); };
@@ -161,7 +161,7 @@ std::string DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, bool in
   properties.Add(TablePart::kWidth,
                  Spaced("w:tblW").Attr("w:w", "0").Attr("w:type", "auto").Empty());
   properties.Add(TablePart::kAlignment, Utf8XmlElement("w:jc").Attr("w:val", "left").Empty());
-  if (!inTextBox) {
+  if (holder == TextHolder::kPageFlow) {
     properties.Add(TablePart::kIndent, Spaced("w:tblInd")
                                            .Attr("w:w", Twips(left - pageLeftOffset_))
                                            .Attr("w:type", "dxa")
@@ -200,7 +200,7 @@ std::string DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, bool in
 }
 
 std::string DocxPageMarkup::BuildLogicTableXml(const nsPDFData::CLogicTable& table,
-                                               bool inTextBox) {
+                                               TextHolder holder) {
   const int rows = static_cast<int>(table.rowBounds.size()) - 1;
   const int columns = static_cast<int>(table.colBounds.size()) - 1;
   DocxTableTextGrid grid(rows, columns);
@@ -214,5 +214,5 @@ std::string DocxPageMarkup::BuildLogicTableXml(const nsPDFData::CLogicTable& tab
     pageLeftOffset_ = pageLeft;
     BuildTableCellXml(*cell, grid, content, table.colBounds, table.rowBounds);
   }
-  return BuildTableXml(grid, inTextBox, table.colBounds);
+  return BuildTableXml(grid, holder, table.colBounds);
 }

@@ -101,9 +101,9 @@ std::string DocxPageMarkup::BuildTextBoxXml(const RectF& rect, const nsPDFData::
   }
   std::string content;
   if (const auto* table = dynamic_cast<const nsPDFData::CLogicTable*>(&object)) {
-    content = BuildLogicTableXml(*table, true);
+    content = BuildLogicTableXml(*table, TextHolder::kTextBox);
   } else {
-    content = BuildColumnXml(object, false, true, true);
+    content = BuildColumnXml(object, ColumnStart::kSameColumn, TextHolder::kTextBox);
   }
   return BoxXml(rect.x, rect.y, width, height, TextFlow::kHorizontal, content);
 }

@@ -48,8 +48,8 @@ int CRtfDocument::FindOrAddFont(const WString& name, const FaceClass* faceClass)
   return index;
 }
 
-int CRtfDocument::FindOrAddColor(bool scaled, double red, double green, double blue) {
-  const double factor = scaled ? kChannelScale : 1;
+int CRtfDocument::FindOrAddColor(ColorRange range, double red, double green, double blue) {
+  const double factor = range == ColorRange::kFractions ? kChannelScale : 1;
   // A component that is not a number would never equal itself and fill the table.
   auto finite = [factor](double value) { return std::isfinite(value) ? value * factor : 0.0; };
   const RgbColor color{finite(red), finite(green), finite(blue)};
@@ -64,12 +64,12 @@ int CRtfDocument::FindOrAddColor(bool scaled, double red, double green, double b
   return static_cast<int>(colors_.size()) - 1;
 }
 
-std::string CRtfDocument::Head(bool withStylesheet) const {
+std::string CRtfDocument::Head(Stylesheet stylesheet) const {
   std::string text = "{\\rtf1\\ansi\\ansicpg936 {\\fonttbl " + fontEntries_ + "}";
-  if (withStylesheet) text += kStylesheet;
+  if (stylesheet == Stylesheet::kWith) text += kStylesheet;
   if (!colors_.empty()) text += "{\\colortbl ;" + colorEntries_ + "}";
   text += documentFormat_;
   return text;
 }
 
-bool CRtfDocument::Save(bool withStylesheet) { return body_.Save(Head(withStylesheet), "}"); }
+bool CRtfDocument::Save(Stylesheet stylesheet) { return body_.Save(Head(stylesheet), "}"); }

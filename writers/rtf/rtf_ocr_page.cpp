@@ -75,7 +75,7 @@ std::string CRtfWriter::WriteOcrColumn(const nsPDFData::CTextLine& column, const
       if (frame.inTable) continue;
       text += FlushPendingSpace(RunState(), false);
       int extra = 0;
-      text += BuildOcrTableRtf(*table, false, 0, extra);
+      text += BuildOcrTableRtf(*table, TextHolder::kPageFlow, 0, extra);
       // The cells' lines set the next object of their own frames; the table's is this one.
       nextObject_ = next;
       if (next != nullptr) {

@@ -28,8 +28,7 @@ std::string AlignmentWord(nsPDFData::ParagraphAlignment alignment) {
   return std::string();
 }
 
-std::string PaperSize(float width, float height, bool plainTwips) {
-  const RtfTwipsRule rule = plainTwips ? RtfTwipsRule::kPlain : RtfTwipsRule::kNudged;
+std::string PaperSize(float width, float height, RtfTwipsRule rule) {
   return "\\paperw" + RtfInt(RtfTwips(width, rule)) + "\\paperh" + RtfInt(RtfTwips(height, rule));
 }
 
@@ -88,11 +87,11 @@ std::string BuildSpacerParagraph(const nsPDFData::CTextLine& spacer, int tableDe
   return BuildParagraphHeader(spacer, tableDepth) + "\\par";
 }
 
-std::string BuildPaperString(float width, float height, bool plainTwips) {
-  return "\\margl0\\margr0\\margt0\\margb0" + PaperSize(width, height, plainTwips);
+std::string BuildPaperString(float width, float height, RtfTwipsRule rule) {
+  return "\\margl0\\margr0\\margt0\\margb0" + PaperSize(width, height, rule);
 }
 
-std::string BuildPageSectionHeader(int pageNumber, float width, float height, bool plainTwips) {
+std::string BuildPageSectionHeader(int pageNumber, float width, float height, RtfTwipsRule rule) {
   if (pageNumber < 2) return "\\sectd\\sbknone";
-  return "\\sect\\sectd\\sbkpage" + PaperSize(width, height, plainTwips);
+  return "\\sect\\sectd\\sbkpage" + PaperSize(width, height, rule);
 }

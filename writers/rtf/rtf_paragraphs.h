@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/text_line.h"
+#include "writers/rtf/rtf_numbers.h"
 
 // "\pard" ("\intbl" in a table cell, with "\itap" and the depth in a nested table's cell: 0
 // outside tables, 1 in a table of the page, 2 in a table nested in its cell, ...), the alignment,
@@ -19,7 +20,7 @@ std::string BuildParagraphHeader(const nsPDFData::CTextLine& paragraph, int tabl
 // An empty paragraph with the spacer's properties: vertical space only.
 std::string BuildSpacerParagraph(const nsPDFData::CTextLine& spacer, int tableDepth);
 // "\margl0..\paperw..\paperh..": zero margins and the page size, for the document's first page.
-std::string BuildPaperString(float width, float height, bool plainTwips);
+std::string BuildPaperString(float width, float height, RtfTwipsRule rule);
 // The head of a page's first section: continuous on the first page, else a new page with its
 // own size.
-std::string BuildPageSectionHeader(int pageNumber, float width, float height, bool plainTwips);
+std::string BuildPageSectionHeader(int pageNumber, float width, float height, RtfTwipsRule rule);

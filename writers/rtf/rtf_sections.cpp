@@ -74,7 +74,7 @@ std::string CRtfWriter::ColumnSection(const nsPDFData::CTextLine& block, float m
     }
     if (column != nullptr) {
       contents += WriteContainer(
-          *column, {0, marginLeft}, false,
+          *column, {0, marginLeft}, TextHolder::kPageFlow,
           afterBreak ? ParagraphOpening::kAfterColumnBreak : ParagraphOpening::kFresh);
     }
     // A column whose last paragraph goes on into the next one holds the break to it already.

@@ -41,22 +41,23 @@ bool CellInGrid(const CLogicCell& cell, int rows, int columns) {
 
 }  // namespace
 
-std::string CRtfWriter::BuildTableRtf(const nsPDFData::CLogicTable& table, bool positioned,
+std::string CRtfWriter::BuildTableRtf(const nsPDFData::CLogicTable& table, TextHolder holder,
                                       float leftOffset) {
-  return TableRows(table, positioned, leftOffset, false, nullptr, 1);
+  return TableRows(table, holder, leftOffset, RtfPageSource::kText, nullptr, 1);
 }
 
-std::string CRtfWriter::BuildOcrTableRtf(const nsPDFData::CLogicTable& table, bool positioned,
+std::string CRtfWriter::BuildOcrTableRtf(const nsPDFData::CLogicTable& table, TextHolder holder,
                                          float leftOffset, int& topBorderCarry) {
-  return TableRows(table, positioned, leftOffset, true, &topBorderCarry, 1);
+  return TableRows(table, holder, leftOffset, RtfPageSource::kRecognised, &topBorderCarry, 1);
 }
 
-std::string CRtfWriter::TableRows(const nsPDFData::CLogicTable& table, bool positioned,
-                                  float leftOffset, bool recognised, int* topBorderCarry,
+std::string CRtfWriter::TableRows(const nsPDFData::CLogicTable& table, TextHolder holder,
+                                  float leftOffset, RtfPageSource source, int* topBorderCarry,
                                   int depth) {
   const int rows = static_cast<int>(table.rowBounds.size()) - 1;
   const int columns = static_cast<int>(table.colBounds.size()) - 1;
   if (rows < 1 || columns < 1) return std::string();
+  const bool recognised = source == RtfPageSource::kRecognised;
   const RtfTwipsRule rule = recognised ? RtfTwipsRule::kPlain : RtfTwipsRule::kNudged;
   const auto twips = [](float points) { return RtfInt(RtfTwips(points, RtfTwipsRule::kNudged)); };
   const auto slot = [columns](int row, int column) {
@@ -75,10 +76,13 @@ std::string CRtfWriter::TableRows(const nsPDFData::CLogicTable& table, bool posi
     int colors[4];
     for (CellSide side : kWrittenSides) {
       const RgbaColor& c = cell.borders.colors[side];
-      colors[side] = document_->FindOrAddColor(false, c.red, c.green, c.blue) + 1;
+      colors[side] =
+          document_->FindOrAddColor(CRtfDocument::ColorRange::kChannels, c.red, c.green, c.blue) +
+          1;
     }
-    const int fill =
-        document_->FindOrAddColor(false, cell.fillRed, cell.fillGreen, cell.fillBlue) + 1;
+    const int fill = document_->FindOrAddColor(CRtfDocument::ColorRange::kChannels, cell.fillRed,
+                                               cell.fillGreen, cell.fillBlue) +
+                     1;
     if (!CellInGrid(cell, rows, columns)) continue;
     bool overlaps = false;
     for (int i = cell.firstRow; i <= cell.lastRow; ++i)
@@ -100,7 +104,7 @@ std::string CRtfWriter::TableRows(const nsPDFData::CLogicTable& table, bool posi
       } else {
         // A table nested in the cell counts its edges from the cell's left side.
         const float cellLeft = table.colBounds[static_cast<std::size_t>(cell.firstCol - 1)];
-        text = WriteContainer(*content, {depth, cellLeft}, positioned);
+        text = WriteContainer(*content, {depth, cellLeft}, holder);
         if (HoldsTable(*content)) rowHoldsTable[static_cast<std::size_t>(cell.firstRow)] = true;
       }
     }
@@ -143,7 +147,8 @@ std::string CRtfWriter::TableRows(const nsPDFData::CLogicTable& table, bool posi
     const float height = table.rowBounds[static_cast<std::size_t>(i)] -
                          table.rowBounds[static_cast<std::size_t>(i - 1)];
     row = "\n\\trowd\\irow" + RtfInt(i - 1) + "\\trgaph0\\trrh-" + twips(height) + "\\trql";
-    if (!positioned || nested) row += "\\trleft" + twips(table.rect.x - leftOffset);
+    if (holder == TextHolder::kPageFlow || nested)
+      row += "\\trleft" + twips(table.rect.x - leftOffset);
     for (int j = 1; j <= columns; ++j) {
       const std::size_t k = slot(i, j);
       if (!definitions[k].empty()) {

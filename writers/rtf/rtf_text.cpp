@@ -18,14 +18,14 @@ int WordCount(const nsPDFData::CTextLine& line) {
 }  // namespace
 
 std::string CRtfWriter::WriteContainer(const nsPDFData::CTextLine& container, TableLevel level,
-                                       bool positioned, ParagraphOpening firstOpening) {
+                                       TextHolder holder, ParagraphOpening firstOpening) {
   std::string text;
   for (auto it = container.children.begin(); it != container.children.end(); ++it) {
     const bool isLast = std::next(it) == container.children.end();
     const ParagraphOpening opening =
         it == container.children.begin() ? firstOpening : ParagraphOpening::kFresh;
     if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(*it)) {
-      text += WriteParagraph(*table, level, positioned, isLast);
+      text += WriteParagraph(*table, level, holder, isLast);
       continue;
     }
     const nsPDFData::CTextLine* child = nsPDFData::AsLine(*it);
@@ -33,22 +33,24 @@ std::string CRtfWriter::WriteContainer(const nsPDFData::CTextLine& container, Ta
     if (child->isSpacer && child->children.empty() && child->words.empty()) {
       text += BuildSpacerParagraph(*child, level.depth);
     } else {
-      text += WriteParagraph(*child, level, positioned, isLast, opening);
+      text += WriteParagraph(*child, level, holder, isLast, opening);
     }
   }
   return text;
 }
 
 std::string CRtfWriter::WriteParagraph(const nsPDFData::CTextLine& paragraph, TableLevel level,
-                                       bool positioned, bool isLastInContainer,
+                                       TextHolder holder, bool isLastInContainer,
                                        ParagraphOpening opening) {
   const bool inTable = level.depth > 0;
   const auto tableText = [&](const nsPDFData::CLogicTable& table) {
     // A table inside a cell is written as a nested table, its cells one level deeper, its
     // edges counted from the cell's left side.
     if (inTable)
-      return TableRows(table, positioned, level.leftOffset, false, nullptr, level.depth + 1);
-    return BuildTableRtf(table, positioned, positioned ? table.rect.x : level.leftOffset) +
+      return TableRows(table, holder, level.leftOffset, RtfPageSource::kText, nullptr,
+                       level.depth + 1);
+    return BuildTableRtf(table, holder,
+                         holder == TextHolder::kTextBox ? table.rect.x : level.leftOffset) +
            "\\pard";
   };
   if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(&paragraph))
@@ -116,7 +118,9 @@ RtfRunFormat CRtfWriter::RunFormat(const nsPDFData::CTextWord& word) {
       word.format.fontName,
       word.format.faceOrigin == FaceOrigin::kDocument ? &word.format.faceClass : nullptr);
   format.size = word.format.size;
-  format.color = document_->FindOrAddColor(true, word.red, word.green, word.blue) + 1;
+  format.color = document_->FindOrAddColor(CRtfDocument::ColorRange::kFractions, word.red,
+                                           word.green, word.blue) +
+                 1;
   format.bold = word.format.bold != 0;
   format.italic = word.format.italic != 0;
   format.link = word.linkKind == kLinkWeb || word.linkKind == kLinkMail;
@@ -124,13 +128,16 @@ RtfRunFormat CRtfWriter::RunFormat(const nsPDFData::CTextWord& word) {
   if (format.link) format.linkTarget = EscapeRtfLinkTarget(word.linkText);
   format.highlight = word.highlighted != 0;
   format.highlightColor =
-      document_->FindOrAddColor(false, word.highlightRed, word.highlightGreen, word.highlightBlue) +
+      document_->FindOrAddColor(CRtfDocument::ColorRange::kChannels, word.highlightRed,
+                                word.highlightGreen, word.highlightBlue) +
       1;
   const RgbColor underline = word.format.underlineColor();
   format.underline = word.format.underline != 0;
   format.underlineKind = word.format.underlineKind;
   format.underlineColor =
-      document_->FindOrAddColor(false, underline.red, underline.green, underline.blue) + 1;
+      document_->FindOrAddColor(CRtfDocument::ColorRange::kChannels, underline.red, underline.green,
+                                underline.blue) +
+      1;
   format.strike = word.format.strike != 0;
   format.strikeKind = word.format.strikeKind;
   format.rightToLeft = word.rightToLeft != 0;

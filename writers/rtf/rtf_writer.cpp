@@ -17,8 +17,8 @@ constexpr const char* kEmptyParagraph = "\\pard\\par";
 constexpr std::size_t kPictureFrameBytes = 1024;
 constexpr std::size_t kPageTextBytes = 64 * 1024;
 
-RtfTwipsRule RuleOf(bool recognised) {
-  return recognised ? RtfTwipsRule::kPlain : RtfTwipsRule::kNudged;
+RtfTwipsRule RuleOf(RtfPageSource source) {
+  return source == RtfPageSource::kRecognised ? RtfTwipsRule::kPlain : RtfTwipsRule::kNudged;
 }
 
 // A block that gives a section: a spacer, or a block with columns.
@@ -83,9 +83,9 @@ void CRtfWriter::AddPage(nsPDFData::CTextPage& page, int position) {
   pageHeight_ = page.rect.height;
   pageWidth_ = page.rect.width;
   pageNumber_ = position;
+  const RtfTwipsRule rule = RuleOf(RtfPageSource::kText);
   if (pageNumber_ == 1)
-    document_->AppendDocumentFormat(BuildPaperString(pageWidth_, pageHeight_, false));
-  const RtfTwipsRule rule = RuleOf(false);
+    document_->AppendDocumentFormat(BuildPaperString(pageWidth_, pageHeight_, rule));
   int z = 0;
   std::string& objects = objectsRtf_;
   objects.clear();
@@ -97,17 +97,19 @@ void CRtfWriter::AddPage(nsPDFData::CTextPage& page, int position) {
     RunState().rightToLeft = rightToLeft;
     std::string content;
     if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(item->object.get())) {
-      content = BuildTableRtf(*table, true, table->rect.x);
+      content = BuildTableRtf(*table, TextHolder::kTextBox, table->rect.x);
     } else if (const nsPDFData::CTextLine* object = nsPDFData::AsLine(item->object.get())) {
-      content = object->children.empty() ? WriteParagraph(*object, {}, true, true)
-                                         : WriteContainer(*object, {}, true);
+      const bool lastInContainer = true;
+      content = object->children.empty()
+                    ? WriteParagraph(*object, {}, TextHolder::kTextBox, lastInContainer)
+                    : WriteContainer(*object, {}, TextHolder::kTextBox);
     }
     const RectF r = ItemRect(*item);
     AppendRtfTextBox(objects, content, r.x, r.y, r.x + r.width, r.y + r.height, z++,
                      item->rotation > 0, item->rotation, rule, *ids_);
   }
   RunState().rightToLeft = rightToLeft;
-  WritePageSections(page, objects, false);
+  WritePageSections(page, objects, RtfPageSource::kText);
   carry_ = 0;
   EndPageRuns();
 }
@@ -117,9 +119,9 @@ void CRtfWriter::AddOcrPage(nsPDFData::CTextPage& page, int position) {
   pageHeight_ = page.rect.height;
   pageWidth_ = page.rect.width;
   pageNumber_ = position;
+  const RtfTwipsRule rule = RuleOf(RtfPageSource::kRecognised);
   if (pageNumber_ == 1)
-    document_->AppendDocumentFormat(BuildPaperString(pageWidth_, pageHeight_, true));
-  const RtfTwipsRule rule = RuleOf(true);
+    document_->AppendDocumentFormat(BuildPaperString(pageWidth_, pageHeight_, rule));
   int z = 0;
   std::string& objects = objectsRtf_;
   objects.clear();
@@ -130,7 +132,7 @@ void CRtfWriter::AddOcrPage(nsPDFData::CTextPage& page, int position) {
     std::string content;
     if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(item->object.get())) {
       int topBorderCarry = 0;
-      content = BuildOcrTableRtf(*table, true, r.x, topBorderCarry);
+      content = BuildOcrTableRtf(*table, TextHolder::kTextBox, r.x, topBorderCarry);
     } else if (const nsPDFData::CTextLine* object = nsPDFData::AsLine(item->object.get())) {
       if (object->children.empty()) {
         content = WriteFloatingLine(*object, r);
@@ -146,28 +148,29 @@ void CRtfWriter::AddOcrPage(nsPDFData::CTextPage& page, int position) {
     AppendRtfTextBox(objects, content, r.x, r.y, r.x + r.width, r.y + r.height, z++,
                      item->rotation > 0, item->rotation, rule, *ids_);
   }
-  WritePageSections(page, objects, true);
+  WritePageSections(page, objects, RtfPageSource::kRecognised);
   carry_ = 0;
   EndPageRuns();
 }
 
 void CRtfWriter::WritePageSections(const nsPDFData::CTextPage& page, const std::string& objects,
-                                   bool recognised) {
+                                   RtfPageSource source) {
   std::string& text = pageRtf_;
   text.clear();
   text.reserve(objects.size() + kPageTextBytes);
-  AppendPageSections(text, page, objects, recognised);
+  AppendPageSections(text, page, objects, source);
   document_->AppendBody(text);
 }
 
 void CRtfWriter::AppendPageSections(std::string& text, const nsPDFData::CTextPage& page,
-                                    const std::string& objects, bool recognised) {
+                                    const std::string& objects, RtfPageSource source) {
+  const bool recognised = source == RtfPageSource::kRecognised;
   std::vector<const nsPDFData::CTextLine*> blocks;
   for (const nsPDFData::CTextBase* block : page.blocks) {
     if (MakesSection(block)) blocks.push_back(nsPDFData::AsLine(block));
   }
   const std::string pageHead =
-      BuildPageSectionHeader(pageNumber_, pageWidth_, pageHeight_, recognised);
+      BuildPageSectionHeader(pageNumber_, pageWidth_, pageHeight_, RuleOf(source));
   if (blocks.empty()) {
     text += pageHead;
     text += objects;
@@ -207,15 +210,17 @@ void CRtfWriter::AppendPageSections(std::string& text, const nsPDFData::CTextPag
 
 bool CRtfWriter::End() {
   if (source_ == RtfPageSource::kRecognised) return EndOcr();
-  return Finish(false);
+  return Finish(RtfPageSource::kText);
 }
 
-bool CRtfWriter::EndOcr() { return Finish(true); }
+bool CRtfWriter::EndOcr() { return Finish(RtfPageSource::kRecognised); }
 
-bool CRtfWriter::Finish(bool recognised) {
+bool CRtfWriter::Finish(RtfPageSource source) {
   if (document_ == nullptr) return false;
   // Pages converted by recognition name their fonts as the engine read them; no stylesheet.
-  const bool saved = document_->Save(!recognised);
+  const bool saved =
+      document_->Save(source == RtfPageSource::kRecognised ? CRtfDocument::Stylesheet::kWithout
+                                                           : CRtfDocument::Stylesheet::kWith);
   document_.reset();
   runState_.reset();
   return saved;

@@ -8,6 +8,7 @@
 
 #include "model/page_model.h"
 #include "writers/common/output_writer.h"
+#include "writers/common/text_holder.h"
 #include "writers/rtf/rtf_document.h"
 #include "writers/rtf/rtf_ids.h"
 #include "writers/rtf/rtf_ocr_lines.h"
@@ -46,11 +47,12 @@ class CRtfWriter final : public OutputWriter {
   // The parts of a page, open for tests.
   // `firstOpening`: how the header of the container's first paragraph opens it.
   std::string WriteContainer(const nsPDFData::CTextLine& container, TableLevel level,
-                             bool positioned,
+                             TextHolder holder,
                              ParagraphOpening firstOpening = ParagraphOpening::kFresh);
-  std::string BuildTableRtf(const nsPDFData::CLogicTable& table, bool positioned, float leftOffset);
+  std::string BuildTableRtf(const nsPDFData::CLogicTable& table, TextHolder holder,
+                            float leftOffset);
   // `topBorderCarry` receives the top border width of the last cell with text (whole points).
-  std::string BuildOcrTableRtf(const nsPDFData::CLogicTable& table, bool positioned,
+  std::string BuildOcrTableRtf(const nsPDFData::CLogicTable& table, TextHolder holder,
                                float leftOffset, int& topBorderCarry);
   // The lines of one column (or cell, or floating paragraph) of a recognised page.
   struct OcrFrame {
@@ -71,9 +73,9 @@ class CRtfWriter final : public OutputWriter {
   struct MeasuredRuns;
   // The page's sections, with its objects at the head of the first, into the document's body.
   void WritePageSections(const nsPDFData::CTextPage& page, const std::string& objects,
-                         bool recognised);
+                         RtfPageSource source);
   void AppendPageSections(std::string& text, const nsPDFData::CTextPage& page,
-                          const std::string& objects, bool recognised);
+                          const std::string& objects, RtfPageSource source);
   // `marginLeft`: the section's left margin, from which the tables of its columns count.
   std::string ColumnSection(const nsPDFData::CTextLine& block, float marginLeft);
   std::string OcrColumnSection(const nsPDFData::CTextLine& block,
@@ -81,7 +83,7 @@ class CRtfWriter final : public OutputWriter {
                                std::size_t blockCount);
   std::string ColumnReset(std::size_t columnCount);
   std::string WriteParagraph(const nsPDFData::CTextLine& paragraph, TableLevel level,
-                             bool positioned, bool isLastInContainer,
+                             TextHolder holder, bool isLastInContainer,
                              ParagraphOpening opening = ParagraphOpening::kFresh);
   // The line's runs; without `trailingBlank`, the blanks after its last word are left out.
   std::string WriteLine(const nsPDFData::CTextLine& line, bool trailingBlank = true);
@@ -89,14 +91,14 @@ class CRtfWriter final : public OutputWriter {
   MeasuredRuns OcrLineRuns(const nsPDFData::CTextLine& line, float frameLeft);
   // The rows of a table whose cells stand `depth` tables deep: 1 for a table of the page, more
   // for one nested in a cell, whose rows are written as nested rows.
-  std::string TableRows(const nsPDFData::CLogicTable& table, bool positioned, float leftOffset,
-                        bool recognised, int* topBorderCarry, int depth);
+  std::string TableRows(const nsPDFData::CLogicTable& table, TextHolder holder, float leftOffset,
+                        RtfPageSource source, int* topBorderCarry, int depth);
   std::string SpaceAfter(float top, float distanceToNext, float covered, bool lastInColumn,
                          bool inTable);
   RtfRunState& RunState();
   // A page is written: the next page's runs state their whole look again.
   void EndPageRuns();
-  bool Finish(bool recognised);
+  bool Finish(RtfPageSource source);
 
   RtfPageSource source_;
   std::unique_ptr<RtfIdSource> ids_;
