@@ -31,8 +31,18 @@ class CTextBase {
   TextKind kind;
   RectF rect;
 
+  // Whether the object is a container (a CTextLine or a type made from it). The page passes ask
+  // this of nearly every node they walk, so it is a field rather than a run-time type lookup.
+  bool IsContainer() const { return isContainer_; }
+
  protected:
-  explicit CTextBase(TextKind textKind) : kind(textKind) {}
+  // Whether an object is a container or not.
+  enum class NodeShape : bool { kLeaf = false, kContainer = true };
+  explicit CTextBase(TextKind textKind, NodeShape shape = NodeShape::kLeaf)
+      : kind(textKind), isContainer_(shape == NodeShape::kContainer) {}
+
+ private:
+  const bool isContainer_;
 };
 
 // Strict less-than orders for stable sorts of page-model objects by position.

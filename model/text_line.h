@@ -35,7 +35,7 @@ enum ParagraphAlignment : int {
 // lists them, and an object dropped from the lists stays alive until the arena dies.
 class CTextLine : public CTextBase {
  public:
-  explicit CTextLine(TextKind textKind) : CTextBase(textKind) {}
+  explicit CTextLine(TextKind textKind) : CTextBase(textKind, NodeShape::kContainer) {}
   ~CTextLine() override = default;
 
   NodeList words;     // the CTextWords of a line, left to right
@@ -111,9 +111,12 @@ class CTextLineView final : public CTextLine {
 // children.
 InArena<CTextLineView> MakeView(NodeArena& arena, const CTextLine& source);
 
-inline CTextLine* AsLine(CTextBase* object) { return dynamic_cast<CTextLine*>(object); }
+// Only CTextLine's constructor marks an object a container, so the cast is always sound.
+inline CTextLine* AsLine(CTextBase* object) {
+  return object && object->IsContainer() ? static_cast<CTextLine*>(object) : nullptr;
+}
 inline const CTextLine* AsLine(const CTextBase* object) {
-  return dynamic_cast<const CTextLine*>(object);
+  return object && object->IsContainer() ? static_cast<const CTextLine*>(object) : nullptr;
 }
 inline const CTextLineView* AsLineView(const CTextBase* object) {
   return dynamic_cast<const CTextLineView*>(object);

@@ -176,15 +176,39 @@ void CPageStack::DrawUprightPart(int n, const Rgb32Image* whole, const PixelRect
     BlitRgb32(whole->View(), rect.left, rect.top, target, x, y, rect.Width(), rect.Height());
     return;
   }
+  std::vector<PlacedTile> tiles;
   ForEachTile(n, TilesCovering(rect, kTilePixels),
               [&](const PixelRect& tile, const PicturePart& part) {
-                const int left = std::max(tile.left, rect.left);
-                const int top = std::max(tile.top, rect.top);
-                BlitRgb32(part.Pixels(tile.Width(), tile.Height()), left - tile.left,
-                          top - tile.top, target, x + left - rect.left, y + top - rect.top,
-                          std::min(tile.right, rect.right) - left,
-                          std::min(tile.bottom, rect.bottom) - top);
+                tiles.push_back({tile, part});
               });
+  // Tiles painted together are copied as one rectangle: long rows copy far faster than a tile's
+  // short ones, and rows as long as both buffers' go in one copy past the caches.
+  if (const PicturePart holder = CommonPicture(tiles)) {
+    BlitRgb32(holder.picture->View(), holder.left + rect.left, holder.top + rect.top, target, x, y,
+              rect.Width(), rect.Height());
+    return;
+  }
+  for (const PlacedTile& placed : tiles) {
+    const PixelRect& tile = placed.tile;
+    const int left = std::max(tile.left, rect.left);
+    const int top = std::max(tile.top, rect.top);
+    BlitRgb32(placed.part.Pixels(tile.Width(), tile.Height()), left - tile.left, top - tile.top,
+              target, x + left - rect.left, y + top - rect.top,
+              std::min(tile.right, rect.right) - left, std::min(tile.bottom, rect.bottom) - top);
+  }
+}
+
+PicturePart CPageStack::CommonPicture(const std::vector<PlacedTile>& tiles) {
+  if (tiles.empty()) return {};
+  const PicturePart& first = tiles.front().part;
+  const int originX = first.left - tiles.front().tile.left;
+  const int originY = first.top - tiles.front().tile.top;
+  for (const PlacedTile& placed : tiles) {
+    if (placed.part.picture != first.picture || placed.part.left - placed.tile.left != originX ||
+        placed.part.top - placed.tile.top != originY)
+      return {};
+  }
+  return PicturePart{first.picture, originX, originY};
 }
 
 void CPageStack::ForEachTile(int n, const TileSpan& span, const TileVisitor& visit) {
@@ -395,20 +419,16 @@ SharedView CPageStack::ShareFromOnePicture(const ViewPlan& plan) {
   int originX = 0;
   int originY = 0;
   if (!holder) {
-    bool onePicture = true;
+    std::vector<PlacedTile> tiles;
     ForEachTile(placed.page, TilesCovering(need, kTilePixels),
                 [&](const PixelRect& tile, const PicturePart& part) {
-                  const int x = part.left - tile.left;
-                  const int y = part.top - tile.top;
-                  if (!holder) {
-                    holder = part.picture;
-                    originX = x;
-                    originY = y;
-                  } else if (part.picture != holder || x != originX || y != originY) {
-                    onePicture = false;
-                  }
+                  tiles.push_back({tile, part});
                 });
-    if (!onePicture || !holder) return {};
+    const PicturePart common = CommonPicture(tiles);
+    if (!common) return {};
+    holder = common.picture;
+    originX = common.left;
+    originY = common.top;
   }
   const int left = originX + need.left;
   const int top = originY + need.top;

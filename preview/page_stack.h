@@ -178,6 +178,16 @@ class CPageStack {
   // part of.
   using TileVisitor = std::function<void(const PixelRect& tile, const PicturePart& part)>;
   void ForEachTile(int n, const TileSpan& span, const TileVisitor& visit);
+  // A tile as ForEachTile visits it: its rectangle and the place of its pixels.
+  struct PlacedTile {
+    PixelRect tile;
+    PicturePart part;
+  };
+  // The one picture that holds every one of `tiles` with the page picture's pixels at one
+  // place (tiles painted together), its left and top where the page picture's pixel (0, 0)
+  // falls in it (either may be negative); empty when the tiles lie in several pictures or at
+  // several places.
+  static PicturePart CommonPicture(const std::vector<PlacedTile>& tiles);
 
   float zoom_ = 72;
   float scrollX_ = 0;

@@ -7,6 +7,7 @@
 
 #include "model/logic_table.h"
 #include "model/text_line.h"
+#include "model/text_page.h"
 #include "model/text_word.h"
 #include "tracked.h"
 
@@ -114,6 +115,26 @@ TEST(ModelWord, KindsAreToldApartByCasts) {
   EXPECT_EQ(AsLine(&table), &table);
   EXPECT_EQ(table.kind, kTextTable);
   EXPECT_EQ(AsLineView(&line), nullptr);
+}
+
+TEST(ModelLine, EveryContainerAndNothingElseCastsToALine) {
+  CTextWord word;
+  CTextPage page;
+  CTextLine line(kTextBlock);
+  CTextLineView view(kTextLine);
+  CLogicTable table;
+  EXPECT_EQ(AsLine(&line), &line);
+  EXPECT_EQ(AsLine(&view), &view);
+  EXPECT_EQ(AsLine(static_cast<CTextBase*>(&table)), &table);
+  EXPECT_EQ(AsLine(&word), nullptr);
+  EXPECT_EQ(AsLine(&page), nullptr);
+  EXPECT_EQ(AsLine(static_cast<CTextBase*>(nullptr)), nullptr);
+  EXPECT_EQ(AsLine(static_cast<const CTextBase*>(nullptr)), nullptr);
+  // The kind a pass gives an object later does not change what it is.
+  word.kind = kTextParagraph;
+  line.kind = kTextWord;
+  EXPECT_EQ(AsLine(&word), nullptr);
+  EXPECT_EQ(AsLine(static_cast<const CTextBase*>(&line)), &line);
 }
 
 TEST(ModelLine, NewContainerHasDocumentedDefaults) {
