@@ -77,7 +77,7 @@ void DrawTableGrid(const Drawing& d, const CPageArea& area) {
   for (std::size_t i = 1; i + 1 < t.rowBounds.size(); ++i) {
     const float b = t.rowBounds[i];
     d.Line(Pen(kGridPen), r.x, b, RightOf(r), b);
-    for (const DrawItem* rule : area.hRules) {
+    for (const std::unique_ptr<DrawItem>& rule : area.hRules) {
       if (rule->ruleRect.y > b + kRuleOnBoundary) break;
       if (std::fabs(rule->ruleRect.y - b) < kRuleOnBoundary)
         d.Line(Pen(kTablePen), rule->ruleRect.x, b, RightOf(rule->ruleRect), b);
@@ -86,7 +86,7 @@ void DrawTableGrid(const Drawing& d, const CPageArea& area) {
   for (std::size_t i = 1; i + 1 < t.colBounds.size(); ++i) {
     const float b = t.colBounds[i];
     d.Line(Pen(kGridPen), b, r.y, b, BottomOf(r));
-    for (const DrawItem* rule : area.vRules) {
+    for (const std::unique_ptr<DrawItem>& rule : area.vRules) {
       if (rule->ruleRect.x > b + kRuleOnBoundary) break;
       if (std::fabs(rule->ruleRect.x - b) < kRuleOnBoundary)
         d.Line(Pen(kTablePen), b, rule->ruleRect.y, b, BottomOf(rule->ruleRect));

@@ -23,12 +23,12 @@ std::unique_ptr<DrawItem> CopyAreaRule(const DrawItem& source) {
   return rule;
 }
 
-void CopyRuleList(CPageArea& target, const CPageArea& source, const std::list<DrawItem*>& from,
-                  std::list<DrawItem*>& to) {
-  for (const DrawItem* rule : from) {
-    std::unique_ptr<DrawItem> copy = CopyAreaRule(*rule);
-    to.push_back(copy.get());
-    DrawItem* added = copy.release();
+void CopyRuleList(CPageArea& target, const CPageArea& source, const AreaRuleList& from,
+                  AreaRuleList& to) {
+  for (const std::unique_ptr<DrawItem>& owned : from) {
+    const DrawItem* rule = owned.get();
+    to.push_back(CopyAreaRule(*rule));
+    DrawItem* added = to.back().get();
     if (rule == source.leftRule) target.leftRule = added;
     if (rule == source.topRule) target.topRule = added;
     if (rule == source.rightRule) target.rightRule = added;
@@ -59,11 +59,11 @@ std::unique_ptr<CPageArea> CPageArea::CopyForPage(int pageNumber) const {
   return area;
 }
 
-void CPageArea::FreeRule(DrawItem* rule) {
+AreaRuleList::iterator CPageArea::EraseRule(AreaRuleList& rules, AreaRuleList::iterator at) {
   for (DrawItem** border : {&leftRule, &topRule, &rightRule, &bottomRule}) {
-    if (*border == rule) *border = nullptr;
+    if (*border == at->get()) *border = nullptr;
   }
-  delete rule;
+  return rules.erase(at);
 }
 
 void CPageArea::DropRules() {
@@ -73,11 +73,8 @@ void CPageArea::DropRules() {
   bottomRule = nullptr;
   attachedHRules.clear();
   attachedVRules.clear();
-  for (std::list<DrawItem*>* rules : {&hRules, &vRules}) {
-    std::list<DrawItem*> doomed;
-    doomed.swap(*rules);
-    for (DrawItem* rule : doomed) delete rule;
-  }
+  hRules.clear();
+  vRules.clear();
 }
 
 void CPageArea::Clear() {

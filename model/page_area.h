@@ -14,6 +14,10 @@ enum AreaKind : int {
   kAreaImage = 2,
 };
 
+// A table area's own rules. A rule keeps its place in memory while the list is sorted, spliced or
+// swapped, so pointers to it (the area's borders, a pass's views) stay good until it is erased.
+using AreaRuleList = std::list<std::unique_ptr<DrawItem>>;
+
 // Owns the rules in `hRules` and `vRules` and the table; a copy is made only through the two
 // copying members below.
 struct CPageArea {
@@ -27,9 +31,9 @@ struct CPageArea {
   void CopyFrom(const CPageArea& source);
   // A new area copied as CopyFrom does, with page number `pageNumber` and a copy of the table.
   std::unique_ptr<CPageArea> CopyForPage(int pageNumber) const;
-  // Frees a rule of this area that a pass took out of `hRules` or `vRules`; a border pointer to
-  // it is forgotten.
-  void FreeRule(DrawItem* rule);
+  // Takes the rule at `at` out of `rules` (this area's `hRules` or `vRules`) and frees it; a
+  // border pointer to it is forgotten. Returns the position after it.
+  AreaRuleList::iterator EraseRule(AreaRuleList& rules, AreaRuleList::iterator at);
   // Frees all of the area's rules and forgets its borders and attached page rules; the table
   // stays.
   void DropRules();
@@ -37,8 +41,8 @@ struct CPageArea {
   RectF rect;
   int page = -1;
   AreaKind kind = kAreaTable;
-  std::list<DrawItem*> hRules;  // owned
-  std::list<DrawItem*> vRules;  // owned
+  AreaRuleList hRules;
+  AreaRuleList vRules;
   // The page's rules that touch a kept table area; not owned.
   std::list<DrawItem*> attachedHRules;
   std::list<DrawItem*> attachedVRules;
@@ -50,7 +54,7 @@ struct CPageArea {
   std::unique_ptr<nsPDFData::CLogicTable> table;
 
  private:
-  // Deletes the rules and the table and empties every list.
+  // Frees the rules and the table and empties every list.
   void Clear();
 };
 

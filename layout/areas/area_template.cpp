@@ -67,10 +67,10 @@ bool WriteGrid(CXmlNode& pageNode, int number, const CPageArea& area) {
   ok = grid->NewChild(u"Layout")->SetText(RectText(area.rect)) && ok;
   if (area.kind == kAreaImage) return ok;
   CXmlNodePtr hori = grid->NewChild(u"Horilize");
-  for (const DrawItem* rule : area.hRules)
+  for (const std::unique_ptr<DrawItem>& rule : area.hRules)
     ok = hori->NewChild(u"Line")->SetText(RectText(rule->ruleRect)) && ok;
   CXmlNodePtr vert = grid->NewChild(u"Vertical");
-  for (const DrawItem* rule : area.vRules)
+  for (const std::unique_ptr<DrawItem>& rule : area.vRules)
     ok = vert->NewChild(u"Line")->SetText(RectText(rule->ruleRect)) && ok;
   CXmlNodePtr cells = grid->NewChild(u"Cells");
   if (area.table != nullptr)
@@ -238,10 +238,10 @@ struct GridReader {
           !ReadLines(*parts[3], *area, false, table->colBounds) || !ReadCells(*parts[4], *table))
         return nullptr;
     }
-    area->topRule = area->hRules.empty() ? nullptr : area->hRules.front();
-    area->bottomRule = area->hRules.empty() ? nullptr : area->hRules.back();
-    area->leftRule = area->vRules.empty() ? nullptr : area->vRules.front();
-    area->rightRule = area->vRules.empty() ? nullptr : area->vRules.back();
+    area->topRule = area->hRules.empty() ? nullptr : area->hRules.front().get();
+    area->bottomRule = area->hRules.empty() ? nullptr : area->hRules.back().get();
+    area->leftRule = area->vRules.empty() ? nullptr : area->vRules.front().get();
+    area->rightRule = area->vRules.empty() ? nullptr : area->vRules.back().get();
     area->table = std::move(table);
     return area;
   }

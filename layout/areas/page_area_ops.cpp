@@ -24,7 +24,7 @@ void ApplyLine(const AreaPages& pages, float offset, bool rows) {
       if ((rows ? r.height : r.width) < offset + kApplyLineMargin) continue;
       const float at = (rows ? r.y : r.x) + offset;
       bool taken = false;
-      for (const DrawItem* rule : rows ? area->hRules : area->vRules) {
+      for (const std::unique_ptr<DrawItem>& rule : rows ? area->hRules : area->vRules) {
         const float from = rows ? rule->ruleRect.y : rule->ruleRect.x;
         const float size = rows ? rule->ruleRect.height : rule->ruleRect.width;
         if (from - kApplyLineMargin <= at && at <= from + size + kApplyLineMargin) taken = true;

@@ -35,7 +35,7 @@ struct Axis {
       r->ruleRect.height = r->bounds.height = end - start;
     }
   }
-  RuleList& Rules(CPageArea& a) const { return rows ? a.hRules : a.vRules; }
+  AreaRuleList& Rules(CPageArea& a) const { return rows ? a.hRules : a.vRules; }
   const std::vector<float>& Bounds(const nsPDFData::CLogicTable& t) const {
     return rows ? t.rowBounds : t.colBounds;
   }
@@ -46,9 +46,6 @@ struct Axis {
       a.vRules.sort(LessByRuleLeft);
   }
 };
-
-// Frees a rule that left the area's lists; border pointers to it are forgotten.
-void FreeRule(CPageArea& area, DrawItem* rule) { area.FreeRule(rule); }
 
 int FindLine(const CPageArea& area, const Axis& axis, float along, float across) {
   const nsPDFData::CLogicTable* table = area.table.get();
@@ -70,14 +67,12 @@ void RemoveLine(CPageArea& area, const Axis& axis, int index) {
   if (index < 1 || static_cast<std::size_t>(index) + 2 > bounds.size()) return;
   const float b = bounds[index];
   axis.Sort(area);
-  RuleList& rules = axis.Rules(area);
+  AreaRuleList& rules = axis.Rules(area);
   for (auto it = rules.begin(); it != rules.end();) {
-    DrawItem* rule = *it;
-    const float at = axis.Across(rule);
+    const float at = axis.Across(it->get());
     if (b < at - kAreaEditTolerance) break;
     if (std::fabs(at - b) < kAreaEditTolerance) {
-      it = rules.erase(it);
-      FreeRule(area, rule);
+      it = area.EraseRule(rules, it);
     } else {
       ++it;
     }
@@ -90,10 +85,10 @@ void MoveLine(CPageArea& area, const Axis& axis, int index, float to) {
   if (index < 0 || static_cast<std::size_t>(index) >= bounds.size()) return;
   const float b = bounds[index];
   axis.Sort(area);
-  for (DrawItem* rule : axis.Rules(area)) {
-    const float at = axis.Across(rule);
+  for (const std::unique_ptr<DrawItem>& rule : axis.Rules(area)) {
+    const float at = axis.Across(rule.get());
     if (b < at - kAreaEditTolerance) break;
-    if (std::fabs(at - b) < kAreaEditTolerance) axis.SetAcross(rule, to);
+    if (std::fabs(at - b) < kAreaEditTolerance) axis.SetAcross(rule.get(), to);
   }
   axis.Sort(area);
 }
@@ -122,10 +117,10 @@ bool SelectionEdges(const CPageArea& area, const AreaCellSelection& s, RangeEdge
 void CutRulesInside(CPageArea& area, const Axis& axis, float from, float to, float start,
                     float end) {
   axis.Sort(area);
-  RuleList& rules = axis.Rules(area);
+  AreaRuleList& rules = axis.Rules(area);
   constexpr float tol = kAreaEditTolerance;
   for (auto it = rules.begin(); it != rules.end();) {
-    DrawItem* rule = *it;
+    DrawItem* rule = it->get();
     const float at = axis.Across(rule);
     if (at < from + tol) {
       ++it;
@@ -140,7 +135,7 @@ void CutRulesInside(CPageArea& area, const Axis& axis, float from, float to, flo
       const RectF& r = rule->ruleRect;
       std::unique_ptr<DrawItem> before = axis.rows ? NewRuleItem(r.x, r.y, start - r.x, r.height)
                                                    : NewRuleItem(r.x, r.y, r.width, start - r.y);
-      rules.insert(it, before.release());
+      rules.insert(it, std::move(before));
       axis.SetSpan(rule, end, ruleEnd);
       ++it;
     } else if (ruleStart < start - tol) {
@@ -150,8 +145,7 @@ void CutRulesInside(CPageArea& area, const Axis& axis, float from, float to, flo
       axis.SetSpan(rule, end, ruleEnd);
       ++it;
     } else {
-      it = rules.erase(it);
-      FreeRule(area, rule);
+      it = area.EraseRule(rules, it);
     }
   }
 }
@@ -161,21 +155,25 @@ void CutRulesInside(CPageArea& area, const Axis& axis, float from, float to, flo
 void CloseBoundary(CPageArea& area, const Axis& axis, float b, float start, float end) {
   constexpr float tol = kAreaEditTolerance;
   axis.Sort(area);
-  RuleList& rules = axis.Rules(area);
+  AreaRuleList& rules = axis.Rules(area);
+  AreaRuleList::iterator startAt = rules.end();
   DrawItem* fromStart = nullptr;
   DrawItem* fromEnd = nullptr;
-  for (DrawItem* rule : rules) {
+  for (auto it = rules.begin(); it != rules.end(); ++it) {
+    DrawItem* rule = it->get();
     const float at = axis.Across(rule);
     if (at < b - tol) continue;
     if (at > b + tol) break;
-    if (std::fabs(axis.End(rule) - start) < tol) fromStart = rule;
+    if (std::fabs(axis.End(rule) - start) < tol) {
+      fromStart = rule;
+      startAt = it;
+    }
     if (std::fabs(axis.Start(rule) - end) < tol) fromEnd = rule;
     if (fromStart != nullptr && fromEnd != nullptr) break;
   }
   if (fromStart != nullptr && fromEnd != nullptr && fromStart != fromEnd) {
     axis.SetSpan(fromEnd, axis.Start(fromStart), axis.End(fromEnd));
-    rules.remove(fromStart);
-    FreeRule(area, fromStart);
+    area.EraseRule(rules, startAt);
   } else if (fromStart != nullptr) {
     axis.SetSpan(fromStart, axis.Start(fromStart), end);
   } else if (fromEnd != nullptr) {
@@ -183,7 +181,7 @@ void CloseBoundary(CPageArea& area, const Axis& axis, float b, float start, floa
   } else {
     std::unique_ptr<DrawItem> rule =
         axis.rows ? NewRuleItem(start, b, end - start, 1) : NewRuleItem(b, start, 1, end - start);
-    rules.push_back(rule.release());
+    rules.push_back(std::move(rule));
   }
   axis.Sort(area);
 }
@@ -230,7 +228,7 @@ bool AreaCellSelection::HasSpannedCell() const {
 void AddAreaRuleLine(CPageArea& area, float x, float y, float w, float h) {
   std::unique_ptr<DrawItem> rule = NewRuleItem(x, y, w, h);
   const Axis axis{rule->isHorizontal != 0};
-  axis.Rules(area).push_back(rule.release());
+  axis.Rules(area).push_back(std::move(rule));
   axis.Sort(area);
 }
 
@@ -239,7 +237,7 @@ void AddAreaRuleLines(CPageArea& area, const std::vector<RectF>& rules) {
   for (const RectF& r : rules) {
     std::unique_ptr<DrawItem> rule = NewRuleItem(r.x, r.y, r.width, r.height);
     const bool rows = rule->isHorizontal != 0;
-    Axis{rows}.Rules(area).push_back(rule.release());
+    Axis{rows}.Rules(area).push_back(std::move(rule));
     added[rows ? 1 : 0] = true;
   }
   // One stable sort per list orders the rules exactly as adding them one by one would.

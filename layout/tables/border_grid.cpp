@@ -47,10 +47,10 @@ struct AttachedEnds {
   bool end = false;
 };
 
-AttachedEnds FindAttachedEnds(const RuleList& crossing, const RectF& h, const Axes& ax) {
+AttachedEnds FindAttachedEnds(const AreaRuleList& crossing, const RectF& h, const Axes& ax) {
   AttachedEnds ends;
   const float across = ax.Across(h);
-  for (const DrawItem* V : crossing) {
+  for (const std::unique_ptr<DrawItem>& V : crossing) {
     const RectF& v = V->ruleRect;
     // A crossing rule runs along this rule's "across" axis.
     if (!(ax.Across(v) - kRuleEndSnap < across &&
@@ -70,11 +70,12 @@ struct JointNeighbours {
   const DrawItem* after = nullptr;
 };
 
-JointNeighbours FindJointNeighbours(const RuleList& rules, const DrawItem* H, float X,
+JointNeighbours FindJointNeighbours(const AreaRuleList& rules, const DrawItem* H, float X,
                                     const Axes& ax) {
   const float across = ax.Across(H->ruleRect);
   JointNeighbours n;
-  for (const DrawItem* C : rules) {
+  for (const std::unique_ptr<DrawItem>& owned : rules) {
+    const DrawItem* C = owned.get();
     const RectF& c = C->ruleRect;
     if (!ax.horizontal && C == H) continue;
     if (ax.horizontal && n.before != nullptr && C == H) {
@@ -99,12 +100,12 @@ JointNeighbours FindJointNeighbours(const RuleList& rules, const DrawItem* H, fl
   return n;
 }
 
-void SnapPass(CPageArea& area, RuleList& rules, RuleList& crossing, const Axes& ax,
+void SnapPass(CPageArea& area, AreaRuleList& rules, AreaRuleList& crossing, const Axes& ax,
               const DrawItem* last) {
   auto it = rules.begin();
   if (it != rules.end()) ++it;  // the top (left) border
   while (it != rules.end()) {
-    DrawItem* H = *it;
+    const DrawItem* H = it->get();
     if (H == last) break;
     if (IsBorder(area, H)) {
       ++it;
@@ -117,8 +118,7 @@ void SnapPass(CPageArea& area, RuleList& rules, RuleList& crossing, const Axes& 
       continue;
     }
     if ((!ends.start && !ends.end) || ax.Length(h) < kMinJointedRuleLength) {
-      it = rules.erase(it);
-      area.FreeRule(H);
+      it = area.EraseRule(rules, it);
       continue;
     }
     const float X = ends.start ? ax.Along(h) + ax.Length(h) : ax.Along(h);
@@ -128,10 +128,11 @@ void SnapPass(CPageArea& area, RuleList& rules, RuleList& crossing, const Axes& 
       std::unique_ptr<DrawItem> joint =
           ax.horizontal ? NewRuleItem(X, a, 1, b - a) : NewRuleItem(a, X, b - a, 1);
       // Where appending and a stable sort would put it: after every rule not beyond it.
-      auto less = ax.horizontal ? LessByRuleLeft : LessByRuleTop;
-      const auto at = std::find_if(crossing.begin(), crossing.end(),
-                                   [&](const DrawItem* r) { return less(joint.get(), r); });
-      crossing.insert(at, joint.release());
+      const auto at =
+          std::find_if(crossing.begin(), crossing.end(), [&](const std::unique_ptr<DrawItem>& r) {
+            return ax.horizontal ? LessByRuleLeft(joint, r) : LessByRuleTop(joint, r);
+          });
+      crossing.insert(at, std::move(joint));
     }
     ++it;
   }
@@ -152,10 +153,10 @@ void SnapAreaRules(CPageArea& area) {
   area.vRules.sort(LessByRuleLeft);
 }
 
-std::vector<float> RuleBoundaries(const RuleList& rules, bool horizontal) {
+std::vector<float> RuleBoundaries(const AreaRuleList& rules, bool horizontal) {
   std::vector<float> out;
   float prev = kNoBoundary;
-  for (const DrawItem* rule : rules) {
+  for (const std::unique_ptr<DrawItem>& rule : rules) {
     const float p = horizontal ? rule->ruleRect.y : rule->ruleRect.x;
     if (std::fabs(prev - p) > kBoundaryMerge) out.push_back(p);
     prev = p;
@@ -190,6 +191,14 @@ std::unique_ptr<nsPDFData::CLogicTable> CreateTableGrid(const CPageArea& area) {
 }
 
 namespace {
+
+// The rules of an area's list, in list order, for reading.
+std::vector<const DrawItem*> RuleViews(const AreaRuleList& rules) {
+  std::vector<const DrawItem*> views;
+  views.reserve(rules.size());
+  for (const std::unique_ptr<DrawItem>& rule : rules) views.push_back(rule.get());
+  return views;
+}
 
 // Rules between two positions along the axis across them: those at or after `from` are found
 // by binary search in the sorted rules, so a cell test does not walk the whole list.
@@ -231,8 +240,8 @@ void CreateTableCells(nsPDFData::CLogicTable& table, CPageArea& area) {
   if (R < 2 || C < 2) return;
   area.hRules.sort(LessByRuleTop);
   area.vRules.sort(LessByRuleLeft);
-  const std::vector<const DrawItem*> hRules(area.hRules.begin(), area.hRules.end());
-  const std::vector<const DrawItem*> vRules(area.vRules.begin(), area.vRules.end());
+  const std::vector<const DrawItem*> hRules = RuleViews(area.hRules);
+  const std::vector<const DrawItem*> vRules = RuleViews(area.vRules);
   const auto& rows = table.rowBounds;
   const auto& cols = table.colBounds;
   std::vector<char> taken(static_cast<std::size_t>(R - 1) * static_cast<std::size_t>(C - 1), 0);

@@ -21,7 +21,7 @@ constexpr double kMaxGridSlots = 5.0e4;
 
 // The positions of the rules in list order (x of vertical, y of horizontal rules), a position
 // within 4 of the previous rule's dropped.
-std::vector<float> RuleBoundaries(const std::list<DrawItem*>& rules, bool horizontal);
+std::vector<float> RuleBoundaries(const AreaRuleList& rules, bool horizontal);
 // A table on the given ascending boundaries, its rectangle from the outer ones, no cells; null
 // without two row and two column boundaries, with a boundary that is not finite, or with more
 // than kMaxGridSlots slots.

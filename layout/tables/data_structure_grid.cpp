@@ -64,7 +64,7 @@ struct TextGrid {
 // area.
 struct Column {
   float x = 0;
-  std::list<std::unique_ptr<DrawItem>> pieces;
+  AreaRuleList pieces;
 };
 
 bool IsAreaBorder(const CPageArea& area, const DrawItem* rule) {
@@ -273,17 +273,15 @@ std::vector<Column> PlaceColumns(CPageArea& area, const std::vector<float>& colu
       if (at == columnPositions.begin() || std::next(at) == columnPositions.end()) continue;
       column.x = *at;
       for (auto it = area.vRules.begin(); it != area.vRules.end();) {
+        const auto next = std::next(it);
         // The borders stay with the area, which points at them.
         if (std::fabs((*it)->ruleRect.x - column.x) <= kGridPositionSlack &&
-            !IsAreaBorder(area, *it)) {
-          column.pieces.emplace_back(*it);
-          it = area.vRules.erase(it);
-        } else {
-          ++it;
+            !IsAreaBorder(area, it->get())) {
+          column.pieces.splice(column.pieces.end(), area.vRules, it);
         }
+        it = next;
       }
-      column.pieces.sort(
-          [](const auto& a, const auto& b) { return LessByRuleTop(a.get(), b.get()); });
+      column.pieces.sort(LessByRuleTop);
     } else {
       column.x = c.x + c.width * 0.5f;
     }
@@ -310,7 +308,7 @@ bool GroupCutsColumn(const std::vector<CTextLine*>& rows, std::size_t from, std:
 
 void AddPiece(Column& column, float top, float bottom) {
   column.pieces.push_back(NewRuleItem(column.x, top, kGridRuleThickness, bottom - top));
-  column.pieces.sort([](const auto& a, const auto& b) { return LessByRuleTop(a.get(), b.get()); });
+  column.pieces.sort(LessByRuleTop);
 }
 
 // Makes the column's pieces cover the group's span top..bottom with one piece: pieces inside the
@@ -445,7 +443,7 @@ namespace {
 // group of column headings or over a total.
 std::vector<RectF> ShortRulesOf(const CPageArea& area) {
   std::vector<RectF> rules;
-  for (const DrawItem* rule : area.hRules) {
+  for (const std::unique_ptr<DrawItem>& rule : area.hRules) {
     if (rule->ruleRect.width < kShortRuleShare * area.rect.width) rules.push_back(rule->ruleRect);
   }
   return rules;
@@ -467,7 +465,7 @@ void AddVirtualRulesWith(BlockList& rowList, CPageArea& area,
   std::vector<Column> columns = PlaceColumns(area, columnPositions, channels);
   CutColumnsByRowGroups(grid.rows, separators, columns, area.rect, grid.cells);
   for (Column& column : columns) {
-    for (auto& piece : column.pieces) area.vRules.push_back(piece.release());
+    area.vRules.splice(area.vRules.end(), column.pieces);
     area.vRules.sort(LessByRuleLeft);
   }
 }

@@ -226,8 +226,8 @@ BoxSides FindBoxSides(const std::vector<DrawItem*>& verticals, const std::vector
 
 // The horizontal rule after `top` that closes a box whose sides end at leftEnd and rightEnd;
 // `rules.end()` when the next rules pass below those ends first.
-RuleList::iterator FindBoxBottom(RuleList& rules, RuleList::iterator top, float leftEnd,
-                                 float rightEnd) {
+AreaRuleList::iterator FindBoxBottom(AreaRuleList& rules, AreaRuleList::iterator top, float leftEnd,
+                                     float rightEnd) {
   for (auto u = std::next(top); u != rules.end(); ++u) {
     const float uy = (*u)->ruleRect.y;
     if (std::fabs(uy - leftEnd) < kRuleEndSnap) return u;
@@ -238,24 +238,27 @@ RuleList::iterator FindBoxBottom(RuleList& rules, RuleList::iterator top, float 
 
 // Moves the rule out of the area's owning list into `removed`. A rule the list no longer holds is
 // left alone, so each rule changes owner once and is freed once.
-void MoveRuleOut(RuleList& rules, DrawItem* rule, std::vector<std::unique_ptr<DrawItem>>& removed) {
-  const auto at = std::find(rules.begin(), rules.end(), rule);
+void MoveRuleOut(AreaRuleList& rules, const DrawItem* rule,
+                 std::vector<std::unique_ptr<DrawItem>>& removed) {
+  const auto at =
+      std::find_if(rules.begin(), rules.end(),
+                   [rule](const std::unique_ptr<DrawItem>& r) { return r.get() == rule; });
   if (at == rules.end()) return;
+  removed.push_back(std::move(*at));
   rules.erase(at);
-  removed.emplace_back(rule);
 }
 
 // Takes out small closed boxes drawn inside a frame (four inner rules around a little square).
 void RemoveSmallBoxes(CPageArea& area) {
   std::vector<DrawItem*> verticals;
-  for (DrawItem* q : area.vRules) {
-    if (q != area.leftRule && q != area.rightRule) verticals.push_back(q);
+  for (const std::unique_ptr<DrawItem>& q : area.vRules) {
+    if (q.get() != area.leftRule && q.get() != area.rightRule) verticals.push_back(q.get());
   }
   std::vector<bool> gone(verticals.size(), false);
   // Freed only when the scan is over: `verticals` still points at the removed sides.
   std::vector<std::unique_ptr<DrawItem>> removed;
   for (auto it = area.hRules.begin(); it != area.hRules.end();) {
-    DrawItem* L = *it;
+    DrawItem* L = it->get();
     if (L == area.topRule || L == area.bottomRule) {
       ++it;
       continue;
@@ -268,11 +271,11 @@ void RemoveSmallBoxes(CPageArea& area) {
     const int v1 = sides.left, v2 = sides.right;
     const float b1 = BottomOf(verticals[v1]->ruleRect), b2 = BottomOf(verticals[v2]->ruleRect);
     const auto u = FindBoxBottom(area.hRules, it, b1, b2);
-    if (u == area.hRules.end() || *u == area.bottomRule) {
+    if (u == area.hRules.end() || u->get() == area.bottomRule) {
       ++it;
       continue;
     }
-    DrawItem* bottom = *u;
+    DrawItem* bottom = u->get();
     const auto next = u == std::next(it) ? std::next(u) : std::next(it);
     gone[v1] = gone[v2] = true;
     MoveRuleOut(area.vRules, verticals[v1], removed);
@@ -381,9 +384,9 @@ std::unique_ptr<DrawItem> NewRuleItem(float x, float y, float w, float h) {
   return item;
 }
 
-DrawItem* AppendNewRule(RuleList& rules, float x, float y, float w, float h) {
-  rules.push_back(NewRuleItem(x, y, w, h).release());
-  return rules.back();
+DrawItem* AppendNewRule(AreaRuleList& rules, float x, float y, float w, float h) {
+  rules.push_back(NewRuleItem(x, y, w, h));
+  return rules.back().get();
 }
 
 void ComputeRuleRect(DrawItem& item) {
@@ -392,9 +395,6 @@ void ComputeRuleRect(DrawItem& item) {
                    std::fabs(p.x0 - p.x1) + item.lineWidth,
                    std::fabs(p.y0 - p.y1) + item.lineWidth};
 }
-
-bool LessByRuleTop(const DrawItem* a, const DrawItem* b) { return a->ruleRect.y < b->ruleRect.y; }
-bool LessByRuleLeft(const DrawItem* a, const DrawItem* b) { return a->ruleRect.x < b->ruleRect.x; }
 
 bool SplitPageRules(const std::vector<DrawGroup*>& groups, RuleList& hRules, RuleList& vRules,
                     float pageWidth, float pageHeight) {

@@ -27,12 +27,27 @@ constexpr float kRuleEndSnap = 5;
 
 // A synthesized rule (not stroked, black, alpha 0); horizontal when w > 2.
 std::unique_ptr<DrawItem> NewRuleItem(float x, float y, float w, float h);
-// Appends a new synthesized rule to an owning rule list (an area's) and returns it.
-DrawItem* AppendNewRule(RuleList& rules, float x, float y, float w, float h);
+// Appends a new synthesized rule to an area's rule list and returns it.
+DrawItem* AppendNewRule(AreaRuleList& rules, float x, float y, float w, float h);
 // The rule rectangle from the piece's two end points and its line width.
 void ComputeRuleRect(DrawItem& item);
-bool LessByRuleTop(const DrawItem* a, const DrawItem* b);
-bool LessByRuleLeft(const DrawItem* a, const DrawItem* b);
+
+// Rule orders by top and by left, for page rule lists (plain pointers) and an area's own rules
+// (owning pointers) alike.
+struct RuleTopOrder {
+  template <typename A, typename B>
+  bool operator()(const A& a, const B& b) const {
+    return a->ruleRect.y < b->ruleRect.y;
+  }
+};
+struct RuleLeftOrder {
+  template <typename A, typename B>
+  bool operator()(const A& a, const B& b) const {
+    return a->ruleRect.x < b->ruleRect.x;
+  }
+};
+inline constexpr RuleTopOrder LessByRuleTop{};
+inline constexpr RuleLeftOrder LessByRuleLeft{};
 
 // Appends the page's horizontal and vertical rules (pointers into the groups), sorted by top
 // and by left. False, with nothing appended, when the page has no drawing group.

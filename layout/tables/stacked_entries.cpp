@@ -50,12 +50,13 @@ float WallRightOf(const RectF& line, const std::vector<RectF>& walls) {
 std::vector<RectF> CellWalls(const CPageArea& area) {
   const float left = area.rect.x + kRuleEndSnap;
   const float right = RightOf(area.rect) - kRuleEndSnap;
-  const bool columnRule = std::any_of(
-      area.vRules.begin(), area.vRules.end(),
-      [&](const DrawItem* r) { return r->ruleRect.x > left && RightOf(r->ruleRect) < right; });
+  const bool columnRule =
+      std::any_of(area.vRules.begin(), area.vRules.end(), [&](const std::unique_ptr<DrawItem>& r) {
+        return r->ruleRect.x > left && RightOf(r->ruleRect) < right;
+      });
   std::vector<RectF> walls;
   if (!columnRule) return walls;
-  for (const DrawItem* rule : area.vRules) walls.push_back(rule->ruleRect);
+  for (const std::unique_ptr<DrawItem>& rule : area.vRules) walls.push_back(rule->ruleRect);
   return walls;
 }
 

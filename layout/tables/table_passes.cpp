@@ -125,8 +125,8 @@ bool Finite(const RectF& r) {
 // A marked area (outside input) that can be worked on: finite, and overlapping the page.
 bool UsableMarkedArea(const CPageArea& area, float pageWidth, float pageHeight) {
   if (!Finite(area.rect) || !(area.rect.width > 0) || !(area.rect.height > 0)) return false;
-  for (const std::list<DrawItem*>* rules : {&area.hRules, &area.vRules}) {
-    for (const DrawItem* rule : *rules) {
+  for (const AreaRuleList* rules : {&area.hRules, &area.vRules}) {
+    for (const std::unique_ptr<DrawItem>& rule : *rules) {
       if (rule == nullptr || !Finite(rule->ruleRect)) return false;
     }
   }
@@ -703,8 +703,8 @@ RectF RotateRectInPage(float pageWidth, float pageHeight, int rotation, const Re
 void RotateMarkedArea(CPageArea& area, const RectF& pageRect, int rotation) {
   if (!Finite(pageRect)) return;
   area.rect = RotateRectInPage(pageRect.width, pageRect.height, rotation, area.rect);
-  for (std::list<DrawItem*>* rules : {&area.hRules, &area.vRules}) {
-    for (DrawItem* rule : *rules) {
+  for (AreaRuleList* rules : {&area.hRules, &area.vRules}) {
+    for (const std::unique_ptr<DrawItem>& rule : *rules) {
       rule->ruleRect = RotateRectInPage(pageRect.width, pageRect.height, rotation, rule->ruleRect);
       rule->bounds = rule->ruleRect;
     }
@@ -723,7 +723,7 @@ void RotateMarkedArea(CPageArea& area, const RectF& pageRect, int rotation) {
   }
   if (rotation == 90 || rotation == 270) {
     area.hRules.swap(area.vRules);
-    for (DrawItem* rule : area.hRules) rule->isHorizontal = 1;
-    for (DrawItem* rule : area.vRules) rule->isHorizontal = 0;
+    for (const std::unique_ptr<DrawItem>& rule : area.hRules) rule->isHorizontal = 1;
+    for (const std::unique_ptr<DrawItem>& rule : area.vRules) rule->isHorizontal = 0;
   }
 }

@@ -83,16 +83,14 @@ void SetRuleRect(DrawItem& rule, const RectF& rect) {
   rule.bounds = rect;
 }
 
-void FreeAreaRule(CPageArea& area, DrawItem* rule) { area.FreeRule(rule); }
-
 void StretchAreaRulesAt(CPageArea& area, bool horizontal, float position) {
-  std::list<DrawItem*>& rules = horizontal ? area.hRules : area.vRules;
+  AreaRuleList& rules = horizontal ? area.hRules : area.vRules;
   const RectF& a = area.rect;
   const RectF across = horizontal ? RectF{a.x, position, a.width, kGridRuleThickness}
                                   : RectF{position, a.y, kGridRuleThickness, a.height};
   DrawItem* kept = nullptr;
   for (auto it = rules.begin(); it != rules.end();) {
-    DrawItem* rule = *it;
+    DrawItem* rule = it->get();
     const float at = horizontal ? rule->ruleRect.y : rule->ruleRect.x;
     if (std::fabs(at - position) > kGridPositionSlack) {
       ++it;
@@ -101,8 +99,7 @@ void StretchAreaRulesAt(CPageArea& area, bool horizontal, float position) {
       SetRuleRect(*rule, across);
       ++it;
     } else {
-      it = rules.erase(it);
-      FreeAreaRule(area, rule);
+      it = area.EraseRule(rules, it);
     }
   }
 }

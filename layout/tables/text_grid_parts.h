@@ -52,7 +52,5 @@ float PlaceRowRule(CPageArea& area, const std::vector<float>& rowPositions, cons
 // Stretches the first of the area's rules at the position (within 4; y of horizontal, x of
 // vertical rules) over the whole area and frees the other rules there.
 void StretchAreaRulesAt(CPageArea& area, bool horizontal, float position);
-// Clears the area's border pointers to the rule (already out of its lists) and frees it.
-void FreeAreaRule(CPageArea& area, DrawItem* rule);
 // Sets the rule's rectangle (its drawn box and its rule rectangle).
 void SetRuleRect(DrawItem& rule, const RectF& rect);

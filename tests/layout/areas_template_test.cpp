@@ -268,12 +268,12 @@ TEST(AreaTemplate, TheLargestTemplateWithinTheCapsIsReadWhole) {
     ASSERT_EQ(area->hRules.size(), static_cast<std::size_t>(kRules));
     ASSERT_EQ(area->vRules.size(), static_cast<std::size_t>(kRules));
     float y = -1;
-    for (const DrawItem* rule : area->hRules) {
+    for (const std::unique_ptr<DrawItem>& rule : area->hRules) {
       EXPECT_GT(rule->ruleRect.y, y);
       y = rule->ruleRect.y;
     }
-    EXPECT_EQ(area->topRule, area->hRules.front());
-    EXPECT_EQ(area->rightRule, area->vRules.back());
+    EXPECT_EQ(area->topRule, area->hRules.front().get());
+    EXPECT_EQ(area->rightRule, area->vRules.back().get());
     EXPECT_EQ(area->rightRule->ruleRect.x, kRules - 1);
     EXPECT_EQ(area->table->rowBounds.size(), static_cast<std::size_t>(kRules));
     EXPECT_EQ(area->table->colBounds.back(), kRules - 1);

@@ -127,7 +127,7 @@ TEST(AreaEdits, MergeCutsRulesAtTheRangeAndSplitJoinsThemAgain) {
   EXPECT_EQ(a->table->cells.size(), 9u);
   // The rule of row boundary 1 runs across the table again as one rule.
   int across = 0;
-  for (const DrawItem* r : a->hRules)
+  for (const std::unique_ptr<DrawItem>& r : a->hRules)
     if (r->ruleRect.y == 150 && r->ruleRect.x == 100 && r->ruleRect.width == 300) ++across;
   EXPECT_EQ(across, 1);
 }

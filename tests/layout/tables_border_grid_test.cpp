@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -52,9 +53,11 @@ TEST(CreateTableGrid, NoGridWithoutTwoBoundariesEachWay) {
   CPageArea empty;
   EXPECT_EQ(CreateTableGrid(empty), nullptr);
   auto a = Area(Rect(0, 0, 300, 100), {});
-  a->vRules.remove(a->rightRule);
-  delete a->rightRule;
-  a->rightRule = nullptr;
+  // Erasing a border rule forgets the border.
+  a->EraseRule(a->vRules, std::find_if(a->vRules.begin(), a->vRules.end(), [&](const auto& rule) {
+                 return rule.get() == a->rightRule;
+               }));
+  EXPECT_EQ(a->rightRule, nullptr);
   EXPECT_EQ(CreateTableGrid(*a), nullptr);
   EXPECT_EQ(BuildTableByBorders(*a), nullptr);
 }
@@ -118,7 +121,7 @@ TEST(SnapAreaRules, HalfAttachedRules) {
     auto a = Area(Rect(0, 0, 300, 100), {Rect(200, 0, 1, 100), Rect(0, 50, 40, 1)});
     SnapAreaRules(*a);
     ASSERT_EQ(a->vRules.size(), 4u);
-    const DrawItem* joint = *std::next(a->vRules.begin());
+    const DrawItem* joint = std::next(a->vRules.begin())->get();
     EXPECT_FLOAT_EQ(joint->ruleRect.x, 40);
     EXPECT_FLOAT_EQ(joint->ruleRect.y, 0);
     EXPECT_FLOAT_EQ(joint->ruleRect.height, 50);

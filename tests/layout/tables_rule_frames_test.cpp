@@ -122,8 +122,8 @@ TEST(BuildTableFrames, AGridMakesOneFrameWithBorders) {
   EXPECT_NEAR(a.rect.width, 301, 1);
   EXPECT_EQ(a.hRules.size(), 5u);
   EXPECT_EQ(a.vRules.size(), 4u);
-  EXPECT_EQ(a.hRules.front(), a.topRule);
-  EXPECT_EQ(a.vRules.front(), a.leftRule);
+  EXPECT_EQ(a.hRules.front().get(), a.topRule);
+  EXPECT_EQ(a.vRules.front().get(), a.leftRule);
   EXPECT_EQ(a.table, nullptr);
 }
 
@@ -263,8 +263,8 @@ TEST(AreaRulesFromPage, BordersInsideCopiesAndRulesReachingIn) {
   area.rect = Rect(100, 100, 100, 100);
   AreaRulesFromPage(area, s.h, s.v);
   ASSERT_EQ(area.hRules.size(), 4u);
-  EXPECT_EQ(area.hRules.front(), area.topRule);
-  EXPECT_EQ(area.hRules.back(), area.bottomRule);
+  EXPECT_EQ(area.hRules.front().get(), area.topRule);
+  EXPECT_EQ(area.hRules.back().get(), area.bottomRule);
   auto second = std::next(area.hRules.begin());
   EXPECT_FLOAT_EQ((*second)->ruleRect.x, 120);
   auto third = std::next(second);
@@ -274,7 +274,7 @@ TEST(AreaRulesFromPage, BordersInsideCopiesAndRulesReachingIn) {
   auto v = std::next(area.vRules.begin());
   EXPECT_FLOAT_EQ((*v)->ruleRect.y, 120);
   EXPECT_FLOAT_EQ((*v)->ruleRect.height, 80);
-  EXPECT_EQ(area.vRules.back(), area.rightRule);
+  EXPECT_EQ(area.vRules.back().get(), area.rightRule);
 }
 
 TEST(CollectBlocksInRect, CopiesBlocksMostlyInside) {

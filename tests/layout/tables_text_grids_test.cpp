@@ -204,7 +204,7 @@ TEST(TextGridBuilders, RowsAndColumnsFromTheText) {
     EXPECT_EQ(Bounds(t->colBounds), k.cols) << k.name;
     EXPECT_EQ(t->cells.size(), 6u) << k.name << ": " << Spans(*t);
     // The drawn row rule now runs over the whole width.
-    for (const DrawItem* rule : area->hRules) {
+    for (const std::unique_ptr<DrawItem>& rule : area->hRules) {
       EXPECT_FLOAT_EQ(rule->ruleRect.x, kArea.x) << k.name;
       EXPECT_FLOAT_EQ(rule->ruleRect.width, kArea.width) << k.name;
     }

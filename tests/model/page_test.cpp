@@ -65,7 +65,7 @@ TEST(ModelPage, DeletingAPageFreesWhatItsArenaMadeOnly) {
   floating->object = page->arena.Make<TrackedObject>(&deaths, kTextLine);
   page->floatItems.push_back(floating);
   CPageArea* waiting = page->arena.Make<CPageArea>();
-  waiting->hRules.push_back(new DrawItem);
+  waiting->hRules.push_back(std::make_unique<DrawItem>());
   waiting->table = std::make_unique<CLogicTable>();
   page->tableAreas.push_back(waiting);
   page->fontSubstitutions.push_back({u"SimSun", u"SimSun", u"", u"ABC"});

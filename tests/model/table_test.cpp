@@ -28,8 +28,8 @@ std::unique_ptr<CLogicCell> NewCell(int row, int col, CTextBase* content) {
   return cell;
 }
 
-DrawItem* NewRule(float x, float y, float w, float h) {
-  auto* rule = new DrawItem;
+std::unique_ptr<DrawItem> NewRule(float x, float y, float w, float h) {
+  auto rule = std::make_unique<DrawItem>();
   rule->ruleRect = RectF{x, y, w, h};
   rule->bounds = rule->ruleRect;
   rule->isHorizontal = w > 2;
@@ -49,12 +49,12 @@ std::unique_ptr<CPageArea> NewFramedArea() {
   auto area = std::make_unique<CPageArea>();
   area->rect = RectF{10, 20, 100, 50};
   area->page = 3;
-  area->hRules = {NewRule(10, 20, 100, 1), NewRule(10, 45, 100, 1), NewRule(10, 70, 100, 1)};
-  area->vRules = {NewRule(10, 20, 1, 50), NewRule(60, 20, 1, 50), NewRule(110, 20, 1, 50)};
-  area->topRule = area->hRules.front();
-  area->bottomRule = area->hRules.back();
-  area->leftRule = area->vRules.front();
-  area->rightRule = area->vRules.back();
+  for (float y : {20, 45, 70}) area->hRules.push_back(NewRule(10, y, 100, 1));
+  for (float x : {10, 60, 110}) area->vRules.push_back(NewRule(x, 20, 1, 50));
+  area->topRule = area->hRules.front().get();
+  area->bottomRule = area->hRules.back().get();
+  area->leftRule = area->vRules.front().get();
+  area->rightRule = area->vRules.back().get();
   return area;
 }
 
@@ -156,13 +156,13 @@ TEST(ModelArea, CopyForPageCopiesRulesBordersAndTable) {
   ASSERT_EQ(copy->hRules.size(), 3u);
   ASSERT_EQ(copy->vRules.size(), 3u);
   EXPECT_TRUE(copy->attachedHRules.empty());
-  EXPECT_EQ(copy->topRule, copy->hRules.front());
-  EXPECT_EQ(copy->bottomRule, copy->hRules.back());
-  EXPECT_EQ(copy->leftRule, copy->vRules.front());
-  EXPECT_EQ(copy->rightRule, copy->vRules.back());
+  EXPECT_EQ(copy->topRule, copy->hRules.front().get());
+  EXPECT_EQ(copy->bottomRule, copy->hRules.back().get());
+  EXPECT_EQ(copy->leftRule, copy->vRules.front().get());
+  EXPECT_EQ(copy->rightRule, copy->vRules.back().get());
   for (auto s = source->hRules.begin(), c = copy->hRules.begin(); c != copy->hRules.end();
        ++s, ++c) {
-    EXPECT_NE(*s, *c);
+    EXPECT_NE(s->get(), c->get());
   }
 
   // A copied rule keeps what the table code uses and nothing more.
@@ -192,7 +192,6 @@ TEST(ModelArea, CopyForPageCopiesRulesBordersAndTable) {
 
 TEST(ModelArea, VerticalRulesComeOnlyWithHorizontalOnes) {
   auto source = NewFramedArea();
-  for (DrawItem* rule : source->hRules) delete rule;
   source->hRules.clear();
   source->topRule = source->bottomRule = nullptr;
   std::unique_ptr<CPageArea> copy = source->CopyForPage(1);
@@ -213,11 +212,11 @@ TEST(ModelArea, CopyFromKeepsPageReplacesContentsAndLeavesTableNull) {
   EXPECT_EQ(target.page, 3);
   EXPECT_EQ(target.table, nullptr);
   EXPECT_EQ(target.hRules.size(), 3u);
-  EXPECT_EQ(target.topRule, target.hRules.front());
+  EXPECT_EQ(target.topRule, target.hRules.front().get());
 
   target.CopyFrom(target);  // copying onto itself changes nothing
   EXPECT_EQ(target.hRules.size(), 3u);
-  EXPECT_EQ(target.topRule, target.hRules.front());
+  EXPECT_EQ(target.topRule, target.hRules.front().get());
 }
 
 TEST(ModelArea, DeletingAnAreaDeletesOwnedRulesAndTableButNotAttachedOnes) {

@@ -14,10 +14,10 @@ inline void GiveOutlineRules(CPageArea& area) {
   AddAreaRuleLine(area, r.x, r.y + r.height, r.width, 1);
   AddAreaRuleLine(area, r.x, r.y, 1, r.height);
   AddAreaRuleLine(area, r.x + r.width, r.y, 1, r.height);
-  area.topRule = area.hRules.front();
-  area.bottomRule = area.hRules.back();
-  area.leftRule = area.vRules.front();
-  area.rightRule = area.vRules.back();
+  area.topRule = area.hRules.front().get();
+  area.bottomRule = area.hRules.back().get();
+  area.leftRule = area.vRules.front().get();
+  area.rightRule = area.vRules.back().get();
   RebuildAreaTable(area);
 }
 
@@ -31,10 +31,10 @@ inline std::unique_ptr<CPageArea> RuledArea(int page, const RectF& rect,
   area->rect = rect;
   for (float y : ys) AddAreaRuleLine(*area, rect.x, y, rect.width, 1);
   for (float x : xs) AddAreaRuleLine(*area, x, rect.y, 1, rect.height);
-  area->topRule = area->hRules.empty() ? nullptr : area->hRules.front();
-  area->bottomRule = area->hRules.empty() ? nullptr : area->hRules.back();
-  area->leftRule = area->vRules.empty() ? nullptr : area->vRules.front();
-  area->rightRule = area->vRules.empty() ? nullptr : area->vRules.back();
+  area->topRule = area->hRules.empty() ? nullptr : area->hRules.front().get();
+  area->bottomRule = area->hRules.empty() ? nullptr : area->hRules.back().get();
+  area->leftRule = area->vRules.empty() ? nullptr : area->vRules.front().get();
+  area->rightRule = area->vRules.empty() ? nullptr : area->vRules.back().get();
   RebuildAreaTable(*area);
   return area;
 }

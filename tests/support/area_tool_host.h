@@ -19,10 +19,8 @@ class StubAreaHost : public AreaToolHost {
   CPageArea* AddPageArea(std::unique_ptr<CPageArea>) override { return nullptr; }
   void AnalyzeTableArea(CPageArea& area, bool, bool) override {
     ++analyses;
-    for (auto* list : {&area.hRules, &area.vRules}) {
-      for (DrawItem* rule : *list) delete rule;
-      list->clear();
-    }
+    area.hRules.clear();
+    area.vRules.clear();
     GiveOutlineRules(area);
   }
   void ShowModifyTips() override {}
