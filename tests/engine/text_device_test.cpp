@@ -153,7 +153,9 @@ TEST(TextDevice, LetterSpacedWordsStayWhole) {
     // Spans joined across a dropped blank leave the numbers in unbroken order.
     int expected = 0;
     for (const TextSpan* span : AllSpans(run.page())) {
-      if (span->number >= 0) EXPECT_EQ(span->number, expected++) << c.content;
+      if (span->number >= 0) {
+        EXPECT_EQ(span->number, expected++) << c.content;
+      }
     }
   }
 }

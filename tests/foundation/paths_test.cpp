@@ -153,7 +153,9 @@ TEST(NativePath, AnyNameTheSystemAllowsGoesBackToItsBytes) {
     std::string back;
     ASSERT_TRUE(NativePath(path, back)) << c.name;
     EXPECT_EQ(back, c.bytes) << c.name;
-    if (c.readable != nullptr) EXPECT_EQ(ReadablePath(path), c.readable) << c.name;
+    if (c.readable != nullptr) {
+      EXPECT_EQ(ReadablePath(path), c.readable) << c.name;
+    }
   }
   // A lone surrogate that stands for no byte names no file.
   std::string out;
