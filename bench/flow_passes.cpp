@@ -172,7 +172,9 @@ void BM_EngineRecordTextRender(benchmark::State& state) {
     for (int n = 1; n <= pages; ++n) {
       PageCapture page(processor, job, kDefaultCaptureDpi);  // as a page conversion renders
       if (page.LoadAndRecord(n))
-        benchmark::DoNotOptimize(page.RunTextPass(true) && page.RunCaptureRender(true, true));
+        benchmark::DoNotOptimize(
+            page.RunTextPass(FakeBold::kMark) &&
+            page.RunCaptureRender(CaptureBoxes::kClear, CaptureRaster::kPainted));
     }
   }
 }

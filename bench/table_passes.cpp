@@ -109,8 +109,8 @@ void RunPasses(benchmark::State& state, std::unique_ptr<nsPDFData::CTextPage> (*
     std::unique_ptr<nsPDFData::CTextPage> page = make();
     state.ResumeTiming();
     DrawGroupList lines, shapes;
-    CollectRuleShapes(page.get(), lines, shapes, false);
-    ApplyRuleShapesToText(shapes, page.get(), lines, false);
+    CollectRuleShapes(page.get(), lines, shapes, PagePurpose::kConversion);
+    ApplyRuleShapesToText(shapes, page.get(), lines, PagePurpose::kConversion);
     DetectTables(page.get(), shapes);
     std::vector<SkippedDrawing> skipped;
     RemoveTableRuleShapes(page->arena, page->drawGroups, skipped);

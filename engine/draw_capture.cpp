@@ -10,7 +10,7 @@ bool CapturePageDrawings(fz_context* ctx, fz_document* doc, int pageNumber,
   run.ctx = ctx;
   if (!LoadAndRecordPage(run, doc, pageNumber)) return false;
   page.rect = {0, 0, run.bounds.x1 - run.bounds.x0, run.bounds.y1 - run.bounds.y0};
-  const bool ok = RunCaptureRender(run, true, CaptureRaster::kNone);
+  const bool ok = RunCaptureRender(run, CaptureBoxes::kClear, CaptureRaster::kNone);
   if (ok) {
     BuildDrawGroups(run.captureDevice, page);
     CollectPageImages(run.captureDevice, page);

@@ -62,11 +62,10 @@ RectF PageCapture::PageRect() const {
 
 CaptureSession& PageCapture::Session() { return run_->session; }
 
-bool PageCapture::RunTextPass(bool markFakeBold) { return ::RunTextPass(*run_, markFakeBold); }
+bool PageCapture::RunTextPass(FakeBold fakeBold) { return ::RunTextPass(*run_, fakeBold); }
 
-bool PageCapture::RunCaptureRender(bool clearCaptureRects, bool paintsRaster) {
-  return ::RunCaptureRender(*run_, clearCaptureRects,
-                            paintsRaster ? CaptureRaster::kPainted : CaptureRaster::kNone);
+bool PageCapture::RunCaptureRender(CaptureBoxes boxes, CaptureRaster raster) {
+  return ::RunCaptureRender(*run_, boxes, raster);
 }
 
 void PageCapture::BuildDrawGroups(nsPDFData::CTextPage& page) {
@@ -78,11 +77,12 @@ void PageCapture::CollectPageImages(nsPDFData::CTextPage& page) {
 }
 
 void PageCapture::RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGroup*>& shapeList,
-                                bool conversion) {
+                                PagePurpose purpose) {
+  const bool conversion = purpose == PagePurpose::kConversion;
   CFontManager* fonts = processor_.FontManager();
   if (fonts != nullptr) fonts->Reset();
   CaptureSession& session = run_->session;
-  ::RunWordStages(processor_, page, run_->textPage, run_->fonts, session, shapeList, conversion);
+  ::RunWordStages(processor_, page, run_->textPage, run_->fonts, session, shapeList, purpose);
   if (conversion && run_->textPage != nullptr)
     job_.unreadableChars += run_->textPage->unreadableChars;
   if (fonts != nullptr) fonts->Reset();

@@ -8,8 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/capture_choices.h"
 #include "foundation/wstring.h"
 #include "model/page_model.h"
+#include "model/page_purpose.h"
 
 class CaptureSession;
 class CDocProcessor;
@@ -43,12 +45,11 @@ class PageCapture {
   // The page's capture session: the draw mode of later renders, the skip list and what the
   // replays recorded.
   CaptureSession& Session();
-  // Replays the page into the text device; markFakeBold marks fake-bold runs meanwhile.
-  bool RunTextPass(bool markFakeBold);
-  // Records the page's drawings, painting the capture raster when `paintsRaster` (no crop reads
-  // it: pictures are cut from renders of their own parts); clearCaptureRects empties the painted
-  // boxes.
-  bool RunCaptureRender(bool clearCaptureRects, bool paintsRaster);
+  // Replays the page into the text device.
+  bool RunTextPass(FakeBold fakeBold);
+  // Records the page's drawings, painting the capture raster when asked (no crop reads it:
+  // pictures are cut from renders of their own parts).
+  bool RunCaptureRender(CaptureBoxes boxes, CaptureRaster raster);
   // The drawings the capture render recorded, as the page's draw groups and its pictures.
   void BuildDrawGroups(nsPDFData::CTextPage& page);
   void CollectPageImages(nsPDFData::CTextPage& page);
@@ -56,7 +57,7 @@ class PageCapture {
   // around them; the hidden-glyph and fake-bold records are used up afterwards. A conversion adds
   // the page's unreadable characters to the job's count.
   void RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGroup*>& shapeList,
-                     bool conversion);
+                     PagePurpose purpose);
   // The page's links, and the links of earlier pages that point at it.
   void ExtractLinks(nsPDFData::CTextPage& page, int pageNumber);
   // Cuts `crops` out of new renders of the page in the session's draw mode, each picture from a

@@ -137,13 +137,13 @@ bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber) {
   return true;
 }
 
-bool RunTextPass(PageRun& run, bool markFakeBold) {
+bool RunTextPass(PageRun& run, FakeBold fakeBold) {
   fz_context* ctx = run.ctx;
   CaptureSession& session = run.session;
   fz_device* dev = nullptr;
   bool ok = true;
   fz_var(dev);
-  session.marksFakeBold = markFakeBold;
+  session.marksFakeBold = fakeBold == FakeBold::kMark;
   fz_try(ctx) {
     dev = BeginTextPass(ctx, &run.textPage, run.bounds, run.fonts, session);
     ReplayDisplayItems(ctx, *run.list, dev, session, fz_identity, fz_infinite_irect, run.cookie);
@@ -155,7 +155,7 @@ bool RunTextPass(PageRun& run, bool markFakeBold) {
   return ok;
 }
 
-bool RunCaptureRender(PageRun& run, bool clearCaptureRects, CaptureRaster raster) {
+bool RunCaptureRender(PageRun& run, CaptureBoxes boxes, CaptureRaster raster) {
   fz_context* ctx = run.ctx;
   CaptureSession& session = run.session;
   // A huge page is captured at a lower resolution; everything cut from or measured on the
@@ -166,7 +166,7 @@ bool RunCaptureRender(PageRun& run, bool clearCaptureRects, CaptureRaster raster
   const float s = session.renderDpi / 72.0f;
   run.scale = fz_scale(s, s);
   run.pixelBox = fz_round_rect(fz_transform_rect(run.bounds, run.scale));
-  if (clearCaptureRects) session.captureRects.clear();
+  if (boxes == CaptureBoxes::kClear) session.captureRects.clear();
   session.hiddenGlyphRecords.clear();
   bool ok = true;
   fz_try(ctx) {

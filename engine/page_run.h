@@ -8,6 +8,7 @@
 #include <mupdf/fitz.h>
 
 #include "engine/capture/capture_session.h"
+#include "engine/capture_choices.h"
 #include "engine/font_notes.h"
 
 struct DisplayItemList;
@@ -48,18 +49,13 @@ struct PageRun {
 // Loads page pageNumber (1-based), takes its bounds and records it. False after printing
 // "error: cannot load page %d" or after a library error while recording; nothing is kept then.
 bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber);
-// Replays the list for the text pass; markFakeBold has the session mark fake-bold runs meanwhile.
-bool RunTextPass(PageRun& run, bool markFakeBold);
-// Whether the capture render paints a raster, or only records what the page draws.
-enum class CaptureRaster {
-  kPainted,  // run.capture holds the painted page, for pictures cut out of it later
-  kNone,     // no raster: nothing is decoded or painted, the records are the same
-};
+// Replays the list for the text pass.
+bool RunTextPass(PageRun& run, FakeBold fakeBold);
 // Renders the list at the session's render resolution (lowered for a huge page), into
 // run.capture (white, with alpha) when `raster` asks for one and the list paints more than text
 // (nothing could be cut from a page of text alone, so it stays null then), after emptying the
 // session's hidden-glyph records and, when asked, its capture boxes.
-bool RunCaptureRender(PageRun& run, bool clearCaptureRects,
+bool RunCaptureRender(PageRun& run, CaptureBoxes boxes,
                       CaptureRaster raster = CaptureRaster::kPainted);
 // Renders the list once more into a new opaque white RGB raster of the pixels of `box` (capture
 // pixels), without alpha: what is cut from it is opaque anyway, and its pixels are those of a

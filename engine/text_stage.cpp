@@ -30,7 +30,8 @@ fz_device* BeginTextPass(fz_context* ctx, TextPage** page, const fz_rect& bounds
 
 void RunWordStages(CDocProcessor& processor, nsPDFData::CTextPage& page, const TextPage* textPage,
                    const PageFonts* fonts, const CaptureSession& session,
-                   std::vector<DrawGroup*>& shapeList, bool conversion) {
+                   std::vector<DrawGroup*>& shapeList, PagePurpose purpose) {
+  const bool conversion = purpose == PagePurpose::kConversion;
   if (textPage == nullptr) return;
   ExtractTextWords(page, conversion, processor, *textPage, shapeList, fonts, session);
   if (!conversion || processor.FontManager() == nullptr) return;

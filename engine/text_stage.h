@@ -6,6 +6,7 @@
 #include <mupdf/fitz.h>
 
 #include "model/page_model.h"
+#include "model/page_purpose.h"
 
 class CaptureSession;
 class CDocProcessor;
@@ -23,4 +24,4 @@ fz_device* BeginTextPass(fz_context* ctx, TextPage** page, const fz_rect& bounds
 // fake-bold runs.
 void RunWordStages(CDocProcessor& processor, nsPDFData::CTextPage& page, const TextPage* textPage,
                    const PageFonts* fonts, const CaptureSession& session,
-                   std::vector<DrawGroup*>& shapeList, bool conversion);
+                   std::vector<DrawGroup*>& shapeList, PagePurpose purpose);

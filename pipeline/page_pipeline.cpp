@@ -56,7 +56,7 @@ bool SkippedRulesTouchPictures(const CaptureSession& session, const nsPDFData::C
 void RunDecorationAndTables(nsPDFData::CTextPage& page, DrawGroupList& lineList,
                             DrawGroupList& shapeList, const TableSearch& tables,
                             const std::vector<CPageArea*>* markedAreas, CaptureSession& session) {
-  ApplyRuleShapesToText(shapeList, &page, lineList, false);
+  ApplyRuleShapesToText(shapeList, &page, lineList, PagePurpose::kConversion);
   if (tables.detect) {
     if (markedAreas != nullptr) {
       BuildMarkedTables(&page, shapeList, *markedAreas, 0);
@@ -132,13 +132,15 @@ bool ConvertTextPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTe
   if (!capture.LoadAndRecord(pageNumber)) return false;
   page.rect = capture.PageRect();
   // The capture only records: the pictures are cut later from renders of their own parts.
-  if (!capture.RunTextPass(true) || !capture.RunCaptureRender(true, false)) return false;
+  if (!capture.RunTextPass(FakeBold::kMark) ||
+      !capture.RunCaptureRender(CaptureBoxes::kClear, CaptureRaster::kNone))
+    return false;
 
   capture.BuildDrawGroups(page);
   if (output.placedPictures != PlacedPictures::kLeaveOut) capture.CollectPageImages(page);
   DrawGroupList lineList, shapeList;
-  CollectRuleShapes(&page, lineList, shapeList, false);
-  capture.RunWordStages(page, shapeList, true);
+  CollectRuleShapes(&page, lineList, shapeList, PagePurpose::kConversion);
+  capture.RunWordStages(page, shapeList, PagePurpose::kConversion);
   if (stop.Stopped()) return false;
   if (output.tablePasses || output.tablesAsPictures) {
     RunDecorationAndTables(page, lineList, shapeList, tables,

@@ -47,18 +47,18 @@ std::unique_ptr<nsPDFData::CTextPage> BuildPreviewPage(CDocProcessor& processor,
   PageCapture capture(processor, ownState, kPreviewRenderDpi);
   if (!capture.LoadAndRecord(pageNumber)) return nullptr;
   page->rect = capture.PageRect();
-  bool ok = capture.RunTextPass(false);
+  bool ok = capture.RunTextPass(FakeBold::kLeave);
   page->pageNumber = pageNumber;
   // The preview page cuts no pictures: its capture only records the drawings.
-  if (ok) ok = capture.RunCaptureRender(false, false);
+  if (ok) ok = capture.RunCaptureRender(CaptureBoxes::kKeep, CaptureRaster::kNone);
   if (!ok) return nullptr;
   capture.BuildDrawGroups(*page);
   capture.CollectPageImages(*page);
   // In the preview the shape list stays empty: only the lines are collected.
   DrawGroupList lineList, shapeList;
-  CollectRuleShapes(page.get(), lineList, shapeList, true);
-  capture.RunWordStages(*page, shapeList, false);
-  ApplyRuleShapesToText(shapeList, page.get(), lineList, true);
+  CollectRuleShapes(page.get(), lineList, shapeList, PagePurpose::kPreview);
+  capture.RunWordStages(*page, shapeList, PagePurpose::kPreview);
+  ApplyRuleShapesToText(shapeList, page.get(), lineList, PagePurpose::kPreview);
   return page;
 }
 

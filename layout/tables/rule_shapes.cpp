@@ -276,7 +276,8 @@ bool IsRectOutline(const DrawGroup& group) {
 }
 
 void CollectRuleShapes(nsPDFData::CTextPage* page, DrawGroupList& lines, DrawGroupList& shapes,
-                       bool preview) {
+                       PagePurpose purpose) {
+  const bool preview = purpose == PagePurpose::kPreview;
   // Collected once: a page of hatching holds thousands of candidates.
   const std::vector<const DrawItem*> verticalRules = CollectVerticalRules(page->drawGroups);
   for (DrawGroup* group : page->drawGroups) {
@@ -295,7 +296,8 @@ void CollectRuleShapes(nsPDFData::CTextPage* page, DrawGroupList& lines, DrawGro
 }
 
 void ApplyRuleShapesToText(DrawGroupList& shapes, nsPDFData::CTextPage* page,
-                           const DrawGroupList& lines, bool preview) {
+                           const DrawGroupList& lines, PagePurpose purpose) {
+  const bool preview = purpose == PagePurpose::kPreview;
   page->blocks.sort(LessByTop);
   if (!shapes.empty() && !preview) std::stable_sort(shapes.begin(), shapes.end(), LessGroupByTop);
   ApplyUnderlineStrike(lines, page);

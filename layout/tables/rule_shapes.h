@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "model/page_model.h"
+#include "model/page_purpose.h"
 
 using DrawGroupList = std::vector<DrawGroup*>;
 
-// Appends the page's decoration line candidates to `lines` and, unless `preview`, the filled
+// Appends the page's decoration line candidates to `lines` and, for a conversion, the filled
 // rectangle outlines to `shapes`. Both lists point into the page's groups and own nothing.
 void CollectRuleShapes(nsPDFData::CTextPage* page, DrawGroupList& lines, DrawGroupList& shapes,
-                       bool preview);
+                       PagePurpose purpose);
 
 // The page's vertical rules (one straight stroked piece, steeper than 80 degrees), ordered by x.
 std::vector<const DrawItem*> CollectVerticalRules(const DrawGroupList& groups);
@@ -22,8 +23,8 @@ bool TouchesVerticalRule(const std::vector<const DrawItem*>& verticalRules,
 bool IsRectOutline(const DrawGroup& group);
 
 // Orders the page's blocks and the shapes by top, then sets underline and strike-through from
-// `lines` and, unless `preview`, highlights from `shapes`.
+// `lines` and, for a conversion, highlights from `shapes`.
 void ApplyRuleShapesToText(DrawGroupList& shapes, nsPDFData::CTextPage* page,
-                           const DrawGroupList& lines, bool preview);
+                           const DrawGroupList& lines, PagePurpose purpose);
 void ApplyUnderlineStrike(const DrawGroupList& lines, nsPDFData::CTextPage* page);
 void ApplyHighlight(const DrawGroupList& shapes, nsPDFData::CTextPage* page);

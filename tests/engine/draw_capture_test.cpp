@@ -311,7 +311,7 @@ TEST_F(DrawCaptureTest, GlyphsMostlyOutsideTheClipAreHidden) {
     PageRun run;
     run.ctx = opened.ctx();
     EXPECT_TRUE(LoadAndRecordPage(run, opened.doc(), 1));
-    EXPECT_TRUE(RunCaptureRender(run, true));
+    EXPECT_TRUE(RunCaptureRender(run, CaptureBoxes::kClear));
     return run.session.hiddenGlyphRecords;
   };
   // Two glyphs: "I" across the clip's left edge, five of its seven device columns outside; "M"
@@ -343,7 +343,7 @@ TEST_F(DrawCaptureTest, CaptureWithoutRasterRecordsTheSame) {
     PageRun run;
     run.ctx = opened.ctx();
     ASSERT_TRUE(LoadAndRecordPage(run, opened.doc(), 1));
-    ASSERT_TRUE(RunCaptureRender(run, true, raster));
+    ASSERT_TRUE(RunCaptureRender(run, CaptureBoxes::kClear, raster));
     out.painted = run.capture != nullptr;
     BuildDrawGroups(run.captureDevice, out.page);
     CollectPageImages(run.captureDevice, out.page);
@@ -414,7 +414,7 @@ TEST_F(DrawCaptureTest, CropRenderPaintsAsTheRenderWithAlpha) {
       run.ctx = opened.ctx();
       run.session.renderDpi = 120;
       ASSERT_TRUE(LoadAndRecordPage(run, opened.doc(), 1));
-      ASSERT_TRUE(RunCaptureRender(run, true, CaptureRaster::kNone));
+      ASSERT_TRUE(RunCaptureRender(run, CaptureBoxes::kClear, CaptureRaster::kNone));
       run.session.drawMode = mode;
       const fz_irect box = fz_round_rect(fz_transform_rect({90, 130, 340, 300}, run.scale));
       fz_pixmap* crop = RenderAgainPart(run, box);
@@ -463,7 +463,7 @@ TEST_F(DrawCaptureTest, CropsRenderedOnOtherThreadsPaintAsOnThePagesThread) {
   run.ctx = opened.ctx();
   run.session.renderDpi = 120;
   ASSERT_TRUE(LoadAndRecordPage(run, opened.doc(), 1));
-  ASSERT_TRUE(RunCaptureRender(run, true, CaptureRaster::kNone));
+  ASSERT_TRUE(RunCaptureRender(run, CaptureBoxes::kClear, CaptureRaster::kNone));
   const std::size_t rectsBefore = run.session.captureRects.size();
   const fz_irect box = fz_round_rect(fz_transform_rect({90, 130, 340, 300}, run.scale));
   fz_pixmap* here = RenderAgainPart(run, box);
@@ -522,7 +522,7 @@ TEST_F(DrawCaptureTest, TextAloneIsCapturedWithoutARaster) {
     PageRun run;
     run.ctx = opened.ctx();
     ASSERT_TRUE(LoadAndRecordPage(run, opened.doc(), 1));
-    ASSERT_TRUE(RunCaptureRender(run, true, CaptureRaster::kPainted));
+    ASSERT_TRUE(RunCaptureRender(run, CaptureBoxes::kClear, CaptureRaster::kPainted));
     EXPECT_EQ(run.capture != nullptr, c.painted) << c.content;
     EXPECT_EQ(run.session.hiddenGlyphRecords.size(), c.hiddenRecords) << c.content;
   }

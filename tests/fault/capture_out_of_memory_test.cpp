@@ -52,7 +52,7 @@ CaptureCounts CaptureWithFailure(fz_context* ctx, fz_document* doc, long failAt)
   } else {
     StartCountingAllocations();
   }
-  counts.ok = RunCaptureRender(run, true, CaptureRaster::kNone);
+  counts.ok = RunCaptureRender(run, CaptureBoxes::kClear, CaptureRaster::kNone);
   StopFailingAllocations();
   if (counts.ok) {
     counts.paths = TakeCapturedPaths(run.captureDevice).size();

@@ -25,8 +25,8 @@ struct Converted {
 
   nsPDFData::CTextPage* page() { return b.page(); }
   void Run(bool detect = true) {
-    CollectRuleShapes(page(), lines, shapes, false);
-    ApplyRuleShapesToText(shapes, page(), lines, false);
+    CollectRuleShapes(page(), lines, shapes, PagePurpose::kConversion);
+    ApplyRuleShapesToText(shapes, page(), lines, PagePurpose::kConversion);
     if (detect) DetectTables(page(), shapes);
     RemoveTableRuleShapes(page()->arena, page()->drawGroups, skipped);
   }
@@ -159,7 +159,7 @@ TEST(DetectTables, HorizontalRulesAloneGiveNoTableButMarkedAreasAreBuilt) {
   m.b.RawLine("right", 210, 140);
   auto area = MarkedArea(Rect(100, 100, 200, 60), {Rect(200, 100, 1, 60), Rect(100, 130, 200, 1)});
   std::vector<CPageArea*> areas{area.get()};
-  CollectRuleShapes(m.page(), m.lines, m.shapes, false);
+  CollectRuleShapes(m.page(), m.lines, m.shapes, PagePurpose::kConversion);
   BuildMarkedTables(m.page(), m.shapes, areas, 0);
   ASSERT_EQ(m.page()->tableAreas.size(), 1u);
   EXPECT_EQ(Spans(*m.Table()), "1-1x1-1 1-1x2-2 2-2x1-1 2-2x2-2 ");

@@ -17,11 +17,11 @@ struct DecoratedPage {
 
   DecoratedPage() { word = AsWord(b.RawLine("Hello", 100, 100)->words.front()); }
   static CTextWord* AsWord(nsPDFData::CTextBase* w) { return nsPDFData::AsWord(w); }
-  void Run(bool preview = false) {
+  void Run(PagePurpose purpose = PagePurpose::kConversion) {
     lines.clear();
     shapes.clear();
-    CollectRuleShapes(b.page(), lines, shapes, preview);
-    ApplyRuleShapesToText(shapes, b.page(), lines, preview);
+    CollectRuleShapes(b.page(), lines, shapes, purpose);
+    ApplyRuleShapesToText(shapes, b.page(), lines, purpose);
   }
 };
 
@@ -93,8 +93,8 @@ TEST(RuleShapes, LineReachingFarPastItsWordsIsARule) {
     CTextWord* word = nsPDFData::AsWord(line->words.front());
     DrawGroup* g = StrokeLine(b.page(), 100, 113, c.x1, 113, 0.5f);
     DrawGroupList lines, shapes;
-    CollectRuleShapes(b.page(), lines, shapes, false);
-    ApplyRuleShapesToText(shapes, b.page(), lines, false);
+    CollectRuleShapes(b.page(), lines, shapes, PagePurpose::kConversion);
+    ApplyRuleShapesToText(shapes, b.page(), lines, PagePurpose::kConversion);
     EXPECT_EQ(word->format.underline, c.underline) << c.x1;
     EXPECT_EQ(g->usedForDecoration, c.underline) << c.x1;
   }
@@ -158,7 +158,7 @@ TEST(RuleShapes, RectangleOutlines) {
   EXPECT_FALSE(IsRectOutline(*tiny));
   EXPECT_FALSE(IsRectOutline(*skew));
   DrawGroupList lines, shapes;
-  CollectRuleShapes(b.page(), lines, shapes, false);
+  CollectRuleShapes(b.page(), lines, shapes, PagePurpose::kConversion);
   EXPECT_EQ(shapes, DrawGroupList{box});
 }
 
@@ -166,7 +166,7 @@ TEST(RuleShapes, PreviewCollectsNoShapesAndSetsNoHighlight) {
   DecoratedPage p;
   FillRect(p.b.page(), Rect(99, 100, 27, 12), {255, 255, 0});
   StrokeLine(p.b.page(), 100, 113, 125, 113, 0.5f);
-  p.Run(true);
+  p.Run(PagePurpose::kPreview);
   EXPECT_TRUE(p.shapes.empty());
   EXPECT_EQ(p.word->highlighted, 0);
   EXPECT_EQ(p.word->format.underline, 1);
@@ -177,6 +177,6 @@ TEST(RuleShapes, InvisibleGroupsAreNotCollected) {
   DrawGroup* g = StrokeLine(b.page(), 100, 113, 125, 113, 0.5f);
   g->visible = 0;
   DrawGroupList lines, shapes;
-  CollectRuleShapes(b.page(), lines, shapes, false);
+  CollectRuleShapes(b.page(), lines, shapes, PagePurpose::kConversion);
   EXPECT_TRUE(lines.empty());
 }

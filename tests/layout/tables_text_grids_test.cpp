@@ -246,7 +246,7 @@ TEST(TextGridBuilders, DetectTablesBuildsWithTheChosenBuilder) {
       b.RawLine("w", 250, y);
     }
     DrawGroupList lines, shapes;
-    CollectRuleShapes(b.page(), lines, shapes, false);
+    CollectRuleShapes(b.page(), lines, shapes, PagePurpose::kConversion);
     TableGridOptions grids;
     grids.dataStructureGrid = method == 1;
     grids.individualDataGrid = method == 2;
