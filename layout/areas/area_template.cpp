@@ -18,6 +18,7 @@
 #include "foundation/xml.h"
 #include "layout/tables/area_edits.h"
 #include "layout/tables/border_grid.h"
+#include "layout/tables/rule_axis.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ struct GridReader {
   }
 
   // Adds each "Line" as a rule and its position as a boundary (closer ones taken as one).
-  bool ReadLines(const CXmlNode& list, CPageArea& area, bool rows, std::vector<float>& bounds) {
+  bool ReadLines(const CXmlNode& list, CPageArea& area, RuleAxis axis, std::vector<float>& bounds) {
     const std::vector<CXmlNodePtr> lines = ChildElements(list);
     if (static_cast<int>(lines.size()) > kMaxRulesPerList) return Fail(Problem::kTooLarge);
     std::vector<RectF> rules;
@@ -172,7 +173,7 @@ struct GridReader {
       RectF r;
       if (!ReadRect(*line, r)) return false;
       rules.push_back(r);
-      positions.push_back(rows ? r.y : r.x);
+      positions.push_back(axis == RuleAxis::kHorizontal ? r.y : r.x);
     }
     // Sorted once for the whole list: a template of thousands of rules reads in n log n.
     AddAreaRuleLines(area, rules);
@@ -234,8 +235,9 @@ struct GridReader {
     table->rect = area->rect;
     if (parts.size() == 5) {
       if (area->kind == kAreaImage) return Fail(Problem::kMalformed), nullptr;
-      if (!ReadLines(*parts[2], *area, true, table->rowBounds) ||
-          !ReadLines(*parts[3], *area, false, table->colBounds) || !ReadCells(*parts[4], *table))
+      if (!ReadLines(*parts[2], *area, RuleAxis::kHorizontal, table->rowBounds) ||
+          !ReadLines(*parts[3], *area, RuleAxis::kVertical, table->colBounds) ||
+          !ReadCells(*parts[4], *table))
         return nullptr;
     }
     area->topRule = area->hRules.empty() ? nullptr : area->hRules.front().get();

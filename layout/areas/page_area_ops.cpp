@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "layout/tables/area_edits.h"
+#include "layout/tables/rule_axis.h"
 
 namespace {
 
@@ -13,7 +14,8 @@ namespace {
 // its own thickness) already stands for it.
 constexpr float kApplyLineMargin = 3.5f;
 
-void ApplyLine(const AreaPages& pages, float offset, bool rows) {
+void ApplyLine(const AreaPages& pages, float offset, RuleAxis axis) {
+  const bool rows = axis == RuleAxis::kHorizontal;
   if (!pages.listOf) return;
   for (int p = 1; p <= pages.pageCount; ++p) {
     AreaList* list = pages.listOf(p);
@@ -55,11 +57,11 @@ void RemoveTableAreas(AreaList& list, const AreaPages& pages) {
 }
 
 void ApplyRowToAllTableAreas(const AreaPages& pages, float offset) {
-  ApplyLine(pages, offset, true);
+  ApplyLine(pages, offset, RuleAxis::kHorizontal);
 }
 
 void ApplyColumnToAllTableAreas(const AreaPages& pages, float offset) {
-  ApplyLine(pages, offset, false);
+  ApplyLine(pages, offset, RuleAxis::kVertical);
 }
 
 void ApplyLayoutToAllPages(const AreaPages& pages, int page) {

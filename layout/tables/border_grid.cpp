@@ -153,7 +153,8 @@ void SnapAreaRules(CPageArea& area) {
   area.vRules.sort(LessByRuleLeft);
 }
 
-std::vector<float> RuleBoundaries(const AreaRuleList& rules, bool horizontal) {
+std::vector<float> RuleBoundaries(const AreaRuleList& rules, RuleAxis axis) {
+  const bool horizontal = axis == RuleAxis::kHorizontal;
   std::vector<float> out;
   float prev = kNoBoundary;
   for (const std::unique_ptr<DrawItem>& rule : rules) {
@@ -187,7 +188,8 @@ std::unique_ptr<nsPDFData::CLogicTable> TableOnBoundaries(std::vector<float> row
 
 std::unique_ptr<nsPDFData::CLogicTable> CreateTableGrid(const CPageArea& area) {
   if (area.hRules.empty() || area.vRules.empty()) return nullptr;
-  return TableOnBoundaries(RuleBoundaries(area.hRules, true), RuleBoundaries(area.vRules, false));
+  return TableOnBoundaries(RuleBoundaries(area.hRules, RuleAxis::kHorizontal),
+                           RuleBoundaries(area.vRules, RuleAxis::kVertical));
 }
 
 namespace {
@@ -203,8 +205,9 @@ std::vector<const DrawItem*> RuleViews(const AreaRuleList& rules) {
 // Rules between two positions along the axis across them: those at or after `from` are found
 // by binary search in the sorted rules, so a cell test does not walk the whole list.
 template <typename Separates>
-bool NoRuleBetween(const std::vector<const DrawItem*>& rules, bool horizontal, float from, float to,
+bool NoRuleBetween(const std::vector<const DrawItem*>& rules, RuleAxis axis, float from, float to,
                    Separates separates) {
+  const bool horizontal = axis == RuleAxis::kHorizontal;
   auto at = [horizontal](const DrawItem* r) { return horizontal ? r->ruleRect.y : r->ruleRect.x; };
   auto it = std::partition_point(rules.begin(), rules.end(),
                                  [&](const DrawItem* r) { return at(r) < from; });
@@ -218,7 +221,7 @@ bool NoRuleBetween(const std::vector<const DrawItem*>& rules, bool horizontal, f
 
 bool NoRowRule(const std::vector<const DrawItem*>& hRules, float from, float to, float left,
                float right) {
-  return NoRuleBetween(hRules, true, from, to, [&](const RectF& r) {
+  return NoRuleBetween(hRules, RuleAxis::kHorizontal, from, to, [&](const RectF& r) {
     return r.width > kMinSeparatingLength && r.x < right - kSeparatingReach &&
            RightOf(r) > left + kSeparatingReach;
   });
@@ -226,7 +229,7 @@ bool NoRowRule(const std::vector<const DrawItem*>& hRules, float from, float to,
 
 bool NoColumnRule(const std::vector<const DrawItem*>& vRules, float top, float bottom, float from,
                   float to) {
-  return NoRuleBetween(vRules, false, from, to, [&](const RectF& r) {
+  return NoRuleBetween(vRules, RuleAxis::kVertical, from, to, [&](const RectF& r) {
     return r.height > kMinSeparatingLength && r.y < bottom - kSeparatingReach &&
            BottomOf(r) > top + kSeparatingReach;
   });

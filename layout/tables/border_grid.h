@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "layout/tables/rule_axis.h"
 #include "model/page_model.h"
 
 // Snap, grid and cells; null when the area's rules give no grid.
@@ -21,7 +22,7 @@ constexpr double kMaxGridSlots = 5.0e4;
 
 // The positions of the rules in list order (x of vertical, y of horizontal rules), a position
 // within 4 of the previous rule's dropped.
-std::vector<float> RuleBoundaries(const AreaRuleList& rules, bool horizontal);
+std::vector<float> RuleBoundaries(const AreaRuleList& rules, RuleAxis axis);
 // A table on the given ascending boundaries, its rectangle from the outer ones, no cells; null
 // without two row and two column boundaries, with a boundary that is not finite, or with more
 // than kMaxGridSlots slots.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "layout/tables/cell_contents.h"
+#include "layout/tables/rule_axis.h"
 #include "layout/tables/whole_points.h"
 #include "model/geometry.h"
 
@@ -21,25 +22,25 @@ constexpr float kMinFillRoom = 6;
 constexpr double kWhiteFillChannel = 250;
 
 // A piece holds a position strictly inside its extent along the rule.
-bool Holds(const DrawItem& piece, float position, bool alongY) {
+bool Holds(const DrawItem& piece, float position, RuleAxis axis) {
   const RectF& r = piece.ruleRect;
-  return alongY ? (r.y < position && position < BottomOf(r))
-                : (r.x < position && position < RightOf(r));
+  return axis == RuleAxis::kVertical ? (r.y < position && position < BottomOf(r))
+                                     : (r.x < position && position < RightOf(r));
 }
 
-const DrawItem* PieceAt(const DrawItem& rule, float position, bool alongY) {
-  const DrawItem* choice = Holds(rule, position, alongY) ? &rule : nullptr;
+const DrawItem* PieceAt(const DrawItem& rule, float position, RuleAxis axis) {
+  const DrawItem* choice = Holds(rule, position, axis) ? &rule : nullptr;
   for (const DrawItem* piece : rule.absorbed) {
-    if (!Holds(*piece, position, alongY)) continue;
+    if (!Holds(*piece, position, axis)) continue;
     if (choice == nullptr || piece->lineWidth > choice->lineWidth || piece->mark > choice->mark)
       choice = piece;
   }
   return choice != nullptr ? choice : &rule;
 }
 
-void SetSide(const DrawItem* piece, CLogicCell& cell, int side, float position, bool alongY) {
+void SetSide(const DrawItem* piece, CLogicCell& cell, int side, float position, RuleAxis axis) {
   for (const DrawItem* a : piece->absorbed) {
-    if (Holds(*a, position, alongY)) {
+    if (Holds(*a, position, axis)) {
       piece = a;
       break;
     }
@@ -58,7 +59,8 @@ struct SideRules {
 };
 
 SideRules FindSides(const std::list<DrawItem*>& rules, float low, float high, float mid,
-                    bool vertical) {
+                    RuleAxis axis) {
+  const bool vertical = axis == RuleAxis::kVertical;
   SideRules found;
   for (const DrawItem* rule : rules) {
     const RectF& r = rule->ruleRect;
@@ -105,20 +107,28 @@ int SampleFill(const FillMap& map, float left, float top, float right, float bot
 
 }  // namespace
 
-const DrawItem* RulePieceAtY(const DrawItem& rule, float y) { return PieceAt(rule, y, true); }
-const DrawItem* RulePieceAtX(const DrawItem& rule, float x) { return PieceAt(rule, x, false); }
+const DrawItem* RulePieceAtY(const DrawItem& rule, float y) {
+  return PieceAt(rule, y, RuleAxis::kVertical);
+}
+const DrawItem* RulePieceAtX(const DrawItem& rule, float x) {
+  return PieceAt(rule, x, RuleAxis::kHorizontal);
+}
 
 namespace {
 
 void SetCellSides(CLogicCell& cell, const RectF& rect, const CPageArea& area) {
   const float left = rect.x, top = rect.y, right = RightOf(rect), bottom = BottomOf(rect);
   const float midX = left + 0.5f * rect.width, midY = top + 0.5f * rect.height;
-  const SideRules lr = FindSides(area.attachedVRules, left, right, midY, true);
-  if (lr.low != nullptr) SetSide(RulePieceAtY(*lr.low, midY), cell, kSideLeft, midY, true);
-  if (lr.high != nullptr) SetSide(RulePieceAtY(*lr.high, midY), cell, kSideRight, midY, true);
-  const SideRules tb = FindSides(area.attachedHRules, top, bottom, midX, false);
-  if (tb.low != nullptr) SetSide(RulePieceAtX(*tb.low, midX), cell, kSideTop, midX, false);
-  if (tb.high != nullptr) SetSide(RulePieceAtX(*tb.high, midX), cell, kSideBottom, midX, false);
+  const SideRules lr = FindSides(area.attachedVRules, left, right, midY, RuleAxis::kVertical);
+  if (lr.low != nullptr)
+    SetSide(RulePieceAtY(*lr.low, midY), cell, kSideLeft, midY, RuleAxis::kVertical);
+  if (lr.high != nullptr)
+    SetSide(RulePieceAtY(*lr.high, midY), cell, kSideRight, midY, RuleAxis::kVertical);
+  const SideRules tb = FindSides(area.attachedHRules, top, bottom, midX, RuleAxis::kHorizontal);
+  if (tb.low != nullptr)
+    SetSide(RulePieceAtX(*tb.low, midX), cell, kSideTop, midX, RuleAxis::kHorizontal);
+  if (tb.high != nullptr)
+    SetSide(RulePieceAtX(*tb.high, midX), cell, kSideBottom, midX, RuleAxis::kHorizontal);
 }
 
 // The cell's background from the fill map; the shapes under the cell become decoration.

@@ -17,6 +17,7 @@
 
 #include "layout/flow/flow_measure.h"
 #include "layout/tables/border_grid.h"
+#include "layout/tables/rule_axis.h"
 #include "layout/tables/stacked_entries.h"
 #include "layout/tables/table_text_rows.h"
 #include "layout/tables/text_grid_columns.h"
@@ -454,8 +455,8 @@ std::vector<RectF> ShortRulesOf(const CPageArea& area) {
 void AddVirtualRulesWith(BlockList& rowList, CPageArea& area,
                          const std::vector<RectF>& shortRules) {
   TextGrid grid = ReadTextGrid(rowList, area, shortRules);
-  const std::vector<float> columnPositions = RuleBoundaries(area.vRules, false);
-  const std::vector<float> rowPositions = RuleBoundaries(area.hRules, true);
+  const std::vector<float> columnPositions = RuleBoundaries(area.vRules, RuleAxis::kVertical);
+  const std::vector<float> rowPositions = RuleBoundaries(area.hRules, RuleAxis::kHorizontal);
   rowList.sort(nsPDFData::LessByTop);
   area.hRules.sort(LessByRuleTop);
   area.vRules.sort(LessByRuleLeft);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "layout/tables/border_grid.h"
+#include "layout/tables/rule_axis.h"
 #include "layout/tables/table_text_rows.h"
 
 namespace {
@@ -39,8 +40,8 @@ RowGapsAndPairs CollectRowGapsAndPairs(const BlockList& rowList, const CPageArea
 
 std::unique_ptr<nsPDFData::CLogicTable> BuildIndividualDataGrid(BlockList& rows, CPageArea& area,
                                                                 const RowGapsAndPairs& found) {
-  std::vector<float> columns = RuleBoundaries(area.vRules, false);
-  std::vector<float> rowPositions = RuleBoundaries(area.hRules, true);
+  std::vector<float> columns = RuleBoundaries(area.vRules, RuleAxis::kVertical);
+  std::vector<float> rowPositions = RuleBoundaries(area.hRules, RuleAxis::kHorizontal);
   rows.sort(nsPDFData::LessByTop);
   area.hRules.sort(LessByRuleTop);
 
@@ -57,7 +58,7 @@ std::unique_ptr<nsPDFData::CLogicTable> BuildIndividualDataGrid(BlockList& rows,
   std::vector<float> newColumns;
   for (const GapInterval& channel : found.channels) {
     if (const float* q = PositionInChannel(columns, channel)) {
-      StretchAreaRulesAt(area, false, *q);
+      StretchAreaRulesAt(area, RuleAxis::kVertical, *q);
     } else {
       const float x = channel.x + channel.width * 0.5f;
       newColumns.push_back(x);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "layout/tables/rule_axis.h"
 #include "layout/tables/rule_shapes.h"
 #include "model/geometry.h"
 
@@ -143,7 +144,8 @@ void MergeRuleRun(std::vector<DrawItem*>& run, bool horizontal) {
   }
 }
 
-void MergeCollinearRules(RuleList& rules, bool horizontal) {
+void MergeCollinearRules(RuleList& rules, RuleAxis axis) {
+  const bool horizontal = axis == RuleAxis::kHorizontal;
   std::vector<DrawItem*> run;
   for (auto it = rules.begin(); it != rules.end();) {
     const DrawItem* first = *it;
@@ -157,8 +159,8 @@ void MergeCollinearRules(RuleList& rules, bool horizontal) {
   });
 }
 
-void TakeRule(DrawItem* item, const DrawGroup& group, bool horizontal, RuleList& into) {
-  item->isHorizontal = horizontal ? 1 : 0;
+void TakeRule(DrawItem* item, const DrawGroup& group, RuleAxis axis, RuleList& into) {
+  item->isHorizontal = axis == RuleAxis::kHorizontal ? 1 : 0;
   item->isAbsorbed = 0;
   item->absorbed.clear();
   ComputeRuleRect(*item);
@@ -411,18 +413,18 @@ bool SplitPageRules(const std::vector<DrawGroup*>& groups, RuleList& hRules, Rul
       const double dx = std::fabs(static_cast<double>(item->points.x0) - item->points.x1);
       if (dy <= kMaxRuleRise && dx > dy) {
         if (SlopeDegrees(dy, dx) > kMaxRuleSlopeDegrees) continue;
-        TakeRule(item, *group, true, hRules);
+        TakeRule(item, *group, RuleAxis::kHorizontal, hRules);
       } else if (dx <= kMaxRuleRise) {
         if (SlopeDegrees(dx, dy) > kMaxRuleSlopeDegrees) continue;
-        TakeRule(item, *group, false, vRules);
+        TakeRule(item, *group, RuleAxis::kVertical, vRules);
       }
     }
   }
   hRules.sort(LessByRuleTop);
   vRules.sort(LessByRuleLeft);
   DropLongUnattachedRules(hRules, vRules, pageWidth, pageHeight);
-  MergeCollinearRules(hRules, true);
-  MergeCollinearRules(vRules, false);
+  MergeCollinearRules(hRules, RuleAxis::kHorizontal);
+  MergeCollinearRules(vRules, RuleAxis::kVertical);
   hRules.sort(LessByRuleTop);
   vRules.sort(LessByRuleLeft);
   return true;

@@ -16,6 +16,10 @@
 
 namespace {
 
+// Whether two lines written one after the other (the second's items follow the first's) stay
+// together as a wrapping cell text, or a free band between them may cut the row.
+enum class WrappedLines { kKeepTogether, kCut };
+
 using nsPDFData::AsLine;
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -41,9 +45,11 @@ RectF NarrowBandAround(float middle) {
 }
 
 // The band free between line l and the next line n of one cell text, if any.
-bool BandBetweenLines(CTextBase* l, CTextBase* n, TextMeasureCallback measure,
-                      bool keepContinuingLines, RectF& band) {
-  if (keepContinuingLines && LineItemRange(l).highest + 1 == LineItemRange(n).lowest) return false;
+bool BandBetweenLines(CTextBase* l, CTextBase* n, TextMeasureCallback measure, WrappedLines wrapped,
+                      RectF& band) {
+  if (wrapped == WrappedLines::kKeepTogether &&
+      LineItemRange(l).highest + 1 == LineItemRange(n).lowest)
+    return false;
   const float overlap = IntersectRect(n->rect, l->rect).height;
   const float lBottom = BottomOf(l->rect);
   if (overlap < -kWideLineGap) {
@@ -65,7 +71,7 @@ bool BandBetweenLines(CTextBase* l, CTextBase* n, TextMeasureCallback measure,
 // The bands of the row that the cell text leaves free: above its first line, between its lines,
 // below its last line.
 std::vector<RectF> FreeBands(const CTextLine& row, const CTextLine& paragraph,
-                             TextMeasureCallback measure, bool keepContinuingLines) {
+                             TextMeasureCallback measure, WrappedLines wrapped) {
   std::vector<RectF> bands;
   const auto& lines = paragraph.children;
   if (lines.empty()) return bands;
@@ -74,8 +80,7 @@ std::vector<RectF> FreeBands(const CTextLine& row, const CTextLine& paragraph,
     bands.push_back(Band(row.rect.y + kRowEdgeInset, first.y - (row.rect.y + kRowEdgeInset)));
   for (auto it = lines.begin(); std::next(it) != lines.end(); ++it) {
     RectF band;
-    if (BandBetweenLines(*it, *std::next(it), measure, keepContinuingLines, band))
-      bands.push_back(band);
+    if (BandBetweenLines(*it, *std::next(it), measure, wrapped, band)) bands.push_back(band);
   }
   const float lastBottom = BottomOf(lines.back()->rect);
   const float rowFloor = BottomOf(row.rect) - kRowEdgeInset;
@@ -85,13 +90,13 @@ std::vector<RectF> FreeBands(const CTextLine& row, const CTextLine& paragraph,
 
 // The bands free in every cell text of the row; empty when some cell text leaves none.
 std::vector<RectF> CommonFreeBands(const CTextLine& row, TextMeasureCallback measure,
-                                   bool keepContinuingLines) {
+                                   WrappedLines wrapped) {
   std::vector<RectF> common;
   bool first = true;
   for (const CTextBase* object : row.children) {
     const CTextLine* paragraph = AsLine(object);
     if (paragraph == nullptr) return {};
-    std::vector<RectF> bands = FreeBands(row, *paragraph, measure, keepContinuingLines);
+    std::vector<RectF> bands = FreeBands(row, *paragraph, measure, wrapped);
     if (bands.empty()) return {};
     if (first) {
       common = std::move(bands);
@@ -129,10 +134,10 @@ int StackedCellsAcrossCut(const CTextLine& row, float cut, const std::vector<Rec
 // The bands at which the row is cut: those free in every cell text, and, given the walls of
 // ruled cells, those between any two lines where two or more cell texts stack entries.
 std::vector<RectF> RowCutBands(const CTextLine& row, TextMeasureCallback measure,
-                               bool keepContinuingLines, const std::vector<RectF>* walls) {
-  std::vector<RectF> bands = CommonFreeBands(row, measure, keepContinuingLines);
-  if (walls == nullptr || !keepContinuingLines) return bands;
-  for (const RectF& band : CommonFreeBands(row, measure, false)) {
+                               WrappedLines wrapped, const std::vector<RectF>* walls) {
+  std::vector<RectF> bands = CommonFreeBands(row, measure, wrapped);
+  if (walls == nullptr || wrapped == WrappedLines::kCut) return bands;
+  for (const RectF& band : CommonFreeBands(row, measure, WrappedLines::kCut)) {
     const bool known = std::any_of(bands.begin(), bands.end(), [&](const RectF& b) {
       return IntersectRect(b, band).height > 0;
     });
@@ -178,7 +183,7 @@ void DropEmptyParagraphs(CTextLine& row) {
   }
 }
 
-void SplitRows(BlockList& rows, TextMeasureCallback measure, bool keepContinuingLines,
+void SplitRows(BlockList& rows, TextMeasureCallback measure, WrappedLines wrapped,
                const std::vector<RectF>* walls) {
   BlockList pending(rows.arena());
   pending.swap(rows);
@@ -190,7 +195,7 @@ void SplitRows(BlockList& rows, TextMeasureCallback measure, bool keepContinuing
       rows.push_back(object);
       continue;
     }
-    for (const RectF& band : RowCutBands(*row, measure, keepContinuingLines, walls)) {
+    for (const RectF& band : RowCutBands(*row, measure, wrapped, walls)) {
       CTextLineView* part = TakeLinesAbove(rows.arena(), *row, band.y + band.height * 0.5f);
       // A band that no line lies above cuts off nothing: no empty row is kept for it.
       if (part->children.empty()) continue;
@@ -251,11 +256,11 @@ void MergeRowParagraphs(BlockList& rows) {
 
 void SplitRowsAtCommonGaps(BlockList& rows, TextMeasureCallback measure,
                            const std::vector<RectF>* walls) {
-  SplitRows(rows, measure, true, walls);
+  SplitRows(rows, measure, WrappedLines::kKeepTogether, walls);
 }
 
 void SplitRowsAtLineGaps(BlockList& rows, TextMeasureCallback measure) {
-  SplitRows(rows, measure, false, nullptr);
+  SplitRows(rows, measure, WrappedLines::kCut, nullptr);
 }
 
 void OverlapByHeight(std::vector<RectF>& a, const std::vector<RectF>& b) {

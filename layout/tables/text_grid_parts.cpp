@@ -83,7 +83,8 @@ void SetRuleRect(DrawItem& rule, const RectF& rect) {
   rule.bounds = rect;
 }
 
-void StretchAreaRulesAt(CPageArea& area, bool horizontal, float position) {
+void StretchAreaRulesAt(CPageArea& area, RuleAxis axis, float position) {
+  const bool horizontal = axis == RuleAxis::kHorizontal;
   AreaRuleList& rules = horizontal ? area.hRules : area.vRules;
   const RectF& a = area.rect;
   const RectF across = horizontal ? RectF{a.x, position, a.width, kGridRuleThickness}
@@ -111,7 +112,7 @@ float PlaceRowRule(CPageArea& area, const std::vector<float>& rowPositions, cons
   for (float p : rowPositions) {
     if (!(p > top)) continue;
     if (!(p < bottom)) break;
-    StretchAreaRulesAt(area, true, p);
+    StretchAreaRulesAt(area, RuleAxis::kHorizontal, p);
     isNew = false;
     return p;
   }

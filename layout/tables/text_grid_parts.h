@@ -4,6 +4,7 @@
 // of such a row rule on a drawn rule or in the middle between the rows.
 #include <vector>
 
+#include "layout/tables/rule_axis.h"
 #include "layout/tables/rule_frames.h"
 
 // A drawn rule within this of a row or column position lies at that position (and a position
@@ -51,6 +52,6 @@ float PlaceRowRule(CPageArea& area, const std::vector<float>& rowPositions, cons
 
 // Stretches the first of the area's rules at the position (within 4; y of horizontal, x of
 // vertical rules) over the whole area and frees the other rules there.
-void StretchAreaRulesAt(CPageArea& area, bool horizontal, float position);
+void StretchAreaRulesAt(CPageArea& area, RuleAxis axis, float position);
 // Sets the rule's rectangle (its drawn box and its rule rectangle).
 void SetRuleRect(DrawItem& rule, const RectF& rect);

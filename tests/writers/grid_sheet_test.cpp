@@ -90,7 +90,7 @@ TEST(GridCellText, GapsBecomeMeasuredSpacesInSheetsAndOneSpaceInCsv) {
   CTextLine& line = AddRow(*page, 100, {{"a\"<b", 40}, {"c", 77.5f}});
   const GridPiece piece = SplitLineIntoPieces(line).front();
   const RunMeasureContext context{&MeasureFourPoints, false, false};
-  const std::string runs = BuildGridCellRuns(context, false, piece, 0, 0);
+  const std::string runs = BuildGridCellRuns(context, RunFormatting::kPlain, piece, 0, 0);
   EXPECT_NE(runs.find(">  c</t>"), std::string::npos) << runs;
   EXPECT_NE(runs.find(">a\"&lt;b</t>"), std::string::npos) << runs;
   EXPECT_EQ(GridCsvText(context, piece), "a\"<b c");
@@ -112,11 +112,11 @@ TEST(GridCellText, KeptFormattingUnderlinesWithTheUnderlineElement) {
   word->format.bold = 1;
   const GridPiece piece = SplitLineIntoPieces(line).front();
   const RunMeasureContext context{&MeasureFourPoints, false, false};
-  const std::string kept = BuildGridCellRuns(context, true, piece, 0, 0);
+  const std::string kept = BuildGridCellRuns(context, RunFormatting::kKept, piece, 0, 0);
   EXPECT_NE(kept.find("<b/>"), std::string::npos) << kept;
   EXPECT_NE(kept.find("<u/>"), std::string::npos) << kept;
   EXPECT_EQ(kept.find("outline"), std::string::npos) << kept;
-  const std::string plain = BuildGridCellRuns(context, false, piece, 0, 0);
+  const std::string plain = BuildGridCellRuns(context, RunFormatting::kPlain, piece, 0, 0);
   EXPECT_EQ(plain.find("<u/>"), std::string::npos) << plain;
 }
 
@@ -145,8 +145,8 @@ TEST(GridCellText, AFloatingBoxKeepsItsLinesApartByLineFeeds) {
   const RunMeasureContext context{&MeasureNothing, false, false};
   EXPECT_EQ(GridCsvText(context, pieces[0]), "first line\nsecond");
   // At its own position, the first line needs no line feed before it and the second two.
-  const std::string runs =
-      BuildGridCellRuns(context, false, pieces[0], pieces[0].rect.x, pieces[0].rect.y);
+  const std::string runs = BuildGridCellRuns(context, RunFormatting::kPlain, pieces[0],
+                                             pieces[0].rect.x, pieces[0].rect.y);
   EXPECT_EQ(runs.find(">\n</t>"), std::string::npos) << runs;
   EXPECT_NE(runs.find(">\n\n</t>"), std::string::npos) << runs;
 }

@@ -78,10 +78,10 @@ TEST(XlsxCells, RichRunsCarryFormattingOnlyWhenKept) {
   style.red = 1.0;
   style.green = 0.5;
   style.blue = 0;
-  EXPECT_EQ(MakeRichRun(context, style, "x", false, false, false),
+  EXPECT_EQ(MakeRichRun(context, style, "x", RunFormatting::kPlain, RunLineEnd::kNone),
             "<r><rPr><sz val=\"10\"/><color rgb=\"FF000000\"/><rFont val=\"Arial\"/></rPr>"
             "<t>x</t></r>");
-  EXPECT_EQ(MakeRichRun(context, style, "x", true, true, true),
+  EXPECT_EQ(MakeRichRun(context, style, "x", RunFormatting::kKept, RunLineEnd::kBreak),
             "<r><rPr><b/><i/><u val=\"double\"/><strike/><sz val=\"14\"/>"
             "<color rgb=\"FFFF7F00\"/><rFont val=\"Arial\"/></rPr><t>x\r\n</t></r>");
 }
@@ -103,8 +103,8 @@ TEST(XlsxCells, WordTextAndFontNamesAreEscaped) {
   word->format.fontFamily = u"Odd \"Font\" & Co";
   RunMeasureContext context{&HalfSizeMeasure, true, false};
   float gap = 0;
-  const std::string run =
-      BuildWordRun(context, false, *word, *word, nullptr, 0, false, gap, true, false, true);
+  const std::string run = BuildWordRun(context, RunFormatting::kPlain, *word, *word, nullptr, 0,
+                                       gap, WordRunPlace{.first = true});
   EXPECT_NE(run.find("<t>AT&amp;T &lt;x&gt;\"</t>"), std::string::npos) << run;
   EXPECT_NE(run.find("rFont val=\"Odd &quot;Font&quot; &amp; Co\""), std::string::npos) << run;
 }
@@ -126,11 +126,11 @@ TEST(XlsxCells, TouchingPiecesOfAWordGetNoBlank) {
   next.format.size = 11;
   RunMeasureContext context{&HalfSizeMeasure, true, false};
   float gap = 0;
-  EXPECT_NE(
-      BuildWordRun(context, false, rest, initial, &initial, 17, false, gap, false, false, false)
-          .find("<t>HRESHOLD</t>"),
-      std::string::npos);
-  EXPECT_NE(BuildWordRun(context, false, next, initial, &rest, 67, false, gap, false, false, true)
+  const WordRunPlace later{.first = false};
+  EXPECT_NE(BuildWordRun(context, RunFormatting::kPlain, rest, initial, &initial, 17, gap, later)
+                .find("<t>HRESHOLD</t>"),
+            std::string::npos);
+  EXPECT_NE(BuildWordRun(context, RunFormatting::kPlain, next, initial, &rest, 67, gap, later)
                 .find("<t> kelp</t>"),
             std::string::npos);
 }
@@ -164,7 +164,7 @@ TEST(XlsxCells, StylesAreRegisteredOnce) {
                             "<cellXfs count=\"1\">"}) {
     EXPECT_NE(fresh.find(count), std::string::npos) << count;
   }
-  EXPECT_EQ(styles.AddCellXf(0, 0, "center", "left", 0, false), 0);
+  EXPECT_EQ(styles.AddCellXf(0, 0, "center", "left", 0, CellTextWrap::kNone), 0);
   EXPECT_EQ(styles.AddFont(u"Arial", 11), 1);
   EXPECT_EQ(styles.AddFont(u"Arial", 11), 1);
   EXPECT_EQ(styles.AddFont(u"Arial", 12), 2);

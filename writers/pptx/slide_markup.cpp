@@ -12,6 +12,9 @@
 
 namespace {
 
+// Whether a relationship's target is a part of the package or an address outside it.
+enum class RelationshipTarget { kInPackage, kExternal };
+
 // The longest page number a link text may hold.
 constexpr std::size_t kMaxLinkPageDigits = 9;
 
@@ -146,7 +149,8 @@ void PptxSlideMarkup::AppendSlideXml(const nsPDFData::CTextPage& page, std::stri
     if (!block) continue;
     for (const nsPDFData::CTextBase* child : block->children) {
       const auto* container = nsPDFData::AsLine(child);
-      if (container) AppendTextBoxXml(xml, *container, false, 0, container->boxRect());
+      if (container)
+        AppendTextBoxXml(xml, *container, SlideTextBox::kPageContainer, 0, container->boxRect());
     }
   }
   for (const CFloatItem* item : page.floatItems) {
@@ -164,27 +168,30 @@ std::string PptxSlideMarkup::BuildRelationshipsXml() const {
       std::move(Utf8XmlElement("Relationships")
                     .Attr("xmlns", "http://schemas.openxmlformats.org/package/2006/relationships"));
   std::string xml = XmlDeclaration<char>() + XmlLine<char>(0) + list.Open();
-  auto add = [&xml](int number, const std::string& type, const std::string& target, bool external) {
+  auto add = [&xml](int number, const std::string& type, const std::string& target,
+                    RelationshipTarget mode) {
     Utf8XmlElement relationship("Relationship");
     relationship.Attr("Id", PptxRelationshipId(number))
         .Attr("Type", kRelationshipTypes + type)
         .Attr("Target", target);
-    if (external) relationship.Attr("TargetMode", "External");
+    if (mode == RelationshipTarget::kExternal) relationship.Attr("TargetMode", "External");
     xml += XmlLine<char>(1) + relationship.Empty();
   };
-  add(1, "slideLayout", "../slideLayouts/slideLayout1.xml", false);
+  add(1, "slideLayout", "../slideLayouts/slideLayout1.xml", RelationshipTarget::kInPackage);
   int number = 2;
   for (const PptxRelationship& relationship : relationships_) {
     switch (relationship.kind) {
       case PptxRelationshipKind::kPicture:
-        add(number, "image", "../media/" + relationship.target + ".jpeg", false);
+        add(number, "image", "../media/" + relationship.target + ".jpeg",
+            RelationshipTarget::kInPackage);
         break;
       case PptxRelationshipKind::kSlide:
-        add(number, "slide", "slide" + relationship.target + ".xml", false);
+        add(number, "slide", "slide" + relationship.target + ".xml",
+            RelationshipTarget::kInPackage);
         break;
       case PptxRelationshipKind::kWebLink:
       case PptxRelationshipKind::kMailLink:
-        add(number, "hyperlink", LinkTarget(relationship), true);
+        add(number, "hyperlink", LinkTarget(relationship), RelationshipTarget::kExternal);
         break;
     }
     ++number;

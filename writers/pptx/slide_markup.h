@@ -27,6 +27,15 @@ struct PptxRelationship {
 };
 using PptxRelationshipList = std::vector<PptxRelationship>;
 
+// A text box of a slide: a page container, or a floating item's object (its text in one line,
+// or a table of its own).
+enum class SlideTextBox { kPageContainer, kFloating };
+// Where paragraphs go: a text box's body, whose first paragraph skips leading spacers, or a
+// table cell, which keeps its spacers and leaves room for a nested table.
+enum class SlideParagraphsIn { kTextBox, kTableCell };
+// Whether a word's run ends in a tab: the next word of its line stands at a tab stop.
+enum class SlideRunTab { kNone, kAfter };
+
 // What the slides need of the job; the picture count and the failure flag run over all slides.
 struct PptxJobContext {
   int pageCount = 0;
@@ -64,9 +73,9 @@ class PptxSlideMarkup {
   // Shapes; each takes the slide's next shape id.
   std::string BuildPictureXml(const ImageItem& picture);
   std::string BuildFreeformXml(const DrawGroup& group);
-  // A page container (floating false, no rotation) or a floating item's object, added to `xml`:
-  // its paragraphs are written straight into it.
-  void AppendTextBoxXml(std::string& xml, const nsPDFData::CTextLine& container, bool floating,
+  // A page container (no rotation) or a floating item's object, added to `xml`: its paragraphs
+  // are written straight into it.
+  void AppendTextBoxXml(std::string& xml, const nsPDFData::CTextLine& container, SlideTextBox kind,
                         int rotation, const RectF& rect);
   void AppendFloatItemXml(std::string& xml, const CFloatItem& item);
   // The table's frame, then a frame of its own for each table nested in its cells, added to
@@ -80,14 +89,15 @@ class PptxSlideMarkup {
   void AppendTableXml(std::string& xml, const nsPDFData::CLogicTable& table);
 
   // Text, added to `xml`.
-  void AppendParagraphsXml(std::string& xml, const nsPDFData::CTextLine& container, bool inCell);
+  void AppendParagraphsXml(std::string& xml, const nsPDFData::CTextLine& container,
+                           SlideParagraphsIn place);
   void AppendParagraphXml(std::string& xml, bool first, const RectF& box,
                           const nsPDFData::CTextLine& paragraph);
   // A cell's paragraphs (at least one), added to `xml`.
   void AppendCellTextXml(std::string& xml, const CLogicCell& cell);
   // A word's run and the run of the blanks after it, added to `runs`.
   void AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const nsPDFData::CTextWord& word,
-                  bool withTab);
+                  SlideRunTab tab);
   void AddSpaceRun(SlideRuns& runs, bool lastRunEastAsian, bool sameFormatAsNext,
                    const nsPDFData::CTextWord& word) const;
 

@@ -226,7 +226,7 @@ bool IsEastAsianRunFont(const WString& fontName) {
 }
 
 void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const CTextWord& word,
-                                 bool withTab) {
+                                 SlideRunTab tab) {
   lastRunEastAsian = IsEastAsianRunFont(word.format.fontName);
   SlideRun& run = runs.Next();
   XmlTagAppender properties = StartRunPropertiesXml(run.properties);
@@ -251,7 +251,7 @@ void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const 
   }
   EndRunPropertiesXml(run.properties, runs.Look(), word, word.format.underline != 0, link);
   AppendEscapedXmlMarkupToUtf8(run.text, word.text);
-  if (withTab) run.text.push_back('\t');
+  if (tab == SlideRunTab::kAfter) run.text.push_back('\t');
   runs.AddNext();
 }
 

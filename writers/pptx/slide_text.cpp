@@ -174,7 +174,8 @@ void AppendSpacerParagraphXml(std::string& xml, float height) {
 }
 
 void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& container,
-                                          bool inCell) {
+                                          SlideParagraphsIn place) {
+  const bool inCell = place == SlideParagraphsIn::kTableCell;
   bool leading = !inCell;
   // Offsets are taken from the box's left edge; a container without a box uses its own rect.
   const RectF& box = container.boxRect().width > 0 ? container.boxRect() : container.rect;
@@ -211,12 +212,12 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
       const CTextWord& word = *words[w];
       const bool last = w + 1 == words.size();
       if (word.spacesAfter > 0) {
-        AddTextRun(runs, lastRunEastAsian, word, false);
+        AddTextRun(runs, lastRunEastAsian, word, SlideRunTab::kNone);
         AddSpaceRun(runs, lastRunEastAsian, !last && SameDecoration(word, *words[w + 1]), word);
       } else if (word.spacesAfter == 0 || last) {
-        AddTextRun(runs, lastRunEastAsian, word, false);
+        AddTextRun(runs, lastRunEastAsian, word, SlideRunTab::kNone);
       } else {
-        AddTextRun(runs, lastRunEastAsian, word, true);
+        AddTextRun(runs, lastRunEastAsian, word, SlideRunTab::kAfter);
         tabStops.push_back(words[w + 1]->rect.x - box.x);
       }
     }
@@ -287,13 +288,14 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
 void PptxSlideMarkup::AppendCellTextXml(std::string& xml, const CLogicCell& cell) {
   const std::size_t start = xml.size();
   if (const CTextLine* content = nsPDFData::AsLine(cell.content.get())) {
-    AppendParagraphsXml(xml, *content, true);
+    AppendParagraphsXml(xml, *content, SlideParagraphsIn::kTableCell);
   }
   if (xml.size() == start) xml += kEmptyCellParagraph;
 }
 
-void PptxSlideMarkup::AppendTextBoxXml(std::string& xml, const CTextLine& container, bool floating,
-                                       int rotation, const RectF& rect) {
+void PptxSlideMarkup::AppendTextBoxXml(std::string& xml, const CTextLine& container,
+                                       SlideTextBox kind, int rotation, const RectF& rect) {
+  const bool floating = kind == SlideTextBox::kFloating;
   if (floating) {
     if (const nsPDFData::CLogicTable* table = FloatingTable(container)) {
       AppendTableFrameXml(xml, *table, rect);
@@ -337,7 +339,7 @@ void PptxSlideMarkup::AppendTextBoxXml(std::string& xml, const CTextLine& contai
          Utf8XmlElement("a:bodyPr").Close() + XmlLine<char>(5) +
          Utf8XmlElement("a:lstStyle").Empty();
   const std::size_t bodyStart = xml.size();
-  AppendParagraphsXml(xml, container, false);
+  AppendParagraphsXml(xml, container, SlideParagraphsIn::kTextBox);
   // A text body holds at least one paragraph.
   if (xml.size() == bodyStart) {
     xml += XmlLine<char>(5) +
@@ -349,7 +351,10 @@ void PptxSlideMarkup::AppendTextBoxXml(std::string& xml, const CTextLine& contai
 
 void PptxSlideMarkup::AppendFloatItemXml(std::string& xml, const CFloatItem& item) {
   const CTextLine* object = nsPDFData::AsLine(item.object.get());
-  if (object) AppendTextBoxXml(xml, *object, true, SnapRotation(item.rotation), object->rect);
+  if (object) {
+    AppendTextBoxXml(xml, *object, SlideTextBox::kFloating, SnapRotation(item.rotation),
+                     object->rect);
+  }
 }
 
 void PptxSlideMarkup::AppendNestedTableFramesXml(std::string& xml,

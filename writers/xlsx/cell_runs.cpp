@@ -123,7 +123,8 @@ RichRunStyle RunStyleOf(const nsPDFData::CTextWord& word) {
   return RunStyleOf(word.format, word.red, word.green, word.blue);
 }
 
-void AppendRichRunStart(std::string& out, const RichRunStyle& style, bool keepFormatting) {
+void AppendRichRunStart(std::string& out, const RichRunStyle& style, RunFormatting formatting) {
+  const bool keepFormatting = formatting == RunFormatting::kKept;
   out += "<r><rPr>";
   if (keepFormatting) {
     if (style.bold) out += "<b/>";
@@ -146,35 +147,35 @@ void AppendRichRunStart(std::string& out, const RichRunStyle& style, bool keepFo
   out += "\"/></rPr><t>";
 }
 
-void AppendRichRunEnd(std::string& out, const RunMeasureContext& context, bool lineBreak,
-                      bool isLast) {
+void AppendRichRunEnd(std::string& out, const RunMeasureContext& context, RunLineEnd end) {
   // The schema of shared strings gives t no xml:space attribute; XML keeps every blank of the
   // text anyway.
-  if (lineBreak && context.breakBetweenLines && isLast) out += "\r\n";
+  if (end == RunLineEnd::kBreak && context.breakBetweenLines) out += "\r\n";
   out += "</t></r>";
 }
 
 std::string MakeRichRun(const RunMeasureContext& context, const RichRunStyle& style,
-                        const std::string& text, bool keepFormatting, bool lineBreak, bool isLast) {
+                        const std::string& text, RunFormatting formatting, RunLineEnd end) {
   std::string run;
-  AppendRichRunStart(run, style, keepFormatting);
+  AppendRichRunStart(run, style, formatting);
   run += text;
-  AppendRichRunEnd(run, context, lineBreak, isLast);
+  AppendRichRunEnd(run, context, end);
   return run;
 }
 
-std::string BuildWordRun(const RunMeasureContext& context, bool keepFormatting,
+std::string BuildWordRun(const RunMeasureContext& context, RunFormatting formatting,
                          const nsPDFData::CTextWord& word, const nsPDFData::CTextWord& firstWord,
-                         const nsPDFData::CTextWord* previous, float prevEnd, bool prependSpace,
-                         float& gap, bool isFirst, bool lineBreak, bool isLast) {
+                         const nsPDFData::CTextWord* previous, float prevEnd, float& gap,
+                         const WordRunPlace& place) {
   const float spaceWidth =
       MeasureRunText(context, u" ", firstWord.format.fontFamily, firstWord.format.size,
                      firstWord.format.bold != 0, firstWord.format.italic != 0)
           .width;
   std::string pad;
-  if (!isFirst || context.padFirstWord) pad = GapToSpaces(word.rect.x, prevEnd, spaceWidth, gap);
+  if (!place.first || context.padFirstWord)
+    pad = GapToSpaces(word.rect.x, prevEnd, spaceWidth, gap);
   if (previous != nullptr && nsPDFData::RunsTouch(*previous, word)) pad.clear();
   std::string text = pad + EscapeXmlMarkupToUtf8(word.text);
-  if (prependSpace && pad.empty()) text.insert(text.begin(), ' ');
-  return MakeRichRun(context, RunStyleOf(word), text, keepFormatting, lineBreak, isLast);
+  if (place.prependSpace && pad.empty()) text.insert(text.begin(), ' ');
+  return MakeRichRun(context, RunStyleOf(word), text, formatting, place.end);
 }

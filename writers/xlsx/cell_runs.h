@@ -65,21 +65,31 @@ struct RichRunStyle {
 RichRunStyle RunStyleOf(const CharFormat& format, double red, double green, double blue);
 RichRunStyle RunStyleOf(const nsPDFData::CTextWord& word);
 
+// Whether runs keep the page's formatting; a plain run is 10 points black.
+enum class RunFormatting { kPlain, kKept };
+// Whether a run is the last of a line followed by another in the same cell: it then ends in a
+// line break where the context breaks between lines.
+enum class RunLineEnd { kNone, kBreak };
+
 // One r element holding the run's properties and its text (`text` is markup, already escaped).
-// Without kept formatting every run is 10 points black; a line break ends the last run of a line
-// that is followed by another in the same cell.
 // The same in two halves around text appended between them: the r element's start, its
 // properties and the t element's start; then the line break and the ends of both elements.
-void AppendRichRunStart(std::string& out, const RichRunStyle& style, bool keepFormatting);
-void AppendRichRunEnd(std::string& out, const RunMeasureContext& context, bool lineBreak,
-                      bool isLast);
+void AppendRichRunStart(std::string& out, const RichRunStyle& style, RunFormatting formatting);
+void AppendRichRunEnd(std::string& out, const RunMeasureContext& context, RunLineEnd end);
 std::string MakeRichRun(const RunMeasureContext& context, const RichRunStyle& style,
-                        const std::string& text, bool keepFormatting, bool lineBreak, bool isLast);
+                        const std::string& text, RunFormatting formatting, RunLineEnd end);
+
+// Where a word's run stands on its line.
+struct WordRunPlace {
+  bool first = false;         // the line's first word: its gap pads only when the context says
+  bool prependSpace = false;  // a blank goes before the word when no gap pads it
+  RunLineEnd end = RunLineEnd::kNone;
+};
 
 // The run of one word: the spaces for the gap before it (measured in the line's first word's
 // font; none when it touches `previous`, the run before it on its line, as pieces of one word
 // do), its escaped text, its style. `gap` receives the gap before it.
-std::string BuildWordRun(const RunMeasureContext& context, bool keepFormatting,
+std::string BuildWordRun(const RunMeasureContext& context, RunFormatting formatting,
                          const nsPDFData::CTextWord& word, const nsPDFData::CTextWord& firstWord,
-                         const nsPDFData::CTextWord* previous, float prevEnd, bool prependSpace,
-                         float& gap, bool isFirst, bool lineBreak, bool isLast);
+                         const nsPDFData::CTextWord* previous, float prevEnd, float& gap,
+                         const WordRunPlace& place);

@@ -221,7 +221,8 @@ int CCellStyleRegistry::AddBorder(const CellBorderSet& set) {
 }
 
 int CCellStyleRegistry::AddCellXf(int borderId, int fillId, const std::string& vertical,
-                                  const std::string& horizontal, int fontId, bool wrapText) {
+                                  const std::string& horizontal, int fontId, CellTextWrap wrap) {
+  const bool wrapText = wrap == CellTextWrap::kWrap;
   return AddRecord(CellFormatRecord{fillId, borderId, vertical, horizontal, wrapText, fontId, 0});
 }
 

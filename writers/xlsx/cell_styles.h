@@ -8,6 +8,9 @@
 #include "foundation/wstring.h"
 #include "model/logic_table.h"
 
+// Whether a cell format wraps its text onto more lines within the column's width.
+enum class CellTextWrap { kNone, kWrap };
+
 struct CellFormatRecord {
   int fillId = 0;
   int borderId = 0;
@@ -38,7 +41,7 @@ class CCellStyleRegistry {
   // A set without any side gives border 0.
   int AddBorder(const CellBorderSet& set);
   int AddCellXf(int borderId, int fillId, const std::string& vertical,
-                const std::string& horizontal, int fontId, bool wrapText);
+                const std::string& horizontal, int fontId, CellTextWrap wrap);
 
   // The id of a number format code: a built-in id where the code has one, else a format of the
   // workbook's own (ids from 164), each code registered once.

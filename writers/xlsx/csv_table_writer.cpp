@@ -80,7 +80,7 @@ void CCsvTableWriter::AddPage(const nsPDFData::CTextPage& page, int position) {
       if (const auto* table = nsPDFData::AsTable(child)) {
         text += TableText(*table) + kEmptyRow;
       } else if (const auto* paragraph = nsPDFData::AsLine(child)) {
-        text += ContainerText(*paragraph, false);
+        text += ContainerText(*paragraph);
       }
     }
   }
@@ -99,21 +99,21 @@ void CCsvTableWriter::AddPage(const nsPDFData::CTextPage& page, int position) {
   pageTexts_[static_cast<std::size_t>(position) - 1] = text;
 }
 
-std::string CCsvTableWriter::ContainerText(const nsPDFData::CTextLine& container,
-                                           bool inCell) const {
-  if (inCell) {
-    // A line break the page made by wrapping a paragraph becomes a blank; two paragraphs of
-    // the cell stay on lines of their own.
-    std::string text;
-    for (const auto& paragraph : CollectCellParagraphs(container)) {
-      if (!text.empty()) text += '\n';
-      for (std::size_t i = 0; i < paragraph.size(); ++i) {
-        if (i > 0) text += ' ';
-        text += LineText(*paragraph[i], container.rect.x);
-      }
+std::string CCsvTableWriter::CellText(const nsPDFData::CTextLine& container) const {
+  // A line break the page made by wrapping a paragraph becomes a blank; two paragraphs of the
+  // cell stay on lines of their own.
+  std::string text;
+  for (const auto& paragraph : CollectCellParagraphs(container)) {
+    if (!text.empty()) text += '\n';
+    for (std::size_t i = 0; i < paragraph.size(); ++i) {
+      if (i > 0) text += ' ';
+      text += LineText(*paragraph[i], container.rect.x);
     }
-    return CsvField(text, {});
   }
+  return CsvField(text, {});
+}
+
+std::string CCsvTableWriter::ContainerText(const nsPDFData::CTextLine& container) const {
   std::string out;
   bool separated = false;
   for (const nsPDFData::CTextBase* child : container.children) {
@@ -125,7 +125,7 @@ std::string CCsvTableWriter::ContainerText(const nsPDFData::CTextLine& container
     if (!line) continue;
     if (line->words.empty() && !line->children.empty()) {
       // A column or paragraph inside the container: its lines and its own blank row.
-      out += ContainerText(*line, false);
+      out += ContainerText(*line);
       separated = true;
     } else if (options_.allContent) {
       out += CsvField(LineText(*line, container.rect.x), CsvLinePlace{}) + "\n";
@@ -193,7 +193,7 @@ std::string CCsvTableWriter::TableText(const nsPDFData::CLogicTable& table, int 
     const bool merged = cell->lastRow > cell->firstRow || cell->lastCol > cell->firstCol;
     std::string text;
     if (const auto* content = nsPDFData::AsLine(cell->content.get())) {
-      text = ContainerText(*content, true);
+      text = CellText(*content);
     }
     // A cell whose content gives no text still keeps its field, so the row keeps its columns.
     if (text.empty()) text.push_back(',');

@@ -31,7 +31,10 @@ class CCsvTableWriter {
   bool WriteFiles() const;
 
  private:
-  std::string ContainerText(const nsPDFData::CTextLine& container, bool inCell) const;
+  // The lines of a text container, a paragraph or column inside it set off by a blank row.
+  std::string ContainerText(const nsPDFData::CTextLine& container) const;
+  // The one quoted field of a table cell's content.
+  std::string CellText(const nsPDFData::CTextLine& container) const;
   std::string LineText(const nsPDFData::CTextLine& line, float x0) const;
   // The table's rows but its first `skippedRows`.
   std::string TableText(const nsPDFData::CLogicTable& table, int skippedRows = 0) const;

@@ -36,18 +36,18 @@ float WordGap(const GridWord& word, float reference) {
 
 // The runs of one line, appended to `out`; `lead` goes before its first word (the blank after a
 // wrapped line).
-void AppendLineRuns(std::string& out, const RunMeasureContext& context, bool keepFormatting,
+void AppendLineRuns(std::string& out, const RunMeasureContext& context, RunFormatting formatting,
                     const GridLine& line, float x, std::string_view lead = {}) {
   float reference = x;
   bool first = true;
   for (const GridWord& word : line.words) {
     const int spaces = SpacesForGap(WordGap(word, reference), GridSpaceWidth(context, word));
-    AppendRichRunStart(out, GridRunStyle(word), keepFormatting);
+    AppendRichRunStart(out, GridRunStyle(word), formatting);
     if (first) out += lead;
     first = false;
     out.append(static_cast<std::size_t>(spaces), ' ');
     AppendEscapedXmlMarkupToUtf8(out, word.text);
-    AppendRichRunEnd(out, context, false, false);
+    AppendRichRunEnd(out, context, RunLineEnd::kNone);
     reference = RightOf(word.rect);
   }
 }
@@ -85,14 +85,14 @@ int SpacesForGap(float gap, float spaceWidth) {
   return static_cast<int>(std::min(std::trunc(gap / spaceWidth), kMaxGapSpaces));
 }
 
-std::string BuildGridCellRuns(const RunMeasureContext& context, bool keepFormatting,
+std::string BuildGridCellRuns(const RunMeasureContext& context, RunFormatting formatting,
                               const GridPiece& piece, float x, float y) {
   if (!piece.floating) {
     // The lines of a cell that wraps on the page read on with a blank between them.
     std::string runs;
     for (std::size_t k = 0; k < piece.lines.size(); ++k) {
       const GridLine& line = piece.lines[k];
-      AppendLineRuns(runs, context, keepFormatting, line, line.rect.x, k > 0 ? " " : "");
+      AppendLineRuns(runs, context, formatting, line, line.rect.x, k > 0 ? " " : "");
     }
     return runs;
   }
@@ -105,11 +105,11 @@ std::string BuildGridCellRuns(const RunMeasureContext& context, bool keepFormatt
       if (k > 0) ++feeds;
       RichRunStyle style;
       if (!line.words.empty()) style.fontName = line.words.front().format.fontFamily;
-      AppendRichRunStart(runs, style, false);
+      AppendRichRunStart(runs, style, RunFormatting::kPlain);
       runs.append(static_cast<std::size_t>(feeds), '\n');
-      AppendRichRunEnd(runs, context, false, false);
+      AppendRichRunEnd(runs, context, RunLineEnd::kNone);
     }
-    AppendLineRuns(runs, context, keepFormatting, line, x);
+    AppendLineRuns(runs, context, formatting, line, x);
     prevBottom = BottomOf(line.rect);
   }
   return runs;

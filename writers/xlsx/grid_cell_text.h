@@ -17,7 +17,7 @@ int SpacesForGap(float gap, float spaceWidth);
 
 // The runs of a cell's item. `x` and `y` are where the cell starts: the first word of each line
 // is spaced from `x`, and a floating cell's lines are spaced from `y` by line feeds.
-std::string BuildGridCellRuns(const RunMeasureContext& context, bool keepFormatting,
+std::string BuildGridCellRuns(const RunMeasureContext& context, RunFormatting formatting,
                               const GridPiece& piece, float x, float y);
 // The field's text before quoting.
 std::string GridCsvText(const RunMeasureContext& context, const GridPiece& piece);

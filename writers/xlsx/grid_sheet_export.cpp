@@ -59,7 +59,8 @@ void CGridSheetExport::WriteTable(const GridTable& table, int position) {
 bool CGridSheetExport::WriteCsv(const GridTable& table, int position) const {
   const WString name =
       settings_.oneSheet ? WString(u"sheet.csv") : u"Page" + IntToWString(10, position) + u".csv";
-  const RunMeasureContext context{measure_, false, false};
+  const RunMeasureContext context{
+      .measureText = measure_, .breakBetweenLines = false, .padFirstWord = false};
   return WriteUtf8FileWithBom(settings_.outputPath + u"/" + name, GridCsvFile(context, table));
 }
 

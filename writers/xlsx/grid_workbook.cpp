@@ -58,18 +58,20 @@ std::vector<float> GridRowHeights(const GridTable& table) {
 CGridWorkbook::CGridWorkbook(WString folder, int pageCount, bool oneSheet, bool keepFormatting,
                              TextMeasureCallback measure)
     : parts_(std::move(folder), pageCount, oneSheet),
-      runContext_{measure, false, false},
-      keepFormatting_(keepFormatting) {
+      runContext_{.measureText = measure, .breakBetweenLines = false, .padFirstWord = false},
+      formatting_(keepFormatting ? RunFormatting::kKept : RunFormatting::kPlain) {
   // Format 0 (no border) marks the filler rows between pages; empty cells inside a page's
   // table get thin borders, and so do text cells, which read from the top left.
-  emptyStyle_ = styles_.AddCellXf(1, 0, "center", "left", 0, false);
-  textStyle_ = styles_.AddCellXf(1, 0, "top", "left", 0, false);
+  emptyStyle_ = styles_.AddCellXf(1, 0, "center", "left", 0, CellTextWrap::kNone);
+  textStyle_ = styles_.AddCellXf(1, 0, "top", "left", 0, CellTextWrap::kNone);
 }
 
 std::string CGridWorkbook::CellMarkup(const GridTable& table, int row, int column) {
   const int cell = table.grid[row][column];
-  if (cell == kGridFillerCell) return MakeSheetCell(-1, row + 1, column + 1, 0, false, {});
-  if (cell <= 0) return MakeSheetCell(-1, row + 1, column + 1, emptyStyle_, false, {});
+  if (cell == kGridFillerCell)
+    return MakeSheetCell(-1, row + 1, column + 1, 0, SheetCellValue::kSharedString, {});
+  if (cell <= 0)
+    return MakeSheetCell(-1, row + 1, column + 1, emptyStyle_, SheetCellValue::kSharedString, {});
   const GridPiece& piece = table.shown[cell - 1];
   // A stacked table's boundaries are made up: a floating cell there starts at its own line.
   const float x = table.merged || column >= static_cast<int>(table.columnBounds.size())
@@ -78,7 +80,7 @@ std::string CGridWorkbook::CellMarkup(const GridTable& table, int row, int colum
   const float y = table.merged || row >= static_cast<int>(table.rowBounds.size())
                       ? piece.rect.y
                       : table.rowBounds[row];
-  parts_.AddSharedString(BuildGridCellRuns(runContext_, keepFormatting_, piece, x, y));
+  parts_.AddSharedString(BuildGridCellRuns(runContext_, formatting_, piece, x, y));
   const int item = itemCount_++;
   CellNumber number;
   if (!piece.floating && piece.lines.size() == 1 && piece.lines.front().words.size() == 1 &&
@@ -87,14 +89,14 @@ std::string CGridWorkbook::CellMarkup(const GridTable& table, int row, int colum
         number.format.empty()
             ? textStyle_
             : styles_.WithNumberFormat(textStyle_, styles_.AddNumberFormat(number.format));
-    return MakeSheetCell(item, row + 1, column + 1, style, true, number.value);
+    return MakeSheetCell(item, row + 1, column + 1, style, SheetCellValue::kNumber, number.value);
   }
-  return MakeSheetCell(item, row + 1, column + 1, textStyle_, false, {});
+  return MakeSheetCell(item, row + 1, column + 1, textStyle_, SheetCellValue::kSharedString, {});
 }
 
 std::string CGridWorkbook::SheetContent(const GridTable& table) {
   if (table.shown.empty()) {
-    return MakeSheetDimension({}) + MakeSheetViews(false) + MakeSheetFormatPr() +
+    return MakeSheetDimension({}) + MakeSheetViews(SheetRows::kNone) + MakeSheetFormatPr() +
            MakeSheetData({}) + MakePhoneticPr() + MakePageSetup(0);
   }
   const int rows = table.Rows();
@@ -106,7 +108,7 @@ std::string CGridWorkbook::SheetContent(const GridTable& table) {
     for (int c = 0; c < columns; ++c) cells += CellMarkup(table, r, c);
     rowsXml += InsertIntoElement(MakeSheetRow(columns, r + 1, heights[r]), cells);
   }
-  return MakeSheetDimension(CellReference(columns, rows)) + MakeSheetViews(true) +
+  return MakeSheetDimension(CellReference(columns, rows)) + MakeSheetViews(SheetRows::kSome) +
          MakeSheetFormatPr() + BuildSheetColsInChars(GridColumnWidths(table)) +
          MakeSheetData(rowsXml) + MakePhoneticPr() + MakePageSetup(0);
 }

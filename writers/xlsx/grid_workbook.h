@@ -34,7 +34,7 @@ class CGridWorkbook {
   CXlsxPartWriter parts_;
   CCellStyleRegistry styles_;
   RunMeasureContext runContext_;
-  bool keepFormatting_ = false;
+  RunFormatting formatting_ = RunFormatting::kPlain;
   int emptyStyle_ = 0;
   int textStyle_ = 0;
   int itemCount_ = 0;

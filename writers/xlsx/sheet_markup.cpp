@@ -46,8 +46,8 @@ std::string MakeSheetDimension(const std::string& lastCell) {
       .Empty();
 }
 
-std::string MakeSheetViews(bool hasRows) {
-  if (!hasRows) {
+std::string MakeSheetViews(SheetRows rows) {
+  if (rows == SheetRows::kNone) {
     return Utf8XmlElement("sheetViews")
         .Wrap(Utf8XmlElement("sheetView").Attr("workbookViewId", 0).Wrap(""));
   }
@@ -171,12 +171,12 @@ std::string MakeSheetRow(int columns, int row, float height) {
       .Wrap("");
 }
 
-std::string MakeSheetCell(int sharedString, int row, int column, int format, bool isNumber,
+std::string MakeSheetCell(int sharedString, int row, int column, int format, SheetCellValue value,
                           const std::string& numberText) {
   Utf8XmlElement cell("c");
   cell.Attr("r", CellReference(column, row)).Attr("s", format);
   if (sharedString < 0) return cell.Empty();
-  if (isNumber) return cell.Wrap(Utf8XmlElement("v").Wrap(numberText));
+  if (value == SheetCellValue::kNumber) return cell.Wrap(Utf8XmlElement("v").Wrap(numberText));
   return cell.Attr("t", "s").Wrap(Utf8XmlElement("v").Wrap(IntToUtf8(10, sharedString)));
 }
 

@@ -24,7 +24,9 @@ std::string InsertIntoElement(const std::string& element, const std::string& con
 
 // The used range: "A1" without column widths, else "A1:" and the last cell.
 std::string MakeSheetDimension(const std::string& lastCell);
-std::string MakeSheetViews(bool hasRows);
+// Whether a sheet has rows: a sheet with some selects its first cell and is the selected tab.
+enum class SheetRows { kNone, kSome };
+std::string MakeSheetViews(SheetRows rows);
 std::string MakeSheetFormatPr();
 // One col per width (points), or nothing when there are none.
 std::string BuildSheetCols(const std::vector<float>& widths);
@@ -41,9 +43,10 @@ std::string MakeSheetRels(const std::vector<SheetHyperlink>& links);
 
 // An empty row element covering `columns` columns.
 std::string MakeSheetRow(int columns, int row, float height);
-// A cell: without value when `sharedString` is -1, a number when `isNumber`, else the shared
-// string's index.
-std::string MakeSheetCell(int sharedString, int row, int column, int format, bool isNumber,
+// What a cell's value is: the index of a shared string, or the number `numberText`.
+enum class SheetCellValue { kSharedString, kNumber };
+// A cell: without value when `sharedString` is -1, else the number or the shared string's index.
+std::string MakeSheetCell(int sharedString, int row, int column, int format, SheetCellValue value,
                           const std::string& numberText);
 std::string MakeMergeCell(const std::string& first, const std::string& last);
 

@@ -24,9 +24,11 @@ bool HasHyperlinkAt(const std::vector<SheetHyperlink>& links, const std::string&
 
 }  // namespace
 
-std::string CXlsxTableWriter::BuildLineRuns(const nsPDFData::CTextLine& line, bool cellMode,
-                                            bool notFirst, bool onlyLine, int& fontIndex,
-                                            float startX, bool lineBreak) {
+std::string CXlsxTableWriter::BuildLineRuns(const nsPDFData::CTextLine& line,
+                                            const LineRunsPlace& place, int& fontIndex,
+                                            float startX) {
+  const bool cellMode = place.inCell;
+  const bool notFirst = place.afterFirstLine;
   const std::vector<const nsPDFData::CTextWord*> words = WordsOf(line);
   if (words.empty()) return {};
   const nsPDFData::CTextWord& firstWord = *words.front();
@@ -40,15 +42,19 @@ std::string CXlsxTableWriter::BuildLineRuns(const nsPDFData::CTextLine& line, bo
     const bool isLast = word == words.back();
     float gap = 0;
     const bool prependSpace = isFirst && cellMode && notFirst && !runContext_.breakBetweenLines;
-    if (words.size() == 1 && (!cellMode || onlyLine)) {
+    if (words.size() == 1 && (!cellMode || place.onlyLine)) {
       CellNumber number;
       if (ReadCellNumber(word->text, number)) {
         numberItems_.push_back(sharedStringCount_);
         numberTexts_.push_back(std::move(number));
       }
     }
-    out += BuildWordRun(runContext_, keep, *word, firstWord, previous, prevEnd, prependSpace, gap,
-                        isFirst, lineBreak, isLast);
+    const WordRunPlace wordPlace{
+        .first = isFirst,
+        .prependSpace = prependSpace,
+        .end = place.lineBreak && isLast ? RunLineEnd::kBreak : RunLineEnd::kNone};
+    out += BuildWordRun(runContext_, keep ? RunFormatting::kKept : RunFormatting::kPlain, *word,
+                        firstWord, previous, prevEnd, gap, wordPlace);
     const float size =
         keep ? static_cast<float>(static_cast<int>(word->format.size)) : kPlainRunSize;
     if (isFirst && (!cellMode || !notFirst)) {

@@ -106,8 +106,9 @@ void CXlsxTableWriter::AddTableCell(const CLogicCell& cell, CSheetTableGrid& gri
   const int border = keep ? styles_.AddBorder(cell.borders) : 1;
   const int fill =
       keep ? styles_.AddFill(cell.fillRed, cell.fillGreen, cell.fillBlue, cell.fillAlpha) : 0;
-  const int format = styles_.AddCellXf(border, fill, "center",
-                                       AlignmentText(options_.cellAlignment), fontIndex, wrap);
+  const int format =
+      styles_.AddCellXf(border, fill, "center", AlignmentText(options_.cellAlignment), fontIndex,
+                        wrap ? CellTextWrap::kWrap : CellTextWrap::kNone);
   for (int r = cell.firstRow; r <= cell.lastRow; ++r) {
     for (int c = cell.firstCol; c <= cell.lastCol; ++c) {
       const bool topLeft = r == cell.firstRow && c == cell.firstCol;
@@ -126,8 +127,11 @@ std::string CXlsxTableWriter::BuildCellText(const std::vector<const nsPDFData::C
   std::string text;
   const bool multiLine = lines.size() > 1;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    text += BuildLineRuns(*lines[i], true, i > 0, !multiLine, fontIndex, startX,
-                          multiLine && i + 1 < lines.size());
+    const LineRunsPlace place{.inCell = true,
+                              .afterFirstLine = i > 0,
+                              .onlyLine = !multiLine,
+                              .lineBreak = multiLine && i + 1 < lines.size()};
+    text += BuildLineRuns(*lines[i], place, fontIndex, startX);
   }
   return text;
 }

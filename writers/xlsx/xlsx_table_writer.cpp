@@ -122,9 +122,9 @@ void CXlsxTableWriter::AddTextRow(const nsPDFData::CTextLine& line,
   const int row = rowCount_ + 1;
   currentCellRef_ = CellReference(1, row);
   const std::string runs =
-      BuildLineRuns(line, false, false, true, fontIndex, container.rect.x, false);
+      BuildLineRuns(line, LineRunsPlace{.inCell = false}, fontIndex, container.rect.x);
   const int index = AddSharedString(runs);
-  const int style = styles_.AddCellXf(0, 0, "center", "left", fontIndex, false);
+  const int style = styles_.AddCellXf(0, 0, "center", "left", fontIndex, CellTextWrap::kNone);
   rowsXml_ += InsertIntoElement(MakeSheetRow(1, row, rowHeight_), CellMarkup(index, row, 1, style));
   rowCount_ += 1;
   rowHeight_ = 0;
@@ -159,7 +159,8 @@ std::string CXlsxTableWriter::CellMarkup(int index, int row, int column, int for
   if (isNumber && !number.format.empty()) {
     format = styles_.WithNumberFormat(format, styles_.AddNumberFormat(number.format));
   }
-  return MakeSheetCell(index, row, column, format, isNumber, number.value);
+  const SheetCellValue value = isNumber ? SheetCellValue::kNumber : SheetCellValue::kSharedString;
+  return MakeSheetCell(index, row, column, format, value, number.value);
 }
 
 std::string CXlsxTableWriter::BuildSheetContent() const {
@@ -167,7 +168,8 @@ std::string CXlsxTableWriter::BuildSheetContent() const {
   if (!columnWidths_.empty()) {
     lastCell = CellReference(static_cast<int>(columnWidths_.size()), std::max(rowCount_, 1));
   }
-  std::string content = MakeSheetDimension(lastCell) + MakeSheetViews(!rowsXml_.empty()) +
+  std::string content = MakeSheetDimension(lastCell) +
+                        MakeSheetViews(rowsXml_.empty() ? SheetRows::kNone : SheetRows::kSome) +
                         MakeSheetFormatPr() + BuildSheetCols(columnWidths_) +
                         MakeSheetData(rowsXml_);
   if (mergeCount_ > 0) content += MakeMergeCells(mergeCellsXml_, mergeCount_);

@@ -24,6 +24,15 @@ struct CSheetTableGrid {
   int columns = 0;
 };
 
+// Where a line's runs stand: in a table cell or a text row of its own, and in a cell, which of
+// the cell's lines it is.
+struct LineRunsPlace {
+  bool inCell = false;
+  bool afterFirstLine = false;  // in a cell: every line but the first
+  bool onlyLine = true;         // in a cell: the cell's one line
+  bool lineBreak = false;       // a line of the same cell follows
+};
+
 class CXlsxTableWriter {
  public:
   // `workFolder`: a fresh folder for the package (the templates are already in it).
@@ -51,10 +60,10 @@ class CXlsxTableWriter {
   void AddTable(const nsPDFData::CLogicTable& table, int skippedRows);
   void AddTableCell(const CLogicCell& cell, CSheetTableGrid& grid,
                     const std::vector<float>& colBounds);
-  // The runs of one line. In a cell, `notFirst` marks every line after the first; the cell's
-  // font comes from its first line, and only a cell of one line may be a number.
-  std::string BuildLineRuns(const nsPDFData::CTextLine& line, bool cellMode, bool notFirst,
-                            bool onlyLine, int& fontIndex, float startX, bool lineBreak);
+  // The runs of one line. In a cell, the cell's font comes from its first line, and only a cell
+  // of one line may be a number.
+  std::string BuildLineRuns(const nsPDFData::CTextLine& line, const LineRunsPlace& place,
+                            int& fontIndex, float startX);
   // Adds the cell's shared-string item and gives its index.
   int AddSharedString(const std::string& runs);
   bool FindNumberText(int index, CellNumber& number) const;
