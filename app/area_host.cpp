@@ -33,9 +33,9 @@ CPageArea* MainWindowAreaHost::AddPageArea(std::unique_ptr<CPageArea> area) {
   return entry != nullptr ? AddEntryArea(*entry, std::move(area)) : nullptr;
 }
 
-void MainWindowAreaHost::AnalyzeTableArea(CPageArea& area, bool byData, bool byEachValue) {
+void MainWindowAreaHost::AnalyzeTableArea(CPageArea& area, AreaAnalysis analysis) {
   CFileEntry* entry = UsableEntry();
-  if (entry != nullptr && analysis_) analysis_(*entry, area, byData, byEachValue);
+  if (entry != nullptr && analysis_) analysis_(*entry, area, analysis);
 }
 
 void MainWindowAreaHost::ShowModifyTips() {

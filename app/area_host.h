@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/area_commands.h"
+#include "preview/area_analysis.h"
 
 class QWidget;
 
@@ -20,7 +21,7 @@ class MainWindowAreaHost final : public AreaToolHost {
  public:
   // Rebuilds an area's rules and table from its page by the chosen method (the engine's side);
   // false when the page could not be built, which leaves the area as it was.
-  using Analysis = std::function<bool(CFileEntry&, CPageArea&, bool byData, bool byEachValue)>;
+  using Analysis = std::function<bool(CFileEntry&, CPageArea&, AreaAnalysis)>;
 
   MainWindowAreaHost(std::function<CFileEntry*()> selectedEntry, UiServices& ui, QWidget* parent)
       : selectedEntry_(std::move(selectedEntry)), ui_(ui), parent_(parent) {}
@@ -46,7 +47,7 @@ class MainWindowAreaHost final : public AreaToolHost {
   int PageRotation(int page) override;
   AreaList* PageAreas(int page) override;
   CPageArea* AddPageArea(std::unique_ptr<CPageArea> area) override;
-  void AnalyzeTableArea(CPageArea& area, bool byData, bool byEachValue) override;
+  void AnalyzeTableArea(CPageArea& area, AreaAnalysis analysis) override;
   void ShowModifyTips() override;
   void AskSwitchToBorderMethod() override;
   void SetCursor(AreaCursor cursor) override;

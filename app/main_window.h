@@ -16,6 +16,7 @@
 #include "app/core/converter.h"
 #include "app/core/file_entry_list.h"
 #include "app/preview_sessions.h"
+#include "preview/area_analysis.h"
 
 class FileListView;
 class PreviewPane;
@@ -159,8 +160,8 @@ class MainWindow final : public QWidget, public BatchWindow {
   void ApplyAreaToolStates(bool bordersTakeEffect, bool readOnly);
   void DisableCellButtons();
   void RecognizeTablesOnVisiblePage();
-  void AnalyzeSelectedArea(bool byData, bool byEachValue);
-  void AnalyzeAllAreas(bool byData, bool byEachValue);
+  void AnalyzeSelectedArea(AreaAnalysis analysis);
+  void AnalyzeAllAreas(AreaAnalysis analysis);
   void RememberTemplateFolder(const QString& templatePath);
   QString ChooseTemplatePath(bool save, bool currentPage, const CFileEntry& entry);
   void SaveAreaTemplate(bool currentPage);

@@ -88,11 +88,10 @@ void MainWindow::ConnectAreaTool() {
       *preview, [this] { return FirstSelectedEntry(); }, ui_, this);
   areaLayer_ = layer.get();
   MainWindowAreaHost& host = layer->Host();
-  host.SetAnalysis([this](CFileEntry& entry, CPageArea& area, bool byData, bool byEachValue) {
+  host.SetAnalysis([this](CFileEntry& entry, CPageArea& area, AreaAnalysis analysis) {
     PreviewSession* session = previews_.Find(&entry);
     const bool onItsPage = area.page >= 1 && area.page <= entry.PageCount();
-    return session && onItsPage && entry.IsUsable() &&
-           session->AnalyzeTableArea(area, byData, byEachValue);
+    return session && onItsPage && entry.IsUsable() && session->AnalyzeTableArea(area, analysis);
   });
   host.SetButtonCallbacks(
       [this](AreaButton button, bool enabled) {
@@ -173,12 +172,12 @@ void MainWindow::OnAreaCommand(int command) {
       DetectTablesOnAllPages();
       DisableCellButtons();
       return;
-    case kCmdAnalyzeBorderSelected: AnalyzeSelectedArea(false, false); break;
-    case kCmdAnalyzeStructureSelected: AnalyzeSelectedArea(true, false); break;
-    case kCmdAnalyzeDataSelected: AnalyzeSelectedArea(true, true); break;
-    case kCmdAnalyzeBorderAll: AnalyzeAllAreas(false, false); break;
-    case kCmdAnalyzeStructureAll: AnalyzeAllAreas(true, false); break;
-    case kCmdAnalyzeDataAll: AnalyzeAllAreas(true, true); break;
+    case kCmdAnalyzeBorderSelected: AnalyzeSelectedArea(AreaAnalysis::kByBorders); break;
+    case kCmdAnalyzeStructureSelected: AnalyzeSelectedArea(AreaAnalysis::kByDataStructure); break;
+    case kCmdAnalyzeDataSelected: AnalyzeSelectedArea(AreaAnalysis::kByEachValue); break;
+    case kCmdAnalyzeBorderAll: AnalyzeAllAreas(AreaAnalysis::kByBorders); break;
+    case kCmdAnalyzeStructureAll: AnalyzeAllAreas(AreaAnalysis::kByDataStructure); break;
+    case kCmdAnalyzeDataAll: AnalyzeAllAreas(AreaAnalysis::kByEachValue); break;
     case kCmdApplyRow: host.ApplyRowToAllTableAreas(areaLayer_->MenuState().rowOffset); break;
     case kCmdApplyColumn:
       host.ApplyColumnToAllTableAreas(areaLayer_->MenuState().columnOffset);
@@ -211,15 +210,14 @@ void MainWindow::RecognizeTablesOnVisiblePage() {
   if (entry != nullptr && !tool.BorderMethod()) areaLayer_->Host().AskSwitchToBorderMethod();
 }
 
-void MainWindow::AnalyzeSelectedArea(bool byData, bool byEachValue) {
+void MainWindow::AnalyzeSelectedArea(AreaAnalysis analysis) {
   CAreaTool& tool = AreaTool();
-  if (CPageArea* area = tool.CurrentArea())
-    areaLayer_->Host().AnalyzeTableArea(*area, byData, byEachValue);
+  if (CPageArea* area = tool.CurrentArea()) areaLayer_->Host().AnalyzeTableArea(*area, analysis);
   tool.ForgetSelection();
   DisableCellButtons();
 }
 
-void MainWindow::AnalyzeAllAreas(bool byData, bool byEachValue) {
+void MainWindow::AnalyzeAllAreas(AreaAnalysis analysis) {
   CFileEntry* entry = areaLayer_->Host().UsableEntry();
   if (entry == nullptr) return;
   PreviewSession* session = previews_.Find(entry);
@@ -228,7 +226,7 @@ void MainWindow::AnalyzeAllAreas(bool byData, bool byEachValue) {
   preview->ResetAreaTool();
   CDlgDetectTable dialog(
       entry->Edits(), *session, [](int number) { return Tr(number); }, this);
-  if (dialog.StartAnalysis(AreaAnalysisGrids(byData, byEachValue))) ui_.RunDialog(dialog);
+  if (dialog.StartAnalysis(AreaAnalysisGrids(analysis))) ui_.RunDialog(dialog);
   AreaTool().ForgetSelection();
   DisableCellButtons();
 }

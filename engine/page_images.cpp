@@ -136,11 +136,14 @@ bool TakeWholePageImage(ImageItem& item, JpegPathBuffer& target, const CropSourc
   return true;
 }
 
+// Whether an area's picture is also written to the next numbered picture file.
+enum class AreaPictureFile { kNone, kWrite };
+
 // A new picture per area, cut from a render of its part of the page and appended to the page's
-// pictures; with `toFile` each is also written to the next numbered picture file. A table's
-// picture carries the table's text as its description.
+// pictures, and written to a file when asked. A table's picture carries the table's text as its
+// description.
 void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>& areas,
-                       bool toFile, CDocProcessor& processor, const CropSource& source) {
+                       AreaPictureFile file, CDocProcessor& processor, const CropSource& source) {
   for (const CPageArea* area : areas) {
     auto item = std::make_unique<ImageItem>();
     item->rect = area->rect;
@@ -148,7 +151,8 @@ void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>
     item->pixelHeight = area->rect.height;
     item->displayItemNo = TakeDisplayItemNumber();
     JpegPathBuffer target;
-    if (toFile) target.path = NextPictureFile(processor, source, item->fileNo);
+    if (file == AreaPictureFile::kWrite)
+      target.path = NextPictureFile(processor, source, item->fileNo);
     CropFromRender(*item, std::move(target), source, processor);
     if (area->table) item->altText = nsPDFData::TableTextByRows(*area->table);
     page.images.push_back(page.arena.Adopt(std::move(item)));
@@ -213,13 +217,14 @@ void CropPageImages(nsPDFData::CTextPage& page, const CropSource& source,
 
 void CropMarkedImages(nsPDFData::CTextPage& page, const CropSource& source,
                       CDocProcessor& processor) {
-  CropAreasAsImages(page, page.markedImageAreas, processor.Settings().output.picturesToFiles,
-                    processor, source);
+  const AreaPictureFile file = processor.Settings().output.picturesToFiles ? AreaPictureFile::kWrite
+                                                                           : AreaPictureFile::kNone;
+  CropAreasAsImages(page, page.markedImageAreas, file, processor, source);
 }
 
 void CropTablesAsImages(nsPDFData::CTextPage& page, const CropSource& source,
                         CDocProcessor& processor) {
-  CropAreasAsImages(page, page.tableAreas, true, processor, source);
+  CropAreasAsImages(page, page.tableAreas, AreaPictureFile::kWrite, processor, source);
 }
 
 bool WriteCoverImage(nsPDFData::CTextPage& page, const CropSource& source,

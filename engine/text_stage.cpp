@@ -33,7 +33,8 @@ void RunWordStages(CDocProcessor& processor, nsPDFData::CTextPage& page, const T
                    std::vector<DrawGroup*>& shapeList, PagePurpose purpose) {
   const bool conversion = purpose == PagePurpose::kConversion;
   if (textPage == nullptr) return;
-  ExtractTextWords(page, conversion, processor, *textPage, shapeList, fonts, session);
+  const FontCoverage coverage = conversion ? FontCoverage::kCount : FontCoverage::kLeave;
+  ExtractTextWords(page, coverage, processor, *textPage, shapeList, fonts, session);
   if (!conversion || processor.FontManager() == nullptr) return;
   ChooseFallbackFonts(page, *processor.FontManager());
   if (!page.fontSubstitutions.empty()) ApplyFontSubstitutions(page);

@@ -157,11 +157,11 @@ ClosedLine PlaceLine(CTextPage& page, BlocksByTop& blocks, CTextLine* line) {
 
 class WordExtractor {
  public:
-  WordExtractor(CTextPage& page, bool countCoverage, CDocProcessor& processor,
+  WordExtractor(CTextPage& page, FontCoverage coverage, CDocProcessor& processor,
                 std::vector<DrawGroup*>& shapes, const PageFonts* fonts,
                 const CaptureSession& capture)
       : page_(page),
-        countCoverage_(countCoverage),
+        countCoverage_(coverage == FontCoverage::kCount),
         processor_(processor),
         shapes_(shapes),
         fonts_(fonts),
@@ -326,8 +326,8 @@ class WordExtractor {
     // word is given, so nothing is counted.
     const WString sample = cjk ? WString(1, kCjkSample) : WString();
     processor_.FontManager()->MapFontName(fontName, fontFamily, nullptr, sourceFontName,
-                                          mapped.bold, mapped.italic, isCjk, sample, false,
-                                          descriptor, &mapped.choice);
+                                          mapped.bold, mapped.italic, isCjk, sample,
+                                          FontCoverage::kLeave, descriptor, &mapped.choice);
     mapped.fontName = std::move(fontName);
     mapped.fontFamily = std::move(fontFamily);
     mapped.sourceFontName = std::move(sourceFontName);
@@ -457,8 +457,8 @@ class WordExtractor {
 
 }  // namespace
 
-void ExtractTextWords(CTextPage& page, bool countCoverage, CDocProcessor& processor,
+void ExtractTextWords(CTextPage& page, FontCoverage coverage, CDocProcessor& processor,
                       const TextPage& textPage, std::vector<DrawGroup*>& shapeList,
                       const PageFonts* fonts, const CaptureSession& capture) {
-  WordExtractor(page, countCoverage, processor, shapeList, fonts, capture).Run(textPage);
+  WordExtractor(page, coverage, processor, shapeList, fonts, capture).Run(textPage);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fonts/font_coverage.h"
 #include "engine/line_char_index.h"
 #include "model/page_model.h"
 
@@ -17,14 +18,14 @@ class CFontManager;
 struct TextPage;
 struct PageFonts;
 
-// Fills `page` with words, blocks and floating items from `textPage`. countCoverage is true for
-// page conversions (the font manager counts CJK coverage), false for previews. shapeList (the
+// Fills `page` with words, blocks and floating items from `textPage`; `coverage` says whether
+// the font manager counts CJK coverage (page conversions do, previews not). shapeList (the
 // shape list of the rule-shape pass) is sorted by ordinal here. The page's drawing groups,
 // pictures and marked image areas must be in place; `fonts` (may be null) gives the fonts' names
 // as the document spells them; `capture` is the session of the page's replays, whose hidden glyphs
 // are left out and whose fake-bold runs make bold words. Uses the processor's font manager, font
 // override and measuring.
-void ExtractTextWords(nsPDFData::CTextPage& page, bool countCoverage, CDocProcessor& processor,
+void ExtractTextWords(nsPDFData::CTextPage& page, FontCoverage coverage, CDocProcessor& processor,
                       const TextPage& textPage, std::vector<DrawGroup*>& shapeList,
                       const PageFonts* fonts, const CaptureSession& capture);
 

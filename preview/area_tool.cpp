@@ -291,9 +291,9 @@ bool CAreaTool::PressLineMode(int page, PagePoint point, CPageArea* table) {
   return true;
 }
 
-bool CAreaTool::TakeAreaUnderPointer(CPageArea* area, bool keepCurrent) {
+bool CAreaTool::TakeAreaUnderPointer(CPageArea* area, CurrentAreaPress press) {
   if (area != nullptr) {
-    if (keepCurrent && area == CurrentArea()) return false;
+    if (press == CurrentAreaPress::kKeep && area == CurrentArea()) return false;
     current_ = RefOf(area);
     hoverTable_ = RefOf(area->kind == kAreaTable ? area : nullptr);
     return true;
@@ -314,7 +314,7 @@ bool CAreaTool::OnLButtonDown(ViewPoint point) {
   if (page == 0) return false;
   const PagePoint at = host_.ViewToPage(point, page);
   press_ = at;
-  const bool repaint = TakeAreaUnderPointer(AreaAtPoint(page, at), false);
+  const bool repaint = TakeAreaUnderPointer(AreaAtPoint(page, at), CurrentAreaPress::kTakeAgain);
   CPageArea* table = HoverTableArea();
   if (mode_ == AreaToolMode::kAddRow || mode_ == AreaToolMode::kAddColumn ||
       mode_ == AreaToolMode::kRemoveLine) {
@@ -371,7 +371,7 @@ bool CAreaTool::OnLButtonDown(ViewPoint point) {
   return true;
 }
 
-bool CAreaTool::DragTo(int page, PagePoint at, ViewPoint view, bool moveAreas) {
+bool CAreaTool::DragTo(int page, PagePoint at, ViewPoint view, AreaDrag drag) {
   bool repaint = false;
   if (CPageArea* table = HoverTableArea()) {
     if (onRule_ && grabbedIndex_ >= 1) {
@@ -388,7 +388,8 @@ bool CAreaTool::DragTo(int page, PagePoint at, ViewPoint view, bool moveAreas) {
   }
   if (!drawingNew_) {
     CPageArea* current = CurrentArea();
-    if (!moveAreas || current == nullptr || current->page != page || !editingCurrent_)
+    if (drag == AreaDrag::kTrackOnly || current == nullptr || current->page != page ||
+        !editingCurrent_)
       return repaint;
     const RectF r = current->rect;
     const PagePoint g = pressHit_.grab;
@@ -431,7 +432,7 @@ bool CAreaTool::OnMouseDrag(ViewPoint point) {
   moved_ = true;
   const int page = host_.PageAtViewPoint(point);
   if (page == 0) return false;
-  const bool repaint = DragTo(page, host_.ViewToPage(point, page), point, true);
+  const bool repaint = DragTo(page, host_.ViewToPage(point, page), point, AreaDrag::kMoveAreas);
   ApplySelectionButtons();
   return repaint;
 }
@@ -440,7 +441,7 @@ bool CAreaTool::TrackDrag(ViewPoint point) {
   if (static_cast<int>(mode_) >= static_cast<int>(AreaToolMode::kAddRow)) return false;
   const int page = host_.PageAtViewPoint(point);
   if (page == 0) return false;
-  return DragTo(page, host_.ViewToPage(point, page), point, false);
+  return DragTo(page, host_.ViewToPage(point, page), point, AreaDrag::kTrackOnly);
 }
 
 void CAreaTool::ReleaseRule(ViewPoint point) {
@@ -475,7 +476,7 @@ void CAreaTool::ReleaseNewRect() {
   if (added == nullptr) return;
   current_ = RefOf(added);
   if (added->kind == kAreaTable) {
-    host_.AnalyzeTableArea(*added, false, false);
+    host_.AnalyzeTableArea(*added, AreaAnalysis::kByBorders);
     if (!borderMethod_) host_.AskSwitchToBorderMethod();
   }
 }
@@ -495,7 +496,7 @@ bool CAreaTool::OnLButtonUp(ViewPoint point) {
         pressHit_.code != AreaHitCode::kOutside && pressHit_.code != AreaHitCode::kInside;
     if (editingCurrent_ && resized && current != nullptr && current->kind == kAreaTable) {
       // A resized table area takes the rules the page has inside its new rectangle.
-      host_.AnalyzeTableArea(*current, false, false);
+      host_.AnalyzeTableArea(*current, AreaAnalysis::kByBorders);
       if (SelectionArea() == HoverTableArea()) ClearSelection();
       if (!borderMethod_) host_.AskSwitchToBorderMethod();
     }
@@ -515,7 +516,7 @@ bool CAreaTool::OnRButtonDown(ViewPoint point) {
   if (page == 0) return false;
   const PagePoint at = host_.ViewToPage(point, page);
   press_ = at;
-  const bool repaint = TakeAreaUnderPointer(AreaAtPoint(page, at), true);
+  const bool repaint = TakeAreaUnderPointer(AreaAtPoint(page, at), CurrentAreaPress::kKeep);
   ApplySelectionButtons();
   return repaint;
 }

@@ -11,6 +11,7 @@
 #include "layout/areas/area_template.h"
 #include "layout/tables/area_edits.h"
 #include "model/page_model.h"
+#include "preview/area_analysis.h"
 
 enum class AreaToolMode : int {
   kEditTable = 1,
@@ -76,7 +77,7 @@ class AreaToolHost {
   // Adds a new area to its page (ownership passes); null when there is no usable file.
   virtual CPageArea* AddPageArea(std::unique_ptr<CPageArea> area) = 0;
   // Rebuilds the area's rules and table from the page content by the chosen method.
-  virtual void AnalyzeTableArea(CPageArea& area, bool byData, bool byEachValue) = 0;
+  virtual void AnalyzeTableArea(CPageArea& area, AreaAnalysis analysis) = 0;
   // The before-editing notice and the question that switches the file to the border method.
   virtual void ShowModifyTips() = 0;
   virtual void AskSwitchToBorderMethod() = 0;
@@ -112,6 +113,13 @@ struct AreaHit {
   PagePoint anchor;
 };
 AreaHit HitTestArea(const CPageArea& area, PagePoint point);
+
+// What a press on the area that is already current does: the left button takes it anew (the
+// hover table area with it), the right button keeps it as it is.
+enum class CurrentAreaPress { kTakeAgain, kKeep };
+// Whether following the pointer may move or resize the current area, or only follows it with a
+// grabbed rule, the cell selection or a new rectangle.
+enum class AreaDrag { kMoveAreas, kTrackOnly };
 
 class CAreaTool {
  public:
@@ -171,13 +179,13 @@ class CAreaTool {
   AreaRef RefOf(CPageArea* area) const { return {area, area ? area->page : 0}; }
   CPageArea* AreaAtPoint(int page, PagePoint point);
   // Makes the area under the pointer current (and the hover table area when it is one); over no
-  // area drops the current area and the selection. `keepCurrent`: an area that is already
-  // current changes nothing. True when the preview must be repainted.
-  bool TakeAreaUnderPointer(CPageArea* area, bool keepCurrent);
+  // area drops the current area and the selection. With kKeep an area that is already current
+  // changes nothing. True when the preview must be repainted.
+  bool TakeAreaUnderPointer(CPageArea* area, CurrentAreaPress press);
   bool Upright(int page) { return host_.PageRotation(page) % 180 == 0; }
   void HoverCursor(int page, PagePoint point, CPageArea* area);
   bool PressLineMode(int page, PagePoint point, CPageArea* table);
-  bool DragTo(int page, PagePoint point, ViewPoint view, bool moveAreas);
+  bool DragTo(int page, PagePoint point, ViewPoint view, AreaDrag drag);
   void ReleaseRule(ViewPoint point);
   void ReleaseNewRect();
   void AfterEditNotice();

@@ -46,16 +46,15 @@ std::optional<PageAreas> PreviewSession::DetectTables(int page) {
   return DetectPageTables(*processor, page);
 }
 
-bool PreviewSession::AnalyzeTableArea(CPageArea& area, bool byData, bool byEachValue) {
+bool PreviewSession::AnalyzeTableArea(CPageArea& area, AreaAnalysis analysis) {
   CDocProcessor* processor = DetectEngine();
   if (!processor) return false;
-  return AnalyzePreviewTableArea(*processor, area.page, area,
-                                 AreaAnalysisGrids(byData, byEachValue));
+  return AnalyzePreviewTableArea(*processor, area.page, area, AreaAnalysisGrids(analysis));
 }
 
-TableGridOptions AreaAnalysisGrids(bool byData, bool byEachValue) {
+TableGridOptions AreaAnalysisGrids(AreaAnalysis analysis) {
   TableGridOptions grids;
-  grids.dataStructureGrid = byData && !byEachValue;
-  grids.individualDataGrid = byData && byEachValue;
+  grids.dataStructureGrid = analysis == AreaAnalysis::kByDataStructure;
+  grids.individualDataGrid = analysis == AreaAnalysis::kByEachValue;
   return grids;
 }

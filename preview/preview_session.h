@@ -13,6 +13,7 @@
 #include "foundation/measure.h"
 #include "foundation/wstring.h"
 #include "pipeline/page_pipeline.h"
+#include "preview/area_analysis.h"
 #include "preview/page_stack.h"
 #include "preview/table_detection.h"
 
@@ -45,11 +46,11 @@ class PreviewSession final : public PageViewHost {
   // Detects the tables of one page at once, on the calling thread; nothing when the page cannot
   // be built or the document does not open.
   std::optional<PageAreas> DetectTables(int page);
-  // Rebuilds one table area from its page, on the calling thread: by table borders (`byData`
-  // false), by data structure (`byData` alone) or by individual data (both). The new rules and
+  // Rebuilds one table area from its page, on the calling thread, by the chosen analysis. The new
+  // rules and
   // table replace the area's only when a table results; false otherwise, the area left as it
   // was.
-  bool AnalyzeTableArea(CPageArea& area, bool byData, bool byEachValue);
+  bool AnalyzeTableArea(CPageArea& area, AreaAnalysis analysis);
 
   // PageViewHost
   int PageRotation(int page) const override { return rotationOf_(page); }
@@ -67,6 +68,5 @@ class PreviewSession final : public PageViewHost {
   std::unique_ptr<CPageStack> stack_;
 };
 
-// The grid builders of an area analysis: by table borders (`byData` false), by data structure
-// (`byData` alone) or by individual data (both).
-TableGridOptions AreaAnalysisGrids(bool byData, bool byEachValue);
+// The grid builders of an area analysis.
+TableGridOptions AreaAnalysisGrids(AreaAnalysis analysis);

@@ -26,12 +26,17 @@ int EndingError(const std::string& text) {
   return 0;
 }
 
-// A sentence about writing into a folder or a file, by the system's reason; `aboutFolder` when
-// the sentence is about the folder itself (a folder that refuses new files reads as read-only).
-FailureCause WriteCause(int error, bool aboutFolder, FailureCause otherwise) {
+// What a sentence about writing is about: the folder itself (a folder that refuses new files
+// reads as read-only), or a file in it.
+enum class WriteSubject { kFolder, kFile };
+
+// A sentence about writing into a folder or a file, by the system's reason.
+FailureCause WriteCause(int error, WriteSubject subject, FailureCause otherwise) {
   switch (error) {
     case EROFS: return FailureCause::kFolderReadOnly;
-    case EACCES: return aboutFolder ? FailureCause::kFolderReadOnly : FailureCause::kNoPermission;
+    case EACCES:
+      return subject == WriteSubject::kFolder ? FailureCause::kFolderReadOnly
+                                              : FailureCause::kNoPermission;
     case ENOSPC:
     case EDQUOT: return FailureCause::kDiskFull;
     case ENOENT: return FailureCause::kFolderMissing;
@@ -79,11 +84,11 @@ FailureCause CauseOfReason(const WString& sentence) {
   const std::string text = WideToUtf8(sentence);
   // Sentences with the system's reason at their end first: the reason decides.
   if (Has(text, " cannot take new files") || StartsWith(text, "No output name could be made"))
-    return WriteCause(EndingError(text), true, FailureCause::kCannotWrite);
+    return WriteCause(EndingError(text), WriteSubject::kFolder, FailureCause::kCannotWrite);
   if (StartsWith(text, "Could not make a working folder"))
-    return WriteCause(EndingError(text), true, FailureCause::kTemporaryFolder);
+    return WriteCause(EndingError(text), WriteSubject::kFolder, FailureCause::kTemporaryFolder);
   if (StartsWith(text, "Could not write "))
-    return WriteCause(EndingError(text), false, FailureCause::kCannotWrite);
+    return WriteCause(EndingError(text), WriteSubject::kFile, FailureCause::kCannotWrite);
   if (StartsWith(text, "Opening ") && Has(text, " took longer than "))
     return FailureCause::kOpenTooSlow;
   if (Has(text, " is locked by a password")) return FailureCause::kNoPassword;

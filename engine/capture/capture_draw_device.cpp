@@ -43,6 +43,8 @@ struct ClipLevel {
   fz_irect box;
   int hollow;
 };
+// What a pushed clip lets paint through its box: all of it, or only parts (a hollow level).
+enum class ClipCover { kWhole, kHollow };
 
 constexpr unsigned kCaptureMagic = 0x43415054;  // tells our devices apart after fz_close_device
 
@@ -80,14 +82,15 @@ fz_irect TopClip(CaptureDevice* d) { return d->clips[d->clipCount - 1].box; }
 int TopClipHollow(CaptureDevice* d) { return d->clips[d->clipCount - 1].hollow; }
 int ClipDepth(CaptureDevice* d) { return d->clipCount - 1; }
 
-void PushClip(fz_context* ctx, CaptureDevice* d, fz_irect box, bool hollow = false) {
+void PushClip(fz_context* ctx, CaptureDevice* d, fz_irect box,
+              ClipCover cover = ClipCover::kWhole) {
   const int inherited = d->clipCount > 0 ? TopClipHollow(d) : 0;
   if (d->clipCount == d->clipCap) {
     const int cap = d->clipCap * 2 + 16;
     d->clips = static_cast<ClipLevel*>(fz_realloc(ctx, d->clips, sizeof(ClipLevel) * cap));
     d->clipCap = cap;
   }
-  d->clips[d->clipCount++] = {box, hollow || inherited ? 1 : 0};
+  d->clips[d->clipCount++] = {box, cover == ClipCover::kHollow || inherited ? 1 : 0};
 }
 
 void CountMoveTo(fz_context*, void* arg, float, float) { ++*static_cast<int*>(arg); }
@@ -208,7 +211,10 @@ void FinishStrokeGroup(PathWalk* w) {
   w->session->AddCaptureRect(c->x0, c->y0, c->x1, c->y1);
 }
 
-void FinishFillGroup(PathWalk* w, bool atMoveTo) {
+// Where a fill path's group ends: at a further subpath's move, or at the end of the path.
+enum class FillGroupEnd { kAtMoveTo, kPathEnd };
+
+void FinishFillGroup(PathWalk* w, FillGroupEnd end) {
   CapturedPath* c = &Current(w);
   PathBounds(c);
   if (w->first == kNoPath) {
@@ -223,7 +229,7 @@ void FinishFillGroup(PathWalk* w, bool atMoveTo) {
     return;
   }
   const int shape = AnalyseCapturedRect(c);
-  if (atMoveTo && shape > 0) {
+  if (end == FillGroupEnd::kAtMoveTo && shape > 0) {
     // Curved or slanted pieces before a further subpath: the rest of the path is not captured.
     c->clipped = 1;
     w->stopped = 1;
@@ -248,7 +254,7 @@ void WalkMoveTo(fz_context* ctx, void* arg, float x, float y) {
     if (w->stroke) {
       FinishStrokeGroup(w);
     } else {
-      FinishFillGroup(w, true);
+      FinishFillGroup(w, FillGroupEnd::kAtMoveTo);
     }
     if (w->stopped) return;
     CapturedPath* next = AppendRecord(*w->paths);
@@ -336,7 +342,7 @@ void CaptureFilledPath(fz_context* ctx, CaptureSession& session, std::vector<Cap
       AddSegment(ctx, &w, w.cur, w.start, w.cur, w.cur, 0);
     }
   }
-  if (!Current(&w).segments.empty()) FinishFillGroup(&w, false);
+  if (!Current(&w).segments.empty()) FinishFillGroup(&w, FillGroupEnd::kPathEnd);
 }
 
 // Walks a stroke into groups from `paths[group]`, the last group, on.
@@ -570,7 +576,7 @@ void ClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd,
   CaptureDevice* d = Dev(dev);
   fz_irect box = Clipped(fz_round_rect(fz_bound_path(ctx, path, nullptr, ctm)), TopClip(d));
   if (!fz_is_infinite_rect(scissor)) box = fz_intersect_irect(box, fz_round_rect(scissor));
-  PushClip(ctx, d, box, HasSeveralSubpaths(ctx, path));
+  PushClip(ctx, d, box, HasSeveralSubpaths(ctx, path) ? ClipCover::kHollow : ClipCover::kWhole);
   fz_clip_path(ctx, d->inner, path, evenOdd, ctm, scissor);
 }
 
@@ -579,7 +585,7 @@ void ClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path,
   CaptureDevice* d = Dev(dev);
   fz_irect box = Clipped(fz_round_rect(fz_bound_path(ctx, path, stroke, ctm)), TopClip(d));
   if (!fz_is_infinite_rect(scissor)) box = fz_intersect_irect(box, fz_round_rect(scissor));
-  PushClip(ctx, d, box, true);
+  PushClip(ctx, d, box, ClipCover::kHollow);
   fz_clip_stroke_path(ctx, d->inner, path, stroke, ctm, scissor);
 }
 
@@ -610,13 +616,13 @@ void ClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ct
   CaptureDevice* d = Dev(dev);
   const fz_irect box = TextClipBox(ctx, d, text, nullptr, ctm, scissor);
   if (!Capturing(d)) {
-    PushClip(ctx, d, box, true);
+    PushClip(ctx, d, box, ClipCover::kHollow);
     fz_clip_text(ctx, d->inner, text, ctm, scissor);
     return;
   }
   RecordHiddenGlyphs(ctx, d, text, ctm);
   // The glyphs are not painted into the mask: an empty clip, which the later pop_clip balances.
-  PushClip(ctx, d, box, true);
+  PushClip(ctx, d, box, ClipCover::kHollow);
   fz_clip_path(ctx, d->inner, d->emptyPath, 0, ctm, scissor);
 }
 
@@ -625,12 +631,12 @@ void ClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text,
   CaptureDevice* d = Dev(dev);
   const fz_irect box = TextClipBox(ctx, d, text, stroke, ctm, scissor);
   if (!Capturing(d)) {
-    PushClip(ctx, d, box, true);
+    PushClip(ctx, d, box, ClipCover::kHollow);
     fz_clip_stroke_text(ctx, d->inner, text, stroke, ctm, scissor);
     return;
   }
   RecordHiddenGlyphs(ctx, d, text, ctm);
-  PushClip(ctx, d, box, true);
+  PushClip(ctx, d, box, ClipCover::kHollow);
   fz_clip_path(ctx, d->inner, d->emptyPath, 0, ctm, scissor);
 }
 
@@ -668,7 +674,7 @@ void ClipImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix c
   CaptureDevice* d = Dev(dev);
   fz_irect box = Clipped(fz_round_rect(fz_transform_rect(fz_unit_rect, ctm)), TopClip(d));
   if (!fz_is_infinite_rect(scissor)) box = fz_intersect_irect(box, fz_round_rect(scissor));
-  PushClip(ctx, d, box, true);
+  PushClip(ctx, d, box, ClipCover::kHollow);
   fz_clip_image_mask(ctx, d->inner, image, ctm, scissor);
 }
 

@@ -97,15 +97,19 @@ void OpenLevel(Recorder* rec, int item) {
   ++rec->depth;
 }
 
+// Whether an item's kind takes a display item number (what the page paints) or not (clip and
+// group levels).
+enum class ItemNumber { kNone, kNumbered };
+
 // Appends the item, giving it a number when it is of a numbered kind. The list then owns its
 // references. No C++ exception leaves here: a failed append becomes a library error.
-void Append(fz_context* ctx, Recorder* rec, DisplayItem& item, bool numbered) {
+void Append(fz_context* ctx, Recorder* rec, DisplayItem& item, ItemNumber numbering) {
   std::vector<DisplayItem>& items = rec->list->items;
   if (items.size() >= kMaxDisplayItems) {
     DropOperands(ctx, item);
     fz_throw(ctx, FZ_ERROR_GENERIC, "the page draws more than %zu operations", kMaxDisplayItems);
   }
-  if (numbered && item.number == 0) item.number = TakeDisplayItemNumber();
+  if (numbering == ItemNumber::kNumbered && item.number == 0) item.number = TakeDisplayItemNumber();
   bool failed = false;
   try {
     items.push_back(item);
@@ -135,7 +139,7 @@ void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int even_odd
   item.colorParams = cp;
   CopyColor(ctx, item, cs, color);
   KeepOperands(ctx, item, path, nullptr, nullptr, nullptr, nullptr, cs);
-  Append(ctx, rec, item, true);
+  Append(ctx, rec, item, ItemNumber::kNumbered);
   Collect(rec, item.bounds);
 }
 
@@ -157,7 +161,7 @@ void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_s
     item.number = items.back().number;
   }
   KeepOperands(ctx, item, path, nullptr, nullptr, nullptr, stroke, cs);
-  Append(ctx, rec, item, true);
+  Append(ctx, rec, item, ItemNumber::kNumbered);
   Collect(rec, item.bounds);
 }
 
@@ -170,7 +174,7 @@ void ClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int even_odd
   item.evenOdd = even_odd;
   item.rect = scissor;
   KeepOperands(ctx, item, path, nullptr, nullptr, nullptr, nullptr, nullptr);
-  Append(ctx, rec, item, false);
+  Append(ctx, rec, item, ItemNumber::kNone);
   OpenLevel(rec, LastIndex(rec));
 }
 
@@ -182,7 +186,7 @@ void ClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path,
   item.ctm = ctm;
   item.rect = scissor;
   KeepOperands(ctx, item, path, nullptr, nullptr, nullptr, stroke, nullptr);
-  Append(ctx, rec, item, false);
+  Append(ctx, rec, item, ItemNumber::kNone);
   OpenLevel(rec, LastIndex(rec));
 }
 
@@ -198,7 +202,7 @@ void RecordText(fz_context* ctx, fz_device* dev, DisplayItemKind kind, const fz_
   item.colorParams = cp;
   CopyColor(ctx, item, cs, color);
   KeepOperands(ctx, item, nullptr, text, nullptr, nullptr, stroke, cs);
-  Append(ctx, rec, item, false);
+  Append(ctx, rec, item, ItemNumber::kNone);
   Collect(rec, item.bounds);
 }
 
@@ -227,7 +231,7 @@ void RecordTextClip(fz_context* ctx, fz_device* dev, DisplayItemKind kind, const
   item.ctm = ctm;
   item.rect = scissor;
   KeepOperands(ctx, item, nullptr, text, nullptr, nullptr, stroke, nullptr);
-  Append(ctx, rec, item, false);
+  Append(ctx, rec, item, ItemNumber::kNone);
   OpenLevel(rec, -1);
 }
 
@@ -250,7 +254,7 @@ void FillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, 
   item.alpha = alpha;
   item.colorParams = cp;
   KeepOperands(ctx, item, nullptr, nullptr, shade, nullptr, nullptr, nullptr);
-  Append(ctx, rec, item, true);
+  Append(ctx, rec, item, ItemNumber::kNumbered);
   Collect(rec, item.bounds);
 }
 
@@ -267,7 +271,7 @@ void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, 
   item.alpha = alpha;
   item.colorParams = cp;
   KeepOperands(ctx, item, nullptr, nullptr, nullptr, image, nullptr, nullptr);
-  Append(ctx, rec, item, true);
+  Append(ctx, rec, item, ItemNumber::kNumbered);
   Collect(rec, item.bounds);
 }
 
@@ -285,7 +289,7 @@ void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix c
   item.colorParams = cp;
   CopyColor(ctx, item, cs, color);
   KeepOperands(ctx, item, nullptr, nullptr, nullptr, image, nullptr, cs);
-  Append(ctx, rec, item, false);
+  Append(ctx, rec, item, ItemNumber::kNone);
   Collect(rec, item.bounds);
 }
 
@@ -311,7 +315,7 @@ void ClipImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix c
   item.ctm = ctm;
   item.rect = scissor;
   KeepOperands(ctx, item, nullptr, nullptr, nullptr, image, nullptr, nullptr);
-  Append(ctx, rec, item, false);
+  Append(ctx, rec, item, ItemNumber::kNone);
   OpenLevel(rec, LastIndex(rec));
 }
 
@@ -334,7 +338,7 @@ void PopClip(fz_context* ctx, fz_device* dev) {
       }
     }
   }
-  Append(ctx, rec, item, false);
+  Append(ctx, rec, item, ItemNumber::kNone);
   Collect(rec, item.bounds);
 }
 
@@ -348,14 +352,14 @@ void BeginMask(fz_context* ctx, fz_device* dev, fz_rect area, int luminosity, fz
   item.colorParams = cp;
   CopyColor(ctx, item, cs, bc);
   KeepOperands(ctx, item, nullptr, nullptr, nullptr, nullptr, nullptr, cs);
-  Append(ctx, rec, item, false);
+  Append(ctx, rec, item, ItemNumber::kNone);
   Collect(rec, item.bounds);
 }
 
 void EndMask(fz_context* ctx, fz_device* dev) {
   Recorder* rec = AsRecorder(dev);
   DisplayItem item = NewItem(DisplayItemKind::EndMask);
-  Append(ctx, rec, item, false);
+  Append(ctx, rec, item, ItemNumber::kNone);
   OpenLevel(rec, -1);
 }
 
@@ -370,13 +374,13 @@ void BeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs
   item.blendmode = blendmode;
   item.alpha = alpha;
   KeepOperands(ctx, item, nullptr, nullptr, nullptr, nullptr, nullptr, cs);
-  Append(ctx, rec, item, false);
+  Append(ctx, rec, item, ItemNumber::kNone);
   Collect(rec, item.bounds);
 }
 
 void EndGroup(fz_context* ctx, fz_device* dev) {
   DisplayItem item = NewItem(DisplayItemKind::EndGroup);
-  Append(ctx, AsRecorder(dev), item, false);
+  Append(ctx, AsRecorder(dev), item, ItemNumber::kNone);
 }
 
 // Always 0 ("not cached"), so the interpreter sends the tile's content every time.
@@ -391,7 +395,7 @@ int BeginTile(fz_context* ctx, fz_device* dev, fz_rect area, fz_rect view, float
   item.ystep = ystep;
   item.ctm = ctm;
   item.tileId = id;
-  Append(ctx, rec, item, false);
+  Append(ctx, rec, item, ItemNumber::kNone);
   if (rec->depth > 0 && rec->depth <= kMaxClipLevels && rec->tiles == 0) {
     rec->levels[rec->depth - 1].collected = fz_infinite_rect;
   }
@@ -402,7 +406,7 @@ int BeginTile(fz_context* ctx, fz_device* dev, fz_rect area, fz_rect view, float
 void EndTile(fz_context* ctx, fz_device* dev) {
   Recorder* rec = AsRecorder(dev);
   DisplayItem item = NewItem(DisplayItemKind::EndTile);
-  Append(ctx, rec, item, true);
+  Append(ctx, rec, item, ItemNumber::kNumbered);
   if (rec->tiles > 0) --rec->tiles;
 }
 
@@ -410,24 +414,24 @@ void RenderFlags(fz_context* ctx, fz_device* dev, int set, int clear) {
   DisplayItem item = NewItem(DisplayItemKind::RenderFlags);
   item.flagsSet = set;
   item.flagsClear = clear;
-  Append(ctx, AsRecorder(dev), item, false);
+  Append(ctx, AsRecorder(dev), item, ItemNumber::kNone);
 }
 
 void SetDefaultColorspaces(fz_context* ctx, fz_device* dev, fz_default_colorspaces* defaults) {
   DisplayItem item = NewItem(DisplayItemKind::SetDefaultColorspaces);
   item.defaults = fz_keep_default_colorspaces(ctx, defaults);
-  Append(ctx, AsRecorder(dev), item, false);
+  Append(ctx, AsRecorder(dev), item, ItemNumber::kNone);
 }
 
 void BeginLayer(fz_context* ctx, fz_device* dev, const char* name) {
   DisplayItem item = NewItem(DisplayItemKind::BeginLayer);
   item.layerName = name ? fz_strdup(ctx, name) : nullptr;
-  Append(ctx, AsRecorder(dev), item, false);
+  Append(ctx, AsRecorder(dev), item, ItemNumber::kNone);
 }
 
 void EndLayer(fz_context* ctx, fz_device* dev) {
   DisplayItem item = NewItem(DisplayItemKind::EndLayer);
-  Append(ctx, AsRecorder(dev), item, false);
+  Append(ctx, AsRecorder(dev), item, ItemNumber::kNone);
 }
 
 }  // namespace

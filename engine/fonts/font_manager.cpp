@@ -86,7 +86,7 @@ const std::optional<DocumentFace>& CFontManager::OwnFaceOf(const WString& source
 WString CFontManager::MapFontName(WString& fontName, WString& fontFamily,
                                   nsPDFData::CTextWord* word, WString& sourceFontName, bool& bold,
                                   bool& italic, uint8_t& isCjk, const WString& text,
-                                  bool countCoverage, const FontDescriptorFlags& descriptor,
+                                  FontCoverage coverage, const FontDescriptorFlags& descriptor,
                                   FaceChoice* choice) {
   sourceFontName = StripSubsetTag(fontName);
   isCjk = 0;
@@ -109,7 +109,7 @@ WString CFontManager::MapFontName(WString& fontName, WString& fontFamily,
     if (cjk) {
       // The fallback pass picks a CJK face for the whole page later.
       isCjk = 1;
-      if (countCoverage) CountFontCoverage(text, word);
+      if (coverage == FontCoverage::kCount) CountFontCoverage(text, word);
       return fontName;
     }
     const StandInKind kind = ChooseStandInKind(sourceFontName, descriptor);
@@ -132,7 +132,7 @@ WString CFontManager::MapFontName(WString& fontName, WString& fontFamily,
   // Arial is what many producers name for CJK text they could not embed otherwise.
   if (fontFamily == u"Arial" && Contains(sourceFontName, u"ArialMT") && ContainsCjkChar(text)) {
     isCjk = 1;
-    if (countCoverage) CountFontCoverage(text, word);
+    if (coverage == FontCoverage::kCount) CountFontCoverage(text, word);
     return fontName;
   }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/fonts/document_faces.h"
+#include "engine/fonts/font_coverage.h"
 #include "engine/fonts/font_stand_in.h"
 #include "foundation/wstring.h"
 #include "model/char_format.h"
@@ -90,7 +91,7 @@ class CFontManager {
   // its name and `descriptor`). *choice (when given) tells which of these the face is.
   WString MapFontName(WString& fontName, WString& fontFamily, nsPDFData::CTextWord* word,
                       WString& sourceFontName, bool& bold, bool& italic, uint8_t& isCjk,
-                      const WString& text, bool countCoverage,
+                      const WString& text, FontCoverage coverage,
                       const FontDescriptorFlags& descriptor = {}, FaceChoice* choice = nullptr);
 
   void CountFontCoverage(const WString& text, nsPDFData::CTextWord* word);

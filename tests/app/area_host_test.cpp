@@ -18,7 +18,7 @@ class AreaHostTest : public AppTest {
                        [](ViewPoint p, int) {
                          return PagePoint{static_cast<float>(p.x), static_cast<float>(p.y)};
                        }});
-    host_.SetAnalysis([](CFileEntry&, CPageArea& area, bool, bool) {
+    host_.SetAnalysis([](CFileEntry&, CPageArea& area, AreaAnalysis) {
       GiveOutlineRules(area);
       return true;
     });

@@ -27,7 +27,7 @@ TEST(CjkFaceChoiceTest, FontManagerPicksTheFaceOfThePageScript) {
     WString family, source;
     bool bold = false, italic = false;
     uint8_t isCjk = 0;
-    m.MapFontName(name, family, nullptr, source, bold, italic, isCjk, c.text, true);
+    m.MapFontName(name, family, nullptr, source, bold, italic, isCjk, c.text, FontCoverage::kCount);
     EXPECT_EQ(isCjk, 1);
     EXPECT_EQ(m.DefaultCjkFont(), c.expected) << WideToUtf8(c.text);
   }

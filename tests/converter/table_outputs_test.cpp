@@ -772,14 +772,9 @@ class TableOutputs : public ::testing::Test {
     driver_ = nullptr;
   }
 
+  // A one-page PDF of `content`.
   fs::path Draw(const std::string& name, const std::string& content) {
-    PdfFixture pdf;
-    const int page = pdf.AddPage(content);
-    pdf.AddFont(page, "F1");
-    pdf.AddFont(page, "F2", "Helvetica-Bold");
-    const fs::path path = in_ / (name + ".pdf");
-    pdf.Save(path);
-    return path;
+    return DrawPages(name, {content});
   }
 
   std::map<std::string, std::string> Convert(const fs::path& pdf, Output output) {
@@ -800,6 +795,7 @@ class TableOutputs : public ::testing::Test {
     return fixture::ReadZip(WideToUtf8(outcome.outputPath));
   }
 
+  // A PDF of a page per content, each with the fonts F1 and F2 (bold).
   fs::path DrawPages(const std::string& name, const std::vector<std::string>& contents) {
     PdfFixture pdf;
     for (const std::string& content : contents) {

@@ -62,7 +62,8 @@ TEST(DocumentFaces, OwnFamilyKeptWhenInstalledOrCommonElseStandIn) {
     bool bold = false, italic = false;
     uint8_t isCjk = 0;
     FaceChoice choice;
-    m.MapFontName(name, family, nullptr, source, bold, italic, isCjk, c.text, true, {}, &choice);
+    m.MapFontName(name, family, nullptr, source, bold, italic, isCjk, c.text, FontCoverage::kCount,
+                  {}, &choice);
     EXPECT_EQ(name, c.face);
     EXPECT_EQ(family, c.face);
     EXPECT_EQ(choice.origin, c.origin);
@@ -79,7 +80,8 @@ TEST(DocumentFaces, CjkTextInAFamilyNotInstalledIsLeftToTheFallback) {
   bool bold = false, italic = false;
   uint8_t isCjk = 0;
   FaceChoice choice;
-  m.MapFontName(name, family, nullptr, source, bold, italic, isCjk, u"中文", true, {}, &choice);
+  m.MapFontName(name, family, nullptr, source, bold, italic, isCjk, u"中文", FontCoverage::kCount,
+                {}, &choice);
   EXPECT_EQ(isCjk, 1);
   EXPECT_EQ(name, u"BAAAAA+NotoSerifCJKsc-Regular");
   EXPECT_EQ(m.PendingWords().size(), 1u);

@@ -28,7 +28,7 @@ struct Mapped {
 };
 
 Mapped Map(CFontManager& m, const WString& pdfName, const WString& text, bool bold = false,
-           bool italic = false, bool count = true) {
+           bool italic = false, FontCoverage count = FontCoverage::kCount) {
   Mapped r;
   r.fontName = pdfName;
   r.bold = bold;
@@ -186,14 +186,17 @@ TEST(FontManagerTest, CoverageCountingAndPendingWords) {
   WString family, source, name = u"Unknown";
   bool bold = false, italic = false;
   uint8_t cjk = 0;
-  m.MapFontName(name, family, FakeWord(w1), source, bold, italic, cjk, u"中文", true);
+  m.MapFontName(name, family, FakeWord(w1), source, bold, italic, cjk, u"中文",
+                FontCoverage::kCount);
   name = u"Unknown";
-  m.MapFontName(name, family, FakeWord(w2), source, bold, italic, cjk, u"한국어", true);
+  m.MapFontName(name, family, FakeWord(w2), source, bold, italic, cjk, u"한국어",
+                FontCoverage::kCount);
   name = u"ArialMT";
-  m.MapFontName(name, family, FakeWord(w3), source, bold, italic, cjk, u"中文", true);
+  m.MapFontName(name, family, FakeWord(w3), source, bold, italic, cjk, u"中文",
+                FontCoverage::kCount);
   name = u"Unknown";
   m.MapFontName(name, family, FakeWord(w3), source, bold, italic, cjk, u"中",
-                false);  // not counted
+                FontCoverage::kLeave);  // not counted
 
   ASSERT_EQ(m.PendingWords().size(), 3u);
   EXPECT_EQ(m.PendingWords()[0]->word, FakeWord(w1));

@@ -70,8 +70,8 @@ TEST(FontStandIn, OnlyFontsNeitherTheTableNorTheMachineKnowsGetAStandIn) {
     bool bold = false, italic = false;
     uint8_t isCjk = 0;
     FaceChoice choice;
-    m.MapFontName(name, family, nullptr, source, bold, italic, isCjk, u"text", true, Flags(c.flags),
-                  &choice);
+    m.MapFontName(name, family, nullptr, source, bold, italic, isCjk, u"text", FontCoverage::kCount,
+                  Flags(c.flags), &choice);
     EXPECT_EQ(name, c.face) << WideToUtf8(c.pdfName);
     EXPECT_EQ(family, c.face) << WideToUtf8(c.pdfName);
     EXPECT_EQ(choice.origin, c.origin) << WideToUtf8(c.pdfName);

@@ -18,6 +18,7 @@
 #include "engine/ocr/recogniser_module.h"
 #include "engine/page_capture.h"
 #include "engine/page_stop.h"
+#include "english_recogniser.h"
 #include "foundation/text.h"
 #include "pipeline/conversion_session.h"
 #include "pipeline/page_pipeline.h"
@@ -30,9 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-constexpr char kSystemTessdata[] = "/usr/share/tesseract-ocr/5/tessdata/";
-constexpr int kPictureDpi = 300;
 
 // A page of a dozen printed lines, saved as `name` in `dir`.
 fs::path WriteTextPage(const fs::path& dir, const std::string& name) {
@@ -61,34 +59,19 @@ class CountingSignal final : public OcrStopSignal {
   mutable int asked_ = 0;
 };
 
-class RecogniserBoundsTest : public ::testing::Test {
+class RecogniserBoundsTest : public EnglishRecogniserTest {
  protected:
   void SetUp() override {
-    if (!fs::exists(fs::path(kSystemTessdata) / "eng.traineddata"))
-      GTEST_SKIP() << "no English language data in " << kSystemTessdata;
-    std::string error;
-    recogniser_ = NewOcrRecogniser(error);
-    ASSERT_NE(recogniser_, nullptr) << error;
-    ASSERT_TRUE(recogniser_->Start(kSystemTessdata, "eng"));
-    CDocProcessor processor;
-    ChangeSettings(processor, [](ProcessorSettings& s) { s.ocrEnabled = true; });
-    ASSERT_EQ(processor.Open(Utf8ToWide(WriteTextPage(dir_.path(), "text.pdf").string()), "", ""),
-              1);
-    JobPageState job;
-    job.imageRecord = std::make_unique<PageImageRecord>();
-    PictureSize size;
-    const WString rendered = RenderPagePicture(processor, job, 1, kPictureDpi, size, nullptr);
-    ASSERT_FALSE(rendered.empty());
-    picture_ = (dir_.path() / "page.jpg").string();
-    fs::copy_file(WideToUtf8(rendered), picture_);
+    EnglishRecogniserTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    picture_ = RenderFirstPage(WriteTextPage(dir_.path(), "text.pdf"), "page.jpg");
+    ASSERT_FALSE(picture_.empty());
   }
 
   OcrRecognition Recognise(const OcrBounds& bounds) {
     return recogniser_->Recognise(picture_, kPictureDpi, OcrThreading::kOneThread, bounds);
   }
 
-  TempDir dir_;
-  std::unique_ptr<OcrRecogniser> recogniser_;
   std::string picture_;
 };
 

@@ -22,6 +22,7 @@
 #include "engine/ocr/recogniser_module.h"
 #include "engine/ocr/stoppable_recogniser.h"
 #include "engine/page_capture.h"
+#include "english_recogniser.h"
 #include "foundation/text.h"
 #include "processor_test_util.h"
 #include "support/pdf_fixture.h"
@@ -183,8 +184,6 @@ TEST_F(StoppableRecogniserTest, ARecognitionThatEndsKeepsItsResultAndItsRecognis
 
 // The real recogniser on a noise picture and on a page of dense small print. Skipped without the
 // system's English data.
-constexpr char kSystemTessdata[] = "/usr/share/tesseract-ocr/5/tessdata/";
-constexpr int kPictureDpi = 300;
 
 // A stop raised from its `raiseAt`-th question on: a recognition stopped by it got past the
 // layout analysis to its words.
@@ -198,17 +197,8 @@ class CountingSignal final : public OcrStopSignal {
   mutable std::atomic<int> asked_{0};
 };
 
-class NoisePictureTest : public ::testing::Test {
+class NoisePictureTest : public EnglishRecogniserTest {
  protected:
-  void SetUp() override {
-    if (!fs::exists(fs::path(kSystemTessdata) / "eng.traineddata"))
-      GTEST_SKIP() << "no English language data in " << kSystemTessdata;
-    std::string error;
-    recogniser_ = NewOcrRecogniser(error);
-    ASSERT_NE(recogniser_, nullptr) << error;
-    ASSERT_TRUE(recogniser_->Start(kSystemTessdata, "eng"));
-  }
-
   // A grey picture `side` pixels square in which each pixel is black with `blackShare` chance.
   std::string WriteSpeckle(const std::string& name, int side, double blackShare) {
     const fs::path path = dir_.path() / name;
@@ -248,21 +238,8 @@ class NoisePictureTest : public ::testing::Test {
     pdf.AddFont(page, "F1");
     const fs::path source = dir_.path() / "dense.pdf";
     pdf.Save(source);
-    CDocProcessor processor;
-    ChangeSettings(processor, [](ProcessorSettings& s) { s.ocrEnabled = true; });
-    EXPECT_EQ(processor.Open(Utf8ToWide(source.string()), "", ""), 1);
-    JobPageState job;
-    job.imageRecord = std::make_unique<PageImageRecord>();
-    PictureSize size;
-    const WString rendered = RenderPagePicture(processor, job, 1, kPictureDpi, size, nullptr);
-    EXPECT_FALSE(rendered.empty());
-    const std::string picture = (dir_.path() / "dense.jpg").string();
-    fs::copy_file(WideToUtf8(rendered), picture);
-    return picture;
+    return RenderFirstPage(source, "dense.jpg");
   }
-
-  TempDir dir_;
-  std::unique_ptr<OcrRecogniser> recogniser_;
 };
 
 TEST_F(NoisePictureTest, SpeckleIsGivenUpAsNoise) {

@@ -47,7 +47,8 @@ struct WordsRun {
     page.rect = {0, 0, 612, 792};
     if (prepare != nullptr) prepare(page);
     if (text.ok())
-      ExtractTextWords(page, true, processor, text.page(), shapes, nullptr, text.session());
+      ExtractTextWords(page, FontCoverage::kCount, processor, text.page(), shapes, nullptr,
+                       text.session());
   }
 
   // Lines in block order, each as its words joined by '|'.
@@ -190,7 +191,8 @@ TEST(TextWords, ShapesPaintedLaterHideUnlessClipped) {
     CTextPage page;
     page.rect = {0, 0, 612, 792};
     std::vector<DrawGroup*> shapes{&group};
-    ExtractTextWords(page, false, processor, text.page(), shapes, nullptr, text.session());
+    ExtractTextWords(page, FontCoverage::kLeave, processor, text.page(), shapes, nullptr,
+                     text.session());
     EXPECT_EQ(page.blocks.size(), clipped ? 1u : 0u) << clipped;
   }
 }
@@ -480,7 +482,8 @@ TEST(TextWords, WordsOfOneFontGetTheFaceTheirOwnTextAsksFor) {
   CTextPage page;
   page.rect = {0, 0, 612, 792};
   std::vector<DrawGroup*> shapes;
-  ExtractTextWords(page, true, processor, text.page(), shapes, nullptr, text.session());
+  ExtractTextWords(page, FontCoverage::kCount, processor, text.page(), shapes, nullptr,
+                   text.session());
 
   const auto words = PageWords(page);
   ASSERT_EQ(words.size(), 4u);
@@ -630,7 +633,8 @@ TEST(TextWords, FlatWordsTakeMeasuredHeights) {
   CTextPage page;
   page.rect = {0, 0, 612, 792};
   std::vector<DrawGroup*> shapes;
-  ExtractTextWords(page, false, processor, text.page(), shapes, nullptr, text.session());
+  ExtractTextWords(page, FontCoverage::kLeave, processor, text.page(), shapes, nullptr,
+                   text.session());
   ASSERT_EQ(page.blocks.size(), 1u);
   const CTextLine* block = nsPDFData::AsLine(page.blocks.front());
   const CTextLine* line =

@@ -17,7 +17,7 @@ class StubAreaHost : public AreaToolHost {
   int PageRotation(int) override { return 0; }
   AreaList* PageAreas(int) override { return nullptr; }
   CPageArea* AddPageArea(std::unique_ptr<CPageArea>) override { return nullptr; }
-  void AnalyzeTableArea(CPageArea& area, bool, bool) override {
+  void AnalyzeTableArea(CPageArea& area, AreaAnalysis) override {
     ++analyses;
     area.hRules.clear();
     area.vRules.clear();

@@ -41,7 +41,7 @@ int RunFontMap(const std::vector<std::string>& args) {
   WString source;
   uint8_t isCjk = 0;
   manager.MapFontName(fontName, family, nullptr, source, bold, italic, isCjk, Utf8ToWide(rest[1]),
-                      true);
+                      FontCoverage::kCount);
   std::printf("family=\"%s\" name=\"%s\" cjk=%d bold=%d italic=%d\n", WideToUtf8(family).c_str(),
               WideToUtf8(fontName).c_str(), isCjk, bold ? 1 : 0, italic ? 1 : 0);
   if (isCjk) std::printf("default-cjk=\"%s\"\n", WideToUtf8(manager.DefaultCjkFont()).c_str());
