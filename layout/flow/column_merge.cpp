@@ -25,13 +25,16 @@ float MinHeight(const CTextBase* a, const CTextBase* b) {
   return std::min(a->rect.height, b->rect.height);
 }
 
+// Whether a line that takes another's words grows its rectangle over the other's.
+enum class JoinedRect { kGrow, kKeep };
+
 // Joins c's words into line `into`; tables neither give nor take words.
-bool TryJoinWords(CTextBase* c, CTextBase* into, bool growRect) {
+bool TryJoinWords(CTextBase* c, CTextBase* into, JoinedRect rect) {
   if (IsTable(c) || IsTable(into)) return false;
   auto* from = static_cast<CTextLine*>(c);
   auto* to = static_cast<CTextLine*>(into);
   to->words.splice(to->words.end(), from->words);
-  if (growRect) to->rect = UnionRect(to->rect, from->rect);
+  if (rect == JoinedRect::kGrow) to->rect = UnionRect(to->rect, from->rect);
   return true;
 }
 
@@ -50,13 +53,13 @@ bool PlaceLine(CTextLine* dst, CTextBase* c) {
     float ovH = OverlapHeight(c->rect, (*h)->rect);
     float ovM = OverlapHeight(c->rect, (*m)->rect);
     if (ovH > kBelongsWith * MinHeight(c, *h)) {
-      if (TryJoinWords(c, ovM > ovH ? *m : *h, true)) return false;
+      if (TryJoinWords(c, ovM > ovH ? *m : *h, JoinedRect::kGrow)) return false;
       PlaceByTop(dst, c);
       return true;
     }
     if (ovM > kBelongsWith * MinHeight(c, *m)) {
       if (ovM > kSameLine * MinHeight(c, *m)) {
-        if (TryJoinWords(c, *m, true)) return false;
+        if (TryJoinWords(c, *m, JoinedRect::kGrow)) return false;
         PlaceByTop(dst, c);
         return true;
       }
@@ -76,7 +79,7 @@ bool PlaceLine(CTextLine* dst, CTextBase* c) {
   }
   // h is dst's last line.
   if (OverlapHeight(c->rect, (*h)->rect) > kSameLine * MinHeight(c, *h)) {
-    if (TryJoinWords(c, *h, false)) return false;
+    if (TryJoinWords(c, *h, JoinedRect::kKeep)) return false;
     PlaceByTop(dst, c);
     return true;
   }

@@ -153,7 +153,9 @@ std::string DocxOcrPageMarkup::BuildOcrPageXml(nsPDFData::CTextPage& page, bool 
   for (const DocxZOrderItem& item : SortedOcrDrawings(page)) {
     if (item.isShape) {
       std::string shape =
-          BuildOcrShapeXml(*item.group, IntersectsAnyRect(lineRects, item.group->bounds));
+          BuildOcrShapeXml(*item.group, IntersectsAnyRect(lineRects, item.group->bounds)
+                                            ? ShapeLayer::kBehindText
+                                            : ShapeLayer::kInFrontOfText);
       if (!shape.empty()) drawings.push_back(std::move(shape));
     } else {
       bool written = true;

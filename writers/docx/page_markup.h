@@ -142,8 +142,10 @@ void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const st
 // Vector drawings: one absolutely placed VML group per drawing group, behind the text.
 std::string BuildShapeXml(const DrawGroup& group);
 std::string BuildShapePathXml(const DrawItem& item, bool isFirst);
+// Whether a drawing lies behind the page's text or in front of it.
+enum class ShapeLayer { kBehindText, kInFrontOfText };
 // The same drawing on a page read by OCR: behind the text only where it overlaps the text.
-std::string BuildOcrShapeXml(const DrawGroup& group, bool behindText);
+std::string BuildOcrShapeXml(const DrawGroup& group, ShapeLayer layer);
 
 // A drawing group or picture with its painting-order key.
 struct DocxZOrderItem {

@@ -22,6 +22,10 @@ using docx::UnsignedTwips;
 
 namespace {
 
+// Whether a section holds a page's own text or text recognised from its picture (whose columns
+// run from edge to edge of the page).
+enum class SectionText { kPageText, kRecognised };
+
 // Exact line height and left indent of the paragraph that carries the bookmark of a page
 // without sections: a small line, indented out of the way of the page's drawings.
 constexpr float kLonePageLinePoints = 12;
@@ -90,8 +94,9 @@ std::string ColumnXml(int width, const int* space) {
 
 // `lastEnd` (twips from the first column's left edge), when not negative, is where the last
 // column ends: at the right margin.
-std::string ColumnsXml(const std::vector<ColumnBox>& columns, bool ocr, float pageWidth,
+std::string ColumnsXml(const std::vector<ColumnBox>& columns, SectionText text, float pageWidth,
                        int lastEnd) {
+  const bool ocr = text == SectionText::kRecognised;
   const std::size_t n = columns.size();
   if (n <= 1) return std::string();
   std::string texts;
@@ -137,12 +142,12 @@ int WidthBetweenMargins(const nsPDFData::ColumnFrameMargins& frame, float pageWi
 }
 
 std::string SectionProperties(const nsPDFData::CTextLine& block, bool afterFirst,
-                              bool notLastOfDocument, float pageWidth, float pageHeight, bool ocr,
-                              const nsPDFData::ColumnFrameMargins* frame) {
+                              bool notLastOfDocument, float pageWidth, float pageHeight,
+                              SectionText text, const nsPDFData::ColumnFrameMargins* frame) {
   const int lastEnd = frame != nullptr ? WidthBetweenMargins(*frame, pageWidth) : -1;
   const std::string sectPr = docx::SectionPropertiesXml(
       TypeXml(afterFirst) + docx::PageSizeXml(pageWidth, pageHeight) + MarginsXml(frame) +
-      ColumnsXml(Columns(block), ocr, pageWidth, lastEnd));
+      ColumnsXml(Columns(block), text, pageWidth, lastEnd));
   return notLastOfDocument ? WrapInParagraph(sectPr) : sectPr;
 }
 
@@ -151,15 +156,15 @@ std::string SectionProperties(const nsPDFData::CTextLine& block, bool afterFirst
 std::string BuildSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
                                       bool notLastOfDocument, float pageWidth, float pageHeight,
                                       const nsPDFData::ColumnFrameMargins* frame) {
-  return SectionProperties(block, afterFirst, notLastOfDocument, pageWidth, pageHeight, false,
-                           frame);
+  return SectionProperties(block, afterFirst, notLastOfDocument, pageWidth, pageHeight,
+                           SectionText::kPageText, frame);
 }
 
 std::string BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block, bool afterFirst,
                                          bool notLastOfDocument, float pageWidth,
                                          float pageHeight) {
-  return SectionProperties(block, afterFirst, notLastOfDocument, pageWidth, pageHeight, true,
-                           nullptr);
+  return SectionProperties(block, afterFirst, notLastOfDocument, pageWidth, pageHeight,
+                           SectionText::kRecognised, nullptr);
 }
 
 std::string BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,

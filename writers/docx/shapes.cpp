@@ -71,9 +71,11 @@ std::string BuildShapePathXml(const DrawItem& item, bool isFirst) {
   return path;
 }
 
-std::string BuildShapeXml(const DrawGroup& group) { return BuildOcrShapeXml(group, true); }
+std::string BuildShapeXml(const DrawGroup& group) {
+  return BuildOcrShapeXml(group, ShapeLayer::kBehindText);
+}
 
-std::string BuildOcrShapeXml(const DrawGroup& group, bool behindText) {
+std::string BuildOcrShapeXml(const DrawGroup& group, ShapeLayer layer) {
   if (group.items.empty()) return std::string();
   const DrawItem& first = *group.items.front();
   const bool closed = IsClosed(group);
@@ -115,9 +117,10 @@ std::string BuildOcrShapeXml(const DrawGroup& group, bool behindText) {
   }
   const Utf8XmlElement placedGroup =
       std::move(Utf8XmlElement("v:group")
-                    .Attr("style", docx::PagePlacedStyle(
-                                       r.x, r.y, r.width, r.height,
-                                       behindText ? docx::kBehindText : docx::kInFrontOfText))
+                    .Attr("style", docx::PagePlacedStyle(r.x, r.y, r.width, r.height,
+                                                         layer == ShapeLayer::kBehindText
+                                                             ? docx::kBehindText
+                                                             : docx::kInFrontOfText))
                     .Attr("coordorigin", origin)
                     .Attr("coordsize", size));
   return docx::PictXml(docx::LinesAround(

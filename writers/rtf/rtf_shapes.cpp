@@ -112,7 +112,8 @@ std::string ClosedShape(const DrawGroup& group, int z, bool closed, RtfTwipsRule
   look.line = group.items.back().get();
   return Shape(group.bounds, z,
                Properties(group.bounds, look, rule) +
-                   BuildRtfSegmentInfo(static_cast<int>(points.size()), closed) +
+                   BuildRtfSegmentInfo(static_cast<int>(points.size()),
+                                       closed ? OutlineEnd::kClosed : OutlineEnd::kOpen) +
                    Vertices(points, rule),
                rule, ids);
 }
@@ -130,13 +131,13 @@ std::string PathShapes(const DrawGroup& group, int z, RtfTwipsRule rule, RtfIdSo
     look.line = &piece;
     std::string body = Properties(group.bounds, look, rule);
     if (piece.isCurve) {
-      body += BuildRtfSegmentInfo(static_cast<int>(curvePoints.size()), false) +
+      body += BuildRtfSegmentInfo(static_cast<int>(curvePoints.size()), OutlineEnd::kOpen) +
               Vertices(curvePoints, rule);
     } else {
       const DrawPoints& p = piece.points;
       const std::vector<PointF> line = {{p.x0 - group.bounds.x, p.y0 - group.bounds.y},
                                         {p.x1 - group.bounds.x, p.y1 - group.bounds.y}};
-      body += Vertices(line, rule) + BuildRtfSegmentInfo(2, false);
+      body += Vertices(line, rule) + BuildRtfSegmentInfo(2, OutlineEnd::kOpen);
     }
     text += Shape(group.bounds, z, body, rule, ids);
   }
@@ -169,7 +170,8 @@ bool IsClosedOutline(const std::vector<std::unique_ptr<DrawItem>>& pieces) {
   return false;
 }
 
-std::string BuildRtfSegmentInfo(int count, bool closed) {
+std::string BuildRtfSegmentInfo(int count, OutlineEnd end) {
+  const bool closed = end == OutlineEnd::kClosed;
   std::string value = "2;" + RtfInt(2 * count + 1 + (closed ? 1 : 0)) + ";16384;";
   for (int i = 1; i < count; ++i) value += "45824;1;";
   value += closed ? "45824;24577;32768" : "45824;32768";

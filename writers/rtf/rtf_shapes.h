@@ -15,8 +15,10 @@ std::string RtfShapeProp(const std::string& name, const std::string& value);
 std::string RtfShapeProp(const std::string& name, int value);
 // More than two pieces and the last one ends exactly where another one starts.
 bool IsClosedOutline(const std::vector<std::unique_ptr<DrawItem>>& pieces);
+// Whether a drawn outline ends where it started.
+enum class OutlineEnd { kOpen, kClosed };
 // "pSegmentInfo" for `count` points, open or closed.
-std::string BuildRtfSegmentInfo(int count, bool closed);
+std::string BuildRtfSegmentInfo(int count, OutlineEnd end);
 // All drawing groups of a page, group k with z number k.
 std::string BuildRtfShapes(const std::vector<DrawGroup*>& groups, RtfTwipsRule rule,
                            RtfIdSource& ids);
