@@ -97,8 +97,8 @@ void OpenLevel(Recorder* rec, int item) {
   ++rec->depth;
 }
 
-// Whether an item's kind takes a display item number (what the page paints) or not (clip and
-// group levels).
+// Whether an appended item takes a display item number: drawn paths, shadings, pictures and
+// the end of a tile do; text and the clip and group levels do not.
 enum class ItemNumber { kNone, kNumbered };
 
 // Appends the item, giving it a number when it is of a numbered kind. The list then owns its
