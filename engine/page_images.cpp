@@ -79,9 +79,9 @@ void PlaceCrop(ImageItem& item, fz_irect box, float dpi) {
 // encoder, which may run it on a worker while the page goes on to its next crop. The render
 // covers exactly the pixels the crop takes, so it is encoded where it lies and freed once the
 // item has its picture; the item takes its place and picture then, and a failed render is noted
-// in the source's flag.
+// in the source's flag. `colourless` says how a render without colour is encoded.
 void CropFromRender(ImageItem& item, JpegPathBuffer target, const CropSource& source,
-                    CDocProcessor& processor) {
+                    CDocProcessor& processor, ColourlessRaster colourless) {
   const fz_irect box = fz_intersect_irect(CropBox(item.rect, source.dpi), source.pageBox);
   if (fz_is_empty_irect(box)) return;  // off the page: nothing to cut
   RasterMemory memory = source.encoder->LendMemory(RgbRasterBytes(box));
@@ -89,11 +89,13 @@ void CropFromRender(ImageItem& item, JpegPathBuffer target, const CropSource& so
   auto pixmap = std::make_shared<fz_pixmap*>(nullptr);
   std::function<fz_pixmap*(fz_context*)> render =
       source.cropRender(box, memory.bytes.get(), memory.capacity);
-  PictureEncoder::Paint paint = [render = std::move(render), pixmap](fz_context* ctx,
-                                                                     PictureRaster& raster) {
+  PictureEncoder::Paint paint = [render = std::move(render), pixmap, colourless](
+                                    fz_context* ctx, PictureRaster& raster) {
     *pixmap = render(ctx);
     if (*pixmap == nullptr) return PaintOutcome::kRenderFailed;
-    return RasterOf(ctx, *pixmap, raster) ? PaintOutcome::kPainted : PaintOutcome::kNothing;
+    if (!RasterOf(ctx, *pixmap, raster)) return PaintOutcome::kNothing;
+    raster.colourless = colourless;
+    return PaintOutcome::kPainted;
   };
   fz_context* ctx = source.ctx;
   const float dpi = source.dpi;
@@ -143,7 +145,8 @@ enum class AreaPictureFile { kNone, kWrite };
 // pictures, and written to a file when asked. A table's picture carries the table's text as its
 // description.
 void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>& areas,
-                       AreaPictureFile file, CDocProcessor& processor, const CropSource& source) {
+                       AreaPictureFile file, CDocProcessor& processor, const CropSource& source,
+                       ColourlessRaster colourless) {
   for (const CPageArea* area : areas) {
     auto item = std::make_unique<ImageItem>();
     item->rect = area->rect;
@@ -153,7 +156,7 @@ void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>
     JpegPathBuffer target;
     if (file == AreaPictureFile::kWrite)
       target.path = NextPictureFile(processor, source, item->fileNo);
-    CropFromRender(*item, std::move(target), source, processor);
+    CropFromRender(*item, std::move(target), source, processor, colourless);
     if (area->table) item->altText = nsPDFData::TableTextByRows(*area->table);
     page.images.push_back(page.arena.Adopt(std::move(item)));
   }
@@ -210,7 +213,7 @@ void CropPageImages(nsPDFData::CTextPage& page, const CropSource& source,
     if (TakeWholePageImage(*item, target, source)) {
       NoteFailedPicture(target, processor);
     } else {
-      CropFromRender(*item, std::move(target), source, processor);
+      CropFromRender(*item, std::move(target), source, processor, ColourlessRaster::kThreeChannels);
     }
   }
 }
@@ -219,12 +222,16 @@ void CropMarkedImages(nsPDFData::CTextPage& page, const CropSource& source,
                       CDocProcessor& processor) {
   const AreaPictureFile file = processor.Settings().output.picturesToFiles ? AreaPictureFile::kWrite
                                                                            : AreaPictureFile::kNone;
-  CropAreasAsImages(page, page.markedImageAreas, file, processor, source);
+  CropAreasAsImages(page, page.markedImageAreas, file, processor, source,
+                    ColourlessRaster::kThreeChannels);
 }
 
+// A table drawn in black and grey, as most are, is encoded as a grey picture: it shows the same
+// pixels, its colour channels no longer encoded (a quarter of the encoding time) nor stored.
 void CropTablesAsImages(nsPDFData::CTextPage& page, const CropSource& source,
                         CDocProcessor& processor) {
-  CropAreasAsImages(page, page.tableAreas, AreaPictureFile::kWrite, processor, source);
+  CropAreasAsImages(page, page.tableAreas, AreaPictureFile::kWrite, processor, source,
+                    ColourlessRaster::kOneGreyChannel);
 }
 
 bool WriteCoverImage(nsPDFData::CTextPage& page, const CropSource& source,
@@ -242,6 +249,7 @@ bool WriteCoverImage(nsPDFData::CTextPage& page, const CropSource& source,
     fz_drop_pixmap(ctx, pixmap);
     return true;
   }
+  raster.colourless = ColourlessRaster::kOneGreyChannel;  // a page of black print stays grey
   JpegPathBuffer target;
   target.path = PictureFileName(processor.WorkFolder(), u"cover.jpg");
   // The page deletes the file at its picture path when it dies (unless the pipeline resets the
