@@ -9,6 +9,7 @@
 #include "layout/tables/sideways_tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -52,10 +53,27 @@ class QuarterTurn {
     return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
   }
 
+  // The page's rectangle that turns into `r`.
+  RectF MapBack(const RectF& r) const {
+    float x0 = r.x, y0 = r.y, x1 = RightOf(r), y1 = BottomOf(r);
+    Unmap(x0, y0);
+    Unmap(x1, y1);
+    return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+  }
+
   // The frame's rectangle once turned.
   RectF Turned() const { return {frame_.x, frame_.y, frame_.height, frame_.width}; }
 
  private:
+  void Unmap(float& x, float& y) const {
+    const float fx = frame_.x;
+    const float fy = frame_.y;
+    const float ox = rising_ ? fx + (y - fy) : RightOf(frame_) - (y - fy);
+    const float oy = rising_ ? BottomOf(frame_) - (x - fx) : fy + (x - fx);
+    x = ox;
+    y = oy;
+  }
+
   RectF frame_;
   bool rising_;
 };
@@ -270,7 +288,10 @@ bool ReadFrameSideways(CTextPage& page, const CPageArea& frame, int angle,
   DetectTables(scratch.get(), noShapes, grids);
   SettleTurnedLines(page, *scratch, lines);
   const bool found = !scratch->tableAreas.empty();
-  for (CPageArea* area : scratch->tableAreas) page.tableAreas.push_back(area);
+  for (CPageArea* area : scratch->tableAreas) {
+    area->printedRect = turn.MapBack(area->rect);
+    page.tableAreas.push_back(area);
+  }
   page.arena.Adopt(std::move(scratch));
   return found;
 }

@@ -183,6 +183,12 @@ TEST_F(TablesPipelineTest, ATablePrintedSidewaysReadsUprightInItsCells) {
     EXPECT_NEAR(page->tableAreas[0]->rect.x, 200, 2) << rising;
     EXPECT_NEAR(page->tableAreas[0]->rect.y, 792 - 660, 2) << rising;
     EXPECT_NEAR(page->tableAreas[0]->rect.width, 360, 2) << rising;
+    // Its picture is cut from where it is printed.
+    const RectF printed = page->tableAreas[0]->printedRect;
+    EXPECT_NEAR(printed.x, 200, 2) << rising;
+    EXPECT_NEAR(printed.y, 792 - 660, 2) << rising;
+    EXPECT_NEAR(printed.width, 54, 2) << rising;
+    EXPECT_NEAR(printed.height, 360, 2) << rising;
     EXPECT_TRUE(page->floatItems.empty()) << rising;
     EXPECT_TRUE(page->drawGroups.empty()) << rising;
     EXPECT_EQ(FlowTexts(*page), (std::vector<std::string>{"Landscape", "table"})) << rising;
