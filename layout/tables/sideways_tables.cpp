@@ -47,24 +47,26 @@ class QuarterTurn {
   }
 
   RectF Map(const RectF& r) const {
-    float x0 = r.x, y0 = r.y, x1 = RightOf(r), y1 = BottomOf(r);
-    Map(x0, y0);
-    Map(x1, y1);
-    return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    return MapCorners(r, [this](float& x, float& y) { Map(x, y); });
   }
 
   // The page's rectangle that turns into `r`.
   RectF MapBack(const RectF& r) const {
-    float x0 = r.x, y0 = r.y, x1 = RightOf(r), y1 = BottomOf(r);
-    Unmap(x0, y0);
-    Unmap(x1, y1);
-    return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    return MapCorners(r, [this](float& x, float& y) { Unmap(x, y); });
   }
 
   // The frame's rectangle once turned.
   RectF Turned() const { return {frame_.x, frame_.y, frame_.height, frame_.width}; }
 
  private:
+  template <class PointMap>
+  static RectF MapCorners(const RectF& r, const PointMap& map) {
+    float x0 = r.x, y0 = r.y, x1 = RightOf(r), y1 = BottomOf(r);
+    map(x0, y0);
+    map(x1, y1);
+    return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+  }
+
   void Unmap(float& x, float& y) const {
     const float fx = frame_.x;
     const float fy = frame_.y;
