@@ -19,6 +19,13 @@ function(brevik_module name dir)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} brevik_warnings)
 endfunction()
 
+# brevik_unoptimised_tests(TARGET): a test program's own code is compiled without optimisation. It
+# is small and runs once, while optimising it takes about a quarter of a test file's compile time;
+# the code under test keeps the build's optimisation.
+function(brevik_unoptimised_tests target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # brevik_tests(NAME DIR DEPS ...): one test program of every .cpp in tests/DIR, each test
 # registered with CTest. gtest_discover_tests keeps only the first entry of an ENVIRONMENT list,
 # so the one variable is set there and the samples folder is compiled into the test support.
@@ -31,6 +38,7 @@ function(brevik_tests name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} brevik_test_support GTest::gtest GTest::gmock GTest::gtest_main brevik_warnings)
   add_dependencies(${name} brevik_resource_folder)
+  brevik_unoptimised_tests(${name})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

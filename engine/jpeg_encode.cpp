@@ -16,6 +16,7 @@
 // The library's error codes, which need jpeglib.h before them.
 #include <jerror.h>
 
+#include "engine/grey_pixels.h"
 #include "engine/jpeg_encode.h"
 #include "engine/render.h"
 #include "foundation/paths.h"
@@ -87,9 +88,12 @@ boolean GrowDestination(j_compress_ptr cinfo) {
 
 // The JPEG library's errors jump back into this frame, so it holds plain data only. On success
 // `dest` holds the stream in its first `*size` bytes; the caller frees dest->buffer either way.
+// `written`: the colour space of the stream (grey or YCbCr). The library's grey of an RGB pixel
+// whose three samples are alike is that sample, exactly, so a colourless raster written grey
+// decodes to the pixels it would as YCbCr.
 bool Compress(const std::uint8_t* samples, int components, int width, int height,
-              std::ptrdiff_t stride, int quality, UINT16 density, GrowingDestination* dest,
-              std::size_t* size, char* message) {
+              std::ptrdiff_t stride, int quality, UINT16 density, J_COLOR_SPACE written,
+              GrowingDestination* dest, std::size_t* size, char* message) {
   jpeg_compress_struct cinfo;
   ErrorManager err;
   std::memset(&cinfo, 0, sizeof cinfo);
@@ -114,6 +118,7 @@ bool Compress(const std::uint8_t* samples, int components, int width, int height
   cinfo.input_components = components;
   cinfo.in_color_space = InputColorSpace(components);
   jpeg_set_defaults(&cinfo);
+  if (cinfo.jpeg_color_space != written) jpeg_set_colorspace(&cinfo, written);
   jpeg_set_quality(&cinfo, quality, TRUE);
   cinfo.write_JFIF_header = TRUE;
   cinfo.density_unit = 1;  // dots per inch
@@ -152,7 +157,7 @@ bool EncodeJpegSamples(const std::uint8_t* samples, int components, int width, i
 
 bool EncodeJpegRows(const std::uint8_t* samples, int components, int width, int height,
                     std::ptrdiff_t stride, std::vector<std::uint8_t>& out, std::string& message,
-                    int quality, float dotsPerInch) {
+                    int quality, float dotsPerInch, ColourlessRaster colourless) {
   char error[JMSG_LENGTH_MAX] = {0};
   if (width <= 0 || height <= 0 || samples == nullptr ||
       (components != 1 && components != 3 && components != 4) ||
@@ -169,9 +174,12 @@ bool EncodeJpegRows(const std::uint8_t* samples, int components, int width, int 
     message = "Insufficient memory (case 10)";  // as the library words its own failed block
     return false;
   }
+  const bool grey = components == 1 || (colourless == ColourlessRaster::kOneGreyChannel &&
+                                        EveryPixelGrey(samples, components, width, height, stride));
   std::size_t size = 0;
-  const bool compressed = Compress(samples, components, width, height, stride, quality,
-                                   DensityField(dotsPerInch), &dest, &size, error);
+  const bool compressed =
+      Compress(samples, components, width, height, stride, quality, DensityField(dotsPerInch),
+               grey ? JCS_GRAYSCALE : JCS_YCbCr, &dest, &size, error);
   const std::unique_ptr<unsigned char, FreeBlock> stream(dest.buffer);
   if (!compressed) {
     message = error;

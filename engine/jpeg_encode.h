@@ -16,6 +16,13 @@ constexpr int kDocumentPictureJpegQuality = 92;
 // The density pictures are said to have when their resolution is not a page's.
 constexpr float kDefaultJpegDensity = 72;
 
+// How a raster in which every pixel's red, green and blue are alike (a page of black print and
+// grey rules on white) is encoded.
+enum class ColourlessRaster {
+  kThreeChannels,  // as its form says: two colour channels that carry nothing
+  kOneGreyChannel  // as one grey channel: it decodes to the very same pixels, sooner and smaller
+};
+
 // JPEG bytes of RGB pixels at `quality` (1..100), whose JFIF header gives `dotsPerInch` (rounded,
 // within what the header holds) as their density; false with `message` set on a library error.
 bool EncodeJpeg(const std::uint8_t* rgb, int width, int height, std::vector<std::uint8_t>& out,
@@ -29,7 +36,9 @@ bool EncodeJpegSamples(const std::uint8_t* samples, int components, int width, i
 // Samples as a rendered raster holds them: grey (1 sample per pixel), RGB (3) or RGB with a
 // fourth byte that is not looked at (4, an alpha over opaque white), rows `stride` bytes apart.
 // RGB with the extra byte encodes to the same bytes as the RGB alone, so a raster is encoded
-// where it lies, without copying it first.
+// where it lies, without copying it first. `colourless` says what becomes of an RGB raster
+// without colour.
 bool EncodeJpegRows(const std::uint8_t* samples, int components, int width, int height,
                     std::ptrdiff_t stride, std::vector<std::uint8_t>& out, std::string& message,
-                    int quality, float dotsPerInch);
+                    int quality, float dotsPerInch,
+                    ColourlessRaster colourless = ColourlessRaster::kThreeChannels);

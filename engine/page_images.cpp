@@ -79,9 +79,9 @@ void PlaceCrop(ImageItem& item, fz_irect box, float dpi) {
 // encoder, which may run it on a worker while the page goes on to its next crop. The render
 // covers exactly the pixels the crop takes, so it is encoded where it lies and freed once the
 // item has its picture; the item takes its place and picture then, and a failed render is noted
-// in the source's flag.
+// in the source's flag. `colourless` says how a render without colour is encoded.
 void CropFromRender(ImageItem& item, JpegPathBuffer target, const CropSource& source,
-                    CDocProcessor& processor) {
+                    CDocProcessor& processor, ColourlessRaster colourless) {
   const fz_irect box = fz_intersect_irect(CropBox(item.rect, source.dpi), source.pageBox);
   if (fz_is_empty_irect(box)) return;  // off the page: nothing to cut
   RasterMemory memory = source.encoder->LendMemory(RgbRasterBytes(box));
@@ -89,11 +89,13 @@ void CropFromRender(ImageItem& item, JpegPathBuffer target, const CropSource& so
   auto pixmap = std::make_shared<fz_pixmap*>(nullptr);
   std::function<fz_pixmap*(fz_context*)> render =
       source.cropRender(box, memory.bytes.get(), memory.capacity);
-  PictureEncoder::Paint paint = [render = std::move(render), pixmap](fz_context* ctx,
-                                                                     PictureRaster& raster) {
+  PictureEncoder::Paint paint = [render = std::move(render), pixmap, colourless](
+                                    fz_context* ctx, PictureRaster& raster) {
     *pixmap = render(ctx);
     if (*pixmap == nullptr) return PaintOutcome::kRenderFailed;
-    return RasterOf(ctx, *pixmap, raster) ? PaintOutcome::kPainted : PaintOutcome::kNothing;
+    if (!RasterOf(ctx, *pixmap, raster)) return PaintOutcome::kNothing;
+    raster.colourless = colourless;
+    return PaintOutcome::kPainted;
   };
   fz_context* ctx = source.ctx;
   const float dpi = source.dpi;
@@ -140,7 +142,8 @@ bool TakeWholePageImage(ImageItem& item, JpegPathBuffer& target, const CropSourc
 // pictures; with `toFile` each is also written to the next numbered picture file. A table's
 // picture carries the table's text as its description.
 void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>& areas,
-                       bool toFile, CDocProcessor& processor, const CropSource& source) {
+                       bool toFile, CDocProcessor& processor, const CropSource& source,
+                       ColourlessRaster colourless) {
   for (const CPageArea* area : areas) {
     auto item = std::make_unique<ImageItem>();
     const bool printedElsewhere = area->printedRect.width > 0 && area->printedRect.height > 0;
@@ -150,7 +153,7 @@ void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>
     item->displayItemNo = TakeDisplayItemNumber();
     JpegPathBuffer target;
     if (toFile) target.path = NextPictureFile(processor, source, item->fileNo);
-    CropFromRender(*item, std::move(target), source, processor);
+    CropFromRender(*item, std::move(target), source, processor, colourless);
     if (area->table) item->altText = nsPDFData::TableTextByRows(*area->table);
     page.images.push_back(page.arena.Adopt(std::move(item)));
   }
@@ -207,7 +210,7 @@ void CropPageImages(nsPDFData::CTextPage& page, const CropSource& source,
     if (TakeWholePageImage(*item, target, source)) {
       NoteFailedPicture(target, processor);
     } else {
-      CropFromRender(*item, std::move(target), source, processor);
+      CropFromRender(*item, std::move(target), source, processor, ColourlessRaster::kThreeChannels);
     }
   }
 }
@@ -215,12 +218,15 @@ void CropPageImages(nsPDFData::CTextPage& page, const CropSource& source,
 void CropMarkedImages(nsPDFData::CTextPage& page, const CropSource& source,
                       CDocProcessor& processor) {
   CropAreasAsImages(page, page.markedImageAreas, processor.Settings().output.picturesToFiles,
-                    processor, source);
+                    processor, source, ColourlessRaster::kThreeChannels);
 }
 
+// A table drawn in black and grey, as most are, is encoded as a grey picture: it shows the same
+// pixels, its colour channels no longer encoded (a quarter of the encoding time) nor stored.
 void CropTablesAsImages(nsPDFData::CTextPage& page, const CropSource& source,
                         CDocProcessor& processor) {
-  CropAreasAsImages(page, page.tableAreas, true, processor, source);
+  CropAreasAsImages(page, page.tableAreas, true, processor, source,
+                    ColourlessRaster::kOneGreyChannel);
 }
 
 bool WriteCoverImage(nsPDFData::CTextPage& page, const CropSource& source,
@@ -238,6 +244,7 @@ bool WriteCoverImage(nsPDFData::CTextPage& page, const CropSource& source,
     fz_drop_pixmap(ctx, pixmap);
     return true;
   }
+  raster.colourless = ColourlessRaster::kOneGreyChannel;  // a page of black print stays grey
   JpegPathBuffer target;
   target.path = PictureFileName(processor.WorkFolder(), u"cover.jpg");
   // The page deletes the file at its picture path when it dies (unless the pipeline resets the

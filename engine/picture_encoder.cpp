@@ -25,9 +25,9 @@ constexpr std::size_t kSpareRasters = kMaxPictureWorkers * kPendingPerWorker + 1
 // Never throws: it runs on the workers, and a picture refused memory is a picture not encoded.
 void Encode(const PictureRaster& raster, int quality, EncodedPicture& out) {
   try {
-    out.encoded =
-        EncodeJpegRows(raster.samples, raster.components, raster.width, raster.height,
-                       raster.stride, out.jpeg, out.target.message, quality, kDefaultJpegDensity);
+    out.encoded = EncodeJpegRows(raster.samples, raster.components, raster.width, raster.height,
+                                 raster.stride, out.jpeg, out.target.message, quality,
+                                 kDefaultJpegDensity, raster.colourless);
     out.stored = out.encoded && WriteJpegFile(out.target, out.jpeg.data(), out.jpeg.size());
   } catch (const std::bad_alloc&) {
     out.encoded = false;

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/jpeg_encode.h"
 #include "engine/render.h"
 
 // Pixels to encode, as a rendered raster holds them (see EncodeJpegRows).
@@ -27,6 +28,8 @@ struct PictureRaster {
   int width = 0;
   int height = 0;
   std::ptrdiff_t stride = 0;  // bytes from one row to the next
+  // What an RGB raster without colour is encoded as.
+  ColourlessRaster colourless = ColourlessRaster::kThreeChannels;
 };
 
 // Memory a raster is painted in, `capacity` bytes.

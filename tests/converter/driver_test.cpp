@@ -25,6 +25,7 @@
 #include "support/inflating_pdf.h"
 #include "support/package_check.h"
 #include "support/pdf_fixture.h"
+#include "support/slow_build.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -582,14 +583,8 @@ std::chrono::milliseconds RunAndActAfter(DocumentDriver& driver, const CConversi
                                                                acted);
 }
 
-// How much longer stopping an opening may take in a thread-sanitizer build: the sanitizer slows
-// the library's parsing, and its walk over what it repaired after the stop, many times over (seen
-// at 7-8 s on a busy machine against 0.1 s in a normal build).
-#if defined(__SANITIZE_THREAD__)
-constexpr int kSlowBuildFactor = 10;
-#else
-constexpr int kSlowBuildFactor = 1;
-#endif
+// Stopping an opening waits for the library's parsing and its walk over what it repaired, which
+// a thread-sanitizer build slows many times over.
 constexpr std::chrono::milliseconds kCancelDuringOpenBound(1500 * kSlowBuildFactor);
 constexpr std::chrono::milliseconds kOpenBudgetStopBound(2000 * kSlowBuildFactor);
 

@@ -27,6 +27,7 @@
 #include "foundation/text.h"
 #include "support/bomb_pdfs.h"
 #include "support/pdf_fixture.h"
+#include "support/slow_build.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -124,7 +125,7 @@ long PeakMemoryKilobytes() {
 // budget is still many times what these one-page files need.
 constexpr std::size_t kShortMemoryBudget = std::size_t(64) << 20;
 constexpr std::chrono::milliseconds kShortTimeLimit{500};
-constexpr std::chrono::milliseconds kFewSeconds{8000};
+constexpr std::chrono::milliseconds kFewSeconds{8000 * kSlowBuildFactor};
 
 // A hostile file's case: short budgets, and only a few seconds in all.
 void UseShortBudgets(CaseSetup& s) {

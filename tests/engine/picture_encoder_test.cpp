@@ -2,14 +2,17 @@
 // few rasters pending at once, raster memory lent out again, and a whole book's pictures the same
 // with workers as without.
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/doc_processor.h"
@@ -141,6 +144,66 @@ TEST(PictureEncoderTest, RgbWithAnUnusedFourthByteEncodesAsRgb) {
     ASSERT_TRUE(
         EncodeJpegRows(rgbx.bytes.data(), 4, w, h, rgbx.Stride(), fromRgbx, message, 92, 72));
     EXPECT_EQ(fromRgbx, fromRgb);
+  }
+}
+
+// A JPEG decoded to RGB rows, with the number of channels it was written with.
+struct DecodedJpeg {
+  int channels = 0;
+  std::vector<std::uint8_t> rgb;
+};
+
+DecodedJpeg Decode(const std::vector<std::uint8_t>& jpeg) {
+  DecodedJpeg decoded;
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  decoded.channels = cinfo.num_components;
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  const std::size_t rowBytes = static_cast<std::size_t>(cinfo.output_width) * 3;
+  decoded.rgb.resize(rowBytes * cinfo.output_height);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = decoded.rgb.data() + rowBytes * cinfo.output_scanline;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return decoded;
+}
+
+// A raster without colour asked to be grey is written as one channel, smaller, and decodes to
+// the very pixels its three-channel picture does; a raster with one coloured pixel is written as
+// it would be without asking.
+TEST(PictureEncoderTest, AColourlessRasterIsWrittenGreyWithTheSamePixels) {
+  for (const auto& [w, h, n] : {std::tuple{1, 1, 3}, {37, 21, 3}, {37, 21, 4}, {120, 45, 4}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", " + std::to_string(n));
+    TestRaster raster(w, h, n, 3, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        std::uint8_t* pixel = &raster.bytes[y * raster.Stride() + x * n];
+        pixel[1] = pixel[2] = pixel[0];
+      }
+    const auto encode = [&](ColourlessRaster colourless) {
+      std::vector<std::uint8_t> jpeg;
+      std::string message;
+      EXPECT_TRUE(EncodeJpegRows(raster.bytes.data(), n, w, h, raster.Stride(), jpeg, message,
+                                 kDocumentPictureJpegQuality, 72, colourless));
+      return jpeg;
+    };
+    const std::vector<std::uint8_t> asRgb = encode(ColourlessRaster::kThreeChannels);
+    const std::vector<std::uint8_t> asGrey = encode(ColourlessRaster::kOneGreyChannel);
+    const DecodedJpeg rgb = Decode(asRgb), grey = Decode(asGrey);
+    EXPECT_EQ(rgb.channels, 3);
+    EXPECT_EQ(grey.channels, 1);
+    EXPECT_LT(asGrey.size(), asRgb.size());
+    EXPECT_EQ(grey.rgb, rgb.rgb);
+
+    raster.bytes[(h - 1) * raster.Stride() + (w - 1) * n + 2] ^= 0x40;
+    EXPECT_EQ(encode(ColourlessRaster::kOneGreyChannel), encode(ColourlessRaster::kThreeChannels));
   }
 }
 
