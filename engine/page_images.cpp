@@ -149,9 +149,10 @@ void CropAreasAsImages(nsPDFData::CTextPage& page, const std::vector<CPageArea*>
                        ColourlessRaster colourless) {
   for (const CPageArea* area : areas) {
     auto item = std::make_unique<ImageItem>();
-    item->rect = area->rect;
-    item->pixelWidth = area->rect.width;
-    item->pixelHeight = area->rect.height;
+    const bool printedElsewhere = area->printedRect.width > 0 && area->printedRect.height > 0;
+    item->rect = printedElsewhere ? area->printedRect : area->rect;
+    item->pixelWidth = item->rect.width;
+    item->pixelHeight = item->rect.height;
     item->displayItemNo = TakeDisplayItemNumber();
     JpegPathBuffer target;
     if (file == AreaPictureFile::kWrite)

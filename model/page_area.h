@@ -39,6 +39,10 @@ struct CPageArea {
   void DropRules();
 
   RectF rect;
+  // Where the table is printed on the page when that is not `rect`: a table printed sideways is
+  // kept upright at its frame's top-left corner, and its picture is cut from here. Empty
+  // (zero-sized) otherwise.
+  RectF printedRect;
   int page = -1;
   AreaKind kind = kAreaTable;
   AreaRuleList hRules;

@@ -21,6 +21,7 @@
 #include "layout/tables/individual_data_grid.h"
 #include "layout/tables/rule_bands.h"
 #include "layout/tables/sheet_grid.h"
+#include "layout/tables/sideways_tables.h"
 #include "layout/tables/whole_points.h"
 #include "model/geometry.h"
 
@@ -524,6 +525,7 @@ void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
   if (!rules.h.empty() && !rules.v.empty())
     charts = DetectFramedTables(page, rules, shapes, grids, fills);
   DetectRuleBandTables(page, bandRules, shapes, grids, fills, std::move(charts));
+  DetectSidewaysTables(page, rules.h, rules.v, grids);
 }
 
 void DetectPreviewTables(nsPDFData::CTextPage* page) {

@@ -21,6 +21,7 @@
 #include "support/package_check.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
+#include "support/turned_table.h"
 
 namespace fs = std::filesystem;
 
@@ -870,6 +871,28 @@ TEST_F(TableOutputs, EveryFixtureGivesItsTablesCellForCell) {
     const std::vector<Grid> byBorders = c.onlyByData ? std::vector<Grid>{} : c.sheetTables;
     EXPECT_EQ(SheetTables(SheetGrid(Convert(pdf, Output::kSheetByBorders))), byBorders);
     EXPECT_EQ(WordTables(Convert(pdf, Output::kWord)), c.wordTables);
+  }
+}
+
+// A ruled table printed sideways on a portrait page, its text running up the page or down it,
+// is written upright, cell for cell, in the workbook by both methods and in Word.
+TEST_F(TableOutputs, ATablePrintedSidewaysIsWrittenUprightCellForCell) {
+  for (const fixture::TurnedText turn :
+       {fixture::TurnedText::kRising, fixture::TurnedText::kFalling}) {
+    const bool rising = turn == fixture::TurnedText::kRising;
+    SCOPED_TRACE(rising ? "rising" : "falling");
+    const fs::path pdf =
+        Draw(rising ? "sideways_rising" : "sideways_falling",
+             Text(72, 740, "Landscape table below") + fixture::TurnedTable(kItems, turn));
+    for (const Output output : {Output::kSheetByBorders, Output::kSheetByData, Output::kWord}) {
+      const std::map<std::string, std::string> entries = Convert(pdf, output);
+      EXPECT_TRUE(fixture::PackageProblems(entries).empty());
+      if (output == Output::kWord) {
+        EXPECT_EQ(WordTables(entries), std::vector<Grid>{kItems});
+      } else {
+        EXPECT_EQ(SheetTables(SheetGrid(entries)), std::vector<Grid>{kItems});
+      }
+    }
   }
 }
 

@@ -18,6 +18,7 @@
 #include "support/pdf_fixture.h"
 #include "support/table_spans.h"
 #include "support/temp_dir.h"
+#include "support/turned_table.h"
 #include "test_profiles.h"
 
 using nsPDFData::CTextBase;
@@ -99,6 +100,18 @@ class TablesPipelineTest : public ::testing::Test {
     return path;
   }
 
+  // A page holding a line of prose over a ruled table printed sideways.
+  std::filesystem::path TurnedTablePage(const fixture::TurnedRows& rows, fixture::TurnedText turn,
+                                        const std::string& name) {
+    PdfFixture pdf;
+    const int page = pdf.AddPage("BT /F1 10 Tf 72 720 Td (Landscape table) Tj ET\n" +
+                                 fixture::TurnedTable(rows, turn));
+    pdf.AddFont(page, "F1");
+    const auto path = dir_ / (name + ".pdf");
+    pdf.Save(path);
+    return path;
+  }
+
   TempDir dir_;
   CDocProcessor processor_{WithoutFontManager{}};
   std::unique_ptr<ConversionSession> session_;  // ends before the processor closes
@@ -132,6 +145,69 @@ TEST_F(TablesPipelineTest, StrokedAndBarGridsWithASpanningHeader) {
     EXPECT_EQ(under->format.underlineKind, 1) << bars;
     EXPECT_TRUE(page->drawGroups.empty()) << bars;
   }
+}
+
+// The words of a cell, in the order a writer reads them.
+std::string CellText(const CTextBase* node) {
+  if (node == nullptr) return "";
+  if (const auto* word = nsPDFData::AsWord(node)) return WideToUtf8(word->text);
+  std::string out;
+  const nsPDFData::CTextLine* line = nsPDFData::AsLine(node);
+  if (line == nullptr) return out;
+  for (const CTextBase* w : line->words) out += (out.empty() ? "" : " ") + CellText(w);
+  for (const CTextBase* child : line->children) {
+    const std::string text = CellText(child);
+    if (!text.empty()) out += (out.empty() ? "" : " ") + text;
+  }
+  return out;
+}
+
+// A table printed sideways, its text rising or falling, is one table of the page whose cells
+// read upright in the table's own order; its text leaves the floating items and its rules the
+// drawings.
+TEST_F(TablesPipelineTest, ATablePrintedSidewaysReadsUprightInItsCells) {
+  const fixture::TurnedRows rows = {{"a1", "b1", "c1"}, {"a2", "b2", "c2"}, {"a3", "b3", "c3"}};
+  for (const fixture::TurnedText turn :
+       {fixture::TurnedText::kRising, fixture::TurnedText::kFalling}) {
+    const bool rising = turn == fixture::TurnedText::kRising;
+    CTextPage* page = Convert(TurnedTablePage(rows, turn, rising ? "rising" : "falling"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(Shapes(*page), "3x3 ") << rising;
+    const nsPDFData::CLogicTable& t = *page->tableAreas[0]->table;
+    std::vector<std::string> cells;
+    for (const auto& cell : t.cells) cells.push_back(CellText(cell->content.get()));
+    EXPECT_EQ(cells,
+              (std::vector<std::string>{"a1", "b1", "c1", "a2", "b2", "c2", "a3", "b3", "c3"}))
+        << rising;
+    // The table stands at the grid's top-left corner, turned: as wide as the grid is tall.
+    EXPECT_NEAR(page->tableAreas[0]->rect.x, 200, 2) << rising;
+    EXPECT_NEAR(page->tableAreas[0]->rect.y, 792 - 660, 2) << rising;
+    EXPECT_NEAR(page->tableAreas[0]->rect.width, 360, 2) << rising;
+    // Its picture is cut from where it is printed.
+    const RectF printed = page->tableAreas[0]->printedRect;
+    EXPECT_NEAR(printed.x, 200, 2) << rising;
+    EXPECT_NEAR(printed.y, 792 - 660, 2) << rising;
+    EXPECT_NEAR(printed.width, 54, 2) << rising;
+    EXPECT_NEAR(printed.height, 360, 2) << rising;
+    EXPECT_TRUE(page->floatItems.empty()) << rising;
+    EXPECT_TRUE(page->drawGroups.empty()) << rising;
+    EXPECT_EQ(FlowTexts(*page), (std::vector<std::string>{"Landscape", "table"})) << rising;
+  }
+}
+
+// Turned text outside any ruled grid stays a floating line.
+TEST_F(TablesPipelineTest, TurnedTextWithoutRulesStaysFloating) {
+  PdfFixture pdf;
+  const int index = pdf.AddPage(
+      "BT /F1 10 Tf 0 1 -1 0 300 300 Tm (Margin note) Tj ET\n0 G 1 w 72 600 m 500 600 l S\n");
+  pdf.AddFont(index, "F1");
+  const auto path = dir_ / "note.pdf";
+  pdf.Save(path);
+  CTextPage* page = Convert(path);
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->tableAreas.empty());
+  ASSERT_EQ(page->floatItems.size(), 1u);
+  EXPECT_EQ(page->floatItems[0]->rotation, 90);
 }
 
 // Spans of a grid of single cells, except the cells given as "r1-r2xc1-c2" at their first slot

@@ -1,0 +1,322 @@
+// Ruled tables printed sideways. Text extraction sets turned text apart as floating lines, which
+// the table passes never read, so a landscape table placed on a portrait page was lost as loose
+// lines. Here every frame of crossing rules that holds turned lines (and no upright text) is
+// turned a quarter about its own top-left corner, with its rules and the words of those lines, on
+// a scratch page; the ordinary table search runs there; the tables it keeps join the page's table
+// areas as they stand, so each reads upright with its rows as a reader of the turned page sees
+// them, and the writers place it like any other table at the frame's corner. The scratch page,
+// which owns the table areas and the cell containers, is handed to the page's arena.
+#include "layout/tables/sideways_tables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "layout/tables/table_passes.h"
+
+using nsPDFData::CTextBase;
+using nsPDFData::CTextLine;
+using nsPDFData::CTextPage;
+using nsPDFData::CTextWord;
+
+namespace {
+
+// Text rising up the page (read from bottom to top) and text falling down it.
+constexpr int kRisingAngle = 90;
+constexpr int kFallingAngle = 270;
+// Drawn pieces this far outside a frame still belong to its table: rule ends overshoot the
+// corners they meet by about this much.
+constexpr float kFrameSlack = kRuleEndSnap;
+
+// A quarter turn about a frame's top-left corner that stands the frame's turned text upright;
+// the frame's width and height exchange.
+class QuarterTurn {
+ public:
+  QuarterTurn(const RectF& frame, int angle) : frame_(frame), rising_(angle == kRisingAngle) {}
+
+  void Map(float& x, float& y) const {
+    const float fx = frame_.x;
+    const float fy = frame_.y;
+    const float nx = rising_ ? fx + (BottomOf(frame_) - y) : fx + (y - fy);
+    const float ny = rising_ ? fy + (x - fx) : fy + (RightOf(frame_) - x);
+    x = nx;
+    y = ny;
+  }
+
+  RectF Map(const RectF& r) const {
+    return MapCorners(r, [this](float& x, float& y) { Map(x, y); });
+  }
+
+  // The page's rectangle that turns into `r`.
+  RectF MapBack(const RectF& r) const {
+    return MapCorners(r, [this](float& x, float& y) { Unmap(x, y); });
+  }
+
+  // The frame's rectangle once turned.
+  RectF Turned() const { return {frame_.x, frame_.y, frame_.height, frame_.width}; }
+
+ private:
+  template <class PointMap>
+  static RectF MapCorners(const RectF& r, const PointMap& map) {
+    float x0 = r.x, y0 = r.y, x1 = RightOf(r), y1 = BottomOf(r);
+    map(x0, y0);
+    map(x1, y1);
+    return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+  }
+
+  void Unmap(float& x, float& y) const {
+    const float fx = frame_.x;
+    const float fy = frame_.y;
+    const float ox = rising_ ? fx + (y - fy) : RightOf(frame_) - (y - fy);
+    const float oy = rising_ ? BottomOf(frame_) - (x - fx) : fy + (x - fx);
+    x = ox;
+    y = oy;
+  }
+
+  RectF frame_;
+  bool rising_;
+};
+
+bool IsTurned(const CFloatItem& item) {
+  return item.rotation == kRisingAngle || item.rotation == kFallingAngle;
+}
+
+const CTextLine* TurnedLine(const CFloatItem& item) {
+  const CTextLine* line = nsPDFData::AsLine(item.object.get());
+  return line != nullptr && line->kind == nsPDFData::kTextLine && !line->words.empty() ? line
+                                                                                       : nullptr;
+}
+
+RectF Expanded(const RectF& r, float by) {
+  return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
+
+bool Inside(const RectF& box, const RectF& rect) {
+  return box.x >= rect.x && box.y >= rect.y && RightOf(box) <= RightOf(rect) &&
+         BottomOf(box) <= BottomOf(rect);
+}
+
+// Some upright block of the page lies mostly in the frame: its table is the ordinary passes'.
+bool HoldsUprightText(const CTextPage& page, const RectF& frame) {
+  for (const CTextBase* block : page.blocks) {
+    if (LiesMostlyIn(block->rect, frame)) return true;
+  }
+  return false;
+}
+
+// A word's place before it was turned, to put it back when no table took it.
+struct WordPlace {
+  CTextWord* word = nullptr;
+  RectF rect;
+  std::vector<RectF> charRects;
+};
+
+// One turned line of the frame: its floating item and its words' places before the turn.
+struct TurnedLineOf {
+  CFloatItem* item = nullptr;
+  std::vector<WordPlace> places;
+};
+
+// The turned floating lines of one angle that lie mostly in the frame.
+std::vector<TurnedLineOf> TurnedLinesIn(const CTextPage& page, const RectF& frame, int angle) {
+  std::vector<TurnedLineOf> lines;
+  for (CFloatItem* item : page.floatItems) {
+    if (item->rotation != angle) continue;
+    const CTextLine* line = TurnedLine(*item);
+    if (line == nullptr || !LiesMostlyIn(line->rect, frame)) continue;
+    TurnedLineOf turned{item, {}};
+    for (CTextBase* object : line->words) {
+      CTextWord* word = nsPDFData::AsWord(object);
+      if (word != nullptr) turned.places.push_back({word, word->rect, word->charRects});
+    }
+    lines.push_back(std::move(turned));
+  }
+  return lines;
+}
+
+// The angle most of the frame's turned lines share (0 when none lies in it).
+int FrameAngle(const CTextPage& page, const RectF& frame) {
+  int rising = 0, falling = 0;
+  for (const CFloatItem* item : page.floatItems) {
+    const CTextLine* line = IsTurned(*item) ? TurnedLine(*item) : nullptr;
+    if (line == nullptr || !LiesMostlyIn(line->rect, frame)) continue;
+    (item->rotation == kRisingAngle ? rising : falling) += 1;
+  }
+  if (rising == 0 && falling == 0) return 0;
+  return rising >= falling ? kRisingAngle : kFallingAngle;
+}
+
+void TurnPiece(DrawItem& piece, const QuarterTurn& turn) {
+  DrawPoints& p = piece.points;
+  turn.Map(p.x0, p.y0);
+  turn.Map(p.x1, p.y1);
+  turn.Map(p.x2, p.y2);
+  turn.Map(p.x3, p.y3);
+  piece.bounds = turn.Map(piece.bounds);
+  // The scratch page splits its rules afresh.
+  piece.ruleRect = {};
+  piece.absorbed.clear();
+  piece.isAbsorbed = 0;
+  piece.isHorizontal = 0;
+  piece.mark = 0;
+  piece.whollyUsed = 0;
+  piece.usedIntervals.clear();
+}
+
+// Turned copies of the page's drawn pieces that lie in the frame, grouped as on the page.
+void AddTurnedDrawings(CTextPage& scratch, const CTextPage& page, const RectF& frame,
+                       const QuarterTurn& turn) {
+  const RectF reach = Expanded(frame, kFrameSlack);
+  for (const DrawGroup* group : page.drawGroups) {
+    if (OverlapWidth(group->bounds, reach) <= 0 || OverlapHeight(group->bounds, reach) <= 0)
+      continue;
+    DrawGroup* copy = nullptr;
+    for (const auto& piece : group->items) {
+      if (!Inside(piece->bounds, reach)) continue;
+      if (copy == nullptr) {
+        copy = scratch.arena.Make<DrawGroup>();
+        copy->red = group->red;
+        copy->green = group->green;
+        copy->blue = group->blue;
+        copy->alpha = group->alpha;
+        copy->filled = group->filled;
+        copy->visible = group->visible;
+        copy->partlyPainted = group->partlyPainted;
+        copy->displayItemNo = group->displayItemNo;
+        copy->ordinal = group->ordinal;
+      }
+      auto turned = std::make_unique<DrawItem>(*piece);
+      TurnPiece(*turned, turn);
+      copy->bounds = copy->items.empty() ? turned->bounds : UnionRect(copy->bounds, turned->bounds);
+      copy->items.push_back(std::move(turned));
+    }
+    if (copy != nullptr) scratch.drawGroups.push_back(copy);
+  }
+}
+
+// Stands the lines' words upright and gives each line a block of its own on the scratch page,
+// in top-to-bottom order as the table passes expect.
+void AddTurnedText(CTextPage& scratch, std::vector<TurnedLineOf>& lines, const QuarterTurn& turn) {
+  std::vector<CTextLine*> blocks;
+  for (TurnedLineOf& turned : lines) {
+    CTextLine* line = scratch.arena.Make<CTextLine>(nsPDFData::kTextLine);
+    line->firstItemNo = nsPDFData::AsLine(turned.item->object.get())->firstItemNo;
+    for (WordPlace& place : turned.places) {
+      place.word->rect = turn.Map(place.rect);
+      for (RectF& box : place.word->charRects) box = turn.Map(box);
+      line->rect = line->words.empty() ? place.word->rect : UnionRect(line->rect, place.word->rect);
+      line->words.push_back(place.word);
+    }
+    line->words.sort(nsPDFData::LessByLeft);
+    CTextLine* paragraph = scratch.arena.Make<CTextLine>(nsPDFData::kTextParagraph);
+    CTextLine* block = scratch.arena.Make<CTextLine>(nsPDFData::kTextBlock);
+    paragraph->rect = block->rect = line->rect;
+    paragraph->firstItemNo = block->firstItemNo = line->firstItemNo;
+    paragraph->children.push_back(line);
+    block->children.push_back(paragraph);
+    blocks.push_back(block);
+  }
+  std::stable_sort(blocks.begin(), blocks.end(), nsPDFData::LessByTop);
+  for (CTextLine* block : blocks) scratch.blocks.push_back(block);
+}
+
+// The words still in the scratch page's flow: those no table took.
+std::unordered_set<const CTextBase*> WordsLeftInFlow(const CTextPage& scratch) {
+  std::unordered_set<const CTextBase*> left;
+  for (const CTextBase* block : scratch.blocks) {
+    for (const CTextBase* paragraph : nsPDFData::AsLine(block)->children) {
+      for (const CTextBase* line : nsPDFData::AsLine(paragraph)->children) {
+        for (const CTextBase* word : nsPDFData::AsLine(line)->words) left.insert(word);
+      }
+    }
+  }
+  return left;
+}
+
+// Puts the words no table took back where they were. A floating line all of whose words went
+// into a table leaves the page's floating items; one that lost some keeps the rest.
+void SettleTurnedLines(CTextPage& page, const CTextPage& scratch,
+                       std::vector<TurnedLineOf>& lines) {
+  const std::unordered_set<const CTextBase*> left = WordsLeftInFlow(scratch);
+  std::unordered_set<const CFloatItem*> taken;
+  for (TurnedLineOf& turned : lines) {
+    CTextLine* line = nsPDFData::AsLine(turned.item->object.get());
+    std::size_t kept = 0;
+    for (WordPlace& place : turned.places) {
+      if (left.count(place.word) == 0) continue;
+      place.word->rect = place.rect;
+      place.word->charRects = std::move(place.charRects);
+      ++kept;
+    }
+    if (kept == turned.places.size()) continue;
+    if (kept == 0) {
+      taken.insert(turned.item);
+      continue;
+    }
+    line->words.remove_if([&left](const CTextBase* word) { return left.count(word) == 0; });
+    line->rect = line->words.front()->rect;
+    for (const CTextBase* word : line->words) line->rect = UnionRect(line->rect, word->rect);
+    turned.item->rect = line->rect;
+  }
+  std::erase_if(page.floatItems,
+                [&taken](const CFloatItem* item) { return taken.count(item) != 0; });
+}
+
+// Marks the page's rules that draw the frame as used by a table, so they are not drawn again.
+void MarkFrameRules(const RuleList& rules, const CPageArea& frame) {
+  const RectF reach = Expanded(frame.rect, kFrameSlack);
+  for (DrawItem* rule : rules) {
+    if (Inside(rule->ruleRect, reach)) MarkRuleUse(*rule, frame);
+  }
+}
+
+// Reads one frame turned upright; true when a table was kept.
+bool ReadFrameSideways(CTextPage& page, const CPageArea& frame, int angle,
+                       const TableGridOptions& grids) {
+  std::vector<TurnedLineOf> lines = TurnedLinesIn(page, frame.rect, angle);
+  if (lines.empty()) return false;
+  const QuarterTurn turn(frame.rect, angle);
+  auto scratch = std::make_unique<CTextPage>();
+  const RectF turned = turn.Turned();
+  scratch->rect = {0, 0, std::max(page.rect.width, RightOf(turned)),
+                   std::max(page.rect.height, BottomOf(turned))};
+  scratch->measureCallback = page.measureCallback;
+  AddTurnedDrawings(*scratch, page, frame.rect, turn);
+  AddTurnedText(*scratch, lines, turn);
+  std::vector<DrawGroup*> noShapes;
+  DetectTables(scratch.get(), noShapes, grids);
+  SettleTurnedLines(page, *scratch, lines);
+  const bool found = !scratch->tableAreas.empty();
+  for (CPageArea* area : scratch->tableAreas) {
+    area->printedRect = turn.MapBack(area->rect);
+    page.tableAreas.push_back(area);
+  }
+  page.arena.Adopt(std::move(scratch));
+  return found;
+}
+
+}  // namespace
+
+void DetectSidewaysTables(CTextPage* page, const RuleList& hRules, const RuleList& vRules,
+                          const TableGridOptions& grids) {
+  const bool anyTurned = std::any_of(page->floatItems.begin(), page->floatItems.end(),
+                                     [](const CFloatItem* item) { return IsTurned(*item); });
+  if (!anyTurned || hRules.empty() || vRules.empty()) return;
+  for (const std::unique_ptr<CPageArea>& frame :
+       BuildTableFrames(hRules, vRules, page->drawGroups)) {
+    const int angle = FrameAngle(*page, frame->rect);
+    if (angle == 0 || HoldsUprightText(*page, frame->rect)) continue;
+    const bool overlapsTable =
+        std::any_of(page->tableAreas.begin(), page->tableAreas.end(), [&](const CPageArea* a) {
+          return OverlapWidth(a->rect, frame->rect) > 0 && OverlapHeight(a->rect, frame->rect) > 0;
+        });
+    if (overlapsTable) continue;
+    if (ReadFrameSideways(*page, *frame, angle, grids)) {
+      MarkFrameRules(hRules, *frame);
+      MarkFrameRules(vRules, *frame);
+    }
+  }
+}
