@@ -27,8 +27,9 @@ function(brevik_unoptimised_tests target)
 endfunction()
 
 # brevik_tests(NAME DIR DEPS ...): one test program of every .cpp in tests/DIR, each test
-# registered with CTest. gtest_discover_tests keeps only the first entry of an ENVIRONMENT list,
-# so the one variable is set there and the samples folder is compiled into the test support.
+# registered with CTest and labelled with its program's name. gtest_discover_tests keeps only the
+# first entry of an ENVIRONMENT list, so the one variable is set there and the samples folder is
+# compiled into the test support.
 function(brevik_tests name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
@@ -41,6 +42,6 @@ function(brevik_tests name dir)
   brevik_unoptimised_tests(${name})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name}
     DISCOVERY_TIMEOUT 60)
 endfunction()
