@@ -476,7 +476,7 @@ TEST(RtfShapes, PicturesAndTextBoxes) {
   EXPECT_NE(BuildRtfPicture(picture, RtfTwipsRule::kPlain).find("\\picwgoal6"), std::string::npos);
   CountingIds ids;
   const std::string box =
-      BuildRtfTextBox(nudged, 10, 10, 40, 30, 3, true, 270, RtfTwipsRule::kNudged, ids);
+      BuildRtfTextBox(nudged, 10, 10, 40, 30, 3, 270, RtfTwipsRule::kNudged, ids);
   EXPECT_NE(box.find("\\shpleft200\\shptop200\\shpright860\\shpbottom720"), std::string::npos);
   EXPECT_NE(box.find("{\\sn txflTextFlow}{\\sv 3}"), std::string::npos);
   EXPECT_NE(box.find("\\sl400\\pvpara"), std::string::npos);

@@ -144,8 +144,8 @@ std::string PathShapes(const DrawGroup& group, int z, RtfTwipsRule rule, RtfIdSo
   return text;
 }
 
-std::string TextFlow(bool vertical, int angle) {
-  if (!vertical || angle < 1 || angle > kLastAngle) return std::string();
+std::string TextFlow(int angle) {
+  if (angle < 1 || angle > kLastAngle) return std::string();
   return RtfShapeProp("txflTextFlow",
                       angle <= kLastTopToBottomAngle ? kFlowTopToBottom : kFlowBottomToTop);
 }
@@ -193,30 +193,28 @@ std::string BuildRtfShapes(const std::vector<DrawGroup*>& groups, RtfTwipsRule r
 }
 
 std::string BuildRtfTextBox(const std::string& content, float left, float top, float right,
-                            float bottom, int z, bool vertical, int angle, RtfTwipsRule rule,
-                            RtfIdSource& ids) {
+                            float bottom, int z, int angle, RtfTwipsRule rule, RtfIdSource& ids) {
   std::string text;
-  AppendRtfTextBox(text, content, left, top, right, bottom, z, vertical, angle, rule, ids);
+  AppendRtfTextBox(text, content, left, top, right, bottom, z, angle, rule, ids);
   return text;
 }
 
 void AppendRtfTextBox(std::string& text, const std::string& content, float left, float top,
-                      float right, float bottom, int z, bool vertical, int angle, RtfTwipsRule rule,
+                      float right, float bottom, int z, int angle, RtfTwipsRule rule,
                       RtfIdSource& ids) {
-  AppendRtfTextBoxOpening(text, left, top, right, bottom, z, vertical, angle, rule, ids);
+  AppendRtfTextBoxOpening(text, left, top, right, bottom, z, angle, rule, ids);
   text += content;
   AppendRtfTextBoxClosing(text);
 }
 
 void AppendRtfTextBoxOpening(std::string& text, float left, float top, float right, float bottom,
-                             int z, bool vertical, int angle, RtfTwipsRule rule, RtfIdSource& ids) {
+                             int z, int angle, RtfTwipsRule rule, RtfIdSource& ids) {
   const int shapeId = ids.NextId();
-  const std::string properties = RtfShapeProp("shapeType", 1) +
-                                 RtfShapeProp("lTxid", ids.NextId()) + RtfShapeProp("fFilled", 0) +
-                                 RtfShapeProp("fLine", 0) + RtfShapeProp("dxTextLeft", 0) +
-                                 RtfShapeProp("dyTextTop", 0) + RtfShapeProp("dxTextRight", 0) +
-                                 RtfShapeProp("dyTextBottom", 0) +
-                                 RtfShapeProp("fBehindDocument", 1) + TextFlow(vertical, angle);
+  const std::string properties =
+      RtfShapeProp("shapeType", 1) + RtfShapeProp("lTxid", ids.NextId()) +
+      RtfShapeProp("fFilled", 0) + RtfShapeProp("fLine", 0) + RtfShapeProp("dxTextLeft", 0) +
+      RtfShapeProp("dyTextTop", 0) + RtfShapeProp("dxTextRight", 0) +
+      RtfShapeProp("dyTextBottom", 0) + RtfShapeProp("fBehindDocument", 1) + TextFlow(angle);
   text += "\n{\\shp{\\*\\shpinst";
   text +=
       Frame(left, top, right + kTextBoxExtraWidth, bottom + kTextBoxExtraHeight, shapeId, z, rule);

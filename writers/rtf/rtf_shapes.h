@@ -23,19 +23,18 @@ std::string BuildRtfSegmentInfo(int count, OutlineEnd end);
 std::string BuildRtfShapes(const std::vector<DrawGroup*>& groups, RtfTwipsRule rule,
                            RtfIdSource& ids);
 // A floating box around `content`, a little larger than the rectangle (left, top, right,
-// bottom in points) so that its last line is not cut. With `vertical` the text runs top to
-// bottom for angles 1..180, bottom to top for 181..360.
+// bottom in points) so that its last line is not cut. Its text turned by `angle` degrees runs top
+// to bottom for angles 1..180, bottom to top for 181..360; at 0 it runs across.
 std::string BuildRtfTextBox(const std::string& content, float left, float top, float right,
-                            float bottom, int z, bool vertical, int angle, RtfTwipsRule rule,
-                            RtfIdSource& ids);
+                            float bottom, int z, int angle, RtfTwipsRule rule, RtfIdSource& ids);
 // The same box, added to `text`.
 void AppendRtfTextBox(std::string& text, const std::string& content, float left, float top,
-                      float right, float bottom, int z, bool vertical, int angle, RtfTwipsRule rule,
+                      float right, float bottom, int z, int angle, RtfTwipsRule rule,
                       RtfIdSource& ids);
 // The same box in two halves, for content written straight into `text` between them: the
 // opening takes the box's two ids, the closing ends it.
 void AppendRtfTextBoxOpening(std::string& text, float left, float top, float right, float bottom,
-                             int z, bool vertical, int angle, RtfTwipsRule rule, RtfIdSource& ids);
+                             int z, int angle, RtfTwipsRule rule, RtfIdSource& ids);
 void AppendRtfTextBoxClosing(std::string& text);
 // A JPEG picture as an RTF picture group, shown at its size on the page; Append adds it to
 // `text`, its data's hex written straight in.

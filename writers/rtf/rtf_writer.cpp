@@ -48,7 +48,7 @@ void AppendShapesAndPictures(std::string& text, const nsPDFData::CTextPage& page
   for (const ImageItem* picture : page.images) {
     if (picture == nullptr) continue;
     const RectF& r = picture->rect;
-    AppendRtfTextBoxOpening(text, r.x, r.y, RightOf(r), BottomOf(r), z++, false, 0, rule, ids);
+    AppendRtfTextBoxOpening(text, r.x, r.y, RightOf(r), BottomOf(r), z++, 0, rule, ids);
     AppendRtfPicture(text, *picture, rule);
     AppendRtfTextBoxClosing(text);
   }
@@ -105,8 +105,8 @@ void CRtfWriter::AddPage(nsPDFData::CTextPage& page, int position) {
                     : WriteContainer(*object, {}, TextHolder::kTextBox);
     }
     const RectF r = ItemRect(*item);
-    AppendRtfTextBox(objects, content, r.x, r.y, r.x + r.width, r.y + r.height, z++,
-                     item->rotation > 0, item->rotation, rule, *ids_);
+    AppendRtfTextBox(objects, content, r.x, r.y, r.x + r.width, r.y + r.height, z++, item->rotation,
+                     rule, *ids_);
   }
   RunState().rightToLeft = rightToLeft;
   WritePageSections(page, objects, RtfPageSource::kText);
@@ -145,8 +145,8 @@ void CRtfWriter::AddOcrPage(nsPDFData::CTextPage& page, int position) {
         content = WriteOcrColumn(*object, frame);
       }
     }
-    AppendRtfTextBox(objects, content, r.x, r.y, r.x + r.width, r.y + r.height, z++,
-                     item->rotation > 0, item->rotation, rule, *ids_);
+    AppendRtfTextBox(objects, content, r.x, r.y, r.x + r.width, r.y + r.height, z++, item->rotation,
+                     rule, *ids_);
   }
   WritePageSections(page, objects, RtfPageSource::kRecognised);
   carry_ = 0;
