@@ -179,7 +179,9 @@ DecodedJpeg Decode(const std::vector<std::uint8_t>& jpeg) {
 // the very pixels its three-channel picture does; a raster with one coloured pixel is written as
 // it would be without asking.
 TEST(PictureEncoderTest, AColourlessRasterIsWrittenGreyWithTheSamePixels) {
-  for (const auto& [w, h, n] : {std::tuple{1, 1, 3}, {37, 21, 3}, {37, 21, 4}, {120, 45, 4}}) {
+  for (const auto& size : {std::tuple{1, 1, 3}, {37, 21, 3}, {37, 21, 4}, {120, 45, 4}}) {
+    // Named copies rather than a structured binding, which clang 14's lambdas cannot capture.
+    const int w = std::get<0>(size), h = std::get<1>(size), n = std::get<2>(size);
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", " + std::to_string(n));
     TestRaster raster(w, h, n, 3, 0);
     for (int y = 0; y < h; ++y)
