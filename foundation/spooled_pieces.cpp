@@ -11,7 +11,7 @@ namespace {
 
 // The pieces gathered in memory go to the scratch file once they are this long: large enough
 // that the file sees few writes, small beside what a job holds anyway.
-constexpr std::size_t kFlushSize = 1 << 20;
+constexpr std::size_t kFlushSize = 256 << 10;
 
 bool WriteAllTo(int fd, std::string_view text) {
   std::size_t done = 0;

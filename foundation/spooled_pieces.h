@@ -1,8 +1,8 @@
 #pragma once
 // Pieces of text (a book's pages, say) kept in order to be read back one at a time later: up to
-// a megabyte of them stays in memory, the rest goes on to a scratch file, so a job of any number
-// of pages holds only where each piece lies. The scratch file is made in the folder of a path
-// given, removed from it at once, and gone with the object.
+// a quarter of a megabyte of them stays in memory, the rest goes on to a scratch file, so a job
+// of any number of pages holds only where each piece lies. The scratch file is made in the folder
+// of a path given, removed from it at once, and gone with the object.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -44,8 +44,8 @@ class CEpubWriter final : public OutputWriter {
   WString title_;
   std::string bookId_;
   EpubBookContext book_;
-  // Markup of positions 1, 2, ... in order, on disk past the first megabyte: the chapters are
-  // put together at the end, once every link target is known.
+  // Markup of positions 1, 2, ... in order, on disk past the first quarter megabyte: the chapters
+  // are put together at the end, once every link target is known.
   SpooledPieces pageBodies_;
   std::map<int, int> anchorPositions_;  // anchor number -> position of the page holding it
   PackagePictures pictures_;            // the picture files of the book so far, by their bytes
