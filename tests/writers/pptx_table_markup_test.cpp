@@ -1,6 +1,7 @@
 // Slide table markup in its small form: a line two cells share is written once, covered span
-// positions carry only their merge marks, solid lines carry no dash and the cells' text has no
-// indentation between its elements; the table still follows the DrawingML schema.
+// positions carry only their merge marks, solid lines carry no dash, the cells' text has no
+// indentation between its elements and their empty spacing paragraphs no end properties; the
+// table still follows the DrawingML schema.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -44,13 +45,15 @@ class SlideTableMarkup : public ::testing::Test {
  protected:
   // A 3 x 3 grid: a cell over the first two columns of row 1, a cell over rows 2 and 3 of the
   // first column, single cells elsewhere; every side ruled alike, except a red left side of the
-  // cell in row 2, column 3.
+  // cell in row 2, column 3. The cell in row 2, column 2 ends with 4 points of spacing.
   void SetUp() override {
     nsPDFData::CLogicTable& table = AddTable(column, {100, 120, 140, 160}, {50, 100, 150, 200});
     RuleAllSides(AddCell(table, 1, 1, 1, 2, "wide"));
     RuleAllSides(AddCell(table, 1, 3, 1, 3, "b"));
     RuleAllSides(AddCell(table, 2, 1, 3, 1, "tall"));
-    RuleAllSides(AddCell(table, 2, 2, 2, 2, "d"));
+    CLogicCell& spaced = AddCell(table, 2, 2, 2, 2, "d");
+    RuleAllSides(spaced);
+    fixture::AddSpacer(*static_cast<nsPDFData::CTextLine*>(spaced.content.get()), 4);
     CLogicCell& red = AddCell(table, 2, 3, 2, 3, "e");
     RuleAllSides(red);
     fixture::SetBorder(red, kSideLeft, 255, 0, 0, kDashSolid, 0.5f);
@@ -86,6 +89,9 @@ TEST_F(SlideTableMarkup, CoveredPositionsAndTextCarryNothingExtra) {
   EXPECT_EQ(CountOf(xml, "<a:tcPr "), 7) << xml;  // one per cell, none for covered positions
   EXPECT_EQ(CountOf(xml, "\n"), 0) << xml;
   EXPECT_EQ(CountOf(xml, "\t"), 0) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:p><a:pPr><a:lnSpc><a:spcPts val=\"400\"/></a:lnSpc></a:pPr></a:p>"), 1)
+      << xml;
+  EXPECT_EQ(CountOf(xml, "endParaRPr"), 0) << xml;
   for (const char* text : {"wide", "b", "tall", "d", "e", "f", "g"}) {
     EXPECT_EQ(CountOf(xml, std::string("<a:t>") + text + "</a:t>"), 1) << text;
   }
