@@ -20,17 +20,18 @@ namespace {
 constexpr double kNearWhiteChannel = 225;
 // The table style that draws nothing of its own, so the cells' own borders and fills show.
 constexpr char kPlainTableStyle[] = "{2D5ABB26-0587-4C30-8999-92F81FD0307C}";
-// The start of every cell's text body, and the paragraph of a position that holds no text.
-constexpr std::string_view kCellBodyStart = "<a:txBody><a:bodyPr/><a:lstStyle/>";
+// The start and end of a cell's text body: its body properties are required, a list style is not.
+constexpr std::string_view kCellBodyStart = "<a:txBody><a:bodyPr/>";
 constexpr std::string_view kCellBodyEnd = "</a:txBody>";
 // Every cell's properties: no inner margins, so the text stands where the page had it.
 constexpr std::string_view kCellPropertiesStart =
     "<a:tcPr marL=\"0\" marR=\"0\" marT=\"0\" marB=\"0\"";
 // A position no cell covers: an empty cell without lines or fill.
 constexpr std::string_view kFillerCell =
-    "<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p/></a:txBody>"
+    "<a:tc><a:txBody><a:bodyPr/><a:p/></a:txBody>"
     "<a:tcPr marL=\"0\" marR=\"0\" marT=\"0\" marB=\"0\"/></a:tc>";
-// The end of an element's tag, and the start and end tags of a run's text, whose blanks are text.
+// The end and the start of an element's tag, and the start tag of a run's text, whose blanks are
+// text.
 constexpr char kTagEnd = '>';
 constexpr char kTagStart = '<';
 constexpr std::string_view kRunTextStart = "<a:t>";
