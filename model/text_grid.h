@@ -3,6 +3,7 @@
 // pieces, each piece placed in one cell of a grid of rows and columns. The layout builds it for
 // the sheet writers, which only write it; the pieces hold copies of their words, so a grid
 // outlives its page. The tables of several pages stack into one for one-sheet outputs.
+#include <cstdint>
 #include <vector>
 
 #include "foundation/wstring.h"
@@ -37,11 +38,20 @@ struct GridPiece {
 constexpr int kGridEmptyCell = -1;
 constexpr int kGridFillerCell = -2;
 
-// A table the passes placed that a page's grid begins or ends with: its page rectangle and its
-// rows in the grid (none: zero rows).
+// Where a table that a page's grid begins or ends with came from: placed by the table passes
+// (it stands in the page's flow), or read from the text's positions while the grid was built.
+enum class GridTableOrigin : std::uint8_t {
+  kPlaced,
+  kReadFromText,
+};
+
+// A table that a page's grid begins or ends with: its page rectangle, its rows and columns in
+// the grid (none: zero rows), and where it came from.
 struct GridEdgeTable {
   RectF rect;
   int rows = 0;
+  int columns = 0;
+  GridTableOrigin origin = GridTableOrigin::kPlaced;
 };
 
 struct GridTable {
@@ -50,8 +60,8 @@ struct GridTable {
   std::vector<GridPiece> shown;
   std::vector<std::vector<int>> grid;  // row-major; kGridEmptyCell, kGridFillerCell or n > 0
   bool merged = false;                 // stacked from the tables of several pages
-  GridEdgeTable firstTable;            // the placed table the grid's first rows show, if any
-  GridEdgeTable lastTable;             // the placed table the grid's last rows show, if any
+  GridEdgeTable firstTable;            // the table the grid's first rows show, if any
+  GridEdgeTable lastTable;             // the table the grid's last rows show, if any
   // Set for one-sheet outputs when the grid's first rows go on from the page before's last rows.
   SheetContinuation continuation;
 

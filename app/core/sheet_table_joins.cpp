@@ -2,7 +2,9 @@
 // columns and leading rows, and marks the second as going on from the first (see the header for
 // why only a repeated header joins them). A table counts as the page's first (last) when it is
 // the first (last) thing the sheet writers meet in the page's flow, and no text or other table
-// of the page lies above (below) it.
+// of the page lies above (below) it. A table read from the text while the page's sheet grid was
+// built is the page's first (last) when the grid begins (ends) with it and no line of the flow
+// outside it lies above (below) it.
 #include "app/core/sheet_table_joins.h"
 
 #include <algorithm>
@@ -75,22 +77,33 @@ struct PageEnds {
   const CLogicTable* last = nullptr;
 };
 
-PageEnds FindPageEnds(nsPDFData::CTextPage& page) {
+// The page's flow as the sheet writers meet it, and whether floating objects follow it.
+struct PageFlow {
   std::vector<FlowThing> things;
+  bool floating = false;
+};
+
+PageFlow ReadPageFlow(nsPDFData::CTextPage& page) {
+  PageFlow flow;
   for (CTextBase* block : page.blocks) {
     CTextLine* container = nsPDFData::AsLine(block);
     // A table standing as a block of its own is not written on a sheet.
     if (container == nullptr || nsPDFData::AsTable(block) != nullptr) continue;
-    for (CTextBase* child : container->children) CollectFlow(child, 0, things);
+    for (CTextBase* child : container->children) CollectFlow(child, 0, flow.things);
   }
+  for (const CFloatItem* item : page.floatItems) {
+    if (item != nullptr && item->object.get() != nullptr) flow.floating = true;
+  }
+  return flow;
+}
+
+PageEnds FindPageEnds(const PageFlow& flow) {
+  const std::vector<FlowThing>& things = flow.things;
   PageEnds ends;
   if (things.empty()) return ends;
   std::vector<RectF> others;
   for (const FlowThing& thing : things) others.push_back(thing.object->rect);
-  bool floating = false;
-  for (const CFloatItem* item : page.floatItems) {
-    if (item != nullptr && item->object.get() != nullptr) floating = true;
-  }
+  const bool floating = flow.floating;
   const FlowThing& first = things.front();
   const FlowThing& last = things.back();
   if (first.table) {
@@ -113,14 +126,58 @@ bool SameRect(const RectF& a, const RectF& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
+bool ShowsPlacedTable(const GridEdgeTable& edge, const CLogicTable& table, int rows) {
+  return edge.origin == GridTableOrigin::kPlaced && edge.rows == rows &&
+         SameRect(edge.rect, table.rect);
+}
+
 bool GridBeginsWith(const nsPDFData::CTextPage& page, const CLogicTable& table, int rows) {
-  return page.textGrid != nullptr && page.textGrid->firstTable.rows == rows &&
-         SameRect(page.textGrid->firstTable.rect, table.rect);
+  return page.textGrid != nullptr && ShowsPlacedTable(page.textGrid->firstTable, table, rows);
 }
 
 bool GridEndsWith(const nsPDFData::CTextPage& page, const CLogicTable& table, int rows) {
-  return page.textGrid != nullptr && page.textGrid->lastTable.rows == rows &&
-         SameRect(page.textGrid->lastTable.rect, table.rect);
+  return page.textGrid != nullptr && ShowsPlacedTable(page.textGrid->lastTable, table, rows);
+}
+
+bool IsTextTable(const GridEdgeTable& edge, const GridTable& grid) {
+  return edge.origin == GridTableOrigin::kReadFromText && edge.rows > 0 &&
+         edge.rows <= grid.Rows() && edge.columns > 0;
+}
+
+// A line of the flow belongs to a table read from the text when its middle lies in the table.
+bool HoldsLine(const RectF& table, const RectF& line) {
+  const float x = line.x + line.width / 2;
+  const float y = line.y + line.height / 2;
+  return x >= table.x && x <= RightOf(table) && y >= table.y && y <= BottomOf(table);
+}
+
+// Whether no thing of the flow outside the table read from the text at `table` lies above it.
+bool NothingAbove(const PageFlow& flow, const RectF& table) {
+  return std::none_of(flow.things.begin(), flow.things.end(), [&](const FlowThing& thing) {
+    const RectF& r = thing.object->rect;
+    return (thing.table != nullptr || !HoldsLine(table, r)) && r.y < table.y - kEdgeSlack;
+  });
+}
+
+// Whether no thing of the flow outside the table read from the text at `table` lies below it.
+bool NothingBelow(const PageFlow& flow, const RectF& table) {
+  const float bottom = BottomOf(table);
+  return std::none_of(flow.things.begin(), flow.things.end(), [&](const FlowThing& thing) {
+    const RectF& r = thing.object->rect;
+    return (thing.table != nullptr || !HoldsLine(table, r)) && BottomOf(r) > bottom + kEdgeSlack;
+  });
+}
+
+// A grid cell's words in order, one blank between two.
+WString PieceText(const GridPiece& piece) {
+  WString text;
+  for (const GridLine& line : piece.lines) {
+    for (const GridWord& word : line.words) {
+      if (!text.empty()) text += u' ';
+      text += word.text;
+    }
+  }
+  return text;
 }
 
 int RowCount(const CLogicTable& table) {
@@ -157,6 +214,44 @@ TableHead ReadTableHead(const CLogicTable& table, int count) {
   return head;
 }
 
+TableHead ReadGridTableHead(const GridTable& grid, const GridEdgeTable& edge, int firstRow,
+                            int count) {
+  TableHead head;
+  head.rows = edge.rows;
+  const int columns = std::min(edge.columns, grid.Columns());
+  const int leading = std::min({count, edge.rows, grid.Rows() - firstRow});
+  if (firstRow < 0 || columns < 1 || leading < 1) return head;
+  head.slots.assign(static_cast<std::size_t>(leading),
+                    std::vector<WString>(static_cast<std::size_t>(columns)));
+  head.closedAfter.assign(head.slots.size(), true);
+  std::vector<float> lefts(static_cast<std::size_t>(columns), 0.0f);
+  std::vector<bool> placed(static_cast<std::size_t>(columns), false);
+  float right = 0;
+  bool rightPlaced = false;
+  for (int r = 0; r < leading; ++r) {
+    const std::vector<int>& row = grid.grid[static_cast<std::size_t>(firstRow + r)];
+    for (int c = 0; c < columns && c < static_cast<int>(row.size()); ++c) {
+      const int shown = row[static_cast<std::size_t>(c)];
+      if (shown <= 0 || shown > static_cast<int>(grid.shown.size())) continue;
+      const GridPiece& piece = grid.shown[static_cast<std::size_t>(shown) - 1];
+      head.slots[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = PieceText(piece);
+      if (!placed[static_cast<std::size_t>(c)]) {
+        lefts[static_cast<std::size_t>(c)] = piece.rect.x;
+        placed[static_cast<std::size_t>(c)] = true;
+      }
+      if (c == columns - 1 && !rightPlaced) {
+        right = RightOf(piece.rect);
+        rightPlaced = true;
+      }
+    }
+  }
+  if (rightPlaced && std::all_of(placed.begin(), placed.end(), [](bool p) { return p; })) {
+    head.colBounds = lefts;
+    head.colBounds.push_back(right);
+  }
+  return head;
+}
+
 int RepeatedHeaderRows(const TableHead& above, const TableHead& below) {
   // A table has two columns at least (three bounds).
   if (above.colBounds.size() < 3 || above.colBounds.size() != below.colBounds.size()) return 0;
@@ -182,9 +277,34 @@ int RepeatedHeaderRows(const TableHead& above, const TableHead& below) {
   return anyText ? k : 0;
 }
 
+namespace {
+
+// Marks the grid's first rows when the table read from the text that the grid begins with goes
+// on from `foot` (the page before's last such table, if it was the page just before), and gives
+// the head of the one the grid ends with for the next page.
+std::optional<TableHead> MarkGridTextTables(nsPDFData::CTextPage& page, const PageFlow& flow,
+                                            const std::optional<TableHead>& foot) {
+  if (page.textGrid == nullptr) return std::nullopt;
+  GridTable& grid = *page.textGrid;
+  const GridEdgeTable& first = grid.firstTable;
+  if (foot && IsTextTable(first, grid) && NothingAbove(flow, first.rect)) {
+    const int repeated =
+        RepeatedHeaderRows(*foot, ReadGridTableHead(grid, first, 0, kMaxHeaderRows));
+    if (repeated > 0) grid.continuation = SheetContinuation{SheetJoin::kContinuesAbove, repeated};
+  }
+  const GridEdgeTable& last = grid.lastTable;
+  if (!IsTextTable(last, grid) || flow.floating || !NothingBelow(flow, last.rect))
+    return std::nullopt;
+  return ReadGridTableHead(grid, last, grid.Rows() - last.rows, kMaxHeaderRows);
+}
+
+}  // namespace
+
 void SheetTableJoins::MarkPage(nsPDFData::CTextPage& page, int number) {
-  const PageEnds ends = FindPageEnds(page);
-  if (ends.first != nullptr && foot_ && footPage_ + 1 == number) {
+  const bool follows = footPage_ + 1 == number;
+  const PageFlow flow = ReadPageFlow(page);
+  const PageEnds ends = FindPageEnds(flow);
+  if (ends.first != nullptr && foot_ && follows) {
     CLogicTable& table = *ends.first;
     const int repeated = RepeatedHeaderRows(foot_->head, ReadTableHead(table, kMaxHeaderRows));
     if (repeated > 0) {
@@ -195,6 +315,7 @@ void SheetTableJoins::MarkPage(nsPDFData::CTextPage& page, int number) {
     }
   }
   foot_.reset();
+  gridFoot_ = MarkGridTextTables(page, flow, follows ? gridFoot_ : std::nullopt);
   footPage_ = number;
   if (ends.last != nullptr) {
     // A table that went on from the page before keeps the header it repeated as its head.

@@ -7,6 +7,10 @@
 // then write its rows directly under it and leave the repeated rows out. Only the page model is
 // read and marked.
 //
+// Tables read from the text's positions while a page's sheet grid is built (the data-structure
+// method's tables without rules) are joined the same way, read from the grid: their columns'
+// places are where their first rows' cells start.
+//
 // A table at the head of a page with the same columns but no repeated header stays apart: two
 // tables of one layout, each with its own heading row, may follow each other over a page break,
 // and joining them would turn the second heading into a row of figures.
@@ -15,6 +19,7 @@
 
 #include "foundation/wstring.h"
 #include "model/logic_table.h"
+#include "model/text_grid.h"
 #include "model/text_page.h"
 
 // The first rows of a table as compared with the next page's: each slot's text, a slot covered
@@ -29,6 +34,12 @@ struct TableHead {
 
 // The head of `table`: its first `count` rows at most.
 TableHead ReadTableHead(const nsPDFData::CLogicTable& table, int count);
+
+// The head of the table read from the text that `grid`'s rows from `firstRow` show (`edge`): its
+// first `count` rows at most, its columns' bounds where the cells of its first rows start (a
+// column empty in all of those rows leaves the bounds unknown: empty).
+TableHead ReadGridTableHead(const GridTable& grid, const GridEdgeTable& edge, int firstRow,
+                            int count);
 
 // How many leading rows of `below` repeat the header of `above`: 0 when the columns differ (in
 // count, or in place by more than a few points), when no leading row repeats, or when a merged
@@ -49,5 +60,7 @@ class SheetTableJoins {
     bool endsGrid = false;
   };
   std::optional<FootTable> foot_;
+  // The head of the table read from the text that the page before's grid ends with.
+  std::optional<TableHead> gridFoot_;
   int footPage_ = 0;
 };

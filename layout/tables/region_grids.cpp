@@ -147,7 +147,7 @@ struct FlowItem {
   GridPiece piece;
   std::unique_ptr<GridTable> table;
   bool taken = false;    // its piece went into a table read from the text
-  GridEdgeTable placed;  // a table the passes placed: its rectangle and rows
+  GridEdgeTable placed;  // a table the passes placed or one read from the text: where it stands
 };
 
 void AddLinePieces(const nsPDFData::CTextLine& line, std::vector<FlowItem>& items) {
@@ -156,7 +156,7 @@ void AddLinePieces(const nsPDFData::CTextLine& line, std::vector<FlowItem>& item
 
 void AddTable(const nsPDFData::CLogicTable& table, std::vector<FlowItem>& items) {
   auto grid = std::make_unique<GridTable>(GridFromLogicTable(table));
-  const GridEdgeTable placed{table.rect, grid->Rows()};
+  const GridEdgeTable placed{table.rect, grid->Rows(), grid->Columns(), GridTableOrigin::kPlaced};
   items.push_back({GridPiece{table.rect, {}, false}, std::move(grid), false, placed});
 }
 
@@ -508,6 +508,8 @@ GridTable BuildRegionGrid(const nsPDFData::CTextPage& page) {
     if (!LooksLikeTable(grid)) continue;
     for (std::size_t m : members) items[m].taken = true;
     // The table stands where its first piece stood in the reading order.
+    items[members.front()].placed =
+        GridEdgeTable{region, grid.Rows(), grid.Columns(), GridTableOrigin::kReadFromText};
     items[members.front()].table = std::make_unique<GridTable>(std::move(grid));
   }
   for (std::size_t k = 0; k < pieces.size(); ++k) {
@@ -541,8 +543,8 @@ GridTable BuildRegionGrid(const nsPDFData::CTextPage& page) {
   flushLines();
   if (parts.empty()) return {};
   GridTable grid = parts.size() == 1 ? std::move(parts.front()) : StackParts(parts, isTable);
-  // The placed tables the grid begins and ends with, so that a table going on over a page break
-  // can be joined on one sheet.
+  // The tables the grid begins and ends with, so that a table going on over a page break can be
+  // joined on one sheet.
   grid.firstTable = placed.front();
   grid.lastTable = placed.back();
   return grid;

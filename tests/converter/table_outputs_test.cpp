@@ -545,20 +545,32 @@ const Grid kSecondPageRows = RowsOf(kEightStations, 5, 9, true);
 const Grid kSecondPageBody = RowsOf(kEightStations, 5, 9, false);
 const std::vector<float> kOtherColumns = {72, 180, 300, 420};
 
+// How a table printed over two pages is drawn: in a full grid of rules, or as bare text that
+// only the data-structure method reads as a table.
+enum class Drawn { kRuled, kBare };
+
+// One part of the table from `top` down; returns its bottom.
+float TablePart(std::string& c, float top, const Grid& rows, const std::vector<float>& columns,
+                Drawn drawn) {
+  if (drawn == Drawn::kBare) return Table(c, top, rows, columns, false);
+  return FullGrid(c, top, rows, columns, columns == kFourColumns ? 546 : 500);
+}
+
 // The first page: two lines of prose, the table's first part, and with `proseBelow` more prose
 // under it.
-std::string FirstPage(bool proseBelow) {
+std::string FirstPage(bool proseBelow, Drawn drawn) {
   std::string c;
-  const float bottom = FullGrid(c, Prose(c, 740, 2) - 20, kFirstPageRows, kFourColumns);
+  const float bottom = TablePart(c, Prose(c, 740, 2) - 20, kFirstPageRows, kFourColumns, drawn);
   if (proseBelow) Prose(c, bottom - 30, 2);
   return c;
 }
 
 // The second page: the rest of the table at its head (under prose with `proseAbove`).
-std::string SecondPage(const Grid& rows, const std::vector<float>& columns, bool proseAbove) {
+std::string SecondPage(const Grid& rows, const std::vector<float>& columns, bool proseAbove,
+                       Drawn drawn) {
   std::string c;
   const float top = proseAbove ? Prose(c, 740, 2) - 20 : 740;
-  FullGrid(c, top, rows, columns, columns == kFourColumns ? 546 : 500);
+  TablePart(c, top, rows, columns, drawn);
   return c;
 }
 
@@ -897,44 +909,61 @@ TEST_F(TableOutputs, ATablePrintedSidewaysIsWrittenUprightCellForCell) {
 }
 
 // A table printed on over a page break under its repeated header is one table on a sheet of the
-// whole document. Tables stay apart when the second part's columns stand elsewhere, when text
-// lies above it or below the first part, and when the second part repeats no header.
+// whole document, ruled (by both methods) or bare (by the data-structure method, which alone
+// reads it). Tables stay apart when the second part's columns stand elsewhere, when text lies
+// above it or below the first part, and when the second part repeats no header.
 TEST_F(TableOutputs, ATableGoingOnUnderItsRepeatedHeaderIsWrittenOnceOnOneSheet) {
   struct ContinuedCase {
     const char* name;
-    std::string first;
-    std::string second;
+    bool proseBelow;
+    const Grid& second;
+    const std::vector<float>& columns;
+    bool proseAbove;
     std::vector<Grid> tables;
   };
   const ContinuedCase cases[] = {
-      {"continued",
-       FirstPage(false),
-       SecondPage(kSecondPageRows, kFourColumns, false),
-       {kEightStations}},
+      {"continued", false, kSecondPageRows, kFourColumns, false, {kEightStations}},
       {"other_columns",
-       FirstPage(false),
-       SecondPage(kSecondPageRows, kOtherColumns, false),
+       false,
+       kSecondPageRows,
+       kOtherColumns,
+       false,
        {kFirstPageRows, kSecondPageRows}},
       {"prose_above",
-       FirstPage(false),
-       SecondPage(kSecondPageRows, kFourColumns, true),
+       false,
+       kSecondPageRows,
+       kFourColumns,
+       true,
        {kFirstPageRows, kSecondPageRows}},
       {"prose_below",
-       FirstPage(true),
-       SecondPage(kSecondPageRows, kFourColumns, false),
+       true,
+       kSecondPageRows,
+       kFourColumns,
+       false,
        {kFirstPageRows, kSecondPageRows}},
       {"no_repeated_header",
-       FirstPage(false),
-       SecondPage(kSecondPageBody, kFourColumns, false),
+       false,
+       kSecondPageBody,
+       kFourColumns,
+       false,
        {kFirstPageRows, kSecondPageBody}},
   };
-  for (const ContinuedCase& c : cases) {
-    const fs::path pdf = DrawPages(c.name, {c.first, c.second});
-    for (OutputFormat format : {kFormatXlsx, kFormatCsv}) {
-      for (TableMethod method : {kTablesByBorders, kTablesByDataStructure}) {
-        SCOPED_TRACE(testing::Message() << c.name << " format " << static_cast<int>(format)
-                                        << " method " << static_cast<int>(method));
-        EXPECT_EQ(SheetTables(OneSheet(pdf, 2, format, method)), c.tables);
+  for (const Drawn drawn : {Drawn::kRuled, Drawn::kBare}) {
+    const bool bare = drawn == Drawn::kBare;
+    const std::vector<TableMethod> methods =
+        bare ? std::vector<TableMethod>{kTablesByDataStructure}
+             : std::vector<TableMethod>{kTablesByBorders, kTablesByDataStructure};
+    for (const ContinuedCase& c : cases) {
+      const fs::path pdf = DrawPages(
+          std::string(c.name) + (bare ? "_bare" : "_ruled"),
+          {FirstPage(c.proseBelow, drawn), SecondPage(c.second, c.columns, c.proseAbove, drawn)});
+      for (OutputFormat format : {kFormatXlsx, kFormatCsv}) {
+        for (TableMethod method : methods) {
+          SCOPED_TRACE(testing::Message()
+                       << c.name << (bare ? " bare" : " ruled") << " format "
+                       << static_cast<int>(format) << " method " << static_cast<int>(method));
+          EXPECT_EQ(SheetTables(OneSheet(pdf, 2, format, method)), c.tables);
+        }
       }
     }
   }
