@@ -65,6 +65,23 @@ bool FileCanHoldPages(std::FILE* file, int count) {
   return count * kMinBytesPerPage <= static_cast<std::int64_t>(info.st_size);
 }
 
+// Whether every object the library holds for the document is as the file has it, so one
+// forgotten can be read again the same: not when the file had to be rebuilt (objects a repair
+// made exist only in memory) or when the library changed or added objects (appearances it drew).
+bool ObjectsRereadable(fz_context* ctx, pdf_document* pdf) {
+  return pdf != nullptr && !pdf_was_repaired(ctx, pdf) && !pdf_has_unsaved_changes(ctx, pdf);
+}
+
+// Marks what the document holds once it is open (its trailer's objects, the page tree the
+// check walked: finding a page walks the tree through every page before it) to be kept for the
+// document's life, and says whether what the pages read later may be forgotten between pages:
+// only on a document read as the file has it.
+bool PreparePageObjects(fz_context* ctx, pdf_document* pdf) {
+  if (!ObjectsRereadable(ctx, pdf)) return false;
+  pdf_mark_xref(ctx, pdf);
+  return true;
+}
+
 // Opens the PDF document on the open file and authenticates it with the first password form the
 // document accepts. Returns the page count and the document in *out, or a negative code with
 // nothing kept. Plain data only: the library's errors jump through this frame.
@@ -183,6 +200,9 @@ int CDocProcessor::Open(const WString& path, const std::string& userPassword,
   state.streamWatch.stop = &state.pageStop;
   int result = OpenWithPasswords(state.context, state.file, state.streamWatch, state.password,
                                  &state.document);
+  if (result > 0)
+    state.pageObjectsForgettable = PreparePageObjects(
+        state.context, pdf_document_from_fz_document(state.context, state.document));
   state.pageStop.EndPage();
   // A stopped opening fails even when the library went on without what it could not read.
   if (state.pageStop.Stopped()) result = kOpenStopped;
@@ -243,6 +263,7 @@ void CDocProcessor::Close() { ReleaseDocument(); }
 void CDocProcessor::ReleaseDocument() {
   ProcessorState& state = *state_;
   state.pageCount = 0;
+  state.pageObjectsForgettable = false;
   if (state.context != nullptr) fz_drop_document(state.context, state.document);
   state.document = nullptr;
   DropEngineContext(state.context);
@@ -258,6 +279,16 @@ void CDocProcessor::SetKoreanFont(const WString& name) {
 
 std::string CDocProcessor::OcrLanguageData(const std::string& language) const {
   return OcrLanguageDataPath(tessdataFolder_, language);
+}
+
+void CDocProcessor::ForgetPageObjects() {
+  ProcessorState& state = *state_;
+  if (state.context == nullptr || state.document == nullptr || !state.pageObjectsForgettable)
+    return;
+  pdf_document* pdf = pdf_document_from_fz_document(state.context, state.document);
+  // Only objects nothing but the document's table holds go: those of a page still loaded, or
+  // kept by the library's caches, stay.
+  if (ObjectsRereadable(state.context, pdf)) pdf_clear_xref_to_mark(state.context, pdf);
 }
 
 bool CDocProcessor::IsOpen() const { return state_->document != nullptr; }

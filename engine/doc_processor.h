@@ -93,6 +93,12 @@ class CDocProcessor {
   const OcrPageReading& LastOcrReading() const { return lastOcrReading_; }
   void ForgetOcrReading() { lastOcrReading_ = {}; }
 
+  // Lets the library forget the document's objects it read for the pages converted so far and
+  // no page holds any more (it reads them from the file again when a later page names them),
+  // so a job's memory does not grow with its pages. What opening read stays. Called between
+  // pages, on the thread that converts them.
+  void ForgetPageObjects();
+
   bool IsOpen() const;
   int PageCount() const;
   // The identity (device, inode, size, times) of the open source file now, asked of the handle

@@ -22,6 +22,9 @@ struct ProcessorState {
   WString sourcePath;
   std::string password;
   int pageCount = 0;  // of the open document; 0 when none is open
+  // The objects the library reads for a page may be forgotten after it: the document was read
+  // as its file has it, and what opening read is marked to stay (CDocProcessor::ForgetPageObjects).
+  bool pageObjectsForgettable = false;
   // Glyph-name decoding of the open document: names scanned, hex style found.
   bool glyphNameScanDone = false;
   bool hexGlyphNames = false;

@@ -13,7 +13,7 @@ namespace {
 constexpr mode_t kOutputFileMode = 0666;
 // The text gathered in memory goes to the scratch file once it is this long: large enough that
 // the file sees few writes, small beside what a job holds anyway.
-constexpr std::size_t kFlushSize = 1 << 20;
+constexpr std::size_t kFlushSize = 256 << 10;
 
 // Writes all of `text` to `fd`; false on an error.
 bool WriteAllTo(int fd, std::string_view text) {

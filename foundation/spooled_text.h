@@ -1,8 +1,8 @@
 #pragma once
 // Text of an output file gathered piece by piece while a job runs: what gathers stays in memory
-// up to a megabyte, then goes on to a scratch file beside the output, so a job of any number of
-// pages holds no more than that. Saving writes a head, everything gathered and a tail as the
-// output, replacing it whole or not at all.
+// up to a quarter of a megabyte, then goes on to a scratch file beside the output, so a job of
+// any number of pages holds no more than that. Saving writes a head, everything gathered and a tail
+// as the output, replacing it whole or not at all.
 #include <string>
 #include <string_view>
 

@@ -138,6 +138,9 @@ nsPDFData::CTextPage* ConversionSession::ProcessPage(int pageNumber, const Table
   // The page set aside painted its pictures alongside this one; they are waited for within this
   // page's stop window, so a render that hangs is stopped as this page's own would be.
   CompletePreviousPage();
+  // What the library read for this page is read again should a later page need it: the job's
+  // memory stays the same however many pages it has.
+  processor_.ForgetPageObjects();
   return currentPage_.get();
 }
 

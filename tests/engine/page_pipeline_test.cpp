@@ -3,6 +3,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
 
 #include "engine/doc_processor.h"
 #include "engine/job_page_state.h"
@@ -14,6 +19,7 @@
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
 #include "test_profiles.h"
+#include "text_test_util.h"
 
 namespace {
 
@@ -249,3 +255,60 @@ TEST_F(PagePipelineTest, PreviewPagesBelongToTheCaller) {
 }
 
 }  // namespace
+
+namespace {
+
+// The words of a converted page, one after the other.
+std::string WordsOf(const nsPDFData::CTextPage& page) {
+  std::string text;
+  for (const nsPDFData::CTextWord* word : PageWords(page)) text += WideToUtf8(word->text) + " ";
+  return text;
+}
+
+// Whether the library holds the parsed content stream object of page `pageNumber` (1-based).
+bool HoldsPageContents(CDocProcessor& processor, int pageNumber) {
+  const ProcessorState& state = processor.State();
+  pdf_document* pdf = pdf_document_from_fz_document(state.context, state.document);
+  pdf_obj* page = pdf_lookup_page_obj(state.context, pdf, pageNumber - 1);
+  const int contents =
+      pdf_to_num(state.context, pdf_dict_get(state.context, page, PDF_NAME(Contents)));
+  return pdf_get_xref_entry(state.context, pdf, contents)->obj != nullptr;
+}
+
+}  // namespace
+
+TEST(PageObjectsForgotten, PagesReadAgainAreTheSame) {
+  TempDir dir;
+  PdfFixture pdf;
+  const char* const texts[] = {"First page", "Second page", "Third page"};
+  for (const char* text : texts) {
+    const int page = pdf.AddPage(std::string("BT /F1 12 Tf 72 700 Td (") + text + ") Tj ET");
+    pdf.AddFont(page, "F1");
+  }
+  const fs::path path = dir / "three.pdf";
+  pdf.Save(path);
+  CDocProcessor processor;
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
+  ASSERT_EQ(processor.Open(Utf8ToWide(path.string()), "", ""), 3);
+
+  std::vector<std::string> firstRead;
+  {
+    ConversionSession session(processor);
+    for (int pageNumber = 1; pageNumber <= 3; ++pageNumber) {
+      nsPDFData::CTextPage* page = session.ProcessPage(pageNumber, TableSearch{.detect = true});
+      ASSERT_NE(page, nullptr);
+      firstRead.push_back(WordsOf(*page));
+      // What the page read is let go once the page is converted.
+      EXPECT_FALSE(HoldsPageContents(processor, pageNumber)) << pageNumber;
+    }
+  }
+  EXPECT_EQ(firstRead[0], "First page ");
+  EXPECT_EQ(firstRead[2], "Third page ");
+  // Read from the file again, out of order, the pages give the same words.
+  ConversionSession session(processor);
+  for (int pageNumber : {3, 1, 2}) {
+    nsPDFData::CTextPage* page = session.ProcessPage(pageNumber, TableSearch{.detect = true});
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(WordsOf(*page), firstRead[static_cast<std::size_t>(pageNumber) - 1]) << pageNumber;
+  }
+}

@@ -1,7 +1,7 @@
 // Job control of the e-book writer: the working folder and its fixed parts, the page markup
-// kept per page, and at the end the chapters of fifty pages (written last, so that links
-// between chapters find the file of their target), the package document and the zip with
-// "mimetype" first and stored.
+// kept per page (in a scratch file once it grows), and at the end the chapters of fifty pages
+// (written last, so that links between chapters find the file of their target), the package
+// document and the zip with "mimetype" first and stored.
 #include "writers/epub/epub_writer.h"
 
 #include <dirent.h>
@@ -44,7 +44,7 @@ bool CEpubWriter::Begin(const WriterJob& job) {
   book_.pageCount = job.pageCount;
   book_.pdfPages = job.pdfPages;
   book_.blankLineAfterParagraph = job.blankLineAfterParagraph;
-  pageBodies_.clear();
+  pageBodies_.Clear();
   anchorPositions_.clear();
   pictures_.Clear();
   bookId_ = NewBookId();
@@ -54,6 +54,8 @@ bool CEpubWriter::Begin(const WriterJob& job) {
   const WString& folder = package_.Path();
   imagesFolder_ = folder + u"/OEBPS/Images";
   textFolder_ = folder + u"/OEBPS/Text";
+  // The pages' scratch file lies in the working folder, removed from it as soon as it is made.
+  pageBodies_.Reset(folder + u"/pages");
   book_.imagesFolder = imagesFolder_;
   const bool ok = MakeFolder(folder + u"/META-INF") && MakeFolder(imagesFolder_) &&
                   MakeFolder(textFolder_) &&
@@ -96,7 +98,7 @@ void CEpubWriter::AddPage(nsPDFData::CTextPage& page, int position) {
   ShareRepeatedPictures(page);
   EpubPageMarkup markup = BuildPageXhtml(page, position, book_);
   for (int anchor : markup.anchors) anchorPositions_.emplace(anchor, position);
-  pageBodies_.push_back(std::move(markup.text));
+  pageBodies_.Add(markup.text);
 }
 
 std::string CEpubWriter::ResolvePageLinks(const std::string& markup) const {
@@ -117,7 +119,7 @@ std::string CEpubWriter::ResolvePageLinks(const std::string& markup) const {
     const int anchor = std::atoi(mark.substr(0, colon).c_str());
     const int position = colon == std::string::npos ? 0 : std::atoi(mark.c_str() + colon + 1);
     // The anchor where the record was placed; else the top of the target page.
-    const int pages = static_cast<int>(pageBodies_.size());
+    const int pages = static_cast<int>(pageBodies_.Count());
     const auto placed = anchorPositions_.find(anchor);
     if (anchor != 0 && placed != anchorPositions_.end()) {
       out += std::to_string(ChapterOf(placed->second, pages)) + ".html#C" + std::to_string(anchor);
@@ -129,13 +131,16 @@ std::string CEpubWriter::ResolvePageLinks(const std::string& markup) const {
 }
 
 bool CEpubWriter::WriteChapters() {
-  const int pages = static_cast<int>(pageBodies_.size());
+  const int pages = static_cast<int>(pageBodies_.Count());
   const int chapters = ChapterCount(pages);
   bool ok = true;
+  std::string body;
   for (int k = 1; k <= chapters; ++k) {
     std::string text = ChapterHead();
     for (int p = 1; p <= pages; ++p) {
-      if (ChapterOf(p, pages) == k) text += ResolvePageLinks(pageBodies_[p - 1]);
+      if (ChapterOf(p, pages) != k) continue;
+      if (!pageBodies_.Read(static_cast<std::size_t>(p - 1), body)) return false;
+      text += ResolvePageLinks(body);
     }
     text += ChapterTail();
     const WString name = Decimal(k) + u".html";
@@ -164,12 +169,12 @@ std::vector<int> CEpubWriter::PictureFiles() const {
 
 bool CEpubWriter::End() {
   if (!package_.IsOpen()) return false;
-  bool partsWritten = !pageBodies_.empty();
+  bool partsWritten = pageBodies_.Count() > 0;
   if (partsWritten) {
     PackageContents contents;
     contents.title = title_;
     contents.bookId = bookId_;
-    contents.chapterCount = ChapterCount(static_cast<int>(pageBodies_.size()));
+    contents.chapterCount = ChapterCount(static_cast<int>(pageBodies_.Count()));
     contents.pictureNumbers = PictureFiles();
     contents.hasCover = FileExists(imagesFolder_ + u"/cover.jpg");
     // A book without pictures (a recognised scan, a page of text only) leaves no empty
@@ -184,7 +189,7 @@ bool CEpubWriter::End() {
   }
   // "mimetype" goes first and uncompressed: readers identify the book by it.
   const bool ok = package_.Finish(outputPath_, partsWritten, u"mimetype");
-  pageBodies_.clear();
+  pageBodies_.Clear();
   anchorPositions_.clear();
   pictures_.Clear();
   return ok;
@@ -192,7 +197,7 @@ bool CEpubWriter::End() {
 
 void CEpubWriter::Abort() {
   package_.Remove();
-  pageBodies_.clear();
+  pageBodies_.Clear();
   anchorPositions_.clear();
   pictures_.Clear();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/spooled_pieces.h"
 #include "writers/common/output_writer.h"
 #include "writers/common/package_folder.h"
 #include "writers/common/package_pictures.h"
@@ -43,7 +44,9 @@ class CEpubWriter final : public OutputWriter {
   WString title_;
   std::string bookId_;
   EpubBookContext book_;
-  std::vector<std::string> pageBodies_;  // markup of positions 1, 2, ... in order
-  std::map<int, int> anchorPositions_;   // anchor number -> position of the page holding it
-  PackagePictures pictures_;             // the picture files of the book so far, by their bytes
+  // Markup of positions 1, 2, ... in order, on disk past the first quarter megabyte: the chapters
+  // are put together at the end, once every link target is known.
+  SpooledPieces pageBodies_;
+  std::map<int, int> anchorPositions_;  // anchor number -> position of the page holding it
+  PackagePictures pictures_;            // the picture files of the book so far, by their bytes
 };
