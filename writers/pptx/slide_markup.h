@@ -119,9 +119,12 @@ class PptxSlideMarkup {
 // The relationship id of relationship number `number`.
 std::string PptxRelationshipId(int number);
 
+// Whether an empty paragraph carries the run properties of its end: a text box's spacers do; a
+// table cell's leave them out, as they name no size and the exact spacing sets the height alone.
+enum class SpacerEnd { kMarked, kBare };
 // An empty paragraph whose exact line spacing is `height` points.
 std::string BuildSpacerParagraphXml(float height);
-void AppendSpacerParagraphXml(std::string& xml, float height);
+void AppendSpacerParagraphXml(std::string& xml, float height, SpacerEnd end = SpacerEnd::kMarked);
 // True when the family is one of the Chinese faces whose runs are marked Chinese.
 bool IsEastAsianRunFont(const WString& fontName);
 

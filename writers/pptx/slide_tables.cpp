@@ -1,8 +1,14 @@
 // Tables of a slide: a ruled table keeps the grid of the PDF as a DrawingML table, one grid
 // column per pair of neighbouring column boundaries and one row per pair of row boundaries.
-// Merged cells become spans (the covered positions carry the merge marks), every cell keeps its
-// own four border lines and its fill. Every grid row is written and every grid position holds a
-// cell, so the table always matches its grid, also where the table passes left a gap.
+// Merged cells become spans (the covered positions carry only the merge marks), every cell keeps
+// its fill and its border lines, a line shared with the cell to its left or above it written once
+// by that neighbour. Every grid row is written and every grid position holds a cell, so the table
+// always matches its grid, also where the table passes left a gap. A table's markup is most of a
+// slide's bytes, so cells carry nothing a reader takes by default: no solid dash, no indentation
+// between the elements of their text, and no properties where a span covers them.
+#include <algorithm>
+#include <string>
+
 #include "foundation/markup.h"
 #include "foundation/text.h"
 #include "writers/pptx/pptx_units.h"
@@ -14,17 +20,21 @@ namespace {
 constexpr double kNearWhiteChannel = 225;
 // The table style that draws nothing of its own, so the cells' own borders and fills show.
 constexpr char kPlainTableStyle[] = "{2D5ABB26-0587-4C30-8999-92F81FD0307C}";
-// The start of every cell's text body, and the paragraph of a position that holds no text.
-constexpr std::string_view kCellBodyStart = "<a:txBody><a:bodyPr/><a:lstStyle/>";
+// The start and end of a cell's text body: its body properties are required, a list style is not.
+constexpr std::string_view kCellBodyStart = "<a:txBody><a:bodyPr/>";
 constexpr std::string_view kCellBodyEnd = "</a:txBody>";
-constexpr std::string_view kNoTextParagraph = "<a:p><a:pPr/></a:p>";
 // Every cell's properties: no inner margins, so the text stands where the page had it.
 constexpr std::string_view kCellPropertiesStart =
     "<a:tcPr marL=\"0\" marR=\"0\" marT=\"0\" marB=\"0\"";
 // A position no cell covers: an empty cell without lines or fill.
 constexpr std::string_view kFillerCell =
-    "<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p><a:pPr/></a:p></a:txBody>"
+    "<a:tc><a:txBody><a:bodyPr/><a:p/></a:txBody>"
     "<a:tcPr marL=\"0\" marR=\"0\" marT=\"0\" marB=\"0\"/></a:tc>";
+// The end and the start of an element's tag, and the start tag of a run's text, whose blanks are
+// text.
+constexpr char kTagEnd = '>';
+constexpr char kTagStart = '<';
+constexpr std::string_view kRunTextStart = "<a:t>";
 
 void AppendColorFillXml(std::string& xml, double red, double green, double blue) {
   xml += "<a:solidFill><a:srgbClr val=\"";
@@ -33,8 +43,9 @@ void AppendColorFillXml(std::string& xml, double red, double green, double blue)
   xml += "\"/></a:solidFill>";
 }
 
-// What follows a cell line's name up to its end tag: width, colour and dash. The cells of a
-// table mostly share their lines, so the last one made is kept and used again while it fits.
+// What follows a cell line's name up to its end tag: width, colour and dash (none for a solid
+// line, the default). The cells of a table mostly share their lines, so the last one made is kept
+// and used again while it fits.
 class CellLineMarkup {
  public:
   // Adds `<name ...>...</name>` to `xml`.
@@ -48,7 +59,7 @@ class CellLineMarkup {
       color_ = color;
       body_ = " w=\"" + pptx::LineWidthText(width) + "\">";
       AppendColorFillXml(body_, color.red, color.green, color.blue);
-      body_ += "<a:prstDash val=\"" + DrawingDashName(dash) + "\"/>";
+      if (dash != kDashSolid) body_ += "<a:prstDash val=\"" + DrawingDashName(dash) + "\"/>";
     }
     xml += '<';
     xml += name;
@@ -66,8 +77,57 @@ class CellLineMarkup {
   std::string body_;
 };
 
-// The opening tag of the cell at grid position (row, column), with its merge marks.
-void AppendCellStartXml(std::string& xml, const CLogicCell& cell, int row, int column) {
+// Whether side `side` of `a` and side `other` of `b` are drawn with the same line.
+bool SameLine(const CLogicCell& a, CellSide side, const CLogicCell& b, CellSide other) {
+  const RgbaColor& first = a.borders.colors[side];
+  const RgbaColor& second = b.borders.colors[other];
+  return first.alpha != 0 && second.alpha != 0 && first.red == second.red &&
+         first.green == second.green && first.blue == second.blue &&
+         a.borders.widths[side] == b.borders.widths[other] &&
+         a.borders.dashes[side] == b.borders.dashes[other];
+}
+
+const CLogicCell* OwnerAt(const PptxTableGrid& grid, int row, int column) {
+  return grid.owners[static_cast<std::size_t>(row - 1) * grid.columns + (column - 1)];
+}
+
+// Whether the cell's left side (`side` kSideLeft) or top side (kSideTop) is drawn already by the
+// cells across it: along the whole side the cell holds its own positions and a cell that ends
+// there draws the same line on its facing side. A reader draws the line shared by two cells from
+// either of them, so it is written once.
+bool DrawnByNeighbours(const PptxTableGrid& grid, const CLogicCell& cell, CellSide side) {
+  const bool left = side == kSideLeft;
+  if ((left ? cell.firstCol : cell.firstRow) == 1) return false;
+  const int first = left ? cell.firstRow : cell.firstCol;
+  const int last = left ? cell.lastRow : cell.lastCol;
+  for (int k = first; k <= last; ++k) {
+    const int row = left ? k : cell.firstRow;
+    const int column = left ? cell.firstCol : k;
+    if (OwnerAt(grid, row, column) != &cell) return false;
+    const CLogicCell* across =
+        left ? OwnerAt(grid, row, column - 1) : OwnerAt(grid, row - 1, column);
+    if (across == nullptr || across == &cell) return false;
+    if ((left ? across->lastCol : across->lastRow) != (left ? column : row) - 1) return false;
+    if (!SameLine(cell, side, *across, left ? kSideRight : kSideBottom)) return false;
+  }
+  return true;
+}
+
+// Which of the cell's sides its properties write.
+struct WrittenSides {
+  bool side[4] = {true, true, true, true};
+};
+
+WrittenSides SidesToWrite(const PptxTableGrid& grid, const CLogicCell& cell) {
+  WrittenSides sides;
+  sides.side[kSideLeft] = !DrawnByNeighbours(grid, cell, kSideLeft);
+  sides.side[kSideTop] = !DrawnByNeighbours(grid, cell, kSideTop);
+  return sides;
+}
+
+// The opening tag of the cell at grid position (row, column), with its merge marks; a covered
+// position's cell is written whole, an empty element. Returns whether the position is covered.
+bool AppendCellStartXml(std::string& xml, const CLogicCell& cell, int row, int column) {
   Utf8XmlElement tc("a:tc");
   const int rowSpan = cell.lastRow - cell.firstRow + 1;
   const int colSpan = cell.lastCol - cell.firstCol + 1;
@@ -85,16 +145,25 @@ void AppendCellStartXml(std::string& xml, const CLogicCell& cell, int row, int c
       tc.Attr("hMerge", 1);
     }
   }
-  tc.OpenTo(xml);
+  const bool covered = row != cell.firstRow || column != cell.firstCol;
+  if (covered) {
+    tc.EmptyTo(xml);
+  } else {
+    tc.OpenTo(xml);
+  }
+  return covered;
 }
 
-// The cell's properties: its four lines and its fill, each only where it has one.
-void AppendCellPropertiesXml(std::string& xml, const CLogicCell& cell, CellLineMarkup& lines) {
+// The cell's properties: its lines on the sides it writes and its fill, each only where it has
+// one.
+void AppendCellPropertiesXml(std::string& xml, const CLogicCell& cell, const WrittenSides& sides,
+                             CellLineMarkup& lines) {
   xml += kCellPropertiesStart;
   const std::size_t start = xml.size();
   xml += '>';
   static const char* const kSides[4] = {"a:lnL", "a:lnR", "a:lnT", "a:lnB"};
   for (int side = 0; side < 4; ++side) {
+    if (!sides.side[side]) continue;
     if (cell.borders.colors[side].alpha == 0) continue;  // the side has no line
     lines.Append(xml, kSides[side], cell.borders.widths[side], cell.borders.dashes[side],
                  cell.borders.colors[side]);
@@ -105,6 +174,36 @@ void AppendCellPropertiesXml(std::string& xml, const CLogicCell& cell, CellLineM
   } else {
     xml += "</a:tcPr>";
   }
+}
+
+// Takes the line breaks and indentation that the text writers put between elements out of `xml`
+// from `from` on: a reader skips them, and in a table of many small cells they are a good part of
+// the bytes. A break is taken only between a tag's end and the next tag's start, and never right
+// after a run's text starts, so the blanks of a run's text stay.
+void RemoveIndentation(std::string& xml, std::size_t from) {
+  std::size_t out = from;
+  std::size_t in = from;
+  while (in < xml.size()) {
+    std::size_t lineBreak = xml.find('\n', in);
+    if (lineBreak == std::string::npos) lineBreak = xml.size();
+    if (out != in) std::copy(xml.begin() + in, xml.begin() + lineBreak, xml.begin() + out);
+    out += lineBreak - in;
+    in = lineBreak;
+    if (in == xml.size()) break;
+    std::size_t next = in + 1;
+    while (next < xml.size() && xml[next] == '\t') ++next;
+    const bool betweenTags =
+        out > 0 && xml[out - 1] == kTagEnd && next < xml.size() && xml[next] == kTagStart;
+    const bool inRunText =
+        out >= kRunTextStart.size() &&
+        xml.compare(out - kRunTextStart.size(), kRunTextStart.size(), kRunTextStart) == 0;
+    if (betweenTags && !inRunText) {
+      in = next;
+    } else {
+      xml[out++] = xml[in++];
+    }
+  }
+  xml.resize(out);
 }
 
 }  // namespace
@@ -183,15 +282,13 @@ void PptxSlideMarkup::AppendTableXml(std::string& xml, const nsPDFData::CLogicTa
         xml += kFillerCell;
         continue;
       }
-      AppendCellStartXml(xml, *cell, r + 1, c + 1);
+      if (AppendCellStartXml(xml, *cell, r + 1, c + 1)) continue;  // covered by a span
       xml += kCellBodyStart;
-      if (r + 1 == cell->firstRow && c + 1 == cell->firstCol) {
-        AppendCellTextXml(xml, *cell);  // only the cell's first position holds its text
-      } else {
-        xml += kNoTextParagraph;
-      }
+      const std::size_t text = xml.size();
+      AppendCellTextXml(xml, *cell);
+      RemoveIndentation(xml, text);
       xml += kCellBodyEnd;
-      AppendCellPropertiesXml(xml, *cell, lines);
+      AppendCellPropertiesXml(xml, *cell, SidesToWrite(grid, *cell), lines);
       xml += "</a:tc>";
     }
     xml += "</a:tr>";

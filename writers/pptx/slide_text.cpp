@@ -161,7 +161,7 @@ std::string BuildSpacerParagraphXml(float height) {
   return xml;
 }
 
-void AppendSpacerParagraphXml(std::string& xml, float height) {
+void AppendSpacerParagraphXml(std::string& xml, float height, SpacerEnd end) {
   AppendOnLine(xml, 5, "<a:p>");
   AppendOnLine(xml, 6, "<a:pPr>");
   AppendOnLine(xml, 7, "<a:lnSpc>");
@@ -169,7 +169,9 @@ void AppendSpacerParagraphXml(std::string& xml, float height) {
   Utf8XmlElement("a:spcPts").Attr("val", pptx::SpacingPointsText(height)).EmptyTo(xml);
   AppendOnLine(xml, 7, "</a:lnSpc>");
   AppendOnLine(xml, 6, "</a:pPr>");
-  AppendOnLine(xml, 5, "<a:endParaRPr lang=\"en-US\" dirty=\"0\" smtClean=\"0\"/>");
+  if (end == SpacerEnd::kMarked) {
+    AppendOnLine(xml, 5, "<a:endParaRPr lang=\"en-US\" dirty=\"0\" smtClean=\"0\"/>");
+  }
   AppendOnLine(xml, 4, "</a:p>");
 }
 
@@ -184,7 +186,9 @@ void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& con
     if (const nsPDFData::CLogicTable* nested = inCell ? HeldTable(*child) : nullptr) {
       // A slide table cannot hold a table: the nested table stands in a frame of its own over
       // this room kept in the cell (see AppendNestedTableFramesXml).
-      AppendSpacerParagraphXml(xml, nested->rect.height);
+      AppendSpacerParagraphXml(xml, nested->rect.height, SpacerEnd::kBare);
+    } else if (inCell && child->isSpacer) {
+      AppendSpacerParagraphXml(xml, child->lineSpacing, SpacerEnd::kBare);
     } else {
       AppendParagraphXml(xml, leading, box, *child);
     }

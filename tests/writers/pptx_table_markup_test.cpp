@@ -1,0 +1,112 @@
+// Slide table markup in its small form: a line two cells share is written once, covered span
+// positions carry only their merge marks, solid lines carry no dash, the cells' text has no
+// indentation between its elements and their empty spacing paragraphs no end properties; the
+// table still follows the DrawingML schema.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "support/package_check.h"
+#include "support/temp_dir.h"
+#include "writers/page_builder.h"
+#include "writers/pptx/slide_markup.h"
+
+namespace {
+
+using fixture::AddCell;
+using fixture::AddTable;
+using fixture::CountOf;
+
+constexpr char kDrawingNamespace[] = "http://schemas.openxmlformats.org/drawingml/2006/main";
+
+// Every side of the cell ruled with the same thin black solid line.
+void RuleAllSides(CLogicCell& cell) {
+  for (int side : {kSideLeft, kSideRight, kSideTop, kSideBottom}) {
+    fixture::SetBorder(cell, side, 0, 0, 0, kDashSolid, 0.5f);
+  }
+}
+
+// xmllint's exit status checking `xml` against the DrawingML schema; -1 when it could not run.
+int SchemaStatus(const std::filesystem::path& schemas, const std::string& xml) {
+  TempDir dir;
+  const std::filesystem::path file = dir / "table.xml";
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << xml;
+  const std::string command = "xmllint --noout --nonet --schema '" +
+                              (schemas / "dml-main.xsd").string() + "' '" + file.string() +
+                              "' >/dev/null 2>&1";
+  const int result = std::system(command.c_str());
+  return WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+}
+
+class SlideTableMarkup : public ::testing::Test {
+ protected:
+  // A 3 x 3 grid: a cell over the first two columns of row 1, a cell over rows 2 and 3 of the
+  // first column, single cells elsewhere; every side ruled alike, except a red left side of the
+  // cell in row 2, column 3. The cell in row 2, column 2 ends with 4 points of spacing.
+  void SetUp() override {
+    nsPDFData::CLogicTable& table = AddTable(column, {100, 120, 140, 160}, {50, 100, 150, 200});
+    RuleAllSides(AddCell(table, 1, 1, 1, 2, "wide"));
+    RuleAllSides(AddCell(table, 1, 3, 1, 3, "b"));
+    RuleAllSides(AddCell(table, 2, 1, 3, 1, "tall"));
+    CLogicCell& spaced = AddCell(table, 2, 2, 2, 2, "d");
+    RuleAllSides(spaced);
+    fixture::AddSpacer(*static_cast<nsPDFData::CTextLine*>(spaced.content.get()), 4);
+    CLogicCell& red = AddCell(table, 2, 3, 2, 3, "e");
+    RuleAllSides(red);
+    fixture::SetBorder(red, kSideLeft, 255, 0, 0, kDashSolid, 0.5f);
+    RuleAllSides(AddCell(table, 3, 2, 3, 2, "f"));
+    RuleAllSides(AddCell(table, 3, 3, 3, 3, "g"));
+    slide.AppendTableXml(xml, table);
+  }
+
+  std::unique_ptr<nsPDFData::CTextPage> page = fixture::MakePage();
+  nsPDFData::CTextLine column{nsPDFData::kTextParagraph};
+  PptxJobContext job;
+  PptxSlideMarkup slide{job};
+  std::string xml;
+};
+
+TEST_F(SlideTableMarkup, SharedLinesAreWrittenOnce) {
+  // Left lines: the two cells of the first column, and the red one that differs from its
+  // neighbour's right line. Top lines: the first row's two cells. Right and bottom: every cell.
+  EXPECT_EQ(CountOf(xml, "<a:lnL "), 3) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:lnT "), 2) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:lnR "), 7) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:lnB "), 7) << xml;
+  EXPECT_NE(xml.find("<a:lnL w=\"6350\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>"
+                     "</a:lnL>"),
+            std::string::npos)
+      << xml;
+  EXPECT_EQ(CountOf(xml, "prstDash"), 0) << xml;  // solid is the default
+}
+
+TEST_F(SlideTableMarkup, CoveredPositionsAndTextCarryNothingExtra) {
+  EXPECT_EQ(CountOf(xml, "<a:tc hMerge=\"1\"/>"), 1) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:tc vMerge=\"1\"/>"), 1) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:tcPr "), 7) << xml;  // one per cell, none for covered positions
+  EXPECT_EQ(CountOf(xml, "\n"), 0) << xml;
+  EXPECT_EQ(CountOf(xml, "\t"), 0) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:p><a:pPr><a:lnSpc><a:spcPts val=\"400\"/></a:lnSpc></a:pPr></a:p>"), 1)
+      << xml;
+  EXPECT_EQ(CountOf(xml, "endParaRPr"), 0) << xml;
+  for (const char* text : {"wide", "b", "tall", "d", "e", "f", "g"}) {
+    EXPECT_EQ(CountOf(xml, std::string("<a:t>") + text + "</a:t>"), 1) << text;
+  }
+}
+
+TEST_F(SlideTableMarkup, FollowsTheSchema) {
+  const std::filesystem::path schemas = OoxmlSchemasDir();
+  if (schemas.empty() || std::system("command -v xmllint >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no OOXML schema folder (BREVIK_OOXML_SCHEMAS) or no xmllint";
+  }
+  std::string document = xml;
+  const std::string root = "<a:tbl>";
+  ASSERT_EQ(document.compare(0, root.size(), root), 0);
+  document.replace(0, root.size(), std::string("<a:tbl xmlns:a=\"") + kDrawingNamespace + "\">");
+  EXPECT_EQ(SchemaStatus(schemas, document), 0) << document;
+}
+
+}  // namespace
