@@ -29,6 +29,9 @@ struct Alias {
 
 // The OS/2 selection bit by which a face asks to be set by its typographic metrics.
 constexpr unsigned kUseTypoMetrics = 1u << 7;
+// A face's reader ascent counts as apart from the ascent a PDF viewer boxes its glyphs by once
+// they differ by more than this share of the em: below it the two place text alike.
+constexpr double kLeastAscentShift = 0.05;
 constexpr const char* kSerifSc = "Noto Serif CJK SC";
 constexpr const char* kSansSc = "Noto Sans CJK SC";
 constexpr const char* kSerifTc = "Noto Serif CJK TC";
@@ -148,6 +151,7 @@ class Face {
   explicit Face(FT_Face face) : face_(face) {
     unitsPerEm_ = face->units_per_EM;
     lineSpacing_ = LineSpacingUnits(face);
+    riseShare_ = RiseShareOf(face, lineSpacing_);
     if (!face->charmap && face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
     symbolCmap_ = face->charmap && face->charmap->encoding == FT_ENCODING_MS_SYMBOL;
   }
@@ -157,6 +161,7 @@ class Face {
 
   int UnitsPerEm() const { return unitsPerEm_; }
   long LineSpacing() const { return lineSpacing_; }
+  float RiseShare() const { return riseShare_; }
 
   long Advance(char32_t c) {
     if (c < 0x10000) {
@@ -195,6 +200,24 @@ class Face {
     return win + std::max(0L, extra);
   }
 
+  // Where a reader sets the text inside a single line, against the box a PDF viewer draws
+  // round its glyphs (the horizontal header's ascent and descent): the share of the extra height
+  // that lies above the text, or -1 where the reader's ascent is the box's own. A face set by
+  // its win metrics whose win ascent holds the line gap (Carlito, standing in for Calibri) puts
+  // nearly all its extra height above the text.
+  static float RiseShareOf(FT_Face face, long lineSpacing) {
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    if (!os2 || os2->version == 0xFFFF || !hhea || face->units_per_EM == 0) return -1;
+    if ((os2->fsSelection & kUseTypoMetrics) != 0) return -1;
+    const long boxHeight = static_cast<long>(hhea->Ascender) - hhea->Descender;
+    const long shift = static_cast<long>(os2->usWinAscent) - hhea->Ascender;
+    const long extra = lineSpacing - boxHeight;
+    if (static_cast<double>(shift) < kLeastAscentShift * face->units_per_EM || extra <= 0)
+      return -1;
+    return static_cast<float>(std::min(1.0, static_cast<double>(shift) / extra));
+  }
+
   int32_t LoadAdvance(char32_t c) {
     FT_UInt gid = FT_Get_Char_Index(face_, c);
     // Symbol-encoded faces keep their glyphs in the U+F000 page.
@@ -207,6 +230,7 @@ class Face {
   FT_Face face_;
   int unitsPerEm_ = 0;
   long lineSpacing_ = 0;
+  float riseShare_ = -1;
   bool symbolCmap_ = false;
   std::array<std::unique_ptr<int32_t[]>, 256> bmp_;
   std::unordered_map<char32_t, int32_t> astral_;
@@ -361,6 +385,15 @@ bool FontService::Measure(const WString& text, const WString& family, float size
   const double scale = static_cast<double>(size) / face->UnitsPerEm();
   out.width = static_cast<float>(static_cast<double>(units) * scale);
   out.lineSpacing = static_cast<float>(static_cast<double>(face->LineSpacing()) * scale);
+  return true;
+}
+
+bool FontService::RiseShare(const WString& family, bool bold, bool italic, float& share) {
+  share = -1;
+  std::lock_guard<std::mutex> lock(mutex_);
+  Face* face = impl_->Resolve(family, bold, italic);
+  if (!face || face->RiseShare() < 0) return false;
+  share = face->RiseShare();
   return true;
 }
 

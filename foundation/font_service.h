@@ -31,6 +31,11 @@ class FontService {
   bool Measure(const WString& text, const WString& family, float size, bool bold, bool italic,
                FontMetrics& out);
 
+  // The share of a single line's extra height (its line spacing beyond the glyph box of the
+  // horizontal header's ascent and descent) that readers set above the text. False, and -1,
+  // where the face's readers place text as that box does, or the family is not installed.
+  bool RiseShare(const WString& family, bool bold, bool italic, float& share);
+
   // True when the family (or its stand-in) has an installed face.
   bool IsInstalled(const WString& family);
   // True when the family has a face of its own with that weight class and slant.

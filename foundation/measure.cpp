@@ -111,6 +111,15 @@ bool MeasureTextWithFixedLineHeights(const WString& text, const WString& fontNam
                  height);
 }
 
+bool TextRiseShare(const WString& fontName, bool bold, bool italic, float& share) {
+  share = -1;
+  for (const LineFactor& f : kLineFactors) {
+    if (fontName == f.family) return false;
+  }
+  return FontService::Instance().RiseShare(fontName, bold && !IsRegularOnly(fontName), italic,
+                                           share);
+}
+
 TextMeasureCallback MeasureTextFor(LineHeightRule rule) {
   switch (rule) {
     case LineHeightRule::kFixedMultipleOfSize: return &MeasureTextWithFixedLineHeights;

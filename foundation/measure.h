@@ -24,5 +24,10 @@ bool MeasureText(const WString& text, const WString& fontName, float size, bool 
 bool MeasureTextWithFixedLineHeights(const WString& text, const WString& fontName, float size,
                                      bool bold, bool italic, float& width, float& height);
 
+// For text measured by MeasureText: the share of a single line's extra height (the line
+// spacing beyond the box a PDF viewer draws round the glyphs) that readers set above the text.
+// False where the face places text as that box does, or is not installed.
+bool TextRiseShare(const WString& fontName, bool bold, bool italic, float& share);
+
 // The measuring function of a line-height rule.
 TextMeasureCallback MeasureTextFor(LineHeightRule rule);

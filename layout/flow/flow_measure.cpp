@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "foundation/measure.h"
 #include "layout/flow/bullet_faces.h"
 
 using nsPDFData::CTextBase;
@@ -59,6 +60,27 @@ float MeasureLineHeight(CTextBase* line, TextMeasureCallback callback) {
     tallest = std::max(tallest, MeasureWord(w, callback).height);
   }
   return tallest;
+}
+
+float LineRiseShare(CTextBase* line, TextMeasureCallback callback, float fallback) {
+  auto* l = dynamic_cast<CTextLine*>(line);
+  if (!l || callback != MeasureTextFor(LineHeightRule::kFontMetrics)) return fallback;
+  CTextWord* tallest = nullptr;
+  float height = -1;
+  for (CTextBase* b : l->words) {
+    auto* w = dynamic_cast<CTextWord*>(b);
+    if (w == nullptr) continue;
+    const float h = MeasureWord(w, callback).height;
+    if (h > height) {
+      height = h;
+      tallest = w;
+    }
+  }
+  float share = fallback;
+  if (!tallest || !TextRiseShare(tallest->format.fontName.str(), tallest->format.bold != 0,
+                                 tallest->format.italic != 0, share))
+    return fallback;
+  return share;
 }
 
 ItemRange EmptyItemRange() { return {INT_MAX, -1}; }

@@ -18,6 +18,11 @@ MeasuredSize MeasureInFormat(const WString& text, const nsPDFData::CTextWord* wo
 // A table's own height, else the tallest measured word; -1 for a line without words.
 float MeasureLineHeight(nsPDFData::CTextBase* line, TextMeasureCallback callback);
 
+// The share of a line's extra height (what it measures beyond its box) that the reader of the
+// output sets above the text, as the face of its tallest word gives it; `fallback` where the
+// callback measures no installed faces or the face places its text as the box does.
+float LineRiseShare(nsPDFData::CTextBase* line, TextMeasureCallback callback, float fallback);
+
 // Lowest and highest item numbers of the words a container covers. An empty range is
 // {INT_MAX, -1}, so that any real item number sorts below it.
 struct ItemRange {

@@ -118,13 +118,14 @@ Spacing FormatOneLine(CTextLine* line, float previousBottom, float nextTop, floa
     return {nsPDFData::kLineRuleExact, exact};
   }
   float factor;
-  float d1 = wordMode ? flow::kWordRiseDivisor : flow::kSlideRiseDivisor;
+  const float rise = wordMode ? LineRiseShare(line, callback, 1 / flow::kWordRiseDivisor)
+                              : 1 / flow::kSlideRiseDivisor;
   float d2 = wordMode ? kWordRoomBelowDivisor : flow::kSlideRiseDivisor;
   if (need < 0) {
     factor = r.height / h;
-  } else if (need / d1 < above && need / d2 < below) {
+  } else if (need * rise < above && need / d2 < below) {
     factor = l / h;
-    r.y -= need / d1;
+    r.y -= need * rise;
   } else if (l < nextTop - previousBottom) {
     r.y = std::max(previousBottom, BottomOf(r) - l);
     factor = l / h;
@@ -191,7 +192,12 @@ Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines,
   CTextLine* last = lines.back();
   CTextLine* beforeLast = lines[lines.size() - 2];
   float span = BottomOf(last->rect) - first->rect.y;
-  float pitch = SafeRatio(span, sum);
+  // Where the reader is known to set the text lower in its line than the PDF's glyph box has it,
+  // the boxes are shorter than the lines the reader sets: the pitch counts the last line at its
+  // measured height, and the first box rises by the share of its extra height above the text.
+  const float riseShare = target == FlowTarget::kWord ? LineRiseShare(first, callback, -1) : -1;
+  const float lastExcess = h.back() - last->rect.height;
+  float pitch = SafeRatio(riseShare >= 0 && lastExcess > 0 ? span + lastExcess : span, sum);
   float spaceAbove = first->rect.y - previousBottom;
   float top;
   float bottomGrow;
@@ -202,8 +208,11 @@ Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines,
     float extra =
         top + gapLast * SafeRatio(last->rect.height, beforeLast->rect.height + last->rect.height);
     if (h.front() <= first->rect.height) top = 0;
-    if (target == FlowTarget::kWord)
-      top = std::min(top, (h.front() - first->rect.height) / flow::kWordRiseDivisor);
+    if (target == FlowTarget::kWord) {
+      const float excess = h.front() - first->rect.height;
+      top = riseShare >= 0 && excess > 0 ? excess * riseShare
+                                         : std::min(top, excess / flow::kWordRiseDivisor);
+    }
     top = std::min(top, spaceAbove);
     bottomGrow = std::min(extra - top, nextTop - BottomOf(last->rect));
   } else {

@@ -64,6 +64,21 @@ TEST_F(MeasureTest, LineSpacingFollowsTheMetricsTheFaceAsksFor) {
   }
 }
 
+// Only a face whose reader ascent lies well above the ascent its glyph box is drawn by has a
+// share of its extra line height set above the text: Carlito's win ascent holds its line gap.
+TEST_F(MeasureTest, RiseShareOnlyWhereTheReaderSetsTextLowerThanItsBox) {
+  float share = 0;
+  ASSERT_TRUE(TextRiseShare(u"Calibri", false, false, share));
+  EXPECT_NEAR(share, 414.0f / 452, 1e-4);
+  ASSERT_TRUE(TextRiseShare(u"Calibri", true, false, share));
+  EXPECT_NEAR(share, 414.0f / 452, 1e-4);
+  for (const char16_t* font : {u"Cambria", u"Arial", u"Times New Roman", u"NoSuchFontXyz"}) {
+    SCOPED_TRACE(WideToUtf8(font));
+    EXPECT_FALSE(TextRiseShare(font, false, false, share));
+    EXPECT_EQ(share, -1);
+  }
+}
+
 TEST_F(MeasureTest, UnmeasurableGivesTheSize) {
   struct Case {
     const char16_t* font;

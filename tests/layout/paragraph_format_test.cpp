@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/measure.h"
 #include "layout/flow/paragraph_format.h"
 #include "layout/flow/paragraph_split.h"
 #include "layout/kit/layout_kit.h"
@@ -107,7 +108,7 @@ struct Formatted {
 
 // One formatted paragraph of the given lines in a column of its own.
 Formatted Format(std::vector<CTextLine*> lines, float previousBottom, float nextTop,
-                 FlowTarget target = FlowTarget::kWord) {
+                 FlowTarget target = FlowTarget::kWord, TextMeasureCallback measure = FakeMeasure) {
   Formatted f;
   f.column.reset(new CTextLine(nsPDFData::kTextParagraph));
   f.paragraph = KitArena().Make<CTextLine>(nsPDFData::kTextFormattedParagraph);
@@ -116,12 +117,12 @@ Formatted Format(std::vector<CTextLine*> lines, float previousBottom, float next
   for (CTextLine* l : lines) {
     MismatchFonts fonts;
     bool tab = false;
-    MeasureLineSpaces(FakeMeasure, tab, l, 0, fonts);
+    MeasureLineSpaces(measure, tab, l, 0, fonts);
   }
   MismatchFonts fonts;
   SpacerBudget budget(KitArena());
   FormatParagraph(f.paragraph, f.column->children, f.column->children.begin(), 0, previousBottom,
-                  500, nextTop, f.box, 792, fonts, target, FakeMeasure, budget);
+                  500, nextTop, f.box, 792, fonts, target, measure, budget);
   return f;
 }
 
@@ -312,5 +313,39 @@ TEST(FormatParagraph, TableReachingPastThePageFootGivesItUpFromItsLastRow) {
     EXPECT_FLOAT_EQ(table->rowBounds.back(), c.lastRowBottom) << c.top << " " << c.height;
     EXPECT_FLOAT_EQ(paragraph->lineSpacing, c.lastRowBottom - c.top) << c.top;
     EXPECT_LE(box.bottom, 791) << c.top;
+  }
+}
+
+// Calibri's stand-in is boxed by a PDF viewer from 0.75 of its size above the baseline to 0.25
+// below, but a reader sets a line 1.2207 of its size tall with the baseline 0.952 of it below
+// the line's top. The first box rises by that difference, so the reader's baseline falls on the
+// PDF's, and lines a measured height apart keep single spacing, however few they are.
+TEST(FormatParagraph, CalibriLinesSitOnTheirBaselines) {
+  constexpr float kBoxAscent = 0.75f;
+  constexpr float kReaderAscent = 1950.0f / 2048;
+  constexpr float kReaderHeight = 2500.0f / 2048;
+  const struct {
+    float size;
+    int count;
+    bool bold;
+  } cases[] = {{14, 1, true}, {11, 2, false}, {11, 3, false}, {10, 6, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " pt, " << c.count << " lines");
+    const WordStyle style{c.size, "Calibri", c.bold};
+    const float pitch = kReaderHeight * c.size;
+    std::vector<CTextLine*> lines;
+    for (int i = 0; i < c.count; ++i) {
+      lines.push_back(MakeLine(
+          {MakeWord("Calibri", 72, 100 + pitch * static_cast<float>(i), i, style, -1, c.size)}));
+    }
+    const float baseline = 100 + kBoxAscent * c.size;
+    Formatted f = Format(lines, 80, 100 + pitch * static_cast<float>(c.count) + 12,
+                         FlowTarget::kWord, MeasureTextFor(LineHeightRule::kFontMetrics));
+    EXPECT_NEAR(lines.front()->rect.y + kReaderAscent * c.size, baseline, 0.05f);
+    if (f.paragraph->lineRule == nsPDFData::kLineRuleMultiple)
+      EXPECT_NEAR(f.paragraph->lineSpacing, 12, 1e-4);
+    else
+      EXPECT_EQ(f.paragraph->lineRule, nsPDFData::kLineRuleSingle);
+    EXPECT_NEAR(f.box.bottom - lines.front()->rect.y, pitch * static_cast<float>(c.count), 0.2f);
   }
 }
