@@ -2,9 +2,8 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "foundation/atomic_write.h"
+#include "foundation/fd_io.h"
 #include "foundation/paths.h"
 
 namespace {
@@ -12,30 +11,6 @@ namespace {
 // The pieces gathered in memory go to the scratch file once they are this long: large enough
 // that the file sees few writes, small beside what a job holds anyway.
 constexpr std::size_t kFlushSize = 256 << 10;
-
-bool WriteAllTo(int fd, std::string_view text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool ReadAllAt(int fd, char* to, std::size_t size, std::uint64_t offset) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pread(fd, to + done, size - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -52,7 +27,7 @@ void SpooledPieces::Add(std::string_view piece) {
     scratch_ = NativePath(besidePath_, native) ? OpenScratchFileBeside(native) : -1;
   }
   if (scratch_ < 0) return;
-  if (!WriteAllTo(scratch_, gathered_)) {
+  if (!WriteAllToFd(scratch_, gathered_)) {
     ::close(scratch_);
     scratch_ = -1;
     failed_ = true;
@@ -70,7 +45,7 @@ bool SpooledPieces::Read(std::size_t index, std::string& out) const {
     return true;
   }
   out.resize(place.size);
-  return ReadAllAt(scratch_, out.data(), place.size, place.offset);
+  return ReadAllAtFd(scratch_, out.data(), place.size, place.offset);
 }
 
 void SpooledPieces::Clear() {

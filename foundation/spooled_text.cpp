@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "foundation/atomic_write.h"
+#include "foundation/fd_io.h"
 #include "foundation/paths.h"
 
 namespace {
@@ -14,20 +15,6 @@ constexpr mode_t kOutputFileMode = 0666;
 // The text gathered in memory goes to the scratch file once it is this long: large enough that
 // the file sees few writes, small beside what a job holds anyway.
 constexpr std::size_t kFlushSize = 256 << 10;
-
-// Writes all of `text` to `fd`; false on an error.
-bool WriteAllTo(int fd, std::string_view text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -52,7 +39,7 @@ void SpooledText::Append(std::string_view text) {
   }
   // What has gathered goes first, then the new text as it is: a large piece is not copied into
   // memory only to be written out at once.
-  if (!WriteAllTo(scratch_, gathered_) || !WriteAllTo(scratch_, text)) {
+  if (!WriteAllToFd(scratch_, gathered_) || !WriteAllToFd(scratch_, text)) {
     // What the scratch file holds is torn: the file can no longer be saved. Why is kept for the
     // job's sentence (a full disk, mostly).
     error_ = errno;
@@ -76,7 +63,7 @@ bool SpooledText::Save(std::string_view head, std::string_view tail) {
                                      FileModeRule::kLessUmask);
   }
   // The rest goes after what the scratch file holds, rather than being copied before the tail.
-  if (!WriteAllTo(scratch_, gathered_)) return false;
+  if (!WriteAllToFd(scratch_, gathered_)) return false;
   gathered_ = std::string();
   return WriteFileAtomicallyAround(native, head, scratch_, tail, kOutputFileMode,
                                    FileModeRule::kLessUmask);
