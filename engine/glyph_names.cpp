@@ -287,12 +287,13 @@ bool DecodeSimpleFont(fz_context* ctx, pdf_obj* font, pdf_font_desc* desc, Glyph
 void WalkResources(fz_context* ctx, pdf_document* doc, pdf_obj* resources, PageFonts* fonts,
                    GlyphNameFlags flags, int depth);
 
-// The /Flags of the font's descriptor (a composite font's is its descendant's); -1 without one.
 // Notes `object` as parsed when it is an indirect object (a direct one lives in its parent).
 void NoteIfIndirect(fz_context* ctx, PageFonts* fonts, pdf_obj* object) {
   if (pdf_is_indirect(ctx, object)) NoteParsed(fonts, pdf_resolve_indirect(ctx, object));
 }
 
+// The /Flags of the font's descriptor (a composite font's is its descendant's); -1 without one.
+// Notes the objects it reads.
 int DescriptorFlagBits(fz_context* ctx, pdf_obj* font, PageFonts* fonts) {
   pdf_obj* descriptor = pdf_dict_get(ctx, font, PDF_NAME(FontDescriptor));
   if (descriptor == nullptr) {
