@@ -92,7 +92,7 @@ class PptxSlideMarkup {
   void AppendParagraphsXml(std::string& xml, const nsPDFData::CTextLine& container,
                            SlideParagraphsIn place);
   void AppendParagraphXml(std::string& xml, bool first, const RectF& box,
-                          const nsPDFData::CTextLine& paragraph);
+                          const nsPDFData::CTextLine& paragraph, SlideMarkupLayout layout);
   // A cell's paragraphs (at least one), added to `xml`.
   void AppendCellTextXml(std::string& xml, const CLogicCell& cell);
   // A word's run and the run of the blanks after it, added to `runs`.
@@ -124,7 +124,8 @@ std::string PptxRelationshipId(int number);
 enum class SpacerEnd { kMarked, kBare };
 // An empty paragraph whose exact line spacing is `height` points.
 std::string BuildSpacerParagraphXml(float height);
-void AppendSpacerParagraphXml(std::string& xml, float height, SpacerEnd end = SpacerEnd::kMarked);
+void AppendSpacerParagraphXml(std::string& xml, float height, SpacerEnd end,
+                              SlideMarkupLayout layout);
 // True when the family is one of the Chinese faces whose runs are marked Chinese.
 bool IsEastAsianRunFont(const WString& fontName);
 

@@ -60,13 +60,13 @@ std::string ChannelHex(double red, double green, double blue) {
                              static_cast<int>(blue));
 }
 
-void AppendColorXml(std::string& xml, int depth, const std::string& hex) {
-  xml += XmlLine<char>(depth);
-  xml += Utf8XmlElement("a:solidFill").Open();
-  xml += XmlLine<char>(depth + 1);
-  xml += Utf8XmlElement("a:srgbClr").Attr("val", hex).Empty();
-  xml += XmlLine<char>(depth);
-  xml += Utf8XmlElement("a:solidFill").Close();
+void AppendColorXml(std::string& xml, int depth, SlideMarkupLayout layout, const std::string& hex) {
+  AppendSlideLine(xml, depth, layout);
+  xml += "<a:solidFill>";
+  AppendSlideLine(xml, depth + 1, layout);
+  AppendXmlTag(xml, "a:srgbClr").Attr("val", hex).Empty();
+  AppendSlideLine(xml, depth, layout);
+  xml += "</a:solidFill>";
 }
 
 std::string TextColorHex(const CTextWord& word) {
@@ -74,13 +74,13 @@ std::string TextColorHex(const CTextWord& word) {
                     std::trunc(word.blue * 255));
 }
 
-void AppendUnderlineFillXml(std::string& xml, const CTextWord& word) {
+void AppendUnderlineFillXml(std::string& xml, SlideMarkupLayout layout, const CTextWord& word) {
   const RgbColor color = word.format.underlineColor();
-  xml += XmlLine<char>(7);
-  xml += Utf8XmlElement("a:uFill").Open();
-  AppendColorXml(xml, 8, ChannelHex(color.red, color.green, color.blue));
-  xml += XmlLine<char>(7);
-  xml += Utf8XmlElement("a:uFill").Close();
+  AppendSlideLine(xml, 7, layout);
+  xml += "<a:uFill>";
+  AppendColorXml(xml, 8, layout, ChannelHex(color.red, color.green, color.blue));
+  AppendSlideLine(xml, 7, layout);
+  xml += "</a:uFill>";
 }
 
 // The channels 0..255 of a colour as the markup writes them, each truncated.
@@ -92,7 +92,8 @@ void ColourChannels(double red, double green, double blue, int (&channels)[3]) {
 
 // The word's colour and faces (and its underline's fill when `underlineFill`) as markup, made
 // again only when they differ from the last run's.
-const std::string& LookXml(RunLookMarkup& look, const CTextWord& word, bool underlineFill) {
+const std::string& LookXml(RunLookMarkup& look, SlideMarkupLayout layout, const CTextWord& word,
+                           bool underlineFill) {
   int colour[3];
   ColourChannels(std::trunc(word.red * 255), std::trunc(word.green * 255),
                  std::trunc(word.blue * 255), colour);
@@ -102,7 +103,7 @@ const std::string& LookXml(RunLookMarkup& look, const CTextWord& word, bool unde
     ColourChannels(color.red, color.green, color.blue, underlineColour);
   }
   const CharFormat& format = word.format;
-  if (look.made && std::equal(colour, colour + 3, look.colour) &&
+  if (look.made && look.layout == layout && std::equal(colour, colour + 3, look.colour) &&
       look.underlineFill == underlineFill &&
       std::equal(underlineColour, underlineColour + 3, look.underlineColour) &&
       look.faceOrigin == format.faceOrigin && look.faceClass == format.faceClass &&
@@ -110,6 +111,7 @@ const std::string& LookXml(RunLookMarkup& look, const CTextWord& word, bool unde
     return look.xml;
   }
   look.made = true;
+  look.layout = layout;
   std::copy(colour, colour + 3, look.colour);
   look.underlineFill = underlineFill;
   std::copy(underlineColour, underlineColour + 3, look.underlineColour);
@@ -119,36 +121,30 @@ const std::string& LookXml(RunLookMarkup& look, const CTextWord& word, bool unde
   std::string& xml = look.xml;
   xml.clear();
   const std::string font = EscapeXmlAttributeToUtf8(format.fontName);
-  AppendColorXml(xml, 8, TextColorHex(word));
-  if (underlineFill) AppendUnderlineFillXml(xml, word);
-  xml += XmlLine<char>(8);
+  AppendColorXml(xml, 8, layout, TextColorHex(word));
+  if (underlineFill) AppendUnderlineFillXml(xml, layout, word);
+  AppendSlideLine(xml, 8, layout);
   xml += TextFontXml("a:latin", font, word);
-  xml += XmlLine<char>(8);
-  xml += Utf8XmlElement("a:ea").Attr("typeface", font).Empty();
+  AppendSlideLine(xml, 8, layout);
+  AppendXmlTag(xml, "a:ea").Attr("typeface", font).Empty();
   return xml;
-}
-
-// A line break and `depth` tabs, appended.
-void AppendLine(std::string& xml, int depth) {
-  xml += '\n';
-  xml.append(static_cast<std::size_t>(depth), '\t');
 }
 
 // Opens the properties element of a word's run or of the blanks after it on a line of its own
 // in `xml`; its attributes follow, then Open() and EndRunPropertiesXml.
-XmlTagAppender StartRunPropertiesXml(std::string& xml) {
-  AppendLine(xml, 7);
+XmlTagAppender StartRunPropertiesXml(std::string& xml, SlideMarkupLayout layout) {
+  AppendSlideLine(xml, 7, layout);
   return AppendXmlTag(xml, "a:rPr");
 }
 
 // The rest of the properties: the word's colour, the underline's fill when `underlineFill`, the
 // faces and `extra` (a link), and the element's end, appended piece by piece: a slide of many
 // short runs builds these for every word.
-void EndRunPropertiesXml(std::string& xml, RunLookMarkup& look, const CTextWord& word,
-                         bool underlineFill, std::string_view extra) {
-  xml += LookXml(look, word, underlineFill);
+void EndRunPropertiesXml(std::string& xml, SlideMarkupLayout layout, RunLookMarkup& look,
+                         const CTextWord& word, bool underlineFill, std::string_view extra) {
+  xml += LookXml(look, layout, word, underlineFill);
   xml += extra;
-  AppendLine(xml, 7);
+  AppendSlideLine(xml, 7, layout);
   AppendXmlClose(xml, "a:rPr");
 }
 
@@ -170,19 +166,26 @@ void Decoration(XmlTagAppender& properties, const CTextWord& word) {
 
 // Appends a run's markup to `xml` piece by piece: a slide of many short runs would otherwise
 // build each run as a chain of temporary strings before copying it in.
-void AppendRunXml(std::string& xml, const std::string& properties, const std::string& text) {
-  AppendLine(xml, 6);
+void AppendRunXml(std::string& xml, SlideMarkupLayout layout, const std::string& properties,
+                  const std::string& text) {
+  AppendSlideLine(xml, 6, layout);
   xml += "<a:r>";
   xml += properties;
-  AppendLine(xml, 7);
+  AppendSlideLine(xml, 7, layout);
   xml += "<a:t>";
   xml += text;
   xml += "</a:t>";
-  AppendLine(xml, 6);
+  AppendSlideLine(xml, 6, layout);
   xml += "</a:r>";
 }
 
 }  // namespace
+
+void AppendSlideLine(std::string& xml, int depth, SlideMarkupLayout layout) {
+  if (layout == SlideMarkupLayout::kCompact) return;
+  xml += '\n';
+  xml.append(static_cast<std::size_t>(depth), '\t');
+}
 
 SlideRun& SlideRuns::Next() {
   next_.properties.clear();
@@ -203,7 +206,8 @@ void SlideRuns::AddNext() {
 
 void SlideRuns::AddBreak() {
   Flush();
-  xml_ += XmlLine<char>(6) + Utf8XmlElement("a:br").Wrap("");
+  AppendSlideLine(xml_, 6, layout_);
+  xml_ += "<a:br></a:br>";
 }
 
 void SlideRuns::MoveTo(std::string& xml) {
@@ -214,7 +218,7 @@ void SlideRuns::MoveTo(std::string& xml) {
 
 void SlideRuns::Flush() {
   if (!hasPending_) return;
-  AppendRunXml(xml_, pending_.properties, pending_.text);
+  AppendRunXml(xml_, layout_, pending_.properties, pending_.text);
   hasPending_ = false;
 }
 
@@ -229,7 +233,7 @@ void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const 
                                  SlideRunTab tab) {
   lastRunEastAsian = IsEastAsianRunFont(word.format.fontName);
   SlideRun& run = runs.Next();
-  XmlTagAppender properties = StartRunPropertiesXml(run.properties);
+  XmlTagAppender properties = StartRunPropertiesXml(run.properties, runs.Layout());
   Language(properties, lastRunEastAsian);
   properties.Attr("sz", pptx::FontSizeText(word.format.size));
   if (std::fabs(word.charSpacing) > kSpacingNoise) {
@@ -246,10 +250,11 @@ void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const 
     const int id = LinkRelationship(word.linkKind == kLinkWeb ? PptxRelationshipKind::kWebLink
                                                               : PptxRelationshipKind::kMailLink,
                                     EscapeXmlAttributeToUtf8(word.linkText));
-    link = XmlLine<char>(8) +
-           Utf8XmlElement("a:hlinkClick").Attr("r:id", PptxRelationshipId(id)).Empty();
+    AppendSlideLine(link, 8, runs.Layout());
+    AppendXmlTag(link, "a:hlinkClick").Attr("r:id", PptxRelationshipId(id)).Empty();
   }
-  EndRunPropertiesXml(run.properties, runs.Look(), word, word.format.underline != 0, link);
+  EndRunPropertiesXml(run.properties, runs.Layout(), runs.Look(), word, word.format.underline != 0,
+                      link);
   AppendEscapedXmlMarkupToUtf8(run.text, word.text);
   if (tab == SlideRunTab::kAfter) run.text.push_back('\t');
   runs.AddNext();
@@ -258,7 +263,7 @@ void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const 
 void PptxSlideMarkup::AddSpaceRun(SlideRuns& runs, bool lastRunEastAsian, bool sameFormatAsNext,
                                   const CTextWord& word) const {
   SlideRun& run = runs.Next();
-  XmlTagAppender properties = StartRunPropertiesXml(run.properties);
+  XmlTagAppender properties = StartRunPropertiesXml(run.properties, runs.Layout());
   Language(properties, lastRunEastAsian);
   properties.Attr("sz", pptx::FontSizeText(word.format.size));
   if (std::fabs(word.spaceSpacing()) > kSpacingNoise) {
@@ -270,7 +275,7 @@ void PptxSlideMarkup::AddSpaceRun(SlideRuns& runs, bool lastRunEastAsian, bool s
   properties.Attr("dirty", 0);
   properties.Open();
   // The same faces as a word's run, so that blanks between words of one look join their run.
-  EndRunPropertiesXml(run.properties, runs.Look(), word,
+  EndRunPropertiesXml(run.properties, runs.Layout(), runs.Look(), word,
                       sameFormatAsNext && word.format.underline != 0, {});
   const int blanks = word.spacesAfter > 0 ? word.spacesAfter : 0;
   run.text.append(static_cast<std::size_t>(blanks), ' ');

@@ -38,9 +38,11 @@ constexpr char kEmptyCellParagraph[] =
     "val=\"000000\"/></a:solidFill><a:latin typeface=\"Times New Roman\"/><a:ea "
     "typeface=\"Times New Roman\"/></a:rPr><a:t> </a:t></a:r></a:p>";
 
-// A new line indented `depth` levels, then `markup`, at the end of `xml`.
-void AppendOnLine(std::string& xml, int depth, std::string_view markup) {
-  AppendXmlLine(xml, depth);
+// A new line indented `depth` levels (none in compact markup), then `markup`, at the end of
+// `xml`.
+void AppendOnLine(std::string& xml, int depth, std::string_view markup,
+                  SlideMarkupLayout layout = SlideMarkupLayout::kIndented) {
+  AppendSlideLine(xml, depth, layout);
   xml += markup;
 }
 
@@ -132,9 +134,9 @@ std::string OffsetExtentXml(int depth, const BoxGeometry& g) {
 }
 
 // The paragraph's line spacing, added to `xml`.
-void AppendLineSpacingXml(std::string& xml, const CTextLine& paragraph) {
-  AppendOnLine(xml, 7, "<a:lnSpc>");
-  AppendXmlLine(xml, 8);
+void AppendLineSpacingXml(std::string& xml, const CTextLine& paragraph, SlideMarkupLayout layout) {
+  AppendOnLine(xml, 7, "<a:lnSpc>", layout);
+  AppendSlideLine(xml, 8, layout);
   switch (paragraph.lineSpacingRule()) {
     case nsPDFData::kLineRuleSingle:
       Utf8XmlElement("a:spcPct").Attr("val", pptx::SpacingPercentText(100)).EmptyTo(xml);
@@ -150,34 +152,37 @@ void AppendLineSpacingXml(std::string& xml, const CTextLine& paragraph) {
           .EmptyTo(xml);
       break;
   }
-  AppendOnLine(xml, 7, "</a:lnSpc>");
+  AppendOnLine(xml, 7, "</a:lnSpc>", layout);
 }
 
 }  // namespace
 
 std::string BuildSpacerParagraphXml(float height) {
   std::string xml;
-  AppendSpacerParagraphXml(xml, height);
+  AppendSpacerParagraphXml(xml, height, SpacerEnd::kMarked, SlideMarkupLayout::kIndented);
   return xml;
 }
 
-void AppendSpacerParagraphXml(std::string& xml, float height, SpacerEnd end) {
-  AppendOnLine(xml, 5, "<a:p>");
-  AppendOnLine(xml, 6, "<a:pPr>");
-  AppendOnLine(xml, 7, "<a:lnSpc>");
-  AppendXmlLine(xml, 8);
+void AppendSpacerParagraphXml(std::string& xml, float height, SpacerEnd end,
+                              SlideMarkupLayout layout) {
+  AppendOnLine(xml, 5, "<a:p>", layout);
+  AppendOnLine(xml, 6, "<a:pPr>", layout);
+  AppendOnLine(xml, 7, "<a:lnSpc>", layout);
+  AppendSlideLine(xml, 8, layout);
   Utf8XmlElement("a:spcPts").Attr("val", pptx::SpacingPointsText(height)).EmptyTo(xml);
-  AppendOnLine(xml, 7, "</a:lnSpc>");
-  AppendOnLine(xml, 6, "</a:pPr>");
+  AppendOnLine(xml, 7, "</a:lnSpc>", layout);
+  AppendOnLine(xml, 6, "</a:pPr>", layout);
   if (end == SpacerEnd::kMarked) {
-    AppendOnLine(xml, 5, "<a:endParaRPr lang=\"en-US\" dirty=\"0\" smtClean=\"0\"/>");
+    AppendOnLine(xml, 5, "<a:endParaRPr lang=\"en-US\" dirty=\"0\" smtClean=\"0\"/>", layout);
   }
-  AppendOnLine(xml, 4, "</a:p>");
+  AppendOnLine(xml, 4, "</a:p>", layout);
 }
 
 void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& container,
                                           SlideParagraphsIn place) {
   const bool inCell = place == SlideParagraphsIn::kTableCell;
+  const SlideMarkupLayout layout =
+      inCell ? SlideMarkupLayout::kCompact : SlideMarkupLayout::kIndented;
   bool leading = !inCell;
   // Offsets are taken from the box's left edge; a container without a box uses its own rect.
   const RectF& box = container.boxRect().width > 0 ? container.boxRect() : container.rect;
@@ -186,20 +191,20 @@ void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& con
     if (const nsPDFData::CLogicTable* nested = inCell ? HeldTable(*child) : nullptr) {
       // A slide table cannot hold a table: the nested table stands in a frame of its own over
       // this room kept in the cell (see AppendNestedTableFramesXml).
-      AppendSpacerParagraphXml(xml, nested->rect.height, SpacerEnd::kBare);
+      AppendSpacerParagraphXml(xml, nested->rect.height, SpacerEnd::kBare, layout);
     } else if (inCell && child->isSpacer) {
-      AppendSpacerParagraphXml(xml, child->lineSpacing, SpacerEnd::kBare);
+      AppendSpacerParagraphXml(xml, child->lineSpacing, SpacerEnd::kBare, layout);
     } else {
-      AppendParagraphXml(xml, leading, box, *child);
+      AppendParagraphXml(xml, leading, box, *child, layout);
     }
     leading = false;
   }
 }
 
 void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const RectF& box,
-                                         const CTextLine& paragraph) {
+                                         const CTextLine& paragraph, SlideMarkupLayout layout) {
   if (paragraph.isSpacer) {
-    AppendSpacerParagraphXml(xml, paragraph.lineSpacing);
+    AppendSpacerParagraphXml(xml, paragraph.lineSpacing, SpacerEnd::kMarked, layout);
     return;
   }
   const std::vector<const CTextLine*> lines = ChildLines(paragraph);
@@ -207,6 +212,7 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   // The runs are gathered before the paragraph's properties, which depend on where its lines
   // start and on its tabs; the slide's one run buffer keeps its room from paragraph to paragraph.
   SlideRuns& runs = paragraphRuns_;
+  runs.SetLayout(layout);
   std::vector<float> tabStops;
   float firstOffset = 0, secondOffset = 0;
   for (std::size_t l = 0; l < lines.size(); ++l) {
@@ -260,33 +266,33 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   }
   if (firstOffset != 0) properties.Attr("indent", pptx::TextIndentText(firstOffset));
   if (const char* align = AlignmentValue(paragraph.alignment)) properties.Attr("algn", align);
-  AppendOnLine(xml, 5, "<a:p>");
-  AppendXmlLine(xml, 6);
+  AppendOnLine(xml, 5, "<a:p>", layout);
+  AppendSlideLine(xml, 6, layout);
   properties.OpenTo(xml);
-  AppendLineSpacingXml(xml, paragraph);
+  AppendLineSpacingXml(xml, paragraph, layout);
   if (!first && paragraph.spaceBefore > kOffsetNoise) {
-    AppendOnLine(xml, 7, "<a:spcBef>");
-    AppendXmlLine(xml, 8);
+    AppendOnLine(xml, 7, "<a:spcBef>", layout);
+    AppendSlideLine(xml, 8, layout);
     Utf8XmlElement("a:spcPts")
         .Attr("val", pptx::SpacingPointsText(paragraph.spaceBefore))
         .EmptyTo(xml);
-    AppendOnLine(xml, 7, "</a:spcBef>");
+    AppendOnLine(xml, 7, "</a:spcBef>", layout);
   }
   if (!tabStops.empty()) {
-    AppendOnLine(xml, 7, "<a:tabLst>");
+    AppendOnLine(xml, 7, "<a:tabLst>", layout);
     for (float stop : tabStops) {
-      AppendXmlLine(xml, 8);
+      AppendSlideLine(xml, 8, layout);
       Utf8XmlElement("a:tab")
           .Attr("pos", pptx::PointsToEmuText(stop))
           .Attr("algn", "l")
           .EmptyTo(xml);
     }
-    AppendOnLine(xml, 7, "</a:tabLst>");
+    AppendOnLine(xml, 7, "</a:tabLst>", layout);
   }
-  AppendXmlLine(xml, 6);
+  AppendSlideLine(xml, 6, layout);
   properties.CloseTo(xml);
   runs.MoveTo(xml);
-  AppendOnLine(xml, 4, "</a:p>");
+  AppendOnLine(xml, 4, "</a:p>", layout);
 }
 
 void PptxSlideMarkup::AppendCellTextXml(std::string& xml, const CLogicCell& cell) {
