@@ -1,7 +1,7 @@
 // Slide table markup in its small form: a line two cells share is written once, covered span
 // positions carry only their merge marks, solid lines carry no dash, the cells' text has no
-// indentation between its elements and their empty spacing paragraphs no end properties; the
-// table still follows the DrawingML schema.
+// indentation between its elements, their runs no black, other language or spelling mark, and
+// their empty spacing paragraphs no end properties; the table still follows the DrawingML schema.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -115,7 +115,8 @@ std::vector<nsPDFData::CTextWord*> LineWords(nsPDFData::CTextLine& line) {
 
 // A cell's text is written without line breaks from the start, also where a run carries more
 // than the plain look (an underline with its fill, a link, a line break, a tab), and the blanks of
-// its text stay; a text box written after it on the same slide keeps its indented lines.
+// its text stay; its runs leave out black, the other language and the spelling mark. A text box
+// written after it on the same slide keeps its indented lines and every property.
 TEST(SlideCellText, IsCompactWhereATextBoxIsIndented) {
   nsPDFData::CTextLine column{nsPDFData::kTextParagraph};
   nsPDFData::CLogicTable& table = AddTable(column, {100, 140}, {50, 250});
@@ -130,6 +131,7 @@ TEST(SlideCellText, IsCompactWhereATextBoxIsIndented) {
   words[1]->linkKind = kLinkWeb;
   words[1]->linkText = u"example.org";
   words[1]->spacesAfter = -1;  // the next word stands at a tab stop
+  words[2]->red = 1;           // a red word keeps its colour
   line.endsWithBreak = true;
   nsPDFData::CTextLine& second = fixture::AddLine(paragraph, fixture::Rect(50, 120, 200, 10));
   fixture::AddWord(second, "more", fixture::Rect(50, 120, 30, 10), 10);
@@ -146,6 +148,12 @@ TEST(SlideCellText, IsCompactWhereATextBoxIsIndented) {
       << xml;
   EXPECT_EQ(CountOf(xml, "<a:hlinkClick r:id=\"rId2\"/></a:rPr>"), 1) << xml;
   EXPECT_EQ(CountOf(xml, "<a:t>see</a:t>"), 1) << xml;
+  // Black text, the other language and the spelling mark are what a cell's runs leave out.
+  EXPECT_EQ(CountOf(xml, "<a:rPr lang=\"en-US\" sz=\"1000\" u=\"sng\"><a:uFill>"), 1) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:srgbClr val=\"000000\"/>"), 1) << xml;  // the underline's
+  EXPECT_EQ(CountOf(xml, "<a:solidFill><a:srgbClr val=\"ff0000\"/></a:solidFill>"), 1) << xml;
+  EXPECT_EQ(CountOf(xml, "altLang"), 0) << xml;
+  EXPECT_EQ(CountOf(xml, "dirty"), 0) << xml;
   EXPECT_EQ(CountOf(xml, "<a:t>  </a:t>"), 1) << xml;
 
   nsPDFData::CTextLine box{nsPDFData::kTextParagraph};
@@ -157,6 +165,11 @@ TEST(SlideCellText, IsCompactWhereATextBoxIsIndented) {
   EXPECT_NE(boxXml.find("\n\t\t\t\t\t\t\t\t<a:latin typeface=\"Arial\"/>"), std::string::npos)
       << boxXml;
   EXPECT_NE(boxXml.find("\n\t\t\t\t\t<a:p>"), std::string::npos) << boxXml;
+  EXPECT_NE(
+      boxXml.find("<a:rPr lang=\"en-US\" altLang=\"zh-CN\" sz=\"1000\" dirty=\"0\">"
+                  "\n\t\t\t\t\t\t\t\t<a:solidFill>\n\t\t\t\t\t\t\t\t\t<a:srgbClr val=\"000000\"/>"),
+      std::string::npos)
+      << boxXml;
 }
 
 TEST_F(SlideTableMarkup, FollowsTheSchema) {

@@ -1,7 +1,7 @@
 // Text boxes of a slide: every text container of the page becomes a borderless box where its
 // text stood, every floating item a box of its own (turned for vertical text) or, holding a
 // table, a table frame. Inside a box the paragraphs keep the page's lines: explicit breaks end a
-// line where the layout marked one, and the margins and first-line indent follow where the first
+// line where the place marked one, and the margins and first-line indent follow where the first
 // two lines start.
 #include <cmath>
 #include <cstdlib>
@@ -41,8 +41,8 @@ constexpr char kEmptyCellParagraph[] =
 // A new line indented `depth` levels (none in compact markup), then `markup`, at the end of
 // `xml`.
 void AppendOnLine(std::string& xml, int depth, std::string_view markup,
-                  SlideMarkupLayout layout = SlideMarkupLayout::kIndented) {
-  AppendSlideLine(xml, depth, layout);
+                  SlideParagraphsIn place = SlideParagraphsIn::kTextBox) {
+  AppendSlideLine(xml, depth, place);
   xml += markup;
 }
 
@@ -134,9 +134,9 @@ std::string OffsetExtentXml(int depth, const BoxGeometry& g) {
 }
 
 // The paragraph's line spacing, added to `xml`.
-void AppendLineSpacingXml(std::string& xml, const CTextLine& paragraph, SlideMarkupLayout layout) {
-  AppendOnLine(xml, 7, "<a:lnSpc>", layout);
-  AppendSlideLine(xml, 8, layout);
+void AppendLineSpacingXml(std::string& xml, const CTextLine& paragraph, SlideParagraphsIn place) {
+  AppendOnLine(xml, 7, "<a:lnSpc>", place);
+  AppendSlideLine(xml, 8, place);
   switch (paragraph.lineSpacingRule()) {
     case nsPDFData::kLineRuleSingle:
       Utf8XmlElement("a:spcPct").Attr("val", pptx::SpacingPercentText(100)).EmptyTo(xml);
@@ -152,37 +152,35 @@ void AppendLineSpacingXml(std::string& xml, const CTextLine& paragraph, SlideMar
           .EmptyTo(xml);
       break;
   }
-  AppendOnLine(xml, 7, "</a:lnSpc>", layout);
+  AppendOnLine(xml, 7, "</a:lnSpc>", place);
 }
 
 }  // namespace
 
 std::string BuildSpacerParagraphXml(float height) {
   std::string xml;
-  AppendSpacerParagraphXml(xml, height, SpacerEnd::kMarked, SlideMarkupLayout::kIndented);
+  AppendSpacerParagraphXml(xml, height, SpacerEnd::kMarked, SlideParagraphsIn::kTextBox);
   return xml;
 }
 
 void AppendSpacerParagraphXml(std::string& xml, float height, SpacerEnd end,
-                              SlideMarkupLayout layout) {
-  AppendOnLine(xml, 5, "<a:p>", layout);
-  AppendOnLine(xml, 6, "<a:pPr>", layout);
-  AppendOnLine(xml, 7, "<a:lnSpc>", layout);
-  AppendSlideLine(xml, 8, layout);
+                              SlideParagraphsIn place) {
+  AppendOnLine(xml, 5, "<a:p>", place);
+  AppendOnLine(xml, 6, "<a:pPr>", place);
+  AppendOnLine(xml, 7, "<a:lnSpc>", place);
+  AppendSlideLine(xml, 8, place);
   Utf8XmlElement("a:spcPts").Attr("val", pptx::SpacingPointsText(height)).EmptyTo(xml);
-  AppendOnLine(xml, 7, "</a:lnSpc>", layout);
-  AppendOnLine(xml, 6, "</a:pPr>", layout);
+  AppendOnLine(xml, 7, "</a:lnSpc>", place);
+  AppendOnLine(xml, 6, "</a:pPr>", place);
   if (end == SpacerEnd::kMarked) {
-    AppendOnLine(xml, 5, "<a:endParaRPr lang=\"en-US\" dirty=\"0\" smtClean=\"0\"/>", layout);
+    AppendOnLine(xml, 5, "<a:endParaRPr lang=\"en-US\" dirty=\"0\" smtClean=\"0\"/>", place);
   }
-  AppendOnLine(xml, 4, "</a:p>", layout);
+  AppendOnLine(xml, 4, "</a:p>", place);
 }
 
 void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& container,
                                           SlideParagraphsIn place) {
   const bool inCell = place == SlideParagraphsIn::kTableCell;
-  const SlideMarkupLayout layout =
-      inCell ? SlideMarkupLayout::kCompact : SlideMarkupLayout::kIndented;
   bool leading = !inCell;
   // Offsets are taken from the box's left edge; a container without a box uses its own rect.
   const RectF& box = container.boxRect().width > 0 ? container.boxRect() : container.rect;
@@ -191,20 +189,20 @@ void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& con
     if (const nsPDFData::CLogicTable* nested = inCell ? HeldTable(*child) : nullptr) {
       // A slide table cannot hold a table: the nested table stands in a frame of its own over
       // this room kept in the cell (see AppendNestedTableFramesXml).
-      AppendSpacerParagraphXml(xml, nested->rect.height, SpacerEnd::kBare, layout);
+      AppendSpacerParagraphXml(xml, nested->rect.height, SpacerEnd::kBare, place);
     } else if (inCell && child->isSpacer) {
-      AppendSpacerParagraphXml(xml, child->lineSpacing, SpacerEnd::kBare, layout);
+      AppendSpacerParagraphXml(xml, child->lineSpacing, SpacerEnd::kBare, place);
     } else {
-      AppendParagraphXml(xml, leading, box, *child, layout);
+      AppendParagraphXml(xml, leading, box, *child, place);
     }
     leading = false;
   }
 }
 
 void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const RectF& box,
-                                         const CTextLine& paragraph, SlideMarkupLayout layout) {
+                                         const CTextLine& paragraph, SlideParagraphsIn place) {
   if (paragraph.isSpacer) {
-    AppendSpacerParagraphXml(xml, paragraph.lineSpacing, SpacerEnd::kMarked, layout);
+    AppendSpacerParagraphXml(xml, paragraph.lineSpacing, SpacerEnd::kMarked, place);
     return;
   }
   const std::vector<const CTextLine*> lines = ChildLines(paragraph);
@@ -212,7 +210,7 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   // The runs are gathered before the paragraph's properties, which depend on where its lines
   // start and on its tabs; the slide's one run buffer keeps its room from paragraph to paragraph.
   SlideRuns& runs = paragraphRuns_;
-  runs.SetLayout(layout);
+  runs.SetPlace(place);
   std::vector<float> tabStops;
   float firstOffset = 0, secondOffset = 0;
   for (std::size_t l = 0; l < lines.size(); ++l) {
@@ -266,33 +264,33 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   }
   if (firstOffset != 0) properties.Attr("indent", pptx::TextIndentText(firstOffset));
   if (const char* align = AlignmentValue(paragraph.alignment)) properties.Attr("algn", align);
-  AppendOnLine(xml, 5, "<a:p>", layout);
-  AppendSlideLine(xml, 6, layout);
+  AppendOnLine(xml, 5, "<a:p>", place);
+  AppendSlideLine(xml, 6, place);
   properties.OpenTo(xml);
-  AppendLineSpacingXml(xml, paragraph, layout);
+  AppendLineSpacingXml(xml, paragraph, place);
   if (!first && paragraph.spaceBefore > kOffsetNoise) {
-    AppendOnLine(xml, 7, "<a:spcBef>", layout);
-    AppendSlideLine(xml, 8, layout);
+    AppendOnLine(xml, 7, "<a:spcBef>", place);
+    AppendSlideLine(xml, 8, place);
     Utf8XmlElement("a:spcPts")
         .Attr("val", pptx::SpacingPointsText(paragraph.spaceBefore))
         .EmptyTo(xml);
-    AppendOnLine(xml, 7, "</a:spcBef>", layout);
+    AppendOnLine(xml, 7, "</a:spcBef>", place);
   }
   if (!tabStops.empty()) {
-    AppendOnLine(xml, 7, "<a:tabLst>", layout);
+    AppendOnLine(xml, 7, "<a:tabLst>", place);
     for (float stop : tabStops) {
-      AppendSlideLine(xml, 8, layout);
+      AppendSlideLine(xml, 8, place);
       Utf8XmlElement("a:tab")
           .Attr("pos", pptx::PointsToEmuText(stop))
           .Attr("algn", "l")
           .EmptyTo(xml);
     }
-    AppendOnLine(xml, 7, "</a:tabLst>", layout);
+    AppendOnLine(xml, 7, "</a:tabLst>", place);
   }
-  AppendSlideLine(xml, 6, layout);
+  AppendSlideLine(xml, 6, place);
   properties.CloseTo(xml);
   runs.MoveTo(xml);
-  AppendOnLine(xml, 4, "</a:p>", layout);
+  AppendOnLine(xml, 4, "</a:p>", place);
 }
 
 void PptxSlideMarkup::AppendCellTextXml(std::string& xml, const CLogicCell& cell) {
