@@ -1,7 +1,8 @@
 // Slide table markup in its small form: a line two cells share is written once, covered span
 // positions carry only their merge marks, solid lines carry no dash, the cells' text has no
-// indentation between its elements, their runs no black, other language or spelling mark, and
-// their empty spacing paragraphs no end properties; the table still follows the DrawingML schema.
+// indentation between its elements, their runs no black, other language or spelling mark, their
+// paragraphs no single spacing or margin of none, and their empty spacing paragraphs no end
+// properties; the table still follows the DrawingML schema.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -93,6 +94,10 @@ TEST_F(SlideTableMarkup, CoveredPositionsAndTextCarryNothingExtra) {
   EXPECT_EQ(CountOf(xml, "<a:p><a:pPr><a:lnSpc><a:spcPts val=\"400\"/></a:lnSpc></a:pPr></a:p>"), 1)
       << xml;
   EXPECT_EQ(CountOf(xml, "endParaRPr"), 0) << xml;
+  // Single spacing and no left margin are the cells' defaults: the paragraphs of one line from
+  // their cell's edge carry no properties at all.
+  EXPECT_EQ(CountOf(xml, "<a:pPr"), 1) << xml;  // the spacing paragraph's
+  EXPECT_EQ(CountOf(xml, "<a:p><a:r>"), 7) << xml;
   for (const char* text : {"wide", "b", "tall", "d", "e", "f", "g"}) {
     EXPECT_EQ(CountOf(xml, std::string("<a:t>") + text + "</a:t>"), 1) << text;
   }
@@ -115,8 +120,9 @@ std::vector<nsPDFData::CTextWord*> LineWords(nsPDFData::CTextLine& line) {
 
 // A cell's text is written without line breaks from the start, also where a run carries more
 // than the plain look (an underline with its fill, a link, a line break, a tab), and the blanks of
-// its text stay; its runs leave out black, the other language and the spelling mark. A text box
-// written after it on the same slide keeps its indented lines and every property.
+// its text stay; its runs leave out black, the other language and the spelling mark, its
+// paragraphs single spacing and a margin of none. A text box written after it on the same slide
+// keeps its indented lines and every property.
 TEST(SlideCellText, IsCompactWhereATextBoxIsIndented) {
   nsPDFData::CTextLine column{nsPDFData::kTextParagraph};
   nsPDFData::CLogicTable& table = AddTable(column, {100, 140}, {50, 250});
@@ -154,6 +160,7 @@ TEST(SlideCellText, IsCompactWhereATextBoxIsIndented) {
   EXPECT_EQ(CountOf(xml, "<a:solidFill><a:srgbClr val=\"ff0000\"/></a:solidFill>"), 1) << xml;
   EXPECT_EQ(CountOf(xml, "altLang"), 0) << xml;
   EXPECT_EQ(CountOf(xml, "dirty"), 0) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:p><a:pPr hangingPunct=\"0\"><a:tabLst>"), 1) << xml;
   EXPECT_EQ(CountOf(xml, "<a:t>  </a:t>"), 1) << xml;
 
   nsPDFData::CTextLine box{nsPDFData::kTextParagraph};
@@ -165,6 +172,8 @@ TEST(SlideCellText, IsCompactWhereATextBoxIsIndented) {
   EXPECT_NE(boxXml.find("\n\t\t\t\t\t\t\t\t<a:latin typeface=\"Arial\"/>"), std::string::npos)
       << boxXml;
   EXPECT_NE(boxXml.find("\n\t\t\t\t\t<a:p>"), std::string::npos) << boxXml;
+  EXPECT_NE(boxXml.find("<a:pPr marL=\"0\""), std::string::npos) << boxXml;
+  EXPECT_NE(boxXml.find("<a:spcPct val=\"100000\"/>"), std::string::npos) << boxXml;
   EXPECT_NE(
       boxXml.find("<a:rPr lang=\"en-US\" altLang=\"zh-CN\" sz=\"1000\" dirty=\"0\">"
                   "\n\t\t\t\t\t\t\t\t<a:solidFill>\n\t\t\t\t\t\t\t\t\t<a:srgbClr val=\"000000\"/>"),

@@ -10,6 +10,7 @@
 
 #include "foundation/markup.h"
 #include "foundation/text.h"
+#include "foundation/xml_append.h"
 #include "writers/pptx/pptx_units.h"
 #include "writers/pptx/slide_markup.h"
 
@@ -31,6 +32,13 @@ constexpr int kRotationSnap = 2;
 constexpr float kOffsetNoise = 0.95f;
 // Rotation is written in 60000ths of a degree.
 constexpr int kAngleUnitsPerDegree = 60000;
+// Single line spacing as a spacing percentage writes it: a table cell's text takes it by default,
+// as the presentation's text style names no spacing.
+constexpr std::string_view kSingleSpacingPercent = "100000";
+// A text margin of none as it is written: a table cell's text takes it by default.
+constexpr std::string_view kNoTextMargin = "0";
+// The start tag of a paragraph's properties; in a table cell it is left out when nothing follows.
+constexpr std::string_view kParagraphPropertiesStart = "<a:pPr>";
 // A table cell without text holds one small blank so that its row keeps its height.
 constexpr char kEmptyCellParagraph[] =
     "<a:p><a:pPr><a:lnSpc><a:spcPct val=\"100000\"/></a:lnSpc></a:pPr><a:r><a:rPr "
@@ -133,25 +141,25 @@ std::string OffsetExtentXml(int depth, const BoxGeometry& g) {
              .Empty();
 }
 
-// The paragraph's line spacing, added to `xml`.
+// The paragraph's line spacing, added to `xml`; nothing for a table cell's single spacing, which
+// its text takes by default.
 void AppendLineSpacingXml(std::string& xml, const CTextLine& paragraph, SlideParagraphsIn place) {
-  AppendOnLine(xml, 7, "<a:lnSpc>", place);
-  AppendSlideLine(xml, 8, place);
+  bool percent = true;
+  std::string value;
   switch (paragraph.lineSpacingRule()) {
-    case nsPDFData::kLineRuleSingle:
-      Utf8XmlElement("a:spcPct").Attr("val", pptx::SpacingPercentText(100)).EmptyTo(xml);
-      break;
+    case nsPDFData::kLineRuleSingle: value = pptx::SpacingPercentText(100); break;
     case nsPDFData::kLineRuleMultiple:
-      Utf8XmlElement("a:spcPct")
-          .Attr("val", pptx::SpacingPercentText(paragraph.lineSpacing / 12 * 100))
-          .EmptyTo(xml);
+      value = pptx::SpacingPercentText(paragraph.lineSpacing / 12 * 100);
       break;
     default:
-      Utf8XmlElement("a:spcPts")
-          .Attr("val", pptx::SpacingPointsText(paragraph.lineSpacing))
-          .EmptyTo(xml);
+      percent = false;
+      value = pptx::SpacingPointsText(paragraph.lineSpacing);
       break;
   }
+  if (place == SlideParagraphsIn::kTableCell && percent && value == kSingleSpacingPercent) return;
+  AppendOnLine(xml, 7, "<a:lnSpc>", place);
+  AppendSlideLine(xml, 8, place);
+  AppendXmlTag(xml, percent ? "a:spcPct" : "a:spcPts").Attr("val", value).Empty();
   AppendOnLine(xml, 7, "</a:lnSpc>", place);
 }
 
@@ -248,7 +256,10 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
 
   Utf8XmlElement properties("a:pPr");
   if (lines.size() > 1) properties.Attr("hangingPunct", 0);
-  properties.Attr("marL", pptx::TextMarginText(secondOffset));
+  const std::string leftMargin = pptx::TextMarginText(secondOffset);
+  if (place == SlideParagraphsIn::kTextBox || leftMargin != kNoTextMargin) {
+    properties.Attr("marL", leftMargin);
+  }
   // A justified paragraph's full lines are widened to the box's right margin: it stands where
   // their text ends, not where the box (grown a little past the column) does.
   if (paragraph.alignment == nsPDFData::kAlignJustify) {
@@ -266,6 +277,7 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   if (const char* align = AlignmentValue(paragraph.alignment)) properties.Attr("algn", align);
   AppendOnLine(xml, 5, "<a:p>", place);
   AppendSlideLine(xml, 6, place);
+  const std::size_t propertiesStart = xml.size();
   properties.OpenTo(xml);
   AppendLineSpacingXml(xml, paragraph, place);
   if (!first && paragraph.spaceBefore > kOffsetNoise) {
@@ -288,7 +300,12 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
     AppendOnLine(xml, 7, "</a:tabLst>", place);
   }
   AppendSlideLine(xml, 6, place);
-  properties.CloseTo(xml);
+  if (place == SlideParagraphsIn::kTableCell &&
+      std::string_view(xml).substr(propertiesStart) == kParagraphPropertiesStart) {
+    xml.resize(propertiesStart);  // a cell's paragraph that takes every default
+  } else {
+    properties.CloseTo(xml);
+  }
   runs.MoveTo(xml);
   AppendOnLine(xml, 4, "</a:p>", place);
 }
