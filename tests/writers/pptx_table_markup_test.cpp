@@ -1,8 +1,8 @@
 // Slide table markup in its small form: a line two cells share is written once, covered span
 // positions carry only their merge marks, solid lines carry no dash, the cells' text has no
 // indentation between its elements, their runs no black, other language or spelling mark, their
-// paragraphs no single spacing or margin of none, and their empty spacing paragraphs no end
-// properties; the table still follows the DrawingML schema.
+// paragraphs no single spacing, and their empty spacing paragraphs no end properties; the table
+// still follows the DrawingML schema.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -94,10 +94,9 @@ TEST_F(SlideTableMarkup, CoveredPositionsAndTextCarryNothingExtra) {
   EXPECT_EQ(CountOf(xml, "<a:p><a:pPr><a:lnSpc><a:spcPts val=\"400\"/></a:lnSpc></a:pPr></a:p>"), 1)
       << xml;
   EXPECT_EQ(CountOf(xml, "endParaRPr"), 0) << xml;
-  // Single spacing and no left margin are the cells' defaults: the paragraphs of one line from
-  // their cell's edge carry no properties at all.
-  EXPECT_EQ(CountOf(xml, "<a:pPr"), 1) << xml;  // the spacing paragraph's
-  EXPECT_EQ(CountOf(xml, "<a:p><a:r>"), 7) << xml;
+  // Single spacing is the cells' default.
+  EXPECT_EQ(CountOf(xml, "<a:lnSpc>"), 1) << xml;  // the spacing paragraph's
+  EXPECT_EQ(CountOf(xml, "<a:p><a:pPr marL=\"0\"></a:pPr><a:r>"), 7) << xml;
   for (const char* text : {"wide", "b", "tall", "d", "e", "f", "g"}) {
     EXPECT_EQ(CountOf(xml, std::string("<a:t>") + text + "</a:t>"), 1) << text;
   }
@@ -121,8 +120,8 @@ std::vector<nsPDFData::CTextWord*> LineWords(nsPDFData::CTextLine& line) {
 // A cell's text is written without line breaks from the start, also where a run carries more
 // than the plain look (an underline with its fill, a link, a line break, a tab), and the blanks of
 // its text stay; its runs leave out black, the other language and the spelling mark, its
-// paragraphs single spacing and a margin of none. A text box written after it on the same slide
-// keeps its indented lines and every property.
+// paragraphs single spacing. A text box written after it on the same slide keeps its indented
+// lines and every property.
 TEST(SlideCellText, IsCompactWhereATextBoxIsIndented) {
   nsPDFData::CTextLine column{nsPDFData::kTextParagraph};
   nsPDFData::CLogicTable& table = AddTable(column, {100, 140}, {50, 250});
@@ -160,7 +159,7 @@ TEST(SlideCellText, IsCompactWhereATextBoxIsIndented) {
   EXPECT_EQ(CountOf(xml, "<a:solidFill><a:srgbClr val=\"ff0000\"/></a:solidFill>"), 1) << xml;
   EXPECT_EQ(CountOf(xml, "altLang"), 0) << xml;
   EXPECT_EQ(CountOf(xml, "dirty"), 0) << xml;
-  EXPECT_EQ(CountOf(xml, "<a:p><a:pPr hangingPunct=\"0\"><a:tabLst>"), 1) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:p><a:pPr hangingPunct=\"0\" marL=\"0\"><a:tabLst>"), 1) << xml;
   EXPECT_EQ(CountOf(xml, "<a:t>  </a:t>"), 1) << xml;
 
   nsPDFData::CTextLine box{nsPDFData::kTextParagraph};

@@ -35,10 +35,6 @@ constexpr int kAngleUnitsPerDegree = 60000;
 // Single line spacing as a spacing percentage writes it: a table cell's text takes it by default,
 // as the presentation's text style names no spacing.
 constexpr std::string_view kSingleSpacingPercent = "100000";
-// A text margin of none as it is written: a table cell's text takes it by default.
-constexpr std::string_view kNoTextMargin = "0";
-// The start tag of a paragraph's properties; in a table cell it is left out when nothing follows.
-constexpr std::string_view kParagraphPropertiesStart = "<a:pPr>";
 // A table cell without text holds one small blank so that its row keeps its height.
 constexpr char kEmptyCellParagraph[] =
     "<a:p><a:pPr><a:lnSpc><a:spcPct val=\"100000\"/></a:lnSpc></a:pPr><a:r><a:rPr "
@@ -256,10 +252,7 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
 
   Utf8XmlElement properties("a:pPr");
   if (lines.size() > 1) properties.Attr("hangingPunct", 0);
-  const std::string leftMargin = pptx::TextMarginText(secondOffset);
-  if (place == SlideParagraphsIn::kTextBox || leftMargin != kNoTextMargin) {
-    properties.Attr("marL", leftMargin);
-  }
+  properties.Attr("marL", pptx::TextMarginText(secondOffset));
   // A justified paragraph's full lines are widened to the box's right margin: it stands where
   // their text ends, not where the box (grown a little past the column) does.
   if (paragraph.alignment == nsPDFData::kAlignJustify) {
@@ -277,7 +270,6 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   if (const char* align = AlignmentValue(paragraph.alignment)) properties.Attr("algn", align);
   AppendOnLine(xml, 5, "<a:p>", place);
   AppendSlideLine(xml, 6, place);
-  const std::size_t propertiesStart = xml.size();
   properties.OpenTo(xml);
   AppendLineSpacingXml(xml, paragraph, place);
   if (!first && paragraph.spaceBefore > kOffsetNoise) {
@@ -300,12 +292,7 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
     AppendOnLine(xml, 7, "</a:tabLst>", place);
   }
   AppendSlideLine(xml, 6, place);
-  if (place == SlideParagraphsIn::kTableCell &&
-      std::string_view(xml).substr(propertiesStart) == kParagraphPropertiesStart) {
-    xml.resize(propertiesStart);  // a cell's paragraph that takes every default
-  } else {
-    properties.CloseTo(xml);
-  }
+  properties.CloseTo(xml);
   runs.MoveTo(xml);
   AppendOnLine(xml, 4, "</a:p>", place);
 }
