@@ -4,8 +4,8 @@
 // line runs through between decorated words and stops after the last of them. Neighbouring runs
 // of the same look are joined into one. A table cell's runs leave out what its text takes by
 // default or what changes nothing on the slide: black, the other language of the pair and the
-// mark that spelling was checked; a table of many small cells would spend a third of its bytes on
-// them.
+// mark that spelling was checked, which take a third of a run's properties, and a table of many
+// small cells has many runs.
 #include <algorithm>
 #include <cmath>
 #include <iterator>

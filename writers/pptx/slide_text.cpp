@@ -1,7 +1,7 @@
 // Text boxes of a slide: every text container of the page becomes a borderless box where its
 // text stood, every floating item a box of its own (turned for vertical text) or, holding a
 // table, a table frame. Inside a box the paragraphs keep the page's lines: explicit breaks end a
-// line where the place marked one, and the margins and first-line indent follow where the first
+// line where the layout marked one, and the margins and first-line indent follow where the first
 // two lines start.
 #include <cmath>
 #include <cstdlib>
@@ -42,7 +42,7 @@ constexpr char kEmptyCellParagraph[] =
     "val=\"000000\"/></a:solidFill><a:latin typeface=\"Times New Roman\"/><a:ea "
     "typeface=\"Times New Roman\"/></a:rPr><a:t> </a:t></a:r></a:p>";
 
-// A new line indented `depth` levels (none in compact markup), then `markup`, at the end of
+// A new line indented `depth` levels (none in a table cell), then `markup`, at the end of
 // `xml`.
 void AppendOnLine(std::string& xml, int depth, std::string_view markup,
                   SlideParagraphsIn place = SlideParagraphsIn::kTextBox) {
