@@ -2,7 +2,9 @@
 // rule along it, at the middle of the side (a merged rule may be made of pieces drawn differently,
 // so the piece there counts). The background is the one fill that covers the inner part of the
 // cell in the fill map; shapes under a coloured cell are then decoration of the table.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "layout/tables/cell_contents.h"
 #include "layout/tables/rule_axis.h"
@@ -82,6 +84,13 @@ SideRules FindSides(const std::list<DrawItem*>& rules, float low, float high, fl
   return found;
 }
 
+// The first whole number not below `v` (which is finite or infinite, not NaN), kept within the
+// range of int, beyond which no fill map reaches.
+long long FirstWholeAtOrAfter(float v) {
+  const double limit = std::numeric_limits<int>::max();
+  return static_cast<long long>(std::clamp(std::ceil(static_cast<double>(v)), -limit, limit));
+}
+
 // The one fill index under the middle of the cell, or 0.
 int SampleFill(const FillMap& map, float left, float top, float right, float bottom,
                const CellBorderSet& b) {
@@ -90,19 +99,10 @@ int SampleFill(const FillMap& map, float left, float top, float right, float bot
   const float colEnd = right - WholePoints(b.widths[kSideRight]) - w / kFillSampleInsetDivisor;
   const int y0 = WholePoints(top + WholePoints(b.widths[kSideTop]) + h / kFillSampleInsetDivisor);
   const int x0 = WholePoints(left + WholePoints(b.widths[kSideLeft]) + w / kFillSampleInsetDivisor);
-  if (!(y0 < rowEnd)) return 0;
-  // Every sample lies in the map or ends the sampling, so the loops stay within the map's size.
-  int index = 0;
-  bool sampled = false;
-  for (int y = y0; y < rowEnd; ++y) {
-    for (int x = x0; x < colEnd; ++x) {
-      const int here = map.At(x, y);
-      if (here == 0 || (sampled && here != index)) return 0;
-      index = here;
-      sampled = true;
-    }
-  }
-  return sampled ? index : 0;
+  if (!(y0 < rowEnd) || !(x0 < colEnd)) return 0;
+  // The samples are the whole points from (x0, y0) short of colEnd and rowEnd: all must show one
+  // fill.
+  return map.OneIndexIn(x0, FirstWholeAtOrAfter(colEnd), y0, FirstWholeAtOrAfter(rowEnd));
 }
 
 }  // namespace

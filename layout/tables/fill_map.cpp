@@ -37,6 +37,23 @@ std::uint16_t FillMap::At(int x, int y) const {
                static_cast<std::size_t>(col)];
 }
 
+std::uint16_t FillMap::OneIndexIn(long long x0, long long x1, long long y0, long long y1) const {
+  if (x0 >= x1 || y0 >= y1) return 0;
+  if (x0 < left || y0 < top || x1 > static_cast<long long>(left) + width ||
+      y1 > static_cast<long long>(top) + height)
+    return 0;
+  const std::size_t rowLength = static_cast<std::size_t>(x1 - x0);
+  const std::uint16_t index = cells[static_cast<std::size_t>(y0 - top) * width + (x0 - left)];
+  if (index == 0) return 0;
+  for (long long y = y0; y < y1; ++y) {
+    const std::uint16_t* row =
+        cells.data() + static_cast<std::size_t>(y - top) * width + (x0 - left);
+    if (std::any_of(row, row + rowLength, [index](std::uint16_t here) { return here != index; }))
+      return 0;
+  }
+  return index;
+}
+
 namespace {
 
 // One shape's whole-point span on the page and the colour index it paints.

@@ -21,6 +21,9 @@ struct FillMap {
 
   // The index at a whole point of the page; points outside the map count as empty.
   std::uint16_t At(int x, int y) const;
+  // The index painted on every whole point of columns [x0, x1) and rows [y0, y1); 0 when the box
+  // holds no point, reaches outside the map, or holds an empty point or two different indexes.
+  std::uint16_t OneIndexIn(long long x0, long long x1, long long y0, long long y1) const;
 };
 
 constexpr std::size_t kMaxFillMapCells = 16u * 1024u * 1024u;

@@ -270,8 +270,9 @@ int SharedTops(const std::vector<float>& a, const std::vector<float>& b) {
 
 // Whether the rules are coarser than the text: some ruled row holds, in two or more of its
 // cells, lines at the same two or more heights (rows of text lumped into one ruled row).
-bool TextRowsFinerThanRules(const nsPDFData::CLogicTable& table, const nsPDFData::CTextPage& page) {
-  const std::vector<GridPiece> pieces = CollectPagePieces(page, table.rect);
+// `pieces`: the page's pieces of text in the table's rectangle.
+bool TextRowsFinerThanRules(const nsPDFData::CLogicTable& table,
+                            const std::vector<GridPiece>& pieces) {
   std::map<int, std::vector<std::vector<float>>> cellTopsByRow;
   for (const auto& cell : table.cells) {
     const RectF r = CellRect(*cell, table);
@@ -334,8 +335,7 @@ bool HoldsTextInTwoColumns(const CLogicCell& cell, const nsPDFData::CLogicTable&
 // of them (body rows whose column rules are drawn only in the header). One such cell is a cell
 // merged on purpose.
 bool TextColumnsFinerThanRules(const nsPDFData::CLogicTable& table,
-                               const nsPDFData::CTextPage& page) {
-  const std::vector<GridPiece> pieces = CollectPagePieces(page, table.rect);
+                               const std::vector<GridPiece>& pieces) {
   std::size_t lumped = 0;
   for (const auto& cell : table.cells) {
     if (cell->lastCol > cell->firstCol && HoldsTextInTwoColumns(*cell, table, pieces) &&
@@ -404,10 +404,14 @@ std::vector<RectF> DetectFramedTables(nsPDFData::CTextPage* page, const PageRule
     }
     const bool byBorders = !grids.individualDataGrid && !grids.dataStructureGrid;
     if (byBorders) PlaceNestedTables(page, *table, rules, shapes, fills, 1);
-    const CoarseRules coarse = !byBorders                                 ? CoarseRules::kNo
-                               : TextRowsFinerThanRules(*table, *page)    ? CoarseRules::kDown
-                               : TextColumnsFinerThanRules(*table, *page) ? CoarseRules::kAcross
-                                                                          : CoarseRules::kNo;
+    CoarseRules coarse = CoarseRules::kNo;
+    if (byBorders) {
+      // Both tests read the same pieces of text, gathered once.
+      const std::vector<GridPiece> pieces = CollectPagePieces(*page, table->rect);
+      coarse = TextRowsFinerThanRules(*table, pieces)      ? CoarseRules::kDown
+               : TextColumnsFinerThanRules(*table, pieces) ? CoarseRules::kAcross
+                                                           : CoarseRules::kNo;
+    }
     if (coarse != CoarseRules::kNo) {
       if (std::unique_ptr<CPageArea> split =
               SplitCoarseCells(page, rules, *frame, *table, grids, coarse)) {

@@ -224,6 +224,32 @@ TEST(BuildFillMap, PointsReadAsPaintedWhereverTheShapesLie) {
   for (const auto& c : cases) EXPECT_EQ(map.At(c.x, c.y), c.index) << c.x << "," << c.y;
 }
 
+TEST(BuildFillMap, ABoxReadsOneIndexOnlyWhenEveryPointShowsIt) {
+  PageBuilder b;
+  DrawGroupList shapes;
+  // A band with a cell painted over its middle, as in the test above.
+  shapes.push_back(FillRect(b.page(), Rect(100, 300, 200, 40), {10, 10, 10}));
+  shapes.push_back(FillRect(b.page(), Rect(150, 310, 20, 10), {20, 20, 20}));
+  FillMap map;
+  FillColourList colours;
+  ASSERT_TRUE(BuildFillMap(map, colours, shapes, 613, 793));
+  const struct {
+    long long x0, x1, y0, y1;
+    int index;
+  } cases[] = {
+      {100, 300, 300, 310, 1},       {100, 150, 300, 340, 1},  // wholly on the band
+      {150, 170, 310, 320, 2},       {160, 161, 315, 316, 2},  // wholly on the cell, one point
+      {140, 160, 305, 315, 0},       {100, 301, 300, 310, 0},  // two fills; one point past the band
+      {99, 120, 300, 310, 0},        {100, 120, 299, 310, 0},  // reaching outside the map
+      {120, 120, 300, 310, 0},       {120, 130, 310, 305, 0},  // no point at all
+      {100, 1LL << 40, 300, 310, 0},                           // far beyond any map
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(map.OneIndexIn(c.x0, c.x1, c.y0, c.y1), c.index)
+        << c.x0 << ".." << c.x1 << ", " << c.y0 << ".." << c.y1;
+  }
+}
+
 TEST(BuildFillMap, AMapUsedAgainReadsAsAFreshOne) {
   PageBuilder b;
   // The first page paints a large box; the second a small one elsewhere, and a third none at all.
