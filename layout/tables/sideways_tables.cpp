@@ -6,6 +6,9 @@
 // areas as they stand, so each reads upright with its rows as a reader of the turned page sees
 // them, and the writers place it like any other table at the frame's corner. The scratch page,
 // which owns the table areas and the cell containers, is handed to the page's arena.
+// A table area the user marked over such text turns the same way, its own rules with it, and its
+// table is built on the scratch page as marked tables are. The preview only asks whether a frame
+// reads so, and gets the page back as it was.
 #include "layout/tables/sideways_tables.h"
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "layout/tables/area_edits.h"
 #include "layout/tables/table_passes.h"
 
 using nsPDFData::CTextBase;
@@ -265,6 +269,16 @@ void SettleTurnedLines(CTextPage& page, const CTextPage& scratch,
                 [&taken](const CFloatItem* item) { return taken.count(item) != 0; });
 }
 
+// Puts every word of the lines back where it was: the page is left as the read found it.
+void PutBackTurnedLines(std::vector<TurnedLineOf>& lines) {
+  for (TurnedLineOf& turned : lines) {
+    for (WordPlace& place : turned.places) {
+      place.word->rect = place.rect;
+      place.word->charRects = std::move(place.charRects);
+    }
+  }
+}
+
 // Marks the page's rules that draw the frame as used by a table, so they are not drawn again.
 void MarkFrameRules(const RuleList& rules, const CPageArea& frame) {
   const RectF reach = Expanded(frame.rect, kFrameSlack);
@@ -273,29 +287,69 @@ void MarkFrameRules(const RuleList& rules, const CPageArea& frame) {
   }
 }
 
-// Reads one frame turned upright; true when a table was kept.
-bool ReadFrameSideways(CTextPage& page, const CPageArea& frame, int angle,
-                       const TableGridOptions& grids) {
-  std::vector<TurnedLineOf> lines = TurnedLinesIn(page, frame.rect, angle);
+// What a sideways read leaves: its tables kept in the page, or only looked for.
+enum class SidewaysOutcome { kKeepTables, kPageAsItWas };
+
+// Reads one frame's turned lines of `angle` upright: they and the frame's drawings go, turned, onto
+// a scratch page, where `readTurned(scratch, turn)` finds or builds the tables. Kept, the tables
+// join the page's table areas (printed at their place on the page) and the lines they took leave
+// the floating items; otherwise every word goes back. True when a table resulted.
+template <class ReadTurned>
+bool ReadFrameSideways(CTextPage& page, const RectF& frame, int angle, SidewaysOutcome outcome,
+                       const ReadTurned& readTurned) {
+  std::vector<TurnedLineOf> lines = TurnedLinesIn(page, frame, angle);
   if (lines.empty()) return false;
-  const QuarterTurn turn(frame.rect, angle);
+  const QuarterTurn turn(frame, angle);
   auto scratch = std::make_unique<CTextPage>();
   const RectF turned = turn.Turned();
   scratch->rect = {0, 0, std::max(page.rect.width, RightOf(turned)),
                    std::max(page.rect.height, BottomOf(turned))};
   scratch->measureCallback = page.measureCallback;
-  AddTurnedDrawings(*scratch, page, frame.rect, turn);
+  AddTurnedDrawings(*scratch, page, frame, turn);
   AddTurnedText(*scratch, lines, turn);
-  std::vector<DrawGroup*> noShapes;
-  DetectTables(scratch.get(), noShapes, grids);
-  SettleTurnedLines(page, *scratch, lines);
+  readTurned(*scratch, turn);
   const bool found = !scratch->tableAreas.empty();
+  if (outcome == SidewaysOutcome::kPageAsItWas) {
+    PutBackTurnedLines(lines);
+    return found;
+  }
+  SettleTurnedLines(page, *scratch, lines);
   for (CPageArea* area : scratch->tableAreas) {
     area->printedRect = turn.MapBack(area->rect);
     page.tableAreas.push_back(area);
   }
   page.arena.Adopt(std::move(scratch));
   return found;
+}
+
+// The table search of the scratch page, as a conversion runs it.
+auto SearchTurned(const TableGridOptions& grids) {
+  return [&grids](CTextPage& scratch, const QuarterTurn&) {
+    std::vector<DrawGroup*> noShapes;
+    DetectTables(&scratch, noShapes, grids);
+  };
+}
+
+// The angle of the frame's turned text when the frame reads sideways: turned lines lie in it and
+// no upright text does. 0 otherwise.
+int SidewaysAngle(const CTextPage& page, const RectF& frame) {
+  const int angle = FrameAngle(page, frame);
+  return angle != 0 && !HoldsUprightText(page, frame) ? angle : 0;
+}
+
+// A copy of the area turned upright: its rectangle and its rules, a horizontal rule of the page
+// becoming a vertical one.
+std::unique_ptr<CPageArea> TurnedArea(const CPageArea& area, const QuarterTurn& turn) {
+  auto turned = std::make_unique<CPageArea>();
+  turned->rect = turn.Turned();
+  turned->page = area.page;
+  turned->kind = area.kind;
+  std::vector<RectF> rules;
+  for (const AreaRuleList* list : {&area.hRules, &area.vRules}) {
+    for (const std::unique_ptr<DrawItem>& rule : *list) rules.push_back(turn.Map(rule->ruleRect));
+  }
+  AddAreaRuleLines(*turned, rules);
+  return turned;
 }
 
 }  // namespace
@@ -307,16 +361,40 @@ void DetectSidewaysTables(CTextPage* page, const RuleList& hRules, const RuleLis
   if (!anyTurned || hRules.empty() || vRules.empty()) return;
   for (const std::unique_ptr<CPageArea>& frame :
        BuildTableFrames(hRules, vRules, page->drawGroups)) {
-    const int angle = FrameAngle(*page, frame->rect);
-    if (angle == 0 || HoldsUprightText(*page, frame->rect)) continue;
+    const int angle = SidewaysAngle(*page, frame->rect);
+    if (angle == 0) continue;
     const bool overlapsTable =
         std::any_of(page->tableAreas.begin(), page->tableAreas.end(), [&](const CPageArea* a) {
           return OverlapWidth(a->rect, frame->rect) > 0 && OverlapHeight(a->rect, frame->rect) > 0;
         });
     if (overlapsTable) continue;
-    if (ReadFrameSideways(*page, *frame, angle, grids)) {
+    if (ReadFrameSideways(*page, frame->rect, angle, SidewaysOutcome::kKeepTables,
+                          SearchTurned(grids))) {
       MarkFrameRules(hRules, *frame);
       MarkFrameRules(vRules, *frame);
     }
   }
+}
+
+bool ReadsAsSidewaysTable(CTextPage& page, const RectF& frame) {
+  const int angle = SidewaysAngle(page, frame);
+  const TableGridOptions byBorders;
+  return angle != 0 && ReadFrameSideways(page, frame, angle, SidewaysOutcome::kPageAsItWas,
+                                         SearchTurned(byBorders));
+}
+
+bool BuildSidewaysMarkedTable(CTextPage* page, const CPageArea& area, const RuleList& hRules,
+                              const RuleList& vRules) {
+  const int angle = SidewaysAngle(*page, area.rect);
+  if (angle == 0) return false;
+  auto buildTurned = [&area](CTextPage& scratch, const QuarterTurn& turn) {
+    const std::unique_ptr<CPageArea> turned = TurnedArea(area, turn);
+    std::vector<DrawGroup*> noShapes;
+    BuildMarkedTables(&scratch, noShapes, {turned.get()}, 0);
+  };
+  if (!ReadFrameSideways(*page, area.rect, angle, SidewaysOutcome::kKeepTables, buildTurned))
+    return false;
+  MarkFrameRules(hRules, area);
+  MarkFrameRules(vRules, area);
+  return true;
 }

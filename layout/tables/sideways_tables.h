@@ -12,3 +12,17 @@
 // Pages without turned text are left as they are.
 void DetectSidewaysTables(nsPDFData::CTextPage* page, const RuleList& hRules,
                           const RuleList& vRules, const TableGridOptions& grids);
+
+// Whether the frame (page points) reads as a sideways table: turned lines lie in it, no upright
+// text does, and the border builder's search finds a table there once it is turned upright. The
+// page is left as it was. The preview offers such a frame as a table area of the page.
+bool ReadsAsSidewaysTable(nsPDFData::CTextPage& page, const RectF& frame);
+
+// Builds a marked table area whose text is turned (turned lines lie in it, no upright text does)
+// as a sideways table: the area and its own rules are turned upright with that text as the search
+// above turns a frame, the table is built from the turned rules and filled there, and it joins
+// the page's table areas printed at the area. The turned lines it took leave the floating items
+// and the page's rules in the area are marked used. False, with the page as it was, when the
+// area's text is not turned or its rules make no table.
+bool BuildSidewaysMarkedTable(nsPDFData::CTextPage* page, const CPageArea& area,
+                              const RuleList& hRules, const RuleList& vRules);

@@ -4,7 +4,8 @@
 // plot's grid lines, framed panels of plots or pictures: chart_grids). A kept table takes
 // the text in its cells out of the page flow and marks the stretches of page rules it used, so
 // that those can leave the page's drawings afterwards and stay out of the picture crops. Areas the
-// user marked become tables as they are, rotated with the page first.
+// user marked become tables as they are, rotated with the page first; one over turned text is read
+// turned upright, as a table printed sideways is.
 #include "layout/tables/table_passes.h"
 
 #include <algorithm>
@@ -536,6 +537,10 @@ void DetectPreviewTables(nsPDFData::CTextPage* page) {
       BuildTableFrames(page->cachedHRules, page->cachedVRules, page->drawGroups);
   for (std::unique_ptr<CPageArea>& frame : frames) {
     std::unique_ptr<nsPDFData::CLogicTable> table = AcceptedBorderTable(*page, *frame);
+    // A table printed sideways is offered as its frame on the page, ruled as printed; marked so,
+    // a conversion reads it turned upright.
+    if (table == nullptr && ReadsAsSidewaysTable(*page, frame->rect))
+      table = BuildTableByBorders(*frame);
     if (table == nullptr) continue;
     frame->table = std::move(table);
     frame->page = page->pageNumber;
@@ -582,6 +587,7 @@ void BuildMarkedTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shap
   PageFills fills(nullptr);
   BuildPageFills(fills, page, shapes);
   for (std::unique_ptr<CPageArea>& area : copies) {
+    if (BuildSidewaysMarkedTable(page, *area, rules.h, rules.v)) continue;
     std::unique_ptr<nsPDFData::CLogicTable> table = BuildMarkedAreaTable(*area);
     if (table == nullptr) continue;
     area->table = std::move(table);

@@ -19,8 +19,9 @@ void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
 
 // The preview's detection: the page's ruled tables by the border builder, each accepted as in
 // DetectTables and appended to the page's table areas (numbered with the page's number), while
-// the page's text, drawings and rules stay as they are. The page's rules are split once per page
-// object into its cached rule lists.
+// the page's text, drawings and rules stay as they are. A frame whose turned text reads as a
+// table printed sideways is appended too, as the frame with its border-built grid on the page.
+// The page's rules are split once per page object into its cached rule lists.
 void DetectPreviewTables(nsPDFData::CTextPage* page);
 
 // Rebuilds the table of one area of a preview page: the area's rules are replaced by its borders
@@ -30,7 +31,8 @@ void AnalyzeTableArea(nsPDFData::CTextPage* page, CPageArea& area, const TableGr
 
 // Builds and fills the tables of the user's marked areas (copied, never changed), rotated first
 // by a rotation correction of 0, 90, 180 or 270. Areas whose rectangle or rules are not finite,
-// or that lie outside the page, are passed over.
+// or that lie outside the page, are passed over. An area over turned text and no upright text is
+// read turned upright (BuildSidewaysMarkedTable).
 void BuildMarkedTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
                        const std::vector<CPageArea*>& areas, int rotation);
 

@@ -56,57 +56,69 @@ const Rows kAbove = {{"Station", "Species", "Count"},
                      {"Cedar", "Raven", "14"},
                      {"Granite", "Heron", "7"}};
 
-TEST(SheetTableJoins, RepeatedHeaderRowsAreCountedWhereTheTablesAgree) {
-  struct Case {
-    const char* name;
-    Rows above;
-    Rows below;
-    std::vector<float> belowColumns;
-    int repeated;
-  };
-  const Case cases[] = {
+// A case of two tables, one ending a page and one beginning the next, and how many header rows
+// the second repeats.
+struct HeadCase {
+  const char* name;
+  Rows above;
+  Rows below;
+  std::vector<float> belowColumns;
+  int repeated;
+};
+
+// The cases both kinds of table share, their second table's columns where the first's are.
+std::vector<HeadCase> SharedHeadCases(const std::vector<float>& columns) {
+  return {
       {"one header row",
        kAbove,
        {{"Station", "Species", "Count"}, {"Quarry", "Gull", "3"}},
-       kColumns,
+       columns,
        1},
       {"two header rows",
        kAbove,
        {{"Station", "Species", "Count"}, {"Site", "Name", "Birds"}, {"Quarry", "Gull", "3"}},
-       kColumns,
+       columns,
        2},
-      {"columns a little off",
-       kAbove,
-       {{"Station", "Species", "Count"}, {"Quarry", "Gull", "3"}},
-       {67, 195, 323, 455},
-       1},
-      {"columns elsewhere",
-       kAbove,
-       {{"Station", "Species", "Count"}, {"Quarry", "Gull", "3"}},
-       {66, 180, 300, 454},
-       0},
       {"no header repeated",
        kAbove,
        {{"Quarry", "Gull", "3"}, {"Meadow", "Lark", "21"}},
-       kColumns,
+       columns,
        0},
-      {"a merged cell reaches below the repeat",
-       {{"Station", "Species", "Count"}, {"^", "Raven", "14"}, {"Granite", "Heron", "7"}},
-       {{"Station", "Species", "Count"}, {"^", "Gull", "3"}, {"Meadow", "Lark", "21"}},
-       kColumns,
-       0},
-      {"empty rows repeat nothing",
-       {{"", "", ""}, {"Cedar", "Raven", "14"}},
-       {{"", "", ""}, {"Quarry", "Gull", "3"}},
-       kColumns,
-       0},
-      {"each table keeps a row",
-       {{"Station", "Species", "Count"}, {"Cedar", "Raven", "14"}},
-       {{"Station", "Species", "Count"}, {"Cedar", "Raven", "14"}},
-       kColumns,
-       1},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(SheetTableJoins, RepeatedHeaderRowsAreCountedWhereTheTablesAgree) {
+  std::vector<HeadCase> cases = SharedHeadCases(kColumns);
+  cases.insert(
+      cases.end(),
+      {
+          {"columns a little off",
+           kAbove,
+           {{"Station", "Species", "Count"}, {"Quarry", "Gull", "3"}},
+           {67, 195, 323, 455},
+           1},
+          {"columns elsewhere",
+           kAbove,
+           {{"Station", "Species", "Count"}, {"Quarry", "Gull", "3"}},
+           {66, 180, 300, 454},
+           0},
+          {"a merged cell reaches below the repeat",
+           {{"Station", "Species", "Count"}, {"^", "Raven", "14"}, {"Granite", "Heron", "7"}},
+           {{"Station", "Species", "Count"}, {"^", "Gull", "3"}, {"Meadow", "Lark", "21"}},
+           kColumns,
+           0},
+          {"empty rows repeat nothing",
+           {{"", "", ""}, {"Cedar", "Raven", "14"}},
+           {{"", "", ""}, {"Quarry", "Gull", "3"}},
+           kColumns,
+           0},
+          {"each table keeps a row",
+           {{"Station", "Species", "Count"}, {"Cedar", "Raven", "14"}},
+           {{"Station", "Species", "Count"}, {"Cedar", "Raven", "14"}},
+           kColumns,
+           1},
+      });
+  for (const HeadCase& c : cases) {
     SCOPED_TRACE(c.name);
     NodeArena arena;
     const TableHead above = ReadTableHead(*MakeTable(arena, kColumns, c.above), 4);
@@ -147,46 +159,26 @@ GridTable MakeGrid(int before, const std::vector<float>& columns, const Rows& ro
 TEST(SheetTableJoins, TablesReadFromTheTextAreComparedFromTheirGrids) {
   const std::vector<float> columns = {72, 200, 330};
   const std::vector<float> moved = {72, 215, 330};
-  struct Case {
-    const char* name;
-    Rows above;
-    Rows below;
-    std::vector<float> belowColumns;
-    int repeated;
-  };
-  const Case cases[] = {
-      {"one header row",
-       kAbove,
-       {{"Station", "Species", "Count"}, {"Quarry", "Gull", "3"}},
-       columns,
-       1},
-      {"two header rows",
-       kAbove,
-       {{"Station", "Species", "Count"}, {"Site", "Name", "Birds"}, {"Quarry", "Gull", "3"}},
-       columns,
-       2},
-      {"header moved",
-       kAbove,
-       {{"Station", "Species", "Count"}, {"Quarry", "Gull", "3"}},
-       moved,
-       0},
-      {"no header repeated",
-       kAbove,
-       {{"Quarry", "Gull", "3"}, {"Meadow", "Lark", "21"}},
-       columns,
-       0},
-      {"an empty heading slot takes the next row's place",
-       {{"", "Species", "Count"}, {"Cedar", "Raven", "14"}},
-       {{"", "Species", "Count"}, {"Cedar", "Gull", "3"}, {"Meadow", "Lark", "21"}},
-       columns,
-       1},
-      {"a column empty in every leading row leaves the places unknown",
-       {{"Station", "Species", ""}, {"Cedar", "Raven", ""}},
-       {{"Station", "Species", ""}, {"Quarry", "Gull", ""}},
-       columns,
-       0},
-  };
-  for (const Case& c : cases) {
+  std::vector<HeadCase> cases = SharedHeadCases(columns);
+  cases.insert(cases.end(),
+               {
+                   {"header moved",
+                    kAbove,
+                    {{"Station", "Species", "Count"}, {"Quarry", "Gull", "3"}},
+                    moved,
+                    0},
+                   {"an empty heading slot takes the next row's place",
+                    {{"", "Species", "Count"}, {"Cedar", "Raven", "14"}},
+                    {{"", "Species", "Count"}, {"Cedar", "Gull", "3"}, {"Meadow", "Lark", "21"}},
+                    columns,
+                    1},
+                   {"a column empty in every leading row leaves the places unknown",
+                    {{"Station", "Species", ""}, {"Cedar", "Raven", ""}},
+                    {{"Station", "Species", ""}, {"Quarry", "Gull", ""}},
+                    columns,
+                    0},
+               });
+  for (const HeadCase& c : cases) {
     SCOPED_TRACE(c.name);
     GridEdgeTable aboveEdge, belowEdge;
     // The table above ends its page's grid under a line of prose; the one below begins its own.

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "app/core/convert_driver.h"
+#include "engine/doc_processor.h"
 #include "foundation/text.h"
+#include "pipeline/page_pipeline.h"
 #include "support/package_check.h"
 #include "support/pdf_fixture.h"
 #include "support/temp_dir.h"
@@ -808,6 +810,39 @@ class TableOutputs : public ::testing::Test {
     return fixture::ReadZip(WideToUtf8(outcome.outputPath));
   }
 
+  // The table areas the preview's detection offers on the first page of `pdf`.
+  static std::vector<std::shared_ptr<CPageArea>> DetectedAreas(const fs::path& pdf) {
+    CDocProcessor processor(WithoutFontManager{});
+    std::vector<std::shared_ptr<CPageArea>> areas;
+    if (processor.Open(Utf8ToWide(pdf.string()), "", "") < 1) return areas;
+    const std::unique_ptr<nsPDFData::CTextPage> page = DetectTablesPreview(processor, 1);
+    if (page == nullptr) return areas;
+    for (const CPageArea* area : page->tableAreas) areas.push_back(area->CopyForPage(1));
+    return areas;
+  }
+
+  // The first page of `pdf` converted with `areas` marked on it, detection off.
+  std::map<std::string, std::string> ConvertMarked(
+      const fs::path& pdf, Output output, const std::vector<std::shared_ptr<CPageArea>>& areas) {
+    CFileEntry entry;
+    entry.SetSourcePath(Utf8ToWide(pdf.string()));
+    entry.SetNumber(1);
+    entry.Options().format = output == Output::kWord ? kFormatDocx : kFormatXlsx;
+    CConversionJob job;
+    const TempDir& folder = *outputs_.emplace_back(std::make_unique<TempDir>());
+    EXPECT_TRUE(BuildConversionJob(entry, Utf8ToWide(folder.str()), u"All Pages", job));
+    job.sheetMethod = output == Output::kSheetByBorders ? kTablesByBorders : kTablesByDataStructure;
+    job.autoDetect = false;
+    job.pages = {1};
+    PageSettings marked;
+    marked.areas = areas;
+    job.pageSettings.assign(1, marked);
+    QuietControl control;
+    const JobOutcome outcome = driver_->ConvertJob(job, control);
+    EXPECT_EQ(outcome.result, kConvertDone);
+    return fixture::ReadZip(WideToUtf8(outcome.outputPath));
+  }
+
   // A PDF of a page per content, each with the fonts F1 and F2 (bold).
   fs::path DrawPages(const std::string& name, const std::vector<std::string>& contents) {
     PdfFixture pdf;
@@ -903,6 +938,43 @@ TEST_F(TableOutputs, ATablePrintedSidewaysIsWrittenUprightCellForCell) {
         EXPECT_EQ(WordTables(entries), std::vector<Grid>{kItems});
       } else {
         EXPECT_EQ(SheetTables(SheetGrid(entries)), std::vector<Grid>{kItems});
+      }
+    }
+  }
+}
+
+// The tables the preview's detection offers, marked and converted with detection off: a table
+// printed sideways (rising or falling) is read turned upright, and an upright ruled table reads
+// as it did, cell for cell in the workbook by both methods and in Word.
+TEST_F(TableOutputs, DetectedAreasMarkedOnThePageAreWrittenCellForCell) {
+  struct MarkedCase {
+    const char* name;
+    std::string content;
+    const Grid& table;
+  };
+  const MarkedCase cases[] = {
+      {"marked_rising",
+       Text(72, 740, "Landscape table below") +
+           fixture::TurnedTable(kItems, fixture::TurnedText::kRising),
+       kItems},
+      {"marked_falling",
+       Text(72, 740, "Landscape table below") +
+           fixture::TurnedTable(kItems, fixture::TurnedText::kFalling),
+       kItems},
+      {"marked_upright", WrappedGrid(), kWrappedGrid},
+  };
+  for (const MarkedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path pdf = Draw(c.name, c.content);
+    const std::vector<std::shared_ptr<CPageArea>> areas = DetectedAreas(pdf);
+    ASSERT_EQ(areas.size(), 1u);
+    for (const Output output : {Output::kSheetByBorders, Output::kSheetByData, Output::kWord}) {
+      const std::map<std::string, std::string> entries = ConvertMarked(pdf, output, areas);
+      EXPECT_TRUE(fixture::PackageProblems(entries).empty());
+      if (output == Output::kWord) {
+        EXPECT_EQ(WordTables(entries), std::vector<Grid>{c.table});
+      } else {
+        EXPECT_EQ(SheetTables(SheetGrid(entries)), std::vector<Grid>{c.table});
       }
     }
   }

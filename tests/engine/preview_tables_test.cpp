@@ -19,6 +19,7 @@
 #include "support/pdf_fixture.h"
 #include "support/table_spans.h"
 #include "support/temp_dir.h"
+#include "support/turned_table.h"
 #include "test_profiles.h"
 
 using nsPDFData::CTextPage;
@@ -176,6 +177,62 @@ TEST(PreviewTablesTest, PagesThatCannotBeBuiltGiveNoPage) {
         EXPECT_EQ(page->pageNumber, n);
       }
     }
+  }
+}
+
+// Where the page's turned words stand: each floating line's words' rectangles, in order.
+std::vector<std::string> TurnedWordPlaces(const CTextPage& page) {
+  std::vector<std::string> places;
+  for (const CFloatItem* item : page.floatItems) {
+    const nsPDFData::CTextLine* line = nsPDFData::AsLine(item->object.get());
+    if (line == nullptr) continue;
+    for (const nsPDFData::CTextBase* word : line->words) {
+      const RectF& r = word->rect;
+      places.push_back(std::to_string(r.x) + "," + std::to_string(r.y) + "," +
+                       std::to_string(r.width) + "," + std::to_string(r.height));
+    }
+  }
+  return places;
+}
+
+// A table printed sideways, its text rising or falling, is found as its frame on the page, ruled
+// as printed: its four rows stand across the page as four columns. The page keeps its turned
+// text where it was, for the conversion that reads the area turned upright.
+TEST(PreviewTablesTest, FindsATablePrintedSidewaysAsItsFrameOnThePage) {
+  const fixture::TurnedRows rows = {
+      {"a1", "b1", "c1"}, {"a2", "b2", "c2"}, {"a3", "b3", "c3"}, {"a4", "b4", "c4"}};
+  TempDir dir;
+  for (const fixture::TurnedText turn :
+       {fixture::TurnedText::kRising, fixture::TurnedText::kFalling}) {
+    const bool rising = turn == fixture::TurnedText::kRising;
+    SCOPED_TRACE(rising ? "rising" : "falling");
+    PdfFixture pdf;
+    const int n = pdf.AddPage("BT /F1 10 Tf 72 720 Td (Landscape table) Tj ET\n" +
+                              fixture::TurnedTable(rows, turn));
+    pdf.AddFont(n, "F1");
+    const auto path = dir.path() / (rising ? "rising.pdf" : "falling.pdf");
+    pdf.Save(path);
+    CDocProcessor processor(WithoutFontManager{});
+    ASSERT_EQ(Open(processor, path), 1);
+    const std::unique_ptr<CTextPage> prepared = PreparePreviewPage(processor, 1);
+    const std::unique_ptr<CTextPage> page = DetectTablesPreview(processor, 1);
+    ASSERT_NE(prepared, nullptr);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->tableAreas.size(), 1u);
+    const CPageArea& area = *page->tableAreas[0];
+    EXPECT_EQ(area.page, 1);
+    EXPECT_NEAR(area.rect.x, 200, 2);
+    EXPECT_NEAR(area.rect.y, 792 - 660, 2);
+    EXPECT_NEAR(area.rect.width, 72, 2);
+    EXPECT_NEAR(area.rect.height, 360, 2);
+    EXPECT_EQ(area.printedRect.width, 0);
+    ASSERT_NE(area.table, nullptr);
+    EXPECT_EQ(area.table->rowBounds.size(), 4u);
+    EXPECT_EQ(area.table->colBounds.size(), 5u);
+    EXPECT_EQ(area.hRules.size(), 4u);
+    EXPECT_EQ(area.vRules.size(), 5u);
+    EXPECT_FALSE(TurnedWordPlaces(*page).empty());
+    EXPECT_EQ(TurnedWordPlaces(*page), TurnedWordPlaces(*prepared));
   }
 }
 

@@ -5,6 +5,12 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "engine/doc_processor.h"
+#include "foundation/text.h"
+#include "support/pdf_fixture.h"
+#include "support/temp_dir.h"
+#include "support/turned_table.h"
+
 namespace {
 
 // Notifications from the detection thread, waited for without timing.
@@ -86,6 +92,35 @@ TEST(DetectionLoop, DestroyingAStartedLoopStopsAndJoinsIt) {
   const int afterJoin = detected;  // no thread is left to change it
   EXPECT_LE(afterJoin, 1000);
   EXPECT_EQ(detected, afterJoin);
+}
+
+// Detecting all tables offers a table printed sideways on a portrait page as a table area of its
+// page, beside an upright one.
+TEST(DetectPageTables, OffersATablePrintedSidewaysAsATableArea) {
+  TempDir dir;
+  PdfFixture pdf;
+  const int page = pdf.AddPage(
+      "0 0 0 RG 1 w 72 700 m 372 700 l S 72 740 m 372 740 l S 72 780 m 372 780 l S "
+      "72 700 m 72 780 l S 222 700 m 222 780 l S 372 700 m 372 780 l S "
+      "BT /F1 12 Tf 80 760 Td (North) Tj 150 0 Td (South) Tj -150 -40 Td (East) Tj ET\n" +
+      fixture::TurnedTable({{"a1", "b1"}, {"a2", "b2"}, {"a3", "b3"}}, fixture::TurnedText::kRising,
+                           200, 300));
+  pdf.AddFont(page, "F1");
+  const std::string path = (dir / "sideways.pdf").string();
+  pdf.Save(path);
+  CDocProcessor processor{WithoutFontManager{}};
+  ASSERT_EQ(processor.Open(Utf8ToWide(path), "", ""), 1);
+  const std::optional<PageAreas> areas = DetectPageTables(processor, 1);
+  ASSERT_TRUE(areas);
+  ASSERT_EQ(areas->size(), 2u);
+  const CPageArea& sideways = *areas->back();
+  EXPECT_EQ(sideways.page, 1);
+  EXPECT_EQ(sideways.kind, kAreaTable);
+  EXPECT_NEAR(sideways.rect.x, 200, 2);
+  EXPECT_NEAR(sideways.rect.y, 792 - 540, 2);
+  ASSERT_NE(sideways.table, nullptr);
+  EXPECT_EQ(sideways.table->colBounds.size(), 4u);
+  EXPECT_EQ(sideways.table->rowBounds.size(), 3u);
 }
 
 }  // namespace
