@@ -60,8 +60,8 @@ float ToFrameGrid(float edge) {
   return std::ceil(edge / kJustifiedFrameGrid) * kJustifiedFrameGrid;
 }
 
-// The natural width of the words from `first` up to the first blank: what a reader keeps
-// together at a line break.
+// The natural width of the leading words up to the first blank: what a reader keeps together
+// at a line break.
 float LeadingWordWidth(const std::vector<CTextWord*>& words, TextMeasureCallback callback) {
   float width = 0;
   for (CTextWord* word : words) {
@@ -86,8 +86,8 @@ float NextWordReach(CTextLine& line, CTextLine& next, TextMeasureCallback callba
          LeadingWordWidth(nextWords, callback);
 }
 
-// The full lines of a justified left-to-right paragraph, with the line after each; empty for
-// any other paragraph.
+// The lines holding words of a justified left-to-right paragraph (all but the last are full);
+// empty for any other paragraph.
 std::vector<CTextLine*> JustifiedLines(CTextLine& paragraph) {
   std::vector<CTextLine*> lines;
   // Right-to-left lines start at the right indent: their edge is where they start.
