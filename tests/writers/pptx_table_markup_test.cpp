@@ -1,13 +1,15 @@
 // Slide table markup in its small form: a line two cells share is written once, covered span
 // positions carry only their merge marks, solid lines carry no dash, the cells' text has no
-// indentation between its elements and their empty spacing paragraphs no end properties; the
-// table still follows the DrawingML schema.
+// indentation between its elements, their runs no black, other language or spelling mark, their
+// paragraphs no single spacing, and their empty spacing paragraphs no end properties; the table
+// still follows the DrawingML schema.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/package_check.h"
 #include "support/temp_dir.h"
@@ -92,9 +94,90 @@ TEST_F(SlideTableMarkup, CoveredPositionsAndTextCarryNothingExtra) {
   EXPECT_EQ(CountOf(xml, "<a:p><a:pPr><a:lnSpc><a:spcPts val=\"400\"/></a:lnSpc></a:pPr></a:p>"), 1)
       << xml;
   EXPECT_EQ(CountOf(xml, "endParaRPr"), 0) << xml;
+  // Single spacing is the cells' default.
+  EXPECT_EQ(CountOf(xml, "<a:lnSpc>"), 1) << xml;  // the spacing paragraph's
+  EXPECT_EQ(CountOf(xml, "<a:p><a:pPr marL=\"0\"></a:pPr><a:r>"), 7) << xml;
   for (const char* text : {"wide", "b", "tall", "d", "e", "f", "g"}) {
     EXPECT_EQ(CountOf(xml, std::string("<a:t>") + text + "</a:t>"), 1) << text;
   }
+}
+
+// The first paragraph of a cell made with text.
+nsPDFData::CTextLine& CellParagraph(CLogicCell& cell) {
+  auto* content = static_cast<nsPDFData::CTextLine*>(cell.content.get());
+  return *static_cast<nsPDFData::CTextLine*>(content->children.front());
+}
+
+// The words of a line.
+std::vector<nsPDFData::CTextWord*> LineWords(nsPDFData::CTextLine& line) {
+  std::vector<nsPDFData::CTextWord*> words;
+  for (nsPDFData::CTextBase* word : line.words) {
+    words.push_back(static_cast<nsPDFData::CTextWord*>(word));
+  }
+  return words;
+}
+
+// A cell's text is written without line breaks from the start, also where a run carries more
+// than the plain look (an underline with its fill, a link, a line break, a tab), and the blanks of
+// its text stay; its runs leave out black, the other language and the spelling mark, its
+// paragraphs single spacing. A text box written after it on the same slide keeps its indented
+// lines and every property.
+TEST(SlideCellText, IsCompactWhereATextBoxIsIndented) {
+  nsPDFData::CTextLine column{nsPDFData::kTextParagraph};
+  nsPDFData::CLogicTable& table = AddTable(column, {100, 140}, {50, 250});
+  CLogicCell& cell = AddCell(table, 1, 1, 1, 1, "see linked text");
+  nsPDFData::CTextLine& paragraph = CellParagraph(cell);
+  auto& line = *static_cast<nsPDFData::CTextLine*>(paragraph.children.front());
+  std::vector<nsPDFData::CTextWord*> words = LineWords(line);
+  ASSERT_EQ(words.size(), 3u);
+  words[0]->format.underline = 1;
+  words[0]->format.underlineKind = kUnderlineSingle;
+  words[0]->spacesAfter = 2;
+  words[1]->linkKind = kLinkWeb;
+  words[1]->linkText = u"example.org";
+  words[1]->spacesAfter = -1;  // the next word stands at a tab stop
+  words[2]->red = 1;           // a red word keeps its colour
+  line.endsWithBreak = true;
+  nsPDFData::CTextLine& second = fixture::AddLine(paragraph, fixture::Rect(50, 120, 200, 10));
+  fixture::AddWord(second, "more", fixture::Rect(50, 120, 30, 10), 10);
+
+  PptxJobContext job;
+  PptxSlideMarkup slide{job};
+  std::string xml;
+  slide.AppendTableXml(xml, table);
+  EXPECT_EQ(CountOf(xml, "\n"), 0) << xml;
+  EXPECT_EQ(CountOf(xml, "\t<"), 1) << xml;  // only the tab of the linked word's run text
+  EXPECT_EQ(CountOf(xml, "<a:br></a:br>"), 1) << xml;
+  EXPECT_EQ(
+      CountOf(xml, "<a:uFill><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:uFill>"), 1)
+      << xml;
+  EXPECT_EQ(CountOf(xml, "<a:hlinkClick r:id=\"rId2\"/></a:rPr>"), 1) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:t>see</a:t>"), 1) << xml;
+  // Black text, the other language and the spelling mark are what a cell's runs leave out.
+  EXPECT_EQ(CountOf(xml, "<a:rPr lang=\"en-US\" sz=\"1000\" u=\"sng\"><a:uFill>"), 1) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:srgbClr val=\"000000\"/>"), 1) << xml;  // the underline's
+  EXPECT_EQ(CountOf(xml, "<a:solidFill><a:srgbClr val=\"ff0000\"/></a:solidFill>"), 1) << xml;
+  EXPECT_EQ(CountOf(xml, "altLang"), 0) << xml;
+  EXPECT_EQ(CountOf(xml, "dirty"), 0) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:p><a:pPr hangingPunct=\"0\" marL=\"0\"><a:tabLst>"), 1) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:t>  </a:t>"), 1) << xml;
+
+  nsPDFData::CTextLine box{nsPDFData::kTextParagraph};
+  nsPDFData::CTextLine& boxParagraph = fixture::AddParagraph(box, fixture::Rect(50, 300, 200, 20));
+  fixture::AddWord(fixture::AddLine(boxParagraph, fixture::Rect(50, 300, 200, 10)), "see",
+                   fixture::Rect(50, 300, 30, 10), 10);
+  std::string boxXml;
+  slide.AppendParagraphsXml(boxXml, box, SlideParagraphsIn::kTextBox);
+  EXPECT_NE(boxXml.find("\n\t\t\t\t\t\t\t\t<a:latin typeface=\"Arial\"/>"), std::string::npos)
+      << boxXml;
+  EXPECT_NE(boxXml.find("\n\t\t\t\t\t<a:p>"), std::string::npos) << boxXml;
+  EXPECT_NE(boxXml.find("<a:pPr marL=\"0\""), std::string::npos) << boxXml;
+  EXPECT_NE(boxXml.find("<a:spcPct val=\"100000\"/>"), std::string::npos) << boxXml;
+  EXPECT_NE(
+      boxXml.find("<a:rPr lang=\"en-US\" altLang=\"zh-CN\" sz=\"1000\" dirty=\"0\">"
+                  "\n\t\t\t\t\t\t\t\t<a:solidFill>\n\t\t\t\t\t\t\t\t\t<a:srgbClr val=\"000000\"/>"),
+      std::string::npos)
+      << boxXml;
 }
 
 TEST_F(SlideTableMarkup, FollowsTheSchema) {

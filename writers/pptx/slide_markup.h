@@ -30,9 +30,6 @@ using PptxRelationshipList = std::vector<PptxRelationship>;
 // A text box of a slide: a page container, or a floating item's object (its text in one line,
 // or a table of its own).
 enum class SlideTextBox { kPageContainer, kFloating };
-// Where paragraphs go: a text box's body, whose first paragraph skips leading spacers, or a
-// table cell, which keeps its spacers and leaves room for a nested table.
-enum class SlideParagraphsIn { kTextBox, kTableCell };
 // Whether a word's run ends in a tab: the next word of its line stands at a tab stop.
 enum class SlideRunTab { kNone, kAfter };
 
@@ -92,7 +89,7 @@ class PptxSlideMarkup {
   void AppendParagraphsXml(std::string& xml, const nsPDFData::CTextLine& container,
                            SlideParagraphsIn place);
   void AppendParagraphXml(std::string& xml, bool first, const RectF& box,
-                          const nsPDFData::CTextLine& paragraph);
+                          const nsPDFData::CTextLine& paragraph, SlideParagraphsIn place);
   // A cell's paragraphs (at least one), added to `xml`.
   void AppendCellTextXml(std::string& xml, const CLogicCell& cell);
   // A word's run and the run of the blanks after it, added to `runs`.
@@ -124,7 +121,8 @@ std::string PptxRelationshipId(int number);
 enum class SpacerEnd { kMarked, kBare };
 // An empty paragraph whose exact line spacing is `height` points.
 std::string BuildSpacerParagraphXml(float height);
-void AppendSpacerParagraphXml(std::string& xml, float height, SpacerEnd end = SpacerEnd::kMarked);
+void AppendSpacerParagraphXml(std::string& xml, float height, SpacerEnd end,
+                              SlideParagraphsIn place);
 // True when the family is one of the Chinese faces whose runs are marked Chinese.
 bool IsEastAsianRunFont(const WString& fontName);
 

@@ -2,7 +2,10 @@
 // emphasis, lines, colour, font and web or mail link), and one run for the blanks after it,
 // which carries the word's underline or strike on only when the next word has the same, so the
 // line runs through between decorated words and stops after the last of them. Neighbouring runs
-// of the same look are joined into one.
+// of the same look are joined into one. A table cell's runs leave out what its text takes by
+// default or what changes nothing on the slide: black, the other language of the pair and the
+// mark that spelling was checked, which take a third of a run's properties, and a table of many
+// small cells has many runs.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -21,6 +24,9 @@ using nsPDFData::CTextWord;
 
 namespace {
 
+// The colour a table's text takes when its run names none: the presentation's default text
+// style gives the theme's first dark colour, which is black.
+constexpr char kDefaultTextColour[] = "000000";
 // Spacing closer to zero than this many points is not written.
 constexpr float kSpacingNoise = 0.01f;
 
@@ -60,13 +66,13 @@ std::string ChannelHex(double red, double green, double blue) {
                              static_cast<int>(blue));
 }
 
-void AppendColorXml(std::string& xml, int depth, const std::string& hex) {
-  xml += XmlLine<char>(depth);
-  xml += Utf8XmlElement("a:solidFill").Open();
-  xml += XmlLine<char>(depth + 1);
-  xml += Utf8XmlElement("a:srgbClr").Attr("val", hex).Empty();
-  xml += XmlLine<char>(depth);
-  xml += Utf8XmlElement("a:solidFill").Close();
+void AppendColorXml(std::string& xml, int depth, SlideParagraphsIn place, const std::string& hex) {
+  AppendSlideLine(xml, depth, place);
+  xml += "<a:solidFill>";
+  AppendSlideLine(xml, depth + 1, place);
+  AppendXmlTag(xml, "a:srgbClr").Attr("val", hex).Empty();
+  AppendSlideLine(xml, depth, place);
+  xml += "</a:solidFill>";
 }
 
 std::string TextColorHex(const CTextWord& word) {
@@ -74,13 +80,13 @@ std::string TextColorHex(const CTextWord& word) {
                     std::trunc(word.blue * 255));
 }
 
-void AppendUnderlineFillXml(std::string& xml, const CTextWord& word) {
+void AppendUnderlineFillXml(std::string& xml, SlideParagraphsIn place, const CTextWord& word) {
   const RgbColor color = word.format.underlineColor();
-  xml += XmlLine<char>(7);
-  xml += Utf8XmlElement("a:uFill").Open();
-  AppendColorXml(xml, 8, ChannelHex(color.red, color.green, color.blue));
-  xml += XmlLine<char>(7);
-  xml += Utf8XmlElement("a:uFill").Close();
+  AppendSlideLine(xml, 7, place);
+  xml += "<a:uFill>";
+  AppendColorXml(xml, 8, place, ChannelHex(color.red, color.green, color.blue));
+  AppendSlideLine(xml, 7, place);
+  xml += "</a:uFill>";
 }
 
 // The channels 0..255 of a colour as the markup writes them, each truncated.
@@ -92,7 +98,8 @@ void ColourChannels(double red, double green, double blue, int (&channels)[3]) {
 
 // The word's colour and faces (and its underline's fill when `underlineFill`) as markup, made
 // again only when they differ from the last run's.
-const std::string& LookXml(RunLookMarkup& look, const CTextWord& word, bool underlineFill) {
+const std::string& LookXml(RunLookMarkup& look, SlideParagraphsIn place, const CTextWord& word,
+                           bool underlineFill) {
   int colour[3];
   ColourChannels(std::trunc(word.red * 255), std::trunc(word.green * 255),
                  std::trunc(word.blue * 255), colour);
@@ -102,7 +109,7 @@ const std::string& LookXml(RunLookMarkup& look, const CTextWord& word, bool unde
     ColourChannels(color.red, color.green, color.blue, underlineColour);
   }
   const CharFormat& format = word.format;
-  if (look.made && std::equal(colour, colour + 3, look.colour) &&
+  if (look.made && look.place == place && std::equal(colour, colour + 3, look.colour) &&
       look.underlineFill == underlineFill &&
       std::equal(underlineColour, underlineColour + 3, look.underlineColour) &&
       look.faceOrigin == format.faceOrigin && look.faceClass == format.faceClass &&
@@ -110,6 +117,7 @@ const std::string& LookXml(RunLookMarkup& look, const CTextWord& word, bool unde
     return look.xml;
   }
   look.made = true;
+  look.place = place;
   std::copy(colour, colour + 3, look.colour);
   look.underlineFill = underlineFill;
   std::copy(underlineColour, underlineColour + 3, look.underlineColour);
@@ -119,42 +127,46 @@ const std::string& LookXml(RunLookMarkup& look, const CTextWord& word, bool unde
   std::string& xml = look.xml;
   xml.clear();
   const std::string font = EscapeXmlAttributeToUtf8(format.fontName);
-  AppendColorXml(xml, 8, TextColorHex(word));
-  if (underlineFill) AppendUnderlineFillXml(xml, word);
-  xml += XmlLine<char>(8);
+  const std::string colourHex = TextColorHex(word);
+  if (place == SlideParagraphsIn::kTextBox || colourHex != kDefaultTextColour) {
+    AppendColorXml(xml, 8, place, colourHex);
+  }
+  if (underlineFill) AppendUnderlineFillXml(xml, place, word);
+  AppendSlideLine(xml, 8, place);
   xml += TextFontXml("a:latin", font, word);
-  xml += XmlLine<char>(8);
-  xml += Utf8XmlElement("a:ea").Attr("typeface", font).Empty();
+  AppendSlideLine(xml, 8, place);
+  AppendXmlTag(xml, "a:ea").Attr("typeface", font).Empty();
   return xml;
-}
-
-// A line break and `depth` tabs, appended.
-void AppendLine(std::string& xml, int depth) {
-  xml += '\n';
-  xml.append(static_cast<std::size_t>(depth), '\t');
 }
 
 // Opens the properties element of a word's run or of the blanks after it on a line of its own
 // in `xml`; its attributes follow, then Open() and EndRunPropertiesXml.
-XmlTagAppender StartRunPropertiesXml(std::string& xml) {
-  AppendLine(xml, 7);
+XmlTagAppender StartRunPropertiesXml(std::string& xml, SlideParagraphsIn place) {
+  AppendSlideLine(xml, 7, place);
   return AppendXmlTag(xml, "a:rPr");
 }
 
 // The rest of the properties: the word's colour, the underline's fill when `underlineFill`, the
 // faces and `extra` (a link), and the element's end, appended piece by piece: a slide of many
 // short runs builds these for every word.
-void EndRunPropertiesXml(std::string& xml, RunLookMarkup& look, const CTextWord& word,
-                         bool underlineFill, std::string_view extra) {
-  xml += LookXml(look, word, underlineFill);
+void EndRunPropertiesXml(std::string& xml, SlideParagraphsIn place, RunLookMarkup& look,
+                         const CTextWord& word, bool underlineFill, std::string_view extra) {
+  xml += LookXml(look, place, word, underlineFill);
   xml += extra;
-  AppendLine(xml, 7);
+  AppendSlideLine(xml, 7, place);
   AppendXmlClose(xml, "a:rPr");
 }
 
-void Language(XmlTagAppender& properties, bool eastAsian) {
-  properties.Attr("lang", eastAsian ? "zh-CN" : "en-US")
-      .Attr("altLang", eastAsian ? "en-US" : "zh-CN");
+// The run's language; a text box's runs also name the other language of the pair.
+void Language(XmlTagAppender& properties, SlideParagraphsIn place, bool eastAsian) {
+  properties.Attr("lang", eastAsian ? "zh-CN" : "en-US");
+  if (place == SlideParagraphsIn::kTextBox)
+    properties.Attr("altLang", eastAsian ? "en-US" : "zh-CN");
+}
+
+// A text box's runs are marked as checked for spelling; a cell's leave the mark out.
+void CheckedMark(XmlTagAppender& properties, SlideParagraphsIn place) {
+  if (place == SlideParagraphsIn::kTextBox) properties.Attr("dirty", 0);
 }
 
 void Decoration(XmlTagAppender& properties, const CTextWord& word) {
@@ -170,19 +182,26 @@ void Decoration(XmlTagAppender& properties, const CTextWord& word) {
 
 // Appends a run's markup to `xml` piece by piece: a slide of many short runs would otherwise
 // build each run as a chain of temporary strings before copying it in.
-void AppendRunXml(std::string& xml, const std::string& properties, const std::string& text) {
-  AppendLine(xml, 6);
+void AppendRunXml(std::string& xml, SlideParagraphsIn place, const std::string& properties,
+                  const std::string& text) {
+  AppendSlideLine(xml, 6, place);
   xml += "<a:r>";
   xml += properties;
-  AppendLine(xml, 7);
+  AppendSlideLine(xml, 7, place);
   xml += "<a:t>";
   xml += text;
   xml += "</a:t>";
-  AppendLine(xml, 6);
+  AppendSlideLine(xml, 6, place);
   xml += "</a:r>";
 }
 
 }  // namespace
+
+void AppendSlideLine(std::string& xml, int depth, SlideParagraphsIn place) {
+  if (place == SlideParagraphsIn::kTableCell) return;
+  xml += '\n';
+  xml.append(static_cast<std::size_t>(depth), '\t');
+}
 
 SlideRun& SlideRuns::Next() {
   next_.properties.clear();
@@ -203,7 +222,8 @@ void SlideRuns::AddNext() {
 
 void SlideRuns::AddBreak() {
   Flush();
-  xml_ += XmlLine<char>(6) + Utf8XmlElement("a:br").Wrap("");
+  AppendSlideLine(xml_, 6, place_);
+  xml_ += "<a:br></a:br>";
 }
 
 void SlideRuns::MoveTo(std::string& xml) {
@@ -214,7 +234,7 @@ void SlideRuns::MoveTo(std::string& xml) {
 
 void SlideRuns::Flush() {
   if (!hasPending_) return;
-  AppendRunXml(xml_, pending_.properties, pending_.text);
+  AppendRunXml(xml_, place_, pending_.properties, pending_.text);
   hasPending_ = false;
 }
 
@@ -229,8 +249,8 @@ void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const 
                                  SlideRunTab tab) {
   lastRunEastAsian = IsEastAsianRunFont(word.format.fontName);
   SlideRun& run = runs.Next();
-  XmlTagAppender properties = StartRunPropertiesXml(run.properties);
-  Language(properties, lastRunEastAsian);
+  XmlTagAppender properties = StartRunPropertiesXml(run.properties, runs.Place());
+  Language(properties, runs.Place(), lastRunEastAsian);
   properties.Attr("sz", pptx::FontSizeText(word.format.size));
   if (std::fabs(word.charSpacing) > kSpacingNoise) {
     properties.Attr("spc", pptx::CharSpacingText(word.charSpacing));
@@ -238,7 +258,7 @@ void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const 
   if (word.format.bold) properties.Attr("b", 1);
   if (word.format.italic) properties.Attr("i", 1);
   Decoration(properties, word);
-  properties.Attr("dirty", 0);
+  CheckedMark(properties, runs.Place());
   properties.Open();
   // Web and mail links only: a page link stays plain text on a slide.
   std::string link;
@@ -246,10 +266,11 @@ void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const 
     const int id = LinkRelationship(word.linkKind == kLinkWeb ? PptxRelationshipKind::kWebLink
                                                               : PptxRelationshipKind::kMailLink,
                                     EscapeXmlAttributeToUtf8(word.linkText));
-    link = XmlLine<char>(8) +
-           Utf8XmlElement("a:hlinkClick").Attr("r:id", PptxRelationshipId(id)).Empty();
+    AppendSlideLine(link, 8, runs.Place());
+    AppendXmlTag(link, "a:hlinkClick").Attr("r:id", PptxRelationshipId(id)).Empty();
   }
-  EndRunPropertiesXml(run.properties, runs.Look(), word, word.format.underline != 0, link);
+  EndRunPropertiesXml(run.properties, runs.Place(), runs.Look(), word, word.format.underline != 0,
+                      link);
   AppendEscapedXmlMarkupToUtf8(run.text, word.text);
   if (tab == SlideRunTab::kAfter) run.text.push_back('\t');
   runs.AddNext();
@@ -258,8 +279,8 @@ void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const 
 void PptxSlideMarkup::AddSpaceRun(SlideRuns& runs, bool lastRunEastAsian, bool sameFormatAsNext,
                                   const CTextWord& word) const {
   SlideRun& run = runs.Next();
-  XmlTagAppender properties = StartRunPropertiesXml(run.properties);
-  Language(properties, lastRunEastAsian);
+  XmlTagAppender properties = StartRunPropertiesXml(run.properties, runs.Place());
+  Language(properties, runs.Place(), lastRunEastAsian);
   properties.Attr("sz", pptx::FontSizeText(word.format.size));
   if (std::fabs(word.spaceSpacing()) > kSpacingNoise) {
     properties.Attr("spc", pptx::CharSpacingText(word.spaceSpacing()));
@@ -267,10 +288,10 @@ void PptxSlideMarkup::AddSpaceRun(SlideRuns& runs, bool lastRunEastAsian, bool s
   if (word.format.bold) properties.Attr("b", 1);
   if (word.format.italic) properties.Attr("i", 1);
   if (sameFormatAsNext) Decoration(properties, word);
-  properties.Attr("dirty", 0);
+  CheckedMark(properties, runs.Place());
   properties.Open();
   // The same faces as a word's run, so that blanks between words of one look join their run.
-  EndRunPropertiesXml(run.properties, runs.Look(), word,
+  EndRunPropertiesXml(run.properties, runs.Place(), runs.Look(), word,
                       sameFormatAsNext && word.format.underline != 0, {});
   const int blanks = word.spacesAfter > 0 ? word.spacesAfter : 0;
   run.text.append(static_cast<std::size_t>(blanks), ' ');

@@ -7,11 +7,22 @@
 #include "foundation/text.h"
 #include "model/char_format.h"
 
+// Where paragraphs go: a text box's body, whose first paragraph skips leading spacers, or a
+// table cell, which keeps its spacers and leaves room for a nested table. A text box's markup
+// puts every element on a line of its own, indented by its depth; a table cell's is written
+// without line breaks and its runs leave out what the table's text takes by default, as a table
+// of many small cells would otherwise spend most of its bytes on them. A reader skips both.
+enum class SlideParagraphsIn { kTextBox, kTableCell };
+
+// A line break and `depth` tabs at the end of `xml` in a text box; nothing in a table cell.
+void AppendSlideLine(std::string& xml, int depth, SlideParagraphsIn place);
+
 // The colour and faces of the last run's properties as markup, with what they were made from:
 // neighbouring runs mostly share them, and a slide of many short runs would otherwise build them
 // again for every word and every blank.
 struct RunLookMarkup {
   bool made = false;
+  SlideParagraphsIn place = SlideParagraphsIn::kTextBox;
   int colour[3] = {0, 0, 0};
   bool underlineFill = false;
   int underlineColour[3] = {0, 0, 0};
@@ -38,6 +49,10 @@ class SlideRuns {
   void AddNext();
   // Appends a line break; the runs on either side of it are never joined.
   void AddBreak();
+  // Where the runs stand, which sets how their markup is written; set before a paragraph's
+  // first run.
+  void SetPlace(SlideParagraphsIn place) { place_ = place; }
+  SlideParagraphsIn Place() const { return place_; }
   // Adds the paragraph's run markup to `xml`; the runs are empty after it, and keep their room
   // for the next paragraph.
   void MoveTo(std::string& xml);
@@ -51,5 +66,6 @@ class SlideRuns {
   SlideRun pending_;
   SlideRun next_;
   bool hasPending_ = false;
+  SlideParagraphsIn place_ = SlideParagraphsIn::kTextBox;
   RunLookMarkup look_;
 };

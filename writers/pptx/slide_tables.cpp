@@ -5,9 +5,10 @@
 // by that neighbour. Every grid row is written and every grid position holds a cell, so the table
 // always matches its grid, also where the table passes left a gap. A table's markup is most of a
 // slide's bytes, so cells carry nothing a reader takes by default: no solid dash, no indentation
-// between the elements of their text, and no properties where a span covers them.
-#include <algorithm>
+// between the elements of their text (it is written without), and no properties where a span
+// covers them.
 #include <string>
+#include <string_view>
 
 #include "foundation/markup.h"
 #include "foundation/text.h"
@@ -30,11 +31,6 @@ constexpr std::string_view kCellPropertiesStart =
 constexpr std::string_view kFillerCell =
     "<a:tc><a:txBody><a:bodyPr/><a:p/></a:txBody>"
     "<a:tcPr marL=\"0\" marR=\"0\" marT=\"0\" marB=\"0\"/></a:tc>";
-// The end and the start of an element's tag, and the start tag of a run's text, whose blanks are
-// text.
-constexpr char kTagEnd = '>';
-constexpr char kTagStart = '<';
-constexpr std::string_view kRunTextStart = "<a:t>";
 
 void AppendColorFillXml(std::string& xml, double red, double green, double blue) {
   xml += "<a:solidFill><a:srgbClr val=\"";
@@ -176,36 +172,6 @@ void AppendCellPropertiesXml(std::string& xml, const CLogicCell& cell, const Wri
   }
 }
 
-// Takes the line breaks and indentation that the text writers put between elements out of `xml`
-// from `from` on: a reader skips them, and in a table of many small cells they are a good part of
-// the bytes. A break is taken only between a tag's end and the next tag's start, and never right
-// after a run's text starts, so the blanks of a run's text stay.
-void RemoveIndentation(std::string& xml, std::size_t from) {
-  std::size_t out = from;
-  std::size_t in = from;
-  while (in < xml.size()) {
-    std::size_t lineBreak = xml.find('\n', in);
-    if (lineBreak == std::string::npos) lineBreak = xml.size();
-    if (out != in) std::copy(xml.begin() + in, xml.begin() + lineBreak, xml.begin() + out);
-    out += lineBreak - in;
-    in = lineBreak;
-    if (in == xml.size()) break;
-    std::size_t next = in + 1;
-    while (next < xml.size() && xml[next] == '\t') ++next;
-    const bool betweenTags =
-        out > 0 && xml[out - 1] == kTagEnd && next < xml.size() && xml[next] == kTagStart;
-    const bool inRunText =
-        out >= kRunTextStart.size() &&
-        xml.compare(out - kRunTextStart.size(), kRunTextStart.size(), kRunTextStart) == 0;
-    if (betweenTags && !inRunText) {
-      in = next;
-    } else {
-      xml[out++] = xml[in++];
-    }
-  }
-  xml.resize(out);
-}
-
 }  // namespace
 
 std::string DrawingDashName(DashClass dash) {
@@ -284,9 +250,7 @@ void PptxSlideMarkup::AppendTableXml(std::string& xml, const nsPDFData::CLogicTa
       }
       if (AppendCellStartXml(xml, *cell, r + 1, c + 1)) continue;  // covered by a span
       xml += kCellBodyStart;
-      const std::size_t text = xml.size();
       AppendCellTextXml(xml, *cell);
-      RemoveIndentation(xml, text);
       xml += kCellBodyEnd;
       AppendCellPropertiesXml(xml, *cell, SidesToWrite(grid, *cell), lines);
       xml += "</a:tc>";

@@ -10,6 +10,7 @@
 
 #include "foundation/markup.h"
 #include "foundation/text.h"
+#include "foundation/xml_append.h"
 #include "writers/pptx/pptx_units.h"
 #include "writers/pptx/slide_markup.h"
 
@@ -31,6 +32,9 @@ constexpr int kRotationSnap = 2;
 constexpr float kOffsetNoise = 0.95f;
 // Rotation is written in 60000ths of a degree.
 constexpr int kAngleUnitsPerDegree = 60000;
+// Single line spacing as a spacing percentage writes it: a table cell's text takes it by default,
+// as the presentation's text style names no spacing.
+constexpr std::string_view kSingleSpacingPercent = "100000";
 // A table cell without text holds one small blank so that its row keeps its height.
 constexpr char kEmptyCellParagraph[] =
     "<a:p><a:pPr><a:lnSpc><a:spcPct val=\"100000\"/></a:lnSpc></a:pPr><a:r><a:rPr "
@@ -38,9 +42,11 @@ constexpr char kEmptyCellParagraph[] =
     "val=\"000000\"/></a:solidFill><a:latin typeface=\"Times New Roman\"/><a:ea "
     "typeface=\"Times New Roman\"/></a:rPr><a:t> </a:t></a:r></a:p>";
 
-// A new line indented `depth` levels, then `markup`, at the end of `xml`.
-void AppendOnLine(std::string& xml, int depth, std::string_view markup) {
-  AppendXmlLine(xml, depth);
+// A new line indented `depth` levels (none in a table cell), then `markup`, at the end of
+// `xml`.
+void AppendOnLine(std::string& xml, int depth, std::string_view markup,
+                  SlideParagraphsIn place = SlideParagraphsIn::kTextBox) {
+  AppendSlideLine(xml, depth, place);
   xml += markup;
 }
 
@@ -131,48 +137,49 @@ std::string OffsetExtentXml(int depth, const BoxGeometry& g) {
              .Empty();
 }
 
-// The paragraph's line spacing, added to `xml`.
-void AppendLineSpacingXml(std::string& xml, const CTextLine& paragraph) {
-  AppendOnLine(xml, 7, "<a:lnSpc>");
-  AppendXmlLine(xml, 8);
+// The paragraph's line spacing, added to `xml`; nothing for a table cell's single spacing, which
+// its text takes by default.
+void AppendLineSpacingXml(std::string& xml, const CTextLine& paragraph, SlideParagraphsIn place) {
+  bool percent = true;
+  std::string value;
   switch (paragraph.lineSpacingRule()) {
-    case nsPDFData::kLineRuleSingle:
-      Utf8XmlElement("a:spcPct").Attr("val", pptx::SpacingPercentText(100)).EmptyTo(xml);
-      break;
+    case nsPDFData::kLineRuleSingle: value = pptx::SpacingPercentText(100); break;
     case nsPDFData::kLineRuleMultiple:
-      Utf8XmlElement("a:spcPct")
-          .Attr("val", pptx::SpacingPercentText(paragraph.lineSpacing / 12 * 100))
-          .EmptyTo(xml);
+      value = pptx::SpacingPercentText(paragraph.lineSpacing / 12 * 100);
       break;
     default:
-      Utf8XmlElement("a:spcPts")
-          .Attr("val", pptx::SpacingPointsText(paragraph.lineSpacing))
-          .EmptyTo(xml);
+      percent = false;
+      value = pptx::SpacingPointsText(paragraph.lineSpacing);
       break;
   }
-  AppendOnLine(xml, 7, "</a:lnSpc>");
+  if (place == SlideParagraphsIn::kTableCell && percent && value == kSingleSpacingPercent) return;
+  AppendOnLine(xml, 7, "<a:lnSpc>", place);
+  AppendSlideLine(xml, 8, place);
+  AppendXmlTag(xml, percent ? "a:spcPct" : "a:spcPts").Attr("val", value).Empty();
+  AppendOnLine(xml, 7, "</a:lnSpc>", place);
 }
 
 }  // namespace
 
 std::string BuildSpacerParagraphXml(float height) {
   std::string xml;
-  AppendSpacerParagraphXml(xml, height);
+  AppendSpacerParagraphXml(xml, height, SpacerEnd::kMarked, SlideParagraphsIn::kTextBox);
   return xml;
 }
 
-void AppendSpacerParagraphXml(std::string& xml, float height, SpacerEnd end) {
-  AppendOnLine(xml, 5, "<a:p>");
-  AppendOnLine(xml, 6, "<a:pPr>");
-  AppendOnLine(xml, 7, "<a:lnSpc>");
-  AppendXmlLine(xml, 8);
+void AppendSpacerParagraphXml(std::string& xml, float height, SpacerEnd end,
+                              SlideParagraphsIn place) {
+  AppendOnLine(xml, 5, "<a:p>", place);
+  AppendOnLine(xml, 6, "<a:pPr>", place);
+  AppendOnLine(xml, 7, "<a:lnSpc>", place);
+  AppendSlideLine(xml, 8, place);
   Utf8XmlElement("a:spcPts").Attr("val", pptx::SpacingPointsText(height)).EmptyTo(xml);
-  AppendOnLine(xml, 7, "</a:lnSpc>");
-  AppendOnLine(xml, 6, "</a:pPr>");
+  AppendOnLine(xml, 7, "</a:lnSpc>", place);
+  AppendOnLine(xml, 6, "</a:pPr>", place);
   if (end == SpacerEnd::kMarked) {
-    AppendOnLine(xml, 5, "<a:endParaRPr lang=\"en-US\" dirty=\"0\" smtClean=\"0\"/>");
+    AppendOnLine(xml, 5, "<a:endParaRPr lang=\"en-US\" dirty=\"0\" smtClean=\"0\"/>", place);
   }
-  AppendOnLine(xml, 4, "</a:p>");
+  AppendOnLine(xml, 4, "</a:p>", place);
 }
 
 void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& container,
@@ -186,20 +193,20 @@ void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& con
     if (const nsPDFData::CLogicTable* nested = inCell ? HeldTable(*child) : nullptr) {
       // A slide table cannot hold a table: the nested table stands in a frame of its own over
       // this room kept in the cell (see AppendNestedTableFramesXml).
-      AppendSpacerParagraphXml(xml, nested->rect.height, SpacerEnd::kBare);
+      AppendSpacerParagraphXml(xml, nested->rect.height, SpacerEnd::kBare, place);
     } else if (inCell && child->isSpacer) {
-      AppendSpacerParagraphXml(xml, child->lineSpacing, SpacerEnd::kBare);
+      AppendSpacerParagraphXml(xml, child->lineSpacing, SpacerEnd::kBare, place);
     } else {
-      AppendParagraphXml(xml, leading, box, *child);
+      AppendParagraphXml(xml, leading, box, *child, place);
     }
     leading = false;
   }
 }
 
 void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const RectF& box,
-                                         const CTextLine& paragraph) {
+                                         const CTextLine& paragraph, SlideParagraphsIn place) {
   if (paragraph.isSpacer) {
-    AppendSpacerParagraphXml(xml, paragraph.lineSpacing);
+    AppendSpacerParagraphXml(xml, paragraph.lineSpacing, SpacerEnd::kMarked, place);
     return;
   }
   const std::vector<const CTextLine*> lines = ChildLines(paragraph);
@@ -207,6 +214,7 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   // The runs are gathered before the paragraph's properties, which depend on where its lines
   // start and on its tabs; the slide's one run buffer keeps its room from paragraph to paragraph.
   SlideRuns& runs = paragraphRuns_;
+  runs.SetPlace(place);
   std::vector<float> tabStops;
   float firstOffset = 0, secondOffset = 0;
   for (std::size_t l = 0; l < lines.size(); ++l) {
@@ -260,33 +268,33 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   }
   if (firstOffset != 0) properties.Attr("indent", pptx::TextIndentText(firstOffset));
   if (const char* align = AlignmentValue(paragraph.alignment)) properties.Attr("algn", align);
-  AppendOnLine(xml, 5, "<a:p>");
-  AppendXmlLine(xml, 6);
+  AppendOnLine(xml, 5, "<a:p>", place);
+  AppendSlideLine(xml, 6, place);
   properties.OpenTo(xml);
-  AppendLineSpacingXml(xml, paragraph);
+  AppendLineSpacingXml(xml, paragraph, place);
   if (!first && paragraph.spaceBefore > kOffsetNoise) {
-    AppendOnLine(xml, 7, "<a:spcBef>");
-    AppendXmlLine(xml, 8);
+    AppendOnLine(xml, 7, "<a:spcBef>", place);
+    AppendSlideLine(xml, 8, place);
     Utf8XmlElement("a:spcPts")
         .Attr("val", pptx::SpacingPointsText(paragraph.spaceBefore))
         .EmptyTo(xml);
-    AppendOnLine(xml, 7, "</a:spcBef>");
+    AppendOnLine(xml, 7, "</a:spcBef>", place);
   }
   if (!tabStops.empty()) {
-    AppendOnLine(xml, 7, "<a:tabLst>");
+    AppendOnLine(xml, 7, "<a:tabLst>", place);
     for (float stop : tabStops) {
-      AppendXmlLine(xml, 8);
+      AppendSlideLine(xml, 8, place);
       Utf8XmlElement("a:tab")
           .Attr("pos", pptx::PointsToEmuText(stop))
           .Attr("algn", "l")
           .EmptyTo(xml);
     }
-    AppendOnLine(xml, 7, "</a:tabLst>");
+    AppendOnLine(xml, 7, "</a:tabLst>", place);
   }
-  AppendXmlLine(xml, 6);
+  AppendSlideLine(xml, 6, place);
   properties.CloseTo(xml);
   runs.MoveTo(xml);
-  AppendOnLine(xml, 4, "</a:p>");
+  AppendOnLine(xml, 4, "</a:p>", place);
 }
 
 void PptxSlideMarkup::AppendCellTextXml(std::string& xml, const CLogicCell& cell) {
