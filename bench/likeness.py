@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""How much a Word conversion looks like its source: each PDF is converted to .docx by the given
-pdfprobe, the document is printed back to PDF by LibreOffice, source and print are rendered by
-pdftoppm at 30 dpi in gray, and the share of the source's dark pixels that are dark at the same
-place in the print is reported, with both page counts, the conversion time and how many of the
-source's lines the print starts more than 2 pt away or lacks (line_starts.py).
+"""How much a Word conversion looks like its source: each PDF is converted to .docx (or to the
+format LIKENESS_FORMAT names: rtf, doc) by the given pdfprobe, the document is printed back to
+PDF by LibreOffice, source and print are rendered by pdftoppm at 30 dpi in gray, and the share
+of the source's dark pixels that are dark at the same place in the print is reported, with both
+page counts, the conversion time and how many of the source's lines the print starts more than
+2 pt away or lacks (line_starts.py).
 
   bench/likeness.py PDFPROBE FILE.pdf...
 
@@ -25,6 +26,8 @@ import line_starts
 RENDER_DPI = 30
 # A gray level below this (of 255) is ink.
 DARK_LEVEL = 128
+# The output format converted and printed back: one a word processor reads.
+FORMAT = os.environ.get("LIKENESS_FORMAT", "docx")
 # Longest wait for one conversion or print.
 TOOL_TIMEOUT_SECONDS = 600
 
@@ -85,11 +88,11 @@ def likeness(probe, pdf, work, number):
     folder = os.path.join(work, "%d-%s" % (number, name))
     os.makedirs(folder)
     started = time.monotonic()
-    run(probe, "convert", "--format", "docx", "--out", folder, pdf)
+    run(probe, "convert", "--format", FORMAT, "--out", folder, pdf)
     seconds = time.monotonic() - started
-    docx = os.path.join(folder, name + ".docx")
+    document = os.path.join(folder, name + "." + FORMAT)
     run("soffice", "-env:UserInstallation=file://%s/profile" % work, "--headless", "--convert-to",
-        "pdf", "--outdir", os.path.join(folder, "print"), docx)
+        "pdf", "--outdir", os.path.join(folder, "print"), document)
     printed = os.path.join(folder, "print", name + ".pdf")
     source_pages = render(pdf, folder, "source")
     output_pages = render(printed, folder, "output")

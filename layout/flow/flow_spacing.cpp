@@ -205,14 +205,24 @@ void KeepBlankBeforeBreak(CTextLine& paragraph) {
   if (last != nullptr && last->spacesAfter == 0) last->spacesAfter = 1;
 }
 
+// A justified paragraph's part whose indent was set from its column's justified edge: one of
+// several lines; a single line takes no right indent whatever room its column has.
+bool HasJustifiedIndent(const CTextLine& paragraph) {
+  return paragraph.alignment == nsPDFData::kAlignJustify && paragraph.children.size() > 1;
+}
+
 // A justified paragraph joined across a column break keeps the room of both its parts: each
 // column's frame counts the indent from its own right side, and the line before the break,
-// its column's last until the join, becomes a full line that needs its edge too.
-void KeepRoomAcrossBreak(CTextLine& ending, const CTextLine& column, float goingRightIndent,
-                         TextMeasureCallback callback) {
-  float indent = std::min(ending.rightIndent, goingRightIndent);
+// its column's last until the join, needs room for its text. That line is fitted already (its
+// letter spacing and blanks take it to the PDF's width) and a line break ends it, so the end
+// of its painted text is all it needs. A part that was a single line brings no indent of its
+// own: taking its zero would give the other part's lines the column's whole width, and their
+// words would wrap where the PDF did not wrap them.
+void KeepRoomAcrossBreak(CTextLine& ending, bool endingIndented, const CTextLine& column,
+                         float goingRightIndent) {
+  float indent = endingIndented ? std::min(ending.rightIndent, goingRightIndent) : goingRightIndent;
   if (CTextLine* before = LineBeforeBreak(ending)) {
-    const float edge = JustifiedLineEdge(*before, callback);
+    const float edge = JustifiedLineEdge(*before, nullptr);
     if (edge > 0) indent = std::min(indent, std::max(0.0f, RightOf(column.rect) - edge));
   }
   ending.rightIndent = indent;
@@ -220,7 +230,7 @@ void KeepRoomAcrossBreak(CTextLine& ending, const CTextLine& column, float going
 
 // Joins the paragraphs that run on from the foot of a column into the top of the next one; the
 // join keeps both pieces' lines as they were fitted, and the justification of either.
-void JoinAcrossColumnBreaks(CTextLine* block, TextMeasureCallback callback) {
+void JoinAcrossColumnBreaks(CTextLine* block) {
   std::vector<CTextLine*> columns;
   for (CTextBase* c : block->children) columns.push_back(static_cast<CTextLine*>(c));
   for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
@@ -231,11 +241,12 @@ void JoinAcrossColumnBreaks(CTextLine* block, TextMeasureCallback callback) {
     if (going->spaceBefore > kLevelColumnTop) continue;
     const nsPDFData::ParagraphAlignment goingAlignment = going->alignment;
     const float goingRightIndent = going->rightIndent;
+    const bool endingIndented = ending != nullptr && HasJustifiedIndent(*ending);
     JoinParagraphsAcrossColumns({columns[i], columns[i + 1]});
     if (ending == nullptr || !nsPDFData::ColumnEndsInsideParagraph(*columns[i])) continue;
     if (goingAlignment == nsPDFData::kAlignJustify) {
       ending->alignment = nsPDFData::kAlignJustify;
-      KeepRoomAcrossBreak(*ending, *columns[i], goingRightIndent, callback);
+      KeepRoomAcrossBreak(*ending, endingIndented, *columns[i], goingRightIndent);
     }
     KeepBlankBeforeBreak(*ending);
   }
@@ -305,7 +316,7 @@ void LayoutFlowSpacing(CTextPage* page, FlowTarget target) {
   for (CTextBase* b : page->blocks) {
     CTextLine* block = nsPDFData::AsLine(b);
     if (block == nullptr || !block->framesColumns) continue;
-    JoinAcrossColumnBreaks(block, s.callback);
+    JoinAcrossColumnBreaks(block);
     ShiftIndentsToFrame(page, *block);
     break;
   }

@@ -4,10 +4,17 @@
 // natural width in the output fonts. The furthest of these, rounded out to the frame grid, is
 // the column's edge; lines then spread by the reader's justification end where the PDF ends
 // them, and none is broken where the PDF did not break it.
+// A line broken at a blank also bounds the edge from above: the PDF's frame had no room for the
+// next line's first word after it, so an edge reaching that far would let the reader pull the
+// word up and set every later line of the paragraph one word off. Where the rounded edge comes
+// within a reader's rounding of that reach, the measures cannot tell the two apart, and the page
+// is trusted instead: the edge goes just past the furthest painted text, where the frame that
+// held every full line and kept every next word down lay, and no nearer the reach than halfway.
 #include "layout/flow/justified_room.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "layout/flow/flow_measure.h"
 #include "layout/flow/line_measure.h"
@@ -20,6 +27,13 @@ namespace {
 // Room given beyond a line's natural width where that passes its painted text (points): lengths
 // are written in whole twips and readers round glyph advances their own way.
 constexpr float kRoomOverNatural = 0.25f;
+// How much wider or narrower (points) a sum of measured advances over a line may come out than
+// the reader sets it: readers round each kerned advance to their own units. An edge this close
+// to a next word's reach may let the word up.
+constexpr float kReachUncertainty = 0.5f;
+// How far (points) a justifying printer's frame lies past the furthest end of its lines' painted
+// text: its lines end a little short of the frame, by its rounding and its glyph origins.
+constexpr float kPaintedFrameInset = 0.3f;
 // Percent of a word's natural width at which its horizontal scale leaves it.
 constexpr float kFullScalePercent = 100;
 
@@ -46,6 +60,46 @@ float ToFrameGrid(float edge) {
   return std::ceil(edge / kJustifiedFrameGrid) * kJustifiedFrameGrid;
 }
 
+// The natural width of the leading words up to the first blank: what a reader keeps together
+// at a line break.
+float LeadingWordWidth(const std::vector<CTextWord*>& words, TextMeasureCallback callback) {
+  float width = 0;
+  for (CTextWord* word : words) {
+    width += WordWidth(*word, callback);
+    if (word->spacesAfter != 0) break;
+  }
+  return width;
+}
+
+// Where the next line's first word would end were it set after the line's last word and one
+// plain blank; no bound (infinity) where the line does not end at a blank or either line cannot
+// be measured.
+float NextWordReach(CTextLine& line, CTextLine& next, TextMeasureCallback callback) {
+  constexpr float kNoBound = std::numeric_limits<float>::infinity();
+  const std::vector<CTextWord*> words = WordsOf(&line);
+  const std::vector<CTextWord*> nextWords = WordsOf(&next);
+  if (callback == nullptr || words.empty() || nextWords.empty() || words.back()->spacesAfter <= 0)
+    return kNoBound;
+  const float natural = NaturalLineWidth(line, callback);
+  if (natural < 0) return kNoBound;
+  return line.rect.x + natural + MeasureSpace(words.back(), callback).width +
+         LeadingWordWidth(nextWords, callback);
+}
+
+// The lines holding words of a justified left-to-right paragraph (all but the last are full);
+// empty for any other paragraph.
+std::vector<CTextLine*> JustifiedLines(CTextLine& paragraph) {
+  std::vector<CTextLine*> lines;
+  // Right-to-left lines start at the right indent: their edge is where they start.
+  if (paragraph.alignment != nsPDFData::kAlignJustify || paragraph.rightToLeft) return lines;
+  for (nsPDFData::CTextBase* child : paragraph.children) {
+    CTextLine* line = nsPDFData::AsLine(child);
+    if (line != nullptr && line->kind == nsPDFData::kTextLine && !line->words.empty())
+      lines.push_back(line);
+  }
+  return lines;
+}
+
 }  // namespace
 
 float JustifiedLineEdge(CTextLine& line, TextMeasureCallback callback) {
@@ -69,19 +123,20 @@ float NaturalLineWidth(CTextLine& line, TextMeasureCallback callback) {
 }
 
 float JustifiedEdge(const std::vector<CTextLine*>& paragraphs, TextMeasureCallback callback) {
-  float edge = 0;
+  float need = 0;     // the furthest a full line needs, before rounding
+  float painted = 0;  // the furthest a full line's text reaches on the page
+  float reach = std::numeric_limits<float>::infinity();  // the nearest next word's reach
   for (CTextLine* paragraph : paragraphs) {
-    // Right-to-left lines start at the right indent: their edge is where they start.
-    if (paragraph->alignment != nsPDFData::kAlignJustify || paragraph->rightToLeft) continue;
-    std::vector<CTextLine*> lines;
-    for (nsPDFData::CTextBase* child : paragraph->children) {
-      CTextLine* line = nsPDFData::AsLine(child);
-      if (line != nullptr && line->kind == nsPDFData::kTextLine && !line->words.empty())
-        lines.push_back(line);
-    }
+    const std::vector<CTextLine*> lines = JustifiedLines(*paragraph);
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-      edge = std::max(edge, JustifiedLineEdge(*lines[i], callback));
+      need = std::max(need, LineNeed(*lines[i], callback));
+      painted = std::max(painted, LineNeed(*lines[i], nullptr));
+      reach = std::min(reach, NextWordReach(*lines[i], *lines[i + 1], callback));
     }
   }
-  return edge;
+  if (need <= 0) return 0;
+  const float edge = ToFrameGrid(need);
+  // A reach inside the painted text disagrees with the page: the measures are kept.
+  if (edge < reach - kReachUncertainty || painted >= reach) return edge;
+  return std::min(painted + kPaintedFrameInset, (painted + reach) / 2);
 }

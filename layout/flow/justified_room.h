@@ -26,7 +26,8 @@ float NaturalLineWidth(nsPDFData::CTextLine& line, TextMeasureCallback callback)
 float JustifiedLineEdge(nsPDFData::CTextLine& line, TextMeasureCallback callback);
 
 // The right edge that the justified paragraphs among `paragraphs` (one column's, formatted and
-// aligned) share: the furthest JustifiedLineEdge of their full lines; 0 when none is justified.
-// Without a callback only the text's ends count.
+// aligned) share: the furthest JustifiedLineEdge of their full lines, unless that comes near
+// where a full line's next word would reach after it; then just past the furthest painted text.
+// 0 when none is justified. Without a callback only the text's ends count.
 float JustifiedEdge(const std::vector<nsPDFData::CTextLine*>& paragraphs,
                     TextMeasureCallback callback);

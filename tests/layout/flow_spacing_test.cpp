@@ -269,3 +269,57 @@ TEST(LayoutFlowSpacing, SlidesKeepTheirColumnsOnThePage) {
     EXPECT_FLOAT_EQ(block->children.front()->rect.x, 0);
   }
 }
+
+namespace {
+
+// A heading above two columns. The left column's last paragraph is a single line at its foot
+// that runs on into the right column: three full lines and a short one there. The right
+// column's lines hold the blank painted after their last word, as many PDFs paint it, so the
+// column reaches a blank's width past its text.
+PageBuilder SingleLineRunningOn() {
+  PageBuilder b;
+  b.RawLine("Heading", 72, 70, {.firstItem = 0});
+  const char* left[] = {"alpha beta gamma delta one", "alpha beta gamma delta two", "alpha end.",
+                        "alpha beta gamma delta and"};
+  for (int i = 0; i < 4; ++i)
+    b.RawLine(left[i], 72, 100 + kLinePitch * static_cast<float>(i), {.firstItem = 10 + i * 10});
+  const char* right[] = {"carry on with words here", "keep up with words there",
+                         "then on with words there", "till the end."};
+  for (int i = 0; i < 4; ++i) {
+    CTextLine* line = b.RawLine(right[i], 320, 100 + kLinePitch * static_cast<float>(i),
+                                {.firstItem = 100 + i * 10});
+    line->rect.width += FakeWidth(" ", 10);
+  }
+  BuildWordFlow(b.page());
+  LayoutFlowSpacing(b.page(), FlowTarget::kWord);
+  return b;
+}
+
+}  // namespace
+
+TEST(LayoutFlowSpacing, SingleLineRunningOnKeepsTheNextColumnsJustifiedEdge) {
+  PageBuilder b = SingleLineRunningOn();
+  CTextLine* section = nullptr;
+  for (CTextBase* node : b.page()->blocks) {
+    CTextLine* block = nsPDFData::AsLine(node);
+    if (block != nullptr && block->framesColumns) section = block;
+  }
+  ASSERT_NE(section, nullptr);
+  ASSERT_EQ(section->children.size(), 2u);
+  std::vector<CTextLine*> left = Paragraphs(section->children.front());
+  ASSERT_FALSE(left.empty());
+  CTextLine* joined = left.back();
+  std::vector<CTextLine*> lines;
+  for (CTextBase* l : joined->children) lines.push_back(nsPDFData::AsLine(l));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_TRUE(lines[1]->opensNextColumn);
+  EXPECT_EQ(joined->alignment, nsPDFData::kAlignJustify);
+  // The carried lines' room ends at their own edge, not at the column's: a single line brought
+  // no indent of its own.
+  const CTextBase* rightColumn = section->children.back();
+  const float room = RightOf(rightColumn->rect) - joined->rightIndent;
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    EXPECT_GE(room, lines[i]->rect.x + NaturalLineWidth(*lines[i], FakeMeasure)) << i;
+    EXPECT_LT(room, RightOf(nsPDFData::AsWord(lines[i]->words.back())->rect) + 1) << i;
+  }
+}

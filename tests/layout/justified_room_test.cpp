@@ -90,6 +90,48 @@ TEST(JustifiedRoomEdge, ColumnSharesTheFurthestEdgeAndRightToLeftTakesNone) {
   EXPECT_NEAR(JustifiedEdge({narrow, wide}, &FakeMeasure), 272, 0.001);
 }
 
+// A full line whose four words end, as painted, at `paintedEnd` (natural width 207.5 from 72:
+// 279.5), broken at a blank before the paragraph's ragged last line, which opens with
+// `nextWord` (5 pt a letter, and 2.5 pt for the blank before it).
+CTextLine* BrokenParagraph(float paintedEnd, bool blankAtBreak, const char* nextWord) {
+  CTextLine* full = WideLine(100, (paintedEnd - kLeft - 48) / 3, kDoc, false);
+  nsPDFData::AsWord(full->words.back())->spacesAfter = blankAtBreak ? 1 : 0;
+  nsPDFData::CTextWord* end = MakeWord("end.", kLeft + 60, 112);
+  end->spacesAfter = 0;
+  CTextLine* next = MakeLine({MakeWord(nextWord, kLeft, 112), end});
+  CTextLine* paragraph = MakeContainer(nsPDFData::kTextFormattedParagraph, {full, next});
+  paragraph->alignment = kJustify;
+  return paragraph;
+}
+
+struct ReachCase {
+  const char* name;
+  float paintedEnd;
+  bool blankAtBreak;
+  const char* nextWord;
+  float expected;
+};
+
+// With "a" next, the next word would reach 279.5 + 2.5 + 5 = 287.
+const ReachCase kReachCases[] = {
+    {"a long next word leaves the rounded edge", 286.6f, true, "abcdefghij", 287},
+    {"an edge near the next word's reach goes just past the painted text", 286.4f, true, "a",
+     286.7f},
+    {"and no nearer the reach than halfway", 286.6f, true, "a", 286.8f},
+    {"a line ending without a blank sets no bound", 286.6f, false, "a", 287},
+    {"a reach inside the painted text keeps the measured edge", 287.2f, true, "a", 287.5f},
+};
+
+class JustifiedReach : public ::testing::TestWithParam<ReachCase> {};
+
+TEST_P(JustifiedReach, EdgeStaysShortOfTheNextLinesFirstWord) {
+  const ReachCase& c = GetParam();
+  CTextLine* paragraph = BrokenParagraph(c.paintedEnd, c.blankAtBreak, c.nextWord);
+  EXPECT_NEAR(JustifiedEdge({paragraph}, &FakeMeasure), c.expected, 0.01) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JustifiedReach, ::testing::ValuesIn(kReachCases));
+
 TEST(JustifiedRoomWidth, NaturalWidthCountsScaleSpacingAndBlanksBetweenWords) {
   CTextLine* line = WideLine(100, 50, kDoc, false);
   EXPECT_FLOAT_EQ(NaturalLineWidth(*line, &FakeMeasure), 207.5f);
