@@ -4,6 +4,7 @@
 // properties deeper still. The helpers here build the paragraph frame every block shares.
 #include "foundation/markup.h"
 #include "foundation/wstring.h"
+#include "foundation/xml_append.h"
 
 namespace docx {
 
@@ -47,6 +48,17 @@ inline std::string ParagraphXml(const std::string& properties, const std::string
   xml += content;
   AppendParagraphClose(xml);
   return xml;
+}
+
+// Line spacing of `lineTwips` exactly, nothing before or after, added to the end of `out`.
+inline void AppendExactSpacing(std::string& out, int lineTwips) {
+  AppendXmlLine(out, kPropertyDepth);
+  AppendXmlTag(out, "w:spacing")
+      .Attr("w:before", "0")
+      .Attr("w:after", "0")
+      .Attr("w:line", lineTwips)
+      .Attr("w:lineRule", "exact")
+      .Empty();
 }
 
 // Line spacing of `lineTwips` exactly, nothing before or after.

@@ -133,6 +133,7 @@ std::string BuildContinuousSectPrXml(float height, float leftIndent, bool afterF
 // A page without sections: its bookmark paragraph and one section of the page's size.
 std::string BuildPageSectPrXml(int position, float pageWidth, float pageHeight, bool notLastPage);
 std::string BuildSpacerParagraphXml(float height, float leftIndent, ColumnStart start);
+void AppendSpacerParagraph(std::string& out, float height, float leftIndent, ColumnStart start);
 std::string BuildGapRunXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next);
 std::string BuildTabRunXml();
 std::string BuildUnderlineXml(const nsPDFData::CTextWord& word);

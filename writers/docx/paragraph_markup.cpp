@@ -291,12 +291,20 @@ void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector
   }
 }
 
+void AppendSpacerParagraph(std::string& out, float height, float leftIndent, ColumnStart start) {
+  docx::AppendParagraphOpen(out);
+  docx::AppendExactSpacing(out, PointsToTwips(height));
+  AppendXmlLine(out, kPropertyDepth);
+  AppendXmlTag(out, "w:ind").Attr("w:left", PointsToTwips(leftIndent)).Attr("w:right", "0").Empty();
+  docx::AppendParagraphPropertiesEnd(out);
+  if (start == ColumnStart::kNextColumn) out += ColumnBreakXml();
+  docx::AppendParagraphClose(out);
+}
+
 std::string BuildSpacerParagraphXml(float height, float leftIndent, ColumnStart start) {
-  const std::string properties =
-      docx::ExactSpacingXml(Twips(height)) + XmlLine<char>(kPropertyDepth) +
-      Utf8XmlElement("w:ind").Attr("w:left", Twips(leftIndent)).Attr("w:right", "0").Empty();
-  return docx::ParagraphXml(properties,
-                            start == ColumnStart::kNextColumn ? ColumnBreakXml() : std::string());
+  std::string xml;
+  AppendSpacerParagraph(xml, height, leftIndent, start);
+  return xml;
 }
 
 std::string DocxPageMarkup::BuildCellContentXml(const CLogicCell& cell) {

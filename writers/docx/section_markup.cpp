@@ -170,14 +170,30 @@ std::string BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block, bool
 std::string BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
                                      bool notLastOfDocument, float pageWidth, float pageHeight,
                                      const nsPDFData::ColumnFrameMargins* frame) {
-  const std::string margins =
-      frame != nullptr ? MarginsXml(frame) : docx::PageMarginsXml(UnsignedTwips(leftIndent));
-  const std::string sectPr = docx::SectionPropertiesXml(
-      TypeXml(afterFirst) + docx::PageSizeXml(pageWidth, pageHeight) + margins);
+  std::string xml;
+  AppendSpacerParagraph(xml, height, 0, ColumnStart::kSameColumn);
   // The document's last section sits in the body itself: a trailing section break would open
   // one more, empty section and thus a blank page.
-  return BuildSpacerParagraphXml(height, 0, ColumnStart::kSameColumn) +
-         (notLastOfDocument ? WrapInParagraph(sectPr) : sectPr);
+  if (notLastOfDocument) {
+    docx::AppendParagraphOpen(xml);
+    docx::AppendExactSpacing(xml, kSectionBreakLineTwips);
+  }
+  docx::AppendSectionPropertiesOpen(xml);
+  if (afterFirst) {
+    AppendXmlLine(xml, kSubPropertyDepth);
+    AppendXmlTag(xml, "w:type").Attr("w:val", "continuous").Empty();
+  }
+  docx::AppendPageSize(xml, pageWidth, pageHeight);
+  if (frame != nullptr)
+    docx::AppendPageMargins(xml, UnsignedTwips(frame->left), UnsignedTwips(frame->right));
+  else
+    docx::AppendPageMargins(xml, UnsignedTwips(leftIndent));
+  docx::AppendSectionPropertiesClose(xml);
+  if (notLastOfDocument) {
+    docx::AppendParagraphPropertiesEnd(xml);
+    docx::AppendParagraphClose(xml);
+  }
+  return xml;
 }
 
 std::string BuildPageSectPrXml(int position, float pageWidth, float pageHeight, bool notLastPage) {
@@ -232,7 +248,7 @@ std::string DocxPageMarkup::BuildColumnXml(const nsPDFData::CTextLine& column, C
     if (line == nullptr) continue;
     const ColumnStart lineStart = first ? start : ColumnStart::kSameColumn;
     if (line->isSpacer) {
-      xml += BuildSpacerParagraphXml(line->lineSpacing, line->leftIndent, lineStart);
+      AppendSpacerParagraph(xml, line->lineSpacing, line->leftIndent, lineStart);
     } else {
       xml += BuildParagraphXml(*line, lineStart, holder);
     }

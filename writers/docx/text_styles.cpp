@@ -14,6 +14,15 @@ constexpr char kStylePrefix[] = "BodyText";
 
 int TextLength(const nsPDFData::CTextWord& word) { return static_cast<int>(word.text.size()); }
 
+// Whether LookOfWord gives the two words one look, told from their own fields without writing
+// the look out: most words share the look of the word before them.
+bool SameLook(const nsPDFData::CTextWord& a, const nsPDFData::CTextWord& b) {
+  const auto channel = [](double value) { return static_cast<int>(255 * value); };
+  return RunHalfPoints(a.format.size) == RunHalfPoints(b.format.size) &&
+         channel(a.red) == channel(b.red) && channel(a.green) == channel(b.green) &&
+         channel(a.blue) == channel(b.blue) && a.format.fontFamily == b.format.fontFamily;
+}
+
 }  // namespace
 
 bool TextLook::operator<(const TextLook& other) const {
@@ -35,14 +44,21 @@ TextLook LookOfWord(const nsPDFData::CTextWord& word) {
 bool DominantLook(const nsPDFData::CTextLine& paragraph, TextLook& look) {
   std::map<TextLook, int> counts;
   std::vector<TextLook> order;
+  // The word counted last and its look's count (map nodes stay where they are).
+  const nsPDFData::CTextWord* previous = nullptr;
+  int* previousCount = nullptr;
   auto count = [&](const nsPDFData::CTextLine& line) {
     for (const nsPDFData::CTextBase* item : line.words) {
       const nsPDFData::CTextWord* word = nsPDFData::AsWord(item);
       if (word == nullptr) continue;
-      TextLook wordLook = LookOfWord(*word);
-      auto [it, added] = counts.emplace(wordLook, 0);
-      if (added) order.push_back(std::move(wordLook));
-      it->second += TextLength(*word);
+      if (previous == nullptr || !SameLook(*previous, *word)) {
+        TextLook wordLook = LookOfWord(*word);
+        auto [it, added] = counts.emplace(wordLook, 0);
+        if (added) order.push_back(std::move(wordLook));
+        previousCount = &it->second;
+      }
+      previous = word;
+      *previousCount += TextLength(*word);
     }
   };
   count(paragraph);
