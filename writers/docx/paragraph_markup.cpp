@@ -179,8 +179,8 @@ void AppendTextParagraphProperties(std::string& out, const nsPDFData::CTextLine&
 // column break inside a paragraph ragged. The first part ends its last line with a line break,
 // so that it is justified as it is in the PDF; the second starts with the column break, with no
 // space before it and no first-line indent.
-std::string DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragraph,
-                                             ColumnStart start) {
+void DocxPageMarkup::AppendTextParagraph(std::string& out, const nsPDFData::CTextLine& paragraph,
+                                         ColumnStart start) {
   const bool columnBreak = start == ColumnStart::kNextColumn;
   ParagraphLook paragraphLook;
   TextLook look;
@@ -214,7 +214,7 @@ std::string DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragra
     BuildLineRuns(*line, tabStops, paragraphLook.eastAsian, parts.back(), inherited, !beforeBreak);
   }
   paragraphLook.tabStops = &tabStops;
-  std::string xml;
+  std::string& xml = out;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const bool first = i == 0;
     const std::string runs = parts[i].Take();
@@ -232,28 +232,37 @@ std::string DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragra
     xml += runs;
     docx::AppendParagraphClose(xml);
   }
-  return xml;
 }
 
 static bool IsEmptyContainer(const nsPDFData::CTextLine& paragraph) {
   return paragraph.children.empty() && paragraph.words.empty();
 }
 
+void DocxPageMarkup::AppendParagraphXml(std::string& out, const nsPDFData::CTextLine& paragraph,
+                                        ColumnStart start, TextHolder holder) {
+  if (const auto* table = dynamic_cast<const nsPDFData::CLogicTable*>(&paragraph)) {
+    AppendLogicTableXml(out, *table, holder);
+    return;
+  }
+  if (IsEmptyContainer(paragraph)) return;
+  if (const nsPDFData::CLogicTable* table = OnlyTable(paragraph)) {
+    AppendLogicTableXml(out, *table, holder);
+    return;
+  }
+  AppendTextParagraph(out, paragraph, start);
+}
+
 std::string DocxPageMarkup::BuildParagraphXml(const nsPDFData::CTextLine& paragraph,
                                               ColumnStart start, TextHolder holder) {
-  if (const auto* table = dynamic_cast<const nsPDFData::CLogicTable*>(&paragraph)) {
-    return BuildLogicTableXml(*table, holder);
-  }
-  if (IsEmptyContainer(paragraph)) return std::string();
-  if (const nsPDFData::CLogicTable* table = OnlyTable(paragraph)) {
-    return BuildLogicTableXml(*table, holder);
-  }
-  return TextParagraphXml(paragraph, start);
+  std::string xml;
+  AppendParagraphXml(xml, paragraph, start, holder);
+  return xml;
 }
 
 std::string DocxPageMarkup::BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph) {
-  if (IsEmptyContainer(paragraph)) return std::string();
-  return TextParagraphXml(paragraph, ColumnStart::kSameColumn);
+  std::string xml;
+  if (!IsEmptyContainer(paragraph)) AppendTextParagraph(xml, paragraph, ColumnStart::kSameColumn);
+  return xml;
 }
 
 void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector<int>& tabStops,

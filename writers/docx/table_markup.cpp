@@ -181,9 +181,17 @@ void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const st
 
 std::string DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, TextHolder holder,
                                           const std::vector<float>& columnBoundaries) const {
+  std::string xml;
+  AppendTableXml(xml, grid, holder, columnBoundaries);
+  return xml;
+}
+
+void DocxPageMarkup::AppendTableXml(std::string& out, const DocxTableTextGrid& grid,
+                                    TextHolder holder,
+                                    const std::vector<float>& columnBoundaries) const {
   // A row is written only where a cell starts in its first column; a table needs one row.
   const auto written = [](const std::string& rowProperties) { return !rowProperties.empty(); };
-  if (std::none_of(grid.rowTexts.begin(), grid.rowTexts.end(), written)) return std::string();
+  if (std::none_of(grid.rowTexts.begin(), grid.rowTexts.end(), written)) return;
 
   const float left = columnBoundaries.empty() ? 0.0f : columnBoundaries[0];
   docx::PropertyChildren<TablePart> properties;
@@ -214,8 +222,10 @@ std::string DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, TextHol
                        .Empty();
   }
   // The table is written from the outside in: each cell's markup is copied once, into it.
-  std::string xml = "<w:tbl>" + Utf8XmlElement("w:tblPr").Wrap(properties.Markup()) +
-                    Utf8XmlElement("w:tblGrid").Wrap(gridColumns);
+  std::string& xml = out;
+  xml += "<w:tbl>";
+  xml += Utf8XmlElement("w:tblPr").Wrap(properties.Markup());
+  xml += Utf8XmlElement("w:tblGrid").Wrap(gridColumns);
   for (int u = 0; u < grid.rows; ++u) {
     if (!written(grid.rowTexts[u])) continue;
     xml += "<w:tr>";
@@ -225,11 +235,17 @@ std::string DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, TextHol
     xml += "</w:tr>";
   }
   xml += "</w:tbl>";
-  return xml;
 }
 
 std::string DocxPageMarkup::BuildLogicTableXml(const nsPDFData::CLogicTable& table,
                                                TextHolder holder) {
+  std::string xml;
+  AppendLogicTableXml(xml, table, holder);
+  return xml;
+}
+
+void DocxPageMarkup::AppendLogicTableXml(std::string& out, const nsPDFData::CLogicTable& table,
+                                         TextHolder holder) {
   const int rows = static_cast<int>(table.rowBounds.size()) - 1;
   const int columns = static_cast<int>(table.colBounds.size()) - 1;
   DocxTableTextGrid grid(rows, columns);
@@ -243,5 +259,5 @@ std::string DocxPageMarkup::BuildLogicTableXml(const nsPDFData::CLogicTable& tab
     pageLeftOffset_ = pageLeft;
     BuildTableCellXml(*cell, grid, content, table.colBounds, table.rowBounds);
   }
-  return BuildTableXml(grid, holder, table.colBounds);
+  AppendTableXml(out, grid, holder, table.colBounds);
 }

@@ -41,7 +41,44 @@ TextLook LookOfWord(const nsPDFData::CTextWord& word) {
   return look;
 }
 
+namespace {
+
+// The paragraph's words, the bare line's own first, then those of each line, in order.
+template <class Visit>
+void ForEachWord(const nsPDFData::CTextLine& paragraph, Visit visit) {
+  const auto words = [&](const nsPDFData::CTextLine& line) {
+    for (const nsPDFData::CTextBase* item : line.words) {
+      if (const nsPDFData::CTextWord* word = nsPDFData::AsWord(item)) visit(*word);
+    }
+  };
+  words(paragraph);
+  for (const nsPDFData::CTextBase* child : paragraph.children) {
+    if (const nsPDFData::CTextLine* line = nsPDFData::AsLine(child)) words(*line);
+  }
+}
+
+// The first word of a paragraph whose words all have one look; null when they have several
+// looks or there are no words.
+const nsPDFData::CTextWord* OnlyLookWord(const nsPDFData::CTextLine& paragraph) {
+  const nsPDFData::CTextWord* first = nullptr;
+  bool alike = true;
+  ForEachWord(paragraph, [&](const nsPDFData::CTextWord& word) {
+    if (first == nullptr)
+      first = &word;
+    else if (alike && !SameLook(*first, word))
+      alike = false;
+  });
+  return alike ? first : nullptr;
+}
+
+}  // namespace
+
 bool DominantLook(const nsPDFData::CTextLine& paragraph, TextLook& look) {
+  // Most paragraphs are in one look, which then wins without counting.
+  if (const nsPDFData::CTextWord* only = OnlyLookWord(paragraph)) {
+    look = LookOfWord(*only);
+    return true;
+  }
   std::map<TextLook, int> counts;
   std::vector<TextLook> order;
   // The word counted last and its look's count (map nodes stay where they are).
