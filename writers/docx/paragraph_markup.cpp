@@ -214,23 +214,22 @@ void DocxPageMarkup::AppendTextParagraph(std::string& out, const nsPDFData::CTex
     BuildLineRuns(*line, tabStops, paragraphLook.eastAsian, parts.back(), inherited, !beforeBreak);
   }
   paragraphLook.tabStops = &tabStops;
-  std::string& xml = out;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const bool first = i == 0;
     const std::string runs = parts[i].Take();
-    xml.reserve(xml.size() + runs.size() + kParagraphFrameBytes);
-    docx::AppendParagraphOpen(xml);
+    out.reserve(out.size() + runs.size() + kParagraphFrameBytes);
+    docx::AppendParagraphOpen(out);
     // A paragraph that opens with a column break keeps no space before it either: some readers
     // take the break as the paragraph's own and set the whole paragraph, space and all, at the
     // top of the next column, below where that column's text starts.
-    AppendTextParagraphProperties(xml, paragraph, paragraphLook,
+    AppendTextParagraphProperties(out, paragraph, paragraphLook,
                                   first && !columnBreak ? paragraph.spaceBefore : 0,
                                   first ? paragraph.firstLineIndent : 0);
     // The blank after the indents is part of the text Word has always been given.
-    xml += ' ';
-    docx::AppendParagraphPropertiesEnd(xml);
-    xml += runs;
-    docx::AppendParagraphClose(xml);
+    out += ' ';
+    docx::AppendParagraphPropertiesEnd(out);
+    out += runs;
+    docx::AppendParagraphClose(out);
   }
 }
 
