@@ -22,8 +22,6 @@ namespace {
 
 // A fill whose three channels are all lighter than this is left out: it is the page's white.
 constexpr double kNearWhiteChannel = 225;
-// The table style that draws nothing of its own, so the cells' own borders and fills show.
-constexpr char kPlainTableStyle[] = "{2D5ABB26-0587-4C30-8999-92F81FD0307C}";
 // The start and end of a cell's text body: its body properties are required, a list style is not.
 constexpr std::string_view kCellBodyStart = "<a:txBody><a:bodyPr/>";
 constexpr std::string_view kCellBodyEnd = "</a:txBody>";
@@ -152,8 +150,8 @@ TableLine LineOf(const CLogicCell& cell, int side) {
                    color.blue};
 }
 
-// The line most of the table's cell sides draw, when taking it from a style makes the cells'
-// markup smaller than writing every line (each shared line once); null otherwise.
+// The line most of the table's cell sides draw, found when taking it from a style makes the
+// cells' markup smaller than writing every line (each shared line once).
 struct CommonTableLine {
   bool found = false;
   TableLine line;
@@ -354,7 +352,7 @@ void PptxSlideMarkup::AppendTableXml(std::string& xml, const nsPDFData::CLogicTa
   }
   const CommonTableLine common = ChooseCommonLine(grid);
   xml += "<a:tbl><a:tblPr firstRow=\"1\" bandRow=\"1\"><a:tableStyleId>";
-  xml += common.found ? job_.tableStyles.StyleFor(common.line) : std::string(kPlainTableStyle);
+  xml += common.found ? job_.tableStyles.StyleFor(common.line) : std::string(kPlainTableStyleId);
   xml += "</a:tableStyleId></a:tblPr><a:tblGrid>";
   for (std::size_t c = 1; c < table.colBounds.size(); ++c) {
     Utf8XmlElement("a:gridCol")

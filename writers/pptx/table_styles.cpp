@@ -12,11 +12,10 @@
 
 namespace {
 
-// The style list's default: the plain style that draws nothing of its own.
+// The style list's opening up to its default style's id.
 constexpr char kListStart[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-    "<a:tblStyleLst xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-    "def=\"{2D5ABB26-0587-4C30-8999-92F81FD0307C}\">";
+    "<a:tblStyleLst xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" def=\"";
 // Every style's text: the minor font in the first text colour, as in the plain style.
 constexpr char kStyleText[] =
     "<a:tcTxStyle><a:fontRef idx=\"minor\"><a:prstClr val=\"black\"/></a:fontRef>"
@@ -50,6 +49,8 @@ std::string PptxTableStyles::StyleFor(const TableLine& line) {
 
 std::string PptxTableStyles::BuildListXml() const {
   std::string xml = kListStart;
+  xml += kPlainTableStyleId;
+  xml += "\">";
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     xml += "<a:tblStyle styleId=\"" + TableStyleId(i) + "\" styleName=\"Ruled " +
            std::to_string(i + 1) + "\"><a:wholeTbl>";

@@ -9,6 +9,10 @@
 #include "model/geometry.h"
 #include "model/page_model.h"
 
+// The table style that draws nothing of its own, so the cells' own borders and fills show: the
+// tables without a line of their own refer to it, and the style list names it the default.
+inline constexpr char kPlainTableStyleId[] = "{2D5ABB26-0587-4C30-8999-92F81FD0307C}";
+
 // A line a cell side is drawn with: width in points, dash and colour (0..255 channels).
 struct TableLine {
   float width = 0;
