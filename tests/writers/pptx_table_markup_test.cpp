@@ -1,8 +1,9 @@
-// Slide table markup in its small form: a line two cells share is written once, covered span
-// positions carry only their merge marks, solid lines carry no dash, the cells' text has no
-// indentation between its elements, their runs no black, other language or spelling mark, their
-// paragraphs no single spacing, and their empty spacing paragraphs no end properties; the table
-// still follows the DrawingML schema.
+// Slide table markup in its small form: a line most cells draw comes from a table style of the
+// job's and the cells write only the sides that differ (another line, or none); without such a
+// line a line two cells share is written once; covered span positions carry only their merge marks,
+// solid lines carry no dash, the cells' text has no indentation between its elements, their runs no
+// black, other language or spelling mark, their paragraphs no single spacing, and their empty
+// spacing paragraphs no end properties; the table still follows the DrawingML schema.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -71,18 +72,106 @@ class SlideTableMarkup : public ::testing::Test {
   std::string xml;
 };
 
-TEST_F(SlideTableMarkup, SharedLinesAreWrittenOnce) {
-  // Left lines: the two cells of the first column, and the red one that differs from its
-  // neighbour's right line. Top lines: the first row's two cells. Right and bottom: every cell.
-  EXPECT_EQ(CountOf(xml, "<a:lnL "), 3) << xml;
-  EXPECT_EQ(CountOf(xml, "<a:lnT "), 2) << xml;
-  EXPECT_EQ(CountOf(xml, "<a:lnR "), 7) << xml;
-  EXPECT_EQ(CountOf(xml, "<a:lnB "), 7) << xml;
-  EXPECT_NE(xml.find("<a:lnL w=\"6350\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>"
-                     "</a:lnL>"),
-            std::string::npos)
+TEST_F(SlideTableMarkup, CellsLeaveOutTheTableStyleLine) {
+  // Every side but one draws the thin black line: the table takes it from the job's style, and
+  // the red left side is the only line a cell writes, with its right side across it written in
+  // full, as a reader may carry the left side over to it.
+  EXPECT_EQ(CountOf(xml, "<a:tableStyleId>" + TableStyleId(0) + "</a:tableStyleId>"), 1) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:lnL "), 1) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:lnR "), 1) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:lnT "), 0) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:lnB "), 0) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:tcPr marL=\"0\" marR=\"0\" marT=\"0\" marB=\"0\"/>"), 6) << xml;
+  EXPECT_EQ(CountOf(xml,
+                    "<a:lnL w=\"6350\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>"
+                    "</a:lnL><a:lnR w=\"6350\"><a:solidFill><a:srgbClr val=\"000000\"/>"
+                    "</a:solidFill></a:lnR>"),
+            1)
       << xml;
   EXPECT_EQ(CountOf(xml, "prstDash"), 0) << xml;  // solid is the default
+  const std::string styles = job.tableStyles.BuildListXml();
+  EXPECT_EQ(CountOf(styles, "<a:tblStyle "), 1) << styles;
+  for (const char* border : {"left", "right", "top", "bottom", "insideH", "insideV"}) {
+    EXPECT_EQ(CountOf(styles, std::string("<a:") + border +
+                                  "><a:ln w=\"6350\"><a:solidFill><a:srgbClr val=\"000000\"/>"
+                                  "</a:solidFill></a:ln></a:" +
+                                  border + ">"),
+              1)
+        << border;
+  }
+}
+
+// A table whose lines are too mixed for a style: its cells write their own lines, a line two
+// cells share once. Rows: black over the first, grey between them, black under the second.
+TEST(SlideTableLines, SharedLinesAreWrittenOnceWithoutAStyle) {
+  nsPDFData::CTextLine column{nsPDFData::kTextParagraph};
+  nsPDFData::CLogicTable& table = AddTable(column, {50, 100, 150}, {100, 120, 140});
+  for (int row : {1, 2}) {
+    for (int col : {1, 2}) {
+      CLogicCell& cell = AddCell(table, row, col, row, col, "x");
+      const int grey = row == 1 ? 0 : 128;
+      fixture::SetBorder(cell, kSideTop, grey, grey, grey, kDashSolid, 0.5f);
+      fixture::SetBorder(cell, kSideBottom, 128 - grey, 128 - grey, 128 - grey, kDashSolid, 0.5f);
+    }
+  }
+  PptxJobContext job;
+  PptxSlideMarkup slide{job};
+  std::string xml;
+  slide.AppendTableXml(xml, table);
+  EXPECT_TRUE(job.tableStyles.Empty());
+  EXPECT_EQ(CountOf(xml, "{2D5ABB26-0587-4C30-8999-92F81FD0307C}"), 1) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:lnT "), 2) << xml;  // the first row's; the second's is shared
+  EXPECT_EQ(CountOf(xml, "<a:lnB "), 4) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:lnL"), 0) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:lnR"), 0) << xml;
+  EXPECT_EQ(CountOf(xml, "noFill"), 0) << xml;
+}
+
+// In a table with a style line, a side without a line and a position no cell covers say that
+// they have none, a dashed side makes the solid side across the cell name its dash, and tables
+// with another common line get a style of their own while those with the same line share one.
+TEST(SlideTableLines, SidesWithoutTheStyleLineSaySo) {
+  nsPDFData::CTextLine column{nsPDFData::kTextParagraph};
+  nsPDFData::CLogicTable& table = AddTable(column, {50, 100, 150}, {100, 120, 140, 160});
+  for (int col : {1, 2, 3}) {
+    CLogicCell& cell = AddCell(table, 1, col, 1, col, "x");
+    RuleAllSides(cell);
+    if (col == 2) fixture::SetBorder(cell, kSideTop, 0, 0, 0, kDashDash, 0.5f);
+    if (col == 3) cell.borders.colors[kSideRight].alpha = 0;
+  }
+  CLogicCell& lower = AddCell(table, 2, 1, 2, 1, "y");  // row 2, columns 2 and 3 stay empty
+  RuleAllSides(lower);
+  nsPDFData::CLogicTable& thick = AddTable(column, {200, 250}, {100, 140});
+  CLogicCell& boxed = AddCell(thick, 1, 1, 1, 1, "z");
+  for (int side : {kSideLeft, kSideRight, kSideTop, kSideBottom}) {
+    fixture::SetBorder(boxed, side, 0, 0, 0, kDashSolid, 2.0f);
+  }
+
+  PptxJobContext job;
+  PptxSlideMarkup slide{job};
+  std::string xml;
+  slide.AppendTableXml(xml, table);
+  std::string again;
+  slide.AppendTableXml(again, table);
+  std::string thickXml;
+  slide.AppendTableXml(thickXml, thick);
+
+  EXPECT_EQ(CountOf(xml, "<a:lnR><a:noFill/></a:lnR>"), 3) << xml;  // a cell's and two fillers'
+  EXPECT_EQ(CountOf(xml, "<a:lnL><a:noFill/></a:lnL>"), 2) << xml;
+  EXPECT_EQ(CountOf(xml,
+                    "<a:lnT w=\"6350\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill>"
+                    "<a:prstDash val=\"sysDash\"/></a:lnT><a:lnB w=\"6350\"><a:solidFill>"
+                    "<a:srgbClr val=\"000000\"/></a:solidFill><a:prstDash val=\"solid\"/>"
+                    "</a:lnB>"),
+            1)
+      << xml;
+  EXPECT_EQ(CountOf(again, TableStyleId(0)), 1) << again;
+  EXPECT_EQ(CountOf(thickXml, TableStyleId(1)), 1) << thickXml;
+  EXPECT_EQ(CountOf(thickXml, "<a:tcPr marL=\"0\" marR=\"0\" marT=\"0\" marB=\"0\"/>"), 1)
+      << thickXml;
+  const std::string styles = job.tableStyles.BuildListXml();
+  EXPECT_EQ(CountOf(styles, "<a:tblStyle "), 2) << styles;
+  EXPECT_EQ(CountOf(styles, "<a:ln w=\"25400\">"), 6) << styles;
 }
 
 TEST_F(SlideTableMarkup, CoveredPositionsAndTextCarryNothingExtra) {
@@ -190,6 +279,8 @@ TEST_F(SlideTableMarkup, FollowsTheSchema) {
   ASSERT_EQ(document.compare(0, root.size(), root), 0);
   document.replace(0, root.size(), std::string("<a:tbl xmlns:a=\"") + kDrawingNamespace + "\">");
   EXPECT_EQ(SchemaStatus(schemas, document), 0) << document;
+  const std::string styles = job.tableStyles.BuildListXml();
+  EXPECT_EQ(SchemaStatus(schemas, styles), 0) << styles;
 }
 
 }  // namespace

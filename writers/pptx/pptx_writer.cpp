@@ -99,7 +99,11 @@ bool CPptxWriter::WritePackageParts() {
                     BuildPresentationXml(slidesWritten_, maxPageWidth_, maxPageHeight_));
   const bool relationships = WriteUtf8File(job_.workFolder + u"/ppt/_rels/presentation.xml.rels",
                                            BuildPresentationRelationshipsXml(slidesWritten_));
-  return types && presentation && relationships;
+  // Without styles of its own the job keeps the template's list, which names only the plain one.
+  const bool styles =
+      job_.tableStyles.Empty() ||
+      WriteUtf8File(job_.workFolder + u"/ppt/tableStyles.xml", job_.tableStyles.BuildListXml());
+  return types && presentation && relationships && styles;
 }
 
 bool CPptxWriter::End() {

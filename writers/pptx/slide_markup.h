@@ -16,6 +16,7 @@
 #include "model/page_model.h"
 #include "writers/common/package_pictures.h"
 #include "writers/pptx/slide_runs.h"
+#include "writers/pptx/table_styles.h"
 
 enum class PptxRelationshipKind { kPicture, kWebLink, kMailLink, kSlide };
 
@@ -45,6 +46,8 @@ struct PptxJobContext {
   PackagePictures* pictures = nullptr;
   bool writeFailed = false;  // a media file could not be written
   int writeError = 0;        // the errno of the first write that failed
+  // The styles of the tables whose cells share one line; written into the package at the end.
+  PptxTableStyles tableStyles;
   // Notes a failed write, keeping the first one's errno.
   void NoteWriteFailure() {
     if (!writeFailed) writeError = errno;

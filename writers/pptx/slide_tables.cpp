@@ -6,9 +6,12 @@
 // always matches its grid, also where the table passes left a gap. A table's markup is most of a
 // slide's bytes, so cells carry nothing a reader takes by default: no solid dash, no indentation
 // between the elements of their text (it is written without), and no properties where a span
-// covers them.
+// covers them. Where most of a table's cells draw one line, the table takes that line from a
+// style of the job's and its cells write only the sides that differ: another line, or none.
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/markup.h"
 #include "foundation/text.h"
@@ -19,8 +22,6 @@ namespace {
 
 // A fill whose three channels are all lighter than this is left out: it is the page's white.
 constexpr double kNearWhiteChannel = 225;
-// The table style that draws nothing of its own, so the cells' own borders and fills show.
-constexpr char kPlainTableStyle[] = "{2D5ABB26-0587-4C30-8999-92F81FD0307C}";
 // The start and end of a cell's text body: its body properties are required, a list style is not.
 constexpr std::string_view kCellBodyStart = "<a:txBody><a:bodyPr/>";
 constexpr std::string_view kCellBodyEnd = "</a:txBody>";
@@ -32,6 +33,20 @@ constexpr std::string_view kFillerCell =
     "<a:tc><a:txBody><a:bodyPr/><a:p/></a:txBody>"
     "<a:tcPr marL=\"0\" marR=\"0\" marT=\"0\" marB=\"0\"/></a:tc>";
 
+// A position no cell covers in a table with a style line: an empty cell with none of its sides
+// drawn.
+constexpr std::string_view kStyledFillerCell =
+    "<a:tc><a:txBody><a:bodyPr/><a:p/></a:txBody>"
+    "<a:tcPr marL=\"0\" marR=\"0\" marT=\"0\" marB=\"0\"><a:lnL><a:noFill/></a:lnL>"
+    "<a:lnR><a:noFill/></a:lnR><a:lnT><a:noFill/></a:lnT><a:lnB><a:noFill/></a:lnB></a:tcPr>"
+    "</a:tc>";
+// What a side costs in a cell's properties, written as a thin solid line and as no line: the
+// estimates that weigh a table with a style line against one whose cells draw all their lines.
+constexpr std::size_t kLineSideBytes = 78;
+constexpr std::size_t kNoLineSideBytes = 26;
+// The cell sides' element names, by side.
+constexpr const char* kSideNames[4] = {"a:lnL", "a:lnR", "a:lnT", "a:lnB"};
+
 void AppendColorFillXml(std::string& xml, double red, double green, double blue) {
   xml += "<a:solidFill><a:srgbClr val=\"";
   xml += RgbFloatToHex<char>(static_cast<float>(red), static_cast<float>(green),
@@ -39,23 +54,30 @@ void AppendColorFillXml(std::string& xml, double red, double green, double blue)
   xml += "\"/></a:solidFill>";
 }
 
+// Whether a solid line names its dash: left out it is the default, but a reader that carries one
+// side's properties over to the side across the cell needs it said.
+enum class SolidDash { kLeftOut, kWritten };
+
 // What follows a cell line's name up to its end tag: width, colour and dash (none for a solid
-// line, the default). The cells of a table mostly share their lines, so the last one made is kept
-// and used again while it fits.
+// line, the default, unless asked). The cells of a table mostly share their lines, so the last one
+// made is kept and used again while it fits.
 class CellLineMarkup {
  public:
   // Adds `<name ...>...</name>` to `xml`.
   void Append(std::string& xml, const char* name, float width, DashClass dash,
-              const RgbaColor& color) {
-    if (!made_ || width != width_ || dash != dash_ || color.red != color_.red ||
+              const RgbaColor& color, SolidDash solid = SolidDash::kLeftOut) {
+    if (!made_ || width != width_ || dash != dash_ || solid != solid_ || color.red != color_.red ||
         color.green != color_.green || color.blue != color_.blue) {
       made_ = true;
       width_ = width;
       dash_ = dash;
+      solid_ = solid;
       color_ = color;
       body_ = " w=\"" + pptx::LineWidthText(width) + "\">";
       AppendColorFillXml(body_, color.red, color.green, color.blue);
-      if (dash != kDashSolid) body_ += "<a:prstDash val=\"" + DrawingDashName(dash) + "\"/>";
+      if (dash != kDashSolid || solid == SolidDash::kWritten) {
+        body_ += "<a:prstDash val=\"" + DrawingDashName(dash) + "\"/>";
+      }
     }
     xml += '<';
     xml += name;
@@ -69,6 +91,7 @@ class CellLineMarkup {
   bool made_ = false;
   float width_ = 0;
   DashClass dash_ = kDashSolid;
+  SolidDash solid_ = SolidDash::kLeftOut;
   RgbaColor color_;
   std::string body_;
 };
@@ -121,6 +144,66 @@ WrittenSides SidesToWrite(const PptxTableGrid& grid, const CLogicCell& cell) {
   return sides;
 }
 
+TableLine LineOf(const CLogicCell& cell, int side) {
+  const RgbaColor& color = cell.borders.colors[side];
+  return TableLine{cell.borders.widths[side], cell.borders.dashes[side], color.red, color.green,
+                   color.blue};
+}
+
+// The line most of the table's cell sides draw, found when taking it from a style makes the
+// cells' markup smaller than writing every line (each shared line once).
+struct CommonTableLine {
+  bool found = false;
+  TableLine line;
+};
+
+CommonTableLine ChooseCommonLine(const PptxTableGrid& grid) {
+  struct Tally {
+    TableLine line;
+    std::size_t sides = 0;
+  };
+  std::vector<Tally> tallies;
+  std::size_t lineSides = 0;     // sides drawn with some line
+  std::size_t bareSides = 0;     // sides drawn with none, fillers' included
+  std::size_t writtenLines = 0;  // lines written without a style
+  for (std::size_t k = 0; k < grid.owners.size(); ++k) {
+    const CLogicCell* cell = grid.owners[k];
+    if (cell == nullptr) {
+      bareSides += 4;
+      continue;
+    }
+    const int row = static_cast<int>(k / grid.columns) + 1;
+    const int column = static_cast<int>(k % grid.columns) + 1;
+    if (row != cell->firstRow || column != cell->firstCol) continue;  // covered by a span
+    const WrittenSides written = SidesToWrite(grid, *cell);
+    for (int side = 0; side < 4; ++side) {
+      if (cell->borders.colors[side].alpha == 0) {
+        ++bareSides;
+        continue;
+      }
+      ++lineSides;
+      if (written.side[side]) ++writtenLines;
+      const TableLine line = LineOf(*cell, side);
+      auto tally = std::find_if(tallies.begin(), tallies.end(),
+                                [&line](const Tally& t) { return t.line == line; });
+      if (tally == tallies.end()) tally = tallies.insert(tallies.end(), Tally{line, 0});
+      ++tally->sides;
+    }
+  }
+  CommonTableLine common;
+  if (tallies.empty()) return common;
+  const Tally& most =
+      *std::max_element(tallies.begin(), tallies.end(),
+                        [](const Tally& a, const Tally& b) { return a.sides < b.sides; });
+  const std::size_t withStyle =
+      bareSides * kNoLineSideBytes + (lineSides - most.sides) * kLineSideBytes;
+  if (withStyle < writtenLines * kLineSideBytes) {
+    common.found = true;
+    common.line = most.line;
+  }
+  return common;
+}
+
 // The opening tag of the cell at grid position (row, column), with its merge marks; a covered
 // position's cell is written whole, an empty element. Returns whether the position is covered.
 bool AppendCellStartXml(std::string& xml, const CLogicCell& cell, int row, int column) {
@@ -150,19 +233,59 @@ bool AppendCellStartXml(std::string& xml, const CLogicCell& cell, int row, int c
   return covered;
 }
 
-// The cell's properties: its lines on the sides it writes and its fill, each only where it has
-// one.
-void AppendCellPropertiesXml(std::string& xml, const CLogicCell& cell, const WrittenSides& sides,
-                             CellLineMarkup& lines) {
-  xml += kCellPropertiesStart;
-  const std::size_t start = xml.size();
-  xml += '>';
-  static const char* const kSides[4] = {"a:lnL", "a:lnR", "a:lnT", "a:lnB"};
+// Adds the cell's sides to `xml` where the table has no style line: the lines of the sides it
+// writes, each only where it has one.
+void AppendOwnLinesXml(std::string& xml, const CLogicCell& cell, const WrittenSides& sides,
+                       CellLineMarkup& lines) {
   for (int side = 0; side < 4; ++side) {
     if (!sides.side[side]) continue;
     if (cell.borders.colors[side].alpha == 0) continue;  // the side has no line
-    lines.Append(xml, kSides[side], cell.borders.widths[side], cell.borders.dashes[side],
+    lines.Append(xml, kSideNames[side], cell.borders.widths[side], cell.borders.dashes[side],
                  cell.borders.colors[side]);
+  }
+}
+
+// Adds the cell's sides to `xml` where the table's style draws `common` on every side: a side
+// without a line says so, a side with another line writes it, a side with the common one
+// nothing. A reader may carry what the left (top) side sets over to the right (bottom) one where
+// both are inner borders, so when the first side of a pair is written, the second is written in
+// full too: its fill, width and, after a dashed first side, its dash.
+void AppendLinesBesideStyleXml(std::string& xml, const CLogicCell& cell, const TableLine& common,
+                               CellLineMarkup& lines) {
+  for (const int first : {kSideLeft, kSideTop}) {
+    const int second = first == kSideLeft ? kSideRight : kSideBottom;
+    const bool firstHasLine = cell.borders.colors[first].alpha != 0;
+    const bool firstWritten = !firstHasLine || !(LineOf(cell, first) == common);
+    const bool firstDashed = firstHasLine && cell.borders.dashes[first] != kDashSolid;
+    for (const int side : {first, second}) {
+      const bool hasLine = cell.borders.colors[side].alpha != 0;
+      const bool carried = side == second && firstWritten;
+      if (!hasLine) {
+        xml += '<';
+        xml += kSideNames[side];
+        xml += "><a:noFill/></";
+        xml += kSideNames[side];
+        xml += '>';
+      } else if (carried || !(LineOf(cell, side) == common)) {
+        const SolidDash solid = carried && firstDashed ? SolidDash::kWritten : SolidDash::kLeftOut;
+        lines.Append(xml, kSideNames[side], cell.borders.widths[side], cell.borders.dashes[side],
+                     cell.borders.colors[side], solid);
+      }
+    }
+  }
+}
+
+// The cell's properties: its lines (all of its own, or those beside the table's style line) and
+// its fill, each only where it has one.
+void AppendCellPropertiesXml(std::string& xml, const PptxTableGrid& grid, const CLogicCell& cell,
+                             const CommonTableLine& common, CellLineMarkup& lines) {
+  xml += kCellPropertiesStart;
+  const std::size_t start = xml.size();
+  xml += '>';
+  if (common.found) {
+    AppendLinesBesideStyleXml(xml, cell, common.line, lines);
+  } else {
+    AppendOwnLinesXml(xml, cell, SidesToWrite(grid, cell), lines);
   }
   AppendCellFillXml(xml, cell.fillRed, cell.fillGreen, cell.fillBlue, cell.fillAlpha);
   if (xml.size() == start + 1) {
@@ -227,8 +350,9 @@ void PptxSlideMarkup::AppendTableXml(std::string& xml, const nsPDFData::CLogicTa
   for (const auto& cell : table.cells) {
     if (cell) PlaceTableCell(grid, *cell);
   }
+  const CommonTableLine common = ChooseCommonLine(grid);
   xml += "<a:tbl><a:tblPr firstRow=\"1\" bandRow=\"1\"><a:tableStyleId>";
-  xml += kPlainTableStyle;
+  xml += common.found ? job_.tableStyles.StyleFor(common.line) : std::string(kPlainTableStyleId);
   xml += "</a:tableStyleId></a:tblPr><a:tblGrid>";
   for (std::size_t c = 1; c < table.colBounds.size(); ++c) {
     Utf8XmlElement("a:gridCol")
@@ -245,14 +369,14 @@ void PptxSlideMarkup::AppendTableXml(std::string& xml, const nsPDFData::CLogicTa
     for (int c = 0; c < grid.columns; ++c) {
       const CLogicCell* cell = grid.owners[static_cast<std::size_t>(r) * grid.columns + c];
       if (cell == nullptr) {
-        xml += kFillerCell;
+        xml += common.found ? kStyledFillerCell : kFillerCell;
         continue;
       }
       if (AppendCellStartXml(xml, *cell, r + 1, c + 1)) continue;  // covered by a span
       xml += kCellBodyStart;
       AppendCellTextXml(xml, *cell);
       xml += kCellBodyEnd;
-      AppendCellPropertiesXml(xml, *cell, SidesToWrite(grid, *cell), lines);
+      AppendCellPropertiesXml(xml, grid, *cell, common, lines);
       xml += "</a:tc>";
     }
     xml += "</a:tr>";
