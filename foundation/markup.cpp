@@ -15,18 +15,46 @@ std::basic_string<Char> FromAscii(std::string_view ascii) {
   return std::basic_string<Char>(ascii.begin(), ascii.end());
 }
 
-}  // namespace
-
+// Upper-case hex digits of the value, without prefix, added to the end of `out`.
 template <class Char>
-std::basic_string<Char> IntToHexUpper(int value) {
+void AppendHexUpper(std::basic_string<Char>& out, int value) {
   char digits[16];
   const auto result =
       std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(value), 16);
-  std::basic_string<Char> out;
   for (const char* p = digits; p != result.ptr; ++p) {
     const char c = *p;
     out.push_back(static_cast<Char>(c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c));
   }
+}
+
+// ColorComponentToHex, added to the end of `out`: NaN and values beyond int have no colour;
+// they would make the conversion undefined.
+template <class Char>
+void AppendColorComponentHex(std::basic_string<Char>& out, float component) {
+  if (component == 0.0f || std::isnan(component)) {
+    out.append(2, Char('0'));
+    return;
+  }
+  const double whole = std::trunc(static_cast<double>(component));
+  int value = 0;
+  if (whole >= 2147483647.0)
+    value = 2147483647;
+  else if (whole <= -2147483648.0)
+    value = -2147483647 - 1;
+  else
+    value = static_cast<int>(whole);
+  const std::size_t start = out.size();
+  AppendHexUpper(out, value);
+  if (out.size() - start == 1)
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(start), Char('0'));
+}
+
+}  // namespace
+
+template <class Char>
+std::basic_string<Char> IntToHexUpper(int value) {
+  std::basic_string<Char> out;
+  AppendHexUpper(out, value);
   return out;
 }
 
@@ -168,25 +196,24 @@ std::basic_string<Char> XmlDeclaration() {
 
 template <class Char>
 std::basic_string<Char> ColorComponentToHex(float component) {
-  // NaN and values beyond int have no colour; they would make the conversion undefined.
-  if (component == 0.0f || std::isnan(component)) return FromAscii<Char>("00");
-  const double whole = std::trunc(static_cast<double>(component));
-  int value = 0;
-  if (whole >= 2147483647.0)
-    value = 2147483647;
-  else if (whole <= -2147483648.0)
-    value = -2147483647 - 1;
-  else
-    value = static_cast<int>(whole);
-  std::basic_string<Char> digits = IntToHexUpper<Char>(value);
-  if (digits.size() == 1) digits.insert(digits.begin(), Char('0'));
+  std::basic_string<Char> digits;
+  AppendColorComponentHex(digits, component);
   return digits;
 }
 
 template <class Char>
 std::basic_string<Char> RgbFloatToHex(float red, float green, float blue) {
-  return ColorComponentToHex<Char>(red) + ColorComponentToHex<Char>(green) +
-         ColorComponentToHex<Char>(blue);
+  std::basic_string<Char> out;
+  AppendColorComponentHex(out, red);
+  AppendColorComponentHex(out, green);
+  AppendColorComponentHex(out, blue);
+  return out;
+}
+
+void AppendRgbFloatHex(std::string& out, float red, float green, float blue) {
+  AppendColorComponentHex(out, red);
+  AppendColorComponentHex(out, green);
+  AppendColorComponentHex(out, blue);
 }
 
 template class BasicXmlElement<char>;

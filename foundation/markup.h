@@ -83,6 +83,8 @@ std::basic_string<Char> IntToHexUpper(int value);
 // ColorComponentToHex of each component, in argument order (0..255 scale).
 template <class Char = char16_t>
 std::basic_string<Char> RgbFloatToHex(float red, float green, float blue);
+// RgbFloatToHex, added to the end of `out`.
+void AppendRgbFloatHex(std::string& out, float red, float green, float blue);
 // Two or more upper-case hex digits of the truncated component; no clamp (256 gives "100").
 template <class Char = char16_t>
 std::basic_string<Char> ColorComponentToHex(float component);

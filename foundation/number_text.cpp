@@ -100,11 +100,14 @@ std::string FloatToUtf8(float value) { return FloatText<char>(value); }
 template <class Char>
 std::basic_string<Char> RgbToHexLower(int red, int green, int blue) {
   std::basic_string<Char> out;
+  out.reserve(6);
   for (const int component : {red, green, blue}) {
-    std::basic_string<Char> digits;
-    AppendIntRadix(digits, component < 0 ? 0 : component, 16);
-    if (digits.size() == 1) out.push_back(Char('0'));
-    out += digits;
+    char digits[16];
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits,
+                      static_cast<std::uint32_t>(component < 0 ? 0 : component), 16);
+    if (result.ptr - digits == 1) out.push_back(Char('0'));
+    AppendAscii(out, digits, result.ptr);
   }
   return out;
 }

@@ -175,15 +175,14 @@ constexpr EscapeForm kMarkupForm{false, false};
 constexpr EscapeForm kAttributeForm{false, true};
 
 // Escapes what `reader` reads, in whichever encoding, onto the end of `out`: unreadable input
-// and characters XML forbids are dropped, a NUL ends the text.
+// and characters XML forbids are dropped, a NUL ends the text. False when a NUL ended it.
 template <class Out, class Reader>
-void AppendEscaped(Out& out, Reader reader, std::size_t length, EscapeForm form) {
-  out.reserve(out.size() + length);
+bool AppendEscapedCharacters(Out& out, Reader reader, EscapeForm form) {
   while (!reader.Done()) {
     bool valid = true;
     const char32_t code = reader.Next(valid);
     if (!valid) continue;
-    if (code == 0) break;
+    if (code == 0) return false;
     if (IsForbiddenInXml(code)) continue;
     switch (code) {
       case U'&': AppendAscii(out, "&amp;"); break;
@@ -204,21 +203,45 @@ void AppendEscaped(Out& out, Reader reader, std::size_t length, EscapeForm form)
       default: AppendCode(out, code);
     }
   }
+  return true;
 }
 
-template <class Out, class Reader>
-Out Escaped(Reader reader, std::size_t length, EscapeForm form) {
-  Out out;
-  AppendEscaped(out, reader, length, form);
-  return out;
+// A UTF-16 unit that every escape copies as it is: printable ASCII but for what is escaped.
+bool IsPlainAscii(WChar unit) {
+  return unit >= 0x20 && unit < 0x7F && unit != u'&' && unit != u'<' && unit != u'>' &&
+         unit != u'"';
+}
+
+// The escape of UTF-16 text onto the end of `out`. Runs of plain ASCII, most of any document's
+// text, are copied a run at a time; the rest goes through the escape character by character.
+// Surrogates are never plain, so a pair stays within one stretch.
+void AppendEscapedUtf16(std::string& out, std::u16string_view text, EscapeForm form) {
+  out.reserve(out.size() + text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = pos;
+    while (end < text.size() && IsPlainAscii(text[end])) ++end;
+    const std::size_t at = out.size();
+    out.resize(at + (end - pos));
+    for (std::size_t k = pos; k < end; ++k) out[at + (k - pos)] = static_cast<char>(text[k]);
+    pos = end;
+    while (end < text.size() && !IsPlainAscii(text[end])) ++end;
+    if (!AppendEscapedCharacters(out, Utf16Reader(text.substr(pos, end - pos)), form)) return;
+    pos = end;
+  }
 }
 
 std::string EscapedUtf16ToUtf8(std::u16string_view text, EscapeForm form) {
-  return Escaped<std::string>(Utf16Reader(text), text.size(), form);
+  std::string out;
+  AppendEscapedUtf16(out, text, form);
+  return out;
 }
 
 std::string EscapedUtf8(std::string_view utf8, EscapeForm form) {
-  return Escaped<std::string>(Utf8Reader(utf8), utf8.size(), form);
+  std::string out;
+  out.reserve(utf8.size());
+  AppendEscapedCharacters(out, Utf8Reader(utf8), form);
+  return out;
 }
 
 }  // namespace
@@ -272,10 +295,10 @@ std::string EscapeXmlAttributeToUtf8(std::u16string_view text) {
 }
 
 void AppendEscapedXmlMarkupToUtf8(std::string& out, std::u16string_view text) {
-  AppendEscaped(out, Utf16Reader(text), text.size(), kMarkupForm);
+  AppendEscapedUtf16(out, text, kMarkupForm);
 }
 void AppendEscapedXmlAttributeToUtf8(std::string& out, std::u16string_view text) {
-  AppendEscaped(out, Utf16Reader(text), text.size(), kAttributeForm);
+  AppendEscapedUtf16(out, text, kAttributeForm);
 }
 
 std::string EscapeXmlText(std::string_view utf8) { return EscapedUtf8(utf8, kTextForm); }

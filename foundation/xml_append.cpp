@@ -26,6 +26,11 @@ XmlTagAppender& XmlTagAppender::Attr(std::string_view name, int value) {
   return *this;
 }
 
+XmlTagAppender& XmlTagAppender::Blank() {
+  out_ += ' ';
+  return *this;
+}
+
 void XmlTagAppender::Empty() { out_ += "/>"; }
 void XmlTagAppender::EmptySpaced() { out_ += " />"; }
 void XmlTagAppender::Open() { out_ += '>'; }

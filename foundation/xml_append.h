@@ -18,6 +18,8 @@ class XmlTagAppender {
   XmlTagAppender& Attr(std::string_view name, std::string_view value);
   // The value in plain decimal whatever the locale.
   XmlTagAppender& Attr(std::string_view name, int value);
+  // One more blank before the next attribute (some parts carry two after the element name).
+  XmlTagAppender& Blank();
 
   void Empty();        // />
   void EmptySpaced();  //  />

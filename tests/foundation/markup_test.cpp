@@ -43,11 +43,14 @@ TEST(Markup, AppendedTagsMatchTheElementBuilder) {
   AppendXmlTag(out, "w:b").EmptySpaced();
   AppendXmlTag(out, "col").Attr("min", 1).Attr("max", INT_MIN).Open();
   AppendXmlTag(out, "c").Attr("v", "\xE4\xB8\xAD").Attr("w", "").Empty();
+  AppendXmlTag(out, "w:tcW").Blank().Attr("w:w", 1440).Attr("w:type", "dxa").Empty();
   AppendXmlClose(out, "col");
-  EXPECT_EQ(out, "x" + Utf8XmlElement("w:b").EmptySpaced() +
-                     Utf8XmlElement("col").Attr("min", 1).Attr("max", INT_MIN).Open() +
-                     Utf8XmlElement("c").Attr("v", "\xE4\xB8\xAD").Attr("w", "").Empty() +
-                     Utf8XmlElement("col").Close());
+  EXPECT_EQ(out,
+            "x" + Utf8XmlElement("w:b").EmptySpaced() +
+                Utf8XmlElement("col").Attr("min", 1).Attr("max", INT_MIN).Open() +
+                Utf8XmlElement("c").Attr("v", "\xE4\xB8\xAD").Attr("w", "").Empty() +
+                Utf8XmlElement("w:tcW").Blank().Attr("w:w", 1440).Attr("w:type", "dxa").Empty() +
+                Utf8XmlElement("col").Close());
 }
 
 // An element written around content into one buffer reads as Open, content and Close, and its
@@ -132,6 +135,11 @@ TEST(Markup, ColourComponentsTruncateAndDoNotClamp) {
   }
   EXPECT_EQ(RgbFloatToHex(255.0f, 128.0f, 0.0f), u"FF8000");
   EXPECT_EQ(RgbFloatToHex(0.0f, 0.0f, 0.0f), u"000000");
+  // The appending form writes the same after what the buffer held, a one-digit component
+  // padded where it stands.
+  std::string appended = "fill=";
+  AppendRgbFloatHex(appended, 10.0f, 256.0f, std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(appended, "fill=0A10000");
 }
 
 TEST(Markup, ColourComponentOutOfIntRangeIsSafe) {

@@ -126,6 +126,11 @@ TEST(EscapeXml, MarkupAndAttributeForms) {
       {u"\U0001F600", u"\U0001F600", u"\U0001F600"},
       {WString(u"x") + WChar(0xD800) + u"y" + WChar(0xDC00), u"xy", u"xy"},
       {WString(u"end") + WChar(0xD83D), u"end", u"end"},
+      // Plain stretches and escaped characters taking turns, a NUL after an accented letter.
+      {u"Table 1: \"a\" & b\u00E9 ok", u"Table 1: \"a\" &amp; b\u00E9 ok",
+       u"Table 1: &quot;a&quot; &amp; b\u00E9 ok"},
+      {WString(u"ab\u00E9\0cd", 6), u"ab\u00E9", u"ab\u00E9"},
+      {WString(u"a") + WChar(0xD83D) + u"b\U0001F600c", u"ab\U0001F600c", u"ab\U0001F600c"},
   };
   for (const EscapeCase& c : cases) {
     EXPECT_EQ(EscapeXmlMarkupToUtf8(c.input), WideToUtf8(c.markup)) << Narrow(c.input);

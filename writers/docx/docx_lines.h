@@ -4,6 +4,7 @@
 // properties deeper still. The helpers here build the paragraph frame every block shares.
 #include "foundation/markup.h"
 #include "foundation/wstring.h"
+#include "foundation/xml_append.h"
 
 namespace docx {
 
@@ -19,12 +20,45 @@ inline std::string LinesAround(int depth, const Utf8XmlElement& element,
   return XmlLine<char>(depth) + element.Open() + content + XmlLine<char>(depth) + element.Close();
 }
 
+// A paragraph written straight into `out` in three steps: the opening up to where its
+// properties go, the end of the properties, and the end of the paragraph after its content.
+inline void AppendParagraphOpen(std::string& out) {
+  AppendXmlLine(out, kBodyDepth);
+  out += "<w:p>";
+  AppendXmlLine(out, kParagraphPartDepth);
+  out += "<w:pPr>";
+}
+inline void AppendParagraphPropertiesEnd(std::string& out) {
+  AppendXmlLine(out, kParagraphPartDepth);
+  out += "</w:pPr>";
+}
+inline void AppendParagraphClose(std::string& out) {
+  AppendXmlLine(out, kBodyDepth);
+  out += "</w:p>";
+}
+
 // A paragraph: its properties on lines of their own, then the content, which brings its own
 // line breaks.
 inline std::string ParagraphXml(const std::string& properties, const std::string& content) {
-  return LinesAround(
-      kBodyDepth, Utf8XmlElement("w:p"),
-      LinesAround(kParagraphPartDepth, Utf8XmlElement("w:pPr"), properties) + content);
+  std::string xml;
+  xml.reserve(properties.size() + content.size() + 32);
+  AppendParagraphOpen(xml);
+  xml += properties;
+  AppendParagraphPropertiesEnd(xml);
+  xml += content;
+  AppendParagraphClose(xml);
+  return xml;
+}
+
+// Line spacing of `lineTwips` exactly, nothing before or after, added to the end of `out`.
+inline void AppendExactSpacing(std::string& out, int lineTwips) {
+  AppendXmlLine(out, kPropertyDepth);
+  AppendXmlTag(out, "w:spacing")
+      .Attr("w:before", "0")
+      .Attr("w:after", "0")
+      .Attr("w:line", lineTwips)
+      .Attr("w:lineRule", "exact")
+      .Empty();
 }
 
 // Line spacing of `lineTwips` exactly, nothing before or after.

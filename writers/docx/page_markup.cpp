@@ -161,7 +161,7 @@ std::string DocxPageMarkup::BuildPageXml(const nsPDFData::CTextPage& page, bool 
       xml += BuildContinuousSectPrXml(block.lineSpacing, block.leftIndent, afterFirst,
                                       notLastOfDocument, pageWidth, pageHeight, frame);
     } else {
-      xml += BuildSectionXml(notLastOfDocument, block, afterFirst, pageWidth, pageHeight, frame);
+      AppendSectionXml(xml, notLastOfDocument, block, afterFirst, pageWidth, pageHeight, frame);
     }
     afterFirst = true;
   }

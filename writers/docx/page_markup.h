@@ -73,10 +73,19 @@ class DocxPageMarkup {
                               const nsPDFData::ColumnFrameMargins* frame = nullptr);
   std::string BuildColumnXml(const nsPDFData::CTextLine& column, ColumnStart start,
                              TextHolder holder);
+  // The same, added to the end of `out`: the page is written into one buffer from the outside
+  // in, so that no paragraph's markup is copied again for each element it sits in.
+  void AppendSectionXml(std::string& out, bool notLastOfDocument, const nsPDFData::CTextLine& block,
+                        bool afterFirst, float pageWidth, float pageHeight,
+                        const nsPDFData::ColumnFrameMargins* frame);
+  void AppendColumnXml(std::string& out, const nsPDFData::CTextLine& column, ColumnStart start,
+                       TextHolder holder);
 
   // Paragraphs and runs.
   std::string BuildParagraphXml(const nsPDFData::CTextLine& paragraph, ColumnStart start,
                                 TextHolder holder);
+  void AppendParagraphXml(std::string& out, const nsPDFData::CTextLine& paragraph,
+                          ColumnStart start, TextHolder holder);
   std::string BuildCellContentXml(const CLogicCell& cell);
   std::string BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph);
   // Adds the runs of the line's words, and of the gaps and tabs between them, to `runs`; the
@@ -90,6 +99,11 @@ class DocxPageMarkup {
   std::string BuildLogicTableXml(const nsPDFData::CLogicTable& table, TextHolder holder);
   std::string BuildTableXml(const DocxTableTextGrid& grid, TextHolder holder,
                             const std::vector<float>& columnBoundaries) const;
+  // The same, added to the end of `out` (nothing when the table has no row).
+  void AppendLogicTableXml(std::string& out, const nsPDFData::CLogicTable& table,
+                           TextHolder holder);
+  void AppendTableXml(std::string& out, const DocxTableTextGrid& grid, TextHolder holder,
+                      const std::vector<float>& columnBoundaries) const;
 
   // Pictures and text boxes (each returns a w:pict; the page puts them into runs).
   std::string BuildPictureXml(const ImageItem& image, bool behindText, bool& written);
@@ -100,7 +114,8 @@ class DocxPageMarkup {
   static std::string BuildPlacedTextBoxXml(const RectF& box, const std::string& content);
 
  private:
-  std::string TextParagraphXml(const nsPDFData::CTextLine& paragraph, ColumnStart start);
+  void AppendTextParagraph(std::string& out, const nsPDFData::CTextLine& paragraph,
+                           ColumnStart start);
 
   const DocxJobContext& job_;
   DocxRelationshipList& relationships_;
@@ -133,6 +148,7 @@ std::string BuildContinuousSectPrXml(float height, float leftIndent, bool afterF
 // A page without sections: its bookmark paragraph and one section of the page's size.
 std::string BuildPageSectPrXml(int position, float pageWidth, float pageHeight, bool notLastPage);
 std::string BuildSpacerParagraphXml(float height, float leftIndent, ColumnStart start);
+void AppendSpacerParagraph(std::string& out, float height, float leftIndent, ColumnStart start);
 std::string BuildGapRunXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next);
 std::string BuildTabRunXml();
 std::string BuildUnderlineXml(const nsPDFData::CTextWord& word);

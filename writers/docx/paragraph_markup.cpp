@@ -5,6 +5,7 @@
 
 #include "foundation/markup.h"
 #include "foundation/text.h"
+#include "foundation/xml_append.h"
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
@@ -15,7 +16,6 @@ using docx::kPropertyDepth;
 using docx::kSubPropertyDepth;
 using docx::ParagraphPart;
 using docx::Twips;
-using docx::UnsignedTwips;
 
 namespace {
 
@@ -32,85 +32,92 @@ constexpr float kSingleLineSpacing = 12;
 constexpr char16_t kFirstEastAsianChar = 0x2E80;
 // The size of a paragraph mark under a text style (half points): the documents' default size.
 constexpr int kMarkHalfPoints = 2;
+// Room for a paragraph's own markup around its runs (its properties and frame), so that the
+// paragraph's buffer grows once.
+constexpr std::size_t kParagraphFrameBytes = 512;
 
-std::string SpacingXml(const nsPDFData::CTextLine& p, float spaceBefore) {
+void AppendSpacing(std::string& out, const nsPDFData::CTextLine& p, float spaceBefore) {
   const bool exact = p.lineRule == nsPDFData::kLineRuleExact;
   float line = 0;
   switch (p.lineRule) {
     case nsPDFData::kLineRuleSingle: line = kSingleLineSpacing; break;
     case nsPDFData::kLineRuleExact:
     case nsPDFData::kLineRuleMultiple: line = p.lineSpacing; break;
-    default: return std::string();
+    default: return;
   }
-  return XmlLine<char>(kPropertyDepth) + Utf8XmlElement("w:spacing")
-                                             .Attr("w:before", UnsignedTwips(spaceBefore))
-                                             .Attr("w:after", "0")
-                                             .Attr("w:line", Twips(line))
-                                             .Attr("w:lineRule", exact ? "exact" : "auto")
-                                             .Empty();
+  AppendXmlLine(out, kPropertyDepth);
+  // Spacing before is unsigned: a negative length is written as 0.
+  AppendXmlTag(out, "w:spacing")
+      .Attr("w:before", spaceBefore > 0 ? PointsToTwips(spaceBefore) : 0)
+      .Attr("w:after", "0")
+      .Attr("w:line", PointsToTwips(line))
+      .Attr("w:lineRule", exact ? "exact" : "auto")
+      .Empty();
 }
 
 // The indents; a negative first-line indent is a hanging indent, which WordprocessingML writes
 // as its own unsigned attribute. In a right-to-left paragraph "left" names the side where lines
 // start, the right one, and "right" the side where they end; the flow measured the first
 // line's indent on the left, where such lines end, so there it is left out.
-std::string IndentXml(const nsPDFData::CTextLine& p, float firstLineIndent) {
-  Utf8XmlElement indent("w:ind");
+void AppendIndent(std::string& out, const nsPDFData::CTextLine& p, float firstLineIndent) {
+  AppendXmlLine(out, kPropertyDepth);
+  XmlTagAppender indent = AppendXmlTag(out, "w:ind");
   if (p.rightToLeft) {
-    indent.Attr("w:left", Twips(p.rightIndent)).Attr("w:right", Twips(p.leftIndent));
-    indent.Attr("w:firstLine", "0");
-    return XmlLine<char>(kPropertyDepth) + indent.Empty();
+    indent.Attr("w:left", PointsToTwips(p.rightIndent))
+        .Attr("w:right", PointsToTwips(p.leftIndent))
+        .Attr("w:firstLine", "0")
+        .Empty();
+    return;
   }
-  indent.Attr("w:left", Twips(p.leftIndent)).Attr("w:right", Twips(p.rightIndent));
+  indent.Attr("w:left", PointsToTwips(p.leftIndent)).Attr("w:right", PointsToTwips(p.rightIndent));
   if (PointsToTwips(firstLineIndent) < 0) {
-    indent.Attr("w:hanging", Twips(-firstLineIndent));
+    indent.Attr("w:hanging", PointsToTwips(-firstLineIndent));
   } else {
-    indent.Attr("w:firstLine", Twips(firstLineIndent));
+    indent.Attr("w:firstLine", PointsToTwips(firstLineIndent));
   }
-  return XmlLine<char>(kPropertyDepth) + indent.Empty();
+  indent.Empty();
 }
 
 // The paragraph's alignment as it shows on the page; the side where lines start, the reader's
 // default, writes none. In a right-to-left paragraph "left" and "right" name the sides where
 // lines start and end, as the indents do: lines flush with the left edge are "right" there, and
 // lines flush with the right edge need nothing. "both" still means justified.
-std::string JustificationXml(const nsPDFData::CTextLine& p) {
+void AppendJustification(std::string& out, const nsPDFData::CTextLine& p) {
   const char* value = nullptr;
   switch (p.alignment) {
     case nsPDFData::kAlignCenter: value = "center"; break;
     case nsPDFData::kAlignRight:
-      if (p.rightToLeft) return std::string();
+      if (p.rightToLeft) return;
       value = "right";
       break;
     case nsPDFData::kAlignJustify: value = "both"; break;
     case nsPDFData::kAlignLeft:
-      if (!p.rightToLeft) return std::string();
+      if (!p.rightToLeft) return;
       value = "right";
       break;
   }
-  return XmlLine<char>(kPropertyDepth) + Utf8XmlElement("w:jc").Attr("w:val", value).Empty();
+  AppendXmlLine(out, kPropertyDepth);
+  AppendXmlTag(out, "w:jc").Attr("w:val", value).Empty();
 }
 
-std::string TabStopsXml(const std::vector<int>& tabStops) {
-  if (tabStops.empty()) return std::string();
-  const Utf8XmlElement tabs("w:tabs");
-  std::string xml = XmlLine<char>(kPropertyDepth) + tabs.Open();
+void AppendTabStops(std::string& out, const std::vector<int>& tabStops) {
+  if (tabStops.empty()) return;
+  AppendXmlLine(out, kPropertyDepth);
+  out += "<w:tabs>";
   for (int stop : tabStops) {
-    xml += XmlLine<char>(kSubPropertyDepth) +
-           Utf8XmlElement("w:tab").Attr("w:val", "left").Attr("w:pos", stop).Empty();
+    AppendXmlLine(out, kSubPropertyDepth);
+    AppendXmlTag(out, "w:tab").Attr("w:val", "left").Attr("w:pos", stop).Empty();
   }
-  return xml + XmlLine<char>(kPropertyDepth) + tabs.Close();
+  AppendXmlLine(out, kPropertyDepth);
+  out += "</w:tabs>";
 }
 
-// Word's automatic spacing between Asian text and Latin letters and digits, turned off.
-void AddNoAutoSpace(docx::PropertyChildren<ParagraphPart>& properties) {
-  properties.Add(ParagraphPart::kAutoSpaceDE,
-                 XmlLine<char>(kPropertyDepth) +
-                     Utf8XmlElement("w:autoSpaceDE").Attr("w:val", "0").EmptySpaced());
-  properties.Add(
-      ParagraphPart::kAutoSpaceDN,
-      XmlLine<char>(kPropertyDepth) + Utf8XmlElement("w:autoSpaceDN").Attr("w:val", "0").Empty());
-}
+// What a text paragraph's w:pPr holds besides its spacing, indents and alignment.
+struct ParagraphLook {
+  const std::string* styleId = nullptr;  // the paragraph style; null: none
+  bool eastAsian = false;                // Word's automatic Asian spacing turned off
+  const std::vector<int>* tabStops = nullptr;
+};
 
 }  // namespace
 
@@ -123,29 +130,71 @@ std::string MarkPropertiesXml() {
              Utf8XmlElement("w:szCs").Attr("w:val", kMarkHalfPoints).Empty());
 }
 
+namespace {
+
+// The w:pPr children of one part of a text paragraph, written kind by kind in the order of
+// their kinds.
+void AppendTextParagraphProperties(std::string& out, const nsPDFData::CTextLine& paragraph,
+                                   const ParagraphLook& look, float spaceBefore,
+                                   float firstLineIndent) {
+  static const std::string kMarkProperties = MarkPropertiesXml();
+  for (int kind = 0; kind <= static_cast<int>(ParagraphPart::kMarkProperties); ++kind) {
+    switch (static_cast<ParagraphPart>(kind)) {
+      case ParagraphPart::kStyle:
+        if (look.styleId == nullptr) break;
+        AppendXmlLine(out, kPropertyDepth);
+        AppendXmlTag(out, "w:pStyle").Attr("w:val", *look.styleId).Empty();
+        break;
+      case ParagraphPart::kTabs: AppendTabStops(out, *look.tabStops); break;
+      // Word's automatic spacing between Asian text and Latin letters and digits, turned off.
+      case ParagraphPart::kAutoSpaceDE:
+        if (!look.eastAsian) break;
+        AppendXmlLine(out, kPropertyDepth);
+        AppendXmlTag(out, "w:autoSpaceDE").Attr("w:val", "0").EmptySpaced();
+        break;
+      case ParagraphPart::kAutoSpaceDN:
+        if (!look.eastAsian) break;
+        AppendXmlLine(out, kPropertyDepth);
+        AppendXmlTag(out, "w:autoSpaceDN").Attr("w:val", "0").Empty();
+        break;
+      case ParagraphPart::kBidi:
+        if (!paragraph.rightToLeft) break;
+        AppendXmlLine(out, kPropertyDepth);
+        out += "<w:bidi/>";
+        break;
+      case ParagraphPart::kSpacing: AppendSpacing(out, paragraph, spaceBefore); break;
+      case ParagraphPart::kIndent: AppendIndent(out, paragraph, firstLineIndent); break;
+      case ParagraphPart::kJustification: AppendJustification(out, paragraph); break;
+      case ParagraphPart::kMarkProperties:
+        if (look.styleId != nullptr) out += kMarkProperties;
+        break;
+    }
+  }
+}
+
+}  // namespace
+
 // Properties, then the runs of every child taken as a text line. A paragraph that goes on across
 // a column break is written as two paragraphs of the same look: readers leave the lines after a
 // column break inside a paragraph ragged. The first part ends its last line with a line break,
 // so that it is justified as it is in the PDF; the second starts with the column break, with no
 // space before it and no first-line indent.
-std::string DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragraph,
-                                             ColumnStart start) {
+void DocxPageMarkup::AppendTextParagraph(std::string& out, const nsPDFData::CTextLine& paragraph,
+                                         ColumnStart start) {
   const bool columnBreak = start == ColumnStart::kNextColumn;
-  std::string styleXml;
+  ParagraphLook paragraphLook;
   TextLook look;
   const TextLook* inherited = nullptr;
   if (job_.textStyles != nullptr && DominantLook(paragraph, look)) {
     inherited = &look;
-    styleXml = XmlLine<char>(kPropertyDepth) +
-               Utf8XmlElement("w:pStyle").Attr("w:val", job_.textStyles->StyleOf(look)).Empty();
+    paragraphLook.styleId = &job_.textStyles->StyleOf(look);
   }
   std::vector<int> tabStops;
-  bool eastAsian = false;
   std::vector<DocxRunList> parts(1);
   if (columnBreak) parts.back().AddRun(ColumnBreakXml());
   if (paragraph.children.empty()) {
     // A bare line (a drop cap, a line of vertical text) is its own only line.
-    BuildLineRuns(paragraph, tabStops, eastAsian, parts.back(), inherited);
+    BuildLineRuns(paragraph, tabStops, paragraphLook.eastAsian, parts.back(), inherited);
   }
   const bool justified = paragraph.alignment == nsPDFData::kAlignJustify;
   for (auto it = paragraph.children.begin(); it != paragraph.children.end(); ++it) {
@@ -162,55 +211,57 @@ std::string DocxPageMarkup::TextParagraphXml(const nsPDFData::CTextLine& paragra
     // A line that a line break ends keeps no blank before it: readers would justify the line
     // up to the blank and leave the text short of the edge.
     const bool beforeBreak = justified && nextLine != nullptr && nextLine->opensNextColumn;
-    BuildLineRuns(*line, tabStops, eastAsian, parts.back(), inherited, !beforeBreak);
+    BuildLineRuns(*line, tabStops, paragraphLook.eastAsian, parts.back(), inherited, !beforeBreak);
   }
-  std::string xml;
+  paragraphLook.tabStops = &tabStops;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const bool first = i == 0;
-    docx::PropertyChildren<ParagraphPart> properties;
-    if (!styleXml.empty()) {
-      properties.Add(ParagraphPart::kStyle, styleXml);
-      properties.Add(ParagraphPart::kMarkProperties, MarkPropertiesXml());
-    }
-    if (eastAsian) AddNoAutoSpace(properties);
-    if (paragraph.rightToLeft) {
-      properties.Add(ParagraphPart::kBidi,
-                     XmlLine<char>(kPropertyDepth) + Utf8XmlElement("w:bidi").Empty());
-    }
-    properties.Add(ParagraphPart::kTabs, TabStopsXml(tabStops));
+    const std::string runs = parts[i].Take();
+    out.reserve(out.size() + runs.size() + kParagraphFrameBytes);
+    docx::AppendParagraphOpen(out);
     // A paragraph that opens with a column break keeps no space before it either: some readers
     // take the break as the paragraph's own and set the whole paragraph, space and all, at the
     // top of the next column, below where that column's text starts.
-    properties.Add(ParagraphPart::kSpacing,
-                   SpacingXml(paragraph, first && !columnBreak ? paragraph.spaceBefore : 0));
-    properties.Add(ParagraphPart::kIndent,
-                   IndentXml(paragraph, first ? paragraph.firstLineIndent : 0));
-    properties.Add(ParagraphPart::kJustification, JustificationXml(paragraph));
+    AppendTextParagraphProperties(out, paragraph, paragraphLook,
+                                  first && !columnBreak ? paragraph.spaceBefore : 0,
+                                  first ? paragraph.firstLineIndent : 0);
     // The blank after the indents is part of the text Word has always been given.
-    xml += docx::ParagraphXml(properties.Markup() + " ", parts[i].Take());
+    out += ' ';
+    docx::AppendParagraphPropertiesEnd(out);
+    out += runs;
+    docx::AppendParagraphClose(out);
   }
-  return xml;
 }
 
 static bool IsEmptyContainer(const nsPDFData::CTextLine& paragraph) {
   return paragraph.children.empty() && paragraph.words.empty();
 }
 
+void DocxPageMarkup::AppendParagraphXml(std::string& out, const nsPDFData::CTextLine& paragraph,
+                                        ColumnStart start, TextHolder holder) {
+  if (const auto* table = dynamic_cast<const nsPDFData::CLogicTable*>(&paragraph)) {
+    AppendLogicTableXml(out, *table, holder);
+    return;
+  }
+  if (IsEmptyContainer(paragraph)) return;
+  if (const nsPDFData::CLogicTable* table = OnlyTable(paragraph)) {
+    AppendLogicTableXml(out, *table, holder);
+    return;
+  }
+  AppendTextParagraph(out, paragraph, start);
+}
+
 std::string DocxPageMarkup::BuildParagraphXml(const nsPDFData::CTextLine& paragraph,
                                               ColumnStart start, TextHolder holder) {
-  if (const auto* table = dynamic_cast<const nsPDFData::CLogicTable*>(&paragraph)) {
-    return BuildLogicTableXml(*table, holder);
-  }
-  if (IsEmptyContainer(paragraph)) return std::string();
-  if (const nsPDFData::CLogicTable* table = OnlyTable(paragraph)) {
-    return BuildLogicTableXml(*table, holder);
-  }
-  return TextParagraphXml(paragraph, start);
+  std::string xml;
+  AppendParagraphXml(xml, paragraph, start, holder);
+  return xml;
 }
 
 std::string DocxPageMarkup::BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph) {
-  if (IsEmptyContainer(paragraph)) return std::string();
-  return TextParagraphXml(paragraph, ColumnStart::kSameColumn);
+  std::string xml;
+  if (!IsEmptyContainer(paragraph)) AppendTextParagraph(xml, paragraph, ColumnStart::kSameColumn);
+  return xml;
 }
 
 void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector<int>& tabStops,
@@ -248,12 +299,20 @@ void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector
   }
 }
 
+void AppendSpacerParagraph(std::string& out, float height, float leftIndent, ColumnStart start) {
+  docx::AppendParagraphOpen(out);
+  docx::AppendExactSpacing(out, PointsToTwips(height));
+  AppendXmlLine(out, kPropertyDepth);
+  AppendXmlTag(out, "w:ind").Attr("w:left", PointsToTwips(leftIndent)).Attr("w:right", "0").Empty();
+  docx::AppendParagraphPropertiesEnd(out);
+  if (start == ColumnStart::kNextColumn) out += ColumnBreakXml();
+  docx::AppendParagraphClose(out);
+}
+
 std::string BuildSpacerParagraphXml(float height, float leftIndent, ColumnStart start) {
-  const std::string properties =
-      docx::ExactSpacingXml(Twips(height)) + XmlLine<char>(kPropertyDepth) +
-      Utf8XmlElement("w:ind").Attr("w:left", Twips(leftIndent)).Attr("w:right", "0").Empty();
-  return docx::ParagraphXml(properties,
-                            start == ColumnStart::kNextColumn ? ColumnBreakXml() : std::string());
+  std::string xml;
+  AppendSpacerParagraph(xml, height, leftIndent, start);
+  return xml;
 }
 
 std::string DocxPageMarkup::BuildCellContentXml(const CLogicCell& cell) {

@@ -2,9 +2,9 @@
 // The children of WordprocessingML's property elements must come in the schema's sequence: the
 // readers that follow the schema refuse or repair a file whose order differs. Every builder of a
 // property element names its children by the kinds below, and PropertyChildren writes them in
-// the kinds' order whatever order they were added in (a run's properties, the most numerous,
-// are written kind by kind in the same order without collecting them), so the order lives here
-// and nowhere else.
+// the kinds' order whatever order they were added in (the properties of runs, text paragraphs
+// and table cells, the most numerous, are written kind by kind in the same order without
+// collecting them), so the order lives here and nowhere else.
 // Each list holds the children this writer uses, in the schema's sequence.
 #include <algorithm>
 #include <cstddef>

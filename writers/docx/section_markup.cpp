@@ -34,6 +34,8 @@ constexpr int kLonePageIndentTwips = 2000;
 // that paragraph a line of its own, and so do others after a table; the flow counts no height
 // for it, so any more would add up, section by section, past the page's bottom edge.
 constexpr int kSectionBreakLineTwips = 1;
+// Room for a spacer block's markup (its paragraph and section), so that it grows once.
+constexpr std::size_t kSpacerSectionBytes = 1024;
 // WordprocessingML lengths are twentieths of a point.
 constexpr float kTwipsPerPoint = 20;
 
@@ -170,14 +172,31 @@ std::string BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block, bool
 std::string BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
                                      bool notLastOfDocument, float pageWidth, float pageHeight,
                                      const nsPDFData::ColumnFrameMargins* frame) {
-  const std::string margins =
-      frame != nullptr ? MarginsXml(frame) : docx::PageMarginsXml(UnsignedTwips(leftIndent));
-  const std::string sectPr = docx::SectionPropertiesXml(
-      TypeXml(afterFirst) + docx::PageSizeXml(pageWidth, pageHeight) + margins);
+  std::string xml;
+  xml.reserve(kSpacerSectionBytes);
+  AppendSpacerParagraph(xml, height, 0, ColumnStart::kSameColumn);
   // The document's last section sits in the body itself: a trailing section break would open
   // one more, empty section and thus a blank page.
-  return BuildSpacerParagraphXml(height, 0, ColumnStart::kSameColumn) +
-         (notLastOfDocument ? WrapInParagraph(sectPr) : sectPr);
+  if (notLastOfDocument) {
+    docx::AppendParagraphOpen(xml);
+    docx::AppendExactSpacing(xml, kSectionBreakLineTwips);
+  }
+  docx::AppendSectionPropertiesOpen(xml);
+  if (afterFirst) {
+    AppendXmlLine(xml, kSubPropertyDepth);
+    AppendXmlTag(xml, "w:type").Attr("w:val", "continuous").Empty();
+  }
+  docx::AppendPageSize(xml, pageWidth, pageHeight);
+  if (frame != nullptr)
+    docx::AppendPageMargins(xml, UnsignedTwips(frame->left), UnsignedTwips(frame->right));
+  else
+    docx::AppendPageMargins(xml, UnsignedTwips(leftIndent));
+  docx::AppendSectionPropertiesClose(xml);
+  if (notLastOfDocument) {
+    docx::AppendParagraphPropertiesEnd(xml);
+    docx::AppendParagraphClose(xml);
+  }
+  return xml;
 }
 
 std::string BuildPageSectPrXml(int position, float pageWidth, float pageHeight, bool notLastPage) {
@@ -199,8 +218,16 @@ std::string DocxPageMarkup::BuildSectionXml(bool notLastOfDocument,
                                             const nsPDFData::CTextLine& block, bool afterFirst,
                                             float pageWidth, float pageHeight,
                                             const nsPDFData::ColumnFrameMargins* frame) {
-  if (block.children.empty()) return std::string();
   std::string xml;
+  AppendSectionXml(xml, notLastOfDocument, block, afterFirst, pageWidth, pageHeight, frame);
+  return xml;
+}
+
+void DocxPageMarkup::AppendSectionXml(std::string& out, bool notLastOfDocument,
+                                      const nsPDFData::CTextLine& block, bool afterFirst,
+                                      float pageWidth, float pageHeight,
+                                      const nsPDFData::ColumnFrameMargins* frame) {
+  if (block.children.empty()) return;
   const bool multiColumn = block.children.size() > 1;
   bool firstColumn = true;
   // A column whose last paragraph goes on into the next one holds the break to it already.
@@ -212,31 +239,36 @@ std::string DocxPageMarkup::BuildSectionXml(bool notLastOfDocument,
       const ColumnStart start = multiColumn && !firstColumn && !brokenInside
                                     ? ColumnStart::kNextColumn
                                     : ColumnStart::kSameColumn;
-      xml += BuildColumnXml(*column, start, TextHolder::kPageFlow);
+      AppendColumnXml(out, *column, start, TextHolder::kPageFlow);
       brokenInside = nsPDFData::ColumnEndsInsideParagraph(*column);
     } else {
       brokenInside = false;
     }
     firstColumn = false;
   }
-  return xml + BuildSectionPropertiesXml(block, afterFirst, notLastOfDocument, pageWidth,
-                                         pageHeight, frame);
+  out +=
+      BuildSectionPropertiesXml(block, afterFirst, notLastOfDocument, pageWidth, pageHeight, frame);
 }
 
 std::string DocxPageMarkup::BuildColumnXml(const nsPDFData::CTextLine& column, ColumnStart start,
                                            TextHolder holder) {
   std::string xml;
+  AppendColumnXml(xml, column, start, holder);
+  return xml;
+}
+
+void DocxPageMarkup::AppendColumnXml(std::string& out, const nsPDFData::CTextLine& column,
+                                     ColumnStart start, TextHolder holder) {
   bool first = true;
   for (const nsPDFData::CTextBase* child : column.children) {
     const nsPDFData::CTextLine* line = nsPDFData::AsLine(child);
     if (line == nullptr) continue;
     const ColumnStart lineStart = first ? start : ColumnStart::kSameColumn;
     if (line->isSpacer) {
-      xml += BuildSpacerParagraphXml(line->lineSpacing, line->leftIndent, lineStart);
+      AppendSpacerParagraph(out, line->lineSpacing, line->leftIndent, lineStart);
     } else {
-      xml += BuildParagraphXml(*line, lineStart, holder);
+      AppendParagraphXml(out, *line, lineStart, holder);
     }
     first = false;
   }
-  return xml;
 }

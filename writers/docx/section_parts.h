@@ -2,7 +2,11 @@
 // Pieces of a section's properties shared by the page sections and the package's closing
 // section. Section properties stand a level deeper than a paragraph's own properties, and the
 // page's size and margins one level deeper again.
+#include <string_view>
+
 #include "foundation/markup.h"
+#include "foundation/text.h"
+#include "foundation/xml_append.h"
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 
@@ -15,22 +19,49 @@ inline std::string SectionPropertiesXml(const std::string& parts) {
   return LinesAround(kPropertyDepth, Utf8XmlElement("w:sectPr"), parts);
 }
 
+// The opening and end of w:sectPr, each on a line of its own, added to the end of `out`.
+inline void AppendSectionPropertiesOpen(std::string& out) {
+  AppendXmlLine(out, kPropertyDepth);
+  out += "<w:sectPr>";
+}
+inline void AppendSectionPropertiesClose(std::string& out) {
+  AppendXmlLine(out, kPropertyDepth);
+  out += "</w:sectPr>";
+}
+
+inline void AppendPageSize(std::string& out, float width, float height) {
+  AppendXmlLine(out, kSectionPartDepth);
+  AppendXmlTag(out, "w:pgSz")
+      .Attr("w:w", PointsToTwips(width))
+      .Attr("w:h", PointsToTwips(height))
+      .Empty();
+}
+
 inline std::string PageSizeXml(float width, float height) {
-  return XmlLine<char>(kSectionPartDepth) +
-         Utf8XmlElement("w:pgSz").Attr("w:w", Twips(width)).Attr("w:h", Twips(height)).Empty();
+  std::string xml;
+  AppendPageSize(xml, width, height);
+  return xml;
 }
 
 // No header, footer, gutter or margin but the left and right ones.
+inline void AppendPageMargins(std::string& out, std::string_view left,
+                              std::string_view right = "0") {
+  AppendXmlLine(out, kSectionPartDepth);
+  AppendXmlTag(out, "w:pgMar")
+      .Attr("w:header", "0")
+      .Attr("w:footer", "0")
+      .Attr("w:top", "0")
+      .Attr("w:bottom", "0")
+      .Attr("w:left", left)
+      .Attr("w:right", right)
+      .Attr("w:gutter", "0")
+      .Empty();
+}
+
 inline std::string PageMarginsXml(const std::string& left, const std::string& right = "0") {
-  return XmlLine<char>(kSectionPartDepth) + Utf8XmlElement("w:pgMar")
-                                                .Attr("w:header", "0")
-                                                .Attr("w:footer", "0")
-                                                .Attr("w:top", "0")
-                                                .Attr("w:bottom", "0")
-                                                .Attr("w:left", left)
-                                                .Attr("w:right", right)
-                                                .Attr("w:gutter", "0")
-                                                .Empty();
+  std::string xml;
+  AppendPageMargins(xml, left, right);
+  return xml;
 }
 
 }  // namespace docx

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "foundation/markup.h"
+#include "foundation/text.h"
+#include "foundation/xml_append.h"
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
@@ -20,63 +22,83 @@ namespace {
 
 // Line width in points to the eighths of a point of a border's size.
 constexpr int kBorderSizePerPoint = 8;
+// Room for a cell's own markup around its content (properties, four borders, shading), so
+// that the cell's buffer grows once.
+constexpr std::size_t kCellFrameBytes = 768;
 
 // The table's elements name their first attribute after two blanks, as its readers have always
 // been given it.
 Utf8XmlElement Spaced(const char* name) { return std::move(Utf8XmlElement(name).Blank()); }
 
-std::string BorderXml(const char* side, int dash, float width, const RgbaColor& colour) {
-  Utf8XmlElement border(side);
+// One border of a cell: its colour and style, or none where the line is transparent.
+void AppendBorder(std::string& out, const char* side, int dash, float width,
+                  const RgbaColor& colour) {
+  XmlTagAppender border = AppendXmlTag(out, side);
   border.Attr("w:space", "0");
   if (colour.alpha != 0) {
-    border.Attr("w:color", TableColorHex(colour.red, colour.green, colour.blue))
-        .Attr("w:val", WordBorderStyleName(dash));
+    out += " w:color=\"";
+    AppendRgbFloatHex(out, static_cast<float>(colour.red), static_cast<float>(colour.green),
+                      static_cast<float>(colour.blue));
+    out += '"';
+    border.Attr("w:val", WordBorderStyleName(dash));
   } else {
     border.Attr("w:color", "auto").Attr("w:val", "nil");
   }
-  return border.Attr("w:sz", static_cast<int>(width * kBorderSizePerPoint)).Empty();
+  border.Attr("w:sz", static_cast<int>(width * kBorderSizePerPoint)).Empty();
 }
 
-// The cell's four borders; the border set keeps its sides as left, right, top, bottom.
-std::string CellBordersXml(const CellBorderSet& b) {
+// The cell's four borders, in the order of their sides; the border set keeps its sides as
+// left, right, top, bottom.
+void AppendCellBorders(std::string& out, const CellBorderSet& b) {
   struct SideOfSet {
-    Side side;
     const char* name;
     std::size_t index;
   };
-  static const SideOfSet kSides[] = {{Side::kLeft, "w:left", 0},
-                                     {Side::kRight, "w:right", 1},
-                                     {Side::kTop, "w:top", 2},
-                                     {Side::kBottom, "w:bottom", 3}};
-  docx::PropertyChildren<Side> sides;
-  for (const SideOfSet& s : kSides) {
-    sides.Add(s.side, BorderXml(s.name, b.dashes[s.index], b.widths[s.index], b.colors[s.index]));
+  // Indexed by Side.
+  static const SideOfSet kSides[] = {{"w:top", 2}, {"w:left", 0}, {"w:bottom", 3}, {"w:right", 1}};
+  out += "<w:tcBorders>";
+  for (int side = 0; side <= static_cast<int>(Side::kRight); ++side) {
+    const SideOfSet& s = kSides[side];
+    AppendBorder(out, s.name, b.dashes[s.index], b.widths[s.index], b.colors[s.index]);
   }
-  return Utf8XmlElement("w:tcBorders").Wrap(sides.Markup());
+  out += "</w:tcBorders>";
 }
 
-std::string CellPropertiesXml(float width, int span, bool horizontal, bool vertical, bool first,
-                              const CLogicCell& cell) {
-  docx::PropertyChildren<CellPart> properties;
-  properties.Add(CellPart::kWidth,
-                 Spaced("w:tcW").Attr("w:w", Twips(width)).Attr("w:type", "dxa").Empty());
-  if (horizontal)
-    properties.Add(CellPart::kGridSpan, Utf8XmlElement("w:gridSpan").Attr("w:val", span).Empty());
-  if (vertical) {
-    properties.Add(CellPart::kVerticalMerge,
-                   first ? Utf8XmlElement("w:vMerge").Attr("w:val", "restart").Empty()
-                         : Utf8XmlElement("w:vMerge").EmptySpaced());
+// The cell's properties, each child written kind by kind in the order of their kinds.
+void AppendCellProperties(std::string& out, float width, int span, bool horizontal, bool vertical,
+                          bool first, const CLogicCell& cell) {
+  out += "<w:tcPr>";
+  for (int kind = 0; kind <= static_cast<int>(CellPart::kShading); ++kind) {
+    switch (static_cast<CellPart>(kind)) {
+      case CellPart::kWidth:
+        AppendXmlTag(out, "w:tcW")
+            .Blank()
+            .Attr("w:w", PointsToTwips(width))
+            .Attr("w:type", "dxa")
+            .Empty();
+        break;
+      case CellPart::kGridSpan:
+        if (horizontal) AppendXmlTag(out, "w:gridSpan").Attr("w:val", span).Empty();
+        break;
+      case CellPart::kVerticalMerge:
+        if (!vertical) break;
+        if (first)
+          AppendXmlTag(out, "w:vMerge").Attr("w:val", "restart").Empty();
+        else
+          AppendXmlTag(out, "w:vMerge").EmptySpaced();
+        break;
+      case CellPart::kBorders: AppendCellBorders(out, cell.borders); break;
+      case CellPart::kShading:
+        if (static_cast<float>(cell.fillAlpha) != 0) {
+          out += "<w:shd  w:val=\"clear\" w:color=\"auto\" w:fill=\"";
+          AppendRgbFloatHex(out, static_cast<float>(cell.fillRed),
+                            static_cast<float>(cell.fillGreen), static_cast<float>(cell.fillBlue));
+          out += "\"/>";
+        }
+        break;
+    }
   }
-  properties.Add(CellPart::kBorders, CellBordersXml(cell.borders));
-  if (static_cast<float>(cell.fillAlpha) != 0) {
-    properties.Add(CellPart::kShading,
-                   Spaced("w:shd")
-                       .Attr("w:val", "clear")
-                       .Attr("w:color", "auto")
-                       .Attr("w:fill", TableColorHex(cell.fillRed, cell.fillGreen, cell.fillBlue))
-                       .Empty());
-  }
-  return Utf8XmlElement("w:tcPr").Wrap(properties.Markup());
+  out += "</w:tcPr>";
 }
 
 bool CellFitsGrid(const CLogicCell& cell, int rows, int columns) {
@@ -133,14 +155,21 @@ void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const st
   for (int r = r0; r <= r1; ++r) {
     if (c0 == 1) {
       const float height = rowBoundaries[r] - rowBoundaries[r - 1];
-      grid.rowTexts[r - 1] = Utf8XmlElement("w:trPr").Wrap(
-          Spaced("w:trHeight").Attr("w:val", Twips(height)).Attr("w:hRule", "exact").Empty());
+      std::string& row = grid.rowTexts[r - 1];
+      row = "<w:trPr>";
+      AppendXmlTag(row, "w:trHeight")
+          .Blank()
+          .Attr("w:val", PointsToTwips(height))
+          .Attr("w:hRule", "exact")
+          .Empty();
+      row += "</w:trPr>";
     }
     const bool first = r == r0;
     // The cell is assembled in its grid slot, its content copied once, into it.
     std::string& xml = grid.cellTexts[static_cast<std::size_t>(r - 1) * grid.columns + (c0 - 1)];
+    xml.reserve(kCellFrameBytes + (first ? content.size() : 0));
     xml = "<w:tc>";
-    xml += CellPropertiesXml(width, span, horizontal, vertical, first, cell);
+    AppendCellProperties(xml, width, span, horizontal, vertical, first, cell);
     if (first) {
       AppendClosedBlockContent(xml, content);
     } else {
@@ -152,9 +181,17 @@ void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const st
 
 std::string DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, TextHolder holder,
                                           const std::vector<float>& columnBoundaries) const {
+  std::string xml;
+  AppendTableXml(xml, grid, holder, columnBoundaries);
+  return xml;
+}
+
+void DocxPageMarkup::AppendTableXml(std::string& out, const DocxTableTextGrid& grid,
+                                    TextHolder holder,
+                                    const std::vector<float>& columnBoundaries) const {
   // A row is written only where a cell starts in its first column; a table needs one row.
   const auto written = [](const std::string& rowProperties) { return !rowProperties.empty(); };
-  if (std::none_of(grid.rowTexts.begin(), grid.rowTexts.end(), written)) return std::string();
+  if (std::none_of(grid.rowTexts.begin(), grid.rowTexts.end(), written)) return;
 
   const float left = columnBoundaries.empty() ? 0.0f : columnBoundaries[0];
   docx::PropertyChildren<TablePart> properties;
@@ -185,8 +222,10 @@ std::string DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, TextHol
                        .Empty();
   }
   // The table is written from the outside in: each cell's markup is copied once, into it.
-  std::string xml = "<w:tbl>" + Utf8XmlElement("w:tblPr").Wrap(properties.Markup()) +
-                    Utf8XmlElement("w:tblGrid").Wrap(gridColumns);
+  std::string& xml = out;
+  xml += "<w:tbl>";
+  xml += Utf8XmlElement("w:tblPr").Wrap(properties.Markup());
+  xml += Utf8XmlElement("w:tblGrid").Wrap(gridColumns);
   for (int u = 0; u < grid.rows; ++u) {
     if (!written(grid.rowTexts[u])) continue;
     xml += "<w:tr>";
@@ -196,11 +235,17 @@ std::string DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, TextHol
     xml += "</w:tr>";
   }
   xml += "</w:tbl>";
-  return xml;
 }
 
 std::string DocxPageMarkup::BuildLogicTableXml(const nsPDFData::CLogicTable& table,
                                                TextHolder holder) {
+  std::string xml;
+  AppendLogicTableXml(xml, table, holder);
+  return xml;
+}
+
+void DocxPageMarkup::AppendLogicTableXml(std::string& out, const nsPDFData::CLogicTable& table,
+                                         TextHolder holder) {
   const int rows = static_cast<int>(table.rowBounds.size()) - 1;
   const int columns = static_cast<int>(table.colBounds.size()) - 1;
   DocxTableTextGrid grid(rows, columns);
@@ -214,5 +259,5 @@ std::string DocxPageMarkup::BuildLogicTableXml(const nsPDFData::CLogicTable& tab
     pageLeftOffset_ = pageLeft;
     BuildTableCellXml(*cell, grid, content, table.colBounds, table.rowBounds);
   }
-  return BuildTableXml(grid, holder, table.colBounds);
+  AppendTableXml(out, grid, holder, table.colBounds);
 }

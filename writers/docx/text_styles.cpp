@@ -14,6 +14,15 @@ constexpr char kStylePrefix[] = "BodyText";
 
 int TextLength(const nsPDFData::CTextWord& word) { return static_cast<int>(word.text.size()); }
 
+// Whether LookOfWord gives the two words one look, told from their own fields without writing
+// the look out: most words share the look of the word before them.
+bool SameLook(const nsPDFData::CTextWord& a, const nsPDFData::CTextWord& b) {
+  const auto channel = [](double value) { return static_cast<int>(255 * value); };
+  return RunHalfPoints(a.format.size) == RunHalfPoints(b.format.size) &&
+         channel(a.red) == channel(b.red) && channel(a.green) == channel(b.green) &&
+         channel(a.blue) == channel(b.blue) && a.format.fontFamily == b.format.fontFamily;
+}
+
 }  // namespace
 
 bool TextLook::operator<(const TextLook& other) const {
@@ -32,17 +41,61 @@ TextLook LookOfWord(const nsPDFData::CTextWord& word) {
   return look;
 }
 
+namespace {
+
+// The paragraph's words, the bare line's own first, then those of each line, in order.
+template <class Visit>
+void ForEachWord(const nsPDFData::CTextLine& paragraph, Visit visit) {
+  const auto words = [&](const nsPDFData::CTextLine& line) {
+    for (const nsPDFData::CTextBase* item : line.words) {
+      if (const nsPDFData::CTextWord* word = nsPDFData::AsWord(item)) visit(*word);
+    }
+  };
+  words(paragraph);
+  for (const nsPDFData::CTextBase* child : paragraph.children) {
+    if (const nsPDFData::CTextLine* line = nsPDFData::AsLine(child)) words(*line);
+  }
+}
+
+// The first word of a paragraph whose words all have one look; null when they have several
+// looks or there are no words.
+const nsPDFData::CTextWord* OnlyLookWord(const nsPDFData::CTextLine& paragraph) {
+  const nsPDFData::CTextWord* first = nullptr;
+  bool alike = true;
+  ForEachWord(paragraph, [&](const nsPDFData::CTextWord& word) {
+    if (first == nullptr)
+      first = &word;
+    else if (alike && !SameLook(*first, word))
+      alike = false;
+  });
+  return alike ? first : nullptr;
+}
+
+}  // namespace
+
 bool DominantLook(const nsPDFData::CTextLine& paragraph, TextLook& look) {
+  // Most paragraphs are in one look, which then wins without counting.
+  if (const nsPDFData::CTextWord* only = OnlyLookWord(paragraph)) {
+    look = LookOfWord(*only);
+    return true;
+  }
   std::map<TextLook, int> counts;
   std::vector<TextLook> order;
+  // The word counted last and its look's count (map nodes stay where they are).
+  const nsPDFData::CTextWord* previous = nullptr;
+  int* previousCount = nullptr;
   auto count = [&](const nsPDFData::CTextLine& line) {
     for (const nsPDFData::CTextBase* item : line.words) {
       const nsPDFData::CTextWord* word = nsPDFData::AsWord(item);
       if (word == nullptr) continue;
-      TextLook wordLook = LookOfWord(*word);
-      auto [it, added] = counts.emplace(wordLook, 0);
-      if (added) order.push_back(std::move(wordLook));
-      it->second += TextLength(*word);
+      if (previous == nullptr || !SameLook(*previous, *word)) {
+        TextLook wordLook = LookOfWord(*word);
+        auto [it, added] = counts.emplace(wordLook, 0);
+        if (added) order.push_back(std::move(wordLook));
+        previousCount = &it->second;
+      }
+      previous = word;
+      *previousCount += TextLength(*word);
     }
   };
   count(paragraph);
