@@ -86,9 +86,6 @@ struct PageFonts {
   std::unordered_set<const fz_font*> decoded;
   std::unordered_map<const fz_font*, int> descriptorFlags;  // fonts with a descriptor only
   std::unordered_set<int> visited;  // object numbers of resource dictionaries and streams walked
-  // The indirect objects the walk parsed (fonts, descriptors, resources, forms), borrowed from
-  // the document while the walk runs.
-  std::vector<pdf_obj*> parsed;
 };
 
 bool FontNamesDecoded(const PageFonts* fonts, const fz_font* font) {
@@ -118,30 +115,6 @@ bool FirstVisit(PageFonts* fonts, int number) noexcept {
   } catch (...) {
     return false;
   }
-}
-
-// Notes an object the walk parsed; without memory it is simply not noted.
-void NoteParsed(PageFonts* fonts, pdf_obj* object) noexcept {
-  if (object == nullptr) return;
-  try {
-    fonts->parsed.push_back(object);
-  } catch (...) {
-  }
-}
-
-// Holds the objects this page's walk parsed in place of the last page's, taking the new
-// references before the old go, so the objects both pages use stay parsed.
-void HoldForNextPage(fz_context* ctx, KeptFontObjects& kept,
-                     const std::vector<pdf_obj*>& parsed) noexcept {
-  std::vector<pdf_obj*> next;
-  try {
-    next = parsed;
-  } catch (...) {
-    next.clear();  // without memory nothing new is held
-  }
-  for (pdf_obj* object : next) pdf_keep_obj(ctx, object);
-  for (pdf_obj* object : kept.objects) pdf_drop_obj(ctx, object);
-  kept.objects.swap(next);
 }
 
 bool HoldFont(PageFonts* fonts, pdf_font_desc* desc, const char* baseFont, int flags,
@@ -287,33 +260,21 @@ bool DecodeSimpleFont(fz_context* ctx, pdf_obj* font, pdf_font_desc* desc, Glyph
 void WalkResources(fz_context* ctx, pdf_document* doc, pdf_obj* resources, PageFonts* fonts,
                    GlyphNameFlags flags, int depth);
 
-// Notes `object` as parsed when it is an indirect object (a direct one lives in its parent).
-void NoteIfIndirect(fz_context* ctx, PageFonts* fonts, pdf_obj* object) {
-  if (pdf_is_indirect(ctx, object)) NoteParsed(fonts, pdf_resolve_indirect(ctx, object));
-}
-
 // The /Flags of the font's descriptor (a composite font's is its descendant's); -1 without one.
-// Notes the objects it reads.
-int DescriptorFlagBits(fz_context* ctx, pdf_obj* font, PageFonts* fonts) {
+int DescriptorFlagBits(fz_context* ctx, pdf_obj* font) {
   pdf_obj* descriptor = pdf_dict_get(ctx, font, PDF_NAME(FontDescriptor));
   if (descriptor == nullptr) {
-    pdf_obj* descendants = pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts));
-    pdf_obj* descendant = pdf_array_get(ctx, descendants, 0);
-    NoteIfIndirect(ctx, fonts, descendants);
-    NoteIfIndirect(ctx, fonts, descendant);
+    pdf_obj* descendant = pdf_array_get(ctx, pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts)), 0);
     descriptor = pdf_dict_get(ctx, descendant, PDF_NAME(FontDescriptor));
   }
   if (!pdf_is_dict(ctx, descriptor)) return -1;
-  NoteIfIndirect(ctx, fonts, descriptor);
   return pdf_dict_get_int(ctx, descriptor, PDF_NAME(Flags));
 }
 
 void WalkFont(fz_context* ctx, pdf_document* doc, pdf_obj* rdb, pdf_obj* font, PageFonts* fonts,
               GlyphNameFlags flags, int depth) {
   if (!pdf_is_dict(ctx, font) || !FirstVisit(fonts, pdf_to_num(ctx, font))) return;
-  NoteIfIndirect(ctx, fonts, font);
-  // Before the font is held: this may throw.
-  const int flagBits = DescriptorFlagBits(ctx, font, fonts);
+  const int flagBits = DescriptorFlagBits(ctx, font);  // before the font is held: this may throw
   pdf_font_desc* desc = pdf_load_font(ctx, doc, rdb, font);
   bool decoded = false;
   fz_try(ctx) {
@@ -335,7 +296,6 @@ void WalkFont(fz_context* ctx, pdf_document* doc, pdf_obj* rdb, pdf_obj* font, P
 void WalkStream(fz_context* ctx, pdf_document* doc, pdf_obj* stream, PageFonts* fonts,
                 GlyphNameFlags flags, int depth) {
   if (!pdf_is_dict(ctx, stream) || !FirstVisit(fonts, pdf_to_num(ctx, stream))) return;
-  NoteIfIndirect(ctx, fonts, stream);
   WalkResources(ctx, doc, pdf_dict_get(ctx, stream, PDF_NAME(Resources)), fonts, flags, depth + 1);
 }
 
@@ -361,7 +321,6 @@ void WalkResources(fz_context* ctx, pdf_document* doc, pdf_obj* resources, PageF
                    GlyphNameFlags flags, int depth) {
   if (depth > 32 || !pdf_is_dict(ctx, resources) || !FirstVisit(fonts, pdf_to_num(ctx, resources)))
     return;
-  NoteIfIndirect(ctx, fonts, resources);
   WalkCategory(ctx, doc, resources, PDF_NAME(Font), fonts, flags, depth);
   WalkCategory(ctx, doc, resources, PDF_NAME(XObject), fonts, flags, depth);
   WalkCategory(ctx, doc, resources, PDF_NAME(Pattern), fonts, flags, depth);
@@ -407,7 +366,6 @@ PageFonts* PreparePageFonts(fz_context* ctx, fz_page* page, GlyphNameFlags flags
     DropPageFonts(ctx, fonts);
     fonts = nullptr;
   }
-  if (fonts != nullptr && flags.kept != nullptr) HoldForNextPage(ctx, *flags.kept, fonts->parsed);
   return fonts;
 }
 
@@ -415,9 +373,4 @@ void DropPageFonts(fz_context* ctx, PageFonts* fonts) {
   if (fonts == nullptr) return;
   for (pdf_font_desc* desc : fonts->held) pdf_drop_font(ctx, desc);
   delete fonts;
-}
-
-void ReleaseKeptFontObjects(fz_context* ctx, KeptFontObjects& kept) {
-  for (pdf_obj* object : kept.objects) pdf_drop_obj(ctx, object);
-  kept.objects.clear();
 }

@@ -31,7 +31,6 @@ PageCapture::PageCapture(CDocProcessor& processor, JobPageState& job, float rend
   run_->glyphScanDone = &state.glyphNameScanDone;
   run_->hexGlyphNames = &state.hexGlyphNames;
   run_->fontNotes = &state.fontNotes;
-  run_->keptFontObjects = &state.keptFontObjects;
 }
 
 // A page given up half-way (a failed pass, no memory) may leave crops queued: they end here,
