@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "foundation/measure.h"
 #include "layout/flow/bullet_faces.h"
@@ -43,6 +44,18 @@ MeasuredSize MeasureSpace(CTextWord* word, TextMeasureCallback callback) {
   return m;
 }
 
+namespace {
+
+// Word processors lay lines out in whole twips: a single line set in a face's own line spacing
+// is that spacing rounded to the nearest twip (Carlito at 11 pt: 13.428 pt measured, 13.45 pt
+// set). Left unrounded, the difference adds up down a column and moves its last lines by a
+// point or more.
+constexpr float kTwipsPerPoint = 20;
+
+float WholeTwips(float points) { return std::round(points * kTwipsPerPoint) / kTwipsPerPoint; }
+
+}  // namespace
+
 float MeasureLineHeight(CTextBase* line, TextMeasureCallback callback) {
   if (IsTable(line)) return line->rect.height;
   float tallest = -1;
@@ -59,6 +72,8 @@ float MeasureLineHeight(CTextBase* line, TextMeasureCallback callback) {
     if (w == nullptr || (hasText && IsSymbolFaceBullet(*w))) continue;
     tallest = std::max(tallest, MeasureWord(w, callback).height);
   }
+  if (tallest > 0 && callback == MeasureTextFor(LineHeightRule::kFontMetrics))
+    return WholeTwips(tallest);
   return tallest;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/measure.h"
 #include "layout/flow/flow_geometry.h"
 #include "layout/flow/flow_measure.h"
 #include "layout/flow/font_sizes.h"
@@ -90,6 +91,31 @@ TEST(FlowMeasure, LineHeightAndItemRanges) {
   EXPECT_EQ(e.highest, -1);
   nsPDFData::CLogicTable* table(MakeTable(Rect(0, 0, 100, 33), 1, 1));
   EXPECT_FLOAT_EQ(MeasureLineHeight(table, FakeMeasure), 33);
+}
+
+// A reader sets a line of a face's own spacing in whole twips: 13.428 pt for Calibri (Carlito)
+// at 11 pt becomes 13.45, which a column of fifty lines would otherwise miss by a point.
+TEST(FlowMeasure, FaceLineHeightsComeInWholeTwips) {
+  const struct {
+    const char* face;
+    float size;
+    bool bold;
+    float height;
+  } cases[] = {
+      {"Calibri", 11, false, 13.45f},    {"Calibri", 14, true, 17.1f},
+      {"Cambria", 11, false, 12.65f},    {"DejaVu Serif", 11, false, 12.8f},
+      {"DejaVu Serif", 7, false, 8.15f},
+  };
+  for (const auto& c : cases) {
+    CTextLine* line(MakeLine({MakeWord("Hg", 0, 0, 0, {c.size, c.face, c.bold})}));
+    const float height = MeasureLineHeight(line, MeasureTextFor(LineHeightRule::kFontMetrics));
+    EXPECT_NEAR(height, c.height, 1e-4) << c.face << " " << c.size;
+    EXPECT_NEAR(height * 20, std::round(height * 20), 1e-3) << c.face << " " << c.size;
+  }
+  // Heights of other measures (slide text boxes, fakes) are left as measured.
+  CTextLine* slide(MakeLine({MakeWord("Hg", 0, 0, 0, {11.3f, "Calibri"})}));
+  EXPECT_NEAR(MeasureLineHeight(slide, MeasureTextFor(LineHeightRule::kFixedMultipleOfSize)),
+              11.3f * 1.2f, 1e-4);
 }
 
 TEST(FlowMeasure, SymbolFaceBulletLeavesTheLineHeightToItsText) {

@@ -349,3 +349,31 @@ TEST(FormatParagraph, CalibriLinesSitOnTheirBaselines) {
     EXPECT_NEAR(f.box.bottom - lines.front()->rect.y, pitch * static_cast<float>(c.count), 0.2f);
   }
 }
+
+// Lines a reader set at its pitch in whole twips (Carlito 11 pt: 13.45, not the 13.428 its
+// metrics give) stay single spaced, and the paragraph ends where the reader ends it, so the gap
+// to the next paragraph is the page's own and no error gathers down the column.
+TEST(FormatParagraph, ParagraphEndsWhereTheReaderEndsItsWholeTwipLines) {
+  const struct {
+    const char* face;
+    float pitch;
+    float box;  // the glyph box a PDF gives its words: the face's own ascent and descent
+  } cases[] = {
+      {"Calibri", 13.45f, 11}, {"Cambria", 12.65f, 12.65f}, {"DejaVu Serif", 12.8f, 12.8f}};
+  constexpr int kLines = 8;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.face);
+    std::vector<CTextLine*> lines;
+    for (int i = 0; i < kLines; ++i) {
+      lines.push_back(MakeLine({MakeWord("words", 72, 100 + c.pitch * static_cast<float>(i), i,
+                                         {11, c.face}, -1, c.box)}));
+    }
+    Formatted f = Format(lines, 80, 100 + c.pitch * kLines + 20, FlowTarget::kWord,
+                         MeasureTextFor(LineHeightRule::kFontMetrics));
+    if (f.paragraph->lineRule == nsPDFData::kLineRuleMultiple)
+      EXPECT_NEAR(f.paragraph->lineSpacing, 12, 1e-4);  // 100 %
+    else
+      EXPECT_EQ(f.paragraph->lineRule, nsPDFData::kLineRuleSingle);
+    EXPECT_NEAR(f.box.bottom - lines.front()->rect.y, c.pitch * kLines, 0.01f);
+  }
+}
