@@ -113,13 +113,11 @@ void SplitForCarry(CTextWord* w, float carry, float charRatio, const SplittableL
 // the source's.
 constexpr float kStandInWidthTolerance = 0.03f;
 
-// Whether a line keeps its natural width (a list item's bullet aside); `room` is the document's
-// width (`documentWidth`) less the measured one. A line that measures wider than the document's
-// is always brought in, so that it cannot wrap (kerning the measure leaves out is enough). A line
-// in the document's own face measures as the document painted it and otherwise needs no fitting.
-// A stand-in face (one chosen by the kind of a font the output does not know) has widths of its
-// own: a line in it that falls short by at most kStandInWidthTolerance is left alone, one further
-// off is brought out to the document's width so that it breaks where the document's did.
+// Kerning takes at most about this share of a line's width at text sizes (under 1 % on the
+// office faces): a kerned line in the document's own face measuring wider than painted by no
+// more than this is short by the kerning the measure leaves out, not by spacing of its own.
+constexpr float kKerningShareOfLine = 0.02f;
+
 // Whether every word of the line's text (a list item's bullet aside) is in a face of `origin`.
 bool TextIsInFaceOf(const std::vector<CTextWord*>& words, FaceOrigin origin) {
   const auto text = std::find(words.begin(), words.end(), TextFontWord(words));
@@ -127,9 +125,32 @@ bool TextIsInFaceOf(const std::vector<CTextWord*>& words, FaceOrigin origin) {
                      [origin](const CTextWord* w) { return w->format.faceOrigin == origin; });
 }
 
-bool KeepsNaturalWidth(const std::vector<CTextWord*>& words, float documentWidth, float room) {
-  if (room < 0 || words.empty()) return false;
-  if (TextIsInFaceOf(words, FaceOrigin::kDocument)) return true;
+// Whether the page's text was set with pair kerning (the words are marked alike).
+bool IsKerned(const std::vector<CTextWord*>& words) {
+  return std::all_of(words.begin(), words.end(), [](const CTextWord* w) { return w->kerned; });
+}
+
+// Whether a line keeps its natural width (a list item's bullet aside); `room` is the document's
+// width (`documentWidth`) less the measured one, `endingBlank` the blank that ends the line
+// (counted in the measured width). A line that measures wider than the document's is brought
+// in, so that it cannot wrap. A line in the document's own face measures as the document
+// painted it and otherwise needs no fitting. On a kerned page it keeps its natural width even
+// when its text (the ending blank aside: a reader lets it hang past the edge at a break)
+// measures up to kKerningShareOfLine wider, since the reader kerns it as the document was
+// kerned: condensing its blanks instead would cut the line into runs the reader cannot kern
+// across, move every word by what the measure leaves out, and could break the line earlier
+// than the document did.
+// A stand-in face (one chosen by the kind of a font the output does not know) has widths of its
+// own: a line in it that falls short by at most kStandInWidthTolerance is left alone, one further
+// off is brought out to the document's width so that it breaks where the document's did.
+bool KeepsNaturalWidth(const std::vector<CTextWord*>& words, float documentWidth, float room,
+                       float endingBlank) {
+  if (words.empty()) return false;
+  if (TextIsInFaceOf(words, FaceOrigin::kDocument)) {
+    return room >= 0 ||
+           (IsKerned(words) && room + endingBlank >= -kKerningShareOfLine * documentWidth);
+  }
+  if (room < 0) return false;
   return TextIsInFaceOf(words, FaceOrigin::kStandIn) &&
          room <= kStandInWidthTolerance * documentWidth;
 }
@@ -304,7 +325,7 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* lin
   float e = c - f - w;
   float blanks = s.spaces - trailing;
   if (!(f > 0)) useScale = false;  // nothing measured: no proportion to scale by
-  const bool natural = !letterSpaced && KeepsNaturalWidth(words, c, c - f);
+  const bool natural = !letterSpaced && KeepsNaturalWidth(words, c, c - f, trailing);
 
   ExcessSpread d;
   // A justified line in a stand-in face is widened in its blanks to end where the document's

@@ -192,6 +192,45 @@ TEST(FitLineToWidth, OwnFacesKeepTheirWidthAndStandInsAreFittedWhenFarOffOrWider
   }
 }
 
+// On a page set with pair kerning, a line in the document's own face paints narrower than the
+// unkerned measure; the reader kerns it as the document did, so a full line (its ending blank
+// aside) a little over its painted width keeps its natural width rather than being cut into
+// condensed blanks. Far over, or on a page without kerning, it is brought in as before.
+TEST(FitLineToWidth, KernedOwnFaceLinesKeepTheirNaturalWidth) {
+  // Ten words measured 20 wide with 2.5-point blanks; each painted `shortfall` narrower.
+  const struct {
+    bool kerned;
+    float shortfall;
+    bool fitted;
+  } cases[] = {
+      {true, 0.22f, false},  // about 1 % of the line: kerning, kept
+      {true, 0.4f, false},   // about 2 % less the ending blank's share: still kerning
+      {true, 1.1f, true},    // about 5 %: more than kerning takes
+      {false, 0.22f, true},  // no kerning on the page: brought in, so it cannot wrap
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kerned) + " " + std::to_string(c.shortfall));
+    std::vector<CTextWord*> words;
+    float x = 0;
+    for (int i = 0; i < 10; ++i) {
+      CTextWord* w = MakeWord("abcd", x, 0, i, {}, 20 - c.shortfall);
+      w->format.faceOrigin = FaceOrigin::kDocument;
+      w->kerned = c.kerned ? 1 : 0;
+      words.push_back(w);
+      x += 20 - c.shortfall + 2.5f;
+    }
+    CTextLine* line(MakeLine(words));
+    Fit(line, false);
+    bool changed = false;
+    for (auto* b : line->words) {
+      const CTextWord* w = nsPDFData::AsWord(b);
+      changed = changed || w->scalePercent != 100 || w->charSpacing != 0 || w->spaceAdjust != 0;
+    }
+    EXPECT_EQ(changed, c.fitted);
+    ExpectQuantised(line);
+  }
+}
+
 // A letter-spaced word's letters stand apart inside its box: in the document's own face too it
 // is fitted, with character spacing and no scale, and the font is not marked as mismatching.
 TEST(FitLineToWidth, LetterSpacedWordsTakeCharacterSpacing) {
