@@ -87,6 +87,7 @@ WString WriteBlankPagePicture(const WString& tempFolder, int page, float width, 
 ConversionSession::ConversionSession(CDocProcessor& processor, SessionJob job)
     : processor_(processor),
       sessionJob_(std::move(job)),
+      sourceUtf8_(WideToUtf8(sessionJob_.sourcePath)),
       job_(std::make_unique<JobPageState>()),
       spareArenaBlocks_(std::make_shared<nsPDFData::SpareArenaBlocks>()) {
   const ProcessorSettings& settings = processor.Settings();
@@ -162,7 +163,7 @@ PageResult ConversionSession::ConvertPage(int pageNumber, int index, const Table
   handing_ = std::move(held_);
   held_ = {};
   standInCause_ = StandInCause::kNone;
-  const std::string source = WideToUtf8(sessionJob_.sourcePath);
+  const std::string& source = sourceUtf8_;
   bool outOfMemory = false;
   nsPDFData::CTextPage* page = TryProcessPage(pageNumber, tables, outOfMemory);
   const PageStopReason stopped =
@@ -266,7 +267,7 @@ void ConversionSession::StandIn(HeldPage& held) {
 FinishedPage ConversionSession::HandOver(HeldPage& held, bool picturesComplete) {
   if (!picturesComplete) {
     std::fprintf(stderr, "warning: page %d of %s could not be converted; an empty page stands in\n",
-                 held.number, WideToUtf8(sessionJob_.sourcePath).c_str());
+                 held.number, sourceUtf8_.c_str());
     TakePageSize(held.number);
     StandIn(held);
   }

@@ -10,6 +10,7 @@
 // the fuzz target run pages through a session of their own in the same way.
 #include <list>
 #include <memory>
+#include <string>
 
 #include "foundation/wstring.h"
 #include "model/page_model.h"
@@ -158,6 +159,9 @@ class ConversionSession {
 
   CDocProcessor& processor_;
   const SessionJob sessionJob_;
+  // The source's path for messages, made once: a page's messages then need no memory, so a page
+  // that ran out of it can still be told and replaced.
+  const std::string sourceUtf8_;
   std::unique_ptr<JobPageState> job_;
   HeldPage held_;     // the last page ConvertPage converted
   HeldPage handing_;  // the page before it, handed over by TakeFinishedPage

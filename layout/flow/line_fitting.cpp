@@ -134,21 +134,22 @@ bool IsKerned(const std::vector<CTextWord*>& words) {
 // width (`documentWidth`) less the measured one, `endingBlank` the blank that ends the line
 // (counted in the measured width). A line that measures wider than the document's is brought
 // in, so that it cannot wrap. A line in the document's own face measures as the document
-// painted it and otherwise needs no fitting. On a kerned page it keeps its natural width even
-// when its text (the ending blank aside: a reader lets it hang past the edge at a break)
-// measures up to kKerningShareOfLine wider, since the reader kerns it as the document was
-// kerned: condensing its blanks instead would cut the line into runs the reader cannot kern
-// across, move every word by what the measure leaves out, and could break the line earlier
-// than the document did.
+// painted it and otherwise needs no fitting. On a kerned page of a Word-like document (its
+// writers ask the reader to kern such text; slide text boxes kern large text only) it keeps its
+// natural width even when its text (the ending blank aside: a reader lets it hang past the edge
+// at a break) measures up to kKerningShareOfLine wider, since the reader kerns it as the
+// document was kerned: condensing its blanks instead would cut the line into runs the reader
+// cannot kern across, move every word by what the measure leaves out, and could break the line
+// earlier than the document did.
 // A stand-in face (one chosen by the kind of a font the output does not know) has widths of its
 // own: a line in it that falls short by at most kStandInWidthTolerance is left alone, one further
 // off is brought out to the document's width so that it breaks where the document's did.
 bool KeepsNaturalWidth(const std::vector<CTextWord*>& words, float documentWidth, float room,
-                       float endingBlank) {
+                       float endingBlank, FlowTarget target) {
   if (words.empty()) return false;
   if (TextIsInFaceOf(words, FaceOrigin::kDocument)) {
-    return room >= 0 ||
-           (IsKerned(words) && room + endingBlank >= -kKerningShareOfLine * documentWidth);
+    return room >= 0 || (target == FlowTarget::kWord && IsKerned(words) &&
+                         room + endingBlank >= -kKerningShareOfLine * documentWidth);
   }
   if (room < 0) return false;
   return TextIsInFaceOf(words, FaceOrigin::kStandIn) &&
@@ -325,7 +326,7 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* lin
   float e = c - f - w;
   float blanks = s.spaces - trailing;
   if (!(f > 0)) useScale = false;  // nothing measured: no proportion to scale by
-  const bool natural = !letterSpaced && KeepsNaturalWidth(words, c, c - f, trailing);
+  const bool natural = !letterSpaced && KeepsNaturalWidth(words, c, c - f, trailing, target);
 
   ExcessSpread d;
   // A justified line in a stand-in face is widened in its blanks to end where the document's
