@@ -559,6 +559,8 @@ void AnalyzeTableArea(nsPDFData::CTextPage* page, CPageArea& area, const TableGr
   if (!page->drawGroups.empty()) SplitCachedRules(*page);
   area.DropRules();
   if (!UsableMarkedArea(area, page->rect.width, page->rect.height)) return;
+  // An area over turned text is read with the text turned upright, its grid turned back.
+  if (AnalyzeSidewaysTableArea(*page, area, grids)) return;
   AreaRulesFromPage(area, page->cachedHRules, page->cachedVRules);
   std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableWith(grids, *page, area);
   if (table == nullptr) return;
