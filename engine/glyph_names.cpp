@@ -87,9 +87,9 @@ struct PageFonts {
   std::unordered_map<const fz_font*, int> descriptorFlags;  // fonts with a descriptor only
   std::unordered_set<int> visited;  // object numbers of resource dictionaries and streams walked
   // The indirect objects the walk parsed (fonts, descriptors, resources, forms), each held by a
-  // reference of the table's own from the moment it is noted: a repair of the file during the walk
-  // may replace the document's copies, and these must outlive that. Dropped with the table unless
-  // handed on to the objects kept for the next page.
+  // reference of the table's own from the moment it is noted, so none can go while the rest of
+  // the walk runs (a file repaired half-way rebuilds the document's table). Dropped with the
+  // table unless handed on to the objects kept for the next page.
   std::vector<pdf_obj*> parsed;
 };
 
