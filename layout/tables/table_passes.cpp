@@ -530,7 +530,7 @@ void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
   if (!rules.h.empty() && !rules.v.empty())
     charts = DetectFramedTables(page, rules, shapes, grids, fills);
   DetectRuleBandTables(page, bandRules, shapes, grids, fills, std::move(charts));
-  DetectSidewaysTables(page, rules.h, rules.v, grids);
+  DetectSidewaysTables(page, rules.h, rules.v, shapes, grids);
 }
 
 void DetectPreviewTables(nsPDFData::CTextPage* page) {
@@ -559,6 +559,10 @@ void AnalyzeTableArea(nsPDFData::CTextPage* page, CPageArea& area, const TableGr
   if (!page->drawGroups.empty()) SplitCachedRules(*page);
   area.DropRules();
   if (!UsableMarkedArea(area, page->rect.width, page->rect.height)) return;
+  // The text builders read an area over turned text with the text turned upright, and its grid
+  // is turned back; the border builder reads only rules, which need no turning.
+  const bool byText = grids.dataStructureGrid || grids.individualDataGrid;
+  if (byText && AnalyzeSidewaysTableArea(*page, area, grids)) return;
   AreaRulesFromPage(area, page->cachedHRules, page->cachedVRules);
   std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableWith(grids, *page, area);
   if (table == nullptr) return;
@@ -591,7 +595,7 @@ void BuildMarkedTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shap
   PageFills fills(nullptr);
   BuildPageFills(fills, page, shapes);
   for (std::unique_ptr<CPageArea>& area : copies) {
-    if (BuildSidewaysMarkedTable(page, *area, rules.h, rules.v)) continue;
+    if (BuildSidewaysMarkedTable(page, *area, rules.h, rules.v, shapes)) continue;
     std::unique_ptr<nsPDFData::CLogicTable> table = BuildMarkedAreaTable(*area);
     if (table == nullptr) continue;
     area->table = std::move(table);

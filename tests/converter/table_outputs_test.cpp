@@ -19,6 +19,8 @@
 #include "app/core/convert_driver.h"
 #include "engine/doc_processor.h"
 #include "foundation/text.h"
+#include "layout/tables/area_edits.h"
+#include "layout/tables/table_grid_options.h"
 #include "pipeline/page_pipeline.h"
 #include "support/package_check.h"
 #include "support/pdf_fixture.h"
@@ -759,6 +761,23 @@ std::vector<Grid> WordTables(const std::map<std::string, std::string>& entries) 
   return tables;
 }
 
+// The shading of Word's table cells, row by row, as each cell's fill colour ("" when unshaded).
+std::vector<Grid> WordCellFills(const std::map<std::string, std::string>& entries) {
+  pugi::xml_document document;
+  document.load_string(entries.at("word/document.xml").c_str(), kKeepBlanks);
+  std::vector<Grid> tables;
+  for (pugi::xpath_node tbl : document.select_nodes("//w:tbl")) {
+    Grid grid;
+    for (pugi::xml_node tr : tbl.node().children("w:tr")) {
+      grid.emplace_back();
+      for (pugi::xml_node tc : tr.children("w:tc"))
+        grid.back().push_back(tc.child("w:tcPr").child("w:shd").attribute("w:fill").value());
+    }
+    tables.push_back(grid);
+  }
+  return tables;
+}
+
 enum class Output { kSheetByBorders, kSheetByData, kWord };
 
 // A page as a new entry has it: tables found automatically, no marked areas.
@@ -936,6 +955,37 @@ TEST_F(TableOutputs, ATablePrintedSidewaysIsWrittenUprightCellForCell) {
   }
 }
 
+// A ruled table printed sideways whose header row is shaded grey keeps the shading in Word's
+// cells, found or marked, as the same table printed upright does.
+TEST_F(TableOutputs, ATablePrintedSidewaysKeepsItsCellShadingInWord) {
+  // The upright twin stands where the sideways grids stand once turned upright.
+  std::string upright = "0.75 g 200 642 360 18 re f 0 g\n";
+  FullGrid(upright, 660, kItems, {206, 326, 446}, 560);
+  const std::vector<Grid> expected =
+      WordCellFills(Convert(Draw("shaded_upright", upright), Output::kWord));
+  ASSERT_EQ(expected.size(), 1u);
+  ASSERT_EQ(expected[0].size(), kItems.size());
+  EXPECT_NE(expected[0][0][0], "");
+  EXPECT_EQ(expected[0][1][0], "");
+  for (const fixture::TurnedText turn :
+       {fixture::TurnedText::kRising, fixture::TurnedText::kFalling}) {
+    const bool rising = turn == fixture::TurnedText::kRising;
+    SCOPED_TRACE(rising ? "rising" : "falling");
+    // The header row is the band at the grid's left when rising, at its right when falling.
+    const std::string header =
+        std::string("0.75 g ") + (rising ? "200" : "254") + " 300 18 360 re f 0 g\n";
+    const fs::path pdf =
+        Draw(rising ? "shaded_rising" : "shaded_falling",
+             Text(72, 740, "Landscape table below") + header + fixture::TurnedTable(kItems, turn));
+    const std::map<std::string, std::string> found = Convert(pdf, Output::kWord);
+    EXPECT_TRUE(fixture::PackageProblems(found).empty());
+    EXPECT_EQ(WordCellFills(found), expected);
+    const std::vector<std::shared_ptr<CPageArea>> areas = DetectedAreas(pdf);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(WordCellFills(ConvertMarked(pdf, Output::kWord, areas)), expected);
+  }
+}
+
 // The tables the preview's detection offers, marked and converted with detection off: a table
 // printed sideways (rising or falling) is read turned upright, and an upright ruled table reads
 // as it did, cell for cell in the workbook by both methods and in Word.
@@ -969,6 +1019,48 @@ TEST_F(TableOutputs, DetectedAreasMarkedOnThePageAreWrittenCellForCell) {
       } else {
         EXPECT_EQ(SheetTables(SheetGrid(entries)), std::vector<Grid>{c.table});
       }
+    }
+  }
+}
+
+// A table printed sideways without rules, marked and re-read in the preview by data structure or
+// by each value, is written upright cell for cell in the workbook by borders, as re-read and once
+// the user takes out the line between its last two columns (a row line on the page).
+TEST_F(TableOutputs, ARereadSidewaysAreaIsWrittenAsReadAndAsEdited) {
+  // The fixture's text fills x 200..272 and y 132..492 of the page, from the top.
+  const RectF marked = {200, 132, 72, 360};
+  const Grid joined = {{"Item", "Colour Weight"},
+                       {"Anchor", "Grey 3.5"},
+                       {"Beacon", "Red 1.25"},
+                       {"Cinder", "Black 0.75"}};
+  for (const fixture::TurnedText turn :
+       {fixture::TurnedText::kRising, fixture::TurnedText::kFalling}) {
+    const bool rising = turn == fixture::TurnedText::kRising;
+    const fs::path pdf =
+        Draw(rising ? "bare_rising" : "bare_falling",
+             Text(72, 740, "Landscape table below") +
+                 fixture::TurnedTable(kItems, turn, 200, 300, 18, 120, fixture::TurnedGrid::kBare));
+    CDocProcessor processor(WithoutFontManager{});
+    ASSERT_EQ(processor.Open(Utf8ToWide(pdf.string()), "", ""), 1);
+    for (const TableGridOptions grids : {TableGridOptions{.dataStructureGrid = true},
+                                         TableGridOptions{.individualDataGrid = true}}) {
+      SCOPED_TRACE(std::string(rising ? "rising" : "falling") +
+                   (grids.individualDataGrid ? " by each value" : " by data structure"));
+      auto area = std::make_shared<CPageArea>();
+      area->rect = marked;
+      area->page = 1;
+      ASSERT_TRUE(AnalyzePreviewTableArea(processor, 1, *area, grids));
+      // On the page the table's four rows stand as four columns.
+      ASSERT_EQ(area->table->colBounds.size(), 5u);
+      ASSERT_EQ(area->table->rowBounds.size(), 4u);
+      EXPECT_EQ(SheetTables(SheetGrid(ConvertMarked(pdf, Output::kSheetByBorders, {area}))),
+                std::vector<Grid>{kItems});
+      // The last column lies at the page's head when the text rises, at its foot when it falls.
+      RemoveAreaRowLine(*area, rising ? 1 : 2);
+      RebuildAreaTable(*area);
+      ASSERT_NE(area->table, nullptr);
+      EXPECT_EQ(SheetTables(SheetGrid(ConvertMarked(pdf, Output::kSheetByBorders, {area}))),
+                std::vector<Grid>{joined});
     }
   }
 }
