@@ -76,15 +76,15 @@ bool LineMayReachRegion(const nsPDFData::CTextLine& line, const RectF& region) {
 }
 
 // The lines of the page's flow in reading order, through its blocks, columns and paragraphs.
-void CollectFlowPieces(const nsPDFData::CTextLine& container, const RectF& region,
+void CollectFlowPieces(const nsPDFData::CTextLine& container, const RectF& region, PieceText text,
                        std::vector<GridPiece>& pieces) {
   if (container.kind == nsPDFData::kTextLine) {
     if (LineMayReachRegion(container, region))
-      AddPieces(SplitLineIntoPieces(container), region, pieces);
+      AddPieces(SplitLineIntoPieces(container, text), region, pieces);
     return;
   }
   for (const nsPDFData::CTextBase* child : container.children) {
-    if (const auto* line = nsPDFData::AsLine(child)) CollectFlowPieces(*line, region, pieces);
+    if (const auto* line = nsPDFData::AsLine(child)) CollectFlowPieces(*line, region, text, pieces);
   }
 }
 
@@ -165,7 +165,7 @@ bool OverlapsHorizontally(const RectF& a, const RectF& b) {
   return overlap >= kHorizontalOverlapShare * std::min(a.width, b.width);
 }
 
-std::vector<GridPiece> SplitLineIntoPieces(const nsPDFData::CTextLine& line) {
+std::vector<GridPiece> SplitLineIntoPieces(const nsPDFData::CTextLine& line, PieceText text) {
   const std::vector<const nsPDFData::CTextWord*> words = WordsOf(line);
   std::vector<GridPiece> pieces;
   auto startPiece = [&](const nsPDFData::CTextWord& word) {
@@ -182,7 +182,7 @@ std::vector<GridPiece> SplitLineIntoPieces(const nsPDFData::CTextLine& line) {
     GridPiece& piece = pieces.back();
     piece.rect.width = RightOf(word.rect) - piece.rect.x;
     piece.lines.front().rect = piece.rect;
-    piece.lines.front().words.push_back(CopyWord(word));
+    if (text == PieceText::kCopied) piece.lines.front().words.push_back(CopyWord(word));
   }
   // An uncut line keeps its own rectangle.
   if (pieces.size() == 1) {
@@ -192,11 +192,12 @@ std::vector<GridPiece> SplitLineIntoPieces(const nsPDFData::CTextLine& line) {
   return pieces;
 }
 
-std::vector<GridPiece> CollectPagePieces(const nsPDFData::CTextPage& page, const RectF& region) {
+std::vector<GridPiece> CollectPagePieces(const nsPDFData::CTextPage& page, const RectF& region,
+                                         PieceText text) {
   std::vector<GridPiece> pieces;
   for (const nsPDFData::CTextBase* block : page.blocks) {
     if (const auto* container = nsPDFData::AsLine(block)) {
-      CollectFlowPieces(*container, region, pieces);
+      CollectFlowPieces(*container, region, text, pieces);
     }
   }
   for (const CFloatItem* item : page.floatItems) {
@@ -204,13 +205,13 @@ std::vector<GridPiece> CollectPagePieces(const nsPDFData::CTextPage& page, const
     if (!object) continue;
     if (object->kind == nsPDFData::kTextLine) {
       if (LineMayReachRegion(*object, region))
-        AddPieces(SplitLineIntoPieces(*object), region, pieces);
+        AddPieces(SplitLineIntoPieces(*object, text), region, pieces);
       continue;
     }
     GridPiece piece;
     piece.rect = object->rect;
     piece.floating = true;
-    CollectFloatingLines(*object, piece.lines);
+    if (text == PieceText::kCopied) CollectFloatingLines(*object, piece.lines);
     std::vector<GridPiece> one;
     one.push_back(std::move(piece));
     AddPieces(std::move(one), region, pieces);

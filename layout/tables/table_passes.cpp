@@ -250,8 +250,8 @@ void PlaceNestedTables(nsPDFData::CTextPage* page, const nsPDFData::CLogicTable&
   }
 }
 
-// The distinct tops of the lines of pieces, ascending.
-std::vector<float> LineTops(std::vector<float> tops) {
+// The distinct tops of the lines of pieces, ascending (sorts `tops` on the way).
+std::vector<float> LineTops(std::vector<float>& tops) {
   std::sort(tops.begin(), tops.end());
   std::vector<float> distinct;
   for (float top : tops) {
@@ -273,17 +273,31 @@ int SharedTops(const std::vector<float>& a, const std::vector<float>& b) {
 // `pieces`: the page's pieces of text in the table's rectangle.
 bool TextRowsFinerThanRules(const nsPDFData::CLogicTable& table,
                             const std::vector<GridPiece>& pieces) {
+  // The pieces' centres, by height, so that each cell looks only at the pieces of its own rows.
+  struct Centre {
+    float x, y, top;
+  };
+  std::vector<Centre> centres;
+  centres.reserve(pieces.size());
+  for (const GridPiece& piece : pieces) {
+    const Centre c{piece.rect.x + piece.rect.width / 2, piece.rect.y + piece.rect.height / 2,
+                   piece.rect.y};
+    // A centre that is not a number lies in no cell.
+    if (!std::isnan(c.x) && !std::isnan(c.y)) centres.push_back(c);
+  }
+  std::sort(centres.begin(), centres.end(),
+            [](const Centre& a, const Centre& b) { return a.y < b.y; });
   std::map<int, std::vector<std::vector<float>>> cellTopsByRow;
+  std::vector<float> tops;
   for (const auto& cell : table.cells) {
     const RectF r = CellRect(*cell, table);
-    std::vector<float> tops;
-    for (const GridPiece& piece : pieces) {
-      const float cx = piece.rect.x + piece.rect.width / 2,
-                  cy = piece.rect.y + piece.rect.height / 2;
-      if (cx >= r.x && cx < RightOf(r) && cy >= r.y && cy < BottomOf(r))
-        tops.push_back(piece.rect.y);
+    tops.clear();
+    auto at = std::lower_bound(centres.begin(), centres.end(), r.y,
+                               [](const Centre& c, float y) { return c.y < y; });
+    for (; at != centres.end() && at->y < BottomOf(r); ++at) {
+      if (at->x >= r.x && at->x < RightOf(r)) tops.push_back(at->top);
     }
-    std::vector<float> distinct = LineTops(std::move(tops));
+    std::vector<float> distinct = LineTops(tops);
     if (distinct.size() >= kMinLumpedRows)
       cellTopsByRow[cell->firstRow].push_back(std::move(distinct));
   }
@@ -407,7 +421,8 @@ std::vector<RectF> DetectFramedTables(nsPDFData::CTextPage* page, const PageRule
     CoarseRules coarse = CoarseRules::kNo;
     if (byBorders) {
       // Both tests read the same pieces of text, gathered once.
-      const std::vector<GridPiece> pieces = CollectPagePieces(*page, table->rect);
+      const std::vector<GridPiece> pieces =
+          CollectPagePieces(*page, table->rect, PieceText::kRectsOnly);
       coarse = TextRowsFinerThanRules(*table, pieces)      ? CoarseRules::kDown
                : TextColumnsFinerThanRules(*table, pieces) ? CoarseRules::kAcross
                                                            : CoarseRules::kNo;
