@@ -166,28 +166,31 @@ bool OverlapsHorizontally(const RectF& a, const RectF& b) {
 }
 
 std::vector<GridPiece> SplitLineIntoPieces(const nsPDFData::CTextLine& line, PieceText text) {
-  const std::vector<const nsPDFData::CTextWord*> words = WordsOf(line);
+  const bool copied = text == PieceText::kCopied;
   std::vector<GridPiece> pieces;
-  auto startPiece = [&](const nsPDFData::CTextWord& word) {
-    GridPiece piece;
-    piece.rect = RectF{word.rect.x, line.rect.y, word.rect.width, line.rect.height};
-    piece.lines.push_back(GridLine{piece.rect, {}});
-    pieces.push_back(std::move(piece));
-  };
-  for (std::size_t w = 0; w < words.size(); ++w) {
-    const nsPDFData::CTextWord& word = *words[w];
-    if (w == 0 || kCellGapShare * word.format.size < word.rect.x - RightOf(words[w - 1]->rect)) {
-      startPiece(word);
+  const nsPDFData::CTextWord* previous = nullptr;
+  for (const nsPDFData::CTextBase* object : line.words) {
+    const nsPDFData::CTextWord* word = nsPDFData::AsWord(object);
+    if (word == nullptr) continue;
+    if (previous == nullptr ||
+        kCellGapShare * word->format.size < word->rect.x - RightOf(previous->rect)) {
+      GridPiece piece;
+      piece.rect = RectF{word->rect.x, line.rect.y, word->rect.width, line.rect.height};
+      if (copied) piece.lines.push_back(GridLine{piece.rect, {}});
+      pieces.push_back(std::move(piece));
     }
+    previous = word;
     GridPiece& piece = pieces.back();
-    piece.rect.width = RightOf(word.rect) - piece.rect.x;
-    piece.lines.front().rect = piece.rect;
-    if (text == PieceText::kCopied) piece.lines.front().words.push_back(CopyWord(word));
+    piece.rect.width = RightOf(word->rect) - piece.rect.x;
+    if (copied) {
+      piece.lines.front().rect = piece.rect;
+      piece.lines.front().words.push_back(CopyWord(*word));
+    }
   }
   // An uncut line keeps its own rectangle.
   if (pieces.size() == 1) {
     pieces.front().rect = line.rect;
-    pieces.front().lines.front().rect = line.rect;
+    if (copied) pieces.front().lines.front().rect = line.rect;
   }
   return pieces;
 }

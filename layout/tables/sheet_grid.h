@@ -10,8 +10,8 @@
 #include "model/text_page.h"
 #include "model/text_word.h"
 
-// Whether pieces carry copies of their words and lines, or only their rectangles (for tests of
-// where text stands, which copy no text).
+// Whether pieces carry copies of their lines and words, or only their rectangles (no lines), for
+// tests of where text stands, which need no text.
 enum class PieceText { kCopied, kRectsOnly };
 
 // The pieces of one page line: runs of words between gaps wider than 0.8 of the font size of

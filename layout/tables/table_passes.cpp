@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -176,13 +177,41 @@ std::unique_ptr<nsPDFData::CLogicTable> AcceptedBorderTable(const nsPDFData::CTe
   return table;
 }
 
-// The page rules lying wholly inside the rectangle.
+// Whether the rule lies wholly inside the rectangle.
+bool RuleWithin(const DrawItem& rule, const RectF& rect) {
+  const RectF& r = rule.ruleRect;
+  return r.x >= rect.x && r.y >= rect.y && RightOf(r) <= RightOf(rect) &&
+         BottomOf(r) <= BottomOf(rect);
+}
+
+// The page rules lying wholly inside the rectangle, in their order.
 PageRules RulesInside(const PageRules& rules, const RectF& rect) {
   PageRules inside;
-  auto within = [&rect](const DrawItem* rule) {
+  for (DrawItem* rule : rules.h) {
+    if (RuleWithin(*rule, rect)) inside.h.push_back(rule);
+  }
+  for (DrawItem* rule : rules.v) {
+    if (RuleWithin(*rule, rect)) inside.v.push_back(rule);
+  }
+  return inside;
+}
+
+// The page rules that may lie inside one of the rectangles: those inside the span of all of
+// them (a rule inside one lies inside that span), in their order.
+PageRules RulesInsideSpan(const PageRules& rules, const std::vector<RectF>& rects) {
+  // An edge that is not a number holds no rule (no comparison with it holds), so it is left out.
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  float left = kInfinity, top = kInfinity, right = -kInfinity, bottom = -kInfinity;
+  for (const RectF& rect : rects) {
+    if (rect.x < left) left = rect.x;
+    if (rect.y < top) top = rect.y;
+    if (RightOf(rect) > right) right = RightOf(rect);
+    if (BottomOf(rect) > bottom) bottom = BottomOf(rect);
+  }
+  PageRules inside;
+  auto within = [&](const DrawItem* rule) {
     const RectF& r = rule->ruleRect;
-    return r.x >= rect.x && r.y >= rect.y && RightOf(r) <= RightOf(rect) &&
-           BottomOf(r) <= BottomOf(rect);
+    return r.x >= left && r.y >= top && RightOf(r) <= right && BottomOf(r) <= bottom;
   };
   for (DrawItem* rule : rules.h) {
     if (within(rule)) inside.h.push_back(rule);
@@ -229,13 +258,20 @@ void PlaceNestedTables(nsPDFData::CTextPage* page, const nsPDFData::CLogicTable&
                        const PageRules& rules, std::vector<DrawGroup*>& shapes,
                        const PageFills& fills, int depth) {
   if (depth > kMaxNestingDepth) return;
+  std::vector<RectF> inners;
+  inners.reserve(table.cells.size());
   for (const auto& cell : table.cells) {
     if (cell == nullptr) continue;
     RectF inner = CellRect(*cell, table);
     inner = {inner.x + kRuleEndSnap, inner.y + kRuleEndSnap, inner.width - 2 * kRuleEndSnap,
              inner.height - 2 * kRuleEndSnap};
     if (!(inner.width > 0) || !(inner.height > 0)) continue;
-    const PageRules inside = RulesInside(rules, inner);
+    inners.push_back(inner);
+  }
+  // Each cell looks only at the rules within the cells' span, not at every rule of the page.
+  const PageRules nearby = RulesInsideSpan(rules, inners);
+  for (const RectF& inner : inners) {
+    const PageRules inside = RulesInside(nearby, inner);
     if (inside.h.empty() || inside.v.empty()) continue;
     for (std::unique_ptr<CPageArea>& frame :
          BuildTableFrames(inside.h, inside.v, page->drawGroups)) {
