@@ -108,14 +108,9 @@ void BasicXmlElement<Char>::TagTo(String& out, View open, View close) const {
 
 namespace {
 
-// The brackets around tags, in each character type.
+// The brackets around tags, for each character type an element is built in.
 template <class Char>
 struct Brackets;
-template <>
-struct Brackets<char16_t> {
-  static constexpr std::u16string_view kOpen = u"<", kEnd = u">", kEmpty = u"/>",
-                                       kEmptySpaced = u" />", kClose = u"</";
-};
 template <>
 struct Brackets<char> {
   static constexpr std::string_view kOpen = "<", kEnd = ">", kEmpty = "/>", kEmptySpaced = " />",

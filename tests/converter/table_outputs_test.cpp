@@ -793,21 +793,7 @@ class TableOutputs : public ::testing::Test {
   }
 
   std::map<std::string, std::string> Convert(const fs::path& pdf, Output output) {
-    CFileEntry entry;
-    entry.SetSourcePath(Utf8ToWide(pdf.string()));
-    entry.SetNumber(1);
-    entry.Options().format = output == Output::kWord ? kFormatDocx : kFormatXlsx;
-    CConversionJob job;
-    const TempDir& folder = *outputs_.emplace_back(std::make_unique<TempDir>());
-    EXPECT_TRUE(BuildConversionJob(entry, Utf8ToWide(folder.str()), u"All Pages", job));
-    job.sheetMethod = output == Output::kSheetByBorders ? kTablesByBorders : kTablesByDataStructure;
-    job.autoDetect = true;
-    job.pages = {1};
-    job.pageSettings.assign(1, AutomaticPage());
-    QuietControl control;
-    const JobOutcome outcome = driver_->ConvertJob(job, control);
-    EXPECT_EQ(outcome.result, kConvertDone);
-    return fixture::ReadZip(WideToUtf8(outcome.outputPath));
+    return ConvertFirstPage(pdf, output, true, AutomaticPage());
   }
 
   // The table areas the preview's detection offers on the first page of `pdf`.
@@ -824,6 +810,15 @@ class TableOutputs : public ::testing::Test {
   // The first page of `pdf` converted with `areas` marked on it, detection off.
   std::map<std::string, std::string> ConvertMarked(
       const fs::path& pdf, Output output, const std::vector<std::shared_ptr<CPageArea>>& areas) {
+    PageSettings marked;
+    marked.areas = areas;
+    return ConvertFirstPage(pdf, output, false, marked);
+  }
+
+  // The first page of `pdf` converted to `output` with `settings`, detection on or off.
+  std::map<std::string, std::string> ConvertFirstPage(const fs::path& pdf, Output output,
+                                                      bool autoDetect,
+                                                      const PageSettings& settings) {
     CFileEntry entry;
     entry.SetSourcePath(Utf8ToWide(pdf.string()));
     entry.SetNumber(1);
@@ -832,11 +827,9 @@ class TableOutputs : public ::testing::Test {
     const TempDir& folder = *outputs_.emplace_back(std::make_unique<TempDir>());
     EXPECT_TRUE(BuildConversionJob(entry, Utf8ToWide(folder.str()), u"All Pages", job));
     job.sheetMethod = output == Output::kSheetByBorders ? kTablesByBorders : kTablesByDataStructure;
-    job.autoDetect = false;
+    job.autoDetect = autoDetect;
     job.pages = {1};
-    PageSettings marked;
-    marked.areas = areas;
-    job.pageSettings.assign(1, marked);
+    job.pageSettings.assign(1, settings);
     QuietControl control;
     const JobOutcome outcome = driver_->ConvertJob(job, control);
     EXPECT_EQ(outcome.result, kConvertDone);

@@ -401,8 +401,8 @@ TEST_F(DrawCaptureTest, CropRenderPaintsAsTheRenderWithAlpha) {
                           "1 1 0 rg 20 20 160 110 re f");
   };
   const char* contents[] = {
-      "q 200 0 0 150 100 500 cm /Im1 Do Q BT /F1 40 Tf 110 560 Td (IM) Tj ET 0 G 2 w 90 520 m "
-      "320 640 l S",
+      ("q 200 0 0 150 100 500 cm /Im1 Do Q BT /F1 40 Tf 110 560 Td (IM) Tj ET 0 G 2 w 90 520 m "
+       "320 640 l S"),
       "q 200 0 0 150 100 500 cm /Im1 Do Q q /Half gs 1 0 0 rg 150 530 100 60 re f Q",
       "q 200 0 0 150 100 500 cm /Im1 Do Q q /Mul gs 1 0 0 1 100 500 cm /Knock Do Q",
       "q 200 0 0 150 100 500 cm /Im1 Do Q q /Half gs 1 0 0 1 100 500 cm /Alone Do Q",

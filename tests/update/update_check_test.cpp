@@ -29,7 +29,7 @@ class Check : public UpdateTest {
            "<new2>Safer</new2><url>https://127.0.0.1/setup.deb</url><sha256>" +
            std::string(64, 'b') + "</sha256>" + extra + "</Update>";
   }
-  UpdateCheckSetup Setup() const {
+  UpdateCheckSetup CheckSetup() const {
     UpdateCheckSetup setup;
     setup.publicKey = key_.PublicKey();
     setup.ownVersion = "6.1.1.0";
@@ -39,7 +39,7 @@ class Check : public UpdateTest {
     return setup;
   }
   void CheckOnce(RecordingCheckView& view, const std::string& address) {
-    UpdateCheck check(view, Setup());
+    UpdateCheck check(view, CheckSetup());
     check.StartDownload(address);
     RunDownloads(check);
     offered_ = check.Offered();
@@ -66,7 +66,7 @@ TEST_F(Check, ADescriptionThatTricklesInFailsAtItsDeadline) {
   constexpr auto kDeadline = std::chrono::milliseconds(1500);
   // The deadline and a little; the trickle itself would take minutes.
   constexpr auto kGiveUpLimit = std::chrono::seconds(6);
-  UpdateCheckSetup setup = Setup();
+  UpdateCheckSetup setup = CheckSetup();
   setup.deadline = kDeadline;
   RecordingCheckView view;
   UpdateCheck check(view, setup);
@@ -117,7 +117,7 @@ TEST_F(Check, TamperedOrUnsignedDescriptionIsRejected) {
 
 TEST_F(Check, PlainHttpAddressIsRefusedWithoutARequest) {
   RecordingCheckView view;
-  UpdateCheck check(view, Setup());
+  UpdateCheck check(view, CheckSetup());
   EXPECT_FALSE(check.StartDownload("http://127.0.0.1:1/desc.xml"));
   EXPECT_FALSE(check.HasTasks());
   EXPECT_EQ(view.views, std::vector<std::string>{"failure"});
@@ -152,7 +152,7 @@ TEST_F(Check, EachFailedCheckIsNamed) {
       {server_.Url("garbled.xml"), true, {UpdateFailure::kUnreadable}},
   };
   for (const auto& c : cases) {
-    UpdateCheckSetup setup = Setup();
+    UpdateCheckSetup setup = CheckSetup();
     if (!c.trusted) setup.caFile.clear();  // the system's certificates: the test's is not one
     RecordingCheckView view;
     UpdateCheck check(view, setup);
@@ -161,7 +161,7 @@ TEST_F(Check, EachFailedCheckIsNamed) {
     EXPECT_EQ(view.problems, std::vector<UpdateProblem>{c.problem}) << c.address;
   }
   RecordingCheckView plain;
-  UpdateCheck check(plain, Setup());
+  UpdateCheck check(plain, CheckSetup());
   check.StartDownload("http://127.0.0.1:1/desc.xml");
   EXPECT_EQ(plain.problems, std::vector<UpdateProblem>{{UpdateFailure::kNotHttps}});
 }
@@ -183,7 +183,7 @@ TEST_F(Check, SilentCheckHonoursTheSkippedVersion) {
   CheckOnce(visible, PublishSigned(Description("6.2.0.0")));
   EXPECT_EQ(visible.views, std::vector<std::string>{"new"});
 
-  UpdateCheck check(visible, Setup());
+  UpdateCheck check(visible, CheckSetup());
   check.RemindLater();
   EXPECT_EQ(Setting("Skip Version"), "0.0.0.0");
 }

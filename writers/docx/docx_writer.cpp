@@ -67,8 +67,9 @@ void CDocxWriter::AddPage(nsPDFData::CTextPage& page, int position) {
     WriteToDocument(
         BuildDocxOcrPageXml(job_, relationships_, page, isLast, position, &picturesWritten));
   } else {
-    WriteToDocument(
-        BuildDocxPageXml(job_, relationships_, page, isLast, position, &picturesWritten));
+    pageMarkup_.clear();
+    AppendDocxPageXml(pageMarkup_, job_, relationships_, page, isLast, position, &picturesWritten);
+    WriteToDocument(pageMarkup_);
   }
   if (!picturesWritten) NoteWriteFailure();
 }

@@ -3,6 +3,7 @@
 // parts are assembled in a working folder below the temporary folder (templates copied from
 // Resource/DocxRes, pictures, the page markup) and zipped into the output when the job ends.
 #include <fstream>
+#include <string>
 #include <string_view>
 
 #include "writers/common/output_writer.h"
@@ -37,6 +38,9 @@ class CDocxWriter final : public OutputWriter {
   PackageFolder package_;
   DocxJobContext job_;  // positions and the package folder's path, as the page markup reads them
   std::ofstream document_;
+  // A page's markup is built here and written out; the buffer keeps its room from page to page,
+  // so a long job does not ask for fresh memory, and touch it page by page, for every page.
+  std::string pageMarkup_;
   DocxRelationshipList relationships_;
   // The job's pages were read by OCR: they are laid out from their words' boxes, as the layout
   // placed and measured them.

@@ -80,12 +80,26 @@ std::vector<DocxZOrderItem> SortedDrawings(const nsPDFData::CTextPage& page) {
 
 std::string BuildCarrierParagraph(const std::string& bookmark,
                                   const std::vector<std::string>& drawings) {
-  if (bookmark.empty() && drawings.empty()) return std::string();
-  std::string runs;
+  std::string xml;
+  AppendCarrierParagraph(xml, bookmark, drawings);
+  return xml;
+}
+
+void AppendCarrierParagraph(std::string& out, const std::string& bookmark,
+                            const std::vector<std::string>& drawings) {
+  if (bookmark.empty() && drawings.empty()) return;
+  docx::AppendParagraphOpen(out);
+  docx::AppendExactSpacing(out, kCarrierLineTwips);
+  docx::AppendParagraphPropertiesEnd(out);
+  out += bookmark;
   for (const std::string& drawing : drawings) {
-    runs += docx::LinesAround(docx::kParagraphPartDepth, Utf8XmlElement("w:r"), drawing);
+    AppendXmlLine(out, docx::kParagraphPartDepth);
+    out += "<w:r>";
+    out += drawing;
+    AppendXmlLine(out, docx::kParagraphPartDepth);
+    out += "</w:r>";
   }
-  return docx::ParagraphXml(docx::ExactSpacingXml(Dec(kCarrierLineTwips)), bookmark + runs);
+  docx::AppendParagraphClose(out);
 }
 
 std::string PageBookmarkName(int position) { return "PageMark" + Dec(position); }
@@ -104,6 +118,14 @@ std::string PageBookmarkXml(int position) {
 std::string BuildDocxPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
                              const nsPDFData::CTextPage& page, bool isLast, int position,
                              bool* picturesWritten) {
+  std::string xml;
+  AppendDocxPageXml(xml, job, relationships, page, isLast, position, picturesWritten);
+  return xml;
+}
+
+void AppendDocxPageXml(std::string& out, const DocxJobContext& job,
+                       DocxRelationshipList& relationships, const nsPDFData::CTextPage& page,
+                       bool isLast, int position, bool* picturesWritten) {
   // A block that frames its columns gives every section of the page its margins, and tables
   // count their indent from the left one.
   std::optional<nsPDFData::ColumnFrameMargins> margins;
@@ -112,14 +134,12 @@ std::string BuildDocxPageXml(const DocxJobContext& job, DocxRelationshipList& re
   const float marginLeft = margins.has_value() ? margins->left : 0.0f;
   DocxPageMarkup markup(job, relationships,
                         DocxPageMarkup::PageLeftOffset(PageContentLeft(page)) + marginLeft);
-  std::string xml =
-      markup.BuildPageXml(page, isLast, position, margins.has_value() ? &*margins : nullptr);
+  markup.AppendPageXml(out, page, isLast, position, margins.has_value() ? &*margins : nullptr);
   if (picturesWritten != nullptr && !markup.PicturesWritten()) *picturesWritten = false;
-  return xml;
 }
 
-std::string DocxPageMarkup::BuildPageXml(const nsPDFData::CTextPage& page, bool isLast,
-                                         int position, const nsPDFData::ColumnFrameMargins* frame) {
+void DocxPageMarkup::AppendPageXml(std::string& out, const nsPDFData::CTextPage& page, bool isLast,
+                                   int position, const nsPDFData::ColumnFrameMargins* frame) {
   const float pageWidth = page.rect.width;
   const float pageHeight = page.rect.height;
   const std::vector<RectF> lineRects = TextLineRects(page);
@@ -149,21 +169,21 @@ std::string DocxPageMarkup::BuildPageXml(const nsPDFData::CTextPage& page, bool 
   }
 
   if (sections.empty()) {
-    return BuildCarrierParagraph(std::string(), drawings) +
-           BuildPageSectPrXml(position, pageWidth, pageHeight, !isLast);
+    AppendCarrierParagraph(out, std::string(), drawings);
+    out += BuildPageSectPrXml(position, pageWidth, pageHeight, !isLast);
+    return;
   }
-  std::string xml = BuildCarrierParagraph(PageBookmarkXml(position), drawings);
+  AppendCarrierParagraph(out, PageBookmarkXml(position), drawings);
   bool afterFirst = false;
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const nsPDFData::CTextLine& block = *sections[i];
     const bool notLastOfDocument = !(isLast && i + 1 == sections.size());
     if (block.isSpacer) {
-      xml += BuildContinuousSectPrXml(block.lineSpacing, block.leftIndent, afterFirst,
+      out += BuildContinuousSectPrXml(block.lineSpacing, block.leftIndent, afterFirst,
                                       notLastOfDocument, pageWidth, pageHeight, frame);
     } else {
-      AppendSectionXml(xml, notLastOfDocument, block, afterFirst, pageWidth, pageHeight, frame);
+      AppendSectionXml(out, notLastOfDocument, block, afterFirst, pageWidth, pageHeight, frame);
     }
     afterFirst = true;
   }
-  return xml;
 }

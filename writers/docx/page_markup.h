@@ -60,10 +60,10 @@ class DocxPageMarkup {
   // within bounds.
   static float PageLeftOffset(float contentLeft);
 
-  // The whole page; `frame` (may be null) gives every section the margins of the page's block
-  // that frames its columns.
-  std::string BuildPageXml(const nsPDFData::CTextPage& page, bool isLast, int position,
-                           const nsPDFData::ColumnFrameMargins* frame);
+  // The whole page, added to the end of `out`; `frame` (may be null) gives every section the
+  // margins of the page's block that frames its columns.
+  void AppendPageXml(std::string& out, const nsPDFData::CTextPage& page, bool isLast, int position,
+                     const nsPDFData::ColumnFrameMargins* frame);
   // False once a picture file of this page could not be written.
   bool PicturesWritten() const { return picturesWritten_; }
 
@@ -123,8 +123,12 @@ class DocxPageMarkup {
   bool picturesWritten_ = true;
 };
 
-// One page of the job, with the page's own left offset; `picturesWritten` (when given) turns
-// false when a picture file could not be written.
+// One page of the job, with the page's own left offset, added to the end of `out`;
+// `picturesWritten` (when given) turns false when a picture file could not be written.
+void AppendDocxPageXml(std::string& out, const DocxJobContext& job,
+                       DocxRelationshipList& relationships, const nsPDFData::CTextPage& page,
+                       bool isLast, int position, bool* picturesWritten = nullptr);
+// The same page as a string of its own.
 std::string BuildDocxPageXml(const DocxJobContext& job, DocxRelationshipList& relationships,
                              const nsPDFData::CTextPage& page, bool isLast, int position,
                              bool* picturesWritten = nullptr);
@@ -180,6 +184,9 @@ std::vector<DocxZOrderItem> SortedDrawings(const nsPDFData::CTextPage& page);
 // The paragraph that anchors the page's drawings (each in a run of its own) and its bookmark.
 std::string BuildCarrierParagraph(const std::string& bookmark,
                                   const std::vector<std::string>& drawings);
+// The same paragraph added to the end of `out`.
+void AppendCarrierParagraph(std::string& out, const std::string& bookmark,
+                            const std::vector<std::string>& drawings);
 // The name of the bookmark every page carries, "PageMark<position>"; links between pages use it.
 std::string PageBookmarkName(int position);
 // The page's bookmark, with id position - 1.
