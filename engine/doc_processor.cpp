@@ -16,6 +16,7 @@
 #include <mupdf/pdf.h>
 
 #include "engine/fonts/font_manager.h"
+#include "engine/glyph_names.h"
 #include "engine/mupdf_context.h"
 #include "engine/ocr/ocr_ahead.h"
 #include "engine/ocr/ocr_engine.h"
@@ -264,7 +265,10 @@ void CDocProcessor::ReleaseDocument() {
   ProcessorState& state = *state_;
   state.pageCount = 0;
   state.pageObjectsForgettable = false;
-  if (state.context != nullptr) fz_drop_document(state.context, state.document);
+  if (state.context != nullptr) {
+    ReleaseKeptFontObjects(state.context, state.keptFontObjects);
+    fz_drop_document(state.context, state.document);
+  }
   state.document = nullptr;
   DropEngineContext(state.context);
   state.context = nullptr;

@@ -86,6 +86,11 @@ struct PageFonts {
   std::unordered_set<const fz_font*> decoded;
   std::unordered_map<const fz_font*, int> descriptorFlags;  // fonts with a descriptor only
   std::unordered_set<int> visited;  // object numbers of resource dictionaries and streams walked
+  // The indirect objects the walk parsed (fonts, descriptors, resources, forms), each held by a
+  // reference of the table's own from the moment it is noted, so none can go while the rest of
+  // the walk runs (a file repaired half-way rebuilds the document's table). Dropped with the
+  // table unless handed on to the objects kept for the next page.
+  std::vector<pdf_obj*> parsed;
 };
 
 bool FontNamesDecoded(const PageFonts* fonts, const fz_font* font) {
@@ -115,6 +120,31 @@ bool FirstVisit(PageFonts* fonts, int number) noexcept {
   } catch (...) {
     return false;
   }
+}
+
+// Notes an object the walk parsed and takes a reference to it; the reference is taken only once
+// the object is stored, so without memory it is simply not noted and nothing is held.
+void NoteParsed(fz_context* ctx, PageFonts* fonts, pdf_obj* object) noexcept {
+  if (object == nullptr) return;
+  try {
+    fonts->parsed.push_back(object);
+  } catch (...) {
+    return;
+  }
+  pdf_keep_obj(ctx, object);
+}
+
+void DropParsed(fz_context* ctx, std::vector<pdf_obj*>& objects) noexcept {
+  for (pdf_obj* object : objects) pdf_drop_obj(ctx, object);
+  objects.clear();
+}
+
+// Hands the references of this page's walk to the objects kept for the next page and lets go of
+// the last page's. The new references were taken before the old go, so the objects both pages
+// use stay parsed.
+void HoldForNextPage(fz_context* ctx, KeptFontObjects& kept, PageFonts* fonts) noexcept {
+  kept.objects.swap(fonts->parsed);
+  DropParsed(ctx, fonts->parsed);
 }
 
 bool HoldFont(PageFonts* fonts, pdf_font_desc* desc, const char* baseFont, int flags,
@@ -260,21 +290,33 @@ bool DecodeSimpleFont(fz_context* ctx, pdf_obj* font, pdf_font_desc* desc, Glyph
 void WalkResources(fz_context* ctx, pdf_document* doc, pdf_obj* resources, PageFonts* fonts,
                    GlyphNameFlags flags, int depth);
 
+// Notes `object` as parsed when it is an indirect object (a direct one lives in its parent).
+void NoteIfIndirect(fz_context* ctx, PageFonts* fonts, pdf_obj* object) {
+  if (pdf_is_indirect(ctx, object)) NoteParsed(ctx, fonts, pdf_resolve_indirect(ctx, object));
+}
+
 // The /Flags of the font's descriptor (a composite font's is its descendant's); -1 without one.
-int DescriptorFlagBits(fz_context* ctx, pdf_obj* font) {
+// Notes the objects it reads.
+int DescriptorFlagBits(fz_context* ctx, pdf_obj* font, PageFonts* fonts) {
   pdf_obj* descriptor = pdf_dict_get(ctx, font, PDF_NAME(FontDescriptor));
   if (descriptor == nullptr) {
-    pdf_obj* descendant = pdf_array_get(ctx, pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts)), 0);
+    pdf_obj* descendants = pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts));
+    pdf_obj* descendant = pdf_array_get(ctx, descendants, 0);
+    NoteIfIndirect(ctx, fonts, descendants);
+    NoteIfIndirect(ctx, fonts, descendant);
     descriptor = pdf_dict_get(ctx, descendant, PDF_NAME(FontDescriptor));
   }
   if (!pdf_is_dict(ctx, descriptor)) return -1;
+  NoteIfIndirect(ctx, fonts, descriptor);
   return pdf_dict_get_int(ctx, descriptor, PDF_NAME(Flags));
 }
 
 void WalkFont(fz_context* ctx, pdf_document* doc, pdf_obj* rdb, pdf_obj* font, PageFonts* fonts,
               GlyphNameFlags flags, int depth) {
   if (!pdf_is_dict(ctx, font) || !FirstVisit(fonts, pdf_to_num(ctx, font))) return;
-  const int flagBits = DescriptorFlagBits(ctx, font);  // before the font is held: this may throw
+  NoteIfIndirect(ctx, fonts, font);
+  // Before the font is held: this may throw.
+  const int flagBits = DescriptorFlagBits(ctx, font, fonts);
   pdf_font_desc* desc = pdf_load_font(ctx, doc, rdb, font);
   bool decoded = false;
   fz_try(ctx) {
@@ -296,6 +338,7 @@ void WalkFont(fz_context* ctx, pdf_document* doc, pdf_obj* rdb, pdf_obj* font, P
 void WalkStream(fz_context* ctx, pdf_document* doc, pdf_obj* stream, PageFonts* fonts,
                 GlyphNameFlags flags, int depth) {
   if (!pdf_is_dict(ctx, stream) || !FirstVisit(fonts, pdf_to_num(ctx, stream))) return;
+  NoteIfIndirect(ctx, fonts, stream);
   WalkResources(ctx, doc, pdf_dict_get(ctx, stream, PDF_NAME(Resources)), fonts, flags, depth + 1);
 }
 
@@ -321,6 +364,7 @@ void WalkResources(fz_context* ctx, pdf_document* doc, pdf_obj* resources, PageF
                    GlyphNameFlags flags, int depth) {
   if (depth > 32 || !pdf_is_dict(ctx, resources) || !FirstVisit(fonts, pdf_to_num(ctx, resources)))
     return;
+  NoteIfIndirect(ctx, fonts, resources);
   WalkCategory(ctx, doc, resources, PDF_NAME(Font), fonts, flags, depth);
   WalkCategory(ctx, doc, resources, PDF_NAME(XObject), fonts, flags, depth);
   WalkCategory(ctx, doc, resources, PDF_NAME(Pattern), fonts, flags, depth);
@@ -366,11 +410,17 @@ PageFonts* PreparePageFonts(fz_context* ctx, fz_page* page, GlyphNameFlags flags
     DropPageFonts(ctx, fonts);
     fonts = nullptr;
   }
+  if (fonts != nullptr && flags.kept != nullptr) HoldForNextPage(ctx, *flags.kept, fonts);
   return fonts;
 }
 
 void DropPageFonts(fz_context* ctx, PageFonts* fonts) {
   if (fonts == nullptr) return;
   for (pdf_font_desc* desc : fonts->held) pdf_drop_font(ctx, desc);
+  DropParsed(ctx, fonts->parsed);
   delete fonts;
+}
+
+void ReleaseKeptFontObjects(fz_context* ctx, KeptFontObjects& kept) {
+  DropParsed(ctx, kept.objects);
 }

@@ -6,12 +6,15 @@
 #include <mupdf/fitz.h>
 
 #include "engine/font_notes.h"
+#include "engine/kept_font_objects.h"
 
 struct GlyphNameFlags {
   bool& scanDone;  // the hexadecimal-style scan has run for this document
   bool& hexNames;  // the scan found hexadecimal-style names
   // What earlier pages of the document decoded, by font object; null: every page decodes anew.
   FontNotes* notes = nullptr;
+  // Where the font objects the walk parsed are held until the next page's walk; null: not held.
+  KeptFontObjects* kept = nullptr;
 };
 
 // True when some name of the 256 (entries may be null) looks hexadecimal: a letter and two hex
@@ -33,6 +36,8 @@ struct PageFonts;
 // keep their decoded characters). A font that fails to load is left to the page run.
 PageFonts* PreparePageFonts(fz_context* ctx, fz_page* page, GlyphNameFlags flags);
 void DropPageFonts(fz_context* ctx, PageFonts* fonts);
+// Lets go of the font objects held for the next page; before the document goes.
+void ReleaseKeptFontObjects(fz_context* ctx, KeptFontObjects& kept);
 
 // False for a null table and unknown fonts.
 bool FontNamesDecoded(const PageFonts* fonts, const fz_font* font);

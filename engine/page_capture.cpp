@@ -31,6 +31,7 @@ PageCapture::PageCapture(CDocProcessor& processor, JobPageState& job, float rend
   run_->glyphScanDone = &state.glyphNameScanDone;
   run_->hexGlyphNames = &state.hexGlyphNames;
   run_->fontNotes = &state.fontNotes;
+  run_->keptFontObjects = &state.keptFontObjects;
 }
 
 // A page given up half-way (a failed pass, no memory) may leave crops queued: they end here,

@@ -121,8 +121,8 @@ bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber) {
   fz_try(ctx) {
     run.bounds = fz_bound_page(ctx, page);
     if (run.glyphScanDone != nullptr)
-      run.fonts =
-          PreparePageFonts(ctx, page, {*run.glyphScanDone, *run.hexGlyphNames, run.fontNotes});
+      run.fonts = PreparePageFonts(
+          ctx, page, {*run.glyphScanDone, *run.hexGlyphNames, run.fontNotes, run.keptFontObjects});
     run.list = RecordPage(ctx, page, run.cookie);
     if (run.picturesLeftOut != nullptr) *run.picturesLeftOut += run.list->picturesLeftOut;
   }

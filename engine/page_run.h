@@ -10,6 +10,7 @@
 #include "engine/capture/capture_session.h"
 #include "engine/capture_choices.h"
 #include "engine/font_notes.h"
+#include "engine/kept_font_objects.h"
 
 struct DisplayItemList;
 struct PageFonts;
@@ -39,7 +40,8 @@ struct PageRun {
   int* picturesLeftOut = nullptr;
   bool* glyphScanDone = nullptr;
   bool* hexGlyphNames = nullptr;
-  FontNotes* fontNotes = nullptr;  // the document's decoded fonts; may be null
+  FontNotes* fontNotes = nullptr;              // the document's decoded fonts; may be null
+  KeptFontObjects* keptFontObjects = nullptr;  // the last page's font objects; may be null
   PageFonts* fonts = nullptr;
   TextPage* textPage = nullptr;
   // How the replays of the page run, and what they found. Devices made for the run point at it.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/font_notes.h"
+#include "engine/kept_font_objects.h"
 #include "engine/page_stop.h"
 #include "engine/watched_stream.h"
 #include "foundation/wstring.h"
@@ -28,7 +29,8 @@ struct ProcessorState {
   // Glyph-name decoding of the open document: names scanned, hex style found.
   bool glyphNameScanDone = false;
   bool hexGlyphNames = false;
-  FontNotes fontNotes;  // what the fonts' glyph names decoded to, by font object
+  FontNotes fontNotes;              // what the fonts' glyph names decoded to, by font object
+  KeptFontObjects keptFontObjects;  // the last page's parsed font objects, held for the next
   // Stops the page being converted on a cancel or when it outlives its time limit.
   PageStop pageStop;
   // The stop the document's file stream obeys: the page stop while a document is open.

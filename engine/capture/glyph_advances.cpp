@@ -38,9 +38,11 @@ GlyphAdvanceCache::FontAdvances* GlyphAdvanceCache::EntryOf(fz_context* ctx, fz_
     }
   }
   FontAdvances entry;
-  entry.font = fz_keep_font(ctx, font);
   entry.wmode = wmode;
   fonts_.push_back(std::move(entry));
+  // The reference is taken only once the entry is stored: a push that fails for want of memory
+  // must not leave a reference nobody lets go of.
+  fonts_.back().font = fz_keep_font(ctx, font);
   last_ = fonts_.size() - 1;
   return &fonts_.back();
 }

@@ -8,7 +8,8 @@
 // which owns the table areas and the cell containers, is handed to the page's arena.
 // A table area the user marked over such text turns the same way, its own rules with it, and its
 // table is built on the scratch page as marked tables are. The preview only asks whether a frame
-// reads so, and gets the page back as it was.
+// reads so, and gets the page back as it was; its re-reading of a marked area runs the chosen
+// builder on the turned area and turns the rules it finds back onto the page.
 #include "layout/tables/sideways_tables.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "layout/tables/area_edits.h"
+#include "layout/tables/border_grid.h"
 #include "layout/tables/table_passes.h"
 
 using nsPDFData::CTextBase;
@@ -352,6 +354,40 @@ std::unique_ptr<CPageArea> TurnedArea(const CPageArea& area, const QuarterTurn& 
   return turned;
 }
 
+// Makes the page area's rule the border on the side of the area it lies nearer.
+void KeepAsBorder(CPageArea& area, DrawItem* rule) {
+  const RectF& r = rule->ruleRect;
+  const RectF& a = area.rect;
+  if (rule->isHorizontal != 0) {
+    (r.y - a.y < BottomOf(a) - r.y ? area.topRule : area.bottomRule) = rule;
+  } else {
+    (r.x - a.x < RightOf(a) - r.x ? area.leftRule : area.rightRule) = rule;
+  }
+}
+
+// The turned area's rules turned back onto the page area (whose rectangle is the frame): a row
+// rule of the turned area is a column rule on the page and the other way round. Each rule's line
+// turns back and keeps its thickness, so a rule stands where it was found whichever way the text
+// runs, and a border stays a border, on the side it turns to.
+void TurnRulesBack(const CPageArea& turned, const QuarterTurn& turn, CPageArea& area) {
+  for (const bool rows : {true, false}) {
+    for (const std::unique_ptr<DrawItem>& rule : rows ? turned.hRules : turned.vRules) {
+      const RectF& r = rule->ruleRect;
+      const RectF line =
+          turn.MapBack(rows ? RectF{r.x, r.y, r.width, 0} : RectF{r.x, r.y, 0, r.height});
+      DrawItem* back = rows ? AppendNewRule(area.vRules, line.x, line.y, r.height, line.height)
+                            : AppendNewRule(area.hRules, line.x, line.y, line.width, r.width);
+      back->isHorizontal = rows ? 0 : 1;
+      const DrawItem* found = rule.get();
+      if (found == turned.leftRule || found == turned.topRule || found == turned.rightRule ||
+          found == turned.bottomRule)
+        KeepAsBorder(area, back);
+    }
+  }
+  area.hRules.sort(LessByRuleTop);
+  area.vRules.sort(LessByRuleLeft);
+}
+
 }  // namespace
 
 void DetectSidewaysTables(CTextPage* page, const RuleList& hRules, const RuleList& vRules,
@@ -396,5 +432,36 @@ bool BuildSidewaysMarkedTable(CTextPage* page, const CPageArea& area, const Rule
     return false;
   MarkFrameRules(hRules, area);
   MarkFrameRules(vRules, area);
+  return true;
+}
+
+bool AnalyzeSidewaysTableArea(CTextPage& page, CPageArea& area, const TableGridOptions& grids) {
+  const int angle = SidewaysAngle(page, area.rect);
+  if (angle == 0) return false;
+  CPageArea back;
+  back.rect = area.rect;
+  back.page = area.page;
+  back.kind = area.kind;
+  auto analyzeTurned = [&back, &grids](CTextPage& scratch, const QuarterTurn& turn) {
+    CPageArea turned;
+    turned.rect = turn.Turned();
+    turned.page = back.page;
+    turned.kind = back.kind;
+    AnalyzeTableArea(&scratch, turned, grids);
+    if (turned.table == nullptr) return;
+    TurnRulesBack(turned, turn, back);
+    back.table = BuildMarkedAreaTable(back);
+  };
+  ReadFrameSideways(page, area.rect, angle, SidewaysOutcome::kPageAsItWas, analyzeTurned);
+  if (back.table == nullptr) return false;
+  // The lists swap whole, so the border pointers into them stay good.
+  area.DropRules();
+  area.hRules.swap(back.hRules);
+  area.vRules.swap(back.vRules);
+  area.leftRule = back.leftRule;
+  area.topRule = back.topRule;
+  area.rightRule = back.rightRule;
+  area.bottomRule = back.bottomRule;
+  area.table = std::move(back.table);
   return true;
 }

@@ -26,3 +26,11 @@ bool ReadsAsSidewaysTable(nsPDFData::CTextPage& page, const RectF& frame);
 // area's text is not turned or its rules make no table.
 bool BuildSidewaysMarkedTable(nsPDFData::CTextPage* page, const CPageArea& area,
                               const RuleList& hRules, const RuleList& vRules);
+
+// Re-reads the rows and columns of a marked area over turned text (turned lines lie in it, no
+// upright text does) by the builder the grids choose, with the area turned upright as above. The
+// rules found are turned back onto the page, so the area's rules, borders and table stand where
+// the table is printed, as a border-built sideways area does. The page is left as it was. False,
+// with the area unchanged, when its text is not turned or the turned read makes no table.
+bool AnalyzeSidewaysTableArea(nsPDFData::CTextPage& page, CPageArea& area,
+                              const TableGridOptions& grids);

@@ -610,6 +610,10 @@ void AnalyzeTableArea(nsPDFData::CTextPage* page, CPageArea& area, const TableGr
   if (!page->drawGroups.empty()) SplitCachedRules(*page);
   area.DropRules();
   if (!UsableMarkedArea(area, page->rect.width, page->rect.height)) return;
+  // The text builders read an area over turned text with the text turned upright, and its grid
+  // is turned back; the border builder reads only rules, which need no turning.
+  const bool byText = grids.dataStructureGrid || grids.individualDataGrid;
+  if (byText && AnalyzeSidewaysTableArea(*page, area, grids)) return;
   AreaRulesFromPage(area, page->cachedHRules, page->cachedVRules);
   std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableWith(grids, *page, area);
   if (table == nullptr) return;

@@ -27,6 +27,9 @@ void DetectPreviewTables(nsPDFData::CTextPage* page);
 // Rebuilds the table of one area of a preview page: the area's rules are replaced by its borders
 // and copies of the page's rules in it, then the builder the grids choose makes the table. The
 // area ends with the new table, or none (also when its rectangle is not finite or off the page).
+// By a text builder, an area over turned text and no upright text is read turned upright and
+// keeps the grid found there turned back onto the page (AnalyzeSidewaysTableArea); when that
+// makes no table, it is read upright.
 void AnalyzeTableArea(nsPDFData::CTextPage* page, CPageArea& area, const TableGridOptions& grids);
 
 // Builds and fills the tables of the user's marked areas (copied, never changed), rotated first

@@ -19,6 +19,8 @@
 #include "app/core/convert_driver.h"
 #include "engine/doc_processor.h"
 #include "foundation/text.h"
+#include "layout/tables/area_edits.h"
+#include "layout/tables/table_grid_options.h"
 #include "pipeline/page_pipeline.h"
 #include "support/package_check.h"
 #include "support/pdf_fixture.h"
@@ -969,6 +971,48 @@ TEST_F(TableOutputs, DetectedAreasMarkedOnThePageAreWrittenCellForCell) {
       } else {
         EXPECT_EQ(SheetTables(SheetGrid(entries)), std::vector<Grid>{c.table});
       }
+    }
+  }
+}
+
+// A table printed sideways without rules, marked and re-read in the preview by data structure or
+// by each value, is written upright cell for cell in the workbook by borders, as re-read and once
+// the user takes out the line between its last two columns (a row line on the page).
+TEST_F(TableOutputs, ARereadSidewaysAreaIsWrittenAsReadAndAsEdited) {
+  // The fixture's text fills x 200..272 and y 132..492 of the page, from the top.
+  const RectF marked = {200, 132, 72, 360};
+  const Grid joined = {{"Item", "Colour Weight"},
+                       {"Anchor", "Grey 3.5"},
+                       {"Beacon", "Red 1.25"},
+                       {"Cinder", "Black 0.75"}};
+  for (const fixture::TurnedText turn :
+       {fixture::TurnedText::kRising, fixture::TurnedText::kFalling}) {
+    const bool rising = turn == fixture::TurnedText::kRising;
+    const fs::path pdf =
+        Draw(rising ? "bare_rising" : "bare_falling",
+             Text(72, 740, "Landscape table below") +
+                 fixture::TurnedTable(kItems, turn, 200, 300, 18, 120, fixture::TurnedGrid::kBare));
+    CDocProcessor processor(WithoutFontManager{});
+    ASSERT_EQ(processor.Open(Utf8ToWide(pdf.string()), "", ""), 1);
+    for (const TableGridOptions grids : {TableGridOptions{.dataStructureGrid = true},
+                                         TableGridOptions{.individualDataGrid = true}}) {
+      SCOPED_TRACE(std::string(rising ? "rising" : "falling") +
+                   (grids.individualDataGrid ? " by each value" : " by data structure"));
+      auto area = std::make_shared<CPageArea>();
+      area->rect = marked;
+      area->page = 1;
+      ASSERT_TRUE(AnalyzePreviewTableArea(processor, 1, *area, grids));
+      // On the page the table's four rows stand as four columns.
+      ASSERT_EQ(area->table->colBounds.size(), 5u);
+      ASSERT_EQ(area->table->rowBounds.size(), 4u);
+      EXPECT_EQ(SheetTables(SheetGrid(ConvertMarked(pdf, Output::kSheetByBorders, {area}))),
+                std::vector<Grid>{kItems});
+      // The last column lies at the page's head when the text rises, at its foot when it falls.
+      RemoveAreaRowLine(*area, rising ? 1 : 2);
+      RebuildAreaTable(*area);
+      ASSERT_NE(area->table, nullptr);
+      EXPECT_EQ(SheetTables(SheetGrid(ConvertMarked(pdf, Output::kSheetByBorders, {area}))),
+                std::vector<Grid>{joined});
     }
   }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -310,5 +311,66 @@ TEST(PageObjectsForgotten, PagesReadAgainAreTheSame) {
     nsPDFData::CTextPage* page = session.ProcessPage(pageNumber, TableSearch{.detect = true});
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(WordsOf(*page), firstRead[static_cast<std::size_t>(pageNumber) - 1]) << pageNumber;
+  }
+}
+
+namespace {
+
+// Whether the library holds parsed object `number` of the open document.
+bool HoldsObject(CDocProcessor& processor, int number) {
+  const ProcessorState& state = processor.State();
+  pdf_document* pdf = pdf_document_from_fz_document(state.context, state.document);
+  return pdf_get_xref_entry(state.context, pdf, number)->obj != nullptr;
+}
+
+// A page object showing `text` in font object `font`, its contents being object `contents`.
+std::string PageShowing(int font, int contents) {
+  return "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 " +
+         std::to_string(font) + " 0 R >> >> /Contents " + std::to_string(contents) + " 0 R >>";
+}
+
+std::string ContentsShowing(const std::string& text) {
+  const std::string body = "BT /F1 12 Tf 72 700 Td (" + text + ") Tj ET";
+  return "<< /Length " + std::to_string(body.size()) + " >>\nstream\n" + body + "\nendstream";
+}
+
+}  // namespace
+
+TEST(PageObjectsForgotten, TheLastPagesFontsStayParsedForTheNextPage) {
+  TempDir dir;
+  const std::string font =
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
+  // Pages 1 and 2 (objects 3 and 4) share font object 6; page 3 has font object 7 of its own.
+  const std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
+      PageShowing(6, 8),
+      PageShowing(6, 9),
+      PageShowing(7, 10),
+      font,
+      font,
+      ContentsShowing("One"),
+      ContentsShowing("Two"),
+      ContentsShowing("Three"),
+  };
+  const fs::path path = dir / "shared-font.pdf";
+  std::ofstream(path, std::ios::binary) << RawPdfText(objects);
+  CDocProcessor processor;
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.output = DocumentProfile(); });
+  ASSERT_EQ(processor.Open(Utf8ToWide(path.string()), "", ""), 3);
+  ConversionSession session(processor);
+  const struct {
+    int page;
+    const char* words;
+    bool holdsFirstFont, holdsSecondFont;
+  } steps[] = {{1, "One ", true, false}, {2, "Two ", true, false}, {3, "Three ", false, true}};
+  for (const auto& step : steps) {
+    nsPDFData::CTextPage* page = session.ProcessPage(step.page, TableSearch{.detect = true});
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(WordsOf(*page), step.words);
+    // The page's contents are let go; its font stays parsed until a page without it is read.
+    EXPECT_FALSE(HoldsObject(processor, 7 + step.page)) << step.page;
+    EXPECT_EQ(HoldsObject(processor, 6), step.holdsFirstFont) << step.page;
+    EXPECT_EQ(HoldsObject(processor, 7), step.holdsSecondFont) << step.page;
   }
 }

@@ -13,12 +13,16 @@ using TurnedRows = std::vector<std::vector<std::string>>;
 // How the table's text runs on the page.
 enum class TurnedText { kRising, kFalling };
 
+// Whether the table's grid is drawn or only its text is printed.
+enum class TurnedGrid { kRuled, kBare };
+
 // Each table row is a band `rowHeight` wide across the page (the first at the left when rising,
 // at the right when falling); each column a stretch `columnWidth` long up the page (the first at
 // the foot when rising, at the head when falling). The grid's lower left corner is at (x, y) in
-// PDF user space; the text is 10 pt in font /F1.
+// PDF user space; the text is 10 pt in font /F1. A bare table prints its text alone.
 inline std::string TurnedTable(const TurnedRows& rows, TurnedText turn, float x = 200,
-                               float y = 300, float rowHeight = 18, float columnWidth = 120) {
+                               float y = 300, float rowHeight = 18, float columnWidth = 120,
+                               TurnedGrid grid = TurnedGrid::kRuled) {
   auto num = [](float v) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f", v);
@@ -28,11 +32,11 @@ inline std::string TurnedTable(const TurnedRows& rows, TurnedText turn, float x 
   const float width = rowHeight * static_cast<float>(rows.size());
   const float height = columnWidth * static_cast<float>(columns);
   std::string c = "0 G 0.8 w\n";
-  for (std::size_t r = 0; r <= rows.size(); ++r) {
+  for (std::size_t r = 0; grid == TurnedGrid::kRuled && r <= rows.size(); ++r) {
     const float at = x + rowHeight * static_cast<float>(r);
     c += num(at) + " " + num(y) + " m " + num(at) + " " + num(y + height) + " l S\n";
   }
-  for (std::size_t i = 0; i <= columns; ++i) {
+  for (std::size_t i = 0; grid == TurnedGrid::kRuled && i <= columns; ++i) {
     const float at = y + columnWidth * static_cast<float>(i);
     c += num(x) + " " + num(at) + " m " + num(x + width) + " " + num(at) + " l S\n";
   }
