@@ -6,6 +6,9 @@
 // areas as they stand, so each reads upright with its rows as a reader of the turned page sees
 // them, and the writers place it like any other table at the frame's corner. The scratch page,
 // which owns the table areas and the cell containers, is handed to the page's arena.
+// The page's filled shapes in the frame turn with it and are the scratch page's shapes, so the
+// cells read their backgrounds there as upright cells do; a shape a cell took as its background
+// is then decoration of the page's table too, and leaves the drawings like an upright one.
 // A table area the user marked over such text turns the same way, its own rules with it, and its
 // table is built on the scratch page as marked tables are. The preview only asks whether a frame
 // reads so, and gets the page back as it was; its re-reading of a marked area runs the chosen
@@ -19,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "layout/flow/flow_geometry.h"
 #include "layout/tables/area_edits.h"
 #include "layout/tables/border_grid.h"
 #include "layout/tables/table_passes.h"
@@ -172,11 +176,28 @@ void TurnPiece(DrawItem& piece, const QuarterTurn& turn) {
   piece.usedIntervals.clear();
 }
 
-// Turned copies of the page's drawn pieces that lie in the frame, grouped as on the page.
-void AddTurnedDrawings(CTextPage& scratch, const CTextPage& page, const RectF& frame,
-                       const QuarterTurn& turn) {
+// The page's filled shapes that turned whole onto the scratch page, each with its copy there.
+struct TurnedShapes {
+  std::vector<DrawGroup*> copies;  // the scratch page's shapes, ordered by top
+  std::vector<std::pair<DrawGroup*, const DrawGroup*>> pairs;  // page shape, its copy
+
+  // A page shape whose copy a table of the scratch page took as a cell background.
+  void CarryDecorationBack() const {
+    for (const auto& [shape, copy] : pairs) {
+      if (copy->usedForDecoration != 0) shape->usedForDecoration = 1;
+    }
+  }
+};
+
+// Turned copies of the page's drawn pieces that lie in the frame, grouped as on the page. The
+// page's shapes (`shapes`) copied whole are the scratch page's shapes; one only partly in the
+// frame is not, since a part would paint a background the page does not show there.
+TurnedShapes AddTurnedDrawings(CTextPage& scratch, const CTextPage& page, const RectF& frame,
+                               const QuarterTurn& turn, const std::vector<DrawGroup*>& shapes) {
+  const std::unordered_set<const DrawGroup*> isShape(shapes.begin(), shapes.end());
+  TurnedShapes turnedShapes;
   const RectF reach = Expanded(frame, kFrameSlack);
-  for (const DrawGroup* group : page.drawGroups) {
+  for (DrawGroup* group : page.drawGroups) {
     if (OverlapWidth(group->bounds, reach) <= 0 || OverlapHeight(group->bounds, reach) <= 0)
       continue;
     DrawGroup* copy = nullptr;
@@ -199,8 +220,15 @@ void AddTurnedDrawings(CTextPage& scratch, const CTextPage& page, const RectF& f
       copy->bounds = copy->items.empty() ? turned->bounds : UnionRect(copy->bounds, turned->bounds);
       copy->items.push_back(std::move(turned));
     }
-    if (copy != nullptr) scratch.drawGroups.push_back(copy);
+    if (copy == nullptr) continue;
+    scratch.drawGroups.push_back(copy);
+    if (isShape.count(group) != 0 && copy->items.size() == group->items.size()) {
+      turnedShapes.copies.push_back(copy);
+      turnedShapes.pairs.emplace_back(group, copy);
+    }
   }
+  std::stable_sort(turnedShapes.copies.begin(), turnedShapes.copies.end(), LessGroupByTop);
+  return turnedShapes;
 }
 
 // Stands the lines' words upright and gives each line a block of its own on the scratch page,
@@ -293,12 +321,14 @@ void MarkFrameRules(const RuleList& rules, const CPageArea& frame) {
 enum class SidewaysOutcome { kKeepTables, kPageAsItWas };
 
 // Reads one frame's turned lines of `angle` upright: they and the frame's drawings go, turned, onto
-// a scratch page, where `readTurned(scratch, turn)` finds or builds the tables. Kept, the tables
-// join the page's table areas (printed at their place on the page) and the lines they took leave
-// the floating items; otherwise every word goes back. True when a table resulted.
+// a scratch page, where `readTurned(scratch, turn, scratchShapes)` finds or builds the tables; the
+// scratch shapes are the turned copies of the page's `shapes` in the frame. Kept, the tables join
+// the page's table areas (printed at their place on the page), the lines they took leave the
+// floating items and the shapes their cells took as backgrounds become decoration; otherwise every
+// word goes back. True when a table resulted.
 template <class ReadTurned>
 bool ReadFrameSideways(CTextPage& page, const RectF& frame, int angle, SidewaysOutcome outcome,
-                       const ReadTurned& readTurned) {
+                       const std::vector<DrawGroup*>& shapes, const ReadTurned& readTurned) {
   std::vector<TurnedLineOf> lines = TurnedLinesIn(page, frame, angle);
   if (lines.empty()) return false;
   const QuarterTurn turn(frame, angle);
@@ -307,15 +337,16 @@ bool ReadFrameSideways(CTextPage& page, const RectF& frame, int angle, SidewaysO
   scratch->rect = {0, 0, std::max(page.rect.width, RightOf(turned)),
                    std::max(page.rect.height, BottomOf(turned))};
   scratch->measureCallback = page.measureCallback;
-  AddTurnedDrawings(*scratch, page, frame, turn);
+  TurnedShapes turnedShapes = AddTurnedDrawings(*scratch, page, frame, turn, shapes);
   AddTurnedText(*scratch, lines, turn);
-  readTurned(*scratch, turn);
+  readTurned(*scratch, turn, turnedShapes.copies);
   const bool found = !scratch->tableAreas.empty();
   if (outcome == SidewaysOutcome::kPageAsItWas) {
     PutBackTurnedLines(lines);
     return found;
   }
   SettleTurnedLines(page, *scratch, lines);
+  turnedShapes.CarryDecorationBack();
   for (CPageArea* area : scratch->tableAreas) {
     area->printedRect = turn.MapBack(area->rect);
     page.tableAreas.push_back(area);
@@ -326,9 +357,8 @@ bool ReadFrameSideways(CTextPage& page, const RectF& frame, int angle, SidewaysO
 
 // The table search of the scratch page, as a conversion runs it.
 auto SearchTurned(const TableGridOptions& grids) {
-  return [&grids](CTextPage& scratch, const QuarterTurn&) {
-    std::vector<DrawGroup*> noShapes;
-    DetectTables(&scratch, noShapes, grids);
+  return [&grids](CTextPage& scratch, const QuarterTurn&, std::vector<DrawGroup*>& shapes) {
+    DetectTables(&scratch, shapes, grids);
   };
 }
 
@@ -391,7 +421,7 @@ void TurnRulesBack(const CPageArea& turned, const QuarterTurn& turn, CPageArea& 
 }  // namespace
 
 void DetectSidewaysTables(CTextPage* page, const RuleList& hRules, const RuleList& vRules,
-                          const TableGridOptions& grids) {
+                          const std::vector<DrawGroup*>& shapes, const TableGridOptions& grids) {
   const bool anyTurned = std::any_of(page->floatItems.begin(), page->floatItems.end(),
                                      [](const CFloatItem* item) { return IsTurned(*item); });
   if (!anyTurned || hRules.empty() || vRules.empty()) return;
@@ -404,7 +434,7 @@ void DetectSidewaysTables(CTextPage* page, const RuleList& hRules, const RuleLis
           return OverlapWidth(a->rect, frame->rect) > 0 && OverlapHeight(a->rect, frame->rect) > 0;
         });
     if (overlapsTable) continue;
-    if (ReadFrameSideways(*page, frame->rect, angle, SidewaysOutcome::kKeepTables,
+    if (ReadFrameSideways(*page, frame->rect, angle, SidewaysOutcome::kKeepTables, shapes,
                           SearchTurned(grids))) {
       MarkFrameRules(hRules, *frame);
       MarkFrameRules(vRules, *frame);
@@ -415,20 +445,22 @@ void DetectSidewaysTables(CTextPage* page, const RuleList& hRules, const RuleLis
 bool ReadsAsSidewaysTable(CTextPage& page, const RectF& frame) {
   const int angle = SidewaysAngle(page, frame);
   const TableGridOptions byBorders;
+  const std::vector<DrawGroup*> noShapes;
   return angle != 0 && ReadFrameSideways(page, frame, angle, SidewaysOutcome::kPageAsItWas,
-                                         SearchTurned(byBorders));
+                                         noShapes, SearchTurned(byBorders));
 }
 
 bool BuildSidewaysMarkedTable(CTextPage* page, const CPageArea& area, const RuleList& hRules,
-                              const RuleList& vRules) {
+                              const RuleList& vRules, const std::vector<DrawGroup*>& shapes) {
   const int angle = SidewaysAngle(*page, area.rect);
   if (angle == 0) return false;
-  auto buildTurned = [&area](CTextPage& scratch, const QuarterTurn& turn) {
+  auto buildTurned = [&area](CTextPage& scratch, const QuarterTurn& turn,
+                             std::vector<DrawGroup*>& scratchShapes) {
     const std::unique_ptr<CPageArea> turned = TurnedArea(area, turn);
-    std::vector<DrawGroup*> noShapes;
-    BuildMarkedTables(&scratch, noShapes, {turned.get()}, 0);
+    BuildMarkedTables(&scratch, scratchShapes, {turned.get()}, 0);
   };
-  if (!ReadFrameSideways(*page, area.rect, angle, SidewaysOutcome::kKeepTables, buildTurned))
+  if (!ReadFrameSideways(*page, area.rect, angle, SidewaysOutcome::kKeepTables, shapes,
+                         buildTurned))
     return false;
   MarkFrameRules(hRules, area);
   MarkFrameRules(vRules, area);
@@ -442,7 +474,8 @@ bool AnalyzeSidewaysTableArea(CTextPage& page, CPageArea& area, const TableGridO
   back.rect = area.rect;
   back.page = area.page;
   back.kind = area.kind;
-  auto analyzeTurned = [&back, &grids](CTextPage& scratch, const QuarterTurn& turn) {
+  auto analyzeTurned = [&back, &grids](CTextPage& scratch, const QuarterTurn& turn,
+                                       std::vector<DrawGroup*>&) {
     CPageArea turned;
     turned.rect = turn.Turned();
     turned.page = back.page;
@@ -452,7 +485,8 @@ bool AnalyzeSidewaysTableArea(CTextPage& page, CPageArea& area, const TableGridO
     TurnRulesBack(turned, turn, back);
     back.table = BuildMarkedAreaTable(back);
   };
-  ReadFrameSideways(page, area.rect, angle, SidewaysOutcome::kPageAsItWas, analyzeTurned);
+  const std::vector<DrawGroup*> noShapes;
+  ReadFrameSideways(page, area.rect, angle, SidewaysOutcome::kPageAsItWas, noShapes, analyzeTurned);
   if (back.table == nullptr) return false;
   // The lists swap whole, so the border pointers into them stay good.
   area.DropRules();

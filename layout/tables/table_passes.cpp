@@ -581,7 +581,7 @@ void DetectTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
   if (!rules.h.empty() && !rules.v.empty())
     charts = DetectFramedTables(page, rules, shapes, grids, fills);
   DetectRuleBandTables(page, bandRules, shapes, grids, fills, std::move(charts));
-  DetectSidewaysTables(page, rules.h, rules.v, grids);
+  DetectSidewaysTables(page, rules.h, rules.v, shapes, grids);
 }
 
 void DetectPreviewTables(nsPDFData::CTextPage* page) {
@@ -646,7 +646,7 @@ void BuildMarkedTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shap
   PageFills fills(nullptr);
   BuildPageFills(fills, page, shapes);
   for (std::unique_ptr<CPageArea>& area : copies) {
-    if (BuildSidewaysMarkedTable(page, *area, rules.h, rules.v)) continue;
+    if (BuildSidewaysMarkedTable(page, *area, rules.h, rules.v, shapes)) continue;
     std::unique_ptr<nsPDFData::CLogicTable> table = BuildMarkedAreaTable(*area);
     if (table == nullptr) continue;
     area->table = std::move(table);

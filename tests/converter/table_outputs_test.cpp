@@ -761,6 +761,23 @@ std::vector<Grid> WordTables(const std::map<std::string, std::string>& entries) 
   return tables;
 }
 
+// The shading of Word's table cells, row by row, as each cell's fill colour ("" when unshaded).
+std::vector<Grid> WordCellFills(const std::map<std::string, std::string>& entries) {
+  pugi::xml_document document;
+  document.load_string(entries.at("word/document.xml").c_str(), kKeepBlanks);
+  std::vector<Grid> tables;
+  for (pugi::xpath_node tbl : document.select_nodes("//w:tbl")) {
+    Grid grid;
+    for (pugi::xml_node tr : tbl.node().children("w:tr")) {
+      grid.emplace_back();
+      for (pugi::xml_node tc : tr.children("w:tc"))
+        grid.back().push_back(tc.child("w:tcPr").child("w:shd").attribute("w:fill").value());
+    }
+    tables.push_back(grid);
+  }
+  return tables;
+}
+
 enum class Output { kSheetByBorders, kSheetByData, kWord };
 
 // A page as a new entry has it: tables found automatically, no marked areas.
@@ -935,6 +952,37 @@ TEST_F(TableOutputs, ATablePrintedSidewaysIsWrittenUprightCellForCell) {
         EXPECT_EQ(SheetTables(SheetGrid(entries)), std::vector<Grid>{kItems});
       }
     }
+  }
+}
+
+// A ruled table printed sideways whose header row is shaded grey keeps the shading in Word's
+// cells, found or marked, as the same table printed upright does.
+TEST_F(TableOutputs, ATablePrintedSidewaysKeepsItsCellShadingInWord) {
+  // The upright twin stands where the sideways grids stand once turned upright.
+  std::string upright = "0.75 g 200 642 360 18 re f 0 g\n";
+  FullGrid(upright, 660, kItems, {206, 326, 446}, 560);
+  const std::vector<Grid> expected =
+      WordCellFills(Convert(Draw("shaded_upright", upright), Output::kWord));
+  ASSERT_EQ(expected.size(), 1u);
+  ASSERT_EQ(expected[0].size(), kItems.size());
+  EXPECT_NE(expected[0][0][0], "");
+  EXPECT_EQ(expected[0][1][0], "");
+  for (const fixture::TurnedText turn :
+       {fixture::TurnedText::kRising, fixture::TurnedText::kFalling}) {
+    const bool rising = turn == fixture::TurnedText::kRising;
+    SCOPED_TRACE(rising ? "rising" : "falling");
+    // The header row is the band at the grid's left when rising, at its right when falling.
+    const std::string header =
+        std::string("0.75 g ") + (rising ? "200" : "254") + " 300 18 360 re f 0 g\n";
+    const fs::path pdf =
+        Draw(rising ? "shaded_rising" : "shaded_falling",
+             Text(72, 740, "Landscape table below") + header + fixture::TurnedTable(kItems, turn));
+    const std::map<std::string, std::string> found = Convert(pdf, Output::kWord);
+    EXPECT_TRUE(fixture::PackageProblems(found).empty());
+    EXPECT_EQ(WordCellFills(found), expected);
+    const std::vector<std::shared_ptr<CPageArea>> areas = DetectedAreas(pdf);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(WordCellFills(ConvertMarked(pdf, Output::kWord, areas)), expected);
   }
 }
 

@@ -100,11 +100,11 @@ class TablesPipelineTest : public ::testing::Test {
     return path;
   }
 
-  // A page holding a line of prose over a ruled table printed sideways.
+  // A page holding a line of prose over a ruled table printed sideways, drawn over `under`.
   std::filesystem::path TurnedTablePage(const fixture::TurnedRows& rows, fixture::TurnedText turn,
-                                        const std::string& name) {
+                                        const std::string& name, const std::string& under = "") {
     PdfFixture pdf;
-    const int page = pdf.AddPage("BT /F1 10 Tf 72 720 Td (Landscape table) Tj ET\n" +
+    const int page = pdf.AddPage("BT /F1 10 Tf 72 720 Td (Landscape table) Tj ET\n" + under +
                                  fixture::TurnedTable(rows, turn));
     pdf.AddFont(page, "F1");
     const auto path = dir_ / (name + ".pdf");
@@ -192,6 +192,63 @@ TEST_F(TablesPipelineTest, ATablePrintedSidewaysReadsUprightInItsCells) {
     EXPECT_TRUE(page->floatItems.empty()) << rising;
     EXPECT_TRUE(page->drawGroups.empty()) << rising;
     EXPECT_EQ(FlowTexts(*page), (std::vector<std::string>{"Landscape", "table"})) << rising;
+  }
+}
+
+// The red, green, blue and alpha of every cell's background, in the table's order.
+std::vector<std::array<double, 4>> CellFills(const nsPDFData::CLogicTable& table) {
+  std::vector<std::array<double, 4>> fills;
+  for (const auto& cell : table.cells)
+    fills.push_back({cell->fillRed, cell->fillGreen, cell->fillBlue, cell->fillAlpha});
+  return fills;
+}
+
+// A ruled table printed sideways whose header row is shaded grey keeps that shading in its
+// cells, as the same table printed upright does, and the shading leaves the drawings with the
+// rules.
+TEST_F(TablesPipelineTest, ATablePrintedSidewaysKeepsItsCellShading) {
+  // Three rows 18 pt high of three columns 120 pt wide, the grid's top-left corner at (200, 660)
+  // in PDF user space, as the sideways tables below stand once turned upright.
+  std::string upright = "0.75 g 200 642 360 18 re f 0 g 0 G 0.8 w\n";
+  for (int r = 0; r <= 3; ++r) {
+    const std::string y = std::to_string(660 - 18 * r);
+    upright += "200 " + y + " m 560 " + y + " l S\n";
+  }
+  for (int c = 0; c <= 3; ++c) {
+    const std::string x = std::to_string(200 + 120 * c);
+    upright += x + " 606 m " + x + " 660 l S\n";
+  }
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      upright += "BT /F1 10 Tf " + std::to_string(206 + 120 * c) + " " +
+                 std::to_string(647 - 18 * r) + " Td (" + static_cast<char>('a' + c) +
+                 std::to_string(r + 1) + ") Tj ET\n";
+    }
+  }
+  PdfFixture pdf;
+  pdf.AddFont(pdf.AddPage(upright), "F1");
+  pdf.Save(dir_ / "upright.pdf");
+  CTextPage* page = Convert(dir_ / "upright.pdf");
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(Shapes(*page), "3x3 ");
+  const std::vector<std::array<double, 4>> expected = CellFills(*page->tableAreas[0]->table);
+  ASSERT_EQ(expected.size(), 9u);
+  EXPECT_GT(expected[0][0], 150);  // the header is grey, the body not shaded
+  EXPECT_LT(expected[0][0], 250);
+  EXPECT_EQ(expected[8][0], 0);
+
+  const fixture::TurnedRows rows = {{"a1", "b1", "c1"}, {"a2", "b2", "c2"}, {"a3", "b3", "c3"}};
+  for (const fixture::TurnedText turn :
+       {fixture::TurnedText::kRising, fixture::TurnedText::kFalling}) {
+    const bool rising = turn == fixture::TurnedText::kRising;
+    // The header row is the band at the grid's left when rising, at its right when falling.
+    const std::string header =
+        std::string("0.75 g ") + (rising ? "200" : "236") + " 300 18 360 re f 0 g\n";
+    page = Convert(TurnedTablePage(rows, turn, rising ? "rising" : "falling", header));
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(Shapes(*page), "3x3 ") << rising;
+    EXPECT_EQ(CellFills(*page->tableAreas[0]->table), expected) << rising;
+    EXPECT_TRUE(page->drawGroups.empty()) << rising;
   }
 }
 
