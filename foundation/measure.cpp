@@ -1,7 +1,6 @@
 #include "foundation/measure.h"
 
-#include <algorithm>
-#include <iterator>
+#include <unordered_map>
 
 #include "foundation/font_service.h"
 #include "foundation/free_faces.h"
@@ -54,9 +53,36 @@ constexpr LineFactor kLineFactors[] = {
 // The line height of LineHeightRule::kFixedMultipleOfSize, as a multiple of the size.
 constexpr float kFixedLineHeightFactor = 1.2f;
 
+// What the tables above say of one family; a factor of 0 when its table does not name it.
+struct FamilyRules {
+  bool regularOnly = false;
+  float boldWidening = 0;
+  float lineFactor = 0;
+};
+
+// The rules of the family, or null for a family no table names. Every measured word asks this,
+// so the tables are read into one lookup once (the first entry of a family counts).
+const FamilyRules* RulesOf(const WString& family) {
+  static const std::unordered_map<WString, FamilyRules> kRules = [] {
+    std::unordered_map<WString, FamilyRules> rules;
+    for (const char16_t* name : kRegularOnly) rules[name].regularOnly = true;
+    for (const BoldWidening& w : kBoldWidening) {
+      FamilyRules& r = rules[w.family];
+      if (r.boldWidening == 0) r.boldWidening = w.factor;
+    }
+    for (const LineFactor& f : kLineFactors) {
+      FamilyRules& r = rules[f.family];
+      if (r.lineFactor == 0) r.lineFactor = f.factor;
+    }
+    return rules;
+  }();
+  const auto at = kRules.find(family);
+  return at == kRules.end() ? nullptr : &at->second;
+}
+
 bool IsRegularOnly(const WString& family) {
-  return std::any_of(std::begin(kRegularOnly), std::end(kRegularOnly),
-                     [&](const char16_t* name) { return family == name; });
+  const FamilyRules* rules = RulesOf(family);
+  return rules != nullptr && rules->regularOnly;
 }
 
 bool Measure(const WString& text, const WString& fontName, float size, bool bold, bool italic,
@@ -64,7 +90,8 @@ bool Measure(const WString& text, const WString& fontName, float size, bool bold
   width = 0;
   height = 0;
   FontMetrics metrics;
-  const bool faceBold = bold && !IsRegularOnly(fontName);
+  const FamilyRules* rules = RulesOf(fontName);
+  const bool faceBold = bold && !(rules != nullptr && rules->regularOnly);
   FontService& fonts = FontService::Instance();
   bool measured = fonts.Measure(text, fontName, size, faceBold, italic, metrics);
   // A free desktop family this machine lacks is measured with the stand-in of its design.
@@ -78,20 +105,8 @@ bool Measure(const WString& text, const WString& fontName, float size, bool bold
     width = metrics.width;
     height = metrics.lineSpacing;
   }
-  if (bold) {
-    for (const BoldWidening& w : kBoldWidening) {
-      if (fontName == w.family) {
-        width *= w.factor;
-        break;
-      }
-    }
-  }
-  for (const LineFactor& f : kLineFactors) {
-    if (fontName == f.family) {
-      height = size * f.factor;
-      break;
-    }
-  }
+  if (bold && rules != nullptr && rules->boldWidening != 0) width *= rules->boldWidening;
+  if (rules != nullptr && rules->lineFactor != 0) height = size * rules->lineFactor;
   if (rule == LineHeightRule::kFixedMultipleOfSize) height = size * kFixedLineHeightFactor;
   if (!(width > 0)) width = size;
   if (!(height > 0)) height = size;
@@ -113,9 +128,8 @@ bool MeasureTextWithFixedLineHeights(const WString& text, const WString& fontNam
 
 bool TextRiseShare(const WString& fontName, bool bold, bool italic, float& share) {
   share = -1;
-  for (const LineFactor& f : kLineFactors) {
-    if (fontName == f.family) return false;
-  }
+  const FamilyRules* rules = RulesOf(fontName);
+  if (rules != nullptr && rules->lineFactor != 0) return false;
   return FontService::Instance().RiseShare(fontName, bold && !IsRegularOnly(fontName), italic,
                                            share);
 }

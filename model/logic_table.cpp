@@ -9,7 +9,9 @@ std::unique_ptr<CLogicCell> CLogicCell::CopyWithoutContent() const {
 namespace nsPDFData {
 
 CLogicTable::CLogicTable(const CLogicTable& source)
-    : CTextLine(kTextTable), rowBounds(source.rowBounds), colBounds(source.colBounds) {
+    : CTextLine(kTextTable, NodeClass::kTable),
+      rowBounds(source.rowBounds),
+      colBounds(source.colBounds) {
   rect = source.rect;
   cells.reserve(source.cells.size());
   for (const auto& sourceCell : source.cells) {

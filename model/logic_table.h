@@ -60,7 +60,7 @@ namespace nsPDFData {
 // outlive its page (copies of it leave the contents behind).
 class CLogicTable final : public CTextLine {
  public:
-  CLogicTable() : CTextLine(kTextTable) {}
+  CLogicTable() : CTextLine(kTextTable, NodeClass::kTable) {}
   // Same rect, boundaries and cells (without contents); ruleWidth 0; no words, no children.
   explicit CLogicTable(const CLogicTable& source);
   ~CLogicTable() override = default;
@@ -73,9 +73,15 @@ class CLogicTable final : public CTextLine {
   SheetContinuation continuation;
 };
 
-inline CLogicTable* AsTable(CTextBase* object) { return dynamic_cast<CLogicTable*>(object); }
+// The class tag tells what a dynamic_cast would (the class is final), without its walk of the
+// class tree.
 inline const CLogicTable* AsTable(const CTextBase* object) {
-  return dynamic_cast<const CLogicTable*>(object);
+  return object && object->Class() == CTextBase::NodeClass::kTable
+             ? static_cast<const CLogicTable*>(object)
+             : nullptr;
+}
+inline CLogicTable* AsTable(CTextBase* object) {
+  return const_cast<CLogicTable*>(AsTable(static_cast<const CTextBase*>(object)));
 }
 
 }  // namespace nsPDFData

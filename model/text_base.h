@@ -1,9 +1,10 @@
 #pragma once
 // The page model: the tree of words, lines, paragraphs, blocks, tables and pages that the engine
 // builds from a PDF page, the layout passes rearrange into a flow, and the writers read. This is
-// the root of that tree. Kinds are told apart by `kind` and by dynamic_cast; the destructor is
-// the only virtual operation. Objects are never copied by value: the page's arena owns them, the
-// tree's containers only refer to them, and copies are made only as the model names them (views).
+// the root of that tree. Kinds are told apart by `kind`, classes by the class tag each constructor
+// sets; the destructor is the only virtual operation. Objects are never copied by value: the page's
+// arena owns them, the tree's containers only refer to them, and copies are made only as the model
+// names them (views).
 #include "model/geometry.h"
 
 namespace nsPDFData {
@@ -31,18 +32,27 @@ class CTextBase {
   TextKind kind;
   RectF rect;
 
-  // Whether the object is a container (a CTextLine or a type made from it). The page passes ask
-  // this of nearly every node they walk, so it is a field rather than a run-time type lookup.
-  bool IsContainer() const { return isContainer_; }
+  // The class an object was made as. The page passes and writers ask this of nearly every node
+  // they walk, so it is a field set by the constructor rather than a run-time type lookup.
+  enum class NodeClass : unsigned char {
+    kWord,      // CTextWord
+    kPage,      // CTextPage
+    kLeaf,      // any other class that is not a container
+    kLine,      // CTextLine itself
+    kLineView,  // CTextLineView
+    kTable,     // CLogicTable
+  };
+  NodeClass Class() const { return nodeClass_; }
+
+  // Whether the object is a container (a CTextLine or a type made from it); the container classes
+  // come last in NodeClass.
+  bool IsContainer() const { return nodeClass_ >= NodeClass::kLine; }
 
  protected:
-  // Whether an object is a container or not.
-  enum class NodeShape : bool { kLeaf = false, kContainer = true };
-  explicit CTextBase(TextKind textKind, NodeShape shape = NodeShape::kLeaf)
-      : kind(textKind), isContainer_(shape == NodeShape::kContainer) {}
+  CTextBase(TextKind textKind, NodeClass nodeClass) : kind(textKind), nodeClass_(nodeClass) {}
 
  private:
-  const bool isContainer_;
+  const NodeClass nodeClass_;
 };
 
 // Strict less-than orders for stable sorts of page-model objects by position.

@@ -35,7 +35,7 @@ enum ParagraphAlignment : int {
 // lists them, and an object dropped from the lists stays alive until the arena dies.
 class CTextLine : public CTextBase {
  public:
-  explicit CTextLine(TextKind textKind) : CTextBase(textKind, NodeShape::kContainer) {}
+  explicit CTextLine(TextKind textKind) : CTextBase(textKind, NodeClass::kLine) {}
   ~CTextLine() override = default;
 
   NodeList words;     // the CTextWords of a line, left to right
@@ -79,6 +79,10 @@ class CTextLine : public CTextBase {
   // The writers' names for the line rule and the frame of a text box.
   LineRule lineSpacingRule() const { return lineRule; }
   const RectF& boxRect() const { return frameRect; }
+
+ protected:
+  // For the classes made from a line, which name their own class.
+  CTextLine(TextKind textKind, NodeClass nodeClass) : CTextBase(textKind, nodeClass) {}
 };
 
 // The column's last paragraph goes on into the next column (one of its lines opens it), so
@@ -100,7 +104,7 @@ const CTextLine* FramingBlock(const std::list<CTextBase*>& blocks);
 // every container that lists it, so passes that would split a run keep a view's runs whole.
 class CTextLineView final : public CTextLine {
  public:
-  explicit CTextLineView(TextKind textKind) : CTextLine(textKind) {}
+  explicit CTextLineView(TextKind textKind) : CTextLine(textKind, NodeClass::kLineView) {}
   ~CTextLineView() override = default;
 };
 
@@ -119,7 +123,9 @@ inline const CTextLine* AsLine(const CTextBase* object) {
   return object && object->IsContainer() ? static_cast<const CTextLine*>(object) : nullptr;
 }
 inline const CTextLineView* AsLineView(const CTextBase* object) {
-  return dynamic_cast<const CTextLineView*>(object);
+  return object && object->Class() == CTextBase::NodeClass::kLineView
+             ? static_cast<const CTextLineView*>(object)
+             : nullptr;
 }
 
 }  // namespace nsPDFData

@@ -35,10 +35,10 @@ namespace nsPDFData {
 // these lists. Dying, the page also removes the page picture file named by `picturePath`.
 class CTextPage final : public CTextBase {
  public:
-  CTextPage() : CTextBase(kTextPage) {}
+  CTextPage() : CTextBase(kTextPage, NodeClass::kPage) {}
   // A page whose arena fills, and leaves behind, the spare blocks of the pages before it.
   explicit CTextPage(std::shared_ptr<SpareArenaBlocks> spareBlocks)
-      : CTextBase(kTextPage), arena(std::move(spareBlocks)) {}
+      : CTextBase(kTextPage, NodeClass::kPage), arena(std::move(spareBlocks)) {}
   ~CTextPage() override;
 
   NodeArena arena;

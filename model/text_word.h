@@ -3,7 +3,6 @@
 // that later passes can split and join runs and still know where each character stood.
 #include <cstddef>
 #include <cstdint>
-#include <typeinfo>
 #include <vector>
 
 #include "foundation/wstring.h"
@@ -21,7 +20,7 @@ constexpr int kWordDuplicate = -2;
 
 class CTextWord final : public CTextBase {
  public:
-  CTextWord() : CTextBase(kTextWord) {}
+  CTextWord() : CTextBase(kTextWord, NodeClass::kWord) {}
   ~CTextWord() override = default;
 
   WString text;
@@ -84,11 +83,11 @@ class CTextWord final : public CTextBase {
   bool CharRectsMatchText() const { return charRects.size() == text.size(); }
 };
 
-// A word is of no class derived from CTextWord (it is final), so comparing the object's own type
-// tells what a dynamic_cast would, without its walk of the class tree: layout passes ask this of
-// every word on a page, many times over.
+// A word is of no class derived from CTextWord (it is final), so its class tag tells what a
+// dynamic_cast would, without its walk of the class tree: layout passes ask this of every word on a
+// page, many times over.
 inline const CTextWord* AsWord(const CTextBase* object) {
-  return object != nullptr && typeid(*object) == typeid(CTextWord)
+  return object != nullptr && object->Class() == CTextBase::NodeClass::kWord
              ? static_cast<const CTextWord*>(object)
              : nullptr;
 }

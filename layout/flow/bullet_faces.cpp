@@ -72,7 +72,7 @@ void RewriteLineBullets(CTextLine& line) {
 void RewriteContainer(CTextBase* object) {
   CTextLine* container = nsPDFData::AsLine(object);
   if (container == nullptr) return;
-  if (auto* table = dynamic_cast<nsPDFData::CLogicTable*>(container)) {
+  if (auto* table = AsTable(container)) {
     for (const auto& cell : table->cells) {
       if (cell != nullptr) RewriteContainer(cell->content);
     }

@@ -220,7 +220,7 @@ GutterList GuttersOf(const CTextLine* block) { return block->gutters; }
 
 bool BlockHasTable(const CTextLine* block) {
   for (const CTextBase* p : block->children) {
-    auto* paragraph = dynamic_cast<const CTextLine*>(p);
+    auto* paragraph = AsLine(p);
     if (!paragraph) continue;
     for (const CTextBase* child : paragraph->children) {
       if (IsTable(child)) return true;

@@ -52,7 +52,7 @@ void RunFlow(CTextPage* page, TableHome tables) {
 }
 
 bool HasWords(const CTextBase* child) {
-  auto* line = dynamic_cast<const CTextLine*>(child);
+  auto* line = AsLine(child);
   return line && !line->words.empty();
 }
 

@@ -19,13 +19,13 @@ constexpr float kEmptyCollectedBelow = -0.9f;
 
 // Item number of a block's first word; blocks without one sort last.
 int FirstWordItemNo(const CTextBase* block) {
-  auto* b = dynamic_cast<const CTextLine*>(block);
+  auto* b = AsLine(block);
   if (!b || b->children.empty()) return INT_MAX;
-  auto* para = dynamic_cast<const CTextLine*>(b->children.front());
+  auto* para = AsLine(b->children.front());
   if (!para || para->children.empty()) return INT_MAX;
-  auto* line = dynamic_cast<const CTextLine*>(para->children.front());
+  auto* line = AsLine(para->children.front());
   if (!line || line->words.empty()) return INT_MAX;
-  auto* word = dynamic_cast<const nsPDFData::CTextWord*>(line->words.front());
+  auto* word = AsWord(line->words.front());
   return word ? word->itemNo : INT_MAX;
 }
 
@@ -61,7 +61,7 @@ FlowRect RecomputeBounds(CTextLine* c) {
   };
   if (!c->children.empty()) {
     for (CTextBase* child : c->children) {
-      auto* line = dynamic_cast<CTextLine*>(child);
+      auto* line = AsLine(child);
       if (line && (!line->children.empty() || !line->words.empty())) {
         FlowRect part = RecomputeBounds(line);
         // A container holding only empty lines adds nothing (never the page origin).
@@ -82,13 +82,13 @@ FlowRect RecomputeBounds(CTextLine* c) {
 }
 
 CTextLine* FirstParagraph(const CTextBase* block) {
-  auto* b = dynamic_cast<const CTextLine*>(block);
+  auto* b = AsLine(block);
   if (!b || b->children.empty()) return nullptr;
-  return dynamic_cast<CTextLine*>(b->children.front());
+  return AsLine(b->children.front());
 }
 
 CTextLine* FirstLineOf(const CTextBase* block) {
   CTextLine* paragraph = FirstParagraph(block);
   if (!paragraph || paragraph->children.empty()) return nullptr;
-  return dynamic_cast<CTextLine*>(paragraph->children.front());
+  return AsLine(paragraph->children.front());
 }

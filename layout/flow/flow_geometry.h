@@ -32,10 +32,10 @@ inline nsPDFData::CTextBase* FirstChild(const nsPDFData::CTextLine* c) {
 }
 // The first word of a container's word list, or null.
 inline nsPDFData::CTextWord* FirstWord(const nsPDFData::CTextLine* c) {
-  return c->words.empty() ? nullptr : dynamic_cast<nsPDFData::CTextWord*>(c->words.front());
+  return c->words.empty() ? nullptr : AsWord(c->words.front());
 }
 inline nsPDFData::CTextWord* LastWord(const nsPDFData::CTextLine* c) {
-  return c->words.empty() ? nullptr : dynamic_cast<nsPDFData::CTextWord*>(c->words.back());
+  return c->words.empty() ? nullptr : AsWord(c->words.back());
 }
 
 // A block's first paragraph and that paragraph's first child (its first line), or null.

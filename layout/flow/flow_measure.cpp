@@ -59,16 +59,16 @@ float WholeTwips(float points) { return std::round(points * kTwipsPerPoint) / kT
 float MeasureLineHeight(CTextBase* line, TextMeasureCallback callback) {
   if (IsTable(line)) return line->rect.height;
   float tallest = -1;
-  auto* l = dynamic_cast<CTextLine*>(line);
+  auto* l = AsLine(line);
   if (!l) return tallest;
   // A symbol-face bullet is written in its text's face, so the text alone sets the line's height;
   // a bullet alone on its line keeps its face and its own height.
   const bool hasText = std::any_of(l->words.begin(), l->words.end(), [](const CTextBase* b) {
-    auto* w = dynamic_cast<const CTextWord*>(b);
+    auto* w = AsWord(b);
     return w != nullptr && !IsSymbolFaceBullet(*w);
   });
   for (CTextBase* b : l->words) {
-    auto* w = dynamic_cast<CTextWord*>(b);
+    auto* w = AsWord(b);
     if (w == nullptr || (hasText && IsSymbolFaceBullet(*w))) continue;
     tallest = std::max(tallest, MeasureWord(w, callback).height);
   }
@@ -78,12 +78,12 @@ float MeasureLineHeight(CTextBase* line, TextMeasureCallback callback) {
 }
 
 float LineRiseShare(CTextBase* line, TextMeasureCallback callback, float fallback) {
-  auto* l = dynamic_cast<CTextLine*>(line);
+  auto* l = AsLine(line);
   if (!l || callback != MeasureTextFor(LineHeightRule::kFontMetrics)) return fallback;
   CTextWord* tallest = nullptr;
   float height = -1;
   for (CTextBase* b : l->words) {
-    auto* w = dynamic_cast<CTextWord*>(b);
+    auto* w = AsWord(b);
     if (w == nullptr) continue;
     const float h = MeasureWord(w, callback).height;
     if (h > height) {
@@ -107,7 +107,7 @@ void FoldItemRange(ItemRange& into, const ItemRange& part) {
 
 ItemRange LineItemRange(const CTextBase* line) {
   ItemRange r = EmptyItemRange();
-  auto* l = dynamic_cast<const CTextLine*>(line);
+  auto* l = AsLine(line);
   if (!l) return r;
   for (const CTextBase* b : l->words) {
     if (auto* w = nsPDFData::AsWord(b)) FoldItemRange(r, {w->itemNo, w->itemNo});
@@ -117,7 +117,7 @@ ItemRange LineItemRange(const CTextBase* line) {
 
 ItemRange ParagraphItemRange(const CTextBase* paragraph) {
   ItemRange r = EmptyItemRange();
-  auto* p = dynamic_cast<const CTextLine*>(paragraph);
+  auto* p = AsLine(paragraph);
   if (!p) return r;
   for (const CTextBase* line : p->children) FoldItemRange(r, LineItemRange(line));
   return r;
@@ -125,7 +125,7 @@ ItemRange ParagraphItemRange(const CTextBase* paragraph) {
 
 ItemRange BlockItemRange(const CTextBase* block) {
   ItemRange r = EmptyItemRange();
-  auto* b = dynamic_cast<const CTextLine*>(block);
+  auto* b = AsLine(block);
   if (!b) return r;
   for (const CTextBase* paragraph : b->children) FoldItemRange(r, ParagraphItemRange(paragraph));
   return r;

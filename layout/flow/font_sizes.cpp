@@ -11,10 +11,10 @@ using nsPDFData::CTextLine;
 using nsPDFData::CTextWord;
 
 void AddLineToHistogram(SizeHistogram& histogram, const CTextBase* line) {
-  auto* l = dynamic_cast<const CTextLine*>(line);
+  auto* l = AsLine(line);
   if (!l) return;
   for (const CTextBase* b : l->words) {
-    auto* w = dynamic_cast<const CTextWord*>(b);
+    auto* w = AsWord(b);
     // Sizes far outside any font's range are clamped before the integer cut, and a size that is
     // not a number (which no clamp catches) counts as 0.
     if (w == nullptr) continue;
@@ -49,10 +49,10 @@ constexpr float kRunSizeSpread = 2.1f;
 constexpr int kAboveAnySize = 512;
 
 void SetLineSize(CTextBase* child, int size) {
-  auto* line = dynamic_cast<CTextLine*>(child);
+  auto* line = AsLine(child);
   if (!line) return;
   for (CTextBase* b : line->words) {
-    if (auto* w = dynamic_cast<CTextWord*>(b)) w->format.size = static_cast<float>(size);
+    if (auto* w = AsWord(b)) w->format.size = static_cast<float>(size);
   }
 }
 
@@ -91,11 +91,11 @@ void SetLinesFontSize(CTextLine* paragraph, ChildIterator first, ChildIterator l
 void EvenPageFontSizes(nsPDFData::CTextPage* page) {
   page->blocks.sort(LessByTop);
   for (CTextBase* b : page->blocks) {
-    auto* block = dynamic_cast<CTextLine*>(b);
+    auto* block = AsLine(b);
     if (!block) continue;
     block->children.sort(LessByLeft);
     for (CTextBase* p : block->children) {
-      auto* paragraph = dynamic_cast<CTextLine*>(p);
+      auto* paragraph = AsLine(p);
       if (paragraph && !IsTable(paragraph)) EvenParagraph(paragraph);
     }
   }

@@ -125,7 +125,7 @@ bool MergeBlockLines(CTextLine* x, CTextLine* y, int marker) {
 WString LineText(const CTextLine* line) {
   WString text;
   for (const CTextBase* b : line->words) {
-    if (auto* w = dynamic_cast<const CTextWord*>(b)) text += w->text;
+    if (auto* w = AsWord(b)) text += w->text;
   }
   return text;
 }

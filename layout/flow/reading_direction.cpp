@@ -45,23 +45,42 @@ struct VisualLine {
 bool IsHighSurrogate(char16_t c) { return c >= kFirstHighSurrogate && c < kFirstLowSurrogate; }
 bool IsLowSurrogate(char16_t c) { return c >= kFirstLowSurrogate && c <= kLastLowSurrogate; }
 
+// The character at `i` of the text, a surrogate pair as one; `units` gets its code units.
+char32_t CharAt(const WString& text, std::size_t i, std::size_t& units) {
+  if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+    units = 2;
+    return kFirstPairedCodePoint +
+           ((static_cast<char32_t>(text[i] - kFirstHighSurrogate) << kSurrogateBits) |
+            static_cast<char32_t>(text[i + 1] - kFirstLowSurrogate));
+  }
+  units = 1;
+  return static_cast<char32_t>(text[i]);
+}
+
 // Appends the word's characters, a surrogate pair as one.
 void AppendWord(VisualLine& line, CTextWord* word) {
   const WString& text = word->text;
-  for (std::size_t i = 0; i < text.size();) {
-    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      const char32_t c = kFirstPairedCodePoint +
-                         ((static_cast<char32_t>(text[i] - kFirstHighSurrogate) << kSurrogateBits) |
-                          static_cast<char32_t>(text[i + 1] - kFirstLowSurrogate));
-      line.text += c;
-      line.origins.push_back({word, i, 2, 0});
-      i += 2;
-    } else {
-      line.text += static_cast<char32_t>(text[i]);
-      line.origins.push_back({word, i, 1, 0});
-      ++i;
+  std::size_t units = 1;
+  for (std::size_t i = 0; i < text.size(); i += units) {
+    line.text += CharAt(text, i, units);
+    line.origins.push_back({word, i, units, 0});
+  }
+}
+
+// Whether a word of the lines holds a strongly right-to-left letter. Most containers hold none,
+// so they are told apart without gathering their text.
+bool LinesHaveRightToLeft(const std::vector<CTextLine*>& lines) {
+  for (const CTextLine* line : lines) {
+    for (const CTextBase* object : line->words) {
+      const CTextWord* word = nsPDFData::AsWord(object);
+      if (word == nullptr) continue;
+      std::size_t units = 1;
+      for (std::size_t i = 0; i < word->text.size(); i += units) {
+        if (IsStrongRightToLeft(CharAt(word->text, i, units))) return true;
+      }
     }
   }
+  return false;
 }
 
 // The words and the gaps between them (not the one after the last word) as one string.
@@ -241,16 +260,15 @@ std::vector<CTextLine*> LinesOf(CTextLine& container) {
 void OrderContainer(nsPDFData::NodeArena& arena, CTextBase* object) {
   CTextLine* container = nsPDFData::AsLine(object);
   if (container == nullptr) return;
-  if (auto* table = dynamic_cast<nsPDFData::CLogicTable*>(container)) {
+  if (auto* table = AsTable(container)) {
     for (const auto& cell : table->cells) {
       if (cell != nullptr) OrderContainer(arena, cell->content);
     }
     return;
   }
   const std::vector<CTextLine*> lines = LinesOf(*container);
-  const std::u32string text = LinesText(lines);
-  if (HasRightToLeft(text)) {
-    const bool rightToLeft = DominantDirection(text) == TextDirection::kRightToLeft;
+  if (LinesHaveRightToLeft(lines)) {
+    const bool rightToLeft = DominantDirection(LinesText(lines)) == TextDirection::kRightToLeft;
     container->rightToLeft = rightToLeft ? 1 : 0;
     for (CTextLine* line : lines) OrderLineText(arena, *line, rightToLeft);
   }

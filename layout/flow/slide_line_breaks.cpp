@@ -6,7 +6,6 @@
 #include "layout/flow/slide_line_breaks.h"
 
 #include <cmath>
-#include <vector>
 
 #include "model/logic_table.h"
 #include "model/text_word.h"
@@ -25,23 +24,20 @@ constexpr float kBreakSlack = 2;
 // The first character of the scripts that break between any two characters.
 constexpr char16_t kFirstIdeograph = 0x2E80;
 
-std::vector<CTextLine*> ChildLines(const CTextLine& container) {
-  std::vector<CTextLine*> lines;
-  for (CTextBase* object : container.children) {
-    if (CTextLine* line = nsPDFData::AsLine(object)) lines.push_back(line);
-  }
-  return lines;
-}
-
-// Marks the lines of `paragraph` written in a text box `box`.
+// Marks the lines of `paragraph` written in a text box `box`: each line is marked when the next
+// one is met, so the last is never marked.
 void MarkParagraph(const CTextLine& paragraph, const RectF& box, TextMeasureCallback measure) {
-  const std::vector<CTextLine*> lines = ChildLines(paragraph);
-  for (std::size_t l = 0; l + 1 < lines.size(); ++l) {
-    CTextLine& line = *lines[l];
-    const float lineEnd = line.rect.x + line.rect.width;
-    const float boxEnd = box.x + box.width;
-    line.endsWithBreak =
-        boxEnd > lineEnd + MeasureLeadingWord(measure, *lines[l + 1]) - kBreakSlack ? 1 : 0;
+  CTextLine* line = nullptr;
+  for (CTextBase* object : paragraph.children) {
+    CTextLine* next = nsPDFData::AsLine(object);
+    if (next == nullptr) continue;
+    if (line != nullptr) {
+      const float lineEnd = line->rect.x + line->rect.width;
+      const float boxEnd = box.x + box.width;
+      line->endsWithBreak =
+          boxEnd > lineEnd + MeasureLeadingWord(measure, *next) - kBreakSlack ? 1 : 0;
+    }
+    line = next;
   }
 }
 
@@ -63,7 +59,9 @@ void MarkContainer(const CTextLine& container, TextMeasureCallback measure) {
   }
   // Offsets are taken from the box's left edge; a container without a box uses its own rect.
   const RectF& box = container.boxRect().width > 0 ? container.boxRect() : container.rect;
-  for (const CTextLine* child : ChildLines(container)) {
+  for (const CTextBase* object : container.children) {
+    const CTextLine* child = nsPDFData::AsLine(object);
+    if (child == nullptr) continue;
     MarkParagraph(*child, box, measure);
     MarkContainer(*child, measure);
   }

@@ -61,13 +61,13 @@ void PlaceTablesAsFloating(CTextPage* page) {
 void EvenTableFontSizes(CLogicTable* table) {
   SizeHistogram histogram;
   for (const auto& cell : table->cells) {
-    auto* content = cell ? dynamic_cast<CTextLine*>(cell->content.get()) : nullptr;
+    auto* content = cell ? AsLine(cell->content.get()) : nullptr;
     if (!content) continue;
     for (nsPDFData::CTextBase* line : content->children) AddLineToHistogram(histogram, line);
   }
   int size = MostFrequentSize(histogram);
   for (const auto& cell : table->cells) {
-    auto* content = cell ? dynamic_cast<CTextLine*>(cell->content.get()) : nullptr;
+    auto* content = cell ? AsLine(cell->content.get()) : nullptr;
     if (content)
       SetLinesFontSize(content, content->children.begin(), content->children.end(), size);
   }

@@ -51,7 +51,7 @@ void AddRule(DrawGroup& owner, RuleList& hRules, const RectF& row, float y) {
 
 // Whether text stands in the band of the row's extent from `top`, `height` high.
 bool HoldsText(const nsPDFData::CTextPage& page, const RectF& row, float top, float height) {
-  return !CollectPagePieces(page, {row.x, top, row.width, height}).empty();
+  return !CollectPagePieces(page, {row.x, top, row.width, height}, PieceText::kRectsOnly).empty();
 }
 
 }  // namespace

@@ -76,15 +76,15 @@ bool LineMayReachRegion(const nsPDFData::CTextLine& line, const RectF& region) {
 }
 
 // The lines of the page's flow in reading order, through its blocks, columns and paragraphs.
-void CollectFlowPieces(const nsPDFData::CTextLine& container, const RectF& region,
+void CollectFlowPieces(const nsPDFData::CTextLine& container, const RectF& region, PieceText text,
                        std::vector<GridPiece>& pieces) {
   if (container.kind == nsPDFData::kTextLine) {
     if (LineMayReachRegion(container, region))
-      AddPieces(SplitLineIntoPieces(container), region, pieces);
+      AddPieces(SplitLineIntoPieces(container, text), region, pieces);
     return;
   }
   for (const nsPDFData::CTextBase* child : container.children) {
-    if (const auto* line = nsPDFData::AsLine(child)) CollectFlowPieces(*line, region, pieces);
+    if (const auto* line = nsPDFData::AsLine(child)) CollectFlowPieces(*line, region, text, pieces);
   }
 }
 
@@ -165,38 +165,42 @@ bool OverlapsHorizontally(const RectF& a, const RectF& b) {
   return overlap >= kHorizontalOverlapShare * std::min(a.width, b.width);
 }
 
-std::vector<GridPiece> SplitLineIntoPieces(const nsPDFData::CTextLine& line) {
-  const std::vector<const nsPDFData::CTextWord*> words = WordsOf(line);
+std::vector<GridPiece> SplitLineIntoPieces(const nsPDFData::CTextLine& line, PieceText text) {
+  const bool copied = text == PieceText::kCopied;
   std::vector<GridPiece> pieces;
-  auto startPiece = [&](const nsPDFData::CTextWord& word) {
-    GridPiece piece;
-    piece.rect = RectF{word.rect.x, line.rect.y, word.rect.width, line.rect.height};
-    piece.lines.push_back(GridLine{piece.rect, {}});
-    pieces.push_back(std::move(piece));
-  };
-  for (std::size_t w = 0; w < words.size(); ++w) {
-    const nsPDFData::CTextWord& word = *words[w];
-    if (w == 0 || kCellGapShare * word.format.size < word.rect.x - RightOf(words[w - 1]->rect)) {
-      startPiece(word);
+  const nsPDFData::CTextWord* previous = nullptr;
+  for (const nsPDFData::CTextBase* object : line.words) {
+    const nsPDFData::CTextWord* word = nsPDFData::AsWord(object);
+    if (word == nullptr) continue;
+    if (previous == nullptr ||
+        kCellGapShare * word->format.size < word->rect.x - RightOf(previous->rect)) {
+      GridPiece piece;
+      piece.rect = RectF{word->rect.x, line.rect.y, word->rect.width, line.rect.height};
+      if (copied) piece.lines.push_back(GridLine{piece.rect, {}});
+      pieces.push_back(std::move(piece));
     }
+    previous = word;
     GridPiece& piece = pieces.back();
-    piece.rect.width = RightOf(word.rect) - piece.rect.x;
-    piece.lines.front().rect = piece.rect;
-    piece.lines.front().words.push_back(CopyWord(word));
+    piece.rect.width = RightOf(word->rect) - piece.rect.x;
+    if (copied) {
+      piece.lines.front().rect = piece.rect;
+      piece.lines.front().words.push_back(CopyWord(*word));
+    }
   }
   // An uncut line keeps its own rectangle.
   if (pieces.size() == 1) {
     pieces.front().rect = line.rect;
-    pieces.front().lines.front().rect = line.rect;
+    if (copied) pieces.front().lines.front().rect = line.rect;
   }
   return pieces;
 }
 
-std::vector<GridPiece> CollectPagePieces(const nsPDFData::CTextPage& page, const RectF& region) {
+std::vector<GridPiece> CollectPagePieces(const nsPDFData::CTextPage& page, const RectF& region,
+                                         PieceText text) {
   std::vector<GridPiece> pieces;
   for (const nsPDFData::CTextBase* block : page.blocks) {
     if (const auto* container = nsPDFData::AsLine(block)) {
-      CollectFlowPieces(*container, region, pieces);
+      CollectFlowPieces(*container, region, text, pieces);
     }
   }
   for (const CFloatItem* item : page.floatItems) {
@@ -204,13 +208,13 @@ std::vector<GridPiece> CollectPagePieces(const nsPDFData::CTextPage& page, const
     if (!object) continue;
     if (object->kind == nsPDFData::kTextLine) {
       if (LineMayReachRegion(*object, region))
-        AddPieces(SplitLineIntoPieces(*object), region, pieces);
+        AddPieces(SplitLineIntoPieces(*object, text), region, pieces);
       continue;
     }
     GridPiece piece;
     piece.rect = object->rect;
     piece.floating = true;
-    CollectFloatingLines(*object, piece.lines);
+    if (text == PieceText::kCopied) CollectFloatingLines(*object, piece.lines);
     std::vector<GridPiece> one;
     one.push_back(std::move(piece));
     AddPieces(std::move(one), region, pieces);

@@ -10,12 +10,18 @@
 #include "model/text_page.h"
 #include "model/text_word.h"
 
+// Whether pieces carry copies of their lines and words, or only their rectangles (no lines), for
+// tests of where text stands, which need no text.
+enum class PieceText { kCopied, kRectsOnly };
+
 // The pieces of one page line: runs of words between gaps wider than 0.8 of the font size of
 // the word after the gap.
-std::vector<GridPiece> SplitLineIntoPieces(const nsPDFData::CTextLine& line);
+std::vector<GridPiece> SplitLineIntoPieces(const nsPDFData::CTextLine& line,
+                                           PieceText text = PieceText::kCopied);
 // Every piece of the page inside `region`: the lines of its blocks in order, then its floating
 // items.
-std::vector<GridPiece> CollectPagePieces(const nsPDFData::CTextPage& page, const RectF& region);
+std::vector<GridPiece> CollectPagePieces(const nsPDFData::CTextPage& page, const RectF& region,
+                                         PieceText text = PieceText::kCopied);
 // True when more than 0.6 of `rect` lies in `region`.
 bool IsInRegion(const RectF& region, const RectF& rect);
 // True when the two spans overlap by at least 0.3 of the narrower one.

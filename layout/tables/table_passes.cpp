@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -176,13 +177,41 @@ std::unique_ptr<nsPDFData::CLogicTable> AcceptedBorderTable(const nsPDFData::CTe
   return table;
 }
 
-// The page rules lying wholly inside the rectangle.
+// Whether the rule lies wholly inside the rectangle.
+bool RuleWithin(const DrawItem& rule, const RectF& rect) {
+  const RectF& r = rule.ruleRect;
+  return r.x >= rect.x && r.y >= rect.y && RightOf(r) <= RightOf(rect) &&
+         BottomOf(r) <= BottomOf(rect);
+}
+
+// The page rules lying wholly inside the rectangle, in their order.
 PageRules RulesInside(const PageRules& rules, const RectF& rect) {
   PageRules inside;
-  auto within = [&rect](const DrawItem* rule) {
+  for (DrawItem* rule : rules.h) {
+    if (RuleWithin(*rule, rect)) inside.h.push_back(rule);
+  }
+  for (DrawItem* rule : rules.v) {
+    if (RuleWithin(*rule, rect)) inside.v.push_back(rule);
+  }
+  return inside;
+}
+
+// The page rules that may lie inside one of the rectangles: those inside the span of all of
+// them (a rule inside one lies inside that span), in their order.
+PageRules RulesInsideSpan(const PageRules& rules, const std::vector<RectF>& rects) {
+  // An edge that is not a number holds no rule (no comparison with it holds), so it is left out.
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  float left = kInfinity, top = kInfinity, right = -kInfinity, bottom = -kInfinity;
+  for (const RectF& rect : rects) {
+    if (rect.x < left) left = rect.x;
+    if (rect.y < top) top = rect.y;
+    if (RightOf(rect) > right) right = RightOf(rect);
+    if (BottomOf(rect) > bottom) bottom = BottomOf(rect);
+  }
+  PageRules inside;
+  auto within = [&](const DrawItem* rule) {
     const RectF& r = rule->ruleRect;
-    return r.x >= rect.x && r.y >= rect.y && RightOf(r) <= RightOf(rect) &&
-           BottomOf(r) <= BottomOf(rect);
+    return r.x >= left && r.y >= top && RightOf(r) <= right && BottomOf(r) <= bottom;
   };
   for (DrawItem* rule : rules.h) {
     if (within(rule)) inside.h.push_back(rule);
@@ -229,13 +258,20 @@ void PlaceNestedTables(nsPDFData::CTextPage* page, const nsPDFData::CLogicTable&
                        const PageRules& rules, std::vector<DrawGroup*>& shapes,
                        const PageFills& fills, int depth) {
   if (depth > kMaxNestingDepth) return;
+  std::vector<RectF> inners;
+  inners.reserve(table.cells.size());
   for (const auto& cell : table.cells) {
     if (cell == nullptr) continue;
     RectF inner = CellRect(*cell, table);
     inner = {inner.x + kRuleEndSnap, inner.y + kRuleEndSnap, inner.width - 2 * kRuleEndSnap,
              inner.height - 2 * kRuleEndSnap};
     if (!(inner.width > 0) || !(inner.height > 0)) continue;
-    const PageRules inside = RulesInside(rules, inner);
+    inners.push_back(inner);
+  }
+  // Each cell looks only at the rules within the cells' span, not at every rule of the page.
+  const PageRules nearby = RulesInsideSpan(rules, inners);
+  for (const RectF& inner : inners) {
+    const PageRules inside = RulesInside(nearby, inner);
     if (inside.h.empty() || inside.v.empty()) continue;
     for (std::unique_ptr<CPageArea>& frame :
          BuildTableFrames(inside.h, inside.v, page->drawGroups)) {
@@ -250,8 +286,8 @@ void PlaceNestedTables(nsPDFData::CTextPage* page, const nsPDFData::CLogicTable&
   }
 }
 
-// The distinct tops of the lines of pieces, ascending.
-std::vector<float> LineTops(std::vector<float> tops) {
+// The distinct tops of the lines of pieces, ascending (sorts `tops` on the way).
+std::vector<float> LineTops(std::vector<float>& tops) {
   std::sort(tops.begin(), tops.end());
   std::vector<float> distinct;
   for (float top : tops) {
@@ -273,17 +309,31 @@ int SharedTops(const std::vector<float>& a, const std::vector<float>& b) {
 // `pieces`: the page's pieces of text in the table's rectangle.
 bool TextRowsFinerThanRules(const nsPDFData::CLogicTable& table,
                             const std::vector<GridPiece>& pieces) {
+  // The pieces' centres, by height, so that each cell looks only at the pieces of its own rows.
+  struct Centre {
+    float x, y, top;
+  };
+  std::vector<Centre> centres;
+  centres.reserve(pieces.size());
+  for (const GridPiece& piece : pieces) {
+    const Centre c{piece.rect.x + piece.rect.width / 2, piece.rect.y + piece.rect.height / 2,
+                   piece.rect.y};
+    // A centre that is not a number lies in no cell.
+    if (!std::isnan(c.x) && !std::isnan(c.y)) centres.push_back(c);
+  }
+  std::sort(centres.begin(), centres.end(),
+            [](const Centre& a, const Centre& b) { return a.y < b.y; });
   std::map<int, std::vector<std::vector<float>>> cellTopsByRow;
+  std::vector<float> tops;
   for (const auto& cell : table.cells) {
     const RectF r = CellRect(*cell, table);
-    std::vector<float> tops;
-    for (const GridPiece& piece : pieces) {
-      const float cx = piece.rect.x + piece.rect.width / 2,
-                  cy = piece.rect.y + piece.rect.height / 2;
-      if (cx >= r.x && cx < RightOf(r) && cy >= r.y && cy < BottomOf(r))
-        tops.push_back(piece.rect.y);
+    tops.clear();
+    auto at = std::lower_bound(centres.begin(), centres.end(), r.y,
+                               [](const Centre& c, float y) { return c.y < y; });
+    for (; at != centres.end() && at->y < BottomOf(r); ++at) {
+      if (at->x >= r.x && at->x < RightOf(r)) tops.push_back(at->top);
     }
-    std::vector<float> distinct = LineTops(std::move(tops));
+    std::vector<float> distinct = LineTops(tops);
     if (distinct.size() >= kMinLumpedRows)
       cellTopsByRow[cell->firstRow].push_back(std::move(distinct));
   }
@@ -407,7 +457,8 @@ std::vector<RectF> DetectFramedTables(nsPDFData::CTextPage* page, const PageRule
     CoarseRules coarse = CoarseRules::kNo;
     if (byBorders) {
       // Both tests read the same pieces of text, gathered once.
-      const std::vector<GridPiece> pieces = CollectPagePieces(*page, table->rect);
+      const std::vector<GridPiece> pieces =
+          CollectPagePieces(*page, table->rect, PieceText::kRectsOnly);
       coarse = TextRowsFinerThanRules(*table, pieces)      ? CoarseRules::kDown
                : TextColumnsFinerThanRules(*table, pieces) ? CoarseRules::kAcross
                                                            : CoarseRules::kNo;

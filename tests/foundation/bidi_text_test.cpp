@@ -73,4 +73,13 @@ TEST(DominantDirection, FollowsTheLettersThatOutnumberTheOthers) {
   EXPECT_TRUE(IsStrongLeftToRight(U'x'));
 }
 
+TEST(StrongRightToLeft, OnlyCharactersFromTheHebrewBlockOnAreRightToLeft) {
+  for (char32_t c : {U'A', U'\u00e9', U'\u03a9', U'\u0416', U'\u058f'}) {
+    EXPECT_FALSE(IsStrongRightToLeft(c)) << static_cast<unsigned>(c);
+  }
+  for (char32_t c : {U'\u05be', U'\u05d0', U'\u0627', U'\u200f', U'\ufb1d', U'\U00010800'}) {
+    EXPECT_TRUE(IsStrongRightToLeft(c)) << static_cast<unsigned>(c);
+  }
+}
+
 }  // namespace

@@ -47,6 +47,26 @@ TEST(SheetGrid, AGapWiderThanMostOfTheFontSizeCutsTheLine) {
   }
 }
 
+TEST(SheetGrid, PiecesWithoutTextHaveTheRectanglesOfCopiedOnes) {
+  // Cut and uncut lines, and a region that takes only some of their pieces.
+  auto page = MakePage();
+  AddRow(*page, 100, {{"one", 50}, {"two", 80}});
+  AddRow(*page, 130, {{"left", 50}, {"right", 200}, {"far", 400}});
+  for (const RectF region : {page->rect, RectF{0, 120, 300, 40}}) {
+    const std::vector<GridPiece> copied = CollectPagePieces(*page, region);
+    const std::vector<GridPiece> bare = CollectPagePieces(*page, region, PieceText::kRectsOnly);
+    ASSERT_EQ(bare.size(), copied.size());
+    for (std::size_t i = 0; i < bare.size(); ++i) {
+      EXPECT_FLOAT_EQ(bare[i].rect.x, copied[i].rect.x);
+      EXPECT_FLOAT_EQ(bare[i].rect.y, copied[i].rect.y);
+      EXPECT_FLOAT_EQ(bare[i].rect.width, copied[i].rect.width);
+      EXPECT_FLOAT_EQ(bare[i].rect.height, copied[i].rect.height);
+      EXPECT_TRUE(bare[i].lines.empty());
+      EXPECT_FALSE(copied[i].lines.empty());
+    }
+  }
+}
+
 TEST(SheetGrid, RowsByBottomEdgesAndColumnsByRightEdges) {
   auto page = MakePage();
   // A heading alone in its row reaching past the first column, then a table whose amounts are

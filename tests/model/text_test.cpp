@@ -137,6 +137,37 @@ TEST(ModelLine, EveryContainerAndNothingElseCastsToALine) {
   EXPECT_EQ(AsLine(static_cast<const CTextBase*>(&line)), &line);
 }
 
+TEST(ModelCasts, EachCastTakesItsOwnClassOnlyWhateverTheKind) {
+  CTextWord word;
+  CTextPage page;
+  CTextLine line(kTextLine);
+  // A view takes the kind of what it views, a table's too, and stays a view.
+  CTextLineView tableKindView(kTextTable);
+  CLogicTable table;
+  int deaths = 0;
+  TrackedObject other(&deaths, kTextWord);
+  struct Case {
+    const char* name;
+    CTextBase* object;
+    bool word, line, view, table;
+  };
+  for (const Case& c : {Case{"word", &word, true, false, false, false},
+                        Case{"page", &page, false, false, false, false},
+                        Case{"line", &line, false, true, false, false},
+                        Case{"view", &tableKindView, false, true, true, false},
+                        Case{"table", &table, false, true, false, true},
+                        Case{"other leaf", &other, false, false, false, false}}) {
+    SCOPED_TRACE(c.name);
+    const CTextBase* object = c.object;
+    EXPECT_EQ(AsWord(object) != nullptr, c.word);
+    EXPECT_EQ(AsLine(object) != nullptr, c.line);
+    EXPECT_EQ(object->IsContainer(), c.line);
+    EXPECT_EQ(AsLineView(object) != nullptr, c.view);
+    EXPECT_EQ(AsTable(object) != nullptr, c.table);
+    EXPECT_EQ(AsTable(c.object) != nullptr, c.table);
+  }
+}
+
 TEST(ModelLine, NewContainerHasDocumentedDefaults) {
   CTextLine line(kTextBlock);
   EXPECT_EQ(line.kind, kTextBlock);

@@ -5,7 +5,7 @@
 class TrackedObject final : public nsPDFData::CTextBase {
  public:
   explicit TrackedObject(int* deaths, nsPDFData::TextKind textKind = nsPDFData::kTextWord)
-      : CTextBase(textKind), deaths_(deaths) {}
+      : CTextBase(textKind, NodeClass::kLeaf), deaths_(deaths) {}
   ~TrackedObject() override { ++*deaths_; }
 
  private:

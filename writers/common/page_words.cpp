@@ -10,7 +10,7 @@ void VisitContainer(const nsPDFData::CTextBase* object,
                     const std::function<void(const nsPDFData::CTextWord&)>& visit) {
   const nsPDFData::CTextLine* container = nsPDFData::AsLine(object);
   if (container == nullptr) return;
-  if (const auto* table = dynamic_cast<const nsPDFData::CLogicTable*>(container)) {
+  if (const auto* table = AsTable(container)) {
     for (const auto& cell : table->cells) {
       if (cell != nullptr) VisitContainer(cell->content, visit);
     }

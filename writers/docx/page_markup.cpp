@@ -52,10 +52,10 @@ bool IntersectsAnyRect(const std::vector<RectF>& rects, const RectF& r) {
 std::vector<RectF> TextLineRects(const nsPDFData::CTextPage& page) {
   std::vector<RectF> rects;
   for (const nsPDFData::CTextBase* block : page.blocks) {
-    const auto* blockLine = dynamic_cast<const nsPDFData::CTextLine*>(block);
+    const auto* blockLine = AsLine(block);
     if (blockLine == nullptr) continue;
     for (const nsPDFData::CTextBase* child : blockLine->children) {
-      const auto* childLine = dynamic_cast<const nsPDFData::CTextLine*>(child);
+      const auto* childLine = AsLine(child);
       if (childLine == nullptr) continue;
       for (const nsPDFData::CTextBase* grandchild : childLine->children) {
         rects.push_back(grandchild->rect);
@@ -164,7 +164,7 @@ void DocxPageMarkup::AppendPageXml(std::string& out, const nsPDFData::CTextPage&
 
   std::vector<const nsPDFData::CTextLine*> sections;
   for (const nsPDFData::CTextBase* block : page.blocks) {
-    const auto* line = dynamic_cast<const nsPDFData::CTextLine*>(block);
+    const auto* line = AsLine(block);
     if (line != nullptr && MakesSection(*line)) sections.push_back(line);
   }
 

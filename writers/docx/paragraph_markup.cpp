@@ -21,7 +21,7 @@ namespace {
 
 const nsPDFData::CLogicTable* OnlyTable(const nsPDFData::CTextLine& paragraph) {
   if (paragraph.children.size() != 1) return nullptr;
-  return dynamic_cast<const nsPDFData::CLogicTable*>(*paragraph.children.begin());
+  return AsTable(*paragraph.children.begin());
 }
 
 // Single line spacing is written as 12 points under the "auto" rule, where Word reads 240
@@ -239,7 +239,7 @@ static bool IsEmptyContainer(const nsPDFData::CTextLine& paragraph) {
 
 void DocxPageMarkup::AppendParagraphXml(std::string& out, const nsPDFData::CTextLine& paragraph,
                                         ColumnStart start, TextHolder holder) {
-  if (const auto* table = dynamic_cast<const nsPDFData::CLogicTable*>(&paragraph)) {
+  if (const auto* table = AsTable(&paragraph)) {
     AppendLogicTableXml(out, *table, holder);
     return;
   }

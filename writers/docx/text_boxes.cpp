@@ -85,7 +85,7 @@ std::string BoxXml(float left, float top, float width, float height, TextFlow fl
 // One paragraph holding one table: such an object keeps its width and grows by 1 percent.
 bool HoldsOnlyATable(const nsPDFData::CTextLine& object) {
   if (object.children.size() != 1) return false;
-  const auto* child = dynamic_cast<const nsPDFData::CTextLine*>(*object.children.begin());
+  const auto* child = AsLine(*object.children.begin());
   if (child == nullptr || child->children.size() != 1) return false;
   return (*child->children.begin())->kind == nsPDFData::kTextTable;
 }
@@ -100,7 +100,7 @@ std::string DocxPageMarkup::BuildTextBoxXml(const RectF& rect, const nsPDFData::
     height = rect.height / 100 * kTableBoxHeightPercent;
   }
   std::string content;
-  if (const auto* table = dynamic_cast<const nsPDFData::CLogicTable*>(&object)) {
+  if (const auto* table = AsTable(&object)) {
     content = BuildLogicTableXml(*table, TextHolder::kTextBox);
   } else {
     content = BuildColumnXml(object, ColumnStart::kSameColumn, TextHolder::kTextBox);
@@ -113,7 +113,7 @@ std::string DocxPageMarkup::BuildPlacedTextBoxXml(const RectF& box, const std::s
 }
 
 std::string DocxPageMarkup::BuildVerticalTextBoxXml(const CFloatItem& item) {
-  const auto* object = dynamic_cast<const nsPDFData::CTextLine*>(item.object.get());
+  const auto* object = AsLine(item.object.get());
   if (object == nullptr) return std::string();
   const RectF& r = item.rect;
   if (std::abs(item.rotation - kBottomToTopRotation) <= kRotationTolerance) {
@@ -130,7 +130,7 @@ std::string DocxPageMarkup::BuildVerticalTextBoxXml(const CFloatItem& item) {
 std::string DocxPageMarkup::BuildVerticalBoxContentXml(const nsPDFData::CTextLine& object) {
   std::string xml;
   for (const nsPDFData::CTextBase* child : object.children) {
-    if (const auto* paragraph = dynamic_cast<const nsPDFData::CTextLine*>(child)) {
+    if (const auto* paragraph = AsLine(child)) {
       xml += BuildVerticalBoxParagraphXml(*paragraph);
     }
   }
