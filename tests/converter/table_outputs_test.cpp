@@ -737,8 +737,10 @@ std::vector<Grid> SheetTables(const Grid& sheet) {
   return tables;
 }
 
-// Word's tables, each row's cells as their paragraphs' text joined by blanks.
-std::vector<Grid> WordTables(const std::map<std::string, std::string>& entries) {
+// Word's tables, row by row, each cell as `cellValue` reads it.
+template <class CellValue>
+std::vector<Grid> WordTableCells(const std::map<std::string, std::string>& entries,
+                                 CellValue cellValue) {
   pugi::xml_document document;
   document.load_string(entries.at("word/document.xml").c_str(), kKeepBlanks);
   std::vector<Grid> tables;
@@ -746,36 +748,31 @@ std::vector<Grid> WordTables(const std::map<std::string, std::string>& entries) 
     Grid grid;
     for (pugi::xml_node tr : tbl.node().children("w:tr")) {
       grid.emplace_back();
-      for (pugi::xml_node tc : tr.children("w:tc")) {
-        std::string text;
-        for (pugi::xml_node p : tc.children("w:p")) {
-          std::string paragraph;
-          for (pugi::xpath_node t : p.select_nodes(".//w:t")) paragraph += t.node().text().get();
-          if (!paragraph.empty()) text += (text.empty() ? "" : " ") + paragraph;
-        }
-        grid.back().push_back(text);
-      }
+      for (pugi::xml_node tc : tr.children("w:tc")) grid.back().push_back(cellValue(tc));
     }
     tables.push_back(grid);
   }
   return tables;
 }
 
+// Word's tables, each row's cells as their paragraphs' text joined by blanks.
+std::vector<Grid> WordTables(const std::map<std::string, std::string>& entries) {
+  return WordTableCells(entries, [](pugi::xml_node tc) {
+    std::string text;
+    for (pugi::xml_node p : tc.children("w:p")) {
+      std::string paragraph;
+      for (pugi::xpath_node t : p.select_nodes(".//w:t")) paragraph += t.node().text().get();
+      if (!paragraph.empty()) text += (text.empty() ? "" : " ") + paragraph;
+    }
+    return text;
+  });
+}
+
 // The shading of Word's table cells, row by row, as each cell's fill colour ("" when unshaded).
 std::vector<Grid> WordCellFills(const std::map<std::string, std::string>& entries) {
-  pugi::xml_document document;
-  document.load_string(entries.at("word/document.xml").c_str(), kKeepBlanks);
-  std::vector<Grid> tables;
-  for (pugi::xpath_node tbl : document.select_nodes("//w:tbl")) {
-    Grid grid;
-    for (pugi::xml_node tr : tbl.node().children("w:tr")) {
-      grid.emplace_back();
-      for (pugi::xml_node tc : tr.children("w:tc"))
-        grid.back().push_back(tc.child("w:tcPr").child("w:shd").attribute("w:fill").value());
-    }
-    tables.push_back(grid);
-  }
-  return tables;
+  return WordTableCells(entries, [](pugi::xml_node tc) {
+    return std::string(tc.child("w:tcPr").child("w:shd").attribute("w:fill").value());
+  });
 }
 
 enum class Output { kSheetByBorders, kSheetByData, kWord };

@@ -35,6 +35,15 @@ void Fit(CTextLine* line, bool lastLine, FlowTarget target = FlowTarget::kWord,
                  adjustment, target);
 }
 
+// Whether fitting changed any word of `line`: its scale, character spacing or blank.
+bool AnyWordFitted(const CTextLine& line) {
+  for (const auto* b : line.words) {
+    const CTextWord* w = nsPDFData::AsWord(b);
+    if (w->scalePercent != 100 || w->charSpacing != 0 || w->spaceAdjust != 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TEST(FitLineToWidth, LineAsWideAsMeasuredIsLeftAlone) {
@@ -183,12 +192,7 @@ TEST(FitLineToWidth, OwnFacesKeepTheirWidthAndStandInsAreFittedWhenFarOffOrWider
     first->format.faceOrigin = second->format.faceOrigin = c.origin;
     CTextLine* line(MakeLine({first, second}));
     Fit(line, false);
-    bool changed = false;
-    for (auto* b : line->words) {
-      const CTextWord* w = nsPDFData::AsWord(b);
-      changed = changed || w->scalePercent != 100 || w->charSpacing != 0 || w->spaceAdjust != 0;
-    }
-    EXPECT_EQ(changed, c.fitted);
+    EXPECT_EQ(AnyWordFitted(*line), c.fitted);
   }
 }
 
@@ -221,12 +225,7 @@ TEST(FitLineToWidth, KernedOwnFaceLinesKeepTheirNaturalWidth) {
     }
     CTextLine* line(MakeLine(words));
     Fit(line, false);
-    bool changed = false;
-    for (auto* b : line->words) {
-      const CTextWord* w = nsPDFData::AsWord(b);
-      changed = changed || w->scalePercent != 100 || w->charSpacing != 0 || w->spaceAdjust != 0;
-    }
-    EXPECT_EQ(changed, c.fitted);
+    EXPECT_EQ(AnyWordFitted(*line), c.fitted);
     ExpectQuantised(line);
   }
 }
