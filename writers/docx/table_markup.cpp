@@ -1,6 +1,8 @@
-// Ruled tables: properties, column grid, rows of exact height, merged and bordered cells.
+// Ruled tables: properties, column grid, rows of exact height, merged and bordered cells (the
+// borders as table_borders.h states them).
 // The table's own markup has no line breaks or indentation; only the cell contents do.
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -11,6 +13,7 @@
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
 #include "writers/docx/property_order.h"
+#include "writers/docx/table_borders.h"
 #include "writers/docx/table_markup.h"
 
 using docx::CellPart;
@@ -20,9 +23,7 @@ using docx::Twips;
 
 namespace {
 
-// Line width in points to the eighths of a point of a border's size.
-constexpr int kBorderSizePerPoint = 8;
-// Room for a cell's own markup around its content (properties, four borders, shading), so
+// Room for a cell's own markup around its content (properties, borders, shading), so
 // that the cell's buffer grows once.
 constexpr std::size_t kCellFrameBytes = 768;
 
@@ -30,43 +31,10 @@ constexpr std::size_t kCellFrameBytes = 768;
 // been given it.
 Utf8XmlElement Spaced(const char* name) { return std::move(Utf8XmlElement(name).Blank()); }
 
-// One border of a cell: its colour and style, or none where the line is transparent.
-void AppendBorder(std::string& out, const char* side, int dash, float width,
-                  const RgbaColor& colour) {
-  XmlTagAppender border = AppendXmlTag(out, side);
-  border.Attr("w:space", "0");
-  if (colour.alpha != 0) {
-    out += " w:color=\"";
-    AppendRgbFloatHex(out, static_cast<float>(colour.red), static_cast<float>(colour.green),
-                      static_cast<float>(colour.blue));
-    out += '"';
-    border.Attr("w:val", WordBorderStyleName(dash));
-  } else {
-    border.Attr("w:color", "auto").Attr("w:val", "nil");
-  }
-  border.Attr("w:sz", static_cast<int>(width * kBorderSizePerPoint)).Empty();
-}
-
-// The cell's four borders, in the order of their sides; the border set keeps its sides as
-// left, right, top, bottom.
-void AppendCellBorders(std::string& out, const CellBorderSet& b) {
-  struct SideOfSet {
-    const char* name;
-    std::size_t index;
-  };
-  // Indexed by Side.
-  static const SideOfSet kSides[] = {{"w:top", 2}, {"w:left", 0}, {"w:bottom", 3}, {"w:right", 1}};
-  out += "<w:tcBorders>";
-  for (int side = 0; side <= static_cast<int>(Side::kRight); ++side) {
-    const SideOfSet& s = kSides[side];
-    AppendBorder(out, s.name, b.dashes[s.index], b.widths[s.index], b.colors[s.index]);
-  }
-  out += "</w:tcBorders>";
-}
-
 // The cell's properties, each child written kind by kind in the order of their kinds.
 void AppendCellProperties(std::string& out, float width, int span, bool horizontal, bool vertical,
-                          bool first, const CLogicCell& cell) {
+                          bool first, const CLogicCell& cell,
+                          const std::optional<docx::BorderLook>& tableBorder) {
   out += "<w:tcPr>";
   for (int kind = 0; kind <= static_cast<int>(CellPart::kShading); ++kind) {
     switch (static_cast<CellPart>(kind)) {
@@ -87,7 +55,7 @@ void AppendCellProperties(std::string& out, float width, int span, bool horizont
         else
           AppendXmlTag(out, "w:vMerge").EmptySpaced();
         break;
-      case CellPart::kBorders: AppendCellBorders(out, cell.borders); break;
+      case CellPart::kBorders: docx::AppendCellBorders(out, cell.borders, tableBorder); break;
       case CellPart::kShading:
         if (static_cast<float>(cell.fillAlpha) != 0) {
           out += "<w:shd  w:val=\"clear\" w:color=\"auto\" w:fill=\"";
@@ -101,21 +69,11 @@ void AppendCellProperties(std::string& out, float width, int span, bool horizont
   out += "</w:tcPr>";
 }
 
+}  // namespace
+
 bool CellFitsGrid(const CLogicCell& cell, int rows, int columns) {
   return cell.firstRow >= 1 && cell.firstRow <= cell.lastRow && cell.lastRow <= rows &&
          cell.firstCol >= 1 && cell.firstCol <= cell.lastCol && cell.lastCol <= columns;
-}
-
-}  // namespace
-
-std::string WordBorderStyleName(int dash) {
-  switch (dash) {
-    case kDashDash: return "dashSmallGap";
-    case kDashDot: return "dotted";
-    case kDashDashDot: return "dotDash";
-    case kDashDashDotDot: return "dotDotDash";
-    default: return "single";
-  }
 }
 
 std::string TableColorHex(double red, double green, double blue) {
@@ -135,11 +93,12 @@ void AppendClosedBlockContent(std::string& xml, const std::string& content) {
   }
 }
 
-DocxTableTextGrid::DocxTableTextGrid(int rowCount, int columnCount)
-    : rows(rowCount > 0 ? rowCount : 0),
-      columns(columnCount > 0 ? columnCount : 0),
+DocxTableTextGrid::DocxTableTextGrid(const nsPDFData::CLogicTable& table)
+    : rows(std::max(static_cast<int>(table.rowBounds.size()) - 1, 0)),
+      columns(std::max(static_cast<int>(table.colBounds.size()) - 1, 0)),
       rowTexts(static_cast<std::size_t>(rows)),
-      cellTexts(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)) {}
+      cellTexts(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)),
+      tableBorder(docx::MostCommonBorderLook(table)) {}
 
 void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const std::string& content,
                        const std::vector<float>& columnBoundaries,
@@ -169,7 +128,7 @@ void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const st
     std::string& xml = grid.cellTexts[static_cast<std::size_t>(r - 1) * grid.columns + (c0 - 1)];
     xml.reserve(kCellFrameBytes + (first ? content.size() : 0));
     xml = "<w:tc>";
-    AppendCellProperties(xml, width, span, horizontal, vertical, first, cell);
+    AppendCellProperties(xml, width, span, horizontal, vertical, first, cell, grid.tableBorder);
     if (first) {
       AppendClosedBlockContent(xml, content);
     } else {
@@ -203,6 +162,11 @@ void DocxPageMarkup::AppendTableXml(std::string& out, const DocxTableTextGrid& g
                                            .Attr("w:w", Twips(left - pageLeftOffset_))
                                            .Attr("w:type", "dxa")
                                            .Empty());
+  }
+  if (grid.tableBorder) {
+    std::string borders;
+    docx::AppendTableBorders(borders, *grid.tableBorder);
+    properties.Add(TablePart::kBorders, std::move(borders));
   }
   properties.Add(TablePart::kLayout, Utf8XmlElement("w:tblLayout").Attr("w:type", "fixed").Empty());
   properties.Add(TablePart::kLook, Utf8XmlElement("w:tblLook").Attr("w:val", "01E0").Empty());
@@ -246,9 +210,7 @@ std::string DocxPageMarkup::BuildLogicTableXml(const nsPDFData::CLogicTable& tab
 
 void DocxPageMarkup::AppendLogicTableXml(std::string& out, const nsPDFData::CLogicTable& table,
                                          TextHolder holder) {
-  const int rows = static_cast<int>(table.rowBounds.size()) - 1;
-  const int columns = static_cast<int>(table.colBounds.size()) - 1;
-  DocxTableTextGrid grid(rows, columns);
+  DocxTableTextGrid grid(table);
   for (const auto& cell : table.cells) {
     if (cell == nullptr) continue;
     // A table nested in the cell is indented from the cell's left edge, not from the page's.
