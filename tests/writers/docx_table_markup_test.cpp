@@ -210,6 +210,70 @@ TEST_F(TableMarkup, CellsStateOnlyTheSidesThatDifferFromTheTablesBorder) {
   }
 }
 
+// A spacer of `height` points before the rest of the cell's content.
+void OpenWithSpacer(CLogicCell& cell, float height) {
+  auto* content = nsPDFData::AsLine(cell.content.get());
+  CTextLine& spacer = fixture::AddSpacer(*content, height);
+  content->children.pop_back();
+  content->children.push_front(&spacer);
+}
+
+TEST_F(TableMarkup, CellsThatAllOpenWithTheSameGapShareItAsTheirTopMargin) {
+  struct Case {
+    const char* name;
+    std::vector<std::array<int, 4>> cells;    // first row, first column, last row, last column
+    std::vector<std::vector<float>> spacers;  // per cell, the spacers it opens with (points)
+    int topMargin;                            // twips
+    int spacerParagraphs;
+  };
+  const Case cases[] = {
+      {"the same gap in every cell",
+       {{1, 1, 1, 1}, {1, 2, 1, 2}, {2, 1, 2, 1}, {2, 2, 2, 2}},
+       {{4.35f}, {4.35f}, {4.35f}, {4.35f}},
+       87,
+       0},
+      {"gaps of two spacers",
+       {{1, 1, 1, 1}, {1, 2, 1, 2}, {2, 1, 2, 1}, {2, 2, 2, 2}},
+       {{10, 4.35f}, {10, 4.35f}, {10, 4.35f}, {10, 4.35f}},
+       287,
+       0},
+      {"a cell with a gap of its own",
+       {{1, 1, 1, 1}, {1, 2, 1, 2}, {2, 1, 2, 1}, {2, 2, 2, 2}},
+       {{4.35f}, {4.35f}, {4.35f}, {5}},
+       0,
+       4},
+      {"a cell without a gap",
+       {{1, 1, 1, 1}, {1, 2, 1, 2}, {2, 1, 2, 1}, {2, 2, 2, 2}},
+       {{4.35f}, {4.35f}, {4.35f}, {}},
+       0,
+       3},
+      {"a cell that spans rows",
+       {{1, 1, 2, 1}, {1, 2, 1, 2}, {2, 2, 2, 2}},
+       {{4.35f}, {4.35f}, {4.35f}},
+       0,
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nsPDFData::CLogicTable& table = AddTable(column, {0, 20, 40}, {0, 50, 100});
+    for (std::size_t i = 0; i < c.cells.size(); ++i) {
+      const auto& [r0, c0, r1, c1] = c.cells[i];
+      CLogicCell& cell = AddCell(table, r0, c0, r1, c1, "text" + std::to_string(i));
+      for (auto height = c.spacers[i].rbegin(); height != c.spacers[i].rend(); ++height)
+        OpenWithSpacer(cell, *height);
+    }
+    const std::string xml = TableXml(table);
+    EXPECT_EQ(CountOf(xml, "<w:tblCellMar><w:top  w:type=\"dxa\" w:w=\"" +
+                               std::to_string(c.topMargin) + "\"/>"),
+              1)
+        << xml;
+    EXPECT_EQ(CountOf(xml, "w:lineRule=\"exact\"/>\n\t\t\t<w:ind w:left=\"0\""), c.spacerParagraphs)
+        << xml;
+    for (std::size_t i = 0; i < c.cells.size(); ++i)
+      EXPECT_EQ(CountOf(xml, ">text" + std::to_string(i) + "<"), 1) << xml;
+  }
+}
+
 TEST_F(TableMarkup, CellsOutsideTheGridAreLeftOutAndDegenerateTablesVanish) {
   nsPDFData::CLogicTable& table = AddTable(column, {0, 10}, {0, 10});
   AddCell(table, 1, 1, 1, 1);

@@ -47,6 +47,9 @@ struct DocxTableTextGrid {
   // The border the table states for every edge and inner line; cells write only the sides that
   // differ from it. None: the table has no cell, or each cell writes all its sides.
   std::optional<docx::BorderLook> tableBorder;
+  // The top margin of every cell (twips): the room above the first paragraph of each cell, which
+  // the cells then hold without the spacers the flow made of it.
+  int cellTopMargin = 0;
 };
 
 // Whether the first paragraph of a column opens with the break that moves it to the next column
@@ -86,13 +89,19 @@ class DocxPageMarkup {
                         const nsPDFData::ColumnFrameMargins* frame);
   void AppendColumnXml(std::string& out, const nsPDFData::CTextLine& column, ColumnStart start,
                        TextHolder holder);
+  // The children of a column from `from` up to `to`, as AppendColumnXml writes them.
+  void AppendColumnChildrenXml(std::string& out, nsPDFData::NodeList::const_iterator from,
+                               nsPDFData::NodeList::const_iterator to, ColumnStart start,
+                               TextHolder holder);
 
   // Paragraphs and runs.
   std::string BuildParagraphXml(const nsPDFData::CTextLine& paragraph, ColumnStart start,
                                 TextHolder holder);
   void AppendParagraphXml(std::string& out, const nsPDFData::CTextLine& paragraph,
                           ColumnStart start, TextHolder holder);
-  std::string BuildCellContentXml(const CLogicCell& cell);
+  // A ruled table's cell content; without the spacers it opens with, when its table gives that
+  // room as the cells' top margin.
+  std::string BuildCellContentXml(const CLogicCell& cell, bool withoutLeadingSpacers = false);
   std::string BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph);
   // Adds the runs of the line's words, and of the gaps and tabs between them, to `runs`; the
   // paragraph's style gives `inherited` (may be null). Without `trailingBlank`, the blanks after

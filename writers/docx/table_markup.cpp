@@ -9,6 +9,7 @@
 #include "foundation/markup.h"
 #include "foundation/text.h"
 #include "foundation/xml_append.h"
+#include "writers/docx/cell_top_margin.h"
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
@@ -170,12 +171,13 @@ void DocxPageMarkup::AppendTableXml(std::string& out, const DocxTableTextGrid& g
   }
   properties.Add(TablePart::kLayout, Utf8XmlElement("w:tblLayout").Attr("w:type", "fixed").Empty());
   properties.Add(TablePart::kLook, Utf8XmlElement("w:tblLook").Attr("w:val", "01E0").Empty());
-  // No cell margins on any side.
+  // No cell margins on any side but the top, where the cells may share the room above their text.
   docx::PropertyChildren<Side> margins;
   for (const auto& [side, name] :
        {std::pair{Side::kLeft, "w:left"}, std::pair{Side::kTop, "w:top"},
         std::pair{Side::kRight, "w:right"}, std::pair{Side::kBottom, "w:bottom"}}) {
-    margins.Add(side, Spaced(name).Attr("w:type", "dxa").Attr("w:w", "0").Empty());
+    const int width = side == Side::kTop ? grid.cellTopMargin : 0;
+    margins.Add(side, Spaced(name).Attr("w:type", "dxa").Attr("w:w", docx::Dec(width)).Empty());
   }
   properties.Add(TablePart::kCellMargins, Utf8XmlElement("w:tblCellMar").Wrap(margins.Markup()));
 
@@ -211,15 +213,28 @@ std::string DocxPageMarkup::BuildLogicTableXml(const nsPDFData::CLogicTable& tab
 void DocxPageMarkup::AppendLogicTableXml(std::string& out, const nsPDFData::CLogicTable& table,
                                          TextHolder holder) {
   DocxTableTextGrid grid(table);
+  grid.cellTopMargin = docx::SharedCellTopMargin(table);
   for (const auto& cell : table.cells) {
     if (cell == nullptr) continue;
     // A table nested in the cell is indented from the cell's left edge, not from the page's.
     const float pageLeft = pageLeftOffset_;
     if (cell->firstCol >= 1 && static_cast<std::size_t>(cell->firstCol) <= table.colBounds.size())
       pageLeftOffset_ = table.colBounds[static_cast<std::size_t>(cell->firstCol - 1)];
-    const std::string content = BuildCellContentXml(*cell);
+    const std::string content = BuildCellContentXml(*cell, grid.cellTopMargin > 0);
     pageLeftOffset_ = pageLeft;
     BuildTableCellXml(*cell, grid, content, table.colBounds, table.rowBounds);
   }
   AppendTableXml(out, grid, holder, table.colBounds);
+}
+
+std::string DocxPageMarkup::BuildCellContentXml(const CLogicCell& cell,
+                                                bool withoutLeadingSpacers) {
+  const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell.content.get());
+  if (content == nullptr) return docx::EmptyParagraphXml();
+  std::string xml;
+  const auto from =
+      withoutLeadingSpacers ? docx::LeadingSpacersOf(*content).rest : content->children.begin();
+  AppendColumnChildrenXml(xml, from, content->children.end(), ColumnStart::kSameColumn,
+                          TextHolder::kPageFlow);
+  return xml;
 }
