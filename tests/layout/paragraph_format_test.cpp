@@ -322,12 +322,12 @@ TEST(FormatParagraph, TableReachingPastThePageFootGivesItUpFromItsLastRow) {
 }
 
 // Calibri's stand-in is boxed by a PDF viewer from 0.75 of its size above the baseline to 0.25
-// below, but a reader sets a line 1.2207 of its size tall with the baseline 0.952 of it below
+// below, but a reader sets a line 1.2207 of its size tall with the baseline 0.971 of it below
 // the line's top. The first box rises by that difference, so the reader's baseline falls on the
 // PDF's, and lines a measured height apart keep single spacing, however few they are.
 TEST(FormatParagraph, CalibriLinesSitOnTheirBaselines) {
   constexpr float kBoxAscent = 0.75f;
-  constexpr float kReaderAscent = 1950.0f / 2048;
+  constexpr float kReaderAscent = (1536.0f + 452) / 2048;  // the box's ascent under the line gap
   constexpr float kReaderHeight = 2500.0f / 2048;
   const struct {
     float size;
