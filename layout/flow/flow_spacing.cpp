@@ -84,9 +84,11 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
   const TextReach span = ColumnTextReach(*column);
 
   auto& children = column->children;
+  std::vector<CTextLine*> aligned;
   for (CTextBase* child : children) {
-    if (IsParagraph(child)) AlignParagraph(*static_cast<CTextLine*>(child), span);
+    if (IsParagraph(child)) aligned.push_back(static_cast<CTextLine*>(child));
   }
+  AlignColumnParagraphs(aligned, span);
   for (auto it = children.begin(); it != children.end(); ++it) {
     if (!IsParagraph(*it)) continue;
     auto* paragraph = static_cast<CTextLine*>(*it);

@@ -4,7 +4,8 @@
 // be a ragged line that happened to fill the column). Centred: every line's middle at the
 // column's middle, one at least clearly inset; list items are neither. Right-aligned: every line
 // ending at the column's right edge, one at least clearly inset, and not all starting at one left
-// edge.
+// edge. Within a column, a paragraph of one full line also counts as justified when that line
+// ends at the edge the column's justified paragraphs share and its text is the size of theirs.
 #include "layout/flow/paragraph_alignment.h"
 
 #include <algorithm>
@@ -37,6 +38,13 @@ constexpr float kStretchedGap = 0.3f;
 // At least this many full lines reaching the right edge make a paragraph justified by
 // themselves.
 constexpr std::size_t kFullLinesAlone = 2;
+// A full line ending this close (points) to the furthest full line of the column's justified
+// paragraphs reaches their shared edge: a justifying printer sets its lines within a point of
+// its frame, a ragged line misses by part of a word.
+constexpr float kSharedEdgeBand = 1.5f;
+// First words this close in size (points) are set in the same size of text: a larger heading
+// that wraps near the edge is no part of the column's justified text.
+constexpr float kSameSize = 0.5f;
 
 std::vector<const CTextLine*> TextLinesOf(const CTextLine& paragraph) {
   std::vector<const CTextLine*> lines;
@@ -90,6 +98,17 @@ bool Justified(const std::vector<const CTextLine*>& lines, TextReach column) {
   return lastGap >= 0 && MeanGap(lines.front()) > lastGap + kStretchedGap;
 }
 
+// Where the line's painted text ends (its last word's right side, without a closing blank).
+float TextEnd(const CTextLine& line) {
+  const std::vector<CTextWord*> words = WordsOf(&line);
+  return words.empty() ? RightOf(line.rect) : RightOf(words.back()->rect);
+}
+
+float FirstWordSize(const CTextLine& line) {
+  const std::vector<CTextWord*> words = WordsOf(&line);
+  return words.empty() ? 0 : words.front()->format.size;
+}
+
 bool Inset(const std::vector<const CTextLine*>& lines, TextReach column) {
   return std::any_of(lines.begin(), lines.end(), [&column](const CTextLine* line) {
     return line->rect.x - column.left > kLeastInset;
@@ -131,16 +150,82 @@ TextReach ColumnTextReach(const CTextLine& column) {
   return span;
 }
 
-ParagraphAlignment ReadParagraphAlignment(const CTextLine& paragraph, TextReach column) {
-  const std::vector<const CTextLine*> lines = TextLinesOf(paragraph);
-  if (lines.empty() || lines.size() != paragraph.children.size() || HoldsTable(paragraph) ||
+namespace {
+
+// The paragraph's lines when their edges can tell its alignment; none when it holds anything but
+// lines of words, a table or right-to-left text (whose lines are placed by rules of their own), or
+// when the column has no width.
+std::vector<const CTextLine*> AlignableLines(const CTextLine& paragraph, TextReach column) {
+  std::vector<const CTextLine*> lines = TextLinesOf(paragraph);
+  if (lines.size() != paragraph.children.size() || HoldsTable(paragraph) ||
       HoldsRightToLeft(lines) || !(column.right > column.left)) {
-    return nsPDFData::kAlignLeft;
+    return {};
   }
+  return lines;
+}
+
+// A list item's lines start at its label and its text: their edges are no alignment's.
+bool OpensListItem(const CTextLine& line) { return ListItemTextIndex(line, WordsOf(&line)) != 0; }
+
+// A justified paragraph is written with single blanks: the reader widens them again.
+void KeepSingleBlanks(CTextLine& paragraph) {
+  for (CTextBase* child : paragraph.children) {
+    for (CTextWord* word : WordsOf(child)) {
+      if (word->spacesAfter > 1) word->spacesAfter = 1;
+    }
+  }
+}
+
+// What a column's justified paragraphs share: the end of their furthest full line (0 for none)
+// and the size of each one's first word.
+struct JustifiedText {
+  float edge = 0;
+  std::vector<float> sizes;
+};
+
+// The justified text of a column whose paragraphs of several full lines (which show their
+// alignment by themselves) are at least half justified; nothing for any other column, whose
+// justified paragraphs may be a few among ragged ones.
+JustifiedText ColumnJustifiedText(const std::vector<CTextLine*>& paragraphs) {
+  JustifiedText text;
+  std::size_t longParagraphs = 0;
+  std::size_t justified = 0;
+  for (const CTextLine* paragraph : paragraphs) {
+    const std::vector<const CTextLine*> lines = TextLinesOf(*paragraph);
+    if (lines.size() <= kFullLinesAlone) continue;
+    ++longParagraphs;
+    if (paragraph->alignment != nsPDFData::kAlignJustify) continue;
+    ++justified;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+      text.edge = std::max(text.edge, TextEnd(*lines[i]));
+    }
+    text.sizes.push_back(FirstWordSize(*lines.front()));
+  }
+  if (justified == 0 || 2 * justified < longParagraphs) return {};
+  return text;
+}
+
+// A paragraph of one full line and its last, read left by its own lines, whose full line ends at
+// the column's justified edge, whose last line stays inside it and whose text is the justified
+// text's size.
+bool JoinsJustifiedText(const CTextLine& paragraph, TextReach column, const JustifiedText& text) {
+  if (paragraph.alignment != nsPDFData::kAlignLeft) return false;
+  const std::vector<const CTextLine*> lines = AlignableLines(paragraph, column);
+  if (lines.size() != 2 || OpensListItem(*lines.front())) return false;
+  if (std::fabs(TextEnd(*lines.front()) - text.edge) > kSharedEdgeBand) return false;
+  if (TextEnd(*lines.back()) > text.edge + kSharedEdgeBand) return false;
+  const float size = FirstWordSize(*lines.front());
+  return std::any_of(text.sizes.begin(), text.sizes.end(),
+                     [size](float justified) { return std::fabs(justified - size) <= kSameSize; });
+}
+
+}  // namespace
+
+ParagraphAlignment ReadParagraphAlignment(const CTextLine& paragraph, TextReach column) {
+  const std::vector<const CTextLine*> lines = AlignableLines(paragraph, column);
+  if (lines.empty()) return nsPDFData::kAlignLeft;
   if (Justified(lines, column)) return nsPDFData::kAlignJustify;
-  // A list item's lines start at its label and its text: their edges are no alignment's.
-  const CTextLine& first = *lines.front();
-  if (ListItemTextIndex(first, WordsOf(&first)) != 0) return nsPDFData::kAlignLeft;
+  if (OpensListItem(*lines.front())) return nsPDFData::kAlignLeft;
   if (Centred(lines, column)) return nsPDFData::kAlignCenter;
   if (RightAligned(lines, column)) return nsPDFData::kAlignRight;
   return nsPDFData::kAlignLeft;
@@ -148,11 +233,17 @@ ParagraphAlignment ReadParagraphAlignment(const CTextLine& paragraph, TextReach 
 
 void AlignParagraph(CTextLine& paragraph, TextReach column) {
   paragraph.alignment = ReadParagraphAlignment(paragraph, column);
-  if (paragraph.alignment != nsPDFData::kAlignJustify) return;
-  for (CTextBase* child : paragraph.children) {
-    for (CTextWord* word : WordsOf(child)) {
-      if (word->spacesAfter > 1) word->spacesAfter = 1;
-    }
+  if (paragraph.alignment == nsPDFData::kAlignJustify) KeepSingleBlanks(paragraph);
+}
+
+void AlignColumnParagraphs(const std::vector<CTextLine*>& paragraphs, TextReach column) {
+  for (CTextLine* paragraph : paragraphs) AlignParagraph(*paragraph, column);
+  const JustifiedText text = ColumnJustifiedText(paragraphs);
+  if (text.sizes.empty()) return;
+  for (CTextLine* paragraph : paragraphs) {
+    if (!JoinsJustifiedText(*paragraph, column, text)) continue;
+    paragraph->alignment = nsPDFData::kAlignJustify;
+    KeepSingleBlanks(*paragraph);
   }
 }
 

@@ -26,6 +26,14 @@ nsPDFData::ParagraphAlignment ReadParagraphAlignment(const nsPDFData::CTextLine&
 // more than one blank becomes one blank (gaps written as tabs stay tabs).
 void AlignParagraph(nsPDFData::CTextLine& paragraph, TextReach column);
 
+// Aligns the paragraphs of one column (spacers and tables left out) as AlignParagraph does, then
+// reads a two-line paragraph still left as justified when its full line ends at the edge the
+// column's justified paragraphs share, its last line stays inside it, and its text is the size
+// of theirs. One full line with hardly stretched gaps, or before a last line of one word, shows
+// nothing by itself; beside the column's justified text it shows its alignment. Only a column
+// whose paragraphs of three or more lines are mostly justified gives such an edge.
+void AlignColumnParagraphs(const std::vector<nsPDFData::CTextLine*>& paragraphs, TextReach column);
+
 // Indents of a formatted, aligned paragraph whose indents count from `leftRef` and `rightRef`:
 // a centred or right-aligned one spans the column's text and has no first-line indent; a
 // justified one ends at `justifiedEdge` (the edge its column's justified paragraphs share), so

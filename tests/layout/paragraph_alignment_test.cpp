@@ -26,6 +26,7 @@ struct Row {
   std::string text;
   float x;
   float right = 0;
+  WordStyle style = {};
 };
 
 CTextLine* Paragraph(const std::vector<Row>& rows) {
@@ -38,17 +39,18 @@ CTextLine* Paragraph(const std::vector<Row>& rows) {
     while (start < row.text.size()) {
       std::size_t end = row.text.find(' ', start);
       if (end == std::string::npos) end = row.text.size();
-      words.push_back(MakeWord(row.text.substr(start, end - start), 0, y));
+      words.push_back(MakeWord(row.text.substr(start, end - start), 0, y, 0, row.style));
       width += words.back()->rect.width;
       start = end + 1;
     }
     const float gap = row.right > 0 && words.size() > 1
                           ? (row.right - row.x - width) / static_cast<float>(words.size() - 1)
-                          : 2.5f;
+                          : FakeWidth(" ", row.style.size);
     float x = row.x;
     for (CTextWord* w : words) {
       w->rect.x = x;
-      for (std::size_t i = 0; i < w->charRects.size(); ++i) w->charRects[i].x = x + 5.0f * i;
+      const float advance = w->rect.width / static_cast<float>(w->charRects.size());
+      for (std::size_t i = 0; i < w->charRects.size(); ++i) w->charRects[i].x = x + advance * i;
       x += w->rect.width + gap;
     }
     lines.push_back(MakeLine(words));
@@ -67,7 +69,22 @@ Row Centred(int words) {
   return {text, (kLeft + kRight - width) / 2};
 }
 
-const std::string kEight = "aaaa bbbb cccc dddd eeee ffff gggg hhhh";  // 160 + 7 blanks
+const std::string kEight = "aaaa bbbb cccc dddd eeee ffff gggg hhhh";           // 160 + 7 blanks
+const std::string kTen = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjjj";  // 205 + 9 blanks
+
+// Two justified paragraphs of three lines whose full lines end at 297.6 and 298: the column's
+// justified edge is 298.
+std::vector<CTextLine*> JustifiedBody() {
+  return {Paragraph({{kEight, kLeft, 297.6f}, {kEight, kLeft, 297.6f}, {"end.", kLeft}}),
+          Paragraph({{kEight, kLeft + 18, 298}, {kEight, kLeft, 298}, {"end.", kLeft}})};
+}
+
+// The paragraph's alignment after its column's pass, `body` coming before it.
+ParagraphAlignment AlignedAfter(std::vector<CTextLine*> body, CTextLine* paragraph) {
+  body.push_back(paragraph);
+  AlignColumnParagraphs(body, {kLeft, kRight});
+  return paragraph->alignment;
+}
 
 }  // namespace
 
@@ -174,4 +191,83 @@ TEST(ParagraphAlignment, JustifiedParagraphsOfAColumnShareItsEdge) {
   // The ragged paragraph is not pushed to the justified text's edge.
   EXPECT_FLOAT_EQ(ragged->rightIndent, 40);
   EXPECT_EQ(JustifiedEdge({ragged}, &FakeMeasure), 0);
+}
+
+TEST(ParagraphAlignment, OneFullLineAtTheColumnsJustifiedEdgeIsJustified) {
+  struct Case {
+    const char* name;
+    std::vector<Row> rows;
+  };
+  const Case cases[] = {
+      {"full line's gaps narrower than the last line's",
+       {{kTen, kLeft, 298.3f}, {"aaaa bbbb", kLeft}}},
+      {"full line's gaps hardly wider than the last line's",
+       {{kTen, kLeft, 298.3f}, {"aaaa bbbb cccc", kLeft, kLeft + 64.5f}}},
+      {"a last line of one word", {{kEight, kLeft, 297.8f}, {"end.", kLeft}}},
+      {"a first-line indent and a last line of one word",
+       {{kEight, kLeft + 18, 298.4f}, {"end.", kLeft}}},
+      {"a full line 1.4 pt short of the edge", {{kEight, kLeft, 296.6f}, {"end.", kLeft}}},
+      {"a full line 1.2 pt past the edge", {{kTen, kLeft, 299.2f}, {"aaaa bbbb", kLeft}}},
+      {"a first-line indent and the last line's gaps",
+       {{"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiiii", kLeft + 18, 297}, {"aaaa bbbb", kLeft}}},
+  };
+  for (const Case& c : cases) {
+    CTextLine* paragraph = Paragraph(c.rows);
+    EXPECT_EQ(ReadParagraphAlignment(*paragraph, {kLeft, kRight}), nsPDFData::kAlignLeft) << c.name;
+    WordsOf(paragraph->children.front()).front()->spacesAfter = 3;
+    EXPECT_EQ(AlignedAfter(JustifiedBody(), paragraph), nsPDFData::kAlignJustify) << c.name;
+    EXPECT_EQ(WordsOf(paragraph->children.front()).front()->spacesAfter, 1) << c.name;
+  }
+}
+
+TEST(ParagraphAlignment, OtherParagraphsBesideJustifiedOnesKeepTheirAlignment) {
+  const WordStyle heading{14, "Arial", true};
+  struct Case {
+    const char* name;
+    std::vector<Row> rows;
+    ParagraphAlignment expected;
+  };
+  const Case cases[] = {
+      {"centred lines", {Centred(3), Centred(5)}, nsPDFData::kAlignCenter},
+      {"lines ending at the right edge from different starts",
+       {{"aaaa bbbb", kRight - 42.5f}, {"aaaa bbbb cccc", kRight - 65}},
+       nsPDFData::kAlignRight},
+      {"one line at the edge", {{kTen, kLeft, 298}}, nsPDFData::kAlignLeft},
+      {"a larger heading wrapping near the edge",
+       {{"aaaa bbbb cccc dddd eeee ffff gggg", kLeft, 297.9f, heading},
+        {"end.", kLeft, 0, heading}},
+       nsPDFData::kAlignLeft},
+      {"a ragged line 2 pt short of the edge",
+       {{"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj", 73.5f}, {"end.", kLeft}},
+       nsPDFData::kAlignLeft},
+      {"a list item", {{"1. " + kEight, kLeft, 298}, {"end.", kLeft + 12}}, nsPDFData::kAlignLeft},
+      {"a last line passing the edge",
+       {{kTen, kLeft, 298}, {"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj", kLeft, 299.8f}},
+       nsPDFData::kAlignLeft},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AlignedAfter(JustifiedBody(), Paragraph(c.rows)), c.expected) << c.name;
+  }
+}
+
+TEST(ParagraphAlignment, AColumnOfFewJustifiedParagraphsGivesNoEdge) {
+  const auto ragged = [] { return Paragraph({{kEight, kLeft}, {kEight, kLeft}, {"end.", kLeft}}); };
+  struct Case {
+    const char* name;
+    std::vector<CTextLine*> body;
+    ParagraphAlignment expected;
+  };
+  const Case cases[] = {
+      {"one justified paragraph among three",
+       {JustifiedBody().front(), ragged(), ragged()},
+       nsPDFData::kAlignLeft},
+      {"no paragraph of three lines", {}, nsPDFData::kAlignLeft},
+      {"one justified paragraph of two",
+       {JustifiedBody().front(), ragged()},
+       nsPDFData::kAlignJustify},
+  };
+  for (const Case& c : cases) {
+    CTextLine* paragraph = Paragraph({{kEight, kLeft, 297.8f}, {"end.", kLeft}});
+    EXPECT_EQ(AlignedAfter(c.body, paragraph), c.expected) << c.name;
+  }
 }
