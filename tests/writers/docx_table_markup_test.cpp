@@ -1,6 +1,10 @@
 // Ruled tables: grid, rows, spans, merges, borders and shading.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "foundation/text.h"
 #include "support/package_check.h"
 #include "writers/docx/page_markup.h"
@@ -32,19 +36,21 @@ TEST_F(TableMarkup, FourCellGoldenText) {
     for (int c = 1; c <= 2; ++c) AddCell(table, r, c, r, c);
   }
   const std::string empty = "<w:p><w:pPr/></w:p>";
+  // The cells' borders, the same on every side, are the table's.
   const std::string cell =
-      "<w:tc><w:tcPr><w:tcW  w:w=\"2000\" w:type=\"dxa\"/><w:tcBorders>"
-      "<w:top w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
-      "<w:left w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
-      "<w:bottom w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
-      "<w:right w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
-      "</w:tcBorders></w:tcPr>" +
-      empty + "</w:tc>";
+      "<w:tc><w:tcPr><w:tcW  w:w=\"2000\" w:type=\"dxa\"/></w:tcPr>" + empty + "</w:tc>";
   const std::string row = "<w:tr><w:trPr><w:trHeight  w:val=\"400\" w:hRule=\"exact\"/></w:trPr>" +
                           cell + cell + "</w:tr>";
   EXPECT_EQ(TableXml(table),
             "<w:tbl><w:tblPr><w:tblW  w:w=\"0\" w:type=\"auto\"/><w:jc w:val=\"left\"/>"
-            "<w:tblInd  w:w=\"1000\" w:type=\"dxa\"/><w:tblLayout w:type=\"fixed\"/>"
+            "<w:tblInd  w:w=\"1000\" w:type=\"dxa\"/><w:tblBorders>"
+            "<w:top w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
+            "<w:left w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
+            "<w:bottom w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
+            "<w:right w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
+            "<w:insideH w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
+            "<w:insideV w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
+            "</w:tblBorders><w:tblLayout w:type=\"fixed\"/>"
             "<w:tblCellMar><w:top  w:type=\"dxa\" w:w=\"0\"/><w:left  w:type=\"dxa\" w:w=\"0\"/>"
             "<w:bottom  w:type=\"dxa\" w:w=\"0\"/><w:right  w:type=\"dxa\" w:w=\"0\"/>"
             "</w:tblCellMar><w:tblLook w:val=\"01E0\"/></w:tblPr>"
@@ -93,8 +99,11 @@ TEST_F(TableMarkup, RowWithoutAFirstColumnCellIsLeftOut) {
 }
 
 TEST_F(TableMarkup, BordersAndShading) {
-  nsPDFData::CLogicTable& table = AddTable(column, {0, 10}, {0, 10});
+  nsPDFData::CLogicTable& table = AddTable(column, {0, 10}, {0, 10, 20});
   CLogicCell& cell = AddCell(table, 1, 1, 1, 1);
+  // A cell without lines makes the transparent line the table's, which the first cell's right
+  // side keeps.
+  AddCell(table, 1, 2, 1, 2);
   fixture::SetBorder(cell, kSideLeft, 255, 0, 0, 2, 0.5f);
   fixture::SetBorder(cell, kSideTop, 10, 20, 30, 0, 0.1f);
   fixture::SetBorder(cell, kSideBottom, 0, 0, 0, 4, 2);
@@ -102,10 +111,15 @@ TEST_F(TableMarkup, BordersAndShading) {
   cell.fillGreen = 255;
   cell.fillAlpha = 255;
   const std::string xml = TableXml(table);
-  EXPECT_NE(xml.find("<w:top w:space=\"0\" w:color=\"0A141E\" w:val=\"single\" w:sz=\"0\"/>"
+  EXPECT_NE(xml.find("<w:tcBorders>"
+                     "<w:top w:space=\"0\" w:color=\"0A141E\" w:val=\"single\" w:sz=\"0\"/>"
                      "<w:left w:space=\"0\" w:color=\"FF0000\" w:val=\"dotted\" w:sz=\"4\"/>"
                      "<w:bottom w:space=\"0\" w:color=\"000000\" w:val=\"dotDotDash\" w:sz=\"16\"/>"
-                     "<w:right w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"),
+                     "</w:tcBorders>"),
+            std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find("<w:right w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
+                     "<w:insideH "),
             std::string::npos)
       << xml;
   EXPECT_NE(
@@ -113,6 +127,151 @@ TEST_F(TableMarkup, BordersAndShading) {
           "</w:tcBorders><w:shd  w:val=\"clear\" w:color=\"auto\" w:fill=\"FFFF00\"/></w:tcPr>"),
       std::string::npos)
       << xml;
+}
+
+// What each written cell states of its borders: the children of its w:tcBorders, "" without.
+std::vector<std::string> CellBorders(const std::string& xml) {
+  std::vector<std::string> borders;
+  const std::string open = "<w:tcBorders>", close = "</w:tcBorders>";
+  for (std::size_t at = xml.find("<w:tc>"); at != std::string::npos;
+       at = xml.find("<w:tc>", at + 1)) {
+    const std::size_t end = xml.find("</w:tcPr>", at);
+    const std::size_t start = xml.find(open, at);
+    if (start == std::string::npos || start > end) {
+      borders.emplace_back();
+      continue;
+    }
+    const std::size_t from = start + open.size();
+    borders.push_back(xml.substr(from, xml.find(close, from) - from));
+  }
+  return borders;
+}
+
+// Half-point black lines on the cell's four sides.
+void RuleBlack(CLogicCell& cell) {
+  for (int side : {kSideLeft, kSideRight, kSideTop, kSideBottom})
+    fixture::SetBorder(cell, side, 0, 0, 0, kDashSolid, 0.5f);
+}
+
+TEST_F(TableMarkup, CellsStateOnlyTheSidesThatDifferFromTheTablesBorder) {
+  const std::string black = " w:space=\"0\" w:color=\"000000\" w:val=\"single\" w:sz=\"4\"/>";
+  const std::string red = " w:space=\"0\" w:color=\"FF0000\" w:val=\"dashSmallGap\" w:sz=\"4\"/>";
+  const std::string none = " w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>";
+  struct Case {
+    const char* name;
+    std::vector<std::array<int, 4>> cells;  // first row, first column, last row, last column
+    void (*rule)(CLogicCell& cell, std::size_t index);
+    std::string tableLook;
+    std::vector<std::string> cellBorders;  // per written w:tc, in the order of the markup
+  };
+  const Case cases[] = {
+      {"uniformly ruled cells leave their borders to the table",
+       {{1, 1, 1, 1}, {1, 2, 1, 2}, {2, 1, 2, 1}, {2, 2, 2, 2}},
+       [](CLogicCell& cell, std::size_t) { RuleBlack(cell); },
+       black,
+       {"", "", "", ""}},
+      {"a cell with one side of its own states that side only",
+       {{1, 1, 1, 1}, {1, 2, 1, 2}, {1, 3, 1, 3}},
+       [](CLogicCell& cell, std::size_t index) {
+         RuleBlack(cell);
+         if (index == 1) fixture::SetBorder(cell, kSideBottom, 255, 0, 0, kDashDash, 0.5f);
+       },
+       black,
+       {"", "<w:bottom" + red, ""}},
+      {"a merged cell of its own states its side in every row it spans",
+       {{1, 1, 2, 1}, {1, 2, 1, 2}, {2, 2, 2, 2}},
+       [](CLogicCell& cell, std::size_t index) {
+         RuleBlack(cell);
+         if (index == 0) fixture::SetBorder(cell, kSideLeft, 255, 0, 0, kDashDash, 0.5f);
+       },
+       black,
+       {"<w:left" + red, "", "<w:left" + red, ""}},
+      {"rules under the rows only make the transparent line the table's",
+       {{1, 1, 1, 1}, {1, 2, 1, 2}, {1, 3, 1, 3}},
+       [](CLogicCell& cell, std::size_t) {
+         fixture::SetBorder(cell, kSideBottom, 0, 0, 0, kDashSolid, 0.5f);
+       },
+       none,
+       {"<w:bottom" + black, "<w:bottom" + black, "<w:bottom" + black}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nsPDFData::CLogicTable& table = AddTable(column, {0, 10, 20}, {0, 10, 20, 30});
+    for (std::size_t i = 0; i < c.cells.size(); ++i) {
+      const auto& [r0, c0, r1, c1] = c.cells[i];
+      c.rule(AddCell(table, r0, c0, r1, c1), i);
+    }
+    const std::string xml = TableXml(table);
+    std::string tableBorders = "<w:tblBorders>";
+    for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
+      tableBorders += std::string("<w:") + side + c.tableLook;
+    EXPECT_EQ(CountOf(xml, tableBorders + "</w:tblBorders>"), 1) << xml;
+    EXPECT_EQ(CellBorders(xml), c.cellBorders) << xml;
+  }
+}
+
+// A spacer of `height` points before the rest of the cell's content.
+void OpenWithSpacer(CLogicCell& cell, float height) {
+  auto* content = nsPDFData::AsLine(cell.content.get());
+  CTextLine& spacer = fixture::AddSpacer(*content, height);
+  content->children.pop_back();
+  content->children.push_front(&spacer);
+}
+
+TEST_F(TableMarkup, CellsThatAllOpenWithTheSameGapShareItAsTheirTopMargin) {
+  struct Case {
+    const char* name;
+    std::vector<std::array<int, 4>> cells;    // first row, first column, last row, last column
+    std::vector<std::vector<float>> spacers;  // per cell, the spacers it opens with (points)
+    int topMargin;                            // twips
+    int spacerParagraphs;
+  };
+  const Case cases[] = {
+      {"the same gap in every cell",
+       {{1, 1, 1, 1}, {1, 2, 1, 2}, {2, 1, 2, 1}, {2, 2, 2, 2}},
+       {{4.35f}, {4.35f}, {4.35f}, {4.35f}},
+       87,
+       0},
+      {"gaps of two spacers",
+       {{1, 1, 1, 1}, {1, 2, 1, 2}, {2, 1, 2, 1}, {2, 2, 2, 2}},
+       {{10, 4.35f}, {10, 4.35f}, {10, 4.35f}, {10, 4.35f}},
+       287,
+       0},
+      {"a cell with a gap of its own",
+       {{1, 1, 1, 1}, {1, 2, 1, 2}, {2, 1, 2, 1}, {2, 2, 2, 2}},
+       {{4.35f}, {4.35f}, {4.35f}, {5}},
+       0,
+       4},
+      {"a cell without a gap",
+       {{1, 1, 1, 1}, {1, 2, 1, 2}, {2, 1, 2, 1}, {2, 2, 2, 2}},
+       {{4.35f}, {4.35f}, {4.35f}, {}},
+       0,
+       3},
+      {"a cell that spans rows",
+       {{1, 1, 2, 1}, {1, 2, 1, 2}, {2, 2, 2, 2}},
+       {{4.35f}, {4.35f}, {4.35f}},
+       0,
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nsPDFData::CLogicTable& table = AddTable(column, {0, 20, 40}, {0, 50, 100});
+    for (std::size_t i = 0; i < c.cells.size(); ++i) {
+      const auto& [r0, c0, r1, c1] = c.cells[i];
+      CLogicCell& cell = AddCell(table, r0, c0, r1, c1, "text" + std::to_string(i));
+      for (auto height = c.spacers[i].rbegin(); height != c.spacers[i].rend(); ++height)
+        OpenWithSpacer(cell, *height);
+    }
+    const std::string xml = TableXml(table);
+    EXPECT_EQ(CountOf(xml, "<w:tblCellMar><w:top  w:type=\"dxa\" w:w=\"" +
+                               std::to_string(c.topMargin) + "\"/>"),
+              1)
+        << xml;
+    EXPECT_EQ(CountOf(xml, "w:lineRule=\"exact\"/>\n\t\t\t<w:ind w:left=\"0\""), c.spacerParagraphs)
+        << xml;
+    for (std::size_t i = 0; i < c.cells.size(); ++i)
+      EXPECT_EQ(CountOf(xml, ">text" + std::to_string(i) + "<"), 1) << xml;
+  }
 }
 
 TEST_F(TableMarkup, CellsOutsideTheGridAreLeftOutAndDegenerateTablesVanish) {

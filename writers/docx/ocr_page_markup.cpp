@@ -266,10 +266,9 @@ std::string DocxOcrPageMarkup::BuildOcrParagraphXml(CTextLine& unit, float left,
 
 std::string DocxOcrPageMarkup::BuildOcrTableXml(CLogicTable& table, int position,
                                                 TextHolder holder) {
-  const int rows = static_cast<int>(table.rowBounds.size()) - 1;
-  const int columns = static_cast<int>(table.colBounds.size()) - 1;
+  DocxTableTextGrid grid(table);
+  const int rows = grid.rows, columns = grid.columns;
   if (rows < 1 || columns < 1) return std::string();
-  DocxTableTextGrid grid(rows, columns);
   for (const auto& cell : table.cells) {
     if (cell == nullptr || cell->firstRow < 1 || cell->firstCol < 1 || cell->lastRow > rows ||
         cell->lastCol > columns) {

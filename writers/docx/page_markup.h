@@ -6,6 +6,7 @@
 // A DocxPageMarkup is made for one page. It is told the job (which PDF page each position holds,
 // where pictures go) and the page (its left content offset), and it adds the relationships its
 // pictures and links need to the writer's list. Builders that need neither are free functions.
+#include <optional>
 #include <vector>
 
 #include "foundation/wstring.h"
@@ -14,6 +15,7 @@
 #include "writers/docx/docx_model.h"
 #include "writers/docx/relationships.h"
 #include "writers/docx/run_markup.h"
+#include "writers/docx/table_borders.h"
 #include "writers/docx/text_styles.h"
 
 // What the page markup needs of the job.
@@ -36,11 +38,18 @@ struct DocxJobContext {
 
 // Rows and cells of one table while its markup is assembled (see table_markup.cpp).
 struct DocxTableTextGrid {
-  DocxTableTextGrid(int rows, int columns);
+  // The table's grid, with the border its cells share most.
+  explicit DocxTableTextGrid(const nsPDFData::CLogicTable& table);
   int rows = 0;
   int columns = 0;
   std::vector<std::string> rowTexts;   // rows entries: the row's properties; empty: no row
   std::vector<std::string> cellTexts;  // rows x columns entries, row by row
+  // The border the table states for every edge and inner line; cells write only the sides that
+  // differ from it. None: the table has no cell, or each cell writes all its sides.
+  std::optional<docx::BorderLook> tableBorder;
+  // The top margin of every cell (twips): the room above the first paragraph of each cell, which
+  // the cells then hold without the spacers the flow made of it.
+  int cellTopMargin = 0;
 };
 
 // Whether the first paragraph of a column opens with the break that moves it to the next column
@@ -80,13 +89,19 @@ class DocxPageMarkup {
                         const nsPDFData::ColumnFrameMargins* frame);
   void AppendColumnXml(std::string& out, const nsPDFData::CTextLine& column, ColumnStart start,
                        TextHolder holder);
+  // The children of a column from `from` up to `to`, as AppendColumnXml writes them.
+  void AppendColumnChildrenXml(std::string& out, nsPDFData::NodeList::const_iterator from,
+                               nsPDFData::NodeList::const_iterator to, ColumnStart start,
+                               TextHolder holder);
 
   // Paragraphs and runs.
   std::string BuildParagraphXml(const nsPDFData::CTextLine& paragraph, ColumnStart start,
                                 TextHolder holder);
   void AppendParagraphXml(std::string& out, const nsPDFData::CTextLine& paragraph,
                           ColumnStart start, TextHolder holder);
-  std::string BuildCellContentXml(const CLogicCell& cell);
+  // A ruled table's cell content; without the spacers it opens with, when its table gives that
+  // room as the cells' top margin.
+  std::string BuildCellContentXml(const CLogicCell& cell, bool withoutLeadingSpacers = false);
   std::string BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph);
   // Adds the runs of the line's words, and of the gaps and tabs between them, to `runs`; the
   // paragraph's style gives `inherited` (may be null). Without `trailingBlank`, the blanks after

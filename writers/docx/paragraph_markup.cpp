@@ -314,9 +314,3 @@ std::string BuildSpacerParagraphXml(float height, float leftIndent, ColumnStart 
   AppendSpacerParagraph(xml, height, leftIndent, start);
   return xml;
 }
-
-std::string DocxPageMarkup::BuildCellContentXml(const CLogicCell& cell) {
-  const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell.content.get());
-  if (content == nullptr) return docx::EmptyParagraphXml();
-  return BuildColumnXml(*content, ColumnStart::kSameColumn, TextHolder::kPageFlow);
-}

@@ -54,6 +54,7 @@ enum class TablePart {
   kWidth,
   kAlignment,
   kIndent,
+  kBorders,
   kLayout,
   kCellMargins,
   kLook,
@@ -74,6 +75,17 @@ enum class Side {
   kLeft,
   kBottom,
   kRight,
+};
+
+// The sides inside w:tblBorders: the table's edges, then the lines between its rows and between
+// its columns.
+enum class TableBorderSide {
+  kTop,
+  kLeft,
+  kBottom,
+  kRight,
+  kInsideH,
+  kInsideV,
 };
 
 // The markup of a property element's children, written in the order of their kinds.

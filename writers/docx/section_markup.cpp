@@ -259,9 +259,16 @@ std::string DocxPageMarkup::BuildColumnXml(const nsPDFData::CTextLine& column, C
 
 void DocxPageMarkup::AppendColumnXml(std::string& out, const nsPDFData::CTextLine& column,
                                      ColumnStart start, TextHolder holder) {
+  AppendColumnChildrenXml(out, column.children.begin(), column.children.end(), start, holder);
+}
+
+void DocxPageMarkup::AppendColumnChildrenXml(std::string& out,
+                                             nsPDFData::NodeList::const_iterator from,
+                                             nsPDFData::NodeList::const_iterator to,
+                                             ColumnStart start, TextHolder holder) {
   bool first = true;
-  for (const nsPDFData::CTextBase* child : column.children) {
-    const nsPDFData::CTextLine* line = nsPDFData::AsLine(child);
+  for (auto it = from; it != to; ++it) {
+    const nsPDFData::CTextLine* line = nsPDFData::AsLine(*it);
     if (line == nullptr) continue;
     const ColumnStart lineStart = first ? start : ColumnStart::kSameColumn;
     if (line->isSpacer) {

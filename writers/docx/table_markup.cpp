@@ -1,16 +1,20 @@
-// Ruled tables: properties, column grid, rows of exact height, merged and bordered cells.
+// Ruled tables: properties, column grid, rows of exact height, merged and bordered cells (the
+// borders as table_borders.h states them).
 // The table's own markup has no line breaks or indentation; only the cell contents do.
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "foundation/markup.h"
 #include "foundation/text.h"
 #include "foundation/xml_append.h"
+#include "writers/docx/cell_top_margin.h"
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
 #include "writers/docx/property_order.h"
+#include "writers/docx/table_borders.h"
 #include "writers/docx/table_markup.h"
 
 using docx::CellPart;
@@ -20,9 +24,7 @@ using docx::Twips;
 
 namespace {
 
-// Line width in points to the eighths of a point of a border's size.
-constexpr int kBorderSizePerPoint = 8;
-// Room for a cell's own markup around its content (properties, four borders, shading), so
+// Room for a cell's own markup around its content (properties, borders, shading), so
 // that the cell's buffer grows once.
 constexpr std::size_t kCellFrameBytes = 768;
 
@@ -30,43 +32,10 @@ constexpr std::size_t kCellFrameBytes = 768;
 // been given it.
 Utf8XmlElement Spaced(const char* name) { return std::move(Utf8XmlElement(name).Blank()); }
 
-// One border of a cell: its colour and style, or none where the line is transparent.
-void AppendBorder(std::string& out, const char* side, int dash, float width,
-                  const RgbaColor& colour) {
-  XmlTagAppender border = AppendXmlTag(out, side);
-  border.Attr("w:space", "0");
-  if (colour.alpha != 0) {
-    out += " w:color=\"";
-    AppendRgbFloatHex(out, static_cast<float>(colour.red), static_cast<float>(colour.green),
-                      static_cast<float>(colour.blue));
-    out += '"';
-    border.Attr("w:val", WordBorderStyleName(dash));
-  } else {
-    border.Attr("w:color", "auto").Attr("w:val", "nil");
-  }
-  border.Attr("w:sz", static_cast<int>(width * kBorderSizePerPoint)).Empty();
-}
-
-// The cell's four borders, in the order of their sides; the border set keeps its sides as
-// left, right, top, bottom.
-void AppendCellBorders(std::string& out, const CellBorderSet& b) {
-  struct SideOfSet {
-    const char* name;
-    std::size_t index;
-  };
-  // Indexed by Side.
-  static const SideOfSet kSides[] = {{"w:top", 2}, {"w:left", 0}, {"w:bottom", 3}, {"w:right", 1}};
-  out += "<w:tcBorders>";
-  for (int side = 0; side <= static_cast<int>(Side::kRight); ++side) {
-    const SideOfSet& s = kSides[side];
-    AppendBorder(out, s.name, b.dashes[s.index], b.widths[s.index], b.colors[s.index]);
-  }
-  out += "</w:tcBorders>";
-}
-
 // The cell's properties, each child written kind by kind in the order of their kinds.
 void AppendCellProperties(std::string& out, float width, int span, bool horizontal, bool vertical,
-                          bool first, const CLogicCell& cell) {
+                          bool first, const CLogicCell& cell,
+                          const std::optional<docx::BorderLook>& tableBorder) {
   out += "<w:tcPr>";
   for (int kind = 0; kind <= static_cast<int>(CellPart::kShading); ++kind) {
     switch (static_cast<CellPart>(kind)) {
@@ -87,7 +56,7 @@ void AppendCellProperties(std::string& out, float width, int span, bool horizont
         else
           AppendXmlTag(out, "w:vMerge").EmptySpaced();
         break;
-      case CellPart::kBorders: AppendCellBorders(out, cell.borders); break;
+      case CellPart::kBorders: docx::AppendCellBorders(out, cell.borders, tableBorder); break;
       case CellPart::kShading:
         if (static_cast<float>(cell.fillAlpha) != 0) {
           out += "<w:shd  w:val=\"clear\" w:color=\"auto\" w:fill=\"";
@@ -101,21 +70,11 @@ void AppendCellProperties(std::string& out, float width, int span, bool horizont
   out += "</w:tcPr>";
 }
 
+}  // namespace
+
 bool CellFitsGrid(const CLogicCell& cell, int rows, int columns) {
   return cell.firstRow >= 1 && cell.firstRow <= cell.lastRow && cell.lastRow <= rows &&
          cell.firstCol >= 1 && cell.firstCol <= cell.lastCol && cell.lastCol <= columns;
-}
-
-}  // namespace
-
-std::string WordBorderStyleName(int dash) {
-  switch (dash) {
-    case kDashDash: return "dashSmallGap";
-    case kDashDot: return "dotted";
-    case kDashDashDot: return "dotDash";
-    case kDashDashDotDot: return "dotDotDash";
-    default: return "single";
-  }
 }
 
 std::string TableColorHex(double red, double green, double blue) {
@@ -135,11 +94,12 @@ void AppendClosedBlockContent(std::string& xml, const std::string& content) {
   }
 }
 
-DocxTableTextGrid::DocxTableTextGrid(int rowCount, int columnCount)
-    : rows(rowCount > 0 ? rowCount : 0),
-      columns(columnCount > 0 ? columnCount : 0),
+DocxTableTextGrid::DocxTableTextGrid(const nsPDFData::CLogicTable& table)
+    : rows(std::max(static_cast<int>(table.rowBounds.size()) - 1, 0)),
+      columns(std::max(static_cast<int>(table.colBounds.size()) - 1, 0)),
       rowTexts(static_cast<std::size_t>(rows)),
-      cellTexts(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)) {}
+      cellTexts(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)),
+      tableBorder(docx::MostCommonBorderLook(table)) {}
 
 void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const std::string& content,
                        const std::vector<float>& columnBoundaries,
@@ -169,7 +129,7 @@ void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const st
     std::string& xml = grid.cellTexts[static_cast<std::size_t>(r - 1) * grid.columns + (c0 - 1)];
     xml.reserve(kCellFrameBytes + (first ? content.size() : 0));
     xml = "<w:tc>";
-    AppendCellProperties(xml, width, span, horizontal, vertical, first, cell);
+    AppendCellProperties(xml, width, span, horizontal, vertical, first, cell, grid.tableBorder);
     if (first) {
       AppendClosedBlockContent(xml, content);
     } else {
@@ -204,14 +164,20 @@ void DocxPageMarkup::AppendTableXml(std::string& out, const DocxTableTextGrid& g
                                            .Attr("w:type", "dxa")
                                            .Empty());
   }
+  if (grid.tableBorder) {
+    std::string borders;
+    docx::AppendTableBorders(borders, *grid.tableBorder);
+    properties.Add(TablePart::kBorders, std::move(borders));
+  }
   properties.Add(TablePart::kLayout, Utf8XmlElement("w:tblLayout").Attr("w:type", "fixed").Empty());
   properties.Add(TablePart::kLook, Utf8XmlElement("w:tblLook").Attr("w:val", "01E0").Empty());
-  // No cell margins on any side.
+  // No cell margins on any side but the top, where the cells may share the room above their text.
   docx::PropertyChildren<Side> margins;
   for (const auto& [side, name] :
        {std::pair{Side::kLeft, "w:left"}, std::pair{Side::kTop, "w:top"},
         std::pair{Side::kRight, "w:right"}, std::pair{Side::kBottom, "w:bottom"}}) {
-    margins.Add(side, Spaced(name).Attr("w:type", "dxa").Attr("w:w", "0").Empty());
+    const int width = side == Side::kTop ? grid.cellTopMargin : 0;
+    margins.Add(side, Spaced(name).Attr("w:type", "dxa").Attr("w:w", docx::Dec(width)).Empty());
   }
   properties.Add(TablePart::kCellMargins, Utf8XmlElement("w:tblCellMar").Wrap(margins.Markup()));
 
@@ -246,18 +212,29 @@ std::string DocxPageMarkup::BuildLogicTableXml(const nsPDFData::CLogicTable& tab
 
 void DocxPageMarkup::AppendLogicTableXml(std::string& out, const nsPDFData::CLogicTable& table,
                                          TextHolder holder) {
-  const int rows = static_cast<int>(table.rowBounds.size()) - 1;
-  const int columns = static_cast<int>(table.colBounds.size()) - 1;
-  DocxTableTextGrid grid(rows, columns);
+  DocxTableTextGrid grid(table);
+  grid.cellTopMargin = docx::SharedCellTopMargin(table);
   for (const auto& cell : table.cells) {
     if (cell == nullptr) continue;
     // A table nested in the cell is indented from the cell's left edge, not from the page's.
     const float pageLeft = pageLeftOffset_;
     if (cell->firstCol >= 1 && static_cast<std::size_t>(cell->firstCol) <= table.colBounds.size())
       pageLeftOffset_ = table.colBounds[static_cast<std::size_t>(cell->firstCol - 1)];
-    const std::string content = BuildCellContentXml(*cell);
+    const std::string content = BuildCellContentXml(*cell, grid.cellTopMargin > 0);
     pageLeftOffset_ = pageLeft;
     BuildTableCellXml(*cell, grid, content, table.colBounds, table.rowBounds);
   }
   AppendTableXml(out, grid, holder, table.colBounds);
+}
+
+std::string DocxPageMarkup::BuildCellContentXml(const CLogicCell& cell,
+                                                bool withoutLeadingSpacers) {
+  const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell.content.get());
+  if (content == nullptr) return docx::EmptyParagraphXml();
+  std::string xml;
+  const auto from =
+      withoutLeadingSpacers ? docx::LeadingSpacersOf(*content).rest : content->children.begin();
+  AppendColumnChildrenXml(xml, from, content->children.end(), ColumnStart::kSameColumn,
+                          TextHolder::kPageFlow);
+  return xml;
 }
