@@ -54,9 +54,10 @@ J_COLOR_SPACE InputColorSpace(int components) {
   }
 }
 
-// A document picture compresses to well under this share of its raw samples (a table or chart
-// at quality 92 takes about 1/20): the first buffer holds most pictures whole.
-constexpr std::size_t kRawBytesPerGuessedJpegByte = 16;
+// A document picture compresses to well under this share of its raw samples (a ruled table of
+// figures at quality 92 takes about 1/11 of its RGB samples, a page of text less): the first
+// buffer holds most pictures whole, and none is copied into a larger one as it grows.
+constexpr std::size_t kRawBytesPerGuessedJpegByte = 8;
 // The smallest first buffer, the size the library's own memory destination starts with.
 constexpr std::size_t kMinJpegBuffer = 4096;
 
