@@ -61,6 +61,10 @@ constexpr std::size_t kRawBytesPerGuessedJpegByte = 8;
 // The smallest first buffer, the size the library's own memory destination starts with.
 constexpr std::size_t kMinJpegBuffer = 4096;
 
+// Rows handed to the library a call: a whole band of blocks (16 rows at the most subsampled), so
+// its per-call work is paid once a band instead of once a row.
+constexpr JDIMENSION kRowsPerWrite = 16;
+
 // Where the compressed stream goes: one block of new[] memory, so the finished picture can be
 // handed on as it is, replaced by one twice its size whenever the library fills it.
 struct GrowingDestination {
@@ -127,10 +131,13 @@ bool Compress(const std::uint8_t* samples, int components, int width, int height
   cinfo.X_density = density;
   cinfo.Y_density = density;
   jpeg_start_compress(&cinfo, TRUE);
+  JSAMPROW rows[kRowsPerWrite];
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row =
-        const_cast<JSAMPROW>(samples + static_cast<std::ptrdiff_t>(cinfo.next_scanline) * stride);
-    jpeg_write_scanlines(&cinfo, &row, 1);
+    const JDIMENSION first = cinfo.next_scanline;
+    const JDIMENSION count = std::min<JDIMENSION>(kRowsPerWrite, cinfo.image_height - first);
+    for (JDIMENSION i = 0; i < count; ++i)
+      rows[i] = const_cast<JSAMPROW>(samples + static_cast<std::ptrdiff_t>(first + i) * stride);
+    jpeg_write_scanlines(&cinfo, rows, count);
   }
   jpeg_finish_compress(&cinfo);
   *size = dest->capacity - dest->base.free_in_buffer;
