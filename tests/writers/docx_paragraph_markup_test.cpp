@@ -37,18 +37,18 @@ TEST(ParagraphMarkup, SpacingByLineRule) {
     ColumnStart start = ColumnStart::kSameColumn;
   };
   const Case cases[] = {
-      {1, 6, 12, "<w:spacing w:before=\"120\" w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/>"},
-      {2, -3, 14, "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"280\" w:lineRule=\"exact\"/>"},
+      // Only what differs from the document's defaults (nothing before or after, single lines
+      // under the auto rule) is written.
+      {1, 6, 12, "<w:spacing w:before=\"120\"/>"},
+      {1, 0, 12, ""},
+      {2, -3, 14, "<w:spacing w:line=\"280\" w:lineRule=\"exact\"/>"},
       // Space before is unsigned in WordprocessingML: a negative one is written as 0.
-      {3, -3, 13.8f,
-       "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>"},
-      {3, 2, 13.8f,
-       "<w:spacing w:before=\"40\" w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>"},
+      {3, -3, 13.8f, "<w:spacing w:line=\"276\" w:lineRule=\"auto\"/>"},
+      {3, 2, 13.8f, "<w:spacing w:before=\"40\" w:line=\"276\" w:lineRule=\"auto\"/>"},
       {0, 6, 12, ""},
       // A paragraph that opens with a column break keeps no space before: readers would set it
       // below the next column's top.
-      {3, 2, 13.8f, "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>",
-       ColumnStart::kNextColumn},
+      {3, 2, 13.8f, "<w:spacing w:line=\"276\" w:lineRule=\"auto\"/>", ColumnStart::kNextColumn},
   };
   for (const Case& c : cases) {
     CTextLine column(nsPDFData::kTextParagraph);
@@ -62,7 +62,7 @@ TEST(ParagraphMarkup, SpacingByLineRule) {
     const std::string xml = DocxPageMarkup(fixture::JobContext(), rels)
                                 .BuildParagraphXml(p, c.start, TextHolder::kPageFlow);
     if (*c.spacing) {
-      EXPECT_NE(xml.find(c.spacing), std::string::npos) << c.rule << xml;
+      EXPECT_NE(xml.find(std::string("\n\t\t\t") + c.spacing), std::string::npos) << c.rule << xml;
     } else {
       EXPECT_EQ(xml.find("w:spacing"), std::string::npos) << xml;
     }
@@ -95,11 +95,10 @@ TEST(ParagraphMarkup, RightToLeftParagraphAndRuns) {
       DocxPageMarkup(fixture::JobContext(), rels)
           .BuildParagraphXml(p, ColumnStart::kSameColumn, TextHolder::kPageFlow);
   const std::size_t bidi = xml.find("<w:bidi/>");
-  const std::size_t spacing = xml.find("<w:spacing w:before");
+  const std::size_t spacing = xml.find("<w:ind ");
   ASSERT_NE(bidi, std::string::npos) << xml;
   EXPECT_LT(bidi, spacing) << xml;
-  EXPECT_NE(xml.find("<w:ind w:left=\"20\" w:right=\"720\" w:firstLine=\"0\"/>"), std::string::npos)
-      << xml;
+  EXPECT_NE(xml.find("<w:ind w:left=\"20\" w:right=\"720\"/>"), std::string::npos) << xml;
   const std::size_t bold = xml.find("<w:b />");
   const std::size_t boldComplex = xml.find("<w:bCs />");
   const std::size_t underline = xml.find("<w:u ");
@@ -163,13 +162,14 @@ TEST(ParagraphMarkup, PositiveFirstLineIndent) {
   DocxRelationshipList rels;
   EXPECT_NE(DocxPageMarkup(fixture::JobContext(), rels)
                 .BuildParagraphXml(p, ColumnStart::kSameColumn, TextHolder::kPageFlow)
-                .find("w:right=\"0\" w:firstLine=\"360\"/> "),
+                .find("<w:ind w:left=\"0\" w:firstLine=\"360\"/> "),
             std::string::npos);
 }
 
 TEST(ParagraphMarkup, TabsEastAsianTextAndColumnBreak) {
   CTextLine column(nsPDFData::kTextParagraph);
-  CTextLine& p = AddParagraph(column, Rect(0, 0, 300, 12));
+  // Exact lines, so that the paragraph writes its spacing.
+  CTextLine& p = AddParagraph(column, Rect(0, 0, 300, 12), nsPDFData::kLineRuleExact, 14);
   CTextLine& line = AddLine(p, Rect(0, 0, 300, 12));
   for (const char* text : {"a", "b", "\xE3\x80\x80"}) {  // the last is U+3000
     nsPDFData::CTextWord& w = AddWord(line, text, Rect(0, 0, 6, 12));
@@ -458,8 +458,8 @@ TEST(SectionMarkup, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
   // The second part starts with the break, in the same look, without space or indent.
   EXPECT_LT(second.find("w:type=\"column\""), second.find(">top<"));
   EXPECT_NE(second.find("<w:jc w:val=\"both\"/>"), std::string::npos);
-  EXPECT_NE(second.find("w:before=\"0\""), std::string::npos) << second;
-  EXPECT_NE(second.find("w:firstLine=\"0\""), std::string::npos) << second;
+  EXPECT_EQ(second.find("w:before="), std::string::npos) << second;
+  EXPECT_EQ(second.find("w:firstLine="), std::string::npos) << second;
   EXPECT_EQ(second.find(">next<"), std::string::npos);
   // Every section of the page lies between the columns' margins: 72 pt on the left, 92 on the
   // right.

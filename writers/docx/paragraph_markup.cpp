@@ -27,6 +27,11 @@ const nsPDFData::CLogicTable* OnlyTable(const nsPDFData::CTextLine& paragraph) {
 // Single line spacing is written as 12 points under the "auto" rule, where Word reads 240
 // twips as one line.
 constexpr float kSingleLineSpacing = 12;
+// The spacing every paragraph inherits from the document's defaults (Resource styles.xml): no
+// space before or after, single lines under the "auto" rule. A paragraph states only what
+// differs from them, so that the many paragraphs of table cells carry no spacing at all.
+constexpr int kDefaultSpaceBeforeTwips = 0;
+constexpr int kDefaultLineTwips = 240;
 // Text from this code point on (CJK radicals onwards) is set without Word's automatic spacing
 // between Asian and Latin text, which would move it away from the PDF's positions.
 constexpr char16_t kFirstEastAsianChar = 0x2E80;
@@ -36,6 +41,8 @@ constexpr int kMarkHalfPoints = 2;
 // paragraph's buffer grows once.
 constexpr std::size_t kParagraphFrameBytes = 512;
 
+// Space before and the line rule, each left to the document's defaults where it equals them;
+// space after is always the default.
 void AppendSpacing(std::string& out, const nsPDFData::CTextLine& p, float spaceBefore) {
   const bool exact = p.lineRule == nsPDFData::kLineRuleExact;
   float line = 0;
@@ -45,35 +52,36 @@ void AppendSpacing(std::string& out, const nsPDFData::CTextLine& p, float spaceB
     case nsPDFData::kLineRuleMultiple: line = p.lineSpacing; break;
     default: return;
   }
-  AppendXmlLine(out, kPropertyDepth);
   // Spacing before is unsigned: a negative length is written as 0.
-  AppendXmlTag(out, "w:spacing")
-      .Attr("w:before", spaceBefore > 0 ? PointsToTwips(spaceBefore) : 0)
-      .Attr("w:after", "0")
-      .Attr("w:line", PointsToTwips(line))
-      .Attr("w:lineRule", exact ? "exact" : "auto")
-      .Empty();
+  const int before = spaceBefore > 0 ? PointsToTwips(spaceBefore) : 0;
+  const int lineTwips = PointsToTwips(line);
+  const bool defaultBefore = before == kDefaultSpaceBeforeTwips;
+  const bool defaultLine = !exact && lineTwips == kDefaultLineTwips;
+  if (defaultBefore && defaultLine) return;
+  AppendXmlLine(out, kPropertyDepth);
+  XmlTagAppender spacing = AppendXmlTag(out, "w:spacing");
+  if (!defaultBefore) spacing.Attr("w:before", before);
+  if (!defaultLine) spacing.Attr("w:line", lineTwips).Attr("w:lineRule", exact ? "exact" : "auto");
+  spacing.Empty();
 }
 
 // The indents; a negative first-line indent is a hanging indent, which WordprocessingML writes
 // as its own unsigned attribute. In a right-to-left paragraph "left" names the side where lines
 // start, the right one, and "right" the side where they end; the flow measured the first
-// line's indent on the left, where such lines end, so there it is left out.
+// line's indent on the left, where such lines end, so there it is left out. The left indent is
+// always written; the right and first-line ones only where they are not 0, the default.
 void AppendIndent(std::string& out, const nsPDFData::CTextLine& p, float firstLineIndent) {
   AppendXmlLine(out, kPropertyDepth);
   XmlTagAppender indent = AppendXmlTag(out, "w:ind");
-  if (p.rightToLeft) {
-    indent.Attr("w:left", PointsToTwips(p.rightIndent))
-        .Attr("w:right", PointsToTwips(p.leftIndent))
-        .Attr("w:firstLine", "0")
-        .Empty();
-    return;
-  }
-  indent.Attr("w:left", PointsToTwips(p.leftIndent)).Attr("w:right", PointsToTwips(p.rightIndent));
-  if (PointsToTwips(firstLineIndent) < 0) {
+  const int start = PointsToTwips(p.rightToLeft ? p.rightIndent : p.leftIndent);
+  const int end = PointsToTwips(p.rightToLeft ? p.leftIndent : p.rightIndent);
+  indent.Attr("w:left", start);
+  if (end != 0) indent.Attr("w:right", end);
+  const int firstLine = p.rightToLeft ? 0 : PointsToTwips(firstLineIndent);
+  if (firstLine < 0) {
     indent.Attr("w:hanging", PointsToTwips(-firstLineIndent));
-  } else {
-    indent.Attr("w:firstLine", PointsToTwips(firstLineIndent));
+  } else if (firstLine > 0) {
+    indent.Attr("w:firstLine", firstLine);
   }
   indent.Empty();
 }
