@@ -188,7 +188,7 @@ void AppendTextParagraphProperties(std::string& out, const nsPDFData::CTextLine&
 // so that it is justified as it is in the PDF; the second starts with the column break, with no
 // space before it and no first-line indent.
 void DocxPageMarkup::AppendTextParagraph(std::string& out, const nsPDFData::CTextLine& paragraph,
-                                         ColumnStart start) {
+                                         ColumnStart start, SpaceBefore spaceBefore) {
   const bool columnBreak = start == ColumnStart::kNextColumn;
   ParagraphLook paragraphLook;
   TextLook look;
@@ -230,9 +230,10 @@ void DocxPageMarkup::AppendTextParagraph(std::string& out, const nsPDFData::CTex
     // A paragraph that opens with a column break keeps no space before it either: some readers
     // take the break as the paragraph's own and set the whole paragraph, space and all, at the
     // top of the next column, below where that column's text starts.
-    AppendTextParagraphProperties(out, paragraph, paragraphLook,
-                                  first && !columnBreak ? paragraph.spaceBefore : 0,
-                                  first ? paragraph.firstLineIndent : 0);
+    AppendTextParagraphProperties(
+        out, paragraph, paragraphLook,
+        first && !columnBreak && spaceBefore == SpaceBefore::kOwn ? paragraph.spaceBefore : 0,
+        first ? paragraph.firstLineIndent : 0);
     // The blank after the indents is part of the text Word has always been given.
     out += ' ';
     docx::AppendParagraphPropertiesEnd(out);

@@ -220,20 +220,27 @@ void DocxPageMarkup::AppendLogicTableXml(std::string& out, const nsPDFData::CLog
     const float pageLeft = pageLeftOffset_;
     if (cell->firstCol >= 1 && static_cast<std::size_t>(cell->firstCol) <= table.colBounds.size())
       pageLeftOffset_ = table.colBounds[static_cast<std::size_t>(cell->firstCol - 1)];
-    const std::string content = BuildCellContentXml(*cell, grid.cellTopMargin > 0);
+    const std::string content = BuildCellContentXml(
+        *cell, grid.cellTopMargin > 0 ? CellOpening::kGivenByTable : CellOpening::kOwn);
     pageLeftOffset_ = pageLeft;
     BuildTableCellXml(*cell, grid, content, table.colBounds, table.rowBounds);
   }
   AppendTableXml(out, grid, holder, table.colBounds);
 }
 
-std::string DocxPageMarkup::BuildCellContentXml(const CLogicCell& cell,
-                                                bool withoutLeadingSpacers) {
+std::string DocxPageMarkup::BuildCellContentXml(const CLogicCell& cell, CellOpening opening) {
   const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell.content.get());
   if (content == nullptr) return docx::EmptyParagraphXml();
   std::string xml;
-  const auto from =
-      withoutLeadingSpacers ? docx::LeadingSpacersOf(*content).rest : content->children.begin();
+  auto from = content->children.begin();
+  if (opening == CellOpening::kGivenByTable) {
+    // The table's top margin stands for the spacers and the first paragraph's space before
+    // (SharedCellTopMargin made sure that a paragraph of text follows the spacers).
+    from = docx::LeadingSpacersOf(*content).rest;
+    AppendTextParagraph(xml, *nsPDFData::AsLine(*from), ColumnStart::kSameColumn,
+                        SpaceBefore::kNone);
+    ++from;
+  }
   AppendColumnChildrenXml(xml, from, content->children.end(), ColumnStart::kSameColumn,
                           TextHolder::kPageFlow);
   return xml;
