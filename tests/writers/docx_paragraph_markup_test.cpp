@@ -360,6 +360,50 @@ TEST(PageMarkup, LeftOffsetAndOverlapRules) {
 
 namespace {
 
+// The mark of a styled paragraph keeps the documents' tiny size unless the paragraph ends with a
+// word in the style's font and size and the regular face, on whose line the mark adds nothing.
+TEST(ParagraphMarkup, MarkKeepsTheTinySizeUnlessTheLastWordIsInTheStylesLook) {
+  struct Case {
+    const char* name;
+    void (*lastWord)(nsPDFData::CTextWord&);
+    bool tinyMark;
+  };
+  const Case cases[] = {
+      {"in the style's look", [](nsPDFData::CTextWord&) {}, false},
+      {"bold", [](nsPDFData::CTextWord& w) { w.format.bold = 1; }, true},
+      {"italic", [](nsPDFData::CTextWord& w) { w.format.italic = 1; }, true},
+      {"larger", [](nsPDFData::CTextWord& w) { w.format.size = 20; }, true},
+      {"in another font", [](nsPDFData::CTextWord& w) { w.format.fontFamily = u"Courier"; }, true},
+  };
+  const std::string tinyMark = "<w:rPr><w:sz w:val=\"2\"/><w:szCs w:val=\"2\"/></w:rPr>";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTextLine column(nsPDFData::kTextParagraph);
+    CTextLine& p = AddParagraph(column, Rect(0, 0, 300, 24));
+    AddWord(AddLine(p, Rect(0, 0, 300, 12)), "many common words", Rect(0, 0, 100, 12));
+    CTextLine& last = AddLine(p, Rect(0, 12, 300, 12));
+    AddWord(last, "plain", Rect(0, 12, 30, 12));
+    nsPDFData::CTextWord& word = AddWord(last, "end", Rect(35, 12, 20, 12));
+    word.spacesAfter = 0;
+    c.lastWord(word);
+    DocxTextStyles styles;
+    DocxJobContext job = fixture::JobContext();
+    job.textStyles = &styles;
+    DocxRelationshipList rels;
+    const std::string xml = DocxPageMarkup(job, rels).BuildParagraphXml(p, ColumnStart::kSameColumn,
+                                                                        TextHolder::kPageFlow);
+    EXPECT_EQ(CountOf(xml, tinyMark), c.tinyMark ? 1 : 0) << xml;
+    // A paragraph that goes on in the next column: the part before the break does not end with
+    // the last word, and keeps the tiny mark.
+    last.opensNextColumn = 1;
+    const std::string split = DocxPageMarkup(job, rels).BuildParagraphXml(
+        p, ColumnStart::kSameColumn, TextHolder::kPageFlow);
+    ASSERT_EQ(CountOf(split, "<w:p>"), 2) << split;
+    EXPECT_EQ(CountOf(split, tinyMark), c.tinyMark ? 2 : 1) << split;
+    EXPECT_LT(split.find(tinyMark), split.find("<w:br w:type=\"column\"/>")) << split;
+  }
+}
+
 // A paragraph names the look most of its text has as its style; its runs state only what
 // differs, and neighbouring runs of the same properties become one run.
 TEST(ParagraphMarkup, TextStyleCarriesTheCommonLookAndAlikeRunsJoin) {
@@ -378,10 +422,8 @@ TEST(ParagraphMarkup, TextStyleCarriesTheCommonLookAndAlikeRunsJoin) {
   const std::string xml = DocxPageMarkup(job, rels).BuildParagraphXml(p, ColumnStart::kSameColumn,
                                                                       TextHolder::kPageFlow);
   EXPECT_NE(xml.find("<w:pPr>\n\t\t\t<w:pStyle w:val=\"BodyText1\"/>"), std::string::npos) << xml;
-  // The mark keeps the documents' tiny default size.
-  EXPECT_NE(xml.find("<w:rPr><w:sz w:val=\"2\"/><w:szCs w:val=\"2\"/></w:rPr> \n\t\t</w:pPr>"),
-            std::string::npos)
-      << xml;
+  // The paragraph ends with a word in the style's look, so its mark needs no size of its own.
+  EXPECT_NE(xml.find("<w:ind w:left=\"0\"/> \n\t\t</w:pPr>"), std::string::npos) << xml;
   // Two words and their gaps in one run without properties; the red word and its gap in one
   // run stating only the colour; then the last word.
   EXPECT_NE(xml.find("<w:r><w:t xml:space=\"preserve\">common look </w:t></w:r>"),

@@ -123,9 +123,39 @@ void AppendTabStops(std::string& out, const std::vector<int>& tabStops) {
 // What a text paragraph's w:pPr holds besides its spacing, indents and alignment.
 struct ParagraphLook {
   const std::string* styleId = nullptr;  // the paragraph style; null: none
+  bool tinyMark = false;                 // the mark keeps the document's tiny size (w:rPr)
   bool eastAsian = false;                // Word's automatic Asian spacing turned off
   const std::vector<int>* tabStops = nullptr;
 };
+
+// The word the paragraph's runs end with: that of its last line that has one, or of the bare
+// line's own words; null when there is none.
+const nsPDFData::CTextWord* LastWordOf(const nsPDFData::CTextLine& paragraph) {
+  const auto lastOf = [](const nsPDFData::NodeList& words) -> const nsPDFData::CTextWord* {
+    for (auto it = words.rbegin(); it != words.rend(); ++it) {
+      if (const nsPDFData::CTextWord* word = nsPDFData::AsWord(*it)) return word;
+    }
+    return nullptr;
+  };
+  if (paragraph.children.empty()) return lastOf(paragraph.words);
+  for (auto it = paragraph.children.rbegin(); it != paragraph.children.rend(); ++it) {
+    const nsPDFData::CTextLine* line = nsPDFData::AsLine(*it);
+    if (line == nullptr) continue;
+    if (const nsPDFData::CTextWord* word = lastOf(line->words)) return word;
+  }
+  return nullptr;
+}
+
+// Whether the mark of a paragraph in `style` needs the document's tiny size, so that it adds no
+// height to the last line. Not when the paragraph ends with a word in the style's font and size
+// and the regular face: the mark stands on that word's line, and in the same face and size it
+// is no taller than the word, so the style's look is as good as the tiny one there.
+bool MarkNeedsTinySize(const nsPDFData::CTextLine& paragraph, const TextLook& style) {
+  const nsPDFData::CTextWord* last = LastWordOf(paragraph);
+  if (last == nullptr || last->format.bold != 0 || last->format.italic != 0) return true;
+  const TextLook look = LookOfWord(*last);
+  return look.halfPoints != style.halfPoints || look.font != style.font;
+}
 
 }  // namespace
 
@@ -174,7 +204,7 @@ void AppendTextParagraphProperties(std::string& out, const nsPDFData::CTextLine&
       case ParagraphPart::kIndent: AppendIndent(out, paragraph, firstLineIndent); break;
       case ParagraphPart::kJustification: AppendJustification(out, paragraph); break;
       case ParagraphPart::kMarkProperties:
-        if (look.styleId != nullptr) out += kMarkProperties;
+        if (look.styleId != nullptr && look.tinyMark) out += kMarkProperties;
         break;
     }
   }
@@ -196,6 +226,7 @@ void DocxPageMarkup::AppendTextParagraph(std::string& out, const nsPDFData::CTex
   if (job_.textStyles != nullptr && DominantLook(paragraph, look)) {
     inherited = &look;
     paragraphLook.styleId = &job_.textStyles->StyleOf(look);
+    paragraphLook.tinyMark = MarkNeedsTinySize(paragraph, look);
   }
   std::vector<int> tabStops;
   std::vector<DocxRunList> parts(1);
@@ -224,6 +255,10 @@ void DocxPageMarkup::AppendTextParagraph(std::string& out, const nsPDFData::CTex
   paragraphLook.tabStops = &tabStops;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const bool first = i == 0;
+    // Only the last part ends with the paragraph's last word; the marks of the parts before it
+    // stay tiny.
+    ParagraphLook partLook = paragraphLook;
+    if (i + 1 < parts.size()) partLook.tinyMark = true;
     const std::string runs = parts[i].Take();
     out.reserve(out.size() + runs.size() + kParagraphFrameBytes);
     docx::AppendParagraphOpen(out);
@@ -231,7 +266,7 @@ void DocxPageMarkup::AppendTextParagraph(std::string& out, const nsPDFData::CTex
     // take the break as the paragraph's own and set the whole paragraph, space and all, at the
     // top of the next column, below where that column's text starts.
     AppendTextParagraphProperties(
-        out, paragraph, paragraphLook,
+        out, paragraph, partLook,
         first && !columnBreak && spaceBefore == SpaceBefore::kOwn ? paragraph.spaceBefore : 0,
         first ? paragraph.firstLineIndent : 0);
     // The blank after the indents is part of the text Word has always been given.
