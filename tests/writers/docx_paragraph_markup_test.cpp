@@ -21,8 +21,12 @@ using nsPDFData::CTextLine;
 TEST(ParagraphMarkup, SpacerParagraph) {
   EXPECT_EQ(BuildSpacerParagraphXml(10, 56.7f, ColumnStart::kSameColumn),
             "\n\t<w:p>\n\t\t<w:pPr>"
-            "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"200\" w:lineRule=\"exact\"/>"
-            "\n\t\t\t<w:ind w:left=\"1134\" w:right=\"0\"/>\n\t\t</w:pPr>\n\t</w:p>");
+            "\n\t\t\t<w:spacing w:line=\"200\" w:lineRule=\"exact\"/>"
+            "\n\t\t\t<w:ind w:left=\"1134\"/>\n\t\t</w:pPr>\n\t</w:p>");
+  // Spacing before and after and indents of 0 are the document's defaults, and left out.
+  EXPECT_EQ(BuildSpacerParagraphXml(10, 0, ColumnStart::kSameColumn),
+            "\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:line=\"200\" w:lineRule=\"exact\"/>"
+            "\n\t\t</w:pPr>\n\t</w:p>");
   EXPECT_NE(BuildSpacerParagraphXml(10, 0, ColumnStart::kNextColumn)
                 .find("</w:pPr>\n\t\t<w:r>\n\t\t\t<w:br w:type=\"column\"/>\n\t\t</w:r>\n\t</w:p>"),
             std::string::npos);
@@ -230,7 +234,7 @@ TEST(SectionMarkup, ColumnsAndPageSetup) {
   CTextLine& block = ThreeColumnBlock(*page);
   EXPECT_EQ(BuildSectionPropertiesXml(block, true, true, 612, 792),
             "\n\t<w:p>\n\t\t<w:pPr>"
-            "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"1\" w:lineRule=\"exact\"/>"
+            "\n\t\t\t<w:spacing w:line=\"1\" w:lineRule=\"exact\"/>"
             "\n\t\t\t<w:sectPr>\n\t\t\t\t<w:type w:val=\"continuous\"/>"
             "\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
             "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" "
@@ -285,12 +289,12 @@ TEST(SectionMarkup, BlankPageCarriesItsBookmark) {
   EXPECT_EQ(
       BuildPageSectPrXml(5, 612, 792, true),
       "\n\t<w:p>\n\t\t<w:pPr>"
-      "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\"/>"
+      "\n\t\t\t<w:spacing w:line=\"240\" w:lineRule=\"exact\"/>"
       "\n\t\t\t<w:ind w:left=\"2000\" w:right=\"0\"/>\n\t\t</w:pPr>"
       "\n\t\t<w:bookmarkStart w:id=\"4\" w:name=\"PageMark5\"/>\n\t\t<w:bookmarkEnd "
       "w:id=\"4\"/></w:p>"
       "\n\t<w:p>\n\t\t<w:pPr>"
-      "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"1\" w:lineRule=\"exact\"/>"
+      "\n\t\t\t<w:spacing w:line=\"1\" w:lineRule=\"exact\"/>"
       "\n\t\t\t<w:sectPr>\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
       "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" w:left=\"0\" "
       "w:right=\"0\" w:gutter=\"0\"/>"

@@ -267,8 +267,7 @@ TEST_F(TableMarkup, CellsThatAllOpenWithTheSameGapShareItAsTheirTopMargin) {
                                std::to_string(c.topMargin) + "\"/>"),
               1)
         << xml;
-    EXPECT_EQ(CountOf(xml, "w:lineRule=\"exact\"/>\n\t\t\t<w:ind w:left=\"0\""), c.spacerParagraphs)
-        << xml;
+    EXPECT_EQ(CountOf(xml, "w:lineRule=\"exact\"/>\n\t\t</w:pPr>"), c.spacerParagraphs) << xml;
     for (std::size_t i = 0; i < c.cells.size(); ++i)
       EXPECT_EQ(CountOf(xml, ">text" + std::to_string(i) + "<"), 1) << xml;
   }

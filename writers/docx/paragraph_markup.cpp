@@ -346,8 +346,12 @@ void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector
 void AppendSpacerParagraph(std::string& out, float height, float leftIndent, ColumnStart start) {
   docx::AppendParagraphOpen(out);
   docx::AppendExactSpacing(out, PointsToTwips(height));
-  AppendXmlLine(out, kPropertyDepth);
-  AppendXmlTag(out, "w:ind").Attr("w:left", PointsToTwips(leftIndent)).Attr("w:right", "0").Empty();
+  // No indents are the defaults' own.
+  const int left = PointsToTwips(leftIndent);
+  if (left != 0) {
+    AppendXmlLine(out, kPropertyDepth);
+    AppendXmlTag(out, "w:ind").Attr("w:left", left).Empty();
+  }
   docx::AppendParagraphPropertiesEnd(out);
   if (start == ColumnStart::kNextColumn) out += ColumnBreakXml();
   docx::AppendParagraphClose(out);
