@@ -153,8 +153,9 @@ const nsPDFData::CTextWord* LastWordOf(const nsPDFData::CTextLine& paragraph) {
 bool MarkNeedsTinySize(const nsPDFData::CTextLine& paragraph, const TextLook& style) {
   const nsPDFData::CTextWord* last = LastWordOf(paragraph);
   if (last == nullptr || last->format.bold != 0 || last->format.italic != 0) return true;
-  const TextLook look = LookOfWord(*last);
-  return look.halfPoints != style.halfPoints || look.font != style.font;
+  // The size first: it is cheap to compare, and the font needs escaping as the style holds it.
+  if (RunHalfPoints(last->format.size) != style.halfPoints) return true;
+  return EscapeXmlAttributeToUtf8(last->format.fontFamily) != style.font;
 }
 
 }  // namespace
