@@ -107,7 +107,8 @@ class DocxPageMarkup {
                           ColumnStart start, TextHolder holder);
   // A ruled table's cell content; without the spacers it opens with and its first paragraph's
   // space before, when its table gives that room as the cells' top margin.
-  std::string BuildCellContentXml(const CLogicCell& cell, CellOpening opening = CellOpening::kOwn);
+  // Written into `out`; it ends with a paragraph, as Word wants a cell to.
+  void AppendCellContentXml(std::string& out, const CLogicCell& cell, CellOpening opening);
   std::string BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph);
   // Adds the runs of the line's words, and of the gaps and tabs between them, to `runs`; the
   // paragraph's style gives `inherited` (may be null). Without `trailingBlank`, the blanks after
@@ -125,6 +126,9 @@ class DocxPageMarkup {
                            TextHolder holder);
   void AppendTableXml(std::string& out, const DocxTableTextGrid& grid, TextHolder holder,
                       const std::vector<float>& columnBoundaries) const;
+  // The table's start: w:tbl opened, its properties and its column grid.
+  void AppendTableHead(std::string& out, const DocxTableTextGrid& grid, TextHolder holder,
+                       const std::vector<float>& columnBoundaries) const;
 
   // Pictures and text boxes (each returns a w:pict; the page puts them into runs).
   std::string BuildPictureXml(const ImageItem& image, bool behindText, bool& written);
