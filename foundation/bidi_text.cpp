@@ -9,15 +9,11 @@
 
 namespace {
 
-// No character before the Hebrew block is of a right-to-left class, so the text of most pages is
-// told without asking the library about each character.
-constexpr char32_t kFirstRightToLeftCharacter = 0x0590;
-
 FriBidiCharType TypeOf(char32_t c) { return fribidi_get_bidi_type(static_cast<FriBidiChar>(c)); }
 
 }  // namespace
 
-bool IsStrongRightToLeft(char32_t c) {
+bool IsStrongRightToLeftFromHebrew(char32_t c) {
   if (c < kFirstRightToLeftCharacter) return false;
   const FriBidiCharType type = TypeOf(c);
   return type == FRIBIDI_TYPE_RTL || type == FRIBIDI_TYPE_AL;

@@ -7,8 +7,16 @@
 
 enum class TextDirection { kLeftToRight, kRightToLeft };
 
+// No character before the Hebrew block is of a right-to-left class, so the text of most pages is
+// told without asking the library about each character (nor calling out of line for it).
+inline constexpr char32_t kFirstRightToLeftCharacter = 0x0590;
+
+// A letter of a right-to-left script at or after kFirstRightToLeftCharacter, by the library.
+bool IsStrongRightToLeftFromHebrew(char32_t c);
 // A letter of a right-to-left script (Hebrew, Arabic, Syriac, Thaana, ...).
-bool IsStrongRightToLeft(char32_t c);
+inline bool IsStrongRightToLeft(char32_t c) {
+  return c >= kFirstRightToLeftCharacter && IsStrongRightToLeftFromHebrew(c);
+}
 // A letter of a left-to-right script (Latin, Greek, Cyrillic, CJK, ...).
 bool IsStrongLeftToRight(char32_t c);
 

@@ -410,9 +410,21 @@ bool IsColouredType3Glyph(fz_font* font, int gid) {
   return (flags & FZ_DEVFLAG_COLOR) != 0 || (flags & FZ_DEVFLAG_MASK) == 0;
 }
 
-// Records glyphs whose box lies mostly outside the clip. i counts every item of the text.
+// Whether the replay vouches that every glyph of `text`, drawn with `ctm`, lies inside `clip`.
+bool VouchedInsideClip(const CaptureSession& session, const fz_text* text, fz_matrix ctm,
+                       fz_irect clip) {
+  const ReplayTextBox& box = session.currentTextBox;
+  if (box.text != text) return false;
+  const float matrix[6] = {ctm.a, ctm.b, ctm.c, ctm.d, ctm.e, ctm.f};
+  if (!std::equal(matrix, matrix + 6, box.ctm)) return false;
+  return box.x0 >= clip.x0 && box.y0 >= clip.y0 && box.x1 <= clip.x1 && box.y1 <= clip.y1;
+}
+
+// Records glyphs whose box lies mostly outside the clip. i counts every item of the text. A text
+// whose box the replay vouches for, lying inside the clip, has none to look for.
 void RecordHiddenGlyphs(fz_context* ctx, CaptureDevice* d, const fz_text* text, fz_matrix ctm) {
   const fz_irect clip = TopClip(d);
+  if (VouchedInsideClip(*d->session, text, ctm, clip)) return;
   int index = 0;
   for (const fz_text_span* span = text->head; span != nullptr; span = span->next) {
     for (int i = 0; i < span->len; ++i, ++index) {

@@ -22,6 +22,14 @@ struct CaptureRect {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
+// The device box (whole units) that holds every glyph of the text item being replayed, with the
+// text and the transform it was vouched for; `text` null: no item is vouched for.
+struct ReplayTextBox {
+  const void* text = nullptr;
+  float ctm[6] = {0, 0, 0, 0, 0, 0};
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 // Glyphs of one text item (by replay ordinal) found mostly outside the clip.
 struct HiddenGlyphRecord {
   int ordinal = 0;
@@ -53,6 +61,10 @@ class CaptureSession {
   int replayOrdinal = 0;        // 1-based position among the items the current replay played
   bool suppressesText = false;  // ignored text or the stroke copy of fake bold is being replayed
   bool nextIsFakeBoldStroke = false;  // the next played item is the stroke copy of a fake-bold pair
+  // Where the glyphs of the text fill or stroke being replayed lie at most (its recorded bounds,
+  // carried to the device): a capture device looks for glyphs outside the clip only when that
+  // box does not lie inside it.
+  ReplayTextBox currentTextBox;
 
   // ---- What the replays found ----
   std::vector<SkipItem> skipList;

@@ -1,4 +1,6 @@
 // Replay of the numbered display list into any device, with culling against the target box.
+#include <algorithm>
+
 #include "engine/capture/capture_session.h"
 #include "engine/capture/display_list.h"
 #include "engine/page_stop_cookie.h"
@@ -15,10 +17,42 @@ bool IsSettingItem(DisplayItemKind kind) {
          kind == DisplayItemKind::BeginLayer || kind == DisplayItemKind::EndLayer;
 }
 
-bool IsVisible(const DisplayItem& item, fz_matrix transform, fz_irect scissor) {
-  const fz_irect box =
-      fz_intersect_irect(fz_round_rect(fz_transform_rect(item.bounds, transform)), scissor);
-  return !fz_is_empty_irect(box);
+// An item's bounds on the device, in whole units rounded out.
+fz_irect DeviceBox(const DisplayItem& item, fz_matrix transform) {
+  return fz_round_rect(fz_transform_rect(item.bounds, transform));
+}
+
+bool IsVisible(fz_irect deviceBox, fz_irect scissor) {
+  return !fz_is_empty_irect(fz_intersect_irect(deviceBox, scissor));
+}
+
+// A text fill's or stroke's bounds are the union of its glyphs' boxes (widened by the library by
+// a unit); carried to the device by the replay's transform they still hold every glyph, and a
+// unit more on each side takes up the rounding of the two ways of getting there. Beyond this many
+// units a box is not vouched for (the widening would not stay exact in floating point).
+constexpr int kTextBoxMargin = 1;
+constexpr int kLargestVouchedCoordinate = 1 << 20;
+
+// The box vouched for the text item at `deviceBox`, or none (a clip's bounds are cut by its
+// scissor, a tile's content is laid out again, a box too large or empty says nothing).
+ReplayTextBox VouchedTextBox(const DisplayItem& item, fz_irect deviceBox, fz_matrix transform,
+                             int tiled) {
+  ReplayTextBox vouched;
+  const bool fillOrStroke =
+      item.kind == DisplayItemKind::FillText || item.kind == DisplayItemKind::StrokeText;
+  if (!fillOrStroke || tiled > 0 || fz_is_empty_irect(deviceBox)) return vouched;
+  for (const int edge : {deviceBox.x0, deviceBox.y0, deviceBox.x1, deviceBox.y1}) {
+    if (edge < -kLargestVouchedCoordinate || edge > kLargestVouchedCoordinate) return vouched;
+  }
+  vouched.text = item.text;
+  const fz_matrix ctm = fz_concat(item.ctm, transform);  // as Play passes it on
+  const float matrix[6] = {ctm.a, ctm.b, ctm.c, ctm.d, ctm.e, ctm.f};
+  std::copy(matrix, matrix + 6, vouched.ctm);
+  vouched.x0 = deviceBox.x0 - kTextBoxMargin;
+  vouched.y0 = deviceBox.y0 - kTextBoxMargin;
+  vouched.x1 = deviceBox.x1 + kTextBoxMargin;
+  vouched.y1 = deviceBox.y1 + kTextBoxMargin;
+  return vouched;
 }
 
 fz_rect TransformScissor(fz_rect scissor, fz_matrix transform) {
@@ -127,6 +161,7 @@ void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device*
                         const fz_cookie* cookie) {
   session.replayOrdinal = 0;
   session.nextIsFakeBoldStroke = false;
+  session.currentTextBox = ReplayTextBox();
   int clipped = 0;
   int tiled = 0;
   const std::size_t count = list.items.size();
@@ -137,9 +172,10 @@ void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device*
       Play(ctx, item, device, transform);
       continue;
     }
-    const bool visible = tiled > 0 || item.kind == DisplayItemKind::BeginTile ||
-                         item.kind == DisplayItemKind::EndTile ||
-                         IsVisible(item, transform, scissor);
+    const bool unculled = tiled > 0 || item.kind == DisplayItemKind::BeginTile ||
+                          item.kind == DisplayItemKind::EndTile;
+    const fz_irect deviceBox = unculled ? fz_empty_irect : DeviceBox(item, transform);
+    const bool visible = unculled || IsVisible(deviceBox, scissor);
     if ((clipped > 0 || !visible) && !CullItem(item.kind, clipped)) continue;
 
     ++session.replayOrdinal;
@@ -162,7 +198,9 @@ void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device*
       --tiled;
       session.currentDisplayItem = item.number;
     }
+    session.currentTextBox = VouchedTextBox(item, deviceBox, transform, tiled);
     if (pass) Play(ctx, item, device, transform);
+    session.currentTextBox = ReplayTextBox();
 
     if (item.kind == DisplayItemKind::FillText && session.marksFakeBold && i + 1 < count) {
       const DisplayItem& next = list.items[i + 1];

@@ -486,11 +486,34 @@ class Splitter {
   float textRight_ = 0;
 };
 
+// A container of one line (a table cell's text, mostly): the line is its one paragraph, as every
+// test of the splitter, which weighs a line against its neighbours, finds. The line is measured as
+// the splitter measures it, so its words keep the same measures and blanks; the splitter's tables
+// of lines are not built for it.
+void SplitSingleLine(nsPDFData::NodeArena& arena, TextMeasureCallback callback,
+                     CTextLine* container, MismatchFonts& fonts) {
+  CTextBase* line = container->children.front();
+  MeasureLineHeight(line, callback);
+  if (!IsTable(line)) {
+    bool tab = false;
+    MeasureLineSpaces(callback, tab, static_cast<CTextLine*>(line), 0, fonts);
+  }
+  container->children.clear();
+  CTextLine* paragraph = NewFormattedParagraph(arena);
+  paragraph->children.push_back(line);
+  RecomputeBounds(paragraph);
+  container->children.push_back(paragraph);
+}
+
 }  // namespace
 
 void SplitParagraphs(nsPDFData::NodeArena& arena, TextMeasureCallback callback,
                      CTextLine* container, float rightLimit, float bottomLimit,
                      MismatchFonts& fonts) {
   if (container->children.empty()) return;
+  if (container->children.size() == 1) {
+    SplitSingleLine(arena, callback, container, fonts);
+    return;
+  }
   Splitter(arena, callback, container, rightLimit, bottomLimit, fonts).Run();
 }

@@ -89,13 +89,15 @@ void FillKeptTable(nsPDFData::CTextPage* page, CPageArea& area, const PageRules&
   for (DrawItem* rule : area.attachedVRules) MarkRuleUse(*rule, area);
 }
 
-bool Accepts(const nsPDFData::CLogicTable& table, BlockList& copies) {
+// Whether the table is kept, by where the text of its area lies: `blocks`, the page's blocks in
+// the area (sorted here by top).
+bool Accepts(const nsPDFData::CLogicTable& table, nsPDFData::NodeList& blocks) {
   if (table.colBounds.size() < kMinTableBoundaries || table.rowBounds.size() < kMinTableBoundaries)
     return false;
-  copies.sort(nsPDFData::LessByTop);
+  blocks.sort(nsPDFData::LessByTop);
   int sum = 0;
   for (const auto& cell : table.cells) {
-    const int has = CellHasText(*cell, table, copies);
+    const int has = CellHasText(*cell, table, blocks);
     if (has < 0) return false;
     sum += has;
     if (sum >= kMinCellsWithText) return true;
@@ -103,18 +105,32 @@ bool Accepts(const nsPDFData::CLogicTable& table, BlockList& copies) {
   return false;
 }
 
-// Which of the table's cells hold text, in the order of its cells (block copies sorted by top).
-std::vector<bool> CellsWithText(const nsPDFData::CLogicTable& table, const BlockList& copies) {
+// Which of the table's cells hold text, in the order of its cells (blocks sorted by top).
+std::vector<bool> CellsWithText(const nsPDFData::CLogicTable& table,
+                                const nsPDFData::NodeList& blocks) {
   std::vector<bool> holds;
   holds.reserve(table.cells.size());
-  for (const auto& cell : table.cells) holds.push_back(CellHasText(*cell, table, copies) > 0);
+  for (const auto& cell : table.cells) holds.push_back(CellHasText(*cell, table, blocks) > 0);
   return holds;
 }
 
 // Accepts, for a table found in a frame of crossing rules, which must also not be a chart.
-bool AcceptsFramed(const nsPDFData::CLogicTable& table, BlockList& copies,
+bool AcceptsFramed(const nsPDFData::CLogicTable& table, nsPDFData::NodeList& blocks,
                    const nsPDFData::CTextPage& page) {
-  return Accepts(table, copies) && !LooksLikeChart(table, page, CellsWithText(table, copies));
+  return Accepts(table, blocks) && !LooksLikeChart(table, page, CellsWithText(table, blocks));
+}
+
+// The page's own blocks lying mostly in `rect` (as CollectBlocksInRect picks them), in the page's
+// order. Whether a table is kept depends only on where its text lies, so the tests read the blocks
+// themselves: a page tries many frames, and views of their text (copies of every line's word
+// list) are made only for the tables kept.
+nsPDFData::NodeList PageBlocksIn(const nsPDFData::CTextPage& page, const RectF& rect) {
+  nsPDFData::NodeList blocks;
+  for (nsPDFData::CTextBase* object : page.blocks) {
+    const nsPDFData::CTextLine* block = nsPDFData::AsLine(object);
+    if (block != nullptr && LiesMostlyIn(block->rect, rect)) blocks.push_back(object);
+  }
+  return blocks;
 }
 
 // Finite, and within kCoordinateLimit.
@@ -169,11 +185,10 @@ std::unique_ptr<nsPDFData::CLogicTable> BuildTableWith(const TableGridOptions& g
 // otherwise.
 std::unique_ptr<nsPDFData::CLogicTable> AcceptedBorderTable(const nsPDFData::CTextPage& page,
                                                             CPageArea& frame) {
-  BlockCopies copies;
-  CollectBlocksInRect(copies.List(), &page, frame.rect);
-  if (copies.List().empty()) return nullptr;
+  nsPDFData::NodeList blocks = PageBlocksIn(page, frame.rect);
+  if (blocks.empty()) return nullptr;
   std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableByBorders(frame);
-  if (table == nullptr || !AcceptsFramed(*table, copies.List(), page)) return nullptr;
+  if (table == nullptr || !AcceptsFramed(*table, blocks, page)) return nullptr;
   return table;
 }
 
@@ -415,13 +430,12 @@ std::unique_ptr<CPageArea> SplitCoarseCells(nsPDFData::CTextPage* page, const Pa
   AreaRulesFromPage(*area, rules.h, rules.v);
   TableGridOptions textGrids = grids;
   textGrids.dataStructureGrid = !grids.individualDataGrid;
-  BlockCopies copies;
-  CollectBlocksInRect(copies.List(), page, area->rect);
+  nsPDFData::NodeList blocks = PageBlocksIn(*page, area->rect);
   std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableWith(textGrids, *page, *area);
   const bool finer = table != nullptr &&
                      (table->rowBounds.size() > ruled.rowBounds.size() ||
                       (coarse == CoarseRules::kAcross && SingleCells(*table) > SingleCells(ruled)));
-  if (!finer || !Accepts(*table, copies.List())) {
+  if (!finer || !Accepts(*table, blocks)) {
     return nullptr;
   }
   area->table = std::move(table);
@@ -442,12 +456,11 @@ std::vector<RectF> DetectFramedTables(nsPDFData::CTextPage* page, const PageRule
   for (std::unique_ptr<CPageArea>& frame : frames) {
     std::unique_ptr<nsPDFData::CLogicTable> table;
     {
-      BlockCopies copies;
-      CollectBlocksInRect(copies.List(), page, frame->rect);
-      if (copies.List().empty()) continue;
+      nsPDFData::NodeList blocks = PageBlocksIn(*page, frame->rect);
+      if (blocks.empty()) continue;
       table = BuildTableWith(grids, *page, *frame);
-      if (table == nullptr || !Accepts(*table, copies.List())) continue;
-      if (LooksLikeChart(*table, *page, CellsWithText(*table, copies.List()))) {
+      if (table == nullptr || !Accepts(*table, blocks)) continue;
+      if (LooksLikeChart(*table, *page, CellsWithText(*table, blocks))) {
         charts.push_back(frame->rect);
         continue;
       }
@@ -496,11 +509,10 @@ void DetectRuleBandTables(nsPDFData::CTextPage* page, const PageRules& rules,
     AreaRulesFromPage(*area, rules.h, rules.v);
     std::unique_ptr<nsPDFData::CLogicTable> table;
     {
-      BlockCopies copies;
-      CollectBlocksInRect(copies.List(), page, area->rect);
-      if (copies.List().empty()) continue;
+      nsPDFData::NodeList blocks = PageBlocksIn(*page, area->rect);
+      if (blocks.empty()) continue;
       table = BuildTableWith(textGrids, *page, *area);
-      if (table == nullptr || !Accepts(*table, copies.List())) continue;
+      if (table == nullptr || !Accepts(*table, blocks)) continue;
     }
     area->table = std::move(table);
     area->hRules.sort(LessByRuleTop);
@@ -554,11 +566,11 @@ void EndAt(DrawItem& piece, float at) {
 }  // namespace
 
 int CellHasText(const CLogicCell& cell, const nsPDFData::CLogicTable& table,
-                const BlockList& copies) {
+                const nsPDFData::NodeList& blocks) {
   const RectF r = CellRect(cell, table);
   if (r.width > kBoxCellShare * table.rect.width && r.height > kBoxCellShare * table.rect.height)
     return -1;
-  for (const nsPDFData::CTextBase* block : copies) {
+  for (const nsPDFData::CTextBase* block : blocks) {
     if (BottomOf(block->rect) < r.y) continue;
     if (block->rect.y > BottomOf(r)) break;
     if (LiesMostlyIn(block->rect, r)) return 1;

@@ -39,10 +39,11 @@ void AnalyzeTableArea(nsPDFData::CTextPage* page, CPageArea& area, const TableGr
 void BuildMarkedTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
                        const std::vector<CPageArea*>& areas, int rotation);
 
-// -1 when the cell covers more than 0.7 of the table both ways, 1 when a block copy (sorted by
-// top) lies mostly in it, else 0.
+// -1 when the cell covers more than 0.7 of the table both ways, 1 when one of the blocks (sorted
+// by top; the page's own or views of them, of which only the rects are read) lies mostly in it,
+// else 0.
 int CellHasText(const CLogicCell& cell, const nsPDFData::CLogicTable& table,
-                const BlockList& copies);
+                const nsPDFData::NodeList& blocks);
 
 // A drawing the renderer must leave out of the picture crops: its box and display item number.
 struct SkippedDrawing {

@@ -255,6 +255,73 @@ TEST_F(DisplayListTest, IgnoredTextIsReplayedSuppressed) {
   EXPECT_EQ(calls[1].suppress, 0);
 }
 
+// A device that checks, for every text item, the box the replay vouches for: it must name the
+// text and hold every glyph as the device is given it.
+struct VouchCheckingDevice {
+  fz_device super;
+  const CaptureSession* session;
+  int held;       // items whose box holds all their glyphs (the device starts zeroed)
+  int missed;     // items whose box leaves a glyph out
+  int unvouched;  // items without a box
+};
+
+void CheckVouchedBox(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
+  auto* d = reinterpret_cast<VouchCheckingDevice*>(dev);
+  const ReplayTextBox& box = d->session->currentTextBox;
+  if (box.text != text) {
+    ++d->unvouched;
+    return;
+  }
+  bool holds = true;
+  for (const fz_text_span* span = text->head; span != nullptr; span = span->next) {
+    for (int i = 0; i < span->len; ++i) {
+      if (span->items[i].gid < 0) continue;
+      fz_matrix trm = span->trm;
+      trm.e = span->items[i].x;
+      trm.f = span->items[i].y;
+      const fz_irect glyph =
+          fz_round_rect(fz_bound_glyph(ctx, span->font, span->items[i].gid, fz_concat(trm, ctm)));
+      holds = holds && glyph.x0 >= box.x0 && glyph.y0 >= box.y0 && glyph.x1 <= box.x1 &&
+              glyph.y1 <= box.y1;
+    }
+  }
+  ++(holds ? d->held : d->missed);
+}
+
+TEST_F(DisplayListTest, TextFillsAndStrokesComeWithABoxHoldingTheirGlyphs) {
+  // A fill, a slanted stroke and a text clip, replayed plain, scaled and turned.
+  OpenedPdf pdf(
+      SavePage("BT /F1 24 Tf 50 600 Td (Hello replay) Tj ET "
+               "BT 1 Tr /F2 30 Tf 1 0.3 -0.2 1 80 300 Tm (Slanted) Tj ET "
+               "q BT 7 Tr /F1 48 Tf 50 650 Td (CLIP) Tj ET Q"));
+  DisplayItemList* list = pdf.Record(0);
+  ASSERT_NE(list, nullptr);
+  fz_context* ctx = pdf.ctx();
+  for (const fz_matrix transform :
+       {fz_identity, fz_scale(120.0f / 72, 120.0f / 72), fz_pre_rotate(fz_scale(3, 3), 90)}) {
+    VouchCheckingDevice* dev = fz_new_derived_device(ctx, VouchCheckingDevice);
+    dev->session = &session_;
+    dev->super.fill_text = [](fz_context* c, fz_device* d, const fz_text* text, fz_matrix ctm,
+                              fz_colorspace*, const float*, float,
+                              fz_color_params) { CheckVouchedBox(c, d, text, ctm); };
+    dev->super.stroke_text = [](fz_context* c, fz_device* d, const fz_text* text,
+                                const fz_stroke_state*, fz_matrix ctm, fz_colorspace*, const float*,
+                                float, fz_color_params) { CheckVouchedBox(c, d, text, ctm); };
+    dev->super.clip_text = [](fz_context* c, fz_device* d, const fz_text* text, fz_matrix ctm,
+                              fz_rect) { CheckVouchedBox(c, d, text, ctm); };
+    fz_try(ctx) {
+      ReplayDisplayItems(ctx, *list, &dev->super, session_, transform, fz_infinite_irect);
+      fz_close_device(ctx, &dev->super);
+    }
+    fz_catch(ctx) { ADD_FAILURE() << "replay failed"; }
+    EXPECT_EQ(dev->held, 2);
+    EXPECT_EQ(dev->missed, 0);
+    EXPECT_EQ(dev->unvouched, 1);  // a clip's bounds are cut by its scissor
+    fz_drop_device(ctx, &dev->super);
+    EXPECT_EQ(session_.currentTextBox.text, nullptr);  // not left behind after the replay
+  }
+}
+
 // A page with text, clips, a tiling and a shading pattern, a shading, a picture, transparency
 // and a text clip.
 std::filesystem::path SaveKitchenSink(const std::filesystem::path& dir, int rotate) {

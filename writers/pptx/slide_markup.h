@@ -113,6 +113,10 @@ class PptxSlideMarkup {
   PptxRelationshipList relationships_;
   // The runs of the paragraph being written; one buffer for the slide, emptied by every paragraph.
   SlideRuns paragraphRuns_;
+  // The lines of the paragraph being written and the words of its line being written; filled
+  // again for each, they keep their room for the whole slide.
+  std::vector<const nsPDFData::CTextLine*> paragraphLines_;
+  std::vector<const nsPDFData::CTextWord*> lineWords_;
   int nextShapeId_ = 2;  // 1 is the slide's shape tree
 };
 

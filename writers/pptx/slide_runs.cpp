@@ -238,6 +238,15 @@ void SlideRuns::Flush() {
   hasPending_ = false;
 }
 
+bool SlideRuns::IsEastAsianFace(const WString& fontName) {
+  if (!faceKnown_ || fontName != lastFace_) {
+    faceKnown_ = true;
+    lastFace_ = fontName;
+    lastFaceEastAsian_ = IsEastAsianRunFont(fontName);
+  }
+  return lastFaceEastAsian_;
+}
+
 bool IsEastAsianRunFont(const WString& fontName) {
   for (const char16_t* name : kEastAsianRunFonts) {
     if (fontName == name) return true;
@@ -247,7 +256,7 @@ bool IsEastAsianRunFont(const WString& fontName) {
 
 void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const CTextWord& word,
                                  SlideRunTab tab) {
-  lastRunEastAsian = IsEastAsianRunFont(word.format.fontName);
+  lastRunEastAsian = runs.IsEastAsianFace(word.format.fontName);
   SlideRun& run = runs.Next();
   XmlTagAppender properties = StartRunPropertiesXml(run.properties, runs.Place());
   Language(properties, runs.Place(), lastRunEastAsian);

@@ -58,6 +58,9 @@ class SlideRuns {
   void MoveTo(std::string& xml);
   // The colour and faces of the runs' properties, kept from run to run.
   RunLookMarkup& Look() { return look_; }
+  // Whether runs in the face are marked as Chinese text (IsEastAsianRunFont), kept for the last
+  // face asked about: the words of a slide mostly share a few faces.
+  bool IsEastAsianFace(const WString& fontName);
 
  private:
   void Flush();
@@ -68,4 +71,7 @@ class SlideRuns {
   bool hasPending_ = false;
   SlideParagraphsIn place_ = SlideParagraphsIn::kTextBox;
   RunLookMarkup look_;
+  bool faceKnown_ = false;
+  WString lastFace_;
+  bool lastFaceEastAsian_ = false;
 };

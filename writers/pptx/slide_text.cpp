@@ -69,20 +69,20 @@ const char* AlignmentValue(nsPDFData::ParagraphAlignment alignment) {
   return nullptr;
 }
 
-std::vector<const CTextWord*> WordsOf(const CTextLine& line) {
-  std::vector<const CTextWord*> words;
+// The words of a line into `words`, emptied first: the slide's buffers are filled again for
+// every line, not made anew.
+void CollectWords(const CTextLine& line, std::vector<const CTextWord*>& words) {
+  words.clear();
   for (const CTextBase* object : line.words) {
     if (const CTextWord* word = nsPDFData::AsWord(object)) words.push_back(word);
   }
-  return words;
 }
 
-std::vector<const CTextLine*> ChildLines(const CTextLine& container) {
-  std::vector<const CTextLine*> lines;
+void CollectChildLines(const CTextLine& container, std::vector<const CTextLine*>& lines) {
+  lines.clear();
   for (const CTextBase* object : container.children) {
     if (const CTextLine* line = nsPDFData::AsLine(object)) lines.push_back(line);
   }
-  return lines;
 }
 
 // The table a paragraph stands for: the table itself, or the only child of a paragraph.
@@ -188,7 +188,9 @@ void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& con
   bool leading = !inCell;
   // Offsets are taken from the box's left edge; a container without a box uses its own rect.
   const RectF& box = container.boxRect().width > 0 ? container.boxRect() : container.rect;
-  for (const CTextLine* child : ChildLines(container)) {
+  for (const CTextBase* object : container.children) {
+    const CTextLine* child = nsPDFData::AsLine(object);
+    if (child == nullptr) continue;
     if (leading && child->isSpacer) continue;
     if (const nsPDFData::CLogicTable* nested = inCell ? HeldTable(*child) : nullptr) {
       // A slide table cannot hold a table: the nested table stands in a frame of its own over
@@ -209,7 +211,9 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
     AppendSpacerParagraphXml(xml, paragraph.lineSpacing, SpacerEnd::kMarked, place);
     return;
   }
-  const std::vector<const CTextLine*> lines = ChildLines(paragraph);
+  std::vector<const CTextLine*>& lines = paragraphLines_;
+  CollectChildLines(paragraph, lines);
+  std::vector<const CTextWord*>& words = lineWords_;
   bool lastRunEastAsian = false;
   // The runs are gathered before the paragraph's properties, which depend on where its lines
   // start and on its tabs; the slide's one run buffer keeps its room from paragraph to paragraph.
@@ -219,7 +223,7 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   float firstOffset = 0, secondOffset = 0;
   for (std::size_t l = 0; l < lines.size(); ++l) {
     const CTextLine& line = *lines[l];
-    const std::vector<const CTextWord*> words = WordsOf(line);
+    CollectWords(line, words);
     for (std::size_t w = 0; w < words.size(); ++w) {
       const CTextWord& word = *words[w];
       const bool last = w + 1 == words.size();
@@ -258,7 +262,7 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   if (paragraph.alignment == nsPDFData::kAlignJustify) {
     float textRight = 0;
     for (std::size_t l = 0; l + 1 < lines.size(); ++l) {
-      const std::vector<const CTextWord*> words = WordsOf(*lines[l]);
+      CollectWords(*lines[l], words);
       if (!words.empty()) textRight = std::max(textRight, RightOf(words.back()->rect));
     }
     const float margin = box.x + box.width + kParagraphGrowth - textRight;
