@@ -203,8 +203,9 @@ class Face {
   // Where a reader sets the text inside a single line, against the box a PDF viewer draws
   // round its glyphs (the horizontal header's ascent and descent): the share of the extra height
   // that lies above the text, or -1 where the reader's ascent is the box's own. A face set by
-  // its win metrics whose win ascent holds the line gap (Carlito, standing in for Calibri) puts
-  // nearly all its extra height above the text.
+  // its win metrics whose win ascent holds the line gap (Carlito, standing in for Calibri) has
+  // the horizontal header's whole line gap set above the text: the reader's baseline lies the
+  // gap and the box's ascent below the line's top, a little below the win ascent.
   static float RiseShareOf(FT_Face face, long lineSpacing) {
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
@@ -215,7 +216,7 @@ class Face {
     const long extra = lineSpacing - boxHeight;
     if (static_cast<double>(shift) < kLeastAscentShift * face->units_per_EM || extra <= 0)
       return -1;
-    return static_cast<float>(std::min(1.0, static_cast<double>(shift) / extra));
+    return static_cast<float>(std::min(1.0, static_cast<double>(hhea->Line_Gap) / extra));
   }
 
   int32_t LoadAdvance(char32_t c) {

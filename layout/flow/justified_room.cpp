@@ -1,15 +1,18 @@
 // The shared edge of a column's justified paragraphs, found in one pass over their full lines
 // (every line but a paragraph's last, which is set ragged): each line needs room up to the end
 // of its text as the PDF painted it, and up to where its words and plain blanks end at their
-// natural width in the output fonts. The furthest of these, rounded out to the frame grid, is
-// the column's edge; lines then spread by the reader's justification end where the PDF ends
-// them, and none is broken where the PDF did not break it.
+// natural width in the output fonts. A justifying printer ends its lines short of its frame: it
+// lays a line out a little wider than it paints it, and widens each blank by whole twips, leaving
+// what does not divide at the line's end. The frame therefore lies past the furthest painted end
+// by a share of the lines' width, and the edge is taken there; a reader that justifies the same
+// way then ends each line where the PDF ends it, and none is broken where the PDF did not break it.
 // A line broken at a blank also bounds the edge from above: the PDF's frame had no room for the
 // next line's first word after it, so an edge reaching that far would let the reader pull the
-// word up and set every later line of the paragraph one word off. Where the rounded edge comes
-// within a reader's rounding of that reach, the measures cannot tell the two apart, and the page
-// is trusted instead: the edge goes just past the furthest painted text, where the frame that
-// held every full line and kept every next word down lay, and no nearer the reach than halfway.
+// word up and set every later line of the paragraph one word off. Where the edge comes within a
+// reader's rounding of that reach, the measures cannot tell the two apart, and the page is
+// trusted instead: the edge goes just past the furthest painted text, and no nearer the reach
+// than halfway; where the reach falls inside the painted text, the measures are not trusted to
+// widen the edge at all.
 #include "layout/flow/justified_room.h"
 
 #include <algorithm>
@@ -31,9 +34,14 @@ constexpr float kRoomOverNatural = 0.25f;
 // the reader sets it: readers round each kerned advance to their own units. An edge this close
 // to a next word's reach may let the word up.
 constexpr float kReachUncertainty = 0.5f;
-// How far (points) a justifying printer's frame lies past the furthest end of its lines' painted
-// text: its lines end a little short of the frame, by its rounding and its glyph origins.
+// How far (points) past the furthest painted text the edge goes where the next word's reach is
+// near: a little of the printer's shortfall, and no more, so as not to let the word up.
 constexpr float kPaintedFrameInset = 0.3f;
+// The share of its lines' width by which a justifying printer's lines fall short of its frame at
+// the most: it measures text for its layout about a tenth of a percent wider than it paints it,
+// and its blanks' widening in whole twips leaves less than a twip a blank at the line's end,
+// which on a column's longest line is close to nothing.
+constexpr float kPrinterShortfallShare = 0.001f;
 // Percent of a word's natural width at which its horizontal scale leaves it.
 constexpr float kFullScalePercent = 100;
 
@@ -123,20 +131,24 @@ float NaturalLineWidth(CTextLine& line, TextMeasureCallback callback) {
 }
 
 float JustifiedEdge(const std::vector<CTextLine*>& paragraphs, TextMeasureCallback callback) {
-  float need = 0;     // the furthest a full line needs, before rounding
+  float need = 0;     // the furthest a full line needs
   float painted = 0;  // the furthest a full line's text reaches on the page
+  float start = std::numeric_limits<float>::infinity();  // where the full lines start
   float reach = std::numeric_limits<float>::infinity();  // the nearest next word's reach
   for (CTextLine* paragraph : paragraphs) {
     const std::vector<CTextLine*> lines = JustifiedLines(*paragraph);
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
       need = std::max(need, LineNeed(*lines[i], callback));
       painted = std::max(painted, LineNeed(*lines[i], nullptr));
+      start = std::min(start, lines[i]->rect.x);
       reach = std::min(reach, NextWordReach(*lines[i], *lines[i + 1], callback));
     }
   }
   if (need <= 0) return 0;
-  const float edge = ToFrameGrid(need);
-  // A reach inside the painted text disagrees with the page: the measures are kept.
-  if (edge < reach - kReachUncertainty || painted >= reach) return edge;
-  return std::min(painted + kPaintedFrameInset, (painted + reach) / 2);
+  const float frame = painted + kPrinterShortfallShare * std::max(0.0f, painted - start);
+  const float edge = std::max(need, frame);
+  if (edge < reach - kReachUncertainty) return edge;
+  // A reach inside the painted text disagrees with the page: the lines get what they need.
+  if (painted >= reach) return need;
+  return std::min({edge, painted + kPaintedFrameInset, (painted + reach) / 2});
 }

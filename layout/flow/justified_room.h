@@ -10,8 +10,8 @@
 #include "model/text_line.h"
 
 // A justifying printer sets its lines a fraction of a point short of its frame, rounding each to
-// its own units; frames are set in round measures, so the edge is taken at the next multiple of
-// this (points) at or past the furthest line.
+// its own units; frames are set in round measures, so one line's edge is taken at the next
+// multiple of this (points) at or past its end.
 constexpr float kJustifiedFrameGrid = 0.5f;
 
 // The natural width of a line's words in the output fonts: the words at their scale and letter
@@ -26,8 +26,9 @@ float NaturalLineWidth(nsPDFData::CTextLine& line, TextMeasureCallback callback)
 float JustifiedLineEdge(nsPDFData::CTextLine& line, TextMeasureCallback callback);
 
 // The right edge that the justified paragraphs among `paragraphs` (one column's, formatted and
-// aligned) share: the furthest JustifiedLineEdge of their full lines, unless that comes near
-// where a full line's next word would reach after it; then just past the furthest painted text.
-// 0 when none is justified. Without a callback only the text's ends count.
+// aligned) share: where the printer's frame lay, past the furthest painted end of their full lines
+// by a share of the lines' width, and no nearer than any full line needs at its natural width;
+// unless that comes near where a full line's next word would reach after it, then just past the
+// furthest painted text. 0 when none is justified. Without a callback only the text's ends count.
 float JustifiedEdge(const std::vector<nsPDFData::CTextLine*>& paragraphs,
                     TextMeasureCallback callback);

@@ -275,7 +275,8 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
       if (target == FlowTarget::kWord && spacing.rule != nsPDFData::kLineRuleExact &&
           AllLinesCjk({line}))
         spacing = ExactPitch(line->rect.y, out.bottom, 1);
-      if (!firstInContainer) SetSpaceBefore(paragraph, column, previousBottom, node, budget);
+      if (!firstInContainer)
+        out.bottom -= SetSpaceBefore(paragraph, column, previousBottom, node, budget);
       paragraph->frameRect = line->rect;
     }
     paragraph->leftIndent = child->rect.x - leftRef;
@@ -289,7 +290,8 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
                           callback, out.bottom, out.rightEdge);
     if (target == FlowTarget::kWord && AllLinesCjk(lines))
       spacing = ExactPitch(lines.front()->rect.y, out.bottom, lines.size());
-    if (!firstInContainer) SetSpaceBefore(paragraph, column, previousBottom, node, budget);
+    if (!firstInContainer)
+      out.bottom -= SetSpaceBefore(paragraph, column, previousBottom, node, budget);
     paragraph->leftIndent -= leftRef;
     if (paragraph->firstLineIndent < 0) paragraph->leftIndent -= paragraph->firstLineIndent;
     paragraph->rightIndent = rightLimit - out.rightEdge;

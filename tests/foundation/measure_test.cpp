@@ -65,13 +65,14 @@ TEST_F(MeasureTest, LineSpacingFollowsTheMetricsTheFaceAsksFor) {
 }
 
 // Only a face whose reader ascent lies well above the ascent its glyph box is drawn by has a
-// share of its extra line height set above the text: Carlito's win ascent holds its line gap.
+// share of its extra line height set above the text: Carlito's win ascent holds its line gap,
+// and the reader sets that whole gap (452 units, all of the 452 its line adds to the box) above.
 TEST_F(MeasureTest, RiseShareOnlyWhereTheReaderSetsTextLowerThanItsBox) {
   float share = 0;
   ASSERT_TRUE(TextRiseShare(u"Calibri", false, false, share));
-  EXPECT_NEAR(share, 414.0f / 452, 1e-4);
+  EXPECT_NEAR(share, 452.0f / 452, 1e-4);
   ASSERT_TRUE(TextRiseShare(u"Calibri", true, false, share));
-  EXPECT_NEAR(share, 414.0f / 452, 1e-4);
+  EXPECT_NEAR(share, 452.0f / 452, 1e-4);
   for (const char16_t* font : {u"Cambria", u"Arial", u"Times New Roman", u"NoSuchFontXyz"}) {
     SCOPED_TRACE(WideToUtf8(font));
     EXPECT_FALSE(TextRiseShare(font, false, false, share));

@@ -47,20 +47,22 @@ constexpr auto kJustify = nsPDFData::kAlignJustify;
 constexpr auto kDoc = FaceOrigin::kDocument;
 constexpr auto kStandIn = FaceOrigin::kStandIn;
 
-// Natural width 207.5 from 72: 279.5, with the room over it 279.75, on the frame grid 280.
+// Natural width 207.5 from 72: 279.5, with the room over it 279.75. The printer's frame lies past
+// the painted text by a tenth of a percent of its width: 270.198 for the line painted 198 pt wide.
 const EdgeCase kCases[] = {
-    {"a full line needs its natural width", kJustify, 50, kDoc, false, false, true, 280},
-    {"a line painted past its natural width needs its text's end", kJustify, 60, kDoc, false, false,
-     true, 300},
-    {"only the ragged last line is wide", kJustify, 50, kDoc, false, true, true, 92},
+    {"a full line needs its natural width", kJustify, 50, kDoc, false, false, true, 279.75f},
+    {"a line painted past its natural width needs the printer's frame past its text", kJustify, 60,
+     kDoc, false, false, true, 300.228f},
+    {"only the ragged last line is wide", kJustify, 50, kDoc, false, true, true, 92.02f},
     {"left-aligned lines break as they will", nsPDFData::kAlignLeft, 50, kDoc, false, false, true,
      0},
-    // Words of 48 pt and three blanks: 199.5 from 72 is 271.5, with the room over it 272.
+    // Words of 48 pt and three blanks: 199.5 from 72 is 271.5, with the room over it 271.75.
     {"kerned words in the document's face count as painted", kJustify, 50, kDoc, true, false, true,
-     272},
+     271.75f},
     {"kerned words in a stand-in face are measured", kJustify, 50, kStandIn, true, false, true,
-     280},
-    {"without measures only the text's end counts", kJustify, 50, kDoc, false, false, false, 270},
+     279.75f},
+    {"without measures only the text's end and the printer's frame count", kJustify, 50, kDoc,
+     false, false, false, 270.198f},
 };
 
 class JustifiedRoom : public ::testing::TestWithParam<EdgeCase> {};
@@ -85,9 +87,9 @@ TEST(JustifiedRoomEdge, ColumnSharesTheFurthestEdgeAndRightToLeftTakesNone) {
   CTextLine* wide = MakeContainer(nsPDFData::kTextFormattedParagraph,
                                   {WideLine(130, 50, kDoc, false), ShortLine(142)});
   narrow->alignment = wide->alignment = kJustify;
-  EXPECT_NEAR(JustifiedEdge({narrow, wide}, &FakeMeasure), 280, 0.001);
+  EXPECT_NEAR(JustifiedEdge({narrow, wide}, &FakeMeasure), 279.75f, 0.001);
   wide->rightToLeft = 1;
-  EXPECT_NEAR(JustifiedEdge({narrow, wide}, &FakeMeasure), 272, 0.001);
+  EXPECT_NEAR(JustifiedEdge({narrow, wide}, &FakeMeasure), 271.75f, 0.001);
 }
 
 // A full line whose four words end, as painted, at `paintedEnd` (natural width 207.5 from 72:
@@ -112,14 +114,16 @@ struct ReachCase {
   float expected;
 };
 
-// With "a" next, the next word would reach 279.5 + 2.5 + 5 = 287.
+// With "a" next, the next word would reach 279.5 + 2.5 + 5 = 287. The printer's frame lies a
+// tenth of a percent of the line's painted width past its end: 286.815 for a line to 286.6.
 const ReachCase kReachCases[] = {
-    {"a long next word leaves the rounded edge", 286.6f, true, "abcdefghij", 287},
-    {"an edge near the next word's reach goes just past the painted text", 286.4f, true, "a",
-     286.7f},
+    {"a long next word leaves the edge at the printer's frame", 286.6f, true, "abcdefghij",
+     286.815f},
+    {"an edge near the next word's reach goes no further than the printer's frame", 286.4f, true,
+     "a", 286.614f},
     {"and no nearer the reach than halfway", 286.6f, true, "a", 286.8f},
-    {"a line ending without a blank sets no bound", 286.6f, false, "a", 287},
-    {"a reach inside the painted text keeps the measured edge", 287.2f, true, "a", 287.5f},
+    {"a line ending without a blank sets no bound", 286.6f, false, "a", 286.815f},
+    {"a reach inside the painted text widens the edge no further", 287.2f, true, "a", 287.2f},
 };
 
 class JustifiedReach : public ::testing::TestWithParam<ReachCase> {};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "foundation/measure.h"
 #include "layout/flow/paragraph_format.h"
@@ -106,13 +107,17 @@ struct Formatted {
   ParagraphBox box;
 };
 
-// One formatted paragraph of the given lines in a column of its own.
+// One formatted paragraph of the given lines in a column of its own, or after another paragraph
+// of the column (`afterAnother`): then the gap above it becomes space before or spacers.
 Formatted Format(std::vector<CTextLine*> lines, float previousBottom, float nextTop,
-                 FlowTarget target = FlowTarget::kWord, TextMeasureCallback measure = FakeMeasure) {
+                 FlowTarget target = FlowTarget::kWord, TextMeasureCallback measure = FakeMeasure,
+                 bool afterAnother = false) {
   Formatted f;
   f.column.reset(new CTextLine(nsPDFData::kTextParagraph));
   f.paragraph = KitArena().Make<CTextLine>(nsPDFData::kTextFormattedParagraph);
   for (CTextLine* l : lines) f.paragraph->children.push_back(l);
+  if (afterAnother)
+    f.column->children.push_back(KitArena().Make<CTextLine>(nsPDFData::kTextFormattedParagraph));
   f.column->children.push_back(f.paragraph);
   for (CTextLine* l : lines) {
     MismatchFonts fonts;
@@ -121,8 +126,8 @@ Formatted Format(std::vector<CTextLine*> lines, float previousBottom, float next
   }
   MismatchFonts fonts;
   SpacerBudget budget(KitArena());
-  FormatParagraph(f.paragraph, f.column->children, f.column->children.begin(), 0, previousBottom,
-                  500, nextTop, f.box, 792, fonts, target, measure, budget);
+  FormatParagraph(f.paragraph, f.column->children, std::prev(f.column->children.end()), 0,
+                  previousBottom, 500, nextTop, f.box, 792, fonts, target, measure, budget);
   return f;
 }
 
@@ -317,12 +322,12 @@ TEST(FormatParagraph, TableReachingPastThePageFootGivesItUpFromItsLastRow) {
 }
 
 // Calibri's stand-in is boxed by a PDF viewer from 0.75 of its size above the baseline to 0.25
-// below, but a reader sets a line 1.2207 of its size tall with the baseline 0.952 of it below
+// below, but a reader sets a line 1.2207 of its size tall with the baseline 0.971 of it below
 // the line's top. The first box rises by that difference, so the reader's baseline falls on the
 // PDF's, and lines a measured height apart keep single spacing, however few they are.
 TEST(FormatParagraph, CalibriLinesSitOnTheirBaselines) {
   constexpr float kBoxAscent = 0.75f;
-  constexpr float kReaderAscent = 1950.0f / 2048;
+  constexpr float kReaderAscent = (1536.0f + 452) / 2048;  // the box's ascent under the line gap
   constexpr float kReaderHeight = 2500.0f / 2048;
   const struct {
     float size;
@@ -375,5 +380,30 @@ TEST(FormatParagraph, ParagraphEndsWhereTheReaderEndsItsWholeTwipLines) {
     else
       EXPECT_EQ(f.paragraph->lineRule, nsPDFData::kLineRuleSingle);
     EXPECT_NEAR(f.box.bottom - lines.front()->rect.y, c.pitch * kLines, 0.01f);
+  }
+}
+
+// Space before and spacers are written in whole twips; the part of a gap below a twip is lost,
+// and the reader sets the paragraph that much higher. Its bottom goes up with it, so the next
+// gap, measured from that bottom, takes the part back, and no error gathers down the column.
+TEST(FormatParagraph, GapPartBelowATwipRaisesTheParagraphsBottom) {
+  const struct {
+    const char* name;
+    int lines;
+    float gap;  // 0.03 of it is below a twip
+  } cases[] = {{"one line, space before", 1, 3.33f},
+               {"two lines, space before", 2, 3.33f},
+               {"two lines, a spacer", 2, 25.33f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    float bottoms[2] = {0, 0};
+    for (bool afterAnother : {false, true}) {
+      std::vector<CTextLine*> lines;
+      for (int i = 0; i < c.lines; ++i)
+        lines.push_back(MakeLine({MakeWord("line", 72, 100 + 12 * static_cast<float>(i), i)}));
+      Formatted f = Format(lines, 100 - c.gap, 150, FlowTarget::kWord, FakeMeasure, afterAnother);
+      bottoms[afterAnother ? 1 : 0] = f.box.bottom;
+    }
+    EXPECT_NEAR(bottoms[0] - bottoms[1], 0.03f, 1e-3);
   }
 }
