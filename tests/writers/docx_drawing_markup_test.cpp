@@ -154,13 +154,11 @@ TEST(PageMarkup, DrawingsGoInPaintingOrderIntoOneCarrierParagraph) {
   EXPECT_NE(
       xml.find("z-index:0\" type=\"#_x0000_t75\" stroked=\"f\">\n\t\t\t<v:imagedata r:id=\"rId8\""),
       std::string::npos);
-  EXPECT_EQ(
-      xml.rfind(
-          "\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"1\" "
-          "w:lineRule=\"exact\"/>\n\t\t</w:pPr>\n\t\t<w:bookmarkStart w:id=\"0\" "
-          "w:name=\"PageMark1\"/>",
-          0),
-      0u)
+  EXPECT_EQ(xml.rfind("\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:line=\"1\" "
+                      "w:lineRule=\"exact\"/>\n\t\t</w:pPr>\n\t\t<w:bookmarkStart w:id=\"0\" "
+                      "w:name=\"PageMark1\"/>",
+                      0),
+            0u)
       << xml.substr(0, 400);
   EXPECT_EQ(CountOf(xml, "\n\t\t<w:r>\n\t<w:pict>"), 4);
   EXPECT_EQ(xml.find("</w:p>\n\t<w:pict>"), std::string::npos);  // never directly in the body

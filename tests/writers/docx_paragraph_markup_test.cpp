@@ -21,8 +21,12 @@ using nsPDFData::CTextLine;
 TEST(ParagraphMarkup, SpacerParagraph) {
   EXPECT_EQ(BuildSpacerParagraphXml(10, 56.7f, ColumnStart::kSameColumn),
             "\n\t<w:p>\n\t\t<w:pPr>"
-            "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"200\" w:lineRule=\"exact\"/>"
-            "\n\t\t\t<w:ind w:left=\"1134\" w:right=\"0\"/>\n\t\t</w:pPr>\n\t</w:p>");
+            "\n\t\t\t<w:spacing w:line=\"200\" w:lineRule=\"exact\"/>"
+            "\n\t\t\t<w:ind w:left=\"1134\"/>\n\t\t</w:pPr>\n\t</w:p>");
+  // Spacing before and after and indents of 0 are the document's defaults, and left out.
+  EXPECT_EQ(BuildSpacerParagraphXml(10, 0, ColumnStart::kSameColumn),
+            "\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:line=\"200\" w:lineRule=\"exact\"/>"
+            "\n\t\t</w:pPr>\n\t</w:p>");
   EXPECT_NE(BuildSpacerParagraphXml(10, 0, ColumnStart::kNextColumn)
                 .find("</w:pPr>\n\t\t<w:r>\n\t\t\t<w:br w:type=\"column\"/>\n\t\t</w:r>\n\t</w:p>"),
             std::string::npos);
@@ -37,18 +41,18 @@ TEST(ParagraphMarkup, SpacingByLineRule) {
     ColumnStart start = ColumnStart::kSameColumn;
   };
   const Case cases[] = {
-      {1, 6, 12, "<w:spacing w:before=\"120\" w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/>"},
-      {2, -3, 14, "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"280\" w:lineRule=\"exact\"/>"},
+      // Only what differs from the document's defaults (nothing before or after, single lines
+      // under the auto rule) is written.
+      {1, 6, 12, "<w:spacing w:before=\"120\"/>"},
+      {1, 0, 12, ""},
+      {2, -3, 14, "<w:spacing w:line=\"280\" w:lineRule=\"exact\"/>"},
       // Space before is unsigned in WordprocessingML: a negative one is written as 0.
-      {3, -3, 13.8f,
-       "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>"},
-      {3, 2, 13.8f,
-       "<w:spacing w:before=\"40\" w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>"},
+      {3, -3, 13.8f, "<w:spacing w:line=\"276\" w:lineRule=\"auto\"/>"},
+      {3, 2, 13.8f, "<w:spacing w:before=\"40\" w:line=\"276\" w:lineRule=\"auto\"/>"},
       {0, 6, 12, ""},
       // A paragraph that opens with a column break keeps no space before: readers would set it
       // below the next column's top.
-      {3, 2, 13.8f, "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"276\" w:lineRule=\"auto\"/>",
-       ColumnStart::kNextColumn},
+      {3, 2, 13.8f, "<w:spacing w:line=\"276\" w:lineRule=\"auto\"/>", ColumnStart::kNextColumn},
   };
   for (const Case& c : cases) {
     CTextLine column(nsPDFData::kTextParagraph);
@@ -62,7 +66,7 @@ TEST(ParagraphMarkup, SpacingByLineRule) {
     const std::string xml = DocxPageMarkup(fixture::JobContext(), rels)
                                 .BuildParagraphXml(p, c.start, TextHolder::kPageFlow);
     if (*c.spacing) {
-      EXPECT_NE(xml.find(c.spacing), std::string::npos) << c.rule << xml;
+      EXPECT_NE(xml.find(std::string("\n\t\t\t") + c.spacing), std::string::npos) << c.rule << xml;
     } else {
       EXPECT_EQ(xml.find("w:spacing"), std::string::npos) << xml;
     }
@@ -95,11 +99,10 @@ TEST(ParagraphMarkup, RightToLeftParagraphAndRuns) {
       DocxPageMarkup(fixture::JobContext(), rels)
           .BuildParagraphXml(p, ColumnStart::kSameColumn, TextHolder::kPageFlow);
   const std::size_t bidi = xml.find("<w:bidi/>");
-  const std::size_t spacing = xml.find("<w:spacing w:before");
+  const std::size_t spacing = xml.find("<w:ind ");
   ASSERT_NE(bidi, std::string::npos) << xml;
   EXPECT_LT(bidi, spacing) << xml;
-  EXPECT_NE(xml.find("<w:ind w:left=\"20\" w:right=\"720\" w:firstLine=\"0\"/>"), std::string::npos)
-      << xml;
+  EXPECT_NE(xml.find("<w:ind w:left=\"20\" w:right=\"720\"/>"), std::string::npos) << xml;
   const std::size_t bold = xml.find("<w:b />");
   const std::size_t boldComplex = xml.find("<w:bCs />");
   const std::size_t underline = xml.find("<w:u ");
@@ -163,13 +166,14 @@ TEST(ParagraphMarkup, PositiveFirstLineIndent) {
   DocxRelationshipList rels;
   EXPECT_NE(DocxPageMarkup(fixture::JobContext(), rels)
                 .BuildParagraphXml(p, ColumnStart::kSameColumn, TextHolder::kPageFlow)
-                .find("w:right=\"0\" w:firstLine=\"360\"/> "),
+                .find("<w:ind w:left=\"0\" w:firstLine=\"360\"/> "),
             std::string::npos);
 }
 
 TEST(ParagraphMarkup, TabsEastAsianTextAndColumnBreak) {
   CTextLine column(nsPDFData::kTextParagraph);
-  CTextLine& p = AddParagraph(column, Rect(0, 0, 300, 12));
+  // Exact lines, so that the paragraph writes its spacing.
+  CTextLine& p = AddParagraph(column, Rect(0, 0, 300, 12), nsPDFData::kLineRuleExact, 14);
   CTextLine& line = AddLine(p, Rect(0, 0, 300, 12));
   for (const char* text : {"a", "b", "\xE3\x80\x80"}) {  // the last is U+3000
     nsPDFData::CTextWord& w = AddWord(line, text, Rect(0, 0, 6, 12));
@@ -230,7 +234,7 @@ TEST(SectionMarkup, ColumnsAndPageSetup) {
   CTextLine& block = ThreeColumnBlock(*page);
   EXPECT_EQ(BuildSectionPropertiesXml(block, true, true, 612, 792),
             "\n\t<w:p>\n\t\t<w:pPr>"
-            "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"1\" w:lineRule=\"exact\"/>"
+            "\n\t\t\t<w:spacing w:line=\"1\" w:lineRule=\"exact\"/>"
             "\n\t\t\t<w:sectPr>\n\t\t\t\t<w:type w:val=\"continuous\"/>"
             "\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
             "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" "
@@ -285,12 +289,12 @@ TEST(SectionMarkup, BlankPageCarriesItsBookmark) {
   EXPECT_EQ(
       BuildPageSectPrXml(5, 612, 792, true),
       "\n\t<w:p>\n\t\t<w:pPr>"
-      "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" w:lineRule=\"exact\"/>"
+      "\n\t\t\t<w:spacing w:line=\"240\" w:lineRule=\"exact\"/>"
       "\n\t\t\t<w:ind w:left=\"2000\" w:right=\"0\"/>\n\t\t</w:pPr>"
       "\n\t\t<w:bookmarkStart w:id=\"4\" w:name=\"PageMark5\"/>\n\t\t<w:bookmarkEnd "
       "w:id=\"4\"/></w:p>"
       "\n\t<w:p>\n\t\t<w:pPr>"
-      "\n\t\t\t<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"1\" w:lineRule=\"exact\"/>"
+      "\n\t\t\t<w:spacing w:line=\"1\" w:lineRule=\"exact\"/>"
       "\n\t\t\t<w:sectPr>\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
       "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" w:left=\"0\" "
       "w:right=\"0\" w:gutter=\"0\"/>"
@@ -360,6 +364,50 @@ TEST(PageMarkup, LeftOffsetAndOverlapRules) {
 
 namespace {
 
+// The mark of a styled paragraph keeps the documents' tiny size unless the paragraph ends with a
+// word in the style's font and size and the regular face, on whose line the mark adds nothing.
+TEST(ParagraphMarkup, MarkKeepsTheTinySizeUnlessTheLastWordIsInTheStylesLook) {
+  struct Case {
+    const char* name;
+    void (*lastWord)(nsPDFData::CTextWord&);
+    bool tinyMark;
+  };
+  const Case cases[] = {
+      {"in the style's look", [](nsPDFData::CTextWord&) {}, false},
+      {"bold", [](nsPDFData::CTextWord& w) { w.format.bold = 1; }, true},
+      {"italic", [](nsPDFData::CTextWord& w) { w.format.italic = 1; }, true},
+      {"larger", [](nsPDFData::CTextWord& w) { w.format.size = 20; }, true},
+      {"in another font", [](nsPDFData::CTextWord& w) { w.format.fontFamily = u"Courier"; }, true},
+  };
+  const std::string tinyMark = "<w:rPr><w:sz w:val=\"2\"/><w:szCs w:val=\"2\"/></w:rPr>";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTextLine column(nsPDFData::kTextParagraph);
+    CTextLine& p = AddParagraph(column, Rect(0, 0, 300, 24));
+    AddWord(AddLine(p, Rect(0, 0, 300, 12)), "many common words", Rect(0, 0, 100, 12));
+    CTextLine& last = AddLine(p, Rect(0, 12, 300, 12));
+    AddWord(last, "plain", Rect(0, 12, 30, 12));
+    nsPDFData::CTextWord& word = AddWord(last, "end", Rect(35, 12, 20, 12));
+    word.spacesAfter = 0;
+    c.lastWord(word);
+    DocxTextStyles styles;
+    DocxJobContext job = fixture::JobContext();
+    job.textStyles = &styles;
+    DocxRelationshipList rels;
+    const std::string xml = DocxPageMarkup(job, rels).BuildParagraphXml(p, ColumnStart::kSameColumn,
+                                                                        TextHolder::kPageFlow);
+    EXPECT_EQ(CountOf(xml, tinyMark), c.tinyMark ? 1 : 0) << xml;
+    // A paragraph that goes on in the next column: the part before the break does not end with
+    // the last word, and keeps the tiny mark.
+    last.opensNextColumn = 1;
+    const std::string split = DocxPageMarkup(job, rels).BuildParagraphXml(
+        p, ColumnStart::kSameColumn, TextHolder::kPageFlow);
+    ASSERT_EQ(CountOf(split, "<w:p>"), 2) << split;
+    EXPECT_EQ(CountOf(split, tinyMark), c.tinyMark ? 2 : 1) << split;
+    EXPECT_LT(split.find(tinyMark), split.find("<w:br w:type=\"column\"/>")) << split;
+  }
+}
+
 // A paragraph names the look most of its text has as its style; its runs state only what
 // differs, and neighbouring runs of the same properties become one run.
 TEST(ParagraphMarkup, TextStyleCarriesTheCommonLookAndAlikeRunsJoin) {
@@ -378,10 +426,8 @@ TEST(ParagraphMarkup, TextStyleCarriesTheCommonLookAndAlikeRunsJoin) {
   const std::string xml = DocxPageMarkup(job, rels).BuildParagraphXml(p, ColumnStart::kSameColumn,
                                                                       TextHolder::kPageFlow);
   EXPECT_NE(xml.find("<w:pPr>\n\t\t\t<w:pStyle w:val=\"BodyText1\"/>"), std::string::npos) << xml;
-  // The mark keeps the documents' tiny default size.
-  EXPECT_NE(xml.find("<w:rPr><w:sz w:val=\"2\"/><w:szCs w:val=\"2\"/></w:rPr> \n\t\t</w:pPr>"),
-            std::string::npos)
-      << xml;
+  // The paragraph ends with a word in the style's look, so its mark needs no size of its own.
+  EXPECT_NE(xml.find("<w:ind w:left=\"0\"/> \n\t\t</w:pPr>"), std::string::npos) << xml;
   // Two words and their gaps in one run without properties; the red word and its gap in one
   // run stating only the colour; then the last word.
   EXPECT_NE(xml.find("<w:r><w:t xml:space=\"preserve\">common look </w:t></w:r>"),
@@ -458,8 +504,8 @@ TEST(SectionMarkup, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
   // The second part starts with the break, in the same look, without space or indent.
   EXPECT_LT(second.find("w:type=\"column\""), second.find(">top<"));
   EXPECT_NE(second.find("<w:jc w:val=\"both\"/>"), std::string::npos);
-  EXPECT_NE(second.find("w:before=\"0\""), std::string::npos) << second;
-  EXPECT_NE(second.find("w:firstLine=\"0\""), std::string::npos) << second;
+  EXPECT_EQ(second.find("w:before="), std::string::npos) << second;
+  EXPECT_EQ(second.find("w:firstLine="), std::string::npos) << second;
   EXPECT_EQ(second.find(">next<"), std::string::npos);
   // Every section of the page lies between the columns' margins: 72 pt on the left, 92 on the
   // right.

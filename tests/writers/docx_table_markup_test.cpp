@@ -267,10 +267,44 @@ TEST_F(TableMarkup, CellsThatAllOpenWithTheSameGapShareItAsTheirTopMargin) {
                                std::to_string(c.topMargin) + "\"/>"),
               1)
         << xml;
-    EXPECT_EQ(CountOf(xml, "w:lineRule=\"exact\"/>\n\t\t\t<w:ind w:left=\"0\""), c.spacerParagraphs)
-        << xml;
+    EXPECT_EQ(CountOf(xml, "w:lineRule=\"exact\"/>\n\t\t</w:pPr>"), c.spacerParagraphs) << xml;
     for (std::size_t i = 0; i < c.cells.size(); ++i)
       EXPECT_EQ(CountOf(xml, ">text" + std::to_string(i) + "<"), 1) << xml;
+  }
+}
+
+// The space before a cell's first paragraph is part of the gap the cell opens with: shared by
+// every cell, it too becomes the table's top cell margin, and the paragraphs write none.
+TEST_F(TableMarkup, SpaceBeforeSharedByEveryCellJoinsTheTopMargin) {
+  struct Case {
+    const char* name;
+    std::vector<float> spaceBefore;  // per cell (points)
+    float spacer;                    // opening every cell (points); 0: none
+    int topMargin;                   // twips
+    int paragraphsWithSpaceBefore;
+  };
+  const Case cases[] = {
+      {"the same space before in every cell", {2.35f, 2.35f, 2.35f, 2.35f}, 0, 47, 0},
+      {"spacers and space before", {2.35f, 2.35f, 2.35f, 2.35f}, 4.35f, 134, 0},
+      {"a cell with a space of its own", {2.35f, 2.35f, 2.35f, 3}, 0, 0, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nsPDFData::CLogicTable& table = AddTable(column, {0, 20, 40}, {0, 50, 100});
+    for (int i = 0; i < 4; ++i) {
+      CLogicCell& cell =
+          AddCell(table, i / 2 + 1, i % 2 + 1, i / 2 + 1, i % 2 + 1, "text" + std::to_string(i));
+      auto* content = nsPDFData::AsLine(cell.content.get());
+      nsPDFData::AsLine(content->children.front())->spaceBefore = c.spaceBefore[i];
+      if (c.spacer > 0) OpenWithSpacer(cell, c.spacer);
+    }
+    const std::string xml = TableXml(table);
+    EXPECT_EQ(CountOf(xml, "<w:tblCellMar><w:top  w:type=\"dxa\" w:w=\"" +
+                               std::to_string(c.topMargin) + "\"/>"),
+              1)
+        << xml;
+    EXPECT_EQ(CountOf(xml, "w:before="), c.paragraphsWithSpaceBefore) << xml;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(CountOf(xml, ">text" + std::to_string(i) + "<"), 1);
   }
 }
 

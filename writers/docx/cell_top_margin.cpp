@@ -20,6 +20,11 @@ bool IsTextParagraph(const nsPDFData::CTextBase* child) {
 
 }  // namespace
 
+int WrittenSpaceBefore(const nsPDFData::CTextLine& paragraph) {
+  if (paragraph.lineRule == nsPDFData::kLineRuleNone || paragraph.spaceBefore <= 0) return 0;
+  return PointsToTwips(paragraph.spaceBefore);
+}
+
 LeadingSpacers LeadingSpacersOf(const nsPDFData::CTextLine& content) {
   LeadingSpacers spacers;
   spacers.rest = content.children.begin();
@@ -44,11 +49,10 @@ int SharedCellTopMargin(const nsPDFData::CLogicTable& table) {
     const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell->content.get());
     if (content == nullptr) return 0;
     const LeadingSpacers spacers = LeadingSpacersOf(*content);
-    if (spacers.height <= 0 || spacers.rest == content->children.end() ||
-        !IsTextParagraph(*spacers.rest))
-      return 0;
-    if (shared && *shared != spacers.height) return 0;
-    shared = spacers.height;
+    if (spacers.rest == content->children.end() || !IsTextParagraph(*spacers.rest)) return 0;
+    const int gap = spacers.height + WrittenSpaceBefore(*nsPDFData::AsLine(*spacers.rest));
+    if (gap <= 0 || (shared && *shared != gap)) return 0;
+    shared = gap;
   }
   return shared.value_or(0);
 }

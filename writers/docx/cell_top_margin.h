@@ -1,10 +1,11 @@
 #pragma once
 // The room above the text of a table's cells. The flow gives a gap above a cell's first paragraph
-// that is too tall for space before as empty paragraphs of exact height (spacers). Where every
-// cell of a table opens with the same gap, the table gives that room as its cells' top margin
-// instead, and the cells are written without those paragraphs: a table of many cells carries
-// the gap once. Tables whose cells differ keep their spacers: readers do not agree on a row
-// whose cells have top margins of their own.
+// as that paragraph's space before and, where it is too tall for that, as empty paragraphs of
+// exact height (spacers) before it. Where every cell of a table opens with the same gap, the
+// table gives that room as its cells' top margin instead, and the cells are written without
+// those paragraphs and with no space before their first one: a table of many cells carries the
+// gap once. Tables whose cells differ keep their gaps: readers do not agree on a row whose cells
+// have top margins of their own.
 #include "model/logic_table.h"
 
 namespace docx {
@@ -16,9 +17,13 @@ struct LeadingSpacers {
 };
 LeadingSpacers LeadingSpacersOf(const nsPDFData::CTextLine& content);
 
-// The top margin (twips) the table's cells share instead of their leading spacers: their height
-// when every cell of the grid opens with spacers of that height followed by a paragraph of
-// text, and no cell spans rows; else 0.
+// The space before (twips) a paragraph's w:spacing gives it: none below 0, and none where the
+// paragraph has no line rule, since then no w:spacing is written.
+int WrittenSpaceBefore(const nsPDFData::CTextLine& paragraph);
+
+// The top margin (twips) the table's cells share instead of their opening gaps: the gap when
+// every cell of the grid opens with the same one, its spacers and the space before the
+// paragraph of text that follows them, and no cell spans rows; else 0.
 int SharedCellTopMargin(const nsPDFData::CLogicTable& table);
 
 }  // namespace docx

@@ -50,25 +50,17 @@ inline std::string ParagraphXml(const std::string& properties, const std::string
   return xml;
 }
 
-// Line spacing of `lineTwips` exactly, nothing before or after, added to the end of `out`.
+// Line spacing of `lineTwips` exactly, added to the end of `out`. Nothing before or after is
+// what the document's defaults (styles.xml) give already, so it is not repeated here.
 inline void AppendExactSpacing(std::string& out, int lineTwips) {
   AppendXmlLine(out, kPropertyDepth);
-  AppendXmlTag(out, "w:spacing")
-      .Attr("w:before", "0")
-      .Attr("w:after", "0")
-      .Attr("w:line", lineTwips)
-      .Attr("w:lineRule", "exact")
-      .Empty();
+  AppendXmlTag(out, "w:spacing").Attr("w:line", lineTwips).Attr("w:lineRule", "exact").Empty();
 }
 
-// Line spacing of `lineTwips` exactly, nothing before or after.
+// Line spacing of `lineTwips` exactly, nothing before or after (the defaults' own).
 inline std::string ExactSpacingXml(const std::string& lineTwips) {
-  return XmlLine<char>(kPropertyDepth) + Utf8XmlElement("w:spacing")
-                                             .Attr("w:before", "0")
-                                             .Attr("w:after", "0")
-                                             .Attr("w:line", lineTwips)
-                                             .Attr("w:lineRule", "exact")
-                                             .Empty();
+  return XmlLine<char>(kPropertyDepth) +
+         Utf8XmlElement("w:spacing").Attr("w:line", lineTwips).Attr("w:lineRule", "exact").Empty();
 }
 
 // A paragraph with nothing in it and no line breaks: what a table cell or text box holds at

@@ -48,9 +48,15 @@ struct DocxTableTextGrid {
   // differ from it. None: the table has no cell, or each cell writes all its sides.
   std::optional<docx::BorderLook> tableBorder;
   // The top margin of every cell (twips): the room above the first paragraph of each cell, which
-  // the cells then hold without the spacers the flow made of it.
+  // the cells then hold without the spacers and the space before the flow made of it.
   int cellTopMargin = 0;
 };
+
+// Whether a cell's content opens with its own gap above its text (spacers and space before) or
+// the table gives that gap as its cells' top margin.
+enum class CellOpening { kOwn, kGivenByTable };
+// Whether a paragraph is written with its space before or with none.
+enum class SpaceBefore { kOwn, kNone };
 
 // Whether the first paragraph of a column opens with the break that moves it to the next column
 // of its section.
@@ -99,9 +105,10 @@ class DocxPageMarkup {
                                 TextHolder holder);
   void AppendParagraphXml(std::string& out, const nsPDFData::CTextLine& paragraph,
                           ColumnStart start, TextHolder holder);
-  // A ruled table's cell content; without the spacers it opens with, when its table gives that
-  // room as the cells' top margin.
-  std::string BuildCellContentXml(const CLogicCell& cell, bool withoutLeadingSpacers = false);
+  // A ruled table's cell content; without the spacers it opens with and its first paragraph's
+  // space before, when its table gives that room as the cells' top margin.
+  // Written into `out`; it ends with a paragraph, as Word wants a cell to.
+  void AppendCellContentXml(std::string& out, const CLogicCell& cell, CellOpening opening);
   std::string BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph);
   // Adds the runs of the line's words, and of the gaps and tabs between them, to `runs`; the
   // paragraph's style gives `inherited` (may be null). Without `trailingBlank`, the blanks after
@@ -119,6 +126,9 @@ class DocxPageMarkup {
                            TextHolder holder);
   void AppendTableXml(std::string& out, const DocxTableTextGrid& grid, TextHolder holder,
                       const std::vector<float>& columnBoundaries) const;
+  // The table's start: w:tbl opened, its properties and its column grid.
+  void AppendTableHead(std::string& out, const DocxTableTextGrid& grid, TextHolder holder,
+                       const std::vector<float>& columnBoundaries) const;
 
   // Pictures and text boxes (each returns a w:pict; the page puts them into runs).
   std::string BuildPictureXml(const ImageItem& image, bool behindText, bool& written);
@@ -130,7 +140,7 @@ class DocxPageMarkup {
 
  private:
   void AppendTextParagraph(std::string& out, const nsPDFData::CTextLine& paragraph,
-                           ColumnStart start);
+                           ColumnStart start, SpaceBefore spaceBefore = SpaceBefore::kOwn);
 
   const DocxJobContext& job_;
   DocxRelationshipList& relationships_;

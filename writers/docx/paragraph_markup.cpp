@@ -27,6 +27,11 @@ const nsPDFData::CLogicTable* OnlyTable(const nsPDFData::CTextLine& paragraph) {
 // Single line spacing is written as 12 points under the "auto" rule, where Word reads 240
 // twips as one line.
 constexpr float kSingleLineSpacing = 12;
+// The spacing every paragraph inherits from the document's defaults (Resource styles.xml): no
+// space before or after, single lines under the "auto" rule. A paragraph states only what
+// differs from them, so that the many paragraphs of table cells carry no spacing at all.
+constexpr int kDefaultSpaceBeforeTwips = 0;
+constexpr int kDefaultLineTwips = 240;
 // Text from this code point on (CJK radicals onwards) is set without Word's automatic spacing
 // between Asian and Latin text, which would move it away from the PDF's positions.
 constexpr char16_t kFirstEastAsianChar = 0x2E80;
@@ -36,6 +41,8 @@ constexpr int kMarkHalfPoints = 2;
 // paragraph's buffer grows once.
 constexpr std::size_t kParagraphFrameBytes = 512;
 
+// Space before and the line rule, each left to the document's defaults where it equals them;
+// space after is always the default.
 void AppendSpacing(std::string& out, const nsPDFData::CTextLine& p, float spaceBefore) {
   const bool exact = p.lineRule == nsPDFData::kLineRuleExact;
   float line = 0;
@@ -45,35 +52,36 @@ void AppendSpacing(std::string& out, const nsPDFData::CTextLine& p, float spaceB
     case nsPDFData::kLineRuleMultiple: line = p.lineSpacing; break;
     default: return;
   }
-  AppendXmlLine(out, kPropertyDepth);
   // Spacing before is unsigned: a negative length is written as 0.
-  AppendXmlTag(out, "w:spacing")
-      .Attr("w:before", spaceBefore > 0 ? PointsToTwips(spaceBefore) : 0)
-      .Attr("w:after", "0")
-      .Attr("w:line", PointsToTwips(line))
-      .Attr("w:lineRule", exact ? "exact" : "auto")
-      .Empty();
+  const int before = spaceBefore > 0 ? PointsToTwips(spaceBefore) : 0;
+  const int lineTwips = PointsToTwips(line);
+  const bool defaultBefore = before == kDefaultSpaceBeforeTwips;
+  const bool defaultLine = !exact && lineTwips == kDefaultLineTwips;
+  if (defaultBefore && defaultLine) return;
+  AppendXmlLine(out, kPropertyDepth);
+  XmlTagAppender spacing = AppendXmlTag(out, "w:spacing");
+  if (!defaultBefore) spacing.Attr("w:before", before);
+  if (!defaultLine) spacing.Attr("w:line", lineTwips).Attr("w:lineRule", exact ? "exact" : "auto");
+  spacing.Empty();
 }
 
 // The indents; a negative first-line indent is a hanging indent, which WordprocessingML writes
 // as its own unsigned attribute. In a right-to-left paragraph "left" names the side where lines
 // start, the right one, and "right" the side where they end; the flow measured the first
-// line's indent on the left, where such lines end, so there it is left out.
+// line's indent on the left, where such lines end, so there it is left out. The left indent is
+// always written; the right and first-line ones only where they are not 0, the default.
 void AppendIndent(std::string& out, const nsPDFData::CTextLine& p, float firstLineIndent) {
   AppendXmlLine(out, kPropertyDepth);
   XmlTagAppender indent = AppendXmlTag(out, "w:ind");
-  if (p.rightToLeft) {
-    indent.Attr("w:left", PointsToTwips(p.rightIndent))
-        .Attr("w:right", PointsToTwips(p.leftIndent))
-        .Attr("w:firstLine", "0")
-        .Empty();
-    return;
-  }
-  indent.Attr("w:left", PointsToTwips(p.leftIndent)).Attr("w:right", PointsToTwips(p.rightIndent));
-  if (PointsToTwips(firstLineIndent) < 0) {
+  const int start = PointsToTwips(p.rightToLeft ? p.rightIndent : p.leftIndent);
+  const int end = PointsToTwips(p.rightToLeft ? p.leftIndent : p.rightIndent);
+  indent.Attr("w:left", start);
+  if (end != 0) indent.Attr("w:right", end);
+  const int firstLine = p.rightToLeft ? 0 : PointsToTwips(firstLineIndent);
+  if (firstLine < 0) {
     indent.Attr("w:hanging", PointsToTwips(-firstLineIndent));
-  } else {
-    indent.Attr("w:firstLine", PointsToTwips(firstLineIndent));
+  } else if (firstLine > 0) {
+    indent.Attr("w:firstLine", firstLine);
   }
   indent.Empty();
 }
@@ -115,9 +123,40 @@ void AppendTabStops(std::string& out, const std::vector<int>& tabStops) {
 // What a text paragraph's w:pPr holds besides its spacing, indents and alignment.
 struct ParagraphLook {
   const std::string* styleId = nullptr;  // the paragraph style; null: none
+  bool tinyMark = false;                 // the mark keeps the document's tiny size (w:rPr)
   bool eastAsian = false;                // Word's automatic Asian spacing turned off
   const std::vector<int>* tabStops = nullptr;
 };
+
+// The word the paragraph's runs end with: that of its last line that has one, or of the bare
+// line's own words; null when there is none.
+const nsPDFData::CTextWord* LastWordOf(const nsPDFData::CTextLine& paragraph) {
+  const auto lastOf = [](const nsPDFData::NodeList& words) -> const nsPDFData::CTextWord* {
+    for (auto it = words.rbegin(); it != words.rend(); ++it) {
+      if (const nsPDFData::CTextWord* word = nsPDFData::AsWord(*it)) return word;
+    }
+    return nullptr;
+  };
+  if (paragraph.children.empty()) return lastOf(paragraph.words);
+  for (auto it = paragraph.children.rbegin(); it != paragraph.children.rend(); ++it) {
+    const nsPDFData::CTextLine* line = nsPDFData::AsLine(*it);
+    if (line == nullptr) continue;
+    if (const nsPDFData::CTextWord* word = lastOf(line->words)) return word;
+  }
+  return nullptr;
+}
+
+// Whether the mark of a paragraph in `style` needs the document's tiny size, so that it adds no
+// height to the last line. Not when the paragraph ends with a word in the style's font and size
+// and the regular face: the mark stands on that word's line, and in the same face and size it
+// is no taller than the word, so the style's look is as good as the tiny one there.
+bool MarkNeedsTinySize(const nsPDFData::CTextLine& paragraph, const TextLook& style) {
+  const nsPDFData::CTextWord* last = LastWordOf(paragraph);
+  if (last == nullptr || last->format.bold != 0 || last->format.italic != 0) return true;
+  // The size first: it is cheap to compare, and the font needs escaping as the style holds it.
+  if (RunHalfPoints(last->format.size) != style.halfPoints) return true;
+  return EscapeXmlAttributeToUtf8(last->format.fontFamily) != style.font;
+}
 
 }  // namespace
 
@@ -166,7 +205,7 @@ void AppendTextParagraphProperties(std::string& out, const nsPDFData::CTextLine&
       case ParagraphPart::kIndent: AppendIndent(out, paragraph, firstLineIndent); break;
       case ParagraphPart::kJustification: AppendJustification(out, paragraph); break;
       case ParagraphPart::kMarkProperties:
-        if (look.styleId != nullptr) out += kMarkProperties;
+        if (look.styleId != nullptr && look.tinyMark) out += kMarkProperties;
         break;
     }
   }
@@ -180,7 +219,7 @@ void AppendTextParagraphProperties(std::string& out, const nsPDFData::CTextLine&
 // so that it is justified as it is in the PDF; the second starts with the column break, with no
 // space before it and no first-line indent.
 void DocxPageMarkup::AppendTextParagraph(std::string& out, const nsPDFData::CTextLine& paragraph,
-                                         ColumnStart start) {
+                                         ColumnStart start, SpaceBefore spaceBefore) {
   const bool columnBreak = start == ColumnStart::kNextColumn;
   ParagraphLook paragraphLook;
   TextLook look;
@@ -188,6 +227,7 @@ void DocxPageMarkup::AppendTextParagraph(std::string& out, const nsPDFData::CTex
   if (job_.textStyles != nullptr && DominantLook(paragraph, look)) {
     inherited = &look;
     paragraphLook.styleId = &job_.textStyles->StyleOf(look);
+    paragraphLook.tinyMark = MarkNeedsTinySize(paragraph, look);
   }
   std::vector<int> tabStops;
   std::vector<DocxRunList> parts(1);
@@ -216,15 +256,20 @@ void DocxPageMarkup::AppendTextParagraph(std::string& out, const nsPDFData::CTex
   paragraphLook.tabStops = &tabStops;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const bool first = i == 0;
+    // Only the last part ends with the paragraph's last word; the marks of the parts before it
+    // stay tiny.
+    ParagraphLook partLook = paragraphLook;
+    if (i + 1 < parts.size()) partLook.tinyMark = true;
     const std::string runs = parts[i].Take();
     out.reserve(out.size() + runs.size() + kParagraphFrameBytes);
     docx::AppendParagraphOpen(out);
     // A paragraph that opens with a column break keeps no space before it either: some readers
     // take the break as the paragraph's own and set the whole paragraph, space and all, at the
     // top of the next column, below where that column's text starts.
-    AppendTextParagraphProperties(out, paragraph, paragraphLook,
-                                  first && !columnBreak ? paragraph.spaceBefore : 0,
-                                  first ? paragraph.firstLineIndent : 0);
+    AppendTextParagraphProperties(
+        out, paragraph, partLook,
+        first && !columnBreak && spaceBefore == SpaceBefore::kOwn ? paragraph.spaceBefore : 0,
+        first ? paragraph.firstLineIndent : 0);
     // The blank after the indents is part of the text Word has always been given.
     out += ' ';
     docx::AppendParagraphPropertiesEnd(out);
@@ -302,8 +347,12 @@ void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector
 void AppendSpacerParagraph(std::string& out, float height, float leftIndent, ColumnStart start) {
   docx::AppendParagraphOpen(out);
   docx::AppendExactSpacing(out, PointsToTwips(height));
-  AppendXmlLine(out, kPropertyDepth);
-  AppendXmlTag(out, "w:ind").Attr("w:left", PointsToTwips(leftIndent)).Attr("w:right", "0").Empty();
+  // No indents are the defaults' own.
+  const int left = PointsToTwips(leftIndent);
+  if (left != 0) {
+    AppendXmlLine(out, kPropertyDepth);
+    AppendXmlTag(out, "w:ind").Attr("w:left", left).Empty();
+  }
   docx::AppendParagraphPropertiesEnd(out);
   if (start == ColumnStart::kNextColumn) out += ColumnBreakXml();
   docx::AppendParagraphClose(out);

@@ -101,39 +101,52 @@ DocxTableTextGrid::DocxTableTextGrid(const nsPDFData::CLogicTable& table)
       cellTexts(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)),
       tableBorder(docx::MostCommonBorderLook(table)) {}
 
+namespace {
+
+// A row's properties: its exact height.
+void AppendRowProperties(std::string& out, float height) {
+  out += "<w:trPr>";
+  AppendXmlTag(out, "w:trHeight")
+      .Blank()
+      .Attr("w:val", PointsToTwips(height))
+      .Attr("w:hRule", "exact")
+      .Empty();
+  out += "</w:trPr>";
+}
+
+// A cell's width in points: that of the grid columns it spans.
+float CellWidth(const CLogicCell& cell, const std::vector<float>& columnBoundaries) {
+  return columnBoundaries[cell.lastCol] - columnBoundaries[cell.firstCol - 1];
+}
+
+// What a cell holds in the rows below its first, where it goes on merged.
+constexpr std::string_view kMergedCellContent = "<w:p><w:pPr /></w:p>";
+
+}  // namespace
+
 void BuildTableCellXml(const CLogicCell& cell, DocxTableTextGrid& grid, const std::string& content,
                        const std::vector<float>& columnBoundaries,
                        const std::vector<float>& rowBoundaries) {
   // Cells outside the grid would index past the boundaries; they are left out.
   if (!CellFitsGrid(cell, grid.rows, grid.columns)) return;
   const int r0 = cell.firstRow, c0 = cell.firstCol, r1 = cell.lastRow, c1 = cell.lastCol;
-  const int span = c1 - c0 + 1;
-  const bool horizontal = c1 > c0;
-  const bool vertical = r1 > r0;
-  const float width = horizontal ? columnBoundaries[c1] - columnBoundaries[c0 - 1]
-                                 : columnBoundaries[c0] - columnBoundaries[c0 - 1];
+  const float width = CellWidth(cell, columnBoundaries);
   for (int r = r0; r <= r1; ++r) {
     if (c0 == 1) {
-      const float height = rowBoundaries[r] - rowBoundaries[r - 1];
       std::string& row = grid.rowTexts[r - 1];
-      row = "<w:trPr>";
-      AppendXmlTag(row, "w:trHeight")
-          .Blank()
-          .Attr("w:val", PointsToTwips(height))
-          .Attr("w:hRule", "exact")
-          .Empty();
-      row += "</w:trPr>";
+      row.clear();
+      AppendRowProperties(row, rowBoundaries[r] - rowBoundaries[r - 1]);
     }
     const bool first = r == r0;
     // The cell is assembled in its grid slot, its content copied once, into it.
     std::string& xml = grid.cellTexts[static_cast<std::size_t>(r - 1) * grid.columns + (c0 - 1)];
     xml.reserve(kCellFrameBytes + (first ? content.size() : 0));
     xml = "<w:tc>";
-    AppendCellProperties(xml, width, span, horizontal, vertical, first, cell, grid.tableBorder);
+    AppendCellProperties(xml, width, c1 - c0 + 1, c1 > c0, r1 > r0, first, cell, grid.tableBorder);
     if (first) {
       AppendClosedBlockContent(xml, content);
     } else {
-      xml += "<w:p><w:pPr /></w:p>";
+      xml += kMergedCellContent;
     }
     xml += "</w:tc>";
   }
@@ -146,13 +159,9 @@ std::string DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, TextHol
   return xml;
 }
 
-void DocxPageMarkup::AppendTableXml(std::string& out, const DocxTableTextGrid& grid,
-                                    TextHolder holder,
-                                    const std::vector<float>& columnBoundaries) const {
-  // A row is written only where a cell starts in its first column; a table needs one row.
-  const auto written = [](const std::string& rowProperties) { return !rowProperties.empty(); };
-  if (std::none_of(grid.rowTexts.begin(), grid.rowTexts.end(), written)) return;
-
+void DocxPageMarkup::AppendTableHead(std::string& out, const DocxTableTextGrid& grid,
+                                     TextHolder holder,
+                                     const std::vector<float>& columnBoundaries) const {
   const float left = columnBoundaries.empty() ? 0.0f : columnBoundaries[0];
   docx::PropertyChildren<TablePart> properties;
   properties.Add(TablePart::kWidth,
@@ -187,11 +196,20 @@ void DocxPageMarkup::AppendTableXml(std::string& out, const DocxTableTextGrid& g
                        .Attr("w:w", Twips(columnBoundaries[i + 1] - columnBoundaries[i]))
                        .Empty();
   }
+  out += "<w:tbl>";
+  out += Utf8XmlElement("w:tblPr").Wrap(properties.Markup());
+  out += Utf8XmlElement("w:tblGrid").Wrap(gridColumns);
+}
+
+void DocxPageMarkup::AppendTableXml(std::string& out, const DocxTableTextGrid& grid,
+                                    TextHolder holder,
+                                    const std::vector<float>& columnBoundaries) const {
+  // A row is written only where a cell starts in its first column; a table needs one row.
+  const auto written = [](const std::string& rowProperties) { return !rowProperties.empty(); };
+  if (std::none_of(grid.rowTexts.begin(), grid.rowTexts.end(), written)) return;
+  AppendTableHead(out, grid, holder, columnBoundaries);
   // The table is written from the outside in: each cell's markup is copied once, into it.
   std::string& xml = out;
-  xml += "<w:tbl>";
-  xml += Utf8XmlElement("w:tblPr").Wrap(properties.Markup());
-  xml += Utf8XmlElement("w:tblGrid").Wrap(gridColumns);
   for (int u = 0; u < grid.rows; ++u) {
     if (!written(grid.rowTexts[u])) continue;
     xml += "<w:tr>";
@@ -210,31 +228,77 @@ std::string DocxPageMarkup::BuildLogicTableXml(const nsPDFData::CLogicTable& tab
   return xml;
 }
 
+// The cells' markup goes straight into `out`, row by row: each grid slot names the cell that
+// covers it, whose content is written in the slot of its first row, where the cell starts.
 void DocxPageMarkup::AppendLogicTableXml(std::string& out, const nsPDFData::CLogicTable& table,
                                          TextHolder holder) {
   DocxTableTextGrid grid(table);
   grid.cellTopMargin = docx::SharedCellTopMargin(table);
+  const auto slot = [&grid](int row, int column) {
+    return static_cast<std::size_t>(row - 1) * grid.columns + (column - 1);
+  };
+  // Later cells take the slots of earlier ones they overlap, as they always have.
+  std::vector<const CLogicCell*> cells(static_cast<std::size_t>(grid.rows) * grid.columns);
+  std::vector<bool> rowWritten(static_cast<std::size_t>(grid.rows));
   for (const auto& cell : table.cells) {
-    if (cell == nullptr) continue;
-    // A table nested in the cell is indented from the cell's left edge, not from the page's.
-    const float pageLeft = pageLeftOffset_;
-    if (cell->firstCol >= 1 && static_cast<std::size_t>(cell->firstCol) <= table.colBounds.size())
-      pageLeftOffset_ = table.colBounds[static_cast<std::size_t>(cell->firstCol - 1)];
-    const std::string content = BuildCellContentXml(*cell, grid.cellTopMargin > 0);
-    pageLeftOffset_ = pageLeft;
-    BuildTableCellXml(*cell, grid, content, table.colBounds, table.rowBounds);
+    if (cell == nullptr || !CellFitsGrid(*cell, grid.rows, grid.columns)) continue;
+    for (int r = cell->firstRow; r <= cell->lastRow; ++r) {
+      cells[slot(r, cell->firstCol)] = cell.get();
+      if (cell->firstCol == 1) rowWritten[r - 1] = true;
+    }
   }
-  AppendTableXml(out, grid, holder, table.colBounds);
+  if (std::find(rowWritten.begin(), rowWritten.end(), true) == rowWritten.end()) return;
+
+  AppendTableHead(out, grid, holder, table.colBounds);
+  const CellOpening opening =
+      grid.cellTopMargin > 0 ? CellOpening::kGivenByTable : CellOpening::kOwn;
+  for (int r = 1; r <= grid.rows; ++r) {
+    if (!rowWritten[r - 1]) continue;
+    out += "<w:tr>";
+    AppendRowProperties(out, table.rowBounds[r] - table.rowBounds[r - 1]);
+    for (int c = 1; c <= grid.columns; ++c) {
+      const CLogicCell* cell = cells[slot(r, c)];
+      if (cell == nullptr) continue;
+      const bool first = r == cell->firstRow;
+      out += "<w:tc>";
+      AppendCellProperties(out, CellWidth(*cell, table.colBounds),
+                           cell->lastCol - cell->firstCol + 1, cell->lastCol > cell->firstCol,
+                           cell->lastRow > cell->firstRow, first, *cell, grid.tableBorder);
+      if (first) {
+        // A table nested in the cell is indented from the cell's left edge, not from the page's.
+        const float pageLeft = pageLeftOffset_;
+        pageLeftOffset_ = table.colBounds[static_cast<std::size_t>(c - 1)];
+        AppendCellContentXml(out, *cell, opening);
+        pageLeftOffset_ = pageLeft;
+      } else {
+        out += kMergedCellContent;
+      }
+      out += "</w:tc>";
+    }
+    out += "</w:tr>";
+  }
+  out += "</w:tbl>";
 }
 
-std::string DocxPageMarkup::BuildCellContentXml(const CLogicCell& cell,
-                                                bool withoutLeadingSpacers) {
-  const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell.content.get());
-  if (content == nullptr) return docx::EmptyParagraphXml();
-  std::string xml;
-  const auto from =
-      withoutLeadingSpacers ? docx::LeadingSpacersOf(*content).rest : content->children.begin();
-  AppendColumnChildrenXml(xml, from, content->children.end(), ColumnStart::kSameColumn,
-                          TextHolder::kPageFlow);
-  return xml;
+void DocxPageMarkup::AppendCellContentXml(std::string& out, const CLogicCell& cell,
+                                          CellOpening opening) {
+  static const std::string kEmptyParagraph = docx::EmptyParagraphXml();
+  static const std::string_view kTableEnd = "</w:tbl>";
+  const std::size_t start = out.size();
+  if (const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell.content.get())) {
+    auto from = content->children.begin();
+    if (opening == CellOpening::kGivenByTable) {
+      // The table's top margin stands for the spacers and the first paragraph's space before
+      // (SharedCellTopMargin made sure that a paragraph of text follows the spacers).
+      from = docx::LeadingSpacersOf(*content).rest;
+      AppendTextParagraph(out, *nsPDFData::AsLine(*from), ColumnStart::kSameColumn,
+                          SpaceBefore::kNone);
+      ++from;
+    }
+    AppendColumnChildrenXml(out, from, content->children.end(), ColumnStart::kSameColumn,
+                            TextHolder::kPageFlow);
+  }
+  // Word refuses a cell whose content is empty or ends with a table.
+  const std::string_view written = std::string_view(out).substr(start);
+  if (written.empty() || written.ends_with(kTableEnd)) out += kEmptyParagraph;
 }
