@@ -364,6 +364,15 @@ TEST(PageMarkup, LeftOffsetAndOverlapRules) {
 
 namespace {
 
+// The markup of one paragraph of a job that gives paragraphs text styles from `styles`.
+std::string StyledParagraphXml(const CTextLine& paragraph, DocxTextStyles& styles) {
+  DocxJobContext job = fixture::JobContext();
+  job.textStyles = &styles;
+  DocxRelationshipList rels;
+  return DocxPageMarkup(job, rels).BuildParagraphXml(paragraph, ColumnStart::kSameColumn,
+                                                     TextHolder::kPageFlow);
+}
+
 // The mark of a styled paragraph keeps the documents' tiny size unless the paragraph ends with a
 // word in the style's font and size and the regular face, on whose line the mark adds nothing.
 TEST(ParagraphMarkup, MarkKeepsTheTinySizeUnlessTheLastWordIsInTheStylesLook) {
@@ -391,17 +400,12 @@ TEST(ParagraphMarkup, MarkKeepsTheTinySizeUnlessTheLastWordIsInTheStylesLook) {
     word.spacesAfter = 0;
     c.lastWord(word);
     DocxTextStyles styles;
-    DocxJobContext job = fixture::JobContext();
-    job.textStyles = &styles;
-    DocxRelationshipList rels;
-    const std::string xml = DocxPageMarkup(job, rels).BuildParagraphXml(p, ColumnStart::kSameColumn,
-                                                                        TextHolder::kPageFlow);
+    const std::string xml = StyledParagraphXml(p, styles);
     EXPECT_EQ(CountOf(xml, tinyMark), c.tinyMark ? 1 : 0) << xml;
     // A paragraph that goes on in the next column: the part before the break does not end with
     // the last word, and keeps the tiny mark.
     last.opensNextColumn = 1;
-    const std::string split = DocxPageMarkup(job, rels).BuildParagraphXml(
-        p, ColumnStart::kSameColumn, TextHolder::kPageFlow);
+    const std::string split = StyledParagraphXml(p, styles);
     ASSERT_EQ(CountOf(split, "<w:p>"), 2) << split;
     EXPECT_EQ(CountOf(split, tinyMark), c.tinyMark ? 2 : 1) << split;
     EXPECT_LT(split.find(tinyMark), split.find("<w:br w:type=\"column\"/>")) << split;
@@ -420,11 +424,7 @@ TEST(ParagraphMarkup, TextStyleCarriesTheCommonLookAndAlikeRunsJoin) {
   red.red = 1;
   AddWord(line, "again", Rect(105, 0, 30, 12)).spacesAfter = 0;
   DocxTextStyles styles;
-  DocxJobContext job = fixture::JobContext();
-  job.textStyles = &styles;
-  DocxRelationshipList rels;
-  const std::string xml = DocxPageMarkup(job, rels).BuildParagraphXml(p, ColumnStart::kSameColumn,
-                                                                      TextHolder::kPageFlow);
+  const std::string xml = StyledParagraphXml(p, styles);
   EXPECT_NE(xml.find("<w:pPr>\n\t\t\t<w:pStyle w:val=\"BodyText1\"/>"), std::string::npos) << xml;
   // The paragraph ends with a word in the style's look, so its mark needs no size of its own.
   EXPECT_NE(xml.find("<w:ind w:left=\"0\"/> \n\t\t</w:pPr>"), std::string::npos) << xml;
