@@ -185,7 +185,9 @@ TEST_F(SlideTableMarkup, CoveredPositionsAndTextCarryNothingExtra) {
   EXPECT_EQ(CountOf(xml, "endParaRPr"), 0) << xml;
   // Single spacing is the cells' default.
   EXPECT_EQ(CountOf(xml, "<a:lnSpc>"), 1) << xml;  // the spacing paragraph's
-  EXPECT_EQ(CountOf(xml, "<a:p><a:pPr marL=\"0\"></a:pPr><a:r>"), 7) << xml;
+  // Paragraph properties with nothing inside them close themselves.
+  EXPECT_EQ(CountOf(xml, "<a:p><a:pPr marL=\"0\"/><a:r>"), 7) << xml;
+  EXPECT_EQ(CountOf(xml, "></a:pPr>"), 1) << xml;  // the spacing paragraph's
   for (const char* text : {"wide", "b", "tall", "d", "e", "f", "g"}) {
     EXPECT_EQ(CountOf(xml, std::string("<a:t>") + text + "</a:t>"), 1) << text;
   }
