@@ -271,6 +271,38 @@ TEST(SlideCellText, IsCompactWhereATextBoxIsIndented) {
       << boxXml;
 }
 
+// A cell's word in the theme's minor face refers to the theme for its latin face, without the
+// face's PANOSE numbers and pitch; its east Asian face, empty in the theme, is still named. A text
+// box's word in the same face names it in full.
+TEST(SlideCellText, RefersToTheThemeFace) {
+  nsPDFData::CTextLine column{nsPDFData::kTextParagraph};
+  nsPDFData::CLogicTable& table = AddTable(column, {100, 140}, {50, 250});
+  CLogicCell& cell = AddCell(table, 1, 1, 1, 1, "serif");
+  nsPDFData::CTextWord& word =
+      *LineWords(*static_cast<nsPDFData::CTextLine*>(CellParagraph(cell).children.front())).front();
+  word.format.fontName = u"Times New Roman";
+  word.format.faceOrigin = FaceOrigin::kDocument;
+
+  PptxJobContext job;
+  PptxSlideMarkup slide{job};
+  std::string xml;
+  slide.AppendTableXml(xml, table);
+  EXPECT_EQ(CountOf(xml, "<a:latin typeface=\"+mn-lt\"/><a:ea typeface=\"Times New Roman\"/>"), 1)
+      << xml;
+  EXPECT_EQ(CountOf(xml, "panose"), 0) << xml;
+
+  nsPDFData::CTextLine box{nsPDFData::kTextParagraph};
+  nsPDFData::CTextLine& boxParagraph = fixture::AddParagraph(box, fixture::Rect(50, 300, 200, 20));
+  nsPDFData::CTextLine& boxLine = fixture::AddLine(boxParagraph, fixture::Rect(50, 300, 200, 10));
+  fixture::AddWord(boxLine, "serif", fixture::Rect(50, 300, 30, 10), 10);
+  LineWords(boxLine).front()->format = word.format;
+  std::string boxXml;
+  slide.AppendParagraphsXml(boxXml, box, SlideParagraphsIn::kTextBox);
+  EXPECT_NE(boxXml.find("<a:latin typeface=\"Times New Roman\" panose=\""), std::string::npos)
+      << boxXml;
+  EXPECT_EQ(CountOf(boxXml, "+mn-lt"), 0) << boxXml;
+}
+
 TEST_F(SlideTableMarkup, FollowsTheSchema) {
   const std::filesystem::path schemas = OoxmlSchemasDir();
   if (schemas.empty() || std::system("command -v xmllint >/dev/null 2>&1") != 0) {
