@@ -22,7 +22,11 @@ SkinScrollFrame::SkinScrollFrame(QAbstractScrollArea* area, const SkinImage& ski
   horizontal_->SetSkin(skin);
   const std::pair<QScrollBar*, SkinScrollBar*> pairs[] = {
       {area->verticalScrollBar(), vertical_}, {area->horizontalScrollBar(), horizontal_}};
-  for (const auto& [native, skinned] : pairs) {
+  // Named copies, not structured bindings: lambdas may capture bindings only from C++20 on, and
+  // older clang refuses them.
+  for (const auto& pair : pairs) {
+    QScrollBar* native = pair.first;
+    SkinScrollBar* skinned = pair.second;
     connect(native, &QScrollBar::rangeChanged, this, [this, native, skinned] {
       Mirror(native, skinned);
       LayOut();

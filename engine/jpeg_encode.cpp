@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include <jpeglib.h>
 
@@ -53,32 +54,37 @@ J_COLOR_SPACE InputColorSpace(int components) {
   }
 }
 
-// A document picture compresses to well under this share of its raw samples (a table or chart
-// at quality 92 takes about 1/20): the first buffer holds most pictures whole.
-constexpr std::size_t kRawBytesPerGuessedJpegByte = 16;
+// A document picture compresses to well under this share of its raw samples (a ruled table of
+// figures at quality 92 takes about 1/11 of its RGB samples, a page of text less): the first
+// buffer holds most pictures whole, and none is copied into a larger one as it grows.
+constexpr std::size_t kRawBytesPerGuessedJpegByte = 8;
 // The smallest first buffer, the size the library's own memory destination starts with.
 constexpr std::size_t kMinJpegBuffer = 4096;
 
-// Where the compressed stream goes: one malloc'd block, grown (by realloc, which may extend it in
-// place) to twice its size whenever the library fills it.
+// Rows handed to the library a call: a whole band of blocks (16 rows at the most subsampled), so
+// its per-call work is paid once a band instead of once a row.
+constexpr JDIMENSION kRowsPerWrite = 16;
+
+// Where the compressed stream goes: one block of new[] memory, so the finished picture can be
+// handed on as it is, replaced by one twice its size whenever the library fills it.
 struct GrowingDestination {
   jpeg_destination_mgr base;  // first member: the library hands this back as cinfo->dest
   unsigned char* buffer = nullptr;
   std::size_t capacity = 0;
 };
 
-struct FreeBlock {
-  void operator()(unsigned char* block) const { std::free(block); }
-};
-
 void StartDestination(j_compress_ptr) {}
 void EndDestination(j_compress_ptr) {}
 
+// Runs inside the library's frames: it must not throw, so a block refused is the library's
+// out-of-memory error.
 boolean GrowDestination(j_compress_ptr cinfo) {
   GrowingDestination* dest = reinterpret_cast<GrowingDestination*>(cinfo->dest);
   const std::size_t used = dest->capacity;
-  auto* grown = static_cast<unsigned char*>(std::realloc(dest->buffer, used * 2));
+  auto* grown = new (std::nothrow) unsigned char[used * 2];
   if (grown == nullptr) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 10);
+  std::memcpy(grown, dest->buffer, used);
+  delete[] dest->buffer;
   dest->buffer = grown;
   dest->capacity = used * 2;
   dest->base.next_output_byte = grown + used;
@@ -87,7 +93,7 @@ boolean GrowDestination(j_compress_ptr cinfo) {
 }
 
 // The JPEG library's errors jump back into this frame, so it holds plain data only. On success
-// `dest` holds the stream in its first `*size` bytes; the caller frees dest->buffer either way.
+// `dest` holds the stream in its first `*size` bytes; the caller deletes dest->buffer either way.
 // `written`: the colour space of the stream (grey or YCbCr). The library's grey of an RGB pixel
 // whose three samples are alike is that sample, exactly, so a colourless raster written grey
 // decodes to the pixels it would as YCbCr.
@@ -125,10 +131,13 @@ bool Compress(const std::uint8_t* samples, int components, int width, int height
   cinfo.X_density = density;
   cinfo.Y_density = density;
   jpeg_start_compress(&cinfo, TRUE);
+  JSAMPROW rows[kRowsPerWrite];
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row =
-        const_cast<JSAMPROW>(samples + static_cast<std::ptrdiff_t>(cinfo.next_scanline) * stride);
-    jpeg_write_scanlines(&cinfo, &row, 1);
+    const JDIMENSION first = cinfo.next_scanline;
+    const JDIMENSION count = std::min<JDIMENSION>(kRowsPerWrite, cinfo.image_height - first);
+    for (JDIMENSION i = 0; i < count; ++i)
+      rows[i] = const_cast<JSAMPROW>(samples + static_cast<std::ptrdiff_t>(first + i) * stride);
+    jpeg_write_scanlines(&cinfo, rows, count);
   }
   jpeg_finish_compress(&cinfo);
   *size = dest->capacity - dest->base.free_in_buffer;
@@ -158,6 +167,19 @@ bool EncodeJpegSamples(const std::uint8_t* samples, int components, int width, i
 bool EncodeJpegRows(const std::uint8_t* samples, int components, int width, int height,
                     std::ptrdiff_t stride, std::vector<std::uint8_t>& out, std::string& message,
                     int quality, float dotsPerInch, ColourlessRaster colourless) {
+  JpegBytes jpeg;
+  if (!EncodeJpegRows(samples, components, width, height, stride, jpeg, message, quality,
+                      dotsPerInch, colourless)) {
+    return false;
+  }
+  out.assign(jpeg.bytes.get(), jpeg.bytes.get() + jpeg.size);
+  return true;
+}
+
+bool EncodeJpegRows(const std::uint8_t* samples, int components, int width, int height,
+                    std::ptrdiff_t stride, JpegBytes& out, std::string& message, int quality,
+                    float dotsPerInch, ColourlessRaster colourless) {
+  out = {};
   char error[JMSG_LENGTH_MAX] = {0};
   if (width <= 0 || height <= 0 || samples == nullptr ||
       (components != 1 && components != 3 && components != 4) ||
@@ -169,7 +191,7 @@ bool EncodeJpegRows(const std::uint8_t* samples, int components, int width, int 
                           static_cast<std::size_t>(components);
   GrowingDestination dest;
   dest.capacity = std::max(kMinJpegBuffer, raw / kRawBytesPerGuessedJpegByte);
-  dest.buffer = static_cast<unsigned char*>(std::malloc(dest.capacity));
+  dest.buffer = new (std::nothrow) unsigned char[dest.capacity];
   if (dest.buffer == nullptr) {
     message = "Insufficient memory (case 10)";  // as the library words its own failed block
     return false;
@@ -180,12 +202,13 @@ bool EncodeJpegRows(const std::uint8_t* samples, int components, int width, int 
   const bool compressed =
       Compress(samples, components, width, height, stride, quality, DensityField(dotsPerInch),
                grey ? JCS_GRAYSCALE : JCS_YCbCr, &dest, &size, error);
-  const std::unique_ptr<unsigned char, FreeBlock> stream(dest.buffer);
+  std::unique_ptr<std::uint8_t[]> stream(dest.buffer);
   if (!compressed) {
     message = error;
     return false;
   }
-  out.assign(stream.get(), stream.get() + size);
+  out.bytes = std::move(stream);
+  out.size = size;
   return true;
 }
 

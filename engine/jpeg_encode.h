@@ -3,6 +3,7 @@
 // the engine.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,3 +43,14 @@ bool EncodeJpegRows(const std::uint8_t* samples, int components, int width, int 
                     std::ptrdiff_t stride, std::vector<std::uint8_t>& out, std::string& message,
                     int quality, float dotsPerInch,
                     ColourlessRaster colourless = ColourlessRaster::kThreeChannels);
+
+// JPEG bytes in the block the encoder wrote them to, so a picture can take them over as they
+// are instead of copying them.
+struct JpegBytes {
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t size = 0;
+};
+// As EncodeJpegRows, into `out` (emptied on failure).
+bool EncodeJpegRows(const std::uint8_t* samples, int components, int width, int height,
+                    std::ptrdiff_t stride, JpegBytes& out, std::string& message, int quality,
+                    float dotsPerInch, ColourlessRaster colourless);

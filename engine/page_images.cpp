@@ -3,9 +3,11 @@
 // image; outputs that ask for picture files also get them as numbered files, and the cover.
 #include "engine/page_images.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/capture/capture_session.h"
@@ -107,9 +109,11 @@ void CropFromRender(ImageItem& item, JpegPathBuffer target, const CropSource& so
         if (picture.painting == PaintOutcome::kRenderFailed) *failed = true;
         if (picture.painting != PaintOutcome::kPainted) return;
         PlaceCrop(item, box, dpi);
-        // A picture that could not be encoded is left out rather than
-        // handed on as bytes that are not a picture.
-        AssignImageData(item, picture.jpeg.data(), picture.jpeg.size());
+        // A picture that could not be encoded is left out rather than handed on as bytes that
+        // are not a picture. The item takes the encoder's block as it is, uncopied.
+        if (picture.jpeg.size > static_cast<std::size_t>(INT_MAX))
+          throw std::length_error("picture data too large");
+        AdoptImageData(item, std::move(picture.jpeg.bytes), static_cast<int>(picture.jpeg.size));
         NoteFailedPicture(picture.target, processor);
       },
       std::move(memory));

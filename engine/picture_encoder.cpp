@@ -28,11 +28,11 @@ void Encode(const PictureRaster& raster, int quality, EncodedPicture& out) {
     out.encoded = EncodeJpegRows(raster.samples, raster.components, raster.width, raster.height,
                                  raster.stride, out.jpeg, out.target.message, quality,
                                  kDefaultJpegDensity, raster.colourless);
-    out.stored = out.encoded && WriteJpegFile(out.target, out.jpeg.data(), out.jpeg.size());
+    out.stored = out.encoded && WriteJpegFile(out.target, out.jpeg.bytes.get(), out.jpeg.size);
   } catch (const std::bad_alloc&) {
     out.encoded = false;
     out.stored = false;
-    out.jpeg.clear();
+    out.jpeg = {};
   }
 }
 

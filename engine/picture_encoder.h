@@ -50,10 +50,10 @@ enum class PaintOutcome {
 // What became of one picture.
 struct EncodedPicture {
   PaintOutcome painting = PaintOutcome::kPainted;  // always kPainted for a raster handed in
-  bool encoded = false;  // false: `target.message` says why (or the render gave no raster)
-  bool stored = false;   // encoded and its file (if any) not torn
-  std::vector<std::uint8_t> jpeg;  // the picture's bytes
-  JpegPathBuffer target;           // where it was written, and how that went
+  bool encoded = false;   // false: `target.message` says why (or the render gave no raster)
+  bool stored = false;    // encoded and its file (if any) not torn
+  JpegBytes jpeg;         // the picture's bytes, for its owner to take over
+  JpegPathBuffer target;  // where it was written, and how that went
 };
 
 class PictureEncoder {

@@ -88,7 +88,8 @@ Outcome EncodeAll(unsigned workers, const std::vector<TestRaster>& rasters, cons
                        EXPECT_TRUE(picture.encoded) << picture.target.message;
                        EXPECT_TRUE(picture.stored);
                        outcome.order.push_back(static_cast<int>(i));
-                       outcome.jpegs.push_back(picture.jpeg);
+                       const std::uint8_t* bytes = picture.jpeg.bytes.get();
+                       outcome.jpegs.emplace_back(bytes, bytes + picture.jpeg.size);
                      });
     }
     encoder.Finish();
@@ -243,7 +244,8 @@ TEST(PictureEncoderTest, FailedPicturesComeBackWithoutBytes) {
                      ran = true;
                      EXPECT_FALSE(picture.encoded);
                      EXPECT_FALSE(picture.stored);
-                     EXPECT_TRUE(picture.jpeg.empty());
+                     EXPECT_EQ(picture.jpeg.size, 0u);
+                     EXPECT_EQ(picture.jpeg.bytes, nullptr);
                      EXPECT_FALSE(picture.target.message.empty());
                    });
     encoder.Finish();
@@ -285,7 +287,8 @@ TEST(PictureEncoderTest, PaintedPicturesComeBackInOrderWithTheirOutcome) {
               order.push_back(static_cast<int>(i));
               outcomes.push_back(picture.painting);
               EXPECT_EQ(picture.encoded, picture.painting == PaintOutcome::kPainted);
-              jpegs.push_back(picture.jpeg);
+              const std::uint8_t* bytes = picture.jpeg.bytes.get();
+              jpegs.emplace_back(bytes, bytes + picture.jpeg.size);
             });
       }
       encoder.Finish();

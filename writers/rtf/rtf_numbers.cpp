@@ -46,6 +46,11 @@ void AppendRtfInt(std::string& out, int value) {
   out.append(digits, result.ptr);
 }
 
+void AppendRtfControl(std::string& out, std::string_view word, int value) {
+  out += word;
+  AppendRtfInt(out, value);
+}
+
 int ClampCharScale(float percent) {
   if (std::isnan(percent)) return 100;
   if (percent <= kMinCharScale) return kMinCharScale;

@@ -3,6 +3,7 @@
 // points in one of two ways, and every number it writes is a decimal integer, so nothing here
 // depends on the process locale.
 #include <string>
+#include <string_view>
 
 // How a length in points becomes twips.
 enum class RtfTwipsRule {
@@ -23,5 +24,7 @@ float LostTwipFraction(float points);
 // A decimal integer, "-" before a negative value.
 std::string RtfInt(int value);
 void AppendRtfInt(std::string& out, int value);
+// A control word and its number: "\li" and 360 give "\li360".
+void AppendRtfControl(std::string& out, std::string_view word, int value);
 // A character scale in whole percent, kept within what readers accept.
 int ClampCharScale(float percent);

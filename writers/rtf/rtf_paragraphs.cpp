@@ -9,23 +9,26 @@
 
 namespace {
 
-std::string Twips(float points) { return RtfInt(RtfTwips(points, RtfTwipsRule::kNudged)); }
+// A length in twips after its control word.
+void AppendTwips(std::string& out, const char* word, float points) {
+  AppendRtfControl(out, word, RtfTwips(points, RtfTwipsRule::kNudged));
+}
 
 // Line spacings are never negative, so "sl-" is never followed by a second minus sign.
-std::string SpacingTwips(float points) {
+void AppendSpacingTwips(std::string& out, float points) {
   const int twips = RtfTwips(points, RtfTwipsRule::kNudged);
-  return RtfInt(twips > 0 ? twips : 0);
+  AppendRtfInt(out, twips > 0 ? twips : 0);
 }
 
 // The alignment control word; a left-aligned paragraph, the default after \pard, writes none.
-std::string AlignmentWord(nsPDFData::ParagraphAlignment alignment) {
+const char* AlignmentWord(nsPDFData::ParagraphAlignment alignment) {
   switch (alignment) {
     case nsPDFData::kAlignCenter: return "\\qc";
     case nsPDFData::kAlignRight: return "\\qr";
     case nsPDFData::kAlignJustify: return "\\qj";
     case nsPDFData::kAlignLeft: break;
   }
-  return std::string();
+  return "";
 }
 
 std::string PaperSize(float width, float height, RtfTwipsRule rule) {
@@ -35,7 +38,7 @@ std::string PaperSize(float width, float height, RtfTwipsRule rule) {
 // The paragraph's tab stops, one for each word a tab follows (a bare line's own words, else its
 // lines'), in order and each once. They belong with the paragraph's other properties before its
 // text: readers may ignore a stop given after text has begun and fall back to default stops.
-std::string TabStops(const nsPDFData::CTextLine& p) {
+void AppendTabStops(std::string& out, const nsPDFData::CTextLine& p) {
   std::vector<int> stops;
   const auto collect = [&stops](const nsPDFData::CTextLine& line) {
     for (const nsPDFData::CTextBase* item : line.words) {
@@ -50,41 +53,61 @@ std::string TabStops(const nsPDFData::CTextLine& p) {
   }
   std::sort(stops.begin(), stops.end());
   stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
-  std::string text;
-  for (int stop : stops) text += "\\tx" + RtfInt(stop);
-  return text;
+  for (int stop : stops) AppendRtfControl(out, "\\tx", stop);
 }
 
 }  // namespace
 
-std::string BuildParagraphHeader(const nsPDFData::CTextLine& p, int tableDepth,
-                                 ParagraphOpening opening) {
-  std::string text = "\\pard";
-  if (tableDepth > 0) text += "\\intbl";
-  if (tableDepth > 1) text += "\\itap" + RtfInt(tableDepth);
-  text += AlignmentWord(p.alignment);
-  if (p.leftIndent != 0) text += "\\li" + Twips(p.leftIndent);
-  if (p.rightIndent != 0) text += "\\ri" + Twips(p.rightIndent);
-  if (p.spaceAfter != 0) text += "\\sa" + Twips(p.spaceAfter);
+void AppendParagraphHeader(std::string& out, const nsPDFData::CTextLine& p, int tableDepth,
+                           ParagraphOpening opening) {
+  out += "\\pard";
+  if (tableDepth > 0) out += "\\intbl";
+  if (tableDepth > 1) AppendRtfControl(out, "\\itap", tableDepth);
+  out += AlignmentWord(p.alignment);
+  if (p.leftIndent != 0) AppendTwips(out, "\\li", p.leftIndent);
+  if (p.rightIndent != 0) AppendTwips(out, "\\ri", p.rightIndent);
+  if (p.spaceAfter != 0) AppendTwips(out, "\\sa", p.spaceAfter);
   if (p.spaceBefore != 0 && opening == ParagraphOpening::kFresh)
-    text += "\\sb" + Twips(p.spaceBefore);
+    AppendTwips(out, "\\sb", p.spaceBefore);
   if (p.firstLineIndent != 0 && opening != ParagraphOpening::kContinuation)
-    text += "\\fi" + Twips(p.firstLineIndent);
+    AppendTwips(out, "\\fi", p.firstLineIndent);
   switch (p.lineRule) {
     case nsPDFData::kLineRuleSingle: break;
     case nsPDFData::kLineRuleExact:
-      text += "\\sl-" + SpacingTwips(p.lineSpacing) + "\\slmult0";
+      out += "\\sl-";
+      AppendSpacingTwips(out, p.lineSpacing);
+      out += "\\slmult0";
       break;
     case nsPDFData::kLineRuleMultiple:
-      text += "\\sl" + SpacingTwips(p.lineSpacing) + "\\slmult1";
+      out += "\\sl";
+      AppendSpacingTwips(out, p.lineSpacing);
+      out += "\\slmult1";
       break;
-    default: text += "\\sl-" + SpacingTwips(p.lineSpacing) + "\\slmult1"; break;
+    default:
+      out += "\\sl-";
+      AppendSpacingTwips(out, p.lineSpacing);
+      out += "\\slmult1";
+      break;
   }
-  return text + TabStops(p);
+  AppendTabStops(out, p);
+}
+
+std::string BuildParagraphHeader(const nsPDFData::CTextLine& p, int tableDepth,
+                                 ParagraphOpening opening) {
+  std::string text;
+  AppendParagraphHeader(text, p, tableDepth, opening);
+  return text;
+}
+
+void AppendSpacerParagraph(std::string& out, const nsPDFData::CTextLine& spacer, int tableDepth) {
+  AppendParagraphHeader(out, spacer, tableDepth);
+  out += "\\par";
 }
 
 std::string BuildSpacerParagraph(const nsPDFData::CTextLine& spacer, int tableDepth) {
-  return BuildParagraphHeader(spacer, tableDepth) + "\\par";
+  std::string text;
+  AppendSpacerParagraph(text, spacer, tableDepth);
+  return text;
 }
 
 std::string BuildPaperString(float width, float height, RtfTwipsRule rule) {

@@ -15,9 +15,13 @@
 // at the top. A paragraph's continuation after a column break also leaves out its first-line
 // indent.
 enum class ParagraphOpening { kFresh, kAfterColumnBreak, kContinuation };
+// Append adds the header to `out`; Build gives it as a string.
+void AppendParagraphHeader(std::string& out, const nsPDFData::CTextLine& paragraph, int tableDepth,
+                           ParagraphOpening opening = ParagraphOpening::kFresh);
 std::string BuildParagraphHeader(const nsPDFData::CTextLine& paragraph, int tableDepth,
                                  ParagraphOpening opening = ParagraphOpening::kFresh);
 // An empty paragraph with the spacer's properties: vertical space only.
+void AppendSpacerParagraph(std::string& out, const nsPDFData::CTextLine& spacer, int tableDepth);
 std::string BuildSpacerParagraph(const nsPDFData::CTextLine& spacer, int tableDepth);
 // "\margl0..\paperw..\paperh..": zero margins and the page size, for the document's first page.
 std::string BuildPaperString(float width, float height, RtfTwipsRule rule);

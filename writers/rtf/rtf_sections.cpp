@@ -40,59 +40,61 @@ bool TableAtEdge(const nsPDFData::CTextBase* column, ColumnEdge edge) {
 
 }  // namespace
 
-std::string CRtfWriter::ColumnReset(std::size_t columnCount) {
-  std::string text;
+void CRtfWriter::AppendColumnReset(std::string& out, std::size_t columnCount) {
   if (pageNumber_ > 1 && columnsOpen_ && columnCount < 2) {
-    text = "\\cols1\\colno1\\colw" + Twips(pageWidth_);
+    out += "\\cols1\\colno1";
+    AppendRtfControl(out, "\\colw", RtfTwips(pageWidth_, RtfTwipsRule::kNudged));
     columnsOpen_ = false;
   }
   if (columnCount >= 2) {
-    text += "\\cols" + RtfInt(static_cast<int>(columnCount));
+    AppendRtfControl(out, "\\cols", static_cast<int>(columnCount));
     columnsOpen_ = true;
   } else {
     columnsOpen_ = false;
   }
-  return text;
 }
 
-std::string CRtfWriter::ColumnSection(const nsPDFData::CTextLine& block, float marginLeft) {
+void CRtfWriter::AppendColumnSection(std::string& out, const nsPDFData::CTextLine& block,
+                                     float marginLeft) {
   sectionBottom_ = BottomOf(block.rect);
-  std::string text = ColumnReset(block.children.size());
-  std::string definitions;
-  std::string contents;
-  float previousRight = 0;
-  if (!block.children.empty() && TableAtEdge(block.children.front(), ColumnEdge::kStart))
-    contents += kStartBeforeTable;
-  int k = 1;
-  bool afterBreak = false;
-  for (auto it = block.children.begin(); it != block.children.end(); ++it, ++k) {
-    const nsPDFData::CTextLine* column = nsPDFData::AsLine(*it);
-    const RectF& r = (*it)->rect;
-    if (columnsOpen_) {
-      if (k != 1) definitions += "\\colsr" + Twips(r.x - previousRight);
-      definitions += "\\colno" + RtfInt(k) + "\\colw" + Twips(r.width);
+  AppendColumnReset(out, block.children.size());
+  // The columns' widths and gaps first, then their text.
+  if (columnsOpen_) {
+    float previousRight = 0;
+    int k = 1;
+    for (auto it = block.children.begin(); it != block.children.end(); ++it, ++k) {
+      const RectF& r = (*it)->rect;
+      if (k != 1)
+        AppendRtfControl(out, "\\colsr", RtfTwips(r.x - previousRight, RtfTwipsRule::kNudged));
+      AppendRtfControl(out, "\\colno", k);
+      AppendRtfControl(out, "\\colw", RtfTwips(r.width, RtfTwipsRule::kNudged));
+      previousRight = RightOf(r);
     }
+  }
+  if (!block.children.empty() && TableAtEdge(block.children.front(), ColumnEdge::kStart))
+    out += kStartBeforeTable;
+  bool afterBreak = false;
+  for (auto it = block.children.begin(); it != block.children.end(); ++it) {
+    const nsPDFData::CTextLine* column = nsPDFData::AsLine(*it);
     if (column != nullptr) {
-      contents += WriteContainer(
-          *column, {0, marginLeft}, TextHolder::kPageFlow,
-          afterBreak ? ParagraphOpening::kAfterColumnBreak : ParagraphOpening::kFresh);
+      AppendContainer(out, *column, {0, marginLeft}, TextHolder::kPageFlow,
+                      afterBreak ? ParagraphOpening::kAfterColumnBreak : ParagraphOpening::kFresh);
     }
     // A column whose last paragraph goes on into the next one holds the break to it already.
     const bool brokenInside = column != nullptr && nsPDFData::ColumnEndsInsideParagraph(*column);
     afterBreak = columnsOpen_ && std::next(it) != block.children.end() && !brokenInside;
-    if (afterBreak) contents += "\\column";
-    previousRight = RightOf(r);
+    if (afterBreak) out += "\\column";
   }
   if (!block.children.empty() && TableAtEdge(block.children.back(), ColumnEdge::kEnd))
-    contents += kEndAfterTable;
-  return text + definitions + contents;
+    out += kEndAfterTable;
 }
 
 std::string CRtfWriter::OcrColumnSection(const nsPDFData::CTextLine& block,
                                          const nsPDFData::CTextLine* nextBlock,
                                          std::size_t blockIndex, std::size_t blockCount) {
   sectionBottom_ = BottomOf(block.rect);
-  std::string text = ColumnReset(block.children.size());
+  std::string text;
+  AppendColumnReset(text, block.children.size());
   std::string definitions;
   std::string contents;
   int k = 1;

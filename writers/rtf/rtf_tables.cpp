@@ -3,6 +3,11 @@
 // spanning columns is one cell up to its last column's edge; a cell spanning rows appears in
 // each of them, merged downward. Grid positions no cell covers get empty filler cells, so that
 // every row keeps the table's column edges.
+//
+// The cells are written in the table's order of cells, since their text adds fonts and colours to
+// the document's tables in that order; a row's definition comes before its cells' texts, so the
+// texts wait in one buffer of the table, and the definitions in another, until their row is
+// written.
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,9 +21,33 @@ namespace {
 constexpr CellSide kWrittenSides[] = {kSideLeft, kSideTop, kSideRight, kSideBottom};
 constexpr const char* kSideWords[] = {"\\clbrdrl", "\\clbrdrr", "\\clbrdrt", "\\clbrdrb"};
 
-// A new paragraph in a cell of a table `depth` tables deep.
-std::string CellParagraphStart(int depth) {
-  return "\\pard\\intbl" + (depth > 1 ? "\\itap" + RtfInt(depth) : std::string());
+// A new paragraph in a cell of a table `depth` tables deep, and the blank after its words.
+void AppendCellParagraphStart(std::string& out, int depth) {
+  out += "\\pard\\intbl";
+  if (depth > 1) AppendRtfControl(out, "\\itap", depth);
+  out += ' ';
+}
+
+// Where a cell's definition or text stands in its table's buffer.
+struct BufferSpan {
+  std::size_t start = 0;
+  std::size_t size = 0;
+};
+
+// A cell's definition in one of its rows: the merge mark of that row (none when the cell spans
+// one row), then what all its rows share.
+struct CellDefinition {
+  std::string_view mergeMark;
+  BufferSpan shared;
+};
+
+void AppendSpan(std::string& out, const std::string& buffer, BufferSpan span) {
+  out.append(buffer, span.start, span.size);
+}
+
+// A length in twips (pages from text) after its control word.
+void AppendTwips(std::string& out, const char* word, float points) {
+  AppendRtfControl(out, word, RtfTwips(points, RtfTwipsRule::kNudged));
 }
 
 // Whether a table stands among the content's paragraphs or in one of them.
@@ -43,31 +72,36 @@ bool CellInGrid(const CLogicCell& cell, int rows, int columns) {
 
 std::string CRtfWriter::BuildTableRtf(const nsPDFData::CLogicTable& table, TextHolder holder,
                                       float leftOffset) {
-  return TableRows(table, holder, leftOffset, RtfPageSource::kText, nullptr, 1);
+  std::string text;
+  AppendTableRows(text, table, holder, leftOffset, RtfPageSource::kText, nullptr, 1);
+  return text;
 }
 
 std::string CRtfWriter::BuildOcrTableRtf(const nsPDFData::CLogicTable& table, TextHolder holder,
                                          float leftOffset, int& topBorderCarry) {
-  return TableRows(table, holder, leftOffset, RtfPageSource::kRecognised, &topBorderCarry, 1);
+  std::string text;
+  AppendTableRows(text, table, holder, leftOffset, RtfPageSource::kRecognised, &topBorderCarry, 1);
+  return text;
 }
 
-std::string CRtfWriter::TableRows(const nsPDFData::CLogicTable& table, TextHolder holder,
-                                  float leftOffset, RtfPageSource source, int* topBorderCarry,
-                                  int depth) {
+void CRtfWriter::AppendTableRows(std::string& out, const nsPDFData::CLogicTable& table,
+                                 TextHolder holder, float leftOffset, RtfPageSource source,
+                                 int* topBorderCarry, int depth) {
   const int rows = static_cast<int>(table.rowBounds.size()) - 1;
   const int columns = static_cast<int>(table.colBounds.size()) - 1;
-  if (rows < 1 || columns < 1) return std::string();
+  if (rows < 1 || columns < 1) return;
   const bool recognised = source == RtfPageSource::kRecognised;
   const RtfTwipsRule rule = recognised ? RtfTwipsRule::kPlain : RtfTwipsRule::kNudged;
-  const auto twips = [](float points) { return RtfInt(RtfTwips(points, RtfTwipsRule::kNudged)); };
   const auto slot = [columns](int row, int column) {
     return static_cast<std::size_t>((row - 1) * columns + (column - 1));
   };
   // Per grid position: the definition of the cell that starts there in that row, its text, and
-  // whether any cell covers the position.
-  std::vector<std::string> definitions(static_cast<std::size_t>(rows * columns));
-  std::vector<std::string> texts(definitions.size());
-  std::vector<bool> covered(definitions.size(), false);
+  // whether any cell covers the position. An empty definition marks a position no cell starts.
+  std::string definitions;
+  std::string texts;
+  std::vector<CellDefinition> cellDefinitions(static_cast<std::size_t>(rows * columns));
+  std::vector<BufferSpan> textSpans(cellDefinitions.size());
+  std::vector<bool> covered(cellDefinitions.size(), false);
   // Rows with a table nested in a cell: their own row definition is given again at their end,
   // after the nested table's.
   std::vector<bool> rowHoldsTable(static_cast<std::size_t>(rows) + 1, false);
@@ -89,7 +123,7 @@ std::string CRtfWriter::TableRows(const nsPDFData::CLogicTable& table, TextHolde
       for (int j = cell.firstCol; j <= cell.lastCol; ++j)
         overlaps = overlaps || covered[slot(i, j)];
     if (overlaps) continue;
-    std::string text;
+    BufferSpan text{texts.size(), 0};
     if (const nsPDFData::CTextLine* content = nsPDFData::AsLine(cell.content.get())) {
       if (recognised) {
         OcrFrame frame;
@@ -98,88 +132,95 @@ std::string CRtfWriter::TableRows(const nsPDFData::CLogicTable& table, TextHolde
         frame.left = table.colBounds[static_cast<std::size_t>(cell.firstCol - 1)];
         frame.bottom = table.rowBounds[static_cast<std::size_t>(cell.lastRow)];
         frame.inTable = true;
-        text = WriteOcrColumn(*content, frame);
+        texts += WriteOcrColumn(*content, frame);
         if (topBorderCarry != nullptr)
           *topBorderCarry = TruncateToInt(cell.borders.widths[kSideTop]);
       } else {
         // A table nested in the cell counts its edges from the cell's left side.
         const float cellLeft = table.colBounds[static_cast<std::size_t>(cell.firstCol - 1)];
-        text = WriteContainer(*content, {depth, cellLeft}, holder);
+        AppendContainer(texts, *content, {depth, cellLeft}, holder);
         if (HoldsTable(*content)) rowHoldsTable[static_cast<std::size_t>(cell.firstRow)] = true;
       }
     }
-    std::string borders;
+    text.size = texts.size() - text.start;
+    // The cell's definition, the same in every row it spans but for the merge mark.
+    BufferSpan definition{definitions.size(), 0};
+    definitions += "\n\\clvertalt";
+    bool firstBorder = true;
     for (CellSide side : kWrittenSides) {
       if (cell.borders.colors[side].alpha == 0) continue;
-      if (!borders.empty()) borders += "\n";
-      borders += std::string(kSideWords[side]) + "\\brdrs\\brdrcf" + RtfInt(colors[side]) +
-                 "\\brdrw" + RtfInt(RtfTwips(cell.borders.widths[side], rule));
+      if (!firstBorder) definitions += '\n';
+      firstBorder = false;
+      definitions += kSideWords[side];
+      AppendRtfControl(definitions, "\\brdrs\\brdrcf", colors[side]);
+      AppendRtfControl(definitions, "\\brdrw", RtfTwips(cell.borders.widths[side], rule));
     }
+    if (static_cast<float>(cell.fillAlpha) != 0) AppendRtfControl(definitions, "\n\\clcbpat", fill);
     const float right = table.colBounds[static_cast<std::size_t>(cell.lastCol)] - leftOffset;
+    AppendTwips(definitions, "\n\\cltxlrtb\\cellx", right);
+    definition.size = definitions.size() - definition.start;
     for (int i = cell.firstRow; i <= cell.lastRow; ++i) {
-      std::string definition;
+      std::string_view mergeMark;
       if (cell.lastRow > cell.firstRow)
-        definition += i == cell.firstRow ? "\n\\clvmgf" : "\n\\clvmrg";
-      definition += "\n\\clvertalt" + borders;
-      if (static_cast<float>(cell.fillAlpha) != 0) definition += "\n\\clcbpat" + RtfInt(fill);
-      definition += "\n\\cltxlrtb\\cellx" + twips(right);
-      definitions[slot(i, cell.firstCol)] = definition;
+        mergeMark = i == cell.firstRow ? "\n\\clvmgf" : "\n\\clvmrg";
+      cellDefinitions[slot(i, cell.firstCol)] = {mergeMark, definition};
       // The text stands in the first row only: readers join the text of merged rows into it.
-      if (i == cell.firstRow) texts[slot(i, cell.firstCol)] = std::move(text);
+      if (i == cell.firstRow) textSpans[slot(i, cell.firstCol)] = text;
       for (int j = cell.firstCol; j <= cell.lastCol; ++j) covered[slot(i, j)] = true;
     }
   }
   const bool nested = depth > 1;
   const std::string_view cellEnd = nested ? "\\nestcell" : recognised ? " \\cell" : "\\cell";
-  // The rows go straight into one buffer: a cell's text is copied once, into it.
-  std::string result;
-  std::string row;
   const auto appendCellTexts = [&](int i) {
-    result += CellParagraphStart(depth);
-    result += ' ';
+    AppendCellParagraphStart(out, depth);
     for (int j = 1; j <= columns; ++j) {
       const std::size_t k = slot(i, j);
-      if (!definitions[k].empty()) result += texts[k];
-      if (!definitions[k].empty() || !covered[k]) result += cellEnd;
+      const bool starts = cellDefinitions[k].shared.size != 0;
+      if (starts) AppendSpan(out, texts, textSpans[k]);
+      if (starts || !covered[k]) out += cellEnd;
+    }
+  };
+  // The row's definition: its height, its left edge, and its cells' definitions.
+  const auto appendRowDefinition = [&](int i) {
+    const float height = table.rowBounds[static_cast<std::size_t>(i)] -
+                         table.rowBounds[static_cast<std::size_t>(i - 1)];
+    AppendRtfControl(out, "\n\\trowd\\irow", i - 1);
+    AppendTwips(out, "\\trgaph0\\trrh-", height);
+    out += "\\trql";
+    if (holder == TextHolder::kPageFlow || nested)
+      AppendTwips(out, "\\trleft", table.rect.x - leftOffset);
+    for (int j = 1; j <= columns; ++j) {
+      const std::size_t k = slot(i, j);
+      if (cellDefinitions[k].shared.size != 0) {
+        out += cellDefinitions[k].mergeMark;
+        AppendSpan(out, definitions, cellDefinitions[k].shared);
+      } else if (!covered[k]) {
+        AppendTwips(out, "\n\\clvertalt\\cltxlrtb\\cellx",
+                    table.colBounds[static_cast<std::size_t>(j)] - leftOffset);
+      }
     }
   };
   for (int i = 1; i <= rows; ++i) {
-    const float height = table.rowBounds[static_cast<std::size_t>(i)] -
-                         table.rowBounds[static_cast<std::size_t>(i - 1)];
-    row = "\n\\trowd\\irow" + RtfInt(i - 1) + "\\trgaph0\\trrh-" + twips(height) + "\\trql";
-    if (holder == TextHolder::kPageFlow || nested)
-      row += "\\trleft" + twips(table.rect.x - leftOffset);
-    for (int j = 1; j <= columns; ++j) {
-      const std::size_t k = slot(i, j);
-      if (!definitions[k].empty()) {
-        row += definitions[k];
-      } else if (!covered[k]) {
-        row += "\n\\clvertalt\\cltxlrtb\\cellx" +
-               twips(table.colBounds[static_cast<std::size_t>(j)] - leftOffset);
-      }
-    }
     if (nested) {
       // A nested row: its cells first, then its definition in the nested-table group that
       // readers without nested tables skip, then the paragraph they show instead.
       appendCellTexts(i);
-      result += "{\\*\\nesttableprops";
-      result += row;
-      result += "\\nestrow}{\\nonesttables\\par}";
+      out += "{\\*\\nesttableprops";
+      appendRowDefinition(i);
+      out += "\\nestrow}{\\nonesttables\\par}";
     } else {
-      result += row;
-      result += ' ';
+      appendRowDefinition(i);
+      out += ' ';
       appendCellTexts(i);
-      if (rowHoldsTable[static_cast<std::size_t>(i)]) result += row;
-      result += "\\row";
+      if (rowHoldsTable[static_cast<std::size_t>(i)]) appendRowDefinition(i);
+      out += "\\row";
     }
   }
   // Back in the cell around a nested table, so that text after it (or the cell's end) closes a
   // paragraph of that cell.
   if (nested) {
-    result += CellParagraphStart(depth - 1);
-    result += ' ';
+    AppendCellParagraphStart(out, depth - 1);
   } else {
-    result += "\\pard";
+    out += "\\pard";
   }
-  return result;
 }

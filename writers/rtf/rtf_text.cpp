@@ -20,52 +20,65 @@ int WordCount(const nsPDFData::CTextLine& line) {
 std::string CRtfWriter::WriteContainer(const nsPDFData::CTextLine& container, TableLevel level,
                                        TextHolder holder, ParagraphOpening firstOpening) {
   std::string text;
+  AppendContainer(text, container, level, holder, firstOpening);
+  return text;
+}
+
+void CRtfWriter::AppendContainer(std::string& out, const nsPDFData::CTextLine& container,
+                                 TableLevel level, TextHolder holder,
+                                 ParagraphOpening firstOpening) {
   for (auto it = container.children.begin(); it != container.children.end(); ++it) {
     const bool isLast = std::next(it) == container.children.end();
     const ParagraphOpening opening =
         it == container.children.begin() ? firstOpening : ParagraphOpening::kFresh;
     if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(*it)) {
-      text += WriteParagraph(*table, level, holder, isLast);
+      AppendParagraph(out, *table, level, holder, isLast);
       continue;
     }
     const nsPDFData::CTextLine* child = nsPDFData::AsLine(*it);
     if (child == nullptr) continue;
     if (child->isSpacer && child->children.empty() && child->words.empty()) {
-      text += BuildSpacerParagraph(*child, level.depth);
+      AppendSpacerParagraph(out, *child, level.depth);
     } else {
-      text += WriteParagraph(*child, level, holder, isLast, opening);
+      AppendParagraph(out, *child, level, holder, isLast, opening);
     }
   }
-  return text;
 }
 
-std::string CRtfWriter::WriteParagraph(const nsPDFData::CTextLine& paragraph, TableLevel level,
-                                       TextHolder holder, bool isLastInContainer,
-                                       ParagraphOpening opening) {
+void CRtfWriter::AppendParagraph(std::string& out, const nsPDFData::CTextLine& paragraph,
+                                 TableLevel level, TextHolder holder, bool isLastInContainer,
+                                 ParagraphOpening opening) {
   const bool inTable = level.depth > 0;
-  const auto tableText = [&](const nsPDFData::CLogicTable& table) {
+  const auto appendTable = [&](const nsPDFData::CLogicTable& table) {
     // A table inside a cell is written as a nested table, its cells one level deeper, its
     // edges counted from the cell's left side.
-    if (inTable)
-      return TableRows(table, holder, level.leftOffset, RtfPageSource::kText, nullptr,
-                       level.depth + 1);
-    return BuildTableRtf(table, holder,
-                         holder == TextHolder::kTextBox ? table.rect.x : level.leftOffset) +
-           "\\pard";
+    if (inTable) {
+      AppendTableRows(out, table, holder, level.leftOffset, RtfPageSource::kText, nullptr,
+                      level.depth + 1);
+      return;
+    }
+    AppendTableRows(out, table, holder,
+                    holder == TextHolder::kTextBox ? table.rect.x : level.leftOffset,
+                    RtfPageSource::kText, nullptr, 1);
+    out += "\\pard";
   };
-  if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(&paragraph))
-    return tableText(*table);
-  if (paragraph.children.empty() && paragraph.words.empty()) return std::string();
-  std::string text = BuildParagraphHeader(paragraph, level.depth, opening);
+  if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(&paragraph)) {
+    appendTable(*table);
+    return;
+  }
+  if (paragraph.children.empty() && paragraph.words.empty()) return;
+  AppendParagraphHeader(out, paragraph, level.depth, opening);
   if (paragraph.children.empty()) {
     // A bare line (a drop cap, a line of vertical text) is its own only line.
-    return text + WriteLine(paragraph) + (inTable && isLastInContainer ? "" : "\\par");
+    AppendLine(out, paragraph);
+    if (!(inTable && isLastInContainer)) out += "\\par";
+    return;
   }
   const bool justified = paragraph.alignment == nsPDFData::kAlignJustify && !inTable;
   for (auto it = paragraph.children.begin(); it != paragraph.children.end(); ++it) {
     const bool isLastLine = std::next(it) == paragraph.children.end();
     if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(*it)) {
-      text += tableText(*table);
+      appendTable(*table);
       continue;
     }
     const nsPDFData::CTextLine* line = nsPDFData::AsLine(*it);
@@ -75,22 +88,22 @@ std::string CRtfWriter::WriteParagraph(const nsPDFData::CTextLine& paragraph, Ta
     // the first ends its last line with a line break, which keeps that line justified, and the
     // second, without space before it or a first-line indent, opens with the break.
     if (line->opensNextColumn) {
-      if (justified)
-        text += "\\line\\par" +
-                BuildParagraphHeader(paragraph, level.depth, ParagraphOpening::kContinuation);
-      text += "\\column ";
+      if (justified) {
+        out += "\\line\\par";
+        AppendParagraphHeader(out, paragraph, level.depth, ParagraphOpening::kContinuation);
+      }
+      out += "\\column ";
     }
     const nsPDFData::CTextLine* next = isLastLine ? nullptr : nsPDFData::AsLine(*std::next(it));
-    text += WriteLine(*line, !(justified && next != nullptr && next->opensNextColumn));
-    if (inTable ? !isLastInContainer : isLastLine) text += "\\par";
+    AppendLine(out, *line, !(justified && next != nullptr && next->opensNextColumn));
+    if (inTable ? !isLastInContainer : isLastLine) out += "\\par";
   }
-  return text;
 }
 
-std::string CRtfWriter::WriteLine(const nsPDFData::CTextLine& line, bool trailingBlank) {
+void CRtfWriter::AppendLine(std::string& out, const nsPDFData::CTextLine& line,
+                            bool trailingBlank) {
   RtfRunState& state = RunState();
   const int count = WordCount(line);
-  std::string text;
   // Each word's escaped text, in one buffer reused along the line.
   std::string escaped;
   for (const nsPDFData::CTextBase* item : line.words) {
@@ -106,10 +119,9 @@ std::string CRtfWriter::WriteLine(const nsPDFData::CTextLine& line, bool trailin
     spacing.spaceScale = word->scalePercentAlt;
     escaped.clear();
     AppendEscapedRtfText(escaped, word->text);
-    AppendRun(text, state, RunFormat(*word), escaped, count, spacing);
+    AppendRun(out, state, RunFormat(*word), escaped, count, spacing);
   }
   state.EndLine();
-  return text;
 }
 
 RtfRunFormat CRtfWriter::RunFormat(const nsPDFData::CTextWord& word) {

@@ -95,18 +95,22 @@ void CRtfWriter::AddPage(nsPDFData::CTextPage& page, int position) {
   for (const CFloatItem* item : page.floatItems) {
     if (item == nullptr) continue;
     RunState().rightToLeft = rightToLeft;
-    std::string content;
+    // The box's content goes straight in, between its opening and its closing.
+    const RectF r = ItemRect(*item);
+    AppendRtfTextBoxOpening(objects, r.x, r.y, r.x + r.width, r.y + r.height, z++, item->rotation,
+                            rule, *ids_);
     if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(item->object.get())) {
-      content = BuildTableRtf(*table, TextHolder::kTextBox, table->rect.x);
+      AppendTableRows(objects, *table, TextHolder::kTextBox, table->rect.x, RtfPageSource::kText,
+                      nullptr, 1);
     } else if (const nsPDFData::CTextLine* object = nsPDFData::AsLine(item->object.get())) {
       const bool lastInContainer = true;
-      content = object->children.empty()
-                    ? WriteParagraph(*object, {}, TextHolder::kTextBox, lastInContainer)
-                    : WriteContainer(*object, {}, TextHolder::kTextBox);
+      if (object->children.empty()) {
+        AppendParagraph(objects, *object, {}, TextHolder::kTextBox, lastInContainer);
+      } else {
+        AppendContainer(objects, *object, {}, TextHolder::kTextBox);
+      }
     }
-    const RectF r = ItemRect(*item);
-    AppendRtfTextBox(objects, content, r.x, r.y, r.x + r.width, r.y + r.height, z++, item->rotation,
-                     rule, *ids_);
+    AppendRtfTextBoxClosing(objects);
   }
   RunState().rightToLeft = rightToLeft;
   WritePageSections(page, objects, RtfPageSource::kText);
@@ -195,15 +199,16 @@ void CRtfWriter::AppendPageSections(std::string& text, const nsPDFData::CTextPag
       text += objects;
       if (recognised) text += kObjectsSpacer;
     } else {
-      text += "\\sect\\sectd\\sbknone" + margins;
+      text += "\\sect\\sectd\\sbknone";
+      text += margins;
     }
     const nsPDFData::CTextLine* next = i + 1 < blocks.size() ? blocks[i + 1] : nullptr;
     if (recognised) {
       text += OcrColumnSection(block, next, i, blocks.size());
     } else if (block.isSpacer) {
-      text += BuildSpacerParagraph(block, 0);
+      AppendSpacerParagraph(text, block, 0);
     } else {
-      text += ColumnSection(block, marginLeft);
+      AppendColumnSection(text, block, marginLeft);
     }
   }
 }

@@ -44,7 +44,7 @@ class CRtfWriter final : public OutputWriter {
     float leftOffset = 0;
   };
 
-  // The parts of a page, open for tests.
+  // The parts of a page, open for tests; the writer itself appends them to the page's markup.
   // `firstOpening`: how the header of the container's first paragraph opens it.
   std::string WriteContainer(const nsPDFData::CTextLine& container, TableLevel level,
                              TextHolder holder,
@@ -77,22 +77,24 @@ class CRtfWriter final : public OutputWriter {
   void AppendPageSections(std::string& text, const nsPDFData::CTextPage& page,
                           const std::string& objects, RtfPageSource source);
   // `marginLeft`: the section's left margin, from which the tables of its columns count.
-  std::string ColumnSection(const nsPDFData::CTextLine& block, float marginLeft);
+  void AppendColumnSection(std::string& out, const nsPDFData::CTextLine& block, float marginLeft);
   std::string OcrColumnSection(const nsPDFData::CTextLine& block,
                                const nsPDFData::CTextLine* nextBlock, std::size_t blockIndex,
                                std::size_t blockCount);
-  std::string ColumnReset(std::size_t columnCount);
-  std::string WriteParagraph(const nsPDFData::CTextLine& paragraph, TableLevel level,
-                             TextHolder holder, bool isLastInContainer,
-                             ParagraphOpening opening = ParagraphOpening::kFresh);
+  void AppendColumnReset(std::string& out, std::size_t columnCount);
+  void AppendContainer(std::string& out, const nsPDFData::CTextLine& container, TableLevel level,
+                       TextHolder holder, ParagraphOpening firstOpening = ParagraphOpening::kFresh);
+  void AppendParagraph(std::string& out, const nsPDFData::CTextLine& paragraph, TableLevel level,
+                       TextHolder holder, bool isLastInContainer,
+                       ParagraphOpening opening = ParagraphOpening::kFresh);
   // The line's runs; without `trailingBlank`, the blanks after its last word are left out.
-  std::string WriteLine(const nsPDFData::CTextLine& line, bool trailingBlank = true);
+  void AppendLine(std::string& out, const nsPDFData::CTextLine& line, bool trailingBlank = true);
   RtfRunFormat RunFormat(const nsPDFData::CTextWord& word);
   MeasuredRuns OcrLineRuns(const nsPDFData::CTextLine& line, float frameLeft);
   // The rows of a table whose cells stand `depth` tables deep: 1 for a table of the page, more
   // for one nested in a cell, whose rows are written as nested rows.
-  std::string TableRows(const nsPDFData::CLogicTable& table, TextHolder holder, float leftOffset,
-                        RtfPageSource source, int* topBorderCarry, int depth);
+  void AppendTableRows(std::string& out, const nsPDFData::CLogicTable& table, TextHolder holder,
+                       float leftOffset, RtfPageSource source, int* topBorderCarry, int depth);
   std::string SpaceAfter(float top, float distanceToNext, float covered, bool lastInColumn,
                          bool inTable);
   RtfRunState& RunState();
