@@ -185,7 +185,9 @@ TEST_F(SlideTableMarkup, CoveredPositionsAndTextCarryNothingExtra) {
   EXPECT_EQ(CountOf(xml, "endParaRPr"), 0) << xml;
   // Single spacing is the cells' default.
   EXPECT_EQ(CountOf(xml, "<a:lnSpc>"), 1) << xml;  // the spacing paragraph's
-  EXPECT_EQ(CountOf(xml, "<a:p><a:pPr marL=\"0\"></a:pPr><a:r>"), 7) << xml;
+  // Paragraph properties with nothing inside them close themselves.
+  EXPECT_EQ(CountOf(xml, "<a:p><a:pPr marL=\"0\"/><a:r>"), 7) << xml;
+  EXPECT_EQ(CountOf(xml, "></a:pPr>"), 1) << xml;  // the spacing paragraph's
   for (const char* text : {"wide", "b", "tall", "d", "e", "f", "g"}) {
     EXPECT_EQ(CountOf(xml, std::string("<a:t>") + text + "</a:t>"), 1) << text;
   }
@@ -267,6 +269,38 @@ TEST(SlideCellText, IsCompactWhereATextBoxIsIndented) {
                   "\n\t\t\t\t\t\t\t\t<a:solidFill>\n\t\t\t\t\t\t\t\t\t<a:srgbClr val=\"000000\"/>"),
       std::string::npos)
       << boxXml;
+}
+
+// A cell's word in the theme's minor face refers to the theme for its latin face, without the
+// face's PANOSE numbers and pitch; its east Asian face, empty in the theme, is still named. A text
+// box's word in the same face names it in full.
+TEST(SlideCellText, RefersToTheThemeFace) {
+  nsPDFData::CTextLine column{nsPDFData::kTextParagraph};
+  nsPDFData::CLogicTable& table = AddTable(column, {100, 140}, {50, 250});
+  CLogicCell& cell = AddCell(table, 1, 1, 1, 1, "serif");
+  nsPDFData::CTextWord& word =
+      *LineWords(*static_cast<nsPDFData::CTextLine*>(CellParagraph(cell).children.front())).front();
+  word.format.fontName = u"Times New Roman";
+  word.format.faceOrigin = FaceOrigin::kDocument;
+
+  PptxJobContext job;
+  PptxSlideMarkup slide{job};
+  std::string xml;
+  slide.AppendTableXml(xml, table);
+  EXPECT_EQ(CountOf(xml, "<a:latin typeface=\"+mn-lt\"/><a:ea typeface=\"Times New Roman\"/>"), 1)
+      << xml;
+  EXPECT_EQ(CountOf(xml, "panose"), 0) << xml;
+
+  nsPDFData::CTextLine box{nsPDFData::kTextParagraph};
+  nsPDFData::CTextLine& boxParagraph = fixture::AddParagraph(box, fixture::Rect(50, 300, 200, 20));
+  nsPDFData::CTextLine& boxLine = fixture::AddLine(boxParagraph, fixture::Rect(50, 300, 200, 10));
+  fixture::AddWord(boxLine, "serif", fixture::Rect(50, 300, 30, 10), 10);
+  LineWords(boxLine).front()->format = word.format;
+  std::string boxXml;
+  slide.AppendParagraphsXml(boxXml, box, SlideParagraphsIn::kTextBox);
+  EXPECT_NE(boxXml.find("<a:latin typeface=\"Times New Roman\" panose=\""), std::string::npos)
+      << boxXml;
+  EXPECT_EQ(CountOf(boxXml, "+mn-lt"), 0) << boxXml;
 }
 
 TEST_F(SlideTableMarkup, FollowsTheSchema) {

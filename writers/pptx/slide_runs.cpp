@@ -27,6 +27,11 @@ namespace {
 // The colour a table's text takes when its run names none: the presentation's default text
 // style gives the theme's first dark colour, which is black.
 constexpr char kDefaultTextColour[] = "000000";
+// The latin face of the theme's minor font (Resource/PptxRes/ppt/theme/theme1.xml): a cell's run
+// in it refers to the theme instead of naming the face, its PANOSE numbers and its pitch again.
+// The theme's east Asian face is empty, so the run's a:ea still names the face.
+constexpr char16_t kThemeMinorLatinFace[] = u"Times New Roman";
+constexpr char kThemeMinorLatinReference[] = "+mn-lt";
 // Spacing closer to zero than this many points is not written.
 constexpr float kSpacingNoise = 0.01f;
 
@@ -133,7 +138,11 @@ const std::string& LookXml(RunLookMarkup& look, SlideParagraphsIn place, const C
   }
   if (underlineFill) AppendUnderlineFillXml(xml, place, word);
   AppendSlideLine(xml, 8, place);
-  xml += TextFontXml("a:latin", font, word);
+  if (place == SlideParagraphsIn::kTableCell && format.fontName == kThemeMinorLatinFace) {
+    AppendXmlTag(xml, "a:latin").Attr("typeface", kThemeMinorLatinReference).Empty();
+  } else {
+    xml += TextFontXml("a:latin", font, word);
+  }
   AppendSlideLine(xml, 8, place);
   AppendXmlTag(xml, "a:ea").Attr("typeface", font).Empty();
   return xml;

@@ -275,6 +275,7 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   AppendOnLine(xml, 5, "<a:p>", place);
   AppendSlideLine(xml, 6, place);
   properties.OpenTo(xml);
+  const std::size_t propertiesOpened = xml.size();
   AppendLineSpacingXml(xml, paragraph, place);
   if (!first && paragraph.spaceBefore > kOffsetNoise) {
     AppendOnLine(xml, 7, "<a:spcBef>", place);
@@ -295,8 +296,15 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
     }
     AppendOnLine(xml, 7, "</a:tabLst>", place);
   }
-  AppendSlideLine(xml, 6, place);
-  properties.CloseTo(xml);
+  if (xml.size() == propertiesOpened) {
+    // Properties with nothing inside them are written as one self-closed element: most of a
+    // table's cell paragraphs have no spacing or tab stops, and a table has many of them.
+    xml.back() = '/';
+    xml += '>';
+  } else {
+    AppendSlideLine(xml, 6, place);
+    properties.CloseTo(xml);
+  }
   runs.MoveTo(xml);
   AppendOnLine(xml, 4, "</a:p>", place);
 }
