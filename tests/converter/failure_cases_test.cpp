@@ -24,6 +24,7 @@
 #include "app/core/report_relay.h"
 #include "engine/doc_processor.h"
 #include "foundation/paths.h"
+#include "foundation/sanitizers.h"
 #include "foundation/text.h"
 #include "support/bomb_pdfs.h"
 #include "support/pdf_fixture.h"
@@ -111,8 +112,14 @@ struct FailureCase {
 };
 
 // The most the process's peak memory may grow while one case runs: far below any job's memory
-// budget, so a case that reached its budget before being stopped shows.
+// budget, so a case that reached its budget before being stopped shows. The address sanitizer's
+// shadow memory, red zones and quarantine of freed blocks add about half as much again to every
+// heap, so its builds allow twice as much.
+#if defined(BREVIK_ADDRESS_SANITIZER)
+constexpr long kMostPeakGrowthKilobytes = 2 * 256 * 1024;
+#else
 constexpr long kMostPeakGrowthKilobytes = 256 * 1024;
+#endif
 
 // The process's peak resident memory so far, in kilobytes.
 long PeakMemoryKilobytes() {
