@@ -68,6 +68,15 @@ void MarkFramingBlock(CTextPage* page) {
   framing->framesColumns = 1;
 }
 
+// Moves a paragraph of text (a table keeps its place) left by flow::kPrintedGlyphInset, its
+// width kept: its first glyphs print where the PDF has them.
+void MoveToPrintedGlyphs(CTextLine& paragraph) {
+  if (paragraph.children.size() == 1 && nsPDFData::AsTable(paragraph.children.front()) != nullptr)
+    return;
+  paragraph.leftIndent -= flow::kPrintedGlyphInset;
+  paragraph.rightIndent += flow::kPrintedGlyphInset;
+}
+
 struct ColumnResult {
   float right = 0;
   float bottom = 0;
@@ -135,6 +144,7 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
     }
     if (paragraph->children.size() == 1) paragraph->rightIndent = 0;
     SetAlignedIndents(*paragraph, span, leftRef, rightLimit - slack, justifiedEdge);
+    if (s.target == FlowTarget::kWord) MoveToPrintedGlyphs(*paragraph);
   }
 
   column->rect.x = leftRef;

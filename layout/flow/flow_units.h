@@ -32,6 +32,11 @@ constexpr float kPageBottomMargin = 1;
 // Word-like documents (the rest goes below) and over kSlideRiseDivisor on slides (centred).
 constexpr float kWordRiseDivisor = 4;
 constexpr float kSlideRiseDivisor = 2;
+// A word processor prints a line's first glyph about this far (points, 2 twips) past its
+// paragraph's left edge, rounded to its output grid. Word paragraphs sit this far left of the
+// PDF's glyphs, which were printed so: each glyph then prints where the PDF has it, and a
+// justified line spreads over the same frame as the PDF's did.
+constexpr float kPrintedGlyphInset = 0.1f;
 
 // Down (toward zero) to a multiple of 1/20 pt.
 inline float TruncTo20th(float value) { return std::trunc(value * 20.0f) / 20.0f; }

@@ -5,6 +5,7 @@
 #include "foundation/text.h"
 #include "layout/flow/flow_drivers.h"
 #include "layout/flow/flow_spacing.h"
+#include "layout/flow/flow_units.h"
 #include "layout/flow/justified_room.h"
 #include "layout/flow/spacers.h"
 #include "layout/kit/layout_kit.h"
@@ -45,6 +46,14 @@ TEST(LayoutFlowSpacing, SmallGapBecomesSpaceBefore) {
   ASSERT_EQ(blocks.size(), 12u);  // ten spacers for the 100 pt above the first band
   EXPECT_EQ(blocks[10]->kind, nsPDFData::kTextBlock);
   EXPECT_NEAR(FirstParagraphOf(blocks[11])->spaceBefore, 3.3f, 1e-4);
+}
+
+TEST(LayoutFlowSpacing, WordParagraphsStandAPrintersInsetLeftOfTheirGlyphs) {
+  PageBuilder b = TwoBands(3.33f);
+  CTextLine* paragraph = FirstParagraphOf(Blocks(b.page()).back());
+  // The band's text starts at 72 pt; the paragraph's frame keeps its width.
+  EXPECT_FLOAT_EQ(paragraph->leftIndent, 72 - flow::kPrintedGlyphInset);
+  EXPECT_FLOAT_EQ(paragraph->rightIndent, flow::kPrintedGlyphInset);
 }
 
 TEST(LayoutFlowSpacing, LargerGapsBecomeSpacers) {
@@ -243,13 +252,13 @@ TEST(LayoutFlowSpacing, ParagraphRunsOnAcrossTheColumnBreakBelowALiftedHeading) 
     const float room = RightOf(column->rect) - left[0]->rightIndent - lines[i]->rect.x;
     EXPECT_LE(NaturalLineWidth(*lines[i], FakeMeasure), room) << i;
   }
-  // Indents count from the column's own edges.
-  EXPECT_NEAR(left[0]->leftIndent, 0, 0.01);
+  // Indents count from the column's own edges (less the printer's inset).
+  EXPECT_NEAR(left[0]->leftIndent, -flow::kPrintedGlyphInset, 0.01);
 
   std::vector<CTextLine*> right = Paragraphs(section->children.back());
   ASSERT_EQ(right.size(), 1u);
   EXPECT_EQ(FirstWordOf(nsPDFData::AsLine(right[0]->children.front())), "Second");
-  EXPECT_NEAR(right[0]->leftIndent, 0, 0.01);
+  EXPECT_NEAR(right[0]->leftIndent, -flow::kPrintedGlyphInset, 0.01);
 }
 
 TEST(LayoutFlowSpacing, SlidesKeepTheirColumnsOnThePage) {
