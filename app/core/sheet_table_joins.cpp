@@ -25,11 +25,14 @@ constexpr float kEdgeSlack = 2.0f;
 // Cell contents are looked into at most this many levels deep.
 constexpr int kMaxDepth = 8;
 // Marks a slot that a merged cell covers, so that merges take part in the comparison.
-constexpr char16_t kCoveredSlot[] = u"\u0001";
+constexpr char16_t kCoveredMark = u'\u0001';
 
 using nsPDFData::CLogicTable;
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
+
+// Whether a slot holds only the mark of a merged cell's cover.
+bool IsCoveredSlot(const WString& slot) { return slot.size() == 1 && slot[0] == kCoveredMark; }
 
 // The words of a cell's content, in order, one blank between two.
 void AppendContentText(const CTextBase* object, int depth, WString& text) {
@@ -206,7 +209,7 @@ TableHead ReadTableHead(const CLogicTable& table, int count) {
         if (r == cell->firstRow && c == cell->firstCol) {
           AppendContentText(cell->content.get(), 0, slot);
         } else {
-          slot = kCoveredSlot;
+          slot.assign(1, kCoveredMark);
         }
       }
     }
@@ -272,7 +275,7 @@ int RepeatedHeaderRows(const TableHead& above, const TableHead& below) {
   bool anyText = false;
   for (int r = 0; r < k; ++r) {
     for (const WString& slot : above.slots[static_cast<std::size_t>(r)])
-      anyText = anyText || (!slot.empty() && slot != kCoveredSlot);
+      anyText = anyText || (!slot.empty() && !IsCoveredSlot(slot));
   }
   return anyText ? k : 0;
 }
