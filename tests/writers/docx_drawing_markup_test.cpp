@@ -34,18 +34,16 @@ TEST(ShapeMarkup, StraightLineIsSampledIntoTwips) {
             std::string::npos);
   EXPECT_EQ(CountOf(xml, ","),
             1 + 1 + 2 * 119 + 4);  // move, 120 pairs, coordorigin and coordsize twice
-  EXPECT_EQ(
-      xml.rfind("\n\t<w:pict>\n\t\t<v:group style=\"position:absolute;margin-left:10.000pt;"
-                "margin-top:20.000pt;width:100.000pt;height:0.000pt;mso-position-horizontal-"
-                "relative:page;"
-                "mso-position-vertical-relative:page;z-index:-10\" coordorigin=\"200,400\" "
-                "coordsize=\"2000,0\">"
-                "\n\t\t\t<v:shape style=\"position:absolute;left:200;top:400;width:2000;height:0\"",
-                0),
-      0u)
+  EXPECT_EQ(xml.rfind("<w:pict><v:group style=\"position:absolute;margin-left:10.000pt;"
+                      "margin-top:20.000pt;width:100.000pt;height:0.000pt;mso-position-horizontal-"
+                      "relative:page;"
+                      "mso-position-vertical-relative:page;z-index:-10\" coordorigin=\"200,400\" "
+                      "coordsize=\"2000,0\">"
+                      "<v:shape style=\"position:absolute;left:200;top:400;width:2000;height:0\"",
+                      0),
+            0u)
       << xml.substr(0, 600);
-  EXPECT_TRUE(EndsWith(
-      xml, "\n\t\t\t\t<v:path arrowok=\"t\" />\n\t\t\t</v:shape>\n\t\t</v:group>\n\t</w:pict>"));
+  EXPECT_TRUE(EndsWith(xml, "<v:path arrowok=\"t\"/></v:shape></v:group></w:pict>"));
 }
 
 TEST(ShapeMarkup, ClosedFilledAndDashedGroups) {
@@ -73,7 +71,7 @@ TEST(ShapeMarkup, ClosedFilledAndDashedGroups) {
     fixture::StrokeGroup(dashed, 0, 0, 0, 1, 0);
     dashed.items.front()->dash =
         static_cast<DashClass>(d.dash);  // only the first piece styles the shape
-    EXPECT_NE(BuildShapeXml(dashed).find(std::string("<v:stroke dashstyle=\"") + d.name + "\" />"),
+    EXPECT_NE(BuildShapeXml(dashed).find(std::string("<v:stroke dashstyle=\"") + d.name + "\"/>"),
               std::string::npos);
     dashed.items.front()->dash = kDashSolid;
     dashed.items.back()->dash = static_cast<DashClass>(d.dash);
@@ -103,11 +101,11 @@ TEST(PictureMarkup, FileRelationshipAndPlace) {
                               .BuildPictureXml(picture, false, written);
   EXPECT_TRUE(written);
   EXPECT_EQ(xml,
-            "\n\t<w:pict>\n\t\t<v:shape "
+            "<w:pict><v:shape "
             "style=\"position:absolute;margin-left:72.500pt;margin-top:100.000pt;"
             "width:50.000pt;height:40.000pt;mso-position-horizontal-relative:page;"
             "mso-position-vertical-relative:page;z-index:0\" type=\"#_x0000_t75\" stroked=\"f\">"
-            "\n\t\t\t<v:imagedata r:id=\"rId8\" o:title=\"\"/>\n\t\t</v:shape>\n\t</w:pict>");
+            "<v:imagedata r:id=\"rId8\" o:title=\"\"/></v:shape></w:pict>");
   ASSERT_EQ(rels.size(), 2u);
   EXPECT_EQ(rels[1].kind, DocxRelationshipKind::kPicture);
   EXPECT_EQ(std::filesystem::file_size(dir / "word" / "media" / "image" / "8.jpeg"),
@@ -147,21 +145,18 @@ TEST(PageMarkup, DrawingsGoInPaintingOrderIntoOneCarrierParagraph) {
   EXPECT_LT(shape, second);
   EXPECT_LT(second, box);
   // The picture under the text lies behind it; the other one in front.
-  EXPECT_NE(
-      xml.find(
-          "z-index:-10\" type=\"#_x0000_t75\" stroked=\"f\">\n\t\t\t<v:imagedata r:id=\"rId7\""),
-      std::string::npos);
-  EXPECT_NE(
-      xml.find("z-index:0\" type=\"#_x0000_t75\" stroked=\"f\">\n\t\t\t<v:imagedata r:id=\"rId8\""),
-      std::string::npos);
-  EXPECT_EQ(xml.rfind("\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:line=\"1\" "
-                      "w:lineRule=\"exact\"/>\n\t\t</w:pPr>\n\t\t<w:bookmarkStart w:id=\"0\" "
+  EXPECT_NE(xml.find("z-index:-10\" type=\"#_x0000_t75\" stroked=\"f\"><v:imagedata r:id=\"rId7\""),
+            std::string::npos);
+  EXPECT_NE(xml.find("z-index:0\" type=\"#_x0000_t75\" stroked=\"f\"><v:imagedata r:id=\"rId8\""),
+            std::string::npos);
+  EXPECT_EQ(xml.rfind("<w:p><w:pPr><w:spacing w:line=\"1\" "
+                      "w:lineRule=\"exact\"/></w:pPr><w:bookmarkStart w:id=\"0\" "
                       "w:name=\"PageMark1\"/>",
                       0),
             0u)
       << xml.substr(0, 400);
-  EXPECT_EQ(CountOf(xml, "\n\t\t<w:r>\n\t<w:pict>"), 4);
-  EXPECT_EQ(xml.find("</w:p>\n\t<w:pict>"), std::string::npos);  // never directly in the body
+  EXPECT_EQ(CountOf(xml, "<w:r><w:pict>"), 4);
+  EXPECT_EQ(xml.find("</w:p><w:pict>"), std::string::npos);  // never directly in the body
 }
 
 TEST(TextBoxMarkup, SizesAndDirections) {
@@ -171,24 +166,22 @@ TEST(TextBoxMarkup, SizesAndDirections) {
   const std::string xml = DocxPageMarkup(fixture::JobContext(), rels).BuildVerticalTextBoxXml(flat);
   EXPECT_EQ(
       xml.rfind(
-          "\n\t<w:pict>\n\t\t<v:shapetype id=\"_x0000_t202\" "
+          "<w:pict><v:shapetype id=\"_x0000_t202\" "
           "o:spt=\"202\" "
-          "coordsize=\"21600,21600\" path=\"m,l,21600r21600,l21600,xe\">\n\t\t\t<v:stroke "
+          "coordsize=\"21600,21600\" path=\"m,l,21600r21600,l21600,xe\"><v:stroke "
           "joinstyle=\"miter\"/>"
-          "\n\t\t\t<v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/>\n\t\t</v:shapetype>"
-          "\n\t\t<v:shape "
+          "<v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/></v:shapetype>"
+          "<v:shape "
           "style=\"position:absolute;margin-left:100.000pt;margin-top:200.000pt;width:55.000pt;"
           "height:22.000pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:"
           "page;"
           "z-index:0\" type=\"#_x0000_t202\" filled=\"f\" stroked=\"f\">"
-          "\n\t\t\t<w10:wrap type=\"none\"/>"
-          "\n\t\t\t<v:textbox inset=\"0,0,0,0\">\n\t\t\t\t<w:txbxContent>\n\t<w:p>",
+          "<w10:wrap type=\"none\"/>"
+          "<v:textbox inset=\"0,0,0,0\"><w:txbxContent><w:p>",
           0),
       0u)
       << xml.substr(0, 800);
-  EXPECT_TRUE(EndsWith(
-      xml,
-      "\n\t</w:p>\n\t\t\t\t</w:txbxContent>\n\t\t\t</v:textbox>\n\t\t</v:shape>\n\t</w:pict>"));
+  EXPECT_TRUE(EndsWith(xml, "</w:p></w:txbxContent></v:textbox></v:shape></w:pict>"));
 
   CFloatItem& low = fixture::AddTextBox(*page, Rect(0, 0, 50, 12.5f), "low");
   EXPECT_NE(DocxPageMarkup(fixture::JobContext(), rels)
@@ -230,7 +223,7 @@ TEST(TextBoxMarkup, TableObjectKeepsItsWidth) {
       DocxPageMarkup(fixture::JobContext(), rels).BuildTextBoxXml(object.rect, object);
   EXPECT_NE(xml.find("width:100.000pt;height:202.000pt"), std::string::npos);
   EXPECT_EQ(xml.find("w:tblInd"), std::string::npos);
-  EXPECT_NE(xml.find("</w:tbl><w:p><w:pPr/></w:p>\n\t\t\t\t</w:txbxContent>"), std::string::npos);
+  EXPECT_NE(xml.find("</w:tbl><w:p><w:pPr/></w:p></w:txbxContent>"), std::string::npos);
   fixture::AddParagraph(object, Rect(10, 220, 100, 12));
   EXPECT_NE(DocxPageMarkup(fixture::JobContext(), rels)
                 .BuildTextBoxXml(object.rect, object)

@@ -28,13 +28,13 @@ using fixture::Rect;
 TEST(DocxPackage, DocumentStartTagIsTheWord2007One) {
   const std::string& start = DocxDocumentStart();
   const std::size_t tag = start.find("\n<w:document");
-  const std::size_t body = start.find("\n<w:body>");
+  const std::size_t body = start.find("<w:body>");
   ASSERT_NE(tag, std::string::npos);
   EXPECT_EQ(body - tag, 589u);
   // Blanks are kept where a text element asks, never for the whole document.
   EXPECT_EQ(start.find("xml:space"), std::string::npos);
   EXPECT_EQ(start.substr(0, tag), "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
-  EXPECT_EQ(DocxDocumentEnd(), "\n</w:body>\n</w:document>");
+  EXPECT_EQ(DocxDocumentEnd(), "</w:body></w:document>");
 }
 
 TEST(DocxPackage, RelationshipsGoldenText) {
@@ -143,6 +143,42 @@ TEST(DocxPackage, EveryPartIsTypedWellFormedAndReachable) {
   EXPECT_TRUE(fixture::FoldersIn((dir / "tmp").string()).empty());
 }
 
+// Every element of the body follows the one before it without line breaks or indentation, and
+// every tag separates its attributes by one blank and closes without one; only text that asks
+// to keep its blanks holds any between tags.
+TEST(DocxPackage, DocumentMarkupHasNoBlanksBetweenOrInsideTags) {
+  TempDir dir;
+  std::vector<std::unique_ptr<nsPDFData::CTextPage>> pages;
+  pages.push_back(MakePage());
+  fixture::AddRunningColumnsAndTableBelow(*pages.back());
+  fixture::AddSpacerBlock(*pages.back(), 20);
+  fixture::AddTextBox(*pages.back(), Rect(400, 600, 100, 14), "boxed words");
+  fixture::AddTextBox(*pages.back(), Rect(20, 600, 14, 100), "up", 90);
+  fixture::StrokeGroup(fixture::AddPolyline(*pages.back(), {10, 20, 110, 20, 60, 5}, 1), 0, 0, 0, 1,
+                       kDashDash);
+  fixture::AddPicture(*pages.back(), Rect(72, 700, 20, 20), fixture::MakeJpeg(2, 2, 0, 0, 255), 2);
+  nsPDFData::CTextLine& linked = AddTextBlock(*pages.back(), Rect(72, 740, 300, 14), "see page");
+  nsPDFData::CTextWord& word =
+      *nsPDFData::AsWord(nsPDFData::AsLine(linked.children.front())->words.back());
+  word.linkKind = kLinkPage;
+  word.linkText = u"2";
+  word.format.bold = 1;
+  pages.push_back(MakePage());  // a page without blocks
+  const std::string out = (dir / "blanks.docx").string();
+  ASSERT_TRUE(fixture::WriteWordJob(pages, out, dir.str() + "/tmp"));
+  const std::string document = fixture::ReadZip(out).at("word/document.xml");
+  for (const char* kind : {"<w:tbl>", "<w:cols ", "<w:txbxContent>", "<v:group ", "<v:imagedata ",
+                           "<w:hyperlink ", "<w:b/>", "<w:bookmarkStart "}) {
+    EXPECT_NE(document.find(kind), std::string::npos) << kind;
+  }
+  const std::string body = document.substr(document.find("<w:document "));
+  // Text that keeps its blanks is all that may stand between two tags.
+  const std::regex kept("<w:t xml:space=\"preserve\">[^<]*</w:t>");
+  const std::string bare = std::regex_replace(body, kept, "<w:t/>");
+  EXPECT_FALSE(std::regex_search(bare, std::regex(">\\s+<"))) << bare;
+  EXPECT_FALSE(std::regex_search(bare, std::regex("<[^>]*(  | /?>)"))) << bare;
+}
+
 std::vector<std::unique_ptr<nsPDFData::CTextPage>> NumberedPages(int count) {
   std::vector<std::unique_ptr<nsPDFData::CTextPage>> pages;
   for (int i = 1; i <= count; ++i) {
@@ -170,7 +206,7 @@ TEST(DocxPackage, LongJobKeepsItsPagesInOrderWithOneNewPageSectionEach) {
   EXPECT_EQ(CountOf(document, "<w:sectPr>"), 120);
   EXPECT_EQ(CountOf(document, "w:val=\"continuous\""), 0);
   // The body ends with the last section's own properties, not with a section break.
-  EXPECT_NE(document.find("</w:sectPr>\n</w:body>"), std::string::npos);
+  EXPECT_NE(document.find("</w:sectPr></w:body>"), std::string::npos);
 }
 
 TEST(DocxPackage, JobOfExactlyFiftyPagesKeepsEveryPage) {
@@ -240,10 +276,9 @@ TEST(DocxPackage, JobEndingBeforeItsLastPositionStillClosesTheBody) {
   const std::string out = (dir / "short.docx").string();
   ASSERT_TRUE(fixture::WriteWordJob(NumberedPages(2), out, dir.str() + "/tmp", {}, 3));
   const std::string document = fixture::ReadZip(out).at("word/document.xml");
-  EXPECT_NE(document.find(
-                "<w:type w:val=\"continuous\"/>\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
-                "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" "
-                "w:left=\"0\" w:right=\"0\" w:gutter=\"0\"/>\n\t\t\t</w:sectPr>\n</w:body>"),
+  EXPECT_NE(document.find("<w:type w:val=\"continuous\"/><w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
+                          "<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" "
+                          "w:left=\"0\" w:right=\"0\" w:gutter=\"0\"/></w:sectPr></w:body>"),
             std::string::npos);
   EXPECT_EQ(CountOf(document, "<w:sectPr>"), 3);
 }

@@ -20,15 +20,15 @@ using nsPDFData::CTextLine;
 
 TEST(ParagraphMarkup, SpacerParagraph) {
   EXPECT_EQ(BuildSpacerParagraphXml(10, 56.7f, ColumnStart::kSameColumn),
-            "\n\t<w:p>\n\t\t<w:pPr>"
-            "\n\t\t\t<w:spacing w:line=\"200\" w:lineRule=\"exact\"/>"
-            "\n\t\t\t<w:ind w:left=\"1134\"/>\n\t\t</w:pPr>\n\t</w:p>");
+            "<w:p><w:pPr>"
+            "<w:spacing w:line=\"200\" w:lineRule=\"exact\"/>"
+            "<w:ind w:left=\"1134\"/></w:pPr></w:p>");
   // Spacing before and after and indents of 0 are the document's defaults, and left out.
   EXPECT_EQ(BuildSpacerParagraphXml(10, 0, ColumnStart::kSameColumn),
-            "\n\t<w:p>\n\t\t<w:pPr>\n\t\t\t<w:spacing w:line=\"200\" w:lineRule=\"exact\"/>"
-            "\n\t\t</w:pPr>\n\t</w:p>");
+            "<w:p><w:pPr><w:spacing w:line=\"200\" w:lineRule=\"exact\"/>"
+            "</w:pPr></w:p>");
   EXPECT_NE(BuildSpacerParagraphXml(10, 0, ColumnStart::kNextColumn)
-                .find("</w:pPr>\n\t\t<w:r>\n\t\t\t<w:br w:type=\"column\"/>\n\t\t</w:r>\n\t</w:p>"),
+                .find("</w:pPr><w:r><w:br w:type=\"column\"/></w:r></w:p>"),
             std::string::npos);
 }
 
@@ -66,14 +66,13 @@ TEST(ParagraphMarkup, SpacingByLineRule) {
     const std::string xml = DocxPageMarkup(fixture::JobContext(), rels)
                                 .BuildParagraphXml(p, c.start, TextHolder::kPageFlow);
     if (*c.spacing) {
-      EXPECT_NE(xml.find(std::string("\n\t\t\t") + c.spacing), std::string::npos) << c.rule << xml;
+      EXPECT_NE(xml.find(c.spacing), std::string::npos) << c.rule << xml;
     } else {
       EXPECT_EQ(xml.find("w:spacing"), std::string::npos) << xml;
     }
     // A negative first-line indent is a hanging one.
-    EXPECT_NE(
-        xml.find("\n\t\t\t<w:ind w:left=\"720\" w:right=\"20\" w:hanging=\"360\"/> \n\t\t</w:pPr>"),
-        std::string::npos)
+    EXPECT_NE(xml.find("<w:ind w:left=\"720\" w:right=\"20\" w:hanging=\"360\"/></w:pPr>"),
+              std::string::npos)
         << xml;
   }
 }
@@ -103,15 +102,15 @@ TEST(ParagraphMarkup, RightToLeftParagraphAndRuns) {
   ASSERT_NE(bidi, std::string::npos) << xml;
   EXPECT_LT(bidi, spacing) << xml;
   EXPECT_NE(xml.find("<w:ind w:left=\"20\" w:right=\"720\"/>"), std::string::npos) << xml;
-  const std::size_t bold = xml.find("<w:b />");
-  const std::size_t boldComplex = xml.find("<w:bCs />");
+  const std::size_t bold = xml.find("<w:b/>");
+  const std::size_t boldComplex = xml.find("<w:bCs/>");
   const std::size_t underline = xml.find("<w:u ");
-  const std::size_t rtl = xml.find("<w:rtl />");
+  const std::size_t rtl = xml.find("<w:rtl/>");
   ASSERT_NE(rtl, std::string::npos) << xml;
   EXPECT_LT(bold, boldComplex) << xml;
   EXPECT_LT(underline, rtl) << xml;
   // Only the Hebrew run reads right to left; the number after it does not.
-  EXPECT_EQ(CountOf(xml, "<w:rtl />"), 1) << xml;
+  EXPECT_EQ(CountOf(xml, "<w:rtl/>"), 1) << xml;
 }
 
 // Alignment as it shows on the page: in a right-to-left paragraph "right" names the side where
@@ -166,7 +165,7 @@ TEST(ParagraphMarkup, PositiveFirstLineIndent) {
   DocxRelationshipList rels;
   EXPECT_NE(DocxPageMarkup(fixture::JobContext(), rels)
                 .BuildParagraphXml(p, ColumnStart::kSameColumn, TextHolder::kPageFlow)
-                .find("<w:ind w:left=\"0\" w:firstLine=\"360\"/> "),
+                .find("<w:ind w:left=\"0\" w:firstLine=\"360\"/></w:pPr>"),
             std::string::npos);
 }
 
@@ -187,14 +186,13 @@ TEST(ParagraphMarkup, TabsEastAsianTextAndColumnBreak) {
   EXPECT_EQ(CountOf(xml, "<w:tab w:val=\"left\" w:pos=\"2880\"/>"), 3);
   EXPECT_EQ(CountOf(xml, "<w:tab/>"), 3);
   // Tab stops come before the automatic spacing, as the format orders them.
-  EXPECT_NE(xml.find("\n\t\t\t</w:tabs>\n\t\t\t<w:autoSpaceDE w:val=\"0\" />\n\t\t\t<w:autoSpaceDN "
-                     "w:val=\"0\"/>\n\t\t\t<w:spacing"),
+  EXPECT_NE(xml.find("</w:tabs><w:autoSpaceDE w:val=\"0\"/><w:autoSpaceDN "
+                     "w:val=\"0\"/><w:spacing"),
             std::string::npos)
       << xml;
-  EXPECT_NE(xml.find("\n\t\t<w:pPr>\n\t\t\t<w:tabs>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<w:pPr><w:tabs>"), std::string::npos) << xml;
   // The column break stands in a run of its own.
-  EXPECT_NE(xml.find("</w:pPr>\n\t\t<w:r>\n\t\t\t<w:br w:type=\"column\"/>\n\t\t</w:r>\n\t\t<w:r>"),
-            std::string::npos)
+  EXPECT_NE(xml.find("</w:pPr><w:r><w:br w:type=\"column\"/></w:r><w:r>"), std::string::npos)
       << xml;
 
   CTextLine other(nsPDFData::kTextParagraph);
@@ -233,19 +231,19 @@ TEST(SectionMarkup, ColumnsAndPageSetup) {
   auto page = fixture::MakePage(612, 792);
   CTextLine& block = ThreeColumnBlock(*page);
   EXPECT_EQ(BuildSectionPropertiesXml(block, true, true, 612, 792),
-            "\n\t<w:p>\n\t\t<w:pPr>"
-            "\n\t\t\t<w:spacing w:line=\"1\" w:lineRule=\"exact\"/>"
-            "\n\t\t\t<w:sectPr>\n\t\t\t\t<w:type w:val=\"continuous\"/>"
-            "\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
-            "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" "
+            "<w:p><w:pPr>"
+            "<w:spacing w:line=\"1\" w:lineRule=\"exact\"/>"
+            "<w:sectPr><w:type w:val=\"continuous\"/>"
+            "<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
+            "<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" "
             "w:left=\"0\" w:right=\"0\" w:gutter=\"0\"/>"
-            "\n\t\t\t\t<w:cols w:num=\"3\" w:equalWidth=\"0\">"
-            "\n\t\t\t\t\t<w:col w:w=\"3000\" w:space=\"400\"/>"
-            "\n\t\t\t\t\t<w:col w:w=\"3000\" w:space=\"400\"/><w:col w:w=\"3000\"/>"
-            "\n\t\t\t\t</w:cols>\n\t\t\t</w:sectPr>\n\t\t</w:pPr>\n\t</w:p>");
+            "<w:cols w:num=\"3\" w:equalWidth=\"0\">"
+            "<w:col w:w=\"3000\" w:space=\"400\"/>"
+            "<w:col w:w=\"3000\" w:space=\"400\"/><w:col w:w=\"3000\"/>"
+            "</w:cols></w:sectPr></w:pPr></w:p>");
   const std::string ocr = BuildOcrSectionPropertiesXml(block, false, false, 612, 792);
-  EXPECT_EQ(ocr.rfind("\n\t\t\t<w:sectPr>\n\t\t\t\t\t<w:pgSz", 0), 0u) << ocr;
-  EXPECT_NE(ocr.find("<w:col w:w=\"4400\" w:space=\"0\"/>\n\t\t\t\t\t<w:col w:w=\"3400\" "
+  EXPECT_EQ(ocr.rfind("<w:sectPr><w:pgSz", 0), 0u) << ocr;
+  EXPECT_NE(ocr.find("<w:col w:w=\"4400\" w:space=\"0\"/><w:col w:w=\"3400\" "
                      "w:space=\"0\"/><w:col w:w=\"4440\"/>"),
             std::string::npos)
       << ocr;
@@ -286,19 +284,18 @@ TEST(SectionMarkup, FramedColumnsReachTheRightMarginWithoutRoundingLoss) {
 }
 
 TEST(SectionMarkup, BlankPageCarriesItsBookmark) {
-  EXPECT_EQ(
-      BuildPageSectPrXml(5, 612, 792, true),
-      "\n\t<w:p>\n\t\t<w:pPr>"
-      "\n\t\t\t<w:spacing w:line=\"240\" w:lineRule=\"exact\"/>"
-      "\n\t\t\t<w:ind w:left=\"2000\" w:right=\"0\"/>\n\t\t</w:pPr>"
-      "\n\t\t<w:bookmarkStart w:id=\"4\" w:name=\"PageMark5\"/>\n\t\t<w:bookmarkEnd "
-      "w:id=\"4\"/></w:p>"
-      "\n\t<w:p>\n\t\t<w:pPr>"
-      "\n\t\t\t<w:spacing w:line=\"1\" w:lineRule=\"exact\"/>"
-      "\n\t\t\t<w:sectPr>\n\t\t\t\t\t<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
-      "\n\t\t\t\t\t<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" w:left=\"0\" "
-      "w:right=\"0\" w:gutter=\"0\"/>"
-      "\n\t\t\t</w:sectPr>\n\t\t</w:pPr>\n\t</w:p>");
+  EXPECT_EQ(BuildPageSectPrXml(5, 612, 792, true),
+            "<w:p><w:pPr>"
+            "<w:spacing w:line=\"240\" w:lineRule=\"exact\"/>"
+            "<w:ind w:left=\"2000\" w:right=\"0\"/></w:pPr>"
+            "<w:bookmarkStart w:id=\"4\" w:name=\"PageMark5\"/><w:bookmarkEnd "
+            "w:id=\"4\"/></w:p>"
+            "<w:p><w:pPr>"
+            "<w:spacing w:line=\"1\" w:lineRule=\"exact\"/>"
+            "<w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
+            "<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" w:left=\"0\" "
+            "w:right=\"0\" w:gutter=\"0\"/>"
+            "</w:sectPr></w:pPr></w:p>");
 }
 
 TEST(PageMarkup, BlocksBecomeSectionsAndEveryPageHasItsBookmark) {
@@ -311,12 +308,12 @@ TEST(PageMarkup, BlocksBecomeSectionsAndEveryPageHasItsBookmark) {
   EXPECT_EQ(CountOf(middle, "<w:sectPr>"), 2);
   EXPECT_EQ(CountOf(middle, "<w:type w:val=\"continuous\"/>"), 1);
   EXPECT_LT(middle.find("</w:sectPr>"), middle.find("continuous"));
-  EXPECT_EQ(CountOf(middle, "\n\t\t</w:pPr>\n\t</w:p>"), 2);  // both breaks wrapped
+  EXPECT_EQ(CountOf(middle, "</w:pPr></w:p>"), 2);  // both breaks wrapped
   EXPECT_NE(middle.find("w:name=\"PageMark2\""), std::string::npos);
 
   const std::string last =
       BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 3);
-  EXPECT_EQ(last.substr(last.size() - 15), "\n\t\t\t</w:sectPr>");  // bare, closes the body
+  EXPECT_EQ(last.substr(last.size() - 11), "</w:sectPr>");  // bare, closes the body
 }
 
 TEST(PageMarkup, TrailingSpacerBlockStillClosesTheDocument) {
@@ -327,9 +324,9 @@ TEST(PageMarkup, TrailingSpacerBlockStillClosesTheDocument) {
   const std::string xml =
       BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, true, 1);
   EXPECT_NE(xml.find("w:line=\"600\" w:lineRule=\"exact\""), std::string::npos);
-  EXPECT_NE(xml.find("w:left=\"200\" w:right=\"0\" w:gutter=\"0\"/>\n\t\t\t</w:sectPr>"),
+  EXPECT_NE(xml.find("w:left=\"200\" w:right=\"0\" w:gutter=\"0\"/></w:sectPr>"),
             std::string::npos);
-  EXPECT_EQ(xml.substr(xml.size() - 15), "\n\t\t\t</w:sectPr>");
+  EXPECT_EQ(xml.substr(xml.size() - 11), "</w:sectPr>");
 }
 
 TEST(PageMarkup, EmptyBlocksDoNotSwallowThePageBreak) {
@@ -425,15 +422,15 @@ TEST(ParagraphMarkup, TextStyleCarriesTheCommonLookAndAlikeRunsJoin) {
   AddWord(line, "again", Rect(105, 0, 30, 12)).spacesAfter = 0;
   DocxTextStyles styles;
   const std::string xml = StyledParagraphXml(p, styles);
-  EXPECT_NE(xml.find("<w:pPr>\n\t\t\t<w:pStyle w:val=\"BodyText1\"/>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<w:pPr><w:pStyle w:val=\"BodyText1\"/>"), std::string::npos) << xml;
   // The paragraph ends with a word in the style's look, so its mark needs no size of its own.
-  EXPECT_NE(xml.find("<w:ind w:left=\"0\"/> \n\t\t</w:pPr>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<w:ind w:left=\"0\"/></w:pPr>"), std::string::npos) << xml;
   // Two words and their gaps in one run without properties; the red word and its gap in one
   // run stating only the colour; then the last word.
   EXPECT_NE(xml.find("<w:r><w:t xml:space=\"preserve\">common look </w:t></w:r>"),
             std::string::npos)
       << xml;
-  EXPECT_NE(xml.find("<w:r><w:rPr><w:color w:val=\"ff0000\" /></w:rPr>"
+  EXPECT_NE(xml.find("<w:r><w:rPr><w:color w:val=\"ff0000\"/></w:rPr>"
                      "<w:t xml:space=\"preserve\">red </w:t></w:r>"),
             std::string::npos)
       << xml;
@@ -496,8 +493,7 @@ TEST(SectionMarkup, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
   const std::string second = xml.substr(secondStart, xml.find("</w:p>", breakAt) - secondStart);
   // The first part's last line ends in a line break, so that it is justified too, with no
   // blank before it that would stop the text short of the edge.
-  EXPECT_NE(first.find("<w:t>foot</w:t></w:r>\n\t\t<w:r>\n\t\t\t<w:br/>"), std::string::npos)
-      << first;
+  EXPECT_NE(first.find("<w:t>foot</w:t></w:r><w:r><w:br/>"), std::string::npos) << first;
   EXPECT_NE(first.find("<w:jc w:val=\"both\"/>"), std::string::npos);
   EXPECT_NE(first.find("w:before=\"120\""), std::string::npos) << first;
   EXPECT_NE(first.find("w:firstLine=\"200\""), std::string::npos) << first;
@@ -522,5 +518,5 @@ TEST(DocxPageMarkup, TablesOfAPageWithFramedColumnsCountFromItsMargin) {
   // Every section, the table's too, starts 72 pt in; the table at 100 pt is indented 28 pt.
   EXPECT_EQ(CountOf(xml, "<w:pgMar "), 3);
   EXPECT_EQ(CountOf(xml, "w:left=\"1440\" w:right=\"1840\" w:gutter=\"0\"/>"), 3) << xml;
-  EXPECT_NE(xml.find("<w:tblInd  w:w=\"560\" w:type=\"dxa\"/>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<w:tblInd w:w=\"560\" w:type=\"dxa\"/>"), std::string::npos) << xml;
 }

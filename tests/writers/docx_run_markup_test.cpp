@@ -41,12 +41,12 @@ TEST_F(RunMarkup, WordRunGoldenText) {
   word.format.bold = 1;
   word.red = 1;
   EXPECT_EQ(Markup().BuildRunXml(word),
-            "\n\t\t<w:r><w:rPr>"
+            "<w:r><w:rPr>"
             "<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" "
             "w:eastAsia=\"Arial\"/>"
-            "<w:b />"
-            "<w:color w:val=\"ff0000\" />"
-            "<w:sz w:val=\"21\" /><w:szCs w:val=\"21\" />"
+            "<w:b/>"
+            "<w:color w:val=\"ff0000\"/>"
+            "<w:sz w:val=\"21\"/><w:szCs w:val=\"21\"/>"
             "</w:rPr><w:t>a&lt;b</w:t></w:r>");
   EXPECT_TRUE(relationships.empty());
 }
@@ -63,18 +63,18 @@ TEST_F(RunMarkup, ColoursSizesScaleSpacingAndUnderline) {
   word.format.italic = 1;
   word.format.strike = 1;
   const std::string run = Markup().BuildRunXml(word);
-  EXPECT_NE(run.find("/><w:i /><w:strike /><w:color w:val=\"7f7f7f\" />"
-                     "<w:spacing w:val=\"10\" /><w:w w:val=\"90\" /><w:sz w:val=\"19\" />"),
+  EXPECT_NE(run.find("/><w:i/><w:strike/><w:color w:val=\"7f7f7f\"/>"
+                     "<w:spacing w:val=\"10\"/><w:w w:val=\"90\"/><w:sz w:val=\"19\"/>"),
             std::string::npos)
       << run;
-  EXPECT_NE(run.find("<w:szCs w:val=\"19\" /><w:u w:val=\"single\" w:color=\"ff0000\" /></w:rPr>"
+  EXPECT_NE(run.find("<w:szCs w:val=\"19\"/><w:u w:val=\"single\" w:color=\"ff0000\"/></w:rPr>"
                      "<w:t>x</w:t>"),
             std::string::npos)
       << run;
   word.scalePercent = 900;  // beyond what WordprocessingML takes
-  EXPECT_NE(Markup().BuildRunXml(word).find("<w:w w:val=\"600\" />"), std::string::npos);
+  EXPECT_NE(Markup().BuildRunXml(word).find("<w:w w:val=\"600\"/>"), std::string::npos);
   word.format.underlineKind = kUnderlineDouble;
-  EXPECT_EQ(BuildUnderlineXml(word), "<w:u w:val=\"double\" w:color=\"ff0000\" />");
+  EXPECT_EQ(BuildUnderlineXml(word), "<w:u w:val=\"double\" w:color=\"ff0000\"/>");
 }
 
 TEST_F(RunMarkup, KernedWordsAndTheirBlanksAskForPairKerning) {
@@ -86,7 +86,7 @@ TEST_F(RunMarkup, KernedWordsAndTheirBlanksAskForPairKerning) {
   word.kerned = 1;
   // w:kern follows the scale and comes before the size, as the run properties' order asks.
   for (const std::string& run : {Markup().BuildRunXml(word), BuildGapRunXml(word, nullptr)}) {
-    EXPECT_NE(run.find("<w:w w:val=\"90\" /><w:kern w:val=\"1\" /><w:sz w:val=\"24\" />"),
+    EXPECT_NE(run.find("<w:w w:val=\"90\"/><w:kern w:val=\"1\"/><w:sz w:val=\"24\"/>"),
               std::string::npos)
         << run;
   }
@@ -104,7 +104,7 @@ TEST_F(RunMarkup, FontSizesStayWithinWhatWordprocessingMLTakes) {
   for (const Case& c : cases) {
     auto word = NewWord("x", c.size);
     const std::string sizes = "<w:sz w:val=\"" + std::string(c.halfPoints) +
-                              "\" /><w:szCs w:val=\"" + c.halfPoints + "\" />";
+                              "\"/><w:szCs w:val=\"" + c.halfPoints + "\"/>";
     EXPECT_NE(Markup().BuildRunXml(*word).find(sizes), std::string::npos) << c.size;
     EXPECT_NE(BuildGapRunXml(*word, nullptr).find(sizes), std::string::npos) << c.size;
   }
@@ -130,9 +130,9 @@ TEST_F(RunMarkup, LinksToPagesUseTheJobPosition) {
   CTextWord& word = *wordOwner;
   word.linkKind = kLinkPage;
   word.linkText = u"5";
-  EXPECT_EQ(Markup().BuildRunXml(word).rfind(
-                "\n\t\t<w:hyperlink w:anchor=\"PageMark5\" w:history=\"1\">", 0),
-            0u);
+  EXPECT_EQ(
+      Markup().BuildRunXml(word).rfind("<w:hyperlink w:anchor=\"PageMark5\" w:history=\"1\">", 0),
+      0u);
   EXPECT_TRUE(relationships.empty());
 
   // A job of PDF pages 7, 8 and 9: page 8 is the second position; page 3 is not in the job.
@@ -156,9 +156,8 @@ TEST_F(RunMarkup, WebAndMailLinksAddRelationshipsInOrder) {
   web.linkKind = kLinkWeb;
   web.linkText = u"https://example.org/a?b=1&c=2";
   const std::string run = Markup().BuildRunXml(web);
-  EXPECT_EQ(run.rfind("\n\t\t<w:hyperlink r:id=\"rId9\" w:history=\"1\">\n\t\t<w:r>", 0), 0u)
-      << run;
-  EXPECT_EQ(run.substr(run.size() - 23), "</w:r>\n\t\t</w:hyperlink>");
+  EXPECT_EQ(run.rfind("<w:hyperlink r:id=\"rId9\" w:history=\"1\"><w:r>", 0), 0u) << run;
+  EXPECT_EQ(run.substr(run.size() - 20), "</w:r></w:hyperlink>");
   auto mailOwner = NewWord("me");
   CTextWord& mail = *mailOwner;
   mail.linkKind = kLinkMail;
@@ -184,27 +183,27 @@ TEST_F(RunMarkup, GapRunTakesSharedDecorationOnlyWithANextWord) {
   word.scalePercentAlt = 80;
   word.spaceAdjust = 1;
   EXPECT_EQ(BuildGapRunXml(word, nullptr),
-            "\n\t\t<w:r><w:rPr>"
+            "<w:r><w:rPr>"
             "<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" "
-            "w:eastAsia=\"Arial\"/><w:b />"
+            "w:eastAsia=\"Arial\"/><w:b/>"
             // The blanks take their word's colour, so that word and gap can share a run.
-            "<w:color w:val=\"000000\" /><w:spacing w:val=\"20\" /><w:w w:val=\"80\" />"
-            "<w:sz w:val=\"24\" /><w:szCs w:val=\"24\" />"
+            "<w:color w:val=\"000000\"/><w:spacing w:val=\"20\"/><w:w w:val=\"80\"/>"
+            "<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/>"
             "</w:rPr><w:t xml:space=\"preserve\">   </w:t></w:r>");
   auto nextOwner = NewWord("b");
   CTextWord& next = *nextOwner;
   next.format.strike = next.format.underline = 1;
   next.highlighted = 1;
   const std::string shared = BuildGapRunXml(word, &next);
-  EXPECT_NE(shared.find("<w:b /><w:strike /><w:color w:val=\"000000\" />"
-                        "<w:spacing w:val=\"20\" /><w:w w:val=\"80\" />"),
+  EXPECT_NE(shared.find("<w:b/><w:strike/><w:color w:val=\"000000\"/>"
+                        "<w:spacing w:val=\"20\"/><w:w w:val=\"80\"/>"),
             std::string::npos)
       << shared;
-  EXPECT_NE(shared.find("<w:szCs w:val=\"24\" /><w:highlight w:val=\"yellow\" />"
-                        "<w:u w:val=\"single\" w:color=\"000000\" />"),
+  EXPECT_NE(shared.find("<w:szCs w:val=\"24\"/><w:highlight w:val=\"yellow\"/>"
+                        "<w:u w:val=\"single\" w:color=\"000000\"/>"),
             std::string::npos)
       << shared;
-  EXPECT_EQ(BuildTabRunXml(), "\n\t\t<w:r><w:tab/></w:r>");
+  EXPECT_EQ(BuildTabRunXml(), "<w:r><w:tab/></w:r>");
 }
 
 // The names of the elements in a run's w:rPr, in the order they were written.
@@ -259,15 +258,15 @@ TEST_F(RunMarkup, InheritedLookIsLeftOut) {
   word.format.fontFamily = u"A&B";
   look = LookOfWord(word);
   look.halfPoints = 1;
-  EXPECT_EQ(WordPropertiesXml(word, &look), "<w:sz w:val=\"20\" /><w:szCs w:val=\"20\" />");
+  EXPECT_EQ(WordPropertiesXml(word, &look), "<w:sz w:val=\"20\"/><w:szCs w:val=\"20\"/>");
 }
 
 // A text run with the properties of the run before joins it; any other run ends it.
 TEST(DocxRunList, JoinsTextRunsOfTheSameProperties) {
   DocxRunList runs;
-  runs.NextProperties() = "<w:b />";
+  runs.NextProperties() = "<w:b/>";
   runs.AddText(u"a<");
-  runs.NextProperties() = "<w:b />";
+  runs.NextProperties() = "<w:b/>";
   runs.AddBlanks(2);
   runs.NextProperties() = "";
   runs.AddText(u"c");
@@ -275,8 +274,8 @@ TEST(DocxRunList, JoinsTextRunsOfTheSameProperties) {
   runs.NextProperties() = "";
   runs.AddText(u"d");
   EXPECT_EQ(runs.Take(),
-            "\n\t\t<w:r><w:rPr><w:b /></w:rPr><w:t xml:space=\"preserve\">a&lt;  </w:t></w:r>"
-            "\n\t\t<w:r><w:t>c</w:t></w:r><tab/>\n\t\t<w:r><w:t>d</w:t></w:r>");
+            "<w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">a&lt;  </w:t></w:r>"
+            "<w:r><w:t>c</w:t></w:r><tab/><w:r><w:t>d</w:t></w:r>");
 }
 
 TEST(HighlightColorName, Table) {

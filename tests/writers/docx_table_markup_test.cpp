@@ -38,12 +38,12 @@ TEST_F(TableMarkup, FourCellGoldenText) {
   const std::string empty = "<w:p><w:pPr/></w:p>";
   // The cells' borders, the same on every side, are the table's.
   const std::string cell =
-      "<w:tc><w:tcPr><w:tcW  w:w=\"2000\" w:type=\"dxa\"/></w:tcPr>" + empty + "</w:tc>";
-  const std::string row = "<w:tr><w:trPr><w:trHeight  w:val=\"400\" w:hRule=\"exact\"/></w:trPr>" +
+      "<w:tc><w:tcPr><w:tcW w:w=\"2000\" w:type=\"dxa\"/></w:tcPr>" + empty + "</w:tc>";
+  const std::string row = "<w:tr><w:trPr><w:trHeight w:val=\"400\" w:hRule=\"exact\"/></w:trPr>" +
                           cell + cell + "</w:tr>";
   EXPECT_EQ(TableXml(table),
-            "<w:tbl><w:tblPr><w:tblW  w:w=\"0\" w:type=\"auto\"/><w:jc w:val=\"left\"/>"
-            "<w:tblInd  w:w=\"1000\" w:type=\"dxa\"/><w:tblBorders>"
+            "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:jc w:val=\"left\"/>"
+            "<w:tblInd w:w=\"1000\" w:type=\"dxa\"/><w:tblBorders>"
             "<w:top w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
             "<w:left w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
             "<w:bottom w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
@@ -51,14 +51,14 @@ TEST_F(TableMarkup, FourCellGoldenText) {
             "<w:insideH w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
             "<w:insideV w:space=\"0\" w:color=\"auto\" w:val=\"nil\" w:sz=\"0\"/>"
             "</w:tblBorders><w:tblLayout w:type=\"fixed\"/>"
-            "<w:tblCellMar><w:top  w:type=\"dxa\" w:w=\"0\"/><w:left  w:type=\"dxa\" w:w=\"0\"/>"
-            "<w:bottom  w:type=\"dxa\" w:w=\"0\"/><w:right  w:type=\"dxa\" w:w=\"0\"/>"
+            "<w:tblCellMar><w:top w:type=\"dxa\" w:w=\"0\"/><w:left w:type=\"dxa\" w:w=\"0\"/>"
+            "<w:bottom w:type=\"dxa\" w:w=\"0\"/><w:right w:type=\"dxa\" w:w=\"0\"/>"
             "</w:tblCellMar><w:tblLook w:val=\"01E0\"/></w:tblPr>"
             "<w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"2000\"/></w:tblGrid>" +
                 row + row + "</w:tbl>");
   // Inside a text box the table has no indent; a page offset moves it left.
   EXPECT_EQ(TableXml(table, TextHolder::kTextBox).find("w:tblInd"), std::string::npos);
-  EXPECT_NE(TableXml(table, TextHolder::kPageFlow, 4.1f).find("<w:tblInd  w:w=\"918\""),
+  EXPECT_NE(TableXml(table, TextHolder::kPageFlow, 4.1f).find("<w:tblInd w:w=\"918\""),
             std::string::npos);
 }
 
@@ -72,11 +72,11 @@ TEST_F(TableMarkup, SpansAndMerges) {
   const std::string xml = TableXml(table);
   EXPECT_EQ(CountOf(xml, "<w:tr>"), 4);
   EXPECT_EQ(CountOf(xml, "<w:tc>"), 1 + 3 + 3);
-  EXPECT_NE(xml.find("<w:tcW  w:w=\"600\" w:type=\"dxa\"/><w:gridSpan w:val=\"3\"/>"),
+  EXPECT_NE(xml.find("<w:tcW w:w=\"600\" w:type=\"dxa\"/><w:gridSpan w:val=\"3\"/>"),
             std::string::npos)
       << xml;
   EXPECT_EQ(CountOf(xml, "<w:gridSpan w:val=\"2\"/><w:vMerge w:val=\"restart\"/>"), 1);
-  EXPECT_EQ(CountOf(xml, "<w:gridSpan w:val=\"2\"/><w:vMerge />"), 2);
+  EXPECT_EQ(CountOf(xml, "<w:gridSpan w:val=\"2\"/><w:vMerge/>"), 2);
   EXPECT_EQ(CountOf(xml, ">tall<"), 1);
 }
 
@@ -124,7 +124,7 @@ TEST_F(TableMarkup, BordersAndShading) {
       << xml;
   EXPECT_NE(
       xml.find(
-          "</w:tcBorders><w:shd  w:val=\"clear\" w:color=\"auto\" w:fill=\"FFFF00\"/></w:tcPr>"),
+          "</w:tcBorders><w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"FFFF00\"/></w:tcPr>"),
       std::string::npos)
       << xml;
 }
@@ -263,11 +263,11 @@ TEST_F(TableMarkup, CellsThatAllOpenWithTheSameGapShareItAsTheirTopMargin) {
         OpenWithSpacer(cell, *height);
     }
     const std::string xml = TableXml(table);
-    EXPECT_EQ(CountOf(xml, "<w:tblCellMar><w:top  w:type=\"dxa\" w:w=\"" +
+    EXPECT_EQ(CountOf(xml, "<w:tblCellMar><w:top w:type=\"dxa\" w:w=\"" +
                                std::to_string(c.topMargin) + "\"/>"),
               1)
         << xml;
-    EXPECT_EQ(CountOf(xml, "w:lineRule=\"exact\"/>\n\t\t</w:pPr>"), c.spacerParagraphs) << xml;
+    EXPECT_EQ(CountOf(xml, "w:lineRule=\"exact\"/></w:pPr>"), c.spacerParagraphs) << xml;
     for (std::size_t i = 0; i < c.cells.size(); ++i)
       EXPECT_EQ(CountOf(xml, ">text" + std::to_string(i) + "<"), 1) << xml;
   }
@@ -299,7 +299,7 @@ TEST_F(TableMarkup, SpaceBeforeSharedByEveryCellJoinsTheTopMargin) {
       if (c.spacer > 0) OpenWithSpacer(cell, c.spacer);
     }
     const std::string xml = TableXml(table);
-    EXPECT_EQ(CountOf(xml, "<w:tblCellMar><w:top  w:type=\"dxa\" w:w=\"" +
+    EXPECT_EQ(CountOf(xml, "<w:tblCellMar><w:top w:type=\"dxa\" w:w=\"" +
                                std::to_string(c.topMargin) + "\"/>"),
               1)
         << xml;

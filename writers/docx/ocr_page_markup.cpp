@@ -37,51 +37,44 @@ constexpr int kBackgroundKey = 1;
 
 std::string SpacingXml(const RecognisedVerticalPlacement& placement) {
   const float before = placement.spaceBefore;
-  return XmlLine<char>(docx::kPropertyDepth) +
-         Utf8XmlElement("w:spacing")
-             .Attr("w:before", before > 0 ? UnsignedTwips(before) : std::string("0"))
-             .Attr("w:after", "0")
-             .Attr("w:line", Twips(std::max(placement.lineValue, kMinLineHeight)))
-             .Attr("w:lineRule",
-                   placement.lineRule == RecognisedLineRule::kExact ? "exact" : "auto")
-             .Empty();
+  return Utf8XmlElement("w:spacing")
+      .Attr("w:before", before > 0 ? UnsignedTwips(before) : std::string("0"))
+      .Attr("w:after", "0")
+      .Attr("w:line", Twips(std::max(placement.lineValue, kMinLineHeight)))
+      .Attr("w:lineRule", placement.lineRule == RecognisedLineRule::kExact ? "exact" : "auto")
+      .Empty();
 }
 
 std::string IndentXml(float left) {
-  return XmlLine<char>(docx::kPropertyDepth) +
-         Utf8XmlElement("w:ind").Attr("w:left", Twips(left)).Attr("w:right", "0").Empty();
+  return Utf8XmlElement("w:ind").Attr("w:left", Twips(left)).Attr("w:right", "0").Empty();
 }
 
 std::string TabsXml(const std::vector<int>& stops) {
   if (stops.empty()) return std::string();
   std::string tabs;
   for (int stop : stops) {
-    tabs += XmlLine<char>(docx::kSubPropertyDepth) +
-            Utf8XmlElement("w:tab").Attr("w:val", "left").Attr("w:pos", stop).Empty();
+    tabs += Utf8XmlElement("w:tab").Attr("w:val", "left").Attr("w:pos", stop).Empty();
   }
-  return docx::LinesAround(docx::kPropertyDepth, Utf8XmlElement("w:tabs"), tabs);
+  return Utf8XmlElement("w:tabs").Wrap(tabs);
 }
 
 // The section break that closes a spacer section: page size, no margins.
 std::string SpacerSectionBreakXml(bool continuous, float width, float height) {
   std::string parts;
   if (continuous) {
-    parts += XmlLine<char>(docx::kSubPropertyDepth) +
-             Utf8XmlElement("w:type").Attr("w:val", "continuous").Empty();
+    parts += Utf8XmlElement("w:type").Attr("w:val", "continuous").Empty();
   }
-  parts += XmlLine<char>(docx::kSubPropertyDepth) +
-           Utf8XmlElement("w:pgSz").Attr("w:w", Twips(width)).Attr("w:h", Twips(height)).Empty();
-  parts += XmlLine<char>(docx::kSubPropertyDepth) + Utf8XmlElement("w:pgMar")
-                                                        .Attr("w:header", "0")
-                                                        .Attr("w:footer", "0")
-                                                        .Attr("w:top", "0")
-                                                        .Attr("w:bottom", "0")
-                                                        .Attr("w:left", "0")
-                                                        .Attr("w:right", "0")
-                                                        .Attr("w:gutter", "0")
-                                                        .Empty();
-  return docx::ParagraphXml(
-      docx::LinesAround(docx::kPropertyDepth, Utf8XmlElement("w:sectPr"), parts), std::string());
+  parts += Utf8XmlElement("w:pgSz").Attr("w:w", Twips(width)).Attr("w:h", Twips(height)).Empty();
+  parts += Utf8XmlElement("w:pgMar")
+               .Attr("w:header", "0")
+               .Attr("w:footer", "0")
+               .Attr("w:top", "0")
+               .Attr("w:bottom", "0")
+               .Attr("w:left", "0")
+               .Attr("w:right", "0")
+               .Attr("w:gutter", "0")
+               .Empty();
+  return docx::ParagraphXml(Utf8XmlElement("w:sectPr").Wrap(parts), std::string());
 }
 
 std::vector<DocxZOrderItem> SortedOcrDrawings(const nsPDFData::CTextPage& page) {

@@ -61,13 +61,13 @@ const std::string& DocxDocumentStart() {
           .Attr("xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main")
           .Attr("xmlns:wne", "http://schemas.microsoft.com/office/word/2006/wordml")
           .Open() +
-      XmlLine<char>(0) + Utf8XmlElement("w:body").Open();
+      Utf8XmlElement("w:body").Open();
   return kStart;
 }
 
 const std::string& DocxDocumentEnd() {
-  static const std::string kEnd = XmlLine<char>(0) + Utf8XmlElement("w:body").Close() +
-                                  XmlLine<char>(0) + Utf8XmlElement("w:document").Close();
+  static const std::string kEnd =
+      Utf8XmlElement("w:body").Close() + Utf8XmlElement("w:document").Close();
   return kEnd;
 }
 
@@ -111,8 +111,7 @@ std::string BuildDocumentRelationshipsXml(const DocxRelationshipList& relationsh
 }
 
 std::string BuildClosingSectionXml(float pageWidth, float pageHeight) {
-  return docx::SectionPropertiesXml(XmlLine<char>(docx::kSubPropertyDepth) +
-                                    Utf8XmlElement("w:type").Attr("w:val", "continuous").Empty() +
+  return docx::SectionPropertiesXml(Utf8XmlElement("w:type").Attr("w:val", "continuous").Empty() +
                                     docx::PageSizeXml(pageWidth, pageHeight) +
                                     docx::PageMarginsXml("0"));
 }

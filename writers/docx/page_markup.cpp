@@ -93,10 +93,8 @@ void AppendCarrierParagraph(std::string& out, const std::string& bookmark,
   docx::AppendParagraphPropertiesEnd(out);
   out += bookmark;
   for (const std::string& drawing : drawings) {
-    AppendXmlLine(out, docx::kParagraphPartDepth);
     out += "<w:r>";
     out += drawing;
-    AppendXmlLine(out, docx::kParagraphPartDepth);
     out += "</w:r>";
   }
   docx::AppendParagraphClose(out);
@@ -106,12 +104,10 @@ std::string PageBookmarkName(int position) { return "PageMark" + Dec(position); 
 
 std::string PageBookmarkXml(int position) {
   const int id = position - 1;
-  return XmlLine<char>(docx::kParagraphPartDepth) +
-         Utf8XmlElement("w:bookmarkStart")
+  return Utf8XmlElement("w:bookmarkStart")
              .Attr("w:id", id)
              .Attr("w:name", PageBookmarkName(position))
              .Empty() +
-         XmlLine<char>(docx::kParagraphPartDepth) +
          Utf8XmlElement("w:bookmarkEnd").Attr("w:id", id).Empty();
 }
 

@@ -12,8 +12,6 @@
 #include "writers/docx/property_order.h"
 
 using docx::ColumnBreakXml;
-using docx::kPropertyDepth;
-using docx::kSubPropertyDepth;
 using docx::ParagraphPart;
 using docx::Twips;
 
@@ -58,7 +56,6 @@ void AppendSpacing(std::string& out, const nsPDFData::CTextLine& p, float spaceB
   const bool defaultBefore = before == kDefaultSpaceBeforeTwips;
   const bool defaultLine = !exact && lineTwips == kDefaultLineTwips;
   if (defaultBefore && defaultLine) return;
-  AppendXmlLine(out, kPropertyDepth);
   XmlTagAppender spacing = AppendXmlTag(out, "w:spacing");
   if (!defaultBefore) spacing.Attr("w:before", before);
   if (!defaultLine) spacing.Attr("w:line", lineTwips).Attr("w:lineRule", exact ? "exact" : "auto");
@@ -71,7 +68,6 @@ void AppendSpacing(std::string& out, const nsPDFData::CTextLine& p, float spaceB
 // line's indent on the left, where such lines end, so there it is left out. The left indent is
 // always written; the right and first-line ones only where they are not 0, the default.
 void AppendIndent(std::string& out, const nsPDFData::CTextLine& p, float firstLineIndent) {
-  AppendXmlLine(out, kPropertyDepth);
   XmlTagAppender indent = AppendXmlTag(out, "w:ind");
   const int start = PointsToTwips(p.rightToLeft ? p.rightIndent : p.leftIndent);
   const int end = PointsToTwips(p.rightToLeft ? p.leftIndent : p.rightIndent);
@@ -104,19 +100,15 @@ void AppendJustification(std::string& out, const nsPDFData::CTextLine& p) {
       value = "right";
       break;
   }
-  AppendXmlLine(out, kPropertyDepth);
   AppendXmlTag(out, "w:jc").Attr("w:val", value).Empty();
 }
 
 void AppendTabStops(std::string& out, const std::vector<int>& tabStops) {
   if (tabStops.empty()) return;
-  AppendXmlLine(out, kPropertyDepth);
   out += "<w:tabs>";
   for (int stop : tabStops) {
-    AppendXmlLine(out, kSubPropertyDepth);
     AppendXmlTag(out, "w:tab").Attr("w:val", "left").Attr("w:pos", stop).Empty();
   }
-  AppendXmlLine(out, kPropertyDepth);
   out += "</w:tabs>";
 }
 
@@ -163,10 +155,9 @@ bool MarkNeedsTinySize(const nsPDFData::CTextLine& paragraph, const TextLook& st
 // The paragraph mark keeps the tiny size of the document's defaults under a text style, so that
 // the mark adds no height to the last line, as before styles were named.
 std::string MarkPropertiesXml() {
-  return XmlLine<char>(kPropertyDepth) +
-         Utf8XmlElement("w:rPr").Wrap(
-             Utf8XmlElement("w:sz").Attr("w:val", kMarkHalfPoints).Empty() +
-             Utf8XmlElement("w:szCs").Attr("w:val", kMarkHalfPoints).Empty());
+  return Utf8XmlElement("w:rPr").Wrap(
+      Utf8XmlElement("w:sz").Attr("w:val", kMarkHalfPoints).Empty() +
+      Utf8XmlElement("w:szCs").Attr("w:val", kMarkHalfPoints).Empty());
 }
 
 namespace {
@@ -181,24 +172,20 @@ void AppendTextParagraphProperties(std::string& out, const nsPDFData::CTextLine&
     switch (static_cast<ParagraphPart>(kind)) {
       case ParagraphPart::kStyle:
         if (look.styleId == nullptr) break;
-        AppendXmlLine(out, kPropertyDepth);
         AppendXmlTag(out, "w:pStyle").Attr("w:val", *look.styleId).Empty();
         break;
       case ParagraphPart::kTabs: AppendTabStops(out, *look.tabStops); break;
       // Word's automatic spacing between Asian text and Latin letters and digits, turned off.
       case ParagraphPart::kAutoSpaceDE:
         if (!look.eastAsian) break;
-        AppendXmlLine(out, kPropertyDepth);
-        AppendXmlTag(out, "w:autoSpaceDE").Attr("w:val", "0").EmptySpaced();
+        AppendXmlTag(out, "w:autoSpaceDE").Attr("w:val", "0").Empty();
         break;
       case ParagraphPart::kAutoSpaceDN:
         if (!look.eastAsian) break;
-        AppendXmlLine(out, kPropertyDepth);
         AppendXmlTag(out, "w:autoSpaceDN").Attr("w:val", "0").Empty();
         break;
       case ParagraphPart::kBidi:
         if (!paragraph.rightToLeft) break;
-        AppendXmlLine(out, kPropertyDepth);
         out += "<w:bidi/>";
         break;
       case ParagraphPart::kSpacing: AppendSpacing(out, paragraph, spaceBefore); break;
@@ -270,8 +257,6 @@ void DocxPageMarkup::AppendTextParagraph(std::string& out, const nsPDFData::CTex
         out, paragraph, partLook,
         first && !columnBreak && spaceBefore == SpaceBefore::kOwn ? paragraph.spaceBefore : 0,
         first ? paragraph.firstLineIndent : 0);
-    // The blank after the indents is part of the text Word has always been given.
-    out += ' ';
     docx::AppendParagraphPropertiesEnd(out);
     out += runs;
     docx::AppendParagraphClose(out);
@@ -350,7 +335,6 @@ void AppendSpacerParagraph(std::string& out, float height, float leftIndent, Col
   // No indents are the defaults' own.
   const int left = PointsToTwips(leftIndent);
   if (left != 0) {
-    AppendXmlLine(out, kPropertyDepth);
     AppendXmlTag(out, "w:ind").Attr("w:left", left).Empty();
   }
   docx::AppendParagraphPropertiesEnd(out);

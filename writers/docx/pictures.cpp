@@ -22,12 +22,11 @@ std::string DocxPageMarkup::BuildPictureXml(const ImageItem& image, bool behindT
                                        behindText ? docx::kBehindText : docx::kInFrontOfText))
                     .Attr("type", "#_x0000_t75")
                     .Attr("stroked", "f"));
-  const std::string imageData =
-      XmlLine<char>(docx::kShapePartDepth) + Utf8XmlElement("v:imagedata")
-                                                 .Attr("r:id", RelationshipId(number))
-                                                 .Attr("o:title", "")
-                                                 .Empty();
-  const std::string xml = docx::PictXml(docx::LinesAround(docx::kShapeDepth, shape, imageData));
+  const std::string imageData = Utf8XmlElement("v:imagedata")
+                                    .Attr("r:id", RelationshipId(number))
+                                    .Attr("o:title", "")
+                                    .Empty();
+  const std::string xml = docx::PictXml(shape.Wrap(imageData));
   const std::size_t size =
       image.dataSize > 0 && image.data ? static_cast<std::size_t>(image.dataSize) : 0;
   const PictureBytes bytes(image.data.get(), size);

@@ -21,10 +21,6 @@ using docx::Twips;
 
 namespace {
 
-// A run stands on a line of its own among the paragraph's parts, written whole on that line:
-// runs are most of a document, and the line breaks and tabs inside them were a fifth of its
-// bytes.
-constexpr int kRunDepth = docx::kParagraphPartDepth;
 // Page links longer than this are not page numbers (and would not fit an int).
 constexpr std::size_t kMaxLinkPageDigits = 9;
 // WordprocessingML takes horizontal scales of 1 to 600 percent.
@@ -59,7 +55,7 @@ void SetBoldItalic(RunFlags& flags, const nsPDFData::CTextWord& word) {
   flags.italicComplex = flags.italic && complex;
 }
 
-void AppendFlag(std::string& out, const char* name) { AppendXmlTag(out, name).EmptySpaced(); }
+void AppendFlag(std::string& out, const char* name) { AppendXmlTag(out, name).Empty(); }
 
 // The attributes of w:rFonts, one per script; a run or style names one font for all of them.
 constexpr std::string_view kFontScripts[] = {"w:ascii", "w:hAnsi", "w:cs", "w:eastAsia"};
@@ -99,7 +95,7 @@ void AppendUnderline(std::string& out, const nsPDFData::CTextWord& word) {
       .Attr("w:color", RgbToHexLower<char>(static_cast<int>(f.underlineRed),
                                            static_cast<int>(f.underlineGreen),
                                            static_cast<int>(f.underlineBlue)))
-      .EmptySpaced();
+      .Empty();
 }
 
 // The w:rPr children of a word's run or of its gap run, in the order of their kinds: the font,
@@ -129,29 +125,29 @@ void AppendRunProperties(std::string& out, const nsPDFData::CTextWord& word,
         break;
       case RunPart::kColor:
         if (inherited == nullptr || color != inherited->color)
-          AppendXmlTag(out, "w:color").Attr("w:val", color).EmptySpaced();
+          AppendXmlTag(out, "w:color").Attr("w:val", color).Empty();
         break;
       case RunPart::kSpacing:
         if (flags.spacing != 0)
-          AppendXmlTag(out, "w:spacing").Attr("w:val", PointsToTwips(flags.spacing)).EmptySpaced();
+          AppendXmlTag(out, "w:spacing").Attr("w:val", PointsToTwips(flags.spacing)).Empty();
         break;
       case RunPart::kScale:
         if (flags.scale != 100) {
           AppendXmlTag(out, "w:w")
               .Attr("w:val", std::clamp(flags.scale, kMinScalePercent, kMaxScalePercent))
-              .EmptySpaced();
+              .Empty();
         }
         break;
       case RunPart::kKern:
         // Pair kerning from the smallest size up (the value is in half points).
-        if (flags.kern) AppendXmlTag(out, "w:kern").Attr("w:val", 1).EmptySpaced();
+        if (flags.kern) AppendXmlTag(out, "w:kern").Attr("w:val", 1).Empty();
         break;
       case RunPart::kSize:
         // Font sizes are written in half points (RunHalfPoints keeps them within what Word
         // takes).
         if (inherited == nullptr || halfPoints != inherited->halfPoints) {
-          AppendXmlTag(out, "w:sz").Attr("w:val", halfPoints).EmptySpaced();
-          AppendXmlTag(out, "w:szCs").Attr("w:val", halfPoints).EmptySpaced();
+          AppendXmlTag(out, "w:sz").Attr("w:val", halfPoints).Empty();
+          AppendXmlTag(out, "w:szCs").Attr("w:val", halfPoints).Empty();
         }
         break;
       case RunPart::kHighlight:
@@ -159,7 +155,7 @@ void AppendRunProperties(std::string& out, const nsPDFData::CTextWord& word,
           AppendXmlTag(out, "w:highlight")
               .Attr("w:val",
                     HighlightColorName(word.highlightRed, word.highlightGreen, word.highlightBlue))
-              .EmptySpaced();
+              .Empty();
         }
         break;
       case RunPart::kUnderline:
@@ -174,7 +170,7 @@ void AppendRunProperties(std::string& out, const nsPDFData::CTextWord& word,
 
 // The run wrapped in a link: to a bookmark of the document, or through a relationship.
 std::string LinkXml(Utf8XmlElement link, const std::string& run) {
-  return docx::LinesAround(kRunDepth, link.Attr("w:history", "1"), run);
+  return link.Attr("w:history", "1").Wrap(run);
 }
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
@@ -277,8 +273,6 @@ std::string WordPropertiesXml(const nsPDFData::CTextWord& word, const TextLook* 
 }
 
 void AppendPlainRun(std::string& out, std::string_view properties, std::string_view escapedText) {
-  out += '\n';
-  out.append(kRunDepth, '\t');
   out += "<w:r>";
   if (!properties.empty()) {
     out += "<w:rPr>";
@@ -400,9 +394,7 @@ void DocxRunList::Flush() {
   pending_ = false;
 }
 
-std::string BuildTabRunXml() {
-  return XmlLine<char>(kRunDepth) + Utf8XmlElement("w:r").Wrap(Utf8XmlElement("w:tab").Empty());
-}
+std::string BuildTabRunXml() { return Utf8XmlElement("w:r").Wrap(Utf8XmlElement("w:tab").Empty()); }
 
 std::string BuildRelationshipTarget(const DocxRelationship& relationship, bool addWebScheme) {
   std::string target = EscapeXmlAttributeToUtf8(relationship.target);

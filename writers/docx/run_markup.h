@@ -29,7 +29,7 @@ std::string GapPropertiesXml(const nsPDFData::CTextWord& word, const nsPDFData::
                              const TextLook* inherited);
 // The blanks of the gap run after a word.
 std::string GapBlanks(const nsPDFData::CTextWord& word);
-// A run of the given w:rPr children (empty: none) around escaped text, on a line of its own:
+// A run of the given w:rPr children (empty: none) around escaped text:
 // appended to `out`, or as a string.
 void AppendPlainRun(std::string& out, std::string_view properties, std::string_view escapedText);
 std::string PlainRunXml(const std::string& properties, const std::string& escapedText);

@@ -14,9 +14,6 @@
 #include "writers/docx/page_markup.h"
 #include "writers/docx/section_parts.h"
 
-using docx::kPropertyDepth;
-using docx::kSectionPartDepth;
-using docx::kSubPropertyDepth;
 using docx::Twips;
 using docx::UnsignedTwips;
 
@@ -40,9 +37,7 @@ constexpr std::size_t kSpacerSectionBytes = 1024;
 constexpr float kTwipsPerPoint = 20;
 
 std::string TypeXml(bool afterFirst) {
-  return afterFirst ? XmlLine<char>(kSubPropertyDepth) +
-                          Utf8XmlElement("w:type").Attr("w:val", "continuous").Empty()
-                    : std::string();
+  return afterFirst ? Utf8XmlElement("w:type").Attr("w:val", "continuous").Empty() : std::string();
 }
 
 // A section break carried by an empty paragraph of the least height.
@@ -108,10 +103,10 @@ std::string ColumnsXml(const std::vector<ColumnBox>& columns, SectionText text, 
       float space = columns[j + 1].x - (columns[j].x + columns[j].width);
       space = space < 0 ? space : 0;
       const float width = columns[j + 1].x - space - (j > 0 ? columns[j].x : 0.0f);
-      texts += XmlLine<char>(kSectionPartDepth) + Utf8XmlElement("w:col")
-                                                      .Attr("w:w", UnsignedTwips(width))
-                                                      .Attr("w:space", UnsignedTwips(space))
-                                                      .Empty();
+      texts += Utf8XmlElement("w:col")
+                   .Attr("w:w", UnsignedTwips(width))
+                   .Attr("w:space", UnsignedTwips(space))
+                   .Empty();
     }
     texts +=
         Utf8XmlElement("w:col").Attr("w:w", UnsignedTwips(pageWidth - columns[n - 1].x)).Empty();
@@ -119,16 +114,14 @@ std::string ColumnsXml(const std::vector<ColumnBox>& columns, SectionText text, 
     const ColumnEdges edges = EdgesOf(columns, lastEnd);
     for (std::size_t j = 0; j + 1 < n; ++j) {
       const int space = edges.starts[j + 1] - edges.ends[j];
-      texts +=
-          XmlLine<char>(kSectionPartDepth) + ColumnXml(edges.ends[j] - edges.starts[j], &space);
+      texts += ColumnXml(edges.ends[j] - edges.starts[j], &space);
     }
     texts += ColumnXml(edges.ends[n - 1] - edges.starts[n - 1], nullptr);
   }
-  return docx::LinesAround(
-      kSubPropertyDepth,
-      std::move(
-          Utf8XmlElement("w:cols").Attr("w:num", static_cast<int>(n)).Attr("w:equalWidth", "0")),
-      texts);
+  return Utf8XmlElement("w:cols")
+      .Attr("w:num", static_cast<int>(n))
+      .Attr("w:equalWidth", "0")
+      .Wrap(texts);
 }
 
 // Zero margins, or those of the page's block that frames its columns.
@@ -183,7 +176,6 @@ std::string BuildContinuousSectPrXml(float height, float leftIndent, bool afterF
   }
   docx::AppendSectionPropertiesOpen(xml);
   if (afterFirst) {
-    AppendXmlLine(xml, kSubPropertyDepth);
     AppendXmlTag(xml, "w:type").Attr("w:val", "continuous").Empty();
   }
   docx::AppendPageSize(xml, pageWidth, pageHeight);
@@ -202,13 +194,11 @@ std::string BuildContinuousSectPrXml(float height, float leftIndent, bool afterF
 std::string BuildPageSectPrXml(int position, float pageWidth, float pageHeight, bool notLastPage) {
   const Utf8XmlElement paragraph("w:p");
   const std::string properties =
-      docx::ExactSpacingXml(Twips(kLonePageLinePoints)) + XmlLine<char>(kPropertyDepth) +
+      docx::ExactSpacingXml(Twips(kLonePageLinePoints)) +
       Utf8XmlElement("w:ind").Attr("w:left", kLonePageIndentTwips).Attr("w:right", "0").Empty();
-  // Unlike the others, this paragraph closes on the bookmark's line.
-  const std::string xml =
-      XmlLine<char>(docx::kBodyDepth) + paragraph.Open() +
-      docx::LinesAround(docx::kParagraphPartDepth, Utf8XmlElement("w:pPr"), properties) +
-      PageBookmarkXml(position) + paragraph.Close();
+  // The paragraph ends with the page's bookmark, the target of links to the page.
+  const std::string xml = paragraph.Open() + Utf8XmlElement("w:pPr").Wrap(properties) +
+                          PageBookmarkXml(position) + paragraph.Close();
   const std::string sectPr = docx::SectionPropertiesXml(docx::PageSizeXml(pageWidth, pageHeight) +
                                                         docx::PageMarginsXml("0"));
   return xml + (notLastPage ? WrapInParagraph(sectPr) : sectPr);

@@ -1,7 +1,6 @@
 #pragma once
 // Pieces of a section's properties shared by the page sections and the package's closing
-// section. Section properties stand a level deeper than a paragraph's own properties, and the
-// page's size and margins one level deeper again.
+// section.
 #include <string_view>
 
 #include "foundation/markup.h"
@@ -12,25 +11,16 @@
 
 namespace docx {
 
-constexpr int kSectionPartDepth = kSubPropertyDepth + 1;
-
-// w:sectPr on a line of its own around the given parts.
+// w:sectPr around the given parts.
 inline std::string SectionPropertiesXml(const std::string& parts) {
-  return LinesAround(kPropertyDepth, Utf8XmlElement("w:sectPr"), parts);
+  return Utf8XmlElement("w:sectPr").Wrap(parts);
 }
 
-// The opening and end of w:sectPr, each on a line of its own, added to the end of `out`.
-inline void AppendSectionPropertiesOpen(std::string& out) {
-  AppendXmlLine(out, kPropertyDepth);
-  out += "<w:sectPr>";
-}
-inline void AppendSectionPropertiesClose(std::string& out) {
-  AppendXmlLine(out, kPropertyDepth);
-  out += "</w:sectPr>";
-}
+// The opening and end of w:sectPr, added to the end of `out`.
+inline void AppendSectionPropertiesOpen(std::string& out) { out += "<w:sectPr>"; }
+inline void AppendSectionPropertiesClose(std::string& out) { out += "</w:sectPr>"; }
 
 inline void AppendPageSize(std::string& out, float width, float height) {
-  AppendXmlLine(out, kSectionPartDepth);
   AppendXmlTag(out, "w:pgSz")
       .Attr("w:w", PointsToTwips(width))
       .Attr("w:h", PointsToTwips(height))
@@ -46,7 +36,6 @@ inline std::string PageSizeXml(float width, float height) {
 // No header, footer, gutter or margin but the left and right ones.
 inline void AppendPageMargins(std::string& out, std::string_view left,
                               std::string_view right = "0") {
-  AppendXmlLine(out, kSectionPartDepth);
   AppendXmlTag(out, "w:pgMar")
       .Attr("w:header", "0")
       .Attr("w:footer", "0")

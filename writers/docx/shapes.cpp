@@ -109,11 +109,9 @@ std::string BuildOcrShapeXml(const DrawGroup& group, ShapeLayer layer) {
   } else {
     shape.Attr("stroke", "f");
   }
-  std::string shapeParts = XmlLine<char>(docx::kSubPropertyDepth) +
-                           Utf8XmlElement("v:path").Attr("arrowok", "t").EmptySpaced();
+  std::string shapeParts = Utf8XmlElement("v:path").Attr("arrowok", "t").Empty();
   if (const char* name = DashStyleName(first.dash)) {
-    shapeParts += XmlLine<char>(docx::kSubPropertyDepth) +
-                  Utf8XmlElement("v:stroke").Attr("dashstyle", name).EmptySpaced();
+    shapeParts += Utf8XmlElement("v:stroke").Attr("dashstyle", name).Empty();
   }
   const Utf8XmlElement placedGroup =
       std::move(Utf8XmlElement("v:group")
@@ -123,6 +121,5 @@ std::string BuildOcrShapeXml(const DrawGroup& group, ShapeLayer layer) {
                                                              : docx::kInFrontOfText))
                     .Attr("coordorigin", origin)
                     .Attr("coordsize", size));
-  return docx::PictXml(docx::LinesAround(
-      docx::kShapeDepth, placedGroup, docx::LinesAround(docx::kShapePartDepth, shape, shapeParts)));
+  return docx::PictXml(placedGroup.Wrap(shape.Wrap(shapeParts)));
 }

@@ -1,6 +1,5 @@
 // Ruled tables: properties, column grid, rows of exact height, merged and bordered cells (the
 // borders as table_borders.h states them).
-// The table's own markup has no line breaks or indentation; only the cell contents do.
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -28,10 +27,6 @@ namespace {
 // that the cell's buffer grows once.
 constexpr std::size_t kCellFrameBytes = 768;
 
-// The table's elements name their first attribute after two blanks, as its readers have always
-// been given it.
-Utf8XmlElement Spaced(const char* name) { return std::move(Utf8XmlElement(name).Blank()); }
-
 // The cell's properties, each child written kind by kind in the order of their kinds.
 void AppendCellProperties(std::string& out, float width, int span, bool horizontal, bool vertical,
                           bool first, const CLogicCell& cell,
@@ -40,11 +35,7 @@ void AppendCellProperties(std::string& out, float width, int span, bool horizont
   for (int kind = 0; kind <= static_cast<int>(CellPart::kShading); ++kind) {
     switch (static_cast<CellPart>(kind)) {
       case CellPart::kWidth:
-        AppendXmlTag(out, "w:tcW")
-            .Blank()
-            .Attr("w:w", PointsToTwips(width))
-            .Attr("w:type", "dxa")
-            .Empty();
+        AppendXmlTag(out, "w:tcW").Attr("w:w", PointsToTwips(width)).Attr("w:type", "dxa").Empty();
         break;
       case CellPart::kGridSpan:
         if (horizontal) AppendXmlTag(out, "w:gridSpan").Attr("w:val", span).Empty();
@@ -54,12 +45,12 @@ void AppendCellProperties(std::string& out, float width, int span, bool horizont
         if (first)
           AppendXmlTag(out, "w:vMerge").Attr("w:val", "restart").Empty();
         else
-          AppendXmlTag(out, "w:vMerge").EmptySpaced();
+          AppendXmlTag(out, "w:vMerge").Empty();
         break;
       case CellPart::kBorders: docx::AppendCellBorders(out, cell.borders, tableBorder); break;
       case CellPart::kShading:
         if (static_cast<float>(cell.fillAlpha) != 0) {
-          out += "<w:shd  w:val=\"clear\" w:color=\"auto\" w:fill=\"";
+          out += "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"";
           AppendRgbFloatHex(out, static_cast<float>(cell.fillRed),
                             static_cast<float>(cell.fillGreen), static_cast<float>(cell.fillBlue));
           out += "\"/>";
@@ -107,7 +98,6 @@ namespace {
 void AppendRowProperties(std::string& out, float height) {
   out += "<w:trPr>";
   AppendXmlTag(out, "w:trHeight")
-      .Blank()
       .Attr("w:val", PointsToTwips(height))
       .Attr("w:hRule", "exact")
       .Empty();
@@ -120,7 +110,7 @@ float CellWidth(const CLogicCell& cell, const std::vector<float>& columnBoundari
 }
 
 // What a cell holds in the rows below its first, where it goes on merged.
-constexpr std::string_view kMergedCellContent = "<w:p><w:pPr /></w:p>";
+constexpr std::string_view kMergedCellContent = "<w:p><w:pPr/></w:p>";
 
 }  // namespace
 
@@ -165,10 +155,10 @@ void DocxPageMarkup::AppendTableHead(std::string& out, const DocxTableTextGrid& 
   const float left = columnBoundaries.empty() ? 0.0f : columnBoundaries[0];
   docx::PropertyChildren<TablePart> properties;
   properties.Add(TablePart::kWidth,
-                 Spaced("w:tblW").Attr("w:w", "0").Attr("w:type", "auto").Empty());
+                 Utf8XmlElement("w:tblW").Attr("w:w", "0").Attr("w:type", "auto").Empty());
   properties.Add(TablePart::kAlignment, Utf8XmlElement("w:jc").Attr("w:val", "left").Empty());
   if (holder == TextHolder::kPageFlow) {
-    properties.Add(TablePart::kIndent, Spaced("w:tblInd")
+    properties.Add(TablePart::kIndent, Utf8XmlElement("w:tblInd")
                                            .Attr("w:w", Twips(left - pageLeftOffset_))
                                            .Attr("w:type", "dxa")
                                            .Empty());
@@ -186,7 +176,8 @@ void DocxPageMarkup::AppendTableHead(std::string& out, const DocxTableTextGrid& 
        {std::pair{Side::kLeft, "w:left"}, std::pair{Side::kTop, "w:top"},
         std::pair{Side::kRight, "w:right"}, std::pair{Side::kBottom, "w:bottom"}}) {
     const int width = side == Side::kTop ? grid.cellTopMargin : 0;
-    margins.Add(side, Spaced(name).Attr("w:type", "dxa").Attr("w:w", docx::Dec(width)).Empty());
+    margins.Add(side,
+                Utf8XmlElement(name).Attr("w:type", "dxa").Attr("w:w", docx::Dec(width)).Empty());
   }
   properties.Add(TablePart::kCellMargins, Utf8XmlElement("w:tblCellMar").Wrap(margins.Markup()));
 

@@ -51,33 +51,20 @@ std::string BoxXml(float left, float top, float width, float height, TextFlow fl
   const Utf8XmlElement textBox = TextBox(flow);
   // Written from the outside in, so the content (a whole table, perhaps) is copied once.
   std::string xml;
-  AppendXmlLine(xml, docx::kBodyDepth);
   xml += "<w:pict>";
-  AppendXmlLine(xml, docx::kShapeDepth);
   shapeType.OpenTo(xml);
-  AppendXmlLine(xml, docx::kShapePartDepth);
   Utf8XmlElement("v:stroke").Attr("joinstyle", "miter").EmptyTo(xml);
-  AppendXmlLine(xml, docx::kShapePartDepth);
   Utf8XmlElement("v:path").Attr("gradientshapeok", "t").Attr("o:connecttype", "rect").EmptyTo(xml);
-  AppendXmlLine(xml, docx::kShapeDepth);
   shapeType.CloseTo(xml);
-  AppendXmlLine(xml, docx::kShapeDepth);
   shape.OpenTo(xml);
   // The box lets the text flow past it: its wrapping belongs to the shape.
-  AppendXmlLine(xml, docx::kShapePartDepth);
   Utf8XmlElement("w10:wrap").Attr("type", "none").EmptyTo(xml);
-  AppendXmlLine(xml, docx::kShapePartDepth);
   textBox.OpenTo(xml);
-  AppendXmlLine(xml, docx::kSubPropertyDepth);
   xml += "<w:txbxContent>";
   AppendClosedBlockContent(xml, content);
-  AppendXmlLine(xml, docx::kSubPropertyDepth);
   xml += "</w:txbxContent>";
-  AppendXmlLine(xml, docx::kShapePartDepth);
   textBox.CloseTo(xml);
-  AppendXmlLine(xml, docx::kShapeDepth);
   shape.CloseTo(xml);
-  AppendXmlLine(xml, docx::kBodyDepth);
   xml += "</w:pict>";
   return xml;
 }

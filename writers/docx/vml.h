@@ -8,9 +8,6 @@
 
 namespace docx {
 
-constexpr int kShapeDepth = kParagraphPartDepth;  // the shape (or group) inside the w:pict
-constexpr int kShapePartDepth = kPropertyDepth;   // its image data, text box, inner shape
-
 // z-index of shapes painted behind the text, and of those in front of it.
 constexpr const char* kBehindText = "-10";
 constexpr const char* kInFrontOfText = "0";
@@ -24,9 +21,9 @@ inline std::string PagePlacedStyle(float left, float top, float width, float hei
          zIndex;
 }
 
-// The w:pict that holds a drawing, on lines of its own at the body's depth.
+// The w:pict that holds a drawing.
 inline std::string PictXml(const std::string& content) {
-  return LinesAround(kBodyDepth, Utf8XmlElement("w:pict"), content);
+  return Utf8XmlElement("w:pict").Wrap(content);
 }
 
 }  // namespace docx
