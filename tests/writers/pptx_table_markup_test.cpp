@@ -186,7 +186,9 @@ TEST_F(SlideTableMarkup, CoveredPositionsAndTextCarryNothingExtra) {
   // Single spacing is the cells' default.
   EXPECT_EQ(CountOf(xml, "<a:lnSpc>"), 1) << xml;  // the spacing paragraph's
   // Paragraph properties with nothing inside them close themselves.
-  EXPECT_EQ(CountOf(xml, "<a:p><a:pPr marL=\"0\"/><a:r>"), 7) << xml;
+  // A left margin of 0 is the cells' default too.
+  EXPECT_EQ(CountOf(xml, "<a:p><a:pPr/><a:r>"), 7) << xml;
+  EXPECT_EQ(CountOf(xml, "marL=\"0\"/>"), 0) << xml;
   EXPECT_EQ(CountOf(xml, "></a:pPr>"), 1) << xml;  // the spacing paragraph's
   for (const char* text : {"wide", "b", "tall", "d", "e", "f", "g"}) {
     EXPECT_EQ(CountOf(xml, std::string("<a:t>") + text + "</a:t>"), 1) << text;
@@ -250,7 +252,7 @@ TEST(SlideCellText, IsCompactWhereATextBoxIsIndented) {
   EXPECT_EQ(CountOf(xml, "<a:solidFill><a:srgbClr val=\"ff0000\"/></a:solidFill>"), 1) << xml;
   EXPECT_EQ(CountOf(xml, "altLang"), 0) << xml;
   EXPECT_EQ(CountOf(xml, "dirty"), 0) << xml;
-  EXPECT_EQ(CountOf(xml, "<a:p><a:pPr hangingPunct=\"0\" marL=\"0\"><a:tabLst>"), 1) << xml;
+  EXPECT_EQ(CountOf(xml, "<a:p><a:pPr hangingPunct=\"0\"><a:tabLst>"), 1) << xml;
   EXPECT_EQ(CountOf(xml, "<a:t>  </a:t>"), 1) << xml;
 
   nsPDFData::CTextLine box{nsPDFData::kTextParagraph};
@@ -272,8 +274,8 @@ TEST(SlideCellText, IsCompactWhereATextBoxIsIndented) {
 }
 
 // A cell's word in the theme's minor face refers to the theme for its latin face, without the
-// face's PANOSE numbers and pitch; its east Asian face, empty in the theme, is still named. A text
-// box's word in the same face names it in full.
+// face's PANOSE numbers and pitch (its text in Latin letters leaves out the east Asian face). A
+// text box's word in the same face names it in full.
 TEST(SlideCellText, RefersToTheThemeFace) {
   nsPDFData::CTextLine column{nsPDFData::kTextParagraph};
   nsPDFData::CLogicTable& table = AddTable(column, {100, 140}, {50, 250});
@@ -287,8 +289,7 @@ TEST(SlideCellText, RefersToTheThemeFace) {
   PptxSlideMarkup slide{job};
   std::string xml;
   slide.AppendTableXml(xml, table);
-  EXPECT_EQ(CountOf(xml, "<a:latin typeface=\"+mn-lt\"/><a:ea typeface=\"Times New Roman\"/>"), 1)
-      << xml;
+  EXPECT_EQ(CountOf(xml, "<a:latin typeface=\"+mn-lt\"/></a:rPr>"), 1) << xml;
   EXPECT_EQ(CountOf(xml, "panose"), 0) << xml;
 
   nsPDFData::CTextLine box{nsPDFData::kTextParagraph};
@@ -301,6 +302,90 @@ TEST(SlideCellText, RefersToTheThemeFace) {
   EXPECT_NE(boxXml.find("<a:latin typeface=\"Times New Roman\" panose=\""), std::string::npos)
       << boxXml;
   EXPECT_EQ(CountOf(boxXml, "+mn-lt"), 0) << boxXml;
+}
+
+// The markup of a one-cell table whose cell holds `paragraphs`, each one line of words in
+// `face`, after an empty paragraph `spacer` points high (none for 0) when `spacer` is given; the
+// first paragraph after it has `spaceBefore` points of space before it.
+std::string OneCellTableXml(const std::vector<std::string>& paragraphs, float spacer = 0,
+                            float spaceBefore = 0, const char16_t* face = u"Times New Roman") {
+  nsPDFData::CTextLine column{nsPDFData::kTextParagraph};
+  nsPDFData::CLogicTable& table = AddTable(column, {100, 300}, {50, 250});
+  CLogicCell& cell = AddCell(table, 1, 1, 1, 1, paragraphs.front());
+  auto& content = *static_cast<nsPDFData::CTextLine*>(cell.content.get());
+  for (std::size_t p = 1; p < paragraphs.size(); ++p) {
+    nsPDFData::CTextLine& paragraph = fixture::AddParagraph(content, content.rect);
+    fixture::AddWord(fixture::AddLine(paragraph, content.rect), paragraphs[p],
+                     fixture::Rect(100, 50, 40, 10), 10);
+  }
+  CellParagraph(cell).spaceBefore = spaceBefore;
+  if (spacer > 0) {
+    fixture::AddSpacer(content, spacer);
+    content.children.insert(content.children.begin(), content.children.back());
+    content.children.pop_back();
+  }
+  for (nsPDFData::CTextBase* object : content.children) {
+    auto* paragraph = static_cast<nsPDFData::CTextLine*>(object);
+    for (nsPDFData::CTextBase* line : paragraph->children) {
+      for (nsPDFData::CTextWord* word : LineWords(*static_cast<nsPDFData::CTextLine*>(line))) {
+        word->format.fontName = face;
+      }
+    }
+  }
+  PptxJobContext job;
+  PptxSlideMarkup slide{job};
+  std::string xml;
+  slide.AppendTableXml(xml, table);
+  return xml;
+}
+
+// An empty first paragraph of a cell becomes the cell's top margin, of its exact height in EMU
+// (4.05 points are written as 405 hundredths, 51435 EMU), where text without space before it
+// follows; elsewhere it stays a paragraph and the margin 0.
+TEST(SlideCellText, LeadingSpacerBecomesTheTopMargin) {
+  struct Case {
+    float spacer;
+    float spaceBefore;
+    const char* marginTop;
+    int spacerParagraphs;
+  } const cases[] = {
+      {4.05f, 0, "marT=\"51435\"", 0},
+      {12, 0, "marT=\"152400\"", 0},
+      {4.05f, 3, "marT=\"0\"", 1},  // the text's own space before stays as it is
+      {0, 0, "marT=\"0\"", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string xml = OneCellTableXml({"624.69"}, c.spacer, c.spaceBefore);
+    EXPECT_EQ(CountOf(xml, c.marginTop), 1) << xml;
+    EXPECT_EQ(CountOf(xml, "<a:spcPts val=\"405\"/></a:lnSpc></a:pPr></a:p>"),
+              c.spacer == 4.05f ? c.spacerParagraphs : 0)
+        << xml;
+    EXPECT_EQ(CountOf(xml, "<a:t>624.69</a:t>"), 1) << xml;
+  }
+}
+
+// A cell's runs leave out their east Asian face where no character of their paragraph lies at
+// or beyond the Latin blocks; a paragraph with one such character keeps it on every run, as does
+// a run marked as Chinese text whatever its characters.
+TEST(SlideCellText, NamesTheEastAsianFaceOnlyWhereTextMayUseIt) {
+  struct Case {
+    std::vector<std::string> paragraphs;
+    const char16_t* face;
+    int namedFaces;
+  } const cases[] = {
+      {{"624.69"}, u"Times New Roman", 0},
+      {{"Caf\xC3\xA9 \xC8\xBA"}, u"Arial", 0},  // U+00E9 and U+023A, both Latin
+      {{"\xE4\xB8\xAD\xE6\x96\x87"}, u"Times New Roman", 1},  // CJK
+      {{"abc \xE4\xB8\xAD"}, u"Arial", 1},  // the Latin word and blank keep it too
+      {{"\xE2\x80\x9Cquoted\xE2\x80\x9D"}, u"Arial", 1},  // curly quotes
+      {{"\xC9\x90"}, u"Arial", 1},  // U+0250, the first character past the Latin blocks
+      {{"abc", "\xE4\xB8\xAD"}, u"Arial", 1},  // each paragraph on its own
+      {{"abc"}, u"\u5B8B\u4F53", 1},  // marked as Chinese text
+  };
+  for (const Case& c : cases) {
+    const std::string xml = OneCellTableXml(c.paragraphs, 0, 0, c.face);
+    EXPECT_EQ(CountOf(xml, "<a:ea "), c.namedFaces) << xml;
+  }
 }
 
 TEST_F(SlideTableMarkup, FollowsTheSchema) {

@@ -49,6 +49,11 @@ std::string SpacingPointsText(float points) {
   return Dec(Held(static_cast<double>(points) * 100, 0, kMaxSpacingPoints));
 }
 
+std::int64_t SpacingEmu(float points) {
+  constexpr std::int64_t kEmuPerHundredth = static_cast<std::int64_t>(kEmuPerPoint) / 100;
+  return Held(static_cast<double>(points) * 100, 0, kMaxSpacingPoints) * kEmuPerHundredth;
+}
+
 std::string SpacingPercentText(float percent) {
   return Dec(Held(static_cast<double>(percent) * 1000, 0, kMaxSpacingPercent));
 }

@@ -44,6 +44,9 @@ std::string CharSpacingText(float points);
 // Spacing in points as spcPts writes it, and a percentage (100 = single) as spcPct writes it.
 std::string SpacingPointsText(float points);
 std::string SpacingPercentText(float percent);
+// Spacing in points as EMU, from the whole hundredths of a point spcPts writes: a length that
+// stands in for written spacing (a cell margin for an empty paragraph) matches it exactly.
+std::int64_t SpacingEmu(float points);
 // A paragraph's left margin (never negative) and first-line indent, in EMU.
 std::string TextMarginText(float points);
 std::string TextIndentText(float points);

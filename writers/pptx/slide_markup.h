@@ -8,6 +8,7 @@
 // neither are free functions. All markup is UTF-8: page text is escaped into UTF-8 once, where it
 // enters a run or a relationship, and the parts are written as they are built.
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -88,13 +89,16 @@ class PptxSlideMarkup {
   // no cell lies), each cell's text written straight into it.
   void AppendTableXml(std::string& xml, const nsPDFData::CLogicTable& table);
 
-  // Text, added to `xml`.
+  // Text, added to `xml`; `marginSpacer`, a cell's first paragraph that its top margin stands
+  // for, is left out.
   void AppendParagraphsXml(std::string& xml, const nsPDFData::CTextLine& container,
-                           SlideParagraphsIn place);
+                           SlideParagraphsIn place,
+                           const nsPDFData::CTextLine* marginSpacer = nullptr);
   void AppendParagraphXml(std::string& xml, bool first, const RectF& box,
                           const nsPDFData::CTextLine& paragraph, SlideParagraphsIn place);
-  // A cell's paragraphs (at least one), added to `xml`.
-  void AppendCellTextXml(std::string& xml, const CLogicCell& cell);
+  // A cell's paragraphs (at least one), added to `xml`. Returns the cell's top margin in EMU:
+  // the height of an empty first paragraph written as the margin instead, or 0.
+  std::int64_t AppendCellTextXml(std::string& xml, const CLogicCell& cell);
   // A word's run and the run of the blanks after it, added to `runs`.
   void AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const nsPDFData::CTextWord& word,
                   SlideRunTab tab);

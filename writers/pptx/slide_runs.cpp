@@ -5,7 +5,8 @@
 // of the same look are joined into one. A table cell's runs leave out what its text takes by
 // default or what changes nothing on the slide: black, the other language of the pair and the
 // mark that spelling was checked, which take a third of a run's properties, and a table of many
-// small cells has many runs.
+// small cells has many runs; a cell's paragraph in Latin letters alone also leaves out the east
+// Asian face of its runs not marked as Chinese.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -101,10 +102,10 @@ void ColourChannels(double red, double green, double blue, int (&channels)[3]) {
   channels[2] = static_cast<int>(blue);
 }
 
-// The word's colour and faces (and its underline's fill when `underlineFill`) as markup, made
-// again only when they differ from the last run's.
+// The word's colour and faces (its east Asian face when `eastAsianFace`, its underline's fill
+// when `underlineFill`) as markup, made again only when they differ from the last run's.
 const std::string& LookXml(RunLookMarkup& look, SlideParagraphsIn place, const CTextWord& word,
-                           bool underlineFill) {
+                           bool eastAsianFace, bool underlineFill) {
   int colour[3];
   ColourChannels(std::trunc(word.red * 255), std::trunc(word.green * 255),
                  std::trunc(word.blue * 255), colour);
@@ -114,7 +115,8 @@ const std::string& LookXml(RunLookMarkup& look, SlideParagraphsIn place, const C
     ColourChannels(color.red, color.green, color.blue, underlineColour);
   }
   const CharFormat& format = word.format;
-  if (look.made && look.place == place && std::equal(colour, colour + 3, look.colour) &&
+  if (look.made && look.place == place && look.eastAsianFace == eastAsianFace &&
+      std::equal(colour, colour + 3, look.colour) &&
       look.underlineFill == underlineFill &&
       std::equal(underlineColour, underlineColour + 3, look.underlineColour) &&
       look.faceOrigin == format.faceOrigin && look.faceClass == format.faceClass &&
@@ -123,6 +125,7 @@ const std::string& LookXml(RunLookMarkup& look, SlideParagraphsIn place, const C
   }
   look.made = true;
   look.place = place;
+  look.eastAsianFace = eastAsianFace;
   std::copy(colour, colour + 3, look.colour);
   look.underlineFill = underlineFill;
   std::copy(underlineColour, underlineColour + 3, look.underlineColour);
@@ -143,8 +146,10 @@ const std::string& LookXml(RunLookMarkup& look, SlideParagraphsIn place, const C
   } else {
     xml += TextFontXml("a:latin", font, word);
   }
-  AppendSlideLine(xml, 8, place);
-  AppendXmlTag(xml, "a:ea").Attr("typeface", font).Empty();
+  if (eastAsianFace) {
+    AppendSlideLine(xml, 8, place);
+    AppendXmlTag(xml, "a:ea").Attr("typeface", font).Empty();
+  }
   return xml;
 }
 
@@ -156,13 +161,15 @@ XmlTagAppender StartRunPropertiesXml(std::string& xml, SlideParagraphsIn place) 
 }
 
 // The rest of the properties: the word's colour, the underline's fill when `underlineFill`, the
-// faces and `extra` (a link), and the element's end, appended piece by piece: a slide of many
-// short runs builds these for every word.
-void EndRunPropertiesXml(std::string& xml, SlideParagraphsIn place, RunLookMarkup& look,
+// faces (the east Asian one as the runs name it, and always on a run marked as Chinese text) and
+// `extra` (a link), and the element's end, appended piece by piece: a slide of many short runs
+// builds these for every word.
+void EndRunPropertiesXml(std::string& xml, SlideRuns& runs, bool eastAsianRun,
                          const CTextWord& word, bool underlineFill, std::string_view extra) {
-  xml += LookXml(look, place, word, underlineFill);
+  const bool eastAsianFace = eastAsianRun || runs.EastAsianFace() == EastAsianFaceIn::kNamed;
+  xml += LookXml(runs.Look(), runs.Place(), word, eastAsianFace, underlineFill);
   xml += extra;
-  AppendSlideLine(xml, 7, place);
+  AppendSlideLine(xml, 7, runs.Place());
   AppendXmlClose(xml, "a:rPr");
 }
 
@@ -287,7 +294,7 @@ void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const 
     AppendSlideLine(link, 8, runs.Place());
     AppendXmlTag(link, "a:hlinkClick").Attr("r:id", PptxRelationshipId(id)).Empty();
   }
-  EndRunPropertiesXml(run.properties, runs.Place(), runs.Look(), word, word.format.underline != 0,
+  EndRunPropertiesXml(run.properties, runs, lastRunEastAsian, word, word.format.underline != 0,
                       link);
   AppendEscapedXmlMarkupToUtf8(run.text, word.text);
   if (tab == SlideRunTab::kAfter) run.text.push_back('\t');
@@ -309,7 +316,7 @@ void PptxSlideMarkup::AddSpaceRun(SlideRuns& runs, bool lastRunEastAsian, bool s
   CheckedMark(properties, runs.Place());
   properties.Open();
   // The same faces as a word's run, so that blanks between words of one look join their run.
-  EndRunPropertiesXml(run.properties, runs.Place(), runs.Look(), word,
+  EndRunPropertiesXml(run.properties, runs, lastRunEastAsian, word,
                       sameFormatAsNext && word.format.underline != 0, {});
   const int blanks = word.spacesAfter > 0 ? word.spacesAfter : 0;
   run.text.append(static_cast<std::size_t>(blanks), ' ');

@@ -14,6 +14,11 @@
 // of many small cells would otherwise spend most of its bytes on them. A reader skips both.
 enum class SlideParagraphsIn { kTextBox, kTableCell };
 
+// Whether the runs of a paragraph name their east Asian face. A table cell's paragraph whose text
+// no reader sets in that face leaves it out on its runs not marked as Chinese text: the face is
+// named on every run, and a table of many small cells spends a fifth of its run bytes on it.
+enum class EastAsianFaceIn { kNamed, kLeftOut };
+
 // A line break and `depth` tabs at the end of `xml` in a text box; nothing in a table cell.
 void AppendSlideLine(std::string& xml, int depth, SlideParagraphsIn place);
 
@@ -23,6 +28,7 @@ void AppendSlideLine(std::string& xml, int depth, SlideParagraphsIn place);
 struct RunLookMarkup {
   bool made = false;
   SlideParagraphsIn place = SlideParagraphsIn::kTextBox;
+  bool eastAsianFace = true;  // whether the markup names the east Asian face
   int colour[3] = {0, 0, 0};
   bool underlineFill = false;
   int underlineColour[3] = {0, 0, 0};
@@ -53,6 +59,9 @@ class SlideRuns {
   // first run.
   void SetPlace(SlideParagraphsIn place) { place_ = place; }
   SlideParagraphsIn Place() const { return place_; }
+  // Whether the paragraph's runs name their east Asian face; set before its first run.
+  void SetEastAsianFace(EastAsianFaceIn face) { eastAsianFace_ = face; }
+  EastAsianFaceIn EastAsianFace() const { return eastAsianFace_; }
   // Adds the paragraph's run markup to `xml`; the runs are empty after it, and keep their room
   // for the next paragraph.
   void MoveTo(std::string& xml);
@@ -70,6 +79,7 @@ class SlideRuns {
   SlideRun next_;
   bool hasPending_ = false;
   SlideParagraphsIn place_ = SlideParagraphsIn::kTextBox;
+  EastAsianFaceIn eastAsianFace_ = EastAsianFaceIn::kNamed;
   RunLookMarkup look_;
   bool faceKnown_ = false;
   WString lastFace_;

@@ -9,6 +9,7 @@
 // covers them. Where most of a table's cells draw one line, the table takes that line from a
 // style of the job's and its cells write only the sides that differ: another line, or none.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +26,12 @@ constexpr double kNearWhiteChannel = 225;
 // The start and end of a cell's text body: its body properties are required, a list style is not.
 constexpr std::string_view kCellBodyStart = "<a:txBody><a:bodyPr/>";
 constexpr std::string_view kCellBodyEnd = "</a:txBody>";
-// Every cell's properties: no inner margins, so the text stands where the page had it.
+// Every cell's properties: no inner margins, so the text stands where the page had it; a cell
+// whose empty first paragraph is written as its top margin has that margin above.
 constexpr std::string_view kCellPropertiesStart =
     "<a:tcPr marL=\"0\" marR=\"0\" marT=\"0\" marB=\"0\"";
+constexpr std::string_view kCellPropertiesTopStart = "<a:tcPr marL=\"0\" marR=\"0\" marT=\"";
+constexpr std::string_view kCellPropertiesTopEnd = "\" marB=\"0\"";
 // A position no cell covers: an empty cell without lines or fill.
 constexpr std::string_view kFillerCell =
     "<a:tc><a:txBody><a:bodyPr/><a:p/></a:txBody>"
@@ -275,11 +279,18 @@ void AppendLinesBesideStyleXml(std::string& xml, const CLogicCell& cell, const T
   }
 }
 
-// The cell's properties: its lines (all of its own, or those beside the table's style line) and
-// its fill, each only where it has one.
+// The cell's properties: its top margin in EMU, its lines (all of its own, or those beside the
+// table's style line) and its fill, each only where it has one.
 void AppendCellPropertiesXml(std::string& xml, const PptxTableGrid& grid, const CLogicCell& cell,
-                             const CommonTableLine& common, CellLineMarkup& lines) {
-  xml += kCellPropertiesStart;
+                             std::int64_t topMargin, const CommonTableLine& common,
+                             CellLineMarkup& lines) {
+  if (topMargin > 0) {
+    xml += kCellPropertiesTopStart;
+    xml += pptx::Dec(topMargin);
+    xml += kCellPropertiesTopEnd;
+  } else {
+    xml += kCellPropertiesStart;
+  }
   const std::size_t start = xml.size();
   xml += '>';
   if (common.found) {
@@ -374,9 +385,9 @@ void PptxSlideMarkup::AppendTableXml(std::string& xml, const nsPDFData::CLogicTa
       }
       if (AppendCellStartXml(xml, *cell, r + 1, c + 1)) continue;  // covered by a span
       xml += kCellBodyStart;
-      AppendCellTextXml(xml, *cell);
+      const std::int64_t topMargin = AppendCellTextXml(xml, *cell);
       xml += kCellBodyEnd;
-      AppendCellPropertiesXml(xml, grid, *cell, common, lines);
+      AppendCellPropertiesXml(xml, grid, *cell, topMargin, common, lines);
       xml += "</a:tc>";
     }
     xml += "</a:tr>";

@@ -2,7 +2,9 @@
 // text stood, every floating item a box of its own (turned for vertical text) or, holding a
 // table, a table frame. Inside a box the paragraphs keep the page's lines: explicit breaks end a
 // line where the layout marked one, and the margins and first-line indent follow where the first
-// two lines start.
+// two lines start. A table cell's text leaves out what its cell or its defaults carry: a left
+// margin of 0, the east Asian face of text in Latin letters alone, and an empty first paragraph
+// whose height the cell's top margin takes.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -35,6 +37,11 @@ constexpr int kAngleUnitsPerDegree = 60000;
 // Single line spacing as a spacing percentage writes it: a table cell's text takes it by default,
 // as the presentation's text style names no spacing.
 constexpr std::string_view kSingleSpacingPercent = "100000";
+// The first character a reader may set in a run's east Asian face. Below it lie the Latin
+// blocks (Basic Latin, Latin-1 Supplement, Latin Extended-A and -B), which readers set in the
+// latin face of a run marked as English; from it on come phonetic and modifier letters, Greek,
+// Cyrillic and punctuation such as curly quotes, which some readers give the east Asian face.
+constexpr char16_t kEastAsianSlotStart = 0x0250;
 // A table cell without text holds one small blank so that its row keeps its height.
 constexpr char kEmptyCellParagraph[] =
     "<a:p><a:pPr><a:lnSpc><a:spcPct val=\"100000\"/></a:lnSpc></a:pPr><a:r><a:rPr "
@@ -90,6 +97,47 @@ const nsPDFData::CLogicTable* HeldTable(const CTextLine& paragraph) {
   if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(&paragraph)) return table;
   if (paragraph.children.size() != 1) return nullptr;
   return nsPDFData::AsTable(paragraph.children.front());
+}
+
+// Whether every character of the lines' words lies below kEastAsianSlotStart. The whole
+// paragraph is asked, not each run: a blank or a digit takes its script from the letters beside
+// it, so one east Asian letter in a paragraph may set its neighbours' blanks in that face too.
+bool InLatinBlocksOnly(const std::vector<const CTextLine*>& lines,
+                       std::vector<const CTextWord*>& words) {
+  for (const CTextLine* line : lines) {
+    CollectWords(*line, words);
+    for (const CTextWord* word : words) {
+      for (const char16_t c : word->text) {
+        if (c >= kEastAsianSlotStart) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The spacer paragraph a cell's top margin stands for: the cell's first paragraph, when it is
+// empty spacing of some height followed by a paragraph of text without space before it. A top
+// margin of the spacer's height puts that text where the spacer did, in one attribute instead of
+// a paragraph; space before the text is left alone, as readers may differ on it in a cell's first
+// paragraph. Null when there is no such spacer.
+const CTextLine* TopMarginSpacer(const CTextLine& content) {
+  const CTextLine* lines[2] = {nullptr, nullptr};
+  std::size_t found = 0;
+  for (const CTextBase* object : content.children) {
+    const CTextLine* line = nsPDFData::AsLine(object);
+    if (line == nullptr) continue;
+    lines[found++] = line;
+    if (found == 2) break;
+  }
+  const CTextLine* spacer = lines[0];
+  const CTextLine* text = lines[1];
+  if (spacer == nullptr || text == nullptr) return nullptr;
+  if (!spacer->isSpacer || HeldTable(*spacer) != nullptr) return nullptr;
+  if (text->isSpacer || HeldTable(*text) != nullptr || text->spaceBefore > kOffsetNoise) {
+    return nullptr;
+  }
+  if (pptx::SpacingEmu(spacer->lineSpacing) <= 0) return nullptr;
+  return spacer;
 }
 
 bool SameDecoration(const CTextWord& a, const CTextWord& b) {
@@ -183,14 +231,15 @@ void AppendSpacerParagraphXml(std::string& xml, float height, SpacerEnd end,
 }
 
 void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& container,
-                                          SlideParagraphsIn place) {
+                                          SlideParagraphsIn place,
+                                          const CTextLine* marginSpacer) {
   const bool inCell = place == SlideParagraphsIn::kTableCell;
   bool leading = !inCell;
   // Offsets are taken from the box's left edge; a container without a box uses its own rect.
   const RectF& box = container.boxRect().width > 0 ? container.boxRect() : container.rect;
   for (const CTextBase* object : container.children) {
     const CTextLine* child = nsPDFData::AsLine(object);
-    if (child == nullptr) continue;
+    if (child == nullptr || child == marginSpacer) continue;
     if (leading && child->isSpacer) continue;
     if (const nsPDFData::CLogicTable* nested = inCell ? HeldTable(*child) : nullptr) {
       // A slide table cannot hold a table: the nested table stands in a frame of its own over
@@ -214,11 +263,14 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   std::vector<const CTextLine*>& lines = paragraphLines_;
   CollectChildLines(paragraph, lines);
   std::vector<const CTextWord*>& words = lineWords_;
+  const bool inCell = place == SlideParagraphsIn::kTableCell;
   bool lastRunEastAsian = false;
   // The runs are gathered before the paragraph's properties, which depend on where its lines
   // start and on its tabs; the slide's one run buffer keeps its room from paragraph to paragraph.
   SlideRuns& runs = paragraphRuns_;
   runs.SetPlace(place);
+  runs.SetEastAsianFace(inCell && InLatinBlocksOnly(lines, words) ? EastAsianFaceIn::kLeftOut
+                                                                  : EastAsianFaceIn::kNamed);
   std::vector<float> tabStops;
   float firstOffset = 0, secondOffset = 0;
   for (std::size_t l = 0; l < lines.size(); ++l) {
@@ -256,7 +308,9 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
 
   Utf8XmlElement properties("a:pPr");
   if (lines.size() > 1) properties.Attr("hangingPunct", 0);
-  properties.Attr("marL", pptx::TextMarginText(secondOffset));
+  // A cell's text takes a left margin of 0 from the presentation's default text style.
+  const std::string leftMargin = pptx::TextMarginText(secondOffset);
+  if (!inCell || leftMargin != "0") properties.Attr("marL", leftMargin);
   // A justified paragraph's full lines are widened to the box's right margin: it stands where
   // their text ends, not where the box (grown a little past the column) does.
   if (paragraph.alignment == nsPDFData::kAlignJustify) {
@@ -309,12 +363,16 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   AppendOnLine(xml, 4, "</a:p>", place);
 }
 
-void PptxSlideMarkup::AppendCellTextXml(std::string& xml, const CLogicCell& cell) {
+std::int64_t PptxSlideMarkup::AppendCellTextXml(std::string& xml, const CLogicCell& cell) {
   const std::size_t start = xml.size();
+  std::int64_t topMargin = 0;
   if (const CTextLine* content = nsPDFData::AsLine(cell.content.get())) {
-    AppendParagraphsXml(xml, *content, SlideParagraphsIn::kTableCell);
+    const CTextLine* marginSpacer = TopMarginSpacer(*content);
+    if (marginSpacer != nullptr) topMargin = pptx::SpacingEmu(marginSpacer->lineSpacing);
+    AppendParagraphsXml(xml, *content, SlideParagraphsIn::kTableCell, marginSpacer);
   }
   if (xml.size() == start) xml += kEmptyCellParagraph;
+  return topMargin;
 }
 
 void PptxSlideMarkup::AppendTextBoxXml(std::string& xml, const CTextLine& container,
