@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "model/text_word.h"
@@ -14,6 +15,23 @@ class LineWords {
   using value_type = nsPDFData::CTextWord*;
   using const_iterator = nsPDFData::CTextWord* const*;
   using iterator = const_iterator;
+
+  LineWords() = default;
+  LineWords(const LineWords&) = default;
+  LineWords& operator=(const LineWords&) = default;
+  // A moved-from list is empty.
+  LineWords(LineWords&& other) noexcept
+      : inPlace_(other.inPlace_), heap_(std::move(other.heap_)), size_(other.size_) {
+    other.size_ = 0;
+  }
+  LineWords& operator=(LineWords&& other) noexcept {
+    if (this == &other) return *this;
+    inPlace_ = other.inPlace_;
+    heap_ = std::move(other.heap_);
+    size_ = other.size_;
+    other.size_ = 0;
+    return *this;
+  }
 
   void reserve(std::size_t n) {
     if (n > kInPlace) heap_.reserve(n);
