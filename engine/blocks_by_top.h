@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory_resource>
 #include <unordered_map>
 
 #include "model/text_base.h"
@@ -40,7 +41,7 @@ class BlocksByTop {
       return top < other.top || (top == other.top && sequence < other.sequence);
     }
   };
-  using Order = std::map<Key, std::list<nsPDFData::CTextBase*>::iterator>;
+  using Order = std::pmr::map<Key, std::list<nsPDFData::CTextBase*>::iterator>;
 
   bool Indexable(const nsPDFData::CTextBase& block) const;
   void TurnOff();
@@ -48,8 +49,12 @@ class BlocksByTop {
 
   std::list<nsPDFData::CTextBase*>& blocks_;
   bool on_ = true;
-  Order order_;
-  std::unordered_map<const nsPDFData::CTextBase*, Key> keys_;
+  // The index's nodes are carved from blocks the index owns and frees with itself: a page places
+  // a block for nearly every line, and two allocations per block were a good share of reading
+  // its words. A moved block leaves its old nodes unused until the index dies.
+  std::pmr::monotonic_buffer_resource nodes_;
+  Order order_{&nodes_};
+  std::pmr::unordered_map<const nsPDFData::CTextBase*, Key> keys_{&nodes_};
   float tallest_ = 0;  // the greatest height any indexed block has had
   std::int64_t nextAfter_ = 0;
   std::int64_t nextBefore_ = -1;

@@ -1,5 +1,7 @@
 #include "foundation/measure.h"
 
+#include <cstdint>
+#include <string>
 #include <unordered_map>
 
 #include "foundation/font_service.h"
@@ -60,9 +62,26 @@ struct FamilyRules {
   float lineFactor = 0;
 };
 
+// Bit n set when a family of n characters (n < 64) is named by one of the tables above.
+constexpr std::uint64_t NamedLengths() {
+  std::uint64_t lengths = 0;
+  auto add = [&lengths](const char16_t* name) {
+    const std::size_t n = std::char_traits<char16_t>::length(name);
+    if (n < 64) lengths |= std::uint64_t{1} << n;
+  };
+  for (const char16_t* name : kRegularOnly) add(name);
+  for (const BoldWidening& w : kBoldWidening) add(w.family);
+  for (const LineFactor& f : kLineFactors) add(f.family);
+  return lengths;
+}
+constexpr std::uint64_t kNamedLengths = NamedLengths();
+static_assert(kNamedLengths != 0, "the tables name families shorter than 64 characters");
+
 // The rules of the family, or null for a family no table names. Every measured word asks this,
-// so the tables are read into one lookup once (the first entry of a family counts).
+// so the tables are read into one lookup once (the first entry of a family counts); a name of a
+// length no table has is answered without hashing it.
 const FamilyRules* RulesOf(const WString& family) {
+  if (family.size() < 64 && (kNamedLengths >> family.size() & 1) == 0) return nullptr;
   static const std::unordered_map<WString, FamilyRules> kRules = [] {
     std::unordered_map<WString, FamilyRules> rules;
     for (const char16_t* name : kRegularOnly) rules[name].regularOnly = true;

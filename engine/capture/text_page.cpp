@@ -139,13 +139,19 @@ void InsertLineIntoPage(TextPage& page, TextLine&& line) {
   const TextStyle* style = line.spans.front().style;
   const float size = style != nullptr ? style->size : 1.0f;
   std::size_t index = ContinuedBlock(page, line.box, size);
-  if (index == kNoBlock) {
+  const bool fresh = index == kNoBlock;
+  if (fresh) {
     page.blocks.emplace_back();
     index = page.blocks.size() - 1;
   }
   TextBlock& target = page.blocks[index];
-  if (std::isfinite(target.box.y1)) page.blockBottoms.erase({target.box.y1, index});
+  const float oldBottom = target.box.y1;
   target.box.Include(line.box);
-  if (std::isfinite(target.box.y1)) page.blockBottoms.insert({target.box.y1, index});
+  const float bottom = target.box.y1;
+  // A block listed already whose bottom stays where it was keeps its entry.
+  if (fresh || !std::isfinite(oldBottom) || !(bottom == oldBottom)) {
+    if (std::isfinite(oldBottom)) page.blockBottoms.erase({oldBottom, index});
+    if (std::isfinite(bottom)) page.blockBottoms.insert({bottom, index});
+  }
   target.lines.push_back(std::move(line));
 }

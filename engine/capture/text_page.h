@@ -5,6 +5,7 @@
 // content order, which orders the words, lines and blocks made from them.
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <set>
 #include <utility>
 #include <vector>
@@ -75,9 +76,12 @@ struct TextPage {
   int spanCounter = 0;  // the next span number
   // Characters left out because neither the document nor the embedded font tells what they are.
   int unreadableChars = 0;
+  // The nodes of blockBottoms: every line moves its block's entry, and a node freed by one move
+  // serves the next instead of going back to the heap.
+  std::pmr::unsynchronized_pool_resource bottomNodes;
   // (bottom, index) of every block whose bottom is finite, so that a new line finds the blocks
   // it may continue without looking at every block of the page.
-  std::set<std::pair<float, std::size_t>> blockBottoms;
+  std::pmr::set<std::pair<float, std::size_t>> blockBottoms{&bottomNodes};
 };
 
 TextPage* NewTextPage(const fz_rect& mediaBox);

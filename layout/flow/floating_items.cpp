@@ -99,7 +99,7 @@ void LayoutFloatingItem(nsPDFData::NodeArena& arena, CFloatItem* item, MismatchF
 
 void FitFloatingLine(int rotation, CTextLine* line, TextMeasureCallback callback,
                      FlowTarget target) {
-  std::vector<CTextWord*> words = WordsOf(line);
+  const LineWords words = WordsOf(line);
   if (words.empty()) return;
   bool vertical = IsVertical(rotation);
   float measured = 0;

@@ -32,6 +32,13 @@ int FirstWordItemNo(const CTextBase* block) {
 }  // namespace
 
 void SortByContentOrder(std::list<CTextBase*>& blocks) {
+  // Most containers are in order already (a cell of one block, a column read top down): a stable
+  // sort leaves them as they are, so they are only checked.
+  const bool ordered =
+      std::is_sorted(blocks.begin(), blocks.end(), [](const CTextBase* a, const CTextBase* b) {
+        return FirstWordItemNo(a) < FirstWordItemNo(b);
+      });
+  if (ordered) return;
   std::vector<std::pair<int, CTextBase*>> numbered;
   numbered.reserve(blocks.size());
   for (CTextBase* block : blocks) numbered.emplace_back(FirstWordItemNo(block), block);

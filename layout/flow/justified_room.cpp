@@ -55,7 +55,7 @@ float WordWidth(CTextWord& word, TextMeasureCallback callback) {
 
 // Where the line needs its paragraph's edge: past its text, and past its natural width.
 float LineNeed(CTextLine& line, TextMeasureCallback callback) {
-  const std::vector<CTextWord*> words = WordsOf(&line);
+  const LineWords words = WordsOf(&line);
   if (words.empty()) return 0;
   const float painted = RightOf(words.back()->rect);
   if (callback == nullptr) return painted;
@@ -70,7 +70,7 @@ float ToFrameGrid(float edge) {
 
 // The natural width of the leading words up to the first blank: what a reader keeps together
 // at a line break.
-float LeadingWordWidth(const std::vector<CTextWord*>& words, TextMeasureCallback callback) {
+float LeadingWordWidth(std::span<CTextWord* const> words, TextMeasureCallback callback) {
   float width = 0;
   for (CTextWord* word : words) {
     width += WordWidth(*word, callback);
@@ -84,8 +84,8 @@ float LeadingWordWidth(const std::vector<CTextWord*>& words, TextMeasureCallback
 // be measured.
 float NextWordReach(CTextLine& line, CTextLine& next, TextMeasureCallback callback) {
   constexpr float kNoBound = std::numeric_limits<float>::infinity();
-  const std::vector<CTextWord*> words = WordsOf(&line);
-  const std::vector<CTextWord*> nextWords = WordsOf(&next);
+  const LineWords words = WordsOf(&line);
+  const LineWords nextWords = WordsOf(&next);
   if (callback == nullptr || words.empty() || nextWords.empty() || words.back()->spacesAfter <= 0)
     return kNoBound;
   const float natural = NaturalLineWidth(line, callback);
@@ -116,7 +116,7 @@ float JustifiedLineEdge(CTextLine& line, TextMeasureCallback callback) {
 }
 
 float NaturalLineWidth(CTextLine& line, TextMeasureCallback callback) {
-  const std::vector<CTextWord*> words = WordsOf(&line);
+  const LineWords words = WordsOf(&line);
   if (words.empty()) return -1;
   float width = 0;
   for (std::size_t i = 0; i < words.size(); ++i) {

@@ -50,7 +50,7 @@ struct Sums {
 
 // Measured and PDF widths over all words; gaps, blanks and the last spaced word over all but the
 // last.
-Sums Collect(const std::vector<CTextWord*>& words, TextMeasureCallback callback, bool& hasTab) {
+Sums Collect(std::span<CTextWord* const> words, TextMeasureCallback callback, bool& hasTab) {
   Sums s;
   hasTab = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -119,14 +119,14 @@ constexpr float kStandInWidthTolerance = 0.03f;
 constexpr float kKerningShareOfLine = 0.02f;
 
 // Whether every word of the line's text (a list item's bullet aside) is in a face of `origin`.
-bool TextIsInFaceOf(const std::vector<CTextWord*>& words, FaceOrigin origin) {
+bool TextIsInFaceOf(std::span<CTextWord* const> words, FaceOrigin origin) {
   const auto text = std::find(words.begin(), words.end(), TextFontWord(words));
   return std::all_of(text, words.end(),
                      [origin](const CTextWord* w) { return w->format.faceOrigin == origin; });
 }
 
 // Whether the page's text was set with pair kerning (the words are marked alike).
-bool IsKerned(const std::vector<CTextWord*>& words) {
+bool IsKerned(std::span<CTextWord* const> words) {
   return std::all_of(words.begin(), words.end(), [](const CTextWord* w) { return w->kerned; });
 }
 
@@ -144,7 +144,7 @@ bool IsKerned(const std::vector<CTextWord*>& words) {
 // A stand-in face (one chosen by the kind of a font the output does not know) has widths of its
 // own: a line in it that falls short by at most kStandInWidthTolerance is left alone, one further
 // off is brought out to the document's width so that it breaks where the document's did.
-bool KeepsNaturalWidth(const std::vector<CTextWord*>& words, float documentWidth, float room,
+bool KeepsNaturalWidth(std::span<CTextWord* const> words, float documentWidth, float room,
                        float endingBlank, FlowTarget target) {
   if (words.empty()) return false;
   if (TextIsInFaceOf(words, FaceOrigin::kDocument)) {
@@ -158,7 +158,7 @@ bool KeepsNaturalWidth(const std::vector<CTextWord*>& words, float documentWidth
 
 }  // namespace
 
-void SpreadExcess(const std::vector<CTextWord*>& words, const ExcessSpread& d,
+void SpreadExcess(std::span<CTextWord* const> words, const ExcessSpread& d,
                   const SplittableLine* line, TextMeasureCallback callback) {
   const Ratios r{d.charRatio, d.spaceRatio};
   // A difference that the last run of blanks can take within its share goes there alone.
@@ -182,7 +182,7 @@ void SpreadExcess(const std::vector<CTextWord*>& words, const ExcessSpread& d,
   }
 
   float carry = 0;
-  std::vector<CTextWord*> run(words);
+  std::vector<CTextWord*> run(words.begin(), words.end());
   for (std::size_t i = 0; i < run.size(); ++i) {
     CTextWord* w = run[i];
     w->scalePercent = w->scalePercentAlt = d.scale;
@@ -227,7 +227,7 @@ void SpreadExcess(const std::vector<CTextWord*>& words, const ExcessSpread& d,
 }
 
 float GapExcessRatio(const CTextLine* line, float width, const CTextWord* word) {
-  std::vector<CTextWord*> words = WordsOf(line);
+  const LineWords words = WordsOf(line);
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
     if (words[i] == word)
       return SafeRatio(words[i + 1]->rect.x - RightOf(word->rect) - width, width);
@@ -261,7 +261,7 @@ CTextWord* SplitWordAt(nsPDFData::NodeArena& arena, std::size_t index, TextMeasu
   return head;
 }
 
-void SpreadTabSegment(const std::vector<CTextWord*>& words, int scale, SegmentPlace place,
+void SpreadTabSegment(std::span<CTextWord* const> words, int scale, SegmentPlace place,
                       TextMeasureCallback callback) {
   if (words.empty()) return;
   bool hasTab = false;
@@ -295,7 +295,7 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* lin
                     MismatchFonts& fonts, float originX, TextMeasureCallback callback,
                     bool nextStartsNonCjk, float adjustment, FlowTarget target, LineRoom room) {
   if (IsTable(line)) return;
-  std::vector<CTextWord*> words = WordsOf(line);
+  const LineWords words = WordsOf(line);
   if (words.empty()) return;
   bool hasTab = false;
   Sums s = Collect(words, callback, hasTab);
@@ -390,23 +390,24 @@ float LineEndAdjustment(float lineRight, float rightExtent) {
 void FitParagraphLines(nsPDFData::NodeArena& arena, CTextLine* paragraph, float originX,
                        float extraAdjustment, MismatchFonts& fonts, TextMeasureCallback callback,
                        FlowTarget target) {
-  std::vector<CTextLine*> lines;
-  for (CTextBase* child : paragraph->children) {
-    if (!IsTable(child)) lines.push_back(static_cast<CTextLine*>(child));
-  }
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    bool lastLine = i + 1 == lines.size();
-    bool nextNonCjk = !lastLine && !IsCjkChar(FirstCharOf(lines[i + 1]));
-    float right = RightOf(lines[i]->rect);
+  // The paragraph's lines are its children but tables; fitting a line changes only its own words.
+  const auto isLine = [](const CTextBase* child) { return !IsTable(child); };
+  const auto end = paragraph->children.end();
+  for (auto at = std::find_if(paragraph->children.begin(), end, isLine); at != end;) {
+    const auto next = std::find_if(std::next(at), end, isLine);
+    CTextLine* line = static_cast<CTextLine*>(*at);
+    bool lastLine = next == end;
+    bool nextNonCjk = !lastLine && !IsCjkChar(FirstCharOf(*next));
+    float right = RightOf(line->rect);
     float adjustment = LineEndAdjustment(right, paragraph->rightExtent) + extraAdjustment;
     const bool fullJustified = paragraph->alignment == nsPDFData::kAlignJustify && !lastLine;
     // A justified line's blank that ends it must fit inside the paragraph too: the line is
     // fitted to end, blank included, where its text ends, and the reader's justification
     // widens it back to the indent.
-    const std::vector<CTextWord*> words = WordsOf(lines[i]);
+    const LineWords words = WordsOf(line);
     if (fullJustified && !words.empty()) right = std::min(right, RightOf(words.back()->rect));
-    FitLineToWidth(arena, right, lines[i], lastLine, fonts, originX, callback, nextNonCjk,
-                   adjustment, target,
-                   fullJustified ? LineRoom::kBlanksOnly : LineRoom::kLettersAndBlanks);
+    FitLineToWidth(arena, right, line, lastLine, fonts, originX, callback, nextNonCjk, adjustment,
+                   target, fullJustified ? LineRoom::kBlanksOnly : LineRoom::kLettersAndBlanks);
+    at = next;
   }
 }

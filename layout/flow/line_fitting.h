@@ -4,6 +4,7 @@
 // (whole percent, 1/20 pt), carrying the rounding error from word to word. The same spreading
 // serves whole lines, the tab segments of a line and the lines of floating text boxes.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "layout/flow/flow_units.h"
@@ -26,7 +27,7 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, nsPDFData::CTe
                     FlowTarget target, LineRoom room = LineRoom::kLettersAndBlanks);
 // Whether a tab segment ends its line, which keeps a little slack at its end.
 enum class SegmentPlace { kInside, kLineEnd };
-void SpreadTabSegment(const std::vector<nsPDFData::CTextWord*>& words, int scale,
+void SpreadTabSegment(std::span<nsPDFData::CTextWord* const> words, int scale,
                       SegmentPlace place, TextMeasureCallback callback);
 // A new word made in `arena` holding the first `index` characters of `word`, which keeps the
 // rest; the caller puts the new word before `word` in its line.
@@ -76,5 +77,5 @@ struct SplittableLine {
 
 // Sets the words' scale, character spacing and blank adjustments. `line` (may be null) holds the
 // words and receives the head of a split last word.
-void SpreadExcess(const std::vector<nsPDFData::CTextWord*>& words, const ExcessSpread& spread,
+void SpreadExcess(std::span<nsPDFData::CTextWord* const> words, const ExcessSpread& spread,
                   const SplittableLine* line, TextMeasureCallback callback);

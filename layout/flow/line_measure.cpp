@@ -25,8 +25,8 @@ constexpr float kLetterSpacedGap = 0.05f;
 
 }  // namespace
 
-std::vector<CTextWord*> WordsOf(const CTextBase* line) {
-  std::vector<CTextWord*> words;
+LineWords WordsOf(const CTextBase* line) {
+  LineWords words;
   auto* l = nsPDFData::AsLine(line);
   if (!l) return words;
   words.reserve(l->words.size());
@@ -50,11 +50,11 @@ WChar LastCharOf(const CTextBase* line) {
   return w && !w->text.empty() ? w->text.back() : 0;
 }
 
-WString FirstWordFont(const CTextBase* line) {
+FontName FirstWordFont(const CTextBase* line) {
   auto* l = nsPDFData::AsLine(line);
-  if (!l || l->words.empty()) return WString();
+  if (!l || l->words.empty()) return FontName();
   auto* w = nsPDFData::AsWord(l->words.front());
-  return w ? w->format.fontName.str() : WString();
+  return w ? w->format.fontName : FontName();
 }
 
 void AddMismatchFont(const CTextWord* word, MismatchFonts& fonts) {
@@ -74,12 +74,12 @@ bool IsLetterSpaced(const CTextWord& word) {
   return mean > kLetterSpacedGap * word.format.size;
 }
 
-bool HoldsLetterSpacedWord(const std::vector<CTextWord*>& words) {
+bool HoldsLetterSpacedWord(std::span<CTextWord* const> words) {
   return std::any_of(words.begin(), words.end(),
                      [](const CTextWord* w) { return IsLetterSpaced(*w); });
 }
 
-const CTextWord* TextFontWord(const std::vector<CTextWord*>& words) {
+const CTextWord* TextFontWord(std::span<CTextWord* const> words) {
   if (words.empty()) return nullptr;
   const WString& font = words.front()->format.fontName;
   if (words.size() > 1 && (font == u"Symbol" || font == u"Wingdings")) return words[1];
@@ -108,7 +108,7 @@ constexpr float kEvenStretch = 1.0f;
 // A justified line widens every blank of the line by the same amount: its wide gaps are blanks,
 // not tabs. Tab stops leave gaps that differ with the words between them, so at least two gaps
 // of the same width are needed (within 1 pt: blanks of bold and plain runs differ a little).
-bool EvenlyStretched(const std::vector<CTextWord*>& words) {
+bool EvenlyStretched(std::span<CTextWord* const> words) {
   if (words.size() < 3) return false;
   float lo = 0;
   float hi = 0;
@@ -126,7 +126,7 @@ bool EvenlyStretched(const std::vector<CTextWord*>& words) {
 float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, CTextLine* line, float originX,
                         MismatchFonts& fonts) {
   tab = false;
-  std::vector<CTextWord*> words = WordsOf(line);
+  const LineWords words = WordsOf(line);
   if (words.empty()) return 0;
   if (words.size() == 1) words.front()->spacesAfter = 0;
 

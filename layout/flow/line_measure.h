@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "layout/flow/flow_geometry.h"
+#include "layout/flow/line_words.h"
 
 struct MismatchFont {
   WString fontName;
@@ -14,7 +15,7 @@ using MismatchFonts = std::vector<MismatchFont>;
 
 // The word whose font stands for the line's text: the first, or the second when the first is a
 // bullet in "Symbol" or "Wingdings" (a list item's text is no less uniform for its bullet).
-const nsPDFData::CTextWord* TextFontWord(const std::vector<nsPDFData::CTextWord*>& words);
+const nsPDFData::CTextWord* TextFontWord(std::span<nsPDFData::CTextWord* const> words);
 
 // Sets the words' `spacesAfter` and `tabPosition` (relative to originX), the line's
 // `maxFontSize`, `uniformFont`, `widthMismatch` and `startsWithListNumber`; touching or
@@ -29,13 +30,13 @@ void AddMismatchFont(const nsPDFData::CTextWord* word, MismatchFonts& fonts);
 // A word whose letters stand apart by an even gap of their own (letter spacing), which no output
 // font's widths give: its line is as wide as the PDF's only with character spacing.
 bool IsLetterSpaced(const nsPDFData::CTextWord& word);
-bool HoldsLetterSpacedWord(const std::vector<nsPDFData::CTextWord*>& words);
+bool HoldsLetterSpacedWord(std::span<nsPDFData::CTextWord* const> words);
 bool IsMismatchFont(const MismatchFonts& fonts, const nsPDFData::CTextWord* word);
 
 // First character of a line's first word and last character of its last word; 0 when none.
 WChar FirstCharOf(const nsPDFData::CTextBase* line);
 WChar LastCharOf(const nsPDFData::CTextBase* line);
 // The PDF font name of a line's first word (empty when none).
-WString FirstWordFont(const nsPDFData::CTextBase* line);
+FontName FirstWordFont(const nsPDFData::CTextBase* line);
 // The words of a line, in order.
-std::vector<nsPDFData::CTextWord*> WordsOf(const nsPDFData::CTextBase* line);
+LineWords WordsOf(const nsPDFData::CTextBase* line);

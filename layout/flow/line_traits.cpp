@@ -36,7 +36,7 @@ constexpr std::array<const char16_t*, 2> kFamilySuffixes = {u"MT", u"PS"};
 
 }  // namespace
 
-LineScript ScriptOfWords(const std::vector<CTextWord*>& words) {
+LineScript ScriptOfWords(std::span<CTextWord* const> words) {
   std::array<int, 5> counts{};
   for (const CTextWord* word : words) {
     for (char16_t c : word->text) {
@@ -79,7 +79,7 @@ WString FontFamilyKey(const WString& fontName) {
   return key;
 }
 
-WString FamilyOfWords(const std::vector<CTextWord*>& words) {
+WString FamilyOfWords(std::span<CTextWord* const> words) {
   std::map<WString, std::size_t> counts;
   for (const CTextWord* word : words) {
     const WString& name =
@@ -105,7 +105,7 @@ bool IsBulletWord(const CTextWord& word) {
          kBulletChars.end();
 }
 
-std::size_t ListItemTextIndex(const CTextLine& line, const std::vector<CTextWord*>& words) {
+std::size_t ListItemTextIndex(const CTextLine& line, std::span<CTextWord* const> words) {
   if (words.size() < 2) return 0;
   if (IsBulletWord(*words.front())) return 1;
   // Lines measured for a word processor know whether they open with a number; the e-book flow

@@ -3,6 +3,7 @@
 // (a bullet or a number, then the item's text), which font family and which script most of its
 // characters are in. A paragraph keeps one family and one script; an item's wrapped lines line up
 // with its text, not with its label.
+#include <span>
 #include <vector>
 
 #include "model/text_line.h"
@@ -19,11 +20,11 @@ enum class LineScript {
 };
 
 // The script that most of the words' letters are in.
-LineScript ScriptOfWords(const std::vector<nsPDFData::CTextWord*>& words);
+LineScript ScriptOfWords(std::span<nsPDFData::CTextWord* const> words);
 
 // The family of the font that most of the words' characters are in: the PDF font name without
 // its style ("DejaVuSans-Bold" and "DejaVuSans" are one family, "DejaVuSansMono" another).
-WString FamilyOfWords(const std::vector<nsPDFData::CTextWord*>& words);
+WString FamilyOfWords(std::span<nsPDFData::CTextWord* const> words);
 // The family part of one font name.
 WString FontFamilyKey(const WString& fontName);
 
@@ -33,4 +34,4 @@ bool IsBulletWord(const nsPDFData::CTextWord& word);
 // A line that opens a list item: a bullet word or a list number, then at least one word of text.
 // Returns the index of the item's first text word, or 0 when the line is no list item.
 std::size_t ListItemTextIndex(const nsPDFData::CTextLine& line,
-                              const std::vector<nsPDFData::CTextWord*>& words);
+                              std::span<nsPDFData::CTextWord* const> words);

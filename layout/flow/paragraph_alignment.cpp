@@ -74,7 +74,7 @@ bool HoldsRightToLeft(const std::vector<const CTextLine*>& lines) {
 
 // The mean gap between the line's words; negative for a line of one word.
 float MeanGap(const CTextLine* line) {
-  const std::vector<CTextWord*> words = WordsOf(line);
+  const LineWords words = WordsOf(line);
   if (words.size() < 2) return -1;
   float gaps = 0;
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
@@ -100,12 +100,12 @@ bool Justified(const std::vector<const CTextLine*>& lines, TextReach column) {
 
 // Where the line's painted text ends (its last word's right side, without a closing blank).
 float TextEnd(const CTextLine& line) {
-  const std::vector<CTextWord*> words = WordsOf(&line);
+  const LineWords words = WordsOf(&line);
   return words.empty() ? RightOf(line.rect) : RightOf(words.back()->rect);
 }
 
 float FirstWordSize(const CTextLine& line) {
-  const std::vector<CTextWord*> words = WordsOf(&line);
+  const LineWords words = WordsOf(&line);
   return words.empty() ? 0 : words.front()->format.size;
 }
 

@@ -309,6 +309,7 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
         std::clamp(index, 0, static_cast<int>(bounds.size()) - 1))];
   };
   const float margin = CellTextMargin(*table);
+  std::vector<CTextLine*> formatted;  // each cell's paragraphs but spacers, in room kept for all
   for (const auto& cell : table->cells) {
     auto* content = cell ? nsPDFData::AsLine(cell->content) : nullptr;
     if (!content || content->children.empty()) continue;
@@ -348,7 +349,7 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
         }
       }
     }
-    std::vector<CTextLine*> formatted;
+    formatted.clear();
     for (CTextBase* p : paragraphs) {
       if (!static_cast<CTextLine*>(p)->isSpacer) formatted.push_back(static_cast<CTextLine*>(p));
     }

@@ -158,7 +158,7 @@ class Splitter {
   // A list item whose label is followed by a tab: the tab belongs to the label, and the item's
   // text may still wrap.
   bool TabOnlyAfterLabel(std::size_t t) const {
-    const std::vector<CTextWord*> words = WordsOf(Line(t));
+    const LineWords words = WordsOf(Line(t));
     const std::size_t text = ListItemTextIndex(*Line(t), words);
     if (text == 0) return false;
     for (std::size_t i = text; i + 1 < words.size(); ++i) {
@@ -172,8 +172,8 @@ class Splitter {
   std::size_t FirstChangeAfterShortLine(std::size_t t, std::size_t u) const {
     for (std::size_t w = t; w < u; ++w) {
       if (Table(w) || Table(w + 1) || !EndsWellShort(w)) continue;
-      const std::vector<CTextWord*> cur = WordsOf(Line(w));
-      const std::vector<CTextWord*> nxt = WordsOf(Line(w + 1));
+      const LineWords cur = WordsOf(Line(w));
+      const LineWords nxt = WordsOf(Line(w + 1));
       if (cur.empty() || nxt.empty()) continue;
       if (FamilyOfWords(cur) != FamilyOfWords(nxt) || ScriptOfWords(cur) != ScriptOfWords(nxt) ||
           AlignmentOf(w) != AlignmentOf(w + 1)) {
@@ -221,7 +221,7 @@ class Splitter {
   // A list item's wrapped line starts where the item's text does (the label hangs out to the
   // left).
   bool HangsUnderItemText(std::size_t t) const {
-    const std::vector<CTextWord*> words = WordsOf(Line(t));
+    const LineWords words = WordsOf(Line(t));
     const std::size_t text = ListItemTextIndex(*Line(t), words);
     return text != 0 && std::fabs(R(t + 1).x - words[text]->rect.x) <= kEdgeTolerance;
   }
@@ -229,7 +229,7 @@ class Splitter {
   // The gap after a wrapped item's label becomes a tab to the item's text, where its hanging
   // indent sets it.
   void TabAfterLabel(std::size_t t) {
-    const std::vector<CTextWord*> words = WordsOf(Line(t));
+    const LineWords words = WordsOf(Line(t));
     const std::size_t text = ListItemTextIndex(*Line(t), words);
     CTextWord* label = words[text - 1];
     if (label->spacesAfter >= 1) {
@@ -248,7 +248,7 @@ class Splitter {
   // Marker characters, and bullet or symbol fonts, start a paragraph.
   bool OpensOwnParagraph(std::size_t j) const {
     if (StartsOwnParagraph(FirstCharOf(lines_[j]))) return true;
-    WString font = FirstWordFont(lines_[j]);
+    const FontName font = FirstWordFont(lines_[j]);
     return font == kWingdings || font == kSymbol;
   }
 
@@ -448,8 +448,8 @@ class Splitter {
     if (!f->text.empty() && (f->text.front() == 0xFF1A || f->text.front() == 0xFF1B)) return t;
     if (std::fabs(R(t).x - R(t + 1).x) <= kEdgeTolerance) return u;
     if (HangsUnderItemText(t)) return u;
-    std::vector<CTextWord*> tWords = WordsOf(Line(t));
-    std::vector<CTextWord*> uWords = WordsOf(Line(t + 1));
+    const LineWords tWords = WordsOf(Line(t));
+    const LineWords uWords = WordsOf(Line(t + 1));
     if (FirstWordFont(Line(t)) == kWingdings) {
       // The continuation must align with the text after the bullet.
       float charWidth = f->charRects.empty() ? 0 : f->charRects.front().width;
@@ -498,9 +498,9 @@ void SplitSingleLine(nsPDFData::NodeArena& arena, TextMeasureCallback callback,
     bool tab = false;
     MeasureLineSpaces(callback, tab, static_cast<CTextLine*>(line), 0, fonts);
   }
-  container->children.clear();
   CTextLine* paragraph = NewFormattedParagraph(arena);
-  paragraph->children.push_back(line);
+  // The line's own list node moves into the paragraph.
+  paragraph->children.splice(paragraph->children.end(), container->children);
   RecomputeBounds(paragraph);
   container->children.push_back(paragraph);
 }

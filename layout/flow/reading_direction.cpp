@@ -84,7 +84,7 @@ bool LinesHaveRightToLeft(const std::vector<CTextLine*>& lines) {
 }
 
 // The words and the gaps between them (not the one after the last word) as one string.
-VisualLine VisualLineOf(const std::vector<CTextWord*>& words, bool rightToLeftParagraph) {
+VisualLine VisualLineOf(std::span<CTextWord* const> words, bool rightToLeftParagraph) {
   VisualLine line;
   for (std::size_t i = 0; i < words.size(); ++i) {
     AppendWord(line, words[i]);
@@ -244,29 +244,30 @@ bool HasRightToLeft(const std::u32string& text) {
 }
 
 // The container's lines: itself when it holds words, else its children of the line kind.
-std::vector<CTextLine*> LinesOf(CTextLine& container) {
-  std::vector<CTextLine*> lines;
+void LinesOf(CTextLine& container, std::vector<CTextLine*>& lines) {
+  lines.clear();
   if (!container.words.empty()) {
     lines.push_back(&container);
-    return lines;
+    return;
   }
   for (CTextBase* child : container.children) {
     CTextLine* line = nsPDFData::AsLine(child);
     if (line != nullptr && line->kind == nsPDFData::kTextLine) lines.push_back(line);
   }
-  return lines;
 }
 
-void OrderContainer(nsPDFData::NodeArena& arena, CTextBase* object) {
+// `lines` is room the walk over a page's containers shares; each container fills it anew.
+void OrderContainer(nsPDFData::NodeArena& arena, CTextBase* object,
+                    std::vector<CTextLine*>& lines) {
   CTextLine* container = nsPDFData::AsLine(object);
   if (container == nullptr) return;
   if (auto* table = AsTable(container)) {
     for (const auto& cell : table->cells) {
-      if (cell != nullptr) OrderContainer(arena, cell->content);
+      if (cell != nullptr) OrderContainer(arena, cell->content, lines);
     }
     return;
   }
-  const std::vector<CTextLine*> lines = LinesOf(*container);
+  LinesOf(*container, lines);
   if (LinesHaveRightToLeft(lines)) {
     const bool rightToLeft = DominantDirection(LinesText(lines)) == TextDirection::kRightToLeft;
     container->rightToLeft = rightToLeft ? 1 : 0;
@@ -274,14 +275,14 @@ void OrderContainer(nsPDFData::NodeArena& arena, CTextBase* object) {
   }
   for (CTextBase* child : container->children) {
     CTextLine* line = nsPDFData::AsLine(child);
-    if (line != nullptr && line->kind != nsPDFData::kTextLine) OrderContainer(arena, line);
+    if (line != nullptr && line->kind != nsPDFData::kTextLine) OrderContainer(arena, line, lines);
   }
 }
 
 }  // namespace
 
 void OrderLineText(nsPDFData::NodeArena& arena, CTextLine& line, bool rightToLeftParagraph) {
-  const std::vector<CTextWord*> words = WordsOf(&line);
+  const LineWords words = WordsOf(&line);
   if (words.empty()) return;
   const VisualLine visual = VisualLineOf(words, rightToLeftParagraph);
   // Left-to-right lines without a right-to-left letter read as they show.
@@ -296,8 +297,9 @@ void OrderLineText(nsPDFData::NodeArena& arena, CTextLine& line, bool rightToLef
 }
 
 void OrderRightToLeftText(nsPDFData::CTextPage& page) {
-  for (CTextBase* block : page.blocks) OrderContainer(page.arena, block);
+  std::vector<CTextLine*> lines;
+  for (CTextBase* block : page.blocks) OrderContainer(page.arena, block, lines);
   for (CFloatItem* item : page.floatItems) {
-    if (item != nullptr && item->rotation == 0) OrderContainer(page.arena, item->object);
+    if (item != nullptr && item->rotation == 0) OrderContainer(page.arena, item->object, lines);
   }
 }

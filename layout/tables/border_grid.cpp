@@ -248,6 +248,7 @@ void CreateTableCells(nsPDFData::CLogicTable& table, CPageArea& area) {
   const auto& rows = table.rowBounds;
   const auto& cols = table.colBounds;
   std::vector<char> taken(static_cast<std::size_t>(R - 1) * static_cast<std::size_t>(C - 1), 0);
+  table.cells.reserve(table.cells.size() + taken.size());
   auto slot = [&](int r, int c) -> char& {
     return taken[static_cast<std::size_t>(r - 1) * (C - 1) + (c - 1)];
   };

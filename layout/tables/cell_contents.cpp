@@ -191,6 +191,18 @@ CTextLine* SplitBlockAtCellEdge(nsPDFData::NodeArena& arena, const RectF& cellRe
   return newBlock;
 }
 
+namespace {
+
+// Moves the block at `at` from `copies` to the end of `cellBlocks` (its list node with it) and
+// returns the block after it in `copies`.
+BlockList::iterator MoveBlockTo(BlockList& cellBlocks, BlockList& copies, BlockList::iterator at) {
+  const auto next = std::next(at);
+  cellBlocks.splice(cellBlocks.end(), copies, at);
+  return next;
+}
+
+}  // namespace
+
 void CollectCellBlocks(const CLogicCell& cell, const nsPDFData::CLogicTable& table, RectF& cellRect,
                        BlockList& copies, BlockList& cellBlocks) {
   cellRect = CellRect(cell, table);
@@ -205,8 +217,7 @@ void CollectCellBlocks(const CLogicCell& cell, const nsPDFData::CLogicTable& tab
     if (const nsPDFData::CLogicTable* nested = NestedTableOf(block)) {
       // A nested table has no words to place: it goes whole into the cell it lies in.
       if (LiesMostlyIn(nested->rect, cellRect)) {
-        cellBlocks.push_back(block);
-        it = copies.erase(it);
+        it = MoveBlockTo(cellBlocks, copies, it);
       } else {
         ++it;
       }
@@ -230,8 +241,7 @@ void CollectCellBlocks(const CLogicCell& cell, const nsPDFData::CLogicTable& tab
         continue;
       }
     }
-    cellBlocks.push_back(block);
-    it = copies.erase(it);
+    it = MoveBlockTo(cellBlocks, copies, it);
   }
 }
 
@@ -334,9 +344,9 @@ void MoveLineGroupIntoCell(CLogicCell& cell, std::vector<CTextBase*>& group) {
 
 }  // namespace
 
-void AssembleCellText(CLogicCell& cell, BlockList& cellBlocks) {
+void AssembleCellText(CLogicCell& cell, BlockList& cellBlocks, std::vector<CTextBase*>& group) {
   cellBlocks.sort(LessByTop);
-  std::vector<CTextBase*> group;
+  group.clear();
   bool groupIsTable = false;
   for (CTextBase* block : cellBlocks) {
     // A nested table is a group of its own: no text joins it on a line.
@@ -456,13 +466,14 @@ void FillTableCells(nsPDFData::CLogicTable& table, BlockList& copies, const CPag
                     const FillColourList& colours) {
   copies.sort(LessByTop);
   BlockList cellBlocks(copies.arena());
+  std::vector<CTextBase*> lineGroup;  // room for AssembleCellText, shared by the cells
   for (const auto& cell : table.cells) {
     cellBlocks.clear();
     RectF cellRect;
     CollectCellBlocks(*cell, table, cellRect, copies, cellBlocks);
     if (!cellBlocks.empty()) {
       MergeCellBlocks(cellBlocks);
-      AssembleCellText(*cell, cellBlocks);
+      AssembleCellText(*cell, cellBlocks, lineGroup);
     }
     SetCellBordersAndFill(table, *cell, area, shapes, fillMap, colours);
   }

@@ -32,7 +32,10 @@ void MergeCellBlocks(BlockList& cellBlocks);
 void MergeTextBlocks(BlockList& cellBlocks);
 // Marks every word of the block a duplicate; the caller drops the block view.
 void DiscardCellBlock(nsPDFData::CTextBase* block);
-void AssembleCellText(CLogicCell& cell, BlockList& cellBlocks);
+// Moves the cell blocks into the cell, block groups on one line joined; `group` is room for a
+// group that callers filling many cells keep (emptied first).
+void AssembleCellText(CLogicCell& cell, BlockList& cellBlocks,
+                      std::vector<nsPDFData::CTextBase*>& group);
 void MarkLineWordsMoved(nsPDFData::CTextLine* line);
 
 // Drops the views, then takes every marked word out of the page's blocks and removes the

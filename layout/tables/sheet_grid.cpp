@@ -59,10 +59,45 @@ void CollectFloatingLines(const nsPDFData::CTextLine& object, std::vector<GridLi
   }
 }
 
-void AddPieces(std::vector<GridPiece> pieces, const RectF& region, std::vector<GridPiece>& out) {
-  for (GridPiece& piece : pieces) {
-    if (IsInRegion(region, piece.rect)) out.push_back(std::move(piece));
+// Appends the pieces of the line (as SplitLineIntoPieces makes them) to `pieces`.
+void AppendLinePieces(const nsPDFData::CTextLine& line, PieceText text,
+                      std::vector<GridPiece>& pieces) {
+  const bool copied = text == PieceText::kCopied;
+  const std::size_t first = pieces.size();
+  const nsPDFData::CTextWord* previous = nullptr;
+  for (const nsPDFData::CTextBase* object : line.words) {
+    const nsPDFData::CTextWord* word = nsPDFData::AsWord(object);
+    if (word == nullptr) continue;
+    if (previous == nullptr ||
+        kCellGapShare * word->format.size < word->rect.x - RightOf(previous->rect)) {
+      GridPiece piece;
+      piece.rect = RectF{word->rect.x, line.rect.y, word->rect.width, line.rect.height};
+      if (copied) piece.lines.push_back(GridLine{piece.rect, {}});
+      pieces.push_back(std::move(piece));
+    }
+    previous = word;
+    GridPiece& piece = pieces.back();
+    piece.rect.width = RightOf(word->rect) - piece.rect.x;
+    if (copied) {
+      piece.lines.front().rect = piece.rect;
+      piece.lines.front().words.push_back(CopyWord(*word));
+    }
   }
+  // An uncut line keeps its own rectangle.
+  if (pieces.size() - first == 1) {
+    pieces.back().rect = line.rect;
+    if (copied) pieces.back().lines.front().rect = line.rect;
+  }
+}
+
+// Appends the line's pieces that lie in the region to `out`, in their order.
+void AddPieces(const nsPDFData::CTextLine& line, PieceText text, const RectF& region,
+               std::vector<GridPiece>& out) {
+  const std::size_t first = out.size();
+  AppendLinePieces(line, text, out);
+  const auto outside = [&region](const GridPiece& piece) { return !IsInRegion(region, piece.rect); };
+  out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), outside),
+            out.end());
 }
 
 // Whether a piece of the line can lie in the region: every piece spans the line's height, and a
@@ -80,7 +115,7 @@ void CollectFlowPieces(const nsPDFData::CTextLine& container, const RectF& regio
                        std::vector<GridPiece>& pieces) {
   if (container.kind == nsPDFData::kTextLine) {
     if (LineMayReachRegion(container, region))
-      AddPieces(SplitLineIntoPieces(container, text), region, pieces);
+      AddPieces(container, text, region, pieces);
     return;
   }
   for (const nsPDFData::CTextBase* child : container.children) {
@@ -166,32 +201,8 @@ bool OverlapsHorizontally(const RectF& a, const RectF& b) {
 }
 
 std::vector<GridPiece> SplitLineIntoPieces(const nsPDFData::CTextLine& line, PieceText text) {
-  const bool copied = text == PieceText::kCopied;
   std::vector<GridPiece> pieces;
-  const nsPDFData::CTextWord* previous = nullptr;
-  for (const nsPDFData::CTextBase* object : line.words) {
-    const nsPDFData::CTextWord* word = nsPDFData::AsWord(object);
-    if (word == nullptr) continue;
-    if (previous == nullptr ||
-        kCellGapShare * word->format.size < word->rect.x - RightOf(previous->rect)) {
-      GridPiece piece;
-      piece.rect = RectF{word->rect.x, line.rect.y, word->rect.width, line.rect.height};
-      if (copied) piece.lines.push_back(GridLine{piece.rect, {}});
-      pieces.push_back(std::move(piece));
-    }
-    previous = word;
-    GridPiece& piece = pieces.back();
-    piece.rect.width = RightOf(word->rect) - piece.rect.x;
-    if (copied) {
-      piece.lines.front().rect = piece.rect;
-      piece.lines.front().words.push_back(CopyWord(*word));
-    }
-  }
-  // An uncut line keeps its own rectangle.
-  if (pieces.size() == 1) {
-    pieces.front().rect = line.rect;
-    if (copied) pieces.front().lines.front().rect = line.rect;
-  }
+  AppendLinePieces(line, text, pieces);
   return pieces;
 }
 
@@ -208,16 +219,14 @@ std::vector<GridPiece> CollectPagePieces(const nsPDFData::CTextPage& page, const
     if (!object) continue;
     if (object->kind == nsPDFData::kTextLine) {
       if (LineMayReachRegion(*object, region))
-        AddPieces(SplitLineIntoPieces(*object, text), region, pieces);
+        AddPieces(*object, text, region, pieces);
       continue;
     }
     GridPiece piece;
     piece.rect = object->rect;
     piece.floating = true;
     if (text == PieceText::kCopied) CollectFloatingLines(*object, piece.lines);
-    std::vector<GridPiece> one;
-    one.push_back(std::move(piece));
-    AddPieces(std::move(one), region, pieces);
+    if (IsInRegion(region, piece.rect)) pieces.push_back(std::move(piece));
   }
   return pieces;
 }

@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "layout/tables/border_grid.h"
 #include "layout/tables/cell_contents.h"
@@ -91,10 +92,10 @@ void FillKeptTable(nsPDFData::CTextPage* page, CPageArea& area, const PageRules&
 
 // Whether the table is kept, by where the text of its area lies: `blocks`, the page's blocks in
 // the area (sorted here by top).
-bool Accepts(const nsPDFData::CLogicTable& table, nsPDFData::NodeList& blocks) {
+bool Accepts(const nsPDFData::CLogicTable& table, std::vector<nsPDFData::CTextBase*>& blocks) {
   if (table.colBounds.size() < kMinTableBoundaries || table.rowBounds.size() < kMinTableBoundaries)
     return false;
-  blocks.sort(nsPDFData::LessByTop);
+  std::stable_sort(blocks.begin(), blocks.end(), nsPDFData::LessByTop);
   int sum = 0;
   for (const auto& cell : table.cells) {
     const int has = CellHasText(*cell, table, blocks);
@@ -107,7 +108,7 @@ bool Accepts(const nsPDFData::CLogicTable& table, nsPDFData::NodeList& blocks) {
 
 // Which of the table's cells hold text, in the order of its cells (blocks sorted by top).
 std::vector<bool> CellsWithText(const nsPDFData::CLogicTable& table,
-                                const nsPDFData::NodeList& blocks) {
+                                std::span<nsPDFData::CTextBase* const> blocks) {
   std::vector<bool> holds;
   holds.reserve(table.cells.size());
   for (const auto& cell : table.cells) holds.push_back(CellHasText(*cell, table, blocks) > 0);
@@ -115,7 +116,7 @@ std::vector<bool> CellsWithText(const nsPDFData::CLogicTable& table,
 }
 
 // Accepts, for a table found in a frame of crossing rules, which must also not be a chart.
-bool AcceptsFramed(const nsPDFData::CLogicTable& table, nsPDFData::NodeList& blocks,
+bool AcceptsFramed(const nsPDFData::CLogicTable& table, std::vector<nsPDFData::CTextBase*>& blocks,
                    const nsPDFData::CTextPage& page) {
   return Accepts(table, blocks) && !LooksLikeChart(table, page, CellsWithText(table, blocks));
 }
@@ -124,8 +125,10 @@ bool AcceptsFramed(const nsPDFData::CLogicTable& table, nsPDFData::NodeList& blo
 // order. Whether a table is kept depends only on where its text lies, so the tests read the blocks
 // themselves: a page tries many frames, and views of their text (copies of every line's word
 // list) are made only for the tables kept.
-nsPDFData::NodeList PageBlocksIn(const nsPDFData::CTextPage& page, const RectF& rect) {
-  nsPDFData::NodeList blocks;
+std::vector<nsPDFData::CTextBase*> PageBlocksIn(const nsPDFData::CTextPage& page,
+                                                const RectF& rect) {
+  std::vector<nsPDFData::CTextBase*> blocks;
+  blocks.reserve(page.blocks.size());
   for (nsPDFData::CTextBase* object : page.blocks) {
     const nsPDFData::CTextLine* block = nsPDFData::AsLine(object);
     if (block != nullptr && LiesMostlyIn(block->rect, rect)) blocks.push_back(object);
@@ -185,7 +188,7 @@ std::unique_ptr<nsPDFData::CLogicTable> BuildTableWith(const TableGridOptions& g
 // otherwise.
 std::unique_ptr<nsPDFData::CLogicTable> AcceptedBorderTable(const nsPDFData::CTextPage& page,
                                                             CPageArea& frame) {
-  nsPDFData::NodeList blocks = PageBlocksIn(page, frame.rect);
+  std::vector<nsPDFData::CTextBase*> blocks = PageBlocksIn(page, frame.rect);
   if (blocks.empty()) return nullptr;
   std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableByBorders(frame);
   if (table == nullptr || !AcceptsFramed(*table, blocks, page)) return nullptr;
@@ -430,7 +433,7 @@ std::unique_ptr<CPageArea> SplitCoarseCells(nsPDFData::CTextPage* page, const Pa
   AreaRulesFromPage(*area, rules.h, rules.v);
   TableGridOptions textGrids = grids;
   textGrids.dataStructureGrid = !grids.individualDataGrid;
-  nsPDFData::NodeList blocks = PageBlocksIn(*page, area->rect);
+  std::vector<nsPDFData::CTextBase*> blocks = PageBlocksIn(*page, area->rect);
   std::unique_ptr<nsPDFData::CLogicTable> table = BuildTableWith(textGrids, *page, *area);
   const bool finer = table != nullptr &&
                      (table->rowBounds.size() > ruled.rowBounds.size() ||
@@ -456,7 +459,7 @@ std::vector<RectF> DetectFramedTables(nsPDFData::CTextPage* page, const PageRule
   for (std::unique_ptr<CPageArea>& frame : frames) {
     std::unique_ptr<nsPDFData::CLogicTable> table;
     {
-      nsPDFData::NodeList blocks = PageBlocksIn(*page, frame->rect);
+      std::vector<nsPDFData::CTextBase*> blocks = PageBlocksIn(*page, frame->rect);
       if (blocks.empty()) continue;
       table = BuildTableWith(grids, *page, *frame);
       if (table == nullptr || !Accepts(*table, blocks)) continue;
@@ -509,7 +512,7 @@ void DetectRuleBandTables(nsPDFData::CTextPage* page, const PageRules& rules,
     AreaRulesFromPage(*area, rules.h, rules.v);
     std::unique_ptr<nsPDFData::CLogicTable> table;
     {
-      nsPDFData::NodeList blocks = PageBlocksIn(*page, area->rect);
+      std::vector<nsPDFData::CTextBase*> blocks = PageBlocksIn(*page, area->rect);
       if (blocks.empty()) continue;
       table = BuildTableWith(textGrids, *page, *area);
       if (table == nullptr || !Accepts(*table, blocks)) continue;
@@ -566,7 +569,7 @@ void EndAt(DrawItem& piece, float at) {
 }  // namespace
 
 int CellHasText(const CLogicCell& cell, const nsPDFData::CLogicTable& table,
-                const nsPDFData::NodeList& blocks) {
+                std::span<nsPDFData::CTextBase* const> blocks) {
   const RectF r = CellRect(cell, table);
   if (r.width > kBoxCellShare * table.rect.width && r.height > kBoxCellShare * table.rect.height)
     return -1;

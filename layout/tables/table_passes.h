@@ -2,6 +2,7 @@
 // Page-level drivers of ruled-table analysis: finding tables among the drawn rules, building the
 // tables of user-marked areas, and taking the drawings that became tables, decorations or cell
 // fills out of the page.
+#include <span>
 #include <vector>
 
 #include "layout/tables/fill_map.h"
@@ -43,7 +44,7 @@ void BuildMarkedTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shap
 // by top; the page's own or views of them, of which only the rects are read) lies mostly in it,
 // else 0.
 int CellHasText(const CLogicCell& cell, const nsPDFData::CLogicTable& table,
-                const nsPDFData::NodeList& blocks);
+                std::span<nsPDFData::CTextBase* const> blocks);
 
 // A drawing the renderer must leave out of the picture crops: its box and display item number.
 struct SkippedDrawing {

@@ -138,7 +138,7 @@ TEST(ParagraphAlignment, RightToLeftParagraphsAndTablesStayLeft) {
 TEST(ParagraphAlignment, JustifiedParagraphsKeepSingleBlanksAndTheirTabs) {
   CTextLine* paragraph =
       Paragraph({{kEight, kLeft, kRight}, {kEight, kLeft, kRight}, {"end.", kLeft}});
-  std::vector<CTextWord*> first = WordsOf(paragraph->children.front());
+  const LineWords first = WordsOf(paragraph->children.front());
   for (CTextWord* w : first) w->spacesAfter = 3;
   first[2]->spacesAfter = -1;
   AlignParagraph(*paragraph, {kLeft, kRight});
