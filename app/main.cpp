@@ -17,6 +17,10 @@ namespace {
 // The window and everything under it, from Qt's start to its end; the window's end status.
 int RunWindow(int& argc, char** argv, const StartArguments& start) {
   QApplication app(argc, argv);
+  // The end signals are caught from here on, before the window writes its settings or the run
+  // makes its temporary folder: a signal that comes while the window is being built is held in
+  // the notifier's pipe and ends the program once its event loop runs, as one that comes later.
+  EndSignals endSignals;
   // Killed runs leave their temporary folders; their working files beside outputs go when a
   // job next writes into that folder.
   RemoveTemporaryFoldersOfEndedRuns();
@@ -28,7 +32,6 @@ int RunWindow(int& argc, char** argv, const StartArguments& start) {
   MainWindowOptions options;
   options.ui = &ui;
   MainWindow window(options);
-  EndSignals endSignals;
   QObject::connect(&endSignals, &EndSignals::EndRequested, &window, &MainWindow::EndOnRequest);
   window.show();
   if (!start.restoreList.isEmpty()) window.RestoreHandedOverList(start.restoreList);
