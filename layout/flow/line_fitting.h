@@ -27,8 +27,8 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, nsPDFData::CTe
                     FlowTarget target, LineRoom room = LineRoom::kLettersAndBlanks);
 // Whether a tab segment ends its line, which keeps a little slack at its end.
 enum class SegmentPlace { kInside, kLineEnd };
-void SpreadTabSegment(std::span<nsPDFData::CTextWord* const> words, int scale,
-                      SegmentPlace place, TextMeasureCallback callback);
+void SpreadTabSegment(std::span<nsPDFData::CTextWord* const> words, int scale, SegmentPlace place,
+                      TextMeasureCallback callback);
 // A new word made in `arena` holding the first `index` characters of `word`, which keeps the
 // rest; the caller puts the new word before `word` in its line.
 nsPDFData::CTextWord* SplitWordAt(nsPDFData::NodeArena& arena, std::size_t index,

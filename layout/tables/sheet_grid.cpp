@@ -95,7 +95,9 @@ void AddPieces(const nsPDFData::CTextLine& line, PieceText text, const RectF& re
                std::vector<GridPiece>& out) {
   const std::size_t first = out.size();
   AppendLinePieces(line, text, out);
-  const auto outside = [&region](const GridPiece& piece) { return !IsInRegion(region, piece.rect); };
+  const auto outside = [&region](const GridPiece& piece) {
+    return !IsInRegion(region, piece.rect);
+  };
   out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), outside),
             out.end());
 }
@@ -114,8 +116,7 @@ bool LineMayReachRegion(const nsPDFData::CTextLine& line, const RectF& region) {
 void CollectFlowPieces(const nsPDFData::CTextLine& container, const RectF& region, PieceText text,
                        std::vector<GridPiece>& pieces) {
   if (container.kind == nsPDFData::kTextLine) {
-    if (LineMayReachRegion(container, region))
-      AddPieces(container, text, region, pieces);
+    if (LineMayReachRegion(container, region)) AddPieces(container, text, region, pieces);
     return;
   }
   for (const nsPDFData::CTextBase* child : container.children) {
@@ -218,8 +219,7 @@ std::vector<GridPiece> CollectPagePieces(const nsPDFData::CTextPage& page, const
     const auto* object = item ? nsPDFData::AsLine(item->object.get()) : nullptr;
     if (!object) continue;
     if (object->kind == nsPDFData::kTextLine) {
-      if (LineMayReachRegion(*object, region))
-        AddPieces(*object, text, region, pieces);
+      if (LineMayReachRegion(*object, region)) AddPieces(*object, text, region, pieces);
       continue;
     }
     GridPiece piece;

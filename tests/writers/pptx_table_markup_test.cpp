@@ -374,13 +374,13 @@ TEST(SlideCellText, NamesTheEastAsianFaceOnlyWhereTextMayUseIt) {
     int namedFaces;
   } const cases[] = {
       {{"624.69"}, u"Times New Roman", 0},
-      {{"Caf\xC3\xA9 \xC8\xBA"}, u"Arial", 0},  // U+00E9 and U+023A, both Latin
+      {{"Caf\xC3\xA9 \xC8\xBA"}, u"Arial", 0},                // U+00E9 and U+023A, both Latin
       {{"\xE4\xB8\xAD\xE6\x96\x87"}, u"Times New Roman", 1},  // CJK
-      {{"abc \xE4\xB8\xAD"}, u"Arial", 1},  // the Latin word and blank keep it too
+      {{"abc \xE4\xB8\xAD"}, u"Arial", 1},                // the Latin word and blank keep it too
       {{"\xE2\x80\x9Cquoted\xE2\x80\x9D"}, u"Arial", 1},  // curly quotes
-      {{"\xC9\x90"}, u"Arial", 1},  // U+0250, the first character past the Latin blocks
+      {{"\xC9\x90"}, u"Arial", 1},             // U+0250, the first character past the Latin blocks
       {{"abc", "\xE4\xB8\xAD"}, u"Arial", 1},  // each paragraph on its own
-      {{"abc"}, u"\u5B8B\u4F53", 1},  // marked as Chinese text
+      {{"abc"}, u"\u5B8B\u4F53", 1},           // marked as Chinese text
   };
   for (const Case& c : cases) {
     const std::string xml = OneCellTableXml(c.paragraphs, 0, 0, c.face);

@@ -116,8 +116,7 @@ const std::string& LookXml(RunLookMarkup& look, SlideParagraphsIn place, const C
   }
   const CharFormat& format = word.format;
   if (look.made && look.place == place && look.eastAsianFace == eastAsianFace &&
-      std::equal(colour, colour + 3, look.colour) &&
-      look.underlineFill == underlineFill &&
+      std::equal(colour, colour + 3, look.colour) && look.underlineFill == underlineFill &&
       std::equal(underlineColour, underlineColour + 3, look.underlineColour) &&
       look.faceOrigin == format.faceOrigin && look.faceClass == format.faceClass &&
       look.fontName == format.fontName) {

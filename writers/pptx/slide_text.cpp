@@ -231,8 +231,7 @@ void AppendSpacerParagraphXml(std::string& xml, float height, SpacerEnd end,
 }
 
 void PptxSlideMarkup::AppendParagraphsXml(std::string& xml, const CTextLine& container,
-                                          SlideParagraphsIn place,
-                                          const CTextLine* marginSpacer) {
+                                          SlideParagraphsIn place, const CTextLine* marginSpacer) {
   const bool inCell = place == SlideParagraphsIn::kTableCell;
   bool leading = !inCell;
   // Offsets are taken from the box's left edge; a container without a box uses its own rect.
