@@ -66,7 +66,7 @@ void Renumber(TextPage& page, TextLine& line) {
 void DropLetterSpacingBlanks(TextPage& page, TextLine& line, const std::vector<PenGap>& gaps) {
   const std::vector<bool> drop = LetterSpacingBlanks(gaps);
   if (std::find(drop.begin(), drop.end(), true) == drop.end()) return;
-  std::vector<TextSpan> kept;
+  std::pmr::vector<TextSpan> kept(line.spans.get_allocator());
   kept.reserve(line.spans.size());
   std::size_t blank = 0;
   bool joinNext = false;

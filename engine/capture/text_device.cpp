@@ -15,6 +15,7 @@
 #include "engine/capture/capture_session.h"
 #include "engine/capture/glyph_advances.h"
 #include "engine/capture/glyph_chars.h"
+#include "engine/capture/glyph_placement.h"
 #include "engine/capture/letter_spacing.h"
 #include "engine/capture/text_page.h"
 #include "engine/glyph_names.h"
@@ -36,6 +37,9 @@ constexpr int kBlank = 32;
 constexpr long kMaxPageGlyphs = 500000;
 
 struct DeviceState {
+  // The line being gathered takes its memory from the page it goes to.
+  explicit DeviceState(TextPage* into) : page(into), line(into->blocks.get_allocator()) {}
+
   TextPage* page = nullptr;
   const PageFonts* fonts = nullptr;
   const CaptureSession* session = nullptr;  // the replay's ordinal and text suppression
@@ -81,15 +85,15 @@ FontMetrics MetricsOf(fz_context* ctx, fz_font* font, const PageFonts* fonts) {
   return m;
 }
 
-TextBox BoxOf(fz_rect r, fz_matrix m) {
-  const fz_rect t = fz_transform_rect(r, m);
+TextBox BoxOf(const GlyphPlacement& placement, fz_rect r, fz_matrix glyph) {
+  const fz_rect t = placement.Box(r, glyph);
   return {t.x0, t.y0, t.x1, t.y1};
 }
 
 // A fresh span in the device's span, which keeps the room its characters had: spans come and go
 // with every word and blank, and growing each one's characters anew cost several allocations.
 void StartSpan(DeviceState& s, const TextStyle* style) {
-  std::vector<TextChar> room = std::move(s.span.chars);
+  auto room = std::move(s.span.chars);
   room.clear();
   s.span = TextSpan{};
   s.span.chars = std::move(room);
@@ -97,11 +101,11 @@ void StartSpan(DeviceState& s, const TextStyle* style) {
   if (style != nullptr) std::copy(style->matrix, style->matrix + 6, s.span.matrix);
 }
 
-// Hands the line a copy of the span sized to its characters (none for an empty span, which the
-// line drops), so that the device's span keeps its room for the next one.
+// Hands the line a copy of the span sized to its characters, in the page's memory (none for an
+// empty span, which the line drops), so that the device's span keeps its room for the next one.
 void AppendSpanCopy(DeviceState& s) {
   if (s.span.chars.empty()) return;
-  AppendSpanToLine(*s.page, s.line, TextSpan(s.span));
+  AppendSpanToLine(*s.page, s.line, TextSpan(s.span, s.line.spans.get_allocator()));
 }
 
 void FlushLine(DeviceState& s, const TextStyle* style) {
@@ -109,7 +113,9 @@ void FlushLine(DeviceState& s, const TextStyle* style) {
   DropLetterSpacingBlanks(*s.page, s.line, s.gaps);
   s.gaps.clear();
   InsertLineIntoPage(*s.page, std::move(s.line));
-  s.line = TextLine{};
+  // A fresh line that keeps the page's memory.
+  s.line.box = TextBox{};
+  s.line.spans.clear();
   StartSpan(s, style);
 }
 
@@ -198,16 +204,14 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
   const fz_point unit =
       dirLength > 0 ? fz_make_point(dir.x / dirLength, dir.y / dirLength) : fz_make_point(0, 0);
   const float size = fz_matrix_expansion(m);
+  const GlyphPlacement placement(m, ctm);
 
   style->newSpan = 1;
   int i = 0;
   while (i < span->len) {
     const fz_text_item& item = span->items[i];
     style->newSpan = i == 0 ? 1 : 0;
-    fz_matrix g = tm;
-    g.e = item.x;
-    g.f = item.y;
-    g = fz_concat(g, ctm);
+    const fz_matrix g = placement.At(item.x, item.y);
     float dx = 0, dy = 0;
     if (!(s.penX == -1 && s.penY == -1)) {
       dx = s.penX - g.e;
@@ -223,7 +227,8 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
       } else if (std::fabs((dx / dist) * unit.x + (dy / dist) * unit.y) > kBlankDirection &&
                  dist > kInferredBlankJump * size && s.lastChar != kBlank) {
         AddChar(s, style, kBlank,
-                BoxOf(fz_make_rect(kBlankBoxWidth, metrics.descender, 0, metrics.ascender), g));
+                BoxOf(placement,
+                      fz_make_rect(kBlankBoxWidth, metrics.descender, 0, metrics.ascender), g));
         s.span.inferred = true;
         s.lastChar = kBlank;
         inferredBlank = true;
@@ -237,7 +242,7 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
     const float advance =
         item.gid >= 0 ? s.advances.Advance(ctx, span->font, item.gid, span->wmode) : 0;
     const TextBox glyphBox =
-        BoxOf(fz_make_rect(0, metrics.descender, advance, metrics.ascender), g);
+        BoxOf(placement, fz_make_rect(0, metrics.descender, advance, metrics.ascender), g);
     s.penX = g.e + dir.x * advance;
     s.penY = g.f + dir.y * advance;
 
@@ -374,9 +379,8 @@ void DropDevice(fz_context* ctx, fz_device* dev) {
 
 DeviceState* NewState(TextPage* page, const PageFonts* fonts,
                       const CaptureSession& session) noexcept {
-  DeviceState* state = new (std::nothrow) DeviceState;
+  DeviceState* state = new (std::nothrow) DeviceState(page);
   if (state == nullptr) return nullptr;
-  state->page = page;
   state->fonts = fonts;
   state->session = &session;
   return state;

@@ -134,8 +134,6 @@ std::size_t ContinuedBlock(const TextPage& page, const TextBox& line, float size
 
 void InsertLineIntoPage(TextPage& page, TextLine&& line) {
   if (line.spans.empty()) return;
-  // The spans were gathered one by one; the page keeps only what they need.
-  line.spans.shrink_to_fit();
   const TextStyle* style = line.spans.front().style;
   const float size = style != nullptr ? style->size : 1.0f;
   std::size_t index = ContinuedBlock(page, line.box, size);

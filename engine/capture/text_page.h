@@ -45,9 +45,15 @@ struct TextChar {
   int glyphIndex = 0;  // position of its glyph among the glyphs of its text item
 };
 
-struct TextSpan {
+// The spans, lines and blocks of a page take their memory from the page (TextPage::memory), so
+// that the device's thousands of small vectors cost no heap call each and all go with the page at
+// once. Each is allocator-aware: a vector of them made in the page's memory makes its elements
+// there too, and one moved in from elsewhere is copied there.
+using TextAllocator = std::pmr::polymorphic_allocator<std::byte>;
+
+// What a span holds besides its characters.
+struct TextSpanFields {
   TextBox box;
-  std::vector<TextChar> chars;
   int number = -1;   // content order; -1 for a span of blanks only
   int ordinal = -1;  // replay ordinal of its text item; -1 for a span of blanks only
   const TextStyle* style = nullptr;
@@ -56,21 +62,72 @@ struct TextSpan {
   bool inferred = false;  // a blank the device inferred from a pen jump, not one the text holds
 };
 
+struct TextSpan : TextSpanFields {
+  using allocator_type = TextAllocator;
+
+  std::pmr::vector<TextChar> chars;
+
+  TextSpan() = default;
+  explicit TextSpan(const allocator_type& memory) : chars(memory) {}
+  TextSpan(const TextSpan&) = default;
+  TextSpan(TextSpan&&) = default;
+  // A copy in `memory`, its characters sized to their count.
+  TextSpan(const TextSpan& other, const allocator_type& memory)
+      : TextSpanFields(other), chars(other.chars, memory) {}
+  TextSpan(TextSpan&& other, const allocator_type& memory)
+      : TextSpanFields(other), chars(std::move(other.chars), memory) {}
+  TextSpan& operator=(const TextSpan&) = default;
+  TextSpan& operator=(TextSpan&&) = default;
+};
+
 struct TextLine {
+  using allocator_type = TextAllocator;
+
   TextBox box;
-  std::vector<TextSpan> spans;
+  std::pmr::vector<TextSpan> spans;
+
+  TextLine() = default;
+  explicit TextLine(const allocator_type& memory) : spans(memory) {}
+  TextLine(const TextLine&) = default;
+  TextLine(TextLine&&) = default;
+  TextLine(const TextLine& other, const allocator_type& memory)
+      : box(other.box), spans(other.spans, memory) {}
+  TextLine(TextLine&& other, const allocator_type& memory)
+      : box(other.box), spans(std::move(other.spans), memory) {}
+  TextLine& operator=(const TextLine&) = default;
+  TextLine& operator=(TextLine&&) = default;
 };
 
 struct TextBlock {
+  using allocator_type = TextAllocator;
+
   TextBox box;
-  std::vector<TextLine> lines;
+  std::pmr::vector<TextLine> lines;
+
+  TextBlock() = default;
+  explicit TextBlock(const allocator_type& memory) : lines(memory) {}
+  TextBlock(const TextBlock&) = default;
+  TextBlock(TextBlock&&) = default;
+  TextBlock(const TextBlock& other, const allocator_type& memory)
+      : box(other.box), lines(other.lines, memory) {}
+  TextBlock(TextBlock&& other, const allocator_type& memory)
+      : box(other.box), lines(std::move(other.lines), memory) {}
+  TextBlock& operator=(const TextBlock&) = default;
+  TextBlock& operator=(TextBlock&&) = default;
 };
 
 // A page's text and the styles its spans point to. Free it with FreeTextPage, which releases the
 // styles' font references.
 struct TextPage {
+  // The first block of the page's text memory; later blocks grow from it. A page of a few
+  // hundred words fits in it.
+  static constexpr std::size_t kFirstMemoryBytes = 64 << 10;
+
   TextBox mediaBox;
-  std::vector<TextBlock> blocks;
+  // Holds the blocks, lines, spans and characters below; it frees nothing before the page dies,
+  // so it is declared before them and outlives them.
+  std::pmr::monotonic_buffer_resource memory{kFirstMemoryBytes};
+  std::pmr::vector<TextBlock> blocks{&memory};
   std::vector<std::unique_ptr<TextStyle>> styles;  // oldest first
   int nextStyleId = 0;
   int spanCounter = 0;  // the next span number

@@ -1,0 +1,29 @@
+#pragma once
+// Where the glyphs of one span of text land on the page. Every glyph of a span has the span's
+// text matrix moved to the glyph's own origin, so the glyphs' matrices share their linear part
+// and differ only in where they start. The text device places tens of thousands of glyph boxes
+// a page; working out once per span what the library would work out for every glyph (which way
+// its rectangle transform goes) saves two library calls per glyph, with the same numbers to the
+// last bit: the same products and sums in the same order.
+#include <mupdf/fitz.h>
+
+class GlyphPlacement {
+ public:
+  // `linear` is the span's text matrix followed by `ctm`, both without their translation's
+  // text part (fz_concat of the text matrix with e = f = 0, and ctm).
+  GlyphPlacement(fz_matrix linear, fz_matrix ctm);
+
+  // The matrix of a glyph at text-space origin (x, y): what fz_concat gives for the text matrix
+  // moved to (x, y), followed by ctm.
+  fz_matrix At(float x, float y) const;
+
+  // `r` carried to the page by a matrix from At: what fz_transform_rect gives.
+  fz_rect Box(fz_rect r, fz_matrix glyph) const;
+
+ private:
+  fz_matrix linear_;
+  fz_matrix ctm_;
+  // The matrix neither turns nor slants (by the library's measure of negligible), so a box's
+  // two corners give the transformed box.
+  bool upright_ = false;
+};
