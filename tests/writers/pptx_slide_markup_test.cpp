@@ -107,6 +107,9 @@ TEST_F(SlideMarkup, NeighbouringRunsOfOneLookAreJoined) {
   const Case cases[] = {
       {"all alike", [](CTextWord&) {}, 1},
       {"bold middle", [](CTextWord& w) { w.format.bold = 1; }, 3},
+      {"larger middle", [](CTextWord& w) { w.format.size += 2; }, 3},
+      {"red middle", [](CTextWord& w) { w.red = 1; }, 3},
+      {"other face in the middle", [](CTextWord& w) { w.format.fontName = u"Georgia"; }, 3},
       {"linked middle",
        [](CTextWord& w) {
          w.linkKind = kLinkWeb;

@@ -106,6 +106,10 @@ class PptxSlideMarkup {
                    const nsPDFData::CTextWord& word) const;
 
  private:
+  // The properties element of a word's run, appended to `xml`, and whether the run is marked
+  // as Chinese text.
+  void AppendWordRunProperties(SlideRuns& runs, bool& lastRunEastAsian,
+                               const nsPDFData::CTextWord& word, std::string& xml);
   int NextShapeId() { return nextShapeId_++; }
   // The relationship number ("rId" + number) of a link, added when the slide has none like it.
   int LinkRelationship(PptxRelationshipKind kind, const std::string& target);

@@ -262,6 +262,51 @@ bool SlideRuns::IsEastAsianFace(const WString& fontName) {
   return lastFaceEastAsian_;
 }
 
+namespace {
+
+bool HasAddressLink(const CTextWord& word) {
+  return word.linkKind == kLinkWeb || word.linkKind == kLinkMail;
+}
+
+// Every field of the format and the word that a word's run properties are made from.
+bool SameRunLook(const WordRunLook& look, const CTextWord& word) {
+  const CharFormat& a = look.format;
+  const CharFormat& b = word.format;
+  return a.size == b.size && look.charSpacing == word.charSpacing && a.bold == b.bold &&
+         a.italic == b.italic && a.underline == b.underline && a.underlineKind == b.underlineKind &&
+         a.strike == b.strike && a.strikeKind == b.strikeKind && look.red == word.red &&
+         look.green == word.green && look.blue == word.blue && a.underlineRed == b.underlineRed &&
+         a.underlineGreen == b.underlineGreen && a.underlineBlue == b.underlineBlue &&
+         a.faceOrigin == b.faceOrigin && a.faceClass == b.faceClass && a.fontName == b.fontName;
+}
+
+}  // namespace
+
+const std::string* SlideRuns::LastWordProperties(const CTextWord& word, bool& eastAsian) const {
+  if (!wordKnown_ || HasAddressLink(word) || wordLook_.place != place_ ||
+      wordLook_.eastAsianFace != eastAsianFace_ || !SameRunLook(wordLook_, word)) {
+    return nullptr;
+  }
+  eastAsian = wordEastAsian_;
+  return &wordProperties_;
+}
+
+void SlideRuns::KeepWordProperties(const CTextWord& word, const std::string& properties,
+                                   bool eastAsian) {
+  wordKnown_ = false;
+  if (HasAddressLink(word)) return;
+  wordLook_.place = place_;
+  wordLook_.eastAsianFace = eastAsianFace_;
+  wordLook_.format = word.format;
+  wordLook_.charSpacing = word.charSpacing;
+  wordLook_.red = word.red;
+  wordLook_.green = word.green;
+  wordLook_.blue = word.blue;
+  wordProperties_ = properties;
+  wordEastAsian_ = eastAsian;
+  wordKnown_ = true;
+}
+
 bool IsEastAsianRunFont(const WString& fontName) {
   for (const char16_t* name : kEastAsianRunFonts) {
     if (fontName == name) return true;
@@ -271,9 +316,22 @@ bool IsEastAsianRunFont(const WString& fontName) {
 
 void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const CTextWord& word,
                                  SlideRunTab tab) {
-  lastRunEastAsian = runs.IsEastAsianFace(word.format.fontName);
   SlideRun& run = runs.Next();
-  XmlTagAppender properties = StartRunPropertiesXml(run.properties, runs.Place());
+  if (const std::string* same = runs.LastWordProperties(word, lastRunEastAsian)) {
+    run.properties = *same;
+  } else {
+    AppendWordRunProperties(runs, lastRunEastAsian, word, run.properties);
+    runs.KeepWordProperties(word, run.properties, lastRunEastAsian);
+  }
+  AppendEscapedXmlMarkupToUtf8(run.text, word.text);
+  if (tab == SlideRunTab::kAfter) run.text.push_back('\t');
+  runs.AddNext();
+}
+
+void PptxSlideMarkup::AppendWordRunProperties(SlideRuns& runs, bool& lastRunEastAsian,
+                                              const CTextWord& word, std::string& xml) {
+  lastRunEastAsian = runs.IsEastAsianFace(word.format.fontName);
+  XmlTagAppender properties = StartRunPropertiesXml(xml, runs.Place());
   Language(properties, runs.Place(), lastRunEastAsian);
   properties.Attr("sz", pptx::FontSizeText(word.format.size));
   if (std::fabs(word.charSpacing) > kSpacingNoise) {
@@ -293,11 +351,7 @@ void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const 
     AppendSlideLine(link, 8, runs.Place());
     AppendXmlTag(link, "a:hlinkClick").Attr("r:id", PptxRelationshipId(id)).Empty();
   }
-  EndRunPropertiesXml(run.properties, runs, lastRunEastAsian, word, word.format.underline != 0,
-                      link);
-  AppendEscapedXmlMarkupToUtf8(run.text, word.text);
-  if (tab == SlideRunTab::kAfter) run.text.push_back('\t');
-  runs.AddNext();
+  EndRunPropertiesXml(xml, runs, lastRunEastAsian, word, word.format.underline != 0, link);
 }
 
 void PptxSlideMarkup::AddSpaceRun(SlideRuns& runs, bool lastRunEastAsian, bool sameFormatAsNext,

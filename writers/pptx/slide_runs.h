@@ -6,6 +6,7 @@
 
 #include "foundation/text.h"
 #include "model/char_format.h"
+#include "model/text_word.h"
 
 // Where paragraphs go: a text box's body, whose first paragraph skips leading spacers, or a
 // table cell, which keeps its spacers and leaves room for a nested table. A text box's markup
@@ -36,6 +37,17 @@ struct RunLookMarkup {
   FaceOrigin faceOrigin = FaceOrigin::kNameTable;
   FaceClass faceClass = FaceClass::kSerif;
   std::string xml;
+};
+
+// What the properties of a word's run are made from, besides the paragraph's place and its east
+// Asian face setting: two words alike in all of these get the same properties. A word with a
+// link is never taken for another (its link is a relationship of its own).
+struct WordRunLook {
+  SlideParagraphsIn place = SlideParagraphsIn::kTextBox;
+  EastAsianFaceIn eastAsianFace = EastAsianFaceIn::kNamed;
+  CharFormat format;
+  float charSpacing = 0;
+  double red = 0, green = 0, blue = 0;
 };
 
 // One text run: its properties element (with its line breaks and indentation) and its escaped
@@ -70,6 +82,14 @@ class SlideRuns {
   // Whether runs in the face are marked as Chinese text (IsEastAsianRunFont), kept for the last
   // face asked about: the words of a slide mostly share a few faces.
   bool IsEastAsianFace(const WString& fontName);
+  // The properties made for the last word's run when `word` (in the runs' place and face
+  // setting) looks exactly like that word, with whether they mark Chinese text; null otherwise.
+  // The words of a line or a cell mostly share one look, and a slide of many short runs would
+  // otherwise build the same properties for every word.
+  const std::string* LastWordProperties(const nsPDFData::CTextWord& word, bool& eastAsian) const;
+  // Keeps the properties just made for `word`'s run for the next word alike.
+  void KeepWordProperties(const nsPDFData::CTextWord& word, const std::string& properties,
+                          bool eastAsian);
 
  private:
   void Flush();
@@ -81,6 +101,10 @@ class SlideRuns {
   SlideParagraphsIn place_ = SlideParagraphsIn::kTextBox;
   EastAsianFaceIn eastAsianFace_ = EastAsianFaceIn::kNamed;
   RunLookMarkup look_;
+  bool wordKnown_ = false;
+  WordRunLook wordLook_;
+  std::string wordProperties_;
+  bool wordEastAsian_ = false;
   bool faceKnown_ = false;
   WString lastFace_;
   bool lastFaceEastAsian_ = false;
