@@ -133,12 +133,12 @@ struct TextPage {
   int spanCounter = 0;  // the next span number
   // Characters left out because neither the document nor the embedded font tells what they are.
   int unreadableChars = 0;
-  // The nodes of blockBottoms: every line moves its block's entry, and a node freed by one move
-  // serves the next instead of going back to the heap.
-  std::pmr::unsynchronized_pool_resource bottomNodes;
   // (bottom, index) of every block whose bottom is finite, so that a new line finds the blocks
-  // it may continue without looking at every block of the page.
-  std::pmr::set<std::pair<float, std::size_t>> blockBottoms{&bottomNodes};
+  // it may continue without looking at every block of the page. Its nodes come from the page's
+  // memory too: a node a moved entry leaves is not reused, which costs a few bytes a line, and an
+  // allocation that fails leaves the memory as it was (the standard pools, which would reuse
+  // the nodes, are left broken by a failed allocation).
+  std::pmr::set<std::pair<float, std::size_t>> blockBottoms{&memory};
 };
 
 TextPage* NewTextPage(const fz_rect& mediaBox);
