@@ -1,5 +1,9 @@
 // JPEG encoding with libjpeg-turbo into a growing memory buffer. The buffer starts at a size
-// guessed from the raster, so a picture is seldom copied while it is being compressed.
+// guessed from the raster, so a picture is seldom copied while it is being compressed. A grey
+// raster, or an RGB one without colour that is to be written grey (its grey level taken out
+// while it is tested), goes to the library as grey samples it takes as they are, past its colour
+// conversion and edge copying: the rows are padded here just as the library pads them, so the
+// stream is the same.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -92,13 +96,53 @@ boolean GrowDestination(j_compress_ptr cinfo) {
   return TRUE;
 }
 
+// Where the samples to compress lie.
+struct SampleRows {
+  const std::uint8_t* samples = nullptr;
+  int components = 0;  // as held: 1 (grey), 3 (RGB) or 4 (RGB and a byte not looked at)
+  int width = 0;
+  int height = 0;
+  std::ptrdiff_t stride = 0;
+  // Grey rows padded on the right to whole blocks, as the library's own samples are before
+  // they are transformed: handed to it as they are, with the last row standing for the rows
+  // below it.
+  bool padded = false;
+};
+
+// Hands the rows to the library, a band of blocks a call.
+void WriteRows(jpeg_compress_struct& cinfo, const SampleRows& in) {
+  JSAMPROW rows[kRowsPerWrite];
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const JDIMENSION first = cinfo.next_scanline;
+    const JDIMENSION count = std::min<JDIMENSION>(kRowsPerWrite, cinfo.image_height - first);
+    for (JDIMENSION i = 0; i < count; ++i)
+      rows[i] =
+          const_cast<JSAMPROW>(in.samples + static_cast<std::ptrdiff_t>(first + i) * in.stride);
+    jpeg_write_scanlines(&cinfo, rows, count);
+  }
+}
+
+// Hands padded grey rows to the library as they are, one row of blocks a call; the rows past the
+// last are the last again, as the library would have copied it down.
+void WritePaddedRows(jpeg_compress_struct& cinfo, const SampleRows& in) {
+  JSAMPROW rows[DCTSIZE];
+  JSAMPARRAY planes[1] = {rows};
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const JDIMENSION first = cinfo.next_scanline;
+    for (JDIMENSION i = 0; i < DCTSIZE; ++i) {
+      const JDIMENSION y = std::min<JDIMENSION>(first + i, cinfo.image_height - 1);
+      rows[i] = const_cast<JSAMPROW>(in.samples + static_cast<std::ptrdiff_t>(y) * in.stride);
+    }
+    jpeg_write_raw_data(&cinfo, planes, DCTSIZE);
+  }
+}
+
 // The JPEG library's errors jump back into this frame, so it holds plain data only. On success
 // `dest` holds the stream in its first `*size` bytes; the caller deletes dest->buffer either way.
 // `written`: the colour space of the stream (grey or YCbCr). The library's grey of an RGB pixel
 // whose three samples are alike is that sample, exactly, so a colourless raster written grey
 // decodes to the pixels it would as YCbCr.
-bool Compress(const std::uint8_t* samples, int components, int width, int height,
-              std::ptrdiff_t stride, int quality, UINT16 density, J_COLOR_SPACE written,
+bool Compress(const SampleRows& in, int quality, UINT16 density, J_COLOR_SPACE written,
               GrowingDestination* dest, std::size_t* size, char* message) {
   jpeg_compress_struct cinfo;
   ErrorManager err;
@@ -119,10 +163,10 @@ bool Compress(const std::uint8_t* samples, int components, int width, int height
   dest->base.next_output_byte = dest->buffer;
   dest->base.free_in_buffer = dest->capacity;
   cinfo.dest = &dest->base;
-  cinfo.image_width = static_cast<JDIMENSION>(width);
-  cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = components;
-  cinfo.in_color_space = InputColorSpace(components);
+  cinfo.image_width = static_cast<JDIMENSION>(in.width);
+  cinfo.image_height = static_cast<JDIMENSION>(in.height);
+  cinfo.input_components = in.components;
+  cinfo.in_color_space = InputColorSpace(in.components);
   jpeg_set_defaults(&cinfo);
   if (cinfo.jpeg_color_space != written) jpeg_set_colorspace(&cinfo, written);
   jpeg_set_quality(&cinfo, quality, TRUE);
@@ -130,19 +174,67 @@ bool Compress(const std::uint8_t* samples, int components, int width, int height
   cinfo.density_unit = 1;  // dots per inch
   cinfo.X_density = density;
   cinfo.Y_density = density;
+  cinfo.raw_data_in = in.padded ? TRUE : FALSE;
   jpeg_start_compress(&cinfo, TRUE);
-  JSAMPROW rows[kRowsPerWrite];
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const JDIMENSION first = cinfo.next_scanline;
-    const JDIMENSION count = std::min<JDIMENSION>(kRowsPerWrite, cinfo.image_height - first);
-    for (JDIMENSION i = 0; i < count; ++i)
-      rows[i] = const_cast<JSAMPROW>(samples + static_cast<std::ptrdiff_t>(first + i) * stride);
-    jpeg_write_scanlines(&cinfo, rows, count);
+  if (in.padded) {
+    WritePaddedRows(cinfo, in);
+  } else {
+    WriteRows(cinfo, in);
   }
   jpeg_finish_compress(&cinfo);
   *size = dest->capacity - dest->base.free_in_buffer;
   jpeg_destroy_compress(&cinfo);
   return true;
+}
+
+// Grey rows of a raster without colour, padded to whole blocks on the right with each row's last
+// sample, as the library pads them.
+struct PaddedGrey {
+  std::unique_ptr<std::uint8_t[]> samples;
+  std::ptrdiff_t stride = 0;
+};
+
+// Whether a raster turned out to have colour, or grey rows could not be made for it.
+enum class GreyTaken { kTaken, kColoured, kNoMemory };
+
+GreyTaken TakeGrey(const SampleRows& raster, PaddedGrey& grey) {
+  grey.stride = (static_cast<std::ptrdiff_t>(raster.width) + DCTSIZE - 1) / DCTSIZE * DCTSIZE;
+  grey.samples.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(grey.stride) *
+                                                     static_cast<std::size_t>(raster.height)]);
+  if (grey.samples == nullptr) return GreyTaken::kNoMemory;
+  if (raster.components == 1) {
+    for (int y = 0; y < raster.height; ++y)
+      std::memcpy(grey.samples.get() + static_cast<std::ptrdiff_t>(y) * grey.stride,
+                  raster.samples + static_cast<std::ptrdiff_t>(y) * raster.stride,
+                  static_cast<std::size_t>(raster.width));
+  } else if (!PackGreyRows(raster.samples, raster.components, raster.width, raster.height,
+                           raster.stride, grey.samples.get(), grey.stride)) {
+    return GreyTaken::kColoured;
+  }
+  for (int y = 0; y < raster.height; ++y) {
+    std::uint8_t* row = grey.samples.get() + static_cast<std::ptrdiff_t>(y) * grey.stride;
+    std::fill(row + raster.width, row + grey.stride, row[raster.width - 1]);
+  }
+  return GreyTaken::kTaken;
+}
+
+// What the library is handed for `raster`, and the colour space it writes: grey when the raster
+// is grey or is to be written grey and has no colour (its padded grey rows then kept in `grey`),
+// else YCbCr.
+J_COLOR_SPACE ChooseSamples(SampleRows& raster, ColourlessRaster colourless, PaddedGrey& grey) {
+  if (raster.components != 1 && colourless != ColourlessRaster::kOneGreyChannel) return JCS_YCbCr;
+  switch (TakeGrey(raster, grey)) {
+    case GreyTaken::kTaken:
+      raster = {grey.samples.get(), 1, raster.width, raster.height, grey.stride, true};
+      return JCS_GRAYSCALE;
+    case GreyTaken::kColoured: return JCS_YCbCr;
+    case GreyTaken::kNoMemory: break;
+  }
+  // Without room for the grey rows the library converts the raster itself, to the same stream.
+  return raster.components == 1 || EveryPixelGrey(raster.samples, raster.components, raster.width,
+                                                  raster.height, raster.stride)
+             ? JCS_GRAYSCALE
+             : JCS_YCbCr;
 }
 
 }  // namespace
@@ -196,12 +288,12 @@ bool EncodeJpegRows(const std::uint8_t* samples, int components, int width, int 
     message = "Insufficient memory (case 10)";  // as the library words its own failed block
     return false;
   }
-  const bool grey = components == 1 || (colourless == ColourlessRaster::kOneGreyChannel &&
-                                        EveryPixelGrey(samples, components, width, height, stride));
+  SampleRows in{samples, components, width, height, stride};
+  PaddedGrey grey;
+  const J_COLOR_SPACE written = ChooseSamples(in, colourless, grey);
   std::size_t size = 0;
   const bool compressed =
-      Compress(samples, components, width, height, stride, quality, DensityField(dotsPerInch),
-               grey ? JCS_GRAYSCALE : JCS_YCbCr, &dest, &size, error);
+      Compress(in, quality, DensityField(dotsPerInch), written, &dest, &size, error);
   std::unique_ptr<std::uint8_t[]> stream(dest.buffer);
   if (!compressed) {
     message = error;

@@ -115,12 +115,15 @@ bool PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrop
   };
   // Each later render replays in a session of its own, so renders on several threads share
   // nothing the replay changes.
-  source.cropRender = [&run](fz_irect box, unsigned char* samples, std::size_t capacity) {
-    return [&run, box, samples, capacity,
+  source.cropRender = [&run](fz_irect box, unsigned char* samples, std::size_t capacity,
+                             RasterColours colours) {
+    return [&run, box, samples, capacity, colours,
             session = ReplaySessionOf(run.session)](fz_context* ctx) mutable {
-      return RenderPartIn(run, ctx, session, box, samples, capacity);
+      return RenderPartIn(run, ctx, session, box, samples, capacity, colours);
     };
   };
+  if (crops.tables && run.list != nullptr)
+    source.colourlessCrops = ColoursOfList(run.ctx, *run.list);
   source.renderFailed = &renderFailed_;
   source.renderWhole = [&run](float dpi) {
     const float s = dpi / 72.0f;

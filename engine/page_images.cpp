@@ -55,12 +55,12 @@ void CopyRgbaRowAsRgb(const unsigned char* row, int width, std::uint8_t* out) {
   std::memcpy(out + 3 * (width - 1), row + 4 * (width - 1), 3);
 }
 
-// The pixels of a page render as they lie in it: RGB, with or without alpha. False for any
-// other form.
+// The pixels of a page render as they lie in it: RGB, with or without alpha, or grey without.
+// False for any other form.
 bool RasterOf(fz_context* ctx, fz_pixmap* pixmap, PictureRaster& out) {
   const int n = fz_pixmap_components(ctx, pixmap);
-  if (fz_colorspace_n(ctx, fz_pixmap_colorspace(ctx, pixmap)) != 3 || (n != 3 && n != 4))
-    return false;
+  const int colours = fz_colorspace_n(ctx, fz_pixmap_colorspace(ctx, pixmap));
+  if (!(colours == 3 && (n == 3 || n == 4)) && !(colours == 1 && n == 1)) return false;
   out.samples = fz_pixmap_samples(ctx, pixmap);
   out.components = n;
   out.width = fz_pixmap_width(ctx, pixmap);
@@ -86,11 +86,14 @@ void CropFromRender(ImageItem& item, JpegPathBuffer target, const CropSource& so
                     CDocProcessor& processor, ColourlessRaster colourless) {
   const fz_irect box = fz_intersect_irect(CropBox(item.rect, source.dpi), source.pageBox);
   if (fz_is_empty_irect(box)) return;  // off the page: nothing to cut
-  RasterMemory memory = source.encoder->LendMemory(RgbRasterBytes(box));
+  const RasterColours colours = colourless == ColourlessRaster::kOneGreyChannel
+                                    ? source.colourlessCrops
+                                    : RasterColours::kRgb;
+  RasterMemory memory = source.encoder->LendMemory(RasterBytes(box, colours));
   // The render's pixmap, kept from the paint to the picture's `done`, which drops it.
   auto pixmap = std::make_shared<fz_pixmap*>(nullptr);
   std::function<fz_pixmap*(fz_context*)> render =
-      source.cropRender(box, memory.bytes.get(), memory.capacity);
+      source.cropRender(box, memory.bytes.get(), memory.capacity, colours);
   PictureEncoder::Paint paint = [render = std::move(render), pixmap, colourless](
                                     fz_context* ctx, PictureRaster& raster) {
     *pixmap = render(ctx);

@@ -11,6 +11,7 @@
 
 #include <mupdf/fitz.h>
 
+#include "engine/grey_list.h"
 #include "foundation/wstring.h"
 #include "model/page_model.h"
 
@@ -30,10 +31,14 @@ struct CropSource {
   std::function<fz_pixmap*(fz_irect box, unsigned char* samples, std::size_t capacity)> render;
   // The crops' renders: a render as `render` makes it, to be run later in `ctx`, the context of
   // whichever thread runs it, possibly while the caller goes on. It takes all it needs with it;
-  // the page's run must outlive it (the encoder's Finish ends them all).
-  std::function<std::function<fz_pixmap*(fz_context* ctx)>(fz_irect box, unsigned char* samples,
-                                                           std::size_t capacity)>
+  // the page's run must outlive it (the encoder's Finish ends them all). A grey one (`colours`)
+  // has one sample a pixel (see RasterBytes).
+  std::function<std::function<fz_pixmap*(fz_context* ctx)>(
+      fz_irect box, unsigned char* samples, std::size_t capacity, RasterColours colours)>
       cropRender;
+  // What the crops that are written grey when they have no colour are painted in: grey when the
+  // page paints nothing but grey levels (ColoursOfList), which gives them the same pixels.
+  RasterColours colourlessCrops = RasterColours::kRgb;
   // Set when a crop's render failed. The crops hand their renders on and do not see them end, so
   // the caller reads it after the encoder's Finish.
   bool* renderFailed = nullptr;

@@ -181,9 +181,13 @@ bool RunCaptureRender(PageRun& run, CaptureBoxes boxes, CaptureRaster raster) {
   return ok;
 }
 
-std::size_t RgbRasterBytes(fz_irect box) {
+std::size_t RgbRasterBytes(fz_irect box) { return RasterBytes(box, RasterColours::kRgb); }
+
+std::size_t RasterBytes(fz_irect box, RasterColours colours) {
   if (fz_is_empty_irect(box)) return 0;
-  return static_cast<std::size_t>(box.x1 - box.x0) * static_cast<std::size_t>(box.y1 - box.y0) * 3;
+  const std::size_t samples = colours == RasterColours::kGrey ? 1 : 3;
+  return static_cast<std::size_t>(box.x1 - box.x0) * static_cast<std::size_t>(box.y1 - box.y0) *
+         samples;
 }
 
 fz_pixmap* RenderAgainPart(PageRun& run, fz_irect box, unsigned char* samples,
@@ -202,15 +206,17 @@ CaptureSession ReplaySessionOf(const CaptureSession& session) {
 }
 
 fz_pixmap* RenderPartIn(const PageRun& run, fz_context* ctx, CaptureSession& session, fz_irect box,
-                        unsigned char* samples, std::size_t capacity) {
+                        unsigned char* samples, std::size_t capacity, RasterColours colours) {
   box = fz_intersect_irect(box, run.pixelBox);
   if (fz_is_empty_irect(box)) return nullptr;
-  if (capacity < RgbRasterBytes(box)) samples = nullptr;
+  if (capacity < RasterBytes(box, colours)) samples = nullptr;
   fz_var(samples);
   fz_pixmap* pix = nullptr;
   fz_var(pix);
   fz_try(ctx) {
-    pix = NewWhiteRaster(ctx, box, nullptr, RasterAlpha::kWithout, samples);
+    fz_colorspace* colorspace =
+        colours == RasterColours::kGrey ? fz_device_gray(ctx) : fz_device_rgb(ctx);
+    pix = NewWhiteRaster(ctx, box, colorspace, RasterAlpha::kWithout, samples);
     ReplayInto(run, ctx, session, pix);
   }
   fz_catch(ctx) {

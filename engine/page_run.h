@@ -10,6 +10,7 @@
 #include "engine/capture/capture_session.h"
 #include "engine/capture_choices.h"
 #include "engine/font_notes.h"
+#include "engine/grey_list.h"
 #include "engine/kept_font_objects.h"
 
 struct DisplayItemList;
@@ -72,15 +73,19 @@ fz_pixmap* RenderAgainPart(PageRun& run, fz_irect box, unsigned char* samples = 
 // The same, replayed in `ctx` with `session` instead of the run's own: a render on another thread,
 // in that thread's context and a session of its own (see ReplaySessionOf). It reads the run
 // (its list, scale, box and cookie) and changes nothing of it, so several may run at once while
-// the run's thread leaves the run alone.
+// the run's thread leaves the run alone. A grey raster (`colours`, only for a list
+// ColoursOfList finds grey) holds one sample a pixel, and `capacity` is measured against that.
 fz_pixmap* RenderPartIn(const PageRun& run, fz_context* ctx, CaptureSession& session, fz_irect box,
-                        unsigned char* samples = nullptr, std::size_t capacity = 0);
+                        unsigned char* samples = nullptr, std::size_t capacity = 0,
+                        RasterColours colours = RasterColours::kRgb);
 // A session that replays as `session` does (its switches and skip list) and has found nothing
 // yet. The painting of a replay depends on nothing else of the session: what a replay finds
 // only adds to the page's records.
 CaptureSession ReplaySessionOf(const CaptureSession& session);
 // The bytes of an RGB raster without alpha over `box`, rows unpadded.
 std::size_t RgbRasterBytes(fz_irect box);
+// The same for a raster of `colours`.
+std::size_t RasterBytes(fz_irect box, RasterColours colours);
 // Which device paints a picture of the run's page.
 enum class PagePainter {
   kPlain,    // the library's draw device: everything, whatever the session's draw mode

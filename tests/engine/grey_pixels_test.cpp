@@ -1,6 +1,6 @@
 // The grey test of a raster: true only when every pixel has its red, green and blue alike, in
 // rows of any width (read sixteen bytes at a time and pixel by pixel at the end), with or without a
-// fourth byte a pixel and spare bytes after each row.
+// fourth byte a pixel and spare bytes after each row; and the grey levels taken out in that test.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -31,8 +31,28 @@ struct GreyRaster {
     return static_cast<std::ptrdiff_t>(width) * components + padding;
   }
   bool Grey() const { return EveryPixelGrey(bytes.data(), components, width, height, Stride()); }
+  // The grey levels PackGreyRows takes out, in rows of `width` and two spare bytes; empty when it
+  // finds colour.
+  std::vector<std::uint8_t> Packed() const {
+    const std::ptrdiff_t outStride = width + 2;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(outStride) * height, 0xA5);
+    if (!PackGreyRows(bytes.data(), components, width, height, Stride(), out.data(), outStride))
+      return {};
+    return out;
+  }
+  // What Packed gives for a grey raster: each pixel's level, the spare bytes untouched.
+  std::vector<std::uint8_t> Levels() const {
+    std::vector<std::uint8_t> out;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) out.push_back(bytes[y * Stride() + x * components]);
+      out.insert(out.end(), 2, 0xA5);
+    }
+    return out;
+  }
 };
 
+// The grey levels are taken out of a grey raster of any width (whole steps of sixteen pixels and
+// the pixels after them), and nothing out of one with a single sample of colour anywhere.
 TEST(GreyPixelsTest, GreyOnlyWhenNoPixelHasColour) {
   for (int components : {3, 4})
     for (int padding : {0, 5})
@@ -41,12 +61,14 @@ TEST(GreyPixelsTest, GreyOnlyWhenNoPixelHasColour) {
                      " wide, padding " + std::to_string(padding));
         GreyRaster raster(width, 3, components, padding);
         EXPECT_TRUE(raster.Grey());
+        EXPECT_EQ(raster.Packed(), raster.Levels());
         // One sample of one pixel one level off, anywhere in the last row, is colour.
         for (int x = 0; x < width; ++x)
           for (int c = 0; c < 3; ++c) {
             GreyRaster coloured = raster;
             coloured.bytes[2 * coloured.Stride() + x * components + c] ^= 1;
             EXPECT_FALSE(coloured.Grey()) << "pixel " << x << " sample " << c;
+            EXPECT_TRUE(coloured.Packed().empty()) << "pixel " << x << " sample " << c;
           }
       }
 }
@@ -55,6 +77,9 @@ TEST(GreyPixelsTest, OtherFormsAreNotTakenForGrey) {
   const std::vector<std::uint8_t> samples(64, 128);
   EXPECT_FALSE(EveryPixelGrey(samples.data(), 1, 8, 8, 8));
   EXPECT_FALSE(EveryPixelGrey(samples.data(), 2, 4, 8, 8));
+  std::vector<std::uint8_t> out(64);
+  EXPECT_FALSE(PackGreyRows(samples.data(), 1, 8, 8, 8, out.data(), 8));
+  EXPECT_FALSE(PackGreyRows(samples.data(), 2, 4, 8, 8, out.data(), 8));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -207,6 +208,67 @@ TEST(PictureEncoderTest, AColourlessRasterIsWrittenGreyWithTheSamePixels) {
 
     raster.bytes[(h - 1) * raster.Stride() + (w - 1) * n + 2] ^= 0x40;
     EXPECT_EQ(encode(ColourlessRaster::kOneGreyChannel), encode(ColourlessRaster::kThreeChannels));
+  }
+}
+
+// The library's own grey stream of RGB rows (it converts them itself), at the document quality and
+// the default density.
+std::vector<std::uint8_t> LibraryGreyJpeg(const std::vector<std::uint8_t>& rgb, int w, int h) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(w);
+  cinfo.image_height = static_cast<JDIMENSION>(h);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_colorspace(&cinfo, JCS_GRAYSCALE);
+  jpeg_set_quality(&cinfo, kDocumentPictureJpegQuality, TRUE);
+  cinfo.density_unit = 1;
+  cinfo.X_density = cinfo.Y_density = static_cast<UINT16>(kDefaultJpegDensity);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(rgb.data()) + cinfo.next_scanline * w * 3;
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::vector<std::uint8_t> jpeg(buffer, buffer + size);
+  std::free(buffer);
+  return jpeg;
+}
+
+// A grey raster, and a colourless one written grey, is the very stream the library makes of its
+// RGB rows, for sizes that end inside a block on the right and at the bottom, with or without a
+// fourth byte and spare bytes after the rows.
+TEST(PictureEncoderTest, AGreyPictureIsTheLibrarysOwnGreyStream) {
+  const struct {
+    int width, height, components, padding;
+  } cases[] = {{1, 1, 3, 0},   {7, 3, 3, 2},   {9, 9, 4, 0},    {16, 16, 3, 0},
+               {37, 21, 3, 5}, {35, 17, 4, 4}, {120, 45, 3, 0}, {203, 67, 4, 0},
+               {1, 1, 1, 0},   {13, 9, 1, 3},  {64, 17, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ", " +
+                 std::to_string(c.components));
+    TestRaster raster(c.width, c.height, c.components, c.padding, 0);
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        std::uint8_t* pixel = &raster.bytes[y * raster.Stride() + x * c.components];
+        const auto level = static_cast<std::uint8_t>(x * x * 5 + y * 29);
+        std::fill_n(pixel, std::min(c.components, 3), level);
+        rgb.insert(rgb.end(), 3, level);
+      }
+    std::vector<std::uint8_t> jpeg;
+    std::string message;
+    ASSERT_TRUE(EncodeJpegRows(raster.bytes.data(), c.components, c.width, c.height,
+                               raster.Stride(), jpeg, message, kDocumentPictureJpegQuality,
+                               kDefaultJpegDensity, ColourlessRaster::kOneGreyChannel));
+    EXPECT_EQ(jpeg, LibraryGreyJpeg(rgb, c.width, c.height));
   }
 }
 
