@@ -135,8 +135,8 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
   }
 
   float slack = lastColumn && !ownMargins ? 0 : rightLimit - result.right;
-  const float glyphInset = s.target == FlowTarget::kWord ? flow::kPrintedGlyphInset : 0;
-  const float justifiedEdge = JustifiedEdge(paragraphs, s.callback, glyphInset);
+  const float justifiedEdge =
+      JustifiedEdge(paragraphs, s.callback, JustifiedFrameInset(s.target, multiColumn));
   for (CTextLine* paragraph : paragraphs) {
     if (multiColumn) {
       paragraph->rightIndent -= slack;

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "layout/flow/flow_measure.h"
+#include "layout/flow/flow_units.h"
 #include "layout/flow/line_measure.h"
 
 using nsPDFData::CTextLine;
@@ -178,4 +179,8 @@ float JustifiedEdge(const std::vector<CTextLine*>& paragraphs, TextMeasureCallba
   // takes it nearer than that.
   const float trusted = std::min(painted + kPaintedFrameInset, (painted + reach) / 2);
   return std::min(edge, std::max(trusted, reach - kReachUncertainty));
+}
+
+float JustifiedFrameInset(FlowTarget target, bool severalColumns) {
+  return target == FlowTarget::kWord && !severalColumns ? flow::kPrintedGlyphInset : 0;
 }

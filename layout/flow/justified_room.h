@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/measure.h"
+#include "model/flow_target.h"
 #include "model/text_line.h"
 
 // A justifying printer sets its lines a fraction of a point short of its frame, rounding each to
@@ -36,3 +37,10 @@ float JustifiedLineEdge(nsPDFData::CTextLine& line, TextMeasureCallback callback
 // further out, so that it stays where the page has it.
 float JustifiedEdge(const std::vector<nsPDFData::CTextLine*>& paragraphs,
                     TextMeasureCallback callback, float glyphInset);
+
+// How much further out than its lines tell a column's printer frame is given (JustifiedEdge's
+// `glyphInset`): on a Word page of one column, the glyph inset its paragraphs are moved left by.
+// A column of several side by side gets none: its short lines, of a few blanks each, already
+// tell a frame about that much past the one the page's printer used, so the inset given on top
+// set its text a twip or two wider than the page has it.
+float JustifiedFrameInset(FlowTarget target, bool severalColumns);

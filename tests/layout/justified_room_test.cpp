@@ -192,6 +192,27 @@ TEST(JustifiedRoomEdge, PrinterFrameIsTheMiddleOfWhatTheLinesTell) {
   EXPECT_NEAR(JustifiedEdge({SpreadParagraph(21, 532, 100)}, nullptr, 0.1f), 533.1f, 0.01);
 }
 
+// Only a Word page of one column gives its frame the glyph inset further out: columns side by
+// side keep the frame their lines tell, and other targets move no paragraph left.
+TEST(JustifiedRoomEdge, FrameInsetOnlyForOneColumnWordPages) {
+  struct Case {
+    const char* name;
+    FlowTarget target;
+    bool severalColumns;
+    float expected;
+  } cases[] = {
+      {"one column of a Word page", FlowTarget::kWord, false, 533.1f},
+      {"columns side by side on a Word page", FlowTarget::kWord, true, 533},
+      {"one column of a slide", FlowTarget::kSlide, false, 533},
+      {"one column of an e-book", FlowTarget::kBook, false, 533},
+  };
+  for (const Case& c : cases) {
+    const float inset = JustifiedFrameInset(c.target, c.severalColumns);
+    EXPECT_NEAR(JustifiedEdge({SpreadParagraph(21, 532, 100)}, nullptr, inset), c.expected, 0.01)
+        << c.name;
+  }
+}
+
 TEST(JustifiedRoomWidth, NaturalWidthCountsScaleSpacingAndBlanksBetweenWords) {
   CTextLine* line = WideLine(100, 50, kDoc, false);
   EXPECT_FLOAT_EQ(NaturalLineWidth(*line, &FakeMeasure), 207.5f);
