@@ -135,7 +135,8 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
   }
 
   float slack = lastColumn && !ownMargins ? 0 : rightLimit - result.right;
-  const float justifiedEdge = JustifiedEdge(paragraphs, s.callback);
+  const float justifiedEdge =
+      JustifiedEdge(paragraphs, s.callback, JustifiedFrameInset(s.target, multiColumn));
   for (CTextLine* paragraph : paragraphs) {
     if (multiColumn) {
       paragraph->rightIndent -= slack;

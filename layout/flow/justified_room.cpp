@@ -2,24 +2,28 @@
 // (every line but a paragraph's last, which is set ragged): each line needs room up to the end
 // of its text as the PDF painted it, and up to where its words and plain blanks end at their
 // natural width in the output fonts. A justifying printer ends its lines short of its frame: it
-// lays a line out a little wider than it paints it, and widens each blank by whole twips, leaving
-// what does not divide at the line's end. The frame therefore lies past the furthest painted end
-// by a share of the lines' width, and the edge is taken there; a reader that justifies the same
-// way then ends each line where the PDF ends it, and none is broken where the PDF did not break it.
+// sets every widened blank on its own grid, and what each blank loses to it is missing at the
+// line's end, so a line falls short by about a twip for each of its blanks. Each full line thus
+// tells where the frame lay, and the edge is taken at the middle of what the lines tell, which a
+// line that was not stretched to the frame does not pull in; a reader that justifies the same way
+// then ends each line where the PDF ends it, and none is broken where the PDF did not break it.
 // A line broken at a blank also bounds the edge from above: the PDF's frame had no room for the
 // next line's first word after it, so an edge reaching that far would let the reader pull the
 // word up and set every later line of the paragraph one word off. Where the edge comes within a
 // reader's rounding of that reach, the measures cannot tell the two apart, and the page is
 // trusted instead: the edge goes just past the furthest painted text, and no nearer the reach
-// than halfway; where the reach falls inside the painted text, the measures are not trusted to
-// widen the edge at all.
+// than halfway, but no nearer the text than the reader's rounding clear of the reach; where the
+// reach falls inside the painted text, the measures are not trusted to widen the edge at all.
 #include "layout/flow/justified_room.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <utility>
 
 #include "layout/flow/flow_measure.h"
+#include "layout/flow/flow_units.h"
 #include "layout/flow/line_measure.h"
 
 using nsPDFData::CTextLine;
@@ -37,11 +41,10 @@ constexpr float kReachUncertainty = 0.5f;
 // How far (points) past the furthest painted text the edge goes where the next word's reach is
 // near: a little of the printer's shortfall, and no more, so as not to let the word up.
 constexpr float kPaintedFrameInset = 0.3f;
-// The share of its lines' width by which a justifying printer's lines fall short of its frame at
-// the most: it measures text for its layout about a tenth of a percent wider than it paints it,
-// and its blanks' widening in whole twips leaves less than a twip a blank at the line's end,
-// which on a column's longest line is close to nothing.
-constexpr float kPrinterShortfallShare = 0.001f;
+// How far (points) a justifying printer's line falls short of its frame for each of its blanks:
+// it places widened blanks on a grid of two twips and loses half a step a blank on average
+// (measured on one-column pages of 10 and 20 blanks a line and on two-column ones of 4).
+constexpr float kPrinterShortfallPerBlank = 0.05f;
 // Percent of a word's natural width at which its horizontal scale leaves it.
 constexpr float kFullScalePercent = 100;
 
@@ -62,6 +65,28 @@ float LineNeed(CTextLine& line, TextMeasureCallback callback) {
   const float natural = NaturalLineWidth(line, callback);
   if (natural < 0 || line.rect.x + natural <= painted) return painted;
   return line.rect.x + natural + kRoomOverNatural;
+}
+
+int BlankCount(const LineWords& words) {
+  int blanks = 0;
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) blanks += std::max(0, words[i]->spacesAfter);
+  return blanks;
+}
+
+// Where the printer's frame lay by one full line: past its painted end by what its blanks lost.
+float FrameByLine(CTextLine& line) {
+  const LineWords words = WordsOf(&line);
+  if (words.empty()) return 0;
+  return RightOf(words.back()->rect) +
+         kPrinterShortfallPerBlank * static_cast<float>(BlankCount(words));
+}
+
+// The middle of the frames the full lines tell (the upper one of an even count).
+float MiddleFrame(std::vector<float> frames) {
+  if (frames.empty()) return 0;
+  const auto middle = frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2);
+  std::nth_element(frames.begin(), middle, frames.end());
+  return *middle;
 }
 
 float ToFrameGrid(float edge) {
@@ -130,25 +155,32 @@ float NaturalLineWidth(CTextLine& line, TextMeasureCallback callback) {
   return width;
 }
 
-float JustifiedEdge(const std::vector<CTextLine*>& paragraphs, TextMeasureCallback callback) {
+float JustifiedEdge(const std::vector<CTextLine*>& paragraphs, TextMeasureCallback callback,
+                    float glyphInset) {
   float need = 0;     // the furthest a full line needs
   float painted = 0;  // the furthest a full line's text reaches on the page
-  float start = std::numeric_limits<float>::infinity();  // where the full lines start
+  std::vector<float> frames;  // where each full line tells the printer's frame lay
   float reach = std::numeric_limits<float>::infinity();  // the nearest next word's reach
   for (CTextLine* paragraph : paragraphs) {
     const std::vector<CTextLine*> lines = JustifiedLines(*paragraph);
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
       need = std::max(need, LineNeed(*lines[i], callback));
       painted = std::max(painted, LineNeed(*lines[i], nullptr));
-      start = std::min(start, lines[i]->rect.x);
+      frames.push_back(FrameByLine(*lines[i]));
       reach = std::min(reach, NextWordReach(*lines[i], *lines[i + 1], callback));
     }
   }
   if (need <= 0) return 0;
-  const float frame = painted + kPrinterShortfallShare * std::max(0.0f, painted - start);
-  const float edge = std::max(need, frame);
+  const float edge = std::max({need, painted, MiddleFrame(std::move(frames)) + glyphInset});
   if (edge < reach - kReachUncertainty) return edge;
   // A reach inside the painted text disagrees with the page: the lines get what they need.
   if (painted >= reach) return need;
-  return std::min({edge, painted + kPaintedFrameInset, (painted + reach) / 2});
+  // An edge clear of the reach by the reader's rounding lets no word up: trusting the page never
+  // takes it nearer than that.
+  const float trusted = std::min(painted + kPaintedFrameInset, (painted + reach) / 2);
+  return std::min(edge, std::max(trusted, reach - kReachUncertainty));
+}
+
+float JustifiedFrameInset(FlowTarget target, bool severalColumns) {
+  return target == FlowTarget::kWord && !severalColumns ? flow::kPrintedGlyphInset : 0;
 }

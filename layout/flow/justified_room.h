@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/measure.h"
+#include "model/flow_target.h"
 #include "model/text_line.h"
 
 // A justifying printer sets its lines a fraction of a point short of its frame, rounding each to
@@ -26,9 +27,20 @@ float NaturalLineWidth(nsPDFData::CTextLine& line, TextMeasureCallback callback)
 float JustifiedLineEdge(nsPDFData::CTextLine& line, TextMeasureCallback callback);
 
 // The right edge that the justified paragraphs among `paragraphs` (one column's, formatted and
-// aligned) share: where the printer's frame lay, past the furthest painted end of their full lines
-// by a share of the lines' width, and no nearer than any full line needs at its natural width;
+// aligned) share: where the printer's frame lay, the middle of where their full lines tell it lay
+// (each past its painted end by what its blanks lost to the printer's grid), no nearer than the
+// furthest painted end, and no nearer than any full line needs at its natural width;
 // unless that comes near where a full line's next word would reach after it, then just past the
 // furthest painted text. 0 when none is justified. Without a callback only the text's ends count.
+// `glyphInset` is how far left the paragraphs are moved afterwards, their widths kept, so that
+// their first glyphs print where the page has them: the printer's frame is given that much
+// further out, so that it stays where the page has it.
 float JustifiedEdge(const std::vector<nsPDFData::CTextLine*>& paragraphs,
-                    TextMeasureCallback callback);
+                    TextMeasureCallback callback, float glyphInset);
+
+// How much further out than its lines tell a column's printer frame is given (JustifiedEdge's
+// `glyphInset`): on a Word page of one column, the glyph inset its paragraphs are moved left by.
+// A column of several side by side gets none: its short lines, of a few blanks each, already
+// tell a frame about that much past the one the page's printer used, so the inset given on top
+// set its text a twip or two wider than the page has it.
+float JustifiedFrameInset(FlowTarget target, bool severalColumns);

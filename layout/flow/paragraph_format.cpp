@@ -353,7 +353,7 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
     for (CTextBase* p : paragraphs) {
       if (!static_cast<CTextLine*>(p)->isSpacer) formatted.push_back(static_cast<CTextLine*>(p));
     }
-    const float justifiedEdge = JustifiedEdge(formatted, callback);
+    const float justifiedEdge = JustifiedEdge(formatted, callback, 0);
     for (CTextLine* paragraph : formatted) {
       SetAlignedIndents(*paragraph, span, left, right, justifiedEdge);
     }

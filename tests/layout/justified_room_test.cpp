@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "layout/kit/layout_kit.h"
@@ -48,12 +49,12 @@ constexpr auto kDoc = FaceOrigin::kDocument;
 constexpr auto kStandIn = FaceOrigin::kStandIn;
 
 // Natural width 207.5 from 72: 279.5, with the room over it 279.75. The printer's frame lies past
-// the painted text by a tenth of a percent of its width: 270.198 for the line painted 198 pt wide.
+// the painted text by a twip for each of the line's three blanks: 270.15 for the line to 270.
 const EdgeCase kCases[] = {
     {"a full line needs its natural width", kJustify, 50, kDoc, false, false, true, 279.75f},
     {"a line painted past its natural width needs the printer's frame past its text", kJustify, 60,
-     kDoc, false, false, true, 300.228f},
-    {"only the ragged last line is wide", kJustify, 50, kDoc, false, true, true, 92.02f},
+     kDoc, false, false, true, 300.15f},
+    {"only the ragged last line is wide", kJustify, 50, kDoc, false, true, true, 92},
     {"left-aligned lines break as they will", nsPDFData::kAlignLeft, 50, kDoc, false, false, true,
      0},
     // Words of 48 pt and three blanks: 199.5 from 72 is 271.5, with the room over it 271.75.
@@ -62,7 +63,7 @@ const EdgeCase kCases[] = {
     {"kerned words in a stand-in face are measured", kJustify, 50, kStandIn, true, false, true,
      279.75f},
     {"without measures only the text's end and the printer's frame count", kJustify, 50, kDoc,
-     false, false, false, 270.198f},
+     false, false, false, 270.15f},
 };
 
 class JustifiedRoom : public ::testing::TestWithParam<EdgeCase> {};
@@ -75,7 +76,8 @@ TEST_P(JustifiedRoom, EdgeHoldsEveryFullLineAtItsNaturalWidth) {
                              ? MakeContainer(nsPDFData::kTextFormattedParagraph, {other, wide})
                              : MakeContainer(nsPDFData::kTextFormattedParagraph, {wide, other});
   paragraph->alignment = c.alignment;
-  EXPECT_NEAR(JustifiedEdge({paragraph}, c.measured ? &FakeMeasure : nullptr), c.expected, 0.001)
+  EXPECT_NEAR(JustifiedEdge({paragraph}, c.measured ? &FakeMeasure : nullptr, 0), c.expected,
+              0.001)
       << c.name;
 }
 
@@ -87,9 +89,9 @@ TEST(JustifiedRoomEdge, ColumnSharesTheFurthestEdgeAndRightToLeftTakesNone) {
   CTextLine* wide = MakeContainer(nsPDFData::kTextFormattedParagraph,
                                   {WideLine(130, 50, kDoc, false), ShortLine(142)});
   narrow->alignment = wide->alignment = kJustify;
-  EXPECT_NEAR(JustifiedEdge({narrow, wide}, &FakeMeasure), 279.75f, 0.001);
+  EXPECT_NEAR(JustifiedEdge({narrow, wide}, &FakeMeasure, 0), 279.75f, 0.001);
   wide->rightToLeft = 1;
-  EXPECT_NEAR(JustifiedEdge({narrow, wide}, &FakeMeasure), 271.75f, 0.001);
+  EXPECT_NEAR(JustifiedEdge({narrow, wide}, &FakeMeasure, 0), 271.75f, 0.001);
 }
 
 // A full line whose four words end, as painted, at `paintedEnd` (natural width 207.5 from 72:
@@ -114,15 +116,15 @@ struct ReachCase {
   float expected;
 };
 
-// With "a" next, the next word would reach 279.5 + 2.5 + 5 = 287. The printer's frame lies a
-// tenth of a percent of the line's painted width past its end: 286.815 for a line to 286.6.
+// With "a" next, the next word would reach 279.5 + 2.5 + 5 = 287. The printer's frame lies a twip
+// for each of the line's three blanks past its end: 286.75 for a line to 286.6.
 const ReachCase kReachCases[] = {
     {"a long next word leaves the edge at the printer's frame", 286.6f, true, "abcdefghij",
-     286.815f},
+     286.75f},
     {"an edge near the next word's reach goes no further than the printer's frame", 286.4f, true,
-     "a", 286.614f},
-    {"and no nearer the reach than halfway", 286.6f, true, "a", 286.8f},
-    {"a line ending without a blank sets no bound", 286.6f, false, "a", 286.815f},
+     "a", 286.55f},
+    {"and no nearer the reach than halfway", 286.8f, true, "a", 286.9f},
+    {"a line ending without a blank sets no bound", 286.6f, false, "a", 286.75f},
     {"a reach inside the painted text widens the edge no further", 287.2f, true, "a", 287.2f},
 };
 
@@ -131,10 +133,85 @@ class JustifiedReach : public ::testing::TestWithParam<ReachCase> {};
 TEST_P(JustifiedReach, EdgeStaysShortOfTheNextLinesFirstWord) {
   const ReachCase& c = GetParam();
   CTextLine* paragraph = BrokenParagraph(c.paintedEnd, c.blankAtBreak, c.nextWord);
-  EXPECT_NEAR(JustifiedEdge({paragraph}, &FakeMeasure), c.expected, 0.01) << c.name;
+  EXPECT_NEAR(JustifiedEdge({paragraph}, &FakeMeasure, 0), c.expected, 0.01) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JustifiedReach, ::testing::ValuesIn(kReachCases));
+
+// A frame given past the reach's rounding (by half a point of glyph inset here) is held back, but
+// no nearer the text than half a point clear of the reach, 287: 286.5, not the painted 286.1 and
+// the little over it.
+TEST(JustifiedReachEdge, TrustingThePageKeepsAnEdgeClearOfTheReach) {
+  EXPECT_NEAR(JustifiedEdge({BrokenParagraph(286.1f, true, "a")}, &FakeMeasure, 0.5f), 286.5f,
+              0.01);
+}
+
+// A justified paragraph of one full line of `words` words of two letters (5 pt each, the blanks
+// between them widened) painted from 72 to `paintedEnd`, and a ragged last line.
+CTextLine* SpreadParagraph(int words, float paintedEnd, float y) {
+  std::vector<nsPDFData::CTextWord*> row;
+  const float pitch = (paintedEnd - kLeft - 10) / static_cast<float>(words - 1);
+  for (int i = 0; i < words; ++i) {
+    row.push_back(MakeWord("ab", kLeft + pitch * static_cast<float>(i), y, 0, {}, 10));
+    row.back()->spacesAfter = i + 1 < words ? 1 : 0;
+  }
+  CTextLine* paragraph =
+      MakeContainer(nsPDFData::kTextFormattedParagraph, {MakeLine(row), ShortLine(y + 12)});
+  paragraph->alignment = kJustify;
+  return paragraph;
+}
+
+// Where a column's justified lines tell the printer's frame lay, from their painted ends and their
+// blanks: a line of 21 words (20 blanks) falls a point short of it, one of 11 words half a point.
+TEST(JustifiedRoomEdge, PrinterFrameIsTheMiddleOfWhatTheLinesTell) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, float>> lines;  // words and painted end of each full line
+    float expected;
+  } cases[] = {
+      {"a line of many blanks ends further short", {{21, 532}}, 533},
+      {"a line of few blanks ends nearer", {{11, 532}}, 532.5f},
+      {"a line not stretched to the frame does not pull it in",
+       {{21, 532.1f}, {21, 531.9f}, {21, 530.2f}},
+       532.9f},
+      {"nor does one stretched past the others push it out, but its text stays inside",
+       {{21, 531.6f}, {21, 531.5f}, {2, 532.8f}},
+       532.8f},
+  };
+  for (const Case& c : cases) {
+    std::vector<CTextLine*> column;
+    float y = 100;
+    for (const auto& [words, end] : c.lines) {
+      column.push_back(SpreadParagraph(words, end, y));
+      y += 30;
+    }
+    EXPECT_NEAR(JustifiedEdge(column, nullptr, 0), c.expected, 0.01) << c.name;
+  }
+  // Paragraphs moved left afterwards by a glyph inset get the frame that much further out, so
+  // that it stays where the page has it.
+  EXPECT_NEAR(JustifiedEdge({SpreadParagraph(21, 532, 100)}, nullptr, 0.1f), 533.1f, 0.01);
+}
+
+// Only a Word page of one column gives its frame the glyph inset further out: columns side by
+// side keep the frame their lines tell, and other targets move no paragraph left.
+TEST(JustifiedRoomEdge, FrameInsetOnlyForOneColumnWordPages) {
+  struct Case {
+    const char* name;
+    FlowTarget target;
+    bool severalColumns;
+    float expected;
+  } cases[] = {
+      {"one column of a Word page", FlowTarget::kWord, false, 533.1f},
+      {"columns side by side on a Word page", FlowTarget::kWord, true, 533},
+      {"one column of a slide", FlowTarget::kSlide, false, 533},
+      {"one column of an e-book", FlowTarget::kBook, false, 533},
+  };
+  for (const Case& c : cases) {
+    const float inset = JustifiedFrameInset(c.target, c.severalColumns);
+    EXPECT_NEAR(JustifiedEdge({SpreadParagraph(21, 532, 100)}, nullptr, inset), c.expected, 0.01)
+        << c.name;
+  }
+}
 
 TEST(JustifiedRoomWidth, NaturalWidthCountsScaleSpacingAndBlanksBetweenWords) {
   CTextLine* line = WideLine(100, 50, kDoc, false);

@@ -158,13 +158,13 @@ TEST(ParagraphAlignment, AlignedParagraphsSpanTheColumnsText) {
   EXPECT_FLOAT_EQ(centred->rightIndent, 612 - kRight);
   EXPECT_FLOAT_EQ(centred->firstLineIndent, 0);
 
-  // A justified paragraph ends where the printer's frame held its full lines' text (a tenth of a
-  // percent of their 226 pt past it), not after their closing blank.
+  // A justified paragraph ends where the printer's frame held its full lines' text (a twip for
+  // each of their seven blanks past it), not after their closing blank.
   CTextLine* justified = Paragraph({{kEight, kLeft, 298}, {kEight, kLeft, 298}, {"end.", kLeft}});
   justified->alignment = nsPDFData::kAlignJustify;
   for (nsPDFData::CTextBase* line : justified->children) line->rect.width += 2.5f;
-  SetAlignedIndents(*justified, {kLeft, kRight}, 0, 612, JustifiedEdge({justified}, nullptr));
-  EXPECT_NEAR(justified->rightIndent, 612 - 298.226f, 0.01);
+  SetAlignedIndents(*justified, {kLeft, kRight}, 0, 612, JustifiedEdge({justified}, nullptr, 0));
+  EXPECT_NEAR(justified->rightIndent, 612 - 298.35f, 0.01);
 
   CTextLine* left = Paragraph({{"aaaa", kLeft}});
   left->leftIndent = 12;
@@ -183,15 +183,16 @@ TEST(ParagraphAlignment, JustifiedParagraphsOfAColumnShareItsEdge) {
   first->alignment = second->alignment = nsPDFData::kAlignJustify;
   ragged->rightIndent = 40;
   const std::vector<CTextLine*> column{first, ragged, second};
-  // The furthest line, 299.4, and the printer's frame a tenth of a percent of its 227.4 pt past.
-  const float edge = JustifiedEdge(column, nullptr);
-  EXPECT_NEAR(edge, 299.627f, 0.01);
+  // The lines tell frames a twip a blank (seven) past their ends: 299.25, 298.85 and 299.75. The
+  // middle one would leave the furthest line's text, to 299.4, outside: the edge goes there.
+  const float edge = JustifiedEdge(column, nullptr, 0);
+  EXPECT_NEAR(edge, 299.4f, 0.01);
   for (CTextLine* paragraph : column) SetAlignedIndents(*paragraph, {kLeft, kRight}, 0, 612, edge);
   EXPECT_FLOAT_EQ(first->rightIndent, second->rightIndent);
-  EXPECT_NEAR(first->rightIndent, 612 - 299.627f, 0.01);
+  EXPECT_NEAR(first->rightIndent, 612 - 299.4f, 0.01);
   // The ragged paragraph is not pushed to the justified text's edge.
   EXPECT_FLOAT_EQ(ragged->rightIndent, 40);
-  EXPECT_EQ(JustifiedEdge({ragged}, &FakeMeasure), 0);
+  EXPECT_EQ(JustifiedEdge({ragged}, &FakeMeasure, 0), 0);
 }
 
 TEST(ParagraphAlignment, OneFullLineAtTheColumnsJustifiedEdgeIsJustified) {
