@@ -157,8 +157,8 @@ float NaturalLineWidth(CTextLine& line, TextMeasureCallback callback) {
 
 float JustifiedEdge(const std::vector<CTextLine*>& paragraphs, TextMeasureCallback callback,
                     float glyphInset) {
-  float need = 0;     // the furthest a full line needs
-  float painted = 0;  // the furthest a full line's text reaches on the page
+  float need = 0;             // the furthest a full line needs
+  float painted = 0;          // the furthest a full line's text reaches on the page
   std::vector<float> frames;  // where each full line tells the printer's frame lay
   float reach = std::numeric_limits<float>::infinity();  // the nearest next word's reach
   for (CTextLine* paragraph : paragraphs) {

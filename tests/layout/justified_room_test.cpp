@@ -76,8 +76,7 @@ TEST_P(JustifiedRoom, EdgeHoldsEveryFullLineAtItsNaturalWidth) {
                              ? MakeContainer(nsPDFData::kTextFormattedParagraph, {other, wide})
                              : MakeContainer(nsPDFData::kTextFormattedParagraph, {wide, other});
   paragraph->alignment = c.alignment;
-  EXPECT_NEAR(JustifiedEdge({paragraph}, c.measured ? &FakeMeasure : nullptr, 0), c.expected,
-              0.001)
+  EXPECT_NEAR(JustifiedEdge({paragraph}, c.measured ? &FakeMeasure : nullptr, 0), c.expected, 0.001)
       << c.name;
 }
 
