@@ -170,13 +170,14 @@ void DocxPageMarkup::AppendPageXml(std::string& out, const nsPDFData::CTextPage&
     return;
   }
   AppendCarrierParagraph(out, PageBookmarkXml(position), drawings);
+  const DocxContinuousSections spacerSections(pageWidth, pageHeight, frame);
   bool afterFirst = false;
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const nsPDFData::CTextLine& block = *sections[i];
     const bool notLastOfDocument = !(isLast && i + 1 == sections.size());
     if (block.isSpacer) {
-      out += BuildContinuousSectPrXml(block.lineSpacing, block.leftIndent, afterFirst,
-                                      notLastOfDocument, pageWidth, pageHeight, frame);
+      spacerSections.Append(out, block.lineSpacing, block.leftIndent, afterFirst,
+                            notLastOfDocument);
     } else {
       AppendSectionXml(out, notLastOfDocument, block, afterFirst, pageWidth, pageHeight, frame);
     }

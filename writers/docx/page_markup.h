@@ -146,6 +146,10 @@ class DocxPageMarkup {
   DocxRelationshipList& relationships_;
   float pageLeftOffset_ = 0;
   bool picturesWritten_ = true;
+  // Working buffers of AppendTextParagraph, kept from paragraph to paragraph of the page so
+  // that their room is taken once rather than for every paragraph and table cell.
+  std::vector<DocxRunList> paragraphParts_;
+  std::vector<int> paragraphTabStops_;
 };
 
 // One page of the job, with the page's own left offset, added to the end of `out`;
@@ -174,6 +178,21 @@ std::string BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block, bool
 std::string BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
                                      bool notLastOfDocument, float pageWidth, float pageHeight,
                                      const nsPDFData::ColumnFrameMargins* frame = nullptr);
+// The spacer blocks of one page as BuildContinuousSectPrXml writes them, added to the end of a
+// buffer. The page size, and the margins of the page's block that frames its columns, are the
+// same in every spacer section of a page: they are written once, when the page starts.
+class DocxContinuousSections {
+ public:
+  DocxContinuousSections(float pageWidth, float pageHeight,
+                         const nsPDFData::ColumnFrameMargins* frame);
+  void Append(std::string& out, float height, float leftIndent, bool afterFirst,
+              bool notLastOfDocument) const;
+
+ private:
+  std::string pageSize_;      // w:pgSz
+  std::string frameMargins_;  // w:pgMar of the framing block
+  bool framed_ = false;
+};
 // A page without sections: its bookmark paragraph and one section of the page's size.
 std::string BuildPageSectPrXml(int position, float pageWidth, float pageHeight, bool notLastPage);
 std::string BuildSpacerParagraphXml(float height, float leftIndent, ColumnStart start);

@@ -216,21 +216,31 @@ void DocxPageMarkup::AppendTextParagraph(std::string& out, const nsPDFData::CTex
     paragraphLook.styleId = &job_.textStyles->StyleOf(look);
     paragraphLook.tinyMark = MarkNeedsTinySize(paragraph, look);
   }
-  std::vector<int> tabStops;
-  std::vector<DocxRunList> parts(1);
-  if (columnBreak) parts.back().AddRun(ColumnBreakXml());
+  // The parts in use are the first `partCount` of the kept buffers.
+  std::vector<int>& tabStops = paragraphTabStops_;
+  tabStops.clear();
+  std::vector<DocxRunList>& parts = paragraphParts_;
+  std::size_t partCount = 0;
+  const auto nextPart = [&parts, &partCount]() -> DocxRunList& {
+    if (partCount == parts.size()) parts.emplace_back();
+    DocxRunList& part = parts[partCount++];
+    part.Clear();
+    return part;
+  };
+  DocxRunList* current = &nextPart();
+  if (columnBreak) current->AddRun(ColumnBreakXml());
   if (paragraph.children.empty()) {
     // A bare line (a drop cap, a line of vertical text) is its own only line.
-    BuildLineRuns(paragraph, tabStops, paragraphLook.eastAsian, parts.back(), inherited);
+    BuildLineRuns(paragraph, tabStops, paragraphLook.eastAsian, *current, inherited);
   }
   const bool justified = paragraph.alignment == nsPDFData::kAlignJustify;
   for (auto it = paragraph.children.begin(); it != paragraph.children.end(); ++it) {
     const nsPDFData::CTextLine* line = nsPDFData::AsLine(*it);
     if (line == nullptr) continue;
     if (line->opensNextColumn) {
-      if (justified) parts.back().AddRun(docx::LineBreakXml());
-      parts.emplace_back();
-      parts.back().AddRun(ColumnBreakXml());
+      if (justified) current->AddRun(docx::LineBreakXml());
+      current = &nextPart();
+      current->AddRun(ColumnBreakXml());
     }
     const auto next = std::next(it);
     const nsPDFData::CTextLine* nextLine =
@@ -238,16 +248,16 @@ void DocxPageMarkup::AppendTextParagraph(std::string& out, const nsPDFData::CTex
     // A line that a line break ends keeps no blank before it: readers would justify the line
     // up to the blank and leave the text short of the edge.
     const bool beforeBreak = justified && nextLine != nullptr && nextLine->opensNextColumn;
-    BuildLineRuns(*line, tabStops, paragraphLook.eastAsian, parts.back(), inherited, !beforeBreak);
+    BuildLineRuns(*line, tabStops, paragraphLook.eastAsian, *current, inherited, !beforeBreak);
   }
   paragraphLook.tabStops = &tabStops;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
+  for (std::size_t i = 0; i < partCount; ++i) {
     const bool first = i == 0;
     // Only the last part ends with the paragraph's last word; the marks of the parts before it
     // stay tiny.
     ParagraphLook partLook = paragraphLook;
-    if (i + 1 < parts.size()) partLook.tinyMark = true;
-    const std::string runs = parts[i].Take();
+    if (i + 1 < partCount) partLook.tinyMark = true;
+    const std::string_view runs = parts[i].Finish();
     out.reserve(out.size() + runs.size() + kParagraphFrameBytes);
     docx::AppendParagraphOpen(out);
     // A paragraph that opens with a column break keeps no space before it either: some readers

@@ -388,6 +388,19 @@ std::string DocxRunList::Take() {
   return std::move(markup_);
 }
 
+std::string_view DocxRunList::Finish() {
+  Flush();
+  return markup_;
+}
+
+void DocxRunList::Clear() {
+  markup_.clear();
+  pending_ = false;
+  pendingProperties_.clear();
+  pendingText_.clear();
+  nextProperties_.clear();
+}
+
 void DocxRunList::Flush() {
   if (!pending_) return;
   AppendPlainRun(markup_, pendingProperties_, pendingText_);

@@ -48,6 +48,10 @@ class DocxRunList {
   void AddRun(const std::string& markup);
   // The runs' markup; the list is empty afterwards.
   std::string Take();
+  // The runs' markup, read in place until the list changes again.
+  std::string_view Finish();
+  // Empties the list; its buffers keep their room for the next paragraph.
+  void Clear();
 
  private:
   // Either the run before goes on (same properties) or it is written and a new one begins.

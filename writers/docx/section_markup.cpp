@@ -8,6 +8,7 @@
 // the body itself.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
@@ -33,6 +34,12 @@ constexpr int kLonePageIndentTwips = 2000;
 constexpr int kSectionBreakLineTwips = 1;
 // Room for a spacer block's markup (its paragraph and section), so that it grows once.
 constexpr std::size_t kSpacerSectionBytes = 1024;
+// The pieces of a spacer section that never change: its type after a page's first section, and
+// the page margins around the left one (the order and values of AppendPageMargins).
+constexpr std::string_view kContinuousTypeXml = "<w:type w:val=\"continuous\"/>";
+constexpr std::string_view kMarginsBeforeLeft =
+    "<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" w:left=\"";
+constexpr std::string_view kMarginsAfterLeft = "\" w:right=\"0\" w:gutter=\"0\"/>";
 // WordprocessingML lengths are twentieths of a point.
 constexpr float kTwipsPerPoint = 20;
 
@@ -162,32 +169,48 @@ std::string BuildOcrSectionPropertiesXml(const nsPDFData::CTextLine& block, bool
                            SectionText::kRecognised, nullptr);
 }
 
+DocxContinuousSections::DocxContinuousSections(float pageWidth, float pageHeight,
+                                               const nsPDFData::ColumnFrameMargins* frame) {
+  docx::AppendPageSize(pageSize_, pageWidth, pageHeight);
+  framed_ = frame != nullptr;
+  if (framed_)
+    docx::AppendPageMargins(frameMargins_, UnsignedTwips(frame->left), UnsignedTwips(frame->right));
+}
+
+void DocxContinuousSections::Append(std::string& out, float height, float leftIndent,
+                                    bool afterFirst, bool notLastOfDocument) const {
+  AppendSpacerParagraph(out, height, 0, ColumnStart::kSameColumn);
+  // The document's last section sits in the body itself: a trailing section break would open
+  // one more, empty section and thus a blank page.
+  if (notLastOfDocument) {
+    docx::AppendParagraphOpen(out);
+    docx::AppendExactSpacing(out, kSectionBreakLineTwips);
+  }
+  docx::AppendSectionPropertiesOpen(out);
+  if (afterFirst) out += kContinuousTypeXml;
+  out += pageSize_;
+  if (framed_) {
+    out += frameMargins_;
+  } else {
+    // As AppendPageMargins writes them, with the left margin's number written in place.
+    out += kMarginsBeforeLeft;
+    AppendXmlInt(out, leftIndent > 0 ? PointsToTwips(leftIndent) : 0);
+    out += kMarginsAfterLeft;
+  }
+  docx::AppendSectionPropertiesClose(out);
+  if (notLastOfDocument) {
+    docx::AppendParagraphPropertiesEnd(out);
+    docx::AppendParagraphClose(out);
+  }
+}
+
 std::string BuildContinuousSectPrXml(float height, float leftIndent, bool afterFirst,
                                      bool notLastOfDocument, float pageWidth, float pageHeight,
                                      const nsPDFData::ColumnFrameMargins* frame) {
   std::string xml;
   xml.reserve(kSpacerSectionBytes);
-  AppendSpacerParagraph(xml, height, 0, ColumnStart::kSameColumn);
-  // The document's last section sits in the body itself: a trailing section break would open
-  // one more, empty section and thus a blank page.
-  if (notLastOfDocument) {
-    docx::AppendParagraphOpen(xml);
-    docx::AppendExactSpacing(xml, kSectionBreakLineTwips);
-  }
-  docx::AppendSectionPropertiesOpen(xml);
-  if (afterFirst) {
-    AppendXmlTag(xml, "w:type").Attr("w:val", "continuous").Empty();
-  }
-  docx::AppendPageSize(xml, pageWidth, pageHeight);
-  if (frame != nullptr)
-    docx::AppendPageMargins(xml, UnsignedTwips(frame->left), UnsignedTwips(frame->right));
-  else
-    docx::AppendPageMargins(xml, UnsignedTwips(leftIndent));
-  docx::AppendSectionPropertiesClose(xml);
-  if (notLastOfDocument) {
-    docx::AppendParagraphPropertiesEnd(xml);
-    docx::AppendParagraphClose(xml);
-  }
+  DocxContinuousSections(pageWidth, pageHeight, frame)
+      .Append(xml, height, leftIndent, afterFirst, notLastOfDocument);
   return xml;
 }
 
