@@ -278,6 +278,36 @@ TEST(DocxRunList, JoinsTextRunsOfTheSameProperties) {
             "<w:r><w:t>c</w:t></w:r><tab/><w:r><w:t>d</w:t></w:r>");
 }
 
+// The list's buffers, kept from paragraph to paragraph, hold nothing of the paragraph before.
+TEST(DocxRunList, ClearedListStartsAnew) {
+  DocxRunList runs;
+  runs.NextProperties() = "<w:b/>";
+  runs.AddText(u"a");
+  EXPECT_EQ(runs.Finish(), "<w:r><w:rPr><w:b/></w:rPr><w:t>a</w:t></w:r>");
+  runs.NextProperties() = "<w:i/>";
+  runs.Clear();
+  runs.AddText(u"b");
+  EXPECT_EQ(runs.Finish(), "<w:r><w:t>b</w:t></w:r>");
+}
+
+// The check a run makes against its style's font agrees with escaping the name and comparing.
+TEST(EscapesToXmlAttribute, AgreesWithTheEscape) {
+  struct Case {
+    std::u16string text;
+    std::string escaped;
+  };
+  const Case cases[] = {
+      {u"Arial", "Arial"},   {u"Arial", "Arial2"},  {u"Arial2", "Arial"}, {u"Arial", "Arizl"},
+      {u"", ""},             {u"", "A"},            {u"A&B", "A&amp;B"},  {u"A&B", "A&B"},
+      {u"A\"B", "A&quot;B"}, {u"Caf\u00e9", "Caf\xc3\xa9"}, {u"Caf\u00e9", "Cafe"},
+      {u"A\x01B", "AB"},     {u"X\u00e9", "Y\xc3\xa9"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EscapesToXmlAttribute(c.text, c.escaped), EscapeXmlAttributeToUtf8(c.text) == c.escaped)
+        << c.escaped;
+  }
+}
+
 TEST(HighlightColorName, Table) {
   struct Case {
     double r, g, b;

@@ -147,7 +147,7 @@ bool MarkNeedsTinySize(const nsPDFData::CTextLine& paragraph, const TextLook& st
   if (last == nullptr || last->format.bold != 0 || last->format.italic != 0) return true;
   // The size first: it is cheap to compare, and the font needs escaping as the style holds it.
   if (RunHalfPoints(last->format.size) != style.halfPoints) return true;
-  return EscapeXmlAttributeToUtf8(last->format.fontFamily) != style.font;
+  return !EscapesToXmlAttribute(last->format.fontFamily, style.font);
 }
 
 }  // namespace

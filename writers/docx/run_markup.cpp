@@ -63,17 +63,14 @@ constexpr std::string_view kFontScripts[] = {"w:ascii", "w:hAnsi", "w:cs", "w:ea
 // w:rFonts naming the family for every script, left out when the paragraph's style (may be
 // null) names it already. The family is escaped once, straight into `out`, and compared there.
 void AppendFonts(std::string& out, const WString& family, const TextLook* inherited) {
-  const std::size_t start = out.size();
+  // Most runs are in their paragraph style's font: that is found before anything is written.
+  if (inherited != nullptr && EscapesToXmlAttribute(family, inherited->font)) return;
   out += "<w:rFonts ";
   out += kFontScripts[0];
   out += "=\"";
   const std::size_t fontStart = out.size();
   AppendEscapedXmlAttributeToUtf8(out, family);
   const std::size_t fontLength = out.size() - fontStart;
-  if (inherited != nullptr && std::string_view(out).substr(fontStart) == inherited->font) {
-    out.resize(start);
-    return;
-  }
   const auto otherScripts = std::span(kFontScripts).subspan(1);
   // Room for the copies first: they are taken from `out` itself.
   constexpr std::size_t kAttributeFrame = 16;
@@ -237,6 +234,19 @@ std::string RunFontsXml(const std::string& escapedFont) {
   auto fonts = Utf8XmlElement("w:rFonts");
   for (const std::string_view name : kFontScripts) fonts.Attr(name, escapedFont);
   return fonts.Empty();
+}
+
+bool EscapesToXmlAttribute(std::u16string_view text, std::string_view escaped) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    const bool plain = unit >= 0x20 && unit < 0x7F && unit != u'&' && unit != u'<' &&
+                       unit != u'>' && unit != u'"';
+    // Past a plain start the rest needs the escape itself (entities, UTF-8, dropped units).
+    if (!plain) return EscapeXmlAttributeToUtf8(text) == escaped;
+    // The escape writes a plain unit as it is, after a start of plain units written so too.
+    if (i >= escaped.size() || static_cast<unsigned char>(escaped[i]) != unit) return false;
+  }
+  return text.size() == escaped.size();
 }
 
 // A size from the file outside the range Word takes (or not a number) is brought inside before

@@ -12,6 +12,9 @@ struct TextLook;
 
 // w:rFonts naming one font (escaped for an attribute) for every script.
 std::string RunFontsXml(const std::string& escapedFont);
+// Whether `text`, escaped for an attribute, reads `escaped`. Plain printable ASCII, which the
+// escape copies as it is, is compared as it stands; only other text is escaped to be compared.
+bool EscapesToXmlAttribute(std::u16string_view text, std::string_view escaped);
 // A run's font size in the half points w:sz takes, within the 1 to 1638 points Word accepts.
 int RunHalfPoints(float size);
 // A word's colour as w:color writes it.
