@@ -251,6 +251,10 @@ struct FontService::Impl {
     std::array<bool, 4> known{};
   };
   std::unordered_map<WString, Resolved> byName;
+  // The entry asked for last (its node never moves): the words of a line mostly share their
+  // family, and a repeated name is then one comparison rather than a hash of the whole name.
+  const WString* lastName = nullptr;
+  Resolved* lastResolved = nullptr;
 
   Impl() {
     fontconfigReady = FcInit() == FcTrue;
@@ -264,7 +268,12 @@ struct FontService::Impl {
   // The face for a family and style, or null when the family is not installed. `exact` tells
   // whether the face has the style itself (else it stands in for a synthesised style).
   Face* Resolve(const WString& family, bool bold, bool italic, bool* exact = nullptr) {
-    Resolved& r = byName[family];
+    if (lastName == nullptr || *lastName != family) {
+      auto entry = byName.try_emplace(family).first;
+      lastName = &entry->first;
+      lastResolved = &entry->second;
+    }
+    Resolved& r = *lastResolved;
     const int s = StyleIndex(bold, italic);
     if (!r.known[s]) {
       bool isExact = false;
