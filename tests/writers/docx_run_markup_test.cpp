@@ -297,13 +297,23 @@ TEST(EscapesToXmlAttribute, AgreesWithTheEscape) {
     std::string escaped;
   };
   const Case cases[] = {
-      {u"Arial", "Arial"},   {u"Arial", "Arial2"},  {u"Arial2", "Arial"}, {u"Arial", "Arizl"},
-      {u"", ""},             {u"", "A"},            {u"A&B", "A&amp;B"},  {u"A&B", "A&B"},
-      {u"A\"B", "A&quot;B"}, {u"Caf\u00e9", "Caf\xc3\xa9"}, {u"Caf\u00e9", "Cafe"},
-      {u"A\x01B", "AB"},     {u"X\u00e9", "Y\xc3\xa9"},
+      {u"Arial", "Arial"},
+      {u"Arial", "Arial2"},
+      {u"Arial2", "Arial"},
+      {u"Arial", "Arizl"},
+      {u"", ""},
+      {u"", "A"},
+      {u"A&B", "A&amp;B"},
+      {u"A&B", "A&B"},
+      {u"A\"B", "A&quot;B"},
+      {u"Caf\u00e9", "Caf\xc3\xa9"},
+      {u"Caf\u00e9", "Cafe"},
+      {u"A\x01B", "AB"},
+      {u"X\u00e9", "Y\xc3\xa9"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(EscapesToXmlAttribute(c.text, c.escaped), EscapeXmlAttributeToUtf8(c.text) == c.escaped)
+    EXPECT_EQ(EscapesToXmlAttribute(c.text, c.escaped),
+              EscapeXmlAttributeToUtf8(c.text) == c.escaped)
         << c.escaped;
   }
 }

@@ -239,8 +239,8 @@ std::string RunFontsXml(const std::string& escapedFont) {
 bool EscapesToXmlAttribute(std::u16string_view text, std::string_view escaped) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
-    const bool plain = unit >= 0x20 && unit < 0x7F && unit != u'&' && unit != u'<' &&
-                       unit != u'>' && unit != u'"';
+    const bool plain =
+        unit >= 0x20 && unit < 0x7F && unit != u'&' && unit != u'<' && unit != u'>' && unit != u'"';
     // Past a plain start the rest needs the escape itself (entities, UTF-8, dropped units).
     if (!plain) return EscapeXmlAttributeToUtf8(text) == escaped;
     // The escape writes a plain unit as it is, after a start of plain units written so too.
