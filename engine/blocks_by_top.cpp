@@ -17,7 +17,7 @@ constexpr float kReachSlackShare = 1e-5f;
 
 }  // namespace
 
-BlocksByTop::BlocksByTop(std::list<CTextBase*>& blocks) : blocks_(blocks) {
+BlocksByTop::BlocksByTop(nsPDFData::NodeList& blocks) : blocks_(blocks) {
   blocks_.sort(nsPDFData::LessByTop);
   for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
     if (!Indexable(**it)) {

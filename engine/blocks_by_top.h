@@ -12,15 +12,16 @@
 #include <memory_resource>
 #include <unordered_map>
 
+#include "model/node_arena.h"
 #include "model/text_base.h"
 
 class BlocksByTop {
  public:
-  using Iterator = std::list<nsPDFData::CTextBase*>::const_iterator;
+  using Iterator = nsPDFData::NodeList::const_iterator;
 
   // Sorts `blocks` by top (stable) and indexes them; the list must outlive the index and change
   // only through it.
-  explicit BlocksByTop(std::list<nsPDFData::CTextBase*>& blocks);
+  explicit BlocksByTop(nsPDFData::NodeList& blocks);
 
   // Puts a new block after the blocks at its height.
   void Insert(nsPDFData::CTextBase* block);
@@ -41,13 +42,13 @@ class BlocksByTop {
       return top < other.top || (top == other.top && sequence < other.sequence);
     }
   };
-  using Order = std::pmr::map<Key, std::list<nsPDFData::CTextBase*>::iterator>;
+  using Order = std::pmr::map<Key, nsPDFData::NodeList::iterator>;
 
   bool Indexable(const nsPDFData::CTextBase& block) const;
   void TurnOff();
   void Place(nsPDFData::CTextBase* block, Key key);
 
-  std::list<nsPDFData::CTextBase*>& blocks_;
+  nsPDFData::NodeList& blocks_;
   bool on_ = true;
   // The index's nodes are carved from blocks the index owns and frees with itself: a page places
   // a block for nearly every line, and two allocations per block were a good share of reading

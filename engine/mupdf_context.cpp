@@ -16,11 +16,6 @@
 
 namespace {
 
-std::mutex g_library_locks[FZ_LOCK_MAX];
-
-void LockLibrary(void*, int lock) { g_library_locks[lock].lock(); }
-void UnlockLibrary(void*, int lock) { g_library_locks[lock].unlock(); }
-
 // The live bytes of the library, kept by its allocator. Process-wide, as the base context and
 // its clones that share the allocator are.
 std::atomic<std::size_t> g_library_bytes{0};
@@ -45,9 +40,30 @@ struct JobMemoryAccount {
   std::atomic<bool> spent{false};
   std::size_t budget = 0;
   const PageStop* stop = nullptr;  // read only by the account's contexts, while they live
+  // Set once a second context is cloned from the job's: from then on its contexts may work on
+  // several threads at once and take the library's locks. Until then the job's one context
+  // works on one thread at a time, shares no object with any other context, and has nothing
+  // to lock against.
+  std::atomic<bool> threaded{false};
 };
 
 namespace {
+
+std::mutex g_library_locks[FZ_LOCK_MAX];
+
+// The library's lock callbacks; `user` is the calling context's account (the base context and
+// its clones have none and always lock). A context's account lives as long as the context, and
+// the library calls these only through a live context.
+bool NeedsLocks(const void* user) {
+  const auto* account = static_cast<const JobMemoryAccount*>(user);
+  return account == nullptr || account->threaded.load(std::memory_order_relaxed);
+}
+void LockLibrary(void* user, int lock) {
+  if (NeedsLocks(user)) g_library_locks[lock].lock();
+}
+void UnlockLibrary(void* user, int lock) {
+  if (NeedsLocks(user)) g_library_locks[lock].unlock();
+}
 
 void ReleaseAccount(JobMemoryAccount* account) {
   if (account->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete account;
@@ -151,7 +167,8 @@ void* BudgetRealloc(void* user, void* pointer, std::size_t size) {
 // locks, whose blocks are charged to `account` (null: to no job), and whose store keeps at most
 // `storeLimit` bytes. Null when none can be made.
 fz_context* NewRootContext(JobMemoryAccount* account, std::size_t storeLimit) {
-  static fz_locks_context locks{nullptr, LockLibrary, UnlockLibrary};
+  // The library copies both into the context, and its clones copy them from it.
+  const fz_locks_context locks{account, LockLibrary, UnlockLibrary};
   const fz_alloc_context budgeted{account, BudgetMalloc, BudgetRealloc, BudgetFree};
   fz_context* ctx = fz_new_context(&budgeted, &locks, storeLimit);
   if (ctx == nullptr) return nullptr;
@@ -198,6 +215,11 @@ fz_context* NewJobEngineContext(const PageStop& stop, std::size_t memoryBudget,
 
 fz_context* CloneEngineContext(fz_context* ctx) {
   if (ctx == nullptr) return nullptr;
+  // Before the clone exists, on the one thread the job's contexts work on so far and outside
+  // any library call (so outside any of its locks): every lock taken after this is real, on
+  // this thread and on the thread the clone is handed to.
+  if (auto* account = static_cast<JobMemoryAccount*>(ctx->alloc.user))
+    account->threaded.store(true, std::memory_order_relaxed);
   fz_context* clone = fz_clone_context(ctx);
   if (clone == nullptr) return nullptr;
   // The clone's allocator is a copy of the job context's, account and all: it holds a reference

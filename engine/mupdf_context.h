@@ -47,7 +47,9 @@ bool JobMemorySpent(const fz_context* ctx);
 std::size_t JobMemoryInUse(const fz_context* ctx);
 // A context for another thread doing the same job's work: it shares the job's memory account and
 // stop with `ctx` (made by NewEngineContext or NewJobEngineContext), and may outlive it. Null
-// when none can be made. Free it with DropEngineContext.
+// when none can be made. Free it with DropEngineContext. A job's contexts take the library's
+// locks only from the first clone on: call this outside any library call, before the clone's
+// thread starts.
 fz_context* CloneEngineContext(fz_context* ctx);
 // Frees a context made by NewEngineContext, NewJobEngineContext or CloneEngineContext (null:
 // nothing).

@@ -314,7 +314,7 @@ bool RemoveDuplicatedText(CTextWord& word, const CTextPage& page, const CTextLin
 }
 
 bool RemoveDuplicatedText(CTextWord& word, const CTextPage& page,
-                          std::list<CTextBase*>::const_iterator from, const CTextLine& current,
+                          nsPDFData::NodeList::const_iterator from, const CTextLine& current,
                           LineCharIndexes& indexes) {
   bool removed = false;
   const float top = word.rect.y;

@@ -70,7 +70,7 @@ bool RemoveDuplicateChars(nsPDFData::CTextWord& word, const nsPDFData::CTextLine
 bool RemoveDuplicatedText(nsPDFData::CTextWord& word, const nsPDFData::CTextPage& page,
                           const nsPDFData::CTextLine& current);
 bool RemoveDuplicatedText(nsPDFData::CTextWord& word, const nsPDFData::CTextPage& page,
-                          std::list<nsPDFData::CTextBase*>::const_iterator from,
+                          nsPDFData::NodeList::const_iterator from,
                           const nsPDFData::CTextLine& current, LineCharIndexes& indexes);
 void RemoveWordChar(nsPDFData::CTextWord& word, std::size_t index);
 void RecomputeWordRect(nsPDFData::CTextWord& word);

@@ -92,6 +92,9 @@ NodeArena::~NodeArena() {
       at += sizeof(Record) + record->size;
     }
   }
+  // The objects' lists gave their nodes back; nodes they passed to lists elsewhere hold the
+  // pool on.
+  if (nodes_ != nullptr) nodes_->Release();
   if (spareBlocks_ == nullptr) return;
   // Largest first: when the store is nearly full, the blocks that save the most are kept. A block
   // made for one object larger than the largest size is not: it would rarely fit another.

@@ -5,13 +5,17 @@
 // them. A pass that takes an object out of the page just drops it from its list, so no pass frees
 // anything, and an allocation that fails half-way through a pass leaves nothing unowned. Passes
 // that make many short-lived copies give them an arena of their own that dies with the pass.
+// The nodes of the lists in the arena's objects come from a pool the arena holds (see
+// list_nodes.h), which lives on while any list anywhere holds one of its nodes.
 #include <cstddef>
 #include <list>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "model/list_nodes.h"
 #include "model/spare_arena_blocks.h"
 
 namespace nsPDFData {
@@ -23,7 +27,8 @@ template <class T>
 using InArena = T*;
 
 // The `words` and `children` of a container and the blocks of a page.
-using NodeList = std::list<InArena<CTextBase>>;
+using NodeListAllocator = ListNodeAllocator<InArena<CTextBase>>;
+using NodeList = std::list<InArena<CTextBase>, NodeListAllocator>;
 
 // A member that refers to one object an arena owns. It reads like the pointer it holds (and
 // gives it with get(), as an owning pointer would), but never frees anything.
@@ -61,7 +66,12 @@ class NodeArena {
   InArena<T> Make(Args&&... args) {
     static_assert(alignof(T) <= kAlignment, "the arena aligns objects to kAlignment only");
     Record* record = Reserve(sizeof(T));
-    T* object = new (record + 1) T(std::forward<Args>(args)...);
+    T* object = nullptr;
+    // An object with lists takes their nodes from the arena's pool.
+    if constexpr (std::is_constructible_v<T, const NodeListAllocator&, Args&&...>)
+      object = new (record + 1) T(Nodes(), std::forward<Args>(args)...);
+    else
+      object = new (record + 1) T(std::forward<Args>(args)...);
     // Only a finished object is destroyed: a constructor that threw leaves its record empty.
     record->destroy = [](void* made) { static_cast<T*>(made)->~T(); };
     ++count_;
@@ -78,6 +88,13 @@ class NodeArena {
 
   // The objects owned so far.
   std::size_t size() const { return count_; }
+
+  // An allocator of list nodes from the arena's pool (made on first use; without memory for
+  // it, one that takes nodes from the system allocator).
+  NodeListAllocator Nodes() {
+    if (nodes_ == nullptr) nodes_ = ListNodePool::New();
+    return NodeListAllocator(nodes_);
+  }
 
  private:
   // What precedes every object in a block.
@@ -101,6 +118,7 @@ class NodeArena {
   std::shared_ptr<SpareArenaBlocks> spareBlocks_;  // null: blocks are freed with the arena
   std::vector<Block> blocks_;
   std::size_t count_ = 0;
+  ListNodePool* nodes_ = nullptr;  // held until the arena's objects are gone; null until asked
 };
 
 }  // namespace nsPDFData

@@ -41,7 +41,7 @@ ColumnFrameMargins FrameMarginsOf(const CTextLine& block, float pageWidth) {
   return margins;
 }
 
-const CTextLine* FramingBlock(const std::list<CTextBase*>& blocks) {
+const CTextLine* FramingBlock(const nsPDFData::NodeList& blocks) {
   for (const CTextBase* block : blocks) {
     const CTextLine* line = AsLine(block);
     if (line != nullptr && line->framesColumns) return line;

@@ -36,6 +36,9 @@ enum ParagraphAlignment : int {
 class CTextLine : public CTextBase {
  public:
   explicit CTextLine(TextKind textKind) : CTextBase(textKind, NodeClass::kLine) {}
+  // Its lists take their nodes from `nodes` (an arena's objects are made so).
+  CTextLine(const NodeListAllocator& nodes, TextKind textKind)
+      : CTextLine(nodes, textKind, NodeClass::kLine) {}
   ~CTextLine() override = default;
 
   NodeList words;     // the CTextWords of a line, left to right
@@ -83,6 +86,8 @@ class CTextLine : public CTextBase {
  protected:
   // For the classes made from a line, which name their own class.
   CTextLine(TextKind textKind, NodeClass nodeClass) : CTextBase(textKind, nodeClass) {}
+  CTextLine(const NodeListAllocator& nodes, TextKind textKind, NodeClass nodeClass)
+      : CTextBase(textKind, nodeClass), words(nodes), children(nodes) {}
 };
 
 // The column's last paragraph goes on into the next column (one of its lines opens it), so
@@ -97,7 +102,7 @@ struct ColumnFrameMargins {
 };
 ColumnFrameMargins FrameMarginsOf(const CTextLine& block, float pageWidth);
 // The page's block that frames its columns, or null.
-const CTextLine* FramingBlock(const std::list<CTextBase*>& blocks);
+const CTextLine* FramingBlock(const NodeList& blocks);
 
 // A container that lists the words of another: the table passes lay views of the page's lines
 // into cells and rearrange them, while the words stay the page's. A change to a word shows in
@@ -105,6 +110,8 @@ const CTextLine* FramingBlock(const std::list<CTextBase*>& blocks);
 class CTextLineView final : public CTextLine {
  public:
   explicit CTextLineView(TextKind textKind) : CTextLine(textKind, NodeClass::kLineView) {}
+  CTextLineView(const NodeListAllocator& nodes, TextKind textKind)
+      : CTextLine(nodes, textKind, NodeClass::kLineView) {}
   ~CTextLineView() override = default;
 };
 

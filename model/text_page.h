@@ -42,7 +42,7 @@ class CTextPage final : public CTextBase {
   ~CTextPage() override;
 
   NodeArena arena;
-  NodeList blocks;
+  NodeList blocks{arena.Nodes()};
   std::vector<InArena<DrawGroup>> drawGroups;
   std::list<InArena<ImageItem>> images;
   std::vector<InArena<CFloatItem>> floatItems;

@@ -36,7 +36,7 @@ bool ItemMeansText(const CTextBase* item) {
 
 }  // namespace
 
-bool PageHasNoText(const std::list<CTextBase*>& blocks) {
+bool PageHasNoText(const nsPDFData::NodeList& blocks) {
   for (const CTextBase* block : blocks) {
     const nsPDFData::CTextLine* blockLine = nsPDFData::AsLine(block);
     if (!blockLine) continue;

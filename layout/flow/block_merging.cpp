@@ -23,7 +23,7 @@ using nsPDFData::CTextWord;
 
 namespace {
 
-using BlockIterator = std::list<CTextBase*>::iterator;
+using BlockIterator = nsPDFData::NodeList::iterator;
 
 // Blocks sharing a band (kSameBand) that overlap by this share of the shorter one's height
 // overlap nearly fully: no drop cap there.

@@ -18,7 +18,7 @@ using nsPDFData::CTextWord;
 
 namespace {
 
-using ChildIt = std::list<CTextBase*>::iterator;
+using ChildIt = nsPDFData::NodeList::iterator;
 
 // Lines overlapping by more than this share of the shorter one's height are in each other's way...
 constexpr float kInTheWay = 0.2f;

@@ -12,7 +12,7 @@ using nsPDFData::CTextLine;
 
 namespace {
 
-using ChildIt = std::list<CTextBase*>::iterator;
+using ChildIt = nsPDFData::NodeList::iterator;
 
 // A line overlapping another by more than this share of the shorter height belongs with it...
 constexpr float kBelongsWith = 0.3f;

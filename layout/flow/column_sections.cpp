@@ -18,7 +18,7 @@ using nsPDFData::CTextPage;
 
 namespace {
 
-using BlockIt = std::list<CTextBase*>::iterator;
+using BlockIt = nsPDFData::NodeList::iterator;
 
 CTextLine* L(CTextBase* b) { return static_cast<CTextLine*>(b); }
 
@@ -173,7 +173,7 @@ class SectionWalk {
 
 }  // namespace
 
-void BuildSection(CTextPage* page, const std::vector<std::list<CTextBase*>::iterator>& run,
+void BuildSection(CTextPage* page, const std::vector<nsPDFData::NodeList::iterator>& run,
                   const GutterList& gutters) {
   if (run.empty() || gutters.size() < 2) return;  // no column to hold the text
   // The run's blocks stay on the page until the section takes their place.

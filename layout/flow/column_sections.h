@@ -24,7 +24,6 @@ bool BlockHasTable(const nsPDFData::CTextLine* block);
 // Replaces the run's blocks (iterators into the page's blocks, top to bottom) by one block with a
 // paragraph per column between neighbouring gutters. A paragraph that fits no column goes into
 // the nearest one.
-void BuildSection(nsPDFData::CTextPage* page,
-                  const std::vector<std::list<nsPDFData::CTextBase*>::iterator>& run,
+void BuildSection(nsPDFData::CTextPage* page, const std::vector<nsPDFData::NodeList::iterator>& run,
                   const GutterList& gutters);
 GutterList GuttersOf(const nsPDFData::CTextLine* block);

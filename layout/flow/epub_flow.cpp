@@ -25,7 +25,7 @@ using nsPDFData::CTextWord;
 
 namespace {
 
-using NodeIterator = std::list<CTextBase*>::iterator;
+using NodeIterator = nsPDFData::NodeList::iterator;
 
 // Blocks overlapping by this share of the shorter height stand on one line...
 constexpr float kSameLine = 0.9f;

@@ -31,7 +31,7 @@ int FirstWordItemNo(const CTextBase* block) {
 
 }  // namespace
 
-void SortByContentOrder(std::list<CTextBase*>& blocks) {
+void SortByContentOrder(nsPDFData::NodeList& blocks) {
   // Most containers are in order already (a cell of one block, a column read top down): a stable
   // sort leaves them as they are, so they are only checked.
   const bool ordered =

@@ -12,7 +12,7 @@ using nsPDFData::LessByTop;
 
 // Sorts blocks by the item number of their first word (first paragraph, first line), keeping
 // equals in their order; blocks without a word go last. Each block's number is found once.
-void SortByContentOrder(std::list<nsPDFData::CTextBase*>& blocks);
+void SortByContentOrder(nsPDFData::NodeList& blocks);
 // Strict less-than order for the stable list sorts of the passes.
 bool LessGroupByTop(const DrawGroup* a, const DrawGroup* b);
 

@@ -155,8 +155,7 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
   return result;
 }
 
-void LayoutBlock(PageState& s, std::list<CTextBase*>::iterator blockIt,
-                 const CTextBase* nextBlock) {
+void LayoutBlock(PageState& s, nsPDFData::NodeList::iterator blockIt, const CTextBase* nextBlock) {
   auto* block = static_cast<CTextLine*>(*blockIt);
   float pageHeight = s.page->rect.height;
   float pageWidth = s.page->rect.width;
@@ -317,7 +316,7 @@ void LayoutFlowSpacing(CTextPage* page, FlowTarget target) {
   PageState s{page, page->measureCallback, {}, target, 0, 0, SpacerBudget(page->arena)};
   MarkPairKerning(*page, s.callback);
   // Spacers inserted on the way are not visited.
-  std::vector<std::list<CTextBase*>::iterator> blocks;
+  std::vector<nsPDFData::NodeList::iterator> blocks;
   for (auto it = page->blocks.begin(); it != page->blocks.end(); ++it) {
     if ((*it)->kind == nsPDFData::kTextBlock) blocks.push_back(it);
   }

@@ -6,7 +6,7 @@
 
 #include "layout/flow/flow_geometry.h"
 
-using ChildIterator = std::list<nsPDFData::CTextBase*>::iterator;
+using ChildIterator = nsPDFData::NodeList::iterator;
 
 // Whole-number size (cut toward zero) -> number of words, in ascending size.
 using SizeHistogram = std::map<int, int>;

@@ -80,15 +80,15 @@ void AbsorbBlock(CTextLine& keeper, CTextLine& absorbed) {
 
 // Splits the paragraph at `at` around its tables, the new pieces made in `arena`; returns the
 // position of its last piece.
-std::list<CTextBase*>::iterator SplitAtTables(nsPDFData::NodeArena& arena,
-                                              std::list<CTextBase*>& paragraphs,
-                                              std::list<CTextBase*>::iterator at) {
+nsPDFData::NodeList::iterator SplitAtTables(nsPDFData::NodeArena& arena,
+                                            nsPDFData::NodeList& paragraphs,
+                                            nsPDFData::NodeList::iterator at) {
   auto last = at;
   CTextLine* current = nsPDFData::AsLine(*at);
   if (current == nullptr) return last;
   current->children.sort(LessByTop);
-  auto newPiece = [&](std::list<CTextBase*>& from, std::list<CTextBase*>::iterator begin,
-                      std::list<CTextBase*>::iterator end) {
+  auto newPiece = [&](nsPDFData::NodeList& from, nsPDFData::NodeList::iterator begin,
+                      nsPDFData::NodeList::iterator end) {
     CTextLine* piece = arena.Make<CTextLine>(nsPDFData::kTextParagraph);
     piece->children.splice(piece->children.end(), from, begin, end);
     RecomputeBounds(piece);
@@ -106,7 +106,7 @@ std::list<CTextBase*>::iterator SplitAtTables(nsPDFData::NodeArena& arena,
       current = rest;
       continue;
     }
-    std::list<CTextBase*> tail;
+    nsPDFData::NodeList tail;
     tail.splice(tail.end(), children, std::next(table), children.end());
     newPiece(children, table, std::next(table));
     RecomputeBounds(current);

@@ -198,7 +198,7 @@ void RebuildWords(nsPDFData::NodeArena& arena, CTextLine& line, std::vector<Piec
     pieces.back().spacesAfter = lastVisual->spacesAfter;
     pieces.back().tabPosition = lastVisual->tabPosition;
   }
-  std::list<CTextBase*> words;
+  nsPDFData::NodeList words;
   std::vector<const CTextWord*> used;
   for (Piece& piece : pieces) {
     CTextWord* word = piece.word;

@@ -14,7 +14,8 @@ using RuleList = std::list<DrawItem*>;
 // container the pass makes while it cuts and joins them.
 class BlockList : public nsPDFData::NodeList {
  public:
-  explicit BlockList(nsPDFData::NodeArena& arena) : arena_(&arena) {}
+  explicit BlockList(nsPDFData::NodeArena& arena)
+      : nsPDFData::NodeList(arena.Nodes()), arena_(&arena) {}
   nsPDFData::NodeArena& arena() const { return *arena_; }
 
  private:

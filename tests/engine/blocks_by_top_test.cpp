@@ -20,10 +20,10 @@ using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 
 // The list steps as they are done without an index.
-void InsertLinear(std::list<CTextBase*>& blocks, CTextBase* block) {
+void InsertLinear(nsPDFData::NodeList& blocks, CTextBase* block) {
   blocks.insert(std::upper_bound(blocks.begin(), blocks.end(), block, nsPDFData::LessByTop), block);
 }
-void MovedLinear(std::list<CTextBase*>& blocks, CTextBase* block, float oldTop) {
+void MovedLinear(nsPDFData::NodeList& blocks, CTextBase* block, float oldTop) {
   if (!(block->rect.y < oldTop) && !(oldTop < block->rect.y)) return;
   blocks.remove(block);
   auto at = block->rect.y < oldTop
@@ -43,7 +43,7 @@ class BlocksByTopTest : public ::testing::TestWithParam<Scenario> {};
 TEST_P(BlocksByTopTest, KeepsTheOrderOfTheListSteps) {
   std::mt19937 random(7);
   std::vector<std::unique_ptr<CTextLine>> owned;
-  std::list<CTextBase*> indexedList, plainList;
+  nsPDFData::NodeList indexedList, plainList;
   BlocksByTop index(indexedList);
   const auto make = [&] {
     owned.push_back(std::make_unique<CTextLine>(nsPDFData::kTextBlock));

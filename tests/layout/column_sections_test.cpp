@@ -139,7 +139,7 @@ TEST(BuildSection, ParagraphFittingNoColumnGoesToTheNearestInsteadOfBeingLost) {
   b.page()->blocks.push_back(Band({Column(72, 100, 2, 1, "a"), Column(320, 100, 2, 3, "b")}));
   // Starts left of the first column's left bound (-10 .. 72 has its middle at 31).
   b.page()->blocks.push_back(Band({Column(20, 200, 2, 5, "c")}));
-  std::vector<std::list<CTextBase*>::iterator> run;
+  std::vector<nsPDFData::NodeList::iterator> run;
   for (auto it = b.page()->blocks.begin(); it != b.page()->blocks.end(); ++it) run.push_back(it);
   GutterList gutters = {Rect(-10, 0, 82, 0), Rect(200, 0, 120, 0), Rect(500, 0, 212, 0)};
   BuildSection(b.page(), run, gutters);

@@ -35,8 +35,8 @@ TEST(FlowGeometry, UnionCoversBoth) {
 }
 
 TEST(FlowGeometry, LessByTopIsAStableSortKey) {
-  std::list<nsPDFData::CTextBase*> words = {MakeWord("b", 0, 20, 1), MakeWord("a", 0, 10, 2),
-                                            MakeWord("c", 0, 20, 3)};
+  nsPDFData::NodeList words = {MakeWord("b", 0, 20, 1), MakeWord("a", 0, 10, 2),
+                               MakeWord("c", 0, 20, 3)};
   words.sort(LessByTop);
   std::vector<int> items;
   for (auto* w : words) items.push_back(nsPDFData::AsWord(w)->itemNo);
@@ -207,7 +207,7 @@ TEST(FlowGeometry, ContentOrderSortKeepsEqualsInOrderAndWordlessBlocksLast) {
   CTextLine* first = block(2);
   CTextLine* tieA = block(5);
   CTextLine* tieB = block(5);
-  std::list<nsPDFData::CTextBase*> blocks = {empty, later, tieA, first, tieB};
+  nsPDFData::NodeList blocks = {empty, later, tieA, first, tieB};
   SortByContentOrder(blocks);
-  EXPECT_EQ(blocks, (std::list<nsPDFData::CTextBase*>{first, tieA, tieB, later, empty}));
+  EXPECT_EQ(blocks, (nsPDFData::NodeList{first, tieA, tieB, later, empty}));
 }

@@ -182,3 +182,41 @@ TEST(NodeArena, ArenasOnSeveralThreadsShareOneStore) {
   other.join();
   EXPECT_LE(spares->bytes(), SpareArenaBlocks::kMaxKeptBytes);
 }
+
+// A page's lists trade nodes with lists of other arenas and with lists made outside any arena;
+// every node must stay valid whichever arena dies first, and every list keeps working after the
+// arena its nodes came from is gone.
+TEST(NodeArena, ListNodesOutliveTheArenaThatMadeThem) {
+  using nsPDFData::CTextBase;
+  using nsPDFData::NodeList;
+  std::vector<CTextBase*> made;
+  for (int i = 0; i < 500; ++i)
+    made.push_back(reinterpret_cast<CTextBase*>(std::uintptr_t(8 * (i + 1))));
+  const std::vector<CTextBase*> firstHalf(made.begin(), made.begin() + 250);
+
+  auto keeper = std::make_unique<NodeArena>();
+  NodeList* kept = keeper->Make<NodeList>(keeper->Nodes());
+  NodeList loose;  // made outside any arena
+  {
+    NodeArena passing;
+    NodeList* fromPass = passing.Make<NodeList>(passing.Nodes());
+    for (CTextBase* object : made) fromPass->push_back(object);
+    NodeList moved = std::move(*fromPass);  // takes the pass's pool along
+    kept->splice(kept->end(), moved, moved.begin(), std::next(moved.begin(), 250));
+    loose.swap(moved);
+    loose.push_back(nullptr);  // drawn from the pass's pool, which the list still holds
+  }
+  EXPECT_EQ(std::vector<CTextBase*>(kept->begin(), kept->end()), firstHalf);
+  ASSERT_EQ(loose.size(), 251u);
+  EXPECT_EQ(loose.back(), nullptr);
+  loose.pop_back();
+  // The keeper dies with nodes of its own in the loose list: they go on living there.
+  kept->splice(kept->end(), loose);
+  loose.splice(loose.end(), *kept);
+  kept->push_back(made.front());
+  keeper.reset();
+  EXPECT_EQ(std::vector<CTextBase*>(loose.begin(), loose.end()), made);
+  NodeList copy = loose;  // a copy takes nodes of its own
+  loose.clear();
+  EXPECT_EQ(std::vector<CTextBase*>(copy.begin(), copy.end()), made);
+}

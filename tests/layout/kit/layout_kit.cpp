@@ -20,7 +20,7 @@ thread_local int fakeCalls = 0;
 
 bool IsCjk(WChar c) { return c >= 0x2E80 && !(c >= 0xAC00 && c <= 0xD7AF); }
 
-RectF UnionOf(const std::list<CTextBase*>& objects) {
+RectF UnionOf(const nsPDFData::NodeList& objects) {
   RectF r;
   bool first = true;
   for (const CTextBase* o : objects) {
