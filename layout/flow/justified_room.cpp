@@ -17,7 +17,9 @@
 // Kerned text is set by the reader with the face's pair kerning, blanks included (a serif face
 // kerns a full stop and the blank after it by a third of a point): its reach is measured shaped,
 // as one run, which the painted widths of its words (each off by the printer's rounding of its
-// glyph positions) cannot tell to better than half a point a line.
+// glyph positions) cannot tell to better than half a point a line. A kerned line's own width is
+// measured shaped too, and given a twip of room over it rather than a quarter point: more would
+// take a narrow column's edge past the frame its lines tell.
 #include "layout/flow/justified_room.h"
 
 #include <algorithm>
@@ -39,6 +41,10 @@ namespace {
 // Room given beyond a line's natural width where that passes its painted text (points): lengths
 // are written in whole twips and readers round glyph advances their own way.
 constexpr float kRoomOverNatural = 0.25f;
+// Room given beyond a kerned line's shaped width (points): one twip, the unit lengths are written
+// in; the shaped width leaves only the reader's rounding, and more room than this lets the edge
+// pass the frame the lines tell.
+constexpr float kRoomOverShaped = 0.05f;
 // How much wider or narrower (points) a sum of measured advances over a line may come out than
 // the reader sets it: readers round each kerned advance to their own units. An edge this close
 // to a next word's reach may let the word up. A reach measured shaped is off by no more than
@@ -68,9 +74,12 @@ float LineNeed(CTextLine& line, TextMeasureCallback callback) {
   if (words.empty()) return 0;
   const float painted = RightOf(words.back()->rect);
   if (callback == nullptr) return painted;
-  const float natural = NaturalLineWidth(line, callback);
+  // A kerned run is measured as the reader shapes it, which leaves only its rounding.
+  const float shaped = ShapedRunWidth(words, callback);
+  const float natural = shaped > 0 ? shaped : NaturalLineWidth(line, callback);
+  const float room = shaped > 0 ? kRoomOverShaped : kRoomOverNatural;
   if (natural < 0 || line.rect.x + natural <= painted) return painted;
-  return line.rect.x + natural + kRoomOverNatural;
+  return line.rect.x + natural + room;
 }
 
 int BlankCount(const LineWords& words) {

@@ -178,7 +178,8 @@ CTextLine* KernedParagraph(const std::vector<std::pair<std::string, float>>& wor
 // Kerned text is set by the reader as one shaped run: "Take To Up with" ends at 72 + 66.08, and
 // with a full stop after each of the first three words, whose blanks Caladea kerns by 0.3 pt, at
 // 72 + 71.36 (the words' own widths and blanks say 144.26). Each line tells a frame a twip a blank
-// past its end; the glyph inset puts it further out than the reach allows.
+// past its end; the glyph inset puts it further out than the reach allows. A line whose shaped
+// width (45.12) passes its painted text needs that width and a twip, not a quarter point more.
 TEST(JustifiedReachEdge, KernedRunsReachAsTheReaderShapesThem) {
   const std::vector<std::pair<std::string, float>> plain = {
       {"Take", 18.98f}, {"To", 9.67f}, {"Up", 12.07f}};
@@ -198,6 +199,8 @@ TEST(JustifiedReachEdge, KernedRunsReachAsTheReaderShapesThem) {
        0.5f, 137.84f},
       {"full stops kerned with their blanks bring the reach nearer", &stops, false, 143.2f, 0.5f,
        143.28f},
+      {"a line needing more than its painted text gets a twip past its shaped width", &plain, false,
+       115.0f, 0.0f, 117.17f},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(
