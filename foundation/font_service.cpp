@@ -5,6 +5,8 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <array>
@@ -155,7 +157,10 @@ class Face {
     if (!face->charmap && face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
     symbolCmap_ = face->charmap && face->charmap->encoding == FT_ENCODING_MS_SYMBOL;
   }
-  ~Face() { FT_Done_Face(face_); }
+  ~Face() {
+    if (shaper_ != nullptr) hb_font_destroy(shaper_);
+    FT_Done_Face(face_);
+  }
   Face(const Face&) = delete;
   Face& operator=(const Face&) = delete;
 
@@ -179,6 +184,30 @@ class Face {
     const int32_t a = LoadAdvance(c);
     astral_.emplace(c, a);
     return a;
+  }
+
+  // The width (font units) of the text as a shaping reader sets it: the face's pair kerning and
+  // standard ligatures applied. -1 where the face is not shaped (symbol-encoded faces are set
+  // glyph by glyph from their private page).
+  long ShapedWidth(const WString& text) {
+    if (symbolCmap_) return -1;
+    if (shaper_ == nullptr) {
+      hb_face_t* face = hb_ft_face_create_referenced(face_);
+      shaper_ = hb_font_create(face);
+      hb_face_destroy(face);
+      hb_font_set_scale(shaper_, unitsPerEm_, unitsPerEm_);
+    }
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(text.data()),
+                        static_cast<int>(text.size()), 0, -1);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(shaper_, buffer, nullptr, 0);
+    unsigned int count = 0;
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    long units = 0;
+    for (unsigned int i = 0; i < count; ++i) units += positions[i].x_advance;
+    hb_buffer_destroy(buffer);
+    return units;
   }
 
  private:
@@ -229,6 +258,7 @@ class Face {
   }
 
   FT_Face face_;
+  hb_font_t* shaper_ = nullptr;  // made on the first shaped measure
   int unitsPerEm_ = 0;
   long lineSpacing_ = 0;
   float riseShare_ = -1;
@@ -236,6 +266,23 @@ class Face {
   std::array<std::unique_ptr<int32_t[]>, 256> bmp_;
   std::unordered_map<char32_t, int32_t> astral_;
 };
+
+// The sum of the glyph advances (font units) of the text up to its first NUL.
+long SumOfAdvances(Face& face, const WString& text) {
+  long units = 0;
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    char32_t c = text[i];
+    if (c == 0) break;
+    // A surrogate pair is one character; a lone surrogate is measured as it stands.
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    units += face.Advance(c);
+  }
+  return units;
+}
 
 int StyleIndex(bool bold, bool italic) { return (bold ? 1 : 0) | (italic ? 2 : 0); }
 
@@ -375,23 +422,23 @@ FontService::~FontService() = default;
 
 bool FontService::Measure(const WString& text, const WString& family, float size, bool bold,
                           bool italic, FontMetrics& out) {
+  return MeasureWith(text, family, size, bold, italic, false, out);
+}
+
+bool FontService::MeasureShaped(const WString& text, const WString& family, float size, bool bold,
+                                bool italic, FontMetrics& out) {
+  return MeasureWith(text, family, size, bold, italic, true, out);
+}
+
+bool FontService::MeasureWith(const WString& text, const WString& family, float size, bool bold,
+                              bool italic, bool shaped, FontMetrics& out) {
   out = FontMetrics{};
   std::lock_guard<std::mutex> lock(mutex_);
   Face* face = impl_->Resolve(family, bold, italic);
   if (!face) return false;
 
-  long units = 0;
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    char32_t c = text[i];
-    if (c == 0) break;
-    // A surrogate pair is one character; a lone surrogate is measured as it stands.
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    units += face->Advance(c);
-  }
+  long units = shaped ? face->ShapedWidth(text.substr(0, text.find(u'\0'))) : -1;
+  if (units < 0) units = SumOfAdvances(*face, text);
   const double scale = static_cast<double>(size) / face->UnitsPerEm();
   out.width = static_cast<float>(static_cast<double>(units) * scale);
   out.lineSpacing = static_cast<float>(static_cast<double>(face->LineSpacing()) * scale);

@@ -1,7 +1,8 @@
 #pragma once
 // Installed fonts through fontconfig and FreeType: resolves Windows family names (directly or
 // through a table of metric-compatible stand-ins), lists the families, and measures advance
-// widths and line spacing. One process-wide instance, safe to call from any thread.
+// widths (plain, or shaped as kerning readers set text) and line spacing. One process-wide
+// instance, safe to call from any thread.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,6 +31,10 @@ class FontService {
   // style would be drawn. False when the family is not installed.
   bool Measure(const WString& text, const WString& family, float size, bool bold, bool italic,
                FontMetrics& out);
+  // As Measure, but the width is the text's as a shaping reader sets it when asked to kern:
+  // the face's pair kerning (blanks included) and standard ligatures applied.
+  bool MeasureShaped(const WString& text, const WString& family, float size, bool bold, bool italic,
+                     FontMetrics& out);
 
   // The share of a single line's extra height (its line spacing beyond the glyph box of the
   // horizontal header's ascent and descent) that readers set above the text. False, and -1,
@@ -49,6 +54,9 @@ class FontService {
   static std::string AliasTarget(const WString& windowsFamily);
 
  private:
+  bool MeasureWith(const WString& text, const WString& family, float size, bool bold, bool italic,
+                   bool shaped, FontMetrics& out);
+
   struct Impl;
   std::mutex mutex_;
   std::unique_ptr<Impl> impl_;

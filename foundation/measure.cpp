@@ -104,21 +104,27 @@ bool IsRegularOnly(const WString& family) {
   return rules != nullptr && rules->regularOnly;
 }
 
+// How a text's width is taken: the sum of its advances, or as a shaping reader sets it.
+enum class WidthRule { kAdvances, kShaped };
+
 bool Measure(const WString& text, const WString& fontName, float size, bool bold, bool italic,
-             LineHeightRule rule, float& width, float& height) {
+             LineHeightRule rule, WidthRule widthRule, float& width, float& height) {
   width = 0;
   height = 0;
   FontMetrics metrics;
   const FamilyRules* rules = RulesOf(fontName);
   const bool faceBold = bold && !(rules != nullptr && rules->regularOnly);
   FontService& fonts = FontService::Instance();
-  bool measured = fonts.Measure(text, fontName, size, faceBold, italic, metrics);
+  auto measure = [&](const WString& family) {
+    return widthRule == WidthRule::kShaped
+               ? fonts.MeasureShaped(text, family, size, faceBold, italic, metrics)
+               : fonts.Measure(text, family, size, faceBold, italic, metrics);
+  };
+  bool measured = measure(fontName);
   // A free desktop family this machine lacks is measured with the stand-in of its design.
   if (!measured) {
-    if (const FreeFace* free = FindFreeFace(fontName)) {
-      measured =
-          fonts.Measure(text, MeasuringFamilyOf(free->design), size, faceBold, italic, metrics);
-    }
+    if (const FreeFace* free = FindFreeFace(fontName))
+      measured = measure(MeasuringFamilyOf(free->design));
   }
   if (measured) {
     width = metrics.width;
@@ -136,13 +142,32 @@ bool Measure(const WString& text, const WString& fontName, float size, bool bold
 
 bool MeasureText(const WString& text, const WString& fontName, float size, bool bold, bool italic,
                  float& width, float& height) {
-  return Measure(text, fontName, size, bold, italic, LineHeightRule::kFontMetrics, width, height);
+  return Measure(text, fontName, size, bold, italic, LineHeightRule::kFontMetrics,
+                 WidthRule::kAdvances, width, height);
 }
 
 bool MeasureTextWithFixedLineHeights(const WString& text, const WString& fontName, float size,
                                      bool bold, bool italic, float& width, float& height) {
-  return Measure(text, fontName, size, bold, italic, LineHeightRule::kFixedMultipleOfSize, width,
-                 height);
+  return Measure(text, fontName, size, bold, italic, LineHeightRule::kFixedMultipleOfSize,
+                 WidthRule::kAdvances, width, height);
+}
+
+bool MeasureShapedText(const WString& text, const WString& fontName, float size, bool bold,
+                       bool italic, float& width, float& height) {
+  return Measure(text, fontName, size, bold, italic, LineHeightRule::kFontMetrics,
+                 WidthRule::kShaped, width, height);
+}
+
+bool MeasureShapedTextWithFixedLineHeights(const WString& text, const WString& fontName, float size,
+                                           bool bold, bool italic, float& width, float& height) {
+  return Measure(text, fontName, size, bold, italic, LineHeightRule::kFixedMultipleOfSize,
+                 WidthRule::kShaped, width, height);
+}
+
+TextMeasureCallback ShapedMeasureOf(TextMeasureCallback callback) {
+  if (callback == &MeasureText) return &MeasureShapedText;
+  if (callback == &MeasureTextWithFixedLineHeights) return &MeasureShapedTextWithFixedLineHeights;
+  return nullptr;
 }
 
 bool TextRiseShare(const WString& fontName, bool bold, bool italic, float& share) {

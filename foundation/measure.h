@@ -24,6 +24,17 @@ bool MeasureText(const WString& text, const WString& fontName, float size, bool 
 bool MeasureTextWithFixedLineHeights(const WString& text, const WString& fontName, float size,
                                      bool bold, bool italic, float& width, float& height);
 
+// As MeasureText and MeasureTextWithFixedLineHeights, but the width is the text's as a reader
+// asked to kern sets it: shaped with the face's pair kerning (blanks included) and ligatures.
+bool MeasureShapedText(const WString& text, const WString& fontName, float size, bool bold,
+                       bool italic, float& width, float& height);
+bool MeasureShapedTextWithFixedLineHeights(const WString& text, const WString& fontName, float size,
+                                           bool bold, bool italic, float& width, float& height);
+
+// The shaped counterpart of one of the measuring functions above; null for any other function
+// (one that has no shaped widths to give).
+TextMeasureCallback ShapedMeasureOf(TextMeasureCallback callback);
+
 // For text measured by MeasureText: the share of a single line's extra height (the line
 // spacing beyond the box a PDF viewer draws round the glyphs) that readers set above the text.
 // False where the face places text as that box does, or is not installed.

@@ -14,6 +14,12 @@
 // trusted instead: the edge goes just past the furthest painted text, and no nearer the reach
 // than halfway, but no nearer the text than the reader's rounding clear of the reach; where the
 // reach falls inside the painted text, the measures are not trusted to widen the edge at all.
+// Kerned text is set by the reader with the face's pair kerning, blanks included (a serif face
+// kerns a full stop and the blank after it by a third of a point): its reach is measured shaped,
+// as one run, which the painted widths of its words (each off by the printer's rounding of its
+// glyph positions) cannot tell to better than half a point a line. A kerned line's own width is
+// measured shaped too, and given a twip of room over it rather than a quarter point: more would
+// take a narrow column's edge past the frame its lines tell.
 #include "layout/flow/justified_room.h"
 
 #include <algorithm>
@@ -24,6 +30,7 @@
 
 #include "layout/flow/flow_measure.h"
 #include "layout/flow/flow_units.h"
+#include "layout/flow/kerned_runs.h"
 #include "layout/flow/line_measure.h"
 
 using nsPDFData::CTextLine;
@@ -34,9 +41,14 @@ namespace {
 // Room given beyond a line's natural width where that passes its painted text (points): lengths
 // are written in whole twips and readers round glyph advances their own way.
 constexpr float kRoomOverNatural = 0.25f;
+// Room given beyond a kerned line's shaped width (points): one twip, the unit lengths are written
+// in; the shaped width leaves only the reader's rounding, and more room than this lets the edge
+// pass the frame the lines tell.
+constexpr float kRoomOverShaped = 0.05f;
 // How much wider or narrower (points) a sum of measured advances over a line may come out than
 // the reader sets it: readers round each kerned advance to their own units. An edge this close
-// to a next word's reach may let the word up.
+// to a next word's reach may let the word up. A reach measured shaped is off by no more than
+// kShapedWidthRounding.
 constexpr float kReachUncertainty = 0.5f;
 // How far (points) past the furthest painted text the edge goes where the next word's reach is
 // near: a little of the printer's shortfall, and no more, so as not to let the word up.
@@ -62,9 +74,12 @@ float LineNeed(CTextLine& line, TextMeasureCallback callback) {
   if (words.empty()) return 0;
   const float painted = RightOf(words.back()->rect);
   if (callback == nullptr) return painted;
-  const float natural = NaturalLineWidth(line, callback);
+  // A kerned run is measured as the reader shapes it, which leaves only its rounding.
+  const float shaped = ShapedRunWidth(words, callback);
+  const float natural = shaped > 0 ? shaped : NaturalLineWidth(line, callback);
+  const float room = shaped > 0 ? kRoomOverShaped : kRoomOverNatural;
   if (natural < 0 || line.rect.x + natural <= painted) return painted;
-  return line.rect.x + natural + kRoomOverNatural;
+  return line.rect.x + natural + room;
 }
 
 int BlankCount(const LineWords& words) {
@@ -104,19 +119,33 @@ float LeadingWordWidth(std::span<CTextWord* const> words, TextMeasureCallback ca
   return width;
 }
 
-// Where the next line's first word would end were it set after the line's last word and one
-// plain blank; no bound (infinity) where the line does not end at a blank or either line cannot
-// be measured.
-float NextWordReach(CTextLine& line, CTextLine& next, TextMeasureCallback callback) {
-  constexpr float kNoBound = std::numeric_limits<float>::infinity();
+// A next word's reach: where the next line's first word would end were it set after the line's
+// last word and one plain blank, and how far the reader may set it from there.
+struct Reach {
+  float end = std::numeric_limits<float>::infinity();  // no bound
+  float uncertainty = kReachUncertainty;
+};
+
+// The reach of the next line's first word after the line: measured shaped where both lines are
+// one kerned run and the measure has shaped widths, else from the words' own widths; no bound
+// where the line does not end at a blank or either line cannot be measured.
+Reach NextWordReach(CTextLine& line, CTextLine& next, TextMeasureCallback callback) {
   const LineWords words = WordsOf(&line);
   const LineWords nextWords = WordsOf(&next);
   if (callback == nullptr || words.empty() || nextWords.empty() || words.back()->spacesAfter <= 0)
-    return kNoBound;
+    return {};
+  // The line's words, its last one's blanks and the next line's leading words, as one run.
+  std::vector<CTextWord*> run(words.begin(), words.end());
+  for (CTextWord* word : nextWords) {
+    run.push_back(word);
+    if (word->spacesAfter != 0) break;
+  }
+  const float shaped = ShapedRunWidth(run, callback);
+  if (shaped > 0) return {line.rect.x + shaped, kShapedWidthRounding};
   const float natural = NaturalLineWidth(line, callback);
-  if (natural < 0) return kNoBound;
-  return line.rect.x + natural + MeasureSpace(words.back(), callback).width +
-         LeadingWordWidth(nextWords, callback);
+  if (natural < 0) return {};
+  return {line.rect.x + natural + MeasureSpace(words.back(), callback).width +
+          LeadingWordWidth(nextWords, callback)};
 }
 
 // The lines holding words of a justified left-to-right paragraph (all but the last are full);
@@ -161,24 +190,27 @@ float JustifiedEdge(const std::vector<CTextLine*>& paragraphs, TextMeasureCallba
   float painted = 0;          // the furthest a full line's text reaches on the page
   std::vector<float> frames;  // where each full line tells the printer's frame lay
   float reach = std::numeric_limits<float>::infinity();  // the nearest next word's reach
+  float bound = reach;  // the nearest an edge may come to a next word's reach
   for (CTextLine* paragraph : paragraphs) {
     const std::vector<CTextLine*> lines = JustifiedLines(*paragraph);
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
       need = std::max(need, LineNeed(*lines[i], callback));
       painted = std::max(painted, LineNeed(*lines[i], nullptr));
       frames.push_back(FrameByLine(*lines[i]));
-      reach = std::min(reach, NextWordReach(*lines[i], *lines[i + 1], callback));
+      const Reach next = NextWordReach(*lines[i], *lines[i + 1], callback);
+      reach = std::min(reach, next.end);
+      bound = std::min(bound, next.end - next.uncertainty);
     }
   }
   if (need <= 0) return 0;
   const float edge = std::max({need, painted, MiddleFrame(std::move(frames)) + glyphInset});
-  if (edge < reach - kReachUncertainty) return edge;
+  if (edge < bound) return edge;
   // A reach inside the painted text disagrees with the page: the lines get what they need.
   if (painted >= reach) return need;
   // An edge clear of the reach by the reader's rounding lets no word up: trusting the page never
   // takes it nearer than that.
   const float trusted = std::min(painted + kPaintedFrameInset, (painted + reach) / 2);
-  return std::min(edge, std::max(trusted, reach - kReachUncertainty));
+  return std::min(edge, std::max(trusted, bound));
 }
 
 float JustifiedFrameInset(FlowTarget target, bool severalColumns) {

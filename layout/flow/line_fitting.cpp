@@ -11,6 +11,7 @@
 
 #include "layout/flow/flow_measure.h"
 #include "layout/flow/flow_units.h"
+#include "layout/flow/kerned_runs.h"
 #include "layout/flow/list_markers.h"
 
 using flow::kBlankShare;
@@ -144,12 +145,19 @@ bool IsKerned(std::span<CTextWord* const> words) {
 // A stand-in face (one chosen by the kind of a font the output does not know) has widths of its
 // own: a line in it that falls short by at most kStandInWidthTolerance is left alone, one further
 // off is brought out to the document's width so that it breaks where the document's did.
+// Where the line's text is one kerned run and measures, shaped as the reader sets it, within the
+// reader's rounding of the document's width, it keeps its natural width whatever its share: a
+// short line with a strong pair ("r." and the like) would otherwise be condensed by the kerning
+// the reader then takes off again.
 bool KeepsNaturalWidth(std::span<CTextWord* const> words, float documentWidth, float room,
-                       float endingBlank, FlowTarget target) {
+                       float endingBlank, FlowTarget target, TextMeasureCallback callback) {
   if (words.empty()) return false;
   if (TextIsInFaceOf(words, FaceOrigin::kDocument)) {
-    return room >= 0 || (target == FlowTarget::kWord && IsKerned(words) &&
-                         room + endingBlank >= -kKerningShareOfLine * documentWidth);
+    if (room >= 0) return true;
+    if (target != FlowTarget::kWord || !IsKerned(words)) return false;
+    if (room + endingBlank >= -kKerningShareOfLine * documentWidth) return true;
+    const float shaped = ShapedRunWidth(words, callback);
+    return shaped > 0 && shaped <= documentWidth + kShapedWidthRounding;
   }
   if (room < 0) return false;
   return TextIsInFaceOf(words, FaceOrigin::kStandIn) &&
@@ -326,7 +334,8 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* lin
   float e = c - f - w;
   float blanks = s.spaces - trailing;
   if (!(f > 0)) useScale = false;  // nothing measured: no proportion to scale by
-  const bool natural = !letterSpaced && KeepsNaturalWidth(words, c, c - f, trailing, target);
+  const bool natural =
+      !letterSpaced && KeepsNaturalWidth(words, c, c - f, trailing, target, callback);
 
   ExcessSpread d;
   // A justified line in a stand-in face is widened in its blanks to end where the document's

@@ -51,6 +51,35 @@ TEST_F(MeasureTest, WidthsAndLineSpacingOfMetricCompatibleFaces) {
   }
 }
 
+// Shaped widths are the text's as a kerning reader sets it: Carlito (for Calibri) kerns "To"
+// and joins "fi", Caladea (for Cambria) kerns a full stop with the blank after it; text with no
+// kerning pair measures as its advances.
+TEST_F(MeasureTest, ShapedWidthsTakeKerningAndLigatures) {
+  const struct {
+    const char16_t* font;
+    const char16_t* text;
+    float plain;
+    float shaped;  // at size 10
+  } cases[] = {
+      {u"Calibri", u"To", 10.1465f, 9.2578f},
+      {u"Calibri", u"fi", 5.3467f, 5.2930f},
+      {u"Cambria", u"a. b", 14.16f, 13.86f},
+      {u"Calibri", u"Hello", 21.0693f, 21.0693f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(WideToUtf8(std::u16string(c.font) + u" / " + c.text));
+    Measured shaped;
+    ASSERT_TRUE(MeasureShapedText(c.text, c.font, 10, false, false, shaped.width, shaped.height));
+    EXPECT_NEAR(Measure(c.text, c.font, 10).width, c.plain, 0.001f);
+    EXPECT_NEAR(shaped.width, c.shaped, 0.001f);
+    EXPECT_FLOAT_EQ(shaped.height, Measure(c.text, c.font, 10).height);
+  }
+  EXPECT_EQ(ShapedMeasureOf(&MeasureText), &MeasureShapedText);
+  EXPECT_EQ(ShapedMeasureOf(&MeasureTextWithFixedLineHeights),
+            &MeasureShapedTextWithFixedLineHeights);
+  EXPECT_EQ(ShapedMeasureOf(&MeasureShapedText), nullptr);
+}
+
 // A face that asks for its typographic metrics (Caladea, for Cambria) is set by them; others
 // by their win metrics and what the line gap adds (Carlito, for Calibri).
 TEST_F(MeasureTest, LineSpacingFollowsTheMetricsTheFaceAsksFor) {

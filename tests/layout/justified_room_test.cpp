@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -143,6 +144,70 @@ INSTANTIATE_TEST_SUITE_P(Cases, JustifiedReach, ::testing::ValuesIn(kReachCases)
 TEST(JustifiedReachEdge, TrustingThePageKeepsAnEdgeClearOfTheReach) {
   EXPECT_NEAR(JustifiedEdge({BrokenParagraph(286.1f, true, "a")}, &FakeMeasure, 0.5f), 286.5f,
               0.01);
+}
+
+// A justified paragraph of Cambria (set in Caladea) at 10 pt, its words kerned in the document's
+// face and painted at their shaped widths from 72 to `paintedEnd`: a full line of three words
+// broken at a blank before a ragged last line that opens with "with".
+CTextLine* KernedParagraph(const std::vector<std::pair<std::string, float>>& words,
+                           float paintedEnd, bool nextBold) {
+  float inked = 0;
+  for (const auto& [text, width] : words) inked += width;
+  const float gap = (paintedEnd - kLeft - inked) / static_cast<float>(words.size() - 1);
+  std::vector<nsPDFData::CTextWord*> full;
+  float x = kLeft;
+  for (const auto& [text, width] : words) {
+    full.push_back(MakeWord(text, x, 100, 0, {10, "Cambria"}, width));
+    x += width + gap;
+  }
+  nsPDFData::CTextWord* with = MakeWord("with", kLeft, 112, 0, {10, "Cambria", nextBold}, 18.76f);
+  nsPDFData::CTextWord* end = MakeWord("end.", kLeft + 22, 112, 0, {10, "Cambria"}, 17.25f);
+  end->spacesAfter = 0;
+  std::vector<nsPDFData::CTextWord*> all = full;
+  all.insert(all.end(), {with, end});
+  for (nsPDFData::CTextWord* word : all) {
+    word->format.faceOrigin = kDoc;
+    word->kerned = 1;
+  }
+  CTextLine* paragraph =
+      MakeContainer(nsPDFData::kTextFormattedParagraph, {MakeLine(full), MakeLine({with, end})});
+  paragraph->alignment = kJustify;
+  return paragraph;
+}
+
+// Kerned text is set by the reader as one shaped run: "Take To Up with" ends at 72 + 66.08, and
+// with a full stop after each of the first three words, whose blanks Caladea kerns by 0.3 pt, at
+// 72 + 71.36 (the words' own widths and blanks say 144.26). Each line tells a frame a twip a blank
+// past its end; the glyph inset puts it further out than the reach allows. A line whose shaped
+// width (45.12) passes its painted text needs that width and a twip, not a quarter point more.
+TEST(JustifiedReachEdge, KernedRunsReachAsTheReaderShapesThem) {
+  const std::vector<std::pair<std::string, float>> plain = {
+      {"Take", 18.98f}, {"To", 9.67f}, {"Up", 12.07f}};
+  const std::vector<std::pair<std::string, float>> stops = {
+      {"Take.", 21.04f}, {"To.", 11.73f}, {"Up.", 14.13f}};
+  struct Case {
+    const char* name;
+    const std::vector<std::pair<std::string, float>>* words;
+    bool nextBold;  // the next word is no part of the line's run
+    float paintedEnd;
+    float inset;
+    float expected;
+  } cases[] = {
+      {"a shaped reach lets the edge within a tenth of a point of it", &plain, false, 137.6f, 0.5f,
+       137.98f},
+      {"a word of another look is measured word by word, half a point clear", &plain, true, 137.6f,
+       0.5f, 137.84f},
+      {"full stops kerned with their blanks bring the reach nearer", &stops, false, 143.2f, 0.5f,
+       143.28f},
+      {"a line needing more than its painted text gets a twip past its shaped width", &plain, false,
+       115.0f, 0.0f, 117.17f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(
+        JustifiedEdge({KernedParagraph(*c.words, c.paintedEnd, c.nextBold)}, &MeasureText, c.inset),
+        c.expected, 0.01)
+        << c.name;
+  }
 }
 
 // A justified paragraph of one full line of `words` words of two letters (5 pt each, the blanks

@@ -230,6 +230,31 @@ TEST(FitLineToWidth, KernedOwnFaceLinesKeepTheirNaturalWidth) {
   }
 }
 
+// A short kerned line may lose more to one strong pair than a line's share: DejaVu Serif kerns
+// "r." by 1.2 pt, so "over." measures 28.10 as advances and 26.89 shaped. Where its shaped width
+// fits what the document painted, the reader sets it so and it keeps its natural width; painted a
+// point narrower still, or on a page without kerning, it is brought in.
+TEST(FitLineToWidth, KernedRunsThatFitShapedKeepTheirNaturalWidth) {
+  const struct {
+    bool kerned;
+    float painted;
+    bool fitted;
+  } cases[] = {{true, 26.9f, false}, {true, 25.9f, true}, {false, 26.9f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kerned) + " " + std::to_string(c.painted));
+    CTextWord* word = MakeWord("over.", 0, 0, 0, {11, "DejaVu Serif"}, c.painted);
+    word->format.faceOrigin = FaceOrigin::kDocument;
+    word->kerned = c.kerned ? 1 : 0;
+    CTextLine* line(MakeLine({word}));
+    MismatchFonts fonts;
+    bool tab = false;
+    MeasureLineSpaces(&MeasureText, tab, line, 0, fonts);
+    FitLineToWidth(KitArena(), RightOf(line->rect), line, true, fonts, 0, &MeasureText, true, 0,
+                   FlowTarget::kWord);
+    EXPECT_EQ(AnyWordFitted(*line), c.fitted);
+  }
+}
+
 // A letter-spaced word's letters stand apart inside its box: in the document's own face too it
 // is fitted, with character spacing and no scale, and the font is not marked as mismatching.
 TEST(FitLineToWidth, LetterSpacedWordsTakeCharacterSpacing) {
