@@ -134,14 +134,17 @@ Reach NextWordReach(CTextLine& line, CTextLine& next, TextMeasureCallback callba
   const LineWords nextWords = WordsOf(&next);
   if (callback == nullptr || words.empty() || nextWords.empty() || words.back()->spacesAfter <= 0)
     return {};
-  // The line's words, its last one's blanks and the next line's leading words, as one run.
-  std::vector<CTextWord*> run(words.begin(), words.end());
-  for (CTextWord* word : nextWords) {
-    run.push_back(word);
-    if (word->spacesAfter != 0) break;
+  // The line's words, its last one's blanks and the next line's leading words, as one run; a
+  // line whose first word is not kerned is no kerned run, and is not gathered.
+  if (words.front()->kerned) {
+    std::vector<CTextWord*> run(words.begin(), words.end());
+    for (CTextWord* word : nextWords) {
+      run.push_back(word);
+      if (word->spacesAfter != 0) break;
+    }
+    const float shaped = ShapedRunWidth(run, callback);
+    if (shaped > 0) return {line.rect.x + shaped, kShapedWidthRounding};
   }
-  const float shaped = ShapedRunWidth(run, callback);
-  if (shaped > 0) return {line.rect.x + shaped, kShapedWidthRounding};
   const float natural = NaturalLineWidth(line, callback);
   if (natural < 0) return {};
   return {line.rect.x + natural + MeasureSpace(words.back(), callback).width +

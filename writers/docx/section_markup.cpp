@@ -34,12 +34,8 @@ constexpr int kLonePageIndentTwips = 2000;
 constexpr int kSectionBreakLineTwips = 1;
 // Room for a spacer block's markup (its paragraph and section), so that it grows once.
 constexpr std::size_t kSpacerSectionBytes = 1024;
-// The pieces of a spacer section that never change: its type after a page's first section, and
-// the page margins around the left one (the order and values of AppendPageMargins).
+// A spacer section's type after a page's first section, which never changes.
 constexpr std::string_view kContinuousTypeXml = "<w:type w:val=\"continuous\"/>";
-constexpr std::string_view kMarginsBeforeLeft =
-    "<w:pgMar w:header=\"0\" w:footer=\"0\" w:top=\"0\" w:bottom=\"0\" w:left=\"";
-constexpr std::string_view kMarginsAfterLeft = "\" w:right=\"0\" w:gutter=\"0\"/>";
 // WordprocessingML lengths are twentieths of a point.
 constexpr float kTwipsPerPoint = 20;
 
@@ -192,10 +188,9 @@ void DocxContinuousSections::Append(std::string& out, float height, float leftIn
   if (framed_) {
     out += frameMargins_;
   } else {
-    // As AppendPageMargins writes them, with the left margin's number written in place.
-    out += kMarginsBeforeLeft;
-    AppendXmlInt(out, leftIndent > 0 ? PointsToTwips(leftIndent) : 0);
-    out += kMarginsAfterLeft;
+    std::string left;  // a few digits: kept in the string itself, no heap
+    AppendXmlInt(left, leftIndent > 0 ? PointsToTwips(leftIndent) : 0);
+    docx::AppendPageMargins(out, left);
   }
   docx::AppendSectionPropertiesClose(out);
   if (notLastOfDocument) {
