@@ -107,11 +107,29 @@ bool Accepts(const nsPDFData::CLogicTable& table, std::vector<nsPDFData::CTextBa
 }
 
 // Which of the table's cells hold text, in the order of its cells (blocks sorted by top).
+// CellHasText passes over the blocks ending above the cell; those are found by a binary search
+// of the highest bottom reached so far, so that a cell's look starts where its rows begin.
 std::vector<bool> CellsWithText(const nsPDFData::CLogicTable& table,
                                 std::span<nsPDFData::CTextBase* const> blocks) {
+  // reach[i]: the greatest bottom among blocks[0..i]; a bottom that is not a number is never
+  // passed over, so from there on nothing is.
+  std::vector<float> reach;
+  reach.reserve(blocks.size());
+  float lowest = -std::numeric_limits<float>::infinity();
+  for (const nsPDFData::CTextBase* block : blocks) {
+    const float bottom = BottomOf(block->rect);
+    lowest = std::isnan(bottom) ? std::numeric_limits<float>::infinity() : std::max(lowest, bottom);
+    reach.push_back(lowest);
+  }
   std::vector<bool> holds;
   holds.reserve(table.cells.size());
-  for (const auto& cell : table.cells) holds.push_back(CellHasText(*cell, table, blocks) > 0);
+  for (const auto& cell : table.cells) {
+    // Every block before `first` ends above the cell's top, which CellHasText would skip.
+    const float top = CellRect(*cell, table).y;
+    const auto first =
+        std::partition_point(reach.begin(), reach.end(), [top](float r) { return r < top; });
+    holds.push_back(CellHasText(*cell, table, blocks.subspan(first - reach.begin())) > 0);
+  }
   return holds;
 }
 
