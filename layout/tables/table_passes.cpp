@@ -322,14 +322,14 @@ void PlaceNestedTables(nsPDFData::CTextPage* page, const nsPDFData::CLogicTable&
   }
 }
 
-// The distinct tops of the lines of pieces, ascending (sorts `tops` on the way).
-std::vector<float> LineTops(std::vector<float>& tops) {
+// The distinct tops of the lines of pieces, ascending, into `distinct` (emptied first; sorts
+// `tops` on the way).
+void LineTops(std::vector<float>& tops, std::vector<float>& distinct) {
   std::sort(tops.begin(), tops.end());
-  std::vector<float> distinct;
+  distinct.clear();
   for (float top : tops) {
     if (distinct.empty() || top - distinct.back() > kSameTopSlack) distinct.push_back(top);
   }
-  return distinct;
 }
 
 // How many tops of `a` have one of `b` within the slack.
@@ -360,7 +360,10 @@ bool TextRowsFinerThanRules(const nsPDFData::CLogicTable& table,
   std::sort(centres.begin(), centres.end(),
             [](const Centre& a, const Centre& b) { return a.y < b.y; });
   std::map<int, std::vector<std::vector<float>>> cellTopsByRow;
+  // Room for every cell's tops, kept from cell to cell; a cell's distinct tops are copied out
+  // only when they lump rows.
   std::vector<float> tops;
+  std::vector<float> distinct;
   for (const auto& cell : table.cells) {
     const RectF r = CellRect(*cell, table);
     tops.clear();
@@ -369,9 +372,8 @@ bool TextRowsFinerThanRules(const nsPDFData::CLogicTable& table,
     for (; at != centres.end() && at->y < BottomOf(r); ++at) {
       if (at->x >= r.x && at->x < RightOf(r)) tops.push_back(at->top);
     }
-    std::vector<float> distinct = LineTops(tops);
-    if (distinct.size() >= kMinLumpedRows)
-      cellTopsByRow[cell->firstRow].push_back(std::move(distinct));
+    LineTops(tops, distinct);
+    if (distinct.size() >= kMinLumpedRows) cellTopsByRow[cell->firstRow].push_back(distinct);
   }
   for (const auto& [row, cells] : cellTopsByRow) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
