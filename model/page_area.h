@@ -4,6 +4,7 @@
 // table is built, and then that table until the flow places it.
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "model/draw_items.h"
 #include "model/geometry.h"
@@ -48,8 +49,8 @@ struct CPageArea {
   AreaRuleList hRules;
   AreaRuleList vRules;
   // The page's rules that touch a kept table area; not owned.
-  std::list<DrawItem*> attachedHRules;
-  std::list<DrawItem*> attachedVRules;
+  std::vector<DrawItem*> attachedHRules;
+  std::vector<DrawItem*> attachedVRules;
   // Outer border rules: pointers into vRules, hRules, vRules, hRules.
   DrawItem* leftRule = nullptr;
   DrawItem* topRule = nullptr;

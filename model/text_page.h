@@ -54,8 +54,8 @@ class CTextPage final : public CTextBase {
   WString picturePath;
   std::vector<CPageArea*> markedImageAreas;  // the user's picture areas on this page; not owned
   // The page's rules as first split by the preview table passes; not owned.
-  std::list<DrawItem*> cachedHRules;
-  std::list<DrawItem*> cachedVRules;
+  std::vector<DrawItem*> cachedHRules;
+  std::vector<DrawItem*> cachedVRules;
   std::uint8_t rulesSplit = 0;
   std::list<LinkItem*> incomingLinks;  // page links whose target is this page; not owned
   // Measures text in the output's fonts, for the passes that space runs; null when not set.

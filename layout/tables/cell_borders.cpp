@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "layout/tables/cell_contents.h"
 #include "layout/tables/rule_axis.h"
@@ -60,17 +61,30 @@ struct SideRules {
   const DrawItem* high = nullptr;
 };
 
-SideRules FindSides(const std::list<DrawItem*>& rules, float low, float high, float mid,
-                    RuleAxis axis) {
+// The rule's far edge across the axis: its position plus its thickness.
+float FarEdge(const DrawItem& rule, RuleAxis axis) {
+  const RectF& r = rule.ruleRect;
+  return axis == RuleAxis::kVertical ? r.x + r.width : r.y + r.height;
+}
+
+// `reach`: for each rule, the farthest far edge up to it (AttachedRuleReach). The rules before
+// the first whose reach is not short of the sides end short of them all, so the search passes
+// over them as a walk from the first rule would.
+SideRules FindSides(const std::vector<DrawItem*>& rules, const std::vector<float>& reach, float low,
+                    float high, float mid, RuleAxis axis) {
   const bool vertical = axis == RuleAxis::kVertical;
   SideRules found;
-  for (const DrawItem* rule : rules) {
+  const float nearest = low - kSideReach;
+  const auto first = std::partition_point(reach.begin(), reach.end(),
+                                          [nearest](float edge) { return edge < nearest; });
+  for (auto it = rules.begin() + (first - reach.begin()); it != rules.end(); ++it) {
+    const DrawItem* rule = *it;
     const RectF& r = rule->ruleRect;
     const float pos = vertical ? r.x : r.y;
     const float thick = vertical ? r.width : r.height;
     const float spanStart = vertical ? r.y : r.x;
     const float spanLength = vertical ? r.height : r.width;
-    if (pos + thick < low - kSideReach) continue;
+    if (pos + thick < nearest) continue;
     if (pos > high + kSideReach) break;
     if (!(spanStart < mid && mid < spanStart + spanLength)) continue;
     const float t = kSideReach + 0.5f * rule->lineWidth;
@@ -116,15 +130,18 @@ const DrawItem* RulePieceAtX(const DrawItem& rule, float x) {
 
 namespace {
 
-void SetCellSides(CLogicCell& cell, const RectF& rect, const CPageArea& area) {
+void SetCellSides(CLogicCell& cell, const RectF& rect, const CPageArea& area,
+                  const AttachedRuleReach& reach) {
   const float left = rect.x, top = rect.y, right = RightOf(rect), bottom = BottomOf(rect);
   const float midX = left + 0.5f * rect.width, midY = top + 0.5f * rect.height;
-  const SideRules lr = FindSides(area.attachedVRules, left, right, midY, RuleAxis::kVertical);
+  const SideRules lr =
+      FindSides(area.attachedVRules, reach.v, left, right, midY, RuleAxis::kVertical);
   if (lr.low != nullptr)
     SetSide(RulePieceAtY(*lr.low, midY), cell, kSideLeft, midY, RuleAxis::kVertical);
   if (lr.high != nullptr)
     SetSide(RulePieceAtY(*lr.high, midY), cell, kSideRight, midY, RuleAxis::kVertical);
-  const SideRules tb = FindSides(area.attachedHRules, top, bottom, midX, RuleAxis::kHorizontal);
+  const SideRules tb =
+      FindSides(area.attachedHRules, reach.h, top, bottom, midX, RuleAxis::kHorizontal);
   if (tb.low != nullptr)
     SetSide(RulePieceAtX(*tb.low, midX), cell, kSideTop, midX, RuleAxis::kHorizontal);
   if (tb.high != nullptr)
@@ -157,10 +174,29 @@ void SetCellFill(CLogicCell& cell, const RectF& rect, std::vector<DrawGroup*>& s
 
 }  // namespace
 
+AttachedRuleReach ReachOfAttachedRules(const CPageArea& area) {
+  AttachedRuleReach reach;
+  auto fill = [](const std::vector<DrawItem*>& rules, RuleAxis axis, std::vector<float>& out) {
+    out.reserve(rules.size());
+    float farthest = -std::numeric_limits<float>::infinity();
+    for (const DrawItem* rule : rules) {
+      // An edge that is not a number is never passed over, nor is any rule after it.
+      const float edge = FarEdge(*rule, axis);
+      farthest =
+          std::isnan(edge) ? std::numeric_limits<float>::infinity() : std::max(farthest, edge);
+      out.push_back(farthest);
+    }
+  };
+  fill(area.attachedHRules, RuleAxis::kHorizontal, reach.h);
+  fill(area.attachedVRules, RuleAxis::kVertical, reach.v);
+  return reach;
+}
+
 void SetCellBordersAndFill(const nsPDFData::CLogicTable& table, CLogicCell& cell,
-                           const CPageArea& area, std::vector<DrawGroup*>& shapes,
-                           const FillMap* fillMap, const FillColourList& colours) {
+                           const CPageArea& area, const AttachedRuleReach& reach,
+                           std::vector<DrawGroup*>& shapes, const FillMap* fillMap,
+                           const FillColourList& colours) {
   const RectF rect = CellRect(cell, table);
-  SetCellSides(cell, rect, area);
+  SetCellSides(cell, rect, area, reach);
   if (fillMap != nullptr) SetCellFill(cell, rect, shapes, *fillMap, colours);
 }

@@ -467,6 +467,7 @@ void FillTableCells(nsPDFData::CLogicTable& table, BlockList& copies, const CPag
   copies.sort(LessByTop);
   BlockList cellBlocks(copies.arena());
   std::vector<CTextBase*> lineGroup;  // room for AssembleCellText, shared by the cells
+  const AttachedRuleReach reach = ReachOfAttachedRules(area);
   for (const auto& cell : table.cells) {
     cellBlocks.clear();
     RectF cellRect;
@@ -475,7 +476,7 @@ void FillTableCells(nsPDFData::CLogicTable& table, BlockList& copies, const CPag
       MergeCellBlocks(cellBlocks);
       AssembleCellText(*cell, cellBlocks, lineGroup);
     }
-    SetCellBordersAndFill(table, *cell, area, shapes, fillMap, colours);
+    SetCellBordersAndFill(table, *cell, area, reach, shapes, fillMap, colours);
   }
   if (area.bottomRule != nullptr) table.ruleWidth = area.bottomRule->ruleRect.height;
 }

@@ -44,9 +44,21 @@ void RemoveMovedWords(BlockList& copies, nsPDFData::NodeList& pageBlocks);
 // Takes out of the page's blocks the blocks of the nested tables that the table's cells took in.
 void RemoveNestedTableBlocks(const nsPDFData::CLogicTable& table, nsPDFData::NodeList& pageBlocks);
 
+// For each of an area's attached rules, in list order, the farthest far edge (position across
+// the rule plus its thickness) among it and the rules before it. Every cell side looks along these
+// rules from the first that can reach it; the reach finds that rule by a binary search, so the
+// cells of a table do not each walk the rules ending before them.
+struct AttachedRuleReach {
+  std::vector<float> h;
+  std::vector<float> v;
+};
+AttachedRuleReach ReachOfAttachedRules(const CPageArea& area);
+
+// `reach`: ReachOfAttachedRules(area).
 void SetCellBordersAndFill(const nsPDFData::CLogicTable& table, CLogicCell& cell,
-                           const CPageArea& area, std::vector<DrawGroup*>& shapes,
-                           const FillMap* fillMap, const FillColourList& colours);
+                           const CPageArea& area, const AttachedRuleReach& reach,
+                           std::vector<DrawGroup*>& shapes, const FillMap* fillMap,
+                           const FillColourList& colours);
 // The piece of a rule (itself or one it absorbed) to take a cell side from at a position.
 const DrawItem* RulePieceAtY(const DrawItem& rule, float y);
 const DrawItem* RulePieceAtX(const DrawItem& rule, float x);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 #include "layout/flow/flow_geometry.h"
@@ -69,13 +70,13 @@ bool BuildFillMap(FillMap& map, FillColourList& colours, std::vector<DrawGroup*>
   // The cells keep their memory: a map used again for the next page paints in memory already
   // touched, which costs far less than fresh memory's first touch.
   map.left = map.top = map.width = map.height = 0;
-  map.cells.clear();
-  if (shapes.empty()) return false;
-  if (!std::isfinite(width) || !std::isfinite(height) || !(width >= 1) || !(height >= 1))
+  if (shapes.empty() || !std::isfinite(width) || !std::isfinite(height) || !(width >= 1) ||
+      !(height >= 1) ||
+      static_cast<double>(width) * static_cast<double>(height) >
+          static_cast<double>(kMaxFillMapCells)) {
+    map.cells.clear();
     return false;
-  if (static_cast<double>(width) * static_cast<double>(height) >
-      static_cast<double>(kMaxFillMapCells))
-    return false;
+  }
   const int pageWidth = static_cast<int>(width);
   const int pageHeight = static_cast<int>(height);
 
@@ -118,20 +119,41 @@ bool BuildFillMap(FillMap& map, FillColourList& colours, std::vector<DrawGroup*>
     spans.push_back(span);
   }
   std::stable_sort(shapes.begin(), shapes.end(), LessGroupByTop);
-  if (spans.empty()) return true;  // a map of nothing: every point is empty
+  if (spans.empty()) {
+    map.cells.clear();
+    return true;  // a map of nothing: every point is empty
+  }
 
-  // Painted in drawing order into the box they cover, so the last shape over a point wins.
+  // Painted in drawing order into the box they cover, so the last shape over a point wins. A
+  // shape covering the whole box (a page background) hides the shapes before it and the empty
+  // map under it: painting starts there, on the memory as the last page left it.
   map.left = left;
   map.top = top;
   map.width = right - left;
   map.height = bottom - top;
-  map.cells.assign(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height), 0);
+  const std::size_t size =
+      static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height);
+  const auto coversBox = [&](const PaintedSpan& span) {
+    return span.x0 == left && span.y0 == top && span.x1 == right && span.y1 == bottom;
+  };
+  const auto lastCovering = std::find_if(spans.rbegin(), spans.rend(), coversBox);
+  if (lastCovering != spans.rend()) {
+    map.cells.resize(size);
+    spans.erase(spans.begin(), std::prev(lastCovering.base()));
+  } else {
+    map.cells.assign(size, 0);
+  }
+  // A shape's first row is painted point by point and its other rows copied from it, a block at
+  // a time: a shaded band or a page background covers tens of thousands of points.
+  auto rowStart = [&map, top, left](int row, int x0) {
+    return map.cells.begin() + static_cast<std::ptrdiff_t>(row - top) * map.width + (x0 - left);
+  };
   for (const PaintedSpan& span : spans) {
-    for (int row = span.y0; row < span.y1; ++row) {
-      std::fill_n(
-          map.cells.begin() + static_cast<std::ptrdiff_t>(row - top) * map.width + (span.x0 - left),
-          span.x1 - span.x0, span.index);
-    }
+    const int length = span.x1 - span.x0;
+    const auto first = rowStart(span.y0, span.x0);
+    std::fill_n(first, length, span.index);
+    for (int row = span.y0 + 1; row < span.y1; ++row)
+      std::copy_n(first, length, rowStart(row, span.x0));
   }
   return true;
 }

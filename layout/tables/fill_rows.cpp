@@ -88,5 +88,5 @@ void AddShadedRowRules(nsPDFData::CTextPage& page, const std::vector<DrawGroup*>
     if (HoldsText(page, bottom, BottomOf(bottom), plain))
       AddRule(*owner, hRules, bottom, BottomOf(bottom) + plain);
   }
-  if (owner != nullptr) hRules.sort(LessByRuleTop);
+  if (owner != nullptr) std::stable_sort(hRules.begin(), hRules.end(), LessByRuleTop);
 }

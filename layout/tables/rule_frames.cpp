@@ -154,7 +154,7 @@ void MergeCollinearRules(RuleList& rules, RuleAxis axis) {
     while (it != rules.end() && Across(*it, horizontal) <= limit) run.push_back(*it++);
     if (run.size() >= 2) MergeRuleRun(run, horizontal);
   }
-  rules.remove_if([horizontal](const DrawItem* r) {
+  std::erase_if(rules, [horizontal](const DrawItem* r) {
     return r->isAbsorbed || !(Length(r, horizontal) > kMinRuleLength);
   });
 }
@@ -420,13 +420,13 @@ bool SplitPageRules(const std::vector<DrawGroup*>& groups, RuleList& hRules, Rul
       }
     }
   }
-  hRules.sort(LessByRuleTop);
-  vRules.sort(LessByRuleLeft);
+  std::stable_sort(hRules.begin(), hRules.end(), LessByRuleTop);
+  std::stable_sort(vRules.begin(), vRules.end(), LessByRuleLeft);
   DropLongUnattachedRules(hRules, vRules, pageWidth, pageHeight);
   MergeCollinearRules(hRules, RuleAxis::kHorizontal);
   MergeCollinearRules(vRules, RuleAxis::kVertical);
-  hRules.sort(LessByRuleTop);
-  vRules.sort(LessByRuleLeft);
+  std::stable_sort(hRules.begin(), hRules.end(), LessByRuleTop);
+  std::stable_sort(vRules.begin(), vRules.end(), LessByRuleLeft);
   return true;
 }
 

@@ -2,13 +2,14 @@
 // Drawn lines as table rules: splitting a page's drawings into horizontal and vertical rules,
 // clustering crossing rules into table frames, and the frame's ties to the page (text blocks in
 // it, page rules touching it, the stretches of page rules a kept table uses).
-#include <list>
 #include <memory>
 #include <vector>
 
 #include "model/page_model.h"
 
-using RuleList = std::list<DrawItem*>;
+// Page rules (pointers into the page's drawing groups), kept in one block: the table passes copy,
+// filter and scan these lists for every frame they try.
+using RuleList = std::vector<DrawItem*>;
 
 // Views of a page's blocks that a table pass rearranges, with the arena that holds them and every
 // container the pass makes while it cuts and joins them.

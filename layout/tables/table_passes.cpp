@@ -107,11 +107,29 @@ bool Accepts(const nsPDFData::CLogicTable& table, std::vector<nsPDFData::CTextBa
 }
 
 // Which of the table's cells hold text, in the order of its cells (blocks sorted by top).
+// CellHasText passes over the blocks ending above the cell; those are found by a binary search
+// of the highest bottom reached so far, so that a cell's look starts where its rows begin.
 std::vector<bool> CellsWithText(const nsPDFData::CLogicTable& table,
                                 std::span<nsPDFData::CTextBase* const> blocks) {
+  // reach[i]: the greatest bottom among blocks[0..i]; a bottom that is not a number is never
+  // passed over, so from there on nothing is.
+  std::vector<float> reach;
+  reach.reserve(blocks.size());
+  float lowest = -std::numeric_limits<float>::infinity();
+  for (const nsPDFData::CTextBase* block : blocks) {
+    const float bottom = BottomOf(block->rect);
+    lowest = std::isnan(bottom) ? std::numeric_limits<float>::infinity() : std::max(lowest, bottom);
+    reach.push_back(lowest);
+  }
   std::vector<bool> holds;
   holds.reserve(table.cells.size());
-  for (const auto& cell : table.cells) holds.push_back(CellHasText(*cell, table, blocks) > 0);
+  for (const auto& cell : table.cells) {
+    // Every block before `first` ends above the cell's top, which CellHasText would skip.
+    const float top = CellRect(*cell, table).y;
+    const auto first =
+        std::partition_point(reach.begin(), reach.end(), [top](float r) { return r < top; });
+    holds.push_back(CellHasText(*cell, table, blocks.subspan(first - reach.begin())) > 0);
+  }
   return holds;
 }
 
@@ -304,14 +322,14 @@ void PlaceNestedTables(nsPDFData::CTextPage* page, const nsPDFData::CLogicTable&
   }
 }
 
-// The distinct tops of the lines of pieces, ascending (sorts `tops` on the way).
-std::vector<float> LineTops(std::vector<float>& tops) {
+// The distinct tops of the lines of pieces, ascending, into `distinct` (emptied first; sorts
+// `tops` on the way).
+void LineTops(std::vector<float>& tops, std::vector<float>& distinct) {
   std::sort(tops.begin(), tops.end());
-  std::vector<float> distinct;
+  distinct.clear();
   for (float top : tops) {
     if (distinct.empty() || top - distinct.back() > kSameTopSlack) distinct.push_back(top);
   }
-  return distinct;
 }
 
 // How many tops of `a` have one of `b` within the slack.
@@ -342,7 +360,10 @@ bool TextRowsFinerThanRules(const nsPDFData::CLogicTable& table,
   std::sort(centres.begin(), centres.end(),
             [](const Centre& a, const Centre& b) { return a.y < b.y; });
   std::map<int, std::vector<std::vector<float>>> cellTopsByRow;
+  // Room for every cell's tops, kept from cell to cell; a cell's distinct tops are copied out
+  // only when they lump rows.
   std::vector<float> tops;
+  std::vector<float> distinct;
   for (const auto& cell : table.cells) {
     const RectF r = CellRect(*cell, table);
     tops.clear();
@@ -351,9 +372,8 @@ bool TextRowsFinerThanRules(const nsPDFData::CLogicTable& table,
     for (; at != centres.end() && at->y < BottomOf(r); ++at) {
       if (at->x >= r.x && at->x < RightOf(r)) tops.push_back(at->top);
     }
-    std::vector<float> distinct = LineTops(tops);
-    if (distinct.size() >= kMinLumpedRows)
-      cellTopsByRow[cell->firstRow].push_back(std::move(distinct));
+    LineTops(tops, distinct);
+    if (distinct.size() >= kMinLumpedRows) cellTopsByRow[cell->firstRow].push_back(distinct);
   }
   for (const auto& [row, cells] : cellTopsByRow) {
     for (std::size_t i = 0; i < cells.size(); ++i) {

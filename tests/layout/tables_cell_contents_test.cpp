@@ -224,6 +224,25 @@ TEST(BuildFillMap, PointsReadAsPaintedWhereverTheShapesLie) {
   for (const auto& c : cases) EXPECT_EQ(map.At(c.x, c.y), c.index) << c.x << "," << c.y;
 }
 
+TEST(BuildFillMap, AShapeOverTheWholeBoxHidesWhatWasPaintedBefore) {
+  PageBuilder b;
+  // The map's memory first holds another page's paint; then a small fill, a background over the
+  // box of all three and a small fill on it are drawn in this order.
+  DrawGroupList earlier{FillRect(b.page(), Rect(0, 0, 100, 100), {9, 9, 9})};
+  DrawGroupList shapes{FillRect(b.page(), Rect(20, 20, 10, 10), {10, 10, 10}),
+                       FillRect(b.page(), Rect(0, 0, 100, 100), {20, 20, 20}),
+                       FillRect(b.page(), Rect(50, 50, 10, 10), {30, 30, 30})};
+  FillMap map;
+  FillColourList colours;
+  ASSERT_TRUE(BuildFillMap(map, colours, earlier, 613, 793));
+  ASSERT_TRUE(BuildFillMap(map, colours, shapes, 613, 793));
+  ASSERT_EQ(colours.size(), 3u);
+  const struct {
+    int x, y, index;
+  } cases[] = {{0, 0, 2}, {25, 25, 2}, {99, 99, 2}, {55, 55, 3}, {60, 55, 2}, {100, 5, 0}};
+  for (const auto& c : cases) EXPECT_EQ(map.At(c.x, c.y), c.index) << c.x << "," << c.y;
+}
+
 TEST(BuildFillMap, ABoxReadsOneIndexOnlyWhenEveryPointShowsIt) {
   PageBuilder b;
   DrawGroupList shapes;
