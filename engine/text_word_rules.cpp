@@ -145,17 +145,6 @@ const CTextWord* LeftmostWord(const CTextLine& line) {
   return found;
 }
 
-bool HoldsRightToLeftLetter(const CTextLine& line) {
-  for (const CTextBase* item : line.words) {
-    const CTextWord* word = nsPDFData::AsWord(item);
-    if (word == nullptr) continue;
-    for (char16_t c : word->text) {
-      if (IsStrongRightToLeft(c)) return true;
-    }
-  }
-  return false;
-}
-
 // Where a word's characters lie: the box around them, when every one has a finite size of at
 // least zero. Two such boxes overlap by a share of the smaller one only when they overlap at
 // all, so a character outside the box (and itself of such a size) repeats none of the word's;
@@ -197,12 +186,28 @@ bool ContinuesPreviousLine(const CTextLine& line, const CTextLine& last,
   return ContinuesAcrossGap(*end, *first, *end, line, last, measure);
 }
 
+bool HoldsRightToLeftLetter(const CTextLine& line) {
+  for (const CTextBase* item : line.words) {
+    const CTextWord* word = nsPDFData::AsWord(item);
+    if (word == nullptr) continue;
+    for (char16_t c : word->text) {
+      if (IsStrongRightToLeft(c)) return true;
+    }
+  }
+  return false;
+}
+
 bool ContinuesRightToLeftRow(const CTextLine& line, const CTextLine& other,
                              TextMeasureCallback measure) {
+  return ContinuesRightToLeftRow(line, other, measure, HoldsRightToLeftLetter(line));
+}
+
+bool ContinuesRightToLeftRow(const CTextLine& line, const CTextLine& other,
+                             TextMeasureCallback measure, bool lineHoldsRightToLeft) {
   // The row first: it is cheap, and most lines of a page are on other rows.
   const float smaller = std::min(line.rect.height, other.rect.height);
   if (IntersectRect(line.rect, other.rect).height < kContinuedLineOverlap * smaller) return false;
-  if (!HoldsRightToLeftLetter(line) && !HoldsRightToLeftLetter(other)) return false;
+  if (!lineHoldsRightToLeft && !HoldsRightToLeftLetter(other)) return false;
   const CTextWord* lineLeft = LeftmostWord(line);
   const CTextWord* lineRight = RightmostWord(line);
   const CTextWord* otherLeft = LeftmostWord(other);

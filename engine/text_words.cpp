@@ -246,7 +246,9 @@ class WordExtractor {
     const TextStyle& style = *span.style;
     fz_font* font = style.font;
     const FontFace& fontFace = FaceOf(font);
-    word->format.fontName = fontFace.name;
+    // With a font manager the word takes the manager's name below; a name copied here first
+    // would cost a shared count's increment and decrement for nothing.
+    if (processor_.FontManager() == nullptr) word->format.fontName = fontFace.name;
 
     const float* m = span.matrix;
     int angle = SpanAngle(m[0], -m[1], -m[2], m[3]);
@@ -421,6 +423,9 @@ class WordExtractor {
   ClosedLine RightToLeftRowOf(const CTextLine& line) {
     // A block ending above the line shares no row with it, unless a height is negative.
     const bool upright = line.rect.height >= 0;
+    // Whether the line holds a right-to-left letter, found out at the first line of its row
+    // that it is compared with: -1 until then.
+    int holdsRightToLeft = -1;
     auto from = upright ? blocks_.FirstReaching(line.rect.y) : page_.blocks.cbegin();
     for (auto it = from; it != blocks_.End(); ++it) {
       CTextBase* item = *it;
@@ -432,7 +437,9 @@ class WordExtractor {
       if (paragraph == nullptr || paragraph->children.size() != 1) continue;
       CTextLine* other = nsPDFData::AsLine(paragraph->children.front());
       if (other == nullptr || other->kind != nsPDFData::kTextLine) continue;
-      if (ContinuesRightToLeftRow(line, *other, processor_.MeasureCallback()))
+      if (holdsRightToLeft < 0) holdsRightToLeft = HoldsRightToLeftLetter(line) ? 1 : 0;
+      if (ContinuesRightToLeftRow(line, *other, processor_.MeasureCallback(),
+                                  holdsRightToLeft == 1))
         return {other, paragraph, block};
     }
     return {};

@@ -56,6 +56,12 @@ bool ContinuesPreviousLine(const nsPDFData::CTextLine& line, const nsPDFData::CT
 // comes in reading order, right to left, and the text page may set its pieces apart.
 bool ContinuesRightToLeftRow(const nsPDFData::CTextLine& line, const nsPDFData::CTextLine& other,
                              TextMeasureCallback measure);
+// The same, told whether `line` holds a right-to-left letter (HoldsRightToLeftLetter): a line
+// compared with every line of its row finds that out once.
+bool ContinuesRightToLeftRow(const nsPDFData::CTextLine& line, const nsPDFData::CTextLine& other,
+                             TextMeasureCallback measure, bool lineHoldsRightToLeft);
+// A word of the line holds a letter of a right-to-left script.
+bool HoldsRightToLeftLetter(const nsPDFData::CTextLine& line);
 // A block must overlap a word by at least this many points both ways before its text is
 // searched for the word's characters: a block ending less than this below the word's top is
 // passed over, so the search may start at the first block reaching that far down.

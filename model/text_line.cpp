@@ -16,7 +16,9 @@ InArena<CTextLineView> MakeView(NodeArena& arena, const CTextLine& source) {
   view->alignment = source.alignment;
   view->frameRect = source.frameRect;
   if (source.kind == kTextLine) {
-    view->words = source.words;
+    // Appended one by one: a list's copy assignment builds the copy in a list of its own first,
+    // whose allocator takes and gives back a count on the arena's node pool for every view.
+    for (CTextBase* word : source.words) view->words.push_back(word);
   } else if (source.kind == kTextParagraph || source.kind == kTextBlock) {
     for (CTextBase* child : source.children) {
       if (AsTable(child) != nullptr) {

@@ -47,19 +47,28 @@ GlyphAdvanceCache::FontAdvances* GlyphAdvanceCache::EntryOf(fz_context* ctx, fz_
   return &fonts_.back();
 }
 
-float GlyphAdvanceCache::Advance(fz_context* ctx, fz_font* font, int gid, int wmode) {
-  if (gid < 0 || gid >= kMostGlyphs) return MeasureGlyphAdvance(ctx, font, gid, wmode);
-  FontAdvances* entry = EntryOf(ctx, font, wmode);
+float GlyphAdvanceCache::CachedAdvance(fz_context* ctx, FontAdvances& entry, int gid) {
   const auto blockIndex = static_cast<std::size_t>(gid / kBlockGlyphs);
-  if (blockIndex >= entry->blocks.size()) entry->blocks.resize(blockIndex + 1);
-  std::unique_ptr<Block>& block = entry->blocks[blockIndex];
+  if (blockIndex >= entry.blocks.size()) entry.blocks.resize(blockIndex + 1);
+  std::unique_ptr<Block>& block = entry.blocks[blockIndex];
   if (!block) {
     block = std::make_unique<Block>();
     block->fill(std::numeric_limits<float>::quiet_NaN());
   }
   float& advance = (*block)[static_cast<std::size_t>(gid % kBlockGlyphs)];
-  if (std::isnan(advance)) advance = MeasureGlyphAdvance(ctx, font, gid, wmode);
+  if (std::isnan(advance)) advance = MeasureGlyphAdvance(ctx, entry.font, gid, entry.wmode);
   return advance;
+}
+
+float GlyphAdvanceCache::Advance(fz_context* ctx, fz_font* font, int gid, int wmode) {
+  if (gid < 0 || gid >= kMostGlyphs) return MeasureGlyphAdvance(ctx, font, gid, wmode);
+  return CachedAdvance(ctx, *EntryOf(ctx, font, wmode), gid);
+}
+
+float GlyphAdvanceCache::OfFont::Advance(fz_context* ctx, int gid) {
+  if (gid < 0 || gid >= kMostGlyphs) return MeasureGlyphAdvance(ctx, font_, gid, wmode_);
+  if (entry_ == nullptr) entry_ = cache_.EntryOf(ctx, font_, wmode_);
+  return CachedAdvance(ctx, *entry_, gid);
 }
 
 void GlyphAdvanceCache::Release(fz_context* ctx) {

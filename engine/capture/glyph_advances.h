@@ -10,6 +10,8 @@
 #include <vector>
 
 class GlyphAdvanceCache {
+  struct FontAdvances;
+
  public:
   GlyphAdvanceCache() = default;
   GlyphAdvanceCache(const GlyphAdvanceCache&) = delete;
@@ -20,6 +22,24 @@ class GlyphAdvanceCache {
   // (0 when it cannot). The first lookup of a font keeps a reference to it, so that the font
   // stays alive, and its address names it, until Release.
   float Advance(fz_context* ctx, fz_font* font, int gid, int wmode);
+
+  // The advances of one font in one writing mode: the glyphs of a span share both, so the span
+  // finds its font's entry once (at its first glyph in range) rather than at every glyph.
+  class OfFont {
+   public:
+    OfFont(GlyphAdvanceCache& cache, fz_font* font, int wmode)
+        : cache_(cache), font_(font), wmode_(wmode) {}
+    // What the cache's Advance gives for glyph `gid` of the font.
+    float Advance(fz_context* ctx, int gid);
+
+   private:
+    GlyphAdvanceCache& cache_;
+    fz_font* font_;
+    int wmode_;
+    // The font's entry in the cache, found at the first glyph in range. It points into the
+    // cache's entries, so no other font is looked up in the cache while this is in use.
+    FontAdvances* entry_ = nullptr;
+  };
 
   // Lets go of every font kept (the advances go with them). The owner calls it before the cache
   // goes: without a context the fonts cannot be let go of.
@@ -41,6 +61,8 @@ class GlyphAdvanceCache {
   };
 
   FontAdvances* EntryOf(fz_context* ctx, fz_font* font, int wmode);
+  // The advance of glyph `gid` (in range) of the entry's font, measured at its first lookup.
+  static float CachedAdvance(fz_context* ctx, FontAdvances& entry, int gid);
 
   std::vector<FontAdvances> fonts_;
   std::size_t last_ = 0;  // the entry found last: spans of one font follow each other

@@ -7,6 +7,8 @@
 // last bit: the same products and sums in the same order.
 #include <mupdf/fitz.h>
 
+#include <cmath>
+
 class GlyphPlacement {
  public:
   // `linear` is the span's text matrix followed by `ctm`, both without their translation's
@@ -27,3 +29,14 @@ class GlyphPlacement {
   // two corners give the transformed box.
   bool upright_ = false;
 };
+
+// The length of (x, y), bit for bit what std::hypot gives for floats: the C library works it
+// out as the square root of the sum of squares in double precision (where the squares are exact
+// and the sum is rounded once) and rounds the root to float. Written out here, the pen distance
+// of every glyph costs a few instructions instead of a library call.
+inline float PenDistance(float x, float y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return std::hypot(x, y);
+  const double dx = x;
+  const double dy = y;
+  return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+}

@@ -32,6 +32,8 @@ constexpr float kBlankDirection = 0.95f;
 constexpr float kBlankBoxWidth = -0.2f;
 // The character code of a blank.
 constexpr int kBlank = 32;
+// The first control code after printable ASCII.
+constexpr int kDelete = 0x7F;
 // Glyphs a page may show. A dense page of small print shows some ten thousand; a page beyond
 // this many is refused rather than left to fill the memory with words.
 constexpr long kMaxPageGlyphs = 500000;
@@ -156,6 +158,8 @@ bool IsWhitespaceControl(int c) { return c == '\t' || c == '\n' || c == '\r'; }
 // font tells of the glyph, else -1: the character is left out and counted as unreadable. -1 (no
 // character of its own: a later glyph of one character) stays as it is.
 int ReadableCharOf(fz_context* ctx, DeviceState& s, fz_font* font, int gid, int c) {
+  // Printable ASCII, most of what pages show, is readable without asking.
+  if (c >= kBlank && c < kDelete) return c;
   if (c == -1 || IsReadableChar(c)) return c;
   if (IsWhitespaceControl(c)) return kBlank;
   const int recovered = gid >= 0 ? s.recovery.Recover(ctx, font, gid) : -1;
@@ -200,11 +204,12 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
   const fz_matrix m = fz_concat(tm, ctm);
   const fz_point dir =
       fz_transform_vector(span->wmode ? fz_make_point(0, 1) : fz_make_point(1, 0), m);
-  const float dirLength = std::hypot(dir.x, dir.y);
+  const float dirLength = PenDistance(dir.x, dir.y);
   const fz_point unit =
       dirLength > 0 ? fz_make_point(dir.x / dirLength, dir.y / dirLength) : fz_make_point(0, 0);
   const float size = fz_matrix_expansion(m);
   const GlyphPlacement placement(m, ctm);
+  GlyphAdvanceCache::OfFont advances(s.advances, span->font, span->wmode);
 
   style->newSpan = 1;
   int i = 0;
@@ -217,7 +222,7 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
       dx = s.penX - g.e;
       dy = s.penY - g.f;
     }
-    const float dist = std::hypot(dx, dy);
+    const float dist = PenDistance(dx, dy);
     const bool continuesLine = !(s.penX == -1 && s.penY == -1) && !(dist > kNewLineJump * size);
     bool inferredBlank = false;
     if (dist > 0) {
@@ -239,8 +244,7 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
       const float forward = -(dx * unit.x + dy * unit.y);
       s.gaps.push_back({forward / size, inferredBlank});
     }
-    const float advance =
-        item.gid >= 0 ? s.advances.Advance(ctx, span->font, item.gid, span->wmode) : 0;
+    const float advance = item.gid >= 0 ? advances.Advance(ctx, item.gid) : 0;
     const TextBox glyphBox =
         BoxOf(placement, fz_make_rect(0, metrics.descender, advance, metrics.ascender), g);
     s.penX = g.e + dir.x * advance;

@@ -18,18 +18,6 @@ constexpr float kBlockGapSizes = 0.5f;
 
 }  // namespace
 
-void TextBox::Include(const TextBox& other) {
-  if (other.IsEmpty()) return;
-  if (IsEmpty()) {
-    *this = other;
-    return;
-  }
-  x0 = std::fmin(x0, other.x0);
-  y0 = std::fmin(y0, other.y0);
-  x1 = std::fmax(x1, other.x1);
-  y1 = std::fmax(y1, other.y1);
-}
-
 TextPage* NewTextPage(const fz_rect& mediaBox) {
   auto* page = new TextPage;
   page->mediaBox = {mediaBox.x0, mediaBox.y0, mediaBox.x1, mediaBox.y1};

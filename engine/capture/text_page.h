@@ -3,6 +3,7 @@
 // each character with its own box and the index of its glyph within its text item. A span is a
 // word or a single blank of one text item; spans that hold more than blanks are numbered in
 // content order, which orders the words, lines and blocks made from them.
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <memory_resource>
@@ -17,7 +18,19 @@ struct TextBox {
   float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
 
   bool IsEmpty() const { return x0 > x1; }
-  void Include(const TextBox& other);
+  // Grows the box to hold `other` (an empty one adds nothing). Inline: every glyph grows its
+  // span's box.
+  void Include(const TextBox& other) {
+    if (other.IsEmpty()) return;
+    if (IsEmpty()) {
+      *this = other;
+      return;
+    }
+    x0 = std::fmin(x0, other.x0);
+    y0 = std::fmin(y0, other.y0);
+    x1 = std::fmax(x1, other.x1);
+    y1 = std::fmax(y1, other.y1);
+  }
 };
 
 // One style of a page: font, size, writing mode and fill colour. Holds a reference to its font.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,20 @@ namespace {
 constexpr float kEmptyCollectedWidth = -1;
 // ...and is still empty while its width is below this.
 constexpr float kEmptyCollectedBelow = -0.9f;
+
+// The words stand in left-to-right order already, every left edge a number. Their stable sort
+// by left edge would leave them as they are (with no NaN the order is a strict weak one, and a
+// stable sort of an ordered list is that list), so it is skipped: most lines come in order, and
+// the sort of even a short list costs some hundred instructions.
+bool InLeftToRightOrder(const nsPDFData::NodeList& words) {
+  const CTextBase* previous = nullptr;
+  for (const CTextBase* word : words) {
+    if (std::isnan(word->rect.x)) return false;
+    if (previous != nullptr && word->rect.x < previous->rect.x) return false;
+    previous = word;
+  }
+  return true;
+}
 
 // Item number of a block's first word; blocks without one sort last.
 int FirstWordItemNo(const CTextBase* block) {
@@ -82,7 +97,7 @@ FlowRect RecomputeBounds(CTextLine* c) {
   }
   if (IsTable(c)) return c->rect;
   if (c->words.empty()) return collected;
-  c->words.sort(LessByLeft);
+  if (!InLeftToRightOrder(c->words)) c->words.sort(LessByLeft);
   for (CTextBase* word : c->words) take(word->rect);
   c->rect = collected;
   return collected;

@@ -65,4 +65,24 @@ TEST_F(GlyphAdvances, GlyphNumbersBeyondTheFormatsRangeAreMeasuredEachTime) {
   cache.Release(ctx_);
 }
 
+TEST_F(GlyphAdvances, ASpansFontGivesTheCachesAdvances) {
+  GlyphAdvanceCache cache;
+  GlyphAdvanceCache reference;
+  const int refs = font_->refs;
+  for (int wmode = 0; wmode <= 1; ++wmode) {
+    GlyphAdvanceCache::OfFont span(cache, font_, wmode);
+    // Out of range: measured, and no entry (no reference) made for it.
+    EXPECT_EQ(span.Advance(ctx_, -1), MeasureGlyphAdvance(ctx_, font_, -1, wmode));
+    EXPECT_EQ(span.Advance(ctx_, 65536), MeasureGlyphAdvance(ctx_, font_, 65536, wmode));
+    EXPECT_EQ(font_->refs, refs + 2 * wmode);
+    for (int gid : {36, 37, 36, 300, 0, 299}) {
+      EXPECT_EQ(span.Advance(ctx_, gid), reference.Advance(ctx_, font_, gid, wmode)) << gid;
+    }
+    EXPECT_EQ(font_->refs, refs + 2 * wmode + 2);  // one each for the two caches
+  }
+  cache.Release(ctx_);
+  reference.Release(ctx_);
+  EXPECT_EQ(font_->refs, refs);
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <mupdf/fitz.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -53,6 +55,32 @@ TEST(GlyphPlacement, MatricesAndBoxesAreTheLibrarysOwn) {
         }
       }
     }
+  }
+}
+
+TEST(GlyphPlacement, PenDistanceIsTheLibrarysHypotenuse) {
+  // Pen jumps of a page, tiny and huge ones, signed zeros, overflow, infinities and NaN.
+  const std::vector<float> values = {0.0f,     -0.0f,    1.0f,      -3.0f,  0.1f,    7.25e-3f,
+                                     123.456f, -791.99f, 1e-30f,    1e-45f, 1.5e19f, -2.9e38f,
+                                     3.4e38f,  INFINITY, -INFINITY, NAN};
+  for (float x : values) {
+    for (float y : values) {
+      const float expected = std::hypot(x, y);
+      const float got = PenDistance(x, y);
+      EXPECT_TRUE(std::memcmp(&expected, &got, sizeof got) == 0 ||
+                  (std::isnan(expected) && std::isnan(got)))
+          << x << " " << y;
+    }
+  }
+  // A sweep of the distances a page's glyphs jump, every bit pattern of a range of floats.
+  std::uint32_t bits = 0x3C000000;  // about 0.0078
+  for (int i = 0; i < 200000; ++i, bits += 4099) {
+    float x = 0;
+    std::memcpy(&x, &bits, sizeof x);
+    const float y = x * 0.37f - 1.0f;
+    const float expected = std::hypot(x, y);
+    const float got = PenDistance(x, y);
+    ASSERT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << x << " " << y;
   }
 }
 
