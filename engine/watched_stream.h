@@ -17,7 +17,7 @@ struct StreamWatch {
   const PageStop* stop = nullptr;
 };
 
-// A stream reading `file` from its current position (not closed by the stream). Throws like
-// the library's own file streams. Each read throws an abort error while watch.stop has its
-// abort raised.
+// A stream reading `file` from its current position (not closed by the stream, and its own
+// position not moved: blocks are read by offset). Throws like the library's own file streams.
+// Each read throws an abort error while watch.stop has its abort raised.
 fz_stream* OpenWatchedFileStream(fz_context* ctx, std::FILE* file, const StreamWatch& watch);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "foundation/paths.h"
 #include "foundation/text.h"
@@ -95,17 +96,23 @@ void DeleteFolderContents(int dirFd) {
     close(dirFd);
     return;
   }
-  // Names first: removing entries while the listing runs may make it skip some.
-  std::vector<std::string> names;
+  // Names first: removing entries while the listing runs may make it skip some. The listing's
+  // own type spares a stat per file; only where the file system gives none is it asked.
+  std::vector<std::pair<std::string, unsigned char>> names;
   while (const dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
+    if (name != "." && name != "..") names.emplace_back(name, entry->d_type);
   }
   const int fd = dirfd(dir);
-  for (const std::string& name : names) {
-    struct stat st;
-    if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
+  for (const auto& [name, listedType] : names) {
+    bool folder = listedType == DT_DIR;
+    if (listedType == DT_UNKNOWN) {
+      struct stat st;
+      if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      folder = S_ISDIR(st.st_mode);
+    }
+    // A folder put in place of a listed file makes the unlink fail: it stays, as after a race.
+    if (folder) {
       const int child = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (child >= 0) DeleteFolderContents(child);
       unlinkat(fd, name.c_str(), AT_REMOVEDIR);

@@ -1,7 +1,7 @@
 // The archive writer under both ways of packing a folder. minizip writes the entries through a
-// stdio stream on a duplicate of the temporary file's descriptor, so the finished archive can
-// still be flushed to disk after minizip has closed its stream. Every entry name added is kept,
-// so a sweep of the folder at the end leaves out what was added while the job ran.
+// window of the temporary file (ZipOutputFile) that leaves the descriptor open, so the finished
+// archive can still be flushed to disk after minizip has closed its stream. Every entry name added
+// is kept, so a sweep of the folder at the end leaves out what was added while the job ran.
 #include "foundation/zip_archive.h"
 
 #include <dirent.h>
@@ -16,9 +16,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "foundation/leftovers.h"
 #include "foundation/text.h"
+#include "foundation/zip_output.h"
 
 namespace {
 
@@ -65,14 +67,6 @@ void SetEntryTime(zip_fileinfo& info, std::time_t when) {
   info.tmz_date.tm_year = static_cast<uInt>(tm.tm_year + 1900);
 }
 
-voidpf ZCALLBACK OpenDescriptor(voidpf opaque, const void*, int) {
-  const int fd = dup(*static_cast<int*>(opaque));
-  if (fd < 0) return nullptr;
-  std::FILE* file = fdopen(fd, "wb");
-  if (!file) close(fd);
-  return file;
-}
-
 // A fresh file beside the output, created exclusively; -1 with errno set when that fails.
 int CreateSiblingTemp(const std::string& folder, std::string& path) {
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -83,6 +77,9 @@ int CreateSiblingTemp(const std::string& folder, std::string& path) {
   }
   return -1;
 }
+
+// An entry of a listing that went or became a link before it was opened: the sweep leaves it out.
+bool GoneOrReplaced(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
 
 std::string ParentFolder(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -137,10 +134,8 @@ ZipFolderResult ZipArchiveWriter::Open(const std::string& outputPath) {
   if (fd_ < 0) return exists ? errno : ZipResult::kCannotCreate;
   struct stat self;
   if (fstat(fd_, &self) == 0) skip_[0] = {self.st_dev, self.st_ino, true};
-  zlib_filefunc64_def io;
-  fill_fopen64_filefunc(&io);
-  io.zopen64_file = OpenDescriptor;
-  io.opaque = &fd_;
+  output_ = std::make_unique<ZipOutputFile>(fd_);
+  zlib_filefunc64_def io = output_->FileFunctions();
   zip_ = zipOpen2_64(tempPath_.c_str(), APPEND_STATUS_CREATE, nullptr, &io);
   if (!zip_) {
     Discard();
@@ -174,14 +169,20 @@ ZipFolderResult ZipArchiveWriter::AddEntry(const std::string& name, int fd, time
   if (err != ZIP_OK) return FromZipError(err);
   added_.insert(name);
   ZipFolderResult result = ZipResult::kOk;
-  while (fd >= 0) {
-    const ssize_t n = read(fd, buffer_.data(), buffer_.size());
+  // The file is finished: the size its descriptor gave is all there is to read, and a part that
+  // fits the buffer takes one read.
+  off_t left = fd >= 0 ? size : 0;
+  while (left > 0) {
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<off_t>(left, static_cast<off_t>(buffer_.size())));
+    const ssize_t n = read(fd, buffer_.data(), want);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       result = ZipResult::kReadError;
       break;
     }
-    if (n == 0) break;
+    if (n == 0) break;  // shorter than it was: what there is
+    left -= n;
     err = zipWriteInFileInZip(zip_, buffer_.data(), static_cast<unsigned>(n));
     if (err != ZIP_OK) {
       result = FromZipError(err);
@@ -201,6 +202,22 @@ ZipFolderResult ZipArchiveWriter::AddFileAt(int dirFd, const std::string& leaf,
   ZipFolderResult result = ZipResult::kReadError;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
     result = AddEntry(name, fd, st.st_mtime, st.st_size, store);
+  close(fd);
+  return result;
+}
+
+ZipFolderResult ZipArchiveWriter::AddListedFile(int dirFd, const std::string& leaf,
+                                                const std::string& name) {
+  const int fd = openat(dirFd, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return GoneOrReplaced(errno) ? ZipResult::kOk : ZipResult::kReadError;
+  struct stat st;
+  ZipFolderResult result = ZipResult::kReadError;
+  if (fstat(fd, &st) == 0) {
+    // Replaced by something else since the listing, or the archive itself: left out.
+    result = ZipResult::kOk;
+    if (S_ISREG(st.st_mode) && !Skipped(st.st_dev, st.st_ino))
+      result = AddEntry(name, fd, st.st_mtime, st.st_size, ZipStoresName(leaf));
+  }
   close(fd);
   return result;
 }
@@ -245,7 +262,8 @@ ZipFolderResult ZipArchiveWriter::AddFolder(int dirFd, const std::string& relati
     if (fstat(dirFd, &self) != 0) self = {};
     result = AddEntry(relative + "/", -1, self.st_mtime, 0, true);
   }
-  std::vector<std::string> names;
+  // Each name with the type the listing gave (DT_UNKNOWN where the file system gives none).
+  std::vector<std::pair<std::string, unsigned char>> names;
   if (result == ZipResult::kOk) {
     for (;;) {
       errno = 0;
@@ -256,28 +274,36 @@ ZipFolderResult ZipArchiveWriter::AddFolder(int dirFd, const std::string& relati
       }
       const std::string_view leaf = entry->d_name;
       if (leaf == "." || leaf == "..") continue;
-      names.emplace_back(leaf);
+      names.emplace_back(leaf, entry->d_type);
     }
   }
-  std::sort(names.begin(), names.end(), NameLess);
-  for (const std::string& leaf : names) {
+  std::sort(names.begin(), names.end(),
+            [](const auto& a, const auto& b) { return NameLess(a.first, b.first); });
+  for (const auto& [leaf, listedType] : names) {
     if (result != ZipResult::kOk) break;
     const std::string name = relative.empty() ? leaf : relative + "/" + leaf;
-    struct stat st;
-    if (fstatat(dirFd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
-    if (S_ISDIR(st.st_mode)) {
+    unsigned char type = listedType;
+    if (type == DT_UNKNOWN) {
+      struct stat st;
+      if (fstatat(dirFd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone
+      type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+    }
+    if (type == DT_DIR) {
       const int child =
           openat(dirFd, leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (child < 0 && GoneOrReplaced(errno)) continue;
       result = child < 0 ? ZipResult::kCannotCreate : AddFolder(child, name);
-    } else if (S_ISREG(st.st_mode) && !Skipped(st.st_dev, st.st_ino) && !Holds(name)) {
-      result = AddFileAt(dirFd, leaf, name, ZipStoresName(leaf));
+    } else if (type == DT_REG && !Holds(name)) {
+      result = AddListedFile(dirFd, leaf, name);
     }
+    // Symbolic links and special files are left out.
   }
   closedir(dir);
   return result;
 }
 
 void ZipArchiveWriter::Flushing() {
+  if (output_) output_->Flush();
   if (fd_ >= 0) sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
@@ -285,6 +311,7 @@ bool ZipArchiveWriter::CloseStreams() {
   bool ok = true;
   if (zip_) ok = zipClose(static_cast<zipFile>(zip_), nullptr) == ZIP_OK;
   zip_ = nullptr;
+  output_.reset();
   if (fd_ >= 0 && close(fd_) != 0 && errno != EINTR) ok = false;
   fd_ = -1;
   return ok;

@@ -5,12 +5,14 @@
 // are made with it, so their entries, names, methods and order rules are the same.
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "foundation/zip.h"
+#include "foundation/zip_output.h"
 
 // Whether a file of this name is stored rather than deflated: archives, compressed files and
 // compressed pictures gain nothing from DEFLATE.
@@ -56,6 +58,9 @@ class ZipArchiveWriter {
   ZipFolderResult AddEntry(const std::string& name, int fd, time_t mtime, off_t size, bool store);
   ZipFolderResult AddFileAt(int dirFd, const std::string& leaf, const std::string& name,
                             bool store);
+  // Adds the file `leaf` of the folder `dirFd` that its listing gave as a regular file, unless
+  // it went, was replaced or is the archive itself meanwhile.
+  ZipFolderResult AddListedFile(int dirFd, const std::string& leaf, const std::string& name);
   ZipFolderResult AddParentFolders(int rootFd, const std::string& relative);
   // Adds the folder entry of `relative` (unless it is the root) when missing and, depth first,
   // what the open folder `dirFd` holds; it takes the descriptor over.
@@ -65,6 +70,7 @@ class ZipArchiveWriter {
 
   void* zip_ = nullptr;  // minizip's zipFile
   int fd_ = -1;
+  std::unique_ptr<ZipOutputFile> output_;  // what minizip writes through, while zip_ is open
   std::string tempPath_;
   std::string outputPath_;
   FileId skip_[2];  // the archive being written and the output it replaces

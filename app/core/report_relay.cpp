@@ -1,5 +1,15 @@
 #include "app/core/report_relay.h"
 
+#include <chrono>
+
+namespace {
+
+// How often an owner with nothing else to do looks for a new fraction: a bar moved ten times a
+// second looks smooth, and the worker need not wake the owner for each of its pages.
+constexpr std::chrono::milliseconds kFractionRefresh{100};
+
+}  // namespace
+
 void ReportRelay::OnConvertProgress(const ConvertProgress& progress) {
   std::unique_lock<std::mutex> hold(lock_);
   if (progress.kind == kConvertProgress) {
@@ -11,9 +21,9 @@ void ReportRelay::OnConvertProgress(const ConvertProgress& progress) {
       reports_.back().second.fraction = progress.fraction;
       return;
     }
-    const bool ownerMayWait = reports_.empty();  // else it is awake or already woken
+    // Nor is the owner woken for it: it looks for fractions on its own at its refresh pace
+    // (see Pump), which spares a thread switch or two per page.
     reports_.emplace_back(++posted_, progress);
-    if (ownerMayWait) changed_.notify_all();
     return;
   }
   const long id = ++posted_;
@@ -40,7 +50,8 @@ void ReportRelay::Pump(const std::function<bool()>& done) {
       continue;
     }
     if (reports_.empty()) {
-      changed_.wait(hold);
+      // Results and tasks wake the owner; fractions are picked up when the wait runs out.
+      changed_.wait_for(hold, kFractionRefresh);
       continue;
     }
     auto [id, report] = reports_.front();

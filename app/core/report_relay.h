@@ -2,7 +2,8 @@
 // Hands the worker's reports to one owner thread and keeps the worker waiting until the owner
 // has handled each result (done, failed, cancelled), as a window's blocking queued call does;
 // progress fractions are queued without waiting, the newest of a row replacing one not yet
-// handled. For front ends without an event loop of their own (the developer tool).
+// handled; the owner picks fractions up at its own refresh pace instead of being woken for each.
+// For front ends without an event loop of their own (the developer tool).
 #include <condition_variable>
 #include <deque>
 #include <functional>

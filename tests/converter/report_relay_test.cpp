@@ -2,6 +2,7 @@
 // fold into one while the owner is busy; a result waits for the owner and comes after them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -48,6 +49,21 @@ TEST(ReportRelay, FractionsGoOnWithoutTheOwnerAndAResultWaitsForIt) {
   EXPECT_EQ(seen[1].row, 2);
   EXPECT_FLOAT_EQ(seen[1].fraction, 0.1f);
   EXPECT_EQ(seen[2].kind, kConvertDone);
+}
+
+// The worker does not wake the owner for a fraction: an owner with nothing else to do still
+// picks it up by itself.
+TEST(ReportRelay, AnIdleOwnerPicksUpAFractionWithoutBeingWoken) {
+  std::vector<ConvertProgress> seen;
+  ReportRelay relay([&](const ConvertProgress& report) { seen.push_back(report); });
+  std::thread worker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the owner waits by then
+    relay.OnConvertProgress(Fraction(3, 0.5f));
+  });
+  relay.Pump([&] { return !seen.empty(); });
+  worker.join();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].row, 3);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -201,6 +202,33 @@ TEST(ZipFolderToFile, LargeFilesRoundTrip) {
   EXPECT_EQ(archive.entries[1].data, noise);
   EXPECT_EQ(archive.entries[2].data.size(), 3u * 1024 * 1024);
   EXPECT_LT(fs::file_size(dir / "out.zip"), noise.size() + 64 * 1024);
+}
+
+// The archive is written through a window of its newest bytes, and each entry's header is
+// filled in after its data: entries that end inside the window, cross its end or are larger
+// than it must all read back whole with their checksums.
+TEST(ZipFolderToFile, EntriesOfEverySizeAroundTheWriteWindowRoundTrip) {
+  TempDir dir;
+  const fs::path work = dir / "work";
+  fs::create_directory(work);
+  const std::size_t sizes[] = {1,          300,        70 * 1024,   250 * 1024, 256 * 1024 - 40,
+                               256 * 1024, 700 * 1024, 1024 * 1024, 5,          2100 * 1024,
+                               17};
+  std::mt19937 random(11);
+  std::vector<std::string> written;
+  for (std::size_t i = 0; i < std::size(sizes); ++i) {
+    std::string noise(sizes[i], '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    written.push_back(noise);
+    WriteBytes(work / ("e" + std::to_string(10 + i) + ".bin"), noise);
+  }
+  ASSERT_EQ(ZipFolderToFile(W(dir / "out.zip"), W(work)), ZipResult::kOk);
+  const Archive archive = ReadArchive(dir / "out.zip");
+  ASSERT_TRUE(archive.ok);
+  ASSERT_EQ(archive.entries.size(), written.size());
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    EXPECT_EQ(archive.entries[i].data, written[i]) << archive.entries[i].name;
+  }
 }
 
 TEST(ZipFolderToFile, NamesAreUtf8AndOthersAreRefused) {
