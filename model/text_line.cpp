@@ -62,4 +62,12 @@ bool ColumnEndsInsideParagraph(const CTextLine& column) {
   return false;
 }
 
+bool LastLineEndsWithBreak(const CTextLine& paragraph) {
+  for (auto it = paragraph.children.rbegin(); it != paragraph.children.rend(); ++it) {
+    const CTextLine* line = AsLine(*it);
+    if (line != nullptr) return line->endsWithBreak != 0;
+  }
+  return false;
+}
+
 }  // namespace nsPDFData

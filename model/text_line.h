@@ -73,8 +73,9 @@ class CTextLine : public CTextBase {
   // and last columns, every section of the page shares them, and all paragraph indents on the page
   // count from them (a column's from its own edges).
   std::uint8_t framesColumns = 0;
-  // Slides: a line of a paragraph that ends with an explicit break, because the page ended it
-  // where the next line's first word would still have fitted in the text box.
+  // A line that ends with an explicit break. Slides: the page ended it where the next line's
+  // first word would still have fitted in the text box. Word pages: the full last line of a
+  // justified paragraph cut at its column's foot, so that readers justify it as well.
   std::uint8_t endsWithBreak = 0;
   // Recognised pages: where the placement pass put the line.
   RecognisedLinePlacement recognised;
@@ -93,6 +94,9 @@ class CTextLine : public CTextBase {
 // The column's last paragraph goes on into the next column (one of its lines opens it), so
 // the break to the next column stands inside that paragraph.
 bool ColumnEndsInsideParagraph(const CTextLine& column);
+
+// The paragraph's last child that is a line ends with an explicit break.
+bool LastLineEndsWithBreak(const CTextLine& paragraph);
 
 // The page margins a block that frames its columns gives its page: left up to its first column,
 // right beyond its last.

@@ -12,6 +12,7 @@
 #include "layout/flow/column_heads.h"
 #include "layout/flow/floating_items.h"
 #include "layout/flow/flow_units.h"
+#include "layout/flow/justified_foot.h"
 #include "layout/flow/justified_room.h"
 #include "layout/flow/line_fitting.h"
 #include "layout/flow/pair_kerning.h"
@@ -98,6 +99,9 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
     if (IsParagraph(child)) aligned.push_back(static_cast<CTextLine*>(child));
   }
   AlignColumnParagraphs(aligned, span);
+  // The last column's foot is where the page cuts a paragraph that goes on past it; a foot of
+  // an earlier column joins the next column's head instead, when the paragraph goes on there.
+  if (s.target == FlowTarget::kWord && lastColumn) MarkJustifiedFootLine(*column);
   for (auto it = children.begin(); it != children.end(); ++it) {
     if (!IsParagraph(*it)) continue;
     auto* paragraph = static_cast<CTextLine*>(*it);

@@ -151,8 +151,8 @@ Reach NextWordReach(CTextLine& line, CTextLine& next, TextMeasureCallback callba
           LeadingWordWidth(nextWords, callback)};
 }
 
-// The lines holding words of a justified left-to-right paragraph (all but the last are full);
-// empty for any other paragraph.
+}  // namespace
+
 std::vector<CTextLine*> JustifiedLines(CTextLine& paragraph) {
   std::vector<CTextLine*> lines;
   // Right-to-left lines start at the right indent: their edge is where they start.
@@ -164,8 +164,6 @@ std::vector<CTextLine*> JustifiedLines(CTextLine& paragraph) {
   }
   return lines;
 }
-
-}  // namespace
 
 float JustifiedLineEdge(CTextLine& line, TextMeasureCallback callback) {
   const float need = LineNeed(line, callback);
@@ -203,6 +201,12 @@ float JustifiedEdge(const std::vector<CTextLine*>& paragraphs, TextMeasureCallba
       const Reach next = NextWordReach(*lines[i], *lines[i + 1], callback);
       reach = std::min(reach, next.end);
       bound = std::min(bound, next.end - next.uncertainty);
+    }
+    // A last line that ends with a break is full too; its next word is past the column's foot.
+    if (!lines.empty() && lines.back()->endsWithBreak != 0) {
+      need = std::max(need, LineNeed(*lines.back(), callback));
+      painted = std::max(painted, LineNeed(*lines.back(), nullptr));
+      frames.push_back(FrameByLine(*lines.back()));
     }
   }
   if (need <= 0) return 0;

@@ -15,6 +15,10 @@
 // multiple of this (points) at or past its end.
 constexpr float kJustifiedFrameGrid = 0.5f;
 
+// The lines holding words of a justified left-to-right paragraph (all but the last are full,
+// and the last too when it ends with a break); empty for any other paragraph.
+std::vector<nsPDFData::CTextLine*> JustifiedLines(nsPDFData::CTextLine& paragraph);
+
 // The natural width of a line's words in the output fonts: the words at their scale and letter
 // spacing, one plain blank between neighbours, none after the last. A pair-kerned word in the
 // document's own face is set kerned by the reader too: it counts no wider than the PDF painted

@@ -409,7 +409,9 @@ void FitParagraphLines(nsPDFData::NodeArena& arena, CTextLine* paragraph, float 
     bool nextNonCjk = !lastLine && !IsCjkChar(FirstCharOf(*next));
     float right = RightOf(line->rect);
     float adjustment = LineEndAdjustment(right, paragraph->rightExtent) + extraAdjustment;
-    const bool fullJustified = paragraph->alignment == nsPDFData::kAlignJustify && !lastLine;
+    // A last line that ends with a break is justified by the reader like the lines before it.
+    const bool fullJustified =
+        paragraph->alignment == nsPDFData::kAlignJustify && (!lastLine || line->endsWithBreak != 0);
     // A justified line's blank that ends it must fit inside the paragraph too: the line is
     // fitted to end, blank included, where its text ends, and the reader's justification
     // widens it back to the indent.

@@ -409,6 +409,30 @@ TEST(ParagraphMarkup, MarkKeepsTheTinySizeUnlessTheLastWordIsInTheStylesLook) {
   }
 }
 
+// The full last line of a justified paragraph cut at its column's foot ends with a break, so
+// that readers justify it; the paragraph names no style, whose size some readers would give the
+// empty line the break leaves, and the line keeps no blank before the break.
+TEST(ParagraphMarkup, JustifiedLastLineEndingWithBreak) {
+  CTextLine column(nsPDFData::kTextParagraph);
+  CTextLine& p = AddParagraph(column, Rect(0, 0, 300, 24));
+  p.alignment = nsPDFData::kAlignJustify;
+  AddWord(AddLine(p, Rect(0, 0, 300, 12)), "many common words", Rect(0, 0, 300, 12));
+  CTextLine& last = AddLine(p, Rect(0, 12, 300, 12));
+  AddWord(last, "goes on", Rect(0, 12, 300, 12));
+  DocxTextStyles styles;
+  const std::string plain = StyledParagraphXml(p, styles);
+  EXPECT_NE(plain.find("<w:pStyle"), std::string::npos) << plain;
+  EXPECT_EQ(plain.find("<w:br/>"), std::string::npos) << plain;
+
+  last.endsWithBreak = 1;
+  const std::string xml = StyledParagraphXml(p, styles);
+  EXPECT_EQ(xml.find("<w:pStyle"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("goes on</w:t></w:r><w:r><w:br/></w:r></w:p>"), std::string::npos) << xml;
+  // Only a justified paragraph's last line takes the break.
+  p.alignment = nsPDFData::kAlignLeft;
+  EXPECT_EQ(StyledParagraphXml(p, styles).find("<w:br/>"), std::string::npos);
+}
+
 // A paragraph names the look most of its text has as its style; its runs state only what
 // differs, and neighbouring runs of the same properties become one run.
 TEST(ParagraphMarkup, TextStyleCarriesTheCommonLookAndAlikeRunsJoin) {

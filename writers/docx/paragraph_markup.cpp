@@ -208,10 +208,15 @@ void AppendTextParagraphProperties(std::string& out, const nsPDFData::CTextLine&
 void DocxPageMarkup::AppendTextParagraph(std::string& out, const nsPDFData::CTextLine& paragraph,
                                          ColumnStart start, SpaceBefore spaceBefore) {
   const bool columnBreak = start == ColumnStart::kNextColumn;
+  const bool justified = paragraph.alignment == nsPDFData::kAlignJustify;
+  // A justified paragraph whose last line ends with a break leaves an empty line after it, whose
+  // height some readers take from the paragraph's style rather than from its mark: it is written
+  // without a style, so that the line keeps the document's tiny default size.
+  const bool tailBreak = justified && nsPDFData::LastLineEndsWithBreak(paragraph);
   ParagraphLook paragraphLook;
   TextLook look;
   const TextLook* inherited = nullptr;
-  if (job_.textStyles != nullptr && DominantLook(paragraph, look)) {
+  if (job_.textStyles != nullptr && !tailBreak && DominantLook(paragraph, look)) {
     inherited = &look;
     paragraphLook.styleId = &job_.textStyles->StyleOf(look);
     paragraphLook.tinyMark = MarkNeedsTinySize(paragraph, look);
@@ -233,7 +238,6 @@ void DocxPageMarkup::AppendTextParagraph(std::string& out, const nsPDFData::CTex
     // A bare line (a drop cap, a line of vertical text) is its own only line.
     BuildLineRuns(paragraph, tabStops, paragraphLook.eastAsian, *current, inherited);
   }
-  const bool justified = paragraph.alignment == nsPDFData::kAlignJustify;
   for (auto it = paragraph.children.begin(); it != paragraph.children.end(); ++it) {
     const nsPDFData::CTextLine* line = nsPDFData::AsLine(*it);
     if (line == nullptr) continue;
@@ -247,8 +251,11 @@ void DocxPageMarkup::AppendTextParagraph(std::string& out, const nsPDFData::CTex
         next != paragraph.children.end() ? nsPDFData::AsLine(*next) : nullptr;
     // A line that a line break ends keeps no blank before it: readers would justify the line
     // up to the blank and leave the text short of the edge.
-    const bool beforeBreak = justified && nextLine != nullptr && nextLine->opensNextColumn;
+    const bool beforeTailBreak = tailBreak && next == paragraph.children.end();
+    const bool beforeBreak =
+        beforeTailBreak || (justified && nextLine != nullptr && nextLine->opensNextColumn);
     BuildLineRuns(*line, tabStops, paragraphLook.eastAsian, *current, inherited, !beforeBreak);
+    if (beforeTailBreak) current->AddRun(docx::LineBreakXml());
   }
   paragraphLook.tabStops = &tabStops;
   for (std::size_t i = 0; i < partCount; ++i) {
