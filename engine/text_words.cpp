@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/blocks_by_top.h"
@@ -424,8 +425,8 @@ class WordExtractor {
     // A block ending above the line shares no row with it, unless a height is negative.
     const bool upright = line.rect.height >= 0;
     // Whether the line holds a right-to-left letter, found out at the first line of its row
-    // that it is compared with: -1 until then.
-    int holdsRightToLeft = -1;
+    // that it is compared with: unknown until then.
+    std::optional<bool> holdsRightToLeft;
     auto from = upright ? blocks_.FirstReaching(line.rect.y) : page_.blocks.cbegin();
     for (auto it = from; it != blocks_.End(); ++it) {
       CTextBase* item = *it;
@@ -437,9 +438,8 @@ class WordExtractor {
       if (paragraph == nullptr || paragraph->children.size() != 1) continue;
       CTextLine* other = nsPDFData::AsLine(paragraph->children.front());
       if (other == nullptr || other->kind != nsPDFData::kTextLine) continue;
-      if (holdsRightToLeft < 0) holdsRightToLeft = HoldsRightToLeftLetter(line) ? 1 : 0;
-      if (ContinuesRightToLeftRow(line, *other, processor_.MeasureCallback(),
-                                  holdsRightToLeft == 1))
+      if (!holdsRightToLeft) holdsRightToLeft = HoldsRightToLeftLetter(line);
+      if (ContinuesRightToLeftRow(line, *other, processor_.MeasureCallback(), *holdsRightToLeft))
         return {other, paragraph, block};
     }
     return {};
