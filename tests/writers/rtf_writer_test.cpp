@@ -168,6 +168,30 @@ TEST(RtfDocument, ParagraphGoesOnAcrossTheColumnBreakInFramedColumns) {
   EXPECT_NE(rtf.find(margins, first + 1), std::string::npos);
 }
 
+TEST(RtfDocument, JustifiedLastLineEndingWithBreakKeepsItsEmptyLineTiny) {
+  // A justified paragraph whose full last line the page cut: the line ends with a break, without
+  // the blank before it, and the paragraph takes the style of the least size, as its mark does.
+  const auto build = [](nsPDFData::CTextPage& page, bool cut) {
+    nsPDFData::CTextLine& block = fixture::AddBlock(page, Rect(72, 100, 448, 24));
+    nsPDFData::CTextLine& column = fixture::AddColumn(block, Rect(72, 100, 448, 24));
+    nsPDFData::CTextLine& paragraph = fixture::AddParagraph(column, Rect(72, 100, 448, 24));
+    paragraph.alignment = nsPDFData::kAlignJustify;
+    fixture::AddWord(fixture::AddLine(paragraph, Rect(72, 100, 448, 12)), "full",
+                     Rect(72, 100, 448, 12));
+    nsPDFData::CTextLine& last = fixture::AddLine(paragraph, Rect(72, 112, 448, 12));
+    fixture::AddWord(last, "cut", Rect(72, 112, 448, 12));
+    last.endsWithBreak = cut ? 1 : 0;
+  };
+  const std::string cut =
+      WrittenLetterPage([&build](nsPDFData::CTextPage& page) { build(page, true); });
+  EXPECT_NE(cut.find("\\pard\\s4\\qj"), std::string::npos) << cut;
+  EXPECT_NE(cut.find("cut\\line{\\fs2\\par}"), std::string::npos) << cut;
+  const std::string whole =
+      WrittenLetterPage([&build](nsPDFData::CTextPage& page) { build(page, false); });
+  EXPECT_EQ(whole.find("\\pard\\s4"), std::string::npos) << whole;
+  EXPECT_EQ(whole.find("\\line"), std::string::npos) << whole;
+}
+
 TEST(RtfDocument, ParagraphAfterAColumnBreakKeepsNoSpaceBefore) {
   // Two columns, each opening with a paragraph 4 pt below the block's top. Readers keep space
   // before below a hard column break, so only the first column's paragraph carries it.
@@ -296,10 +320,11 @@ TEST(RtfDocument, EmptyJobStillGivesADocument) {
   ASSERT_TRUE(writer.Begin(job));
   ASSERT_TRUE(writer.End());
   EXPECT_EQ(ReadFile(dir / "e.rtf"),
-            "{\\rtf1\\ansi\\ansicpg936 {\\fonttbl }{\\stylesheet{\\sqformat\\spriority1 Normal}"
-            "{\\s1\\sbasedon0\\sqformat\\spriority1 Body Text}{\\s2\\sbasedon0\\sqformat"
-            "\\spriority1 List Paragraph}{\\s3\\sbasedon0\\sqformat\\spriority1 Table "
-            "Paragraph}}\\jexpand\\dntblnsbdb\\viewkind1 }");
+            "{\\rtf1\\ansi\\ansicpg936 {\\fonttbl }{\\stylesheet{\\sqformat\\spriority1 Normal;}"
+            "{\\s1\\sbasedon0\\sqformat\\spriority1 Body Text;}{\\s2\\sbasedon0\\sqformat"
+            "\\spriority1 List Paragraph;}{\\s3\\sbasedon0\\sqformat\\spriority1 Table "
+            "Paragraph;}{\\s4\\sbasedon0\\spriority1\\fs2 Continued Paragraph;}}"
+            "\\jexpand\\dntblnsbdb\\viewkind1 }");
 }
 
 TEST(RtfDocument, AFileThatCannotBeWrittenFailsAndLeavesNothing) {

@@ -14,11 +14,14 @@ namespace {
 
 // Colour fractions 0..1 become channels 0..255.
 constexpr double kChannelScale = 255;
-// Four named styles that readers list; no paragraph refers to them.
+// Named styles that readers list. Paragraphs state their own formatting and refer to none but
+// the last (kContinuedParagraphStyle): its least size (1 pt) is the height readers give the empty
+// line that a break leaves at the end of a cut paragraph. A semicolon ends each name, or some
+// readers take the style's properties for nothing.
 constexpr const char* kStylesheet =
-    "{\\stylesheet{\\sqformat\\spriority1 Normal}{\\s1\\sbasedon0\\sqformat\\spriority1 Body "
-    "Text}{\\s2\\sbasedon0\\sqformat\\spriority1 List Paragraph}{\\s3\\sbasedon0\\sqformat"
-    "\\spriority1 Table Paragraph}}";
+    "{\\stylesheet{\\sqformat\\spriority1 Normal;}{\\s1\\sbasedon0\\sqformat\\spriority1 Body "
+    "Text;}{\\s2\\sbasedon0\\sqformat\\spriority1 List Paragraph;}{\\s3\\sbasedon0\\sqformat"
+    "\\spriority1 Table Paragraph;}{\\s4\\sbasedon0\\spriority1\\fs2 Continued Paragraph;}}";
 
 int Channel(double value) {
   if (!std::isfinite(value) || value <= 0) return 0;

@@ -61,6 +61,10 @@ void AppendTabStops(std::string& out, const nsPDFData::CTextLine& p) {
 void AppendParagraphHeader(std::string& out, const nsPDFData::CTextLine& p, int tableDepth,
                            ParagraphOpening opening) {
   out += "\\pard";
+  if (tableDepth == 0 && p.alignment == nsPDFData::kAlignJustify &&
+      nsPDFData::LastLineEndsWithBreak(p)) {
+    AppendRtfControl(out, "\\s", kContinuedParagraphStyle);
+  }
   if (tableDepth > 0) out += "\\intbl";
   if (tableDepth > 1) AppendRtfControl(out, "\\itap", tableDepth);
   out += AlignmentWord(p.alignment);

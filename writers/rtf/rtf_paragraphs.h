@@ -6,7 +6,8 @@
 #include "model/text_line.h"
 #include "writers/rtf/rtf_numbers.h"
 
-// "\pard" ("\intbl" in a table cell, with "\itap" and the depth in a nested table's cell: 0
+// "\pard" (with kContinuedParagraphStyle for a justified paragraph whose last line ends with a
+// break; "\intbl" in a table cell, with "\itap" and the depth in a nested table's cell: 0
 // outside tables, 1 in a table of the page, 2 in a table nested in its cell, ...), the alignment,
 // the indents and spacings that are not 0, and the line spacing by its rule.
 //
@@ -15,6 +16,10 @@
 // at the top. A paragraph's continuation after a column break also leaves out its first-line
 // indent.
 enum class ParagraphOpening { kFresh, kAfterColumnBreak, kContinuation };
+// The style of a justified paragraph whose last line ends with a break (the page cut it): the
+// style's least size keeps the empty line after the break no taller than a point. Readers
+// take that line's height from the paragraph's style; the paragraph's runs state their own size.
+constexpr int kContinuedParagraphStyle = 4;
 // Append adds the header to `out`; Build gives it as a string.
 void AppendParagraphHeader(std::string& out, const nsPDFData::CTextLine& paragraph, int tableDepth,
                            ParagraphOpening opening = ParagraphOpening::kFresh);

@@ -1,11 +1,17 @@
 // Paragraphs and runs of pages converted from text. The lines of a paragraph flow into one RTF
 // paragraph, except in table cells, where each line ends its own; tables held by a paragraph
 // are written in its place, as nested tables when the paragraph stands in a cell.
+#include <string_view>
+
 #include "writers/rtf/rtf_escape.h"
 #include "writers/rtf/rtf_paragraphs.h"
 #include "writers/rtf/rtf_writer.h"
 
 namespace {
+
+// A line break, then the paragraph's mark in a group of its own at the least size (1 pt), so
+// that the empty line the break leaves is no taller; the group keeps the size from what follows.
+constexpr std::string_view kTailBreakAndMark = "\\line{\\fs2\\par}";
 
 int WordCount(const nsPDFData::CTextLine& line) {
   int count = 0;
@@ -95,8 +101,15 @@ void CRtfWriter::AppendParagraph(std::string& out, const nsPDFData::CTextLine& p
       out += "\\column ";
     }
     const nsPDFData::CTextLine* next = isLastLine ? nullptr : nsPDFData::AsLine(*std::next(it));
-    AppendLine(out, *line, !(justified && next != nullptr && next->opensNextColumn));
-    if (inTable ? !isLastInContainer : isLastLine) out += "\\par";
+    // A justified last line that ends with a break is widened by the reader like the lines
+    // before it. The empty line the break leaves takes the mark's least size, and the style's.
+    const bool tailBreak = justified && isLastLine && line->endsWithBreak != 0;
+    AppendLine(out, *line, !(tailBreak || (justified && next != nullptr && next->opensNextColumn)));
+    if (tailBreak) {
+      out += kTailBreakAndMark;
+    } else if (inTable ? !isLastInContainer : isLastLine) {
+      out += "\\par";
+    }
   }
 }
 
