@@ -101,7 +101,10 @@ ColumnResult LayoutColumn(PageState& s, CTextLine* column, bool firstColumn, boo
   AlignColumnParagraphs(aligned, span);
   // The last column's foot is where the page cuts a paragraph that goes on past it; a foot of
   // an earlier column joins the next column's head instead, when the paragraph goes on there.
-  if (s.target == FlowTarget::kWord && lastColumn) MarkJustifiedFootLine(*column);
+  if (s.target == FlowTarget::kWord && lastColumn) {
+    if (!aligned.empty() && aligned.back() == children.back()) JustifyFullFootLine(aligned, span);
+    MarkJustifiedFootLine(*column);
+  }
   for (auto it = children.begin(); it != children.end(); ++it) {
     if (!IsParagraph(*it)) continue;
     auto* paragraph = static_cast<CTextLine*>(*it);

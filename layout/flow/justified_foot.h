@@ -8,7 +8,7 @@
 // section's end.
 #include "model/text_line.h"
 
-// Marks the last line of `column`'s last paragraph when the paragraph is justified, left to
-// right, of two lines or more, and that line has a blank to widen and ends as far as the
-// paragraph's full lines do. True when it marked the line.
+// Marks the last line of `column`'s last paragraph when the paragraph is justified and left to
+// right, and that line has a blank to widen and ends as far as the paragraph's full lines do
+// (a justified single line is full). True when it marked the line.
 bool MarkJustifiedFootLine(nsPDFData::CTextLine& column);

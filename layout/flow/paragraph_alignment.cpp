@@ -205,6 +205,13 @@ JustifiedText ColumnJustifiedText(const std::vector<CTextLine*>& paragraphs) {
   return text;
 }
 
+// The line's first word is the size of one of the justified paragraphs' text.
+bool InJustifiedSize(const CTextLine& line, const JustifiedText& text) {
+  const float size = FirstWordSize(line);
+  return std::any_of(text.sizes.begin(), text.sizes.end(),
+                     [size](float justified) { return std::fabs(justified - size) <= kSameSize; });
+}
+
 // A paragraph of one full line and its last, read left by its own lines, whose full line ends at
 // the column's justified edge, whose last line stays inside it and whose text is the justified
 // text's size.
@@ -214,9 +221,18 @@ bool JoinsJustifiedText(const CTextLine& paragraph, TextReach column, const Just
   if (lines.size() != 2 || OpensListItem(*lines.front())) return false;
   if (std::fabs(TextEnd(*lines.front()) - text.edge) > kSharedEdgeBand) return false;
   if (TextEnd(*lines.back()) > text.edge + kSharedEdgeBand) return false;
-  const float size = FirstWordSize(*lines.front());
-  return std::any_of(text.sizes.begin(), text.sizes.end(),
-                     [size](float justified) { return std::fabs(justified - size) <= kSameSize; });
+  return InJustifiedSize(*lines.front(), text);
+}
+
+// A single full line, read left, that ends at the column's justified edge in the justified
+// text's size and opens no list item.
+bool FullLineOfJustifiedText(const CTextLine& paragraph, TextReach column,
+                             const JustifiedText& text) {
+  if (paragraph.alignment != nsPDFData::kAlignLeft) return false;
+  const std::vector<const CTextLine*> lines = AlignableLines(paragraph, column);
+  if (lines.size() != 1 || OpensListItem(*lines.front())) return false;
+  if (std::fabs(TextEnd(*lines.front()) - text.edge) > kSharedEdgeBand) return false;
+  return InJustifiedSize(*lines.front(), text);
 }
 
 }  // namespace
@@ -262,4 +278,13 @@ void SetAlignedIndents(CTextLine& paragraph, TextReach column, float leftRef, fl
       break;
     case nsPDFData::kAlignLeft: break;
   }
+}
+
+void JustifyFullFootLine(const std::vector<CTextLine*>& paragraphs, TextReach column) {
+  if (paragraphs.empty()) return;
+  CTextLine& last = *paragraphs.back();
+  const JustifiedText text = ColumnJustifiedText(paragraphs);
+  if (text.sizes.empty() || !FullLineOfJustifiedText(last, column, text)) return;
+  last.alignment = nsPDFData::kAlignJustify;
+  KeepSingleBlanks(last);
 }

@@ -34,6 +34,12 @@ void AlignParagraph(nsPDFData::CTextLine& paragraph, TextReach column);
 // whose paragraphs of three or more lines are mostly justified gives such an edge.
 void AlignColumnParagraphs(const std::vector<nsPDFData::CTextLine*>& paragraphs, TextReach column);
 
+// Reads the last of a column's paragraphs (aligned), a single line that ends at the edge the
+// column's justified paragraphs share in the size of their text, as justified: the page cut a
+// justified paragraph after its first line. Only for outputs whose readers justify a line that
+// ends with a break.
+void JustifyFullFootLine(const std::vector<nsPDFData::CTextLine*>& paragraphs, TextReach column);
+
 // Indents of a formatted, aligned paragraph whose indents count from `leftRef` and `rightRef`:
 // a centred or right-aligned one spans the column's text and has no first-line indent; a
 // justified one ends at `justifiedEdge` (the edge its column's justified paragraphs share), so

@@ -65,6 +65,17 @@ TEST_P(JustifiedFoot, MarksOnlyTheFullLastLineOfTheColumnsLastJustifiedParagraph
 
 INSTANTIATE_TEST_SUITE_P(Cases, JustifiedFoot, ::testing::ValuesIn(kCases));
 
+// A justified paragraph of one line was read so from its column's edge: its line is full.
+TEST(JustifiedFootSingleLine, JustifiedSingleLineIsMarkedWhenItHasABlank) {
+  for (const int words : {1, 6}) {
+    CTextLine* line = LineTo(124, kEdge, words);
+    CTextLine* paragraph = MakeContainer(nsPDFData::kTextParagraph, {line});
+    paragraph->alignment = nsPDFData::kAlignJustify;
+    CTextLine* column = MakeContainer(nsPDFData::kTextParagraph, {paragraph});
+    EXPECT_EQ(MarkJustifiedFootLine(*column), words > 1) << words;
+  }
+}
+
 // A column ending in a table, or empty, has no line to mark.
 TEST(JustifiedFootTables, ColumnEndingInATableOrEmptyIsLeftAlone) {
   CTextLine* empty = MakeContainer(nsPDFData::kTextParagraph, {});

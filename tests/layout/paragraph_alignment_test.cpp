@@ -273,3 +273,34 @@ TEST(ParagraphAlignment, AColumnOfFewJustifiedParagraphsGivesNoEdge) {
     EXPECT_EQ(AlignedAfter(c.body, paragraph), c.expected) << c.name;
   }
 }
+
+// A column's last paragraph of one full line at the justified edge, in the body's size: the page
+// cut a justified paragraph after its first line. Anywhere else, or ragged, or larger, or a list
+// item, it stays left.
+TEST(ParagraphAlignment, OneFullLineAtTheColumnsFootIsJustified) {
+  const WordStyle larger{14, "Arial", false};
+  struct Case {
+    const char* name;
+    Row row;
+    bool last;
+    ParagraphAlignment expected;
+  };
+  const Case cases[] = {
+      {"at the foot and the edge", {kTen, kLeft, 298}, true, nsPDFData::kAlignJustify},
+      {"at the edge above another paragraph", {kTen, kLeft, 298}, false, nsPDFData::kAlignLeft},
+      {"2 pt short of the edge", {kTen, kLeft, 296}, true, nsPDFData::kAlignLeft},
+      {"larger than the body",
+       {"aaaa bbbb cccc dddd eeee ffff", kLeft, 298, larger},
+       true,
+       nsPDFData::kAlignLeft},
+      {"a list item", {"1. " + kEight, kLeft, 298}, true, nsPDFData::kAlignLeft},
+  };
+  for (const Case& c : cases) {
+    std::vector<CTextLine*> column = JustifiedBody();
+    CTextLine* line = Paragraph({c.row});
+    column.insert(c.last ? column.end() : column.begin(), line);
+    AlignColumnParagraphs(column, {kLeft, kRight});
+    JustifyFullFootLine(column, {kLeft, kRight});
+    EXPECT_EQ(line->alignment, c.expected) << c.name;
+  }
+}
