@@ -329,6 +329,25 @@ TEST(PageMarkup, TrailingSpacerBlockStillClosesTheDocument) {
   EXPECT_EQ(xml.substr(xml.size() - 11), "</w:sectPr>");
 }
 
+// The paragraph carrying the page's bookmark is a twip tall, so the spacer under it that fills
+// the gap from the page's top edge is a twip shorter; spacers further down keep their height.
+TEST(PageMarkup, TopSpacerLeavesTheCarrierItsTwip) {
+  auto page = fixture::MakePage();
+  fixture::AddSpacerBlock(*page, 16.7f, 0);
+  fixture::AddTextBlock(*page, Rect(72, 56.7f, 300, 12), "text");
+  fixture::AddSpacerBlock(*page, 16.7f, 0);
+  fixture::AddTextBlock(*page, Rect(72, 100, 300, 12), "more");
+  DocxRelationshipList rels;
+  const std::string xml =
+      BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, false, 1);
+  const std::size_t top = xml.find("w:line=\"333\" w:lineRule=\"exact\"");
+  const std::size_t lower = xml.find("w:line=\"334\" w:lineRule=\"exact\"");
+  ASSERT_NE(top, std::string::npos) << xml;
+  ASSERT_NE(lower, std::string::npos) << xml;
+  EXPECT_LT(xml.find("PageMark1"), top);
+  EXPECT_LT(top, lower);
+}
+
 TEST(PageMarkup, EmptyBlocksDoNotSwallowThePageBreak) {
   auto page = fixture::MakePage();
   fixture::AddBlock(*page, Rect(0, 0, 10, 10));  // no columns

@@ -26,6 +26,14 @@ constexpr float kTableMarginKept = 5.9f;
 // Tables are never shifted by more than this, however far right the content starts.
 constexpr float kMaxTableShift = 84.0f;
 
+// The height of the spacer that opens a page below its carrier paragraph: the gap it fills counts
+// from the page's top edge, so the carrier's line comes off it, as long as the spacer keeps a
+// line of its own.
+float SpacerBelowCarrier(float height) {
+  constexpr float kCarrierLinePoints = kCarrierLineTwips / 20.0f;
+  return height >= 2 * kCarrierLinePoints ? height - kCarrierLinePoints : height;
+}
+
 // A block that gives a section: a spacer, or a block with columns.
 bool MakesSection(const nsPDFData::CTextLine& block) {
   return block.isSpacer || !block.children.empty();
@@ -176,8 +184,9 @@ void DocxPageMarkup::AppendPageXml(std::string& out, const nsPDFData::CTextPage&
     const nsPDFData::CTextLine& block = *sections[i];
     const bool notLastOfDocument = !(isLast && i + 1 == sections.size());
     if (block.isSpacer) {
-      spacerSections.Append(out, block.lineSpacing, block.leftIndent, afterFirst,
-                            notLastOfDocument);
+      // The carrier paragraph above already takes its line of the page's top gap.
+      const float height = afterFirst ? block.lineSpacing : SpacerBelowCarrier(block.lineSpacing);
+      spacerSections.Append(out, height, block.leftIndent, afterFirst, notLastOfDocument);
     } else {
       AppendSectionXml(out, notLastOfDocument, block, afterFirst, pageWidth, pageHeight, frame);
     }
