@@ -38,6 +38,10 @@ constexpr float kSlideRiseDivisor = 2;
 // justified line spreads over the same frame as the PDF's did.
 constexpr float kPrintedGlyphInset = 0.1f;
 
+// To the nearest multiple of 1/20 pt: a gap written in whole twips lands within half a twip of
+// where it should, never a whole twip short for a float a hair below its exact value.
+inline float RoundTo20th(float value) { return std::round(value * 20.0f) / 20.0f; }
+
 // Down (toward zero) to a multiple of 1/20 pt.
 inline float TruncTo20th(float value) { return std::trunc(value * 20.0f) / 20.0f; }
 
@@ -53,6 +57,13 @@ inline float WholePercentMultiple(float value) {
   const long percent = std::lround(value * 100.0f);
   const long twoForty = (percent * 12 + 4) / 5;  // ceil(percent * 2.4)
   return static_cast<float>(twoForty) / 240.0f;
+}
+
+// How tall a reader sets a line of natural height `points` at a multiple spacing: the whole
+// percent it keeps of the factor, applied to the line in whole twips and cut to a whole twip.
+inline float MultipleLineHeight(float points, float factor) {
+  const long percent = std::lround(factor * 100.0f);
+  return std::floor(points * 20.0f * static_cast<float>(percent) / 100.0f) / 20.0f;
 }
 
 // A gap counts one blank more once its fraction of a blank exceeds this many hundredths...

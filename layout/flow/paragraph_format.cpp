@@ -16,6 +16,7 @@
 #include "layout/flow/flow_units.h"
 #include "layout/flow/justified_room.h"
 #include "layout/flow/line_fitting.h"
+#include "layout/flow/line_grid.h"
 #include "layout/flow/list_markers.h"
 #include "layout/flow/paragraph_split.h"
 
@@ -188,6 +189,9 @@ Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines,
   if (pageHeight > 0 && pageHeight - kPageBottomMargin < nextTop)
     nextTop = pageHeight - kPageBottomMargin;
   CTextLine* first = lines.front();
+  if (target == FlowTarget::kWord) {
+    first->rect.y -= GridRoundingBelowFirstLine(lines, h);
+  }
   CTextLine* second = lines[1];
   CTextLine* last = lines.back();
   CTextLine* beforeLast = lines[lines.size() - 2];
@@ -230,7 +234,8 @@ Spacing FormatLines(CTextLine* paragraph, const std::vector<CTextLine*>& lines,
   } else {
     float factor = ReadableMultiple(SafeRatio(span2, sum), target);
     bottom = first->rect.y;
-    for (float hi : h) bottom += factor * hi;
+    for (float hi : h)
+      bottom += target == FlowTarget::kWord ? flow::MultipleLineHeight(hi, factor) : factor * hi;
     spacing = Multiple(factor);
   }
 

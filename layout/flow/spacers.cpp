@@ -47,7 +47,7 @@ float InsertSpacerParagraphs(NodeList& list, float gap, NodeList::iterator posit
       gap -= kSpacerHeight;
     }
   }
-  float height = flow::TruncTo20th(gap);
+  float height = flow::RoundTo20th(gap);
   list.insert(position, NewSpacer(budget.arena(), height));
   return gap - height;
 }
@@ -68,6 +68,6 @@ float SetSpaceBefore(CTextLine* paragraph, NodeList& column, float top, NodeList
     first->rect.height += gap;
     return 0;
   }
-  paragraph->spaceBefore = flow::TruncTo20th(gap);
+  paragraph->spaceBefore = flow::RoundTo20th(gap);
   return gap - paragraph->spaceBefore;
 }

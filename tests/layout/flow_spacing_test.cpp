@@ -45,7 +45,7 @@ TEST(LayoutFlowSpacing, SmallGapBecomesSpaceBefore) {
   std::vector<CTextBase*> blocks = Blocks(b.page());
   ASSERT_EQ(blocks.size(), 12u);  // ten spacers for the 100 pt above the first band
   EXPECT_EQ(blocks[10]->kind, nsPDFData::kTextBlock);
-  EXPECT_NEAR(FirstParagraphOf(blocks[11])->spaceBefore, 3.3f, 1e-4);
+  EXPECT_NEAR(FirstParagraphOf(blocks[11])->spaceBefore, 3.35f, 1e-4);
 }
 
 TEST(LayoutFlowSpacing, WordParagraphsStandAPrintersInsetLeftOfTheirGlyphs) {
@@ -60,7 +60,7 @@ TEST(LayoutFlowSpacing, LargerGapsBecomeSpacers) {
   struct Case {
     float gap;
     std::vector<float> spacers;
-  } cases[] = {{20, {10, 10}}, {19.99f, {19.95f}}};
+  } cases[] = {{20, {10, 10}}, {19.97f, {19.95f}}, {19.99f, {20}}};
   for (const Case& c : cases) {
     PageBuilder b = TwoBands(c.gap);
     std::vector<float> heights;

@@ -30,8 +30,8 @@ TEST(InsertSpacerParagraphs, TenPointSpacersThenTheRest) {
     float gap;
     std::vector<float> heights;
     float rest;
-  } cases[] = {
-      {35, {10, 10, 15}, 0}, {20, {10, 10}, 0}, {19.99f, {19.95f}, 0.04f}, {0.03f, {0}, 0.03f}};
+  } cases[] = {{35, {10, 10, 15}, 0},  {20, {10, 10}, 0},   {19.97f, {19.95f}, 0.02f},
+               {19.99f, {20}, -0.01f}, {0.02f, {0}, 0.02f}, {0.99f, {1}, -0.01f}};
   for (const Case& c : cases) {
     NodeList list;
     SpacerBudget budget(KitArena());
@@ -85,8 +85,8 @@ TEST(SetSpaceBefore, SmallGapsBecomeSpaceBeforeNegativeOnesShortenTheTop) {
       MakeContainer(nsPDFData::kTextFormattedParagraph, {MakeLine({MakeWord("x", 72, 103.33f)})});
   column.push_back(paragraph);
   SpacerBudget budget(KitArena());
-  EXPECT_NEAR(SetSpaceBefore(paragraph, column, 100, column.begin(), budget), 0.03f, 1e-4);
-  EXPECT_NEAR(paragraph->spaceBefore, 3.3f, 1e-4);
+  EXPECT_NEAR(SetSpaceBefore(paragraph, column, 100, column.begin(), budget), -0.02f, 1e-4);
+  EXPECT_NEAR(paragraph->spaceBefore, 3.35f, 1e-4);
 
   paragraph->spaceBefore = 0;
   EXPECT_EQ(SetSpaceBefore(paragraph, column, 105.33f, column.begin(), budget),
@@ -94,7 +94,7 @@ TEST(SetSpaceBefore, SmallGapsBecomeSpaceBeforeNegativeOnesShortenTheTop) {
   EXPECT_NEAR(paragraph->children.front()->rect.y, 105.33f, 1e-4);
   EXPECT_NEAR(paragraph->children.front()->rect.height, 10, 1e-4);
 
-  SetSpaceBefore(paragraph, column, 80, column.begin(), budget);  // 25.33: spacers 10, 15.3
+  SetSpaceBefore(paragraph, column, 80, column.begin(), budget);  // 25.33: spacers 10, 15.35
   EXPECT_EQ(column.size(), 3u);
   column.clear();
 }
@@ -355,6 +355,41 @@ TEST(FormatParagraph, CalibriLinesSitOnTheirBaselines) {
   }
 }
 
+// A paragraph whose lines were printed on a tenth-of-a-point grid, every other one a twip low,
+// is set where its lines were set: it ends where the same lines printed exactly end.
+TEST(FormatParagraph, LinesPrintedOnAGridEndWhereTheyWereSet) {
+  constexpr float kPitch = 13.45f;  // Carlito 11 pt, 269 twips
+  const float printedLow[] = {0.05f, 0, 0.05f};
+  float bottoms[2] = {0, 0};
+  for (int printed = 0; printed < 2; ++printed) {
+    std::vector<CTextLine*> lines;
+    for (int i = 0; i < 3; ++i) {
+      const float top = 100 + kPitch * static_cast<float>(i) + (printed ? printedLow[i] : 0);
+      lines.push_back(MakeLine({MakeWord("words", 72, top, i, {11, "Calibri"}, -1, 11)}));
+    }
+    bottoms[printed] =
+        Format(lines, 80, 160, FlowTarget::kWord, MeasureTextFor(LineHeightRule::kFontMetrics))
+            .box.bottom;
+  }
+  EXPECT_NEAR(bottoms[1], bottoms[0], 1e-3);
+}
+
+// Lines further apart than the face's pitch take a multiple spacing. The reader keeps its whole
+// percent and sets each line in whole twips, cut down: Cambria 11 pt at 147 % is 253 twips x 1.47
+// = 371.91, set 371. The paragraph ends there, not at the unrounded 2 x 18.6055.
+TEST(FormatParagraph, MultipleSpacedParagraphEndsWhereTheReaderCutsItsLines) {
+  constexpr float kPitch = 18.6f;  // 147 % of Cambria's 12.65 at 11 pt
+  std::vector<CTextLine*> lines;
+  for (int i = 0; i < 2; ++i) {
+    lines.push_back(MakeLine({MakeWord("words", 72, 100 + kPitch * static_cast<float>(i), i,
+                                       {11, "Cambria"}, -1, 12.65f)}));
+  }
+  Formatted f =
+      Format(lines, 80, 160, FlowTarget::kWord, MeasureTextFor(LineHeightRule::kFontMetrics));
+  ASSERT_EQ(f.paragraph->lineRule, nsPDFData::kLineRuleMultiple);
+  EXPECT_NEAR(f.box.bottom - lines.front()->rect.y, 2 * 18.55f, 1e-3);
+}
+
 // Lines a reader set at its pitch in whole twips (Carlito 11 pt: 13.45, not the 13.428 its
 // metrics give) stay single spaced, and the paragraph ends where the reader ends it, so the gap
 // to the next paragraph is the page's own and no error gathers down the column.
@@ -383,17 +418,19 @@ TEST(FormatParagraph, ParagraphEndsWhereTheReaderEndsItsWholeTwipLines) {
   }
 }
 
-// Space before and spacers are written in whole twips; the part of a gap below a twip is lost,
-// and the reader sets the paragraph that much higher. Its bottom goes up with it, so the next
-// gap, measured from that bottom, takes the part back, and no error gathers down the column.
-TEST(FormatParagraph, GapPartBelowATwipRaisesTheParagraphsBottom) {
+// Space before and spacers are written in whole twips: the reader sets the paragraph up to half
+// a twip higher or lower than the gap says. Its bottom moves with it, so the next gap, measured
+// from that bottom, takes the difference back, and no error gathers down the column.
+TEST(FormatParagraph, GapRoundedToATwipMovesTheParagraphsBottom) {
   const struct {
     const char* name;
     int lines;
-    float gap;  // 0.03 of it is below a twip
-  } cases[] = {{"one line, space before", 1, 3.33f},
-               {"two lines, space before", 2, 3.33f},
-               {"two lines, a spacer", 2, 25.33f}};
+    float gap;
+    float raised;  // how much higher the paragraph is set than the gap says
+  } cases[] = {{"one line, space before", 1, 3.32f, 0.02f},
+               {"two lines, space before", 2, 3.33f, -0.02f},
+               {"two lines, a spacer", 2, 25.32f, 0.02f},
+               {"two lines, a taller spacer", 2, 25.34f, -0.01f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     float bottoms[2] = {0, 0};
@@ -404,6 +441,6 @@ TEST(FormatParagraph, GapPartBelowATwipRaisesTheParagraphsBottom) {
       Formatted f = Format(lines, 100 - c.gap, 150, FlowTarget::kWord, FakeMeasure, afterAnother);
       bottoms[afterAnother ? 1 : 0] = f.box.bottom;
     }
-    EXPECT_NEAR(bottoms[0] - bottoms[1], 0.03f, 1e-3);
+    EXPECT_NEAR(bottoms[0] - bottoms[1], c.raised, 1e-3);
   }
 }
