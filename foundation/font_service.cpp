@@ -31,9 +31,6 @@ struct Alias {
 
 // The OS/2 selection bit by which a face asks to be set by its typographic metrics.
 constexpr unsigned kUseTypoMetrics = 1u << 7;
-// A face's reader ascent counts as apart from the ascent a PDF viewer boxes its glyphs by once
-// they differ by more than this share of the em: below it the two place text alike.
-constexpr double kLeastAscentShift = 0.05;
 constexpr const char* kSerifSc = "Noto Serif CJK SC";
 constexpr const char* kSansSc = "Noto Sans CJK SC";
 constexpr const char* kSerifTc = "Noto Serif CJK TC";
@@ -231,20 +228,19 @@ class Face {
 
   // Where a reader sets the text inside a single line, against the box a PDF viewer draws
   // round its glyphs (the horizontal header's ascent and descent): the share of the extra height
-  // that lies above the text, or -1 where the reader's ascent is the box's own. A face set by
-  // its win metrics whose win ascent holds the line gap (Carlito, standing in for Calibri) has
-  // the horizontal header's whole line gap set above the text: the reader's baseline lies the
-  // gap and the box's ascent below the line's top, a little below the win ascent.
+  // that lies above the text, or -1 where the line has no extra height or the face is set by its
+  // typographic metrics. A face set by its win metrics has the horizontal header's line gap set
+  // above the text, whether its win ascent holds the gap (Carlito, standing in for Calibri) or
+  // the line spacing adds it (Liberation Serif, standing in for Times New Roman): the reader's
+  // baseline lies the gap and the box's ascent below the line's top.
   static float RiseShareOf(FT_Face face, long lineSpacing) {
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
     if (!os2 || os2->version == 0xFFFF || !hhea || face->units_per_EM == 0) return -1;
     if ((os2->fsSelection & kUseTypoMetrics) != 0) return -1;
     const long boxHeight = static_cast<long>(hhea->Ascender) - hhea->Descender;
-    const long shift = static_cast<long>(os2->usWinAscent) - hhea->Ascender;
     const long extra = lineSpacing - boxHeight;
-    if (static_cast<double>(shift) < kLeastAscentShift * face->units_per_EM || extra <= 0)
-      return -1;
+    if (extra <= 0 || hhea->Line_Gap <= 0) return -1;
     return static_cast<float>(std::min(1.0, static_cast<double>(hhea->Line_Gap) / extra));
   }
 

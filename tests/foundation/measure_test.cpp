@@ -96,16 +96,27 @@ TEST_F(MeasureTest, LineSpacingFollowsTheMetricsTheFaceAsksFor) {
 // Only a face whose reader ascent lies well above the ascent its glyph box is drawn by has a
 // share of its extra line height set above the text: Carlito's win ascent holds its line gap,
 // and the reader sets that whole gap (452 units, all of the 452 its line adds to the box) above.
-TEST_F(MeasureTest, RiseShareOnlyWhereTheReaderSetsTextLowerThanItsBox) {
-  float share = 0;
-  ASSERT_TRUE(TextRiseShare(u"Calibri", false, false, share));
-  EXPECT_NEAR(share, 452.0f / 452, 1e-4);
-  ASSERT_TRUE(TextRiseShare(u"Calibri", true, false, share));
-  EXPECT_NEAR(share, 452.0f / 452, 1e-4);
-  for (const char16_t* font : {u"Cambria", u"Arial", u"Times New Roman", u"NoSuchFontXyz"}) {
-    SCOPED_TRACE(WideToUtf8(font));
-    EXPECT_FALSE(TextRiseShare(font, false, false, share));
-    EXPECT_EQ(share, -1);
+// A face set by its win metrics has its line gap set above the text, whether the win ascent
+// holds it (Carlito for Calibri) or the line spacing adds it (the Liberation faces for Arial and
+// Times New Roman); a face set by its typographic metrics (Caladea for Cambria), one without a
+// line gap (DejaVu) and an unknown one have no share.
+TEST_F(MeasureTest, RiseShareWhereTheLineGapLiesAboveTheText) {
+  const struct {
+    const char16_t* font;
+    bool bold;
+    float share;  // -1: none
+  } cases[] = {{u"Calibri", false, 452.0f / 452},
+               {u"Calibri", true, 452.0f / 452},
+               {u"Times New Roman", false, 87.0f / 87},
+               {u"Arial", false, 67.0f / 67},
+               {u"Cambria", false, -1},
+               {u"DejaVu Serif", false, -1},
+               {u"NoSuchFontXyz", false, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.font));
+    float share = 0;
+    EXPECT_EQ(TextRiseShare(c.font, c.bold, false, share), c.share >= 0);
+    EXPECT_NEAR(share, c.share, 1e-4);
   }
 }
 

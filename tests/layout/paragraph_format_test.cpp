@@ -390,6 +390,34 @@ TEST(FormatParagraph, MultipleSpacedParagraphEndsWhereTheReaderCutsItsLines) {
   EXPECT_NEAR(f.box.bottom - lines.front()->rect.y, 2 * 18.55f, 1e-3);
 }
 
+// Times New Roman's stand-in is boxed by a PDF viewer by its horizontal header, 0.891 of its
+// size above the baseline and 0.216 below; a reader adds the header's line gap (87 of 2048) above
+// the text. A heading of one line and a paragraph of two keep the PDF's baseline.
+TEST(FormatParagraph, TimesLinesSitOnTheirBaselines) {
+  constexpr float kBoxAscent = 1825.0f / 2048;
+  constexpr float kBoxHeight = (1825.0f + 443) / 2048;
+  constexpr float kReaderAscent = (1825.0f + 87) / 2048;
+  constexpr float kReaderHeight = (1825.0f + 443 + 87) / 2048;
+  const struct {
+    float size;
+    int count;
+    bool bold;
+  } cases[] = {{14, 1, true}, {11, 2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " pt, " << c.count << " lines");
+    const WordStyle style{c.size, "Times New Roman", c.bold};
+    const float pitch = kReaderHeight * c.size;
+    std::vector<CTextLine*> lines;
+    for (int i = 0; i < c.count; ++i) {
+      lines.push_back(MakeLine({MakeWord("Times", 72, 100 + pitch * static_cast<float>(i), i, style,
+                                         -1, kBoxHeight * c.size)}));
+    }
+    Formatted f = Format(lines, 80, 100 + pitch * static_cast<float>(c.count) + 12,
+                         FlowTarget::kWord, MeasureTextFor(LineHeightRule::kFontMetrics));
+    EXPECT_NEAR(lines.front()->rect.y + kReaderAscent * c.size, 100 + kBoxAscent * c.size, 0.05f);
+  }
+}
+
 // Lines a reader set at its pitch in whole twips (Carlito 11 pt: 13.45, not the 13.428 its
 // metrics give) stay single spaced, and the paragraph ends where the reader ends it, so the gap
 // to the next paragraph is the page's own and no error gathers down the column.
