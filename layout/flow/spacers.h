@@ -29,10 +29,10 @@ class SpacerBudget {
 };
 
 // Inserts spacers for `gap` points before `position`: 10-pt spacers while 20 or more remain,
-// then one of the rest rounded to 1/20 pt. Returns what was left over (half a twip at most, below
-// zero when the spacer came out taller than the gap). A gap above
-// `limit` (or above kLargestPageSide), or one the page's budget has no room left for, becomes a
-// single spacer.
+// then one of the rest rounded to 1/20 pt. Returns what was left over: half a twip at most,
+// below zero when the last spacer came out taller than the rest of the gap. A gap above `limit`
+// (or above kLargestPageSide), or one the page's budget has no room left for, becomes a single
+// spacer.
 float InsertSpacerParagraphs(NodeList& list, float gap, NodeList::iterator position,
                              SpacerBudget& budget, float limit = kLargestPageSide);
 // Turns the gap between `top` and the paragraph's first child into space before or spacers in
