@@ -22,24 +22,32 @@ constexpr float kSamePlace = 0.002f;
 // then their tops stand the same way to their baselines. Lines of other boxes tell nothing.
 constexpr float kSameBoxHeight = 0.01f;
 
+// Where each line of the first one's box height puts the first line: its top less the pitches
+// of the lines above it. Calls `visit` with each place, the first line's own first.
+template <typename Visit>
+void EachFirstLinePlace(const std::vector<CTextLine*>& lines, const std::vector<float>& heights,
+                        Visit visit) {
+  const float boxHeight = lines.front()->rect.height;
+  float above = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (std::fabs(lines[i]->rect.height - boxHeight) <= kSameBoxHeight)
+      visit(lines[i]->rect.y - above);
+    above += heights[i];
+  }
+}
+
 }  // namespace
 
 float GridRoundingBelowFirstLine(const std::vector<CTextLine*>& lines,
                                  const std::vector<float>& heights) {
   if (lines.size() < 2 || heights.size() != lines.size()) return 0;
-  const float boxHeight = lines.front()->rect.height;
-  std::vector<float> firstAt;  // where each comparable line puts the first one
-  float above = 0;             // the pitches of the lines above the one looked at
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (std::fabs(lines[i]->rect.height - boxHeight) <= kSameBoxHeight)
-      firstAt.push_back(lines[i]->rect.y - above);
-    above += heights[i];
-  }
-  const float highest = *std::min_element(firstAt.begin(), firstAt.end());
+  float highest = lines.front()->rect.y;
+  EachFirstLinePlace(lines, heights, [&](float at) { highest = std::min(highest, at); });
   // Lines at another pitch drift from the reader's: their places do not fall on two twips.
-  for (float at : firstAt) {
+  bool onGrid = true;
+  EachFirstLinePlace(lines, heights, [&](float at) {
     const float below = at - highest;
-    if (!(below < kSamePlace || std::fabs(below - kGridRounding) < kSamePlace)) return 0;
-  }
-  return firstAt.front() - highest;
+    onGrid = onGrid && (below < kSamePlace || std::fabs(below - kGridRounding) < kSamePlace);
+  });
+  return onGrid ? lines.front()->rect.y - highest : 0;
 }
