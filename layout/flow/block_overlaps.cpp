@@ -26,6 +26,10 @@ constexpr float kInTheWay = 0.2f;
 constexpr float kSameLine = 0.8f;
 // A line this many times taller than the one it overlaps floats instead of joining.
 constexpr float kOutsizedLine = 2.5f;
+// Boxes of neighbouring lines overlapping by no more than this (points) are lines set tight
+// and printed on a coarse grid (a twip, with float noise), not overprinted: they keep their
+// places, which tell where the writer set them.
+constexpr float kPrintedGridOverlap = 0.055f;
 
 // Unlinks a child from its paragraph into a floating item; returns the iterator after it.
 ChildIt FloatChild(CTextPage* page, CTextLine* paragraph, ChildIt it) {
@@ -89,7 +93,7 @@ void RespaceTouchingRuns(CTextLine* paragraph, TextMeasureCallback callback) {
     CTextBase* cur = *c;
     CTextBase* nxt = *std::next(c);
     float ov = OverlapHeight(nxt->rect, cur->rect);
-    if (ov < 0) {
+    if (ov <= kPrintedGridOverlap) {
       if (!run.empty()) {
         join(cur);
         RespaceLines(run, top, BottomOf(cur->rect), callback);

@@ -70,6 +70,21 @@ TEST(ResolveBlockOverlaps, LinesWithGapsAreLeftAlone) {
   EXPECT_FLOAT_EQ(c->rect.y, 130);
 }
 
+TEST(ResolveBlockOverlaps, LinesOverlappingByOnePrintStepKeepTheirPlaces) {
+  // Lines 12.65 pt tall at a pitch of 12.65, printed on a tenth-of-a-point grid: the middle one
+  // stands a twip high, its box overlapping the first one's by 0.05 pt. Each top tells where its
+  // line was set; none is moved.
+  CTextLine* a = LineOf("a", 72, 515.5f, 12.65f);
+  CTextLine* c = LineOf("c", 72, 528.1f, 12.65f);
+  CTextLine* d = LineOf("d", 72, 540.8f, 12.65f);
+  PageBuilder b = OneParagraph({a, c, d});
+  ResolveBlockOverlaps(b.page());
+  EXPECT_FLOAT_EQ(a->rect.y, 515.5f);
+  EXPECT_FLOAT_EQ(c->rect.y, 528.1f);
+  EXPECT_FLOAT_EQ(d->rect.y, 540.8f);
+  EXPECT_FLOAT_EQ(a->rect.height, 12.65f);
+}
+
 TEST(RespaceLines, ZeroMeasuredTotalChangesNothing) {
   CTextLine empty(nsPDFData::kTextLine);
   empty.rect = Rect(0, 10, 5, 5);
