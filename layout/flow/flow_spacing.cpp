@@ -264,7 +264,11 @@ void JoinAcrossColumnBreaks(CTextLine* block) {
     JoinParagraphsAcrossColumns({columns[i], columns[i + 1]});
     if (ending == nullptr || !nsPDFData::ColumnEndsInsideParagraph(*columns[i])) continue;
     if (goingAlignment == nsPDFData::kAlignJustify) {
+      // A foot read left (a single line shows no alignment of its own) was counted with the
+      // blanks its stretched gaps hold; justified, it ends with a break and the reader widens
+      // single blanks to the frame, where the wider count could wrap its last word.
       ending->alignment = nsPDFData::kAlignJustify;
+      KeepSingleBlanks(*ending);
       KeepRoomAcrossBreak(*ending, endingIndented, *columns[i], goingRightIndent);
     }
     KeepBlankBeforeBreak(*ending);

@@ -167,15 +167,6 @@ std::vector<const CTextLine*> AlignableLines(const CTextLine& paragraph, TextRea
 // A list item's lines start at its label and its text: their edges are no alignment's.
 bool OpensListItem(const CTextLine& line) { return ListItemTextIndex(line, WordsOf(&line)) != 0; }
 
-// A justified paragraph is written with single blanks: the reader widens them again.
-void KeepSingleBlanks(CTextLine& paragraph) {
-  for (CTextBase* child : paragraph.children) {
-    for (CTextWord* word : WordsOf(child)) {
-      if (word->spacesAfter > 1) word->spacesAfter = 1;
-    }
-  }
-}
-
 // What a column's justified paragraphs share: the end of their furthest full line (0 for none)
 // and the size of each one's first word.
 struct JustifiedText {
@@ -236,6 +227,14 @@ bool FullLineOfJustifiedText(const CTextLine& paragraph, TextReach column,
 }
 
 }  // namespace
+
+void KeepSingleBlanks(CTextLine& paragraph) {
+  for (CTextBase* child : paragraph.children) {
+    for (CTextWord* word : WordsOf(child)) {
+      if (word->spacesAfter > 1) word->spacesAfter = 1;
+    }
+  }
+}
 
 ParagraphAlignment ReadParagraphAlignment(const CTextLine& paragraph, TextReach column) {
   const std::vector<const CTextLine*> lines = AlignableLines(paragraph, column);

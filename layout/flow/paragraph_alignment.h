@@ -22,6 +22,10 @@ TextReach ColumnTextReach(const nsPDFData::CTextLine& column);
 nsPDFData::ParagraphAlignment ReadParagraphAlignment(const nsPDFData::CTextLine& paragraph,
                                                      TextReach column);
 
+// A justified paragraph is written with single blanks: every gap of more than one blank becomes
+// one (gaps written as tabs stay tabs), and the reader widens them again.
+void KeepSingleBlanks(nsPDFData::CTextLine& paragraph);
+
 // Stores the alignment read from the paragraph's lines; in a justified paragraph every gap of
 // more than one blank becomes one blank (gaps written as tabs stay tabs).
 void AlignParagraph(nsPDFData::CTextLine& paragraph, TextReach column);

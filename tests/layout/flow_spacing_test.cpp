@@ -285,13 +285,17 @@ namespace {
 // that runs on into the right column: three full lines and a short one there. The right
 // column's lines hold the blank painted after their last word, as many PDFs paint it, so the
 // column reaches a blank's width past its text.
-PageBuilder SingleLineRunningOn() {
+// `footGap` is the gap between the foot line's words, in blanks: a justified foot of fewer
+// words is stretched to the column's edge.
+PageBuilder SingleLineRunningOn(const char* foot = "alpha beta gamma delta and",
+                                float footGap = 1) {
   PageBuilder b;
   b.RawLine("Heading", 72, 70, {.firstItem = 0});
   const char* left[] = {"alpha beta gamma delta one", "alpha beta gamma delta two", "alpha end.",
-                        "alpha beta gamma delta and"};
+                        foot};
   for (int i = 0; i < 4; ++i)
-    b.RawLine(left[i], 72, 100 + kLinePitch * static_cast<float>(i), {.firstItem = 10 + i * 10});
+    b.RawLine(left[i], 72, 100 + kLinePitch * static_cast<float>(i),
+              {.firstItem = 10 + i * 10, .gapSpaces = i == 3 ? footGap : 1});
   const char* right[] = {"carry on with words here", "keep up with words there",
                          "then on with words there", "till the end."};
   for (int i = 0; i < 4; ++i) {
@@ -331,4 +335,26 @@ TEST(LayoutFlowSpacing, SingleLineRunningOnKeepsTheNextColumnsJustifiedEdge) {
     EXPECT_GE(room, lines[i]->rect.x + NaturalLineWidth(*lines[i], FakeMeasure)) << i;
     EXPECT_LT(room, RightOf(nsPDFData::AsWord(lines[i]->words.back())->rect) + 1) << i;
   }
+}
+
+TEST(LayoutFlowSpacing, StretchedSingleLineRunningOnIsWrittenWithSingleBlanks) {
+  // The foot's four words are stretched over the column as the other full lines' five are: read
+  // alone, its gaps hold two blanks each. Joined to the justified paragraph it runs on into, it
+  // is justified and ends with a break, so the reader widens single blanks to the edge; two
+  // would make it wider than the frame and wrap its last word.
+  PageBuilder b = SingleLineRunningOn("alpha beta gamma deltas", 2);
+  CTextLine* section = nullptr;
+  for (CTextBase* node : b.page()->blocks) {
+    CTextLine* block = nsPDFData::AsLine(node);
+    if (block != nullptr && block->framesColumns) section = block;
+  }
+  ASSERT_NE(section, nullptr);
+  std::vector<CTextLine*> left = Paragraphs(section->children.front());
+  ASSERT_FALSE(left.empty());
+  CTextLine* joined = left.back();
+  ASSERT_EQ(joined->alignment, nsPDFData::kAlignJustify);
+  const CTextLine* foot = nsPDFData::AsLine(joined->children.front());
+  ASSERT_EQ(LettersOf(foot), "alphabetagammadeltas");
+  for (const CTextBase* word : foot->words)
+    EXPECT_LE(nsPDFData::AsWord(word)->spacesAfter, 1) << WideToUtf8(nsPDFData::AsWord(word)->text);
 }
