@@ -150,6 +150,7 @@ class Face {
   explicit Face(FT_Face face) : face_(face) {
     unitsPerEm_ = face->units_per_EM;
     lineSpacing_ = LineSpacingUnits(face);
+    ascentShare_ = AscentShareOf(face, lineSpacing_);
     riseShare_ = RiseShareOf(face, lineSpacing_);
     if (!face->charmap && face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
     symbolCmap_ = face->charmap && face->charmap->encoding == FT_ENCODING_MS_SYMBOL;
@@ -163,6 +164,7 @@ class Face {
 
   int UnitsPerEm() const { return unitsPerEm_; }
   long LineSpacing() const { return lineSpacing_; }
+  float AscentShare() const { return ascentShare_; }
   float RiseShare() const { return riseShare_; }
 
   long Advance(char32_t c) {
@@ -226,6 +228,23 @@ class Face {
     return win + std::max(0L, extra);
   }
 
+  // The share of the line spacing above the baseline: all of it but the descent of the metrics
+  // the spacing is taken from.
+  static float AscentShareOf(FT_Face face, long lineSpacing) {
+    if (lineSpacing <= 0) return 1;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    long below = -static_cast<long>(face->descender);
+    if (os2 && os2->version != 0xFFFF && hhea) {
+      below = (os2->fsSelection & kUseTypoMetrics) != 0 && os2->sTypoAscender != 0 &&
+                      os2->sTypoDescender != 0
+                  ? -static_cast<long>(os2->sTypoDescender)
+                  : -static_cast<long>(hhea->Descender);
+    }
+    const double above = static_cast<double>(lineSpacing - std::max(0L, below));
+    return static_cast<float>(std::clamp(above / static_cast<double>(lineSpacing), 0.0, 1.0));
+  }
+
   // Where a reader sets the text inside a single line, against the box a PDF viewer draws
   // round its glyphs (the horizontal header's ascent and descent): the share of the extra height
   // that lies above the text, or -1 where the line has no extra height or the face is set by its
@@ -257,6 +276,7 @@ class Face {
   hb_font_t* shaper_ = nullptr;  // made on the first shaped measure
   int unitsPerEm_ = 0;
   long lineSpacing_ = 0;
+  float ascentShare_ = 1;
   float riseShare_ = -1;
   bool symbolCmap_ = false;
   std::array<std::unique_ptr<int32_t[]>, 256> bmp_;
@@ -447,6 +467,15 @@ bool FontService::RiseShare(const WString& family, bool bold, bool italic, float
   Face* face = impl_->Resolve(family, bold, italic);
   if (!face || face->RiseShare() < 0) return false;
   share = face->RiseShare();
+  return true;
+}
+
+bool FontService::AscentShare(const WString& family, bool bold, bool italic, float& share) {
+  share = -1;
+  std::lock_guard<std::mutex> lock(mutex_);
+  Face* face = impl_->Resolve(family, bold, italic);
+  if (!face) return false;
+  share = face->AscentShare();
   return true;
 }
 

@@ -41,6 +41,11 @@ class FontService {
   // where the face's readers place text as that box does, or the family is not installed.
   bool RiseShare(const WString& family, bool bold, bool italic, float& share);
 
+  // The share of the family's line spacing that lies above the baseline, any line gap included
+  // (the descent of the metrics the spacing is taken from lies below it). False, and -1, where
+  // the family is not installed.
+  bool AscentShare(const WString& family, bool bold, bool italic, float& share);
+
   // True when the family (or its stand-in) has an installed face.
   bool IsInstalled(const WString& family);
   // True when the family has a face of its own with that weight class and slant.

@@ -178,6 +178,14 @@ bool TextRiseShare(const WString& fontName, bool bold, bool italic, float& share
                                            share);
 }
 
+bool TextAscentShare(const WString& fontName, bool bold, bool italic, float& share) {
+  share = -1;
+  const FamilyRules* rules = RulesOf(fontName);
+  if (rules != nullptr && rules->lineFactor != 0) return false;
+  return FontService::Instance().AscentShare(fontName, bold && !IsRegularOnly(fontName), italic,
+                                             share);
+}
+
 TextMeasureCallback MeasureTextFor(LineHeightRule rule) {
   switch (rule) {
     case LineHeightRule::kFixedMultipleOfSize: return &MeasureTextWithFixedLineHeights;

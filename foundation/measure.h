@@ -40,5 +40,10 @@ TextMeasureCallback ShapedMeasureOf(TextMeasureCallback callback);
 // False where the face places text as that box does, or is not installed.
 bool TextRiseShare(const WString& fontName, bool bold, bool italic, float& share);
 
+// For text measured by MeasureText: the share of its line height that lies above the baseline
+// (any line gap included). False where the family's lines are set by a fixed factor of the size,
+// or it is not installed.
+bool TextAscentShare(const WString& fontName, bool bold, bool italic, float& share);
+
 // The measuring function of a line-height rule.
 TextMeasureCallback MeasureTextFor(LineHeightRule rule);

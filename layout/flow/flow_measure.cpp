@@ -54,6 +54,51 @@ constexpr float kTwipsPerPoint = 20;
 
 float WholeTwips(float points) { return std::round(points * kTwipsPerPoint) / kTwipsPerPoint; }
 
+// Whether the word sets its line's height: a symbol-face bullet is written in its text's face,
+// so on a line with text the text alone sets it; a bullet alone on its line keeps its own.
+bool SetsLineHeight(const CTextWord* word, bool lineHasText) {
+  return word != nullptr && !(lineHasText && IsSymbolFaceBullet(*word));
+}
+
+// Whether two words are set in one face at one size.
+bool SameFace(const CTextWord& a, const CTextWord& b) {
+  return a.format.size == b.format.size && a.format.bold == b.format.bold &&
+         a.format.italic == b.format.italic && a.format.fontName == b.format.fontName;
+}
+
+// A line set in several faces: each face's height is its line spacing in whole twips, its
+// ascent (line gap included) the part above the baseline rounded to a twip, and its descent the
+// rest; the line reaches from the highest ascent to the deepest descent. A bold word in a
+// regular line (a taller ascent, and a descent a twip deeper for the regular face's rounding)
+// thus makes the line a twip taller than either face's own. 0 where a face's ascent is not
+// known, or the line is set in one face.
+float MixedFaceLineHeight(const CTextLine& line, bool hasText, TextMeasureCallback callback) {
+  const CTextWord* first = nullptr;
+  bool mixed = false;
+  for (CTextBase* b : line.words) {
+    const CTextWord* w = AsWord(b);
+    if (!SetsLineHeight(w, hasText)) continue;
+    if (first == nullptr) first = w;
+    mixed = mixed || !SameFace(*first, *w);
+  }
+  if (!mixed) return 0;
+  float highest = 0;
+  float deepest = 0;
+  for (CTextBase* b : line.words) {
+    CTextWord* w = AsWord(b);
+    if (!SetsLineHeight(w, hasText)) continue;
+    float share = -1;
+    if (!TextAscentShare(w->format.fontName.str(), w->format.bold != 0, w->format.italic != 0,
+                         share))
+      return 0;
+    const float spacing = MeasureWord(w, callback).height * kTwipsPerPoint;
+    const float ascent = std::round(share * spacing);
+    highest = std::max(highest, ascent);
+    deepest = std::max(deepest, std::round(spacing) - ascent);
+  }
+  return (highest + deepest) / kTwipsPerPoint;
+}
+
 }  // namespace
 
 float MeasureLineHeight(CTextBase* line, TextMeasureCallback callback) {
@@ -61,19 +106,17 @@ float MeasureLineHeight(CTextBase* line, TextMeasureCallback callback) {
   float tallest = -1;
   auto* l = AsLine(line);
   if (!l) return tallest;
-  // A symbol-face bullet is written in its text's face, so the text alone sets the line's height;
-  // a bullet alone on its line keeps its face and its own height.
   const bool hasText = std::any_of(l->words.begin(), l->words.end(), [](const CTextBase* b) {
     auto* w = AsWord(b);
     return w != nullptr && !IsSymbolFaceBullet(*w);
   });
   for (CTextBase* b : l->words) {
     auto* w = AsWord(b);
-    if (w == nullptr || (hasText && IsSymbolFaceBullet(*w))) continue;
+    if (!SetsLineHeight(w, hasText)) continue;
     tallest = std::max(tallest, MeasureWord(w, callback).height);
   }
   if (tallest > 0 && callback == MeasureTextFor(LineHeightRule::kFontMetrics))
-    return WholeTwips(tallest);
+    return std::max(WholeTwips(tallest), MixedFaceLineHeight(*l, hasText, callback));
   return tallest;
 }
 

@@ -120,6 +120,25 @@ TEST_F(MeasureTest, RiseShareWhereTheLineGapLiesAboveTheText) {
   }
 }
 
+// The line spacing lies above the baseline but for the descent of the metrics it is taken from:
+// the win or header metrics (any line gap above the text), or the typographic ones where the face
+// asks for them (Caladea for Cambria).
+TEST_F(MeasureTest, AscentShareOfTheLineSpacing) {
+  const struct {
+    const char16_t* font;
+    bool bold;
+    float share;  // -1: none
+  } cases[] = {{u"Calibri", false, 1988.0f / 2500},         {u"Cambria", false, 900.0f / 1150},
+               {u"DejaVu Serif", false, 1901.0f / 2384},    {u"DejaVu Serif", true, 1923.0f / 2406},
+               {u"Times New Roman", false, 1912.0f / 2355}, {u"NoSuchFontXyz", false, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.font));
+    float share = 0;
+    EXPECT_EQ(TextAscentShare(c.font, c.bold, false, share), c.share >= 0);
+    EXPECT_NEAR(share, c.share, 1e-5);
+  }
+}
+
 TEST_F(MeasureTest, UnmeasurableGivesTheSize) {
   struct Case {
     const char16_t* font;

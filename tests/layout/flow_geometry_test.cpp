@@ -118,6 +118,26 @@ TEST(FlowMeasure, FaceLineHeightsComeInWholeTwips) {
               11.3f * 1.2f, 1e-4);
 }
 
+// A reader sets a line of several faces from the highest ascent to the deepest descent, each
+// face's in whole twips: a bold word (ascent 206.6 twips, set 207) in a regular line of DejaVu
+// Serif (descent 51.9, set 52 of its 256) makes the line 259 twips tall, where either face's own
+// line is 256 or 258.
+TEST(FlowMeasure, LineInSeveralFacesReachesFromTheHighestAscentToTheDeepestDescent) {
+  const auto height = [](std::initializer_list<nsPDFData::CTextWord*> words) {
+    return MeasureLineHeight(MakeLine(words), MeasureTextFor(LineHeightRule::kFontMetrics));
+  };
+  const WordStyle regular{11, "DejaVu Serif"};
+  const WordStyle bold{11, "DejaVu Serif", true};
+  const WordStyle italic{11, "DejaVu Serif", false, true};
+  EXPECT_NEAR(height({MakeWord("plain", 0, 0, 0, regular)}), 12.8f, 1e-4);
+  EXPECT_NEAR(height({MakeWord("bold", 0, 0, 0, bold)}), 12.9f, 1e-4);
+  EXPECT_NEAR(height({MakeWord("plain", 0, 0, 0, regular), MakeWord("bold", 40, 0, 1, bold)}),
+              12.95f, 1e-4);
+  // Faces of the same metrics make a line of their own height.
+  EXPECT_NEAR(height({MakeWord("plain", 0, 0, 0, regular), MakeWord("slant", 40, 0, 1, italic)}),
+              12.8f, 1e-4);
+}
+
 TEST(FlowMeasure, SymbolFaceBulletLeavesTheLineHeightToItsText) {
   // The bullet is written in its text's face, so a taller symbol face must not open the line up;
   // alone on its line it keeps its own height, and a symbol that is no bullet counts as text.
