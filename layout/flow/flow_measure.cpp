@@ -71,26 +71,22 @@ bool SameFace(const CTextWord& a, const CTextWord& b) {
 // rest; the line reaches from the highest ascent to the deepest descent. A bold word in a
 // regular line (a taller ascent, and a descent a twip deeper for the regular face's rounding)
 // thus makes the line a twip taller than either face's own. 0 where a face's ascent is not
-// known, or the line is set in one face.
+// known.
 float MixedFaceLineHeight(const CTextLine& line, bool hasText, TextMeasureCallback callback) {
-  const CTextWord* first = nullptr;
-  bool mixed = false;
-  for (CTextBase* b : line.words) {
-    const CTextWord* w = AsWord(b);
-    if (!SetsLineHeight(w, hasText)) continue;
-    if (first == nullptr) first = w;
-    mixed = mixed || !SameFace(*first, *w);
-  }
-  if (!mixed) return 0;
   float highest = 0;
   float deepest = 0;
+  // Words of a face come together: its share is asked for once for each run of them.
+  const CTextWord* shareOf = nullptr;
+  float share = -1;
   for (CTextBase* b : line.words) {
     CTextWord* w = AsWord(b);
     if (!SetsLineHeight(w, hasText)) continue;
-    float share = -1;
-    if (!TextAscentShare(w->format.fontName.str(), w->format.bold != 0, w->format.italic != 0,
-                         share))
-      return 0;
+    if (shareOf == nullptr || !SameFace(*shareOf, *w)) {
+      if (!TextAscentShare(w->format.fontName.str(), w->format.bold != 0, w->format.italic != 0,
+                           share))
+        return 0;
+      shareOf = w;
+    }
     const float spacing = MeasureWord(w, callback).height * kTwipsPerPoint;
     const float ascent = std::round(share * spacing);
     highest = std::max(highest, ascent);
@@ -110,14 +106,18 @@ float MeasureLineHeight(CTextBase* line, TextMeasureCallback callback) {
     auto* w = AsWord(b);
     return w != nullptr && !IsSymbolFaceBullet(*w);
   });
+  const CTextWord* first = nullptr;
+  bool severalFaces = false;
   for (CTextBase* b : l->words) {
     auto* w = AsWord(b);
     if (!SetsLineHeight(w, hasText)) continue;
     tallest = std::max(tallest, MeasureWord(w, callback).height);
+    if (first == nullptr) first = w;
+    severalFaces = severalFaces || !SameFace(*first, *w);
   }
-  if (tallest > 0 && callback == MeasureTextFor(LineHeightRule::kFontMetrics))
-    return std::max(WholeTwips(tallest), MixedFaceLineHeight(*l, hasText, callback));
-  return tallest;
+  if (!(tallest > 0) || callback != MeasureTextFor(LineHeightRule::kFontMetrics)) return tallest;
+  const float height = WholeTwips(tallest);
+  return severalFaces ? std::max(height, MixedFaceLineHeight(*l, hasText, callback)) : height;
 }
 
 float LineRiseShare(CTextBase* line, TextMeasureCallback callback, float fallback) {
