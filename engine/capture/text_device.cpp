@@ -69,6 +69,15 @@ struct FontMetrics {
   float descender = 0;
 };
 
+// A face whose ascender and descender lie further apart than this (ems) took them from its
+// bounding box, which spans stray tall glyphs (a Type 1 CJK face without an ascent of its own
+// gives 2.9 em), not its text: office faces' line boxes are under 1.5 em.
+constexpr float kTallestTextBox = 1.6f;
+// Such a face's text is boxed as the line of the CJK text faces that are most often embedded
+// so (Noto and Source Han, Sans and Serif): 1.16 em above the baseline, 0.288 below.
+constexpr float kEmBoxAscender = 1.16f;
+constexpr float kEmBoxDescender = -0.288f;
+
 FontMetrics MetricsOf(fz_context* ctx, fz_font* font, const PageFonts* fonts) {
   FontMetrics m;
   auto* face = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
@@ -79,6 +88,10 @@ FontMetrics MetricsOf(fz_context* ctx, fz_font* font, const PageFonts* fonts) {
     } else if (face->units_per_EM != 0) {
       m.ascender = static_cast<float>(face->ascender) / face->units_per_EM;
       m.descender = static_cast<float>(face->descender) / face->units_per_EM;
+      if (m.ascender - m.descender > kTallestTextBox) {
+        m.ascender = kEmBoxAscender;
+        m.descender = kEmBoxDescender;
+      }
     }
   } else if (font->t3procs != nullptr && !fz_is_empty_rect(font->bbox)) {
     m.ascender = font->bbox.y1;

@@ -259,4 +259,50 @@ TEST(TextDevice, FontsWithDecodedNamesTakeMetricsOverAThousand) {
   EXPECT_NEAR(decoded / plain, 2048.0 / 1000.0, 0.01);
 }
 
+// The bytes of a TrueType font with its horizontal header's ascender set to `ascender` units.
+std::string WithAscender(std::string ttf, int ascender) {
+  const auto u16 = [&ttf](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(ttf[at])) << 8 |
+           static_cast<unsigned char>(ttf[at + 1]);
+  };
+  const auto u32 = [&u16](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+  const std::size_t tables = u16(4);
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t entry = 12 + 16 * i;
+    if (ttf.compare(entry, 4, "hhea") != 0) continue;
+    const std::size_t at = u32(entry + 8) + 4;
+    ttf[at] = static_cast<char>((ascender >> 8) & 0xFF);
+    ttf[at + 1] = static_cast<char>(ascender & 0xFF);
+  }
+  return ttf;
+}
+
+// A face whose ascender and descender lie 1.7 em apart (a header taken from a bounding box that
+// spans stray tall glyphs) boxes its text as a CJK text face's line, 1.448 em, with the baseline
+// where it was; a face of ordinary metrics keeps its own.
+TEST(TextDevice, FaceOfImplausiblyTallMetricsBoxesItsTextAsALine) {
+  const std::filesystem::path ttf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(ttf)) GTEST_SKIP() << "no DejaVu Sans";
+  TempDir dir;
+  const auto path =
+      MakePdf(dir, "BT /F7 10 Tf 72 720 Td (A) Tj ET BT /F8 10 Tf 72 600 Td (A) Tj ET");
+  const std::string descriptor =
+      "<< /Type /FontDescriptor /FontName /Tall /Flags 32 /FontBBox [-1021 -463 1793 1232] "
+      "/ItalicAngle 0 /Ascent 0 /Descent 0 /CapHeight 700 /StemV 80 /FontFile2 @S0 >>";
+  const std::string font =
+      "<< /Type /Font /Subtype /TrueType /BaseFont /Tall /FirstChar 65 /LastChar 65 "
+      "/Widths [600] /Encoding /WinAnsiEncoding /FontDescriptor @O0 >>";
+  const std::string bytes = ReadBytes(ttf);
+  AddPageFont(path, 0, "F7", font, {descriptor}, {{"<< >>", WithAscender(bytes, 3000)}});
+  AddPageFont(path, 0, "F8", font, {descriptor}, {{"<< >>", bytes}});
+  TextPassRun run(path, 0, true);
+  ASSERT_TRUE(run.ok());
+  const auto spans = AllSpans(run.page());
+  ASSERT_EQ(spans.size(), 2u);
+  // Boxes in points from the page's top: the baselines are at 72 and 192.
+  EXPECT_NEAR(spans[0]->box.y1 - spans[0]->box.y0, 14.48f, 0.01f);
+  EXPECT_NEAR(792 - 720 - spans[0]->box.y0, 11.6f, 0.01f);
+  EXPECT_NEAR(spans[1]->box.y1 - spans[1]->box.y0, 10.0f * (1901 + 483) / 2048, 0.01f);
+}
+
 }  // namespace
