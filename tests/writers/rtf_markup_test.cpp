@@ -294,6 +294,28 @@ TEST(RtfRuns, GroupsStayOpenAcrossLikeRunsAndCloseAtTheLineEnd) {
   EXPECT_TRUE(AsciiAndBalanced(last));
 }
 
+// East Asian text takes its face from the double-byte set, which readers otherwise fill with a
+// default Asian face of their own: the run names its face for that set too, once.
+TEST(RtfRuns, EastAsianRunsNameTheirFaceForTheDoubleByteSet) {
+  RtfRunState state;
+  RtfRunSpacing spacing;
+  RtfRunFormat kanji = Plain();
+  kanji.font = 3;
+  kanji.eastAsian = true;
+  RtfRunFormat latin = Plain();
+  latin.font = 3;
+  std::string line = BuildRun(state, latin, "LATIN", 3, spacing);
+  line += BuildRun(state, kanji, "KANJI", 3, spacing);
+  line += BuildRun(state, kanji, "KANA", 3, spacing);
+  EXPECT_EQ(Count(line, "\\dbch\\af3\\loch"), 1u) << line;
+  EXPECT_LT(line.find("LATIN"), line.find("\\dbch")) << line;
+  EXPECT_LT(line.find("\\dbch"), line.find("KANJI")) << line;
+  EXPECT_TRUE(AsciiAndBalanced(line)) << line;
+  state.EndLine();
+  std::string plain = BuildRun(state, latin, "PLAIN", 1, spacing);
+  EXPECT_EQ(plain.find("\\dbch"), std::string::npos) << plain;
+}
+
 TEST(RtfRuns, RightToLeftRunsGiveTheirFaceAndSizeToTheAssociatedSet) {
   RtfRunState state;
   RtfRunSpacing spacing;

@@ -53,9 +53,15 @@ void AppendControlWords(std::string& out, const RtfRunFormat& last, const RtfRun
                         bool forced, bool turned) {
   if (turned) out += run.rightToLeft ? "\\rtlch" : "\\ltrch";
   forced = forced || turned;
-  if (forced || run.font != last.font) {
+  if (forced || run.font != last.font || (run.eastAsian && !last.eastAsian)) {
     AppendControl(out, "\\f", run.font);
-    if (run.rightToLeft) AppendControl(out, "\\af", run.font);
+    if (run.rightToLeft) {
+      AppendControl(out, "\\af", run.font);
+    } else if (run.eastAsian) {
+      // The double-byte set's face, then back to the single-byte set the words after it give.
+      AppendControl(out, "\\dbch\\af", run.font);
+      out += "\\loch";
+    }
   }
   if (forced || run.size != last.size) {
     const int halfPoints = TruncateToInt(run.size * 2.0);

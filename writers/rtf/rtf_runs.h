@@ -29,6 +29,9 @@ struct RtfRunFormat {
   // Right-to-left text: readers take its face and size from the associated (complex-script)
   // properties, which only count after "\\rtlch".
   bool rightToLeft = false;
+  // Text of East Asian characters: readers take its face from the associated double-byte
+  // properties ("\\dbch\\af"), and without them set it in their own default Asian face.
+  bool eastAsian = false;
   // The document set the run with its face's pair kerning. Readers differ in what they do when
   // the document says nothing (some kern every run), so every line states it either way.
   bool kerned = false;

@@ -1,6 +1,7 @@
 // Paragraphs and runs of pages converted from text. The lines of a paragraph flow into one RTF
 // paragraph, except in table cells, where each line ends its own; tables held by a paragraph
 // are written in its place, as nested tables when the paragraph stands in a cell.
+#include <algorithm>
 #include <string_view>
 
 #include "writers/rtf/rtf_escape.h"
@@ -137,6 +138,23 @@ void CRtfWriter::AppendLine(std::string& out, const nsPDFData::CTextLine& line,
   state.EndLine();
 }
 
+namespace {
+
+// The first character of the East Asian blocks: CJK radicals, kana, ideographs, Hangul
+// syllables, full-width forms and what follows them.
+constexpr WChar kFirstEastAsian = 0x2E80;
+// The Hangul jamo, below the other East Asian blocks.
+constexpr WChar kFirstHangulJamo = 0x1100;
+constexpr WChar kLastHangulJamo = 0x11FF;
+
+bool HoldsEastAsianText(const WString& text) {
+  return std::any_of(text.begin(), text.end(), [](WChar c) {
+    return c >= kFirstEastAsian || (c >= kFirstHangulJamo && c <= kLastHangulJamo);
+  });
+}
+
+}  // namespace
+
 RtfRunFormat CRtfWriter::RunFormat(const nsPDFData::CTextWord& word) {
   RtfRunFormat format;
   format.font = document_->FindOrAddFont(
@@ -166,6 +184,7 @@ RtfRunFormat CRtfWriter::RunFormat(const nsPDFData::CTextWord& word) {
   format.strike = word.format.strike != 0;
   format.strikeKind = word.format.strikeKind;
   format.rightToLeft = word.rightToLeft != 0;
+  format.eastAsian = HoldsEastAsianText(word.text);
   format.kerned = word.kerned != 0;
   return format;
 }
