@@ -46,6 +46,8 @@ constexpr float kNoFitYet = 10000;
 constexpr float kPairPitchLines = 1.3f;
 // ...or whose gap exceeds this many line heights is no paragraph.
 constexpr float kPairGapLines = 2.5f;
+// Gaps (in line heights) this close are one gap: boxes' float noise, far below a print step.
+constexpr float kSameGapLines = 0.002f;
 // A continuation lines up with the text after a bullet within this share of a character.
 constexpr float kBulletAlignShare = 0.2f;
 // The second word of a continuation this close (points) to the first line's left edge marks a
@@ -441,7 +443,7 @@ class Splitter {
       if (bottomLimit_ < 0) return t;
       below = flow::SafeRatio(bottomLimit_ - BottomOf(R(u)), h_[u]);
     }
-    if (below < above) return t;
+    if (below < above - kSameGapLines) return t;
     CTextWord* f = FirstWord(Line(t + 1));
     if (!f) return t;
     if (f->format.fontName == kWingdings) return t;

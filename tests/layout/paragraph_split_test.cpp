@@ -177,6 +177,17 @@ TEST(SplitParagraphs, WrappedListItemStaysOneParagraphUnderItsText) {
   }
 }
 
+TEST(SplitParagraphs, WrappedItemAtTheGapOfTheListStaysOneParagraph) {
+  // The items of a list stand as far apart as the lines of one item: the gap below the wrapped
+  // line is the gap above it, though the boxes' float sums make it a hair smaller.
+  PageBuilder b;
+  const std::string dump = SplitLines({ItemLine(b, "\xE2\x80\xA2", kItemText, 498.99f),
+                                       FontLine(b, "continued item.", 90, 512.89f),
+                                       ItemLine(b, "\xE2\x80\xA2", "next", 526.79f)});
+  EXPECT_EQ(dump, "P\n Q\n  L \xE2\x80\xA2 " + kItemText +
+                      "\n  L continued item.\n Q\n  L \xE2\x80\xA2 next\n");
+}
+
 TEST(SplitParagraphs, LineOpeningInTheSymbolFaceWithoutTextStandsAlone) {
   PageBuilder b;
   const std::string dump =
