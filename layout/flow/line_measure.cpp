@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "layout/flow/bullet_faces.h"
 #include "layout/flow/flow_measure.h"
 #include "layout/flow/flow_units.h"
 #include "layout/flow/list_markers.h"
@@ -155,7 +156,8 @@ float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, CTextLine* line
     CTextWord* w = words[i];
     CTextWord* next = words[i + 1];
     float gap = next->rect.x - RightOf(w->rect);
-    float sp = MeasureSpace(w, callback).width;
+    // A symbol-face bullet is written in its text's face, and so are the blanks after it.
+    float sp = MeasureSpace(IsSymbolFaceBullet(*w) ? next : w, callback).width;
     int n = flow::SpaceCountFor(flow::SafeRatio(gap, sp * scale));
     // Recognised words are whole words: a blank at least between them, however close their boxes,
     // and a tab only across the gap between columns or cells.

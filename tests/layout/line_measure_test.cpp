@@ -36,6 +36,20 @@ TEST(MeasureLineSpaces, GapsBecomeBlanksOrTabs) {
   EXPECT_TRUE(tab);
 }
 
+// A symbol-face bullet is written in its text's face, and so are the blanks after it: its gap
+// is counted in that face's blanks (1.5 pt here, 2.5 in the symbol face), four of which are a tab.
+TEST(MeasureLineSpaces, BlanksAfterASymbolFaceBulletAreTheTextFacesBlanks) {
+  CTextWord* bullet = MakeWord("\xEF\x82\xB7", 0, 0, 0, {.font = "Symbol"});
+  // The bullet measures a full em (10 pt) as the kit's wide characters do; 6 pt of gap after it.
+  CTextWord* text = MakeWord("item", 10 + 6, 0, 1, {.font = "ArialNarrow"});
+  CTextLine* line = MakeLine({bullet, text});
+  MismatchFonts fonts;
+  bool tab = false;
+  MeasureLineSpaces(FakeMeasure, tab, line, 0, fonts);
+  EXPECT_EQ(bullet->spacesAfter, -1);
+  EXPECT_FLOAT_EQ(bullet->tabPosition, 16);
+}
+
 TEST(MeasureLineSpaces, TouchingWordsMeetHalfway) {
   auto line = TwoWords(0.3f);  // 0.75 pt apart
   MismatchFonts fonts;
