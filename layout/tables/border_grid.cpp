@@ -158,7 +158,10 @@ std::vector<float> RuleBoundaries(const AreaRuleList& rules, RuleAxis axis) {
   std::vector<float> out;
   float prev = kNoBoundary;
   for (const std::unique_ptr<DrawItem>& rule : rules) {
-    const float p = horizontal ? rule->ruleRect.y : rule->ruleRect.x;
+    // A row starts at the top edge of the rule above it (half its stroke above the stroke's
+    // middle, where its rectangle starts), as the rule is drawn in the row's own height: every
+    // row is then the pitch of its rules, the first and last included.
+    const float p = horizontal ? rule->ruleRect.y - rule->lineWidth / 2 : rule->ruleRect.x;
     if (std::fabs(prev - p) > kBoundaryMerge) out.push_back(p);
     prev = p;
   }
