@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -157,23 +158,29 @@ TEST(CreateTableGrid, NoTableForAGridAboveTheSlotCap) {
 }
 
 TEST(BuildTableByBorders, EveryRowIsItsRulesPitch) {
-  // Rules stroked `width` wide, 13.3 apart from y = 100; the upright rules reach `reach` past the
-  // outer rules' middles (to their outer edges, or only to their middles). Each row runs from
-  // the top edge of the rule above it, so every row, first and last alike, is 13.3 tall and the
-  // table starts at the top rule's top edge.
+  // Rules stroked `width` wide, `pitch` apart from y = 100; the upright rules reach `reach` past
+  // the outer rules' middles (to their outer edges, or only to their middles). Each row runs from
+  // the top edge of the rule above it, so the table starts at the top rule's top edge and every
+  // row, first and last alike, is the pitch, in whole twentieths of a point that never stray
+  // more than half a twentieth from the rules.
   struct Case {
     float width;
     float reach;
+    float pitch;
   };
-  const Case cases[] = {{0.5f, 0.25f}, {0.5f, 0}, {2, 1}, {2, 0}};
-  constexpr float kTop = 100, kPitch = 13.3f;
-  constexpr int kRows = 6;
+  const Case cases[] = {{0.5f, 0.25f, 13.3f},
+                        {0.5f, 0, 13.3f},
+                        {2, 1, 13.3f},
+                        {2, 0, 13.3f},
+                        {0.75f, 0.375f, 14.995f}};
+  constexpr float kTop = 100, kStep = 0.05f, kSlack = 1e-3f;
+  constexpr int kRows = 12;
   for (const Case& c : cases) {
     PageBuilder b;
-    const float bottom = kTop + kRows * kPitch;
+    const float bottom = kTop + kRows * c.pitch;
     for (int i = 0; i <= kRows; ++i) {
       const float outer = i == 0 || i == kRows ? c.width / 2 : 0;
-      const float y = kTop + i * kPitch;
+      const float y = kTop + i * c.pitch;
       StrokeLine(b.page(), 100 - outer, y, 400 + outer, y, c.width);
     }
     for (float x : {100.0f, 250.0f, 400.0f}) {
@@ -186,10 +193,13 @@ TEST(BuildTableByBorders, EveryRowIsItsRulesPitch) {
     std::unique_ptr<nsPDFData::CLogicTable> t = BuildTableByBorders(*frames.front());
     ASSERT_TRUE(t);
     ASSERT_EQ(t->rowBounds.size(), static_cast<std::size_t>(kRows + 1));
-    EXPECT_NEAR(t->rowBounds.front(), kTop - c.width / 2, 1e-3) << c.width << " " << c.reach;
+    const float top = kTop - c.width / 2;
+    EXPECT_NEAR(t->rowBounds.front(), top, kSlack) << c.width << " " << c.reach;
     for (std::size_t r = 1; r < t->rowBounds.size(); ++r) {
-      EXPECT_NEAR(t->rowBounds[r] - t->rowBounds[r - 1], kPitch, 1e-3)
-          << "row " << r << ", width " << c.width << ", reach " << c.reach;
+      const float height = t->rowBounds[r] - t->rowBounds[r - 1];
+      EXPECT_NEAR(height, c.pitch, kStep) << "row " << r << ", width " << c.width;
+      EXPECT_NEAR(height / kStep, std::round(height / kStep), kSlack) << "row " << r;
+      EXPECT_NEAR(t->rowBounds[r], top + r * c.pitch, kStep / 2 + kSlack) << "row " << r;
     }
   }
 }
