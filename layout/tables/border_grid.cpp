@@ -138,6 +138,23 @@ void SnapPass(CPageArea& area, AreaRuleList& rules, AreaRuleList& crossing, cons
   }
 }
 
+// Row heights are written in whole steps of this many points (a twentieth, the finest step of
+// a word processor's row height); rows measured on it from the table's top keep each row's
+// rounding from adding up down the table.
+constexpr double kRowHeightStep = 1.0 / 20;
+
+// Moves every row boundary after the first to the nearest whole number of height steps below
+// the first, so that each row is a whole number of steps and each boundary is within half a
+// step of its rule.
+void RowsOnHeightSteps(std::vector<float>& rows) {
+  if (rows.empty()) return;
+  const double top = rows.front();
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const double steps = std::round((rows[i] - top) / kRowHeightStep);
+    rows[i] = static_cast<float>(top + steps * kRowHeightStep);
+  }
+}
+
 float Middle(const std::vector<float>& bounds, int k) {
   return bounds[k - 1] + (bounds[k] - bounds[k - 1]) * 0.5f;
 }
@@ -158,10 +175,14 @@ std::vector<float> RuleBoundaries(const AreaRuleList& rules, RuleAxis axis) {
   std::vector<float> out;
   float prev = kNoBoundary;
   for (const std::unique_ptr<DrawItem>& rule : rules) {
-    const float p = horizontal ? rule->ruleRect.y : rule->ruleRect.x;
+    // A row starts at the top edge of the rule above it (half its stroke above the stroke's
+    // middle, where its rectangle starts), as the rule is drawn in the row's own height: every
+    // row is then the pitch of its rules, the first and last included.
+    const float p = horizontal ? rule->ruleRect.y - rule->lineWidth / 2 : rule->ruleRect.x;
     if (std::fabs(prev - p) > kBoundaryMerge) out.push_back(p);
     prev = p;
   }
+  if (horizontal) RowsOnHeightSteps(out);
   return out;
 }
 

@@ -20,8 +20,9 @@ void SnapAreaRules(CPageArea& area);
 // megabytes. A mesh of rules beyond it stays drawings.
 constexpr double kMaxGridSlots = 5.0e4;
 
-// The positions of the rules in list order (x of vertical, y of horizontal rules), a position
-// within 4 of the previous rule's dropped.
+// The positions of the rules in list order (x of vertical rules; the top edge of horizontal
+// ones, each row then a whole number of twentieths of a point), a position within 4 of the
+// previous rule's dropped.
 std::vector<float> RuleBoundaries(const AreaRuleList& rules, RuleAxis axis);
 // A table on the given ascending boundaries, its rectangle from the outer ones, no cells; null
 // without two row and two column boundaries, with a boundary that is not finite, or with more

@@ -313,6 +313,14 @@ bool CurveGroupWithin(const std::vector<const DrawGroup*>& curves, const RectF& 
   return false;
 }
 
+// Appends to a frame's rules a copy of the horizontal page rule `h` running from x over `width`,
+// keeping its line width, from which the grid takes the rule's top edge.
+DrawItem* CopyRule(AreaRuleList& rules, const DrawItem& h, float x, float width) {
+  DrawItem* copy = AppendNewRule(rules, x, h.ruleRect.y, width, h.ruleRect.height);
+  copy->lineWidth = h.lineWidth;
+  return copy;
+}
+
 std::unique_ptr<CPageArea> MakeFrame(RuleCluster& cluster,
                                      const std::vector<const DrawGroup*>& curves) {
   std::vector<DrawItem*> hs, vs;
@@ -337,15 +345,26 @@ std::unique_ptr<CPageArea> MakeFrame(RuleCluster& cluster,
       continue;
     AppendNewRule(area->vRules, r.x, r.y, r.width, r.height);
   }
-  area->topRule = AppendNewRule(area->hRules, c.x, c.y, c.width, 1);
-  area->bottomRule = AppendNewRule(area->hRules, c.x, BottomOf(c), c.width, 1);
+  // A rule drawn along the frame's top (bottom) edge is that border: the border takes its place
+  // and width, so the outer rows run between rule positions as the inner ones do. Without one,
+  // the border is the frame's edge, where the upright rules end.
+  const DrawItem* topSide = nullptr;
+  const DrawItem* bottomSide = nullptr;
   for (const DrawItem* h : hs) {
     const RectF& r = h->ruleRect;
-    if (std::fabs(r.y - c.y) < kTouchDistance ||
-        std::fabs(BottomOf(r) - BottomOf(c)) < kTouchDistance)
-      continue;
-    AppendNewRule(area->hRules, r.x, r.y, r.width, r.height);
+    if (std::fabs(r.y - c.y) < kTouchDistance) {
+      if (topSide == nullptr) topSide = h;
+    } else if (std::fabs(BottomOf(r) - BottomOf(c)) < kTouchDistance) {
+      bottomSide = h;
+    } else {
+      CopyRule(area->hRules, *h, r.x, r.width);
+    }
   }
+  area->topRule = topSide != nullptr ? CopyRule(area->hRules, *topSide, c.x, c.width)
+                                     : AppendNewRule(area->hRules, c.x, c.y, c.width, 1);
+  area->bottomRule = bottomSide != nullptr
+                         ? CopyRule(area->hRules, *bottomSide, c.x, c.width)
+                         : AppendNewRule(area->hRules, c.x, BottomOf(c), c.width, 1);
   area->hRules.sort(LessByRuleTop);
   area->vRules.sort(LessByRuleLeft);
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "layout/kit/layout_kit.h"
+#include "layout/kit/table_kit.h"
 #include "layout/tables/border_grid.h"
 #include "layout/tables/rule_frames.h"
 #include "support/table_spans.h"
@@ -152,5 +154,52 @@ TEST(CreateTableGrid, NoTableForAGridAboveTheSlotCap) {
     a->hRules.sort(LessByRuleTop);
     a->vRules.sort(LessByRuleLeft);
     EXPECT_EQ(CreateTableGrid(*a) != nullptr, c.grid) << c.rulesEachWay;
+  }
+}
+
+TEST(BuildTableByBorders, EveryRowIsItsRulesPitch) {
+  // Rules stroked `width` wide, `pitch` apart from y = 100; the upright rules reach `reach` past
+  // the outer rules' middles (to their outer edges, or only to their middles). Each row runs from
+  // the top edge of the rule above it, so the table starts at the top rule's top edge and every
+  // row, first and last alike, is the pitch, in whole twentieths of a point that never stray
+  // more than half a twentieth from the rules.
+  struct Case {
+    float width;
+    float reach;
+    float pitch;
+  };
+  const Case cases[] = {{0.5f, 0.25f, 13.3f},
+                        {0.5f, 0, 13.3f},
+                        {2, 1, 13.3f},
+                        {2, 0, 13.3f},
+                        {0.75f, 0.375f, 14.995f}};
+  constexpr float kTop = 100, kStep = 0.05f, kSlack = 1e-3f;
+  constexpr int kRows = 12;
+  for (const Case& c : cases) {
+    PageBuilder b;
+    const float bottom = kTop + kRows * c.pitch;
+    for (int i = 0; i <= kRows; ++i) {
+      const float outer = i == 0 || i == kRows ? c.width / 2 : 0;
+      const float y = kTop + i * c.pitch;
+      StrokeLine(b.page(), 100 - outer, y, 400 + outer, y, c.width);
+    }
+    for (float x : {100.0f, 250.0f, 400.0f}) {
+      StrokeLine(b.page(), x, kTop - c.reach, x, bottom + c.reach, c.width);
+    }
+    RuleList h, v;
+    ASSERT_TRUE(SplitPageRules(b.page()->drawGroups, h, v, 612, 792));
+    std::vector<std::unique_ptr<CPageArea>> frames = BuildTableFrames(h, v, b.page()->drawGroups);
+    ASSERT_EQ(frames.size(), 1u) << c.width << " " << c.reach;
+    std::unique_ptr<nsPDFData::CLogicTable> t = BuildTableByBorders(*frames.front());
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->rowBounds.size(), static_cast<std::size_t>(kRows + 1));
+    const float top = kTop - c.width / 2;
+    EXPECT_NEAR(t->rowBounds.front(), top, kSlack) << c.width << " " << c.reach;
+    for (std::size_t r = 1; r < t->rowBounds.size(); ++r) {
+      const float height = t->rowBounds[r] - t->rowBounds[r - 1];
+      EXPECT_NEAR(height, c.pitch, kStep) << "row " << r << ", width " << c.width;
+      EXPECT_NEAR(height / kStep, std::round(height / kStep), kSlack) << "row " << r;
+      EXPECT_NEAR(t->rowBounds[r], top + r * c.pitch, kStep / 2 + kSlack) << "row " << r;
+    }
   }
 }
