@@ -19,4 +19,12 @@ CLogicTable::CLogicTable(const CLogicTable& source)
   }
 }
 
+float CLogicTable::LeadingBorderWidth() const {
+  for (const auto& cell : cells) {
+    if (cell == nullptr || cell->firstRow != 1 || cell->firstCol != 1) continue;
+    return cell->borders.colors[kSideLeft].alpha != 0 ? cell->borders.widths[kSideLeft] : 0.0f;
+  }
+  return 0;
+}
+
 }  // namespace nsPDFData

@@ -71,6 +71,12 @@ class CLogicTable final : public CTextLine {
   float ruleWidth = 0;  // height of the bottom border rule's rectangle
   // Set for one-sheet outputs when the table goes on from the last table of the page before.
   SheetContinuation continuation;
+
+  // The width (points) of the drawn left border of the cell in the first row and column; 0 where
+  // that cell has none or the table has no such cell. Word-processor readers draw each upright
+  // border on its column boundary but place the first boundary half this width left of the
+  // table's stated indent, so their writers state the indent that much further right.
+  float LeadingBorderWidth() const;
 };
 
 // The class tag tells what a dynamic_cast would (the class is final), without its walk of the

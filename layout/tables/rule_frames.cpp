@@ -313,11 +313,11 @@ bool CurveGroupWithin(const std::vector<const DrawGroup*>& curves, const RectF& 
   return false;
 }
 
-// Appends to a frame's rules a copy of the horizontal page rule `h` running from x over `width`,
-// keeping its line width, from which the grid takes the rule's top edge.
-DrawItem* CopyRule(AreaRuleList& rules, const DrawItem& h, float x, float width) {
-  DrawItem* copy = AppendNewRule(rules, x, h.ruleRect.y, width, h.ruleRect.height);
-  copy->lineWidth = h.lineWidth;
+// Appends to a frame's rules a copy of the page rule `rule` over `rect`, keeping its line width,
+// from which the grid takes a horizontal rule's top edge.
+DrawItem* CopyRule(AreaRuleList& rules, const DrawItem& rule, const RectF& rect) {
+  DrawItem* copy = AppendNewRule(rules, rect.x, rect.y, rect.width, rect.height);
+  copy->lineWidth = rule.lineWidth;
   return copy;
 }
 
@@ -336,18 +336,30 @@ std::unique_ptr<CPageArea> MakeFrame(RuleCluster& cluster,
   area->rect = c;
   std::stable_sort(hs.begin(), hs.end(), LessByRuleTop);
   std::stable_sort(vs.begin(), vs.end(), LessByRuleLeft);
-  area->leftRule = AppendNewRule(area->vRules, c.x, c.y, 1, c.height);
-  area->rightRule = AppendNewRule(area->vRules, RightOf(c), c.y, 1, c.height);
+  // A rule drawn along one of the frame's edges is that border: the border takes its place and
+  // width, so the outer rows and columns run between rule positions as the inner ones do.
+  // Without one, the border is the frame's edge, where the crossing rules end (the outer edges of
+  // their strokes where they reach past the outer rules).
+  const DrawItem* leftSide = nullptr;
+  const DrawItem* rightSide = nullptr;
   for (const DrawItem* v : vs) {
     const RectF& r = v->ruleRect;
-    if (std::fabs(r.x - c.x) < kTouchDistance ||
-        std::fabs(RightOf(r) - RightOf(c)) < kTouchDistance)
-      continue;
-    AppendNewRule(area->vRules, r.x, r.y, r.width, r.height);
+    if (std::fabs(r.x - c.x) < kTouchDistance) {
+      if (leftSide == nullptr) leftSide = v;
+    } else if (std::fabs(RightOf(r) - RightOf(c)) < kTouchDistance) {
+      rightSide = v;
+    } else {
+      CopyRule(area->vRules, *v, r);
+    }
   }
-  // A rule drawn along the frame's top (bottom) edge is that border: the border takes its place
-  // and width, so the outer rows run between rule positions as the inner ones do. Without one,
-  // the border is the frame's edge, where the upright rules end.
+  const auto uprightSide = [&](const DrawItem& v) {
+    return RectF{v.ruleRect.x, c.y, v.ruleRect.width, c.height};
+  };
+  area->leftRule = leftSide != nullptr ? CopyRule(area->vRules, *leftSide, uprightSide(*leftSide))
+                                       : AppendNewRule(area->vRules, c.x, c.y, 1, c.height);
+  area->rightRule = rightSide != nullptr
+                        ? CopyRule(area->vRules, *rightSide, uprightSide(*rightSide))
+                        : AppendNewRule(area->vRules, RightOf(c), c.y, 1, c.height);
   const DrawItem* topSide = nullptr;
   const DrawItem* bottomSide = nullptr;
   for (const DrawItem* h : hs) {
@@ -357,13 +369,16 @@ std::unique_ptr<CPageArea> MakeFrame(RuleCluster& cluster,
     } else if (std::fabs(BottomOf(r) - BottomOf(c)) < kTouchDistance) {
       bottomSide = h;
     } else {
-      CopyRule(area->hRules, *h, r.x, r.width);
+      CopyRule(area->hRules, *h, r);
     }
   }
-  area->topRule = topSide != nullptr ? CopyRule(area->hRules, *topSide, c.x, c.width)
+  const auto levelSide = [&](const DrawItem& h) {
+    return RectF{c.x, h.ruleRect.y, c.width, h.ruleRect.height};
+  };
+  area->topRule = topSide != nullptr ? CopyRule(area->hRules, *topSide, levelSide(*topSide))
                                      : AppendNewRule(area->hRules, c.x, c.y, c.width, 1);
   area->bottomRule = bottomSide != nullptr
-                         ? CopyRule(area->hRules, *bottomSide, c.x, c.width)
+                         ? CopyRule(area->hRules, *bottomSide, levelSide(*bottomSide))
                          : AppendNewRule(area->hRules, c.x, BottomOf(c), c.width, 1);
   area->hRules.sort(LessByRuleTop);
   area->vRules.sort(LessByRuleLeft);

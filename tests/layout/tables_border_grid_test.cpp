@@ -157,12 +157,14 @@ TEST(CreateTableGrid, NoTableForAGridAboveTheSlotCap) {
   }
 }
 
-TEST(BuildTableByBorders, EveryRowIsItsRulesPitch) {
+TEST(BuildTableByBorders, EveryRowAndColumnIsItsRulesPitch) {
   // Rules stroked `width` wide, `pitch` apart from y = 100; the upright rules reach `reach` past
-  // the outer rules' middles (to their outer edges, or only to their middles). Each row runs from
-  // the top edge of the rule above it, so the table starts at the top rule's top edge and every
-  // row, first and last alike, is the pitch, in whole twentieths of a point that never stray
-  // more than half a twentieth from the rules.
+  // the outer rules' middles (to their outer edges, or only to their middles), and the top and
+  // bottom rules reach past the outer upright rules' middles to their outer edges. Each row runs
+  // from the top edge of the rule above it, so the table starts at the top rule's top edge and
+  // every row, first and last alike, is the pitch, in whole twentieths of a point that never
+  // stray more than half a twentieth from the rules. Each column runs between the middles of its
+  // upright rules, the outer ones included, whatever the rules across reach past them.
   struct Case {
     float width;
     float reach;
@@ -201,5 +203,9 @@ TEST(BuildTableByBorders, EveryRowIsItsRulesPitch) {
       EXPECT_NEAR(height / kStep, std::round(height / kStep), kSlack) << "row " << r;
       EXPECT_NEAR(t->rowBounds[r], top + r * c.pitch, kStep / 2 + kSlack) << "row " << r;
     }
+    const float columns[] = {100, 250, 400};
+    ASSERT_EQ(t->colBounds.size(), std::size(columns));
+    for (std::size_t k = 0; k < std::size(columns); ++k)
+      EXPECT_NEAR(t->colBounds[k], columns[k], kSlack) << "column bound " << k << ", " << c.width;
   }
 }

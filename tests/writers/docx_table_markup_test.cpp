@@ -62,6 +62,27 @@ TEST_F(TableMarkup, FourCellGoldenText) {
             std::string::npos);
 }
 
+TEST_F(TableMarkup, IndentStandsHalfTheLeadingBorderRightOfTheFirstColumn) {
+  // Readers put the first column boundary half the first cell's left border left of the indent.
+  struct Case {
+    double alpha;  // 0: the border is not drawn
+    float width;
+    const char* indent;
+  };
+  for (const Case& c : {Case{255, 2, "1020"}, Case{255, 0.5f, "1005"}, Case{0, 2, "1000"}}) {
+    CTextLine holder{nsPDFData::kTextParagraph};
+    nsPDFData::CLogicTable& table = AddTable(holder, {100, 120}, {50, 150});
+    CLogicCell& cell = AddCell(table, 1, 1, 1, 1);
+    cell.borders.colors[kSideLeft].alpha = c.alpha;
+    cell.borders.widths[kSideLeft] = c.width;
+    const std::string xml = TableXml(table);
+    EXPECT_NE(xml.find(std::string("<w:tblInd w:w=\"") + c.indent + "\""), std::string::npos)
+        << c.width << " " << c.alpha << ": " << xml;
+    // The columns keep their widths.
+    EXPECT_NE(xml.find("<w:gridCol w:w=\"2000\"/>"), std::string::npos);
+  }
+}
+
 TEST_F(TableMarkup, SpansAndMerges) {
   nsPDFData::CLogicTable& table = AddTable(column, {0, 10, 20, 30, 40}, {0, 10, 20, 30});
   AddCell(table, 1, 1, 1, 3, "wide");

@@ -400,6 +400,23 @@ TEST(RtfTables, EveryRowIsWrittenWithFillersAndMerges) {
   EXPECT_NE(positioned.find("\\cellx200"), std::string::npos);
 }
 
+TEST(RtfTables, EdgesStandHalfTheLeadingBorderRight) {
+  // Readers put the first column boundary, and every cell edge with it, half the first cell's
+  // left border left of the row's stated left edge.
+  auto writer = BegunWriter(RtfPageSource::kText, nullptr);
+  nsPDFData::CTextLine column(nsPDFData::kTextParagraph);
+  nsPDFData::CLogicTable& table = fixture::AddTable(column, {5, 15}, {10, 20, 30});
+  table.rect = Rect(10, 5, 20, 10);
+  CLogicCell& first = fixture::AddCell(table, 1, 1, 1, 1);
+  fixture::AddCell(table, 1, 2, 1, 2);
+  first.borders.colors[kSideLeft].alpha = 255;
+  first.borders.widths[kSideLeft] = 2;
+  const std::string rtf = writer->BuildTableRtf(table, TextHolder::kPageFlow, 0);
+  EXPECT_NE(rtf.find("\\trleft220"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\cellx420"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\cellx620"), std::string::npos) << rtf;
+}
+
 TEST(RtfTables, ATableInACellIsANestedTable) {
   auto writer = BegunWriter(RtfPageSource::kText, nullptr);
   nsPDFData::CTextLine column(nsPDFData::kTextParagraph);

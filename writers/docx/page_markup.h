@@ -50,6 +50,9 @@ struct DocxTableTextGrid {
   // The top margin of every cell (twips): the room above the first paragraph of each cell, which
   // the cells then hold without the spacers and the space before the flow made of it.
   int cellTopMargin = 0;
+  // The table's leading border width (CLogicTable::LeadingBorderWidth): its indent is written
+  // half of it right of its first column boundary.
+  float leadingBorderWidth = 0;
 };
 
 // Whether a cell's content opens with its own gap above its text (spacers and space before) or

@@ -90,7 +90,8 @@ DocxTableTextGrid::DocxTableTextGrid(const nsPDFData::CLogicTable& table)
       columns(std::max(static_cast<int>(table.colBounds.size()) - 1, 0)),
       rowTexts(static_cast<std::size_t>(rows)),
       cellTexts(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)),
-      tableBorder(docx::MostCommonBorderLook(table)) {}
+      tableBorder(docx::MostCommonBorderLook(table)),
+      leadingBorderWidth(table.LeadingBorderWidth()) {}
 
 namespace {
 
@@ -152,7 +153,8 @@ std::string DocxPageMarkup::BuildTableXml(const DocxTableTextGrid& grid, TextHol
 void DocxPageMarkup::AppendTableHead(std::string& out, const DocxTableTextGrid& grid,
                                      TextHolder holder,
                                      const std::vector<float>& columnBoundaries) const {
-  const float left = columnBoundaries.empty() ? 0.0f : columnBoundaries[0];
+  const float left =
+      columnBoundaries.empty() ? 0.0f : columnBoundaries[0] + grid.leadingBorderWidth / 2;
   docx::PropertyChildren<TablePart> properties;
   properties.Add(TablePart::kWidth,
                  Utf8XmlElement("w:tblW").Attr("w:w", "0").Attr("w:type", "auto").Empty());

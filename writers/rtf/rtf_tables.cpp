@@ -90,6 +90,9 @@ void CRtfWriter::AppendTableRows(std::string& out, const nsPDFData::CLogicTable&
   const int rows = static_cast<int>(table.rowBounds.size()) - 1;
   const int columns = static_cast<int>(table.colBounds.size()) - 1;
   if (rows < 1 || columns < 1) return;
+  // Readers place the table's first column boundary half its leading border's width left of the
+  // row's stated left edge, and every cell edge with it: all are stated that much further right.
+  leftOffset -= table.LeadingBorderWidth() / 2;
   const bool recognised = source == RtfPageSource::kRecognised;
   const RtfTwipsRule rule = recognised ? RtfTwipsRule::kPlain : RtfTwipsRule::kNudged;
   const auto slot = [columns](int row, int column) {
