@@ -311,7 +311,7 @@ void FitLines(PageState& s) {
       for (CTextBase* p : column->children) {
         if (!IsParagraph(p)) continue;
         FitParagraphLines(s.page->arena, static_cast<CTextLine*>(p), column->rect.x, 0, s.fonts,
-                          s.callback, s.target);
+                          s.callback, s.target, std::nullopt);
       }
     }
   }

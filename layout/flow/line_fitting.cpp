@@ -118,6 +118,10 @@ constexpr float kStandInWidthTolerance = 0.03f;
 // office faces): a kerned line in the document's own face measuring wider than painted by no
 // more than this is short by the kerning the measure leaves out, not by spacing of its own.
 constexpr float kKerningShareOfLine = 0.02f;
+// How much wider (a share of its painted width) a line in the document's own face may measure
+// than it was painted, by the document's widths rounded to thousandths of an em and pairs it
+// kerned, and still count as painted at its natural width.
+constexpr float kOwnFaceWidthNoise = 0.005f;
 
 // Whether every word of the line's text (a list item's bullet aside) is in a face of `origin`.
 bool TextIsInFaceOf(std::span<CTextWord* const> words, FaceOrigin origin) {
@@ -142,6 +146,9 @@ bool IsKerned(std::span<CTextWord* const> words) {
 // document was kerned: condensing its blanks instead would cut the line into runs the reader
 // cannot kern across, move every word by what the measure leaves out, and could break the line
 // earlier than the document did.
+// A line in its own face that measures wider only by the noise of the document's widths keeps
+// its natural width too where the reader has room for it past the line's end (a cell's text):
+// condensing it would move its letters by the room kept at a line's end, not by what it measures.
 // A stand-in face (one chosen by the kind of a font the output does not know) has widths of its
 // own: a line in it that falls short by at most kStandInWidthTolerance is left alone, one further
 // off is brought out to the document's width so that it breaks where the document's did.
@@ -150,10 +157,13 @@ bool IsKerned(std::span<CTextWord* const> words) {
 // short line with a strong pair ("r." and the like) would otherwise be condensed by the kerning
 // the reader then takes off again.
 bool KeepsNaturalWidth(std::span<CTextWord* const> words, float documentWidth, float room,
-                       float endingBlank, FlowTarget target, TextMeasureCallback callback) {
+                       float endingBlank, float spareRoom, FlowTarget target,
+                       TextMeasureCallback callback) {
   if (words.empty()) return false;
   if (TextIsInFaceOf(words, FaceOrigin::kDocument)) {
     if (room >= 0) return true;
+    if (-room <= kOwnFaceWidthNoise * documentWidth && -room + kLineEndSlack <= spareRoom)
+      return true;
     if (target != FlowTarget::kWord || !IsKerned(words)) return false;
     if (room + endingBlank >= -kKerningShareOfLine * documentWidth) return true;
     const float shaped = ShapedRunWidth(words, callback);
@@ -301,7 +311,8 @@ void SpreadTabSegment(std::span<CTextWord* const> words, int scale, SegmentPlace
 
 void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* line, bool isLastLine,
                     MismatchFonts& fonts, float originX, TextMeasureCallback callback,
-                    bool nextStartsNonCjk, float adjustment, FlowTarget target, LineRoom room) {
+                    bool nextStartsNonCjk, float adjustment, FlowTarget target, LineRoom room,
+                    float spareRoom) {
   if (IsTable(line)) return;
   const LineWords words = WordsOf(line);
   if (words.empty()) return;
@@ -335,7 +346,7 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* lin
   float blanks = s.spaces - trailing;
   if (!(f > 0)) useScale = false;  // nothing measured: no proportion to scale by
   const bool natural =
-      !letterSpaced && KeepsNaturalWidth(words, c, c - f, trailing, target, callback);
+      !letterSpaced && KeepsNaturalWidth(words, c, c - f, trailing, spareRoom, target, callback);
 
   ExcessSpread d;
   // A justified line in a stand-in face is widened in its blanks to end where the document's
@@ -396,9 +407,24 @@ float LineEndAdjustment(float lineRight, float rightExtent) {
   return 0;
 }
 
+namespace {
+
+// How much wider than from `lineLeft` to `lineRight` a line of the paragraph could be set in
+// `frame` before the reader wraps it: up to the frame's right side for a line set from the left,
+// the frame's whole width for one set from the right or centred.
+float SpareRoom(const CTextLine& paragraph, TextReach frame, float lineLeft, float lineRight) {
+  const bool fromLeft = paragraph.alignment == nsPDFData::kAlignLeft ||
+                        paragraph.alignment == nsPDFData::kAlignJustify;
+  const float room =
+      fromLeft ? frame.right - lineRight : (frame.right - frame.left) - (lineRight - lineLeft);
+  return std::max(0.0f, room);
+}
+
+}  // namespace
+
 void FitParagraphLines(nsPDFData::NodeArena& arena, CTextLine* paragraph, float originX,
                        float extraAdjustment, MismatchFonts& fonts, TextMeasureCallback callback,
-                       FlowTarget target) {
+                       FlowTarget target, std::optional<TextReach> frame) {
   // The paragraph's lines are its children but tables; fitting a line changes only its own words.
   const auto isLine = [](const CTextBase* child) { return !IsTable(child); };
   const auto end = paragraph->children.end();
@@ -417,8 +443,10 @@ void FitParagraphLines(nsPDFData::NodeArena& arena, CTextLine* paragraph, float 
     // widens it back to the indent.
     const LineWords words = WordsOf(line);
     if (fullJustified && !words.empty()) right = std::min(right, RightOf(words.back()->rect));
+    const float spareRoom = frame ? SpareRoom(*paragraph, *frame, line->rect.x, right) : 0.0f;
     FitLineToWidth(arena, right, line, lastLine, fonts, originX, callback, nextNonCjk, adjustment,
-                   target, fullJustified ? LineRoom::kBlanksOnly : LineRoom::kLettersAndBlanks);
+                   target, fullJustified ? LineRoom::kBlanksOnly : LineRoom::kLettersAndBlanks,
+                   spareRoom);
     at = next;
   }
 }

@@ -4,11 +4,13 @@
 // (whole percent, 1/20 pt), carrying the rounding error from word to word. The same spreading
 // serves whole lines, the tab segments of a line and the lines of floating text boxes.
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "layout/flow/flow_units.h"
 #include "layout/flow/line_measure.h"
+#include "layout/flow/paragraph_alignment.h"
 #include "model/flow_target.h"
 
 // Where a line's spare room goes when its words measure narrower than the PDF's.
@@ -19,12 +21,14 @@ enum class LineRoom {
 
 // Fits one line so that it ends at `lineRight`. `adjustment` is taken off the room kept at the
 // line's end; tab positions become relative to `originX`; a line followed by more text that is
-// not CJK ends with a blank.
+// not CJK ends with a blank. `spareRoom` is how far past `lineRight` the reader has room before
+// it would wrap the line (0 where that is not known).
 // A run split to take its carry gets its new head made in `arena`.
 void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, nsPDFData::CTextLine* line,
                     bool isLastLine, MismatchFonts& fonts, float originX,
                     TextMeasureCallback callback, bool nextStartsNonCjk, float adjustment,
-                    FlowTarget target, LineRoom room = LineRoom::kLettersAndBlanks);
+                    FlowTarget target, LineRoom room = LineRoom::kLettersAndBlanks,
+                    float spareRoom = 0);
 // Whether a tab segment ends its line, which keeps a little slack at its end.
 enum class SegmentPlace { kInside, kLineEnd };
 void SpreadTabSegment(std::span<nsPDFData::CTextWord* const> words, int scale, SegmentPlace place,
@@ -41,10 +45,12 @@ float GapExcessRatio(const nsPDFData::CTextLine* line, float width,
 // paragraph's right extent, -0.3 for one reaching past the extent minus 0.4, else 0.
 float LineEndAdjustment(float lineRight, float rightExtent);
 // Fits every line of a formatted paragraph whose lines are its children; the full lines of a
-// justified paragraph take their room in their blanks.
+// justified paragraph take their room in their blanks. `frame` is the room between the
+// paragraph's indents, where that is known (a table cell's text): a line narrower than the reader
+// needs it to be there has room to spare.
 void FitParagraphLines(nsPDFData::NodeArena& arena, nsPDFData::CTextLine* paragraph, float originX,
                        float extraAdjustment, MismatchFonts& fonts, TextMeasureCallback callback,
-                       FlowTarget target);
+                       FlowTarget target, std::optional<TextReach> frame);
 
 // What the last word of a run without blanks does with the rounding carried up to it.
 enum class LastWordCarry {

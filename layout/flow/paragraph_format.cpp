@@ -371,8 +371,11 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
     for (CTextBase* p : paragraphs) {
       auto* paragraph = static_cast<CTextLine*>(p);
       if (paragraph->isSpacer) continue;
+      // The reader sets a cell's text between its indents, short of the cell's right border.
+      const TextReach frame{left + std::max(0.0f, paragraph->leftIndent),
+                            right - rightSide - std::max(0.0f, paragraph->rightIndent)};
       FitParagraphLines(budget.arena(), paragraph, paragraph->rect.x, extra, fonts, callback,
-                        target);
+                        target, frame);
     }
   }
   return BottomOf(table->rect) + table->ruleWidth;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "layout/flow/line_fitting.h"
 #include "layout/kit/layout_kit.h"
@@ -320,5 +322,42 @@ TEST(SpreadExcess, BlanksTogetherTakeTheLinesExcess) {
     const float excess = c.perBlank * static_cast<float>(d.spaceCount);
     EXPECT_LE(std::fabs(given - (excess - c.leftShort)), flow::kSpacingStep + 1e-4f)
         << c.name << ": " << given << " of " << excess;
+  }
+}
+
+// A line in the document's own face that measures a hair wider than it was painted (the
+// document's widths rounded, a pair it kerned) keeps its natural width where its paragraph's
+// frame has room for it, as a cell's text has; without a known frame, without room for it past
+// the room kept at a line's end, or measuring wider than such noise, it is brought in.
+TEST(FitParagraphLines, OwnFaceNoiseKeepsNaturalWidthWhereTheFrameHasRoom) {
+  struct Case {
+    nsPDFData::ParagraphAlignment alignment;
+    float painted;  // measured 20
+    std::optional<TextReach> frame;
+    bool fitted;
+  };
+  const Case cases[] = {
+      {nsPDFData::kAlignLeft, 19.95f, TextReach{100, 160}, false},
+      {nsPDFData::kAlignLeft, 19.95f, std::nullopt, true},
+      {nsPDFData::kAlignLeft, 19.95f, TextReach{100, 120.1f}, true},
+      {nsPDFData::kAlignRight, 19.95f, TextReach{60, 119.95f}, false},
+      {nsPDFData::kAlignRight, 19.95f, TextReach{100, 119.95f}, true},
+      {nsPDFData::kAlignLeft, 19, TextReach{100, 160}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.alignment) + " " + std::to_string(c.painted) + " " +
+                 std::to_string(c.frame ? c.frame->right : -1));
+    CTextWord* word = MakeWord("Item", 100, 0, 0, {}, c.painted);
+    word->format.faceOrigin = FaceOrigin::kDocument;
+    CTextLine* line = MakeLine({word});
+    CTextLine* paragraph = MakeContainer(nsPDFData::kTextParagraph, {line});
+    paragraph->alignment = c.alignment;
+    paragraph->rightExtent = RightOf(line->rect);
+    MismatchFonts fonts;
+    bool tab = false;
+    MeasureLineSpaces(FakeMeasure, tab, line, 0, fonts);
+    FitParagraphLines(KitArena(), paragraph, 100, 0, fonts, FakeMeasure, FlowTarget::kWord,
+                      c.frame);
+    EXPECT_EQ(AnyWordFitted(*line), c.fitted);
   }
 }
