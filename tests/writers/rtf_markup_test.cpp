@@ -466,13 +466,18 @@ TEST(RtfTables, CellsOutsideTheGridAreLeftOut) {
 
 TEST(RtfShapes, StraightAndClosedOutlines) {
   auto page = fixture::MakePage();
-  DrawGroup& line = fixture::AddPolyline(*page, {10, 10, 30, 10}, 1);
-  line.bounds = Rect(10, 9.75f, 20, 0.5f);
+  // The group's bounds are in whole points; the shape's box is around its own points, a twip
+  // tall for a level line, since readers fit the vertices into the box.
+  DrawGroup& line = fixture::AddPolyline(*page, {10.6f, 10.4f, 30.6f, 10.4f}, 1);
+  line.bounds = Rect(9.75f, 9.75f, 20.25f, 0.25f);
   line.filled = 0;
   fixture::StrokeGroup(line, 0, 0, 0, 0.5f, 0);
   CountingIds ids;
   std::string rtf = BuildRtfShapes(page->drawGroups, RtfTwipsRule::kNudged, ids);
-  EXPECT_NE(rtf.find("{\\sv 8;2;(0,5);(400,5);}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\shpleft212\\shptop208\\shpright612\\shpbottom209"), std::string::npos)
+      << rtf;
+  EXPECT_NE(rtf.find("{\\sn geoRight}{\\sv 400}"), std::string::npos);
+  EXPECT_NE(rtf.find("{\\sv 8;2;(0,0);(400,0);}"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("{\\sv 2;5;16384;45824;1;45824;32768}"), std::string::npos);
   EXPECT_NE(rtf.find("{\\sn lineWidth}{\\sv 6350}"), std::string::npos);
   EXPECT_NE(rtf.find("\\shplid100"), std::string::npos);

@@ -3,6 +3,7 @@
 // sampled into points, since the vertex list takes straight segments only.
 #include "writers/rtf/rtf_shapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "writers/rtf/rtf_escape.h"
@@ -25,6 +26,9 @@ constexpr int kLastTopToBottomAngle = 180;
 constexpr int kLastAngle = 360;
 // Vertex list entries: 8 bytes per point.
 constexpr int kVertexEntrySize = 8;
+// The least width and height of a shape's box (points): one twip, so that a straight line has a
+// box to lie in.
+constexpr float kLeastShapeSide = 0.05f;
 
 struct PointF {
   float x;
@@ -47,7 +51,8 @@ std::string Frame(float left, float top, float right, float bottom, int id, int 
          RtfInt(id) + "\\shpz" + RtfInt(z) + "\n\\shpbxpage\\shpbypage  ";
 }
 
-void SampleBezierPiece(const DrawItem& piece, const RectF& box, std::vector<PointF>& points) {
+// The piece's curve sampled at kCurveSamples points, in page points.
+void SampleBezierPiece(const DrawItem& piece, std::vector<PointF>& points) {
   const DrawPoints& p = piece.points;
   for (int k = 1; k <= kCurveSamples; ++k) {
     const float t = kCurveStep * static_cast<float>(k);
@@ -56,16 +61,34 @@ void SampleBezierPiece(const DrawItem& piece, const RectF& box, std::vector<Poin
     const float b = 3 * t * u * u;
     const float c = 3 * t * t * u;
     const float d = t * t * t;
-    points.push_back({a * p.x0 + b * p.x1 + c * p.x2 + d * p.x3 - box.x,
-                      a * p.y0 + b * p.y1 + c * p.y2 + d * p.y3 - box.y});
+    points.push_back(
+        {a * p.x0 + b * p.x1 + c * p.x2 + d * p.x3, a * p.y0 + b * p.y1 + c * p.y2 + d * p.y3});
   }
 }
 
-std::string Vertices(const std::vector<PointF>& points, RtfTwipsRule rule) {
+// The shape's box: around its points, at least kLeastShapeSide each way. Readers fit a shape's
+// vertices into its box, so the box holds them exactly, wherever the group's own bounds lie.
+RectF PointsBox(const std::vector<PointF>& points) {
+  if (points.empty()) return {};
+  float left = points.front().x, top = points.front().y;
+  float right = left, bottom = top;
+  for (const PointF& point : points) {
+    left = std::min(left, point.x);
+    top = std::min(top, point.y);
+    right = std::max(right, point.x);
+    bottom = std::max(bottom, point.y);
+  }
+  return {left, top, std::max(right - left, kLeastShapeSide),
+          std::max(bottom - top, kLeastShapeSide)};
+}
+
+// The vertex list of the points, each from the box's top left corner.
+std::string Vertices(const std::vector<PointF>& points, const RectF& box, RtfTwipsRule rule) {
   std::string value =
       RtfInt(kVertexEntrySize) + ";" + RtfInt(static_cast<int>(points.size())) + ";";
   for (const PointF& point : points) {
-    value += "(" + RtfInt(RtfTwips(point.x, rule)) + "," + RtfInt(RtfTwips(point.y, rule)) + ");";
+    value += "(" + RtfInt(RtfTwips(point.x - box.x, rule)) + "," +
+             RtfInt(RtfTwips(point.y - box.y, rule)) + ");";
   }
   return RtfShapeProp("pVerticies", value);
 }
@@ -105,16 +128,17 @@ std::string Shape(const RectF& box, int z, const std::string& body, RtfTwipsRule
 std::string ClosedShape(const DrawGroup& group, int z, bool closed, RtfTwipsRule rule,
                         RtfIdSource& ids) {
   std::vector<PointF> points;
-  for (const auto& piece : group.items) SampleBezierPiece(*piece, group.bounds, points);
+  for (const auto& piece : group.items) SampleBezierPiece(*piece, points);
+  const RectF box = PointsBox(points);
   ShapeLook look;
   look.filled = group.filled != 0;
   look.fillColor = ColorNumber(group.red, group.green, group.blue);
   look.line = group.items.back().get();
-  return Shape(group.bounds, z,
-               Properties(group.bounds, look, rule) +
+  return Shape(box, z,
+               Properties(box, look, rule) +
                    BuildRtfSegmentInfo(static_cast<int>(points.size()),
                                        closed ? OutlineEnd::kClosed : OutlineEnd::kOpen) +
-                   Vertices(points, rule),
+                   Vertices(points, box, rule),
                rule, ids);
 }
 
@@ -124,22 +148,24 @@ std::string PathShapes(const DrawGroup& group, int z, RtfTwipsRule rule, RtfIdSo
   const std::size_t n = group.items.size();
   for (std::size_t i = 0; i < n; ++i) {
     const DrawItem& piece = *group.items[i];
-    if (piece.isCurve) SampleBezierPiece(piece, group.bounds, curvePoints);
+    if (piece.isCurve) SampleBezierPiece(piece, curvePoints);
     const bool nextStraight = i + 1 < n && !group.items[i + 1]->isCurve;
     if (!(i + 1 == n || !piece.isCurve || nextStraight)) continue;
     ShapeLook look;
     look.line = &piece;
-    std::string body = Properties(group.bounds, look, rule);
+    const DrawPoints& p = piece.points;
+    const std::vector<PointF> points =
+        piece.isCurve ? curvePoints : std::vector<PointF>{{p.x0, p.y0}, {p.x1, p.y1}};
+    const RectF box = PointsBox(points);
+    std::string body = Properties(box, look, rule);
     if (piece.isCurve) {
-      body += BuildRtfSegmentInfo(static_cast<int>(curvePoints.size()), OutlineEnd::kOpen) +
-              Vertices(curvePoints, rule);
+      body += BuildRtfSegmentInfo(static_cast<int>(points.size()), OutlineEnd::kOpen) +
+              Vertices(points, box, rule);
     } else {
-      const DrawPoints& p = piece.points;
-      const std::vector<PointF> line = {{p.x0 - group.bounds.x, p.y0 - group.bounds.y},
-                                        {p.x1 - group.bounds.x, p.y1 - group.bounds.y}};
-      body += Vertices(line, rule) + BuildRtfSegmentInfo(2, OutlineEnd::kOpen);
+      body += Vertices(points, box, rule) + BuildRtfSegmentInfo(2, OutlineEnd::kOpen);
     }
-    text += Shape(group.bounds, z, body, rule, ids);
+    text += Shape(box, z, body, rule, ids);
+    curvePoints.clear();  // the next run of curves is a shape of its own
   }
   return text;
 }
