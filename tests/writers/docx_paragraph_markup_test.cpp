@@ -366,6 +366,83 @@ TEST(PageMarkup, EmptyBlocksDoNotSwallowThePageBreak) {
   EXPECT_EQ(CountOf(blank, "<w:sectPr>"), 1);
 }
 
+// A block of one column holding a two-by-two table at 200 pt down, 100 to 400 pt across.
+void AddTableBlock(nsPDFData::CTextPage& page) {
+  CTextLine& block = fixture::AddBlock(page, Rect(100, 200, 300, 40));
+  fixture::FillGrid(fixture::AddTable(AddColumn(block, Rect(100, 200, 300, 40)), {200, 220, 240},
+                                      {100, 250, 400}));
+}
+
+// A block of two columns, one paragraph each.
+void AddTwoColumnBlock(nsPDFData::CTextPage& page) {
+  CTextLine& block = fixture::AddBlock(page, Rect(72, 100, 448, 12));
+  for (float x : {72.0f, 320.0f}) {
+    CTextLine& paragraph =
+        AddParagraph(AddColumn(block, Rect(x, 100, 200, 12)), Rect(x, 100, 200, 12));
+    AddWord(AddLine(paragraph, Rect(x, 100, 200, 12)), "column", Rect(x, 100, 40, 12));
+  }
+}
+
+// A table that opens a block goes on in the section of the block above it, when that section is
+// alike: a reader gives the paragraph that ends (or starts) a section opening with a table a
+// line of the page, however short, and everything after the table would print that much low.
+// Sections with other columns or margins, and a table right under another, keep their break.
+TEST(PageMarkup, TableGoesOnInTheSectionAboveWhenItsPropertiesMatch) {
+  struct Case {
+    const char* name;
+    void (*above)(nsPDFData::CTextPage&);
+    bool goesOn;
+    int sections;  // of the page's four blocks
+  };
+  const Case cases[] = {
+      {"text",
+       [](nsPDFData::CTextPage& p) { fixture::AddTextBlock(p, Rect(72, 150, 300, 12), "above"); },
+       true, 3},
+      {"spacer", [](nsPDFData::CTextPage& p) { fixture::AddSpacerBlock(p, 30, 0); }, true, 3},
+      {"indented spacer", [](nsPDFData::CTextPage& p) { fixture::AddSpacerBlock(p, 30, 10); },
+       false, 4},
+      // The table above goes on in the first block's section.
+      {"table", AddTableBlock, false, 3},
+      {"columns", AddTwoColumnBlock, false, 4},
+  };
+  for (const Case& c : cases) {
+    auto page = fixture::MakePage();
+    fixture::AddTextBlock(*page, Rect(72, 72, 300, 12), "first");
+    c.above(*page);
+    AddTableBlock(*page);
+    fixture::AddTextBlock(*page, Rect(72, 300, 300, 12), "after");
+    DocxRelationshipList rels;
+    const std::string xml =
+        BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, false, 1);
+    const std::size_t table = xml.rfind("<w:tbl>");
+    ASSERT_NE(table, std::string::npos) << c.name;
+    const std::string sectionEnd = "</w:sectPr></w:pPr></w:p>";
+    const bool breakBefore =
+        table >= sectionEnd.size() &&
+        xml.compare(table - sectionEnd.size(), sectionEnd.size(), sectionEnd) == 0;
+    EXPECT_EQ(breakBefore, !c.goesOn) << c.name << ": " << xml;
+    EXPECT_EQ(CountOf(xml, "<w:sectPr>"), c.sections) << c.name;
+    // The section after the table still ends where the text after it starts.
+    EXPECT_LT(xml.find("</w:sectPr>", table), xml.find(">after<")) << c.name;
+  }
+}
+
+// The page's first block goes on into a table below it: the section they share is the page's
+// first, which starts on a new page, not a continuous one.
+TEST(PageMarkup, SectionSharedWithTheFirstBlockStartsThePage) {
+  auto page = fixture::MakePage();
+  fixture::AddTextBlock(*page, Rect(72, 72, 300, 12), "first");
+  AddTableBlock(*page);
+  fixture::AddTextBlock(*page, Rect(72, 300, 300, 12), "after");
+  DocxRelationshipList rels;
+  const std::string xml =
+      BuildDocxPageXml(fixture::JobContext(0, u"/nonexistent"), rels, *page, false, 1);
+  const std::size_t firstEnd = xml.find("</w:sectPr>");
+  ASSERT_GT(firstEnd, xml.find("<w:tbl>")) << xml;
+  EXPECT_EQ(xml.find("continuous"), xml.rfind("continuous")) << xml;
+  EXPECT_GT(xml.find("continuous"), firstEnd) << xml;
+}
+
 TEST(PageMarkup, LeftOffsetAndOverlapRules) {
   EXPECT_FLOAT_EQ(DocxPageMarkup::PageLeftOffset(10), 4.1f);
   EXPECT_FLOAT_EQ(DocxPageMarkup::PageLeftOffset(100), 84);

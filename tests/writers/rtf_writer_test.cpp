@@ -287,12 +287,24 @@ TEST(RtfDocument, TablesOfAPageWithFramedColumnsCountFromItsMargin) {
   EXPECT_TRUE(Balanced(rtf));
 }
 
+// A block of two columns of one word each, 72 pt down.
+void AddTwoColumnBlock(nsPDFData::CTextPage& page) {
+  nsPDFData::CTextLine& block = fixture::AddBlock(page, Rect(72, 72, 448, 12));
+  for (float x : {72.0f, 320.0f}) {
+    nsPDFData::CTextLine& paragraph = fixture::AddParagraph(
+        fixture::AddColumn(block, Rect(x, 72, 200, 12)), Rect(x, 72, 200, 12));
+    fixture::AddWord(fixture::AddLine(paragraph, Rect(x, 72, 200, 12)), "before",
+                     Rect(x, 72, 40, 12));
+  }
+}
+
 TEST(RtfDocument, SectionOpeningWithATableHoldingATableStartsWithAOneTwipParagraph) {
   // A section that opens with a table one of whose cells holds text and a table below it. Given
   // no paragraph to start the section on, a reader adds one of its default height before the
-  // table, and the table with all that follows prints that much too low.
+  // table, and the table with all that follows prints that much too low. (The block above has
+  // columns, so the table opens a section of its own.)
   const std::string rtf = WrittenLetterPage([](nsPDFData::CTextPage& page) {
-    fixture::AddTextBlock(page, Rect(72, 72, 200, 12), "before");
+    AddTwoColumnBlock(page);
     nsPDFData::CTextLine& block = fixture::AddBlock(page, Rect(100, 100, 300, 80));
     nsPDFData::CLogicTable& outer = fixture::AddTable(
         fixture::AddColumn(block, Rect(100, 100, 300, 80)), {100, 180}, {100, 200, 400});
@@ -310,6 +322,49 @@ TEST(RtfDocument, SectionOpeningWithATableHoldingATableStartsWithAOneTwipParagra
   // Sections that open with text need no such paragraph.
   EXPECT_EQ(fixture::CountOf(rtf, opening), 1) << rtf;
   EXPECT_TRUE(Balanced(rtf));
+}
+
+// A table opening a block of one column goes on in the section of the text above it: a section
+// of its own would start with the reader's paragraph before the table, a line of the page
+// however short, and the table and all after it would print that much low. Its section still
+// ends in a paragraph of one twip. Under a block of columns the table opens its own section.
+TEST(RtfDocument, TableGoesOnInTheSectionOfTheTextAbove) {
+  struct Case {
+    const char* name;
+    void (*above)(nsPDFData::CTextPage&);
+    const char* aboveText;  // what the block above writes last
+    bool goesOn;
+  };
+  const Case cases[] = {
+      {"text",
+       [](nsPDFData::CTextPage& p) { fixture::AddTextBlock(p, Rect(72, 72, 200, 12), "before"); },
+       "before", true},
+      {"spacer", [](nsPDFData::CTextPage& p) { fixture::AddSpacerBlock(p, 30, 10); }, "\\sl-600",
+       true},
+      {"columns", AddTwoColumnBlock, "before", false},
+  };
+  for (const Case& c : cases) {
+    const std::string rtf = WrittenLetterPage([&c](nsPDFData::CTextPage& page) {
+      fixture::AddTextBlock(page, Rect(72, 40, 200, 12), "first");
+      c.above(page);
+      nsPDFData::CTextLine& block = fixture::AddBlock(page, Rect(100, 100, 300, 40));
+      fixture::FillGrid(fixture::AddTable(fixture::AddColumn(block, Rect(100, 100, 300, 40)),
+                                          {100, 120, 140}, {100, 250, 400}));
+      fixture::AddTextBlock(page, Rect(72, 200, 200, 12), "after");
+    });
+    const std::size_t table = rtf.find("\\trowd");
+    ASSERT_NE(table, std::string::npos) << c.name << rtf;
+    const std::size_t above = rtf.rfind(c.aboveText, table);
+    ASSERT_NE(above, std::string::npos) << c.name;
+    EXPECT_EQ(rtf.find("\\sect", above) < table, !c.goesOn)
+        << c.name << ": " << rtf.substr(above, table - above);
+    EXPECT_EQ(rtf.find("\\pard\\sl-1\\slmult0\\par\\pard") < table, !c.goesOn) << c.name;
+    const std::size_t sectionEnd = rtf.find("\\sect", table);
+    ASSERT_NE(sectionEnd, std::string::npos) << c.name;
+    EXPECT_LT(sectionEnd, rtf.find("after")) << c.name;
+    EXPECT_EQ(rtf.rfind("\\pard\\sl-1\\slmult0", sectionEnd), sectionEnd - 18) << c.name;
+    EXPECT_TRUE(Balanced(rtf)) << c.name;
+  }
 }
 
 TEST(RtfDocument, EmptyJobStillGivesADocument) {

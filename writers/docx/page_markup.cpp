@@ -1,6 +1,7 @@
 // One page of a Word job without OCR. Word readers drop pictures that stand directly in the
 // body, so every drawing, picture and text box of the page is anchored in one small carrier
-// paragraph, in painting order; the page's blocks then follow as sections. Every page carries a
+// paragraph, in painting order; the page's blocks then follow as sections, a table opening a
+// block going on in the section above it when that section is alike. Every page carries a
 // bookmark named after its position, so that links between pages find it.
 #include "writers/docx/page_markup.h"
 
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include "foundation/markup.h"
+#include "writers/common/section_joins.h"
 #include "writers/common/writer_job.h"
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
@@ -179,17 +181,29 @@ void DocxPageMarkup::AppendPageXml(std::string& out, const nsPDFData::CTextPage&
   }
   AppendCarrierParagraph(out, PageBookmarkXml(position), drawings);
   const DocxContinuousSections spacerSections(pageWidth, pageHeight, frame);
+  // Whether the section being written comes after the page's first; a block that goes on in
+  // the next block's section leaves it as it is.
   bool afterFirst = false;
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const nsPDFData::CTextLine& block = *sections[i];
     const bool notLastOfDocument = !(isLast && i + 1 == sections.size());
+    // A table opening the next block goes on in this block's section, which ends after it.
+    const bool sectionGoesOn = i + 1 < sections.size() &&
+                               OpensWithTableAfterText(block, *sections[i + 1]) &&
+                               (!block.isSpacer || spacerSections.HasTextMargins(block.leftIndent));
     if (block.isSpacer) {
       // The carrier paragraph above already takes its line of the page's top gap.
-      const float height = afterFirst ? block.lineSpacing : SpacerBelowCarrier(block.lineSpacing);
-      spacerSections.Append(out, height, block.leftIndent, afterFirst, notLastOfDocument);
+      const float height = i > 0 ? block.lineSpacing : SpacerBelowCarrier(block.lineSpacing);
+      if (sectionGoesOn) {
+        AppendSpacerParagraph(out, height, 0, ColumnStart::kSameColumn);
+      } else {
+        spacerSections.Append(out, height, block.leftIndent, afterFirst, notLastOfDocument);
+      }
+    } else if (sectionGoesOn) {
+      AppendSectionTextXml(out, block);
     } else {
       AppendSectionXml(out, notLastOfDocument, block, afterFirst, pageWidth, pageHeight, frame);
     }
-    afterFirst = true;
+    if (!sectionGoesOn) afterFirst = true;
   }
 }

@@ -96,6 +96,9 @@ class DocxPageMarkup {
   void AppendSectionXml(std::string& out, bool notLastOfDocument, const nsPDFData::CTextLine& block,
                         bool afterFirst, float pageWidth, float pageHeight,
                         const nsPDFData::ColumnFrameMargins* frame);
+  // The block's columns alone, without the properties that end its section: the block goes on
+  // in the section of the block after it.
+  void AppendSectionTextXml(std::string& out, const nsPDFData::CTextLine& block);
   void AppendColumnXml(std::string& out, const nsPDFData::CTextLine& column, ColumnStart start,
                        TextHolder holder);
   // The children of a column from `from` up to `to`, as AppendColumnXml writes them.
@@ -190,6 +193,9 @@ class DocxContinuousSections {
                          const nsPDFData::ColumnFrameMargins* frame);
   void Append(std::string& out, float height, float leftIndent, bool afterFirst,
               bool notLastOfDocument) const;
+  // A spacer block of this left indent gives its section the margins of the page's text
+  // sections.
+  bool HasTextMargins(float leftIndent) const;
 
  private:
   std::string pageSize_;      // w:pgSz

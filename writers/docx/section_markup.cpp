@@ -5,7 +5,8 @@
 // right beyond its last), so that each column's paragraphs count their indents from the
 // column's own edges and a paragraph may go on across a column break. A section ends with its
 // properties inside an empty paragraph, except the document's last, whose properties stand in
-// the body itself.
+// the body itself. A block of one column that opens with a table goes on in the section of the
+// block above it when both sections are alike (writers/common/section_joins.h).
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -48,6 +49,9 @@ std::string WrapInParagraph(const std::string& sectPr) {
   return docx::ParagraphXml(docx::ExactSpacingXml(docx::Dec(kSectionBreakLineTwips)) + sectPr,
                             std::string());
 }
+
+// The left margin of a spacer section that is not framed: the spacer's indent.
+int SpacerMarginTwips(float leftIndent) { return leftIndent > 0 ? PointsToTwips(leftIndent) : 0; }
 
 struct ColumnBox {
   float x, width;
@@ -173,6 +177,10 @@ DocxContinuousSections::DocxContinuousSections(float pageWidth, float pageHeight
     docx::AppendPageMargins(frameMargins_, UnsignedTwips(frame->left), UnsignedTwips(frame->right));
 }
 
+bool DocxContinuousSections::HasTextMargins(float leftIndent) const {
+  return framed_ || SpacerMarginTwips(leftIndent) == 0;
+}
+
 void DocxContinuousSections::Append(std::string& out, float height, float leftIndent,
                                     bool afterFirst, bool notLastOfDocument) const {
   AppendSpacerParagraph(out, height, 0, ColumnStart::kSameColumn);
@@ -189,7 +197,7 @@ void DocxContinuousSections::Append(std::string& out, float height, float leftIn
     out += frameMargins_;
   } else {
     std::string left;  // a few digits: kept in the string itself, no heap
-    AppendXmlInt(left, leftIndent > 0 ? PointsToTwips(leftIndent) : 0);
+    AppendXmlInt(left, SpacerMarginTwips(leftIndent));
     docx::AppendPageMargins(out, left);
   }
   docx::AppendSectionPropertiesClose(out);
@@ -236,6 +244,12 @@ void DocxPageMarkup::AppendSectionXml(std::string& out, bool notLastOfDocument,
                                       float pageWidth, float pageHeight,
                                       const nsPDFData::ColumnFrameMargins* frame) {
   if (block.children.empty()) return;
+  AppendSectionTextXml(out, block);
+  out +=
+      BuildSectionPropertiesXml(block, afterFirst, notLastOfDocument, pageWidth, pageHeight, frame);
+}
+
+void DocxPageMarkup::AppendSectionTextXml(std::string& out, const nsPDFData::CTextLine& block) {
   const bool multiColumn = block.children.size() > 1;
   bool firstColumn = true;
   // A column whose last paragraph goes on into the next one holds the break to it already.
@@ -254,8 +268,6 @@ void DocxPageMarkup::AppendSectionXml(std::string& out, bool notLastOfDocument,
     }
     firstColumn = false;
   }
-  out +=
-      BuildSectionPropertiesXml(block, afterFirst, notLastOfDocument, pageWidth, pageHeight, frame);
 }
 
 std::string DocxPageMarkup::BuildColumnXml(const nsPDFData::CTextLine& column, ColumnStart start,

@@ -1,9 +1,11 @@
 // Sections and columns: every text block of a page is one section whose columns are the
-// block's children. Pages from text give each column its width and the gap to the next;
-// recognised pages give each column the room up to the next one, as their lines are placed by
-// tabs from the column's left edge.
+// block's children, but a block of one column opening with a table, which goes on in the
+// section above it (writers/common/section_joins.h). Pages from text give each column its width
+// and the gap to the next; recognised pages give each column the room up to the next one, as
+// their lines are placed by tabs from the column's left edge.
 #include <iterator>
 
+#include "writers/common/section_joins.h"
 #include "writers/rtf/rtf_numbers.h"
 #include "writers/rtf/rtf_writer.h"
 
@@ -22,22 +24,6 @@ constexpr const char* kEndAfterTable = "\\pard\\sl-1\\slmult0";
 // would push the table and everything after it down. One twip high, exactly.
 constexpr const char* kStartBeforeTable = "\\pard\\sl-1\\slmult0\\par";
 
-enum class ColumnEdge { kStart, kEnd };
-
-// The column's text starts (or ends) with a table: its first (last) child is one, or a paragraph
-// whose first (last) piece is.
-bool TableAtEdge(const nsPDFData::CTextBase* column, ColumnEdge edge) {
-  const auto piece = [edge](const nsPDFData::CTextLine& line) {
-    return edge == ColumnEdge::kStart ? line.children.front() : line.children.back();
-  };
-  const nsPDFData::CTextLine* line = nsPDFData::AsLine(column);
-  if (line == nullptr || line->children.empty()) return false;
-  if (nsPDFData::AsTable(piece(*line)) != nullptr) return true;
-  const nsPDFData::CTextLine* paragraph = nsPDFData::AsLine(piece(*line));
-  return paragraph != nullptr && !paragraph->children.empty() &&
-         nsPDFData::AsTable(piece(*paragraph)) != nullptr;
-}
-
 }  // namespace
 
 void CRtfWriter::AppendColumnReset(std::string& out, std::size_t columnCount) {
@@ -55,7 +41,7 @@ void CRtfWriter::AppendColumnReset(std::string& out, std::size_t columnCount) {
 }
 
 void CRtfWriter::AppendColumnSection(std::string& out, const nsPDFData::CTextLine& block,
-                                     float marginLeft) {
+                                     float marginLeft, SectionOpening opening) {
   sectionBottom_ = BottomOf(block.rect);
   AppendColumnReset(out, block.children.size());
   // The columns' widths and gaps first, then their text.
@@ -71,7 +57,8 @@ void CRtfWriter::AppendColumnSection(std::string& out, const nsPDFData::CTextLin
       previousRight = RightOf(r);
     }
   }
-  if (!block.children.empty() && TableAtEdge(block.children.front(), ColumnEdge::kStart))
+  if (opening == SectionOpening::kOwn && !block.children.empty() &&
+      TableAtColumnEdge(block.children.front(), ColumnEdge::kStart))
     out += kStartBeforeTable;
   bool afterBreak = false;
   for (auto it = block.children.begin(); it != block.children.end(); ++it) {
@@ -85,7 +72,7 @@ void CRtfWriter::AppendColumnSection(std::string& out, const nsPDFData::CTextLin
     afterBreak = columnsOpen_ && std::next(it) != block.children.end() && !brokenInside;
     if (afterBreak) out += "\\column";
   }
-  if (!block.children.empty() && TableAtEdge(block.children.back(), ColumnEdge::kEnd))
+  if (!block.children.empty() && TableAtColumnEdge(block.children.back(), ColumnEdge::kEnd))
     out += kEndAfterTable;
 }
 

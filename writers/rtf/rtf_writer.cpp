@@ -3,6 +3,7 @@
 // anchored on that page, behind the text.
 #include "writers/rtf/rtf_writer.h"
 
+#include "writers/common/section_joins.h"
 #include "writers/rtf/rtf_paragraphs.h"
 #include "writers/rtf/rtf_shapes.h"
 
@@ -193,12 +194,18 @@ void CRtfWriter::AppendPageSections(std::string& text, const nsPDFData::CTextPag
   }
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const nsPDFData::CTextLine& block = *blocks[i];
+    // A table opening the block goes on in the section of the text above it: every section of
+    // the page has its margins, and neither block has columns.
+    const SectionOpening opening =
+        !recognised && i > 0 && OpensWithTableAfterText(*blocks[i - 1], block)
+            ? SectionOpening::kGoesOn
+            : SectionOpening::kOwn;
     if (i == 0) {
       text += pageHead;
       text += margins;
       text += objects;
       if (recognised) text += kObjectsSpacer;
-    } else {
+    } else if (opening == SectionOpening::kOwn) {
       text += "\\sect\\sectd\\sbknone";
       text += margins;
     }
@@ -208,7 +215,7 @@ void CRtfWriter::AppendPageSections(std::string& text, const nsPDFData::CTextPag
     } else if (block.isSpacer) {
       AppendSpacerParagraph(text, block, 0);
     } else {
-      AppendColumnSection(text, block, marginLeft);
+      AppendColumnSection(text, block, marginLeft, opening);
     }
   }
 }

@@ -76,8 +76,11 @@ class CRtfWriter final : public OutputWriter {
                          RtfPageSource source);
   void AppendPageSections(std::string& text, const nsPDFData::CTextPage& page,
                           const std::string& objects, RtfPageSource source);
+  // Whether a block's text opens a section of its own or goes on in the section before it.
+  enum class SectionOpening { kOwn, kGoesOn };
   // `marginLeft`: the section's left margin, from which the tables of its columns count.
-  void AppendColumnSection(std::string& out, const nsPDFData::CTextLine& block, float marginLeft);
+  void AppendColumnSection(std::string& out, const nsPDFData::CTextLine& block, float marginLeft,
+                           SectionOpening opening = SectionOpening::kOwn);
   std::string OcrColumnSection(const nsPDFData::CTextLine& block,
                                const nsPDFData::CTextLine* nextBlock, std::size_t blockIndex,
                                std::size_t blockCount);
