@@ -314,15 +314,22 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
         std::clamp(index, 0, static_cast<int>(bounds.size()) - 1))];
   };
   const float margin = CellTextMargin(*table);
+  // A word processor sets a cell's text from the cell's own boundary as its stated indent gives
+  // it, which is half the table's leading border right of where it draws the boundary (see
+  // CLogicTable::LeadingBorderWidth), whatever the cell's own border: the text is laid out from
+  // there. Other readers set it inside the cell's left border.
+  const bool wordCells = target == FlowTarget::kWord;
+  const float wordShift = wordCells ? table->LeadingBorderWidth() / 2 : 0.0f;
   std::vector<CTextLine*> formatted;  // each cell's paragraphs but spacers, in room kept for all
   for (const auto& cell : table->cells) {
     auto* content = cell ? nsPDFData::AsLine(cell->content) : nullptr;
     if (!content || content->children.empty()) continue;
     float leftSide = cell->borders.widths[kSideLeft];
     float rightSide = cell->borders.widths[kSideRight];
-    float left = bound(table->colBounds, cell->firstCol - 1) + leftSide;
+    float left = bound(table->colBounds, cell->firstCol - 1) + (wordCells ? wordShift : leftSide);
     float top = bound(table->rowBounds, cell->firstRow - 1) + cell->borders.widths[kSideTop];
-    float right = bound(table->colBounds, cell->lastCol);
+    // ... and ends its text half the cell's right border short of where it draws the boundary.
+    float right = bound(table->colBounds, cell->lastCol) - (wordCells ? rightSide / 2 : 0.0f);
     float bottom = bound(table->rowBounds, cell->lastRow);
     SplitParagraphs(budget.arena(), callback, content, RightOf(content->rect), bottom, fonts);
 
@@ -361,6 +368,10 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
     const float justifiedEdge = JustifiedEdge(formatted, callback, 0);
     for (CTextLine* paragraph : formatted) {
       SetAlignedIndents(*paragraph, span, left, right, justifiedEdge);
+      // A right-aligned cell paragraph ends where its text ends on the page.
+      if (wordCells && paragraph->alignment == nsPDFData::kAlignRight &&
+          !paragraph->children.empty())
+        paragraph->rightIndent = std::max(0.0f, right - RightOf(paragraph->rect));
     }
     content->frameRect.x = left;
     content->frameRect.y = top;

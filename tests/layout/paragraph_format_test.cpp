@@ -269,6 +269,32 @@ TEST(FormatParagraph, CellParagraphsTakeTheAlignmentOfTheirLines) {
   }
 }
 
+TEST(FormatParagraph, WordCellTextStandsWhereTheReaderSetsItFromTheCellsBoundaries) {
+  // Two cells 100 wide, ruled with a 2-pt left border on the first cell and 1-pt right borders.
+  // A word processor sets a cell's text from the boundary half the leading border right of the
+  // drawn one (73, 173), whatever the cell's own border, and ends it half the cell's right
+  // border short of the drawn boundary (271.5): the left text keeps its place from there, and
+  // the right-aligned text ends where the page has it, not a margin short of the cell's side.
+  auto* table = MakeTable(Rect(72, 100, 200, 40), 1, 2);
+  for (const auto& cell : table->cells) {
+    cell->borders.colors[kSideLeft].alpha = cell->borders.colors[kSideRight].alpha = 255;
+    cell->borders.widths[kSideLeft] = cell->firstCol == 1 ? 2 : 1;
+    cell->borders.widths[kSideRight] = 1;
+  }
+  SetCellLine(table, 1, 1, MakeLine({MakeWord("left", 76, 105, 0, {10}, 30)}));
+  SetCellLine(table, 1, 2, MakeLine({MakeWord("right", 228, 105, 1, {10}, 40)}));  // to 268
+  ParagraphBox box;
+  FormatTableParagraph(table, box);
+  auto* left =
+      nsPDFData::AsLine(nsPDFData::AsLine(table->cells[0]->content.get())->children.back());
+  auto* right =
+      nsPDFData::AsLine(nsPDFData::AsLine(table->cells[1]->content.get())->children.back());
+  ASSERT_EQ(left->alignment, nsPDFData::kAlignLeft);
+  EXPECT_FLOAT_EQ(left->leftIndent + left->firstLineIndent, 3);
+  ASSERT_EQ(right->alignment, nsPDFData::kAlignRight);
+  EXPECT_FLOAT_EQ(right->rightIndent, 3.5f);
+}
+
 TEST(FormatParagraph, TightLinesMoveApartIntoTheSpaceAboveFirst) {
   // Two 12-pt-measured lines boxed 8 tall and 9 apart: they need 2 x 12 x 1.15 / 1.2 ... more room.
   CTextLine* a = MakeLine({MakeWord("one", 72, 100, 0, {10}, -1, 8)});
