@@ -210,6 +210,12 @@ class Face {
   }
 
  private:
+  // The face asks for its typographic metrics and has them (an ascent and a descent).
+  static bool SetByTypoMetrics(const TT_OS2& os2) {
+    return (os2.fsSelection & kUseTypoMetrics) != 0 && os2.sTypoAscender != 0 &&
+           os2.sTypoDescender != 0;
+  }
+
   // Line spacing as the readers of the output set a single line: a face that asks for its
   // typographic metrics (Caladea, which stands in for Cambria, does) gets its typographic ascent,
   // descent and line gap; any other the win ascent and descent plus the part of the typographic
@@ -218,10 +224,8 @@ class Face {
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
     if (!os2 || os2->version == 0xFFFF || !hhea) return face->height;
-    if ((os2->fsSelection & kUseTypoMetrics) != 0 && os2->sTypoAscender != 0 &&
-        os2->sTypoDescender != 0) {
+    if (SetByTypoMetrics(*os2))
       return static_cast<long>(os2->sTypoAscender) - os2->sTypoDescender + os2->sTypoLineGap;
-    }
     const long win = static_cast<long>(os2->usWinAscent) + os2->usWinDescent;
     const long typo = static_cast<long>(hhea->Ascender) - hhea->Descender;
     const long extra = static_cast<long>(hhea->Line_Gap) - (win - typo);
@@ -236,10 +240,8 @@ class Face {
     const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
     long below = -static_cast<long>(face->descender);
     if (os2 && os2->version != 0xFFFF && hhea) {
-      below = (os2->fsSelection & kUseTypoMetrics) != 0 && os2->sTypoAscender != 0 &&
-                      os2->sTypoDescender != 0
-                  ? -static_cast<long>(os2->sTypoDescender)
-                  : -static_cast<long>(hhea->Descender);
+      below = SetByTypoMetrics(*os2) ? -static_cast<long>(os2->sTypoDescender)
+                                     : -static_cast<long>(hhea->Descender);
     }
     const double above = static_cast<double>(lineSpacing - std::max(0L, below));
     return static_cast<float>(std::clamp(above / static_cast<double>(lineSpacing), 0.0, 1.0));
