@@ -6,6 +6,7 @@
 #include "layout/flow/line_measure.h"
 #include "model/text_page.h"
 
-// Marks every word of the page's text blocks (table cells included) as kerned when the page's
-// own-face words show kerning.
+// Marks the words of the page's text blocks (table cells included) as kerned when the page's
+// own-face words show kerning, but for the words of a style (face, size, bold, italic) whose
+// words that kerning would tighten were mostly painted at their unkerned widths.
 void MarkPairKerning(nsPDFData::CTextPage& page, TextMeasureCallback callback);
