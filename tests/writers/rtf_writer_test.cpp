@@ -101,8 +101,9 @@ std::unique_ptr<nsPDFData::CTextPage> BusyPage(bool recognised) {
   return page;
 }
 
-std::string Convert(RtfPageSource source, const std::filesystem::path& path, int pages) {
-  CRtfWriter writer(source, std::make_unique<CountingIds>());
+std::string Convert(RtfPageSource source, const std::filesystem::path& path, int pages,
+                    std::unique_ptr<RtfIdSource> ids = std::make_unique<CountingIds>()) {
+  CRtfWriter writer(source, std::move(ids));
   WriterJob job;
   job.outputPath = Utf8ToWide(path.string());
   job.pageCount = pages;
@@ -122,6 +123,9 @@ TEST(RtfDocument, BusyPagesGiveAsciiBalancedRepeatableText) {
     const std::string first = Convert(source, dir / "a.rtf", 2);
     const std::string second = Convert(source, dir / "b.doc", 2);
     EXPECT_EQ(first, second);
+    // The writer's own shape ids come out the same from one conversion to the next too.
+    EXPECT_EQ(Convert(source, dir / "c.rtf", 2, MakeRandomRtfIdSource()),
+              Convert(source, dir / "d.rtf", 2, MakeRandomRtfIdSource()));
     EXPECT_TRUE(Balanced(first));
     EXPECT_EQ(first.rfind("{\\rtf1\\ansi\\ansicpg936 {\\fonttbl {\\f0\\fnil\\fcharset0 Arial;}", 0),
               0u);

@@ -1,7 +1,8 @@
-// The default source of shape and text-box ids: a small generator seeded from the system.
+// The default source of shape and text-box ids: a small generator with a fixed seed, so that
+// converting the same file twice writes the same document.
 #include "writers/rtf/rtf_ids.h"
 
-RandomRtfIdSource::RandomRtfIdSource() : generator_(std::random_device{}()) {}
+RandomRtfIdSource::RandomRtfIdSource() : generator_(kRtfIdSeed) {}
 
 int RandomRtfIdSource::NextId() {
   return static_cast<int>(generator_() % static_cast<unsigned>(kMaxRtfShapeId + 1));

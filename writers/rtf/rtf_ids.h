@@ -14,7 +14,11 @@ class RtfIdSource {
 
 constexpr int kMaxRtfShapeId = 65534;
 
-// Pseudo-random ids from a generator of the writer's own, seeded once per writer.
+// The seed of every writer's ids: a fixed one, so that a document's ids do not change from one
+// conversion to the next.
+constexpr unsigned kRtfIdSeed = 1;
+
+// Pseudo-random ids from a generator of the writer's own, seeded alike for every writer.
 class RandomRtfIdSource final : public RtfIdSource {
  public:
   RandomRtfIdSource();
