@@ -533,6 +533,17 @@ float FullGrid(std::string& c, float top, const Grid& rows, const std::vector<fl
   return bottom;
 }
 
+// A table ruled by three horizontal rules above a table in a full grid: each is read where it
+// stands, the upper one first, though the grid is found by a search of its own before it.
+std::string BandAboveGrid() {
+  std::string c;
+  float y = Prose(c, 740, 2);
+  y = Table(c, y - 20, kStations, kFourColumns, true);
+  y = Prose(c, y - 30, 2);
+  FullGrid(c, y - 20, kItems, {72, 250, 430}, 500);
+  return c;
+}
+
 // The rows `from` to `to` (exclusive) of `rows`, under `rows`' header when `header`.
 Grid RowsOf(const Grid& rows, std::size_t from, std::size_t to, bool header) {
   Grid part;
@@ -899,6 +910,7 @@ TEST_F(TableOutputs, EveryFixtureGivesItsTablesCellForCell) {
   const FixtureCase cases[] = {
       {"three_rules", ThreeRuleAmongProse, {kStations}, {kStations}},
       {"two_tables", TwoTables, {kStations, kItems}, {kStations, kItems}},
+      {"band_above_grid", BandAboveGrid, {kStations, kItems}, {kStations, kItems}},
       {"framed", FramedWithHeaderRule, {kStations}, {kStations}},
       {"coarse_rules", CoarseRules, {kStations}, {kStations}},
       {"header_column_rules", HeaderColumnRules, {kStations}, {kStations}},
