@@ -379,12 +379,14 @@ float LayoutTableCells(CLogicTable* table, MismatchFonts& fonts, FlowTarget targ
     content->frameRect.height = bottom - top;
 
     float extra = leftSide > 0 && rightSide != 0 ? -(leftSide + rightSide) / 2 : 0;
+    // The reader sets a cell's text between its indents, short of the cell's right border: a
+    // Word cell's `right` already stands that far short of it.
+    const float textRight = wordCells ? right : right - rightSide;
     for (CTextBase* p : paragraphs) {
       auto* paragraph = static_cast<CTextLine*>(p);
       if (paragraph->isSpacer) continue;
-      // The reader sets a cell's text between its indents, short of the cell's right border.
       const TextReach frame{left + std::max(0.0f, paragraph->leftIndent),
-                            right - rightSide - std::max(0.0f, paragraph->rightIndent)};
+                            textRight - std::max(0.0f, paragraph->rightIndent)};
       FitParagraphLines(budget.arena(), paragraph, paragraph->rect.x, extra, fonts, callback,
                         target, frame);
     }

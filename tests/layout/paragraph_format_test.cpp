@@ -295,6 +295,32 @@ TEST(FormatParagraph, WordCellTextStandsWhereTheReaderSetsItFromTheCellsBoundari
   EXPECT_FLOAT_EQ(right->rightIndent, 3.5f);
 }
 
+TEST(FormatParagraph, WordCellTextFittingShortOfHalfTheRightBorderKeepsItsWidth) {
+  // One cell ruled with 1-pt borders; its figure, in the document's face, painted a tenth of a
+  // point narrower than measured, ends 1.2 pt short of the drawn right boundary. A word processor
+  // ends cell text half the right border short of that boundary, so the figure has 0.7 pt to
+  // spare there and keeps its natural width rather than being condensed.
+  const float width = FakeWidth("30004.32", 10);
+  auto* table = MakeTable(Rect(72, 100, 4 + width - 0.1f + 1.2f, 20), 1, 1);
+  for (const auto& cell : table->cells) {
+    for (int side : {kSideLeft, kSideRight}) {
+      cell->borders.colors[side].alpha = 255;
+      cell->borders.widths[side] = 1;
+    }
+  }
+  nsPDFData::CTextWord* figure = MakeWord("30004.32", 76, 105, 0, {10}, width - 0.1f);
+  figure->format.faceOrigin = FaceOrigin::kDocument;
+  SetCellLine(table, 1, 1, MakeLine({figure}));
+  ParagraphBox box;
+  FormatTableParagraph(table, box);
+  auto* paragraph =
+      nsPDFData::AsLine(nsPDFData::AsLine(table->cells[0]->content.get())->children.back());
+  for (const nsPDFData::CTextWord* w : WordsOf(paragraph->children.front())) {
+    EXPECT_EQ(w->charSpacing, 0);
+    EXPECT_EQ(w->scalePercent, 100);
+  }
+}
+
 TEST(FormatParagraph, TightLinesMoveApartIntoTheSpaceAboveFirst) {
   // Two 12-pt-measured lines boxed 8 tall and 9 apart: they need 2 x 12 x 1.15 / 1.2 ... more room.
   CTextLine* a = MakeLine({MakeWord("one", 72, 100, 0, {10}, -1, 8)});
