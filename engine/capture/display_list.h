@@ -3,6 +3,9 @@
 // then replayed into the text device, the capture device and plain renders. Every item that
 // paints a path, a shading, a picture or a tile carries a display item number, so the passes can
 // name one drawing across replays; every replay counts the items it plays (the replay ordinal).
+#include <cstddef>
+#include <limits>
+#include <new>
 #include <vector>
 
 #include <mupdf/fitz.h>
@@ -65,8 +68,40 @@ struct DisplayItem {
   int tileId;  // the interpreter's tile id; replays pass 0 so the target never uses a cached tile
 };
 
+// Storage from the library's allocator, so that what a page's list takes counts against its
+// job's memory budget as the library's own blocks do: a list that would pass the budget fails to
+// grow (std::bad_alloc) rather than taking memory beside it. The context must outlive the storage.
+template <class T>
+class LibraryAllocator {
+ public:
+  using value_type = T;
+
+  explicit LibraryAllocator(fz_context* ctx) : ctx_(ctx) {}
+  template <class U>
+  explicit LibraryAllocator(const LibraryAllocator<U>& other) : ctx_(other.context()) {}
+
+  T* allocate(std::size_t n) {
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
+    void* block = fz_malloc_no_throw(ctx_, n * sizeof(T));
+    if (block == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(block);
+  }
+  void deallocate(T* block, std::size_t) { fz_free(ctx_, block); }
+
+  fz_context* context() const { return ctx_; }
+  friend bool operator==(const LibraryAllocator& a, const LibraryAllocator& b) {
+    return a.ctx_ == b.ctx_;
+  }
+
+ private:
+  fz_context* ctx_;
+};
+
 struct DisplayItemList {
-  std::vector<DisplayItem> items;
+  // The items are held in memory of `ctx`'s allocator.
+  explicit DisplayItemList(fz_context* ctx) : items(LibraryAllocator<DisplayItem>(ctx)) {}
+
+  std::vector<DisplayItem, LibraryAllocator<DisplayItem>> items;
   int picturesLeftOut = 0;  // pictures too large to decode (engine/capture/image_decode_budget.h)
 };
 

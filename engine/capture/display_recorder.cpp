@@ -104,7 +104,7 @@ enum class ItemNumber { kNone, kNumbered };
 // Appends the item, giving it a number when it is of a numbered kind. The list then owns its
 // references. No C++ exception leaves here: a failed append becomes a library error.
 void Append(fz_context* ctx, Recorder* rec, DisplayItem& item, ItemNumber numbering) {
-  std::vector<DisplayItem>& items = rec->list->items;
+  auto& items = rec->list->items;
   if (items.size() >= kMaxDisplayItems) {
     DropOperands(ctx, item);
     fz_throw(ctx, FZ_ERROR_GENERIC, "the page draws more than %zu operations", kMaxDisplayItems);
@@ -155,7 +155,7 @@ void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_s
   CopyColor(ctx, item, cs, color);
   // One operator that fills and strokes arrives as fill_path then stroke_path of the same path
   // object under the same transform: the stroke shares the fill's number.
-  const std::vector<DisplayItem>& items = rec->list->items;
+  const auto& items = rec->list->items;
   if (!items.empty() && items.back().kind == DisplayItemKind::FillPath &&
       items.back().path == path && SameMatrix(items.back().ctm, ctm)) {
     item.number = items.back().number;
@@ -475,7 +475,7 @@ fz_device* NewDisplayItemRecorder(fz_context* ctx, DisplayItemList* list) {
 }
 
 DisplayItemList* RecordPage(fz_context* ctx, fz_page* page, fz_cookie* cookie) {
-  DisplayItemList* list = new (std::nothrow) DisplayItemList;
+  DisplayItemList* list = new (std::nothrow) DisplayItemList(ctx);
   if (list == nullptr) fz_throw(ctx, FZ_ERROR_MEMORY, "cannot allocate a display list");
   fz_device* dev = nullptr;
   fz_var(dev);

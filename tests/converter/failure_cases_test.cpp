@@ -371,7 +371,12 @@ const FailureCase kCases[] = {
      },
      kStatusDone, u"1 picture was too large to decode", RowNoteKind::kWarning},
     {"FormDrawnTenTimesInTenLevels", kFormatDocx,
-     [](CaseSetup& s) { AddHostileFile(s, WriteFormTimeBombPdf, "forms.pdf", FileAdded::kProbed); },
+     [](CaseSetup& s) {
+       AddHostileFile(s, WriteFormTimeBombPdf, "forms.pdf", FileAdded::kProbed);
+       // Its drawing list, held in the job's memory, would pass the short budget before the
+       // page's time ran out; this case is the page's time.
+       s.memoryBudget = kJobMemoryBudget;
+     },
      kStatusDone, u"done, page 1 could not be read: the time limit of a page ran out",
      RowNoteKind::kWarning},
     {"InflatingPageRepeated", kFormatDocx,

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include <mupdf/fitz.h>
 
+#include "engine/capture/display_list.h"
 #include "engine/mupdf_context.h"
 #include "engine/page_stop.h"
+#include "support/pdf_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -112,6 +116,51 @@ TEST(LibraryMemory, AStoppedJobGetsNoNewBlockUntilItsStopIsLowered) {
   EXPECT_TRUE(CanAllocate(ctx, 16));
   fz_free(ctx, block);
   DropEngineContext(ctx);
+}
+
+// A page's display list is held in its job's memory: it counts against the job's budget, and a
+// list that would pass the budget fails the page as the library's own blocks would, the budget
+// marked spent. A page of many small fills, whose paths take little, makes a long list.
+TEST(LibraryMemory, APagesDisplayListCountsAgainstItsJobsBudget) {
+  constexpr int kFills = 20000;
+  TempDir dir;
+  std::string content;
+  for (int i = 0; i < kFills; ++i) content += "0 0 1 1 re f\n";
+  PdfFixture pdf;
+  pdf.AddPage(content);
+  pdf.Save(dir / "fills.pdf");
+  const std::string path = (dir / "fills.pdf").string();
+  struct Case {
+    std::size_t budget;
+    bool recorded;
+  };
+  for (const Case c : {Case{std::size_t(64) << 20, true}, Case{std::size_t(5) << 20, false}}) {
+    PageStop stop;
+    fz_context* ctx = NewJobEngineContext(stop, c.budget);
+    ASSERT_NE(ctx, nullptr);
+    fz_document* doc = nullptr;
+    fz_page* page = nullptr;
+    DisplayItemList* list = nullptr;
+    std::size_t listed = 0;
+    fz_var(doc);
+    fz_var(page);
+    fz_var(list);
+    fz_try(ctx) {
+      doc = fz_open_document(ctx, path.c_str());
+      page = fz_load_page(ctx, doc, 0);
+      const std::size_t before = JobMemoryInUse(ctx);
+      list = RecordPage(ctx, page);
+      listed = JobMemoryInUse(ctx) - before;
+    }
+    fz_catch(ctx) {}
+    EXPECT_EQ(list != nullptr, c.recorded) << c.budget;
+    EXPECT_EQ(JobMemorySpent(ctx), !c.recorded) << c.budget;
+    if (list != nullptr) EXPECT_GE(listed, kFills * sizeof(DisplayItem));
+    DropDisplayItemList(ctx, list);
+    fz_drop_page(ctx, page);
+    fz_drop_document(ctx, doc);
+    DropEngineContext(ctx);
+  }
 }
 
 }  // namespace
