@@ -39,7 +39,8 @@ int ZCALLBACK ErrorOfFile(voidpf opaque, voidpf) { return Self(opaque).Failed() 
 
 }  // namespace
 
-ZipOutputFile::ZipOutputFile(int fd) : fd_(fd) { window_.resize(kWindowBytes); }
+ZipOutputFile::ZipOutputFile(int fd)
+    : fd_(fd), window_(std::make_unique_for_overwrite<char[]>(kWindowBytes)) {}
 
 zlib_filefunc64_def ZipOutputFile::FileFunctions() {
   zlib_filefunc64_def io{};
@@ -75,7 +76,7 @@ bool ZipOutputFile::WriteAt(const char* data, std::size_t size, off_t at) {
 }
 
 bool ZipOutputFile::Flush() {
-  if (windowUsed_ > 0) WriteAt(window_.data(), windowUsed_, windowStart_);
+  if (windowUsed_ > 0) WriteAt(window_.get(), windowUsed_, windowStart_);
   windowStart_ = position_;
   windowUsed_ = 0;
   return !failed_;
@@ -87,9 +88,9 @@ std::size_t ZipOutputFile::Write(const void* data, std::size_t size) {
   const off_t windowEnd = windowStart_ + static_cast<off_t>(windowUsed_);
   // Within the window or right after it, and room enough: a copy.
   if (position_ < windowStart_ || position_ > windowEnd ||
-      static_cast<std::size_t>(position_ - windowStart_) + size > window_.size()) {
+      static_cast<std::size_t>(position_ - windowStart_) + size > kWindowBytes) {
     if (!Flush()) return 0;
-    if (size >= window_.size()) {
+    if (size >= kWindowBytes) {
       if (!WriteAt(bytes, size, position_)) return 0;
       position_ += static_cast<off_t>(size);
       windowStart_ = position_;
@@ -97,7 +98,7 @@ std::size_t ZipOutputFile::Write(const void* data, std::size_t size) {
     }
   }
   const std::size_t at = static_cast<std::size_t>(position_ - windowStart_);
-  std::memcpy(window_.data() + at, bytes, size);
+  std::memcpy(window_.get() + at, bytes, size);
   windowUsed_ = std::max(windowUsed_, at + size);
   position_ += static_cast<off_t>(size);
   return size;

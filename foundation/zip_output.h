@@ -9,7 +9,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
-#include <vector>
+#include <memory>
 
 class ZipOutputFile {
  public:
@@ -35,7 +35,9 @@ class ZipOutputFile {
   bool WriteAt(const char* data, std::size_t size, off_t at);
 
   int fd_;
-  std::vector<char> window_;
+  // Left as allocated, not cleared: only bytes copied in are ever written out, so a small
+  // archive touches no more of the window's memory than it fills.
+  std::unique_ptr<char[]> window_;
   off_t windowStart_ = 0;  // the archive offset of window_[0]
   std::size_t windowUsed_ = 0;
   off_t position_ = 0;  // where the next write goes
