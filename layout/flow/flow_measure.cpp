@@ -60,12 +60,6 @@ bool SetsLineHeight(const CTextWord* word, bool lineHasText) {
   return word != nullptr && !(lineHasText && IsSymbolFaceBullet(*word));
 }
 
-// Whether two words are set in one face at one size.
-bool SameFace(const CTextWord& a, const CTextWord& b) {
-  return a.format.size == b.format.size && a.format.bold == b.format.bold &&
-         a.format.italic == b.format.italic && a.format.fontName == b.format.fontName;
-}
-
 // A line set in several faces: each face's height is its line spacing in whole twips, its
 // ascent (line gap included) the part above the baseline rounded to a twip, and its descent the
 // rest; the line reaches from the highest ascent to the deepest descent. A bold word in a
@@ -96,6 +90,11 @@ float MixedFaceLineHeight(const CTextLine& line, bool hasText, TextMeasureCallba
 }
 
 }  // namespace
+
+bool SameFace(const CTextWord& a, const CTextWord& b) {
+  return a.format.size == b.format.size && a.format.bold == b.format.bold &&
+         a.format.italic == b.format.italic && a.format.fontName == b.format.fontName;
+}
 
 float MeasureLineHeight(CTextBase* line, TextMeasureCallback callback) {
   if (IsTable(line)) return line->rect.height;

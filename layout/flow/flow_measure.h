@@ -15,6 +15,8 @@ MeasuredSize MeasureSpace(nsPDFData::CTextWord* word, TextMeasureCallback callba
 // Any text in the word's format, not cached.
 MeasuredSize MeasureInFormat(const WString& text, const nsPDFData::CTextWord* word,
                              TextMeasureCallback callback);
+// Whether two words are set in one face (family, bold, italic) at one size.
+bool SameFace(const nsPDFData::CTextWord& a, const nsPDFData::CTextWord& b);
 // A table's own height, else the tallest measured word; -1 for a line without words.
 float MeasureLineHeight(nsPDFData::CTextBase* line, TextMeasureCallback callback);
 

@@ -17,8 +17,7 @@ constexpr int kFullScalePercent = 100;
 bool InKernedRun(const CTextWord& word, const CTextWord& first) {
   return word.kerned && (word.scalePercent == 0 || word.scalePercent == kFullScalePercent) &&
          word.charSpacing == 0 && word.spaceAdjust == 0 && word.spacesAfter >= 0 &&
-         word.format.fontName == first.format.fontName && word.format.size == first.format.size &&
-         word.format.bold == first.format.bold && word.format.italic == first.format.italic;
+         SameFace(word, first);
 }
 
 }  // namespace

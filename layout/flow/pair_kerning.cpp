@@ -47,11 +47,6 @@ bool Measurable(const CTextWord& word) {
   return word.format.faceOrigin == FaceOrigin::kDocument && word.text.size() >= 2;
 }
 
-bool SameStyle(const CTextWord& a, const CTextWord& b) {
-  return a.format.fontName == b.format.fontName && a.format.size == b.format.size &&
-         a.format.bold == b.format.bold && a.format.italic == b.format.italic;
-}
-
 // One style's words that kerning would tighten, by the width they were painted at.
 struct StyleVotes {
   const CTextWord* style = nullptr;  // a word of the style
@@ -61,7 +56,7 @@ struct StyleVotes {
 
 StyleVotes& VotesOf(std::vector<StyleVotes>& styles, const CTextWord& word) {
   for (StyleVotes& votes : styles) {
-    if (SameStyle(*votes.style, word)) return votes;
+    if (SameFace(*votes.style, word)) return votes;
   }
   styles.push_back({&word, 0, 0});
   return styles.back();
@@ -109,7 +104,7 @@ bool PageShowsKerning(const std::vector<CTextWord*>& words, TextMeasureCallback 
 // Whether a style's words said they were set without kerning.
 bool SetUnkerned(const std::vector<StyleVotes>& styles, const CTextWord& word) {
   for (const StyleVotes& votes : styles) {
-    if (SameStyle(*votes.style, word)) return votes.unkerned > votes.kerned;
+    if (SameFace(*votes.style, word)) return votes.unkerned > votes.kerned;
   }
   return false;
 }
