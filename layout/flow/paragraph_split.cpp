@@ -62,6 +62,12 @@ constexpr float kWellShortLines = 3;
 constexpr float kJustifiedEndTolerance = 1;
 // This many lines ending together before a short line, and one after it, show justified text.
 constexpr std::size_t kJustifiedLinesBefore = 2;
+// A justified column, whose frame reaches its right edge on every line, has at least this many
+// lines ending together at that edge, and at least this share of its lines (every line of a
+// paragraph but its last, headings and one-line paragraphs aside). Ragged text ends a few lines
+// there by chance: about a seventh of them in a ragged sample, half in a justified one.
+constexpr std::size_t kJustifiedColumnLines = 3;
+constexpr float kJustifiedColumnShare = 1.0f / 3;
 
 // A line's middle this close (points) to the column's middle is centred...
 constexpr float kCentredTolerance = 2;
@@ -104,6 +110,16 @@ class Splitter {
       textRight_ = any ? std::max(textRight_, RightOf(line->rect)) : RightOf(line->rect);
       any = true;
     }
+    std::size_t textLines = 0;
+    std::size_t atRightEdge = 0;
+    for (CTextBase* line : lines_) {
+      if (IsTable(line)) continue;
+      ++textLines;
+      if (textRight_ - RightOf(line->rect) <= kJustifiedEndTolerance) ++atRightEdge;
+    }
+    justifiedColumn_ =
+        atRightEdge >= kJustifiedColumnLines &&
+        static_cast<float>(atRightEdge) >= kJustifiedColumnShare * static_cast<float>(textLines);
   }
 
   void Run() {
@@ -152,6 +168,7 @@ class Splitter {
     if (!Table(t) && u != t) u = cache_[t].tab && !TabOnlyAfterLabel(t) ? t : WrapTest(t, u);
     u = std::min(u, FirstChangeAfterShortLine(t, u));
     u = std::min(u, FirstJustifiedEnd(t, u));
+    if (u > t && EndsBeforeJustifiedEdge(t)) u = t;
     u = FinalChecks(t, u);
     if (u > t && !Table(t) && !Table(t + 1) && HangsUnderItemText(t)) TabAfterLabel(t);
     return u;
@@ -204,6 +221,30 @@ class Splitter {
       }
     }
     return u;
+  }
+
+  // Whether line t, the first of a paragraph in a justified column, ended of itself: it starts at
+  // the column's left edge, does not end with the next line, and the next line's first token
+  // would have fitted behind it before the column's right edge, where the column's full lines
+  // end. The wrap test weighs a first line against itself and the lines after it only, so two
+  // one-line paragraphs, each short of the edge, would otherwise read as one paragraph. Lines
+  // ending together short of the edge (beside a picture, say) are left to the wrap test.
+  bool EndsBeforeJustifiedEdge(std::size_t t) {
+    if (!justifiedColumn_ || t + 1 >= n_ || Table(t) || Table(t + 1)) return false;
+    if (std::fabs(R(t).x - textLeft_) > kEdgeTolerance) return false;
+    if (std::fabs(RightOf(R(t)) - RightOf(R(t + 1))) <= kJustifiedEndTolerance) return false;
+    CTextLine* cur = Line(t);
+    CTextLine* nxt = Line(t + 1);
+    const WChar lastChar = LastCharOf(cur);
+    const WChar firstChar = FirstCharOf(nxt);
+    if (EndsUnbreakable(lastChar) || StartsUnbreakable(firstChar) || IsCjkChar(lastChar) ||
+        IsCjkChar(firstChar))
+      return false;
+    CTextWord* last = LastWord(cur);
+    if (last == nullptr || FirstWord(nxt) == nullptr) return false;
+    const float fit = RightOf(last->rect) + MeasureSpace(last, callback_).width +
+                      Measure(t + 1).scale * MeasureLeadIn(callback_, nxt);
+    return fit - kFitTolerance < textRight_;
   }
 
   bool EndsWellShort(std::size_t w) const {
@@ -486,6 +527,8 @@ class Splitter {
   // The column's text: the left edge of its leftmost line, the right end of its longest.
   float textLeft_ = 0;
   float textRight_ = 0;
+  // Enough of the column's lines end together at textRight_ to show justified text.
+  bool justifiedColumn_ = false;
 };
 
 // A container of one line (a table cell's text, mostly): the line is its one paragraph, as every

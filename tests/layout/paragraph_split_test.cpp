@@ -268,6 +268,36 @@ TEST(SplitParagraphs, ShortLineBetweenJustifiedLinesEndsItsParagraph) {
   }
 }
 
+TEST(SplitParagraphs, OneLineParagraphsInAJustifiedColumnStayApart) {
+  // Two short lines at the column's pitch: "continued" (45 wide) would have fitted behind the
+  // first (ending at 227) before the column's right edge (294.5), but not before the second's end.
+  const std::string first = "aaaa bbbb cccc dddd eeee ffff gggg";
+  const std::string second = "continued bbbb";
+  const std::string ragged = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjj";  // at 289.5
+  struct Case {
+    const char* name;
+    std::string lines[3];  // the first paragraph's three lines above "ends."
+    bool apart;
+  };
+  const Case cases[] = {
+      {"full lines ending together: a justified column", {kFull, kFull, kFull}, true},
+      {"ragged lines: the wrap test alone", {kFull, ragged, kFull}, false},
+  };
+  for (const Case& c : cases) {
+    const std::string above = "P\n Q\n  L " + c.lines[0] + "\n  L " + c.lines[1] + "\n  L " +
+                              c.lines[2] + "\n  L ends.\n";
+    EXPECT_EQ(Split({{c.lines[0], 72, 100},
+                     {c.lines[1], 72, 114},
+                     {c.lines[2], 72, 128},
+                     {"ends.", 72, 142},
+                     {first, 72, 156},
+                     {second, 72, 170}}),
+              above + (c.apart ? " Q\n  L " + first + "\n Q\n  L " + second + "\n"
+                               : " Q\n  L " + first + "\n  L " + second + "\n"))
+        << c.name;
+  }
+}
+
 TEST(SplitParagraphs, RightAlignedLinesWrapIntoOneParagraph) {
   // Lines ending at 300, set from x = 300 minus their width: 222.5, 200 and 47.5 wide. The next
   // line's first word would not have started within the column's text (from 77.5) after the
