@@ -192,17 +192,22 @@ run --format txt --out "$O" "$T/in/holes.pdf"
   || fail "a file with an unreadable page printed '$out'"
 
 # A full temporary folder (a tiny memory file system, where this machine lets us mount one):
-# page pictures and e-book pictures cannot be written, the job fails, says why, and leaves no
-# output. Before, the pictures came out blank or went missing.
+# page pictures, e-book pictures and the parts of Word and slide packages cannot be written, the
+# job fails, says why, and leaves no output. Before, the pictures came out blank or went missing.
+# The reason names the full temporary folder: the output's own disk has room, and a package told
+# apart from its output only by the disk named would send the user looking there.
 Q=$T/tmpfull
 mkdir -p "$Q" "$T/out2"
 cp "$S/picture.pdf" "$T/in/picture.pdf"
 if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=64k tmpfs "$Q" 2>/dev/null; then
   trap 'umount "$Q" 2>/dev/null; chmod -R u+w "$T"; rm -rf "$T"' EXIT
-  for fmt in jpeg epub; do
-    TMPDIR=$Q run --format $fmt --dpi 300 --out "$T/out2" "$T/in/picture.pdf"
+  for case in "jpeg picture.pdf" "epub picture.pdf" "docx long.pdf" "pptx long.pdf"; do
+    read -r fmt file <<<"$case"
+    [ -e "$T/in/$file" ] || cp "$S/$file" "$T/in/$file"
+    TMPDIR=$Q run --format $fmt --dpi 300 --out "$T/out2" "$T/in/$file"
     [ $rc = 1 ] || fail "full temporary folder, $fmt: rc $rc ($out)"
-    echo "$out" | grep -q "no space left on the device" || fail "full temporary folder, $fmt: '$out'"
+    echo "$out" | grep -q "Could not write \"$Q/.*\": no space left on the device" ||
+      fail "full temporary folder, $fmt: '$out'"
     [ -z "$(ls -A "$T/out2")" ] || fail "full temporary folder, $fmt: left $(ls -A "$T/out2")"
   done
   umount "$Q"

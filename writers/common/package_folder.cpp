@@ -12,6 +12,7 @@
 #include "foundation/files.h"
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "foundation/write_failure.h"
 #include "foundation/zip.h"
 #include "foundation/zip_stream.h"
 
@@ -27,8 +28,9 @@ PackageFolder::PackageFolder() = default;
 
 PackageFolder::~PackageFolder() { Remove(); }
 
-bool PackageFolder::Create(const WString& tempFolder) {
+bool PackageFolder::Create(const WString& tempFolder, WriteFailureLog* failures) {
   Remove();
+  failures_ = failures;
   // Never work at the file-system root: without a temporary folder there is no working folder.
   const WString parent = tempFolder.empty() ? SystemTempFolderW() : tempFolder;
   const WString stem = parent + u"/" + kFolderPrefix;
@@ -86,6 +88,7 @@ void PackageFolder::StreamPart(const std::string& relative) {
 bool PackageFolder::Finish(const WString& outputPath, bool partsWritten,
                            const WString& firstEntry) {
   const bool complete = IsOpen() && templatesComplete_ && partsWritten;
+  if (IsOpen() && !complete && failures_ != nullptr) failures_->Note(path_, errno);
   bool written = false;
   if (stream_) {
     written = complete && stream_->Finish() == ZipResult::kOk;

@@ -11,6 +11,7 @@
 #include "foundation/wstring.h"
 
 class StreamedZip;
+class WriteFailureLog;
 
 // A template file copied from a template folder (source) to its place in the package
 // (destination); both are paths below their folders starting with "/".
@@ -28,8 +29,10 @@ class PackageFolder {
 
   // Removes any earlier folder of this object and makes a new, empty one below `tempFolder`
   // (empty: the process's temporary folder; made when missing). False when no folder can be made
-  // there; the object then has none.
-  bool Create(const WString& tempFolder);
+  // there; the object then has none. A package that cannot be finished because a part of it
+  // could not be written is noted in `failures` (when given) under the folder's path: the job
+  // then names the temporary folder, where the disk filled, rather than its output.
+  bool Create(const WString& tempFolder, WriteFailureLog* failures = nullptr);
   bool IsOpen() const { return !path_.empty(); }
   // The folder's path; empty while there is none.
   const WString& Path() const { return path_; }
@@ -54,13 +57,15 @@ class PackageFolder {
   // parts are complete (`partsWritten`), then removes the folder. `firstEntry`, when given, is
   // the file stored first and uncompressed. A streamed package is completed instead, into the
   // output and with the first entry given to StreamTo. False when no package was written: the
-  // output then keeps what it held before.
+  // output then keeps what it held before. When the parts are incomplete, errno holds the reason
+  // of the write that failed.
   bool Finish(const WString& outputPath, bool partsWritten, const WString& firstEntry = WString());
   // Removes the folder with everything in it; nothing when there is none.
   void Remove();
 
  private:
   WString path_;
+  WriteFailureLog* failures_ = nullptr;
   std::unique_ptr<StreamedZip> stream_;  // while the package is zipped as the job runs
   // Every template copy or move since Create succeeded: a package without all of its template
   // parts would not open, so it never replaces the output.

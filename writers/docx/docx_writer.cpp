@@ -29,7 +29,7 @@ bool CDocxWriter::Begin(const WriterJob& job) {
   ocr_ = job.ocr;
   job_.pageCount = job.pageCount;
   job_.pdfPages = job.pdfPages;
-  if (!package_.Create(job.tempFolder)) {
+  if (!package_.Create(job.tempFolder, job.writeFailures)) {
     job_.workFolder.clear();
     NoteWriteFailure();
     return false;
@@ -109,8 +109,11 @@ bool CDocxWriter::FinishPackage(bool documentWritten) {
   // A package with a missing part (a template, the document, its relationships or styles, a
   // picture that a relationship names, a spilled run of pages) is unreadable or incomplete: it
   // then does not replace the output at all.
-  return package_.Finish(outputPath_,
-                         documentWritten && relationshipsWritten && stylesWritten && !writeFailed_);
+  const bool partsWritten =
+      documentWritten && relationshipsWritten && stylesWritten && !writeFailed_;
+  // The reason of the write that failed first, not of what followed it.
+  if (writeFailed_) errno = writeError_;
+  return package_.Finish(outputPath_, partsWritten);
 }
 
 bool CDocxWriter::AddTextStyles() {

@@ -50,7 +50,7 @@ bool CEpubWriter::Begin(const WriterJob& job) {
   bookId_ = NewBookId();
   imagesFolder_.clear();
   textFolder_.clear();
-  if (!package_.Create(job.tempFolder)) return false;
+  if (!package_.Create(job.tempFolder, job.writeFailures)) return false;
   const WString& folder = package_.Path();
   imagesFolder_ = folder + u"/OEBPS/Images";
   textFolder_ = folder + u"/OEBPS/Text";

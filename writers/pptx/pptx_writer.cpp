@@ -50,7 +50,7 @@ bool CPptxWriter::Begin(const WriterJob& job) {
   maxPageWidth_ = 0;
   maxPageHeight_ = 0;
   foldersMade_ = false;
-  if (!package_.Create(job.tempFolder)) return false;
+  if (!package_.Create(job.tempFolder, job.writeFailures)) return false;
   job_.workFolder = package_.Path();
   PrepareWorkFolder();
   return true;
@@ -111,9 +111,10 @@ bool CPptxWriter::End() {
   // Every position must have its slide: a package that lists a missing slide is unreadable, and
   // one that leaves a page out is incomplete.
   const bool complete = slidesWritten_ == job_.pageCount;
-  const bool ok = package_.Finish(
-      outputPath_, foldersMade_ && complete && !job_.writeFailed && WritePackageParts());
+  const bool partsWritten = foldersMade_ && complete && !job_.writeFailed && WritePackageParts();
   // The reason of the write that failed first, not of what followed it.
+  if (job_.writeFailed) errno = job_.writeError;
+  const bool ok = package_.Finish(outputPath_, partsWritten);
   const int error = job_.writeFailed ? job_.writeError : errno;
   Abort();
   errno = error;

@@ -25,7 +25,7 @@ bool CGridSheetExport::Begin(const WriterJob& job) {
   measure_ = job.measure;
   pageCount_ = job.pageCount;
   if (settings_.fileKind == SheetFileKind::kCsvFolder) return MakeFolder(job.outputPath);
-  if (!package_.Create(job.tempFolder)) return false;
+  if (!package_.Create(job.tempFolder, job.writeFailures)) return false;
   package_.CopyTemplateTree(job.programFolder + u"/Resource/XlsxRes");
   workbook_ = std::make_unique<CGridWorkbook>(package_.Path(), pageCount_, settings_.oneSheet,
                                               settings_.keepFormatting, measure_);

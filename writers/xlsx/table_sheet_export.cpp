@@ -26,7 +26,7 @@ bool CTableSheetExport::Begin(const WriterJob& job) {
         std::make_unique<CCsvTableWriter>(options_, job.measure, job.pageCount, job.outputPath);
     return true;
   }
-  if (!package_.Create(job.tempFolder)) return false;
+  if (!package_.Create(job.tempFolder, job.writeFailures)) return false;
   package_.CopyTemplateTree(job.programFolder + u"/Resource/XlsxRes");
   xlsxWriter_ =
       std::make_unique<CXlsxTableWriter>(options_, job.measure, job.pageCount, package_.Path());
