@@ -1,7 +1,8 @@
-// Joining runs and lines into plain text. Two runs touch when the gap between their boxes is
-// below a tenth of an em: a blank is about a quarter of an em in text faces and a third in wide
-// ones, while kerning moves a pair by a few hundredths. A line that ends in a hyphen after a
-// letter and is followed by a line starting in lower case holds a word broken by the line end.
+// Joining runs and lines into plain text. Two runs touch when the gap between their boxes, along
+// the line's reading direction, is below a tenth of an em: a blank is about a quarter of an em in
+// text faces and a third in wide ones, while kerning moves a pair by a few hundredths. A line that
+// ends in a hyphen after a letter and is followed by a line starting in lower case holds a word
+// broken by the line end.
 #include "model/run_joining.h"
 
 #include <algorithm>
@@ -51,9 +52,15 @@ void Collect(const CTextBase* node, int depth, std::vector<const CTextLine*>& li
 bool RunsTouch(const CTextWord& previous, const CTextWord& next) {
   // The recogniser reads whole words: two of them are two words, however close their boxes.
   if (previous.recognised.blankWidth > 0 && next.recognised.blankWidth > 0) return false;
-  // The distance between the boxes, whichever way the line reads.
-  const float gap =
+  // The distance between the boxes, whichever way the line reads: left to right or right to
+  // left, or down or up for an upright line (text turned a quarter, as on a turned page or in a
+  // table's turned headings), whose runs stand one above the other. The runs of one line overlap
+  // in the other direction, so the larger of the two distances is the one along the line.
+  const float horizontal =
       std::max(next.rect.x - RightOf(previous.rect), previous.rect.x - RightOf(next.rect));
+  const float vertical =
+      std::max(next.rect.y - BottomOf(previous.rect), previous.rect.y - BottomOf(next.rect));
+  const float gap = std::max(horizontal, vertical);
   const float size = std::min(previous.format.size, next.format.size);
   if (!(size > 0)) return !(gap > 0);
   return gap < kTouchShareOfSize * size;

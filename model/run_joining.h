@@ -11,8 +11,9 @@
 namespace nsPDFData {
 
 // `next` continues `previous` without a blank: the boxes are apart by less than a small share of
-// the smaller text size (or overlap). Runs without a size touch only when their boxes do. Two
-// recognised words (each with a blank of its own) never touch.
+// the smaller text size (or overlap), across the page or, for upright lines, down or up it. Runs
+// without a size touch only when their boxes do. Two recognised words (each with a blank of its
+// own) never touch.
 bool RunsTouch(const CTextWord& previous, const CTextWord& next);
 
 // What goes between the last run of a line and the first run of the next line of a paragraph.

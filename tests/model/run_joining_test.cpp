@@ -16,12 +16,15 @@ using namespace nsPDFData;
 
 namespace {
 
-// Runs on one baseline: text, left edge, width, size.
+// Runs on one baseline: text, left edge, width, size; runs of an upright line give their top and
+// height too (their width is then the line's height).
 struct RunBox {
   const char16_t* text;
   float x;
   float width;
   float size;
+  float top = 100;
+  float height = 0;  // none: the size
 };
 
 class Runs {
@@ -29,7 +32,7 @@ class Runs {
   CTextWord* Word(const RunBox& box) {
     CTextWord* word = arena_.Make<CTextWord>();
     word->text = box.text;
-    word->rect = RectF{box.x, 100, box.width, box.size};
+    word->rect = RectF{box.x, box.top, box.width, box.height > 0 ? box.height : box.size};
     word->format.size = box.size;
     return word;
   }
@@ -77,6 +80,21 @@ INSTANTIATE_TEST_SUITE_P(
         TouchCase{"right to left pieces",
                   {u"\u05D0\u05D1", 100, 20, 11},
                   {u"\u05D2", 80.5f, 19, 11},
+                  true},
+        // An upright line (a turned page's text) read downwards, and one read upwards: a blank
+        // is a gap down or up the page. Before, the runs counted as touching, for their boxes
+        // overlap across it, and the line's words ran together.
+        TouchCase{"upright blank downwards",
+                  {u"Oyster", 664.5f, 12.8f, 11, 90.1f, 37},
+                  {u"cinder", 664.5f, 12.8f, 11, 130.6f, 35.5f},
+                  false},
+        TouchCase{"upright blank upwards",
+                  {u"Oyster", 664.5f, 12.8f, 11, 130.6f, 37},
+                  {u"cinder", 664.5f, 12.8f, 11, 90.1f, 37},
+                  false},
+        TouchCase{"upright pieces",
+                  {u"Fi", 664.5f, 12.8f, 11, 90.1f, 9.5f},
+                  {u"le", 664.5f, 12.8f, 11, 99.9f, 8},
                   true},
         TouchCase{"no size, boxes apart", {u"a", 10, 5, 0}, {u"b", 16, 5, 0}, false},
         TouchCase{"no size, boxes meeting", {u"a", 10, 5, 0}, {u"b", 15, 5, 0}, true}),

@@ -116,6 +116,22 @@ TEST(TextOutput, SeparatorsNumberPositionsAndFloatingItemsFollow) {
                 stars + " Page 3" + stars + "\r\ndrop cap\r\n\r\n");
 }
 
+TEST(TextOutput, AnUprightLineKeepsTheBlanksBetweenItsWords) {
+  // A line of a page turned a quarter: its words stand one below the other, their boxes level
+  // across. Before, no blank went between them ("Oystercindergrove").
+  TempDir dir;
+  auto page = MakePage();
+  auto* line = fixture::BuilderArena().Make<CTextLine>(nsPDFData::kTextLine);
+  AddWord(*line, "Oyster", Rect(664.5f, 90.1f, 12.8f, 37));
+  AddWord(*line, "cinder", Rect(664.5f, 130.6f, 12.8f, 35.5f));
+  AddWord(*line, "grove", Rect(664.5f, 169.6f, 12.8f, 31.6f));
+  auto* floating = fixture::BuilderArena().Make<CFloatItem>();
+  floating->object = line;
+  floating->rotation = 270;
+  page->floatItems.push_back(floating);
+  EXPECT_EQ(TextJob({page.get()}, false, dir), "Oyster cinder grove\r\n\r\n");
+}
+
 TEST(TextOutput, TableTextsDoNotAppear) {
   TempDir dir;
   auto page = MakePage();
