@@ -51,11 +51,13 @@ TEST(ShapeMarkup, ClosedFilledAndDashedGroups) {
   DrawGroup& triangle = AddPolyline(*page, {0, 0, 10, 0, 5, 8, 0, 0}, 1);
   fixture::FillGroup(triangle, 0, 128, 255);
   const std::string closed = BuildShapeXml(triangle);
-  EXPECT_NE(closed.find("e x\" fillcolor=\"#0080ff\" stroke=\"f\">"), std::string::npos);
+  // An unstroked fill says so with the shape's own stroke switch: a reader takes a shape without
+  // it as outlined, and a fill came out with a black border.
+  EXPECT_NE(closed.find("e x\" fillcolor=\"#0080ff\" stroked=\"f\">"), std::string::npos);
 
   DrawGroup& open = AddPolyline(*page, {0, 0, 10, 0, 5, 8, 0.001f, 0}, 2);
   fixture::FillGroup(open, 0, 128, 255);
-  EXPECT_NE(BuildShapeXml(open).find("e\" filled=\"f\" stroke=\"f\">"), std::string::npos);
+  EXPECT_NE(BuildShapeXml(open).find("e\" filled=\"f\" stroked=\"f\">"), std::string::npos);
 
   DrawGroup& two = AddPolyline(*page, {0, 0, 10, 0, 0, 0}, 3);
   fixture::FillGroup(two, 1, 2, 3);

@@ -107,7 +107,7 @@ std::string BuildOcrShapeXml(const DrawGroup& group, ShapeLayer layer) {
         .Attr("strokeweight", Pt(first.lineWidth) + "pt")
         .Attr("strokecolor", "#" + HexOf(first.red, first.green, first.blue));
   } else {
-    shape.Attr("stroke", "f");
+    shape.Attr("stroked", "f");
   }
   std::string shapeParts = Utf8XmlElement("v:path").Attr("arrowok", "t").Empty();
   if (const char* name = DashStyleName(first.dash)) {
