@@ -22,6 +22,13 @@ namespace {
 constexpr char16_t kFolderPrefix[] = u"package-";
 constexpr char kUniqueEnding[] = "XXXXXX";
 
+// Whether errno says a write failed for want of room or of a writable disk. Any other value is
+// not taken for the reason of an incomplete package: a call after the failed write may have left
+// it (a lookup of a missing file, say), and the job then words its failure without it.
+bool IsWriteError(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO || error == EROFS;
+}
+
 }  // namespace
 
 PackageFolder::PackageFolder() = default;
@@ -88,7 +95,8 @@ void PackageFolder::StreamPart(const std::string& relative) {
 bool PackageFolder::Finish(const WString& outputPath, bool partsWritten,
                            const WString& firstEntry) {
   const bool complete = IsOpen() && templatesComplete_ && partsWritten;
-  if (IsOpen() && !complete && failures_ != nullptr) failures_->Note(path_, errno);
+  if (IsOpen() && !complete && failures_ != nullptr && IsWriteError(errno))
+    failures_->Note(path_, errno);
   bool written = false;
   if (stream_) {
     written = complete && stream_->Finish() == ZipResult::kOk;
