@@ -85,6 +85,7 @@ struct PageFonts {
   std::unordered_map<const fz_font*, std::string> names;
   std::unordered_set<const fz_font*> decoded;
   std::unordered_map<const fz_font*, int> descriptorFlags;  // fonts with a descriptor only
+  std::unordered_set<const fz_font*> notEmbedded;
   std::unordered_set<int> visited;  // object numbers of resource dictionaries and streams walked
   // The indirect objects the walk parsed (fonts, descriptors, resources, forms), each held by a
   // reference of the table's own from the moment it is noted, so none can go while the rest of
@@ -101,6 +102,10 @@ int DocumentFontFlags(const PageFonts* fonts, const fz_font* font) {
   if (fonts == nullptr) return -1;
   auto it = fonts->descriptorFlags.find(font);
   return it == fonts->descriptorFlags.end() ? -1 : it->second;
+}
+
+bool FontNotEmbedded(const PageFonts* fonts, const fz_font* font) {
+  return fonts != nullptr && fonts->notEmbedded.count(font) != 0;
 }
 
 const char* DocumentFontName(const PageFonts* fonts, const fz_font* font) {
@@ -158,6 +163,8 @@ bool HoldFont(PageFonts* fonts, pdf_font_desc* desc, const char* baseFont, int f
     if (baseFont != nullptr && baseFont[0] != 0) fonts->names[desc->font] = baseFont;
     if (decoded) fonts->decoded.insert(desc->font);
     if (flags >= 0) fonts->descriptorFlags[desc->font] = flags;
+    if (!desc->is_embedded && desc->font != nullptr && desc->font->t3procs == nullptr)
+      fonts->notEmbedded.insert(desc->font);
     return true;
   } catch (...) {
     return true;  // the font is held; only its extras are missing

@@ -45,3 +45,6 @@ bool FontNamesDecoded(const PageFonts* fonts, const fz_font* font);
 int DocumentFontFlags(const PageFonts* fonts, const fz_font* font);
 // The BaseFont of the font as the document gives it; null when unknown.
 const char* DocumentFontName(const PageFonts* fonts, const fz_font* font);
+// True when the document names the font without embedding it (Type 3 fonts aside): the library
+// then paints it with a face of its own, which the output does not use. False for unknown fonts.
+bool FontNotEmbedded(const PageFonts* fonts, const fz_font* font);

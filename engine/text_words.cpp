@@ -16,6 +16,7 @@
 #include "engine/doc_processor.h"
 #include "engine/fonts/font_manager.h"
 #include "engine/glyph_names.h"
+#include "foundation/font_service.h"
 #include "foundation/text.h"
 
 using nsPDFData::CTextBase;
@@ -205,6 +206,12 @@ class WordExtractor {
     bool italic = false;
     bool waitsForCjkFace = false;
     FaceChoice choice;
+    // The box of the face the output names, as shares of an em: looked up at the first word of a
+    // font that the document does not embed (see RefitStandInBox).
+    bool boxLooked = false;
+    bool hasBox = false;
+    float boxAscender = 0;
+    float boxDescender = 0;
   };
 
   // The manager's answer depends on the font, the emphasis asked for and whether the word holds
@@ -275,6 +282,7 @@ class WordExtractor {
     bool bold = fontFace.bold;
     bool italic = fontFace.italic;
     if (!bold && capture_.IsFakeBold(span.ordinal)) bold = true;
+    MappedFace* namedFace = nullptr;  // the face the output names for a font not embedded
 
     if (processor_.FontManager() != nullptr) {
       if (!processor_.Settings().fontOverride.empty()) {
@@ -284,7 +292,8 @@ class WordExtractor {
         bold = false;
         italic = false;
       } else {
-        const MappedFace& mapped = MappedFaceOf(font, fontFace, bold, ContainsCjkChar(word->text));
+        MappedFace& mapped = MappedFaceOf(font, fontFace, bold, ContainsCjkChar(word->text));
+        if (!mapped.waitsForCjkFace && FontNotEmbedded(fonts_, font)) namedFace = &mapped;
         word->format.fontName = mapped.fontName;
         word->format.fontFamily = mapped.fontFamily;
         word->format.sourceFontName = mapped.sourceFontName;
@@ -298,6 +307,7 @@ class WordExtractor {
     }
     word->format.bold = bold ? 1 : 0;
     word->format.italic = italic ? 1 : 0;
+    if (namedFace != nullptr && angle == 0) RefitStandInBox(*word, style, *namedFace);
 
     if (word->rect.height < kFlatWordHeight) MeasureFlatWord(*word, processor_.MeasureCallback());
 
@@ -311,7 +321,7 @@ class WordExtractor {
   // The font manager's mapping of the font for a word asking for `bold` (the italic comes from
   // the font alone), made at the first such word. Coverage of CJK words is counted by the caller,
   // word by word.
-  const MappedFace& MappedFaceOf(fz_font* font, const FontFace& fontFace, bool bold, bool cjk) {
+  MappedFace& MappedFaceOf(fz_font* font, const FontFace& fontFace, bool bold, bool cjk) {
     const MappingKey key{font, bold, cjk};
     const auto known = mapped_.find(key);
     if (known != mapped_.end()) return known->second;
@@ -336,6 +346,33 @@ class WordExtractor {
     mapped.sourceFontName = std::move(sourceFontName);
     mapped.waitsForCjkFace = isCjk != 0;
     return mapped_.emplace(key, std::move(mapped)).first->second;
+  }
+
+  // A font the document names without embedding it was painted by the library's own face, whose
+  // ascender and descender boxed the word. The output sets the word in the face its name maps to,
+  // and the layout places the word's line by that face's box: so the word is boxed by that face,
+  // on the same baseline. Boxed by the library's face, an upright word's line landed up to a point
+  // higher than the source's (the library's Helvetica reaches 0.99 em above the baseline, the
+  // face printed for it 0.91).
+  void RefitStandInBox(CTextWord& word, const TextStyle& style, MappedFace& face) {
+    if (!face.boxLooked) {
+      face.boxLooked = true;
+      face.hasBox = FontService::Instance().BoxShares(face.fontName, word.format.bold != 0,
+                                                      word.format.italic != 0, face.boxAscender,
+                                                      face.boxDescender) &&
+                    face.boxAscender > face.boxDescender;
+    }
+    const float painted = style.boxAscender - style.boxDescender;
+    if (!face.hasBox || !(painted > 0)) return;
+    const float em = word.rect.height / painted;
+    const float shift = (style.boxAscender - face.boxAscender) * em;
+    const float height = (face.boxAscender - face.boxDescender) * em;
+    word.rect.y += shift;
+    word.rect.height = height;
+    for (RectF& box : word.charRects) {
+      box.y += shift;
+      box.height = height;
+    }
   }
 
   void AddVertical(CTextWord* word) {

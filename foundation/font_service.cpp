@@ -165,6 +165,8 @@ class Face {
   int UnitsPerEm() const { return unitsPerEm_; }
   long LineSpacing() const { return lineSpacing_; }
   float AscentShare() const { return ascentShare_; }
+  float BoxAscender() const { return static_cast<float>(face_->ascender) / unitsPerEm_; }
+  float BoxDescender() const { return static_cast<float>(face_->descender) / unitsPerEm_; }
   float RiseShare() const { return riseShare_; }
 
   long Advance(char32_t c) {
@@ -469,6 +471,16 @@ bool FontService::RiseShare(const WString& family, bool bold, bool italic, float
   Face* face = impl_->Resolve(family, bold, italic);
   if (!face || face->RiseShare() < 0) return false;
   share = face->RiseShare();
+  return true;
+}
+
+bool FontService::BoxShares(const WString& family, bool bold, bool italic, float& ascender,
+                            float& descender) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Face* face = impl_->Resolve(family, bold, italic);
+  if (!face) return false;
+  ascender = face->BoxAscender();
+  descender = face->BoxDescender();
   return true;
 }
 

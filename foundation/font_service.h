@@ -46,6 +46,10 @@ class FontService {
   // the family is not installed.
   bool AscentShare(const WString& family, bool bold, bool italic, float& share);
 
+  // The face's ascender and descender as shares of its em (the descender negative), as a PDF
+  // viewer boxes its glyphs. False where the family is not installed.
+  bool BoxShares(const WString& family, bool bold, bool italic, float& ascender, float& descender);
+
   // True when the family (or its stand-in) has an installed face.
   bool IsInstalled(const WString& family);
   // True when the family has a face of its own with that weight class and slant.

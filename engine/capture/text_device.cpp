@@ -214,6 +214,8 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
   tm.e = 0;
   tm.f = 0;
   const FontMetrics metrics = MetricsOf(ctx, span->font, s.fonts);
+  style->boxAscender = metrics.ascender;
+  style->boxDescender = metrics.descender;
   const fz_matrix m = fz_concat(tm, ctm);
   const fz_point dir =
       fz_transform_vector(span->wmode ? fz_make_point(0, 1) : fz_make_point(1, 0), m);

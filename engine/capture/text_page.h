@@ -48,6 +48,10 @@ struct TextStyle {
   // invisible text starts with the matrix of that text, so its spans still tell their direction.
   float matrix[6] = {1, 0, 0, 1, 0, 0};
   bool matrixSet = false;
+  // The shares of an em that the boxes of its glyphs span above the baseline and below it (a
+  // negative descender): the metrics of the face the library painted them with.
+  float boxAscender = 1;
+  float boxDescender = 0;
 };
 
 constexpr double kNoTextColor = -2;

@@ -12,6 +12,7 @@
 #include "engine/doc_processor.h"
 #include "engine/fonts/font_manager.h"
 #include "engine/text_words.h"
+#include "foundation/font_service.h"
 #include "foundation/measure.h"
 #include "foundation/text.h"
 #include "processor_test_util.h"
@@ -507,6 +508,37 @@ TEST(TextWords, WordsOfOneFontGetTheFaceTheirOwnTextAsksFor) {
   ASSERT_EQ(pending.size(), 2u);
   EXPECT_EQ(pending[0]->word, words[1]);
   EXPECT_EQ(pending[1]->word, words[2]);
+}
+
+// A font the document names without embedding it is painted by the library with a face of its
+// own, which reaches higher above the baseline than the face the output names for it. Its words
+// are boxed by the output's face, on their own baseline: boxed by the library's, their lines were
+// set a point higher than the source's.
+TEST(TextWords, WordsOfAFontNotEmbeddedAreBoxedByTheFaceTheOutputNames) {
+  TempDir dir;
+  TextPassRun text(MakePdf(dir, "BT /F1 10 Tf 72 700 Td (Hello) Tj ET"), 0, true);
+  ASSERT_TRUE(text.ok());
+  CDocProcessor processor;
+  ASSERT_NE(processor.FontManager(), nullptr);
+  processor.FontManager()->Reset();
+  CTextPage page;
+  page.rect = {0, 0, 612, 792};
+  std::vector<DrawGroup*> shapes;
+  ExtractTextWords(page, FontCoverage::kCount, processor, text.page(), shapes, text.fonts(),
+                   text.session());
+  const auto words = PageWords(page);
+  ASSERT_EQ(words.size(), 1u);
+  const CTextWord& word = *words[0];
+  float ascender = 0;
+  float descender = 0;
+  if (!FontService::Instance().BoxShares(word.format.fontName, false, false, ascender, descender))
+    GTEST_SKIP() << "no face installed for " << WideToUtf8(word.format.fontName);
+  const float baseline = 792 - 700;
+  EXPECT_NEAR(word.rect.y + ascender * 10, baseline, 0.01) << WideToUtf8(word.format.fontName);
+  EXPECT_NEAR(word.rect.height, (ascender - descender) * 10, 0.01);
+  ASSERT_EQ(word.charRects.size(), 5u);
+  EXPECT_FLOAT_EQ(word.charRects[0].y, word.rect.y);
+  EXPECT_FLOAT_EQ(word.charRects[4].height, word.rect.height);
 }
 
 TEST(TextWords, NothingToChooseWithoutCjkWords) {
