@@ -151,6 +151,21 @@ TEST(GridCellText, AFloatingBoxKeepsItsLinesApartByLineFeeds) {
   EXPECT_NE(runs.find(">\n\n</t>"), std::string::npos) << runs;
 }
 
+// A table heading turned a quarter to read upwards: "amount" stands 3 points above "Total", the
+// two boxes level across. Before, no blank went between them ("Totalamount").
+TEST(GridCellText, AnUprightLineKeepsTheBlanksBetweenItsWords) {
+  auto page = MakePage();
+  AddUprightLine(*page, {{"Total", Rect(116, 125, 14, 22)}, {"amount", Rect(116, 89, 14, 33)}});
+  const std::vector<GridPiece> pieces = CollectPagePieces(*page, page->rect);
+  ASSERT_EQ(pieces.size(), 1u);
+  // Unmeasured spaces are a fifth of the size: 2 points, so the 3-point gap holds one.
+  const RunMeasureContext context{&MeasureNothing, false, false};
+  EXPECT_EQ(GridCsvText(context, pieces[0]), "Total amount");
+  const std::string runs =
+      BuildGridCellRuns(context, RunFormatting::kPlain, pieces[0], pieces[0].rect.x, 0);
+  EXPECT_NE(runs.find("> amount</t>"), std::string::npos) << runs;
+}
+
 TEST(GridWorkbook, ColumnWidthsAndRowHeightsStayInTheirRanges) {
   auto page = MakePage(2000, 800);
   // Column widths: 30 points, 700 points, and 700 points in the last column.

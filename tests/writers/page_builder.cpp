@@ -298,6 +298,26 @@ CFloatItem& AddTextBox(CTextPage& page, RectF rect, const std::string& utf8, int
   return *item;
 }
 
+CFloatItem& AddUprightLine(CTextPage& page, const std::vector<std::pair<std::string, RectF>>& words,
+                           int rotation) {
+  auto* line = BuilderArena().Make<CTextLine>(nsPDFData::kTextLine);
+  RectF bounds = words.front().second;
+  for (const auto& [text, box] : words) {
+    AddWord(*line, text, box, 10);
+    const float top = std::min(bounds.y, box.y);
+    const float bottom = std::max(bounds.y + bounds.height, box.y + box.height);
+    bounds.y = top;
+    bounds.height = bottom - top;
+  }
+  line->rect = bounds;
+  auto* item = BuilderArena().Make<CFloatItem>();
+  item->rect = bounds;
+  item->rotation = rotation;
+  item->object = line;
+  page.floatItems.push_back(item);
+  return *item;
+}
+
 std::vector<std::uint8_t> MakeJpeg(int width, int height, std::uint8_t red, std::uint8_t green,
                                    std::uint8_t blue) {
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);

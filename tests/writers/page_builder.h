@@ -72,6 +72,10 @@ ImageItem& AddPicture(CTextPage& page, RectF rect, const std::vector<std::uint8_
 // A floating text box holding one paragraph of one line of words.
 CFloatItem& AddTextBox(CTextPage& page, RectF rect, const std::string& utf8, int rotation = 0,
                        float size = 12);
+// A line turned a quarter, as a floating item of the page: its words, in reading order, stand
+// one above the other at the given boxes (size 10).
+CFloatItem& AddUprightLine(CTextPage& page, const std::vector<std::pair<std::string, RectF>>& words,
+                           int rotation = 90);
 
 // A solid-colour baseline JPEG of the given pixel size.
 std::vector<std::uint8_t> MakeJpeg(int width, int height, std::uint8_t red, std::uint8_t green,

@@ -238,4 +238,34 @@ TEST(SheetWriters, TablesInFloatingItemsAreWritten) {
   EXPECT_NE(entries.at("xl/sharedStrings.xml").find("r2c2"), std::string::npos);
 }
 
+// Text the layout set apart from the flow (here a table heading turned upright, whose words stand
+// one above the other) is written by the table path as rows of its own, after the tables, with
+// the blank between its words. Before, the CSV writer and the workbook left it out.
+TEST(SheetWriters, FloatingTextIsWrittenAsRows) {
+  auto page = fixture::MakePage();
+  fixture::AddTextBlock(*page, Rect(72, 72, 200, 12), "flow text");
+  fixture::AddUprightLine(*page,
+                          {{"Total", Rect(116, 125, 14, 22)}, {"amount", Rect(116, 89, 14, 33)}});
+
+  TempDir temp;
+  TableSheetOptions options;
+  options.fileKind = SheetFileKind::kCsvFolder;
+  CTableSheetExport csv(options);
+  ASSERT_TRUE(csv.Begin(SheetJob(temp / "csv", temp, 1)));
+  csv.AddPage(*page, 1);
+  ASSERT_TRUE(csv.End());
+  const std::string text = ReadBytes(temp / "csv" / "Page1.csv");
+  EXPECT_NE(text.find("\"flow text\",\n,\n\"Total amount\",\n,\n"), std::string::npos) << text;
+
+  CTableSheetExport book(TableSheetOptions{});
+  ASSERT_TRUE(book.Begin(SheetJob(temp / "out.xlsx", temp, 1)));
+  book.AddPage(*page, 1);
+  ASSERT_TRUE(book.End());
+  const auto entries = fixture::ReadZip((temp / "out.xlsx").string());
+  ASSERT_EQ(entries.count("xl/sharedStrings.xml"), 1u);
+  const std::string& strings = entries.at("xl/sharedStrings.xml");
+  EXPECT_NE(strings.find(">Total</t>"), std::string::npos) << strings;
+  EXPECT_NE(strings.find("> amount</t>"), std::string::npos) << strings;
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "writers/xlsx/cell_lines.h"
 
 #include "model/logic_table.h"
+#include "model/run_joining.h"
 #include "model/table_text.h"
 
 namespace {
@@ -74,4 +75,16 @@ std::vector<const nsPDFData::CLogicTable*> FloatingTables(const nsPDFData::CText
     }
   }
   return tables;
+}
+
+std::vector<std::vector<const nsPDFData::CTextLine*>> FloatingTextLines(
+    const nsPDFData::CTextPage& page) {
+  std::vector<std::vector<const nsPDFData::CTextLine*>> items;
+  for (const CFloatItem* item : page.floatItems) {
+    if (item == nullptr) continue;
+    std::vector<const nsPDFData::CTextLine*> lines;
+    nsPDFData::CollectTextLines(item->object.get(), lines);
+    if (!lines.empty()) items.push_back(std::move(lines));
+  }
+  return items;
 }

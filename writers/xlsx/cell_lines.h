@@ -18,3 +18,8 @@ std::vector<std::vector<const nsPDFData::CTextLine*>> CollectCellParagraphs(
 // The tables the layout placed in the page's floating items (a table floats by itself or
 // inside the paragraph around it), in item order: the block list does not hold them.
 std::vector<const nsPDFData::CLogicTable*> FloatingTables(const nsPDFData::CTextPage& page);
+
+// The text lines of each floating item that holds text (a text box, a line turned upright), in
+// item order, one group per item; tables are left out, FloatingTables gives them.
+std::vector<std::vector<const nsPDFData::CTextLine*>> FloatingTextLines(
+    const nsPDFData::CTextPage& page);

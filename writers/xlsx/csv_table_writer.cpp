@@ -1,6 +1,7 @@
 // CSV output of the table path. Every field ends with its own ",", every row with a line feed;
 // a table row keeps one field per column (a merged cell's text in its first slot, "," in the
-// others), and a blank row "," follows every table and every paragraph. In one file for the
+// others), and a blank row "," follows every table and every paragraph. The page's floating
+// tables follow its blocks, then the lines of its floating text. In one file for the
 // document, a table marked to go on from the table above follows it without that blank row and
 // without the header rows it repeats.
 #include "writers/xlsx/csv_table_writer.h"
@@ -86,6 +87,15 @@ void CCsvTableWriter::AddPage(const nsPDFData::CTextPage& page, int position) {
   }
   for (const nsPDFData::CLogicTable* table : FloatingTables(page)) {
     text += TableText(*table) + kEmptyRow;
+  }
+  // Text the layout set apart from the flow (text boxes, lines turned upright): each item's
+  // lines as rows, and a blank row after them, as a paragraph's.
+  if (options_.allContent) {
+    for (const auto& lines : FloatingTextLines(page)) {
+      for (const nsPDFData::CTextLine* line : lines)
+        text += CsvField(LineText(*line, line->rect.x), CsvLinePlace{}) + "\n";
+      text += kEmptyRow;
+    }
   }
   if (options_.oneSheet) {
     JoinContinuedTable(page, text);

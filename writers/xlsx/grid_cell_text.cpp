@@ -30,8 +30,17 @@ int LineFeedsBefore(float top, float prevBottom) {
   return static_cast<int>(std::min(std::trunc(gap / kPointsPerLineFeed), kMaxGapSpaces));
 }
 
-float WordGap(const GridWord& word, float reference) {
-  return std::max(word.rect.x - reference, 0.0f);
+// The blank before `word`: across the page from `reference` (the previous word's right edge, or
+// the line's start) or, on an upright line (text turned a quarter), whose words stand one above
+// the other, down or up the page from the previous word. The words of one line overlap in the
+// other direction, so the larger distance is the one along the line.
+float WordGap(const GridWord& word, const GridWord* previous, float reference) {
+  float gap = word.rect.x - reference;
+  if (previous != nullptr) {
+    gap = std::max(
+        {gap, word.rect.y - BottomOf(previous->rect), previous->rect.y - BottomOf(word.rect)});
+  }
+  return std::max(gap, 0.0f);
 }
 
 // The runs of one line, appended to `out`; `lead` goes before its first word (the blank after a
@@ -39,26 +48,30 @@ float WordGap(const GridWord& word, float reference) {
 void AppendLineRuns(std::string& out, const RunMeasureContext& context, RunFormatting formatting,
                     const GridLine& line, float x, std::string_view lead = {}) {
   float reference = x;
-  bool first = true;
+  const GridWord* previous = nullptr;
   for (const GridWord& word : line.words) {
-    const int spaces = SpacesForGap(WordGap(word, reference), GridSpaceWidth(context, word));
+    const int spaces =
+        SpacesForGap(WordGap(word, previous, reference), GridSpaceWidth(context, word));
     AppendRichRunStart(out, GridRunStyle(word), formatting);
-    if (first) out += lead;
-    first = false;
+    if (previous == nullptr) out += lead;
     out.append(static_cast<std::size_t>(spaces), ' ');
     AppendEscapedXmlMarkupToUtf8(out, word.text);
     AppendRichRunEnd(out, context, RunLineEnd::kNone);
     reference = RightOf(word.rect);
+    previous = &word;
   }
 }
 
 std::string LineText(const RunMeasureContext& context, const GridLine& line, float x) {
   std::string text;
   float reference = x;
+  const GridWord* previous = nullptr;
   for (const GridWord& word : line.words) {
-    if (SpacesForGap(WordGap(word, reference), GridSpaceWidth(context, word)) > 0) text += ' ';
+    if (SpacesForGap(WordGap(word, previous, reference), GridSpaceWidth(context, word)) > 0)
+      text += ' ';
     text += WideToUtf8(word.text);
     reference = RightOf(word.rect);
+    previous = &word;
   }
   return text;
 }

@@ -2,7 +2,8 @@
 // lines become one-cell rows in column A followed by a blank row, a ruled table becomes its rows
 // with every cell at its column (merged cells as merged ranges, the value in the top-left
 // slot) followed by a blank row; on one sheet for the document, a table marked to go on from the
-// table above follows it without that blank row and without the header rows it repeats. Every
+// table above follows it without that blank row and without the header rows it repeats. The
+// page's floating tables follow its blocks, then the lines of its floating text. Every
 // cell's text is a shared-string item of its own, in rich text; a cell of one number word is stored
 // as that number. Tables are laid out in xlsx_sheet_tables.cpp, the runs of a line built in
 // xlsx_line_runs.cpp.
@@ -44,6 +45,17 @@ void CXlsxTableWriter::AddPage(const nsPDFData::CTextPage& page, int position) {
     AddTableAndGap(*table);
     numberItems_.clear();
     numberTexts_.clear();
+  }
+  // Text the layout set apart from the flow (text boxes, lines turned upright): each item's
+  // lines as rows, and a blank row after them, as a paragraph's.
+  if (options_.allContent) {
+    for (const auto& lines : FloatingTextLines(page)) {
+      int fontIndex = 0;
+      for (const nsPDFData::CTextLine* line : lines) AddTextRow(*line, *line, fontIndex);
+      AppendBlankRow();
+      numberItems_.clear();
+      numberTexts_.clear();
+    }
   }
   if (!options_.oneSheet) {
     WriteSheet(position);
