@@ -307,7 +307,7 @@ class WordExtractor {
     }
     word->format.bold = bold ? 1 : 0;
     word->format.italic = italic ? 1 : 0;
-    if (namedFace != nullptr && angle == 0) RefitStandInBox(*word, style, *namedFace);
+    if (namedFace != nullptr && span.upright) RefitStandInBox(*word, style, *namedFace);
 
     if (word->rect.height < kFlatWordHeight) MeasureFlatWord(*word, processor_.MeasureCallback());
 
@@ -353,7 +353,8 @@ class WordExtractor {
   // and the layout places the word's line by that face's box: so the word is boxed by that face,
   // on the same baseline. Boxed by the library's face, an upright word's line landed up to a point
   // higher than the source's (the library's Helvetica reaches 0.99 em above the baseline, the
-  // face printed for it 0.91).
+  // face printed for it 0.91). Only upright words (on a turned page too) are boxed anew: the
+  // boxes of turned text are read across, not by their tops.
   void RefitStandInBox(CTextWord& word, const TextStyle& style, MappedFace& face) {
     if (!face.boxLooked) {
       face.boxLooked = true;

@@ -32,6 +32,9 @@ constexpr float kBlankDirection = 0.95f;
 constexpr float kBlankBoxWidth = -0.2f;
 // The character code of a blank.
 constexpr int kBlank = 32;
+// A baseline rising or falling by less than this share of its run is level: rounding in a
+// matrix, not a turn.
+constexpr float kLevelSlope = 0.01f;
 // The first control code after printable ASCII.
 constexpr int kDelete = 0x7F;
 // Glyphs a page may show. A dense page of small print shows some ten thousand; a page beyond
@@ -53,6 +56,7 @@ struct DeviceState {
   int glyphIndex = 0;   // index of the glyph being added within its text object
   long pageGlyphs = 0;  // glyphs of the page so far
   bool tooManyGlyphs = false;
+  bool upright = false;        // the glyphs of the library's span being added stand upright
   GlyphAdvanceCache advances;  // released when the device is dropped
   GlyphCharRecovery recovery;  // the same
 };
@@ -113,6 +117,7 @@ void StartSpan(DeviceState& s, const TextStyle* style) {
   s.span = TextSpan{};
   s.span.chars = std::move(room);
   s.span.style = style;
+  s.span.upright = s.upright;
   if (style != nullptr) std::copy(style->matrix, style->matrix + 6, s.span.matrix);
 }
 
@@ -206,6 +211,13 @@ bool GlyphReadsLeftward(const fz_text_item* items, int n) {
   return false;
 }
 
+// Whether glyphs set by the matrix (glyph space to page) stand upright: the baseline runs left to
+// right within kLevelSlope of level, and the glyphs' up is the page's up (page y grows down).
+// A slanted face (a skewed matrix) stands upright too.
+bool StandsUpright(const fz_matrix& m) {
+  return m.a > 0 && m.d < 0 && std::fabs(m.b) <= kLevelSlope * m.a;
+}
+
 // One span of the library's text: glyphs of one font, matrix and writing mode.
 void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_text_span* span,
                  fz_matrix ctm) {
@@ -217,6 +229,7 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
   style->boxAscender = metrics.ascender;
   style->boxDescender = metrics.descender;
   const fz_matrix m = fz_concat(tm, ctm);
+  s.upright = StandsUpright(m);
   const fz_point dir =
       fz_transform_vector(span->wmode ? fz_make_point(0, 1) : fz_make_point(1, 0), m);
   const float dirLength = PenDistance(dir.x, dir.y);

@@ -77,6 +77,9 @@ struct TextSpanFields {
   float matrix[6] = {1, 0, 0, 1, 0, 0};
   int suppress = 0;       // the item was invisible text or the stroke copy of fake bold
   bool inferred = false;  // a blank the device inferred from a pen jump, not one the text holds
+  // Its glyphs stand upright on the page, their baseline running left to right: the top of each
+  // box lies the face's ascender above the baseline.
+  bool upright = false;
 };
 
 struct TextSpan : TextSpanFields {

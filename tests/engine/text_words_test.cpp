@@ -515,30 +515,47 @@ TEST(TextWords, WordsOfOneFontGetTheFaceTheirOwnTextAsksFor) {
 // are boxed by the output's face, on their own baseline: boxed by the library's, their lines were
 // set a point higher than the source's.
 TEST(TextWords, WordsOfAFontNotEmbeddedAreBoxedByTheFaceTheOutputNames) {
-  TempDir dir;
-  TextPassRun text(MakePdf(dir, "BT /F1 10 Tf 72 700 Td (Hello) Tj ET"), 0, true);
-  ASSERT_TRUE(text.ok());
-  CDocProcessor processor;
-  ASSERT_NE(processor.FontManager(), nullptr);
-  processor.FontManager()->Reset();
-  CTextPage page;
-  page.rect = {0, 0, 612, 792};
-  std::vector<DrawGroup*> shapes;
-  ExtractTextWords(page, FontCoverage::kCount, processor, text.page(), shapes, text.fonts(),
-                   text.session());
-  const auto words = PageWords(page);
-  ASSERT_EQ(words.size(), 1u);
-  const CTextWord& word = *words[0];
-  float ascender = 0;
-  float descender = 0;
-  if (!FontService::Instance().BoxShares(word.format.fontName, false, false, ascender, descender))
-    GTEST_SKIP() << "no face installed for " << WideToUtf8(word.format.fontName);
-  const float baseline = 792 - 700;
-  EXPECT_NEAR(word.rect.y + ascender * 10, baseline, 0.01) << WideToUtf8(word.format.fontName);
-  EXPECT_NEAR(word.rect.height, (ascender - descender) * 10, 0.01);
-  ASSERT_EQ(word.charRects.size(), 5u);
-  EXPECT_FLOAT_EQ(word.charRects[0].y, word.rect.y);
-  EXPECT_FLOAT_EQ(word.charRects[4].height, word.rect.height);
+  // An upright page, and a page turned a quarter whose text the turn sets upright: both show
+  // "Hello" upright, its baseline 92 points below the top of the page as shown.
+  struct Case {
+    const char* name;
+    std::string content;
+    int rotate;
+  };
+  const Case cases[] = {{"upright page", "BT /F1 10 Tf 72 700 Td (Hello) Tj ET", 0},
+                        {"turned page", "BT /F1 10 Tf 0 1 -1 0 92 72 Tm (Hello) Tj ET", 90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    PdfFixture pdf;
+    const int index = pdf.AddPage(c.content, 612, 792, c.rotate);
+    pdf.AddFont(index, "F1", "Helvetica");
+    const auto path = dir / "words.pdf";
+    pdf.Save(path);
+    TextPassRun text(path, 0, true);
+    ASSERT_TRUE(text.ok());
+    CDocProcessor processor;
+    ASSERT_NE(processor.FontManager(), nullptr);
+    processor.FontManager()->Reset();
+    CTextPage page;
+    page.rect = c.rotate == 0 ? RectF{0, 0, 612, 792} : RectF{0, 0, 792, 612};
+    std::vector<DrawGroup*> shapes;
+    ExtractTextWords(page, FontCoverage::kCount, processor, text.page(), shapes, text.fonts(),
+                     text.session());
+    const auto words = PageWords(page);
+    ASSERT_EQ(words.size(), 1u);
+    const CTextWord& word = *words[0];
+    float ascender = 0;
+    float descender = 0;
+    if (!FontService::Instance().BoxShares(word.format.fontName, false, false, ascender, descender))
+      GTEST_SKIP() << "no face installed for " << WideToUtf8(word.format.fontName);
+    const float baseline = 92;
+    EXPECT_NEAR(word.rect.y + ascender * 10, baseline, 0.01) << WideToUtf8(word.format.fontName);
+    EXPECT_NEAR(word.rect.height, (ascender - descender) * 10, 0.01);
+    ASSERT_EQ(word.charRects.size(), 5u);
+    EXPECT_FLOAT_EQ(word.charRects[0].y, word.rect.y);
+    EXPECT_FLOAT_EQ(word.charRects[4].height, word.rect.height);
+  }
 }
 
 TEST(TextWords, NothingToChooseWithoutCjkWords) {
