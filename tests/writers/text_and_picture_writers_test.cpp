@@ -121,14 +121,11 @@ TEST(TextOutput, AnUprightLineKeepsTheBlanksBetweenItsWords) {
   // across. Before, no blank went between them ("Oystercindergrove").
   TempDir dir;
   auto page = MakePage();
-  auto* line = fixture::BuilderArena().Make<CTextLine>(nsPDFData::kTextLine);
-  AddWord(*line, "Oyster", Rect(664.5f, 90.1f, 12.8f, 37));
-  AddWord(*line, "cinder", Rect(664.5f, 130.6f, 12.8f, 35.5f));
-  AddWord(*line, "grove", Rect(664.5f, 169.6f, 12.8f, 31.6f));
-  auto* floating = fixture::BuilderArena().Make<CFloatItem>();
-  floating->object = line;
-  floating->rotation = 270;
-  page->floatItems.push_back(floating);
+  fixture::AddUprightLine(*page,
+                          {{"Oyster", Rect(664.5f, 90.1f, 12.8f, 37)},
+                           {"cinder", Rect(664.5f, 130.6f, 12.8f, 35.5f)},
+                           {"grove", Rect(664.5f, 169.6f, 12.8f, 31.6f)}},
+                          270);
   EXPECT_EQ(TextJob({page.get()}, false, dir), "Oyster cinder grove\r\n\r\n");
 }
 

@@ -203,6 +203,31 @@ TEST(CsvWriter, FilesAreUtf8WithEveryRow) {
   }
 }
 
+// The CSV file the table path writes for one page.
+std::string TablePathCsv(nsPDFData::CTextPage& page) {
+  TempDir temp;
+  TableSheetOptions options;
+  options.fileKind = SheetFileKind::kCsvFolder;
+  CTableSheetExport csv(options);
+  EXPECT_TRUE(csv.Begin(SheetJob(temp / "csv", temp, 1)));
+  csv.AddPage(page, 1);
+  EXPECT_TRUE(csv.End());
+  return ReadBytes(temp / "csv" / "Page1.csv");
+}
+
+// The shared strings of the workbook the table path writes for one page; empty without them.
+std::string TablePathSharedStrings(nsPDFData::CTextPage& page) {
+  TempDir temp;
+  CTableSheetExport book(TableSheetOptions{});
+  EXPECT_TRUE(book.Begin(SheetJob(temp / "out.xlsx", temp, 1)));
+  book.AddPage(page, 1);
+  EXPECT_TRUE(book.End());
+  const auto entries = fixture::ReadZip((temp / "out.xlsx").string());
+  const auto part = entries.find("xl/sharedStrings.xml");
+  EXPECT_NE(part, entries.end());
+  return part != entries.end() ? part->second : std::string();
+}
+
 // A table the layout placed in a floating item is written as the tables of the flow are, by
 // the CSV writer and by the workbook.
 TEST(SheetWriters, TablesInFloatingItemsAreWritten) {
@@ -218,24 +243,11 @@ TEST(SheetWriters, TablesInFloatingItemsAreWritten) {
   item->object = &table;
   page->floatItems.push_back(item);
 
-  TempDir temp;
-  TableSheetOptions options;
-  options.fileKind = SheetFileKind::kCsvFolder;
-  CTableSheetExport csv(options);
-  ASSERT_TRUE(csv.Begin(SheetJob(temp / "csv", temp, 1)));
-  csv.AddPage(*page, 1);
-  ASSERT_TRUE(csv.End());
-  const std::string text = ReadBytes(temp / "csv" / "Page1.csv");
+  const std::string text = TablePathCsv(*page);
   EXPECT_NE(text.find("\"r1c1\",\"r1c2\","), std::string::npos) << text;
   EXPECT_NE(text.find("\"r2c1\",\"r2c2\","), std::string::npos) << text;
 
-  CTableSheetExport book(TableSheetOptions{});
-  ASSERT_TRUE(book.Begin(SheetJob(temp / "out.xlsx", temp, 1)));
-  book.AddPage(*page, 1);
-  ASSERT_TRUE(book.End());
-  const auto entries = fixture::ReadZip((temp / "out.xlsx").string());
-  ASSERT_EQ(entries.count("xl/sharedStrings.xml"), 1u);
-  EXPECT_NE(entries.at("xl/sharedStrings.xml").find("r2c2"), std::string::npos);
+  EXPECT_NE(TablePathSharedStrings(*page).find("r2c2"), std::string::npos);
 }
 
 // Text the layout set apart from the flow (here a table heading turned upright, whose words stand
@@ -247,23 +259,10 @@ TEST(SheetWriters, FloatingTextIsWrittenAsRows) {
   fixture::AddUprightLine(*page,
                           {{"Total", Rect(116, 125, 14, 22)}, {"amount", Rect(116, 89, 14, 33)}});
 
-  TempDir temp;
-  TableSheetOptions options;
-  options.fileKind = SheetFileKind::kCsvFolder;
-  CTableSheetExport csv(options);
-  ASSERT_TRUE(csv.Begin(SheetJob(temp / "csv", temp, 1)));
-  csv.AddPage(*page, 1);
-  ASSERT_TRUE(csv.End());
-  const std::string text = ReadBytes(temp / "csv" / "Page1.csv");
+  const std::string text = TablePathCsv(*page);
   EXPECT_NE(text.find("\"flow text\",\n,\n\"Total amount\",\n,\n"), std::string::npos) << text;
 
-  CTableSheetExport book(TableSheetOptions{});
-  ASSERT_TRUE(book.Begin(SheetJob(temp / "out.xlsx", temp, 1)));
-  book.AddPage(*page, 1);
-  ASSERT_TRUE(book.End());
-  const auto entries = fixture::ReadZip((temp / "out.xlsx").string());
-  ASSERT_EQ(entries.count("xl/sharedStrings.xml"), 1u);
-  const std::string& strings = entries.at("xl/sharedStrings.xml");
+  const std::string strings = TablePathSharedStrings(*page);
   EXPECT_NE(strings.find(">Total</t>"), std::string::npos) << strings;
   EXPECT_NE(strings.find("> amount</t>"), std::string::npos) << strings;
 }
