@@ -359,3 +359,29 @@ TEST_F(TableMarkup, LinkInACellAddsARelationshipAndNestedTableIsClosed) {
 }
 
 }  // namespace
+
+TEST_F(TableMarkup, ATableWiderThanWordTakesIsSetAsBandsOfItsColumns) {
+  // Word refuses a document with a table of more than 63 columns: seventy columns 5 points wide
+  // from x = 50 go in as two tables of 35, the second indented to its own first column (225 pt),
+  // with a paragraph between them so that readers keep them apart.
+  std::vector<float> columnBounds;
+  for (int c = 0; c <= 70; ++c) columnBounds.push_back(50.0f + 5.0f * static_cast<float>(c));
+  nsPDFData::CLogicTable& table = AddTable(column, {100, 120, 140}, columnBounds);
+  fixture::FillGrid(table);
+  const std::string xml = TableXml(table);
+  EXPECT_EQ(CountOf(xml, "<w:tbl>"), 2);
+  EXPECT_EQ(CountOf(xml, "</w:tbl><w:p><w:pPr/></w:p><w:tbl>"), 1);
+  EXPECT_EQ(CountOf(xml, "<w:gridCol "), 70);
+  for (std::size_t at = xml.find("<w:tblGrid>"); at != std::string::npos;
+       at = xml.find("<w:tblGrid>", at + 1)) {
+    const std::string grid = xml.substr(at, xml.find("</w:tblGrid>", at) - at);
+    EXPECT_LE(CountOf(grid, "<w:gridCol "), 63);
+  }
+  EXPECT_NE(xml.find("<w:tblInd w:w=\"4500\""), std::string::npos);
+  for (int r = 1; r <= 2; ++r) {
+    for (int c = 1; c <= 70; ++c) {
+      const std::string text = ">r" + std::to_string(r) + "c" + std::to_string(c) + "<";
+      EXPECT_EQ(CountOf(xml, text), 1) << text;
+    }
+  }
+}

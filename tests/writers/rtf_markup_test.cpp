@@ -452,6 +452,34 @@ TEST(RtfTables, ATableInACellIsANestedTable) {
   EXPECT_TRUE(AsciiAndBalanced(rtf));
 }
 
+TEST(RtfTables, ATableWiderThanWordTakesIsSetAsBandsOfItsColumns) {
+  // Word takes no row of more than 63 cells: seventy columns go in as two bands of 35, one below
+  // the other, with an empty paragraph between them so that readers keep them apart.
+  auto writer = BegunWriter(RtfPageSource::kText, nullptr);
+  nsPDFData::CTextLine column(nsPDFData::kTextParagraph);
+  std::vector<float> columnBounds;
+  for (int c = 0; c <= 70; ++c) columnBounds.push_back(50.0f + 5.0f * static_cast<float>(c));
+  nsPDFData::CLogicTable& table = fixture::AddTable(column, {5, 15, 25}, columnBounds);
+  fixture::FillGrid(table);
+  const std::string rtf = writer->BuildTableRtf(table, TextHolder::kPageFlow, 0);
+  EXPECT_EQ(Count(rtf, "\\trowd"), 4u);
+  EXPECT_EQ(Count(rtf, "\\cellx"), 140u);
+  EXPECT_EQ(Count(rtf, "\\row\\pard\\par\n\\trowd"), 1u) << rtf;
+  for (std::size_t at = rtf.find("\\trowd"); at != std::string::npos;
+       at = rtf.find("\\trowd", at + 1)) {
+    EXPECT_LE(Count(rtf.substr(at, rtf.find("\\row", at) - at), "\\cellx"), 63u);
+  }
+  // The second band's rows start at its own first column (225 pt).
+  EXPECT_EQ(Count(rtf, "\\trleft4500"), 2u);
+  for (int r = 1; r <= 2; ++r) {
+    for (int c = 1; c <= 70; ++c) {
+      const std::string text = "r" + std::to_string(r) + "c" + std::to_string(c) + "\\";
+      EXPECT_EQ(Count(rtf, text), 1u) << text;
+    }
+  }
+  EXPECT_TRUE(AsciiAndBalanced(rtf));
+}
+
 TEST(RtfTables, CellsOutsideTheGridAreLeftOut) {
   auto writer = BegunWriter(RtfPageSource::kText, nullptr);
   nsPDFData::CTextLine column(nsPDFData::kTextParagraph);

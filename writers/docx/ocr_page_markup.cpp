@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/table_bands.h"
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/table_markup.h"
@@ -259,6 +260,16 @@ std::string DocxOcrPageMarkup::BuildOcrParagraphXml(CTextLine& unit, float left,
 
 std::string DocxOcrPageMarkup::BuildOcrTableXml(CLogicTable& table, int position,
                                                 TextHolder holder) {
+  // A table wider than Word takes goes in as bands of its columns, as a table of text does.
+  if (NeedsColumnBands(table)) {
+    std::string xml;
+    const auto bands = SplitIntoColumnBands(table);
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+      if (i > 0) xml += docx::EmptyParagraphXml();
+      xml += BuildOcrTableXml(*bands[i], position, holder);
+    }
+    return xml;
+  }
   DocxTableTextGrid grid(table);
   const int rows = grid.rows, columns = grid.columns;
   if (rows < 1 || columns < 1) return std::string();

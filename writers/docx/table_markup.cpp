@@ -8,6 +8,7 @@
 #include "foundation/markup.h"
 #include "foundation/text.h"
 #include "foundation/xml_append.h"
+#include "model/table_bands.h"
 #include "writers/docx/cell_top_margin.h"
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
@@ -225,6 +226,16 @@ std::string DocxPageMarkup::BuildLogicTableXml(const nsPDFData::CLogicTable& tab
 // covers it, whose content is written in the slot of its first row, where the cell starts.
 void DocxPageMarkup::AppendLogicTableXml(std::string& out, const nsPDFData::CLogicTable& table,
                                          TextHolder holder) {
+  // A table wider than Word takes goes in as bands of its columns, one below another, with a
+  // paragraph between them that keeps readers from joining them into one table again.
+  if (NeedsColumnBands(table)) {
+    const auto bands = SplitIntoColumnBands(table);
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+      if (i > 0) out += docx::EmptyParagraphXml();
+      AppendLogicTableXml(out, *bands[i], holder);
+    }
+    return;
+  }
   DocxTableTextGrid grid(table);
   grid.cellTopMargin = docx::SharedCellTopMargin(table);
   const auto slot = [&grid](int row, int column) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/table_bands.h"
 #include "writers/rtf/rtf_numbers.h"
 #include "writers/rtf/rtf_writer.h"
 
@@ -90,6 +91,16 @@ void CRtfWriter::AppendTableRows(std::string& out, const nsPDFData::CLogicTable&
   const int rows = static_cast<int>(table.rowBounds.size()) - 1;
   const int columns = static_cast<int>(table.colBounds.size()) - 1;
   if (rows < 1 || columns < 1) return;
+  // A table wider than Word takes goes in as bands of its columns, one below another, with an
+  // empty paragraph between them that keeps readers from joining their rows into one table.
+  if (NeedsColumnBands(table)) {
+    const auto bands = SplitIntoColumnBands(table);
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+      if (i > 0) out += "\\par";
+      AppendTableRows(out, *bands[i], holder, leftOffset, source, topBorderCarry, depth);
+    }
+    return;
+  }
   // Readers place the table's first column boundary half its leading border's width left of the
   // row's stated left edge, and every cell edge with it: all are stated that much further right.
   leftOffset -= table.LeadingBorderWidth() / 2;
