@@ -61,7 +61,8 @@ std::vector<int> BandEnds(const CLogicTable& table, int maxColumns) {
 std::unique_ptr<CLogicTable> Band(const CLogicTable& table, int first, int last) {
   const int columns = ColumnCount(table);
   auto band = std::make_unique<CLogicTable>();
-  const float left = first == 1 ? table.rect.x : table.colBounds[static_cast<std::size_t>(first - 1)];
+  const float left =
+      first == 1 ? table.rect.x : table.colBounds[static_cast<std::size_t>(first - 1)];
   const float right =
       last == columns ? RightOf(table.rect) : table.colBounds[static_cast<std::size_t>(last)];
   band->rect = RectF{left, table.rect.y, right - left, table.rect.height};

@@ -92,7 +92,8 @@ TEST(TableBands, EveryBandStaysWithinTheLimitAndEveryColumnIsInOne) {
     // One cell over all columns crosses every cut: the bands then share the columns evenly.
     AddCell(*table, 1, columns, nullptr);
     const auto bands = SplitIntoColumnBands(*table);
-    const std::size_t expected = (columns + kWordProcessorMaxColumns - 1) / kWordProcessorMaxColumns;
+    const std::size_t expected =
+        (columns + kWordProcessorMaxColumns - 1) / kWordProcessorMaxColumns;
     ASSERT_EQ(bands.size(), expected) << columns;
     int total = 0;
     for (const auto& band : bands) {
