@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Whether a job's peak memory stays flat as its pages grow: `pdfprobe convert` in every format on
-# a small and a large scanned book (ten distinct page pictures drawn over and over) and on a
-# small and a large text file, each peak (maximum resident set, /usr/bin/time) beside the small
-# file's, with poppler's renderer (`pdftoppm -jpeg`) on the same scanned pages at the JPEG
-# output's resolution, in the same run.
+# Whether a job's peak memory stays flat as its pages grow: `pdfprobe convert` in every format,
+# and the sheet formats with one sheet for the whole document, on a small and a large scanned
+# book (ten distinct page pictures drawn over and over) and on a small and a large text file,
+# each peak (maximum resident set, /usr/bin/time) beside the small file's, with poppler's
+# renderer (`pdftoppm -jpeg`) on the same scanned pages at the JPEG output's resolution, in the
+# same run.
 #
 #   bench/pages_memory.sh [PDFPROBE]        (default: build/bin/pdfprobe; use a Release build)
 #
@@ -77,6 +78,12 @@ for kind in scanned text; do
       jpeg_small=$small
       jpeg_large=$large
     fi
+  done
+  # One sheet for the whole document: the pages' rows are stacked into one sheet or CSV file.
+  for format in xlsx csv; do
+    small=$(peak_kb "$probe" convert --format "$format" --one-sheet --out "$T/out" "$T/small/$kind.pdf")
+    large=$(peak_kb "$probe" convert --format "$format" --one-sheet --out "$T/out" "$T/large/$kind.pdf")
+    row "$kind pdfprobe $format 1-sheet" "$small" "$large"
   done
 done
 ref_small=$(peak_kb pdftoppm -jpeg -r "$jpeg_dpi" "$T/small/scanned.pdf" "$T/out/page")

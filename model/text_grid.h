@@ -59,7 +59,7 @@ struct GridTable {
   std::vector<float> columnBounds;
   std::vector<GridPiece> shown;
   std::vector<std::vector<int>> grid;  // row-major; kGridEmptyCell, kGridFillerCell or n > 0
-  bool merged = false;                 // stacked from the tables of several pages
+  bool merged = false;                 // stacked from parts: no boundaries of its own
   GridEdgeTable firstTable;            // the table the grid's first rows show, if any
   GridEdgeTable lastTable;             // the table the grid's last rows show, if any
   // Set for one-sheet outputs when the grid's first rows go on from the page before's last rows.
@@ -69,7 +69,30 @@ struct GridTable {
   int Columns() const { return grid.empty() ? 0 : static_cast<int>(grid.front().size()); }
 };
 
-// The tables of all pages one under the other, a filler row between two pages; the columns are
-// as wide as the widest of each page's. A table that goes on from the page before follows it
-// without the filler row and without its repeated header rows.
-GridTable MergePageTables(const std::vector<GridTable>& tables);
+// Stacks the tables of a document's pages one under the other as the pages come, for one-sheet
+// outputs: a filler row between two pages, as many columns as the widest page's, and a table that
+// goes on from the page before following it without the filler row and without its repeated
+// header rows. It only says where each page's rows go: the writers render them at once, so that
+// no page's grid is kept until the last page.
+class GridStacker {
+ public:
+  // Where a page's rows join the stack.
+  struct Placement {
+    bool fillerFirst = false;      // a filler row goes before the page's rows
+    std::size_t firstPageRow = 0;  // the page's rows from this one on join the stack
+    int firstStackRow = 0;         // the stack row (0-based) the first of them becomes
+  };
+
+  Placement Add(const GridTable& page);
+  // Rows so far, filler rows included.
+  int Rows() const { return rows_; }
+  // The columns of the widest page so far.
+  int Columns() const { return columns_; }
+  // Whether any page so far shows a piece: a stack that shows none is written empty.
+  bool AnyShown() const { return anyShown_; }
+
+ private:
+  int rows_ = 0;
+  int columns_ = 0;
+  bool anyShown_ = false;
+};

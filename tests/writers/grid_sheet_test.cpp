@@ -74,14 +74,33 @@ TEST(GridTable, PagesStackWithAFillerRowBetweenThem) {
   }
   // A page without text adds no rows, but still a filler row after it.
   tables.insert(tables.begin() + 1, GridTable{});
-  const GridTable merged = MergePageTables(tables);
-  EXPECT_EQ(CellTexts(merged),
-            (Texts{{"one", "x"}, {"", ""}, {"", ""}, {"two", "x"}, {"", ""}, {"three", "x"}}));
-  EXPECT_EQ(merged.grid[1], (std::vector<int>{kGridFillerCell, kGridFillerCell}));
-  ASSERT_EQ(merged.rowBounds.size(), 6u);
-  EXPECT_FLOAT_EQ(merged.rowBounds[2], 2 * 8.38f);
-  EXPECT_EQ(merged.columnBounds.size(), 3u);
-  EXPECT_TRUE(MergePageTables({GridTable{}, GridTable{}}).shown.empty());
+  // The last page goes on from the one before: no filler row, its repeated header row left out.
+  auto last = MakePage();
+  AddRow(*last, 100, {{"head", 40}, {"x", 200}, {"more", 300}});
+  AddRow(*last, 120, {{"four", 40}, {"x", 200}, {"more", 300}});
+  tables.push_back(BuildPageTable(*last));
+  tables.back().continuation.join = SheetJoin::kContinuesAbove;
+  tables.back().continuation.repeatedHeaderRows = 1;
+
+  GridStacker stacker;
+  std::vector<GridStacker::Placement> placements;
+  for (const GridTable& table : tables) placements.push_back(stacker.Add(table));
+  // Rows: one, filler, (the empty page) filler, two, filler, three, four.
+  const std::vector<bool> fillers = {false, true, true, true, false};
+  const std::vector<int> firstRows = {0, 2, 3, 5, 6};
+  for (std::size_t t = 0; t < tables.size(); ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(placements[t].fillerFirst, fillers[t]);
+    EXPECT_EQ(placements[t].firstStackRow, firstRows[t]);
+  }
+  EXPECT_EQ(placements.back().firstPageRow, 1u);
+  EXPECT_EQ(stacker.Rows(), 7);
+  EXPECT_EQ(stacker.Columns(), 3);
+  EXPECT_TRUE(stacker.AnyShown());
+  GridStacker nothing;
+  nothing.Add(GridTable{});
+  nothing.Add(GridTable{});
+  EXPECT_FALSE(nothing.AnyShown());
 }
 
 TEST(GridCellText, GapsBecomeMeasuredSpacesInSheetsAndOneSpaceInCsv) {
@@ -197,10 +216,12 @@ TEST(GridWorkbook, CellsGetTheirTypeStyleAndPlace) {
   // A text box below: in the stacked sheet its cell starts at its own line, not at the made-up
   // row boundary far above it.
   AddTextBox(*page, Rect(40, 300, 100, 10), "boxed");
-  const GridTable merged = MergePageTables({BuildPageTable(*page)});
+  const GridTable table = BuildPageTable(*page);
   {
     CGridWorkbook book(Utf8ToWide(folder.string()), 1, true, false, &MeasureFourPoints);
-    ASSERT_TRUE(book.WriteSheet(1, merged));
+    GridStacker stacker;
+    book.AddStackedPage(table, stacker.Add(table));
+    ASSERT_TRUE(book.WriteStackedSheets(stacker));
     ASSERT_TRUE(book.WriteParts());
   }
   const std::string sheet = ReadText(folder / "xl/worksheets/sheet1.xml");
@@ -215,6 +236,37 @@ TEST(GridWorkbook, CellsGetTheirTypeStyleAndPlace) {
   // Every shown cell has an item of its own, numbers included.
   EXPECT_NE(strings.find("count=\"6\""), std::string::npos) << strings;
   EXPECT_EQ(strings.find("\n"), std::string::npos) << strings;
+}
+
+// A sheet holds at most 1,048,576 rows and readers leave out the rest: a one-sheet job's rows
+// past that go on in a second sheet, numbered from 1 again (here with room for two rows a sheet).
+TEST(GridWorkbook, StackedRowsPastWhatASheetHoldsGoOnInTheNextSheet) {
+  TempDir temp;
+  {
+    CGridWorkbook book(Utf8ToWide(temp.str()), 2, true, false, &MeasureFourPoints, 2);
+    GridStacker stacker;
+    for (const char* text : {"first", "second"}) {
+      auto page = MakePage();
+      AddRow(*page, 100, {{text, 40}, {"x", 200}});
+      const GridTable table = BuildPageTable(*page);
+      book.AddStackedPage(table, stacker.Add(table));
+    }
+    ASSERT_EQ(stacker.Rows(), 3);
+    ASSERT_TRUE(book.WriteStackedSheets(stacker));
+    ASSERT_TRUE(book.WriteParts());
+  }
+  const std::string first = ReadText(temp / "xl/worksheets/sheet1.xml");
+  const std::string second = ReadText(temp / "xl/worksheets/sheet2.xml");
+  const std::string workbook = ReadText(temp / "xl/workbook.xml");
+  // The first page's row and the filler row; then the second page's row as row 1.
+  EXPECT_NE(first.find("<dimension ref=\"A1:B2\"/>"), std::string::npos) << first;
+  EXPECT_NE(first.find("<c r=\"A1\" s=\"2\" t=\"s\"><v>0</v></c>"), std::string::npos) << first;
+  EXPECT_NE(second.find("<dimension ref=\"A1:B1\"/>"), std::string::npos) << second;
+  EXPECT_NE(second.find("<c r=\"A1\" s=\"2\" t=\"s\"><v>2</v></c>"), std::string::npos) << second;
+  EXPECT_NE(workbook.find("name=\"Sheet1\""), std::string::npos) << workbook;
+  EXPECT_NE(workbook.find("name=\"Sheet2\""), std::string::npos) << workbook;
+  EXPECT_NE(ReadText(temp / "[Content_Types].xml").find("/xl/worksheets/sheet2.xml"),
+            std::string::npos);
 }
 
 class GridExportTest : public ::testing::Test {
@@ -271,6 +323,48 @@ TEST_F(GridExportTest, OneSheetCsvStacksPagesThatAreGoneByTheEnd) {
   }
   EXPECT_TRUE(perPage.End());
   EXPECT_EQ(Read(folder_ / "pages" / "Page2.csv"), "\xEF\xBB\xBF\"q2\",\n");
+}
+
+// A page's rows are written as the page comes, before a wider page that comes later is known:
+// the sheet still gives every row the widest page's columns.
+TEST_F(GridExportTest, OneSheetRowsReachTheWidestPageWhicheverComesFirst) {
+  for (SheetFileKind kind : {SheetFileKind::kCsvFolder, SheetFileKind::kWorkbook}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    TableSheetOptions options;
+    options.fileKind = kind;
+    options.oneSheet = true;
+    CGridSheetExport writer(options);
+    WriterJob job;
+    job.outputPath =
+        Utf8ToWide((folder_ / (kind == SheetFileKind::kWorkbook ? "one.xlsx" : "one")).string());
+    job.pageCount = 2;
+    job.programFolder = ProgramFolderW();
+    job.tempFolder = Utf8ToWide(folder_.string());
+    job.measure = &MeasureFourPoints;
+    ASSERT_TRUE(writer.Begin(job));
+    for (int position = 1; position <= 2; ++position) {
+      auto page = MakePage();
+      std::vector<std::pair<std::string, float>> words = {{"a", 40}, {"b", 200}};
+      if (position == 2) words.push_back({"c", 300});
+      AddRow(*page, 100, words);
+      page->textGrid = std::make_unique<GridTable>(BuildPageTable(*page));
+      writer.AddPage(*page, position);
+    }
+    ASSERT_TRUE(writer.End());
+    if (kind == SheetFileKind::kCsvFolder) {
+      EXPECT_EQ(Read(folder_ / "one" / "sheet.csv"),
+                "\xEF\xBB\xBF\"a\",\"b\",,\n,,,\n\"a\",\"b\",\"c\",\n");
+      continue;
+    }
+    const std::string sheet =
+        fixture::ReadZip((folder_ / "one.xlsx").string())["xl/worksheets/sheet1.xml"];
+    EXPECT_NE(sheet.find("<dimension ref=\"A1:C3\"/>"), std::string::npos) << sheet;
+    EXPECT_EQ(CountOf(sheet, "spans=\"1:3\""), 3) << sheet;
+    // The first page's row and the filler row are filled out with cells of no style.
+    EXPECT_NE(sheet.find("<c r=\"C1\" s=\"0\"/></row>"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("<c r=\"C2\" s=\"0\"/></row>"), std::string::npos) << sheet;
+    EXPECT_EQ(CountOf(sheet, "<c "), 9) << sheet;
+  }
 }
 
 TEST_F(GridExportTest, BeginResetsTheSettingsOfTheJobBefore) {

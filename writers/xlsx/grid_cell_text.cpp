@@ -147,14 +147,20 @@ std::string GridCsvText(const RunMeasureContext& context, const GridPiece& piece
   return text;
 }
 
+std::string GridCsvRow(const RunMeasureContext& context, const GridTable& table,
+                       const std::vector<int>& row) {
+  std::string text;
+  for (int cell : row) {
+    text += cell > 0 ? CsvField(GridCsvText(context, table.shown[cell - 1]), {}) : std::string(",");
+  }
+  return text;
+}
+
 std::string GridCsvFile(const RunMeasureContext& context, const GridTable& table) {
-  if (table.shown.empty()) return "\"\"";
+  if (table.shown.empty()) return kEmptyGridCsv;
   std::string text;
   for (const std::vector<int>& row : table.grid) {
-    for (int cell : row) {
-      text +=
-          cell > 0 ? CsvField(GridCsvText(context, table.shown[cell - 1]), {}) : std::string(",");
-    }
+    text += GridCsvRow(context, table, row);
     text += '\n';
   }
   return text;

@@ -2,6 +2,7 @@
 // The text of one grid cell: the rich-text runs of its shared-string item, with the gaps before
 // words kept as measured spaces, and its CSV field, with every gap one space.
 #include <string>
+#include <vector>
 
 #include "foundation/wstring.h"
 #include "model/text_grid.h"
@@ -21,5 +22,10 @@ std::string BuildGridCellRuns(const RunMeasureContext& context, RunFormatting fo
                               const GridPiece& piece, float x, float y);
 // The field's text before quoting.
 std::string GridCsvText(const RunMeasureContext& context, const GridPiece& piece);
-// The CSV file of a table: one line per grid row, each cell's field and a ",".
+// One grid row's CSV fields, each cell's field and a ",", without the line's end.
+std::string GridCsvRow(const RunMeasureContext& context, const GridTable& table,
+                       const std::vector<int>& row);
+// The CSV file of a table: one line per grid row; a table that shows nothing gives one empty
+// field.
 std::string GridCsvFile(const RunMeasureContext& context, const GridTable& table);
+inline constexpr char kEmptyGridCsv[] = "\"\"";

@@ -1,9 +1,10 @@
 // The data-structure path's front end: prepares the package working folder (the templates of
 // Resource/XlsxRes copied into it) or the CSV output folder, writes each page's grid table at
-// once or keeps a copy of it for one sheet of all pages, so nothing refers to a page after its
-// AddPage, and writes sheets and CSV files.
+// once or, for one sheet of all pages, renders its rows at once and keeps only their text, so
+// nothing refers to a page after its AddPage, and writes sheets and CSV files.
 #include "writers/xlsx/grid_sheet_export.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "foundation/files.h"
@@ -34,42 +35,79 @@ bool CGridSheetExport::Begin(const WriterJob& job) {
 
 void CGridSheetExport::AddPage(nsPDFData::CTextPage& page, int position) {
   // A page whose grid was not built shows nothing. A sheet per page is written from the page's
-  // grid at once; one sheet for all pages keeps a copy until the last page.
+  // grid at once; one sheet for all pages takes each page's rows as it comes and is written with
+  // the last page.
   const GridTable empty;
   const GridTable& grid = page.textGrid ? *page.textGrid : empty;
   if (!settings_.oneSheet) {
     WriteTable(grid, position);
     return;
   }
-  pageTables_.push_back(grid);
-  if (position >= pageCount_ && !sheetWritten_) {
-    WriteTable(MergePageTables(pageTables_), 1);
-    sheetWritten_ = true;
+  if (sheetWritten_) return;
+  AddStackedPage(grid);
+  if (position >= pageCount_) WriteStackedSheet();
+}
+
+void CGridSheetExport::AddStackedPage(const GridTable& grid) {
+  const GridStacker::Placement placement = stacker_.Add(grid);
+  if (workbook_) {
+    workbook_->AddStackedPage(grid, placement);
+    return;
+  }
+  if (placement.fillerFirst) csvRows_.push_back({csvFields_.size(), 0});
+  for (std::size_t r = placement.firstPageRow; r < grid.grid.size(); ++r) {
+    csvFields_ += GridCsvRow(CsvContext(), grid, grid.grid[r]);
+    csvRows_.push_back({csvFields_.size(), static_cast<int>(grid.grid[r].size())});
   }
 }
 
+void CGridSheetExport::WriteStackedSheet() {
+  sheetWritten_ = true;
+  NoteWritten(workbook_ ? workbook_->WriteStackedSheets(stacker_)
+                        : WriteCsvText(1, StackedCsvFile()));
+}
+
+std::string CGridSheetExport::StackedCsvFile() const {
+  if (!stacker_.AnyShown()) return kEmptyGridCsv;
+  int columns = stacker_.Columns();
+  for (const StackedCsvRow& row : csvRows_) columns = std::max(columns, row.fields);
+  std::string text;
+  std::size_t start = 0;
+  for (const StackedCsvRow& row : csvRows_) {
+    text.append(csvFields_, start, row.end - start);
+    start = row.end;
+    // The fields of the columns the row's page does not have, as empty ones.
+    text.append(static_cast<std::size_t>(columns - row.fields), ',');
+    text += '\n';
+  }
+  return text;
+}
+
 void CGridSheetExport::WriteTable(const GridTable& table, int position) {
-  const bool written =
-      workbook_ ? workbook_->WriteSheet(position, table) : WriteCsv(table, position);
+  NoteWritten(workbook_ ? workbook_->WriteSheet(position, table)
+                        : WriteCsvText(position, GridCsvFile(CsvContext(), table)));
+}
+
+void CGridSheetExport::NoteWritten(bool written) {
   // The first failure's reason is what the job's sentence gives at the end.
   if (!written && !failed_) error_ = errno;
   if (!written) failed_ = true;
 }
 
-bool CGridSheetExport::WriteCsv(const GridTable& table, int position) const {
+RunMeasureContext CGridSheetExport::CsvContext() const {
+  return RunMeasureContext{
+      .measureText = measure_, .breakBetweenLines = false, .padFirstWord = false};
+}
+
+bool CGridSheetExport::WriteCsvText(int position, const std::string& text) const {
   const WString name =
       settings_.oneSheet ? WString(u"sheet.csv") : u"Page" + IntToWString(10, position) + u".csv";
-  const RunMeasureContext context{
-      .measureText = measure_, .breakBetweenLines = false, .padFirstWord = false};
-  return WriteUtf8FileWithBom(settings_.outputPath + u"/" + name, GridCsvFile(context, table));
+  return WriteUtf8FileWithBom(settings_.outputPath + u"/" + name, text);
 }
 
 bool CGridSheetExport::End() {
   // A one-sheet job whose last page never came still writes what it has.
-  if (settings_.oneSheet && !sheetWritten_) {
-    WriteTable(MergePageTables(pageTables_), 1);
-    sheetWritten_ = true;
-  }
+  if (settings_.oneSheet && !sheetWritten_) WriteStackedSheet();
   bool written = !failed_;
   if (workbook_)
     written = package_.Finish(settings_.outputPath, workbook_->WriteParts()) && written;
@@ -86,7 +124,9 @@ void CGridSheetExport::Abort() {
 
 void CGridSheetExport::Release() {
   workbook_.reset();
-  pageTables_.clear();
+  stacker_ = GridStacker();
+  csvFields_ = std::string();
+  csvRows_ = std::vector<StackedCsvRow>();
   sheetWritten_ = false;
   failed_ = false;
   error_ = 0;

@@ -24,6 +24,9 @@ std::string InsertIntoElement(const std::string& element, const std::string& con
 
 // The used range: "A1" without column widths, else "A1:" and the last cell.
 std::string MakeSheetDimension(const std::string& lastCell);
+// The most rows a worksheet may have: readers leave out every row past it.
+constexpr int kMaxSheetRows = 1048576;
+
 // Whether a sheet has rows: a sheet with some selects its first cell and is the selected tab.
 enum class SheetRows { kNone, kSome };
 std::string MakeSheetViews(SheetRows rows);

@@ -23,7 +23,7 @@ std::string ContentType(const char* kind, const char* key, const std::string& va
 }
 
 std::string SheetName(bool oneSheet, int sheet) {
-  return oneSheet ? std::string("Sheet1") : "Page" + Number(sheet);
+  return (oneSheet ? "Sheet" : "Page") + Number(sheet);
 }
 
 }  // namespace
@@ -34,26 +34,55 @@ CXlsxPartWriter::CXlsxPartWriter(WString folder, int pageCount, bool oneSheet)
       pageCount_(pageCount),
       oneSheet_(oneSheet) {}
 
-int CXlsxPartWriter::SheetCount() const { return oneSheet_ ? 1 : std::max(pageCount_, 1); }
+int CXlsxPartWriter::SheetCount() const {
+  return oneSheet_ ? oneSheetCount_ : std::max(pageCount_, 1);
+}
+
+void CXlsxPartWriter::SetOneSheetCount(int count) { oneSheetCount_ = std::max(count, 1); }
 
 void CXlsxPartWriter::AddSharedString(const std::string& innerMarkup) {
   sharedStrings_.Add(innerMarkup);
 }
 
 bool CXlsxPartWriter::WritePart(const std::string& path, const std::string& markup) const {
+  return WriteWholePart(path, XmlDeclaration<char>() + markup);
+}
+
+bool CXlsxPartWriter::WriteWholePart(const std::string& path, std::string_view markup) const {
   const WString file = folder_ + Utf8ToWide(path);
   const std::size_t slash = file.rfind(u'/');
   if (slash != WString::npos && slash > folder_.size()) MakeFolder(file.substr(0, slash));
-  return WriteUtf8File(file, XmlDeclaration<char>() + markup);
+  return WriteUtf8File(file, markup);
+}
+
+namespace {
+
+// The worksheet element around no content: its start and its end.
+std::string EmptyWorksheet() {
+  return Utf8XmlElement("worksheet")
+      .Attr("xmlns", OfficeSchemaUri("/spreadsheetml/2006/main"))
+      .Attr("xmlns:r", OfficeSchemaUri("/officeDocument/2006/relationships"))
+      .Wrap("");
+}
+
+}  // namespace
+
+std::string CXlsxPartWriter::SheetPartStart() {
+  const std::string element = EmptyWorksheet();
+  return XmlDeclaration<char>() + element.substr(0, element.find("</"));
+}
+
+std::string CXlsxPartWriter::SheetPartEnd() {
+  const std::string element = EmptyWorksheet();
+  return element.substr(element.find("</"));
 }
 
 bool CXlsxPartWriter::WriteSheet(int sheet, const std::string& content) const {
-  const std::string markup =
-      Utf8XmlElement("worksheet")
-          .Attr("xmlns", OfficeSchemaUri("/spreadsheetml/2006/main"))
-          .Attr("xmlns:r", OfficeSchemaUri("/officeDocument/2006/relationships"))
-          .Wrap(content);
-  return WritePart("/xl/worksheets/sheet" + Number(sheet) + ".xml", markup);
+  return WriteSheetPart(sheet, SheetPartStart() + content + SheetPartEnd());
+}
+
+bool CXlsxPartWriter::WriteSheetPart(int sheet, std::string_view markup) const {
+  return WriteWholePart("/xl/worksheets/sheet" + Number(sheet) + ".xml", markup);
 }
 
 bool CXlsxPartWriter::WriteSheetRels(int sheet, const std::string& relationships) const {
