@@ -10,6 +10,7 @@
 #include "support/temp_dir.h"
 #include "writers/page_builder.h"
 #include "writers/xlsx/table_sheet_export.h"
+#include "writers/xlsx/xlsx_table_writer.h"
 
 namespace {
 
@@ -101,6 +102,39 @@ TEST(XlsxWriter, EverySheetItListsIsWrittenEvenWhenItsPageNeverCame) {
     EXPECT_NE(entries.at("xl/sharedStrings.xml").find("<t>first</t>"), std::string::npos);
     EXPECT_NE(entries.at("xl/worksheets/sheet1.xml").find("<mergeCell "), std::string::npos);
   }
+}
+
+// A sheet holds at most 1,048,576 rows and readers leave out the rest: a one-sheet job's page
+// whose rows would pass them starts the next sheet (here with room for six rows a sheet; each
+// page takes five: its heading, a blank row, two table rows and a blank row).
+TEST(XlsxWriter, OneSheetPagesPastWhatASheetHoldsGoOnInTheNextSheet) {
+  TempDir temp;
+  TableSheetOptions options;
+  options.oneSheet = true;
+  {
+    CXlsxTableWriter writer(options, &HalfSizeMeasure, 3, Utf8ToWide(temp.str()), 6);
+    for (int position = 1; position <= 3; ++position)
+      writer.AddPage(*TablePage("page" + std::to_string(position)), position);
+    ASSERT_TRUE(writer.WriteParts());
+  }
+  const auto read = [&temp](const std::string& part) { return ReadBytes(temp / part); };
+  const std::string workbook = read("xl/workbook.xml");
+  for (int sheet = 1; sheet <= 3; ++sheet) {
+    SCOPED_TRACE(sheet);
+    const std::string name = "Sheet" + std::to_string(sheet);
+    EXPECT_NE(workbook.find("name=\"" + name + "\""), std::string::npos) << workbook;
+    const std::string xml = read("xl/worksheets/sheet" + std::to_string(sheet) + ".xml");
+    // Each sheet numbers its rows from 1, its table's merged heading on row 3.
+    EXPECT_NE(xml.find("<dimension ref=\"A1:B5\"/>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<mergeCells count=\"1\"><mergeCell ref=\"A3:B3\"/></mergeCells>"),
+              std::string::npos)
+        << xml;
+    EXPECT_EQ(xml.find("<row r=\"6\""), std::string::npos) << xml;
+  }
+  EXPECT_FALSE(fs::exists(temp / "xl/worksheets/sheet4.xml"));
+  // Each page's heading is on the first row of its own sheet.
+  const std::string strings = read("xl/sharedStrings.xml");
+  EXPECT_NE(strings.find("<t>page3</t>"), std::string::npos) << strings;
 }
 
 TEST(XlsxWriter, KeptFormattingWritesLinksBordersFillsAndWrap) {

@@ -29,13 +29,35 @@ CSheetTableGrid::CSheetTableGrid(int firstRowOffset, int rows, int columns)
       columns(columns) {}
 
 CXlsxTableWriter::CXlsxTableWriter(const TableSheetOptions& options, TextMeasureCallback measure,
-                                   int pageCount, WString workFolder)
+                                   int pageCount, WString workFolder, int maxSheetRows)
     : options_(options),
       runContext_{measure, options.breakBetweenLines, options.padFirstWord},
       parts_(std::move(workFolder), pageCount, options.oneSheet),
-      pageCount_(pageCount) {}
+      pageCount_(pageCount),
+      maxSheetRows_(std::max(maxSheetRows, 1)) {}
 
 void CXlsxTableWriter::AddPage(const nsPDFData::CTextPage& page, int position) {
+  if (!options_.oneSheet) {
+    AddPageRows(page);
+    WriteSheet(position);
+    ResetSheet();
+    return;
+  }
+  const SheetMark mark = MarkSheet();
+  AddPageRows(page);
+  // A sheet holds so many rows and readers leave out the rest: a page whose rows would pass them
+  // goes to the next sheet instead, unless it is the first of its sheet.
+  if (rowCount_ > maxSheetRows_ && mark.rows > 0) {
+    RewindSheet(mark);
+    WriteSheet(oneSheetCount_);
+    ResetSheet();
+    parts_.SetOneSheetCount(++oneSheetCount_);
+    AddPageRows(page);
+  }
+  if (position == pageCount_) WriteSheet(oneSheetCount_);
+}
+
+void CXlsxTableWriter::AddPageRows(const nsPDFData::CTextPage& page) {
   for (const nsPDFData::CTextBase* block : page.blocks) {
     if (const auto* container = nsPDFData::AsLine(block)) AddBlock(*container);
     numberItems_.clear();
@@ -57,12 +79,37 @@ void CXlsxTableWriter::AddPage(const nsPDFData::CTextPage& page, int position) {
       numberTexts_.clear();
     }
   }
-  if (!options_.oneSheet) {
-    WriteSheet(position);
-    ResetSheet();
-  } else if (position == pageCount_) {
-    WriteSheet(1);
-  }
+}
+
+CXlsxTableWriter::SheetMark CXlsxTableWriter::MarkSheet() const {
+  return SheetMark{.rowsXml = rowsXml_.size(),
+                   .mergeCellsXml = mergeCellsXml_.size(),
+                   .hyperlinks = hyperlinks_.size(),
+                   .tableGapStart = tableGapStart_,
+                   .tableGapEnd = tableGapEnd_,
+                   .rows = rowCount_,
+                   .merges = mergeCount_,
+                   .references = sharedStringReferences_,
+                   .columnWidths = columnWidths_,
+                   .rowHeight = rowHeight_,
+                   .cellTextWidth = cellTextWidth_};
+}
+
+void CXlsxTableWriter::RewindSheet(const SheetMark& mark) {
+  // The page's shared strings stay in their part, which has them already: unused items are
+  // harmless, and the page's cells in the next sheet refer to new ones.
+  rowsXml_.resize(mark.rowsXml);
+  mergeCellsXml_.resize(mark.mergeCellsXml);
+  hyperlinks_.erase(hyperlinks_.begin() + static_cast<std::ptrdiff_t>(mark.hyperlinks),
+                    hyperlinks_.end());
+  tableGapStart_ = mark.tableGapStart;
+  tableGapEnd_ = mark.tableGapEnd;
+  rowCount_ = mark.rows;
+  mergeCount_ = mark.merges;
+  sharedStringReferences_ = mark.references;
+  columnWidths_ = mark.columnWidths;
+  rowHeight_ = mark.rowHeight;
+  cellTextWidth_ = mark.cellTextWidth;
 }
 
 bool CXlsxTableWriter::WriteParts() {

@@ -36,8 +36,10 @@ struct LineRunsPlace {
 class CXlsxTableWriter {
  public:
   // `workFolder`: a fresh folder for the package (the templates are already in it).
+  // `maxSheetRows`: the rows one sheet may hold; a one-sheet job's pages go on in further sheets
+  // past it.
   CXlsxTableWriter(const TableSheetOptions& options, TextMeasureCallback measure, int pageCount,
-                   WString workFolder);
+                   WString workFolder, int maxSheetRows = kMaxSheetRows);
 
   void AddPage(const nsPDFData::CTextPage& page, int position);
   // Writes the sheets not written yet and the package parts into the working folder. False when
@@ -45,6 +47,25 @@ class CXlsxTableWriter {
   bool WriteParts();
 
  private:
+  // Where the sheet stood before a page: what a one-sheet job takes back when the page's rows
+  // would pass the rows a sheet may hold and go to the next sheet instead.
+  struct SheetMark {
+    std::size_t rowsXml = 0;
+    std::size_t mergeCellsXml = 0;
+    std::size_t hyperlinks = 0;
+    std::size_t tableGapStart = 0;
+    std::size_t tableGapEnd = 0;
+    int rows = 0;
+    int merges = 0;
+    int references = 0;
+    std::vector<float> columnWidths;
+    float rowHeight = 0;
+    float cellTextWidth = 0;
+  };
+
+  void AddPageRows(const nsPDFData::CTextPage& page);
+  SheetMark MarkSheet() const;
+  void RewindSheet(const SheetMark& mark);
   void AddBlock(const nsPDFData::CTextLine& block);
   void AddSheetRows(const nsPDFData::CTextLine& container, int& fontIndex);
   void AddTextRow(const nsPDFData::CTextLine& line, const nsPDFData::CTextLine& container,
@@ -95,4 +116,6 @@ class CXlsxTableWriter {
   std::size_t tableGapStart_ = 0;
   std::size_t tableGapEnd_ = 0;
   bool writeFailed_ = false;
+  int maxSheetRows_ = kMaxSheetRows;
+  int oneSheetCount_ = 1;  // one-sheet jobs: the sheet the rows go into now
 };
