@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "foundation/text.h"
 #include "layout/flow/recognised_lines.h"
@@ -174,6 +175,35 @@ TEST_F(OcrMarkupTest, AMultiColumnBlockGetsASpacerSectionAndColumnBreaks) {
   // Both section breaks give the margins' gutter, which the schema requires.
   EXPECT_EQ(Count(xml, "<w:pgMar "), 2);
   EXPECT_EQ(Count(xml, "w:gutter=\"0\""), 2);
+}
+
+// Word refuses a document with a table of more than 63 columns, read by OCR or not: seventy
+// columns go in as two tables of 35.
+TEST_F(OcrMarkupTest, ATableWiderThanWordTakesIsSetAsBandsOfItsColumns) {
+  auto page = fixture::MakePage();
+  CTextLine& block = AddBlock(*page, Rect(20, 100, 560, 40));
+  CTextLine& column = AddColumn(block, Rect(20, 100, 560, 40));
+  std::vector<float> columnBounds;
+  for (int c = 0; c <= 70; ++c) columnBounds.push_back(20.0f + 8.0f * static_cast<float>(c));
+  nsPDFData::CLogicTable& table = fixture::AddTable(column, {100, 120, 140}, columnBounds);
+  // Recognised tables stand in their column as units of their own, their cells' lines in them.
+  column.children = {&table};
+  for (int r = 1; r <= 2; ++r) {
+    for (int c = 1; c <= 70; ++c) {
+      const RectF rect = Rect(columnBounds[c - 1], 80.0f + 20.0f * r, 8, 12);
+      auto* content = fixture::BuilderArena().Make<CTextLine>(nsPDFData::kTextParagraph);
+      content->rect = rect;
+      AddOcrLine(*content, rect, "r" + std::to_string(r) + "c" + std::to_string(c));
+      fixture::AddCell(table, r, c, r, c).content = content;
+    }
+  }
+  page->measureCallback = &Measure;
+  PlaceRecognisedLines(*page);
+  const std::string xml = markup_.BuildOcrPageXml(*page, true, true, 1);
+  EXPECT_EQ(Count(xml, "<w:tbl>"), 2);
+  EXPECT_EQ(Count(xml, "<w:gridCol "), 70);
+  EXPECT_EQ(Count(xml, ">r2c70<"), 1);
+  EXPECT_EQ(Count(xml, ">r1c1<"), 1);
 }
 
 TEST_F(OcrMarkupTest, APageWithoutTextKeepsItsBookmarkAndSize) {
