@@ -233,4 +233,24 @@ TEST(TextBoxMarkup, TableObjectKeepsItsWidth) {
             std::string::npos);
 }
 
+// A box holds one table: a table too wide for Word goes in as one box per band of its columns,
+// side by side where the bands' columns stand (one box would cut off all but the first band).
+TEST(TextBoxMarkup, ATableWiderThanWordTakesGetsABoxForEachBand) {
+  nsPDFData::CTextLine object(nsPDFData::kTextParagraph);
+  object.rect = Rect(10, 10, 350, 20);
+  std::vector<float> columnBounds;
+  for (int c = 0; c <= 70; ++c) columnBounds.push_back(10.0f + 5.0f * static_cast<float>(c));
+  fixture::FillGrid(fixture::AddTable(object, {10, 30}, columnBounds));
+  DocxRelationshipList rels;
+  const std::string xml =
+      DocxPageMarkup(fixture::JobContext(), rels).BuildTextBoxXml(object.rect, object);
+  EXPECT_EQ(fixture::CountOf(xml, "<w:pict>"), 2);
+  EXPECT_EQ(fixture::CountOf(xml, "<w:tbl>"), 2);
+  EXPECT_NE(xml.find("margin-left:10.000pt;margin-top:10.000pt;width:175.000pt"), std::string::npos)
+      << xml.substr(0, 600);
+  EXPECT_NE(xml.find("margin-left:185.000pt;margin-top:10.000pt;width:175.000pt"),
+            std::string::npos);
+  EXPECT_EQ(fixture::CountOf(xml, ">r1c70<"), 1);
+}
+
 }  // namespace

@@ -1,9 +1,10 @@
 // Text boxes: floating text blocks, tables set apart and vertical text, as borderless VML boxes
 // placed on the page. A box is drawn a little larger than its text so that Word, whose fonts
 // measure slightly differently, does not cut its last line; a box holding a table keeps the
-// table's width.
+// table's width, and a table too wide for Word takes a box for each band of its columns.
 #include <cmath>
 
+#include "model/table_bands.h"
 #include "writers/docx/page_markup.h"
 #include "writers/docx/table_markup.h"
 #include "writers/docx/vml.h"
@@ -77,6 +78,13 @@ bool HoldsOnlyATable(const nsPDFData::CTextLine& object) {
   return (*child->children.begin())->kind == nsPDFData::kTextTable;
 }
 
+// The table a box holds and nothing else; null when it holds more or no table.
+const nsPDFData::CLogicTable* OnlyTable(const nsPDFData::CTextLine& object) {
+  if (const auto* table = AsTable(&object)) return table;
+  if (!HoldsOnlyATable(object)) return nullptr;
+  return AsTable(*AsLine(*object.children.begin())->children.begin());
+}
+
 }  // namespace
 
 std::string DocxPageMarkup::BuildTextBoxXml(const RectF& rect, const nsPDFData::CTextLine& object) {
@@ -85,6 +93,18 @@ std::string DocxPageMarkup::BuildTextBoxXml(const RectF& rect, const nsPDFData::
   if (HoldsOnlyATable(object) || object.kind == nsPDFData::kTextTable) {
     width = rect.width;
     height = rect.height / 100 * kTableBoxHeightPercent;
+  }
+  // A table wider than Word takes goes in as bands of its columns, each in a box of its own
+  // where its columns stand: side by side, as the table stood, where one box would cut off all
+  // but its first band.
+  if (const nsPDFData::CLogicTable* table = OnlyTable(object);
+      table != nullptr && NeedsColumnBands(*table)) {
+    std::string xml;
+    for (const auto& band : SplitIntoColumnBands(*table)) {
+      xml += BoxXml(rect.x + (band->rect.x - table->rect.x), rect.y, band->rect.width, height,
+                    TextFlow::kHorizontal, BuildLogicTableXml(*band, TextHolder::kTextBox));
+    }
+    return xml;
   }
   std::string content;
   if (const auto* table = AsTable(&object)) {

@@ -3,6 +3,7 @@
 // anchored on that page, behind the text.
 #include "writers/rtf/rtf_writer.h"
 
+#include "model/table_bands.h"
 #include "writers/common/section_joins.h"
 #include "writers/rtf/rtf_paragraphs.h"
 #include "writers/rtf/rtf_shapes.h"
@@ -98,6 +99,21 @@ void CRtfWriter::AddPage(nsPDFData::CTextPage& page, int position) {
     RunState().rightToLeft = rightToLeft;
     // The box's content goes straight in, between its opening and its closing.
     const RectF r = ItemRect(*item);
+    // A table wider than Word takes goes in as bands of its columns, each in a box of its own
+    // where its columns stand: side by side, as the table stood, where one box would cut off all
+    // but its first band.
+    if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(item->object.get());
+        table != nullptr && NeedsColumnBands(*table)) {
+      for (const auto& band : SplitIntoColumnBands(*table)) {
+        const float left = r.x + (band->rect.x - table->rect.x);
+        AppendRtfTextBoxOpening(objects, left, r.y, left + band->rect.width, r.y + r.height, z++,
+                                item->rotation, rule, *ids_);
+        AppendTableRows(objects, *band, TextHolder::kTextBox, band->rect.x, RtfPageSource::kText,
+                        nullptr, 1);
+        AppendRtfTextBoxClosing(objects);
+      }
+      continue;
+    }
     AppendRtfTextBoxOpening(objects, r.x, r.y, r.x + r.width, r.y + r.height, z++, item->rotation,
                             rule, *ids_);
     if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(item->object.get())) {
