@@ -206,6 +206,28 @@ TEST_F(OcrMarkupTest, ATableWiderThanWordTakesIsSetAsBandsOfItsColumns) {
   EXPECT_EQ(Count(xml, ">r1c1<"), 1);
 }
 
+// A floating one gets a box for each band, side by side where the bands' columns stand.
+TEST_F(OcrMarkupTest, AFloatingTableWiderThanWordTakesGetsABoxForEachBand) {
+  auto page = fixture::MakePage();
+  std::vector<float> columnBounds;
+  for (int c = 0; c <= 70; ++c) columnBounds.push_back(20.0f + 8.0f * static_cast<float>(c));
+  CTextLine holder(nsPDFData::kTextParagraph);
+  nsPDFData::CLogicTable& table = fixture::AddTable(holder, {300, 320}, columnBounds);
+  fixture::FillGrid(table);
+  table.recognised.vertical.textBox = table.rect;
+  auto* item = fixture::BuilderArena().Make<CFloatItem>();
+  item->rect = table.rect;
+  item->object = &table;
+  page->floatItems.push_back(item);
+  const std::string xml = markup_.BuildOcrPageXml(*page, true, true, 1);
+  EXPECT_EQ(Count(xml, "<w:tbl>"), 2);
+  EXPECT_EQ(Count(xml, "<w:txbxContent>"), 2);
+  EXPECT_NE(xml.find("margin-left:20.000pt;margin-top:300.000pt;width:280.000pt"),
+            std::string::npos);
+  EXPECT_NE(xml.find("margin-left:300.000pt;margin-top:300.000pt;width:280.000pt"),
+            std::string::npos);
+}
+
 TEST_F(OcrMarkupTest, APageWithoutTextKeepsItsBookmarkAndSize) {
   auto page = fixture::MakePage(500, 700);
   const std::string xml = markup_.BuildOcrPageXml(*page, true, true, 1);

@@ -46,9 +46,10 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 // The text of a one-page job of a letter-sized page from text, which `build` fills.
-std::string WrittenLetterPage(const std::function<void(nsPDFData::CTextPage&)>& build) {
+std::string WrittenLetterPage(const std::function<void(nsPDFData::CTextPage&)>& build,
+                              RtfPageSource source = RtfPageSource::kText) {
   TempDir dir;
-  CRtfWriter writer(RtfPageSource::kText, std::make_unique<CountingIds>());
+  CRtfWriter writer(source, std::make_unique<CountingIds>());
   WriterJob job;
   job.outputPath = Utf8ToWide((dir / "page.rtf").string());
   job.pageCount = 1;
@@ -374,25 +375,32 @@ TEST(RtfDocument, TableGoesOnInTheSectionOfTheTextAbove) {
 // A floating table too wide for Word: a text box for each band of its columns, side by side,
 // each band's edges counted from its own box.
 TEST(RtfDocument, AFloatingTableWiderThanWordTakesGetsABoxForEachBand) {
-  const std::string rtf = WrittenLetterPage([](nsPDFData::CTextPage& page) {
-    std::vector<float> columnBounds;
-    for (int c = 0; c <= 70; ++c) columnBounds.push_back(50.0f + 5.0f * static_cast<float>(c));
-    nsPDFData::CTextLine holder(nsPDFData::kTextParagraph);
-    nsPDFData::CLogicTable& table = fixture::AddTable(holder, {300, 320}, columnBounds);
-    fixture::FillGrid(table);
-    auto* item = fixture::BuilderArena().Make<CFloatItem>();
-    item->rect = table.rect;
-    item->object = &table;
-    page.floatItems.push_back(item);
-  });
-  EXPECT_EQ(fixture::CountOf(rtf, "{\\shptxt"), 2) << rtf.substr(0, 2000);
-  EXPECT_EQ(fixture::CountOf(rtf, "\\trowd"), 2);
-  EXPECT_EQ(fixture::CountOf(rtf, "\\cellx"), 70);
-  // Each box starts where its band's columns do: 50 pt and 225 pt.
-  EXPECT_EQ(fixture::CountOf(rtf, "\\shpleft1000"), 1) << rtf.substr(0, 2000);
-  EXPECT_EQ(fixture::CountOf(rtf, "\\shpleft4500"), 1);
-  EXPECT_EQ(fixture::CountOf(rtf, "r1c70\\"), 1);
-  EXPECT_TRUE(Balanced(rtf));
+  for (RtfPageSource source : {RtfPageSource::kText, RtfPageSource::kRecognised}) {
+    SCOPED_TRACE(static_cast<int>(source));
+    const std::string rtf = WrittenLetterPage(
+        [](nsPDFData::CTextPage& page) {
+          std::vector<float> columnBounds;
+          for (int c = 0; c <= 70; ++c)
+            columnBounds.push_back(50.0f + 5.0f * static_cast<float>(c));
+          nsPDFData::CTextLine holder(nsPDFData::kTextParagraph);
+          nsPDFData::CLogicTable& table = fixture::AddTable(holder, {300, 320}, columnBounds);
+          fixture::FillGrid(table);
+          auto* item = fixture::BuilderArena().Make<CFloatItem>();
+          item->rect = table.rect;
+          item->object = &table;
+          page.floatItems.push_back(item);
+        },
+        source);
+    EXPECT_EQ(fixture::CountOf(rtf, "{\\shptxt"), 2);
+    EXPECT_EQ(fixture::CountOf(rtf, "\\trowd"), 2);
+    EXPECT_EQ(fixture::CountOf(rtf, "\\cellx"), 70);
+    // Each box starts where its band's columns do: 50 pt and 225 pt.
+    EXPECT_EQ(fixture::CountOf(rtf, "\\shpleft1000"), 1);
+    EXPECT_EQ(fixture::CountOf(rtf, "\\shpleft4500"), 1);
+    // (Recognised cells hold their lines themselves, which the fixture's cells do not.)
+    if (source == RtfPageSource::kText) EXPECT_EQ(fixture::CountOf(rtf, "r1c70"), 1);
+    EXPECT_TRUE(Balanced(rtf));
+  }
 }
 
 TEST(RtfDocument, EmptyJobStillGivesADocument) {

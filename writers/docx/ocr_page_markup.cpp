@@ -340,9 +340,22 @@ std::string DocxOcrPageMarkup::BuildOcrRunXml(const CTextWord& word, int scale) 
 }
 
 std::string DocxOcrPageMarkup::BuildOcrTextBoxXml(CTextLine& object, int position) {
+  // A table wider than Word takes goes in as bands of its columns, each in a box of its own
+  // where its columns stand, as on pages of text.
+  const RectF& box = object.recognised.vertical.textBox;
+  if (auto* table = nsPDFData::AsTable(&object); table != nullptr && NeedsColumnBands(*table)) {
+    std::string xml;
+    for (const auto& band : SplitIntoColumnBands(*table)) {
+      const RectF bandBox{box.x + (band->rect.x - table->rect.x), box.y, band->rect.width,
+                          box.height};
+      xml += DocxPageMarkup::BuildPlacedTextBoxXml(
+          bandBox, BuildOcrTableXml(*band, position, TextHolder::kTextBox));
+    }
+    return xml;
+  }
   const std::string content = BuildOcrParagraphsXml(
       object, object.rect.x, 0, PageBookmark::kElsewhere, position, TextHolder::kTextBox);
-  return DocxPageMarkup::BuildPlacedTextBoxXml(object.recognised.vertical.textBox, content);
+  return DocxPageMarkup::BuildPlacedTextBoxXml(box, content);
 }
 
 std::string DocxOcrPageMarkup::BuildOcrFloatItemXml(CFloatItem& item, int position) {

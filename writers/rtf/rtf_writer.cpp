@@ -150,6 +150,18 @@ void CRtfWriter::AddOcrPage(nsPDFData::CTextPage& page, int position) {
   for (const CFloatItem* item : page.floatItems) {
     if (item == nullptr) continue;
     const RectF r = ItemRect(*item);
+    // A table wider than Word takes: a box for each band of its columns, as on pages of text.
+    if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(item->object.get());
+        table != nullptr && NeedsColumnBands(*table)) {
+      for (const auto& band : SplitIntoColumnBands(*table)) {
+        const float left = r.x + (band->rect.x - table->rect.x);
+        int topBorderCarry = 0;
+        AppendRtfTextBox(
+            objects, BuildOcrTableRtf(*band, TextHolder::kTextBox, left, topBorderCarry), left, r.y,
+            left + band->rect.width, r.y + r.height, z++, item->rotation, rule, *ids_);
+      }
+      continue;
+    }
     std::string content;
     if (const nsPDFData::CLogicTable* table = nsPDFData::AsTable(item->object.get())) {
       int topBorderCarry = 0;
