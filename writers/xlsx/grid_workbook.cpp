@@ -185,41 +185,32 @@ bool CGridWorkbook::WriteStackedSheets(const GridStacker& stacker) {
 
 bool CGridWorkbook::WriteStackedRows(int sheet, int first, int end, int columns,
                                      const std::vector<float>& widths) {
-  const std::string head = SheetHead(columns, end - first, widths);
-  const std::string tail = SheetTail();
-  // The rows go straight into the sheet's one buffer, each row element opened, its cells and
-  // the fillers that take it to the sheet's width added, and closed.
-  const std::string data = MakeSheetData(std::string());
-  const std::size_t dataClose = data.find("</");
-  const std::string partStart = CXlsxPartWriter::SheetPartStart();
-  const std::string partEnd = CXlsxPartWriter::SheetPartEnd();
   const auto row = [this](int r) -> const StackedRow& {
     return stackedRows_[static_cast<std::size_t>(r)];
   };
-  std::size_t start = first > 0 ? row(first - 1).end : 0;
-  const std::size_t cellsEnd = end > first ? row(end - 1).end : start;
-  std::string content;
-  content.reserve(partStart.size() + head.size() + data.size() + (cellsEnd - start) +
-                  static_cast<std::size_t>(end - first) * kRowFrameBytes + tail.size() +
-                  partEnd.size());
-  content += partStart;
-  content += head;
-  content.append(data, 0, dataClose);
-  for (int r = first; r < end; ++r) {
-    const int number = r - first + 1;
-    const std::string element = MakeSheetRow(columns, number, row(r).height);
-    const std::size_t rowClose = element.find("</");
-    content.append(element, 0, rowClose);
-    content.append(stackedCells_, start, row(r).end - start);
-    start = row(r).end;
-    for (int c = row(r).cells; c < columns; ++c)
-      content += MakeSheetCell(-1, number, c + 1, 0, SheetCellValue::kSharedString, {});
-    content.append(element, rowClose);
-  }
-  content.append(data, dataClose);
-  content += tail;
-  content += partEnd;
-  return FinishSheet(sheet, parts_.WriteSheetPart(sheet, content));
+  const std::size_t cellsStart = first > 0 ? row(first - 1).end : 0;
+  const std::size_t cellsEnd = end > first ? row(end - 1).end : cellsStart;
+  // The rows go straight into the sheet's one buffer, each row element opened, its cells and
+  // the fillers that take it to the sheet's width added, and closed.
+  const auto appendRows = [&](std::string& part) {
+    std::size_t start = cellsStart;
+    for (int r = first; r < end; ++r) {
+      const int number = r - first + 1;
+      const std::string element = MakeSheetRow(columns, number, row(r).height);
+      const std::size_t rowClose = element.find("</");
+      part.append(element, 0, rowClose);
+      part.append(stackedCells_, start, row(r).end - start);
+      start = row(r).end;
+      for (int c = row(r).cells; c < columns; ++c)
+        part += MakeSheetCell(-1, number, c + 1, 0, SheetCellValue::kSharedString, {});
+      part.append(element, rowClose);
+    }
+  };
+  const std::size_t rowBytes =
+      cellsEnd - cellsStart + static_cast<std::size_t>(end - first) * kRowFrameBytes;
+  const std::string part = CXlsxPartWriter::SheetPart(SheetHead(columns, end - first, widths),
+                                                      rowBytes, appendRows, SheetTail());
+  return FinishSheet(sheet, parts_.WriteSheetPart(sheet, part));
 }
 
 bool CGridWorkbook::WriteSheet(int sheet, const GridTable& table) {

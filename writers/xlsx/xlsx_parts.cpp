@@ -57,7 +57,8 @@ bool CXlsxPartWriter::WriteWholePart(const std::string& path, std::string_view m
 
 namespace {
 
-// The worksheet element around no content: its start and its end.
+// The worksheet element around no content: its start and its end, which a sheet's part puts
+// around the sheet's content.
 std::string EmptyWorksheet() {
   return Utf8XmlElement("worksheet")
       .Attr("xmlns", OfficeSchemaUri("/spreadsheetml/2006/main"))
@@ -67,18 +68,33 @@ std::string EmptyWorksheet() {
 
 }  // namespace
 
-std::string CXlsxPartWriter::SheetPartStart() {
-  const std::string element = EmptyWorksheet();
-  return XmlDeclaration<char>() + element.substr(0, element.find("</"));
-}
-
-std::string CXlsxPartWriter::SheetPartEnd() {
-  const std::string element = EmptyWorksheet();
-  return element.substr(element.find("</"));
+std::string CXlsxPartWriter::SheetPart(const std::string& head, std::size_t rowBytes,
+                                       const std::function<void(std::string&)>& appendRows,
+                                       const std::string& tail) {
+  const std::string worksheet = EmptyWorksheet();
+  const std::size_t worksheetClose = worksheet.find("</");
+  const std::string data = MakeSheetData(std::string());
+  const std::size_t dataClose = data.find("</");
+  const std::string declaration = XmlDeclaration<char>();
+  std::string part;
+  part.reserve(declaration.size() + worksheet.size() + head.size() + data.size() + rowBytes +
+               tail.size());
+  part += declaration;
+  part.append(worksheet, 0, worksheetClose);
+  part += head;
+  part.append(data, 0, dataClose);
+  appendRows(part);
+  part.append(data, dataClose);
+  part += tail;
+  part.append(worksheet, worksheetClose);
+  return part;
 }
 
 bool CXlsxPartWriter::WriteSheet(int sheet, const std::string& content) const {
-  return WriteSheetPart(sheet, SheetPartStart() + content + SheetPartEnd());
+  const std::string worksheet = EmptyWorksheet();
+  const std::size_t close = worksheet.find("</");
+  return WritePart("/xl/worksheets/sheet" + Number(sheet) + ".xml",
+                   worksheet.substr(0, close) + content + worksheet.substr(close));
 }
 
 bool CXlsxPartWriter::WriteSheetPart(int sheet, std::string_view markup) const {

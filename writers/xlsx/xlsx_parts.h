@@ -2,6 +2,7 @@
 // The package parts of a table-path workbook that the writer generates: content types, the
 // application properties, the workbook and its relationships, the shared strings, the styles
 // frame and every worksheet with its relationships. The other parts come from the templates.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,11 +26,13 @@ class CXlsxPartWriter {
   void AddSharedString(const std::string& innerMarkup);
   // Each returns false when the part could not be written.
   bool WriteSheet(int sheet, const std::string& content) const;
-  // A sheet too large to copy is written from one buffer that holds its whole part: the markup
-  // before its content (the XML declaration and the worksheet element's start), the content,
-  // and the markup after it.
-  static std::string SheetPartStart();
-  static std::string SheetPartEnd();
+  // A sheet too large to copy is written from one buffer that holds its whole part: the XML
+  // declaration and the worksheet element's start, `head` (what the sheet holds before its
+  // rows), the sheetData element with the rows `appendRows` adds (about `rowBytes` of them), and
+  // `tail`, what it holds after them.
+  static std::string SheetPart(const std::string& head, std::size_t rowBytes,
+                               const std::function<void(std::string&)>& appendRows,
+                               const std::string& tail);
   bool WriteSheetPart(int sheet, std::string_view markup) const;
   bool WriteSheetRels(int sheet, const std::string& relationships) const;
   // `references`: the number of cells that refer to a shared string.

@@ -128,7 +128,7 @@ bool CXlsxTableWriter::WriteParts() {
 
 bool CXlsxTableWriter::WriteSheet(int sheet) {
   if (sheet < 1 || sheet > parts_.SheetCount()) return true;
-  const bool written = parts_.WriteSheet(sheet, BuildSheetContent()) &&
+  const bool written = parts_.WriteSheetPart(sheet, BuildSheetPart()) &&
                        parts_.WriteSheetRels(sheet, MakeSheetRels(hyperlinks_));
   if (!written) writeFailed_ = true;
   sheetsWritten_.insert(sheet);
@@ -222,17 +222,19 @@ std::string CXlsxTableWriter::CellMarkup(int index, int row, int column, int for
   return MakeSheetCell(index, row, column, format, value, number.value);
 }
 
-std::string CXlsxTableWriter::BuildSheetContent() const {
+std::string CXlsxTableWriter::BuildSheetPart() const {
   std::string lastCell;
   if (!columnWidths_.empty()) {
     lastCell = CellReference(static_cast<int>(columnWidths_.size()), std::max(rowCount_, 1));
   }
-  std::string content = MakeSheetDimension(lastCell) +
-                        MakeSheetViews(rowsXml_.empty() ? SheetRows::kNone : SheetRows::kSome) +
-                        MakeSheetFormatPr() + BuildSheetCols(columnWidths_) +
-                        MakeSheetData(rowsXml_);
-  if (mergeCount_ > 0) content += MakeMergeCells(mergeCellsXml_, mergeCount_);
-  content += MakePhoneticPr() + BuildSheetHyperlinks(hyperlinks_) +
-             MakePageSetup(static_cast<int>(hyperlinks_.size()));
-  return content;
+  const std::string head = MakeSheetDimension(lastCell) +
+                           MakeSheetViews(rowsXml_.empty() ? SheetRows::kNone : SheetRows::kSome) +
+                           MakeSheetFormatPr() + BuildSheetCols(columnWidths_);
+  std::string tail;
+  if (mergeCount_ > 0) tail += MakeMergeCells(mergeCellsXml_, mergeCount_);
+  tail += MakePhoneticPr() + BuildSheetHyperlinks(hyperlinks_) +
+          MakePageSetup(static_cast<int>(hyperlinks_.size()));
+  // The rows go into the part's buffer once, not through a copy of the sheet's content.
+  return CXlsxPartWriter::SheetPart(
+      head, rowsXml_.size(), [this](std::string& part) { part += rowsXml_; }, tail);
 }

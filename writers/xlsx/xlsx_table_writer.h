@@ -89,7 +89,8 @@ class CXlsxTableWriter {
   int AddSharedString(const std::string& runs);
   bool FindNumberText(int index, CellNumber& number) const;
   std::string CellMarkup(int index, int row, int column, int format);
-  std::string BuildSheetContent() const;
+  // The sheet's whole part: the XML declaration, the worksheet and all it holds.
+  std::string BuildSheetPart() const;
   bool WriteSheet(int sheet);
   void ResetSheet();
 
