@@ -1,6 +1,6 @@
 // The data-structure path's front end: prepares the package working folder (the templates of
 // Resource/XlsxRes copied into it) or the CSV output folder, writes each page's grid table at
-// once or, for one sheet of all pages, renders its rows at once and keeps only their text, so
+// once or, for one sheet of all pages, renders its rows at once and keeps only their markup, so
 // nothing refers to a page after its AddPage, and writes sheets and CSV files.
 #include "writers/xlsx/grid_sheet_export.h"
 
