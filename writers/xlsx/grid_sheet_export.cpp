@@ -54,33 +54,41 @@ void CGridSheetExport::AddStackedPage(const GridTable& grid) {
     workbook_->AddStackedPage(grid, placement);
     return;
   }
-  if (placement.fillerFirst) csvRows_.push_back({csvFields_.size(), 0});
+  // Each row is kept with its line's end, so that a file whose rows all reach its width is
+  // written as it stands.
+  if (placement.fillerFirst) {
+    csvFields_ += '\n';
+    csvRows_.push_back({csvFields_.size(), 0});
+  }
   for (std::size_t r = placement.firstPageRow; r < grid.grid.size(); ++r) {
     csvFields_ += GridCsvRow(CsvContext(), grid, grid.grid[r]);
+    csvFields_ += '\n';
     csvRows_.push_back({csvFields_.size(), static_cast<int>(grid.grid[r].size())});
   }
 }
 
 void CGridSheetExport::WriteStackedSheet() {
   sheetWritten_ = true;
-  NoteWritten(workbook_ ? workbook_->WriteStackedSheets(stacker_)
-                        : WriteCsvText(1, StackedCsvFile()));
+  NoteWritten(workbook_ ? workbook_->WriteStackedSheets(stacker_) : WriteStackedCsv());
 }
 
-std::string CGridSheetExport::StackedCsvFile() const {
-  if (!stacker_.AnyShown()) return kEmptyGridCsv;
+bool CGridSheetExport::WriteStackedCsv() const {
+  if (!stacker_.AnyShown()) return WriteCsvText(1, kEmptyGridCsv);
   int columns = stacker_.Columns();
   for (const StackedCsvRow& row : csvRows_) columns = std::max(columns, row.fields);
+  const auto full = [columns](const StackedCsvRow& row) { return row.fields == columns; };
+  if (std::all_of(csvRows_.begin(), csvRows_.end(), full)) return WriteCsvText(1, csvFields_);
   std::string text;
+  text.reserve(csvFields_.size() + csvRows_.size());
   std::size_t start = 0;
   for (const StackedCsvRow& row : csvRows_) {
-    text.append(csvFields_, start, row.end - start);
+    text.append(csvFields_, start, row.end - 1 - start);
     start = row.end;
     // The fields of the columns the row's page does not have, as empty ones.
     text.append(static_cast<std::size_t>(columns - row.fields), ',');
     text += '\n';
   }
-  return text;
+  return WriteCsvText(1, text);
 }
 
 void CGridSheetExport::WriteTable(const GridTable& table, int position) {
@@ -99,7 +107,7 @@ RunMeasureContext CGridSheetExport::CsvContext() const {
       .measureText = measure_, .breakBetweenLines = false, .padFirstWord = false};
 }
 
-bool CGridSheetExport::WriteCsvText(int position, const std::string& text) const {
+bool CGridSheetExport::WriteCsvText(int position, std::string_view text) const {
   const WString name =
       settings_.oneSheet ? WString(u"sheet.csv") : u"Page" + IntToWString(10, position) + u".csv";
   return WriteUtf8FileWithBom(settings_.outputPath + u"/" + name, text);

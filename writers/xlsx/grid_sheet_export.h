@@ -5,6 +5,7 @@
 // tables of all pages, rendering each page's rows as it comes, and write them with the last page.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/text_grid.h"
@@ -38,8 +39,8 @@ class CGridSheetExport final : public OutputWriter {
   const GridExportSettings& Settings() const { return settings_; }
 
  private:
-  // A one-sheet job's CSV row as rendered: where its fields end in csvFields_, and how many it
-  // has (the file fills it out to the widest page's).
+  // A one-sheet job's CSV row as rendered: where it ends in csvFields_ (after its line's end),
+  // and how many fields it has (the file fills it out to the widest page's).
   struct StackedCsvRow {
     std::size_t end = 0;
     int fields = 0;
@@ -48,11 +49,11 @@ class CGridSheetExport final : public OutputWriter {
   void WriteTable(const GridTable& table, int position);
   void AddStackedPage(const GridTable& grid);
   void WriteStackedSheet();
-  std::string StackedCsvFile() const;
+  bool WriteStackedCsv() const;
   // Keeps the reason of the first write that failed.
   void NoteWritten(bool written);
   RunMeasureContext CsvContext() const;
-  bool WriteCsvText(int position, const std::string& text) const;
+  bool WriteCsvText(int position, std::string_view text) const;
   void Release();
 
   TableSheetOptions options_;
