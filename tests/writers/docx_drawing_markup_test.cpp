@@ -238,8 +238,7 @@ TEST(TextBoxMarkup, TableObjectKeepsItsWidth) {
 TEST(TextBoxMarkup, ATableWiderThanWordTakesGetsABoxForEachBand) {
   nsPDFData::CTextLine object(nsPDFData::kTextParagraph);
   object.rect = Rect(10, 10, 350, 20);
-  std::vector<float> columnBounds;
-  for (int c = 0; c <= 70; ++c) columnBounds.push_back(10.0f + 5.0f * static_cast<float>(c));
+  const std::vector<float> columnBounds = fixture::EvenColumnBounds(10.0f, 5.0f, 70);
   fixture::FillGrid(fixture::AddTable(object, {10, 30}, columnBounds));
   DocxRelationshipList rels;
   const std::string xml =

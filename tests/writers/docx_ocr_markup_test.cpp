@@ -183,8 +183,7 @@ TEST_F(OcrMarkupTest, ATableWiderThanWordTakesIsSetAsBandsOfItsColumns) {
   auto page = fixture::MakePage();
   CTextLine& block = AddBlock(*page, Rect(20, 100, 560, 40));
   CTextLine& column = AddColumn(block, Rect(20, 100, 560, 40));
-  std::vector<float> columnBounds;
-  for (int c = 0; c <= 70; ++c) columnBounds.push_back(20.0f + 8.0f * static_cast<float>(c));
+  const std::vector<float> columnBounds = fixture::EvenColumnBounds(20.0f, 8.0f, 70);
   nsPDFData::CLogicTable& table = fixture::AddTable(column, {100, 120, 140}, columnBounds);
   // Recognised tables stand in their column as units of their own, their cells' lines in them.
   column.children = {&table};
@@ -209,8 +208,7 @@ TEST_F(OcrMarkupTest, ATableWiderThanWordTakesIsSetAsBandsOfItsColumns) {
 // A floating one gets a box for each band, side by side where the bands' columns stand.
 TEST_F(OcrMarkupTest, AFloatingTableWiderThanWordTakesGetsABoxForEachBand) {
   auto page = fixture::MakePage();
-  std::vector<float> columnBounds;
-  for (int c = 0; c <= 70; ++c) columnBounds.push_back(20.0f + 8.0f * static_cast<float>(c));
+  const std::vector<float> columnBounds = fixture::EvenColumnBounds(20.0f, 8.0f, 70);
   CTextLine holder(nsPDFData::kTextParagraph);
   nsPDFData::CLogicTable& table = fixture::AddTable(holder, {300, 320}, columnBounds);
   fixture::FillGrid(table);

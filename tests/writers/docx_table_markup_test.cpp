@@ -364,8 +364,7 @@ TEST_F(TableMarkup, ATableWiderThanWordTakesIsSetAsBandsOfItsColumns) {
   // Word refuses a document with a table of more than 63 columns: seventy columns 5 points wide
   // from x = 50 go in as two tables of 35, the second indented to its own first column (225 pt),
   // with a paragraph between them so that readers keep them apart.
-  std::vector<float> columnBounds;
-  for (int c = 0; c <= 70; ++c) columnBounds.push_back(50.0f + 5.0f * static_cast<float>(c));
+  const std::vector<float> columnBounds = fixture::EvenColumnBounds(50.0f, 5.0f, 70);
   nsPDFData::CLogicTable& table = AddTable(column, {100, 120, 140}, columnBounds);
   fixture::FillGrid(table);
   const std::string xml = TableXml(table);

@@ -202,6 +202,12 @@ void FillGrid(CLogicTable& table) {
   }
 }
 
+std::vector<float> EvenColumnBounds(float left, float width, int columns) {
+  std::vector<float> bounds;
+  for (int c = 0; c <= columns; ++c) bounds.push_back(left + width * static_cast<float>(c));
+  return bounds;
+}
+
 namespace {
 
 DrawGroup& NewGroup(CTextPage& page, int drawingOrder) {

@@ -57,6 +57,8 @@ void SetBorder(CLogicCell& cell, int side, double red, double green, double blue
                float width);
 // Adds every cell of a rows x columns grid with a single-slot cell each, text "r<row>c<col>".
 void FillGrid(CLogicTable& table);
+// The boundaries of `columns` columns `width` points wide from `left`: columns + 1 positions.
+std::vector<float> EvenColumnBounds(float left, float width, int columns);
 
 // A drawing group of straight pieces through the points (x, y pairs); closed when the last
 // point equals the first.

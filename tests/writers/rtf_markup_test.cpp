@@ -457,8 +457,7 @@ TEST(RtfTables, ATableWiderThanWordTakesIsSetAsBandsOfItsColumns) {
   // the other, with an empty paragraph between them so that readers keep them apart.
   auto writer = BegunWriter(RtfPageSource::kText, nullptr);
   nsPDFData::CTextLine column(nsPDFData::kTextParagraph);
-  std::vector<float> columnBounds;
-  for (int c = 0; c <= 70; ++c) columnBounds.push_back(50.0f + 5.0f * static_cast<float>(c));
+  const std::vector<float> columnBounds = fixture::EvenColumnBounds(50.0f, 5.0f, 70);
   nsPDFData::CLogicTable& table = fixture::AddTable(column, {5, 15, 25}, columnBounds);
   fixture::FillGrid(table);
   const std::string rtf = writer->BuildTableRtf(table, TextHolder::kPageFlow, 0);

@@ -379,9 +379,7 @@ TEST(RtfDocument, AFloatingTableWiderThanWordTakesGetsABoxForEachBand) {
     SCOPED_TRACE(static_cast<int>(source));
     const std::string rtf = WrittenLetterPage(
         [](nsPDFData::CTextPage& page) {
-          std::vector<float> columnBounds;
-          for (int c = 0; c <= 70; ++c)
-            columnBounds.push_back(50.0f + 5.0f * static_cast<float>(c));
+          const std::vector<float> columnBounds = fixture::EvenColumnBounds(50.0f, 5.0f, 70);
           nsPDFData::CTextLine holder(nsPDFData::kTextParagraph);
           nsPDFData::CLogicTable& table = fixture::AddTable(holder, {300, 320}, columnBounds);
           fixture::FillGrid(table);
