@@ -16,6 +16,7 @@
 
 #include "engine/capture/capture_draw_device.h"
 #include "engine/capture/capture_session.h"
+#include "engine/capture/stroke_pieces.h"
 
 namespace {
 
@@ -532,7 +533,13 @@ void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_s
   CaptureDevice* d = Dev(dev);
   const fz_irect area = Clipped(fz_round_rect(fz_bound_path(ctx, path, stroke, ctm)), TopClip(d));
   if (fz_is_empty_irect(area)) return;
-  fz_stroke_path(ctx, d->inner, path, stroke, ctm, cs, color, alpha, params);
+  // A raster takes a very long line in pieces, which it paints in time proportional to the
+  // line's length and which a page's stop can end; what is captured is the whole line.
+  if (d->inner->stroke_path != nullptr && StrokesInPieces(ctx, path, stroke, alpha)) {
+    StrokePathInPieces(ctx, d->inner, path, stroke, ctm, cs, color, alpha, params);
+  } else {
+    fz_stroke_path(ctx, d->inner, path, stroke, ctm, cs, color, alpha, params);
+  }
   if (!Capturing(d)) return;
 
   CaptureSession& session = *d->session;
