@@ -22,6 +22,9 @@ struct JobPageState {
   int pictureCounter = 1;  // the number of the next picture file of an EPUB job
   // Pictures the pages left out because they were too large to decode.
   int picturesLeftOut = 0;
+  // The pages (in the order their pictures were finished) that left out a picture because its
+  // render failed or ran out of the page's time; they keep their text.
+  std::vector<int> pagesWithPicturesNotDrawn;
   // Characters the pages left out because nothing tells what they are.
   int unreadableChars = 0;
   // One list per page of the document of the page links leading to it.

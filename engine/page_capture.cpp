@@ -2,6 +2,7 @@
 // the engine never sees the library's handles.
 #include "engine/page_capture.h"
 
+#include <algorithm>
 #include <new>
 
 #include <mupdf/fitz.h>
@@ -40,20 +41,34 @@ PageCapture::~PageCapture() { FinishCrops(); }
 
 bool PageCapture::FinishCrops() {
   PictureEncoder* encoder = job_.pictureEncoder.get();
-  if (encoder == nullptr || cropsEnd_ == 0) return !renderFailed_;
+  if (encoder == nullptr || cropsEnd_ == 0) return !picturesIncomplete_;
   while (true) {
     try {
       encoder->FinishThrough(cropsEnd_);
-      return !renderFailed_;
+      return !picturesIncomplete_;
     } catch (const std::bad_alloc&) {
-      // A picture refused the memory to reach its page: the page is incomplete, as with a
-      // failed render, and the rest of its pictures are finished all the same.
-      renderFailed_ = true;
+      // A picture refused the memory to reach its page: the page is incomplete, and the rest of
+      // its pictures are finished all the same.
+      picturesIncomplete_ = true;
     }
   }
 }
 
+int PageCapture::LeaveOutUnpainted(nsPDFData::CTextPage& page) {
+  if (unpainted_.empty()) return 0;
+  const auto unpainted = [this](const ImageItem* item) {
+    return std::find(unpainted_.begin(), unpainted_.end(), item) != unpainted_.end();
+  };
+  const std::size_t before = page.images.size();
+  page.images.remove_if(unpainted);
+  const int leftOut = static_cast<int>(before - page.images.size());
+  if (leftOut > 0) job_.pagesWithPicturesNotDrawn.push_back(pageNumber_);
+  unpainted_.clear();
+  return leftOut;
+}
+
 bool PageCapture::LoadAndRecord(int pageNumber) {
+  pageNumber_ = pageNumber;
   return LoadAndRecordPage(*run_, processor_.State().document, pageNumber);
 }
 
@@ -124,7 +139,7 @@ bool PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrop
   };
   if (crops.tables && run.list != nullptr)
     source.colourlessCrops = ColoursOfList(run.ctx, *run.list);
-  source.renderFailed = &renderFailed_;
+  source.unpainted = &unpainted_;
   source.renderWhole = [&run](float dpi) {
     const float s = dpi / 72.0f;
     return RenderRunPixmap(run, fz_scale(s, s), nullptr, PagePainter::kCapture);

@@ -65,19 +65,25 @@ class PageCapture {
   // image). The pictures are painted and encoded on the job's picture workers and reach
   // the page with FinishCrops; false when a render made here (the cover's) failed.
   bool CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrops& crops);
-  // Waits for the pictures cut so far and puts them in the page; false when one of their renders
-  // failed (its crop then holds nothing) or a picture found no memory to reach the page. The
-  // page must still be alive.
+  // Waits for the pictures cut so far and puts them in the page; false when a picture found no
+  // memory to reach the page. A picture whose render failed (or was stopped with the page's
+  // time) holds nothing: LeaveOutUnpainted takes it out. The page must still be alive.
   bool FinishCrops();
+  // Takes the pictures whose render failed out of `page`, which keeps its text and its other
+  // pictures, and notes the page in the job; returns how many. After FinishCrops.
+  int LeaveOutUnpainted(nsPDFData::CTextPage& page);
 
  private:
   CDocProcessor& processor_;
   JobPageState& job_;
   std::unique_ptr<PageRun> run_;
+  int pageNumber_ = 0;  // the page LoadAndRecord loaded
   // The job's picture encoder's count of pictures handed in after this page's last crop;
   // 0 before the first.
   std::size_t cropsEnd_ = 0;
-  bool renderFailed_ = false;  // set by a crop's render, read once its pictures are finished
+  // The pictures whose render failed, noted by their crops' ends.
+  std::vector<const ImageItem*> unpainted_;
+  bool picturesIncomplete_ = false;  // a picture found no memory to reach the page
 };
 
 // Renders page pageNumber as a picture file through the job's page picture record (see

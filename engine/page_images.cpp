@@ -81,7 +81,8 @@ void PlaceCrop(ImageItem& item, fz_irect box, float dpi) {
 // encoder, which may run it on a worker while the page goes on to its next crop. The render
 // covers exactly the pixels the crop takes, so it is encoded where it lies and freed once the
 // item has its picture; the item takes its place and picture then, and a failed render is noted
-// in the source's flag. `colourless` says how a render without colour is encoded.
+// in the source's list of unpainted pictures. `colourless` says how a render without colour is
+// encoded.
 void CropFromRender(ImageItem& item, JpegPathBuffer target, const CropSource& source,
                     CDocProcessor& processor, ColourlessRaster colourless) {
   const fz_irect box = fz_intersect_irect(CropBox(item.rect, source.dpi), source.pageBox);
@@ -104,12 +105,12 @@ void CropFromRender(ImageItem& item, JpegPathBuffer target, const CropSource& so
   };
   fz_context* ctx = source.ctx;
   const float dpi = source.dpi;
-  bool* failed = source.renderFailed;
+  std::vector<const ImageItem*>* unpainted = source.unpainted;
   source.encoder->SubmitPainting(
       ctx, std::move(paint), kDocumentPictureJpegQuality, std::move(target),
-      [ctx, pixmap, box, dpi, failed, &item, &processor](EncodedPicture& picture) {
+      [ctx, pixmap, box, dpi, unpainted, &item, &processor](EncodedPicture& picture) {
         fz_drop_pixmap(ctx, *pixmap);
-        if (picture.painting == PaintOutcome::kRenderFailed) *failed = true;
+        if (picture.painting == PaintOutcome::kRenderFailed) unpainted->push_back(&item);
         if (picture.painting != PaintOutcome::kPainted) return;
         PlaceCrop(item, box, dpi);
         // A picture that could not be encoded is left out rather than handed on as bytes that

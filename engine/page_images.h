@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <mupdf/fitz.h>
 
@@ -39,9 +40,9 @@ struct CropSource {
   // What the crops that are written grey when they have no colour are painted in: grey when the
   // page paints nothing but grey levels (ColoursOfList), which gives them the same pixels.
   RasterColours colourlessCrops = RasterColours::kRgb;
-  // Set when a crop's render failed. The crops hand their renders on and do not see them end, so
-  // the caller reads it after the encoder's Finish.
-  bool* renderFailed = nullptr;
+  // Collects the pictures whose render failed: they hold nothing. The crops hand their renders
+  // on and do not see them end, so the caller reads it after the encoder's Finish.
+  std::vector<const ImageItem*>* unpainted = nullptr;
   // A new RGB pixmap (the caller drops it) of the whole page rendered as `render` renders it, but
   // at `dpi`; null when the render failed.
   std::function<fz_pixmap*(float dpi)> renderWhole;
@@ -58,8 +59,8 @@ struct CropSource {
 
 // Cuts each picture of the page out of a render of its part of the page; a picture that is the
 // whole page drawn from one image is taken from that image instead. The crops of these three
-// reach their pictures through the source's encoder, and a failed render sets the source's
-// `renderFailed` flag.
+// reach their pictures through the source's encoder, and a failed render adds its picture to the
+// source's `unpainted` list.
 void CropPageImages(nsPDFData::CTextPage& page, const CropSource& source, CDocProcessor& processor);
 // A new picture per marked image area of the page, appended to its pictures.
 void CropMarkedImages(nsPDFData::CTextPage& page, const CropSource& source,

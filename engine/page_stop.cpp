@@ -76,6 +76,11 @@ void PageStop::LiftTimeLimit() {
   pageTimed_ = false;
 }
 
+void PageStop::StopNow() {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (inPage_) StopLocked(PageStopReason::kTimedOut);
+}
+
 void PageStop::ClearCancel() {
   std::lock_guard<std::mutex> hold(lock_);
   cancelled_ = false;

@@ -32,6 +32,9 @@ class PageStop {
   // Worker thread, within a page: its time limit no longer runs, while a stop that came already
   // and a later cancel still hold. For work that keeps a time limit of its own.
   void LiftTimeLimit();
+  // Worker thread, within a page: stops the page's work now, as its time running out would, for
+  // work no longer wanted (pictures of pages that will not be written).
+  void StopNow();
   // Worker thread, as a job starts: forgets the cancel of an earlier job.
   void ClearCancel();
   // Any thread: stops the page being processed and every page after it until ClearCancel.

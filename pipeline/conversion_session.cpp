@@ -5,7 +5,8 @@
 //   3. make the new page and convert it one of three ways (page_pipeline.cpp): recognised text
 //      for OCR jobs, a page picture for picture outputs, else the text page's capture, words,
 //      tables, flow and picture crops;
-//   4. drop the page when it failed or was stopped;
+//   4. drop the page when it failed or was stopped before its text was whole; a page whose
+//      time ran out while its pictures were painted keeps its text without them;
 //   5. wait, still within this page's stop window, for the pictures of the page set aside.
 // ConvertPage runs ProcessPage for a converter and puts an empty page in place of one that could
 // not be converted; TakeFinishedPage then hands over the page set aside, once its pictures are
@@ -100,7 +101,14 @@ ConversionSession::~ConversionSession() { End(); }
 
 void ConversionSession::End() {
   // The pictures still being painted fill their pages and replay their runs: they end first,
-  // and the picture workers before the pages go.
+  // and the picture workers before the pages go. No one will write those pages, so their
+  // renders are stopped rather than waited for (a drawing may take minutes to paint).
+  if (currentCapture_ != nullptr || previousCapture_ != nullptr) {
+    PageStopWindow stopWindow(processor_.CurrentPageStop(), std::chrono::milliseconds(0));
+    processor_.CurrentPageStop().StopNow();
+    previousCapture_.reset();
+    currentCapture_.reset();
+  }
   held_ = {};
   handing_ = {};
   job_->ocrAhead.reset();  // its workers end at their next word; its pictures go
@@ -123,22 +131,35 @@ nsPDFData::CTextPage* ConversionSession::ProcessPage(int pageNumber, const Table
   const ProcessorSettings& settings = processor_.Settings();
 
   PageStopWindow stopWindow(processor_.CurrentPageStop(), settings.pageTimeLimit);
+  const PageStop& stop = processor_.CurrentPageStop();
+  picturesTimedOutPage_ = 0;
+  currentNumber_ = pageNumber;
   nsPDFData::CTextPage& page = NewCurrentPage();
   page.measureCallback = processor_.MeasureCallback();
   page.markedImageAreas.assign(settings.markedImageAreas.begin(), settings.markedImageAreas.end());
 
+  bool textWhole = false;
   if (settings.ocrEnabled) {
     if (!ConvertOcrPage(processor_, *job_, page, pageNumber, tables)) DropCurrentPage();
   } else if (settings.output.pagePictures) {
     ConvertPicturePage(processor_, *job_, page, pageNumber);
-  } else if (!ConvertTextPage(processor_, *job_, page, pageNumber, tables, currentCapture_)) {
+  } else if (ConvertTextPage(processor_, *job_, page, pageNumber, tables, currentCapture_)) {
+    textWhole = true;
+  } else {
     DropCurrentPage();
   }
-  // A stopped page is no page at all, however far it got.
-  if (processor_.CurrentPageStop().Stopped()) DropCurrentPage();
+  // A stopped page is no page at all, however far it got; but a text page whose time ran out
+  // only while its pictures were painted keeps its text, the pictures cut short left out.
+  const bool picturesCutShort = textWhole && stop.Reason() == PageStopReason::kTimedOut;
+  if (stop.Stopped() && !picturesCutShort) DropCurrentPage();
+  if (picturesCutShort) picturesTimedOutPage_ = pageNumber;
   // The page set aside painted its pictures alongside this one; they are waited for within this
-  // page's stop window, so a render that hangs is stopped as this page's own would be.
+  // page's stop window, so a render that hangs is stopped as this page's own would be, and the
+  // page set aside keeps its text without them.
+  const bool stoppedBefore = stop.Stopped();
   CompletePreviousPage();
+  if (!stoppedBefore && stop.Reason() == PageStopReason::kTimedOut && currentPage_ != nullptr)
+    picturesTimedOutPage_ = previousNumber_;
   // What the library read for this page is read again should a later page need it: the job's
   // memory stays the same however many pages it has.
   processor_.ForgetPageObjects();
@@ -147,10 +168,15 @@ nsPDFData::CTextPage* ConversionSession::ProcessPage(int pageNumber, const Table
 
 bool ConversionSession::CompleteLastPage() {
   PageStopWindow stopWindow(processor_.CurrentPageStop(), processor_.Settings().pageTimeLimit);
+  const PageStop& stop = processor_.CurrentPageStop();
+  picturesTimedOutPage_ = 0;
   bool complete = true;
   if (currentCapture_ != nullptr)
     complete = CompletePictures(std::move(currentCapture_), *currentPage_);
-  return complete && !processor_.CurrentPageStop().Stopped();
+  // Pictures cut short by the time limit are left out; the page keeps its text.
+  if (complete && stop.Reason() == PageStopReason::kTimedOut)
+    picturesTimedOutPage_ = currentNumber_;
+  return complete && stop.Reason() != PageStopReason::kCancelled;
 }
 
 bool ConversionSession::CompletePreviousPage() {
@@ -213,6 +239,7 @@ PageResult ConversionSession::ConvertPage(int pageNumber, int index, const Table
     if (page->rect.width > 0 && page->rect.height > 0)
       last_ = {page->rect.width, page->rect.height};
   }
+  if (picturesTimedOutPage_ > 0) WarnPicturesTimedOut();
   if (processor_.Settings().output.blankPictureStandsIn && held_.page->picturePath.empty()) {
     if (!standsIn) {
       std::fprintf(stderr,
@@ -237,7 +264,17 @@ FinishedPage ConversionSession::FinishLastPage() {
   handing_ = std::move(held_);
   held_ = {};
   if (handing_.page == nullptr) return {};
-  return HandOver(handing_, CompleteLastPage());
+  const bool complete = CompleteLastPage();
+  if (picturesTimedOutPage_ > 0) WarnPicturesTimedOut();
+  return HandOver(handing_, complete);
+}
+
+void ConversionSession::WarnPicturesTimedOut() const {
+  std::fprintf(stderr,
+               "warning: the pictures of page %d of %s took longer than %lld ms to draw and were "
+               "left out; the page keeps its text\n",
+               picturesTimedOutPage_, sourceUtf8_.c_str(),
+               static_cast<long long>(processor_.Settings().pageTimeLimit.count()));
 }
 
 nsPDFData::CTextPage* ConversionSession::TryProcessPage(int pageNumber, const TableSearch& tables,
@@ -291,12 +328,17 @@ void ConversionSession::FinishPage(nsPDFData::CTextPage& page) const {
 
 int ConversionSession::PicturesLeftOut() const { return job_->picturesLeftOut; }
 
+const std::vector<int>& ConversionSession::PagesWithPicturesNotDrawn() const {
+  return job_->pagesWithPicturesNotDrawn;
+}
+
 int ConversionSession::UnreadableChars() const { return job_->unreadableChars; }
 
 void ConversionSession::SetPreviousPageAside() {
   previousCapture_.reset();
   if (previousPage_ != nullptr) PutPageAway(std::move(previousPage_));
   previousPicturesFailed_ = false;
+  previousNumber_ = currentNumber_;
   // A page whose pictures may overlap the next one is written after that one is converted.
   if (currentCapture_ != nullptr || processor_.Settings().picturesOverlapNextPage) {
     previousCapture_ = std::move(currentCapture_);
@@ -318,8 +360,9 @@ nsPDFData::CTextPage& ConversionSession::NewCurrentPage() {
 }
 
 bool ConversionSession::CompletePictures(std::unique_ptr<PageCapture> capture,
-                                         const nsPDFData::CTextPage& page) {
+                                         nsPDFData::CTextPage& page) {
   const bool complete = capture->FinishCrops();
+  if (complete) capture->LeaveOutUnpainted(page);
   capture.reset();
   if (complete) return true;
   // The page will not be written: its numbered picture files would be left in the output's

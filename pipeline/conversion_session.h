@@ -11,6 +11,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/wstring.h"
 #include "model/page_model.h"
@@ -48,8 +49,8 @@ struct FinishedPage {
   nsPDFData::CTextPage* page = nullptr;  // valid until the next ConvertPage
   int number = 0;                        // in the document
   int index = 0;                         // among the job's pages
-  // A render of its pictures failed and an empty page of its size stands in; it counts among
-  // the empty pages as one that stood in when it was converted does.
+  // A picture of it found no memory to reach it and an empty page of its size stands in; it
+  // counts among the empty pages as one that stood in when it was converted does.
   bool picturesLost = false;
 };
 
@@ -72,7 +73,9 @@ class ConversionSession {
   // Converts page pageNumber (1-based) as the processor's settings ask (see the steps in
   // conversion_session.cpp). The page belongs to the session and stays valid until the next
   // ProcessPage; null when the page could not be converted or was stopped (a cancel, or the page
-  // outlived the settings' time limit: the processor's CurrentPageStop says which).
+  // outlived the settings' time limit: the processor's CurrentPageStop says which). A text page
+  // whose time ran out only while its pictures were painted comes back without those pictures
+  // (PicturesTimedOutPage says so).
   // When the settings let pictures overlap the next page, the page comes back while its pictures
   // are still being painted: the next ProcessPage sets it aside (PreviousPage) and completes it,
   // after which CompletePreviousPage says whether its pictures came out whole; the last page is
@@ -81,12 +84,17 @@ class ConversionSession {
   // The page the last ProcessPage set aside; null when none was. It stays valid until the next
   // ProcessPage.
   nsPDFData::CTextPage* PreviousPage() const { return previousPage_.get(); }
-  // Whether the previous page's pictures came out whole (false: a render of them failed, and the
-  // page is incomplete). Asked again, it answers as it did.
+  // Whether the previous page's pictures came out whole (false: a picture found no memory to
+  // reach the page, which is incomplete); a picture whose render failed or was stopped is left
+  // out and the page keeps the rest. Asked again, it answers as it did.
   bool CompletePreviousPage();
-  // Puts the pictures still being painted in the last page, within a page's stop window; false
-  // when a render of them failed or was stopped (the page is then incomplete).
+  // Puts the pictures still being painted in the last page, within a page's stop window, as
+  // CompletePreviousPage does; false also when a cancel stopped them.
   bool CompleteLastPage();
+  // Whether the time of the last ProcessPage or CompleteLastPage ran out while pictures were
+  // painted (that page's own, or the page set aside's): the pages keep their text and leave out
+  // the pictures not drawn (PagesWithPicturesNotDrawn names them).
+  bool PicturesTimedOut() const { return picturesTimedOutPage_ > 0; }
   // The page the last ProcessPage converted; null when it failed.
   nsPDFData::CTextPage* CurrentPage() const { return currentPage_.get(); }
 
@@ -108,6 +116,9 @@ class ConversionSession {
 
   // The pictures the converted pages left out, each too large to decode within a page's budgets.
   int PicturesLeftOut() const;
+  // The pages that left out a picture because its render failed or was cut short by the time
+  // limit, in the order their pictures were finished (a page may come twice).
+  const std::vector<int>& PagesWithPicturesNotDrawn() const;
   // The characters the converted pages left out: neither the document nor its embedded font tells
   // what they are.
   int UnreadableChars() const;
@@ -126,9 +137,10 @@ class ConversionSession {
   nsPDFData::CTextPage& NewCurrentPage();
   // Deletes a page the session is done with, or keeps it while the settings keep pages.
   void PutPageAway(std::unique_ptr<nsPDFData::CTextPage> page);
-  // Finishes the capture's pictures in `page`; when a render of them failed (false) the page's
-  // numbered picture files are deleted, as the page will not be written.
-  bool CompletePictures(std::unique_ptr<PageCapture> capture, const nsPDFData::CTextPage& page);
+  // Finishes the capture's pictures in `page`, leaving out those whose render failed; when a
+  // picture found no memory to reach the page (false) the page's numbered picture files are
+  // deleted, as the page will not be written.
+  bool CompletePictures(std::unique_ptr<PageCapture> capture, nsPDFData::CTextPage& page);
 
   // A page converted by ConvertPage and not yet handed over: the session's page, or the
   // stand-in it owns here.
@@ -150,6 +162,8 @@ class ConversionSession {
   void TakePageSize(int pageNumber);
   // An empty page of the last size seen, in `held`.
   void StandIn(HeldPage& held);
+  // Says on the error stream that PicturesTimedOutPage's pictures were left out.
+  void WarnPicturesTimedOut() const;
   // Hands `held` over, with an empty page in its place when `picturesComplete` is false.
   FinishedPage HandOver(HeldPage& held, bool picturesComplete);
   // Gives a page of a picture output that has no picture a white one of the last size seen;
@@ -176,7 +190,10 @@ class ConversionSession {
   std::unique_ptr<PageCapture> currentCapture_;
   std::unique_ptr<nsPDFData::CTextPage> previousPage_;
   std::unique_ptr<PageCapture> previousCapture_;
-  bool previousPicturesFailed_ = false;  // a render of the previous page's pictures failed
+  bool previousPicturesFailed_ = false;  // a picture of the previous page found no memory
+  int currentNumber_ = 0;                // the number of the current page in the document
+  int previousNumber_ = 0;               // and of the page set aside
+  int picturesTimedOutPage_ = 0;         // the page whose pictures ran out of time, or 0
   // Earlier pages, kept while the settings ask for it; an entry may be null.
   std::list<std::unique_ptr<nsPDFData::CTextPage>> keptPages_;
   bool ended_ = false;

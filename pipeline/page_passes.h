@@ -12,9 +12,10 @@ class PageCapture;
 struct JobPageState;
 
 // A text page: capture, words, decorations and tables, pictures, links, flow and crops. False
-// when the page could not be loaded, a render failed or the page was stopped. When the settings
-// let the page's pictures overlap the next page, its capture comes back in `inFlight` with the
-// pictures still being painted.
+// when the page could not be loaded, a pass failed or the page was stopped before its text was
+// complete; true means the page's text is whole, though a picture whose render failed (or was
+// stopped) is left out of it. When the settings let the page's pictures overlap the next page, its
+// capture comes back in `inFlight` with the pictures still being painted.
 bool ConvertTextPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTextPage& page,
                      int pageNumber, const TableSearch& tables,
                      std::unique_ptr<PageCapture>& inFlight);

@@ -163,6 +163,8 @@ bool ConvertTextPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTe
     inFlight = std::move(owned);
   } else if (!capture.FinishCrops()) {
     return false;
+  } else {
+    capture.LeaveOutUnpainted(page);
   }
   if (resetsPicturePath) {
     if (job.imageRecord == nullptr) job.imageRecord = std::make_unique<PageImageRecord>();

@@ -314,8 +314,11 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(ConversionSession& session
       control.CheckCancel();  // drops any job still queued
       return PagesEnd::kCancelled;
     }
+    budget.SetPagesWithPicturesNotDrawn(session.PagesWithPicturesNotDrawn());
     if (result == PageResult::kStandsIn)
       budget.PageLost(p, PageLost(job, *engine_, session.LastStandInCause()));
+    else if (session.PicturesTimedOut())
+      budget.TimeRanOutOnPictures();
     else
       budget.PageArrived();
     if (budget.Spent()) return PagesEnd::kBudgetSpent;
@@ -329,6 +332,9 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(ConversionSession& session
   }
   const FinishedPage last = session.FinishLastPage();
   if (last.page == nullptr) return PagesEnd::kAll;
+  // No page comes after it: the pictures it could not draw are named, and stop nothing.
+  budget.SetPagesWithPicturesNotDrawn(session.PagesWithPicturesNotDrawn());
+  if (session.PicturesTimedOut()) budget.TimeRanOutOnPictures();
   if (engine_->MemoryBudgetSpent()) return PagesEnd::kOverBudget;
   // The last page's pictures were painted from the file just now.
   if (const PagesEnd changed = CheckSource(source); changed != PagesEnd::kAll) return changed;
@@ -498,7 +504,8 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
   if (control.CheckCancel()) return {kConvertCancelled, {}, {}, 0};
   if (!written) return Failed(WriteFailureReason(job, writePath, endError));
   JobOutcome outcome = Publish(job, control, writePath, noText);
-  if (outcome.result == kConvertDone && budget.LostCount() > 0) {
+  if (outcome.result == kConvertDone &&
+      (budget.LostCount() > 0 || !budget.PagesWithPicturesNotDrawn().empty())) {
     outcome.emptyPages = budget.LostCount();
     outcome.lostPages = budget.Losses();
     outcome.reason = budget.LostPagesReason();

@@ -16,6 +16,21 @@ WString LossClause(const PageLosses& losses, std::chrono::milliseconds pageTimeL
          PageLossCauseText(losses.cause, pageTimeLimit);
 }
 
+// "the pictures of page 5 could not be drawn and were left out", with ": <cause>" when the time
+// limit ran out while pictures were painted.
+WString NotDrawnClause(const std::vector<int>& pages, bool timeRanOut,
+                       std::chrono::milliseconds pageTimeLimit) {
+  const WString word = pages.size() == 1 ? u"page " : u"pages ";
+  WString clause =
+      u"the pictures of " + word + PageRangesText(pages) + u" could not be drawn and were left out";
+  if (timeRanOut) clause += u": " + PageLossCauseText(PageLossCause::kTimedOut, pageTimeLimit);
+  return clause;
+}
+
+void InsertInOrder(std::vector<int>& pages, int page) {
+  pages.insert(std::upper_bound(pages.begin(), pages.end(), page), page);
+}
+
 }  // namespace
 
 JobPageBudget::JobPageBudget(std::chrono::milliseconds pageTimeLimit)
@@ -23,7 +38,10 @@ JobPageBudget::JobPageBudget(std::chrono::milliseconds pageTimeLimit)
 
 void JobPageBudget::StartPage() { pageStart_ = std::chrono::steady_clock::now(); }
 
-void JobPageBudget::PageArrived() { inARow_ = 0; }
+void JobPageBudget::PageArrived() {
+  inARow_ = 0;
+  lastOnPictures_ = false;
+}
 
 void JobPageBudget::PageLost(int page, PageLossCause cause) {
   PageLostAfter(page, cause, std::chrono::steady_clock::now() - pageStart_);
@@ -34,38 +52,70 @@ void JobPageBudget::PageLostAfter(int page, PageLossCause cause,
   lostTime_ += spent;
   inARow_ = inARow_ > 0 && cause == lastCause_ ? inARow_ + 1 : 1;
   lastCause_ = cause;
+  lastOnPictures_ = false;
   ++lostCount_;
   auto group = std::find_if(losses_.begin(), losses_.end(),
                             [cause](const PageLosses& l) { return l.cause == cause; });
   if (group == losses_.end()) group = losses_.insert(losses_.end(), PageLosses{cause, {}});
-  group->pages.insert(std::upper_bound(group->pages.begin(), group->pages.end(), page), page);
-  const auto lostTimeBudget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      pageTimeLimit_ * kLostTimeInPageLimits);
+  InsertInOrder(group->pages, page);
   if (spent_) return;
   if (inARow_ > kMostLostInARow) {
     spent_ = true;
-  } else if (pageTimeLimit_.count() > 0 && lostTime_ > lostTimeBudget) {
+  } else {
+    CheckLostTime();
+  }
+}
+
+void JobPageBudget::TimeRanOutOnPictures() {
+  lostTime_ += std::chrono::steady_clock::now() - pageStart_;
+  inARow_ = 0;  // the page itself arrived
+  lastOnPictures_ = true;
+  timeRanOutOnPictures_ = true;
+  if (!spent_) CheckLostTime();
+}
+
+void JobPageBudget::SetPagesWithPicturesNotDrawn(const std::vector<int>& pages) {
+  notDrawn_.clear();
+  for (int page : pages) {
+    if (!std::binary_search(notDrawn_.begin(), notDrawn_.end(), page))
+      InsertInOrder(notDrawn_, page);
+  }
+}
+
+void JobPageBudget::CheckLostTime() {
+  const auto lostTimeBudget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      pageTimeLimit_ * kLostTimeInPageLimits);
+  if (pageTimeLimit_.count() > 0 && lostTime_ > lostTimeBudget) {
     spent_ = true;
     spentOnTime_ = true;
   }
 }
 
 WString JobPageBudget::StopReason(const WString& sourcePath) const {
-  const auto group = std::find_if(losses_.begin(), losses_.end(),
-                                  [this](const PageLosses& l) { return l.cause == lastCause_; });
-  if (group == losses_.end()) return {};
+  const WString given =
+      timeRanOutOnPictures_ ? u"the pages given up or cut short" : u"the pages given up";
   const WString why =
       spentOnTime_
-          ? u"the pages given up took more than " +
+          ? given + u" took more than " +
                 IntToWString(10, static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
                                                       pageTimeLimit_ * kLostTimeInPageLimits)
                                                       .count())) +
                 u" seconds in all"
           : IntToWString(10, inARow_) + u" pages in a row were given up";
+  const WString ending = u"; " + why + u", so the conversion was stopped.";
+  if (lastOnPictures_) {
+    const WString pages = notDrawn_.empty()       ? WString()
+                          : notDrawn_.size() == 1 ? u" of page " + PageRangesText(notDrawn_)
+                                                  : u" of pages " + PageRangesText(notDrawn_);
+    return u"The pictures" + pages + u" of " + Quoted(sourcePath) + u" could not be drawn: " +
+           PageLossCauseText(PageLossCause::kTimedOut, pageTimeLimit_) + ending;
+  }
+  const auto group = std::find_if(losses_.begin(), losses_.end(),
+                                  [this](const PageLosses& l) { return l.cause == lastCause_; });
+  if (group == losses_.end()) return {};
   return (group->pages.size() == 1 ? u"Page " : u"Pages ") + PageRangesText(group->pages) +
          u" of " + Quoted(sourcePath) + u" could not be read: " +
-         PageLossCauseText(group->cause, pageTimeLimit_) + u"; " + why +
-         u", so the conversion was stopped.";
+         PageLossCauseText(group->cause, pageTimeLimit_) + ending;
 }
 
 WString JobPageBudget::LostPagesReason() const {
@@ -73,6 +123,10 @@ WString JobPageBudget::LostPagesReason() const {
   for (const PageLosses& losses : losses_) {
     if (!text.empty()) text += u"; ";
     text += LossClause(losses, pageTimeLimit_);
+  }
+  if (!notDrawn_.empty()) {
+    if (!text.empty()) text += u"; ";
+    text += NotDrawnClause(notDrawn_, timeRanOutOnPictures_, pageTimeLimit_);
   }
   return text;
 }

@@ -30,6 +30,12 @@ class JobPageBudget {
   // The same with the time the page took given: none for a page that was converted in its time
   // but lost later.
   void PageLostAfter(int page, PageLossCause cause, std::chrono::steady_clock::duration spent);
+  // The page's time ran out while pictures were painted (its own or the page's before): the
+  // pages keep their text without them. The time since StartPage counts as time given up, so a
+  // file whose drawings keep running out the limit is still stopped within a bounded time.
+  void TimeRanOutOnPictures();
+  // The pages that left out pictures they could not draw so far (any order, repeats allowed).
+  void SetPagesWithPicturesNotDrawn(const std::vector<int>& pages);
 
   // The job must stop: too many pages in a row for one cause, or too much time spent on pages
   // given up.
@@ -38,21 +44,31 @@ class JobPageBudget {
   // The pages given up, grouped by cause in the order the causes first came.
   const std::vector<PageLosses>& Losses() const { return losses_; }
 
+  // The pages that left out pictures they could not draw (ascending).
+  const std::vector<int>& PagesWithPicturesNotDrawn() const { return notDrawn_; }
+
   // The sentence that fails a job whose budget is spent: the cause and the pages.
   WString StopReason(const WString& sourcePath) const;
-  // What a done job lost: "pages 2–4 could not be read: ...; page 9 could not be read: ...".
+  // What a done job lost: "pages 2–4 could not be read: ...; page 9 could not be read: ...",
+  // then "the pictures of page 5 could not be drawn ..." for the pages that left pictures out.
   WString LostPagesReason() const;
 
   std::chrono::milliseconds PageTimeLimit() const { return pageTimeLimit_; }
 
  private:
+  // Spends the budget when the time given up passes what the pages may take in all.
+  void CheckLostTime();
+
   std::chrono::milliseconds pageTimeLimit_;
   std::chrono::steady_clock::duration lostTime_{};
   std::chrono::steady_clock::time_point pageStart_;
   std::vector<PageLosses> losses_;
+  std::vector<int> notDrawn_;
+  bool timeRanOutOnPictures_ = false;
   int lostCount_ = 0;
   int inARow_ = 0;
   PageLossCause lastCause_ = PageLossCause::kUnreadable;
   bool spent_ = false;
-  bool spentOnTime_ = false;  // spent by the time of the pages given up, not by a run
+  bool spentOnTime_ = false;     // spent by the time of the pages given up, not by a run
+  bool lastOnPictures_ = false;  // the last page's time ran out while pictures were painted
 };

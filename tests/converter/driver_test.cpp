@@ -15,11 +15,13 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <thread>
 
 #include "app/core/convert_driver.h"
 #include "app/core/converter.h"
 #include "app/core/output_format.h"
+#include "app/core/writer_table.h"
 #include "foundation/measure.h"
 #include "foundation/text.h"
 #include "support/inflating_pdf.h"
@@ -263,6 +265,64 @@ TEST_F(DriverTest, PageOutlivingTheTimeLimitBecomesAnEmptyPageAndTheJobGoesOn) {
   EXPECT_EQ(outcome.lostPages[0].pages, (std::vector<int>{1}));
   EXPECT_EQ(outcome.reason,
             u"page 1 could not be read: the time limit of a page (1 second) ran out");
+}
+
+// A page of a line of text under one stroked path of many segments criss-crossing the page:
+// recorded and read in a moment, but painting its picture takes the PDF library's rasteriser
+// many seconds (its edge list grows with the square of the crossings).
+fs::path MakeSlowDrawingPdf(const fs::path& path, int pages) {
+  // Far more than a page's second to paint, a fraction of it to read.
+  constexpr int kSegments = 30000;
+  std::string content = "BT /F1 12 Tf 72 740 Td (Overdrawn) Tj ET 0.2 w 300 400 m";
+  unsigned state = 1;  // a fixed sequence, so every run draws the same page
+  const auto next = [&state](int span) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int>((state >> 8) % static_cast<unsigned>(span));
+  };
+  for (int i = 0; i < kSegments; ++i)
+    content += " " + std::to_string(20 + next(570)) + " " + std::to_string(20 + next(700)) + " l";
+  content += " S";
+  PdfFixture pdf;
+  for (int i = 0; i < pages; ++i) pdf.AddFont(pdf.AddPage(content), "F1");
+  pdf.Save(path);
+  return path;
+}
+
+// A page whose text was read but whose drawing outlives the page's time while it is painted
+// keeps its text: only the picture is left out, and the job says so. The job is still bounded
+// as pages given up are: such pages' time counts toward the time a job may give up.
+TEST_F(DriverTest, APageWhosePicturesOutliveTheTimeLimitKeepsItsText) {
+  const fs::path pdf = MakeSlowDrawingPdf(in_ / "drawing.pdf", 1);
+  DocumentDriver driver(MakeOutputWriter, std::chrono::milliseconds(1000));
+  const auto started = std::chrono::steady_clock::now();
+  const JobOutcome outcome = driver.ConvertJob(Job(pdf, kFormatDocx, {1}), control_);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5 * kSlowBuildFactor));
+  ASSERT_EQ(outcome.result, kConvertDone);
+  EXPECT_EQ(outcome.emptyPages, 0);
+  EXPECT_TRUE(outcome.lostPages.empty());
+  EXPECT_EQ(outcome.reason,
+            u"the pictures of page 1 could not be drawn and were left out: the "
+            u"time limit of a page (1 second) ran out");
+  const auto entries = fixture::ReadZip(WideToUtf8(outcome.outputPath));
+  ASSERT_EQ(entries.count("word/document.xml"), 1u);
+  // The word may be split among runs: the text without its markup holds it.
+  const std::string text =
+      std::regex_replace(entries.at("word/document.xml"), std::regex("<[^>]*>"), "");
+  EXPECT_NE(text.find("Overdrawn"), std::string::npos);
+  for (const auto& [name, bytes] : entries)
+    EXPECT_FALSE(name.starts_with("word/media/image/") && name.ends_with(".jpeg")) << name;
+
+  // Pages whose time keeps running out on their drawings spend what a job may give up (two and
+  // a half page limits): the job stops within a few page limits and names the pages.
+  const fs::path many = MakeSlowDrawingPdf(in_ / "drawings.pdf", 8);
+  const auto manyStarted = std::chrono::steady_clock::now();
+  const JobOutcome stopped =
+      driver.ConvertJob(Job(many, kFormatDocx, {1, 2, 3, 4, 5, 6, 7, 8}), control_);
+  EXPECT_LT(std::chrono::steady_clock::now() - manyStarted,
+            std::chrono::seconds(8 * kSlowBuildFactor));
+  EXPECT_EQ(stopped.result, kConvertFailed);
+  EXPECT_EQ(stopped.reason.rfind(u"The pictures of pages 1–", 0), 0u) << WideToUtf8(stopped.reason);
+  EXPECT_NE(stopped.reason.find(u"so the conversion was stopped"), WString::npos);
 }
 
 TEST_F(DriverTest, CancelWhileThePdfLibraryReadsAPageEndsTheJobWithinASecond) {
