@@ -39,7 +39,8 @@ void ReplayInto(const PageRun& run, fz_context* ctx, CaptureSession& session, fz
   const fz_irect box = fz_pixmap_bbox(ctx, pix);
   fz_device* dev = NewCaptureDrawDevice(ctx, pix, session);
   fz_try(ctx) {
-    ReplayDisplayItems(ctx, *run.list, dev, session, run.scale, box, run.cookie);
+    ReplayDisplayItems(ctx, *run.list, dev, session, run.scale, box, run.cookie,
+                       ReplayTarget::kRaster);
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) {
@@ -94,7 +95,8 @@ void PaintRunOnto(PageRun& run, fz_matrix ctm, fz_pixmap* pix, PagePainter paint
   fz_device* dev = painter == PagePainter::kPlain ? fz_new_draw_device(ctx, fz_identity, pix)
                                                   : NewCaptureDrawDevice(ctx, pix, run.session);
   fz_try(ctx) {
-    ReplayDisplayItems(ctx, *run.list, dev, run.session, ctm, fz_pixmap_bbox(ctx, pix), run.cookie);
+    ReplayDisplayItems(ctx, *run.list, dev, run.session, ctm, fz_pixmap_bbox(ctx, pix), run.cookie,
+                       ReplayTarget::kRaster);
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) { fz_drop_device(ctx, dev); }

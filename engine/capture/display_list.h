@@ -122,9 +122,19 @@ DisplayItemList* RecordPage(fz_context* ctx, fz_page* page, fz_cookie* cookie = 
 // text suppression and fake-bold records. Errors of the device's callbacks propagate as library
 // errors; a `cookie` (may be null) that asks the page's work to stop ends the replay with the
 // library's abort error.
+//
+// A replay that paints pixels (`target`) refuses, with a library error, a tiling pattern whose
+// tiles would be painted more often than kMostTileRepeats: the library paints each repeat in one
+// loop nothing can stop, and a pattern stepping by a sliver of a pixel would hold the page for
+// hours. Such a picture cannot be painted; what records the page plays the pattern as it is.
+enum class ReplayTarget {
+  kRecords,  // a device that records or reads the page (the text pass, the capture's records)
+  kRaster,   // a device that paints pixels
+};
 void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device* device,
                         CaptureSession& session, fz_matrix transform, fz_irect scissor,
-                        const fz_cookie* cookie = nullptr);
+                        const fz_cookie* cookie = nullptr,
+                        ReplayTarget target = ReplayTarget::kRecords);
 
 // True when `stroked` repaints the glyphs of `filled` at the same places (to within 1 unit):
 // the mark of text made bold by stroking it again.

@@ -325,6 +325,38 @@ TEST_F(DriverTest, APageWhosePicturesOutliveTheTimeLimitKeepsItsText) {
   EXPECT_NE(stopped.reason.find(u"so the conversion was stopped"), WString::npos);
 }
 
+// A page under a tiling pattern whose tiles step by a sliver of a pixel: the PDF library would
+// paint its tile billions of times in a loop nothing stops. The picture is refused at once, the
+// page keeps its text, and a page picture output gets a blank picture in its place.
+TEST_F(DriverTest, APatternTooFineToPaintIsLeftOutAtOnce) {
+  PdfFixture pdf;
+  const int page = pdf.AddPage(
+      "BT /F1 12 Tf 72 740 Td (Patterned) Tj ET /Pattern cs /P1 scn 20 20 570 700 re f");
+  pdf.AddFont(page, "F1");
+  pdf.AddStreamResource(page, "Pattern", "P1",
+                        "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1 1] "
+                        "/XStep 0.01 /YStep 0.01 /Resources << >> >>",
+                        "0 0 0.5 0.5 re f");
+  pdf.Save(in_ / "pattern.pdf");
+  DocumentDriver driver;
+  const auto started = std::chrono::steady_clock::now();
+  const JobOutcome outcome =
+      driver.ConvertJob(Job(in_ / "pattern.pdf", kFormatDocx, {1}), control_);
+  ASSERT_EQ(outcome.result, kConvertDone);
+  EXPECT_EQ(outcome.reason, u"the pictures of page 1 could not be drawn and were left out");
+  const std::string text =
+      std::regex_replace(fixture::ReadZip(WideToUtf8(outcome.outputPath))["word/document.xml"],
+                         std::regex("<[^>]*>"), "");
+  EXPECT_NE(text.find("Patterned"), std::string::npos);
+
+  const JobOutcome pictures =
+      driver.ConvertJob(Job(in_ / "pattern.pdf", kFormatJpeg, {1}), control_);
+  EXPECT_EQ(pictures.result, kConvertDone);
+  EXPECT_EQ(pictures.emptyPages, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - started,
+            std::chrono::seconds(10 * kSlowBuildFactor));
+}
+
 TEST_F(DriverTest, CancelWhileThePdfLibraryReadsAPageEndsTheJobWithinASecond) {
   // Far above the second a cancel may take, so a slow machine does not fail the check.
   constexpr auto kStopBound = std::chrono::seconds(3);
