@@ -123,10 +123,10 @@ DisplayItemList* RecordPage(fz_context* ctx, fz_page* page, fz_cookie* cookie = 
 // errors; a `cookie` (may be null) that asks the page's work to stop ends the replay with the
 // library's abort error.
 //
-// A replay that paints pixels (`target`) refuses, with a library error, a tiling pattern whose
-// tiles would be painted more often than kMostTileRepeats: the library paints each repeat in one
-// loop nothing can stop, and a pattern stepping by a sliver of a pixel would hold the page for
-// hours. Such a picture cannot be painted; what records the page plays the pattern as it is.
+// A replay that paints pixels (`target`) refuses, with a library error, a tiling pattern or a mesh
+// shading that would take the library longer to paint than a page may take, in a loop nothing can
+// stop (engine/capture/paint_limits.h). Such a picture cannot be painted; what records the page
+// plays the item as it is.
 enum class ReplayTarget {
   kRecords,  // a device that records or reads the page (the text pass, the capture's records)
   kRaster,   // a device that paints pixels

@@ -1,10 +1,9 @@
 // Replay of the numbered display list into any device, with culling against the target box.
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "engine/capture/capture_session.h"
 #include "engine/capture/display_list.h"
+#include "engine/capture/paint_limits.h"
 #include "engine/page_stop_cookie.h"
 
 namespace {
@@ -55,26 +54,6 @@ ReplayTextBox VouchedTextBox(const DisplayItem& item, fz_irect deviceBox, fz_mat
   vouched.x1 = deviceBox.x1 + kTextBoxMargin;
   vouched.y1 = deviceBox.y1 + kTextBoxMargin;
   return vouched;
-}
-
-// The most repeats of one tiling pattern a raster paints: some seconds of the library's painting
-// loop, well within a page's time, and about a hundred repeats for every pixel of a page at the
-// resolution pictures are cut at; a pattern beyond it steps by a sliver of a pixel.
-constexpr double kMostTileRepeats = 100'000'000;
-
-// How many times the tile begun by `item` is painted within `scissor` (device pixels): the pixels
-// of its area there over the pixels of one step. Infinite for a step that does not advance.
-double TileRepeats(const DisplayItem& item, fz_matrix transform, fz_irect scissor) {
-  const fz_matrix ctm = fz_concat(item.ctm, transform);
-  const fz_irect area =
-      fz_intersect_irect(fz_round_rect(fz_transform_rect(item.rect, ctm)), scissor);
-  if (fz_is_empty_irect(area)) return 0;
-  const double pixels = static_cast<double>(area.x1 - area.x0) * (area.y1 - area.y0);
-  const double step =
-      std::fabs(static_cast<double>(ctm.a) * ctm.d - static_cast<double>(ctm.b) * ctm.c) *
-      std::fabs(static_cast<double>(item.xstep) * item.ystep);
-  if (!(step > 0)) return std::numeric_limits<double>::infinity();
-  return pixels / step;
 }
 
 fz_rect TransformScissor(fz_rect scissor, fz_matrix transform) {
@@ -212,11 +191,13 @@ void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device*
       if (session.leavesOutSkippedDrawings && session.IsSkippedItem(item.number)) pass = false;
     } else if (item.kind == DisplayItemKind::FillShade || item.kind == DisplayItemKind::FillImage) {
       session.currentDisplayItem = item.number;
+      if (target == ReplayTarget::kRaster && item.kind == DisplayItemKind::FillShade &&
+          ShadeTooCostlyToPaint(ctx, item, transform, scissor))
+        fz_throw(ctx, FZ_ERROR_GENERIC, "a shading too costly to paint");
     } else if (item.kind == DisplayItemKind::IgnoreText) {
       session.suppressesText = true;
     } else if (item.kind == DisplayItemKind::BeginTile) {
-      if (target == ReplayTarget::kRaster &&
-          TileRepeats(item, transform, scissor) > kMostTileRepeats)
+      if (target == ReplayTarget::kRaster && TileTooFineToPaint(item, transform, scissor))
         fz_throw(ctx, FZ_ERROR_GENERIC, "a tiling pattern too fine to paint");
       ++tiled;
     } else if (item.kind == DisplayItemKind::EndTile) {

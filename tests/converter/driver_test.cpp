@@ -325,34 +325,52 @@ TEST_F(DriverTest, APageWhosePicturesOutliveTheTimeLimitKeepsItsText) {
   EXPECT_NE(stopped.reason.find(u"so the conversion was stopped"), WString::npos);
 }
 
-// A page under a tiling pattern whose tiles step by a sliver of a pixel: the PDF library would
-// paint its tile billions of times in a loop nothing stops. The picture is refused at once, the
-// page keeps its text, and a page picture output gets a blank picture in its place.
-TEST_F(DriverTest, APatternTooFineToPaintIsLeftOutAtOnce) {
+// Pages the PDF library would paint for minutes or hours in loops nothing stops: a tiling pattern
+// whose tiles step by a sliver of a pixel (billions of repeats), and a mesh shading of a few
+// thousand triangles each larger than the page. The picture is refused at once, the page keeps
+// its text, and a page picture output gets a blank picture in its place.
+TEST_F(DriverTest, PaintingTooCostlyForAPageIsLeftOutAtOnce) {
   PdfFixture pdf;
-  const int page = pdf.AddPage(
+  const int patterned = pdf.AddPage(
       "BT /F1 12 Tf 72 740 Td (Patterned) Tj ET /Pattern cs /P1 scn 20 20 570 700 re f");
-  pdf.AddFont(page, "F1");
-  pdf.AddStreamResource(page, "Pattern", "P1",
+  pdf.AddFont(patterned, "F1");
+  pdf.AddStreamResource(patterned, "Pattern", "P1",
                         "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1 1] "
                         "/XStep 0.01 /YStep 0.01 /Resources << >> >>",
                         "0 0 0.5 0.5 re f");
-  pdf.Save(in_ / "pattern.pdf");
+  const int shaded =
+      pdf.AddPage("BT /F1 12 Tf 72 740 Td (Shaded) Tj ET q 20 20 570 700 re W n /Sh1 sh Q");
+  pdf.AddFont(shaded, "F1");
+  // Each triangle: a flag byte, two 16-bit coordinates and an RGB colour per corner, spanning
+  // twice the page each way.
+  const std::string triangle(
+      "\0\0\0\0\0\xff\0\0"
+      "\0\xff\xff\0\0\0\xff\0"
+      "\0\0\0\xff\xff\0\0\xff",
+      24);
+  std::string mesh;
+  for (int i = 0; i < 5000; ++i) mesh += triangle;
+  pdf.AddStreamResource(shaded, "Shading", "Sh1",
+                        "<< /ShadingType 4 /ColorSpace /DeviceRGB /BitsPerCoordinate 16 "
+                        "/BitsPerComponent 8 /BitsPerFlag 8 /Decode [0 1200 0 1600 0 1 0 1 0 1] >>",
+                        mesh);
+  pdf.Save(in_ / "costly.pdf");
   DocumentDriver driver;
   const auto started = std::chrono::steady_clock::now();
   const JobOutcome outcome =
-      driver.ConvertJob(Job(in_ / "pattern.pdf", kFormatDocx, {1}), control_);
+      driver.ConvertJob(Job(in_ / "costly.pdf", kFormatDocx, {1, 2}), control_);
   ASSERT_EQ(outcome.result, kConvertDone);
-  EXPECT_EQ(outcome.reason, u"the pictures of page 1 could not be drawn and were left out");
+  EXPECT_EQ(outcome.reason, u"the pictures of pages 1–2 could not be drawn and were left out");
   const std::string text =
       std::regex_replace(fixture::ReadZip(WideToUtf8(outcome.outputPath))["word/document.xml"],
                          std::regex("<[^>]*>"), "");
   EXPECT_NE(text.find("Patterned"), std::string::npos);
+  EXPECT_NE(text.find("Shaded"), std::string::npos);
 
   const JobOutcome pictures =
-      driver.ConvertJob(Job(in_ / "pattern.pdf", kFormatJpeg, {1}), control_);
+      driver.ConvertJob(Job(in_ / "costly.pdf", kFormatJpeg, {1, 2}), control_);
   EXPECT_EQ(pictures.result, kConvertDone);
-  EXPECT_EQ(pictures.emptyPages, 1);
+  EXPECT_EQ(pictures.emptyPages, 2);
   EXPECT_LT(std::chrono::steady_clock::now() - started,
             std::chrono::seconds(10 * kSlowBuildFactor));
 }
