@@ -126,7 +126,8 @@ DisplayItemList* RecordPage(fz_context* ctx, fz_page* page, fz_cookie* cookie = 
 // A replay that paints pixels (`target`) refuses, with a library error, a tiling pattern or a mesh
 // shading that would take the library longer to paint than a page may take, in a loop nothing can
 // stop (engine/capture/paint_limits.h). Such a picture cannot be painted; what records the page
-// plays the item as it is.
+// plays the item as it is. It also strokes a line of thousands of segments in pieces
+// (engine/capture/stroke_pieces.h).
 enum class ReplayTarget {
   kRecords,  // a device that records or reads the page (the text pass, the capture's records)
   kRaster,   // a device that paints pixels

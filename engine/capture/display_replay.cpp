@@ -1,9 +1,11 @@
 // Replay of the numbered display list into any device, with culling against the target box.
 #include <algorithm>
 
+#include "engine/capture/capture_draw_device.h"
 #include "engine/capture/capture_session.h"
 #include "engine/capture/display_list.h"
 #include "engine/capture/paint_limits.h"
+#include "engine/capture/stroke_pieces.h"
 #include "engine/page_stop_cookie.h"
 
 namespace {
@@ -134,6 +136,20 @@ void Play(fz_context* ctx, const DisplayItem& item, fz_device* dev, fz_matrix tr
   }
 }
 
+// Plays the item as Play does, but a very long line painted straight into the library's draw
+// device is stroked in pieces (engine/capture/stroke_pieces.h); the capture draw device cuts its
+// own, as it records the whole line.
+void PlayItem(fz_context* ctx, const DisplayItem& item, fz_device* dev, fz_matrix transform,
+              ReplayTarget target) {
+  if (target == ReplayTarget::kRaster && item.kind == DisplayItemKind::StrokePath &&
+      !IsCaptureDrawDevice(dev) && StrokesInPieces(ctx, item.path, item.stroke, item.alpha)) {
+    StrokePathInPieces(ctx, dev, item.path, item.stroke, fz_concat(item.ctm, transform),
+                       item.colorspace, item.color, item.alpha, item.colorParams);
+    return;
+  }
+  Play(ctx, item, dev, transform);
+}
+
 // How an item met while culling (inside a left-out clip, or invisible itself) moves the count of
 // open left-out levels. Returns true when the item is played after all.
 bool CullItem(DisplayItemKind kind, int& clipped) {
@@ -205,7 +221,7 @@ void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device*
       session.currentDisplayItem = item.number;
     }
     session.currentTextBox = VouchedTextBox(item, deviceBox, transform, tiled);
-    if (pass) Play(ctx, item, device, transform);
+    if (pass) PlayItem(ctx, item, device, transform, target);
     session.currentTextBox = ReplayTextBox();
 
     if (item.kind == DisplayItemKind::FillText && session.marksFakeBold && i + 1 < count) {
