@@ -55,15 +55,16 @@ bool PageCapture::FinishCrops() {
 }
 
 int PageCapture::LeaveOutUnpainted(nsPDFData::CTextPage& page) {
-  if (unpainted_.empty()) return 0;
+  if (unpainted_.empty() && !coverNotDrawn_) return 0;
   const auto unpainted = [this](const ImageItem* item) {
     return std::find(unpainted_.begin(), unpainted_.end(), item) != unpainted_.end();
   };
   const std::size_t before = page.images.size();
   page.images.remove_if(unpainted);
   const int leftOut = static_cast<int>(before - page.images.size());
-  if (leftOut > 0) job_.pagesWithPicturesNotDrawn.push_back(pageNumber_);
+  if (leftOut > 0 || coverNotDrawn_) job_.pagesWithPicturesNotDrawn.push_back(pageNumber_);
   unpainted_.clear();
+  coverNotDrawn_ = false;
   return leftOut;
 }
 
@@ -119,7 +120,7 @@ void PageCapture::ExtractLinks(nsPDFData::CTextPage& page, int pageNumber) {
     page.incomingLinks.push_back(link.get());
 }
 
-bool PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrops& crops) {
+void PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrops& crops) {
   PageRun& run = *run_;
   CropSource source;
   source.ctx = run.ctx;
@@ -156,9 +157,8 @@ bool PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrop
   if (crops.pageImages) CropPageImages(page, source, processor_);
   if (crops.markedImages) CropMarkedImages(page, source, processor_);
   if (crops.tables) CropTablesAsImages(page, source, processor_);
-  const bool coverRendered = !crops.cover || WriteCoverImage(page, source, processor_);
+  if (crops.cover && !WriteCoverImage(page, source, processor_)) coverNotDrawn_ = true;
   cropsEnd_ = source.encoder->HandedIn();
-  return coverRendered;
 }
 
 WString RenderPagePicture(CDocProcessor& processor, JobPageState& job, int pageNumber, int dpi,

@@ -63,14 +63,15 @@ class PageCapture {
   // Cuts `crops` out of new renders of the page in the session's draw mode, each picture from a
   // render of its own part of the page (a whole-page picture drawn from one image from that
   // image). The pictures are painted and encoded on the job's picture workers and reach
-  // the page with FinishCrops; false when a render made here (the cover's) failed.
-  bool CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrops& crops);
+  // the page with FinishCrops. A cover whose render fails is left out as a picture is.
+  void CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrops& crops);
   // Waits for the pictures cut so far and puts them in the page; false when a picture found no
   // memory to reach the page. A picture whose render failed (or was stopped with the page's
   // time) holds nothing: LeaveOutUnpainted takes it out. The page must still be alive.
   bool FinishCrops();
   // Takes the pictures whose render failed out of `page`, which keeps its text and its other
-  // pictures, and notes the page in the job; returns how many. After FinishCrops.
+  // pictures, and notes the page in the job (as it does when the cover failed); returns how many.
+  // After FinishCrops.
   int LeaveOutUnpainted(nsPDFData::CTextPage& page);
 
  private:
@@ -84,6 +85,7 @@ class PageCapture {
   // The pictures whose render failed, noted by their crops' ends.
   std::vector<const ImageItem*> unpainted_;
   bool picturesIncomplete_ = false;  // a picture found no memory to reach the page
+  bool coverNotDrawn_ = false;       // the render of the book's cover failed
 };
 
 // Renders page pageNumber as a picture file through the job's page picture record (see

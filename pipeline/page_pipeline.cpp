@@ -85,11 +85,11 @@ void SettlePictures(const OutputProfile& output, nsPDFData::CTextPage& page) {
 
 // Cuts the page's pictures out of renders of their parts of the page as the capture paints it
 // (no glyphs), without the table rules when such a rule crosses a picture; then the marked areas,
-// the table pictures and the cover out of plain renders. False when a needed render failed.
-bool CropPictures(const OutputProfile& output, PageCapture& capture, nsPDFData::CTextPage& page,
+// the table pictures and the cover out of plain renders. A picture whose render fails is left out
+// (see PageCapture::LeaveOutUnpainted).
+void CropPictures(const OutputProfile& output, PageCapture& capture, nsPDFData::CTextPage& page,
                   int pageNumber) {
   CaptureSession& session = capture.Session();
-  bool ok = true;
   if (!page.images.empty()) {
     const bool leaveOutRules =
         !session.skipList.empty() && SkippedRulesTouchPictures(session, page);
@@ -97,18 +97,17 @@ bool CropPictures(const OutputProfile& output, PageCapture& capture, nsPDFData::
       session.leavesOutSkippedDrawings = true;
       session.SortSkipList();
     }
-    ok = capture.CropFromNewRender(page, {.pageImages = true});
+    capture.CropFromNewRender(page, {.pageImages = true});
     session.leavesOutSkippedDrawings = false;
     if (leaveOutRules) session.skipList.clear();
   }
   const bool tablePictures = output.tablesAsPictures && !page.tableAreas.empty();
   const bool cover = output.firstPageCover && pageNumber == 1;
-  if (ok && (!page.markedImageAreas.empty() || tablePictures || cover)) {
+  if (!page.markedImageAreas.empty() || tablePictures || cover) {
     session.drawMode = DrawReplayMode::kPlainRender;
-    ok = capture.CropFromNewRender(page,
-                                   {.markedImages = true, .tables = tablePictures, .cover = cover});
+    capture.CropFromNewRender(page,
+                              {.markedImages = true, .tables = tablePictures, .cover = cover});
   }
-  return ok;
 }
 
 // Makes the job's page picture record when missing and sets the turn of the page pictures
@@ -155,7 +154,7 @@ bool ConvertTextPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTe
   RunPageFlow(&page, output.flowTarget, settings.layoutMode);
   if (stop.Stopped()) return false;
 
-  if (output.cropsPictures && !CropPictures(output, capture, page, pageNumber)) return false;
+  if (output.cropsPictures) CropPictures(output, capture, page, pageNumber);
   // The cover's picture reaches the page's picture path when it is done, and the first page of
   // a job that resets that path waits for it.
   const bool resetsPicturePath = pageNumber == 1 && output.resetsPictureRecordOnFirstPage;

@@ -367,6 +367,14 @@ TEST_F(DriverTest, PaintingTooCostlyForAPageIsLeftOutAtOnce) {
   EXPECT_NE(text.find("Patterned"), std::string::npos);
   EXPECT_NE(text.find("Shaded"), std::string::npos);
 
+  // A book's first page is also drawn whole as its cover: the book goes without one.
+  const JobOutcome book = driver.ConvertJob(Job(in_ / "costly.pdf", kFormatEpub, {1, 2}), control_);
+  ASSERT_EQ(book.result, kConvertDone);
+  EXPECT_EQ(book.reason, u"the pictures of pages 1–2 could not be drawn and were left out");
+  std::map<std::string, std::string> entries = fixture::ReadZip(WideToUtf8(book.outputPath));
+  EXPECT_NE(entries["OEBPS/Text/1.html"].find("Patterned"), std::string::npos);
+  EXPECT_EQ(entries.count("OEBPS/Images/cover.jpg"), 0u);
+
   const JobOutcome pictures =
       driver.ConvertJob(Job(in_ / "costly.pdf", kFormatJpeg, {1, 2}), control_);
   EXPECT_EQ(pictures.result, kConvertDone);
