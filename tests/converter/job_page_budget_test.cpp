@@ -83,6 +83,20 @@ TEST(JobPageBudget, StopsForRunsAndTimeAndNamesThePages) {
   }
 }
 
+// Pages that kept their text but left pictures out are named after the pages given up, each
+// once and in order however their pictures came to be finished; they are not pages given up.
+TEST(JobPageBudget, PagesThatLeftPicturesOutAreNamedAfterThePagesGivenUp) {
+  JobPageBudget budget(kPageLimit);
+  budget.PageLostAfter(7, PageLossCause::kOutOfMemory, seconds(1));
+  budget.SetPagesWithPicturesNotDrawn({5, 2, 5});
+  EXPECT_FALSE(budget.Spent());
+  EXPECT_EQ(budget.LostCount(), 1);
+  EXPECT_EQ(budget.PagesWithPicturesNotDrawn(), (std::vector<int>{2, 5}));
+  EXPECT_EQ(WideToUtf8(budget.LostPagesReason()),
+            "page 7 could not be read: there was not enough memory; the pictures of pages 2, 5 "
+            "could not be drawn and were left out");
+}
+
 TEST(JobPageBudget, LongListsOfPagesAreCutShort) {
   std::vector<int> pages;
   for (int p = 1; p <= 40; p += 2) pages.push_back(p);
