@@ -75,7 +75,7 @@ class ConversionSession {
   // ProcessPage; null when the page could not be converted or was stopped (a cancel, or the page
   // outlived the settings' time limit: the processor's CurrentPageStop says which). A text page
   // whose time ran out only while its pictures were painted comes back without those pictures
-  // (PicturesTimedOutPage says so).
+  // (PicturesTimedOut says so).
   // When the settings let pictures overlap the next page, the page comes back while its pictures
   // are still being painted: the next ProcessPage sets it aside (PreviousPage) and completes it,
   // after which CompletePreviousPage says whether its pictures came out whole; the last page is
@@ -162,7 +162,7 @@ class ConversionSession {
   void TakePageSize(int pageNumber);
   // An empty page of the last size seen, in `held`.
   void StandIn(HeldPage& held);
-  // Says on the error stream that PicturesTimedOutPage's pictures were left out.
+  // Says on the error stream that the pictures of the page whose time ran out were left out.
   void WarnPicturesTimedOut() const;
   // Hands `held` over, with an empty page in its place when `picturesComplete` is false.
   FinishedPage HandOver(HeldPage& held, bool picturesComplete);
