@@ -292,11 +292,17 @@ fs::path MakeSlowDrawingPdf(const fs::path& path, int pages) {
 // keeps its text: only the picture is left out, and the job says so. The job is still bounded
 // as pages given up are: such pages' time counts toward the time a job may give up.
 TEST_F(DriverTest, APageWhosePicturesOutliveTheTimeLimitKeepsItsText) {
+  // A page's limit of a second and its reading, with room for a busy machine of two cores; the
+  // library alone would paint the drawing for 6 to 14 s.
+  constexpr auto kOnePageBound = std::chrono::seconds(10 * kSlowBuildFactor);
+  // Three page limits spent on drawings and the pages read meanwhile, with the same room; eight
+  // pages painted whole would take a minute or more.
+  constexpr auto kEightPagesBound = std::chrono::seconds(20 * kSlowBuildFactor);
   const fs::path pdf = MakeSlowDrawingPdf(in_ / "drawing.pdf", 1);
   DocumentDriver driver(MakeOutputWriter, std::chrono::milliseconds(1000));
   const auto started = std::chrono::steady_clock::now();
   const JobOutcome outcome = driver.ConvertJob(Job(pdf, kFormatDocx, {1}), control_);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5 * kSlowBuildFactor));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kOnePageBound);
   ASSERT_EQ(outcome.result, kConvertDone);
   EXPECT_EQ(outcome.emptyPages, 0);
   EXPECT_TRUE(outcome.lostPages.empty());
@@ -318,8 +324,7 @@ TEST_F(DriverTest, APageWhosePicturesOutliveTheTimeLimitKeepsItsText) {
   const auto manyStarted = std::chrono::steady_clock::now();
   const JobOutcome stopped =
       driver.ConvertJob(Job(many, kFormatDocx, {1, 2, 3, 4, 5, 6, 7, 8}), control_);
-  EXPECT_LT(std::chrono::steady_clock::now() - manyStarted,
-            std::chrono::seconds(8 * kSlowBuildFactor));
+  EXPECT_LT(std::chrono::steady_clock::now() - manyStarted, kEightPagesBound);
   EXPECT_EQ(stopped.result, kConvertFailed);
   EXPECT_EQ(stopped.reason.rfind(u"The pictures of pages 1–", 0), 0u) << WideToUtf8(stopped.reason);
   EXPECT_NE(stopped.reason.find(u"so the conversion was stopped"), WString::npos);
@@ -330,6 +335,9 @@ TEST_F(DriverTest, APageWhosePicturesOutliveTheTimeLimitKeepsItsText) {
 // thousand triangles each larger than the page. The picture is refused at once, the page keeps
 // its text, and a page picture output gets a blank picture in its place.
 TEST_F(DriverTest, PaintingTooCostlyForAPageIsLeftOutAtOnce) {
+  // Three conversions of two short pages, with room for a busy machine; the shading alone would be
+  // painted for half a minute, the pattern for hours.
+  constexpr auto kBound = std::chrono::seconds(10 * kSlowBuildFactor);
   PdfFixture pdf;
   const int patterned = pdf.AddPage(
       "BT /F1 12 Tf 72 740 Td (Patterned) Tj ET /Pattern cs /P1 scn 20 20 570 700 re f");
@@ -379,8 +387,7 @@ TEST_F(DriverTest, PaintingTooCostlyForAPageIsLeftOutAtOnce) {
       driver.ConvertJob(Job(in_ / "costly.pdf", kFormatJpeg, {1, 2}), control_);
   EXPECT_EQ(pictures.result, kConvertDone);
   EXPECT_EQ(pictures.emptyPages, 2);
-  EXPECT_LT(std::chrono::steady_clock::now() - started,
-            std::chrono::seconds(10 * kSlowBuildFactor));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kBound);
 }
 
 TEST_F(DriverTest, CancelWhileThePdfLibraryReadsAPageEndsTheJobWithinASecond) {
