@@ -75,8 +75,10 @@ void JobPageBudget::TimeRanOutOnPictures() {
 }
 
 void JobPageBudget::SetPagesWithPicturesNotDrawn(const std::vector<int>& pages) {
-  notDrawn_.clear();
-  for (int page : pages) {
+  // Called after every page with the whole list: only its new entries are taken, so a long job
+  // whose every page leaves a picture out does not go through its list again each page.
+  for (; notDrawnTaken_ < pages.size(); ++notDrawnTaken_) {
+    const int page = pages[notDrawnTaken_];
     if (!std::binary_search(notDrawn_.begin(), notDrawn_.end(), page))
       InsertInOrder(notDrawn_, page);
   }

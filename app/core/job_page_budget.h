@@ -5,6 +5,7 @@
 // as a whole within a bounded time, with one sentence naming the cause and the pages, instead
 // of spending every page's full limit on it.
 #include <chrono>
+#include <cstddef>
 #include <vector>
 
 #include "app/core/page_losses.h"
@@ -34,7 +35,8 @@ class JobPageBudget {
   // pages keep their text without them. The time since StartPage counts as time given up, so a
   // file whose drawings keep running out the limit is still stopped within a bounded time.
   void TimeRanOutOnPictures();
-  // The pages that left out pictures they could not draw so far (any order, repeats allowed).
+  // The pages that left out pictures they could not draw so far (any order, repeats allowed): the
+  // job's list, which only grows; each call takes the pages added since the last.
   void SetPagesWithPicturesNotDrawn(const std::vector<int>& pages);
 
   // The job must stop: too many pages in a row for one cause, or too much time spent on pages
@@ -64,6 +66,7 @@ class JobPageBudget {
   std::chrono::steady_clock::time_point pageStart_;
   std::vector<PageLosses> losses_;
   std::vector<int> notDrawn_;
+  std::size_t notDrawnTaken_ = 0;  // how much of the job's list notDrawn_ holds
   bool timeRanOutOnPictures_ = false;
   int lostCount_ = 0;
   int inARow_ = 0;
