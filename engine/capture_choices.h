@@ -10,3 +10,8 @@ enum class CaptureRaster {
   kPainted,  // the run's capture raster holds the painted page, for pictures cut out of it later
   kNone,     // no raster: nothing is decoded or painted, the records are the same
 };
+// Which way up a page is recorded.
+enum class PageTurn {
+  kAsShown,      // as the page shows, with its own rotation
+  kTextUpright,  // turned by half a turn when most of its text reads upside down as shown
+};

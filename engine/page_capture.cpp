@@ -68,10 +68,12 @@ int PageCapture::LeaveOutUnpainted(nsPDFData::CTextPage& page) {
   return leftOut;
 }
 
-bool PageCapture::LoadAndRecord(int pageNumber) {
+bool PageCapture::LoadAndRecord(int pageNumber, PageTurn turn) {
   pageNumber_ = pageNumber;
-  return LoadAndRecordPage(*run_, processor_.State().document, pageNumber);
+  return LoadAndRecordPage(*run_, processor_.State().document, pageNumber, turn);
 }
+
+bool PageCapture::TurnedHalfWay() const { return !fz_is_identity(run_->turn); }
 
 RectF PageCapture::PageRect() const {
   return {0, 0, run_->bounds.x1 - run_->bounds.x0, run_->bounds.y1 - run_->bounds.y0};
@@ -109,7 +111,7 @@ void PageCapture::RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGrou
 
 void PageCapture::ExtractLinks(nsPDFData::CTextPage& page, int pageNumber) {
   PageLinkLists& lists = job_.pageLinkLists;
-  ExtractPageLinks(lists, job_.linkAnchorCounter, run_->ctx, run_->page, page);
+  ExtractPageLinks(lists, job_.linkAnchorCounter, run_->ctx, run_->page, page, run_->turn);
   if (pageNumber < 1 || static_cast<std::size_t>(pageNumber) > lists.size()) return;
   if (pageNumber >= 2) {
     for (const std::unique_ptr<LinkItem>& link : lists[pageNumber - 2]) {

@@ -38,8 +38,11 @@ class PageCapture {
   PageCapture(const PageCapture&) = delete;
   PageCapture& operator=(const PageCapture&) = delete;
 
-  // Loads and records page pageNumber (1-based); false after printing why.
-  bool LoadAndRecord(int pageNumber);
+  // Loads and records page pageNumber (1-based), turned as `turn` asks; false after printing why.
+  bool LoadAndRecord(int pageNumber, PageTurn turn = PageTurn::kAsShown);
+  // Whether the page was recorded turned by half a turn, its text being upside down as shown:
+  // what is given on the page as shown (the marked areas) must be turned the same way.
+  bool TurnedHalfWay() const;
   // The page's rectangle in points at the origin, after the page's own rotation.
   RectF PageRect() const;
   // The page's capture session: the draw mode of later renders, the skip list and what the

@@ -174,6 +174,13 @@ void TestWords(LinkItem& link, const CTextLine& line, int& anchorCounter) {
   }
 }
 
+// `rect` moved by `turn`, as the box of its four corners.
+RectF TurnedRect(const RectF& rect, fz_matrix turn) {
+  const fz_rect turned = fz_transform_rect(
+      fz_make_rect(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height), turn);
+  return {turned.x0, turned.y0, turned.x1 - turned.x0, turned.y1 - turned.y0};
+}
+
 }  // namespace
 
 std::vector<RawPageLink> ReadPageLinks(fz_context* ctx, fz_page* page) {
@@ -272,9 +279,10 @@ void AttachAndFileLinks(std::vector<std::unique_ptr<LinkItem>>& links, CTextPage
 }
 
 void ExtractPageLinks(PageLinkLists& pageLinkLists, int& anchorCounter, fz_context* ctx,
-                      fz_page* libraryPage, CTextPage& page) {
+                      fz_page* libraryPage, CTextPage& page, fz_matrix turn) {
   std::vector<std::unique_ptr<LinkItem>> links;
-  for (const RawPageLink& raw : ReadPageLinks(ctx, libraryPage)) {
+  for (RawPageLink& raw : ReadPageLinks(ctx, libraryPage)) {
+    if (!fz_is_identity(turn)) raw.rect = TurnedRect(raw.rect, turn);
     auto item = std::make_unique<LinkItem>();
     if (!MakeLinkItem(raw, *item)) continue;
     links.push_back(std::move(item));

@@ -38,6 +38,8 @@ using PageLinkLists = std::vector<std::list<std::unique_ptr<LinkItem>>>;
 void AttachAndFileLinks(std::vector<std::unique_ptr<LinkItem>>& links, nsPDFData::CTextPage& page,
                         PageLinkLists& pageLinkLists, int& anchorCounter);
 
-// ReadPageLinks, MakeLinkItem and AttachAndFileLinks in turn.
+// ReadPageLinks, MakeLinkItem and AttachAndFileLinks in turn; the links' rectangles are moved by
+// `turn`, the turn the page's recording was given.
 void ExtractPageLinks(PageLinkLists& pageLinkLists, int& anchorCounter, fz_context* ctx,
-                      fz_page* libraryPage, nsPDFData::CTextPage& page);
+                      fz_page* libraryPage, nsPDFData::CTextPage& page,
+                      fz_matrix turn = fz_identity);

@@ -5,6 +5,7 @@
 #include "engine/capture/capture_draw_device.h"
 #include "engine/capture/display_list.h"
 #include "engine/capture/text_page.h"
+#include "engine/capture/text_turn.h"
 #include "engine/glyph_names.h"
 #include "engine/mupdf_context.h"
 #include "engine/page_run.h"
@@ -103,9 +104,20 @@ void PaintRunOnto(PageRun& run, fz_matrix ctm, fz_pixmap* pix, PagePainter paint
   fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
+// Records the page again turned by half a turn when most of its text reads upside down as shown.
+// Only such a page pays for a second recording. Throws a library error on failure.
+void TurnUpsideDownText(PageRun& run, fz_page* page) {
+  if (!MostTextUpsideDown(*run.list)) return;
+  const fz_matrix turn = HalfTurnWithin(run.bounds);
+  DisplayItemList* turned = RecordPage(run.ctx, page, run.cookie, turn);
+  DropDisplayItemList(run.ctx, run.list);
+  run.list = turned;
+  run.turn = turn;
+}
+
 }  // namespace
 
-bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber) {
+bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber, PageTurn turn) {
   fz_context* ctx = run.ctx;
   fz_page* page = nullptr;
   fz_var(page);
@@ -126,12 +138,15 @@ bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber) {
       run.fonts = PreparePageFonts(
           ctx, page, {*run.glyphScanDone, *run.hexGlyphNames, run.fontNotes, run.keptFontObjects});
     run.list = RecordPage(ctx, page, run.cookie);
+    if (turn == PageTurn::kTextUpright) TurnUpsideDownText(run, page);
     if (run.picturesLeftOut != nullptr) *run.picturesLeftOut += run.list->picturesLeftOut;
   }
   fz_catch(ctx) { ok = false; }
   if (!ok) {
     DropPageFonts(ctx, run.fonts);
     run.fonts = nullptr;
+    DropDisplayItemList(ctx, run.list);
+    run.list = nullptr;
     fz_drop_page(ctx, page);
     return false;
   }

@@ -30,7 +30,10 @@ struct PageRun {
   fz_page* page = nullptr;
   DisplayItemList* list = nullptr;
   fz_rect bounds = fz_empty_rect;  // the page bounds, after the page's own rotation
-  fz_matrix scale = fz_identity;   // points to capture pixels
+  // How the recording turned the page as shown: the identity, or half a turn within the bounds
+  // for a page whose text reads upside down (PageTurn::kTextUpright). The bounds stay the same.
+  fz_matrix turn = fz_identity;
+  fz_matrix scale = fz_identity;  // points to capture pixels
   fz_irect pixelBox = fz_empty_irect;
   fz_pixmap* capture = nullptr;        // the capture raster
   fz_device* captureDevice = nullptr;  // the capture device, holding its records until taken
@@ -49,9 +52,11 @@ struct PageRun {
   CaptureSession session;
 };
 
-// Loads page pageNumber (1-based), takes its bounds and records it. False after printing
-// "error: cannot load page %d" or after a library error while recording; nothing is kept then.
-bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber);
+// Loads page pageNumber (1-based), takes its bounds and records it, turned as `turn` asks. False
+// after printing "error: cannot load page %d" or after a library error while recording; nothing
+// is kept then.
+bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber,
+                       PageTurn turn = PageTurn::kAsShown);
 // Replays the list for the text pass.
 bool RunTextPass(PageRun& run, FakeBold fakeBold);
 // Renders the list at the session's render resolution (lowered for a huge page), into

@@ -32,6 +32,8 @@ namespace {
 
 // Resolution of the capture raster of a page conversion.
 constexpr float kConversionRenderDpi = 120.0f;
+// The turn of a page recorded with its upside-down text the right way up.
+constexpr int kHalfTurnDegrees = 180;
 // A skipped table rule and a picture share at least this much width and height (points) before
 // the pictures are cut from a render without the rule.
 constexpr float kRuleTouchesPicture = 0.5f;
@@ -53,13 +55,16 @@ bool SkippedRulesTouchPictures(const CaptureSession& session, const nsPDFData::C
 // Underlines, strike-throughs and highlights from the rule shapes; then the tables (found, or
 // built from the user's marked areas); then the rules the tables used leave the drawings and are
 // kept out of the picture crops (the session's skip list).
+// The marked areas are given on the page as shown, which the page's recording turned by
+// `markedTurn` degrees.
 void RunDecorationAndTables(nsPDFData::CTextPage& page, DrawGroupList& lineList,
                             DrawGroupList& shapeList, const TableSearch& tables,
-                            const std::vector<CPageArea*>* markedAreas, CaptureSession& session) {
+                            const std::vector<CPageArea*>* markedAreas, int markedTurn,
+                            CaptureSession& session) {
   ApplyRuleShapesToText(shapeList, &page, lineList, PagePurpose::kConversion);
   if (tables.detect) {
     if (markedAreas != nullptr) {
-      BuildMarkedTables(&page, shapeList, *markedAreas, 0);
+      BuildMarkedTables(&page, shapeList, *markedAreas, markedTurn);
     } else {
       DetectTables(&page, shapeList, tables.grids, tables.fillMemory.get());
     }
@@ -110,6 +115,17 @@ void CropPictures(const OutputProfile& output, PageCapture& capture, nsPDFData::
   }
 }
 
+// The page's marked picture areas turned by half a turn with the page (copies the page owns).
+void TurnMarkedImageAreas(nsPDFData::CTextPage& page) {
+  for (CPageArea*& area : page.markedImageAreas) {
+    if (area == nullptr) continue;
+    auto turned = std::make_unique<CPageArea>();
+    turned->CopyFrom(*area);
+    RotateMarkedArea(*turned, page.rect, kHalfTurnDegrees);
+    area = page.arena.Adopt(std::move(turned));
+  }
+}
+
 // Makes the job's page picture record when missing and sets the turn of the page pictures
 // (degrees).
 void PreparePictureRecord(JobPageState& job, int rotation) {
@@ -128,8 +144,11 @@ bool ConvertTextPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTe
   const PageStop& stop = processor.CurrentPageStop();
   auto owned = std::make_unique<PageCapture>(processor, job, kConversionRenderDpi);
   PageCapture& capture = *owned;
-  if (!capture.LoadAndRecord(pageNumber)) return false;
+  // A page whose text reads upside down is converted the right way up, as a reader turns it.
+  if (!capture.LoadAndRecord(pageNumber, PageTurn::kTextUpright)) return false;
   page.rect = capture.PageRect();
+  const int markedTurn = capture.TurnedHalfWay() ? kHalfTurnDegrees : 0;
+  if (markedTurn != 0) TurnMarkedImageAreas(page);
   // The capture only records: the pictures are cut later from renders of their own parts.
   if (!capture.RunTextPass(FakeBold::kMark) ||
       !capture.RunCaptureRender(CaptureBoxes::kClear, CaptureRaster::kNone))
@@ -144,7 +163,7 @@ bool ConvertTextPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTe
   if (output.tablePasses || output.tablesAsPictures) {
     RunDecorationAndTables(page, lineList, shapeList, tables,
                            settings.useMarkedTableAreas ? &settings.markedTableAreas : nullptr,
-                           capture.Session());
+                           markedTurn, capture.Session());
   }
   lineList.clear();  // they may point at groups the table pass deleted
   shapeList.clear();

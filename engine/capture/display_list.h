@@ -112,9 +112,11 @@ void DropDisplayItemList(fz_context* ctx, DisplayItemList* list);
 // transform, then fz_close_device and fz_drop_device. Throws (library error) when out of memory.
 fz_device* NewDisplayItemRecorder(fz_context* ctx, DisplayItemList* list);
 
-// Loads nothing: runs `page` into a new list. Throws on a library error (the list is freed),
-// also when `cookie` (may be null) asks the run to stop.
-DisplayItemList* RecordPage(fz_context* ctx, fz_page* page, fz_cookie* cookie = nullptr);
+// Loads nothing: runs `page` into a new list, its page space turned by `ctm` (the page as shown
+// when it is the identity). Throws on a library error (the list is freed), also when `cookie`
+// (may be null) asks the run to stop.
+DisplayItemList* RecordPage(fz_context* ctx, fz_page* page, fz_cookie* cookie = nullptr,
+                            fz_matrix ctm = fz_identity);
 
 // Plays the items into `device`, each with its own transform followed by `transform`. Items whose
 // device box misses `scissor` are left out with everything they clip, and so are the skipped

@@ -474,14 +474,14 @@ fz_device* NewDisplayItemRecorder(fz_context* ctx, DisplayItemList* list) {
   return &rec->super;
 }
 
-DisplayItemList* RecordPage(fz_context* ctx, fz_page* page, fz_cookie* cookie) {
+DisplayItemList* RecordPage(fz_context* ctx, fz_page* page, fz_cookie* cookie, fz_matrix ctm) {
   DisplayItemList* list = new (std::nothrow) DisplayItemList(ctx);
   if (list == nullptr) fz_throw(ctx, FZ_ERROR_MEMORY, "cannot allocate a display list");
   fz_device* dev = nullptr;
   fz_var(dev);
   fz_try(ctx) {
     dev = NewDisplayItemRecorder(ctx, list);
-    fz_run_page(ctx, page, dev, fz_identity, cookie);
+    fz_run_page(ctx, page, dev, ctm, cookie);
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) { fz_drop_device(ctx, dev); }

@@ -234,6 +234,38 @@ TEST_F(DrawPicturesTest, MarkedImageAreaBecomesOnePicture) {
   EXPECT_EQ(FileNames(work), (std::vector<std::string>{"1.jpg", "cover.jpg"}));
 }
 
+// The user marks areas on the page as shown; a page converted the right way up (its text read
+// upside down as shown) takes them turned with it.
+TEST_F(DrawPicturesTest, AMarkedAreaTurnsWithAPageConvertedTheRightWayUp) {
+  PdfFixture fixture;
+  const int index = fixture.AddPage(
+      "0 0 1 rg 100 600 50 50 re f BT /F1 20 Tf 100 560 Td (Caption) Tj ET 300 100 50 50 re f", 612,
+      792, 180);
+  fixture.AddFont(index, "F1");
+  const fs::path pdf = dir_ / "marked.pdf";
+  fixture.Save(pdf);
+  CPageArea area;
+  area.kind = kAreaImage;
+  area.rect = {322, 552, 200, 110};  // around the square and the caption, as shown upside down
+  CDocProcessor processor;
+  ASSERT_EQ(processor.Open(W(pdf), "", ""), 1);
+  ChangeSettings(processor, [](ProcessorSettings& s) { s.output = BookProfile(); });
+  processor.SetWorkFolder(W(WorkFolder()));
+  ChangeSettings(processor, [&](ProcessorSettings& s) { s.markedImageAreas.push_back(&area); });
+  ConversionSession session(processor);
+  nsPDFData::CTextPage* page = session.ProcessPage(1, TableSearch{});
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->drawGroups.size(), 1u);  // the square in the area is part of the picture
+  ASSERT_EQ(page->images.size(), 1u);
+  const ImageItem& picture = *page->images.front();
+  EXPECT_NEAR(picture.rect.x, 90, 1);
+  EXPECT_NEAR(picture.rect.y, 130, 1);
+  EXPECT_NEAR(picture.rect.width, 200, 1);
+  EXPECT_EQ(area.rect.x, 322);  // the user's own area stays as it was marked
+  session.End();
+  processor.Close();
+}
+
 // Pixels of JPEG bytes passing `test`, decoded by the PDF library; -1 when they do not decode.
 int CountJpegPixels(const ImageItem& item, bool (*test)(const unsigned char*)) {
   DecodedPicture picture;

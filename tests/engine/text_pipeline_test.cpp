@@ -253,6 +253,57 @@ TEST_F(TextPipelineTest, LinksReachWordsAndPageLinksTheirTargetPage) {
   EXPECT_FLOAT_EQ(target->incomingLinks.front()->destY, 92);
 }
 
+// A page whose text reads upside down, shown so (its own rotation) or drawn so, is converted the
+// right way up: its words, their places, its link and its picture are those of the same page
+// upright. Text drawn upside down on a page shown upside down reads upright and stays so.
+TEST_F(TextPipelineTest, APageWhoseTextReadsUpsideDownIsConvertedTheRightWayUp) {
+  struct Case {
+    const char* name;
+    int rotate;
+    const char* turnedDrawing;  // prefix of the content
+    const char* linkRect;       // around "second", in the content's own space
+  };
+  const Case cases[] = {
+      {"upright", 0, "", "[60 690 150 716]"},
+      {"shown upside down", 180, "", "[60 690 150 716]"},
+      {"drawn upside down", 0, "-1 0 0 -1 612 792 cm ", "[462 76 552 102]"},
+      {"drawn and shown upside down", 180, "-1 0 0 -1 612 792 cm ", "[462 76 552 102]"},
+  };
+  std::vector<RectF> upright;  // the upright page's word rectangles, then its picture's
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PdfFixture pdf;
+    const int index = pdf.AddPage(std::string(c.turnedDrawing) +
+                                      "BT /F1 12 Tf 72 720 Td (first line) Tj 0 -20 Td (second) "
+                                      "Tj ET q 100 0 0 50 72 72 cm /Im1 Do Q",
+                                  612, 792, c.rotate);
+    pdf.AddFont(index, "F1");
+    pdf.AddImage(index, "Im1", 4, 4, SolidRgb(4, 4, 30, 90, 200));
+    const auto path = dir_ / (std::to_string(&c - cases) + ".pdf");
+    pdf.Save(path);
+    AddPageAnnotations(path, 0,
+                       {std::string("<< /Type /Annot /Subtype /Link /Rect ") + c.linkRect +
+                        " /A << /S /URI /URI (www.a.com) >> >>"});
+    ASSERT_TRUE(Open(path));
+    const CTextPage* page = session_->ProcessPage(1, TableSearch{});
+    ASSERT_NE(page, nullptr);
+    const auto words = PageWords(*page);
+    ASSERT_EQ(Texts(words), "first|line|second");
+    EXPECT_EQ(words[0]->linkKind, kNoLink);
+    EXPECT_EQ(words[2]->linkKind, kLinkWeb);
+    ASSERT_EQ(page->images.size(), 1u);
+    std::vector<RectF> places;
+    for (const CTextWord* word : words) places.push_back(word->rect);
+    places.push_back(page->images.front()->rect);
+    if (upright.empty()) upright = places;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      EXPECT_NEAR(places[i].x, upright[i].x, 0.5) << i;
+      EXPECT_NEAR(places[i].y, upright[i].y, 0.5) << i;
+      EXPECT_NEAR(places[i].width, upright[i].width, 0.5) << i;
+    }
+  }
+}
+
 TEST_F(TextPipelineTest, PreviewPagesGetWordsToo) {
   ASSERT_TRUE(Open(OnePage("BT /F1 12 Tf 72 720 Td (Preview words) Tj ET", "preview.pdf")));
   std::unique_ptr<CTextPage> page = PreparePreviewPage(processor_, 1);
