@@ -50,7 +50,8 @@ WString Filled(WString text, const WString& first, const WString& second = {}) {
 
 }  // namespace
 
-WString BatchControl::PagesLostSentence(const std::vector<PageLosses>& losses) {
+WString BatchControl::PagesLostSentence(const std::vector<PageLosses>& losses,
+                                        const std::vector<int>& picturesNotDrawn) {
   WString clauses;
   for (const PageLosses& loss : losses) {
     if (!clauses.empty()) clauses += u"; ";
@@ -58,6 +59,12 @@ WString BatchControl::PagesLostSentence(const std::vector<PageLosses>& losses) {
     const int cause = kStringLostTimedOut + static_cast<int>(loss.cause);
     clauses +=
         Filled(window_.LoadString(form), PageRangesText(loss.pages), window_.LoadString(cause));
+  }
+  if (!picturesNotDrawn.empty()) {
+    if (!clauses.empty()) clauses += u"; ";
+    const int form = picturesNotDrawn.size() == 1 ? kStringPicturesNotDrawnOnPage
+                                                  : kStringPicturesNotDrawnOnPages;
+    clauses += Filled(window_.LoadString(form), PageRangesText(picturesNotDrawn));
   }
   return Filled(window_.LoadString(kStringDonePagesLost), clauses);
 }
@@ -142,8 +149,9 @@ void BatchControl::OnConvertProgress(const ConvertProgress& progress) {
           if (progress.emptyPages > 0)
             text += u" (" + IntToWString(10, progress.emptyPages) + u" empty)";
           SetStatus(*entry, kStatusDone, text);
-          if (!progress.lostPages.empty())
-            SetNote(*entry, RowNoteKind::kWarning, PagesLostSentence(progress.lostPages),
+          if (!progress.lostPages.empty() || !progress.picturesNotDrawn.empty())
+            SetNote(*entry, RowNoteKind::kWarning,
+                    PagesLostSentence(progress.lostPages, progress.picturesNotDrawn),
                     progress.emptyPages);
           else if (progress.emptyPages > 0 || !progress.reason.empty())
             SetNote(*entry, RowNoteKind::kWarning, progress.reason, progress.emptyPages);

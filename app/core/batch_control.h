@@ -86,8 +86,10 @@ class BatchControl {
   BatchSummary SummaryOfRows() const;
   void SetStatus(CFileEntry& entry, EntryStatus status, const WString& text);
   void SetNote(CFileEntry& entry, RowNoteKind kind, const WString& sentence, int emptyPages = 0);
-  // "done, pages 2–4 could not be read: <cause>" in the window's language.
-  WString PagesLostSentence(const std::vector<PageLosses>& losses);
+  // "done, pages 2–4 could not be read: <cause>; the pictures of page 6 could not be drawn and
+  // were left out" in the window's language.
+  WString PagesLostSentence(const std::vector<PageLosses>& losses,
+                            const std::vector<int>& picturesNotDrawn);
 
   CFileEntryList& entries_;
   JobQueue& queue_;

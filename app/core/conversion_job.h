@@ -61,6 +61,8 @@ struct ConvertProgress {
   WString reason;
   int emptyPages = 0;  // for done: pages that stand in empty because they could not be converted
   std::vector<PageLosses> lostPages;  // for done: those pages by cause
+  // For done: the pages kept without pictures that could not be drawn, ascending.
+  std::vector<int> picturesNotDrawn;
 };
 
 // Receives every report of the worker, on the worker thread. A result (done, failed,
@@ -90,6 +92,8 @@ struct JobOutcome {
   WString reason;
   int emptyPages = 0;                 // pages that stand in empty in a done output
   std::vector<PageLosses> lostPages;  // those pages by cause
+  // The pages kept without pictures that could not be drawn, ascending.
+  std::vector<int> picturesNotDrawn;
 };
 
 // Converts one job on the worker thread.

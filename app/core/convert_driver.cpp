@@ -508,6 +508,7 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
       (budget.LostCount() > 0 || !budget.PagesWithPicturesNotDrawn().empty())) {
     outcome.emptyPages = budget.LostCount();
     outcome.lostPages = budget.Losses();
+    outcome.picturesNotDrawn = budget.PagesWithPicturesNotDrawn();
     outcome.reason = budget.LostPagesReason();
   } else if (outcome.result == kConvertDone && picturesLeftOut > 0) {
     outcome.reason = PicturesLeftOutReason(picturesLeftOut);

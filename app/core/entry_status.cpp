@@ -16,6 +16,10 @@ WString StatusStringText(int stringNumber) {
     case kStringLostNotRecognised: return u"text recognition failed";
     case kStringLostNotRendered: return u"the page could not be drawn";
     case kStringLostNoise: return u"the page is speckle noise, not text";
+    case kStringPicturesNotDrawnOnPage:
+      return u"the pictures of page %1 could not be drawn and were left out";
+    case kStringPicturesNotDrawnOnPages:
+      return u"the pictures of pages %1 could not be drawn and were left out";
     default: return {};
   }
 }

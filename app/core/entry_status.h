@@ -36,6 +36,10 @@ enum StatusString : int {
   kStringLostNotRecognised = 586,
   kStringLostNotRendered = 587,
   kStringLostNoise = 588,
+  // "the pictures of page %1 could not be drawn and were left out" and "... pages %1 ...": a
+  // clause of the same sentence, for pages kept without the pictures that could not be drawn.
+  kStringPicturesNotDrawnOnPage = 589,
+  kStringPicturesNotDrawnOnPages = 590,
 };
 
 // The English text of a status string number; empty for others.

@@ -57,6 +57,7 @@ struct FakeRow {
   WString reason;                     // the sentence of the result
   int emptyPages = 0;                 // stand-in pages of a done result
   std::vector<PageLosses> lostPages;  // those pages by cause
+  std::vector<int> picturesNotDrawn;  // pages kept without pictures that could not be drawn
 };
 
 class FakeDriver : public JobDriver {
@@ -84,8 +85,9 @@ class FakeDriver : public JobDriver {
     if (row.result == kConvertDone && !fs::exists(WideToUtf8(job.outputPath))) {
       std::ofstream(WideToUtf8(job.outputPath)) << "output";
     }
-    return {row.result, row.result == kConvertDone ? job.outputPath : WString(), row.reason,
-            row.emptyPages, row.lostPages};
+    return {row.result,    row.result == kConvertDone ? job.outputPath : WString(),
+            row.reason,    row.emptyPages,
+            row.lostPages, row.picturesNotDrawn};
   }
 
  private:
@@ -446,12 +448,18 @@ TEST_F(BatchTest, EveryRowThatFailedWasSkippedOrLostPagesSaysWhy) {
   AddEntry("holes.pdf", 3);
   AddEntry("fine.pdf", 1);
   AddEntry("bombs.pdf", 9);
+  AddEntry("drawings.pdf", 4);
   rows_[1].result = kConvertFailed;
   rows_[1].reason = u"Could not write \"/o/x.docx\": no space left on the device.";
   rows_[3].emptyPages = 2;
   rows_[3].reason = u"2 pages could not be read and are empty.";
   rows_[5].emptyPages = 4;
   rows_[5].lostPages = {{PageLossCause::kTimedOut, {2, 3, 4}}, {PageLossCause::kUnreadable, {9}}};
+  rows_[5].picturesNotDrawn = {6, 7};
+  rows_[6].reason =
+      u"the pictures of page 3 could not be drawn and were left out: the time limit "
+      u"of a page (60 seconds) ran out";
+  rows_[6].picturesNotDrawn = {3};
   ASSERT_TRUE(RunBatch());
 
   EXPECT_EQ(window_.rowNotes[1].first, RowNoteKind::kError);
@@ -468,12 +476,20 @@ TEST_F(BatchTest, EveryRowThatFailedWasSkippedOrLostPagesSaysWhy) {
   EXPECT_EQ(window_.rowNotes[5].first, RowNoteKind::kWarning);
   EXPECT_EQ(window_.rowNotes[5].second,
             u"done, pages 2–4 could not be read: the time limit of a page ran out; page 9 could "
-            u"not be read: damaged or unsupported content");
+            u"not be read: damaged or unsupported content; the pictures of pages 6–7 could not be "
+            u"drawn and were left out");
+  // Pictures left out of pages that were kept, in the window's words too.
+  EXPECT_EQ(FinalStatus(6), kStatusDone);
+  EXPECT_EQ(entries_.FindByNumber(6)->StatusText().find(u"empty"), WString::npos);
+  EXPECT_EQ(window_.rowNotes[6].first, RowNoteKind::kWarning);
+  EXPECT_EQ(window_.rowNotes[6].second,
+            u"done, the pictures of page 3 could not be drawn and were left out");
 
   ASSERT_EQ(window_.batchNotes.size(), 1u);
   const std::vector<BatchNote>& notes = window_.batchNotes[0];
-  ASSERT_EQ(notes.size(), 4u);
+  ASSERT_EQ(notes.size(), 5u);
   EXPECT_EQ(notes[3].sentence, window_.rowNotes[5].second);
+  EXPECT_EQ(notes[4].sentence, window_.rowNotes[6].second);
   EXPECT_EQ(notes[0].row, 1);
   EXPECT_EQ(notes[1].row, 2);
   EXPECT_EQ(notes[2].row, 3);
@@ -483,7 +499,7 @@ TEST_F(BatchTest, EveryRowThatFailedWasSkippedOrLostPagesSaysWhy) {
   rows_.clear();
   entries_.FindByNumber(2)->SetPasswords(u"pw", u"pw");
   ASSERT_TRUE(RunBatch());
-  for (int row = 1; row <= 5; ++row) EXPECT_EQ(window_.rowNotes[row].first, RowNoteKind::kNone);
+  for (int row = 1; row <= 6; ++row) EXPECT_EQ(window_.rowNotes[row].first, RowNoteKind::kNone);
   EXPECT_EQ(window_.batchNotes.size(), 1u);
 }
 

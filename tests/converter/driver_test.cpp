@@ -306,6 +306,7 @@ TEST_F(DriverTest, APageWhosePicturesOutliveTheTimeLimitKeepsItsText) {
   ASSERT_EQ(outcome.result, kConvertDone);
   EXPECT_EQ(outcome.emptyPages, 0);
   EXPECT_TRUE(outcome.lostPages.empty());
+  EXPECT_EQ(outcome.picturesNotDrawn, std::vector<int>{1});
   EXPECT_EQ(outcome.reason,
             u"the pictures of page 1 could not be drawn and were left out: the "
             u"time limit of a page (1 second) ran out");

@@ -37,10 +37,11 @@ constexpr char kUsage[] =
     "[--tables-only] [--dpi N] FILE.pdf...\n"
     "  --one-sheet, --keep-formatting, --tables-only: the Excel and CSV options\n"
     "  prints one line per file: \"done OUTPUT\", \"done, pages N-M could not be read: REASON;\n"
-    "  written to OUTPUT\", \"failed FILE: REASON\" or \"cancelled FILE\"; then \"no text FILE\" "
-    "for\n"
-    "  every file in which no text was found. A file that cannot be read (missing, a folder, a\n"
-    "  named pipe, damaged) fails alone; the others are still converted.\n"
+    "  written to OUTPUT\" (or another sentence of what a written file left out, such as the\n"
+    "  pictures of pages that could not be drawn), \"failed FILE: REASON\" or \"cancelled FILE\";\n"
+    "  then \"no text FILE\" for every file in which no text was found. A file that cannot be\n"
+    "  read (missing, a folder, a named pipe, damaged) fails alone; the others are still\n"
+    "  converted.\n"
     "  exit status: 0 every page of every file arrived; 1 some file failed or was cancelled;\n"
     "  2 bad usage; 3 every file was written, but some pages could not be read\n"
     "  SIGINT or SIGTERM cancels the running file and the rest";
@@ -274,10 +275,11 @@ int RunConvert(const std::vector<std::string>& args) {
     if (entry == nullptr) {
       std::printf("failed %s: %s\n", file.c_str(), WideToUtf8(inputs[i].failure).c_str());
       status = kExitSomeFailed;
-    } else if (entry->Status() == kStatusDone && entry->EmptyPages() > 0) {
+    } else if (entry->Status() == kStatusDone && entry->NoteKind() == RowNoteKind::kWarning) {
+      // The row's sentence of what the file lost or left out; only lost pages change the status.
       std::printf("%s; written to %s\n", WideToUtf8(entry->Note()).c_str(),
                   ReadablePath(entry->OutputPath()).c_str());
-      if (status == 0) status = kExitPagesLost;
+      if (entry->EmptyPages() > 0 && status == 0) status = kExitPagesLost;
     } else if (entry->Status() == kStatusDone) {
       std::printf("done %s\n", ReadablePath(entry->OutputPath()).c_str());
     } else if (entry->Status() == kStatusFailed || entry->Status() == kStatusSkipped) {
