@@ -30,8 +30,10 @@ TEST(TextTurn, MostGlyphsUpsideDownAsShownTurnThePage) {
       {"mirrored", "BT /F1 12 Tf -1 0 0 1 300 700 Tm (a line of ordinary words) Tj ET", 0, false},
       {"invisible", "3 Tr " + turned, 0, false},
       {"no text", "0 0 1 rg 72 72 100 100 re f", 0, false},
-      {"a label upside down on an upright page", line + line + "q -1 0 0 -1 612 792 cm BT /F1 12 "
-                                                               "Tf 72 700 Td (label) Tj ET Q",
+      {"a label upside down on an upright page",
+       line + line +
+           "q -1 0 0 -1 612 792 cm BT /F1 12 "
+           "Tf 72 700 Td (label) Tj ET Q",
        0, false},
       {"an upright label on a page upside down",
        turned + turned + "BT /F1 12 Tf 72 100 Td (label) Tj ET", 0, true},
