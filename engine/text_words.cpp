@@ -16,6 +16,7 @@
 #include "engine/doc_processor.h"
 #include "engine/fonts/font_manager.h"
 #include "engine/glyph_names.h"
+#include "engine/upside_down_lines.h"
 #include "foundation/font_service.h"
 #include "foundation/text.h"
 
@@ -176,8 +177,11 @@ class WordExtractor {
     });
     page_.images.sort(
         [](const ImageItem* a, const ImageItem* b) { return a->ordinal < b->ordinal; });
+    const std::vector<LineTurn> turns = UpsideDownLineTurns(textPage);
+    std::size_t lineIndex = 0;
     for (const TextBlock& block : textPage.blocks) {
       for (const TextLine& line : block.lines) {
+        turn_ = turns[lineIndex++];
         state_ = LineState{};
         state_.line = page_.arena.Make<CTextLine>(nsPDFData::kTextLine);
         state_.line->firstItemNo = -1;
@@ -251,6 +255,9 @@ class WordExtractor {
     if (span.style == nullptr || SkipSpan(page_, shapes_, span)) return;
     CTextWord* word = WordOfSpan(page_.arena, span, capture_);
     if (word == nullptr) return;
+    // Whether the span was hidden was asked where the page shows it; the word stands where it
+    // reads the right way up.
+    TurnWord(*word, turn_);
     const TextStyle& style = *span.style;
     fz_font* font = style.font;
     const FontFace& fontFace = FaceOf(font);
@@ -491,6 +498,7 @@ class WordExtractor {
   const CaptureSession& capture_;  // the hidden glyphs and fake-bold runs of the page's replays
   BlocksByTop blocks_;             // the page's blocks, kept in order of top
   LineState state_;
+  LineTurn turn_;  // the half turn of the text line being read (none for one that reads upright)
   ClosedLine last_;
   LineCharIndexes lineChars_;  // the characters of the lines searched for repeated text
   // The faces of the page's fonts met so far; the text page holds its fonts while it is read.

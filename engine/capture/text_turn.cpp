@@ -1,6 +1,6 @@
-// Counts the glyphs of the display list by the way their lines read on the shown page: a glyph's
-// writing direction and its up direction in page space (y downwards) say whether it stands upright,
-// upside down or otherwise.
+// Counts the glyphs of the display list that read upside down on the shown page, by the map of
+// their glyph space to the page: its first column is the writing direction, its second the
+// glyphs' up.
 #include "engine/capture/text_turn.h"
 
 #include <cmath>
@@ -10,28 +10,18 @@
 
 namespace {
 
-// How far a line may lean from level (tangent of 10 degrees) and still count as upright or upside
-// down, as the word extraction's own tolerance for vertical text.
+// How far a line may lean from level (tangent of 10 degrees) and still read upside down, as the
+// word extraction's tolerance for vertical text.
 constexpr float kLevelSlope = 0.176f;
 // The share of a page's glyphs that must read upside down before the page is turned: more than
 // half, so that a page with a few labels drawn upside down keeps its upright text reading forwards.
 constexpr double kUpsideDownShare = 0.5;
 
-enum class GlyphTurn { kUpright, kUpsideDown, kOther };
-
-bool Level(fz_point v) { return std::fabs(v.y) <= kLevelSlope * std::fabs(v.x); }
-bool Plumb(fz_point v) { return std::fabs(v.x) <= kLevelSlope * std::fabs(v.y); }
-
-// The turn of a span's glyphs drawn with `ctm`. Horizontal writing only: the writing direction is
-// the text matrix's first column, the glyph's up its second (page space has y downwards).
-GlyphTurn TurnOfSpan(const fz_text_span& span, fz_matrix ctm) {
-  if (span.wmode != 0) return GlyphTurn::kOther;
-  const fz_point along = fz_transform_vector(fz_make_point(span.trm.a, span.trm.b), ctm);
-  const fz_point up = fz_transform_vector(fz_make_point(span.trm.c, span.trm.d), ctm);
-  if (!Level(along) || !Plumb(up)) return GlyphTurn::kOther;
-  if (along.x > 0 && up.y < 0) return GlyphTurn::kUpright;
-  if (along.x < 0 && up.y > 0) return GlyphTurn::kUpsideDown;
-  return GlyphTurn::kOther;  // mirrored
+// Whether the glyphs of a span drawn with `ctm` read upside down. Horizontal writing only.
+bool SpanUpsideDown(const fz_text_span& span, fz_matrix ctm) {
+  if (span.wmode != 0) return false;
+  const fz_matrix m = fz_concat(span.trm, ctm);
+  return GlyphsReadUpsideDown(m.a, m.b, m.d);
 }
 
 bool PaintsText(DisplayItemKind kind) {
@@ -41,6 +31,10 @@ bool PaintsText(DisplayItemKind kind) {
 
 }  // namespace
 
+bool GlyphsReadUpsideDown(float a, float b, float d) {
+  return a < 0 && d > 0 && std::fabs(b) <= kLevelSlope * -a;
+}
+
 bool MostTextUpsideDown(const DisplayItemList& list) {
   std::uint64_t all = 0, upsideDown = 0;
   for (const DisplayItem& item : list.items) {
@@ -49,7 +43,7 @@ bool MostTextUpsideDown(const DisplayItemList& list) {
       if (span->len <= 0) continue;
       const auto glyphs = static_cast<std::uint64_t>(span->len);
       all += glyphs;
-      if (TurnOfSpan(*span, item.ctm) == GlyphTurn::kUpsideDown) upsideDown += glyphs;
+      if (SpanUpsideDown(*span, item.ctm)) upsideDown += glyphs;
     }
   }
   return all > 0 && static_cast<double>(upsideDown) > kUpsideDownShare * static_cast<double>(all);

@@ -7,9 +7,13 @@
 
 struct DisplayItemList;
 
+// Whether glyphs whose map from glyph space to the page (y downwards) has the linear part a, b,
+// c, d read upside down: the baseline runs right to left within a few degrees of level and the
+// glyphs' up is the page's down. A slanted face counts (c is not asked); a mirrored one does not.
+bool GlyphsReadUpsideDown(float a, float b, float d);
+
 // Whether most of the glyphs the list paints (filled, stroked or clipped text; invisible text does
-// not count) read upside down, along lines within a few degrees of level. Glyphs of other turns,
-// upright and vertical ones, count against it; a mirrored glyph is not upside down.
+// not count) read upside down. Glyphs of other turns, upright and vertical ones, count against it.
 bool MostTextUpsideDown(const DisplayItemList& list);
 
 // Half a turn about the middle of `bounds`: each point goes to the other side of the middle, so

@@ -304,6 +304,41 @@ TEST_F(TextPipelineTest, APageWhoseTextReadsUpsideDownIsConvertedTheRightWayUp) 
   }
 }
 
+// Lines drawn upside down on an upright page (a label printed the other way up) read in order,
+// each run of them turned about its own middle; what hides them is judged where they show.
+TEST_F(TextPipelineTest, LinesUpsideDownOnAnUprightPageReadInOrder) {
+  const std::string upright =
+      "BT /F1 12 Tf 72 700 Td (first upright line) Tj 0 -16 Td (second upright line) Tj ET ";
+  const std::string label =
+      "q -1 0 0 -1 540 400 cm BT /F1 12 Tf 0 0 Td (Jane Public) Tj 0 -14 Td (12 Some Street) Tj "
+      "ET Q ";
+  ASSERT_TRUE(Open(OnePage(upright + label, "label.pdf")));
+  const CTextPage* page = session_->ProcessPage(1, TableSearch{});
+  ASSERT_NE(page, nullptr);
+  auto words = PageWords(*page);
+  ASSERT_GE(words.size(), 5u);
+  words.erase(words.begin(), words.end() - 5);
+  EXPECT_EQ(Texts(words), "Jane|Public|12|Some|Street");
+  // The label keeps its place on the page: between x 455 and 540, y 370 and 406 from the top.
+  for (const CTextWord* word : words) {
+    EXPECT_GE(word->rect.x, 455) << WideToUtf8(word->text);
+    EXPECT_LE(word->rect.x + word->rect.width, 540.5) << WideToUtf8(word->text);
+    EXPECT_GE(word->rect.y, 370) << WideToUtf8(word->text);
+    EXPECT_LE(word->rect.y + word->rect.height, 406) << WideToUtf8(word->text);
+  }
+  EXPECT_LT(words[0]->rect.x, words[1]->rect.x);
+  EXPECT_LT(words[1]->rect.y, words[2]->rect.y);
+
+  // A grey box painted later over the right half of the line as shown hides its first word.
+  ASSERT_TRUE(
+      Open(OnePage("q -1 0 0 -1 540 400 cm BT /F1 12 Tf 0 0 Td (hidden shown) Tj ET Q "
+                   "0.8 g 500 385 60 30 re f",
+                   "covered.pdf")));
+  page = session_->ProcessPage(1, TableSearch{});
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Texts(PageWords(*page)), "shown");
+}
+
 TEST_F(TextPipelineTest, PreviewPagesGetWordsToo) {
   ASSERT_TRUE(Open(OnePage("BT /F1 12 Tf 72 720 Td (Preview words) Tj ET", "preview.pdf")));
   std::unique_ptr<CTextPage> page = PreparePreviewPage(processor_, 1);
