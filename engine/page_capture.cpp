@@ -120,6 +120,12 @@ void PageCapture::ExtractLinks(nsPDFData::CTextPage& page, int pageNumber) {
   }
   for (const std::unique_ptr<LinkItem>& link : lists[pageNumber - 1])
     page.incomingLinks.push_back(link.get());
+  // A destination is given on the page as shown; a page recorded turned takes it turned too (the
+  // top of a destination area becomes its bottom).
+  if (TurnedHalfWay()) {
+    for (LinkItem* link : page.incomingLinks)
+      link->destY = fz_transform_point(fz_make_point(0, link->destY), run_->turn).y;
+  }
 }
 
 void PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrops& crops) {

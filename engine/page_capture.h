@@ -61,7 +61,8 @@ class PageCapture {
   // the page's unreadable characters to the job's count.
   void RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGroup*>& shapeList,
                      PagePurpose purpose);
-  // The page's links, and the links of earlier pages that point at it.
+  // The page's links, and the links of earlier pages that point at it (their destinations turned
+  // with the page).
   void ExtractLinks(nsPDFData::CTextPage& page, int pageNumber);
   // Cuts `crops` out of new renders of the page in the session's draw mode, each picture from a
   // render of its own part of the page (a whole-page picture drawn from one image from that

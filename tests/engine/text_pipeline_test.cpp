@@ -253,6 +253,27 @@ TEST_F(TextPipelineTest, LinksReachWordsAndPageLinksTheirTargetPage) {
   EXPECT_FLOAT_EQ(target->incomingLinks.front()->destY, 92);
 }
 
+// A link to a page shown upside down, whose conversion turns it the right way up, leads to the
+// same place of the turned page.
+TEST_F(TextPipelineTest, ALinkToAPageTurnedTheRightWayUpLeadsToItsPlace) {
+  PdfFixture pdf;
+  const int first = pdf.AddPage("BT /F1 12 Tf 72 720 Td (jump) Tj ET");
+  pdf.AddFont(first, "F1");
+  const int second = pdf.AddPage("BT /F1 12 Tf 72 720 Td (target) Tj ET", 612, 792, 180);
+  pdf.AddFont(second, "F1");
+  const auto path = dir_ / "turned_target.pdf";
+  pdf.Save(path);
+  AddPageAnnotations(path, 0,
+                     {"<< /Type /Annot /Subtype /Link /Rect [60 710 150 740] /Dest [@P1 /XYZ 0 "
+                      "700 0] >>"});
+  ASSERT_TRUE(Open(path));
+  ASSERT_NE(session_->ProcessPage(1, TableSearch{}), nullptr);
+  const CTextPage* target = session_->ProcessPage(2, TableSearch{});
+  ASSERT_NE(target, nullptr);
+  ASSERT_EQ(target->incomingLinks.size(), 1u);
+  EXPECT_FLOAT_EQ(target->incomingLinks.front()->destY, 92);
+}
+
 // A page whose text reads upside down, shown so (its own rotation) or drawn so, is converted the
 // right way up: its words, their places, its link and its picture are those of the same page
 // upright. Text drawn upside down on a page shown upside down reads upright and stays so.
