@@ -15,14 +15,18 @@ namespace {
 // adds a blank, a quarter of a size or more.
 constexpr float kLetterGapSpread = 0.12f;
 
-// The letter spacing beside gap i: the smaller of its forward neighbours (a jump back tells no
-// spacing), none (0) when it has none.
+// The letter spacing beside gap i: the smaller of its neighbours, none (0) when it has none.
+// Letters that touch or are kerned together (a gap of none or a little less) show no spacing: the
+// blank beside them, such as the one after a word of one letter, is a word break. A jump back as
+// far as a blank (text set right to left, or drawn over) tells nothing.
 float SpacingBeside(const std::vector<PenGap>& gaps, std::size_t i) {
   float spacing = 0;
   bool any = false;
   for (std::size_t j : {i - 1, i + 1}) {
-    if (j >= gaps.size() || !(gaps[j].sizes > 0)) continue;  // i - 1 wraps past the end at 0
-    spacing = any ? std::min(spacing, gaps[j].sizes) : gaps[j].sizes;
+    if (j >= gaps.size()) continue;  // i - 1 wraps past the end at 0
+    if (!(gaps[j].sizes > -kInferredBlankJump)) continue;
+    const float beside = std::max(gaps[j].sizes, 0.0f);
+    spacing = any ? std::min(spacing, beside) : beside;
     any = true;
   }
   return spacing;

@@ -144,6 +144,10 @@ TEST(TextDevice, LetterSpacedWordsStayWhole) {
       // Plain words set apart by pen moves alone keep their blanks.
       {"BT /F1 11 Tf 72 720 Td [(Plain) -400 (words) -300 (set) -350 (apart)] TJ ET",
        "Plain| |words| |set| |apart"},
+      // A word of one letter between two blanks alike, the next word's first letters kerned
+      // together: both blanks are word breaks.
+      {"BT /F1 11 Tf 72 720 Td [(be) -333 (a) -333 (T) 80 (wo) -333 (a) -333 (n) (ull)] TJ ET",
+       "be| |a| |Two| |a| |null"},
   };
   for (const Case& c : cases) {
     TempDir dir;
