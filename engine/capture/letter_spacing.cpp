@@ -32,15 +32,37 @@ float SpacingBeside(const std::vector<PenGap>& gaps, std::size_t i) {
   return spacing;
 }
 
+// Whether the blank at gap i, taken for letter spacing by the gaps beside it, sits between two
+// word breaks as wide as itself (or a break and the line's end): words of one letter ("a C"), not
+// a word of two letters spaced out, whose letters would stand closer than the breaks around it.
+bool BetweenBreaksAsWide(const std::vector<PenGap>& gaps, const std::vector<char>& letterSpacing,
+                         std::size_t i) {
+  float narrower = 0;
+  bool any = false;
+  for (std::size_t j : {i - 1, i + 1}) {
+    if (j >= gaps.size()) continue;  // the line's end; i - 1 wraps past it at 0
+    if (!gaps[j].inferredBlank || letterSpacing[j]) return false;
+    narrower = any ? std::min(narrower, gaps[j].sizes) : gaps[j].sizes;
+    any = true;
+  }
+  return any && narrower - gaps[i].sizes < kLetterGapSpread;
+}
+
 // For each inferred blank of the line, in order, whether it stands for letter spacing.
 std::vector<bool> LetterSpacingBlanks(const std::vector<PenGap>& gaps) {
-  std::vector<bool> drop;
+  // By gap: whether its blank is taken for letter spacing by the gaps beside it.
+  std::vector<char> letterSpacing(gaps.size(), 0);
   for (std::size_t i = 0; i < gaps.size(); ++i) {
     if (!gaps[i].inferredBlank) continue;
     const float spacing = SpacingBeside(gaps, i);
     // A blank the pen left going back (a line set right to left) is no letter spacing.
     const bool forward = gaps[i].sizes > 0;
-    drop.push_back(forward && spacing > 0 && gaps[i].sizes - spacing < kLetterGapSpread);
+    letterSpacing[i] = forward && spacing > 0 && gaps[i].sizes - spacing < kLetterGapSpread;
+  }
+  std::vector<bool> drop;
+  for (std::size_t i = 0; i < gaps.size(); ++i) {
+    if (!gaps[i].inferredBlank) continue;
+    drop.push_back(letterSpacing[i] && !BetweenBreaksAsWide(gaps, letterSpacing, i));
   }
   return drop;
 }

@@ -148,6 +148,11 @@ TEST(TextDevice, LetterSpacedWordsStayWhole) {
       // together: both blanks are word breaks.
       {"BT /F1 11 Tf 72 720 Td [(be) -333 (a) -333 (T) 80 (wo) -333 (a) -333 (n) (ull)] TJ ET",
        "be| |a| |Two| |a| |null"},
+      // Two words of one letter in a row: the blank between them is as wide as those around.
+      {"BT /F1 11 Tf 72 720 Td [(for) -333 (a) -333 (C) -333 (code)] TJ ET", "for| |a| |C| |code"},
+      {"BT /F1 11 Tf 72 720 Td [(a) -333 (C) -333 (array)] TJ ET", "a| |C| |array"},
+      // A word of two letters spaced out between wider breaks stays whole.
+      {"BT /F1 11 Tf 3 Tc 72 720 Td [(go) -400 (UP) -400 (now)] TJ ET", "go| |UP| |now"},
   };
   for (const Case& c : cases) {
     TempDir dir;
