@@ -50,6 +50,10 @@ constexpr float kPairGapLines = 2.5f;
 constexpr float kSameGapLines = 0.002f;
 // A continuation lines up with the text after a bullet within this share of a character.
 constexpr float kBulletAlignShare = 0.2f;
+// A first line set further in than the line after it by at most this many line heights is a
+// paragraph's indent (a printer's 1 to 3 ems); a line further in than that is set apart (a date or
+// a signature flush right, a centred heading).
+constexpr float kMostFirstLineIndentLines = 4;
 // The second word of a continuation this close (points) to the first line's left edge marks a
 // hanging label, not a wrapped line.
 constexpr float kHangingLabelTolerance = 2;
@@ -259,6 +263,23 @@ class Splitter {
       return nsPDFData::kAlignCenter;
     if (std::fabs(RightOf(R(w)) - textRight_) <= kEdgeTolerance) return nsPDFData::kAlignRight;
     return nsPDFData::kAlignLeft;
+  }
+
+  // Whether lines t and t+1 are a paragraph whose first line is indented: line t starts further
+  // in than line t+1 by a paragraph's indent, line t+1 starts at the column's left edge, and line
+  // t ended only because the next line's first token would not have fitted behind it before the
+  // column's right edge.
+  bool IndentedFirstLineWrapped(std::size_t t) {
+    const float indent = R(t).x - R(t + 1).x;
+    if (!(indent > kEdgeTolerance) || indent > kMostFirstLineIndentLines * h_[t]) return false;
+    if (std::fabs(R(t + 1).x - textLeft_) > kEdgeTolerance) return false;
+    CTextLine* cur = Line(t);
+    CTextLine* nxt = Line(t + 1);
+    CTextWord* last = LastWord(cur);
+    if (last == nullptr || FirstWord(nxt) == nullptr) return false;
+    const float fit = RightOf(last->rect) + MeasureSpace(last, callback_).width +
+                      Measure(t + 1).scale * MeasureLeadIn(callback_, nxt);
+    return fit - kFitTolerance >= textRight_;
   }
 
   // A list item's wrapped line starts where the item's text does (the label hangs out to the
@@ -491,6 +512,7 @@ class Splitter {
     if (!f->text.empty() && (f->text.front() == 0xFF1A || f->text.front() == 0xFF1B)) return t;
     if (std::fabs(R(t).x - R(t + 1).x) <= kEdgeTolerance) return u;
     if (HangsUnderItemText(t)) return u;
+    if (IndentedFirstLineWrapped(t)) return u;
     const LineWords tWords = WordsOf(Line(t));
     const LineWords uWords = WordsOf(Line(t + 1));
     if (FirstWordFont(Line(t)) == kWingdings) {

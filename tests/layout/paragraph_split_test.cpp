@@ -101,6 +101,21 @@ TEST(SplitParagraphs, SmallFirstLineIndentKeepsAPairHangingIndentDoesNot) {
             "P\n Q\n  L " + kFull + "\n Q\n  L hanging line\n");
 }
 
+TEST(SplitParagraphs, APairWhoseIndentedFirstLineWrappedIsOneParagraph) {
+  // An indent of three characters, the first line reaching the column's edge: one paragraph.
+  EXPECT_EQ(Split({{kFull, 72, 86}, {"x.", 72, 100}, {kFull, 87, 114}, {"tail of it.", 72, 128}}),
+            "P\n Q\n  L " + kFull + "\n  L x.\n Q\n  L " + kFull + "\n  L tail of it.\n");
+  // A first line short of the edge, after which the next word would have fitted, stands alone;
+  // so does a line set far in (a date flush right).
+  EXPECT_EQ(
+      Split({{kFull, 72, 86}, {"x.", 72, 100}, {"short first", 87, 114}, {"tail of it.", 72, 128}}),
+      "P\n Q\n  L " + kFull + "\n  L x.\n Q\n  L short first\n Q\n  L tail of it.\n");
+  EXPECT_EQ(
+      Split(
+          {{kFull, 72, 86}, {"x.", 72, 100}, {"dated today", 240, 114}, {"tail of it.", 72, 128}}),
+      "P\n Q\n  L " + kFull + "\n  L x.\n Q\n  L dated today\n Q\n  L tail of it.\n");
+}
+
 TEST(SplitParagraphs, WingdingsBulletContinuationAlignsWithTheText) {
   PageBuilder b;
   for (float secondX : {80.0f, 100.0f}) {
