@@ -50,6 +50,8 @@ bool BetweenBreaksAsWide(const std::vector<PenGap>& gaps, const std::vector<char
 
 // For each inferred blank of the line, in order, whether it stands for letter spacing.
 std::vector<bool> LetterSpacingBlanks(const std::vector<PenGap>& gaps) {
+  if (std::none_of(gaps.begin(), gaps.end(), [](const PenGap& gap) { return gap.inferredBlank; }))
+    return {};
   // By gap: whether its blank is taken for letter spacing by the gaps beside it.
   std::vector<char> letterSpacing(gaps.size(), 0);
   for (std::size_t i = 0; i < gaps.size(); ++i) {
