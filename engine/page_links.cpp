@@ -70,11 +70,13 @@ void ResolveGoTo(fz_context* ctx, pdf_document* doc, pdf_obj* dest, PlainLink* l
   fz_catch(ctx) { link->targetPage = -1; }
 }
 
-void ReadLinkAnnotations(fz_context* ctx, pdf_page* page, std::vector<RawPageLink>* out) {
+void ReadLinkAnnotations(fz_context* ctx, pdf_page* page, fz_matrix turn,
+                         std::vector<RawPageLink>* out) {
   pdf_document* doc = page->doc;
   fz_rect mediabox;
   fz_matrix ctm;
   pdf_page_transform(ctx, page, &mediabox, &ctm);
+  ctm = fz_concat(ctm, turn);
   pdf_obj* annots = pdf_dict_get(ctx, page->obj, PDF_NAME(Annots));
   const int n = pdf_array_len(ctx, annots);
   for (int i = 0; i < n; ++i) {
@@ -174,21 +176,14 @@ void TestWords(LinkItem& link, const CTextLine& line, int& anchorCounter) {
   }
 }
 
-// `rect` moved by `turn`, as the box of its four corners.
-RectF TurnedRect(const RectF& rect, fz_matrix turn) {
-  const fz_rect turned = fz_transform_rect(
-      fz_make_rect(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height), turn);
-  return {turned.x0, turned.y0, turned.x1 - turned.x0, turned.y1 - turned.y0};
-}
-
 }  // namespace
 
-std::vector<RawPageLink> ReadPageLinks(fz_context* ctx, fz_page* page) {
+std::vector<RawPageLink> ReadPageLinks(fz_context* ctx, fz_page* page, fz_matrix turn) {
   std::vector<RawPageLink> links;
   pdf_page* pdfPage = pdf_page_from_fz_page(ctx, page);
   if (pdfPage == nullptr) return links;
   bool ok = true;
-  fz_try(ctx) { ReadLinkAnnotations(ctx, pdfPage, &links); }
+  fz_try(ctx) { ReadLinkAnnotations(ctx, pdfPage, turn, &links); }
   fz_catch(ctx) { ok = false; }
   if (!ok) links.clear();
   return links;
@@ -281,8 +276,7 @@ void AttachAndFileLinks(std::vector<std::unique_ptr<LinkItem>>& links, CTextPage
 void ExtractPageLinks(PageLinkLists& pageLinkLists, int& anchorCounter, fz_context* ctx,
                       fz_page* libraryPage, CTextPage& page, fz_matrix turn) {
   std::vector<std::unique_ptr<LinkItem>> links;
-  for (RawPageLink& raw : ReadPageLinks(ctx, libraryPage)) {
-    if (!fz_is_identity(turn)) raw.rect = TurnedRect(raw.rect, turn);
+  for (const RawPageLink& raw : ReadPageLinks(ctx, libraryPage, turn)) {
     auto item = std::make_unique<LinkItem>();
     if (!MakeLinkItem(raw, *item)) continue;
     links.push_back(std::move(item));

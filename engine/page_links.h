@@ -19,9 +19,11 @@ struct RawPageLink {
   float destY = 0;      // go-to: the smaller y of the destination rectangle
 };
 
-// The page's links in the order of its annotations. Launch and remote go-to actions are left
+// The page's links in the order of its annotations, their rectangles on the page as shown moved
+// by `turn` (the turn the page's recording was given). Launch and remote go-to actions are left
 // out. Empty on a library error or for a page that is not a PDF page.
-std::vector<RawPageLink> ReadPageLinks(fz_context* ctx, fz_page* page);
+std::vector<RawPageLink> ReadPageLinks(fz_context* ctx, fz_page* page,
+                                       fz_matrix turn = fz_identity);
 
 // The link item of a raw link; false for links that cannot be represented (no target page, an
 // address that is empty or only blanks). Addresses are normalised: blanks and control
@@ -38,8 +40,7 @@ using PageLinkLists = std::vector<std::list<std::unique_ptr<LinkItem>>>;
 void AttachAndFileLinks(std::vector<std::unique_ptr<LinkItem>>& links, nsPDFData::CTextPage& page,
                         PageLinkLists& pageLinkLists, int& anchorCounter);
 
-// ReadPageLinks, MakeLinkItem and AttachAndFileLinks in turn; the links' rectangles are moved by
-// `turn`, the turn the page's recording was given.
+// ReadPageLinks (with `turn`), MakeLinkItem and AttachAndFileLinks in turn.
 void ExtractPageLinks(PageLinkLists& pageLinkLists, int& anchorCounter, fz_context* ctx,
                       fz_page* libraryPage, nsPDFData::CTextPage& page,
                       fz_matrix turn = fz_identity);
