@@ -61,6 +61,30 @@ class DrawPicturesTest : public ::testing::Test {
     return work;
   }
 
+  // A page of a square with a caption under it near the top and a square near the bottom (as the
+  // page's content draws them), turned by `rotate` as shown.
+  fs::path SquaresAndCaption(int rotate) {
+    PdfFixture fixture;
+    const int index = fixture.AddPage(
+        "0 0 1 rg 100 600 50 50 re f BT /F1 20 Tf 100 560 Td (Caption) Tj ET 300 100 50 50 re f",
+        612, 792, rotate);
+    fixture.AddFont(index, "F1");
+    const fs::path pdf = dir_ / "marked.pdf";
+    fixture.Save(pdf);
+    return pdf;
+  }
+
+  // Opens `pdf` for a book written to `work`, with `area` marked as a picture; false when the
+  // file does not open as one page.
+  static bool OpenWithMarkedPicture(CDocProcessor& processor, const fs::path& pdf,
+                                    const fs::path& work, CPageArea& area) {
+    if (processor.Open(W(pdf), "", "") != 1) return false;
+    ChangeSettings(processor, [](ProcessorSettings& s) { s.output = BookProfile(); });
+    processor.SetWorkFolder(W(work));
+    ChangeSettings(processor, [&](ProcessorSettings& s) { s.markedImageAreas.push_back(&area); });
+    return true;
+  }
+
   TempDir dir_;
 };
 
@@ -204,21 +228,12 @@ TEST_F(DrawPicturesTest, SpreadsheetPagesGetNoCrops) {
 }
 
 TEST_F(DrawPicturesTest, MarkedImageAreaBecomesOnePicture) {
-  PdfFixture fixture;
-  const int index = fixture.AddPage(
-      "0 0 1 rg 100 600 50 50 re f BT /F1 20 Tf 100 560 Td (Caption) Tj ET 300 100 50 50 re f");
-  fixture.AddFont(index, "F1");
-  const fs::path pdf = dir_ / "marked.pdf";
-  fixture.Save(pdf);
   CPageArea area;
   area.kind = kAreaImage;
   area.rect = {90, 130, 200, 110};  // around the square at the top and the caption
   const fs::path work = WorkFolder();
   CDocProcessor processor;
-  ASSERT_EQ(processor.Open(W(pdf), "", ""), 1);
-  ChangeSettings(processor, [](ProcessorSettings& s) { s.output = BookProfile(); });
-  processor.SetWorkFolder(W(work));
-  ChangeSettings(processor, [&](ProcessorSettings& s) { s.markedImageAreas.push_back(&area); });
+  ASSERT_TRUE(OpenWithMarkedPicture(processor, SquaresAndCaption(0), work, area));
   ConversionSession session(processor);
   nsPDFData::CTextPage* page = session.ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);
@@ -237,21 +252,11 @@ TEST_F(DrawPicturesTest, MarkedImageAreaBecomesOnePicture) {
 // The user marks areas on the page as shown; a page converted the right way up (its text read
 // upside down as shown) takes them turned with it.
 TEST_F(DrawPicturesTest, AMarkedAreaTurnsWithAPageConvertedTheRightWayUp) {
-  PdfFixture fixture;
-  const int index = fixture.AddPage(
-      "0 0 1 rg 100 600 50 50 re f BT /F1 20 Tf 100 560 Td (Caption) Tj ET 300 100 50 50 re f", 612,
-      792, 180);
-  fixture.AddFont(index, "F1");
-  const fs::path pdf = dir_ / "marked.pdf";
-  fixture.Save(pdf);
   CPageArea area;
   area.kind = kAreaImage;
   area.rect = {322, 552, 200, 110};  // around the square and the caption, as shown upside down
   CDocProcessor processor;
-  ASSERT_EQ(processor.Open(W(pdf), "", ""), 1);
-  ChangeSettings(processor, [](ProcessorSettings& s) { s.output = BookProfile(); });
-  processor.SetWorkFolder(W(WorkFolder()));
-  ChangeSettings(processor, [&](ProcessorSettings& s) { s.markedImageAreas.push_back(&area); });
+  ASSERT_TRUE(OpenWithMarkedPicture(processor, SquaresAndCaption(180), WorkFolder(), area));
   ConversionSession session(processor);
   nsPDFData::CTextPage* page = session.ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);
