@@ -1,8 +1,10 @@
 // The stand-in face for a font the name table does not know. The family name decides first, as
 // it says most plainly what the face is ("DejaVu Sans Mono", "Noto Sans", "Fira Mono", "Source
-// Serif"); then the descriptor: a fixed pitch means monospaced, and a font that declares itself
-// non-symbolic without the serif flag is sans-serif. Producers that mark every font symbolic say
-// nothing of the serif, so such a font stays serif, as every unknown font was before.
+// Serif", "Times-Roman"); then the descriptor: a fixed pitch means monospaced, and a font that
+// declares itself non-symbolic without the serif flag is sans-serif. Producers that mark every font
+// symbolic say nothing of the serif, so such a font stays serif, as every unknown font was before.
+// Producers from the PostScript days write the flag 32 alone for the standard serif faces too
+// ("Times-Roman", "Palatino-Roman"), so their names are read before the flags.
 #include "engine/fonts/font_stand_in.h"
 
 #include <array>
@@ -21,7 +23,11 @@ constexpr const char16_t* kFoundryWord = u"Monotype";
 // Words of family names that name a sans-serif face ("SansSerif" included).
 constexpr std::array<const char16_t*, 5> kSansSerifWords = {u"Sans", u"Gothic", u"Grotesk",
                                                             u"Grotesque", u"Helvetica"};
-constexpr const char16_t* kSerifWord = u"Serif";
+// Words of family names that name a serif face: the word itself and the serif faces of the
+// standard PostScript set (Times, Palatino, Bookman, New Century Schoolbook) under their usual
+// PDF names, and the book faces named after them.
+constexpr std::array<const char16_t*, 7> kSerifWords = {
+    u"Serif", u"Times", u"Palatino", u"Bookman", u"Schlbk", u"Schoolbook", u"Garamond"};
 
 bool Contains(const WString& text, const char16_t* word) {
   return text.find(word) != WString::npos;
@@ -41,8 +47,9 @@ bool NamesMonospaced(const WString& name) {
   return false;
 }
 
-bool NamesSansSerif(const WString& name) {
-  for (const char16_t* word : kSansSerifWords) {
+template <std::size_t N>
+bool NamesAny(const WString& name, const std::array<const char16_t*, N>& words) {
+  for (const char16_t* word : words) {
     if (Contains(name, word)) return true;
   }
   return false;
@@ -62,8 +69,8 @@ FontDescriptorFlags DescriptorFlagsFromBits(int bits) {
 
 StandInKind ChooseStandInKind(const WString& fontName, const FontDescriptorFlags& flags) {
   if (NamesMonospaced(fontName)) return StandInKind::kMonospaced;
-  if (NamesSansSerif(fontName)) return StandInKind::kSansSerif;
-  if (Contains(fontName, kSerifWord)) return StandInKind::kSerif;
+  if (NamesAny(fontName, kSansSerifWords)) return StandInKind::kSansSerif;
+  if (NamesAny(fontName, kSerifWords)) return StandInKind::kSerif;
   if (flags.fixedPitch) return StandInKind::kMonospaced;
   if (flags.nonsymbolic && !flags.symbolic && !flags.serif) return StandInKind::kSansSerif;
   return StandInKind::kSerif;

@@ -36,6 +36,14 @@ TEST(FontStandIn, KindFromNameAndDescriptorFlags) {
       {u"Inconsolata", 1 | 32, StandInKind::kMonospaced},
       {u"Roboto-Regular", 32, StandInKind::kSansSerif},
       {u"Garamond", 2 | 32, StandInKind::kSerif},
+      // The standard serif faces as PostScript-era producers describe them: non-symbolic, no
+      // serif flag.
+      {u"Times-Roman", 32, StandInKind::kSerif},
+      {u"Times-BoldItalic", 32, StandInKind::kSerif},
+      {u"Palatino-Roman", 32, StandInKind::kSerif},
+      {u"NewCenturySchlbk-Italic", 32, StandInKind::kSerif},
+      {u"Bookman-Light", 32, StandInKind::kSerif},
+      {u"Helvetica-Bold", 32, StandInKind::kSansSerif},
       {u"CMR10", 4, StandInKind::kSerif},  // symbolic: the flags say nothing of serifs
       {u"Unknown", kNoDescriptor, StandInKind::kSerif},
       {u"OpenSymbol", 4, StandInKind::kSerif},
