@@ -251,8 +251,13 @@ class Splitter {
     return fit - kFitTolerance < textRight_;
   }
 
+  // Whether line w is well short of the text it stands in, which reaches from the left edge of
+  // line w or the line after it, whichever is further left, to the column's right edge. Measured
+  // from the column's own left edge, every line of a column whose headings hang out to the left
+  // (a manual's body set in from its section titles) would be short.
   bool EndsWellShort(std::size_t w) const {
-    return (textRight_ - textLeft_) - R(w).width > kWellShortLines * h_[w];
+    const float left = std::min(R(w).x, R(w + 1).x);
+    return (textRight_ - left) - R(w).width > kWellShortLines * h_[w];
   }
 
   // How one line sits in the column's text: centred, flush right with an inset, or neither.
@@ -492,7 +497,10 @@ class Splitter {
   std::size_t FinalChecks(std::size_t t, std::size_t u) {
     if (u == t) return u;
     if (u == t + 1 && (Table(t) || Table(u) || Line(t)->words.size() < 2)) return t;
-    if (!Table(u) && Line(u)->startsWithListNumber) return t;
+    // A last line opening like an enumeration starts a paragraph of its own, as any such line
+    // after the first does in the wrap test; the lines above it stay one paragraph (a wrapped
+    // sentence may well put a number first on its last line: "... with code" / "1 otherwise").
+    if (!Table(u) && Line(u)->startsWithListNumber) return u - 1;
     if (u != t + 1) return u;
     float ht = h_[t];
     if (std::fabs(h_[t] - h_[u]) > kSameHeight && R(u).y - R(t).y > kPairPitchLines * ht) return t;

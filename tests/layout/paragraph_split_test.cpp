@@ -116,6 +116,23 @@ TEST(SplitParagraphs, APairWhoseIndentedFirstLineWrappedIsOneParagraph) {
       "P\n Q\n  L " + kFull + "\n  L x.\n Q\n  L dated today\n Q\n  L tail of it.\n");
 }
 
+TEST(SplitParagraphs, BodySetInFromItsHeadingsKeepsItsLastLines) {
+  // A manual's body is set in from its section titles, which hang out to the left. Its full lines
+  // are no shorter for that than the last line's start; each paragraph keeps its last line.
+  const std::string body = "P\n Q\n  L NAME\n Q\n  L " + kFull + "\n  L " + kFull + "\n  L ends.\n";
+  EXPECT_EQ(Split({{"NAME", 30, 86}, {kFull, 72, 100}, {kFull, 72, 114}, {"ends.", 72, 128}}),
+            body);
+}
+
+TEST(SplitParagraphs, ALastLineOpeningWithANumberStartsAParagraphAlone) {
+  // "1 otherwise." reads like an enumeration ("a lone digit followed by a space"): it starts a
+  // paragraph, and the lines above it stay one.
+  EXPECT_EQ(Split({{kFull, 72, 100}, {kFull, 72, 114}, {"1 otherwise.", 72, 128}}),
+            "P\n Q\n  L " + kFull + "\n  L " + kFull + "\n Q\n  L 1 otherwise.\n");
+  EXPECT_EQ(Split({{kFull, 72, 100}, {"1 otherwise.", 72, 114}}),
+            "P\n Q\n  L " + kFull + "\n Q\n  L 1 otherwise.\n");
+}
+
 TEST(SplitParagraphs, WingdingsBulletContinuationAlignsWithTheText) {
   PageBuilder b;
   for (float secondX : {80.0f, 100.0f}) {
