@@ -1,7 +1,7 @@
 // Paragraph splitting: a PDF has lines, a document has paragraphs. Consecutive lines form one
 // paragraph when they are evenly spaced, share a left edge (the first may be indented, or hang
-// out with a list item's label) and each ended only because the next line's first word would
-// not have fitted behind it. Bullets, markers, list numbers, changes of size and uneven gaps
+// out with a list item's label or a term) and each ended only because the next line's first word
+// would not have fitted behind it. Bullets, markers, list numbers, changes of size and uneven gaps
 // start a new paragraph, and so does a change of font family, script or alignment after a line
 // that ends well short of the column, and a line ending short between justified lines.
 // Left-to-right text set flush right mirrors this: evenly spaced lines ending at the column's
@@ -54,6 +54,11 @@ constexpr float kBulletAlignShare = 0.2f;
 // paragraph's indent (a printer's 1 to 3 ems); a line further in than that is set apart (a date or
 // a signature flush right, a centred heading).
 constexpr float kMostFirstLineIndentLines = 4;
+// A term hanging out to the left of its text ("-f FILE", "--norc", "LINES") holds at most this
+// many words; a line whose first wide gap comes later is text with a wide blank in it.
+constexpr std::size_t kMostTermWords = 3;
+// A gap of at least this many blanks (or a tab) ends a hanging term: one blank is a word break.
+constexpr int kLeastTermGapBlanks = 2;
 // The second word of a continuation this close (points) to the first line's left edge marks a
 // hanging label, not a wrapped line.
 constexpr float kHangingLabelTolerance = 2;
@@ -178,11 +183,11 @@ class Splitter {
     return u;
   }
 
-  // A list item whose label is followed by a tab: the tab belongs to the label, and the item's
-  // text may still wrap.
+  // A list item or a hanging term whose label is followed by a tab: the tab belongs to the
+  // label, and the item's text may still wrap.
   bool TabOnlyAfterLabel(std::size_t t) const {
     const LineWords words = WordsOf(Line(t));
-    const std::size_t text = ListItemTextIndex(*Line(t), words);
+    const std::size_t text = LabelTextIndex(t, words);
     if (text == 0) return false;
     for (std::size_t i = text; i + 1 < words.size(); ++i) {
       if (words[i]->spacesAfter == -1) return false;
@@ -287,11 +292,27 @@ class Splitter {
     return fit - kFitTolerance >= textRight_;
   }
 
-  // A list item's wrapped line starts where the item's text does (the label hangs out to the
-  // left).
+  // Where the text after line t's label starts: after a list item's label, or after a term that
+  // hangs out to the left of the lines below it, as in a manual's list of options ("-delete
+  // Delete files ..." over its wrapped lines): the term ends at the first gap wider than a blank
+  // among the line's first words, and the next line starts where the text after that gap does.
+  // 0 when the line has neither.
+  std::size_t LabelTextIndex(std::size_t t, const LineWords& words) const {
+    if (const std::size_t item = ListItemTextIndex(*Line(t), words)) return item;
+    if (t + 1 >= n_ || Table(t + 1)) return 0;
+    for (std::size_t i = 0; i < kMostTermWords && i + 1 < words.size(); ++i) {
+      const int blanks = words[i]->spacesAfter;
+      if (blanks >= 0 && blanks < kLeastTermGapBlanks) continue;
+      return std::fabs(R(t + 1).x - words[i + 1]->rect.x) <= kEdgeTolerance ? i + 1 : 0;
+    }
+    return 0;
+  }
+
+  // A list item's or a term's wrapped line starts where its text does (the label hangs out to
+  // the left).
   bool HangsUnderItemText(std::size_t t) const {
     const LineWords words = WordsOf(Line(t));
-    const std::size_t text = ListItemTextIndex(*Line(t), words);
+    const std::size_t text = LabelTextIndex(t, words);
     return text != 0 && std::fabs(R(t + 1).x - words[text]->rect.x) <= kEdgeTolerance;
   }
 
@@ -299,7 +320,7 @@ class Splitter {
   // indent sets it.
   void TabAfterLabel(std::size_t t) {
     const LineWords words = WordsOf(Line(t));
-    const std::size_t text = ListItemTextIndex(*Line(t), words);
+    const std::size_t text = LabelTextIndex(t, words);
     CTextWord* label = words[text - 1];
     if (label->spacesAfter >= 1) {
       label->spacesAfter = -1;
@@ -418,8 +439,9 @@ class Splitter {
       if (std::fabs(R(j).x - R(t + 1).x) > kEdgeTolerance) oneEdgeAfterFirst = false;
     }
     if (right - left <= kAlignedInset) return t;
-    // Two lines, the first further in: an indented paragraph as likely as right-aligned text.
-    if (u == t + 1) return R(t + 1).x > R(t).x ? u : t;
+    // Two lines, the first further in: an indented paragraph as likely as right-aligned text;
+    // the second further in under the text after the first's label: a labelled item, wrapped.
+    if (u == t + 1) return R(t + 1).x > R(t).x && !HangsUnderItemText(t) ? u : t;
     return oneEdgeAfterFirst ? t : u;
   }
 

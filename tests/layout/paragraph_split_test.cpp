@@ -209,6 +209,39 @@ TEST(SplitParagraphs, WrappedListItemStaysOneParagraphUnderItsText) {
   }
 }
 
+TEST(SplitParagraphs, ATermHangingOutOfItsWrappedTextStaysOneParagraph) {
+  // A manual's options: a term, a gap of three blanks, its text; the lines below start where
+  // the text does. A pair is one paragraph, and so are two full lines and a short one, which
+  // end at the column's right edge from two left edges as right-aligned lines would.
+  struct Case {
+    const char* name;
+    std::string second;
+    std::string third;
+  };
+  const Case cases[] = {{"a pair, then the next term", "continued text.", ""},
+                        {"two full lines and a short one", kItemText, "ends."}};
+  for (const Case& c : cases) {
+    PageBuilder b;
+    CTextLine* first = ItemLine(b, "-x", kItemText, 100);
+    std::vector<CTextLine*> lines = {first, FontLine(b, c.second, 90, 112)};
+    std::string expected = "P\n Q\n  L -x " + kItemText + "\n  L " + c.second + "\n";
+    if (!c.third.empty()) {
+      lines.push_back(FontLine(b, c.third, 90, 124));
+      expected += "  L " + c.third + "\n";
+    }
+    lines.push_back(ItemLine(b, "-y", "next", 136));
+    expected += " Q\n  L -y next\n";
+    EXPECT_EQ(SplitLines(lines), expected) << c.name;
+    const nsPDFData::CTextWord* term = nsPDFData::AsWord(first->words.front());
+    EXPECT_EQ(term->spacesAfter, -1) << c.name;
+    EXPECT_FLOAT_EQ(term->tabPosition, 90) << c.name;
+  }
+  // A line whose text after a wide gap does not stand over the next line is no term.
+  PageBuilder b;
+  EXPECT_EQ(SplitLines({ItemLine(b, "-x", kItemText, 100), FontLine(b, "continued text.", 100, 112)}),
+            "P\n Q\n  L -x " + kItemText + "\n Q\n  L continued text.\n");
+}
+
 TEST(SplitParagraphs, WrappedItemAtTheGapOfTheListStaysOneParagraph) {
   // The items of a list stand as far apart as the lines of one item: the gap below the wrapped
   // line is the gap above it, though the boxes' float sums make it a hair smaller.
