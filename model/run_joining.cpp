@@ -78,6 +78,16 @@ LineJoin JoinOfLines(const CTextWord& lineEnd, const CTextWord& nextStart) {
   return LineJoin::kBlank;
 }
 
+bool EndsInBrokenWord(const CTextWord& lineEnd, const CTextLine* nextLine) {
+  if (nextLine == nullptr) return false;
+  for (const CTextBase* item : nextLine->words) {
+    const CTextWord* word = AsWord(item);
+    if (word == nullptr || word->text.empty()) continue;
+    return JoinOfLines(lineEnd, *word) == LineJoin::kDropHyphen;
+  }
+  return false;
+}
+
 void AppendLineText(WString& out, const CTextLine& line) {
   const CTextWord* previous = nullptr;
   for (const CTextBase* item : line.words) {

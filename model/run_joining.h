@@ -24,6 +24,12 @@ enum class LineJoin {
 };
 LineJoin JoinOfLines(const CTextWord& lineEnd, const CTextWord& nextStart);
 
+// Whether `lineEnd`, the last word of a paragraph's line, is a word broken at its hyphen that goes
+// on at the start of `nextLine` (the next line of the paragraph, or null): JoinOfLines says
+// kDropHyphen. Word processors are given such a hyphen as an optional one, shown only where the
+// reader ends a line at it, so that a paragraph wrapped anew reads the word whole.
+bool EndsInBrokenWord(const CTextWord& lineEnd, const CTextLine* nextLine);
+
 // Appends the line's runs, one blank between runs that do not touch; never two blanks in a row.
 void AppendLineText(WString& out, const CTextLine& line);
 

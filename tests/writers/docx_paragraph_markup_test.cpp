@@ -529,6 +529,28 @@ TEST(ParagraphMarkup, JustifiedLastLineEndingWithBreak) {
   EXPECT_EQ(StyledParagraphXml(p, styles).find("<w:br/>"), std::string::npos);
 }
 
+// A word broken at a line's end goes on at the next line's start: its hyphen is an optional one,
+// shown only where the reader ends a line, and no blank follows it, so that a paragraph that
+// wraps anew reads the word whole. A hyphen before a capital (a name) stays, with its blank.
+TEST(ParagraphMarkup, AWordBrokenAtTheLineEndEndsInAnOptionalHyphen) {
+  CTextLine column(nsPDFData::kTextParagraph);
+  CTextLine& p = AddParagraph(column, Rect(0, 0, 300, 36));
+  CTextLine& first = AddLine(p, Rect(0, 0, 300, 12));
+  AddWord(first, "a", Rect(0, 0, 10, 12));
+  AddWord(first, "hyphen-", Rect(15, 0, 40, 12));
+  CTextLine& second = AddLine(p, Rect(0, 12, 300, 12));
+  AddWord(second, "ated", Rect(0, 12, 30, 12));
+  AddWord(second, "Jean-", Rect(35, 12, 30, 12));
+  AddWord(AddLine(p, Rect(0, 24, 300, 12)), "Pierre", Rect(0, 24, 40, 12));
+  DocxTextStyles styles;
+  const std::string xml = StyledParagraphXml(p, styles);
+  EXPECT_NE(xml.find("a hyphen</w:t><w:softHyphen/></w:r><w:r><w:t xml:space=\"preserve\">ated "),
+            std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find("Jean- Pierre"), std::string::npos) << xml;
+  EXPECT_EQ(CountOf(xml, "<w:softHyphen/>"), 1);
+}
+
 // A paragraph names the look most of its text has as its style; its runs state only what
 // differs, and neighbouring runs of the same properties become one run.
 TEST(ParagraphMarkup, TextStyleCarriesTheCommonLookAndAlikeRunsJoin) {

@@ -197,6 +197,27 @@ TEST(RtfDocument, JustifiedLastLineEndingWithBreakKeepsItsEmptyLineTiny) {
   EXPECT_EQ(whole.find("\\line"), std::string::npos) << whole;
 }
 
+TEST(RtfDocument, AWordBrokenAtTheLineEndEndsInAnOptionalHyphen) {
+  // The hyphen shows only where the reader ends a line, and no blank follows it; a hyphen before
+  // a capital stays.
+  const std::string rtf = WrittenLetterPage([](nsPDFData::CTextPage& page) {
+    nsPDFData::CTextLine& block = fixture::AddBlock(page, Rect(72, 100, 448, 36));
+    nsPDFData::CTextLine& column = fixture::AddColumn(block, Rect(72, 100, 448, 36));
+    nsPDFData::CTextLine& paragraph = fixture::AddParagraph(column, Rect(72, 100, 448, 36));
+    fixture::AddWord(fixture::AddLine(paragraph, Rect(72, 100, 448, 12)), "hyphen-",
+                     Rect(72, 100, 40, 12));
+    nsPDFData::CTextLine& second = fixture::AddLine(paragraph, Rect(72, 112, 448, 12));
+    fixture::AddWord(second, "ated", Rect(72, 112, 30, 12));
+    fixture::AddWord(second, "Jean-", Rect(107, 112, 30, 12));
+    fixture::AddWord(fixture::AddLine(paragraph, Rect(72, 124, 448, 12)), "Pierre",
+                     Rect(72, 124, 40, 12));
+  });
+  EXPECT_NE(rtf.find("hyphen\\-"), std::string::npos) << rtf;
+  EXPECT_EQ(rtf.find("hyphen\\- "), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("Jean-\\charscalex100\\expnd0\\expndtw0  "), std::string::npos) << rtf;
+  EXPECT_EQ(fixture::CountOf(rtf, "\\-"), 1);
+}
+
 TEST(RtfDocument, ParagraphAfterAColumnBreakKeepsNoSpaceBefore) {
   // Two columns, each opening with a paragraph 4 pt below the block's top. Readers keep space
   // before below a hard column break, so only the first column's paragraph carries it.

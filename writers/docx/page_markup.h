@@ -118,9 +118,11 @@ class DocxPageMarkup {
   std::string BuildVerticalBoxParagraphXml(const nsPDFData::CTextLine& paragraph);
   // Adds the runs of the line's words, and of the gaps and tabs between them, to `runs`; the
   // paragraph's style gives `inherited` (may be null). Without `trailingBlank`, the blanks after
-  // the last word are left out.
+  // the last word are left out. A last word broken at its hyphen and going on at the start of
+  // `nextLine` (the paragraph's next line, or null) ends in an optional hyphen and no blank.
   void BuildLineRuns(const nsPDFData::CTextLine& line, std::vector<int>& tabStops, bool& eastAsian,
-                     DocxRunList& runs, const TextLook* inherited, bool trailingBlank = true);
+                     DocxRunList& runs, const TextLook* inherited, bool trailingBlank = true,
+                     const nsPDFData::CTextLine* nextLine = nullptr);
   std::string BuildRunXml(const nsPDFData::CTextWord& word, const TextLook* inherited = nullptr);
 
   // Tables: the whole w:tbl of a table of the flow or of a text box, cell contents included.

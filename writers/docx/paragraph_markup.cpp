@@ -6,6 +6,7 @@
 #include "foundation/markup.h"
 #include "foundation/text.h"
 #include "foundation/xml_append.h"
+#include "model/run_joining.h"
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
@@ -254,7 +255,8 @@ void DocxPageMarkup::AppendTextParagraph(std::string& out, const nsPDFData::CTex
     const bool beforeTailBreak = tailBreak && next == paragraph.children.end();
     const bool beforeBreak =
         beforeTailBreak || (justified && nextLine != nullptr && nextLine->opensNextColumn);
-    BuildLineRuns(*line, tabStops, paragraphLook.eastAsian, *current, inherited, !beforeBreak);
+    BuildLineRuns(*line, tabStops, paragraphLook.eastAsian, *current, inherited, !beforeBreak,
+                  beforeBreak ? nullptr : nextLine);
     if (beforeTailBreak) current->AddRun(docx::LineBreakXml());
   }
   paragraphLook.tabStops = &tabStops;
@@ -313,13 +315,22 @@ std::string DocxPageMarkup::BuildVerticalBoxParagraphXml(const nsPDFData::CTextL
 
 void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector<int>& tabStops,
                                    bool& eastAsian, DocxRunList& runs, const TextLook* inherited,
-                                   bool trailingBlank) {
+                                   bool trailingBlank,
+                                   const nsPDFData::CTextLine* nextLine) {
   for (auto it = line.words.begin(); it != line.words.end(); ++it) {
     const nsPDFData::CTextWord* word = nsPDFData::AsWord(*it);
     if (word == nullptr) continue;
     const nsPDFData::CTextWord* next = nullptr;
     for (auto after = std::next(it); after != line.words.end() && next == nullptr; ++after) {
       next = nsPDFData::AsWord(*after);
+    }
+    if (word->linkKind == kNoLink && next == nullptr &&
+        nsPDFData::EndsInBrokenWord(*word, nextLine)) {
+      // The word goes on at the next line's start: its hyphen shows only where a line ends.
+      AppendWordProperties(runs.NextProperties(), *word, inherited);
+      runs.AddText(std::u16string_view(word->text).substr(0, word->text.size() - 1));
+      runs.AddSoftHyphen();
+      continue;
     }
     if (word->linkKind == kNoLink) {
       AppendWordProperties(runs.NextProperties(), *word, inherited);

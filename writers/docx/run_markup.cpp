@@ -375,8 +375,12 @@ void DocxRunList::AddBlanks(int count) {
   pendingText_.append(static_cast<std::size_t>(count > 0 ? count : 0), ' ');
 }
 
+void DocxRunList::AddSoftHyphen() {
+  if (pending_) pendingSoftHyphen_ = true;
+}
+
 void DocxRunList::StartText() {
-  if (pending_ && nextProperties_ == pendingProperties_) {
+  if (pending_ && !pendingSoftHyphen_ && nextProperties_ == pendingProperties_) {
     nextProperties_.clear();
     return;
   }
@@ -406,6 +410,7 @@ std::string_view DocxRunList::Finish() {
 void DocxRunList::Clear() {
   markup_.clear();
   pending_ = false;
+  pendingSoftHyphen_ = false;
   pendingProperties_.clear();
   pendingText_.clear();
   nextProperties_.clear();
@@ -414,6 +419,11 @@ void DocxRunList::Clear() {
 void DocxRunList::Flush() {
   if (!pending_) return;
   AppendPlainRun(markup_, pendingProperties_, pendingText_);
+  if (pendingSoftHyphen_) {
+    // The hyphen goes inside the run, after its text, in the run's look.
+    markup_.insert(markup_.size() - std::string_view("</w:r>").size(), "<w:softHyphen/>");
+    pendingSoftHyphen_ = false;
+  }
   pending_ = false;
 }
 

@@ -48,6 +48,8 @@ class DocxRunList {
   // blanks.
   void AddText(std::u16string_view text);
   void AddBlanks(int count);
+  // An optional hyphen after the text run before it, in its look: shown only where a line ends.
+  void AddSoftHyphen();
   void AddRun(const std::string& markup);
   // The runs' markup; the list is empty afterwards.
   std::string Take();
@@ -63,6 +65,8 @@ class DocxRunList {
 
   std::string markup_;
   bool pending_ = false;
+  // The pending run ends with an optional hyphen: no text joins it.
+  bool pendingSoftHyphen_ = false;
   std::string pendingProperties_;
   std::string pendingText_;
   std::string nextProperties_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "model/run_joining.h"
 #include "writers/rtf/rtf_escape.h"
 #include "writers/rtf/rtf_paragraphs.h"
 #include "writers/rtf/rtf_writer.h"
@@ -105,7 +106,8 @@ void CRtfWriter::AppendParagraph(std::string& out, const nsPDFData::CTextLine& p
     // A justified last line that ends with a break is widened by the reader like the lines
     // before it. The empty line the break leaves takes the mark's least size, and the style's.
     const bool tailBreak = justified && isLastLine && line->endsWithBreak != 0;
-    AppendLine(out, *line, !(tailBreak || (justified && next != nullptr && next->opensNextColumn)));
+    const bool beforeBreak = tailBreak || (justified && next != nullptr && next->opensNextColumn);
+    AppendLine(out, *line, !beforeBreak, beforeBreak ? nullptr : next);
     if (tailBreak) {
       out += kTailBreakAndMark;
     } else if (inTable ? !isLastInContainer : isLastLine) {
@@ -115,7 +117,7 @@ void CRtfWriter::AppendParagraph(std::string& out, const nsPDFData::CTextLine& p
 }
 
 void CRtfWriter::AppendLine(std::string& out, const nsPDFData::CTextLine& line,
-                            bool trailingBlank) {
+                            bool trailingBlank, const nsPDFData::CTextLine* nextLine) {
   RtfRunState& state = RunState();
   const int count = WordCount(line);
   // Each word's escaped text, in one buffer reused along the line.
@@ -132,8 +134,16 @@ void CRtfWriter::AppendLine(std::string& out, const nsPDFData::CTextLine& line,
     spacing.spaceSpacing = word->spaceSpacing();
     spacing.spaceScale = word->scalePercentAlt;
     escaped.clear();
-    AppendEscapedRtfText(escaped, word->text);
-    AppendRun(out, state, RunFormat(*word), escaped, count, spacing);
+    const RtfRunFormat format = RunFormat(*word);
+    if (!format.link && item == line.words.back() && nsPDFData::EndsInBrokenWord(*word, nextLine)) {
+      // The word goes on at the next line's start: its hyphen shows only where a line ends.
+      AppendEscapedRtfText(escaped, word->text.substr(0, word->text.size() - 1));
+      escaped += "\\-";
+      spacing.spacesAfter = 0;
+    } else {
+      AppendEscapedRtfText(escaped, word->text);
+    }
+    AppendRun(out, state, format, escaped, count, spacing);
   }
   state.EndLine();
 }

@@ -90,8 +90,11 @@ class CRtfWriter final : public OutputWriter {
   void AppendParagraph(std::string& out, const nsPDFData::CTextLine& paragraph, TableLevel level,
                        TextHolder holder, bool isLastInContainer,
                        ParagraphOpening opening = ParagraphOpening::kFresh);
-  // The line's runs; without `trailingBlank`, the blanks after its last word are left out.
-  void AppendLine(std::string& out, const nsPDFData::CTextLine& line, bool trailingBlank = true);
+  // The line's runs; without `trailingBlank`, the blanks after its last word are left out. A last
+  // word broken at its hyphen and going on at the start of `nextLine` (the paragraph's next line,
+  // or null) ends in an optional hyphen and no blank.
+  void AppendLine(std::string& out, const nsPDFData::CTextLine& line, bool trailingBlank = true,
+                  const nsPDFData::CTextLine* nextLine = nullptr);
   RtfRunFormat RunFormat(const nsPDFData::CTextWord& word);
   MeasuredRuns OcrLineRuns(const nsPDFData::CTextLine& line, float frameLeft);
   // The rows of a table whose cells stand `depth` tables deep: 1 for a table of the page, more
