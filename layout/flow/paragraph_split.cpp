@@ -336,10 +336,24 @@ class Splitter {
   }
 
   // Marker characters, and bullet or symbol fonts, start a paragraph.
-  bool OpensOwnParagraph(std::size_t j) const {
-    if (StartsOwnParagraph(FirstCharOf(lines_[j]))) return true;
+  bool OpensOwnParagraph(std::size_t j) {
+    const WChar first = FirstCharOf(lines_[j]);
+    if (first == u'-') return DashMarksItem(j);
+    if (StartsOwnParagraph(first)) return true;
     const FontName font = FirstWordFont(lines_[j]);
     return font == kWingdings || font == kSymbol;
+  }
+
+  // A dash opening line j marks an item when it is a word of its own ("- item"), when its word
+  // is followed by a tab ("-v      Print ..."), or when the line above opens with a dash too (a
+  // list of options, one per line). A line that opens with an option or a negative number below
+  // a line of text ("... a valid argument for the" / "-o option to the set builtin", "-40
+  // degrees") may well go on with the sentence above it, which the wrap test then tells.
+  bool DashMarksItem(std::size_t j) {
+    const LineWords words = WordsOf(Line(j));
+    if (words.size() < 2 || words.front()->text.size() == 1) return true;
+    if (j > 0 && !Table(j - 1) && FirstCharOf(lines_[j - 1]) == u'-') return true;
+    return Measure(j).tab && words.front()->spacesAfter < 0;
   }
 
   // How far evenly spaced lines with one left edge reach from line t.
@@ -403,7 +417,7 @@ class Splitter {
   // The last line of a run of right-aligned lines from t: lines of one height, evenly spaced,
   // ending at the column's right edge, whose left edges spread by more than a clear inset and are
   // not one edge after the first (that is an indented paragraph); t when there is no such run.
-  std::size_t RightAlignedRun(std::size_t t) const {
+  std::size_t RightAlignedRun(std::size_t t) {
     if (Table(t) || StandsAlone(t) || std::fabs(RightOf(R(t)) - textRight_) > kEdgeTolerance ||
         ReadsRightToLeft(t)) {
       return t;

@@ -78,6 +78,16 @@ TEST(SplitParagraphs, MarkersAndTablesStartTheirOwnParagraphs) {
             "P\n Q\n  L " + kFull + "\n Q\n  T 1x1\n Q\n  L after the table\n");
 }
 
+TEST(SplitParagraphs, AnOptionOpeningALineGoesOnWithTheSentenceAbove) {
+  // "-o" is no dash of a list: the wrap test tells, and the line did wrap.
+  EXPECT_EQ(Split({{kFull, 72, 100}, {"-o option to the builtin.", 72, 114}}),
+            "P\n Q\n  L " + kFull + "\n  L -o option to the builtin.\n");
+  // Below a line that opens with a dash too, it is the next of a list of options.
+  const std::string first = "-a aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii";  // ends at 289.5
+  EXPECT_EQ(Split({{first, 72, 100}, {"-b second option.", 72, 114}}),
+            "P\n Q\n  L " + first + "\n Q\n  L -b second option.\n");
+}
+
 TEST(SplitParagraphs, FarApartLinesStaySeparate) {
   EXPECT_EQ(Split({{kFull, 72, 100}, {"far below", 72, 160}}),
             "P\n Q\n  L " + kFull + "\n Q\n  L far below\n");
