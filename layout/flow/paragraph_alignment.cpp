@@ -167,11 +167,12 @@ std::vector<const CTextLine*> AlignableLines(const CTextLine& paragraph, TextRea
 // A list item's lines start at its label and its text: their edges are no alignment's.
 bool OpensListItem(const CTextLine& line) { return ListItemTextIndex(line, WordsOf(&line)) != 0; }
 
-// What a column's justified paragraphs share: the end of their furthest full line (0 for none)
-// and the size of each one's first word.
+// What a column's justified paragraphs share: the end of their furthest full line (0 for none),
+// the size of each one's first word and the left edges their lines start at.
 struct JustifiedText {
   float edge = 0;
   std::vector<float> sizes;
+  std::vector<float> lefts;
 };
 
 // The justified text of a column whose paragraphs of several full lines (which show their
@@ -191,6 +192,7 @@ JustifiedText ColumnJustifiedText(const std::vector<CTextLine*>& paragraphs) {
       text.edge = std::max(text.edge, TextEnd(*lines[i]));
     }
     text.sizes.push_back(FirstWordSize(*lines.front()));
+    for (const CTextLine* line : lines) text.lefts.push_back(line->rect.x);
   }
   if (justified == 0 || 2 * justified < longParagraphs) return {};
   return text;
@@ -201,6 +203,20 @@ bool InJustifiedSize(const CTextLine& line, const JustifiedText& text) {
   const float size = FirstWordSize(line);
   return std::any_of(text.sizes.begin(), text.sizes.end(),
                      [size](float justified) { return std::fabs(justified - size) <= kSameSize; });
+}
+
+// A paragraph read flush right only for starting in from the column's left edge, where the
+// column's justified lines start too (a body set in from headings that hang out to the left),
+// and whose first line ends at their edge: a full line of that body, no line set flush right.
+bool FlushRightOnlyForItsInset(const CTextLine& paragraph, TextReach column,
+                               const JustifiedText& text) {
+  if (paragraph.alignment != nsPDFData::kAlignRight) return false;
+  const std::vector<const CTextLine*> lines = AlignableLines(paragraph, column);
+  if (lines.empty() || std::fabs(TextEnd(*lines.front()) - text.edge) > kSharedEdgeBand)
+    return false;
+  const float left = lines.front()->rect.x;
+  return std::any_of(text.lefts.begin(), text.lefts.end(),
+                     [left](float x) { return std::fabs(x - left) <= kFlushTolerance; });
 }
 
 // A paragraph of one full line and its last, read left by its own lines, whose full line ends at
@@ -256,6 +272,8 @@ void AlignColumnParagraphs(const std::vector<CTextLine*>& paragraphs, TextReach 
   const JustifiedText text = ColumnJustifiedText(paragraphs);
   if (text.sizes.empty()) return;
   for (CTextLine* paragraph : paragraphs) {
+    if (FlushRightOnlyForItsInset(*paragraph, column, text))
+      paragraph->alignment = nsPDFData::kAlignLeft;
     if (!JoinsJustifiedText(*paragraph, column, text)) continue;
     paragraph->alignment = nsPDFData::kAlignJustify;
     KeepSingleBlanks(*paragraph);

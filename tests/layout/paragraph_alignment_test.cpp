@@ -252,6 +252,24 @@ TEST(ParagraphAlignment, OtherParagraphsBesideJustifiedOnesKeepTheirAlignment) {
   }
 }
 
+TEST(ParagraphAlignment, AFullLineOfABodySetInFromItsHeadingsIsNoFlushRightLine) {
+  // The column's text starts at 72 with a heading; its justified body starts at 108. A full line
+  // of the body standing alone reads flush right by itself (it starts clearly in), but starts
+  // where the body's lines do: it is read left. A short line at the edge stays flush right.
+  constexpr float kBody = 108;
+  const auto body = [] {
+    return std::vector<CTextLine*>{
+        Paragraph({{"HEADING", kLeft}}),
+        Paragraph({{kEight, kBody, 297.6f}, {kEight, kBody, 297.6f}, {"end.", kBody}}),
+        Paragraph({{kEight, kBody, 298}, {kEight, kBody, 298}, {"end.", kBody}})};
+  };
+  CTextLine* full = Paragraph({{kEight, kBody, 298}});
+  ASSERT_EQ(ReadParagraphAlignment(*full, {kLeft, kRight}), nsPDFData::kAlignRight);
+  EXPECT_EQ(AlignedAfter(body(), full), nsPDFData::kAlignLeft);
+  EXPECT_EQ(AlignedAfter(body(), Paragraph({{"aaaa bbbb", kRight - 42.5f}})),
+            nsPDFData::kAlignRight);
+}
+
 TEST(ParagraphAlignment, AColumnOfFewJustifiedParagraphsGivesNoEdge) {
   const auto ragged = [] { return Paragraph({{kEight, kLeft}, {kEight, kLeft}, {"end.", kLeft}}); };
   struct Case {
