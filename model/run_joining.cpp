@@ -32,6 +32,28 @@ bool IsLetter(char16_t c) {
          (c >= 0x00C0 && c <= 0x024F && c != 0x00D7 && c != 0x00F7) || (c >= 0x0370 && c <= 0x04FF);
 }
 
+const CTextWord* FirstWordOf(const CTextLine& line) {
+  for (const CTextBase* item : line.words) {
+    const CTextWord* word = AsWord(item);
+    if (word != nullptr && !word->text.empty()) return word;
+  }
+  return nullptr;
+}
+
+bool IsHyphen(char16_t c) { return c == u'-' || c == kHyphen || c == kSoftHyphen; }
+
+// What goes between a line ending in `end` and the next starting with `start`.
+LineJoin JoinOfTexts(const WString& end, const WString& start) {
+  if (end.empty() || start.empty()) return LineJoin::kBlank;
+  const char16_t last = end.back();
+  const char16_t first = start.front();
+  if (last >= kCjkStart || first >= kCjkStart) return LineJoin::kDirect;
+  const std::size_t n = end.size();
+  if (IsHyphen(last) && n >= 2 && IsLetter(end[n - 2]) && IsLowerCase(first))
+    return LineJoin::kDropHyphen;
+  return LineJoin::kBlank;
+}
+
 void AppendBlank(WString& out) {
   if (!out.empty() && out.back() != u' ') out += u' ';
 }
@@ -67,25 +89,29 @@ bool RunsTouch(const CTextWord& previous, const CTextWord& next) {
 }
 
 LineJoin JoinOfLines(const CTextWord& lineEnd, const CTextWord& nextStart) {
-  if (lineEnd.text.empty() || nextStart.text.empty()) return LineJoin::kBlank;
-  const char16_t last = lineEnd.text.back();
-  const char16_t first = nextStart.text.front();
-  if (last >= kCjkStart || first >= kCjkStart) return LineJoin::kDirect;
-  const std::size_t n = lineEnd.text.size();
-  const bool hyphen = last == u'-' || last == kHyphen || last == kSoftHyphen;
-  if (hyphen && n >= 2 && IsLetter(lineEnd.text[n - 2]) && IsLowerCase(first))
-    return LineJoin::kDropHyphen;
-  return LineJoin::kBlank;
+  return JoinOfTexts(lineEnd.text, nextStart.text);
 }
 
-bool EndsInBrokenWord(const CTextWord& lineEnd, const CTextLine* nextLine) {
-  if (nextLine == nullptr) return false;
-  for (const CTextBase* item : nextLine->words) {
+LineJoin JoinOfLineEnd(const CTextLine& line, const CTextWord& nextStart) {
+  const CTextWord* last = nullptr;
+  const CTextWord* beforeLast = nullptr;
+  for (const CTextBase* item : line.words) {
     const CTextWord* word = AsWord(item);
     if (word == nullptr || word->text.empty()) continue;
-    return JoinOfLines(lineEnd, *word) == LineJoin::kDropHyphen;
+    beforeLast = last;
+    last = word;
   }
-  return false;
+  if (last == nullptr) return LineJoin::kBlank;
+  if (beforeLast != nullptr && last->text.size() == 1 && IsHyphen(last->text.front()) &&
+      RunsTouch(*beforeLast, *last)) {
+    return JoinOfTexts(beforeLast->text + last->text, nextStart.text);
+  }
+  return JoinOfLines(*last, nextStart);
+}
+
+bool EndsInBrokenWord(const CTextLine& line, const CTextLine* nextLine) {
+  const CTextWord* nextStart = nextLine != nullptr ? FirstWordOf(*nextLine) : nullptr;
+  return nextStart != nullptr && JoinOfLineEnd(line, *nextStart) == LineJoin::kDropHyphen;
 }
 
 void AppendLineText(WString& out, const CTextLine& line) {
@@ -107,19 +133,12 @@ void AppendLineText(WString& out, const CTextLine& line) {
 
 void AppendParagraphText(WString& out, const std::vector<const CTextLine*>& lines) {
   const std::size_t start = out.size();
-  const CTextWord* lineEnd = nullptr;
+  const CTextLine* previous = nullptr;
   for (const CTextLine* line : lines) {
-    const CTextWord* first = nullptr;
-    const CTextWord* last = nullptr;
-    for (const CTextBase* item : line->words) {
-      const CTextWord* word = AsWord(item);
-      if (word == nullptr || word->text.empty()) continue;
-      if (first == nullptr) first = word;
-      last = word;
-    }
+    const CTextWord* first = FirstWordOf(*line);
     if (first == nullptr) continue;
-    if (lineEnd != nullptr) {
-      switch (JoinOfLines(*lineEnd, *first)) {
+    if (previous != nullptr) {
+      switch (JoinOfLineEnd(*previous, *first)) {
         case LineJoin::kBlank: AppendBlank(out); break;
         case LineJoin::kDirect: break;
         case LineJoin::kDropHyphen:
@@ -128,7 +147,7 @@ void AppendParagraphText(WString& out, const std::vector<const CTextLine*>& line
       }
     }
     AppendLineText(out, *line);
-    lineEnd = last;
+    previous = line;
   }
   while (out.size() > start && out.back() == u' ') out.pop_back();
 }

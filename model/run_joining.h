@@ -24,11 +24,16 @@ enum class LineJoin {
 };
 LineJoin JoinOfLines(const CTextWord& lineEnd, const CTextWord& nextStart);
 
-// Whether `lineEnd`, the last word of a paragraph's line, is a word broken at its hyphen that goes
-// on at the start of `nextLine` (the next line of the paragraph, or null): JoinOfLines says
-// kDropHyphen. Word processors are given such a hyphen as an optional one, shown only where the
-// reader ends a line at it, so that a paragraph wrapped anew reads the word whole.
-bool EndsInBrokenWord(const CTextWord& lineEnd, const CTextLine* nextLine);
+// What goes between a paragraph's `line` and the next line starting with `nextStart`: as
+// JoinOfLines says for the line's last run, or, when that run is a hyphen alone touching a run
+// that ends in a letter (a hyphen drawn apart from its word), as it says for the two together.
+LineJoin JoinOfLineEnd(const CTextLine& line, const CTextWord& nextStart);
+
+// Whether the paragraph's `line` ends in a word broken at its hyphen that goes on at the start of
+// `nextLine` (the paragraph's next line, or null): JoinOfLineEnd says kDropHyphen. Word
+// processors are given such a hyphen as an optional one, shown only where the reader ends a line
+// at it, so that a paragraph wrapped anew reads the word whole.
+bool EndsInBrokenWord(const CTextLine& line, const CTextLine* nextLine);
 
 // Appends the line's runs, one blank between runs that do not touch; never two blanks in a row.
 void AppendLineText(WString& out, const CTextLine& line);

@@ -147,6 +147,22 @@ TEST(AppendParagraphText, JoinsPiecesLinesAndBrokenWords) {
   EXPECT_EQ(WideToUtf8(text), "Open the File hyphenated granite island THRESHOLD");
 }
 
+TEST(JoinOfLineEnd, AHyphenDrawnApartFromItsWordStillBreaksIt) {
+  // Some producers draw a line's closing hyphen as a run of its own, touching its word.
+  Runs runs;
+  const CTextLine* apart = runs.Line({{u"manip", 10, 25, 10}, {u"-", 35, 3.3f, 10}});
+  const CTextLine* dash = runs.Line({{u"manip", 10, 25, 10}, {u"-", 38, 3.3f, 10}});
+  const CTextLine* next = runs.Line({{u"ulate", 10, 21, 10}});
+  const CTextWord& start = *nsPDFData::AsWord(next->words.front());
+  EXPECT_EQ(JoinOfLineEnd(*apart, start), LineJoin::kDropHyphen);
+  EXPECT_TRUE(EndsInBrokenWord(*apart, next));
+  EXPECT_EQ(JoinOfLineEnd(*dash, start), LineJoin::kBlank);  // a blank before it: a dash
+  EXPECT_FALSE(EndsInBrokenWord(*apart, nullptr));
+  WString text;
+  AppendParagraphText(text, {apart, next});
+  EXPECT_EQ(WideToUtf8(text), "manipulate");
+}
+
 TEST(TableTextByRows, RowsTopToBottomCellsLeftToRight) {
   Runs runs;
   CLogicTable table;

@@ -325,7 +325,7 @@ void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector
       next = nsPDFData::AsWord(*after);
     }
     if (word->linkKind == kNoLink && next == nullptr &&
-        nsPDFData::EndsInBrokenWord(*word, nextLine)) {
+        nsPDFData::EndsInBrokenWord(line, nextLine)) {
       // The word goes on at the next line's start: its hyphen shows only where a line ends.
       AppendWordProperties(runs.NextProperties(), *word, inherited);
       runs.AddText(std::u16string_view(word->text).substr(0, word->text.size() - 1));

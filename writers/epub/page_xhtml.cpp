@@ -323,6 +323,7 @@ void PageWriter::WriteParagraph(const TextPiece& piece) {
     bool dropsHyphen;
   };
   std::vector<PlannedRun> planned;
+  const CTextLine* previousLine = nullptr;
   for (const CTextLine* line : piece.lines) {
     bool lineStart = true;
     for (const CTextBase* item : line->words) {
@@ -330,7 +331,7 @@ void PageWriter::WriteParagraph(const TextPiece& piece) {
       if (run == nullptr || run->text.empty()) continue;
       bool blank = false;
       if (!planned.empty() && lineStart) {
-        const nsPDFData::LineJoin join = nsPDFData::JoinOfLines(*planned.back().run, *run);
+        const nsPDFData::LineJoin join = nsPDFData::JoinOfLineEnd(*previousLine, *run);
         blank = join == nsPDFData::LineJoin::kBlank;
         planned.back().dropsHyphen = join == nsPDFData::LineJoin::kDropHyphen;
       } else if (!planned.empty()) {
@@ -340,12 +341,14 @@ void PageWriter::WriteParagraph(const TextPiece& piece) {
       }
       planned.push_back({run, blank, false});
       lineStart = false;
+      previousLine = line;
     }
   }
   for (const PlannedRun& p : planned) {
     std::u16string_view text = p.run->text;
     if (p.dropsHyphen) text.remove_suffix(1);
-    WriteRun(*p.run, text, p.blankBefore);
+    // A hyphen drawn apart from its word goes with it.
+    if (!text.empty()) WriteRun(*p.run, text, p.blankBefore);
   }
   EndParagraph();
   if (align != nullptr) out_.text += "</div>\n";

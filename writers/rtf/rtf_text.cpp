@@ -135,7 +135,7 @@ void CRtfWriter::AppendLine(std::string& out, const nsPDFData::CTextLine& line,
     spacing.spaceScale = word->scalePercentAlt;
     escaped.clear();
     const RtfRunFormat format = RunFormat(*word);
-    if (!format.link && item == line.words.back() && nsPDFData::EndsInBrokenWord(*word, nextLine)) {
+    if (!format.link && item == line.words.back() && nsPDFData::EndsInBrokenWord(line, nextLine)) {
       // The word goes on at the next line's start: its hyphen shows only where a line ends.
       AppendEscapedRtfText(escaped, word->text.substr(0, word->text.size() - 1));
       escaped += "\\-";
