@@ -85,6 +85,8 @@ struct PageFonts {
   std::unordered_map<const fz_font*, std::string> names;
   std::unordered_set<const fz_font*> decoded;
   std::unordered_map<const fz_font*, int> descriptorFlags;  // fonts with a descriptor only
+  // The descriptor's /Ascent and /Descent in ems, for fonts whose descriptor gives both.
+  std::unordered_map<const fz_font*, std::pair<float, float>> descriptorExtents;
   std::unordered_set<const fz_font*> notEmbedded;
   std::unordered_set<int> visited;  // object numbers of resource dictionaries and streams walked
   // The indirect objects the walk parsed (fonts, descriptors, resources, forms), each held by a
@@ -104,6 +106,16 @@ int DocumentFontFlags(const PageFonts* fonts, const fz_font* font) {
   return it == fonts->descriptorFlags.end() ? -1 : it->second;
 }
 
+bool DocumentFontExtent(const PageFonts* fonts, const fz_font* font, float& ascent,
+                        float& descent) {
+  if (fonts == nullptr) return false;
+  auto it = fonts->descriptorExtents.find(font);
+  if (it == fonts->descriptorExtents.end()) return false;
+  ascent = it->second.first;
+  descent = it->second.second;
+  return true;
+}
+
 bool FontNotEmbedded(const PageFonts* fonts, const fz_font* font) {
   return fonts != nullptr && fonts->notEmbedded.count(font) != 0;
 }
@@ -115,6 +127,17 @@ const char* DocumentFontName(const PageFonts* fonts, const fz_font* font) {
 }
 
 namespace {
+
+// Font descriptor metrics are in thousandths of the text size.
+constexpr float kGlyphSpaceUnits = 1000;
+
+// What the walk keeps of a font's descriptor (a composite font's is its descendant's).
+struct DescriptorFacts {
+  int flags = -1;  // -1: no descriptor
+  bool hasExtent = false;
+  float ascent = 0;  // ems
+  float descent = 0;
+};
 
 // The C++ side of the walk: never throws, reports failure instead, so the walk's frames (which
 // the library's errors jump through) hold nothing with a destructor.
@@ -152,8 +175,8 @@ void HoldForNextPage(fz_context* ctx, KeptFontObjects& kept, PageFonts* fonts) n
   DropParsed(ctx, fonts->parsed);
 }
 
-bool HoldFont(PageFonts* fonts, pdf_font_desc* desc, const char* baseFont, int flags,
-              bool decoded) noexcept {
+bool HoldFont(PageFonts* fonts, pdf_font_desc* desc, const char* baseFont,
+              const DescriptorFacts& descriptor, bool decoded) noexcept {
   try {
     fonts->held.push_back(desc);
   } catch (...) {
@@ -162,7 +185,9 @@ bool HoldFont(PageFonts* fonts, pdf_font_desc* desc, const char* baseFont, int f
   try {
     if (baseFont != nullptr && baseFont[0] != 0) fonts->names[desc->font] = baseFont;
     if (decoded) fonts->decoded.insert(desc->font);
-    if (flags >= 0) fonts->descriptorFlags[desc->font] = flags;
+    if (descriptor.flags >= 0) fonts->descriptorFlags[desc->font] = descriptor.flags;
+    if (descriptor.hasExtent)
+      fonts->descriptorExtents[desc->font] = {descriptor.ascent, descriptor.descent};
     if (!desc->is_embedded && desc->font != nullptr && desc->font->t3procs == nullptr)
       fonts->notEmbedded.insert(desc->font);
     return true;
@@ -302,9 +327,8 @@ void NoteIfIndirect(fz_context* ctx, PageFonts* fonts, pdf_obj* object) {
   if (pdf_is_indirect(ctx, object)) NoteParsed(ctx, fonts, pdf_resolve_indirect(ctx, object));
 }
 
-// The /Flags of the font's descriptor (a composite font's is its descendant's); -1 without one.
-// Notes the objects it reads.
-int DescriptorFlagBits(fz_context* ctx, pdf_obj* font, PageFonts* fonts) {
+// The font's descriptor, or null; notes the objects it reads.
+pdf_obj* FontDescriptorOf(fz_context* ctx, pdf_obj* font, PageFonts* fonts) {
   pdf_obj* descriptor = pdf_dict_get(ctx, font, PDF_NAME(FontDescriptor));
   if (descriptor == nullptr) {
     pdf_obj* descendants = pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts));
@@ -313,9 +337,24 @@ int DescriptorFlagBits(fz_context* ctx, pdf_obj* font, PageFonts* fonts) {
     NoteIfIndirect(ctx, fonts, descendant);
     descriptor = pdf_dict_get(ctx, descendant, PDF_NAME(FontDescriptor));
   }
-  if (!pdf_is_dict(ctx, descriptor)) return -1;
+  if (!pdf_is_dict(ctx, descriptor)) return nullptr;
   NoteIfIndirect(ctx, fonts, descriptor);
-  return pdf_dict_get_int(ctx, descriptor, PDF_NAME(Flags));
+  return descriptor;
+}
+
+DescriptorFacts ReadDescriptorFacts(fz_context* ctx, pdf_obj* font, PageFonts* fonts) {
+  DescriptorFacts facts;
+  pdf_obj* descriptor = FontDescriptorOf(ctx, font, fonts);
+  if (descriptor == nullptr) return facts;
+  facts.flags = pdf_dict_get_int(ctx, descriptor, PDF_NAME(Flags));
+  pdf_obj* ascent = pdf_dict_get(ctx, descriptor, PDF_NAME(Ascent));
+  pdf_obj* descent = pdf_dict_get(ctx, descriptor, PDF_NAME(Descent));
+  if (pdf_is_number(ctx, ascent) && pdf_is_number(ctx, descent)) {
+    facts.hasExtent = true;
+    facts.ascent = pdf_to_real(ctx, ascent) / kGlyphSpaceUnits;
+    facts.descent = pdf_to_real(ctx, descent) / kGlyphSpaceUnits;
+  }
+  return facts;
 }
 
 void WalkFont(fz_context* ctx, pdf_document* doc, pdf_obj* rdb, pdf_obj* font, PageFonts* fonts,
@@ -323,7 +362,7 @@ void WalkFont(fz_context* ctx, pdf_document* doc, pdf_obj* rdb, pdf_obj* font, P
   if (!pdf_is_dict(ctx, font) || !FirstVisit(fonts, pdf_to_num(ctx, font))) return;
   NoteIfIndirect(ctx, fonts, font);
   // Before the font is held: this may throw.
-  const int flagBits = DescriptorFlagBits(ctx, font, fonts);
+  const DescriptorFacts descriptor = ReadDescriptorFacts(ctx, font, fonts);
   pdf_font_desc* desc = pdf_load_font(ctx, doc, rdb, font);
   bool decoded = false;
   fz_try(ctx) {
@@ -333,7 +372,8 @@ void WalkFont(fz_context* ctx, pdf_document* doc, pdf_obj* rdb, pdf_obj* font, P
     pdf_drop_font(ctx, desc);
     fz_rethrow(ctx);
   }
-  if (!HoldFont(fonts, desc, pdf_dict_get_name(ctx, font, PDF_NAME(BaseFont)), flagBits, decoded)) {
+  if (!HoldFont(fonts, desc, pdf_dict_get_name(ctx, font, PDF_NAME(BaseFont)), descriptor,
+                decoded)) {
     pdf_drop_font(ctx, desc);
     ThrowOutOfMemory(ctx);
   }

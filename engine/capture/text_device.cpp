@@ -81,6 +81,28 @@ constexpr float kTallestTextBox = 1.6f;
 // so (Noto and Source Han, Sans and Serif): 1.16 em above the baseline, 0.288 below.
 constexpr float kEmBoxAscender = 1.16f;
 constexpr float kEmBoxDescender = -0.288f;
+// A descriptor's extent below this many ems is no line box (a descriptor of zeros, or of a face
+// of capitals only, would box words flat).
+constexpr float kShortestTextBox = 0.8f;
+
+// The line box an embedded Type 1 or CFF face's document describes: such a face has no line
+// metrics of its own, and the library's stand-in for them is its bounding box, which spans the
+// tallest accents and the lowest descenders (1.33 em for a common Times clone, where its
+// descriptor gives 1 em): lines set at 1.2 em would overlap. Only an extent of ordinary proportions
+// is taken, ascent above the baseline and descent at or below it.
+bool DescriptorLineBox(const PageFonts* fonts, fz_font* font, FT_Face face, FontMetrics& m) {
+  if (FT_IS_SFNT(face) || FontNotEmbedded(fonts, font)) return false;
+  float ascent = 0;
+  float descent = 0;
+  if (!DocumentFontExtent(fonts, font, ascent, descent)) return false;
+  if (!(ascent > 0) || descent > 0 || ascent - descent < kShortestTextBox ||
+      ascent - descent > kTallestTextBox) {
+    return false;
+  }
+  m.ascender = ascent;
+  m.descender = descent;
+  return true;
+}
 
 FontMetrics MetricsOf(fz_context* ctx, fz_font* font, const PageFonts* fonts) {
   FontMetrics m;
@@ -89,6 +111,8 @@ FontMetrics MetricsOf(fz_context* ctx, fz_font* font, const PageFonts* fonts) {
     if (FontNamesDecoded(fonts, font)) {
       m.ascender = face->ascender / 1000.0f;
       m.descender = face->descender / 1000.0f;
+    } else if (DescriptorLineBox(fonts, font, face, m)) {
+      // The document's own line box.
     } else if (face->units_per_EM != 0) {
       m.ascender = static_cast<float>(face->ascender) / face->units_per_EM;
       m.descender = static_cast<float>(face->descender) / face->units_per_EM;

@@ -314,4 +314,52 @@ TEST(TextDevice, FaceOfImplausiblyTallMetricsBoxesItsTextAsALine) {
   EXPECT_NEAR(spans[1]->box.y1 - spans[1]->box.y0, 10.0f * (1901 + 483) / 2048, 0.01f);
 }
 
+// The bytes of the library's own Times face, a bare CFF font: it has no line metrics of its own,
+// and the library takes its bounding box for them.
+std::string BuiltInTimesCff() {
+  fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_UNLIMITED);
+  if (ctx == nullptr) return std::string();
+  int size = 0;
+  const unsigned char* data = fz_lookup_base14_font(ctx, "Times-Roman", &size);
+  std::string bytes = data != nullptr ? std::string(reinterpret_cast<const char*>(data),
+                                                    static_cast<std::size_t>(size))
+                                      : std::string();
+  fz_drop_context(ctx);
+  return bytes;
+}
+
+// An embedded CFF face boxes its text by its descriptor's ascent and descent (1 em here, where
+// its bounding box spans 1.3 em and lines 1.2 em apart would overlap); a descriptor of zeros, or
+// of no ordinary proportions, leaves the face's own box.
+TEST(TextDevice, EmbeddedCffFaceTakesItsDescriptorsLineBox) {
+  const std::string cff = BuiltInTimesCff();
+  ASSERT_FALSE(cff.empty());
+  TempDir dir;
+  const auto path = MakePdf(dir,
+                            "BT /F7 10 Tf 72 720 Td (A) Tj ET BT /F8 10 Tf 72 600 Td (A) Tj ET "
+                            "BT /F9 10 Tf 72 480 Td (A) Tj ET");
+  const auto descriptor = [](int ascent, int descent) {
+    return "<< /Type /FontDescriptor /FontName /ABCDEF+NimbusRoman-Regular /Flags 4 "
+           "/FontBBox [-168 -281 1000 1053] /ItalicAngle 0 /Ascent " +
+           std::to_string(ascent) + " /Descent " + std::to_string(descent) +
+           " /CapHeight 662 /StemV 80 /FontFile3 @S0 >>";
+  };
+  const std::string font =
+      "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+NimbusRoman-Regular /FirstChar 65 "
+      "/LastChar 65 /Widths [722] /Encoding /WinAnsiEncoding /FontDescriptor @O0 >>";
+  const std::vector<FixtureStream> streams{{"<< /Subtype /Type1C >>", cff}};
+  AddPageFont(path, 0, "F7", font, {descriptor(683, -317)}, streams);
+  AddPageFont(path, 0, "F8", font, {descriptor(0, 0)}, streams);
+  AddPageFont(path, 0, "F9", font, {descriptor(2000, -300)}, streams);
+  TextPassRun run(path, 0, true);
+  ASSERT_TRUE(run.ok());
+  const auto spans = AllSpans(run.page());
+  ASSERT_EQ(spans.size(), 3u);
+  EXPECT_NEAR(spans[0]->box.y1 - spans[0]->box.y0, 10.0f, 0.01f);
+  EXPECT_NEAR(792 - 720 - spans[0]->box.y0, 6.83f, 0.01f);
+  const float own = spans[1]->box.y1 - spans[1]->box.y0;
+  EXPECT_GT(own, 11.0f);
+  EXPECT_NEAR(spans[2]->box.y1 - spans[2]->box.y0, own, 0.01f);
+}
+
 }  // namespace
