@@ -17,6 +17,7 @@
 #include "layout/flow/flow_units.h"
 #include "layout/flow/line_traits.h"
 #include "layout/flow/list_markers.h"
+#include "model/run_joining.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -351,7 +352,9 @@ class Splitter {
   // degrees") may well go on with the sentence above it, which the wrap test then tells.
   bool DashMarksItem(std::size_t j) {
     const LineWords words = WordsOf(Line(j));
-    if (words.size() < 2 || words.front()->text.size() == 1) return true;
+    if (words.size() < 2) return true;
+    // A dash alone, unless it touches the next run (a dash drawn apart from its option).
+    if (words.front()->text.size() == 1 && !nsPDFData::RunsTouch(*words[0], *words[1])) return true;
     if (j > 0 && !Table(j - 1) && FirstCharOf(lines_[j - 1]) == u'-') return true;
     return Measure(j).tab && words.front()->spacesAfter < 0;
   }

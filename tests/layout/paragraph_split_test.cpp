@@ -86,6 +86,16 @@ TEST(SplitParagraphs, AnOptionOpeningALineGoesOnWithTheSentenceAbove) {
   const std::string first = "-a aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii";  // ends at 289.5
   EXPECT_EQ(Split({{first, 72, 100}, {"-b second option.", 72, 114}}),
             "P\n Q\n  L " + first + "\n Q\n  L -b second option.\n");
+  // A dash drawn as a run of its own, touching its option, is the option's.
+  PageBuilder b;
+  std::unique_ptr<CTextLine> column(new CTextLine(nsPDFData::kTextParagraph));
+  column->children.push_back(MakeLine(b.Words(kFull, 72, 100)));
+  std::vector<nsPDFData::CTextWord*> option = {MakeWord("-", 72, 114)};
+  for (nsPDFData::CTextWord* w : b.Words("vkpf a.tar.", 77, 114)) option.push_back(w);
+  column->children.push_back(MakeLine(option));
+  MismatchFonts fonts;
+  SplitParagraphs(KitArena(), FakeMeasure, column.get(), 300, 791, fonts);
+  EXPECT_EQ(column->children.size(), 1u) << DumpNode(column.get());
 }
 
 TEST(SplitParagraphs, FarApartLinesStaySeparate) {
