@@ -45,8 +45,7 @@ bool FontNamesDecoded(const PageFonts* fonts, const fz_font* font);
 int DocumentFontFlags(const PageFonts* fonts, const fz_font* font);
 // The /Ascent and /Descent of the font's descriptor, in ems; false for unknown fonts, fonts
 // without a descriptor and descriptors without both.
-bool DocumentFontExtent(const PageFonts* fonts, const fz_font* font, float& ascent,
-                        float& descent);
+bool DocumentFontExtent(const PageFonts* fonts, const fz_font* font, float& ascent, float& descent);
 // The BaseFont of the font as the document gives it; null when unknown.
 const char* DocumentFontName(const PageFonts* fonts, const fz_font* font);
 // True when the document names the font without embedding it (Type 3 fonts aside): the library

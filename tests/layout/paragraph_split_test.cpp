@@ -258,8 +258,9 @@ TEST(SplitParagraphs, ATermHangingOutOfItsWrappedTextStaysOneParagraph) {
   }
   // A line whose text after a wide gap does not stand over the next line is no term.
   PageBuilder b;
-  EXPECT_EQ(SplitLines({ItemLine(b, "-x", kItemText, 100), FontLine(b, "continued text.", 100, 112)}),
-            "P\n Q\n  L -x " + kItemText + "\n Q\n  L continued text.\n");
+  EXPECT_EQ(
+      SplitLines({ItemLine(b, "-x", kItemText, 100), FontLine(b, "continued text.", 100, 112)}),
+      "P\n Q\n  L -x " + kItemText + "\n Q\n  L continued text.\n");
 }
 
 TEST(SplitParagraphs, WrappedItemAtTheGapOfTheListStaysOneParagraph) {

@@ -315,8 +315,7 @@ std::string DocxPageMarkup::BuildVerticalBoxParagraphXml(const nsPDFData::CTextL
 
 void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector<int>& tabStops,
                                    bool& eastAsian, DocxRunList& runs, const TextLook* inherited,
-                                   bool trailingBlank,
-                                   const nsPDFData::CTextLine* nextLine) {
+                                   bool trailingBlank, const nsPDFData::CTextLine* nextLine) {
   for (auto it = line.words.begin(); it != line.words.end(); ++it) {
     const nsPDFData::CTextWord* word = nsPDFData::AsWord(*it);
     if (word == nullptr) continue;

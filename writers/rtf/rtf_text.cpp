@@ -116,8 +116,8 @@ void CRtfWriter::AppendParagraph(std::string& out, const nsPDFData::CTextLine& p
   }
 }
 
-void CRtfWriter::AppendLine(std::string& out, const nsPDFData::CTextLine& line,
-                            bool trailingBlank, const nsPDFData::CTextLine* nextLine) {
+void CRtfWriter::AppendLine(std::string& out, const nsPDFData::CTextLine& line, bool trailingBlank,
+                            const nsPDFData::CTextLine* nextLine) {
   RtfRunState& state = RunState();
   const int count = WordCount(line);
   // Each word's escaped text, in one buffer reused along the line.
