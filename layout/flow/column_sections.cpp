@@ -29,6 +29,9 @@ constexpr float kRightGutterBeyondPage = 100;
 constexpr float kTouchingColumns = 1;
 // A paragraph may reach this far (points) into the gutter on its right and still be in the column.
 constexpr float kColumnRightTolerance = 2;
+// A column's head stands apart from the band above it by at least this many of its heights more
+// than from the columns below it (a section's gap above, the lines' own pitch below).
+constexpr float kColumnHeadGapLines = 0.5f;
 // Bands of more than this many gutters (two or more columns) are joined by continuing text.
 constexpr std::size_t kMultiColumnGutters = 2;
 
@@ -114,6 +117,11 @@ class SectionWalk {
         range_ = BlockItemRange(a);
         setUp_ = true;
       }
+      if (gutters_.size() == kMultiColumnGutters && HeadsColumnOfNextBand(b)) {
+        Close();
+        Restart(b);
+        continue;
+      }
       if (Joins(L(*b))) {
         run_.push_back(b);
       } else {
@@ -148,6 +156,31 @@ class SectionWalk {
       FoldItemRange(range_, bRange);
     }
     return join;
+  }
+
+  // Block b, a band of one column below a run of one column, lies within one column of the band
+  // after it, a band of several columns whose text in that column goes on from b's, and stands
+  // apart from the run above by a clearly wider gap than from the band below: b is that column's
+  // head, set a line or two above the other columns' tops (the next column of a report goes on
+  // while the first opens a section below a gap), not more of the run above it.
+  bool HeadsColumnOfNextBand(BlockIt b) const {
+    const BlockIt after = std::next(b);
+    if (after == page_->blocks.end()) return false;
+    const CTextLine* above = L(*run_.back());
+    const CTextLine* band = L(*b);
+    const CTextLine* next = L(*after);
+    const float gapAbove = band->rect.y - BottomOf(above->rect);
+    const float gapBelow = next->rect.y - BottomOf(band->rect);
+    if (!(gapAbove - gapBelow > kColumnHeadGapLines * band->rect.height)) return false;
+    const GutterList bandGutters = GuttersOf(band);
+    const GutterList nextGutters = GuttersOf(next);
+    if (bandGutters.size() != kMultiColumnGutters || nextGutters.size() <= kMultiColumnGutters ||
+        BlockHasTable(band) || BlockHasTable(next)) {
+      return false;
+    }
+    const Pairing pairing = PairGutters(bandGutters, nextGutters);
+    return pairing.count == pairing.longest &&
+           ColumnsContinue(pairing.overlaps, {const_cast<CTextLine*>(band)}, next);
   }
 
   std::vector<CTextLine*> RunBlocks() const {

@@ -134,6 +134,32 @@ TEST(BuildColumnSections, SingleColumnRunClosesBeforeATwoColumnBand) {
   EXPECT_EQ(DumpNode(b.page()->blocks.front()), "B\n P\n  L a1\n  L b2\n");
 }
 
+TEST(BuildColumnSections, AColumnStartingAboveTheOthersBelowAGapIsTheColumnsHead) {
+  // A report's title over both columns; below a gap the right column goes on a line higher than
+  // the left, which opens a section: that line heads the right column, not the title's band.
+  PageBuilder b;
+  auto* title = MakeLine({MakeWord("t", 72, 100, 1, {}, 470)});
+  b.page()->blocks.push_back(Band({MakeContainer(nsPDFData::kTextParagraph, {title})}));
+  b.page()->blocks.push_back(Band({Column(320, 186, 1, 5, "h")}));
+  b.page()->blocks.push_back(Band({Column(72, 200, 3, 2, "c"), Column(320, 200, 3, 6, "d")}));
+  BuildColumnSections(b.page());
+  ASSERT_EQ(b.page()->blocks.size(), 2u);
+  EXPECT_EQ(DumpNode(b.page()->blocks.front()), "B\n P\n  L t\n");
+  EXPECT_EQ(DumpNode(b.page()->blocks.back()),
+            "B\n P\n  L c2\n  L c3\n  L c4\n P\n  L h5\n  L d6\n  L d7\n  L d8\n");
+
+  // A paragraph's last line right below it, over a band of columns, stays the paragraph's.
+  PageBuilder tight;
+  auto* full = MakeLine({MakeWord("a", 72, 100, 1, {}, 470)});
+  auto* end = MakeLine({MakeWord("e", 72, 114, 2)});
+  tight.page()->blocks.push_back(Band({MakeContainer(nsPDFData::kTextParagraph, {full})}));
+  tight.page()->blocks.push_back(Band({MakeContainer(nsPDFData::kTextParagraph, {end})}));
+  tight.page()->blocks.push_back(Band({Column(72, 128, 2, 3, "c"), Column(320, 128, 2, 5, "d")}));
+  BuildColumnSections(tight.page());
+  ASSERT_EQ(tight.page()->blocks.size(), 2u);
+  EXPECT_EQ(DumpNode(tight.page()->blocks.front()), "B\n P\n  L a\n  L e\n");
+}
+
 TEST(BuildSection, ParagraphFittingNoColumnGoesToTheNearestInsteadOfBeingLost) {
   PageBuilder b;
   b.page()->blocks.push_back(Band({Column(72, 100, 2, 1, "a"), Column(320, 100, 2, 3, "b")}));
