@@ -1,8 +1,8 @@
 // Joining runs and lines into plain text. Two runs touch when the gap between their boxes, along
 // the line's reading direction, is below a tenth of an em: a blank is about a quarter of an em in
 // text faces and a third in wide ones, while kerning moves a pair by a few hundredths. A line that
-// ends in a hyphen after a letter and is followed by a line starting in lower case holds a word
-// broken by the line end.
+// ends in a hyphen after a letter and is followed by a line starting in lower case (or a word of
+// capitals on both sides) holds a word broken by the line end.
 #include "model/run_joining.h"
 
 #include <algorithm>
@@ -42,6 +42,31 @@ const CTextWord* FirstWordOf(const CTextLine& line) {
 
 bool IsHyphen(char16_t c) { return c == u'-' || c == kHyphen || c == kSoftHyphen; }
 
+bool IsCapital(char16_t c) { return IsLetter(c) && !IsLowerCase(c); }
+
+// How many capitals `text` holds from `from` on, one after another, going forwards or back.
+std::size_t CapitalRun(const WString& text, std::size_t from, bool forwards) {
+  std::size_t n = 0;
+  while (from < text.size() && IsCapital(text[from])) {
+    ++n;
+    if (!forwards && from == 0) break;
+    from = forwards ? from + 1 : from - 1;
+  }
+  return n;
+}
+
+// A word of capitals broken at a line's end ("EVALUA-" / "TION", "LC_COL-" / "LATE"): capitals
+// on both sides of the hyphen, at least this many each, and no lower-case letter after them (a
+// capitalised compound, "North-" / "East", keeps its hyphen).
+constexpr std::size_t kLeastBrokenCapitals = 2;
+
+bool BrokenWordOfCapitals(const WString& end, const WString& start) {
+  const std::size_t before = CapitalRun(end, end.size() - 2, false);
+  const std::size_t after = CapitalRun(start, 0, true);
+  return before >= kLeastBrokenCapitals && after >= kLeastBrokenCapitals &&
+         !(after < start.size() && IsLowerCase(start[after]));
+}
+
 // What goes between a line ending in `end` and the next starting with `start`.
 LineJoin JoinOfTexts(const WString& end, const WString& start) {
   if (end.empty() || start.empty()) return LineJoin::kBlank;
@@ -49,7 +74,8 @@ LineJoin JoinOfTexts(const WString& end, const WString& start) {
   const char16_t first = start.front();
   if (last >= kCjkStart || first >= kCjkStart) return LineJoin::kDirect;
   const std::size_t n = end.size();
-  if (IsHyphen(last) && n >= 2 && IsLetter(end[n - 2]) && IsLowerCase(first))
+  if (IsHyphen(last) && n >= 2 && IsLetter(end[n - 2]) &&
+      (IsLowerCase(first) || BrokenWordOfCapitals(end, start)))
     return LineJoin::kDropHyphen;
   return LineJoin::kBlank;
 }

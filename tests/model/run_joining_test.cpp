@@ -116,7 +116,11 @@ TEST(JoinOfLines, BrokenWordsCjkAndBlanks) {
   const JoinCase cases[] = {
       {u"hyphen-", u"ated", LineJoin::kDropHyphen},
       {u"bro\u00AD", u"ken", LineJoin::kDropHyphen},
-      {u"north-", u"East", LineJoin::kBlank},  // a capital: a compound, not a broken word
+      {u"north-", u"East", LineJoin::kBlank},        // a capital: a compound, not a broken word
+      {u"EVALUA-", u"TION", LineJoin::kDropHyphen},  // a word of capitals broken
+      {u"LC_COL-", u"LATE.", LineJoin::kDropHyphen},
+      {u"NORTH-", u"East", LineJoin::kBlank},  // capitals, then lower case: a compound
+      {u"X-", u"RAY", LineJoin::kBlank},       // one capital before the hyphen: a prefix
       {u"2000-", u"01", LineJoin::kBlank},     // digits are no broken word
       {u"-", u"and", LineJoin::kBlank},        // a dash standing alone
       {u"island", u"granite", LineJoin::kBlank},
