@@ -8,8 +8,9 @@
 
 #include "engine/capture/text_page.h"
 
-// A forward pen jump longer than this share of the font size stands for a blank...
-constexpr float kInferredBlankJump = 0.2f;
+// A forward pen jump longer than this share of the font size stands for a blank (a thin space, a
+// sixth of the size, is one; a kerning pair moves by a tenth or less)...
+constexpr float kInferredBlankJump = 0.15f;
 
 // The gap before one glyph of a line: the jump from where the previous glyph ended along the
 // writing direction, in font sizes (negative when the pen went back), and whether the device

@@ -103,7 +103,7 @@ TEST(TextDevice, BlendTextColorCutsToBytes) {
 
 TEST(TextDevice, PenJumpsMakeLinesAndBlanks) {
   TempDir dir;
-  // "A" then "B" 5 units on (a blank: between 0.2 and 0.9 of the size), then "C" far right on
+  // "A" then "B" 5 units on (a blank: between 0.15 and 0.9 of the size), then "C" far right on
   // the same baseline (a new line), then "D" on the next line.
   TextPassRun run(MakePdf(dir,
                           "BT /F1 10 Tf 72 720 Td (A) Tj 11.67 0 Td (B) Tj 300 0 Td (C) Tj "
@@ -121,6 +121,19 @@ TEST(TextDevice, PenJumpsMakeLinesAndBlanks) {
   // D continues the block of A and B; C starts a block of its own.
   EXPECT_EQ(texts, "A| |B|/D|/C|/");
   EXPECT_EQ(lines, 3);
+
+  // A thin space (a sixth of the size, between groups of digits or two tight table cells) is a
+  // blank; a kerning pair's tenth is none.
+  TempDir thin;
+  TextPassRun spaced(MakePdf(thin, "BT /F1 10 Tf 72 720 Td [(1) -167 (048) -100 (576)] TJ ET"));
+  ASSERT_TRUE(spaced.ok());
+  std::string spans;
+  for (const TextBlock& b : spaced.page().blocks) {
+    for (const TextLine& l : b.lines) {
+      for (const TextSpan& s : l.spans) spans += SpanText(s) + "|";
+    }
+  }
+  EXPECT_EQ(spans, "1| |048576|");
 }
 
 // Letter spacing widens every gap between the letters of a line alike: gaps as wide as those
