@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/ocr/ocr_paragraph_starts.h"
 #include "engine/text_words.h"
 #include "foundation/text.h"
 
@@ -272,12 +273,14 @@ void CollectOcrParagraphs(const std::vector<OcrWordRecord>& words, CTextPage& pa
     }
     column = nullptr;
   };
-  for (const OcrWordRecord& record : words) {
+  const std::vector<bool> shortLineStarts = ParagraphStartsAtShortLines(words);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const OcrWordRecord& record = words[i];
     if (record.blockStart || column == nullptr) {
       closeBlock();
       column = arena.Make<CTextLine>(nsPDFData::kTextParagraph);
     }
-    if (record.paragraphStart || paragraph == nullptr) {
+    if (record.paragraphStart || shortLineStarts[i] || paragraph == nullptr) {
       closeParagraph();
       paragraph = arena.Make<CTextLine>(nsPDFData::kTextFormattedParagraph);
     }
@@ -309,8 +312,14 @@ void CollectOcrText(const std::vector<OcrWordRecord>& words, CTextPage& page) {
   CTextLine* block = nullptr;
   CTextLine* paragraph = nullptr;
   CTextLine* line = nullptr;
-  for (const OcrWordRecord& record : words) {
+  const std::vector<bool> shortLineStarts = ParagraphStartsAtShortLines(words);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const OcrWordRecord& record = words[i];
     if (record.blockStart || !block) block = arena.Make<CTextLine>(nsPDFData::kTextBlock);
+    if (shortLineStarts[i] && paragraph != nullptr && !paragraph->children.empty()) {
+      // The recogniser ran this paragraph into the one before: that one ends here.
+      Close(paragraph, block->children, true);
+    }
     if (record.paragraphStart || !paragraph)
       paragraph = arena.Make<CTextLine>(nsPDFData::kTextParagraph);
     if (record.lineStart || !line) line = arena.Make<CTextLine>(nsPDFData::kTextLine);

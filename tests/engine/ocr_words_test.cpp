@@ -121,6 +121,34 @@ TEST(OcrWords, PlainTextKeepsTheRecognisersParagraphs) {
   EXPECT_FLOAT_EQ(line->words.front()->rect.width, 0);  // text only
 }
 
+TEST(OcrWords, AParagraphTheRecogniserRanIntoTheOneBeforeStartsWhereALineEndedShort) {
+  // One recogniser paragraph: a heading set out to the left, two full lines of text and a short
+  // last line. "text" would have fitted after the heading: the body starts a paragraph of its
+  // own, in plain text and in a book's paragraphs; "more" and "end." would not have fitted after
+  // the full lines, which stay one paragraph.
+  std::vector<OcrWordRecord> words = {
+      Word("HEADING", 0, 0, 110, 20, true, true),   Word("text", 180, 30, 240, 50, true, false),
+      Word("goes", 260, 30, 320, 50, false, false), Word("on", 340, 30, 500, 50, false, true),
+      Word("more", 180, 60, 340, 80, true, false),  Word("words", 360, 60, 500, 80, false, true),
+      Word("end.", 180, 90, 240, 110, true, true)};
+  words[0].blockStart = words[0].paragraphStart = true;
+  words.back().paragraphEnd = words.back().blockEnd = true;
+  const auto lineCounts = [](const CTextPage& page, bool book) {
+    const auto* block = nsPDFData::AsLine(page.blocks.front());
+    const auto* holder = book ? nsPDFData::AsLine(block->children.front()) : block;
+    std::vector<std::size_t> counts;
+    for (const auto* paragraph : holder->children)
+      counts.push_back(nsPDFData::AsLine(paragraph)->children.size());
+    return counts;
+  };
+  CTextPage text;
+  CollectOcrText(words, text);
+  EXPECT_EQ(lineCounts(text, false), (std::vector<std::size_t>{1, 3}));
+  CTextPage book;
+  CollectOcrParagraphs(words, book, 2);
+  EXPECT_EQ(lineCounts(book, true), (std::vector<std::size_t>{1, 3}));
+}
+
 TEST(OcrWords, PlainTextJoinsWordsBrokenByAHyphenAtALineEnd) {
   // A table of line ends and line starts inside one paragraph.
   const struct {

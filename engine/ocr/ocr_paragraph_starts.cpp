@@ -1,0 +1,116 @@
+// Splitting the recogniser's paragraphs at lines that ended of themselves: within each of its
+// paragraphs, the line ends are compared with the widest line of the recogniser's block (its
+// column of text), and a line that left room for the next line's first word and a blank ended
+// before the text wrapped.
+#include "engine/ocr/ocr_paragraph_starts.h"
+
+#include <algorithm>
+
+namespace {
+
+// The next line's first word must have fitted with this many blanks to spare: the recogniser's
+// boxes are a few pixels off either way, and a justified line's blanks are wider than the mean.
+constexpr float kFitSlackBlanks = 1;
+// Without two words on a line to measure a blank by, a blank is this share of a word's height
+// (a quarter of an em, the word's box about 1.2 em tall).
+constexpr float kBlankShareOfHeight = 0.2f;
+
+bool IsBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+// One line of a paragraph: its first word's index and width, and where its last word ends.
+struct LineSpan {
+  std::size_t first = 0;
+  int firstWidth = 0;
+  int right = 0;
+};
+
+// The words of one recogniser paragraph as they are read.
+class ParagraphLines {
+ public:
+  void Add(std::size_t index, const OcrWordRecord& word, bool opensLine) {
+    if (opensLine || lines_.empty()) {
+      lines_.push_back({index, word.right - word.left, word.right});
+    } else {
+      gaps_ += static_cast<float>(word.left - lines_.back().right);
+      ++gapCount_;
+      lines_.back().right = word.right;
+    }
+    heights_ += static_cast<float>(word.bottom - word.top);
+    ++wordCount_;
+  }
+
+  // Marks where the paragraph's lines ended of themselves, given where the widest line of its
+  // block ends, then starts afresh.
+  void Judge(int widest, std::vector<bool>& starts) {
+    if (lines_.size() >= 2) {
+      const float blank = Blank();
+      for (std::size_t i = 0; i + 1 < lines_.size(); ++i) {
+        const float fit = static_cast<float>(lines_[i].right) + blank +
+                          static_cast<float>(lines_[i + 1].firstWidth);
+        if (fit + kFitSlackBlanks * blank < static_cast<float>(widest))
+          starts[lines_[i + 1].first] = true;
+      }
+    }
+    *this = ParagraphLines();
+  }
+
+ private:
+  float Blank() const {
+    if (gapCount_ > 0) return gaps_ / static_cast<float>(gapCount_);
+    return wordCount_ > 0 ? kBlankShareOfHeight * heights_ / static_cast<float>(wordCount_) : 0;
+  }
+
+  std::vector<LineSpan> lines_;
+  float gaps_ = 0;
+  int gapCount_ = 0;
+  float heights_ = 0;
+  int wordCount_ = 0;
+};
+
+}  // namespace
+
+namespace {
+
+// For each word, where the widest line of its recogniser block ends (the right of its furthest
+// word).
+std::vector<int> BlockRightEdges(const std::vector<OcrWordRecord>& words) {
+  std::vector<int> edges(words.size(), 0);
+  std::size_t blockFirst = 0;
+  int edge = 0;
+  const auto close = [&](std::size_t end) {
+    for (std::size_t i = blockFirst; i < end; ++i) edges[i] = edge;
+    blockFirst = end;
+    edge = 0;
+  };
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].blockStart && i > blockFirst) close(i);
+    if (!IsBlank(words[i].text)) edge = std::max(edge, words[i].right);
+  }
+  close(words.size());
+  return edges;
+}
+
+}  // namespace
+
+std::vector<bool> ParagraphStartsAtShortLines(const std::vector<OcrWordRecord>& words) {
+  std::vector<bool> starts(words.size(), false);
+  const std::vector<int> edges = BlockRightEdges(words);
+  ParagraphLines paragraph;
+  int edge = 0;  // the block edge of the paragraph being read
+  bool lineOpens = true;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const OcrWordRecord& word = words[i];
+    if (word.paragraphStart) paragraph.Judge(edge, starts);
+    edge = edges[i];
+    if (word.lineStart) lineOpens = true;
+    if (!IsBlank(word.text)) {
+      paragraph.Add(i, word, lineOpens);
+      lineOpens = false;
+    }
+    if (word.paragraphEnd) paragraph.Judge(edge, starts);
+  }
+  paragraph.Judge(edge, starts);
+  return starts;
+}
