@@ -15,10 +15,6 @@ constexpr float kFitSlackBlanks = 1;
 // (a quarter of an em, the word's box about 1.2 em tall).
 constexpr float kBlankShareOfHeight = 0.2f;
 
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-}
-
 // One line of a paragraph: its first word's index and width, and where its last word ends.
 struct LineSpan {
   std::size_t first = 0;
@@ -69,10 +65,6 @@ class ParagraphLines {
   int wordCount_ = 0;
 };
 
-}  // namespace
-
-namespace {
-
 // For each word, where the widest line of its recogniser block ends (the right of its furthest
 // word).
 std::vector<int> BlockRightEdges(const std::vector<OcrWordRecord>& words) {
@@ -86,7 +78,7 @@ std::vector<int> BlockRightEdges(const std::vector<OcrWordRecord>& words) {
   };
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i].blockStart && i > blockFirst) close(i);
-    if (!IsBlank(words[i].text)) edge = std::max(edge, words[i].right);
+    if (!IsBlankWordText(words[i].text)) edge = std::max(edge, words[i].right);
   }
   close(words.size());
   return edges;
@@ -105,7 +97,7 @@ std::vector<bool> ParagraphStartsAtShortLines(const std::vector<OcrWordRecord>& 
     if (word.paragraphStart) paragraph.Judge(edge, starts);
     edge = edges[i];
     if (word.lineStart) lineOpens = true;
-    if (!IsBlank(word.text)) {
+    if (!IsBlankWordText(word.text)) {
       paragraph.Add(i, word, lineOpens);
       lineOpens = false;
     }

@@ -26,3 +26,9 @@ struct OcrWordRecord {
   bool paragraphEnd = false;
   bool blockEnd = false;
 };
+
+// Whether a recognised word's text is blanks only (or nothing): a gap the recogniser reported
+// as a word, which holds no text.
+inline bool IsBlankWordText(const std::string& text) {
+  return text.find_first_not_of(' ') == std::string::npos;
+}

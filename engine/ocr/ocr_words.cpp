@@ -41,10 +41,6 @@ using nsPDFData::CTextLine;
 using nsPDFData::CTextPage;
 using nsPDFData::CTextWord;
 
-bool IsBlankText(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-}
-
 CTextWord* PositionedWord(nsPDFData::NodeArena& arena, const OcrWordRecord& record, int number,
                           float pixelsPerPoint) {
   CTextWord* word = arena.Make<CTextWord>();
@@ -115,7 +111,7 @@ void DropStrayOcrWords(std::vector<OcrWordRecord>& words) {
     if (!words[i].lineEnd && i + 1 < words.size()) continue;
     bool allStray = true;
     for (std::size_t j = lineStart; j <= i; ++j) {
-      if (!IsBlankText(words[j].text) && words[j].confidence >= kStrayWordConfidence)
+      if (!IsBlankWordText(words[j].text) && words[j].confidence >= kStrayWordConfidence)
         allStray = false;
     }
     if (allStray) {
@@ -154,7 +150,7 @@ void CollectOcrLayout(const std::vector<OcrWordRecord>& words, CTextPage& page,
       line = page.arena.Make<CTextLine>(nsPDFData::kTextLine);
       line->firstItemNo = -1;
     }
-    if (!IsBlankText(record.text)) {
+    if (!IsBlankWordText(record.text)) {
       CTextWord* word = PositionedWord(page.arena, record, number++, pixelsPerPoint);
       if (line->firstItemNo < 0) line->firstItemNo = word->itemNo;
       if (line->words.size() == 1) SplitDropCap(*line, *word, page);
@@ -289,7 +285,7 @@ void CollectOcrParagraphs(const std::vector<OcrWordRecord>& words, CTextPage& pa
       line = arena.Make<CTextLine>(nsPDFData::kTextLine);
       line->firstItemNo = -1;
     }
-    if (!IsBlankText(record.text)) {
+    if (!IsBlankWordText(record.text)) {
       CTextWord* word = PositionedWord(arena, record, number++, pixelsPerPoint);
       if (line->firstItemNo < 0) line->firstItemNo = word->itemNo;
       line->words.push_back(word);
@@ -323,7 +319,7 @@ void CollectOcrText(const std::vector<OcrWordRecord>& words, CTextPage& page) {
     if (record.paragraphStart || !paragraph)
       paragraph = arena.Make<CTextLine>(nsPDFData::kTextParagraph);
     if (record.lineStart || !line) line = arena.Make<CTextLine>(nsPDFData::kTextLine);
-    if (!IsBlankText(record.text)) {
+    if (!IsBlankWordText(record.text)) {
       CTextWord* word = arena.Make<CTextWord>();
       word->text = Utf8ToWide(record.text);
       // Without a box, only its blank keeps the word apart from the next one in the text.

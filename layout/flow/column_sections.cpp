@@ -167,7 +167,7 @@ class SectionWalk {
     const BlockIt after = std::next(b);
     if (after == page_->blocks.end()) return false;
     const CTextLine* above = L(*run_.back());
-    const CTextLine* band = L(*b);
+    CTextLine* band = L(*b);
     const CTextLine* next = L(*after);
     const float gapAbove = band->rect.y - BottomOf(above->rect);
     const float gapBelow = next->rect.y - BottomOf(band->rect);
@@ -179,8 +179,7 @@ class SectionWalk {
       return false;
     }
     const Pairing pairing = PairGutters(bandGutters, nextGutters);
-    return pairing.count == pairing.longest &&
-           ColumnsContinue(pairing.overlaps, {const_cast<CTextLine*>(band)}, next);
+    return pairing.count == pairing.longest && ColumnsContinue(pairing.overlaps, {band}, next);
   }
 
   std::vector<CTextLine*> RunBlocks() const {
