@@ -97,21 +97,22 @@ void Collect(const CTextBase* node, int depth, std::vector<const CTextLine*>& li
 
 }  // namespace
 
-bool RunsTouch(const CTextWord& previous, const CTextWord& next) {
-  // The recogniser reads whole words: two of them are two words, however close their boxes.
-  if (previous.recognised.blankWidth > 0 && next.recognised.blankWidth > 0) return false;
+bool BoxesTouch(const RectF& previous, const RectF& next, float size) {
   // The distance between the boxes, whichever way the line reads: left to right or right to
   // left, or down or up for an upright line (text turned a quarter, as on a turned page or in a
   // table's turned headings), whose runs stand one above the other. The runs of one line overlap
   // in the other direction, so the larger of the two distances is the one along the line.
-  const float horizontal =
-      std::max(next.rect.x - RightOf(previous.rect), previous.rect.x - RightOf(next.rect));
-  const float vertical =
-      std::max(next.rect.y - BottomOf(previous.rect), previous.rect.y - BottomOf(next.rect));
+  const float horizontal = std::max(next.x - RightOf(previous), previous.x - RightOf(next));
+  const float vertical = std::max(next.y - BottomOf(previous), previous.y - BottomOf(next));
   const float gap = std::max(horizontal, vertical);
-  const float size = std::min(previous.format.size, next.format.size);
   if (!(size > 0)) return !(gap > 0);
   return gap < kTouchShareOfSize * size;
+}
+
+bool RunsTouch(const CTextWord& previous, const CTextWord& next) {
+  // The recogniser reads whole words: two of them are two words, however close their boxes.
+  if (previous.recognised.blankWidth > 0 && next.recognised.blankWidth > 0) return false;
+  return BoxesTouch(previous.rect, next.rect, std::min(previous.format.size, next.format.size));
 }
 
 LineJoin JoinOfLines(const CTextWord& lineEnd, const CTextWord& nextStart) {

@@ -5,10 +5,16 @@
 // alone tells whether a blank goes between two runs. Every writer that turns runs into text
 // (plain text, e-books, sheet cells, picture descriptions) takes the same decision.
 #include "foundation/wstring.h"
+#include "model/geometry.h"
 #include "model/text_line.h"
 #include "model/text_word.h"
 
 namespace nsPDFData {
+
+// A run boxed `next` continues one boxed `previous` without a blank: the boxes are apart by less
+// than a small share of `size` (the smaller text size of the two) or overlap, across the page or,
+// for upright lines, down or up it. Without a size they touch only when the boxes do.
+bool BoxesTouch(const RectF& previous, const RectF& next, float size);
 
 // `next` continues `previous` without a blank: the boxes are apart by less than a small share of
 // the smaller text size (or overlap), across the page or, for upright lines, down or up it. Runs

@@ -123,6 +123,29 @@ TEST(GridCellText, GapsBecomeMeasuredSpacesInSheetsAndOneSpaceInCsv) {
   EXPECT_FLOAT_EQ(GridSpaceWidth(blind, word), 2.0f);
 }
 
+// A spreadsheet printed with a date column right against the next one: the date's last digit
+// and the region's first letter are 2 points apart, less than the narrowed 3.2-point space.
+// Before, the cell read "2026-11-02North". Pieces of one word, a tenth of the size apart or
+// less, still join.
+TEST(GridCellText, WordsSetCloserThanASpaceKeepABlankButPiecesOfAWordJoin) {
+  const RunMeasureContext context{&MeasureFourPoints, false, false};
+  struct Case {
+    float gap;
+    const char* csv;
+    const char* run;
+  };
+  for (const Case& c :
+       {Case{2.0f, "2026-11-02 North", "> North</t>"}, Case{0.5f, "2026-11-02North", ">North</t>"},
+        Case{7.5f, "2026-11-02 North", ">  North</t>"}}) {
+    auto page = MakePage();
+    CTextLine& line = AddRow(*page, 100, {{"2026-11-02", 40}, {"North", 70 + c.gap}});
+    const GridPiece piece = SplitLineIntoPieces(line).front();
+    EXPECT_EQ(GridCsvText(context, piece), c.csv) << c.gap;
+    const std::string runs = BuildGridCellRuns(context, RunFormatting::kPlain, piece, 0, 0);
+    EXPECT_NE(runs.find(c.run), std::string::npos) << c.gap << runs;
+  }
+}
+
 TEST(GridCellText, KeptFormattingUnderlinesWithTheUnderlineElement) {
   auto page = MakePage();
   CTextLine& line = AddRow(*page, 100, {{"under", 40}});

@@ -1,7 +1,8 @@
 // Cell text of the data-structure path. A floating object's lines go into one cell; a gap of
 // ten points or more above a line becomes a line feed per ten points, so the cell keeps the
 // object's paragraphs apart. The lines of any other cell are one text wrapped on the page and
-// are joined by a blank.
+// are joined by a blank. A gap between words holds as many spaces as fit in it, and at least
+// one unless the two are pieces of one word, as every other writer decides.
 #include "writers/xlsx/grid_cell_text.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "foundation/markup.h"
 #include "foundation/text.h"
+#include "model/run_joining.h"
 #include "writers/xlsx/csv_table_writer.h"
 
 namespace {
@@ -43,6 +45,18 @@ float WordGap(const GridWord& word, const GridWord* previous, float reference) {
   return std::max(gap, 0.0f);
 }
 
+// The spaces before `word`: as many narrowed spaces as its gap holds, and one where the gap is
+// narrower than that but the words stand apart (two cells of a sheet set close together); runs
+// whose boxes touch are pieces of one word and get none.
+int SpacesBefore(const RunMeasureContext& context, const GridWord& word, const GridWord* previous,
+                 float reference) {
+  const int spaces =
+      SpacesForGap(WordGap(word, previous, reference), GridSpaceWidth(context, word));
+  if (spaces > 0 || previous == nullptr) return spaces;
+  const float size = std::min(previous->format.size, word.format.size);
+  return nsPDFData::BoxesTouch(previous->rect, word.rect, size) ? 0 : 1;
+}
+
 // The runs of one line, appended to `out`; `lead` goes before its first word (the blank after a
 // wrapped line).
 void AppendLineRuns(std::string& out, const RunMeasureContext& context, RunFormatting formatting,
@@ -50,8 +64,7 @@ void AppendLineRuns(std::string& out, const RunMeasureContext& context, RunForma
   float reference = x;
   const GridWord* previous = nullptr;
   for (const GridWord& word : line.words) {
-    const int spaces =
-        SpacesForGap(WordGap(word, previous, reference), GridSpaceWidth(context, word));
+    const int spaces = SpacesBefore(context, word, previous, reference);
     AppendRichRunStart(out, GridRunStyle(word), formatting);
     if (previous == nullptr) out += lead;
     out.append(static_cast<std::size_t>(spaces), ' ');
@@ -67,8 +80,7 @@ std::string LineText(const RunMeasureContext& context, const GridLine& line, flo
   float reference = x;
   const GridWord* previous = nullptr;
   for (const GridWord& word : line.words) {
-    if (SpacesForGap(WordGap(word, previous, reference), GridSpaceWidth(context, word)) > 0)
-      text += ' ';
+    if (SpacesBefore(context, word, previous, reference) > 0) text += ' ';
     text += WideToUtf8(word.text);
     reference = RightOf(word.rect);
     previous = &word;
