@@ -9,14 +9,14 @@
 #include <cmath>
 #include <cstddef>
 
+#include "layout/tables/piece_cuts.h"
+
 namespace {
 
 // Right edges this close to an edge's first one lie on that edge.
 constexpr float kEdgeSlack = 1.5f;
 // An edge is a column edge when figures of at least this many rows end on it.
 constexpr int kMinEdgeRows = 3;
-// Lines whose tops are this close are one row.
-constexpr float kSameRowSlack = 1;
 // A group of three digits this close (in ems) behind one to three digits is the same number
 // written with a blank between its thousands, not the next column's figure.
 constexpr float kThousandsBlankShare = 0.4f;
@@ -32,16 +32,6 @@ struct FigureMark {
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 bool AllDigits(const WString& text) { return std::all_of(text.begin(), text.end(), IsDigit); }
-
-void AddRow(std::vector<float>& tops, float top) {
-  const bool known = std::any_of(tops.begin(), tops.end(),
-                                 [&](float t) { return std::abs(t - top) <= kSameRowSlack; });
-  if (!known) tops.push_back(top);
-}
-
-bool CuttableLine(const GridPiece& piece) {
-  return !piece.floating && piece.lines.size() == 1 && piece.lines.front().words.size() >= 2;
-}
 
 const FigureEdge* EdgeOf(const GridWord& word, const std::vector<FigureEdge>& edges) {
   if (!IsFigureText(word.text)) return nullptr;
@@ -66,16 +56,6 @@ bool CutsBefore(const GridWord& before, const GridWord& word,
   if (edge == nullptr || ThousandsGroup(before, word)) return false;
   if (EdgeOf(before, edges) != nullptr) return true;
   return static_cast<int>(edge->leadingTops.size()) >= kMinEdgeRows;
-}
-
-GridPiece PieceOfWords(const GridPiece& whole, std::vector<GridWord> words) {
-  const RectF& line = whole.rect;
-  const float left = words.front().rect.x;
-  const float right = RightOf(words.back().rect);
-  GridPiece piece;
-  piece.rect = RectF{left, line.y, right - left, line.height};
-  piece.lines.push_back(GridLine{piece.rect, std::move(words)});
-  return piece;
 }
 
 }  // namespace
@@ -111,8 +91,8 @@ std::vector<FigureEdge> FindFigureEdges(const std::vector<GridPiece>& pieces) {
       edges.push_back({mark.right, mark.right, {}, {}});
     FigureEdge& edge = edges.back();
     edge.to = mark.right;
-    AddRow(edge.rowTops, mark.top);
-    if (mark.startsPiece) AddRow(edge.leadingTops, mark.top);
+    AddRowTop(edge.rowTops, mark.top);
+    if (mark.startsPiece) AddRowTop(edge.leadingTops, mark.top);
   }
   edges.erase(std::remove_if(edges.begin(), edges.end(),
                              [](const FigureEdge& e) {
@@ -136,22 +116,6 @@ std::vector<std::size_t> FigureCutsIn(const GridPiece& piece,
 std::vector<GridPiece> CutAtFigureColumns(std::vector<GridPiece> pieces) {
   const std::vector<FigureEdge> edges = FindFigureEdges(pieces);
   if (edges.empty()) return pieces;
-  std::vector<GridPiece> out;
-  out.reserve(pieces.size());
-  for (GridPiece& piece : pieces) {
-    std::vector<std::size_t> starts = FigureCutsIn(piece, edges);
-    if (starts.empty()) {
-      out.push_back(std::move(piece));
-      continue;
-    }
-    const std::vector<GridWord>& words = piece.lines.front().words;
-    starts.insert(starts.begin(), 0);
-    starts.push_back(words.size());
-    for (std::size_t s = 0; s + 1 < starts.size(); ++s) {
-      out.push_back(
-          PieceOfWords(piece, {words.begin() + static_cast<std::ptrdiff_t>(starts[s]),
-                               words.begin() + static_cast<std::ptrdiff_t>(starts[s + 1])}));
-    }
-  }
-  return out;
+  return CutPieces(std::move(pieces),
+                   [&edges](const GridPiece& piece) { return FigureCutsIn(piece, edges); });
 }

@@ -3,16 +3,18 @@
 // overlap enough share a row unless they overlap horizontally; pieces that start left of where a
 // column's first (leftmost-ending) piece ends share its column. Rows count top to bottom by
 // bottom edge, columns left to right by right edge. Sorts are stable, so equal edges keep page
-// order and the same page always gives the same table. Two decisions look at the whole table
+// order and the same page always gives the same table. Three decisions look at the whole table
 // rather than one gap or one piece: figures joined under the em rule are cut apart where they
-// end on the edge of a column of figures, and a column that reading by right edges split (a
-// heading over figures aligned the other way) is merged again.
+// end on the edge of a column of figures, text where it starts on the left edge of a column of
+// text, and a column that reading by right edges split (a heading over figures aligned the
+// other way) is merged again.
 #include "layout/tables/sheet_grid.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "layout/tables/column_merging.h"
+#include "layout/tables/column_starts.h"
 #include "layout/tables/number_columns.h"
 #include "layout/tables/region_grids.h"
 
@@ -233,6 +235,7 @@ std::vector<GridPiece> CollectPagePieces(const nsPDFData::CTextPage& page, const
 
 GridTable BuildTableFromPieces(std::vector<GridPiece> pieces) {
   pieces = CutAtFigureColumns(std::move(pieces));
+  pieces = CutAtTextColumns(std::move(pieces));
   GridTable table;
   std::vector<PlacedPiece> cells(pieces.size());
   for (std::size_t i = 0; i < pieces.size(); ++i) {

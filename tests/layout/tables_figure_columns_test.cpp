@@ -1,12 +1,14 @@
-// Pieces of table text cut where figures end on the edge of a column of figures, and the
-// columns of a printed sheet read over the whole table: figures of neighbouring columns that
-// nearly touch, a left-aligned heading above narrow right-aligned figures, empty cells.
+// Pieces of table text cut where figures end on the edge of a column of figures or text starts
+// on the left edge of a column of text, and the columns of a printed sheet read over the whole
+// table: figures of neighbouring columns that nearly touch, a date printed against the text of
+// the next column, a left-aligned heading above narrow right-aligned figures, empty cells.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "foundation/text.h"
+#include "layout/tables/column_starts.h"
 #include "layout/tables/number_columns.h"
 #include "layout/tables/sheet_grid.h"
 #include "sheet_page_fixture.h"
@@ -142,6 +144,82 @@ TEST(FigureColumns, AThinColumnBesideAFilledRowStaysAColumn) {
   AddRowOfWords(*page, 128, {Label("Raven", 72), Figure("9", 290)});
   EXPECT_EQ(CellTexts(BuildPageTable(*page)),
             (Texts{{"Cedar", "note", "7"}, {"Heron", "", "12"}, {"Raven", "", "9"}}));
+}
+
+TEST(TextColumns, APieceIsCutInFrontOfAWordOnTheLeftEdgeOfAColumnOfText) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<WordAt>> rows;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"dates printed 2 points before the next column's words, its heading a cell of its own",
+       {{Label("Date", 110), Label("Region", 162)},
+        {Figure("2026-11-02", 160), Label("North", 162)},
+        {Figure("2026-04-02", 160), Label("Central", 162)},
+        {Figure("2026-07-02", 160), Label("West", 162)}},
+       {"Date", "Region", "2026-11-02", "North", "2026-04-02", "Central", "2026-07-02", "West"}},
+      {"no headings, but a column of figures ends against it",
+       {{Figure("2026-11-02", 160), Label("North", 162)},
+        {Figure("2026-04-02", 160), Label("Central", 162)},
+        {Figure("2026-07-02", 160), Label("West", 162)}},
+       {"2026-11-02", "North", "2026-04-02", "Central", "2026-07-02", "West"}},
+      {"no row has a cell of its own there and no figures end against it",
+       {{Label("Anchor", 133), Label("North", 162)},
+        {Label("Beacon", 133), Label("Central", 162)},
+        {Label("Cedar", 137.5f), Label("West", 162)}},
+       {"Anchor North", "Beacon Central", "Cedar West"}},
+      {"running text whose words meet one x by chance, other lines running across it",
+       {{Label("one", 72), Label("wide", 88.5f), Label("line", 110)},
+        {Label("an", 72), Label("ordinary", 84)},
+        {Label("two", 72), Label("wide", 88.5f), Label("more", 110)},
+        {Label("stretches", 72), Label("on", 116)},
+        {Label("six", 72), Label("wide", 88.5f), Label("then", 110)},
+        {Label("so", 72), Label("across", 84)},
+        {Label("Note", 110)}},
+       {"one wide line", "an ordinary", "two wide more", "stretches on", "six wide then",
+        "so across", "Note"}},
+      {"a word drawn in two pieces that touch",
+       {{Label("Item", 72), Label("Kind", 100)},
+        {Label("Anch", 81.5f), Label("or", 100)},
+        {Label("Bea", 86), Label("con", 100)},
+        {Label("Cedar", 72), Label("tree", 100)}},
+       {"Item", "Kind", "Anch or", "Bea con", "Cedar", "tree"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = MakePage();
+    float y = 100;
+    for (const auto& row : c.rows) {
+      AddRowOfWords(*page, y, row);
+      y += 14;
+    }
+    EXPECT_EQ(PieceTexts(CutAtTextColumns(CollectPagePieces(*page, page->rect))), c.pieces);
+  }
+}
+
+TEST(TextColumns, ASheetPrintedWithItsColumnsCloseKeepsEachColumnOnEveryRow) {
+  // A spreadsheet printed without grid lines: dates right-aligned 2 points before the regions,
+  // and regions long enough to come within 5 points of the items. Before, every row read
+  // "2026-11-02 North" in one cell and "Central Flanges" in another.
+  auto page = MakePage();
+  AddRowOfWords(*page, 100,
+                {Label("Order", 58), Label("Date", 110), Label("Region", 162),
+                 Label("Item", 198.5f), Figure("Units", 290)});
+  AddRowOfWords(*page, 114,
+                {Label("A-1001", 58), Figure("2026-11-02", 160), Label("North", 162),
+                 Label("Gadgets", 198.5f), Figure("326", 290)});
+  AddRowOfWords(*page, 128,
+                {Label("A-1002", 58), Figure("2026-04-02", 160), Label("Central", 162),
+                 Label("Flanges", 198.5f), Figure("591", 290)});
+  AddRowOfWords(*page, 142,
+                {Label("A-1003", 58), Figure("2026-07-02", 160), Label("West", 162),
+                 Label("Hinges", 198.5f), Figure("66", 290)});
+  EXPECT_EQ(CellTexts(BuildPageTable(*page)),
+            (Texts{{"Order", "Date", "Region", "Item", "Units"},
+                   {"A-1001", "2026-11-02", "North", "Gadgets", "326"},
+                   {"A-1002", "2026-04-02", "Central", "Flanges", "591"},
+                   {"A-1003", "2026-07-02", "West", "Hinges", "66"}}));
 }
 
 }  // namespace
