@@ -13,5 +13,5 @@ enum class CaptureRaster {
 // Which way up a page is recorded.
 enum class PageTurn {
   kAsShown,      // as the page shows, with its own rotation
-  kTextUpright,  // turned by half a turn when most of its text reads upside down as shown
+  kTextUpright,  // turned so that most of its text reads upright: by half a turn or a quarter
 };

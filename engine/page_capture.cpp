@@ -73,7 +73,7 @@ bool PageCapture::LoadAndRecord(int pageNumber, PageTurn turn) {
   return LoadAndRecordPage(*run_, processor_.State().document, pageNumber, turn);
 }
 
-bool PageCapture::TurnedHalfWay() const { return !fz_is_identity(run_->turn); }
+int PageCapture::TurnDegrees() const { return ::TurnDegrees(run_->upright); }
 
 RectF PageCapture::PageRect() const {
   return {0, 0, run_->bounds.x1 - run_->bounds.x0, run_->bounds.y1 - run_->bounds.y0};
@@ -120,11 +120,14 @@ void PageCapture::ExtractLinks(nsPDFData::CTextPage& page, int pageNumber) {
   }
   for (const std::unique_ptr<LinkItem>& link : lists[pageNumber - 1])
     page.incomingLinks.push_back(link.get());
-  // A destination is given on the page as shown; a page recorded turned takes it turned too (the
-  // top of a destination area becomes its bottom).
-  if (TurnedHalfWay()) {
+  // A destination is given on the page as shown; a page recorded upside down takes it turned too
+  // (the top of a destination area becomes its bottom). Turned a quarter, the height given
+  // becomes a place across the page: such a destination is the page's top.
+  if (run_->upright == UprightTurn::kHalf) {
     for (LinkItem* link : page.incomingLinks)
       link->destY = fz_transform_point(fz_make_point(0, link->destY), run_->turn).y;
+  } else if (run_->upright != UprightTurn::kNone) {
+    for (LinkItem* link : page.incomingLinks) link->destY = 0;
   }
 }
 

@@ -40,9 +40,10 @@ class PageCapture {
 
   // Loads and records page pageNumber (1-based), turned as `turn` asks; false after printing why.
   bool LoadAndRecord(int pageNumber, PageTurn turn = PageTurn::kAsShown);
-  // Whether the page was recorded turned by half a turn, its text being upside down as shown:
-  // what is given on the page as shown (the marked areas) must be turned the same way.
-  bool TurnedHalfWay() const;
+  // How far the page was recorded turned, in clockwise degrees (0, 90, 180 or 270), its text
+  // reading upside down or sideways as shown: what is given on the page as shown (the marked
+  // areas) must be turned the same way.
+  int TurnDegrees() const;
   // The page's rectangle in points at the origin, after the page's own rotation.
   RectF PageRect() const;
   // The page's capture session: the draw mode of later renders, the skip list and what the

@@ -104,15 +104,19 @@ void PaintRunOnto(PageRun& run, fz_matrix ctm, fz_pixmap* pix, PagePainter paint
   fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
-// Records the page again turned by half a turn when most of its text reads upside down as shown.
-// Only such a page pays for a second recording. Throws a library error on failure.
-void TurnUpsideDownText(PageRun& run, fz_page* page) {
-  if (!MostTextUpsideDown(*run.list)) return;
-  const fz_matrix turn = HalfTurnWithin(run.bounds);
+// Records the page again turned so that its text reads upright when most of it reads upside down
+// or runs up or down the page as shown; a quarter turn swaps the bounds' width and height. Only
+// such a page pays for a second recording. Throws a library error on failure.
+void TurnTextUpright(PageRun& run, fz_page* page) {
+  const UprightTurn upright = MostTextTurn(*run.list);
+  if (upright == UprightTurn::kNone) return;
+  const fz_matrix turn = TurnWithin(run.bounds, upright);
   DisplayItemList* turned = RecordPage(run.ctx, page, run.cookie, turn);
   DropDisplayItemList(run.ctx, run.list);
   run.list = turned;
   run.turn = turn;
+  run.upright = upright;
+  run.bounds = fz_transform_rect(run.bounds, turn);
 }
 
 }  // namespace
@@ -138,7 +142,7 @@ bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber, PageTurn 
       run.fonts = PreparePageFonts(
           ctx, page, {*run.glyphScanDone, *run.hexGlyphNames, run.fontNotes, run.keptFontObjects});
     run.list = RecordPage(ctx, page, run.cookie);
-    if (turn == PageTurn::kTextUpright) TurnUpsideDownText(run, page);
+    if (turn == PageTurn::kTextUpright) TurnTextUpright(run, page);
     if (run.picturesLeftOut != nullptr) *run.picturesLeftOut += run.list->picturesLeftOut;
   }
   fz_catch(ctx) { ok = false; }

@@ -8,6 +8,7 @@
 #include <mupdf/fitz.h>
 
 #include "engine/capture/capture_session.h"
+#include "engine/capture/text_turn.h"
 #include "engine/capture_choices.h"
 #include "engine/font_notes.h"
 #include "engine/grey_list.h"
@@ -30,8 +31,10 @@ struct PageRun {
   fz_page* page = nullptr;
   DisplayItemList* list = nullptr;
   fz_rect bounds = fz_empty_rect;  // the page bounds, after the page's own rotation
-  // How the recording turned the page as shown: the identity, or half a turn within the bounds
-  // for a page whose text reads upside down (PageTurn::kTextUpright). The bounds stay the same.
+  // How the recording turned the page as shown (PageTurn::kTextUpright): the identity, half a
+  // turn within the bounds for a page whose text reads upside down, or a quarter turn for one
+  // whose text runs up or down the page, after which the bounds are those of the turned page.
+  UprightTurn upright = UprightTurn::kNone;
   fz_matrix turn = fz_identity;
   fz_matrix scale = fz_identity;  // points to capture pixels
   fz_irect pixelBox = fz_empty_irect;

@@ -32,8 +32,6 @@ namespace {
 
 // Resolution of the capture raster of a page conversion.
 constexpr float kConversionRenderDpi = 120.0f;
-// The turn of a page recorded with its upside-down text the right way up.
-constexpr int kHalfTurnDegrees = 180;
 // A skipped table rule and a picture share at least this much width and height (points) before
 // the pictures are cut from a render without the rule.
 constexpr float kRuleTouchesPicture = 0.5f;
@@ -115,13 +113,14 @@ void CropPictures(const OutputProfile& output, PageCapture& capture, nsPDFData::
   }
 }
 
-// The page's marked picture areas turned by half a turn with the page (copies the page owns).
-void TurnMarkedImageAreas(nsPDFData::CTextPage& page) {
+// The page's marked picture areas turned with the page by `degrees` clockwise (copies the page
+// owns).
+void TurnMarkedImageAreas(nsPDFData::CTextPage& page, int degrees) {
   for (CPageArea*& area : page.markedImageAreas) {
     if (area == nullptr) continue;
     auto turned = std::make_unique<CPageArea>();
     turned->CopyFrom(*area);
-    RotateMarkedArea(*turned, page.rect, kHalfTurnDegrees);
+    RotateMarkedArea(*turned, page.rect, degrees);
     area = page.arena.Adopt(std::move(turned));
   }
 }
@@ -144,11 +143,12 @@ bool ConvertTextPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTe
   const PageStop& stop = processor.CurrentPageStop();
   auto owned = std::make_unique<PageCapture>(processor, job, kConversionRenderDpi);
   PageCapture& capture = *owned;
-  // A page whose text reads upside down is converted the right way up, as a reader turns it.
+  // A page whose text reads upside down or sideways is converted with its text upright, as a
+  // reader turns it.
   if (!capture.LoadAndRecord(pageNumber, PageTurn::kTextUpright)) return false;
   page.rect = capture.PageRect();
-  const int markedTurn = capture.TurnedHalfWay() ? kHalfTurnDegrees : 0;
-  if (markedTurn != 0) TurnMarkedImageAreas(page);
+  const int markedTurn = capture.TurnDegrees();
+  if (markedTurn != 0) TurnMarkedImageAreas(page, markedTurn);
   // The capture only records: the pictures are cut later from renders of their own parts.
   if (!capture.RunTextPass(FakeBold::kMark) ||
       !capture.RunCaptureRender(CaptureBoxes::kClear, CaptureRaster::kNone))

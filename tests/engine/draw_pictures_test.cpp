@@ -63,11 +63,18 @@ class DrawPicturesTest : public ::testing::Test {
 
   // A page of a square with a caption under it near the top and a square near the bottom (as the
   // page's content draws them), turned by `rotate` as shown.
-  fs::path SquaresAndCaption(int rotate) {
+  // With `body`, ten lines of text under the caption: enough for a page shown turned a quarter
+  // to be converted with its text upright.
+  fs::path SquaresAndCaption(int rotate, bool body = false) {
     PdfFixture fixture;
-    const int index = fixture.AddPage(
-        "0 0 1 rg 100 600 50 50 re f BT /F1 20 Tf 100 560 Td (Caption) Tj ET 300 100 50 50 re f",
-        612, 792, rotate);
+    std::string content =
+        "0 0 1 rg 100 600 50 50 re f BT /F1 20 Tf 100 560 Td (Caption) Tj ET 300 100 50 50 re f";
+    if (body) {
+      content += " 0 g BT /F1 10 Tf 72 500 Td";
+      for (int i = 0; i < 10; ++i) content += " (a line of ordinary words in the body) Tj 0 -14 Td";
+      content += " ET";
+    }
+    const int index = fixture.AddPage(content, 612, 792, rotate);
     fixture.AddFont(index, "F1");
     const fs::path pdf = dir_ / "marked.pdf";
     fixture.Save(pdf);
@@ -252,23 +259,36 @@ TEST_F(DrawPicturesTest, MarkedImageAreaBecomesOnePicture) {
 // The user marks areas on the page as shown; a page converted the right way up (its text read
 // upside down as shown) takes them turned with it.
 TEST_F(DrawPicturesTest, AMarkedAreaTurnsWithAPageConvertedTheRightWayUp) {
-  CPageArea area;
-  area.kind = kAreaImage;
-  area.rect = {322, 552, 200, 110};  // around the square and the caption, as shown upside down
-  CDocProcessor processor;
-  ASSERT_TRUE(OpenWithMarkedPicture(processor, SquaresAndCaption(180), WorkFolder(), area));
-  ConversionSession session(processor);
-  nsPDFData::CTextPage* page = session.ProcessPage(1, TableSearch{});
-  ASSERT_NE(page, nullptr);
-  ASSERT_EQ(page->drawGroups.size(), 1u);  // the square in the area is part of the picture
-  ASSERT_EQ(page->images.size(), 1u);
-  const ImageItem& picture = *page->images.front();
-  EXPECT_NEAR(picture.rect.x, 90, 1);
-  EXPECT_NEAR(picture.rect.y, 130, 1);
-  EXPECT_NEAR(picture.rect.width, 200, 1);
-  EXPECT_EQ(area.rect.x, 322);  // the user's own area stays as it was marked
-  session.End();
-  processor.Close();
+  struct Case {
+    int rotate;
+    RectF area;  // around the square and the caption, as shown
+  };
+  const Case cases[] = {
+      {180, {322, 552, 200, 110}},
+      {90, {552, 90, 110, 200}},
+      {270, {130, 322, 110, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rotate);
+    CPageArea area;
+    area.kind = kAreaImage;
+    area.rect = c.area;
+    CDocProcessor processor;
+    ASSERT_TRUE(OpenWithMarkedPicture(processor, SquaresAndCaption(c.rotate, c.rotate != 180),
+                                      WorkFolder(), area));
+    ConversionSession session(processor);
+    nsPDFData::CTextPage* page = session.ProcessPage(1, TableSearch{});
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->drawGroups.size(), 1u);  // the square in the area is part of the picture
+    ASSERT_EQ(page->images.size(), 1u);
+    const ImageItem& picture = *page->images.front();
+    EXPECT_NEAR(picture.rect.x, 90, 1);
+    EXPECT_NEAR(picture.rect.y, 130, 1);
+    EXPECT_NEAR(picture.rect.width, 200, 1);
+    EXPECT_EQ(area.rect.x, c.area.x);  // the user's own area stays as it was marked
+    session.End();
+    processor.Close();
+  }
 }
 
 // Pixels of JPEG bytes passing `test`, decoded by the PDF library; -1 when they do not decode.

@@ -325,6 +325,66 @@ TEST_F(TextPipelineTest, APageWhoseTextReadsUpsideDownIsConvertedTheRightWayUp) 
   }
 }
 
+// A page whose body of text runs up or down the page as shown (a portrait page shown turned a
+// quarter, or a landscape page with its text set sideways) is converted with its text upright:
+// a page of the upright one's shape, its words in order at the upright one's places, its link on
+// the same word and its picture in the same place. Before, every line was a floating vertical
+// line, and a table read from them ran off the page's edge.
+TEST_F(TextPipelineTest, APageWhoseTextRunsUpOrDownIsConvertedWithItsTextUpright) {
+  struct Case {
+    const char* name;
+    float width, height;
+    int rotate;
+    const char* turnedDrawing;  // prefix of the content
+    const char* linkRect;       // around "second", in the page's own space
+  };
+  const Case cases[] = {
+      {"upright", 612, 792, 0, "", "[60 690 150 716]"},
+      {"shown turned clockwise", 612, 792, 90, "", "[60 690 150 716]"},
+      {"shown turned anticlockwise", 612, 792, 270, "", "[60 690 150 716]"},
+      {"drawn up a landscape page", 792, 612, 0, "0 1 -1 0 792 0 cm ", "[76 60 102 150]"},
+      {"drawn down a landscape page", 792, 612, 0, "0 -1 1 0 0 612 cm ", "[690 462 716 552]"},
+  };
+  std::string body = "BT /F1 12 Tf 72 720 Td (first line) Tj 0 -20 Td (second) Tj ";
+  for (int i = 0; i < 10; ++i) body += "0 -20 Td (a line of ordinary words in the body) Tj ";
+  body += "ET q 100 0 0 50 72 72 cm /Im1 Do Q";
+  std::vector<RectF> upright;  // the upright page's word rectangles, then its picture's
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PdfFixture pdf;
+    const int index = pdf.AddPage(std::string(c.turnedDrawing) + body, c.width, c.height, c.rotate);
+    pdf.AddFont(index, "F1");
+    pdf.AddImage(index, "Im1", 4, 4, SolidRgb(4, 4, 30, 90, 200));
+    const auto path = dir_ / (std::string("quarter") + std::to_string(&c - cases) + ".pdf");
+    pdf.Save(path);
+    AddPageAnnotations(path, 0,
+                       {std::string("<< /Type /Annot /Subtype /Link /Rect ") + c.linkRect +
+                        " /A << /S /URI /URI (www.a.com) >> >>"});
+    ASSERT_TRUE(Open(path));
+    const CTextPage* page = session_->ProcessPage(1, TableSearch{});
+    ASSERT_NE(page, nullptr);
+    EXPECT_FLOAT_EQ(page->rect.width, 612);
+    EXPECT_FLOAT_EQ(page->rect.height, 792);
+    EXPECT_TRUE(page->floatItems.empty());
+    const auto words = PageWords(*page);
+    ASSERT_GE(words.size(), 3u);
+    EXPECT_EQ(Texts({words.begin(), words.begin() + 3}), "first|line|second");
+    EXPECT_EQ(words[0]->linkKind, kNoLink);
+    EXPECT_EQ(words[2]->linkKind, kLinkWeb);
+    ASSERT_EQ(page->images.size(), 1u);
+    std::vector<RectF> places;
+    for (const CTextWord* word : words) places.push_back(word->rect);
+    places.push_back(page->images.front()->rect);
+    if (upright.empty()) upright = places;
+    ASSERT_EQ(places.size(), upright.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      EXPECT_NEAR(places[i].x, upright[i].x, 0.5) << i;
+      EXPECT_NEAR(places[i].y, upright[i].y, 0.5) << i;
+      EXPECT_NEAR(places[i].width, upright[i].width, 0.5) << i;
+    }
+  }
+}
+
 // Lines drawn upside down on an upright page (a label printed the other way up) read in order,
 // each run of them turned about its own middle; what hides them is judged where they show.
 TEST_F(TextPipelineTest, LinesUpsideDownOnAnUprightPageReadInOrder) {
