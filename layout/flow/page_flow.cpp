@@ -7,6 +7,7 @@
 #include "layout/flow/epub_reflow.h"
 #include "layout/flow/flow_drivers.h"
 #include "layout/flow/flow_spacing.h"
+#include "layout/flow/lone_bullets.h"
 #include "layout/flow/ocr_slide_flow.h"
 #include "layout/flow/reading_direction.h"
 #include "layout/flow/recognised_lines.h"
@@ -17,6 +18,7 @@
 void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, LayoutMode layoutMode) {
   switch (target) {
     case FlowTarget::kBook:
+      if (page != nullptr) AttachLoneBullets(*page);
       BuildEpubFlow(page);
       ReflowEpubLines(page);
       if (page != nullptr) WriteBulletsInTextFace(*page);
@@ -33,6 +35,7 @@ void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, LayoutMode layou
       break;
     case FlowTarget::kSheet: BuildSlideFlow(page, TableHome::kInFlow); break;
     case FlowTarget::kPlainText:
+      if (page != nullptr) AttachLoneBullets(*page);
       BuildWordFlow(page);
       SplitPlainTextParagraphs(page);
       break;
