@@ -2,9 +2,15 @@
 // paragraph end: the last line is full and the next column's first line is not indented. Both
 // signs also hold between two paragraphs that happen to end flush and start flush, so the break
 // must also fall inside a sentence (no closing punctuation before it, or a lower-case letter
-// after it) before the pieces are joined.
+// after it) before the pieces are joined. A column of short lines (a list, the left half of a
+// slide) has no right edge of its own but its longest line, which then looks full: where the
+// next column starts above the last line, after a line without a stop and before a word that
+// does not start in lower case (a heading, the next list), the column must show its edge, most
+// of its lines ending on it as running text's do. A label column beside its text (an option and
+// its description) meets the text on the same row and reads on into it as before.
 #include "layout/flow/column_continuation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "layout/flow/flow_geometry.h"
@@ -27,6 +33,13 @@ constexpr float kFullLineSlackEms = 1.0f;
 constexpr float kFlushTolerance = 4;
 // Words differing in size by more than this (points) belong to different paragraphs.
 constexpr float kSameSize = 0.6f;
+// A column shows its right edge when at least this share of its lines (and two at least) end
+// within kEdgeSlack points of its longest one, as the lines of running text do.
+constexpr float kEdgeLineShare = 0.5f;
+constexpr int kLeastEdgeLines = 2;
+constexpr float kEdgeSlack = 2;
+// Lines overlapping in height by more than this share of the lower one stand on one row.
+constexpr float kSameRowShare = 0.5f;
 
 const CTextWord* FirstWord(const CTextLine& line) {
   for (const CTextBase* item : line.words) {
@@ -106,10 +119,32 @@ CTextLine* EdgeParagraph(CTextLine& column, ColumnEdge edge) {
   return paragraph;
 }
 
+// Whether most of the column's lines end on its right edge.
+bool ShowsRightEdge(const CTextLine& column, float columnRight) {
+  int lines = 0, onEdge = 0;
+  for (const CTextBase* child : column.children) {
+    const CTextLine* paragraph = nsPDFData::AsLine(child);
+    if (paragraph == nullptr || paragraph->isSpacer) continue;
+    for (const CTextBase* item : paragraph->children) {
+      const CTextLine* line = nsPDFData::AsLine(item);
+      if (line == nullptr || line->kind != nsPDFData::kTextLine) continue;
+      ++lines;
+      if (std::abs(RightOf(line->rect) - columnRight) <= kEdgeSlack) ++onEdge;
+    }
+  }
+  return onEdge >= kLeastEdgeLines &&
+         static_cast<float>(onEdge) >= kEdgeLineShare * static_cast<float>(lines);
+}
+
+bool OnOneRow(const CTextLine& a, const CTextLine& b) {
+  const float overlap = std::min(BottomOf(a.rect), BottomOf(b.rect)) - std::max(a.rect.y, b.rect.y);
+  return overlap > kSameRowShare * std::min(a.rect.height, b.rect.height);
+}
+
 }  // namespace
 
-bool ContinuesInNextColumn(const CTextLine& last, float columnRight, const CTextLine& first,
-                           float nextColumnLeft) {
+bool ContinuesInNextColumn(const CTextLine& last, float columnRight, ColumnEdgeShown edge,
+                           const CTextLine& first, float nextColumnLeft) {
   const CTextWord* end = LastWord(last);
   const CTextWord* start = FirstWord(first);
   if (end == nullptr || start == nullptr || start->text.empty()) return false;
@@ -119,7 +154,8 @@ bool ContinuesInNextColumn(const CTextLine& last, float columnRight, const CText
   if (RightOf(last.rect) + needed < columnRight) return false;
   if (first.rect.x - nextColumnLeft > kFlushTolerance) return false;
   if (StartsListItem(*start)) return false;
-  return !EndsSentence(end->text) || IsLowerCaseLetter(start->text.front());
+  if (IsLowerCaseLetter(start->text.front())) return true;
+  return !EndsSentence(end->text) && edge == ColumnEdgeShown::kShown;
 }
 
 void JoinParagraphsAcrossColumns(const std::vector<CTextLine*>& columns) {
@@ -130,7 +166,10 @@ void JoinParagraphsAcrossColumns(const std::vector<CTextLine*>& columns) {
     const CTextLine* last = LastLineOf(*ending);
     const CTextLine* first = FirstLineOf(*going);
     if (last == nullptr || first == nullptr) continue;
-    if (!ContinuesInNextColumn(*last, ColumnTextReach(*columns[i]).right, *first,
+    const float columnRight = ColumnTextReach(*columns[i]).right;
+    const bool shown = OnOneRow(*last, *first) || ShowsRightEdge(*columns[i], columnRight);
+    const ColumnEdgeShown edge = shown ? ColumnEdgeShown::kShown : ColumnEdgeShown::kNot;
+    if (!ContinuesInNextColumn(*last, columnRight, edge, *first,
                                ColumnTextReach(*columns[i + 1]).left))
       continue;
     // The writers that keep the columns set a column break before this line.

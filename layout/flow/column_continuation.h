@@ -6,13 +6,18 @@
 
 #include "model/text_line.h"
 
+// Whether most lines of a column end on its right edge, as running text's do, or the edge is only
+// where its longest line happens to end.
+enum class ColumnEdgeShown { kShown, kNot };
+
 // `last` (the last line of a column whose text ends at `columnRight`) and `first` (the first line
 // of the next column, whose text starts at `nextColumnLeft`) belong to one paragraph: `last` is
 // full (the next word would not have fitted after it), `first` starts flush with its column, the
-// size does not change, neither is a list item's label, and the break falls inside a sentence (no
-// closing punctuation before it, or a lower-case letter after it).
+// size does not change, neither is a list item's label, and the break falls inside a sentence: a
+// lower-case letter after it, or no closing punctuation before it in a column that shows its edge.
 bool ContinuesInNextColumn(const nsPDFData::CTextLine& last, float columnRight,
-                           const nsPDFData::CTextLine& first, float nextColumnLeft);
+                           ColumnEdgeShown edge, const nsPDFData::CTextLine& first,
+                           float nextColumnLeft);
 
 // `columns` are one block's columns in reading order, each holding paragraphs of lines. Where a
 // column's last paragraph goes on at the top of the next column, the next column's first

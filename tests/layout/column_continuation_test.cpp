@@ -57,6 +57,8 @@ const ColumnBreak kBreaks[] = {
      kSecondLeft, 10, false},
     {"full line ends in a stop, lower case after", "granite harbour.", kFirstRight, "pebble kettle",
      kSecondLeft, 10, true},
+    {"full line without a stop, capital after", "granite harbour", kFirstRight, "Pebble kettle",
+     kSecondLeft, 10, true},
     {"short last line", "granite harbour", 0, "pebble kettle", kSecondLeft, 10, false},
     {"indented first line", "granite harbour", kFirstRight, "pebble kettle", kSecondLeft + 18, 10,
      false},
@@ -88,6 +90,24 @@ TEST(ColumnContinuation, JoinsOnlyAParagraphThatGoesOnInTheNextColumn) {
       EXPECT_EQ(second->children.size(), 2u);
     }
   }
+}
+
+// A slide's two lists side by side: the left one's lines are short and ragged, its longest the
+// last, and the right one opens with a heading. The last item looked full against the column's
+// own longest line and went on with the heading ("Publish the leakage map Risks").
+TEST(ColumnContinuation, AColumnOfShortLinesEndsBeforeTheNextColumnsHeading) {
+  CTextLine* ending = Paragraph({Line("Finalise reservoir tender", kFirstLeft, 100),
+                                 Line("Hire four inspectors", kFirstLeft, 112),
+                                 Line("Publish the leakage map", kFirstLeft, 124)});
+  CTextLine* going = Paragraph({Line("Risks", kSecondLeft, 100)});
+  CTextLine* next = Paragraph({Line("contractor capacity", kSecondLeft, 112)});
+  CTextLine* first = MakeContainer(nsPDFData::kTextParagraph, {ending});
+  CTextLine* second = MakeContainer(nsPDFData::kTextParagraph, {going, next});
+
+  JoinParagraphsAcrossColumns({first, second});
+
+  EXPECT_EQ(ending->children.size(), 3u);
+  EXPECT_EQ(second->children.size(), 2u);
 }
 
 }  // namespace
