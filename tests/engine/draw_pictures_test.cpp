@@ -256,8 +256,8 @@ TEST_F(DrawPicturesTest, MarkedImageAreaBecomesOnePicture) {
   EXPECT_EQ(FileNames(work), (std::vector<std::string>{"1.jpg", "cover.jpg"}));
 }
 
-// The user marks areas on the page as shown; a page converted the right way up (its text read
-// upside down as shown) takes them turned with it.
+// The user marks areas on the page as shown; a page converted with its text upright (its text
+// read upside down or sideways as shown) takes them turned with it.
 TEST_F(DrawPicturesTest, AMarkedAreaTurnsWithAPageConvertedTheRightWayUp) {
   struct Case {
     int rotate;

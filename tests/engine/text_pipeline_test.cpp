@@ -24,6 +24,25 @@ using nsPDFData::CTextWord;
 
 namespace {
 
+// The rectangles of the page's words, then of its first picture.
+std::vector<RectF> WordAndPicturePlaces(const CTextPage& page,
+                                        const std::vector<const CTextWord*>& words) {
+  std::vector<RectF> places;
+  for (const CTextWord* word : words) places.push_back(word->rect);
+  if (!page.images.empty()) places.push_back(page.images.front()->rect);
+  return places;
+}
+
+// Each place within half a point of the upright page's, across and down.
+void ExpectUprightPlaces(const std::vector<RectF>& places, const std::vector<RectF>& upright) {
+  ASSERT_EQ(places.size(), upright.size());
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    EXPECT_NEAR(places[i].x, upright[i].x, 0.5) << i;
+    EXPECT_NEAR(places[i].y, upright[i].y, 0.5) << i;
+    EXPECT_NEAR(places[i].width, upright[i].width, 0.5) << i;
+  }
+}
+
 std::string Texts(const std::vector<const CTextWord*>& words) {
   std::string out;
   for (const CTextWord* w : words) out += (out.empty() ? "" : "|") + WideToUtf8(w->text);
@@ -53,6 +72,23 @@ class TextPipelineTest : public ::testing::Test {
                     ">> >>");
     const auto path = dir_ / name;
     pdf.Save(path);
+    return path;
+  }
+
+  // A page of `content` with a blue picture "Im1" and a web link over `linkRect` (in the page's
+  // own space), saved as `name`.
+  std::filesystem::path LinkedPage(const std::string& content, float width, float height,
+                                   int rotate, const std::string& linkRect,
+                                   const std::string& name) {
+    PdfFixture pdf;
+    const int index = pdf.AddPage(content, width, height, rotate);
+    pdf.AddFont(index, "F1");
+    pdf.AddImage(index, "Im1", 4, 4, SolidRgb(4, 4, 30, 90, 200));
+    const auto path = dir_ / name;
+    pdf.Save(path);
+    AddPageAnnotations(path, 0,
+                       {"<< /Type /Annot /Subtype /Link /Rect " + linkRect +
+                        " /A << /S /URI /URI (www.a.com) >> >>"});
     return path;
   }
 
@@ -293,19 +329,10 @@ TEST_F(TextPipelineTest, APageWhoseTextReadsUpsideDownIsConvertedTheRightWayUp) 
   std::vector<RectF> upright;  // the upright page's word rectangles, then its picture's
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PdfFixture pdf;
-    const int index = pdf.AddPage(std::string(c.turnedDrawing) +
-                                      "BT /F1 12 Tf 72 720 Td (first line) Tj 0 -20 Td (second) "
-                                      "Tj ET q 100 0 0 50 72 72 cm /Im1 Do Q",
-                                  612, 792, c.rotate);
-    pdf.AddFont(index, "F1");
-    pdf.AddImage(index, "Im1", 4, 4, SolidRgb(4, 4, 30, 90, 200));
-    const auto path = dir_ / (std::to_string(&c - cases) + ".pdf");
-    pdf.Save(path);
-    AddPageAnnotations(path, 0,
-                       {std::string("<< /Type /Annot /Subtype /Link /Rect ") + c.linkRect +
-                        " /A << /S /URI /URI (www.a.com) >> >>"});
-    ASSERT_TRUE(Open(path));
+    ASSERT_TRUE(Open(LinkedPage(
+        std::string(c.turnedDrawing) + "BT /F1 12 Tf 72 720 Td (first line) Tj 0 -20 Td (second) "
+                                       "Tj ET q 100 0 0 50 72 72 cm /Im1 Do Q",
+        612, 792, c.rotate, c.linkRect, std::to_string(&c - cases) + ".pdf")));
     const CTextPage* page = session_->ProcessPage(1, TableSearch{});
     ASSERT_NE(page, nullptr);
     const auto words = PageWords(*page);
@@ -313,15 +340,9 @@ TEST_F(TextPipelineTest, APageWhoseTextReadsUpsideDownIsConvertedTheRightWayUp) 
     EXPECT_EQ(words[0]->linkKind, kNoLink);
     EXPECT_EQ(words[2]->linkKind, kLinkWeb);
     ASSERT_EQ(page->images.size(), 1u);
-    std::vector<RectF> places;
-    for (const CTextWord* word : words) places.push_back(word->rect);
-    places.push_back(page->images.front()->rect);
+    const std::vector<RectF> places = WordAndPicturePlaces(*page, words);
     if (upright.empty()) upright = places;
-    for (std::size_t i = 0; i < places.size(); ++i) {
-      EXPECT_NEAR(places[i].x, upright[i].x, 0.5) << i;
-      EXPECT_NEAR(places[i].y, upright[i].y, 0.5) << i;
-      EXPECT_NEAR(places[i].width, upright[i].width, 0.5) << i;
-    }
+    ExpectUprightPlaces(places, upright);
   }
 }
 
@@ -351,16 +372,8 @@ TEST_F(TextPipelineTest, APageWhoseTextRunsUpOrDownIsConvertedWithItsTextUpright
   std::vector<RectF> upright;  // the upright page's word rectangles, then its picture's
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PdfFixture pdf;
-    const int index = pdf.AddPage(std::string(c.turnedDrawing) + body, c.width, c.height, c.rotate);
-    pdf.AddFont(index, "F1");
-    pdf.AddImage(index, "Im1", 4, 4, SolidRgb(4, 4, 30, 90, 200));
-    const auto path = dir_ / (std::string("quarter") + std::to_string(&c - cases) + ".pdf");
-    pdf.Save(path);
-    AddPageAnnotations(path, 0,
-                       {std::string("<< /Type /Annot /Subtype /Link /Rect ") + c.linkRect +
-                        " /A << /S /URI /URI (www.a.com) >> >>"});
-    ASSERT_TRUE(Open(path));
+    ASSERT_TRUE(Open(LinkedPage(std::string(c.turnedDrawing) + body, c.width, c.height, c.rotate,
+                                c.linkRect, "quarter" + std::to_string(&c - cases) + ".pdf")));
     const CTextPage* page = session_->ProcessPage(1, TableSearch{});
     ASSERT_NE(page, nullptr);
     EXPECT_FLOAT_EQ(page->rect.width, 612);
@@ -372,16 +385,9 @@ TEST_F(TextPipelineTest, APageWhoseTextRunsUpOrDownIsConvertedWithItsTextUpright
     EXPECT_EQ(words[0]->linkKind, kNoLink);
     EXPECT_EQ(words[2]->linkKind, kLinkWeb);
     ASSERT_EQ(page->images.size(), 1u);
-    std::vector<RectF> places;
-    for (const CTextWord* word : words) places.push_back(word->rect);
-    places.push_back(page->images.front()->rect);
+    const std::vector<RectF> places = WordAndPicturePlaces(*page, words);
     if (upright.empty()) upright = places;
-    ASSERT_EQ(places.size(), upright.size());
-    for (std::size_t i = 0; i < places.size(); ++i) {
-      EXPECT_NEAR(places[i].x, upright[i].x, 0.5) << i;
-      EXPECT_NEAR(places[i].y, upright[i].y, 0.5) << i;
-      EXPECT_NEAR(places[i].width, upright[i].width, 0.5) << i;
-    }
+    ExpectUprightPlaces(places, upright);
   }
 }
 

@@ -49,6 +49,25 @@ std::vector<std::string> PieceTexts(const std::vector<GridPiece>& pieces) {
   return texts;
 }
 
+// A case of cutting: rows of words, one line each, 14 points apart, and the pieces they give.
+struct CutCase {
+  const char* name;
+  std::vector<std::vector<WordAt>> rows;
+  std::vector<std::string> pieces;
+};
+
+// The pieces of the case's page, cut by `cut`.
+std::vector<std::string> CutPieceTexts(const CutCase& c,
+                                       std::vector<GridPiece> (*cut)(std::vector<GridPiece>)) {
+  auto page = MakePage();
+  float y = 100;
+  for (const auto& row : c.rows) {
+    AddRowOfWords(*page, y, row);
+    y += 14;
+  }
+  return PieceTexts(cut(CollectPagePieces(*page, page->rect)));
+}
+
 TEST(FigureColumns, FiguresAreTheTextsTablesPrintAsNumbers) {
   for (const char* text : {"7", "73.54", "30,004.32", "-12", "(8.50)", "12%", "$4", "+14"})
     EXPECT_TRUE(IsFigureText(Utf8ToWide(text))) << text;
@@ -57,12 +76,7 @@ TEST(FigureColumns, FiguresAreTheTextsTablesPrintAsNumbers) {
 }
 
 TEST(FigureColumns, APieceIsCutInFrontOfAFigureOnAColumnEdge) {
-  struct Case {
-    const char* name;
-    std::vector<std::vector<WordAt>> rows;
-    std::vector<std::string> pieces;
-  };
-  const Case cases[] = {
+  const CutCase cases[] = {
       {"figures of two columns nearly touching in three rows",
        {{Figure("73.54", 350), Figure("30004.32", 394)},
         {Figure("2500.36", 350), Figure("30004.32", 394)},
@@ -90,15 +104,9 @@ TEST(FigureColumns, APieceIsCutInFrontOfAFigureOnAColumnEdge) {
         {Figure("405", 290)}},
        {"12 500", "980", "310", "405"}},
   };
-  for (const Case& c : cases) {
+  for (const CutCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto page = MakePage();
-    float y = 100;
-    for (const auto& row : c.rows) {
-      AddRowOfWords(*page, y, row);
-      y += 14;
-    }
-    EXPECT_EQ(PieceTexts(CutAtFigureColumns(CollectPagePieces(*page, page->rect))), c.pieces);
+    EXPECT_EQ(CutPieceTexts(c, CutAtFigureColumns), c.pieces);
   }
 }
 
@@ -147,12 +155,7 @@ TEST(FigureColumns, AThinColumnBesideAFilledRowStaysAColumn) {
 }
 
 TEST(TextColumns, APieceIsCutInFrontOfAWordOnTheLeftEdgeOfAColumnOfText) {
-  struct Case {
-    const char* name;
-    std::vector<std::vector<WordAt>> rows;
-    std::vector<std::string> pieces;
-  };
-  const Case cases[] = {
+  const CutCase cases[] = {
       {"dates printed 2 points before the next column's words, its heading a cell of its own",
        {{Label("Date", 110), Label("Region", 162)},
         {Figure("2026-11-02", 160), Label("North", 162)},
@@ -186,15 +189,9 @@ TEST(TextColumns, APieceIsCutInFrontOfAWordOnTheLeftEdgeOfAColumnOfText) {
         {Label("Cedar", 72), Label("tree", 100)}},
        {"Item", "Kind", "Anch or", "Bea con", "Cedar", "tree"}},
   };
-  for (const Case& c : cases) {
+  for (const CutCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto page = MakePage();
-    float y = 100;
-    for (const auto& row : c.rows) {
-      AddRowOfWords(*page, y, row);
-      y += 14;
-    }
-    EXPECT_EQ(PieceTexts(CutAtTextColumns(CollectPagePieces(*page, page->rect))), c.pieces);
+    EXPECT_EQ(CutPieceTexts(c, CutAtTextColumns), c.pieces);
   }
 }
 
