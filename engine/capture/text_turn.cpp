@@ -20,9 +20,10 @@ constexpr float kLevelSlope = 0.176f;
 // text as it is.
 constexpr double kTurnedShare = 0.5;
 // A quarter turn changes the page's shape, so it takes a body of text: at least this many glyphs
-// (a few lines). A margin note, a figure's labels or a small table set sideways on a page with
-// little else keep the page as it is (the table passes read such a table upright on its own).
-constexpr std::uint64_t kLeastQuarterTurnGlyphs = 200;
+// (a third of a page of text, a table of a few hundred words). A margin note, a chart's turned
+// labels or a small table set sideways on a page with little else keep the page as it is (the
+// table passes read such a table upright on its own).
+constexpr std::uint64_t kLeastQuarterTurnGlyphs = 500;
 constexpr std::size_t kTurnCount = 4;
 
 std::size_t TurnIndex(UprightTurn turn) { return static_cast<std::size_t>(turn); }

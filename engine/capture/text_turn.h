@@ -33,7 +33,7 @@ UprightTurn TurnOfGlyphs(float a, float b, float c, float d);
 
 // The turn that brings most of the glyphs the list paints (filled, stroked or clipped text;
 // invisible text does not count) upright: one that more than half of them need, and for a quarter
-// turn, which changes the page's shape, a body of text (a few lines) at least; else kNone.
+// turn, which changes the page's shape, a body of text (a third of a page) at least; else kNone.
 UprightTurn MostTextTurn(const DisplayItemList& list);
 
 // The turn about `bounds`: half a turn about its middle, which keeps the bounds, or a quarter turn

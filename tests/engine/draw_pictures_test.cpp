@@ -63,7 +63,7 @@ class DrawPicturesTest : public ::testing::Test {
 
   // A page of a square with a caption under it near the top and a square near the bottom (as the
   // page's content draws them), turned by `rotate` as shown.
-  // With `body`, ten lines of text under the caption: enough for a page shown turned a quarter
+  // With `body`, fifteen lines of text under the caption: enough for a page shown turned a quarter
   // to be converted with its text upright.
   fs::path SquaresAndCaption(int rotate, bool body = false) {
     PdfFixture fixture;
@@ -71,7 +71,7 @@ class DrawPicturesTest : public ::testing::Test {
         "0 0 1 rg 100 600 50 50 re f BT /F1 20 Tf 100 560 Td (Caption) Tj ET 300 100 50 50 re f";
     if (body) {
       content += " 0 g BT /F1 10 Tf 72 500 Td";
-      for (int i = 0; i < 10; ++i) content += " (a line of ordinary words in the body) Tj 0 -14 Td";
+      for (int i = 0; i < 15; ++i) content += " (a line of ordinary words in the body) Tj 0 -14 Td";
       content += " ET";
     }
     const int index = fixture.AddPage(content, 612, 792, rotate);

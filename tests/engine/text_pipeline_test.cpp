@@ -367,7 +367,7 @@ TEST_F(TextPipelineTest, APageWhoseTextRunsUpOrDownIsConvertedWithItsTextUpright
       {"drawn down a landscape page", 792, 612, 0, "0 -1 1 0 0 612 cm ", "[690 462 716 552]"},
   };
   std::string body = "BT /F1 12 Tf 72 720 Td (first line) Tj 0 -20 Td (second) Tj ";
-  for (int i = 0; i < 10; ++i) body += "0 -20 Td (a line of ordinary words in the body) Tj ";
+  for (int i = 0; i < 15; ++i) body += "0 -20 Td (a line of ordinary words in the body) Tj ";
   body += "ET q 100 0 0 50 72 72 cm /Im1 Do Q";
   std::vector<RectF> upright;  // the upright page's word rectangles, then its picture's
   for (const Case& c : cases) {

@@ -16,9 +16,9 @@ namespace {
 TEST(TextTurn, MostGlyphsTurnedAsShownTurnThePage) {
   const std::string line = "BT /F1 12 Tf 72 700 Td (a line of ordinary words) Tj ET ";
   const std::string turned = "q -1 0 0 -1 612 792 cm " + line + "Q ";
-  // Ten lines: a body of text, which a quarter turn asks for (one line does not).
+  // Twenty-five lines: a body of text, which a quarter turn asks for (one line does not).
   std::string body = "BT /F1 12 Tf 72 700 Td ";
-  for (int i = 0; i < 10; ++i) body += "(a line of ordinary words) Tj 0 -14 Td ";
+  for (int i = 0; i < 25; ++i) body += "(a line of ordinary words) Tj 0 -14 Td ";
   body += "ET ";
   // A landscape table set sideways on a portrait page: its lines run up the page.
   const std::string upwards = "q 0 1 -1 0 612 0 cm " + body + "Q ";
