@@ -4,7 +4,9 @@
 // turned a quarter about its own top-left corner, with its rules and the words of those lines, on
 // a scratch page; the ordinary table search runs there; the tables it keeps join the page's table
 // areas as they stand, so each reads upright with its rows as a reader of the turned page sees
-// them, and the writers place it like any other table at the frame's corner. The scratch page,
+// them, and the writers place it like any other table at the frame's corner (moved left as far as
+// it must to end within the page, as a table turned upright is as wide as the frame was tall).
+// The scratch page,
 // which owns the table areas and the cell containers, is handed to the page's arena.
 // The page's filled shapes in the frame turn with it and are the scratch page's shapes, so the
 // cells read their backgrounds there as upright cells do; a shape a cell took as its background
@@ -42,15 +44,20 @@ constexpr int kFallingAngle = 270;
 constexpr float kFrameSlack = kRuleEndSnap;
 
 // A quarter turn about a frame's top-left corner that stands the frame's turned text upright;
-// the frame's width and height exchange.
+// the frame's width and height exchange. A turned frame that would run past the page's right
+// edge (a landscape table set sideways on a portrait page is wider upright than the frame was)
+// moves left until it ends there, or to the page's left edge when it is wider than the page.
 class QuarterTurn {
  public:
-  QuarterTurn(const RectF& frame, int angle) : frame_(frame), rising_(angle == kRisingAngle) {}
+  QuarterTurn(const RectF& frame, int angle, float pageWidth)
+      : frame_(frame),
+        rising_(angle == kRisingAngle),
+        left_(std::max(0.0f, std::min(frame.x, pageWidth - frame.height))) {}
 
   void Map(float& x, float& y) const {
     const float fx = frame_.x;
     const float fy = frame_.y;
-    const float nx = rising_ ? fx + (BottomOf(frame_) - y) : fx + (y - fy);
+    const float nx = rising_ ? left_ + (BottomOf(frame_) - y) : left_ + (y - fy);
     const float ny = rising_ ? fy + (x - fx) : fy + (RightOf(frame_) - x);
     x = nx;
     y = ny;
@@ -66,7 +73,7 @@ class QuarterTurn {
   }
 
   // The frame's rectangle once turned.
-  RectF Turned() const { return {frame_.x, frame_.y, frame_.height, frame_.width}; }
+  RectF Turned() const { return {left_, frame_.y, frame_.height, frame_.width}; }
 
  private:
   template <class PointMap>
@@ -81,13 +88,14 @@ class QuarterTurn {
     const float fx = frame_.x;
     const float fy = frame_.y;
     const float ox = rising_ ? fx + (y - fy) : RightOf(frame_) - (y - fy);
-    const float oy = rising_ ? BottomOf(frame_) - (x - fx) : fy + (x - fx);
+    const float oy = rising_ ? BottomOf(frame_) - (x - left_) : fy + (x - left_);
     x = ox;
     y = oy;
   }
 
   RectF frame_;
   bool rising_;
+  float left_;  // the turned frame's left edge
 };
 
 bool IsTurned(const CFloatItem& item) {
@@ -331,7 +339,7 @@ bool ReadFrameSideways(CTextPage& page, const RectF& frame, int angle, SidewaysO
                        const std::vector<DrawGroup*>& shapes, const ReadTurned& readTurned) {
   std::vector<TurnedLineOf> lines = TurnedLinesIn(page, frame, angle);
   if (lines.empty()) return false;
-  const QuarterTurn turn(frame, angle);
+  const QuarterTurn turn(frame, angle, page.rect.width);
   auto scratch = std::make_unique<CTextPage>();
   const RectF turned = turn.Turned();
   scratch->rect = {0, 0, std::max(page.rect.width, RightOf(turned)),

@@ -100,12 +100,14 @@ class TablesPipelineTest : public ::testing::Test {
     return path;
   }
 
-  // A page holding a line of prose over a ruled table printed sideways, drawn over `under`.
+  // A page holding a line of prose over a ruled table printed sideways, drawn over `under`, its
+  // grid's lower left corner at (x, 300).
   std::filesystem::path TurnedTablePage(const fixture::TurnedRows& rows, fixture::TurnedText turn,
-                                        const std::string& name, const std::string& under = "") {
+                                        const std::string& name, const std::string& under = "",
+                                        float x = 200) {
     PdfFixture pdf;
     const int page = pdf.AddPage("BT /F1 10 Tf 72 720 Td (Landscape table) Tj ET\n" + under +
-                                 fixture::TurnedTable(rows, turn));
+                                 fixture::TurnedTable(rows, turn, x));
     pdf.AddFont(page, "F1");
     const auto path = dir_ / (name + ".pdf");
     pdf.Save(path);
@@ -192,6 +194,29 @@ TEST_F(TablesPipelineTest, ATablePrintedSidewaysReadsUprightInItsCells) {
     EXPECT_TRUE(page->floatItems.empty()) << rising;
     EXPECT_TRUE(page->drawGroups.empty()) << rising;
     EXPECT_EQ(FlowTexts(*page), (std::vector<std::string>{"Landscape", "table"})) << rising;
+  }
+}
+
+// A sideways table near the page's right edge is wider upright than its frame was: standing at
+// the frame's corner it ran 148 points past the page's edge. It moves left to end at the edge,
+// and its picture is still cut from where it is printed.
+TEST_F(TablesPipelineTest, ATablePrintedSidewaysNearTheEdgeMovesLeftToFitThePage) {
+  const fixture::TurnedRows rows = {{"a1", "b1", "c1"}, {"a2", "b2", "c2"}, {"a3", "b3", "c3"}};
+  for (const fixture::TurnedText turn :
+       {fixture::TurnedText::kRising, fixture::TurnedText::kFalling}) {
+    const bool rising = turn == fixture::TurnedText::kRising;
+    CTextPage* page = Convert(TurnedTablePage(rows, turn, rising ? "rising" : "falling", "", 400));
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(Shapes(*page), "3x3 ") << rising;
+    const CPageArea& area = *page->tableAreas[0];
+    EXPECT_NEAR(area.rect.x, 612 - 360, 2) << rising;
+    EXPECT_NEAR(RightOf(area.rect), 612, 2) << rising;
+    EXPECT_NEAR(area.printedRect.x, 400, 2) << rising;
+    std::vector<std::string> cells;
+    for (const auto& cell : area.table->cells) cells.push_back(CellText(cell->content.get()));
+    EXPECT_EQ(cells,
+              (std::vector<std::string>{"a1", "b1", "c1", "a2", "b2", "c2", "a3", "b3", "c3"}))
+        << rising;
   }
 }
 
