@@ -10,6 +10,8 @@
 #include <limits>
 #include <optional>
 
+#include "model/text_word.h"
+
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
 using nsPDFData::CTextWord;
@@ -48,7 +50,7 @@ LineOfBlock OnlyLine(CTextBase* item) {
 const CTextWord* LoneBullet(const LineOfBlock& found) {
   if (found.line == nullptr || found.line->words.size() != 1) return nullptr;
   const CTextWord* word = nsPDFData::AsWord(found.line->words.front());
-  return word != nullptr && IsLoneBulletGlyph(*word) ? word : nullptr;
+  return word != nullptr && IsLoneBulletGlyph(word->text) ? word : nullptr;
 }
 
 // How far the line starts after the bullet, when it is the bullet's item.
@@ -82,9 +84,9 @@ LineOfBlock ItemLineOf(const CTextWord& bullet, nsPDFData::NodeList& blocks) {
 
 }  // namespace
 
-bool IsLoneBulletGlyph(const CTextWord& word) {
-  return word.text.size() == 1 && std::find(kBulletGlyphs.begin(), kBulletGlyphs.end(),
-                                            word.text.front()) != kBulletGlyphs.end();
+bool IsLoneBulletGlyph(const WString& text) {
+  return text.size() == 1 &&
+         std::find(kBulletGlyphs.begin(), kBulletGlyphs.end(), text.front()) != kBulletGlyphs.end();
 }
 
 void AttachLoneBullets(nsPDFData::CTextPage& page) {

@@ -6,13 +6,13 @@
 // bullet of a slide first, then every item). For the outputs that reflow the text (plain text and
 // e-books), each such bullet joins the line it marks, so that the flow reads a list item; the
 // outputs that keep the page's places set the bullets where they stand.
+#include "foundation/wstring.h"
 #include "model/text_page.h"
-#include "model/text_word.h"
 
-// Whether the word is a bullet glyph alone: a round, square or arrow bullet, or a symbol face's
+// Whether the text is a bullet glyph alone: a round, square or arrow bullet, or a symbol face's
 // private-use bullet. Dashes and asterisks are left out: alone in a line they are more often a
 // table's empty cell or a note mark than a bullet set apart.
-bool IsLoneBulletGlyph(const nsPDFData::CTextWord& word);
+bool IsLoneBulletGlyph(const WString& text);
 
 // Moves every bullet that stands as a line of its own into the line it marks: the nearest line to
 // its right on its row, starting within a few ems of it, whose height holds the bullet's. The

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 
+#include "layout/flow/lone_bullets.h"
 #include "layout/tables/number_columns.h"
 #include "layout/tables/rule_bands.h"
 #include "layout/tables/sheet_grid.h"
@@ -459,8 +460,10 @@ void JoinWrappedRows(GridTable& table) {
       const WString& first = piece.lines.front().words.front().text;
       const bool lowerCase = !first.empty() && first[0] >= u'a' && first[0] <= u'z';
       // Figures do not wrap: right-aligned figures as wide as those above start where they do,
-      // yet they are the next row's values (a row with an empty cell is no continuation).
-      if (!under || !(indented || lowerCase) || IsFigurePiece(piece)) continues = false;
+      // yet they are the next row's values (a row with an empty cell is no continuation). A
+      // bullet opens the next item of a list set out in columns, never a wrapped line.
+      if (!under || !(indented || lowerCase) || IsFigurePiece(piece) || IsLoneBulletGlyph(first))
+        continues = false;
     }
     if (!continues || filled == 0 || filled >= filledAbove) {
       ++r;

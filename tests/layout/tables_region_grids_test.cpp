@@ -80,6 +80,23 @@ TEST(RegionGrids, ARowOfFiguresWithAnEmptyCellIsNoWrappedLine) {
             (Texts{{"Item", "Region", "Units"}, {"Anchor", "East", "80"}, {"Beacon", "", "89"}}));
 }
 
+// A slide's two bulleted lists read as a grid, the right one a line longer: its last item starts
+// under the item above, yet a bullet opens a new item. Before, it joined the row above ("●
+// ●", "Dry summer Supply chain").
+TEST(RegionGrids, ARowOpeningWithABulletIsNoWrappedLine) {
+  auto page = MakePage();
+  AddCells(*page, 100, {{"●", 40}, {"Finalise", 84}, {"Risks", 452}});
+  AddCells(*page, 114, {{"●", 40}, {"Hire", 84}, {"●", 400}, {"Contractor", 452}});
+  AddCells(*page, 128, {{"●", 40}, {"Publish", 84}, {"●", 400}, {"Dry summer", 452}});
+  AddCells(*page, 142, {{"●", 400}, {"Supply chain", 452}});
+  GridTable table = BuildPageTable(*page);
+  JoinWrappedRows(table);
+  EXPECT_EQ(CellTexts(table), (Texts{{"\u25CF", "Finalise", "", "Risks"},
+                                     {"●", "Hire", "●", "Contractor"},
+                                     {"●", "Publish", "●", "Dry summer"},
+                                     {"", "", "●", "Supply chain"}}));
+}
+
 // Rows of pieces as the page shows them, one row per y: the words of each cell at its x.
 std::vector<GridPiece> PiecesOf(CTextPage& page) { return CollectPagePieces(page, page.rect); }
 
