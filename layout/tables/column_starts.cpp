@@ -94,14 +94,6 @@ const TextColumnStart* StartOf(const GridWord& word, const std::vector<TextColum
   return nullptr;
 }
 
-bool EndsOnFigureEdge(const GridWord& word, const std::vector<FigureEdge>& edges) {
-  if (!IsFigureText(word.text)) return false;
-  const float right = RightOf(word.rect);
-  return std::any_of(edges.begin(), edges.end(), [&](const FigureEdge& edge) {
-    return right >= edge.from && right <= edge.to;
-  });
-}
-
 // The cuts of a piece: before each word on a column start that is apart from the word before.
 struct StartCuts {
   const std::vector<TextColumnStart>& starts;
@@ -121,7 +113,7 @@ struct StartCuts {
     if (start == nullptr) return false;
     const float size = std::min(before.format.size, word.format.size);
     if (nsPDFData::BoxesTouch(before.rect, word.rect, size)) return false;
-    return start->leads || EndsOnFigureEdge(before, figureEdges);
+    return start->leads || FigureEdgeOf(before, figureEdges) != nullptr;
   }
 };
 

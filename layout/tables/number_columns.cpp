@@ -33,15 +33,6 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 bool AllDigits(const WString& text) { return std::all_of(text.begin(), text.end(), IsDigit); }
 
-const FigureEdge* EdgeOf(const GridWord& word, const std::vector<FigureEdge>& edges) {
-  if (!IsFigureText(word.text)) return nullptr;
-  const float right = RightOf(word.rect);
-  for (const FigureEdge& edge : edges) {
-    if (right >= edge.from && right <= edge.to) return &edge;
-  }
-  return nullptr;
-}
-
 // "12 500": three digits close behind one to three digits.
 bool ThousandsGroup(const GridWord& before, const GridWord& word) {
   const float blank = word.rect.x - RightOf(before.rect);
@@ -52,9 +43,9 @@ bool ThousandsGroup(const GridWord& before, const GridWord& word) {
 
 bool CutsBefore(const GridWord& before, const GridWord& word,
                 const std::vector<FigureEdge>& edges) {
-  const FigureEdge* edge = EdgeOf(word, edges);
+  const FigureEdge* edge = FigureEdgeOf(word, edges);
   if (edge == nullptr || ThousandsGroup(before, word)) return false;
-  if (EdgeOf(before, edges) != nullptr) return true;
+  if (FigureEdgeOf(before, edges) != nullptr) return true;
   return static_cast<int>(edge->leadingTops.size()) >= kMinEdgeRows;
 }
 
@@ -71,6 +62,15 @@ bool IsFigureText(const WString& text) {
     }
   }
   return digit;
+}
+
+const FigureEdge* FigureEdgeOf(const GridWord& word, const std::vector<FigureEdge>& edges) {
+  if (!IsFigureText(word.text)) return nullptr;
+  const float right = RightOf(word.rect);
+  for (const FigureEdge& edge : edges) {
+    if (right >= edge.from && right <= edge.to) return &edge;
+  }
+  return nullptr;
 }
 
 std::vector<FigureEdge> FindFigureEdges(const std::vector<GridPiece>& pieces) {

@@ -22,6 +22,9 @@ struct FigureEdge {
 // The edges that figures of at least three rows of the pieces end on.
 std::vector<FigureEdge> FindFigureEdges(const std::vector<GridPiece>& pieces);
 
+// The edge the word ends on when it is a figure ending on one of `edges`; null otherwise.
+const FigureEdge* FigureEdgeOf(const GridWord& word, const std::vector<FigureEdge>& edges);
+
 // Where a one-line piece is cut: the indices of the words that start a new piece (none for a
 // piece that stays whole).
 std::vector<std::size_t> FigureCutsIn(const GridPiece& piece, const std::vector<FigureEdge>& edges);
