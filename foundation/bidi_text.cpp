@@ -3,13 +3,71 @@
 // running that same reordering on the visual string undoes it, so the algorithm's own
 // resolution of levels, given the paragraph's direction, gives back the logical order. The
 // characters of a right-to-left run are mirrored on the way, as a display would mirror them.
+//
+// Producers differ in which character they give a mirrored glyph: most give the glyph's own
+// shape (")" for the bracket drawn as ")"), others the character as read (the "(" that a right-
+// to-left line draws as ")"). Left to right on the page a bracket pair always looks "( )"; a pair
+// that reads ") (" in the visual text therefore names its characters as read, and is turned to
+// the shapes first, so that the mirroring gives each back once and not twice.
 #include "foundation/bidi_text.h"
 
 #include <fribidi.h>
 
+#include <iterator>
+
 namespace {
 
 FriBidiCharType TypeOf(char32_t c) { return fribidi_get_bidi_type(static_cast<FriBidiChar>(c)); }
+
+struct Bracket {
+  FriBidiStrIndex at = 0;
+  FriBidiBracketType id = 0;
+};
+
+// Pairs brackets that look the right way round ("(" before ")"), each closing one with the
+// nearest open one of its kind, and leaves the rest in `openers` and `closers`, left to right.
+void SplitUnpairedBrackets(const std::vector<FriBidiChar>& text, std::vector<Bracket>& openers,
+                           std::vector<Bracket>& closers) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const FriBidiBracketType type = fribidi_get_bracket(text[i]);
+    const FriBidiBracketType id = FRIBIDI_BRACKET_ID(type);
+    if (id == FRIBIDI_NO_BRACKET) continue;
+    const auto at = static_cast<FriBidiStrIndex>(i);
+    if (FRIBIDI_IS_BRACKET_OPEN(type)) {
+      openers.push_back({at, id});
+      continue;
+    }
+    auto match = openers.rbegin();
+    while (match != openers.rend() && match->id != id) ++match;
+    if (match == openers.rend()) {
+      closers.push_back({at, id});
+    } else {
+      openers.erase(std::next(match).base());
+    }
+  }
+}
+
+// Turns every pair that reads the wrong way round (a closing bracket left of an opening one of
+// its kind, none of their kind unpaired between) into the shapes the page shows.
+void ShowInvertedBracketPairs(std::vector<FriBidiChar>& text) {
+  std::vector<Bracket> openers;
+  std::vector<Bracket> closers;
+  SplitUnpairedBrackets(text, openers, closers);
+  if (openers.empty() || closers.empty()) return;
+  std::vector<Bracket> waiting;  // unpaired closing brackets met so far, left to right
+  std::size_t nextCloser = 0;
+  for (const Bracket& opener : openers) {
+    while (nextCloser < closers.size() && closers[nextCloser].at < opener.at) {
+      waiting.push_back(closers[nextCloser++]);
+    }
+    auto match = waiting.rbegin();
+    while (match != waiting.rend() && match->id != opener.id) ++match;
+    if (match == waiting.rend()) continue;
+    fribidi_get_mirror_char(text[opener.at], &text[opener.at]);
+    fribidi_get_mirror_char(text[match->at], &text[match->at]);
+    waiting.erase(std::next(match).base());
+  }
+}
 
 }  // namespace
 
@@ -36,6 +94,7 @@ std::vector<LogicalChar> VisualToLogical(const std::u32string& visual, TextDirec
   std::vector<LogicalChar> logical;
   if (visual.empty()) return logical;
   std::vector<FriBidiChar> text(visual.begin(), visual.end());
+  ShowInvertedBracketPairs(text);
   std::vector<FriBidiCharType> types(visual.size());
   std::vector<FriBidiBracketType> brackets(visual.size());
   std::vector<FriBidiLevel> levels(visual.size());

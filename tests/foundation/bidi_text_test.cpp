@@ -38,6 +38,11 @@ TEST(VisualToLogical, PutsLinesOfEachKindIntoReadingOrder) {
        U"Hello 2024 world (ok)."},
       {"brackets read the other way", U"(" + Shown(U"نص") + U")", TextDirection::kRightToLeft,
        U"(نص)"},
+      // Some producers name a mirrored bracket by the character read, not the shape drawn.
+      {"brackets named as read", U")North Reservoir( " + Shown(U"הצפוני"),
+       TextDirection::kRightToLeft, U"הצפוני (North Reservoir)"},
+      {"brackets named as read beside a pair the right way round",
+       U"[" + Shown(U"א") + U"] )" + Shown(U"ב") + U"(", TextDirection::kRightToLeft, U"(ב) [א]"},
   };
   for (const Case& c : cases) {
     const std::vector<LogicalChar> logical = VisualToLogical(c.visual, c.paragraph);
