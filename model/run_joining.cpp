@@ -115,6 +115,13 @@ bool RunsTouch(const CTextWord& previous, const CTextWord& next) {
   return BoxesTouch(previous.rect, next.rect, std::min(previous.format.size, next.format.size));
 }
 
+bool BlankBetweenRuns(const CTextLine& line, const CTextWord& previous, const CTextWord& next) {
+  if (line.rightToLeft != 0 || previous.rightToLeft != 0 || next.rightToLeft != 0) {
+    return previous.spacesAfter != 0;
+  }
+  return !RunsTouch(previous, next);
+}
+
 LineJoin JoinOfLines(const CTextWord& lineEnd, const CTextWord& nextStart) {
   return JoinOfTexts(lineEnd.text, nextStart.text);
 }
@@ -146,7 +153,7 @@ void AppendLineText(WString& out, const CTextLine& line) {
   for (const CTextBase* item : line.words) {
     const CTextWord* word = AsWord(item);
     if (word == nullptr || word->text.empty()) continue;
-    if (previous != nullptr && !RunsTouch(*previous, *word)) AppendBlank(out);
+    if (previous != nullptr && BlankBetweenRuns(line, *previous, *word)) AppendBlank(out);
     for (char16_t c : word->text) {
       if (c == u' ') {
         AppendBlank(out);

@@ -22,6 +22,13 @@ bool BoxesTouch(const RectF& previous, const RectF& next, float size);
 // own) never touch.
 bool RunsTouch(const CTextWord& previous, const CTextWord& next);
 
+// Whether a blank goes between two runs that follow each other in `line`. Runs in a line's
+// reading order as the page shows it blank where they do not touch (RunsTouch). A line put into
+// reading order right to left, or a right-to-left run in one, no longer stands in the page's
+// order: a bracket drawn beside the line's last word may read before its first. There the
+// blanks the ordering kept after each run (`spacesAfter`) decide.
+bool BlankBetweenRuns(const CTextLine& line, const CTextWord& previous, const CTextWord& next);
+
 // What goes between the last run of a line and the first run of the next line of a paragraph.
 enum class LineJoin {
   kBlank,       // one blank

@@ -21,7 +21,10 @@ void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, LayoutMode layou
       if (page != nullptr) AttachLoneBullets(*page);
       BuildEpubFlow(page);
       ReflowEpubLines(page);
-      if (page != nullptr) WriteBulletsInTextFace(*page);
+      if (page == nullptr) return;
+      // After the reflow, which reads each line's geometry left to right as the page shows it.
+      OrderRightToLeftText(*page);
+      WriteBulletsInTextFace(*page);
       return;
     case FlowTarget::kWord:
       if (layoutMode == LayoutMode::kFlowing) {

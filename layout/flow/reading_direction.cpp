@@ -14,6 +14,7 @@
 
 #include "foundation/bidi_text.h"
 #include "layout/flow/line_measure.h"
+#include "model/run_joining.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -89,7 +90,11 @@ VisualLine VisualLineOf(std::span<CTextWord* const> words, bool rightToLeftParag
   for (std::size_t i = 0; i < words.size(); ++i) {
     AppendWord(line, words[i]);
     if (i + 1 == words.size()) break;
-    const int spaces = words[i]->spacesAfter;
+    // A flow that counted no blanks leaves one after every run; runs that touch are pieces of
+    // one word all the same.
+    const int spaces = nsPDFData::RunsTouch(*words[i], *words[i + 1]) && words[i]->spacesAfter > 0
+                           ? 0
+                           : words[i]->spacesAfter;
     if (spaces < 0 && !rightToLeftParagraph) {
       line.text += U'\t';
       line.origins.push_back({nullptr, 0, 0, words[i]->tabPosition});

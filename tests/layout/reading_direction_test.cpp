@@ -7,6 +7,7 @@
 
 #include "foundation/text.h"
 #include "layout/kit/layout_kit.h"
+#include "model/run_joining.h"
 
 using namespace kit;
 using nsPDFData::CTextLine;
@@ -22,13 +23,13 @@ std::string Shown(const std::string& utf8) {
   return out;
 }
 
-// The visual words laid out left to right from x = 100, 30 points apart.
+// The visual words laid out left to right from x = 100, a blank's width apart.
 CTextLine* VisualLine(const std::vector<std::string>& words) {
   std::vector<CTextWord*> made;
   float x = 100;
   for (const std::string& w : words) {
     made.push_back(MakeWord(w, x, 100));
-    x += 30;
+    x = RightOf(made.back()->rect) + 3;
   }
   return MakeLine(made);
 }
@@ -109,6 +110,25 @@ TEST(OrderLineText, SplitRunKeepsItsLookAndCoversItsOwnCharacters) {
   EXPECT_FLOAT_EQ(piece->rect.x, 100);
   EXPECT_LT(RightOf(piece->rect) - first->rect.x, 0.01f);
   EXPECT_EQ(first->text, u"abc");
+}
+
+TEST(OrderLineText, BracketsDrawnAgainstTheirWordsReadWithTheBlanksOfThePage) {
+  // "(North Reservoir)" in a Hebrew line, as a producer that names each bracket by the character
+  // read draws it: ")" at the left, touching "North", "(" touching the end of "Reservoir". Every
+  // run keeps the one blank an e-book's flow leaves after it; the boxes tell which touch.
+  std::vector<CTextWord*> made;
+  float x = 100;
+  for (const std::string& text :
+       std::vector<std::string>{")", "North", "Reservoir", "(", Shown("הצפוני")}) {
+    const bool touches = text == "North" || text == "(";
+    if (!made.empty()) x = RightOf(made.back()->rect) + (touches ? 0 : 3);
+    made.push_back(MakeWord(text, x, 100));
+  }
+  CTextLine* line = MakeLine(made);
+  OrderLineText(KitArena(), *line, true);
+  WString text;
+  nsPDFData::AppendLineText(text, *line);
+  EXPECT_EQ(text, Utf8ToWide("הצפוני (North Reservoir)"));
 }
 
 TEST(OrderRightToLeftText, MarksRightToLeftParagraphsAndLeavesLatinOnesAlone) {

@@ -183,6 +183,17 @@ TEST(EpubPageMarkup, FloatingTextIsWrittenAtItsPlaceInReadingOrder) {
       << text;
 }
 
+TEST(EpubPageMarkup, ARightToLeftParagraphIsABlockReadingRightToLeft) {
+  TempDir images;
+  auto page = MakePage();
+  CTextLine& hebrew = AddParagraphLines(*page, 100, {"שלום עולם"});
+  hebrew.rightToLeft = 1;
+  AddParagraphLines(*page, 200, {"hello world"});
+  const std::string text = BuildPageXhtml(*page, 1, Book(1, images)).text;
+  EXPECT_NE(text.find("<div dir=\"rtl\">שלום עולם<br/>\n</div>"), std::string::npos) << text;
+  EXPECT_NE(text.find("\t\thello world<br/>"), std::string::npos) << text;
+}
+
 class EpubWriterTest : public ::testing::Test {
  protected:
   // Writes `bytes` as picture file `p`, as the engine would, and hands the writer page `p`

@@ -81,6 +81,7 @@ struct TextPiece {
   RectF rect;
   std::vector<const CTextLine*> lines;
   nsPDFData::ParagraphAlignment alignment = nsPDFData::kAlignLeft;
+  bool rightToLeft = false;
 };
 
 // The CSS text alignment of a paragraph; null for a left-aligned one, the reader's default.
@@ -134,7 +135,7 @@ std::vector<TextPiece> ReadingOrder(const CTextPage& page) {
         while (nextFloat < floats.size() && floats[nextFloat].rect.y < paragraph->rect.y) {
           pieces.push_back(std::move(floats[nextFloat++]));
         }
-        TextPiece piece{paragraph->rect, {}, paragraph->alignment};
+        TextPiece piece{paragraph->rect, {}, paragraph->alignment, paragraph->rightToLeft != 0};
         for (const CTextBase* line : paragraph->children) CollectLines(line, piece.lines);
         if (!piece.lines.empty()) pieces.push_back(std::move(piece));
       }
@@ -304,9 +305,16 @@ void PageWriter::EndParagraph() {
 void PageWriter::WriteParagraph(const TextPiece& piece) {
   PlacePictures(piece.rect);
   out_.text += "\t\t";
-  // An aligned paragraph is a block of its own, so that the alignment covers it alone.
+  // An aligned or right-to-left paragraph is a block of its own, so that the alignment and the
+  // direction (where a reader puts the line's start, and its neutral marks) cover it alone.
   const char* align = TextAlignValue(piece.alignment);
-  if (align != nullptr) out_.text += std::string("<div style=\"text-align: ") + align + "\">";
+  const bool ownBlock = align != nullptr || piece.rightToLeft;
+  if (ownBlock) {
+    out_.text += "<div";
+    if (piece.rightToLeft) out_.text += " dir=\"rtl\"";
+    if (align != nullptr) out_.text += std::string(" style=\"text-align: ") + align + "\"";
+    out_.text += ">";
+  }
   WriteAnchors(piece);
   // The paragraph's face, as a list ending in its generic family, for the whole paragraph.
   const CharFormat* face = DominantFace(piece.lines);
@@ -337,7 +345,8 @@ void PageWriter::WriteParagraph(const TextPiece& piece) {
       } else if (!planned.empty()) {
         // A recognised word is a whole word: it never runs into the one before it.
         const CTextWord& before = *planned.back().run;
-        blank = !nsPDFData::RunsTouch(before, *run) || before.recognised.blankWidth > 0;
+        blank =
+            nsPDFData::BlankBetweenRuns(*line, before, *run) || before.recognised.blankWidth > 0;
       }
       planned.push_back({run, blank, false});
       lineStart = false;
@@ -351,7 +360,7 @@ void PageWriter::WriteParagraph(const TextPiece& piece) {
     if (!text.empty()) WriteRun(*p.run, text, p.blankBefore);
   }
   EndParagraph();
-  if (align != nullptr) out_.text += "</div>\n";
+  if (ownBlock) out_.text += "</div>\n";
 }
 
 void PageWriter::HandOnAnchors() {
