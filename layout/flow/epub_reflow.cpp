@@ -3,7 +3,8 @@
 // word and the width of the next line's first word tell that without measuring text. Sizes,
 // links, vertical gaps and leader runs keep headings, list items and contents entries apart; no
 // paragraph reaches over a table of the page. A paragraph that goes on at the top of the next
-// column is one paragraph.
+// column is one paragraph. Right-to-left lines are read in a mirror, where they wrap as
+// left-to-right lines do.
 #include "layout/flow/epub_reflow.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "layout/flow/column_continuation.h"
 #include "layout/flow/list_markers.h"
+#include "layout/flow/mirrored_lines.h"
 #include "layout/flow/paragraph_alignment.h"
 #include "model/page_area.h"
 
@@ -144,14 +146,28 @@ bool TableBetween(const std::vector<RectF>& tables, const CTextLine* upper,
 }
 
 // Where each line's run of lines ends: the index of the first later line with a table between
-// it and the line before it, or the count of lines.
+// it and the line before it, or that reads the other way, or the count of lines.
 std::vector<std::size_t> RunEnds(const std::vector<CTextLine*>& lines,
+                                 const std::vector<LineDirection>& directions,
                                  const std::vector<RectF>& tables) {
   std::vector<std::size_t> ends(lines.size(), lines.size());
   for (std::size_t k = lines.size(); k-- > 1;) {
-    ends[k - 1] = TableBetween(tables, lines[k - 1], lines[k]) ? k : ends[k];
+    const bool apart =
+        TableBetween(tables, lines[k - 1], lines[k]) || directions[k - 1] != directions[k];
+    ends[k - 1] = apart ? k : ends[k];
   }
   return ends;
+}
+
+// The right-to-left lines of a column mirrored about its middle (and back): the wrap tests read
+// them as they read left-to-right lines.
+void MirrorRightToLeftLines(const std::vector<CTextLine*>& lines,
+                            const std::vector<LineDirection>& directions, const RectF& column) {
+  std::vector<CTextBase*> mirrored;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (directions[k] == LineDirection::kRightToLeft) mirrored.push_back(lines[k]);
+  }
+  MirrorLines(mirrored, column.x + RightOf(column));
 }
 
 std::vector<RectF> TableRects(const CTextPage& page) {
@@ -240,7 +256,10 @@ void ReflowEpubLines(CTextPage* page) {
       containers.push_back(container);
       const float columnRight = RightOf(container->rect);
       const std::vector<CTextLine*> lines = TakeLines(container);
-      const std::vector<std::size_t> runEnds = RunEnds(lines, tables);
+      const std::vector<LineDirection> directions =
+          ResolvedDirections(std::vector<CTextBase*>(lines.begin(), lines.end()));
+      const std::vector<std::size_t> runEnds = RunEnds(lines, directions, tables);
+      MirrorRightToLeftLines(lines, directions, container->rect);
       std::size_t i = 0;
       while (i < lines.size()) {
         // No paragraph reaches over a table.
@@ -258,10 +277,11 @@ void ReflowEpubLines(CTextPage* page) {
         }
         CTextLine* paragraph = page->arena.Make<CTextLine>(nsPDFData::kTextFormattedParagraph);
         for (std::size_t k = i; k < end; ++k) paragraph->children.push_back(lines[k]);
-        RecomputeBounds(paragraph);
         container->children.push_back(paragraph);
         i = end;
       }
+      MirrorRightToLeftLines(lines, directions, container->rect);
+      for (CTextBase* child : container->children) RecomputeBounds(static_cast<CTextLine*>(child));
       const TextReach span = ColumnTextReach(*container);
       for (CTextBase* child : container->children) {
         auto* paragraph = static_cast<CTextLine*>(child);

@@ -11,12 +11,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "layout/flow/flow_measure.h"
 #include "layout/flow/flow_units.h"
 #include "layout/flow/line_traits.h"
 #include "layout/flow/list_markers.h"
+#include "layout/flow/mirrored_lines.h"
+#include "model/figure_text.h"
 #include "model/run_joining.h"
 
 using nsPDFData::CTextBase;
@@ -88,9 +91,10 @@ constexpr float kAlignedInset = 12;
 const WString kSymbol = u"Symbol";
 const WString kWingdings = u"Wingdings";
 
-bool EndsUnbreakable(WChar c) {
-  return c == 0x201C || c == u'$' || c == u'%' || c == u'&' || c == 0x00B7;
-}
+// A line never ends after an opening quote or a sign that goes before its figure, so a line that
+// does ended its paragraph. A percent sign follows its figure: a line ends after "4.2%" as after
+// any word.
+bool EndsUnbreakable(WChar c) { return c == 0x201C || c == u'$' || c == u'&' || c == 0x00B7; }
 bool StartsUnbreakable(WChar c) {
   return c == 0x2026 || c == 0x00B7 || c == u'$' || c == u'%' || c == 0xFF1A || c == 0xFF1B;
 }
@@ -470,6 +474,7 @@ class Splitter {
       CTextLine* cur = Line(w);
       CTextLine* nxt = Line(w + 1);
       if (EndsUnbreakable(LastCharOf(cur)) || StartsUnbreakable(FirstCharOf(nxt))) return w;
+      if (FiguresOneAboveTheOther(cur, nxt)) return w;
       CTextWord* curLast = LastWord(cur);
       if (curLast == nullptr || FirstWord(nxt) == nullptr) return w;
       const float sp = MeasureSpace(curLast, callback_).width;
@@ -490,6 +495,7 @@ class Splitter {
       if (IsTable(nxtBase)) return w;
       CTextLine* nxt = Line(w + 1);
       if (EndsUnbreakable(LastCharOf(cur)) || StartsUnbreakable(FirstCharOf(nxt))) return w;
+      if (FiguresOneAboveTheOther(cur, nxt)) return w;
       bool cjk = IsCjkChar(FirstCharOf(nxt)) || IsCjkChar(LastCharOf(cur));
       CTextWord* nxtFirst = FirstWord(nxt);
       if (nxtFirst && nxtFirst->text.find(static_cast<WChar>(0x2022)) != WString::npos) u = w;
@@ -530,6 +536,15 @@ class Splitter {
       if (Measure(w + 1).tab) return std::min(u, w + 1);
     }
     return u;
+  }
+
+  // A line of one figure over a line opening with a figure: rows of a column of figures (a
+  // table read as text), however narrow; running text never wraps after a lone number.
+  static bool FiguresOneAboveTheOther(const CTextLine* cur, const CTextLine* nxt) {
+    const CTextWord* figure = LastWord(cur);
+    const CTextWord* below = FirstWord(nxt);
+    return cur->words.size() == 1 && figure != nullptr && below != nullptr &&
+           IsFigureText(figure->text) && IsFigureText(below->text);
   }
 
   // Checks on the result that can only leave line t alone.
@@ -619,15 +634,75 @@ void SplitSingleLine(nsPDFData::NodeArena& arena, TextMeasureCallback callback,
   container->children.push_back(paragraph);
 }
 
-}  // namespace
-
-void SplitParagraphs(nsPDFData::NodeArena& arena, TextMeasureCallback callback,
-                     CTextLine* container, float rightLimit, float bottomLimit,
-                     MismatchFonts& fonts) {
+void SplitLines(nsPDFData::NodeArena& arena, TextMeasureCallback callback, CTextLine* container,
+                float rightLimit, float bottomLimit, MismatchFonts& fonts) {
   if (container->children.empty()) return;
   if (container->children.size() == 1) {
     SplitSingleLine(arena, callback, container, fonts);
     return;
   }
   Splitter(arena, callback, container, rightLimit, bottomLimit, fonts).Run();
+}
+
+// A paragraph reads one way: a column holding right-to-left lines is split run by run, each
+// right-to-left run seen in a mirror about its own text's middle, so that its lines start at
+// the left and end short on the right as the splitter expects.
+void SplitMixedDirections(nsPDFData::NodeArena& arena, TextMeasureCallback callback,
+                          CTextLine* container, float rightLimit, float bottomLimit,
+                          MismatchFonts& fonts) {
+  const std::vector<CTextBase*> all(container->children.begin(), container->children.end());
+  const std::vector<LineDirection> directions = ResolvedDirections(all);
+  nsPDFData::NodeList lines;
+  lines.splice(lines.end(), container->children);
+  for (std::size_t first = 0; first < all.size();) {
+    std::size_t count = 1;
+    while (first + count < all.size() && directions[first + count] == directions[first]) ++count;
+    CTextLine* part = arena.Make<CTextLine>(container->kind);
+    part->rect = container->rect;
+    auto end = std::next(lines.begin(), static_cast<std::ptrdiff_t>(count));
+    part->children.splice(part->children.end(), lines, lines.begin(), end);
+    // A run above another ends where the next starts.
+    const float partBottom = lines.empty() ? bottomLimit : lines.front()->rect.y;
+    if (directions[first] != LineDirection::kRightToLeft) {
+      SplitLines(arena, callback, part, rightLimit, partBottom, fonts);
+    } else {
+      float left = rightLimit;
+      float right = container->rect.x;
+      for (const CTextBase* line : part->children) {
+        if (IsTable(line)) continue;
+        left = std::min(left, line->rect.x);
+        right = std::max(right, RightOf(line->rect));
+      }
+      const float axisSum = left + right;
+      const std::vector<CTextBase*> partLines(part->children.begin(), part->children.end());
+      MirrorLines(partLines, axisSum);
+      // Mirrored, the column's left edge is the limit on the right.
+      const float mirroredLimit = axisSum - std::min(container->rect.x, left);
+      SplitLines(arena, callback, part, mirroredLimit, partBottom, fonts);
+      MirrorLines(partLines, axisSum);
+      for (CTextBase* paragraph : part->children) {
+        if (CTextLine* p = nsPDFData::AsLine(paragraph)) RecomputeBounds(p);
+      }
+    }
+    container->children.splice(container->children.end(), part->children);
+    first += count;
+  }
+}
+
+bool HoldsRightToLeftLine(const CTextLine& container) {
+  return std::any_of(
+      container.children.begin(), container.children.end(),
+      [](const CTextBase* line) { return DirectionOfLine(line) == LineDirection::kRightToLeft; });
+}
+
+}  // namespace
+
+void SplitParagraphs(nsPDFData::NodeArena& arena, TextMeasureCallback callback,
+                     CTextLine* container, float rightLimit, float bottomLimit,
+                     MismatchFonts& fonts) {
+  if (container->children.size() > 1 && HoldsRightToLeftLine(*container)) {
+    SplitMixedDirections(arena, callback, container, rightLimit, bottomLimit, fonts);
+    return;
+  }
+  SplitLines(arena, callback, container, rightLimit, bottomLimit, fonts);
 }

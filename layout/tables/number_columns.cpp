@@ -51,19 +51,6 @@ bool CutsBefore(const GridWord& before, const GridWord& word,
 
 }  // namespace
 
-bool IsFigureText(const WString& text) {
-  bool digit = false;
-  for (char16_t c : text) {
-    if (IsDigit(c)) {
-      digit = true;
-    } else if (c != u'.' && c != u',' && c != u'-' && c != u'+' && c != u'(' && c != u')' &&
-               c != u'%' && c != u'$' && c != 0x20AC && c != 0x00A3 && c != 0x2212) {
-      return false;
-    }
-  }
-  return digit;
-}
-
 const FigureEdge* FigureEdgeOf(const GridWord& word, const std::vector<FigureEdge>& edges) {
   if (!IsFigureText(word.text)) return nullptr;
   const float right = RightOf(word.rect);

@@ -4,11 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "model/figure_text.h"
 #include "model/text_grid.h"
-
-// Whether the word is a figure as tables print them: digits with at most a sign, a currency
-// sign, grouping and decimal marks, brackets and a percent sign.
-bool IsFigureText(const WString& text);
 
 // A column edge of figures: the figures whose right edges lie from `from` to `to`, the rows
 // they stand in, and the rows where such a figure starts its piece (a cell of its own).

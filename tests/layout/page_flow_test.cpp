@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "foundation/text.h"
 #include "layout/flow/page_flow.h"
 #include "layout/kit/layout_kit.h"
+#include "model/run_joining.h"
 
 using namespace kit;
 
@@ -116,4 +118,47 @@ TEST(RunPageFlow, PlainTextParagraphsEndAtLinesThatDidNotWrap) {
             "B\n P\n  Q\n   L aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk\n"
             "   L llll mmmm nnnn oooo pppp qqqq rrrr ssss tttt uuuu vvvv\n   L short line.\n"
             "  Q\n   L Another short one.\n");
+}
+
+namespace {
+
+// A Hebrew line as the page shows it: the words right to left, each word's letters left to
+// right.
+std::string ShownRightToLeft(const std::string& logical) {
+  const WString wide = Utf8ToWide(logical);
+  std::string out;
+  WideToUtf8(WString(wide.rbegin(), wide.rend()), out);
+  return out;
+}
+
+std::string ParagraphTexts(const nsPDFData::CTextPage& page) {
+  std::string texts;
+  for (const auto* block : page.blocks) {
+    for (const auto* column : nsPDFData::AsLine(block)->children) {
+      for (const auto* paragraph : nsPDFData::AsLine(column)->children) {
+        std::vector<const nsPDFData::CTextLine*> lines;
+        nsPDFData::CollectTextLines(paragraph, lines);
+        WString text;
+        nsPDFData::AppendParagraphText(text, lines);
+        texts += WideToUtf8(text) + (nsPDFData::AsLine(paragraph)->rightToLeft ? " <\n" : "\n");
+      }
+    }
+  }
+  return texts;
+}
+
+}  // namespace
+
+// An e-book reads a right-to-left paragraph in reading order, its lines joined where they
+// wrapped as right-to-left lines do (full to the left, the last one short on the left), and a
+// heading flush right above it as a paragraph of its own.
+TEST(RunPageFlow, EBooksReadRightToLeftParagraphsInReadingOrder) {
+  const std::string full = "אבגד הוזח טיכל מנסע פצקר שתאב גדהו זחטי כלמנ סעפצ";  // 222.5 wide
+  PageBuilder b;
+  b.RawLine(ShownRightToLeft("כותרת ראשית"), 242.5f, 100);  // 52 wide
+  b.RawLine(ShownRightToLeft(full), 72, 114);
+  b.RawLine(ShownRightToLeft(full), 72, 128);
+  b.RawLine(ShownRightToLeft("סוף הפסקה."), 242, 142);
+  RunPageFlow(b.page(), FlowTarget::kBook, LayoutMode::kAsExtracted);
+  EXPECT_EQ(ParagraphTexts(*b.page()), "כותרת ראשית <\n" + full + " " + full + " סוף הפסקה. <\n");
 }

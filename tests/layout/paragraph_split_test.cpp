@@ -399,3 +399,35 @@ TEST(SplitParagraphs, RightAlignedLinesWrapIntoOneParagraph) {
                    {"by me", 277.5f, 174}}),
             "P\n" + paragraph + " Q\n  L Signed here\n Q\n  L by me\n");
 }
+
+TEST(SplitParagraphs, RightToLeftLinesWrapAsTheMirrorImageOfLeftToRightOnes) {
+  // Hebrew lines start at the column's right edge (294.5) and the page shows each word's letters
+  // left to right. A heading ends at the right edge like every full line, yet ends short on the
+  // left, where a right-to-left line ends: it is no line of the paragraph under it, whose first
+  // two lines are full and whose last ends short on the left. The English paragraph below keeps
+  // its own reading.
+  const std::string full = "אבגד הוזח טיכל מנסע פצקר שתאב גדהו זחטי כלמנ סעפצ";   // 222.5 wide
+  const std::string heading = "אבגד הוזח";                                        // 42.5 wide
+  const std::string last = "קרשת אבגד.";                                          // 47.5 wide
+  const std::string english = "then the English paragraph: supply rose by 4.2%";  // 232.5 wide
+  EXPECT_EQ(Split({{heading, 252, 100},
+                   {full, 72, 114},
+                   {full, 72, 128},
+                   {last, 247, 142},
+                   {english, 62, 170},
+                   {"and demand fell.", 62, 184}}),
+            "P\n Q\n  L " + heading + "\n Q\n  L " + full + "\n  L " + full + "\n  L " + last +
+                "\n Q\n  L " + english + "\n  L and demand fell.\n");
+}
+
+TEST(SplitParagraphs, ALineEndingInAPercentWrapsButFiguresOneAboveTheOtherStayApart) {
+  // "4.2%" ends a line of prose as any word does: the sentence goes on below.
+  const std::string percent = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii 4.2%";
+  EXPECT_EQ(Split({{percent, 72, 100}, {"and demand fell.", 72, 114}}),
+            "P\n Q\n  L " + percent + "\n  L and demand fell.\n");
+  // A narrow column of figures read as text: each would not have fitted after the one above,
+  // yet a lone number is no wrapped line of prose.
+  EXPECT_EQ(
+      Split({{"-8.9%", 80, 100}, {"45.3%", 80, 114}, {"93999", 80, 128}, {"62437", 80, 142}}, 110),
+      "P\n Q\n  L -8.9%\n Q\n  L 45.3%\n Q\n  L 93999\n Q\n  L 62437\n");
+}
