@@ -3,6 +3,7 @@
 #include "layout/flow/mirrored_lines.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "layout/flow/flow_geometry.h"
 #include "layout/flow/line_measure.h"
@@ -45,15 +46,27 @@ void MirrorLine(CTextLine& line, float axisSum) {
   MoveGapsAcrossReversal(WordsOf(&line));
 }
 
-}  // namespace
-
-LineDirection DirectionOfLine(const CTextBase* line) {
-  if (line == nullptr || IsTable(line)) return LineDirection::kEither;
-  switch (ScriptOfWords(WordsOf(line))) {
+LineDirection DirectionOfScript(LineScript script) {
+  switch (script) {
     case LineScript::kNone: return LineDirection::kEither;
     case LineScript::kLeftToRight: return LineDirection::kLeftToRight;
     default: return LineDirection::kRightToLeft;
   }
+}
+
+}  // namespace
+
+LineDirection DirectionOfLine(const CTextBase* line) {
+  if (line == nullptr || IsTable(line)) return LineDirection::kEither;
+  return DirectionOfScript(ScriptOfWords(WordsOf(line)));
+}
+
+LineDirection DirectionOfLines(std::span<CTextLine* const> lines) {
+  std::vector<CTextWord*> words;
+  for (const CTextLine* line : lines) {
+    for (CTextWord* word : WordsOf(line)) words.push_back(word);
+  }
+  return DirectionOfScript(ScriptOfWords(words));
 }
 
 std::vector<LineDirection> ResolvedDirections(std::span<CTextBase* const> lines) {

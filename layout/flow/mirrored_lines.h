@@ -15,6 +15,8 @@
 // marks) or a table reads either way.
 enum class LineDirection { kEither, kLeftToRight, kRightToLeft };
 LineDirection DirectionOfLine(const nsPDFData::CTextBase* line);
+// How a paragraph reads: by the letters of all its lines together.
+LineDirection DirectionOfLines(std::span<nsPDFData::CTextLine* const> lines);
 
 // The direction of each of a column's lines, top to bottom: a line that reads either way goes
 // with the line above it (the first lines with the first line that has letters). kEither only

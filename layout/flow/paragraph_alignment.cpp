@@ -16,6 +16,7 @@
 #include "layout/flow/flow_geometry.h"
 #include "layout/flow/line_measure.h"
 #include "layout/flow/line_traits.h"
+#include "layout/flow/mirrored_lines.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -72,6 +73,16 @@ bool HoldsRightToLeft(const std::vector<const CTextLine*>& lines) {
   return false;
 }
 
+// A paragraph of lines whose letters are mostly right to left.
+bool ReadsRightToLeft(const CTextLine& paragraph) {
+  std::vector<CTextLine*> lines;
+  for (CTextBase* child : paragraph.children) {
+    CTextLine* line = nsPDFData::AsLine(child);
+    if (line != nullptr && line->kind == nsPDFData::kTextLine) lines.push_back(line);
+  }
+  return DirectionOfLines(lines) == LineDirection::kRightToLeft;
+}
+
 // The mean gap between the line's words; negative for a line of one word.
 float MeanGap(const CTextLine* line) {
   const LineWords words = WordsOf(line);
@@ -83,16 +94,31 @@ float MeanGap(const CTextLine* line) {
   return gaps / static_cast<float>(words.size() - 1);
 }
 
-bool Justified(const std::vector<const CTextLine*>& lines, TextReach column) {
+// Where a line starts and ends, and the column's reach, as left-to-right lines read them; seen
+// in a mirror (x negated) for right-to-left lines, which start on the right.
+float LineStart(const CTextLine* line, bool mirrored) {
+  return mirrored ? -RightOf(line->rect) : line->rect.x;
+}
+float LineEnd(const CTextLine* line, bool mirrored) {
+  return mirrored ? -line->rect.x : RightOf(line->rect);
+}
+TextReach Mirrored(TextReach column) { return {-column.right, -column.left}; }
+
+// Every line but the last ends at the column's far edge, the lines after the first start
+// together, and the last line stops short (or, with one full line, has narrower gaps).
+bool Justified(const std::vector<const CTextLine*>& lines, TextReach column,
+               bool mirrored = false) {
   if (lines.size() < 2) return false;
+  if (mirrored) column = Mirrored(column);
   const std::size_t full = lines.size() - 1;
   for (std::size_t i = 0; i < full; ++i) {
-    if (std::fabs(RightOf(lines[i]->rect) - column.right) > kFlushTolerance) return false;
+    if (std::fabs(LineEnd(lines[i], mirrored) - column.right) > kFlushTolerance) return false;
   }
   for (std::size_t i = 2; i < lines.size(); ++i) {
-    if (std::fabs(lines[i]->rect.x - lines[1]->rect.x) > kFlushTolerance) return false;
+    if (std::fabs(LineStart(lines[i], mirrored) - LineStart(lines[1], mirrored)) > kFlushTolerance)
+      return false;
   }
-  if (RightOf(lines.back()->rect) > column.right + kFlushTolerance) return false;
+  if (LineEnd(lines.back(), mirrored) > column.right + kFlushTolerance) return false;
   if (full >= kFullLinesAlone) return true;
   const float lastGap = MeanGap(lines.back());
   return lastGap >= 0 && MeanGap(lines.front()) > lastGap + kStretchedGap;
@@ -252,7 +278,20 @@ void KeepSingleBlanks(CTextLine& paragraph) {
   }
 }
 
+// Right-to-left lines start at the column's right edge: a paragraph of them that is neither
+// justified nor centred is set flush right, its last line ending short on the left.
+ParagraphAlignment ReadRightToLeftAlignment(const CTextLine& paragraph, TextReach column) {
+  const std::vector<const CTextLine*> lines = TextLinesOf(paragraph);
+  if (lines.size() != paragraph.children.size() || !(column.right > column.left))
+    return nsPDFData::kAlignRight;
+  if (Justified(lines, column, true)) return nsPDFData::kAlignJustify;
+  if (Centred(lines, column)) return nsPDFData::kAlignCenter;
+  return nsPDFData::kAlignRight;
+}
+
 ParagraphAlignment ReadParagraphAlignment(const CTextLine& paragraph, TextReach column) {
+  if (!HoldsTable(paragraph) && ReadsRightToLeft(paragraph))
+    return ReadRightToLeftAlignment(paragraph, column);
   const std::vector<const CTextLine*> lines = AlignableLines(paragraph, column);
   if (lines.empty()) return nsPDFData::kAlignLeft;
   if (Justified(lines, column)) return nsPDFData::kAlignJustify;

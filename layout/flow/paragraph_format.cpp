@@ -18,6 +18,7 @@
 #include "layout/flow/line_fitting.h"
 #include "layout/flow/line_grid.h"
 #include "layout/flow/list_markers.h"
+#include "layout/flow/mirrored_lines.h"
 #include "layout/flow/paragraph_split.h"
 
 using flow::kHeightMatch;
@@ -298,7 +299,11 @@ float FormatParagraph(CTextLine* paragraph, NodeList& column, NodeList::iterator
     if (!firstInContainer)
       out.bottom -= SetSpaceBefore(paragraph, column, previousBottom, node, budget);
     paragraph->leftIndent -= leftRef;
-    if (paragraph->firstLineIndent < 0) paragraph->leftIndent -= paragraph->firstLineIndent;
+    // A first line further left than the second hangs out of the paragraph's left edge, where
+    // left-to-right lines start. Right-to-left lines start on the right: a short last line
+    // further right than the first tells of no edge on the left, where their lines end.
+    if (paragraph->firstLineIndent < 0 && DirectionOfLines(lines) != LineDirection::kRightToLeft)
+      paragraph->leftIndent -= paragraph->firstLineIndent;
     paragraph->rightIndent = rightLimit - out.rightEdge;
   }
   paragraph->lineRule = spacing.rule;

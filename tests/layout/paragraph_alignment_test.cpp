@@ -125,10 +125,34 @@ TEST(ParagraphAlignment, ReadFromWhereTheLinesStartAndEnd) {
   }
 }
 
-TEST(ParagraphAlignment, RightToLeftParagraphsAndTablesStayLeft) {
-  CTextLine* hebrew = Paragraph({Centred(2)});
-  for (CTextWord* w : WordsOf(hebrew->children.front())) w->text = u"\u05d0\u05d1\u05d2\u05d3";
-  EXPECT_EQ(ReadParagraphAlignment(*hebrew, {kLeft, kRight}), nsPDFData::kAlignLeft);
+TEST(ParagraphAlignment, RightToLeftParagraphsReadAsTheMirrorImageTablesStayLeft) {
+  // Hebrew lines start at the right edge: full lines stretched to the left edge over a last line
+  // ending short on the left are justified; ragged lines from the right edge are flush right, as
+  // are lines flush left; centred lines are centred.
+  struct Case {
+    const char* name;
+    std::vector<Row> rows;
+    ParagraphAlignment expected;
+  };
+  const Case cases[] = {
+      {"justified",
+       {{kEight, kLeft, kRight}, {kEight, kLeft, kRight}, {"end.", kRight - 20}},
+       nsPDFData::kAlignJustify},
+      {"ragged from the right edge",
+       {{"aaaa bbbb cccc", kRight - 65}, {"aaaa bbbb", kRight - 42.5f}},
+       nsPDFData::kAlignRight},
+      {"flush left is no justified text",
+       {{kEight, kLeft}, {"aaaa", kLeft}},
+       nsPDFData::kAlignRight},
+      {"centred", {Centred(3), Centred(5)}, nsPDFData::kAlignCenter},
+  };
+  for (const Case& c : cases) {
+    CTextLine* hebrew = Paragraph(c.rows);
+    for (auto* line : hebrew->children) {
+      for (CTextWord* w : WordsOf(line)) w->text = WString(w->text.size(), u'\u05d0');
+    }
+    EXPECT_EQ(ReadParagraphAlignment(*hebrew, {kLeft, kRight}), c.expected) << c.name;
+  }
 
   CTextLine* table =
       MakeContainer(nsPDFData::kTextFormattedParagraph, {MakeTable(Rect(120, 100, 100, 40), 1, 1)});

@@ -226,6 +226,15 @@ TEST(FormatParagraph, HangingIndent) {
   EXPECT_FLOAT_EQ(f.paragraph->leftIndent, 92);
 }
 
+TEST(FormatParagraph, ARightToLeftLastLineEndingShortOnTheLeftHangsNothing) {
+  // Hebrew lines start on the right: the short last line right of the first tells of no indent
+  // on the left, where the paragraph's full line reaches.
+  Formatted f = Format({MakeLine({MakeWord("אבגדהוזח", 72, 100), MakeWord("טיכל", 120, 100)}),
+                        MakeLine({MakeWord("מנסע", 124, 114)})},
+                       80, 200);
+  EXPECT_FLOAT_EQ(f.paragraph->leftIndent, 72);
+}
+
 TEST(FormatParagraph, TableIsExactAtItsOwnHeightAndCellsAreLaidOut) {
   PageBuilder b;
   auto* table = MakeTable(Rect(72, 100, 200, 40), 1, 2);
