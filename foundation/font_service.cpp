@@ -306,6 +306,25 @@ long SumOfAdvances(Face& face, const WString& text) {
 
 int StyleIndex(bool bold, bool italic) { return (bold ? 1 : 0) | (italic ? 2 : 0); }
 
+// The blocks of the scripts whose letters join their neighbours: Arabic (with its supplement and
+// extensions), Syriac and N'Ko; Thaana, between them, does not join.
+constexpr char16_t kFirstJoiningLetter = 0x0600;
+constexpr char16_t kFirstThaanaLetter = 0x0780;
+constexpr char16_t kFirstNkoLetter = 0x07C0;
+constexpr char16_t kFirstSamaritanLetter = 0x0800;
+constexpr char16_t kFirstSyriacSupplementLetter = 0x0860;
+constexpr char16_t kFirstAfterArabicExtended = 0x0900;
+
+bool IsJoiningLetter(char16_t c) {
+  return (c >= kFirstJoiningLetter && c < kFirstThaanaLetter) ||
+         (c >= kFirstNkoLetter && c < kFirstSamaritanLetter) ||
+         (c >= kFirstSyriacSupplementLetter && c < kFirstAfterArabicExtended);
+}
+
+bool HoldsJoiningLetter(const WString& text) {
+  return std::any_of(text.begin(), text.end(), IsJoiningLetter);
+}
+
 }  // namespace
 
 struct FontService::Impl {
@@ -457,7 +476,10 @@ bool FontService::MeasureWith(const WString& text, const WString& family, float 
   Face* face = impl_->Resolve(family, bold, italic);
   if (!face) return false;
 
-  long units = shaped ? face->ShapedWidth(text.substr(0, text.find(u'\0'))) : -1;
+  // Letters of a joining script take their joined forms in every reader, kerning or not:
+  // counted one by one in their isolated forms, an Arabic word is far wider than it prints.
+  const WString measured = text.substr(0, text.find(u'\0'));
+  long units = shaped || HoldsJoiningLetter(measured) ? face->ShapedWidth(measured) : -1;
   if (units < 0) units = SumOfAdvances(*face, text);
   const double scale = static_cast<double>(size) / face->UnitsPerEm();
   out.width = static_cast<float>(static_cast<double>(units) * scale);

@@ -80,6 +80,25 @@ TEST_F(MeasureTest, ShapedWidthsTakeKerningAndLigatures) {
   EXPECT_EQ(ShapedMeasureOf(&MeasureShapedText), nullptr);
 }
 
+// Arabic letters join whether the reader kerns or not: a word measures as its joined forms,
+// narrower than its letters one by one, while Hebrew, which does not join, measures as its
+// advances.
+TEST_F(MeasureTest, LettersThatJoinAreMeasuredJoined) {
+  const WString arabic = u"\u0627\u0633\u062a\u0647\u0644\u0627\u0643";  // "consumption"
+  float letters = 0;
+  for (char16_t c : arabic) letters += Measure(WString(1, c), u"DejaVu Sans", 10).width;
+  Measured shaped;
+  ASSERT_TRUE(
+      MeasureShapedText(arabic, u"DejaVu Sans", 10, false, false, shaped.width, shaped.height));
+  EXPECT_FLOAT_EQ(Measure(arabic, u"DejaVu Sans", 10).width, shaped.width);
+  EXPECT_LT(shaped.width, letters - 5);
+
+  const WString hebrew = u"\u05e9\u05dc\u05d5\u05dd";
+  float hebrewLetters = 0;
+  for (char16_t c : hebrew) hebrewLetters += Measure(WString(1, c), u"DejaVu Sans", 10).width;
+  EXPECT_FLOAT_EQ(Measure(hebrew, u"DejaVu Sans", 10).width, hebrewLetters);
+}
+
 // A face that asks for its typographic metrics (Caladea, for Cambria) is set by them; others
 // by their win metrics and what the line gap adds (Carlito, for Calibri).
 TEST_F(MeasureTest, LineSpacingFollowsTheMetricsTheFaceAsksFor) {

@@ -109,4 +109,38 @@ TEST(ParagraphAlignmentMarkup, SlidesRtfAndBooksCarryTheAlignment) {
   }
 }
 
+// A right-to-left paragraph flush right, where its lines start: Word writes its start
+// alignment (no w:jc) in a bidi paragraph, RTF a right-to-left paragraph whose first indent is
+// the one on the right, the slides mark it right to left, the e-book makes it a right-to-left
+// block.
+TEST(ParagraphAlignmentMarkup, RightToLeftParagraphsAreMarkedSo) {
+  auto page = AlignedPage(nsPDFData::kAlignRight);
+  auto& paragraph = *nsPDFData::AsLine(
+      nsPDFData::AsLine(nsPDFData::AsLine(page->blocks.front())->children.front())
+          ->children.front());
+  paragraph.rightToLeft = 1;
+  paragraph.leftIndent = 10;
+  paragraph.rightIndent = 30;
+  const std::string header = BuildParagraphHeader(paragraph, false);
+  EXPECT_NE(header.find("\\rtlpar\\qr\\li600\\ri200"), std::string::npos) << header;
+  DocxRelationshipList rels;
+  const std::string word =
+      DocxPageMarkup(fixture::JobContext(), rels)
+          .BuildParagraphXml(paragraph, ColumnStart::kSameColumn, TextHolder::kPageFlow);
+  EXPECT_NE(word.find("<w:bidi/>"), std::string::npos) << word;
+  EXPECT_EQ(word.find("<w:jc "), std::string::npos) << word;
+
+  PptxJobContext job;
+  PptxSlideMarkup slide(job);
+  const std::string slideXml = slide.BuildSlideXml(*page);
+  EXPECT_EQ(CountOf(slideXml, "algn=\"r\" rtl=\"1\""), 1) << slideXml;
+
+  TempDir images;
+  EpubBookContext book;
+  book.pageCount = 1;
+  book.imagesFolder = Utf8ToWide(images.str());
+  const std::string text = BuildPageXhtml(*page, 1, book).text;
+  EXPECT_EQ(CountOf(text, "<div dir=\"rtl\" style=\"text-align: right\">"), 1) << text;
+}
+
 }  // namespace

@@ -325,6 +325,9 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   }
   if (firstOffset != 0) properties.Attr("indent", pptx::TextIndentText(firstOffset));
   if (const char* align = AlignmentValue(paragraph.alignment)) properties.Attr("algn", align);
+  // A right-to-left paragraph reads from its right edge: its lines start there, and the marks
+  // between its words and other scripts take its direction.
+  if (paragraph.rightToLeft != 0) properties.Attr("rtl", 1);
   AppendOnLine(xml, 5, "<a:p>", place);
   AppendSlideLine(xml, 6, place);
   properties.OpenTo(xml);

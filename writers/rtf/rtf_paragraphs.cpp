@@ -67,13 +67,21 @@ void AppendParagraphHeader(std::string& out, const nsPDFData::CTextLine& p, int 
   }
   if (tableDepth > 0) out += "\\intbl";
   if (tableDepth > 1) AppendRtfControl(out, "\\itap", tableDepth);
+  // A right-to-left paragraph reads from its right edge; there "\\li" names the side where its
+  // lines start, the right one, and "\\ri" the side where they end, while the alignment words
+  // keep naming the page's sides. The flow measured the first line's indent on the left, where
+  // such lines end, so there it is left out.
+  const bool rightToLeft = p.rightToLeft != 0;
+  if (rightToLeft) out += "\\rtlpar";
   out += AlignmentWord(p.alignment);
-  if (p.leftIndent != 0) AppendTwips(out, "\\li", p.leftIndent);
-  if (p.rightIndent != 0) AppendTwips(out, "\\ri", p.rightIndent);
+  const float start = rightToLeft ? p.rightIndent : p.leftIndent;
+  const float end = rightToLeft ? p.leftIndent : p.rightIndent;
+  if (start != 0) AppendTwips(out, "\\li", start);
+  if (end != 0) AppendTwips(out, "\\ri", end);
   if (p.spaceAfter != 0) AppendTwips(out, "\\sa", p.spaceAfter);
   if (p.spaceBefore != 0 && opening == ParagraphOpening::kFresh)
     AppendTwips(out, "\\sb", p.spaceBefore);
-  if (p.firstLineIndent != 0 && opening != ParagraphOpening::kContinuation)
+  if (p.firstLineIndent != 0 && !rightToLeft && opening != ParagraphOpening::kContinuation)
     AppendTwips(out, "\\fi", p.firstLineIndent);
   switch (p.lineRule) {
     case nsPDFData::kLineRuleSingle: break;
