@@ -122,6 +122,14 @@ bool BlankBetweenRuns(const CTextLine& line, const CTextWord& previous, const CT
   return !RunsTouch(previous, next);
 }
 
+bool ReadsInLogicalOrder(const CTextLine& line) {
+  if (line.rightToLeft != 0) return true;
+  return std::any_of(line.words.begin(), line.words.end(), [](const CTextBase* item) {
+    const CTextWord* word = AsWord(item);
+    return word != nullptr && word->rightToLeft != 0;
+  });
+}
+
 LineJoin JoinOfLines(const CTextWord& lineEnd, const CTextWord& nextStart) {
   return JoinOfTexts(lineEnd.text, nextStart.text);
 }

@@ -28,6 +28,9 @@ bool RunsTouch(const CTextWord& previous, const CTextWord& next);
 // order: a bracket drawn beside the line's last word may read before its first. There the
 // blanks the ordering kept after each run (`spacesAfter`) decide.
 bool BlankBetweenRuns(const CTextLine& line, const CTextWord& previous, const CTextWord& next);
+// Whether the line's runs stand in reading order rather than the page's: a line put into order
+// right to left, or one holding a right-to-left run. Their places on the page tell no gaps.
+bool ReadsInLogicalOrder(const CTextLine& line);
 
 // What goes between the last run of a line and the first run of the next line of a paragraph.
 enum class LineJoin {

@@ -233,6 +233,20 @@ void RebuildWords(nsPDFData::NodeArena& arena, CTextLine& line, std::vector<Piec
   line.words = std::move(words);
 }
 
+// Whether the line has letters, all of them of left-to-right scripts.
+bool HoldsOnlyLeftToRightLetters(const CTextLine& line) {
+  bool leftToRight = false;
+  for (const CTextWord* word : WordsOf(&line)) {
+    std::size_t units = 1;
+    for (std::size_t i = 0; i < word->text.size(); i += units) {
+      const char32_t c = CharAt(word->text, i, units);
+      if (IsStrongRightToLeft(c)) return false;
+      leftToRight = leftToRight || IsStrongLeftToRight(c);
+    }
+  }
+  return leftToRight;
+}
+
 std::u32string LinesText(const std::vector<CTextLine*>& lines) {
   VisualLine all;
   for (const CTextLine* line : lines) {
@@ -276,7 +290,11 @@ void OrderContainer(nsPDFData::NodeArena& arena, CTextBase* object,
   if (LinesHaveRightToLeft(lines)) {
     const bool rightToLeft = DominantDirection(LinesText(lines)) == TextDirection::kRightToLeft;
     container->rightToLeft = rightToLeft ? 1 : 0;
-    for (CTextLine* line : lines) OrderLineText(arena, *line, rightToLeft);
+    // A line of left-to-right letters alone reads as it shows even among right-to-left lines:
+    // the containers of the slide and sheet flows are no paragraphs and may hold lines of both.
+    for (CTextLine* line : lines) {
+      OrderLineText(arena, *line, rightToLeft && !HoldsOnlyLeftToRightLetters(*line));
+    }
   }
   for (CTextBase* child : container->children) {
     CTextLine* line = nsPDFData::AsLine(child);

@@ -150,4 +150,20 @@ TEST(OrderRightToLeftText, MarksRightToLeftParagraphsAndLeavesLatinOnesAlone) {
   EXPECT_EQ(block->rightToLeft, 0);
 }
 
+TEST(OrderRightToLeftText, ALineOfLatinLettersAmongHebrewLinesReadsAsItShows) {
+  // A slide's or sheet's container is no paragraph: an English line may stand among Hebrew
+  // ones. Its full stop stays at its end.
+  PageBuilder b;
+  CTextLine* first = VisualLine({Shown("כאן"), "365", Shown("המספר")});
+  CTextLine* english = VisualLine({"and", "demand", "fell."});
+  CTextLine* last = VisualLine({Shown("שלום"), Shown("עולם")});
+  CTextLine* paragraph = MakeContainer(nsPDFData::kTextParagraph, {first, english, last});
+  b.page()->blocks.push_back(MakeContainer(nsPDFData::kTextBlock, {paragraph}));
+  OrderRightToLeftText(*b.page());
+  EXPECT_EQ(paragraph->rightToLeft, 1);
+  EXPECT_EQ(Texts(*first), (std::vector<std::string>{"המספר", "365", "כאן"}));
+  EXPECT_EQ(Texts(*english), (std::vector<std::string>{"and", "demand", "fell."}));
+  EXPECT_EQ(english->rightToLeft, 0);
+}
+
 }  // namespace

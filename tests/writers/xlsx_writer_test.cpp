@@ -301,4 +301,41 @@ TEST(SheetWriters, FloatingTextIsWrittenAsRows) {
   EXPECT_NE(strings.find("> amount</t>"), std::string::npos) << strings;
 }
 
+// A Hebrew line in reading order (as the flow leaves it): its first word stands at the right of
+// the page and its brackets beside other words than the ones they read next to. The table path
+// writes the blanks the ordering kept, none before the first word.
+TEST(SheetWriters, ALineInReadingOrderKeepsItsOwnBlanks) {
+  auto page = fixture::MakePage();
+  nsPDFData::CTextLine& block = fixture::AddBlock(*page, Rect(72, 72, 300, 12));
+  nsPDFData::CTextLine& column = fixture::AddColumn(block, block.rect);
+  nsPDFData::CTextLine& paragraph = fixture::AddParagraph(column, block.rect);
+  nsPDFData::CTextLine& line = fixture::AddLine(paragraph, block.rect);
+  line.rightToLeft = 1;
+  const struct {
+    const char* text;
+    float x;
+    float width;
+    int spacesAfter;
+  } words[] = {{"הצפוני", 300, 40, 1},
+               {"(", 295, 4, 0},
+               {"North", 100, 30, 1},
+               {"Reservoir", 133, 60, 0},
+               {")", 96, 4, 0}};
+  for (const auto& w : words) {
+    nsPDFData::CTextWord& word = fixture::AddWord(line, w.text, Rect(w.x, 72, w.width, 12));
+    word.spacesAfter = w.spacesAfter;
+    word.rightToLeft = w.text == words[0].text ? 1 : 0;
+  }
+  const std::string text = TablePathCsv(*page);
+  EXPECT_NE(text.find("\"הצפוני (North Reservoir)\""), std::string::npos) << text;
+
+  std::string cell;
+  const std::string strings = TablePathSharedStrings(*page);
+  for (std::size_t at = strings.find("<t"); at != std::string::npos; at = strings.find("<t", at)) {
+    at = strings.find('>', at) + 1;
+    cell += strings.substr(at, strings.find('<', at) - at);
+  }
+  EXPECT_EQ(cell, "הצפוני (North Reservoir)") << strings;
+}
+
 }  // namespace

@@ -172,9 +172,15 @@ std::string BuildWordRun(const RunMeasureContext& context, RunFormatting formatt
                      firstWord.format.bold != 0, firstWord.format.italic != 0)
           .width;
   std::string pad;
-  if (!place.first || context.padFirstWord)
-    pad = GapToSpaces(word.rect.x, prevEnd, spaceWidth, gap);
-  if (previous != nullptr && nsPDFData::RunsTouch(*previous, word)) pad.clear();
+  switch (place.gap) {
+    case RunGap::kMeasured:
+      if (!place.first || context.padFirstWord)
+        pad = GapToSpaces(word.rect.x, prevEnd, spaceWidth, gap);
+      if (previous != nullptr && nsPDFData::RunsTouch(*previous, word)) pad.clear();
+      break;
+    case RunGap::kOneBlank: pad = " "; break;
+    case RunGap::kNone: break;
+  }
   std::string text = pad + EscapeXmlMarkupToUtf8(word.text);
   if (place.prependSpace && pad.empty()) text.insert(text.begin(), ' ');
   return MakeRichRun(context, RunStyleOf(word), text, formatting, place.end);

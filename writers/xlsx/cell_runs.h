@@ -80,10 +80,15 @@ std::string MakeRichRun(const RunMeasureContext& context, const RichRunStyle& st
                         const std::string& text, RunFormatting formatting, RunLineEnd end);
 
 // Where a word's run stands on its line.
+// What goes before a word: spaces for its gap on the page, or, in a line put into reading order
+// (whose places tell no gaps), one blank or nothing.
+enum class RunGap { kMeasured, kOneBlank, kNone };
+
 struct WordRunPlace {
   bool first = false;         // the line's first word: its gap pads only when the context says
   bool prependSpace = false;  // a blank goes before the word when no gap pads it
   RunLineEnd end = RunLineEnd::kNone;
+  RunGap gap = RunGap::kMeasured;
 };
 
 // The run of one word: the spaces for the gap before it (measured in the line's first word's

@@ -150,12 +150,17 @@ std::string CCsvTableWriter::LineText(const nsPDFData::CTextLine& line, float x0
   const nsPDFData::CTextWord* firstWord = nullptr;
   const nsPDFData::CTextWord* previous = nullptr;
   float prev = x0;
+  // Runs in reading order stand apart from their neighbours on the page: the blanks the ordering
+  // kept go between them, and no gap pads the first.
+  const bool readingOrder = nsPDFData::ReadsInLogicalOrder(line);
   for (const nsPDFData::CTextBase* object : line.words) {
     const auto* word = nsPDFData::AsWord(object);
     if (!word) continue;
     const bool isFirst = firstWord == nullptr;
     if (isFirst) firstWord = word;
-    if (!isFirst || runContext_.padFirstWord) {
+    if (readingOrder) {
+      if (previous != nullptr && nsPDFData::BlankBetweenRuns(line, *previous, *word)) out += ' ';
+    } else if (!isFirst || runContext_.padFirstWord) {
       const float spaceWidth =
           MeasureRunText(runContext_, u" ", firstWord->format.fontFamily, firstWord->format.size,
                          firstWord->format.bold != 0, firstWord->format.italic != 0)

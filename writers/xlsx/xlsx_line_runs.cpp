@@ -36,6 +36,7 @@ std::string CXlsxTableWriter::BuildLineRuns(const nsPDFData::CTextLine& line,
   std::string out;
   float prevEnd = startX;
   const nsPDFData::CTextWord* previous = nullptr;
+  const bool readingOrder = nsPDFData::ReadsInLogicalOrder(line);
   bool linked = false;
   for (const nsPDFData::CTextWord* word : words) {
     const bool isFirst = word == words.front();
@@ -49,10 +50,16 @@ std::string CXlsxTableWriter::BuildLineRuns(const nsPDFData::CTextLine& line,
         numberTexts_.push_back(std::move(number));
       }
     }
+    RunGap gapBefore = RunGap::kMeasured;
+    if (readingOrder) {
+      const bool blank = previous != nullptr && nsPDFData::BlankBetweenRuns(line, *previous, *word);
+      gapBefore = blank ? RunGap::kOneBlank : RunGap::kNone;
+    }
     const WordRunPlace wordPlace{
         .first = isFirst,
         .prependSpace = prependSpace,
-        .end = place.lineBreak && isLast ? RunLineEnd::kBreak : RunLineEnd::kNone};
+        .end = place.lineBreak && isLast ? RunLineEnd::kBreak : RunLineEnd::kNone,
+        .gap = gapBefore};
     out += BuildWordRun(runContext_, keep ? RunFormatting::kKept : RunFormatting::kPlain, *word,
                         firstWord, previous, prevEnd, gap, wordPlace);
     const float size =
