@@ -24,6 +24,7 @@ void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, LayoutMode layou
       if (page == nullptr) return;
       // After the reflow, which reads each line's geometry left to right as the page shows it.
       OrderRightToLeftText(*page);
+      OrderTableAreaText(*page);
       WriteBulletsInTextFace(*page);
       return;
     case FlowTarget::kWord:

@@ -275,14 +275,36 @@ void LinesOf(CTextLine& container, std::vector<CTextLine*>& lines) {
   }
 }
 
-// `lines` is room the walk over a page's containers shares; each container fills it anew.
-void OrderContainer(nsPDFData::NodeArena& arena, CTextBase* object,
-                    std::vector<CTextLine*>& lines) {
+// Whether the text has no letter of either direction: figures and marks alone.
+bool HoldsNoLetter(const std::u32string& text) {
+  return std::none_of(text.begin(), text.end(),
+                      [](char32_t c) { return IsStrongRightToLeft(c) || IsStrongLeftToRight(c); });
+}
+
+// Whether the table's cells together read right to left.
+bool TableReadsRightToLeft(const nsPDFData::CLogicTable& table) {
+  std::vector<const CTextLine*> cellLines;
+  for (const auto& cell : table.cells) {
+    if (cell != nullptr) nsPDFData::CollectTextLines(cell->content, cellLines);
+  }
+  VisualLine all;
+  for (const CTextLine* line : cellLines) {
+    for (CTextWord* word : WordsOf(line)) AppendWord(all, word);
+  }
+  return HasRightToLeft(all.text) && DominantDirection(all.text) == TextDirection::kRightToLeft;
+}
+
+// `lines` is room the walk over a page's containers shares; each container fills it anew. In a
+// table that reads right to left, a cell of figures alone ("1.5-" as shown, "-1.5" as read) is
+// set right to left like its neighbours.
+void OrderContainer(nsPDFData::NodeArena& arena, CTextBase* object, std::vector<CTextLine*>& lines,
+                    bool inRightToLeftTable = false) {
   CTextLine* container = nsPDFData::AsLine(object);
   if (container == nullptr) return;
   if (auto* table = AsTable(container)) {
+    const bool rightToLeftTable = TableReadsRightToLeft(*table);
     for (const auto& cell : table->cells) {
-      if (cell != nullptr) OrderContainer(arena, cell->content, lines);
+      if (cell != nullptr) OrderContainer(arena, cell->content, lines, rightToLeftTable);
     }
     return;
   }
@@ -295,10 +317,15 @@ void OrderContainer(nsPDFData::NodeArena& arena, CTextBase* object,
     for (CTextLine* line : lines) {
       OrderLineText(arena, *line, rightToLeft && !HoldsOnlyLeftToRightLetters(*line));
     }
+  } else if (inRightToLeftTable && !lines.empty() && HoldsNoLetter(LinesText(lines))) {
+    container->rightToLeft = 1;
+    for (CTextLine* line : lines) OrderLineText(arena, *line, true);
   }
   for (CTextBase* child : container->children) {
     CTextLine* line = nsPDFData::AsLine(child);
-    if (line != nullptr && line->kind != nsPDFData::kTextLine) OrderContainer(arena, line, lines);
+    if (line != nullptr && line->kind != nsPDFData::kTextLine) {
+      OrderContainer(arena, line, lines, inRightToLeftTable);
+    }
   }
 }
 
@@ -317,6 +344,13 @@ void OrderLineText(nsPDFData::NodeArena& arena, CTextLine& line, bool rightToLef
   std::vector<Piece> pieces = PiecesOf(visual, logical);
   if (!OwnsWords(line)) pieces = JoinPiecesOfEachWord(std::move(pieces));
   RebuildWords(arena, line, pieces, words.back());
+}
+
+void OrderTableAreaText(nsPDFData::CTextPage& page) {
+  std::vector<CTextLine*> lines;
+  for (CPageArea* area : page.tableAreas) {
+    if (area != nullptr && area->table) OrderContainer(page.arena, area->table.get(), lines);
+  }
 }
 
 void OrderRightToLeftText(nsPDFData::CTextPage& page) {

@@ -10,6 +10,10 @@
 // lines and the runs that hold right-to-left letters are marked right to left.
 void OrderRightToLeftText(nsPDFData::CTextPage& page);
 
+// The same for the tables the flow leaves in their areas (an e-book keeps each as a picture
+// whose description reads its cells): their cells' lines in reading order.
+void OrderTableAreaText(nsPDFData::CTextPage& page);
+
 // One line (kind 1, or any container with its own words) in a paragraph of the given direction.
 // A run whose characters come apart in logical order is split into runs (the new ones made in
 // `arena`) when the line has words of its own; a view of another line's words keeps each run

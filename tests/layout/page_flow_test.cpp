@@ -159,6 +159,13 @@ TEST(RunPageFlow, EBooksReadRightToLeftParagraphsInReadingOrder) {
   b.RawLine(ShownRightToLeft(full), 72, 114);
   b.RawLine(ShownRightToLeft(full), 72, 128);
   b.RawLine(ShownRightToLeft("סוף הפסקה."), 242, 142);
+  // A table the e-book keeps in its area, as a picture described by its cells' text.
+  nsPDFData::CLogicTable* table = b.TableArea(Rect(72, 200, 200, 20), 1, 1);
+  nsPDFData::CTextLine* cell = MakeLine(b.Words(ShownRightToLeft("שורה ראשונה"), 80, 205));
+  SetCellLine(table, 1, 1, cell);
   RunPageFlow(b.page(), FlowTarget::kBook, LayoutMode::kAsExtracted);
   EXPECT_EQ(ParagraphTexts(*b.page()), "כותרת ראשית <\n" + full + " " + full + " סוף הפסקה. <\n");
+  WString cellText;
+  nsPDFData::AppendLineText(cellText, *cell);
+  EXPECT_EQ(WideToUtf8(cellText), "שורה ראשונה");
 }

@@ -150,6 +150,20 @@ TEST(OrderRightToLeftText, MarksRightToLeftParagraphsAndLeavesLatinOnesAlone) {
   EXPECT_EQ(block->rightToLeft, 0);
 }
 
+TEST(OrderRightToLeftText, FiguresInATableThatReadsRightToLeftReadRightToLeft) {
+  // A Hebrew table shows "-1.5" as "1.5-"; the same figures in a Latin table stay as shown.
+  for (const bool hebrew : {true, false}) {
+    PageBuilder b;
+    nsPDFData::CLogicTable* table = MakeTable(Rect(72, 100, 200, 20), 1, 2);
+    CTextLine* figures = VisualLine({"1.5-"});
+    SetCellLine(table, 1, 1, figures);
+    SetCellLine(table, 1, 2, VisualLine({hebrew ? Shown("דרום") : "south"}));
+    b.page()->blocks.push_back(MakeContainer(nsPDFData::kTextBlock, {table}));
+    OrderRightToLeftText(*b.page());
+    EXPECT_EQ(Texts(*figures), std::vector<std::string>{hebrew ? "-1.5" : "1.5-"}) << hebrew;
+  }
+}
+
 TEST(OrderRightToLeftText, ALineOfLatinLettersAmongHebrewLinesReadsAsItShows) {
   // A slide's or sheet's container is no paragraph: an English line may stand among Hebrew
   // ones. Its full stop stays at its end.
