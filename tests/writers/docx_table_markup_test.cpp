@@ -62,6 +62,22 @@ TEST_F(TableMarkup, FourCellGoldenText) {
             std::string::npos);
 }
 
+// A table with a right-to-left paragraph in a cell says that its columns run left to right, as
+// they do by default: a reader that takes the first cell's direction for the table's would set
+// them the other way round.
+TEST_F(TableMarkup, ATableHoldingRightToLeftTextKeepsItsColumnsLeftToRight) {
+  for (const bool rightToLeft : {true, false}) {
+    nsPDFData::CLogicTable& table = AddTable(column, {100, 120}, {50, 150, 250});
+    CLogicCell& figures = AddCell(table, 1, 1, 1, 1, "-1.5");
+    AddCell(table, 1, 2, 1, 2, "south");
+    nsPDFData::AsLine(nsPDFData::AsLine(figures.content)->children.front())->rightToLeft =
+        rightToLeft ? 1 : 0;
+    const std::string xml = TableXml(table);
+    EXPECT_EQ(xml.rfind("<w:tbl><w:tblPr><w:bidiVisual w:val=\"0\"/><w:tblW ", 0) == 0, rightToLeft)
+        << xml;
+  }
+}
+
 TEST_F(TableMarkup, IndentStandsHalfTheLeadingBorderRightOfTheFirstColumn) {
   // Readers put the first column boundary half the first cell's left border left of the indent.
   struct Case {

@@ -53,6 +53,10 @@ struct DocxTableTextGrid {
   // The table's leading border width (CLogicTable::LeadingBorderWidth): its indent is written
   // half of it right of its first column boundary.
   float leadingBorderWidth = 0;
+  // A cell holds a right-to-left paragraph: the table states that its columns run left to
+  // right, as it does by default, since some readers take a table whose first paragraph reads
+  // right to left for a right-to-left table and set its columns the other way round.
+  bool holdsRightToLeft = false;
 };
 
 // Whether a cell's content opens with its own gap above its text (spacers and space before) or

@@ -51,6 +51,7 @@ enum class ParagraphPart {
 
 // Children of w:tblPr.
 enum class TablePart {
+  kVisualOrder,
   kWidth,
   kAlignment,
   kIndent,

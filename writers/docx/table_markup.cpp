@@ -86,13 +86,37 @@ void AppendClosedBlockContent(std::string& xml, const std::string& content) {
   }
 }
 
+namespace {
+
+// Containers below this depth are not looked into: a cell holds paragraphs of lines.
+constexpr int kMaxContentDepth = 8;
+
+bool HoldsRightToLeftLine(const nsPDFData::CTextBase* node, int depth) {
+  const nsPDFData::CTextLine* line = nsPDFData::AsLine(node);
+  if (line == nullptr || depth > kMaxContentDepth) return false;
+  if (line->rightToLeft != 0) return true;
+  return std::any_of(line->children.begin(), line->children.end(),
+                     [depth](const nsPDFData::CTextBase* child) {
+                       return HoldsRightToLeftLine(child, depth + 1);
+                     });
+}
+
+bool HoldsRightToLeftParagraph(const nsPDFData::CLogicTable& table) {
+  return std::any_of(table.cells.begin(), table.cells.end(), [](const auto& cell) {
+    return cell != nullptr && HoldsRightToLeftLine(cell->content, 0);
+  });
+}
+
+}  // namespace
+
 DocxTableTextGrid::DocxTableTextGrid(const nsPDFData::CLogicTable& table)
     : rows(std::max(static_cast<int>(table.rowBounds.size()) - 1, 0)),
       columns(std::max(static_cast<int>(table.colBounds.size()) - 1, 0)),
       rowTexts(static_cast<std::size_t>(rows)),
       cellTexts(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)),
       tableBorder(docx::MostCommonBorderLook(table)),
-      leadingBorderWidth(table.LeadingBorderWidth()) {}
+      leadingBorderWidth(table.LeadingBorderWidth()),
+      holdsRightToLeft(HoldsRightToLeftParagraph(table)) {}
 
 namespace {
 
@@ -157,6 +181,10 @@ void DocxPageMarkup::AppendTableHead(std::string& out, const DocxTableTextGrid& 
   const float left =
       columnBoundaries.empty() ? 0.0f : columnBoundaries[0] + grid.leadingBorderWidth / 2;
   docx::PropertyChildren<TablePart> properties;
+  if (grid.holdsRightToLeft) {
+    properties.Add(TablePart::kVisualOrder,
+                   Utf8XmlElement("w:bidiVisual").Attr("w:val", "0").Empty());
+  }
   properties.Add(TablePart::kWidth,
                  Utf8XmlElement("w:tblW").Attr("w:w", "0").Attr("w:type", "auto").Empty());
   properties.Add(TablePart::kAlignment, Utf8XmlElement("w:jc").Attr("w:val", "left").Empty());
