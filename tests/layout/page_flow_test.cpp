@@ -122,15 +122,6 @@ TEST(RunPageFlow, PlainTextParagraphsEndAtLinesThatDidNotWrap) {
 
 namespace {
 
-// A Hebrew line as the page shows it: the words right to left, each word's letters left to
-// right.
-std::string ShownRightToLeft(const std::string& logical) {
-  const WString wide = Utf8ToWide(logical);
-  std::string out;
-  WideToUtf8(WString(wide.rbegin(), wide.rend()), out);
-  return out;
-}
-
 std::string ParagraphTexts(const nsPDFData::CTextPage& page) {
   std::string texts;
   for (const auto* block : page.blocks) {
@@ -155,13 +146,13 @@ std::string ParagraphTexts(const nsPDFData::CTextPage& page) {
 TEST(RunPageFlow, EBooksReadRightToLeftParagraphsInReadingOrder) {
   const std::string full = "אבגד הוזח טיכל מנסע פצקר שתאב גדהו זחטי כלמנ סעפצ";  // 222.5 wide
   PageBuilder b;
-  b.RawLine(ShownRightToLeft("כותרת ראשית"), 242.5f, 100);  // 52 wide
-  b.RawLine(ShownRightToLeft(full), 72, 114);
-  b.RawLine(ShownRightToLeft(full), 72, 128);
-  b.RawLine(ShownRightToLeft("סוף הפסקה."), 242, 142);
+  b.RawLine(Shown("כותרת ראשית"), 242.5f, 100);  // 52 wide
+  b.RawLine(Shown(full), 72, 114);
+  b.RawLine(Shown(full), 72, 128);
+  b.RawLine(Shown("סוף הפסקה."), 242, 142);
   // A table the e-book keeps in its area, as a picture described by its cells' text.
   nsPDFData::CLogicTable* table = b.TableArea(Rect(72, 200, 200, 20), 1, 1);
-  nsPDFData::CTextLine* cell = MakeLine(b.Words(ShownRightToLeft("שורה ראשונה"), 80, 205));
+  nsPDFData::CTextLine* cell = MakeLine(b.Words(Shown("שורה ראשונה"), 80, 205));
   SetCellLine(table, 1, 1, cell);
   RunPageFlow(b.page(), FlowTarget::kBook, LayoutMode::kAsExtracted);
   EXPECT_EQ(ParagraphTexts(*b.page()), "כותרת ראשית <\n" + full + " " + full + " סוף הפסקה. <\n");

@@ -15,14 +15,6 @@ using nsPDFData::CTextWord;
 
 namespace {
 
-// A right-to-left word as the page shows it: its letters from left to right.
-std::string Shown(const std::string& utf8) {
-  const WString text = Utf8ToWide(utf8);
-  std::string out;
-  WideToUtf8(WString(text.rbegin(), text.rend()), out);
-  return out;
-}
-
 // The visual words laid out left to right from x = 100, a blank's width apart.
 CTextLine* VisualLine(const std::vector<std::string>& words) {
   std::vector<CTextWord*> made;

@@ -96,6 +96,11 @@ nsPDFData::NodeArena& KitArena() {
   return arena;
 }
 
+std::string Shown(const std::string& utf8) {
+  const WString text = Utf8ToWide(utf8);
+  return WideToUtf8(WString(text.rbegin(), text.rend()));
+}
+
 CTextWord* MakeWord(const std::string& utf8, float x, float y, int itemNo, const WordStyle& style,
                     float width, float height) {
   CTextWord* w = KitArena().Make<CTextWord>();

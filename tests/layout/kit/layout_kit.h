@@ -45,6 +45,9 @@ nsPDFData::NodeArena& KitArena();
 nsPDFData::CTextWord* MakeWord(const std::string& utf8, float x, float y, int itemNo = 0,
                                const WordStyle& style = {}, float width = -1, float height = -1);
 // A line (nsPDFData::kTextLine) listing the words, its rectangle their union.
+// Right-to-left text as a page shows it, its characters left to right: "abc" gives "cba".
+std::string Shown(const std::string& utf8);
+
 nsPDFData::CTextLine* MakeLine(std::initializer_list<nsPDFData::CTextWord*> words);
 nsPDFData::CTextLine* MakeLine(const std::vector<nsPDFData::CTextWord*>& words);
 // A container of `kind` listing the children, its rectangle their union.
