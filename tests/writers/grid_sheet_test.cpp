@@ -146,6 +146,20 @@ TEST(GridCellText, WordsSetCloserThanASpaceKeepABlankButPiecesOfAWordJoin) {
   }
 }
 
+TEST(GridCellText, ALineInReadingOrderRightToLeftTakesNoIndentForItsFirstWord) {
+  // The line spans 260 to 330; in reading order its first word is the one at its right end.
+  CharFormat format;
+  format.size = 10;
+  GridLine line{Rect(260, 100, 70, 10), {}};
+  line.words.push_back(GridWord{u"\u05e9\u05dc\u05d5\u05dd", Rect(300, 100, 30, 10), format});
+  line.words.push_back(GridWord{u"\u05e2\u05d5\u05dc\u05dd", Rect(260, 100, 30, 10), format});
+  const GridPiece piece{line.rect, {line}, false};
+  const RunMeasureContext context{&MeasureFourPoints, false, false};
+  EXPECT_EQ(GridCsvText(context, piece), "שלום עולם");
+  const std::string runs = BuildGridCellRuns(context, RunFormatting::kPlain, piece, 0, 0);
+  EXPECT_NE(runs.find(">שלום</t>"), std::string::npos) << runs;
+}
+
 TEST(GridCellText, KeptFormattingUnderlinesWithTheUnderlineElement) {
   auto page = MakePage();
   CTextLine& line = AddRow(*page, 100, {{"under", 40}});

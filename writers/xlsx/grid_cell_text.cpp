@@ -57,11 +57,21 @@ int SpacesBefore(const RunMeasureContext& context, const GridWord& word, const G
   return nsPDFData::BoxesTouch(previous->rect, word.rect, size) ? 0 : 1;
 }
 
+// Where the gap before a line's first word is measured from, for a line starting at `x`: there,
+// unless the line is in reading order right to left, its first word standing at its right end;
+// then the gap is that before its leftmost word, where the line's text starts on the page.
+float FirstWordReference(const GridLine& line, float x) {
+  if (line.words.empty()) return x;
+  float leftmost = line.words.front().rect.x;
+  for (const GridWord& word : line.words) leftmost = std::min(leftmost, word.rect.x);
+  return x + (line.words.front().rect.x - leftmost);
+}
+
 // The runs of one line, appended to `out`; `lead` goes before its first word (the blank after a
 // wrapped line).
 void AppendLineRuns(std::string& out, const RunMeasureContext& context, RunFormatting formatting,
                     const GridLine& line, float x, std::string_view lead = {}) {
-  float reference = x;
+  float reference = FirstWordReference(line, x);
   const GridWord* previous = nullptr;
   for (const GridWord& word : line.words) {
     const int spaces = SpacesBefore(context, word, previous, reference);
@@ -77,7 +87,7 @@ void AppendLineRuns(std::string& out, const RunMeasureContext& context, RunForma
 
 std::string LineText(const RunMeasureContext& context, const GridLine& line, float x) {
   std::string text;
-  float reference = x;
+  float reference = FirstWordReference(line, x);
   const GridWord* previous = nullptr;
   for (const GridWord& word : line.words) {
     if (SpacesBefore(context, word, previous, reference) > 0) text += ' ';
