@@ -79,6 +79,8 @@ bool IsStrongRightToLeftFromHebrew(char32_t c) {
 
 bool IsStrongLeftToRight(char32_t c) { return TypeOf(c) == FRIBIDI_TYPE_LTR; }
 
+bool IsNonSpacingMark(char32_t c) { return TypeOf(c) == FRIBIDI_TYPE_NSM; }
+
 TextDirection DominantDirection(const std::u32string& text) {
   std::size_t rightToLeft = 0;
   std::size_t leftToRight = 0;

@@ -19,6 +19,9 @@ inline bool IsStrongRightToLeft(char32_t c) {
 }
 // A letter of a left-to-right script (Latin, Greek, Cyrillic, CJK, ...).
 bool IsStrongLeftToRight(char32_t c);
+// A mark set on the letter before it, taking no room of its own (an accent, a vowel sign above
+// or below): the combining marks the algorithm gives no direction of their own.
+bool IsNonSpacingMark(char32_t c);
 
 // Right to left when the text's right-to-left letters outnumber its left-to-right ones.
 TextDirection DominantDirection(const std::u32string& text);

@@ -37,6 +37,8 @@ constexpr int kBlank = 32;
 constexpr float kLevelSlope = 0.01f;
 // The first control code after printable ASCII.
 constexpr int kDelete = 0x7F;
+// No combining mark comes before the block of combining diacritical marks.
+constexpr int kFirstCombiningMark = 0x300;
 // Glyphs a page may show. A dense page of small print shows some ten thousand; a page beyond
 // this many is refused rather than left to fill the memory with words.
 constexpr long kMaxPageGlyphs = 500000;
@@ -276,8 +278,13 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
     }
     const float dist = PenDistance(dx, dy);
     const bool continuesLine = !(s.penX == -1 && s.penY == -1) && !(dist > kNewLineJump * size);
+    // A mark the document set back onto the letter before it (a vowel sign, an accent placed by
+    // the font's positioning) belongs to that letter: the jump back to it is no blank.
+    const bool markOnLetter = continuesLine && dx * unit.x + dy * unit.y > 0 &&
+                              item.ucs >= kFirstCombiningMark &&
+                              IsNonSpacingMark(static_cast<char32_t>(item.ucs));
     bool inferredBlank = false;
-    if (dist > 0) {
+    if (dist > 0 && !markOnLetter) {
       if (!continuesLine) {
         FlushLine(s, style);
         s.lastChar = kBlank;
@@ -291,7 +298,7 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
         inferredBlank = true;
       }
     }
-    if (continuesLine && size > 0) {
+    if (continuesLine && size > 0 && !markOnLetter) {
       // The jump along the writing direction: dx, dy point from the glyph back to the pen.
       const float forward = -(dx * unit.x + dy * unit.y);
       s.gaps.push_back({forward / size, inferredBlank});
@@ -299,8 +306,13 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
     const float advance = item.gid >= 0 ? advances.Advance(ctx, item.gid) : 0;
     const TextBox glyphBox =
         BoxOf(placement, fz_make_rect(0, metrics.descender, advance, metrics.ascender), g);
-    s.penX = g.e + dir.x * advance;
-    s.penY = g.f + dir.y * advance;
+    const float endX = g.e + dir.x * advance;
+    const float endY = g.f + dir.y * advance;
+    // A mark ending short of the pen leaves the pen after its letter.
+    if (!markOnLetter || (endX - s.penX) * unit.x + (endY - s.penY) * unit.y > 0) {
+      s.penX = endX;
+      s.penY = endY;
+    }
 
     int n = 1;
     while (i + n < span->len && span->items[i + n].gid < 0) ++n;

@@ -247,6 +247,29 @@ TEST(TextDevice, OneGlyphForSeveralCharactersIsSliced) {
   EXPECT_NEAR(chars[2].box.x0, chars[1].box.x1, 1e-3);
 }
 
+// A mark the document sets back onto the letter before it (a vowel sign or an accent placed by the
+// font's positioning) belongs to that letter: the jump back to it is no blank, and the pen stays
+// after the letter. Here an acute 0.45 em back over the "e" (mapped to the combining acute),
+// then the pen forward again to where the "e" ended.
+TEST(TextDevice, AMarkSetBackOntoItsLetterMakesNoBlank) {
+  TempDir dir;
+  const auto path = MakePdf(dir, "BT /F7 20 Tf 72 720 Td [(ne) 450 (B) -117 (t)] TJ ET");
+  AddPageFont(path, 0, "F7",
+              "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Differences "
+              "[66 /acute] >> /ToUnicode @S0 >>",
+              {},
+              {{"<< >>",
+                "/CIDInit /ProcSet findresource begin 12 dict begin begincmap "
+                "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def "
+                "/CMapName /Adobe-Identity-UCS def /CMapType 2 def "
+                "1 begincodespacerange <00> <FF> endcodespacerange "
+                "4 beginbfchar <42> <0301> <6E> <006E> <65> <0065> <74> <0074> endbfchar "
+                "endcmap CMapName currentdict /CMap defineresource pop end end"}});
+  TextPassRun run(path);
+  ASSERT_TRUE(run.ok());
+  EXPECT_EQ(run.SpanTexts(), "ne\u0301t");
+}
+
 TEST(TextDevice, FontsWithDecodedNamesTakeMetricsOverAThousand) {
   const std::filesystem::path ttf =
       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // 2048 units per em
