@@ -22,6 +22,12 @@ constexpr char16_t kHyphen = 0x2010;
 // Containers are looked into at most this deep (paragraph, column, block, cell).
 constexpr int kMaxDepth = 8;
 
+// Letters of the scripts written without blanks between words: Thai, Lao, Myanmar, Khmer.
+bool WritesWordsUnspaced(char16_t c) {
+  return (c >= 0x0E00 && c <= 0x0EFF) || (c >= 0x1000 && c <= 0x109F) ||
+         (c >= 0x1780 && c <= 0x17FF);
+}
+
 bool IsLowerCase(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= 0x00DF && c <= 0x00FF && c != 0x00F7) ||
          (c >= 0x03B1 && c <= 0x03C9) || (c >= 0x0430 && c <= 0x045F);
@@ -72,7 +78,7 @@ LineJoin JoinOfTexts(const WString& end, const WString& start) {
   if (end.empty() || start.empty()) return LineJoin::kBlank;
   const char16_t last = end.back();
   const char16_t first = start.front();
-  if (last >= kCjkStart || first >= kCjkStart) return LineJoin::kDirect;
+  if (LinesRunOnUnspaced(last, first)) return LineJoin::kDirect;
   const std::size_t n = end.size();
   if (IsHyphen(last) && n >= 2 && IsLetter(end[n - 2]) &&
       (IsLowerCase(first) || BrokenWordOfCapitals(end, start)))
@@ -96,6 +102,11 @@ void Collect(const CTextBase* node, int depth, std::vector<const CTextLine*>& li
 }
 
 }  // namespace
+
+bool LinesRunOnUnspaced(char16_t last, char16_t first) {
+  if (last >= kCjkStart || first >= kCjkStart) return true;
+  return WritesWordsUnspaced(last) && WritesWordsUnspaced(first);
+}
 
 bool BoxesTouch(const RectF& previous, const RectF& next, float size) {
   // The distance between the boxes, whichever way the line reads: left to right or right to

@@ -32,10 +32,16 @@ bool BlankBetweenRuns(const CTextLine& line, const CTextWord& previous, const CT
 // right to left, or one holding a right-to-left run. Their places on the page tell no gaps.
 bool ReadsInLogicalOrder(const CTextLine& line);
 
+// Whether a line ending in `last` runs on into the next line, starting with `first`, with nothing
+// between them: CJK on either side, or on both sides a script written without blanks between
+// words (Thai, Lao, Myanmar, Khmer), whose lines end between two words far more often than at
+// one of their few blanks.
+bool LinesRunOnUnspaced(char16_t last, char16_t first);
+
 // What goes between the last run of a line and the first run of the next line of a paragraph.
 enum class LineJoin {
   kBlank,       // one blank
-  kDirect,      // nothing: CJK text runs on without blanks
+  kDirect,      // nothing: CJK or Thai text runs on without blanks (LinesRunOnUnspaced)
   kDropHyphen,  // the word broken at the line end goes on: its hyphen goes, nothing between
 };
 LineJoin JoinOfLines(const CTextWord& lineEnd, const CTextWord& nextStart);

@@ -13,6 +13,7 @@
 #include "layout/flow/flow_units.h"
 #include "layout/flow/kerned_runs.h"
 #include "layout/flow/list_markers.h"
+#include "model/run_joining.h"
 
 using flow::kBlankShare;
 using flow::kLineEndSlack;
@@ -311,7 +312,7 @@ void SpreadTabSegment(std::span<CTextWord* const> words, int scale, SegmentPlace
 
 void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* line, bool isLastLine,
                     MismatchFonts& fonts, float originX, TextMeasureCallback callback,
-                    bool nextStartsNonCjk, float adjustment, FlowTarget target, LineRoom room,
+                    bool nextTakesBlank, float adjustment, FlowTarget target, LineRoom room,
                     float spareRoom) {
   if (IsTable(line)) return;
   const LineWords words = WordsOf(line);
@@ -321,7 +322,7 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* lin
 
   CTextWord* last = words.back();
   float trailing = 0;
-  if (!isLastLine && nextStartsNonCjk && !last->text.empty() && !IsCjkChar(last->text.back())) {
+  if (!isLastLine && nextTakesBlank && !last->text.empty() && !IsCjkChar(last->text.back())) {
     last->spacesAfter = 1;
     trailing = MeasureSpace(last, callback).width;
     s.spaces += trailing;
@@ -432,7 +433,8 @@ void FitParagraphLines(nsPDFData::NodeArena& arena, CTextLine* paragraph, float 
     const auto next = std::find_if(std::next(at), end, isLine);
     CTextLine* line = static_cast<CTextLine*>(*at);
     bool lastLine = next == end;
-    bool nextNonCjk = !lastLine && !IsCjkChar(FirstCharOf(*next));
+    const bool nextTakesBlank =
+        !lastLine && !nsPDFData::LinesRunOnUnspaced(LastCharOf(line), FirstCharOf(*next));
     float right = RightOf(line->rect);
     float adjustment = LineEndAdjustment(right, paragraph->rightExtent) + extraAdjustment;
     // A last line that ends with a break is justified by the reader like the lines before it.
@@ -444,9 +446,9 @@ void FitParagraphLines(nsPDFData::NodeArena& arena, CTextLine* paragraph, float 
     const LineWords words = WordsOf(line);
     if (fullJustified && !words.empty()) right = std::min(right, RightOf(words.back()->rect));
     const float spareRoom = frame ? SpareRoom(*paragraph, *frame, line->rect.x, right) : 0.0f;
-    FitLineToWidth(arena, right, line, lastLine, fonts, originX, callback, nextNonCjk, adjustment,
-                   target, fullJustified ? LineRoom::kBlanksOnly : LineRoom::kLettersAndBlanks,
-                   spareRoom);
+    FitLineToWidth(arena, right, line, lastLine, fonts, originX, callback, nextTakesBlank,
+                   adjustment, target,
+                   fullJustified ? LineRoom::kBlanksOnly : LineRoom::kLettersAndBlanks, spareRoom);
     at = next;
   }
 }

@@ -20,13 +20,13 @@ enum class LineRoom {
 };
 
 // Fits one line so that it ends at `lineRight`. `adjustment` is taken off the room kept at the
-// line's end; tab positions become relative to `originX`; a line followed by more text that is
-// not CJK ends with a blank. `spareRoom` is how far past `lineRight` the reader has room before
-// it would wrap the line (0 where that is not known).
-// A run split to take its carry gets its new head made in `arena`.
+// line's end; tab positions become relative to `originX`; a line followed by more text that a
+// blank must part from it (`nextTakesBlank`: not CJK nor Thai running on) ends with a blank.
+// `spareRoom` is how far past `lineRight` the reader has room before it would wrap the line (0
+// where that is not known). A run split to take its carry gets its new head made in `arena`.
 void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, nsPDFData::CTextLine* line,
                     bool isLastLine, MismatchFonts& fonts, float originX,
-                    TextMeasureCallback callback, bool nextStartsNonCjk, float adjustment,
+                    TextMeasureCallback callback, bool nextTakesBlank, float adjustment,
                     FlowTarget target, LineRoom room = LineRoom::kLettersAndBlanks,
                     float spareRoom = 0);
 // Whether a tab segment ends its line, which keeps a little slack at its end.

@@ -20,6 +20,7 @@
 #include "layout/flow/list_markers.h"
 #include "layout/flow/mirrored_lines.h"
 #include "layout/flow/paragraph_split.h"
+#include "model/run_joining.h"
 
 using flow::kHeightMatch;
 using flow::kLinePitchPerSize;
@@ -155,8 +156,8 @@ float ParagraphRightEdge(const std::vector<CTextLine*>& lines, float rightLimit,
     CTextLine* line = lines[i];
     float end = std::min(RightOf(line->rect), rightLimit);
     widest = std::max(widest, end);
-    if (i + 1 < lines.size() && !IsCjkChar(LastCharOf(line)) &&
-        !IsCjkChar(FirstCharOf(lines[i + 1]))) {
+    if (i + 1 < lines.size() &&
+        !nsPDFData::LinesRunOnUnspaced(LastCharOf(line), FirstCharOf(lines[i + 1]))) {
       if (auto* w = LastWord(line)) end += MeasureSpace(w, callback).width;
       if (auto* next = FirstWord(lines[i + 1]))
         firstWrap = std::min(firstWrap, end + MeasureWord(next, callback).width);

@@ -361,3 +361,33 @@ TEST(FitParagraphLines, OwnFaceNoiseKeepsNaturalWidthWhereTheFrameHasRoom) {
     EXPECT_EQ(AnyWordFitted(*line), c.fitted);
   }
 }
+
+// A line of a paragraph ends with a blank where the next line's text is parted from it by one,
+// and with none where the two run on: CJK on either side, or Thai on both (a Thai line ends
+// between two words, which the script writes without a blank).
+TEST(FitParagraphLines, ALineEndsWithABlankUnlessTheTextRunsOn) {
+  struct Case {
+    const char* end;
+    const char* next;
+    int spacesAfter;
+  };
+  const Case cases[] = {
+      {"winter", "came", 1},
+      {"\u0E24\u0E14\u0E39", "\u0E2B\u0E19\u0E32\u0E27", 0},
+      {"\u0E24\u0E14\u0E39", "came", 1},
+      {"\u6D77\u6E7E", "came", 0},
+  };
+  for (const Case& c : cases) {
+    CTextWord* end = MakeWord(c.end, 0, 0);
+    CTextWord* next = MakeWord(c.next, 0, 14);
+    CTextLine* paragraph =
+        MakeContainer(nsPDFData::kTextParagraph, {MakeLine({end}), MakeLine({next})});
+    MismatchFonts fonts;
+    bool tab = false;
+    for (nsPDFData::CTextBase* line : paragraph->children)
+      MeasureLineSpaces(FakeMeasure, tab, static_cast<CTextLine*>(line), 0, fonts);
+    FitParagraphLines(KitArena(), paragraph, 0, 0, fonts, FakeMeasure, FlowTarget::kWord,
+                      std::nullopt);
+    EXPECT_EQ(end->spacesAfter, c.spacesAfter) << c.end << " " << c.next;
+  }
+}

@@ -126,6 +126,9 @@ TEST(JoinOfLines, BrokenWordsCjkAndBlanks) {
       {u"island", u"granite", LineJoin::kBlank},
       {u"\u6D77\u6E7E", u"\u6E14\u8239", LineJoin::kDirect},
       {u"harbour", u"\u6E14", LineJoin::kDirect},
+      // Thai ends a line between two words, written without a blank between them.
+      {u"\u0E24\u0E14\u0E39", u"\u0E2B\u0E19\u0E32\u0E27", LineJoin::kDirect},
+      {u"\u0E24\u0E14\u0E39", u"winter", LineJoin::kBlank},
   };
   Runs runs;
   for (const JoinCase& c : cases) {
