@@ -9,7 +9,8 @@
 # BENCH_TEXT_PAGES (500) and BENCH_TABLE_PAGES (200) change the page counts; BENCH_PICTURE_PAGES
 # (50) pages with a large picture each (memory held for decoded pictures); BENCH_SCAN_PAGES (100)
 # pages of a scanned book (ten page pictures drawn over and over); BENCH_GRID_GLYPHS (90000) a
-# page of that many glyphs in a grid. A count of 0 leaves its file out. BENCH_KEEP=1
+# page of that many glyphs in a grid; BENCH_TAGGED_PAGES (500) the text pages as a tagged producer
+# marks them (the second reading of marked content). A count of 0 leaves its file out. BENCH_KEEP=1
 # keeps the working folder; BENCH_BASELINE=PDFPROBE also runs an earlier build's Word conversion
 # in the same run, for before-and-after figures. The Word documents' markup per page is listed
 # at the end. Exit status 1 when a run fails; missed targets are reported, not failed.
@@ -23,6 +24,7 @@ table_pages=${BENCH_TABLE_PAGES:-200}
 picture_pages=${BENCH_PICTURE_PAGES:-50}
 scan_pages=${BENCH_SCAN_PAGES:-100}
 grid_glyphs=${BENCH_GRID_GLYPHS:-90000}
+tagged_pages=${BENCH_TAGGED_PAGES:-500}
 target_pages_per_second=50
 target_peak_mb=300
 
@@ -33,9 +35,9 @@ done
 T=$(mktemp -d "${TMPDIR:-/tmp}/brevik-bench.XXXXXX")
 if [ "${BENCH_KEEP:-0}" = 1 ]; then echo "working folder: $T"; else trap 'rm -rf "$T"' EXIT; fi
 
-echo "generating $text_pages text pages, $table_pages table and picture pages, $picture_pages large-picture pages, $scan_pages scanned pages, a page of $grid_glyphs glyphs..."
+echo "generating $text_pages text pages, $table_pages table and picture pages, $picture_pages large-picture pages, $scan_pages scanned pages, a page of $grid_glyphs glyphs, $tagged_pages tagged text pages..."
 python3 "$here/make_pdfs.py" "$T/in" "$text_pages" "$table_pages" "$picture_pages" "$scan_pages" \
-  "$grid_glyphs" || { echo "convert.sh: generator failed" >&2; exit 1; }
+  "$grid_glyphs" 0 0 "$tagged_pages" || { echo "convert.sh: generator failed" >&2; exit 1; }
 
 failed=0
 notes=()
@@ -91,6 +93,7 @@ inputs=()
 [ "$picture_pages" -gt 0 ] && inputs+=("pictures.pdf $picture_pages")
 [ "$scan_pages" -gt 0 ] && inputs+=("scanned.pdf $scan_pages")
 [ "$grid_glyphs" -gt 0 ] && inputs+=("grid.pdf 1")
+[ "$tagged_pages" -gt 0 ] && inputs+=("tagged.pdf $tagged_pages")
 for entry in "${inputs[@]}"; do
   read -r file pages <<<"$entry"
   in=$T/in/$file

@@ -2,7 +2,7 @@
 """Writes the benchmark's input PDFs with nothing but the standard library.
 
   make_pdfs.py OUT_DIR [TEXT_PAGES [TABLE_PAGES [PICTURE_PAGES [SCAN_PAGES [GRID_GLYPHS
-                      [SLIDE_PAGES [BOOK_PAGES]]]]]]]
+                      [SLIDE_PAGES [BOOK_PAGES [TAGGED_PAGES]]]]]]]]
 
 OUT_DIR/text.pdf   TEXT_PAGES (500) A4 pages of headings and justified paragraphs.
 OUT_DIR/tables.pdf TABLE_PAGES (200) A4 pages, each with a paragraph, a ruled table with a
@@ -19,6 +19,9 @@ OUT_DIR/slides.pdf only when SLIDE_PAGES (0) is given: wide slide-sized pages, e
                    two ruled tables and nothing else, so that table markup is most of the work.
 OUT_DIR/book.pdf   only when BOOK_PAGES (0) is given: the pages of tables.pdf without their
                    bar-chart pictures: paragraphs and ruled tables only.
+OUT_DIR/tagged.pdf only when TAGGED_PAGES (0) is given: the pages of text.pdf as a tagged
+                   producer writes them, every line in marked content and each chapter title
+                   marked with the text its glyphs stand for, as complex scripts are.
 
 Fonts are embedded TrueType faces with WinAnsi encoding and compressed content streams, as
 office programs write them, so the converter does the work a real document asks for.
@@ -191,17 +194,27 @@ def pdf_string(text):
 
 
 class Content:
-    """A page's content stream being written."""
+    """A page's content stream being written. A tagged page marks each text object as a tagged
+    producer does (a paragraph's marked content with its number)."""
 
-    def __init__(self):
+    def __init__(self, tagged=False):
         self.parts = []
+        self.tagged = tagged
+        self.marks = 0
 
     def op(self, text):
         self.parts.append(text.encode("latin-1") + b"\n")
 
-    def text(self, font, size, x, y, text, word_spacing=0.0):
-        self.parts.append(f"BT /{font} {size:g} Tf {word_spacing:.3f} Tw {x:.2f} {y:.2f} Td ".encode(
-            "latin-1") + pdf_string(text) + b" Tj ET\n")
+    def text(self, font, size, x, y, text, word_spacing=0.0, actual_text=None):
+        """actual_text marks the glyphs with the text they stand for (/ActualText)."""
+        shown = f"BT /{font} {size:g} Tf {word_spacing:.3f} Tw {x:.2f} {y:.2f} Td ".encode(
+            "latin-1") + pdf_string(text) + b" Tj ET\n"
+        if actual_text is not None:
+            shown = b"/Span << /ActualText " + pdf_string(actual_text) + b" >> BDC\n" + shown + b"EMC\n"
+        if self.tagged:
+            shown = f"/P << /MCID {self.marks} >> BDC\n".encode("latin-1") + shown + b"EMC\n"
+            self.marks += 1
+        self.parts.append(shown)
 
     def data(self):
         return b"".join(self.parts)
@@ -258,7 +271,9 @@ def write_paragraph(content, font, key, size, leading, x, y, width, text, bottom
     return y
 
 
-def make_text_pdf(path, pages, regular, bold):
+def make_text_pdf(path, pages, regular, bold, tagged=False):
+    """Chapters of justified paragraphs. A tagged file marks every line, and gives each chapter's
+    title as the text its glyphs stand for, as producers of tagged and complex-script files do."""
     rng = random.Random(10)
     pdf = PdfFile()
     pages_num = pdf.reserve()
@@ -270,12 +285,13 @@ def make_text_pdf(path, pages, regular, bold):
     chapter = 0
     pending = None  # a paragraph that did not fit starts the next page
     for page in range(1, pages + 1):
-        content = Content()
+        content = Content(tagged)
         y = PAGE_H - MARGIN
         if page % 3 == 1:
             chapter += 1
             title = " ".join(sentence(rng)[:-1].split()[:6])
-            content.text("F2", 16, MARGIN, y - 4, f"Chapter {chapter}: {title}")
+            heading = f"Chapter {chapter}: {title}"
+            content.text("F2", 16, MARGIN, y - 4, heading, actual_text=heading if tagged else None)
             y -= 34
         while True:
             text = pending or " ".join(sentence(rng) for _ in range(rng.randint(3, 7)))
@@ -527,6 +543,9 @@ def main():
     book_pages = int(sys.argv[8]) if len(sys.argv) > 8 else 0
     if book_pages > 0:
         make_tables_pdf(os.path.join(out, "book.pdf"), book_pages, regular, bold, charts=False)
+    tagged_pages = int(sys.argv[9]) if len(sys.argv) > 9 else 0
+    if tagged_pages > 0:
+        make_text_pdf(os.path.join(out, "tagged.pdf"), tagged_pages, regular, bold, tagged=True)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 // errors jump through them.
 #include <cstdio>
 
+#include "engine/capture/actual_text_locator.h"
 #include "engine/capture/capture_draw_device.h"
 #include "engine/capture/display_list.h"
 #include "engine/capture/text_page.h"
@@ -119,6 +120,25 @@ void TurnTextUpright(PageRun& run, fz_page* page) {
   run.bounds = fz_transform_rect(run.bounds, turn);
 }
 
+// Whether the recording met marked content: the library reports each marked sequence as a layer.
+bool HoldsMarkedContent(const DisplayItemList& list) {
+  for (const DisplayItem& item : list.items) {
+    if (item.kind == DisplayItemKind::BeginLayer) return true;
+  }
+  return false;
+}
+
+// Reads where the page's marked runs of replacement text land, for a page whose recording met
+// marked content at all. A page whose content cannot be read again keeps the runs found before
+// the failure; their other glyphs read as their own characters.
+void LocateMarkedRuns(PageRun& run) {
+  fz_context* ctx = run.ctx;
+  run.actualTextRead = true;
+  if (run.page == nullptr || run.list == nullptr || !HoldsMarkedContent(*run.list)) return;
+  fz_try(ctx) { LocateActualText(ctx, run.page, run.turn, run.cookie, run.actualText); }
+  fz_catch(ctx) {}
+}
+
 }  // namespace
 
 bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber, PageTurn turn) {
@@ -165,8 +185,9 @@ bool RunTextPass(PageRun& run, FakeBold fakeBold) {
   bool ok = true;
   fz_var(dev);
   session.marksFakeBold = fakeBold == FakeBold::kMark;
+  if (!run.actualTextRead) LocateMarkedRuns(run);
   fz_try(ctx) {
-    dev = BeginTextPass(ctx, &run.textPage, run.bounds, run.fonts, session);
+    dev = BeginTextPass(ctx, &run.textPage, run.bounds, run.fonts, session, &run.actualText);
     ReplayDisplayItems(ctx, *run.list, dev, session, fz_identity, fz_infinite_irect, run.cookie);
     fz_close_device(ctx, dev);
   }

@@ -7,6 +7,7 @@
 
 #include <mupdf/fitz.h>
 
+#include "engine/capture/actual_text_spans.h"
 #include "engine/capture/capture_session.h"
 #include "engine/capture/text_turn.h"
 #include "engine/capture_choices.h"
@@ -50,6 +51,9 @@ struct PageRun {
   FontNotes* fontNotes = nullptr;              // the document's decoded fonts; may be null
   KeptFontObjects* keptFontObjects = nullptr;  // the last page's font objects; may be null
   PageFonts* fonts = nullptr;
+  // The runs of glyphs the page marks with the text they stand for, read for the first text pass.
+  ActualTextSpans actualText;
+  bool actualTextRead = false;
   TextPage* textPage = nullptr;
   // How the replays of the page run, and what they found. Devices made for the run point at it.
   CaptureSession session;

@@ -22,10 +22,11 @@ TextPage* NewTextPageNoThrow(const fz_rect& bounds) noexcept {
 }  // namespace
 
 fz_device* BeginTextPass(fz_context* ctx, TextPage** page, const fz_rect& bounds,
-                         const PageFonts* fonts, const CaptureSession& session) {
+                         const PageFonts* fonts, const CaptureSession& session,
+                         const ActualTextSpans* actualText) {
   *page = NewTextPageNoThrow(bounds);
   if (*page == nullptr) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory for the text page");
-  return NewCaptureTextDevice(ctx, *page, fonts, session);
+  return NewCaptureTextDevice(ctx, *page, fonts, session, actualText);
 }
 
 void RunWordStages(CDocProcessor& processor, nsPDFData::CTextPage& page, const TextPage* textPage,

@@ -8,16 +8,19 @@
 #include "model/page_model.h"
 #include "model/page_purpose.h"
 
+class ActualTextSpans;
 class CaptureSession;
 class CDocProcessor;
 struct PageFonts;
 struct TextPage;
 
-// A new text page on `bounds` in *page and a text device filling it, for a replay with `session`.
-// Throws a library error when out of memory (*page, if made, is left for the caller to free with
+// A new text page on `bounds` in *page and a text device filling it, for a replay with `session`;
+// the glyphs of the marked runs in `actualText` (may be null) read as the runs' text. Throws a
+// library error when out of memory (*page, if made, is left for the caller to free with
 // FreeTextPage).
 fz_device* BeginTextPass(fz_context* ctx, TextPage** page, const fz_rect& bounds,
-                         const PageFonts* fonts, const CaptureSession& session);
+                         const PageFonts* fonts, const CaptureSession& session,
+                         const ActualTextSpans* actualText = nullptr);
 
 // Words from the text page; for a conversion (not a preview) also the CJK fallback fonts and the
 // font substitutions. A null text page adds nothing. `session` holds the page's hidden glyphs and

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/capture/actual_text_spans.h"
 #include "engine/capture/capture_session.h"
 #include "engine/capture/glyph_advances.h"
 #include "engine/capture/glyph_chars.h"
@@ -49,7 +50,8 @@ struct DeviceState {
 
   TextPage* page = nullptr;
   const PageFonts* fonts = nullptr;
-  const CaptureSession* session = nullptr;  // the replay's ordinal and text suppression
+  const CaptureSession* session = nullptr;      // the replay's ordinal and text suppression
+  const ActualTextSpans* actualText = nullptr;  // the page's marked runs; may be null
   TextLine line;
   TextSpan span;
   std::vector<PenGap> gaps;  // the gaps between the line's glyphs so far
@@ -58,6 +60,7 @@ struct DeviceState {
   int glyphIndex = 0;   // index of the glyph being added within its text object
   long pageGlyphs = 0;  // glyphs of the page so far
   bool tooManyGlyphs = false;
+  long runChars = 0;           // characters the page's marked runs gave so far
   bool upright = false;        // the glyphs of the library's span being added stand upright
   GlyphAdvanceCache advances;  // released when the device is dropped
   GlyphCharRecovery recovery;  // the same
@@ -212,6 +215,15 @@ int ReadableCharOf(fz_context* ctx, DeviceState& s, fz_font* font, int gid, int 
   return -1;
 }
 
+// Slice k of n equal slices of the box, from its left.
+TextBox SliceOf(const TextBox& box, int k, int n) {
+  const float w = box.x1 - box.x0;
+  TextBox slice = box;
+  slice.x0 = box.x0 + k * w / n;
+  slice.x1 = box.x0 + (k + 1) * w / n;
+  return slice;
+}
+
 void AddChar(DeviceState& s, TextStyle* style, int c, const TextBox& box) {
   if (c == -1) return;
   const char* parts = LigatureParts(c);
@@ -220,13 +232,7 @@ void AddChar(DeviceState& s, TextStyle* style, int c, const TextBox& box) {
     return;
   }
   const int n = static_cast<int>(std::char_traits<char>::length(parts));
-  const float w = box.x1 - box.x0;
-  for (int j = 0; j < n; ++j) {
-    TextBox slice = box;
-    slice.x0 = box.x0 + j * w / n;
-    slice.x1 = box.x0 + (j + 1) * w / n;
-    AddOneChar(s, style, parts[j], slice);
-  }
+  for (int j = 0; j < n; ++j) AddOneChar(s, style, parts[j], SliceOf(box, j, n));
 }
 
 // A glyph drawn for several characters that holds a right-to-left letter.
@@ -242,6 +248,49 @@ bool GlyphReadsLeftward(const fz_text_item* items, int n) {
 // A slanted face (a skewed matrix) stands upright too.
 bool StandsUpright(const fz_matrix& m) {
   return m.a > 0 && m.d < 0 && std::fabs(m.b) <= kLevelSlope * m.a;
+}
+
+// Characters of marked runs' texts a page takes at most, twice as many as its glyphs: one glyph
+// drawn over and over in one place would otherwise add a long text each time.
+constexpr long kMaxPageRunChars = 2 * kMaxPageGlyphs;
+
+// A glyph of a marked run whose baseline lies further than this share of the first glyph's box
+// height from the first's is on another line (a run over a line's end).
+constexpr float kRunOtherLine = 0.5f;
+
+// The box the text of a marked run takes: the first glyph's box widened to every glyph of the run
+// on its line, to where the pen stands after the last, when the glyphs stand upright; the first
+// glyph's alone else.
+TextBox RunBox(const DeviceState& s, const ActualTextSpan& run, TextBox first) {
+  if (!s.upright) return first;
+  const float baseline = run.glyphs.front().y;
+  const float reach = kRunOtherLine * (first.y1 - first.y0);
+  for (const ActualTextGlyph& glyph : run.glyphs) {
+    if (std::fabs(glyph.y - baseline) > reach) continue;
+    first.x0 = std::min({first.x0, glyph.x, glyph.endX});
+    first.x1 = std::max({first.x1, glyph.x, glyph.endX});
+  }
+  return first;
+}
+
+// Adds the text a marked run stands for, in slices of its box: from the right for text holding
+// right-to-left letters, so that the line reads in the order it shows, as a ligature's characters
+// do. Characters no output can hold are left out. Returns the last character added, -1 for none.
+int AddRunText(DeviceState& s, TextStyle* style, const std::u32string& text, const TextBox& box) {
+  s.runChars += static_cast<long>(text.size());
+  if (s.runChars > kMaxPageRunChars) return -1;
+  bool leftward = false;
+  for (char32_t c : text) leftward = leftward || IsStrongRightToLeft(c);
+  const int n = static_cast<int>(text.size());
+  int last = -1;
+  for (int k = 0; k < n; ++k) {
+    const int j = leftward ? n - 1 - k : k;
+    const int c = static_cast<int>(text[j]);
+    if (c >= kBlank && !IsReadableChar(c)) continue;
+    AddChar(s, style, c, SliceOf(box, k, n));
+    if (j == n - 1) last = c;
+  }
+  return last;
 }
 
 // One span of the library's text: glyphs of one font, matrix and writing mode.
@@ -318,7 +367,15 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
     while (i + n < span->len && span->items[i + n].gid < 0) ++n;
     const int first = s.glyphIndex;
     int last = -1;
-    if (n == 1) {
+    const ActualTextSpans::Hit marked = s.actualText != nullptr && item.gid >= 0
+                                            ? s.actualText->Find(g.e, g.f, item.gid)
+                                            : ActualTextSpans::Hit{};
+    if (marked.span != nullptr) {
+      // The glyphs of a marked run read as the text the document gives for them: the run's
+      // first glyph takes all of it, the others none of their own.
+      if (marked.index == 0)
+        last = AddRunText(s, style, marked.span->text, RunBox(s, *marked.span, glyphBox));
+    } else if (n == 1) {
       last = ReadableCharOf(ctx, s, span->font, item.gid, item.ucs);
       AddChar(s, style, last, glyphBox);
     } else {
@@ -326,17 +383,13 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
       // go from right to left, so that the line's text reads in the order it shows, as the
       // glyphs around it do.
       const bool leftward = GlyphReadsLeftward(span->items + i, n);
-      const float w = glyphBox.x1 - glyphBox.x0;
       for (int k = 0; k < n; ++k) {
         const int j = leftward ? n - 1 - k : k;
         s.glyphIndex = first + j;
-        TextBox slice = glyphBox;
-        slice.x0 = glyphBox.x0 + k * w / n;
-        slice.x1 = glyphBox.x0 + (k + 1) * w / n;
         const int c =
             ReadableCharOf(ctx, s, span->font, span->items[i + j].gid, span->items[i + j].ucs);
         if (j == n - 1) last = c;
-        AddChar(s, style, c, slice);
+        AddChar(s, style, c, SliceOf(glyphBox, k, n));
       }
     }
     s.glyphIndex = first + n;
@@ -445,12 +498,13 @@ void DropDevice(fz_context* ctx, fz_device* dev) {
   device->state = nullptr;
 }
 
-DeviceState* NewState(TextPage* page, const PageFonts* fonts,
-                      const CaptureSession& session) noexcept {
+DeviceState* NewState(TextPage* page, const PageFonts* fonts, const CaptureSession& session,
+                      const ActualTextSpans* actualText) noexcept {
   DeviceState* state = new (std::nothrow) DeviceState(page);
   if (state == nullptr) return nullptr;
   state->fonts = fonts;
   state->session = &session;
+  state->actualText = actualText != nullptr && !actualText->Empty() ? actualText : nullptr;
   return state;
 }
 
@@ -466,8 +520,8 @@ void BlendTextColor(const float rgb[3], float alpha, double out[3]) {
 }
 
 fz_device* NewCaptureTextDevice(fz_context* ctx, TextPage* page, const PageFonts* fonts,
-                                const CaptureSession& session) {
-  DeviceState* state = NewState(page, fonts, session);
+                                const CaptureSession& session, const ActualTextSpans* actualText) {
+  DeviceState* state = NewState(page, fonts, session, actualText);
   if (state == nullptr) ThrowOutOfMemory(ctx);
   CaptureTextDevice* dev = nullptr;
   fz_try(ctx) { dev = fz_new_derived_device(ctx, CaptureTextDevice); }

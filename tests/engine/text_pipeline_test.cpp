@@ -110,6 +110,40 @@ TEST_F(TextPipelineTest, FakeBoldIsOneBoldWordAndDoubleFillOnePlainWord) {
   EXPECT_EQ(words[1]->format.bold, 0);
 }
 
+// Runs of glyphs marked with the text they stand for (/ActualText, as producers write clusters of
+// Indic and Thai scripts whose glyphs map to no character or to the wrong ones) read as that text,
+// whatever the glyphs' own characters: text as bytes or as UTF-16; a run inside another takes no
+// part, and a run of no text leaves its glyphs out without a blank in their place. A page whose
+// content names no replacement text may hold it in a property list of its resources or in a form
+// it draws (pages 2 and 3).
+TEST_F(TextPipelineTest, MarkedRunsReadAsTheTextTheyStandFor) {
+  PdfFixture pdf;
+  const int inline_ = pdf.AddPage(
+      "BT /F1 12 Tf 72 720 Td (Ex) Tj /Span << /ActualText (am) >> BDC (QZ) Tj EMC (ple) Tj ET\n"
+      "BT /F1 12 Tf 72 690 Td /Span << /ActualText <FEFF0915093F> >> BDC (ik) Tj EMC ET\n"
+      "BT /F1 12 Tf 72 660 Td /Span << /ActualText (Note) >> BDC (QZ) Tj /Span << /ActualText "
+      "(xx) >> BDC (Z) Tj EMC EMC ET\n"
+      "BT /F1 12 Tf 72 600 Td (co) Tj /Span << /ActualText () >> BDC (-) Tj EMC (operate) Tj ET");
+  const int listed = pdf.AddPage("BT /F1 12 Tf 72 720 Td /Span /MC0 BDC (QZ) Tj EMC ET");
+  pdf.AddResource(listed, "Properties", "MC0", "<< /ActualText (Listed) >>");
+  const int form = pdf.AddPage("q 1 0 0 1 0 -90 cm /Fm1 Do Q");
+  pdf.AddStreamResource(
+      form, "XObject", "Fm1",
+      "<< /Type /XObject /Subtype /Form /BBox [0 0 612 792] /Matrix [1 0 0 1 30 0] >>",
+      "BT /F1 12 Tf 42 720 Td /Span << /ActualText (Form) >> BDC (QZ) Tj ( ) Tj (ZQ) Tj EMC ET");
+  for (int page : {inline_, listed, form}) pdf.AddFont(page, "F1");
+  const auto path = dir_ / "marked.pdf";
+  pdf.Save(path);
+  ASSERT_TRUE(Open(path));
+  const std::vector<std::string> expected = {"Example|\u0915\u093F|Note|cooperate", "Listed",
+                                             "Form"};
+  for (int i = 0; i < 3; ++i) {
+    const CTextPage* page = session_->ProcessPage(i + 1, TableSearch{});
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Texts(PageWords(*page)), expected[i]) << "page " << i + 1;
+  }
+}
+
 TEST_F(TextPipelineTest, TextUnderALaterPictureIsDropped) {
   ASSERT_TRUE(
       Open(OnePage("BT /F1 12 Tf 72 720 Td (Covered) Tj ET q 200 0 0 40 60 705 cm /Im1 Do Q "
