@@ -16,7 +16,13 @@ constexpr float kCell = 4.0f;
 // two runs of the same matrix products, far below any glyph's advance.
 constexpr float kSameOrigin = 0.02f;
 
-long CellOf(float v) { return static_cast<long>(std::floor(v / kCell)); }
+// Cells beyond this many from the origin are one cell: coordinates so far out (a hostile
+// matrix) hold no text a reader sees, and a cell number must stay within a long.
+constexpr float kFarthestCell = 1e12f;
+
+long CellOf(float v) {
+  return static_cast<long>(std::clamp(std::floor(v / kCell), -kFarthestCell, kFarthestCell));
+}
 
 // The cells to search along one axis: the origin's, and the neighbour whose edge it is near.
 int CellsNear(float v, long cells[2]) {
