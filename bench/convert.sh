@@ -118,10 +118,11 @@ done
 echo
 for document in "$T"/out/*-docx/*.docx "$T"/out/*-baseline/*.docx; do
   [ -f "$document" ] || continue
-  python3 - "$document" "$text_pages" "$table_pages" "$picture_pages" <<'PY'
+  python3 - "$document" "$text_pages" "$table_pages" "$picture_pages" "$tagged_pages" <<'PY'
 import os, sys, zipfile
 path = sys.argv[1]
-pages = {"text": int(sys.argv[2]), "tables": int(sys.argv[3]), "pictures": int(sys.argv[4])}
+pages = {"text": int(sys.argv[2]), "tables": int(sys.argv[3]), "pictures": int(sys.argv[4]),
+         "tagged": int(sys.argv[5])}
 name = os.path.basename(path).rsplit(".", 1)[0]
 size = zipfile.ZipFile(path).getinfo("word/document.xml").file_size
 run = os.path.basename(os.path.dirname(path)).split("-", 1)[1]

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/bidi_text.h"
+
 namespace {
 
 // Cells of the grid, in points: about a glyph's width, so that a cell holds a glyph or two.
@@ -51,6 +53,9 @@ std::uint64_t ActualTextSpans::CellKey(long cx, long cy, int gid) {
 
 void ActualTextSpans::Add(ActualTextSpan span) {
   if (span.glyphs.empty()) return;
+  span.charPerGlyph = span.text.size() == span.glyphs.size() &&
+                      std::none_of(span.text.begin(), span.text.end(),
+                                   [](char32_t c) { return IsStrongRightToLeft(c); });
   const std::size_t s = spans_.size();
   spans_.push_back(std::move(span));
   const ActualTextSpan& added = spans_.back();

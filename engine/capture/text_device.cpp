@@ -370,9 +370,14 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
     const ActualTextSpans::Hit marked = s.actualText != nullptr && item.gid >= 0
                                             ? s.actualText->Find(g.e, g.f, item.gid)
                                             : ActualTextSpans::Hit{};
-    if (marked.span != nullptr) {
-      // The glyphs of a marked run read as the text the document gives for them: the run's
-      // first glyph takes all of it, the others none of their own.
+    if (marked.span != nullptr && marked.span->charPerGlyph) {
+      // A marked run of one character for each glyph: each glyph reads as its own.
+      const int c = static_cast<int>(marked.span->text[marked.index]);
+      last = c >= kBlank && !IsReadableChar(c) ? -1 : c;
+      AddChar(s, style, last, glyphBox);
+    } else if (marked.span != nullptr) {
+      // The glyphs of another marked run read as the text the document gives for them: the
+      // run's first glyph takes all of it, the others none of their own.
       if (marked.index == 0)
         last = AddRunText(s, style, marked.span->text, RunBox(s, *marked.span, glyphBox));
     } else if (n == 1) {

@@ -141,6 +141,12 @@ TEST_F(TextPipelineTest, MarkedRunsReadAsTheTextTheyStandFor) {
     const CTextPage* page = session_->ProcessPage(i + 1, TableSearch{});
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Texts(PageWords(*page)), expected[i]) << "page " << i + 1;
+    if (i > 0) continue;
+    // A run of one character for each glyph keeps each glyph's place: "m" stands where "Z" was
+    // drawn, after "E", "x" and "Q" (Helvetica's widths at 12 points).
+    const CTextWord* example = PageWords(*page).front();
+    ASSERT_GE(example->charRects.size(), 4u);
+    EXPECT_NEAR(example->charRects[3].x, 72 + (667 + 500 + 778) * 0.012f, 0.05f);
   }
 }
 
