@@ -2,7 +2,8 @@
 // would not have fitted after its end: the lines' right edges, the gap before each line's last
 // word and the width of the next line's first word tell that without measuring text. Sizes,
 // links, vertical gaps and leader runs keep headings, list items and contents entries apart; no
-// paragraph reaches over a table of the page. A paragraph that goes on at the top of the next
+// paragraph reaches over a table of the page, and rows of a table drawn without borders (cells
+// lined up after wide gaps) stay apart. A paragraph that goes on at the top of the next
 // column is one paragraph. Right-to-left lines are read in a mirror, where they wrap as
 // left-to-right lines do.
 #include "layout/flow/epub_reflow.h"
@@ -53,6 +54,18 @@ constexpr int kLeaderRepeats = 6;
 // A table overlapping a line by less than this share of the line's height (its border drawn
 // through the line's box) still stands apart from it.
 constexpr float kTableTouchShare = 0.5f;
+
+// A gap between two words of a line wider than this many times their size may part two cells
+// of a table drawn without borders.
+constexpr float kCellGapSizes = 1.5f;
+// Two lines are rows of one table when cells of both start within this (points) of the same
+// places...
+constexpr float kCellStartTolerance = 1.5f;
+// ...this many of them...
+constexpr int kAlignedCells = 2;
+// ...or one, after gaps this many times the narrowest gap of each line (a justified line widens
+// all its gaps alike, however loose it is).
+constexpr float kCellGapOverNarrowest = 2.0f;
 
 const CTextWord* Word(const CTextBase* b) { return static_cast<const CTextWord*>(b); }
 const CTextWord* First(const CTextLine* l) { return Word(l->words.front()); }
@@ -109,6 +122,55 @@ bool GapsDiffer(float above, float below) {
 }
 
 bool IsLeader(WChar c) { return c == u'-' || c == u'.' || c == u'_' || c == u'\u00B7'; }
+
+// Where a cell of a borderless table's row may start: a word after a gap wider than
+// kCellGapSizes of its size; `uneven` when the gap is wider than kCellGapOverNarrowest of the
+// line's narrowest.
+struct CellStart {
+  float x = 0;
+  bool uneven = false;
+};
+
+std::vector<CellStart> CellStarts(const CTextLine* line) {
+  std::vector<float> gaps;
+  std::vector<float> cellGaps;
+  std::vector<CellStart> starts;
+  const CTextWord* previous = nullptr;
+  for (const CTextBase* b : line->words) {
+    const CTextWord* word = Word(b);
+    if (previous != nullptr) {
+      const float gap = word->rect.x - RightOf(previous->rect);
+      gaps.push_back(gap);
+      if (gap > kCellGapSizes * std::max(previous->format.size, word->format.size)) {
+        starts.push_back({word->rect.x, false});
+        cellGaps.push_back(gap);
+      }
+    }
+    previous = word;
+  }
+  if (gaps.size() < 2) return starts;
+  const float narrowest = *std::min_element(gaps.begin(), gaps.end());
+  for (std::size_t i = 0; i < starts.size(); ++i)
+    starts[i].uneven = cellGaps[i] >= kCellGapOverNarrowest * narrowest;
+  return starts;
+}
+
+// Two lines are rows of one table drawn without borders: cells of both start in the same
+// places, kAlignedCells of them or one after gaps wider than the rest of both lines. Such rows
+// are set apart, full as they may be: a wrapped sentence's words do not line up so.
+bool RowsOfOneTable(const CTextLine* a, const CTextLine* b) {
+  const std::vector<CellStart> above = CellStarts(a);
+  if (above.empty()) return false;
+  int aligned = 0;
+  for (const CellStart& x : CellStarts(b)) {
+    for (const CellStart& y : above) {
+      if (std::fabs(x.x - y.x) > kCellStartTolerance) continue;
+      if (x.uneven && y.uneven) return true;
+      if (++aligned >= kAlignedCells) return true;
+    }
+  }
+  return false;
+}
 
 bool HasWords(const CTextLine* l) { return l != nullptr && !l->words.empty(); }
 
@@ -201,6 +263,7 @@ bool HasLeaderRun(const CTextLine* line) {
 bool IsWrapTriple(const CTextLine* a, const CTextLine* b, const CTextLine* c, bool& keepPair) {
   if (!HasWords(a) || !HasWords(b) || !HasWords(c)) return false;
   if (IsShortLabel(a) || IsShortLabel(b)) return false;
+  if (RowsOfOneTable(a, b) || RowsOfOneTable(b, c)) return false;
   const float right = std::max({Right(a), Right(b), Right(c)});
   if (WordFitted(a, b, right)) return false;
   if (SizesDiffer(Last(a), First(b)) || !SameLink(Last(a), First(b))) return false;
@@ -226,6 +289,7 @@ bool IsWrapTriple(const CTextLine* a, const CTextLine* b, const CTextLine* c, bo
 bool IsWrapContinued(const CTextLine* line, const CTextLine* previous, const CTextLine* next) {
   if (!HasWords(line) || !HasWords(previous) || !HasWords(next)) return false;
   if (previous->words.size() <= 1 && First(previous)->text.size() < kShortFirstWord) return false;
+  if (RowsOfOneTable(line, next)) return false;
   if (WordFitted(line, next, std::max({Right(previous), Right(line), Right(next)}))) return false;
   if (SizesDiffer(Last(line), First(next)) || !SameLinkTarget(Last(line), First(next)))
     return false;
@@ -239,6 +303,7 @@ bool IsWrapContinued(const CTextLine* line, const CTextLine* previous, const CTe
 bool IsWrapPair(const CTextLine* a, const CTextLine* b, float columnRight) {
   if (!HasWords(a) || !HasWords(b)) return false;
   if (a->words.size() <= 1 && First(a)->text.size() < kShortFirstWord) return false;
+  if (RowsOfOneTable(a, b)) return false;
   if (Right(b) > Right(a) + LastGap(a) + First(b)->rect.width) return false;
   if (SizesDiffer(Last(a), First(b)) || !SameLinkTarget(Last(a), First(b))) return false;
   if (columnRight > Right(a) + kPairRightSlack) return false;

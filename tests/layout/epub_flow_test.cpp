@@ -146,6 +146,38 @@ TEST(ReflowEpubLines, TwoLinesJoinOnlyAtTheDistanceOfConsecutiveLines) {
   }
 }
 
+// The rows of a table drawn without borders are as full as the column and end in a wide gap, as
+// a wrapped line ends before a word too long for it; their cells line up after wide gaps, which
+// a wrapped sentence's words do not, and each row stays apart: cells of single words (two of
+// them lined up), and a list of terms, each followed by its description after a gap wider than
+// the blanks of the line.
+TEST(ReflowEpubLines, RowsOfATableWithoutBordersStayApart) {
+  PageBuilder table;
+  const LineStyle cells{.gapSpaces = 12};
+  table.RawLine("Region Levels Change", 72, 110, cells);
+  table.RawLine("Northx 87.20% +4.2ab", 72, 124, cells);
+  table.RawLine("Southx 61.10% -1.5ab", 72, 138, cells);
+  EXPECT_EQ(Flowed(table),
+            "B\n P\n  Q\n   L Region Levels Change\n  Q\n   L Northx 87.20% +4.2ab\n"
+            "  Q\n   L Southx 61.10% -1.5ab\n");
+
+  PageBuilder terms;
+  const char* rows[][2] = {{"kilo", "Kilobytes of the size given"},
+                           {"mega", "Megabytes of the size given"},
+                           {"giga", "Gigabytes of the size given"}};
+  float y = 110;
+  for (const auto& row : rows) {
+    std::vector<nsPDFData::CTextWord*> words = terms.Words(row[0], 72, y);
+    for (nsPDFData::CTextWord* w : terms.Words(row[1], 150, y)) words.push_back(w);
+    terms.RawBlock(MakeLine(words));
+    y += 14;
+  }
+  EXPECT_EQ(Flowed(terms),
+            "B\n P\n  Q\n   L kilo Kilobytes of the size given\n"
+            "  Q\n   L mega Megabytes of the size given\n"
+            "  Q\n   L giga Gigabytes of the size given\n");
+}
+
 TEST(ReflowEpubLines, LeaderRunsNeedSevenDotsOrEightOfAnotherLeader) {
   struct Case {
     const char* text;
