@@ -1,8 +1,9 @@
 // The text device: receives every glyph the page shows and builds the text page's lines and
 // spans from them. A jump of the pen far from where the last glyph ended starts a new line; a
-// smaller jump along the writing direction stands for a blank the document did not draw.
-// Callbacks keep the library's error handling apart from C++: the C++ work runs in helpers that
-// catch everything and report failure, and only then does a callback throw.
+// smaller jump along the writing direction stands for a blank the document did not draw, unless
+// it sets a mark back onto its letter. The glyphs of a run the page marks with the text it stands
+// for read as that text. Callbacks keep the library's error handling apart from C++: the C++ work
+// runs in helpers that catch everything and report failure, and only then does a callback throw.
 #include "engine/capture/text_device.h"
 
 #include <ft2build.h>
