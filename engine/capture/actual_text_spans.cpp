@@ -53,9 +53,9 @@ std::uint64_t ActualTextSpans::CellKey(long cx, long cy, int gid) {
 
 void ActualTextSpans::Add(ActualTextSpan span) {
   if (span.glyphs.empty()) return;
-  span.charPerGlyph = span.text.size() == span.glyphs.size() &&
-                      std::none_of(span.text.begin(), span.text.end(),
+  span.readsLeftward = std::any_of(span.text.begin(), span.text.end(),
                                    [](char32_t c) { return IsStrongRightToLeft(c); });
+  span.charPerGlyph = span.text.size() == span.glyphs.size() && !span.readsLeftward;
   const std::size_t s = spans_.size();
   spans_.push_back(std::move(span));
   const ActualTextSpan& added = spans_.back();

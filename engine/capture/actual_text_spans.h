@@ -20,8 +20,11 @@ struct ActualTextGlyph {
 struct ActualTextSpan {
   std::u32string text;                  // what the glyphs stand for, in reading order; may be empty
   std::vector<ActualTextGlyph> glyphs;  // in the order the document shows them
-  // One character for each glyph, in the glyphs' order: as many of each, and no right-to-left
-  // letter (whose glyphs may stand in the page's order, the reverse of the text's). Set by Add.
+  // Set by Add: the text holds a right-to-left letter, so its glyphs may stand in the page's
+  // order, the reverse of the text's...
+  bool readsLeftward = false;
+  // ...and it gives one character for each glyph, in the glyphs' order: as many of each, and
+  // reading left to right.
   bool charPerGlyph = false;
 };
 

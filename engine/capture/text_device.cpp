@@ -274,20 +274,25 @@ TextBox RunBox(const DeviceState& s, const ActualTextSpan& run, TextBox first) {
   return first;
 }
 
+// A character of a marked run's text as recorded: -1 (left out) for one no output can hold; a
+// control code stays, to become a blank.
+int RunChar(char32_t text) {
+  const int c = static_cast<int>(text);
+  return c >= kBlank && !IsReadableChar(c) ? -1 : c;
+}
+
 // Adds the text a marked run stands for, in slices of its box: from the right for text holding
 // right-to-left letters, so that the line reads in the order it shows, as a ligature's characters
 // do. Characters no output can hold are left out. Returns the last character added, -1 for none.
-int AddRunText(DeviceState& s, TextStyle* style, const std::u32string& text, const TextBox& box) {
+int AddRunText(DeviceState& s, TextStyle* style, const ActualTextSpan& run, const TextBox& box) {
+  const std::u32string& text = run.text;
   s.runChars += static_cast<long>(text.size());
   if (s.runChars > kMaxPageRunChars) return -1;
-  bool leftward = false;
-  for (char32_t c : text) leftward = leftward || IsStrongRightToLeft(c);
   const int n = static_cast<int>(text.size());
   int last = -1;
   for (int k = 0; k < n; ++k) {
-    const int j = leftward ? n - 1 - k : k;
-    const int c = static_cast<int>(text[j]);
-    if (c >= kBlank && !IsReadableChar(c)) continue;
+    const int j = run.readsLeftward ? n - 1 - k : k;
+    const int c = RunChar(text[j]);
     AddChar(s, style, c, SliceOf(box, k, n));
     if (j == n - 1) last = c;
   }
@@ -373,14 +378,13 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
                                             : ActualTextSpans::Hit{};
     if (marked.span != nullptr && marked.span->charPerGlyph) {
       // A marked run of one character for each glyph: each glyph reads as its own.
-      const int c = static_cast<int>(marked.span->text[marked.index]);
-      last = c >= kBlank && !IsReadableChar(c) ? -1 : c;
+      last = RunChar(marked.span->text[marked.index]);
       AddChar(s, style, last, glyphBox);
     } else if (marked.span != nullptr) {
       // The glyphs of another marked run read as the text the document gives for them: the
       // run's first glyph takes all of it, the others none of their own.
       if (marked.index == 0)
-        last = AddRunText(s, style, marked.span->text, RunBox(s, *marked.span, glyphBox));
+        last = AddRunText(s, style, *marked.span, RunBox(s, *marked.span, glyphBox));
     } else if (n == 1) {
       last = ReadableCharOf(ctx, s, span->font, item.gid, item.ucs);
       AddChar(s, style, last, glyphBox);
