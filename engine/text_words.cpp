@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -259,6 +260,7 @@ class WordExtractor {
     // reads the right way up.
     TurnWord(*word, turn_);
     const TextStyle& style = *span.style;
+    if (span.upright && !turn_.turned) word->baseline = BaselineOf(*word, style);
     fz_font* font = style.font;
     const FontFace& fontFace = FaceOf(font);
     // With a font manager the word takes the manager's name below; a name copied here first
@@ -353,6 +355,14 @@ class WordExtractor {
     mapped.sourceFontName = std::move(sourceFontName);
     mapped.waitsForCjkFace = isCjk != 0;
     return mapped_.emplace(key, std::move(mapped)).first->second;
+  }
+
+  // The boxes of an upright span's glyphs reach the face's ascender above the baseline and its
+  // descender below it: the baseline lies the ascender's share of the box's height below its top.
+  static float BaselineOf(const CTextWord& word, const TextStyle& style) {
+    const float painted = style.boxAscender - style.boxDescender;
+    if (!(painted > 0)) return std::numeric_limits<float>::quiet_NaN();
+    return word.rect.y + word.rect.height * style.boxAscender / painted;
   }
 
   // A font the document names without embedding it was painted by the library's own face, whose

@@ -43,6 +43,7 @@ void CTextWord::CopyLookFrom(const CTextWord& source) {
   scalePercentAlt = source.scalePercentAlt;
   rightToLeft = source.rightToLeft;
   kerned = source.kerned;
+  baseline = source.baseline;
 }
 
 void CTextWord::AppendCodePoint(char32_t codePoint, const RectF& box) {

@@ -3,6 +3,7 @@
 // that later passes can split and join runs and still know where each character stood.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "foundation/wstring.h"
@@ -36,6 +37,10 @@ class CTextWord final : public CTextBase {
   double green = 0;
   double blue = 0;
   double alpha = 1.0;
+  // Where the run's baseline lies, in points from the page's top: NaN where it is not known
+  // (recognised words, runs that do not stand upright). A run standing off its line's baseline
+  // is a superscript or a subscript.
+  float baseline = std::numeric_limits<float>::quiet_NaN();
   // Content order of the span in the content stream (OCR: a running number).
   int itemNo = 0;
   std::uint8_t highlighted = 0;
@@ -68,8 +73,8 @@ class CTextWord final : public CTextBase {
   float spaceSpacing() const { return spaceAdjust; }
 
   // Takes the source's look: format, link, colours, content order, highlight, the line fitting's
-  // spacing and scales, its kerning and its direction. Text, boxes, rectangle, measurements and
-  // what follows the run stay.
+  // spacing and scales, its kerning, its direction and its baseline (the pieces of one run stand
+  // on one). Text, boxes, rectangle, measurements and what follows the run stay.
   void CopyLookFrom(const CTextWord& source);
 
   // Appends one character; a code point outside the BMP becomes a surrogate pair with `box` twice.

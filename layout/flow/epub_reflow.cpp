@@ -18,6 +18,7 @@
 #include "layout/flow/list_markers.h"
 #include "layout/flow/mirrored_lines.h"
 #include "layout/flow/paragraph_alignment.h"
+#include "model/line_baseline.h"
 #include "model/page_area.h"
 
 using nsPDFData::CTextBase;
@@ -71,6 +72,15 @@ const CTextWord* Word(const CTextBase* b) { return static_cast<const CTextWord*>
 const CTextWord* First(const CTextLine* l) { return Word(l->words.front()); }
 const CTextWord* Second(const CTextLine* l) { return Word(*std::next(l->words.begin())); }
 const CTextWord* Last(const CTextLine* l) { return Word(l->words.back()); }
+// The line's last run that stands on its baseline: a footnote mark or an exponent ending a line
+// tells nothing of the size or the link its text goes on in.
+const CTextWord* LastOnBaseline(const CTextLine* l) {
+  const nsPDFData::LineBaseline baseline(*l);
+  for (auto it = l->words.rbegin(); it != l->words.rend(); ++it) {
+    if (baseline.ShiftOf(*Word(*it)) == nsPDFData::RunShift::kOnLine) return Word(*it);
+  }
+  return Last(l);
+}
 float Right(const CTextLine* l) { return RightOf(l->rect); }
 float Bottom(const CTextLine* l) { return BottomOf(l->rect); }
 
@@ -266,9 +276,11 @@ bool IsWrapTriple(const CTextLine* a, const CTextLine* b, const CTextLine* c, bo
   if (RowsOfOneTable(a, b) || RowsOfOneTable(b, c)) return false;
   const float right = std::max({Right(a), Right(b), Right(c)});
   if (WordFitted(a, b, right)) return false;
-  if (SizesDiffer(Last(a), First(b)) || !SameLink(Last(a), First(b))) return false;
+  if (SizesDiffer(LastOnBaseline(a), First(b)) || !SameLink(LastOnBaseline(a), First(b)))
+    return false;
   if (right > Right(b) + LastGap(b) + FirstBreakWidth(c)) return false;
-  if (SizesDiffer(Last(b), First(c)) || !SameLinkTarget(Last(b), First(c))) return false;
+  if (SizesDiffer(LastOnBaseline(b), First(c)) || !SameLinkTarget(LastOnBaseline(b), First(c)))
+    return false;
   if (c->words.size() > 1) {
     if (Second(c)->rect.x < b->rect.x) return false;
   } else if (std::abs(c->rect.x - b->rect.x) > kIndentTolerance) {
@@ -291,7 +303,8 @@ bool IsWrapContinued(const CTextLine* line, const CTextLine* previous, const CTe
   if (previous->words.size() <= 1 && First(previous)->text.size() < kShortFirstWord) return false;
   if (RowsOfOneTable(line, next)) return false;
   if (WordFitted(line, next, std::max({Right(previous), Right(line), Right(next)}))) return false;
-  if (SizesDiffer(Last(line), First(next)) || !SameLinkTarget(Last(line), First(next)))
+  if (SizesDiffer(LastOnBaseline(line), First(next)) ||
+      !SameLinkTarget(LastOnBaseline(line), First(next)))
     return false;
   if (next->words.size() > 1 && Second(next)->rect.x < line->rect.x) return false;
   if (GapsDiffer(std::abs(line->rect.y - Bottom(previous)), std::abs(next->rect.y - Bottom(line))))
@@ -305,7 +318,8 @@ bool IsWrapPair(const CTextLine* a, const CTextLine* b, float columnRight) {
   if (a->words.size() <= 1 && First(a)->text.size() < kShortFirstWord) return false;
   if (RowsOfOneTable(a, b)) return false;
   if (Right(b) > Right(a) + LastGap(a) + First(b)->rect.width) return false;
-  if (SizesDiffer(Last(a), First(b)) || !SameLinkTarget(Last(a), First(b))) return false;
+  if (SizesDiffer(LastOnBaseline(a), First(b)) || !SameLinkTarget(LastOnBaseline(a), First(b)))
+    return false;
   if (columnRight > Right(a) + kPairRightSlack) return false;
   if (b->rect.y - Bottom(a) > kPairGapLines * a->rect.height) return false;
   return !HasLeaderRun(a) && !HasLeaderRun(b);

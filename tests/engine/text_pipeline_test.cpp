@@ -150,6 +150,22 @@ TEST_F(TextPipelineTest, MarkedRunsReadAsTheTextTheyStandFor) {
   }
 }
 
+// Each upright word knows the baseline it was drawn on: a superscript set with a text rise stands
+// above its line's, a subscript below.
+TEST_F(TextPipelineTest, WordsKnowTheBaselineTheyStandOn) {
+  ASSERT_TRUE(
+      Open(OnePage("BT /F1 12 Tf 72 720 Td (km) Tj /F1 7 Tf 4.5 Ts (2) Tj 0 Ts /F1 12 Tf "
+                   "( and H) Tj /F1 7 Tf -1 Ts (2) Tj 0 Ts /F1 12 Tf (O) Tj ET",
+                   "raised.pdf")));
+  const CTextPage* page = session_->ProcessPage(1, TableSearch{});
+  ASSERT_NE(page, nullptr);
+  const auto words = PageWords(*page);
+  ASSERT_EQ(Texts(words), "km|2|and|H|2|O");
+  const float expected[] = {72, 67.5f, 72, 72, 73, 72};
+  for (std::size_t i = 0; i < words.size(); ++i)
+    EXPECT_NEAR(words[i]->baseline, expected[i], 0.01f) << i;
+}
+
 TEST_F(TextPipelineTest, TextUnderALaterPictureIsDropped) {
   ASSERT_TRUE(
       Open(OnePage("BT /F1 12 Tf 72 720 Td (Covered) Tj ET q 200 0 0 40 60 705 cm /Im1 Do Q "

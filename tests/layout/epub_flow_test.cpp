@@ -146,6 +146,29 @@ TEST(ReflowEpubLines, TwoLinesJoinOnlyAtTheDistanceOfConsecutiveLines) {
   }
 }
 
+// A footnote mark or an exponent ending a full line is smaller than the line's text and stands
+// above its baseline: the paragraph goes on in the next line all the same. A line ending in a
+// smaller word on the baseline ends its paragraph.
+TEST(ReflowEpubLines, ALineEndingInASuperscriptGoesOn) {
+  for (const bool raised : {true, false}) {
+    PageBuilder b;
+    std::vector<nsPDFData::CTextWord*> full =
+        b.Words("aaaa bbbb cccc dddd eeee ffff gggg hhh", 72, 110);
+    for (nsPDFData::CTextWord* w : full) w->baseline = 119;
+    nsPDFData::CTextWord* mark =
+        MakeWord("1", RightOf(full.back()->rect), raised ? 108 : 113, 0, {.size = 5});
+    mark->baseline = raised ? 115 : 119;
+    full.push_back(mark);
+    b.RawBlock(MakeLine(full));
+    std::vector<nsPDFData::CTextWord*> last = b.Words("the end.", 72, 124);
+    for (nsPDFData::CTextWord* w : last) w->baseline = 133;
+    b.RawBlock(MakeLine(last));
+    const std::string lines = "   L aaaa bbbb cccc dddd eeee ffff gggg hhh 1\n";
+    EXPECT_EQ(Flowed(b), "B\n P\n  Q\n" + lines + (raised ? "" : "  Q\n") + "   L the end.\n")
+        << raised;
+  }
+}
+
 // The rows of a table drawn without borders are as full as the column and end in a wide gap, as
 // a wrapped line ends before a word too long for it; their cells line up after wide gaps, which
 // a wrapped sentence's words do not, and each row stays apart: cells of single words (two of

@@ -532,6 +532,27 @@ TEST(ParagraphMarkup, JustifiedLastLineEndingWithBreak) {
 // A word broken at a line's end goes on at the next line's start: its hyphen is an optional one,
 // shown only where the reader ends a line, and no blank follows it, so that a paragraph that
 // wraps anew reads the word whole. A hyphen before a capital (a name) stays, with its blank.
+// A run smaller than its line's text and standing off its baseline is a superscript or a
+// subscript, of the line's size (readers shrink it); the blank after it stays on the line.
+TEST(ParagraphMarkup, SuperscriptsAndSubscriptsStandOffTheirLine) {
+  CTextLine column(nsPDFData::kTextParagraph);
+  CTextLine& p = AddParagraph(column, Rect(0, 0, 300, 12));
+  CTextLine& line = AddLine(p, Rect(0, 0, 300, 12));
+  AddWord(line, "CO", Rect(0, 0, 16, 12)).baseline = 10;
+  AddWord(line, "2", Rect(16, 2, 4, 7), 7).baseline = 11;
+  AddWord(line, "km", Rect(24, 0, 16, 12)).baseline = 10;
+  AddWord(line, "2", Rect(40, -2, 4, 7), 7).baseline = 5.5f;
+  DocxTextStyles styles;
+  const std::string xml = StyledParagraphXml(p, styles);
+  EXPECT_NE(xml.find("<w:rPr><w:vertAlign w:val=\"subscript\"/></w:rPr><w:t>2</w:t>"),
+            std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find("<w:rPr><w:vertAlign w:val=\"superscript\"/></w:rPr><w:t>2</w:t>"),
+            std::string::npos)
+      << xml;
+  EXPECT_EQ(CountOf(xml, "w:vertAlign"), 2) << xml;
+}
+
 TEST(ParagraphMarkup, AWordBrokenAtTheLineEndEndsInAnOptionalHyphen) {
   CTextLine column(nsPDFData::kTextParagraph);
   CTextLine& p = AddParagraph(column, Rect(0, 0, 300, 36));

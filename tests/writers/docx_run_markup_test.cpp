@@ -237,6 +237,23 @@ TEST_F(RunMarkup, EveryRunPropertyInSchemaOrder) {
       "w:w",      "w:kern", "w:sz",  "w:szCs", "w:highlight", "w:u",      "w:rtl"};
   EXPECT_EQ(PropertyNames(Markup().BuildRunXml(word)), schemaOrder);
   EXPECT_EQ(PropertyNames(BuildGapRunXml(word, &next)), schemaOrder);
+  // A superscript after its base: its size is the line's, which readers shrink themselves.
+  auto baseOwner = NewWord("x", 12);
+  nsPDFData::CTextLine line(nsPDFData::kTextLine);
+  baseOwner->baseline = 100;
+  word.baseline = 96;
+  word.format.size = 7;
+  baseOwner->rect = RectF{0, 88, 6, 12};
+  word.rect = RectF{6, 89, 4, 7};
+  line.words.push_back(baseOwner.get());
+  line.words.push_back(&word);
+  const nsPDFData::LineBaseline baseline(line);
+  const std::string raised = Markup().BuildRunXml(word, nullptr, &baseline);
+  std::vector<std::string> withShift = schemaOrder;
+  withShift.insert(withShift.end() - 1, "w:vertAlign");
+  EXPECT_EQ(PropertyNames(raised), withShift);
+  EXPECT_NE(raised.find("<w:sz w:val=\"24\"/>"), std::string::npos) << raised;
+  EXPECT_NE(raised.find("<w:vertAlign w:val=\"superscript\"/>"), std::string::npos) << raised;
 }
 
 // The font, colour and size the paragraph's style gives are left out of a run, each on its own.

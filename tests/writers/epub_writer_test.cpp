@@ -104,6 +104,30 @@ TEST(EpubPageMarkup, TextIsEscapedAndForbiddenCharactersDropped) {
   EXPECT_EQ(text.find('\x01'), std::string::npos);
 }
 
+// Runs smaller than their line's text and standing above or below its baseline are superscripts
+// and subscripts, each around its own text.
+TEST(EpubPageMarkup, RaisedAndLoweredRunsAreSuperscriptsAndSubscripts) {
+  TempDir images;
+  auto page = MakePage();
+  CTextLine& paragraph = AddParagraphLines(*page, 100, {"10 6 and H 2 O"});
+  // Size, baseline, and the blank before each run.
+  const struct {
+    float size, baseline, blankBefore;
+  } runs[] = {{12, 110, 0}, {7, 105, 0}, {12, 110, 3}, {12, 110, 3}, {7, 111, 0}, {12, 110, 0}};
+  std::size_t i = 0;
+  float x = 72;
+  for (nsPDFData::CTextBase* item : nsPDFData::AsLine(paragraph.children.front())->words) {
+    CTextWord* word = nsPDFData::AsWord(item);
+    word->format.size = runs[i].size;
+    word->baseline = runs[i].baseline;
+    word->rect.x = x + runs[i].blankBefore;
+    x = RightOf(word->rect);
+    ++i;
+  }
+  const std::string text = BuildPageXhtml(*page, 1, Book(1, images)).text;
+  EXPECT_NE(text.find("10<sup>6</sup> and H<sub>2</sub>O<br/>"), std::string::npos) << text;
+}
+
 TEST(EpubPageMarkup, AnchorsNeverNestLinksAndStylesCloseInOrder) {
   TempDir images;
   auto page = MakePage();

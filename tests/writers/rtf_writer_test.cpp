@@ -218,6 +218,36 @@ TEST(RtfDocument, AWordBrokenAtTheLineEndEndsInAnOptionalHyphen) {
   EXPECT_EQ(fixture::CountOf(rtf, "\\-"), 1);
 }
 
+// A run smaller than its line's text and standing above or below its baseline is a superscript
+// or a subscript, of the line's size (readers shrink it); the text after it, and the next line,
+// stand on the line.
+TEST(RtfDocument, SuperscriptsAndSubscriptsStandOffTheirLine) {
+  const std::string rtf = WrittenLetterPage([](nsPDFData::CTextPage& page) {
+    nsPDFData::CTextLine& block = fixture::AddBlock(page, Rect(72, 100, 448, 24));
+    nsPDFData::CTextLine& column = fixture::AddColumn(block, Rect(72, 100, 448, 24));
+    nsPDFData::CTextLine& paragraph = fixture::AddParagraph(column, Rect(72, 100, 448, 24));
+    nsPDFData::CTextLine& first = fixture::AddLine(paragraph, Rect(72, 100, 448, 12));
+    fixture::AddWord(first, "H", Rect(72, 100, 8, 12)).baseline = 110;
+    fixture::AddWord(first, "2", Rect(80, 102, 4, 7), 7).baseline = 111;
+    fixture::AddWord(first, "O", Rect(84, 100, 8, 12)).baseline = 110;
+    fixture::AddWord(first, "6", Rect(92, 98, 4, 7), 7).baseline = 105;
+    fixture::AddWord(fixture::AddLine(paragraph, Rect(72, 112, 448, 12)), "next",
+                     Rect(72, 112, 30, 12))
+        .baseline = 122;
+  });
+  const std::size_t two = rtf.find("\\sub\\");
+  const std::size_t back = rtf.find("\\nosupersub", two);
+  const std::size_t six = rtf.find("\\super\\", back);
+  const std::size_t lineEnd = rtf.find("\\nosupersub ", six);
+  ASSERT_NE(lineEnd, std::string::npos) << rtf;
+  EXPECT_LT(two, rtf.find(" 2", two)) << rtf;
+  EXPECT_LT(back, rtf.find(" O", two)) << rtf;
+  EXPECT_LT(six, rtf.find(" 6", back)) << rtf;
+  EXPECT_NE(rtf.find("next", lineEnd), std::string::npos) << rtf;
+  EXPECT_EQ(fixture::CountOf(rtf, "\\fs14"), 0) << rtf;
+  EXPECT_EQ(fixture::CountOf(rtf, "supersub"), 2) << rtf;
+}
+
 TEST(RtfDocument, ParagraphAfterAColumnBreakKeepsNoSpaceBefore) {
   // Two columns, each opening with a paragraph 4 pt below the block's top. Readers keep space
   // before below a hard column break, so only the first column's paragraph carries it.

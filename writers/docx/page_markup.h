@@ -127,7 +127,8 @@ class DocxPageMarkup {
   void BuildLineRuns(const nsPDFData::CTextLine& line, std::vector<int>& tabStops, bool& eastAsian,
                      DocxRunList& runs, const TextLook* inherited, bool trailingBlank = true,
                      const nsPDFData::CTextLine* nextLine = nullptr);
-  std::string BuildRunXml(const nsPDFData::CTextWord& word, const TextLook* inherited = nullptr);
+  std::string BuildRunXml(const nsPDFData::CTextWord& word, const TextLook* inherited = nullptr,
+                          const nsPDFData::LineBaseline* baseline = nullptr);
 
   // Tables: the whole w:tbl of a table of the flow or of a text box, cell contents included.
   std::string BuildLogicTableXml(const nsPDFData::CLogicTable& table, TextHolder holder);

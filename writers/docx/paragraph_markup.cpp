@@ -6,6 +6,7 @@
 #include "foundation/markup.h"
 #include "foundation/text.h"
 #include "foundation/xml_append.h"
+#include "model/line_baseline.h"
 #include "model/run_joining.h"
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
@@ -316,6 +317,7 @@ std::string DocxPageMarkup::BuildVerticalBoxParagraphXml(const nsPDFData::CTextL
 void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector<int>& tabStops,
                                    bool& eastAsian, DocxRunList& runs, const TextLook* inherited,
                                    bool trailingBlank, const nsPDFData::CTextLine* nextLine) {
+  const nsPDFData::LineBaseline baseline(line);
   for (auto it = line.words.begin(); it != line.words.end(); ++it) {
     const nsPDFData::CTextWord* word = nsPDFData::AsWord(*it);
     if (word == nullptr) continue;
@@ -326,16 +328,16 @@ void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector
     if (word->linkKind == kNoLink && next == nullptr &&
         nsPDFData::EndsInBrokenWord(line, nextLine)) {
       // The word goes on at the next line's start: its hyphen shows only where a line ends.
-      AppendWordProperties(runs.NextProperties(), *word, inherited);
+      AppendWordProperties(runs.NextProperties(), *word, inherited, &baseline);
       runs.AddText(std::u16string_view(word->text).substr(0, word->text.size() - 1));
       runs.AddSoftHyphen();
       continue;
     }
     if (word->linkKind == kNoLink) {
-      AppendWordProperties(runs.NextProperties(), *word, inherited);
+      AppendWordProperties(runs.NextProperties(), *word, inherited, &baseline);
       runs.AddText(word->text);
     } else {
-      runs.AddRun(BuildRunXml(*word, inherited));
+      runs.AddRun(BuildRunXml(*word, inherited, &baseline));
     }
     if (!eastAsian) {
       for (char16_t c : word->text) {

@@ -31,6 +31,7 @@ enum class RunPart {
   kSize,  // w:sz and w:szCs, which follow each other
   kHighlight,
   kUnderline,
+  kVerticalAlign,  // w:vertAlign: superscript or subscript
   kRightToLeft,
 };
 // Run properties are written kind by kind up to this one, straight into the run's buffer.

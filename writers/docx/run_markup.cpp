@@ -43,6 +43,10 @@ struct RunFlags {
   bool highlight = false;
   bool underline = false;
   bool rightToLeft = false;
+  nsPDFData::RunShift shift = nsPDFData::RunShift::kOnLine;
+  // The size written when it is not the word's own: a superscript's or a subscript's is its
+  // line's text size, which readers shrink themselves.
+  float size = 0;
 };
 
 // Bold and italic; right-to-left text takes them from their complex-script twins, so it gets
@@ -100,7 +104,7 @@ void AppendUnderline(std::string& out, const nsPDFData::CTextWord& word) {
 // it already, and what `flags` sets.
 void AppendRunProperties(std::string& out, const nsPDFData::CTextWord& word,
                          const TextLook* inherited, const RunFlags& flags) {
-  const int halfPoints = RunHalfPoints(word.format.size);
+  const int halfPoints = RunHalfPoints(flags.size > 0 ? flags.size : word.format.size);
   const std::string color = RunColorHex(word);
   for (int kind = 0; kind <= static_cast<int>(docx::kLastRunPart); ++kind) {
     switch (static_cast<RunPart>(kind)) {
@@ -157,6 +161,14 @@ void AppendRunProperties(std::string& out, const nsPDFData::CTextWord& word,
         break;
       case RunPart::kUnderline:
         if (flags.underline) AppendUnderline(out, word);
+        break;
+      case RunPart::kVerticalAlign:
+        if (flags.shift != nsPDFData::RunShift::kOnLine) {
+          AppendXmlTag(out, "w:vertAlign")
+              .Attr("w:val",
+                    flags.shift == nsPDFData::RunShift::kSuperscript ? "superscript" : "subscript")
+              .Empty();
+        }
         break;
       case RunPart::kRightToLeft:
         if (flags.rightToLeft) AppendFlag(out, "w:rtl");
@@ -263,8 +275,12 @@ std::string RunColorHex(const nsPDFData::CTextWord& word) {
 }
 
 void AppendWordProperties(std::string& out, const nsPDFData::CTextWord& word,
-                          const TextLook* inherited) {
+                          const TextLook* inherited, const nsPDFData::LineBaseline* baseline) {
   RunFlags flags;
+  if (baseline != nullptr) {
+    flags.shift = baseline->ShiftOf(word);
+    if (flags.shift != nsPDFData::RunShift::kOnLine) flags.size = baseline->TextSize();
+  }
   SetBoldItalic(flags, word);
   flags.strike = word.format.strike != 0;
   flags.rightToLeft = word.rightToLeft != 0;
@@ -276,9 +292,10 @@ void AppendWordProperties(std::string& out, const nsPDFData::CTextWord& word,
   AppendRunProperties(out, word, inherited, flags);
 }
 
-std::string WordPropertiesXml(const nsPDFData::CTextWord& word, const TextLook* inherited) {
+std::string WordPropertiesXml(const nsPDFData::CTextWord& word, const TextLook* inherited,
+                              const nsPDFData::LineBaseline* baseline) {
   std::string xml;
-  AppendWordProperties(xml, word, inherited);
+  AppendWordProperties(xml, word, inherited, baseline);
   return xml;
 }
 
@@ -304,10 +321,10 @@ std::string PlainRunXml(const std::string& properties, const std::string& escape
   return xml;
 }
 
-std::string DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word,
-                                        const TextLook* inherited) {
+std::string DocxPageMarkup::BuildRunXml(const nsPDFData::CTextWord& word, const TextLook* inherited,
+                                        const nsPDFData::LineBaseline* baseline) {
   const std::string run =
-      PlainRunXml(WordPropertiesXml(word, inherited), EscapeXmlMarkupToUtf8(word.text));
+      PlainRunXml(WordPropertiesXml(word, inherited, baseline), EscapeXmlMarkupToUtf8(word.text));
 
   switch (word.linkKind) {
     case kLinkPage: {

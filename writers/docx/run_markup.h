@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/wstring.h"
+#include "model/line_baseline.h"
 #include "model/page_model.h"
 #include "writers/docx/relationships.h"
 
@@ -22,12 +23,15 @@ std::string RunColorHex(const nsPDFData::CTextWord& word);
 
 // The w:rPr children of a word's run and of the gap run after it (next: the word after the
 // gap, if any), leaving out the font, colour and size the paragraph's style gives (inherited,
-// may be null): appended to `out`, or as a string.
+// may be null): appended to `out`, or as a string. A word its line's baseline (may be null) tells
+// a superscript or a subscript is written as one; the gap after it stays on the line.
 void AppendWordProperties(std::string& out, const nsPDFData::CTextWord& word,
-                          const TextLook* inherited);
+                          const TextLook* inherited,
+                          const nsPDFData::LineBaseline* baseline = nullptr);
 void AppendGapProperties(std::string& out, const nsPDFData::CTextWord& word,
                          const nsPDFData::CTextWord* next, const TextLook* inherited);
-std::string WordPropertiesXml(const nsPDFData::CTextWord& word, const TextLook* inherited);
+std::string WordPropertiesXml(const nsPDFData::CTextWord& word, const TextLook* inherited,
+                              const nsPDFData::LineBaseline* baseline = nullptr);
 std::string GapPropertiesXml(const nsPDFData::CTextWord& word, const nsPDFData::CTextWord* next,
                              const TextLook* inherited);
 // The blanks of the gap run after a word.

@@ -14,6 +14,7 @@
 
 #include "foundation/paths.h"
 #include "foundation/text.h"
+#include "model/line_baseline.h"
 #include "model/run_joining.h"
 #include "writers/common/writer_job.h"
 #include "writers/epub/face_css.h"
@@ -167,7 +168,8 @@ class PageWriter {
   void PlacePictures(const RectF& rect);
   void WriteParagraph(const TextPiece& piece);
   void WriteAnchors(const TextPiece& piece);
-  void WriteRun(const CTextWord& run, std::u16string_view text, bool blankBefore);
+  void WriteRun(const CTextWord& run, std::u16string_view text, bool blankBefore,
+                nsPDFData::RunShift shift);
   void CloseStyles();
   void OpenStyles();
   void SetStyles(bool bold, bool italic);
@@ -267,11 +269,18 @@ void PageWriter::SetLink(const CTextWord& run) {
   OpenStyles();
 }
 
-void PageWriter::WriteRun(const CTextWord& run, std::u16string_view text, bool blankBefore) {
+void PageWriter::WriteRun(const CTextWord& run, std::u16string_view text, bool blankBefore,
+                          nsPDFData::RunShift shift) {
   if (blankBefore) out_.text += ' ';
   SetStyles(run.format.bold != 0, run.format.italic != 0);
   SetLink(run);
+  // A superscript or subscript is the innermost element, around its text alone.
+  const char* element = shift == nsPDFData::RunShift::kSuperscript ? "sup"
+                        : shift == nsPDFData::RunShift::kSubscript ? "sub"
+                                                                   : nullptr;
+  if (element != nullptr) out_.text += std::string("<") + element + ">";
   out_.text += EscapeXhtmlText(text);
+  if (element != nullptr) out_.text += std::string("</") + element + ">";
 }
 
 void PageWriter::WriteAnchors(const TextPiece& piece) {
@@ -329,10 +338,12 @@ void PageWriter::WriteParagraph(const TextPiece& piece) {
     const CTextWord* run;
     bool blankBefore;
     bool dropsHyphen;
+    nsPDFData::RunShift shift;
   };
   std::vector<PlannedRun> planned;
   const CTextLine* previousLine = nullptr;
   for (const CTextLine* line : piece.lines) {
+    const nsPDFData::LineBaseline baseline(*line);
     bool lineStart = true;
     for (const CTextBase* item : line->words) {
       const CTextWord* run = AsWord(item);
@@ -348,7 +359,7 @@ void PageWriter::WriteParagraph(const TextPiece& piece) {
         blank =
             nsPDFData::BlankBetweenRuns(*line, before, *run) || before.recognised.blankWidth > 0;
       }
-      planned.push_back({run, blank, false});
+      planned.push_back({run, blank, false, baseline.ShiftOf(*run)});
       lineStart = false;
       previousLine = line;
     }
@@ -357,7 +368,7 @@ void PageWriter::WriteParagraph(const TextPiece& piece) {
     std::u16string_view text = p.run->text;
     if (p.dropsHyphen) text.remove_suffix(1);
     // A hyphen drawn apart from its word goes with it.
-    if (!text.empty()) WriteRun(*p.run, text, p.blankBefore);
+    if (!text.empty()) WriteRun(*p.run, text, p.blankBefore, p.shift);
   }
   EndParagraph();
   if (ownBlock) out_.text += "</div>\n";

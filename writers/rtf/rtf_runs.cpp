@@ -45,6 +45,14 @@ void AppendControl(std::string& out, const char* word, int value) {
   AppendRtfInt(out, value);
 }
 
+void AppendShift(std::string& out, nsPDFData::RunShift shift) {
+  switch (shift) {
+    case nsPDFData::RunShift::kSuperscript: out += "\\super"; break;
+    case nsPDFData::RunShift::kSubscript: out += "\\sub"; break;
+    case nsPDFData::RunShift::kOnLine: out += "\\nosupersub"; break;
+  }
+}
+
 // `turned`: the run's direction differs from that of the characters before it. The direction
 // word comes first, since it decides which set of face and size the words after it give; a run
 // that turns states its face and size again for that set. Right-to-left runs give them to the
@@ -81,6 +89,9 @@ void AppendControlWords(std::string& out, const RtfRunFormat& last, const RtfRun
   }
   // Kerning from the smallest size up, or none (the value is in half points).
   if (forced || run.kerned != last.kerned) out += run.kerned ? "\\kerning1" : "\\kerning0";
+  // A line starts on its baseline: the last run of the line before set any shift back.
+  if (run.shift != (forced ? nsPDFData::RunShift::kOnLine : last.shift))
+    AppendShift(out, run.shift);
 }
 
 void AppendUnderlineOpen(std::string& out, const RtfRunFormat& run) {
@@ -113,6 +124,8 @@ void AppendFinalClosers(std::string& out, const RtfRunFormat& run, int lineWordC
   if (run.underline) out += '}';
   if (run.strike) out += '}';
   if (run.highlight) out += '}';
+  // Outside the groups, which would give back the shift they were opened in.
+  if (run.shift != nsPDFData::RunShift::kOnLine) out += "\\nosupersub ";
 }
 
 void AppendScaleWords(std::string& out, int scale, float spacing) {

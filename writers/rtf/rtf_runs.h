@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/char_format.h"
+#include "model/line_baseline.h"
 #include "model/link_item.h"
 
 // How one run looks; colour numbers are RTF colour-table numbers (entry 0 is automatic).
@@ -35,6 +36,10 @@ struct RtfRunFormat {
   // The document set the run with its face's pair kerning. Readers differ in what they do when
   // the document says nothing (some kern every run), so every line states it either way.
   bool kerned = false;
+  // A superscript or a subscript, whose size is its line's text size: readers shrink it
+  // themselves. Unlike the groups, the control word holds on until changed: a line's last run
+  // sets it back.
+  nsPDFData::RunShift shift = nsPDFData::RunShift::kOnLine;
 };
 
 // Pages converted from text: the spacing, scale and what follows the word.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "model/line_baseline.h"
 #include "model/run_joining.h"
 #include "writers/rtf/rtf_escape.h"
 #include "writers/rtf/rtf_paragraphs.h"
@@ -120,6 +121,7 @@ void CRtfWriter::AppendLine(std::string& out, const nsPDFData::CTextLine& line, 
                             const nsPDFData::CTextLine* nextLine) {
   RtfRunState& state = RunState();
   const int count = WordCount(line);
+  const nsPDFData::LineBaseline baseline(line);
   // Each word's escaped text, in one buffer reused along the line.
   std::string escaped;
   for (const nsPDFData::CTextBase* item : line.words) {
@@ -134,7 +136,9 @@ void CRtfWriter::AppendLine(std::string& out, const nsPDFData::CTextLine& line, 
     spacing.spaceSpacing = word->spaceSpacing();
     spacing.spaceScale = word->scalePercentAlt;
     escaped.clear();
-    const RtfRunFormat format = RunFormat(*word);
+    RtfRunFormat format = RunFormat(*word);
+    format.shift = baseline.ShiftOf(*word);
+    if (format.shift != nsPDFData::RunShift::kOnLine) format.size = baseline.TextSize();
     if (!format.link && item == line.words.back() && nsPDFData::EndsInBrokenWord(line, nextLine)) {
       // The word goes on at the next line's start: its hyphen shows only where a line ends.
       AppendEscapedRtfText(escaped, word->text.substr(0, word->text.size() - 1));
