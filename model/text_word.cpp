@@ -75,6 +75,19 @@ void CTextWord::AppendChars(const CTextWord& source, std::size_t from, std::size
   charRects.insert(charRects.end(), boxes.begin(), boxes.end());
 }
 
+void CTextWord::PrependChars(const CTextWord& source) {
+  // Copied first: the source may be this word.
+  const WString units = source.text;
+  std::vector<RectF> boxes = source.charRects;
+  boxes.resize(units.size(), source.rect);
+  text.insert(0, units);
+  charRects.insert(charRects.begin(), boxes.begin(), boxes.end());
+  const float left = std::min(rect.x, source.rect.x);
+  const float right = std::max(RightOf(rect), RightOf(source.rect));
+  rect.x = left;
+  rect.width = right - left;
+}
+
 void CTextWord::EraseChars(std::size_t pos, std::size_t count) {
   if (pos < text.size()) {
     text.erase(pos, std::min(count, text.size() - pos));

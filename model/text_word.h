@@ -82,6 +82,9 @@ class CTextWord final : public CTextBase {
   void AppendCodePoint(char32_t codePoint, const RectF& box);
   // Appends `count` code units of `source` (text and boxes) starting at `from`.
   void AppendChars(const CTextWord& source, std::size_t from, std::size_t count);
+  // Puts all of `source`'s characters (text and boxes) before this run's; the run's rectangle
+  // reaches across the source's, its top and height staying its own.
+  void PrependChars(const CTextWord& source);
   // Removes `count` code units from `pos` (clamped to the text), boxes included.
   void EraseChars(std::size_t pos, std::size_t count);
   // True when `charRects` has exactly one box per code unit of `text`.

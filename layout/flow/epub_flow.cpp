@@ -14,6 +14,7 @@
 #include "layout/flow/block_overlaps.h"
 #include "layout/flow/column_sections.h"
 #include "layout/flow/flow_units.h"
+#include "layout/flow/initials.h"
 #include "layout/flow/merge_lines.h"
 
 using flow::SafeRatio;
@@ -105,14 +106,19 @@ void TakeVerticalPlace(const CTextLine* from, CTextLine* to) {
 }
 
 // A drop cap (or tall first word) in `a` and its line in `b`: b's first line joins a's. A heading
-// word keeps the union of both lines; an initial takes the place of the text line.
-PairStep JoinDropCap(CTextLine* a, CTextLine* b) {
+// word keeps the union of both lines; an initial takes the place of the text line, and begins its
+// first word unless a blank follows it.
+PairStep JoinDropCap(const CTextPage& page, CTextLine* a, CTextLine* b) {
   CTextLine* al = FirstLineOf(a);
   CTextLine* bl = FirstLineOf(b);
-  const CTextWord* aw = FirstWord(al);
+  CTextWord* aw = FirstWord(al);
   const CTextWord* bw = FirstWord(bl);
   const bool keepUnion = al->words.size() > 1 ||
                          (aw->text.size() > kInitialWordLength && bw->text.size() < kShortWord);
+  if (!keepUnion) {
+    al->words.clear();
+    PutInitialBeforeLine(*aw, *bl, LineBelowBesideInitial(PageTextLines(page), al->rect, *bl));
+  }
   al->words.splice(al->words.end(), bl->words);
   al->rect = UnionRect(al->rect, bl->rect);
   if (!keepUnion) {
@@ -130,7 +136,7 @@ PairStep DropCapsAndPieces(CTextPage* page, CTextLine* a, CTextLine* b, const Fl
   if (SafeRatio(a->rect.height, b->rect.height) > kDropCapHeightRatio && bRight) {
     if (FirstWord(FirstLineOf(a))->format.size >= kDropCapMinSize &&
         inter.width <= kDropCapOverlapShare * minW) {
-      return JoinDropCap(a, b);
+      return JoinDropCap(*page, a, b);
     }
     return PairStep::kNext;
   }
@@ -347,6 +353,7 @@ void ResolveEpubLineOverlaps(CTextPage* page) {
   for (CTextBase* block : page->blocks) {
     for (CTextBase* node : L(block)->children) {
       CTextLine* container = L(node);
+      JoinInitialsToTheirLines(*container);
       JoinOverlappingLines(container);
       RespaceTouchingRuns(container, page->measureCallback);
       RecomputeBounds(container);

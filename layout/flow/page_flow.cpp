@@ -7,6 +7,7 @@
 #include "layout/flow/epub_reflow.h"
 #include "layout/flow/flow_drivers.h"
 #include "layout/flow/flow_spacing.h"
+#include "layout/flow/initials.h"
 #include "layout/flow/lone_bullets.h"
 #include "layout/flow/ocr_slide_flow.h"
 #include "layout/flow/reading_direction.h"
@@ -37,10 +38,14 @@ void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, LayoutMode layou
       BuildSlideFlow(page, TableHome::kFloating);
       LayoutFlowSpacing(page, target);
       break;
-    case FlowTarget::kSheet: BuildSlideFlow(page, TableHome::kInFlow); break;
+    case FlowTarget::kSheet:
+      BuildSlideFlow(page, TableHome::kInFlow);
+      if (page != nullptr) ReturnInitialsToTheirLines(*page);
+      break;
     case FlowTarget::kPlainText:
       if (page != nullptr) AttachLoneBullets(*page);
       BuildWordFlow(page);
+      if (page != nullptr) ReturnInitialsToTheirLines(*page);
       SplitPlainTextParagraphs(page);
       break;
     case FlowTarget::kNone: break;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "foundation/text.h"
 #include "layout/flow/page_flow.h"
 #include "layout/kit/layout_kit.h"
@@ -159,4 +161,36 @@ TEST(RunPageFlow, EBooksReadRightToLeftParagraphsInReadingOrder) {
   WString cellText;
   nsPDFData::AppendLineText(cellText, *cell);
   EXPECT_EQ(WideToUtf8(cellText), "שורה ראשונה");
+}
+
+// A drop cap begins its paragraph in plain text, sheets and e-books, which have no place to float
+// it: as the first letter of the first word when the first line starts where the lines below it
+// beside the initial do, as a word of its own when that line starts a blank further in; the line
+// back at the margin below them goes on in the same paragraph.
+TEST(RunPageFlow, ADropCapBeginsItsParagraphWhereTheTextHasNoPlaceForIt) {
+  struct Case {
+    const char* initial;
+    const char* firstLine;
+    float firstIndent;  // beyond the lines below it
+    const char* opening;
+  } cases[] = {{"O", "nce upon a time the valley kept its water", 0, "Once upon a time"},
+               {"A", "long winter came and the valley kept its", 3, "A long winter came"}};
+  for (const FlowTarget target : {FlowTarget::kPlainText, FlowTarget::kSheet, FlowTarget::kBook}) {
+    for (const Case& c : cases) {
+      PageBuilder b;
+      // 40 points tall and 20 wide, beside three lines of 10-point text 13 points apart.
+      b.RawBlock(MakeLine({MakeWord(c.initial, 72, 100, 0, {.size = 40}, 20, 48)}));
+      b.RawLine(c.firstLine, 96 + c.firstIndent, 100, {.firstItem = 1});
+      b.RawLine("reservoir full through every dry summer of", 96, 113);
+      b.RawLine("the decade while the towns below it grew", 96, 126);
+      b.RawLine("and the end.", 72, 139);
+      RunPageFlow(b.page(), target, LayoutMode::kAsExtracted);
+      const std::string texts = ParagraphTexts(*b.page());
+      EXPECT_EQ(texts.rfind(c.opening, 0), 0u) << texts;
+      EXPECT_TRUE(b.page()->floatItems.empty()) << texts;
+      // Plain text keeps the paragraph whole past the lines beside the initial.
+      if (target == FlowTarget::kPlainText)
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), '\n'), 1) << texts;
+    }
+  }
 }
