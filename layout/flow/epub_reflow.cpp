@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "layout/flow/column_continuation.h"
+#include "layout/flow/initials.h"
 #include "layout/flow/list_markers.h"
 #include "layout/flow/mirrored_lines.h"
 #include "layout/flow/paragraph_alignment.h"
@@ -335,6 +336,7 @@ void ReflowEpubLines(CTextPage* page) {
       containers.push_back(container);
       const float columnRight = RightOf(container->rect);
       const std::vector<CTextLine*> lines = TakeLines(container);
+      IndentLinesBesideInitials(lines);
       const std::vector<LineDirection> directions =
           ResolvedDirections(std::vector<CTextBase*>(lines.begin(), lines.end()));
       const std::vector<std::size_t> runEnds = RunEnds(lines, directions, tables);
@@ -361,6 +363,8 @@ void ReflowEpubLines(CTextPage* page) {
       }
       MirrorRightToLeftLines(lines, directions, container->rect);
       for (CTextBase* child : container->children) RecomputeBounds(static_cast<CTextLine*>(child));
+      // Measured again from their words, the lines beside an initial are indented again.
+      IndentLinesBesideInitials(lines);
       const TextReach span = ColumnTextReach(*container);
       for (CTextBase* child : container->children) {
         auto* paragraph = static_cast<CTextLine*>(child);

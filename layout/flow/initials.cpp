@@ -144,15 +144,11 @@ void PutInitialBeforeLine(CTextWord& initial, CTextLine& first, const CTextLine*
     return;
   }
   // A word of its own, read as text of its line: in the line's place and size, so that the line
-  // keeps its own height.
+  // keeps its own height. Its character's box stays where it was drawn.
   if (word != nullptr) {
     initial.format.size = word->format.size;
     initial.rect.y = word->rect.y;
     initial.rect.height = word->rect.height;
-    for (RectF& box : initial.charRects) {
-      box.y = word->rect.y;
-      box.height = word->rect.height;
-    }
   }
   initial.spacesAfter = 1;
   first.words.push_front(&initial);
@@ -182,5 +178,15 @@ void JoinInitialsToTheirLines(CTextLine& container) {
       container.children.remove(line);
       std::erase(lines, line);
     }
+  }
+}
+
+void IndentLinesBesideInitials(std::span<CTextLine* const> lines) {
+  for (const CTextLine* line : lines) {
+    const CTextWord* word = FirstWord(line);
+    if (word == nullptr || word->charRects.empty()) continue;
+    const RectF& box = word->charRects.front();
+    if (box.height > dropcaps::kDropCapHeightRatio * line->rect.height)
+      IndentBesideInitial(box, *line, lines);
   }
 }

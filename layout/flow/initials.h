@@ -31,3 +31,8 @@ void PutInitialBeforeLine(nsPDFData::CTextWord& initial, nsPDFData::CTextLine& f
 void ReturnInitialsToTheirLines(nsPDFData::CTextPage& page);
 // The same for the drop caps among a container's lines (e-books): each initial's line goes.
 void JoinInitialsToTheirLines(nsPDFData::CTextLine& container);
+
+// E-book lines as the reflow reads them: the lines beside an initial that begins one of `lines`
+// (its character's box, kept where it was drawn, far taller than its line) take the initial's
+// left edge, so that the line back at the margin below them goes on in the same paragraph.
+void IndentLinesBesideInitials(std::span<nsPDFData::CTextLine* const> lines);
