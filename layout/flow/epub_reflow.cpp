@@ -277,11 +277,11 @@ bool IsWrapTriple(const CTextLine* a, const CTextLine* b, const CTextLine* c, bo
   if (RowsOfOneTable(a, b) || RowsOfOneTable(b, c)) return false;
   const float right = std::max({Right(a), Right(b), Right(c)});
   if (WordFitted(a, b, right)) return false;
-  if (SizesDiffer(LastOnBaseline(a), First(b)) || !SameLink(LastOnBaseline(a), First(b)))
-    return false;
+  const CTextWord* aEnd = LastOnBaseline(a);
+  if (SizesDiffer(aEnd, First(b)) || !SameLink(aEnd, First(b))) return false;
   if (right > Right(b) + LastGap(b) + FirstBreakWidth(c)) return false;
-  if (SizesDiffer(LastOnBaseline(b), First(c)) || !SameLinkTarget(LastOnBaseline(b), First(c)))
-    return false;
+  const CTextWord* bEnd = LastOnBaseline(b);
+  if (SizesDiffer(bEnd, First(c)) || !SameLinkTarget(bEnd, First(c))) return false;
   if (c->words.size() > 1) {
     if (Second(c)->rect.x < b->rect.x) return false;
   } else if (std::abs(c->rect.x - b->rect.x) > kIndentTolerance) {
@@ -304,9 +304,8 @@ bool IsWrapContinued(const CTextLine* line, const CTextLine* previous, const CTe
   if (previous->words.size() <= 1 && First(previous)->text.size() < kShortFirstWord) return false;
   if (RowsOfOneTable(line, next)) return false;
   if (WordFitted(line, next, std::max({Right(previous), Right(line), Right(next)}))) return false;
-  if (SizesDiffer(LastOnBaseline(line), First(next)) ||
-      !SameLinkTarget(LastOnBaseline(line), First(next)))
-    return false;
+  const CTextWord* end = LastOnBaseline(line);
+  if (SizesDiffer(end, First(next)) || !SameLinkTarget(end, First(next))) return false;
   if (next->words.size() > 1 && Second(next)->rect.x < line->rect.x) return false;
   if (GapsDiffer(std::abs(line->rect.y - Bottom(previous)), std::abs(next->rect.y - Bottom(line))))
     return false;
@@ -319,8 +318,8 @@ bool IsWrapPair(const CTextLine* a, const CTextLine* b, float columnRight) {
   if (a->words.size() <= 1 && First(a)->text.size() < kShortFirstWord) return false;
   if (RowsOfOneTable(a, b)) return false;
   if (Right(b) > Right(a) + LastGap(a) + First(b)->rect.width) return false;
-  if (SizesDiffer(LastOnBaseline(a), First(b)) || !SameLinkTarget(LastOnBaseline(a), First(b)))
-    return false;
+  const CTextWord* aEnd = LastOnBaseline(a);
+  if (SizesDiffer(aEnd, First(b)) || !SameLinkTarget(aEnd, First(b))) return false;
   if (columnRight > Right(a) + kPairRightSlack) return false;
   if (b->rect.y - Bottom(a) > kPairGapLines * a->rect.height) return false;
   return !HasLeaderRun(a) && !HasLeaderRun(b);
