@@ -14,17 +14,22 @@ namespace {
 // gives and the font's own advances disagree a little from letter to letter, while a word break
 // adds a blank, a quarter of a size or more.
 constexpr float kLetterGapSpread = 0.12f;
+// The General Punctuation block from its first dash to its last mark (its spaces and format
+// characters before and after are left out).
+constexpr int kFirstGeneralPunctuation = 0x2010;
+constexpr int kLastGeneralPunctuation = 0x205E;
 
 // The letter spacing beside gap i: the smaller of its neighbours, none (0) when it has none.
 // Letters that touch or are kerned together (a gap of none or a little less) show no spacing: the
 // blank beside them, such as the one after a word of one letter, is a word break. A jump back as
-// far as a blank (text set right to left, or drawn over) tells nothing.
+// far as a blank (text set right to left, or drawn over) tells nothing, and nor does the gap after
+// a blank the document drew: a letter-spaced word set after one starts right at its end.
 float SpacingBeside(const std::vector<PenGap>& gaps, std::size_t i) {
   float spacing = 0;
   bool any = false;
   for (std::size_t j : {i - 1, i + 1}) {
     if (j >= gaps.size()) continue;  // i - 1 wraps past the end at 0
-    if (!(gaps[j].sizes > -kInferredBlankJump)) continue;
+    if (!(gaps[j].sizes > -kInferredBlankJump) || gaps[j].afterDrawnBlank) continue;
     const float beside = std::max(gaps[j].sizes, 0.0f);
     spacing = any ? std::min(spacing, beside) : beside;
     any = true;
@@ -59,7 +64,8 @@ std::vector<bool> LetterSpacingBlanks(const std::vector<PenGap>& gaps) {
     const float spacing = SpacingBeside(gaps, i);
     // A blank the pen left going back (a line set right to left) is no letter spacing.
     const bool forward = gaps[i].sizes > 0;
-    letterSpacing[i] = forward && spacing > 0 && gaps[i].sizes - spacing < kLetterGapSpread;
+    letterSpacing[i] = forward && !gaps[i].besidePunctuation && spacing > 0 &&
+                       gaps[i].sizes - spacing < kLetterGapSpread;
   }
   std::vector<bool> drop;
   for (std::size_t i = 0; i < gaps.size(); ++i) {
@@ -89,7 +95,23 @@ void Renumber(TextPage& page, TextLine& line) {
   if (next >= 0) page.spanCounter = next;
 }
 
+bool IsPunctuationMark(int c) {
+  const bool basicLatin = c > ' ' && c < 0x7F && !(c >= '0' && c <= '9') &&
+                          !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z');
+  return basicLatin || (c >= kFirstGeneralPunctuation && c <= kLastGeneralPunctuation);
+}
+
+// The marks a leader repeats to lead the eye along a line: dots, middle dots, dashes, underscores.
+bool IsLeaderMark(int c) {
+  return c == '.' || c == '-' || c == '_' || c == 0x00B7 || c == 0x2024 || c == 0x2026;
+}
+
 }  // namespace
+
+bool GapBesidePunctuation(int before, int after) {
+  if (before == after && IsLeaderMark(before)) return false;
+  return IsPunctuationMark(before) || IsPunctuationMark(after);
+}
 
 void DropLetterSpacingBlanks(TextPage& page, TextLine& line, const std::vector<PenGap>& gaps) {
   const std::vector<bool> drop = LetterSpacingBlanks(gaps);

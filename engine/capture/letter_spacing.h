@@ -13,12 +13,23 @@
 constexpr float kInferredBlankJump = 0.15f;
 
 // The gap before one glyph of a line: the jump from where the previous glyph ended along the
-// writing direction, in font sizes (negative when the pen went back), and whether the device
-// inferred a blank there.
+// writing direction, in font sizes (negative when the pen went back), whether the device
+// inferred a blank there, whether the previous glyph was a blank the document drew (the gap
+// after a drawn blank belongs to the word break, and tells nothing of the spacing of letters),
+// and whether a punctuation mark stands on either side of it (marks set a blank apart, as in
+// "] ] ; ]", are as far apart as letters spaced out: words are spaced out, marks are not, but for
+// the dots or dashes of a leader).
 struct PenGap {
   float sizes = 0;
   bool inferredBlank = false;
+  bool afterDrawnBlank = false;
+  bool besidePunctuation = false;
 };
+
+// Whether a gap between the characters `before` and `after` stands beside a punctuation mark or a
+// symbol of Basic Latin or of the General Punctuation block (dashes, quotation marks, ellipsis),
+// a leader's repeated dot, dash or underscore between two of its own aside.
+bool GapBesidePunctuation(int before, int after);
 
 // Removes the line's inferred blanks (spans marked `inferred`, in the order of the gaps that have
 // `inferredBlank`) that stand for letter spacing, joins the spans on both sides of each such

@@ -152,6 +152,15 @@ TEST(TextDevice, LetterSpacedWordsStayWhole) {
       {"BT /F1 11 Tf 2 Tc 72 720 Td [(SU) -30 (VOROV)] TJ ET", "SUVOROV"},
       // A plain label before a letter-spaced name.
       {"BT /F1 11 Tf 72 720 Td [(Name:) -350] TJ 3 Tc (SMITH) Tj ET", "Name:| |SMITH"},
+      // A letter-spaced word right after a blank the document drew: the blank's own gap is the
+      // word break's, not the word's first letter spacing.
+      {"BT /F1 11 Tf 72 720 Td (and ) Tj 3 Tc (spaced) Tj ET", "and| |spaced"},
+      // Marks set a blank apart after a drawn blank stay apart, however alike their gaps.
+      {"BT /F1 10 Tf 72 720 Td (word ... ) Tj [(]) -250 (]) -250 (;) -250 (]) -250 (do)] TJ ET",
+       "word| |...| |]| |]| |;| |]| |do"},
+      // The dots of a leader spaced out are one leader.
+      {"BT /F1 10 Tf 72 720 Td (Contents ) Tj [(.) -250 (.) -250 (.) -250 (.) -250 (.)] TJ ET",
+       "Contents| |....."},
       // A jump back within a letter-spaced line is no letter spacing.
       {"BT /F1 11 Tf 3 Tc 72 720 Td [(ABC) 600 (DEF)] TJ ET", "ABC| |DEF"},
       // Plain words set apart by pen moves alone keep their blanks.
