@@ -6,6 +6,7 @@
 #include "model/run_joining.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "model/logic_table.h"
 
@@ -15,6 +16,9 @@ namespace {
 
 // Runs apart by less than this share of the smaller size are pieces of one word.
 constexpr float kTouchShareOfSize = 0.1f;
+// Runs drawn apart that stand further apart than this share of their smaller text size are two
+// texts side by side: the pieces of one word drawn apart abut to a rounding of their places.
+constexpr float kDrawnApartGap = 0.03f;
 // Characters from here on (CJK radicals and up) join lines without a blank.
 constexpr char16_t kCjkStart = 0x2E80;
 constexpr char16_t kSoftHyphen = 0x00AD;
@@ -101,6 +105,16 @@ void Collect(const CTextBase* node, int depth, std::vector<const CTextLine*>& li
   for (const CTextBase* child : line->children) Collect(child, depth + 1, lines);
 }
 
+// The distance between two boxes of one line, whichever way the line reads: left to right or
+// right to left, or down or up for an upright line (text turned a quarter, as on a turned page
+// or in a table's turned headings), whose runs stand one above the other. The runs of one line
+// overlap in the other direction, so the larger of the two distances is the one along the line.
+float GapAlongLine(const RectF& previous, const RectF& next) {
+  const float horizontal = std::max(next.x - RightOf(previous), previous.x - RightOf(next));
+  const float vertical = std::max(next.y - BottomOf(previous), previous.y - BottomOf(next));
+  return std::max(horizontal, vertical);
+}
+
 }  // namespace
 
 bool LinesRunOnUnspaced(char16_t last, char16_t first) {
@@ -109,21 +123,23 @@ bool LinesRunOnUnspaced(char16_t last, char16_t first) {
 }
 
 bool BoxesTouch(const RectF& previous, const RectF& next, float size) {
-  // The distance between the boxes, whichever way the line reads: left to right or right to
-  // left, or down or up for an upright line (text turned a quarter, as on a turned page or in a
-  // table's turned headings), whose runs stand one above the other. The runs of one line overlap
-  // in the other direction, so the larger of the two distances is the one along the line.
-  const float horizontal = std::max(next.x - RightOf(previous), previous.x - RightOf(next));
-  const float vertical = std::max(next.y - BottomOf(previous), previous.y - BottomOf(next));
-  const float gap = std::max(horizontal, vertical);
+  const float gap = GapAlongLine(previous, next);
   if (!(size > 0)) return !(gap > 0);
   return gap < kTouchShareOfSize * size;
+}
+
+bool DrawnApartBeside(const CTextWord& previous, const CTextWord& next) {
+  if (previous.itemNo < 0 || next.itemNo < 0 || std::abs(previous.itemNo - next.itemNo) <= 1)
+    return false;
+  const float size = std::min(previous.format.size, next.format.size);
+  return size > 0 && GapAlongLine(previous.rect, next.rect) > kDrawnApartGap * size;
 }
 
 bool RunsTouch(const CTextWord& previous, const CTextWord& next) {
   // The recogniser reads whole words: two of them are two words, however close their boxes.
   if (previous.recognised.blankWidth > 0 && next.recognised.blankWidth > 0) return false;
-  return BoxesTouch(previous.rect, next.rect, std::min(previous.format.size, next.format.size));
+  return BoxesTouch(previous.rect, next.rect, std::min(previous.format.size, next.format.size)) &&
+         !DrawnApartBeside(previous, next);
 }
 
 bool BlankBetweenRuns(const CTextLine& line, const CTextWord& previous, const CTextWord& next) {

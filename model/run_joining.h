@@ -16,10 +16,15 @@ namespace nsPDFData {
 // for upright lines, down or up it. Without a size they touch only when the boxes do.
 bool BoxesTouch(const RectF& previous, const RectF& next, float size);
 
+// Whether two runs the page drew apart, other text drawn between them, stand apart however close
+// they come: text set beside other text (a text box against a column, a form's value against its
+// label) meets it only by chance, while the pieces of one word drawn apart abut to a rounding.
+bool DrawnApartBeside(const CTextWord& previous, const CTextWord& next);
+
 // `next` continues `previous` without a blank: the boxes are apart by less than a small share of
-// the smaller text size (or overlap), across the page or, for upright lines, down or up it. Runs
-// without a size touch only when their boxes do. Two recognised words (each with a blank of its
-// own) never touch.
+// the smaller text size (or overlap), across the page or, for upright lines, down or up it, and
+// the runs are not drawn apart beside each other (DrawnApartBeside). Runs without a size touch
+// only when their boxes do. Two recognised words (each with a blank of its own) never touch.
 bool RunsTouch(const CTextWord& previous, const CTextWord& next);
 
 // Whether a blank goes between two runs that follow each other in `line`. Runs in a line's

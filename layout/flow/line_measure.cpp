@@ -11,6 +11,7 @@
 #include "layout/flow/flow_units.h"
 #include "layout/flow/list_markers.h"
 #include "layout/flow/recognised_lines.h"
+#include "model/run_joining.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -168,6 +169,8 @@ float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, CTextLine* line
           RecognisedGapBlanks(gap, sp * scale, std::max(w->format.size, next->format.size)) < 0;
       n = std::max(n, 1);
     }
+    // Text drawn apart that only comes close to this run is another text beside it.
+    if (n == 0 && nsPDFData::DrawnApartBeside(*w, *next)) n = 1;
     if (n < 0) {
       w->spacesAfter = 0;
     } else if (tabGap) {

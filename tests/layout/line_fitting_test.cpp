@@ -391,3 +391,23 @@ TEST(FitParagraphLines, ALineEndsWithABlankUnlessTheTextRunsOn) {
     EXPECT_EQ(end->spacesAfter, c.spacesAfter) << c.end << " " << c.next;
   }
 }
+
+// Text drawn apart from the line it comes close to (a text box set against a column, drawn
+// before the column's text) is another text beside it: a blank goes between them, however close
+// they stand. Pieces drawn one after the other that close are one word.
+TEST(MeasureLineSpaces, TextDrawnApartBesideALineIsSetOffByABlank) {
+  struct Case {
+    const char* name;
+    int nextItem;
+    int blanks;
+  };
+  const Case cases[] = {{"drawn apart", 40, 1}, {"drawn next", 8, 0}};
+  for (const Case& c : cases) {
+    CTextLine* line(MakeLine(
+        {MakeWord("signal", 0, 0, 7, {}, 30), MakeWord("FRAMED", 30.6f, 0, c.nextItem, {}, 40)}));
+    MismatchFonts fonts;
+    bool tab = false;
+    MeasureLineSpaces(FakeMeasure, tab, line, 0, fonts);
+    EXPECT_EQ(nsPDFData::AsWord(line->words.front())->spacesAfter, c.blanks) << c.name;
+  }
+}

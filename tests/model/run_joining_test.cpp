@@ -17,7 +17,8 @@ using namespace nsPDFData;
 namespace {
 
 // Runs on one baseline: text, left edge, width, size; runs of an upright line give their top and
-// height too (their width is then the line's height).
+// height too (their width is then the line's height), runs drawn apart their places in the
+// page's content order.
 struct RunBox {
   const char16_t* text;
   float x;
@@ -25,6 +26,7 @@ struct RunBox {
   float size;
   float top = 100;
   float height = 0;  // none: the size
+  int item = 0;
 };
 
 class Runs {
@@ -34,6 +36,7 @@ class Runs {
     word->text = box.text;
     word->rect = RectF{box.x, box.top, box.width, box.height > 0 ? box.height : box.size};
     word->format.size = box.size;
+    word->itemNo = box.item;
     return word;
   }
   CTextLine* Line(const std::vector<RunBox>& boxes) {
@@ -95,6 +98,20 @@ INSTANTIATE_TEST_SUITE_P(
         TouchCase{"upright pieces",
                   {u"Fi", 664.5f, 12.8f, 11, 90.1f, 9.5f},
                   {u"le", 664.5f, 12.8f, 11, 99.9f, 8},
+                  true},
+        // A text box set against a column, drawn before the column's text: its first word
+        // starts 0.6 pt after the column's line ends. The pieces of one word drawn apart abut.
+        TouchCase{"text drawn apart beside a line",
+                  {u"signal", 10, 26.5f, 11, 100, 0, 255},
+                  {u"FRAMED", 37.1f, 50, 12, 100, 0, 0},
+                  false},
+        TouchCase{"pieces of a word drawn apart",
+                  {u"Wor", 10, 20, 11, 100, 0, 5},
+                  {u"d", 30.02f, 6, 11, 100, 0, 40},
+                  true},
+        TouchCase{"pieces drawn one after the other",
+                  {u"Wor", 10, 20, 11, 100, 0, 5},
+                  {u"d", 30.6f, 6, 11, 100, 0, 6},
                   true},
         TouchCase{"no size, boxes apart", {u"a", 10, 5, 0}, {u"b", 16, 5, 0}, false},
         TouchCase{"no size, boxes meeting", {u"a", 10, 5, 0}, {u"b", 15, 5, 0}, true}),
