@@ -136,6 +136,32 @@ TEST_F(SlideMarkup, NeighbouringRunsOfOneLookAreJoined) {
   }
 }
 
+// A word broken at its hyphen at a line's end goes on at the next line's start: its hyphen is an
+// optional one, shown only where the reader ends a line there, and no blank splits the word. A
+// hyphen that belongs to its word ("Jean-" before "Pierre") stays as it is.
+TEST_F(SlideMarkup, AWordBrokenAtTheLineEndEndsInAnOptionalHyphen) {
+  CTextLine& block = fixture::AddBlock(*page, Rect(72, 72, 300, 36));
+  CTextLine& column = fixture::AddColumn(block, Rect(72, 72, 300, 36));
+  CTextLine& p = fixture::AddParagraph(column, Rect(72, 72, 300, 36));
+  CTextLine& first = fixture::AddLine(p, Rect(72, 72, 300, 12));
+  fixture::AddWord(first, "a", Rect(72, 72, 10, 12));
+  fixture::AddWord(first, "hyphen-", Rect(87, 72, 40, 12));
+  CTextLine& second = fixture::AddLine(p, Rect(72, 84, 300, 12));
+  fixture::AddWord(second, "ated", Rect(72, 84, 30, 12));
+  fixture::AddWord(second, "Jean-", Rect(107, 84, 30, 12));
+  fixture::AddWord(fixture::AddLine(p, Rect(72, 96, 300, 12)), "Pierre", Rect(72, 96, 40, 12))
+      .spacesAfter = 0;
+  const std::string xml = slide.BuildSlideXml(*page);
+  std::string text;
+  for (std::size_t at = xml.find("<a:t>"); at != std::string::npos; at = xml.find("<a:t>", at + 1))
+    text += xml.substr(at + 5, xml.find("</a:t>", at) - at - 5);
+  EXPECT_EQ(text,
+            "a hyphen\xC2\xAD"
+            "ated Jean- Pierre")
+      << xml;
+  EXPECT_TRUE(WellFormed(xml));
+}
+
 TEST_F(SlideMarkup, MailLinksGetTheirSchemeOnce) {
   CTextLine& paragraph = fixture::AddTextBlock(*page, Rect(72, 72, 200, 12), "one two three");
   CTextLine& line = *nsPDFData::AsLine(paragraph.children.front());

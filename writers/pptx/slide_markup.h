@@ -32,8 +32,10 @@ using PptxRelationshipList = std::vector<PptxRelationship>;
 // A text box of a slide: a page container, or a floating item's object (its text in one line,
 // or a table of its own).
 enum class SlideTextBox { kPageContainer, kFloating };
-// Whether a word's run ends in a tab: the next word of its line stands at a tab stop.
-enum class SlideRunTab { kNone, kAfter };
+// How a word's run ends: as its text does; in a tab, the next word of its line standing at a tab
+// stop; or, for a word broken at its hyphen that goes on at the next line's start, in an optional
+// hyphen in place of the hyphen, shown only where the reader ends a line there.
+enum class SlideRunEnd { kText, kTab, kOptionalHyphen };
 
 // What the slides need of the job; the picture count and the failure flag run over all slides.
 struct PptxJobContext {
@@ -101,7 +103,7 @@ class PptxSlideMarkup {
   std::int64_t AppendCellTextXml(std::string& xml, const CLogicCell& cell);
   // A word's run and the run of the blanks after it, added to `runs`.
   void AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const nsPDFData::CTextWord& word,
-                  SlideRunTab tab);
+                  SlideRunEnd end);
   void AddSpaceRun(SlideRuns& runs, bool lastRunEastAsian, bool sameFormatAsNext,
                    const nsPDFData::CTextWord& word) const;
 

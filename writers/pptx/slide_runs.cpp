@@ -315,7 +315,7 @@ bool IsEastAsianRunFont(const WString& fontName) {
 }
 
 void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const CTextWord& word,
-                                 SlideRunTab tab) {
+                                 SlideRunEnd end) {
   SlideRun& run = runs.Next();
   if (const std::string* same = runs.LastWordProperties(word, lastRunEastAsian)) {
     run.properties = *same;
@@ -323,8 +323,14 @@ void PptxSlideMarkup::AddTextRun(SlideRuns& runs, bool& lastRunEastAsian, const 
     AppendWordRunProperties(runs, lastRunEastAsian, word, run.properties);
     runs.KeepWordProperties(word, run.properties, lastRunEastAsian);
   }
-  AppendEscapedXmlMarkupToUtf8(run.text, word.text);
-  if (tab == SlideRunTab::kAfter) run.text.push_back('\t');
+  if (end == SlideRunEnd::kOptionalHyphen) {
+    AppendEscapedXmlMarkupToUtf8(run.text,
+                                 std::u16string_view(word.text).substr(0, word.text.size() - 1));
+    AppendEscapedXmlMarkupToUtf8(run.text, std::u16string_view(u"\u00AD"));
+  } else {
+    AppendEscapedXmlMarkupToUtf8(run.text, word.text);
+  }
+  if (end == SlideRunEnd::kTab) run.text.push_back('\t');
   runs.AddNext();
 }
 

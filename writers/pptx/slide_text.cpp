@@ -13,6 +13,7 @@
 #include "foundation/markup.h"
 #include "foundation/text.h"
 #include "foundation/xml_append.h"
+#include "model/run_joining.h"
 #include "writers/pptx/pptx_units.h"
 #include "writers/pptx/slide_markup.h"
 
@@ -275,16 +276,21 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
   for (std::size_t l = 0; l < lines.size(); ++l) {
     const CTextLine& line = *lines[l];
     CollectWords(line, words);
+    // A word broken at the line's end goes on at the next line's start, with no blank between.
+    const bool brokenWordEnds =
+        nsPDFData::EndsInBrokenWord(line, l + 1 < lines.size() ? lines[l + 1] : nullptr);
     for (std::size_t w = 0; w < words.size(); ++w) {
       const CTextWord& word = *words[w];
       const bool last = w + 1 == words.size();
-      if (word.spacesAfter > 0) {
-        AddTextRun(runs, lastRunEastAsian, word, SlideRunTab::kNone);
+      if (last && brokenWordEnds && word.linkKind == kNoLink) {
+        AddTextRun(runs, lastRunEastAsian, word, SlideRunEnd::kOptionalHyphen);
+      } else if (word.spacesAfter > 0) {
+        AddTextRun(runs, lastRunEastAsian, word, SlideRunEnd::kText);
         AddSpaceRun(runs, lastRunEastAsian, !last && SameDecoration(word, *words[w + 1]), word);
       } else if (word.spacesAfter == 0 || last) {
-        AddTextRun(runs, lastRunEastAsian, word, SlideRunTab::kNone);
+        AddTextRun(runs, lastRunEastAsian, word, SlideRunEnd::kText);
       } else {
-        AddTextRun(runs, lastRunEastAsian, word, SlideRunTab::kAfter);
+        AddTextRun(runs, lastRunEastAsian, word, SlideRunEnd::kTab);
         tabStops.push_back(words[w + 1]->rect.x - box.x);
       }
     }
