@@ -1,6 +1,7 @@
 // Joining runs and lines into plain text. Two runs touch when the gap between their boxes, along
 // the line's reading direction, is below a tenth of an em: a blank is about a quarter of an em in
-// text faces and a third in wide ones, while kerning moves a pair by a few hundredths. A line that
+// text faces and a third in wide ones, while kerning moves a pair by a few hundredths. Runs the
+// page drew apart, with other text between them, touch only where they abut. A line that
 // ends in a hyphen after a letter and is followed by a line starting in lower case (or a word of
 // capitals on both sides) holds a word broken by the line end.
 #include "model/run_joining.h"

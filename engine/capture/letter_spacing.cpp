@@ -1,7 +1,8 @@
 // Letter spacing of a line: an inferred blank whose gap is about as wide as the gaps beside it is
 // the line's own spacing between letters, not a word break. The gaps beside a gap are the nearest
 // letter spacing the line shows there; the smaller of the two is taken, so a word break between
-// a letter-spaced word and a plain one still counts from the plain side.
+// a letter-spaced word and a plain one still counts from the plain side. Words are spaced out,
+// punctuation is not: a gap beside a mark is a word break (but for a leader's own dots).
 #include "engine/capture/letter_spacing.h"
 
 #include <algorithm>
