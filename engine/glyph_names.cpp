@@ -244,6 +244,38 @@ struct DecodedChars {
   unsigned short value[256];
 };
 
+// Whether the font is of the Zapf Dingbats set (the standard font or a copy of it), whose glyphs
+// are named "a1" to "a191" by a list of its own: "a71" is a black circle, not the letter of code
+// 71. Such names are not decoded by their digits, and their glyphs read as the font's own
+// character map gives them.
+bool NamesGlyphsByDingbatsList(fz_context* ctx, pdf_obj* font) {
+  const char* base = pdf_to_name(ctx, pdf_dict_get(ctx, font, PDF_NAME(BaseFont)));
+  return std::strstr(base, "Dingbats") != nullptr;
+}
+
+bool IsDingbatsListName(const char* name) { return name[0] == 'a' && IsDigit(name[1]); }
+
+// Whether the font's encoding names a base encoding (by name, or as a /BaseEncoding under its
+// /Differences); without one, the codes /Differences does not name show the font's built-in one.
+bool NamesABaseEncoding(fz_context* ctx, pdf_obj* font) {
+  pdf_obj* encoding = pdf_dict_get(ctx, font, PDF_NAME(Encoding));
+  return pdf_is_name(ctx, encoding) ||
+         (pdf_is_dict(ctx, encoding) &&
+          pdf_is_name(ctx, pdf_dict_get(ctx, encoding, PDF_NAME(BaseEncoding))));
+}
+
+// A Dingbats font without a base encoding of the document's shows codes by its built-in one,
+// whose names the library reads by their digits ("a71" as "G"): every code but the blank forgets
+// the guess, noting it in `found`; the codes /Differences names are decoded after.
+void ForgetBuiltInGuesses(pdf_font_desc* desc, DecodedChars& found) {
+  for (int code = 0; code < 256; ++code) {
+    if (desc->cid_to_ucs[code] == ' ') continue;
+    desc->cid_to_ucs[code] = 0;
+    found.written[code] = true;
+    found.value[code] = 0;
+  }
+}
+
 // Overwrites the library's guesses for names outside the standard list, noting each write in
 // `found`. True when some code got its character from the rules. The font's character table
 // must hold at least 256 codes.
@@ -252,6 +284,8 @@ bool DecodeFontNames(fz_context* ctx, pdf_obj* font, pdf_font_desc* desc, GlyphN
   for (bool& written : found.written) written = false;
   const char* names[256];
   GlyphNamesOf(ctx, font, names);
+  const bool dingbats = NamesGlyphsByDingbatsList(ctx, font);
+  if (dingbats && !NamesABaseEncoding(ctx, font)) ForgetBuiltInGuesses(desc, found);
   bool decoded = false;
   for (int code = 0; code < 256; ++code) {
     const char* name = names[code];
@@ -268,7 +302,7 @@ bool DecodeFontNames(fz_context* ctx, pdf_obj* font, pdf_font_desc* desc, GlyphN
       flags.scanDone = true;
     }
     if (std::strcmp(name, ".notdef") == 0) continue;
-    const int v = DecodeGlyphName(name, flags.hexNames);
+    const int v = dingbats && IsDingbatsListName(name) ? -1 : DecodeGlyphName(name, flags.hexNames);
     desc->cid_to_ucs[code] = static_cast<unsigned short>(v >= 0 ? v : 0);
     found.written[code] = true;
     found.value[code] = desc->cid_to_ucs[code];

@@ -82,6 +82,35 @@ TEST(GlyphNames, UndecodableNamesReadTheGlyphShown) {
   EXPECT_EQ(decoded.SpanTexts(), "ABC");
 }
 
+// The Zapf Dingbats font names its glyphs by a list of its own ("a71", a black circle), not by
+// character codes: its check marks, bullets and boxes (a form's ticked box, a chosen radio
+// button) read as the symbols they show, whether the font shows its own encoding or the document
+// names the glyphs.
+TEST(GlyphNames, DingbatsReadAsTheSymbolsTheyShow) {
+  const struct {
+    const char* font;
+    const char* shown;
+    const char* text;
+  } cases[] = {
+      {"<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>", "(4ln)", "\u2714\u25CF\u25A0"},
+      {"<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats /Encoding << /Differences [65 /a71 "
+       "/a20] "
+       ">> >>",
+       "(AB)", "\u25CF\u2714"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    PdfFixture pdf;
+    const int page = pdf.AddPage(std::string("BT /F9 12 Tf 72 720 Td ") + c.shown + " Tj ET");
+    pdf.AddResource(page, "Font", "F9", c.font);
+    pdf.Save(dir / "dingbats.pdf");
+    TextPassRun run(dir / "dingbats.pdf", 0, true);
+    ASSERT_TRUE(run.ok()) << c.font;
+    EXPECT_EQ(run.SpanTexts(), c.text) << c.font;
+    EXPECT_EQ(run.page().unreadableChars, 0) << c.font;
+  }
+}
+
 TEST(GlyphNames, DocumentNamesAreKeptWhole) {
   TempDir dir;
   PdfFixture pdf;
