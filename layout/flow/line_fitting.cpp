@@ -57,7 +57,9 @@ Sums Collect(std::span<CTextWord* const> words, TextMeasureCallback callback, bo
   hasTab = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     CTextWord* w = words[i];
-    s.measured += MeasureWord(w, callback).width;
+    // A letter-spaced word measures with the spacing it keeps.
+    s.measured +=
+        MeasureWord(w, callback).width + OwnLetterSpacing(*w) * static_cast<float>(w->text.size());
     s.pdf += w->rect.width;
     if (i + 1 == words.size()) break;
     if (w->spacesAfter == -1) {
@@ -180,6 +182,8 @@ bool KeepsNaturalWidth(std::span<CTextWord* const> words, float documentWidth, f
 void SpreadExcess(std::span<CTextWord* const> words, const ExcessSpread& d,
                   const SplittableLine* line, TextMeasureCallback callback) {
   const Ratios r{d.charRatio, d.spaceRatio};
+  // Letter-spaced words keep their own spacing; what is spread over the characters adds to it.
+  for (CTextWord* w : words) w->charSpacing = OwnLetterSpacing(*w);
   // A difference that the last run of blanks can take within its share goes there alone.
   if (r.spaces != 0 && r.chars == 0 && d.spaceCount >= 1 && d.lastSpaced) {
     CTextWord* q = nullptr;
@@ -208,8 +212,9 @@ void SpreadExcess(std::span<CTextWord* const> words, const ExcessSpread& d,
     if (r.chars == 0) continue;
     float n = static_cast<float>(std::max<std::size_t>(w->text.size(), 1));
     float mw = MeasureWord(w, callback).width;
-    w->charSpacing = TruncTo20th((mw * r.chars + carry) / n);
-    carry += r.chars * mw - n * w->charSpacing;
+    const float spread = TruncTo20th((mw * r.chars + carry) / n);
+    w->charSpacing += spread;
+    carry += r.chars * mw - n * spread;
     bool last = i + 1 == run.size();
     if (last && d.spaceCount == 0 && d.lastWord != LastWordCarry::kLikeOthers) {
       if (d.lastWord == LastWordCarry::kShrink) {

@@ -25,6 +25,16 @@ constexpr float kSameFontSize = 0.1f;
 // boxes of a word's letters are their advances, which abut in text set without spacing.
 constexpr float kLetterSpacedGap = 0.05f;
 
+// The mean gap between the boxes of the word's letters (points), 0 for a word of one letter, of
+// no size, or whose boxes do not match its text.
+float MeanLetterGap(const CTextWord& word) {
+  if (!word.CharRectsMatchText() || word.charRects.size() < 2 || !(word.format.size > 0)) return 0;
+  float gaps = 0;
+  for (std::size_t i = 1; i < word.charRects.size(); ++i)
+    gaps += word.charRects[i].x - RightOf(word.charRects[i - 1]);
+  return gaps / static_cast<float>(word.charRects.size() - 1);
+}
+
 }  // namespace
 
 LineWords WordsOf(const CTextBase* line) {
@@ -67,13 +77,11 @@ void AddMismatchFont(const CTextWord* word, MismatchFonts& fonts) {
 }
 
 bool IsLetterSpaced(const CTextWord& word) {
-  if (!word.CharRectsMatchText() || word.charRects.size() < 2 || !(word.format.size > 0))
-    return false;
-  float gaps = 0;
-  for (std::size_t i = 1; i < word.charRects.size(); ++i)
-    gaps += word.charRects[i].x - RightOf(word.charRects[i - 1]);
-  const float mean = gaps / static_cast<float>(word.charRects.size() - 1);
-  return mean > kLetterSpacedGap * word.format.size;
+  return MeanLetterGap(word) > kLetterSpacedGap * word.format.size;
+}
+
+float OwnLetterSpacing(const CTextWord& word) {
+  return IsLetterSpaced(word) ? flow::TruncTo20th(MeanLetterGap(word)) : 0.0f;
 }
 
 bool HoldsLetterSpacedWord(std::span<CTextWord* const> words) {

@@ -30,6 +30,10 @@ void AddMismatchFont(const nsPDFData::CTextWord* word, MismatchFonts& fonts);
 // A word whose letters stand apart by an even gap of their own (letter spacing), which no output
 // font's widths give: its line is as wide as the PDF's only with character spacing.
 bool IsLetterSpaced(const nsPDFData::CTextWord& word);
+// The spacing (points, truncated to the twentieths lengths are written in) a letter-spaced word
+// sets between its letters, the mean gap between their boxes; 0 for a word that is not
+// letter-spaced. The word keeps it wherever its line is fitted.
+float OwnLetterSpacing(const nsPDFData::CTextWord& word);
 bool HoldsLetterSpacedWord(std::span<nsPDFData::CTextWord* const> words);
 bool IsMismatchFont(const MismatchFonts& fonts, const nsPDFData::CTextWord* word);
 

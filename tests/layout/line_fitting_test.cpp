@@ -280,6 +280,24 @@ TEST(FitLineToWidth, LetterSpacedWordsTakeCharacterSpacing) {
   EXPECT_EQ(spaced->scalePercent, 100);
   EXPECT_NEAR(spaced->charSpacing, 3, 0.2);
   ExpectQuantised(line);
+
+  // Between plain words the spaced word keeps its own spacing, and the plain words theirs: the
+  // line's excess is not spread over them all alike.
+  CTextWord* before = MakeWord("xy", 0, 0);
+  CTextWord* middle = MakeWord("abcd", 12.5f, 0, 1, {}, 32);
+  for (std::size_t i = 0; i < middle->charRects.size(); ++i) {
+    middle->charRects[i].x = 12.5f + 8 * static_cast<float>(i);
+    middle->charRects[i].width = 5;
+  }
+  CTextWord* after = MakeWord("zw", 47, 0, 2);
+  CTextLine* mixed(MakeLine({before, middle, after}));
+  MeasureLineSpaces(FakeMeasure, tab, mixed, 0, fonts);
+  FitLineToWidth(KitArena(), RightOf(mixed->rect), mixed, true, fonts, 0, FakeMeasure, true, 0,
+                 FlowTarget::kWord);
+  EXPECT_NEAR(middle->charSpacing, 3, 0.2);
+  EXPECT_NEAR(before->charSpacing, 0, 0.2);
+  EXPECT_NEAR(after->charSpacing, 0, 0.2);
+  ExpectQuantised(mixed);
 }
 
 namespace {
