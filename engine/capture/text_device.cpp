@@ -338,8 +338,7 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
     const bool markOnLetter = continuesLine && dx * unit.x + dy * unit.y > 0 &&
                               item.ucs >= kFirstCombiningMark &&
                               IsNonSpacingMark(static_cast<char32_t>(item.ucs));
-    const bool afterDrawnBlank = s.lastChar == kBlank;
-    const bool besidePunctuation = GapBesidePunctuation(s.lastChar, item.ucs);
+    const int previousChar = s.lastChar;
     bool inferredBlank = false;
     if (dist > 0 && !markOnLetter) {
       if (!continuesLine) {
@@ -358,7 +357,9 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
     if (continuesLine && size > 0 && !markOnLetter) {
       // The jump along the writing direction: dx, dy point from the glyph back to the pen.
       const float forward = -(dx * unit.x + dy * unit.y);
-      s.gaps.push_back({forward / size, inferredBlank, afterDrawnBlank, besidePunctuation});
+      // Only an inferred blank is judged as letter spacing: only its marks are looked at.
+      s.gaps.push_back({forward / size, inferredBlank, previousChar == kBlank,
+                        inferredBlank && GapBesidePunctuation(previousChar, item.ucs)});
     }
     const float advance = item.gid >= 0 ? advances.Advance(ctx, item.gid) : 0;
     const TextBox glyphBox =

@@ -52,14 +52,16 @@ struct Sums {
 
 // Measured and PDF widths over all words; gaps, blanks and the last spaced word over all but the
 // last.
-Sums Collect(std::span<CTextWord* const> words, TextMeasureCallback callback, bool& hasTab) {
+// The sums of the words' widths and blanks; with `letterSpaced`, a letter-spaced word measures
+// with the spacing it keeps.
+Sums Collect(std::span<CTextWord* const> words, TextMeasureCallback callback, bool& hasTab,
+             bool letterSpaced) {
   Sums s;
   hasTab = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     CTextWord* w = words[i];
-    // A letter-spaced word measures with the spacing it keeps.
-    s.measured +=
-        MeasureWord(w, callback).width + OwnLetterSpacing(*w) * static_cast<float>(w->text.size());
+    s.measured += MeasureWord(w, callback).width;
+    if (letterSpaced) s.measured += OwnLetterSpacing(*w) * static_cast<float>(w->text.size());
     s.pdf += w->rect.width;
     if (i + 1 == words.size()) break;
     if (w->spacesAfter == -1) {
@@ -183,7 +185,9 @@ void SpreadExcess(std::span<CTextWord* const> words, const ExcessSpread& d,
                   const SplittableLine* line, TextMeasureCallback callback) {
   const Ratios r{d.charRatio, d.spaceRatio};
   // Letter-spaced words keep their own spacing; what is spread over the characters adds to it.
-  for (CTextWord* w : words) w->charSpacing = OwnLetterSpacing(*w);
+  if (d.keepsLetterSpacing) {
+    for (CTextWord* w : words) w->charSpacing = OwnLetterSpacing(*w);
+  }
   // A difference that the last run of blanks can take within its share goes there alone.
   if (r.spaces != 0 && r.chars == 0 && d.spaceCount >= 1 && d.lastSpaced) {
     CTextWord* q = nullptr;
@@ -213,7 +217,7 @@ void SpreadExcess(std::span<CTextWord* const> words, const ExcessSpread& d,
     float n = static_cast<float>(std::max<std::size_t>(w->text.size(), 1));
     float mw = MeasureWord(w, callback).width;
     const float spread = TruncTo20th((mw * r.chars + carry) / n);
-    w->charSpacing += spread;
+    w->charSpacing = (d.keepsLetterSpacing ? w->charSpacing : 0.0f) + spread;
     carry += r.chars * mw - n * spread;
     bool last = i + 1 == run.size();
     if (last && d.spaceCount == 0 && d.lastWord != LastWordCarry::kLikeOthers) {
@@ -286,10 +290,10 @@ CTextWord* SplitWordAt(nsPDFData::NodeArena& arena, std::size_t index, TextMeasu
 }
 
 void SpreadTabSegment(std::span<CTextWord* const> words, int scale, SegmentPlace place,
-                      TextMeasureCallback callback) {
+                      bool letterSpaced, TextMeasureCallback callback) {
   if (words.empty()) return;
   bool hasTab = false;
-  Sums s = Collect(words, callback, hasTab);
+  Sums s = Collect(words, callback, hasTab, letterSpaced);
   float e = s.gaps + s.pdf - (s.spaces + s.measured) -
             (place == SegmentPlace::kLineEnd ? kLineEndSlack : 0.0f);
   ExcessSpread d;
@@ -312,6 +316,7 @@ void SpreadTabSegment(std::span<CTextWord* const> words, int scale, SegmentPlace
   d.singleBlankShrink = kSpacingStep;
   d.lastWord = LastWordCarry::kShrink;
   d.lastBlankNeedsCarry = true;
+  d.keepsLetterSpacing = letterSpaced;
   SpreadExcess(words, d, nullptr, callback);
 }
 
@@ -322,8 +327,11 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* lin
   if (IsTable(line)) return;
   const LineWords words = WordsOf(line);
   if (words.empty()) return;
+  // Letter spacing is given back as character spacing, never as a scale: the letters keep their
+  // shapes, and the line is fitted whatever face it is set in.
+  const bool letterSpaced = HoldsLetterSpacedWord(words);
   bool hasTab = false;
-  Sums s = Collect(words, callback, hasTab);
+  Sums s = Collect(words, callback, hasTab, letterSpaced);
 
   CTextWord* last = words.back();
   float trailing = 0;
@@ -336,9 +344,6 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* lin
   }
   s.gaps += lineRight - RightOf(last->rect);
 
-  // Letter spacing is given back as character spacing, never as a scale: the letters keep their
-  // shapes, and the line is fitted whatever face it is set in.
-  const bool letterSpaced = HoldsLetterSpacedWord(words);
   bool mismatched =
       !letterSpaced &&
       (line->widthMismatch || (line->uniformFont && IsMismatchFont(fonts, TextFontWord(words))));
@@ -391,11 +396,13 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* lin
       bool lastWord = i + 1 == words.size();
       if (words[i]->spacesAfter == -1 && !lastWord) {
         words[i]->tabPosition -= originX;
-        if (!natural) SpreadTabSegment(segment, d.scale, SegmentPlace::kInside, callback);
+        if (!natural)
+          SpreadTabSegment(segment, d.scale, SegmentPlace::kInside, letterSpaced, callback);
         segment.clear();
       }
     }
-    if (!natural) SpreadTabSegment(segment, d.scale, SegmentPlace::kLineEnd, callback);
+    if (!natural)
+      SpreadTabSegment(segment, d.scale, SegmentPlace::kLineEnd, letterSpaced, callback);
     return;
   }
   if (natural && !widenBlanks) return;
@@ -403,6 +410,7 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, CTextLine* lin
   d.blankTotal = blanks;
   d.spaceCount = s.spaceCount;
   d.lastSpaced = s.lastSpaced;
+  d.keepsLetterSpacing = letterSpaced;
   const SplittableLine home{*line, arena};
   SpreadExcess(words, d, &home, callback);
 }

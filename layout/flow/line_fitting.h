@@ -31,8 +31,10 @@ void FitLineToWidth(nsPDFData::NodeArena& arena, float lineRight, nsPDFData::CTe
                     float spareRoom = 0);
 // Whether a tab segment ends its line, which keeps a little slack at its end.
 enum class SegmentPlace { kInside, kLineEnd };
+// Fits a tab segment's words to where the segment stands; `letterSpaced`: its line holds
+// letter-spaced words, which keep their own spacing.
 void SpreadTabSegment(std::span<nsPDFData::CTextWord* const> words, int scale, SegmentPlace place,
-                      TextMeasureCallback callback);
+                      bool letterSpaced, TextMeasureCallback callback);
 // A new word made in `arena` holding the first `index` characters of `word`, which keeps the
 // rest; the caller puts the new word before `word` in its line.
 nsPDFData::CTextWord* SplitWordAt(nsPDFData::NodeArena& arena, std::size_t index,
@@ -72,6 +74,9 @@ struct ExcessSpread {
   bool correctGrowth = false;  // carried rounding is corrected when growing, not only shrinking
   bool lastBlankNeedsCarry =
       false;  // the last blank shrinks a step only past the blank carry limit
+  // The line holds letter-spaced words, which keep their own spacing (OwnLetterSpacing) under
+  // what is spread over the characters.
+  bool keepsLetterSpacing = false;
 };
 
 // The line that holds a run's words and may take the head of its split last word, and the arena
