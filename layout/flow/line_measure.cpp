@@ -81,7 +81,8 @@ bool IsLetterSpaced(const CTextWord& word) {
 }
 
 float OwnLetterSpacing(const CTextWord& word) {
-  return IsLetterSpaced(word) ? flow::TruncTo20th(MeanLetterGap(word)) : 0.0f;
+  const float gap = MeanLetterGap(word);
+  return gap > kLetterSpacedGap * word.format.size ? flow::TruncTo20th(gap) : 0.0f;
 }
 
 bool HoldsLetterSpacedWord(std::span<CTextWord* const> words) {
