@@ -25,6 +25,9 @@ struct JobPageState {
   // The pages (in the order their pictures were finished) that left out a picture because its
   // render failed or ran out of the page's time; they keep their text.
   std::vector<int> pagesWithPicturesNotDrawn;
+  // The pages (in the order they were read, repeats allowed) whose content could be read only in
+  // part: they keep what was read before the damage.
+  std::vector<int> pagesReadInPart;
   // Characters the pages left out because nothing tells what they are.
   int unreadableChars = 0;
   // One list per page of the document of the page links leading to it.

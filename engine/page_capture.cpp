@@ -70,7 +70,9 @@ int PageCapture::LeaveOutUnpainted(nsPDFData::CTextPage& page) {
 
 bool PageCapture::LoadAndRecord(int pageNumber, PageTurn turn) {
   pageNumber_ = pageNumber;
-  return LoadAndRecordPage(*run_, processor_.State().document, pageNumber, turn);
+  if (!LoadAndRecordPage(*run_, processor_.State().document, pageNumber, turn)) return false;
+  if (run_->contentDamaged) job_.pagesReadInPart.push_back(pageNumber);
+  return true;
 }
 
 int PageCapture::TurnDegrees() const { return ::TurnDegrees(run_->upright); }
@@ -176,6 +178,9 @@ WString RenderPagePicture(CDocProcessor& processor, JobPageState& job, int pageN
                           PictureSize& size, nsPDFData::CTextPage* page) {
   ProcessorState& state = processor.State();
   if (job.imageRecord == nullptr) job.imageRecord = std::make_unique<PageImageRecord>();
-  return RenderPageToImage(*job.imageRecord, pageNumber, dpi, state.context, state.document, size,
-                           page, &state.pageStop, processor.WriteFailures());
+  WString drawn =
+      RenderPageToImage(*job.imageRecord, pageNumber, dpi, state.context, state.document, size,
+                        page, &state.pageStop, processor.WriteFailures());
+  if (size.contentDamaged) job.pagesReadInPart.push_back(pageNumber);
+  return drawn;
 }

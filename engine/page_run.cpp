@@ -7,6 +7,7 @@
 #include "engine/capture/display_list.h"
 #include "engine/capture/text_page.h"
 #include "engine/capture/text_turn.h"
+#include "engine/content_damage.h"
 #include "engine/glyph_names.h"
 #include "engine/mupdf_context.h"
 #include "engine/page_run.h"
@@ -139,9 +140,8 @@ void LocateMarkedRuns(PageRun& run) {
   fz_catch(ctx) {}
 }
 
-}  // namespace
-
-bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber, PageTurn turn) {
+// LoadAndRecordPage without the look at the page's content.
+bool LoadAndRecord(PageRun& run, fz_document* doc, int pageNumber, PageTurn turn) {
   fz_context* ctx = run.ctx;
   fz_page* page = nullptr;
   fz_var(page);
@@ -175,6 +175,15 @@ bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber, PageTurn 
     return false;
   }
   run.page = page;
+  return true;
+}
+
+}  // namespace
+
+bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber, PageTurn turn) {
+  const LibraryWarningWatch watch(run.ctx);
+  if (!LoadAndRecord(run, doc, pageNumber, turn)) return false;
+  run.contentDamaged = watch.Warned() && PageContentDamaged(run.ctx, run.page, run.cookie);
   return true;
 }
 

@@ -55,13 +55,16 @@ struct PageRun {
   ActualTextSpans actualText;
   bool actualTextRead = false;
   TextPage* textPage = nullptr;
+  // The page's content could be read only in part (see PageContentDamaged): what the recording
+  // holds is what was read before the damage.
+  bool contentDamaged = false;
   // How the replays of the page run, and what they found. Devices made for the run point at it.
   CaptureSession session;
 };
 
-// Loads page pageNumber (1-based), takes its bounds and records it, turned as `turn` asks. False
-// after printing "error: cannot load page %d" or after a library error while recording; nothing
-// is kept then.
+// Loads page pageNumber (1-based), takes its bounds and records it, turned as `turn` asks, and
+// notes whether its content could be read only in part. False after printing "error: cannot
+// load page %d" or after a library error while recording; nothing is kept then.
 bool LoadAndRecordPage(PageRun& run, fz_document* doc, int pageNumber,
                        PageTurn turn = PageTurn::kAsShown);
 // Replays the list for the text pass.

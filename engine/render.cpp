@@ -28,16 +28,23 @@ PageImageRecord::PageImageRecord() { std::srand(0); }
 
 namespace {
 
+// What RenderPixmap tells of the page beside its pixels.
+struct RenderedPage {
+  fz_rect bounds = fz_empty_rect;  // the page's bounds in points
+  bool contentDamaged = false;     // its content could be read only in part
+};
+
 // Loads, records and renders one page into an RGB pixmap with alpha on opaque white, at *dpi or
 // lower when the page is too large for the picture budget (*dpi then says which). Null after an
 // error.
 fz_pixmap* RenderPixmap(fz_context* ctx, fz_document* doc, int pageNumber, float* dpi, int rotation,
-                        fz_rect* bounds, PageStop* stop) {
+                        RenderedPage& rendered, PageStop* stop) {
   PageRun run;
   run.ctx = ctx;
   if (stop != nullptr) run.cookie = LibraryCookieOf(*stop);
   if (!LoadAndRecordPage(run, doc, pageNumber)) return nullptr;
-  *bounds = run.bounds;
+  rendered.bounds = run.bounds;
+  rendered.contentDamaged = run.contentDamaged;
   *dpi = DpiWithinPixelBudget(run.bounds.x1 - run.bounds.x0, run.bounds.y1 - run.bounds.y0, *dpi,
                               kMaxPicturePixels);
   const float zoom = *dpi / 72.0f;
@@ -132,9 +139,9 @@ WString WritePagePicture(const std::vector<std::uint8_t>& bytes, WriteFailureLog
 
 bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float dpi, int rotation,
                       RgbBitmap& out, PageStop* stop) {
-  fz_rect bounds = fz_empty_rect;
+  RenderedPage rendered;
   float renderedDpi = dpi;
-  fz_pixmap* pix = RenderPixmap(ctx, doc, pageNumber, &renderedDpi, rotation, &bounds, stop);
+  fz_pixmap* pix = RenderPixmap(ctx, doc, pageNumber, &renderedDpi, rotation, rendered, stop);
   if (pix == nullptr) return false;
   const int w = fz_pixmap_width(ctx, pix);
   const int h = fz_pixmap_height(ctx, pix);
@@ -143,9 +150,10 @@ bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float d
   const unsigned char* samples = fz_pixmap_samples(ctx, pix);
   out.width = w;
   out.height = h;
-  out.pageWidth = bounds.x1 - bounds.x0;
-  out.pageHeight = bounds.y1 - bounds.y0;
+  out.pageWidth = rendered.bounds.x1 - rendered.bounds.x0;
+  out.pageHeight = rendered.bounds.y1 - rendered.bounds.y0;
   out.dpi = renderedDpi;
+  out.contentDamaged = rendered.contentDamaged;
   out.pixels.assign(static_cast<std::size_t>(w) * h * 3, 255);
   for (int y = 0; y < h; ++y) {
     const unsigned char* src = samples + y * stride;
@@ -167,7 +175,7 @@ WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_c
   if (!RenderPageBitmap(ctx, doc, pageNumber, static_cast<float>(dpi), record.rotation, bitmap,
                         stop))
     return {};
-  size = {bitmap.width, bitmap.height, bitmap.dpi};
+  size = {bitmap.width, bitmap.height, bitmap.dpi, bitmap.contentDamaged};
   if (page != nullptr) {
     CutMarkedAreas(*page, bitmap, record.rotation);
     BlackOutMarkedAreas(*page, bitmap, record.rotation);

@@ -45,6 +45,7 @@ struct RgbBitmap {
   float pageWidth = 0;  // the page's bounds in points, before `rotation`
   float pageHeight = 0;
   float dpi = 0;  // the resolution rendered at: the one asked for, or lower for a huge page
+  bool contentDamaged = false;  // the page's content could be read only in part
 };
 
 // Renders page pageNumber (1-based) at dpi (lower for a page too large for the picture budget),
@@ -60,6 +61,8 @@ struct PictureSize {
   int width = 0;
   int height = 0;
   float dpi = 0;  // the one asked for, or lower for a page too large for the picture budget
+  // The page's content could be read only in part: the picture shows what was read.
+  bool contentDamaged = false;
 };
 
 // Renders a page picture into a new "cpc….jpg" file in the private temporary folder. The marked

@@ -332,6 +332,8 @@ const std::vector<int>& ConversionSession::PagesWithPicturesNotDrawn() const {
   return job_->pagesWithPicturesNotDrawn;
 }
 
+const std::vector<int>& ConversionSession::PagesReadInPart() const { return job_->pagesReadInPart; }
+
 int ConversionSession::UnreadableChars() const { return job_->unreadableChars; }
 
 void ConversionSession::SetPreviousPageAside() {

@@ -119,6 +119,9 @@ class ConversionSession {
   // The pages that left out a picture because its render failed or was cut short by the time
   // limit, in the order their pictures were finished (a page may come twice).
   const std::vector<int>& PagesWithPicturesNotDrawn() const;
+  // The pages whose content could be read only in part (damaged part way, or missing), in the
+  // order they were read (a page may come twice): they keep what was read.
+  const std::vector<int>& PagesReadInPart() const;
   // The characters the converted pages left out: neither the document nor its embedded font tells
   // what they are.
   int UnreadableChars() const;

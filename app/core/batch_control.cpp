@@ -50,22 +50,27 @@ WString Filled(WString text, const WString& first, const WString& second = {}) {
 
 }  // namespace
 
-WString BatchControl::PagesLostSentence(const std::vector<PageLosses>& losses,
-                                        const std::vector<int>& picturesNotDrawn) {
+WString BatchControl::PagesLostSentence(const ConvertProgress& progress) {
   WString clauses;
-  for (const PageLosses& loss : losses) {
+  const auto addClause = [&clauses](const WString& clause) {
     if (!clauses.empty()) clauses += u"; ";
+    clauses += clause;
+  };
+  for (const PageLosses& loss : progress.lostPages) {
     const int form = loss.pages.size() == 1 ? kStringPageLost : kStringPagesLost;
     const int cause = kStringLostTimedOut + static_cast<int>(loss.cause);
-    clauses +=
-        Filled(window_.LoadString(form), PageRangesText(loss.pages), window_.LoadString(cause));
+    addClause(
+        Filled(window_.LoadString(form), PageRangesText(loss.pages), window_.LoadString(cause)));
   }
-  if (!picturesNotDrawn.empty()) {
-    if (!clauses.empty()) clauses += u"; ";
-    const int form = picturesNotDrawn.size() == 1 ? kStringPicturesNotDrawnOnPage
-                                                  : kStringPicturesNotDrawnOnPages;
-    clauses += Filled(window_.LoadString(form), PageRangesText(picturesNotDrawn));
-  }
+  // A list of pages in one of the forms for one page and for several.
+  const auto addPagesClause = [&](const std::vector<int>& pages, int onePage, int severalPages) {
+    if (pages.empty()) return;
+    const int form = pages.size() == 1 ? onePage : severalPages;
+    addClause(Filled(window_.LoadString(form), PageRangesText(pages)));
+  };
+  addPagesClause(progress.readInPart, kStringReadInPartPage, kStringReadInPartPages);
+  addPagesClause(progress.picturesNotDrawn, kStringPicturesNotDrawnOnPage,
+                 kStringPicturesNotDrawnOnPages);
   return Filled(window_.LoadString(kStringDonePagesLost), clauses);
 }
 
@@ -75,8 +80,8 @@ void BatchControl::SetStatus(CFileEntry& entry, EntryStatus status, const WStrin
 }
 
 void BatchControl::SetNote(CFileEntry& entry, RowNoteKind kind, const WString& sentence,
-                           int emptyPages) {
-  entry.SetNote(kind, sentence, emptyPages);
+                           PagesShort pagesShort) {
+  entry.SetNote(kind, sentence, pagesShort);
   window_.ShowRowNote(entry.Number(), kind, sentence);
 }
 
@@ -149,12 +154,12 @@ void BatchControl::OnConvertProgress(const ConvertProgress& progress) {
           if (progress.emptyPages > 0)
             text += u" (" + IntToWString(10, progress.emptyPages) + u" empty)";
           SetStatus(*entry, kStatusDone, text);
-          if (!progress.lostPages.empty() || !progress.picturesNotDrawn.empty())
-            SetNote(*entry, RowNoteKind::kWarning,
-                    PagesLostSentence(progress.lostPages, progress.picturesNotDrawn),
-                    progress.emptyPages);
+          if (!progress.lostPages.empty() || !progress.readInPart.empty() ||
+              !progress.picturesNotDrawn.empty())
+            SetNote(*entry, RowNoteKind::kWarning, PagesLostSentence(progress),
+                    {progress.emptyPages, static_cast<int>(progress.readInPart.size())});
           else if (progress.emptyPages > 0 || !progress.reason.empty())
-            SetNote(*entry, RowNoteKind::kWarning, progress.reason, progress.emptyPages);
+            SetNote(*entry, RowNoteKind::kWarning, progress.reason, {progress.emptyPages, 0});
         } else {
           const WString reason =
               progress.reason.empty() ? WString(u"The conversion failed.") : progress.reason;

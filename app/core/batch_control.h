@@ -85,11 +85,12 @@ class BatchControl {
   void MarkUnfinishedCancelled();
   BatchSummary SummaryOfRows() const;
   void SetStatus(CFileEntry& entry, EntryStatus status, const WString& text);
-  void SetNote(CFileEntry& entry, RowNoteKind kind, const WString& sentence, int emptyPages = 0);
-  // "done, pages 2–4 could not be read: <cause>; the pictures of page 6 could not be drawn and
-  // were left out" in the window's language.
-  WString PagesLostSentence(const std::vector<PageLosses>& losses,
-                            const std::vector<int>& picturesNotDrawn);
+  void SetNote(CFileEntry& entry, RowNoteKind kind, const WString& sentence,
+               PagesShort pagesShort = {});
+  // "done, pages 2–4 could not be read: <cause>; page 5 could be read only in part: its content
+  // is damaged; the pictures of page 6 could not be drawn and were left out" in the window's
+  // language, for a done job's report.
+  WString PagesLostSentence(const ConvertProgress& progress);
 
   CFileEntryList& entries_;
   JobQueue& queue_;

@@ -63,6 +63,8 @@ struct ConvertProgress {
   std::vector<PageLosses> lostPages;  // for done: those pages by cause
   // For done: the pages kept without pictures that could not be drawn, ascending.
   std::vector<int> picturesNotDrawn;
+  // For done: the pages kept with what could be read of their damaged content, ascending.
+  std::vector<int> readInPart;
 };
 
 // Receives every report of the worker, on the worker thread. A result (done, failed,
@@ -94,6 +96,8 @@ struct JobOutcome {
   std::vector<PageLosses> lostPages;  // those pages by cause
   // The pages kept without pictures that could not be drawn, ascending.
   std::vector<int> picturesNotDrawn;
+  // The pages kept with what could be read of their damaged content, ascending.
+  std::vector<int> readInPart;
 };
 
 // Converts one job on the worker thread.

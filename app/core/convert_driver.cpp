@@ -315,6 +315,7 @@ DocumentDriver::PagesEnd DocumentDriver::ConvertPages(ConversionSession& session
       return PagesEnd::kCancelled;
     }
     budget.SetPagesWithPicturesNotDrawn(session.PagesWithPicturesNotDrawn());
+    budget.SetPagesReadInPart(session.PagesReadInPart());
     if (result == PageResult::kStandsIn)
       budget.PageLost(p, PageLost(job, *engine_, session.LastStandInCause()));
     else if (session.PicturesTimedOut())
@@ -504,10 +505,10 @@ JobOutcome DocumentDriver::Run(const CConversionJob& job, JobControl& control, O
   if (control.CheckCancel()) return {kConvertCancelled, {}, {}, 0};
   if (!written) return Failed(WriteFailureReason(job, writePath, endError));
   JobOutcome outcome = Publish(job, control, writePath, noText);
-  if (outcome.result == kConvertDone &&
-      (budget.LostCount() > 0 || !budget.PagesWithPicturesNotDrawn().empty())) {
+  if (outcome.result == kConvertDone && budget.LostAnything()) {
     outcome.emptyPages = budget.LostCount();
     outcome.lostPages = budget.Losses();
+    outcome.readInPart = budget.PagesReadInPart();
     outcome.picturesNotDrawn = budget.PagesWithPicturesNotDrawn();
     outcome.reason = budget.LostPagesReason();
   } else if (outcome.result == kConvertDone && picturesLeftOut > 0) {

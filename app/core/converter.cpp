@@ -74,6 +74,7 @@ void CConverter::WorkerLoop() {
     report.reason = outcome.reason;
     report.emptyPages = outcome.emptyPages;
     report.lostPages = outcome.lostPages;
+    report.readInPart = outcome.readInPart;
     report.picturesNotDrawn = outcome.picturesNotDrawn;
     listener_.OnConvertProgress(report);
   }

@@ -20,6 +20,10 @@ WString StatusStringText(int stringNumber) {
       return u"the pictures of page %1 could not be drawn and were left out";
     case kStringPicturesNotDrawnOnPages:
       return u"the pictures of pages %1 could not be drawn and were left out";
+    case kStringReadInPartPage:
+      return u"page %1 could be read only in part: its content is damaged";
+    case kStringReadInPartPages:
+      return u"pages %1 could be read only in part: their content is damaged";
     default: return {};
   }
 }

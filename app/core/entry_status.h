@@ -17,6 +17,12 @@ enum EntryStatus : int {
 // or the reason the file was not converted.
 enum class RowNoteKind { kNone, kWarning, kError };
 
+// How many pages of a done conversion came out short of their source.
+struct PagesShort {
+  int empty = 0;       // given up: an empty page stands in
+  int readInPart = 0;  // kept with what could be read of their damaged content
+};
+
 // String-table numbers of the fixed status texts (resolved by the interface language).
 enum StatusString : int {
   kStringWaiting = 415,
@@ -40,6 +46,10 @@ enum StatusString : int {
   // clause of the same sentence, for pages kept without the pictures that could not be drawn.
   kStringPicturesNotDrawnOnPage = 589,
   kStringPicturesNotDrawnOnPages = 590,
+  // "page %1 could be read only in part: its content is damaged" and "pages %1 ...": a clause of
+  // the same sentence, for pages kept with what could be read of their damaged content.
+  kStringReadInPartPage = 591,
+  kStringReadInPartPages = 592,
 };
 
 // The English text of a status string number; empty for others.

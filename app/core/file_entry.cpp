@@ -79,8 +79,8 @@ WString CFileEntry::GetShortOutputName() const {
   return name.substr(0, headEnd) + u"..." + name.substr(tailStart);
 }
 
-void CFileEntry::SetNote(RowNoteKind kind, const WString& sentence, int emptyPages) {
+void CFileEntry::SetNote(RowNoteKind kind, const WString& sentence, PagesShort pagesShort) {
   noteKind_ = kind;
   note_ = sentence;
-  emptyPages_ = emptyPages;
+  pagesShort_ = pagesShort;
 }

@@ -59,11 +59,12 @@ class CFileEntry final {
   EntryStatus Status() const { return status_; }
   const WString& StatusText() const { return statusText_; }
   // The sentence of the last conversion's result (why it failed, what it lost) and how many of
-  // its pages stand in empty; cleared as a batch starts.
-  void SetNote(RowNoteKind kind, const WString& sentence, int emptyPages = 0);
+  // its pages came out short; cleared as a batch starts.
+  void SetNote(RowNoteKind kind, const WString& sentence, PagesShort pagesShort = {});
   RowNoteKind NoteKind() const { return noteKind_; }
   const WString& Note() const { return note_; }
-  int EmptyPages() const { return emptyPages_; }
+  int EmptyPages() const { return pagesShort_.empty; }
+  int PagesReadInPart() const { return pagesShort_.readInPart; }
 
   // The output format and the options of each format.
   ConversionOptions& Options() { return options_; }
@@ -93,7 +94,7 @@ class CFileEntry final {
   bool locked_ = false;
   RowNoteKind noteKind_ = RowNoteKind::kNone;
   WString note_;
-  int emptyPages_ = 0;
+  PagesShort pagesShort_;
   ConversionOptions options_;
   PageEdits edits_;
 };

@@ -27,11 +27,31 @@ WString NotDrawnClause(const std::vector<int>& pages, bool timeRanOut,
   return clause;
 }
 
+// "page 6 could be read only in part: its content is damaged", or "pages …: their content …".
+WString ReadInPartClause(const std::vector<int>& pages) {
+  return pages.size() == 1 ? u"page " + PageRangesText(pages) +
+                                 u" could be read only in part: its content is damaged"
+                           : u"pages " + PageRangesText(pages) +
+                                 u" could be read only in part: their content is damaged";
+}
+
 void InsertInOrder(std::vector<int>& pages, int page) {
   pages.insert(std::upper_bound(pages.begin(), pages.end(), page), page);
 }
 
 }  // namespace
+
+void TakenPages::Take(const std::vector<int>& jobList) {
+  for (; taken_ < jobList.size(); ++taken_) {
+    const int page = jobList[taken_];
+    if (!std::binary_search(pages_.begin(), pages_.end(), page)) InsertInOrder(pages_, page);
+  }
+}
+
+void TakenPages::Remove(int page) {
+  const auto at = std::lower_bound(pages_.begin(), pages_.end(), page);
+  if (at != pages_.end() && *at == page) pages_.erase(at);
+}
 
 JobPageBudget::JobPageBudget(std::chrono::milliseconds pageTimeLimit)
     : pageTimeLimit_(pageTimeLimit), pageStart_(std::chrono::steady_clock::now()) {}
@@ -58,6 +78,7 @@ void JobPageBudget::PageLostAfter(int page, PageLossCause cause,
                             [cause](const PageLosses& l) { return l.cause == cause; });
   if (group == losses_.end()) group = losses_.insert(losses_.end(), PageLosses{cause, {}});
   InsertInOrder(group->pages, page);
+  readInPart_.Remove(page);
   if (spent_) return;
   if (inARow_ > kMostLostInARow) {
     spent_ = true;
@@ -74,14 +95,8 @@ void JobPageBudget::TimeRanOutOnPictures() {
   if (!spent_) CheckLostTime();
 }
 
-void JobPageBudget::SetPagesWithPicturesNotDrawn(const std::vector<int>& pages) {
-  // Called after every page with the whole list: only its new entries are taken, so a long job
-  // whose every page leaves a picture out does not go through its list again each page.
-  for (; notDrawnTaken_ < pages.size(); ++notDrawnTaken_) {
-    const int page = pages[notDrawnTaken_];
-    if (!std::binary_search(notDrawn_.begin(), notDrawn_.end(), page))
-      InsertInOrder(notDrawn_, page);
-  }
+bool JobPageBudget::LostAnything() const {
+  return lostCount_ > 0 || !notDrawn_.Pages().empty() || !readInPart_.Pages().empty();
 }
 
 void JobPageBudget::CheckLostTime() {
@@ -106,9 +121,10 @@ WString JobPageBudget::StopReason(const WString& sourcePath) const {
           : IntToWString(10, inARow_) + u" pages in a row were given up";
   const WString ending = u"; " + why + u", so the conversion was stopped.";
   if (lastOnPictures_) {
-    const WString pages = notDrawn_.empty()       ? WString()
-                          : notDrawn_.size() == 1 ? u" of page " + PageRangesText(notDrawn_)
-                                                  : u" of pages " + PageRangesText(notDrawn_);
+    const std::vector<int>& notDrawn = notDrawn_.Pages();
+    const WString pages = notDrawn.empty()       ? WString()
+                          : notDrawn.size() == 1 ? u" of page " + PageRangesText(notDrawn)
+                                                 : u" of pages " + PageRangesText(notDrawn);
     return u"The pictures" + pages + u" of " + Quoted(sourcePath) + u" could not be drawn: " +
            PageLossCauseText(PageLossCause::kTimedOut, pageTimeLimit_) + ending;
   }
@@ -126,9 +142,13 @@ WString JobPageBudget::LostPagesReason() const {
     if (!text.empty()) text += u"; ";
     text += LossClause(losses, pageTimeLimit_);
   }
-  if (!notDrawn_.empty()) {
+  if (!readInPart_.Pages().empty()) {
     if (!text.empty()) text += u"; ";
-    text += NotDrawnClause(notDrawn_, timeRanOutOnPictures_, pageTimeLimit_);
+    text += ReadInPartClause(readInPart_.Pages());
+  }
+  if (!notDrawn_.Pages().empty()) {
+    if (!text.empty()) text += u"; ";
+    text += NotDrawnClause(notDrawn_.Pages(), timeRanOutOnPictures_, pageTimeLimit_);
   }
   return text;
 }

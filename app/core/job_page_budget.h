@@ -11,6 +11,20 @@
 #include "app/core/page_losses.h"
 #include "foundation/wstring.h"
 
+// Pages named by a list of the job's that only grows (in any order, repeats allowed), kept
+// ascending without repeats. Each Take reads only what the list gained since the last, so a long
+// job whose every page adds to it does not go through the whole list again each page.
+class TakenPages {
+ public:
+  void Take(const std::vector<int>& jobList);
+  void Remove(int page);
+  const std::vector<int>& Pages() const { return pages_; }
+
+ private:
+  std::vector<int> pages_;
+  std::size_t taken_ = 0;  // how much of the job's list pages_ holds
+};
+
 class JobPageBudget {
  public:
   // More pages than this given up one after the other for the same cause stop the job: three
@@ -37,7 +51,10 @@ class JobPageBudget {
   void TimeRanOutOnPictures();
   // The pages that left out pictures they could not draw so far (any order, repeats allowed): the
   // job's list, which only grows; each call takes the pages added since the last.
-  void SetPagesWithPicturesNotDrawn(const std::vector<int>& pages);
+  void SetPagesWithPicturesNotDrawn(const std::vector<int>& pages) { notDrawn_.Take(pages); }
+  // The pages whose content could be read only in part so far, as the job lists them (the same
+  // way). A page given up afterwards is named only as given up.
+  void SetPagesReadInPart(const std::vector<int>& pages) { readInPart_.Take(pages); }
 
   // The job must stop: too many pages in a row for one cause, or too much time spent on pages
   // given up.
@@ -47,12 +64,17 @@ class JobPageBudget {
   const std::vector<PageLosses>& Losses() const { return losses_; }
 
   // The pages that left out pictures they could not draw (ascending).
-  const std::vector<int>& PagesWithPicturesNotDrawn() const { return notDrawn_; }
+  const std::vector<int>& PagesWithPicturesNotDrawn() const { return notDrawn_.Pages(); }
+  // The pages kept with what could be read of their content (ascending).
+  const std::vector<int>& PagesReadInPart() const { return readInPart_.Pages(); }
+  // Whether a done job left anything out that LostPagesReason names.
+  bool LostAnything() const;
 
   // The sentence that fails a job whose budget is spent: the cause and the pages.
   WString StopReason(const WString& sourcePath) const;
   // What a done job lost: "pages 2–4 could not be read: ...; page 9 could not be read: ...",
-  // then "the pictures of page 5 could not be drawn ..." for the pages that left pictures out.
+  // then "page 6 could be read only in part: ..." for the pages read in part, then "the pictures
+  // of page 5 could not be drawn ..." for the pages that left pictures out.
   WString LostPagesReason() const;
 
   std::chrono::milliseconds PageTimeLimit() const { return pageTimeLimit_; }
@@ -65,8 +87,8 @@ class JobPageBudget {
   std::chrono::steady_clock::duration lostTime_{};
   std::chrono::steady_clock::time_point pageStart_;
   std::vector<PageLosses> losses_;
-  std::vector<int> notDrawn_;
-  std::size_t notDrawnTaken_ = 0;  // how much of the job's list notDrawn_ holds
+  TakenPages notDrawn_;
+  TakenPages readInPart_;
   bool timeRanOutOnPictures_ = false;
   int lostCount_ = 0;
   int inARow_ = 0;

@@ -13,6 +13,8 @@
 #include <new>
 #include <vector>
 
+#include "engine/resource_forms.h"
+
 namespace {
 
 // Forms drawn within forms deeper than this are not followed: a form that draws itself would
@@ -403,18 +405,10 @@ bool MayMarkActualText(fz_context* ctx, pdf_page* page, fz_cookie* cookie,
   if (PropertiesHoldKey(ctx, resources)) return true;
   fz_stream* contents = pdf_open_contents_stream(ctx, page->doc, pdf_page_contents(ctx, page));
   if (OpenedStreamNamesKey(ctx, contents, cookie, buffer)) return true;
-  pdf_obj* xobjects = pdf_dict_get(ctx, resources, PDF_NAME(XObject));
-  const int n = pdf_dict_len(ctx, xobjects);
-  for (int i = 0; i < n; ++i) {
-    pdf_obj* xobject = pdf_dict_get_val(ctx, xobjects, i);
-    if (!pdf_name_eq(ctx, pdf_dict_get(ctx, xobject, PDF_NAME(Subtype)), PDF_NAME(Form)) ||
-        !pdf_is_stream(ctx, xobject)) {
-      continue;
-    }
-    if (PropertiesHoldKey(ctx, pdf_dict_get(ctx, xobject, PDF_NAME(Resources)))) return true;
-    if (OpenedStreamNamesKey(ctx, pdf_open_stream(ctx, xobject), cookie, buffer)) return true;
-  }
-  return false;
+  return AnyResourceForm(ctx, resources, [&](pdf_obj* form) {
+    return PropertiesHoldKey(ctx, pdf_dict_get(ctx, form, PDF_NAME(Resources))) ||
+           OpenedStreamNamesKey(ctx, pdf_open_stream(ctx, form), cookie, buffer);
+  });
 }
 
 // MayMarkActualText, true as well when the look fails (no room, a damaged stream): the reading

@@ -58,6 +58,7 @@ struct FakeRow {
   int emptyPages = 0;                 // stand-in pages of a done result
   std::vector<PageLosses> lostPages;  // those pages by cause
   std::vector<int> picturesNotDrawn;  // pages kept without pictures that could not be drawn
+  std::vector<int> readInPart;        // pages kept with what could be read of their content
 };
 
 class FakeDriver : public JobDriver {
@@ -87,7 +88,8 @@ class FakeDriver : public JobDriver {
     }
     return {row.result,    row.result == kConvertDone ? job.outputPath : WString(),
             row.reason,    row.emptyPages,
-            row.lostPages, row.picturesNotDrawn};
+            row.lostPages, row.picturesNotDrawn,
+            row.readInPart};
   }
 
  private:
@@ -460,6 +462,7 @@ TEST_F(BatchTest, EveryRowThatFailedWasSkippedOrLostPagesSaysWhy) {
       u"the pictures of page 3 could not be drawn and were left out: the time limit "
       u"of a page (60 seconds) ran out";
   rows_[6].picturesNotDrawn = {3};
+  rows_[6].readInPart = {2};
   ASSERT_TRUE(RunBatch());
 
   EXPECT_EQ(window_.rowNotes[1].first, RowNoteKind::kError);
@@ -478,12 +481,15 @@ TEST_F(BatchTest, EveryRowThatFailedWasSkippedOrLostPagesSaysWhy) {
             u"done, pages 2–4 could not be read: the time limit of a page ran out; page 9 could "
             u"not be read: damaged or unsupported content; the pictures of pages 6–7 could not be "
             u"drawn and were left out");
-  // Pictures left out of pages that were kept, in the window's words too.
+  // Pictures left out of pages that were kept, and pages read in part, in the window's words too.
   EXPECT_EQ(FinalStatus(6), kStatusDone);
   EXPECT_EQ(entries_.FindByNumber(6)->StatusText().find(u"empty"), WString::npos);
   EXPECT_EQ(window_.rowNotes[6].first, RowNoteKind::kWarning);
+  // A page read only in part is named before them, and counts as short in the row.
   EXPECT_EQ(window_.rowNotes[6].second,
-            u"done, the pictures of page 3 could not be drawn and were left out");
+            u"done, page 2 could be read only in part: its content is damaged; the pictures of "
+            u"page 3 could not be drawn and were left out");
+  EXPECT_EQ(entries_.FindByNumber(6)->PagesReadInPart(), 1);
 
   ASSERT_EQ(window_.batchNotes.size(), 1u);
   const std::vector<BatchNote>& notes = window_.batchNotes[0];

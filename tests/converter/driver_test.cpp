@@ -15,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <numeric>
 #include <regex>
 #include <thread>
 
@@ -24,6 +25,7 @@
 #include "app/core/writer_table.h"
 #include "foundation/measure.h"
 #include "foundation/text.h"
+#include "support/damaged_content_pdf.h"
 #include "support/inflating_pdf.h"
 #include "support/package_check.h"
 #include "support/pdf_fixture.h"
@@ -329,6 +331,39 @@ TEST_F(DriverTest, APageWhosePicturesOutliveTheTimeLimitKeepsItsText) {
   EXPECT_EQ(stopped.result, kConvertFailed);
   EXPECT_EQ(stopped.reason.rfind(u"The pictures of pages 1–", 0), 0u) << WideToUtf8(stopped.reason);
   EXPECT_NE(stopped.reason.find(u"so the conversion was stopped"), WString::npos);
+}
+
+// A page whose content the library could read only in part (a compressed stream broken off part
+// way, content named but missing, a form broken off) keeps what was read, and the job says which
+// pages came out short instead of passing them for whole; pages the library only warns about are
+// not named. Page pictures say the same.
+TEST_F(DriverTest, PagesReadOnlyInPartKeepWhatWasReadAndAreNamed) {
+  const fs::path pdf = in_ / "damaged.pdf";
+  WriteDamagedContentPdf(pdf);
+  std::vector<int> all(kDamagedContentPages);
+  std::iota(all.begin(), all.end(), 1);
+  const std::vector<int> readInPart = {kContentBreaksOffPage, kContentMissingPage,
+                                       kContentPartMissingPage, kFormBreaksOffPage};
+  const std::u16string reason = u"pages 2–5 could be read only in part: their content is damaged";
+  DocumentDriver driver;
+  const JobOutcome text = driver.ConvertJob(Job(pdf, kFormatTxt, all), control_);
+  ASSERT_EQ(text.result, kConvertDone);
+  EXPECT_EQ(text.emptyPages, 0);
+  EXPECT_TRUE(text.lostPages.empty());
+  EXPECT_EQ(text.readInPart, readInPart);
+  EXPECT_EQ(text.reason, reason);
+  std::ifstream in(fs::path(WideToUtf8(text.outputPath)));
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* kept : {"Sound page", "Line 0 reads on", "Line 40 reads on", "First part",
+                           "Before the form", "Checksum missing"})
+    EXPECT_NE(written.find(kept), std::string::npos) << kept;
+
+  CConversionJob pictures = Job(pdf, kFormatJpeg, all);
+  pictures.imageDpi = 36;
+  const JobOutcome drawn = driver.ConvertJob(pictures, control_);
+  ASSERT_EQ(drawn.result, kConvertDone);
+  EXPECT_EQ(drawn.readInPart, readInPart);
+  EXPECT_EQ(drawn.reason, reason);
 }
 
 // Pages the PDF library would paint for minutes or hours in loops nothing stops: a tiling pattern

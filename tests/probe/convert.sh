@@ -169,27 +169,50 @@ if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=8k tmpfs "$F" 2>/dev/null; then
 fi
 
 # A page that cannot be read stands in empty, and the run says how many.
-python3 - "$T/in/holes.pdf" <<'PDF'
+python3 - "$T/in/holes.pdf" "$(dirname "$0")" <<'PDF'
 import sys
-objs = [b"<< /Type /Catalog /Pages 2 0 R >>",
-        b"<< /Type /Pages /Kids [3 0 R] /Count 2 >>",
-        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R >>",
-        b"<< /Length 0 >>\nstream\n\nendstream"]
-pdf, offsets = b"%PDF-1.4\n", []
-for i, body in enumerate(objs):
-    offsets.append(len(pdf))
-    pdf += b"%d 0 obj\n" % (i + 1) + body + b"\nendobj\n"
-xref = len(pdf)
-pdf += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objs) + 1)
-pdf += b"".join(b"%010d 00000 n \n" % o for o in offsets)
-pdf += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, xref)
-open(sys.argv[1], "wb").write(pdf)
+sys.path.insert(0, sys.argv[2])  # the probe folder, for the PDF writer
+from pdf_objects import write_pdf
+write_pdf(sys.argv[1], [
+    b"<< /Type /Catalog /Pages 2 0 R >>",
+    b"<< /Type /Pages /Kids [3 0 R] /Count 2 >>",
+    b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R >>",
+    b"<< /Length 0 >>\nstream\n\nendstream"])
 PDF
 run --format txt --out "$O" "$T/in/holes.pdf"
 [ $rc = 3 ] || fail "a file with an unreadable page: rc $rc"
 [ "$(echo "$out" | head -1)" = \
   "done, page 2 could not be read: damaged or unsupported content; written to $O/holes.txt" ] \
   || fail "a file with an unreadable page printed '$out'"
+
+# A page whose compressed content breaks off part way keeps what could be read before the damage;
+# the run names it and ends with the status of pages lost, where it passed the page for whole.
+python3 - "$T/in/broken.pdf" "$(dirname "$0")" <<'PDF'
+import sys, zlib
+sys.path.insert(0, sys.argv[2])  # the probe folder, for the PDF writer
+from pdf_objects import write_pdf
+lines = b"".join(b"BT /F1 8 Tf %d %d Td (Line %d reads on) Tj ET\n"
+                 % (36 + 110 * (i // 64), 700 - 10 * (i % 64), i) for i in range(300))
+data = zlib.compress(lines)
+data = data[:len(data) * 6 // 10] + b"\xff" * 16 + data[len(data) * 6 // 10:]
+write_pdf(sys.argv[1], [
+    b"<< /Type /Catalog /Pages 2 0 R >>",
+    b"<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>",
+    b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+    b"/Resources << /Font << /F1 7 0 R >> >> >>",
+    b"<< /Length 38 >>\nstream\nBT /F1 12 Tf 72 720 Td (Sound) Tj ET\nendstream",
+    b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 6 0 R "
+    b"/Resources << /Font << /F1 7 0 R >> >> >>",
+    b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(data) + data + b"\nendstream",
+    b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"])
+PDF
+run --format txt --out "$O" "$T/in/broken.pdf"
+[ $rc = 3 ] || fail "a file with a page read in part: rc $rc"
+[ "$(echo "$out" | head -1)" = \
+  "done, page 2 could be read only in part: its content is damaged; written to $O/broken.txt" ] \
+  || fail "a file with a page read in part printed '$out'"
+grep -q "Sound" "$O/broken.txt" && grep -q "Line 0 reads on" "$O/broken.txt" ||
+  fail "a page read in part lost what was read: $(head -c 200 "$O/broken.txt")"
 
 # A full temporary folder (a tiny memory file system, where this machine lets us mount one):
 # page pictures, e-book pictures and the parts of Word and slide packages cannot be written, the

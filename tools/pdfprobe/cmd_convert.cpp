@@ -43,7 +43,8 @@ constexpr char kUsage[] =
     "  read (missing, a folder, a named pipe, damaged) fails alone; the others are still\n"
     "  converted.\n"
     "  exit status: 0 every page of every file arrived; 1 some file failed or was cancelled;\n"
-    "  2 bad usage; 3 every file was written, but some pages could not be read\n"
+    "  2 bad usage; 3 every file was written, but some pages could not be read (or only in\n"
+    "  part)\n"
     "  SIGINT or SIGTERM cancels the running file and the rest";
 
 // Exit statuses beside 0 (everything arrived) and 2 (bad usage).
@@ -276,10 +277,12 @@ int RunConvert(const std::vector<std::string>& args) {
       std::printf("failed %s: %s\n", file.c_str(), WideToUtf8(inputs[i].failure).c_str());
       status = kExitSomeFailed;
     } else if (entry->Status() == kStatusDone && entry->NoteKind() == RowNoteKind::kWarning) {
-      // The row's sentence of what the file lost or left out; only lost pages change the status.
+      // The row's sentence of what the file lost or left out; only pages given up or read in
+      // part change the status.
       std::printf("%s; written to %s\n", WideToUtf8(entry->Note()).c_str(),
                   ReadablePath(entry->OutputPath()).c_str());
-      if (entry->EmptyPages() > 0 && status == 0) status = kExitPagesLost;
+      if ((entry->EmptyPages() > 0 || entry->PagesReadInPart() > 0) && status == 0)
+        status = kExitPagesLost;
     } else if (entry->Status() == kStatusDone) {
       std::printf("done %s\n", ReadablePath(entry->OutputPath()).c_str());
     } else if (entry->Status() == kStatusFailed || entry->Status() == kStatusSkipped) {
