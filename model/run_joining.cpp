@@ -129,11 +129,15 @@ bool BoxesTouch(const RectF& previous, const RectF& next, float size) {
   return gap < kTouchShareOfSize * size;
 }
 
+bool DrawnApartBeside(int previousItem, const RectF& previous, int nextItem, const RectF& next,
+                      float size) {
+  if (previousItem < 0 || nextItem < 0 || std::abs(previousItem - nextItem) <= 1) return false;
+  return size > 0 && GapAlongLine(previous, next) > kDrawnApartGap * size;
+}
+
 bool DrawnApartBeside(const CTextWord& previous, const CTextWord& next) {
-  if (previous.itemNo < 0 || next.itemNo < 0 || std::abs(previous.itemNo - next.itemNo) <= 1)
-    return false;
-  const float size = std::min(previous.format.size, next.format.size);
-  return size > 0 && GapAlongLine(previous.rect, next.rect) > kDrawnApartGap * size;
+  return DrawnApartBeside(previous.itemNo, previous.rect, next.itemNo, next.rect,
+                          std::min(previous.format.size, next.format.size));
 }
 
 bool RunsTouch(const CTextWord& previous, const CTextWord& next) {

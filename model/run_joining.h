@@ -20,6 +20,10 @@ bool BoxesTouch(const RectF& previous, const RectF& next, float size);
 // they come: text set beside other text (a text box against a column, a form's value against its
 // label) meets it only by chance, while the pieces of one word drawn apart abut to a rounding.
 bool DrawnApartBeside(const CTextWord& previous, const CTextWord& next);
+// The same for runs given by their places in the content order (negative where not known), their
+// boxes and the smaller of their text sizes.
+bool DrawnApartBeside(int previousItem, const RectF& previous, int nextItem, const RectF& next,
+                      float size);
 
 // `next` continues `previous` without a blank: the boxes are apart by less than a small share of
 // the smaller text size (or overlap), across the page or, for upright lines, down or up it, and

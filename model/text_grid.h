@@ -10,6 +10,7 @@
 #include "model/char_format.h"
 #include "model/geometry.h"
 #include "model/sheet_join.h"
+#include "model/text_word.h"
 
 // One word as a cell shows it: its text, box, format and colour (fractions 0..1).
 struct GridWord {
@@ -19,7 +20,13 @@ struct GridWord {
   double red = 0;
   double green = 0;
   double blue = 0;
+  int itemNo = -1;  // the run's place in the page's content order; negative where not known
 };
+
+// A page's run as a cell shows it.
+inline GridWord GridWordOf(const nsPDFData::CTextWord& word) {
+  return {word.text, word.rect, word.format, word.red, word.green, word.blue, word.itemNo};
+}
 
 struct GridLine {
   RectF rect;

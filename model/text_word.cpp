@@ -32,6 +32,7 @@ void CTextWord::CopyLookFrom(const CTextWord& source) {
   blue = source.blue;
   alpha = source.alpha;
   itemNo = source.itemNo;
+  cellMark = source.cellMark;
   highlighted = source.highlighted;
   highlightRed = source.highlightRed;
   highlightGreen = source.highlightGreen;

@@ -15,9 +15,9 @@
 
 namespace nsPDFData {
 
-// `itemNo` marks used while table cells are filled.
-constexpr int kWordMovedToCell = -1;
-constexpr int kWordDuplicate = -2;
+// How the filling of table cells left a run: in its place, moved into a cell (its old line still
+// lists it until the line gives it up), or dropped as a copy of another run.
+enum class CellMark : std::uint8_t { kNone, kMovedToCell, kDuplicate };
 
 class CTextWord final : public CTextBase {
  public:
@@ -43,6 +43,7 @@ class CTextWord final : public CTextBase {
   float baseline = std::numeric_limits<float>::quiet_NaN();
   // Content order of the span in the content stream (OCR: a running number).
   int itemNo = 0;
+  CellMark cellMark = CellMark::kNone;
   std::uint8_t highlighted = 0;
   double highlightRed = 0;
   double highlightGreen = 0;

@@ -96,7 +96,7 @@ PairStep JudgePair(CTextPage* page, CTextLine* a, CTextLine* b) {
   bool nearlyFull = inter.height > kNearlyFullBand * minH;
   if (!(inter.height > kSameBand * minH)) return PairStep::kNext;
   if (inter.width > kDuplicateOverlap) {
-    if (MergeBlockLines(a, b, 0)) {
+    if (MergeBlockLines(a, b, nsPDFData::CellMark::kNone)) {
       RecomputeBounds(a);
       return PairStep::kSecondGone;
     }

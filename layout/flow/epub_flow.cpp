@@ -167,7 +167,7 @@ PairStep JudgeEpubPair(CTextPage* page, CTextLine* a, CTextLine* b) {
   // Only blocks painted over each other can repeat text: side by side, a block whose words
   // recur earlier in the line (the same word twice in a sentence) is text of its own.
   if (inter.width > kRepaintOverlap) {
-    if (MergeBlockLines(a, b, 0)) {
+    if (MergeBlockLines(a, b, nsPDFData::CellMark::kNone)) {
       RecomputeBounds(a);
       return PairStep::kSecondGone;
     }
@@ -213,7 +213,7 @@ void JoinOverlappingLines(CTextLine* container) {
     const float minW = std::min(g->rect.width, h->rect.width);
     bool joined = false;
     if (inter.height > kLineBand * minH) {
-      if (inter.width > kLineDuplicate * minW && MergeLineWords(g, h, 0)) {
+      if (inter.width > kLineDuplicate * minW && MergeLineWords(g, h, nsPDFData::CellMark::kNone)) {
         joined = true;
       } else if (inter.width <= kLineSideBySide * minW) {
         JoinSideBySideLines(g, h);

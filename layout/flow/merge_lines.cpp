@@ -46,7 +46,7 @@ void FinishMerge(CTextLine* p, CTextLine* q, const std::vector<CTextBase*>& rest
 
 }  // namespace
 
-bool MergeLineWords(CTextLine* p, CTextLine* q, int marker) {
+bool MergeLineWords(CTextLine* p, CTextLine* q, nsPDFData::CellMark mark) {
   if (IsTable(p) || IsTable(q)) return false;
   FlowRect zone = IntersectRect(q->rect, p->rect);
   if (!(zone.width > 0)) return false;
@@ -79,12 +79,12 @@ bool MergeLineWords(CTextLine* p, CTextLine* q, int marker) {
     if (o > kSameWordShare * w) {
       if (u->text == m->text || Contains(m->text, u->text)) {
         dropped[ui] = true;
-        if (marker < 0) u->itemNo = marker;
+        if (mark != nsPDFData::CellMark::kNone) u->cellMark = mark;
         continue;  // m stays the current word
       }
       if (Contains(u->text, m->text)) {
         dropped[mi] = true;
-        if (marker < 0) m->itemNo = marker;
+        if (mark != nsPDFData::CellMark::kNone) m->cellMark = mark;
         mi = ui;
         continue;
       }
@@ -110,11 +110,11 @@ bool MergeLineWords(CTextLine* p, CTextLine* q, int marker) {
   return true;
 }
 
-bool MergeBlockLines(CTextLine* x, CTextLine* y, int marker) {
+bool MergeBlockLines(CTextLine* x, CTextLine* y, nsPDFData::CellMark mark) {
   CTextLine* xl = FirstLineOf(x);
   CTextLine* yl = FirstLineOf(y);
   if (!xl || !yl) return false;
-  if (!MergeLineWords(xl, yl, marker)) return false;
+  if (!MergeLineWords(xl, yl, mark)) return false;
   x->rect = xl->rect;
   FirstParagraph(x)->rect = xl->rect;
   y->rect = yl->rect;

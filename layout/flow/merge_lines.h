@@ -5,13 +5,13 @@
 
 // On success every remaining word of p and q is in p (left to right), q holds none and p's
 // rectangle is recomputed; on failure both word lists are unchanged. Dropped duplicates leave
-// the lines (the page's arena keeps them); a negative `marker` becomes their item number, so that
-// a caller still listing them elsewhere can tell them.
-bool MergeLineWords(nsPDFData::CTextLine* p, nsPDFData::CTextLine* q, int marker);
+// the lines (the page's arena keeps them); they take `mark` (unless kNone), so that a caller still
+// listing them elsewhere can tell them.
+bool MergeLineWords(nsPDFData::CTextLine* p, nsPDFData::CTextLine* q, nsPDFData::CellMark mark);
 
 // MergeLineWords on the first lines of two blocks; on success each block and its first
 // paragraph take the rectangle of its own first line.
-bool MergeBlockLines(nsPDFData::CTextLine* x, nsPDFData::CTextLine* y, int marker);
+bool MergeBlockLines(nsPDFData::CTextLine* x, nsPDFData::CTextLine* y, nsPDFData::CellMark mark);
 
 struct ContainResult {
   bool found = false;

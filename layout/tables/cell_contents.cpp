@@ -106,7 +106,7 @@ enum class RepeatOutcome { kNone, kMergedIntoFirst, kSecondDropped, kFirstDroppe
 // block one holds the other's first line in is dropped. Dropped blocks have their words marked
 // here; the caller takes them out of its list.
 RepeatOutcome ResolveRepeatedBlocks(CTextLine* first, CTextLine* second) {
-  if (MergeBlockLines(first, second, nsPDFData::kWordDuplicate)) {
+  if (MergeBlockLines(first, second, nsPDFData::CellMark::kDuplicate)) {
     DiscardCellBlock(second);
     RecomputeBounds(first);
     return RepeatOutcome::kMergedIntoFirst;
@@ -246,7 +246,7 @@ void CollectCellBlocks(const CLogicCell& cell, const nsPDFData::CLogicTable& tab
 }
 
 void DiscardCellBlock(CTextBase* block) {
-  ForEachWord(block, [](CTextWord* w) { w->itemNo = nsPDFData::kWordDuplicate; });
+  ForEachWord(block, [](CTextWord* w) { w->cellMark = nsPDFData::CellMark::kDuplicate; });
 }
 
 void MergeCellBlocks(BlockList& cellBlocks) {
@@ -311,7 +311,7 @@ void MergeTextBlocks(BlockList& cellBlocks) {
 
 void MarkLineWordsMoved(CTextLine* line) {
   for (CTextBase* w : line->words) {
-    if (CTextWord* word = nsPDFData::AsWord(w)) word->itemNo = nsPDFData::kWordMovedToCell;
+    if (CTextWord* word = nsPDFData::AsWord(w)) word->cellMark = nsPDFData::CellMark::kMovedToCell;
   }
 }
 
@@ -382,7 +382,7 @@ bool TakeMarkedWords(CTextLine& line) {
   bool lost = false;
   for (auto w = line.words.begin(); w != line.words.end();) {
     CTextWord* word = nsPDFData::AsWord(*w);
-    if (word == nullptr || word->itemNo >= 0) {
+    if (word == nullptr || word->cellMark == nsPDFData::CellMark::kNone) {
       ++w;
       continue;
     }

@@ -58,10 +58,6 @@ bool ValidCell(const CLogicCell& cell, const nsPDFData::CLogicTable& table) {
          cell.lastCol >= cell.firstCol && cell.lastRow <= rows && cell.lastCol <= columns;
 }
 
-GridWord CopyWord(const nsPDFData::CTextWord& word) {
-  return GridWord{word.text, word.rect, word.format, word.red, word.green, word.blue};
-}
-
 // The lines of a cell's content in order, depth first; a line is an object with words. A table
 // nested in the cell gives its cells' lines in their reading order.
 void CollectContentLines(const nsPDFData::CTextBase& object, int depth,
@@ -76,7 +72,7 @@ void CollectContentLines(const nsPDFData::CTextBase& object, int depth,
   if (!line->words.empty()) {
     GridLine copy{line->rect, {}};
     for (const nsPDFData::CTextBase* w : line->words) {
-      if (const auto* word = nsPDFData::AsWord(w)) copy.words.push_back(CopyWord(*word));
+      if (const auto* word = nsPDFData::AsWord(w)) copy.words.push_back(GridWordOf(*word));
     }
     lines.push_back(std::move(copy));
     return;

@@ -29,10 +29,6 @@ constexpr float kRowOverlapShare = 0.1f;
 // Pieces that overlap horizontally by this share of the narrower one are in different rows.
 constexpr float kHorizontalOverlapShare = 0.3f;
 
-GridWord CopyWord(const nsPDFData::CTextWord& word) {
-  return GridWord{word.text, word.rect, word.format, word.red, word.green, word.blue};
-}
-
 std::vector<const nsPDFData::CTextWord*> WordsOf(const nsPDFData::CTextLine& line) {
   std::vector<const nsPDFData::CTextWord*> words;
   for (const nsPDFData::CTextBase* object : line.words) {
@@ -43,7 +39,7 @@ std::vector<const nsPDFData::CTextWord*> WordsOf(const nsPDFData::CTextLine& lin
 
 GridLine CopyLine(const nsPDFData::CTextLine& line) {
   GridLine copy{line.rect, {}};
-  for (const nsPDFData::CTextWord* word : WordsOf(line)) copy.words.push_back(CopyWord(*word));
+  for (const nsPDFData::CTextWord* word : WordsOf(line)) copy.words.push_back(GridWordOf(*word));
   return copy;
 }
 
@@ -82,7 +78,7 @@ void AppendLinePieces(const nsPDFData::CTextLine& line, PieceText text,
     piece.rect.width = RightOf(word->rect) - piece.rect.x;
     if (copied) {
       piece.lines.front().rect = piece.rect;
-      piece.lines.front().words.push_back(CopyWord(*word));
+      piece.lines.front().words.push_back(GridWordOf(*word));
     }
   }
   // An uncut line keeps its own rectangle.

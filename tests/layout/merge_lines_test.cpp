@@ -16,7 +16,7 @@ std::string Texts(const CTextLine* line) { return DumpNode(line); }
 TEST(MergeLineWords, DuplicatePaintedTwiceIsKeptOnce) {
   CTextLine* p(MakeLine({MakeWord("Title", 100, 50, 1)}));
   CTextLine* q(MakeLine({MakeWord("Title", 100.3f, 50, 2)}));
-  ASSERT_TRUE(MergeLineWords(p, q, 0));
+  ASSERT_TRUE(MergeLineWords(p, q, nsPDFData::CellMark::kNone));
   EXPECT_EQ(Texts(p), "L Title\n");
   EXPECT_TRUE(q->words.empty());
 }
@@ -24,7 +24,7 @@ TEST(MergeLineWords, DuplicatePaintedTwiceIsKeptOnce) {
 TEST(MergeLineWords, CopyFollowedByAnotherWord) {
   CTextLine* p(MakeLine({MakeWord("one", 100, 50, 1)}));
   CTextLine* q(MakeLine({MakeWord("one", 100.2f, 50, 2), MakeWord("two", 120, 50, 3)}));
-  ASSERT_TRUE(MergeLineWords(p, q, 0));
+  ASSERT_TRUE(MergeLineWords(p, q, nsPDFData::CellMark::kNone));
   EXPECT_EQ(Texts(p), "L one two\n");
   EXPECT_FLOAT_EQ(p->rect.x, 100);
 }
@@ -32,7 +32,7 @@ TEST(MergeLineWords, CopyFollowedByAnotherWord) {
 TEST(MergeLineWords, SingleWordInAGapJoinsWithoutDropping) {
   CTextLine* p(MakeLine({MakeWord("left", 0, 50, 1), MakeWord("right", 200, 50, 3)}));
   CTextLine* q(MakeLine({MakeWord("mid", 100, 50, 2)}));
-  ASSERT_TRUE(MergeLineWords(p, q, 0));
+  ASSERT_TRUE(MergeLineWords(p, q, nsPDFData::CellMark::kNone));
   EXPECT_EQ(Texts(p), "L left mid right\n");
 }
 
@@ -41,7 +41,7 @@ TEST(MergeLineWords, SeamTrimDropsOneRepeatedCharacter) {
   abc->measuredWidth = 40;
   CTextLine* p(MakeLine({abc}));
   CTextLine* q(MakeLine({MakeWord("cde", 38, 50, 2, {}, 40)}));
-  ASSERT_TRUE(MergeLineWords(p, q, 0));
+  ASSERT_TRUE(MergeLineWords(p, q, nsPDFData::CellMark::kNone));
   EXPECT_EQ(Texts(p), "L ab cde\n");     // no letter lost
   EXPECT_FLOAT_EQ(abc->rect.width, 38);  // ends where the next word begins
   EXPECT_EQ(abc->charRects.size(), 2u);
@@ -51,7 +51,7 @@ TEST(MergeLineWords, SeamTrimDropsOneRepeatedCharacter) {
 TEST(MergeLineWords, UnrelatedOverlappingWordsFailAndChangeNothing) {
   CTextLine* p(MakeLine({MakeWord("apple", 0, 50, 1, {}, 40)}));
   CTextLine* q(MakeLine({MakeWord("pear", 20, 50, 2, {}, 40)}));
-  EXPECT_FALSE(MergeLineWords(p, q, 0));
+  EXPECT_FALSE(MergeLineWords(p, q, nsPDFData::CellMark::kNone));
   EXPECT_EQ(Texts(p), "L apple\n");
   EXPECT_EQ(Texts(q), "L pear\n");
   CTextLine* x(
@@ -62,14 +62,15 @@ TEST(MergeLineWords, UnrelatedOverlappingWordsFailAndChangeNothing) {
   EXPECT_FALSE(r.found);
 }
 
-TEST(MergeLineWords, NegativeMarkerLabelsDroppedWordsForTheCaller) {
+TEST(MergeLineWords, AMarkLabelsDroppedWordsForTheCaller) {
   CTextWord* first = MakeWord("dup", 0, 50, 1);
   CTextWord* second = MakeWord("dup", 0.2f, 50, 2);
   CTextLine* p(MakeLine({first}));
   CTextLine* q(MakeLine({second}));
-  ASSERT_TRUE(MergeLineWords(p, q, -2));
-  EXPECT_EQ(first->itemNo, 1);
-  EXPECT_EQ(second->itemNo, -2);  // out of both lines
+  ASSERT_TRUE(MergeLineWords(p, q, nsPDFData::CellMark::kDuplicate));
+  EXPECT_EQ(first->cellMark, nsPDFData::CellMark::kNone);
+  EXPECT_EQ(second->cellMark, nsPDFData::CellMark::kDuplicate);  // out of both lines
+  EXPECT_EQ(second->itemNo, 2);                                  // the content order stays
   EXPECT_EQ(p->words.size(), 1u);
 }
 

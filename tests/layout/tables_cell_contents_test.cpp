@@ -129,7 +129,9 @@ TEST(FillTableCells, WordsMoveFromThePageIntoTheCellsViews) {
   const nsPDFData::CTextLine* content = nsPDFData::AsLineView(f.Cell(0).content.get());
   ASSERT_NE(content, nullptr);
   auto* word = nsPDFData::AsWord(nsPDFData::AsLine(content->children.front())->words.front());
-  EXPECT_EQ(word->itemNo, nsPDFData::kWordMovedToCell);
+  EXPECT_EQ(word->cellMark, nsPDFData::CellMark::kMovedToCell);
+  // Its place in the content order stays: the sheets' writers read it to tell text drawn apart.
+  EXPECT_GE(word->itemNo, 0);
   EXPECT_TRUE(f.b.page()->blocks.empty());
 }
 
@@ -314,8 +316,8 @@ TEST(RemoveMovedWords, MarkedWordsLeaveAndEmptyContainersGo) {
   PageBuilder b;
   nsPDFData::CTextLine* moved = b.RawLine("gone", 10, 10);
   nsPDFData::CTextLine* mixed = b.RawLine("stays twice", 10, 50);
-  nsPDFData::AsWord(moved->words.front())->itemNo = nsPDFData::kWordDuplicate;
-  nsPDFData::AsWord(mixed->words.back())->itemNo = nsPDFData::kWordDuplicate;
+  nsPDFData::AsWord(moved->words.front())->cellMark = nsPDFData::CellMark::kDuplicate;
+  nsPDFData::AsWord(mixed->words.back())->cellMark = nsPDFData::CellMark::kDuplicate;
   BlockList copies(b.page()->arena);
   RemoveMovedWords(copies, b.page()->blocks);
   EXPECT_EQ(DumpPage(b.page(), {.rects = true}),

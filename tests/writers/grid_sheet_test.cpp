@@ -126,23 +126,29 @@ TEST(GridCellText, GapsBecomeMeasuredSpacesInSheetsAndOneSpaceInCsv) {
 // A spreadsheet printed with a date column right against the next one: the date's last digit
 // and the region's first letter are 2 points apart, less than the narrowed 3.2-point space.
 // Before, the cell read "2026-11-02North". Pieces of one word, a tenth of the size apart or
-// less, still join.
+// less, still join; but text drawn apart from a line (other text drawn between them: a text frame
+// set against the body) that comes within 0.5 points of it stands apart ("signalFRAMED" before).
 TEST(GridCellText, WordsSetCloserThanASpaceKeepABlankButPiecesOfAWordJoin) {
   const RunMeasureContext context{&MeasureFourPoints, false, false};
   struct Case {
     float gap;
     const char* csv;
     const char* run;
+    int secondItem = 2;  // where the second word was drawn; the first was drawn first
   };
   for (const Case& c :
        {Case{2.0f, "2026-11-02 North", "> North</t>"}, Case{0.5f, "2026-11-02North", ">North</t>"},
-        Case{7.5f, "2026-11-02 North", ">  North</t>"}}) {
+        Case{7.5f, "2026-11-02 North", ">  North</t>"},
+        Case{0.5f, "2026-11-02 North", "> North</t>", 9},
+        Case{0.1f, "2026-11-02North", ">North</t>", 9}}) {
     auto page = MakePage();
     CTextLine& line = AddRow(*page, 100, {{"2026-11-02", 40}, {"North", 70 + c.gap}});
+    nsPDFData::AsWord(line.words.front())->itemNo = 1;
+    nsPDFData::AsWord(line.words.back())->itemNo = c.secondItem;
     const GridPiece piece = SplitLineIntoPieces(line).front();
-    EXPECT_EQ(GridCsvText(context, piece), c.csv) << c.gap;
+    EXPECT_EQ(GridCsvText(context, piece), c.csv) << c.gap << " " << c.secondItem;
     const std::string runs = BuildGridCellRuns(context, RunFormatting::kPlain, piece, 0, 0);
-    EXPECT_NE(runs.find(c.run), std::string::npos) << c.gap << runs;
+    EXPECT_NE(runs.find(c.run), std::string::npos) << c.gap << " " << c.secondItem << runs;
   }
 }
 

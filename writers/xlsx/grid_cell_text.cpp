@@ -46,15 +46,19 @@ float WordGap(const GridWord& word, const GridWord* previous, float reference) {
 }
 
 // The spaces before `word`: as many narrowed spaces as its gap holds, and one where the gap is
-// narrower than that but the words stand apart (two cells of a sheet set close together); runs
-// whose boxes touch are pieces of one word and get none.
+// narrower than that but the words stand apart (two cells of a sheet set close together, text
+// set beside a line it was drawn apart from); runs whose boxes touch are pieces of one word and
+// get none.
 int SpacesBefore(const RunMeasureContext& context, const GridWord& word, const GridWord* previous,
                  float reference) {
   const int spaces =
       SpacesForGap(WordGap(word, previous, reference), GridSpaceWidth(context, word));
   if (spaces > 0 || previous == nullptr) return spaces;
   const float size = std::min(previous->format.size, word.format.size);
-  return nsPDFData::BoxesTouch(previous->rect, word.rect, size) ? 0 : 1;
+  const bool touch =
+      nsPDFData::BoxesTouch(previous->rect, word.rect, size) &&
+      !nsPDFData::DrawnApartBeside(previous->itemNo, previous->rect, word.itemNo, word.rect, size);
+  return touch ? 0 : 1;
 }
 
 // Where the gap before a line's first word is measured from, for a line starting at `x`: there,
