@@ -65,7 +65,7 @@ std::vector<bool> LetterSpacingBlanks(const std::vector<PenGap>& gaps) {
     const float spacing = SpacingBeside(gaps, i);
     // A blank the pen left going back (a line set right to left) is no letter spacing.
     const bool forward = gaps[i].sizes > 0;
-    letterSpacing[i] = forward && !gaps[i].besidePunctuation && spacing > 0 &&
+    letterSpacing[i] = forward && !gaps[i].besidePunctuation && !gaps[i].wholeCell && spacing > 0 &&
                        gaps[i].sizes - spacing < kLetterGapSpread;
   }
   std::vector<bool> drop;

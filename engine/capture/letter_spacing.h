@@ -24,6 +24,9 @@ struct PenGap {
   bool inferredBlank = false;
   bool afterDrawnBlank = false;
   bool besidePunctuation = false;
+  // A blank's worth or more in a monospaced font, whose every character fills one cell: the gap
+  // holds a character that was not drawn, a blank, however alike the gaps beside it ("{ 1 2 3 }").
+  bool wholeCell = false;
 };
 
 // Whether a gap between the characters `before` and `after` stands beside a punctuation mark or a

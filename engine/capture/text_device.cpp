@@ -34,6 +34,10 @@ constexpr float kBlankDirection = 0.95f;
 constexpr float kBlankBoxWidth = -0.2f;
 // The character code of a blank.
 constexpr int kBlank = 32;
+// A gap in a monospaced font at least this share of a character's cell holds a blank: the widths
+// the document gives round a cell by a few hundredths, and letters spaced out by a whole cell
+// read as letters apart on the page too.
+constexpr float kWholeCellShare = 0.9f;
 // A baseline rising or falling by less than this share of its run is level: rounding in a
 // matrix, not a turn.
 constexpr float kLevelSlope = 0.01f;
@@ -319,6 +323,7 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
   const float size = fz_matrix_expansion(m);
   const GlyphPlacement placement(m, ctm);
   GlyphAdvanceCache::OfFont advances(s.advances, span->font, span->wmode);
+  const bool monospaced = fz_font_is_monospaced(ctx, span->font) != 0;
 
   style->newSpan = 1;
   int i = 0;
@@ -354,14 +359,16 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
         inferredBlank = true;
       }
     }
+    const float advance = item.gid >= 0 ? advances.Advance(ctx, item.gid) : 0;
     if (continuesLine && size > 0 && !markOnLetter) {
       // The jump along the writing direction: dx, dy point from the glyph back to the pen.
       const float forward = -(dx * unit.x + dy * unit.y);
-      // Only an inferred blank is judged as letter spacing: only its marks are looked at.
+      // Only an inferred blank is judged as letter spacing: only its marks are looked at, and
+      // only its width against a monospaced font's cell.
       s.gaps.push_back({forward / size, inferredBlank, previousChar == kBlank,
-                        inferredBlank && GapBesidePunctuation(previousChar, item.ucs)});
+                        inferredBlank && GapBesidePunctuation(previousChar, item.ucs),
+                        inferredBlank && monospaced && forward / size > advance * kWholeCellShare});
     }
-    const float advance = item.gid >= 0 ? advances.Advance(ctx, item.gid) : 0;
     const TextBox glyphBox =
         BoxOf(placement, fz_make_rect(0, metrics.descender, advance, metrics.ascender), g);
     const float endX = g.e + dir.x * advance;

@@ -175,10 +175,18 @@ TEST(TextDevice, LetterSpacedWordsStayWhole) {
       {"BT /F1 11 Tf 72 720 Td [(a) -333 (C) -333 (array)] TJ ET", "a| |C| |array"},
       // A word of two letters spaced out between wider breaks stays whole.
       {"BT /F1 11 Tf 3 Tc 72 720 Td [(go) -400 (UP) -400 (now)] TJ ET", "go| |UP| |now"},
+      // Characters of a monospaced font (F2) a whole cell apart, as a listing sets its blanks:
+      // each cell between them holds a blank, however alike the gaps ("{ 1234 }" before).
+      {"BT /F2 11 Tf 72 720 Td [(Example) -600 ({) -600 (1) -600 (2) -600 (3) -600 (}) -600 (x) "
+       "-600 (y)] TJ ET",
+       "Example| |{| |1| |2| |3| |}| |x| |y"},
+      // Letters of a monospaced font spaced out by less than a cell stay one word.
+      {"BT /F2 11 Tf 3 Tc 72 720 Td (CODE) Tj ET", "CODE"},
   };
+  const auto courier = [](PdfFixture& pdf, int page) { pdf.AddFont(page, "F2", "Courier"); };
   for (const Case& c : cases) {
     TempDir dir;
-    TextPassRun run(MakePdf(dir, c.content));
+    TextPassRun run(MakePdf(dir, c.content, courier));
     ASSERT_TRUE(run.ok()) << c.content;
     EXPECT_EQ(run.SpanTexts(), c.spans) << c.content;
     // Spans joined across a dropped blank leave the numbers in unbroken order.
