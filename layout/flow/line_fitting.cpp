@@ -51,9 +51,7 @@ struct Sums {
 };
 
 // Measured and PDF widths over all words; gaps, blanks and the last spaced word over all but the
-// last.
-// The sums of the words' widths and blanks; with `letterSpaced`, a letter-spaced word measures
-// with the spacing it keeps.
+// last. With `letterSpaced`, a letter-spaced word measures with the spacing it keeps.
 Sums Collect(std::span<CTextWord* const> words, TextMeasureCallback callback, bool& hasTab,
              bool letterSpaced) {
   Sums s;
