@@ -220,6 +220,7 @@ void CollectPageImages(fz_device* captureDevice, nsPDFData::CTextPage& page) {
     item->displayItemNo = placement.displayItemNo;
     item->ordinal = placement.ordinal;
     item->insideClip = placement.insideClip;
+    item->seeThrough = placement.seeThroughPaint != 0 ? 1 : 0;
     if (!OverlapsMarkedAreaMuch(page, item->rect))
       page.images.push_back(page.arena.Adopt(std::move(item)));
   }

@@ -55,12 +55,14 @@ bool InMarkedImageArea(const CTextPage& page, const RectF& span) {
 
 bool Covers(const RectF& span, const RectF& r) { return RectCoveredBy(span, r); }
 
-// A picture or an unclipped shape painted after the span covers it. A shape painted through a
-// clip with holes (a cell's border drawn as a ring) covers only part of its box and hides nothing.
+// An opaque picture or an unclipped shape painted after the span covers it. A shape painted
+// through a clip with holes (a cell's border drawn as a ring) covers only part of its box, and a
+// picture painted see-through lets the text show: neither hides anything.
 bool IsSpanHidden(const CTextPage& page, const std::vector<DrawGroup*>& shapes, const RectF& span,
                   int ordinal) {
   for (const ImageItem* image : page.images) {
-    if (image->ordinal > ordinal && image->insideClip == 0 && Covers(span, image->rect))
+    if (image->ordinal > ordinal && image->insideClip == 0 && image->seeThrough == 0 &&
+        Covers(span, image->rect))
       return true;
   }
   for (const DrawGroup* group : shapes) {

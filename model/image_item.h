@@ -22,6 +22,8 @@ struct ImageItem {
   WString linkText;
   int ordinal = 0;
   int insideClip = 0;
+  // 1 when painted not opaque or blended: what lies under its box still shows.
+  std::uint8_t seeThrough = 0;
   int fileNo = 0;  // picture number used in file names
   // The words the picture shows when it stands for text (a table kept as a picture), for
   // readers that cannot see it; empty for an ordinary picture.

@@ -69,6 +69,9 @@ struct CaptureDevice {
   ClipLevel* clips;
   int clipCount, clipCap;
   int openTiles;  // tiles begun and not yet ended: their content is painted, not captured
+  // Soft masks being defined: their content only shapes the mask and shows nowhere on the page,
+  // so it is painted into the mask and not captured.
+  int openMasks;
   // Transparency groups open, and how many of them are blended or not opaque; which of the
   // first kMaxTrackedGroups are, bit by bit (deeper ones count as see-through when opened so).
   int openGroups;
@@ -118,9 +121,10 @@ void PopClip(CaptureDevice* d) {
   if (d->clipCount > 1) --d->clipCount;
 }
 
-// Glyphs are left out and geometry recorded: a capture pass, outside any tile.
+// Glyphs are left out and geometry recorded: a capture pass, outside any tile and any soft
+// mask's definition.
 bool Capturing(const CaptureDevice* d) {
-  return d->session->drawMode == DrawReplayMode::kCapture && d->openTiles == 0;
+  return d->session->drawMode == DrawReplayMode::kCapture && d->openTiles == 0 && d->openMasks == 0;
 }
 float PointsPerUnit(const CaptureSession& session) { return 72.0f / session.renderDpi; }
 
@@ -368,9 +372,12 @@ void CaptureStrokedPath(fz_context* ctx, CaptureSession& session, int clipDepth,
   if (!Current(&w).segments.empty()) FinishStrokeGroup(&w);
 }
 
+// What a placement lets show of what lies under its box, besides its clip.
+enum class PlacementPaint { kOpaque, kSeeThrough };
+
 // A placement of `box` (device units, x0 <= x1) in whole points.
 void RecordPlacement(fz_context* ctx, CaptureDevice* d, float x0, float y0, float x1, float y1,
-                     int insideClip) {
+                     int insideClip, PlacementPaint paint = PlacementPaint::kOpaque) {
   CapturedPlacement* p = AppendRecord(d->records->placements);
   if (p == nullptr) ThrowOutOfMemory(ctx);
   CaptureSession& session = *d->session;
@@ -384,10 +391,13 @@ void RecordPlacement(fz_context* ctx, CaptureDevice* d, float x0, float y0, floa
   p->displayItemNo = session.currentDisplayItem;
   p->ordinal = session.replayOrdinal;
   p->insideClip = insideClip;
+  p->seeThroughPaint = paint == PlacementPaint::kSeeThrough ? 1 : 0;
   session.AddCaptureRect(p->x0, p->y0, p->x1, p->y1);
 }
 
-void CaptureImagePlacement(fz_context* ctx, CaptureDevice* d, fz_matrix ctm) {
+// A picture painted with `alpha`: one not opaque, or in a see-through group, shows what lies
+// under it.
+void CaptureImagePlacement(fz_context* ctx, CaptureDevice* d, fz_matrix ctm, float alpha) {
   const fz_irect box = Clipped(fz_round_rect(fz_transform_rect(fz_unit_rect, ctm)), TopClip(d));
   if (fz_is_empty_irect(box)) return;
   const float x0 = std::max(0.0f, static_cast<float>(box.x0));
@@ -395,7 +405,9 @@ void CaptureImagePlacement(fz_context* ctx, CaptureDevice* d, fz_matrix ctm) {
   const float x1 = static_cast<float>(box.x1);
   const float y1 = static_cast<float>(box.y1);
   if (x1 - x0 < kMinPlacementSize && y1 - y0 < kMinPlacementSize) return;
-  RecordPlacement(ctx, d, x0, y0, x1, y1, ClipDepth(d) > 0 ? 1 : 0);
+  const bool seeThrough = alpha < kOpaqueAlpha || d->seeThroughGroups > 0;
+  RecordPlacement(ctx, d, x0, y0, x1, y1, ClipDepth(d) > 0 ? 1 : 0,
+                  seeThrough ? PlacementPaint::kSeeThrough : PlacementPaint::kOpaque);
 }
 
 void CaptureShadeArea(fz_context* ctx, CaptureDevice* d, fz_irect box) {
@@ -677,7 +689,7 @@ void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, 
   CaptureDevice* d = Dev(dev);
   if (image->w == 0 || image->h == 0) return;
   fz_fill_image(ctx, d->inner, image, ctm, alpha, params);
-  if (Capturing(d)) CaptureImagePlacement(ctx, d, ctm);
+  if (Capturing(d)) CaptureImagePlacement(ctx, d, ctm, alpha);
 }
 
 void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,
@@ -685,7 +697,7 @@ void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix c
   CaptureDevice* d = Dev(dev);
   if (image->w == 0 || image->h == 0) return;
   fz_fill_image_mask(ctx, d->inner, image, ctm, cs, color, alpha, params);
-  if (Capturing(d)) CaptureImagePlacement(ctx, d, ctm);
+  if (Capturing(d)) CaptureImagePlacement(ctx, d, ctm, alpha);
 }
 
 void ClipImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,
@@ -707,10 +719,18 @@ void BeginMask(fz_context* ctx, fz_device* dev, fz_rect area, int luminosity, fz
                const float* bc, fz_color_params params) {
   CaptureDevice* d = Dev(dev);
   PushClip(ctx, d, Clipped(fz_round_rect(area), TopClip(d)));
+  ++d->openMasks;
   fz_begin_mask(ctx, d->inner, area, luminosity, cs, bc, params);
 }
 
-void EndMask(fz_context* ctx, fz_device* dev) { fz_end_mask(ctx, Dev(dev)->inner); }
+// The mask is defined; what follows until its level is popped is painted through it, in part
+// only (faded or cut out where the mask is not opaque), as through a clip with holes.
+void EndMask(fz_context* ctx, fz_device* dev) {
+  CaptureDevice* d = Dev(dev);
+  if (d->openMasks > 0) --d->openMasks;
+  if (d->clipCount > 1) d->clips[d->clipCount - 1].hollow = 1;
+  fz_end_mask(ctx, d->inner);
+}
 
 void BeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* cs, int isolated,
                 int knockout, int blendmode, float alpha) {

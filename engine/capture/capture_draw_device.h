@@ -58,6 +58,7 @@ struct CapturedPlacement {
   int displayItemNo = 0;
   int ordinal = 0;
   int insideClip = 0;
+  int seeThroughPaint = 0;  // 1 when painted not opaque or blended: what lies under it shows
 };
 
 // A capture device over `dest` (RGB, the page's pixel box), replaying as `session` says and

@@ -65,8 +65,10 @@ struct DeviceState {
   int glyphIndex = 0;   // index of the glyph being added within its text object
   long pageGlyphs = 0;  // glyphs of the page so far
   bool tooManyGlyphs = false;
-  long runChars = 0;           // characters the page's marked runs gave so far
-  bool upright = false;        // the glyphs of the library's span being added stand upright
+  long runChars = 0;     // characters the page's marked runs gave so far
+  bool upright = false;  // the glyphs of the library's span being added stand upright
+  // Soft masks being defined: their text only shapes a mask and is never shown on the page.
+  int openMasks = 0;
   GlyphAdvanceCache advances;  // released when the device is dropped
   GlyphCharRecovery recovery;  // the same
 };
@@ -418,10 +420,11 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
   }
 }
 
-// Extracts a whole text object. Returns false when out of memory or when the page shows too many
-// glyphs (tooManyGlyphs then says so).
+// Extracts a whole text object, unless it only shapes a soft mask. Returns false when out of
+// memory or when the page shows too many glyphs (tooManyGlyphs then says so).
 bool ExtractText(fz_context* ctx, DeviceState& s, const fz_text* text, fz_matrix ctm,
                  const double* color) noexcept {
+  if (s.openMasks > 0) return true;
   try {
     s.glyphIndex = 0;
     for (const fz_text_span* span = text->head; span != nullptr; span = span->next) {
@@ -504,6 +507,16 @@ void IgnoreText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix 
   if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowTextFailure(ctx, StateOf(dev));
 }
 
+void BeginMask(fz_context*, fz_device* dev, fz_rect, int, fz_colorspace*, const float*,
+               fz_color_params) {
+  ++StateOf(dev).openMasks;
+}
+
+void EndMask(fz_context*, fz_device* dev) {
+  DeviceState& s = StateOf(dev);
+  if (s.openMasks > 0) --s.openMasks;
+}
+
 void CloseDevice(fz_context* ctx, fz_device* dev) {
   if (!Flush(StateOf(dev))) ThrowOutOfMemory(ctx);
 }
@@ -555,6 +568,8 @@ fz_device* NewCaptureTextDevice(fz_context* ctx, TextPage* page, const PageFonts
   dev->super.clip_text = ClipText;
   dev->super.clip_stroke_text = ClipStrokeText;
   dev->super.ignore_text = IgnoreText;
+  dev->super.begin_mask = BeginMask;
+  dev->super.end_mask = EndMask;
   dev->super.close_device = CloseDevice;
   dev->super.drop_device = DropDevice;
   return &dev->super;

@@ -66,6 +66,7 @@ class TextPipelineTest : public ::testing::Test {
     const int page = pdf.AddPage(content);
     pdf.AddFont(page, "F1");
     pdf.AddImage(page, "Im1", 4, 4, SolidRgb(4, 4, 30, 90, 200));
+    pdf.AddResource(page, "ExtGState", "Half", "<< /ca 0.5 >>");
     pdf.AddResource(page, "Font", "F9",
                     "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Differences "
                     "[65 /g72 /g105] "
@@ -166,14 +167,16 @@ TEST_F(TextPipelineTest, WordsKnowTheBaselineTheyStandOn) {
     EXPECT_NEAR(words[i]->baseline, expected[i], 0.01f) << i;
 }
 
-TEST_F(TextPipelineTest, TextUnderALaterPictureIsDropped) {
+// A picture painted see-through over text lets it show; an opaque one hides it.
+TEST_F(TextPipelineTest, TextUnderALaterOpaquePictureIsDropped) {
   ASSERT_TRUE(
       Open(OnePage("BT /F1 12 Tf 72 720 Td (Covered) Tj ET q 200 0 0 40 60 705 cm /Im1 Do Q "
-                   "q 200 0 0 40 60 585 cm /Im1 Do Q BT /F1 12 Tf 72 600 Td (Above) Tj ET",
+                   "q 200 0 0 40 60 585 cm /Im1 Do Q BT /F1 12 Tf 72 600 Td (Above) Tj ET "
+                   "BT /F1 12 Tf 72 500 Td (Faded) Tj ET q /Half gs 200 0 0 40 60 485 cm /Im1 Do Q",
                    "picture.pdf")));
   const CTextPage* page = session_->ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(Texts(PageWords(*page)), "Above");
+  EXPECT_EQ(Texts(PageWords(*page)), "Above|Faded");
 }
 
 // A table whose every cell is drawn as a border ring (an outer and an inner rectangle clipped
@@ -232,6 +235,37 @@ TEST_F(TextPipelineTest, OnlyOpaqueShapesOverTheGlyphsHideText) {
   const CTextPage* converted = session_->ProcessPage(1, TableSearch{});
   ASSERT_NE(converted, nullptr);
   EXPECT_EQ(Texts(PageWords(*converted)), "Sleep|Dizzy|Corner|After");
+}
+
+// A soft mask whose group paints a dark page, a picture and a word: none of it shows on the page,
+// so it hides no text drawn before, gives no word and no picture; the grey shape painted through
+// the mask shows only in part and hides no text under it either.
+TEST_F(TextPipelineTest, ASoftMaskShowsNothingOfItsOwnAndHidesNoText) {
+  PdfFixture pdf;
+  const std::string picture = pdf.AddStreamObject(
+      "<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
+      "/BitsPerComponent 8 >>",
+      std::string("\x20\x60\xa0\xe0", 4));
+  const std::string maskGroup = pdf.AddStreamObject(
+      "<< /Type /XObject /Subtype /Form /BBox [0 0 612 792] /Group << /S /Transparency /CS "
+      "/DeviceGray >> /Resources << /XObject << /Im " +
+          picture +
+          " >> /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
+      "0.3 g 0 0 612 792 re f q 300 0 0 300 100 100 cm /Im Do Q "
+      "1 g BT /F1 30 Tf 72 400 Td (Masktext) Tj ET");
+  const int page = pdf.AddPage(
+      "BT /F1 12 Tf 72 720 Td (Before) Tj ET BT /F1 12 Tf 72 300 Td (Under) Tj ET "
+      "q /Masked gs 0.5 g 60 290 150 30 re f Q BT /F1 12 Tf 72 200 Td (After) Tj ET");
+  pdf.AddFont(page, "F1");
+  pdf.AddResource(page, "ExtGState", "Masked",
+                  "<< /SMask << /Type /Mask /S /Luminosity /G " + maskGroup + " >> >>");
+  const auto path = dir_ / "soft_mask.pdf";
+  pdf.Save(path);
+  ASSERT_TRUE(Open(path));
+  const CTextPage* converted = session_->ProcessPage(1, TableSearch{});
+  ASSERT_NE(converted, nullptr);
+  EXPECT_EQ(Texts(PageWords(*converted)), "Before|Under|After");
+  EXPECT_TRUE(converted->images.empty());
 }
 
 TEST_F(TextPipelineTest, ClippedGlyphsAreLeftOut) {
