@@ -395,9 +395,14 @@ void RecordPlacement(fz_context* ctx, CaptureDevice* d, float x0, float y0, floa
   session.AddCaptureRect(p->x0, p->y0, p->x1, p->y1);
 }
 
-// A picture painted with `alpha`: one not opaque, or in a see-through group, shows what lies
-// under it.
-void CaptureImagePlacement(fz_context* ctx, CaptureDevice* d, fz_matrix ctm, float alpha) {
+// How a picture painted with `alpha` covers its box: one not opaque, or in a see-through group,
+// shows what lies under it.
+PlacementPaint PicturePaint(const CaptureDevice* d, float alpha) {
+  return alpha < kOpaqueAlpha || d->seeThroughGroups > 0 ? PlacementPaint::kSeeThrough
+                                                         : PlacementPaint::kOpaque;
+}
+
+void CaptureImagePlacement(fz_context* ctx, CaptureDevice* d, fz_matrix ctm, PlacementPaint paint) {
   const fz_irect box = Clipped(fz_round_rect(fz_transform_rect(fz_unit_rect, ctm)), TopClip(d));
   if (fz_is_empty_irect(box)) return;
   const float x0 = std::max(0.0f, static_cast<float>(box.x0));
@@ -405,9 +410,7 @@ void CaptureImagePlacement(fz_context* ctx, CaptureDevice* d, fz_matrix ctm, flo
   const float x1 = static_cast<float>(box.x1);
   const float y1 = static_cast<float>(box.y1);
   if (x1 - x0 < kMinPlacementSize && y1 - y0 < kMinPlacementSize) return;
-  const bool seeThrough = alpha < kOpaqueAlpha || d->seeThroughGroups > 0;
-  RecordPlacement(ctx, d, x0, y0, x1, y1, ClipDepth(d) > 0 ? 1 : 0,
-                  seeThrough ? PlacementPaint::kSeeThrough : PlacementPaint::kOpaque);
+  RecordPlacement(ctx, d, x0, y0, x1, y1, ClipDepth(d) > 0 ? 1 : 0, paint);
 }
 
 void CaptureShadeArea(fz_context* ctx, CaptureDevice* d, fz_irect box) {
@@ -689,7 +692,7 @@ void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, 
   CaptureDevice* d = Dev(dev);
   if (image->w == 0 || image->h == 0) return;
   fz_fill_image(ctx, d->inner, image, ctm, alpha, params);
-  if (Capturing(d)) CaptureImagePlacement(ctx, d, ctm, alpha);
+  if (Capturing(d)) CaptureImagePlacement(ctx, d, ctm, PicturePaint(d, alpha));
 }
 
 void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,
@@ -697,7 +700,8 @@ void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix c
   CaptureDevice* d = Dev(dev);
   if (image->w == 0 || image->h == 0) return;
   fz_fill_image_mask(ctx, d->inner, image, ctm, cs, color, alpha, params);
-  if (Capturing(d)) CaptureImagePlacement(ctx, d, ctm, alpha);
+  // A stencil paints only its set samples, as glyphs do: what lies between them shows.
+  if (Capturing(d)) CaptureImagePlacement(ctx, d, ctm, PlacementPaint::kSeeThrough);
 }
 
 void ClipImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,

@@ -67,6 +67,11 @@ class TextPipelineTest : public ::testing::Test {
     pdf.AddFont(page, "F1");
     pdf.AddImage(page, "Im1", 4, 4, SolidRgb(4, 4, 30, 90, 200));
     pdf.AddResource(page, "ExtGState", "Half", "<< /ca 0.5 >>");
+    // A stencil of 8 x 2 samples painting one in four: a stamp's strokes.
+    pdf.AddStreamResource(page, "XObject", "Stamp",
+                          "<< /Type /XObject /Subtype /Image /Width 8 /Height 2 /ImageMask true "
+                          "/BitsPerComponent 1 >>",
+                          std::string("\x77\xdd", 2));
     pdf.AddResource(page, "Font", "F9",
                     "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Differences "
                     "[65 /g72 /g105] "
@@ -167,16 +172,18 @@ TEST_F(TextPipelineTest, WordsKnowTheBaselineTheyStandOn) {
     EXPECT_NEAR(words[i]->baseline, expected[i], 0.01f) << i;
 }
 
-// A picture painted see-through over text lets it show; an opaque one hides it.
+// A picture painted see-through over text, or a stencil painting only its strokes, lets it
+// show; an opaque picture hides it.
 TEST_F(TextPipelineTest, TextUnderALaterOpaquePictureIsDropped) {
   ASSERT_TRUE(
       Open(OnePage("BT /F1 12 Tf 72 720 Td (Covered) Tj ET q 200 0 0 40 60 705 cm /Im1 Do Q "
                    "q 200 0 0 40 60 585 cm /Im1 Do Q BT /F1 12 Tf 72 600 Td (Above) Tj ET "
-                   "BT /F1 12 Tf 72 500 Td (Faded) Tj ET q /Half gs 200 0 0 40 60 485 cm /Im1 Do Q",
+                   "BT /F1 12 Tf 72 500 Td (Faded) Tj ET q /Half gs 200 0 0 40 60 485 cm /Im1 Do Q "
+                   "BT /F1 12 Tf 72 400 Td (Stamped) Tj ET q 200 0 0 40 60 385 cm /Stamp Do Q",
                    "picture.pdf")));
   const CTextPage* page = session_->ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(Texts(PageWords(*page)), "Above|Faded");
+  EXPECT_EQ(Texts(PageWords(*page)), "Above|Faded|Stamped");
 }
 
 // A table whose every cell is drawn as a border ring (an outer and an inner rectangle clipped
