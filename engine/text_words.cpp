@@ -38,6 +38,9 @@ constexpr float kMinMatrixSize = 5;
 constexpr float kMaxMatrixSize = 100;
 // A word flatter than this (points) gets its height from the measure.
 constexpr float kFlatWordHeight = 0.1f;
+// A span turned at least this many degrees off level (either way up), and not vertical, lies on
+// a tilted line: its words' upright boxes overlap, and only the blanks of the text part them.
+constexpr int kTiltedAngle = 5;
 // A CJK character standing for a word's text when its font is mapped once for all its words.
 constexpr WChar kCjkSample = 0x4E00;
 
@@ -54,6 +57,12 @@ bool InMarkedImageArea(const CTextPage& page, const RectF& span) {
 }
 
 bool Covers(const RectF& span, const RectF& r) { return RectCoveredBy(span, r); }
+
+// `angle` (whole degrees, 0..359) lies off level and off upside down by kTiltedAngle or more.
+bool IsTiltedAngle(int angle) {
+  const int offLevel = std::min({angle % 180, 180 - angle % 180});
+  return offLevel >= kTiltedAngle;
+}
 
 // An opaque picture or an unclipped shape painted after the span covers it. A shape painted
 // through a clip with holes (a cell's border drawn as a ring) covers only part of its box, and a
@@ -188,7 +197,15 @@ class WordExtractor {
         state_ = LineState{};
         state_.line = page_.arena.Make<CTextLine>(nsPDFData::kTextLine);
         state_.line->firstItemNo = -1;
-        for (const TextSpan& span : line.spans) AddSpan(span);
+        bool blankBefore = false;
+        for (const TextSpan& span : line.spans) {
+          if (span.number < 0) {
+            blankBefore = true;
+            continue;
+          }
+          AddSpan(span, blankBefore);
+          blankBefore = false;
+        }
         EndLine();
       }
     }
@@ -254,7 +271,8 @@ class WordExtractor {
     return faces_.emplace(font, std::move(face)).first->second;
   }
 
-  void AddSpan(const TextSpan& span) {
+  // `blankBefore`: a span of blanks came before it on its line.
+  void AddSpan(const TextSpan& span, bool blankBefore) {
     if (span.style == nullptr || SkipSpan(page_, shapes_, span)) return;
     CTextWord* word = WordOfSpan(page_.arena, span, capture_);
     if (word == nullptr) return;
@@ -279,6 +297,7 @@ class WordExtractor {
     }
     // Floating vertical text is turned by a quarter either way.
     if (vertical) state_.angle = std::abs(angle - 90) < kVerticalAngleTolerance ? 90 : 270;
+    if (blankBefore && !vertical && IsTiltedAngle(angle)) word->tiltedAfterBlank = 1;
 
     float size = std::fabs(vertical ? m[2] : m[3]);
     if (size < kMinMatrixSize || size > kMaxMatrixSize) size = style.size;

@@ -47,13 +47,14 @@ float WordGap(const GridWord& word, const GridWord* previous, float reference) {
 
 // The spaces before `word`: as many narrowed spaces as its gap holds, and one where the gap is
 // narrower than that but the words stand apart (two cells of a sheet set close together, text
-// set beside a line it was drawn apart from); runs whose boxes touch are pieces of one word and
-// get none.
+// set beside a line it was drawn apart from, words of a tilted line); runs whose boxes touch are
+// pieces of one word and get none.
 int SpacesBefore(const RunMeasureContext& context, const GridWord& word, const GridWord* previous,
                  float reference) {
   const int spaces =
       SpacesForGap(WordGap(word, previous, reference), GridSpaceWidth(context, word));
   if (spaces > 0 || previous == nullptr) return spaces;
+  if (word.tiltedAfterBlank) return 1;
   const float size = std::min(previous->format.size, word.format.size);
   const bool touch =
       nsPDFData::BoxesTouch(previous->rect, word.rect, size) &&
