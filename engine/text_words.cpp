@@ -39,7 +39,7 @@ constexpr float kMaxMatrixSize = 100;
 // A word flatter than this (points) gets its height from the measure.
 constexpr float kFlatWordHeight = 0.1f;
 // A span turned at least this many degrees off level (either way up), and not vertical, lies on
-// a tilted line: its words' upright boxes overlap, and only the blanks of the text part them.
+// a tilted line: its words' upright boxes overlap, and only the breaks of the text part them.
 constexpr int kTiltedAngle = 5;
 // A CJK character standing for a word's text when its font is mapped once for all its words.
 constexpr WChar kCjkSample = 0x4E00;
@@ -197,14 +197,15 @@ class WordExtractor {
         state_ = LineState{};
         state_.line = page_.arena.Make<CTextLine>(nsPDFData::kTextLine);
         state_.line->firstItemNo = -1;
-        bool blankBefore = false;
+        // The text breaks before a line's first span and after a span of blanks.
+        bool breakBefore = true;
         for (const TextSpan& span : line.spans) {
           if (span.number < 0) {
-            blankBefore = true;
+            breakBefore = true;
             continue;
           }
-          AddSpan(span, blankBefore);
-          blankBefore = false;
+          AddSpan(span, breakBefore);
+          breakBefore = false;
         }
         EndLine();
       }
@@ -271,8 +272,8 @@ class WordExtractor {
     return faces_.emplace(font, std::move(face)).first->second;
   }
 
-  // `blankBefore`: a span of blanks came before it on its line.
-  void AddSpan(const TextSpan& span, bool blankBefore) {
+  // `breakBefore`: the span starts its line or follows a span of blanks.
+  void AddSpan(const TextSpan& span, bool breakBefore) {
     if (span.style == nullptr || SkipSpan(page_, shapes_, span)) return;
     CTextWord* word = WordOfSpan(page_.arena, span, capture_);
     if (word == nullptr) return;
@@ -297,7 +298,7 @@ class WordExtractor {
     }
     // Floating vertical text is turned by a quarter either way.
     if (vertical) state_.angle = std::abs(angle - 90) < kVerticalAngleTolerance ? 90 : 270;
-    if (blankBefore && !vertical && IsTiltedAngle(angle)) word->tiltedAfterBlank = 1;
+    if (breakBefore && !vertical && IsTiltedAngle(angle)) word->tiltedAfterBreak = 1;
 
     float size = std::fabs(vertical ? m[2] : m[3]);
     if (size < kMinMatrixSize || size > kMaxMatrixSize) size = style.size;

@@ -143,7 +143,7 @@ bool DrawnApartBeside(const CTextWord& previous, const CTextWord& next) {
 bool RunsTouch(const CTextWord& previous, const CTextWord& next) {
   // The recogniser reads whole words: two of them are two words, however close their boxes.
   if (previous.recognised.blankWidth > 0 && next.recognised.blankWidth > 0) return false;
-  if (next.tiltedAfterBlank != 0) return false;
+  if (next.tiltedAfterBreak != 0) return false;
   return BoxesTouch(previous.rect, next.rect, std::min(previous.format.size, next.format.size)) &&
          !DrawnApartBeside(previous, next);
 }

@@ -29,7 +29,7 @@ bool DrawnApartBeside(int previousItem, const RectF& previous, int nextItem, con
 // the smaller text size (or overlap), across the page or, for upright lines, down or up it, and
 // the runs are not drawn apart beside each other (DrawnApartBeside). Runs without a size touch
 // only when their boxes do. Two recognised words (each with a blank of its own) never touch, nor
-// do words of a tilted line set apart by a blank of the text.
+// do words of a tilted line that the text breaks apart (DrawnApartBeside cannot tell them).
 bool RunsTouch(const CTextWord& previous, const CTextWord& next);
 
 // Whether a blank goes between two runs that follow each other in `line`. Runs in a line's

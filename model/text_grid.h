@@ -21,13 +21,13 @@ struct GridWord {
   double green = 0;
   double blue = 0;
   int itemNo = -1;  // the run's place in the page's content order; negative where not known
-  bool tiltedAfterBlank = false;  // a blank of the text sets it off on a tilted line
+  bool tiltedAfterBreak = false;  // its text breaks before it on a tilted line
 };
 
 // A page's run as a cell shows it.
 inline GridWord GridWordOf(const nsPDFData::CTextWord& word) {
   return {word.text,  word.rect, word.format, word.red,
-          word.green, word.blue, word.itemNo, word.tiltedAfterBlank != 0};
+          word.green, word.blue, word.itemNo, word.tiltedAfterBreak != 0};
 }
 
 struct GridLine {

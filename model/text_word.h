@@ -67,9 +67,10 @@ class CTextWord final : public CTextBase {
   std::uint8_t kerned = 0;
   // The run reads right to left (Arabic, Hebrew); its text is in logical order either way.
   std::uint8_t rightToLeft = 0;
-  // 1 when the run lies on a tilted line and the text holds a blank before it: the boxes of a
-  // tilted line's words overlap, so only that blank tells this word from the one before.
-  std::uint8_t tiltedAfterBlank = 0;
+  // 1 when the run lies on a tilted line and its text breaks before it (a blank, or a line of
+  // its own): the boxes of a tilted line's words overlap, so only that break tells this word from
+  // the one before.
+  std::uint8_t tiltedAfterBreak = 0;
   // Recognised pages: the word as the placement pass measured it.
   RecognisedWordMetrics recognised;
 

@@ -179,9 +179,10 @@ float MeasureLineSpaces(TextMeasureCallback callback, bool& tab, CTextLine* line
       n = std::max(n, 1);
     }
     // Text drawn apart that only comes close to this run is another text beside it; on a tilted
-    // line the words' boxes overlap, and a blank of the text sets the next word off.
+    // line the words' boxes overlap, and a break of the text (a blank, a line of its own) sets the
+    // next word off.
     if (n == 0 && nsPDFData::DrawnApartBeside(*w, *next)) n = 1;
-    if (n <= 0 && next->tiltedAfterBlank != 0) n = 1;
+    if (n <= 0 && next->tiltedAfterBreak != 0) n = 1;
     if (n < 0) {
       w->spacesAfter = 0;
     } else if (tabGap) {

@@ -275,19 +275,21 @@ TEST_F(TextPipelineTest, ASoftMaskShowsNothingOfItsOwnAndHidesNoText) {
   EXPECT_TRUE(converted->images.empty());
 }
 
-// A line set at 30 degrees (a table's header turned up): its words' upright boxes overlap, so
-// each word after a blank of the text is marked as set off by it. A level line's words are not.
-TEST_F(TextPipelineTest, WordsOfATiltedLineKnowTheBlanksBetweenThem) {
+// Two headers of a table turned up 30 degrees, each its own text: their words' upright boxes
+// overlap, so each word the text breaks off (after a blank, or starting a text of its own) is
+// marked as set apart. A level line's words are not.
+TEST_F(TextPipelineTest, WordsOfATiltedLineKnowTheBreaksBetweenThem) {
   ASSERT_TRUE(
-      Open(OnePage("BT /F1 12 Tf 0.866 0.5 -0.5 0.866 100 400 Tm (First quarter sales) Tj "
-                   "ET BT /F1 12 Tf 72 700 Td (Level words) Tj ET",
+      Open(OnePage("BT /F1 12 Tf 0.866 0.5 -0.5 0.866 100 400 Tm (First quarter) Tj ET "
+                   "BT /F1 12 Tf 0.866 0.5 -0.5 0.866 160 400 Tm (Second) Tj ET "
+                   "BT /F1 12 Tf 72 700 Td (Level words) Tj ET",
                    "tilted.pdf")));
   const CTextPage* page = session_->ProcessPage(1, TableSearch{});
   ASSERT_NE(page, nullptr);
   std::string marks;
   for (const CTextWord* word : PageWords(*page))
-    marks += WideToUtf8(word->text) + (word->tiltedAfterBlank != 0 ? "+ " : " ");
-  EXPECT_EQ(marks, "Level words First quarter+ sales+ ");
+    marks += WideToUtf8(word->text) + (word->tiltedAfterBreak != 0 ? "+ " : " ");
+  EXPECT_EQ(marks, "Level words First+ quarter+ Second+ ");
 }
 
 TEST_F(TextPipelineTest, ClippedGlyphsAreLeftOut) {

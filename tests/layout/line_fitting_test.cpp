@@ -413,24 +413,24 @@ TEST(FitParagraphLines, ALineEndsWithABlankUnlessTheTextRunsOn) {
 // Text drawn apart from the line it comes close to (a text box set against a column, drawn
 // before the column's text) is another text beside it: a blank goes between them, however close
 // they stand. Pieces drawn one after the other that close are one word, unless they lie on a
-// tilted line with a blank of the text between them (their upright boxes overlap: a header set
-// at 45 degrees).
+// tilted line whose text breaks between them (their upright boxes overlap: a header set at 45
+// degrees).
 TEST(MeasureLineSpaces, TextDrawnApartBesideALineIsSetOffByABlank) {
   struct Case {
     const char* name;
     int nextItem;
     float nextX;
-    bool tiltedAfterBlank;
+    bool tiltedAfterBreak;
     int blanks;
   };
   const Case cases[] = {{"drawn apart", 40, 30.6f, false, 1},
                         {"drawn next", 8, 30.6f, false, 0},
-                        {"tilted, after a blank", 8, 24, true, 1},
-                        {"tilted, no blank", 8, 24, false, 0}};
+                        {"tilted, after a break", 8, 24, true, 1},
+                        {"tilted, no break", 8, 24, false, 0}};
   for (const Case& c : cases) {
     CTextLine* line(MakeLine(
         {MakeWord("signal", 0, 0, 7, {}, 30), MakeWord("FRAMED", c.nextX, 0, c.nextItem, {}, 40)}));
-    nsPDFData::AsWord(line->words.back())->tiltedAfterBlank = c.tiltedAfterBlank ? 1 : 0;
+    nsPDFData::AsWord(line->words.back())->tiltedAfterBreak = c.tiltedAfterBreak ? 1 : 0;
     MismatchFonts fonts;
     bool tab = false;
     MeasureLineSpaces(FakeMeasure, tab, line, 0, fonts);

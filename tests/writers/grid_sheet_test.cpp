@@ -135,7 +135,7 @@ TEST(GridCellText, WordsSetCloserThanASpaceKeepABlankButPiecesOfAWordJoin) {
     const char* csv;
     const char* run;
     int secondItem = 2;             // where the second word was drawn; the first was drawn first
-    bool tiltedAfterBlank = false;  // the words lie on a tilted line, a blank of the text between
+    bool tiltedAfterBreak = false;  // the words lie on a tilted line, the text broken between
   };
   for (const Case& c :
        {Case{2.0f, "2026-11-02 North", "> North</t>"}, Case{0.5f, "2026-11-02North", ">North</t>"},
@@ -147,7 +147,7 @@ TEST(GridCellText, WordsSetCloserThanASpaceKeepABlankButPiecesOfAWordJoin) {
     CTextLine& line = AddRow(*page, 100, {{"2026-11-02", 40}, {"North", 70 + c.gap}});
     nsPDFData::AsWord(line.words.front())->itemNo = 1;
     nsPDFData::AsWord(line.words.back())->itemNo = c.secondItem;
-    nsPDFData::AsWord(line.words.back())->tiltedAfterBlank = c.tiltedAfterBlank ? 1 : 0;
+    nsPDFData::AsWord(line.words.back())->tiltedAfterBreak = c.tiltedAfterBreak ? 1 : 0;
     const GridPiece piece = SplitLineIntoPieces(line).front();
     EXPECT_EQ(GridCsvText(context, piece), c.csv) << c.gap << " " << c.secondItem;
     const std::string runs = BuildGridCellRuns(context, RunFormatting::kPlain, piece, 0, 0);

@@ -54,7 +54,7 @@ int SpacesBefore(const RunMeasureContext& context, const GridWord& word, const G
   const int spaces =
       SpacesForGap(WordGap(word, previous, reference), GridSpaceWidth(context, word));
   if (spaces > 0 || previous == nullptr) return spaces;
-  if (word.tiltedAfterBlank) return 1;
+  if (word.tiltedAfterBreak) return 1;
   const float size = std::min(previous->format.size, word.format.size);
   const bool touch =
       nsPDFData::BoxesTouch(previous->rect, word.rect, size) &&
