@@ -420,11 +420,10 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
   }
 }
 
-// Extracts a whole text object, unless it only shapes a soft mask. Returns false when out of
-// memory or when the page shows too many glyphs (tooManyGlyphs then says so).
+// Extracts a whole text object. Returns false when out of memory or when the page shows too many
+// glyphs (tooManyGlyphs then says so).
 bool ExtractText(fz_context* ctx, DeviceState& s, const fz_text* text, fz_matrix ctm,
                  const double* color) noexcept {
-  if (s.openMasks > 0) return true;
   try {
     s.glyphIndex = 0;
     for (const fz_text_span* span = text->head; span != nullptr; span = span->next) {
@@ -480,31 +479,40 @@ bool Flush(DeviceState& s) noexcept {
   ThrowOutOfMemory(ctx);
 }
 
+// Takes a text object the page shows (text that only shapes a soft mask is not shown), throwing
+// the library's error when it cannot.
+void TakeText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
+              const double* color) {
+  DeviceState& s = StateOf(dev);
+  if (s.openMasks > 0) return;
+  if (!ExtractText(ctx, s, text, ctm, color)) ThrowTextFailure(ctx, s);
+}
+
 void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
               fz_colorspace* cs, const float* color, float alpha, fz_color_params params) {
   float rgb[3] = {0, 0, 0};
   if (cs != nullptr) fz_convert_color(ctx, cs, color, fz_device_rgb(ctx), rgb, nullptr, params);
   double blended[3];
   BlendTextColor(rgb, alpha, blended);
-  if (!ExtractText(ctx, StateOf(dev), text, ctm, blended)) ThrowTextFailure(ctx, StateOf(dev));
+  TakeText(ctx, dev, text, ctm, blended);
 }
 
 void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*,
                 fz_matrix ctm, fz_colorspace*, const float*, float, fz_color_params) {
-  if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowTextFailure(ctx, StateOf(dev));
+  TakeText(ctx, dev, text, ctm, nullptr);
 }
 
 void ClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect) {
-  if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowTextFailure(ctx, StateOf(dev));
+  TakeText(ctx, dev, text, ctm, nullptr);
 }
 
 void ClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*,
                     fz_matrix ctm, fz_rect) {
-  if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowTextFailure(ctx, StateOf(dev));
+  TakeText(ctx, dev, text, ctm, nullptr);
 }
 
 void IgnoreText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm) {
-  if (!ExtractText(ctx, StateOf(dev), text, ctm, nullptr)) ThrowTextFailure(ctx, StateOf(dev));
+  TakeText(ctx, dev, text, ctm, nullptr);
 }
 
 void BeginMask(fz_context*, fz_device* dev, fz_rect, int, fz_colorspace*, const float*,
