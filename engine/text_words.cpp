@@ -38,8 +38,9 @@ constexpr float kMinMatrixSize = 5;
 constexpr float kMaxMatrixSize = 100;
 // A word flatter than this (points) gets its height from the measure.
 constexpr float kFlatWordHeight = 0.1f;
-// A span turned at least this many degrees off level (either way up), and not vertical, lies on
-// a tilted line: its words' upright boxes overlap, and only the breaks of the text part them.
+// A span turned at least this many degrees off level (either way up), and not vertical, or
+// slanted that much (an oblique made by shearing an upright face), lies on a tilted line: its
+// words' upright boxes overlap, and only the breaks of the text part them.
 constexpr int kTiltedAngle = 5;
 // A CJK character standing for a word's text when its font is mapped once for all its words.
 constexpr WChar kCjkSample = 0x4E00;

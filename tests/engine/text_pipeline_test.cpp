@@ -275,13 +275,15 @@ TEST_F(TextPipelineTest, ASoftMaskShowsNothingOfItsOwnAndHidesNoText) {
   EXPECT_TRUE(converted->images.empty());
 }
 
-// Two headers of a table turned up 30 degrees, each its own text: their words' upright boxes
-// overlap, so each word the text breaks off (after a blank, or starting a text of its own) is
-// marked as set apart. A level line's words are not.
+// Two headers of a table turned up 30 degrees, each its own text, and a line slanted into an
+// oblique by shearing: their words' upright boxes overlap, so each word the text breaks off
+// (after a blank, or starting a text of its own) is marked as set apart. A level line's words are
+// not.
 TEST_F(TextPipelineTest, WordsOfATiltedLineKnowTheBreaksBetweenThem) {
   ASSERT_TRUE(
       Open(OnePage("BT /F1 12 Tf 0.866 0.5 -0.5 0.866 100 400 Tm (First quarter) Tj ET "
                    "BT /F1 12 Tf 0.866 0.5 -0.5 0.866 160 400 Tm (Second) Tj ET "
+                   "BT /F1 12 Tf 1 0 0.3 1 72 600 Tm (Slanted words) Tj ET "
                    "BT /F1 12 Tf 72 700 Td (Level words) Tj ET",
                    "tilted.pdf")));
   const CTextPage* page = session_->ProcessPage(1, TableSearch{});
@@ -289,7 +291,7 @@ TEST_F(TextPipelineTest, WordsOfATiltedLineKnowTheBreaksBetweenThem) {
   std::string marks;
   for (const CTextWord* word : PageWords(*page))
     marks += WideToUtf8(word->text) + (word->tiltedAfterBreak != 0 ? "+ " : " ");
-  EXPECT_EQ(marks, "Level words First+ quarter+ Second+ ");
+  EXPECT_EQ(marks, "Level words Slanted+ words+ First+ quarter+ Second+ ");
 }
 
 TEST_F(TextPipelineTest, ClippedGlyphsAreLeftOut) {
