@@ -34,6 +34,9 @@ constexpr float kSameLineGapBlanks = 2.0f;
 constexpr float kContinuedLineGapBlanks = 1.5f;
 // Two equal characters overlapping this share of the smaller box both ways are one drawn twice.
 constexpr float kDuplicateCharOverlap = 0.7f;
+// Text drawn twice repeats its size; equal characters whose sizes differ by more than this
+// factor are two texts that happen to overlap (a note laid over a line), each kept.
+constexpr float kDuplicateSizeRatio = 1.1f;
 
 std::string Upper(const std::string& text) {
   std::string out = text;
@@ -239,9 +242,17 @@ namespace {
 // an index of them costs more than the comparisons it saves.
 constexpr std::size_t kIndexedLineWords = 32;
 
+// Whether the two words are set at sizes text drawn twice could have.
+bool SizesRepeat(const CTextWord& a, const CTextWord& b) {
+  const float small = std::min(a.format.size, b.format.size);
+  const float large = std::max(a.format.size, b.format.size);
+  return small <= 0 || large <= kDuplicateSizeRatio * small;
+}
+
 // Removes the word's characters equal to `other`'s character `i` and in the same place; true
 // when that left the word without text. `removed` is set when anything went.
 bool RemoveRepeatsOf(CTextWord& word, const CTextWord& other, std::size_t i, bool& removed) {
+  if (!SizesRepeat(word, other)) return false;
   const RectF& a = other.charRects[i];
   std::size_t j = 0;
   while (j < word.text.size() && j < word.charRects.size()) {

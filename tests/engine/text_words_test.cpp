@@ -351,6 +351,17 @@ TEST(TextWords, DuplicateCharsAreRemovedOneByOne) {
   single.AppendCodePoint(U'a', {0, 0, 5, 10});
   EXPECT_TRUE(RemoveDuplicateChars(single, line));
   EXPECT_TRUE(single.text.empty());
+  // The same letter in the same place at a size a fifth smaller is other text laid over the
+  // line (a note over a body line's end), not the line drawn twice: kept. A tenth is a repeat.
+  first->format.size = 12;
+  for (const auto& [size, removed] : {std::pair{10.0f, false}, std::pair{11.0f, true}}) {
+    SCOPED_TRACE(size);
+    CTextWord note;
+    note.format.size = size;
+    note.AppendCodePoint(U'b', {5.2f, 0.5f, 4.5f, 10});
+    EXPECT_EQ(RemoveDuplicateChars(note, line), removed);
+    EXPECT_EQ(note.text.empty(), removed);
+  }
 }
 
 // On a long line of one-letter words a repeat is found wherever it lies, and only a repeat: the
