@@ -1,5 +1,6 @@
 // Replay of the numbered display list into any device, with culling against the target box.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/capture/capture_draw_device.h"
 #include "engine/capture/capture_session.h"
@@ -25,8 +26,25 @@ fz_irect DeviceBox(const DisplayItem& item, fz_matrix transform) {
   return fz_round_rect(fz_transform_rect(item.bounds, transform));
 }
 
-bool IsVisible(fz_irect deviceBox, fz_irect scissor) {
-  return !fz_is_empty_irect(fz_intersect_irect(deviceBox, scissor));
+// Whole device units stay exact up to this magnitude; the library's rounding clamps a box beyond
+// it onto this edge, where it collapses to nothing (text on a page of a large user unit, read in
+// points, lies tens of millions of units down).
+constexpr float kLargestRoundedCoordinate = 1 << 24;
+
+bool BeyondRounding(const fz_rect& box) {
+  for (const float edge : {box.x0, box.y0, box.x1, box.y1}) {
+    if (std::fabs(edge) >= kLargestRoundedCoordinate) return true;
+  }
+  return false;
+}
+
+// Whether the item at `deviceBox` shows within `scissor`. A box the rounding collapsed is judged
+// by its exact bounds instead.
+bool IsVisible(const DisplayItem& item, fz_irect deviceBox, fz_matrix transform, fz_irect scissor) {
+  if (!fz_is_empty_irect(fz_intersect_irect(deviceBox, scissor))) return true;
+  const fz_rect box = fz_transform_rect(item.bounds, transform);
+  if (!BeyondRounding(box)) return false;
+  return !fz_is_empty_rect(fz_intersect_rect(box, fz_rect_from_irect(scissor)));
 }
 
 // A text fill's or stroke's bounds are the union of its glyphs' boxes (widened by the library by
@@ -192,7 +210,7 @@ void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device*
     const bool unculled = tiled > 0 || item.kind == DisplayItemKind::BeginTile ||
                           item.kind == DisplayItemKind::EndTile;
     const fz_irect deviceBox = unculled ? fz_empty_irect : DeviceBox(item, transform);
-    const bool visible = unculled || IsVisible(deviceBox, scissor);
+    const bool visible = unculled || IsVisible(item, deviceBox, transform, scissor);
     if ((clipped > 0 || !visible) && !CullItem(item.kind, clipped)) continue;
 
     ++session.replayOrdinal;

@@ -313,6 +313,25 @@ TEST_F(TextPipelineTest, ClippedGlyphsAreLeftOut) {
   EXPECT_EQ(WideToUtf8(words[1]->text), "Whole");
 }
 
+// A page of a large user unit is tens of millions of points tall: its text lies beyond where
+// whole device units stay exact, and is read all the same, on the page and at its foot.
+TEST_F(TextPipelineTest, TextOfAPageOfALargeUserUnitIsRead) {
+  PdfFixture pdf;
+  const int index =
+      pdf.AddPage("BT /F1 12 Tf 72 14000 Td (Far up) Tj ET BT /F1 12 Tf 72 100 Td (Far down) Tj ET",
+                  14400, 14400);
+  pdf.AddFont(index, "F1");
+  pdf.PutPageEntry(index, "UserUnit", "5000");
+  const auto path = dir_ / "unit.pdf";
+  pdf.Save(path);
+  ASSERT_TRUE(Open(path));
+  const CTextPage* page = session_->ProcessPage(1, TableSearch{});
+  ASSERT_NE(page, nullptr);
+  std::vector<std::string> texts;
+  for (const CTextWord* word : PageWords(*page)) texts.push_back(WideToUtf8(word->text));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Far", "up", "Far", "down"}));
+}
+
 TEST_F(TextPipelineTest, GlyphNamesAreDecodedBeforeThePageIsRecorded) {
   ASSERT_TRUE(Open(OnePage("BT /F9 12 Tf 72 720 Td (AB) Tj ET", "names.pdf")));
   const CTextPage* page = session_->ProcessPage(1, TableSearch{});

@@ -114,6 +114,15 @@ void PdfFixture::PutResource(int page, const std::string& category, const std::s
   });
 }
 
+void PdfFixture::PutPageEntry(int page, const std::string& key, const std::string& object) {
+  pdf_obj* value = ParseObject(object);
+  Guarded(ctx_, "put page entry", [&] {
+    fz_try(ctx_) { pdf_dict_puts(ctx_, pdf_lookup_page_obj(ctx_, doc_, page), key.c_str(), value); }
+    fz_always(ctx_) { pdf_drop_obj(ctx_, value); }
+    fz_catch(ctx_) { fz_rethrow(ctx_); }
+  });
+}
+
 void PdfFixture::AddFont(int page, const std::string& name, const std::string& baseFont) {
   AddResource(
       page, "Font", name,

@@ -36,6 +36,9 @@ class PdfFixture {
   // Appends a page (media box 0 0 width height, /Rotate rotate); returns its 0-based index.
   int AddPage(const std::string& content, float width = 612, float height = 792, int rotate = 0);
 
+  // An entry of the page's own dictionary, written as PDF object text, e.g. ("UserUnit", "5000").
+  void PutPageEntry(int page, const std::string& key, const std::string& object);
+
   // A standard Type 1 font (not embedded) under /Font /name.
   void AddFont(int page, const std::string& name, const std::string& baseFont = "Helvetica");
   // An RGB picture under /XObject /name; rgb holds width x height x 3 bytes, rows top down.
