@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "engine/capture/actual_text_spans.h"
@@ -222,6 +223,21 @@ int ReadableCharOf(fz_context* ctx, DeviceState& s, fz_font* font, int gid, int 
   return -1;
 }
 
+// Whether the font is a dingbats face, whose glyphs' names (a19, a20 ...) tell what they show.
+bool IsDingbatsFont(fz_context* ctx, fz_font* font) {
+  const char* name = fz_font_name(ctx, font);
+  return name != nullptr && std::strstr(name, "Dingbats") != nullptr;
+}
+
+// The character recorded for a glyph of a dingbats font: the one its name stands for. The code
+// the document drew it by is only its place in the font and may read as a letter or digit ("4"
+// for a tick, as the library's own appearance of a ticked check box draws it).
+int DingbatCharOf(fz_context* ctx, DeviceState& s, fz_font* font, int gid, int c) {
+  const int named = gid >= 0 ? s.recovery.Recover(ctx, font, gid) : -1;
+  if (named > kBlank) return named;
+  return ReadableCharOf(ctx, s, font, gid, c);
+}
+
 // Slice k of n equal slices of the box, from its left.
 TextBox SliceOf(const TextBox& box, int k, int n) {
   const float w = box.x1 - box.x0;
@@ -326,6 +342,7 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
   const GlyphPlacement placement(m, ctm);
   GlyphAdvanceCache::OfFont advances(s.advances, span->font, span->wmode);
   const bool monospaced = fz_font_is_monospaced(ctx, span->font) != 0;
+  const bool dingbats = IsDingbatsFont(ctx, span->font);
 
   style->newSpan = 1;
   int i = 0;
@@ -398,7 +415,8 @@ void ExtractSpan(fz_context* ctx, DeviceState& s, TextStyle* style, const fz_tex
       if (marked.index == 0)
         last = AddRunText(s, style, *marked.span, RunBox(s, *marked.span, glyphBox));
     } else if (n == 1) {
-      last = ReadableCharOf(ctx, s, span->font, item.gid, item.ucs);
+      last = dingbats ? DingbatCharOf(ctx, s, span->font, item.gid, item.ucs)
+                      : ReadableCharOf(ctx, s, span->font, item.gid, item.ucs);
       AddChar(s, style, last, glyphBox);
     } else {
       // The glyph's characters share its box in slices. Right-to-left ones (an Arabic ligature)

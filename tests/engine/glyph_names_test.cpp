@@ -84,8 +84,8 @@ TEST(GlyphNames, UndecodableNamesReadTheGlyphShown) {
 
 // The Zapf Dingbats font names its glyphs by a list of its own ("a71", a black circle), not by
 // character codes: its check marks, bullets and boxes (a form's ticked box, a chosen radio
-// button) read as the symbols they show, whether the font shows its own encoding or the document
-// names the glyphs.
+// button) read as the symbols they show, whether the font shows its own encoding, the document
+// names the glyphs or its map reads their codes as letters.
 TEST(GlyphNames, DingbatsReadAsTheSymbolsTheyShow) {
   const struct {
     const char* font;
@@ -97,6 +97,10 @@ TEST(GlyphNames, DingbatsReadAsTheSymbolsTheyShow) {
        "/a20] "
        ">> >>",
        "(AB)", "\u25CF\u2714"},
+      // Codes mapped as Latin text still draw the font's own glyphs (the library draws a ticked
+      // check box without an appearance of its own so): they read as those, not as "34n".
+      {"<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats /Encoding /WinAnsiEncoding >>",
+       "(34n)", "\u2713\u2714\u25A0"},
   };
   for (const auto& c : cases) {
     TempDir dir;
