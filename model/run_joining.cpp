@@ -20,6 +20,9 @@ constexpr float kTouchShareOfSize = 0.1f;
 // Runs drawn apart that stand further apart than this share of their smaller text size are two
 // texts side by side: the pieces of one word drawn apart abut to a rounding of their places.
 constexpr float kDrawnApartGap = 0.03f;
+// Runs drawn apart that overlap by more than this share of their smaller size are texts laid over
+// each other (a note over a line): kerning brings the pieces of one word closer by far less.
+constexpr float kDrawnApartOverlap = 0.25f;
 // Characters from here on (CJK radicals and up) join lines without a blank.
 constexpr char16_t kCjkStart = 0x2E80;
 constexpr char16_t kSoftHyphen = 0x00AD;
@@ -132,7 +135,9 @@ bool BoxesTouch(const RectF& previous, const RectF& next, float size) {
 bool DrawnApartBeside(int previousItem, const RectF& previous, int nextItem, const RectF& next,
                       float size) {
   if (previousItem < 0 || nextItem < 0 || std::abs(previousItem - nextItem) <= 1) return false;
-  return size > 0 && GapAlongLine(previous, next) > kDrawnApartGap * size;
+  if (!(size > 0)) return false;
+  const float gap = GapAlongLine(previous, next);
+  return gap > kDrawnApartGap * size || gap < -kDrawnApartOverlap * size;
 }
 
 bool DrawnApartBeside(const CTextWord& previous, const CTextWord& next) {

@@ -19,6 +19,7 @@ bool BoxesTouch(const RectF& previous, const RectF& next, float size);
 // Whether two runs the page drew apart, other text drawn between them, stand apart however close
 // they come: text set beside other text (a text box against a column, a form's value against its
 // label) meets it only by chance, while the pieces of one word drawn apart abut to a rounding.
+// Runs drawn apart that overlap well (a note laid over a line) stand apart too.
 bool DrawnApartBeside(const CTextWord& previous, const CTextWord& next);
 // The same for runs given by their places in the content order (negative where not known), their
 // boxes and the smaller of their text sizes.

@@ -109,6 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {u"Wor", 10, 20, 11, 100, 0, 5},
                   {u"d", 30.02f, 6, 11, 100, 0, 40},
                   true},
+        // A note laid over a line's start, drawn after the page: its first word and the line's
+        // overlap. Pieces of one word drawn apart and kerned overlap by far less.
+        TouchCase{"text drawn apart over a line",
+                  {u"Free", 72, 15, 10, 239, 0, 40},
+                  {u"Line", 72, 22.7f, 12, 241, 0, 0},
+                  false},
+        TouchCase{"kerned pieces drawn apart",
+                  {u"T", 10, 7.3f, 11, 100, 0, 5},
+                  {u"o", 16.4f, 6, 11, 100, 0, 40},
+                  true},
         TouchCase{"pieces drawn one after the other",
                   {u"Wor", 10, 20, 11, 100, 0, 5},
                   {u"d", 30.6f, 6, 11, 100, 0, 6},
