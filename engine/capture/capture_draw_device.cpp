@@ -85,6 +85,9 @@ CaptureDevice* Dev(fz_device* dev) { return reinterpret_cast<CaptureDevice*>(dev
 fz_irect TopClip(CaptureDevice* d) { return d->clips[d->clipCount - 1].box; }
 int TopClipHollow(CaptureDevice* d) { return d->clips[d->clipCount - 1].hollow; }
 int ClipDepth(CaptureDevice* d) { return d->clipCount - 1; }
+// The open levels that cut what is painted by a shape of their own: a group's level only bounds
+// its content (the library opens one over the whole of a page that blends anywhere).
+int CuttingClipDepth(CaptureDevice* d) { return std::max(0, ClipDepth(d) - d->openGroups); }
 
 void PushClip(fz_context* ctx, CaptureDevice* d, fz_irect box,
               ClipCover cover = ClipCover::kWhole) {
@@ -395,11 +398,13 @@ void RecordPlacement(fz_context* ctx, CaptureDevice* d, float x0, float y0, floa
   session.AddCaptureRect(p->x0, p->y0, p->x1, p->y1);
 }
 
-// How a picture painted with `alpha` covers its box: one not opaque, or in a see-through group,
-// shows what lies under it.
-PlacementPaint PicturePaint(const CaptureDevice* d, float alpha) {
-  return alpha < kOpaqueAlpha || d->seeThroughGroups > 0 ? PlacementPaint::kSeeThrough
-                                                         : PlacementPaint::kOpaque;
+// How a picture painted with `alpha` covers its box: one not opaque, in a see-through group, or
+// whose colours in a key range are left unpainted (a logo's white ground keyed out) shows what
+// lies under it.
+PlacementPaint PicturePaint(const CaptureDevice* d, const fz_image* image, float alpha) {
+  const bool keyedOut = image->use_colorkey != 0;
+  return alpha < kOpaqueAlpha || d->seeThroughGroups > 0 || keyedOut ? PlacementPaint::kSeeThrough
+                                                                     : PlacementPaint::kOpaque;
 }
 
 void CaptureImagePlacement(fz_context* ctx, CaptureDevice* d, fz_matrix ctm, PlacementPaint paint) {
@@ -410,7 +415,7 @@ void CaptureImagePlacement(fz_context* ctx, CaptureDevice* d, fz_matrix ctm, Pla
   const float x1 = static_cast<float>(box.x1);
   const float y1 = static_cast<float>(box.y1);
   if (x1 - x0 < kMinPlacementSize && y1 - y0 < kMinPlacementSize) return;
-  RecordPlacement(ctx, d, x0, y0, x1, y1, ClipDepth(d) > 0 ? 1 : 0, paint);
+  RecordPlacement(ctx, d, x0, y0, x1, y1, CuttingClipDepth(d) > 0 ? 1 : 0, paint);
 }
 
 void CaptureShadeArea(fz_context* ctx, CaptureDevice* d, fz_irect box) {
@@ -692,7 +697,7 @@ void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, 
   CaptureDevice* d = Dev(dev);
   if (image->w == 0 || image->h == 0) return;
   fz_fill_image(ctx, d->inner, image, ctm, alpha, params);
-  if (Capturing(d)) CaptureImagePlacement(ctx, d, ctm, PicturePaint(d, alpha));
+  if (Capturing(d)) CaptureImagePlacement(ctx, d, ctm, PicturePaint(d, image, alpha));
 }
 
 void FillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm,

@@ -186,6 +186,34 @@ TEST_F(TextPipelineTest, TextUnderALaterOpaquePictureIsDropped) {
   EXPECT_EQ(Texts(PageWords(*page)), "Above|Faded|Stamped");
 }
 
+// On a page that blends (the library paints it inside a group of its own) an opaque picture over
+// a line still hides it; a picture whose white ground is keyed out shows the line, there as on
+// any page.
+TEST_F(TextPipelineTest, APictureKeyedOutShowsTheTextUnderItOnAPageThatBlendsOrNot) {
+  for (const bool blends : {true, false}) {
+    SCOPED_TRACE(blends);
+    PdfFixture pdf;
+    const int index = pdf.AddPage(
+        "BT /F1 12 Tf 72 720 Td (Covered) Tj ET q 200 0 0 40 60 705 cm /Im1 Do Q "
+        "BT /F1 12 Tf 72 600 Td (Keyed) Tj ET q 200 0 0 40 60 585 cm /Keyed Do Q "
+        "BT /F1 12 Tf 72 500 Td (After) Tj ET");
+    pdf.AddFont(index, "F1");
+    pdf.AddImage(index, "Im1", 4, 4, SolidRgb(4, 4, 30, 90, 200));
+    // Two samples of four painted blue, the white ones keyed out.
+    pdf.AddStreamResource(index, "XObject", "Keyed",
+                          "<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace "
+                          "/DeviceRGB /BitsPerComponent 8 /Mask [250 255 250 255 250 255] >>",
+                          std::string("\xff\xff\xff\x00\x00\x80\x00\x00\x80\xff\xff\xff", 12));
+    if (blends) pdf.PutPageEntry(index, "Group", "<< /S /Transparency /CS /DeviceRGB >>");
+    const auto path = dir_ / (blends ? "blends.pdf" : "plain.pdf");
+    pdf.Save(path);
+    ASSERT_TRUE(Open(path));
+    const CTextPage* page = session_->ProcessPage(1, TableSearch{});
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Texts(PageWords(*page)), "Keyed|After");
+  }
+}
+
 // A table whose every cell is drawn as a border ring (an outer and an inner rectangle clipped
 // even-odd, then filled), then the cell's fill, then its text; its body gets one more ring at the
 // end. Only a fill without such a clip hides the text it is painted over.
