@@ -131,7 +131,12 @@ void FitFloatingLine(int rotation, CTextLine* line, TextMeasureCallback callback
       gap = next->rect.x - RightOf(w->rect);
     }
     float sp = MeasureSpace(w, callback).width;
-    const int n = std::min(flow::SpaceCountFor(SafeRatio(gap, sp * scale)), kMostVerticalBlanks);
+    int n = std::min(flow::SpaceCountFor(SafeRatio(gap, sp * scale)), kMostVerticalBlanks);
+    // The upright boxes of a tilted line's words overlap; its text says where a blank parts them.
+    if (n < 1 && next->tiltedAfterBreak != 0) {
+      n = 1;
+      gap = std::max(gap, 0.0f);
+    }
     if (n >= flow::kTabBlanks && !vertical) {
       w->spacesAfter = -1;
       w->tabPosition = next->rect.x - line->rect.x;

@@ -64,6 +64,18 @@ TEST(LayoutFloatingItem, VerticalTextIsSpacedByVerticalGapsAndNeverTabs) {
   }
 }
 
+TEST(LayoutFloatingItem, WordsOfATiltedLineKeepTheBlankTheirTextGives) {
+  // A watermark turned 20 degrees: the upright box of its second word starts inside the first's.
+  CTextLine* line = MakeLine({MakeWord("DRAFT", 145, 403, 0, {34}, 124, 78),
+                              MakeWord("COPY", 264, 367, 1, {34}, 104, 70)});
+  nsPDFData::AsWord(line->words.back())->tiltedAfterBreak = 1;
+  auto item = Item(line, 20);
+  MismatchFonts fonts;
+  SpacerBudget budget(KitArena());
+  LayoutFloatingItem(KitArena(), item.get(), fonts, FlowTarget::kWord, FakeMeasure, budget);
+  EXPECT_EQ(nsPDFData::AsWord(line->words.front())->spacesAfter, 1);
+}
+
 TEST(LayoutFloatingItem, FloatingTableIsExactAtItsHeight) {
   auto item = Item(MakeTable(Rect(72, 100, 200, 60), 2, 2));
   item->rect = RectF{};
