@@ -115,6 +115,16 @@ std::unique_ptr<DrawGroup> MakeGroup(const nsPDFData::CTextPage& page, CapturedP
 
 }  // namespace
 
+std::vector<const DrawGroup*> TextHidingShapes(const nsPDFData::CTextPage& page) {
+  std::vector<const DrawGroup*> shapes;
+  for (const DrawGroup* group : page.drawGroups) {
+    if (group->filled != 0 && group->visible != 0 && group->alpha != 0 && group->clipped == 0 &&
+        group->partlyPainted == 0)
+      shapes.push_back(group);
+  }
+  return shapes;
+}
+
 void OutlineThickLine(DrawGroup& group) {
   if (group.items.empty()) return;
   std::unique_ptr<DrawItem> old = std::move(group.items.front());

@@ -1,5 +1,7 @@
 #pragma once
 // The page's drawing groups and picture placements, made from what the capture device recorded.
+#include <vector>
+
 #include "model/page_model.h"
 
 struct fz_device;
@@ -9,6 +11,10 @@ void BuildDrawGroups(fz_device* captureDevice, nsPDFData::CTextPage& page);
 // Consumes the device's picture placements and appends them to the page's pictures, except those
 // a marked image area of the page covers much.
 void CollectPageImages(fz_device* captureDevice, nsPDFData::CTextPage& page);
+
+// The page's shapes that hide text painted before them: visible fills of a plain box, opaque and
+// painted whole (no clip cuts them, nothing shows through them).
+std::vector<const DrawGroup*> TextHidingShapes(const nsPDFData::CTextPage& page);
 
 // Keep the group? Clips the items and box of line groups that stick out of the page.
 bool AcceptDrawGroup(const nsPDFData::CTextPage& page, DrawGroup& group);

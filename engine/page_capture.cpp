@@ -97,13 +97,12 @@ void PageCapture::CollectPageImages(nsPDFData::CTextPage& page) {
   ::CollectPageImages(run_->captureDevice, page);
 }
 
-void PageCapture::RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGroup*>& shapeList,
-                                PagePurpose purpose) {
+void PageCapture::RunWordStages(nsPDFData::CTextPage& page, PagePurpose purpose) {
   const bool conversion = purpose == PagePurpose::kConversion;
   CFontManager* fonts = processor_.FontManager();
   if (fonts != nullptr) fonts->Reset();
   CaptureSession& session = run_->session;
-  ::RunWordStages(processor_, page, run_->textPage, run_->fonts, session, shapeList, purpose);
+  ::RunWordStages(processor_, page, run_->textPage, run_->fonts, session, purpose);
   if (conversion && run_->textPage != nullptr)
     job_.unreadableChars += run_->textPage->unreadableChars;
   if (fonts != nullptr) fonts->Reset();

@@ -60,8 +60,7 @@ class PageCapture {
   // Words of the text pass (see RunWordStages), with the font manager's per-page counts reset
   // around them; the hidden-glyph and fake-bold records are used up afterwards. A conversion adds
   // the page's unreadable characters to the job's count.
-  void RunWordStages(nsPDFData::CTextPage& page, std::vector<DrawGroup*>& shapeList,
-                     PagePurpose purpose);
+  void RunWordStages(nsPDFData::CTextPage& page, PagePurpose purpose);
   // The page's links, and the links of earlier pages that point at it (their destinations turned
   // with the page).
   void ExtractLinks(nsPDFData::CTextPage& page, int pageNumber);

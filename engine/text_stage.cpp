@@ -7,6 +7,7 @@
 #include "engine/capture/text_device.h"
 #include "engine/capture/text_page.h"
 #include "engine/doc_processor.h"
+#include "engine/draw_groups.h"
 #include "engine/text_words.h"
 
 namespace {
@@ -30,12 +31,13 @@ fz_device* BeginTextPass(fz_context* ctx, TextPage** page, const fz_rect& bounds
 }
 
 void RunWordStages(CDocProcessor& processor, nsPDFData::CTextPage& page, const TextPage* textPage,
-                   const PageFonts* fonts, const CaptureSession& session,
-                   std::vector<DrawGroup*>& shapeList, PagePurpose purpose) {
+                   const PageFonts* fonts, const CaptureSession& session, PagePurpose purpose) {
   const bool conversion = purpose == PagePurpose::kConversion;
   if (textPage == nullptr) return;
   const FontCoverage coverage = conversion ? FontCoverage::kCount : FontCoverage::kLeave;
-  ExtractTextWords(page, coverage, processor, *textPage, shapeList, fonts, session);
+  const std::vector<const DrawGroup*> hidingShapes =
+      conversion ? TextHidingShapes(page) : std::vector<const DrawGroup*>{};
+  ExtractTextWords(page, coverage, processor, *textPage, hidingShapes, fonts, session);
   if (!conversion || processor.FontManager() == nullptr) return;
   ChooseFallbackFonts(page, *processor.FontManager());
   if (!page.fontSubstitutions.empty()) ApplyFontSubstitutions(page);

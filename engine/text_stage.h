@@ -23,8 +23,7 @@ fz_device* BeginTextPass(fz_context* ctx, TextPage** page, const fz_rect& bounds
                          const ActualTextSpans* actualText = nullptr);
 
 // Words from the text page; for a conversion (not a preview) also the CJK fallback fonts and the
-// font substitutions. A null text page adds nothing. `session` holds the page's hidden glyphs and
-// fake-bold runs.
+// font substitutions, and text the page's opaque boxes hide is left out. A null text page adds
+// nothing. `session` holds the page's hidden glyphs and fake-bold runs.
 void RunWordStages(CDocProcessor& processor, nsPDFData::CTextPage& page, const TextPage* textPage,
-                   const PageFonts* fonts, const CaptureSession& session,
-                   std::vector<DrawGroup*>& shapeList, PagePurpose purpose);
+                   const PageFonts* fonts, const CaptureSession& session, PagePurpose purpose);

@@ -68,22 +68,21 @@ bool IsTiltedAngle(int angle) {
 // An opaque picture or an unclipped shape painted after the span covers it. A shape painted
 // through a clip with holes (a cell's border drawn as a ring) covers only part of its box, and a
 // picture painted see-through lets the text show: neither hides anything.
-bool IsSpanHidden(const CTextPage& page, const std::vector<DrawGroup*>& shapes, const RectF& span,
-                  int ordinal) {
+bool IsSpanHidden(const CTextPage& page, const std::vector<const DrawGroup*>& shapes,
+                  const RectF& span, int ordinal) {
   for (const ImageItem* image : page.images) {
     if (image->ordinal > ordinal && image->insideClip == 0 && image->seeThrough == 0 &&
         Covers(span, image->rect))
       return true;
   }
   for (const DrawGroup* group : shapes) {
-    if (group->ordinal > ordinal && group->clipped == 0 && group->partlyPainted == 0 &&
-        Covers(span, group->bounds))
-      return true;
+    if (group->ordinal > ordinal && Covers(span, group->bounds)) return true;
   }
   return false;
 }
 
-bool SkipSpan(const CTextPage& page, const std::vector<DrawGroup*>& shapes, const TextSpan& span) {
+bool SkipSpan(const CTextPage& page, const std::vector<const DrawGroup*>& shapes,
+              const TextSpan& span) {
   if (span.number < 0 || span.suppress != 0) return true;
   const TextBox& b = span.box;
   if (b.x1 < 0 || b.y1 < 0) return true;
@@ -174,20 +173,17 @@ ClosedLine PlaceLine(CTextPage& page, BlocksByTop& blocks, CTextLine* line) {
 class WordExtractor {
  public:
   WordExtractor(CTextPage& page, FontCoverage coverage, CDocProcessor& processor,
-                std::vector<DrawGroup*>& shapes, const PageFonts* fonts,
+                const std::vector<const DrawGroup*>& hidingShapes, const PageFonts* fonts,
                 const CaptureSession& capture)
       : page_(page),
         countCoverage_(coverage == FontCoverage::kCount),
         processor_(processor),
-        shapes_(shapes),
+        hidingShapes_(hidingShapes),
         fonts_(fonts),
         capture_(capture),
         blocks_(page.blocks) {}
 
   void Run(const TextPage& textPage) {
-    std::stable_sort(shapes_.begin(), shapes_.end(), [](const DrawGroup* a, const DrawGroup* b) {
-      return a->ordinal < b->ordinal;
-    });
     page_.images.sort(
         [](const ImageItem* a, const ImageItem* b) { return a->ordinal < b->ordinal; });
     const std::vector<LineTurn> turns = UpsideDownLineTurns(textPage);
@@ -275,7 +271,7 @@ class WordExtractor {
 
   // `breakBefore`: the span starts its line or follows a span of blanks.
   void AddSpan(const TextSpan& span, bool breakBefore) {
-    if (span.style == nullptr || SkipSpan(page_, shapes_, span)) return;
+    if (span.style == nullptr || SkipSpan(page_, hidingShapes_, span)) return;
     CTextWord* word = WordOfSpan(page_.arena, span, capture_);
     if (word == nullptr) return;
     // Whether the span was hidden was asked where the page shows it; the word stands where it
@@ -526,7 +522,7 @@ class WordExtractor {
   CTextPage& page_;
   bool countCoverage_;
   CDocProcessor& processor_;
-  std::vector<DrawGroup*>& shapes_;
+  const std::vector<const DrawGroup*>& hidingShapes_;
   const PageFonts* fonts_;
   const CaptureSession& capture_;  // the hidden glyphs and fake-bold runs of the page's replays
   BlocksByTop blocks_;             // the page's blocks, kept in order of top
@@ -544,7 +540,7 @@ class WordExtractor {
 }  // namespace
 
 void ExtractTextWords(CTextPage& page, FontCoverage coverage, CDocProcessor& processor,
-                      const TextPage& textPage, std::vector<DrawGroup*>& shapeList,
+                      const TextPage& textPage, const std::vector<const DrawGroup*>& hidingShapes,
                       const PageFonts* fonts, const CaptureSession& capture) {
-  WordExtractor(page, coverage, processor, shapeList, fonts, capture).Run(textPage);
+  WordExtractor(page, coverage, processor, hidingShapes, fonts, capture).Run(textPage);
 }

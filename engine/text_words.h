@@ -19,14 +19,14 @@ struct TextPage;
 struct PageFonts;
 
 // Fills `page` with words, blocks and floating items from `textPage`; `coverage` says whether
-// the font manager counts CJK coverage (page conversions do, previews not). shapeList (the
-// shape list of the rule-shape pass) is sorted by ordinal here. The page's drawing groups,
+// the font manager counts CJK coverage (page conversions do, previews not). A span under one of
+// `hidingShapes` or an opaque picture painted after it is left out. The page's drawing groups,
 // pictures and marked image areas must be in place; `fonts` (may be null) gives the fonts' names
 // as the document spells them; `capture` is the session of the page's replays, whose hidden glyphs
 // are left out and whose fake-bold runs make bold words. Uses the processor's font manager, font
 // override and measuring.
 void ExtractTextWords(nsPDFData::CTextPage& page, FontCoverage coverage, CDocProcessor& processor,
-                      const TextPage& textPage, std::vector<DrawGroup*>& shapeList,
+                      const TextPage& textPage, const std::vector<const DrawGroup*>& hidingShapes,
                       const PageFonts* fonts, const CaptureSession& capture);
 
 // Gives the page's CJK words (the font manager's list) one fallback face that covers them.

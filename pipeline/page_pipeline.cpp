@@ -158,7 +158,7 @@ bool ConvertTextPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTe
   if (output.placedPictures != PlacedPictures::kLeaveOut) capture.CollectPageImages(page);
   DrawGroupList lineList, shapeList;
   CollectRuleShapes(&page, lineList, shapeList, PagePurpose::kConversion);
-  capture.RunWordStages(page, shapeList, PagePurpose::kConversion);
+  capture.RunWordStages(page, PagePurpose::kConversion);
   if (stop.Stopped()) return false;
   if (output.tablePasses || output.tablesAsPictures) {
     RunDecorationAndTables(page, lineList, shapeList, tables,

@@ -57,7 +57,7 @@ std::unique_ptr<nsPDFData::CTextPage> BuildPreviewPage(CDocProcessor& processor,
   // In the preview the shape list stays empty: only the lines are collected.
   DrawGroupList lineList, shapeList;
   CollectRuleShapes(page.get(), lineList, shapeList, PagePurpose::kPreview);
-  capture.RunWordStages(*page, shapeList, PagePurpose::kPreview);
+  capture.RunWordStages(*page, PagePurpose::kPreview);
   ApplyRuleShapesToText(shapeList, page.get(), lineList, PagePurpose::kPreview);
   return page;
 }

@@ -19,6 +19,10 @@ constexpr float kThinRectSize = 3.1f;
 // A rectangle is three straight pieces (closed by the fill) up to five (closed twice over).
 constexpr std::size_t kFewestRectSides = 3;
 constexpr std::size_t kMostRectSides = 5;
+// Its sides may be drawn in pieces: a rectangle of every side drawn in two, closed, is nine.
+constexpr std::size_t kMostRectPieces = 9;
+// Pieces whose ends lie this close (points) across their way run along one line.
+constexpr float kOnOneLine = 0.1f;
 // A single line shorter than this (points) gets the line width as its extent.
 constexpr int kMinLineExtent = 1;
 // Two subpaths overlapping this share of the smaller both ways overlap much.
@@ -138,12 +142,53 @@ int AnalyseCapturedRect(CapturedPath* group) {
   return curve || slanted ? 1 : 0;
 }
 
+namespace {
+
+// Which way a straight piece runs, and the line it runs along.
+struct PieceLine {
+  enum class Way { kNone, kLevel, kUpright, kSlanted } way = Way::kNone;
+  float at = 0;  // the level piece's height, the upright piece's place across
+  bool SameAs(const PieceLine& other) const {
+    return way != Way::kSlanted && way == other.way && std::fabs(at - other.at) <= kOnOneLine;
+  }
+};
+
+PieceLine LineOf(const CapturedSegment& s) {
+  const float dx = std::fabs(s.p1x - s.p0x);
+  const float dy = std::fabs(s.p1y - s.p0y);
+  if (dx <= kOnOneLine && dy <= kOnOneLine) return {};
+  if (dy <= kOnOneLine) return {PieceLine::Way::kLevel, s.p0y};
+  if (dx <= kOnOneLine) return {PieceLine::Way::kUpright, s.p0x};
+  return {PieceLine::Way::kSlanted, 0};
+}
+
+// The sides a chain of straight pieces draws: pieces running on along one line count once (a
+// rectangle drawn from the middle of a side draws that side in two, the first piece and the
+// last), and empty pieces not at all.
+std::size_t ChainSides(const CapturedPath* group) {
+  std::size_t sides = 0;
+  PieceLine first, last;
+  for (const CapturedSegment& s : group->segments) {
+    const PieceLine line = LineOf(s);
+    if (line.way == PieceLine::Way::kNone || (sides > 0 && line.SameAs(last))) continue;
+    if (sides == 0) first = line;
+    last = line;
+    ++sides;
+  }
+  if (sides > 1 && first.SameAs(last)) --sides;
+  return sides;
+}
+
+}  // namespace
+
 bool IsRectangleChain(const CapturedPath* group) {
   for (const CapturedSegment& s : group->segments) {
     if (s.isCurve) return false;
   }
   const std::size_t n = group->segments.size();
-  return n >= kFewestRectSides && n <= kMostRectSides;
+  if (n < kFewestRectSides || n > kMostRectPieces) return false;
+  const std::size_t sides = ChainSides(group);
+  return sides >= kFewestRectSides && sides <= kMostRectSides;
 }
 
 bool SubpathOverlapsMuch(const CapturedPath* first, const CapturedPath* other) {

@@ -251,7 +251,8 @@ TEST_F(TextPipelineTest, FillsThroughARingClipHideNoText) {
 }
 
 // Grey cell fills drawn after their text: a see-through fill, a blended one and one whose shape
-// misses the glyphs leave the text shown; only an opaque rectangle over it hides it.
+// misses the glyphs leave the text shown; only an opaque rectangle over it hides it, whether its
+// outline starts at a corner or in the middle of a side (as LibreOffice draws its shapes).
 TEST_F(TextPipelineTest, OnlyOpaqueShapesOverTheGlyphsHideText) {
   PdfFixture pdf;
   const int page = pdf.AddPage(
@@ -260,6 +261,8 @@ TEST_F(TextPipelineTest, OnlyOpaqueShapesOverTheGlyphsHideText) {
       "BT /F1 12 Tf 72 640 Td (Corner) Tj ET "
       "q 0.8 g 60 630 m 210 630 l 210 660 l 200 660 l 200 632 l 60 632 l f Q "
       "BT /F1 12 Tf 72 600 Td (Covered) Tj ET q 0.8 g 60 590 150 30 re f Q "
+      "BT /F1 12 Tf 72 550 Td (Split) Tj ET "
+      "q 0.8 g 135 540 m 60 540 l 60 570 l 210 570 l 210 540 l 135 540 l h f Q "
       "BT /F1 12 Tf 72 500 Td (After) Tj ET");
   pdf.AddFont(page, "F1");
   pdf.AddResource(page, "ExtGState", "Half", "<< /ca 0.5 >>");

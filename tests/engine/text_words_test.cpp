@@ -10,6 +10,7 @@
 
 #include "engine/capture/capture_session.h"
 #include "engine/doc_processor.h"
+#include "engine/draw_groups.h"
 #include "engine/fonts/font_manager.h"
 #include "engine/text_words.h"
 #include "foundation/font_service.h"
@@ -73,7 +74,7 @@ struct WordsRun {
   TextPassRun text;
   CDocProcessor processor{WithoutFontManager{}};
   CTextPage page;
-  std::vector<DrawGroup*> shapes;
+  std::vector<const DrawGroup*> shapes;
 };
 
 TEST(TextWords, WordsOfOneTextLineFormOneBlock) {
@@ -178,23 +179,39 @@ TEST(TextWords, TextUnderALaterPictureIsDroppedOverAnEarlierOneKept) {
   EXPECT_EQ(run.Lines(), (std::vector<std::string>{"Shown"}));
 }
 
-TEST(TextWords, ShapesPaintedLaterHideUnlessClipped) {
+// Of the shapes painted after a word over it, only an opaque box painted whole hides it: not one
+// cut by a clip, one painted in part (see-through, through a clip with holes, or of another
+// shape than a box), one only stroked, nor a near-white one over nothing.
+TEST(TextWords, ShapesPaintedLaterHideOnlyWhenOpaqueBoxesPaintedWhole) {
   TempDir dir;
   const auto path = MakePdf(dir, "BT /F1 12 Tf 72 720 Td (Hidden) Tj ET");
-  for (int clipped : {0, 1}) {
-    DrawGroup group;
-    group.bounds = {60, 60, 200, 20};
-    group.ordinal = 9;
-    group.clipped = static_cast<std::uint8_t>(clipped);
+  const struct {
+    const char* name;
+    std::uint8_t clipped, partlyPainted, filled, visible;
+    bool hides;
+  } cases[] = {
+      {"opaque box", 0, 0, 1, 1, true}, {"clipped", 1, 0, 1, 1, false},
+      {"in part", 0, 1, 1, 1, false},   {"stroked", 0, 0, 0, 1, false},
+      {"invisible", 0, 0, 1, 0, false},
+  };
+  for (const auto& c : cases) {
     TextPassRun text(path);
     ASSERT_TRUE(text.ok());
     CDocProcessor processor{WithoutFontManager{}};
     CTextPage page;
     page.rect = {0, 0, 612, 792};
-    std::vector<DrawGroup*> shapes{&group};
-    ExtractTextWords(page, FontCoverage::kLeave, processor, text.page(), shapes, nullptr,
-                     text.session());
-    EXPECT_EQ(page.blocks.size(), clipped ? 1u : 0u) << clipped;
+    auto* group = page.arena.Make<DrawGroup>();
+    group->bounds = {60, 60, 200, 20};
+    group->ordinal = 9;
+    group->clipped = c.clipped;
+    group->partlyPainted = c.partlyPainted;
+    group->filled = c.filled;
+    group->alpha = c.filled != 0 ? 255 : 0;
+    group->visible = c.visible;
+    page.drawGroups.push_back(group);
+    ExtractTextWords(page, FontCoverage::kLeave, processor, text.page(), TextHidingShapes(page),
+                     nullptr, text.session());
+    EXPECT_EQ(page.blocks.size(), c.hides ? 0u : 1u) << c.name;
   }
 }
 
@@ -493,7 +510,7 @@ TEST(TextWords, WordsOfOneFontGetTheFaceTheirOwnTextAsksFor) {
   processor.FontManager()->Reset();
   CTextPage page;
   page.rect = {0, 0, 612, 792};
-  std::vector<DrawGroup*> shapes;
+  std::vector<const DrawGroup*> shapes;
   ExtractTextWords(page, FontCoverage::kCount, processor, text.page(), shapes, nullptr,
                    text.session());
 
@@ -550,7 +567,7 @@ TEST(TextWords, WordsOfAFontNotEmbeddedAreBoxedByTheFaceTheOutputNames) {
     processor.FontManager()->Reset();
     CTextPage page;
     page.rect = c.rotate == 0 ? RectF{0, 0, 612, 792} : RectF{0, 0, 792, 612};
-    std::vector<DrawGroup*> shapes;
+    std::vector<const DrawGroup*> shapes;
     ExtractTextWords(page, FontCoverage::kCount, processor, text.page(), shapes, text.fonts(),
                      text.session());
     const auto words = PageWords(page);
@@ -692,7 +709,7 @@ TEST(TextWords, FlatWordsTakeMeasuredHeights) {
   processor.SetMeasureCallback(FixedMeasure);
   CTextPage page;
   page.rect = {0, 0, 612, 792};
-  std::vector<DrawGroup*> shapes;
+  std::vector<const DrawGroup*> shapes;
   ExtractTextWords(page, FontCoverage::kLeave, processor, text.page(), shapes, nullptr,
                    text.session());
   ASSERT_EQ(page.blocks.size(), 1u);
