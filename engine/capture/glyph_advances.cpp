@@ -10,6 +10,13 @@
 #include <limits>
 
 float MeasureGlyphAdvance(fz_context* ctx, fz_font* font, int gid, int wmode) {
+  // A face standing in for a font the document could not give (not embedded, or broken) is
+  // drawn stretched to the widths the document gives its glyphs: those are its advances. The
+  // stand-in's missing glyph stands for every code it lacks and has no width of its own there.
+  if (font->flags.ft_stretch && font->width_table != nullptr && wmode == 0 && gid > 0) {
+    const int width = gid < font->width_count ? font->width_table[gid] : font->width_default;
+    return static_cast<float>(width) / 1000.0f;
+  }
   auto* face = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
   if (face != nullptr) {
     FT_Fixed advance = 0;

@@ -363,6 +363,33 @@ TEST_F(TextPipelineTest, TextOfAPageOfALargeUserUnitIsRead) {
   EXPECT_EQ(texts, (std::vector<std::string>{"Far", "up", "Far", "down"}));
 }
 
+// An embedded font the library cannot read is drawn in a stand-in face stretched to the widths
+// the document gives; its glyphs' boxes take those widths, so narrow letters set wide apart by
+// the stand-in's own advances do not read as words of their own.
+TEST_F(TextPipelineTest, TextInABrokenEmbeddedFontReadsInWholeWords) {
+  PdfFixture pdf;
+  const int index = pdf.AddPage("BT /F7 12 Tf 72 700 Td (Thin lines fill it) Tj ET");
+  const std::string program =
+      pdf.AddStreamObject("<< >>", std::string("\x00\x01\x00\x00 not a font program", 24));
+  std::string widths;
+  for (int code = 32; code <= 126; ++code) widths += "600 ";
+  pdf.AddResource(index, "Font", "F7",
+                  "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+Broken /FirstChar 32 "
+                  "/LastChar 126 /Widths [" +
+                      widths +
+                      "] /Encoding /WinAnsiEncoding /FontDescriptor << /Type /FontDescriptor "
+                      "/FontName /ABCDEF+Broken /Flags 32 /FontBBox [0 -200 1000 900] "
+                      "/ItalicAngle 0 /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 "
+                      "/FontFile2 " +
+                      program + " >> >>");
+  const auto path = dir_ / "broken.pdf";
+  pdf.Save(path);
+  ASSERT_TRUE(Open(path));
+  const CTextPage* page = session_->ProcessPage(1, TableSearch{});
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Texts(PageWords(*page)), "Thin|lines|fill|it");
+}
+
 TEST_F(TextPipelineTest, GlyphNamesAreDecodedBeforeThePageIsRecorded) {
   ASSERT_TRUE(Open(OnePage("BT /F9 12 Tf 72 720 Td (AB) Tj ET", "names.pdf")));
   const CTextPage* page = session_->ProcessPage(1, TableSearch{});
