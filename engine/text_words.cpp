@@ -65,9 +65,8 @@ bool IsTiltedAngle(int angle) {
   return offLevel >= kTiltedAngle;
 }
 
-// An opaque picture or an unclipped shape painted after the span covers it. A shape painted
-// through a clip with holes (a cell's border drawn as a ring) covers only part of its box, and a
-// picture painted see-through lets the text show: neither hides anything.
+// An opaque picture or one of the shapes that hide text (TextHidingShapes) painted after the
+// span covers it. A picture painted see-through or cut by a clip lets the text show.
 bool IsSpanHidden(const CTextPage& page, const std::vector<const DrawGroup*>& shapes,
                   const RectF& span, int ordinal) {
   for (const ImageItem* image : page.images) {

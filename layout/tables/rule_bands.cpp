@@ -95,8 +95,14 @@ RectF Between(const BandRule& top, const BandRule& bottom) {
 
 // What the text between two rules is. Text of the strip that reaches past the rules' ends makes
 // the gap no table gap: the rules do not span it.
-GapKind ClassifyGap(const nsPDFData::CTextPage& page, const BandRule& top, const BandRule& bottom) {
+GapKind ClassifyGap(const nsPDFData::CTextPage& page, const BandRule& top, const BandRule& bottom,
+                    const std::vector<RectF>& taken) {
   const RectF gap = Between(top, bottom);
+  // Two rules around a table already found enclose it (a page's border): they are no rows of
+  // another table.
+  for (const RectF& t : taken) {
+    if (OverlapWidth(t, gap) > 0 && OverlapHeight(t, gap) > 0) return GapKind::kOther;
+  }
   const RectF strip{page.rect.x, gap.y, page.rect.width, gap.height};
   std::vector<GridPiece> pieces;
   for (GridPiece& piece : CollectPagePieces(page, strip)) {
@@ -158,7 +164,7 @@ std::vector<RectF> FindRuleBandTables(const RuleList& hRules, const nsPDFData::C
         if (WithinExtent(rules[first], rules[next])) continue;  // a rule inside the table
         break;
       }
-      const GapKind kind = ClassifyGap(page, rules[last], rules[next]);
+      const GapKind kind = ClassifyGap(page, rules[last], rules[next], taken);
       if (kind == GapKind::kOther) break;
       tabular = tabular || kind == GapKind::kTabular;
       last = next;

@@ -3,11 +3,13 @@
 // rule across most of the page that meets nothing is a page border, not table structure. Rules
 // that touch are then gathered, band by band and column by column, into clusters; a cluster with
 // rules both ways, big enough and with rows and columns of a plausible size, becomes a frame with
-// its own copies of the rules and four synthesized borders. Small closed boxes inside a frame are
-// check boxes, not cells, and leave it.
+// its own copies of the rules and four synthesized borders. A box around rules that it never
+// meets (a page's border drawn around a table) encloses them: the frames are those of the rules
+// inside. Small closed boxes inside a frame are check boxes, not cells, and leave it.
 #include "layout/tables/rule_frames.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -464,25 +466,83 @@ bool SplitPageRules(const std::vector<DrawGroup*>& groups, RuleList& hRules, Rul
   return true;
 }
 
+namespace {
+
+enum class Edge { kTop, kBottom, kLeft, kRight };
+
+// Whether `rule` runs along the whole of the cluster's `edge`.
+bool RunsAlongEdge(const DrawItem& rule, const RectF& c, Edge edge) {
+  const RectF& r = rule.ruleRect;
+  const bool horizontal = rule.isHorizontal != 0;
+  const bool spansWidth = horizontal && r.width >= c.width - 2 * kTouchDistance;
+  const bool spansHeight = !horizontal && r.height >= c.height - 2 * kTouchDistance;
+  switch (edge) {
+    case Edge::kTop: return spansWidth && std::fabs(r.y - c.y) < kTouchDistance;
+    case Edge::kBottom: return spansWidth && std::fabs(BottomOf(r) - BottomOf(c)) < kTouchDistance;
+    case Edge::kLeft: return spansHeight && std::fabs(r.x - c.x) < kTouchDistance;
+    case Edge::kRight: return spansHeight && std::fabs(RightOf(r) - RightOf(c)) < kTouchDistance;
+  }
+  return false;
+}
+
+// The rules of a cluster drawn around by a box that none of them meets (a page border, a framed
+// section holding a table): that box encloses the rules rather than bordering a table of them.
+// False when the cluster has no such box.
+bool RulesInsideEnclosure(const RuleCluster& cluster, std::vector<DrawItem*>& inside) {
+  std::array<const DrawItem*, 4> sides{};
+  const std::array<Edge, 4> edges{Edge::kTop, Edge::kBottom, Edge::kLeft, Edge::kRight};
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    const auto along = std::find_if(
+        cluster.rules.begin(), cluster.rules.end(),
+        [&](const DrawItem* rule) { return RunsAlongEdge(*rule, cluster.rect, edges[i]); });
+    if (along == cluster.rules.end()) return false;
+    sides[i] = *along;
+  }
+  inside.clear();
+  for (DrawItem* rule : cluster.rules) {
+    if (std::find(sides.begin(), sides.end(), rule) != sides.end()) continue;
+    for (const DrawItem* side : sides) {
+      if (ComeVerticallyNear(side->ruleRect, rule->ruleRect) &&
+          ComeHorizontallyNear(side->ruleRect, rule->ruleRect))
+        return false;
+    }
+    inside.push_back(rule);
+  }
+  return true;
+}
+
+// Appends the frames of the rules' clusters, top band first. A cluster enclosed by a box gives
+// the frames of the rules inside the box, when they make any; the box alone is no table.
+void AppendFrames(std::vector<DrawItem*> all, const std::vector<const DrawGroup*>& curves,
+                  std::vector<std::unique_ptr<CPageArea>>& frames) {
+  std::stable_sort(all.begin(), all.end(), LessByRuleTop);
+  for (RuleCluster& band : SplitRuns(all, ComeVerticallyNear)) {
+    std::stable_sort(band.rules.begin(), band.rules.end(), LessByRuleLeft);
+    for (RuleCluster& group : SplitRuns(band.rules, ComeHorizontallyNear)) {
+      std::stable_sort(group.rules.begin(), group.rules.end(), LessByRuleTop);
+      for (RuleCluster& cluster : SplitRuns(group.rules, ComeVerticallyNear)) {
+        std::vector<DrawItem*> inside;
+        if (RulesInsideEnclosure(cluster, inside)) {
+          const std::size_t before = frames.size();
+          AppendFrames(std::move(inside), curves, frames);
+          if (frames.size() > before) continue;
+        }
+        if (std::unique_ptr<CPageArea> frame = MakeFrame(cluster, curves))
+          frames.push_back(std::move(frame));
+      }
+    }
+  }
+}
+
+}  // namespace
+
 std::vector<std::unique_ptr<CPageArea>> BuildTableFrames(const RuleList& hRules,
                                                          const RuleList& vRules,
                                                          const std::vector<DrawGroup*>& groups) {
   std::vector<std::unique_ptr<CPageArea>> frames;
   std::vector<DrawItem*> all(hRules.begin(), hRules.end());
   all.insert(all.end(), vRules.begin(), vRules.end());
-  std::stable_sort(all.begin(), all.end(), LessByRuleTop);
-  const std::vector<const DrawGroup*> curves = CurveGroups(groups);
-
-  for (RuleCluster& band : SplitRuns(all, ComeVerticallyNear)) {
-    std::stable_sort(band.rules.begin(), band.rules.end(), LessByRuleLeft);
-    for (RuleCluster& group : SplitRuns(band.rules, ComeHorizontallyNear)) {
-      std::stable_sort(group.rules.begin(), group.rules.end(), LessByRuleTop);
-      for (RuleCluster& cluster : SplitRuns(group.rules, ComeVerticallyNear)) {
-        if (std::unique_ptr<CPageArea> frame = MakeFrame(cluster, curves))
-          frames.push_back(std::move(frame));
-      }
-    }
-  }
+  AppendFrames(std::move(all), CurveGroups(groups), frames);
   return frames;
 }
 

@@ -168,6 +168,27 @@ TEST(DetectTables, HorizontalRulesAloneGiveNoTableButMarkedAreasAreBuilt) {
   EXPECT_EQ(area->hRules.size(), 3u);
 }
 
+// A page's border drawn around a table and around two columns of short lines below it: the
+// table is the grid's alone; neither the border's frame nor its top and bottom rules (which
+// enclose the table and the columns) make a table of the page.
+TEST(DetectTables, APageBorderAroundATableIsNoTable) {
+  Converted c;
+  StrokeLine(c.page(), 50, 50, 550, 50);
+  StrokeLine(c.page(), 50, 750, 550, 750);
+  StrokeLine(c.page(), 50, 50, 50, 750);
+  StrokeLine(c.page(), 550, 50, 550, 750);
+  HeaderGrid(c, false);
+  for (int row = 0; row < 8; ++row) {
+    c.b.RawLine("left words " + std::to_string(row), 100, 400 + row * 16.0f);
+    c.b.RawLine("right words " + std::to_string(row), 320, 400 + row * 16.0f);
+  }
+  c.Run();
+  ASSERT_EQ(c.page()->tableAreas.size(), 1u);
+  const RectF& r = c.page()->tableAreas[0]->rect;
+  EXPECT_NEAR(r.y, 100, 1);
+  EXPECT_NEAR(BottomOf(r), 181, 1);
+}
+
 TEST(BuildMarkedTables, APageRuleUsedInTheMiddleSurvivesOnBothSides) {
   Converted c;
   DrawGroup* across = StrokeLine(c.page(), 0, 130, 450, 130);

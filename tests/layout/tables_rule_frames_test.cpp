@@ -197,6 +197,45 @@ TEST(BuildTableFrames, FramesComeBandByBandFromTheTop) {
   EXPECT_NEAR(f.list[2]->rect.y, 400, 1);
 }
 
+// A box drawn around a grid that none of its rules meets (a page's border 9 pt around a table)
+// encloses the table: the frame is the grid's. A box whose rules meet the grid's borders it; a
+// box around rules that make no frame of their own stays the frame.
+TEST(BuildTableFrames, ABoxAroundAGridItNeverMeetsEnclosesItsTable) {
+  const auto box = [](nsPDFData::CTextPage* page, float x0, float y0, float x1, float y1) {
+    StrokeLine(page, x0, y0, x1, y0);
+    StrokeLine(page, x0, y1, x1, y1);
+    StrokeLine(page, x0, y0, x0, y1);
+    StrokeLine(page, x1, y0, x1, y1);
+  };
+  {
+    PageBuilder b;
+    box(b.page(), 50, 50, 550, 750);
+    Grid(b.page(), {100, 200, 300}, {300, 350, 400});
+    Frames f(b.page());
+    ASSERT_EQ(f.list.size(), 1u);
+    EXPECT_NEAR(f.list[0]->rect.x, 100, 1);
+    EXPECT_NEAR(f.list[0]->rect.y, 300, 1);
+    EXPECT_NEAR(f.list[0]->rect.height, 101, 1);
+  }
+  {
+    PageBuilder b;  // the grid's rules run on to the box
+    box(b.page(), 50, 50, 550, 750);
+    Grid(b.page(), {50, 300, 550}, {300, 350, 400});
+    Frames f(b.page());
+    ASSERT_EQ(f.list.size(), 1u);
+    EXPECT_NEAR(f.list[0]->rect.y, 50, 1);
+  }
+  {
+    PageBuilder b;  // rules inside that make no frame: the box is the frame
+    box(b.page(), 50, 50, 550, 750);
+    StrokeLine(b.page(), 100, 300, 500, 300);
+    StrokeLine(b.page(), 100, 400, 500, 400);
+    Frames f(b.page());
+    ASSERT_EQ(f.list.size(), 1u);
+    EXPECT_NEAR(f.list[0]->rect.y, 50, 1);
+  }
+}
+
 TEST(AttachPageRules, OnlyRulesWithin4) {
   PageBuilder b;
   Grid(b.page(), {100, 200, 300}, {100, 150, 200});
