@@ -108,6 +108,7 @@ void PageCapture::RunWordStages(nsPDFData::CTextPage& page, PagePurpose purpose)
   if (fonts != nullptr) fonts->Reset();
   session.hiddenGlyphRecords.clear();
   session.fakeBoldItems.clear();
+  session.outlinedRuns.clear();
 }
 
 void PageCapture::ExtractLinks(nsPDFData::CTextPage& page, int pageNumber) {

@@ -302,6 +302,11 @@ class WordExtractor {
     word->red = std::clamp(style.red, 0.0, 255.0);
     word->green = std::clamp(style.green, 0.0, 255.0);
     word->blue = std::clamp(style.blue, 0.0, 255.0);
+    if (const CaptureSession::OutlinedRun* outlined = capture_.OutlinedRunAt(span.ordinal)) {
+      word->red = outlined->rgb[0];
+      word->green = outlined->rgb[1];
+      word->blue = outlined->rgb[2];
+    }
     word->alpha = 255.0;
     word->itemNo = span.number;
     if (state_.line->firstItemNo < 0) state_.line->firstItemNo = span.number;

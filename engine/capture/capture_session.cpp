@@ -86,6 +86,14 @@ bool CaptureSession::IsFakeBold(int ordinal) const {
   return false;
 }
 
+const CaptureSession::OutlinedRun* CaptureSession::OutlinedRunAt(int ordinal) const {
+  for (const OutlinedRun& run : outlinedRuns) {
+    if (run.ordinal == ordinal) return &run;
+    if (run.ordinal > ordinal) break;
+  }
+  return nullptr;
+}
+
 bool RectsIntersect(int ax0, int ay0, int ax1, int ay1, int bx0, int by0, int bx1, int by1) {
   const int ax = std::min(ax0, ax1), aw = std::abs(ax1 - ax0);
   const int ay = std::min(ay0, ay1), ah = std::abs(ay1 - ay0);

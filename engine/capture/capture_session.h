@@ -70,6 +70,13 @@ class CaptureSession {
   std::vector<SkipItem> skipList;
   std::vector<CaptureRect> captureRects;
   std::vector<int> fakeBoldItems;  // replay ordinals of fake-bold fills, ascending
+  // Fake-bold runs filled light and stroked dark: outlined characters (hollow letters drawn as a
+  // light fill under a dark outline), which read in the outline's colour. Ascending ordinals.
+  struct OutlinedRun {
+    int ordinal = 0;
+    float rgb[3] = {0, 0, 0};  // the outline's colour, 0..1 as the words' colours
+  };
+  std::vector<OutlinedRun> outlinedRuns;
   std::vector<HiddenGlyphRecord> hiddenGlyphRecords;
 
   // Appends {number, box} unless an entry with that number is there already (its box then stays).
@@ -89,6 +96,8 @@ class CaptureSession {
   bool IsHiddenGlyph(int ordinal, std::uint16_t glyph) const;
   // True when the text item of replay ordinal `ordinal` was marked as fake bold.
   bool IsFakeBold(int ordinal) const;
+  // The outline's colour of the text item of replay ordinal `ordinal`, when it is an outlined run.
+  const OutlinedRun* OutlinedRunAt(int ordinal) const;
 };
 
 // Takes the next display item number. Numbers only grow, across pages, documents and threads.

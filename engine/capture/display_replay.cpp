@@ -168,6 +168,27 @@ void PlayItem(fz_context* ctx, const DisplayItem& item, fz_device* dev, fz_matri
   Play(ctx, item, dev, transform);
 }
 
+// A fill this light in every channel (0..1) under a darker stroke of the same glyphs makes
+// hollow letters: the fill is their inside, the stroke their shape.
+constexpr float kLightFill = 0.9f;
+
+// The item's colour as RGB, 0..1; false for an item painted without a colour.
+bool RgbOf(fz_context* ctx, const DisplayItem& item, float rgb[3]) {
+  if (item.colorspace == nullptr) return false;
+  fz_convert_color(ctx, item.colorspace, item.color, fz_device_rgb(ctx), rgb, nullptr,
+                   item.colorParams);
+  return true;
+}
+
+// Whether a fill and its stroked copy make outlined characters: the fill light, the stroke not.
+// The outline's colour (0..1) goes to `rgb`.
+bool IsOutline(fz_context* ctx, const DisplayItem& fill, const DisplayItem& stroke, float rgb[3]) {
+  float inside[3];
+  if (!RgbOf(ctx, fill, inside) || !RgbOf(ctx, stroke, rgb)) return false;
+  return *std::min_element(inside, inside + 3) >= kLightFill &&
+         *std::min_element(rgb, rgb + 3) < kLightFill;
+}
+
 // How an item met while culling (inside a left-out clip, or invisible itself) moves the count of
 // open left-out levels. Returns true when the item is played after all.
 bool CullItem(DisplayItemKind kind, int& clipped) {
@@ -247,8 +268,11 @@ void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device*
       if (next.kind == DisplayItemKind::StrokeText && IsFakeBoldPair(ctx, item.text, next.text)) {
         // Callers run the replay under the library's error handling: no C++ exception may leave.
         bool failed = false;
+        CaptureSession::OutlinedRun outlined{session.replayOrdinal};
+        const bool isOutline = IsOutline(ctx, item, next, outlined.rgb);
         try {
           session.fakeBoldItems.push_back(session.replayOrdinal);
+          if (isOutline) session.outlinedRuns.push_back(outlined);
         } catch (...) {
           failed = true;
         }

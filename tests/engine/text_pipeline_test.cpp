@@ -116,6 +116,24 @@ TEST_F(TextPipelineTest, FakeBoldIsOneBoldWordAndDoubleFillOnePlainWord) {
   EXPECT_EQ(words[1]->format.bold, 0);
 }
 
+// Outlined characters as LibreOffice draws them: the glyphs filled white, then stroked dark
+// blue. They read as one word in the outline's colour; filled dark and stroked alike, in the
+// fill's.
+TEST_F(TextPipelineTest, OutlinedCharactersReadInTheOutlinesColour) {
+  ASSERT_TRUE(Open(OnePage(
+      "q 1 g BT /F1 12 Tf 72 720 Td (Hollow) Tj ET Q q 0 0 0.5 RG BT /F1 12 Tf 1 Tr 72 720 Td "
+      "(Hollow) Tj ET Q q 0 0.5 0 rg BT /F1 12 Tf 72 600 Td (Heavy) Tj ET Q q 0 G BT /F1 12 Tf 1 "
+      "Tr 72 600 Td (Heavy) Tj ET Q",
+      "outlined.pdf")));
+  const CTextPage* page = session_->ProcessPage(1, TableSearch{});
+  ASSERT_NE(page, nullptr);
+  const auto words = PageWords(*page);
+  ASSERT_EQ(Texts(words), "Hollow|Heavy");
+  EXPECT_NEAR(words[0]->red, 0, 0.01);
+  EXPECT_NEAR(words[0]->blue, 0.5, 0.01);
+  EXPECT_NEAR(words[1]->green, 0.5, 0.01);
+}
+
 // Runs of glyphs marked with the text they stand for (/ActualText, as producers write clusters of
 // Indic and Thai scripts whose glyphs map to no character or to the wrong ones) read as that text,
 // whatever the glyphs' own characters: text as bytes or as UTF-16; a run inside another takes no
