@@ -69,6 +69,13 @@ bool EndsSentence(const WString& text) {
   }
 }
 
+// A question or an exclamation ends its sentence whatever follows: a lower-case word after one
+// in the next column is a label of its own (a flow chart's "yes" beside its question), not the
+// sentence going on, as a lower-case word after a stop may be (an abbreviation's point).
+bool EndsQuestionOrExclamation(const WString& text) {
+  return !text.empty() && (text.back() == u'?' || text.back() == u'!');
+}
+
 // Lower-case letters of the Latin, Greek and Cyrillic alphabets, the scripts whose case tells a
 // sentence's start.
 bool IsLowerCaseLetter(WChar c) {
@@ -154,7 +161,7 @@ bool ContinuesInNextColumn(const CTextLine& last, float columnRight, ColumnEdgeS
   if (RightOf(last.rect) + needed < columnRight) return false;
   if (first.rect.x - nextColumnLeft > kFlushTolerance) return false;
   if (StartsListItem(*start)) return false;
-  if (IsLowerCaseLetter(start->text.front())) return true;
+  if (IsLowerCaseLetter(start->text.front())) return !EndsQuestionOrExclamation(end->text);
   return !EndsSentence(end->text) && edge == ColumnEdgeShown::kShown;
 }
 

@@ -14,7 +14,8 @@ enum class ColumnEdgeShown { kShown, kNot };
 // of the next column, whose text starts at `nextColumnLeft`) belong to one paragraph: `last` is
 // full (the next word would not have fitted after it), `first` starts flush with its column, the
 // size does not change, neither is a list item's label, and the break falls inside a sentence: a
-// lower-case letter after it, or no closing punctuation before it in a column that shows its edge.
+// lower-case letter after it (unless a question or an exclamation ends before it), or no closing
+// punctuation before it in a column that shows its edge.
 bool ContinuesInNextColumn(const nsPDFData::CTextLine& last, float columnRight,
                            ColumnEdgeShown edge, const nsPDFData::CTextLine& first,
                            float nextColumnLeft);
