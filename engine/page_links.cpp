@@ -20,6 +20,10 @@ namespace {
 
 // A word belongs to a link when this share of its height lies inside the link's rectangle.
 constexpr float kLinkCoversWordHeight = 0.9f;
+// A word lies inside a link horizontally when its ends stand outside the link's sides by no more
+// than this share of its height: the producer's link box and the word's glyph box are measured
+// apart and differ by a hair, while the next word stands a blank (a quarter of the size) away.
+constexpr float kLinkSideSlackShare = 0.1f;
 // A web address shorter than "https://" cannot carry a scheme: it gets one.
 constexpr std::size_t kShortestSchemedAddress = 8;
 // Characters up to this one are blanks or control characters, as is DEL: none may stand in an
@@ -169,7 +173,8 @@ void TestWords(LinkItem& link, const CTextLine& line, int& anchorCounter) {
     CTextWord* word = nsPDFData::AsWord(object);
     if (word == nullptr) continue;
     const RectF& w = word->rect;
-    if (w.x >= link.rect.x && RightOf(w) <= RightOf(link.rect) &&
+    const float slack = kLinkSideSlackShare * w.height;
+    if (w.x + slack >= link.rect.x && RightOf(w) - slack <= RightOf(link.rect) &&
         OverlapHeight(w, link.rect) >= kLinkCoversWordHeight * w.height) {
       TakeLink(link, *word, anchorCounter);
     }

@@ -154,8 +154,9 @@ TEST(PageLinks, WordsTakeLinksAnchorsAndPicturesTakeTheRest) {
   CTextWord* b = NewWord(35, 10, 20, 10);
   CTextWord* half = NewWord(60, 10, 20, 10);   // covered only half its height
   CTextWord* wide = NewWord(100, 10, 40, 10);  // sticks out of its link
+  CTextWord* hair = NewWord(150, 10, 20, 10);  // out of its link by a hair at both ends
   CTextWord* later = NewWord(10, 40, 20, 10);
-  AddLine(page, {a, b, half, wide});
+  AddLine(page, {a, b, half, wide, hair});
   AddLine(page, {later});
   auto* pictureUnderWords = page.arena.Make<ImageItem>();
   pictureUnderWords->rect = {12, 11, 5, 5};
@@ -166,11 +167,12 @@ TEST(PageLinks, WordsTakeLinksAnchorsAndPicturesTakeTheRest) {
   PageLinkLists lists(3);
   int anchor = 1;
   std::vector<std::unique_ptr<LinkItem>> links;
-  links.push_back(NewLink(kLinkPage, {5, 5, 60, 20}, 2));    // a and b
-  links.push_back(NewLink(kLinkPage, {55, 15, 40, 20}, 3));  // half: 5 of 10 high
-  links.push_back(NewLink(kLinkPage, {105, 5, 30, 20}, 2));  // wide sticks out
-  links.push_back(NewLink(kLinkPage, {5, 35, 40, 20}, 7));   // later; target beyond the document
-  links.push_back(NewLink(kLinkWeb, {290, 290, 70, 70}));    // the lone picture
+  links.push_back(NewLink(kLinkPage, {5, 5, 60, 20}, 2));          // a and b
+  links.push_back(NewLink(kLinkPage, {55, 15, 40, 20}, 3));        // half: 5 of 10 high
+  links.push_back(NewLink(kLinkPage, {105, 5, 30, 20}, 2));        // wide sticks out
+  links.push_back(NewLink(kLinkPage, {150.1f, 5, 19.8f, 20}, 2));  // hair
+  links.push_back(NewLink(kLinkPage, {5, 35, 40, 20}, 7));  // later; target beyond the document
+  links.push_back(NewLink(kLinkWeb, {290, 290, 70, 70}));   // the lone picture
   const LinkItem* first = links[0].get();
   AttachAndFileLinks(links, page, lists, anchor);
   EXPECT_TRUE(links.empty());
@@ -180,13 +182,15 @@ TEST(PageLinks, WordsTakeLinksAnchorsAndPicturesTakeTheRest) {
   EXPECT_EQ(b->linkAnchor, 1);
   EXPECT_EQ(half->linkKind, kNoLink);
   EXPECT_EQ(wide->linkKind, kNoLink);
-  EXPECT_EQ(later->linkAnchor, 2);
-  EXPECT_EQ(anchor, 3);
+  EXPECT_EQ(hair->linkKind, kLinkPage);
+  EXPECT_EQ(hair->linkAnchor, 2);
+  EXPECT_EQ(later->linkAnchor, 3);
+  EXPECT_EQ(anchor, 4);
   EXPECT_EQ(pictureUnderWords->linkKind, kNoLink);
   EXPECT_EQ(pictureAlone->linkKind, kLinkWeb);
   EXPECT_EQ(pictureAlone->linkText, u"http://a.com");
   // Page links within the document are filed under their target; the others are gone.
-  ASSERT_EQ(lists[1].size(), 2u);
+  ASSERT_EQ(lists[1].size(), 3u);
   EXPECT_EQ(lists[1].front().get(), first);
   EXPECT_EQ(lists[2].size(), 1u);
 }
