@@ -10,6 +10,7 @@
 #include <mupdf/pdf.h>
 
 #include "foundation/text.h"
+#include "model/link_address.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -152,8 +153,6 @@ WString EncodedAddress(const WString& address) {
   return out;
 }
 
-bool StartsWith(const WString& text, const char16_t* prefix) { return text.rfind(prefix, 0) == 0; }
-
 bool Overlap(const RectF& a, const RectF& b) {
   return OverlapWidth(a, b) > 0 && OverlapHeight(a, b) > 0;
 }
@@ -209,7 +208,7 @@ bool MakeLinkItem(const RawPageLink& raw, LinkItem& item) {
   MbsToWString(raw.uri.c_str(), address);
   WString text = EncodedAddress(address);
   if (text.empty()) return false;
-  const std::size_t mail = text.find(u"mailto:");
+  const std::size_t mail = FindIgnoringAsciiCase(text, "mailto:");
   if (mail != WString::npos) {
     item.kind = kLinkMail;
     item.text = text.substr(mail + 7);
@@ -218,9 +217,9 @@ bool MakeLinkItem(const RawPageLink& raw, LinkItem& item) {
   item.kind = kLinkWeb;
   if (text.size() < kShortestSchemedAddress) {
     text = u"http://" + text;
-  } else if (!StartsWith(text, u"http://") && !StartsWith(text, u"https://")) {
-    const std::size_t http = text.find(u"http://");
-    const std::size_t https = text.find(u"https://");
+  } else if (!HasOpenableScheme(text)) {
+    const std::size_t http = FindIgnoringAsciiCase(text, "http://");
+    const std::size_t https = FindIgnoringAsciiCase(text, "https://");
     if (http != WString::npos) {
       text = text.substr(http);
     } else if (https != WString::npos) {

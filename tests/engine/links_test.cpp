@@ -72,6 +72,13 @@ TEST(PageLinks, AddressNormalisation) {
       {"http://x.org/", true, kLinkWeb, u"http://x.org/"},
       {"see:http://x.org/p", true, kLinkWeb, u"http://x.org/p"},
       {"seehttps://q.org", true, kLinkWeb, u"https://q.org"},
+      // Schemes are read without case; file transfer addresses open as they stand.
+      {"HTTP://X.ORG/", true, kLinkWeb, u"HTTP://X.ORG/"},
+      {"see HTTPS://q.org", true, kLinkWeb, u"HTTPS://q.org"},
+      {"MAILTO:a@b", true, kLinkMail, u"a@b"},
+      {"ftp://ftp.x.org/pub/", true, kLinkWeb, u"ftp://ftp.x.org/pub/"},
+      {"FTPS://x.org/f", true, kLinkWeb, u"FTPS://x.org/f"},
+      {"javascript:alert(1)", true, kLinkWeb, u"http://javascript:alert(1)"},
       // Encoded bytes stay; blanks, control characters and a stray "%" inside are encoded;
       // blanks around the address are no part of it.
       {"http://x.org/a%20b", true, kLinkWeb, u"http://x.org/a%20b"},

@@ -86,6 +86,12 @@ TEST(DocxPackage, RelationshipsGoldenText) {
   // The OCR form gives scheme-less web addresses a scheme.
   EXPECT_NE(BuildDocumentRelationshipsXml(list, true).find("Target=\"http://www.example.org\""),
             std::string::npos);
+  // ...and leaves those with one as they are, whatever the case of their scheme.
+  const DocxRelationshipList schemed = {{DocxRelationshipKind::kWebLink, u"FTP://x.example/f"},
+                                        {DocxRelationshipKind::kWebLink, u"HTTPS://y.example"}};
+  const std::string ocrText = BuildDocumentRelationshipsXml(schemed, true);
+  EXPECT_NE(ocrText.find("Target=\"FTP://x.example/f\""), std::string::npos) << ocrText;
+  EXPECT_NE(ocrText.find("Target=\"HTTPS://y.example\""), std::string::npos) << ocrText;
 }
 
 TEST(DocxPackage, ARepeatedPictureIsStoredOnce) {

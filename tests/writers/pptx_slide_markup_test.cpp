@@ -84,6 +84,23 @@ TEST_F(SlideMarkup, RunsEscapeTextFontsAndLinkTargets) {
       << rels;
 }
 
+// An address with a scheme of its own, in any case, keeps it: "http://" before "ftp://" made a
+// target that is no address at all.
+TEST_F(SlideMarkup, LinkTargetsWithASchemeKeepIt) {
+  CTextLine& paragraph = fixture::AddTextBlock(*page, Rect(72, 72, 200, 12), "files home");
+  CTextLine& line = *nsPDFData::AsLine(paragraph.children.front());
+  auto* files = nsPDFData::AsWord(line.words.front());
+  files->linkKind = kLinkWeb;
+  files->linkText = u"ftp://x.example/pub/";
+  auto* home = nsPDFData::AsWord(line.words.back());
+  home->linkKind = kLinkWeb;
+  home->linkText = u"HTTPS://Y.EXAMPLE/";
+  slide.BuildSlideXml(*page);
+  const std::string rels = slide.BuildRelationshipsXml();
+  EXPECT_NE(rels.find("Target=\"ftp://x.example/pub/\""), std::string::npos) << rels;
+  EXPECT_NE(rels.find("Target=\"HTTPS://Y.EXAMPLE/\""), std::string::npos) << rels;
+}
+
 // Text and faces beyond ASCII reach the part as UTF-8: a surrogate pair is one character, a lone
 // half is dropped.
 TEST_F(SlideMarkup, TextBeyondAsciiIsWrittenAsUtf8) {

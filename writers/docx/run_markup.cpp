@@ -10,6 +10,7 @@
 #include "foundation/markup.h"
 #include "foundation/text.h"
 #include "foundation/xml_append.h"
+#include "model/link_address.h"
 #include "writers/docx/docx_lines.h"
 #include "writers/docx/docx_numbers.h"
 #include "writers/docx/page_markup.h"
@@ -452,7 +453,7 @@ std::string BuildRelationshipTarget(const DocxRelationship& relationship, bool a
     target = "mailto:" + target;
   }
   if (relationship.kind == DocxRelationshipKind::kWebLink && addWebScheme &&
-      !StartsWith(target, "http://") && !StartsWith(target, "https://")) {
+      !HasOpenableScheme(target)) {
     target = "http://" + target;
   }
   return target;

@@ -7,6 +7,7 @@
 
 #include "foundation/markup.h"
 #include "foundation/text.h"
+#include "model/link_address.h"
 #include "writers/common/writer_job.h"
 #include "writers/pptx/pptx_units.h"
 
@@ -66,7 +67,7 @@ std::string LinkTarget(const PptxRelationship& relationship) {
   std::string target = relationship.target;
   if (relationship.kind == PptxRelationshipKind::kMailLink) {
     if (!StartsWith(target, "mailto:")) target = "mailto:" + target;
-  } else if (!StartsWith(target, "http://") && !StartsWith(target, "https://")) {
+  } else if (!HasOpenableScheme(target)) {
     target = "http://" + target;
   }
   return target;
