@@ -25,6 +25,10 @@ constexpr float kLinkCoversWordHeight = 0.9f;
 // than this share of its height: the producer's link box and the word's glyph box are measured
 // apart and differ by a hair, while the next word stands a blank (a quarter of the size) away.
 constexpr float kLinkSideSlackShare = 0.1f;
+// A picture lies inside a link when its sides stand outside the link's by no more than this
+// (points): a picture's box is rounded out to whole points, and the producer rounds the link box
+// apart from the picture's place.
+constexpr float kLinkPictureSlack = 1.5f;
 // A web address shorter than "https://" cannot carry a scheme: it gets one.
 constexpr std::size_t kShortestSchemedAddress = 8;
 // Characters up to this one are blanks or control characters, as is DEL: none may stand in an
@@ -262,7 +266,9 @@ void AttachAndFileLinks(std::vector<std::unique_ptr<LinkItem>>& links, CTextPage
     const RectF& l = link->rect;
     for (ImageItem* image : page.images) {
       const RectF& r = image->rect;
-      if (r.x >= l.x && r.y >= l.y && RightOf(r) <= RightOf(l) && BottomOf(r) <= BottomOf(l)) {
+      if (r.x + kLinkPictureSlack >= l.x && r.y + kLinkPictureSlack >= l.y &&
+          RightOf(r) - kLinkPictureSlack <= RightOf(l) &&
+          BottomOf(r) - kLinkPictureSlack <= BottomOf(l)) {
         image->linkKind = link->kind;
         image->linkText = link->text;
       }

@@ -169,7 +169,9 @@ TEST(PageLinks, WordsTakeLinksAnchorsAndPicturesTakeTheRest) {
   pictureUnderWords->rect = {12, 11, 5, 5};
   auto* pictureAlone = page.arena.Make<ImageItem>();
   pictureAlone->rect = {300, 300, 50, 50};
-  page.images = {pictureUnderWords, pictureAlone};
+  auto* pictureOutByAHair = page.arena.Make<ImageItem>();
+  pictureOutByAHair->rect = {399, 399, 51, 52};  // rounded out to whole points
+  page.images = {pictureUnderWords, pictureAlone, pictureOutByAHair};
 
   PageLinkLists lists(3);
   int anchor = 1;
@@ -180,6 +182,7 @@ TEST(PageLinks, WordsTakeLinksAnchorsAndPicturesTakeTheRest) {
   links.push_back(NewLink(kLinkPage, {150.1f, 5, 19.8f, 20}, 2));  // hair
   links.push_back(NewLink(kLinkPage, {5, 35, 40, 20}, 7));  // later; target beyond the document
   links.push_back(NewLink(kLinkWeb, {290, 290, 70, 70}));   // the lone picture
+  links.push_back(NewLink(kLinkMail, {400, 400, 50, 50}));  // the picture out by a hair
   const LinkItem* first = links[0].get();
   AttachAndFileLinks(links, page, lists, anchor);
   EXPECT_TRUE(links.empty());
@@ -196,6 +199,7 @@ TEST(PageLinks, WordsTakeLinksAnchorsAndPicturesTakeTheRest) {
   EXPECT_EQ(pictureUnderWords->linkKind, kNoLink);
   EXPECT_EQ(pictureAlone->linkKind, kLinkWeb);
   EXPECT_EQ(pictureAlone->linkText, u"http://a.com");
+  EXPECT_EQ(pictureOutByAHair->linkKind, kLinkMail);
   // Page links within the document are filed under their target; the others are gone.
   ASSERT_EQ(lists[1].size(), 3u);
   EXPECT_EQ(lists[1].front().get(), first);
