@@ -56,6 +56,18 @@ constexpr double kLightChannel = 240;
 constexpr float kOutlineTolerance = 3;
 constexpr float kMinOutlineSize = 6;
 
+// A line whose edges all lie within this (points) of a decoration's is that decoration drawn again
+// (a producer underlines a tab's leader twice), not the second line of a double underline, whose
+// lines stand apart by at least their thickness.
+constexpr float kRedrawnLineSlack = 0.25f;
+
+bool IsLineDrawnAgain(const RectF& line, const RectF& decoration) {
+  return std::abs(line.x - decoration.x) <= kRedrawnLineSlack &&
+         std::abs(line.y - decoration.y) <= kRedrawnLineSlack &&
+         std::abs(RightOf(line) - RightOf(decoration)) <= kRedrawnLineSlack &&
+         std::abs(BottomOf(line) - BottomOf(decoration)) <= kRedrawnLineSlack;
+}
+
 double SlopeDegrees(double rise, double run) { return std::atan(rise / run) * 180.0 / kPi; }
 
 bool IsVerticalRule(const DrawGroup& group) {
@@ -305,14 +317,23 @@ void ApplyRuleShapesToText(DrawGroupList& shapes, nsPDFData::CTextPage* page,
 }
 
 void ApplyUnderlineStrike(const DrawGroupList& lines, nsPDFData::CTextPage* page) {
+  std::vector<RectF> decorations;
   for (DrawGroup* group : lines) {
     if (group->items.size() != 1 || group->bounds.height > kMaxDecorationThickness) continue;
+    const RectF& box = group->items.front()->bounds;
+    const auto same = [&box](const RectF& d) { return IsLineDrawnAgain(box, d); };
+    if (std::any_of(decorations.begin(), decorations.end(), same)) {
+      group->usedForDecoration = 1;
+      continue;
+    }
     UnderlineWalk walk;
     walk.item = group->items.front().get();
     walk.rule = walk.item->bounds;
     Walk(page, walk);
     walk.Decorate();
-    if (walk.decorated) group->usedForDecoration = 1;
+    if (!walk.decorated) continue;
+    group->usedForDecoration = 1;
+    decorations.push_back(box);
   }
 }
 

@@ -30,14 +30,19 @@ struct DecoratedPage {
 TEST(RuleShapes, UnderlineKindsAndColour) {
   struct Case {
     int lines;
+    float apart;  // between the lines' centres
     int dash;
     int kind;
-  } cases[] = {{1, kDashSolid, 1}, {2, kDashSolid, 2}, {1, kDashDash, 3}};
+  } cases[] = {{1, 0, kDashSolid, 1},
+               {2, 0.5f, kDashSolid, 2},
+               {1, 0, kDashDash, 3},
+               // One line drawn twice in one place (a tab leader's underline) is one line.
+               {2, 0, kDashSolid, 1}};
   for (const Case& c : cases) {
     DecoratedPage p;
     std::vector<DrawGroup*> drawn;
     for (int i = 0; i < c.lines; ++i)
-      drawn.push_back(StrokeLine(p.b.page(), 100, 113 + 0.5f * i, 125, 113 + 0.5f * i, 0.5f,
+      drawn.push_back(StrokeLine(p.b.page(), 100, 113 + c.apart * i, 125, 113 + c.apart * i, 0.5f,
                                  {255, 0, 0}, c.dash));
     p.Run();
     EXPECT_EQ(p.word->format.underline, 1);
