@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -26,6 +27,17 @@ constexpr char kOrientationData[] = "osd";
 // scale: about 15 is reasonably sure, a page of text reads 30 and more); a page turned wrongly
 // reads as noise, so an unsure page is read as it lies.
 constexpr float kMinTurnConfidence = 7;
+// A scanned page lies a little askew. The recogniser's layout analysis follows a skew of a
+// degree or so, but from about two degrees on it takes runs of lines for pictures and reads a
+// fraction of the words (a page of prose askew by three degrees: 35 words of 262). A page askew
+// by at least this many degrees is turned straight before it is read; below, turning would only
+// soften the print.
+constexpr float kMinStraightenedDegrees = 0.5f;
+// Skews are looked for up to this many degrees either way: a sheet laid on the glass by hand
+// lies up to ten degrees or so askew (the library's own default looks up to seven).
+constexpr float kSkewSweepDegrees = 15;
+// Leptonica's own choices for the rest of the search (0): reductions, steps and threshold.
+constexpr int kSkewLibraryDefault = 0;
 // A picture with more separate specks than this per square inch, once the recogniser has made it
 // black and white, is noise rather than text: the densest legible print (5-point type, close set)
 // makes under 500, a page of random speckle from 5000 up. The recogniser's layout analysis, which
@@ -210,7 +222,12 @@ class TesseractRecogniser final : public OcrRecogniser {
     PixHolder upright(result.quarterTurns != 0 ? pixRotateOrth(picture.pix, result.quarterTurns)
                                                : nullptr);
     if (result.quarterTurns != 0 && upright.pix == nullptr) result.quarterTurns = 0;
-    if (upright.pix != nullptr) SetPicture(upright.pix, pixelsPerInch);
+    PixHolder straight(StraightenedPicture(upright.pix != nullptr ? upright.pix : picture.pix));
+    if (straight.pix != nullptr) {
+      SetPicture(straight.pix, pixelsPerInch);
+    } else if (upright.pix != nullptr) {
+      SetPicture(upright.pix, pixelsPerInch);
+    }
     const tesseract::PageSegMode mode = api_.GetPageSegMode();
     if (mode == tesseract::PSM_OSD_ONLY || mode == tesseract::PSM_AUTO_ONLY) {
       api_.Clear();
@@ -241,6 +258,24 @@ class TesseractRecogniser final : public OcrRecogniser {
     // The picture file carries no trustworthy resolution: its real one decides how large the
     // recogniser's layout analysis takes the text to be (and the point sizes it reports).
     api_.SetSourceResolution(pixelsPerInch);
+  }
+
+  // The picture turned about its centre so that its lines run straight, the same size, corners
+  // filled white; null when it lies straight enough already or its skew cannot be told (a page
+  // without lines of text). The words' boxes are then in the straightened picture, as a page read
+  // turned by quarters has them in the turned one.
+  static Pix* StraightenedPicture(Pix* picture) {
+    l_float32 degrees = 0;
+    l_float32 confidence = 0;
+    Pix* straight =
+        pixDeskewGeneral(picture, kSkewLibraryDefault, kSkewSweepDegrees, kSkewLibraryDefault,
+                         kSkewLibraryDefault, kSkewLibraryDefault, &degrees, &confidence);
+    if (straight == nullptr) return nullptr;
+    if (straight == picture || std::fabs(degrees) < kMinStraightenedDegrees) {
+      pixDestroy(&straight);  // a clone of the picture, or a turn too small to help
+      return nullptr;
+    }
+    return straight;
   }
 
   // Orientation detection starts with the language when its data is in the same folder; without
