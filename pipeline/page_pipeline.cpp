@@ -242,7 +242,8 @@ bool ConvertOcrPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTex
   if (tables.detect && !settings.markedTableAreas.empty() &&
       settings.output.ocrBuildsMarkedTables) {
     std::vector<DrawGroup*> noShapes;
-    BuildMarkedTables(&page, noShapes, settings.markedTableAreas, settings.rotationCorrection);
+    BuildMarkedTables(&page, noShapes, settings.markedTableAreas, settings.rotationCorrection,
+                      processor.LastOcrReading().straightenedDegrees);
   }
   RunOcrWordFlow(&page, settings.output.flowTarget);
   RunOcrSlideFlow(&page, settings.output.flowTarget);

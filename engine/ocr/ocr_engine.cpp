@@ -73,6 +73,7 @@ OcrPageReading PlaceOcrRecognition(OcrRecognition& recognition, OcrResultForm fo
   OcrPageReading reading;
   reading.status = recognition.status;
   reading.quarterTurns = recognition.quarterTurns;
+  reading.straightenedDegrees = recognition.straightenedDegrees;
   if (recognition.status != OcrPageStatus::kRecognised || recognition.layoutOnly) return reading;
   std::vector<OcrWordRecord>& words = recognition.words;
   DropStrayOcrWords(words);

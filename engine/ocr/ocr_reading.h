@@ -30,7 +30,8 @@ inline bool OcrGaveUp(OcrPageStatus status) {
 
 struct OcrPageReading {
   OcrPageStatus status = OcrPageStatus::kNotLoaded;
-  int words = 0;           // recognised words kept in the page
-  int meanConfidence = 0;  // the recogniser's mean word confidence, 0..100 (0 without words)
-  int quarterTurns = 0;    // clockwise quarter turns the picture was read with (0..3)
+  int words = 0;                  // recognised words kept in the page
+  int meanConfidence = 0;         // the recogniser's mean word confidence, 0..100 (0 without words)
+  int quarterTurns = 0;           // clockwise quarter turns the picture was read with (0..3)
+  float straightenedDegrees = 0;  // clockwise degrees it was then turned to straighten its lines
 };

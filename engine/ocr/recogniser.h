@@ -25,6 +25,10 @@ struct OcrRecognition {
   // Clockwise quarter turns (0..3) the picture was given to stand its text upright before it was
   // read: the words' boxes are in the turned picture.
   int quarterTurns = 0;
+  // Degrees (clockwise) the upright picture was then turned about its middle to straighten the
+  // lines of a page scanned askew: the words' boxes are in the straightened picture. 0 when it
+  // was read as it lay.
+  float straightenedDegrees = 0;
 };
 
 // What asks a running recognition to end early: the job's cancel. The recogniser asks it between

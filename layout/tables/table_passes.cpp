@@ -658,7 +658,8 @@ void AnalyzeTableArea(nsPDFData::CTextPage* page, CPageArea& area, const TableGr
 }
 
 void BuildMarkedTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
-                       const std::vector<CPageArea*>& areas, int rotation) {
+                       const std::vector<CPageArea*>& areas, int rotation,
+                       float straightenedDegrees) {
   if (areas.empty()) return;
   PageRules rules;
   SplitPageRules(page->drawGroups, rules.h, rules.v, page->rect.width, page->rect.height);
@@ -672,6 +673,7 @@ void BuildMarkedTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shap
     auto copy = std::make_unique<CPageArea>();
     copy->CopyFrom(*area);
     if (rotation != 0) RotateMarkedArea(*copy, page->rect, rotation);
+    if (straightenedDegrees != 0) FollowStraightenedPage(*copy, page->rect, straightenedDegrees);
     // The grid reads the rules in list order; a turned area has them reversed or exchanged.
     copy->hRules.sort(LessByRuleTop);
     copy->vRules.sort(LessByRuleLeft);
@@ -800,6 +802,27 @@ RectF RotateRectInPage(float pageWidth, float pageHeight, int rotation, const Re
   const long long hx = std::max(ax, bx), hy = std::max(ay, by);
   return {static_cast<float>(lx), static_cast<float>(ly), static_cast<float>(hx - lx),
           static_cast<float>(hy - ly)};
+}
+
+void FollowStraightenedPage(CPageArea& area, const RectF& pageRect, float degrees) {
+  if (!Finite(pageRect) || !std::isfinite(degrees)) return;
+  // Turning clockwise on the page, whose y runs down.
+  const double radians = degrees * kPi / 180.0;
+  const double centreX = pageRect.x + pageRect.width * 0.5;
+  const double centreY = pageRect.y + pageRect.height * 0.5;
+  const double dx = area.rect.x + area.rect.width * 0.5 - centreX;
+  const double dy = area.rect.y + area.rect.height * 0.5 - centreY;
+  const auto moveX = static_cast<float>(dx * std::cos(radians) - dy * std::sin(radians) - dx);
+  const auto moveY = static_cast<float>(dx * std::sin(radians) + dy * std::cos(radians) - dy);
+  area.rect.x += moveX;
+  area.rect.y += moveY;
+  for (AreaRuleList* rules : {&area.hRules, &area.vRules}) {
+    for (const std::unique_ptr<DrawItem>& rule : *rules) {
+      rule->ruleRect.x += moveX;
+      rule->ruleRect.y += moveY;
+      rule->bounds = rule->ruleRect;
+    }
+  }
 }
 
 void RotateMarkedArea(CPageArea& area, const RectF& pageRect, int rotation) {

@@ -34,11 +34,13 @@ void DetectPreviewTables(nsPDFData::CTextPage* page);
 void AnalyzeTableArea(nsPDFData::CTextPage* page, CPageArea& area, const TableGridOptions& grids);
 
 // Builds and fills the tables of the user's marked areas (copied, never changed), rotated first
-// by a rotation correction of 0, 90, 180 or 270. Areas whose rectangle or rules are not finite,
-// or that lie outside the page, are passed over. An area over turned text and no upright text is
-// read turned upright (BuildSidewaysMarkedTable).
+// by a rotation correction of 0, 90, 180 or 270, then moved with the page picture when its
+// recognition turned it `straightenedDegrees` (clockwise) to straighten its lines. Areas whose
+// rectangle or rules are not finite, or that lie outside the page, are passed over. An area over
+// turned text and no upright text is read turned upright (BuildSidewaysMarkedTable).
 void BuildMarkedTables(nsPDFData::CTextPage* page, std::vector<DrawGroup*>& shapes,
-                       const std::vector<CPageArea*>& areas, int rotation);
+                       const std::vector<CPageArea*>& areas, int rotation,
+                       float straightenedDegrees = 0);
 
 // -1 when the cell covers more than 0.7 of the table both ways, 1 when one of the blocks (sorted
 // by top; the page's own or views of them, of which only the rects are read) lies mostly in it,
@@ -67,5 +69,9 @@ bool CutUsedStretch(nsPDFData::NodeArena& arena, DrawGroup& group, std::size_t i
 // Maps a marked area's rectangle and rule rectangles into the rendered page; for 90 and 270
 // the rule lists exchange their roles.
 void RotateMarkedArea(CPageArea& area, const RectF& pageRect, int rotation);
+// Moves a marked area (its rectangle and rules) where its middle went when the page was turned
+// `degrees` clockwise about the page's middle to straighten a scan's lines: the text the user
+// marked went there with it. The area is moved, not turned: its text now stands straight in it.
+void FollowStraightenedPage(CPageArea& area, const RectF& pageRect, float degrees);
 // A rectangle of whole-point corners rotated into a page of the given (rotated) size.
 RectF RotateRectInPage(float pageWidth, float pageHeight, int rotation, const RectF& rect);

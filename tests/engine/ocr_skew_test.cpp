@@ -73,6 +73,8 @@ TEST_F(SkewedPageTest, APageAskewIsReadWholeOnStraightLines) {
     const OcrRecognition read =
         recogniser_->Recognise(picture, kPictureDpi, OcrThreading::kOneThread, {});
     ASSERT_EQ(read.status, OcrPageStatus::kRecognised);
+    // Turned back the way it lay: a page drawn turned anticlockwise is turned clockwise.
+    EXPECT_NEAR(read.straightenedDegrees, degrees, 0.5);
     int words = 0;
     for (const OcrWordRecord& word : read.words) words += !IsBlankWordText(word.text);
     EXPECT_GE(words, printed * 9 / 10);

@@ -308,3 +308,28 @@ TEST(RemoveTableRuleShapes, DecorationsLeaveTheDrawings) {
   EXPECT_EQ(c.page()->drawGroups, std::vector<DrawGroup*>{other});
   EXPECT_EQ(c.skipped.size(), 1u);
 }
+
+// A page scanned askew is read straightened, turned about its middle; an area the user marked
+// on the page as it lay goes where its text went, rules and all, and is not turned itself.
+TEST(BuildMarkedTables, AnAreaFollowsItsTextOnAStraightenedPage) {
+  Converted c;
+  c.page()->rect = Rect(0, 0, 600, 800);
+  // Middle (450, 425): 150 right of the page's middle, 25 below it.
+  auto area = MarkedArea(Rect(400, 400, 100, 50), {Rect(450, 400, 1, 50)});
+  std::vector<CPageArea*> areas{area.get()};
+  BuildMarkedTables(c.page(), c.shapes, areas, 0, -3);
+  ASSERT_EQ(c.page()->tableAreas.size(), 1u);
+  const CPageArea& moved = *c.page()->tableAreas[0];
+  // Turned three degrees anticlockwise, the right half of the page rises.
+  const double r = -3 * 3.14159265358979 / 180;
+  const float dx = static_cast<float>(150 * std::cos(r) - 25 * std::sin(r) - 150);
+  const float dy = static_cast<float>(150 * std::sin(r) + 25 * std::cos(r) - 25);
+  EXPECT_NEAR(dy, -7.88f, 0.01f);
+  EXPECT_NEAR(moved.rect.x, 400 + dx, 0.01f);
+  EXPECT_NEAR(moved.rect.y, 400 + dy, 0.01f);
+  EXPECT_FLOAT_EQ(moved.rect.width, 100);
+  EXPECT_FLOAT_EQ(moved.rect.height, 50);
+  EXPECT_NEAR(moved.leftRule->ruleRect.x, 400 + dx, 0.01f);
+  EXPECT_NEAR(moved.bottomRule->ruleRect.y, 450 + dy, 0.01f);
+  EXPECT_EQ(area->rect.y, 400);  // the user's area itself is left as it was
+}

@@ -222,7 +222,8 @@ class TesseractRecogniser final : public OcrRecogniser {
     PixHolder upright(result.quarterTurns != 0 ? pixRotateOrth(picture.pix, result.quarterTurns)
                                                : nullptr);
     if (result.quarterTurns != 0 && upright.pix == nullptr) result.quarterTurns = 0;
-    PixHolder straight(StraightenedPicture(upright.pix != nullptr ? upright.pix : picture.pix));
+    PixHolder straight(StraightenedPicture(upright.pix != nullptr ? upright.pix : picture.pix,
+                                           result.straightenedDegrees));
     if (straight.pix != nullptr) {
       SetPicture(straight.pix, pixelsPerInch);
     } else if (upright.pix != nullptr) {
@@ -264,7 +265,8 @@ class TesseractRecogniser final : public OcrRecogniser {
   // filled white; null when it lies straight enough already or its skew cannot be told (a page
   // without lines of text). The words' boxes are then in the straightened picture, as a page read
   // turned by quarters has them in the turned one.
-  static Pix* StraightenedPicture(Pix* picture) {
+  static Pix* StraightenedPicture(Pix* picture, float& turnedDegrees) {
+    turnedDegrees = 0;
     l_float32 degrees = 0;
     l_float32 confidence = 0;
     Pix* straight =
@@ -275,6 +277,7 @@ class TesseractRecogniser final : public OcrRecogniser {
       pixDestroy(&straight);  // a clone of the picture, or a turn too small to help
       return nullptr;
     }
+    turnedDegrees = degrees;
     return straight;
   }
 
