@@ -209,11 +209,24 @@ class Splitter {
       const LineWords nxt = WordsOf(Line(w + 1));
       if (cur.empty() || nxt.empty()) continue;
       if (FamilyOfWords(cur) != FamilyOfWords(nxt) || ScriptOfWords(cur) != ScriptOfWords(nxt) ||
-          AlignmentOf(w) != AlignmentOf(w + 1)) {
+          AlignmentChanges(w)) {
         return w;
       }
     }
     return u;
+  }
+
+  // Whether lines w and w+1 are aligned differently. A quotation set in from both sides has its
+  // full lines in the column's middle, as centred lines stand, and its last line, short, starts
+  // where they do: the quotation's lines keep one alignment.
+  bool AlignmentChanges(std::size_t w) const {
+    const nsPDFData::ParagraphAlignment alignment = AlignmentOf(w);
+    const nsPDFData::ParagraphAlignment next = AlignmentOf(w + 1);
+    if (alignment == next) return false;
+    const bool quotationEnds = alignment == nsPDFData::kAlignCenter &&
+                               next == nsPDFData::kAlignLeft &&
+                               std::fabs(R(w).x - R(w + 1).x) <= kEdgeTolerance;
+    return !quotationEnds;
   }
 
   // The first line of t..u that ends short of the justified lines around it: the lines before

@@ -431,3 +431,21 @@ TEST(SplitParagraphs, ALineEndingInAPercentWrapsButFiguresOneAboveTheOtherStayAp
       Split({{"-8.9%", 80, 100}, {"45.3%", 80, 114}, {"93999", 80, 128}, {"62437", 80, 142}}, 110),
       "P\n Q\n  L -8.9%\n Q\n  L 45.3%\n Q\n  L 93999\n Q\n  L 62437\n");
 }
+
+// A quotation set in from both sides by the same amount: its full lines stand in the column's
+// middle as centred lines do, and its last line, short, starts where they do. It is one
+// paragraph, not centred lines and a paragraph of their last.
+TEST(SplitParagraphs, AQuotationSetInFromBothSidesIsOneParagraph) {
+  // The column's text runs from 72 to 294.5 (middle 183.25); the quotation's lines are 132.5
+  // wide from 117, their middle the column's.
+  const std::string quoted = "kkkk llll mmmm nnnn oooo pppp";
+  EXPECT_EQ(Split({{kFull, 72, 100},
+                   {"body ends.", 72, 112},
+                   {quoted, 117, 130},
+                   {quoted, 117, 142},
+                   {quoted, 117, 154},
+                   {"qqqq rrrr.", 117, 166},
+                   {kFull, 72, 184}}),
+            "P\n Q\n  L " + kFull + "\n  L body ends.\n Q\n  L " + quoted + "\n  L " + quoted +
+                "\n  L " + quoted + "\n  L qqqq rrrr.\n Q\n  L " + kFull + "\n");
+}
