@@ -4,7 +4,8 @@
 // where they stand; plain text joins them into one line, so a paragraph is cut further after any
 // line that did not wrap: one that left room, up to the column's right edge (for a page's single
 // column, the widest line of the page's single columns), for a blank and the next line's first
-// word. A paragraph that goes on at the top of the next column is one paragraph.
+// word; a paragraph set on a narrower measure of its own (a block quotation) by its own widest
+// line. A paragraph that goes on at the top of the next column is one paragraph.
 #include "layout/flow/text_paragraphs.h"
 
 #include <algorithm>
@@ -59,6 +60,39 @@ bool LineLeftRoom(const CTextLine* line, const CTextLine* next, float columnRigh
   return RightOf(line->rect) + needed < columnRight;
 }
 
+// A paragraph set on a narrower measure of its own (a block quotation indented on both sides)
+// wraps at its own right edge, not the column's: it shows that edge when its widest line spans at
+// least this share of the column...
+constexpr float kOwnMeasureShare = 0.6f;
+// ...and at least this many ems of its text (the rows of a narrow table column are no measure)...
+constexpr float kOwnMeasureEms = 15;
+// ...and at least this many of its lines wrapped there, the next line's first word not fitting
+// before it. Two lines of a list that end together by chance (terms and their descriptions)
+// make no measure; a block of short lines, such as an address, spans too little of the column.
+constexpr std::size_t kOwnMeasureLines = 3;
+
+// The right edge the paragraph's lines wrapped at: its own measure's when it shows one narrower
+// than the column (from `columnLeft` to `columnRight`), else the column's.
+float WrapRight(const std::vector<CTextLine*>& lines, float columnLeft, float columnRight) {
+  if (lines.size() <= kOwnMeasureLines) return columnRight;
+  float left = lines.front()->rect.x;
+  float own = 0;
+  for (const CTextLine* line : lines) {
+    left = std::min(left, line->rect.x);
+    own = std::max(own, RightOf(line->rect));
+  }
+  const CTextWord* first = FirstWordOf(lines.front());
+  const float ems =
+      first != nullptr && first->format.size > 0 ? (own - left) / first->format.size : 0;
+  if (!(own < columnRight) || own - left < kOwnMeasureShare * (columnRight - columnLeft) ||
+      ems < kOwnMeasureEms)
+    return columnRight;
+  std::size_t wrapped = 0;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    wrapped += !LineLeftRoom(lines[i], lines[i + 1], own);
+  return wrapped >= kOwnMeasureLines ? own : columnRight;
+}
+
 // Cuts the column's paragraphs after every line that left room for the next line's first word
 // before `right`.
 void CutAtUnwrappedLines(nsPDFData::NodeArena& arena, CTextLine* column, float right) {
@@ -83,11 +117,12 @@ void CutAtUnwrappedLines(nsPDFData::NodeArena& arena, CTextLine* column, float r
       result.push_back(child);
       continue;
     }
+    const float wrapRight = WrapRight(lines, column->rect.x, right);
     CTextLine* current = paragraph;
     current->children.clear();
     for (std::size_t i = 0; i < lines.size(); ++i) {
       current->children.push_back(lines[i]);
-      if (i + 1 < lines.size() && LineLeftRoom(lines[i], lines[i + 1], right)) {
+      if (i + 1 < lines.size() && LineLeftRoom(lines[i], lines[i + 1], wrapRight)) {
         RecomputeBounds(current);
         result.push_back(current);
         current = NewFormattedParagraph(arena);

@@ -194,3 +194,32 @@ TEST(RunPageFlow, ADropCapBeginsItsParagraphWhereTheTextHasNoPlaceForIt) {
     }
   }
 }
+
+// A quotation set on a narrower measure of its own wraps at its own right edge: plain text keeps
+// its lines in one paragraph though each leaves room before the column's edge. A block of short
+// lines (an address) shows no such measure and keeps a paragraph for each line.
+TEST(RunPageFlow, PlainTextKeepsAQuotationOnItsOwnMeasureWhole) {
+  const std::string body = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm";
+  PageBuilder b;
+  b.RawLine(body, 72, 100);  // ends at 362
+  b.RawLine("body ends.", 72, 112);
+  // From 90, wrapping before 290: each next first word would not have fitted there.
+  b.RawLine("kkkk llll mmmm nnnn oooo pppp qqqq ssss tttt", 90, 130);
+  b.RawLine("rrrrrrrr ssss tttt uuuu vvvv wwww xxxx yyyy", 90, 142);
+  b.RawLine("xxxxxxxx yyyy zzzz aaaa bbbb cccc dddd", 90, 154);
+  b.RawLine("cccccccc dddd eeee ffff gggg hhhh iiii jjjj", 90, 166);
+  b.RawLine("kkkk llll.", 90, 178);
+  b.RawLine(body, 72, 196);
+  b.RawLine("Jane Example", 72, 220);
+  b.RawLine("Harbour Road 12", 72, 232);
+  b.RawLine("Springfield", 72, 244);
+  RunPageFlow(b.page(), FlowTarget::kPlainText, LayoutMode::kAsExtracted);
+  const std::string texts = ParagraphTexts(*b.page());
+  EXPECT_NE(texts.find("\nkkkk llll mmmm nnnn oooo pppp qqqq ssss tttt rrrrrrrr ssss tttt uuuu "
+                       "vvvv wwww xxxx yyyy xxxxxxxx yyyy zzzz aaaa bbbb cccc dddd cccccccc dddd "
+                       "eeee ffff gggg hhhh iiii jjjj kkkk llll.\n"),
+            std::string::npos)
+      << texts;
+  EXPECT_NE(texts.find("\nJane Example\nHarbour Road 12\nSpringfield\n"), std::string::npos)
+      << texts;
+}
