@@ -219,9 +219,8 @@ bool MakeLinkItem(const RawPageLink& raw, LinkItem& item) {
     return true;
   }
   item.kind = kLinkWeb;
-  if (text.size() < kShortestSchemedAddress) {
-    text = u"http://" + text;
-  } else if (!HasOpenableScheme(text)) {
+  bool bare = text.size() < kShortestSchemedAddress;
+  if (!bare && !HasOpenableScheme(text)) {
     const std::size_t http = FindIgnoringAsciiCase(text, "http://");
     const std::size_t https = FindIgnoringAsciiCase(text, "https://");
     if (http != WString::npos) {
@@ -229,8 +228,14 @@ bool MakeLinkItem(const RawPageLink& raw, LinkItem& item) {
     } else if (https != WString::npos) {
       text = text.substr(https);
     } else {
-      text = u"http://" + text;
+      bare = true;
     }
+  }
+  if (bare) {
+    // A script, a local file or a place relative to the document is no web address: the words
+    // keep no link rather than one to an address that does not exist.
+    if (IsNoWebAddress(text)) return false;
+    text = u"http://" + text;
   }
   item.text = text;
   return true;

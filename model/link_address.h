@@ -11,6 +11,13 @@
 bool HasOpenableScheme(std::u16string_view address);
 bool HasOpenableScheme(std::string_view address);
 
+// Whether the address is no web address a scheme could be put before: it starts with a scheme
+// of another kind ("javascript:", "file:", "data:", "tel:"; a scheme's letters, digits, "+", "-"
+// and "." before a colon that no digit follows, for "example.org:8080" is a host and its port)
+// or it is a reference relative to the document ("../notes.pdf", "/path", "#top"). "http://" put
+// before such an address makes no address at all.
+bool IsNoWebAddress(std::u16string_view address);
+
 // Where `needle` (lower-case ASCII) first occurs in `text` from `from` on, letters compared
 // without case; npos when it does not.
 std::size_t FindIgnoringAsciiCase(std::u16string_view text, std::string_view needle,

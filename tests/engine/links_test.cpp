@@ -78,7 +78,14 @@ TEST(PageLinks, AddressNormalisation) {
       {"MAILTO:a@b", true, kLinkMail, u"a@b"},
       {"ftp://ftp.x.org/pub/", true, kLinkWeb, u"ftp://ftp.x.org/pub/"},
       {"FTPS://x.org/f", true, kLinkWeb, u"FTPS://x.org/f"},
-      {"javascript:alert(1)", true, kLinkWeb, u"http://javascript:alert(1)"},
+      // A host with its port is a web address; a script, a file, a telephone number and a place
+      // relative to the document are none and make no link.
+      {"example.org:8080/a", true, kLinkWeb, u"http://example.org:8080/a"},
+      {"javascript:alert(1)", false, 0, u""},
+      {"file:///etc/passwd", false, 0, u""},
+      {"tel:+441234", false, 0, u""},
+      {"../../../etc/passwd", false, 0, u""},
+      {"#top", false, 0, u""},
       // Encoded bytes stay; blanks, control characters and a stray "%" inside are encoded;
       // blanks around the address are no part of it.
       {"http://x.org/a%20b", true, kLinkWeb, u"http://x.org/a%20b"},
