@@ -1,11 +1,14 @@
 // Bullets in the text's own face: a bullet word is one whose face is a symbol face and whose text
 // is one of that face's bullet characters. Its text becomes the Unicode bullet the symbol shows and
-// its face that of the nearest text of its line, so the bullet shows wherever the text does. The
+// its face that of the nearest text of its line (of the page, for a bullet alone on its line), so
+// the bullet shows wherever the text does. The
 // rewrite is idempotent, so a word listed by a view and by its own line is handled once in effect.
 #include "layout/flow/bullet_faces.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "model/logic_table.h"
 
@@ -26,6 +29,7 @@ struct BulletMapping {
 // The face's private-use character (0xF000 + its byte) and the standard character it draws.
 constexpr BulletMapping kSymbolBullets[] = {
     {0xF0B7, 0x2022},  // bullet
+    {0xF095, 0x2022},  // bullet of LibreOffice's symbol face (the Windows bullet's code, 0x95)
     {0x2022, 0x2022},  // already standard, only the face is wrong
 };
 constexpr BulletMapping kWingdingsBullets[] = {
@@ -54,31 +58,70 @@ const CTextWord* TextFaceWord(const nsPDFData::NodeList& words,
   return before != words.rend() ? nsPDFData::AsWord(*before) : nullptr;
 }
 
-void RewriteLineBullets(CTextLine& line) {
+// A lone bullet's distance from a word: rows apart count this many times more than the gap
+// along the row, so the item's text beside the bullet wins over a line above or below it.
+constexpr float kRowDistanceWeight = 4;
+
+void WriteInFaceOf(CTextWord& bullet, const CTextWord& text) {
+  bullet.text.front() = StandardBullet(bullet.format.fontName, bullet.text.front());
+  bullet.format.fontName = text.format.fontName;
+  bullet.format.fontFamily = text.format.fontFamily;
+  bullet.format.fontAltName = text.format.fontAltName;
+  bullet.format.faceOrigin = text.format.faceOrigin;
+  bullet.format.faceClass = text.format.faceClass;
+}
+
+// Bullets alone on their line, and the words in a text face, found on the way.
+struct PageWords {
+  std::vector<CTextWord*> loneBullets;
+  std::vector<const CTextWord*> text;
+};
+
+void RewriteLineBullets(CTextLine& line, PageWords& found) {
   for (auto it = line.words.cbegin(); it != line.words.cend(); ++it) {
     CTextWord* word = nsPDFData::AsWord(*it);
-    if (word == nullptr || !IsSymbolFaceBullet(*word)) continue;
+    if (word == nullptr) continue;
+    if (!IsSymbolFaceBullet(*word)) {
+      if (!IsSymbolFace(word->format.fontName)) found.text.push_back(word);
+      continue;
+    }
     const CTextWord* text = TextFaceWord(line.words, it);
-    if (text == nullptr) continue;
-    word->text.front() = StandardBullet(word->format.fontName, word->text.front());
-    word->format.fontName = text->format.fontName;
-    word->format.fontFamily = text->format.fontFamily;
-    word->format.fontAltName = text->format.fontAltName;
-    word->format.faceOrigin = text->format.faceOrigin;
-    word->format.faceClass = text->format.faceClass;
+    if (text == nullptr) {
+      found.loneBullets.push_back(word);
+      continue;
+    }
+    WriteInFaceOf(*word, *text);
   }
 }
 
-void RewriteContainer(CTextBase* object) {
+void RewriteContainer(CTextBase* object, PageWords& found) {
   CTextLine* container = nsPDFData::AsLine(object);
   if (container == nullptr) return;
   if (auto* table = AsTable(container)) {
     for (const auto& cell : table->cells) {
-      if (cell != nullptr) RewriteContainer(cell->content);
+      if (cell != nullptr) RewriteContainer(cell->content, found);
     }
   }
-  RewriteLineBullets(*container);
-  for (CTextBase* child : container->children) RewriteContainer(child);
+  RewriteLineBullets(*container, found);
+  for (CTextBase* child : container->children) RewriteContainer(child, found);
+}
+
+// The text word nearest the bullet: on its row first, then along it.
+const CTextWord* NearestText(const CTextWord& bullet, const std::vector<const CTextWord*>& text) {
+  const CTextWord* nearest = nullptr;
+  float best = 0;
+  const float middle = bullet.rect.y + bullet.rect.height / 2;
+  for (const CTextWord* word : text) {
+    const float rows = std::fabs(word->rect.y + word->rect.height / 2 - middle);
+    const float along =
+        std::max({word->rect.x - RightOf(bullet.rect), bullet.rect.x - RightOf(word->rect), 0.0f});
+    const float distance = kRowDistanceWeight * rows + along;
+    if (nearest == nullptr || distance < best) {
+      nearest = word;
+      best = distance;
+    }
+  }
+  return nearest;
 }
 
 }  // namespace
@@ -101,8 +144,15 @@ bool IsSymbolFaceBullet(const CTextWord& word) {
 }
 
 void WriteBulletsInTextFace(nsPDFData::CTextPage& page) {
-  for (CTextBase* block : page.blocks) RewriteContainer(block);
+  PageWords found;
+  for (CTextBase* block : page.blocks) RewriteContainer(block, found);
   for (CFloatItem* item : page.floatItems) {
-    if (item != nullptr) RewriteContainer(item->object);
+    if (item != nullptr) RewriteContainer(item->object, found);
+  }
+  // A bullet set apart from its item (a slide's bullets, drawn smaller beside their lines) takes
+  // the face of the text nearest it, most likely the item's own.
+  for (CTextWord* bullet : found.loneBullets) {
+    if (!IsSymbolFaceBullet(*bullet)) continue;  // listed twice, already written
+    if (const CTextWord* text = NearestText(*bullet, found.text)) WriteInFaceOf(*bullet, *text);
   }
 }

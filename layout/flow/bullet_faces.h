@@ -15,5 +15,7 @@ bool IsSymbolFaceBullet(const nsPDFData::CTextWord& word);
 
 // Every bullet word of the page (blocks, floating items, table cells) in a symbol face gets its
 // standard character and the face of the first following word of its line in another face (else
-// the nearest such word before it); a bullet alone on its line keeps its face.
+// the nearest such word before it); a bullet alone on its line takes the face of the nearest word
+// of the page in another face, most likely its item's text beside it (the face stays when the
+// page has no such word).
 void WriteBulletsInTextFace(nsPDFData::CTextPage& page);

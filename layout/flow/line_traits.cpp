@@ -25,9 +25,9 @@ bool IsArabic(char16_t c) {
 bool IsHebrew(char16_t c) { return InRange(c, 0x0590, 0x05FF) || InRange(c, 0xFB1D, 0xFB4F); }
 
 // Characters that mark list items: bullets, dashes and the private-use bullets of symbol fonts.
-constexpr std::array<char16_t, 18> kBulletChars = {0x2022, 0x25E6, 0x25AA, 0x25AB, 0x25CF, 0x25CB,
-                                                   0x25A0, 0x25A1, 0x2023, 0x2043, 0x2219, 0x00B7,
-                                                   0x2013, 0x2014, u'-',   u'*',   0xF0B7, 0xF0A7};
+constexpr std::array<char16_t, 19> kBulletChars = {
+    0x2022, 0x25E6, 0x25AA, 0x25AB, 0x25CF, 0x25CB, 0x25A0, 0x25A1, 0x2023, 0x2043,
+    0x2219, 0x00B7, 0x2013, 0x2014, u'-',   u'*',   0xF0B7, 0xF095, 0xF0A7};
 
 // Style words that PDF font names append to a family's name.
 constexpr std::array<const char16_t*, 3> kStyleSeparators = {u"-", u",", u"_"};

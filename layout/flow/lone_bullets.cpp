@@ -19,10 +19,11 @@ using nsPDFData::CTextWord;
 namespace {
 
 // Bullet glyphs: round, square and arrow bullets, and the private-use bullets of symbol faces
-// (the round, square, arrow and diamond bullets of the common symbol and dingbat faces).
-constexpr std::array<char16_t, 19> kBulletGlyphs = {
+// (the round, square, arrow and diamond bullets of the common symbol and dingbat faces, and the
+// round bullet of LibreOffice's symbol face, read as the symbol-face code of the Windows bullet).
+constexpr std::array<char16_t, 20> kBulletGlyphs = {
     0x2022, 0x25CF, 0x25E6, 0x25CB, 0x25AA, 0x25AB, 0x25A0, 0x25A1, 0x2023, 0x2043,
-    0x2219, 0x25BA, 0x25B8, 0x27A2, 0x2756, 0xF0B7, 0xF0A7, 0xF0D8, 0xF076};
+    0x2219, 0x25BA, 0x25B8, 0x27A2, 0x2756, 0xF0B7, 0xF095, 0xF0A7, 0xF0D8, 0xF076};
 // The item's text starts at most this many of its ems after the bullet: slide decks set it one to
 // two ems away; further on, the text is another column's.
 constexpr float kMostBulletGapEms = 2.5f;

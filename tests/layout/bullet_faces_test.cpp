@@ -16,6 +16,7 @@ TEST(BulletFaces, SymbolBulletsTakeTheStandardCharacterAndTheTextFace) {
     const char16_t* written;
   } cases[] = {
       {"\uF0B7", "Symbol", u"\u2022"},
+      {"\uF095", "Symbol", u"\u2022"},  // LibreOffice's symbol-face bullet
       {"\u2022", "Symbol", u"\u2022"},
       {"\uF0A7", "Wingdings", u"\u25AA"},
       {"\uF06C", "Wingdings", u"\u25CF"},
@@ -36,18 +37,30 @@ TEST(BulletFaces, SymbolBulletsTakeTheStandardCharacterAndTheTextFace) {
   }
 }
 
-TEST(BulletFaces, OtherSymbolsAndLoneBulletsStayAsTheyAre) {
+// Other symbols stay; a bullet alone on its line (a slide's bullet, drawn smaller beside its item)
+// takes the face of the text nearest it, its item's beside it rather than the line above; with no
+// text on the page it stays as it is.
+TEST(BulletFaces, OtherSymbolsStayAndLoneBulletsTakeTheNearestTextFace) {
   PageBuilder b;
   CTextWord* arrow = MakeWord("\uF0AE", 72, 100, 0, {11, "Symbol"});  // an arrow, not a bullet
-  CTextWord* text = MakeWord("then", 90, 100, 1);
-  CTextWord* lone = MakeWord("\uF0B7", 72, 130, 2, {11, "Symbol"});
+  CTextWord* text = MakeWord("then", 90, 100, 1, {11, "DejaVu Serif"});
+  CTextWord* lone = MakeWord("\uF0B7", 72, 132, 2, {8, "Symbol"});
+  CTextWord* item = MakeWord("Grove", 90, 130, 3, {11, "DejaVu Sans"});
   b.page()->blocks.push_back(
       MakeContainer(nsPDFData::kTextBlock, {MakeLine({arrow, text}), MakeLine({lone})}));
+  b.page()->blocks.push_back(MakeContainer(nsPDFData::kTextBlock, {MakeLine({item})}));
   WriteBulletsInTextFace(*b.page());
   EXPECT_EQ(arrow->text, u"\uF0AE");
   EXPECT_EQ(arrow->format.fontName, u"Symbol");
-  EXPECT_EQ(lone->text, u"\uF0B7") << "no text face to take";
-  EXPECT_EQ(lone->format.fontName, u"Symbol");
+  EXPECT_EQ(lone->text, u"\u2022");
+  EXPECT_EQ(lone->format.fontName, u"DejaVu Sans");
+
+  PageBuilder alone;
+  CTextWord* only = MakeWord("\uF0B7", 72, 130, 0, {11, "Symbol"});
+  alone.page()->blocks.push_back(MakeContainer(nsPDFData::kTextBlock, {MakeLine({only})}));
+  WriteBulletsInTextFace(*alone.page());
+  EXPECT_EQ(only->text, u"\uF0B7") << "no text face to take";
+  EXPECT_EQ(only->format.fontName, u"Symbol");
 }
 
 TEST(BulletFaces, BulletsInsideTableCellsAreWrittenToo) {

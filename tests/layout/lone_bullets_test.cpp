@@ -42,6 +42,7 @@ TEST(LoneBullets, ABulletSetApartFromItsItemJoinsTheLineItMarks) {
       {"a small round bullet an em before the text", "\u25CF", 58, 137, 8, true},
       {"a bullet of the text's size", "\u2022", 70, 131, 18, true},
       {"a symbol face's private-use bullet", "\uF0B7", 58, 137, 8, true},
+      {"LibreOffice's symbol-face bullet", "\uF095", 58, 137, 8, true},
       {"a dash, as in a table's empty cell", "\u2013", 58, 137, 8, false},
       {"too far off: another column's glyph", "\u25CF", 20, 137, 8, false},
       {"above the line's height", "\u25CF", 58, 125, 8, false},
