@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "model/cjk_text.h"
 #include "model/logic_table.h"
 
 namespace nsPDFData {
@@ -23,8 +24,6 @@ constexpr float kDrawnApartGap = 0.03f;
 // Runs drawn apart that overlap by more than this share of their smaller size are texts laid over
 // each other (a note over a line): kerning brings the pieces of one word closer by far less.
 constexpr float kDrawnApartOverlap = 0.25f;
-// Characters from here on (CJK radicals and up) join lines without a blank.
-constexpr char16_t kCjkStart = 0x2E80;
 constexpr char16_t kSoftHyphen = 0x00AD;
 constexpr char16_t kHyphen = 0x2010;
 // Containers are looked into at most this deep (paragraph, column, block, cell).
@@ -122,7 +121,7 @@ float GapAlongLine(const RectF& previous, const RectF& next) {
 }  // namespace
 
 bool LinesRunOnUnspaced(char16_t last, char16_t first) {
-  if (last >= kCjkStart || first >= kCjkStart) return true;
+  if (IsCjkChar(last) || IsCjkChar(first)) return true;
   return WritesWordsUnspaced(last) && WritesWordsUnspaced(first);
 }
 

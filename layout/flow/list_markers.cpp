@@ -2,8 +2,6 @@
 // opening with an enumeration starts a paragraph of its own.
 #include "layout/flow/list_markers.h"
 
-bool IsCjkChar(WChar c) { return c >= 0x2E80 && !(c >= 0xAC00 && c <= 0xD7AF); }
-
 namespace {
 
 bool IsDigit(WChar c) { return c >= u'0' && c <= u'9'; }

@@ -4,9 +4,7 @@
 #include <cstddef>
 
 #include "foundation/wstring.h"
-
-// At or above U+2E80, Hangul syllables (U+AC00..U+D7AF) excluded.
-bool IsCjkChar(WChar c);
+#include "model/cjk_text.h"
 
 // How many leading characters of a line are collected to tell an enumeration from text.
 constexpr std::size_t kListNumberLead = 8;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "model/cjk_text.h"
 #include "model/logic_table.h"
 #include "model/text_word.h"
 
@@ -21,8 +22,6 @@ constexpr float kSpacingNoise = 0.04f;
 // A line is broken explicitly when the next line's first word would have fitted with this many
 // points to spare.
 constexpr float kBreakSlack = 2;
-// The first character of the scripts that break between any two characters.
-constexpr char16_t kFirstIdeograph = 0x2E80;
 
 // Marks the lines of `paragraph` written in a text box `box`: each line is marked when the next
 // one is met, so the last is never marked.
@@ -80,7 +79,7 @@ float MeasureLeadingWord(TextMeasureCallback measure, const CTextLine& line) {
     WString gathered;
     bool stop = false;
     for (char16_t c : word->text) {
-      if (c >= kFirstIdeograph) {
+      if (IsCjkChar(c)) {
         // An ideograph that starts the line is a word by itself.
         if (!anyGathered && gathered.empty()) gathered.push_back(c);
         stop = true;

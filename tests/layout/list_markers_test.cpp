@@ -23,14 +23,21 @@ TEST(ListMarkers, EnumerationTokens) {
   }
 }
 
-TEST(ListMarkers, CjkTestLeavesHangulOut) {
-  EXPECT_FALSE(IsCjkChar(u'A'));
-  EXPECT_FALSE(IsCjkChar(0x2E7F));
-  EXPECT_TRUE(IsCjkChar(0x2E80));
-  EXPECT_TRUE(IsCjkChar(u'中'));
-  EXPECT_FALSE(IsCjkChar(0xAC00));
-  EXPECT_FALSE(IsCjkChar(0xD7AF));
-  EXPECT_TRUE(IsCjkChar(0xD7B0));
+TEST(ListMarkers, CjkTestLeavesHangulAndOtherScriptsOut) {
+  for (const char16_t c : {u'A', char16_t{0x2E7F}, char16_t{0xAC00}, char16_t{0xD7AF},
+                           char16_t{0xF0B7},  // a symbol face's private-use bullet
+                           char16_t{0xFEFB},  // an Arabic presentation form (lam-alef)
+                           char16_t{0xD835},  // first half of a mathematical bold letter
+                           char16_t{0xD83D},  // first half of an emoji
+                           char16_t{0xDC00},  // a second half: the character it ends is unknown
+                           char16_t{0xFFFD}}) {
+    EXPECT_FALSE(IsCjkChar(c)) << static_cast<int>(c);
+  }
+  for (const char16_t c :
+       {char16_t{0x2E80}, u'中', u'あ', char16_t{0x3002}, char16_t{0xF900}, char16_t{0xFE41},
+        char16_t{0xFF0C}, char16_t{0xD840}}) {  // first half of an ideograph beyond U+20000
+    EXPECT_TRUE(IsCjkChar(c)) << static_cast<int>(c);
+  }
 }
 
 TEST(FlowUnits, SpaceCountRule) {

@@ -156,6 +156,12 @@ TEST(JoinOfLines, BrokenWordsCjkAndBlanks) {
       // Thai ends a line between two words, written without a blank between them.
       {u"\u0E24\u0E14\u0E39", u"\u0E2B\u0E19\u0E32\u0E27", LineJoin::kDirect},
       {u"\u0E24\u0E14\u0E39", u"winter", LineJoin::kBlank},
+      // Letters beyond the basic plane, symbol-face and Arabic presentation forms take a blank.
+      {u"wave \U0001D400", u"at", LineJoin::kBlank},   // a mathematical bold letter
+      {u"smile", u"\U0001F600", LineJoin::kBlank},     // an emoji
+      {u"\uF0B7", u"item", LineJoin::kBlank},          // a symbol face's bullet
+      {u"\uFEDF\uFEE0", u"\uFEDF", LineJoin::kBlank},  // Arabic presentation forms
+      {u"\U00020000", u"\u6E14", LineJoin::kDirect},   // an ideograph beyond U+20000
   };
   Runs runs;
   for (const JoinCase& c : cases) {
