@@ -71,39 +71,41 @@ void WriteInFaceOf(CTextWord& bullet, const CTextWord& text) {
   bullet.format.faceClass = text.format.faceClass;
 }
 
-// Bullets alone on their line, and the words in a text face, found on the way.
-struct PageWords {
-  std::vector<CTextWord*> loneBullets;
-  std::vector<const CTextWord*> text;
-};
-
-void RewriteLineBullets(CTextLine& line, PageWords& found) {
+// Writes each symbol-face bullet of the line in the face of the line's text; notes in
+// `loneBullets` those the line has no text for.
+void RewriteLineBullets(CTextLine& line, std::vector<CTextWord*>& loneBullets) {
   for (auto it = line.words.cbegin(); it != line.words.cend(); ++it) {
     CTextWord* word = nsPDFData::AsWord(*it);
-    if (word == nullptr) continue;
-    if (!IsSymbolFaceBullet(*word)) {
-      if (!IsSymbolFace(word->format.fontName)) found.text.push_back(word);
-      continue;
-    }
+    if (word == nullptr || !IsSymbolFaceBullet(*word)) continue;
     const CTextWord* text = TextFaceWord(line.words, it);
     if (text == nullptr) {
-      found.loneBullets.push_back(word);
+      loneBullets.push_back(word);
       continue;
     }
     WriteInFaceOf(*word, *text);
   }
 }
 
-void RewriteContainer(CTextBase* object, PageWords& found) {
+// Calls `visit` for the container and every container below it, table cells included.
+template <typename Visit>
+void ForEachContainer(CTextBase* object, Visit& visit) {
   CTextLine* container = nsPDFData::AsLine(object);
   if (container == nullptr) return;
   if (auto* table = AsTable(container)) {
     for (const auto& cell : table->cells) {
-      if (cell != nullptr) RewriteContainer(cell->content, found);
+      if (cell != nullptr) ForEachContainer(cell->content, visit);
     }
   }
-  RewriteLineBullets(*container, found);
-  for (CTextBase* child : container->children) RewriteContainer(child, found);
+  visit(*container);
+  for (CTextBase* child : container->children) ForEachContainer(child, visit);
+}
+
+template <typename Visit>
+void ForEachPageContainer(nsPDFData::CTextPage& page, Visit& visit) {
+  for (CTextBase* block : page.blocks) ForEachContainer(block, visit);
+  for (CFloatItem* item : page.floatItems) {
+    if (item != nullptr) ForEachContainer(item->object, visit);
+  }
 }
 
 // The text word nearest the bullet: on its row first, then along it.
@@ -144,15 +146,22 @@ bool IsSymbolFaceBullet(const CTextWord& word) {
 }
 
 void WriteBulletsInTextFace(nsPDFData::CTextPage& page) {
-  PageWords found;
-  for (CTextBase* block : page.blocks) RewriteContainer(block, found);
-  for (CFloatItem* item : page.floatItems) {
-    if (item != nullptr) RewriteContainer(item->object, found);
-  }
+  std::vector<CTextWord*> loneBullets;
+  auto rewrite = [&loneBullets](CTextLine& line) { RewriteLineBullets(line, loneBullets); };
+  ForEachPageContainer(page, rewrite);
+  if (loneBullets.empty()) return;
   // A bullet set apart from its item (a slide's bullets, drawn smaller beside their lines) takes
   // the face of the text nearest it, most likely the item's own.
-  for (CTextWord* bullet : found.loneBullets) {
+  std::vector<const CTextWord*> text;
+  auto collect = [&text](CTextLine& line) {
+    for (const CTextBase* item : line.words) {
+      const CTextWord* word = nsPDFData::AsWord(item);
+      if (word != nullptr && !IsSymbolFace(word->format.fontName)) text.push_back(word);
+    }
+  };
+  ForEachPageContainer(page, collect);
+  for (CTextWord* bullet : loneBullets) {
     if (!IsSymbolFaceBullet(*bullet)) continue;  // listed twice, already written
-    if (const CTextWord* text = NearestText(*bullet, found.text)) WriteInFaceOf(*bullet, *text);
+    if (const CTextWord* nearest = NearestText(*bullet, text)) WriteInFaceOf(*bullet, *nearest);
   }
 }
