@@ -15,6 +15,7 @@
 #include "layout/flow/column_continuation.h"
 #include "layout/flow/flow_units.h"
 #include "layout/flow/paragraph_split.h"
+#include "model/run_joining.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -52,10 +53,13 @@ float ColumnRight(const CTextLine* column) {
   return right;
 }
 
-// `next`'s first word, after a blank, would have fitted at the end of `line`.
+// `next`'s first word, after a blank, would have fitted at the end of `line`. A line that ends
+// in a word broken by its end (a hyphen after a letter, the word going on in lower case below)
+// wrapped, whatever room it left.
 bool LineLeftRoom(const CTextLine* line, const CTextLine* next, float columnRight) {
   const CTextWord* word = FirstWordOf(next);
-  if (word == nullptr || line->words.empty()) return false;
+  if (word == nullptr || line->words.empty() || nsPDFData::EndsInBrokenWord(*line, next))
+    return false;
   const float needed = (kBlankShareOfSize + kRoomSlackEms) * word->format.size + word->rect.width;
   return RightOf(line->rect) + needed < columnRight;
 }

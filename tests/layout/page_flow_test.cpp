@@ -223,3 +223,19 @@ TEST(RunPageFlow, PlainTextKeepsAQuotationOnItsOwnMeasureWhole) {
   EXPECT_NE(texts.find("\nJane Example\nHarbour Road 12\nSpringfield\n"), std::string::npos)
       << texts;
 }
+
+// A line that ends in a word broken by its end wrapped, whatever room it left: a footnote set on
+// a shorter measure than the page's widest text keeps its broken word whole in plain text.
+TEST(RunPageFlow, PlainTextKeepsAWordBrokenAtALinesEndWhole) {
+  PageBuilder b;
+  b.RawLine("note beacon granite meadow harbour", 72, 100);
+  b.RawLine("ember lantern brighter granite har-", 72, 112);  // ends at 237
+  b.RawLine("bour ledger quarry.", 72, 124);
+  // The page's widest text, far below, ends at 362: "bour" would have fitted after "har-".
+  b.RawLine("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm", 72, 400);
+  RunPageFlow(b.page(), FlowTarget::kPlainText, LayoutMode::kAsExtracted);
+  const std::string texts = ParagraphTexts(*b.page());
+  EXPECT_NE(texts.find("ember lantern brighter granite harbour ledger quarry.\n"),
+            std::string::npos)
+      << texts;
+}
