@@ -6,8 +6,9 @@
 // slide) has no right edge of its own but its longest line, which then looks full: where the
 // next column starts above the last line, after a line without a stop and before a word that
 // does not start in lower case (a heading, the next list), the column must show its edge, most
-// of its lines ending on it as running text's do. A label column beside its text (an option and
-// its description) meets the text on the same row and reads on into it as before.
+// of its lines ending on it as running text's do. A column's last line on one row with the next
+// column's first (a label and its text, a table's row read as text) reads on into it, full or
+// not; a row of several such columns reads on through all of them.
 #include "layout/flow/column_continuation.h"
 
 #include <algorithm>
@@ -148,6 +149,16 @@ bool OnOneRow(const CTextLine& a, const CTextLine& b) {
   return overlap > kSameRowShare * std::min(a.rect.height, b.rect.height);
 }
 
+// A column's last line and the next column's first line on one row, in one size, are one row of
+// text set in columns (a table's row read as text, a label and its value): the row reads on,
+// whether or not the first line reached its column's edge.
+bool ReadsOnAlongTheRow(const CTextLine& last, const CTextLine& first) {
+  const CTextWord* end = LastWord(last);
+  const CTextWord* start = FirstWord(first);
+  if (end == nullptr || start == nullptr || start->text.empty()) return false;
+  return std::abs(end->format.size - start->format.size) <= kSameSize && !StartsListItem(*start);
+}
+
 }  // namespace
 
 bool ContinuesInNextColumn(const CTextLine& last, float columnRight, ColumnEdgeShown edge,
@@ -166,17 +177,24 @@ bool ContinuesInNextColumn(const CTextLine& last, float columnRight, ColumnEdgeS
 }
 
 void JoinParagraphsAcrossColumns(const std::vector<CTextLine*>& columns) {
+  // The paragraph the last join went into: when it emptied its column, a row of text set in
+  // columns reads on from it into the column after.
+  CTextLine* reading = nullptr;
   for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
     CTextLine* ending = EdgeParagraph(*columns[i], ColumnEdge::kEnd);
+    if (ending == nullptr && columns[i]->children.empty()) ending = reading;
+    reading = nullptr;
     CTextLine* going = EdgeParagraph(*columns[i + 1], ColumnEdge::kStart);
     if (ending == nullptr || going == nullptr) continue;
     const CTextLine* last = LastLineOf(*ending);
     const CTextLine* first = FirstLineOf(*going);
     if (last == nullptr || first == nullptr) continue;
     const float columnRight = ColumnTextReach(*columns[i]).right;
-    const bool shown = OnOneRow(*last, *first) || ShowsRightEdge(*columns[i], columnRight);
-    const ColumnEdgeShown edge = shown ? ColumnEdgeShown::kShown : ColumnEdgeShown::kNot;
-    if (!ContinuesInNextColumn(*last, columnRight, edge, *first,
+    const bool oneRow = OnOneRow(*last, *first);
+    const ColumnEdgeShown edge =
+        ShowsRightEdge(*columns[i], columnRight) ? ColumnEdgeShown::kShown : ColumnEdgeShown::kNot;
+    if (!(oneRow && ReadsOnAlongTheRow(*last, *first)) &&
+        !ContinuesInNextColumn(*last, columnRight, edge, *first,
                                ColumnTextReach(*columns[i + 1]).left))
       continue;
     // The writers that keep the columns set a column break before this line.
@@ -184,5 +202,6 @@ void JoinParagraphsAcrossColumns(const std::vector<CTextLine*>& columns) {
     for (CTextBase* line : going->children) ending->children.push_back(line);
     going->children.clear();
     columns[i + 1]->children.pop_front();
+    reading = ending;
   }
 }

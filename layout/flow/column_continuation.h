@@ -23,5 +23,7 @@ bool ContinuesInNextColumn(const nsPDFData::CTextLine& last, float columnRight,
 // `columns` are one block's columns in reading order, each holding paragraphs of lines. Where a
 // column's last paragraph goes on at the top of the next column, the next column's first
 // paragraph gives its lines to it and leaves the column; the first of those lines is marked as
-// opening the next column.
+// opening the next column. A column's last line on one row with the next column's first, in one
+// size, always reads on; when that empties the next column, the row reads on from the same
+// paragraph into the column after.
 void JoinParagraphsAcrossColumns(const std::vector<nsPDFData::CTextLine*>& columns);

@@ -115,3 +115,34 @@ TEST(ColumnContinuation, AColumnOfShortLinesEndsBeforeTheNextColumnsHeading) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table's first row read as text under a short paragraph: its cells stand as three columns of
+// the paragraph's band, each on one row with the next. The row reads on through all three, and
+// a cell in another size (a heading beside it) does not.
+TEST(ColumnContinuation, ARowOfTextSetInColumnsReadsOnAlongTheRow) {
+  for (const float size : {10.0f, 14.0f}) {
+    SCOPED_TRACE(size);
+    CTextLine* lead = Paragraph({Line("A long table follows.", kFirstLeft, 100)});
+    CTextLine* item = Paragraph({Line("Item", kFirstLeft, 122)});
+    CTextLine* qty = Paragraph({Line("Qty", 220, 122, 0, size)});
+    CTextLine* price = Paragraph({Line("Price", 380, 122)});
+    CTextLine* first = MakeContainer(nsPDFData::kTextParagraph, {lead, item});
+    CTextLine* second = MakeContainer(nsPDFData::kTextParagraph, {qty});
+    CTextLine* third = MakeContainer(nsPDFData::kTextParagraph, {price});
+
+    JoinParagraphsAcrossColumns({first, second, third});
+
+    if (size == 10) {
+      EXPECT_EQ(item->children.size(), 3u);
+      EXPECT_TRUE(second->children.empty());
+      EXPECT_TRUE(third->children.empty());
+    } else {
+      EXPECT_EQ(item->children.size(), 1u);
+      EXPECT_EQ(second->children.size(), 1u);
+    }
+  }
+}
+
+}  // namespace
