@@ -116,20 +116,30 @@ constexpr int kMostStretchedBlanks = 16;
 // Gaps of a justified line differ by at most this (points): blanks of bold and plain runs.
 constexpr float kEvenStretch = 1.0f;
 
+// Runs closer than this share of their size hold no blank between them: a stop or a comma set
+// in another face abuts its word, and a justified line does not widen that join.
+constexpr float kNoBlankShare = 0.1f;
+
 // A justified line widens every blank of the line by the same amount: its wide gaps are blanks,
 // not tabs. Tab stops leave gaps that differ with the words between them, so at least two gaps
 // of the same width are needed (within 1 pt: blanks of bold and plain runs differ a little).
+// Joins without a blank (a stop in another face after its word) are no gaps of the line's.
 bool EvenlyStretched(std::span<CTextWord* const> words) {
-  if (words.size() < 3) return false;
+  int blanks = 0;
   float lo = 0;
   float hi = 0;
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
-    float gap = words[i + 1]->rect.x - RightOf(words[i]->rect);
-    if (!(gap > 0)) return false;
-    if (i == 0 || gap < lo) lo = gap;
-    if (i == 0 || gap > hi) hi = gap;
+    const float gap = words[i + 1]->rect.x - RightOf(words[i]->rect);
+    const float size = std::max(words[i]->format.size, words[i + 1]->format.size);
+    if (!(gap > kNoBlankShare * size)) {
+      if (gap < -kNoBlankShare * size) return false;  // overlapping runs: no line of one stretch
+      continue;
+    }
+    if (blanks == 0 || gap < lo) lo = gap;
+    if (blanks == 0 || gap > hi) hi = gap;
+    ++blanks;
   }
-  return hi - lo <= kEvenStretch;
+  return blanks >= 2 && hi - lo <= kEvenStretch;
 }
 
 }  // namespace

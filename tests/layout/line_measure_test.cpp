@@ -96,6 +96,7 @@ TEST(MeasureLineSpaces, EvenWideGapsOfAJustifiedLineStayBlanks) {
     bool tab;
   } cases[] = {
       {5.8f, 5.9f, 5.8f, {6, 6, 6}, false},  // one stretch everywhere: justified
+      {5.8f, 0, 5.8f, {6, 0, 6}, false},     // a stop abutting its word is no gap of the stretch
       {5, 9, 5, {-1, -1, -1}, true},         // gaps of different width: tab stops
       {1, 6, 1, {1, -1, 1}, true},           // one wide gap among blanks: a tab
       {20, 20, 20, {-1, -1, -1}, true},      // too many blanks for a stretch
