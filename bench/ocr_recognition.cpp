@@ -50,7 +50,8 @@ Picture& SamplePicture() {
     if (p.processor->Open(Utf8ToWide(pdf), "", "") > 0) {
       JobPageState job;
       PictureSize size;
-      p.path = WideToUtf8(RenderPagePicture(*p.processor, job, 1, kOcrDpi, size, nullptr));
+      p.path = WideToUtf8(RenderPagePicture(*p.processor, job, 1, kOcrDpi,
+                                            PagePictureUse::kRecognised, size, nullptr));
     }
     p.tessdata = DocumentDriver::FindTessdataFolder(ProgramFolder());
     return p;

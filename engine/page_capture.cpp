@@ -175,11 +175,11 @@ void PageCapture::CropFromNewRender(nsPDFData::CTextPage& page, const RenderCrop
 }
 
 WString RenderPagePicture(CDocProcessor& processor, JobPageState& job, int pageNumber, int dpi,
-                          PictureSize& size, nsPDFData::CTextPage* page) {
+                          PagePictureUse use, PictureSize& size, nsPDFData::CTextPage* page) {
   ProcessorState& state = processor.State();
   if (job.imageRecord == nullptr) job.imageRecord = std::make_unique<PageImageRecord>();
   WString drawn =
-      RenderPageToImage(*job.imageRecord, pageNumber, dpi, state.context, state.document, size,
+      RenderPageToImage(*job.imageRecord, pageNumber, dpi, use, state.context, state.document, size,
                         page, &state.pageStop, processor.WriteFailures());
   if (size.contentDamaged) job.pagesReadInPart.push_back(pageNumber);
   return drawn;

@@ -18,6 +18,7 @@ class CDocProcessor;
 struct JobPageState;
 struct PageRun;
 struct PictureSize;
+enum class PagePictureUse;
 
 // What a new render of the page is cut into, in this order.
 struct RenderCrops {
@@ -96,4 +97,4 @@ class PageCapture {
 // RenderPageToImage; made when missing); the marked image areas of `page` (may be null) are cut
 // out of it first.
 WString RenderPagePicture(CDocProcessor& processor, JobPageState& job, int pageNumber, int dpi,
-                          PictureSize& size, nsPDFData::CTextPage* page);
+                          PagePictureUse use, PictureSize& size, nsPDFData::CTextPage* page);

@@ -95,11 +95,13 @@ bool PaintsOnlyText(const DisplayItemList& list) {
 // Throws a library error on failure.
 void PaintRunOnto(PageRun& run, fz_matrix ctm, fz_pixmap* pix, PagePainter painter) {
   fz_context* ctx = run.ctx;
-  fz_device* dev = painter == PagePainter::kPlain ? fz_new_draw_device(ctx, fz_identity, pix)
-                                                  : NewCaptureDrawDevice(ctx, pix, run.session);
+  fz_device* dev = painter == PagePainter::kCapture ? NewCaptureDrawDevice(ctx, pix, run.session)
+                                                    : fz_new_draw_device(ctx, fz_identity, pix);
+  const ReplayTarget target =
+      painter == PagePainter::kSmoothed ? ReplayTarget::kSmoothRaster : ReplayTarget::kRaster;
   fz_try(ctx) {
     ReplayDisplayItems(ctx, *run.list, dev, run.session, ctm, fz_pixmap_bbox(ctx, pix), run.cookie,
-                       ReplayTarget::kRaster);
+                       target);
     fz_close_device(ctx, dev);
   }
   fz_always(ctx) { fz_drop_device(ctx, dev); }

@@ -103,8 +103,9 @@ std::size_t RgbRasterBytes(fz_irect box);
 std::size_t RasterBytes(fz_irect box, RasterColours colours);
 // Which device paints a picture of the run's page.
 enum class PagePainter {
-  kPlain,    // the library's draw device: everything, whatever the session's draw mode
-  kCapture,  // the capture draw device: what the session's draw mode asks
+  kPlain,     // the library's draw device: everything, whatever the session's draw mode
+  kSmoothed,  // the same, pictures the library would enlarge in blocks painted smoothly
+  kCapture,   // the capture draw device: what the session's draw mode asks
 };
 // Renders the list at `ctm` into a new white pixmap with alpha, of `colorspace`, over the page's
 // bounds so transformed. Null on a library error.

@@ -38,7 +38,7 @@ struct RenderedPage {
 // lower when the page is too large for the picture budget (*dpi then says which). Null after an
 // error.
 fz_pixmap* RenderPixmap(fz_context* ctx, fz_document* doc, int pageNumber, float* dpi, int rotation,
-                        RenderedPage& rendered, PageStop* stop) {
+                        PagePictureUse use, RenderedPage& rendered, PageStop* stop) {
   PageRun run;
   run.ctx = ctx;
   if (stop != nullptr) run.cookie = LibraryCookieOf(*stop);
@@ -49,7 +49,9 @@ fz_pixmap* RenderPixmap(fz_context* ctx, fz_document* doc, int pageNumber, float
                               kMaxPicturePixels);
   const float zoom = *dpi / 72.0f;
   const fz_matrix ctm = fz_concat(fz_scale(zoom, zoom), fz_rotate(static_cast<float>(rotation)));
-  fz_pixmap* pix = RenderRunPixmap(run, ctm, fz_device_rgb(ctx), PagePainter::kPlain);
+  const PagePainter painter =
+      use == PagePictureUse::kRecognised ? PagePainter::kSmoothed : PagePainter::kPlain;
+  fz_pixmap* pix = RenderRunPixmap(run, ctm, fz_device_rgb(ctx), painter);
   return pix;
 }
 
@@ -138,10 +140,10 @@ WString WritePagePicture(const std::vector<std::uint8_t>& bytes, WriteFailureLog
 }  // namespace
 
 bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float dpi, int rotation,
-                      RgbBitmap& out, PageStop* stop) {
+                      PagePictureUse use, RgbBitmap& out, PageStop* stop) {
   RenderedPage rendered;
   float renderedDpi = dpi;
-  fz_pixmap* pix = RenderPixmap(ctx, doc, pageNumber, &renderedDpi, rotation, rendered, stop);
+  fz_pixmap* pix = RenderPixmap(ctx, doc, pageNumber, &renderedDpi, rotation, use, rendered, stop);
   if (pix == nullptr) return false;
   const int w = fz_pixmap_width(ctx, pix);
   const int h = fz_pixmap_height(ctx, pix);
@@ -168,11 +170,11 @@ bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float d
   return true;
 }
 
-WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_context* ctx,
-                          fz_document* doc, PictureSize& size, nsPDFData::CTextPage* page,
-                          PageStop* stop, WriteFailureLog* failures) {
+WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, PagePictureUse use,
+                          fz_context* ctx, fz_document* doc, PictureSize& size,
+                          nsPDFData::CTextPage* page, PageStop* stop, WriteFailureLog* failures) {
   RgbBitmap bitmap;
-  if (!RenderPageBitmap(ctx, doc, pageNumber, static_cast<float>(dpi), record.rotation, bitmap,
+  if (!RenderPageBitmap(ctx, doc, pageNumber, static_cast<float>(dpi), record.rotation, use, bitmap,
                         stop))
     return {};
   size = {bitmap.width, bitmap.height, bitmap.dpi, bitmap.contentDamaged};

@@ -48,13 +48,21 @@ struct RgbBitmap {
   bool contentDamaged = false;  // the page's content could be read only in part
 };
 
+// What a page picture is for. The library paints a picture it enlarges more than twice in blocks
+// of its pixels, as a viewer zoomed in far shows them; the recogniser reads letters drawn so
+// worse than the picture itself, and gets such pictures painted smoothly.
+enum class PagePictureUse {
+  kShown,       // shown or written: painted as the library paints it
+  kRecognised,  // read by the recogniser: pictures enlarged in blocks painted smoothly
+};
+
 // Renders page pageNumber (1-based) at dpi (lower for a page too large for the picture budget),
 // turned by `rotation` degrees, through the numbered
 // display list into a plain draw device on opaque white: everything is painted, glyphs included.
 // False when the page cannot be loaded or run (the library prints why), or when `stop` (may be
 // null) stopped it.
 bool RenderPageBitmap(fz_context* ctx, fz_document* doc, int pageNumber, float dpi, int rotation,
-                      RgbBitmap& out, PageStop* stop = nullptr);
+                      PagePictureUse use, RgbBitmap& out, PageStop* stop = nullptr);
 
 // The pixel size of a page picture and the resolution it was rendered at.
 struct PictureSize {
@@ -70,9 +78,10 @@ struct PictureSize {
 // and then painted black in it. Returns the file path, empty when the page could not be rendered
 // or the file not written (or `stop`, may be null, stopped the render); `size` receives the
 // picture's pixel size and resolution.
-WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, fz_context* ctx,
-                          fz_document* doc, PictureSize& size, nsPDFData::CTextPage* page,
-                          PageStop* stop = nullptr, WriteFailureLog* failures = nullptr);
+WString RenderPageToImage(PageImageRecord& record, int pageNumber, int dpi, PagePictureUse use,
+                          fz_context* ctx, fz_document* doc, PictureSize& size,
+                          nsPDFData::CTextPage* page, PageStop* stop = nullptr,
+                          WriteFailureLog* failures = nullptr);
 
 // Cuts the item's rect (points) out of `source` (rendered at dpi; its rect holds the pixel box it
 // covers: origin and size, the origin 0 for a whole page) and encodes it. False for an empty or

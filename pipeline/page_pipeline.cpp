@@ -203,8 +203,8 @@ void WriteOcrCover(CDocProcessor& processor, JobPageState& job, int pageNumber,
                                          static_cast<float>(kOcrPictureDpi), kMaxCoverPixels);
   PictureSize size;
   PreparePictureRecord(job, processor.Settings().rotationCorrection);
-  const WString drawn =
-      RenderPagePicture(processor, job, pageNumber, static_cast<int>(dpi), size, nullptr);
+  const WString drawn = RenderPagePicture(processor, job, pageNumber, static_cast<int>(dpi),
+                                          PagePictureUse::kShown, size, nullptr);
   if (drawn.empty()) return;
   CopyFileReplacing(drawn, cover);
   std::string native;
@@ -226,7 +226,8 @@ bool ConvertOcrPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTex
   const bool inPool = processor.RecogniseAhead(job, pageNumber, size);
   if (!inPool) {
     PreparePictureRecord(job, settings.rotationCorrection);
-    page.picturePath = RenderPagePicture(processor, job, pageNumber, kOcrPictureDpi, size, &page);
+    page.picturePath = RenderPagePicture(processor, job, pageNumber, kOcrPictureDpi,
+                                         PagePictureUse::kRecognised, size, &page);
   }
   // A page too large for the recogniser's resolution was rendered at a lower one.
   const float pixelsPerPoint = static_cast<float>(size.dpi > 0 ? size.dpi : kOcrPictureDpi) / 72.0f;
@@ -255,8 +256,8 @@ void ConvertPicturePage(CDocProcessor& processor, JobPageState& job, nsPDFData::
                         int pageNumber) {
   PreparePictureRecord(job, 0);
   PictureSize size;
-  page.picturePath =
-      RenderPagePicture(processor, job, pageNumber, processor.Settings().imageDpi, size, nullptr);
+  page.picturePath = RenderPagePicture(processor, job, pageNumber, processor.Settings().imageDpi,
+                                       PagePictureUse::kShown, size, nullptr);
   job.tempFiles.push_back(page.picturePath);
 }
 

@@ -129,10 +129,12 @@ DisplayItemList* RecordPage(fz_context* ctx, fz_page* page, fz_cookie* cookie = 
 // shading that would take the library longer to paint than a page may take, in a loop nothing can
 // stop (engine/capture/paint_limits.h). Such a picture cannot be painted; what records the page
 // plays the item as it is. It also strokes a line of thousands of segments in pieces
-// (engine/capture/stroke_pieces.h).
+// (engine/capture/stroke_pieces.h). A smoothing one paints pictures the library would enlarge in
+// blocks through interpolated stand-ins (engine/capture/smoothed_images.h).
 enum class ReplayTarget {
-  kRecords,  // a device that records or reads the page (the text pass, the capture's records)
-  kRaster,   // a device that paints pixels
+  kRecords,       // a device that records or reads the page (the text pass, the capture's records)
+  kRaster,        // a device that paints pixels
+  kSmoothRaster,  // the same, with pictures enlarged in blocks painted smoothly
 };
 void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device* device,
                         CaptureSession& session, fz_matrix transform, fz_irect scissor,

@@ -6,6 +6,7 @@
 #include "engine/capture/capture_session.h"
 #include "engine/capture/display_list.h"
 #include "engine/capture/paint_limits.h"
+#include "engine/capture/smoothed_images.h"
 #include "engine/capture/stroke_pieces.h"
 #include "engine/page_stop_cookie.h"
 
@@ -157,9 +158,32 @@ void Play(fz_context* ctx, const DisplayItem& item, fz_device* dev, fz_matrix tr
 // Plays the item as Play does, but a very long line painted straight into the library's draw
 // device is stroked in pieces (engine/capture/stroke_pieces.h); the capture draw device cuts its
 // own, as it records the whole line.
+bool PaintsPixels(ReplayTarget target) { return target != ReplayTarget::kRecords; }
+
+// Paints a picture the library would enlarge in blocks through its interpolated stand-in; false
+// for any other item, which is played as it is.
+bool PlaySmoothed(fz_context* ctx, const DisplayItem& item, fz_device* dev, fz_matrix transform) {
+  if (item.kind != DisplayItemKind::FillImage && item.kind != DisplayItemKind::FillImageMask)
+    return false;
+  const fz_matrix ctm = fz_concat(item.ctm, transform);
+  if (!PaintedInBlocks(item.image, ctm)) return false;
+  fz_image* standIn = SmoothedStandIn(ctx, item.image, ctm);
+  fz_try(ctx) {
+    if (item.kind == DisplayItemKind::FillImage)
+      fz_fill_image(ctx, dev, standIn, ctm, item.alpha, item.colorParams);
+    else
+      fz_fill_image_mask(ctx, dev, standIn, ctm, item.colorspace, item.color, item.alpha,
+                         item.colorParams);
+  }
+  fz_always(ctx) { fz_drop_image(ctx, standIn); }
+  fz_catch(ctx) { fz_rethrow(ctx); }
+  return true;
+}
+
 void PlayItem(fz_context* ctx, const DisplayItem& item, fz_device* dev, fz_matrix transform,
               ReplayTarget target) {
-  if (target == ReplayTarget::kRaster && item.kind == DisplayItemKind::StrokePath &&
+  if (target == ReplayTarget::kSmoothRaster && PlaySmoothed(ctx, item, dev, transform)) return;
+  if (PaintsPixels(target) && item.kind == DisplayItemKind::StrokePath &&
       !IsCaptureDrawDevice(dev) && StrokesInPieces(ctx, item.path, item.stroke, item.alpha)) {
     StrokePathInPieces(ctx, dev, item.path, item.stroke, fz_concat(item.ctm, transform),
                        item.colorspace, item.color, item.alpha, item.colorParams);
@@ -246,13 +270,13 @@ void ReplayDisplayItems(fz_context* ctx, const DisplayItemList& list, fz_device*
       if (session.leavesOutSkippedDrawings && session.IsSkippedItem(item.number)) pass = false;
     } else if (item.kind == DisplayItemKind::FillShade || item.kind == DisplayItemKind::FillImage) {
       session.currentDisplayItem = item.number;
-      if (target == ReplayTarget::kRaster && item.kind == DisplayItemKind::FillShade &&
+      if (PaintsPixels(target) && item.kind == DisplayItemKind::FillShade &&
           ShadeTooCostlyToPaint(ctx, item, transform, scissor))
         fz_throw(ctx, FZ_ERROR_GENERIC, "a shading too costly to paint");
     } else if (item.kind == DisplayItemKind::IgnoreText) {
       session.suppressesText = true;
     } else if (item.kind == DisplayItemKind::BeginTile) {
-      if (target == ReplayTarget::kRaster && TileTooFineToPaint(item, transform, scissor))
+      if (PaintsPixels(target) && TileTooFineToPaint(item, transform, scissor))
         fz_throw(ctx, FZ_ERROR_GENERIC, "a tiling pattern too fine to paint");
       ++tiled;
     } else if (item.kind == DisplayItemKind::EndTile) {

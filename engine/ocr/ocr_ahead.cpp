@@ -26,8 +26,8 @@ bool OcrAhead::HandIn(CDocProcessor& processor, JobPageState& job, int pageNumbe
     if (job.imageRecord == nullptr) job.imageRecord = std::make_unique<PageImageRecord>();
     job.imageRecord->rotation = page.rotationCorrection;
     PictureSize drawn;
-    const WString picture =
-        RenderPagePicture(processor, job, page.pageNumber, kOcrPictureDpi, drawn, nullptr);
+    const WString picture = RenderPagePicture(processor, job, page.pageNumber, kOcrPictureDpi,
+                                              PagePictureUse::kRecognised, drawn, nullptr);
     std::string path;
     if (picture.empty() || !NativePath(picture, path)) continue;  // the loop draws it again
     const float dpi = drawn.dpi > 0 ? drawn.dpi : static_cast<float>(kOcrPictureDpi);

@@ -24,7 +24,8 @@ std::string EnglishRecogniserTest::RenderFirstPage(const fs::path& pdf, const st
   JobPageState job;
   job.imageRecord = std::make_unique<PageImageRecord>();
   PictureSize size;
-  const WString rendered = RenderPagePicture(processor, job, 1, kPictureDpi, size, nullptr);
+  const WString rendered =
+      RenderPagePicture(processor, job, 1, kPictureDpi, PagePictureUse::kRecognised, size, nullptr);
   EXPECT_FALSE(rendered.empty());
   if (rendered.empty()) return {};
   const std::string picture = (dir_.path() / name).string();

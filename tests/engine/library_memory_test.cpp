@@ -155,7 +155,9 @@ TEST(LibraryMemory, APagesDisplayListCountsAgainstItsJobsBudget) {
     fz_catch(ctx) {}
     EXPECT_EQ(list != nullptr, c.recorded) << c.budget;
     EXPECT_EQ(JobMemorySpent(ctx), !c.recorded) << c.budget;
-    if (list != nullptr) EXPECT_GE(listed, kFills * sizeof(DisplayItem));
+    if (list != nullptr) {
+      EXPECT_GE(listed, kFills * sizeof(DisplayItem));
+    }
     DropDisplayItemList(ctx, list);
     fz_drop_page(ctx, page);
     fz_drop_document(ctx, doc);

@@ -85,8 +85,8 @@ TEST_F(RenderTest, PagePictureSizeFollowsResolutionAndRotation) {
     PageImageRecord record;
     record.rotation = c.rotation;
     PictureSize size;
-    const WString path =
-        RenderPageToImage(record, 1, c.dpi, doc.context, doc.document, size, nullptr);
+    const WString path = RenderPageToImage(record, 1, c.dpi, PagePictureUse::kShown, doc.context,
+                                           doc.document, size, nullptr);
     ASSERT_FALSE(path.empty());
     const fs::path file(WideToUtf8(path));
     EXPECT_EQ(file.parent_path().string(), SystemTempFolder());
@@ -105,7 +105,9 @@ TEST_F(RenderTest, PagePictureSizeFollowsResolutionAndRotation) {
   }
   PictureSize size;
   PageImageRecord record;
-  EXPECT_TRUE(RenderPageToImage(record, 2, 72, doc.context, doc.document, size, nullptr).empty());
+  EXPECT_TRUE(RenderPageToImage(record, 2, 72, PagePictureUse::kShown, doc.context, doc.document,
+                                size, nullptr)
+                  .empty());
 }
 
 TEST_F(RenderTest, MarkedImageAreasBecomePicturesAndBlackBoxes) {
@@ -120,7 +122,8 @@ TEST_F(RenderTest, MarkedImageAreasBecomePicturesAndBlackBoxes) {
   page.markedImageAreas = {&first, &second};
   PageImageRecord record;
   PictureSize size;
-  const WString path = RenderPageToImage(record, 1, 144, doc.context, doc.document, size, &page);
+  const WString path = RenderPageToImage(record, 1, 144, PagePictureUse::kShown, doc.context,
+                                         doc.document, size, &page);
   ASSERT_FALSE(path.empty());
   ASSERT_EQ(page.images.size(), 2u);
   const ImageItem* a = page.images.front();
@@ -372,7 +375,7 @@ TEST_F(RenderTest, ThreadsRenderSideBySide) {
     const ProcessorState& doc = processor.State();
     bool ok = true;
     for (int i = 0; i < 5 && ok; ++i)
-      ok = RenderPageBitmap(doc.context, doc.document, 1, 96, 0, out);
+      ok = RenderPageBitmap(doc.context, doc.document, 1, 96, 0, PagePictureUse::kShown, out);
     return ok;
   };
   RgbBitmap alone;
@@ -415,6 +418,59 @@ TEST(RenderBudget, ResolutionFitsThePixelBudget) {
     }
   }
   EXPECT_GT(DpiWithinPixelBudget(NAN, 612, 120, kBudget), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// How many pixels of the bitmap are neither near black nor near white: the edges an enlarged
+// picture painted smoothly shows between its pixels, and one painted in blocks does not.
+int MiddleGreys(const RgbBitmap& bitmap) {
+  constexpr int kNearEdge = 40;  // of 255: what the rounding of a block's edge may leave
+  int count = 0;
+  for (std::size_t i = 0; i < bitmap.pixels.size(); i += 3) {
+    const int v = bitmap.pixels[i];
+    if (v > kNearEdge && v < 255 - kNearEdge) ++count;
+  }
+  return count;
+}
+
+// A 4 x 4 chequer enlarged 18 times, as a page captured at a low resolution is when drawn for
+// the recogniser: shown, it is painted in blocks as the library paints it; read, smoothly. A
+// picture and a stencil (a mask painted in black) alike.
+TEST_F(RenderTest, APictureEnlargedFarIsPaintedSmoothlyForTheRecogniser) {
+  std::vector<std::uint8_t> chequer(4 * 4 * 3);
+  std::string stencil(4, '\0');
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const bool dark = (x + y) % 2 == 0;
+      for (int c = 0; c < 3; ++c) chequer[(y * 4 + x) * 3 + c] = dark ? 0 : 255;
+      if (!dark) stencil[y] = static_cast<char>(stencil[y] | (0x80 >> x));  // 1 leaves it unpainted
+    }
+  }
+  PdfFixture pdf;
+  pdf.AddImage(pdf.AddPage("q 72 0 0 72 0 0 cm /Im Do Q", 72, 72), "Im", 4, 4, chequer);
+  const int maskPage = pdf.AddPage("q 72 0 0 72 0 0 cm 0 g /Im Do Q", 72, 72);
+  pdf.AddStreamResource(maskPage, "XObject", "Im",
+                        "<< /Type /XObject /Subtype /Image /Width 4 /Height 4 /ImageMask true "
+                        "/BitsPerComponent 1 >>",
+                        stencil);
+  const fs::path path = dir_ / "chequer.pdf";
+  pdf.Save(path);
+  CDocProcessor processor(WithoutFontManager{});
+  ASSERT_EQ(processor.Open(Utf8ToWide(path.string()), "", ""), 2);
+  const ProcessorState& doc = processor.State();
+  for (int page : {1, 2}) {
+    RgbBitmap shown;
+    RgbBitmap read;
+    ASSERT_TRUE(
+        RenderPageBitmap(doc.context, doc.document, page, 72, 0, PagePictureUse::kShown, shown));
+    ASSERT_TRUE(RenderPageBitmap(doc.context, doc.document, page, 72, 0,
+                                 PagePictureUse::kRecognised, read));
+    EXPECT_EQ(MiddleGreys(shown), 0) << page;
+    EXPECT_GT(MiddleGreys(read), 72 * 6) << page;  // the six inner edges, a pixel wide at least
+  }
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ int RunRender(const std::vector<std::string>& args) {
   PageImageRecord record;
   PictureSize size;
   const ProcessorState& doc = processor.State();
-  const WString picture =
-      RenderPageToImage(record, page, dpi, doc.context, doc.document, size, nullptr);
+  const WString picture = RenderPageToImage(record, page, dpi, PagePictureUse::kShown, doc.context,
+                                            doc.document, size, nullptr);
   if (picture.empty()) {
     std::fprintf(stderr, "pdfprobe: cannot render page %d\n", page);
     return 1;
