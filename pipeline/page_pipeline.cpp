@@ -242,9 +242,13 @@ bool ConvertOcrPage(CDocProcessor& processor, JobPageState& job, nsPDFData::CTex
     WriteOcrCover(processor, job, pageNumber, page);
   if (tables.detect && !settings.markedTableAreas.empty() &&
       settings.output.ocrBuildsMarkedTables) {
+    // The areas turn with the picture: by the rotation correction, then by the quarter turns the
+    // recogniser gave it to stand its text upright (both clockwise).
+    const OcrPageReading& reading = processor.LastOcrReading();
+    const int turn = (settings.rotationCorrection + 90 * reading.quarterTurns) % 360;
     std::vector<DrawGroup*> noShapes;
-    BuildMarkedTables(&page, noShapes, settings.markedTableAreas, settings.rotationCorrection,
-                      processor.LastOcrReading().straightenedDegrees);
+    BuildMarkedTables(&page, noShapes, settings.markedTableAreas, turn,
+                      reading.straightenedDegrees);
   }
   RunOcrWordFlow(&page, settings.output.flowTarget);
   RunOcrSlideFlow(&page, settings.output.flowTarget);

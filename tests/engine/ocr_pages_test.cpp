@@ -1,14 +1,19 @@
 // Pages recognised side by side by the recognition pool read exactly as pages recognised one after
 // another, page for page, turned pages included; a page whose picture lies turned reads as the
-// upright page. Needs the system's English and orientation data and skips without them.
+// upright page, and a table area marked on it turns with it. Needs the system's English and
+// orientation data and skips without them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/doc_processor.h"
 #include "foundation/text.h"
+#include "layout/tables/rule_frames.h"
+#include "model/logic_table.h"
+#include "model/page_area.h"
 #include "pipeline/conversion_session.h"
 #include "pipeline/page_pipeline.h"
 #include "processor_test_util.h"
@@ -137,6 +142,87 @@ TEST(OcrOrientation, APageLyingTurnedReadsAsTheUprightPage) {
       EXPECT_FLOAT_EQ(page->rect.width, uprightRect.width) << "turned by " << turn;
       EXPECT_FLOAT_EQ(page->rect.height, uprightRect.height) << "turned by " << turn;
     }
+  }
+}
+
+// The first table of the page's flow, or null.
+const nsPDFData::CLogicTable* FirstTable(const nsPDFData::CTextPage& page) {
+  std::vector<const nsPDFData::CTextBase*> pending(page.blocks.begin(), page.blocks.end());
+  while (!pending.empty()) {
+    const nsPDFData::CTextBase* node = pending.back();
+    pending.pop_back();
+    if (const auto* table = nsPDFData::AsTable(node)) return table;
+    if (const auto* line = nsPDFData::AsLine(node))
+      pending.insert(pending.end(), line->children.rbegin(), line->children.rend());
+  }
+  return nullptr;
+}
+
+// The words of the page's first table, cell by cell ("|" after each cell).
+std::vector<std::string> FirstTableWords(const nsPDFData::CTextPage& page) {
+  std::vector<std::string> words;
+  const nsPDFData::CLogicTable* table = FirstTable(page);
+  if (table == nullptr) return words;
+  for (const auto& cell : table->cells) {
+    std::vector<const nsPDFData::CTextBase*> pending{cell->content.get()};
+    while (!pending.empty()) {
+      const auto* node = nsPDFData::AsLine(pending.back());
+      pending.pop_back();
+      if (node == nullptr) continue;
+      for (const auto* item : node->words) {
+        if (const auto* word = nsPDFData::AsWord(item)) words.push_back(WideToUtf8(word->text));
+      }
+      for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
+        pending.push_back(*it);
+    }
+    words.push_back("|");
+  }
+  return words;
+}
+
+// A table area the user marked on the page as it lies (in points of the unturned page) holds the
+// same text whichever way the page was drawn: the area turns with the rotation correction and
+// then with the quarter turns that stood the picture's text upright again.
+TEST(OcrOrientation, AMarkedTableAreaTurnsWithThePage) {
+  if (!fs::exists(fs::path(kSystemTessdata) / "osd.traineddata"))
+    GTEST_SKIP() << "no orientation data in " << kSystemTessdata;
+  TempDir dir;
+  const fs::path pdf = WritePages(dir.path());
+  // Rows around the second, third and fourth lines (baselines 60, 80 and 100 pt from the top).
+  CPageArea area;
+  area.rect = {30, 46, 380, 61};
+  area.topRule = AppendNewRule(area.hRules, 30, 46, 380, 1);
+  AppendNewRule(area.hRules, 30, 67, 380, 1);
+  AppendNewRule(area.hRules, 30, 87, 380, 1);
+  area.bottomRule = AppendNewRule(area.hRules, 30, 107, 380, 1);
+  area.leftRule = AppendNewRule(area.vRules, 30, 46, 1, 61);
+  area.rightRule = AppendNewRule(area.vRules, 410, 46, 1, 61);
+  std::vector<std::string> upright;
+  for (const int turn : {0, 90, 180, 270}) {
+    CDocProcessor processor;
+    processor.SetTessdataFolder(kSystemTessdata);
+    ChangeSettings(processor, [&](ProcessorSettings& s) {
+      s.output = DocumentProfile();
+      s.ocrEnabled = true;
+      s.ocrLanguage = "eng";
+      s.rotationCorrection = turn;
+      s.useMarkedTableAreas = true;
+      s.markedTableAreas = {&area};
+    });
+    ASSERT_EQ(processor.Open(Utf8ToWide(pdf.string()), "", ""), 5);
+    ConversionSession session(processor);
+    const nsPDFData::CTextPage* page = session.ProcessPage(3, TableSearch{.detect = true});
+    ASSERT_NE(page, nullptr);
+    const std::vector<std::string> words = FirstTableWords(*page);
+    if (turn == 0) {
+      upright = words;
+      // "A careful reader notices every comma, page 3." and the lines on either side of it.
+      ASSERT_EQ(std::count(words.begin(), words.end(), "|"), 3);
+      EXPECT_EQ(std::count(words.begin(), words.end(), "careful"), 1);
+      EXPECT_EQ(std::count(words.begin(), words.end(), "3."), 3);
+      continue;
+    }
+    EXPECT_EQ(words, upright) << "turned by " << turn;
   }
 }
 
