@@ -8,11 +8,15 @@
 // does not start in lower case (a heading, the next list), the column must show its edge, most
 // of its lines ending on it as running text's do. A column's last line on one row with the next
 // column's first (a label and its text, a table's row read as text) reads on into it, full or
-// not; a row of several such columns reads on through all of them.
+// not; a row of several such columns reads on through all of them. Footnotes at a column's foot,
+// smaller than its running text, stand between a paragraph and its continuation: the paragraph
+// above them is the one that goes on.
 #include "layout/flow/column_continuation.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "layout/flow/flow_geometry.h"
 #include "layout/flow/list_markers.h"
@@ -41,6 +45,9 @@ constexpr int kLeastEdgeLines = 2;
 constexpr float kEdgeSlack = 2;
 // Lines overlapping in height by more than this share of the lower one stand on one row.
 constexpr float kSameRowShare = 0.5f;
+// Paragraphs set at most this share of the column's running text's size are small print
+// (footnotes): a printer sets them a point or two smaller, 8 or 9 points under 10.
+constexpr float kSmallPrintShare = 0.9f;
 
 const CTextWord* FirstWord(const CTextLine& line) {
   for (const CTextBase* item : line.words) {
@@ -127,6 +134,62 @@ CTextLine* EdgeParagraph(CTextLine& column, ColumnEdge edge) {
   return paragraph;
 }
 
+// The largest size of the paragraph's words (0 for none).
+float LargestSize(const CTextLine& paragraph) {
+  float size = 0;
+  for (const CTextBase* child : paragraph.children) {
+    const CTextLine* line = nsPDFData::AsLine(child);
+    if (line == nullptr) continue;
+    for (const CTextBase* item : line->words) {
+      if (const CTextWord* word = nsPDFData::AsWord(item)) size = std::max(size, word->format.size);
+    }
+  }
+  return size;
+}
+
+// The size most of the column's lines are set in (their paragraphs' largest): its running text's.
+float RunningTextSize(const CTextLine& column) {
+  std::vector<std::pair<float, int>> counts;  // size, lines
+  for (const CTextBase* child : column.children) {
+    const CTextLine* paragraph = nsPDFData::AsLine(child);
+    if (paragraph == nullptr || paragraph->isSpacer || nsPDFData::AsTable(paragraph)) continue;
+    const float size = LargestSize(*paragraph);
+    const int lines = static_cast<int>(paragraph->children.size());
+    auto same = std::find_if(counts.begin(), counts.end(), [size](const auto& c) {
+      return std::abs(c.first - size) <= kSameSize;
+    });
+    if (same != counts.end())
+      same->second += lines;
+    else
+      counts.emplace_back(size, lines);
+  }
+  const auto most =
+      std::max_element(counts.begin(), counts.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+  return most != counts.end() ? most->first : 0;
+}
+
+// The paragraph of running text a column ends with: its last paragraph, or the one above the
+// small print at its foot. Footnotes, set smaller than the column's running text, stand between
+// a paragraph and its continuation in the next column; they stay where they are, after it. None
+// when a table, a spacer or anything but a paragraph of lines stands there.
+CTextLine* EndingParagraph(CTextLine& column) {
+  CTextLine* last = EdgeParagraph(column, ColumnEdge::kEnd);
+  if (last == nullptr) return nullptr;
+  const float smallPrint = kSmallPrintShare * RunningTextSize(column);
+  for (auto it = column.children.rbegin(); it != column.children.rend(); ++it) {
+    CTextLine* paragraph = nsPDFData::AsLine(*it);
+    if (paragraph == nullptr || paragraph->isSpacer ||
+        paragraph->kind != nsPDFData::kTextFormattedParagraph ||
+        nsPDFData::AsTable(paragraph) != nullptr || LastLineOf(*paragraph) == nullptr)
+      return last;
+    const float size = LargestSize(*paragraph);
+    if (!(size > 0)) return last;
+    if (size > smallPrint) return paragraph;
+  }
+  return last;
+}
+
 // Whether most of the column's lines end on its right edge.
 bool ShowsRightEdge(const CTextLine& column, float columnRight) {
   int lines = 0, onEdge = 0;
@@ -181,7 +244,7 @@ void JoinParagraphsAcrossColumns(const std::vector<CTextLine*>& columns) {
   // columns reads on from it into the column after.
   CTextLine* reading = nullptr;
   for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
-    CTextLine* ending = EdgeParagraph(*columns[i], ColumnEdge::kEnd);
+    CTextLine* ending = EndingParagraph(*columns[i]);
     if (ending == nullptr && columns[i]->children.empty()) ending = reading;
     reading = nullptr;
     CTextLine* going = EdgeParagraph(*columns[i + 1], ColumnEdge::kStart);

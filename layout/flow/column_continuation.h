@@ -21,7 +21,8 @@ bool ContinuesInNextColumn(const nsPDFData::CTextLine& last, float columnRight,
                            float nextColumnLeft);
 
 // `columns` are one block's columns in reading order, each holding paragraphs of lines. Where a
-// column's last paragraph goes on at the top of the next column, the next column's first
+// column's last paragraph (or the last above the small print at its foot, its footnotes, which
+// stay after it) goes on at the top of the next column, the next column's first
 // paragraph gives its lines to it and leaves the column; the first of those lines is marked as
 // opening the next column. A column's last line on one row with the next column's first, in one
 // size, always reads on; when that empties the next column, the row reads on from the same

@@ -145,4 +145,34 @@ TEST(ColumnContinuation, ARowOfTextSetInColumnsReadsOnAlongTheRow) {
   }
 }
 
+// A paper's footnotes at the foot of its first column, in a smaller size: the paragraph above
+// them goes on at the top of the next column and takes its continuation; the footnotes stay after
+// it. Where that paragraph ended, nothing joins.
+TEST(ColumnContinuation, AParagraphGoesOnPastTheFootnotesAtItsColumnsFoot) {
+  for (const bool goesOn : {true, false}) {
+    SCOPED_TRACE(goesOn);
+    CTextLine* above =
+        Paragraph({Line("meadow glacier lantern quarry", kFirstLeft, 88, kFirstRight),
+                   Line("orbit anchor kettle", kFirstLeft, 100, kFirstRight)});
+    CTextLine* body = Paragraph(
+        {Line("meadow glacier lantern quarry", kFirstLeft, 124, kFirstRight),
+         Line(goesOn ? "granite harbour" : "granite harbour.", kFirstLeft, 136, kFirstRight)});
+    CTextLine* note = Paragraph({Line("1 Footnote text in small print", kFirstLeft, 160, 260, 8),
+                                 Line("ends here.", kFirstLeft, 170, 0, 8)});
+    CTextLine* secondNote = Paragraph({Line("2 Another note.", kFirstLeft, 182, 0, 8)});
+    CTextLine* going = Paragraph({Line(goesOn ? "pebble kettle" : "Pebble kettle", kSecondLeft, 88),
+                                  Line("orbit anchor", kSecondLeft, 100)});
+    CTextLine* first = MakeContainer(nsPDFData::kTextParagraph, {above, body, note, secondNote});
+    CTextLine* second = MakeContainer(nsPDFData::kTextParagraph, {going});
+
+    JoinParagraphsAcrossColumns({first, second});
+
+    EXPECT_EQ(body->children.size(), goesOn ? 4u : 2u);
+    EXPECT_EQ(second->children.size(), goesOn ? 0u : 1u);
+    ASSERT_EQ(first->children.size(), 4u);
+    EXPECT_EQ(first->children.back(), secondNote);
+    EXPECT_EQ(note->children.size(), 2u);
+  }
+}
+
 }  // namespace
