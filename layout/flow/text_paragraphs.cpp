@@ -71,14 +71,24 @@ constexpr float kOwnMeasureShare = 0.6f;
 // ...and at least this many ems of its text (the rows of a narrow table column are no measure)...
 constexpr float kOwnMeasureEms = 15;
 // ...and at least this many of its lines wrapped there, the next line's first word not fitting
-// before it. Two lines of a list that end together by chance (terms and their descriptions)
-// make no measure; a block of short lines, such as an address, spans too little of the column.
+// before it, or one of them broke a word there. Two lines of a list that end together by chance
+// (terms and their descriptions) make no measure; a block of short lines, such as an address,
+// spans too little of the column. A word is broken only where the measure ends (a footnote's
+// three lines, the first two full and one of them hyphenated, show it).
 constexpr std::size_t kOwnMeasureLines = 3;
+
+bool BreaksAWord(const std::vector<CTextLine*>& lines) {
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (nsPDFData::EndsInBrokenWord(*lines[i], lines[i + 1])) return true;
+  }
+  return false;
+}
 
 // The right edge the paragraph's lines wrapped at: its own measure's when it shows one narrower
 // than the column (from `columnLeft` to `columnRight`), else the column's.
 float WrapRight(const std::vector<CTextLine*>& lines, float columnLeft, float columnRight) {
-  if (lines.size() <= kOwnMeasureLines) return columnRight;
+  const bool broken = BreaksAWord(lines);
+  if (lines.size() <= kOwnMeasureLines && !broken) return columnRight;
   float left = lines.front()->rect.x;
   float own = 0;
   for (const CTextLine* line : lines) {
@@ -91,6 +101,7 @@ float WrapRight(const std::vector<CTextLine*>& lines, float columnLeft, float co
   if (!(own < columnRight) || own - left < kOwnMeasureShare * (columnRight - columnLeft) ||
       ems < kOwnMeasureEms)
     return columnRight;
+  if (broken) return own;
   std::size_t wrapped = 0;
   for (std::size_t i = 0; i + 1 < lines.size(); ++i)
     wrapped += !LineLeftRoom(lines[i], lines[i + 1], own);

@@ -225,17 +225,21 @@ TEST(RunPageFlow, PlainTextKeepsAQuotationOnItsOwnMeasureWhole) {
 }
 
 // A line that ends in a word broken by its end wrapped, whatever room it left: a footnote set on
-// a shorter measure than the page's widest text keeps its broken word whole in plain text.
+// a shorter measure than the page's widest text keeps its broken word whole in plain text. The
+// broken word shows where the footnote's measure ends, and its full first line wrapped there too.
 TEST(RunPageFlow, PlainTextKeepsAWordBrokenAtALinesEndWhole) {
   PageBuilder b;
   b.RawLine("note beacon granite meadow harbour", 72, 100);
   b.RawLine("ember lantern brighter granite har-", 72, 112);  // ends at 237
   b.RawLine("bour ledger quarry.", 72, 124);
-  // The page's widest text, far below, ends at 362: "bour" would have fitted after "har-".
-  b.RawLine("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm", 72, 400);
+  // The page's widest text, far below, ends at 294.5: "bour" would have fitted after "har-", and
+  // "ember" after the first line.
+  b.RawLine("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj", 72, 400);
   RunPageFlow(b.page(), FlowTarget::kPlainText, LayoutMode::kAsExtracted);
   const std::string texts = ParagraphTexts(*b.page());
-  EXPECT_NE(texts.find("ember lantern brighter granite harbour ledger quarry.\n"),
-            std::string::npos)
+  EXPECT_EQ(texts.rfind("note beacon granite meadow harbour ember lantern brighter granite harbour "
+                        "ledger quarry.\n",
+                        0),
+            0u)
       << texts;
 }
