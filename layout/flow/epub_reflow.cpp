@@ -365,10 +365,14 @@ void ReflowEpubLines(CTextPage* page) {
       // Measured again from their words, the lines beside an initial are indented again.
       IndentLinesBesideInitials(lines);
       const TextReach span = ColumnTextReach(*container);
+      std::vector<CTextLine*> paragraphs;
       for (CTextBase* child : container->children) {
         auto* paragraph = static_cast<CTextLine*>(child);
         paragraph->alignment = ReadParagraphAlignment(*paragraph, span);
+        paragraphs.push_back(paragraph);
       }
+      // As in the Word flow, the column's justified text tells what a paragraph alone does not.
+      AlignByColumnJustifiedText(paragraphs, span);
     }
     // After the alignments are read: a joined paragraph keeps the one its first piece shows.
     JoinParagraphsAcrossColumns(containers);

@@ -308,6 +308,10 @@ void AlignParagraph(CTextLine& paragraph, TextReach column) {
 
 void AlignColumnParagraphs(const std::vector<CTextLine*>& paragraphs, TextReach column) {
   for (CTextLine* paragraph : paragraphs) AlignParagraph(*paragraph, column);
+  AlignByColumnJustifiedText(paragraphs, column);
+}
+
+void AlignByColumnJustifiedText(const std::vector<CTextLine*>& paragraphs, TextReach column) {
   const JustifiedText text = ColumnJustifiedText(paragraphs);
   if (text.sizes.empty()) return;
   for (CTextLine* paragraph : paragraphs) {

@@ -38,6 +38,13 @@ void AlignParagraph(nsPDFData::CTextLine& paragraph, TextReach column);
 // whose paragraphs of three or more lines are mostly justified gives such an edge.
 void AlignColumnParagraphs(const std::vector<nsPDFData::CTextLine*>& paragraphs, TextReach column);
 
+// The column's part of AlignColumnParagraphs, for paragraphs whose alignments are read already:
+// beside the column's justified text, a paragraph read flush right only for its indented first
+// line is left (and then justified when it is two lines that join that text), and a two-line
+// paragraph still left is justified as above.
+void AlignByColumnJustifiedText(const std::vector<nsPDFData::CTextLine*>& paragraphs,
+                                TextReach column);
+
 // Reads the last of a column's paragraphs (aligned), a single line that ends at the edge the
 // column's justified paragraphs share in the size of their text, as justified: the page cut a
 // justified paragraph after its first line. Only for outputs whose readers justify a line that

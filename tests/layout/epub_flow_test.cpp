@@ -125,6 +125,30 @@ TEST(ReflowEpubLines, TextAboveAndBelowATableNeverJoins) {
   }
 }
 
+// The e-book reads alignments as the Word flow does, the column's justified text included: a
+// paragraph of two full lines, the first indented as the column's paragraphs are, is justified,
+// not set flush right for its indent.
+TEST(ReflowEpubLines, AnIndentedParagraphOfFullLinesBesideJustifiedTextIsJustified) {
+  PageBuilder b;
+  const char* full = "aaaa bbbb cccc dddd eeee ffff gggg hhhh";  // 72 to 249.5
+  b.RawLine("aaaaa bbbbb ccccc ddddd eeee ffff", 97, 100);       // indented, to 249.5
+  b.RawLine(full, 72, 114);
+  b.RawLine(full, 72, 128);
+  b.RawLine("the end.", 72, 142);
+  b.RawLine("aaaaa bbbbb ccccc ddddd eeee ffff", 97, 170);
+  b.RawLine(full, 72, 184);
+  Flowed(b);
+  std::vector<nsPDFData::ParagraphAlignment> alignments;
+  for (const nsPDFData::CTextBase* block : b.page()->blocks) {
+    for (const nsPDFData::CTextBase* column : AsLine(block)->children) {
+      for (const nsPDFData::CTextBase* paragraph : AsLine(column)->children)
+        alignments.push_back(AsLine(paragraph)->alignment);
+    }
+  }
+  EXPECT_EQ(alignments, (std::vector<nsPDFData::ParagraphAlignment>{nsPDFData::kAlignJustify,
+                                                                    nsPDFData::kAlignJustify}));
+}
+
 TEST(ReflowEpubLines, TwoLinesJoinOnlyAtTheDistanceOfConsecutiveLines) {
   // The first line is 12 points high, from 110 to 122.
   struct Case {
