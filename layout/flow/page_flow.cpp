@@ -14,6 +14,7 @@
 #include "layout/flow/recognised_lines.h"
 #include "layout/flow/slide_line_breaks.h"
 #include "layout/flow/text_paragraphs.h"
+#include "layout/flow/turned_cell_text.h"
 #include "model/flow_target.h"
 
 void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, LayoutMode layoutMode) {
@@ -40,7 +41,10 @@ void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, LayoutMode layou
       break;
     case FlowTarget::kSheet:
       BuildSlideFlow(page, TableHome::kInFlow);
-      if (page != nullptr) ReturnInitialsToTheirLines(*page);
+      if (page != nullptr) {
+        ReturnInitialsToTheirLines(*page);
+        MoveTurnedTextIntoTableCells(*page);
+      }
       break;
     case FlowTarget::kPlainText:
       if (page != nullptr) AttachLoneBullets(*page);
