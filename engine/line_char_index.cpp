@@ -38,10 +38,10 @@ void LineCharIndex::Clear() {
   first_ = last_ = nullptr;
 }
 
-void LineCharIndex::Add(const CTextBase* object) {
+void LineCharIndex::Add(CTextBase* object) {
   const std::size_t ordinal = words_++;
   last_ = object;
-  const CTextWord* word = nsPDFData::AsWord(object);
+  CTextWord* word = nsPDFData::AsWord(object);
   if (word == nullptr) return;
   const std::size_t count = std::min(word->text.size(), word->charRects.size());
   for (std::size_t i = 0; i < count; ++i) {
@@ -74,7 +74,7 @@ void LineCharIndex::Update(const CTextLine& line) {
   }
   Clear();
   first_ = front;
-  for (const CTextBase* object : line.words) Add(object);
+  for (CTextBase* object : line.words) Add(object);
 }
 
 std::vector<LineCharRef> LineCharIndex::Near(float left, float right) const {

@@ -13,8 +13,9 @@
 bool SoundBox(const RectF& box);
 
 // One character of a line: its word, the word's place in the line and its own place in the word.
+// The word is the page's own, which word extraction may still change.
 struct LineCharRef {
-  const nsPDFData::CTextWord* word = nullptr;
+  nsPDFData::CTextWord* word = nullptr;
   std::size_t wordOrdinal = 0;
   std::size_t charIndex = 0;
 };
@@ -38,7 +39,7 @@ class LineCharIndex {
     LineCharRef ref;
   };
   void Clear();
-  void Add(const nsPDFData::CTextBase* object);
+  void Add(nsPDFData::CTextBase* object);
 
   std::vector<Entry> sound_;  // by left edge, then in the line's order
   std::vector<LineCharRef> unsound_;

@@ -249,9 +249,16 @@ bool SizesRepeat(const CTextWord& a, const CTextWord& b) {
   return small <= 0 || large <= kDuplicateSizeRatio * small;
 }
 
+// What a search for a word's repeated characters found: whether any went, and the word whose
+// characters they repeated last.
+struct Repeats {
+  bool removed = false;
+  CTextWord* of = nullptr;
+};
+
 // Removes the word's characters equal to `other`'s character `i` and in the same place; true
-// when that left the word without text. `removed` is set when anything went.
-bool RemoveRepeatsOf(CTextWord& word, const CTextWord& other, std::size_t i, bool& removed) {
+// when that left the word without text. `repeats` notes what went.
+bool RemoveRepeatsOf(CTextWord& word, CTextWord& other, std::size_t i, Repeats& repeats) {
   if (!SizesRepeat(word, other)) return false;
   const RectF& a = other.charRects[i];
   std::size_t j = 0;
@@ -262,7 +269,8 @@ bool RemoveRepeatsOf(CTextWord& word, const CTextWord& other, std::size_t i, boo
         o.width > kDuplicateCharOverlap * std::min(a.width, b.width) &&
         o.height > kDuplicateCharOverlap * std::min(a.height, b.height)) {
       RemoveWordChar(word, j);
-      removed = true;
+      repeats.removed = true;
+      repeats.of = &other;
       if (word.text.empty()) return true;
     }
     ++j;
@@ -272,14 +280,14 @@ bool RemoveRepeatsOf(CTextWord& word, const CTextWord& other, std::size_t i, boo
 
 // Walks the line's characters in order.
 bool RemoveDuplicateCharsByWalk(CTextWord& word, const CTextLine& line, const CharReach& reach,
-                                bool& removed) {
-  for (const CTextBase* object : line.words) {
-    const CTextWord* other = nsPDFData::AsWord(object);
+                                Repeats& repeats) {
+  for (CTextBase* object : line.words) {
+    CTextWord* other = nsPDFData::AsWord(object);
     if (other == nullptr || other == &word) continue;
     const std::size_t count = std::min(other->text.size(), other->charRects.size());
     for (std::size_t i = 0; i < count; ++i) {
       if (reach.Misses(other->charRects[i])) continue;
-      if (RemoveRepeatsOf(word, *other, i, removed)) return true;
+      if (RemoveRepeatsOf(word, *other, i, repeats)) return true;
     }
   }
   return false;
@@ -288,50 +296,52 @@ bool RemoveDuplicateCharsByWalk(CTextWord& word, const CTextLine& line, const Ch
 // Compares only the indexed line's characters that reach into the word's span, in the line's
 // order, so the same characters go as in a walk over the whole line.
 bool RemoveDuplicateCharsByIndex(CTextWord& word, const LineCharIndex& index,
-                                 const CharReach& reach, bool& removed) {
+                                 const CharReach& reach, Repeats& repeats) {
   const std::vector<LineCharRef> near =
       reach.sound ? index.Near(reach.left, reach.right) : index.All();
   for (const LineCharRef& ref : near) {
-    const CTextWord* other = ref.word;
+    CTextWord* other = ref.word;
     const std::size_t i = ref.charIndex;
     if (other == &word || i >= std::min(other->text.size(), other->charRects.size())) continue;
     if (reach.Misses(other->charRects[i])) continue;
-    if (RemoveRepeatsOf(word, *other, i, removed)) return true;
+    if (RemoveRepeatsOf(word, *other, i, repeats)) return true;
   }
   return false;
 }
 
-bool RemoveDuplicateChars(CTextWord& word, const CTextLine& line, LineCharIndexes& indexes) {
-  bool removed = false;
+bool RemoveDuplicateChars(CTextWord& word, const CTextLine& line, LineCharIndexes& indexes,
+                          CTextWord** repeated) {
+  Repeats repeats;
   const CharReach reach = ReachOf(word);
   bool emptied = false;
   if (line.words.size() < kIndexedLineWords) {
-    emptied = RemoveDuplicateCharsByWalk(word, line, reach, removed);
+    emptied = RemoveDuplicateCharsByWalk(word, line, reach, repeats);
   } else {
     LineCharIndex& index = indexes[&line];
     index.Update(line);
-    emptied = RemoveDuplicateCharsByIndex(word, index, reach, removed);
+    emptied = RemoveDuplicateCharsByIndex(word, index, reach, repeats);
   }
+  if (repeated != nullptr && repeats.of != nullptr) *repeated = repeats.of;
   if (emptied) return true;
-  if (removed) RecomputeWordRect(word);
-  return removed;
+  if (repeats.removed) RecomputeWordRect(word);
+  return repeats.removed;
 }
 
 }  // namespace
 
 bool RemoveDuplicateChars(CTextWord& word, const CTextLine& line) {
   LineCharIndexes indexes;
-  return RemoveDuplicateChars(word, line, indexes);
+  return RemoveDuplicateChars(word, line, indexes, nullptr);
 }
 
 bool RemoveDuplicatedText(CTextWord& word, const CTextPage& page, const CTextLine& current) {
   LineCharIndexes indexes;
-  return RemoveDuplicatedText(word, page, page.blocks.cbegin(), current, indexes);
+  return RemoveDuplicatedText(word, page, page.blocks.cbegin(), current, indexes, nullptr);
 }
 
 bool RemoveDuplicatedText(CTextWord& word, const CTextPage& page,
                           nsPDFData::NodeList::const_iterator from, const CTextLine& current,
-                          LineCharIndexes& indexes) {
+                          LineCharIndexes& indexes, CTextWord** repeated) {
   bool removed = false;
   const float top = word.rect.y;
   const float bottom = BottomOf(word.rect);
@@ -349,12 +359,12 @@ bool RemoveDuplicatedText(CTextWord& word, const CTextPage& page,
       for (const CTextBase* child : p->children) {
         const CTextLine* line = nsPDFData::AsLine(child);
         if (line == nullptr) continue;
-        if (RemoveDuplicateChars(word, *line, indexes)) removed = true;
+        if (RemoveDuplicateChars(word, *line, indexes, repeated)) removed = true;
         if (word.text.empty()) return true;
       }
     }
   }
-  if (RemoveDuplicateChars(word, current, indexes)) removed = true;
+  if (RemoveDuplicateChars(word, current, indexes, repeated)) removed = true;
   return removed;
 }
 

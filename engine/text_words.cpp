@@ -137,6 +137,16 @@ void MeasureFlatWord(CTextWord& word, TextMeasureCallback measure) {
   }
 }
 
+// Text painted twice in one place shows the colour painted last: a shadow is a lighter copy
+// painted first and a little aside, under the text. The copy kept (the first, `shown`) takes the
+// colour of the repeat (`top`) that was dropped.
+void ShowColourPaintedLast(CTextWord& shown, const CTextWord& top) {
+  shown.red = top.red;
+  shown.green = top.green;
+  shown.blue = top.blue;
+  shown.alpha = top.alpha;
+}
+
 // State of one text line of the text page, and the last closed line across text lines.
 struct LineState {
   CTextLine* line = nullptr;
@@ -446,7 +456,10 @@ class WordExtractor {
     // Blocks ending less than the least overlap below the word's top cannot hold its
     // duplicate: on a page of tight rows the search then leaves the row above alone.
     const auto from = blocks_.FirstReaching(word->rect.y + kMinDuplicateBlockOverlap);
-    if (RemoveDuplicatedText(*word, page_, from, *state_.line, lineChars_) && word->text.empty()) {
+    CTextWord* repeated = nullptr;
+    if (RemoveDuplicatedText(*word, page_, from, *state_.line, lineChars_, &repeated) &&
+        word->text.empty()) {
+      if (repeated != nullptr) ShowColourPaintedLast(*repeated, *word);
       if (countCoverage_ && processor_.FontManager() != nullptr)
         processor_.FontManager()->RemovePendingWord(word);
       return;

@@ -72,12 +72,14 @@ bool RemoveDuplicateChars(nsPDFData::CTextWord& word, const nsPDFData::CTextLine
 // The same against the page's blocks near the word and the current line. The page's blocks are
 // in top-to-bottom order; the search starts at `from` when given (a block before it must end
 // above the word), else at the first block. `indexes` keeps the lines' character indexes from
-// one word to the next.
+// one word to the next; `repeated` (may be null) receives the page's word whose characters the
+// removed ones repeated (the last such word), left alone when none went.
 bool RemoveDuplicatedText(nsPDFData::CTextWord& word, const nsPDFData::CTextPage& page,
                           const nsPDFData::CTextLine& current);
 bool RemoveDuplicatedText(nsPDFData::CTextWord& word, const nsPDFData::CTextPage& page,
                           nsPDFData::NodeList::const_iterator from,
-                          const nsPDFData::CTextLine& current, LineCharIndexes& indexes);
+                          const nsPDFData::CTextLine& current, LineCharIndexes& indexes,
+                          nsPDFData::CTextWord** repeated);
 void RemoveWordChar(nsPDFData::CTextWord& word, std::size_t index);
 void RecomputeWordRect(nsPDFData::CTextWord& word);
 RectF LineRectFromWords(const nsPDFData::CTextLine& line);

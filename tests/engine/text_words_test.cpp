@@ -159,6 +159,22 @@ TEST(TextWords, FakeBoldGivesOneBoldWordAndDoubleFillOnePlainWord) {
   }
 }
 
+// A shadow is the text painted first in a lighter colour a little aside, then the text over it:
+// the word kept shows the colour painted last, as the page does.
+TEST(TextWords, ShadowedTextShowsTheColourPaintedOverTheShadow) {
+  TempDir dir;
+  WordsRun run(MakePdf(dir,
+                       "BT /F1 12 Tf 0.75 g 72.6 719.5 Td (Shadowed) Tj ET "
+                       "BT /F1 12 Tf 0.8 0 0 rg 72 720 Td (Shadowed) Tj ET"));
+  ASSERT_TRUE(run.text.ok());
+  const auto words = run.Words();
+  ASSERT_EQ(words.size(), 1u);
+  EXPECT_EQ(WideToUtf8(words[0]->text), "Shadowed");
+  EXPECT_NEAR(words[0]->red, 0.8, 0.01);
+  EXPECT_NEAR(words[0]->green, 0, 0.01);
+  EXPECT_NEAR(words[0]->blue, 0, 0.01);
+}
+
 TEST(TextWords, TextUnderALaterPictureIsDroppedOverAnEarlierOneKept) {
   TempDir dir;
   const auto path =
