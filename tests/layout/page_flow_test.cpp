@@ -189,8 +189,9 @@ TEST(RunPageFlow, ADropCapBeginsItsParagraphWhereTheTextHasNoPlaceForIt) {
       EXPECT_EQ(texts.rfind(c.opening, 0), 0u) << texts;
       EXPECT_TRUE(b.page()->floatItems.empty()) << texts;
       // Plain text and e-books keep the paragraph whole past the lines beside the initial.
-      if (target != FlowTarget::kSheet)
+      if (target != FlowTarget::kSheet) {
         EXPECT_EQ(std::count(texts.begin(), texts.end(), '\n'), 1) << texts;
+      }
     }
   }
 }
