@@ -80,6 +80,14 @@ bool BrokenWordOfCapitals(const WString& end, const WString& start) {
          !(after < start.size() && IsLowerCase(start[after]));
 }
 
+// A web or mail address: a scheme's "://", a leading "www." or a mailbox's "@" before a dot. A
+// typesetter breaks a long address after one of its own hyphens; the hyphen is the address's.
+bool IsAddressText(const WString& text) {
+  if (text.find(u"://") != WString::npos || text.starts_with(u"www.")) return true;
+  const std::size_t at = text.find(u'@');
+  return at != WString::npos && at > 0 && text.find(u'.', at) != WString::npos;
+}
+
 // What goes between a line ending in `end` and the next starting with `start`.
 LineJoin JoinOfTexts(const WString& end, const WString& start) {
   if (end.empty() || start.empty()) return LineJoin::kBlank;
@@ -89,7 +97,8 @@ LineJoin JoinOfTexts(const WString& end, const WString& start) {
   const std::size_t n = end.size();
   if (IsHyphen(last) && n >= 2 && IsLetter(end[n - 2]) &&
       (IsLowerCase(first) || BrokenWordOfCapitals(end, start)))
-    return LineJoin::kDropHyphen;
+    return last == u'-' && (IsAddressText(end) || IsAddressText(start)) ? LineJoin::kKeepHyphen
+                                                                        : LineJoin::kDropHyphen;
   return LineJoin::kBlank;
 }
 
@@ -193,6 +202,11 @@ bool EndsInBrokenWord(const CTextLine& line, const CTextLine* nextLine) {
   return nextStart != nullptr && JoinOfLineEnd(line, *nextStart) == LineJoin::kDropHyphen;
 }
 
+bool EndsInBrokenAddress(const CTextLine& line, const CTextLine* nextLine) {
+  const CTextWord* nextStart = nextLine != nullptr ? FirstWordOf(*nextLine) : nullptr;
+  return nextStart != nullptr && JoinOfLineEnd(line, *nextStart) == LineJoin::kKeepHyphen;
+}
+
 void AppendLineText(WString& out, const CTextLine& line) {
   const CTextWord* previous = nullptr;
   for (const CTextBase* item : line.words) {
@@ -223,6 +237,7 @@ void AppendParagraphText(WString& out, const std::vector<const CTextLine*>& line
         case LineJoin::kDropHyphen:
           if (!out.empty()) out.pop_back();
           break;
+        case LineJoin::kKeepHyphen: break;
       }
     }
     AppendLineText(out, *line);

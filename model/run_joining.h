@@ -54,6 +54,7 @@ enum class LineJoin {
   kBlank,       // one blank
   kDirect,      // nothing: CJK or Thai text runs on without blanks (LinesRunOnUnspaced)
   kDropHyphen,  // the word broken at the line end goes on: its hyphen goes, nothing between
+  kKeepHyphen,  // an address broken at one of its own hyphens goes on: the hyphen stays
 };
 LineJoin JoinOfLines(const CTextWord& lineEnd, const CTextWord& nextStart);
 
@@ -67,6 +68,11 @@ LineJoin JoinOfLineEnd(const CTextLine& line, const CTextWord& nextStart);
 // processors are given such a hyphen as an optional one, shown only where the reader ends a line
 // at it, so that a paragraph wrapped anew reads the word whole.
 bool EndsInBrokenWord(const CTextLine& line, const CTextLine* nextLine);
+
+// Whether the paragraph's `line` ends in a web or mail address broken after one of its own
+// hyphens that goes on at the start of `nextLine` (may be null): JoinOfLineEnd says kKeepHyphen.
+// Nothing may come between the two pieces, the hyphen stays.
+bool EndsInBrokenAddress(const CTextLine& line, const CTextLine* nextLine);
 
 // Appends the line's runs, one blank between runs that do not touch; never two blanks in a row.
 void AppendLineText(WString& out, const CTextLine& line);

@@ -149,7 +149,13 @@ TEST(JoinOfLines, BrokenWordsCjkAndBlanks) {
       {u"NORTH-", u"East", LineJoin::kBlank},  // capitals, then lower case: a compound
       {u"X-", u"RAY", LineJoin::kBlank},       // one capital before the hyphen: a prefix
       {u"2000-", u"01", LineJoin::kBlank},     // digits are no broken word
-      {u"-", u"and", LineJoin::kBlank},        // a dash standing alone
+      // An address broken after one of its own hyphens keeps it.
+      {u"https://example.org/lantern-survey-final-", u"edition.html", LineJoin::kKeepHyphen},
+      {u"www.harbour-", u"office.example", LineJoin::kKeepHyphen},
+      {u"jane.harbour-", u"office@example.org", LineJoin::kKeepHyphen},
+      {u"harbour-", u"office", LineJoin::kDropHyphen},
+      {u"harbour-office@example.org-", u"list", LineJoin::kKeepHyphen},
+      {u"-", u"and", LineJoin::kBlank},  // a dash standing alone
       {u"island", u"granite", LineJoin::kBlank},
       {u"\u6D77\u6E7E", u"\u6E14\u8239", LineJoin::kDirect},
       {u"harbour", u"\u6E14", LineJoin::kDirect},

@@ -555,20 +555,25 @@ TEST(ParagraphMarkup, SuperscriptsAndSubscriptsStandOffTheirLine) {
 
 TEST(ParagraphMarkup, AWordBrokenAtTheLineEndEndsInAnOptionalHyphen) {
   CTextLine column(nsPDFData::kTextParagraph);
-  CTextLine& p = AddParagraph(column, Rect(0, 0, 300, 36));
+  CTextLine& p = AddParagraph(column, Rect(0, 0, 300, 48));
   CTextLine& first = AddLine(p, Rect(0, 0, 300, 12));
   AddWord(first, "a", Rect(0, 0, 10, 12));
   AddWord(first, "hyphen-", Rect(15, 0, 40, 12));
   CTextLine& second = AddLine(p, Rect(0, 12, 300, 12));
   AddWord(second, "ated", Rect(0, 12, 30, 12));
   AddWord(second, "Jean-", Rect(35, 12, 30, 12));
-  AddWord(AddLine(p, Rect(0, 24, 300, 12)), "Pierre", Rect(0, 24, 40, 12));
+  CTextLine& third = AddLine(p, Rect(0, 24, 300, 12));
+  AddWord(third, "Pierre", Rect(0, 24, 40, 12));
+  AddWord(third, "www.harbour-", Rect(45, 24, 60, 12));
+  AddWord(AddLine(p, Rect(0, 36, 300, 12)), "office.example", Rect(0, 36, 70, 12));
   DocxTextStyles styles;
   const std::string xml = StyledParagraphXml(p, styles);
   EXPECT_NE(xml.find("a hyphen</w:t><w:softHyphen/></w:r><w:r><w:t xml:space=\"preserve\">ated "),
             std::string::npos)
       << xml;
   EXPECT_NE(xml.find("Jean- Pierre"), std::string::npos) << xml;
+  // An address broken after one of its own hyphens keeps it, and nothing comes between.
+  EXPECT_NE(xml.find("www.harbour-office.example"), std::string::npos) << xml;
   EXPECT_EQ(CountOf(xml, "<w:softHyphen/>"), 1);
 }
 

@@ -209,9 +209,18 @@ TEST(RtfDocument, AWordBrokenAtTheLineEndEndsInAnOptionalHyphen) {
     nsPDFData::CTextLine& second = fixture::AddLine(paragraph, Rect(72, 112, 448, 12));
     fixture::AddWord(second, "ated", Rect(72, 112, 30, 12));
     fixture::AddWord(second, "Jean-", Rect(107, 112, 30, 12));
-    fixture::AddWord(fixture::AddLine(paragraph, Rect(72, 124, 448, 12)), "Pierre",
-                     Rect(72, 124, 40, 12));
+    nsPDFData::CTextLine& third = fixture::AddLine(paragraph, Rect(72, 124, 448, 12));
+    fixture::AddWord(third, "Pierre", Rect(72, 124, 40, 12));
+    fixture::AddWord(third, "www.harbour-", Rect(117, 124, 60, 12));
+    fixture::AddWord(fixture::AddLine(paragraph, Rect(72, 136, 448, 12)), "office.example",
+                     Rect(72, 136, 70, 12));
   });
+  // An address broken after one of its own hyphens keeps it, and no blank follows.
+  EXPECT_NE(
+      rtf.find("www.harbour-\\f0\\fs24\\cf1\\b0\\i0\\kerning0\\charscalex100\\expnd0\\expndtw0 "
+               "office.example"),
+      std::string::npos)
+      << rtf;
   EXPECT_NE(rtf.find("hyphen\\-"), std::string::npos) << rtf;
   EXPECT_EQ(rtf.find("hyphen\\- "), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("Jean-\\charscalex100\\expnd0\\expndtw0  "), std::string::npos) << rtf;

@@ -81,9 +81,10 @@ TEST(TextOutput, PiecesOfAWordJoinAndBrokenWordsBecomeWhole) {
   TempDir dir;
   auto page = MakePage();
   CTextLine& block = fixture::AddBlock(*page, Rect(0, 0, 300, 100));
-  CTextLine& paragraph = AddParagraph(block, Rect(0, 0, 300, 30));
+  CTextLine& paragraph = AddParagraph(block, Rect(0, 0, 300, 42));
   // "Fi" and "le" drawn apart by a kerning pair; a small-capital run after its initial; a word
-  // broken by the line end; words the justification set wide apart.
+  // broken by the line end; words the justification set wide apart; an address broken at its
+  // own hyphen.
   CTextLine& first = AddLine(paragraph, Rect(0, 0, 300, 12));
   AddWord(first, "Open", Rect(0, 0, 24, 12));
   AddWord(first, "Fi", Rect(40, 0, 9.5f, 12));
@@ -93,8 +94,13 @@ TEST(TextOutput, PiecesOfAWordJoinAndBrokenWordsBecomeWhole) {
   AddWord(first, "hyphen-", Rect(160, 0, 38, 12));
   CTextLine& second = AddLine(paragraph, Rect(0, 14, 300, 12));
   AddWord(second, "ated", Rect(0, 14, 22, 12));
-  AddWord(second, "end.", Rect(60, 14, 20, 12));
-  EXPECT_EQ(TextJob({page.get()}, false, dir), "Open File THRESHOLD hyphenated end.\r\n\r\n");
+  AddWord(second, "see", Rect(60, 14, 20, 12));
+  AddWord(second, "https://example.org/lantern-", Rect(90, 14, 150, 12));
+  CTextLine& third = AddLine(paragraph, Rect(0, 28, 300, 12));
+  AddWord(third, "survey.html", Rect(0, 28, 60, 12));
+  // An address broken after one of its own hyphens keeps it.
+  EXPECT_EQ(TextJob({page.get()}, false, dir),
+            "Open File THRESHOLD hyphenated see https://example.org/lantern-survey.html\r\n\r\n");
 }
 
 TEST(TextOutput, SeparatorsNumberPositionsAndFloatingItemsFollow) {

@@ -318,6 +318,8 @@ void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector
                                    bool& eastAsian, DocxRunList& runs, const TextLook* inherited,
                                    bool trailingBlank, const nsPDFData::CTextLine* nextLine) {
   const nsPDFData::LineBaseline baseline(line);
+  // An address broken after one of its hyphens goes on at the next line's start, nothing between.
+  const bool blankAtEnd = trailingBlank && !nsPDFData::EndsInBrokenAddress(line, nextLine);
   for (auto it = line.words.begin(); it != line.words.end(); ++it) {
     const nsPDFData::CTextWord* word = nsPDFData::AsWord(*it);
     if (word == nullptr) continue;
@@ -348,7 +350,7 @@ void DocxPageMarkup::BuildLineRuns(const nsPDFData::CTextLine& line, std::vector
       }
     }
     if (word->spacesAfter >= 1) {
-      if (next == nullptr && !trailingBlank) continue;
+      if (next == nullptr && !blankAtEnd) continue;
       AppendGapProperties(runs.NextProperties(), *word, next, inherited);
       runs.AddBlanks(word->spacesAfter);
     } else if (word->spacesAfter < 0) {

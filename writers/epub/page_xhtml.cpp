@@ -351,7 +351,7 @@ void PageWriter::WriteParagraph(const TextPiece& piece) {
       bool blank = false;
       if (!planned.empty() && lineStart) {
         const nsPDFData::LineJoin join = nsPDFData::JoinOfLineEnd(*previousLine, *run);
-        blank = join == nsPDFData::LineJoin::kBlank;
+        blank = join == nsPDFData::LineJoin::kBlank;  // an address's hyphen joins as it stands
         planned.back().dropsHyphen = join == nsPDFData::LineJoin::kDropHyphen;
       } else if (!planned.empty()) {
         // A recognised word is a whole word: it never runs into the one before it.

@@ -277,13 +277,17 @@ void PptxSlideMarkup::AppendParagraphXml(std::string& xml, bool first, const Rec
     const CTextLine& line = *lines[l];
     CollectWords(line, words);
     // A word broken at the line's end goes on at the next line's start, with no blank between.
-    const bool brokenWordEnds =
-        nsPDFData::EndsInBrokenWord(line, l + 1 < lines.size() ? lines[l + 1] : nullptr);
+    const CTextLine* nextLine = l + 1 < lines.size() ? lines[l + 1] : nullptr;
+    const bool brokenWordEnds = nsPDFData::EndsInBrokenWord(line, nextLine);
+    // An address broken after one of its hyphens goes on at the next line's start, nothing between.
+    const bool brokenAddressEnds = nsPDFData::EndsInBrokenAddress(line, nextLine);
     for (std::size_t w = 0; w < words.size(); ++w) {
       const CTextWord& word = *words[w];
       const bool last = w + 1 == words.size();
       if (last && brokenWordEnds && word.linkKind == kNoLink) {
         AddTextRun(runs, lastRunEastAsian, word, SlideRunEnd::kOptionalHyphen);
+      } else if (last && brokenAddressEnds) {
+        AddTextRun(runs, lastRunEastAsian, word, SlideRunEnd::kText);
       } else if (word.spacesAfter > 0) {
         AddTextRun(runs, lastRunEastAsian, word, SlideRunEnd::kText);
         AddSpaceRun(runs, lastRunEastAsian, !last && SameDecoration(word, *words[w + 1]), word);

@@ -122,6 +122,8 @@ void CRtfWriter::AppendLine(std::string& out, const nsPDFData::CTextLine& line, 
   RtfRunState& state = RunState();
   const int count = WordCount(line);
   const nsPDFData::LineBaseline baseline(line);
+  // An address broken after one of its hyphens goes on at the next line's start, nothing between.
+  const bool blankAtEnd = trailingBlank && !nsPDFData::EndsInBrokenAddress(line, nextLine);
   // Each word's escaped text, in one buffer reused along the line.
   std::string escaped;
   for (const nsPDFData::CTextBase* item : line.words) {
@@ -132,7 +134,7 @@ void CRtfWriter::AppendLine(std::string& out, const nsPDFData::CTextLine& line, 
     spacing.scale = word->scalePercent;
     if (word->spacesAfter < 0) spacing.tabPosition = word->tabPosition;
     spacing.spacesAfter = word->spacesAfter > 0 ? word->spacesAfter : 0;
-    if (!trailingBlank && item == line.words.back()) spacing.spacesAfter = 0;
+    if (!blankAtEnd && item == line.words.back()) spacing.spacesAfter = 0;
     spacing.spaceSpacing = word->spaceSpacing();
     spacing.spaceScale = word->scalePercentAlt;
     escaped.clear();
