@@ -103,6 +103,17 @@ TEST(OcrParallel, PagesRecognisedSideBySideReadAsOneByOne) {
   }
 }
 
+// Sets the processor to recognise pages in English for `profile`, drawn turned by `turn`.
+void ReadInEnglish(CDocProcessor& processor, const OutputProfile& profile, int turn) {
+  processor.SetTessdataFolder(kSystemTessdata);
+  ChangeSettings(processor, [&](ProcessorSettings& s) {
+    s.output = profile;
+    s.ocrEnabled = true;
+    s.ocrLanguage = "eng";
+    s.rotationCorrection = turn;
+  });
+}
+
 // Every word of a page, in the page's order, without boxes.
 std::vector<std::string> PageTexts(const nsPDFData::CTextPage& page) {
   std::vector<std::string> texts;
@@ -120,14 +131,8 @@ TEST(OcrOrientation, APageLyingTurnedReadsAsTheUprightPage) {
     RectF uprightRect;
     for (const int turn : {0, 90, 180, 270}) {
       CDocProcessor processor;
-      processor.SetTessdataFolder(kSystemTessdata);
       // The picture drawn turned stands for a page scanned lying on its side or upside down.
-      ChangeSettings(processor, [&](ProcessorSettings& s) {
-        s.output = profile;
-        s.ocrEnabled = true;
-        s.ocrLanguage = "eng";
-        s.rotationCorrection = turn;
-      });
+      ReadInEnglish(processor, profile, turn);
       ASSERT_EQ(processor.Open(Utf8ToWide(pdf.string()), "", ""), 5);
       ConversionSession session(processor);
       const nsPDFData::CTextPage* page = session.ProcessPage(3, TableSearch{});
@@ -200,12 +205,8 @@ TEST(OcrOrientation, AMarkedTableAreaTurnsWithThePage) {
   std::vector<std::string> upright;
   for (const int turn : {0, 90, 180, 270}) {
     CDocProcessor processor;
-    processor.SetTessdataFolder(kSystemTessdata);
+    ReadInEnglish(processor, DocumentProfile(), turn);
     ChangeSettings(processor, [&](ProcessorSettings& s) {
-      s.output = DocumentProfile();
-      s.ocrEnabled = true;
-      s.ocrLanguage = "eng";
-      s.rotationCorrection = turn;
       s.useMarkedTableAreas = true;
       s.markedTableAreas = {&area};
     });
