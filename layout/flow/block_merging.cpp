@@ -12,6 +12,7 @@
 #include "layout/flow/flow_measure.h"
 #include "layout/flow/flow_units.h"
 #include "layout/flow/merge_lines.h"
+#include "layout/flow/stretched_rows.h"
 #include "layout/flow/table_placement.h"
 
 using flow::SafeRatio;
@@ -172,6 +173,7 @@ void WalkBlockPairs(CTextPage* page, const std::function<PairStep(CTextLine*, CT
 }
 
 void MergeBlocksAndDropCaps(CTextPage* page) {
+  JoinStretchedRows(*page);
   WalkBlockPairs(page, [page](CTextLine* a, CTextLine* b) { return JudgePair(page, a, b); });
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "layout/flow/block_merging.h"
 #include "layout/flow/table_placement.h"
 #include "layout/kit/layout_kit.h"
@@ -88,4 +91,25 @@ TEST(MergeOverlappingChildren, ParagraphsOverlappingHorizontallyJoinWhateverThei
   CTextLine* block(MakeContainer(nsPDFData::kTextBlock, {lower, upper}));
   MergeOverlappingChildren(block);
   EXPECT_EQ(DumpNode(block), "B\n P\n  L upper\n  L lower\n");
+}
+
+// A justified line stretched before a word too long for it: each word a piece 30 points from the
+// next (wider than any piece gap), all gaps alike, joins into one line. A row of a table's cells,
+// whose gaps differ, and a row of figures evenly apart stay pieces.
+TEST(MergeBlocksAndDropCaps, AStretchedJustifiedLineJoinsWhileTableRowsStayApart) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, float>> pieces;  // text and left edge, 10 pt
+    std::size_t blocks;
+  } cases[] = {
+      {"stretched line", {{"The", 72}, {"full", 117}, {"report", 167}, {"is", 227}}, 1},
+      {"cells of a row", {{"North", 72}, {"twelve", 120}, {"south", 182}, {"eight", 233}}, 4},
+      {"figures", {{"12.50", 72}, {"13.75", 127}, {"14.00", 182}, {"15.25", 237}}, 4},
+  };
+  for (const Case& c : cases) {
+    PageBuilder b;
+    for (const auto& [text, x] : c.pieces) b.RawLine(text, x, 100);
+    MergeBlocksAndDropCaps(b.page());
+    EXPECT_EQ(b.page()->blocks.size(), c.blocks) << c.name << "\n" << DumpPage(b.page());
+  }
 }
