@@ -19,14 +19,22 @@ bool PaintedInBlocks(const fz_image* image, fz_matrix ctm) {
 }
 
 fz_image* SmoothedStandIn(fz_context* ctx, fz_image* image, fz_matrix ctm) {
-  fz_pixmap* pixels = fz_get_pixmap_from_image(ctx, image, nullptr, &ctm, nullptr, nullptr);
+  // The decoded pixels may be the library's cached copy, which other renders share: the mark
+  // for interpolation goes on a copy of the stand-in's own.
+  fz_pixmap* decoded = fz_get_pixmap_from_image(ctx, image, nullptr, &ctm, nullptr, nullptr);
+  fz_pixmap* pixels = nullptr;
   fz_image* standIn = nullptr;
+  fz_var(pixels);
   fz_try(ctx) {
+    pixels = fz_clone_pixmap(ctx, decoded);
     pixels->flags |= FZ_PIXMAP_FLAG_INTERPOLATE;
     standIn = fz_new_image_from_pixmap(ctx, pixels, image->mask);
     standIn->interpolate = 1;
   }
-  fz_always(ctx) { fz_drop_pixmap(ctx, pixels); }
+  fz_always(ctx) {
+    fz_drop_pixmap(ctx, pixels);
+    fz_drop_pixmap(ctx, decoded);
+  }
   fz_catch(ctx) { fz_rethrow(ctx); }
   return standIn;
 }

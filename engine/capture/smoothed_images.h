@@ -11,6 +11,7 @@
 // beyond what the library interpolates and is not marked for interpolation by the file.
 bool PaintedInBlocks(const fz_image* image, fz_matrix ctm);
 
-// A new picture of the same pixels (and soft mask) as `image`, decoded once and marked for
-// interpolation; the caller drops it. Throws a library error when the picture cannot be decoded.
+// A new picture of the same pixels (and soft mask) as `image`, decoded once into pixels of its
+// own and marked for interpolation; the caller drops it. Throws a library error when the picture
+// cannot be decoded.
 fz_image* SmoothedStandIn(fz_context* ctx, fz_image* image, fz_matrix ctm);

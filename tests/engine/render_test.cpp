@@ -470,6 +470,11 @@ TEST_F(RenderTest, APictureEnlargedFarIsPaintedSmoothlyForTheRecogniser) {
                                  PagePictureUse::kRecognised, read));
     EXPECT_EQ(MiddleGreys(shown), 0) << page;
     EXPECT_GT(MiddleGreys(read), 72 * 6) << page;  // the six inner edges, a pixel wide at least
+    // The library's cached pixels are shared: the picture shown after it is in blocks still.
+    RgbBitmap shownAgain;
+    ASSERT_TRUE(RenderPageBitmap(doc.context, doc.document, page, 72, 0, PagePictureUse::kShown,
+                                 shownAgain));
+    EXPECT_EQ(MiddleGreys(shownAgain), 0) << page;
   }
 }
 
