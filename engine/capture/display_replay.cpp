@@ -155,9 +155,7 @@ void Play(fz_context* ctx, const DisplayItem& item, fz_device* dev, fz_matrix tr
   }
 }
 
-// Plays the item as Play does, but a very long line painted straight into the library's draw
-// device is stroked in pieces (engine/capture/stroke_pieces.h); the capture draw device cuts its
-// own, as it records the whole line.
+// Whether the replay's device paints pixels (plainly or smoothing enlarged pictures).
 bool PaintsPixels(ReplayTarget target) { return target != ReplayTarget::kRecords; }
 
 // Paints a picture the library would enlarge in blocks through its interpolated stand-in; false
@@ -180,6 +178,10 @@ bool PlaySmoothed(fz_context* ctx, const DisplayItem& item, fz_device* dev, fz_m
   return true;
 }
 
+// Plays the item as Play does, but a very long line painted straight into the library's draw
+// device is stroked in pieces (engine/capture/stroke_pieces.h); the capture draw device cuts its
+// own, as it records the whole line. A smoothing replay paints pictures enlarged in blocks
+// through their stand-ins.
 void PlayItem(fz_context* ctx, const DisplayItem& item, fz_device* dev, fz_matrix transform,
               ReplayTarget target) {
   if (target == ReplayTarget::kSmoothRaster && PlaySmoothed(ctx, item, dev, transform)) return;
