@@ -42,15 +42,8 @@ CTextLine* OnlyLine(CTextBase* node) {
   return line;
 }
 
-const CTextWord* FirstWordIn(const CTextLine& line) {
-  for (const CTextBase* item : line.words) {
-    if (const CTextWord* word = nsPDFData::AsWord(item)) return word;
-  }
-  return nullptr;
-}
-
 bool OpensWithLetter(const CTextLine& line) {
-  const CTextWord* word = FirstWordIn(line);
+  const CTextWord* word = FirstWord(&line);
   if (word == nullptr || word->text.empty()) return false;
   const char16_t c = word->text.front();
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c >= 0x00C0;
@@ -64,7 +57,7 @@ bool FollowsOnTheRow(const CTextLine& prev, const CTextLine& next, const CTextBa
       std::fabs(prev.rect.height - next.rect.height) > kSameRowTolerance)
     return false;
   if (BlockItemRange(nextBlock).lowest != BlockItemRange(prevBlock).highest + 1) return false;
-  const CTextWord* word = FirstWordIn(prev);
+  const CTextWord* word = FirstWord(&prev);
   const float gap = next.rect.x - RightOf(prev.rect);
   return word != nullptr && gap > 0 && gap <= kWidestBlankShare * word->format.size;
 }
