@@ -1,10 +1,13 @@
 // Splitting the recogniser's paragraphs at lines that ended of themselves: within each of its
 // paragraphs, the line ends are compared with the widest line of the recogniser's block (its
 // column of text), and a line that left room for the next line's first word and a blank ended
-// before the text wrapped.
+// before the text wrapped. The recogniser also reads the rows of a table without rules as one
+// paragraph of lines that all reach its right edge; rows show themselves by gaps far wider than
+// a blank that stand one over the other in neighbouring lines, and each row stands apart.
 #include "engine/ocr/ocr_paragraph_starts.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -14,12 +17,23 @@ constexpr float kFitSlackBlanks = 1;
 // Without two words on a line to measure a blank by, a blank is this share of a word's height
 // (a quarter of an em, the word's box about 1.2 em tall).
 constexpr float kBlankShareOfHeight = 0.2f;
+// A gap between two words of a line wider than this many word heights (about one and a half
+// ems) parts columns: a justified line stretches its blanks to half an em or so, rarely more.
+constexpr float kColumnGapHeights = 2;
 
-// One line of a paragraph: its first word's index and width, and where its last word ends.
+// A gap between two neighbouring words of a line, in picture pixels.
+struct WordGap {
+  int left = 0;
+  int right = 0;
+};
+
+// One line of a paragraph: its first word's index and width, where its last word ends, and the
+// gaps between its words.
 struct LineSpan {
   std::size_t first = 0;
   int firstWidth = 0;
   int right = 0;
+  std::vector<WordGap> gaps;
 };
 
 // The words of one recogniser paragraph as they are read.
@@ -31,6 +45,7 @@ class ParagraphLines {
     } else {
       gaps_ += static_cast<float>(word.left - lines_.back().right);
       ++gapCount_;
+      lines_.back().gaps.push_back({lines_.back().right, word.left});
       lines_.back().right = word.right;
     }
     heights_ += static_cast<float>(word.bottom - word.top);
@@ -47,12 +62,31 @@ class ParagraphLines {
                           static_cast<float>(lines_[i + 1].firstWidth);
         if (fit + kFitSlackBlanks * blank < static_cast<float>(widest))
           starts[lines_[i + 1].first] = true;
+        if (ShareAColumnGap(lines_[i], lines_[i + 1])) starts[lines_[i + 1].first] = true;
       }
     }
     *this = ParagraphLines();
   }
 
  private:
+  // Whether the two lines have gaps wider than a column gap that stand one over the other: rows
+  // of a table, each a paragraph of its own.
+  bool ShareAColumnGap(const LineSpan& a, const LineSpan& b) const {
+    if (wordCount_ == 0) return false;
+    const float wide = kColumnGapHeights * heights_ / static_cast<float>(wordCount_);
+    const auto isWide = [wide](const WordGap& g) {
+      return static_cast<float>(g.right - g.left) > wide;
+    };
+    for (const WordGap& above : a.gaps) {
+      if (!isWide(above)) continue;
+      for (const WordGap& below : b.gaps) {
+        if (isWide(below) && std::min(above.right, below.right) > std::max(above.left, below.left))
+          return true;
+      }
+    }
+    return false;
+  }
+
   float Blank() const {
     if (gapCount_ > 0) return gaps_ / static_cast<float>(gapCount_);
     return wordCount_ > 0 ? kBlankShareOfHeight * heights_ / static_cast<float>(wordCount_) : 0;

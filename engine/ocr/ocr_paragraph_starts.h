@@ -4,7 +4,8 @@
 // hanging indent, and short lines one under another (commands, an address) as one paragraph.
 // A line after which the next line's first word would still have fitted, before the paragraph's
 // widest line ends, ended of itself, as the page's own text flow judges lines: the next line
-// starts a paragraph.
+// starts a paragraph. So does each row of a table without rules that the recogniser read as one
+// paragraph: neighbouring lines with column gaps one over the other.
 #include <vector>
 
 #include "engine/ocr/ocr_word_record.h"

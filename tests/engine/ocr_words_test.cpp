@@ -149,6 +149,36 @@ TEST(OcrWords, AParagraphTheRecogniserRanIntoTheOneBeforeStartsWhereALineEndedSh
   EXPECT_EQ(lineCounts(book, true), (std::vector<std::size_t>{1, 3}));
 }
 
+TEST(OcrWords, RowsOfATableTheRecogniserReadAsOneParagraphStandApart) {
+  // Two recogniser paragraphs whose lines all reach the block's right edge. The first is a
+  // table without rules: a heading row and two rows whose wide gaps stand one over the other;
+  // each row is a paragraph of its own. The second is prose with one wide blank in its first
+  // line only (stretched before a long word): it stays one paragraph.
+  std::vector<OcrWordRecord> words = {Word("Code", 0, 0, 40, 10, true, false),
+                                      Word("Count", 300, 0, 340, 10, false, true),
+                                      Word("A1", 0, 20, 20, 30, true, false),
+                                      Word("Stone", 100, 20, 140, 30, false, false),
+                                      Word("5", 330, 20, 340, 30, false, true),
+                                      Word("B2", 0, 40, 20, 50, true, false),
+                                      Word("River", 100, 40, 140, 50, false, false),
+                                      Word("12", 320, 40, 340, 50, false, true),
+                                      Word("Some", 0, 80, 60, 90, true, false),
+                                      Word("words", 100, 80, 160, 90, false, false),
+                                      Word("stretched", 165, 80, 340, 90, false, true),
+                                      Word("and", 0, 100, 160, 110, true, false),
+                                      Word("more.", 165, 100, 340, 110, false, true)};
+  words[0].blockStart = words[0].paragraphStart = true;
+  words[7].paragraphEnd = true;
+  words[8].paragraphStart = true;
+  words.back().paragraphEnd = words.back().blockEnd = true;
+  CTextPage page;
+  CollectOcrText(words, page);
+  std::vector<std::size_t> counts;
+  for (const auto* paragraph : nsPDFData::AsLine(page.blocks.front())->children)
+    counts.push_back(nsPDFData::AsLine(paragraph)->children.size());
+  EXPECT_EQ(counts, (std::vector<std::size_t>{1, 1, 1, 2}));
+}
+
 TEST(OcrWords, PlainTextJoinsWordsBrokenByAHyphenAtALineEnd) {
   // A table of line ends and line starts inside one paragraph.
   const struct {
