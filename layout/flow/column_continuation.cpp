@@ -8,9 +8,10 @@
 // does not start in lower case (a heading, the next list), the column must show its edge, most
 // of its lines ending on it as running text's do. A column's last line on one row with the next
 // column's first (a label and its text, a table's row read as text) reads on into it, full or
-// not; a row of several such columns reads on through all of them. Footnotes at a column's foot,
-// smaller than its running text, stand between a paragraph and its continuation: the paragraph
-// above them is the one that goes on.
+// not; a row of several such columns reads on through all of them. An entry of contents or an
+// index, with its leader, never goes on. Footnotes at a column's foot, smaller than its running
+// text, stand between a paragraph and its continuation: the paragraph above them is the one that
+// goes on.
 #include "layout/flow/column_continuation.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "layout/flow/flow_geometry.h"
+#include "layout/flow/line_traits.h"
 #include "layout/flow/list_markers.h"
 #include "layout/flow/paragraph_alignment.h"
 
@@ -235,6 +237,8 @@ bool ContinuesInNextColumn(const CTextLine& last, float columnRight, ColumnEdgeS
   if (RightOf(last.rect) + needed < columnRight) return false;
   if (first.rect.x - nextColumnLeft > kFlushTolerance) return false;
   if (StartsListItem(*start)) return false;
+  // Entries of contents or an index end with their page numbers, wherever the column breaks.
+  if (HasLeaderRun(last) || HasLeaderRun(first)) return false;
   if (IsLowerCaseLetter(start->text.front())) return !EndsQuestionOrExclamation(end->text);
   return !EndsSentence(end->text) && edge == ColumnEdgeShown::kShown;
 }

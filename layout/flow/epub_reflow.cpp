@@ -16,6 +16,7 @@
 
 #include "layout/flow/column_continuation.h"
 #include "layout/flow/initials.h"
+#include "layout/flow/line_traits.h"
 #include "layout/flow/list_markers.h"
 #include "layout/flow/mirrored_lines.h"
 #include "layout/flow/paragraph_alignment.h"
@@ -51,8 +52,6 @@ constexpr float kPairRightSlack = 60;
 // Consecutive lines of one paragraph stand less than this many line heights apart, even set
 // double-spaced; a wider gap is a break between paragraphs or the room of a picture left out.
 constexpr float kPairGapLines = 1.0f;
-// This many repeats of one leader character in a row (after the first) make a contents entry.
-constexpr int kLeaderRepeats = 6;
 // A table overlapping a line by less than this share of the line's height (its border drawn
 // through the line's box) still stands apart from it.
 constexpr float kTableTouchShare = 0.5f;
@@ -131,8 +130,6 @@ bool GapsDiffer(float above, float below) {
   if (smaller <= 0) return larger > 0;
   return larger / smaller > kGapRatio;
 }
-
-bool IsLeader(WChar c) { return c == u'-' || c == u'.' || c == u'_' || c == u'\u00B7'; }
 
 // Where a cell of a borderless table's row may start: a word after a gap wider than
 // kCellGapSizes of its size; `uneven` when the gap is wider than kCellGapOverNarrowest of the
@@ -253,24 +250,6 @@ std::vector<RectF> TableRects(const CTextPage& page) {
 
 }  // namespace
 
-bool HasLeaderRun(const CTextLine* line) {
-  int count = 0;
-  WChar leader = u'.';
-  for (const CTextBase* b : line->words) {
-    for (WChar c : Word(b)->text) {
-      if (!IsLeader(c)) {
-        count = 0;
-      } else if (c == leader) {
-        if (++count > kLeaderRepeats) return true;
-      } else {
-        leader = c;
-        count = 0;
-      }
-    }
-  }
-  return false;
-}
-
 bool IsWrapTriple(const CTextLine* a, const CTextLine* b, const CTextLine* c, bool& keepPair) {
   if (!HasWords(a) || !HasWords(b) || !HasWords(c)) return false;
   if (IsShortLabel(a) || IsShortLabel(b)) return false;
@@ -296,7 +275,7 @@ bool IsWrapTriple(const CTextLine* a, const CTextLine* b, const CTextLine* c, bo
     if (below < above) keepPair = false;
     return false;
   }
-  return !HasLeaderRun(a) && !HasLeaderRun(b) && !HasLeaderRun(c);
+  return !HasLeaderRun(*a) && !HasLeaderRun(*b) && !HasLeaderRun(*c);
 }
 
 bool IsWrapContinued(const CTextLine* line, const CTextLine* previous, const CTextLine* next) {
@@ -310,7 +289,7 @@ bool IsWrapContinued(const CTextLine* line, const CTextLine* previous, const CTe
   if (GapsDiffer(std::abs(line->rect.y - Bottom(previous)), std::abs(next->rect.y - Bottom(line))))
     return false;
   // A contents entry joins nothing, neither as the wrapped line nor as the one that follows.
-  return !HasLeaderRun(line) && !HasLeaderRun(next);
+  return !HasLeaderRun(*line) && !HasLeaderRun(*next);
 }
 
 bool IsWrapPair(const CTextLine* a, const CTextLine* b, float columnRight) {
@@ -322,7 +301,7 @@ bool IsWrapPair(const CTextLine* a, const CTextLine* b, float columnRight) {
   if (SizesDiffer(aEnd, First(b)) || !SameLinkTarget(aEnd, First(b))) return false;
   if (columnRight > Right(a) + kPairRightSlack) return false;
   if (b->rect.y - Bottom(a) > kPairGapLines * a->rect.height) return false;
-  return !HasLeaderRun(a) && !HasLeaderRun(b);
+  return !HasLeaderRun(*a) && !HasLeaderRun(*b);
 }
 
 void ReflowEpubLines(CTextPage* page) {

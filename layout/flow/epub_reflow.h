@@ -18,6 +18,3 @@ bool IsWrapContinued(const nsPDFData::CTextLine* line, const nsPDFData::CTextLin
 // A and B form a paragraph of two lines in a column ending at `columnRight`: A is full, and B
 // follows it at the distance of consecutive lines.
 bool IsWrapPair(const nsPDFData::CTextLine* a, const nsPDFData::CTextLine* b, float columnRight);
-// The line holds a run of one repeated leader character (dots, hyphens, underscores, middle
-// dots), as contents entries do.
-bool HasLeaderRun(const nsPDFData::CTextLine* line);

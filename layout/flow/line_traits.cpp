@@ -119,3 +119,33 @@ std::size_t ListItemTextIndex(const CTextLine& line, std::span<CTextWord* const>
   }
   return 0;
 }
+
+namespace {
+
+// This many repeats of one leader character in a row (after the first) make a leader: fewer are
+// an ellipsis or a rule of a few strokes in running text.
+constexpr int kLeaderRepeats = 6;
+
+bool IsLeader(WChar c) { return c == u'-' || c == u'.' || c == u'_' || c == u'\u00B7'; }
+
+}  // namespace
+
+bool HasLeaderRun(const nsPDFData::CTextLine& line) {
+  int count = 0;
+  WChar leader = u'.';
+  for (const nsPDFData::CTextBase* item : line.words) {
+    const nsPDFData::CTextWord* word = nsPDFData::AsWord(item);
+    if (word == nullptr) continue;
+    for (WChar c : word->text) {
+      if (!IsLeader(c)) {
+        count = 0;
+      } else if (c == leader) {
+        if (++count > kLeaderRepeats) return true;
+      } else {
+        leader = c;
+        count = 0;
+      }
+    }
+  }
+  return false;
+}

@@ -35,3 +35,7 @@ bool IsBulletWord(const nsPDFData::CTextWord& word);
 // Returns the index of the item's first text word, or 0 when the line is no list item.
 std::size_t ListItemTextIndex(const nsPDFData::CTextLine& line,
                               std::span<nsPDFData::CTextWord* const> words);
+
+// The line holds a run of one repeated leader character (dots, hyphens, underscores, middle
+// dots), as the entries of contents and indexes do between a title and its page.
+bool HasLeaderRun(const nsPDFData::CTextLine& line);

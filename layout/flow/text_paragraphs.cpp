@@ -5,15 +5,21 @@
 // line that did not wrap: one that left room, up to the column's right edge (for a page's single
 // column, the widest line of the page's single columns), for a blank and the next line's first
 // word; a paragraph set on a narrower measure of its own (a block quotation) by its own widest
-// line. A paragraph that goes on at the top of the next column is one paragraph.
+// line. A step in size between two lines (a page's header over a title set close below it) cuts
+// too: a word processor shows the step, a line of plain text would hide it; so does a leader
+// (the entries of contents and indexes, which reach the column's edge with their page numbers,
+// each stand alone). A paragraph that goes on at the top of the next column is one paragraph.
 #include "layout/flow/text_paragraphs.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <vector>
 
 #include "layout/flow/column_continuation.h"
 #include "layout/flow/flow_units.h"
+#include "layout/flow/font_sizes.h"
+#include "layout/flow/line_traits.h"
 #include "layout/flow/paragraph_split.h"
 #include "model/run_joining.h"
 
@@ -29,6 +35,18 @@ constexpr float kBlankShareOfSize = 0.25f;
 // ...and the room must exceed word and blank by this many ems more: the widest line seen may end
 // short of the true margin, and a line that ends near the margin is better kept in its paragraph.
 constexpr float kRoomSlackEms = 1.0f;
+
+// Neighbouring lines whose main sizes differ by more than this share of the smaller are set in
+// different steps of size; a paragraph's lines, whatever words they raise or lower, share one.
+constexpr float kSizeStepShare = 0.2f;
+
+bool SizeSteps(const CTextLine* line, const CTextLine* next) {
+  const int size = DominantFontSize(line);
+  const int nextSize = DominantFontSize(next);
+  if (size <= 0 || nextSize <= 0) return false;
+  return static_cast<float>(std::abs(size - nextSize)) >
+         kSizeStepShare * static_cast<float>(std::min(size, nextSize));
+}
 
 const CTextWord* FirstWordOf(const CTextLine* line) {
   for (const CTextBase* item : line->words) {
@@ -108,8 +126,14 @@ float WrapRight(const std::vector<CTextLine*>& lines, float columnLeft, float co
   return wrapped >= kOwnMeasureLines ? own : columnRight;
 }
 
-// Cuts the column's paragraphs after every line that left room for the next line's first word
-// before `right`.
+// Whether plain text ends a paragraph after `line`: it left room for the next line's first word
+// before `wrapRight`, the next line is set in another size, or either holds a leader.
+bool EndsHere(const CTextLine* line, const CTextLine* next, float wrapRight) {
+  return LineLeftRoom(line, next, wrapRight) || SizeSteps(line, next) || HasLeaderRun(*line) ||
+         HasLeaderRun(*next);
+}
+
+// Cuts the column's paragraphs wherever plain text ends one.
 void CutAtUnwrappedLines(nsPDFData::NodeArena& arena, CTextLine* column, float right) {
   nsPDFData::NodeList result;
   for (CTextBase* child : column->children) {
@@ -137,7 +161,7 @@ void CutAtUnwrappedLines(nsPDFData::NodeArena& arena, CTextLine* column, float r
     current->children.clear();
     for (std::size_t i = 0; i < lines.size(); ++i) {
       current->children.push_back(lines[i]);
-      if (i + 1 < lines.size() && LineLeftRoom(lines[i], lines[i + 1], wrapRight)) {
+      if (i + 1 < lines.size() && EndsHere(lines[i], lines[i + 1], wrapRight)) {
         RecomputeBounds(current);
         result.push_back(current);
         current = NewFormattedParagraph(arena);

@@ -69,6 +69,8 @@ const ColumnBreak kBreaks[] = {
     {"list label first", "granite harbour", kFirstRight, "2. pebble kettle", kSecondLeft, 10,
      false},
     {"another size", "granite harbour", kFirstRight, "pebble kettle", kSecondLeft, 14, false},
+    {"index entries with leaders", "granite ........ 9", kFirstRight, "pebble ........ 12",
+     kSecondLeft, 10, false},
 };
 
 TEST(ColumnContinuation, JoinsOnlyAParagraphThatGoesOnInTheNextColumn) {

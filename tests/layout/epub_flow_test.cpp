@@ -2,6 +2,7 @@
 
 #include "layout/flow/epub_flow.h"
 #include "layout/flow/epub_reflow.h"
+#include "layout/flow/line_traits.h"
 #include "layout/kit/layout_kit.h"
 
 using namespace kit;
@@ -241,7 +242,7 @@ TEST(ReflowEpubLines, LeaderRunsNeedSevenDotsOrEightOfAnotherLeader) {
   for (const Case& c : cases) {
     PageBuilder b;
     CTextLine* line = b.RawLine(c.text, 72, 100);
-    EXPECT_EQ(HasLeaderRun(line), c.leader) << c.text;
+    EXPECT_EQ(HasLeaderRun(*line), c.leader) << c.text;
   }
 }
 

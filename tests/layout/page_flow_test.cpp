@@ -225,6 +225,22 @@ TEST(RunPageFlow, PlainTextKeepsAQuotationOnItsOwnMeasureWhole) {
       << texts;
 }
 
+// Plain text keeps apart what a word processor shows apart within one paragraph: a page's header
+// over a title set close below it in a larger size, and the entries of contents, whose leaders
+// carry each to the column's edge.
+TEST(RunPageFlow, PlainTextEndsParagraphsAtAStepInSizeAndAtLeaders) {
+  PageBuilder b;
+  b.RawLine("Quarterly field notes of the harbour survey team", 72, 100);
+  b.RawLine("INVOICE", 72, 112, {.word = {.size = 16}});
+  b.RawLine("Introduction ......................... 1", 72, 150);
+  b.RawLine("Utilities ............................ 5", 72, 162);
+  RunPageFlow(b.page(), FlowTarget::kPlainText, LayoutMode::kAsExtracted);
+  EXPECT_EQ(ParagraphTexts(*b.page()),
+            "Quarterly field notes of the harbour survey team\nINVOICE\nIntroduction "
+            "......................... 1\n"
+            "Utilities ............................ 5\n");
+}
+
 // A line that ends in a word broken by its end wrapped, whatever room it left: a footnote set on
 // a shorter measure than the page's widest text keeps its broken word whole in plain text. The
 // broken word shows where the footnote's measure ends, and its full first line wrapped there too.
