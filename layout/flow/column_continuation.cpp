@@ -214,14 +214,23 @@ bool OnOneRow(const CTextLine& a, const CTextLine& b) {
   return overlap > kSameRowShare * std::min(a.rect.height, b.rect.height);
 }
 
+// Whether the line holds more than one word.
+bool HasSeveralWords(const CTextLine& line) {
+  int words = 0;
+  for (const CTextBase* item : line.words) words += nsPDFData::AsWord(item) != nullptr ? 1 : 0;
+  return words > 1;
+}
+
 // A column's last line and the next column's first line on one row, in one size, are one row of
 // text set in columns (a table's row read as text, a label and its value): the row reads on,
-// whether or not the first line reached its column's edge.
+// whether or not the first line reached its column's edge. A list item beside it does not; a
+// figure alone on its line ("10", "6.40") is a table's cell, not a list's label.
 bool ReadsOnAlongTheRow(const CTextLine& last, const CTextLine& first) {
   const CTextWord* end = LastWord(last);
   const CTextWord* start = FirstWord(first);
   if (end == nullptr || start == nullptr || start->text.empty()) return false;
-  return std::abs(end->format.size - start->format.size) <= kSameSize && !StartsListItem(*start);
+  return std::abs(end->format.size - start->format.size) <= kSameSize &&
+         !(StartsListItem(*start) && HasSeveralWords(first));
 }
 
 }  // namespace

@@ -122,13 +122,20 @@ namespace {
 
 // A table's first row read as text under a short paragraph: its cells stand as three columns of
 // the paragraph's band, each on one row with the next. The row reads on through all three, and
-// a cell in another size (a heading beside it) does not.
+// through a figure alone in its cell; a cell in another size (a heading beside it) or a list item
+// does not.
 TEST(ColumnContinuation, ARowOfTextSetInColumnsReadsOnAlongTheRow) {
-  for (const float size : {10.0f, 14.0f}) {
-    SCOPED_TRACE(size);
+  struct Case {
+    const char* middle;
+    float size;
+    bool readsOn;
+  };
+  for (const Case& c : {Case{"Qty", 10, true}, Case{"Qty", 14, false}, Case{"6.40", 10, true},
+                        Case{"2. Second item", 10, false}}) {
+    SCOPED_TRACE(std::string(c.middle) + " " + std::to_string(c.size));
     CTextLine* lead = Paragraph({Line("A long table follows.", kFirstLeft, 100)});
     CTextLine* item = Paragraph({Line("Item", kFirstLeft, 122)});
-    CTextLine* qty = Paragraph({Line("Qty", 220, 122, 0, size)});
+    CTextLine* qty = Paragraph({Line(c.middle, 220, 122, 0, c.size)});
     CTextLine* price = Paragraph({Line("Price", 380, 122)});
     CTextLine* first = MakeContainer(nsPDFData::kTextParagraph, {lead, item});
     CTextLine* second = MakeContainer(nsPDFData::kTextParagraph, {qty});
@@ -136,7 +143,7 @@ TEST(ColumnContinuation, ARowOfTextSetInColumnsReadsOnAlongTheRow) {
 
     JoinParagraphsAcrossColumns({first, second, third});
 
-    if (size == 10) {
+    if (c.readsOn) {
       EXPECT_EQ(item->children.size(), 3u);
       EXPECT_TRUE(second->children.empty());
       EXPECT_TRUE(third->children.empty());
