@@ -3,6 +3,7 @@
 #include "layout/flow/page_flow.h"
 
 #include "layout/flow/bullet_faces.h"
+#include "layout/flow/column_tops.h"
 #include "layout/flow/epub_flow.h"
 #include "layout/flow/epub_reflow.h"
 #include "layout/flow/flow_drivers.h"
@@ -22,6 +23,7 @@ void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, LayoutMode layou
     case FlowTarget::kBook:
       if (page != nullptr) AttachLoneBullets(*page);
       BuildEpubFlow(page);
+      if (page != nullptr) JoinColumnTops(*page);
       ReflowEpubLines(page);
       if (page == nullptr) return;
       // After the reflow, which reads each line's geometry left to right as the page shows it.
@@ -49,7 +51,10 @@ void RunPageFlow(nsPDFData::CTextPage* page, FlowTarget target, LayoutMode layou
     case FlowTarget::kPlainText:
       if (page != nullptr) AttachLoneBullets(*page);
       BuildWordFlow(page);
-      if (page != nullptr) ReturnInitialsToTheirLines(*page);
+      if (page != nullptr) {
+        ReturnInitialsToTheirLines(*page);
+        JoinColumnTops(*page);
+      }
       SplitPlainTextParagraphs(page);
       break;
     case FlowTarget::kNone: break;
