@@ -220,4 +220,32 @@ TEST(CsvFields, QuotesAreDoubledAndMultiLineCellsStayBalanced) {
   }
 }
 
+// A field a spreadsheet would read as a formula opens with an apostrophe and stays text; signed
+// numbers, a dash for nothing and a formula sign inside the text stay as they are.
+TEST(CsvFields, AFieldThatWouldRunAsAFormulaStaysText) {
+  struct Case {
+    const char* text;
+    CsvLinePlace place;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"=SUM(B1:B9)", {}, "\"'=SUM(B1:B9)\","},
+      {"=HYPERLINK(\"http://x\")", {}, "\"'=HYPERLINK(\"\"http://x\"\")\","},
+      {"@SUM(1+1)", {}, "\"'@SUM(1+1)\","},
+      {"+A1*2", {}, "\"'+A1*2\","},
+      {"-2+cmd|' /C calc'!A0", {}, "\"'-2+cmd|' /C calc'!A0\","},
+      {"\t=1+1", {}, "\"'\t=1+1\","},
+      {"=1+1", {true, true, false}, "\"'=1+1\n"},
+      {"=1+1", {true, false, true}, "=1+1\","},  // inside a cell, not its start
+      {"-5.00", {}, "\"-5.00\","},
+      {"+44 20 7946 0000", {}, "\"+44 20 7946 0000\","},
+      {"-", {}, "\"-\","},
+      {"Total = 5", {}, "\"Total = 5\","},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(CsvField(c.text, c.place), c.field);
+  }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <string_view>
 
 #include "foundation/files.h"
 #include "foundation/text.h"
@@ -18,6 +19,31 @@
 namespace {
 
 constexpr char kEmptyRow[] = ",\n";
+
+// What follows a field's sign holds no name, reference, call or link when it holds only figures,
+// blanks, separators and the signs of arithmetic: a signed number ("-5.00", "+44 20 7946 0000"),
+// a dash standing for nothing, a sum of constants.
+bool HoldsOnlyConstants(const std::string& text) {
+  static constexpr std::string_view kConstantChars = "0123456789 .,%+-*/()";
+  return text.find_first_not_of(kConstantChars, 1) == std::string::npos;
+}
+
+// A spreadsheet opening the file reads a field that starts with "=", "@", "+" or "-" (or a tab
+// or a carriage return before one) as a formula, and a formula can fetch addresses or start
+// programs: text taken from a document must stay text. A sign before constants only is read as
+// what it shows and stays as it is.
+bool ReadsAsFormula(const std::string& text) {
+  if (text.empty()) return false;
+  switch (text.front()) {
+    case '=':
+    case '@':
+    case '\t':
+    case '\r': return true;
+    case '+':
+    case '-': return !HoldsOnlyConstants(text);
+    default: return false;
+  }
+}
 
 std::string DoubleQuotes(const std::string& text) {
   std::string out;
@@ -55,7 +81,9 @@ const nsPDFData::CLogicTable* ContinuingTable(const nsPDFData::CTextPage& page) 
 }  // namespace
 
 std::string CsvField(const std::string& text, CsvLinePlace place) {
-  const std::string quoted = DoubleQuotes(text);
+  // The apostrophe a spreadsheet's user types before such a value to keep it text.
+  const bool opensField = !place.multi || place.first;
+  const std::string quoted = (opensField && ReadsAsFormula(text) ? "'" : "") + DoubleQuotes(text);
   if (place.multi) {
     if (place.first) return "\"" + quoted + "\n";
     if (place.last) return quoted + "\",";
