@@ -7,12 +7,15 @@
 #include "layout/flow/reading_direction.h"
 
 #include <algorithm>
+#include <cmath>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/bidi_text.h"
+#include "layout/flow/flow_geometry.h"
 #include "layout/flow/line_measure.h"
 #include "model/run_joining.h"
 
@@ -21,6 +24,16 @@ using nsPDFData::CTextLine;
 using nsPDFData::CTextWord;
 
 namespace {
+
+// A line this close (points) to a side of its column is set flush with it.
+constexpr float kFlushTolerance = 3;
+
+// The sides a line may be set flush with: its column's, if it stands in one, and those of the
+// page's text.
+struct ColumnSides {
+  const RectF* column = nullptr;
+  RectF pageText;
+};
 
 // UTF-16 surrogates: a high one and the low one after it make one character.
 constexpr char16_t kFirstHighSurrogate = 0xD800;
@@ -294,23 +307,61 @@ bool TableReadsRightToLeft(const nsPDFData::CLogicTable& table) {
   return HasRightToLeft(all.text) && DominantDirection(all.text) == TextDirection::kRightToLeft;
 }
 
+// Widens `text` by every line the container holds, outside tables: where the page's text
+// stands, whatever frames and spacers the flow gave its containers.
+void UniteLineRects(const CTextBase* object, RectF& text) {
+  const CTextLine* container = nsPDFData::AsLine(object);
+  if (container == nullptr || AsTable(container) != nullptr) return;
+  if (container->kind == nsPDFData::kTextLine) {
+    if (!container->words.empty())
+      text = IsEmptyCollected(text) ? container->rect : UnionRect(text, container->rect);
+    return;
+  }
+  for (const CTextBase* child : container->children) UniteLineRects(child, text);
+}
+
+// Which side of `area` the line is set flush with, when only one.
+std::optional<TextDirection> FlushSide(const RectF& line, const RectF& area) {
+  const bool left = std::fabs(line.x - area.x) <= kFlushTolerance;
+  const bool right = std::fabs(RightOf(line) - RightOf(area)) <= kFlushTolerance;
+  if (left == right) return std::nullopt;
+  return left ? TextDirection::kLeftToRight : TextDirection::kRightToLeft;
+}
+
+// A lone line holding letters of both directions keeps to the side of its column it is set
+// flush with: an English paragraph's short line that opens with a Hebrew name stands at the
+// column's left, a short right-to-left line at its right. Counting its letters would take the
+// longer script's direction and read the line backwards. A column no wider than the line shows
+// no side; the page's text then does. None for a line flush with both sides or neither.
+std::optional<TextDirection> FlushSideDirection(const std::vector<CTextLine*>& lines,
+                                                const ColumnSides& sides) {
+  if (lines.size() != 1 || HoldsOnlyLeftToRightLetters(*lines.front())) return std::nullopt;
+  const RectF& r = lines.front()->rect;
+  if (sides.column != nullptr) {
+    if (auto side = FlushSide(r, *sides.column)) return side;
+  }
+  return FlushSide(r, sides.pageText);
+}
+
 // `lines` is room the walk over a page's containers shares; each container fills it anew. In a
 // table that reads right to left, a cell of figures alone ("1.5-" as shown, "-1.5" as read) is
 // set right to left like its neighbours.
 void OrderContainer(nsPDFData::NodeArena& arena, CTextBase* object, std::vector<CTextLine*>& lines,
-                    bool inRightToLeftTable = false) {
+                    ColumnSides sides, bool inRightToLeftTable = false) {
   CTextLine* container = nsPDFData::AsLine(object);
   if (container == nullptr) return;
   if (auto* table = AsTable(container)) {
     const bool rightToLeftTable = TableReadsRightToLeft(*table);
     for (const auto& cell : table->cells) {
-      if (cell != nullptr) OrderContainer(arena, cell->content, lines, rightToLeftTable);
+      if (cell != nullptr) OrderContainer(arena, cell->content, lines, {}, rightToLeftTable);
     }
     return;
   }
   LinesOf(*container, lines);
   if (LinesHaveRightToLeft(lines)) {
-    const bool rightToLeft = DominantDirection(LinesText(lines)) == TextDirection::kRightToLeft;
+    const TextDirection direction =
+        FlushSideDirection(lines, sides).value_or(DominantDirection(LinesText(lines)));
+    const bool rightToLeft = direction == TextDirection::kRightToLeft;
     container->rightToLeft = rightToLeft ? 1 : 0;
     // A line of left-to-right letters alone reads as it shows even among right-to-left lines:
     // the containers of the slide and sheet flows are no paragraphs and may hold lines of both.
@@ -321,10 +372,11 @@ void OrderContainer(nsPDFData::NodeArena& arena, CTextBase* object, std::vector<
     container->rightToLeft = 1;
     for (CTextLine* line : lines) OrderLineText(arena, *line, true);
   }
+  if (container->kind == nsPDFData::kTextParagraph) sides.column = &container->rect;
   for (CTextBase* child : container->children) {
     CTextLine* line = nsPDFData::AsLine(child);
     if (line != nullptr && line->kind != nsPDFData::kTextLine) {
-      OrderContainer(arena, line, lines, inRightToLeftTable);
+      OrderContainer(arena, line, lines, sides, inRightToLeftTable);
     }
   }
 }
@@ -349,14 +401,17 @@ void OrderLineText(nsPDFData::NodeArena& arena, CTextLine& line, bool rightToLef
 void OrderTableAreaText(nsPDFData::CTextPage& page) {
   std::vector<CTextLine*> lines;
   for (CPageArea* area : page.tableAreas) {
-    if (area != nullptr && area->table) OrderContainer(page.arena, area->table.get(), lines);
+    if (area != nullptr && area->table) OrderContainer(page.arena, area->table.get(), lines, {});
   }
 }
 
 void OrderRightToLeftText(nsPDFData::CTextPage& page) {
   std::vector<CTextLine*> lines;
-  for (CTextBase* block : page.blocks) OrderContainer(page.arena, block, lines);
+  ColumnSides sides;
+  sides.pageText = EmptyCollectedRect();
+  for (const CTextBase* block : page.blocks) UniteLineRects(block, sides.pageText);
+  for (CTextBase* block : page.blocks) OrderContainer(page.arena, block, lines, sides);
   for (CFloatItem* item : page.floatItems) {
-    if (item != nullptr && item->rotation == 0) OrderContainer(page.arena, item->object, lines);
+    if (item != nullptr && item->rotation == 0) OrderContainer(page.arena, item->object, lines, {});
   }
 }

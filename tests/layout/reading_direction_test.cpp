@@ -15,12 +15,11 @@ using nsPDFData::CTextWord;
 
 namespace {
 
-// The visual words laid out left to right from x = 100, a blank's width apart.
-CTextLine* VisualLine(const std::vector<std::string>& words) {
+// The visual words laid out left to right from x, a blank's width apart.
+CTextLine* VisualLine(const std::vector<std::string>& words, float x = 100, float y = 100) {
   std::vector<CTextWord*> made;
-  float x = 100;
   for (const std::string& w : words) {
-    made.push_back(MakeWord(w, x, 100));
+    made.push_back(MakeWord(w, x, y));
     x = RightOf(made.back()->rect) + 3;
   }
   return MakeLine(made);
@@ -170,6 +169,24 @@ TEST(OrderRightToLeftText, ALineOfLatinLettersAmongHebrewLinesReadsAsItShows) {
   EXPECT_EQ(Texts(*first), (std::vector<std::string>{"המספר", "365", "כאן"}));
   EXPECT_EQ(Texts(*english), (std::vector<std::string>{"and", "demand", "fell."}));
   EXPECT_EQ(english->rightToLeft, 0);
+}
+
+// A line of both scripts in a paragraph of its own reads from the side of the page's text it is
+// set flush with, whichever script has more letters: an English paragraph's last line opening
+// with a Hebrew word at the left, a French phrase closing an Arabic line at the right.
+TEST(OrderRightToLeftText, ALoneLineOfBothScriptsReadsFromTheSideItIsFlushWith) {
+  PageBuilder b;
+  const CTextLine* measure =
+      b.RawLine("a line of running text that sets the text's measure", 100, 60);
+  CTextLine* english = b.RawBlock(VisualLine({Shown("שלום"), "end."}, 100, 80));
+  const std::vector<std::string> french = {"Bonjour", "ici", Shown("مرحبا")};
+  const float width = RightOf(VisualLine(french)->rect) - 100;
+  CTextLine* arabic = b.RawBlock(VisualLine(french, RightOf(measure->rect) - width, 100));
+  OrderRightToLeftText(*b.page());
+  EXPECT_EQ(Texts(*english), (std::vector<std::string>{"שלום", "end."}));
+  EXPECT_EQ(english->rightToLeft, 0);
+  EXPECT_EQ(Texts(*arabic), (std::vector<std::string>{"مرحبا", "Bonjour", "ici"}));
+  EXPECT_EQ(arabic->rightToLeft, 1);
 }
 
 }  // namespace
