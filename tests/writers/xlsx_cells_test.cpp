@@ -197,13 +197,22 @@ TEST(XlsxCells, BorderStylesFollowDashAndWidth) {
   EXPECT_EQ(BorderStyleName(kDashDot, 1.0f), "dotted");
 }
 
+// A CSV field for a text at a place of its cell, and the field expected.
+struct CsvCase {
+  const char* text;
+  CsvLinePlace place;
+  const char* field;
+};
+
+void ExpectFields(std::initializer_list<CsvCase> cases) {
+  for (const CsvCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(CsvField(c.text, c.place), c.field);
+  }
+}
+
 TEST(CsvFields, QuotesAreDoubledAndMultiLineCellsStayBalanced) {
-  struct Case {
-    const char* text;
-    CsvLinePlace place;
-    const char* field;
-  };
-  const Case cases[] = {
+  ExpectFields({
       {"a", {}, "\"a\","},
       {"", {}, ","},
       {"say \"hi\"", {}, "\"say \"\"hi\"\"\","},
@@ -213,22 +222,13 @@ TEST(CsvFields, QuotesAreDoubledAndMultiLineCellsStayBalanced) {
       // An empty first or last line of a cell still opens or closes its quotes.
       {"", {true, true, false}, "\"\n"},
       {"", {true, false, true}, "\","},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(CsvField(c.text, c.place), c.field);
-  }
+  });
 }
 
 // A field a spreadsheet would read as a formula opens with an apostrophe and stays text; signed
 // numbers, a dash for nothing and a formula sign inside the text stay as they are.
 TEST(CsvFields, AFieldThatWouldRunAsAFormulaStaysText) {
-  struct Case {
-    const char* text;
-    CsvLinePlace place;
-    const char* field;
-  };
-  const Case cases[] = {
+  ExpectFields({
       {"=SUM(B1:B9)", {}, "\"'=SUM(B1:B9)\","},
       {"=HYPERLINK(\"http://x\")", {}, "\"'=HYPERLINK(\"\"http://x\"\")\","},
       {"@SUM(1+1)", {}, "\"'@SUM(1+1)\","},
@@ -241,11 +241,7 @@ TEST(CsvFields, AFieldThatWouldRunAsAFormulaStaysText) {
       {"+44 20 7946 0000", {}, "\"+44 20 7946 0000\","},
       {"-", {}, "\"-\","},
       {"Total = 5", {}, "\"Total = 5\","},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(CsvField(c.text, c.place), c.field);
-  }
+  });
 }
 
 }  // namespace
