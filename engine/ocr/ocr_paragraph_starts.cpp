@@ -68,6 +68,20 @@ class ParagraphLines {
     *this = ParagraphLines();
   }
 
+  // Where the widest of the lines ends, rows of a table aside (their cells may reach past the
+  // text's measure); the widest of all when every line is a row.
+  int TextEdge() const {
+    int text = 0;
+    int all = 0;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      all = std::max(all, lines_[i].right);
+      const bool row = (i > 0 && ShareAColumnGap(lines_[i - 1], lines_[i])) ||
+                       (i + 1 < lines_.size() && ShareAColumnGap(lines_[i], lines_[i + 1]));
+      if (!row) text = std::max(text, lines_[i].right);
+    }
+    return text > 0 ? text : all;
+  }
+
  private:
   // Whether the two lines have gaps wider than a column gap that stand one over the other: rows
   // of a table, each a paragraph of its own.
@@ -100,19 +114,25 @@ class ParagraphLines {
 };
 
 // For each word, where the widest line of its recogniser block ends (the right of its furthest
-// word).
+// word), the rows of a table the block holds aside.
 std::vector<int> BlockRightEdges(const std::vector<OcrWordRecord>& words) {
   std::vector<int> edges(words.size(), 0);
   std::size_t blockFirst = 0;
-  int edge = 0;
+  ParagraphLines block;
+  bool lineOpens = true;
   const auto close = [&](std::size_t end) {
+    const int edge = block.TextEdge();
     for (std::size_t i = blockFirst; i < end; ++i) edges[i] = edge;
     blockFirst = end;
-    edge = 0;
+    block = ParagraphLines();
   };
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (words[i].blockStart && i > blockFirst) close(i);
-    if (!IsBlankWordText(words[i].text)) edge = std::max(edge, words[i].right);
+    if (words[i].lineStart) lineOpens = true;
+    if (!IsBlankWordText(words[i].text)) {
+      block.Add(i, words[i], lineOpens);
+      lineOpens = false;
+    }
   }
   close(words.size());
   return edges;

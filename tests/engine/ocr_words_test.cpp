@@ -150,10 +150,11 @@ TEST(OcrWords, AParagraphTheRecogniserRanIntoTheOneBeforeStartsWhereALineEndedSh
 }
 
 TEST(OcrWords, RowsOfATableTheRecogniserReadAsOneParagraphStandApart) {
-  // Two recogniser paragraphs whose lines all reach the block's right edge. The first is a
-  // table without rules: a heading row and two rows whose wide gaps stand one over the other;
-  // each row is a paragraph of its own. The second is prose with one wide blank in its first
-  // line only (stretched before a long word): it stays one paragraph.
+  // Two recogniser paragraphs of one block. The first is a table without rules, its rows reaching
+  // further right than the text: a heading row and two rows whose wide gaps stand one over the
+  // other; each row is a paragraph of its own. The second is prose on the text's measure, with
+  // one wide blank in its first line only (stretched before a long word): it stays one paragraph,
+  // its lines judged against the text's edge, not the table's.
   std::vector<OcrWordRecord> words = {Word("Code", 0, 0, 40, 10, true, false),
                                       Word("Count", 300, 0, 340, 10, false, true),
                                       Word("A1", 0, 20, 20, 30, true, false),
@@ -164,9 +165,10 @@ TEST(OcrWords, RowsOfATableTheRecogniserReadAsOneParagraphStandApart) {
                                       Word("12", 320, 40, 340, 50, false, true),
                                       Word("Some", 0, 80, 60, 90, true, false),
                                       Word("words", 100, 80, 160, 90, false, false),
-                                      Word("stretched", 165, 80, 340, 90, false, true),
-                                      Word("and", 0, 100, 160, 110, true, false),
-                                      Word("more.", 165, 100, 340, 110, false, true)};
+                                      Word("stretched", 165, 80, 280, 90, false, true),
+                                      Word("and", 0, 100, 20, 110, true, false),
+                                      Word("more", 25, 100, 280, 110, false, true),
+                                      Word("end.", 0, 120, 40, 130, true, true)};
   words[0].blockStart = words[0].paragraphStart = true;
   words[7].paragraphEnd = true;
   words[8].paragraphStart = true;
@@ -176,7 +178,7 @@ TEST(OcrWords, RowsOfATableTheRecogniserReadAsOneParagraphStandApart) {
   std::vector<std::size_t> counts;
   for (const auto* paragraph : nsPDFData::AsLine(page.blocks.front())->children)
     counts.push_back(nsPDFData::AsLine(paragraph)->children.size());
-  EXPECT_EQ(counts, (std::vector<std::size_t>{1, 1, 1, 2}));
+  EXPECT_EQ(counts, (std::vector<std::size_t>{1, 1, 1, 3}));
 }
 
 TEST(OcrWords, PlainTextJoinsWordsBrokenByAHyphenAtALineEnd) {
