@@ -7,7 +7,7 @@
 #include "model/text_page.h"
 
 // Moves each column top back to the head of its column: the lines closing the block above a
-// block of columns, alone in their band, that stand within one of its later columns (one at least
-// as wide as the column) and end within a line's height above it. For the outputs that read the
-// page in order (plain text, e-books); the others place each block where it stood.
+// block of columns, alone in their band, that stand within the sides of one of its later columns
+// (one of them as wide as the column) and end within a line's height above it. For the outputs
+// that read the page in order (plain text, e-books); the others place each block where it stood.
 void JoinColumnTops(nsPDFData::CTextPage& page);

@@ -29,7 +29,7 @@ namespace {
 constexpr float kFlushTolerance = 3;
 
 // The sides a line may be set flush with: its column's, if it stands in one, and those of the
-// page's text.
+// page's text (none, zero wide, for text outside the page's flow: table cells, floating items).
 struct ColumnSides {
   const RectF* column = nullptr;
   RectF pageText;
@@ -340,6 +340,7 @@ std::optional<TextDirection> FlushSideDirection(const std::vector<CTextLine*>& l
   if (sides.column != nullptr) {
     if (auto side = FlushSide(r, *sides.column)) return side;
   }
+  if (!(sides.pageText.width > 0)) return std::nullopt;
   return FlushSide(r, sides.pageText);
 }
 

@@ -28,10 +28,10 @@ bool HoldsOnlyConstants(const std::string& text) {
   return text.find_first_not_of(kConstantChars, 1) == std::string::npos;
 }
 
-// A spreadsheet opening the file reads a field that starts with "=", "@", "+" or "-" (or a tab
-// or a carriage return before one) as a formula, and a formula can fetch addresses or start
-// programs: text taken from a document must stay text. A sign before constants only is read as
-// what it shows and stays as it is.
+// A spreadsheet opening the file reads a field that starts with "=", "@", "+" or "-" as a
+// formula (some skip a leading tab or carriage return first), and a formula can fetch addresses
+// or start programs: text taken from a document must stay text. A sign before constants only is
+// read as what it shows and stays as it is.
 bool ReadsAsFormula(const std::string& text) {
   if (text.empty()) return false;
   switch (text.front()) {
