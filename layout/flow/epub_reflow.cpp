@@ -20,6 +20,7 @@
 #include "layout/flow/list_markers.h"
 #include "layout/flow/mirrored_lines.h"
 #include "layout/flow/paragraph_alignment.h"
+#include "model/figure_text.h"
 #include "model/line_baseline.h"
 #include "model/page_area.h"
 
@@ -132,10 +133,13 @@ bool GapsDiffer(float above, float below) {
 }
 
 // Where a cell of a borderless table's row may start: a word after a gap wider than
-// kCellGapSizes of its size; `uneven` when the gap is wider than kCellGapOverNarrowest of the
-// line's narrowest.
+// kCellGapSizes of its size; where that cell ends (its last word's right, before the next such
+// gap or the line's end) and whether it holds figures alone; `uneven` when the gap is wider than
+// kCellGapOverNarrowest of the line's narrowest.
 struct CellStart {
   float x = 0;
+  float end = 0;
+  bool figures = true;
   bool uneven = false;
 };
 
@@ -150,9 +154,13 @@ std::vector<CellStart> CellStarts(const CTextLine* line) {
       const float gap = word->rect.x - RightOf(previous->rect);
       gaps.push_back(gap);
       if (gap > kCellGapSizes * std::max(previous->format.size, word->format.size)) {
-        starts.push_back({word->rect.x, false});
+        starts.push_back({word->rect.x, 0, true, false});
         cellGaps.push_back(gap);
       }
+    }
+    if (!starts.empty()) {
+      starts.back().end = RightOf(word->rect);
+      starts.back().figures = starts.back().figures && IsFigureText(word->text);
     }
     previous = word;
   }
@@ -164,16 +172,21 @@ std::vector<CellStart> CellStarts(const CTextLine* line) {
 }
 
 // Two lines are rows of one table drawn without borders: cells of both start in the same
-// places, kAlignedCells of them or one after gaps wider than the rest of both lines. Such rows
-// are set apart, full as they may be: a wrapped sentence's words do not line up so.
+// places, or cells of figures end there (a column of figures set flush right; the last words of
+// justified lines end together too, but they are words), kAlignedCells of them or one after gaps
+// wider than the rest of both lines. Such rows are set apart, full as they may be: a
+// wrapped sentence's words do not line up so.
 bool RowsOfOneTable(const CTextLine* a, const CTextLine* b) {
   const std::vector<CellStart> above = CellStarts(a);
   if (above.empty()) return false;
   int aligned = 0;
   for (const CellStart& x : CellStarts(b)) {
     for (const CellStart& y : above) {
-      if (std::fabs(x.x - y.x) > kCellStartTolerance) continue;
-      if (x.uneven && y.uneven) return true;
+      const bool starts = std::fabs(x.x - y.x) <= kCellStartTolerance;
+      const bool figuresEnd =
+          x.figures && y.figures && std::fabs(x.end - y.end) <= kCellStartTolerance;
+      if (!starts && !figuresEnd) continue;
+      if (starts && x.uneven && y.uneven) return true;
       if (++aligned >= kAlignedCells) return true;
     }
   }

@@ -224,6 +224,22 @@ TEST(ReflowEpubLines, RowsOfATableWithoutBordersStayApart) {
             "B\n P\n  Q\n   L kilo Kilobytes of the size given\n"
             "  Q\n   L mega Megabytes of the size given\n"
             "  Q\n   L giga Gigabytes of the size given\n");
+
+  // A column of figures set flush right lines up by its cells' ends.
+  PageBuilder figures;
+  const char* stock[][3] = {{"Rope", "coils", "140"}, {"Tar", "tins", "36"}, {"Oil", "drums", "5"}};
+  y = 110;
+  for (const auto& row : stock) {
+    std::vector<nsPDFData::CTextWord*> words = figures.Words(row[0], 72, y);
+    for (nsPDFData::CTextWord* w : figures.Words(row[1], 150, y)) words.push_back(w);
+    const float width = RightOf(figures.Words(row[2], 0, 700).front()->rect);
+    for (nsPDFData::CTextWord* w : figures.Words(row[2], 260 - width, y)) words.push_back(w);
+    figures.RawBlock(MakeLine(words));
+    y += 14;
+  }
+  EXPECT_EQ(Flowed(figures),
+            "B\n P\n  Q\n   L Rope coils 140\n  Q\n   L Tar tins 36\n"
+            "  Q\n   L Oil drums 5\n");
 }
 
 TEST(ReflowEpubLines, LeaderRunsNeedSevenDotsOrEightOfAnotherLeader) {
