@@ -225,21 +225,25 @@ TEST(CsvFields, QuotesAreDoubledAndMultiLineCellsStayBalanced) {
   });
 }
 
-// A field a spreadsheet would read as a formula opens with an apostrophe and stays text; signed
-// numbers, a dash for nothing and a formula sign inside the text stay as they are.
+// A field a spreadsheet would run as a formula opens with an apostrophe and stays text: one
+// opening with "=", and one opening with a sign before a call or a link. Signed numbers, options,
+// a dash before a note and a formula sign inside the text stay as they are.
 TEST(CsvFields, AFieldThatWouldRunAsAFormulaStaysText) {
   ExpectFields({
       {"=SUM(B1:B9)", {}, "\"'=SUM(B1:B9)\","},
+      {"=A1", {}, "\"'=A1\","},
       {"=HYPERLINK(\"http://x\")", {}, "\"'=HYPERLINK(\"\"http://x\"\")\","},
       {"@SUM(1+1)", {}, "\"'@SUM(1+1)\","},
-      {"+A1*2", {}, "\"'+A1*2\","},
+      {"+HYPERLINK(\"http://x\")", {}, "\"'+HYPERLINK(\"\"http://x\"\")\","},
       {"-2+cmd|' /C calc'!A0", {}, "\"'-2+cmd|' /C calc'!A0\","},
-      {"\t=1+1", {}, "\"'\t=1+1\","},
+      {"\t-cmd|' /C calc'!A0", {}, "\"'\t-cmd|' /C calc'!A0\","},
       {"=1+1", {true, true, false}, "\"'=1+1\n"},
       {"=1+1", {true, false, true}, "=1+1\","},  // inside a cell, not its start
       {"-5.00", {}, "\"-5.00\","},
       {"+44 20 7946 0000", {}, "\"+44 20 7946 0000\","},
       {"-", {}, "\"-\","},
+      {"-c", {}, "\"-c\","},
+      {"- 1x1 cm with 4 subsections", {}, "\"- 1x1 cm with 4 subsections\","},
       {"Total = 5", {}, "\"Total = 5\","},
   });
 }

@@ -9,7 +9,6 @@
 #include <cerrno>
 
 #include <algorithm>
-#include <string_view>
 
 #include "foundation/files.h"
 #include "foundation/text.h"
@@ -20,27 +19,26 @@ namespace {
 
 constexpr char kEmptyRow[] = ",\n";
 
-// What follows a field's sign holds no name, reference, call or link when it holds only figures,
-// blanks, separators and the signs of arithmetic: a signed number ("-5.00", "+44 20 7946 0000"),
-// a dash standing for nothing, a sum of constants.
-bool HoldsOnlyConstants(const std::string& text) {
-  static constexpr std::string_view kConstantChars = "0123456789 .,%+-*/()";
-  return text.find_first_not_of(kConstantChars, 1) == std::string::npos;
+// A formula can do harm only through a call ("HYPERLINK(", "WEBSERVICE("), a link to another
+// program ("cmd|") or a reference to another sheet or file ("!"): what a field opening with a
+// sign holds without them (an option such as "-c", a dash before a note, a signed number) shows
+// at worst as an error, and stays as the document has it.
+bool HoldsACallOrLink(const std::string& text) {
+  return text.find_first_of("(|!") != std::string::npos;
 }
 
-// A spreadsheet opening the file reads a field that starts with "=", "@", "+" or "-" as a
-// formula (some skip a leading tab or carriage return first), and a formula can fetch addresses
-// or start programs: text taken from a document must stay text. A sign before constants only is
-// read as what it shows and stays as it is.
+// A spreadsheet opening the file reads a field that starts with "=" as a formula, and one that
+// starts with "+", "-" or "@" too (some skip a leading tab or carriage return first); a formula
+// can fetch addresses or start programs, and text taken from a document must stay text.
 bool ReadsAsFormula(const std::string& text) {
   if (text.empty()) return false;
   switch (text.front()) {
-    case '=':
+    case '=': return true;
+    case '+':
+    case '-':
     case '@':
     case '\t':
-    case '\r': return true;
-    case '+':
-    case '-': return !HoldsOnlyConstants(text);
+    case '\r': return HoldsACallOrLink(text);
     default: return false;
   }
 }

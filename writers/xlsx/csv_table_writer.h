@@ -14,8 +14,8 @@
 // One field of a row and the "," that ends it, the text quoted with its quotes doubled. The
 // lines of a multi-line cell share one field: the first opens the quotes, the last closes them,
 // whatever their text, so an empty line keeps the quotes balanced. A field a spreadsheet would
-// read as a formula ("=", "@", or a sign before anything but a plain number) opens with an
-// apostrophe, so that it stays text.
+// run as a formula ("=", or "+", "-" or "@" before a call or a link) opens with an apostrophe,
+// so that it stays text.
 struct CsvLinePlace {
   bool multi = false;  // one of several lines of a cell
   bool first = false;
