@@ -487,7 +487,7 @@ class Splitter {
       CTextLine* cur = Line(w);
       CTextLine* nxt = Line(w + 1);
       if (EndsUnbreakable(LastCharOf(cur)) || StartsUnbreakable(FirstCharOf(nxt))) return w;
-      if (FiguresOneAboveTheOther(cur, nxt)) return w;
+      if (FiguresOneAboveTheOther(cur, nxt) || EndInFiguresOneAboveTheOther(cur, nxt)) return w;
       CTextWord* curLast = LastWord(cur);
       if (curLast == nullptr || FirstWord(nxt) == nullptr) return w;
       const float sp = MeasureSpace(curLast, callback_).width;
@@ -558,6 +558,16 @@ class Splitter {
     const CTextWord* below = FirstWord(nxt);
     return cur->words.size() == 1 && figure != nullptr && below != nullptr &&
            IsFigureText(figure->text) && IsFigureText(below->text);
+  }
+
+  // Right-aligned lines that both end in a figure: the amounts of a block of totals ("Subtotal
+  // 512.60", "VAT 102.52"), one entry a line, set flush with the column of figures above them.
+  // A wrapped sentence does not end line after line in a figure.
+  static bool EndInFiguresOneAboveTheOther(const CTextLine* cur, const CTextLine* nxt) {
+    const CTextWord* end = LastWord(cur);
+    const CTextWord* below = LastWord(nxt);
+    return end != nullptr && below != nullptr && IsFigureText(end->text) &&
+           IsFigureText(below->text);
   }
 
   // Checks on the result that can only leave line t alone.

@@ -384,7 +384,7 @@ TEST(SplitParagraphs, OneLineParagraphsInAJustifiedColumnStayApart) {
   }
 }
 
-TEST(SplitParagraphs, RightAlignedLinesWrapIntoOneParagraph) {
+TEST(SplitParagraphs, RightAlignedLinesWrapIntoOneParagraphButTotalsStayApart) {
   // Lines ending at 300, set from x = 300 minus their width: 222.5, 200 and 47.5 wide. The next
   // line's first word would not have started within the column's text (from 77.5) after the
   // first two; a signature's two short lines end of themselves.
@@ -398,6 +398,12 @@ TEST(SplitParagraphs, RightAlignedLinesWrapIntoOneParagraph) {
                    {"Signed here", 247.5f, 160},
                    {"by me", 277.5f, 174}}),
             "P\n" + paragraph + " Q\n  L Signed here\n Q\n  L by me\n");
+  // A block of totals set flush right under a column of amounts: lines ending in figures one
+  // above the other are entries, each a paragraph, though none would have fitted after another.
+  EXPECT_EQ(Split({{"Subtotal 512.60", 227.5f, 100},
+                   {"VAT 20% 102.52", 232.5f, 114},
+                   {"Total 615.12", 242.5f, 128}}),
+            "P\n Q\n  L Subtotal 512.60\n Q\n  L VAT 20% 102.52\n Q\n  L Total 615.12\n");
 }
 
 TEST(SplitParagraphs, RightToLeftLinesWrapAsTheMirrorImageOfLeftToRightOnes) {
