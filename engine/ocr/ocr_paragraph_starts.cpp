@@ -3,11 +3,16 @@
 // column of text), and a line that left room for the next line's first word and a blank ended
 // before the text wrapped. The recogniser also reads the rows of a table without rules as one
 // paragraph of lines that all reach its right edge; rows show themselves by gaps far wider than
-// a blank that stand one over the other in neighbouring lines, and each row stands apart.
+// a blank that stand one over the other in neighbouring lines, and each row stands apart; so do
+// the entries of a block of totals, lines set flush right that each end in an amount.
 #include "engine/ocr/ocr_paragraph_starts.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
+
+#include "foundation/text.h"
+#include "model/figure_text.h"
 
 namespace {
 
@@ -20,6 +25,8 @@ constexpr float kBlankShareOfHeight = 0.2f;
 // A gap between two words of a line wider than this many word heights (about one and a half
 // ems) parts columns: a justified line stretches its blanks to half an em or so, rarely more.
 constexpr float kColumnGapHeights = 2;
+// Lines ending this many word heights apart or closer end flush with one another.
+constexpr float kFlushEndHeights = 0.5f;
 
 // A gap between two neighbouring words of a line, in picture pixels.
 struct WordGap {
@@ -27,12 +34,14 @@ struct WordGap {
   int right = 0;
 };
 
-// One line of a paragraph: its first word's index and width, where its last word ends, and the
-// gaps between its words.
+// One line of a paragraph: its first word's index and width, where its last word ends, whether
+// that word is a figure, and the gaps between its words.
 struct LineSpan {
   std::size_t first = 0;
   int firstWidth = 0;
+  int left = 0;
   int right = 0;
+  bool endsInFigure = false;
   std::vector<WordGap> gaps;
 };
 
@@ -41,13 +50,14 @@ class ParagraphLines {
  public:
   void Add(std::size_t index, const OcrWordRecord& word, bool opensLine) {
     if (opensLine || lines_.empty()) {
-      lines_.push_back({index, word.right - word.left, word.right});
+      lines_.push_back({index, word.right - word.left, word.left, word.right});
     } else {
       gaps_ += static_cast<float>(word.left - lines_.back().right);
       ++gapCount_;
       lines_.back().gaps.push_back({lines_.back().right, word.left});
       lines_.back().right = word.right;
     }
+    lines_.back().endsInFigure = IsFigureText(Utf8ToWide(word.text));
     heights_ += static_cast<float>(word.bottom - word.top);
     ++wordCount_;
   }
@@ -62,7 +72,8 @@ class ParagraphLines {
                           static_cast<float>(lines_[i + 1].firstWidth);
         if (fit + kFitSlackBlanks * blank < static_cast<float>(widest))
           starts[lines_[i + 1].first] = true;
-        if (ShareAColumnGap(lines_[i], lines_[i + 1])) starts[lines_[i + 1].first] = true;
+        if (ShareAColumnGap(lines_[i], lines_[i + 1]) || AmountsOneAboveTheOther(i))
+          starts[lines_[i + 1].first] = true;
       }
     }
     *this = ParagraphLines();
@@ -99,6 +110,20 @@ class ParagraphLines {
       }
     }
     return false;
+  }
+
+  // Whether lines i and i + 1 both end in a figure, flush right with each other and not on the
+  // left: the amounts of a block of totals ("Subtotal 512.60", "VAT 102.52"), one entry a line.
+  // A wrapped sentence does not end line after line in a figure, and two justified lines that
+  // happen to are flush on both sides.
+  bool AmountsOneAboveTheOther(std::size_t i) const {
+    if (wordCount_ == 0 || !lines_[i].endsInFigure || !lines_[i + 1].endsInFigure) return false;
+    const float flush = kFlushEndHeights * heights_ / static_cast<float>(wordCount_);
+    const auto apart = [flush](int a, int b) {
+      return static_cast<float>(std::abs(a - b)) > flush;
+    };
+    return !apart(lines_[i].right, lines_[i + 1].right) &&
+           apart(lines_[i].left, lines_[i + 1].left);
   }
 
   float Blank() const {

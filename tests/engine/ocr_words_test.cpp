@@ -181,6 +181,32 @@ TEST(OcrWords, RowsOfATableTheRecogniserReadAsOneParagraphStandApart) {
   EXPECT_EQ(counts, (std::vector<std::size_t>{1, 1, 1, 3}));
 }
 
+TEST(OcrWords, TotalsSetFlushRightStandApart) {
+  // One recogniser paragraph of totals set flush right, each line ending in an amount, then one of
+  // two justified lines that both happen to end in a year: the totals are a paragraph each, the
+  // justified lines, flush on both sides, stay one.
+  std::vector<OcrWordRecord> words = {Word("Subtotal", 200, 0, 260, 10, true, false),
+                                      Word("512.60", 265, 0, 300, 10, false, true),
+                                      Word("VAT", 215, 20, 240, 30, true, false),
+                                      Word("102.52", 265, 20, 300, 30, false, true),
+                                      Word("Total", 225, 40, 260, 50, true, false),
+                                      Word("615.12", 265, 40, 300, 50, false, true),
+                                      Word("Built", 0, 80, 250, 90, true, false),
+                                      Word("2019", 265, 80, 300, 90, false, true),
+                                      Word("until", 0, 100, 250, 110, true, false),
+                                      Word("2020", 265, 100, 300, 110, false, true)};
+  words[0].blockStart = words[0].paragraphStart = true;
+  words[5].paragraphEnd = true;
+  words[6].paragraphStart = true;
+  words.back().paragraphEnd = words.back().blockEnd = true;
+  CTextPage page;
+  CollectOcrText(words, page);
+  std::vector<std::size_t> counts;
+  for (const auto* paragraph : nsPDFData::AsLine(page.blocks.front())->children)
+    counts.push_back(nsPDFData::AsLine(paragraph)->children.size());
+  EXPECT_EQ(counts, (std::vector<std::size_t>{1, 1, 1, 2}));
+}
+
 TEST(OcrWords, PlainTextJoinsWordsBrokenByAHyphenAtALineEnd) {
   // A table of line ends and line starts inside one paragraph.
   const struct {
