@@ -42,6 +42,21 @@ const CTextLine& OnlyLine(const nsPDFData::CTextBase* block) {
   return *nsPDFData::AsLine(paragraph->children.front());
 }
 
+// The line counts of the plain-text paragraphs of one recogniser block of two paragraphs, the
+// second starting at word `second`.
+std::vector<std::size_t> PlainTextLineCounts(std::vector<OcrWordRecord> words, std::size_t second) {
+  words.front().blockStart = words.front().paragraphStart = true;
+  words[second - 1].paragraphEnd = true;
+  words[second].paragraphStart = true;
+  words.back().paragraphEnd = words.back().blockEnd = true;
+  CTextPage page;
+  CollectOcrText(words, page);
+  std::vector<std::size_t> counts;
+  for (const auto* paragraph : nsPDFData::AsLine(page.blocks.front())->children)
+    counts.push_back(nsPDFData::AsLine(paragraph)->children.size());
+  return counts;
+}
+
 }  // namespace
 
 TEST(OcrWords, SizesAreTheRecognisedPointsWithAFloor) {
@@ -169,16 +184,7 @@ TEST(OcrWords, RowsOfATableTheRecogniserReadAsOneParagraphStandApart) {
                                       Word("and", 0, 100, 20, 110, true, false),
                                       Word("more", 25, 100, 280, 110, false, true),
                                       Word("end.", 0, 120, 40, 130, true, true)};
-  words[0].blockStart = words[0].paragraphStart = true;
-  words[7].paragraphEnd = true;
-  words[8].paragraphStart = true;
-  words.back().paragraphEnd = words.back().blockEnd = true;
-  CTextPage page;
-  CollectOcrText(words, page);
-  std::vector<std::size_t> counts;
-  for (const auto* paragraph : nsPDFData::AsLine(page.blocks.front())->children)
-    counts.push_back(nsPDFData::AsLine(paragraph)->children.size());
-  EXPECT_EQ(counts, (std::vector<std::size_t>{1, 1, 1, 3}));
+  EXPECT_EQ(PlainTextLineCounts(words, 8), (std::vector<std::size_t>{1, 1, 1, 3}));
 }
 
 TEST(OcrWords, TotalsSetFlushRightStandApart) {
@@ -195,16 +201,7 @@ TEST(OcrWords, TotalsSetFlushRightStandApart) {
                                       Word("2019", 265, 80, 300, 90, false, true),
                                       Word("until", 0, 100, 250, 110, true, false),
                                       Word("2020", 265, 100, 300, 110, false, true)};
-  words[0].blockStart = words[0].paragraphStart = true;
-  words[5].paragraphEnd = true;
-  words[6].paragraphStart = true;
-  words.back().paragraphEnd = words.back().blockEnd = true;
-  CTextPage page;
-  CollectOcrText(words, page);
-  std::vector<std::size_t> counts;
-  for (const auto* paragraph : nsPDFData::AsLine(page.blocks.front())->children)
-    counts.push_back(nsPDFData::AsLine(paragraph)->children.size());
-  EXPECT_EQ(counts, (std::vector<std::size_t>{1, 1, 1, 2}));
+  EXPECT_EQ(PlainTextLineCounts(words, 6), (std::vector<std::size_t>{1, 1, 1, 2}));
 }
 
 TEST(OcrWords, PlainTextJoinsWordsBrokenByAHyphenAtALineEnd) {
