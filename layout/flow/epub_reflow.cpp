@@ -366,6 +366,12 @@ void ReflowEpubLines(CTextPage* page) {
       // As in the Word flow, the column's justified text tells what a paragraph alone does not.
       AlignByColumnJustifiedText(paragraphs, span);
     }
+    // Right-to-left columns read from the right one; a paragraph is not followed across them.
+    auto* whole = static_cast<CTextLine*>(block);
+    if (containers.size() > 1 && BlockReadsRightToLeft(*whole)) {
+      whole->children.reverse();
+      continue;
+    }
     // After the alignments are read: a joined paragraph keeps the one its first piece shows.
     JoinParagraphsAcrossColumns(containers);
   }

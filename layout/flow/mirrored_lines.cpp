@@ -91,3 +91,26 @@ void MirrorLines(std::span<CTextBase* const> lines, float axisSum) {
     if (CTextLine* line = nsPDFData::AsLine(object)) MirrorLine(*line, axisSum);
   }
 }
+
+namespace {
+
+// The lines a container holds at any depth, tables aside.
+void CollectLines(const CTextLine& container, std::vector<CTextLine*>& lines) {
+  for (CTextBase* child : container.children) {
+    CTextLine* line = nsPDFData::AsLine(child);
+    if (line == nullptr || IsTable(line)) continue;
+    if (line->kind == nsPDFData::kTextLine) {
+      lines.push_back(line);
+    } else {
+      CollectLines(*line, lines);
+    }
+  }
+}
+
+}  // namespace
+
+bool BlockReadsRightToLeft(const CTextLine& block) {
+  std::vector<CTextLine*> lines;
+  CollectLines(block, lines);
+  return DirectionOfLines(lines) == LineDirection::kRightToLeft;
+}

@@ -28,3 +28,7 @@ std::vector<LineDirection> ResolvedDirections(std::span<nsPDFData::CTextBase* co
 // the blanks or tab of each gap kept by the word that now stands left of it. Mirroring twice
 // with the same `axisSum` gives the lines back.
 void MirrorLines(std::span<nsPDFData::CTextBase* const> lines, float axisSum);
+
+// Whether the text of a block of several columns reads right to left, by the letters of all its
+// lines: its columns are then read from the right one to the left one.
+bool BlockReadsRightToLeft(const nsPDFData::CTextLine& block);

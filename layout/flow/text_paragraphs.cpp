@@ -9,6 +9,7 @@
 // too: a word processor shows the step, a line of plain text would hide it; so does a leader
 // (the entries of contents and indexes, which reach the column's edge with their page numbers,
 // each stand alone). A paragraph that goes on at the top of the next column is one paragraph.
+// The columns of right-to-left text read from the right one.
 #include "layout/flow/text_paragraphs.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "layout/flow/flow_units.h"
 #include "layout/flow/font_sizes.h"
 #include "layout/flow/line_traits.h"
+#include "layout/flow/mirrored_lines.h"
 #include "layout/flow/paragraph_split.h"
 #include "model/run_joining.h"
 
@@ -204,6 +206,11 @@ void SplitPlainTextParagraphs(CTextPage* page) {
       const float columnRight = columns.size() == 1 ? std::max(textRight, ColumnRight(columns[i]))
                                                     : ColumnRight(columns[i]);
       CutAtUnwrappedLines(page->arena, columns[i], columnRight);
+    }
+    if (columns.size() > 1 && BlockReadsRightToLeft(*block)) {
+      // Right-to-left columns read from the right one; a paragraph is not followed across them.
+      block->children.reverse();
+      continue;
     }
     JoinParagraphsAcrossColumns(columns);
   }

@@ -3,6 +3,7 @@
 #include "layout/flow/epub_flow.h"
 #include "layout/flow/epub_reflow.h"
 #include "layout/flow/line_traits.h"
+#include "layout/flow/page_flow.h"
 #include "layout/kit/layout_kit.h"
 
 using namespace kit;
@@ -355,6 +356,22 @@ TEST(BuildEpubFlow, TwoColumnsReadColumnByColumnAndKeepRepeatedWords) {
   EXPECT_EQ(DumpedWords(DumpPage(b.page())),
             "granite island granite pillar ripple ripple lattice anchor signal anchor "
             "velvet timber velvet fjord lagoon lagoon mirror mirror mirror");
+}
+
+// Hebrew set in two columns reads from the right one, in the e-book as in plain text; the left
+// column is painted first.
+TEST(BuildEpubFlow, RightToLeftColumnsReadFromTheRightOne) {
+  const std::vector<std::string> left = {"בבבב גגגג דדדד", "הההה וווו זזזז", "חחחח טטטט"};
+  const std::vector<std::string> right = {"יייי כככך לללל", "ממממ ננננ סססס", "עעעע פפפפ"};
+  for (const FlowTarget target : {FlowTarget::kBook, FlowTarget::kPlainText}) {
+    SCOPED_TRACE(static_cast<int>(target));
+    PageBuilder b;
+    JustifiedColumn(b, left, 72);
+    JustifiedColumn(b, right, 330);
+    RunPageFlow(b.page(), target, LayoutMode::kAsExtracted);
+    const std::string words = DumpedWords(DumpPage(b.page()));
+    EXPECT_LT(words.find("יייי"), words.find("בבבב")) << words;
+  }
 }
 
 TEST(BuildEpubFlow, TextPaintedTwiceOverItselfStaysOnce) {
