@@ -1,8 +1,9 @@
 // Block merging: text extraction hands over one block per line, and a line painted in pieces
-// (a drop cap, a word set apart, a run in another colour) arrives as several. Neighbouring
-// blocks that share a band are judged pair by pair: duplicates and pieces are joined, drop caps
-// and outsized initials leave for floating items; then blocks overlapping vertically, and inside
-// a band paragraphs overlapping horizontally, become one.
+// (a drop cap, a word set apart, a run in another colour) arrives as several; right-to-left
+// text paints its pieces from the right. Neighbouring blocks that share a band are judged pair
+// by pair: duplicates and pieces are joined, drop caps and outsized initials leave for floating
+// items; then blocks overlapping vertically, and inside a band paragraphs overlapping
+// horizontally, become one.
 #include "layout/flow/block_merging.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "layout/flow/flow_measure.h"
 #include "layout/flow/flow_units.h"
 #include "layout/flow/merge_lines.h"
+#include "layout/flow/mirrored_lines.h"
 #include "layout/flow/stretched_rows.h"
 #include "layout/flow/table_placement.h"
 
@@ -115,6 +117,21 @@ PairStep JudgePair(CTextPage* page, CTextLine* a, CTextLine* b) {
   return StepAfterPieces(JoinLinePieces(page, a, b, inter));
 }
 
+// The next piece `b` of a line starts to the right of `a`, within kPieceGap of its end: pieces of
+// left-to-right text as it is written.
+bool FollowsOnTheRight(const CTextLine& a, const CTextLine& b) {
+  return b.rect.x > a.rect.x && b.rect.x < RightOf(a.rect) + kPieceGap;
+}
+
+// The mirror image, for right-to-left text written from its right end: `b` ends to the left of
+// `a`'s end, within kPieceGap of its start (a paragraph's first word painted before the rest
+// of its first line).
+bool FollowsOnTheLeft(const CTextLine& a, const CTextLine& b) {
+  const bool rightToLeft = DirectionOfLine(FirstLineOf(&a)) == LineDirection::kRightToLeft ||
+                           DirectionOfLine(FirstLineOf(&b)) == LineDirection::kRightToLeft;
+  return rightToLeft && RightOf(b.rect) < RightOf(a.rect) && RightOf(b.rect) > a.rect.x - kPieceGap;
+}
+
 }  // namespace
 
 // Unlinks a block's first line from its paragraph and hands it to a new floating item.
@@ -128,7 +145,7 @@ void FloatFirstLine(CTextPage* page, CTextLine* block) {
 PieceJoin JoinLinePieces(CTextPage* page, CTextLine* a, CTextLine* b, const FlowRect& inter) {
   float minW = std::min(a->rect.width, b->rect.width);
   if (!(inter.width < kPieceOverlapShare * minW && inter.width < kPieceOverlap &&
-        b->rect.x > a->rect.x && b->rect.x < RightOf(a->rect) + kPieceGap &&
+        (FollowsOnTheRight(*a, *b) || FollowsOnTheLeft(*a, *b)) &&
         BlockItemRange(b).lowest == BlockItemRange(a).highest + 1)) {
     return PieceJoin::kNotPieces;
   }

@@ -113,3 +113,19 @@ TEST(MergeBlocksAndDropCaps, AStretchedJustifiedLineJoinsWhileTableRowsStayApart
     EXPECT_EQ(b.page()->blocks.size(), c.blocks) << c.name << "\n" << DumpPage(b.page());
   }
 }
+
+// A right-to-left line painted from its right end: the paragraph's first word first, then the
+// rest of the line to its left. The two are pieces of one line; Latin pieces so placed are not
+// (left-to-right text paints its pieces rightward).
+TEST(MergeBlocksAndDropCaps, RightToLeftPiecesPaintedFromTheRightJoin) {
+  for (const bool hebrew : {true, false}) {
+    SCOPED_TRACE(hebrew);
+    PageBuilder b;
+    const std::string first = hebrew ? Shown("פסקה") : "Para";
+    const std::string rest = hebrew ? Shown("אבן סימני נהר") : "stone signs rivers";
+    b.RawBlock(MakeLine({MakeWord(first, 250, 100, 0, {}, 30)}));
+    b.RawBlock(MakeLine({MakeWord(rest, 140, 100, 1, {}, 105)}));
+    MergeBlocksAndDropCaps(b.page());
+    EXPECT_EQ(b.page()->blocks.size(), hebrew ? 1u : 2u) << DumpPage(b.page());
+  }
+}
