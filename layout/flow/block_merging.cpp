@@ -127,9 +127,9 @@ bool FollowsOnTheRight(const CTextLine& a, const CTextLine& b) {
 // `a`'s end, within kPieceGap of its start (a paragraph's first word painted before the rest
 // of its first line).
 bool FollowsOnTheLeft(const CTextLine& a, const CTextLine& b) {
-  const bool rightToLeft = DirectionOfLine(FirstLineOf(&a)) == LineDirection::kRightToLeft ||
-                           DirectionOfLine(FirstLineOf(&b)) == LineDirection::kRightToLeft;
-  return rightToLeft && RightOf(b.rect) < RightOf(a.rect) && RightOf(b.rect) > a.rect.x - kPieceGap;
+  if (!(RightOf(b.rect) < RightOf(a.rect) && RightOf(b.rect) > a.rect.x - kPieceGap)) return false;
+  return DirectionOfLine(FirstLineOf(&a)) == LineDirection::kRightToLeft ||
+         DirectionOfLine(FirstLineOf(&b)) == LineDirection::kRightToLeft;
 }
 
 }  // namespace

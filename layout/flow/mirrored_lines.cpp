@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/bidi_text.h"
 #include "layout/flow/flow_geometry.h"
 #include "layout/flow/line_measure.h"
 #include "layout/flow/line_traits.h"
@@ -112,5 +113,14 @@ void CollectLines(const CTextLine& container, std::vector<CTextLine*>& lines) {
 bool BlockReadsRightToLeft(const CTextLine& block) {
   std::vector<CTextLine*> lines;
   CollectLines(block, lines);
-  return DirectionOfLines(lines) == LineDirection::kRightToLeft;
+  // Most pages hold no character of a right-to-left script: those are told without counting.
+  const bool anyRightToLeft = std::any_of(lines.begin(), lines.end(), [](const CTextLine* line) {
+    return std::any_of(line->words.begin(), line->words.end(), [](const CTextBase* item) {
+      const CTextWord* word = nsPDFData::AsWord(item);
+      return word != nullptr && std::any_of(word->text.begin(), word->text.end(), [](char16_t c) {
+               return c >= kFirstRightToLeftCharacter;
+             });
+    });
+  });
+  return anyRightToLeft && DirectionOfLines(lines) == LineDirection::kRightToLeft;
 }
