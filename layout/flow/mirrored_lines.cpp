@@ -9,6 +9,7 @@
 #include "layout/flow/flow_geometry.h"
 #include "layout/flow/line_measure.h"
 #include "layout/flow/line_traits.h"
+#include "model/run_joining.h"
 
 using nsPDFData::CTextBase;
 using nsPDFData::CTextLine;
@@ -55,6 +56,16 @@ LineDirection DirectionOfScript(LineScript script) {
   }
 }
 
+// The words of the lines, line after line.
+template <typename Lines>
+std::vector<CTextWord*> WordsOfLines(const Lines& lines) {
+  std::vector<CTextWord*> words;
+  for (const CTextLine* line : lines) {
+    for (CTextWord* word : WordsOf(line)) words.push_back(word);
+  }
+  return words;
+}
+
 }  // namespace
 
 LineDirection DirectionOfLine(const CTextBase* line) {
@@ -63,11 +74,7 @@ LineDirection DirectionOfLine(const CTextBase* line) {
 }
 
 LineDirection DirectionOfLines(std::span<CTextLine* const> lines) {
-  std::vector<CTextWord*> words;
-  for (const CTextLine* line : lines) {
-    for (CTextWord* word : WordsOf(line)) words.push_back(word);
-  }
-  return DirectionOfScript(ScriptOfWords(words));
+  return DirectionOfScript(ScriptOfWords(WordsOfLines(lines)));
 }
 
 std::vector<LineDirection> ResolvedDirections(std::span<CTextBase* const> lines) {
@@ -93,34 +100,14 @@ void MirrorLines(std::span<CTextBase* const> lines, float axisSum) {
   }
 }
 
-namespace {
-
-// The lines a container holds at any depth, tables aside.
-void CollectLines(const CTextLine& container, std::vector<CTextLine*>& lines) {
-  for (CTextBase* child : container.children) {
-    CTextLine* line = nsPDFData::AsLine(child);
-    if (line == nullptr || IsTable(line)) continue;
-    if (line->kind == nsPDFData::kTextLine) {
-      lines.push_back(line);
-    } else {
-      CollectLines(*line, lines);
-    }
-  }
-}
-
-}  // namespace
-
 bool BlockReadsRightToLeft(const CTextLine& block) {
-  std::vector<CTextLine*> lines;
-  CollectLines(block, lines);
+  std::vector<const CTextLine*> lines;
+  nsPDFData::CollectTextLines(&block, lines);
+  const std::vector<CTextWord*> words = WordsOfLines(lines);
   // Most pages hold no character of a right-to-left script: those are told without counting.
-  const bool anyRightToLeft = std::any_of(lines.begin(), lines.end(), [](const CTextLine* line) {
-    return std::any_of(line->words.begin(), line->words.end(), [](const CTextBase* item) {
-      const CTextWord* word = nsPDFData::AsWord(item);
-      return word != nullptr && std::any_of(word->text.begin(), word->text.end(), [](char16_t c) {
-               return c >= kFirstRightToLeftCharacter;
-             });
-    });
+  const bool anyRightToLeft = std::any_of(words.begin(), words.end(), [](const CTextWord* word) {
+    return std::any_of(word->text.begin(), word->text.end(),
+                       [](char16_t c) { return c >= kFirstRightToLeftCharacter; });
   });
-  return anyRightToLeft && DirectionOfLines(lines) == LineDirection::kRightToLeft;
+  return anyRightToLeft && DirectionOfScript(ScriptOfWords(words)) == LineDirection::kRightToLeft;
 }

@@ -307,19 +307,6 @@ bool TableReadsRightToLeft(const nsPDFData::CLogicTable& table) {
   return HasRightToLeft(all.text) && DominantDirection(all.text) == TextDirection::kRightToLeft;
 }
 
-// Widens `text` by every line the container holds, outside tables: where the page's text
-// stands, whatever frames and spacers the flow gave its containers.
-void UniteLineRects(const CTextBase* object, RectF& text) {
-  const CTextLine* container = nsPDFData::AsLine(object);
-  if (container == nullptr || AsTable(container) != nullptr) return;
-  if (container->kind == nsPDFData::kTextLine) {
-    if (!container->words.empty())
-      text = IsEmptyCollected(text) ? container->rect : UnionRect(text, container->rect);
-    return;
-  }
-  for (const CTextBase* child : container->children) UniteLineRects(child, text);
-}
-
 // Which side of `area` the line is set flush with, when only one.
 std::optional<TextDirection> FlushSide(const RectF& line, const RectF& area) {
   const bool left = std::fabs(line.x - area.x) <= kFlushTolerance;
@@ -409,8 +396,15 @@ void OrderTableAreaText(nsPDFData::CTextPage& page) {
 void OrderRightToLeftText(nsPDFData::CTextPage& page) {
   std::vector<CTextLine*> lines;
   ColumnSides sides;
+  // Where the page's text stands: its lines', whatever frames and spacers the flow gave their
+  // containers.
   sides.pageText = EmptyCollectedRect();
-  for (const CTextBase* block : page.blocks) UniteLineRects(block, sides.pageText);
+  std::vector<const CTextLine*> textLines;
+  for (const CTextBase* block : page.blocks) nsPDFData::CollectTextLines(block, textLines);
+  for (const CTextLine* line : textLines) {
+    sides.pageText =
+        IsEmptyCollected(sides.pageText) ? line->rect : UnionRect(sides.pageText, line->rect);
+  }
   for (CTextBase* block : page.blocks) OrderContainer(page.arena, block, lines, sides);
   for (CFloatItem* item : page.floatItems) {
     if (item != nullptr && item->rotation == 0) OrderContainer(page.arena, item->object, lines, {});
